@@ -650,24 +650,15 @@ bool EnTransformEvaluator::IsEqual(EnObject* pkOther)
     if (!EnKeyBasedEvaluator::IsEqual(pkOther))
         return false;
     auto* pk = static_cast<EnTransformEvaluator*>(pkOther);
-    const EnQuatTransform &a = m_kTransformValue, &b = pk->m_kTransformValue;
-    if (!(a.GetTranslate() == b.GetTranslate()) || !(a.GetRotate() == b.GetRotate()) || a.GetScale() != b.GetScale())
-        return false;
-    if (!m_spTransformData != !pk->m_spTransformData)
-        return false;
-    return !m_spTransformData || m_spTransformData->IsEqual(pk->m_spTransformData);
+    return EnTransformInterpolator::AreTransformsEqual(m_kTransformValue, m_spTransformData, pk->m_kTransformValue,
+                                                       pk->m_spTransformData);
 }
 
 void EnTransformEvaluator::GetViewerStrings(EnViewerStringArray* pkStrings)
 {
     EnKeyBasedEvaluator::GetViewerStrings(pkStrings);
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnTransformEvaluator"));
-    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnQuatTransform"));
-    EnAppendViewerString(*pkStrings, EnViewerStringPoint3("m_kTranslate", m_kTransformValue.GetTranslate()));
-    EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_kRotate", m_kTransformValue.GetRotate().m_fW));
-    EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_fScale", m_kTransformValue.GetScale()));
-    if (m_spTransformData)
-        m_spTransformData->GetViewerStrings(pkStrings);
+    EnTransformInterpolator::AppendTransformViewerStrings(pkStrings, m_kTransformValue, m_spTransformData);
 }
 
 //-----------------------------------------------------------------------------

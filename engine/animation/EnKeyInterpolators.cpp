@@ -556,22 +556,33 @@ bool EnTransformInterpolator::IsEqual(EnObject* pkOther)
     if (!EnKeyBasedInterpolator::IsEqual(pkOther))
         return false;
     auto* pk = static_cast<EnTransformInterpolator*>(pkOther);
-    const EnQuatTransform &a = m_kTransformValue, &b = pk->m_kTransformValue;
+    return AreTransformsEqual(m_kTransformValue, m_spTransformData, pk->m_kTransformValue, pk->m_spTransformData);
+}
+
+bool EnTransformInterpolator::AreTransformsEqual(const EnQuatTransform& a, EnTransformData* pkA,
+                                                 const EnQuatTransform& b, EnTransformData* pkB)
+{
     if (!(a.GetTranslate() == b.GetTranslate()) || !(a.GetRotate() == b.GetRotate()) || a.GetScale() != b.GetScale())
         return false;
-    if (!m_spTransformData != !pk->m_spTransformData)
+    if (!pkA != !pkB)
         return false;
-    return !m_spTransformData || m_spTransformData->IsEqual(pk->m_spTransformData);
+    return !pkA || pkA->IsEqual(pkB);
 }
 
 void EnTransformInterpolator::GetViewerStrings(EnViewerStringArray* pkStrings)
 {
     EnKeyBasedInterpolator::GetViewerStrings(pkStrings);
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnTransformInterpolator"));
+    AppendTransformViewerStrings(pkStrings, m_kTransformValue, m_spTransformData);
+}
+
+void EnTransformInterpolator::AppendTransformViewerStrings(EnViewerStringArray* pkStrings, const EnQuatTransform& k,
+                                                           EnTransformData* pkData)
+{
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnQuatTransform"));
-    EnAppendViewerString(*pkStrings, EnViewerStringPoint3("m_kTranslate", m_kTransformValue.GetTranslate()));
-    EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_kRotate", m_kTransformValue.GetRotate().m_fW));
-    EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_fScale", m_kTransformValue.GetScale()));
-    if (m_spTransformData)
-        m_spTransformData->GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerStringPoint3("m_kTranslate", k.GetTranslate()));
+    EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_kRotate", k.GetRotate().m_fW));
+    EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_fScale", k.GetScale()));
+    if (pkData)
+        pkData->GetViewerStrings(pkStrings);
 }

@@ -202,6 +202,12 @@ public:
     EnPosKey* GetPosData(u32& uCount, u32& eType, u8& uSize) const;
     const EnQuatTransform& GetPoseValue() const { return m_kTransformValue; }
 
+    // A pose value and its keys compared and listed alike by the interpolator and the transform evaluator.
+    static bool AreTransformsEqual(const EnQuatTransform& a, EnTransformData* pkA, const EnQuatTransform& b,
+                                   EnTransformData* pkB);
+    static void AppendTransformViewerStrings(EnViewerStringArray* pkStrings, const EnQuatTransform& k,
+                                             EnTransformData* pkData);
+
 private:
     EnQuatTransform m_kTransformValue;
     EnPointer<EnTransformData> m_spTransformData;
