@@ -215,6 +215,9 @@ public:
     void ReadArray(T* pkValues, u32 uCount)
     {
         static_assert(std::is_arithmetic_v<T>);
+        // No values: nothing to copy, and the destination of an empty array may be null.
+        if (uCount == 0)
+            return;
         if (!m_pkPlainMemory || m_bFailed || uCount > 0xFFFFFFFFu / sizeof(T) ||
             !m_pkPlainMemory->ReadPlainWhole(pkValues, u32(sizeof(T) * uCount)))
             ReadComponents(pkValues, sizeof(T), uCount);
