@@ -141,13 +141,20 @@ bool EnSluiceWorkerPool::HelpWith(u32 key)
     EnSluiceJob* job = nullptr;
     m_kLock.Enter();
     // The batch's first queued job, taken only when no earlier stage of its batch still runs (the helper never
-    // waits for a worker's job); the other jobs keep their order.
+    // waits for a worker's job); the other jobs keep their order. Only the first: a worker ends its job without
+    // this lock, so a later job could pass the stage check that the first one failed a moment before, and run
+    // ahead of a stage still queued.
+    bool first = true;
     for (u32 n = m_kJobs.GetSize(); n > 0; --n) {
         EnSluiceJob* queued = m_kJobs.Pop();
-        if (!job && queued->GetBatchKey() == key && !EarlierStageRuns(HELPER_SLOT, key, queued->GetStage()))
-            job = queued;
-        else
-            m_kJobs.Push(queued);
+        if (first && queued->GetBatchKey() == key) {
+            first = false;
+            if (!EarlierStageRuns(HELPER_SLOT, key, queued->GetStage())) {
+                job = queued;
+                continue;
+            }
+        }
+        m_kJobs.Push(queued);
     }
     if (job) {
         m_uQueued.fetch_sub(1, std::memory_order_acq_rel);
