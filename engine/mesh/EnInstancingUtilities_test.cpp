@@ -282,7 +282,9 @@ TEST_F(EnInstancingUtilitiesTest, TheKernelKeepsExactlyTheInstancesIsVisibleKeep
     std::atomic<u32> kCounter{0};
     EnSluiceBlock kBlock;
     kBlock.SetRanges(5, 2, false);
-    const auto Range = [](void* p, u32 uCount, u32 uStride) { return EnSluiceRange{static_cast<u8*>(p), 0, uCount, uStride}; };
+    const auto Range = [](void* p, u32 uCount, u32 uStride) {
+        return EnSluiceRange{static_cast<u8*>(p), 0, uCount, uStride};
+    };
     kBlock.GetRange(0) = Range(kSource.data(), N, 48);
     kBlock.GetRange(1) = Range(const_cast<EnBound*>(&kBound), 1, 16);
     kBlock.GetRange(2) = Range(const_cast<f32(*)[4]>(BOX_PLANES), 6, 16);
