@@ -5,6 +5,8 @@
 #include "core/ZrThreadSystem.h"
 #include "platform/ZrPlatformThread.h"
 
+#include <immintrin.h>
+
 u32 ZrSemaphore::Claim()
 {
     u32 old = m_uState.load(std::memory_order_relaxed);
@@ -29,6 +31,13 @@ bool ZrSemaphore::Acquire(u32 timeoutMs)
     for (;;) {
         u32 n = ZrThreadSystem::GetSpinCount();
         for (;;) {
+            // While no unit is free the word is only read: a claim writes it, and spinning waiters that claimed it
+            // in turn kept the releasing thread from it.
+            if (n > 1 && remaining != 0 && (m_uState.load(std::memory_order_relaxed) & COUNT_MASK) <= 1) {
+                --n;
+                _mm_pause();
+                continue;
+            }
             u32 old = Claim();
             if ((old & COUNT_MASK) > 1) {
                 m_uState.store(old - 1, std::memory_order_release);

@@ -9,6 +9,8 @@
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPersonData.h"
 
+#include <unordered_map>
+
 namespace
 {
 ZR_SETTING_FLOAT(g_fEmotionalityLimit, "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_EMOTIONALITY_LIMIT",
@@ -184,14 +186,40 @@ bool ZrPersonData::IsUserPlayer() const
     return false;
 }
 
+namespace
+{
+// Each person's user-person row as the first-column query finds it, kept while the table's rows stamp holds: every
+// user player's data object looks its person's row up again, a query each, many times an update. Per thread, as
+// loading threads read persons too.
+struct UserPersonRows
+{
+    const ZrDataTable* m_pTable = nullptr;
+    ZrDataTable::RowsStamp m_kStamp{0, 0, 0};
+    std::unordered_map<u32, u32> m_kRowOfPerson;
+};
+thread_local UserPersonRows t_kUserPersonRows;
+} // namespace
+
 u32 ZrPersonData::FindUserPerson() const
 {
     const ZrUserPersonsDataTable* table = ZrUserPersonsDataTable::GetBound();
     if (!table || !m_pkRecord)
         return 0;
+    UserPersonRows& kept = t_kUserPersonRows;
+    const ZrDataTable::RowsStamp stamp = table->GetRowsStamp();
+    if (kept.m_pTable != table || kept.m_kStamp != stamp) {
+        kept.m_kRowOfPerson.clear();
+        kept.m_pTable = table;
+        kept.m_kStamp = stamp;
+    }
+    const auto found = kept.m_kRowOfPerson.find(m_pkRecord);
+    if (found != kept.m_kRowOfPerson.end())
+        return found->second;
     ZrDbRowVector rows;
     table->SelectByColumn0(GetRow(), &rows);
-    return rows.empty() ? 0 : rows.front().m_uRecord;
+    const u32 userPerson = rows.empty() ? 0 : rows.front().m_uRecord;
+    kept.m_kRowOfPerson.emplace(m_pkRecord, userPerson);
+    return userPerson;
 }
 
 bool ZrPersonData::IsUserNonplayer() const

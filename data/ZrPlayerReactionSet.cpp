@@ -128,12 +128,12 @@ ZrPlayerReactionSet::~ZrPlayerReactionSet()
 void ZrPlayerReactionSet::CreateReactions()
 {
     DestroyReactions();
-    m_kReactions[ZrPlayerReaction::KIND_FACT] = new ZrFactReaction();
-    m_kReactions[ZrPlayerReaction::KIND_NEEDS] = new ZrNeedsReaction();
-    m_kReactions[ZrPlayerReaction::KIND_PUNISHMENT] = new ZrPunishmentReaction();
-    m_kReactions[ZrPlayerReaction::KIND_TACTICS] = new ZrTacticsReaction();
-    m_kReactions[ZrPlayerReaction::KIND_TRAINING_CONDITION] = new ZrTrainingConditionReaction();
-    m_kReactions[ZrPlayerReaction::KIND_TRAINING_INTENSITY] = new ZrTrainingIntensityReaction();
+    m_apkReactions[ZrPlayerReaction::KIND_FACT] = new ZrFactReaction();
+    m_apkReactions[ZrPlayerReaction::KIND_NEEDS] = new ZrNeedsReaction();
+    m_apkReactions[ZrPlayerReaction::KIND_PUNISHMENT] = new ZrPunishmentReaction();
+    m_apkReactions[ZrPlayerReaction::KIND_TACTICS] = new ZrTacticsReaction();
+    m_apkReactions[ZrPlayerReaction::KIND_TRAINING_CONDITION] = new ZrTrainingConditionReaction();
+    m_apkReactions[ZrPlayerReaction::KIND_TRAINING_INTENSITY] = new ZrTrainingIntensityReaction();
     for (f32& count : m_afCategoryMembers)
         count = 0.0f;
     for (u32 kind = 0; kind < ZrPlayerReaction::KIND_COUNT; ++kind) {
@@ -145,15 +145,15 @@ void ZrPlayerReactionSet::CreateReactions()
 
 void ZrPlayerReactionSet::DestroyReactions()
 {
-    for (auto& entry : m_kReactions)
-        delete entry.second;
-    m_kReactions.clear();
+    for (ZrPlayerReaction*& reaction : m_apkReactions) {
+        delete reaction;
+        reaction = nullptr;
+    }
 }
 
 ZrPlayerReaction* ZrPlayerReactionSet::GetReaction(u32 kind) const
 {
-    auto found = m_kReactions.find(kind);
-    return found == m_kReactions.end() ? nullptr : found->second;
+    return kind < ZrPlayerReaction::KIND_COUNT ? m_apkReactions[kind] : nullptr;
 }
 
 ZrPlayerReactionSet* ZrPlayerReactionSet::Instance()
@@ -229,12 +229,15 @@ void ZrPlayerReactionSet::RunCycle(ZrUserPlayerData& player, bool matchDay, bool
         state->m_fMachineDurationHours = state->m_fMachineDuration / 3600.0f;
     }
     if (react)
-        for (auto& entry : m_kReactions)
-            entry.second->ComputeHourReaction(player);
-    for (auto& entry : m_kReactions)
-        entry.second->Commit(player);
-    for (auto& entry : m_kReactions)
-        entry.second->UpdateMoodPoint(player);
+        for (ZrPlayerReaction* reaction : m_apkReactions)
+            if (reaction)
+                reaction->ComputeHourReaction(player);
+    for (ZrPlayerReaction* reaction : m_apkReactions)
+        if (reaction)
+            reaction->Commit(player);
+    for (ZrPlayerReaction* reaction : m_apkReactions)
+        if (reaction)
+            reaction->UpdateMoodPoint(player);
 
     ZrVec2 sums[ZrPlayerReaction::CATEGORY_COUNT] = {ZrVec2(0.0f, 0.0f), ZrVec2(0.0f, 0.0f), ZrVec2(0.0f, 0.0f)};
     for (u32 kind = 0; kind < ZrPlayerReaction::KIND_COUNT; ++kind) {

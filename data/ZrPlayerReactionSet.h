@@ -114,6 +114,8 @@ private:
     // previous). Without react only the components and points, from the values as they are.
     void RunCycle(ZrUserPlayerData& player, bool matchDay, bool react = true);
 
-    std::map<u32, ZrPlayerReaction*> m_kReactions;
+    // By kind, null where a kind has no reaction; walked in kind order. A map walked three times a cycle for six
+    // reactions was a tenth of a squad's update.
+    ZrPlayerReaction* m_apkReactions[ZrPlayerReaction::KIND_COUNT] = {};
     f32 m_afCategoryMembers[3] = {};
 };

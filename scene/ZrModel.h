@@ -87,23 +87,23 @@ public:
     // Meshes in set order (by object id).
     std::vector<ZrMesh*> GetMeshes() const;
 
-    // The LOD of a distance: the hysteresis band around the current LOD's range, else the table.
+    // The LOD of a distance: the hysteresis band around the current LOD's range, else the table (the highest LOD
+    // whose range the distance reaches, 0 for none). Without branches on the distance: one mispredicted branch
+    // dropped the model loads in flight behind it.
     u32 ChooseLod(f32 d) const
     {
         const u32 count = m_uLodCount;
-        if (m_iCurrentLod >= 0 && u32(m_iCurrentLod) < count) {
-            // Each product is a 32-bit float (the build contracts no multiply-add), so 9.6 / 9.4 / 10.4 fall as
-            // written.
-            const f32 range = m_afRanges[u32(m_iCurrentLod)];
-            const f32 low = (1.0f - m_fHysteresis) * range;
-            const f32 high = (1.0f + m_fHysteresis) * range;
-            if (low <= d && d <= high)
-                return u32(m_iCurrentLod);
-        }
-        for (u32 i = count; i-- > 0;)
-            if (m_afRanges[i] <= d)
-                return i;
-        return 0;
+        const u32 current = u32(m_iCurrentLod);
+        const bool hasCurrent = m_iCurrentLod >= 0 && current < count;
+        // Each product is a 32-bit float (the build contracts no multiply-add), so 9.6 / 9.4 / 10.4 fall as written.
+        const f32 range = m_afRanges[hasCurrent ? current : 0];
+        const f32 low = (1.0f - m_fHysteresis) * range;
+        const f32 high = (1.0f + m_fHysteresis) * range;
+        u32 lod = 0;
+        for (u32 i = 1; i < count; ++i)
+            lod = m_afRanges[i] <= d ? i : lod;
+        const bool keep = hasCurrent & (low <= d) & (d <= high);
+        return keep ? current : lod;
     }
     // The LOD choice of one frame for a camera at the position looking along the direction with that LOD scale.
     // Inline, as every model runs it every frame: a loop over models keeps several of them in flight.
@@ -180,7 +180,7 @@ private:
     std::map<u32, ZrRefPtr<ZrMesh>> m_kMeshes;
     bool m_bCollectionsPending = false;
     // What the LOD choice of every frame reads, together, so that a model costs it one cache line or two.
-    u64 m_uLodStamp = 0;
+    alignas(64) u64 m_uLodStamp = 0;
     const EnPoint3* m_pkLodTranslation = nullptr;
     i32 m_iCurrentLod = -1;
     f32 m_fHysteresis = DEFAULT_HYSTERESIS;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include <xmmintrin.h>
+
 namespace
 {
 constexpr u32 RECORD_BYTES = 48;
@@ -319,6 +321,34 @@ bool EnInstanceCullingKernel::IsVisible(const f32* pf, f32 fScale, const EnBound
     return bVisible;
 }
 
+namespace
+{
+// The six planes in lanes, so that one instance meets four planes in each step: planes 0-3, then 4, 5 and again 0, 1
+// (a repeated plane culls what it culled already). Each lane sums as IsVisible does, term by term in its order
+// (no multiply-add), so the answers are the same bit for bit.
+struct EnCullingPlaneLanes
+{
+    __m128 m_akNormalX[2], m_akNormalY[2], m_akNormalZ[2], m_akConstant[2];
+};
+
+EnCullingPlaneLanes LanesOf(const f32 (*pafPlanes)[4])
+{
+    constexpr u32 LANE_PLANES[8] = {0, 1, 2, 3, 4, 5, 0, 1};
+    alignas(16) f32 af[4][8];
+    for (u32 i = 0; i < 8; ++i)
+        for (u32 k = 0; k < 4; ++k)
+            af[k][i] = pafPlanes[LANE_PLANES[i]][k];
+    EnCullingPlaneLanes kLanes;
+    for (u32 h = 0; h < 2; ++h) {
+        kLanes.m_akNormalX[h] = _mm_load_ps(&af[0][4 * h]);
+        kLanes.m_akNormalY[h] = _mm_load_ps(&af[1][4 * h]);
+        kLanes.m_akNormalZ[h] = _mm_load_ps(&af[2][4 * h]);
+        kLanes.m_akConstant[h] = _mm_load_ps(&af[3][4 * h]);
+    }
+    return kLanes;
+}
+} // namespace
+
 void EnInstanceCullingKernel::Execute(const EnSluiceBlock& kBlock)
 {
     if (kBlock.GetInputCount() < 5 || kBlock.GetOutputCount() < 2)
@@ -333,15 +363,44 @@ void EnInstanceCullingKernel::Execute(const EnSluiceBlock& kBlock)
     u8* pScratch = kBlock.GetOutput(1).GetElements<u8>();
     if (!pSource || !pkBound || !pafPlanes || !pkCounter || !pScratch || !kVisible.m_pData)
         return;
+    // IsVisible's arithmetic, with the bound and the planes read once a block rather than once an instance.
+    const EnCullingPlaneLanes kLanes = LanesOf(pafPlanes);
+    const __m128 kCenterX = _mm_set1_ps(pkBound->m_kCenter.m_fX), kCenterY = _mm_set1_ps(pkBound->m_kCenter.m_fY),
+                 kCenterZ = _mm_set1_ps(pkBound->m_kCenter.m_fZ);
+    const f32 fBoundRadius = pkBound->m_fRadius;
     const u32 n = kSource.m_uCount;
+    const size_t uStride = kSource.m_uStride;
+    f32* pfScratch = reinterpret_cast<f32*>(pScratch);
     u32 v = 0;
     for (u32 i = 0; i < n; ++i) {
-        const u8* p = pSource + size_t(i) * kSource.m_uStride;
-        f32 af[12];
-        std::memcpy(af, p, sizeof af);
-        if (!IsVisible(af, pfScales ? pfScales[i] : 1.0f, *pkBound, pafPlanes))
+        const f32* pf = reinterpret_cast<const f32*>(pSource + size_t(i) * uStride);
+        const f32 fScale = pfScales ? pfScales[i] : 1.0f;
+        const __m128 kInverse = _mm_set1_ps(1.0f / (fScale + 1.1920929e-7f));
+        // Lanes 0-2 of the rows are the rotation's columns, lane 3 the translation.
+        const __m128 kRow0 = _mm_loadu_ps(pf), kRow1 = _mm_loadu_ps(pf + 4), kRow2 = _mm_loadu_ps(pf + 8);
+        const __m128 kRotated =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(kRow0, kInverse), kCenterX),
+                                  _mm_mul_ps(_mm_mul_ps(kRow1, kInverse), kCenterY)),
+                       _mm_mul_ps(_mm_mul_ps(kRow2, kInverse), kCenterZ));
+        alignas(16) f32 afRotated[4];
+        _mm_store_ps(afRotated, kRotated);
+        const __m128 kX = _mm_set1_ps(pf[3] + afRotated[0] * fScale), kY = _mm_set1_ps(pf[7] + afRotated[1] * fScale),
+                     kZ = _mm_set1_ps(pf[11] + afRotated[2] * fScale);
+        const __m128 kLimit = _mm_set1_ps(-(fScale * fBoundRadius));
+        __m128 kCulled = _mm_setzero_ps();
+        for (u32 h = 0; h < 2; ++h) {
+            const __m128 d = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(kLanes.m_akNormalX[h], kX),
+                                                              _mm_mul_ps(kLanes.m_akNormalY[h], kY)),
+                                                   _mm_mul_ps(kLanes.m_akNormalZ[h], kZ)),
+                                        kLanes.m_akConstant[h]);
+            kCulled = _mm_or_ps(kCulled, _mm_cmple_ps(d, kLimit));
+        }
+        if (_mm_movemask_ps(kCulled))
             continue;
-        std::memcpy(pScratch + size_t(v) * RECORD_BYTES, p, RECORD_BYTES);
+        f32* pfOut = pfScratch + size_t(v) * 12;
+        _mm_storeu_ps(pfOut, kRow0);
+        _mm_storeu_ps(pfOut + 4, kRow1);
+        _mm_storeu_ps(pfOut + 8, kRow2);
         ++v;
     }
     if (!v)

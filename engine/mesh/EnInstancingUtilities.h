@@ -56,7 +56,8 @@ public:
     // The culling test of one instance: culled once d = normal · centre' - constant <= -radius' for a plane.
     static bool IsVisible(const f32* pfRecord, f32 fScale, const EnBound& kBound, const f32 (*pafPlanes)[4]);
     // Cuts a culling task of this many active slots into work units of their own jobs, one for each worker and one
-    // for the waiting thread, none under MIN_UNIT slots: a single job would leave every other worker idle.
+    // for the waiting thread, none under MIN_UNIT slots: a single job would leave every other worker idle, while a
+    // unit much shorter than a worker's wake-up costs more in waking than it saves (10,000 instances: five units).
     static void SplitTask(EnSluiceTask* pkTask, u32 uActive, u32 uWorkers);
-    static constexpr u32 MIN_UNIT = 512;
+    static constexpr u32 MIN_UNIT = 2048;
 };

@@ -21,11 +21,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,71 @@ TEST_F(EnInstancingUtilitiesTest, CullingAtThePlanesEdge)
     f32 af[12];
     U::PackInstanceTransform(kScaled, af);
     EXPECT_TRUE(EnInstanceCullingKernel::IsVisible(af, 2.0f, kBound, BOX_PLANES));
+}
+
+TEST_F(EnInstancingUtilitiesTest, TheKernelKeepsExactlyTheInstancesIsVisibleKeeps)
+{
+    // Rotations, places and scales of every kind, bounds at a plane's edge to the bit, and values that are not
+    // numbers: the kernel's four-plane lanes must answer as the plain test does, record by record.
+    constexpr u32 N = 4000;
+    const f32 SPECIAL[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e30f, -1e30f, INFINITY, -INFINITY, NAN, 1e-39f};
+    const f32 SCALES[] = {1.0f, 2.0f, 0.0f, -1.1920929e-7f, 1e-8f, INFINITY, NAN, 0.5f, -3.0f};
+    std::vector<f32> kSource(size_t(N) * 12), kScales(N), kVisible(size_t(N) * 12), kScratch(size_t(N) * 12);
+    u32 uSeed = 12345;
+    const auto Next = [&uSeed] {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return uSeed >> 8;
+    };
+    for (u32 i = 0; i < N; ++i) {
+        f32* pf = &kSource[size_t(i) * 12];
+        for (u32 k = 0; k < 12; ++k)
+            pf[k] = f32(i32(Next() % 4001) - 2000) / 100.0f;
+        if (i % 5 == 0)
+            pf[Next() % 12] = SPECIAL[Next() % std::size(SPECIAL)];
+        // Translations on the box's faces, where d = -r' decides.
+        if (i % 7 == 0)
+            pf[3 + 4 * (Next() % 3)] = (Next() % 2 ? 10.0f : -10.0f) + (Next() % 2 ? 0.5f : -0.5f);
+        kScales[i] = i % 3 == 0 ? SCALES[Next() % std::size(SCALES)] : 1.0f;
+    }
+    const EnBound kBound(EnPoint3(0.25f, -0.125f, 0.0f), 0.5f);
+    std::atomic<u32> kCounter{0};
+    EnSluiceBlock kBlock;
+    kBlock.SetRanges(5, 2, false);
+    const auto Range = [](void* p, u32 uCount, u32 uStride) {
+        return EnSluiceRange{static_cast<u8*>(p), 0, uCount, uStride};
+    };
+    kBlock.GetRange(0) = Range(kSource.data(), N, 48);
+    kBlock.GetRange(1) = Range(const_cast<EnBound*>(&kBound), 1, 16);
+    kBlock.GetRange(2) = Range(const_cast<f32(*)[4]>(BOX_PLANES), 6, 16);
+    kBlock.GetRange(3) = Range(&kCounter, 1, 4);
+    kBlock.GetRange(4) = Range(kScales.data(), N, 4);
+    kBlock.GetRange(5) = Range(kVisible.data(), N, 48);
+    kBlock.GetRange(6) = Range(kScratch.data(), N, 48);
+    EnInstanceCullingKernel kKernel;
+    kKernel.Execute(kBlock);
+    // Compared as bits, so that records holding NaN compare too.
+    using Bits = std::array<u32, 12>;
+    std::vector<Bits> kKept, kExpected;
+    for (u32 i = 0; i < kCounter.load(); ++i) {
+        Bits b;
+        std::memcpy(b.data(), &kVisible[size_t(i) * 12], 48);
+        kKept.push_back(b);
+    }
+    u32 uCulled = 0;
+    for (u32 i = 0; i < N; ++i) {
+        if (!EnInstanceCullingKernel::IsVisible(&kSource[size_t(i) * 12], kScales[i], kBound, BOX_PLANES)) {
+            ++uCulled;
+            continue;
+        }
+        Bits b;
+        std::memcpy(b.data(), &kSource[size_t(i) * 12], 48);
+        kExpected.push_back(b);
+    }
+    // Both kinds are many, so the test says something.
+    EXPECT_GT(uCulled, N / 10);
+    EXPECT_GT(kExpected.size(), size_t(N / 10));
+    // One block writes its records in source order.
+    EXPECT_EQ(kKept, kExpected);
 }
 
 // Culls n instances spread along x through one task on the pool; the visible records in the order written.

@@ -61,6 +61,7 @@ public:
     void ClearDispatched() { m_kDispatched.Clear(); }
     void AddDispatched(EnSluiceJob* job) { m_kDispatched.Add(job); }
     u32 GetDispatchedCount() const { return m_kDispatched.GetCount(); }
+    EnSluiceJob* GetDispatched(u32 index) const { return m_kDispatched[index]; }
 
     // The group map that holds the batch unsubmitted, and its group's key (main thread only): a wait on the batch
     // submits that group first, so a held batch is never taken as done before it ran.

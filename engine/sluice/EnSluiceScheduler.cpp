@@ -8,6 +8,8 @@
 #include "platform/ZrPlatformThread.h"
 #include "platform/ZrPlatformTime.h"
 
+#include <immintrin.h>
+
 EnSluiceScheduler* EnSluiceScheduler::ms_pkScheduler = nullptr;
 
 namespace
@@ -342,6 +344,12 @@ bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
         return false;
     u32 rounds = 0;
     if (timeoutMicroseconds == WAIT_FOREVER) {
+        // Not yet taken by the submit thread: its waiter does that thread's work, so that neither the batch's start
+        // nor its end waits for the submit thread to wake.
+        if (batch->GetState() == EnSluiceBatch::STATE_SUBMITTED && TakeSubmission(batch)) {
+            RunTaken(batch);
+            return true;
+        }
         while (IsPending(batch->GetState()))
             WaitRound(batch, &rounds, true);
         return true;
@@ -355,6 +363,93 @@ bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
             return false;
         WaitRound(batch, &rounds, false);
     }
+}
+
+bool EnSluiceScheduler::TakeSubmission(EnSluiceBatch* batch)
+{
+    bool taken = false;
+    m_kLock.Enter();
+    // While the batch is still among the submissions, no switch to serial execution has passed its wait for them,
+    // so the workers stay until the batch is counted done.
+    if (m_pkSubmissions && m_pkWorkers && GetState() == STATE_RUNNING) {
+        for (u32 n = m_pkSubmissions->GetSize(); n > 0; --n) {
+            EnSluiceBatch* queued = m_pkSubmissions->Pop();
+            if (!taken && queued == batch)
+                taken = true;
+            else
+                m_pkSubmissions->Push(queued);
+        }
+        // Counted before the lock is left: whoever sees the submissions without it sees it dispatched.
+        if (taken)
+            m_uDispatched.fetch_add(1, std::memory_order_acq_rel);
+    }
+    m_kLock.Leave();
+    return taken;
+}
+
+void EnSluiceScheduler::RunTaken(EnSluiceBatch* batch)
+{
+    batch->ResetTasks();
+    batch->Prepare();
+    EnSluiceAnalyzer::Analyze(batch);
+    batch->SetState(EnSluiceBatch::STATE_EXECUTING);
+    constexpr u32 CHUNK = 32;
+    EnSluiceJob* chunk[CHUNK];
+    u32 pending = 0;
+    batch->ClearDispatched();
+    const u32 key = batch->GetKey();
+    for (u32 i = 0; i < batch->GetTaskCount(); ++i) {
+        EnSluiceTask* task = batch->GetTask(i);
+        if (!task->IsEnabled() || task->GetStage() == EnSluiceTask::COMPLETION_STAGE)
+            continue;
+        const EnSluiceJobList& jobs = task->GetJobList();
+        for (u32 j = 0; j < jobs.GetCount(); ++j) {
+            EnSluiceJob* job = jobs.GetJob(j);
+            job->m_bDone.store(false, std::memory_order_relaxed);
+            job->m_pkBatch = batch;
+            job->m_uBatchKey = key;
+            job->m_uStage = task->GetStage();
+            batch->AddDispatched(job);
+            chunk[pending++] = job;
+            if (pending == CHUNK) {
+                m_pkWorkers->EnqueueAll(chunk, pending);
+                pending = 0;
+            }
+        }
+    }
+    m_pkWorkers->EnqueueAll(chunk, pending);
+    // This thread runs what it can of its own batch, then waits for the jobs the workers took: spinning first, as
+    // they are running already and a yield on a busy machine gives the processor away for a whole time slice.
+    constexpr u32 SPIN_POLLS = 4096;
+    u32 rounds = 0, polls = 0, first = 0;
+    for (;;) {
+        if (m_pkWorkers->HelpWith(key))
+            continue;
+        while (first < batch->GetDispatchedCount() && batch->GetDispatched(first)->IsDone())
+            ++first;
+        if (first == batch->GetDispatchedCount())
+            break;
+        if (polls < SPIN_POLLS) {
+            ++polls;
+            _mm_pause();
+        } else {
+            WaitRound(batch, &rounds, false);
+        }
+    }
+    // The completion task's no-op jobs run here, last, instead of being queued: on a worker they would only tell
+    // the submit thread, which this thread stands in for.
+    for (u32 i = 0; i < batch->GetTaskCount(); ++i) {
+        EnSluiceTask* task = batch->GetTask(i);
+        if (task->IsEnabled() && task->GetStage() == EnSluiceTask::COMPLETION_STAGE)
+            for (u32 j = 0; j < task->GetJobList().GetCount(); ++j)
+                task->GetJobList().GetJob(j)->Execute();
+    }
+    batch->FinishTasks();
+    batch->SetState(EnSluiceBatch::STATE_COMPLETE);
+    m_uDispatched.fetch_sub(1, std::memory_order_acq_rel);
+    // A stopping submit thread waits for the dispatched count to reach 0.
+    Signal();
+    batch->Release();
 }
 
 void EnSluiceScheduler::NotifyCompletion(EnSluiceBatch* batch)

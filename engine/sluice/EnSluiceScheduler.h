@@ -124,6 +124,11 @@ private:
     bool HasSubmissions();
     // One round of a wait for the batch, with or without a deadline.
     void WaitRound(EnSluiceBatch* batch, u32* rounds, bool forever);
+    // Takes the batch out of the submissions when the submit thread has not taken it yet; counted as dispatched.
+    bool TakeSubmission(EnSluiceBatch* batch);
+    // The submit thread's work for a batch taken by its waiter, done on the waiter's thread: prepare, queue the jobs
+    // for the workers, run them alongside, then finish and complete the batch.
+    void RunTaken(EnSluiceBatch* batch);
 
     ZrLockFreeStack m_kFreeNotices;
     ZrLockFreeStack m_kCompletions;

@@ -84,10 +84,10 @@ bool EnSluiceWorkerPool::CreateWorkers(u32 count)
     return ok;
 }
 
-void EnSluiceWorkerPool::GiveJobSignal()
+void EnSluiceWorkerPool::GiveJobSignal(u32 count)
 {
-    m_iJobSignals.fetch_add(1, std::memory_order_acq_rel);
-    m_kJobSignal.Release();
+    m_iJobSignals.fetch_add(i32(count), std::memory_order_acq_rel);
+    m_kJobSignal.Release(count);
 }
 
 void EnSluiceWorkerPool::Enqueue(EnSluiceJob* job)
@@ -99,6 +99,26 @@ void EnSluiceWorkerPool::Enqueue(EnSluiceJob* job)
     m_uQueued.fetch_add(1, std::memory_order_acq_rel);
     m_kLock.Leave();
     GiveJobSignal();
+}
+
+// One signal for many jobs: a signal a job woke the workers, who then raced the next signal for the semaphore's word.
+void EnSluiceWorkerPool::EnqueueAll(EnSluiceJob* const* jobs, u32 count)
+{
+    while (count > 0) {
+        u32 queued = 0;
+        m_kLock.Enter();
+        while (queued < count && m_uQueued.load(std::memory_order_relaxed) < JOB_QUEUE_CAPACITY) {
+            m_kJobs.Push(jobs[queued++]);
+            m_uQueued.fetch_add(1, std::memory_order_acq_rel);
+        }
+        m_kLock.Leave();
+        if (queued)
+            GiveJobSignal(queued);
+        else
+            ZrPlatformThreadYield();
+        jobs += queued;
+        count -= queued;
+    }
 }
 
 bool EnSluiceWorkerPool::EarlierStageRuns(u32 worker, u32 key, u32 stage) const
@@ -121,13 +141,20 @@ bool EnSluiceWorkerPool::HelpWith(u32 key)
     EnSluiceJob* job = nullptr;
     m_kLock.Enter();
     // The batch's first queued job, taken only when no earlier stage of its batch still runs (the helper never
-    // waits for a worker's job); the other jobs keep their order.
+    // waits for a worker's job); the other jobs keep their order. Only the first: a worker ends its job without
+    // this lock, so a later job could pass the stage check that the first one failed a moment before, and run
+    // ahead of a stage still queued.
+    bool first = true;
     for (u32 n = m_kJobs.GetSize(); n > 0; --n) {
         EnSluiceJob* queued = m_kJobs.Pop();
-        if (!job && queued->GetBatchKey() == key && !EarlierStageRuns(HELPER_SLOT, key, queued->GetStage()))
-            job = queued;
-        else
-            m_kJobs.Push(queued);
+        if (first && queued->GetBatchKey() == key) {
+            first = false;
+            if (!EarlierStageRuns(HELPER_SLOT, key, queued->GetStage())) {
+                job = queued;
+                continue;
+            }
+        }
+        m_kJobs.Push(queued);
     }
     if (job) {
         m_uQueued.fetch_sub(1, std::memory_order_acq_rel);

@@ -48,8 +48,10 @@ public:
 
     // At most MAX_WORKERS; false when a thread could not be made.
     bool CreateWorkers(u32 count);
-    // Waits (yielding) while the queue is full. Only the submit thread queues.
+    // Waits (yielding) while the queue is full. Only the submit thread queues, and a waiter for the batch it took.
     void Enqueue(EnSluiceJob* job);
+    // Queues the jobs in order under one lock and wakes the workers for them at once, as room allows.
+    void EnqueueAll(EnSluiceJob* const* jobs, u32 count);
     // The next job for the worker, or null when woken without one; waits out earlier stages of its batch.
     EnSluiceJob* NextJob(EnSluiceWorker* worker);
     // Workers leave from the highest index or join at the next one until there are count; 0 is refused.
@@ -81,7 +83,7 @@ private:
     void WaitUntilUnparked() const;
     void RemoveWorker();
     bool AddWorker();
-    void GiveJobSignal();
+    void GiveJobSignal(u32 count = 1);
     void FinishJob(EnSluiceWorker* worker);
     bool EarlierStageRuns(u32 worker, u32 key, u32 stage) const;
 
