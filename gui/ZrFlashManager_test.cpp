@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -960,6 +961,92 @@ TEST_F(ZrFlashGLTest, ThreeDMoviesDrawTheirStageThroughTheirViewAndProjection)
         EXPECT_TRUE(PixelIs(picture.Get(), 700, 400, 0, 0, 0));
         EXPECT_TRUE(PixelIs(picture.Get(), 540, 62, 255, 0, 0));
         EXPECT_TRUE(PixelIs(picture.Get(), 150, 125, 0, 255, 0));
+    }
+}
+
+// A screen on a plane of the scene (the market's squad rows, the formation list) seen smaller than its stage puts its
+// rows at fractions of a pixel: each row's hyphen ("REG - P. Savari", "4-4-2") still shows its ink, at every scale a
+// panel is seen at, and a cell whose text its box cuts (the market's narrow role and name cells) keeps its ink inside
+// the box and none past the box's edge. Stage (x, y) lands at (ox + s x, oy + s y); the hyphen's box is its glyph
+// quad through that.
+TEST_F(ZrFlashGLTest, EachRowOfAPlaneSeenSmallerThanItsStageKeepsItsHyphenAndItsCellsInk)
+{
+    std::string rows = R"(<movie width="1280" height="720" fps="30">
+  <style name="Cell" text="#FFFFFFFF" font="$Body" size="14" align="left"/>)";
+    constexpr u32 ROWS = 12;
+    constexpr f32 CELL_X = 400.0f, CELL_W = 60.0f;
+    for (u32 row = 0; row < ROWS; ++row) {
+        const std::string y = std::to_string(54 + 34 * row);
+        rows += "<node name=\"Row" + std::to_string(row) + "\" kind=\"Label\" x=\"120\" y=\"" + y +
+                "\" w=\"220\" h=\"22\" style=\"Cell\" text=\"REG - P. Savari\"/>";
+        rows += "<node name=\"Cell" + std::to_string(row) + "\" kind=\"Label\" x=\"400\" y=\"" + y +
+                "\" w=\"60\" h=\"22\" style=\"Cell\" text=\"Kestrana Albic\"/>";
+    }
+    rows += "</movie>";
+    WriteFile(Work() / "Flash/Rows.gfx", rows);
+    WriteFile(Work() / "Flash/Blank.gfx", R"(<movie width="16" height="16" fps="30"/>)");
+    ASSERT_NE(Overlay(u"Flash/Blank.swf", 3000), nullptr);
+    ZrFlashMovie3D* movie = ZrFlashManager::Get()->Create3DMovie(ZrPath(u"Flash/Rows.swf"));
+    ASSERT_NE(movie, nullptr);
+    movie->SetViewport(0, 0, WIDTH, HEIGHT, 1.0f, 0, WIDTH, HEIGHT, f32(WIDTH) / f32(HEIGHT));
+    movie->SetVisible(true);
+    EnGFxMovie3D* bridge = movie->GetBridgeMovie3D();
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const f32 ox = 37.3f, oy = 21.7f;
+    for (const f32 s : {0.55f, 0.656f, 0.68f, 0.8f, 0.93f}) {
+        SCOPED_TRACE(s);
+        const f32 half = f32(WIDTH) / 2.0f, halfH = f32(HEIGHT) / 2.0f;
+        const f32 view[16] = {s / (20.0f * half), 0, 0, 0, 0, -s / (20.0f * halfH), 0, 0, 0, 0, 1, 0,
+                              ox / half - 1.0f,   1.0f - oy / halfH, 0.5f, 1};
+        bridge->SetView3D(view);
+        bridge->SetProjection3D(identity);
+        bridge->SetDirty(true);
+        char shot[48];
+        std::snprintf(shot, sizeof shot, "plane_rows_%03d.png", int(s * 1000));
+        EnPointer<EnPixelData> picture = Frame(shot);
+        ASSERT_NE(picture.Get(), nullptr);
+        auto green = [&](i32 x, i32 y) { return u32(picture->GetPixels()[(y * WIDTH + x) * 4 + 1]); };
+        const ZrFxDrawList& list = bridge->m_pkView->GetLastDrawList();
+        u32 hyphens = 0, cells = 0;
+        for (const ZrFxDrawItem& item : list.m_aItems) {
+            if (item.m_eKind != ZrFxDrawItem::KIND_TEXT)
+                continue;
+            if (item.GetText() == "REG - P. Savari") {
+                ++hyphens;
+                // R, E, G, then the hyphen (a space has no quad).
+                ASSERT_GE(item.m_uGlyphCount, 4u);
+                const ZrFxGlyphQuad& q = list.m_aGlyphs[item.m_uFirstGlyph + 3];
+                const i32 x0 = i32(std::ceil(ox + s * q.m_fX)), x1 = i32(std::floor(ox + s * (q.m_fX + q.m_fWidth)));
+                const i32 y0 = i32(std::floor(oy + s * q.m_fY)) - 1,
+                          y1 = i32(std::ceil(oy + s * (q.m_fY + q.m_fHeight))) + 1;
+                u32 brightest = 0;
+                for (i32 y = y0; y < y1; ++y)
+                    for (i32 x = x0; x < x1; ++x)
+                        brightest = std::max(brightest, green(x, y));
+                EXPECT_GE(brightest, 128u) << "the hyphen of the row at stage y " << item.m_fY << " (pixels " << x0
+                                           << ".." << x1 << " by " << y0 << ".." << y1 << ")";
+            } else if (item.GetText() == "Kestrana Albic") {
+                // The cell's box on the target (the cells come in their rows' order): ink within it, none in the 12
+                // pixels past its right edge (a pixel is drawn when its centre lies inside, so the first pixel past is
+                // the one holding the edge's ceiling).
+                const f32 boxY = 54.0f + 34.0f * f32(cells++);
+                const f32 top = oy + s * boxY, bottom = oy + s * (boxY + 22.0f);
+                const f32 left = ox + s * CELL_X, right = ox + s * (CELL_X + CELL_W);
+                u32 ink = 0, past = 0;
+                for (i32 y = i32(std::floor(top)); y < i32(std::ceil(bottom)); ++y) {
+                    for (i32 x = i32(std::floor(left)); x < i32(std::ceil(right)); ++x)
+                        ink += green(x, y) >= 128 ? 1 : 0;
+                    for (i32 x = i32(std::ceil(right)); x < i32(std::ceil(right)) + 12; ++x)
+                        past = std::max(past, green(x, y));
+                }
+                // "Kestra" at 14 px shows some 110 to 170 pixels of half ink and more, seen at s squared, whatever
+                // the row's fraction of a pixel.
+                EXPECT_GE(ink, u32(80.0f * s * s)) << "the cell at stage y " << boxY;
+                EXPECT_LE(past, 4u) << "past the cell at stage y " << boxY << " (its edge at " << right << ")";
+            }
+        }
+        EXPECT_EQ(hyphens, ROWS);
+        EXPECT_EQ(cells, ROWS);
     }
 }
 

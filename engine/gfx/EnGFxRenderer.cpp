@@ -346,6 +346,17 @@ void EnGFxPlayerRenderer::DrawList(const ZrFxDrawList& list)
         s_pSink->DrawList(list);
 }
 
+bool EnGFxPlayerRenderer::GetTargetSize(u32& width, u32& height)
+{
+    D3DVIEWPORT9 viewport = {};
+    if (!m_bAttached || !m_pDevice || FAILED(m_pDevice->GetViewport(&viewport)) || !viewport.Width ||
+        !viewport.Height)
+        return false;
+    width = viewport.Width;
+    height = viewport.Height;
+    return true;
+}
+
 void EnGFxPlayerRenderer::SetDeviceTextureSource(DeviceTextureSource source)
 {
     s_pfnDeviceTexture = source;

@@ -87,6 +87,8 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void DrawList(const ZrFxDrawList& list) override;
+    // The device's viewport, which a 3D list's target fractions scale to; false without a device.
+    bool GetTargetSize(u32& width, u32& height) override;
 
     // How an image's engine texture becomes a texture of the device (null: none); the framework installs it with
     // the Direct3D 9 renderer's texture data.

@@ -2216,6 +2216,11 @@ void ZrFxMovieView::Display()
         if (generation == m_spContext->m_pText->GetAtlasGeneration())
             break;
     }
+    u32 targetWidth = 0, targetHeight = 0;
+    if (m_kDrawList.m_b3D && renderer && renderer->GetTargetSize(targetWidth, targetHeight)) {
+        m_kDrawList.m_fTargetWidth = static_cast<f32>(targetWidth);
+        m_kDrawList.m_fTargetHeight = static_cast<f32>(targetHeight);
+    }
     m_kDrawList.Prepare(m_spAtlas.Get(), ZrFxTextEngine::WHITE_U, ZrFxTextEngine::WHITE_V);
     if (renderer) {
         // The atlas goes up only now, while drawing, and only when its pixels changed: only the part that changed

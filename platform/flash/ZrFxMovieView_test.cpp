@@ -1771,3 +1771,94 @@ TEST_F(ZrFxMovieTest, EveryEntryTakesTheOwnersLockFirst)
     view->Advance(0.1f);
     EXPECT_EQ(owner.m_iLocks.load(), locks);
 }
+
+// A 3D list whose target size is known gives a glyph of a plane facing the target that projects thinner than a pixel
+// the whole pixel holding its middle that way (a one-pixel hyphen seen at 0.68 falls between the pixel centres
+// otherwise), its texture whole on it; a glyph a pixel or more keeps its projected corners (its ink stays where it
+// was), and so do a side the clip cut, a pixel whose centre the clip leaves out, a plane sheared against the target,
+// a shape and a list without the target's size. Stage (x, y) lands at (OX + S x, OY + S y).
+TEST(ZrFxDrawListTest, AGlyphOfAFacingPlaneThinnerThanAPixelCoversTheWholePixel)
+{
+    constexpr f32 W = 1000.0f, H = 500.0f, S = 0.68f, OX = 37.3f, OY = 21.7f;
+    constexpr f32 OPEN = 1e9f;
+    struct Case
+    {
+        const char* m_pName;
+        ZrFxGlyphQuad m_kGlyph;
+        f32 m_afClip[4]; // x0 y0 x1 y1, stage pixels
+        f32 m_fShear;
+        bool m_bSized;
+        f32 m_afExpected[4]; // left top right bottom on the target; NAN: as projected
+    };
+    // A hyphen 5 x 1 stage pixels at stage row 275: 105.30 .. 108.70 by 208.70 .. 209.38, no pixel centre inside.
+    const ZrFxGlyphQuad hyphen{100.0f, 275.0f, 5.0f, 1.0f, 0.1f, 0.2f, 0.3f, 0.4f};
+    const f32 P = NAN;
+    const Case cases[] = {
+        {"a hyphen takes its row's whole pixel", hyphen, {-OPEN, -OPEN, OPEN, OPEN}, 0.0f, true, {P, 209, P, 210}},
+        {"inside its clip", hyphen, {90, 270, 120, 290}, 0.0f, true, {P, 209, P, 210}},
+        {"a bar one stage pixel wide its column's", {100.0f, 275.0f, 1.0f, 8.0f, 0, 0, 1, 1},
+         {-OPEN, -OPEN, OPEN, OPEN}, 0.0f, true, {105, P, 106, P}},
+        {"a letter keeps its corners", {100.0f, 270.0f, 8.0f, 10.0f, 0, 0, 1, 1}, {-OPEN, -OPEN, OPEN, OPEN}, 0.0f,
+         true, {P, P, P, P}},
+        {"a side the clip cut", hyphen, {90, 270, 120, 275.5f}, 0.0f, true, {P, P, P, P}},
+        // The clip's bottom at stage 276 is the target's 209.38: pixel 209's centre lies outside it.
+        {"a pixel whose centre the clip leaves out", hyphen, {90, 270, 120, 276}, 0.0f, true, {P, P, P, P}},
+        {"a sheared plane", hyphen, {-OPEN, -OPEN, OPEN, OPEN}, 0.5f, true, {P, P, P, P}},
+        {"a list without its target's size", hyphen, {-OPEN, -OPEN, OPEN, OPEN}, 0.0f, false, {P, P, P, P}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        ZrFxDrawList list;
+        list.m_b3D = true;
+        f32* m = list.m_afToClip;
+        m[0] = 2.0f * S / W, m[4] = 2.0f * S * c.m_fShear / W, m[12] = 2.0f * OX / W - 1.0f;
+        m[5] = -2.0f * S / H, m[13] = 1.0f - 2.0f * OY / H;
+        if (c.m_bSized)
+            list.m_fTargetWidth = W, list.m_fTargetHeight = H;
+        ZrFxDrawItem clip;
+        clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
+        clip.m_fX = c.m_afClip[0], clip.m_fY = c.m_afClip[1];
+        clip.m_fWidth = c.m_afClip[2] - c.m_afClip[0], clip.m_fHeight = c.m_afClip[3] - c.m_afClip[1];
+        list.m_aItems.push_back(clip);
+        ZrFxDrawItem text;
+        text.m_eKind = ZrFxDrawItem::KIND_TEXT;
+        text.m_uGlyphCount = 1;
+        list.m_aItems.push_back(text);
+        ZrFxDrawItem pop;
+        pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
+        list.m_aItems.push_back(pop);
+        // A shape as thin as the hyphen keeps its corners whatever the glyphs do.
+        ZrFxDrawItem rect;
+        rect.m_fX = 100, rect.m_fY = 275, rect.m_fWidth = 5, rect.m_fHeight = 1;
+        list.m_aItems.push_back(rect);
+        list.m_aGlyphs.push_back(c.m_kGlyph);
+        list.Prepare(nullptr, 0.0f, 0.0f);
+        ASSERT_EQ(list.m_aVertices.size(), 8u);
+        // The corners as cut by the clip, through the projection.
+        const ZrFxGlyphQuad& g = c.m_kGlyph;
+        const f32 x0 = std::max(g.m_fX, c.m_afClip[0]), x1 = std::min(g.m_fX + g.m_fWidth, c.m_afClip[2]);
+        const f32 y0 = std::max(g.m_fY, c.m_afClip[1]), y1 = std::min(g.m_fY + g.m_fHeight, c.m_afClip[3]);
+        const f32 projected[4] = {OX + S * (x0 + c.m_fShear * y0), OY + S * y0, OX + S * (x1 + c.m_fShear * y0),
+                                  OY + S * y1};
+        f32 expected[4];
+        for (u32 i = 0; i < 4; ++i)
+            expected[i] = std::isnan(c.m_afExpected[i]) ? projected[i] : c.m_afExpected[i];
+        const ZrFxVertex* v = list.m_aVertices.data();
+        EXPECT_NEAR(v[0].m_fX * W, expected[0], 1e-2f);
+        EXPECT_NEAR(v[0].m_fY * H, expected[1], 1e-2f);
+        EXPECT_NEAR(v[1].m_fX * W, expected[2], 1e-2f);
+        EXPECT_NEAR(v[2].m_fY * H, expected[3], 1e-2f);
+        EXPECT_NEAR(v[3].m_fY * H, expected[3], 1e-2f);
+        EXPECT_FLOAT_EQ(v[1].m_fY, v[0].m_fY);
+        EXPECT_NEAR(v[0].m_fRhw, 1.0f, 1e-6f);
+        // The texture stays on the glyph's corners.
+        if (c.m_afClip[1] <= g.m_fY && c.m_afClip[3] >= g.m_fY + g.m_fHeight) {
+            EXPECT_FLOAT_EQ(v[0].m_fU, g.m_fU0);
+            EXPECT_FLOAT_EQ(v[0].m_fV, g.m_fV0);
+            EXPECT_FLOAT_EQ(v[2].m_fU, g.m_fU1);
+            EXPECT_FLOAT_EQ(v[2].m_fV, g.m_fV1);
+        }
+        EXPECT_NEAR(v[4].m_fY * H, OY + S * 275.0f, 1e-2f) << "the shape";
+        EXPECT_NEAR(v[7].m_fY * H, OY + S * 276.0f, 1e-2f) << "the shape";
+    }
+}

@@ -187,6 +187,69 @@ void ZrFxDrawList::Prepare(ZrFxTexture* atlas, f32 whiteU, f32 whiteV)
         ++into.m_uShapes;
         into.m_uGlyphs += glyph ? 1 : 0;
     };
+    // A glyph of a 3D list on a plane facing the target that projects thinner than a pixel (a row's hyphen on a panel
+    // seen smaller than its stage) covers the whole pixel it stands on that way: between the pixel centres it drew
+    // nothing on every other row. Every other glyph, a side the clip cut, and a pixel whose centre lies outside the
+    // clip keep the projected corners, so the glyphs' ink stays where it was.
+    auto widened = [&](ZrFxTexture* texture, const ZrFxCorner* corners, const Clip& clip, bool cutX, bool cutY,
+                       u32 colour) {
+        const f32 tw = m_fTargetWidth, th = m_fTargetHeight;
+        if (!m_b3D || !(tw > 0.0f) || !(th > 0.0f))
+            return false;
+        f32 px[4], py[4], depth[4], w[4];
+        // The top-left and bottom-right corners first: most glyphs are a pixel or more both ways.
+        for (u32 i : {0u, 2u})
+            if (!Project(corners[i].m_fX, corners[i].m_fY, tw, th, px[i], py[i], depth[i], w[i]))
+                return false;
+        const bool thinX = !cutX && px[2] - px[0] < 1.0f, thinY = !cutY && py[2] - py[0] < 1.0f;
+        if (!thinX && !thinY)
+            return false;
+        for (u32 i : {1u, 3u})
+            if (!Project(corners[i].m_fX, corners[i].m_fY, tw, th, px[i], py[i], depth[i], w[i]))
+                return false;
+        constexpr f32 EDGE = 0.01f;
+        if (std::fabs(py[0] - py[1]) > EDGE || std::fabs(py[2] - py[3]) > EDGE || std::fabs(px[0] - px[3]) > EDGE ||
+            std::fabs(px[1] - px[2]) > EDGE || !(px[1] > px[0]) || !(py[3] > py[0]))
+            return false;
+        // The pixel holding the glyph's middle, taken only when its centre lies within the clip.
+        auto whole = [&](f32& lo, f32& hi, f32 clipLo, f32 clipHi) {
+            const f32 pixel = std::floor((lo + hi) * 0.5f);
+            if (!(pixel + 0.5f >= clipLo && pixel + 0.5f <= clipHi))
+                return;
+            lo = pixel, hi = pixel + 1.0f;
+        };
+        // A clip's edge on the target, projected as the glyph's corners are (an open side stands at 1e9 stage
+        // pixels: unbounded).
+        auto edge = [&](f32 stageX, f32 stageY, bool alongX, bool open, f32 unbounded) {
+            f32 x, y, d, q;
+            if (open || !Project(stageX, stageY, tw, th, x, y, d, q))
+                return unbounded;
+            return alongX ? x : y;
+        };
+        f32 left = px[0], right = px[2], top = py[0], bottom = py[2];
+        if (thinX)
+            whole(left, right, edge(clip.m_fX0, corners[0].m_fY, true, clip.m_fX0 < -1e8f, -1e30f),
+                  edge(clip.m_fX1, corners[0].m_fY, true, clip.m_fX1 > 1e8f, 1e30f));
+        if (thinY)
+            whole(top, bottom, edge(corners[0].m_fX, clip.m_fY0, false, clip.m_fY0 < -1e8f, -1e30f),
+                  edge(corners[0].m_fX, clip.m_fY1, false, clip.m_fY1 > 1e8f, 1e30f));
+        if (left == px[0] && right == px[2] && top == py[0] && bottom == py[2])
+            return false;
+        const f32 xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
+        ZrFxDrawCommand& into = command(texture, false, 4);
+        const u16 base = static_cast<u16>(m_aVertices.size() - into.m_uFirstVertex);
+        for (u32 i = 0; i < 4; ++i)
+            m_aVertices.push_back(
+                {xs[i] / tw, ys[i] / th, depth[i], 1.0f / w[i], corners[i].m_fU, corners[i].m_fV, colour});
+        m_aIndices.insert(m_aIndices.end(), {base, static_cast<u16>(base + 1), static_cast<u16>(base + 3),
+                                             static_cast<u16>(base + 1), static_cast<u16>(base + 2),
+                                             static_cast<u16>(base + 3)});
+        into.m_uVertexCount += 4;
+        into.m_uIndexCount += 6;
+        ++into.m_uShapes;
+        ++into.m_uGlyphs;
+        return true;
+    };
     // A rectangle (texture u0..u1 by v0..v1) cut to the clip, turned first when its item is.
     auto rect = [&](const ZrFxDrawItem& item, ZrFxTexture* texture, bool image, bool glyph, f32 x0, f32 y0, f32 x1,
                     f32 y1, f32 u0, f32 v0, f32 u1, f32 v1) {
@@ -209,6 +272,8 @@ void ZrFxDrawList::Prepare(ZrFxTexture* atlas, f32 whiteU, f32 whiteV)
         corners[1] = {cx1, cy0, cu1, cv0};
         corners[2] = {cx1, cy1, cu1, cv1};
         corners[3] = {cx0, cy1, cu0, cv1};
+        if (glyph && widened(texture, corners, clip, cx0 != x0 || cx1 != x1, cy0 != y0 || cy1 != y1, item.m_uColor))
+            return;
         shape(texture, image, glyph, corners, 4, item.m_uColor, true);
     };
     for (const ZrFxDrawItem& item : m_aItems) {

@@ -112,6 +112,7 @@ public:
         m_aCommands.clear();
         m_b3D = false;
         m_bDepthTest = false;
+        m_fTargetWidth = m_fTargetHeight = 0.0f;
     }
     // The items as vertices, indices and commands: clipped (and turned, and projected in a 3D list) once, here, for
     // every consumer; shapes take the atlas and its white texels at (whiteU, whiteV).
@@ -131,6 +132,9 @@ public:
     bool m_b3D = false;
     bool m_bDepthTest = false;
     f32 m_afToClip[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // A 3D list's target in pixels, when its renderer tells it (0: unknown): there Prepare gives a glyph of a plane
+    // facing the target that projects thinner than a pixel the whole pixel it stands on.
+    f32 m_fTargetWidth = 0.0f, m_fTargetHeight = 0.0f;
 
     // One line per rectangle, image and text run:
     //   RECT x y w h #RRGGBBAA / IMAGE name x y w h [u=a..b: a strip's frame, thousandths of the width] /
@@ -163,4 +167,10 @@ public:
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;
     virtual void DrawList(const ZrFxDrawList& list) = 0;
+    // The size in pixels of what the next list is drawn into; false when the renderer cannot tell.
+    virtual bool GetTargetSize(u32& width, u32& height)
+    {
+        (void)width, (void)height;
+        return false;
+    }
 };
