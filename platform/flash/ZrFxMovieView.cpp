@@ -1657,6 +1657,9 @@ bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
 u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
 {
     std::lock_guard<Lock> lock(m_kLock);
+    // A press, a release, the wheel or a key may change what shows (a pressed node's colour) without a setter.
+    if (event.m_uType != ZrFxEvent::MOUSE_MOVE)
+        ++m_uChanges;
     switch (event.m_uType) {
     case ZrFxEvent::MOUSE_MOVE:
     case ZrFxEvent::MOUSE_DOWN:
