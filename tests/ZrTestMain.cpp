@@ -42,6 +42,8 @@ int main(int argc, char** argv)
     // could wait for a lock or a join that no copied thread will ever give. The child runs the binary afresh.
     // Fixtures whose child must see the parent's set-up (the crash tests) ask for the fast style themselves.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A movie's draw list handed over again unbuilt is built afresh and compared: a change that did not count fails.
+    ZrPlatformSetEnvironment("BTV_FX_CHECK_LIST_REUSE", "1");
     // The device tests read what an OpenGL device was asked, as they read the recording device's calls.
     ZrD3D9SetGLCallRecording(true);
     testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,7 @@
 // ZrFxMovieView_bench: Display of a 500-node movie (400 panels, 100 text runs) against the same draw list handed to
 // the test renderer directly, which writes a canvas pass's vertices in both. The ratio is the player's cost over a
-// bare pass of the same quads; the bar is 3x. Run by hand: btv_bench --benchmark_filter=Fx
+// bare pass of the same quads; the bar is 3x. An unchanged movie hands its last list over again; the variant with one
+// change a frame builds every list. Run by hand: btv_bench --benchmark_filter=Fx
 #include "platform/flash/ZrFxFileOpener.h"
 #include "platform/flash/ZrFxLoader.h"
 #include "platform/flash/ZrFxMovieDef.h"
@@ -84,6 +85,27 @@ void BM_FxDisplay500Nodes(benchmark::State& state)
     state.counters["quads"] = static_cast<double>(movie.renderer->m_aVertices.size() / 6);
 }
 BENCHMARK(BM_FxDisplay500Nodes)->Unit(benchmark::kMillisecond);
+
+// The same movie with one panel's fill changing before every Display: every list is built afresh (the cost of a
+// frame in which something changed).
+void BM_FxDisplay500NodesOneChangeAFrame(benchmark::State& state)
+{
+    FxBenchMovie movie;
+    const i32 panel = movie.view->FindPath("Row0");
+    if (panel < 0) {
+        state.SkipWithError("no panel");
+        return;
+    }
+    u32 frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            movie.view->SetNodeFill(static_cast<u32>(panel), true, ++frame & 1 ? 0x336699C0u : 0x993366C0u);
+            movie.view->Display();
+        }
+        benchmark::DoNotOptimize(movie.renderer->m_aVertices.data());
+    }
+}
+BENCHMARK(BM_FxDisplay500NodesOneChangeAFrame)->Unit(benchmark::kMillisecond);
 
 // The reference: the same quads given to the renderer directly, 1,000 passes.
 void BM_FxQuadsDirect(benchmark::State& state)

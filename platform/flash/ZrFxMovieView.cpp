@@ -2,6 +2,7 @@
 // coordinates and hit tests; input and focus; drawing; introspection; for node kinds.
 #include "platform/flash/ZrFxMovieView.h"
 
+#include "platform/ZrPlatformProcess.h"
 #include "platform/flash/ZrFxFileOpener.h"
 #include "platform/flash/ZrFxNodeKind.h"
 #include "platform/flash/ZrFxText.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -349,7 +351,7 @@ void ZrFxMovieView::SetViewport(const ZrFxViewport& viewport)
     m_kViewport = viewport;
     if (!(m_kViewport.m_fAspectRatio > 0.0f) || !std::isfinite(m_kViewport.m_fAspectRatio))
         m_kViewport.m_fAspectRatio = 1.0f;
-    m_bDirty = true;
+    MarkDirty();
 }
 
 void ZrFxMovieView::GetViewport(ZrFxViewport& viewport) const
@@ -368,12 +370,15 @@ void ZrFxMovieView::SetViewScaleMode(i32 mode)
 {
     std::lock_guard<Lock> lock(m_kLock);
     m_iScaleMode = mode >= SCALE_EXACT_FIT && mode <= SCALE_NO_BORDER ? mode : SCALE_SHOW_ALL;
-    m_bDirty = true;
+    MarkDirty();
 }
 
+// A new view or projection moves the prepared list's corners, not the host's dirty flag.
 void ZrFxMovieView::SetView3D(const f32* matrix)
 {
     std::lock_guard<Lock> lock(m_kLock);
+    if (!m_b3D || std::memcmp(m_afView3D, matrix, sizeof m_afView3D) != 0)
+        ++m_uChanges;
     std::memcpy(m_afView3D, matrix, sizeof m_afView3D);
     m_b3D = true;
 }
@@ -381,6 +386,8 @@ void ZrFxMovieView::SetView3D(const f32* matrix)
 void ZrFxMovieView::SetPerspective3D(const f32* matrix)
 {
     std::lock_guard<Lock> lock(m_kLock);
+    if (!m_b3D || std::memcmp(m_afPerspective3D, matrix, sizeof m_afPerspective3D) != 0)
+        ++m_uChanges;
     std::memcpy(m_afPerspective3D, matrix, sizeof m_afPerspective3D);
     m_b3D = true;
 }
@@ -552,6 +559,7 @@ void ZrFxMovieView::StepTimeline(i32 node)
     // A looping timeline of one frame never leaves it, so its frame does not run again.
     if (!timeline.m_bPlaying || (timeline.m_uFrames == 1 && timeline.m_bLoop))
         return;
+    ++m_uChanges;
     if (timeline.m_uFrame >= timeline.m_uFrames) {
         if (!timeline.m_bLoop) {
             timeline.m_bPlaying = false;
@@ -577,6 +585,7 @@ void ZrFxMovieView::StepTimeline(i32 node)
 void ZrFxMovieView::RunFirstFrame()
 {
     m_bFirstFrameDone = true;
+    ++m_uChanges;
     const auto& nodes = m_aDefs;
     // Document order is parents first, so a parent's id exists before its children ask for it.
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -626,6 +635,7 @@ f32 ZrFxMovieView::Advance(f32 seconds, u32 catchUpFrames)
     }
     ProcessRequests();
     FocusFirstInsideAsked();
+    // The host redraws after every advance; the list counts only what changed (the setters and the timelines).
     m_bDirty = true;
     return std::max(0.0f, m_aTimelines[0].m_fInterval - m_aTimelines[0].m_fClock);
 }
@@ -692,7 +702,7 @@ bool ZrFxMovieView::GotoNodeFrame(i32 node, const ZrFxValue& target, bool play)
         RunSends(static_cast<u32>(node), frame);
     }
     RaiseFsCommands(node, frame, false);
-    m_bDirty = true;
+    MarkDirty();
     return true;
 }
 
@@ -813,7 +823,7 @@ void ZrFxMovieView::SetNodeText(u32 node, const std::string& text)
     state.m_strKey = IsTextKey(text) ? text : std::string();
     state.m_bKeyRequest = !state.m_strKey.empty();
     state.m_kProperties.erase(PROPERTY_KEY_TEXT);
-    m_bDirty = true;
+    MarkDirty();
 }
 
 void ZrFxMovieView::RequestKeyTexts()
@@ -874,7 +884,7 @@ void ZrFxMovieView::WriteWidgetProperty(i32 node, u32 code, const ZrFxValue& val
         if (state.m_pKind)
             state.m_pKind->OnProperty(*this, static_cast<u32>(node), code, value);
     }
-    m_bDirty = true;
+    MarkDirty();
 }
 
 bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count)
@@ -916,7 +926,7 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
             return true;
         }
         if (state.m_pKind && state.m_pKind->OnMethod(*this, static_cast<u32>(node), code, args + 2, count - 2)) {
-            m_bDirty = true;
+            MarkDirty();
             return true;
         }
         // Kinds without behaviour take no methods of their own; the test kind records what it gets.
@@ -926,7 +936,7 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
                 line += (i > 2 ? ", " : "") + args[i].ToText();
             state.m_aMethods.push_back(line + "]");
         }
-        m_bDirty = true;
+        MarkDirty();
         return true;
     }
     if (name == "ZrWidgetComLstn") {
@@ -1042,7 +1052,7 @@ bool ZrFxMovieView::SetVariable(const char* path, const ZrFxValue& value, u32 mo
                 return false;
             (isRoot ? m_bRootVisible : m_aNodes[node].m_bPropVisible) = flag;
         }
-        m_bDirty = true;
+        MarkDirty();
         return true;
     }
     if (m_kVariables.size() >= 4096 && !m_kVariables.count(text))
@@ -1106,7 +1116,7 @@ bool ZrFxMovieView::Invoke(const char* name, ZrFxValue* result, const ZrFxValue*
                 function.rfind(kind->GetFunctionPrefix(), 0) != 0)
                 continue;
             const bool taken = kind->OnInvoke(*this, i, function, args, count, result);
-            m_bDirty = true;
+            MarkDirty();
             return taken;
         }
     for (const ZrFxMovieDef::Function& declared : m_pDef->GetFunctions()) {
@@ -1176,7 +1186,7 @@ bool ZrFxMovieView::SetImage(const char* name, ZrFxTexture* texture)
         m_kImages[name] = texture;
     else
         m_kImages.erase(name);
-    m_bDirty = true;
+    MarkDirty();
     return true;
 }
 
@@ -1380,7 +1390,7 @@ void ZrFxMovieView::SetButtonState(u32 node, const char* label)
     if (state.m_strState == label)
         return;
     state.m_strState = label;
-    m_bDirty = true;
+    MarkDirty();
     if (!state.m_bDisabled)
         SendEvent(node, BUTTON_STATE, {ZrFxValue::String(label)});
 }
@@ -1396,7 +1406,7 @@ void ZrFxMovieView::SetSelected(u32 node, bool selected)
     if (IsSelected(node) == selected)
         return;
     m_aNodes[node].m_kProperties[BUTTON_SELECTED] = ZrFxValue::Bool(selected);
-    m_bDirty = true;
+    MarkDirty();
     SendEvent(node, BUTTON_SELECTED_CHANGED, {ZrFxValue::Bool(selected)});
 }
 
@@ -1425,7 +1435,7 @@ void ZrFxMovieView::SetHover(i32 widget)
         if (m_aNodes[now].m_pKind)
             m_aNodes[now].m_pKind->OnHover(*this, now, true);
     }
-    m_bDirty = true;
+    MarkDirty();
 }
 
 void ZrFxMovieView::Click(u32 widget, bool byKeys)
@@ -1435,7 +1445,7 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
         return;
     for (i32 p = m_aDefs[widget].m_iParent; p >= 0; p = m_aDefs[p].m_iParent)
         if (m_aNodes[p].m_pKind && m_aNodes[p].m_pKind->OnDescendantClick(*this, static_cast<u32>(p), widget, byKeys)) {
-            m_bDirty = true;
+            MarkDirty();
             return;
         }
     if (state.m_pKind && state.m_pKind->OnClick(*this, widget, byKeys))
@@ -1506,7 +1516,7 @@ void ZrFxMovieView::SetFocus(i32 node, bool byKeys, bool quiet)
         if (IsButton(m_aNodes[node].m_uFamily) && !m_aNodes[node].m_bDisabled)
             SetButtonState(static_cast<u32>(node), byKeys ? "kb_selecting" : "selecting");
     }
-    m_bDirty = true;
+    MarkDirty();
 }
 
 bool ZrFxMovieView::InScope(u32 node, i32 scope) const
@@ -1647,6 +1657,9 @@ bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
 u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
 {
     std::lock_guard<Lock> lock(m_kLock);
+    // A press, a release, the wheel or a key may change what shows (a pressed node's colour) without a setter.
+    if (event.m_uType != ZrFxEvent::MOUSE_MOVE)
+        ++m_uChanges;
     switch (event.m_uType) {
     case ZrFxEvent::MOUSE_MOVE:
     case ZrFxEvent::MOUSE_DOWN:
@@ -1673,7 +1686,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
                 m_aNodes[widget].m_bPressed = true;
                 if (m_aNodes[widget].m_pKind && !m_aNodes[widget].m_bDisabled &&
                     m_aNodes[widget].m_pKind->OnPointerDown(*this, static_cast<u32>(widget), hit, sx, sy)) {
-                    m_bDirty = true;
+                    MarkDirty();
                 } else if (IsButton(m_aNodes[widget].m_uFamily) && !m_aNodes[widget].m_bDisabled) {
                     SetButtonState(static_cast<u32>(widget), "down");
                     SendEvent(static_cast<u32>(widget), BUTTON_PRESS, {ZrFxValue::Number(0)});
@@ -1688,7 +1701,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
                 !m_aNodes[pressed].m_bDisabled &&
                 m_aNodes[pressed].m_pKind->OnPointerUp(*this, static_cast<u32>(pressed), hit, sx, sy,
                                                        pressed == widget))
-                m_bDirty = true;
+                MarkDirty();
             else if (pressed >= 0 && pressed == widget)
                 Click(static_cast<u32>(widget));
             else if (pressed >= 0 && IsButton(m_aNodes[pressed].m_uFamily) && !m_aNodes[pressed].m_bDisabled)
@@ -1702,7 +1715,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
             // Kinds take the wheel from the innermost node out; else the innermost node that scrolls.
             for (i32 k = hit; k >= 0; k = nodes[k].m_iParent)
                 if (m_aNodes[k].m_pKind && m_aNodes[k].m_pKind->OnWheel(*this, static_cast<u32>(k), event.m_fWheelDelta)) {
-                    m_bDirty = true;
+                    MarkDirty();
                     return 1;
                 }
             i32 n = hit;
@@ -1711,7 +1724,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
             if (n < 0)
                 return 0;
             m_aNodes[n].m_fScroll += event.m_fWheelDelta;
-            m_bDirty = true;
+            MarkDirty();
             return 1;
         }
         return hit >= 0 ? 1 : 0;
@@ -1728,7 +1741,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
             m_aNodes[focus].m_bFocusQuiet = false;
             if (IsButton(m_aNodes[focus].m_uFamily) && !m_aNodes[focus].m_bDisabled)
                 SetButtonState(static_cast<u32>(focus), "kb_selecting");
-            m_bDirty = true;
+            MarkDirty();
             return 1;
         }
         // Enter on a text input being edited takes its text (the pad's A has no other way to); the program listens
@@ -1741,7 +1754,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         // The focused node's kind, then its ancestors' (a window takes arrows and Enter inside it).
         for (i32 n = focus; n >= 0; n = m_aDefs[n].m_iParent)
             if (m_aNodes[n].m_pKind && m_aNodes[n].m_pKind->OnKey(*this, static_cast<u32>(n), key, event.m_uSpecialKeys)) {
-                m_bDirty = true;
+                MarkDirty();
                 return 1;
             }
         if (key == 9 || (key >= 37 && key <= 40))
@@ -1779,7 +1792,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         char bytes[8];
         ZrFxUtf8::Encode(units, n, bytes);
         state.m_strTyped += bytes;
-        m_bDirty = true;
+        MarkDirty();
         return 1;
     }
     default:
@@ -2169,7 +2182,7 @@ void ZrFxMovieView::SetNodeRotation(u32 node, f32 degrees)
     degrees = std::fmod(degrees, 360.0f);
     if (m_aNodes[node].m_fRotation != degrees) {
         m_aNodes[node].m_fRotation = degrees;
-        m_bDirty = true;
+        MarkDirty();
     }
 }
 
@@ -2178,7 +2191,6 @@ f32 ZrFxMovieView::GetNodeRotation(u32 node) const { return m_aNodes[node].m_fRo
 void ZrFxMovieView::Display()
 {
     std::lock_guard<Lock> lock(m_kLock);
-    m_kDrawList.Clear();
     auto* config = static_cast<ZrFxRenderConfig*>(m_spContext->GetState(FX_STATE_RENDER_CONFIG));
     ZrFxRenderer* renderer = config ? config->GetRenderer() : nullptr;
     if (renderer != m_pAtlasRenderer) {
@@ -2191,6 +2203,67 @@ void ZrFxMovieView::Display()
             renderer->CreateTexture(ZrFxTextEngine::ATLAS_SIZE, ZrFxTextEngine::ATLAS_SIZE));
     // One hold of the shared lock for the whole list: the text runs read the shared faces and atlas.
     std::lock_guard<std::recursive_mutex> cache(m_spContext->m_kMutex);
+    // Nothing the list shows changed since it was built: it is handed over again as it stands.
+    const ListKey key{m_uChanges, m_spAtlas.Get(), m_spContext->m_pText->GetAtlasGeneration(),
+                      m_spContext->m_uStateVersion};
+    if (!m_bListValid || !(key == m_kListKey)) {
+        BuildDrawList();
+        ++m_uListBuilds;
+    } else if (CheckingListReuse())
+        CheckReusedList();
+    m_bListValid = true;
+    m_kListKey = ListKey{m_uChanges, m_spAtlas.Get(), m_spContext->m_pText->GetAtlasGeneration(),
+                         m_spContext->m_uStateVersion};
+    if (renderer) {
+        // The atlas goes up only now, while drawing, and only when its pixels changed: only the part that changed
+        // when the text engine still knows it.
+        const ZrFxTextEngine& text = *m_spContext->m_pText;
+        const u32 version = text.GetAtlasVersion(), size = ZrFxTextEngine::ATLAS_SIZE;
+        u32 x0, y0, x1, y1;
+        if (m_spAtlas && version != m_uAtlasVersion) {
+            const bool part = text.GetAtlasChange(m_uAtlasVersion, x0, y0, x1, y1);
+            if (part ? x1 <= x0 || m_spAtlas->UpdateRect(text.GetAtlasPixels(), size, size, x0, y0, x1, y1)
+                     : m_spAtlas->Update(text.GetAtlasPixels(), size, size))
+                m_uAtlasVersion = version;
+        }
+        renderer->DrawList(m_kDrawList);
+    }
+    if (auto* stats = static_cast<ZrFxRenderStats*>(m_spContext->GetState(FX_STATE_RENDER_STATS))) {
+        ++stats->m_uLists;
+        stats->m_uItems += m_kDrawList.m_aItems.size();
+        stats->m_uGlyphs += m_kDrawList.m_aGlyphs.size();
+    }
+    m_bDirty = false;
+}
+
+// Tests ask (through the environment, read once) that every list handed over again be built afresh and compared:
+// a change that did not count ends the process with one line.
+bool ZrFxMovieView::CheckingListReuse()
+{
+    static const bool s_bCheck = ZrPlatformGetEnvironment("BTV_FX_CHECK_LIST_REUSE") != nullptr;
+    return s_bCheck;
+}
+
+void ZrFxMovieView::CheckReusedList()
+{
+    const ZrFxDrawList kept = m_kDrawList;
+    BuildDrawList();
+    const ZrFxDrawList& built = m_kDrawList;
+    const bool same = kept.ToLines() == built.ToLines() && kept.m_aVertices.size() == built.m_aVertices.size() &&
+                      kept.m_aIndices == built.m_aIndices && kept.m_aCommands.size() == built.m_aCommands.size() &&
+                      std::memcmp(kept.m_aVertices.data(), built.m_aVertices.data(),
+                                  kept.m_aVertices.size() * sizeof(ZrFxVertex)) == 0;
+    if (same)
+        return;
+    LogLine("a draw list was handed over again after a change that did not count");
+    std::fprintf(stderr, "ZrFxMovieView: stale draw list in %s\nbefore:\n%safter:\n%s", m_pDef->GetPath().c_str(),
+                 kept.ToLines().c_str(), built.ToLines().c_str());
+    std::abort();
+}
+
+void ZrFxMovieView::BuildDrawList()
+{
+    m_kDrawList.Clear();
     // A run that restarted the full atlas left the runs before it pointing at cleared pixels: build once more.
     for (int pass = 0; pass < 2 && m_bRootVisible; ++pass) {
         u32 generation = m_spContext->m_pText->GetAtlasGeneration();
@@ -2222,26 +2295,6 @@ void ZrFxMovieView::Display()
         m_kDrawList.m_fTargetHeight = static_cast<f32>(targetHeight);
     }
     m_kDrawList.Prepare(m_spAtlas.Get(), ZrFxTextEngine::WHITE_U, ZrFxTextEngine::WHITE_V);
-    if (renderer) {
-        // The atlas goes up only now, while drawing, and only when its pixels changed: only the part that changed
-        // when the text engine still knows it.
-        const ZrFxTextEngine& text = *m_spContext->m_pText;
-        const u32 version = text.GetAtlasVersion(), size = ZrFxTextEngine::ATLAS_SIZE;
-        u32 x0, y0, x1, y1;
-        if (m_spAtlas && version != m_uAtlasVersion) {
-            const bool part = text.GetAtlasChange(m_uAtlasVersion, x0, y0, x1, y1);
-            if (part ? x1 <= x0 || m_spAtlas->UpdateRect(text.GetAtlasPixels(), size, size, x0, y0, x1, y1)
-                     : m_spAtlas->Update(text.GetAtlasPixels(), size, size))
-                m_uAtlasVersion = version;
-        }
-        renderer->DrawList(m_kDrawList);
-    }
-    if (auto* stats = static_cast<ZrFxRenderStats*>(m_spContext->GetState(FX_STATE_RENDER_STATS))) {
-        ++stats->m_uLists;
-        stats->m_uItems += m_kDrawList.m_aItems.size();
-        stats->m_uGlyphs += m_kDrawList.m_aGlyphs.size();
-    }
-    m_bDirty = false;
 }
 
 //-----------------------------------------------------------------------------
@@ -2364,7 +2417,7 @@ i32 ZrFxMovieView::CreateNode(i32 parent, const std::string& name, const ZrFxMov
     }
     if (state.m_pKind)
         state.m_pKind->OnCreate(*this, index);
-    m_bDirty = true;
+    MarkDirty();
     return static_cast<i32>(index);
 }
 
@@ -2405,7 +2458,7 @@ void ZrFxMovieView::RemoveNode(u32 node)
             below.push_back(underWidget || widget);
         }
     }
-    m_bDirty = true;
+    MarkDirty();
 }
 
 bool ZrFxMovieView::IsRemoved(u32 node) const { return node >= m_aNodes.size() || m_aNodes[node].m_bRemoved; }
@@ -2434,7 +2487,7 @@ void ZrFxMovieView::FindProperties(u32 node, u32 first, u32 count, const ZrFxVal
 void ZrFxMovieView::StoreProperty(u32 node, u32 code, const ZrFxValue& value)
 {
     m_aNodes[node].m_kProperties[code] = value;
-    m_bDirty = true;
+    MarkDirty();
 }
 
 bool ZrFxMovieView::IsListening(u32 node, u32 code) const
@@ -2461,20 +2514,23 @@ void ZrFxMovieView::SetNodeLocal(u32 node, f32 x, f32 y, f32 w, f32 h)
     state.m_fY = def.m_fY = y;
     def.m_fWidth = std::max(0.0f, w);
     def.m_fHeight = std::max(0.0f, h);
-    m_bDirty = true;
+    MarkDirty();
 }
 
 void ZrFxMovieView::SetNodeStyle(u32 node, i32 style)
 {
     m_aDefs[node].m_iStyle = style < static_cast<i32>(m_pDef->GetStyles().size()) ? style : -1;
     m_aNodes[node].m_kText.m_bFaceValid = false;
-    m_bDirty = true;
+    MarkDirty();
 }
 
 void ZrFxMovieView::SetNodeVisible(u32 node, bool visible)
 {
     NodeState& state = m_aNodes[node];
-    state.m_bPropVisible = visible && !state.m_bRemoved;
+    const bool shown = visible && !state.m_bRemoved;
+    if (state.m_bPropVisible != shown)
+        ++m_uChanges;
+    state.m_bPropVisible = shown;
     m_bDirty = true;
 }
 
@@ -2484,14 +2540,14 @@ void ZrFxMovieView::SetNodeFill(u32 node, bool given, u32 rgba)
 {
     m_aNodes[node].m_bFillGiven = given;
     m_aNodes[node].m_uFillColor = rgba;
-    m_bDirty = true;
+    MarkDirty();
 }
 
 void ZrFxMovieView::SetNodeTextColor(u32 node, bool given, u32 rgb)
 {
     m_aNodes[node].m_bTextColor = given;
     m_aNodes[node].m_uTextColor = rgb & 0xFFFFFF;
-    m_bDirty = true;
+    MarkDirty();
 }
 
 void ZrFxMovieView::FocusNode(i32 node, bool byKeys, bool quiet)
@@ -2513,7 +2569,7 @@ void ZrFxMovieView::SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool w
     const f32 clip = std::isfinite(clipWidth) ? std::clamp(clipWidth, 0.0f, 65536.0f) : 0.0f;
     const f32 moved = std::isfinite(shift) ? std::clamp(shift, -65536.0f, 1e6f) : 0.0f;
     if (state.m_fTextShift != moved || state.m_fTextClip != clip || state.m_bTextWrap != wrap)
-        m_bDirty = true;
+        MarkDirty();
     state.m_fTextShift = moved;
     state.m_fTextClip = clip;
     state.m_bTextWrap = wrap;
@@ -2552,13 +2608,13 @@ void ZrFxMovieView::SetNodeOnTop(u32 node, bool onTop)
         m_aOnTop.push_back(node);
     else
         m_aOnTop.erase(std::remove(m_aOnTop.begin(), m_aOnTop.end(), node), m_aOnTop.end());
-    m_bDirty = true;
+    MarkDirty();
 }
 
 void ZrFxMovieView::SetNodeTextAlpha(u32 node, f32 alpha)
 {
     const f32 a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 1.0f;
     if (m_aNodes[node].m_fTextAlpha != a)
-        m_bDirty = true;
+        MarkDirty();
     m_aNodes[node].m_fTextAlpha = a;
 }

@@ -139,6 +139,8 @@ public:
     // Builds the draw list and hands it to the render configuration's renderer (none: only built).
     void Display();
     const ZrFxDrawList& GetLastDrawList() const { return m_kDrawList; }
+    // Lists built by Display; an unchanged movie hands its last list over again without building it.
+    u32 GetDrawListBuilds() const { return m_uListBuilds; }
 
     // Non-zero when the movie handled the event.
     u32 HandleEvent(const ZrFxEvent& event);
@@ -281,7 +283,12 @@ public:
     ZrFxNodeKind* GetNodeKind(u32 node) const;
     // One line through the context's log, prefixed with the movie's path.
     void LogLine(const std::string& text) const;
-    void MarkDirty() { m_bDirty = true; }
+    // Anything the drawn list shows changed: the host's dirty flag and the list's change count.
+    void MarkDirty()
+    {
+        m_bDirty = true;
+        ++m_uChanges;
+    }
 
 private:
     struct TextCache;
@@ -410,6 +417,27 @@ private:
     void* m_pUserData = nullptr;
     ZrFxValue m_kExternalReturn;
     ZrFxDrawList m_kDrawList;
+    // What the last list was built from: its change count, the atlas, the atlas's generation (a restarted atlas
+    // moves every glyph) and the fonts' version. An equal key hands the list over again, unbuilt.
+    struct ListKey
+    {
+        u64 m_uChanges = 0;
+        const ZrFxTexture* m_pAtlas = nullptr;
+        u32 m_uGeneration = 0;
+        u32 m_uFontVersion = 0;
+        bool operator==(const ListKey& other) const
+        {
+            return m_uChanges == other.m_uChanges && m_pAtlas == other.m_pAtlas &&
+                   m_uGeneration == other.m_uGeneration && m_uFontVersion == other.m_uFontVersion;
+        }
+    };
+    u64 m_uChanges = 1;
+    ListKey m_kListKey;
+    bool m_bListValid = false;
+    u32 m_uListBuilds = 0;
+    void BuildDrawList();
+    static bool CheckingListReuse();
+    void CheckReusedList();
     ZrFxPtr<ZrFxTexture> m_spAtlas;
     ZrFxRenderer* m_pAtlasRenderer = nullptr;
     u32 m_uAtlasVersion = 0;

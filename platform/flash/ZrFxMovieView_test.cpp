@@ -20,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <new>
@@ -610,6 +611,61 @@ TEST_F(ZrFxMovieTest, TurnedNodesDrawAndHitTurnedAboutTheirCentres)
     view->SetNodeRotation(static_cast<u32>(bar), NAN);
     view->Display();
     EXPECT_EQ(view->GetLastDrawList().ToLines(), "RECT 100 100 200 40 #FF0000FF\nRECT 100 100 20 40 #00FF00FF\n");
+}
+
+// A movie that did not change hands its last list over again; each change that shows builds it afresh.
+TEST_F(ZrFxMovieTest, AnUnchangedMovieHandsOverItsLastListAndEveryChangeBuildsItAfresh)
+{
+    ZrFxMovieView* view = Open("Reuse", R"(<movie width="400" height="300" fps="30">
+      <style name="Fill" fill="#FF0000"/>
+      <node name="Box" kind="Panel" x="10" y="20" w="100" h="50" style="Fill"/>
+    </movie>)",
+                               false, 400, 300);
+    ASSERT_NE(view, nullptr);
+    const i32 box = view->FindPath("Box");
+    ASSERT_GE(box, 0);
+    const u32 node = static_cast<u32>(box);
+    view->Advance(0);
+    view->Display();
+    const u32 first = view->GetDrawListBuilds();
+    EXPECT_EQ(view->GetLastDrawList().ToLines(), "RECT 10 20 100 50 #FF0000FF\n");
+    // Displays, advances and writes that change nothing build nothing.
+    view->Display();
+    view->Advance(0.5f);
+    view->SetNodeVisible(node, true);
+    view->Display();
+    EXPECT_EQ(view->GetDrawListBuilds(), first);
+    EXPECT_EQ(view->GetLastDrawList().ToLines(), "RECT 10 20 100 50 #FF0000FF\n");
+    const f32 flat[16] = {2.0f / 8000.0f, 0, 0, 0, 0, -2.0f / 6000.0f, 0, 0, 0, 0, 1, 0, -1, 1, 0.5f, 1};
+    ZrFxViewport wide;
+    wide.m_iWidth = wide.m_iBufferWidth = 800;
+    wide.m_iHeight = wide.m_iBufferHeight = 600;
+    const struct
+    {
+        const char* m_pChange;
+        std::function<void()> m_kApply;
+        const char* m_pLines;
+    } rows[] = {
+        {"fill", [&] { view->SetNodeFill(node, true, 0x00FF00FF); }, "RECT 10 20 100 50 #00FF00FF\n"},
+        {"hidden", [&] { view->SetNodeVisible(node, false); }, ""},
+        {"shown", [&] { view->SetNodeVisible(node, true); }, "RECT 10 20 100 50 #00FF00FF\n"},
+        {"turned", [&] { view->SetNodeRotation(node, 90); }, "RECT 10 20 100 50 #00FF00FF rot=90\n"},
+        {"viewport", [&] { view->SetViewport(wide); }, "RECT 20 40 200 100 #00FF00FF rot=90\n"},
+        {"3D view", [&] { view->SetView3D(flat); }, "RECT 10 20 100 50 #00FF00FF rot=90\n"},
+    };
+    u32 builds = first;
+    for (const auto& row : rows) {
+        row.m_kApply();
+        view->Display();
+        EXPECT_EQ(view->GetDrawListBuilds(), ++builds) << row.m_pChange;
+        EXPECT_EQ(view->GetLastDrawList().ToLines(), row.m_pLines) << row.m_pChange;
+        view->Display();
+        EXPECT_EQ(view->GetDrawListBuilds(), builds) << row.m_pChange;
+    }
+    // The same 3D view again moves nothing.
+    view->SetView3D(flat);
+    view->Display();
+    EXPECT_EQ(view->GetDrawListBuilds(), builds);
 }
 
 // A turned rectangle cut to an upright clip: its corners in order, the texture coordinates cut alike.

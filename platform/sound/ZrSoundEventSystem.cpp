@@ -1,19 +1,15 @@
 // ZrSoundEventSystem: the event system's state, the project load through the file callbacks, the instances' clock
-// and callbacks, and the OpenAL output: device probing (silent), a pool of sources the started instances share, the
-// listener.
+// and callbacks, and what they give the output backend: the device's choice, a voice per started instance, the
+// listener, a stream per user-sound channel.
 //
-// Sections: memory hooks; state; test hooks; devices; files; instances; categories; projects; test hooks (public);
-// low-level system; event system; projects and groups; events and instances; parameters and categories; user sounds
-// and channels; streaming sources of user sounds on a device.
+// Sections: memory hooks; state; devices; files; instances; categories; projects; test hooks (public); low-level
+// system; event system; projects and groups; events and instances; parameters and categories; user sounds and
+// channels; streaming sources of user sounds on a device.
 #include "platform/sound/ZrSoundEventSystem.h"
 
+#include "platform/sound/ZrSoundBackend.h"
 #include "platform/sound/ZrSoundProjectReader.h"
 #include "platform/sound/ZrSoundSampleReader.h"
-
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 
 namespace ZrSound
@@ -47,6 +42,7 @@ MemoryAlloc s_pAlloc = DefaultAlloc;
 MemoryRealloc s_pRealloc = DefaultRealloc;
 MemoryFree s_pFree = DefaultFree;
 LogSink s_pLogSink = nullptr;
+} // namespace
 
 void Log(i32 level, const char* format, ...)
 {
@@ -59,7 +55,6 @@ void Log(i32 level, const char* format, ...)
     va_end(arguments);
     s_pLogSink(level, text);
 }
-} // namespace
 
 i32 Memory_Initialize(void*, i32, MemoryAlloc alloc, MemoryRealloc realloc, MemoryFree free, u32)
 {
@@ -97,17 +92,10 @@ void SetLogSink(LogSink sink)
 //-----------------------------------------------------------------------------
 // state
 //-----------------------------------------------------------------------------
-struct DriverRecord
-{
-    String m_strName;
-    u32 m_uCaps;
-    i32 m_iMode;
-};
-
 struct SampleState
 {
     SampleData m_kData;
-    ALuint m_uBuffer = 0;
+    u32 m_uBuffer = 0;
     bool m_bLoaded = false;
 };
 
@@ -119,7 +107,7 @@ struct InstanceState : public Allocated
     bool m_bInfoOnly = false;
     bool m_bPlaying = false;
     bool m_bPaused = false;
-    bool m_bAlPaused = false;
+    bool m_bVoicePaused = false;
     // Taken at the start: the sample stays loaded while the instance plays.
     bool m_bLoop = false;
     f32 m_fVolume = 1.0f;
@@ -129,7 +117,7 @@ struct InstanceState : public Allocated
     EventCategory* m_pCategory = nullptr;
     f64 m_dElapsed = 0.0;
     f64 m_dLength = 0.0;
-    ALuint m_uSource = 0;
+    u32 m_uVoice = 0;
     TemplateState* m_pTemplate = nullptr;
     Event* m_pHandle = nullptr;
     f32 m_fStartOffset = 0.0f;
@@ -143,7 +131,7 @@ struct InstanceState : public Allocated
     void* m_pCallbackData = nullptr;
     void* m_pUserData = nullptr;
     Vector_<EventParameter*> m_kParameters;
-    // What the source was last given of the mix: the update touches the source only when the mix changed.
+    // What the voice was last given of the mix: the update touches the voice only when the mix changed.
     f32 m_fAppliedGain = -1.0f;
     f32 m_fAppliedPitch = -1.0f;
     f32 m_fAppliedRolloff = -1.0f;
@@ -193,7 +181,7 @@ struct SystemState : public Allocated
     u32 m_uBlock = 2048;
     bool m_bProbed = false;
     bool m_bTestDrivers = false;
-    Vector_<DriverRecord> m_kDrivers;
+    Vector_<Device> m_kDrivers;
     i32 m_iOutput = OUTPUT_AUTODETECT;
     i32 m_iDriver = 0;
     i32 m_iSpeakerMode = SPEAKERMODE_STEREO;
@@ -201,8 +189,8 @@ struct SystemState : public Allocated
     i32 m_iDspCount = 4;
     i32 m_iSoftwareRate = 48000;
     bool m_bInitialized = false;
-    ALCdevice* m_pDevice = nullptr;
-    ALCcontext* m_pContext = nullptr;
+    // The null backend until a device opens.
+    Backend* m_pBackend = nullptr;
     f32 m_fDoppler = 1.0f;
     f32 m_fDistanceFactor = 1.0f;
     f32 m_fRolloff = 1.0f;
@@ -218,148 +206,37 @@ struct SystemState : public Allocated
     String m_strMediaPath;
     f64 m_dLastClock = 0.0;
     u64 m_uSerials = 0;
-    // Sources of ended instances, reset to OpenAL's defaults, for the next start; deleted with the context.
-    Vector_<ALuint> m_kFreeSources;
-    u32 m_uSourcesMade = 0;
 };
 
 namespace
 {
-//-----------------------------------------------------------------------------
-// test hooks
-//-----------------------------------------------------------------------------
-struct Hooks
-{
-    bool m_bDrivers = false;
-    Vector_<DriverRecord> m_kDrivers;
-    i32 m_aResults[TestHooks::OP_COUNT] = {};
-    u32 m_aCalls[TestHooks::OP_COUNT] = {};
-    u32 m_uVersion = VERSION;
-    f64 (*m_pClock)(void*) = nullptr;
-    void* m_pClockUser = nullptr;
-};
-
-Hooks& TheHooks()
-{
-    static Hooks* s_pHooks = new Hooks();
-    return *s_pHooks;
-}
-
-// Counts the call and answers its forced result (0 when none).
-i32 Forced(TestHooks::EOperation operation)
-{
-    Hooks& hooks = TheHooks();
-    ++hooks.m_aCalls[operation];
-    return hooks.m_aResults[operation];
-}
-
-f64 Now()
-{
-    Hooks& hooks = TheHooks();
-    if (hooks.m_pClock)
-        return hooks.m_pClock(hooks.m_pClockUser);
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<f64>(now.tv_sec) + static_cast<f64>(now.tv_nsec) * 1e-9;
-}
+using HookedState::Forced;
+using HookedState::Now;
 
 //-----------------------------------------------------------------------------
 // devices
 //-----------------------------------------------------------------------------
-using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-
-void AlsaLines(const char* file, int line, const char* function, int, const char* format, ...)
-{
-    char text[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    va_end(arguments);
-    Log(1, "ALSA %s:%d (%s): %s\n", file ? file : "", line, function ? function : "", text);
-}
-
-// OpenAL Soft reads its log level at its first call and loads ALSA on its own: both are quietened before that.
-void QuietenLibraries()
-{
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
-    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL)) {
-        using SetHandler = int (*)(AlsaErrorHandler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-            set(AlsaLines);
-    }
-}
-
 void Probe(SystemState& state)
 {
     if (state.m_bProbed)
         return;
     state.m_bProbed = true;
-    Hooks& hooks = TheHooks();
-    if (hooks.m_bDrivers) {
+    if (HookedState::GetStandInDevices(state.m_kDrivers)) {
         state.m_bTestDrivers = true;
-        state.m_kDrivers = hooks.m_kDrivers;
         return;
     }
-    QuietenLibraries();
-    const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
-    const ALCchar* names = alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
-    // Only devices that open are drivers: an enumerated one may have no hardware behind it.
-    for (const ALCchar* name = names; name && *name; name += std::strlen(name) + 1) {
-        if (std::strlen(name) > 1023)
-            continue;
-        if (ALCdevice* device = alcOpenDevice(name)) {
-            alcCloseDevice(device);
-            state.m_kDrivers.push_back(DriverRecord{String(name), CAPS_NONE, SPEAKERMODE_STEREO});
-        }
-    }
+    Backend* probe = MakeOpenAlBackend();
+    probe->ListDevices(state.m_kDrivers);
+    delete probe;
 }
 
 bool PlaysOnDevice(const SystemState& state)
 {
-    return state.m_pContext != nullptr;
+    return state.m_pBackend->Sounds();
 }
 
 void EndStream(Channel& channel);
 void FeedStream(Channel& channel);
-
-// A source for a starting instance: a pooled one, else a new one; 0 when OpenAL has none to give.
-ALuint AcquireSource(SystemState& state)
-{
-    if (!state.m_kFreeSources.empty()) {
-        const ALuint source = state.m_kFreeSources.back();
-        state.m_kFreeSources.pop_back();
-        return source;
-    }
-    alGetError();
-    ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR)
-        return 0;
-    ++state.m_uSourcesMade;
-    return source;
-}
-
-// Back to the pool with every property an instance sets at OpenAL's default, so a reused source starts as a new one.
-void ReleaseSource(SystemState& state, ALuint source)
-{
-    alSourceStop(source);
-    alSourceRewind(source);
-    alSourcei(source, AL_BUFFER, 0);
-    alSourcei(source, AL_LOOPING, AL_FALSE);
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(source, AL_GAIN, 1.0f);
-    alSourcef(source, AL_PITCH, 1.0f);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
-    alSourcef(source, AL_REFERENCE_DISTANCE, 1.0f);
-    alSourcef(source, AL_MAX_DISTANCE, 3.402823466e+38f);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
-    state.m_kFreeSources.push_back(source);
-}
 
 void CloseDevice(SystemState& state)
 {
@@ -368,18 +245,7 @@ void CloseDevice(SystemState& state)
         for (Channel* channel : state.m_kChannels)
             EndStream(*channel);
     }
-    if (state.m_pContext && !state.m_kFreeSources.empty())
-        alDeleteSources(static_cast<ALsizei>(state.m_kFreeSources.size()), state.m_kFreeSources.data());
-    state.m_kFreeSources.clear();
-    if (state.m_pContext) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(state.m_pContext);
-        state.m_pContext = nullptr;
-    }
-    if (state.m_pDevice) {
-        alcCloseDevice(state.m_pDevice);
-        state.m_pDevice = nullptr;
-    }
+    state.m_pBackend->Close();
 }
 
 //-----------------------------------------------------------------------------
@@ -458,23 +324,23 @@ i32 EnsureLoaded(TemplateState& tmpl)
         return result;
     }
     if (PlaysOnDevice(state)) {
-        alGenBuffers(1, &sample.m_uBuffer);
-        if (alGetError() == AL_NO_ERROR)
-            alBufferData(sample.m_uBuffer, sample.m_kData.m_uChannels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
-                         sample.m_kData.m_kPcm.data(),
-                         static_cast<ALsizei>(sample.m_kData.m_kPcm.size() * sizeof(i16)),
-                         static_cast<ALsizei>(sample.m_kData.m_uRate));
-        if (alGetError() != AL_NO_ERROR)
+        Backend& backend = *state.m_pBackend;
+        sample.m_uBuffer = backend.MakeBuffer();
+        if (sample.m_uBuffer &&
+            !backend.FillBuffer(sample.m_uBuffer, sample.m_kData.m_uChannels, false, sample.m_kData.m_kPcm.data(),
+                                static_cast<u32>(sample.m_kData.m_kPcm.size() * sizeof(i16)), sample.m_kData.m_uRate)) {
+            backend.DeleteBuffer(sample.m_uBuffer);
             sample.m_uBuffer = 0;
+        }
     }
     sample.m_bLoaded = true;
     return RESULT_OK;
 }
 
-void UnloadSample(SampleState& sample)
+void UnloadSample(SystemState& state, SampleState& sample)
 {
     if (sample.m_uBuffer)
-        alDeleteBuffers(1, &sample.m_uBuffer);
+        state.m_pBackend->DeleteBuffer(sample.m_uBuffer);
     sample.m_uBuffer = 0;
     sample.m_kData = SampleData();
     sample.m_bLoaded = false;
@@ -535,42 +401,32 @@ void ApplyMix(SystemState& state, InstanceState& instance, const Mix& mix)
     instance.m_fAppliedGain = mix.m_fGain;
     instance.m_fAppliedPitch = mix.m_fPitch;
     instance.m_fAppliedRolloff = state.m_fRolloff;
-    alSourcef(instance.m_uSource, AL_GAIN, mix.m_fGain);
-    alSourcef(instance.m_uSource, AL_PITCH, mix.m_fPitch > 0.0f ? mix.m_fPitch : 0.0001f);
-    alSourcef(instance.m_uSource, AL_ROLLOFF_FACTOR, state.m_fRolloff);
-    if (mix.m_bPaused != instance.m_bAlPaused) {
-        instance.m_bAlPaused = mix.m_bPaused;
-        if (mix.m_bPaused)
-            alSourcePause(instance.m_uSource);
-        else
-            alSourcePlay(instance.m_uSource);
+    Backend& backend = *state.m_pBackend;
+    backend.SetVoiceMix(instance.m_uVoice, mix.m_fGain, mix.m_fPitch > 0.0f ? mix.m_fPitch : 0.0001f, state.m_fRolloff);
+    if (mix.m_bPaused != instance.m_bVoicePaused) {
+        instance.m_bVoicePaused = mix.m_bPaused;
+        backend.SetVoicePlaying(instance.m_uVoice, !mix.m_bPaused);
     }
 }
 
 bool MixChanged(const SystemState& state, const InstanceState& instance, const Mix& mix)
 {
     return mix.m_fGain != instance.m_fAppliedGain || mix.m_fPitch != instance.m_fAppliedPitch ||
-           state.m_fRolloff != instance.m_fAppliedRolloff || mix.m_bPaused != instance.m_bAlPaused;
+           state.m_fRolloff != instance.m_fAppliedRolloff || mix.m_bPaused != instance.m_bVoicePaused;
 }
 
 void ApplyToSource(SystemState& state, InstanceState& instance)
 {
-    if (!instance.m_uSource)
+    if (!instance.m_uVoice)
         return;
     const Mix mix = MixOf(instance);
     if (MixChanged(state, instance, mix))
         ApplyMix(state, instance, mix);
-    if (instance.m_iMode == MODE_2D) {
-        alSourcei(instance.m_uSource, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(instance.m_uSource, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSource3f(instance.m_uSource, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
-    } else {
-        alSourcei(instance.m_uSource, AL_SOURCE_RELATIVE, AL_FALSE);
-        alSource3f(instance.m_uSource, AL_POSITION, instance.m_kPosition.x, instance.m_kPosition.y,
-                   instance.m_kPosition.z);
-        alSource3f(instance.m_uSource, AL_VELOCITY, instance.m_kVelocity.x, instance.m_kVelocity.y,
-                   instance.m_kVelocity.z);
-    }
+    static const Vector s_kOrigin{0.0f, 0.0f, 0.0f};
+    if (instance.m_iMode == MODE_2D)
+        state.m_pBackend->PlaceVoice(instance.m_uVoice, true, s_kOrigin, s_kOrigin);
+    else
+        state.m_pBackend->PlaceVoice(instance.m_uVoice, false, instance.m_kPosition, instance.m_kVelocity);
 }
 
 void RemovePlaying(SystemState& state, InstanceState& instance)
@@ -580,12 +436,12 @@ void RemovePlaying(SystemState& state, InstanceState& instance)
             state.m_kPlaying.erase(state.m_kPlaying.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
-    if (instance.m_uSource) {
-        ReleaseSource(state, instance.m_uSource);
-        instance.m_uSource = 0;
+    if (instance.m_uVoice) {
+        state.m_pBackend->ReleaseVoice(instance.m_uVoice);
+        instance.m_uVoice = 0;
     }
     instance.m_bPlaying = false;
-    instance.m_bAlPaused = false;
+    instance.m_bVoicePaused = false;
 }
 
 bool IsLive(SystemState& state, InstanceState* instance, u64 serial)
@@ -730,7 +586,7 @@ void DeleteProject(ProjectState* project)
         delete group;
     for (Vector_<SampleState>& bank : project->m_kSamples)
         for (SampleState& sample : bank)
-            UnloadSample(sample);
+            UnloadSample(state, sample);
     for (size_t i = 0; i < state.m_kProjects.size(); ++i)
         if (state.m_kProjects[i] == project) {
             state.m_kProjects.erase(state.m_kProjects.begin() + static_cast<std::ptrdiff_t>(i));
@@ -844,7 +700,7 @@ i32 FreeData(TemplateState& tmpl)
         if (playing->m_pTemplate->m_pProject == tmpl.m_pProject && HasSample(*playing->m_pTemplate) &&
             &SampleOf(*playing->m_pTemplate) == &SampleOf(tmpl))
             return RESULT_OK;
-    UnloadSample(SampleOf(tmpl));
+    UnloadSample(*tmpl.m_pProject->m_pSystem, SampleOf(tmpl));
     return RESULT_OK;
 }
 
@@ -866,53 +722,6 @@ i32 FreeGroupData(GroupState& group)
 //-----------------------------------------------------------------------------
 namespace TestHooks
 {
-void SetDrivers(const Driver* drivers, u32 count)
-{
-    Hooks& hooks = TheHooks();
-    hooks.m_bDrivers = true;
-    hooks.m_kDrivers.clear();
-    for (u32 i = 0; i < count; ++i)
-        hooks.m_kDrivers.push_back(
-            DriverRecord{String(drivers[i].m_pName), drivers[i].m_uCaps, drivers[i].m_iControlPanelMode});
-}
-
-void ClearDrivers()
-{
-    TheHooks().m_bDrivers = false;
-    TheHooks().m_kDrivers.clear();
-}
-
-void SetResult(EOperation operation, i32 result)
-{
-    TheHooks().m_aResults[operation] = result;
-}
-
-void SetVersion(u32 version)
-{
-    TheHooks().m_uVersion = version;
-}
-
-void ClearResults()
-{
-    Hooks& hooks = TheHooks();
-    for (u32 i = 0; i < OP_COUNT; ++i) {
-        hooks.m_aResults[i] = RESULT_OK;
-        hooks.m_aCalls[i] = 0;
-    }
-    hooks.m_uVersion = VERSION;
-}
-
-u32 GetCallCount(EOperation operation)
-{
-    return TheHooks().m_aCalls[operation];
-}
-
-void SetClock(f64 (*clock)(void* user), void* user)
-{
-    TheHooks().m_pClock = clock;
-    TheHooks().m_pClockUser = user;
-}
-
 Settings GetSettings(System* system)
 {
     Settings settings{};
@@ -926,7 +735,7 @@ Settings GetSettings(System* system)
 
 u32 GetSourcesMade(System* system)
 {
-    return system && system->m_pState ? system->m_pState->m_uSourcesMade : 0;
+    return system && system->m_pState ? system->m_pState->m_pBackend->GetVoicesMade() : 0;
 }
 
 FileSystem GetFileSystem(System* system)
@@ -970,7 +779,7 @@ i32 System::getVersion(u32* version)
         return forced;
     if (!version)
         return RESULT_ERR_INVALID_PARAM;
-    *version = TheHooks().m_uVersion;
+    *version = HookedState::GetVersion();
     return RESULT_OK;
 }
 
@@ -1003,7 +812,7 @@ i32 System::getDriverCaps(i32 id, u32* caps, i32* minFrequency, i32* maxFrequenc
     Probe(*m_pState);
     if (id < 0 || static_cast<size_t>(id) >= m_pState->m_kDrivers.size())
         return RESULT_ERR_INVALID_PARAM;
-    const DriverRecord& driver = m_pState->m_kDrivers[id];
+    const Device& driver = m_pState->m_kDrivers[id];
     if (caps)
         *caps = driver.m_uCaps & CAPS_ALL;
     if (minFrequency)
@@ -1112,17 +921,16 @@ i32 System::init(i32, u32, void*)
             return RESULT_ERR_OUTPUT_INIT;
         const size_t driver = static_cast<size_t>(state.m_iDriver) < state.m_kDrivers.size()
                                   ? static_cast<size_t>(state.m_iDriver) : 0;
-        state.m_pDevice = alcOpenDevice(state.m_kDrivers[driver].m_strName.c_str());
-        if (!state.m_pDevice)
-            return RESULT_ERR_OUTPUT_INIT;
-        const ALCint attributes[] = {ALC_FREQUENCY, state.m_iSoftwareRate, 0};
-        state.m_pContext = alcCreateContext(state.m_pDevice, attributes);
-        if (!state.m_pContext || alcMakeContextCurrent(state.m_pContext) != ALC_TRUE) {
-            CloseDevice(state);
+        Backend* device = MakeOpenAlBackend();
+        if (!device->Open(state.m_kDrivers[driver].m_strName.c_str(), state.m_iSoftwareRate)) {
+            delete device;
             return RESULT_ERR_OUTPUT_INIT;
         }
-        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-        alDopplerFactor(state.m_fDoppler);
+        delete state.m_pBackend;
+        state.m_pBackend = device;
+        device->Set3DSettings(state.m_fDoppler, state.m_fDistanceFactor);
+    } else {
+        state.m_pBackend->Open(nullptr, state.m_iSoftwareRate);
     }
     state.m_bInitialized = true;
     state.m_dLastClock = Now();
@@ -1138,10 +946,7 @@ i32 System::set3DSettings(f32 dopplerScale, f32 distanceFactor, f32 rolloffScale
     m_pState->m_fDoppler = dopplerScale;
     m_pState->m_fDistanceFactor = distanceFactor;
     m_pState->m_fRolloff = rolloffScale;
-    if (PlaysOnDevice(*m_pState)) {
-        alDopplerFactor(dopplerScale);
-        alSpeedOfSound(343.3f * distanceFactor);
-    }
+    m_pState->m_pBackend->Set3DSettings(dopplerScale, distanceFactor);
     return RESULT_OK;
 }
 
@@ -1159,6 +964,7 @@ i32 EventSystem_Create(EventSystem** out)
     state->m_kSystem.m_pState = state;
     state->m_kEventSystem.m_pState = state;
     state->m_pMaster = NewCategory(String("master"), nullptr);
+    state->m_pBackend = MakeNullBackend(Vector_<Device>());
     *out = &state->m_kEventSystem;
     return RESULT_OK;
 }
@@ -1231,13 +1037,8 @@ i32 EventSystem::set3DListenerAttributes(i32 listener, const Vector* position, c
     for (u32 i = 0; i < 4; ++i)
         if (given[i])
             m_pState->m_kListener[i] = *given[i];
-    if (PlaysOnDevice(*m_pState)) {
-        const Vector* v = m_pState->m_kListener;
-        alListener3f(AL_POSITION, v[0].x, v[0].y, v[0].z);
-        alListener3f(AL_VELOCITY, v[1].x, v[1].y, v[1].z);
-        const ALfloat orientation[6] = {v[2].x, v[2].y, v[2].z, v[3].x, v[3].y, v[3].z};
-        alListenerfv(AL_ORIENTATION, orientation);
-    }
+    const Vector* v = m_pState->m_kListener;
+    m_pState->m_pBackend->SetListener(v[0], v[1], v[2], v[3]);
     return RESULT_OK;
 }
 
@@ -1279,7 +1080,7 @@ i32 EventSystem::update()
             instance->m_dElapsed += step * static_cast<f64>(mix.m_fPitch);
         if (!instance->m_bLoop && instance->m_dElapsed >= instance->m_dLength - 1e-9)
             ended.push_back(Ended{instance, instance->m_uSerial});
-        else if (instance->m_uSource && MixChanged(state, *instance, mix))
+        else if (instance->m_uVoice && MixChanged(state, *instance, mix))
             ApplyMix(state, *instance, mix);
     }
     for (const Ended& end : ended)
@@ -1356,6 +1157,7 @@ i32 EventSystem::release()
         state->m_kSounds.back()->release();
     unload();
     CloseDevice(*state);
+    delete state->m_pBackend;
     DeleteCategory(state->m_pMaster);
     delete state;
     return RESULT_OK;
@@ -1706,15 +1508,14 @@ i32 Event::start()
     instance.m_uStartSerial = ++state.m_uSerials;
     state.m_kPlaying.push_back(&instance);
     if (PlaysOnDevice(state) && HasSample(tmpl) && SampleOf(tmpl).m_uBuffer) {
-        instance.m_uSource = AcquireSource(state);
-        if (instance.m_uSource) {
+        instance.m_uVoice = state.m_pBackend->AcquireVoice();
+        if (instance.m_uVoice) {
             const ProjectEvent& definition = *tmpl.m_pDefinition;
-            alSourcei(instance.m_uSource, AL_BUFFER, static_cast<ALint>(SampleOf(tmpl).m_uBuffer));
-            alSourcei(instance.m_uSource, AL_LOOPING, definition.m_bLoop ? AL_TRUE : AL_FALSE);
-            alSourcef(instance.m_uSource, AL_REFERENCE_DISTANCE, definition.m_fMinDistance);
-            alSourcef(instance.m_uSource, AL_MAX_DISTANCE, definition.m_fMaxDistance);
-            alSourcef(instance.m_uSource, AL_SEC_OFFSET, static_cast<f32>(instance.m_dElapsed));
-            instance.m_bAlPaused = true;
+            state.m_pBackend->StartVoice(instance.m_uVoice,
+                                         VoiceStart{SampleOf(tmpl).m_uBuffer, definition.m_bLoop,
+                                                    definition.m_fMinDistance, definition.m_fMaxDistance,
+                                                    static_cast<f32>(instance.m_dElapsed)});
+            instance.m_bVoicePaused = true;
             instance.m_fAppliedGain = instance.m_fAppliedPitch = instance.m_fAppliedRolloff = -1.0f;
             ApplyToSource(state, instance);
         }
@@ -2081,8 +1882,13 @@ bool StreamPaused(const Channel& channel)
     return !channel.m_bPlaying || channel.m_bPaused || GroupPaused(channel.m_pGroup);
 }
 
+Backend& BackendOf(const Channel& channel)
+{
+    return *channel.m_pState->m_pBackend;
+}
+
 // The next buffer's frames from the ring, wrapping at its end.
-void FillStreamBuffer(Channel& channel, ALuint buffer)
+void FillStreamBuffer(Channel& channel, u32 buffer)
 {
     const Sound& sound = *channel.m_pSound;
     const u32 ring = RingFrames(sound), frameBytes = FrameBytes(sound);
@@ -2095,19 +1901,19 @@ void FillStreamBuffer(Channel& channel, ALuint buffer)
         done += run;
         channel.m_uFeedFrame = (channel.m_uFeedFrame + run) % ring;
     }
-    alBufferData(buffer, sound.m_uChannels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32, bytes.data(),
-                 static_cast<ALsizei>(bytes.size()), static_cast<ALsizei>(sound.m_uRate));
+    BackendOf(channel).FillBuffer(buffer, sound.m_uChannels, true, bytes.data(), static_cast<u32>(bytes.size()),
+                                  sound.m_uRate);
 }
 
 void QueueStream(Channel& channel)
 {
-    alSourceStop(channel.m_uSource);
-    alSourcei(channel.m_uSource, AL_BUFFER, 0);
+    Backend& backend = BackendOf(channel);
+    backend.ClearStream(channel.m_uSource);
     channel.m_uFeedFrame = channel.m_uStartFrame;
     channel.m_uPlayedFrames = 0;
-    for (ALuint buffer : channel.m_auBuffers) {
+    for (u32 buffer : channel.m_auBuffers) {
         FillStreamBuffer(channel, buffer);
-        alSourceQueueBuffers(channel.m_uSource, 1, &buffer);
+        backend.QueueBuffer(channel.m_uSource, buffer);
     }
 }
 
@@ -2116,18 +1922,18 @@ void ApplyStream(Channel& channel)
 {
     if (!channel.m_uSource || !channel.m_pSound)
         return;
-    alSourcef(channel.m_uSource, AL_GAIN, channel.m_bMute ? 0.0f : 1.0f);
-    alSourcef(channel.m_uSource, AL_PITCH, channel.m_fFrequency / static_cast<f32>(channel.m_pSound->m_uRate));
-    ALint playing = AL_STOPPED;
-    alGetSourcei(channel.m_uSource, AL_SOURCE_STATE, &playing);
+    Backend& backend = BackendOf(channel);
+    backend.SetVoiceMix(channel.m_uSource, channel.m_bMute ? 0.0f : 1.0f,
+                        channel.m_fFrequency / static_cast<f32>(channel.m_pSound->m_uRate), 1.0f);
+    const bool playing = backend.IsPlaying(channel.m_uSource);
     if (StreamPaused(channel)) {
-        if (playing == AL_PLAYING)
-            alSourcePause(channel.m_uSource);
-    } else if (playing != AL_PLAYING) {
+        if (playing)
+            backend.SetVoicePlaying(channel.m_uSource, false);
+    } else if (!playing) {
         if (channel.m_bStreamFresh)
             QueueStream(channel);
         channel.m_bStreamFresh = false;
-        alSourcePlay(channel.m_uSource);
+        backend.SetVoicePlaying(channel.m_uSource, true);
     }
 }
 
@@ -2145,16 +1951,26 @@ void FeedStream(Channel& channel)
 {
     if (!channel.m_uSource || !channel.m_pSound)
         return;
-    ALint processed = 0;
-    alGetSourcei(channel.m_uSource, AL_BUFFERS_PROCESSED, &processed);
-    for (; processed > 0; --processed) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(channel.m_uSource, 1, &buffer);
+    Backend& backend = BackendOf(channel);
+    while (const u32 buffer = backend.UnqueuePlayed(channel.m_uSource)) {
         channel.m_uPlayedFrames += channel.m_uBufferFrames;
         FillStreamBuffer(channel, buffer);
-        alSourceQueueBuffers(channel.m_uSource, 1, &buffer);
+        backend.QueueBuffer(channel.m_uSource, buffer);
     }
     ApplyStream(channel);
+}
+
+void EndStream(Channel& channel)
+{
+    if (!channel.m_uSource)
+        return;
+    Backend& backend = BackendOf(channel);
+    backend.DeleteStream(channel.m_uSource);
+    for (u32& buffer : channel.m_auBuffers) {
+        backend.DeleteBuffer(buffer);
+        buffer = 0;
+    }
+    channel.m_uSource = 0;
 }
 
 bool BeginStream(Channel& channel)
@@ -2162,42 +1978,25 @@ bool BeginStream(Channel& channel)
     const Sound& sound = *channel.m_pSound;
     // A twentieth of a second per buffer, never more than the ring.
     channel.m_uBufferFrames = std::max(1u, std::min(sound.m_uRate / 20, RingFrames(sound)));
-    alGetError();
-    alGenSources(1, &channel.m_uSource);
-    if (alGetError() != AL_NO_ERROR) {
-        channel.m_uSource = 0;
+    Backend& backend = BackendOf(channel);
+    channel.m_uSource = backend.MakeStream();
+    if (!channel.m_uSource)
         return false;
-    }
-    alGenBuffers(Channel::STREAM_BUFFERS, channel.m_auBuffers);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteSources(1, &channel.m_uSource);
-        channel.m_uSource = 0;
-        return false;
-    }
-    alSourcei(channel.m_uSource, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(channel.m_uSource, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    for (u32& buffer : channel.m_auBuffers)
+        if (!(buffer = backend.MakeBuffer())) {
+            EndStream(channel);
+            return false;
+        }
     StartStream(channel, 0);
     return true;
-}
-
-void EndStream(Channel& channel)
-{
-    if (!channel.m_uSource)
-        return;
-    alSourceStop(channel.m_uSource);
-    alSourcei(channel.m_uSource, AL_BUFFER, 0);
-    alDeleteSources(1, &channel.m_uSource);
-    alDeleteBuffers(Channel::STREAM_BUFFERS, channel.m_auBuffers);
-    channel.m_uSource = 0;
 }
 
 u32 StreamPosition(Channel& channel)
 {
     FeedStream(channel);
-    ALint offset = 0;
-    alGetSourcei(channel.m_uSource, AL_SAMPLE_OFFSET, &offset);
+    const u64 offset = BackendOf(channel).GetStreamOffset(channel.m_uSource);
     const u64 ring = RingFrames(*channel.m_pSound);
-    return static_cast<u32>((channel.m_uStartFrame + channel.m_uPlayedFrames + static_cast<u64>(offset)) % ring);
+    return static_cast<u32>((channel.m_uStartFrame + channel.m_uPlayedFrames + offset) % ring);
 }
 
 // The position runs on the system's clock while the channel plays unpaused, around the ring.

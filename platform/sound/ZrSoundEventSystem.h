@@ -1,13 +1,15 @@
 // ZrSoundEventSystem: the project's own sound event system over OpenAL Soft. The audio layer drives it through the
 // operations listed here (event system, low-level system, projects, groups, events and their instances, parameters,
 // categories, channel groups), named as that layer's tables name them. Projects are ".fev" XML files read through the
-// installed file callbacks; samples are WAV or Ogg Vorbis files named by the project. One OpenAL source plays each
-// started instance; without an output device (no-sound output, or no device that opens) instances run on the
-// system's clock: lengths, finishes and positions exist, nothing sounds. Main thread only, except the memory and file
+// installed file callbacks; samples are WAV or Ogg Vorbis files named by the project. The output is a backend
+// (ZrSoundBackend): OpenAL Soft's plays each started instance on a source of its pool; the null one (no-sound output,
+// the tests' stand-in drivers) sounds nothing. Instances always run on the system's clock: lengths, finishes and
+// positions exist without a device. Main thread only, except the memory and file
 // callbacks, which it calls from the thread that loads.
 #pragma once
 
 #include "platform/sound/ZrSoundMemory.h"
+#include "platform/sound/ZrSoundTestHooks.h"
 #include "platform/sound/ZrSoundTypes.h"
 
 namespace ZrSound
@@ -301,69 +303,4 @@ public:
     void* m_pUserData = nullptr;
 };
 
-// Test hooks: stand-in drivers and forced results, and the clock instances run on.
-namespace TestHooks
-{
-enum EOperation : u32
-{
-    OP_EVENTSYSTEM_CREATE,
-    OP_GET_SYSTEM_OBJECT,
-    OP_SET_CALLBACK,
-    OP_SET_FILE_SYSTEM,
-    OP_GET_VERSION,
-    OP_GET_NUM_DRIVERS,
-    OP_GET_DRIVER_INFO,
-    OP_GET_DRIVER_CAPS,
-    OP_SET_OUTPUT,
-    OP_SET_DRIVER,
-    OP_SET_SPEAKER_MODE,
-    OP_SET_DSP_BUFFER_SIZE,
-    OP_SET_SOFTWARE_FORMAT,
-    OP_EVENTSYSTEM_INIT,
-    OP_SYSTEM_INIT,
-    OP_SET_3D_SETTINGS,
-    OP_COUNT,
-};
-
-struct Driver
-{
-    const char* m_pName;
-    u32 m_uCaps;
-    i32 m_iControlPanelMode;
-};
-
-// Replaces the probed devices of systems created later by these (copied); they play on the clock, not a device.
-void SetDrivers(const Driver* drivers, u32 count);
-void ClearDrivers();
-// Every later call of the operation answers the result (RESULT_OK clears it).
-void SetResult(EOperation operation, i32 result);
-void SetVersion(u32 version);
-// Forgets forced results and the version, zeroes the call counts.
-void ClearResults();
-u32 GetCallCount(EOperation operation);
-// Seconds for the instances' timing; null restores the monotonic clock.
-void SetClock(f64 (*clock)(void* user), void* user);
-// The system's last settings, for tests: the driver and speaker mode init used, the DSP buffer and software rate.
-struct Settings
-{
-    i32 m_iDriver;
-    i32 m_iSpeakerMode;
-    u32 m_uDspBufferLength;
-    i32 m_iDspBufferCount;
-    i32 m_iSoftwareRate;
-    bool m_bInitialized;
-};
-Settings GetSettings(System* system);
-// The four file callbacks the system reads through, as installed; all null before setFileSystem.
-struct FileSystem
-{
-    FileOpen m_pOpen;
-    FileClose m_pClose;
-    FileRead m_pRead;
-    FileSeek m_pSeek;
-};
-FileSystem GetFileSystem(System* system);
-// OpenAL sources the system has made: instances take ended instances' sources before making one.
-u32 GetSourcesMade(System* system);
-} // namespace TestHooks
 } // namespace ZrSound
