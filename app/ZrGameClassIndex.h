@@ -374,4 +374,10 @@ enum EGameClassIndex : u32
     // The base cylinder marker and its colour record (world).
     CLASS_INDEX_ZrBaseCylinderEntity = 0x0699,
     CLASS_INDEX_ZrEntityColourComponent = 0x069A,
+    // The supporters' AI (ai) and the car park's barrier (world).
+    CLASS_INDEX_ZrSupporterAiComponent = 0x06B0,
+    CLASS_INDEX_ZrCheckpointBarrierEntity = 0x06B1,
+    // The club world's interactions (world).
+    CLASS_INDEX_ZrInteraction = 0x06B2,
+    CLASS_INDEX_ZrInteraction_InteractionEntityData = 0x06B3,
 };

@@ -1,12 +1,14 @@
-// ZrStaffEntities tests: each staff member's name, groups, gender and coach type, and the AI and animation classes
-// the post-creation makes for it.
+// ZrStaffEntities tests: each staff member's (and a supporter's) name, groups, gender and coach type, and the AI and
+// animation classes the post-creation makes for it.
 #include "world/ZrStaffEntities.h"
 
 #include "ai/ZrStaffAiComponents.h"
 #include "animation/ZrPlayerAnimationComponent.h"
+#include "career/entities/ZrNonplayerDataComponent.h"
 #include "engine/main/EnSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "world/ZrPeopleEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,8 @@ TEST(StaffEntitiesTest, EachMemberHasItsNameGroupsAndComponentClasses)
          ZrPersonAiComponent::GetStaticRtti(), ZrPersonAnimationComponent::GetStaticRtti(), true},
         {new ZrDjEntity(), "", Labels({"Agent", "People", "Men"}), ZrDjAiComponent::GetStaticRtti(),
          ZrPersonAnimationComponent::GetStaticRtti(), false},
+        {new ZrSupporterEntity(), "Supporter", Labels({"Agent", "People", "Men", "Supporters"}),
+         ZrSupporterAiComponent::GetStaticRtti(), ZrPersonAnimationComponent::GetStaticRtti(), false},
     };
     for (const Row& row : rows) {
         ZrPersonEntity* person = row.m_kPerson.Get();
@@ -71,4 +75,9 @@ TEST(StaffEntitiesTest, EachMemberHasItsNameGroupsAndComponentClasses)
     }
     EXPECT_EQ(static_cast<ZrCoachEntity*>(rows[0].m_kPerson.Get())->GetCoachType(), 0u);
     EXPECT_EQ(static_cast<ZrCoachEntity*>(rows[1].m_kPerson.Get())->GetCoachType(), 4u);
+    // A supporter's data is a nonplayer's.
+    auto* supporter = static_cast<ZrSupporterEntity*>(rows[5].m_kPerson.Get());
+    ASSERT_NE(supporter->GetNonplayerDataComponent(), nullptr);
+    EXPECT_EQ(static_cast<ZrEntityComponent*>(supporter->GetNonplayerDataComponent()), supporter->GetDataSlot());
+    EXPECT_EQ(supporter->GetDataComponent(), nullptr) << "no person data component";
 }
