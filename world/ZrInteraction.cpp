@@ -17,6 +17,7 @@
 #include "core/ZrString.h"
 #include "core/ZrXmlNode.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"

@@ -103,6 +103,22 @@ TEST_F(InteractionTest, DefinitionsKeepTheFirstOfANameAndTheLastStepOfAName)
     EXPECT_FLOAT_EQ(bench->m_fInteractionDistance, -1.0f);
 }
 
+// The game's own definitions: a chat, a question to the manager, a group at a bench and a meeting at target volumes.
+TEST_F(InteractionTest, TheGamesDefinitionsReadWhole)
+{
+    ZrInteractionDefinitions definitions;
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(definitions.LoadFolder(ZrPath(ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay"))));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Invalid"), 0u);
+    EXPECT_EQ(definitions.GetCount(), 4u);
+    for (const char* name : {"Chat", "QuestionToManager", "BenchGroup", "MeetingPoint"})
+        EXPECT_TRUE(definitions.Find(ZrLabel8(name))) << name;
+    const ZrInteractionDefinition* chat = definitions.Find(ZrLabel8("Chat"));
+    ASSERT_TRUE(chat && chat->FindStep(ZrLabel8("Startup")));
+    EXPECT_EQ(chat->FindStep(ZrLabel8("Startup"))->size(), 2u);
+    EXPECT_EQ(definitions.Find(ZrLabel8("MeetingPoint"))->m_kTargetTag, ZrLabel8("MeetingPoint"));
+}
+
 TEST_F(InteractionTest, ParticipantsTakeTheirStatusRolesAndReceiverIndices)
 {
     ZrInteractionDefinition definition;
