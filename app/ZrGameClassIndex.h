@@ -380,4 +380,7 @@ enum EGameClassIndex : u32
     // The club world's interactions (world).
     CLASS_INDEX_ZrInteraction = 0x06B2,
     CLASS_INDEX_ZrInteraction_InteractionEntityData = 0x06B3,
+    // The chickens' AI and the portraits people carry (world).
+    CLASS_INDEX_ZrChickenAiComponent = 0x06B4,
+    CLASS_INDEX_ZrPortraitComponent = 0x06B5,
 };
