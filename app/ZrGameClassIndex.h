@@ -380,6 +380,8 @@ enum EGameClassIndex : u32
     // The club world's interactions (world).
     CLASS_INDEX_ZrInteraction = 0x06B2,
     CLASS_INDEX_ZrInteraction_InteractionEntityData = 0x06B3,
+    CLASS_INDEX_ZrInteractionAiAgentFinder = 0x06B6,
+    CLASS_INDEX_ZrInteractionAiAgentFinder_Query = 0x06B7,
     // The chickens' AI and the portraits people carry (world).
     CLASS_INDEX_ZrChickenAiComponent = 0x06B4,
     CLASS_INDEX_ZrPortraitComponent = 0x06B5,

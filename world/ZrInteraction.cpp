@@ -105,6 +105,14 @@ ZrVec3 Minus(const ZrVec3& a, const ZrVec3& b)
     return ZrVec3(a.m_fX - b.m_fX, a.m_fY - b.m_fY, a.m_fZ - b.m_fZ);
 }
 
+void BuildReceiversQuery(ZrRttiGenericClass* type)
+{
+    using Q = ZrInteractionAiAgentFinder::Query;
+    ZrRttiRegisterConstructor<Q, ZrAiAgentEntity*, ZrLabel8>(type);
+    ZrRttiRegisterMethod<Q, &Q::SetNumReceivers>(type, "SetNumReceivers");
+    ZrRttiRegisterMethod<Q, &Q::SetReceiversBounds>(type, "SetReceiversBounds");
+}
+
 f32 Length(const ZrVec3& v)
 {
     return std::sqrt(v.m_fX * v.m_fX + v.m_fY * v.m_fY + v.m_fZ * v.m_fZ);
@@ -133,6 +141,11 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrInteraction::InteractionEntityData, "ZrInteractio
                              BuildEntityData)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrInteraction, "ZrInteraction", ZrObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrInteraction, 6,
                              BuildInteraction)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrInteractionAiAgentFinder, "ZrInteractionAiAgentFinder", ZrAiAgentFinder, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrInteractionAiAgentFinder, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrInteractionAiAgentFinder::Query, "ZrInteractionAiAgentFinder::Query",
+                             ZrObjectFinder::Query, RTTI_MODULE_GAME, CLASS_INDEX_ZrInteractionAiAgentFinder_Query, 6,
+                             BuildReceiversQuery)
 
 //-----------------------------------------------------------------------------
 // Definitions and their loader

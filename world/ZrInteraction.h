@@ -3,7 +3,7 @@
 // sends them, and the meeting points it computes around one participant or at tagged target volumes.
 // ZrInteractionDefinitions: the interaction kinds read from the gameplay scripts folder's XML files.
 //
-// Index: definitions and their loader, the interaction.
+// Index: definitions and their loader, the interaction, the receivers' query.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -14,6 +14,7 @@
 #include "platform/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 #include "app/ZrObject.h"
+#include "world/ZrAiAgentFinder.h"
 
 #include <map>
 #include <vector>
@@ -206,4 +207,36 @@ private:
     std::map<u32, InteractionEntityData> m_kParticipants;
     std::vector<InteractionEntityData*> m_kOrder;
     bool m_bStarted = false;
+};
+
+//-----------------------------------------------------------------------------
+// The receivers' query
+//-----------------------------------------------------------------------------
+
+class ZrInteractionAiAgentFinder : public ZrAiAgentFinder
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Who may receive an interaction of the name from the initiator: the agent finder's filters and sort over the
+    // candidates, with the number of receivers wanted. Without a bound set, exactly one receiver.
+    class Query : public ZrObjectFinder::Query
+    {
+    public:
+        Query() = default;
+        Query(ZrAiAgentEntity* initiator, ZrLabel8 interaction) : m_pInitiator(initiator), m_kInteraction(interaction) {}
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        void SetNumReceivers(u32 count) { m_uMinimum = m_uMaximum = count; }
+        void SetReceiversBounds(u32 minimum, u32 maximum)
+        {
+            m_uMinimum = minimum;
+            m_uMaximum = maximum;
+        }
+
+        ZrAiAgentEntity* m_pInitiator = nullptr; // not counted
+        ZrLabel8 m_kInteraction;
+        u32 m_uMinimum = 1;
+        u32 m_uMaximum = 1;
+    };
 };

@@ -247,3 +247,21 @@ TEST_F(InteractionTest, AroundTheInitiatorHeKeepsHisPositionAndWithoutPathsTheOt
     nobody->AddInitiator(coach.Get());
     EXPECT_FALSE(nobody->Prepare(0.0f)) << "no position entity";
 }
+
+// The receivers' query: one receiver unless told; a count sets both bounds.
+TEST_F(InteractionTest, TheReceiversQueryWantsOneReceiverUnlessTold)
+{
+    ZrRefPtr<ZrAiAgentEntity> coach = Agent("Coach");
+    ZrRefPtr<ZrInteractionAiAgentFinder::Query> query(
+        new ZrInteractionAiAgentFinder::Query(coach.Get(), ZrLabel8("Chat")));
+    EXPECT_EQ(query->m_uMinimum, 1u);
+    EXPECT_EQ(query->m_uMaximum, 1u);
+    query->SetReceiversBounds(2, 3);
+    EXPECT_EQ(query->m_uMinimum, 2u);
+    EXPECT_EQ(query->m_uMaximum, 3u);
+    query->SetNumReceivers(4);
+    EXPECT_EQ(query->m_uMinimum, 4u);
+    EXPECT_EQ(query->m_uMaximum, 4u);
+    EXPECT_EQ(query->m_pInitiator, coach.Get());
+    EXPECT_EQ(query->m_kInteraction, ZrLabel8("Chat"));
+}
