@@ -385,4 +385,6 @@ enum EGameClassIndex : u32
     // The chickens' AI and the portraits people carry (world).
     CLASS_INDEX_ZrChickenAiComponent = 0x06B4,
     CLASS_INDEX_ZrPortraitComponent = 0x06B5,
+    // The press conference's cameraman (world).
+    CLASS_INDEX_ZrJournalistAnimationComponent = 0x06B8,
 };
