@@ -54,3 +54,46 @@ void ZrHumanMeshCollection::GenerationCode::SetValue(u8* bytes, u32 size, u32 of
             bytes[bit >> 3] &= static_cast<u8>(~mask);
     }
 }
+
+namespace
+{
+// The value of a hexadecimal digit of either case, or -1.
+i32 HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+} // namespace
+
+ZrString8 ZrHumanMeshCollection::GenerationCodeToText(const u8* code, u32 size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    ZrString8 text(2 + 2 * size);
+    text.Append("0x");
+    for (u32 i = 0; i < size; ++i) {
+        text.AppendChar(digits[code[i] >> 4]);
+        text.AppendChar(digits[code[i] & 15]);
+    }
+    return text;
+}
+
+bool ZrHumanMeshCollection::GenerationCodeFromText(const ZrStringBase8& text, u8* code, u32 size)
+{
+    // Only the exact length is parsed, so a text never writes past the block.
+    if (static_cast<u64>(text.Length()) != 2 + 2 * static_cast<u64>(size) || text.m_pText[0] != '0' ||
+        text.m_pText[1] != 'x')
+        return false;
+    for (u32 i = 0; i < size; ++i) {
+        const i32 high = HexDigit(text.m_pText[2 + 2 * i]);
+        const i32 low = HexDigit(text.m_pText[3 + 2 * i]);
+        if (high < 0 || low < 0)
+            return false;
+        code[i] = static_cast<u8>(high * 16 + low);
+    }
+    return true;
+}

@@ -3,6 +3,7 @@
 // reads and writes with; the collection itself grows with the scene objects' mesh collections.
 #pragma once
 
+#include "core/ZrString.h"
 #include "rtti/ZrRttiObject.h"
 
 #include <cstring>
@@ -10,6 +11,13 @@
 class ZrHumanMeshCollection
 {
 public:
+    // The text form of a code of size bytes: "0x" and two upper-case hexadecimal digits per byte, in byte order.
+    static ZrString8 GenerationCodeToText(const u8* code, u32 size);
+    // Parses exactly 2 + 2 * size characters beginning "0x" (lower-case x), each pair hexadecimal in either case.
+    // False without a log line (the caller reports it to its stream) on any other text; bytes before a bad pair
+    // are already written.
+    static bool GenerationCodeFromText(const ZrStringBase8& text, u8* code, u32 size);
+
     // A fixed block read as a bit string: bit k is bit (7 - k mod 8) of byte k / 8, each field most significant bit
     // first, so a 16-bit field on a byte boundary is stored high byte first.
     class GenerationCode : public ZrRttiObject

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 class GenerationCodeTest : public testing::Test
@@ -68,4 +70,73 @@ TEST_F(GenerationCodeTest, TheHeadDataIsBytes82To89HighFirst)
     code.m_auData[81] = 0xFF;
     code.m_auData[90] = 0xFF;
     EXPECT_EQ(code.GetHeadData(), 0x1122334455667788ull);
+}
+
+TEST_F(GenerationCodeTest, TheTextFormIsExactlyZeroXAndTwoUpperCaseDigitsPerByte)
+{
+    ZrHumanMeshCollection::GenerationCode code;
+    for (u32 i = 0; i < ZrHumanMeshCollection::GenerationCode::BYTES; ++i)
+        code.m_auData[i] = static_cast<u8>(i * 37 + 5);
+    code.m_auData[0] = 0x0A;
+    code.m_auData[1] = 0xBF;
+    const ZrString8 text = ZrHumanMeshCollection::GenerationCodeToText(code.m_auData, 100);
+    ASSERT_EQ(text.Length(), 202u);
+    EXPECT_EQ(std::string(text.CStr(), 6), "0x0ABF");
+    ZrHumanMeshCollection::GenerationCode back;
+    EXPECT_TRUE(ZrHumanMeshCollection::GenerationCodeFromText(text, back.m_auData, 100));
+    EXPECT_TRUE(back == code);
+
+    // Either letter case is read; the 50-byte codes share the form.
+    std::string lower = "0x" + std::string(100, 'f');
+    lower[2] = 'a';
+    lower[3] = 'B';
+    u8 small[50] = {};
+    EXPECT_TRUE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8(lower.c_str()), small, 50));
+    EXPECT_EQ(small[0], 0xAB);
+    EXPECT_EQ(small[49], 0xFF);
+    EXPECT_EQ(ZrHumanMeshCollection::GenerationCodeToText(small, 50).Length(), 102u);
+}
+
+TEST_F(GenerationCodeTest, CodeTextsOfAnotherLengthOrPrefixOrBadDigitsAreRefused)
+{
+    const std::string good = "0x" + std::string(200, '1');
+    struct Case
+    {
+        const char* m_szWhat;
+        std::string m_strText;
+    };
+    std::string badPair = good;
+    badPair[2 + 2 * 7 + 1] = 'g';
+    std::string signedPair = good;
+    signedPair[4] = '-';
+    std::string blankPair = good;
+    blankPair[4] = ' ';
+    const Case cases[] = {
+        {"201 characters", good.substr(0, 201)},
+        {"203 characters", good + "1"},
+        {"upper-case X", "0X" + good.substr(2)},
+        {"no prefix", "11" + good.substr(2)},
+        {"empty", ""},
+        {"prefix only", "0x"},
+        {"bad digit in byte 7", badPair},
+        {"sign in byte 1", signedPair},
+        {"blank in byte 1", blankPair},
+    };
+    for (const Case& c : cases) {
+        ZrHumanMeshCollection::GenerationCode code;
+        EXPECT_FALSE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8(c.m_strText.c_str()), code.m_auData, 100))
+            << c.m_szWhat;
+        if (std::string(c.m_szWhat) == "bad digit in byte 7") {
+            // The bytes before the bad pair are written, the rest left.
+            EXPECT_EQ(code.m_auData[6], 0x11);
+            EXPECT_EQ(code.m_auData[7], 0x00);
+        }
+    }
+    // The length check alone keeps a long text from writing past a short block.
+    u8 guard[4] = {0, 0, 0x5A, 0x5A};
+    EXPECT_FALSE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8("0x112233"), guard, 2));
+    EXPECT_EQ(guard[2], 0x5A);
+    EXPECT_TRUE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8("0x1122"), guard, 2));
+    EXPECT_EQ(guard[0], 0x11);
+    EXPECT_EQ(guard[2], 0x5A);
 }
