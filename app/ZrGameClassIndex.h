@@ -387,4 +387,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPortraitComponent = 0x06B5,
     // The press conference's cameraman (world).
     CLASS_INDEX_ZrJournalistAnimationComponent = 0x06B8,
+    // The person's mesh collection descriptor (world).
+    CLASS_INDEX_ZrHumanMeshCollection_Descriptor = 0x06C0,
 };

@@ -3,11 +3,15 @@
 #include "world/ZrHumanMeshCollection.h"
 #include "world/ZrPlayerMeshCollection.h"
 
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -17,6 +21,31 @@ class GenerationCodeTest : public testing::Test
 protected:
     void SetUp() override { ZrStartObjectModelForTests(); }
 };
+
+using HumanDescriptor = ZrHumanMeshCollection::Descriptor;
+
+// Null when the load fails; the stream keeps its message.
+ZrRefPtr<HumanDescriptor> LoadHuman(ZrGameStream& stream, const std::string& xml)
+{
+    ZrRefPtr<ZrXmlNode> node =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
+    if (!node)
+        return ZrRefPtr<HumanDescriptor>();
+    ZrRefPtr<HumanDescriptor> descriptor(new HumanDescriptor);
+    stream.PushLoadNode(node.Get());
+    const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
+    stream.PopLoadNode();
+    return loaded ? descriptor : ZrRefPtr<HumanDescriptor>();
+}
+
+std::string CodeText(u8 first)
+{
+    u8 bytes[100] = {};
+    bytes[0] = first;
+    bytes[99] = 0x7E;
+    const ZrString8 text = ZrHumanMeshCollection::GenerationCodeToText(bytes, 100);
+    return std::string(text.CStr(), text.Length());
+}
 } // namespace
 
 TEST_F(GenerationCodeTest, FieldsAreReadMostSignificantBitFirst)
@@ -139,4 +168,80 @@ TEST_F(GenerationCodeTest, CodeTextsOfAnotherLengthOrPrefixOrBadDigitsAreRefused
     EXPECT_TRUE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8("0x1122"), guard, 2));
     EXPECT_EQ(guard[0], 0x11);
     EXPECT_EQ(guard[2], 0x5A);
+}
+
+TEST_F(GenerationCodeTest, AHumanDescriptorReadsItsAttributesAndSavesOnlyWhatWasGiven)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    const std::string xml = "<meshes script=\"Scripts/Meshes/Person.lua\" function=\"Build\" generation_code=\"" +
+                            CodeText(0xC3) + "\" lod_min=\"1\" lod_max=\"2\"/>";
+    ZrRefPtr<HumanDescriptor> descriptor = LoadHuman(stream, xml);
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    EXPECT_EQ(descriptor->m_uGiven, 31u);
+    EXPECT_EQ(descriptor->GetLodMin(), 1);
+    EXPECT_EQ(descriptor->GetLodMax(), 2);
+    EXPECT_STREQ(descriptor->m_strFunction.CStr(), "Build");
+    EXPECT_EQ(descriptor->GetGenerationCode()->m_auData[0], 0xC3);
+    EXPECT_EQ(descriptor->GetGenerationCode()->m_auData[99], 0x7E);
+    // The script's code is the descriptor's own.
+    descriptor->GetGenerationCode()->SetValueToBuffer(0, 8, 0x11);
+    EXPECT_EQ(descriptor->m_kGenerationCode.m_auData[0], 0x11);
+
+    ZrGameStream saving(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"meshes"));
+    saving.PushSaveNode(out.Get());
+    ASSERT_TRUE(descriptor->StreamSaveAttributes(saving)) << saving.GetLastErrorMessage().CStr();
+    saving.PopSaveNode();
+    ZrGameStream again(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    again.PushLoadNode(out.Get());
+    ZrRefPtr<HumanDescriptor> reloaded(new HumanDescriptor);
+    ASSERT_TRUE(reloaded->StreamLoadAttributes(again)) << again.GetLastErrorMessage().CStr();
+    again.PopLoadNode();
+    EXPECT_EQ(reloaded->m_uGiven, 31u);
+    EXPECT_TRUE(reloaded->m_kGenerationCode == descriptor->m_kGenerationCode);
+    EXPECT_EQ(reloaded->GetLodMin(), 1);
+    EXPECT_EQ(reloaded->GetLodMax(), 2);
+    EXPECT_STREQ(reloaded->m_strFunction.CStr(), "Build");
+    EXPECT_TRUE(reloaded->m_kScriptPath == descriptor->m_kScriptPath);
+
+    // Nothing given: the defaults, and a save writing none of the five attributes.
+    ZrGameStream bare(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<HumanDescriptor> plain = LoadHuman(bare, "<meshes function=\"Build\"/>");
+    ASSERT_TRUE(plain) << bare.GetLastErrorMessage().CStr();
+    EXPECT_EQ(plain->m_uGiven, 0u);
+    EXPECT_TRUE(plain->m_strFunction.IsEmpty());
+    EXPECT_EQ(plain->GetLodMin(), 0);
+    EXPECT_EQ(plain->GetLodMax(), 3);
+    ZrGameStream savingPlain(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> empty = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"meshes"));
+    savingPlain.PushSaveNode(empty.Get());
+    ASSERT_TRUE(plain->StreamSaveAttributes(savingPlain));
+    savingPlain.PopSaveNode();
+    for (const char16_t* name : {u"script", u"function", u"generation_code", u"lod_min", u"lod_max"})
+        EXPECT_FALSE(empty->HasAttribute(ZrConstString16(name))) << ZrToUtf8(ZrString16(name)).CStr();
+
+    plain->SetLodsRange(2, 5);
+    EXPECT_EQ(plain->m_uGiven, 24u);
+    EXPECT_EQ(plain->GetLodMax(), 5);
+}
+
+TEST_F(GenerationCodeTest, AHumanDescriptorRefusesBadAttributesWithTheirMessages)
+{
+    const struct
+    {
+        std::string m_strXml;
+        const char* m_pMessage;
+    } cases[] = {
+        {"<meshes generation_code=\"" + CodeText(1).substr(0, 201) + "\"/>", "Cannot parse the generation code"},
+        {"<meshes generation_code=\"0X" + CodeText(1).substr(2) + "\"/>", "Cannot parse the generation code"},
+        {"<meshes lod_min=\"low\"/>", "Cannot parse the lod min"},
+        {"<meshes lod_max=\"\"/>", "Cannot parse the lod max"},
+        {"<meshes script=\"Scripts/Meshes/Person.lua\"/>", "function"},
+    };
+    for (const auto& c : cases) {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        EXPECT_FALSE(LoadHuman(stream, c.m_strXml)) << c.m_strXml;
+        EXPECT_NE(std::strstr(stream.GetLastErrorMessage().CStr(), c.m_pMessage), nullptr)
+            << c.m_strXml << ": " << stream.GetLastErrorMessage().CStr();
+    }
 }
