@@ -2,6 +2,7 @@
 // the first definition of a name winning, the failures that keep what was read), the queries on them and the
 // creation functions the set-ups name.
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomapAttributesMap.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
@@ -141,11 +142,71 @@ TEST_F(AgentSetupTest, ASetupsCreationFunctionIsCalledWithTheSetupAndTheManager)
         {"Nobody", false, "No agent set-up of label"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(manager->CreateAgent(ZrLabel8(c.m_pSetup), 7, nullptr), c.m_bMade) << c.m_pSetup;
-        if (c.m_pLine)
+        ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+        attributes->SetAttributeNumber(ZrAiAgentSetupManager::GetPlayerDataAttributeName(), 7.0f);
+        EXPECT_EQ(manager->CreateAndAttachAiAgentBySetup(ZrLabel8(c.m_pSetup), attributes.Get(), nullptr), c.m_bMade)
+            << c.m_pSetup;
+        if (c.m_pLine) {
             EXPECT_EQ(CountLogged(ZrLogger::ERROR, c.m_pLine), 1) << c.m_pSetup;
+        }
     }
     EXPECT_EQ(manager->GetResolvedEvents(), std::vector<ZrLabel8>{ZrLabel8("Scripted")});
     ASSERT_EQ(manager->GetAgentRequests().size(), 7u);
     EXPECT_EQ(manager->GetAgentRequests()[0].m_uPlayerData, 7u);
+}
+
+// A set-up's "Attribute" entries are its creation attributes; each agent gets a copy under the name his set-up's
+// base name gives him ("Base", "Base2", ...), kept in his record; a template's copy takes its own map.
+TEST_F(AgentSetupTest, EachAgentsRecordKeepsHisCreationAttributesUnderHisGeneratedName)
+{
+    Write("SetupsAttributes", "A.xml",
+          "<Setup Name=\"Walker\"><Creation><BaseName Name=\"Walker\"/>"
+          "<Attribute Type=\"Number\" Speed=\"1.5\" Laps=\"3\"/><Attribute Type=\"Label\" Mood=\"Calm\"/>"
+          "<Attribute Type=\"Bool\" Tired=\"true\"/><Attribute Type=\"String\" Greeting=\"Hello\"/>"
+          "</Creation></Setup>"
+          "<Setup Template=\"Walker\" Name=\"Runner\"><Creation>"
+          "<Attribute Type=\"Number\" Speed=\"4\"/></Creation></Setup>"
+          "<Setup Name=\"Nameless\"><Creation/></Setup>");
+    ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    EXPECT_TRUE(manager->LoadSetups(ZrPath(u"SetupsAttributes")));
+    EXPECT_EQ(manager->InstantiateSetupCreationAttributes(ZrLabel8("Nobody")), nullptr);
+    ZrRefPtr<ZrGomapAttributesMap> walker(manager->InstantiateSetupCreationAttributes(ZrLabel8("Walker")));
+    ASSERT_TRUE(walker);
+    EXPECT_FLOAT_EQ(walker->GetAttributeNumber(ZrLabel8("Speed")), 1.5f);
+    EXPECT_FLOAT_EQ(walker->GetAttributeNumber(ZrLabel8("Laps")), 3.0f);
+    EXPECT_EQ(walker->GetAttributeLabel(ZrLabel8("Mood")), ZrLabel8("Calm"));
+    EXPECT_TRUE(walker->GetAttributeBool(ZrLabel8("Tired")));
+    EXPECT_EQ(std::string(walker->GetAttributeString(ZrLabel8("Greeting")).CStr()), "Hello");
+    ZrRefPtr<ZrGomapAttributesMap> runner(manager->InstantiateSetupCreationAttributes(ZrLabel8("Runner")));
+    ASSERT_TRUE(runner);
+    EXPECT_FLOAT_EQ(runner->GetAttributeNumber(ZrLabel8("Speed")), 4.0f);
+    EXPECT_EQ(runner->GetAttributeLabel(ZrLabel8("Mood")), ZrLabel8("Calm")) << "the template's entries";
+    EXPECT_FLOAT_EQ(manager->FindSetup(ZrLabel8("Walker"))->m_kCreationAttributes->GetAttributeNumber(ZrLabel8("Speed")),
+                    1.5f)
+        << "the template's own map is untouched";
+
+    // The instantiated copy is the agent's; the set-up's map stays as read.
+    walker->SetAttributeNumber(ZrLabel8("Speed"), 2.0f);
+    EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Walker"), walker.Get(), nullptr));
+    EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Walker"), nullptr, nullptr));
+    ZrRefPtr<ZrGomapAttributesMap> named(new ZrGomapAttributesMap());
+    named->SetAttributeString(ZrLabel8("AgentName"), ZrString8("Guest"));
+    EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Nameless"), named.Get(), nullptr));
+    EXPECT_EQ(manager->GetAgentCreationAttributes(ZrLabel8("Walker")), walker.Get()) << "shared, not copied";
+    EXPECT_FLOAT_EQ(manager->GetAgentCreationAttributes(ZrLabel8("Walker"))->GetAttributeNumber(ZrLabel8("Speed")),
+                    2.0f);
+    ASSERT_TRUE(manager->GetAgentCreationAttributes(ZrLabel8("Walker2")));
+    EXPECT_EQ(std::string(manager->GetAgentCreationAttributes(ZrLabel8("Walker2"))
+                              ->GetAttributeString(ZrLabel8("AgentName"))
+                              .CStr()),
+              "Walker2");
+    EXPECT_EQ(manager->GetAiAgentSetupLabel(ZrLabel8("Guest")), ZrLabel8("Nameless")) << "the caller's name";
+    EXPECT_EQ(manager->GetAiAgentSetupLabel(ZrLabel8("Walker3")), ZrLabel8());
+    EXPECT_EQ(manager->GetAgentCreationAttributes(ZrLabel8("Walker3")), nullptr);
+    EXPECT_EQ(std::string(manager->GenerateSetupEntityName(ZrLabel8("Nameless")).CStr()), "");
+
+    // A thousand names of one base, then "InvalidName".
+    for (u32 i = 3; i <= 1000; ++i)
+        manager->GenerateAgentName(ZrConstString8("Walker"));
+    EXPECT_EQ(std::string(manager->GenerateAgentName(ZrConstString8("Walker")).CStr()), "InvalidName");
 }

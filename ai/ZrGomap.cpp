@@ -34,6 +34,12 @@ void ZrGomapGoalModifiers::AddModifier(ZrLabel8 goal, ZrTimedModifier* modifier,
     FindOrAdd(goal).m_kModifiers.Add(modifier, replace);
 }
 
+void ZrGomapGoalModifiers::AddModifierToAllGoals(ZrTimedModifier* modifier)
+{
+    for (Goal& goal : m_kGoals)
+        goal.m_kModifiers.Add(modifier, false);
+}
+
 bool ZrGomapGoalModifiers::RemoveModifier(ZrLabel8 goal, ZrLabel8 name)
 {
     return FindOrAdd(goal).m_kModifiers.RemoveByName(name);
@@ -107,8 +113,45 @@ void ZrGomap::Start(const ZrObject* owner, f32 time, ZrLabel8 behaviour)
     m_bStarted = true;
 }
 
+void ZrGomap::PushBehaviour(ZrLabel8 behaviour, u32 actionResult)
+{
+    if (HasBehaviour())
+        m_kBehavioursBelow.push_back(m_kBehaviour);
+    m_kBehaviour = behaviour;
+    m_uLastActionResult = actionResult;
+}
+
+void ZrGomap::PopBehaviour(u32 actionResult)
+{
+    m_uLastActionResult = actionResult;
+    if (m_kBehavioursBelow.empty()) {
+        m_kBehaviour = ZrLabel8();
+        return;
+    }
+    m_kBehaviour = m_kBehavioursBelow.back();
+    m_kBehavioursBelow.pop_back();
+}
+
+void ZrGomap::PushSchedule(ZrLabel8 schedule)
+{
+    if (m_kSchedule != ZrLabel8())
+        m_kSchedulesBelow.push_back(m_kSchedule);
+    m_kSchedule = schedule;
+}
+
+void ZrGomap::PopSchedule()
+{
+    if (m_kSchedulesBelow.empty()) {
+        m_kSchedule = ZrLabel8();
+        return;
+    }
+    m_kSchedule = m_kSchedulesBelow.back();
+    m_kSchedulesBelow.pop_back();
+}
+
 void ZrGomap::Initialise(const ZrDate& date, const ZrObject* owner, f32 time, ZrLabel8 behaviour)
 {
+    m_kBehavioursBelow.clear();
     m_kInitialiseDate = date;
     m_fInitialiseTime = time;
     m_pOwner = owner;

@@ -34,6 +34,8 @@ public:
     void RemoveAllGoalModifiers(ZrLabel8 goal);
     bool RemoveModifierFromAllGoals(ZrLabel8 name);
     bool RemoveModifierGroupFromAllGoals(ZrLabel8 group);
+    // To every goal that has an entry (none when there are no goals).
+    void AddModifierToAllGoals(ZrTimedModifier* modifier);
     void Clear() { m_kGoals.clear(); }
     void ConsumeAll(f32 time);
     // The value through the goal's list; unchanged without one.
@@ -87,10 +89,20 @@ public:
     void SetName(const ZrString8& name) { m_strName = name; }
     const ZrString8& GetName() const { return m_strName; }
 
+    // The behaviour stack: its top is the current behaviour; Set replaces the top. Push and Pop hand the current
+    // action the result it ends with (kept until behaviours run actions); a Pop of the last entry empties the stack.
     void SetBehaviour(ZrLabel8 behaviour) { m_kBehaviour = behaviour; }
     ZrLabel8 GetBehaviourLabel() const { return m_kBehaviour; }
+    void PushBehaviour(ZrLabel8 behaviour, u32 actionResult);
+    void PopBehaviour(u32 actionResult);
+    u32 GetBehaviourStackSize() const { return u32(m_kBehavioursBelow.size()) + (HasBehaviour() ? 1u : 0u); }
+    u32 GetLastActionResult() const { return m_uLastActionResult; }
+    // The schedule stack, the same way.
     void SetSchedule(ZrLabel8 schedule) { m_kSchedule = schedule; }
     ZrLabel8 GetScheduleLabel() const { return m_kSchedule; }
+    void PushSchedule(ZrLabel8 schedule);
+    void PopSchedule();
+    u32 GetScheduleStackSize() const { return u32(m_kSchedulesBelow.size()) + (m_kSchedule != ZrLabel8() ? 1u : 0u); }
 
     // The map scripts and set-ups fill; never null.
     ZrGomapAttributesMap* GetAttributes() const { return m_kAttributes.Get(); }
@@ -148,7 +160,10 @@ private:
     const ZrObject* m_pOwner = nullptr;
     bool m_bStarted = false;
     ZrLabel8 m_kBehaviour;
+    std::vector<ZrLabel8> m_kBehavioursBelow;
+    u32 m_uLastActionResult = 0;
     ZrLabel8 m_kSchedule;
+    std::vector<ZrLabel8> m_kSchedulesBelow;
     ZrDate m_kInitialiseDate;
     f32 m_fInitialiseTime = 0.0f;
     u32 m_uInitialisations = 0;

@@ -73,6 +73,18 @@ bool ZrObjectOwnershipManager::IsObjectOwnedAt(ZrLabel8 object, f64 time) const
                        [&](const Ownership& o) { return o.m_dStart >= time || o.m_dEnd >= time; });
 }
 
+ZrEntity* ZrObjectOwnershipManager::GetOwnerAt(ZrLabel8 object, f64 time) const
+{
+    const auto entry = m_kObjects.find(object.m_uValue);
+    if (entry == m_kObjects.end())
+        return nullptr;
+    for (const Ownership& o : entry->second) {
+        if (o.m_dStart <= time && time < o.m_dEnd)
+            return o.m_pOwner;
+    }
+    return nullptr;
+}
+
 bool ZrObjectOwnershipManager::IsObjectOwnedCurrentTime(ZrLabel8 object) const
 {
     return IsObjectOwnedAt(object, GetCurrentTime());

@@ -46,6 +46,8 @@ public:
     bool IsObjectOwnedCurrentTime(ZrLabel8 object) const;
     bool IsObjectOwnedAt(ZrLabel8 object, f64 time) const;
     u32 GetOwnershipCount(ZrLabel8 object) const;
+    // The agent whose ownership of the object covers the time; null when none does.
+    ZrEntity* GetOwnerAt(ZrLabel8 object, f64 time) const;
     // The level's game time; 0 without a level or a timer.
     f64 GetCurrentTime() const;
 

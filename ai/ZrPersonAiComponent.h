@@ -86,6 +86,19 @@ public:
     ZrSceneObject* GetSkeletonModel() const { return m_pSkeletonModel; }
     // Starts its "wait" state over, once a new animation component plays for it.
     void RestartWaitState();
+
+    //--- what kinds of person replace (the planner grows the person's own)
+    // The skeleton's bones the person needs; true in this form.
+    virtual bool FindSkeletonBones() { return true; }
+    // One update's movement; true in this form, which moves nobody.
+    virtual bool StepMovement(f32 argument)
+    {
+        (void)argument;
+        return true;
+    }
+    // The gait the person's state data holds (0 walk, 1 slow run, 2 run, 13 stance).
+    u32 GetGaitState() const { return m_uGaitState; }
+    void SetGaitState(u32 gait) { m_uGaitState = gait; }
     u32 GetWaitRestarts() const { return m_uWaitRestarts; }
 
 private:
@@ -111,4 +124,5 @@ private:
     ZrSceneObject* m_pSkeletonModel = nullptr;
     u32 m_uTakeOvers = 0;
     u32 m_uWaitRestarts = 0;
+    u32 m_uGaitState = 0;
 };

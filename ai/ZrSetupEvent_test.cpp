@@ -3,7 +3,11 @@
 // script and callback commands.
 #include "ai/ZrSetupEvent.h"
 
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrAiAgentSetupEvent.h"
+#include "ai/ZrGomap.h"
+#include "ai/ZrTimedModifiers.h"
+#include "app/ZrEntity.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "tests/ZrLogCapture.h"
@@ -86,12 +90,20 @@ TEST_F(SetupEventTest, AnUnusableElementLogsAndLeavesTheResult)
 
 TEST_F(SetupEventTest, TheAgentEventAcceptsItsElevenCommandsAndTheBase)
 {
-    const char* const names[] = {"RegisterVisualMode", "VisualMode",         "Behaviour",    "IdleBehaviour",
-                                 "Schedule",           "Place",              "AddGoalModifier",
-                                 "RemoveGoalModifier", "GomapMessage",       "Effect",       "AddGroup"};
+    const char* const commands[] = {"<RegisterVisualMode Name=\"Work\"/>",
+                                    "<VisualMode Name=\"Work\" SetupMode=\"Set\"/>",
+                                    "<Behaviour Name=\"Train\" SetupMode=\"Push\"/>",
+                                    "<IdleBehaviour Name=\"Wait\" SetupMode=\"Set\"/>",
+                                    "<Schedule Name=\"Day\"/>",
+                                    "<Place Name=\"Playground\"/>",
+                                    "<AddGoalModifier Goal=\"Rest\" Function=\"MulAdd\"/>",
+                                    "<RemoveGoalModifier Group=\"Tired\"/>",
+                                    "<GomapMessage Name=\"Hello\" ResponseAttribute=\"Answered\"/>",
+                                    "<Effect Scope=\"Gomap\" Happy=\"true\"/>",
+                                    "<AddGroup Group=\"Visitors\"/>"};
     std::string xml = "<OnEvent Name=\"Arrive\">";
-    for (const char* name : names)
-        xml += std::string("<") + name + "/>";
+    for (const char* command : commands)
+        xml += command;
     xml += "<Callback Function=\"Go\"/></OnEvent>";
     ZrRefPtr<ZrXmlNode> node = Xml(xml);
     ZrRefPtr<ZrSetupEvent> agentEvent(new ZrAiAgentSetupEvent());
@@ -101,9 +113,121 @@ TEST_F(SetupEventTest, TheAgentEventAcceptsItsElevenCommandsAndTheBase)
     ZrRefPtr<ZrSetupEvent> baseEvent(new ZrSetupEvent());
     EXPECT_FALSE(baseEvent->Parse(node.Get()));
     EXPECT_EQ(baseEvent->GetCommandCount(), 1u);
-    // Until the agents' planner set-up runs them, the agent commands answer true.
+    // Every agent command refuses a target that is not an agent.
     agentEvent->m_kCommands.pop_back();
-    EXPECT_TRUE(agentEvent->RunCommands(nullptr, nullptr));
+    ZrRefPtr<ZrEntity> notAnAgent(new ZrEntity());
+    for (const ZrRefPtr<ZrSetupEventCommand>& command : agentEvent->m_kCommands) {
+        EXPECT_FALSE(command->Execute(nullptr, nullptr));
+        EXPECT_FALSE(command->Execute(notAnAgent.Get(), nullptr));
+    }
+}
+
+// The agent commands' required attributes: without them, or with an invalid mode where one is required, no
+// command is made.
+TEST_F(SetupEventTest, AgentCommandsWithoutTheirRequiredAttributesAreNotMade)
+{
+    const char* const refused[] = {"<VisualMode Name=\"Work\"/>",
+                                   "<VisualMode Name=\"Work\" SetupMode=\"set\"/>",
+                                   "<Behaviour SetupMode=\"Set\"/>",
+                                   "<IdleBehaviour Name=\"Wait\"/>",
+                                   "<Schedule/>",
+                                   "<Place/>",
+                                   "<RemoveGoalModifier/>",
+                                   "<GomapMessage Name=\"Hello\"/>",
+                                   "<Effect Happy=\"true\"/>",
+                                   "<Effect Scope=\"Town\" Happy=\"true\"/>",
+                                   "<Effect Scope=\"Gomap\"/>",
+                                   "<AddGroup/>"};
+    for (const char* command : refused) {
+        ZrRefPtr<ZrXmlNode> node = Xml(std::string("<OnEvent Name=\"Arrive\">") + command + "</OnEvent>");
+        ZrRefPtr<ZrSetupEvent> event(new ZrAiAgentSetupEvent());
+        event->Parse(node.Get());
+        EXPECT_EQ(event->GetCommandCount(), 0u) << command;
+    }
+}
+
+namespace
+{
+// One agent command parsed alone; null when refused.
+ZrRefPtr<ZrSetupEventCommand> Command(const std::string& element)
+{
+    ZrRefPtr<ZrXmlNode> node = Xml("<OnEvent Name=\"Arrive\">" + element + "</OnEvent>");
+    ZrRefPtr<ZrSetupEvent> event(new ZrAiAgentSetupEvent());
+    event->Parse(node.Get());
+    return event->GetCommandCount() == 1 ? event->m_kCommands[0] : ZrRefPtr<ZrSetupEventCommand>();
+}
+} // namespace
+
+// What the commands do to an agent: visual modes (Initialise as Set), behaviours (one already on top changes
+// nothing), schedules (Set without a mode), groups, effects, messages answered through the response attribute, and
+// goal modifiers removed by group from every goal.
+TEST_F(SetupEventTest, AgentCommandsActOnTheAgentAsTheirElementsSay)
+{
+    ZrRefPtr<ZrAiAgentEntity> agent(new ZrAiAgentEntity());
+    agent->CreateOwnComponents();
+    ZrGomap* gomap = agent->GetGomap();
+    ASSERT_TRUE(gomap);
+    ZrObject* target = agent.Get();
+
+    ASSERT_TRUE(Command("<RegisterVisualMode Name=\"Work\"/>")->Execute(target, nullptr));
+    ASSERT_TRUE(Command("<RegisterVisualMode Name=\"Rest\"/>")->Execute(target, nullptr));
+    EXPECT_TRUE(agent->HasVisualMode(ZrLabel8("Work")));
+    ASSERT_TRUE(Command("<VisualMode Name=\"Work\" SetupMode=\"Initialise\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(agent->GetCurrentVisualMode(), ZrLabel8("Work"));
+    const u32 depth = agent->GetVisualModeStackSize();
+    ASSERT_TRUE(Command("<VisualMode Name=\"Rest\" SetupMode=\"Set\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(agent->GetCurrentVisualMode(), ZrLabel8("Rest"));
+    EXPECT_EQ(agent->GetVisualModeStackSize(), depth) << "Initialise and Set both replace the top";
+    ASSERT_TRUE(Command("<VisualMode Name=\"Work\" SetupMode=\"Push\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(agent->GetVisualModeStackSize(), depth + 1);
+    ASSERT_TRUE(Command("<VisualMode Name=\"Work\" SetupMode=\"Pop\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(agent->GetCurrentVisualMode(), ZrLabel8("Rest"));
+
+    gomap->SetBehaviour(ZrLabel8("Train"));
+    ASSERT_TRUE(Command("<Behaviour Name=\"Train\" SetupMode=\"Push\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(gomap->GetBehaviourStackSize(), 1u) << "already on top: nothing changes";
+    ASSERT_TRUE(Command("<Behaviour Name=\"Chat\" SetupMode=\"Push\" CurrentActionResult=\"Success\"/>")
+                    ->Execute(target, nullptr));
+    EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("Chat"));
+    EXPECT_EQ(gomap->GetBehaviourStackSize(), 2u);
+    EXPECT_EQ(gomap->GetLastActionResult(), 2u);
+    ASSERT_TRUE(Command("<Behaviour Name=\"Chat2\" SetupMode=\"Pop\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("Train"));
+    EXPECT_EQ(gomap->GetLastActionResult(), 4u) << "Interrupted by default";
+    ASSERT_TRUE(Command("<IdleBehaviour Name=\"Wait\" SetupMode=\"Set\"/>")->Execute(target, nullptr));
+    ASSERT_TRUE(agent->GetIdleGomap());
+    EXPECT_EQ(agent->GetIdleGomap()->GetBehaviourLabel(), ZrLabel8("Wait"));
+
+    ASSERT_TRUE(Command("<Schedule Name=\"Day\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(gomap->GetScheduleLabel(), ZrLabel8("Day"));
+    ASSERT_TRUE(Command("<Schedule Name=\"Night\" SetupMode=\"Push\"/>")->Execute(target, nullptr));
+    ASSERT_TRUE(Command("<Schedule Name=\"Night\" SetupMode=\"Pop\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(gomap->GetScheduleLabel(), ZrLabel8("Day"));
+
+    ASSERT_TRUE(Command("<AddGroup Group=\"Visitors\"/>")->Execute(target, nullptr));
+    EXPECT_TRUE(agent->IsInGroup(ZrLabel8("Visitors")));
+    ASSERT_TRUE(Command("<Effect Scope=\"Gomap\" Filter=\"true\" Happy=\"true\"/>")->Execute(target, nullptr));
+    EXPECT_TRUE(gomap->HasStatusEffect(ZrLabel8("Happy")));
+
+    // Nobody answers yet: the response stays false; the message reached the planner.
+    EXPECT_FALSE(Command("<GomapMessage Name=\"Hello\" ResponseAttribute=\"Answered\"/>")->Execute(target, nullptr));
+    EXPECT_EQ(gomap->CountReceived(ZrLabel8("Hello")), 1u);
+
+    ZrTimedModifierDescription description;
+    description.m_eFunction = ZrTimedModifierDescription::FUNCTION_MULADD;
+    description.m_eExpireMode = ZR_TIMED_MODIFIER_EXPIRE_MODE_INFINITE;
+    for (const char* goal : {"Rest", "Eat"}) {
+        ZrRefPtr<ZrTimedModifier> modifier = ZrTimedModifier::CreateFromDescription(description, 0.0f, 0.0f);
+        ASSERT_TRUE(modifier);
+        modifier->AddGroup(ZrLabel8("Tired"));
+        gomap->GetGoalModifiers().AddModifier(ZrLabel8(goal), modifier.Get(), false);
+    }
+    ASSERT_TRUE(Command("<RemoveGoalModifier Group=\"Tired\"/>")->Execute(target, nullptr));
+    for (const char* goal : {"Rest", "Eat"}) {
+        const ZrTimedModifiersCollection* modifiers = gomap->GetGoalModifiers().FindGoal(ZrLabel8(goal));
+        ASSERT_TRUE(modifiers) << goal;
+        EXPECT_EQ(modifiers->GetCount(), 0u) << goal;
+    }
 }
 
 TEST_F(SetupEventTest, EveryCommandRunsInOrderAndTheAnswerIsTheirAnd)

@@ -10,3 +10,5 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysioDocAiComponent, "ZrPhysioDocAiComponent", Z
                              CLASS_INDEX_ZrPhysioDocAiComponent, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDjAiComponent, "ZrDjAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrDjAiComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterAiComponent, "ZrSupporterAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrSupporterAiComponent, 6, nullptr)

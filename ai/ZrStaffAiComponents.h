@@ -1,4 +1,4 @@
-// ZrStaffAiComponents: the AI classes of the club's staff (coach, physiotherapist, DJ). Least forms: a person's AI
+// ZrStaffAiComponents: the AI classes of the club's staff (coach, physiotherapist, DJ) and of supporters. Least forms: a person's AI
 // under each class's own name, so that the staff entities make and find them; the agents' planner grows them.
 #pragma once
 
@@ -17,6 +17,12 @@ public:
 };
 
 class ZrDjAiComponent : public ZrPersonAiComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+};
+
+class ZrSupporterAiComponent : public ZrPersonAiComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();

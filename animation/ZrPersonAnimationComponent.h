@@ -65,6 +65,21 @@ public:
     }
     ZrLabel8 GetCharacterState() const { return m_kCharacterState; }
     u32 GetCharacterStateRestarts() const { return m_uCharacterStateRestarts; }
+    // The gait animations; each play is counted and becomes the current one until the sequences play them.
+    enum EGaitAnimation : u32
+    {
+        GAIT_ANIMATION_WALK = 0,
+        GAIT_ANIMATION_SLOW_RUN = 1,
+        GAIT_ANIMATION_RUN = 2,
+        GAIT_ANIMATION_STANCE = 13,
+        GAIT_ANIMATION_NONE = 0xFFFFFFFF,
+    };
+    bool PlayWalk() { return PlayGait(GAIT_ANIMATION_WALK); }
+    bool PlaySlowRun() { return PlayGait(GAIT_ANIMATION_SLOW_RUN); }
+    bool PlayRun() { return PlayGait(GAIT_ANIMATION_RUN); }
+    bool PlayStance() { return PlayGait(GAIT_ANIMATION_STANCE); }
+    u32 GetCurrentGaitAnimation() const { return m_uGaitAnimation; }
+    u32 GetGaitPlayCount() const { return m_uGaitPlays; }
     // The speed frequency of the person's gaits, already within its limit.
     void SetAnimationSpeedFrequency(f32 frequency) { m_fSpeedFrequency = frequency; }
     f32 GetAnimationSpeedFrequency() const { return m_fSpeedFrequency; }
@@ -81,6 +96,15 @@ public:
     bool BindModel(ZrSceneObject* model);
 
 private:
+    bool PlayGait(u32 gait)
+    {
+        m_uGaitAnimation = gait;
+        ++m_uGaitPlays;
+        return true;
+    }
+
+    u32 m_uGaitAnimation = GAIT_ANIMATION_NONE;
+    u32 m_uGaitPlays = 0;
     bool m_bStanding = false;
     bool m_bTurning = false;
     u32 m_eTaskState = TASK_STATE_NONE;

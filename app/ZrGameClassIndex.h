@@ -374,4 +374,19 @@ enum EGameClassIndex : u32
     // The base cylinder marker and its colour record (world).
     CLASS_INDEX_ZrBaseCylinderEntity = 0x0699,
     CLASS_INDEX_ZrEntityColourComponent = 0x069A,
+    // The supporters' AI (ai) and the car park's barrier (world).
+    CLASS_INDEX_ZrSupporterAiComponent = 0x06B0,
+    CLASS_INDEX_ZrCheckpointBarrierEntity = 0x06B1,
+    // The club world's interactions (world).
+    CLASS_INDEX_ZrInteraction = 0x06B2,
+    CLASS_INDEX_ZrInteraction_InteractionEntityData = 0x06B3,
+    CLASS_INDEX_ZrInteractionAiAgentFinder = 0x06B6,
+    CLASS_INDEX_ZrInteractionAiAgentFinder_Query = 0x06B7,
+    // The chickens' AI and the portraits people carry (world).
+    CLASS_INDEX_ZrChickenAiComponent = 0x06B4,
+    CLASS_INDEX_ZrPortraitComponent = 0x06B5,
+    // The press conference's cameraman (world).
+    CLASS_INDEX_ZrJournalistAnimationComponent = 0x06B8,
+    // The person's mesh collection descriptor (world).
+    CLASS_INDEX_ZrHumanMeshCollection_Descriptor = 0x06C0,
 };

@@ -102,10 +102,11 @@ TEST_F(UserSquadDataTest, NonplayersAreMadeOncePerTypeAndOtherTypesAreRefused)
 TEST_F(UserSquadDataTest, ScriptsCountTheUserPlayersAndGetNoNonplayerOfAnUnknownType)
 {
     ZrUserSquadData user = MakeClub(3, nullptr);
-    // A script reaches the club through a pointer; class values themselves never cross into Lua.
+    // A script reaches the club through a pointer; an unknown type's non-player is the null row, which the script
+    // gets as a value of its own.
     static const char script[] = R"(
 function Count(user) return user:GetNumUserPlayers() end
-function CachedIsNil(type) return ZrUserSquadData!GetCachedNonplayer(type) == nil end
+function CachedIsARow(type) return ZrUserSquadData!GetCachedNonplayer(type) ~= nil end
 )";
     ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("club"));
     ASSERT_TRUE(object->LoadFromMemory(script, u32(sizeof(script) - 1), "club.lua"));
@@ -118,7 +119,7 @@ function CachedIsNil(type) return ZrUserSquadData!GetCachedNonplayer(type) == ni
 
     const size_t before = Errors("no non-player type");
     arg.Set(ZrRttiType<i32>::Get(), 7);
-    ASSERT_TRUE(object->CallFunction("CachedIsNil", &arg, 1, ZrRttiType<bool>::Get(), &result));
+    ASSERT_TRUE(object->CallFunction("CachedIsARow", &arg, 1, ZrRttiType<bool>::Get(), &result));
     EXPECT_TRUE(*static_cast<const bool*>(ZrRttiArg::GetData(&result)));
     EXPECT_EQ(Errors("no non-player type"), before + 1);
 }

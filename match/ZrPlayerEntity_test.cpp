@@ -30,6 +30,7 @@
 #include "world/ZrVehicleDataComponent.h"
 #include "world/ZrPlayerFactory.h"
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
@@ -295,6 +296,28 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
             EXPECT_TRUE(ZrRttiKindCast<ZrModel>(dresses)) << i << " " << mode << ": its dresses loaded";
         }
     }
+
+    // Each player's record holds his creation attributes; the club-grounds player's names his car, an agent of its
+    // own set-up whose record keeps it; the match goalkeeper comes without one.
+    const std::vector<ZrAiAgentSetupManager::AgentRequest>& requests = setups->GetAgentRequests();
+    ASSERT_EQ(requests.size(), 3u) << "the club-grounds player, his car, the match goalkeeper";
+    EXPECT_EQ(requests[0].m_kAgent, ZrLabel8("PlaygroundPlayer"));
+    EXPECT_EQ(requests[1].m_kAgent, ZrLabel8("PlayerCar"));
+    EXPECT_EQ(requests[2].m_kAgent, ZrLabel8("MatchGoalkeeper"));
+    ZrGomapAttributesMap* playground = setups->GetAgentCreationAttributes(ZrLabel8("PlaygroundPlayer"));
+    ASSERT_TRUE(playground);
+    auto* assigned = ZrRttiKindCast<ZrVehicleEntity>(playground->GetAttributeVirtual(ZrLabel8("AssignedVehicle")));
+    ASSERT_TRUE(assigned) << "the car loaded and is named in the player's attributes";
+    EXPECT_FALSE(assigned->IsRunning());
+    EXPECT_EQ(setups->GetAiAgentSetupLabel(ZrLabel8("PlayerCar")), ZrLabel8("PlayerCarSetup"));
+    const ZrAiAgentSetupManager::AgentRecord* carRecord = setups->FindAgentRecord(ZrLabel8("PlayerCar"));
+    ASSERT_TRUE(carRecord && carRecord->m_kEntityHandler);
+    EXPECT_EQ(carRecord->m_kEntityHandler->GetEntity().Get(), static_cast<ZrObject*>(assigned));
+    EXPECT_FALSE(playground->GetAttributeBool(ZrLabel8("GoalkeeperKit")));
+    ZrGomapAttributesMap* keeper = setups->GetAgentCreationAttributes(ZrLabel8("MatchGoalkeeper"));
+    ASSERT_TRUE(keeper);
+    EXPECT_TRUE(keeper->GetAttributeBool(ZrLabel8("GoalkeeperKit")));
+    EXPECT_FALSE(keeper->HasAttribute(ZrLabel8("AssignedVehicle")));
 
     // The car's variables: the row picks the colour, the evening the night look; noon without a level.
     ZrRefPtr<ZrParameterTable> car(new ZrParameterTable());

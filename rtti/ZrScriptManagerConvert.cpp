@@ -482,6 +482,15 @@ int ZrScriptManager::RttiArgToLua(lua_State* L, ZrRttiArg* holder)
         lua_pushnumber(L, static_cast<double>(static_cast<const ZrLabel8*>(data)->m_uValue));
         return 1;
     }
+    // A class value (a path, a date) outlives the holder it came back in: the script gets its own copy, freed with
+    // the script's object.
+    if (ZrRttiClass::AsClass(type) && !(type->GetFlags() & ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR)) {
+        void* copy = nullptr;
+        if (type->CreateCopy(&copy, data) && copy) {
+            PushObject(L, type, copy, true);
+            return 1;
+        }
+    }
     ReportNoConversion(type, true);
     return 0;
 }

@@ -534,6 +534,30 @@ TEST_F(ScriptTest, LabelsGoToScriptsAsNumbersAndComeBackFromNumbersOrTexts)
     EXPECT_NE(ZrScriptTestLog(3).find("Type ZrLabel8 cannot be passed from LUA to C++"), std::string::npos);
 }
 
+// A class value a function returns reaches the script as its own copy: it lives after the call's holder is gone,
+// goes back to C++ as an argument and dies with the script's last use of it.
+TEST_F(ScriptTest, AClassValueAFunctionReturnsIsTheScriptsOwnCopy)
+{
+    ZrScriptManager::Get()->ProcessDeferredDestroys();
+    const i32 values = ZrScriptTestValue::s_iLive;
+    EXPECT_EQ(EvalInt("return ZrScriptTestConvert!Value(7):Add(1, 2)"), 10);
+    EXPECT_EQ(EvalInt("local v = ZrScriptTestConvert!Value(4) return ZrScriptTestConvert!ValueOf(v)"), 4);
+    ZrRefPtr<ZrScriptObject> object = ZrScriptTestLoad("function keep() held = ZrScriptTestConvert!Value(3) end\n"
+                                                       "function read() return held:Get() end\n"
+                                                       "function drop() held = nil end");
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(object->CallFunction("keep", nullptr, 0, nullptr, nullptr));
+    object->CollectGarbage();
+    EXPECT_EQ(ZrScriptTestValue::s_iLive, values + 1) << "the script's copy stays while it is held";
+    ZrRttiArg result;
+    ASSERT_TRUE(object->CallFunction("read", nullptr, 0, ZrRttiType<i32>::Get(), &result));
+    EXPECT_EQ(ZrRttiArg::GetIntegerValue(&result), 3);
+    ASSERT_TRUE(object->CallFunction("drop", nullptr, 0, nullptr, nullptr));
+    object->CollectGarbage();
+    EXPECT_EQ(ZrScriptTestValue::s_iLive, values);
+    EXPECT_EQ(ZrScriptTestLog(3).find("cannot be passed from C++ to LUA"), std::string::npos);
+}
+
 //-----------------------------------------------------------------------------
 // Global functions
 //-----------------------------------------------------------------------------

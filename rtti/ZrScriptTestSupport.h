@@ -65,6 +65,8 @@ struct ZrScriptTestConvert : public ZrRttiObject
     static bool IsNull(ZrScriptTestValue* value) { return value == nullptr; }
     static u32 LabelValue(ZrLabel8 label) { return label.m_uValue; }
     static ZrLabel8 Label(u32 value) { return ZrLabel8::FromValue(value); }
+    static ZrScriptTestValue Value(i32 value) { return ZrScriptTestValue(value); }
+    static i32 ValueOf(const ZrScriptTestValue& value) { return value.m_iV; }
     static ZrScriptTestBase* MakeShared();
     static ZrScriptTestBase* s_pShared;
 };

@@ -63,6 +63,8 @@ void BuildConvert(ZrRttiGenericClass* type)
     ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::IsNull>(type, "IsNull");
     ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::LabelValue>(type, "LabelValue");
     ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::Label>(type, "Label");
+    ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::Value>(type, "Value");
+    ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::ValueOf>(type, "ValueOf");
     ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::MakeShared>(type, "MakeShared");
 }
 

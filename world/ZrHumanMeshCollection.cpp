@@ -2,6 +2,8 @@
 #include "world/ZrHumanMeshCollection.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -15,7 +17,42 @@ void BuildGenerationCode(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GetValueFromBuffer>(type, "GetValueFromBuffer");
     ZrRttiRegisterMethod<C, &C::SetValueToBuffer>(type, "SetValueToBuffer");
 }
+
+void BuildHumanMeshDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrHumanMeshCollection::Descriptor;
+    ZrRttiRegisterMethod<D, &D::GetLodMin>(type, "GetLodMin");
+    ZrRttiRegisterMethod<D, &D::GetLodMax>(type, "GetLodMax");
+    ZrRttiRegisterMethod<D, &D::GetGenerationCode>(type, "GetGenerationCode");
+    ZrRttiRegisterMethod<D, &D::SetLodsRange>(type, "SetLodsRange");
+}
+
+const ZrConstString16 NAME_SCRIPT(u"script");
+const ZrConstString16 NAME_FUNCTION(u"function");
+const ZrConstString16 NAME_GENERATION_CODE(u"generation_code");
+const ZrConstString16 NAME_LOD_MIN(u"lod_min");
+const ZrConstString16 NAME_LOD_MAX(u"lod_max");
+
+// An optional signed bound; the stream reports a text that does not convert, then the bound's own message.
+bool ReadLodBound(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute, const char* message,
+                  i32& out, bool& given)
+{
+    given = node->HasAttribute(attribute);
+    if (!given)
+        return true;
+    u32 value = 0;
+    if (!stream.ReadIntegerAttribute(node, attribute, value)) {
+        stream.ReportError(ZrString8(message));
+        return false;
+    }
+    out = static_cast<i32>(value);
+    return true;
+}
 } // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHumanMeshCollection::Descriptor, "ZrHumanMeshCollection::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrHumanMeshCollection_Descriptor, 6,
+                             BuildHumanMeshDescriptor)
 
 ZR_RTTI_DEFINE_CLASS(ZrHumanMeshCollection::GenerationCode, "ZrHumanMeshCollection::GenerationCode", ZrRttiObject,
                      RTTI_MODULE_GAME, CLASS_INDEX_ZrHumanMeshCollection_GenerationCode, 0, BuildGenerationCode)
@@ -53,4 +90,99 @@ void ZrHumanMeshCollection::GenerationCode::SetValue(u8* bytes, u32 size, u32 of
         else
             bytes[bit >> 3] &= static_cast<u8>(~mask);
     }
+}
+
+namespace
+{
+// The value of a hexadecimal digit of either case, or -1.
+i32 HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+} // namespace
+
+ZrString8 ZrHumanMeshCollection::GenerationCodeToText(const u8* code, u32 size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    ZrString8 text(2 + 2 * size);
+    text.Append("0x");
+    for (u32 i = 0; i < size; ++i) {
+        text.AppendChar(digits[code[i] >> 4]);
+        text.AppendChar(digits[code[i] & 15]);
+    }
+    return text;
+}
+
+bool ZrHumanMeshCollection::GenerationCodeFromText(const ZrStringBase8& text, u8* code, u32 size)
+{
+    // Only the exact length is parsed, so a text never writes past the block.
+    if (static_cast<u64>(text.Length()) != 2 + 2 * static_cast<u64>(size) || text.m_pText[0] != '0' ||
+        text.m_pText[1] != 'x')
+        return false;
+    for (u32 i = 0; i < size; ++i) {
+        const i32 high = HexDigit(text.m_pText[2 + 2 * i]);
+        const i32 low = HexDigit(text.m_pText[3 + 2 * i]);
+        if (high < 0 || low < 0)
+            return false;
+        code[i] = static_cast<u8>(high * 16 + low);
+    }
+    return true;
+}
+
+bool ZrHumanMeshCollection::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoadAttributes(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    // A function without a script is ignored: the pair names one script entry.
+    if (node->HasAttribute(NAME_SCRIPT)) {
+        if (!stream.ReadPathAttribute(node, NAME_SCRIPT, m_kScriptPath, &m_strScriptText) ||
+            !stream.ReadStringAttribute(node, NAME_FUNCTION, m_strFunction))
+            return false;
+        m_uGiven |= GIVEN_SCRIPT | GIVEN_FUNCTION;
+    }
+    if (node->HasAttribute(NAME_GENERATION_CODE)) {
+        ZrString8 text;
+        if (!stream.ReadStringAttribute(node, NAME_GENERATION_CODE, text) ||
+            !GenerationCodeFromText(text, m_kGenerationCode.m_auData, GenerationCode::BYTES)) {
+            stream.ReportError(ZrString8("Cannot parse the generation code"));
+            return false;
+        }
+        m_uGiven |= GIVEN_GENERATION_CODE;
+    }
+    bool given = false;
+    if (!ReadLodBound(stream, node, NAME_LOD_MIN, "Cannot parse the lod min", m_iLodMin, given))
+        return false;
+    if (given)
+        m_uGiven |= GIVEN_LOD_MIN;
+    if (!ReadLodBound(stream, node, NAME_LOD_MAX, "Cannot parse the lod max", m_iLodMax, given))
+        return false;
+    if (given)
+        m_uGiven |= GIVEN_LOD_MAX;
+    return true;
+}
+
+bool ZrHumanMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSaveAttributes(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (m_uGiven & GIVEN_GENERATION_CODE)
+        ZrGameStream::WriteStringAttribute(node, NAME_GENERATION_CODE,
+                                           GenerationCodeToText(m_kGenerationCode.m_auData, GenerationCode::BYTES));
+    if ((m_uGiven & GIVEN_SCRIPT) && !stream.WritePathAttribute(node, NAME_SCRIPT, m_kScriptPath, m_strScriptText))
+        return false;
+    if (m_uGiven & GIVEN_FUNCTION)
+        ZrGameStream::WriteStringAttribute(node, NAME_FUNCTION, m_strFunction);
+    if (m_uGiven & GIVEN_LOD_MIN)
+        node->SetAttributeOrNumber(NAME_LOD_MIN, ZrConstString16(), m_iLodMin);
+    if (m_uGiven & GIVEN_LOD_MAX)
+        node->SetAttributeOrNumber(NAME_LOD_MAX, ZrConstString16(), m_iLodMax);
+    return true;
 }

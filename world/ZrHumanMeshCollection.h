@@ -3,13 +3,23 @@
 // reads and writes with; the collection itself grows with the scene objects' mesh collections.
 #pragma once
 
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "rtti/ZrRttiObject.h"
+#include "scene/ZrDescriptor.h"
 
 #include <cstring>
 
 class ZrHumanMeshCollection
 {
 public:
+    // The text form of a code of size bytes: "0x" and two upper-case hexadecimal digits per byte, in byte order.
+    static ZrString8 GenerationCodeToText(const u8* code, u32 size);
+    // Parses exactly 2 + 2 * size characters beginning "0x" (lower-case x), each pair hexadecimal in either case.
+    // False without a log line (the caller reports it to its stream) on any other text; bytes before a bad pair
+    // are already written.
+    static bool GenerationCodeFromText(const ZrStringBase8& text, u8* code, u32 size);
+
     // A fixed block read as a bit string: bit k is bit (7 - k mod 8) of byte k / 8, each field most significant bit
     // first, so a 16-bit field on a byte boundary is stored high byte first.
     class GenerationCode : public ZrRttiObject
@@ -38,5 +48,41 @@ public:
         }
 
         u8 m_auData[BYTES];
+    };
+
+    // The authoring record: the script and function that build the person, the code they read and the LOD range
+    // offered to them. XML attributes "script", "function", "generation_code", "lod_min", "lod_max", each optional.
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        static constexpr u32 GIVEN_GENERATION_CODE = 1;
+        static constexpr u32 GIVEN_SCRIPT = 2;
+        static constexpr u32 GIVEN_FUNCTION = 4;
+        static constexpr u32 GIVEN_LOD_MIN = 8;
+        static constexpr u32 GIVEN_LOD_MAX = 16;
+
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoadAttributes(ZrGameStream& stream) override;
+        bool StreamSaveAttributes(ZrGameStream& stream) override;
+
+        i32 GetLodMin() const { return m_iLodMin; }
+        i32 GetLodMax() const { return m_iLodMax; }
+        void SetLodsRange(i32 lodMin, i32 lodMax)
+        {
+            m_iLodMin = lodMin;
+            m_iLodMax = lodMax;
+            m_uGiven |= GIVEN_LOD_MIN | GIVEN_LOD_MAX;
+        }
+        // The descriptor's own code, not a copy: a script's writes change the descriptor.
+        GenerationCode* GetGenerationCode() { return &m_kGenerationCode; }
+
+        u32 m_uGiven = 0;
+        i32 m_iLodMin = 0;
+        i32 m_iLodMax = 3;
+        GenerationCode m_kGenerationCode;
+        ZrPath m_kScriptPath;
+        ZrString16 m_strScriptText;
+        ZrString8 m_strFunction;
     };
 };

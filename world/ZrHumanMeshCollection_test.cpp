@@ -3,10 +3,16 @@
 #include "world/ZrHumanMeshCollection.h"
 #include "world/ZrPlayerMeshCollection.h"
 
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -15,6 +21,31 @@ class GenerationCodeTest : public testing::Test
 protected:
     void SetUp() override { ZrStartObjectModelForTests(); }
 };
+
+using HumanDescriptor = ZrHumanMeshCollection::Descriptor;
+
+// Null when the load fails; the stream keeps its message.
+ZrRefPtr<HumanDescriptor> LoadHuman(ZrGameStream& stream, const std::string& xml)
+{
+    ZrRefPtr<ZrXmlNode> node =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
+    if (!node)
+        return ZrRefPtr<HumanDescriptor>();
+    ZrRefPtr<HumanDescriptor> descriptor(new HumanDescriptor);
+    stream.PushLoadNode(node.Get());
+    const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
+    stream.PopLoadNode();
+    return loaded ? descriptor : ZrRefPtr<HumanDescriptor>();
+}
+
+std::string CodeText(u8 first)
+{
+    u8 bytes[100] = {};
+    bytes[0] = first;
+    bytes[99] = 0x7E;
+    const ZrString8 text = ZrHumanMeshCollection::GenerationCodeToText(bytes, 100);
+    return std::string(text.CStr(), text.Length());
+}
 } // namespace
 
 TEST_F(GenerationCodeTest, FieldsAreReadMostSignificantBitFirst)
@@ -68,4 +99,149 @@ TEST_F(GenerationCodeTest, TheHeadDataIsBytes82To89HighFirst)
     code.m_auData[81] = 0xFF;
     code.m_auData[90] = 0xFF;
     EXPECT_EQ(code.GetHeadData(), 0x1122334455667788ull);
+}
+
+TEST_F(GenerationCodeTest, TheTextFormIsExactlyZeroXAndTwoUpperCaseDigitsPerByte)
+{
+    ZrHumanMeshCollection::GenerationCode code;
+    for (u32 i = 0; i < ZrHumanMeshCollection::GenerationCode::BYTES; ++i)
+        code.m_auData[i] = static_cast<u8>(i * 37 + 5);
+    code.m_auData[0] = 0x0A;
+    code.m_auData[1] = 0xBF;
+    const ZrString8 text = ZrHumanMeshCollection::GenerationCodeToText(code.m_auData, 100);
+    ASSERT_EQ(text.Length(), 202u);
+    EXPECT_EQ(std::string(text.CStr(), 6), "0x0ABF");
+    ZrHumanMeshCollection::GenerationCode back;
+    EXPECT_TRUE(ZrHumanMeshCollection::GenerationCodeFromText(text, back.m_auData, 100));
+    EXPECT_TRUE(back == code);
+
+    // Either letter case is read; the 50-byte codes share the form.
+    std::string lower = "0x" + std::string(100, 'f');
+    lower[2] = 'a';
+    lower[3] = 'B';
+    u8 small[50] = {};
+    EXPECT_TRUE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8(lower.c_str()), small, 50));
+    EXPECT_EQ(small[0], 0xAB);
+    EXPECT_EQ(small[49], 0xFF);
+    EXPECT_EQ(ZrHumanMeshCollection::GenerationCodeToText(small, 50).Length(), 102u);
+}
+
+TEST_F(GenerationCodeTest, CodeTextsOfAnotherLengthOrPrefixOrBadDigitsAreRefused)
+{
+    const std::string good = "0x" + std::string(200, '1');
+    struct Case
+    {
+        const char* m_szWhat;
+        std::string m_strText;
+    };
+    std::string badPair = good;
+    badPair[2 + 2 * 7 + 1] = 'g';
+    std::string signedPair = good;
+    signedPair[4] = '-';
+    std::string blankPair = good;
+    blankPair[4] = ' ';
+    const Case cases[] = {
+        {"201 characters", good.substr(0, 201)},
+        {"203 characters", good + "1"},
+        {"upper-case X", "0X" + good.substr(2)},
+        {"no prefix", "11" + good.substr(2)},
+        {"empty", ""},
+        {"prefix only", "0x"},
+        {"bad digit in byte 7", badPair},
+        {"sign in byte 1", signedPair},
+        {"blank in byte 1", blankPair},
+    };
+    for (const Case& c : cases) {
+        ZrHumanMeshCollection::GenerationCode code;
+        EXPECT_FALSE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8(c.m_strText.c_str()), code.m_auData, 100))
+            << c.m_szWhat;
+        if (std::string(c.m_szWhat) == "bad digit in byte 7") {
+            // The bytes before the bad pair are written, the rest left.
+            EXPECT_EQ(code.m_auData[6], 0x11);
+            EXPECT_EQ(code.m_auData[7], 0x00);
+        }
+    }
+    // The length check alone keeps a long text from writing past a short block.
+    u8 guard[4] = {0, 0, 0x5A, 0x5A};
+    EXPECT_FALSE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8("0x112233"), guard, 2));
+    EXPECT_EQ(guard[2], 0x5A);
+    EXPECT_TRUE(ZrHumanMeshCollection::GenerationCodeFromText(ZrString8("0x1122"), guard, 2));
+    EXPECT_EQ(guard[0], 0x11);
+    EXPECT_EQ(guard[2], 0x5A);
+}
+
+TEST_F(GenerationCodeTest, AHumanDescriptorReadsItsAttributesAndSavesOnlyWhatWasGiven)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    const std::string xml = "<meshes script=\"Scripts/Meshes/Person.lua\" function=\"Build\" generation_code=\"" +
+                            CodeText(0xC3) + "\" lod_min=\"1\" lod_max=\"2\"/>";
+    ZrRefPtr<HumanDescriptor> descriptor = LoadHuman(stream, xml);
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    EXPECT_EQ(descriptor->m_uGiven, 31u);
+    EXPECT_EQ(descriptor->GetLodMin(), 1);
+    EXPECT_EQ(descriptor->GetLodMax(), 2);
+    EXPECT_STREQ(descriptor->m_strFunction.CStr(), "Build");
+    EXPECT_EQ(descriptor->GetGenerationCode()->m_auData[0], 0xC3);
+    EXPECT_EQ(descriptor->GetGenerationCode()->m_auData[99], 0x7E);
+    // The script's code is the descriptor's own.
+    descriptor->GetGenerationCode()->SetValueToBuffer(0, 8, 0x11);
+    EXPECT_EQ(descriptor->m_kGenerationCode.m_auData[0], 0x11);
+
+    ZrGameStream saving(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"meshes"));
+    saving.PushSaveNode(out.Get());
+    ASSERT_TRUE(descriptor->StreamSaveAttributes(saving)) << saving.GetLastErrorMessage().CStr();
+    saving.PopSaveNode();
+    ZrGameStream again(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    again.PushLoadNode(out.Get());
+    ZrRefPtr<HumanDescriptor> reloaded(new HumanDescriptor);
+    ASSERT_TRUE(reloaded->StreamLoadAttributes(again)) << again.GetLastErrorMessage().CStr();
+    again.PopLoadNode();
+    EXPECT_EQ(reloaded->m_uGiven, 31u);
+    EXPECT_TRUE(reloaded->m_kGenerationCode == descriptor->m_kGenerationCode);
+    EXPECT_EQ(reloaded->GetLodMin(), 1);
+    EXPECT_EQ(reloaded->GetLodMax(), 2);
+    EXPECT_STREQ(reloaded->m_strFunction.CStr(), "Build");
+    EXPECT_TRUE(reloaded->m_kScriptPath == descriptor->m_kScriptPath);
+
+    // Nothing given: the defaults, and a save writing none of the five attributes.
+    ZrGameStream bare(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<HumanDescriptor> plain = LoadHuman(bare, "<meshes function=\"Build\"/>");
+    ASSERT_TRUE(plain) << bare.GetLastErrorMessage().CStr();
+    EXPECT_EQ(plain->m_uGiven, 0u);
+    EXPECT_TRUE(plain->m_strFunction.IsEmpty());
+    EXPECT_EQ(plain->GetLodMin(), 0);
+    EXPECT_EQ(plain->GetLodMax(), 3);
+    ZrGameStream savingPlain(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> empty = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"meshes"));
+    savingPlain.PushSaveNode(empty.Get());
+    ASSERT_TRUE(plain->StreamSaveAttributes(savingPlain));
+    savingPlain.PopSaveNode();
+    for (const char16_t* name : {u"script", u"function", u"generation_code", u"lod_min", u"lod_max"})
+        EXPECT_FALSE(empty->HasAttribute(ZrConstString16(name))) << ZrToUtf8(ZrString16(name)).CStr();
+
+    plain->SetLodsRange(2, 5);
+    EXPECT_EQ(plain->m_uGiven, 24u);
+    EXPECT_EQ(plain->GetLodMax(), 5);
+}
+
+TEST_F(GenerationCodeTest, AHumanDescriptorRefusesBadAttributesWithTheirMessages)
+{
+    const struct
+    {
+        std::string m_strXml;
+        const char* m_pMessage;
+    } cases[] = {
+        {"<meshes generation_code=\"" + CodeText(1).substr(0, 201) + "\"/>", "Cannot parse the generation code"},
+        {"<meshes generation_code=\"0X" + CodeText(1).substr(2) + "\"/>", "Cannot parse the generation code"},
+        {"<meshes lod_min=\"low\"/>", "Cannot parse the lod min"},
+        {"<meshes lod_max=\"\"/>", "Cannot parse the lod max"},
+        {"<meshes script=\"Scripts/Meshes/Person.lua\"/>", "function"},
+    };
+    for (const auto& c : cases) {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        EXPECT_FALSE(LoadHuman(stream, c.m_strXml)) << c.m_strXml;
+        EXPECT_NE(std::strstr(stream.GetLastErrorMessage().CStr(), c.m_pMessage), nullptr)
+            << c.m_strXml << ": " << stream.GetLastErrorMessage().CStr();
+    }
 }

@@ -2,6 +2,7 @@
 #include "world/ZrPeopleEntities.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrStaffAiComponents.h"
 #include "app/ZrGameClassIndex.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
 #include "rtti/ZrRttiClass.h"
@@ -9,14 +10,20 @@
 namespace
 {
 constexpr u16 PEOPLE_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
+
+void BuildSupporter(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrSupporterEntity, &ZrSupporterEntity::GetNonplayerDataComponent>(type,
+                                                                                          "GetNonplayerDataComponent");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrJournalistEntity, "ZrJournalistEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrJournalistEntity, PEOPLE_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresidentEntity, "ZrPresidentEntity", ZrPersonEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPresidentEntity, PEOPLE_FLAGS, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterEntity, "ZrSupporterEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrSupporterEntity, PEOPLE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterEntity, "ZrSupporterEntity", ZrPersonEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrSupporterEntity, PEOPLE_FLAGS, BuildSupporter)
 
 ZrJournalistEntity* ZrJournalistEntity::DynamicCast(ZrObject* object)
 {
@@ -55,7 +62,28 @@ ZrRefPtr<ZrEntityComponent> ZrPresidentEntity::CreateDataComponent()
     return ZrRefPtr<ZrEntityComponent>(new ZrNonplayerDataComponent());
 }
 
+ZrSupporterEntity::ZrSupporterEntity()
+{
+    SetName(ZrString8("Supporter"));
+    AddGroupLabel(ZrLabel8("Supporters"));
+}
+
 ZrSupporterEntity* ZrSupporterEntity::DynamicCast(ZrObject* object)
 {
     return ZrRttiKindCast<ZrSupporterEntity>(object);
+}
+
+ZrNonplayerDataComponent* ZrSupporterEntity::GetNonplayerDataComponent() const
+{
+    return ZrRttiKindCast<ZrNonplayerDataComponent>(GetDataSlot());
+}
+
+ZrRefPtr<ZrPersonAiComponent> ZrSupporterEntity::CreateAiComponent()
+{
+    return ZrRefPtr<ZrPersonAiComponent>(new ZrSupporterAiComponent());
+}
+
+ZrRefPtr<ZrEntityComponent> ZrSupporterEntity::CreateDataComponent()
+{
+    return ZrRefPtr<ZrEntityComponent>(new ZrNonplayerDataComponent());
 }

@@ -1,6 +1,7 @@
 // ZrPeopleEntities: the club world's people that dialogues tell apart by class: journalists, the club president
 // and supporters, each an AI agent entity. Their meshes, set-ups and behaviours come with the club-world agents; the
-// president is a person who stands in the grounds' level document and takes a talk when the manager clicks him.
+// president is a person who stands in the grounds' level document and takes a talk when the manager clicks him; a
+// supporter is a person with his own AI and a nonplayer's data.
 #pragma once
 
 #include "ai/ZrAiAgentEntity.h"
@@ -32,9 +33,20 @@ protected:
     ZrRefPtr<ZrEntityComponent> CreateDataComponent() override;
 };
 
-class ZrSupporterEntity : public ZrAiAgentEntity
+class ZrNonplayerDataComponent;
+
+class ZrSupporterEntity : public ZrPersonEntity
 {
 public:
+    // Named "Supporter", in "Supporters" besides a person's.
+    ZrSupporterEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     static ZrSupporterEntity* DynamicCast(ZrObject* object);
+
+    // His data component; null before his components are made.
+    ZrNonplayerDataComponent* GetNonplayerDataComponent() const;
+
+protected:
+    ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;
+    ZrRefPtr<ZrEntityComponent> CreateDataComponent() override;
 };

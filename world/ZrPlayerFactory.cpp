@@ -2,6 +2,7 @@
 #include "world/ZrPlayerFactory.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrVehicleEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
@@ -248,6 +249,9 @@ constexpr u32 PLAYER_CAR_COLOURS = 6;
 const ZrLabel8 VISUAL_MODE_TRAINING("Training");
 const ZrLabel8 VISUAL_MODE_OUTSIDE("Outside");
 const ZrLabel8 VISUAL_MODE_SCRIMMAGE_VEST("ScrimmageVestModel");
+const ZrLabel8 ATTRIBUTE_ASSIGNED_VEHICLE("AssignedVehicle");
+const ZrLabel8 ATTRIBUTE_TEAM_KIT("TeamKit");
+const ZrLabel8 ATTRIBUTE_GOALKEEPER_KIT("GoalkeeperKit");
 
 template <class T> T* ObjectOf(const ZrPlayerFactory::Handler& handler)
 {
@@ -293,6 +297,10 @@ void ZrPlayerFactory::SetupJob::Run()
     ZrPlayerEntity* player = ObjectOf<ZrPlayerEntity>(m_kPlayer);
     if (player && !m_bMatch) {
         ZrVehicleEntity* car = ObjectOf<ZrVehicleEntity>(m_kCar);
+        // The player's record names his car (none when it did not load); the car's own record keeps it alive.
+        if (ZrGomapAttributesMap* attributes =
+                m_pSetupManager && m_bHasAgent ? m_pSetupManager->GetAgentCreationAttributes(m_kAgent) : nullptr)
+            attributes->SetAttributeVirtual(ATTRIBUTE_ASSIGNED_VEHICLE, car);
         if (car) {
             car->SetRunning(false);
             car->SetLightBeamState(AreLightsOnAt(GameHour(player)));
@@ -390,7 +398,7 @@ void ZrPlayerFactory::EndSetupJob(SetupJob* job, const ZrPlayerData& player, ZrA
     AddSetupTask(job, context, s_pSetupJobs);
 }
 
-void ZrPlayerFactory::SetupPlaygroundPlayerCreationTasks(ZrLabel8, const ZrPath& playerStream,
+void ZrPlayerFactory::SetupPlaygroundPlayerCreationTasks(ZrLabel8 setup, const ZrPath& playerStream,
                                                          ZrParameterTable* playerParameters,
                                                          const ZrPath& trainingStream,
                                                          ZrParameterTable* trainingParameters,
@@ -405,12 +413,23 @@ void ZrPlayerFactory::SetupPlaygroundPlayerCreationTasks(ZrLabel8, const ZrPath&
     job->m_kPlayer = AddCreationTask(playerStream, playerParameters, ZrPlayerEntity::GetStaticRtti(), context, job);
     job->m_kTrainingModel = AddCreationTask(trainingStream, trainingParameters, ZrModel::GetStaticRtti(), context, job);
     job->m_kOutsideModel = AddCreationTask(outsideStream, outsideParameters, ZrModel::GetStaticRtti(), context, job);
-    // The car of the set-up "PlayerCarSetup", when the set-ups name its object file.
+    // The player's record (made by the set-up whose function runs now) holds his load.
+    if (ZrAiAgentSetupManager::AgentRecord* record = setups ? setups->FindRecordInCreation(setup) : nullptr) {
+        record->m_kEntityHandler = job->m_kPlayer;
+        job->m_kAgent = record->m_kAgentLabel;
+        job->m_bHasAgent = true;
+    }
+    // The car: an agent of the set-up "PlayerCarSetup", with its own name and record, when the set-ups name its
+    // object file.
     const ZrPath car = setups ? setups->GetAiAgentSetupStreamPath(PLAYER_CAR_SETUP) : ZrPath();
     if (car.IsValid() && !car.IsEmpty()) {
+        ZrRefPtr<ZrGomapAttributesMap> attributes(setups->InstantiateSetupCreationAttributes(PLAYER_CAR_SETUP));
+        setups->CreateAndAttachAiAgentBySetup(PLAYER_CAR_SETUP, attributes.Get(), context);
         ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
         FillCarParameterTable(table.Get(), player, setups->GetLevel());
         job->m_kCar = AddCreationTask(car, table.Get(), ZrVehicleEntity::GetStaticRtti(), context, job);
+        const ZrLabel8 carName(attributes->GetAttributeString(ZrLabel8("AgentName")));
+        setups->SetAgentEntityHandler(carName, job->m_kCar.Get());
     }
     EndSetupJob(job, player, setups, false, context);
 }
@@ -421,7 +440,7 @@ void ZrPlayerFactory::FillCarParameterTable(ZrParameterTable* table, const ZrPla
                                                AreLightsOnAt(LevelHour(level)));
 }
 
-void ZrPlayerFactory::SetupMatchPlayerCreationTasks(ZrLabel8, const ZrPath& playerStream,
+void ZrPlayerFactory::SetupMatchPlayerCreationTasks(ZrLabel8 setup, const ZrPath& playerStream,
                                                     ZrParameterTable* playerParameters, const ZrPath& dressStream,
                                                     ZrParameterTable* trainingParameters,
                                                     ZrParameterTable* scrimmageVestParameters,
@@ -436,15 +455,31 @@ void ZrPlayerFactory::SetupMatchPlayerCreationTasks(ZrLabel8, const ZrPath& play
         AddCreationTask(dressStream, trainingParameters, ZrModel::GetStaticRtti(), context, job);
     job->m_kScrimmageVestModel =
         AddCreationTask(dressStream, scrimmageVestParameters, ZrModel::GetStaticRtti(), context, job);
+    if (ZrAiAgentSetupManager::AgentRecord* record = setups ? setups->FindRecordInCreation(setup) : nullptr) {
+        record->m_kEntityHandler = job->m_kPlayer;
+        job->m_kAgent = record->m_kAgentLabel;
+        job->m_bHasAgent = true;
+    }
     EndSetupJob(job, player, setups, true, context);
 }
 
+ZrGomapAttributesMap* ZrPlayerFactory::MakeCreationAttributes(const ZrPlayerData& player, u32 teamKit, bool goalkeeper)
+{
+    auto* attributes = new ZrGomapAttributesMap();
+    attributes->SetAttributeNumber(ZrAiAgentSetupManager::GetPlayerDataAttributeName(), f32(player.GetRecord()));
+    attributes->SetAttributeNumber(ATTRIBUTE_TEAM_KIT, f32(teamKit));
+    attributes->SetAttributeBool(ATTRIBUTE_GOALKEEPER_KIT, goalkeeper);
+    return attributes;
+}
+
 void ZrPlayerFactory::InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
-                                        u32, bool goalkeeper, ZrAiAgentSetupManager* setups, ZrTaskContext* context)
+                                        u32 teamKit, bool goalkeeper, ZrAiAgentSetupManager* setups,
+                                        ZrTaskContext* context)
 {
     ++s_iPlayersLoading;
+    ZrRefPtr<ZrGomapAttributesMap> attributes(MakeCreationAttributes(player, teamKit, goalkeeper));
     if (setups)
-        setups->CreateAgent(goalkeeper ? goalkeeperSetup : fieldSetup, player.GetRecord(), context);
+        setups->CreateAndAttachAiAgentBySetup(goalkeeper ? goalkeeperSetup : fieldSetup, attributes.Get(), context);
 }
 
 void ZrPlayerFactory::FinishPlayer(ZrPlayerEntity* player, const ZrPlayerData& row)

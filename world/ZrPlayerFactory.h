@@ -19,6 +19,7 @@
 #include <vector>
 
 class ZrAiAgentSetupManager;
+class ZrGomapAttributesMap;
 class ZrLevel;
 class ZrParameterTable;
 class ZrPath;
@@ -54,6 +55,10 @@ public:
         Handler m_kMatchTrainingModel;
         Handler m_kScrimmageVestModel;
         ZrAiAgentSetupManager* m_pSetupManager = nullptr;
+        // The label of the player's agent record (the name his set-up gave him), whose creation attributes get
+        // his car.
+        ZrLabel8 m_kAgent;
+        bool m_bHasAgent = false;
         ZrPlayerData m_kRow;
         bool m_bMatch = false;
         // Counted: the set-up task follows them.
@@ -79,7 +84,11 @@ public:
     // handler of its job.
     static Handler AddCreationTask(const ZrPath& path, ZrParameterTable* table, const ZrRttiGenericClass* type,
                                    ZrTaskContext* context);
-    // Counts the player and asks the set-up manager for the goalkeeper's or the outfield set-up.
+    // A player's creation attributes: "PlayerData" (the row), "TeamKit" (as a number) and "GoalkeeperKit". New and
+    // uncounted: the caller takes the first reference.
+    static ZrGomapAttributesMap* MakeCreationAttributes(const ZrPlayerData& player, u32 teamKit, bool goalkeeper);
+    // Counts the player and asks the set-up manager for the goalkeeper's or the outfield set-up with his creation
+    // attributes.
     static void InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
                                   u32 teamKit, bool goalkeeper, ZrAiAgentSetupManager* setups,
                                   ZrTaskContext* context);

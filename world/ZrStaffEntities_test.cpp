@@ -1,12 +1,19 @@
-// ZrStaffEntities tests: each staff member's name, groups, gender and coach type, and the AI and animation classes
-// the post-creation makes for it.
+// ZrStaffEntities tests: each staff member's (and a supporter's) name, groups, gender and coach type, and the AI and
+// animation classes the post-creation makes for it.
 #include "world/ZrStaffEntities.h"
 
 #include "ai/ZrStaffAiComponents.h"
 #include "animation/ZrPlayerAnimationComponent.h"
+#include "career/entities/ZrNonplayerDataComponent.h"
+#include "app/ZrLevel.h"
 #include "engine/main/EnSystem.h"
+#include "game/flow/ZrGameDirector.h"
+#include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "world/ZrAiAgentFinder.h"
+#include "world/ZrEntityFactory.h"
+#include "world/ZrPeopleEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +64,8 @@ TEST(StaffEntitiesTest, EachMemberHasItsNameGroupsAndComponentClasses)
          ZrPersonAiComponent::GetStaticRtti(), ZrPersonAnimationComponent::GetStaticRtti(), true},
         {new ZrDjEntity(), "", Labels({"Agent", "People", "Men"}), ZrDjAiComponent::GetStaticRtti(),
          ZrPersonAnimationComponent::GetStaticRtti(), false},
+        {new ZrSupporterEntity(), "Supporter", Labels({"Agent", "People", "Men", "Supporters"}),
+         ZrSupporterAiComponent::GetStaticRtti(), ZrPersonAnimationComponent::GetStaticRtti(), false},
     };
     for (const Row& row : rows) {
         ZrPersonEntity* person = row.m_kPerson.Get();
@@ -71,4 +80,56 @@ TEST(StaffEntitiesTest, EachMemberHasItsNameGroupsAndComponentClasses)
     }
     EXPECT_EQ(static_cast<ZrCoachEntity*>(rows[0].m_kPerson.Get())->GetCoachType(), 0u);
     EXPECT_EQ(static_cast<ZrCoachEntity*>(rows[1].m_kPerson.Get())->GetCoachType(), 4u);
+    // A supporter's data is a nonplayer's.
+    auto* supporter = static_cast<ZrSupporterEntity*>(rows[5].m_kPerson.Get());
+    ASSERT_NE(supporter->GetNonplayerDataComponent(), nullptr);
+    EXPECT_EQ(static_cast<ZrEntityComponent*>(supporter->GetNonplayerDataComponent()), supporter->GetDataSlot());
+    EXPECT_EQ(supporter->GetDataComponent(), nullptr) << "no person data component";
+}
+
+// The staff on the grounds from the game's own object files: each made by the entity factory with its own classes,
+// placed by the game director, and the coach found in the playground by his group and place.
+TEST(StaffEntitiesTest, TheGamesStaffFilesPutTheStaffOnTheGroundsWhereTheFinderFindsThem)
+{
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    const struct
+    {
+        const char16_t* m_pFile;
+        ZrRttiVirtualClass* m_pClass;
+        const char* m_pPlace;
+    } staff[] = {{u"Character\\People\\XML\\Coach.xml", ZrCoachEntity::GetStaticRtti(), "Playground"},
+                 {u"Character\\People\\XML\\Secretary.xml", ZrSecretaryEntity::GetStaticRtti(), "Office"},
+                 {u"Character\\People\\XML\\Physiotherapist.xml", ZrPhysiotherapistEntity::GetStaticRtti(), "Gym"}};
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    std::vector<ZrRefPtr<ZrPersonEntity>> people;
+    for (const auto& member : staff) {
+        ZrRefPtr<ZrObject> made =
+            ZrEntityFactory::CreateAndInitialize(ZrPath(member.m_pFile), nullptr, ZrPersonEntity::GetStaticRtti(), nullptr);
+        auto* person = ZrRttiKindCast<ZrPersonEntity>(made.Get());
+        ASSERT_TRUE(person) << ZrNarrow(ZrString16(member.m_pFile)).CStr();
+        EXPECT_EQ(person->GetRtti(), member.m_pClass);
+        ASSERT_NE(person->GetAiComponent(), nullptr) << "post-created";
+        ASSERT_TRUE(director->AttachEntityToDefaultActivity(person, person->GetGroups()));
+        person->SetCurrentPlace(ZrLabel8(member.m_pPlace));
+        people.emplace_back(person);
+    }
+    ZrFileSystem::SetCurrentDir(folder, true);
+    EXPECT_TRUE(people[1]->HasHighHeel());
+
+    ZrRefPtr<ZrObjectFinder::Query> query(new ZrObjectFinder::Query());
+    query->AddFilter(new ZrAiAgentFinder::GroupFilter(ZrLabel8("Coach")));
+    query->AddFilter(new ZrAiAgentFinder::PlaceFilter(ZrLabel8("Playground")));
+    EXPECT_EQ(ZrAiAgentFinder::SearchAgent(director.Get(), query.Get()), static_cast<ZrObject*>(people[0].Get()));
+    ZrRefPtr<ZrObjectFinder::Query> office(new ZrObjectFinder::Query());
+    office->AddFilter(new ZrAiAgentFinder::PlaceFilter(ZrLabel8("Office")));
+    EXPECT_EQ(ZrAiAgentFinder::SearchAgent(director.Get(), office.Get()), static_cast<ZrObject*>(people[1].Get()));
+    level->DetachAllComponents(false);
+    level->DetachAllActivities();
 }

@@ -3,6 +3,7 @@
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomap.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
@@ -19,9 +20,11 @@
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
+#include "data/ZrPlayerData.h"
 #include "data/ZrSquadGroupData.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -357,7 +360,9 @@ void ZrUserSquadManager::GeneratePlayersEntitiesStadiumLockers(ZrLabel8 fieldSet
         if (!setups)
             continue;
         const bool goalkeeper = ZrPlayerData(record).IsFirstRoleGoalkeeper();
-        setups->CreateAgent(goalkeeper ? goalkeeperSetup : fieldSetup, record, context);
+        ZrRefPtr<ZrGomapAttributesMap> attributes(
+            ZrPlayerFactory::MakeCreationAttributes(ZrPlayerData(record), 0, goalkeeper));
+        setups->CreateAndAttachAiAgentBySetup(goalkeeper ? goalkeeperSetup : fieldSetup, attributes.Get(), context);
     }
 }
 
