@@ -4,7 +4,11 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrTeamComponent.h"
 #include "rtti/ZrRttiClass.h"
+
+#include <cmath>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrActivity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchActivity, 6, nullptr)
@@ -73,4 +77,18 @@ void ZrMatchActivity::SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 fi
     m_uFirstLegHome = firstLegHome;
     m_uFirstLegAway = firstLegAway;
     m_uLegs = legs;
+}
+
+void ZrMatchActivity::SetPitchId(ZrLabel8 id)
+{
+    m_kPitchId = id;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = pitches ? pitches->FindPitch(id) : nullptr;
+    const f32 rotation = pitch ? pitch->m_afDimensions[ZrPitchInfo::ROTATION_DEGREE] : 0.0f;
+    m_bPitchRotated = !(std::fabs(rotation) < 1.1920929e-07f);
+}
+
+ZrTeamComponent* ZrMatchActivity::GetTeamComponent(u32 side) const
+{
+    return ZrTeamComponent::FindInActivity(this, side);
 }

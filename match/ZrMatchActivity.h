@@ -11,6 +11,7 @@
 #include <vector>
 
 class ZrLevel;
+class ZrTeamComponent;
 
 class ZrMatchActivity : public ZrActivity
 {
@@ -68,9 +69,16 @@ public:
     // Null until the match's agents put the ball on the pitch.
     ZrBallEntity* GetBall() const { return m_kBall.Get(); }
     void SetBall(ZrBallEntity* ball) { m_kBall = ball; }
-    // The pitch record the match is played on ("BigPitch" until set).
+    // The pitch record the match is played on ("BigPitch" until set). Setting it reads whether the record is
+    // rotated (its rotation differs from 0 by at least 2^-23: the length then runs along y).
     ZrLabel8 GetPitchId() const { return m_kPitchId; }
-    void SetPitchId(ZrLabel8 id) { m_kPitchId = id; }
+    void SetPitchId(ZrLabel8 id);
+    bool IsPitchRotated() const { return m_bPitchRotated; }
+    // A reduced match (training) runs without officials.
+    bool IsReducedMode() const { return m_bReducedMode; }
+    void SetReducedMode(bool reduced) { m_bReducedMode = reduced; }
+    // The team component of side 0 or 1 among the activity's components; null before the teams are set up.
+    ZrTeamComponent* GetTeamComponent(u32 side) const;
 
     // Kick-off reset: code 0, ball on the spot, teams reset.
     void ResetForKickOff();
@@ -102,4 +110,6 @@ private:
     Team m_akTeams[2];
     ZrRefPtr<ZrBallEntity> m_kBall;
     ZrLabel8 m_kPitchId = ZrLabel8("BigPitch");
+    bool m_bPitchRotated = false;
+    bool m_bReducedMode = false;
 };

@@ -1,4 +1,4 @@
-// ZrTeamComponent: a side's line-up as its starting and bench players and its slot roles.
+// ZrTeamComponent: a side's line-up as its starting and bench players and its slot roles, its ends and possession.
 #include "match/ZrTeamComponent.h"
 
 #include "app/ZrComponentsTarget.h"
@@ -58,4 +58,35 @@ bool ZrTeamComponent::RefreshFormation(ZrMatchSetup& setup)
         return false;
     SetSquad(setup.GetSide(m_uSide));
     return true;
+}
+
+void ZrTeamComponent::SetupEnds(const ZrVec3& attackedGoal, const ZrVec3& ownGoal, const ZrVec3& attackDirection,
+                                bool sideFlag)
+{
+    m_kAttackedGoal = attackedGoal;
+    m_kOwnGoal = ownGoal;
+    m_kAttackDirection = attackDirection;
+    m_bSideFlag = sideFlag;
+    GivePossessionBySideFlag();
+}
+
+void ZrTeamComponent::SwapEnds()
+{
+    const ZrVec3 attacked = m_kAttackedGoal;
+    m_kAttackedGoal = m_kOwnGoal;
+    m_kOwnGoal = attacked;
+    m_kAttackDirection = ZrVec3(-m_kAttackDirection.m_fX, -m_kAttackDirection.m_fY, -m_kAttackDirection.m_fZ);
+    m_bSideFlag = !m_bSideFlag;
+    GivePossessionBySideFlag();
+}
+
+void ZrTeamComponent::GivePossessionBySideFlag()
+{
+    m_bInPossession = m_bSideFlag;
+    if (m_pOpponent)
+        m_pOpponent->m_bInPossession = !m_bSideFlag;
+    if (!m_bInPossession)
+        m_pReceiver = nullptr;
+    else if (m_pOpponent)
+        m_pOpponent->m_pReceiver = nullptr;
 }
