@@ -125,7 +125,7 @@ void ZrPlayerPositionComponent::SetPosition(i32 side, i32 adjust, u32 slot, i32 
     }
     m_uLastMatchState = NO_MATCH_STATE;
     if (match)
-        UpdatePositioningError(match->GetStateCode());
+        UpdatePositioningError(match->GetMatchState());
 }
 
 void ZrPlayerPositionComponent::SetPreviousPosition(i32 position, i32 side, i32 cell, i32 line, i32 adjust)
@@ -360,7 +360,7 @@ bool ZrPlayerPositionComponent::CalculateTargetPosition(const ZrTeamComponent* t
         ZR_LOG_ERROR("ZrPlayerPositionComponent: no team, match or pitch for a target\n");
         return false;
     }
-    frame.m_uState = m_pMatch->GetStateCode();
+    frame.m_uState = m_pMatch->GetMatchState();
     ECalculator calculator = frame.m_uState <= LAST_MATCH_STATE ? CALCULATORS[frame.m_uState] : CALCULATOR_UNEXPECTED;
     if (calculator == CALCULATOR_NONE)
         return false;

@@ -41,7 +41,7 @@ protected:
     {
         ZrLogger::Create();
         ZrRandomizer::SeedAll();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kDocuments.IsReady());
         m_kFiles.Set(u"Pitches.xml",
                      "<config><pitch name=\"BigPitch\" physics_scene=\"Scene\" center_x=\"0\" center_y=\"0\" "
                      "center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40\" box_length=\"16\" "
@@ -68,7 +68,6 @@ protected:
         g_kGameMatchMaxPositioningErrorKickoff = m_kSavedKickoffError;
         ZrMatchPlayerPositionsManager::DestroyInstance();
         ZrPitchUtility::DestroyInstance();
-        ZrXmlDocManager::Destroy();
     }
 
     // Record value i is (i + 1) / 100.
@@ -78,6 +77,8 @@ protected:
             values[i] = f32(i + 1) / 100.0f + offset;
     }
 
+    // The process's document manager stays for the later tests.
+    ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
     ZrMatchPlayerPositionsManager* m_pPositions = nullptr;
     ZrRefPtr<ZrMatchActivity> m_kMatch;
@@ -101,7 +102,7 @@ TEST_F(PlayerPositionTest, APlaceFillsTheFormationDataInMetresAndKeepsThePreviou
     f32 values[ZrMatchPlayerPositionsManager::RECORD_VALUE_COUNT];
     Record(values);
     ASSERT_TRUE(m_pPositions->SetRecord(4, 1, 2, values));
-    m_kMatch->SetStateCode(4);
+    m_kMatch->SetMatchState(4);
     c.SetPosition(1, 2, 7, 4, 33, 1, m_kMatch.Get());
     EXPECT_EQ(c.GetPosition(), 4);
     EXPECT_EQ(c.GetSide(), 1);
@@ -163,7 +164,7 @@ TEST_F(PlayerPositionTest, APlayerInLineFiveOrSixKeepsHisPlace)
         ZrPlayerPositionComponent c;
         c.SetPosition(1, 2, 3, 4, 20, 1, m_kMatch.Get());
         c.SetLine(line);
-        m_kMatch->SetStateCode(6);
+        m_kMatch->SetMatchState(6);
         const ZrVec3 error = c.GetPositioningError();
         const u32 last = c.GetLastMatchState();
         c.SetPosition(0, 0, 5, 9, 40, 2, m_kMatch.Get());
@@ -173,7 +174,7 @@ TEST_F(PlayerPositionTest, APlayerInLineFiveOrSixKeepsHisPlace)
         EXPECT_EQ(c.GetPreviousPosition(), 15) << line;
         EXPECT_EQ(c.GetLastMatchState(), last) << line;
         EXPECT_EQ(c.GetPositioningError().m_fX, error.m_fX) << line;
-        m_kMatch->SetStateCode(0);
+        m_kMatch->SetMatchState(0);
     }
 }
 
@@ -215,7 +216,7 @@ TEST_F(PlayerPositionTest, ThePositioningErrorIsDrawnInTheDrawingStatesAndAnewAf
     f32 values[ZrMatchPlayerPositionsManager::RECORD_VALUE_COUNT];
     Record(values);
     ASSERT_TRUE(m_pPositions->SetRecord(4, 1, 2, values));
-    m_kMatch->SetStateCode(12);
+    m_kMatch->SetMatchState(12);
     c.UpdatePositioningError(12);
     const i32 before = g_kRandomizerMatch.GetState();
     const f32 kept = c.GetPositioningError().m_fX;
@@ -440,7 +441,7 @@ protected:
 TEST_F(PlayerTargetTest, OpenPlayFollowsTheBallInTheTeamsFrameAndStateTwentyOneStoresNothing)
 {
     ZrPlayerPositionComponent* c = Place(4, 0, 0, 1)->GetPositionComponent();
-    m_kMatch->SetStateCode(4);
+    m_kMatch->SetMatchState(4);
     // Ball at 3/4 of the length and 1/4 of the width: x between near and far ends, y between touch lines A and B.
     PutBall(26.25f, -17.0f);
     const f32 e = 0.75f;
@@ -476,7 +477,7 @@ TEST_F(PlayerTargetTest, OpenPlayFollowsTheBallInTheTeamsFrameAndStateTwentyOneS
 
     // State 21: false, the target and its flag as they were.
     const ZrVec3 kept = c->GetTarget();
-    m_kMatch->SetStateCode(21);
+    m_kMatch->SetMatchState(21);
     EXPECT_FALSE(c->CalculateTargetPosition(&m_kTeam));
     EXPECT_TRUE(c->HasTarget());
     EXPECT_EQ(c->GetTarget().m_fX, kept.m_fX);
@@ -484,7 +485,7 @@ TEST_F(PlayerTargetTest, OpenPlayFollowsTheBallInTheTeamsFrameAndStateTwentyOneS
 
     // States without a calculator of their own are logged and played as open play.
     for (u32 state : {7u, 19u, 33u, 45u}) {
-        m_kMatch->SetStateCode(state);
+        m_kMatch->SetMatchState(state);
         const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ASSERT_TRUE(c->CalculateTargetPosition(&m_kTeam)) << state;
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence,
@@ -508,7 +509,7 @@ TEST_F(PlayerTargetTest, AtAKickOffTheTakersStandAtTheirSettingsAndTheRestStayIn
     g_kGameMatchKickoffTackerPosition = ZrVec3(-0.5f, 1.0f, 0.0f);
     g_kGameMatchKickoffReceiverPosition = ZrVec3(-1.0f, -8.0f, 0.0f);
     g_fGameMatchKickoffMinCentreDistance = 2.0f;
-    m_kMatch->SetStateCode(0);
+    m_kMatch->SetMatchState(0);
     PutBall(0.0f, 0.0f);
     for (PlacedPlayer* p : {taker, receiver, other})
         p->GetPositionComponent()->SetPosition(2, 0, 0, p->GetPositionComponent()->GetPosition(), 0,
@@ -534,7 +535,7 @@ TEST_F(PlayerTargetTest, AFreeKickShiftsWithTheBallExceptADefenderInPossession)
     // The free-kick point (0.21, 0.22) of the record; the ball 20 m short of the attacked box, centrally.
     g_fGameMatchFreekickBallDistanceFactor = 0.5f;
     g_fGameMatchFreekickBallDistanceFactorWide = 0.25f;
-    m_kMatch->SetStateCode(15);
+    m_kMatch->SetMatchState(15);
     const f32 baseX = 0.21f * 105.0f;
     const struct
     {
@@ -570,7 +571,7 @@ TEST_F(PlayerTargetTest, AtACornerTheTakersTwinStepsInAndABallLevelWithTheCentre
     f32 values[ZrMatchPlayerPositionsManager::RECORD_VALUE_COUNT];
     Record(values, 2.0f);
     ASSERT_TRUE(m_pPositions->SetRecord(3, 2, 0, values));
-    m_kMatch->SetStateCode(13);
+    m_kMatch->SetMatchState(13);
     m_kTeam.SetInPossession(false);
     PutBall(52.5f, -34.0f);
     ASSERT_TRUE(twin->GetPositionComponent()->CalculateTargetPosition(&m_kTeam));
@@ -600,7 +601,7 @@ TEST_F(PlayerTargetTest, EveryStoredTargetLiesAMetreInsideTheLines)
     ZrPlayerPositionComponent* d = Place(8, 0, 0, 2, -4.0f)->GetPositionComponent();
     g_kGameMatchMaxPositioningError = ZrVec3(40.0f, 40.0f, 0.0f);
     for (u32 state = 0; state <= 44; ++state) {
-        m_kMatch->SetStateCode(state);
+        m_kMatch->SetMatchState(state);
         for (f32 x : {-60.0f, 0.0f, 60.0f}) {
             PutBall(x, x * 0.5f);
             for (ZrPlayerPositionComponent* p : {c, d}) {
@@ -614,7 +615,7 @@ TEST_F(PlayerTargetTest, EveryStoredTargetLiesAMetreInsideTheLines)
             }
         }
     }
-    EXPECT_EQ(m_kMatch->GetStateCode(), 44u);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 44u);
 }
 
 TEST_F(PlayerTargetTest, AfterAPlaceTheNextRestartTargetDrawsANewError)
@@ -623,15 +624,15 @@ TEST_F(PlayerTargetTest, AfterAPlaceTheNextRestartTargetDrawsANewError)
     g_fGameMatchMinBalancedPositioningError = 5.0f;
     g_fGameMatchMaxBalancedPositioningError = 5.0f;
     ZrPlayerPositionComponent* c = Place(9, 2, 0, 2)->GetPositionComponent();
-    m_kMatch->SetStateCode(6);
+    m_kMatch->SetMatchState(6);
     ASSERT_TRUE(c->CalculateTargetPosition(&m_kTeam));
     const ZrVec3 first = c->GetTarget();
     ASSERT_TRUE(c->CalculateTargetPosition(&m_kTeam));
     EXPECT_EQ(c->GetTarget().m_fX, first.m_fX) << "the same state keeps the error";
     EXPECT_FLOAT_EQ(first.m_fX, 0.15f * 105.0f + c->GetPositioningError().m_fX) << "the restart place in possession";
-    m_kMatch->SetStateCode(4);
+    m_kMatch->SetMatchState(4);
     c->SetPosition(2, 0, 0, 9, 0, 2, m_kMatch.Get());
-    m_kMatch->SetStateCode(6);
+    m_kMatch->SetMatchState(6);
     const i32 before = g_kRandomizerMatch.GetState();
     ASSERT_TRUE(c->CalculateTargetPosition(&m_kTeam));
     EXPECT_NE(g_kRandomizerMatch.GetState(), before);
