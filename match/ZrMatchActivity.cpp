@@ -6,6 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "match/ZrMatchNames.h"
+#include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
 #include "rtti/ZrRttiClass.h"
@@ -224,4 +225,15 @@ void ZrMatchActivity::SetBenchSeatPosition(u32 seat, bool firstTeam, const ZrVec
 {
     if (seat < BENCH_SEAT_COUNT)
         m_akBenchSeats[firstTeam ? 0 : 1][seat].m_kPosition = position;
+}
+
+bool ZrMatchActivity::IsTeamsReadyForKickOff() const
+{
+    const ZrTeamComponent* first = GetTeamComponent(0);
+    const ZrTeamComponent* second = GetTeamComponent(1);
+    const bool teams = first && second && first->IsReadyForKickOff() && second->IsReadyForKickOff();
+    if (m_bReducedMode)
+        return teams;
+    const ZrOfficialsComponent* officials = ZrOfficialsComponent::FindInActivity(this);
+    return teams && !m_bStartHold && officials && officials->IsOutOfPlayDelayOver();
 }

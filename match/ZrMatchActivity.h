@@ -107,6 +107,9 @@ public:
     void SetReducedMode(bool reduced) { m_bReducedMode = reduced; }
     // The team component of side 0 or 1 among the activity's components; null before the teams are set up.
     ZrTeamComponent* GetTeamComponent(u32 side) const;
+    // Reduced: both teams are ready. Otherwise also the kick-off hold is released and the officials' out-of-play
+    // delay is over.
+    bool IsTeamsReadyForKickOff() const;
 
     // Kick-off reset: code 0, ball on the spot, teams reset.
     void ResetForKickOff();

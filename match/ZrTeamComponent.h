@@ -126,6 +126,10 @@ public:
             m_apLineResults[place] = player;
     }
 
+    // Whether the side stands ready for the kick-off. Every side is ready until the players' readiness query
+    // grows here with their tasks.
+    bool IsReadyForKickOff() const { return true; }
+
     //--- the shape (refreshed when the side's players change)
     bool HasSweeper() const { return m_bHasSweeper; }
     bool HasDefensiveMidfielder() const { return m_bHasHoldingMidfielder; }

@@ -1,0 +1,99 @@
+// ZrOfficialsComponent: the match's timekeeper. It runs the match clock (ten times faster while the ball is in
+// play), clamps the added time in each period's last minute, ends a period only when the play allows it and says
+// what follows (the break, extra time, the shoot-out or the end), keeps the short timers that pace restarts and
+// interfaces, and latches a goal. The clock, period and added seconds it runs are the match activity's, where the
+// screens read them. Main thread only; it reads only the update deltas it is given.
+#pragma once
+
+#include "platform/ZrTypes.h"
+#include "scene/ZrComponent.h"
+
+class ZrMatchActivity;
+class ZrUpdateContext;
+
+class ZrOfficialsComponent : public ZrActivityComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Clock values at which the periods start and end.
+    static constexpr f32 FIRST_HALF_END = 2700.0f;
+    static constexpr f32 SECOND_HALF_END = 5400.0f;
+    static constexpr f32 FIRST_EXTRA_END = 6300.0f;
+    static constexpr f32 SECOND_EXTRA_END = 7200.0f;
+
+    ZrOfficialsComponent();
+    // The officials of the activity among its components; null when it has none.
+    static ZrOfficialsComponent* FindInActivity(const ZrComponentsTarget* activity);
+
+    // Nothing for a delta within 2^-23 of 0; otherwise the clock, then (with a ball) the goal latch, the timers and
+    // the period check.
+    void Update(ZrUpdateContext& context) override;
+
+    //--- the clock
+    // Starts a stopped clock at its period's start (0, 2700, 5400, 6300).
+    void StartPeriodClock();
+    bool IsClockRunning() const { return m_bClockRunning; }
+    bool IsLastMinuteOfPeriod() const;
+    // Unless in the last minute of the period, the seconds join the added time.
+    void AddInjuryTime(u32 seconds);
+    // Kick-off readiness, the added-time clamps and the period ends; the referee looks at his watch once when the
+    // clock passes a minute before a period's end.
+    void CheckPeriod();
+    // Whether play allows the whistle in the match state (in play: the ball outside both boxes, in the pitch's
+    // middle third and held, for the end delay).
+    bool CanEndPeriod();
+    // The tie must be decided and the score asks for more: level in a single match, level over both legs in the
+    // second leg.
+    bool IsTieLevel() const;
+    u32 GetClockChecks() const { return m_uClockChecks; }
+
+    //--- timers (update time; each ends when its deadline has passed)
+    void SetOutOfPlayDelay(f32 seconds);
+    void SetRestartDelay();
+    bool IsOutOfPlayDelayOver() const { return !m_bOutOfPlayDelay; }
+    void StartEndDelay();
+    void ResetEndDelay();
+    bool IsEndDelayElapsed() const { return m_bEndDelayElapsed; }
+    void StartEndOfPeriodPause();
+    bool IsEndOfPeriodPause() const { return m_bEndOfPeriodPause; }
+    void StartReportDelay();
+    bool IsReportDelayRunning() const { return m_bReportDelay; }
+    void StartShootOutInterfaceDelay();
+    bool IsShootOutInterfaceDelayRunning() const { return m_bShootOutInterface; }
+    void StartNextKickDelay();
+    bool IsNextKickDelayRunning() const { return m_bNextKick; }
+    f32 GetNow() const { return m_fNow; }
+
+    //--- the goal latch
+    bool IsGoalLatched() const { return m_bGoalLatch; }
+    void ClearGoalLatch() { m_bGoalLatch = false; }
+
+private:
+    ZrMatchActivity* Match() const;
+    // Ends the period that the clock and added time have reached; false while play does not allow it.
+    bool EndPeriod(ZrMatchActivity& match);
+    // Added time to 0, the clock stopped, both teams change ends, the next period.
+    void EndPeriodCommon(ZrMatchActivity& match);
+    void ClampAddedTime(ZrMatchActivity& match) const;
+
+    bool m_bClockRunning = false;
+    bool m_bGoalLatch = false;
+    f32 m_fNow = 0.0f;
+    // The clock at the last period check: the watch is looked at when the clock passes its mark.
+    f32 m_fCheckedClock = 0.0f;
+    u32 m_uClockChecks = 0;
+    bool m_bOutOfPlayDelay = false;
+    f32 m_fOutOfPlayDeadline;
+    bool m_bEndDelayElapsed = false;
+    bool m_bEndDelay = false;
+    f32 m_fEndDelayDeadline;
+    bool m_bEndOfPeriodPause = false;
+    f32 m_fEndOfPeriodPauseDeadline = 0.0f;
+    bool m_bReportDelay = false;
+    f32 m_fReportDeadline;
+    bool m_bShootOutInterface = false;
+    f32 m_fShootOutInterfaceDeadline;
+    bool m_bNextKick = false;
+    f32 m_fNextKickDeadline;
+};

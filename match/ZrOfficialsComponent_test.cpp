@@ -1,0 +1,267 @@
+// ZrOfficialsComponent tests, at fixed update steps: the clock's pace in and out of play and a zero step that
+// changes nothing, the kick-off readiness, the added-time clamps of each period's last minute, the watch looked at
+// once as the clock passes its mark, and the period ends with what follows them (the break, extra time, the
+// shoot-out at 7200 or the end), each only when play allows the whistle.
+#include "match/ZrOfficialsComponent.h"
+
+#include "club/settings/ZrClubWorldSettings.h"
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class OfficialsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(m_kDocuments.IsReady());
+        m_kFiles.Set(u"Pitches.xml",
+                     "<config><pitch name=\"BigPitch\" physics_scene=\"Scene\" center_x=\"0\" center_y=\"0\" "
+                     "center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40\" box_length=\"16\" "
+                     "six_yards_box_width=\"18\" six_yards_box_length=\"6\" goal_width=\"8\" goal_length=\"2\" "
+                     "goal_high=\"2.5\" center_circle_radius=\"9\" /></config>");
+        ZrPitchUtility::CreateInstance();
+        ASSERT_TRUE(ZrPitchUtility::Instance()->LoadPitches(ZrPath(ZrConstString16(u"Scripts/PitchInfo/Pitches.xml"))));
+        m_kMatch = new ZrMatchActivity();
+        m_kBall = new ZrBallEntity();
+        ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kTeams[0] = new ZrTeamComponent(0);
+        m_kTeams[1] = new ZrTeamComponent(1);
+        m_kOfficials = new ZrOfficialsComponent();
+        for (ZrComponent* component : {static_cast<ZrComponent*>(m_kTeams[0].Get()),
+                                       static_cast<ZrComponent*>(m_kTeams[1].Get()),
+                                       static_cast<ZrComponent*>(m_kOfficials.Get())})
+            ASSERT_TRUE(m_kMatch->AttachComponent(component));
+        m_kTeams[0]->SetOpponent(m_kTeams[1].Get());
+        m_kTeams[1]->SetOpponent(m_kTeams[0].Get());
+        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
+        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f),
+                               false);
+        ASSERT_EQ(ZrOfficialsComponent::FindInActivity(m_kMatch.Get()), m_kOfficials.Get());
+    }
+    void TearDown() override
+    {
+        m_kMatch->DetachAllComponents(false);
+        m_kMatch->SetBall(nullptr);
+        ZrPitchUtility::DestroyInstance();
+    }
+
+    // One update of the given length at the next update time.
+    void Step(f32 delta)
+    {
+        m_fTime += delta;
+        m_kContext.SetUpdateTime(m_fTime);
+        m_kContext.SetUpdateTimeDelta(delta);
+        m_kOfficials->Update(m_kContext);
+    }
+    void Steps(u32 count, f32 delta)
+    {
+        for (u32 i = 0; i < count; ++i)
+            Step(delta);
+    }
+    // The clock running from the period's start, then moved to the clock given, in a state that never ends a period.
+    void RunPeriod(u32 period, f32 clock, u32 state)
+    {
+        m_kMatch->SetPeriod(period);
+        m_kOfficials->StartPeriodClock();
+        m_kMatch->SetMatchClock(clock);
+        m_kMatch->SetMatchState(state);
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrMemoryXmlFiles m_kFiles;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
+    ZrRefPtr<ZrOfficialsComponent> m_kOfficials;
+    ZrUpdateContext m_kContext;
+    f32 m_fTime = 100.0f;
+};
+} // namespace
+
+TEST_F(OfficialsTest, InPlayTheClockRunsTenTimesFasterAndAZeroStepChangesNothing)
+{
+    RunPeriod(0, 0.0f, 4);
+    ASSERT_TRUE(m_kOfficials->IsClockRunning());
+    Steps(25, 0.04f);
+    EXPECT_NEAR(m_kMatch->GetMatchClock(), 10.0f, 1e-3f);
+    m_kMatch->SetMatchState(6);
+    Steps(25, 0.04f);
+    EXPECT_NEAR(m_kMatch->GetMatchClock(), 20.0f, 1e-3f);
+    m_kMatch->SetMatchState(10);
+    Steps(50, 0.02f);
+    EXPECT_NEAR(m_kMatch->GetMatchClock(), 21.0f, 1e-3f);
+
+    // A paused game: neither the clock nor a timer moves.
+    m_kOfficials->SetOutOfPlayDelay(0.5f);
+    const f32 clock = m_kMatch->GetMatchClock();
+    m_fTime += 10.0f;
+    Steps(100, 0.0f);
+    EXPECT_EQ(m_kMatch->GetMatchClock(), clock);
+    EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver());
+    Step(0.02f);
+    EXPECT_TRUE(m_kOfficials->IsOutOfPlayDelayOver()) << "its deadline passed while paused";
+}
+
+TEST_F(OfficialsTest, TheKickOffWaitsForTheHoldAndTheDelayUnlessTheMatchIsReduced)
+{
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 0u) << "the kick-off hold";
+    m_kMatch->m_bStartHold = false;
+    m_kOfficials->SetOutOfPlayDelay(0.1f);
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 0u) << "the delay runs";
+    Steps(10, 0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 2u);
+    EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver()) << "the restart delay follows";
+
+    m_kMatch->SetMatchState(1);
+    m_kMatch->m_bStartHold = true;
+    m_kMatch->SetReducedMode(true);
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 2u) << "reduced: the teams alone";
+}
+
+TEST_F(OfficialsTest, TheLastMinuteClampsTheAddedTimeOfEachPeriod)
+{
+    const struct
+    {
+        u32 m_uPeriod;
+        f32 m_fClock;
+        u32 m_uAdded;
+        u32 m_uClamped;
+    } cases[] = {
+        {0, 2000.0f, 400, 400}, {0, 2640.0f, 400, 120}, {1, 5339.0f, 100, 100}, {1, 5340.0f, 100, 120},
+        {1, 5350.0f, 400, 360}, {2, 6240.0f, 300, 120}, {3, 7140.0f, 300, 300}, {3, 7140.5f, 300, 120},
+    };
+    for (const auto& c : cases) {
+        m_kMatch->SetPeriod(c.m_uPeriod);
+        m_kMatch->SetMatchClock(c.m_fClock);
+        m_kMatch->SetMatchState(5);
+        m_kMatch->m_uAddedSeconds = c.m_uAdded;
+        m_kOfficials->CheckPeriod();
+        EXPECT_EQ(m_kMatch->m_uAddedSeconds, c.m_uClamped) << c.m_uPeriod << " " << c.m_fClock;
+    }
+    // Added in the last minute, nothing joins.
+    m_kOfficials->AddInjuryTime(40);
+    EXPECT_EQ(m_kMatch->m_uAddedSeconds, 120u);
+    m_kMatch->SetMatchClock(7000.0f);
+    m_kOfficials->AddInjuryTime(40);
+    EXPECT_EQ(m_kMatch->m_uAddedSeconds, 160u);
+}
+
+TEST_F(OfficialsTest, TheWatchIsLookedAtOnceAsTheClockPassesAMinuteBeforeTheEnd)
+{
+    RunPeriod(0, 2639.0f, 5);
+    m_kMatch->m_uAddedSeconds = 0;
+    m_kOfficials->CheckPeriod();
+    const u32 before = m_kOfficials->GetClockChecks();
+    Steps(2, 0.5f);
+    EXPECT_EQ(m_kMatch->GetMatchClock(), 2640.0f) << "exactly the mark";
+    EXPECT_EQ(m_kOfficials->GetClockChecks(), before + 1);
+    Steps(4, 0.5f);
+    EXPECT_EQ(m_kOfficials->GetClockChecks(), before + 1) << "2640.5 and on: no more";
+    // With added time the mark moves with it.
+    m_kMatch->m_uAddedSeconds = 30;
+    Steps(60, 0.5f);
+    EXPECT_EQ(m_kOfficials->GetClockChecks(), before + 2);
+}
+
+TEST_F(OfficialsTest, APeriodEndsOnlyWhenPlayAllowsAndTheClockGoesBackToItsEnd)
+{
+    RunPeriod(0, 2745.0f, 13);
+    m_kMatch->m_uAddedSeconds = 40;
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "a corner to be taken";
+    // In play: not with the ball in a box, nor free, nor held too briefly.
+    m_kMatch->SetMatchState(4);
+    m_kBall->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "in the box";
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "a free ball";
+    ZrRefPtr<ZrPlayerEntity> holder(new ZrPlayerEntity());
+    m_kBall->SetOwnerPlayer(holder.Get());
+    Steps(20, 0.02f);
+    EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "the end delay runs";
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    Steps(60, 0.02f);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "First half time ended"), 1u);
+    EXPECT_EQ(m_kMatch->GetMatchClock(), 2700.0f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 34u);
+    EXPECT_EQ(m_kMatch->GetPeriod(), 1u);
+    EXPECT_EQ(m_kMatch->m_uAddedSeconds, 0u);
+    EXPECT_FALSE(m_kOfficials->IsClockRunning());
+    EXPECT_FALSE(m_kTeams[0]->GetSideFlag()) << "the ends changed";
+    EXPECT_TRUE(m_kTeams[1]->GetSideFlag());
+    m_kBall->SetOwnerPlayer(nullptr);
+}
+
+TEST_F(OfficialsTest, AfterEachPeriodTheScoreAndTheTieSayWhatFollows)
+{
+    const struct
+    {
+        u32 m_uPeriod;
+        bool m_bTie;
+        u32 m_uLegs;
+        u32 m_uScore0;
+        u32 m_uScore1;
+        u32 m_uState;
+        u32 m_uNextPeriod;
+        f32 m_fClock;
+    } cases[] = {
+        {1, false, 1, 1, 1, 42, 2, 5400.0f}, // a league match ends level
+        {1, true, 1, 2, 1, 42, 2, 5400.0f},  // a cup tie decided
+        {1, true, 1, 1, 1, 35, 2, 5400.0f},  // level: extra time
+        {2, true, 1, 1, 1, 36, 3, 6300.0f},
+        {3, true, 1, 1, 1, 37, 4, 7200.0f},  // still level: the shoot-out
+        {3, true, 1, 3, 1, 42, 3, -1.0f},    // decided: the clock stays where the whistle found it
+        {3, true, 2, 1, 1, 37, 4, 7200.0f},  // the second leg level on the first one's 1-1
+    };
+    const f32 kEnds[4] = {2700.0f, 5400.0f, 6300.0f, 7200.0f};
+    for (const auto& c : cases) {
+        m_kMatch->SetExtraTimeRules(c.m_bTie, 1, 1, c.m_uLegs);
+        m_kMatch->GetTeam(0).m_uScore = c.m_uScore0;
+        m_kMatch->GetTeam(1).m_uScore = c.m_uScore1;
+        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f),
+                               true);
+        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f),
+                               false);
+        // Past every added time the clamps allow (the second half adds at least 120 s).
+        RunPeriod(c.m_uPeriod, kEnds[c.m_uPeriod] + 400.0f, 10);
+        Step(0.02f);
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uState) << c.m_uPeriod << c.m_bTie << c.m_uScore0;
+        EXPECT_EQ(m_kMatch->GetPeriod(), c.m_uNextPeriod) << c.m_uPeriod << c.m_bTie << c.m_uScore0;
+        if (c.m_fClock > 0.0f)
+            EXPECT_EQ(m_kMatch->GetMatchClock(), c.m_fClock) << c.m_uPeriod << c.m_bTie << c.m_uScore0;
+        else
+            EXPECT_GT(m_kMatch->GetMatchClock(), 7200.0f);
+        EXPECT_FALSE(m_kOfficials->IsClockRunning());
+        // After the second period of extra time only the first team turns: both kick at one goal.
+        EXPECT_FALSE(m_kTeams[0]->GetSideFlag());
+        EXPECT_EQ(m_kTeams[1]->GetSideFlag(), c.m_uPeriod != 3);
+        if (c.m_uState == 37)
+            EXPECT_TRUE(m_kOfficials->IsShootOutInterfaceDelayRunning());
+        m_kMatch->SetMatchState(0);
+    }
+}
