@@ -116,6 +116,10 @@ public:
     // Extra time and the two legs the rules of the calendar match give.
     void SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 firstLegAway, u32 legs);
 
+    // Set once the match has started: the sides analyse the play only while it is set.
+    void SetMatchRunning(bool running) { m_bMatchRunning = running; }
+    bool IsMatchRunning() const { return m_bMatchRunning; }
+
     bool m_bReady = false;
     bool m_bStartHold = true;
     bool m_bBreak = false;
@@ -155,4 +159,5 @@ private:
     ZrLabel8 m_kPitchId = ZrLabel8("BigPitch");
     bool m_bPitchRotated = false;
     bool m_bReducedMode = false;
+    bool m_bMatchRunning = false;
 };

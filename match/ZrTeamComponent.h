@@ -8,13 +8,16 @@
 #include "data/ZrMatchSetup.h"
 #include "data/ZrMatchTypes.h"
 #include "data/ZrSquadData.h"
+#include "core/ZrUpdateRateGate.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
 
 #include <vector>
 
 class ZrComponentsTarget;
+class ZrMatchActivity;
 class ZrPlayerEntity;
+class ZrUpdateContext;
 
 class ZrTeamComponent : public ZrActivityComponent
 {
@@ -126,6 +129,30 @@ public:
             m_apLineResults[place] = player;
     }
 
+    //--- the players and the count of the match (the players and goals are the match activity's side records)
+    u32 GetPlayerCount() const;
+    // Null beyond the list.
+    ZrPlayerEntity* GetPlayer(u32 index) const;
+    // Goals, shoot-out goals, the counters and the possession ticks back to 0.
+    void ResetMatchCounters();
+    // A goal given to this side: a shoot-out goal when the match's previous state is a shoot-out state (37 to 41).
+    void CountGoal();
+    u32 GetGoals() const;
+    u32 GetShootOutGoals() const;
+    // Against the opponent's goals of play; shoot-out goals do not count.
+    bool IsWinning() const;
+    bool IsLosing() const;
+
+    //--- the analysis, at most ZR_MATCH_UPDATES_PER_SECOND times a second of update time
+    void Update(ZrUpdateContext& context) override;
+    // While the match runs: the next player looked at closely and every player on the pitch taking his target; a
+    // side without players skips the tick.
+    void RunAnalysisTick();
+    u32 GetAnalysisIndex() const { return m_uAnalysisIndex; }
+    bool IsFullCycleDone() const { return m_bFullCycleDone; }
+    u32 GetAnalysisTicks() const { return m_uAnalysisTicks; }
+    u32 GetPossessionTicks() const { return m_uPossessionTicks; }
+
     // Whether the side stands ready for the kick-off. Every side is ready until the players' readiness query
     // grows here with their tasks.
     bool IsReadyForKickOff() const { return true; }
@@ -143,8 +170,16 @@ private:
     // The side's possession flag follows its side flag, the opponent's its negation.
     void GivePossessionBySideFlag();
 
+    ZrMatchActivity* Match() const;
+
     u32 m_uSide;
     ZrTeamComponent* m_pOpponent = nullptr;
+    ZrUpdateRateGate m_kUpdateGate;
+    u32 m_uAnalysisIndex = 0;
+    bool m_bFullCycleDone = false;
+    u32 m_uAnalysisTicks = 0;
+    u32 m_uPossessionTicks = 0;
+    u32 m_auCounters[3] = {};
     ZrVec3 m_kAttackedGoal = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_kOwnGoal = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_kAttackDirection = ZrVec3(0.0f, 0.0f, 0.0f);
