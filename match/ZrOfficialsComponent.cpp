@@ -1,4 +1,5 @@
-// ZrOfficialsComponent: the clock's advance, the timers, the goal latch, the added-time clamps and the period ends.
+// ZrOfficialsComponent: the clock's advance, the timers, the goal latch, the added-time clamps, the period ends, the
+// shoot-out's decision and the winner.
 #include "match/ZrOfficialsComponent.h"
 
 #include "app/ZrComponentsTarget.h"
@@ -367,4 +368,53 @@ void ZrOfficialsComponent::StartNextKickDelay()
 {
     m_bNextKick = true;
     m_fNextKickDeadline = m_fNow + g_fGameMatchDelayEndMatchPenaltiesTime;
+}
+
+void ZrOfficialsComponent::NextShootOutKicker()
+{
+    m_bSecondKickersTurn = !m_bSecondKickersTurn;
+    if (!m_bSecondKickersTurn)
+        ++m_uShootOutRounds;
+}
+
+bool ZrOfficialsComponent::IsShootOutDecided() const
+{
+    const ZrMatchActivity* match = Match();
+    if (!match)
+        return false;
+    // Signed: the kicks left are subtracted.
+    const i32 a = i32(match->GetTeam(0).m_uShootoutGoals);
+    const i32 b = i32(match->GetTeam(1).m_uShootoutGoals);
+    const i32 r = i32(m_uShootOutRounds);
+    if (m_bSecondKickersTurn) {
+        // The first team has kicked once more.
+        if (r >= 5)
+            return a > b + 1 || a < b;
+        return a > b + (5 - r) || a + (4 - r) < b;
+    }
+    if (r >= 5)
+        return a != b;
+    return a > b + (5 - r) || b > a + (5 - r);
+}
+
+u32 ZrOfficialsComponent::DecideWinner() const
+{
+    const ZrMatchActivity* match = Match();
+    if (!match)
+        return NO_WINNER;
+    const u32 s0 = match->GetTeam(0).m_uScore;
+    const u32 s1 = match->GetTeam(1).m_uScore;
+    if (!match->m_bExtraTime)
+        return s0 > s1 ? 0u : s0 < s1 ? 1u : NO_WINNER;
+    if (m_bShootOutDecided) {
+        const u32 a = match->GetTeam(0).m_uShootoutGoals;
+        const u32 b = match->GetTeam(1).m_uShootoutGoals;
+        return a > b ? 0u : a < b ? 1u : NO_WINNER;
+    }
+    const u32 f0 = match->m_uFirstLegHome;
+    const u32 f1 = match->m_uFirstLegAway;
+    if ((f0 == f1 && s0 != s1) || (f0 != f1 && f0 + s0 != f1 + s1))
+        return f0 + s0 > f1 + s1 ? 0u : 1u;
+    // Level on aggregate: the first team's first-leg goals weigh double, as the second team's of this match do.
+    return s0 + 2 * f0 > f1 + 2 * s1 ? 0u : 1u;
 }

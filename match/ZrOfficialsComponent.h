@@ -1,8 +1,9 @@
 // ZrOfficialsComponent: the match's timekeeper. It runs the match clock (ten times faster while the ball is in
 // play), clamps the added time in each period's last minute, ends a period only when the play allows it and says
 // what follows (the break, extra time, the shoot-out or the end), keeps the short timers that pace restarts and
-// interfaces, and latches a goal. The clock, period and added seconds it runs are the match activity's, where the
-// screens read them. Main thread only; it reads only the update deltas it is given.
+// interfaces, latches a goal, judges when a shoot-out is decided and names the winner. The clock, period and added
+// seconds it runs are the match activity's, where the screens read them. Main thread only; it reads only the
+// update deltas it is given.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -65,6 +66,19 @@ public:
     bool IsNextKickDelayRunning() const { return m_bNextKick; }
     f32 GetNow() const { return m_fNow; }
 
+    //--- the shoot-out and the winner
+    // The other team's kick next; a round is complete once the second team has kicked.
+    void NextShootOutKicker();
+    // Whether the kicks left can no longer change the winner (sudden death after five rounds each).
+    bool IsShootOutDecided() const;
+    bool WasShootOutDecided() const { return m_bShootOutDecided; }
+    void SetShootOutDecided(bool decided) { m_bShootOutDecided = decided; }
+    u32 GetShootOutRounds() const { return m_uShootOutRounds; }
+    bool IsSecondKickersTurn() const { return m_bSecondKickersTurn; }
+    // Side 0 or 1 that won the match or the tie, NO_WINNER when nobody did.
+    static constexpr u32 NO_WINNER = 2;
+    u32 DecideWinner() const;
+
     //--- the goal latch
     bool IsGoalLatched() const { return m_bGoalLatch; }
     void ClearGoalLatch() { m_bGoalLatch = false; }
@@ -78,6 +92,10 @@ private:
     void ClampAddedTime(ZrMatchActivity& match) const;
 
     bool m_bClockRunning = false;
+    bool m_bShootOutDecided = false;
+    u32 m_uShootOutRounds = 0;
+    // False while the first team is to kick.
+    bool m_bSecondKickersTurn = false;
     bool m_bGoalLatch = false;
     f32 m_fNow = 0.0f;
     // The clock at the last period check: the watch is looked at when the clock passes its mark.

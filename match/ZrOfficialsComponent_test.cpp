@@ -1,7 +1,8 @@
 // ZrOfficialsComponent tests, at fixed update steps: the clock's pace in and out of play and a zero step that
 // changes nothing, the kick-off readiness, the added-time clamps of each period's last minute, the watch looked at
 // once as the clock passes its mark, and the period ends with what follows them (the break, extra time, the
-// shoot-out at 7200 or the end), each only when play allows the whistle.
+// shoot-out at 7200 or the end), each only when play allows the whistle; the shoot-out decided early or in sudden
+// death, and the winner of a match or a tie.
 #include "match/ZrOfficialsComponent.h"
 
 #include "club/settings/ZrClubWorldSettings.h"
@@ -263,5 +264,70 @@ TEST_F(OfficialsTest, AfterEachPeriodTheScoreAndTheTieSayWhatFollows)
         if (c.m_uState == 37)
             EXPECT_TRUE(m_kOfficials->IsShootOutInterfaceDelayRunning());
         m_kMatch->SetMatchState(0);
+    }
+}
+
+TEST_F(OfficialsTest, TheShootOutEndsOnceTheKicksLeftCannotChangeItAndTheWinnerIsNamed)
+{
+    // Goals of each side and the kicks taken: {team 0, team 1, kicks of team 0, kicks of team 1}.
+    const struct
+    {
+        u32 m_uGoals0;
+        u32 m_uGoals1;
+        u32 m_uKicks0;
+        u32 m_uKicks1;
+        bool m_bDecided;
+    } cases[] = {
+        {3, 0, 3, 3, true},  // two kicks left cannot make up three
+        {2, 0, 3, 3, false},
+        {0, 3, 3, 3, true},
+        {3, 0, 3, 2, false}, // the second team's three kicks left can still draw level
+        {2, 4, 5, 4, true},  // the first team's kicks are over and it cannot catch up
+        {5, 5, 5, 5, false}, // sudden death
+        {6, 5, 6, 6, true},  // the first team scored in round six, the second missed
+        {6, 5, 6, 5, false}, // one ahead after the first team's sixth kick: the second still kicks
+    };
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
+        m_kMatch->DetachComponent(m_kOfficials.Get());
+        ASSERT_TRUE(m_kMatch->AttachComponent(officials.Get()));
+        m_kOfficials = officials;
+        for (u32 kick = 0; kick < c.m_uKicks0 + c.m_uKicks1; ++kick)
+            m_kOfficials->NextShootOutKicker();
+        ASSERT_EQ(m_kOfficials->GetShootOutRounds(), c.m_uKicks1);
+        ASSERT_EQ(m_kOfficials->IsSecondKickersTurn(), c.m_uKicks0 > c.m_uKicks1);
+        m_kMatch->GetTeam(0).m_uShootoutGoals = c.m_uGoals0;
+        m_kMatch->GetTeam(1).m_uShootoutGoals = c.m_uGoals1;
+        EXPECT_EQ(m_kOfficials->IsShootOutDecided(), c.m_bDecided)
+            << c.m_uGoals0 << "-" << c.m_uGoals1 << " after " << c.m_uKicks0 << "/" << c.m_uKicks1;
+    }
+
+    // The winner: of the match; of a tie by the shoot-out; of two legs by the aggregate, then away goals doubled.
+    const struct
+    {
+        bool m_bTie;
+        bool m_bShootOut;
+        u32 m_uScore0;
+        u32 m_uScore1;
+        u32 m_uFirstLeg0;
+        u32 m_uFirstLeg1;
+        u32 m_uShootOut0;
+        u32 m_uShootOut1;
+        u32 m_uWinner;
+    } winners[] = {
+        {false, false, 2, 1, 0, 0, 0, 0, 0}, {false, false, 1, 1, 0, 0, 0, 0, 2}, {false, false, 0, 3, 0, 0, 0, 0, 1},
+        {true, true, 1, 1, 0, 0, 4, 5, 1},   {true, true, 1, 1, 0, 0, 3, 3, 2},   {true, false, 2, 1, 1, 1, 0, 0, 0},
+        {true, false, 1, 1, 1, 1, 0, 0, 1},  {true, false, 2, 0, 0, 3, 0, 0, 1},  {true, false, 2, 1, 2, 3, 0, 0, 0},
+    };
+    for (const auto& w : winners) {
+        m_kMatch->SetExtraTimeRules(w.m_bTie, w.m_uFirstLeg0, w.m_uFirstLeg1, 2);
+        m_kOfficials->SetShootOutDecided(w.m_bShootOut);
+        m_kMatch->GetTeam(0).m_uScore = w.m_uScore0;
+        m_kMatch->GetTeam(1).m_uScore = w.m_uScore1;
+        m_kMatch->GetTeam(0).m_uShootoutGoals = w.m_uShootOut0;
+        m_kMatch->GetTeam(1).m_uShootoutGoals = w.m_uShootOut1;
+        EXPECT_EQ(m_kOfficials->DecideWinner(), w.m_uWinner)
+            << w.m_bTie << w.m_bShootOut << " " << w.m_uScore0 << "-" << w.m_uScore1 << " first leg "
+            << w.m_uFirstLeg0 << "-" << w.m_uFirstLeg1;
     }
 }
