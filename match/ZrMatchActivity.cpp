@@ -3,6 +3,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "match/ZrMatchNames.h"
@@ -225,6 +226,70 @@ void ZrMatchActivity::SetBenchSeatPosition(u32 seat, bool firstTeam, const ZrVec
 {
     if (seat < BENCH_SEAT_COUNT)
         m_akBenchSeats[firstTeam ? 0 : 1][seat].m_kPosition = position;
+}
+
+ZrOfficialsComponent* ZrMatchActivity::EventOfficials() const
+{
+    return m_bReducedMode ? nullptr : ZrOfficialsComponent::FindInActivity(this);
+}
+
+bool ZrMatchActivity::AddInjuryTime(u32 seconds)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (officials)
+        officials->AddInjuryTime(seconds);
+    return true;
+}
+
+bool ZrMatchActivity::RegisterGoal(ZrPlayerEntity* scorer)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (!officials)
+        return true;
+    officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeGoal));
+    officials->SetLastScorer(scorer);
+    return true;
+}
+
+bool ZrMatchActivity::RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tacklePosition)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (!officials)
+        return true;
+    officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeFoul));
+    officials->OnFoul(fouling, tacklePosition);
+    return true;
+}
+
+bool ZrMatchActivity::RegisterCard(ZrPlayerEntity* player, u32 cardKind)
+{
+    (void)player;
+    (void)cardKind;
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (officials)
+        officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeCard));
+    return true;
+}
+
+bool ZrMatchActivity::RegisterSubstitutionDone()
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (!officials)
+        return true;
+    officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeSub));
+    officials->SetRestartDelay();
+    // The stoppage ends by the saved state written back, outside the rule.
+    if (m_uStateCode == STATE_SUBSTITUTION)
+        RestoreSavedState();
+    return true;
+}
+
+bool ZrMatchActivity::SetRestartTaker(ZrPlayerEntity* player)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (officials)
+        officials->SetRestartTaker(player);
+    return true;
 }
 
 bool ZrMatchActivity::IsTeamsReadyForKickOff() const

@@ -13,6 +13,7 @@
 #include <vector>
 
 class ZrLevel;
+class ZrOfficialsComponent;
 class ZrTeamComponent;
 
 class ZrMatchActivity : public ZrActivity
@@ -26,6 +27,7 @@ public:
         STATE_NOT_BEGUN = 0,
         STATE_SPECIAL_RESTART_8 = 8,
         STATE_SPECIAL_RESTART_9 = 9,
+        STATE_SUBSTITUTION = 21,
         STATE_SPECIAL_RESTART_23 = 23,
         STATE_HALF_TIME_BREAK = 34,
         STATE_SHOOTOUT = 37,
@@ -111,6 +113,20 @@ public:
     // delay is over.
     bool IsTeamsReadyForKickOff() const;
 
+    //--- match events reported by player code; in reduced mode (no officials) they do nothing and answer true
+    // Unless the officials are in the period's last minute, the seconds join the added time.
+    bool AddInjuryTime(u32 seconds);
+    // Added time for a goal; the officials' last scorer becomes the player.
+    bool RegisterGoal(ZrPlayerEntity* scorer);
+    // Added time for a foul; the officials turn it into a free kick or a penalty from the position of the tackle.
+    bool RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tacklePosition);
+    // Added time for a card.
+    bool RegisterCard(ZrPlayerEntity* player, u32 cardKind);
+    // Added time for a substitution, the restart delay, and the saved state back (the stoppage is over).
+    bool RegisterSubstitutionDone();
+    // The officials' restart taker.
+    bool SetRestartTaker(ZrPlayerEntity* player);
+
     // Kick-off reset: code 0, ball on the spot, teams reset.
     void ResetForKickOff();
     // Extra time and the two legs the rules of the calendar match give.
@@ -138,6 +154,9 @@ public:
     u32 m_uLegs = 1;
 
 private:
+    // The officials that match events reach: none in reduced mode.
+    ZrOfficialsComponent* EventOfficials() const;
+
     struct BenchSeat
     {
         bool m_bTaken = false;

@@ -28,6 +28,10 @@ constexpr f32 TIME_EPSILON = 1.1920929e-07f;
 // The last minute of each period starts this long before its end.
 constexpr f32 LAST_MINUTE = 60.0f;
 const char* const OFFICIALS_NAME = "Officials";
+// A penalty spot's distance from its goal line.
+constexpr f32 PENALTY_SPOT_DISTANCE = 11.0f;
+// The margin the foul's restart point is clamped with.
+constexpr f32 FOUL_LINE_MARGIN = -1.0f;
 
 enum EState : u32
 {
@@ -35,6 +39,7 @@ enum EState : u32
     STATE_KICK_OFF_READY = 2,
     STATE_IN_PLAY = 4,
     STATE_GOALKEEPER_BALL = 6,
+    STATE_PENALTY_AWARDED = 16,
     STATE_FIRST_HALF_ENDED = 34,
     STATE_SECOND_HALF_ENDED = 35,
     STATE_FIRST_EXTRA_ENDED = 36,
@@ -155,6 +160,34 @@ void ZrOfficialsComponent::AddInjuryTime(u32 seconds)
     ZrMatchActivity* match = Match();
     if (match && !IsLastMinuteOfPeriod())
         match->m_uAddedSeconds += seconds;
+}
+
+void ZrOfficialsComponent::OnFoul(ZrPlayerEntity* fouling, const ZrVec3& position)
+{
+    m_kFoulingPlayer = fouling;
+    m_kFoulPosition = position;
+    ZrMatchActivity* match = Match();
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!match || !pitches)
+        return;
+    const ZrLabel8 pitch = match->GetPitchId();
+    const ZrTeamComponent* team = fouling ? match->GetTeamComponent(fouling->GetTeam()) : nullptr;
+    if (team && pitches->IsInZoneSeven(pitch, team->GetSideFlag(), position)) {
+        // The spot lies 11 m out from the goal line of the half the foul was in.
+        const f32 lineA = pitches->GetPitchFloatA(pitch);
+        const f32 lineB = pitches->GetPitchFloatB(pitch);
+        const f32 low = std::fmin(lineA, lineB);
+        const f32 high = std::fmax(lineA, lineB);
+        const f32 spotX = position.m_fX < pitches->GetPitchCenterX(pitch) ? low + PENALTY_SPOT_DISTANCE
+                                                                        : high - PENALTY_SPOT_DISTANCE;
+        m_kFoulPosition = ZrVec3(spotX, pitches->GetPitchCenterY(pitch), position.m_fZ);
+        match->SetMatchState(STATE_PENALTY_AWARDED);
+        SetOutOfPlayDelay(g_fGameMatchOutofplayPenaltyTime);
+    } else {
+        SetOutOfPlayDelay(g_fGameMatchOutofplayFoulTime);
+    }
+    pitches->ClampInsidePitch(pitch, m_kFoulPosition, FOUL_LINE_MARGIN);
+    pitches->SetRestartPoint(pitch, m_kFoulPosition);
 }
 
 void ZrOfficialsComponent::ClampAddedTime(ZrMatchActivity& match) const

@@ -7,6 +7,9 @@
 #pragma once
 
 #include "platform/ZrTypes.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "match/ZrPlayerEntity.h"
 #include "scene/ZrComponent.h"
 
 class ZrMatchActivity;
@@ -83,6 +86,21 @@ public:
     bool IsGoalLatched() const { return m_bGoalLatch; }
     void ClearGoalLatch() { m_bGoalLatch = false; }
 
+    //--- the players the officials name
+    ZrPlayerEntity* GetLastScorer() const { return m_kLastScorer.Get(); }
+    void SetLastScorer(ZrPlayerEntity* player) { m_kLastScorer = player; }
+    ZrPlayerEntity* GetRestartTaker() const { return m_kRestartTaker.Get(); }
+    void SetRestartTaker(ZrPlayerEntity* player) { m_kRestartTaker = player; }
+    ZrPlayerEntity* GetFoulingPlayer() const { return m_kFoulingPlayer.Get(); }
+    void ClearFoulingPlayer() { m_kFoulingPlayer = nullptr; }
+
+    //--- fouls
+    // Where a foul at the position leads: a foul in the fouling side's own box becomes a penalty (state 16, the
+    // spot 11 m out from that goal line); otherwise a free kick from the position, kept a metre inside the lines.
+    // The restart point of the pitch is written and the out-of-play delay started (penalty or foul time).
+    void OnFoul(ZrPlayerEntity* fouling, const ZrVec3& position);
+    const ZrVec3& GetFoulPosition() const { return m_kFoulPosition; }
+
 private:
     ZrMatchActivity* Match() const;
     // Ends the period that the clock and added time have reached; false while play does not allow it.
@@ -97,6 +115,10 @@ private:
     // False while the first team is to kick.
     bool m_bSecondKickersTurn = false;
     bool m_bGoalLatch = false;
+    ZrRefPtr<ZrPlayerEntity> m_kLastScorer;
+    ZrRefPtr<ZrPlayerEntity> m_kRestartTaker;
+    ZrRefPtr<ZrPlayerEntity> m_kFoulingPlayer;
+    ZrVec3 m_kFoulPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     f32 m_fNow = 0.0f;
     // The clock at the last period check: the watch is looked at when the clock passes its mark.
     f32 m_fCheckedClock = 0.0f;

@@ -331,3 +331,126 @@ TEST_F(OfficialsTest, TheShootOutEndsOnceTheKicksLeftCannotChangeItAndTheWinnerI
             << w.m_uFirstLeg0 << "-" << w.m_uFirstLeg1;
     }
 }
+
+TEST_F(OfficialsTest, EachMatchEventAddsItsTimeOutsideThePeriodsLastMinuteAndNothingInAReducedMatch)
+{
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    const ZrVec3 midfield(0.0f, 10.0f, 0.0f);
+    struct Case
+    {
+        const char* m_pName;
+        u32 m_uAdded;
+        bool (*m_pReport)(ZrMatchActivity&, ZrPlayerEntity*, const ZrVec3&);
+    };
+    const Case cases[] = {
+        {"goal", 40, [](ZrMatchActivity& m, ZrPlayerEntity* p, const ZrVec3&) { return m.RegisterGoal(p); }},
+        {"foul", 20, [](ZrMatchActivity& m, ZrPlayerEntity* p, const ZrVec3& at) { return m.RegisterFoul(p, at); }},
+        {"card", 40, [](ZrMatchActivity& m, ZrPlayerEntity* p, const ZrVec3&) { return m.RegisterCard(p, 1); }},
+        {"substitution", 40,
+         [](ZrMatchActivity& m, ZrPlayerEntity*, const ZrVec3&) { return m.RegisterSubstitutionDone(); }},
+        {"injury", 25, [](ZrMatchActivity& m, ZrPlayerEntity*, const ZrVec3&) { return m.AddInjuryTime(25); }},
+    };
+    struct Moment
+    {
+        u32 m_uPeriod;
+        f32 m_fClock;
+        bool m_bReduced;
+        bool m_bAdds;
+    };
+    const Moment moments[] = {
+        {0, 1000.0f, false, true},  {0, 2639.0f, false, true},  {0, 2640.0f, false, false},
+        {1, 5339.0f, false, true},  {1, 5340.0f, false, false}, {3, 7140.0f, false, true},
+        {3, 7140.5f, false, false}, {0, 1000.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const Moment& moment : moments) {
+            m_kMatch->m_uAddedSeconds = 5;
+            m_kMatch->SetReducedMode(moment.m_bReduced);
+            m_kMatch->SetPeriod(moment.m_uPeriod);
+            m_kMatch->SetMatchClock(moment.m_fClock);
+            m_kMatch->SetMatchState(4);
+            EXPECT_TRUE(c.m_pReport(*m_kMatch, player.Get(), midfield)) << c.m_pName;
+            EXPECT_EQ(m_kMatch->m_uAddedSeconds, moment.m_bAdds ? 5 + c.m_uAdded : 5u)
+                << c.m_pName << " in period " << moment.m_uPeriod << " at " << moment.m_fClock
+                << (moment.m_bReduced ? " reduced" : "");
+        }
+    }
+}
+
+TEST_F(OfficialsTest, TheEventsNameTheScorerTheTakerAndEndTheSubstitutionStoppage)
+{
+    ZrRefPtr<ZrPlayerEntity> scorer(new ZrPlayerEntity());
+    ZrRefPtr<ZrPlayerEntity> taker(new ZrPlayerEntity());
+    Step(0.02f);
+    EXPECT_TRUE(m_kMatch->RegisterGoal(scorer.Get()));
+    EXPECT_EQ(m_kOfficials->GetLastScorer(), scorer.Get());
+    EXPECT_TRUE(m_kMatch->SetRestartTaker(taker.Get()));
+    EXPECT_EQ(m_kOfficials->GetRestartTaker(), taker.Get());
+
+    // The stoppage ends by the saved state written back; the previous state stays.
+    m_kMatch->SetMatchState(4);
+    m_kMatch->SetSavedState(28);
+    m_kMatch->SetMatchState(21);
+    ASSERT_TRUE(m_kOfficials->IsOutOfPlayDelayOver());
+    EXPECT_TRUE(m_kMatch->RegisterSubstitutionDone());
+    EXPECT_EQ(m_kMatch->GetMatchState(), 28u);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 4u);
+    EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver()) << "the restart delay";
+    Steps(49, 0.02f);
+    EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver());
+    Steps(2, 0.02f);
+    EXPECT_TRUE(m_kOfficials->IsOutOfPlayDelayOver()) << "one second";
+
+    // A reduced match names nobody.
+    m_kMatch->SetReducedMode(true);
+    EXPECT_TRUE(m_kMatch->RegisterGoal(taker.Get()));
+    EXPECT_EQ(m_kOfficials->GetLastScorer(), scorer.Get());
+}
+
+TEST_F(OfficialsTest, AFoulInTheFoulersOwnBoxIsAPenaltyAndElsewhereAFreeKickInsideTheLines)
+{
+    ZrRefPtr<ZrPlayerEntity> fouling(new ZrPlayerEntity());
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch("BigPitch");
+    struct Case
+    {
+        u32 m_uTeam;
+        ZrVec3 m_kAt;
+    };
+    const Case cases[] = {
+        {0, ZrVec3(45.0f, 5.0f, 0.0f)},  {0, ZrVec3(-45.0f, 5.0f, 0.0f)}, {1, ZrVec3(45.0f, -5.0f, 0.0f)},
+        {1, ZrVec3(-45.0f, -5.0f, 0.0f)}, {0, ZrVec3(10.0f, 20.0f, 0.0f)}, {1, ZrVec3(-20.0f, 40.0f, 0.0f)},
+    };
+    u32 penalties = 0;
+    Step(0.02f);
+    for (const Case& c : cases) {
+        fouling->SetTeam(c.m_uTeam);
+        const bool own = pitches->IsInZoneSeven(pitch, m_kTeams[c.m_uTeam]->GetSideFlag(), c.m_kAt);
+        m_kMatch->SetMatchState(4);
+        m_kMatch->SetMatchState(17);
+        m_kOfficials->ResetEndDelay();
+        EXPECT_TRUE(m_kMatch->RegisterFoul(fouling.Get(), c.m_kAt));
+        EXPECT_EQ(m_kOfficials->GetFoulingPlayer(), fouling.Get());
+        const ZrVec3& at = m_kOfficials->GetFoulPosition();
+        if (own) {
+            ++penalties;
+            EXPECT_EQ(m_kMatch->GetMatchState(), 16u) << c.m_kAt.m_fX;
+            EXPECT_FLOAT_EQ(at.m_fX, c.m_kAt.m_fX > 0.0f ? 41.5f : -41.5f) << "11 m from the line of that half";
+            EXPECT_FLOAT_EQ(at.m_fY, 0.0f);
+            // The penalty delay: 4.4 s.
+            Steps(219, 0.02f);
+            EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver());
+        } else {
+            EXPECT_EQ(m_kMatch->GetMatchState(), 17u) << "the players' tasks decide the free kick";
+            EXPECT_FLOAT_EQ(at.m_fX, c.m_kAt.m_fX);
+            EXPECT_LE(std::fabs(at.m_fY), 35.0f) << "kept near the lines";
+            // The foul delay: 1.333 s.
+            Steps(66, 0.02f);
+            EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver());
+        }
+        Steps(4, 0.02f);
+        EXPECT_TRUE(m_kOfficials->IsOutOfPlayDelayOver()) << c.m_kAt.m_fX << " " << c.m_kAt.m_fY;
+        m_kOfficials->ClearFoulingPlayer();
+    }
+    EXPECT_EQ(penalties, 2u) << "each side's own box once";
+}
