@@ -7,11 +7,14 @@
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 
@@ -30,6 +33,9 @@ constexpr f32 LAST_MINUTE = 60.0f;
 const char* const OFFICIALS_NAME = "Officials";
 // A penalty spot's distance from its goal line.
 constexpr f32 PENALTY_SPOT_DISTANCE = 11.0f;
+// A thrown ball is in play this far inside the lines; a ball is out this far outside them.
+constexpr f32 THROW_IN_INSIDE_MARGIN = 0.13f;
+constexpr f32 BALL_OUT_MARGIN = 0.18f;
 // The margin the foul's restart point is clamped with.
 constexpr f32 FOUL_LINE_MARGIN = -1.0f;
 
@@ -44,7 +50,13 @@ enum EState : u32
     STATE_SECOND_HALF_ENDED = 35,
     STATE_FIRST_EXTRA_ENDED = 36,
     STATE_SHOOT_OUT = 37,
+    STATE_SHOOT_OUT_PREPARE = 38,
+    STATE_SHOOT_OUT_KICK = 39,
+    STATE_SHOOT_OUT_TAKEN = 40,
+    STATE_SHOOT_OUT_JUDGED = 41,
     STATE_OVER = 42,
+    STATE_BREAK = 43,
+    STATE_AFTER_WHISTLE = 44,
 };
 
 // Where each period starts and ends.
@@ -120,7 +132,149 @@ void ZrOfficialsComponent::Update(ZrUpdateContext& context)
     Expire(m_bShootOutInterface, m_fShootOutInterfaceDeadline, m_fNow);
     Expire(m_bNextKick, m_fNextKickDeadline, m_fNow);
     Expire(m_bOutOfPlayDelay, m_fOutOfPlayDeadline, m_fNow);
+    HandleState(*match, *ball);
     CheckPeriod();
+}
+
+void ZrOfficialsComponent::PostOnce(bool& posted, const ZrEventId& event)
+{
+    if (posted)
+        return;
+    posted = true;
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ZrEventMessage message(&event, this);
+    message.SetParameter(0);
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+bool ZrOfficialsComponent::AfterDelay(ZrMatchActivity& match, u32 next, f32 delay)
+{
+    if (!IsOutOfPlayDelayOver())
+        return false;
+    if (delay > 0.0f)
+        SetOutOfPlayDelay(delay);
+    match.SetMatchState(next);
+    return true;
+}
+
+void ZrOfficialsComponent::NextShootOutKick(ZrMatchActivity& match)
+{
+    if (IsShootOutDecided()) {
+        m_bShootOutDecided = true;
+        match.SetMatchState(STATE_OVER);
+        return;
+    }
+    match.SetMatchState(STATE_SHOOT_OUT_PREPARE);
+    StartNextKickDelay();
+}
+
+void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& ball)
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch = match.GetPitchId();
+    const u32 state = match.GetMatchState();
+    switch (state) {
+    case 30:
+    case 31:
+    case 32:
+        // The throw is back in play once the ball is clearly inside the lines.
+        if (pitches && pitches->IsInsidePitch(pitch, ball.GetTranslation(), -THROW_IN_INSIDE_MARGIN)) {
+            for (u32 side = 0; side < 2; ++side)
+                if (ZrTeamComponent* team = match.GetTeamComponent(side))
+                    team->SetRestartTaker(nullptr);
+            match.SetMatchState(STATE_IN_PLAY);
+        }
+        break;
+    case 21:
+        SetOutOfPlayDelay(g_fGameMatchOutofplayMakesubTime);
+        break;
+    case 10:
+        AfterDelay(match, 29, g_fGameMatchOutofplayRestartTime);
+        break;
+    case 11:
+        AfterDelay(match, 27, g_fGameMatchOutofplayRestartTime);
+        break;
+    case 13:
+        AfterDelay(match, 28, g_fGameMatchOutofplayRestartTime);
+        break;
+    case 8:
+    case 9:
+        AfterDelay(match, STATE_KICK_OFF_WAIT, 0.0f);
+        break;
+    case 12:
+    case 14:
+        AfterDelay(match, 26, g_fGameMatchOutofplayRestartTime);
+        break;
+    case 15:
+        AfterDelay(match, 24, g_fGameMatchOutofplayRestartTime);
+        break;
+    case STATE_PENALTY_AWARDED:
+        AfterDelay(match, 25, g_fGameMatchOutofplayRestartTime);
+        break;
+    case STATE_FIRST_HALF_ENDED:
+    case STATE_SECOND_HALF_ENDED:
+    case STATE_FIRST_EXTRA_ENDED:
+        match.SetMatchState(STATE_BREAK);
+        StartEndOfPeriodPause();
+        break;
+    case STATE_OVER:
+        if (IsOutOfPlayDelayOver()) {
+            m_uWinner = DecideWinner();
+            match.SetMatchState(STATE_AFTER_WHISTLE);
+            StartReportDelay();
+        }
+        break;
+    case STATE_AFTER_WHISTLE:
+        if (!m_bReportDelay)
+            PostOnce(m_bReportPosted, g_kEventGameMatchDisplayReport);
+        break;
+    case STATE_IN_PLAY:
+        if (match.GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT) {
+            match.SetMatchState(STATE_SHOOT_OUT);
+            StartShootOutInterfaceDelay();
+        }
+        break;
+    case STATE_SHOOT_OUT:
+        if (!m_bShootOutInterface)
+            PostOnce(m_bShootOutPosted, g_kEventGameMatchShootout);
+        break;
+    case STATE_SHOOT_OUT_PREPARE: {
+        if (ball.GetOwnerPlayer() || m_bNextKick)
+            break;
+        const u32 kicking = m_bSecondKickersTurn ? 1 : 0;
+        ZrTeamComponent* kickers = match.GetTeamComponent(kicking);
+        ZrTeamComponent* keepers = match.GetTeamComponent(kicking ^ 1);
+        if (kickers) {
+            m_kRestartTaker = kickers->GetRestartTaker();
+            kickers->SetInPossession(true);
+        }
+        if (keepers) {
+            keepers->SetInPossession(false);
+            keepers->SetReceiver(nullptr);
+        }
+        SetOutOfPlayDelay(g_fGameMatchOutofplayRestartShootoutTime);
+        match.SetMatchState(STATE_SHOOT_OUT_KICK);
+        break;
+    }
+    case STATE_SHOOT_OUT_KICK:
+        if (IsOutOfPlayDelayOver())
+            m_bGoalLatch = false;
+        break;
+    case STATE_SHOOT_OUT_TAKEN:
+        NextShootOutKicker();
+        SetOutOfPlayDelay(g_fGameMatchOutofplayPenaltyTime);
+        match.SetMatchState(STATE_SHOOT_OUT_JUDGED);
+        break;
+    case STATE_SHOOT_OUT_JUDGED:
+        // A kick stopped on the pitch; a ball gone out is judged by the kicker's ball-out decision.
+        if (pitches && pitches->IsInsidePitch(pitch, ball.GetTranslation(), BALL_OUT_MARGIN) &&
+            IsOutOfPlayDelayOver())
+            NextShootOutKick(match);
+        break;
+    default:
+        break;
+    }
 }
 
 void ZrOfficialsComponent::StartPeriodClock()

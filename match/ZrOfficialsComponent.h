@@ -12,6 +12,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrComponent.h"
 
+class ZrEventId;
 class ZrMatchActivity;
 class ZrUpdateContext;
 
@@ -101,8 +102,20 @@ public:
     void OnFoul(ZrPlayerEntity* fouling, const ZrVec3& position);
     const ZrVec3& GetFoulPosition() const { return m_kFoulPosition; }
 
+    // The side DecideWinner named at the final whistle; NO_WINNER before it.
+    u32 GetWinner() const { return m_uWinner; }
+
 private:
     ZrMatchActivity* Match() const;
+    // What the officials do in the match state, every update with a ball: the restarts after their delays, the
+    // period ends into the break, the final whistle's winner and report, the shoot-out's kicks.
+    void HandleState(ZrMatchActivity& match, ZrBallEntity& ball);
+    // Once the out-of-play delay is over: the next state, with a new delay when it is positive.
+    bool AfterDelay(ZrMatchActivity& match, u32 next, f32 delay);
+    // After a judged kick: the end when the shoot-out is decided, else the next kick prepared.
+    void NextShootOutKick(ZrMatchActivity& match);
+    // The event goes out once (parameter 0); a refused post is warned about.
+    void PostOnce(bool& posted, const ZrEventId& event);
     // Ends the period that the clock and added time have reached; false while play does not allow it.
     bool EndPeriod(ZrMatchActivity& match);
     // Added time to 0, the clock stopped, both teams change ends, the next period.
@@ -115,6 +128,9 @@ private:
     // False while the first team is to kick.
     bool m_bSecondKickersTurn = false;
     bool m_bGoalLatch = false;
+    u32 m_uWinner = NO_WINNER;
+    bool m_bReportPosted = false;
+    bool m_bShootOutPosted = false;
     ZrRefPtr<ZrPlayerEntity> m_kLastScorer;
     ZrRefPtr<ZrPlayerEntity> m_kRestartTaker;
     ZrRefPtr<ZrPlayerEntity> m_kFoulingPlayer;

@@ -14,6 +14,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -209,7 +210,9 @@ TEST_F(OfficialsTest, APeriodEndsOnlyWhenPlayAllowsAndTheClockGoesBackToItsEnd)
     Steps(60, 0.02f);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "First half time ended"), 1u);
     EXPECT_EQ(m_kMatch->GetMatchClock(), 2700.0f);
-    EXPECT_EQ(m_kMatch->GetMatchState(), 34u);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 43u) << "the break follows at the next update";
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 34u);
+    EXPECT_TRUE(m_kOfficials->IsEndOfPeriodPause());
     EXPECT_EQ(m_kMatch->GetPeriod(), 1u);
     EXPECT_EQ(m_kMatch->m_uAddedSeconds, 0u);
     EXPECT_FALSE(m_kOfficials->IsClockRunning());
@@ -250,6 +253,8 @@ TEST_F(OfficialsTest, AfterEachPeriodTheScoreAndTheTieSayWhatFollows)
                                false);
         // Past every added time the clamps allow (the second half adds at least 120 s).
         RunPeriod(c.m_uPeriod, kEnds[c.m_uPeriod] + 400.0f, 10);
+        // The throw-in is not yet awarded while the delay runs (long enough from any last update time).
+        m_kOfficials->SetOutOfPlayDelay(m_fTime + 1.0f);
         Step(0.02f);
         EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uState) << c.m_uPeriod << c.m_bTie << c.m_uScore0;
         EXPECT_EQ(m_kMatch->GetPeriod(), c.m_uNextPeriod) << c.m_uPeriod << c.m_bTie << c.m_uScore0;
@@ -439,7 +444,10 @@ TEST_F(OfficialsTest, AFoulInTheFoulersOwnBoxIsAPenaltyAndElsewhereAFreeKickInsi
             EXPECT_FLOAT_EQ(at.m_fY, 0.0f);
             // The penalty delay: 4.4 s.
             Steps(219, 0.02f);
-            EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver());
+            EXPECT_EQ(m_kMatch->GetMatchState(), 16u);
+            Steps(4, 0.02f);
+            EXPECT_EQ(m_kMatch->GetMatchState(), 25u) << "the penalty to be taken after the delay";
+            Steps(51, 0.02f);
         } else {
             EXPECT_EQ(m_kMatch->GetMatchState(), 17u) << "the players' tasks decide the free kick";
             EXPECT_FLOAT_EQ(at.m_fX, c.m_kAt.m_fX);
@@ -453,4 +461,148 @@ TEST_F(OfficialsTest, AFoulInTheFoulersOwnBoxIsAPenaltyAndElsewhereAFreeKickInsi
         m_kOfficials->ClearFoulingPlayer();
     }
     EXPECT_EQ(penalties, 2u) << "each side's own box once";
+}
+
+TEST_F(OfficialsTest, EachRestartFollowsItsAwardOnceTheDelayIsOver)
+{
+    Step(0.02f);
+    const struct
+    {
+        u32 m_uFrom;
+        u32 m_uTo;
+        bool m_bNewDelay;
+    } cases[] = {
+        {10, 29, true}, {11, 27, true}, {13, 28, true}, {12, 26, true}, {14, 26, true},
+        {15, 24, true}, {16, 25, true}, {8, 1, false},  {9, 1, false},
+    };
+    for (const auto& c : cases) {
+        m_kMatch->SetMatchState(4);
+        m_kMatch->SetMatchState(c.m_uFrom);
+        m_kOfficials->SetOutOfPlayDelay(0.1f);
+        Steps(5, 0.02f);
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uFrom) << "the delay runs";
+        Steps(2, 0.02f);
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uTo) << c.m_uFrom;
+        EXPECT_EQ(m_kOfficials->IsOutOfPlayDelayOver(), !c.m_bNewDelay) << c.m_uFrom;
+        // The one-second restart delay.
+        Steps(51, 0.02f);
+        EXPECT_TRUE(m_kOfficials->IsOutOfPlayDelayOver()) << c.m_uFrom;
+    }
+
+    // A substitution stoppage keeps its short delay running.
+    m_kMatch->SetMatchState(21);
+    Steps(100, 0.02f);
+    EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver());
+}
+
+TEST_F(OfficialsTest, AThrowInIsInPlayOnlyWithTheBallThirteenCentimetresInside)
+{
+    Step(0.02f);
+    ZrRefPtr<ZrPlayerEntity> taker(new ZrPlayerEntity());
+    const struct
+    {
+        u32 m_uState;
+        f32 m_fY;
+        bool m_bInPlay;
+    } cases[] = {
+        {30, 33.80f, true}, {30, 33.90f, false}, {31, 33.80f, true}, {31, 34.00f, false},
+        {31, -33.80f, true}, {31, -33.95f, false}, {32, 20.0f, true},
+    };
+    for (const auto& c : cases) {
+        m_kMatch->SetMatchState(c.m_uState);
+        m_kTeams[0]->SetRestartTaker(taker.Get());
+        m_kBall->SetTranslation(ZrVec3(10.0f, c.m_fY, 0.0f));
+        Step(0.02f);
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_bInPlay ? 4u : c.m_uState) << c.m_uState << " at " << c.m_fY;
+        EXPECT_EQ(m_kTeams[0]->GetRestartTaker(), c.m_bInPlay ? nullptr : taker.Get()) << c.m_fY;
+    }
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(OfficialsTest, TheFinalWhistleNamesTheWinnerAndPostsTheReportOnce)
+{
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    Step(0.02f);
+    m_kMatch->GetTeam(1).m_uScore = 2;
+    m_kMatch->SetMatchState(34);
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 43u);
+    EXPECT_TRUE(m_kOfficials->IsEndOfPeriodPause());
+
+    m_kMatch->SetMatchState(42);
+    m_kOfficials->SetOutOfPlayDelay(0.5f);
+    Steps(20, 0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 42u) << "the delay runs";
+    EXPECT_EQ(m_kOfficials->GetWinner(), ZrOfficialsComponent::NO_WINNER);
+    Steps(10, 0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 44u);
+    EXPECT_EQ(m_kOfficials->GetWinner(), 1u);
+    const u32 queued = events->GetQueuedCount();
+    Steps(70, 0.02f);
+    EXPECT_EQ(events->GetQueuedCount(), queued) << "the report waits 1.666 s";
+    Steps(20, 0.02f);
+    EXPECT_EQ(events->GetQueuedCount(), queued + 1);
+    Steps(100, 0.02f);
+    EXPECT_EQ(events->GetQueuedCount(), queued + 1) << "once";
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+}
+
+TEST_F(OfficialsTest, TheShootOutTakesItsKicksInTurnUntilDecided)
+{
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    Step(0.02f);
+    // Found in play in the shoot-out's period: the shoot-out starts and opens the kicker choice once.
+    m_kMatch->SetPeriod(ZrMatchActivity::PERIOD_SHOOTOUT);
+    m_kMatch->SetMatchState(4);
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 37u);
+    const u32 queued = events->GetQueuedCount();
+    Steps(95, 0.02f);
+    EXPECT_EQ(events->GetQueuedCount(), queued) << "the interface delay, 2 s";
+    Steps(10, 0.02f);
+    EXPECT_EQ(events->GetQueuedCount(), queued + 1);
+    Steps(50, 0.02f);
+    EXPECT_EQ(events->GetQueuedCount(), queued + 1);
+
+    ZrRefPtr<ZrPlayerEntity> kickers[2] = {new ZrPlayerEntity(), new ZrPlayerEntity()};
+    m_kTeams[0]->SetRestartTaker(kickers[0].Get());
+    m_kTeams[1]->SetRestartTaker(kickers[1].Get());
+    // The kicks alternate, each stopped on the pitch and judged when its delay is over; team 1's score.
+    m_kMatch->SetMatchState(38);
+    u32 kicks = 0;
+    while (kicks < 40) {
+        for (u32 i = 0; i < 20 && m_kMatch->GetMatchState() == 38; ++i)
+            Step(0.02f);
+        if (m_kMatch->GetMatchState() >= 42)
+            break;
+        ASSERT_EQ(m_kMatch->GetMatchState(), 39u) << "kick " << kicks;
+        const u32 kicking = m_kOfficials->IsSecondKickersTurn() ? 1 : 0;
+        EXPECT_EQ(m_kOfficials->GetRestartTaker(), kickers[kicking].Get());
+        EXPECT_TRUE(m_kTeams[kicking]->IsInPossession());
+        EXPECT_FALSE(m_kTeams[kicking ^ 1]->IsInPossession());
+        Steps(202, 0.02f);
+        EXPECT_EQ(m_kMatch->GetMatchState(), 39u) << "the kick waits for the players";
+        if (kicking == 1)
+            ++m_kMatch->GetTeam(1).m_uShootoutGoals;
+        m_kMatch->SetMatchState(40);
+        Step(0.02f);
+        ASSERT_EQ(m_kMatch->GetMatchState(), 41u);
+        Steps(225, 0.02f);
+        ++kicks;
+    }
+    // 0-3 after three rounds with team 0 to kick: decided.
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 42u);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 44u);
+    EXPECT_TRUE(m_kOfficials->WasShootOutDecided());
+    m_kMatch->SetExtraTimeRules(true, 0, 0, 1);
+    EXPECT_EQ(m_kOfficials->DecideWinner(), 1u);
+    EXPECT_EQ(kicks, 6u);
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
 }
