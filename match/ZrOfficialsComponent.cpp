@@ -36,6 +36,11 @@ constexpr f32 PENALTY_SPOT_DISTANCE = 11.0f;
 // A thrown ball is in play this far inside the lines; a ball is out this far outside them.
 constexpr f32 THROW_IN_INSIDE_MARGIN = 0.13f;
 constexpr f32 BALL_OUT_MARGIN = 0.18f;
+// A free kick from a goal area is a goal kick; the ball is moved to its point from further than 0.5 m.
+constexpr f32 GOAL_AREA_MARGIN = 0.5f;
+constexpr f32 RESTART_TOLERANCE_SQUARED = 0.25f;
+// The margin a ball gone out of the stadium area is clamped with.
+constexpr f32 STADIUM_RETURN_MARGIN = -1.5f;
 // The margin the foul's restart point is clamped with.
 constexpr f32 FOUL_LINE_MARGIN = -1.0f;
 
@@ -171,7 +176,7 @@ void ZrOfficialsComponent::NextShootOutKick(ZrMatchActivity& match)
 
 void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& ball)
 {
-    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
     const ZrLabel8 pitch = match.GetPitchId();
     const u32 state = match.GetMatchState();
     switch (state) {
@@ -188,6 +193,30 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         break;
     case 21:
         SetOutOfPlayDelay(g_fGameMatchOutofplayMakesubTime);
+        break;
+    case 17:
+    case 18:
+        // The ball waits at the free-kick point (a goal kick's from inside a goal area) once the delay is over.
+        if (pitches && IsOutOfPlayDelayOver()) {
+            ZrVec3 point;
+            pitches->GetFreeKickPosition(pitch, true, point);
+            if (pitches->IsInsideAnySixYardBox(pitch, point, GOAL_AREA_MARGIN, false))
+                pitches->GetGoalKickPosition(pitch, point);
+            const ZrVec3 at = ball.GetTranslation();
+            const f32 dx = at.m_fX - point.m_fX;
+            const f32 dy = at.m_fY - point.m_fY;
+            const f32 dz = at.m_fZ - point.m_fZ;
+            if (dx * dx + dy * dy + dz * dz > RESTART_TOLERANCE_SQUARED)
+                ball.SetTranslation(point);
+        }
+        break;
+    case 45:
+        // A ball gone out of a reduced match's stadium area is put back just inside the lines.
+        if (pitches && !pitches->IsInsideStadium(pitch, ball.GetTranslation())) {
+            ZrVec3 point = ball.GetTranslation();
+            pitches->ClampInsidePitch(pitch, point, STADIUM_RETURN_MARGIN);
+            ball.SetTranslation(point);
+        }
         break;
     case 10:
         AfterDelay(match, 29, g_fGameMatchOutofplayRestartTime);

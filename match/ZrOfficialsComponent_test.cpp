@@ -11,6 +11,7 @@
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManagerSettings.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
@@ -605,4 +606,58 @@ TEST_F(OfficialsTest, TheShootOutTakesItsKicksInTurnUntilDecided)
     EXPECT_EQ(kicks, 6u);
     ZrEventsManager::Destroy();
     ZrEventsManager::Create();
+}
+
+TEST_F(OfficialsTest, AfterAFoulTheBallWaitsAtItsPointAndAReducedMatchsBallComesBackInside)
+{
+    Step(0.02f);
+    ZrRefPtr<ZrPlayerEntity> fouling(new ZrPlayerEntity());
+    const struct
+    {
+        ZrVec3 m_kFoul;
+        bool m_bMoved;
+    } cases[] = {
+        {ZrVec3(10.0f, 20.0f, 0.0f), true},  // far from the ball: brought to the point
+        {ZrVec3(0.3f, 0.2f, 0.0f), false},   // within 0.5 m: left where it is
+    };
+    for (const auto& c : cases) {
+        m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, g_fPitchUtilsBallRadius));
+        m_kMatch->SetMatchState(4);
+        m_kMatch->SetMatchState(17);
+        fouling->SetTeam(0);
+        m_kOfficials->OnFoul(fouling.Get(), c.m_kFoul);
+        Step(0.02f);
+        EXPECT_EQ(m_kBall->GetTranslation().m_fX, 0.0f) << "not while the delay runs";
+        Steps(70, 0.02f);
+        const ZrVec3 at = m_kBall->GetTranslation();
+        if (c.m_bMoved) {
+            EXPECT_FLOAT_EQ(at.m_fX, c.m_kFoul.m_fX);
+            EXPECT_FLOAT_EQ(at.m_fY, c.m_kFoul.m_fY);
+        } else {
+            EXPECT_EQ(at.m_fX, 0.0f);
+            EXPECT_EQ(at.m_fY, 0.0f);
+        }
+    }
+
+    // State 45: inside the stadium area the ball stays; beyond it, it is put back inside the lines.
+    const struct
+    {
+        ZrVec3 m_kBall;
+        bool m_bMoved;
+    } outs[] = {
+        {ZrVec3(10.0f, 40.0f, 0.0f), false},
+        {ZrVec3(10.0f, 50.0f, 0.0f), true},
+        {ZrVec3(70.0f, 0.0f, 0.0f), true},
+    };
+    for (const auto& c : outs) {
+        m_kMatch->SetMatchState(45);
+        m_kBall->SetTranslation(c.m_kBall);
+        Step(0.02f);
+        const ZrVec3 at = m_kBall->GetTranslation();
+        if (c.m_bMoved)
+            EXPECT_TRUE(ZrPitchUtility::Instance()->IsInsidePitch(ZrLabel8("BigPitch"), at, 1.6f))
+                << at.m_fX << " " << at.m_fY;
+        else
+            EXPECT_EQ(at.m_fY, c.m_kBall.m_fY);
+    }
 }
