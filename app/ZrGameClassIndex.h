@@ -210,6 +210,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlaceComponent = 0x02B2,
     // A match side's line-up, as the stadium lockers read it.
     CLASS_INDEX_ZrTeamComponent = 0x0280,
+    // The match's timekeeper.
+    CLASS_INDEX_ZrOfficialsComponent = 0x0281,
     // The entity factory with its creation data and handler.
     CLASS_INDEX_ZrEntityFactory = 0x02C0,
     CLASS_INDEX_ZrEntityFactory_PlayerCreationData = 0x02C1,

@@ -3,8 +3,17 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "match/ZrMatchNames.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrTeamComponent.h"
 #include "rtti/ZrRttiClass.h"
+
+#include <algorithm>
+#include <cmath>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrActivity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchActivity, 6, nullptr)
@@ -46,10 +55,10 @@ bool ZrMatchActivity::IsAllowedChange(u32 from, u32 to)
     }
 }
 
-void ZrMatchActivity::SetStateCode(u32 code)
+void ZrMatchActivity::SetMatchState(u32 code)
 {
     if (!IsAllowedChange(m_uStateCode, code))
-        ZR_LOG_WARNING("Bad match state change from %u to %u\n", m_uStateCode, code);
+        ZR_LOG_WARNING("%s", "Bad match state change! Tell the match programmer at once.\n");
     m_uPreviousStateCode = m_uStateCode;
     m_uStateCode = code;
 }
@@ -73,4 +82,223 @@ void ZrMatchActivity::SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 fi
     m_uFirstLegHome = firstLegHome;
     m_uFirstLegAway = firstLegAway;
     m_uLegs = legs;
+}
+
+void ZrMatchActivity::SetPitchId(ZrLabel8 id)
+{
+    m_kPitchId = id;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = pitches ? pitches->FindPitch(id) : nullptr;
+    const f32 rotation = pitch ? pitch->m_afDimensions[ZrPitchInfo::ROTATION_DEGREE] : 0.0f;
+    m_bPitchRotated = !(std::fabs(rotation) < 1.1920929e-07f);
+}
+
+ZrTeamComponent* ZrMatchActivity::GetTeamComponent(u32 side) const
+{
+    return ZrTeamComponent::FindInActivity(this, side);
+}
+
+bool ZrMatchActivity::HasPitch() const
+{
+    return m_kPitchId != ZrPitchNames::g_kLabelBigPitch;
+}
+
+bool ZrMatchActivity::GetOutOfPlayRestartPoint(ZrVec3& out) const
+{
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!pitches)
+        return false;
+    const ZrLabel8 pitch = ZrPitchNames::g_kLabelBigPitch;
+    const u32 state = m_uStateCode == 21 ? m_uSavedState : m_uStateCode;
+    switch (state) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 23:
+        pitches->GetKickOffPosition(pitch, out);
+        return true;
+    case 10:
+    case 29:
+        pitches->GetThrowInPosition(pitch, out);
+        return true;
+    case 11:
+    case 27:
+        pitches->GetGoalKickPosition(pitch, out);
+        return true;
+    case 12:
+    case 14:
+    case 15:
+    case 17:
+    case 18:
+    case 24:
+    case 26:
+        pitches->GetFreeKickPosition(pitch, true, out);
+        return true;
+    case 13:
+    case 28:
+        pitches->GetCornerKickPosition(pitch, out);
+        return true;
+    case 16:
+    case 25: {
+        // The fouling side's spot; without the officials' fouler, the side facing the team taking the restart.
+        for (u32 side = 0; side < 2; ++side) {
+            const ZrTeamComponent* team = GetTeamComponent(side);
+            if (team && team->GetRestartTaker() && team->GetOpponent()) {
+                pitches->GetPenaltyKickPosition(pitch, team->GetOpponent()->GetSideFlag(), out);
+                return true;
+            }
+        }
+        return false;
+    }
+    case 39: {
+        const ZrTeamComponent* first = GetTeamComponent(0);
+        if (!first)
+            return false;
+        pitches->GetPenaltyKickPosition(pitch, !first->GetSideFlag(), out);
+        return true;
+    }
+    case 4:
+    case 19:
+    case 32:
+    case 37:
+        return false;
+    default:
+        ZR_LOG_ERROR("Unexpected match state in ZrMatchActivity::GetOutOfPlayRestartPoint %d\n", i32(state));
+        return false;
+    }
+}
+
+void ZrMatchActivity::ResetBenchSeats()
+{
+    if (!m_bSeatShuffleSeeded) {
+        m_kSeatShuffle.Seed(g_kRandomizerMatch.Draw());
+        m_bSeatShuffleSeeded = true;
+    }
+    m_akFreeSeats[0].clear();
+    m_akFreeSeats[1].clear();
+    for (u32 seat = 0; seat < BENCH_SEAT_COUNT; ++seat) {
+        for (u32 team = 0; team < 2; ++team)
+            SetBenchSeatTaken(seat, team == 0, false);
+    }
+    for (std::vector<u32>& free : m_akFreeSeats)
+        m_kSeatShuffle.Shuffle(free.data(), u32(free.size()));
+}
+
+void ZrMatchActivity::SetBenchSeatTaken(u32 seat, bool firstTeam, bool taken)
+{
+    if (seat >= BENCH_SEAT_COUNT)
+        return;
+    const u32 team = firstTeam ? 0 : 1;
+    m_akBenchSeats[team][seat].m_bTaken = taken;
+    std::vector<u32>& free = m_akFreeSeats[team];
+    if (taken) {
+        for (auto it = free.begin(); it != free.end(); ++it) {
+            if (*it == seat) {
+                free.erase(it);
+                break;
+            }
+        }
+    } else if (std::find(free.begin(), free.end(), seat) == free.end()) {
+        free.push_back(seat);
+    }
+}
+
+i32 ZrMatchActivity::GetFreeBenchSeat(bool firstTeam, ZrVec3* position) const
+{
+    const u32 team = firstTeam ? 0 : 1;
+    if (m_akFreeSeats[team].empty())
+        return -1;
+    const u32 seat = m_akFreeSeats[team].front();
+    if (position)
+        *position = m_akBenchSeats[team][seat].m_kPosition;
+    return i32(seat);
+}
+
+bool ZrMatchActivity::IsBenchSeatFree(u32 seat, bool firstTeam) const
+{
+    return seat >= BENCH_SEAT_COUNT || !m_akBenchSeats[firstTeam ? 0 : 1][seat].m_bTaken;
+}
+
+void ZrMatchActivity::SetBenchSeatPosition(u32 seat, bool firstTeam, const ZrVec3& position)
+{
+    if (seat < BENCH_SEAT_COUNT)
+        m_akBenchSeats[firstTeam ? 0 : 1][seat].m_kPosition = position;
+}
+
+ZrOfficialsComponent* ZrMatchActivity::EventOfficials() const
+{
+    return m_bReducedMode ? nullptr : ZrOfficialsComponent::FindInActivity(this);
+}
+
+bool ZrMatchActivity::AddInjuryTime(u32 seconds)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (officials)
+        officials->AddInjuryTime(seconds);
+    return true;
+}
+
+bool ZrMatchActivity::RegisterGoal(ZrPlayerEntity* scorer)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (!officials)
+        return true;
+    officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeGoal));
+    officials->SetLastScorer(scorer);
+    return true;
+}
+
+bool ZrMatchActivity::RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tacklePosition)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (!officials)
+        return true;
+    officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeFoul));
+    officials->OnFoul(fouling, tacklePosition);
+    return true;
+}
+
+bool ZrMatchActivity::RegisterCard(ZrPlayerEntity* player, u32 cardKind)
+{
+    (void)player;
+    (void)cardKind;
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (officials)
+        officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeCard));
+    return true;
+}
+
+bool ZrMatchActivity::RegisterSubstitutionDone()
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (!officials)
+        return true;
+    officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeSub));
+    officials->SetRestartDelay();
+    // The stoppage ends by the saved state written back, outside the rule.
+    if (m_uStateCode == STATE_SUBSTITUTION)
+        RestoreSavedState();
+    return true;
+}
+
+bool ZrMatchActivity::SetRestartTaker(ZrPlayerEntity* player)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (officials)
+        officials->SetRestartTaker(player);
+    return true;
+}
+
+bool ZrMatchActivity::IsTeamsReadyForKickOff() const
+{
+    const ZrTeamComponent* first = GetTeamComponent(0);
+    const ZrTeamComponent* second = GetTeamComponent(1);
+    const bool teams = first && second && first->IsReadyForKickOff() && second->IsReadyForKickOff();
+    if (m_bReducedMode)
+        return teams;
+    const ZrOfficialsComponent* officials = ZrOfficialsComponent::FindInActivity(this);
+    return teams && !m_bStartHold && officials && officials->IsOutOfPlayDelayOver();
 }

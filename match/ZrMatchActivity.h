@@ -3,14 +3,18 @@
 // it yet (the teams' player lists and the ball stay empty): this is what the screens ask of it, and the states keep the rule of allowed changes.
 #pragma once
 
+#include "core/ZrCrtRand.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrActivity.h"
 
 #include <vector>
 
 class ZrLevel;
+class ZrOfficialsComponent;
+class ZrTeamComponent;
 
 class ZrMatchActivity : public ZrActivity
 {
@@ -23,6 +27,7 @@ public:
         STATE_NOT_BEGUN = 0,
         STATE_SPECIAL_RESTART_8 = 8,
         STATE_SPECIAL_RESTART_9 = 9,
+        STATE_SUBSTITUTION = 21,
         STATE_SPECIAL_RESTART_23 = 23,
         STATE_HALF_TIME_BREAK = 34,
         STATE_SHOOTOUT = 37,
@@ -48,19 +53,45 @@ public:
     // The first match activity among the level's live activities; null when it has none.
     static ZrMatchActivity* FindInLevel(ZrLevel* level);
 
-    u32 GetStateCode() const { return m_uStateCode; }
-    u32 GetPreviousStateCode() const { return m_uPreviousStateCode; }
-    // The change is made whatever the rule says; a change the rule refuses is warned about first.
-    void SetStateCode(u32 code);
+    u32 GetMatchState() const { return m_uStateCode; }
+    u32 GetPreviousState() const { return m_uPreviousStateCode; }
+    // The change is made whatever the rule says; a change the rule refuses is warned about first. The previous
+    // state becomes the current one.
+    void SetMatchState(u32 code);
+    // The state a substitution stoppage (21) returns to; written back without the rule and without touching the
+    // previous state.
+    u32 GetSavedState() const { return m_uSavedState; }
+    void SetSavedState(u32 state) { m_uSavedState = state; }
+    void RestoreSavedState() { m_uStateCode = m_uSavedState; }
+    // Where the ball is put for the restart of the state (the saved state's in 21) on "BigPitch": false with no
+    // point (4, 19, 32, 37; a penalty without a side), and with a level-3 line for a state without a restart.
+    bool GetOutOfPlayRestartPoint(ZrVec3& out) const;
+    bool IsMatchInProgress() const { return m_uStateCode >= 4 && m_uStateCode <= 33; }
+    bool IsPenaltyShootOut() const { return m_uStateCode >= 37 && m_uStateCode <= 41; }
+    // True on any pitch but "BigPitch" (a small pitch).
+    bool HasPitch() const;
     // The rule of changes: from 8 only to 1, 23 or 37; from 9 to 23 or 1; from 17 to 14, 15 or 16; from 12 to 26
     // or 42; from 42 to 44; none from 44.
     static bool IsAllowedChange(u32 from, u32 to);
 
     u32 GetPeriod() const { return m_uPeriod; }
     void SetPeriod(u32 period) { m_uPeriod = period; }
-    // Whole seconds of match time.
-    u32 GetMatchTime() const { return m_uMatchTime; }
-    void SetMatchTime(u32 seconds) { m_uMatchTime = seconds; }
+    // The match clock in seconds; its whole seconds, truncated.
+    f32 GetMatchClock() const { return m_fMatchClock; }
+    void SetMatchClock(f32 seconds) { m_fMatchClock = seconds; }
+    u32 GetMatchTime() const { return m_fMatchClock > 0.0f ? u32(m_fMatchClock) : 0u; }
+    void SetMatchTime(u32 seconds) { m_fMatchClock = f32(seconds); }
+
+    //--- the benches: ten seats a team, the free ones in a shuffled order
+    static constexpr u32 BENCH_SEAT_COUNT = 10;
+    // Every seat free, each team's free list shuffled by the activity's own runtime sequence.
+    void ResetBenchSeats();
+    void SetBenchSeatTaken(u32 seat, bool firstTeam, bool taken);
+    // The first free seat and its place, without taking it; -1 when every seat is taken.
+    i32 GetFreeBenchSeat(bool firstTeam, ZrVec3* position) const;
+    // True for an index of 10 or more.
+    bool IsBenchSeatFree(u32 seat, bool firstTeam) const;
+    void SetBenchSeatPosition(u32 seat, bool firstTeam, const ZrVec3& position);
 
     Team& GetTeam(u32 side) { return m_akTeams[side & 1]; }
     const Team& GetTeam(u32 side) const { return m_akTeams[side & 1]; }
@@ -68,14 +99,42 @@ public:
     // Null until the match's agents put the ball on the pitch.
     ZrBallEntity* GetBall() const { return m_kBall.Get(); }
     void SetBall(ZrBallEntity* ball) { m_kBall = ball; }
-    // The pitch record the match is played on ("BigPitch" until set).
+    // The pitch record the match is played on ("BigPitch" until set). Setting it reads whether the record is
+    // rotated (its rotation differs from 0 by at least 2^-23: the length then runs along y).
     ZrLabel8 GetPitchId() const { return m_kPitchId; }
-    void SetPitchId(ZrLabel8 id) { m_kPitchId = id; }
+    void SetPitchId(ZrLabel8 id);
+    bool IsPitchRotated() const { return m_bPitchRotated; }
+    // A reduced match (training) runs without officials.
+    bool IsReducedMode() const { return m_bReducedMode; }
+    void SetReducedMode(bool reduced) { m_bReducedMode = reduced; }
+    // The team component of side 0 or 1 among the activity's components; null before the teams are set up.
+    ZrTeamComponent* GetTeamComponent(u32 side) const;
+    // Reduced: both teams are ready. Otherwise also the kick-off hold is released and the officials' out-of-play
+    // delay is over.
+    bool IsTeamsReadyForKickOff() const;
+
+    //--- match events reported by player code; in reduced mode (no officials) they do nothing and answer true
+    // Unless the officials are in the period's last minute, the seconds join the added time.
+    bool AddInjuryTime(u32 seconds);
+    // Added time for a goal; the officials' last scorer becomes the player.
+    bool RegisterGoal(ZrPlayerEntity* scorer);
+    // Added time for a foul; the officials turn it into a free kick or a penalty from the position of the tackle.
+    bool RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tacklePosition);
+    // Added time for a card.
+    bool RegisterCard(ZrPlayerEntity* player, u32 cardKind);
+    // Added time for a substitution, the restart delay, and the saved state back (the stoppage is over).
+    bool RegisterSubstitutionDone();
+    // The officials' restart taker.
+    bool SetRestartTaker(ZrPlayerEntity* player);
 
     // Kick-off reset: code 0, ball on the spot, teams reset.
     void ResetForKickOff();
     // Extra time and the two legs the rules of the calendar match give.
     void SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 firstLegAway, u32 legs);
+
+    // Set once the match has started: the sides analyse the play only while it is set.
+    void SetMatchRunning(bool running) { m_bMatchRunning = running; }
+    bool IsMatchRunning() const { return m_bMatchRunning; }
 
     bool m_bReady = false;
     bool m_bStartHold = true;
@@ -95,11 +154,29 @@ public:
     u32 m_uLegs = 1;
 
 private:
+    // The officials that match events reach: none in reduced mode.
+    ZrOfficialsComponent* EventOfficials() const;
+
+    struct BenchSeat
+    {
+        bool m_bTaken = false;
+        ZrVec3 m_kPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    };
+
+    u32 m_uSavedState = STATE_NOT_BEGUN;
     u32 m_uStateCode = STATE_NOT_BEGUN;
     u32 m_uPreviousStateCode = STATE_NOT_BEGUN;
     u32 m_uPeriod = 0;
-    u32 m_uMatchTime = 0;
+    f32 m_fMatchClock = 0.0f;
+    BenchSeat m_akBenchSeats[2][BENCH_SEAT_COUNT];
+    std::vector<u32> m_akFreeSeats[2];
+    // Seeded from the match's generator at the first reset, so a match that never seats anyone draws nothing.
+    ZrCrtRand m_kSeatShuffle;
+    bool m_bSeatShuffleSeeded = false;
     Team m_akTeams[2];
     ZrRefPtr<ZrBallEntity> m_kBall;
     ZrLabel8 m_kPitchId = ZrLabel8("BigPitch");
+    bool m_bPitchRotated = false;
+    bool m_bReducedMode = false;
+    bool m_bMatchRunning = false;
 };

@@ -2,13 +2,19 @@
 #include "match/ZrMatchInvestigator.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "core/ZrXmlNode.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneNames.h"
 #include "world/ZrPersistentComponentLoader.h"
 
 #include <initializer_list>
@@ -152,7 +158,7 @@ void ZrMatchInvestigator::Update(ZrUpdateContext&)
 {
     if (!m_bPending || m_bSkipped || !m_kActivity)
         return;
-    if (f32(m_kActivity->GetMatchTime()) - m_fPendingTime >= g_fMatchFreezeTimeMinTimeThreshold)
+    if (m_kActivity->GetMatchClock() - m_fPendingTime >= g_fMatchFreezeTimeMinTimeThreshold)
         ZR_LOG_ERROR("%s", "An end of play action action occurred a while ago without restarting play\n");
 }
 
@@ -160,4 +166,35 @@ bool ZrMatchInvestigator::LoadPersistentData(ZrComponentsTarget* object, const Z
                                              u32 mode)
 {
     return ZrPersistentComponentLoader::Run(path, mode, object, argument);
+}
+
+bool ZrMatchInvestigator::LoadXmlObject(const ZrPath& path, ZrObject* object)
+{
+    if (!object)
+        return false;
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    const bool pushed = stream.PushDocument(path);
+    bool read = false;
+    ZrXmlNode* element = pushed ? stream.GetCurrentLoadNode() : nullptr;
+    if (element && !ZrSameText(element->GetName(), ZrSceneNames::NAME_OBJECT)) {
+        ZrXmlNode* root = element;
+        element = nullptr;
+        for (u32 i = 0; i < root->GetChildCount() && !element; ++i) {
+            if (ZrSameText(root->GetChild(i)->GetName(), ZrSceneNames::NAME_OBJECT))
+                element = root->GetChild(i);
+        }
+        if (!element)
+            stream.ReportError(ZrString8("No object in %1").Arg(ZrToUtf8(path.ToString16())));
+    }
+    if (element) {
+        stream.PushLoadNode(element);
+        read = stream.LoadDescriptor(object) && stream.GetScene()->Build();
+        stream.PopLoadNode();
+    }
+    if (!read)
+        ZR_LOG_ERROR("Cannot load %s: %s\n", ZrToUtf8(path.ToString16()).CStr(), stream.GetLastErrorMessage().CStr());
+    if (pushed)
+        stream.PopDocument();
+    stream.GetScene()->Clear();
+    return read;
 }

@@ -10,6 +10,7 @@
 class ZrComponentsTarget;
 class ZrEventMessage;
 class ZrMatchActivity;
+class ZrObject;
 class ZrPath;
 
 class ZrMatchInvestigator : public ZrLevelComponent
@@ -45,6 +46,9 @@ public:
     static bool IsPlayerBallActionKind(u32 kind);
     static bool IsSuccessTestSetPieceKind(u32 kind);
 
+    // Streams the file's object element (the document's root, or the first object of its stream) into the object,
+    // whatever class the element names. False with "Cannot load %s: %s\n" for a file that cannot be read.
+    static bool LoadXmlObject(const ZrPath& path, ZrObject* object);
     // Hands the object to the persistent component loader the file at path holds: mode 0 creates its components,
     // 1 loads and 2 saves them under the argument's folder. False with one line for another mode, a file without
     // a loader or an unreadable file.

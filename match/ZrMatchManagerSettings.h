@@ -205,3 +205,5 @@ extern f32 g_fPitchUtilsThrowInXOffset;
 extern f32 g_fPitchUtilsThrowInYOffset;
 extern f32 g_fPitchUtilsFreeKickOnPitchOffset;
 extern f32 g_fPitchUtilsGoalDepth;
+// How many times a second of update time the match's sides run their analysis.
+extern f32 g_fMatchUpdatesPerSecond;

@@ -66,29 +66,108 @@ bool ZrMatchPlayerPositionsManager::FillPlayerPositions(u32 position, u32 side, 
     return true;
 }
 
-bool ZrMatchPlayerPositionsManager::FindFreeKickPosition(u32 position, u32 side, bool, bool, u32 adjust, f32*,
-                                                         f32*) const
+void ZrMatchPlayerPositionsManager::AddThrowInRow(f32 ballPosition, const f32 (&values)[THROW_IN_VALUE_COUNT])
 {
-    ZR_LOG_ERROR("ZrMatchPlayerPositionsManager could not find a freekick position for position %d, side %d and "
-                 "tactical adjust %d\n",
-                 i32(position), i32(side), i32(adjust));
-    return false;
+    ThrowInRow row;
+    row.m_fBallPosition = ballPosition;
+    for (u32 i = 0; i < THROW_IN_VALUE_COUNT; ++i)
+        row.m_afValues[i] = values[i];
+    m_kThrowInRows.push_back(row);
 }
 
-bool ZrMatchPlayerPositionsManager::FindCornerPosition(u32 position, u32 side, bool, bool, u32 adjust, f32*,
-                                                       f32*) const
+const ZrMatchPlayerPositionsManager::Record* ZrMatchPlayerPositionsManager::FindPositions(u32 position, u32 side,
+                                                                                         u32 adjust, bool mirrored,
+                                                                                         f32* sign) const
 {
-    ZR_LOG_ERROR("ZrMatchPlayerPositionsManager could not find a corner position for position %d, side %d and "
-                 "tactical adjust %d\n",
-                 i32(position), i32(side), i32(adjust));
-    return false;
+    *sign = 1.0f;
+    if (!mirrored) {
+        *sign = -1.0f;
+        side = side == SIDE_RIGHT ? SIDE_LEFT : side == SIDE_LEFT ? SIDE_RIGHT : side;
+    }
+    if (!IsKey(position, side, adjust) || !m_akRecords[KeyOf(position, side, adjust)].m_bSet)
+        return nullptr;
+    return &m_akRecords[KeyOf(position, side, adjust)];
 }
 
-bool ZrMatchPlayerPositionsManager::FindThrowInPosition(u32 position, u32 side, u32, u32 adjust, bool, bool, f32,
-                                                        f32*, f32*) const
+bool ZrMatchPlayerPositionsManager::FindFreeKickPosition(u32 position, u32 side, bool below, bool inPossession,
+                                                         u32 adjust, f32* x, f32* y) const
 {
-    ZR_LOG_ERROR("ZrMatchPlayerPositionsManager could not find a throw in Y position for position %d, side %d and "
-                 "tactical adjust %d\n",
-                 i32(position), i32(side), i32(adjust));
+    f32 sign;
+    const Record* record = FindPositions(position, side, adjust, below, &sign);
+    if (!record) {
+        ZR_LOG_ERROR("ZrMatchPlayerPositionsManager could not find a freekick position for position %d, side %d and "
+                     "tactical adjust %d\n",
+                     i32(position), i32(side), i32(adjust));
+        return false;
+    }
+    *x = record->m_afValues[inPossession ? 22 : 20];
+    *y = record->m_afValues[inPossession ? 23 : 21] * sign;
+    return true;
+}
+
+bool ZrMatchPlayerPositionsManager::FindCornerPosition(u32 position, u32 side, bool below, bool inPossession,
+                                                       u32 adjust, f32* x, f32* y) const
+{
+    f32 sign;
+    const Record* record = FindPositions(position, side, adjust, below, &sign);
+    if (!record) {
+        ZR_LOG_ERROR("ZrMatchPlayerPositionsManager could not find a corner position for position %d, side %d and "
+                     "tactical adjust %d\n",
+                     i32(position), i32(side), i32(adjust));
+        return false;
+    }
+    *x = record->m_afValues[inPossession ? 18 : 16];
+    *y = record->m_afValues[inPossession ? 19 : 17] * sign;
+    return true;
+}
+
+bool ZrMatchPlayerPositionsManager::FindThrowInPosition(u32 position, u32 side, u32 line, u32 adjust, bool below,
+                                                        bool inPossession, f32 lengthFraction, f32* x,
+                                                        f32* y) const
+{
+    f32 sign;
+    const Record* record = FindPositions(position, side, adjust, below, &sign);
+    if (!record) {
+        ZR_LOG_ERROR("ZrMatchPlayerPositionsManager could not find a throw in Y position for position %d, side %d "
+                     "and tactical adjust %d\n",
+                     i32(position), i32(side), i32(adjust));
+        return false;
+    }
+    *y = record->m_afValues[inPossession ? 27 : 26] * sign;
+    return GetThrowInX(inPossession, lengthFraction, line, adjust, x);
+}
+
+bool ZrMatchPlayerPositionsManager::GetThrowInX(bool nearBlock, f32 ballPosition, u32 line, u32 adjust,
+                                                f32* x) const
+{
+    // Lines run from 1 (defence); a line of 0 wraps out of range and is refused.
+    const u32 index = nearBlock ? adjust + 3 * (line - 1) : adjust + 3 * (line + 2);
+    const bool valid = adjust < ADJUST_COUNT && line >= 1 && (nearBlock ? index < 9 : index < THROW_IN_VALUE_COUNT);
+    if (!valid) {
+        ZR_LOG_ERROR("ZrMatchPlayerPositionsManager could not find a throw in X position for line %d and tactic "
+                     "adjust %d\n",
+                     i32(line), i32(adjust));
+        return false;
+    }
+    if (m_kThrowInRows.empty())
+        return false;
+    if (m_kThrowInRows.front().m_fBallPosition >= ballPosition) {
+        *x = m_kThrowInRows.front().m_afValues[index];
+        return true;
+    }
+    if (m_kThrowInRows.back().m_fBallPosition <= ballPosition) {
+        *x = m_kThrowInRows.back().m_afValues[index];
+        return true;
+    }
+    for (size_t i = 1; i < m_kThrowInRows.size(); ++i) {
+        const ThrowInRow& previous = m_kThrowInRows[i - 1];
+        const ThrowInRow& current = m_kThrowInRows[i];
+        if (previous.m_fBallPosition < ballPosition && ballPosition < current.m_fBallPosition) {
+            f32 t = (ballPosition - previous.m_fBallPosition) / (current.m_fBallPosition - previous.m_fBallPosition);
+            t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+            *x = previous.m_afValues[index] + t * (current.m_afValues[index] - previous.m_afValues[index]);
+            return true;
+        }
+    }
     return false;
 }

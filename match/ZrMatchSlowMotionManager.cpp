@@ -56,7 +56,7 @@ void ZrMatchSlowMotionManager::Update(ZrUpdateContext& context)
         return;
     // A replay stands for the replay time lines leaving their live mode.
     const ZrMatchReplayManager* replays = ZrMatchReplayManager::FindInLevel(m_pLevel);
-    const u32 state = m_kActivity->GetStateCode();
+    const u32 state = m_kActivity->GetMatchState();
     m_bAllowed = state >= FIRST_ALLOWED_STATE && state <= LAST_ALLOWED_STATE && !(replays && replays->IsReplaying());
     if (!m_bAllowed || m_bActive || m_fBar == g_fMatchSlowMotionBarMaximum)
         return;

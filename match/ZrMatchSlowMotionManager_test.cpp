@@ -46,14 +46,14 @@ TEST_F(MatchSlowMotionTest, TheBarRefillsTenPointsASecondOnlyWhilePlayRunsNormal
         bool m_bAllowed;
     } states[] = {{3, false}, {4, true}, {20, true}, {33, true}, {34, false}};
     for (const auto& s : states) {
-        m_kActivity->SetStateCode(s.m_uState);
+        m_kActivity->SetMatchState(s.m_uState);
         m_kManager->SetBar(0.0f);
         Step(0.5f);
         EXPECT_EQ(m_kManager->IsAllowed(), s.m_bAllowed) << s.m_uState;
         EXPECT_FLOAT_EQ(m_kManager->GetBar(), s.m_bAllowed ? 5.0f : 0.0f) << s.m_uState;
     }
     // Never beyond the maximum.
-    m_kActivity->SetStateCode(4);
+    m_kActivity->SetMatchState(4);
     m_kManager->SetBar(99.0f);
     Step(1.0f);
     EXPECT_EQ(m_kManager->GetBar(), 100.0f);

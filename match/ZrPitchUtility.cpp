@@ -309,6 +309,32 @@ const ZrVec3* ZrPitchUtility::GetPitchPointB(ZrLabel8 id, const ZrPitchUtility* 
     return pitch ? &pitch->GetSidePoint(1, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE) : &s_kOrigin;
 }
 
+const ZrVec3& ZrPitchUtility::BoxFrontCorner(ZrLabel8 id, u32 side, u32 corner) const
+{
+    const ZrPitchInfo* pitch = FindPitch(id);
+    return pitch ? pitch->GetSidePoint(side, corner) : s_kOrigin;
+}
+
+const ZrVec3& ZrPitchUtility::GetBoxFrontCornerA0(ZrLabel8 id) const
+{
+    return BoxFrontCorner(id, 0, ZrPitchInfo::SIDE_BOX_RIGHT_FRONT);
+}
+
+const ZrVec3& ZrPitchUtility::GetBoxFrontCornerB0(ZrLabel8 id) const
+{
+    return BoxFrontCorner(id, 0, ZrPitchInfo::SIDE_BOX_LEFT_FRONT);
+}
+
+const ZrVec3& ZrPitchUtility::GetBoxFrontCornerA1(ZrLabel8 id) const
+{
+    return BoxFrontCorner(id, 1, ZrPitchInfo::SIDE_BOX_RIGHT_FRONT);
+}
+
+const ZrVec3& ZrPitchUtility::GetBoxFrontCornerB1(ZrLabel8 id) const
+{
+    return BoxFrontCorner(id, 1, ZrPitchInfo::SIDE_BOX_LEFT_FRONT);
+}
+
 f32 ZrPitchUtility::GetPitchCenterX(ZrLabel8 id) const
 {
     const ZrPitchInfo* pitch = FindPitch(id);

@@ -130,6 +130,12 @@ public:
     // The touch lines' coordinate across the width (y on "BigPitch", x elsewhere), lines B and A.
     f32 GetPitchFloatG(ZrLabel8 id) const;
     f32 GetPitchFloatH(ZrLabel8 id) const;
+    // The front corners of the penalty boxes, right (A) and left (B) as seen from each goal line, sides 0 and 1;
+    // the origin for an id not in the table.
+    const ZrVec3& GetBoxFrontCornerA0(ZrLabel8 id) const;
+    const ZrVec3& GetBoxFrontCornerB0(ZrLabel8 id) const;
+    const ZrVec3& GetBoxFrontCornerA1(ZrLabel8 id) const;
+    const ZrVec3& GetBoxFrontCornerB1(ZrLabel8 id) const;
     // Nothing for an id not in the table.
     void SetRestartPoint(ZrLabel8 id, const ZrVec3& point);
     // Whether the point (x and y, in the pitch's own turned frame) lies inside the pitch rectangle grown by the
@@ -193,6 +199,7 @@ public:
 private:
     // The record of the id, else the zero record after one log line per id.
     const ZrPitchInfo& Pitch(ZrLabel8 id) const;
+    const ZrVec3& BoxFrontCorner(ZrLabel8 id, u32 side, u32 corner) const;
 
     // Answered for ids not in the table.
     static const ZrVec3 s_kOrigin;

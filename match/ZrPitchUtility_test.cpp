@@ -41,9 +41,8 @@ protected:
     void SetUp() override
     {
         ZrLogger::Create();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kDocuments.IsReady());
     }
-    void TearDown() override { ZrXmlDocManager::Destroy(); }
 
     bool Load(const std::string& children)
     {
@@ -59,6 +58,8 @@ protected:
         EXPECT_FLOAT_EQ(point.m_fZ, z) << what;
     }
 
+    // The process's document manager stays for the later tests.
+    ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
     ZrPitchUtility m_kPitches;
 };

@@ -342,3 +342,15 @@ u32 ZrPlayerEntity::GetLine() const
         return LINE_OFF;
     }
 }
+
+void ZrBallEntity::MeasureMotion(f32 deltaTime)
+{
+    if (!(deltaTime > 0.0f))
+        return;
+    m_kPreviousPosition = m_kPosition;
+    m_kPosition = GetTranslation();
+    const f32 dx = m_kPosition.m_fX - m_kPreviousPosition.m_fX;
+    const f32 dy = m_kPosition.m_fY - m_kPreviousPosition.m_fY;
+    const f32 dz = m_kPosition.m_fZ - m_kPreviousPosition.m_fZ;
+    m_fSpeed = std::sqrt(dx * dx + dy * dy + dz * dz) / deltaTime;
+}

@@ -70,6 +70,9 @@ protected:
         // Models are engine objects.
         if (!EnIsEngineStarted())
             EnEngineStartup();
+        // The game's files are read through the drives, which a temporary-folder test of the process shuts down
+        // as it ends; the working directory is ours again by then. Nothing happens while they run.
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
     }
 };
 

@@ -1,7 +1,7 @@
 // ZrPlayerPositionComponent: where a footballer plays in his team's formation (position, line, side, tactical adjust,
 // cell and slot, with the values before the last change), his formation data in metres for the match's pitch, the
-// random positioning error of his targets and the per-slot tables the team writes. The target calculation grows on
-// it with the team's match flags.
+// random positioning error of his targets, the per-slot tables the team writes, and the target he walks to for the
+// match state and the ball.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -12,6 +12,8 @@ class ZrEntity;
 class ZrEventMessage;
 class ZrMatchActivity;
 class ZrMatchPlayerPositionsManager;
+class ZrPlayerEntity;
+class ZrTeamComponent;
 
 class ZrPlayerPositionComponent : public ZrEntityComponent
 {
@@ -97,10 +99,20 @@ public:
     // The team moves players out of the match to lines 5 and 6 (and back).
     void SetLine(i32 line) { m_iLine = line; }
     f32 GetFormationValue(u32 index) const { return index < FORMATION_VALUE_COUNT ? m_afFormation[index] : 0.0f; }
+    // Whether the formation value runs across the pitch (scaled by its width) rather than along it (its length).
+    static bool IsAcrossValue(u32 index);
 
     //--- the target
+    // The target for the match state and the ball (its stored point while it flies free and fast in a full match),
+    // in the team's frame, with the positioning error, stored at least 1.0 inside the pitch's lines. False in state
+    // 21 (nothing stored) and without a match, a pitch record or a team.
+    bool CalculateTargetPosition(const ZrTeamComponent* team);
     bool HasTarget() const { return m_bHasTarget; }
     const ZrVec3& GetTarget() const { return m_kTarget; }
+    // The looked-up place for throw-ins and corners: one place lower beside a team-mate of the same place who takes
+    // the restart, and the holding midfielder's place for the team's designated player when it has none.
+    void StepInForTaker(const ZrTeamComponent* team, i32& position, i32& side) const;
+    void UseDefensiveMidfielderSlot(const ZrTeamComponent* team, i32& position, i32& side, i32& adjust) const;
 
     //--- the positioning error
     // When the state differs from the last one seen, a new error for the kick-off states (0, 8, 9) and the restart
@@ -138,6 +150,17 @@ public:
     f32 GetNearestOpponentDistance() const { return m_fNearestOpponentDistance; }
 
 private:
+    // What each calculator needs of the match, read once a calculation.
+    struct TargetFrame;
+    // Whether the player is this component's owner.
+    bool IsPlayer(const ZrPlayerEntity* player) const;
+    bool OpenPlayOffset(const TargetFrame& frame, const ZrVec3& reference, ZrVec3& out) const;
+    void KickOffOffset(const TargetFrame& frame, ZrVec3& out) const;
+    void GoalAreaOffset(const TargetFrame& frame, ZrVec3& out) const;
+    bool ThrowInOffset(const TargetFrame& frame, ZrVec3& out) const;
+    bool CornerOffset(const TargetFrame& frame, ZrVec3& out) const;
+    bool FreeKickOffset(const TargetFrame& frame, ZrVec3& out) const;
+    void ApplyPositioningError(const TargetFrame& frame, ZrVec3& offset) const;
     static void OnPositionsReloaded(void* object, const ZrEventMessage& message);
     void StopFollowingReloads();
     void DrawPositioningError(const ZrVec3& maximum);

@@ -1,17 +1,23 @@
-// ZrTeamComponent: one side of a match, in the least form the club asks of it: which side it is, its squad's
-// line-up as starting and bench players, and the role of each formation slot. The players on the pitch, the ends,
-// the tactics and the analysis come with the match's agents.
+// ZrTeamComponent: one side of a match: which side it is, its squad's line-up as starting and bench players, the
+// role of each formation slot, its opponent, its ends of the pitch with the side flag, the possession flag, the
+// receiver, restart taker and set-piece takers, and the shape flags and places player code reads. The players on the
+// pitch, the choice of takers and the analysis that fills the places grow here with the match's agents.
 #pragma once
 
 #include "data/ZrFormationData.h"
 #include "data/ZrMatchSetup.h"
 #include "data/ZrMatchTypes.h"
 #include "data/ZrSquadData.h"
+#include "core/ZrUpdateRateGate.h"
+#include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
 
 #include <vector>
 
 class ZrComponentsTarget;
+class ZrMatchActivity;
+class ZrPlayerEntity;
+class ZrUpdateContext;
 
 class ZrTeamComponent : public ZrActivityComponent
 {
@@ -47,8 +53,145 @@ public:
     u32 GetStartingCount() const { return u32(m_aStartingIds.size()); }
     u32 GetBenchCount() const { return u32(m_aBenchIds.size()); }
 
+    // The fourteen set-piece slots, in member order.
+    enum ESetPieceSlot : u32
+    {
+        TAKER_KICK_OFF = 0,
+        TAKER_KICK_OFF_PARTNER,
+        TAKER_RIGHT_DEFENSIVE_THROW_IN,
+        TAKER_LEFT_DEFENSIVE_THROW_IN,
+        TAKER_RIGHT_ATTACKING_THROW_IN,
+        TAKER_LEFT_ATTACKING_THROW_IN,
+        TAKER_RIGHT_CORNER,
+        TAKER_LEFT_CORNER,
+        TAKER_CENTRAL_FREE_KICK,
+        TAKER_LEFT_FREE_KICK,
+        TAKER_RIGHT_FREE_KICK,
+        TAKER_FREE_KICK_PARTNER,
+        TAKER_PENALTY,
+        TAKER_GOALKEEPER_KICKER,
+        TAKER_COUNT,
+    };
+    // The places the line analysis finds, in member order.
+    enum ELineResult : u32
+    {
+        LINE_FORWARD_RUNNER = 0,
+        LINE_DEEP_RUNNER,
+        LINE_MOST_ADVANCED,
+        LINE_HOLDING_MIDFIELDER,
+        LINE_SECOND_LAST_DEFENDER,
+        LINE_SECOND_STRIKER,
+        LINE_RESULT_COUNT,
+    };
+
+    //--- the other side
+    ZrTeamComponent* GetOpponent() const { return m_pOpponent; }
+    void SetOpponent(ZrTeamComponent* opponent) { m_pOpponent = opponent; }
+
+    //--- ends and possession
+    // Stores the goals, the direction and the side flag; this side holds the possession flag when the side flag is
+    // set, the opponent when it is clear, and the side without it loses its receiver.
+    void SetupEnds(const ZrVec3& attackedGoal, const ZrVec3& ownGoal, const ZrVec3& attackDirection, bool sideFlag);
+    // The goals swapped, the direction and the side flag negated, the possession flag given as SetupEnds gives it.
+    void SwapEnds();
+    const ZrVec3& GetAttackedGoal() const { return m_kAttackedGoal; }
+    const ZrVec3& GetOwnGoal() const { return m_kOwnGoal; }
+    const ZrVec3& GetAttackDirection() const { return m_kAttackDirection; }
+    // True while the side attacks towards the pitch's side-1 goal line.
+    bool GetSideFlag() const { return m_bSideFlag; }
+    bool IsInPossession() const { return m_bInPossession; }
+    // Player code moves possession between the sides.
+    void SetInPossession(bool inPossession) { m_bInPossession = inPossession; }
+
+    //--- named players (not owned; null when none)
+    ZrPlayerEntity* GetReceiver() const { return m_pReceiver; }
+    void SetReceiver(ZrPlayerEntity* player) { m_pReceiver = player; }
+    ZrPlayerEntity* GetRestartTaker() const { return m_pRestartTaker; }
+    void SetRestartTaker(ZrPlayerEntity* player) { m_pRestartTaker = player; }
+    ZrPlayerEntity* GetSetPieceTaker(ESetPieceSlot slot) const
+    {
+        return slot < TAKER_COUNT ? m_apSetPieceTakers[slot] : nullptr;
+    }
+    void SetSetPieceTaker(ESetPieceSlot slot, ZrPlayerEntity* player)
+    {
+        if (slot < TAKER_COUNT)
+            m_apSetPieceTakers[slot] = player;
+    }
+    ZrPlayerEntity* GetKickOffTaker() const { return m_apSetPieceTakers[TAKER_KICK_OFF]; }
+    ZrPlayerEntity* GetKickOffReceiver() const { return m_apSetPieceTakers[TAKER_KICK_OFF_PARTNER]; }
+    ZrPlayerEntity* GetLineResult(ELineResult place) const
+    {
+        return place < LINE_RESULT_COUNT ? m_apLineResults[place] : nullptr;
+    }
+    void SetLineResult(ELineResult place, ZrPlayerEntity* player)
+    {
+        if (place < LINE_RESULT_COUNT)
+            m_apLineResults[place] = player;
+    }
+
+    //--- the players and the count of the match (the players and goals are the match activity's side records)
+    u32 GetPlayerCount() const;
+    // Null beyond the list.
+    ZrPlayerEntity* GetPlayer(u32 index) const;
+    // Goals, shoot-out goals, the counters and the possession ticks back to 0.
+    void ResetMatchCounters();
+    // A goal given to this side: a shoot-out goal when the match's previous state is a shoot-out state (37 to 41).
+    void CountGoal();
+    u32 GetGoals() const;
+    u32 GetShootOutGoals() const;
+    // Against the opponent's goals of play; shoot-out goals do not count.
+    bool IsWinning() const;
+    bool IsLosing() const;
+
+    //--- the analysis, at most ZR_MATCH_UPDATES_PER_SECOND times a second of update time
+    void Update(ZrUpdateContext& context) override;
+    // While the match runs: the next player looked at closely and every player on the pitch taking his target; a
+    // side without players skips the tick.
+    void RunAnalysisTick();
+    u32 GetAnalysisIndex() const { return m_uAnalysisIndex; }
+    bool IsFullCycleDone() const { return m_bFullCycleDone; }
+    u32 GetAnalysisTicks() const { return m_uAnalysisTicks; }
+    u32 GetPossessionTicks() const { return m_uPossessionTicks; }
+
+    // Whether the side stands ready for the kick-off. Every side is ready until the players' readiness query
+    // grows here with their tasks.
+    bool IsReadyForKickOff() const { return true; }
+
+    //--- the shape (refreshed when the side's players change)
+    bool HasSweeper() const { return m_bHasSweeper; }
+    bool HasDefensiveMidfielder() const { return m_bHasHoldingMidfielder; }
+    void SetShapeFlags(bool hasSweeper, bool hasHoldingMidfielder)
+    {
+        m_bHasSweeper = hasSweeper;
+        m_bHasHoldingMidfielder = hasHoldingMidfielder;
+    }
+
 private:
+    // The side's possession flag follows its side flag, the opponent's its negation.
+    void GivePossessionBySideFlag();
+
+    ZrMatchActivity* Match() const;
+
     u32 m_uSide;
+    ZrTeamComponent* m_pOpponent = nullptr;
+    ZrUpdateRateGate m_kUpdateGate;
+    u32 m_uAnalysisIndex = 0;
+    bool m_bFullCycleDone = false;
+    u32 m_uAnalysisTicks = 0;
+    u32 m_uPossessionTicks = 0;
+    u32 m_auCounters[3] = {};
+    ZrVec3 m_kAttackedGoal = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_kOwnGoal = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_kAttackDirection = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bSideFlag = false;
+    bool m_bInPossession = false;
+    bool m_bHasSweeper = false;
+    bool m_bHasHoldingMidfielder = false;
+    // Owned by the match.
+    ZrPlayerEntity* m_pReceiver = nullptr;
+    ZrPlayerEntity* m_pRestartTaker = nullptr;
+    ZrPlayerEntity* m_apSetPieceTakers[TAKER_COUNT] = {};
+    ZrPlayerEntity* m_apLineResults[LINE_RESULT_COUNT] = {};
     ZrSquadData m_kSquad;
     ZrFormationData m_kFormation;
     std::vector<u32> m_aStartingIds;

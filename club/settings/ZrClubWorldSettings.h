@@ -63,6 +63,11 @@ extern f32 g_fMatchinjurytimeFirsthalfMaxseconds;
 extern f32 g_fMatchinjurytimeSecondhalfMinseconds;
 extern f32 g_fMatchinjurytimeSecondhalfMaxseconds;
 extern f32 g_fMatchinjurytimeOvertimeMaxseconds;
+// Added time for each match event reported by player code.
+extern f32 g_fMatchinjurytimeAddontimeGoal;
+extern f32 g_fMatchinjurytimeAddontimeFoul;
+extern f32 g_fMatchinjurytimeAddontimeCard;
+extern f32 g_fMatchinjurytimeAddontimeSub;
 extern u32 g_uMatchaddedtimeMinInjurytimeRange;
 extern u32 g_uMatchaddedtimeInjurytime;
 //-----------------------------------------------------------------------------

@@ -210,7 +210,7 @@ void ZrMatchTestScreen::OnReplayStopEvent(void* object, const ZrEventMessage&)
 {
     ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
     const ZrMatchActivity* activity = self->GetMatchActivity();
-    const u32 code = activity ? activity->GetStateCode() : 0;
+    const u32 code = activity ? activity->GetMatchState() : 0;
     const bool camera = !activity || code == 8 || code == 9 || code == 23;
     self->ChangeInternalState(INTERNAL_STATE_MATCH_PLAYING, camera ? CHANGE_CAMERA : CHANGE_FADE);
 }
@@ -434,7 +434,7 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
         // Nothing: the lockers scene ends the day (a request for state 2 here was refused at every step).
         break;
     case INTERNAL_STATE_MATCH_HALTED:
-        if (activity && activity->GetStateCode() == ZrMatchActivity::STATE_END_OF_PERIOD_STOP && !activity->m_bBreak) {
+        if (activity && activity->GetMatchState() == ZrMatchActivity::STATE_END_OF_PERIOD_STOP && !activity->m_bBreak) {
             if (activity->m_bTacticsBreak) {
                 m_iEditorMode = 11;
                 if (m_ePendingState != INTERNAL_STATE_MATCH_TACTICS)
@@ -553,7 +553,7 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
             m_pkMatchCameraManager->SetFreeCamera(true);
         if (activity && activity->m_bHasBall)
             activity->m_bBallInPlay = true;
-        if (m_kShootoutInterface && activity && activity->GetStateCode() == ZrMatchActivity::STATE_SHOOTOUT)
+        if (m_kShootoutInterface && activity && activity->GetMatchState() == ZrMatchActivity::STATE_SHOOTOUT)
             m_kShootoutInterface->SetVisible(true);
         break;
     case INTERNAL_STATE_MATCH_HALTED:
@@ -590,7 +590,7 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(true);
         if (m_kMatchGuiManager)
-            m_kMatchGuiManager->TogglePauseMenu(!activity || activity->GetStateCode() == 0 ||
+            m_kMatchGuiManager->TogglePauseMenu(!activity || activity->GetMatchState() == 0 ||
                                                 activity->GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT);
         if (m_pkMatchCameraManager)
             m_pkMatchCameraManager->SetCommandsCamera(false);
@@ -685,7 +685,7 @@ void ZrMatchTestScreen::AdvanceInternalState()
     if (m_eInternalState == INTERNAL_STATE_PRE_MATCH_TACTICS) {
         ChangeInternalState(INTERNAL_STATE_PRE_MATCH, CHANGE_FADE);
     } else if (m_eInternalState == INTERNAL_STATE_MATCH_TACTICS) {
-        const u32 code = activity ? activity->GetStateCode() : 0;
+        const u32 code = activity ? activity->GetMatchState() : 0;
         ChangeInternalState(code == 0 || code == 43 ? INTERNAL_STATE_MATCH_WAITING : INTERNAL_STATE_MATCH_PLAYING,
                             CHANGE_FADE);
     } else {

@@ -82,7 +82,7 @@ void ZrMatchTestScreen::RefreshClock()
         return;
     const u32 t = activity->GetMatchTime();
     const u32 m = t / 60, s = t % 60;
-    const u32 code = activity->GetStateCode();
+    const u32 code = activity->GetMatchState();
     if (code == ZrMatchActivity::STATE_END_OF_PERIOD_STOP) {
         m_bFullTimeShown = true;
     } else if (code == ZrMatchActivity::STATE_MATCH_OVER && !m_bFullTimeShown) {
@@ -147,7 +147,7 @@ void ZrMatchTestScreen::OnShootout()
 void ZrMatchTestScreen::OnShootoutInterfaceDone()
 {
     if (ZrMatchActivity* activity = GetMatchActivity())
-        activity->SetStateCode(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE);
+        activity->SetMatchState(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE);
 }
 
 void ZrMatchTestScreen::OnHalfTime()
@@ -381,8 +381,8 @@ void ZrMatchTestScreen::OnMatchSkip()
         return;
     case INTERNAL_STATE_MATCH_PLAYING:
     case INTERNAL_STATE_IN_GAME_MENU:
-        if (activity && activity->GetPreviousStateCode() != ZrMatchActivity::STATE_ENDED &&
-            activity->GetPreviousStateCode() != ZrMatchActivity::STATE_MATCH_OVER) {
+        if (activity && activity->GetPreviousState() != ZrMatchActivity::STATE_ENDED &&
+            activity->GetPreviousState() != ZrMatchActivity::STATE_MATCH_OVER) {
             if (!match)
                 return;
             // The activity's players hand their state over at this minute once they run.

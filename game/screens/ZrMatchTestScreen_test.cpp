@@ -852,7 +852,7 @@ TEST_F(MatchScreenTest, TheClockShowsPeriodsAddedTimeAndFullTime)
         ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
         ZrMatchActivity* activity = screen->m_kActivity.Get();
         activity->SetPeriod(c.m_uPeriod);
-        activity->SetStateCode(c.m_uCode);
+        activity->SetMatchState(c.m_uCode);
         activity->SetMatchTime(c.m_uSeconds);
         activity->m_uAddedSeconds = 250;
         screen->RefreshClock();
@@ -871,10 +871,10 @@ TEST_F(MatchScreenTest, TheClockShowsPeriodsAddedTimeAndFullTime)
         ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
         ZrMatchActivity* activity = screen->m_kActivity.Get();
         if (through43) {
-            activity->SetStateCode(ZrMatchActivity::STATE_END_OF_PERIOD_STOP);
+            activity->SetMatchState(ZrMatchActivity::STATE_END_OF_PERIOD_STOP);
             screen->RefreshClock();
         }
-        activity->SetStateCode(ZrMatchActivity::STATE_MATCH_OVER);
+        activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
         screen->RefreshClock();
         screen->RefreshClock();
         EXPECT_EQ(screen->m_uShowFullTimeCalls, through43 ? 0u : 1u);
@@ -907,10 +907,10 @@ TEST_F(MatchScreenTest, AShootoutOpensOneInterfaceForTheUsersTeam)
     screen->OnShootout();
     EXPECT_EQ(screen->GetShootoutInterface(), first);
     EXPECT_EQ(first->GetTeam(), 1u);
-    screen->m_kActivity->SetStateCode(ZrMatchActivity::STATE_SHOOTOUT);
+    screen->m_kActivity->SetMatchState(ZrMatchActivity::STATE_SHOOTOUT);
     first->m_kDone.Invoke0();
-    EXPECT_EQ(screen->m_kActivity->GetStateCode(), u32(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE));
-    EXPECT_EQ(screen->m_kActivity->GetPreviousStateCode(), u32(ZrMatchActivity::STATE_SHOOTOUT));
+    EXPECT_EQ(screen->m_kActivity->GetMatchState(), u32(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE));
+    EXPECT_EQ(screen->m_kActivity->GetPreviousState(), u32(ZrMatchActivity::STATE_SHOOTOUT));
 }
 
 TEST(MatchScreenSeasonEnd, OutcomesRecordTheirStatisticsInOrder)

@@ -137,8 +137,10 @@ TEST_F(ZrMatchPositioningTest, TheEnergyFloorComesFromTheSettingsFile)
 {
     ZrLogger::Create();
     ZrSettings::CreateMutex();
-    ASSERT_TRUE(ZrXmlDocManager::Create());
     {
+        // The process's document manager stays for the later tests.
+        ZrTestXmlDocumentsScope documents;
+        ASSERT_TRUE(documents.IsReady());
         ZrMemoryXmlFiles files;
         files.Set(u"MatchEnergy.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n<symbol "
                                       "name=\"ZR_ENERGY_IN_MATCH_MINIMUM_VALUE\" type=\"float\">20</symbol>\n"
@@ -146,7 +148,6 @@ TEST_F(ZrMatchPositioningTest, TheEnergyFloorComesFromTheSettingsFile)
         ZrXmlDocManager::GetInstance()->FlushCache();
         ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"MatchEnergy.xml"), ZrSettings::RIGHTS_CONFIG));
     }
-    ZrXmlDocManager::Destroy();
     EXPECT_FLOAT_EQ(ZrMatchPositioning::GetEnergyAfterPlay(30.0f, 0.0f, 45.0f, false), 20.0f);
     ZrSettings::SetFloat("ZR_ENERGY_IN_MATCH_MINIMUM_VALUE", ZrSettings::RIGHTS_CONFIG, 10.0f);
 }

@@ -231,7 +231,7 @@ void ZrMatchGuiManager::Update(ZrUpdateContext& context)
         FindMatchActivity();
     if (!m_kMatch)
         return;
-    const i32 state = i32(m_kMatch->GetStateCode());
+    const i32 state = i32(m_kMatch->GetMatchState());
     if (state == m_iLastMatchState)
         return;
     if (state >= FIRST_COMMANDS_FORBIDDEN_STATE && state <= LAST_COMMANDS_FORBIDDEN_STATE) {

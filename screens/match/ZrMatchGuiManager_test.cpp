@@ -27,7 +27,7 @@ protected:
     }
     void Enter(u32 state)
     {
-        m_kActivity->SetStateCode(state);
+        m_kActivity->SetMatchState(state);
         ZrUpdateContext context;
         m_kManager->Update(context);
     }
