@@ -2204,16 +2204,19 @@ void ZrFxMovieView::Display()
     // One hold of the shared lock for the whole list: the text runs read the shared faces and atlas.
     std::lock_guard<std::recursive_mutex> cache(m_spContext->m_kMutex);
     // Nothing the list shows changed since it was built: it is handed over again as it stands.
+    u32 targetWidth = 0, targetHeight = 0;
+    if (m_b3D && renderer && !renderer->GetTargetSize(targetWidth, targetHeight))
+        targetWidth = targetHeight = 0;
     const ListKey key{m_uChanges, m_spAtlas.Get(), m_spContext->m_pText->GetAtlasGeneration(),
-                      m_spContext->m_uStateVersion};
+                      m_spContext->m_uStateVersion, targetWidth, targetHeight};
     if (!m_bListValid || !(key == m_kListKey)) {
-        BuildDrawList();
+        BuildDrawList(targetWidth, targetHeight);
         ++m_uListBuilds;
     } else if (CheckingListReuse())
-        CheckReusedList();
+        CheckReusedList(targetWidth, targetHeight);
     m_bListValid = true;
     m_kListKey = ListKey{m_uChanges, m_spAtlas.Get(), m_spContext->m_pText->GetAtlasGeneration(),
-                         m_spContext->m_uStateVersion};
+                         m_spContext->m_uStateVersion, targetWidth, targetHeight};
     if (renderer) {
         // The atlas goes up only now, while drawing, and only when its pixels changed: only the part that changed
         // when the text engine still knows it.
@@ -2244,10 +2247,10 @@ bool ZrFxMovieView::CheckingListReuse()
     return s_bCheck;
 }
 
-void ZrFxMovieView::CheckReusedList()
+void ZrFxMovieView::CheckReusedList(u32 targetWidth, u32 targetHeight)
 {
     const ZrFxDrawList kept = m_kDrawList;
-    BuildDrawList();
+    BuildDrawList(targetWidth, targetHeight);
     const ZrFxDrawList& built = m_kDrawList;
     const bool same = kept.ToLines() == built.ToLines() && kept.m_aVertices.size() == built.m_aVertices.size() &&
                       kept.m_aIndices == built.m_aIndices && kept.m_aCommands.size() == built.m_aCommands.size() &&
@@ -2261,7 +2264,7 @@ void ZrFxMovieView::CheckReusedList()
     std::abort();
 }
 
-void ZrFxMovieView::BuildDrawList()
+void ZrFxMovieView::BuildDrawList(u32 targetWidth, u32 targetHeight)
 {
     m_kDrawList.Clear();
     // A run that restarted the full atlas left the runs before it pointing at cleared pixels: build once more.
@@ -2289,8 +2292,7 @@ void ZrFxMovieView::BuildDrawList()
         if (generation == m_spContext->m_pText->GetAtlasGeneration())
             break;
     }
-    u32 targetWidth = 0, targetHeight = 0;
-    if (m_kDrawList.m_b3D && renderer && renderer->GetTargetSize(targetWidth, targetHeight)) {
+    if (m_kDrawList.m_b3D && targetWidth && targetHeight) {
         m_kDrawList.m_fTargetWidth = static_cast<f32>(targetWidth);
         m_kDrawList.m_fTargetHeight = static_cast<f32>(targetHeight);
     }

@@ -425,19 +425,23 @@ private:
         const ZrFxTexture* m_pAtlas = nullptr;
         u32 m_uGeneration = 0;
         u32 m_uFontVersion = 0;
+        // The target's pixel size: glyphs of a plane of the scene are placed on its pixels.
+        u32 m_uTargetWidth = 0;
+        u32 m_uTargetHeight = 0;
         bool operator==(const ListKey& other) const
         {
             return m_uChanges == other.m_uChanges && m_pAtlas == other.m_pAtlas &&
-                   m_uGeneration == other.m_uGeneration && m_uFontVersion == other.m_uFontVersion;
+                   m_uGeneration == other.m_uGeneration && m_uFontVersion == other.m_uFontVersion &&
+                   m_uTargetWidth == other.m_uTargetWidth && m_uTargetHeight == other.m_uTargetHeight;
         }
     };
     u64 m_uChanges = 1;
     ListKey m_kListKey;
     bool m_bListValid = false;
     u32 m_uListBuilds = 0;
-    void BuildDrawList();
+    void BuildDrawList(u32 targetWidth, u32 targetHeight);
     static bool CheckingListReuse();
-    void CheckReusedList();
+    void CheckReusedList(u32 targetWidth, u32 targetHeight);
     ZrFxPtr<ZrFxTexture> m_spAtlas;
     ZrFxRenderer* m_pAtlasRenderer = nullptr;
     u32 m_uAtlasVersion = 0;
