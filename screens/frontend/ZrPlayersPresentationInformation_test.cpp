@@ -1,7 +1,8 @@
 // ZrPlayersPresentationInformation tests over the bundled board movie on the recording device: the descriptor's
 // attributes, children and repeated ids, the static texts' variables, "enabled" choosing the resting frame, the
-// opening and closing reported through the two lists, meshes linked before and after the movie, and the load asked
-// off the device's thread.
+// opening and closing reported through the two lists, a shown board's mesh waiting for its movie's draw into its
+// texture, the presentation's see-through board, meshes linked before and after the movie, and the load asked off
+// the device's thread.
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
 
 #include "app/ZrGameStream.h"
