@@ -458,6 +458,10 @@ void ZrPlayersPresentationComponent::Update(ZrUpdateContext& context)
     const f32 dt = context.GetUpdateTimeDelta();
     m_kSlideShowClock.Advance(dt);
     m_kTransitionClock.Advance(dt);
+    // The board opened in an earlier update shows once its movie has drawn into its texture.
+    if (m_kCurrentModule)
+        if (auto* information = FindNamed<ZrPlayersPresentationInformation>(m_kCurrentScene.Get(), "PlayerInformation"))
+            information->RefreshMeshes();
     if (m_kCrossfade && m_bCrossfadeStarted && m_kCrossfade->IsRunning())
         m_kCrossfade->Update(context);
 

@@ -73,6 +73,7 @@ public:
                 if (EnGFxTextureMovie* bridge = movie->GetBridgeTextureMovie())
                     bridge->DisplayNow();
             }
+            board->RefreshMeshes();
         }
         if (target && !(renderer->IsRenderTargetGroupActive() && renderer->GetCurrentRenderTargetGroup() == target)) {
             if (renderer->IsRenderTargetGroupActive())

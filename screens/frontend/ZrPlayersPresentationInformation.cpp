@@ -9,6 +9,7 @@
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlNode.h"
 #include "engine/frame/EnRenderer.h"
+#include "engine/gfx/EnGFxMovie.h"
 #include "engine/main/EnAVObject.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashRenderedTexture.h"
@@ -253,6 +254,7 @@ bool ZrPlayersPresentationInformation::LoadMovieLocked()
         m_pMovie->SetVariableString(StaticTextPath(id), text);
     m_pMovie->SetVisible(true);
     m_pMovie->SetPlaying(true);
+    AwaitDraw();
     Play(own.m_bEnabled, false);
     std::vector<ZrRefPtr<ZrMesh>> pending;
     pending.swap(m_kPendingMeshes);
@@ -302,13 +304,14 @@ void ZrPlayersPresentationInformation::BindMesh(ZrMesh* mesh)
     }
     material->SetTexture(ZrMaterial::BASE_MAP, m_pMovie ? m_pMovie->GetTexture() : nullptr);
     material->SetAlphaBlendingEnabled(true);
-    // A closed board's movie is not drawn: its mesh would show the texture's stale or empty texels, a black board.
-    mesh->SetVisible(m_pMovie && m_pMovie->IsVisible());
+    // A closed board's movie is not drawn, nor an undrawn one: its mesh would show stale or empty texels.
+    mesh->SetVisible(m_bMeshesShown);
     m_kBoundMeshes.push_back(ZrRefPtr<ZrMesh>(mesh));
 }
 
 void ZrPlayersPresentationInformation::ShowMeshes(bool visible)
 {
+    m_bMeshesShown = visible;
     for (const ZrRefPtr<ZrMesh>& mesh : m_kBoundMeshes)
         mesh->SetVisible(visible);
 }
@@ -336,12 +339,45 @@ void ZrPlayersPresentationInformation::Play(bool open, bool animated)
             ReportClosed();
         return;
     }
+    if (!m_pMovie->IsVisible())
+        AwaitDraw();
     m_pMovie->SetVisible(true);
-    ShowMeshes(true);
+    ShowMeshes(!m_bAwaitingDraw);
     if (animated)
         Call(m_pMovie, "MainClip.gotoAndPlay", open ? u"opening" : u"closing");
     else
         Call(m_pMovie, "MainClip.gotoAndStop", open ? u"opened" : u"closed");
+}
+
+void ZrPlayersPresentationInformation::AwaitDraw()
+{
+    m_bAwaitingDraw = true;
+    m_uDrawsWhenShown = GetDrawCount();
+    // The next texture step draws it, though the movie was not advanced since.
+    if (EnGFxTextureMovie* bridge = m_pMovie ? m_pMovie->GetBridgeTextureMovie() : nullptr)
+        bridge->SetDirty(true);
+}
+
+u32 ZrPlayersPresentationInformation::GetDrawCount() const
+{
+    EnGFxTextureMovie* bridge = m_pMovie ? m_pMovie->GetBridgeTextureMovie() : nullptr;
+    if (!bridge)
+        return 0;
+    // Counted on the device's thread under the movie's lock.
+    bridge->Lock();
+    const u32 draws = bridge->m_uDraws;
+    bridge->Unlock();
+    return draws;
+}
+
+void ZrPlayersPresentationInformation::RefreshMeshes()
+{
+    m_kLock.Lock();
+    if (m_bAwaitingDraw && m_pMovie && m_pMovie->IsVisible() && GetDrawCount() != m_uDrawsWhenShown) {
+        m_bAwaitingDraw = false;
+        ShowMeshes(true);
+    }
+    m_kLock.Unlock();
 }
 
 void ZrPlayersPresentationInformation::ReportOpened()

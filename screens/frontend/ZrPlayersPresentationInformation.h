@@ -60,6 +60,10 @@ public:
     void ShowOpened(bool open);
     // A linked object: its first mesh is bound now, or when the movie has loaded.
     void OnLinked(ZrObject* target);
+    // A board shown again keeps its meshes hidden until its movie has drawn into its texture since: an undrawn
+    // target reads as a black board. Called each frame by the presentation, and after a bake draws the movie.
+    void RefreshMeshes();
+    bool AreMeshesShown() const { return m_bMeshesShown; }
 
     // What the movie reported last ("opened" true, "closed" false).
     bool IsOpen() const { return m_bOpen; }
@@ -79,6 +83,9 @@ private:
     void ShowMeshes(bool visible);
     void BindMesh(ZrMesh* mesh);
     void Play(bool open, bool animated);
+    // Hidden until the next draw into the texture.
+    void AwaitDraw();
+    u32 GetDrawCount() const;
     void ReportOpened();
     void ReportClosed();
     static void OnMovieCommand(void* object, ZrFlashMovie* movie, const ZrString16& command,
@@ -93,4 +100,7 @@ private:
     bool m_bLoadResult = false;
     bool m_bOpen = false;
     bool m_bHolding = false;
+    bool m_bAwaitingDraw = true;
+    bool m_bMeshesShown = false;
+    u32 m_uDrawsWhenShown = 0;
 };

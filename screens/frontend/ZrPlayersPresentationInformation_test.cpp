@@ -1,7 +1,8 @@
 // ZrPlayersPresentationInformation tests over the bundled board movie on the recording device: the descriptor's
 // attributes, children and repeated ids, the static texts' variables, "enabled" choosing the resting frame, the
-// opening and closing reported through the two lists, meshes linked before and after the movie, and the load asked
-// off the device's thread.
+// opening and closing reported through the two lists, a shown board's mesh waiting for its movie's draw into its
+// texture, the presentation's see-through board, meshes linked before and after the movie, and the load asked off
+// the device's thread.
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
 
 #include "app/ZrGameStream.h"
@@ -12,6 +13,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "engine/gfx/EnGFxMovie.h"
 #include "engine/mesh/EnMesh.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashRenderedTexture.h"
@@ -143,6 +145,14 @@ protected:
             movie->GetView()->Advance(0.05f);
         movie->Unlock();
     }
+    // The frame's first render step: each texture movie that changed draws into its texture; then the
+    // presentation's update looks at the board.
+    void TextureStep()
+    {
+        ZrFlashManager::Get()->GetBridge()->RenderTextureMovies();
+        m_kBoard->RefreshMeshes();
+    }
+    u32 Draws() const { return m_kBoard->GetMovie()->GetBridgeTextureMovie()->m_uDraws; }
     std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence); }
 
     ZrRefPtr<Board> m_kBoard;
@@ -257,6 +267,7 @@ TEST_F(PresentationBoardTest, TheOpeningRestsOnOpenedAndTheClosingReportsClosedO
     EXPECT_FALSE(mesh->IsVisible()) << "a closed board's mesh is hidden";
     m_kBoard->PlayOpening(true);
     EXPECT_TRUE(m_kBoard->GetMovie()->IsVisible());
+    TextureStep();
     EXPECT_TRUE(mesh->IsVisible());
     EXPECT_EQ(MainClip().m_uFrame, 1u);
     Advance(2.0f);
@@ -272,6 +283,89 @@ TEST_F(PresentationBoardTest, TheOpeningRestsOnOpenedAndTheClosingReportsClosedO
     EXPECT_FALSE(m_kBoard->IsOpen());
     EXPECT_FALSE(m_kBoard->GetMovie()->IsVisible());
     EXPECT_FALSE(mesh->IsVisible()) << "the closed board's mesh is hidden again";
+    EXPECT_EQ(Errors(), "");
+}
+
+// The presentation opens the next player's board in its update, after the frame's advance: the movie is visible
+// before it has drawn into its texture, whose texels are then undrawn (black). Its mesh waits for that draw.
+TEST_F(PresentationBoardTest, AShownBoardsMeshWaitsForItsMoviesDrawIntoItsTexture)
+{
+    Make(false);
+    ZrRefPtr<ZrModel> model = MakeModel();
+    m_kBoard->OnLinked(model.Get());
+    ZrMesh* mesh = model->GetMeshByName(ZrString8("BoardPanel"));
+    EXPECT_EQ(Draws(), 0u);
+    const struct
+    {
+        const char* m_pStep;
+        void (*m_pShow)(Board&);
+        bool m_bAdvanceFirst; // the frame's advance between the draw and the show
+    } shows[] = {
+        {"a new board opened", [](Board& b) { b.PlayOpening(true); }, false},
+        {"a closed board opened again", [](Board& b) { b.PlayOpening(true); }, true},
+        {"a closed board shown opened at once", [](Board& b) { b.ShowOpened(true); }, false},
+    };
+    for (const auto& show : shows) {
+        SCOPED_TRACE(show.m_pStep);
+        if (show.m_bAdvanceFirst)
+            ZrFlashManager::Get()->AdvanceMovies();
+        const u32 before = Draws();
+        show.m_pShow(*m_kBoard);
+        EXPECT_TRUE(m_kBoard->GetMovie()->IsVisible());
+        EXPECT_FALSE(mesh->IsVisible()) << "the movie is shown but has not drawn into its texture";
+        m_kBoard->RefreshMeshes();
+        EXPECT_FALSE(mesh->IsVisible()) << "no draw yet";
+        // A mesh linked meanwhile waits as well.
+        ZrRefPtr<ZrModel> late = MakeModel();
+        m_kBoard->OnLinked(late.Get());
+        EXPECT_FALSE(late->GetMeshByName(ZrString8("BoardPanel"))->IsVisible());
+        TextureStep();
+        EXPECT_EQ(Draws(), before + 1) << "the next texture step draws the shown movie";
+        EXPECT_TRUE(mesh->IsVisible());
+        EXPECT_TRUE(m_kBoard->AreMeshesShown());
+        // Shown, it stays shown through its own steps; the closing hides it.
+        m_kBoard->ShowOpened(true);
+        EXPECT_TRUE(mesh->IsVisible()) << "a board already drawn keeps showing";
+        m_kBoard->PlayOpening(false);
+        Advance(2.0f);
+        EXPECT_FALSE(m_kBoard->GetMovie()->IsVisible());
+        EXPECT_FALSE(mesh->IsVisible());
+        TextureStep();
+        EXPECT_FALSE(mesh->IsVisible()) << "a closed board stays hidden";
+    }
+    EXPECT_EQ(Errors(), "");
+}
+
+// The opening starts on an empty frame (MainClip at alpha 0): on an opaque target, never cleared, that first draw
+// leaves the target's undrawn black texels, a black board over the scene. The presentation's board is see-through.
+TEST_F(PresentationBoardTest, ThePresentationsBoardClearsItsTextureToTransparentEachDraw)
+{
+    const std::string text =
+        ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Level/PlayerPresentation/PlayerPresentationScreen.xml");
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), nullptr);
+    ASSERT_TRUE(root);
+    ZrXmlNode* found = nullptr;
+    for (u32 i = 0; i < root->GetChildCount(); ++i) {
+        ZrString16 name;
+        if (root->GetChild(i)->GetAttribute(u"name", name) && name == ZrString16(u"PlayerInformation"))
+            found = root->GetChild(i);
+    }
+    ASSERT_NE(found, nullptr);
+    // Its stage's alpha on the test's board (the scene's texts take the presentation's parameters).
+    ZrString16 alpha;
+    ASSERT_TRUE(found->GetAttribute(u"alpha", alpha));
+    std::string xml = BoardXml(false);
+    xml.replace(xml.find("alpha=\"0.5\""), 11, "alpha=\"" + std::string(ZrToUtf8(alpha).CStr()) + "\"");
+    ZrRefPtr<Board::Descriptor> descriptor(new Board::Descriptor());
+    ASSERT_TRUE(LoadFrom(*descriptor, xml));
+    EXPECT_LT(descriptor->m_fAlpha, 1.0f);
+    m_kBoard = new Board();
+    ASSERT_TRUE(m_kBoard->StreamInit(descriptor.Get(), nullptr));
+    ASSERT_NE(m_kBoard->GetMovie(), nullptr);
+    EXPECT_TRUE(m_kBoard->GetMovie()->GetBridgeTextureMovie()->m_bTransparent);
+    m_kBoard->PlayOpening(true);
+    EXPECT_EQ(MainClip().m_uFrame, 1u);
     EXPECT_EQ(Errors(), "");
 }
 
@@ -292,6 +386,7 @@ TEST_F(PresentationBoardTest, MeshesLinkedBeforeTheMovieAreBoundWhenItLoadsAndLa
     ASSERT_NE(BaseMap(early.Get()), nullptr);
     EXPECT_EQ(BaseMap(early.Get()), m_kBoard->GetMovie()->GetTexture());
     EXPECT_TRUE(early->GetMeshByName(ZrString8("BoardPanel"))->PeekMaterial()->IsAlphaBlendingEnabled());
+    TextureStep();
     EXPECT_TRUE(early->GetMeshByName(ZrString8("BoardPanel"))->IsVisible()) << "an open board's mesh shows";
 
     ZrRefPtr<ZrModel> late = MakeModel();
