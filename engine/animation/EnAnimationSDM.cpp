@@ -2,6 +2,7 @@
 #include "engine/animation/EnAnimationSDM.h"
 
 #include "engine/animation/EnBSplineData.h"
+#include "engine/animation/EnBSplineEvaluators.h"
 #include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnConstEvaluators.h"
@@ -58,6 +59,14 @@ const struct
     {"EnBSplineCompFloatInterpolator", &EnBSplineCompFloatInterpolator::CreateObject},
     {"EnBSplineColorInterpolator", &EnBSplineColorInterpolator::CreateObject},
     {"EnBSplineCompColorInterpolator", &EnBSplineCompColorInterpolator::CreateObject},
+    {"EnBSplineTransformEvaluator", &EnBSplineTransformEvaluator::CreateObject},
+    {"EnBSplineCompTransformEvaluator", &EnBSplineCompTransformEvaluator::CreateObject},
+    {"EnBSplinePoint3Evaluator", &EnBSplinePoint3Evaluator::CreateObject},
+    {"EnBSplineCompPoint3Evaluator", &EnBSplineCompPoint3Evaluator::CreateObject},
+    {"EnBSplineFloatEvaluator", &EnBSplineFloatEvaluator::CreateObject},
+    {"EnBSplineCompFloatEvaluator", &EnBSplineCompFloatEvaluator::CreateObject},
+    {"EnBSplineColorEvaluator", &EnBSplineColorEvaluator::CreateObject},
+    {"EnBSplineCompColorEvaluator", &EnBSplineCompColorEvaluator::CreateObject},
     {"EnLookAtInterpolator", &EnLookAtInterpolator::CreateObject},
     {"EnPathInterpolator", &EnPathInterpolator::CreateObject},
     {"EnBlendTransformInterpolator", &EnBlendTransformInterpolator::CreateObject},
