@@ -12,6 +12,7 @@
 #include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
 #include "engine/animation/EnPathInterpolator.h"
+#include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnStringPalette.h"
@@ -88,6 +89,13 @@ const struct
     {"EnConstFloatEvaluator", &EnConstFloatEvaluator::CreateObject},
     {"EnConstColorEvaluator", &EnConstColorEvaluator::CreateObject},
     {"EnConstBoolEvaluator", &EnConstBoolEvaluator::CreateObject},
+    {"EnVisController", &EnVisController::CreateObject},
+    {"EnAlphaController", &EnAlphaController::CreateObject},
+    {"EnMaterialColorController", &EnMaterialColorController::CreateObject},
+    {"EnLightDimmerController", &EnLightDimmerController::CreateObject},
+    {"EnLightColorController", &EnLightColorController::CreateObject},
+    {"EnFlipController", &EnFlipController::CreateObject},
+    {"EnTextureTransformController", &EnTextureTransformController::CreateObject},
 };
 
 const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {
