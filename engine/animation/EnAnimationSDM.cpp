@@ -11,6 +11,7 @@
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
+#include "engine/animation/EnMorphWeightsController.h"
 #include "engine/animation/EnPathInterpolator.h"
 #include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnPoseBinding.h"
@@ -96,6 +97,7 @@ const struct
     {"EnLightColorController", &EnLightColorController::CreateObject},
     {"EnFlipController", &EnFlipController::CreateObject},
     {"EnTextureTransformController", &EnTextureTransformController::CreateObject},
+    {"EnMorphWeightsController", &EnMorphWeightsController::CreateObject},
 };
 
 const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {
