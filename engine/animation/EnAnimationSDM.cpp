@@ -6,6 +6,7 @@
 #include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnExtraDataControllers.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnKeyInterpolators.h"
@@ -98,6 +99,10 @@ const struct
     {"EnFlipController", &EnFlipController::CreateObject},
     {"EnTextureTransformController", &EnTextureTransformController::CreateObject},
     {"EnMorphWeightsController", &EnMorphWeightsController::CreateObject},
+    {"EnFloatExtraDataController", &EnFloatExtraDataController::CreateObject},
+    {"EnFloatsExtraDataController", &EnFloatsExtraDataController::CreateObject},
+    {"EnFloatsExtraDataPoint3Controller", &EnFloatsExtraDataPoint3Controller::CreateObject},
+    {"EnColorExtraDataController", &EnColorExtraDataController::CreateObject},
 };
 
 const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {
