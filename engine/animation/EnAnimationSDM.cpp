@@ -7,6 +7,7 @@
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnConstEvaluators.h"
 #include "engine/animation/EnExtraDataControllers.h"
+#include "engine/animation/EnGeomMorpherController.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnKeyInterpolators.h"
@@ -103,6 +104,8 @@ const struct
     {"EnFloatsExtraDataController", &EnFloatsExtraDataController::CreateObject},
     {"EnFloatsExtraDataPoint3Controller", &EnFloatsExtraDataPoint3Controller::CreateObject},
     {"EnColorExtraDataController", &EnColorExtraDataController::CreateObject},
+    {"EnGeomMorpherController", &EnGeomMorpherController::CreateObject},
+    {"EnMultiTargetTransformController", &EnMultiTargetTransformController::CreateObject},
 };
 
 const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {
