@@ -153,12 +153,28 @@ void EnGeomMorpherController::StreamLink(EnStream& kStream)
 
 bool EnGeomMorpherController::RegisterStreamables(EnStream& kStream)
 {
-    return EnInterpController::RegisterStreamables(kStream);
+    if (!EnInterpController::RegisterStreamables(kStream))
+        return false;
+    if (m_spMorphData)
+        m_spMorphData->RegisterStreamables(kStream);
+    for (const Item& k : m_kItems)
+        if (k.m_spInterpolator)
+            k.m_spInterpolator->RegisterStreamables(kStream);
+    return true;
 }
 
-void EnGeomMorpherController::StreamSave(EnStream&)
+void EnGeomMorpherController::StreamSave(EnStream& kStream)
 {
-    // Never saved: files hold its replacement.
+    // Written in the newest layout so that a file holding one loads back (an empty record would not).
+    EnInterpController::StreamSave(kStream);
+    kStream.Write(m_uMorpherFlags);
+    kStream.SaveLinkID(m_spMorphData);
+    kStream.Write(u8(m_bAlwaysUpdate ? 1 : 0));
+    kStream.Write(u32(m_kItems.size()));
+    for (const Item& k : m_kItems) {
+        kStream.SaveLinkID(k.m_spInterpolator);
+        kStream.Write(k.m_fWeight);
+    }
 }
 
 bool EnGeomMorpherController::IsEqual(EnObject* pkOther)

@@ -63,6 +63,12 @@ TEST_F(EnOlderControllerTest, AMorphControllersItemsComeFromItsLinksOrFromItsMor
     auto* pkNext = EnDynamicCast<EnTransformController>(pk->GetNext());
     ASSERT_TRUE(pkNext);
     EXPECT_EQ(pkNext->GetFrequency(), 2.0f);
+    // Saved, it loads back equal: its record is written in the newest layout.
+    const std::vector<u8> kSaved = EnSaveObjects({pk});
+    EnStream kReloaded;
+    ASSERT_TRUE(EnLoadObjects(kReloaded, kSaved)) << kReloaded.GetLastErrorMessage();
+    ASSERT_TRUE(EnDynamicCast<EnGeomMorpherController>(kReloaded.GetObjectAt(0)));
+    EXPECT_TRUE(kReloaded.GetObjectAt(0)->IsEqual(pk));
 
     // Up to 20.1.0.2 a list of links only; the items are rebuilt from the morph targets (none here).
     EnEsfBuilder kOld;
