@@ -3,12 +3,15 @@
 // whose fields show that every link and byte was consumed.
 #include "engine/animation/EnGeomMorpherController.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnTransformController.h"
 #include "tests/EnEsfBuilder.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -117,4 +120,32 @@ TEST_F(EnOlderControllerTest, AMultiTargetControllerReadsItsTargetListOnlyUpTo20
         ASSERT_TRUE(pkNext) << std::hex << c.m_uVersion;
         EXPECT_EQ(pkNext->GetFrequency(), 2.0f) << std::hex << c.m_uVersion;
     }
+}
+
+// A chain whose next links lead back to a controller would be cloned and updated without end: the load fails.
+TEST_F(EnOlderControllerTest, AControllerChainThatLoopsFailsTheLoad)
+{
+    for (u32 uLast : {0u, 1u}) {
+        EnEsfBuilder kFirst, kSecond;
+        TimePart(kFirst, 1.0f, 1);
+        kFirst.U32(0xFFFFFFFF);
+        TimePart(kSecond, 2.0f, uLast); // back to the first, or to itself
+        kSecond.U32(0xFFFFFFFF);
+        const std::vector<u8> kFile = EnEsfBuilder::File(
+            0x14060000, {{"EnTransformController", kFirst.m_kBytes}, {"EnAlphaController", kSecond.m_kBytes}});
+        if (uLast == 0)
+            EnWriteFuzzSeed("controller-chain-loop", kFile);
+        std::string kReason;
+        EXPECT_NE(EnLoadError(kFile, &kReason), 0u) << uLast;
+        EXPECT_NE(kReason.find("controller chain"), std::string::npos) << kReason;
+    }
+    // A chain without a loop still loads.
+    EnEsfBuilder kFirst, kSecond;
+    TimePart(kFirst, 1.0f, 1);
+    kFirst.U32(0xFFFFFFFF);
+    TimePart(kSecond, 2.0f);
+    kSecond.U32(0xFFFFFFFF);
+    EXPECT_EQ(EnLoadError(EnEsfBuilder::File(0x14060000, {{"EnTransformController", kFirst.m_kBytes},
+                                                          {"EnAlphaController", kSecond.m_kBytes}})),
+              0u);
 }
