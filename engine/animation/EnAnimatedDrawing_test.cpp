@@ -1,6 +1,7 @@
 // Animated drawing tests on the OpenGL device (offscreen, 1280 x 720): controllers drive what is drawn. A morphed
 // quad whose morph weights controller gives weight 0.5 to a target raised by 0.5 m draws 0.25 m up; a quad whose
-// material colour controller runs from red to blue over one second shows the mix at half a second.
+// material colour controller runs from red to blue over one second shows the mix at half a second; a red quad whose
+// alpha controller fades it to 0.5 shows half over a white background.
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnMorphWeightsController.h"
@@ -43,7 +44,8 @@ protected:
         pk->SetModelBound(EnBound(EnPoint3(0.0f, 0.0f, 0.25f), 1.0f));
     }
     // The camera 5 m in front, looking along +y with z up, and the frame drawn over a dark blue.
-    EnPointer<EnPixelData> Draw(EnMesh* pkQuad, const char* pcShot)
+    EnPointer<EnPixelData> Draw(EnMesh* pkQuad, const char* pcShot,
+                                const EnColorA& kBackground = EnColorA(0.0f, 0.0f, 0.25f, 1.0f))
     {
         EnPointer<EnNode> spRoot = new EnNode;
         spRoot->AttachChild(pkQuad);
@@ -59,7 +61,7 @@ protected:
         spRoot->UpdateEffects();
         EnPointer<En3DRenderView> spView(new En3DRenderView(spCamera, new EnMeshCullingProcess(nullptr)));
         spView->AppendScene(spRoot);
-        return DrawView(spView, EnColorA(0.0f, 0.0f, 0.25f, 1.0f), pcShot);
+        return DrawView(spView, kBackground, pcShot);
     }
     // The pixel a point projects to, offset by whole pixels.
     void ExpectColour(const EnPixelData* pkShot, const EnPoint3& kAt, f32 fDown, const u8 (&auRgb)[3], u32 uTolerance)
@@ -160,4 +162,42 @@ TEST_F(EnAnimatedDrawingTest, AMaterialColourControllerShowsItsMixAtHalfASecond)
     const u8 MIX[3] = {128, 0, 128}, BACK[3] = {0, 0, 64};
     ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.0f), 0.0f, MIX, 3);
     ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.3f), 0.0f, BACK, 1);
+}
+
+TEST_F(EnAnimatedDrawingTest, AnAlphaControllerAtAHalfShowsTheQuadHalfOverTheBackground)
+{
+    if (!m_kOffscreen.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPointer<EnMesh> spQuad = new EnMesh;
+    AddQuadStreams(spQuad, EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ);
+    auto* pkVertexColors = new EnVertexColorProperty;
+    pkVertexColors->SetSourceMode(EnVertexColorProperty::SOURCE_IGNORE);
+    pkVertexColors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
+    spQuad->AddProperty(pkVertexColors);
+    auto* pkMaterial = new EnMaterialProperty;
+    pkMaterial->SetEmittance(EnColor(1.0f, 0.0f, 0.0f));
+    spQuad->AddProperty(pkMaterial);
+    auto* pkAlpha = new EnAlphaProperty;
+    pkAlpha->SetAlphaBlending(true);
+    spQuad->AddProperty(pkAlpha);
+
+    auto* pd = new EnFloatData;
+    auto* pk = static_cast<EnFloatKey*>(Key::GetCell(Key::FLOAT_KEY, Key::LINEAR).m_pfnNewArray(2));
+    pk[0] = {0.0f, 1.0f};
+    pk[1] = {1.0f, 0.0f};
+    pd->ReplaceKeys(pk, 2, Key::LINEAR);
+    EnPointer<EnAlphaController> spController = new EnAlphaController;
+    spController->SetInterpolator(new EnFloatInterpolator(pd));
+    spController->SetTarget(pkMaterial);
+    spController->ResetTimeExtrema();
+    spController->Start(0.0f);
+    spController->Update(0.5f);
+    ASSERT_EQ(pkMaterial->GetAlpha(), 0.5f);
+
+    EnPointer<EnPixelData> spShot =
+        Draw(spQuad, "alpha_controller_half.png", EnColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    ASSERT_NE(spShot.Get(), nullptr);
+    const u8 HALF[3] = {255, 128, 128}, WHITE[3] = {255, 255, 255};
+    ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.0f), 0.0f, HALF, 3);
+    ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.3f), 0.0f, WHITE, 1);
 }
