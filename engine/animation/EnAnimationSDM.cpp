@@ -2,15 +2,20 @@
 #include "engine/animation/EnAnimationSDM.h"
 
 #include "engine/animation/EnBSplineData.h"
+#include "engine/animation/EnBSplineEvaluators.h"
 #include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnExtraDataControllers.h"
+#include "engine/animation/EnGeomMorpherController.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
+#include "engine/animation/EnMorphWeightsController.h"
 #include "engine/animation/EnPathInterpolator.h"
+#include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnStringPalette.h"
@@ -58,6 +63,14 @@ const struct
     {"EnBSplineCompFloatInterpolator", &EnBSplineCompFloatInterpolator::CreateObject},
     {"EnBSplineColorInterpolator", &EnBSplineColorInterpolator::CreateObject},
     {"EnBSplineCompColorInterpolator", &EnBSplineCompColorInterpolator::CreateObject},
+    {"EnBSplineTransformEvaluator", &EnBSplineTransformEvaluator::CreateObject},
+    {"EnBSplineCompTransformEvaluator", &EnBSplineCompTransformEvaluator::CreateObject},
+    {"EnBSplinePoint3Evaluator", &EnBSplinePoint3Evaluator::CreateObject},
+    {"EnBSplineCompPoint3Evaluator", &EnBSplineCompPoint3Evaluator::CreateObject},
+    {"EnBSplineFloatEvaluator", &EnBSplineFloatEvaluator::CreateObject},
+    {"EnBSplineCompFloatEvaluator", &EnBSplineCompFloatEvaluator::CreateObject},
+    {"EnBSplineColorEvaluator", &EnBSplineColorEvaluator::CreateObject},
+    {"EnBSplineCompColorEvaluator", &EnBSplineCompColorEvaluator::CreateObject},
     {"EnLookAtInterpolator", &EnLookAtInterpolator::CreateObject},
     {"EnPathInterpolator", &EnPathInterpolator::CreateObject},
     {"EnBlendTransformInterpolator", &EnBlendTransformInterpolator::CreateObject},
@@ -79,6 +92,20 @@ const struct
     {"EnConstFloatEvaluator", &EnConstFloatEvaluator::CreateObject},
     {"EnConstColorEvaluator", &EnConstColorEvaluator::CreateObject},
     {"EnConstBoolEvaluator", &EnConstBoolEvaluator::CreateObject},
+    {"EnVisController", &EnVisController::CreateObject},
+    {"EnAlphaController", &EnAlphaController::CreateObject},
+    {"EnMaterialColorController", &EnMaterialColorController::CreateObject},
+    {"EnLightDimmerController", &EnLightDimmerController::CreateObject},
+    {"EnLightColorController", &EnLightColorController::CreateObject},
+    {"EnFlipController", &EnFlipController::CreateObject},
+    {"EnTextureTransformController", &EnTextureTransformController::CreateObject},
+    {"EnMorphWeightsController", &EnMorphWeightsController::CreateObject},
+    {"EnFloatExtraDataController", &EnFloatExtraDataController::CreateObject},
+    {"EnFloatsExtraDataController", &EnFloatsExtraDataController::CreateObject},
+    {"EnFloatsExtraDataPoint3Controller", &EnFloatsExtraDataPoint3Controller::CreateObject},
+    {"EnColorExtraDataController", &EnColorExtraDataController::CreateObject},
+    {"EnGeomMorpherController", &EnGeomMorpherController::CreateObject},
+    {"EnMultiTargetTransformController", &EnMultiTargetTransformController::CreateObject},
 };
 
 const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {

@@ -62,3 +62,44 @@ TEST(EnAnimationSDMTest, InitShutdownInitRegistersTheNamesAgain)
     if (bWasStarted)
         EnAnimationSDM::Init();
 }
+
+// Every class name of the catalogue built so far creates its own class, and none is left after Shutdown.
+TEST(EnAnimationSDMTest, EachCatalogueNameCreatesItsClassUntilShutdown)
+{
+    EnTestEngineScope kEngine;
+    const char* const NAMES[] = {
+        "EnAlphaController", "EnBSplineBasisData", "EnBSplineColorEvaluator", "EnBSplineColorInterpolator",
+        "EnBSplineCompColorEvaluator", "EnBSplineCompColorInterpolator", "EnBSplineCompFloatEvaluator",
+        "EnBSplineCompFloatInterpolator", "EnBSplineCompPoint3Evaluator", "EnBSplineCompPoint3Interpolator",
+        "EnBSplineCompTransformEvaluator", "EnBSplineCompTransformInterpolator", "EnBSplineData",
+        "EnBSplineFloatEvaluator", "EnBSplineFloatInterpolator", "EnBSplinePoint3Evaluator",
+        "EnBSplinePoint3Interpolator", "EnBSplineTransformEvaluator", "EnBSplineTransformInterpolator",
+        "EnBlendBoolInterpolator", "EnBlendColorInterpolator", "EnBlendFloatInterpolator",
+        "EnBlendPoint3Interpolator", "EnBlendQuaternionInterpolator", "EnBlendTransformInterpolator", "EnBoolData",
+        "EnBoolEvaluator", "EnBoolInterpolator", "EnBoolTimelineEvaluator", "EnBoolTimelineInterpolator",
+        "EnColorData", "EnColorEvaluator", "EnColorExtraDataController", "EnColorInterpolator",
+        "EnConstBoolEvaluator", "EnConstColorEvaluator", "EnConstFloatEvaluator", "EnConstPoint3Evaluator",
+        "EnConstQuaternionEvaluator", "EnConstTransformEvaluator", "EnFlipController", "EnFloatData",
+        "EnFloatEvaluator", "EnFloatExtraDataController", "EnFloatInterpolator", "EnFloatsExtraDataController",
+        "EnFloatsExtraDataPoint3Controller", "EnGeomMorpherController", "EnLightColorController",
+        "EnLightDimmerController", "EnLookAtInterpolator", "EnMaterialColorController", "EnMorphData",
+        "EnMorphWeightsController", "EnMultiTargetTransformController", "EnPathInterpolator", "EnPoint3Evaluator",
+        "EnPoint3Interpolator", "EnPosData", "EnPoseBinding", "EnQuaternionEvaluator", "EnQuaternionInterpolator",
+        "EnRotData", "EnSequenceData", "EnStringPalette", "EnTextKeyExtraData", "EnTextureTransformController",
+        "EnTransformData", "EnTransformEvaluator", "EnTransformInterpolator", "EnVisController",
+    };
+    const bool bWasStarted = EnAnimationSDM::IsInitialized();
+    EnAnimationSDM::Init();
+    for (const char* pcName : NAMES) {
+        const EnCreateFunction pfnCreate = EnStream::FindCreateFunction(pcName);
+        ASSERT_TRUE(pfnCreate) << pcName;
+        EnPointer<EnObject> sp = pfnCreate(nullptr, 0);
+        ASSERT_TRUE(sp) << pcName;
+        EXPECT_STREQ(sp->GetRTTI()->GetName(), pcName);
+    }
+    EnAnimationSDM::Shutdown();
+    for (const char* pcName : NAMES)
+        EXPECT_EQ(EnStream::FindCreateFunction(pcName), nullptr) << pcName;
+    if (bWasStarted)
+        EnAnimationSDM::Init();
+}

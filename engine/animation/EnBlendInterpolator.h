@@ -70,6 +70,7 @@ public:
     void SetWeightThreshold(f32 f) { m_fWeightThreshold = f, Dirty(); }
     bool GetManagerControlled() const { return (m_uFlags & MANAGER_CONTROLLED) != 0; }
     void SetOnlyUseHighestWeight(bool b);
+    bool GetOnlyUseHighestWeight() const { return (m_uFlags & ONLY_HIGHEST) != 0; }
 
 protected:
     enum : u8 { MANAGER_CONTROLLED = 1, ONLY_HIGHEST = 2, WEIGHTS_DIRTY = 4 };

@@ -1,6 +1,10 @@
-// EnInterpController, EnSingleInterpController: the manager-controlled bit and the single interpolator's stream,
-// clone and equality parts.
+// EnInterpController, EnSingleInterpController: the manager-controlled bit, the single interpolator's stream, clone,
+// equality and time-range parts, and the typed bases' pose objects.
 #include "engine/animation/EnInterpController.h"
+
+#include "engine/animation/EnBlendInterpolator.h"
+#include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnKeyInterpolators.h"
 
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
@@ -74,4 +78,156 @@ void EnSingleInterpController::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnSingleInterpController"));
     if (m_spInterpolator)
         m_spInterpolator->GetViewerStrings(pkStrings);
+}
+
+void EnInterpController::ResetTimeExtrema()
+{
+    if (!IsManagerControlled())
+        SetKeyTimes(0.0f, 0.0f);
+}
+
+void EnSingleInterpController::ResetTimeExtrema()
+{
+    if (IsManagerControlled())
+        return;
+    f32 fLo = 0.0f, fHi = 0.0f;
+    if (m_spInterpolator)
+        m_spInterpolator->GetActiveTimeRange(fLo, fHi);
+    SetKeyTimes(fLo, fHi);
+}
+
+void EnSingleInterpController::GuaranteeTimeRange(f32 fStart, f32 fEnd)
+{
+    if (m_spInterpolator)
+        m_spInterpolator->GuaranteeTimeRange(fStart, fEnd);
+}
+
+bool EnSingleInterpController::ShouldUpdate(f32 fTime)
+{
+    if (IsManagerControlled())
+        return false;
+    if (SkipUpdate(fTime) && !(m_spInterpolator && m_spInterpolator->AlwaysUpdate()))
+        return false;
+    return m_spInterpolator != nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// typed bases
+//-----------------------------------------------------------------------------
+
+void EnBoolInterpController::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnSingleInterpController::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnBoolInterpController"));
+}
+
+EnEvaluator* EnBoolInterpController::CreatePoseEvaluator(u16)
+{
+    return new EnConstBoolEvaluator(GetTargetValue() ? 1.0f : 0.0f);
+}
+
+EnInterpolator* EnBoolInterpController::CreatePoseInterpolator(u16)
+{
+    return new EnBoolInterpolator(GetTargetValue());
+}
+
+void EnBoolInterpController::SynchronizePoseInterpolator(EnInterpolator* pkInterpolator, u16)
+{
+    if (auto* pk = EnDynamicCast<EnBoolInterpolator>(pkInterpolator))
+        pk->SetPoseValue(GetTargetValue());
+}
+
+EnBlendInterpolator* EnBoolInterpController::CreateBlendInterpolator(u16, bool bManagerControlled,
+                                                                     f32 fWeightThreshold, u8 uArraySize) const
+{
+    return new EnBlendBoolInterpolator(bManagerControlled, fWeightThreshold, uArraySize);
+}
+
+bool EnBoolInterpController::InterpolatorIsCorrectType(EnInterpolator* pkInterpolator, u16) const
+{
+    return pkInterpolator && pkInterpolator->IsBoolValueSupported();
+}
+
+void EnFloatInterpController::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnSingleInterpController::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnFloatInterpController"));
+}
+
+EnEvaluator* EnFloatInterpController::CreatePoseEvaluator(u16)
+{
+    return new EnConstFloatEvaluator(GetTargetValue());
+}
+
+EnInterpolator* EnFloatInterpController::CreatePoseInterpolator(u16)
+{
+    return new EnFloatInterpolator(GetTargetValue());
+}
+
+void EnFloatInterpController::SynchronizePoseInterpolator(EnInterpolator* pkInterpolator, u16)
+{
+    if (auto* pk = EnDynamicCast<EnFloatInterpolator>(pkInterpolator))
+        pk->SetPoseValue(GetTargetValue());
+}
+
+EnBlendInterpolator* EnFloatInterpController::CreateBlendInterpolator(u16, bool bManagerControlled,
+                                                                      f32 fWeightThreshold, u8 uArraySize) const
+{
+    return new EnBlendFloatInterpolator(bManagerControlled, fWeightThreshold, uArraySize);
+}
+
+bool EnFloatInterpController::InterpolatorIsCorrectType(EnInterpolator* pkInterpolator, u16) const
+{
+    return pkInterpolator && pkInterpolator->IsFloatValueSupported();
+}
+
+void EnFloatInterpController::UpdateFromInterpolator(f32 fTime)
+{
+    if (!ShouldUpdate(fTime))
+        return;
+    f32 f = 0.0f;
+    if (m_spInterpolator->Update(m_fLastScaledTime, m_pkTarget, f))
+        UpdateValue(m_fLastScaledTime, f, 0);
+}
+
+void EnPoint3InterpController::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnSingleInterpController::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnPoint3InterpController"));
+}
+
+EnEvaluator* EnPoint3InterpController::CreatePoseEvaluator(u16)
+{
+    return new EnConstPoint3Evaluator(GetTargetValue());
+}
+
+EnInterpolator* EnPoint3InterpController::CreatePoseInterpolator(u16)
+{
+    return new EnPoint3Interpolator(GetTargetValue());
+}
+
+void EnPoint3InterpController::SynchronizePoseInterpolator(EnInterpolator* pkInterpolator, u16)
+{
+    if (auto* pk = EnDynamicCast<EnPoint3Interpolator>(pkInterpolator))
+        pk->SetPoseValue(GetTargetValue());
+}
+
+EnBlendInterpolator* EnPoint3InterpController::CreateBlendInterpolator(u16, bool bManagerControlled,
+                                                                       f32 fWeightThreshold, u8 uArraySize) const
+{
+    return new EnBlendPoint3Interpolator(bManagerControlled, fWeightThreshold, uArraySize);
+}
+
+bool EnPoint3InterpController::InterpolatorIsCorrectType(EnInterpolator* pkInterpolator, u16) const
+{
+    return pkInterpolator && pkInterpolator->IsPoint3ValueSupported();
+}
+
+void EnPoint3InterpController::UpdateFromInterpolator(f32 fTime)
+{
+    if (!ShouldUpdate(fTime))
+        return;
+    EnPoint3 k;
+    if (m_spInterpolator->Update(m_fLastScaledTime, m_pkTarget, k))
+        UpdateValue(m_fLastScaledTime, k, 0);
 }

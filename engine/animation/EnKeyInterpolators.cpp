@@ -586,3 +586,22 @@ void EnTransformInterpolator::AppendTransformViewerStrings(EnViewerStringArray* 
     if (pkData)
         pkData->GetViewerStrings(pkStrings);
 }
+
+void EnTransformInterpolator::SetPoseValue(const EnQuatTransform& k)
+{
+    if (k.IsRotateValid()) {
+        m_kTransformValue.SetRotate(k.GetRotate());
+        if (m_spTransformData)
+            m_spTransformData->ReplaceRotKeys(nullptr, 0, m_spTransformData->GetRotType());
+    }
+    if (k.IsScaleValid()) {
+        m_kTransformValue.SetScale(k.GetScale());
+        if (m_spTransformData)
+            m_spTransformData->ReplaceScaleKeys(nullptr, 0, m_spTransformData->GetScaleType());
+    }
+    if (k.IsTranslateValid()) {
+        m_kTransformValue.SetTranslate(k.GetTranslate());
+        if (m_spTransformData)
+            m_spTransformData->ReplacePosKeys(nullptr, 0, m_spTransformData->GetPosType());
+    }
+}

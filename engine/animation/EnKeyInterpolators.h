@@ -201,6 +201,8 @@ public:
     void SetTransformData(EnTransformData* pkData);
     EnPosKey* GetPosData(u32& uCount, u32& eType, u8& uSize) const;
     const EnQuatTransform& GetPoseValue() const { return m_kTransformValue; }
+    // Each valid part becomes the pose and drops that channel's keys; invalid parts change nothing.
+    void SetPoseValue(const EnQuatTransform& k);
 
     // A pose value and its keys compared and listed alike by the interpolator and the transform evaluator.
     static bool AreTransformsEqual(const EnQuatTransform& a, EnTransformData* pkA, const EnQuatTransform& b,

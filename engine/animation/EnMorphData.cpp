@@ -40,7 +40,8 @@ void EnMorphData::StreamLoad(EnStream& kStream)
             kStream.Read(k.m_fLegacyWeight);
         if (kStream.HasFailed() || !kStream.CheckRoom(u64(uVertices) * 12, "morph target vertices"))
             return;
-        kStream.ReadArray(reinterpret_cast<f32*>(k.m_kVertices.data()), uVertices * 3);
+        if (uVertices) // targets of no vertices read nothing (and have no storage to read into)
+            kStream.ReadArray(reinterpret_cast<f32*>(k.m_kVertices.data()), uVertices * 3);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/animation/EnAnimationSDM.h"
 #include "engine/animation/EnControllerManager.h"
 #include "engine/animation/EnControllerSequence.h"
+#include "engine/animation/EnInterpController.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnPoseBuffer.h"
 #include "engine/animation/EnTransformController.h"
@@ -13,11 +14,45 @@
 #include "engine/main/EnNode.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace
 {
 constexpr u32 GROUP_FLOAT = 2, GROUP_POINT3 = 3, GROUP_ROTATION = 4;
+
+constexpr u32 GROUP_COLOR = 0, GROUP_BOOL = 1, GROUP_REFERENCED = 5;
+
+bool SameName(const char* a, const char* b)
+{
+    return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
+}
+
+// The first controller of the chain of the class named and the controller ID of the tag that answers an
+// interpolator index for the tag's interpolator ID.
+EnInterpController* FindChainController(EnObjectNET* pkOwner, const EnFixedString* pkStrings, u16& uIndex)
+{
+    for (EnTimeController* pk = pkOwner ? pkOwner->GetControllers() : nullptr; pk; pk = pk->GetNext()) {
+        auto* pkController = EnDynamicCast<EnInterpController>(pk);
+        if (!pkController || !SameName(pkController->GetClassName(), pkStrings[2].GetString()) ||
+            !SameName(pkController->GetCtlrID(), pkStrings[3].GetString()))
+            continue;
+        uIndex = pkController->GetInterpolatorIndex(pkStrings[4]);
+        return uIndex != EnInterpController::INVALID_INDEX ? pkController : nullptr;
+    }
+    return nullptr;
+}
+
+// With a property type, the object's first property of that class holds the controller.
+EnInterpController* FindBoundController(EnAVObject* pkObject, const EnFixedString* pkStrings, u16& uIndex)
+{
+    if (!pkStrings[1].GetString())
+        return FindChainController(pkObject, pkStrings, uIndex);
+    for (auto* pkPos = pkObject->GetPropertyList().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+        if (pkPos->m_pkElement && SameName(pkPos->m_pkElement->GetClassName(), pkStrings[1].GetString()))
+            return FindChainController(pkPos->m_pkElement, pkStrings, uIndex);
+    return nullptr;
+}
 
 bool IsIdentity(const EnQuaternion& q)
 {
@@ -115,8 +150,17 @@ void EnMultiTargetPoseHandler::RebuildTargets()
             if (!pkObject)
                 continue;
             const char* pcType = kInfo.m_akStrings[2].GetString();
-            if (!pcType || !kTransformType.GetString() || std::string(pcType) != kTransformType.GetString())
-                continue; // other controllers take their values once they answer interpolator indices
+            if (!pcType || !kTransformType.GetString() || std::string(pcType) != kTransformType.GetString()) {
+                // Another controller of the object (or of its property) takes the values the sequences push.
+                u16 uIndex = EnInterpController::INVALID_INDEX;
+                if (EnInterpController* pkController = FindBoundController(pkObject, kInfo.m_akStrings, uIndex)) {
+                    pkController->SetManagerControlled(true);
+                    t.m_sLOD = kInfo.m_sLOD;
+                    t.m_usInterpIndex = uIndex;
+                    t.m_pkTarget = pkController;
+                }
+                continue;
+            }
             for (EnTimeController* pk = pkObject->GetControllers(); pk; pk = pk->GetNext())
                 if (auto* pkTransform = EnDynamicCast<EnTransformController>(pk)) {
                     pkObject->RemoveController(pkTransform);
@@ -164,8 +208,18 @@ void EnMultiTargetPoseHandler::Update(f32 fTime, i16 sLOD, EnPoseBuffer* pkBuffe
             if (uEntry >= m_kTargets.size())
                 continue;
             const Target& t = m_kTargets[uEntry];
-            if (t.m_sLOD < sLOD || t.m_usInterpIndex != TRANSFORM_TARGET || !t.m_pkTarget)
+            if (t.m_sLOD < sLOD || !t.m_pkTarget)
                 continue;
+            if (t.m_usInterpIndex != TRANSFORM_TARGET) {
+                auto* pkController = static_cast<EnInterpController*>(t.m_pkTarget);
+                if (g == GROUP_FLOAT)
+                    pkController->UpdateValue(fTime, pf[0], t.m_usInterpIndex);
+                else if (g == GROUP_POINT3)
+                    pkController->UpdateValue(fTime, EnPoint3(pf[0], pf[1], pf[2]), t.m_usInterpIndex);
+                else
+                    pkController->UpdateValue(fTime, EnQuaternion(pf[0], pf[1], pf[2], pf[3]), t.m_usInterpIndex);
+                continue;
+            }
             auto* pkObject = static_cast<EnAVObject*>(t.m_pkTarget);
             if (g == GROUP_FLOAT)
                 pkObject->SetScale(std::fabs(pf[0]));
@@ -175,6 +229,7 @@ void EnMultiTargetPoseHandler::Update(f32 fTime, i16 sLOD, EnPoseBuffer* pkBuffe
                 pkObject->SetRotate(EnQuaternion(pf[0], pf[1], pf[2], pf[3]).ToRotation());
         }
     }
+    UpdateControllerTargets(fTime, sLOD, *pkBuffer);
     if (m_spControlling && m_spControlling->GetState() == EnControllerSequence::INACTIVE)
         m_spControlling = nullptr;
     if (fTime != m_fLastTime && (d.IsTranslateValid() || d.IsRotateValid() || d.IsScaleValid()))
@@ -239,4 +294,36 @@ void EnMultiTargetPoseHandler::ForgetSequence(EnControllerSequence* pkSequence)
 {
     if (pkSequence && m_spControlling == pkSequence)
         m_spControlling = nullptr;
+}
+
+void EnMultiTargetPoseHandler::UpdateControllerTargets(f32 fTime, i16 sLOD, EnPoseBuffer& kBuffer)
+{
+    // Colours, flags and referenced channels go only to controllers; transforms have none of them.
+    for (u32 g : {GROUP_COLOR, GROUP_BOOL, GROUP_REFERENCED}) {
+        const u16 uType = u16(1u << g);
+        for (u16 j = 0; j < kBuffer.GetCount(g); ++j) {
+            const void* pv = kBuffer.GetValidItem(EnPoseBufferHandle(uType, j));
+            const u32 uEntry = u32(m_ausGroupStarts[g]) + j;
+            if (!pv || uEntry >= m_kTargets.size())
+                continue;
+            const Target& t = m_kTargets[uEntry];
+            if (t.m_sLOD < sLOD || !t.m_pkTarget || t.m_usInterpIndex == TRANSFORM_TARGET)
+                continue;
+            auto* pkController = static_cast<EnInterpController*>(t.m_pkTarget);
+            const auto* pf = static_cast<const f32*>(pv);
+            if (g == GROUP_COLOR) {
+                pkController->UpdateValue(fTime, EnColorA(pf[0], pf[1], pf[2], pf[3]), t.m_usInterpIndex);
+            } else if (g == GROUP_BOOL) {
+                pkController->UpdateValue(fTime, pf[0] >= 0.5f, t.m_usInterpIndex);
+            } else {
+                const auto* pk = static_cast<const EnPoseBuffer::ReferencedItem*>(pv);
+                auto* pkSequence = static_cast<EnControllerSequence*>(pk->m_apvPointers[0]);
+                auto* pkEvaluator = static_cast<EnEvaluator*>(pk->m_apvPointers[1]);
+                auto** ppkRecords = reinterpret_cast<EnEvaluatorSPData**>(const_cast<void**>(&pk->m_apvPointers[2]));
+                const f32 fKeyTime = pkSequence ? pkSequence->GetLastScaledTime() : fTime;
+                pkController->UpdateValueFromEvaluator(fKeyTime, pkSequence, pkEvaluator, ppkRecords,
+                                                       t.m_usInterpIndex);
+            }
+        }
+    }
 }

@@ -32,8 +32,8 @@ public:
     struct Target
     {
         i16 m_sLOD = -2;
-        u16 m_usInterpIndex = 0;
-        EnObject* m_pkTarget = nullptr; // not counted: the scene graph holds it
+        u16 m_usInterpIndex = 0;          // TRANSFORM_TARGET for an object, else the bound controller's index
+        EnObject* m_pkTarget = nullptr; // not counted: the scene graph holds it (an object or a controller)
     };
 
     EnMultiTargetPoseHandler() = default;
@@ -61,6 +61,8 @@ public:
 private:
     void MoveRootMotion(const EnQuatTransform& kValue, const EnQuatTransform& kDelta,
                         EnControllerSequence* pkControlling);
+    // Colour, bool and referenced items to the controllers bound to them.
+    void UpdateControllerTargets(f32 fTime, i16 sLOD, EnPoseBuffer& kBuffer);
 
     EnControllerManager* m_pkManager = nullptr;
     f32 m_fLastTime = -3.4028235e38f;

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-EnSequenceData::InterpolatorConverter EnSequenceData::ms_pfnConverter = nullptr;
+EnSequenceData::InterpolatorConverter EnSequenceData::ms_pfnConverter = &EnSequenceData::ConvertOlderInterpolator;
 
 namespace
 {

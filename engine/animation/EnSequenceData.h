@@ -46,11 +46,16 @@ public:
     // An older file's interpolator becomes an evaluator with the tag (collapsed when asked); null when it cannot.
     using InterpolatorConverter = EnPointer<EnEvaluator> (*)(EnInterpolator* pkInterpolator,
                                                              const EnEvaluator::IDTag& kTag, bool bCollapse);
-    // The conversion of older sequences registers itself here; without one, older blocks convert to nothing.
+    // The conversion older sequences go through (ConvertOlderInterpolator unless replaced; null converts nothing).
     static void SetInterpolatorConverter(InterpolatorConverter pfn) { ms_pfnConverter = pfn; }
     static InterpolatorConverter GetInterpolatorConverter() { return ms_pfnConverter; }
     static EnPointer<EnEvaluator> ConvertInterpolator(EnInterpolator* pkInterpolator, const EnEvaluator::IDTag& kTag,
                                                       bool bCollapse);
+    // By value type and class: a keyed, B-spline or constant evaluator sharing the interpolator's data, with the
+    // older controller types renamed; flip and particle-emission channels become referenced. Null for a class
+    // without an evaluator here (look-at and path channels among them).
+    static EnPointer<EnEvaluator> ConvertOlderInterpolator(EnInterpolator* pkInterpolator,
+                                                           const EnEvaluator::IDTag& kTag, bool bCollapse);
 
     static EnObject* CreateObject(const char* const* ppcArguments, u32 uCount);
 

@@ -1,6 +1,10 @@
 // EnTransformController: the update that writes the valid parts of an interpolated transform into the target.
 #include "engine/animation/EnTransformController.h"
 
+#include "engine/animation/EnBlendInterpolator.h"
+#include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnKeyInterpolators.h"
+
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnViewerStrings.h"
 
@@ -44,7 +48,7 @@ void EnTransformController::Update(f32 fTime)
         pkTarget->SetScale(std::fabs(kValue.GetScale()));
 }
 
-bool EnTransformController::InterpolatorIsCorrectType(EnInterpolator* pkInterpolator) const
+bool EnTransformController::InterpolatorIsCorrectType(EnInterpolator* pkInterpolator, u16) const
 {
     return pkInterpolator && pkInterpolator->IsTransformValueSupported();
 }
@@ -52,4 +56,43 @@ bool EnTransformController::InterpolatorIsCorrectType(EnInterpolator* pkInterpol
 bool EnTransformController::IsRequiredTargetType(EnObjectNET* pkTarget) const
 {
     return EnDynamicCast<EnAVObject>(pkTarget) != nullptr;
+}
+
+namespace
+{
+// The target's local transform; every part invalid without a scene-graph target.
+EnQuatTransform TransformControllerTargetValue(EnObjectNET* pkTarget)
+{
+    EnQuatTransform k;
+    if (auto* pk = EnDynamicCast<EnAVObject>(pkTarget)) {
+        EnQuaternion q;
+        q.FromRotation(pk->GetRotate());
+        k.SetTranslate(pk->GetTranslate());
+        k.SetRotate(q);
+        k.SetScale(pk->GetScale());
+    }
+    return k;
+}
+} // namespace
+
+EnEvaluator* EnTransformController::CreatePoseEvaluator(u16)
+{
+    return new EnConstTransformEvaluator(TransformControllerTargetValue(m_pkTarget));
+}
+
+EnInterpolator* EnTransformController::CreatePoseInterpolator(u16)
+{
+    return new EnTransformInterpolator(TransformControllerTargetValue(m_pkTarget));
+}
+
+void EnTransformController::SynchronizePoseInterpolator(EnInterpolator* pkInterpolator, u16)
+{
+    if (auto* pk = EnDynamicCast<EnTransformInterpolator>(pkInterpolator))
+        pk->SetPoseValue(TransformControllerTargetValue(m_pkTarget));
+}
+
+EnBlendInterpolator* EnTransformController::CreateBlendInterpolator(u16, bool bManagerControlled,
+                                                                    f32 fWeightThreshold, u8 uArraySize) const
+{
+    return new EnBlendTransformInterpolator(bManagerControlled, fWeightThreshold, uArraySize);
 }

@@ -17,6 +17,12 @@ public:
     // Changes only the target's local translation, rotation and scale; its world data waits for the next update.
     void Update(f32 fTime) override;
     bool IsTransformController() const override { return true; }
-    bool InterpolatorIsCorrectType(EnInterpolator* pkInterpolator) const override;
+    bool InterpolatorIsCorrectType(EnInterpolator* pkInterpolator, u16 uIndex = 0) const override;
+    // The target's current transform as a constant evaluator, a pose interpolator or an interpolator's pose.
+    EnEvaluator* CreatePoseEvaluator(u16 uIndex) override;
+    EnInterpolator* CreatePoseInterpolator(u16 uIndex) override;
+    void SynchronizePoseInterpolator(EnInterpolator* pkInterpolator, u16 uIndex) override;
+    EnBlendInterpolator* CreateBlendInterpolator(u16 uIndex, bool bManagerControlled, f32 fWeightThreshold,
+                                                 u8 uArraySize) const override;
     bool IsRequiredTargetType(EnObjectNET* pkTarget) const override;
 };

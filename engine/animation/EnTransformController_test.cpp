@@ -1,8 +1,12 @@
 // EnTransformController tests: the valid parts of an interpolated transform reach the target, the gates that leave
-// it alone, the stream record under both names, a damaged interpolator link, and the quaternion's rotation matrix.
+// it alone, the stream record under both names, a damaged interpolator link, the quaternion's rotation matrix, and
+// controllers that outlive their target.
 #include "engine/animation/EnAnimationSDM.h"
+#include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -207,6 +211,50 @@ TEST_F(EnTransformControllerTest, InterpolatorsOfOtherKindsAndClones)
     EXPECT_EQ(pkCloned->GetTarget(), spClone.Get());
     // The base clone of an object is the object itself.
     EXPECT_EQ(pkCloned->GetInterpolator(), pkInterpolator);
+}
+
+// The target pointer is not counted: a controller held alone (a file's top object) outlives its target, which then
+// leaves it targetless instead of dangling (mend; freed memory was read by the next update, clone or save).
+TEST_F(EnTransformControllerTest, AControllerThatOutlivesItsTargetIsLeftWithoutOne)
+{
+    EnPointer<EnTimeController> aspControllers[2];
+    {
+        EnPointer<EnNode> spNode(NamedNode("Wheel"));
+        auto* pkTransform = new EnTransformController;
+        EnQuatTransform kPose;
+        kPose.SetTranslate(EnPoint3(1.0f, 2.0f, 3.0f));
+        pkTransform->SetInterpolator(new EnTransformInterpolator(kPose));
+        pkTransform->SetTarget(spNode);
+        EnPointer<EnMaterialProperty> spMaterial(new EnMaterialProperty);
+        auto* pkAlpha = new EnAlphaController;
+        pkAlpha->SetInterpolator(new EnFloatInterpolator(0.5f));
+        pkAlpha->SetTarget(spMaterial);
+        // A second controller of the same target: the chain is kept, each link loses the target.
+        auto* pkSecond = new EnAlphaController;
+        pkSecond->SetTarget(spMaterial);
+        aspControllers[0] = pkTransform;
+        aspControllers[1] = pkSecond;
+        ASSERT_EQ(pkSecond->GetNext(), pkAlpha);
+    }
+    for (EnTimeController* pk : aspControllers) {
+        SCOPED_TRACE(pk->GetRTTI()->GetName());
+        EXPECT_EQ(pk->GetTarget(), nullptr);
+        for (EnTimeController* pkLink = pk->GetNext(); pkLink; pkLink = pkLink->GetNext())
+            EXPECT_EQ(pkLink->GetTarget(), nullptr);
+        EXPECT_FALSE(pk->HasRequiredTargetType());
+        pk->Start(0.0f);
+        pk->Update(0.5f);
+        EnPointer<EnTimeController> spClone(static_cast<EnTimeController*>(pk->Clone()));
+        ASSERT_TRUE(spClone);
+        EXPECT_EQ(spClone->GetTarget(), nullptr);
+        const std::vector<u8> kFile = EnSaveObjects({pk});
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        auto* pkLoaded = EnDynamicCast<EnTimeController>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(pkLoaded);
+        EXPECT_EQ(pkLoaded->GetTarget(), nullptr);
+        EXPECT_EQ(pkLoaded->GetNext() != nullptr, pk->GetNext() != nullptr);
+    }
 }
 
 TEST_F(EnTransformControllerTest, QuaternionRotationMatrices)

@@ -27,6 +27,10 @@ void EnObjectNET::SetCompareNames(bool bCompare)
 EnObjectNET::~EnObjectNET()
 {
     RemoveAllExtraData();
+    // A controller of the chain may be held elsewhere (a file's top object): it must not keep pointing here.
+    for (EnTimeController* pk = m_spControllers; pk; pk = pk->GetNext())
+        if (pk->GetTarget() == this)
+            pk->ForgetTarget();
     m_spControllers = nullptr;
 }
 

@@ -191,7 +191,16 @@ void EnTimeController::StreamLoad(EnStream& kStream)
 void EnTimeController::StreamLink(EnStream& kStream)
 {
     EnObject::StreamLink(kStream);
-    m_spNext = EnDynamicCast<EnTimeController>(kStream.ResolveLinkID());
+    EnTimeController* pkNext = EnDynamicCast<EnTimeController>(kStream.ResolveLinkID());
+    // A chain that leads back to this controller would be walked (cloned, updated) without end: the file is
+    // damaged. Links are set in order, so each one closing a loop is seen here.
+    for (EnTimeController* pk = pkNext; pk; pk = pk->m_spNext)
+        if (pk == this) {
+            kStream.SetDamaged("a controller chain leads back to itself");
+            pkNext = nullptr;
+            break;
+        }
+    m_spNext = pkNext;
     m_pkTarget = EnDynamicCast<EnObjectNET>(kStream.ResolveLinkID());
 }
 

@@ -61,6 +61,13 @@ public:
     EnTimeController* GetNext() const { return m_spNext; }
     void SetNext(EnTimeController* pkNext) { m_spNext = pkNext; }
     EnObjectNET* GetTarget() const { return m_pkTarget; }
+    // The target is being destroyed: the controller keeps its chain and becomes targetless (the pointer is not
+    // counted, so a controller that outlives its target would otherwise keep a dangling one).
+    void ForgetTarget()
+    {
+        ClearTargetCache();
+        m_pkTarget = nullptr;
+    }
     u16 GetFlags() const { return m_uFlags; }
     bool IsActive() const { return (m_uFlags & FLAG_ACTIVE) != 0; }
     void SetFlags(u16 uFlags) { m_uFlags = uFlags; }

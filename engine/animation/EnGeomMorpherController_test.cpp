@@ -1,0 +1,151 @@
+// Older controller tests: the geometry morph controller's items in the newer and the older layouts, and the
+// multi-target transform controller's target list read only from 20.5.0.0 and older; each followed by an object
+// whose fields show that every link and byte was consumed.
+#include "engine/animation/EnGeomMorpherController.h"
+#include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnPropertyControllers.h"
+#include "engine/animation/EnTransformController.h"
+#include "tests/EnEsfBuilder.h"
+#include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class EnOlderControllerTest : public testing::Test
+{
+protected:
+    // The time controller's fields: the next controller (object 1 or none), the flags, a frequency, phase 0, keys
+    // [0, 1], no target.
+    static void TimePart(EnEsfBuilder& b, f32 fFrequency, u32 uNext = 0xFFFFFFFF)
+    {
+        b.U32(uNext).U16(0x0048).F32(fFrequency).F32(0.0f).F32(0.0f).F32(1.0f).U32(0xFFFFFFFF);
+    }
+    // A transform controller of frequency 2 without an interpolator.
+    static std::vector<u8> Transform()
+    {
+        EnEsfBuilder b;
+        TimePart(b, 2.0f);
+        b.U32(0xFFFFFFFF);
+        return b.m_kBytes;
+    }
+    EnTestEngineScope m_kEngine;
+};
+} // namespace
+
+TEST_F(EnOlderControllerTest, AMorphControllersItemsComeFromItsLinksOrFromItsMorphData)
+{
+    EnEsfBuilder kNew;
+    TimePart(kNew, 1.0f, 1);
+    kNew.U16(5).U32(0xFFFFFFFF).U8(1).U32(2).U32(2).F32(0.25f).U32(0xFFFFFFFF).F32(0.75f);
+    EnEsfBuilder kFloat;
+    kFloat.F32(0.5f).U32(0xFFFFFFFF);
+    const std::vector<u8> kFile = EnEsfBuilder::File(
+        0x14060000, {{"EnGeomMorpherController", kNew.m_kBytes}, {"EnTransformController", Transform()},
+                     {"EnFloatInterpolator", kFloat.m_kBytes}});
+    EnWriteFuzzSeed("geom-morpher-controller-20.6.0.0", kFile);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pk = EnDynamicCast<EnGeomMorpherController>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pk);
+    EXPECT_EQ(pk->GetMorpherFlags(), 5u);
+    EXPECT_TRUE(pk->GetAlwaysUpdate());
+    ASSERT_EQ(pk->GetItemCount(), 2u);
+    EXPECT_TRUE(EnDynamicCast<EnFloatInterpolator>(pk->GetItem(0)->m_spInterpolator.Get()));
+    EXPECT_EQ(pk->GetItem(0)->m_fWeight, 0.25f);
+    EXPECT_EQ(pk->GetItem(1)->m_spInterpolator, nullptr);
+    EXPECT_EQ(pk->GetItem(1)->m_fWeight, 0.75f);
+    EXPECT_EQ(pk->GetInterpolatorCount(), 0u) << "no morph data";
+    EXPECT_EQ(pk->GetInterpolatorIndex(EnFixedString("MT 0")), EnInterpController::INVALID_INDEX);
+    EnCloningProcess kProcess;
+    EXPECT_EQ(pk->CreateClone(kProcess), pk);
+    EXPECT_EQ(pk->CreatePoseInterpolator(0), nullptr);
+    auto* pkNext = EnDynamicCast<EnTransformController>(pk->GetNext());
+    ASSERT_TRUE(pkNext);
+    EXPECT_EQ(pkNext->GetFrequency(), 2.0f);
+    // Saved, it loads back equal: its record is written in the newest layout.
+    const std::vector<u8> kSaved = EnSaveObjects({pk});
+    EnStream kReloaded;
+    ASSERT_TRUE(EnLoadObjects(kReloaded, kSaved)) << kReloaded.GetLastErrorMessage();
+    ASSERT_TRUE(EnDynamicCast<EnGeomMorpherController>(kReloaded.GetObjectAt(0)));
+    EXPECT_TRUE(kReloaded.GetObjectAt(0)->IsEqual(pk));
+
+    // Up to 20.1.0.2 a list of links only; the items are rebuilt from the morph targets (none here).
+    EnEsfBuilder kOld;
+    TimePart(kOld, 1.0f, 1);
+    kOld.U16(0).U32(0xFFFFFFFF).U8(0).U32(2).U32(2).U32(0xFFFFFFFF);
+    EnEsfBuilder kOldFloat;
+    kOldFloat.F32(0.5f).U32(0xFFFFFFFF);
+    const std::vector<u8> kOldFile = EnEsfBuilder::File(
+        0x14010002, {{"EnGeomMorpherController", kOld.m_kBytes}, {"EnTransformController", Transform()},
+                     {"EnFloatInterpolator", kOldFloat.m_kBytes}});
+    EnWriteFuzzSeed("geom-morpher-controller-20.1.0.2", kOldFile);
+    EnStream kOldStream;
+    ASSERT_TRUE(EnLoadObjects(kOldStream, kOldFile)) << kOldStream.GetLastErrorMessage();
+    auto* pkOld = EnDynamicCast<EnGeomMorpherController>(kOldStream.GetObjectAt(0));
+    ASSERT_TRUE(pkOld);
+    EXPECT_EQ(pkOld->GetItemCount(), 0u);
+    auto* pkOldNext = EnDynamicCast<EnTransformController>(pkOld->GetNext());
+    ASSERT_TRUE(pkOldNext);
+    EXPECT_EQ(pkOldNext->GetFrequency(), 2.0f);
+}
+
+TEST_F(EnOlderControllerTest, AMultiTargetControllerReadsItsTargetListOnlyUpTo20500)
+{
+    const struct
+    {
+        u32 m_uVersion;
+        bool m_bList;
+    } CASES[] = {{0x14050000, true}, {0x14050001, false}};
+    for (const auto& c : CASES) {
+        EnEsfBuilder b;
+        TimePart(b, 1.0f, 1);
+        if (c.m_bList)
+            b.U16(2).U32(1).U32(0xFFFFFFFF);
+        const std::vector<u8> kFile = EnEsfBuilder::File(
+            c.m_uVersion, {{"EnMultiTargetTransformController", b.m_kBytes}, {"EnTransformController", Transform()}});
+        if (c.m_bList)
+            EnWriteFuzzSeed("multi-target-controller-20.5.0.0", kFile);
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << std::hex << c.m_uVersion << " " << kStream.GetLastErrorMessage();
+        auto* pk = EnDynamicCast<EnMultiTargetTransformController>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(pk);
+        EXPECT_EQ(pk->GetInterpolatorCount(), 0u);
+        EXPECT_EQ(pk->GetInterpolatorIndex(EnFixedString("x")), EnInterpController::INVALID_INDEX);
+        EXPECT_FALSE(pk->UpdateValue(0.0f, 1.0f, 0));
+        auto* pkNext = EnDynamicCast<EnTransformController>(pk->GetNext());
+        ASSERT_TRUE(pkNext) << std::hex << c.m_uVersion;
+        EXPECT_EQ(pkNext->GetFrequency(), 2.0f) << std::hex << c.m_uVersion;
+    }
+}
+
+// A chain whose next links lead back to a controller would be cloned and updated without end: the load fails.
+TEST_F(EnOlderControllerTest, AControllerChainThatLoopsFailsTheLoad)
+{
+    for (u32 uLast : {0u, 1u}) {
+        EnEsfBuilder kFirst, kSecond;
+        TimePart(kFirst, 1.0f, 1);
+        kFirst.U32(0xFFFFFFFF);
+        TimePart(kSecond, 2.0f, uLast); // back to the first, or to itself
+        kSecond.U32(0xFFFFFFFF);
+        const std::vector<u8> kFile = EnEsfBuilder::File(
+            0x14060000, {{"EnTransformController", kFirst.m_kBytes}, {"EnAlphaController", kSecond.m_kBytes}});
+        if (uLast == 0)
+            EnWriteFuzzSeed("controller-chain-loop", kFile);
+        std::string kReason;
+        EXPECT_NE(EnLoadError(kFile, &kReason), 0u) << uLast;
+        EXPECT_NE(kReason.find("controller chain"), std::string::npos) << kReason;
+    }
+    // A chain without a loop still loads.
+    EnEsfBuilder kFirst, kSecond;
+    TimePart(kFirst, 1.0f, 1);
+    kFirst.U32(0xFFFFFFFF);
+    TimePart(kSecond, 2.0f);
+    kSecond.U32(0xFFFFFFFF);
+    EXPECT_EQ(EnLoadError(EnEsfBuilder::File(0x14060000, {{"EnTransformController", kFirst.m_kBytes},
+                                                          {"EnAlphaController", kSecond.m_kBytes}})),
+              0u);
+}
