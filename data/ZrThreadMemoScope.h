@@ -8,6 +8,7 @@
 // holds for the scope.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
