@@ -4,11 +4,15 @@
 // Sections: the base and its type codes; the volumes (five of them); ray tests and the ray-intersection record.
 #pragma once
 
+#include "engine/collision/EnOrientedBox.h"
 #include "engine/main/EnBound.h"
 #include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnObject.h"
 
 #include <vector>
 
+class EnAVObject;
+class EnMesh;
 class EnStream;
 
 //-----------------------------------------------------------------------------
@@ -47,6 +51,8 @@ public:
     virtual EnBound GetBound() const = 0;
     // The child the last union test or find hit; 0 for every other class.
     virtual u32 GetHitIndex() const { return 0; }
+    // Appends the volume's description lines, the first of them "<prefix> = <CLASS>_BV"; the list frees them.
+    virtual void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const = 0;
 
     // The pairwise routines: each volume moves with its velocity over [0, t]. A find gives the first contact time,
     // a point and, when asked, each volume's outward normal.
@@ -66,8 +72,40 @@ public:
     // Entry 6 * type of the first volume + type of the second; filled by the library's start-up.
     static TestFunction ms_apfnTestTable[TYPE_COUNT * TYPE_COUNT];
     static FindFunction ms_apfnFindTable[TYPE_COUNT * TYPE_COUNT];
+    // A volume against a triangle of three vertices moving with its own velocity.
+    using TriTestFunction = bool (*)(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                                     const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                                     const EnPoint3& kTriangleVelocity);
+    using TriFindFunction = bool (*)(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                                     const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                                     const EnPoint3& kTriangleVelocity, f32& fContactTime, EnPoint3& kPoint,
+                                     bool bWantNormals, EnPoint3& kNormalVolume, EnPoint3& kNormalTriangle);
+    static bool TestTriangle(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                             const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                             const EnPoint3& kTriangleVelocity);
+    static bool FindTriangle(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                             const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                             const EnPoint3& kTriangleVelocity, f32& fContactTime, EnPoint3& kPoint,
+                             bool bWantNormals, EnPoint3& kNormalVolume, EnPoint3& kNormalTriangle);
+    static TriTestFunction ms_apfnTriTestTable[TYPE_COUNT];
+    static TriFindFunction ms_apfnTriFindTable[TYPE_COUNT];
     static void FillTables();
     static void ClearTables();
+
+    // The creation callbacks the library's start-up stores; each wrapper answers null while its slot is empty.
+    using CreateSphereFunction = EnBoundingVolume* (*)(f32 fRadius, const EnBound& kBound);
+    using CreateBoxFromPointsFunction = EnBoundingVolume* (*)(u32 uCount, const EnPoint3* pkPoints);
+    using CreateBoxFromMeshFunction = EnBoundingVolume* (*)(const EnMesh* pkMesh);
+    static CreateSphereFunction ms_pfnCreateTempSphere;
+    static CreateSphereFunction ms_pfnCreateSphere;
+    static CreateBoxFromPointsFunction ms_pfnCreateBoxFromPoints;
+    static CreateBoxFromMeshFunction ms_pfnCreateBoxFromMesh;
+    static void StoreCreationCallbacks();
+    static void ClearCreationCallbacks();
+    // The temporary sphere is one volume of the library's, overwritten by every call.
+    static EnBoundingVolume* CreateTempSphere(const EnBound& kBound);
+    static EnBoundingVolume* CreateSphere(const EnBound& kBound);
+    static EnBoundingVolume* CreateBoxFromMesh(const EnMesh* pkMesh);
 
     // A volume read from the stream's type code and values; null (and nothing more read) for an unknown code.
     static EnBoundingVolume* CreateFromStream(EnStream& kStream);
@@ -94,6 +132,8 @@ public:
     EnBoundingVolume* Clone() const override { return new EnSphereBV(*this); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override { return EnBound(m_kCenter, m_fRadius); }
+    // The class line, the centre and the radius cut to two decimals.
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
     EnPoint3 m_kCenter;
     f32 m_fRadius = 1.0f;
@@ -112,6 +152,11 @@ public:
     EnBoundingVolume* Clone() const override { return new EnBoxBV(*this); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override;
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
+
+    // The box value of the fifteen floats below, in their order.
+    EnOrientedBox GetBox() const;
+    void SetBox(const EnOrientedBox& kBox);
 
     // The normal of the face, edge or corner the signs (-1, 0, +1 per axis) name; only the axes not perpendicular to
     // the direction take part (all of them for the zero direction). A single axis comes back unnormalised.
@@ -135,6 +180,7 @@ public:
     EnBoundingVolume* Clone() const override { return new EnCapsuleBV(*this); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override { return EnBound(m_kCenter, m_fExtent + m_fRadius); }
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
     void SetRadius(f32 fRadius) { m_fRadius = fRadius; UpdateSegment(); }
     void SetExtent(f32 fExtent) { m_fExtent = fExtent; UpdateSegment(); }
@@ -166,6 +212,8 @@ public:
     EnBoundingVolume* Clone() const override { return new EnUnionBV(*this); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override;
+    // The class line, then each child's lines under "   child <i>".
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
     // Takes ownership.
     void AddBoundingVolume(EnBoundingVolume* pkVolume);
@@ -195,6 +243,7 @@ public:
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     // Unbounded: the largest sphere.
     EnBound GetBound() const override;
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
     // Stores the unit normal and the constant divided by the normal's former length.
     void SetPlane(const EnPlane& kPlane);
@@ -234,3 +283,16 @@ bool EnRayCapsuleIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, 
                            EnRayIntersection& kRecord);
 bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnHalfSpaceBV& kHalfSpace,
                              EnRayIntersection& kRecord);
+
+//-----------------------------------------------------------------------------
+// Creation callbacks
+//-----------------------------------------------------------------------------
+
+// The library's one temporary sphere, set to the bound's centre and the radius; nothing is allocated.
+EnBoundingVolume* EnCollisionCreateTempSphere(f32 fRadius, const EnBound& kBound);
+EnBoundingVolume* EnCollisionCreateSphere(f32 fRadius, const EnBound& kBound);
+// Null for no points (the count's low 16 bits are 0) or no array.
+EnBoundingVolume* EnCollisionCreateBoxFromPoints(u32 uCount, const EnPoint3* pkPoints);
+EnBoundingVolume* EnCollisionCreateBoxFromMesh(const EnMesh* pkMesh);
+// A box through the box-from-mesh slot for a mesh of more than 25 vertices; null for anything else.
+EnBoundingVolume* EnCollisionTryCreateMeshBox(EnObject* pkObject);

@@ -110,3 +110,65 @@ TEST_F(EnBoundingVolumeStreamTest, TheLegacyRecordLoadsAsASphereAndAnUnknownCode
     EXPECT_TRUE(kLoaded.GetBoundingVolume(0)->IsEqual(&kExpected));
     EXPECT_EQ(kLoaded.GetBoundingVolume(1)->Type(), EnBoundingVolume::TYPE_UNION);
 }
+
+TEST_F(EnBoundingVolumeStreamTest, UnionsNestSixteenDeepAndNoDeeper)
+{
+    auto Nested = [](u32 uLevels) {
+        EnBoundingVolume* pk = new EnSphereBV(EnPoint3(1.0f, 2.0f, 3.0f), 0.5f);
+        for (u32 i = 0; i < uLevels; ++i) {
+            EnUnionBV* pkUnion = new EnUnionBV;
+            pkUnion->AddBoundingVolume(pk);
+            pk = pkUnion;
+        }
+        return pk;
+    };
+    std::unique_ptr<EnBoundingVolume> pkLoaded = Loaded(Saved(Nested(16)));
+    ASSERT_TRUE(pkLoaded);
+    std::unique_ptr<EnBoundingVolume> pkExpected(Nested(16));
+    EXPECT_TRUE(pkLoaded->IsEqual(pkExpected.get()));
+
+    const std::vector<u8> kDeep = Saved(Nested(17));
+    EnWriteFuzzSeed("volume_union_17_deep.esf", kDeep);
+    EnStream kStream;
+    EXPECT_FALSE(EnLoadObjects(kStream, kDeep));
+    EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED));
+    EXPECT_NE(std::string(kStream.GetLastErrorMessage()).find("union nested deeper than 16 levels"),
+              std::string::npos)
+        << kStream.GetLastErrorMessage();
+
+    // A child count the bytes left cannot hold fails the load instead of looping.
+    EnUnionBV* pkUnion = new EnUnionBV;
+    pkUnion->AddBoundingVolume(new EnSphereBV);
+    std::vector<u8> kBytes = Saved(pkUnion);
+    EnBytes kCount;
+    kCount.Put(i32(4)).Put(u32(1)).Put(i32(0));
+    auto kAt = std::search(kBytes.begin(), kBytes.end(), kCount.m_k.begin(), kCount.m_k.end());
+    ASSERT_NE(kAt, kBytes.end());
+    EnBytes kHuge;
+    kHuge.Put(i32(4)).Put(u32(0x40000000));
+    std::copy(kHuge.m_k.begin(), kHuge.m_k.end(), kAt);
+    EnWriteFuzzSeed("volume_union_huge_count.esf", kBytes);
+    EnStream kHugeStream;
+    EXPECT_FALSE(EnLoadObjects(kHugeStream, kBytes));
+    EXPECT_EQ(kHugeStream.GetLastError(), u32(EnStream::ERROR_DAMAGED));
+}
+
+TEST_F(EnBoundingVolumeStreamTest, ViewerStringsNameEachClassAndAUnionsChildren)
+{
+    EnUnionBV kUnion;
+    kUnion.AddBoundingVolume(new EnSphereBV(EnPoint3(1.0f, 2.0f, 3.0f), 1.239f));
+    kUnion.AddBoundingVolume(new EnBoxBV);
+    kUnion.AddBoundingVolume(new EnCapsuleBV);
+    kUnion.AddBoundingVolume(new EnHalfSpaceBV);
+    EnViewerStringArray kStrings;
+    kUnion.AddViewerStrings("Bound", kStrings);
+    std::vector<std::string> kLines;
+    for (u32 i = 0; i < kStrings.GetSize(); ++i)
+        kLines.push_back(kStrings.GetAt(i));
+    EnFreeViewerStrings(kStrings);
+    const std::vector<std::string> kExpected = {
+        "Bound = UNION_BV",           "   child 0 = SPHERE_BV", "     center = (1,2,3)",
+        "     radius = 1.23",          "   child 1 = BOX_BV",    "   child 2 = CAPSULE_BV",
+        "   child 3 = HALFSPACE_BV"};
+    EXPECT_EQ(kLines, kExpected);
+}

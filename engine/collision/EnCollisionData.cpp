@@ -166,6 +166,7 @@ void EnCollisionSDM::Init()
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnCollisionData", &EnCollisionData::CreateObject);
     EnBoundingVolume::FillTables();
+    EnBoundingVolume::StoreCreationCallbacks();
 }
 
 void EnCollisionSDM::Shutdown()
@@ -174,6 +175,7 @@ void EnCollisionSDM::Shutdown()
         return;
     EnStream::UnregisterCreateFunction("EnCollisionData");
     EnBoundingVolume::ClearTables();
+    EnBoundingVolume::ClearCreationCallbacks();
     s_bInitialized = false;
 }
 
