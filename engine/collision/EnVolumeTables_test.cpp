@@ -465,3 +465,118 @@ TEST_F(EnVolumeTablesTest, EveryPairAgreesWithASamplerOfTheExactDistance)
         }
     }
 }
+
+TEST_F(EnVolumeTablesTest, BoxAgainstTriangleCases)
+{
+    EnBoxBV kBox; // unit extents at the origin
+    const EnPoint3 kZero = EnPoint3::ZERO;
+    f32 fTime = -1.0f;
+    EnPoint3 kPoint, kNormalBox, kNormalTriangle;
+
+    // The centre in the triangle's plane inside it, at rest: time 0, midway between the centre and the centroid.
+    const EnPoint3 a0 = Vec(-1, -1, 0), a1 = Vec(3, -1, 0), a2 = Vec(-1, 3, 0);
+    EXPECT_TRUE(TestBoxTriangle(1.0f, &kBox, kZero, a0, a1, a2, kZero));
+    ASSERT_TRUE(FindBoxTriangle(1.0f, &kBox, kZero, a0, a1, a2, kZero, fTime, kPoint, true, kNormalBox,
+                                kNormalTriangle));
+    EXPECT_EQ(fTime, 0.0f);
+    EXPECT_NEAR((kPoint - Vec(1.0f / 6.0f, 1.0f / 6.0f, 0)).Length(), 0.0f, 1e-6f);
+    EXPECT_EQ(kNormalTriangle, Vec(0, 0, 1)) << "N / |N| in the winding order";
+    EXPECT_EQ(kNormalBox, -kNormalTriangle);
+
+    // Beyond the face x = 1 and moving away: both false.
+    const EnPoint3 b0 = Vec(3, -1, -1), b1 = Vec(3, 1, -1), b2 = Vec(3, 0, 1);
+    EXPECT_FALSE(TestBoxTriangle(1.0f, &kBox, kZero, b0, b1, b2, Vec(1, 0, 0)));
+    EXPECT_FALSE(FindBoxTriangle(1.0f, &kBox, kZero, b0, b1, b2, Vec(1, 0, 0), fTime, kPoint, true, kNormalBox,
+                                 kNormalTriangle));
+
+    // Approaching the face x = 1 with vertex 1 leading: its entry time and its place then.
+    const EnPoint3 c0 = Vec(4, -0.5f, 0), c1 = Vec(3, 0, 0.2f), c2 = Vec(4.3f, 0.6f, 0.5f);
+    ASSERT_TRUE(FindBoxTriangle(2.0f, &kBox, kZero, c0, c1, c2, Vec(-2, 0, 0), fTime, kPoint, false, kNormalBox,
+                                kNormalTriangle));
+    EXPECT_NEAR(fTime, 1.0f, 1e-6f);
+    EXPECT_NEAR((kPoint - Vec(1, 0, 0.2f)).Length(), 0.0f, 1e-6f);
+
+    // The plane reaching a corner first: that corner at the contact time.
+    const EnPoint3 d0 = Vec(6, 0, 0), d1 = Vec(0, 6, 0), d2 = Vec(0, 0, 6);
+    ASSERT_TRUE(FindBoxTriangle(1.0f, &kBox, Vec(1, 1, 1), d0, d1, d2, kZero, fTime, kPoint, true, kNormalBox,
+                                kNormalTriangle));
+    EXPECT_NEAR(fTime, 1.0f, 1e-5f);
+    EXPECT_NEAR((kPoint - Vec(2, 2, 2)).Length(), 0.0f, 1e-5f);
+    EXPECT_NEAR((kNormalTriangle - Vec(1, 1, 1) * (1.0f / std::sqrt(3.0f))).Length(), 0.0f, 1e-6f);
+
+    // A degenerate triangle (N of length at most 1e-6) gives zero normals.
+    ASSERT_TRUE(FindBoxTriangle(1.0f, &kBox, kZero, Vec(0, 0, 0), Vec(0.5f, 0, 0), Vec(1, 0, 0), kZero, fTime,
+                                kPoint, true, kNormalBox, kNormalTriangle));
+    EXPECT_EQ(kNormalTriangle, kZero);
+    EXPECT_EQ(kNormalBox, kZero);
+
+    // Two axes with equal entry times: the lower code (here the box's face, axis A0) keeps the contact, and its
+    // point is the vertex nearest that face.
+    const EnPoint3 e0 = Vec(3, 0, 0), e1 = Vec(4, 1, 0), e2 = Vec(4, 0, 1);
+    ASSERT_TRUE(FindBoxTriangle(1.0f, &kBox, kZero, e0, e1, e2, Vec(-2, 0, 0), fTime, kPoint, false, kNormalBox,
+                                kNormalTriangle));
+    EXPECT_NEAR(fTime, 1.0f, 1e-6f);
+    EXPECT_NEAR((kPoint - Vec(1, 0, 0)).Length(), 0.0f, 1e-6f);
+}
+
+TEST_F(EnVolumeTablesTest, SpheresCapsulesUnionsAndHalfSpacesAgainstTriangles)
+{
+    const EnPoint3 kZero = EnPoint3::ZERO;
+    const EnPoint3 t0 = Vec(-2, -2, 0), t1 = Vec(4, -2, 0), t2 = Vec(-2, 4, 0);
+    f32 fTime = -1.0f;
+    EnPoint3 kPoint, kNormalVolume, kNormalTriangle;
+
+    // A sphere at rest over a triangle at rest: the point distance decides; the find gives up without motion.
+    EnSphereBV kSphere(Vec(0, 0, 1.5f), 1.0f);
+    EXPECT_FALSE(TestSphereTriangle(1.0f, &kSphere, kZero, t0, t1, t2, kZero));
+    EXPECT_FALSE(FindSphereTriangle(1.0f, &kSphere, kZero, t0, t1, t2, kZero, fTime, kPoint, true, kNormalVolume,
+                                    kNormalTriangle));
+    // Falling onto it: first contact at 0.5, the point on the face below, the normals the face's.
+    ASSERT_TRUE(FindSphereTriangle(1.0f, &kSphere, Vec(0, 0, -1), t0, t1, t2, kZero, fTime, kPoint, true,
+                                   kNormalVolume, kNormalTriangle));
+    EXPECT_NEAR(fTime, 0.5f, 1e-3f);
+    EXPECT_NEAR((kPoint - Vec(0, 0, 0)).Length(), 0.0f, 1e-3f);
+    EXPECT_EQ(kNormalVolume, Vec(0, 0, -1));
+    EXPECT_EQ(kNormalTriangle, -kNormalVolume);
+    // Overlapping now: time 0 and the closest point.
+    kSphere.m_kCenter = Vec(0, 0, 0.5f);
+    ASSERT_TRUE(FindSphereTriangle(1.0f, &kSphere, kZero, t0, t1, t2, kZero, fTime, kPoint, false, kNormalVolume,
+                                   kNormalTriangle));
+    EXPECT_EQ(fTime, 0.0f);
+    EXPECT_EQ(kPoint, Vec(0, 0, 0));
+
+    // A capsule moving parallel to the plane, away from it, is rejected; lowered onto it, it meets.
+    EnCapsuleBV kCapsule;
+    kCapsule.m_kCenter = Vec(0, 0, 3);
+    kCapsule.m_kAxis = Vec(1, 0, 0);
+    kCapsule.m_fExtent = 2.0f;
+    kCapsule.SetRadius(0.5f);
+    EXPECT_FALSE(TestCapsuleTriangle(1.0f, &kCapsule, Vec(5, 0, 1), t0, t1, t2, kZero));
+    EXPECT_TRUE(TestCapsuleTriangle(1.0f, &kCapsule, Vec(0, 0, -3), t0, t1, t2, kZero));
+    ASSERT_TRUE(FindCapsuleTriangle(1.0f, &kCapsule, Vec(0, 0, -5), t0, t1, t2, kZero, fTime, kPoint, true,
+                                    kNormalVolume, kNormalTriangle));
+    EXPECT_NEAR(fTime, 0.5f, 1e-3f);
+
+    // A union reports its child that met.
+    EnUnionBV kUnion;
+    kUnion.AddBoundingVolume(new EnSphereBV(Vec(20, 0, 0), 1.0f));
+    kUnion.AddBoundingVolume(new EnSphereBV(Vec(0, 0, 3), 1.0f));
+    EXPECT_TRUE(EnBoundingVolume::TestTriangle(1.0f, &kUnion, Vec(0, 0, -4), t0, t1, t2, kZero));
+    EXPECT_EQ(kUnion.GetHitIndex(), 1u);
+    ASSERT_TRUE(EnBoundingVolume::FindTriangle(1.0f, &kUnion, Vec(0, 0, -4), t0, t1, t2, kZero, fTime, kPoint, true,
+                                               kNormalVolume, kNormalTriangle));
+    EXPECT_NEAR(fTime, 0.5f, 1e-3f);
+
+    // A half-space y >= 1 and a triangle below whose vertices 0 and 1 are equally close: vertex 0 at the contact.
+    EnHalfSpaceBV kHalfSpace;
+    kHalfSpace.m_kPlane = EnPlane(Vec(0, 1, 0), 1.0f);
+    const EnPoint3 h0 = Vec(0, -1, 0), h1 = Vec(2, -1, 0), h2 = Vec(1, -3, 0);
+    EXPECT_FALSE(TestHalfSpaceTriangle(1.0f, &kHalfSpace, kZero, h0, h1, h2, Vec(0, 1, 0)));
+    EXPECT_TRUE(TestHalfSpaceTriangle(2.0f, &kHalfSpace, kZero, h0, h1, h2, Vec(0, 1, 0)));
+    ASSERT_TRUE(FindHalfSpaceTriangle(4.0f, &kHalfSpace, kZero, h0, h1, h2, Vec(0, 1, 0), fTime, kPoint, true,
+                                      kNormalVolume, kNormalTriangle));
+    EXPECT_EQ(fTime, 2.0f);
+    EXPECT_EQ(kPoint, Vec(0, 1, 0));
+    EXPECT_EQ(kNormalTriangle, Vec(0, 1, 0));
+    EXPECT_EQ(kNormalVolume, Vec(0, -1, 0));
+}
