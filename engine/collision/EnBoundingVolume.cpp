@@ -10,6 +10,7 @@
 #include "engine/main/EnViewerStrings.h"
 #include "engine/mesh/EnMesh.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -476,14 +477,34 @@ EnUnionBV::EnUnionBV(const EnUnionBV& k) : EnBoundingVolume()
 
 EnUnionBV::~EnUnionBV()
 {
+    RemoveAll();
+}
+
+void EnUnionBV::RemoveAll()
+{
     for (EnBoundingVolume* pk : m_kMembers)
         delete pk;
+    m_kMembers.clear();
 }
 
 void EnUnionBV::AddBoundingVolume(EnBoundingVolume* pkVolume)
 {
-    if (pkVolume)
+    // A member held twice would be deleted twice.
+    if (pkVolume && std::find(m_kMembers.begin(), m_kMembers.end(), pkVolume) == m_kMembers.end())
         m_kMembers.push_back(pkVolume);
+}
+
+void EnUnionBV::Copy(const EnBoundingVolume* pkOther)
+{
+    if (!pkOther || pkOther->Type() != TYPE_UNION || pkOther == this)
+        return;
+    const EnUnionBV* pk = static_cast<const EnUnionBV*>(pkOther);
+    RemoveAll();
+    for (EnBoundingVolume* pkMember : pk->m_kMembers) {
+        EnBoundingVolume* pkNew = pkMember->Create();
+        pkNew->Copy(pkMember);
+        m_kMembers.push_back(pkNew);
+    }
 }
 
 EnBoundingVolume* EnUnionBV::Create() const

@@ -45,6 +45,8 @@ public:
     // A new volume of the same class with default values (a union: one default child per child).
     virtual EnBoundingVolume* Create() const = 0;
     virtual EnBoundingVolume* Clone() const = 0;
+    // Takes the values of pkOther, a volume of the same class (a union copies from unions only).
+    virtual void Copy(const EnBoundingVolume* pkOther) = 0;
     virtual bool IsEqual(const EnBoundingVolume* pkOther) const = 0;
     bool IsNotEqual(const EnBoundingVolume* pkOther) const { return !IsEqual(pkOther); }
     // A sphere around the volume, for coarse tests.
@@ -130,6 +132,7 @@ public:
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnSphereBV; }
     EnBoundingVolume* Clone() const override { return new EnSphereBV(*this); }
+    void Copy(const EnBoundingVolume* pkOther) override { *this = *static_cast<const EnSphereBV*>(pkOther); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override { return EnBound(m_kCenter, m_fRadius); }
     // The class line, the centre and the radius cut to two decimals.
@@ -150,6 +153,7 @@ public:
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnBoxBV; }
     EnBoundingVolume* Clone() const override { return new EnBoxBV(*this); }
+    void Copy(const EnBoundingVolume* pkOther) override { SetBox(static_cast<const EnBoxBV*>(pkOther)->GetBox()); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override;
     void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
@@ -178,6 +182,11 @@ public:
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnCapsuleBV; }
     EnBoundingVolume* Clone() const override { return new EnCapsuleBV(*this); }
+    void Copy(const EnBoundingVolume* pkOther) override
+    {
+        *this = *static_cast<const EnCapsuleBV*>(pkOther);
+        UpdateSegment();
+    }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override { return EnBound(m_kCenter, m_fExtent + m_fRadius); }
     void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
@@ -210,13 +219,16 @@ public:
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override;
     EnBoundingVolume* Clone() const override { return new EnUnionBV(*this); }
+    void Copy(const EnBoundingVolume* pkOther) override;
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override;
     // The class line, then each child's lines under "   child <i>".
     void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
-    // Takes ownership.
+    // Takes ownership; null and a volume that is already a member are ignored.
     void AddBoundingVolume(EnBoundingVolume* pkVolume);
+    // Deletes every member.
+    void RemoveAll();
     u16 GetSize() const { return u16(m_kMembers.size()); }
     EnBoundingVolume* GetBoundingVolume(u32 uIndex) const
     {
@@ -238,8 +250,12 @@ public:
     i32 Type() const override { return TYPE_HALFSPACE; }
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnHalfSpaceBV; }
-    // Cloning re-normalises the plane; loading does not.
+    // Cloning and copying re-normalise the plane; loading does not.
     EnBoundingVolume* Clone() const override;
+    void Copy(const EnBoundingVolume* pkOther) override
+    {
+        SetPlane(static_cast<const EnHalfSpaceBV*>(pkOther)->m_kPlane);
+    }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     // Unbounded: the largest sphere.
     EnBound GetBound() const override;

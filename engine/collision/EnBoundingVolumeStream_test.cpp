@@ -172,3 +172,35 @@ TEST_F(EnBoundingVolumeStreamTest, ViewerStringsNameEachClassAndAUnionsChildren)
         "   child 3 = HALFSPACE_BV"};
     EXPECT_EQ(kLines, kExpected);
 }
+
+TEST_F(EnBoundingVolumeStreamTest, CopiesTakeTheOthersValuesAndAUnionHoldsAMemberOnce)
+{
+    EnHalfSpaceBV kLong;
+    kLong.m_kPlane = EnPlane(EnPoint3(0.0f, 2.0f, 0.0f), 4.0f);
+    EnHalfSpaceBV kCopy;
+    kCopy.Copy(&kLong);
+    EXPECT_EQ(kCopy.m_kPlane, EnPlane(EnPoint3(0.0f, 1.0f, 0.0f), 2.0f)) << "copying re-normalises";
+
+    EnCapsuleBV kCapsule;
+    kCapsule.m_kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
+    kCapsule.SetExtent(4.0f);
+    EnCapsuleBV kCapsuleCopy;
+    kCapsuleCopy.Copy(&kCapsule);
+    EXPECT_TRUE(kCapsuleCopy.IsEqual(&kCapsule));
+
+    EnUnionBV kUnion;
+    EnSphereBV* pkSphere = new EnSphereBV(EnPoint3(1.0f, 0.0f, 0.0f), 2.0f);
+    kUnion.AddBoundingVolume(pkSphere);
+    // Mended: the same member added twice was deleted twice with the union.
+    kUnion.AddBoundingVolume(pkSphere);
+    kUnion.AddBoundingVolume(nullptr);
+    kUnion.AddBoundingVolume(kCapsule.Clone());
+    EXPECT_EQ(kUnion.GetSize(), 2u);
+    EnUnionBV kUnionCopy;
+    kUnionCopy.AddBoundingVolume(new EnBoxBV);
+    kUnionCopy.Copy(&kUnion);
+    EXPECT_TRUE(kUnionCopy.IsEqual(&kUnion));
+    EXPECT_NE(kUnionCopy.GetBoundingVolume(0), kUnion.GetBoundingVolume(0)) << "members of its own";
+    kUnionCopy.Copy(&kCapsule);
+    EXPECT_EQ(kUnionCopy.GetSize(), 2u) << "a union copies from unions only";
+}
