@@ -1,7 +1,7 @@
 // EnBoundingVolume: placement, stream form, copies and comparisons of the five volumes, and the ray tests of the
 // sphere, capsule and half-space.
 //
-// Sections: the base; sphere; box; capsule; union; half-space; ray tests.
+// Sections: the base; creation callbacks; sphere; box; capsule; union; half-space; ray tests.
 #include "engine/collision/EnBoundingVolume.h"
 
 #include "engine/collision/EnPairTests.h"

@@ -1,7 +1,8 @@
 // EnBoundingVolume: the collision library's volumes (sphere, box, capsule, union, half-space) with their world-space
 // placement, stream form and copies, and the ray tests of the sphere, capsule and half-space.
 //
-// Sections: the base and its type codes; the volumes (five of them); ray tests and the ray-intersection record.
+// Sections: the base and its type codes; the volumes (five of them); ray tests and the ray-intersection record;
+// creation callbacks.
 #pragma once
 
 #include "engine/collision/EnOrientedBox.h"

@@ -1,6 +1,7 @@
 // The volumes' routines against a moving triangle, and the box against a capsule.
 //
-// Sections: box against capsule; sphere; capsule; box; union; half-space.
+// Sections: box against capsule; sphere against triangle; capsule against triangle; box against triangle; union
+// against triangle; half-space against triangle.
 #include "engine/collision/EnPairHelpers.h"
 #include "engine/collision/EnPairTests.h"
 
