@@ -137,8 +137,9 @@ TEST(EnMovingTrianglePairTest, ContactTimesPointsAndNormals)
                     {T3(0.5f, -1, 0), T3(0.5f, 1, 0), T3(0.5f, 0, 1)},
                     EnPoint3::ZERO,
                     EnPoint3::ZERO};
-    if (kFlat.Find(1.0f, fTime, kPoint, kNormalA, kNormalB))
+    if (kFlat.Find(1.0f, fTime, kPoint, kNormalA, kNormalB)) {
         EXPECT_EQ(kNormalA, EnPoint3::ZERO);
+    }
 }
 
 TEST(EnMovingTrianglePairTest, RandomPairsAgreeWithASampler)

@@ -3,6 +3,7 @@
 // cases.
 #include "engine/collision/EnCollisionData.h"
 #include "engine/collision/EnPairTests.h"
+#include "engine/collision/EnSquaredDistance.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -439,8 +441,9 @@ TEST_F(EnVolumeTablesTest, EveryPairAgreesWithASamplerOfTheExactDistance)
                 if (bTest && !bExpected && PinnedBoxTriangleTest(k, fSpan))
                     continue;
                 EXPECT_EQ(bTest, bExpected) << kName << " " << i;
-                if (k.pkB)
+                if (k.pkB) {
                     EXPECT_EQ(k.Test(fSpan, true), bTest) << kName << " " << i << ": Test(a, b) is Test(b, a)";
+                }
                 f32 fTime = -1.0f;
                 EnPoint3 kPoint, kNormalA, kNormalB;
                 const bool bFind = k.Find(fSpan, fTime, kPoint, kNormalA, kNormalB);
@@ -456,8 +459,9 @@ TEST_F(EnVolumeTablesTest, EveryPairAgreesWithASamplerOfTheExactDistance)
                 EXPECT_GE(fTime, fEarly - 1e-3f * fSpan) << kName << " " << i;
                 EXPECT_LE(fTime, (fLate < 0.0f ? fSpan : fLate) + 1e-3f * fSpan) << kName << " " << i;
                 // A contact after the start lies on (within 1e-3 of) both volumes at its time.
-                if (fEarly > 0.0f)
+                if (fEarly > 0.0f) {
                     EXPECT_LE(k.PointGap(kPoint, fTime), 1e-3f) << kName << " " << i;
+                }
             }
             EXPECT_GT(iCount, 800) << kName;
             EXPECT_GT(iContacts, 50) << kName;
