@@ -1,16 +1,20 @@
 // EnCollisionData: the volumes' ownership and placement, stream form, clone and comparison, and the library's
 // registration.
 #include "engine/collision/EnCollisionData.h"
+#include "engine/collision/EnTriangleBoxTree.h"
+#include "engine/collision/EnTriangleWalk.h"
 
 #include "core/ZrLogger.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/main/EnStaticDataManager.h"
 #include "engine/main/EnStream.h"
+#include "engine/main/EnTransform.h"
 #include "engine/main/EnViewerStrings.h"
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -43,6 +47,7 @@ EnCollisionData::~EnCollisionData()
 {
     delete m_pkModelABV;
     delete m_pkWorldABV;
+    delete m_pkTriangleTree;
 }
 
 EnObject* EnCollisionData::CreateObject(const char* const*, u32)
@@ -134,7 +139,7 @@ u32 EnCollisionCountMeshTriangles(const EnMesh* pkMesh)
 void EnCollisionData::CreateWorldVertices()
 {
     const EnMesh* pkMesh = EnDynamicCast<EnMesh>(m_pkSceneObject);
-    if (!m_kWorldVertices.empty() || !pkMesh)
+    if (!m_kWorldVertices.empty() || !pkMesh || m_bVerticesRefused)
         return;
     const u32 uVertices = pkMesh->GetTotalVertexCount();
     if (uVertices == 0)
@@ -144,6 +149,8 @@ void EnCollisionData::CreateWorldVertices()
         ZR_LOG_WARNING("EnCollisionData: the mesh \"%s\" has %u vertices, more than 65,535; it gets no world "
                        "vertices and no triangle tree\n",
                        pkMesh->GetName() ? static_cast<const char*>(pkMesh->GetName()) : "", uVertices);
+        // Once per mesh: later asks (every step's tree request) stay silent.
+        m_bVerticesRefused = true;
         return;
     }
     m_usWorldVertexCount = u16(uVertices);
@@ -177,6 +184,87 @@ void EnCollisionData::UpdateWorldVertices()
         }
     }
     m_bWorldVerticesDirty = false;
+}
+
+namespace
+{
+// Keeps every walked triangle's indices as 16-bit values (the world vertices' count bounds them).
+class EnTriangleIndexCollector : public EnTriangleVisitor
+{
+public:
+    bool VisitTriangle(u32 i0, u32 i1, u32 i2) override
+    {
+        if (m_kIndices.size() / 3 >= 0xFFFF)
+            return false;
+        m_kIndices.push_back(u16(i0));
+        m_kIndices.push_back(u16(i1));
+        m_kIndices.push_back(u16(i2));
+        return true;
+    }
+    std::vector<u16> m_kIndices;
+};
+} // namespace
+
+void EnCollisionData::CreateTriangleTree(i32 iThreshold)
+{
+    const EnMesh* pkMesh = EnDynamicCast<EnMesh>(m_pkSceneObject);
+    if (m_pkTriangleTree || !pkMesh)
+        return;
+    if (m_kWorldVertices.empty()) {
+        CreateWorldVertices();
+        UpdateWorldVertices();
+    }
+    m_pkTriangleTree = BuildTriangleTree(pkMesh, m_kWorldVertices.empty() ? nullptr : m_kWorldVertices.data(),
+                                         iThreshold);
+}
+
+EnTriangleBoxTree* EnCollisionData::BuildTriangleTree(const EnMesh* pkMesh, EnPoint3* pkWorldVertices,
+                                                      i32 iThreshold)
+{
+    if (!pkMesh || !pkWorldVertices)
+        return nullptr;
+    const u32 ePrimitive = pkMesh->GetPrimitiveType();
+    if (ePrimitive != EnMesh::PRIMITIVE_TRIANGLES && ePrimitive != EnMesh::PRIMITIVE_TRISTRIPS)
+        return nullptr;
+    const u32 uVertices = pkMesh->GetTotalVertexCount();
+    // The indices are kept as 16-bit values: a larger mesh would build wrong triangles.
+    if (uVertices == 0 || uVertices > 0xFFFF)
+        return nullptr;
+    EnTriangleIndexCollector kCollector;
+    EnCollisionForEachMeshTriangle(pkMesh, kCollector, false);
+    if (kCollector.m_kIndices.empty())
+        return nullptr;
+    std::vector<EnPoint3> kPositions(uVertices, EnPoint3::ZERO);
+    EnDataStreamElementLock kLock(pkMesh, EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3,
+                                  EnDataStream::LOCK_READ);
+    u32 uNext = 0;
+    for (u32 uSubmesh = 0; uSubmesh < pkMesh->GetSubmeshCount() && kLock.DataIsLocked(); ++uSubmesh) {
+        u32 uStride = 0;
+        const u8* pu = kLock.ElementAt(uSubmesh, uStride);
+        const u32 uCount = kLock.GetCount(uSubmesh);
+        for (u32 i = 0; pu && i < uCount && uNext < uVertices; ++i)
+            std::memcpy(&kPositions[uNext++].m_fX, pu + size_t(i) * uStride, sizeof(f32) * 3);
+    }
+    return new EnTriangleBoxTree(u16(kCollector.m_kIndices.size() / 3), kCollector.m_kIndices.data(),
+                                 kPositions.data(), pkWorldVertices, iThreshold);
+}
+
+i32 EnCollisionData::FindTriangleTreeContacts(f32 fTime, EnCollisionData* pkOther, EnAVObject* pkReported0,
+                                              EnAVObject* pkReported1, EnAVObject* pkOtherScene, i32 iDepth0,
+                                              i32 iDepth1, bool& bFound)
+{
+    if (!pkOther || !m_pkTriangleTree || !pkOther->m_pkTriangleTree)
+        return 0;
+    EnTriangleBoxTree* apkTree[2] = {m_pkTriangleTree, pkOther->m_pkTriangleTree};
+    const EnCollisionData* apkData[2] = {this, pkOther};
+    EnAVObject* apkScene[2] = {m_pkSceneObject, pkOtherScene};
+    for (u32 u = 0; u < 2; ++u) {
+        apkTree[u]->m_fTime = fTime;
+        apkTree[u]->m_kVelocity = apkData[u]->m_kWorldVelocity;
+        apkTree[u]->SetWorldTransform(apkScene[u] ? apkScene[u]->GetWorldTransform() : EnTransform::IDENTITY);
+    }
+    return apkTree[0]->FindIntersections(apkTree[1], pkReported0, pkReported1, apkScene[0], apkScene[1], iDepth0,
+                                         iDepth1, bFound);
 }
 
 char* EnCollisionData::GetCollisionModeText(const char* pcPrefix, u32 eMode)

@@ -9,6 +9,9 @@
 #include <vector>
 
 // The one argument of a collide callback.
+class EnMesh;
+class EnTriangleBoxTree;
+
 struct EnIntersectionRecord
 {
     EnAVObject* m_apkReported[2] = {};
@@ -83,6 +86,18 @@ public:
     const EnPoint3* GetWorldVertices() const { return m_kWorldVertices.empty() ? nullptr : m_kWorldVertices.data(); }
     u16 GetWorldVertexCount() const { return m_usWorldVertexCount; }
     u16 GetTriangleCount() const { return m_usTriangleCount; }
+
+    // The mesh's box tree over its world vertices, made once (world vertices first when missing); none for a mesh
+    // without world vertices or triangles.
+    void CreateTriangleTree(i32 iThreshold);
+    EnTriangleBoxTree* GetTriangleTree() const { return m_pkTriangleTree; }
+    // Null without vertices, for a primitive type other than lists and strips, or without triangles.
+    static EnTriangleBoxTree* BuildTriangleTree(const EnMesh* pkMesh, EnPoint3* pkWorldVertices, i32 iThreshold);
+    // Both trees over the span, each with its data's velocity and its scene object's transform (the other data's
+    // scene object is given); the tree search's answer.
+    i32 FindTriangleTreeContacts(f32 fTime, EnCollisionData* pkOther, EnAVObject* pkReported0,
+                                 EnAVObject* pkReported1, EnAVObject* pkOtherScene, i32 iDepth0, i32 iDepth1,
+                                 bool& bFound);
     bool GetWorldVerticesDirty() const { return m_bWorldVerticesDirty; }
 
     // "<prefix> = USE_OBB" and the rest, "<prefix> = UNKNOWN!!!" for another value; the caller frees the text.
@@ -102,7 +117,9 @@ private:
     EnBoundingVolume* m_pkWorldABV = nullptr;
     CollideCallback m_pfnCollideCallback = nullptr;
     std::vector<EnPoint3> m_kWorldVertices;
+    EnTriangleBoxTree* m_pkTriangleTree = nullptr;
     bool m_bWorldVerticesDirty = false;
+    bool m_bVerticesRefused = false;
     u16 m_usWorldVertexCount = 0;
     u16 m_usTriangleCount = 0;
     bool m_bReportAlways = false;

@@ -1,6 +1,7 @@
 // Collision data: reports to the collide callbacks, the world volume and vertices, equality, the stream record
 // without a volume and the viewer lines.
 #include "engine/collision/EnCollisionData.h"
+#include "engine/collision/EnTriangleBoxTree.h"
 #include "engine/mesh/EnMesh.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
@@ -173,6 +174,8 @@ TEST_F(EnCollisionDataTest, WorldVerticesFollowTheMeshAndAMeshTooLargeForTheirCo
     pkLarge->CreateWorldVertices();
     EXPECT_EQ(pkLarge->GetWorldVertices(), nullptr);
     EXPECT_EQ(pkLarge->GetWorldVertexCount(), 0u);
+    pkLarge->CreateTriangleTree(1);
+    EXPECT_EQ(pkLarge->GetTriangleTree(), nullptr);
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "\"Stand roof\" has 65536 vertices"), uWarnings + 1);
 }
 
@@ -192,4 +195,46 @@ TEST_F(EnCollisionDataTest, ViewerLinesNameTheModesTheVolumeAndTheVelocities)
     for (const char* pc : {"m_ePropagationMode = UNKNOWN!!!", "m_eCollisionMode = USE_OBB",
                            "m_pkModelABV->Type = BOX_BV", "m_kWorldVelocity = (0,0,0)"})
         EXPECT_NE(std::find(kLines.begin(), kLines.end(), pc), kLines.end()) << pc;
+}
+
+TEST_F(EnCollisionDataTest, MeshesGetTriangleTreesOverTheirWorldVerticesAndMeetThroughThem)
+{
+    // Two triangles of four positions each (the fourth unused) without indices: one listed triangle per mesh.
+    const f32 afFloor[] = {-5, -5, 0, 5, -5, 0, 0, 5, 0, 9, 9, 9};
+    const f32 afShard[] = {0, 0, 0, 0.5f, 0, 1, 0, 0.5f, 1, 9, 9, 9};
+    EnPointer<EnMesh> spFloor = new EnMesh;
+    spFloor->AddStream("POSITION", 0, EnDataStreamElement::F_FLOAT32_3, 4, 0x11, EnDataStream::USAGE_VERTEX,
+                       afFloor);
+    EnPointer<EnMesh> spShard = new EnMesh;
+    spShard->AddStream("POSITION", 0, EnDataStreamElement::F_FLOAT32_3, 4, 0x11, EnDataStream::USAGE_VERTEX,
+                       afShard);
+    EnTransform kLifted;
+    kLifted.m_kTranslate = EnPoint3(0, 0, 1);
+    spShard->SetWorldTransform(kLifted);
+    EnCollisionData* pkFloor = new EnCollisionData(spFloor);
+    EnCollisionData* pkShard = new EnCollisionData(spShard);
+    s_pkSideA = spFloor;
+    pkFloor->SetCollideCallback(&Callback);
+    pkFloor->CreateTriangleTree(1);
+    pkShard->CreateTriangleTree(1);
+    ASSERT_NE(pkFloor->GetTriangleTree(), nullptr);
+    ASSERT_NE(pkShard->GetTriangleTree(), nullptr);
+    EXPECT_TRUE(pkShard->GetTriangleTree()->m_pkRoot->IsLeaf());
+    EXPECT_EQ(pkShard->GetWorldVertices()[0], EnPoint3(0, 0, 1)) << "the leaves point at the world vertices";
+
+    // Falling by 4 over half a unit: the lowest vertex lands at 0.25.
+    bool bFound = false;
+    EXPECT_EQ(pkFloor->FindTriangleTreeContacts(0.5f, pkShard, spFloor, spShard, spShard, -1, -1, bFound), 0);
+    EXPECT_FALSE(bFound);
+    pkShard->SetWorldVelocity(EnPoint3(0, 0, -4));
+    EXPECT_EQ(pkFloor->FindTriangleTreeContacts(0.5f, pkShard, spFloor, spShard, spShard, -1, -1, bFound), 0);
+    EXPECT_TRUE(bFound);
+    ASSERT_EQ(s_kCalled.size(), 1u);
+
+    // No vertices, no tree.
+    EnPointer<EnNode> spNode = new EnNode;
+    EnCollisionData* pkNode = new EnCollisionData(spNode);
+    pkNode->CreateTriangleTree(1);
+    EXPECT_EQ(pkNode->GetTriangleTree(), nullptr);
+    EXPECT_EQ(EnCollisionData::BuildTriangleTree(spFloor, nullptr, 1), nullptr);
 }
