@@ -1,3 +1,4 @@
+// Triangle box trees: building, world boxes, moving boxes, tree queries and leaf triangle contacts.
 #include "engine/collision/EnTriangleBoxTree.h"
 
 #include "engine/collision/EnBoundingVolume.h"
@@ -50,8 +51,9 @@ void FitAlongAxes(EnOrientedBox& kBox, const EnPoint3& kMean, const EnPoint3* pk
 }
 } // namespace
 
-// ---------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Nodes: building and world boxes
+//-----------------------------------------------------------------------------
 
 EnTriangleBoxTreeNode::~EnTriangleBoxTreeNode()
 {
@@ -238,8 +240,9 @@ EnTriangleBoxTreeLeaf::EnTriangleBoxTreeLeaf(EnTriangleBoxTree* pkOwner, const u
     m_kWorldBox = kBox;
 }
 
-// ---------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Moving boxes
+//-----------------------------------------------------------------------------
 
 bool EnTriangleBoxTreeNode::BoxesOverlap(const EnTriangleBoxTreeNode* pkOther) const
 {
@@ -310,8 +313,9 @@ bool EnTriangleBoxTreeNode::RayHitsBox(const EnPoint3& kOrigin, const EnPoint3& 
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Tree queries
+//-----------------------------------------------------------------------------
 
 i32 EnTriangleBoxTreeNode::ReportIntersection(EnIntersectionRecord& kRecord)
 {
@@ -465,8 +469,9 @@ i32 EnTriangleBoxTreeLeaf::FindTriangleContact(EnTriangleBoxTreeLeaf* pkOther, E
     return ReportIntersection(kRecord);
 }
 
-// ---------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Leaf triangles
+//-----------------------------------------------------------------------------
 
 bool EnTriangleBoxTreeLeaf::FindContactTime(const EnTriangleBoxTreeLeaf* pkOther, f32& fTime, EnPoint3& kPoint) const
 {
@@ -635,8 +640,9 @@ void EnSweptTriangle::Barycentric(const EnPoint3& kB0, const EnPoint3& kB1, cons
     afWeight[2] = 1.0f - afWeight[0] - afWeight[1];
 }
 
-// ---------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // The tree object
+//-----------------------------------------------------------------------------
 
 EnTriangleBoxTree::EnTriangleBoxTree(u16 uCount, const u16* puIndices, const EnPoint3* pkPositions,
                                      EnPoint3* pkVertices, i32 iThreshold)
