@@ -97,8 +97,21 @@ TEST_F(EnTriangleBoxTreeTest, TreeSearchReportsExactlyThePairsOfTheBruteForceWal
         const i32 iThreshold = uRound % 3 == 2 ? 3 : 1;
         EnTriangleBoxTree kTree0(u16(k0.kIndices.size() / 3), k0.kIndices.data(), k0.kPositions.data(),
                                  k0.kPositions.data(), iThreshold);
+        // Every other round places mesh 1 by a turn, a scale and a shift: its leaves read the placed vertices
+        // and its boxes are placed by the scene object's transform.
+        EnTransform kPlace;
+        if (uRound % 2 == 1) {
+            kPlace.m_kRotate.MakeRotation(0.4f + 0.1f * f32(uRound), 0.0f, 0.6f, 0.8f);
+            kPlace.m_kTranslate = EnPoint3(0.3f, -0.2f, 0.1f);
+            kPlace.m_fScale = 1.25f;
+        }
+        std::vector<EnPoint3> kWorld1;
+        for (const EnPoint3& kPoint : k1.kPositions)
+            kWorld1.push_back(kPlace.TransformPoint(kPoint));
+        m_spB->SetWorldTransform(kPlace);
         EnTriangleBoxTree kTree1(u16(k1.kIndices.size() / 3), k1.kIndices.data(), k1.kPositions.data(),
-                                 k1.kPositions.data(), 1);
+                                 kWorld1.data(), 1);
+        kTree1.SetWorldTransform(kPlace);
         kTree0.m_fTime = kTree1.m_fTime = 0.5f;
         kTree0.m_kVelocity = EnPoint3(kSpeed(kRandom), kSpeed(kRandom), kSpeed(kRandom));
         kTree1.m_kVelocity = uRound % 4 == 0 ? EnPoint3::ZERO : EnPoint3(kSpeed(kRandom), kSpeed(kRandom), -4.0f);
@@ -108,8 +121,8 @@ TEST_F(EnTriangleBoxTreeTest, TreeSearchReportsExactlyThePairsOfTheBruteForceWal
             EnTriangleBoxTreeLeaf kLeaf0(&kTree0, k0.kIndices.data(), k0.kPositions.data(), k0.kPositions.data(),
                                          u16(a));
             for (size_t b = 0; b < k1.kIndices.size() / 3; ++b) {
-                EnTriangleBoxTreeLeaf kLeaf1(&kTree1, k1.kIndices.data(), k1.kPositions.data(),
-                                             k1.kPositions.data(), u16(b));
+                EnTriangleBoxTreeLeaf kLeaf1(&kTree1, k1.kIndices.data(), k1.kPositions.data(), kWorld1.data(),
+                                             u16(b));
                 Contact kContact{};
                 if (kLeaf0.FindContactTime(&kLeaf1, kContact.fTime, kContact.kPoint))
                     kExpected[{KeyOf(kLeaf0.GetVertices()), KeyOf(kLeaf1.GetVertices())}] = kContact;
