@@ -1,22 +1,36 @@
 // EnBoundingVolume: placement, stream form, copies and comparisons of the five volumes, and the ray tests of the
 // sphere, capsule and half-space.
 //
-// Sections: the base; sphere; box; capsule; union; half-space; ray tests.
+// Sections: the base; creation callbacks; sphere; box; capsule; union; half-space; ray tests.
 #include "engine/collision/EnBoundingVolume.h"
 
 #include "engine/collision/EnPairTests.h"
 
 #include "engine/main/EnStream.h"
+#include "engine/main/EnViewerStrings.h"
+#include "engine/mesh/EnMesh.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace
 {
 // Unions nest; a damaged file must not nest them without end.
-constexpr u32 MAX_UNION_MEMBERS = 4096;
 thread_local u32 t_uUnionDepth = 0;
-constexpr u32 MAX_UNION_DEPTH = 32;
+constexpr u32 MAX_UNION_DEPTH = 16;
+
+// "<prefix><suffix>" in a text of the engine allocator, appended to the list.
+void AppendLine(EnViewerStringArray& kStrings, const char* pcPrefix, const char* pcSuffix)
+{
+    const char* pc = pcPrefix ? pcPrefix : "";
+    const u32 uSize = u32(std::strlen(pc) + std::strlen(pcSuffix) + 1);
+    char* pcLine = static_cast<char*>(EnMemMalloc(uSize));
+    EnSprintf(pcLine, uSize, "%s%s", pc, pcSuffix);
+    EnAppendViewerString(kStrings, pcLine);
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -30,6 +44,12 @@ void EnBoundingVolume::SaveBinary(EnStream& kStream)
 
 EnBoundingVolume::TestFunction EnBoundingVolume::ms_apfnTestTable[TYPE_COUNT * TYPE_COUNT] = {};
 EnBoundingVolume::FindFunction EnBoundingVolume::ms_apfnFindTable[TYPE_COUNT * TYPE_COUNT] = {};
+EnBoundingVolume::TriTestFunction EnBoundingVolume::ms_apfnTriTestTable[TYPE_COUNT] = {};
+EnBoundingVolume::TriFindFunction EnBoundingVolume::ms_apfnTriFindTable[TYPE_COUNT] = {};
+EnBoundingVolume::CreateSphereFunction EnBoundingVolume::ms_pfnCreateTempSphere = nullptr;
+EnBoundingVolume::CreateSphereFunction EnBoundingVolume::ms_pfnCreateSphere = nullptr;
+EnBoundingVolume::CreateBoxFromPointsFunction EnBoundingVolume::ms_pfnCreateBoxFromPoints = nullptr;
+EnBoundingVolume::CreateBoxFromMeshFunction EnBoundingVolume::ms_pfnCreateBoxFromMesh = nullptr;
 
 bool EnBoundingVolume::Test(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
                             const EnPoint3& kVelocityB)
@@ -61,6 +81,28 @@ bool EnBoundingVolume::Find(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kV
     return false;
 }
 
+bool EnBoundingVolume::TestTriangle(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                                    const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                                    const EnPoint3& kTriangleVelocity)
+{
+    const i32 i = pkVolume->Type();
+    if (i < 0 || i >= TYPE_COUNT || !ms_apfnTriTestTable[i])
+        return false;
+    return ms_apfnTriTestTable[i](fTime, pkVolume, kVelocity, kVertex0, kVertex1, kVertex2, kTriangleVelocity);
+}
+
+bool EnBoundingVolume::FindTriangle(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                                    const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                                    const EnPoint3& kTriangleVelocity, f32& fContactTime, EnPoint3& kPoint,
+                                    bool bWantNormals, EnPoint3& kNormalVolume, EnPoint3& kNormalTriangle)
+{
+    const i32 i = pkVolume->Type();
+    if (i < 0 || i >= TYPE_COUNT || !ms_apfnTriFindTable[i])
+        return false;
+    return ms_apfnTriFindTable[i](fTime, pkVolume, kVelocity, kVertex0, kVertex1, kVertex2, kTriangleVelocity,
+                                  fContactTime, kPoint, bWantNormals, kNormalVolume, kNormalTriangle);
+}
+
 void EnBoundingVolume::FillTables()
 {
     ClearTables();
@@ -78,10 +120,21 @@ void EnBoundingVolume::FillTables()
     Set(TYPE_UNION, TYPE_UNION, &TestUnionUnion, &FindUnionUnion);
     Set(TYPE_BOX, TYPE_BOX, &TestBoxBox, &FindBoxBox);
     Set(TYPE_BOX, TYPE_SPHERE, &TestBoxSphere, &FindBoxSphere);
+    Set(TYPE_BOX, TYPE_CAPSULE, &TestBoxCapsule, &FindBoxCapsule);
     Set(TYPE_HALFSPACE, TYPE_SPHERE, &TestHalfSpaceSphere, &FindHalfSpaceSphere);
     Set(TYPE_HALFSPACE, TYPE_BOX, &TestHalfSpaceBox, &FindHalfSpaceBox);
     Set(TYPE_HALFSPACE, TYPE_CAPSULE, &TestHalfSpaceCapsule, &FindHalfSpaceCapsule);
     Set(TYPE_HALFSPACE, TYPE_HALFSPACE, &TestHalfSpaceHalfSpace, &FindHalfSpaceHalfSpace);
+
+    auto SetTriangle = [](i32 i, TriTestFunction pfnTest, TriFindFunction pfnFind) {
+        ms_apfnTriTestTable[i] = pfnTest;
+        ms_apfnTriFindTable[i] = pfnFind;
+    };
+    SetTriangle(TYPE_SPHERE, &TestSphereTriangle, &FindSphereTriangle);
+    SetTriangle(TYPE_BOX, &TestBoxTriangle, &FindBoxTriangle);
+    SetTriangle(TYPE_CAPSULE, &TestCapsuleTriangle, &FindCapsuleTriangle);
+    SetTriangle(TYPE_UNION, &TestUnionTriangle, &FindUnionTriangle);
+    SetTriangle(TYPE_HALFSPACE, &TestHalfSpaceTriangle, &FindHalfSpaceTriangle);
 }
 
 void EnBoundingVolume::ClearTables()
@@ -90,6 +143,88 @@ void EnBoundingVolume::ClearTables()
         ms_apfnTestTable[i] = nullptr;
         ms_apfnFindTable[i] = nullptr;
     }
+    for (i32 i = 0; i < TYPE_COUNT; ++i) {
+        ms_apfnTriTestTable[i] = nullptr;
+        ms_apfnTriFindTable[i] = nullptr;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Creation callbacks
+//-----------------------------------------------------------------------------
+
+EnBoundingVolume* EnCollisionCreateTempSphere(f32 fRadius, const EnBound& kBound)
+{
+    static EnSphereBV s_kTemporary;
+    s_kTemporary.m_kCenter = kBound.m_kCenter;
+    s_kTemporary.m_fRadius = fRadius;
+    return &s_kTemporary;
+}
+
+EnBoundingVolume* EnCollisionCreateSphere(f32 fRadius, const EnBound& kBound)
+{
+    return new EnSphereBV(kBound.m_kCenter, fRadius);
+}
+
+EnBoundingVolume* EnCollisionCreateBoxFromPoints(u32 uCount, const EnPoint3* pkPoints)
+{
+    const u16 uLow = u16(uCount & 0xFFFF);
+    if (uLow == 0 || !pkPoints)
+        return nullptr;
+    EnOrientedBox kBox;
+    kBox.FitPoints(uLow, pkPoints);
+    EnBoxBV* pkVolume = new EnBoxBV;
+    pkVolume->SetBox(kBox);
+    return pkVolume;
+}
+
+EnBoundingVolume* EnCollisionCreateBoxFromMesh(const EnMesh* pkMesh)
+{
+    // A mesh without float3 positions keeps the default box.
+    EnOrientedBox kBox;
+    EnBoxBV* pkVolume = new EnBoxBV;
+    if (kBox.FitMeshPositions(pkMesh))
+        pkVolume->SetBox(kBox);
+    return pkVolume;
+}
+
+EnBoundingVolume* EnCollisionTryCreateMeshBox(EnObject* pkObject)
+{
+    const EnMesh* pkMesh = EnDynamicCast<EnMesh>(pkObject);
+    if (!pkMesh || pkMesh->GetTotalVertexCount() <= 25)
+        return nullptr;
+    return EnBoundingVolume::CreateBoxFromMesh(pkMesh);
+}
+
+void EnBoundingVolume::StoreCreationCallbacks()
+{
+    ms_pfnCreateTempSphere = &EnCollisionCreateTempSphere;
+    ms_pfnCreateSphere = &EnCollisionCreateSphere;
+    ms_pfnCreateBoxFromPoints = &EnCollisionCreateBoxFromPoints;
+    ms_pfnCreateBoxFromMesh = &EnCollisionCreateBoxFromMesh;
+}
+
+void EnBoundingVolume::ClearCreationCallbacks()
+{
+    ms_pfnCreateTempSphere = nullptr;
+    ms_pfnCreateSphere = nullptr;
+    ms_pfnCreateBoxFromPoints = nullptr;
+    ms_pfnCreateBoxFromMesh = nullptr;
+}
+
+EnBoundingVolume* EnBoundingVolume::CreateTempSphere(const EnBound& kBound)
+{
+    return ms_pfnCreateTempSphere ? ms_pfnCreateTempSphere(kBound.m_fRadius, kBound) : nullptr;
+}
+
+EnBoundingVolume* EnBoundingVolume::CreateSphere(const EnBound& kBound)
+{
+    return ms_pfnCreateSphere ? ms_pfnCreateSphere(kBound.m_fRadius, kBound) : nullptr;
+}
+
+EnBoundingVolume* EnBoundingVolume::CreateBoxFromMesh(const EnMesh* pkMesh)
+{
+    return ms_pfnCreateBoxFromMesh ? ms_pfnCreateBoxFromMesh(pkMesh) : nullptr;
 }
 
 EnBoundingVolume* EnBoundingVolume::CreateByType(i32 iType)
@@ -159,6 +294,16 @@ void EnSphereBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransf
     m_fRadius = pk->m_fRadius * kTransform.m_fScale;
 }
 
+void EnSphereBV::AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const
+{
+    AppendLine(kStrings, pcPrefix, " = SPHERE_BV");
+    EnAppendViewerString(kStrings, EnViewerStringPoint3("     center", m_kCenter));
+    // Cut towards zero to two decimals.
+    char acRadius[48];
+    EnSprintf(acRadius, sizeof acRadius, "     radius = %g", double(f32(i32(m_fRadius * 100.0f)) / 100.0f));
+    EnAppendViewerString(kStrings, EnViewerPlainString(acRadius));
+}
+
 bool EnSphereBV::IsEqual(const EnBoundingVolume* pkOther) const
 {
     if (!pkOther || pkOther->Type() != Type())
@@ -180,19 +325,15 @@ EnBoxBV::EnBoxBV()
 
 void EnBoxBV::LoadBinary(EnStream& kStream)
 {
-    kStream.ReadPoint3(m_kCenter);
-    for (EnPoint3& k : m_akAxis)
-        kStream.ReadPoint3(k);
-    kStream.ReadArray(m_afExtent, 3);
+    EnOrientedBox kBox = GetBox();
+    kBox.StreamLoad(kStream);
+    SetBox(kBox);
 }
 
 void EnBoxBV::SaveBinary(EnStream& kStream)
 {
     EnBoundingVolume::SaveBinary(kStream);
-    kStream.WritePoint3(m_kCenter);
-    for (const EnPoint3& k : m_akAxis)
-        kStream.WritePoint3(k);
-    kStream.WriteArray(m_afExtent, 3);
+    GetBox().StreamSave(kStream);
 }
 
 void EnBoxBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform)
@@ -226,6 +367,31 @@ EnPoint3 EnBoxBV::GetFeatureNormal(i32 iSign0, i32 iSign1, i32 iSign2, const EnP
     if (uCount != 1)
         kSum.Normalize();
     return kSum;
+}
+
+EnOrientedBox EnBoxBV::GetBox() const
+{
+    EnOrientedBox kBox;
+    kBox.m_kCenter = m_kCenter;
+    for (u32 i = 0; i < 3; ++i) {
+        kBox.m_akAxis[i] = m_akAxis[i];
+        kBox.m_afExtent[i] = m_afExtent[i];
+    }
+    return kBox;
+}
+
+void EnBoxBV::SetBox(const EnOrientedBox& kBox)
+{
+    m_kCenter = kBox.m_kCenter;
+    for (u32 i = 0; i < 3; ++i) {
+        m_akAxis[i] = kBox.m_akAxis[i];
+        m_afExtent[i] = kBox.m_afExtent[i];
+    }
+}
+
+void EnBoxBV::AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const
+{
+    AppendLine(kStrings, pcPrefix, " = BOX_BV");
 }
 
 bool EnBoxBV::IsEqual(const EnBoundingVolume* pkOther) const
@@ -284,6 +450,11 @@ void EnCapsuleBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTrans
     UpdateSegment();
 }
 
+void EnCapsuleBV::AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const
+{
+    AppendLine(kStrings, pcPrefix, " = CAPSULE_BV");
+}
+
 bool EnCapsuleBV::IsEqual(const EnBoundingVolume* pkOther) const
 {
     if (!pkOther || pkOther->Type() != Type())
@@ -306,14 +477,34 @@ EnUnionBV::EnUnionBV(const EnUnionBV& k) : EnBoundingVolume()
 
 EnUnionBV::~EnUnionBV()
 {
+    RemoveAll();
+}
+
+void EnUnionBV::RemoveAll()
+{
     for (EnBoundingVolume* pk : m_kMembers)
         delete pk;
+    m_kMembers.clear();
 }
 
 void EnUnionBV::AddBoundingVolume(EnBoundingVolume* pkVolume)
 {
-    if (pkVolume)
+    // A member held twice would be deleted twice.
+    if (pkVolume && std::find(m_kMembers.begin(), m_kMembers.end(), pkVolume) == m_kMembers.end())
         m_kMembers.push_back(pkVolume);
+}
+
+void EnUnionBV::Copy(const EnBoundingVolume* pkOther)
+{
+    if (!pkOther || pkOther->Type() != TYPE_UNION || pkOther == this)
+        return;
+    const EnUnionBV* pk = static_cast<const EnUnionBV*>(pkOther);
+    RemoveAll();
+    for (EnBoundingVolume* pkMember : pk->m_kMembers) {
+        EnBoundingVolume* pkNew = pkMember->Create();
+        pkNew->Copy(pkMember);
+        m_kMembers.push_back(pkNew);
+    }
 }
 
 EnBoundingVolume* EnUnionBV::Create() const
@@ -328,8 +519,13 @@ void EnUnionBV::LoadBinary(EnStream& kStream)
 {
     u32 uCount = 0;
     kStream.Read(uCount);
-    if (kStream.HasFailed() || uCount > MAX_UNION_MEMBERS || t_uUnionDepth >= MAX_UNION_DEPTH)
+    // Each child takes at least its four-byte type code.
+    if (kStream.HasFailed() || !kStream.CheckRoom(u64(uCount) * 4, "union children"))
         return;
+    if (t_uUnionDepth >= MAX_UNION_DEPTH) {
+        kStream.SetDamaged("union nested deeper than 16 levels");
+        return;
+    }
     ++t_uUnionDepth;
     for (u32 i = 0; i < uCount && !kStream.HasFailed(); ++i)
         AddBoundingVolume(CreateFromStream(kStream));
@@ -350,6 +546,17 @@ void EnUnionBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransfo
     for (size_t i = 0; i < m_kMembers.size() && i < pk->m_kMembers.size(); ++i)
         if (m_kMembers[i]->Type() == pk->m_kMembers[i]->Type())
             m_kMembers[i]->UpdateWorldData(pk->m_kMembers[i], kTransform);
+}
+
+void EnUnionBV::AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const
+{
+    AppendLine(kStrings, pcPrefix, " = UNION_BV");
+    for (u32 i = 0; i < m_kMembers.size(); ++i) {
+        // The child's prefix is cut to 12 characters.
+        char acChild[13];
+        std::snprintf(acChild, sizeof acChild, "   child %u", i);
+        m_kMembers[i]->AddViewerStrings(acChild, kStrings);
+    }
 }
 
 bool EnUnionBV::IsEqual(const EnBoundingVolume* pkOther) const
@@ -410,6 +617,11 @@ void EnHalfSpaceBV::SetPlane(const EnPlane& kPlane)
     EnPoint3 kNormal = kPlane.m_kNormal;
     const f32 fLength = kNormal.Normalize();
     m_kPlane = EnPlane(kNormal, kPlane.m_fConstant / fLength);
+}
+
+void EnHalfSpaceBV::AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const
+{
+    AppendLine(kStrings, pcPrefix, " = HALFSPACE_BV");
 }
 
 bool EnHalfSpaceBV::IsEqual(const EnBoundingVolume* pkOther) const

@@ -1,14 +1,19 @@
 // EnBoundingVolume: the collision library's volumes (sphere, box, capsule, union, half-space) with their world-space
 // placement, stream form and copies, and the ray tests of the sphere, capsule and half-space.
 //
-// Sections: the base and its type codes; the volumes (five of them); ray tests and the ray-intersection record.
+// Sections: the base and its type codes; the volumes (five of them); ray tests and the ray-intersection record;
+// creation callbacks.
 #pragma once
 
+#include "engine/collision/EnOrientedBox.h"
 #include "engine/main/EnBound.h"
 #include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnObject.h"
 
 #include <vector>
 
+class EnAVObject;
+class EnMesh;
 class EnStream;
 
 //-----------------------------------------------------------------------------
@@ -41,12 +46,16 @@ public:
     // A new volume of the same class with default values (a union: one default child per child).
     virtual EnBoundingVolume* Create() const = 0;
     virtual EnBoundingVolume* Clone() const = 0;
+    // Takes the values of pkOther, a volume of the same class (a union copies from unions only).
+    virtual void Copy(const EnBoundingVolume* pkOther) = 0;
     virtual bool IsEqual(const EnBoundingVolume* pkOther) const = 0;
     bool IsNotEqual(const EnBoundingVolume* pkOther) const { return !IsEqual(pkOther); }
     // A sphere around the volume, for coarse tests.
     virtual EnBound GetBound() const = 0;
     // The child the last union test or find hit; 0 for every other class.
     virtual u32 GetHitIndex() const { return 0; }
+    // Appends the volume's description lines, the first of them "<prefix> = <CLASS>_BV"; the list frees them.
+    virtual void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const = 0;
 
     // The pairwise routines: each volume moves with its velocity over [0, t]. A find gives the first contact time,
     // a point and, when asked, each volume's outward normal.
@@ -66,8 +75,40 @@ public:
     // Entry 6 * type of the first volume + type of the second; filled by the library's start-up.
     static TestFunction ms_apfnTestTable[TYPE_COUNT * TYPE_COUNT];
     static FindFunction ms_apfnFindTable[TYPE_COUNT * TYPE_COUNT];
+    // A volume against a triangle of three vertices moving with its own velocity.
+    using TriTestFunction = bool (*)(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                                     const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                                     const EnPoint3& kTriangleVelocity);
+    using TriFindFunction = bool (*)(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                                     const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                                     const EnPoint3& kTriangleVelocity, f32& fContactTime, EnPoint3& kPoint,
+                                     bool bWantNormals, EnPoint3& kNormalVolume, EnPoint3& kNormalTriangle);
+    static bool TestTriangle(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                             const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                             const EnPoint3& kTriangleVelocity);
+    static bool FindTriangle(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,
+                             const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,
+                             const EnPoint3& kTriangleVelocity, f32& fContactTime, EnPoint3& kPoint,
+                             bool bWantNormals, EnPoint3& kNormalVolume, EnPoint3& kNormalTriangle);
+    static TriTestFunction ms_apfnTriTestTable[TYPE_COUNT];
+    static TriFindFunction ms_apfnTriFindTable[TYPE_COUNT];
     static void FillTables();
     static void ClearTables();
+
+    // The creation callbacks the library's start-up stores; each wrapper answers null while its slot is empty.
+    using CreateSphereFunction = EnBoundingVolume* (*)(f32 fRadius, const EnBound& kBound);
+    using CreateBoxFromPointsFunction = EnBoundingVolume* (*)(u32 uCount, const EnPoint3* pkPoints);
+    using CreateBoxFromMeshFunction = EnBoundingVolume* (*)(const EnMesh* pkMesh);
+    static CreateSphereFunction ms_pfnCreateTempSphere;
+    static CreateSphereFunction ms_pfnCreateSphere;
+    static CreateBoxFromPointsFunction ms_pfnCreateBoxFromPoints;
+    static CreateBoxFromMeshFunction ms_pfnCreateBoxFromMesh;
+    static void StoreCreationCallbacks();
+    static void ClearCreationCallbacks();
+    // The temporary sphere is one volume of the library's, overwritten by every call.
+    static EnBoundingVolume* CreateTempSphere(const EnBound& kBound);
+    static EnBoundingVolume* CreateSphere(const EnBound& kBound);
+    static EnBoundingVolume* CreateBoxFromMesh(const EnMesh* pkMesh);
 
     // A volume read from the stream's type code and values; null (and nothing more read) for an unknown code.
     static EnBoundingVolume* CreateFromStream(EnStream& kStream);
@@ -92,8 +133,11 @@ public:
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnSphereBV; }
     EnBoundingVolume* Clone() const override { return new EnSphereBV(*this); }
+    void Copy(const EnBoundingVolume* pkOther) override { *this = *static_cast<const EnSphereBV*>(pkOther); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override { return EnBound(m_kCenter, m_fRadius); }
+    // The class line, the centre and the radius cut to two decimals.
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
     EnPoint3 m_kCenter;
     f32 m_fRadius = 1.0f;
@@ -110,8 +154,14 @@ public:
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnBoxBV; }
     EnBoundingVolume* Clone() const override { return new EnBoxBV(*this); }
+    void Copy(const EnBoundingVolume* pkOther) override { SetBox(static_cast<const EnBoxBV*>(pkOther)->GetBox()); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override;
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
+
+    // The box value of the fifteen floats below, in their order.
+    EnOrientedBox GetBox() const;
+    void SetBox(const EnOrientedBox& kBox);
 
     // The normal of the face, edge or corner the signs (-1, 0, +1 per axis) name; only the axes not perpendicular to
     // the direction take part (all of them for the zero direction). A single axis comes back unnormalised.
@@ -133,8 +183,14 @@ public:
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnCapsuleBV; }
     EnBoundingVolume* Clone() const override { return new EnCapsuleBV(*this); }
+    void Copy(const EnBoundingVolume* pkOther) override
+    {
+        *this = *static_cast<const EnCapsuleBV*>(pkOther);
+        UpdateSegment();
+    }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override { return EnBound(m_kCenter, m_fExtent + m_fRadius); }
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
     void SetRadius(f32 fRadius) { m_fRadius = fRadius; UpdateSegment(); }
     void SetExtent(f32 fExtent) { m_fExtent = fExtent; UpdateSegment(); }
@@ -164,11 +220,16 @@ public:
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override;
     EnBoundingVolume* Clone() const override { return new EnUnionBV(*this); }
+    void Copy(const EnBoundingVolume* pkOther) override;
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override;
+    // The class line, then each child's lines under "   child <i>".
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
-    // Takes ownership.
+    // Takes ownership; null and a volume that is already a member are ignored.
     void AddBoundingVolume(EnBoundingVolume* pkVolume);
+    // Deletes every member.
+    void RemoveAll();
     u16 GetSize() const { return u16(m_kMembers.size()); }
     EnBoundingVolume* GetBoundingVolume(u32 uIndex) const
     {
@@ -190,11 +251,16 @@ public:
     i32 Type() const override { return TYPE_HALFSPACE; }
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnHalfSpaceBV; }
-    // Cloning re-normalises the plane; loading does not.
+    // Cloning and copying re-normalise the plane; loading does not.
     EnBoundingVolume* Clone() const override;
+    void Copy(const EnBoundingVolume* pkOther) override
+    {
+        SetPlane(static_cast<const EnHalfSpaceBV*>(pkOther)->m_kPlane);
+    }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     // Unbounded: the largest sphere.
     EnBound GetBound() const override;
+    void AddViewerStrings(const char* pcPrefix, EnViewerStringArray& kStrings) const override;
 
     // Stores the unit normal and the constant divided by the normal's former length.
     void SetPlane(const EnPlane& kPlane);
@@ -234,3 +300,16 @@ bool EnRayCapsuleIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, 
                            EnRayIntersection& kRecord);
 bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnHalfSpaceBV& kHalfSpace,
                              EnRayIntersection& kRecord);
+
+//-----------------------------------------------------------------------------
+// Creation callbacks
+//-----------------------------------------------------------------------------
+
+// The library's one temporary sphere, set to the bound's centre and the radius; nothing is allocated.
+EnBoundingVolume* EnCollisionCreateTempSphere(f32 fRadius, const EnBound& kBound);
+EnBoundingVolume* EnCollisionCreateSphere(f32 fRadius, const EnBound& kBound);
+// Null for no points (the count's low 16 bits are 0) or no array.
+EnBoundingVolume* EnCollisionCreateBoxFromPoints(u32 uCount, const EnPoint3* pkPoints);
+EnBoundingVolume* EnCollisionCreateBoxFromMesh(const EnMesh* pkMesh);
+// A box through the box-from-mesh slot for a mesh of more than 25 vertices; null for anything else.
+EnBoundingVolume* EnCollisionTryCreateMeshBox(EnObject* pkObject);

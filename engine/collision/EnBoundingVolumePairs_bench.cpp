@@ -1,6 +1,6 @@
-// EnBoundingVolumePairs_bench: 100,000 seeded random moving pairs of the sphere, capsule, box and half-space classes
-// through EnBoundingVolume::Test and Find (table look-up and mirror rule) against direct calls of the same routines on
-// the same pairs. The goal: the dispatch at most 1.2x the direct calls.
+// EnBoundingVolumePairs_bench: 100,000 seeded random moving pairs of every class pair through EnBoundingVolume::Test
+// and Find (table look-up and mirror rule) against direct calls of the same routines on the same pairs. The goal: the
+// dispatch at most 1.2x the direct calls. The box-box find is also measured against the box-box test alone.
 #include "engine/collision/EnCollisionData.h"
 #include "engine/collision/EnPairTests.h"
 #include "tests/EnBenchEngineStart.h"
@@ -56,6 +56,14 @@ std::vector<Pair>& Pairs()
                 pk->SetRadius(kSize(rng));
                 return pk;
             }
+            case EnBoundingVolume::TYPE_UNION: {
+                EnUnionBV* pk = new EnUnionBV;
+                pk->AddBoundingVolume(new EnSphereBV(Point(), kSize(rng)));
+                EnBoxBV* pkBox = new EnBoxBV;
+                pkBox->m_kCenter = Point();
+                pk->AddBoundingVolume(pkBox);
+                return pk;
+            }
             default: {
                 EnHalfSpaceBV* pk = new EnHalfSpaceBV;
                 EnPoint3 kNormal = Point();
@@ -66,7 +74,8 @@ std::vector<Pair>& Pairs()
             }
         };
         const i32 aiTypes[] = {EnBoundingVolume::TYPE_SPHERE, EnBoundingVolume::TYPE_BOX,
-                               EnBoundingVolume::TYPE_CAPSULE, EnBoundingVolume::TYPE_HALFSPACE};
+                               EnBoundingVolume::TYPE_CAPSULE, EnBoundingVolume::TYPE_UNION,
+                               EnBoundingVolume::TYPE_HALFSPACE};
         std::vector<Pair> kPairs;
         while (kPairs.size() < PAIRS) {
             for (i32 iA : aiTypes)
@@ -133,4 +142,28 @@ void BM_PairsByDirectCalls(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PairsByDirectCalls)->Unit(benchmark::kMillisecond);
+
+// The box pairs alone: the find against the reference of the test.
+template <bool FIND>
+void BoxPairs(benchmark::State& state)
+{
+    std::vector<Pair>& kPairs = Pairs();
+    for (auto _ : state) {
+        u32 uHits = 0;
+        for (Pair& k : kPairs) {
+            if (k.m_pkA->Type() != EnBoundingVolume::TYPE_BOX || k.m_pkB->Type() != EnBoundingVolume::TYPE_BOX)
+                continue;
+            f32 fTime = 0.0f;
+            EnPoint3 kPoint, kNormalA, kNormalB;
+            uHits += FIND ? FindBoxBox(1.0f, k.m_pkA.get(), k.m_kVelocityA, k.m_pkB.get(), k.m_kVelocityB, fTime,
+                                       kPoint, true, kNormalA, kNormalB)
+                          : TestBoxBox(1.0f, k.m_pkA.get(), k.m_kVelocityA, k.m_pkB.get(), k.m_kVelocityB);
+        }
+        benchmark::DoNotOptimize(uHits);
+    }
+}
+void BM_BoxBoxFind(benchmark::State& state) { BoxPairs<true>(state); }
+void BM_BoxBoxTest(benchmark::State& state) { BoxPairs<false>(state); }
+BENCHMARK(BM_BoxBoxFind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoxBoxTest)->Unit(benchmark::kMicrosecond);
 } // namespace

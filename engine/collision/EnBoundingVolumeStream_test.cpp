@@ -110,3 +110,97 @@ TEST_F(EnBoundingVolumeStreamTest, TheLegacyRecordLoadsAsASphereAndAnUnknownCode
     EXPECT_TRUE(kLoaded.GetBoundingVolume(0)->IsEqual(&kExpected));
     EXPECT_EQ(kLoaded.GetBoundingVolume(1)->Type(), EnBoundingVolume::TYPE_UNION);
 }
+
+TEST_F(EnBoundingVolumeStreamTest, UnionsNestSixteenDeepAndNoDeeper)
+{
+    auto Nested = [](u32 uLevels) {
+        EnBoundingVolume* pk = new EnSphereBV(EnPoint3(1.0f, 2.0f, 3.0f), 0.5f);
+        for (u32 i = 0; i < uLevels; ++i) {
+            EnUnionBV* pkUnion = new EnUnionBV;
+            pkUnion->AddBoundingVolume(pk);
+            pk = pkUnion;
+        }
+        return pk;
+    };
+    std::unique_ptr<EnBoundingVolume> pkLoaded = Loaded(Saved(Nested(16)));
+    ASSERT_TRUE(pkLoaded);
+    std::unique_ptr<EnBoundingVolume> pkExpected(Nested(16));
+    EXPECT_TRUE(pkLoaded->IsEqual(pkExpected.get()));
+
+    const std::vector<u8> kDeep = Saved(Nested(17));
+    EnWriteFuzzSeed("volume_union_17_deep.esf", kDeep);
+    EnStream kStream;
+    EXPECT_FALSE(EnLoadObjects(kStream, kDeep));
+    EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED));
+    EXPECT_NE(std::string(kStream.GetLastErrorMessage()).find("union nested deeper than 16 levels"),
+              std::string::npos)
+        << kStream.GetLastErrorMessage();
+
+    // A child count the bytes left cannot hold fails the load instead of looping.
+    EnUnionBV* pkUnion = new EnUnionBV;
+    pkUnion->AddBoundingVolume(new EnSphereBV);
+    std::vector<u8> kBytes = Saved(pkUnion);
+    EnBytes kCount;
+    kCount.Put(i32(4)).Put(u32(1)).Put(i32(0));
+    auto kAt = std::search(kBytes.begin(), kBytes.end(), kCount.m_k.begin(), kCount.m_k.end());
+    ASSERT_NE(kAt, kBytes.end());
+    EnBytes kHuge;
+    kHuge.Put(i32(4)).Put(u32(0x40000000));
+    std::copy(kHuge.m_k.begin(), kHuge.m_k.end(), kAt);
+    EnWriteFuzzSeed("volume_union_huge_count.esf", kBytes);
+    EnStream kHugeStream;
+    EXPECT_FALSE(EnLoadObjects(kHugeStream, kBytes));
+    EXPECT_EQ(kHugeStream.GetLastError(), u32(EnStream::ERROR_DAMAGED));
+}
+
+TEST_F(EnBoundingVolumeStreamTest, ViewerStringsNameEachClassAndAUnionsChildren)
+{
+    EnUnionBV kUnion;
+    kUnion.AddBoundingVolume(new EnSphereBV(EnPoint3(1.0f, 2.0f, 3.0f), 1.239f));
+    kUnion.AddBoundingVolume(new EnBoxBV);
+    kUnion.AddBoundingVolume(new EnCapsuleBV);
+    kUnion.AddBoundingVolume(new EnHalfSpaceBV);
+    EnViewerStringArray kStrings;
+    kUnion.AddViewerStrings("Bound", kStrings);
+    std::vector<std::string> kLines;
+    for (u32 i = 0; i < kStrings.GetSize(); ++i)
+        kLines.push_back(kStrings.GetAt(i));
+    EnFreeViewerStrings(kStrings);
+    const std::vector<std::string> kExpected = {
+        "Bound = UNION_BV",           "   child 0 = SPHERE_BV", "     center = (1,2,3)",
+        "     radius = 1.23",          "   child 1 = BOX_BV",    "   child 2 = CAPSULE_BV",
+        "   child 3 = HALFSPACE_BV"};
+    EXPECT_EQ(kLines, kExpected);
+}
+
+TEST_F(EnBoundingVolumeStreamTest, CopiesTakeTheOthersValuesAndAUnionHoldsAMemberOnce)
+{
+    EnHalfSpaceBV kLong;
+    kLong.m_kPlane = EnPlane(EnPoint3(0.0f, 2.0f, 0.0f), 4.0f);
+    EnHalfSpaceBV kCopy;
+    kCopy.Copy(&kLong);
+    EXPECT_EQ(kCopy.m_kPlane, EnPlane(EnPoint3(0.0f, 1.0f, 0.0f), 2.0f)) << "copying re-normalises";
+
+    EnCapsuleBV kCapsule;
+    kCapsule.m_kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
+    kCapsule.SetExtent(4.0f);
+    EnCapsuleBV kCapsuleCopy;
+    kCapsuleCopy.Copy(&kCapsule);
+    EXPECT_TRUE(kCapsuleCopy.IsEqual(&kCapsule));
+
+    EnUnionBV kUnion;
+    EnSphereBV* pkSphere = new EnSphereBV(EnPoint3(1.0f, 0.0f, 0.0f), 2.0f);
+    kUnion.AddBoundingVolume(pkSphere);
+    // Mended: the same member added twice was deleted twice with the union.
+    kUnion.AddBoundingVolume(pkSphere);
+    kUnion.AddBoundingVolume(nullptr);
+    kUnion.AddBoundingVolume(kCapsule.Clone());
+    EXPECT_EQ(kUnion.GetSize(), 2u);
+    EnUnionBV kUnionCopy;
+    kUnionCopy.AddBoundingVolume(new EnBoxBV);
+    kUnionCopy.Copy(&kUnion);
+    EXPECT_TRUE(kUnionCopy.IsEqual(&kUnion));
+    EXPECT_NE(kUnionCopy.GetBoundingVolume(0), kUnion.GetBoundingVolume(0)) << "members of its own";
+    kUnionCopy.Copy(&kCapsule);
+    EXPECT_EQ(kUnionCopy.GetSize(), 2u) << "a union copies from unions only";
+}

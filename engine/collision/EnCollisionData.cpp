@@ -1,11 +1,20 @@
 // EnCollisionData: the volumes' ownership and placement, stream form, clone and comparison, and the library's
 // registration.
 #include "engine/collision/EnCollisionData.h"
+#include "engine/collision/EnTriangleBoxTree.h"
+#include "engine/collision/EnTriangleWalk.h"
 
+#include "core/ZrLogger.h"
 #include "engine/main/EnNode.h"
+#include "engine/mesh/EnMesh.h"
 #include "engine/main/EnStaticDataManager.h"
 #include "engine/main/EnStream.h"
+#include "engine/main/EnTransform.h"
 #include "engine/main/EnViewerStrings.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -38,6 +47,7 @@ EnCollisionData::~EnCollisionData()
 {
     delete m_pkModelABV;
     delete m_pkWorldABV;
+    delete m_pkTriangleTree;
 }
 
 EnObject* EnCollisionData::CreateObject(const char* const*, u32)
@@ -74,6 +84,230 @@ void EnCollisionData::UpdateWorldData()
 {
     if (m_pkModelABV && m_pkWorldABV && m_pkSceneObject)
         m_pkWorldABV->UpdateWorldData(m_pkModelABV, m_pkSceneObject->GetWorldTransform());
+    m_bWorldVerticesDirty = true;
+}
+
+i32 EnCollisionData::ReportIntersection(EnIntersectionRecord& kRecord, u32 ePropagation0, u32 ePropagation1)
+{
+    auto Propagates = [](u32 e) { return e == PROPAGATE_ON_SUCCESS || e == PROPAGATE_ON_FAILURE; };
+    if (!m_bReportAlways && (Propagates(ePropagation0) || Propagates(ePropagation1)))
+        return 0;
+    // The shape's own data's callback, else the reported object's.
+    auto Side = [](EnIntersectionRecord& k) {
+        EnCollisionData* pkData = Of(k.m_apkObject[0]);
+        CollideCallback pfn = pkData ? pkData->GetCollideCallback() : nullptr;
+        if (!pfn) {
+            EnCollisionData* pkReported = Of(k.m_apkReported[0]);
+            pfn = pkReported ? pkReported->GetCollideCallback() : nullptr;
+        }
+        return pfn ? pfn(k) : 0;
+    };
+    auto Exchange = [](EnIntersectionRecord& k) {
+        std::swap(k.m_apkReported[0], k.m_apkReported[1]);
+        std::swap(k.m_apkObject[0], k.m_apkObject[1]);
+        std::swap(k.m_akNormal[0], k.m_akNormal[1]);
+        std::swap(k.m_appkTriangle[0], k.m_appkTriangle[1]);
+    };
+    const i32 iA = Side(kRecord);
+    Exchange(kRecord);
+    const i32 iB = Side(kRecord);
+    Exchange(kRecord);
+    if (iA == 0 && iB == 0)
+        return 0;
+    return iA == 1 || iB == 1 ? 1 : 2;
+}
+
+u32 EnCollisionCountMeshTriangles(const EnMesh* pkMesh)
+{
+    if (!pkMesh)
+        return 0;
+    EnMesh* pkCounted = const_cast<EnMesh*>(pkMesh);
+    u32 uCount = 0;
+    for (u32 uSubmesh = 0; uSubmesh < pkMesh->GetSubmeshCount(); ++uSubmesh) {
+        if (uSubmesh == 0) {
+            uCount += pkCounted->GetPrimitiveCount();
+            continue;
+        }
+        u32 uElements = pkMesh->GetCount(uSubmesh, EnFixedString("INDEX"), 0);
+        if (uElements == 0)
+            uElements = pkMesh->GetCount(uSubmesh, EnFixedString("POSITION"), 0);
+        uCount += pkMesh->ComputePrimitiveCount(uElements);
+    }
+    return uCount;
+}
+
+void EnCollisionData::CreateWorldVertices()
+{
+    const EnMesh* pkMesh = EnDynamicCast<EnMesh>(m_pkSceneObject);
+    if (!m_kWorldVertices.empty() || !pkMesh || m_bVerticesRefused)
+        return;
+    const u32 uVertices = pkMesh->GetTotalVertexCount();
+    if (uVertices == 0)
+        return;
+    // The count and the tree's indices are 16-bit: a larger mesh would overrun them.
+    if (uVertices > 0xFFFF) {
+        ZR_LOG_WARNING("EnCollisionData: the mesh \"%s\" has %u vertices, more than 65,535; it gets no world "
+                       "vertices and no triangle tree\n",
+                       pkMesh->GetName() ? static_cast<const char*>(pkMesh->GetName()) : "", uVertices);
+        // Once per mesh: later asks (every step's tree request) stay silent.
+        m_bVerticesRefused = true;
+        return;
+    }
+    m_usWorldVertexCount = u16(uVertices);
+    m_kWorldVertices.assign(uVertices, EnPoint3::ZERO);
+    m_bWorldVerticesDirty = true;
+    const u32 ePrimitive = pkMesh->GetPrimitiveType();
+    const u32 uTriangles = ePrimitive == EnMesh::PRIMITIVE_TRIANGLES || ePrimitive == EnMesh::PRIMITIVE_TRISTRIPS
+                               ? EnCollisionCountMeshTriangles(pkMesh)
+                               : 0;
+    m_usTriangleCount = u16(uTriangles > 0xFFFF ? 0xFFFF : uTriangles);
+}
+
+void EnCollisionData::UpdateWorldVertices()
+{
+    const EnMesh* pkMesh = EnDynamicCast<EnMesh>(m_pkSceneObject);
+    if (m_kWorldVertices.empty() || !m_bWorldVerticesDirty || !pkMesh)
+        return;
+    EnDataStreamElementLock kLock(pkMesh, EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3,
+                                  EnDataStream::LOCK_READ);
+    const EnTransform& kWorld = m_pkSceneObject->GetWorldTransform();
+    // Every submesh's region in order; only what the array holds is written.
+    u32 uNext = 0;
+    for (u32 uSubmesh = 0; uSubmesh < pkMesh->GetSubmeshCount() && kLock.DataIsLocked(); ++uSubmesh) {
+        u32 uStride = 0;
+        const u8* pu = kLock.ElementAt(uSubmesh, uStride);
+        const u32 uCount = kLock.GetCount(uSubmesh);
+        for (u32 i = 0; pu && i < uCount && uNext < m_kWorldVertices.size(); ++i) {
+            EnPoint3 kPoint;
+            std::memcpy(&kPoint.m_fX, pu + size_t(i) * uStride, sizeof(f32) * 3);
+            m_kWorldVertices[uNext++] = kWorld.TransformPoint(kPoint);
+        }
+    }
+    m_bWorldVerticesDirty = false;
+}
+
+namespace
+{
+// Keeps every walked triangle's indices as 16-bit values (the world vertices' count bounds them).
+class EnTriangleIndexCollector : public EnTriangleVisitor
+{
+public:
+    bool VisitTriangle(u32 i0, u32 i1, u32 i2) override
+    {
+        if (m_kIndices.size() / 3 >= 0xFFFF)
+            return false;
+        m_kIndices.push_back(u16(i0));
+        m_kIndices.push_back(u16(i1));
+        m_kIndices.push_back(u16(i2));
+        return true;
+    }
+    std::vector<u16> m_kIndices;
+};
+} // namespace
+
+void EnCollisionData::CreateTriangleTree(i32 iThreshold)
+{
+    const EnMesh* pkMesh = EnDynamicCast<EnMesh>(m_pkSceneObject);
+    if (m_pkTriangleTree || !pkMesh)
+        return;
+    if (m_kWorldVertices.empty()) {
+        CreateWorldVertices();
+        UpdateWorldVertices();
+    }
+    m_pkTriangleTree = BuildTriangleTree(pkMesh, m_kWorldVertices.empty() ? nullptr : m_kWorldVertices.data(),
+                                         iThreshold);
+}
+
+EnTriangleBoxTree* EnCollisionData::BuildTriangleTree(const EnMesh* pkMesh, EnPoint3* pkWorldVertices,
+                                                      i32 iThreshold)
+{
+    if (!pkMesh || !pkWorldVertices)
+        return nullptr;
+    const u32 ePrimitive = pkMesh->GetPrimitiveType();
+    if (ePrimitive != EnMesh::PRIMITIVE_TRIANGLES && ePrimitive != EnMesh::PRIMITIVE_TRISTRIPS)
+        return nullptr;
+    const u32 uVertices = pkMesh->GetTotalVertexCount();
+    // The indices are kept as 16-bit values: a larger mesh would build wrong triangles.
+    if (uVertices == 0 || uVertices > 0xFFFF)
+        return nullptr;
+    EnTriangleIndexCollector kCollector;
+    EnCollisionForEachMeshTriangle(pkMesh, kCollector, false);
+    if (kCollector.m_kIndices.empty())
+        return nullptr;
+    std::vector<EnPoint3> kPositions(uVertices, EnPoint3::ZERO);
+    EnDataStreamElementLock kLock(pkMesh, EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3,
+                                  EnDataStream::LOCK_READ);
+    u32 uNext = 0;
+    for (u32 uSubmesh = 0; uSubmesh < pkMesh->GetSubmeshCount() && kLock.DataIsLocked(); ++uSubmesh) {
+        u32 uStride = 0;
+        const u8* pu = kLock.ElementAt(uSubmesh, uStride);
+        const u32 uCount = kLock.GetCount(uSubmesh);
+        for (u32 i = 0; pu && i < uCount && uNext < uVertices; ++i)
+            std::memcpy(&kPositions[uNext++].m_fX, pu + size_t(i) * uStride, sizeof(f32) * 3);
+    }
+    return new EnTriangleBoxTree(u16(kCollector.m_kIndices.size() / 3), kCollector.m_kIndices.data(),
+                                 kPositions.data(), pkWorldVertices, iThreshold);
+}
+
+i32 EnCollisionData::FindTriangleTreeContacts(f32 fTime, EnCollisionData* pkOther, EnAVObject* pkReported0,
+                                              EnAVObject* pkReported1, EnAVObject* pkOtherScene, i32 iDepth0,
+                                              i32 iDepth1, bool& bFound)
+{
+    if (!pkOther || !m_pkTriangleTree || !pkOther->m_pkTriangleTree)
+        return 0;
+    EnTriangleBoxTree* apkTree[2] = {m_pkTriangleTree, pkOther->m_pkTriangleTree};
+    const EnCollisionData* apkData[2] = {this, pkOther};
+    EnAVObject* apkScene[2] = {m_pkSceneObject, pkOtherScene};
+    for (u32 u = 0; u < 2; ++u) {
+        apkTree[u]->m_fTime = fTime;
+        apkTree[u]->m_kVelocity = apkData[u]->m_kWorldVelocity;
+        apkTree[u]->SetWorldTransform(apkScene[u] ? apkScene[u]->GetWorldTransform() : EnTransform::IDENTITY);
+    }
+    return apkTree[0]->FindIntersections(apkTree[1], pkReported0, pkReported1, apkScene[0], apkScene[1], iDepth0,
+                                         iDepth1, bFound);
+}
+
+char* EnCollisionData::GetCollisionModeText(const char* pcPrefix, u32 eMode)
+{
+    const char* pcName = "UNKNOWN!!!";
+    switch (eMode) {
+    case NOTEST:
+        pcName = "NOTEST";
+        break;
+    case USE_OBB:
+        pcName = "USE_OBB";
+        break;
+    case USE_TRI:
+        pcName = "USE_TRI";
+        break;
+    case USE_ABV:
+        pcName = "USE_ABV";
+        break;
+    case USE_ENBOUND:
+        pcName = "USE_ENBOUND";
+        break;
+    }
+    return EnViewerStringEnum(pcPrefix, pcName);
+}
+
+char* EnCollisionData::GetPropagationModeText(const char* pcPrefix, u32 eMode)
+{
+    const char* pcName = "UNKNOWN!!!";
+    switch (eMode) {
+    case PROPAGATE_ON_SUCCESS:
+        pcName = "PROPAGATE_ON_SUCCESS";
+        break;
+    case PROPAGATE_ON_FAILURE:
+        pcName = "PROPAGATE_ON_FAILURE";
+        break;
+    case PROPAGATE_ALWAYS:
+        pcName = "PROPAGATE_ALWAYS";
+        break;
+    case PROPAGATE_NEVER:
+        pcName = "PROPAGATE_NEVER";
+        break;
+    }
+    return EnViewerStringEnum(pcPrefix, pcName);
 }
 
 EnObject* EnCollisionData::CreateClone(EnCloningProcess& kProcess)
@@ -145,8 +379,12 @@ void EnCollisionData::GetViewerStrings(EnViewerStringArray* pkStrings)
 {
     EnCollisionObject::GetViewerStrings(pkStrings);
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnCollisionData"));
-    EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_ePropagationMode", m_ePropagationMode));
-    EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_eCollisionMode", m_eCollisionMode));
+    EnAppendViewerString(*pkStrings, GetPropagationModeText("m_ePropagationMode", m_ePropagationMode));
+    EnAppendViewerString(*pkStrings, GetCollisionModeText("m_eCollisionMode", m_eCollisionMode));
+    if (m_pkModelABV)
+        m_pkModelABV->AddViewerStrings("m_pkModelABV->Type", *pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerStringPoint3("m_kLocalVelocity", m_kLocalVelocity));
+    EnAppendViewerString(*pkStrings, EnViewerStringPoint3("m_kWorldVelocity", m_kWorldVelocity));
 }
 
 //-----------------------------------------------------------------------------
@@ -166,6 +404,7 @@ void EnCollisionSDM::Init()
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnCollisionData", &EnCollisionData::CreateObject);
     EnBoundingVolume::FillTables();
+    EnBoundingVolume::StoreCreationCallbacks();
 }
 
 void EnCollisionSDM::Shutdown()
@@ -174,6 +413,7 @@ void EnCollisionSDM::Shutdown()
         return;
     EnStream::UnregisterCreateFunction("EnCollisionData");
     EnBoundingVolume::ClearTables();
+    EnBoundingVolume::ClearCreationCallbacks();
     s_bInitialized = false;
 }
 

@@ -6,7 +6,12 @@
 #include "engine/collision/EnBoundingVolume.h"
 #include "engine/main/EnCollisionObject.h"
 
+#include <vector>
+
 // The one argument of a collide callback.
+class EnMesh;
+class EnTriangleBoxTree;
+
 struct EnIntersectionRecord
 {
     EnAVObject* m_apkReported[2] = {};
@@ -66,6 +71,38 @@ public:
     void SetCollideCallback(CollideCallback pfn) { m_pfnCollideCallback = pfn; }
     void* GetUserData() const { return m_pvUserData; }
     void SetUserData(void* pv) { m_pvUserData = pv; }
+    bool GetReportAlways() const { return m_bReportAlways; }
+    void SetReportAlways(bool b) { m_bReportAlways = b; }
+
+    // Called on the data that receives a report. The callbacks run only with report-always or when neither mode
+    // propagates on success or failure: side 0's, then side 1's on the exchanged record. 0 when both answer 0, 1
+    // when either answers 1, else 2.
+    i32 ReportIntersection(EnIntersectionRecord& kRecord, u32 ePropagation0, u32 ePropagation1);
+
+    // The mesh's positions in world space, for triangle tests: made once (none for a mesh of more than 65,535
+    // vertices, which the 16-bit count cannot hold), brought up to date after each world update.
+    void CreateWorldVertices();
+    void UpdateWorldVertices();
+    const EnPoint3* GetWorldVertices() const { return m_kWorldVertices.empty() ? nullptr : m_kWorldVertices.data(); }
+    u16 GetWorldVertexCount() const { return m_usWorldVertexCount; }
+    u16 GetTriangleCount() const { return m_usTriangleCount; }
+
+    // The mesh's box tree over its world vertices, made once (world vertices first when missing); none for a mesh
+    // without world vertices or triangles.
+    void CreateTriangleTree(i32 iThreshold);
+    EnTriangleBoxTree* GetTriangleTree() const { return m_pkTriangleTree; }
+    // Null without vertices, for a primitive type other than lists and strips, or without triangles.
+    static EnTriangleBoxTree* BuildTriangleTree(const EnMesh* pkMesh, EnPoint3* pkWorldVertices, i32 iThreshold);
+    // Both trees over the span, each with its data's velocity and its scene object's transform (the other data's
+    // scene object is given); the tree search's answer.
+    i32 FindTriangleTreeContacts(f32 fTime, EnCollisionData* pkOther, EnAVObject* pkReported0,
+                                 EnAVObject* pkReported1, EnAVObject* pkOtherScene, i32 iDepth0, i32 iDepth1,
+                                 bool& bFound);
+    bool GetWorldVerticesDirty() const { return m_bWorldVerticesDirty; }
+
+    // "<prefix> = USE_OBB" and the rest, "<prefix> = UNKNOWN!!!" for another value; the caller frees the text.
+    static char* GetCollisionModeText(const char* pcPrefix, u32 eMode);
+    static char* GetPropagationModeText(const char* pcPrefix, u32 eMode);
 
     // The collision data of an object, or null.
     static EnCollisionData* Of(EnAVObject* pkObject);
@@ -79,8 +116,19 @@ private:
     EnBoundingVolume* m_pkModelABV = nullptr;
     EnBoundingVolume* m_pkWorldABV = nullptr;
     CollideCallback m_pfnCollideCallback = nullptr;
+    std::vector<EnPoint3> m_kWorldVertices;
+    EnTriangleBoxTree* m_pkTriangleTree = nullptr;
+    bool m_bWorldVerticesDirty = false;
+    bool m_bVerticesRefused = false;
+    u16 m_usWorldVertexCount = 0;
+    u16 m_usTriangleCount = 0;
+    bool m_bReportAlways = false;
     void* m_pvUserData = nullptr;
 };
+
+class EnMesh;
+// The primitives of every submesh: the cached count for submesh 0, else each region's count by the primitive type.
+u32 EnCollisionCountMeshTriangles(const EnMesh* pkMesh);
 
 class EnCollisionSDM
 {

@@ -1,4 +1,4 @@
-// EnContactTimeFinder: the Newton search and the capsule finders' distance functions and contacts.
+// EnContactTimeFinder: the Newton search and each finder's distance function and contact.
 #include "engine/collision/EnContactTimeFinder.h"
 
 #include "engine/collision/EnBoundingVolume.h"
@@ -143,12 +143,8 @@ EnBoxSphereContactFinder::EnBoxSphereContactFinder(const EnBoxBV& kBox, const En
 
 f32 EnBoxSphereContactFinder::Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime)
 {
-    EnOrientedBox kBox;
-    kBox.m_kCenter = m_pkBox->m_kCenter + kVelocityA * fTime;
-    for (u32 i = 0; i < 3; ++i) {
-        kBox.m_akAxis[i] = m_pkBox->m_akAxis[i];
-        kBox.m_afExtent[i] = m_pkBox->m_afExtent[i];
-    }
+    EnOrientedBox kBox = m_pkBox->GetBox();
+    kBox.m_kCenter += kVelocityA * fTime;
     const f32 fDistance = EnSquaredDistance::PointBox(m_pkSphere->m_kCenter + kVelocityB * fTime, kBox, m_afB);
     return m_fScale * fDistance - 1.0f;
 }
@@ -181,4 +177,87 @@ void EnBoxSphereContactFinder::ComputeContact(const EnPoint3& kVelocityA, const 
     m_kContactPoint = g > 0.00001f ? kBoxCenter + kOffset : (kBoxCenter + kSphereCenter) * 0.5f;
     m_kContactNormal = kSphereCenter - m_kContactPoint;
     m_kContactNormal.Normalize();
+}
+
+EnBoxCapsuleContactFinder::EnBoxCapsuleContactFinder(const EnBoxBV& kBox, const EnCapsuleBV& kCapsule, f32 fTimeSpan,
+                                                     f32 fStep, f32 fTolerance, i32 iIterations)
+    : EnContactTimeFinder(fTimeSpan, fStep, fTolerance, iIterations), m_pkBox(&kBox), m_pkCapsule(&kCapsule)
+{
+    m_fScale = 1.0f / (kCapsule.m_fRadius * kCapsule.m_fRadius);
+}
+
+f32 EnBoxCapsuleContactFinder::Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime)
+{
+    EnOrientedBox kBox = m_pkBox->GetBox();
+    kBox.m_kCenter += kVelocityA * fTime;
+    f32 fS = 0.0f;
+    const f32 fDistance =
+        EnSquaredDistance::SegmentBox(MovedSegment(*m_pkCapsule, kVelocityB, fTime), kBox, &fS, m_afB);
+    return m_fScale * fDistance - 1.0f;
+}
+
+void EnBoxCapsuleContactFinder::ComputeContact(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB)
+{
+    const EnBoxBV& kBox = *m_pkBox;
+    m_kContactPoint = kBox.m_kCenter + kVelocityA * m_fContactTime;
+    i32 aiSign[3];
+    for (u32 i = 0; i < 3; ++i) {
+        m_kContactPoint += kBox.m_akAxis[i] * m_afB[i];
+        aiSign[i] = m_afB[i] == -kBox.m_afExtent[i] ? -1 : (m_afB[i] == kBox.m_afExtent[i] ? 1 : 0);
+    }
+    m_kContactNormal = kBox.GetFeatureNormal(aiSign[0], aiSign[1], aiSign[2], kVelocityB - kVelocityA);
+}
+
+EnVolumeTriangleContactFinder::EnVolumeTriangleContactFinder(f32 fRadius, const EnPoint3& k0, const EnPoint3& k1,
+                                                             const EnPoint3& k2, f32 fTimeSpan, f32 fStep,
+                                                             f32 fTolerance, i32 iIterations)
+    : EnContactTimeFinder(fTimeSpan, fStep, fTolerance, iIterations),
+      m_kTriangle(EnEdgeTriangle::FromVertices(k0, k1, k2)), m_fScale(1.0f / (fRadius * fRadius))
+{
+}
+
+EnEdgeTriangle EnVolumeTriangleContactFinder::MovedTriangle(const EnPoint3& kVelocity, f32 fTime) const
+{
+    return EnEdgeTriangle{m_kTriangle.m_kOrigin + kVelocity * fTime, m_kTriangle.m_kEdge0, m_kTriangle.m_kEdge1};
+}
+
+void EnVolumeTriangleContactFinder::ComputeContact(const EnPoint3&, const EnPoint3& kVelocityB)
+{
+    m_kContactPoint = m_kTriangle.m_kOrigin + m_kTriangle.m_kEdge0 * m_fT0 + m_kTriangle.m_kEdge1 * m_fT1;
+    if (m_iState == STATE_CONTACT)
+        m_kContactPoint += kVelocityB * m_fContactTime;
+    // The unmoved triangle's normal, turned towards the volume's side.
+    m_kContactNormal = -m_kTriangle.GetNormal();
+}
+
+EnSphereTriangleContactFinder::EnSphereTriangleContactFinder(const EnSphereBV& kSphere, const EnPoint3& k0,
+                                                             const EnPoint3& k1, const EnPoint3& k2, f32 fTimeSpan,
+                                                             f32 fStep, f32 fTolerance, i32 iIterations)
+    : EnVolumeTriangleContactFinder(kSphere.m_fRadius, k0, k1, k2, fTimeSpan, fStep, fTolerance, iIterations),
+      m_pkSphere(&kSphere)
+{
+}
+
+f32 EnSphereTriangleContactFinder::Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime)
+{
+    const f32 fDistance = EnSquaredDistance::PointTriangle(m_pkSphere->m_kCenter + kVelocityA * fTime,
+                                                           MovedTriangle(kVelocityB, fTime), &m_fT0, &m_fT1);
+    return m_fScale * fDistance - 1.0f;
+}
+
+EnCapsuleTriangleContactFinder::EnCapsuleTriangleContactFinder(const EnCapsuleBV& kCapsule, const EnPoint3& k0,
+                                                               const EnPoint3& k1, const EnPoint3& k2,
+                                                               f32 fTimeSpan, f32 fStep, f32 fTolerance,
+                                                               i32 iIterations)
+    : EnVolumeTriangleContactFinder(kCapsule.m_fRadius, k0, k1, k2, fTimeSpan, fStep, fTolerance, iIterations),
+      m_pkCapsule(&kCapsule)
+{
+}
+
+f32 EnCapsuleTriangleContactFinder::Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime)
+{
+    const f32 fDistance = EnSquaredDistance::SegmentTriangle(MovedSegment(*m_pkCapsule, kVelocityA, fTime),
+                                                             MovedTriangle(kVelocityB, fTime), &m_fS, &m_fT0,
+                                                             &m_fT1);
+    return m_fScale * fDistance - 1.0f;
 }

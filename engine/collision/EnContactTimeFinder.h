@@ -104,3 +104,64 @@ private:
     f32 m_fScale;
     f32 m_afB[3] = {MAX, MAX, MAX};
 };
+
+// The box moves with velocity A, the capsule with velocity B; r = capsule radius.
+class EnBoxCapsuleContactFinder : public EnContactTimeFinder
+{
+public:
+    EnBoxCapsuleContactFinder(const EnBoxBV& kBox, const EnCapsuleBV& kCapsule, f32 fTimeSpan, f32 fStep = STEP,
+                              f32 fTolerance = TOLERANCE, i32 iIterations = ITERATIONS);
+
+    f32 Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime) override;
+    void ComputeContact(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB) override;
+
+private:
+    const EnBoxBV* m_pkBox;
+    const EnCapsuleBV* m_pkCapsule;
+    f32 m_fScale;
+    f32 m_afB[3] = {MAX, MAX, MAX};
+};
+
+// The sphere or capsule moves with velocity A, the triangle (kept by value) with velocity B; r = the volume's radius.
+class EnVolumeTriangleContactFinder : public EnContactTimeFinder
+{
+public:
+    void ComputeContact(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB) override;
+
+protected:
+    EnVolumeTriangleContactFinder(f32 fRadius, const EnPoint3& k0, const EnPoint3& k1, const EnPoint3& k2,
+                                  f32 fTimeSpan, f32 fStep, f32 fTolerance, i32 iIterations);
+    EnEdgeTriangle MovedTriangle(const EnPoint3& kVelocity, f32 fTime) const;
+
+    EnEdgeTriangle m_kTriangle;
+    f32 m_fScale;
+    f32 m_fT0 = MAX;
+    f32 m_fT1 = MAX;
+};
+
+class EnSphereTriangleContactFinder : public EnVolumeTriangleContactFinder
+{
+public:
+    EnSphereTriangleContactFinder(const EnSphereBV& kSphere, const EnPoint3& k0, const EnPoint3& k1,
+                                  const EnPoint3& k2, f32 fTimeSpan, f32 fStep = STEP, f32 fTolerance = TOLERANCE,
+                                  i32 iIterations = ITERATIONS);
+
+    f32 Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime) override;
+
+private:
+    const EnSphereBV* m_pkSphere;
+};
+
+class EnCapsuleTriangleContactFinder : public EnVolumeTriangleContactFinder
+{
+public:
+    EnCapsuleTriangleContactFinder(const EnCapsuleBV& kCapsule, const EnPoint3& k0, const EnPoint3& k1,
+                                   const EnPoint3& k2, f32 fTimeSpan, f32 fStep = STEP, f32 fTolerance = TOLERANCE,
+                                   i32 iIterations = ITERATIONS);
+
+    f32 Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime) override;
+
+private:
+    const EnCapsuleBV* m_pkCapsule;
+    f32 m_fS = MAX;
+};

@@ -1,36 +1,19 @@
 // The pairwise routines of the sphere, the capsule and the union.
 #include "engine/collision/EnPairTests.h"
 
-#include "engine/collision/EnContactTimeFinder.h"
+#include "engine/collision/EnPairHelpers.h"
 
 #include <cmath>
 
+using namespace EnPairHelpers;
+
 namespace
 {
-const EnSphereBV& Sphere(const EnBoundingVolume* pk) { return *static_cast<const EnSphereBV*>(pk); }
-const EnCapsuleBV& Capsule(const EnBoundingVolume* pk) { return *static_cast<const EnCapsuleBV*>(pk); }
 EnUnionBV& Union(EnBoundingVolume* pk) { return *static_cast<EnUnionBV*>(pk); }
-EnLineSegment Core(const EnCapsuleBV& k) { return EnLineSegment{k.m_kSegmentOrigin, k.m_kSegmentDirection}; }
 EnPoint3 Unit(EnPoint3 k)
 {
     k.Normalize();
     return k;
-}
-
-// A finder's answer as a find routine gives it: the time whatever the state, the rest on contact.
-bool FinderAnswer(const EnContactTimeFinder& kFinder, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
-                  EnPoint3& kNormalA, EnPoint3& kNormalB)
-{
-    fContactTime = kFinder.GetContactTime();
-    const i32 iState = kFinder.GetState();
-    if (iState != EnContactTimeFinder::STATE_CONTACT && iState != EnContactTimeFinder::STATE_INTERSECTING)
-        return false;
-    kPoint = kFinder.GetContactPoint();
-    if (bWantNormals) {
-        kNormalA = kFinder.GetContactNormal();
-        kNormalB = -kNormalA;
-    }
-    return true;
 }
 } // namespace
 
@@ -284,7 +267,6 @@ bool FindUnionUnion(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA
 namespace
 {
 const EnPlane& Plane(const EnBoundingVolume* pk) { return static_cast<const EnHalfSpaceBV*>(pk)->m_kPlane; }
-const EnBoxBV& Box(const EnBoundingVolume* pk) { return *static_cast<const EnBoxBV*>(pk); }
 
 // The rate at which the other volume's signed distance grows.
 f32 ClosingSpeed(const EnPlane& kPlane, const EnPoint3& kVelocityH, const EnPoint3& kVelocityB)
@@ -609,12 +591,7 @@ bool TestBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
         std::fabs(kD.Dot(kBox.m_akAxis[1])) <= kBox.m_afExtent[1] &&
         std::fabs(kD.Dot(kBox.m_akAxis[2])) <= kBox.m_afExtent[2])
         return true;
-    EnOrientedBox kValue;
-    kValue.m_kCenter = kBox.m_kCenter;
-    for (u32 i = 0; i < 3; ++i) {
-        kValue.m_akAxis[i] = kBox.m_akAxis[i];
-        kValue.m_afExtent[i] = kBox.m_afExtent[i];
-    }
+    const EnOrientedBox kValue = kBox.GetBox();
     const EnPoint3 kW = kVelocityB - kVelocityA;
     f32 afB[3];
     f32 fS = 0.0f;

@@ -73,3 +73,25 @@ bool FindBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, En
 bool FindBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
                    const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
                    EnPoint3& kNormalA, EnPoint3& kNormalB);
+
+bool TestBoxCapsule(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                    const EnPoint3& kVelocityB);
+bool FindBoxCapsule(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                    const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                    EnPoint3& kNormalA, EnPoint3& kNormalB);
+
+// A volume against a triangle of three vertices; the finds write the volume's normal first.
+#define EN_TRIANGLE_ROUTINES(Name)                                                                                \
+    bool Test##Name##Triangle(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,                   \
+                              const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,       \
+                              const EnPoint3& kTriangleVelocity);                                                 \
+    bool Find##Name##Triangle(f32 fTime, EnBoundingVolume* pkVolume, const EnPoint3& kVelocity,                   \
+                              const EnPoint3& kVertex0, const EnPoint3& kVertex1, const EnPoint3& kVertex2,       \
+                              const EnPoint3& kTriangleVelocity, f32& fContactTime, EnPoint3& kPoint,             \
+                              bool bWantNormals, EnPoint3& kNormalVolume, EnPoint3& kNormalTriangle);
+EN_TRIANGLE_ROUTINES(Sphere)
+EN_TRIANGLE_ROUTINES(Capsule)
+EN_TRIANGLE_ROUTINES(Box)
+EN_TRIANGLE_ROUTINES(Union)
+EN_TRIANGLE_ROUTINES(HalfSpace)
+#undef EN_TRIANGLE_ROUTINES

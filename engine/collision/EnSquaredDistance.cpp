@@ -1,5 +1,5 @@
-// EnSquaredDistance: the region analyses of the point-segment, segment-segment, point-parallelogram and
-// segment-parallelogram distances, every intermediate a float.
+// EnSquaredDistance: the region analyses of the point-segment, segment-segment, point-triangle, point-parallelogram
+// and segment-parallelogram distances and the triangle routines built on them, every intermediate a float.
 #include "engine/collision/EnSquaredDistance.h"
 
 #include <cmath>
@@ -649,4 +649,243 @@ f32 EnSquaredDistance::SegmentBox(const EnLineSegment& kSegment, const EnOriente
     for (u32 i = 0; i < 3; ++i)
         pfB[i] = abReflected[i] ? -k.p[i] : k.p[i];
     return k.fSum;
+}
+
+//-----------------------------------------------------------------------------
+// Triangles
+//-----------------------------------------------------------------------------
+
+f32 EnSquaredDistance::PointTriangle(const EnPoint3& kPoint, const EnEdgeTriangle& kTriangle, f32* pfT0, f32* pfT1)
+{
+    const EnPoint3 kDiff = kTriangle.m_kOrigin - kPoint;
+    const f32 a00 = kTriangle.m_kEdge0.SqrLength();
+    const f32 a01 = kTriangle.m_kEdge0.Dot(kTriangle.m_kEdge1);
+    const f32 a11 = kTriangle.m_kEdge1.SqrLength();
+    const f32 b0 = kDiff.Dot(kTriangle.m_kEdge0);
+    const f32 b1 = kDiff.Dot(kTriangle.m_kEdge1);
+    const f32 c = kDiff.SqrLength();
+    const f32 det = std::fabs(a00 * a11 - a01 * a01);
+    const f32 s = a01 * b1 - a11 * b0;
+    const f32 t = a01 * b0 - a00 * b1;
+    const f32 denom = a00 - 2.0f * a01 + a11;
+    f32 t0 = 0.0f;
+    f32 t1 = 0.0f;
+    f32 fResult = 0.0f;
+    if (s + t <= det) {
+        if (s >= 0.0f && t >= 0.0f) {
+            const f32 fInverse = 1.0f / det;
+            t0 = s * fInverse;
+            t1 = t * fInverse;
+            fResult = t0 * (a00 * t0 + a01 * t1 + 2.0f * b0) + t1 * (a01 * t0 + a11 * t1 + 2.0f * b1) + c;
+        } else if (s >= 0.0f) {
+            t1 = 0.0f;
+            fResult = ClampEdge(a00, b0, c, t0);
+        } else if (t >= 0.0f) {
+            t0 = 0.0f;
+            fResult = ClampEdge(a11, b1, c, t1);
+        } else if (b0 < 0.0f) {
+            t1 = 0.0f;
+            fResult = ClampEdge(a00, b0, c, t0);
+        } else {
+            t0 = 0.0f;
+            fResult = ClampEdge(a11, b1, c, t1);
+        }
+    } else if (s < 0.0f) {
+        const f32 tmp0 = a01 + b0;
+        const f32 tmp1 = a11 + b1;
+        if (tmp1 > tmp0) {
+            const f32 numer = tmp1 - tmp0;
+            if (numer >= denom) {
+                t0 = 1.0f;
+                t1 = 0.0f;
+                fResult = a00 + 2.0f * b0 + c;
+            } else {
+                t0 = numer / denom;
+                t1 = 1.0f - t0;
+                fResult = a11 + 2.0f * b1 + c - numer * t0;
+            }
+        } else {
+            t0 = 0.0f;
+            if (tmp1 <= 0.0f) {
+                t1 = 1.0f;
+                fResult = a11 + 2.0f * b1 + c;
+            } else if (b1 >= 0.0f) {
+                t1 = 0.0f;
+                fResult = c;
+            } else {
+                t1 = -b1 / a11;
+                fResult = b1 * t1 + c;
+            }
+        }
+    } else if (t < 0.0f) {
+        const f32 tmp0 = a01 + b1;
+        const f32 tmp1 = a00 + b0;
+        if (tmp1 > tmp0) {
+            const f32 numer = tmp1 - tmp0;
+            if (numer >= denom) {
+                t1 = 1.0f;
+                t0 = 0.0f;
+                fResult = a11 + 2.0f * b1 + c;
+            } else {
+                t1 = numer / denom;
+                t0 = 1.0f - t1;
+                fResult = a00 + 2.0f * b0 + c - numer * t1;
+            }
+        } else {
+            t1 = 0.0f;
+            if (tmp1 <= 0.0f) {
+                t0 = 1.0f;
+                fResult = a00 + 2.0f * b0 + c;
+            } else if (b0 >= 0.0f) {
+                t0 = 0.0f;
+                fResult = c;
+            } else {
+                t0 = -b0 / a00;
+                fResult = b0 * t0 + c;
+            }
+        }
+    } else {
+        const f32 numer = (a11 + b1) - (a01 + b0);
+        if (numer <= 0.0f) {
+            t0 = 0.0f;
+            t1 = 1.0f;
+            fResult = a11 + 2.0f * b1 + c;
+        } else if (numer >= denom) {
+            t0 = 1.0f;
+            t1 = 0.0f;
+            fResult = a00 + 2.0f * b0 + c;
+        } else {
+            t0 = numer / denom;
+            t1 = 1.0f - t0;
+            fResult = a11 + 2.0f * b1 + c - numer * t0;
+        }
+    }
+    *pfT0 = t0;
+    *pfT1 = t1;
+    return std::fabs(fResult);
+}
+
+namespace
+{
+// The segment against the triangle's three edges and its two end points against the face; each candidate replaces
+// the best only when strictly smaller.
+f32 SegmentTriangleBoundary(const EnLineSegment& kSegment, const EnEdgeTriangle& kTriangle, f32* pfS, f32* pfT0,
+                            f32* pfT1)
+{
+    const EnPoint3& kO = kTriangle.m_kOrigin;
+    const EnPoint3& kE0 = kTriangle.m_kEdge0;
+    const EnPoint3& kE1 = kTriangle.m_kEdge1;
+    f32 fBest = 0.0f;
+    bool bFirst = true;
+    auto Keep = [&](f32 fDistance, f32 s, f32 t0, f32 t1) {
+        if (bFirst || fDistance < fBest) {
+            bFirst = false;
+            fBest = fDistance;
+            *pfS = s;
+            *pfT0 = t0;
+            *pfT1 = t1;
+        }
+    };
+    f32 s = 0.0f;
+    f32 u = 0.0f;
+    f32 fDistance = EnSquaredDistance::SegmentSegment(kSegment, EnLineSegment{kO, kE0}, &s, &u);
+    Keep(fDistance, s, u, 0.0f);
+    fDistance = EnSquaredDistance::SegmentSegment(kSegment, EnLineSegment{kO, kE1}, &s, &u);
+    Keep(fDistance, s, 0.0f, u);
+    fDistance = EnSquaredDistance::SegmentSegment(kSegment, EnLineSegment{kO + kE0, kE1 - kE0}, &s, &u);
+    Keep(fDistance, s, 1.0f - u, u);
+    f32 t0 = 0.0f;
+    f32 t1 = 0.0f;
+    fDistance = EnSquaredDistance::PointTriangle(kSegment.m_kOrigin, kTriangle, &t0, &t1);
+    Keep(fDistance, 0.0f, t0, t1);
+    fDistance = EnSquaredDistance::PointTriangle(kSegment.m_kOrigin + kSegment.m_kDirection, kTriangle, &t0, &t1);
+    Keep(fDistance, 1.0f, t0, t1);
+    return fBest;
+}
+} // namespace
+
+f32 EnSquaredDistance::SegmentTriangle(const EnLineSegment& kSegment, const EnEdgeTriangle& kTriangle, f32* pfS,
+                                       f32* pfT0, f32* pfT1)
+{
+    const EnPoint3& kD = kSegment.m_kDirection;
+    const EnPoint3& kE0 = kTriangle.m_kEdge0;
+    const EnPoint3& kE1 = kTriangle.m_kEdge1;
+    const EnPoint3 kN = kE0.Cross(kE1);
+    const f32 fDirection = std::sqrt(kD.SqrLength());
+    const f32 fNormal = std::sqrt(kN.SqrLength());
+    if (std::fabs(kN.Dot(kD)) > 0.00001f * fDirection * fNormal) {
+        // The unconstrained minimum over (s, t0, t1) by cofactors.
+        const EnPoint3 kDiff = kSegment.m_kOrigin - kTriangle.m_kOrigin;
+        const f32 m00 = kD.SqrLength();
+        const f32 m01 = -kD.Dot(kE0);
+        const f32 m02 = -kD.Dot(kE1);
+        const f32 m11 = kE0.SqrLength();
+        const f32 m12 = kE0.Dot(kE1);
+        const f32 m22 = kE1.SqrLength();
+        const f32 r0 = -kD.Dot(kDiff);
+        const f32 r1 = kE0.Dot(kDiff);
+        const f32 r2 = kE1.Dot(kDiff);
+        const f32 c00 = m11 * m22 - m12 * m12;
+        const f32 c01 = m02 * m12 - m01 * m22;
+        const f32 c02 = m01 * m12 - m02 * m11;
+        const f32 c11 = m00 * m22 - m02 * m02;
+        const f32 c12 = m01 * m02 - m00 * m12;
+        const f32 c22 = m00 * m11 - m01 * m01;
+        const f32 fDet = m00 * c00 + m01 * c01 + m02 * c02;
+        if (fDet != 0.0f) {
+            const f32 fInverse = 1.0f / fDet;
+            const f32 s = (c00 * r0 + c01 * r1 + c02 * r2) * fInverse;
+            const f32 t0 = (c01 * r0 + c11 * r1 + c12 * r2) * fInverse;
+            const f32 t1 = (c02 * r0 + c12 * r1 + c22 * r2) * fInverse;
+            if (s >= 0.0f && s <= 1.0f && t0 >= 0.0f && t1 >= 0.0f && t0 + t1 <= 1.0f) {
+                // The segment crosses the triangle.
+                *pfS = s;
+                *pfT0 = t0;
+                *pfT1 = t1;
+                return 0.0f;
+            }
+        }
+    }
+    return SegmentTriangleBoundary(kSegment, kTriangle, pfS, pfT0, pfT1);
+}
+
+f32 EnSquaredDistance::TriangleParallelogram(const EnEdgeTriangle& kTriangle, const EnParallelogram& kParallelogram,
+                                             f32* pfT0, f32* pfT1, f32* pfP0, f32* pfP1)
+{
+    const EnPoint3& kO = kTriangle.m_kOrigin;
+    const EnPoint3& kE0 = kTriangle.m_kEdge0;
+    const EnPoint3& kE1 = kTriangle.m_kEdge1;
+    const EnPoint3& kQ = kParallelogram.m_kOrigin;
+    const EnPoint3& kF0 = kParallelogram.m_kEdge0;
+    const EnPoint3& kF1 = kParallelogram.m_kEdge1;
+    f32 fBest = 0.0f;
+    bool bFirst = true;
+    auto Keep = [&](f32 fDistance, f32 t0, f32 t1, f32 p0, f32 p1) {
+        if (bFirst || fDistance < fBest) {
+            bFirst = false;
+            fBest = fDistance;
+            *pfT0 = t0;
+            *pfT1 = t1;
+            *pfP0 = p0;
+            *pfP1 = p1;
+        }
+    };
+    f32 u = 0.0f;
+    f32 a = 0.0f;
+    f32 b = 0.0f;
+    f32 fDistance = SegmentParallelogram(EnLineSegment{kO, kE0}, kParallelogram, &u, &a, &b);
+    Keep(fDistance, u, 0.0f, a, b);
+    fDistance = SegmentParallelogram(EnLineSegment{kO, kE1}, kParallelogram, &u, &a, &b);
+    Keep(fDistance, 0.0f, u, a, b);
+    fDistance = SegmentParallelogram(EnLineSegment{kO + kE0, kE1 - kE0}, kParallelogram, &u, &a, &b);
+    Keep(fDistance, 1.0f - u, u, a, b);
+    fDistance = SegmentTriangle(EnLineSegment{kQ, kF0}, kTriangle, &u, &a, &b);
+    Keep(fDistance, a, b, u, 0.0f);
+    fDistance = SegmentTriangle(EnLineSegment{kQ, kF1}, kTriangle, &u, &a, &b);
+    Keep(fDistance, a, b, 0.0f, u);
+    fDistance = SegmentTriangle(EnLineSegment{kQ + kF1, kF0}, kTriangle, &u, &a, &b);
+    Keep(fDistance, a, b, u, 1.0f);
+    fDistance = SegmentTriangle(EnLineSegment{kQ + kF0, kF1}, kTriangle, &u, &a, &b);
+    Keep(fDistance, a, b, 1.0f, u);
+    return fBest;
 }

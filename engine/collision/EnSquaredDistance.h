@@ -1,7 +1,8 @@
-// EnSquaredDistance: squared distances between points, segments and parallelograms, with the parameters of the two
+// EnSquaredDistance: squared distances between points, segments, triangles and parallelograms, with the parameters of the two
 // closest points, over the small value types the collision routines measure with.
 #pragma once
 
+#include "engine/collision/EnOrientedBox.h"
 #include "engine/main/EnPoint3.h"
 #include "platform/ZrTypes.h"
 
@@ -26,12 +27,24 @@ struct EnParallelogram
     EnPoint3 m_kEdge1;
 };
 
-// centre + b0 axis0 + b1 axis1 + b2 axis2 with |bi| <= extent i; the axes of unit length.
-struct EnOrientedBox
+// origin + t0 edge0 + t1 edge1 with t0, t1 >= 0 and t0 + t1 <= 1.
+struct EnEdgeTriangle
 {
-    EnPoint3 m_kCenter;
-    EnPoint3 m_akAxis[3] = {EnPoint3(1.0f, 0.0f, 0.0f), EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f)};
-    f32 m_afExtent[3] = {1.0f, 1.0f, 1.0f};
+    EnPoint3 m_kOrigin;
+    EnPoint3 m_kEdge0;
+    EnPoint3 m_kEdge1;
+
+    static EnEdgeTriangle FromVertices(const EnPoint3& k0, const EnPoint3& k1, const EnPoint3& k2)
+    {
+        return EnEdgeTriangle{k0, k1 - k0, k2 - k0};
+    }
+    // edge0 x edge1 normalised (zero for a length up to 1e-6).
+    EnPoint3 GetNormal() const
+    {
+        EnPoint3 k = m_kEdge0.Cross(m_kEdge1);
+        k.Normalize();
+        return k;
+    }
 };
 
 class EnSquaredDistance
@@ -47,4 +60,11 @@ public:
                                   f32* pfP1);
     static f32 SegmentParallelogram(const EnLineSegment& kSegment, const EnParallelogram& kParallelogram, f32* pfS,
                                     f32* pfP0, f32* pfP1);
+    static f32 PointTriangle(const EnPoint3& kPoint, const EnEdgeTriangle& kTriangle, f32* pfT0, f32* pfT1);
+    // A segment crossing the triangle gives exactly 0.
+    static f32 SegmentTriangle(const EnLineSegment& kSegment, const EnEdgeTriangle& kTriangle, f32* pfS, f32* pfT0,
+                               f32* pfT1);
+    // The best of the three triangle edges against the parallelogram and its four sides against the triangle.
+    static f32 TriangleParallelogram(const EnEdgeTriangle& kTriangle, const EnParallelogram& kParallelogram,
+                                     f32* pfT0, f32* pfT1, f32* pfP0, f32* pfP1);
 };

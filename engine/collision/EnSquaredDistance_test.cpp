@@ -258,3 +258,75 @@ TEST(EnSquaredDistance, PointAndSegmentAgainstABox)
         EXPECT_NEAR((kSegment.GetPoint(fS) - kBoxPoint).SqrLength(), fDistance, 1e-3f * (1.0f + fDistance)) << i;
     }
 }
+
+namespace
+{
+// The smallest squared distance from a point to a triangle over a grid of its parameters.
+double SampledPointTriangle(const EnPoint3& kPoint, const EnEdgeTriangle& kTriangle)
+{
+    double best = DBL_MAX;
+    for (int i = 0; i <= 200; ++i)
+        for (int j = 0; i + j <= 200; ++j) {
+            const EnPoint3 d = kTriangle.m_kOrigin + kTriangle.m_kEdge0 * (i / 200.0f) +
+                               kTriangle.m_kEdge1 * (j / 200.0f) - kPoint;
+            best = std::min(best, double(d.SqrLength()));
+        }
+    return best;
+}
+} // namespace
+
+TEST(EnSquaredDistance, TrianglesAgainstPointsSegmentsAndParallelograms)
+{
+    // A segment piercing the triangle gives exactly 0, with its crossing's parameters.
+    const EnEdgeTriangle kTriangle{V(0, 0, 0), V(2, 0, 0), V(0, 2, 0)};
+    f32 s = -1.0f, t0 = -1.0f, t1 = -1.0f;
+    EXPECT_EQ(EnSquaredDistance::SegmentTriangle(EnLineSegment{V(0.5f, 0.5f, -1), V(0, 0, 4)}, kTriangle, &s, &t0,
+                                                 &t1),
+              0.0f);
+    EXPECT_FLOAT_EQ(s, 0.25f);
+    EXPECT_FLOAT_EQ(t0, 0.25f);
+    EXPECT_FLOAT_EQ(t1, 0.25f);
+    // Parallel above the face: the end points and edges are the candidates.
+    EXPECT_FLOAT_EQ(EnSquaredDistance::SegmentTriangle(EnLineSegment{V(0.2f, 0.2f, 3), V(0.5f, 0, 0)}, kTriangle,
+                                                       &s, &t0, &t1),
+                    9.0f);
+    // A point beyond the far edge's middle.
+    EXPECT_FLOAT_EQ(EnSquaredDistance::PointTriangle(V(2, 2, 0), kTriangle, &t0, &t1), 2.0f);
+    EXPECT_FLOAT_EQ(t0, 0.5f);
+    EXPECT_FLOAT_EQ(t1, 0.5f);
+
+    std::mt19937 rng(29);
+    for (int i = 0; i < 300; ++i) {
+        const EnEdgeTriangle kRandom{RandomPoint(rng, 2.0f), RandomPoint(rng, 2.0f), RandomPoint(rng, 2.0f)};
+        const EnPoint3 kPoint = RandomPoint(rng, 3.0f);
+        const f32 fPoint = EnSquaredDistance::PointTriangle(kPoint, kRandom, &t0, &t1);
+        const double fSampled = SampledPointTriangle(kPoint, kRandom);
+        EXPECT_NEAR(fPoint, fSampled, 1e-4 * (1.0 + fSampled) + 2e-3 * std::sqrt(fSampled)) << i;
+        EXPECT_NEAR((kRandom.m_kOrigin + kRandom.m_kEdge0 * t0 + kRandom.m_kEdge1 * t1 - kPoint).SqrLength(), fPoint,
+                    1e-4f * (1.0f + fPoint))
+            << i;
+
+        // Segments and parallelograms against the exact point distance along them.
+        const EnLineSegment kSegment{RandomPoint(rng, 3.0f), RandomPoint(rng, 2.0f)};
+        f32 fBest = FLT_MAX;
+        for (int k = 0; k <= 2000; ++k)
+            fBest = std::min(fBest, EnSquaredDistance::PointTriangle(kSegment.GetPoint(k / 2000.0f), kRandom, &t0,
+                                                                     &t1));
+        const f32 fSegment = EnSquaredDistance::SegmentTriangle(kSegment, kRandom, &s, &t0, &t1);
+        EXPECT_LE(fSegment, fBest + 1e-4f * (1.0f + fBest)) << i;
+        EXPECT_GE(fSegment, fBest - 2e-3f * (1.0f + std::sqrt(fBest))) << i;
+        const EnPoint3 kGap = kSegment.GetPoint(s) - (kRandom.m_kOrigin + kRandom.m_kEdge0 * t0 + kRandom.m_kEdge1 * t1);
+        EXPECT_NEAR(kGap.SqrLength(), fSegment, 1e-3f * (1.0f + fSegment)) << i;
+
+        const EnParallelogram kSide{RandomPoint(rng, 3.0f), RandomPoint(rng, 2.0f), RandomPoint(rng, 2.0f)};
+        f32 p0 = 0.0f, p1 = 0.0f, a = 0.0f, b = 0.0f;
+        const f32 fBoth = EnSquaredDistance::TriangleParallelogram(kRandom, kSide, &t0, &t1, &p0, &p1);
+        fBest = FLT_MAX;
+        for (int k = 0; k <= 200; ++k)
+            fBest = std::min(fBest, EnSquaredDistance::SegmentTriangle(
+                                        EnLineSegment{kSide.m_kOrigin + kSide.m_kEdge1 * (k / 200.0f), kSide.m_kEdge0},
+                                        kRandom, &s, &a, &b));
+        EXPECT_LE(fBoth, fBest + 1e-4f * (1.0f + fBest)) << i;
+        EXPECT_GE(fBoth, fBest - 2e-2f * (1.0f + std::sqrt(fBest))) << i;
+    }
+}
