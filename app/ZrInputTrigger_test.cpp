@@ -290,14 +290,16 @@ TEST_F(ZrInputTriggerTest, AClickThatComesWithThePointersMoveWaitsOneFrame)
     } rows[] = {{true, {{false, false}, {true, false}, {false, true}, {false, false}}},
                 {false, {{true, false}, {false, true}, {false, false}, {false, false}}}};
     for (const auto& row : rows) {
-        if (row.m_bMove)
+        if (row.m_bMove) {
             ASSERT_TRUE(ZrPlatformPushMouseMotion(12, -7));
+        }
         ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
         ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
         for (u32 frame = 0; frame < 4; ++frame) {
             // The pointer goes on moving: a held click is not held again.
-            if (frame == 1)
+            if (frame == 1) {
                 ASSERT_TRUE(ZrPlatformPushMouseMotion(3, 3));
+            }
             Frame();
             EXPECT_EQ(Trigger("T_PRESS")->GetBoolValue(), row.m_aExpected[frame][0]) << row.m_bMove << frame;
             EXPECT_EQ(Trigger("T_RELEASE")->GetBoolValue(), row.m_aExpected[frame][1]) << row.m_bMove << frame;

@@ -422,8 +422,9 @@ TEST_F(MatchActionParsersTest, AGoalsAssistIsTheLastTeamMatesBallActionUnlessThe
         const u32 goal = u32(c.m_kSteps.size() - 1);
         ZrMatchAction assist;
         EXPECT_EQ(m_kActions->GetAssist(goal, assist), c.m_iAssist >= 0) << c.m_pWhat;
-        if (c.m_iAssist >= 0)
+        if (c.m_iAssist >= 0) {
             EXPECT_EQ(assist.m_kPlayer.Get(), m_akPlayers[c.m_iAssist].Get()) << c.m_pWhat;
+        }
     }
     m_akPlayers[2]->SetHeldBallLegally(true);
 

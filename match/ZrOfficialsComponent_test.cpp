@@ -267,8 +267,9 @@ TEST_F(OfficialsTest, AfterEachPeriodTheScoreAndTheTieSayWhatFollows)
         // After the second period of extra time only the first team turns: both kick at one goal.
         EXPECT_FALSE(m_kTeams[0]->GetSideFlag());
         EXPECT_EQ(m_kTeams[1]->GetSideFlag(), c.m_uPeriod != 3);
-        if (c.m_uState == 37)
+        if (c.m_uState == 37) {
             EXPECT_TRUE(m_kOfficials->IsShootOutInterfaceDelayRunning());
+        }
         m_kMatch->SetMatchState(0);
     }
 }

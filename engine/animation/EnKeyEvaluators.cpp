@@ -182,7 +182,6 @@ bool FillRotation(f32 t, EnEvaluatorSPData* r)
 void ToFloats(const EnQuaternion& q, f32* pf) { pf[0] = q.m_fW, pf[1] = q.m_fX, pf[2] = q.m_fY, pf[3] = q.m_fZ; }
 void ToFloats(const EnPoint3& k, f32* pf) { pf[0] = k.m_fX, pf[1] = k.m_fY, pf[2] = k.m_fZ; }
 void ToFloats(const EnColorA& k, f32* pf) { pf[0] = k.m_fR, pf[1] = k.m_fG, pf[2] = k.m_fB, pf[3] = k.m_fA; }
-void ToFloats(f32 f, f32* pf) { pf[0] = f; }
 
 // Key 0's value as the pose buffer holds it.
 void KeyZero(const EnRotKey* pk, u32, f32* pf) { ToFloats(pk->m_kQuat, pf); }

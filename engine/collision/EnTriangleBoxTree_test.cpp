@@ -133,12 +133,14 @@ TEST_F(EnTriangleBoxTreeTest, TreeSearchReportsExactlyThePairsOfTheBruteForceWal
         bool bFound = false;
         EXPECT_EQ(kTree0.FindIntersections(&kTree1, m_spA, m_spB, m_spA, m_spB, -1, -1, bFound), 0);
         // The box test is conservative: it may pass where no triangles meet, never the reverse.
-        if (!kExpected.empty())
+        if (!kExpected.empty()) {
             EXPECT_TRUE(kTree0.TestIntersect(&kTree1, m_spA, m_spB, -1, -1));
+        }
         if (iThreshold > 1) {
             // Childless nodes report their boxes' contact instead of triangles.
-            if (!kExpected.empty())
+            if (!kExpected.empty()) {
                 EXPECT_TRUE(bFound);
+            }
             continue;
         }
         EXPECT_EQ(bFound, !kExpected.empty());

@@ -307,9 +307,10 @@ TEST_F(EnInputSystemTest, KeysTypedFasterThanTheFramesArePressedInOrderOneARead)
     std::vector<u32> presses;
     std::vector<u32> modifiersAtPress;
     for (u32 read = 0; read < 16; ++read) {
-        if (read < arriving.size())
+        if (read < arriving.size()) {
             for (const Change& change : arriving[read])
                 ASSERT_TRUE(ZrPlatformPushKey(change.m_uKey, change.m_bDown));
+        }
         EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
         u32 pressedNow = 0;
         for (u32 key : {RIGHT, LEFT, u32(EN_KEY_A)})

@@ -63,7 +63,7 @@ void EnComputeModelBound(EnMesh* pkMesh, bool bToolLocks)
 {
     if (!pkMesh)
         return;
-    const u8 uLock = bToolLocks ? u8(EnDataStream::LOCK_READ | EnDataStream::LOCK_TOOL_READ) : EnDataStream::LOCK_READ;
+    const u8 uLock = bToolLocks ? u8(EnDataStream::LOCK_READ | EnDataStream::LOCK_TOOL_READ) : u8(EnDataStream::LOCK_READ);
     EnDataStreamElementLock kLock(pkMesh, EnRenderObject::GetCommonSemanticName(1), 0, 0, uLock);
     if (!kLock.DataIsLocked())
         return;

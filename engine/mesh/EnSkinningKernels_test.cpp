@@ -185,15 +185,18 @@ TEST(EnSkinningKernelsTest, EveryLoopBlendsFourBonesByItsLayouts)
                 const EnPoint3 kExpected = r.m_bZero ? EnPoint3(0.0f, 0.0f, 0.0f)
                                                      : EnPoint3(1.0f + r.m_fMoveX, 0.5f, 2.0f);
                 EXPECT_EQ(p, kExpected);
-                if (!bHalfPos && !r.m_bZero && r.m_fMoveX == 0.0f)
+                if (!bHalfPos && !r.m_bZero && r.m_fMoveX == 0.0f) {
                     EXPECT_EQ(std::memcmp(kOut.data(), kPos.data(), 12), 0) << "bind positions exactly";
-                if (bHalfPos)
+                }
+                if (bHalfPos) {
                     EXPECT_EQ(kOut[6] | (kOut[7] << 8), 0xEEEE) << "the fourth half is kept";
+                }
                 for (u32 i = 0; i < FRAMES[f]; ++i) {
                     const EnPoint3 n = ReadVector(akOut[i], bHalfFrames);
                     EXPECT_EQ(n, r.m_bZero ? EnPoint3(0.0f, 0.0f, 0.0f) : EnPoint3(0.0f, 0.0f, 1.0f)) << "frame " << i;
-                    if (bHalfFrames)
+                    if (bHalfFrames) {
                         EXPECT_EQ(akOut[i][6] | (akOut[i][7] << 8), 0xCDCD) << "the fourth half is kept";
+                    }
                 }
             }
         }

@@ -87,6 +87,8 @@ TEST_F(HandlerWrapperTest, AClickCallsTheNamedMethodAndTheLastRemovalSwitchesThe
     ZrRefPtr<ZrInterfaceBaseHandlerWrapper> wrapper(
         ZrInterfaceBaseHandlerWrapper::Create(m_kTarget.Get(), m_kButton.Get(), ZrString8("OnButton")));
     ASSERT_NE(wrapper.Get(), nullptr);
+    // The wrapper finds the method through the target's own class.
+    EXPECT_EQ(m_kTarget->GetRtti(), ZrTestWrapperTarget::GetStaticRtti());
     EXPECT_EQ(wrapper->GetMethodIndex(), 0u);
     wrapper->AddOnClickGuiButtonHandler();
     EXPECT_EQ(m_kButton->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 1u) << "the first delegate";

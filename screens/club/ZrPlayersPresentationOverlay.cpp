@@ -162,7 +162,7 @@ void ZrPlayersPresentationOverlay::OnButton(ZrGuiWidget* widget, i32)
         return;
     // A person's step takes over from the slide show: left running, it went on moving after the press, so a press
     // seemed to jump several players or to go the wrong way.
-    if (id != &g_kEventGamePresentationExit && this && m_pPlayStop && m_pPlayStop->IsChecked())
+    if (id != &g_kEventGamePresentationExit && m_pPlayStop && m_pPlayStop->IsChecked())
         RaiseSlideShow(false);
     if (!events->PostMessage(ZrEventMessage(id, nullptr)))
         ZR_LOG_WARNING("Cannot queue a new message while shutting down.\n");

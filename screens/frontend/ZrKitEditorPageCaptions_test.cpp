@@ -167,13 +167,15 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPageKeepsEveryRowInsideItsPanelWithNot
         if (box.m_fW <= 1 && box.m_fH <= 1)
             continue; // the page's animation manager holds no place
         EXPECT_TRUE(inside(box, panel)) << box.m_strName << " outside the panel";
-        if (box.m_iParent > 0)
+        if (box.m_iParent > 0) {
             EXPECT_TRUE(inside(box, boxes[box.m_iParent])) << box.m_strName << " outside its row";
+        }
         rows += box.m_strName.rfind("rowPanel", 0) == 0;
         // Siblings (the page's own nodes, or one row's) never cover each other.
         for (size_t j = i + 1; j < boxes.size(); ++j)
-            if (boxes[j].m_iParent == box.m_iParent && !(boxes[j].m_fW <= 1 && boxes[j].m_fH <= 1))
+            if (boxes[j].m_iParent == box.m_iParent && !(boxes[j].m_fW <= 1 && boxes[j].m_fH <= 1)) {
                 EXPECT_TRUE(apart(box, boxes[j])) << box.m_strName << " over " << boxes[j].m_strName;
+            }
     }
     EXPECT_EQ(rows, 12u);
 }
