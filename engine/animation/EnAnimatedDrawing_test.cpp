@@ -43,6 +43,18 @@ protected:
                       EnDataStream::USAGE_VERTEX_INDEX, INDICES);
         pk->SetModelBound(EnBound(EnPoint3(0.0f, 0.0f, 0.25f), 1.0f));
     }
+    // A quad drawn unlit: its material's emissive colour is what shows. Answers that material.
+    static EnMaterialProperty* MakeUnlitQuad(EnMesh* pkQuad)
+    {
+        AddQuadStreams(pkQuad, EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ);
+        auto* pkVertexColors = new EnVertexColorProperty;
+        pkVertexColors->SetSourceMode(EnVertexColorProperty::SOURCE_IGNORE);
+        pkVertexColors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
+        pkQuad->AddProperty(pkVertexColors);
+        auto* pkMaterial = new EnMaterialProperty;
+        pkQuad->AddProperty(pkMaterial);
+        return pkMaterial;
+    }
     // The camera 5 m in front, looking along +y with z up, and the frame drawn over a dark blue.
     EnPointer<EnPixelData> Draw(EnMesh* pkQuad, const char* pcShot,
                                 const EnColorA& kBackground = EnColorA(0.0f, 0.0f, 0.25f, 1.0f))
@@ -132,14 +144,7 @@ TEST_F(EnAnimatedDrawingTest, AMaterialColourControllerShowsItsMixAtHalfASecond)
     if (!m_kOffscreen.Make(WIDTH, HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
     EnPointer<EnMesh> spQuad = new EnMesh;
-    AddQuadStreams(spQuad, EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ);
-    // Unlit: the material's emissive colour is what is drawn.
-    auto* pkVertexColors = new EnVertexColorProperty;
-    pkVertexColors->SetSourceMode(EnVertexColorProperty::SOURCE_IGNORE);
-    pkVertexColors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
-    spQuad->AddProperty(pkVertexColors);
-    auto* pkMaterial = new EnMaterialProperty;
-    spQuad->AddProperty(pkMaterial);
+    EnMaterialProperty* pkMaterial = MakeUnlitQuad(spQuad);
 
     auto* pd = new EnPosData;
     auto* pk = static_cast<EnPosKey*>(Key::GetCell(Key::POINT3_KEY, Key::LINEAR).m_pfnNewArray(2));
@@ -169,14 +174,8 @@ TEST_F(EnAnimatedDrawingTest, AnAlphaControllerAtAHalfShowsTheQuadHalfOverTheBac
     if (!m_kOffscreen.Make(WIDTH, HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
     EnPointer<EnMesh> spQuad = new EnMesh;
-    AddQuadStreams(spQuad, EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ);
-    auto* pkVertexColors = new EnVertexColorProperty;
-    pkVertexColors->SetSourceMode(EnVertexColorProperty::SOURCE_IGNORE);
-    pkVertexColors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
-    spQuad->AddProperty(pkVertexColors);
-    auto* pkMaterial = new EnMaterialProperty;
+    EnMaterialProperty* pkMaterial = MakeUnlitQuad(spQuad);
     pkMaterial->SetEmittance(EnColor(1.0f, 0.0f, 0.0f));
-    spQuad->AddProperty(pkMaterial);
     auto* pkAlpha = new EnAlphaProperty;
     pkAlpha->SetAlphaBlending(true);
     spQuad->AddProperty(pkAlpha);
