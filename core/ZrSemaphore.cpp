@@ -5,8 +5,6 @@
 #include "core/ZrThreadSystem.h"
 #include "platform/ZrPlatformThread.h"
 
-#include <immintrin.h>
-
 u32 ZrSemaphore::Claim()
 {
     u32 old = m_uState.load(std::memory_order_relaxed);
@@ -35,7 +33,7 @@ bool ZrSemaphore::Acquire(u32 timeoutMs)
             // in turn kept the releasing thread from it.
             if (n > 1 && remaining != 0 && (m_uState.load(std::memory_order_relaxed) & COUNT_MASK) <= 1) {
                 --n;
-                _mm_pause();
+                ZrPlatformSpinPause();
                 continue;
             }
             u32 old = Claim();

@@ -5,6 +5,7 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "core/ZrThreadSystem.h"
+#include "platform/ZrPlatformThread.h"
 
 #include <new>
 
@@ -118,7 +119,7 @@ ECheck CheckCycle(ZrTask* task, ZrTaskVisitSet* visited, ZrTaskPointerArray<ZrTa
 void Spin(u32* rounds)
 {
     if (++*rounds < 64)
-        __builtin_ia32_pause();
+        ZrPlatformSpinPause();
     else
         ZrSleep(0);
 }

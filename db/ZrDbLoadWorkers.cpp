@@ -19,13 +19,6 @@
 
 namespace
 {
-inline void SpinPause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // How long a worker looks for a new run before it sleeps, and a waiting loading thread for its last jobs: about the
 // gap between the runs of one load and the end of a short job, short enough not to hold a processor for long that
 // another thread needs.
@@ -82,7 +75,7 @@ bool SpinFor(std::chrono::microseconds time, Done done)
                 return false;
             ZrPlatformThreadYield();
         } else
-            SpinPause();
+            ZrPlatformSpinPause();
     }
 }
 

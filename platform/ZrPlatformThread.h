@@ -31,6 +31,13 @@ void ZrPlatformThreadSetName(ZrPlatformThread* thread, const char* name);
 void ZrPlatformSetCurrentThreadName(const char* name);
 // Gives the processor to another ready thread, if any, without sleeping.
 void ZrPlatformThreadYield();
+// Tells the processor the thread is spinning on a value another thread writes (cheaper for both threads).
+inline void ZrPlatformSpinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 // Copies the current thread's name, 0-terminated, into buffer; false when it cannot be read.
 bool ZrPlatformGetCurrentThreadName(char* buffer, u32 capacity);
 

@@ -8,7 +8,6 @@
 #include "platform/ZrPlatformThread.h"
 #include "platform/ZrPlatformTime.h"
 
-#include <immintrin.h>
 
 EnSluiceScheduler* EnSluiceScheduler::ms_pkScheduler = nullptr;
 
@@ -431,7 +430,7 @@ void EnSluiceScheduler::RunTaken(EnSluiceBatch* batch)
             break;
         if (polls < SPIN_POLLS) {
             ++polls;
-            _mm_pause();
+            ZrPlatformSpinPause();
         } else {
             WaitRound(batch, &rounds, false);
         }
