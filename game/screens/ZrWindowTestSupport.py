@@ -28,6 +28,61 @@ def install(namespace):
         exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), namespace)
 
 
+def fail(text):
+    """The failure's line; while btv still runs (a stall), the stacks of its threads and the end of its log follow, so
+    that a failure seen once on a loaded machine tells where btv stood."""
+    print("FAIL: " + text, flush=True)
+    process = globals().get("btv")
+    if process is not None and process.poll() is None:
+        threads = []
+        for task in sorted(os.listdir("/proc/%d/task" % process.pid)):
+            try:
+                name = open("/proc/%d/task/%s/comm" % (process.pid, task)).read().strip()
+                state = open("/proc/%d/task/%s/stat" % (process.pid, task)).read().rsplit(")", 1)[1].split()[0]
+                wchan = open("/proc/%d/task/%s/wchan" % (process.pid, task)).read().strip()
+                threads.append("%s %s %s %s" % (task, name, state, wchan))
+            except OSError:
+                pass
+        if not print_stacks(process.pid):
+            print("btv's threads (id, name, state, wait): " + "; ".join(threads), flush=True)
+    if "log" in globals():
+        try:
+            with open(log.name, errors="replace") as lines:
+                print("the end of btv's log:\n" + "".join(lines.readlines()[-40:]), flush=True)
+        except OSError:
+            pass
+    raise SystemExit(1)
+
+
+def print_stacks(pid):
+    """The stacks of the process's threads through gdb, threads of one stack (the idle workers) once with their ids
+    and names; false when gdb is missing or cannot attach."""
+    if not shutil.which("gdb"):
+        return False
+    try:
+        stacks = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "thread apply all bt 30"],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120, text=True)
+    except (OSError, subprocess.SubprocessError) as error:
+        print("no stacks of btv: %s" % error, flush=True)
+        return False
+    threads, groups = [], {}
+    for line in stacks.stdout.splitlines():
+        if line.startswith("Thread "):
+            threads.append([re.sub(r".*\(LWP (\d+)\) ?(\"[^\"]*\")?.*", r"\1 \2", line)])
+        elif line.startswith("#") and threads:
+            # The function and its place, without the frame's number, address and arguments.
+            frame = re.sub(r"^#\d+\s+(0x[0-9a-f]+ in )?", "", line)
+            threads[-1].append(re.sub(r"^(\S+) \(.*\)( (at|from) |$)", r"\1\2", frame))
+    for thread in threads:
+        groups.setdefault("\n  ".join(thread[1:]), []).append(thread[0])
+    if not groups:
+        return False
+    print("btv's threads when it failed:", flush=True)
+    for stack, who in groups.items():
+        print("%d thread(s): %s\n  %s" % (len(who), ", ".join(who[:8]), stack), flush=True)
+    return True
+
+
 def settle(frames=3, seconds=30):
     """Waits until btv has run the frames from now on (by its count, written each frame), so that the keys and clicks
     sent before have been read and their answer drawn; a second without the count."""
