@@ -18,7 +18,7 @@ import ZrWindowTestBorrow  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
 # The building buttons', the message box's and the in-game menu's helpers of their own window tests.
-ZrWindowTestBorrow.borrow(globals(), "ZrRoadWindowTest.py", {"building_button", "press_point", "rest_pointer"})
+ZrWindowTestBorrow.borrow(globals(), "ZrRoadWindowTest.py", {"building_button", "rest_pointer"})
 ZrWindowTestBorrow.borrow(globals(), "ZrFailuresWindowTest.py",
                           {"viewable_windows", "message_box", "take_box", "btv_lines", "box_inked"})
 ZrWindowTestBorrow.borrow_in_game_menu(globals())
@@ -46,9 +46,14 @@ try:
         close_tip()
         rest_pointer()
     before = len(btv_lines())
-    press_point(button_centre(rows, colour))
-    rest_pointer()
+    # The box is modal: btv runs no frame while it shows, and on a slow machine it may show within the click's first
+    # frames, so the click waits for the box, not for frames after it.
+    point = button_centre(rows, colour)
+    xdo("mousemove", str(point[0]), str(point[1]))
+    settle(frames=2)
+    xdo("click", "1")
     box, _ = message_box(120)
+    rest_pointer()
     time.sleep(1)
     x, y, w, h = box_inked(shot("missing-layout-box"), box)
     lines = btv_lines()[before:]
