@@ -18,7 +18,7 @@ import ZrWindowTestBorrow  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
 # The building buttons', the message box's and the in-game menu's helpers of their own window tests.
-ZrWindowTestBorrow.borrow(globals(), "ZrRoadWindowTest.py", {"building_button", "press_point", "rest_pointer"})
+ZrWindowTestBorrow.borrow(globals(), "ZrRoadWindowTest.py", {"building_button", "rest_pointer"})
 ZrWindowTestBorrow.borrow(globals(), "ZrFailuresWindowTest.py",
                           {"viewable_windows", "message_box", "take_box", "btv_lines", "box_inked"})
 ZrWindowTestBorrow.borrow_in_game_menu(globals())
@@ -46,9 +46,16 @@ try:
         close_tip()
         rest_pointer()
     before = len(btv_lines())
-    press_point(button_centre(rows, colour))
-    rest_pointer()
+    # Not press_point: its frames after the click are never drawn once the box shows (btv's main thread waits in
+    # the box), which can be the first or second frame after the click; the click is answered by the box.
+    point = button_centre(rows, colour)
+    xdo("mousemove", str(point[0]), str(point[1]))
+    settle(frames=2)
+    clicked = frames_drawn()
+    xdo("click", "1")
     box, _ = message_box(120)
+    print("the box showed %d frames after the click" % ((frames_drawn() or 0) - (clicked or 0)), flush=True)
+    rest_pointer()
     time.sleep(1)
     x, y, w, h = box_inked(shot("missing-layout-box"), box)
     lines = btv_lines()[before:]
