@@ -360,10 +360,24 @@ std::atomic<bool> s_bPartitionsMultiThreaded{false};
 ZrMemoryPartition::Initializer s_akInitializers[ZrMemoryPartition::MAX_INITIALIZERS];
 u32 s_uInitializerCount = 0;
 
+// Owner tag number n = 8q + r: r in bits 0-2 (a free block's header), 9q + r in bits 27-31 (its footer), so the 256
+// numbers stay distinct and numbers fewer than 8 apart differ in both words. A partition and its sub-heaps take
+// numbers in a row: coalescing tells another owner's neighbour by its first boundary word alone and never reads on
+// into words that owner may be writing (its caller's bytes).
+u32 TagOf(u32 n)
+{
+    return ((((n >> 3) * 9u + (n & 7u)) & 31u) << 27) | (n & 7u);
+}
+
+// The first of count consecutive tag numbers.
+u32 NewTagNumbers(u32 count)
+{
+    return static_cast<u32>(s_iTagCounter.fetch_add(static_cast<i32>(count)) + 1);
+}
+
 u32 NewTag()
 {
-    u32 n = static_cast<u32>(s_iTagCounter.fetch_add(1) + 1);
-    return ((n & ~7u) << 24) | (n & 7u);
+    return TagOf(NewTagNumbers(1));
 }
 
 ZrMutex* NewPartitionLock(ZrMemoryPartition* from)
@@ -551,6 +565,14 @@ bool ZrMemoryPartition::Init()
     }
     if (m_uSubHeapCount == 0)
         m_uSubHeapCount = 1;
+    if (m_uSubHeapCount > MAX_PARTITION_SUB_HEAPS) {
+        ZR_LOG_ERROR("ZrMemoryPartition: %s asks for %u sub-heaps; at most %u\n", m_pName ? m_pName : "?",
+                     m_uSubHeapCount, MAX_PARTITION_SUB_HEAPS);
+        return false;
+    }
+    // The partition and its sub-heaps, numbered in a row, tell each other's blocks apart by either boundary word.
+    const u32 firstTag = NewTagNumbers(m_uSubHeapCount + 1);
+    m_uTag = TagOf(firstTag);
     if (m_uMinAlignment < 8)
         m_uMinAlignment = 8;
 
@@ -574,7 +596,7 @@ bool ZrMemoryPartition::Init()
         h.m_pParent = this;
         h.m_uFreeCount = 0;
         h.m_pRoot = nullptr;
-        h.m_uTag = NewTag();
+        h.m_uTag = TagOf(firstTag + 1 + i);
         h.m_pLock = nullptr;
         h.m_uMinAlignment = m_uMinAlignment;
         h.m_iTrimCountdown = m_uSubHeapCount < 2 ? -1 : static_cast<i32>(m_uTrimPeriod);

@@ -30,6 +30,8 @@ public:
 
     static constexpr u32 MAX_PARTITIONS = 32;
     static constexpr u32 MAX_SUB_HEAPS = 256;
+    // A partition and its sub-heaps need owner tags that differ in both block words: eight owners at most.
+    static constexpr u32 MAX_PARTITION_SUB_HEAPS = 7;
     static constexpr u32 MAX_INITIALIZERS = 16;
 
     struct SubHeap
@@ -81,7 +83,8 @@ public:
     // Virtual-memory chunk callbacks, one sub-heap, no trimming, the given smallest chunk.
     void SetUpVirtualMemory(u32 minChunk);
     void SetChunkCallbacks(AllocChunkFn allocChunk, FreeChunkFn freeChunk, void* userData);
-    // Builds the sub-heaps; false (logged) when already built or the callbacks are missing.
+    // Builds the sub-heaps; false (logged) when already built, the callbacks are missing or more than
+    // MAX_PARTITION_SUB_HEAPS are asked for.
     bool Init();
     bool IsInitialized() const { return m_pSubHeaps != nullptr; }
 

@@ -3,6 +3,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
 #include "platform/ZrSanitizer.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -567,6 +568,41 @@ TEST_F(ZrMemoryPartitionTest, ThreadsShareSubHeapsAndFreeEachOthersBlocks)
     p.DestroyLocks();
     EXPECT_TRUE(p.Check());
     p.Destroy();
+}
+
+TEST_F(ZrMemoryPartitionTest, APartitionsOwnersTellEachOtherApartByEitherBoundaryWordOfABlock)
+{
+    // The sub-heaps' pieces of a chunk lie side by side: freeing a block reads its neighbour's first boundary word
+    // (a free header holds the tag's low bits, a free footer its high ones), and another owner's block must be
+    // rejected on that word alone, since the words past it may be its caller's bytes being written. Rounds move the
+    // tag numbers across their groups of eight.
+    for (u32 subHeaps : {2u, 4u, ZrMemoryPartition::MAX_PARTITION_SUB_HEAPS}) {
+        for (u32 round = 0; round < 9; ++round) {
+            ChunkLog log;
+            ZrMemoryPartition p("TEST_TAGS");
+            SetUpPartition(p, log, subHeaps, 4096);
+            std::vector<u32> tags = {p.GetTag()};
+            for (u32 i = 0; i < p.GetSubHeapCount(); ++i)
+                tags.push_back(p.GetSubHeap(i)->m_uTag);
+            for (size_t a = 0; a < tags.size(); ++a)
+                for (size_t b = a + 1; b < tags.size(); ++b) {
+                    EXPECT_NE(tags[a] & 7u, tags[b] & 7u) << subHeaps << " sub-heaps, owners " << a << " and " << b;
+                    EXPECT_NE(tags[a] >> 27, tags[b] >> 27) << subHeaps << " sub-heaps, owners " << a << " and " << b;
+                }
+            p.Destroy();
+        }
+    }
+    // One more sub-heap than owners with such tags: refused with one line.
+    ChunkLog log;
+    ZrMemoryPartition p("TEST_TAGS");
+    p.Reset();
+    p.SetChunkCallbacks(TestAllocChunk, TestFreeChunk, &log);
+    p.m_uSubHeapCount = ZrMemoryPartition::MAX_PARTITION_SUB_HEAPS + 1;
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(p.Init());
+    EXPECT_FALSE(p.IsInitialized());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "sub-heaps; at most 7"), 1u);
+    EXPECT_TRUE(log.m_kLive.empty());
 }
 
 TEST(ZrMemoryPartitionDeathTest, NoChunkEndsTheProcess)

@@ -6,6 +6,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
 #include "io/ZrFileSystem.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -43,11 +44,18 @@ Manager::Snapshot OneAgentSnapshot()
     snapshot.m_kBall.m_kTranslation = ZrVec3(4.0f, 5.0f, 0.0f);
     return snapshot;
 }
+// The file path setting as it was before the test, given back at its end (the settings outlive a test).
+struct KeptFilePath
+{
+    ZrString16 m_kPath = ZrSettings::GetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH");
+    ~KeptFilePath() { ZrSettings::SetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH", m_kPath); }
+};
 } // namespace
 
 TEST(DivergenceCheckManager, AReplayOfTheRecordedRunLogsOnlyTheEndOfTheFile)
 {
     ZrTestMatchLevel world;
+    KeptFilePath kept;
     ZrRandomizer::SeedAll();
     // A plain name lies in the user's folder.
     const std::string name = "btv_divergence_" + std::to_string(std::random_device()()) + ".bin";
@@ -98,6 +106,7 @@ TEST(DivergenceCheckManager, AFilePathThatLeavesTheUserFolderIsRefusedForTheDefa
 {
     // The match level starts the logger whose ring the refusals are counted in.
     ZrTestMatchLevel world;
+    KeptFilePath kept;
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetAbsolutePath(ZrFileSystem::GetUserSavesRoot(), folder));
     const std::u16string cases[] = {u"../x.bin", u"a\\..\\..\\x.bin", u"/tmp/x.bin", u"\\x.bin", u"c:\\x.bin", u".."};
@@ -116,7 +125,6 @@ TEST(DivergenceCheckManager, AFilePathThatLeavesTheUserFolderIsRefusedForTheDefa
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_EQ(Manager::ResolveFilePath().GetFileName(), ZrPath(u"..x.bin"));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "ZR_GAME_DIRVERGENCE_FILE_PATH"), 0u);
-    ZrSettings::SetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH", ZrString16(u"DivergenceData.bin"));
 }
 
 TEST(DivergenceCheckManager, TheFileLayoutReadsBackAndACorruptRestIsRefused)

@@ -66,5 +66,7 @@ TEST(ZrMatchUserCommandEventTest, TakingUpGoesFirstDroppingGoesLastAndShutdownOn
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "Cannot queue a new message while shutting down.\n"), 1u);
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "");
     EXPECT_EQ(manager->GetQueuedCount(), 0u);
+    // Its queue is shut for good: the later tests of the process get a fresh manager, not none.
     ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
 }

@@ -304,7 +304,9 @@ TEST_F(PlayerPositionTest, AttachedTheComponentReappliesItsPlaceWhenThePositions
     ASSERT_TRUE(m_pPositions->SetRecord(4, 1, 2, values));
     events->DispatchMessage(ZrEventMessage(&g_kEventGameMatchPlayerPositionsReloaded, nullptr));
     EXPECT_FLOAT_EQ(c->GetFormationValue(ZrPlayerPositionComponent::DEFENDING_X_FAR), 0.26f * 105.0f);
+    // The later tests of the process get a fresh manager, not none.
     ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
 }
 
 TEST_F(PlayerPositionTest, TheSetPieceLookUpsMirrorRightAndLeftAndTheThrowInRowsInterpolate)

@@ -46,13 +46,15 @@ try:
         close_tip()
         rest_pointer()
     before = len(btv_lines())
-    # The box is modal: btv runs no frame while it shows, and on a slow machine it may show within the click's first
-    # frames, so the click waits for the box, not for frames after it.
+    # Not press_point: its frames after the click are never drawn once the box shows (btv's main thread waits in
+    # the box), which can be the first or second frame after the click; the click is answered by the box.
     point = button_centre(rows, colour)
     xdo("mousemove", str(point[0]), str(point[1]))
     settle(frames=2)
+    clicked = frames_drawn()
     xdo("click", "1")
     box, _ = message_box(120)
+    print("the box showed %d frames after the click" % ((frames_drawn() or 0) - (clicked or 0)), flush=True)
     rest_pointer()
     time.sleep(1)
     x, y, w, h = box_inked(shot("missing-layout-box"), box)
