@@ -155,7 +155,7 @@ TEST_F(VolumeTest, CollisionObjectsFindTheirVolumesAndGroups)
 namespace
 {
 // The box test as six face planes through IntersectRayPlane, outward faces first: the answers the box test gives.
-bool FaceWalkRayBox(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction, EnRayIntersection& record)
+bool FaceWalkRayBox(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction, EnPickHit& record)
 {
     EnPlane planes[6];
     for (u32 i = 0; i < 3; ++i) {
@@ -223,7 +223,7 @@ bool SameBits(const EnPoint3& a, const EnPoint3& b)
 ::testing::AssertionResult AnswersAsTheFaceWalk(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction,
                                                 bool* hit, bool* inside)
 {
-    EnRayIntersection expected, got;
+    EnPickHit expected, got;
     *hit = FaceWalkRayBox(box, origin, direction, expected);
     *inside = *hit && expected.m_bInside;
     const bool gotHit = ZrCollisionUtils::FindRayBoxIntersection(box, origin, direction, got);
@@ -317,7 +317,7 @@ TEST_F(VolumeTest, RaysGrazingFarBoxesAnswerAsTheFacePlaneWalk)
 
 TEST_F(VolumeTest, RayTestsAndResultModes)
 {
-    EnRayIntersection record;
+    EnPickHit record;
     EnBoxBV* box = UnitBoxAt(0.0f, 0.0f, 0.0f);
     const EnPoint3 down(0.0f, 0.0f, -1.0f);
     ASSERT_TRUE(ZrCollisionUtils::FindRayBoxIntersection(*box, EnPoint3(0.0f, 0.0f, 5.0f), down, record));

@@ -24,9 +24,29 @@ namespace
 {
 // Tests of different groups never overlap: the engine's callback finds the group here.
 ZrCollisionGroup::Data* s_pGroupUnderTest = nullptr;
+// The engine asks both objects' callbacks about one contact, the second time with the sides (or, from the triangle
+// trees, only the reported objects) exchanged: the record that follows a recorded contact with the same pair, time
+// and point is the same contact.
+EnIntersectionRecord s_kLastRecord;
+bool s_bHasLastRecord = false;
+
+bool IsMirrorOfLast(const EnIntersectionRecord& record)
+{
+    if (!s_bHasLastRecord || record.m_fTime != s_kLastRecord.m_fTime || !(record.m_kPoint == s_kLastRecord.m_kPoint))
+        return false;
+    const EnAVObject* const* last = s_kLastRecord.m_apkObject;
+    return (record.m_apkObject[0] == last[1] && record.m_apkObject[1] == last[0]) ||
+           (record.m_apkObject[0] == last[0] && record.m_apkObject[1] == last[1]);
+}
 
 i32 GroupCallback(EnIntersectionRecord& record)
 {
+    if (IsMirrorOfLast(record)) {
+        s_bHasLastRecord = false;
+        return 0;
+    }
+    s_kLastRecord = record;
+    s_bHasLastRecord = true;
     ZrCollisionGroup::Data::AddIntersect(record);
     return 0;
 }
@@ -117,6 +137,7 @@ void ZrCollisionGroup::TestCollisions(ZrCollisionGroup* group, f32 step, Interse
     Data::Create(group);
     Data* data = group->m_pData;
     s_pGroupUnderTest = data;
+    s_bHasLastRecord = false;
     Data::UpdateObjectData(data);
     Data::ClearCollisions(data);
     data->m_pOutput = &out;

@@ -23,6 +23,8 @@ protected:
     {
         EnNode* root = new EnNode;
         EnCollisionData* data = new EnCollisionData(root);
+        // Tested by its volume, as the scene's collision objects set their data.
+        data->SetCollisionMode(EnCollisionData::USE_ABV);
         data->SetModelABV(new EnSphereBV(EnPoint3::ZERO, 1.0f));
         ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor);
         descriptor->Prop_SetSceneGraph(new ZrSceneGraph(root));

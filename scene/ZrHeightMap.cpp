@@ -70,7 +70,7 @@ bool ZrHeightMap::Build(EnAVObject* node)
             for (u32 e = 0; collision && e < collision->GetElementCount(); ++e) {
                 for (const ZrRefPtr<ZrBoundingVolume>& volume :
                      ZrCollisionObject::GetVolumes(collision->GetElement(e), true)) {
-                    EnRayIntersection record;
+                    EnPickHit record;
                     if (volume && ZrCollisionUtils::FindRayVolumeIntersection(*volume->GetEngineVolume(), origin,
                                                                                down, record) &&
                         record.m_fDistance < best) {

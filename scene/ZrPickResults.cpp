@@ -220,7 +220,7 @@ bool IntersectRayPlane(const EnPlane& plane, const EnPoint3& origin, const EnPoi
 }
 
 bool FindRayBoxIntersection(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction,
-                            EnRayIntersection& record)
+                            EnPickHit& record)
 {
     // Most boxes a pick meets are far off the ray: a bounding-sphere test settles those without the faces. Unit
     // axes x, y and z have exact lengths 1 and products 0: their radius is the extents' alone, as the general
@@ -262,13 +262,13 @@ bool FindRayBoxIntersection(const EnBoxBV& box, const EnPoint3& origin, const En
 }
 
 bool FindRayVolumeIntersection(const EnBoundingVolume& volume, const EnPoint3& origin, const EnPoint3& direction,
-                               EnRayIntersection& record)
+                               EnPickHit& record)
 {
     return FindRayVolumeIntersection(volume.Type(), volume, origin, direction, record);
 }
 
 bool FindRayVolumeIntersection(i32 type, const EnBoundingVolume& volume, const EnPoint3& origin,
-                               const EnPoint3& direction, EnRayIntersection& record)
+                               const EnPoint3& direction, EnPickHit& record)
 {
     switch (type) {
     case EnBoundingVolume::TYPE_SPHERE:
@@ -287,12 +287,12 @@ bool FindRayVolumeIntersection(i32 type, const EnBoundingVolume& volume, const E
 }
 
 bool FindRayUnionIntersection(const EnPoint3& origin, const EnPoint3& direction, const EnUnionBV& members,
-                              EnRayIntersection& record)
+                              EnPickHit& record)
 {
     bool found = false;
     for (u32 i = 0; i < members.GetSize(); ++i) {
         const EnBoundingVolume* member = members.GetBoundingVolume(i);
-        EnRayIntersection scratch;
+        EnPickHit scratch;
         if (!member || !FindRayVolumeIntersection(*member, origin, direction, scratch))
             continue;
         if (!found || scratch.m_fDistance < record.m_fDistance) {

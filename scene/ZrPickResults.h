@@ -59,17 +59,17 @@ namespace ZrCollisionUtils
 {
 // Six outward planes; an origin behind all of them is inside (distance 0, the direction as normal).
 bool FindRayBoxIntersection(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction,
-                            EnRayIntersection& record);
+                            EnPickHit& record);
 // The nearest member hit, members dispatched as the pick walk does.
 bool FindRayUnionIntersection(const EnPoint3& origin, const EnPoint3& direction, const EnUnionBV& members,
-                              EnRayIntersection& record);
+                              EnPickHit& record);
 // The test a pick runs for one volume: sphere, capsule and half-space by the engine, box and union here; other
 // kinds are skipped (false).
 bool FindRayVolumeIntersection(const EnBoundingVolume& volume, const EnPoint3& origin, const EnPoint3& direction,
-                               EnRayIntersection& record);
+                               EnPickHit& record);
 // The same with the volume's type known already (it never changes for an engine volume).
 bool FindRayVolumeIntersection(i32 type, const EnBoundingVolume& volume, const EnPoint3& origin,
-                               const EnPoint3& direction, EnRayIntersection& record);
+                               const EnPoint3& direction, EnPickHit& record);
 // parameter -1 and false for a parallel ray; a negative parameter is returned as it is.
 bool IntersectRayPlane(const EnPlane& plane, const EnPoint3& origin, const EnPoint3& direction, f32& parameter,
                        EnPoint3& point, bool& behind, bool& entering);

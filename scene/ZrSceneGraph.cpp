@@ -319,10 +319,10 @@ bool ZrSceneGraph::Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickRes
     const EnPoint3 from(origin.m_fX, origin.m_fY, origin.m_fZ);
     const EnPoint3 way(direction.m_fX, direction.m_fY, direction.m_fZ);
     // Each volume's record starts as a copy of this one: copying is cheaper than constructing it anew.
-    const EnRayIntersection blank;
+    const EnPickHit blank;
     for (const ZrCollisionObject::PickStep& step : collision->GetPickSteps()) {
         if (step.m_pVolume) {
-            EnRayIntersection record = blank;
+            EnPickHit record = blank;
             if (!ZrCollisionUtils::FindRayVolumeIntersection(step.m_iType, *step.m_pVolume, from, way, record))
                 continue;
             ZrPickHit hit;

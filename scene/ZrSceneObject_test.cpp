@@ -361,7 +361,7 @@ void ElementWalkPick(ZrSceneObject* object, const ZrVec3& origin, const ZrVec3& 
     for (u32 i = 0; i < collision->GetElementCount(); ++i) {
         ZrCollisionObject::Element* element = collision->GetElement(i);
         for (const ZrRefPtr<ZrBoundingVolume>& volume : ZrCollisionObject::GetVolumes(element, true)) {
-            EnRayIntersection record;
+            EnPickHit record;
             if (!volume || !volume->GetEngineVolume() ||
                 !ZrCollisionUtils::FindRayVolumeIntersection(*volume->GetEngineVolume(), from, way, record))
                 continue;

@@ -1,6 +1,10 @@
 // EnStream_fuzz: libFuzzer target for engine scene files: any bytes go to EnStream::LoadFromMemory; whatever loads
 // is compared, described, cloned, updated, saved and loaded again, and must load again. Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "core/ZrLogger.h"
+#include "engine/collision/EnCollisionData.h"
+#include "engine/collision/EnCollisionMeshPicker.h"
+#include "engine/collision/EnCollisionTraversal.h"
+#include "engine/collision/EnTriangleBoxTree.h"
 #include "engine/animation/EnAnimationSDM.h"
 #include "engine/animation/EnMorphData.h"
 #include "engine/frame/EnShadowManager.h"
@@ -35,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         EnFrameSDM::Init();
         // Keyframe files and animated scenes: sequence data and transform controllers.
         EnAnimationSDM::Init();
+        // Collision data and its volumes, the mesh picker.
+        EnCollisionSDM::Init();
         // Scene files may hold shadow generators, which the manager's start registers.
         EnShadowManager::Initialize();
         return true;
@@ -69,6 +75,31 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             (void)ZrCollisionUtils::FindRayMeshIntersects(EnPoint3(0.25f, 0.25f, 5.0f), EnPoint3(0.0f, 0.0f, -1.0f),
                                                           *pkMesh, ZrPickResults::APPROACH, true, kHit);
             (void)pkMesh->GetTotalVertexCount();
+            // The engine's picker walks every field a hit can ask for; a mesh's collision data builds its tree,
+            // which is picked too.
+            EnPick kPick;
+            kPick.m_bFindAll = kPick.m_bReturnTexture = kPick.m_bReturnColor = kPick.m_bUseVertexNormals = true;
+            kPick.m_bCullBackFaces = false;
+            (void)EnPickMesh(EnPoint3(0.25f, 0.25f, 5.0f), EnPoint3(0.0f, 0.0f, -1.0f), kPick, pkMesh);
+            if (EnCollisionData* pkData = EnCollisionData::Of(pkMesh)) {
+                pkData->CreateTriangleTree(1);
+                if (EnTriangleBoxTree* pkTree = pkData->GetTriangleTree()) {
+                    bool bFound = false;
+                    pkTree->SetWorldTransform(pkMesh->GetWorldTransform());
+                    pkTree->FindPickHits(EnPoint3(0.25f, 0.25f, 5.0f), EnPoint3(0.0f, 0.0f, -1.0f), kPick, bFound,
+                                         pkMesh);
+                }
+            }
+        }
+        // A small file's object meets its clone through the collision traversal, by whatever modes it holds (a
+        // large one could hold meshes whose triangle pairs take too long).
+        auto* pkCloneSpatial = EnDynamicCast<EnAVObject>(spClone.Get());
+        if (size < 4096 && pkCloneSpatial && EnDynamicCast<EnAVObject>(pkObject)) {
+            pkCloneSpatial->UpdateWithProcess(kProcess);
+            EnCollisionSetEntry kA, kB;
+            kA.m_pkReported = kA.m_pkNode = static_cast<EnAVObject*>(pkObject);
+            kB.m_pkReported = kB.m_pkNode = pkCloneSpatial;
+            (void)EnCollisionTraversal::FindCollisions(0.1f, kA, kB);
         }
     }
     // What loaded saves and loads back equal, unless it holds a record that is only ever read (older files' morph

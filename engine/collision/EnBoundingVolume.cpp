@@ -640,7 +640,7 @@ EnBound EnHalfSpaceBV::GetBound() const
 
 namespace
 {
-bool Miss(EnRayIntersection& kRecord)
+bool Miss(EnPickHit& kRecord)
 {
     kRecord.m_fDistance = -1.0f;
     return false;
@@ -665,7 +665,7 @@ bool RaySphere(const EnPoint3& kOrigin, const EnPoint3& kUnit, const EnPoint3& k
 } // namespace
 
 bool EnRaySphereIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnSphereBV& kSphere,
-                          EnRayIntersection& kRecord)
+                          EnPickHit& kRecord)
 {
     EnPoint3 kUnit = kDirection;
     if (kUnit.Normalize() == 0.0f)
@@ -683,7 +683,7 @@ bool EnRaySphereIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, c
 }
 
 bool EnRayCapsuleIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnCapsuleBV& kCapsule,
-                           EnRayIntersection& kRecord)
+                           EnPickHit& kRecord)
 {
     EnPoint3 kUnit = kDirection;
     if (kUnit.Normalize() == 0.0f)
@@ -738,7 +738,7 @@ bool EnRayCapsuleIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, 
 }
 
 bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnHalfSpaceBV& kHalfSpace,
-                             EnRayIntersection& kRecord)
+                             EnPickHit& kRecord)
 {
     EnPoint3 kUnit = kDirection;
     if (kUnit.Normalize() == 0.0f)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/collision/EnOrientedBox.h"
+#include "engine/collision/EnPick.h"
 #include "engine/main/EnBound.h"
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnObject.h"
@@ -273,33 +274,13 @@ public:
 // Ray tests
 //-----------------------------------------------------------------------------
 
-// What a ray test fills; distance -1 means no hit.
-struct EnRayIntersection
-{
-    void* m_pvObject = nullptr;
-    void* m_pvOther = nullptr;
-    EnPoint3 m_kPoint;
-    f32 m_fDistance = -1.0f;
-    bool m_bInside = false;
-    i32 m_aiIndex[5] = {-1, -1, -1, -1, -1};
-    EnPoint3 m_kNormal;
-    u32 m_auValue[4] = {};
-
-    void Reset()
-    {
-        m_pvOther = nullptr;
-        for (i32& i : m_aiIndex)
-            i = -1;
-    }
-};
-
 // Each normalises a copy of the direction; on a miss the distance is -1.
 bool EnRaySphereIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnSphereBV& kSphere,
-                          EnRayIntersection& kRecord);
+                          EnPickHit& kRecord);
 bool EnRayCapsuleIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnCapsuleBV& kCapsule,
-                           EnRayIntersection& kRecord);
+                           EnPickHit& kRecord);
 bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnHalfSpaceBV& kHalfSpace,
-                             EnRayIntersection& kRecord);
+                             EnPickHit& kRecord);
 
 //-----------------------------------------------------------------------------
 // Creation callbacks

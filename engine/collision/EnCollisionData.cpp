@@ -1,6 +1,8 @@
 // EnCollisionData: the volumes' ownership and placement, stream form, clone and comparison, and the library's
 // registration.
 #include "engine/collision/EnCollisionData.h"
+#include "engine/collision/EnCollisionMeshPicker.h"
+#include "engine/collision/EnCollisionTraversal.h"
 #include "engine/collision/EnTriangleBoxTree.h"
 #include "engine/collision/EnTriangleWalk.h"
 
@@ -210,6 +212,7 @@ void EnCollisionData::CreateTriangleTree(i32 iThreshold)
     const EnMesh* pkMesh = EnDynamicCast<EnMesh>(m_pkSceneObject);
     if (m_pkTriangleTree || !pkMesh)
         return;
+    m_iTreeThreshold = iThreshold;
     if (m_kWorldVertices.empty()) {
         CreateWorldVertices();
         UpdateWorldVertices();
@@ -329,6 +332,10 @@ void EnCollisionData::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 void EnCollisionData::ProcessClone(EnCloningProcess& kProcess)
 {
     EnCollisionObject::ProcessClone(kProcess);
+    // The clone's mesh is whole only now: its tree is built over its own world vertices.
+    if (m_pkTriangleTree)
+        if (EnCollisionData* pkClone = EnDynamicCast<EnCollisionData>(kProcess.FindClone(this)))
+            pkClone->CreateTriangleTree(m_iTreeThreshold);
 }
 
 void EnCollisionData::StreamLoad(EnStream& kStream)
@@ -405,6 +412,7 @@ void EnCollisionSDM::Init()
     EnStream::RegisterCreateFunction("EnCollisionData", &EnCollisionData::CreateObject);
     EnBoundingVolume::FillTables();
     EnBoundingVolume::StoreCreationCallbacks();
+    EnCollisionMeshPicker::Install();
 }
 
 void EnCollisionSDM::Shutdown()
@@ -414,6 +422,7 @@ void EnCollisionSDM::Shutdown()
     EnStream::UnregisterCreateFunction("EnCollisionData");
     EnBoundingVolume::ClearTables();
     EnBoundingVolume::ClearCreationCallbacks();
+    EnCollisionMeshPicker::Remove();
     s_bInitialized = false;
 }
 
@@ -421,28 +430,23 @@ void EnCollisionSDM::Shutdown()
 // Collision sets
 //-----------------------------------------------------------------------------
 
-namespace
+void EnCollisionSet::Add(std::vector<EnCollisionSetEntry>& kList, EnAVObject* pkObject, bool bCreateData,
+                         i32 iDepthLimit, i32 iSplitThreshold)
 {
-// Every object of the subtree whose collision data has a world volume, in depth-first order.
-void CollectColliding(EnAVObject* pkObject, std::vector<EnAVObject*>& kOut, u32 uDepth)
-{
-    if (!pkObject || uDepth > 512)
-        return;
-    EnCollisionData* pkData = EnCollisionData::Of(pkObject);
-    if (pkData && pkData->GetWorldABV())
-        kOut.push_back(pkObject);
-    if (pkObject->GetFlag(EnAVObject::FLAG_IS_NODE)) {
-        EnNode* pkNode = static_cast<EnNode*>(pkObject);
-        for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
-            CollectColliding(pkNode->GetAt(i), kOut, uDepth + 1);
-    }
+    if (bCreateData)
+        EnCollisionCreateMeshCollisionData(pkObject, EnCollisionData::USE_OBB);
+    EnCollisionSetEntry kEntry;
+    kEntry.m_pkReported = pkObject;
+    kEntry.m_pkNode = pkObject;
+    kEntry.m_iDepthLimit = iDepthLimit;
+    kEntry.m_iSplitThreshold = iSplitThreshold;
+    kList.push_back(kEntry);
 }
-} // namespace
 
-void EnCollisionSet::Remove(std::vector<EnAVObject*>& kList, EnAVObject* pkObject)
+void EnCollisionSet::Remove(std::vector<EnCollisionSetEntry>& kList, EnAVObject* pkObject)
 {
     for (size_t i = 0; i < kList.size(); ++i) {
-        if (kList[i] == pkObject) {
+        if (kList[i].m_pkNode == pkObject) {
             kList[i] = kList.back();
             kList.pop_back();
             return;
@@ -450,49 +454,22 @@ void EnCollisionSet::Remove(std::vector<EnAVObject*>& kList, EnAVObject* pkObjec
     }
 }
 
-void EnCollisionSet::TestPair(f32, EnAVObject* pkA, EnAVObject* pkB)
-{
-    std::vector<EnAVObject*> kSideA;
-    std::vector<EnAVObject*> kSideB;
-    CollectColliding(pkA, kSideA, 0);
-    CollectColliding(pkB, kSideB, 0);
-    for (EnAVObject* pkNodeA : kSideA) {
-        EnCollisionData* pkDataA = EnCollisionData::Of(pkNodeA);
-        const EnBound kBoundA = pkDataA->GetWorldABV()->GetBound();
-        for (EnAVObject* pkNodeB : kSideB) {
-            EnCollisionData* pkDataB = EnCollisionData::Of(pkNodeB);
-            const EnBound kBoundB = pkDataB->GetWorldABV()->GetBound();
-            EnPoint3 kAxis = kBoundB.m_kCenter - kBoundA.m_kCenter;
-            const f32 fDistance = kAxis.Length();
-            if (fDistance >= kBoundA.m_fRadius + kBoundB.m_fRadius)
-                continue;
-            if (kAxis.Normalize() == 0.0f)
-                kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
-            EnIntersectionRecord kRecord;
-            kRecord.m_apkReported[0] = pkA;
-            kRecord.m_apkReported[1] = pkB;
-            kRecord.m_apkObject[0] = pkNodeA;
-            kRecord.m_apkObject[1] = pkNodeB;
-            // Overlapping now: contact at the start of the step.
-            kRecord.m_fTime = 0.0f;
-            kRecord.m_kPoint = kBoundA.m_kCenter + kAxis * (kBoundA.m_fRadius - 0.5f * (kBoundA.m_fRadius +
-                                                                                    kBoundB.m_fRadius - fDistance));
-            kRecord.m_akNormal[0] = kAxis;
-            kRecord.m_akNormal[1] = -kAxis;
-            // The callback of the colliding node's data, else that of the reported object's.
-            EnCollisionData* pkReceiver = pkDataA->GetCollideCallback() ? pkDataA : EnCollisionData::Of(pkA);
-            if (pkReceiver && pkReceiver->GetCollideCallback())
-                pkReceiver->GetCollideCallback()(kRecord);
-        }
-    }
-}
-
 void EnCollisionSet::FindCollisions(f32 fTime)
 {
+    // A member whose data neither tests nor lets its children be tested takes no part.
+    auto Skipped = [](const EnCollisionSetEntry& k) {
+        const EnCollisionData* pk = EnCollisionData::Of(k.m_pkNode);
+        return pk && pk->GetCollisionMode() == EnCollisionData::NOTEST &&
+               pk->GetPropagationMode() != EnCollisionData::PROPAGATE_ALWAYS;
+    };
     for (size_t i = 0; i < m_kActive.size(); ++i) {
+        if (Skipped(m_kActive[i]))
+            continue;
         for (size_t j = i + 1; j < m_kActive.size(); ++j)
-            TestPair(fTime, m_kActive[i], m_kActive[j]);
-        for (EnAVObject* pkPassive : m_kPassive)
-            TestPair(fTime, m_kActive[i], pkPassive);
+            if (!Skipped(m_kActive[j]))
+                EnCollisionTraversal::FindCollisions(fTime, m_kActive[i], m_kActive[j]);
+        for (EnCollisionSetEntry& kPassive : m_kPassive)
+            if (!Skipped(kPassive))
+                EnCollisionTraversal::FindCollisions(fTime, m_kActive[i], kPassive);
     }
 }

@@ -88,7 +88,7 @@ public:
     u16 GetTriangleCount() const { return m_usTriangleCount; }
 
     // The mesh's box tree over its world vertices, made once (world vertices first when missing); none for a mesh
-    // without world vertices or triangles.
+    // without world vertices or triangles. A clone of data with a tree builds its own over its own mesh.
     void CreateTriangleTree(i32 iThreshold);
     EnTriangleBoxTree* GetTriangleTree() const { return m_pkTriangleTree; }
     // Null without vertices, for a primitive type other than lists and strips, or without triangles.
@@ -99,6 +99,13 @@ public:
                                  EnAVObject* pkReported1, EnAVObject* pkOtherScene, i32 iDepth0, i32 iDepth1,
                                  bool& bFound);
     bool GetWorldVerticesDirty() const { return m_bWorldVerticesDirty; }
+    // True the first time only: the walks of every step warn of a damaged mesh once.
+    bool TakeTriangleWarning()
+    {
+        const bool b = !m_bTriangleWarningTaken;
+        m_bTriangleWarningTaken = true;
+        return b;
+    }
 
     // "<prefix> = USE_OBB" and the rest, "<prefix> = UNKNOWN!!!" for another value; the caller frees the text.
     static char* GetCollisionModeText(const char* pcPrefix, u32 eMode);
@@ -120,6 +127,8 @@ private:
     EnTriangleBoxTree* m_pkTriangleTree = nullptr;
     bool m_bWorldVerticesDirty = false;
     bool m_bVerticesRefused = false;
+    bool m_bTriangleWarningTaken = false;
+    i32 m_iTreeThreshold = 1;
     u16 m_usWorldVertexCount = 0;
     u16 m_usTriangleCount = 0;
     bool m_bReportAlways = false;
@@ -141,8 +150,26 @@ public:
 // Registers the library when the first translation unit that includes this header starts.
 static EnCollisionSDM s_kEnCollisionSDM;
 
+// One side of a pair: the set member reported to the callbacks and the object being visited below it.
+struct EnCollisionSetEntry
+{
+    // Set while this entry's own children wait for the other entry's children.
+    bool m_bRecursing = false;
+    i32 m_iKind = 2;
+    EnAVObject* m_pkReported = nullptr;
+    EnAVObject* m_pkNode = nullptr;
+    // Handed to the triangle-tree search (negative: down to the triangles) and to the tree's build.
+    i32 m_iDepthLimit = -1;
+    i32 m_iSplitThreshold = 1;
+    // Levels below the set member; the walk goes no deeper than MAX_LEVEL.
+    u32 m_uLevel = 0;
+
+    // The entry of a child: the same member and limits, the child as the object visited.
+    EnCollisionSetEntry Child(EnAVObject* pkChild) const;
+};
+
 // The objects a collision group tests: active ones against every later active one and every passive one; passive
-// ones never against each other. Pairs meet where the world volumes of nodes with collision data overlap.
+// ones never against each other. Each pair is walked by the collision traversal.
 class EnCollisionSet
 {
 public:
@@ -153,8 +180,16 @@ public:
     EnCollisionSet(const EnCollisionSet&) = delete;
     EnCollisionSet& operator=(const EnCollisionSet&) = delete;
 
-    void AddActive(EnAVObject* pkObject) { m_kActive.push_back(pkObject); }
-    void AddPassive(EnAVObject* pkObject) { m_kPassive.push_back(pkObject); }
+    // With bCreateData every mesh below the object without collision data gets data that tests its triangle tree
+    // (USE_OBB) and never propagates. The two values are the entry's tree depth limit and split threshold.
+    void AddActive(EnAVObject* pkObject, bool bCreateData = false, i32 iDepthLimit = -1, i32 iSplitThreshold = 1)
+    {
+        Add(m_kActive, pkObject, bCreateData, iDepthLimit, iSplitThreshold);
+    }
+    void AddPassive(EnAVObject* pkObject, bool bCreateData = false, i32 iDepthLimit = -1, i32 iSplitThreshold = 1)
+    {
+        Add(m_kPassive, pkObject, bCreateData, iDepthLimit, iSplitThreshold);
+    }
     // The last entry takes the removed one's place.
     void RemoveActive(EnAVObject* pkObject) { Remove(m_kActive, pkObject); }
     void RemovePassive(EnAVObject* pkObject) { Remove(m_kPassive, pkObject); }
@@ -165,14 +200,17 @@ public:
     }
     u32 GetActiveCount() const { return u32(m_kActive.size()); }
     u32 GetPassiveCount() const { return u32(m_kPassive.size()); }
+    const EnCollisionSetEntry& GetActive(u32 u) const { return m_kActive[u]; }
+    const EnCollisionSetEntry& GetPassive(u32 u) const { return m_kPassive[u]; }
 
-    // Reports every overlap of the step to the collision data's collide callbacks.
+    // Reports every contact of the step to the collide callbacks; a callback's stop ends its pair's walk.
     void FindCollisions(f32 fTime);
 
 private:
-    static void Remove(std::vector<EnAVObject*>& kList, EnAVObject* pkObject);
-    static void TestPair(f32 fTime, EnAVObject* pkA, EnAVObject* pkB);
+    static void Add(std::vector<EnCollisionSetEntry>& kList, EnAVObject* pkObject, bool bCreateData,
+                    i32 iDepthLimit, i32 iSplitThreshold);
+    static void Remove(std::vector<EnCollisionSetEntry>& kList, EnAVObject* pkObject);
 
-    std::vector<EnAVObject*> m_kActive;
-    std::vector<EnAVObject*> m_kPassive;
+    std::vector<EnCollisionSetEntry> m_kActive;
+    std::vector<EnCollisionSetEntry> m_kPassive;
 };

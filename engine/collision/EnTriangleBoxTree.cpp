@@ -1,5 +1,6 @@
 // Triangle box trees: building, world boxes, moving boxes, tree queries and leaf triangle contacts.
 #include "engine/collision/EnTriangleBoxTree.h"
+#include "engine/collision/EnPick.h"
 
 #include "engine/collision/EnBoundingVolume.h"
 #include "engine/collision/EnCollisionData.h"
@@ -76,13 +77,14 @@ void EnTriangleBoxTreeNode::Build(EnTriangleBoxTree* pkOwner, u16 uCount, const 
         kIn[j] = i32(j);
     }
     BuildRange(pkOwner, puIndices, pkPositions, pkVertices, kAreas.data(), kCentroids.data(), 0, i32(uCount) - 1,
-               kIn.data(), kOut.data(), iThreshold);
+               kIn.data(), kOut.data(), iThreshold, 0);
     m_uStamp = 0;
 }
 
 void EnTriangleBoxTreeNode::BuildRange(EnTriangleBoxTree* pkOwner, const u16* puIndices, const EnPoint3* pkPositions,
                                        EnPoint3* pkVertices, const f32* pfAreas, const EnPoint3* pkCentroids,
-                                       i32 iFirst, i32 iLast, i32* piIn, i32* piOut, i32 iThreshold)
+                                       i32 iFirst, i32 iLast, i32* piIn, i32* piOut, i32 iThreshold,
+                                       i32 iDepth)
 {
     EnTriangleBoxTreeNode* pkNode = this;
     pkNode->FitBox(pkOwner, puIndices, pkPositions, pfAreas, pkCentroids, iFirst, iLast, piIn);
@@ -91,11 +93,12 @@ void EnTriangleBoxTreeNode::BuildRange(EnTriangleBoxTree* pkOwner, const u16* pu
     // The right halves in this loop, the left ones by recursion; the two permutations swap roles per level.
     for (;;) {
         i32 iLeftEnd = 0, iRightStart = 0;
-        pkNode->Partition(pkCentroids, iFirst, iLast, piIn, iLeftEnd, iRightStart, piOut);
+        pkNode->Partition(pkCentroids, iFirst, iLast, piIn, iLeftEnd, iRightStart, piOut,
+                          iDepth >= BALANCED_DEPTH);
         if (iFirst < iLeftEnd) {
             pkNode->m_pkChild0 = new EnTriangleBoxTreeNode(pkOwner);
             pkNode->m_pkChild0->BuildRange(pkOwner, puIndices, pkPositions, pkVertices, pfAreas, pkCentroids, iFirst,
-                                           iLeftEnd, piOut, piIn, iThreshold);
+                                           iLeftEnd, piOut, piIn, iThreshold, iDepth + 1);
         } else {
             pkNode->m_pkChild0 =
                 new EnTriangleBoxTreeLeaf(pkOwner, puIndices, pkPositions, pkVertices, u16(piOut[iFirst] & 0xffff));
@@ -112,6 +115,7 @@ void EnTriangleBoxTreeNode::BuildRange(EnTriangleBoxTree* pkOwner, const u16* pu
             return;
         pkNode = pkRight;
         iFirst = iRightStart;
+        ++iDepth;
         std::swap(piIn, piOut);
     }
 }
@@ -179,10 +183,10 @@ void EnTriangleBoxTreeNode::FitBox(EnTriangleBoxTree* pkOwner, const u16* puIndi
 }
 
 void EnTriangleBoxTreeNode::Partition(const EnPoint3* pkCentroids, i32 iFirst, i32 iLast, const i32* piIn,
-                                      i32& iLeftEnd, i32& iRightStart, i32* piOut) const
+                                      i32& iLeftEnd, i32& iRightStart, i32* piOut, bool bHalves) const
 {
     const i32 iMiddle = (iFirst + iLast) / 2;
-    for (u32 k = 0; k < 3; ++k) {
+    for (u32 k = 0; k < 3 && !bHalves; ++k) {
         iLeftEnd = iFirst - 1;
         iRightStart = iLast + 1;
         for (i32 i = iFirst; i <= iLast; ++i) {
@@ -686,4 +690,45 @@ i32 EnTriangleBoxTree::FindIntersections(EnTriangleBoxTree* pkOther, EnAVObject*
         return 0;
     return m_pkRoot->FindIntersections(pkOther->m_pkRoot, pkReported0, pkReported1, pkScene0, pkScene1, iDepth0,
                                        iDepth1, m_uStamp, pkOther->m_uStamp, bFound);
+}
+
+i32 EnTriangleBoxTree::FindPickHits(const EnPoint3& kOrigin, const EnPoint3& kDirection, EnPick& kPick,
+                                    bool& bFound, EnAVObject* pkScene)
+{
+    return m_pkRoot->FindPickHits(kOrigin, kDirection, kPick, bFound, pkScene, m_uStamp);
+}
+
+i32 EnTriangleBoxTreeNode::FindPickHits(const EnPoint3& kOrigin, const EnPoint3& kDirection, EnPick& kPick,
+                                        bool& bFound, EnAVObject* pkScene, u32 uStamp)
+{
+    Refresh(pkScene, uStamp);
+    if (!RayHitsBox(kOrigin, kDirection))
+        return 0;
+    for (EnTriangleBoxTreeNode* pkChild : {m_pkChild0, m_pkChild1}) {
+        const i32 iAnswer = pkChild ? pkChild->FindPickHits(kOrigin, kDirection, kPick, bFound, pkScene, uStamp) : 0;
+        if (iAnswer > 0)
+            return iAnswer;
+    }
+    return 0;
+}
+
+i32 EnTriangleBoxTreeLeaf::FindPickHits(const EnPoint3& kOrigin, const EnPoint3& kDirection, EnPick& kPick,
+                                        bool& bFound, EnAVObject* pkScene, u32 uStamp)
+{
+    Refresh(pkScene, uStamp);
+    EnPoint3 kPoint;
+    f32 fT = 0.0f, fU = 0.0f, fV = 0.0f;
+    bFound = EnRayTriangleIntersect(kOrigin, kDirection, *m_apkVertex[0], *m_apkVertex[1], *m_apkVertex[2],
+                                    kPick.m_bCullBackFaces, kPoint, fT, fU, fV);
+    if (!bFound)
+        return 0;
+    EnPickHit* pkHit = kPick.AddHit(pkScene);
+    pkHit->m_kPoint = kPoint;
+    pkHit->m_fDistance = fT;
+    if (kPick.m_bReturnNormal) {
+        EnPoint3 kNormal = (*m_apkVertex[1] - *m_apkVertex[0]).Cross(*m_apkVertex[2] - *m_apkVertex[0]);
+        kNormal.Normalize();
+        pkHit->m_kNormal = kNormal;
+    }
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/ZrTypes.h"
 
 class EnAVObject;
+class EnPick;
 class EnTriangleBoxTree;
 struct EnIntersectionRecord;
 
@@ -14,6 +15,11 @@ struct EnIntersectionRecord;
 class EnTriangleBoxTreeNode
 {
 public:
+    // Nodes this deep split their triangles into halves by order, not by position: a mesh whose splits fall one
+    // triangle against the rest would otherwise give a tree (and a build and queries that recurse) as deep as its
+    // triangle count. A tree is at most this depth plus 16 levels deep.
+    static constexpr i32 BALANCED_DEPTH = 40;
+
     explicit EnTriangleBoxTreeNode(EnTriangleBoxTree* pkOwner = nullptr) : m_pkOwner(pkOwner) {}
     virtual ~EnTriangleBoxTreeNode();
     EnTriangleBoxTreeNode(const EnTriangleBoxTreeNode&) = delete;
@@ -25,6 +31,9 @@ public:
     virtual i32 FindIntersections(EnTriangleBoxTreeNode* pkOther, EnAVObject* pkReported0, EnAVObject* pkReported1,
                                   EnAVObject* pkScene0, EnAVObject* pkScene1, i32 iDepth0, i32 iDepth1,
                                   u32 uStamp0, u32 uStamp1, bool& bFound);
+    // Every leaf triangle the ray crosses becomes a hit of the request, in world space; always 0.
+    virtual i32 FindPickHits(const EnPoint3& kOrigin, const EnPoint3& kDirection, EnPick& kPick, bool& bFound,
+                             EnAVObject* pkScene, u32 uStamp);
 
     // Builds the subtree over all uCount (at least 2) triangles of the index list.
     void Build(EnTriangleBoxTree* pkOwner, u16 uCount, const u16* puIndices, const EnPoint3* pkPositions,
@@ -55,11 +64,11 @@ protected:
                        EnAVObject* pkScene0, EnAVObject* pkScene1, bool& bFound);
     void BuildRange(EnTriangleBoxTree* pkOwner, const u16* puIndices, const EnPoint3* pkPositions,
                     EnPoint3* pkVertices, const f32* pfAreas, const EnPoint3* pkCentroids, i32 iFirst, i32 iLast,
-                    i32* piIn, i32* piOut, i32 iThreshold);
+                    i32* piIn, i32* piOut, i32 iThreshold, i32 iDepth);
     void FitBox(EnTriangleBoxTree* pkOwner, const u16* puIndices, const EnPoint3* pkPositions, const f32* pfAreas,
                 const EnPoint3* pkCentroids, i32 iFirst, i32 iLast, const i32* piPermutation);
     void Partition(const EnPoint3* pkCentroids, i32 iFirst, i32 iLast, const i32* piIn, i32& iLeftEnd,
-                   i32& iRightStart, i32* piOut) const;
+                   i32& iRightStart, i32* piOut, bool bHalves) const;
 
     EnOrientedBox m_kModelBox;
     EnOrientedBox m_kWorldBox;
@@ -82,6 +91,8 @@ public:
     i32 FindIntersections(EnTriangleBoxTreeNode* pkOther, EnAVObject* pkReported0, EnAVObject* pkReported1,
                           EnAVObject* pkScene0, EnAVObject* pkScene1, i32 iDepth0, i32 iDepth1, u32 uStamp0,
                           u32 uStamp1, bool& bFound) override;
+    i32 FindPickHits(const EnPoint3& kOrigin, const EnPoint3& kDirection, EnPick& kPick, bool& bFound,
+                     EnAVObject* pkScene, u32 uStamp) override;
 
     // First touch of the two leaves' triangles over this leaf's owner's span; the point at that time.
     bool FindContactTime(const EnTriangleBoxTreeLeaf* pkOther, f32& fTime, EnPoint3& kPoint) const;
@@ -123,6 +134,9 @@ public:
     virtual i32 FindIntersections(EnTriangleBoxTree* pkOther, EnAVObject* pkReported0, EnAVObject* pkReported1,
                                   EnAVObject* pkScene0, EnAVObject* pkScene1, i32 iDepth0, i32 iDepth1,
                                   bool& bFound);
+    // The ray against the tree placed by the scene object; found holds the last leaf's answer.
+    virtual i32 FindPickHits(const EnPoint3& kOrigin, const EnPoint3& kDirection, EnPick& kPick, bool& bFound,
+                             EnAVObject* pkScene);
 
     // A different transform bumps the stamp; an equal one changes nothing.
     void SetWorldTransform(const EnTransform& kTransform);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <random>
 #include <utility>
@@ -400,4 +402,44 @@ TEST_F(EnTriangleBoxTreeTest, TreeQueriesStopOnACallbackAndDecideOnRootBoxesAtDe
     EXPECT_FALSE(bFound);
     EXPECT_TRUE(s_kRecords.empty());
     EXPECT_EQ(kTree1.m_pkRoot->GetWorldBox().m_kCenter, kTree1.m_pkRoot->GetModelBox().m_kCenter + kFar.m_kTranslate);
+}
+
+namespace
+{
+// The deepest leaf's level (the root is level 1) and the leaves' triangles' first vertices.
+u32 DepthOf(const EnTriangleBoxTreeNode* pkNode, std::vector<const EnPoint3*>& kLeaves)
+{
+    if (!pkNode)
+        return 0;
+    if (pkNode->IsLeaf()) {
+        kLeaves.push_back(static_cast<const EnTriangleBoxTreeLeaf*>(pkNode)->GetVertices()[0]);
+        return 1;
+    }
+    return 1 + std::max(DepthOf(pkNode->GetChild0(), kLeaves), DepthOf(pkNode->GetChild1(), kLeaves));
+}
+} // namespace
+
+TEST_F(EnTriangleBoxTreeTest, AMeshWhoseSplitsCutOneTriangleFromTheRestKeepsABoundedDepth)
+{
+    // Slivers at x = +-2^k: each split by position cuts the farthest one from the rest, which would make the tree
+    // (and its build's and queries' recursion) as deep as the triangle count.
+    for (f32 fSide : {1.0f, -1.0f}) {
+        std::vector<EnPoint3> kTriangles;
+        for (i32 k = -40; k <= 40; ++k) {
+            const f32 x = fSide * std::ldexp(1.0f, k);
+            const f32 e = std::fabs(x) * 1e-6f;
+            for (const EnPoint3& p : {EnPoint3(x, 0, 0), EnPoint3(x, e, 0), EnPoint3(x, 0, e)})
+                kTriangles.push_back(p);
+        }
+        TreeOf kTree(kTriangles);
+        std::vector<const EnPoint3*> kLeaves;
+        const u32 uDepth = DepthOf(kTree.pkTree->m_pkRoot, kLeaves);
+        // Every triangle is in one leaf.
+        std::sort(kLeaves.begin(), kLeaves.end());
+        EXPECT_EQ(std::unique(kLeaves.begin(), kLeaves.end()) - kLeaves.begin(), 81) << fSide;
+        EXPECT_EQ(kLeaves.size(), 81u) << fSide;
+        // The positional splits go one against the rest down to the bound, then halves.
+        EXPECT_GE(uDepth, u32(EnTriangleBoxTreeNode::BALANCED_DEPTH)) << fSide;
+        EXPECT_LE(uDepth, u32(EnTriangleBoxTreeNode::BALANCED_DEPTH) + 8) << fSide;
+    }
 }

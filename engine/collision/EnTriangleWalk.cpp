@@ -48,13 +48,15 @@ bool EnCollisionForEachTriangle(u32 uPrimitive, u32 uFormat, const u8* puIndices
             ++uSkipped;
             continue;
         }
+        kVisitor.m_uTriangleNumber = t;
         if (!kVisitor.VisitTriangle(i0, i1, i2) && bStopOnFalse)
             return false;
     }
     return true;
 }
 
-bool EnCollisionForEachMeshTriangle(const EnMesh* pkMesh, EnTriangleVisitor& kVisitor, bool bStopOnFalse)
+bool EnCollisionForEachMeshTriangle(const EnMesh* pkMesh, EnTriangleVisitor& kVisitor, bool bStopOnFalse,
+                                    bool bWarn)
 {
     if (!pkMesh)
         return false;
@@ -84,7 +86,7 @@ bool EnCollisionForEachMeshTriangle(const EnMesh* pkMesh, EnTriangleVisitor& kVi
                                              pkRegion->m_uCount, pkRegion->m_uStart, uVertices, kVisitor,
                                              bStopOnFalse, uSkipped);
     }
-    if (uSkipped)
+    if (uSkipped && bWarn)
         ZR_LOG_WARNING("EnCollisionForEachMeshTriangle: the mesh \"%s\" has %u triangles naming a vertex past its "
                        "%u; they are skipped\n",
                        pkMesh->GetName() ? static_cast<const char*>(pkMesh->GetName()) : "", uSkipped, uVertices);

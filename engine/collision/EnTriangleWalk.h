@@ -13,6 +13,8 @@ public:
     virtual ~EnTriangleVisitor() = default;
     // False to stop the walk (when the walk was asked to stop on false).
     virtual bool VisitTriangle(u32 i0, u32 i1, u32 i2) = 0;
+    // The number of the triangle being visited within its region (list: entry / 3, strip: first entry).
+    u32 m_uTriangleNumber = 0;
 };
 
 // One walk of uCount entries: index data of the format (null data: the vertices uBase, uBase + 1, ... in order).
@@ -21,6 +23,7 @@ public:
 bool EnCollisionForEachTriangle(u32 uPrimitive, u32 uFormat, const u8* puIndices, u32 uStride, u32 uCount,
                                 u32 uBase, u32 uVertexCount, EnTriangleVisitor& kVisitor, bool bStopOnFalse,
                                 u32& uSkipped);
-// Every submesh's region in order, each checked against its stream's size; one warning per mesh names the
-// triangles skipped for vertices past the mesh's.
-bool EnCollisionForEachMeshTriangle(const EnMesh* pkMesh, EnTriangleVisitor& kVisitor, bool bStopOnFalse);
+// Every submesh's region in order, each checked against its stream's size; unless told not to, one warning names
+// the triangles skipped for vertices past the mesh's (callers that walk a mesh every step warn only once).
+bool EnCollisionForEachMeshTriangle(const EnMesh* pkMesh, EnTriangleVisitor& kVisitor, bool bStopOnFalse,
+                                    bool bWarn = true);

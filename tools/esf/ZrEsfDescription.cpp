@@ -827,6 +827,8 @@ private:
             return Fail(volume, "a volume is a <box>, <sphere> or <capsule>");
         }
         EnCollisionData* data = new EnCollisionData(node);
+        // A volume written for a node is what the collision groups test it by.
+        data->SetCollisionMode(EnCollisionData::USE_ABV);
         data->SetModelABV(made);
         return true;
     }

@@ -542,6 +542,8 @@ protected:
         ZrRefPtr<ZrBuildingModel> model(new ZrBuildingModel());
         EnNode* root = new EnNode;
         EnCollisionData* data = new EnCollisionData(root);
+        // Tested by its volume, as the generated scenes' volumes are.
+        data->SetCollisionMode(EnCollisionData::USE_ABV);
         data->SetModelABV(new EnSphereBV(EnPoint3::ZERO, 10.0f));
         model->SetSceneGraph(new ZrSceneGraph(root));
         EXPECT_TRUE(building->SetSceneObject(model.Get()));
