@@ -12,7 +12,16 @@ EnDX9ShaderConstantCache::EnDX9ShaderConstantCache(u32 uVertexFloats, u32 uPixel
         k.m_uCapacity = auCapacity[b];
         k.m_uWordsPerRegister = (b == BANK_VERTEX_BOOL || b == BANK_PIXEL_BOOL) ? 1 : 4;
         k.m_kWords.assign(size_t(k.m_uCapacity) * k.m_uWordsPerRegister, 0);
+        k.m_kKnown.assign((size_t(k.m_uCapacity) + 63) / 64, 0);
     }
+}
+
+bool EnDX9ShaderConstantCache::IsKnown(const Bank& k, u32 uFirst, u32 uCount)
+{
+    for (u32 r = uFirst; r < uFirst + uCount; ++r)
+        if (!(k.m_kKnown[r >> 6] >> (r & 63) & 1))
+            return false;
+    return true;
 }
 
 bool EnDX9ShaderConstantCache::Set(u32 eBank, u32 uFirst, const void* pvData, u32 uCount)
@@ -24,7 +33,13 @@ bool EnDX9ShaderConstantCache::Set(u32 eBank, u32 uFirst, const void* pvData, u3
         return false;
     if (uCount == 0)
         return true;
-    std::memcpy(&k.m_kWords[size_t(uFirst) * k.m_uWordsPerRegister], pvData, size_t(uCount) * k.m_uWordsPerRegister * 4);
+    u32* puWords = &k.m_kWords[size_t(uFirst) * k.m_uWordsPerRegister];
+    const size_t uBytes = size_t(uCount) * k.m_uWordsPerRegister * 4;
+    if (std::memcmp(puWords, pvData, uBytes) == 0 && IsKnown(k, uFirst, uCount))
+        return true;
+    std::memcpy(puWords, pvData, uBytes);
+    for (u32 r = uFirst; r < uFirst + uCount; ++r)
+        k.m_kKnown[r >> 6] |= u64(1) << (r & 63);
     if (k.m_uLow >= k.m_uHigh) {
         k.m_uLow = uFirst;
         k.m_uHigh = uFirst + uCount;
@@ -54,15 +69,10 @@ void EnDX9ShaderConstantCache::Commit(IDirect3DDevice9* pkDevice)
         case BANK_PIXEL_INT: pkDevice->SetPixelShaderConstantI(k.m_uLow, reinterpret_cast<const int*>(pu), n); break;
         default: pkDevice->SetPixelShaderConstantB(k.m_uLow, reinterpret_cast<const BOOL*>(pu), n); break;
         }
+        // The range's unwritten registers went too: the device holds their values now.
+        for (u32 r = k.m_uLow; r < k.m_uHigh; ++r)
+            k.m_kKnown[r >> 6] |= u64(1) << (r & 63);
         k.m_uLow = k.m_uHigh = 0;
-    }
-}
-
-void EnDX9ShaderConstantCache::MarkAllDirty()
-{
-    for (Bank& k : m_akBanks) {
-        k.m_uLow = 0;
-        k.m_uHigh = k.m_uEverHigh;
     }
 }
 
