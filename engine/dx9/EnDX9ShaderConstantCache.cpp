@@ -24,6 +24,17 @@ bool EnDX9ShaderConstantCache::IsKnown(const Bank& k, u32 uFirst, u32 uCount)
     return true;
 }
 
+void EnDX9ShaderConstantCache::MarkKnown(Bank& k, u32 uFrom, u32 uTo)
+{
+    // A word of the bitmap at a time.
+    while (uFrom < uTo) {
+        const u32 uBit = uFrom & 63, uSpan = std::min(64 - uBit, uTo - uFrom);
+        const u64 uMask = uSpan == 64 ? ~u64(0) : ((u64(1) << uSpan) - 1) << uBit;
+        k.m_kKnown[uFrom >> 6] |= uMask;
+        uFrom += uSpan;
+    }
+}
+
 bool EnDX9ShaderConstantCache::Set(u32 eBank, u32 uFirst, const void* pvData, u32 uCount)
 {
     if (eBank >= BANK_COUNT || !pvData)
@@ -34,12 +45,16 @@ bool EnDX9ShaderConstantCache::Set(u32 eBank, u32 uFirst, const void* pvData, u3
     if (uCount == 0)
         return true;
     u32* puWords = &k.m_kWords[size_t(uFirst) * k.m_uWordsPerRegister];
-    const size_t uBytes = size_t(uCount) * k.m_uWordsPerRegister * 4;
-    if (std::memcmp(puWords, pvData, uBytes) == 0 && IsKnown(k, uFirst, uCount))
+    const size_t uWords = size_t(uCount) * k.m_uWordsPerRegister;
+    // A few registers a call: a plain loop beats the library's compare.
+    const u32* puData = static_cast<const u32*>(pvData);
+    size_t w = 0;
+    while (w < uWords && puWords[w] == puData[w])
+        ++w;
+    if (w == uWords && IsKnown(k, uFirst, uCount))
         return true;
-    std::memcpy(puWords, pvData, uBytes);
-    for (u32 r = uFirst; r < uFirst + uCount; ++r)
-        k.m_kKnown[r >> 6] |= u64(1) << (r & 63);
+    std::memcpy(puWords, pvData, uWords * 4);
+    MarkKnown(k, uFirst, uFirst + uCount);
     if (k.m_uLow >= k.m_uHigh) {
         k.m_uLow = uFirst;
         k.m_uHigh = uFirst + uCount;
@@ -70,8 +85,7 @@ void EnDX9ShaderConstantCache::Commit(IDirect3DDevice9* pkDevice)
         default: pkDevice->SetPixelShaderConstantB(k.m_uLow, reinterpret_cast<const BOOL*>(pu), n); break;
         }
         // The range's unwritten registers went too: the device holds their values now.
-        for (u32 r = k.m_uLow; r < k.m_uHigh; ++r)
-            k.m_kKnown[r >> 6] |= u64(1) << (r & 63);
+        MarkKnown(k, k.m_uLow, k.m_uHigh);
         k.m_uLow = k.m_uHigh = 0;
     }
 }

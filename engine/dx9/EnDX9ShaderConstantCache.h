@@ -63,6 +63,7 @@ private:
         std::vector<u64> m_kKnown;
     };
     static bool IsKnown(const Bank& k, u32 uFirst, u32 uCount);
+    static void MarkKnown(Bank& k, u32 uFrom, u32 uTo);
     bool Set(u32 eBank, u32 uFirst, const void* pvData, u32 uCount);
 
     Bank m_akBanks[BANK_COUNT];
