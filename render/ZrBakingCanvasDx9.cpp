@@ -242,8 +242,11 @@ bool ZrBakingCanvasDx9::PrepareDeviceDraw(u32 variant, EnTexture* texture)
     cache->SetVertexShader(v.m_pkVertexShader);
     cache->SetPixelShader(v.m_pkPixelShader);
     ComputeTransform();
-    if (FAILED(device->SetVertexShaderConstantF(v.m_uViewProjRegister, m_afTransform, 4)))
+    // Through the constant cache, which skips writes of what it believes the device holds.
+    EnDX9ShaderConstantCache* constants = cache->GetShaderConstantCache();
+    if (!constants || !constants->SetVertexShaderConstantF(v.m_uViewProjRegister, m_afTransform, 4))
         return Fail(ERROR_BAD_ARGUMENT);
+    cache->CommitShaderConstants();
     IDirect3DBaseTexture9* d3dTexture = nullptr;
     if (texture && m_pkDX9Renderer->GetTextureDataManager()) {
         bool changed = false, mipmapped = false, notPowerOfTwo = false;

@@ -7,7 +7,9 @@
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX92DBufferData.h"
+#include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/dx9/EnDX9ShaderConstantCache.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/material/shader/EnShaderFactory.h"
 #include "platform/ZrPlatformWindow.h"
@@ -25,6 +27,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -291,6 +295,65 @@ TEST_F(ZrRendererManagerDx9DeviceTest, CanvasCountsTransformAndLostDevice)
     EXPECT_TRUE(canvas->End());
     ASSERT_EQ(device->GetRenderState(D3DRS_COLORWRITEENABLE, &mask), D3D_OK);
     EXPECT_EQ(mask, 0xFu);
+    EXPECT_TRUE(renderer->EndUsingRenderTargetGroup());
+    EXPECT_TRUE(renderer->EndFrame());
+}
+
+// The canvas sets its transform through the constant cache: a mesh's write of the value the register held before
+// the canvas drew still reaches the device.
+TEST_F(ZrRendererManagerDx9DeviceTest, AMeshsConstantAfterTheCanvasReachesTheDevice)
+{
+    ZrRendererManagerDx9* manager = Start();
+    ASSERT_NE(manager, nullptr);
+    auto* canvas = dynamic_cast<ZrBakingCanvasDx9*>(ZrBakingCanvas::GetInstance());
+    ASSERT_NE(canvas, nullptr);
+    EnDX9Renderer* renderer = manager->GetDX9Renderer();
+    IDirect3DDevice9* device = renderer->GetD3DDevice();
+    EnDX9RenderStateCache* cache = renderer->GetRenderStateCache();
+    EnDX9ShaderConstantCache* constants = cache->GetShaderConstantCache();
+    ASSERT_NE(constants, nullptr);
+    ASSERT_TRUE(renderer->BeginFrame());
+    ASSERT_TRUE(renderer->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    const ZrBakingCanvas::ColoredVertex v[3] = {{0, 0, 0, 1, 0, 0, 1}, {1, 0, 0, 1, 0, 0, 1}, {0, 1, 0, 1, 0, 0, 1}};
+    // The vertex float calls since the clear, as (start, count).
+    auto vertexFloatCalls = [&] {
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+        std::vector<std::pair<u32, u32>> out;
+        for (const ZrD3D9CallRecord& r : calls)
+            if (r.m_eCall == ZR_D3D9_CALL_SET_CONSTANTS && r.m_uA == EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT)
+                out.emplace_back(r.m_uB, r.m_uC);
+        return out;
+    };
+    ASSERT_TRUE(canvas->Begin());
+    ZrD3D9ClearCalls(device);
+    ASSERT_TRUE(canvas->DrawColored(ZrBakingCanvas::TRIANGLE_STRIP, 3, v));
+    // The transform's four registers.
+    std::vector<std::pair<u32, u32>> calls = vertexFloatCalls();
+    ASSERT_FALSE(calls.empty());
+    const u32 reg = calls.back().first + calls.back().second - 4;
+    const f32* canvasValue = static_cast<const f32*>(constants->GetRegister(EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT, reg));
+    EXPECT_EQ(0, std::memcmp(canvasValue, canvas->GetTransform(), 16 * sizeof(f32)));
+    // A mesh's matrix in those registers, then the canvas again, then the mesh's same matrix.
+    f32 mesh[16] = {};
+    mesh[0] = mesh[5] = mesh[10] = mesh[15] = 0.5f;
+    for (u32 round = 0; round < 2; ++round) {
+        ZrD3D9ClearCalls(device);
+        ASSERT_TRUE(constants->SetVertexShaderConstantF(reg, mesh, 4));
+        cache->CommitShaderConstants();
+        calls = vertexFloatCalls();
+        ASSERT_EQ(calls.size(), 1u) << round;
+        EXPECT_LE(calls[0].first, reg) << round;
+        EXPECT_GE(calls[0].first + calls[0].second, reg + 4) << round;
+        ZrD3D9ClearCalls(device);
+        ASSERT_TRUE(canvas->DrawColored(ZrBakingCanvas::TRIANGLE_STRIP, 3, v));
+        EXPECT_FALSE(vertexFloatCalls().empty()) << round;
+    }
+    // Equal writes with nothing between them stay in the cache.
+    ZrD3D9ClearCalls(device);
+    ASSERT_TRUE(canvas->DrawColored(ZrBakingCanvas::TRIANGLE_STRIP, 3, v));
+    EXPECT_TRUE(vertexFloatCalls().empty());
+    EXPECT_TRUE(canvas->End());
     EXPECT_TRUE(renderer->EndUsingRenderTargetGroup());
     EXPECT_TRUE(renderer->EndFrame());
 }

@@ -110,6 +110,9 @@ void EnDX9RenderStateCache::UpdateCaps(const D3DCAPS9& caps, bool hasDepthBuffer
         m_pkConstants->GetCapacity(EnDX9ShaderConstantCache::BANK_PIXEL_FLOAT) != pixelFloats) {
         delete m_pkConstants;
         m_pkConstants = new EnDX9ShaderConstantCache(vertexFloats, pixelFloats);
+    } else {
+        // A reset device holds none of the constants the cache skips as already sent.
+        m_pkConstants->MarkAllDirty();
     }
     for (Pair& pair : m_akRender)
         pair = Pair();

@@ -5,6 +5,8 @@
 
 #include "engine/dx9/EnD3DShader.h"
 #include "engine/dx9/EnDX9DataStream.h"
+#include "engine/dx9/EnDX9RenderStateCache.h"
+#include "engine/dx9/EnDX9ShaderConstantCache.h"
 #include "engine/frame/EnDynamicTexture.h"
 #include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
@@ -280,6 +282,69 @@ TEST_F(EnDX9ResetTest, AFailedResetHoldsNothingAndLeavesTheDeviceLost)
         EXPECT_TRUE(scene.AllHaveData());
         m_spRenderer->RemoveShader(scene.m_spShader);
     }
+}
+
+// The constant cache skips writes of what the device holds; a reset device holds nothing, so every constant goes
+// again, whether the reset was asked for or followed a lost device.
+TEST_F(EnDX9ResetTest, AResetDeviceGetsEveryConstantAgain)
+{
+    ASSERT_TRUE(Make());
+    EnDX9RenderStateCache* cache = m_spRenderer->GetRenderStateCache();
+    EnDX9ShaderConstantCache* constants = cache->GetShaderConstantCache();
+    ASSERT_NE(constants, nullptr);
+    IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
+    const f32 values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const BOOL flag[1] = {1};
+    auto write = [&] {
+        constants->SetVertexShaderConstantF(6, values, 2);
+        constants->SetPixelShaderConstantF(3, values, 1);
+        constants->SetPixelShaderConstantB(2, flag, 1);
+        cache->CommitShaderConstants();
+    };
+    // The banks (vertex float, pixel float, pixel bool) whose written registers reached the device since the clear.
+    auto sent = [&] {
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+        std::vector<u32> banks;
+        for (const ZrD3D9CallRecord& r : calls) {
+            if (r.m_eCall != ZR_D3D9_CALL_SET_CONSTANTS)
+                continue;
+            const u32 first = r.m_uA == EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT  ? 6
+                              : r.m_uA == EnDX9ShaderConstantCache::BANK_PIXEL_FLOAT ? 3
+                                                                                     : 2;
+            const u32 count = r.m_uA == EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT ? 2 : 1;
+            if (r.m_uB <= first && r.m_uB + r.m_uC >= first + count)
+                banks.push_back(r.m_uA);
+        }
+        return banks;
+    };
+    const std::vector<u32> all = {EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT,
+                                  EnDX9ShaderConstantCache::BANK_PIXEL_FLOAT,
+                                  EnDX9ShaderConstantCache::BANK_PIXEL_BOOL};
+    ZrD3D9ClearCalls(device);
+    write();
+    EXPECT_EQ(sent(), all);
+    // Equal writes to a device that holds them send nothing.
+    ZrD3D9ClearCalls(device);
+    write();
+    EXPECT_TRUE(sent().empty());
+    for (const bool lost : {false, true}) {
+        ZrD3D9ClearCalls(device);
+        if (lost) {
+            ZrD3D9GetHooks().m_hrCooperativeLevel = D3DERR_DEVICELOST;
+            Frame();
+            ZrD3D9GetHooks().m_hrCooperativeLevel = D3DERR_DEVICENOTRESET;
+            Frame();
+        } else {
+            ASSERT_TRUE(m_spRenderer->ResetDevice());
+        }
+        write();
+        EXPECT_EQ(sent(), all) << (lost ? "restored after a lost device" : "reset");
+        ZrD3D9ClearCalls(device);
+        write();
+        EXPECT_TRUE(sent().empty()) << (lost ? "restored after a lost device" : "reset");
+    }
+    EXPECT_EQ(m_spRenderer->GetResetCount(), 2u);
 }
 
 TEST_F(EnDX9ResetTest, RecreateAnswersAndKeepsTheParametersItCouldNotApply)

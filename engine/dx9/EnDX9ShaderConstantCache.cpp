@@ -12,6 +12,26 @@ EnDX9ShaderConstantCache::EnDX9ShaderConstantCache(u32 uVertexFloats, u32 uPixel
         k.m_uCapacity = auCapacity[b];
         k.m_uWordsPerRegister = (b == BANK_VERTEX_BOOL || b == BANK_PIXEL_BOOL) ? 1 : 4;
         k.m_kWords.assign(size_t(k.m_uCapacity) * k.m_uWordsPerRegister, 0);
+        k.m_kKnown.assign((size_t(k.m_uCapacity) + 63) / 64, 0);
+    }
+}
+
+bool EnDX9ShaderConstantCache::IsKnown(const Bank& k, u32 uFirst, u32 uCount)
+{
+    for (u32 r = uFirst; r < uFirst + uCount; ++r)
+        if (!(k.m_kKnown[r >> 6] >> (r & 63) & 1))
+            return false;
+    return true;
+}
+
+void EnDX9ShaderConstantCache::MarkKnown(Bank& k, u32 uFrom, u32 uTo)
+{
+    // A word of the bitmap at a time.
+    while (uFrom < uTo) {
+        const u32 uBit = uFrom & 63, uSpan = std::min(64 - uBit, uTo - uFrom);
+        const u64 uMask = uSpan == 64 ? ~u64(0) : ((u64(1) << uSpan) - 1) << uBit;
+        k.m_kKnown[uFrom >> 6] |= uMask;
+        uFrom += uSpan;
     }
 }
 
@@ -24,7 +44,17 @@ bool EnDX9ShaderConstantCache::Set(u32 eBank, u32 uFirst, const void* pvData, u3
         return false;
     if (uCount == 0)
         return true;
-    std::memcpy(&k.m_kWords[size_t(uFirst) * k.m_uWordsPerRegister], pvData, size_t(uCount) * k.m_uWordsPerRegister * 4);
+    u32* puWords = &k.m_kWords[size_t(uFirst) * k.m_uWordsPerRegister];
+    const size_t uWords = size_t(uCount) * k.m_uWordsPerRegister;
+    // A few registers a call: a plain loop beats the library's compare.
+    const u32* puData = static_cast<const u32*>(pvData);
+    size_t w = 0;
+    while (w < uWords && puWords[w] == puData[w])
+        ++w;
+    if (w == uWords && IsKnown(k, uFirst, uCount))
+        return true;
+    std::memcpy(puWords, pvData, uWords * 4);
+    MarkKnown(k, uFirst, uFirst + uCount);
     if (k.m_uLow >= k.m_uHigh) {
         k.m_uLow = uFirst;
         k.m_uHigh = uFirst + uCount;
@@ -54,15 +84,9 @@ void EnDX9ShaderConstantCache::Commit(IDirect3DDevice9* pkDevice)
         case BANK_PIXEL_INT: pkDevice->SetPixelShaderConstantI(k.m_uLow, reinterpret_cast<const int*>(pu), n); break;
         default: pkDevice->SetPixelShaderConstantB(k.m_uLow, reinterpret_cast<const BOOL*>(pu), n); break;
         }
+        // The range's unwritten registers went too: the device holds their values now.
+        MarkKnown(k, k.m_uLow, k.m_uHigh);
         k.m_uLow = k.m_uHigh = 0;
-    }
-}
-
-void EnDX9ShaderConstantCache::MarkAllDirty()
-{
-    for (Bank& k : m_akBanks) {
-        k.m_uLow = 0;
-        k.m_uHigh = k.m_uEverHigh;
     }
 }
 

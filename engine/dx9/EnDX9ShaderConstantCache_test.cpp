@@ -77,13 +77,31 @@ TEST(EnDX9ShaderConstantCacheTest, BanksKeepWrittenRangesAndCommitOnlyChanges)
     ZrD3D9ClearCalls(device);
     cache.Commit(device);
     EXPECT_TRUE(ConstantCalls(device).empty());
+    // Writes of what the device holds mark nothing; one changed register of a run sends the run.
+    EXPECT_TRUE(cache.SetVertexShaderConstantF(10, two, 2));
+    EXPECT_TRUE(cache.SetPixelShaderConstantB(15, flags, 1));
+    EXPECT_FALSE(cache.IsDirty(EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT));
+    EXPECT_FALSE(cache.IsDirty(EnDX9ShaderConstantCache::BANK_PIXEL_BOOL));
+    const f32 changed[8] = {1, 2, 3, 4, 5, 6, 7, 9};
+    EXPECT_TRUE(cache.SetVertexShaderConstantF(10, changed, 2));
+    EXPECT_TRUE(cache.IsDirty(EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT));
+    cache.Commit(device);
+    // Zeros into registers the device was never sent go, though the cache starts at zero; the registers inside a
+    // sent range were sent with it.
+    const f32 zeros[4] = {};
+    EXPECT_TRUE(cache.SetVertexShaderConstantF(20, zeros, 1));
+    EXPECT_TRUE(cache.IsDirty(EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT));
+    cache.Commit(device);
+    EXPECT_TRUE(cache.SetVertexShaderConstantF(7, zeros, 1));
+    EXPECT_FALSE(cache.IsDirty(EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT));
     // After a reset everything written so far goes again.
+    ZrD3D9ClearCalls(device);
     cache.MarkAllDirty();
     cache.Commit(device);
     calls = ConstantCalls(device);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(0u, calls[0].m_uB);
-    EXPECT_EQ(12u, calls[0].m_uC);
+    EXPECT_EQ(21u, calls[0].m_uC);
     device->Release();
     d3d->Release();
 }

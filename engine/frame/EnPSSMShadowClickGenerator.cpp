@@ -68,17 +68,6 @@ bool CopyBounded(void* pvOut, u32 uSize, const void* pvData, size_t uBytes)
     return true;
 }
 
-bool SameScenes(const En3DRenderView* pkView, const std::vector<EnAVObject*>& k)
-{
-    if (pkView->GetSceneCount() != k.size())
-        return false;
-    size_t i = 0;
-    for (auto* pkPos = pkView->GetScenes().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext, ++i)
-        if (pkPos->m_pkElement != k[i])
-            return false;
-    return true;
-}
-
 EnBound MergedBound(const std::vector<EnAVObject*>& k)
 {
     EnBound kSphere;
@@ -461,104 +450,131 @@ bool EnPSSMShadowClickGenerator::CullForAllSlices(EnCullingProcess* pkCulling, c
     return true;
 }
 
-void EnPSSMShadowClickGenerator::FilterForSlice(const EnFrustumPlanes& kPlanes, const SeenSet& kSeen,
-                                                std::vector<EnAVObject*>& kOut)
+void EnPSSMShadowClickGenerator::FilterForSlices(const SeenSet& kSeen, std::vector<std::vector<EnAVObject*>>& kOut)
 {
     using P = EnFrustumPlanes;
+    const u32 uSlices = u32(m_kSlicePlanes.size());
     const u32 uCount = u32(kSeen.m_kObjects.size());
-    m_kOut.resize(uCount);
+    kOut.resize(uSlices);
+    // Room for every object in every slice, written in place and cut at the end.
+    m_kSliceOut.resize(uSlices);
+    for (u32 s = 0; s < uSlices; ++s) {
+        kOut[s].resize(uCount);
+        m_kSliceOut[s] = kOut[s].data();
+    }
+    if (uSlices == 0 || uCount == 0)
+        return;
+    m_kSliceConstants.resize(size_t(uSlices) * P::PLANE_COUNT);
+    m_kSliceLanes.resize(size_t(uSlices) * P::PLANE_COUNT);
+    // The slices' planes share their normals (the shared culling checked it): the first slice's.
+    f32 afX[P::PLANE_COUNT], afY[P::PLANE_COUNT], afZ[P::PLANE_COUNT];
+    for (u32 k = 0; k < P::PLANE_COUNT; ++k) {
+        const EnPoint3& kNormal = m_kSlicePlanes[0].GetPlane(k).m_kNormal;
+        afX[k] = kNormal.m_fX;
+        afY[k] = kNormal.m_fY;
+        afZ[k] = kNormal.m_fZ;
+    }
+    m_kSliceActive.resize(uSlices);
+    const f32* pfX = kSeen.m_kX.data();
+    const f32* pfY = kSeen.m_kY.data();
+    const f32* pfZ = kSeen.m_kZ.data();
+    const f32* pfR = kSeen.m_kRadius.data();
+    EnAVObject* const* ppkObjects = kSeen.m_kObjects.data();
     for (u32 uFirst = 0; uFirst < uCount;) {
         // The run of objects under one chain.
         const u32 uChain = kSeen.m_kChainOf[uFirst];
         u32 uEnd = uFirst + 1;
         while (uEnd < uCount && kSeen.m_kChainOf[uEnd] == uChain)
             ++uEnd;
-        // The culling process's test down the chain: out when behind an active plane; a plane a node lies wholly
-        // inside is no longer tested below it.
-        u32 uActive = EnCullingProcess::ALL_PLANES;
-        bool bOut = false;
-        for (u32 c = kSeen.m_kChainStart[uChain]; c < kSeen.m_kChainStart[uChain + 1] && !bOut; ++c) {
-            const EnBound& kBound = kSeen.m_kChainNodes[c]->GetWorldBound();
-            for (u32 k = 0; k < P::PLANE_COUNT && !bOut; ++k) {
-                const u32 uBit = 1u << k;
-                if (!(uActive & uBit))
-                    continue;
-                const f32 d = kPlanes.GetPlane(k).Distance(kBound.m_kCenter);
-                if (d <= -kBound.m_fRadius)
-                    bOut = true;
-                else if (d >= kBound.m_fRadius)
-                    uActive &= ~uBit;
+        // The culling process's test down the chain, per slice: out when behind an active plane; a plane a node
+        // lies wholly inside is no longer tested below it. A slice the chain is out of gets no active plane mask.
+        bool bAnyIn = false;
+        for (u32 s = 0; s < uSlices; ++s) {
+            const EnFrustumPlanes& kPlanes = m_kSlicePlanes[s];
+            u32 uActive = EnCullingProcess::ALL_PLANES;
+            bool bOut = false;
+            for (u32 c = kSeen.m_kChainStart[uChain]; c < kSeen.m_kChainStart[uChain + 1] && !bOut; ++c) {
+                const EnBound& kBound = kSeen.m_kChainNodes[c]->GetWorldBound();
+                for (u32 k = 0; k < P::PLANE_COUNT && !bOut; ++k) {
+                    const u32 uBit = 1u << k;
+                    if (!(uActive & uBit))
+                        continue;
+                    const f32 d = kPlanes.GetPlane(k).Distance(kBound.m_kCenter);
+                    if (d <= -kBound.m_fRadius)
+                        bOut = true;
+                    else if (d >= kBound.m_fRadius)
+                        uActive &= ~uBit;
+                }
             }
+            m_kSliceActive[s] = bOut ? ~0u : uActive & EnCullingProcess::ALL_PLANES;
+            bAnyIn = bAnyIn || !bOut;
         }
-        if (bOut) {
-            std::fill(m_kOut.begin() + uFirst, m_kOut.begin() + uEnd, u8(1));
+        if (!bAnyIn) {
             uFirst = uEnd;
             continue;
         }
-        // The objects against the planes left, without branches: a plane no longer tested lies at no distance
-        // an object could be behind.
-        f32 afX[P::PLANE_COUNT], afY[P::PLANE_COUNT], afZ[P::PLANE_COUNT], afC[P::PLANE_COUNT];
-        for (u32 k = 0; k < P::PLANE_COUNT; ++k) {
-            const EnPlane& kPlane = kPlanes.GetPlane(k);
-            const bool bTested = (uActive & (1u << k)) != 0;
-            afX[k] = bTested ? kPlane.m_kNormal.m_fX : 0.0f;
-            afY[k] = bTested ? kPlane.m_kNormal.m_fY : 0.0f;
-            afZ[k] = bTested ? kPlane.m_kNormal.m_fZ : 0.0f;
-            afC[k] = bTested ? kPlane.m_fConstant : -3.4028235e+38f;
-        }
-        const f32* pfX = kSeen.m_kX.data();
-        const f32* pfY = kSeen.m_kY.data();
-        const f32* pfZ = kSeen.m_kZ.data();
-        const f32* pfR = kSeen.m_kRadius.data();
-        u8* puOut = m_kOut.data();
+        // Each slice's constants, and all ones for a plane it still tests (zero: the plane cannot put it out).
+        for (u32 s = 0; s < uSlices; ++s)
+            for (u32 k = 0; k < P::PLANE_COUNT; ++k) {
+                m_kSliceConstants[s * P::PLANE_COUNT + k] = m_kSlicePlanes[s].GetPlane(k).m_fConstant;
+                m_kSliceLanes[s * P::PLANE_COUNT + k] =
+                    m_kSliceActive[s] != ~0u && (m_kSliceActive[s] & (1u << k)) ? ~0u : 0u;
+            }
         u32 i = uFirst;
 #if defined(__SSE2__)
-        // Four objects at a time; the same single-precision operations in the same order as one at a time.
+        // Four objects at a time; each distance is the single-precision ((x n.x + y n.y) + z n.z) - c of one at a
+        // time, so every slice keeps exactly the objects its own test keeps.
         static_assert(P::PLANE_COUNT == 6, "six planes a slice");
-        __m128 akX[P::PLANE_COUNT], akY[P::PLANE_COUNT], akZ[P::PLANE_COUNT], akC[P::PLANE_COUNT];
+        __m128 akX[P::PLANE_COUNT], akY[P::PLANE_COUNT], akZ[P::PLANE_COUNT];
         for (u32 k = 0; k < P::PLANE_COUNT; ++k) {
             akX[k] = _mm_set1_ps(afX[k]);
             akY[k] = _mm_set1_ps(afY[k]);
             akZ[k] = _mm_set1_ps(afZ[k]);
-            akC[k] = _mm_set1_ps(afC[k]);
         }
         for (; i + 4 <= uEnd; i += 4) {
             const __m128 x = _mm_loadu_ps(pfX + i), y = _mm_loadu_ps(pfY + i), z = _mm_loadu_ps(pfZ + i);
             const __m128 r = _mm_sub_ps(_mm_setzero_ps(), _mm_loadu_ps(pfR + i));
-            __m128 out = _mm_setzero_ps();
-#define BTV_PSSM_PLANE(k)                                                                                          \
-    out = _mm_or_ps(out, _mm_cmple_ps(_mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(akX[k], x), _mm_mul_ps(akY[k], y)), \
-                                                            _mm_mul_ps(akZ[k], z)),                                \
-                                                 akC[k]),                                                          \
-                                      r))
-            BTV_PSSM_PLANE(0);
-            BTV_PSSM_PLANE(1);
-            BTV_PSSM_PLANE(2);
-            BTV_PSSM_PLANE(3);
-            BTV_PSSM_PLANE(4);
-            BTV_PSSM_PLANE(5);
-#undef BTV_PSSM_PLANE
-            const int iMask = _mm_movemask_ps(out);
-            for (u32 j = 0; j < 4; ++j)
-                puOut[i + j] = u8((iMask >> j) & 1);
+            __m128 akD[P::PLANE_COUNT];
+            for (u32 k = 0; k < P::PLANE_COUNT; ++k)
+                akD[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(akX[k], x), _mm_mul_ps(akY[k], y)), _mm_mul_ps(akZ[k], z));
+            for (u32 s = 0; s < uSlices; ++s) {
+                if (m_kSliceActive[s] == ~0u)
+                    continue;
+                const f32* pfC = &m_kSliceConstants[s * P::PLANE_COUNT];
+                const u32* puLane = &m_kSliceLanes[s * P::PLANE_COUNT];
+                __m128 out = _mm_setzero_ps();
+                for (u32 k = 0; k < P::PLANE_COUNT; ++k)
+                    out = _mm_or_ps(out, _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(akD[k], _mm_set1_ps(pfC[k])), r),
+                                                    _mm_castsi128_ps(_mm_set1_epi32(int(puLane[k])))));
+                const int iMask = _mm_movemask_ps(out);
+                EnAVObject** ppkOut = m_kSliceOut[s];
+                for (u32 j = 0; j < 4; ++j) {
+                    *ppkOut = ppkObjects[i + j];
+                    ppkOut += ((iMask >> j) & 1) ^ 1;
+                }
+                m_kSliceOut[s] = ppkOut;
+            }
         }
 #endif
         for (; i < uEnd; ++i) {
-            u8 uOut = 0;
+            f32 afD[P::PLANE_COUNT];
             for (u32 k = 0; k < P::PLANE_COUNT; ++k)
-                uOut |= u8(afX[k] * pfX[i] + afY[k] * pfY[i] + afZ[k] * pfZ[i] - afC[k] <= -pfR[i]);
-            puOut[i] = uOut;
+                afD[k] = afX[k] * pfX[i] + afY[k] * pfY[i] + afZ[k] * pfZ[i];
+            for (u32 s = 0; s < uSlices; ++s) {
+                if (m_kSliceActive[s] == ~0u)
+                    continue;
+                bool bOut = false;
+                for (u32 k = 0; k < P::PLANE_COUNT; ++k)
+                    bOut |= m_kSliceLanes[s * P::PLANE_COUNT + k] &&
+                            afD[k] - m_kSliceConstants[s * P::PLANE_COUNT + k] <= -pfR[i];
+                *m_kSliceOut[s] = ppkObjects[i];
+                m_kSliceOut[s] += !bOut;
+            }
         }
         uFirst = uEnd;
     }
-    const size_t uBefore = kOut.size();
-    kOut.resize(uBefore + uCount);
-    EnAVObject** ppkOut = kOut.data() + uBefore;
-    for (u32 i = 0; i < uCount; ++i) {
-        *ppkOut = kSeen.m_kObjects[i];
-        ppkOut += m_kOut[i] == 0;
-    }
-    kOut.resize(size_t(ppkOut - kOut.data()));
+    for (u32 s = 0; s < uSlices; ++s)
+        kOut[s].resize(size_t(m_kSliceOut[s] - kOut[s].data()));
 }
 
 bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* pkGenerator, EnDynamicEffect* pkLight,
@@ -660,6 +676,11 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
         bShared = CullForAllSlices(pkCulling, pkFirst, m_kCasterEntries, m_kSeenCasters) &&
                   (bSameEntries || CullForAllSlices(pkCulling, pkFirst, m_kReceiverEntries, m_kSeenReceivers));
         EnLODNode::SetLODEnabled(bLod);
+        if (bShared) {
+            FilterForSlices(m_kSeenCasters, m_kSliceCasters);
+            if (!bSameEntries)
+                FilterForSlices(m_kSeenReceivers, m_kSliceReceivers);
+        }
     }
     for (u32 i = 0; i < n; ++i) {
         const SliceStart& kStart = m_kSliceStarts[i];
@@ -676,11 +697,8 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
         m_kVisibleCasters.clear();
         m_kVisibleReceivers.clear();
         if (bShared) {
-            FilterForSlice(m_kSlicePlanes[i], m_kSeenCasters, m_kVisibleCasters);
-            if (bSameEntries)
-                m_kVisibleReceivers = m_kVisibleCasters;
-            else
-                FilterForSlice(m_kSlicePlanes[i], m_kSeenReceivers, m_kVisibleReceivers);
+            m_kVisibleCasters = m_kSliceCasters[i];
+            m_kVisibleReceivers = bSameEntries ? m_kSliceCasters[i] : m_kSliceReceivers[i];
         } else if (pkCulling) {
             const bool bLod = EnLODNode::GetLODEnabled();
             EnLODNode::SetLODEnabled(false);
@@ -736,12 +754,25 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
                 Apply();
             }
         }
-        // Steady frames see the same objects: the view's list is rebuilt only when they differ.
+        // Steady frames see the same objects: the view's list is rebuilt only when they differ. The list is
+        // compared through the copy kept when it was built (walking it costs a cache miss a node), with its view,
+        // count and ends in case another hand changed it.
         const std::vector<EnAVObject*>& kDrawn = bVSM ? m_kVisibleReceivers : m_kVisibleCasters;
-        if (!SameScenes(pkView, kDrawn)) {
+        if (m_kDrawn.size() < n) {
+            m_kDrawn.resize(n);
+            m_kDrawnViews.resize(n, nullptr);
+        }
+        const EnRefList<EnAVObject>& kScenes = pkView->GetScenes();
+        const bool bSame = m_kDrawnViews[i] == pkView && pkView->GetSceneCount() == kDrawn.size() &&
+                           (kDrawn.empty() || (kScenes.GetHeadPos()->m_pkElement == kDrawn.front() &&
+                                               kScenes.GetTailPos()->m_pkElement == kDrawn.back())) &&
+                           m_kDrawn[i] == kDrawn;
+        if (!bSame) {
             pkView->RemoveAllScenes();
             for (EnAVObject* pkObject : kDrawn)
                 pkView->AppendScene(pkObject);
+            m_kDrawn[i] = kDrawn;
+            m_kDrawnViews[i] = pkView;
         }
     }
     while (pkClick->GetViews().GetCount() > n)

@@ -87,9 +87,10 @@ private:
     // camera on that box (false when its planes would not hold every slice's).
     bool CullForAllSlices(EnCullingProcess* pkCulling, const EnCamera* pkFirst, const std::vector<EnAVObject*>& kEntries,
                           SeenSet& kSeen);
-    // What the slice camera's own culling would see of them: each chain and then each object tested against the
-    // slice's planes as the culling process tests them.
-    void FilterForSlice(const EnFrustumPlanes& kPlanes, const SeenSet& kSeen, std::vector<EnAVObject*>& kOut);
+    // What each slice camera's own culling would see of them, in one pass: each chain tested against every slice's
+    // planes as the culling process tests them, then each object's distances along the shared plane normals taken
+    // once and compared with every slice's plane constants.
+    void FilterForSlices(const SeenSet& kSeen, std::vector<std::vector<EnAVObject*>>& kOut);
 
     EnPointer<EnPSSMConfiguration> m_spDefault;
     std::unordered_map<const EnShadowGenerator*, EnPointer<EnPSSMConfiguration>> m_kConfigurations;
@@ -115,8 +116,16 @@ private:
     EnPointer<EnCamera> m_spSlicesCamera;
     std::vector<EnFrustumPlanes> m_kSlicePlanes;
     SeenSet m_kSeenCasters, m_kSeenReceivers;
+    // What each slice sees of them, and per slice the planes its chain leaves to test.
+    std::vector<std::vector<EnAVObject*>> m_kSliceCasters, m_kSliceReceivers;
+    std::vector<u32> m_kSliceActive;
+    std::vector<f32> m_kSliceConstants;
+    std::vector<u32> m_kSliceLanes;
+    std::vector<EnAVObject**> m_kSliceOut;
+    // Each slice view's scene list as it was last built.
+    std::vector<std::vector<EnAVObject*>> m_kDrawn;
+    std::vector<const En3DRenderView*> m_kDrawnViews;
     std::vector<EnAVObject*> m_kChain;
-    std::vector<u8> m_kOut;
 
     static const EnShadowGenerator* ms_pkDesignated;
 };

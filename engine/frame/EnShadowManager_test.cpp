@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -1299,6 +1300,81 @@ TEST_F(EnPSSMCullingTest, OneCullingForAllSlicesGivesEachSliceWhatItsOwnCameraSe
         kSizes.insert(kExpected.size());
     }
     EXPECT_GT(kSizes.size(), 1u) << "the slices should see different objects";
+}
+
+// Seeded scenes of nested groups under turned suns: every slice of the one shared culling draws exactly what its own
+// camera's culling sees, objects straddling slice sides and groups wholly inside or outside included.
+TEST_F(EnPSSMCullingTest, OnSeededScenesEverySliceDrawsWhatItsOwnCameraSees)
+{
+    EnPSSMConfiguration* pk = Configuration();
+    pk->SetFlag(EnPSSMConfiguration::FLAG_FIT, false);
+    pk->SetFlag(EnPSSMConfiguration::FLAG_STABILIZE, false);
+    u32 uCompared = 0, uPartial = 0;
+    for (u32 uSeed = 1; uSeed <= 12; ++uSeed) {
+        std::mt19937 kRandom(uSeed);
+        auto Uniform = [&](f32 a, f32 b) { return std::uniform_real_distribution<f32>(a, b)(kRandom); };
+        EnMatrix3 kTurnZ, kTurnY;
+        kTurnZ.MakeZRotation(Uniform(-1.2f, 1.2f));
+        kTurnY.MakeRotation(Uniform(-1.2f, 1.2f), 0.0f, 1.0f, 0.0f);
+        m_pkSun->SetRotate(kTurnZ * kTurnY);
+        m_pkSun->UpdateWorldData();
+        EnNode* pkScene = new EnNode;
+        m_pkRoot->AttachChild(pkScene);
+        EnBound kAll;
+        bool bFirst = true;
+        u32 uMeshesInScene = 0;
+        // Groups of 1 to 40 meshes, some a level deeper; each node's bound holds its children.
+        const u32 uGroups = 3 + kRandom() % 6;
+        for (u32 g = 0; g < uGroups; ++g) {
+            EnNode* pkGroup = new EnNode;
+            pkScene->AttachChild(pkGroup);
+            EnNode* pkInner = kRandom() % 2 ? new EnNode : nullptr;
+            if (pkInner)
+                pkGroup->AttachChild(pkInner);
+            const EnPoint3 kAt(Uniform(-10.0f, 110.0f), Uniform(-40.0f, 40.0f), Uniform(-40.0f, 40.0f));
+            const f32 fSpread = Uniform(0.5f, 30.0f);
+            EnBound kGroup, kInner;
+            bool bGroupFirst = true, bInnerFirst = true;
+            const u32 uMeshes = 1 + kRandom() % 40;
+            uMeshesInScene += uMeshes;
+            for (u32 m = 0; m < uMeshes; ++m) {
+                const bool bDeeper = pkInner && kRandom() % 2;
+                const EnPoint3 kOffset(Uniform(-fSpread, fSpread), Uniform(-fSpread, fSpread),
+                                       Uniform(-fSpread, fSpread));
+                const EnMesh* pkMesh = Mesh(bDeeper ? pkInner : pkGroup, kAt + kOffset, Uniform(0.01f, 6.0f));
+                if (bDeeper) {
+                    bInnerFirst ? (void)(kInner = pkMesh->GetWorldBound()) : kInner.Merge(pkMesh->GetWorldBound());
+                    bInnerFirst = false;
+                }
+                bGroupFirst ? (void)(kGroup = pkMesh->GetWorldBound()) : kGroup.Merge(pkMesh->GetWorldBound());
+                bGroupFirst = false;
+            }
+            if (pkInner)
+                pkInner->SetWorldBound(bInnerFirst ? EnBound(kAt, 0.0f) : kInner);
+            pkGroup->SetWorldBound(kGroup);
+            bFirst ? (void)(kAll = kGroup) : kAll.Merge(kGroup);
+            bFirst = false;
+        }
+        pkScene->SetWorldBound(kAll);
+        m_pkRoot->SetWorldBound(kAll);
+        m_spCuller->m_uRuns = 0;
+        m_pkManager->GetShadowRenderClicks();
+        EXPECT_EQ(m_spCuller->m_uRuns, 1u) << "one culling for all slices, seed " << uSeed;
+        for (u32 i = 0; i < 4; ++i) {
+            CountingCuller kOwn;
+            EnCullingProcess::VisibleArray kSeen{0, 64};
+            kOwn.Process(SliceView(i)->GetCamera(), m_pkRoot, &kSeen);
+            std::vector<EnAVObject*> kExpected;
+            for (u32 v = 0; v < kSeen.GetSize(); ++v)
+                kExpected.push_back(kSeen.GetAt(v));
+            EXPECT_EQ(Scenes(i), kExpected) << "seed " << uSeed << ", slice " << i;
+            uCompared += u32(kExpected.size());
+            uPartial += !kExpected.empty() && kExpected.size() < uMeshesInScene ? 1 : 0;
+        }
+        m_pkRoot->DetachChild(pkScene);
+    }
+    EXPECT_GT(uCompared, 200u) << "the slices should see many objects";
+    EXPECT_GT(uPartial, 10u);
 }
 
 TEST_F(EnPSSMCullingTest, FittingShrinksASliceToItsCastersAndItsFarPlaneToItsReceivers)

@@ -2,6 +2,7 @@
 // its device drawing.
 #include "engine/gfx/EnGFxRenderer.h"
 
+#include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderer.h"
 #include "platform/d3d9/ZrD3D9.h"
@@ -221,8 +222,14 @@ void EnGFxRenderer::Begin()
 void EnGFxRenderer::End()
 {
     ++m_uEnds;
-    if (m_pkStateBlock)
-        m_pkStateBlock->Apply();
+    if (!m_pkStateBlock)
+        return;
+    m_pkStateBlock->Apply();
+    // The block put back the device's constants of Begin; the constant cache sends its own again.
+    if (IDirect3DDevice9* device = GetDevice())
+        if (EnDX9RenderStateCache* cache = static_cast<EnDX9Renderer*>(m_spEngineRenderer)->GetRenderStateCache())
+            if (device == cache->GetDevice() && cache->GetShaderConstantCache())
+                cache->GetShaderConstantCache()->MarkAllDirty();
 }
 
 void EnGFxRenderer::SetWireframe(bool wireframe)

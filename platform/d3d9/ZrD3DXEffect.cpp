@@ -996,20 +996,27 @@ private:
         const u32 uKStride = bColumns ? 1 : bRows ? v.m_uColumns : 0, uCStride = bColumns ? v.m_uColumns : 1;
         const bool bBits = !bInts && v.m_uType == 3;
         u32* puOut = b.m_kPacked.data();
-        for (u32 r = 0; r < uCount; ++r, puOut += 4) {
-            const u32 uBase = (r / uPer) * uSize + (r % uPer) * uKStride;
-            for (u32 c = 0; c < uLanes; ++c) {
-                const u32 i = uBase + c * uCStride;
+        // Element by element and register by register within it: no division a register (a matrix is packed for
+        // every draw whose world changed).
+        u32 r = 0;
+        for (u32 uElementBase = 0; r < uCount; uElementBase += uSize)
+            for (u32 k = 0; k < uPer && r < uCount; ++k, ++r, puOut += 4) {
+                const u32 uBase = uElementBase + k * uKStride;
                 if (bBits) {
-                    puOut[c] = v.m_kWords[i];
-                } else if (bInts) {
-                    puOut[c] = u32(v.AsInt(i));
-                } else {
-                    const float f = v.AsFloat(i);
-                    std::memcpy(&puOut[c], &f, 4);
+                    for (u32 c = 0; c < uLanes; ++c)
+                        puOut[c] = v.m_kWords[uBase + c * uCStride];
+                    continue;
+                }
+                for (u32 c = 0; c < uLanes; ++c) {
+                    const u32 i = uBase + c * uCStride;
+                    if (bInts) {
+                        puOut[c] = u32(v.AsInt(i));
+                    } else {
+                        const float f = v.AsFloat(i);
+                        std::memcpy(&puOut[c], &f, 4);
+                    }
                 }
             }
-        }
         b.m_uPackedVersion = v.m_uVersion;
     }
 

@@ -206,7 +206,10 @@ void ZrTreesRenderState::ResetDevice()
         m_pkCache->SetTexture(stage, nullptr);
     m_pkCache->SetVertexShader(nullptr);
     m_pkCache->SetPixelShader(nullptr);
-    // The next mesh sends its own declaration again after the kit's vertex format.
+    // The next mesh sends its own declaration again after the kit's vertex format, and its constants after the
+    // kit's, which went to the device past the constant cache.
     m_pkCache->InvalidateShaderCache();
+    if (EnDX9ShaderConstantCache* constants = m_pkCache->GetShaderConstantCache())
+        constants->MarkAllDirty();
     RestoreStates();
 }

@@ -155,7 +155,14 @@ TEST_F(ZrTreesRenderStateTest, ResetDeviceRestoresTheSavedStates)
     m_spState->SaveStates();
     m_spState->SetDepthMask(before == 0);
     m_spState->SetFillMode(D3DFILL_WIREFRAME);
+    // The kit sets its constants on the device itself: the cache's go again after it.
+    EnDX9ShaderConstantCache* constants = m_pkCache->GetShaderConstantCache();
+    ASSERT_NE(constants, nullptr);
+    const f32 value[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(constants->SetVertexShaderConstantF(3, value, 1));
+    m_pkCache->CommitShaderConstants();
     m_spState->ResetDevice();
+    EXPECT_TRUE(constants->IsDirty(EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT));
     EXPECT_EQ(m_pkCache->GetRenderState(D3DRS_ZWRITEENABLE), before);
     EXPECT_EQ(m_pkCache->GetRenderState(D3DRS_FILLMODE), u32(D3DFILL_SOLID));
     EXPECT_EQ(m_pkCache->GetVertexShader(), nullptr);
