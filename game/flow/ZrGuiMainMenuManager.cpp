@@ -519,6 +519,7 @@ void ZrGuiMainMenuManager::ApplyCameraLens(ZrCamera* camera)
 void ZrGuiMainMenuManager::DetachScenes()
 {
     LinkLights(false);
+    PlaceKitObjectsInOverlay(false);
     if (m_pOverlayRenderClick) {
         if (EnRenderClick* click = m_pOverlayRenderClick->GetClick())
             click->SetPersistBackgroundColor(m_bOverlayClickFlag);
@@ -736,20 +737,34 @@ bool ZrGuiMainMenuManager::AttachKitEditorObjects()
         return false;
     m_bKitObjectsAttached = level->AttachLoadedScene(m_kKitScene.Get(), nullptr);
     if (m_bKitObjectsAttached) {
-        // The kit's objects are seen through the overlay's camera only, not at their place in the background.
-        for (ZrEntity* entity : {m_pKitPlayer.Get(), m_pKitLogo.Get(), m_pKitTransition.Get()}) {
-            ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
-            ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
-            EnAVObject* engine = root ? root->GetEngineObject() : nullptr;
-            if (!engine)
-                continue;
-            level->RemoveFromRenderViews(engine);
-            ZrRenderClick::SetRenderViewName(engine, OVERLAY_RENDER_CLICK_NAME);
-            level->AddToRenderViews(engine);
-        }
+        PlaceKitObjectsInOverlay(true);
         LinkLights(true);
     }
     return m_bKitObjectsAttached;
+}
+
+void ZrGuiMainMenuManager::PlaceKitObjectsInOverlay(bool place)
+{
+    ZrLevel* level = GetLevel();
+    std::vector<En3DRenderView*> views;
+    if (m_pOverlayRenderClick)
+        m_pOverlayRenderClick->GetRenderViews(views);
+    if (!level || views.empty())
+        return;
+    // The kit's objects are seen through the overlay's camera only, not at their place in the background: they
+    // name the click's own view (a level whose names were cleared by a reload knows no view by its name), and
+    // let go of it before the click goes.
+    for (ZrEntity* entity : {m_pKitPlayer.Get(), m_pKitLogo.Get(), m_pKitTransition.Get()}) {
+        ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
+        ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+        EnAVObject* engine = root ? root->GetEngineObject() : nullptr;
+        if (!engine || (!place && ZrRenderClick::GetRenderView(engine) != views.front()))
+            continue;
+        level->RemoveFromRenderViews(engine);
+        ZrRenderClick::SetRenderView(engine, place ? views.front() : nullptr);
+        if (place)
+            level->AddToRenderViews(engine);
+    }
 }
 
 bool ZrGuiMainMenuManager::StartMenu()
