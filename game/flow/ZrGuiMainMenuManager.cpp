@@ -13,6 +13,8 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderer.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrGameApplication.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
@@ -29,12 +31,14 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrDynamicEffect.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrScreenSpaceCameraController.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -359,6 +363,18 @@ bool ZrGuiMainMenuManager::OnTargetAttach()
 void ZrGuiMainMenuManager::Update(ZrUpdateContext& context)
 {
     ZrLevelComponent::Update(context);
+    // The overlay's camera is no entity of the level: its controller frames the kit, and its lens takes the new
+    // place, only when it is updated here.
+    if (m_pCamera) {
+        m_pCamera->Update(context);
+        // The overlay draws through its camera's viewport, the lens's shape: the pages count its top and bottom
+        // from the top of the screen, the renderer from the bottom.
+        if (EnRenderClick* click = m_pOverlayRenderClick ? m_pOverlayRenderClick->GetClick() : nullptr) {
+            const f32 top = m_pCamera->GetViewportTop(), bottom = m_pCamera->GetViewportBottom();
+            click->SetViewport(EnRectF{m_pCamera->GetViewportLeft(), m_pCamera->GetViewportRight(),
+                                       1.0f - std::min(top, bottom), 1.0f - std::max(top, bottom)});
+        }
+    }
     // Headless the menu has no window and the background stays covered, as nobody sees it.
     // The status first: the menu's movies are its loader's until it completes.
     if (m_bBackgroundUncovered || !m_pScreenTransition || !m_pMainMenu ||
@@ -503,6 +519,7 @@ void ZrGuiMainMenuManager::ApplyCameraLens(ZrCamera* camera)
 void ZrGuiMainMenuManager::DetachScenes()
 {
     LinkLights(false);
+    PlaceKitObjectsInOverlay(false);
     if (m_pOverlayRenderClick) {
         if (EnRenderClick* click = m_pOverlayRenderClick->GetClick())
             click->SetPersistBackgroundColor(m_bOverlayClickFlag);
@@ -663,7 +680,10 @@ bool ZrGuiMainMenuManager::CreateOverlay()
     // Bit 2 of a new click's flags is clear; the overlay keeps the background's colour under it.
     m_bOverlayClickFlag = false;
     click->SetPersistBackgroundColor(true);
-    m_pOverlayRenderClick = new ZrRenderClick(click.Get());
+    // Over the menu's pages, after the interface's movies in the HUD step, on a depth of its own: the kit stands over
+    // the page's panel, never behind the background scene.
+    click->SetClearMode(EnRenderer::CLEAR_ZBUFFER);
+    m_pOverlayRenderClick = new ZrStepRenderClick(click.Get(), ZrRenderClick::STEP_HUD);
     // The mouse cursor is drawn over the overlay by a click of its own; the joypad's moves no pointer there.
     if (m_pCursor && !m_pCursor->IsJoypad()) {
         EnPointer<CursorViewRenderClick> cursorClick(new CursorViewRenderClick(m_pCursor.Get()));
@@ -716,9 +736,35 @@ bool ZrGuiMainMenuManager::AttachKitEditorObjects()
         !level->AttachComponent(m_pCursorViewRenderClick.Get(), 0))
         return false;
     m_bKitObjectsAttached = level->AttachLoadedScene(m_kKitScene.Get(), nullptr);
-    if (m_bKitObjectsAttached)
+    if (m_bKitObjectsAttached) {
+        PlaceKitObjectsInOverlay(true);
         LinkLights(true);
+    }
     return m_bKitObjectsAttached;
+}
+
+void ZrGuiMainMenuManager::PlaceKitObjectsInOverlay(bool place)
+{
+    ZrLevel* level = GetLevel();
+    std::vector<En3DRenderView*> views;
+    if (m_pOverlayRenderClick)
+        m_pOverlayRenderClick->GetRenderViews(views);
+    if (!level || views.empty())
+        return;
+    // The kit's objects are seen through the overlay's camera only, not at their place in the background: they
+    // name the click's own view (a level whose names were cleared by a reload knows no view by its name), and
+    // let go of it before the click goes.
+    for (ZrEntity* entity : {m_pKitPlayer.Get(), m_pKitLogo.Get(), m_pKitTransition.Get()}) {
+        ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
+        ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+        EnAVObject* engine = root ? root->GetEngineObject() : nullptr;
+        if (!engine || (!place && ZrRenderClick::GetRenderView(engine) != views.front()))
+            continue;
+        level->RemoveFromRenderViews(engine);
+        ZrRenderClick::SetRenderView(engine, place ? views.front() : nullptr);
+        if (place)
+            level->AddToRenderViews(engine);
+    }
 }
 
 bool ZrGuiMainMenuManager::StartMenu()

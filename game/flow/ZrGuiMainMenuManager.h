@@ -171,6 +171,9 @@ private:
     bool CreateOverlay();
     bool OpenInterfaces();
     bool AttachKitEditorObjects();
+    // The footballer, the crest and the transition drawn through the overlay's view (place), or letting go of that
+    // view before the overlay's click goes.
+    void PlaceKitObjectsInOverlay(bool place);
     // Each light affects its entities' scene objects (link true) or stops affecting them.
     void LinkLights(bool link);
     void DetachScenes();

@@ -126,6 +126,9 @@ void ZrGuiMainMenu::OnLoadJobEnded()
 
 void ZrGuiMainMenu::CompleteSubWindows()
 {
+    // The pages the load made came after the menu manager handed its footballer, crest and overlay camera: without
+    // them the team hub and the kit and crest pages showed nothing of the kit.
+    HandKitEditorObjects();
     for (u32 kind = 0; kind < SUB_WINDOW_COUNT; ++kind)
         if (m_apSubWindows[kind] && m_abSubscribed[kind])
             m_apSubWindows[kind]->OnMenuCompleted();
@@ -250,9 +253,11 @@ void ZrGuiMainMenu::HandKitEditorObjects(ZrGuiMainMenuSubWindow* page) const
     // the pages edited nothing a person saw.
     if (!page)
         return;
+    // The camera first: an open page frames its entities through it, and the menu manager frees the old camera
+    // before it hands the nulls (a quit from an open kit page crashed on the freed controller).
+    page->SetCameraController(m_kOverlayCameraController.Get());
     page->SetKitEditorPlayerEntity(ZrRttiKindCast<ZrKitEditorPlayerEntity>(m_kKitPlayer.Get()));
     page->SetKitEditorLogoEntity(ZrRttiKindCast<ZrKitEditorLogoEntity>(m_kKitLogo.Get()));
-    page->SetCameraController(m_kOverlayCameraController.Get());
 }
 
 void ZrGuiMainMenu::SetKitTransition(ZrEntity* entity)

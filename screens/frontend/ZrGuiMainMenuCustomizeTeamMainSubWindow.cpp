@@ -10,6 +10,7 @@
 #include "gui/ZrGuiPanel.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 
 #include <cstring>
 
@@ -157,6 +158,14 @@ void ZrGuiMainMenuCustomizeTeamMainSubWindow::BeginOpen(u32 transition)
     Parameters* parameters = GetNewGameParameters();
     if (!parameters)
         return;
+    // The crest beside the footballer is the team's: the crest pages set the logo's code only while they preview.
+    if (ZrKitEditorLogoEntityComponent* logo = GetLogoComponent()) {
+        using LogoCode = ZrKitEditorLogoEntityComponent::GenerationCode;
+        static_assert(sizeof(LogoCode::m_auData) == sizeof(parameters->m_aLogo), "a logo code is the parameters' logo");
+        LogoCode code;
+        std::memcpy(code.m_auData, parameters->m_aLogo, sizeof(code.m_auData));
+        logo->SetLogoGenerationCode(code);
+    }
     if (!s_bUndressPlayerMode && !parameters->m_bCompanionKitsMade)
         parameters->SetCompanionKitsMade(true);
     const char* label = parameters->m_bCompanionKitsMade ? "ZR_GUI_KIT_EDITOR_MAIN_EDIT_KITS_LABEL"

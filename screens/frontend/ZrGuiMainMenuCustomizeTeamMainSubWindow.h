@@ -25,6 +25,8 @@ public:
     void Shutdown() override;
     void BeginOpen(u32 transition) override;
     void OnOpened() override;
+    // The hub shows the club's crest on the footballer's right.
+    bool ShowsCrestBesideThePlayer() const override { return true; }
     void OnButtonClicked(ZrGuiButton* button, i32 argument) override;
     void OnBack(ZrGuiButton*, i32) override;
     void OnPopupClosed(u32 result) override;

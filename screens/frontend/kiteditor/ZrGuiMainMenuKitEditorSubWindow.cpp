@@ -110,9 +110,10 @@ void ZrGuiMainMenuKitEditorSubWindow::SetKitEditorLogoEntity(ZrKitEditorLogoEnti
         previous->RequestShow(false);
     if (!m_pLogoComponent)
         return;
-    if (m_iEditorMode == MODE_LOGO) {
+    if (ShowsLogo()) {
         m_pLogoComponent->RequestShow(true);
-        TargetLogo();
+        if (m_iEditorMode == MODE_LOGO)
+            TargetLogo();
     } else {
         m_pLogoComponent->RequestShow(false);
     }
@@ -139,6 +140,9 @@ void ZrGuiMainMenuKitEditorSubWindow::BeginOpen(u32 transition)
                 m_pCameraController->Snap();
         }
         TargetPlayer();
+        // The crest beside him comes with him, framed by his camera.
+        if (ShowsLogo() && m_pLogoComponent && !s_bLogoForceHide)
+            m_pLogoComponent->RequestShow(true);
     } else if (m_iEditorMode == MODE_LOGO && m_pLogoComponent) {
         if (!s_bLogoForceHide && !m_pLogoComponent->IsShowRequested()) {
             m_pLogoComponent->RequestShow(true);
@@ -153,14 +157,20 @@ void ZrGuiMainMenuKitEditorSubWindow::BeginOpen(u32 transition)
 void ZrGuiMainMenuKitEditorSubWindow::OnClosed()
 {
     i32 next = MODE_NONE;
+    bool nextShowsLogo = false;
     if (ZrGuiMainMenu* menu = GetOwner()) {
-        const u32 kind = menu->GetCurrentSubWindowIndex();
-        if (auto* page = ZrRttiKindCast<ZrGuiMainMenuKitEditorSubWindow>(menu->GetSubWindow(kind)))
+        // The menu's switch closes this page before the next becomes current: the next is the pending page (the
+        // current one is still this page, and the footballer stayed on the nation page after the club page).
+        const u32 pending = menu->GetPendingSubWindowIndex();
+        const u32 kind = pending != ZrGuiMainMenu::NO_SUB_WINDOW ? pending : menu->GetCurrentSubWindowIndex();
+        if (auto* page = ZrRttiKindCast<ZrGuiMainMenuKitEditorSubWindow>(menu->GetSubWindow(kind))) {
             next = page->GetMode();
+            nextShowsLogo = page->ShowsLogo();
+        }
     }
     if (m_iEditorMode == MODE_PLAYER && next != MODE_PLAYER && m_pPlayerComponent)
         m_pPlayerComponent->RequestShow(false);
-    if (m_iEditorMode == MODE_LOGO && next != MODE_LOGO && m_pLogoComponent)
+    if (ShowsLogo() && !nextShowsLogo && m_pLogoComponent)
         m_pLogoComponent->RequestShow(false);
     ZrGuiMainMenuAnimatedSubWindow::OnClosed();
 }
@@ -170,7 +180,9 @@ void ZrGuiMainMenuKitEditorSubWindow::GetViewSettings(ZrVec3& position, ZrMat3& 
     const bool logo = m_iEditorMode == MODE_LOGO;
     position = logo ? s_kLogoScreenPos : s_kPlayerScreenPos;
     viewport = ParseViewport((logo ? s_strLogoViewport : s_strPlayerViewport).CStr());
-    orientation.FromEulerXYZ(PAGE_PI, -PAGE_PI / 2.0f, 0.0f);
+    // Level and upright onto the kit scene, which stands the footballer up the z axis facing -y: the angles
+    // (pi, -pi/2, 0) look along +z, up from under his feet.
+    orientation.FromEulerXYZ(-PAGE_PI / 2.0f, -PAGE_PI / 2.0f, 0.0f);
 }
 
 void ZrGuiMainMenuKitEditorSubWindow::UpdateCamera()

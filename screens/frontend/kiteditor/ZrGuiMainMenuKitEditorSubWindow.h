@@ -44,12 +44,21 @@ public:
     void BeginOpen(u32 transition) override;
     void OnClosed() override;
 
-    // The logo's position and viewport in mode 1, else the player's; the orientation from (pi, -pi/2, 0).
+    // The logo's position and viewport in mode 1, else the player's; the orientation from (-pi/2, -pi/2, 0), level
+    // onto the kit scene (z up).
     virtual void GetViewSettings(ZrVec3& position, ZrMat3& orientation, Viewport& viewport);
     virtual void UpdateCamera();
     virtual void TargetPlayer();
     virtual void TargetLogo();
     virtual i32 GetEditorMode() { return MODE_KEEP; }
+    // A player page that also shows the crest, at its place in the kit scene beside the footballer.
+    virtual bool ShowsCrestBesideThePlayer() const { return false; }
+    // Whether the page shows the logo while it is open: its mode is the logo's, or it shows the crest beside the
+    // footballer.
+    bool ShowsLogo() const
+    {
+        return m_iEditorMode == MODE_LOGO || (m_iEditorMode == MODE_PLAYER && ShowsCrestBesideThePlayer());
+    }
 
     i32 GetMode() const { return m_iEditorMode; }
     ZrKitEditorPlayerEntityComponent* GetPlayerComponent() const { return m_pPlayerComponent; }

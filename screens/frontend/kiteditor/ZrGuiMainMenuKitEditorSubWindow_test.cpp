@@ -41,10 +41,17 @@ protected:
         ZrSettings::SetBoolUnsafe("ZR_KIT_EDITOR_LOGO_FORCE_HIDE", false);
         ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_SELECT_COLORS", ZrString8(""));
     }
-    // A page of the kind with its mode, handed the entities and the controller as the menu manager does.
-    Page* AddPage(u32 kind, i32 mode)
+    // A player page that shows the crest beside the footballer, as the team hub does.
+    class CrestPage : public Page
     {
-        m_kPages.emplace_back(new Page(m_kMenu.Get(), 6, mode));
+    public:
+        using Page::Page;
+        bool ShowsCrestBesideThePlayer() const override { return true; }
+    };
+    // A page of the kind with its mode, handed the entities and the controller as the menu manager does.
+    Page* AddPage(u32 kind, i32 mode, bool crest = false)
+    {
+        m_kPages.emplace_back(crest ? new CrestPage(m_kMenu.Get(), 6, mode) : new Page(m_kMenu.Get(), 6, mode));
         Page* page = m_kPages.back().get();
         EXPECT_TRUE(m_kMenu->SetSubWindow(kind, page));
         page->SetKitEditorPlayerEntity(m_kPlayer.Get());
@@ -115,6 +122,69 @@ TEST_F(KitEditorPageTest, APlayerPageThenALogoPageHidesThePlayerAndShowsTheLogo)
     (void)name;
 }
 
+// The hub shows the crest beside the footballer, framed with him: the crest stays from the hub to a crest page and
+// back, and goes on a kit page and on a page that shows neither.
+TEST_F(KitEditorPageTest, APageShowingTheCrestBesideThePlayerShowsBothAndHandsTheCrestOnToACrestPage)
+{
+    Page* hub = AddPage(18, Page::MODE_PLAYER, true);
+    Page* kit = AddPage(23, Page::MODE_PLAYER);
+    Page* crest = AddPage(20, Page::MODE_LOGO);
+    AddPage(19, Page::MODE_NONE);
+    EXPECT_TRUE(hub->ShowsLogo());
+    EXPECT_FALSE(kit->ShowsLogo());
+    EXPECT_TRUE(crest->ShowsLogo());
+    Switch(nullptr, 18);
+    EXPECT_TRUE(PlayerComponent()->IsShowRequested());
+    EXPECT_TRUE(LogoComponent()->IsShowRequested());
+    EXPECT_EQ(m_kController->GetTarget(), m_kPlayer.Get()) << "the camera frames the footballer";
+    Switch(hub, 23);
+    EXPECT_TRUE(PlayerComponent()->IsShowRequested());
+    EXPECT_FALSE(LogoComponent()->IsShowRequested()) << "the kit page shows no crest";
+    Switch(kit, 18);
+    EXPECT_TRUE(LogoComponent()->IsShowRequested());
+    Switch(hub, 20);
+    EXPECT_FALSE(PlayerComponent()->IsShowRequested());
+    EXPECT_TRUE(LogoComponent()->IsShowRequested());
+    EXPECT_EQ(m_kController->GetTarget(), m_kLogo.Get());
+    Switch(crest, 18);
+    EXPECT_TRUE(PlayerComponent()->IsShowRequested());
+    EXPECT_TRUE(LogoComponent()->IsShowRequested()) << "back on the hub the crest stays";
+    EXPECT_EQ(m_kController->GetTarget(), m_kPlayer.Get());
+    Switch(hub, 19);
+    EXPECT_FALSE(PlayerComponent()->IsShowRequested());
+    EXPECT_FALSE(LogoComponent()->IsShowRequested());
+    // A forced hidden logo is not shown beside him either.
+    ZrSettings::SetBoolUnsafe("ZR_KIT_EDITOR_LOGO_FORCE_HIDE", true);
+    Switch(static_cast<Page*>(m_kMenu->GetSubWindow(19)), 18);
+    EXPECT_TRUE(PlayerComponent()->IsShowRequested());
+    EXPECT_FALSE(LogoComponent()->IsShowRequested());
+}
+
+// The menu's own switch closes a page while it is still the current one, the next pending: the next page's mode
+// decides (a club page followed by the nation page left the footballer standing there).
+TEST_F(KitEditorPageTest, TheMenusSwitchHidesWhatTheNextPageDoesNotShow)
+{
+    AddPage(16, Page::MODE_PLAYER);
+    AddPage(15, Page::MODE_NONE);
+    AddPage(18, Page::MODE_PLAYER, true);
+    AddPage(20, Page::MODE_LOGO);
+    m_kMenu->ServeRequest(16);
+    ASSERT_EQ(m_kMenu->GetCurrentSubWindowIndex(), 16u);
+    EXPECT_TRUE(PlayerComponent()->IsShowRequested());
+    m_kMenu->ServeRequest(15);
+    EXPECT_EQ(m_kMenu->GetCurrentSubWindowIndex(), 15u);
+    EXPECT_FALSE(PlayerComponent()->IsShowRequested()) << "the nation page shows no footballer";
+    m_kMenu->ServeRequest(18);
+    EXPECT_TRUE(PlayerComponent()->IsShowRequested());
+    EXPECT_TRUE(LogoComponent()->IsShowRequested());
+    m_kMenu->ServeRequest(20);
+    EXPECT_FALSE(PlayerComponent()->IsShowRequested()) << "the crest page shows the crest alone";
+    EXPECT_TRUE(LogoComponent()->IsShowRequested());
+    m_kMenu->ServeRequest(16);
+    EXPECT_TRUE(PlayerComponent()->IsShowRequested());
+    EXPECT_FALSE(LogoComponent()->IsShowRequested()) << "the club page shows no crest";
+}
+
 TEST_F(KitEditorPageTest, AForcedHiddenLogoIsNeverShownButStillFramed)
 {
     ZrSettings::SetBoolUnsafe("ZR_KIT_EDITOR_LOGO_FORCE_HIDE", true);
@@ -143,7 +213,8 @@ TEST_F(KitEditorPageTest, AnEntityHandedToAnOpenPageIsShownAndTheOldOneHidden)
     EXPECT_EQ(page->GetScreenSpaceController(), nullptr);
 }
 
-// The framing of the page's object: screen position, depth and the orientation from (pi, -pi/2, 0).
+// The framing of the page's object: screen position, depth and the orientation from (-pi/2, -pi/2, 0), the camera's
+// own rest: it looks along +y at the kit scene's footballer, who stands up the z axis facing -y.
 TEST_F(KitEditorPageTest, TheCameraFramesTheObjectFromItsSettings)
 {
     ASSERT_TRUE(ZrSettings::SetVec3("ZR_KIT_EDITOR_DEFAULT_PLAYER_SCREEN_POS", ZrSettings::RIGHTS_CONFIG, ZrVec3(0.7f, 0.4f, 6.0f)));
@@ -153,9 +224,13 @@ TEST_F(KitEditorPageTest, TheCameraFramesTheObjectFromItsSettings)
     EXPECT_FLOAT_EQ(m_kController->GetScreenY(), 0.4f);
     EXPECT_FLOAT_EQ(m_kController->GetScale(), 6.0f);
     ZrMat3 expected;
-    expected.FromEulerXYZ(3.14159265359f, -3.14159265359f / 2.0f, 0.0f);
-    for (u32 i = 0; i < 9; ++i)
+    expected.FromEulerXYZ(-3.14159265359f / 2.0f, -3.14159265359f / 2.0f, 0.0f);
+    // Columns: the view +y, the up +z, the right +x.
+    const f32 FRONT[9] = {0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    for (u32 i = 0; i < 9; ++i) {
         EXPECT_FLOAT_EQ(m_kController->GetOrientation().m.m_aMatrix[i], expected.m.m_aMatrix[i]) << i;
+        EXPECT_NEAR(m_kController->GetOrientation().m.m_aMatrix[i], FRONT[i], 1e-6f) << i;
+    }
     ZrSettings::SetVec3("ZR_KIT_EDITOR_DEFAULT_PLAYER_SCREEN_POS", ZrSettings::RIGHTS_CONFIG, ZrVec3(0, 0, 0));
 }
 
@@ -313,4 +388,28 @@ TEST_F(KitEditorPageTest, TheMenuHandsItsFootballerCrestAndCameraToEveryPage)
         EXPECT_EQ(page->GetLogoComponent(), nullptr);
         EXPECT_EQ(page->GetScreenSpaceController(), nullptr);
     }
+}
+
+// The pages the menu makes itself, as its load does once the menu manager has handed over the footballer, the crest
+// and the overlay camera, hold them when the load completes: the team hub, the kit and crest pages among them.
+TEST_F(KitEditorPageTest, ThePagesTheMenusLoadMakesHoldTheFootballerCrestAndCameraHandedBefore)
+{
+    m_kMenu->SetKitPlayer(m_kPlayer.Get());
+    m_kMenu->SetKitLogo(m_kLogo.Get());
+    m_kMenu->SetOverlayCameraController(m_kController.Get());
+    ASSERT_GT(m_kMenu->CreateSubWindows(), 0u);
+    m_kMenu->CompleteSubWindows();
+    u32 pages = 0;
+    for (u32 kind = 0; kind < ZrGuiMainMenu::SUB_WINDOW_COUNT; ++kind) {
+        const auto* page = dynamic_cast<const Page*>(m_kMenu->GetSubWindow(kind));
+        if (!page)
+            continue;
+        SCOPED_TRACE(kind);
+        ++pages;
+        EXPECT_EQ(page->GetPlayerComponent(), PlayerComponent());
+        EXPECT_EQ(page->GetLogoComponent(), LogoComponent());
+        EXPECT_EQ(page->GetScreenSpaceController(), m_kController.Get());
+    }
+    // The hub, the crest pages and the kit pages at least.
+    EXPECT_GE(pages, 8u);
 }

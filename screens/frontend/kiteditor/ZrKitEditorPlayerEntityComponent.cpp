@@ -438,8 +438,12 @@ bool ZrKitEditorPlayerEntityComponent::CallScript(const char* function, ZrPlayer
                                                   ZrModel* model)
 {
     m_kScriptCalls.push_back(ZrString8(function));
+    // Not attached yet (or no longer): a page that dresses the footballer before the kit scene stands only stores
+    // the code, whose textures the attachment generates.
+    if (!m_kScript)
+        return false;
     bool ok = false;
-    if (m_kScript) {
+    {
         Deferred* record = &m_kDeferred;
         ZrTaskContext* context = m_kDeferred.GetTaskContext();
         ZrRttiArg args[4];

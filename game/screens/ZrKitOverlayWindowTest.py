@@ -1,0 +1,214 @@
+# btv in a window of an X server of the test's own, walked by the pointer through a new career's pages. The kit
+# editor's footballer stands where the menu's overlay camera frames him (ZR_KIT_EDITOR_DEFAULT_PLAYER_SCREEN_POS):
+# - on the nation page (no kit there) nothing of him is drawn: no kit colour, no boot;
+# - on the club page he wears the chosen club's kit (his shirt in a colour of the club's crest), lit (the shirt's colour, his skin above it, his dark boots at
+#   his feet), upright, between the clubs' third column and the map, overlapping neither;
+# - on the team hub and the kit page he wears the same kit;
+# - back on the nation page he is gone again with every part.
+import os
+import re
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+sys.path.insert(0, HERE)
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+
+def player_screen_x():
+    """The footballer's place across the screen, from the kit editor's settings (the stage fills the 16:9 screen)."""
+    text = open(os.path.join(GAMEDATA, "Settings", "Btv", "Application", "KitEditor.xml")).read()
+    match = re.search(r'name="ZR_KIT_EDITOR_DEFAULT_PLAYER_SCREEN_POS"[^>]*>\s*([-0-9.]+)', text)
+    if not match:
+        fail("no ZR_KIT_EDITOR_DEFAULT_PLAYER_SCREEN_POS in the kit editor's settings")
+    return float(match.group(1)) * SCREEN_W
+
+
+PLAYER_X = player_screen_x()
+# His column: wide enough for his arms, clear of the crest beside him.
+COLUMN = (int(PLAYER_X - 0.07 * SCREEN_W), int(PLAYER_X + 0.07 * SCREEN_W))
+
+
+def vivid(p):
+    """A kit or skin colour: bright and far from grey, which the dark panel, the grey walls and the floor never are,
+    and none of the buttons' colours."""
+    return max(p) >= 100 and max(p) - min(p) >= 60 and not any(close(p, c, 12) for c in BUTTON_COLOURS)
+
+
+def boot(p):
+    """The boots' dark neutral grey: the panel under them is bluer, the floor browner, the walls lighter."""
+    return 18 <= max(p) <= 45 and max(p) - min(p) <= 4
+
+
+# The rows every kit page's panel covers (stage 64 to 464): the backdrop around the panels changes as the menu's
+# camera moves, and its grass is as vivid as a kit.
+PANEL_ROWS = (int(SCREEN_H * 64 / STAGE_H), int(SCREEN_H * 464 / STAGE_H))
+
+
+def column_points(rows, test, top=PANEL_ROWS[0], bottom=PANEL_ROWS[1]):
+    return [(x, y) for y in range(top, bottom) for x in range(COLUMN[0], COLUMN[1]) if test(rows[y][x])]
+
+
+def centile(values, part):
+    values = sorted(values)
+    return values[min(len(values) - 1, len(values) * part // 100)]
+
+
+def figure(rows):
+    """The footballer's kit and skin points: (count, middle x, top, bottom, left, right), the extent by centiles."""
+    points = column_points(rows, vivid)
+    if not points:
+        return 0, 0.0, 0, 0, 0, 0
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return (len(points), sum(xs) / len(xs), centile(ys, 1), centile(ys, 99), centile(xs, 1), centile(xs, 99))
+
+
+def upright(rows):
+    n, middle, top, bottom, left, right = figure(rows)
+    return n >= 3000 and abs(middle - PLAYER_X) <= 0.03 * SCREEN_W and bottom - top >= 0.4 * SCREEN_H
+
+
+def quantised(p):
+    return tuple(c // 16 for c in p)
+
+
+def shirt_colour(rows):
+    """The commonest vivid colour in the band of his chest (a quarter to two fifths down from his head's top)."""
+    n, middle, top, bottom, left, right = figure(rows)
+    band = (top + (bottom - top) // 4, top + (bottom - top) * 2 // 5)
+    counts = {}
+    for x, y in column_points(rows, vivid, *band):
+        counts[quantised(rows[y][x])] = counts.get(quantised(rows[y][x]), 0) + 1
+    if not counts:
+        return None
+    return max(counts, key=counts.get)
+
+
+def describe(what, rows):
+    n, middle, top, bottom, left, right = figure(rows)
+    boots = column_points(rows, boot, bottom, bottom + SCREEN_H // 12)
+    print("%s: %d kit and skin points about x %.0f (his place %.0f), y %d to %d, x %d to %d; shirt %s; %d boot points "
+          "below" % (what, n, middle, PLAYER_X, top, bottom, left, right, shirt_colour(rows), len(boots)), flush=True)
+    return n, middle, top, bottom, left, right, len(boots)
+
+
+def dressed(what, label, shirt=None):
+    """Waits for him upright in the kit; his shirt's colour is the one given (the club's, seen on the club page)."""
+    def ready(rows):
+        return upright(rows) and (shirt is None or shirt_colour(rows) == shirt)
+    rows = wait_for("the footballer in the club's kit on the %s" % what, ready, 60, label)
+    n, middle, top, bottom, left, right, boots = describe(what, rows)
+    # Lit and whole: his skin above the shirt (the head), and his boots at his feet.
+    worn = shirt_colour(rows)
+    skin = [p for p in column_points(rows, vivid, top, top + (bottom - top) // 6)
+            if rows[p[1]][p[0]][0] > rows[p[1]][p[0]][2] + 40 and quantised(rows[p[1]][p[0]]) != worn]
+    if len(skin) < 300:
+        fail("the %s's footballer shows no head above his shirt (%d skin points)" % (what, len(skin)))
+    if boots < 300:
+        fail("the %s's footballer stands without boots (%d boot points below his socks)" % (what, boots))
+    return rows
+
+
+def gone(what, label):
+    """Nothing of him: no kit or skin colour in his column, no boot."""
+    # His boots stood across the panel's lower edge.
+    feet = (SCREEN_H * 3 // 4, SCREEN_H * 5 // 6)
+
+    def empty(rows):
+        return len(column_points(rows, vivid)) < 50 and len(column_points(rows, boot, *feet)) < 50
+    rows = wait_for("no footballer on the %s" % what, empty, 30, label)
+    print("%s: %d vivid and %d boot points in his column" % (what, len(column_points(rows, vivid)),
+                                                             len(column_points(rows, boot, *feet))), flush=True)
+    return rows
+
+
+def screen_rect(name):
+    x, y, w, h = layout_rect(pages_gfx, name)
+    left, top = to_screen(x, y)
+    right, bottom = to_screen(x + w, y + h)
+    return left, top, right, bottom
+
+
+def crest_colours(rows):
+    """The club page's 2D crest of the chosen club: its vivid colours, quantised, commonest first."""
+    left, top, right, bottom = screen_rect("selectTeamSelectedLogo")
+    counts = {}
+    for y in range(top + 2, bottom - 2):
+        for x in range(left + 2, right - 2):
+            if vivid(rows[y][x]):
+                counts[quantised(rows[y][x])] = counts.get(quantised(rows[y][x]), 0) + 1
+    return sorted(counts, key=counts.get, reverse=True)
+
+
+started = time.time()
+start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")})
+try:
+    BUTTON_COLOURS = list(style_colours("Button").values()) + list(style_colours("ButtonQuiet").values())
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
+    time.sleep(2)
+    click("LanguageConfirmButton")
+    wait_for("main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60, "main-menu")
+    time.sleep(2)
+    click("NewGameBtn")
+    wait_for("name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "name-page")
+    click("nameSelectText")
+    time.sleep(1)
+    xdo("type", "--delay", "80", "Ann Example")
+    wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "name-typed")
+    click("confirmButton")
+    wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
+    gone("nation page", "nation-empty")
+    click("confirmButton")
+    wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
+    time.sleep(1)
+    click("divisionRightBtn")
+    time.sleep(1)
+    click("team3")
+    wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
+    # The pointer off his column, over the panel's lower left.
+    xdo("mousemove", "120", str(SCREEN_H - 150))
+    rows = dressed("club page", "club-footballer")
+    shirt = shirt_colour(rows)
+    # The club's colours: his shirt wears one of those of the club's crest beside the club's name.
+    crest = crest_colours(rows)
+    if shirt not in crest[:3]:
+        fail("the club page's footballer wears %s, none of the club crest's colours %s" % (shirt, crest[:3]))
+    # Between the clubs and the map: his kit and skin right of the third column and left of the map.
+    n, middle, top, bottom, left, right = figure(rows)
+    clubs_right = screen_rect("team3")[2]
+    map_left = screen_rect("teamMap")[0]
+    if not clubs_right < left and right < map_left:
+        fail("the club page's footballer (x %d to %d) overlaps the clubs (to x %d) or the map (from x %d)" %
+             (left, right, clubs_right, map_left))
+    print("the club page's footballer stands between the clubs (to x %d) and the map (from x %d)" %
+          (clubs_right, map_left), flush=True)
+    click("confirmButton")
+    wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
+    xdo("mousemove", "120", str(SCREEN_H - 150))
+    dressed("team hub", "hub-footballer", shirt)
+    click("kitBtn")
+    wait_for("kit page", lambda r: shows(r, "kit1Btn", "Button"), 30, "kit-page")
+    xdo("mousemove", "120", str(SCREEN_H - 150))
+    dressed("kit page", "kit-footballer", shirt)
+    click("kitClipBackBtn")
+    wait_for("team hub again", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-again")
+    dressed("team hub", "hub-again-footballer", shirt)
+
+    # Back to the club page and the nation page, where nothing of him stays.
+    click("modifyMainBackBtn")
+    wait_for("club page again", lambda r: shows(r, "team1", "Button"), 30, "club-again")
+    click("backButton")
+    wait_for("nation page again", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-again")
+    xdo("mousemove", "120", str(SCREEN_H - 150))
+    gone("nation page again", "nation-again-empty")
+    print("done after %.0f s" % (time.time() - started), flush=True)
+    end_session()
+finally:
+    kill_session()
