@@ -2,6 +2,7 @@
 #include "engine/animation/EnAnimationSDM.h"
 
 #include "engine/animation/EnBSplineData.h"
+#include "engine/animation/EnBoneLODController.h"
 #include "engine/animation/EnBSplineEvaluators.h"
 #include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
@@ -46,6 +47,7 @@ const struct
     {"EnVisData", &EnBoolData::CreateObject},            {"EnTransformData", &EnTransformData::CreateObject},
     {"EnKeyframeData", &EnTransformData::CreateObject},    {"EnMorphData", &EnMorphData::CreateObject},
     {"EnPoseBinding", &EnPoseBinding::CreateObject},
+    {"EnBoneLODController", &EnBoneLODController::CreateObject},
     {"EnTransformInterpolator", &EnTransformInterpolator::CreateObject},
     {"EnQuaternionInterpolator", &EnQuaternionInterpolator::CreateObject},
     {"EnPoint3Interpolator", &EnPoint3Interpolator::CreateObject},

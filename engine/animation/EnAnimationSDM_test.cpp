@@ -77,6 +77,7 @@ TEST(EnAnimationSDMTest, EachCatalogueNameCreatesItsClassUntilShutdown)
         "EnBlendBoolInterpolator", "EnBlendColorInterpolator", "EnBlendFloatInterpolator",
         "EnBlendPoint3Interpolator", "EnBlendQuaternionInterpolator", "EnBlendTransformInterpolator", "EnBoolData",
         "EnBoolEvaluator", "EnBoolInterpolator", "EnBoolTimelineEvaluator", "EnBoolTimelineInterpolator",
+        "EnBoneLODController",
         "EnColorData", "EnColorEvaluator", "EnColorExtraDataController", "EnColorInterpolator",
         "EnConstBoolEvaluator", "EnConstColorEvaluator", "EnConstFloatEvaluator", "EnConstPoint3Evaluator",
         "EnConstQuaternionEvaluator", "EnConstTransformEvaluator", "EnFlipController", "EnFloatData",
