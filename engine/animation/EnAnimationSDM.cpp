@@ -7,6 +7,7 @@
 #include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnControllerManager.h"
 #include "engine/animation/EnExtraDataControllers.h"
 #include "engine/animation/EnGeomMorpherController.h"
 #include "engine/animation/EnKeyData.h"
@@ -48,6 +49,7 @@ const struct
     {"EnKeyframeData", &EnTransformData::CreateObject},    {"EnMorphData", &EnMorphData::CreateObject},
     {"EnPoseBinding", &EnPoseBinding::CreateObject},
     {"EnBoneLODController", &EnBoneLODController::CreateObject},
+    {"EnControllerManager", &EnControllerManager::CreateObject},
     {"EnTransformInterpolator", &EnTransformInterpolator::CreateObject},
     {"EnQuaternionInterpolator", &EnQuaternionInterpolator::CreateObject},
     {"EnPoint3Interpolator", &EnPoint3Interpolator::CreateObject},

@@ -81,6 +81,7 @@ TEST(EnAnimationSDMTest, EachCatalogueNameCreatesItsClassUntilShutdown)
         "EnColorData", "EnColorEvaluator", "EnColorExtraDataController", "EnColorInterpolator",
         "EnConstBoolEvaluator", "EnConstColorEvaluator", "EnConstFloatEvaluator", "EnConstPoint3Evaluator",
         "EnConstQuaternionEvaluator", "EnConstTransformEvaluator", "EnFlipController", "EnFloatData",
+        "EnControllerManager",
         "EnFloatEvaluator", "EnFloatExtraDataController", "EnFloatInterpolator", "EnFloatsExtraDataController",
         "EnFloatsExtraDataPoint3Controller", "EnGeomMorpherController", "EnLightColorController",
         "EnLightDimmerController", "EnLookAtInterpolator", "EnMaterialColorController", "EnMorphData",
