@@ -43,7 +43,7 @@ EnTransformData* Keys(u32 uCharacter, u32 uBone, u32 uSequence)
         pr[i].m_fTime = t;
         pr[i].m_kQuat = EnQuaternion(std::cos(a), std::sin(a), 0.0f, 0.0f);
         pp[i].m_fTime = t;
-        pp[i].m_kPos = EnPoint3(0.0f, 0.01f * a, 0.1f);
+        pp[i].m_kValue = EnPoint3(0.0f, 0.01f * a, 0.1f);
     }
     pd->ReplaceRotKeys(pr, KEYS, Key::LINEAR);
     pd->ReplacePosKeys(pp, KEYS, Key::LINEAR);
