@@ -61,8 +61,8 @@ void EnControllerManager::Init(EnAVObject* pkTarget, bool bCumulative, EnPoseBin
 
 bool EnControllerManager::AddSequenceData(EnSequenceData* pkData)
 {
-    // Before Init (a manager loaded without a target) there is no binding to add to.
-    if (!pkData || !m_spBinding)
+    // Before Init (a manager loaded without a target) there is nothing to bind, blend or apply with.
+    if (!pkData || !IsStarted())
         return false;
     m_kData.push_back(pkData);
     std::vector<const EnEvaluator*> kEvaluators;
@@ -137,7 +137,7 @@ EnControllerSequence* EnControllerManager::ActivateSequence(EnSequenceData* pkDa
                                                             f32 fFrequency, f32 fStartTime, bool bBlendIn,
                                                             bool bHoldStartFrame)
 {
-    if (!OwnsSequenceData(pkData) || !m_spBinding)
+    if (!OwnsSequenceData(pkData) || !IsStarted())
         return nullptr;
     if (pkTimeSync && !pkData->CanSyncTo(pkTimeSync->GetTextKeys()))
         return nullptr;
@@ -329,7 +329,7 @@ bool EnControllerManager::RanksAbove(const EnControllerSequence& a, const EnCont
 
 void EnControllerManager::Update(f32 fTime)
 {
-    if (!IsActive())
+    if (!IsActive() || !IsStarted())
         return;
     m_pkAppliedPose = nullptr;
     m_pkAppliedController = nullptr;

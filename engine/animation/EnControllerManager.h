@@ -79,6 +79,8 @@ public:
     static EnNode* FindAccumRoot(EnAVObject* pkObject);
     static EnSkinningLODController* FindSkinningLODController(EnAVObject* pkObject);
 
+    // Init has run: the binding, blender and handler exist (a manager loaded without its target has none).
+    bool IsStarted() const { return m_spBinding && m_spBlender && m_spHandler; }
     bool GetCumulativeAnimations() const { return m_bCumulative; }
     EnAVObjectPalette* GetObjectPalette() const { return m_spPalette; }
     EnPoseBinding* GetPoseBinding() const { return m_spBinding; }

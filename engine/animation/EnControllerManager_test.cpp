@@ -404,3 +404,24 @@ TEST_F(EnControllerManagerRecordTest, AClonedManagerSharesDataAndBindingAndDrive
     EXPECT_NE(ArmOf(spClone)->GetRotate().m_afEntry[0][1], 0.0f) << "the cloned arm turned";
     EXPECT_EQ(m_pkArm->GetRotate().m_afEntry[0][1], 0.0f) << "the original stays";
 }
+
+TEST_F(EnControllerManagerRecordTest, AManagerLoadedWithoutItsTargetKeepsNoDataAndPlaysNothing)
+{
+    EnPointer<EnControllerManager> spManager = new EnControllerManager(m_spBody, false);
+    ASSERT_TRUE(spManager->AddSequenceData(m_spReach));
+    // The manager alone: its target is not saved with it.
+    const std::vector<u8> kFile = EnSaveObjects({spManager});
+    ASSERT_FALSE(kFile.empty());
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<EnControllerManager>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkLoaded);
+    EXPECT_EQ(pkLoaded->GetTarget(), nullptr);
+    EXPECT_EQ(pkLoaded->GetSequenceDataCount(), 0u);
+    EXPECT_FALSE(pkLoaded->AddSequenceData(m_spStand));
+    EXPECT_EQ(pkLoaded->ActivateSequence(m_spStand, 0, 1.0f, 0.0f, nullptr, EnControllerManager::DATA_FREQUENCY,
+                                         EnControllerSequence::UNSET, false, false),
+              nullptr);
+    pkLoaded->Update(0.5f);
+    EXPECT_EQ(pkLoaded->GetAppliedCount(), 0u);
+}
