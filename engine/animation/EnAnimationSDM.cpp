@@ -2,10 +2,12 @@
 #include "engine/animation/EnAnimationSDM.h"
 
 #include "engine/animation/EnBSplineData.h"
+#include "engine/animation/EnBoneLODController.h"
 #include "engine/animation/EnBSplineEvaluators.h"
 #include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnControllerManager.h"
 #include "engine/animation/EnExtraDataControllers.h"
 #include "engine/animation/EnGeomMorpherController.h"
 #include "engine/animation/EnKeyData.h"
@@ -46,6 +48,8 @@ const struct
     {"EnVisData", &EnBoolData::CreateObject},            {"EnTransformData", &EnTransformData::CreateObject},
     {"EnKeyframeData", &EnTransformData::CreateObject},    {"EnMorphData", &EnMorphData::CreateObject},
     {"EnPoseBinding", &EnPoseBinding::CreateObject},
+    {"EnBoneLODController", &EnBoneLODController::CreateObject},
+    {"EnControllerManager", &EnControllerManager::CreateObject},
     {"EnTransformInterpolator", &EnTransformInterpolator::CreateObject},
     {"EnQuaternionInterpolator", &EnQuaternionInterpolator::CreateObject},
     {"EnPoint3Interpolator", &EnPoint3Interpolator::CreateObject},

@@ -4,10 +4,17 @@
 
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnViewerStrings.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
 #include <cstring>
 #include <utility>
+
+EnObject* EnControllerManager::CreateObject(const char* const*, u32)
+{
+    return new EnControllerManager;
+}
 
 EnControllerManager::EnControllerManager(EnAVObject* pkTarget, bool bCumulative, EnPoseBinding* pkBinding,
                                          bool bMoveAccumTransform)
@@ -54,7 +61,8 @@ void EnControllerManager::Init(EnAVObject* pkTarget, bool bCumulative, EnPoseBin
 
 bool EnControllerManager::AddSequenceData(EnSequenceData* pkData)
 {
-    if (!pkData)
+    // Before Init (a manager loaded without a target) there is nothing to bind, blend or apply with.
+    if (!pkData || !IsStarted())
         return false;
     m_kData.push_back(pkData);
     std::vector<const EnEvaluator*> kEvaluators;
@@ -67,6 +75,12 @@ bool EnControllerManager::AddSequenceData(EnSequenceData* pkData)
         pkData->SetAccumRootName(m_spBinding->GetAccumRootName());
     if (pkData->GetEvaluatorCount() > m_usLargestEvaluators)
         m_usLargestEvaluators = u16(pkData->GetEvaluatorCount() < 0xFFFF ? pkData->GetEvaluatorCount() : 0xFFFF);
+    u32 uBases = 0;
+    const u32 uSize = pkData->GetScratchPadBufferSize(m_bCumulative, m_spPalette, uBases);
+    if (uSize > m_uLargestScratchPad)
+        m_uLargestScratchPad = uSize;
+    if (uBases > m_usLargestBasisCount)
+        m_usLargestBasisCount = u16(uBases < 0xFFFF ? uBases : 0xFFFF);
     if (m_spHandler)
         m_spHandler->RebuildTargets();
     return true;
@@ -123,7 +137,7 @@ EnControllerSequence* EnControllerManager::ActivateSequence(EnSequenceData* pkDa
                                                             f32 fFrequency, f32 fStartTime, bool bBlendIn,
                                                             bool bHoldStartFrame)
 {
-    if (!OwnsSequenceData(pkData))
+    if (!OwnsSequenceData(pkData) || !IsStarted())
         return nullptr;
     if (pkTimeSync && !pkData->CanSyncTo(pkTimeSync->GetTextKeys()))
         return nullptr;
@@ -315,7 +329,7 @@ bool EnControllerManager::RanksAbove(const EnControllerSequence& a, const EnCont
 
 void EnControllerManager::Update(f32 fTime)
 {
-    if (!IsActive())
+    if (!IsActive() || !IsStarted())
         return;
     m_pkAppliedPose = nullptr;
     m_pkAppliedController = nullptr;
@@ -436,4 +450,123 @@ EnSkinningLODController* EnControllerManager::FindSkinningLODController(EnAVObje
             if (EnSkinningLODController* pk = FindSkinningLODController(pkNode->GetAt(i)))
                 return pk;
     return nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// stream and clones
+//-----------------------------------------------------------------------------
+
+void EnControllerManager::StreamLoad(EnStream& kStream)
+{
+    EnTimeController::StreamLoad(kStream);
+    u8 uCumulative = 0;
+    kStream.Read(uCumulative);
+    m_bCumulative = uCumulative != 0;
+    kStream.ReadMultipleLinkIDs();
+    if (kStream.GetFileVersion() > EnStreamVersion(10, 1, 0, 103))
+        m_spPalette = EnDynamicCast<EnAVObjectPalette>(kStream.ReadLinkedObject());
+    if (kStream.GetFileVersion() > EnStreamVersion(20, 5, 0, 0))
+        m_spBinding = EnDynamicCast<EnPoseBinding>(kStream.ReadLinkedObject());
+}
+
+void EnControllerManager::StreamLink(EnStream& kStream)
+{
+    EnTimeController::StreamLink(kStream);
+    const u32 n = kStream.GetNextLinkCount();
+    m_kLoadedData.clear();
+    for (u32 i = 0; i < n; ++i)
+        if (auto* pk = EnDynamicCast<EnSequenceData>(kStream.ResolveLinkID()))
+            m_kLoadedData.push_back(pk);
+}
+
+void EnControllerManager::PostLinkObject(EnStream& kStream)
+{
+    EnTimeController::PostLinkObject(kStream);
+    // The palette drops what the load frees before the pose handler looks names up in it.
+    if (m_spPalette)
+        m_spPalette->PostLinkObject(kStream);
+    std::vector<EnPointer<EnSequenceData>> kData = std::move(m_kLoadedData);
+    m_kLoadedData.clear();
+    auto* pkTarget = EnDynamicCast<EnAVObject>(GetTarget());
+    // A target the load frees (only a damaged file) leaves the manager without one, and so without data.
+    if (!pkTarget || !kStream.IsUnderTopObject(pkTarget))
+        return;
+    EnPointer<EnPoseBinding> spBinding = m_spBinding;
+    Init(pkTarget, m_bCumulative, spBinding, false);
+    for (const auto& sp : kData)
+        AddSequenceData(sp);
+}
+
+bool EnControllerManager::RegisterStreamables(EnStream& kStream)
+{
+    if (!EnTimeController::RegisterStreamables(kStream))
+        return false;
+    for (const auto& sp : m_kData)
+        if (sp && !sp->IsTemporary())
+            sp->RegisterStreamables(kStream);
+    if (m_spPalette)
+        m_spPalette->RegisterStreamables(kStream);
+    if (m_spBinding)
+        m_spBinding->RegisterStreamables(kStream);
+    return true;
+}
+
+void EnControllerManager::StreamSave(EnStream& kStream)
+{
+    EnTimeController::StreamSave(kStream);
+    kStream.Write(u8(m_bCumulative ? 1 : 0));
+    u32 uSaved = 0;
+    for (const auto& sp : m_kData)
+        uSaved += sp && !sp->IsTemporary();
+    kStream.Write(uSaved);
+    for (const auto& sp : m_kData)
+        if (sp && !sp->IsTemporary())
+            kStream.SaveLinkID(sp);
+    kStream.SaveLinkID(m_spPalette);
+    kStream.SaveLinkID(m_spBinding);
+}
+
+bool EnControllerManager::IsEqual(EnObject* pkOther)
+{
+    if (!EnTimeController::IsEqual(pkOther))
+        return false;
+    auto* pk = static_cast<EnControllerManager*>(pkOther);
+    if (m_kData.size() != pk->m_kData.size())
+        return false;
+    const auto Same = [](EnObject* a, EnObject* b) { return a == b || (a && b && a->IsEqual(b)); };
+    for (size_t i = 0; i < m_kData.size(); ++i)
+        if (!Same(m_kData[i], pk->m_kData[i]))
+            return false;
+    return Same(m_spBinding, pk->m_spBinding);
+}
+
+void EnControllerManager::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnTimeController::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnControllerManager"));
+}
+
+EnObject* EnControllerManager::CreateClone(EnCloningProcess& kProcess)
+{
+    auto* pk = new EnControllerManager;
+    EnTimeController::CopyMembers(pk, kProcess);
+    if (m_spPalette)
+        pk->m_spPalette = static_cast<EnAVObjectPalette*>(m_spPalette->CreateClone(kProcess));
+    return pk;
+}
+
+void EnControllerManager::ProcessClone(EnCloningProcess& kProcess)
+{
+    EnTimeController::ProcessClone(kProcess);
+    auto* pkClone = static_cast<EnControllerManager*>(kProcess.FindClone(this));
+    if (!pkClone || pkClone == this)
+        return;
+    if (m_spPalette)
+        m_spPalette->ProcessClone(kProcess);
+    // The clone shares the pose binding and the data; its target is the clone of this one's.
+    pkClone->Init(EnDynamicCast<EnAVObject>(pkClone->GetTarget()), m_bCumulative, m_spBinding, false);
+    pkClone->SetPoolSizeLimit(m_usPoolLimit);
+    for (const auto& sp : m_kData)
+        if (sp && !sp->IsTemporary())
+            pkClone->AddSequenceData(sp);
 }

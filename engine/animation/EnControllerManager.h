@@ -26,10 +26,14 @@ inline constexpr EnRTTI EnControllerManager{"EnControllerManager", &EnTimeContro
 class EnControllerManager : public EnTimeController
 {
     EN_DECLARE_RTTI(EnControllerManager)
+    EN_DECLARE_STREAM
+    EN_DECLARE_CLONING
 
 public:
     static constexpr f32 DATA_FREQUENCY = -1.0f; // ActivateSequence's frequency: the data's own
 
+    static EnObject* CreateObject(const char* const* ppcArguments, u32 uCount);
+    // For the loader and cloning: no target, no binding until Init.
     EnControllerManager() = default;
     EnControllerManager(EnAVObject* pkTarget, bool bCumulative, EnPoseBinding* pkBinding = nullptr,
                         bool bMoveAccumTransform = false);
@@ -68,13 +72,15 @@ public:
 
     void Update(f32 fTime) override;
     bool HasRequiredTargetType() const override;
-    // Not saved until the manager's record is built.
-    bool IsStreamable() const override { return false; }
+    // A loaded manager starts on its target once every object of the file is linked.
+    void PostLinkObject(EnStream& kStream) override;
 
     // The first node, parent before children, with a child named after it with " NonAccum".
     static EnNode* FindAccumRoot(EnAVObject* pkObject);
     static EnSkinningLODController* FindSkinningLODController(EnAVObject* pkObject);
 
+    // Init has run: the binding, blender and handler exist (a manager loaded without its target has none).
+    bool IsStarted() const { return m_spBinding && m_spBlender && m_spHandler; }
     bool GetCumulativeAnimations() const { return m_bCumulative; }
     EnAVObjectPalette* GetObjectPalette() const { return m_spPalette; }
     EnPoseBinding* GetPoseBinding() const { return m_spBinding; }
@@ -85,6 +91,8 @@ public:
     u32 GetActiveCount() const { return u32(m_kActive.size()); }
     EnControllerSequence* GetActiveAt(u32 i) const { return i < m_kActive.size() ? m_kActive[i].Get() : nullptr; }
     u16 GetLargestEvaluatorCount() const { return m_usLargestEvaluators; }
+    u16 GetLargestBasisCount() const { return m_usLargestBasisCount; }
+    u32 GetLargestScratchPadSize() const { return m_uLargestScratchPad; }
     u32 GetActivationCounter() const { return m_uActivationCounter; }
     void SetActivationCounter(u32 u) { m_uActivationCounter = u; }
     // What the last update applied: the pose buffer (a sequence's own or the blend) and the sequence that drove
@@ -106,6 +114,10 @@ private:
     EnPointer<EnMultiTargetPoseHandler> m_spHandler;
     EnSkinningLODController* m_pkSkinLOD = nullptr;
     u16 m_usLargestEvaluators = 1;
+    u16 m_usLargestBasisCount = 0;
+    u32 m_uLargestScratchPad = 4;
+    // The sequence data a load names, added when the manager starts on its target after linking.
+    std::vector<EnPointer<EnSequenceData>> m_kLoadedData;
     u16 m_usPoolLimit = 0xFFFF;
     std::vector<EnPointer<EnControllerSequence>> m_kPool;
     u32 m_uActivationCounter = 0;

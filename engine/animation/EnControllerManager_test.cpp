@@ -1,13 +1,18 @@
 // EnControllerManager tests: which sequences an update applies or blends (complete levels, a top easing in, a
 // partial top), activation of data never added, retiring to the pool or not, temporary data, blends and morphs
-// through the manager, and the accumulation root.
+// through the manager, the accumulation root, the largest scratch pad, and the manager's file record and clones.
+#include "engine/animation/EnAnimationSDM.h"
+#include "engine/animation/EnConstEvaluators.h"
 #include "engine/animation/EnControllerManager.h"
+#include "engine/animation/EnKeyEvaluators.h"
 #include "engine/main/EnNode.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTagEvaluator.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -196,4 +201,227 @@ TEST_F(EnControllerManagerTest, TheAccumulationRootIsTheNodeWithItsNonAccumChild
     EXPECT_STREQ(sp->GetPoseBinding()->GetAccumRootName(), "Bip01");
     EXPECT_FALSE(m_spManager->GetCumulativeAnimations());
     EXPECT_TRUE(sp->HasRequiredTargetType());
+}
+
+namespace
+{
+using Key = EnAnimationKey;
+
+EnNode* Bone(const char* pc, EnNode* pkParent)
+{
+    auto* pk = new EnNode;
+    pk->SetName(EnFixedString(pc));
+    if (pkParent)
+        pkParent->AttachChild(pk);
+    return pk;
+}
+
+EnEvaluator::IDTag TransformTag(const char* pcObject)
+{
+    return EnEvaluator::IDTag(EnFixedString(pcObject), EnFixedString(), EnFixedString("EnTransformController"),
+                              EnFixedString(), EnFixedString());
+}
+
+// A LINEAR quarter turn about z over a second.
+EnTransformEvaluator* Turn(const char* pcObject)
+{
+    auto* pe = new EnTransformEvaluator;
+    pe->SetIDTag(TransformTag(pcObject));
+    auto* pk = static_cast<EnRotKey*>(Key::GetCell(Key::ROTATION_KEY, Key::LINEAR).m_pfnNewArray(2));
+    pk[0].m_fTime = 0.0f, pk[0].m_kQuat = EnQuaternion();
+    pk[1].m_fTime = 1.0f, pk[1].m_kQuat = EnQuaternion(std::cos(0.785398163f), 0.0f, 0.0f, std::sin(0.785398163f));
+    pe->SetRotKeys(pk, 2, Key::LINEAR);
+    return pe;
+}
+
+EnConstTransformEvaluator* Hold(const char* pcObject, f32 fX)
+{
+    EnQuatTransform k;
+    k.SetTranslate(EnPoint3(fX, 0.0f, 0.0f));
+    auto* pe = new EnConstTransformEvaluator(k);
+    pe->SetIDTag(TransformTag(pcObject));
+    return pe;
+}
+
+// A body with a root, its non-accumulating child, an arm and a leg; two sequences of real (streamable) evaluators.
+class EnControllerManagerRecordTest : public testing::Test
+{
+protected:
+    EnControllerManagerRecordTest()
+    {
+        if (!EnAnimationSDM::IsInitialized()) {
+            EnAnimationSDM::Init();
+            m_bStarted = true;
+        }
+        m_spBody = Bone("Body", nullptr);
+        EnNode* pkRoot = Bone("Bip01", m_spBody);
+        EnNode* pkNonAccum = Bone("Bip01 NonAccum", pkRoot);
+        m_pkArm = Bone("Arm", pkNonAccum);
+        Bone("Leg", pkNonAccum);
+        m_spReach = new EnSequenceData(EnFixedString("Reach"), 1.0f, EnSequenceData::CLAMP);
+        m_spReach->AddEvaluator(Turn("Arm"));
+        m_spStand = new EnSequenceData(EnFixedString("Stand"), 2.0f, EnSequenceData::LOOP);
+        m_spStand->AddEvaluator(Turn("Arm"));
+        m_spStand->AddEvaluator(Turn("Leg"));
+        m_spStand->AddEvaluator(Hold("Bip01", 1.0f));
+    }
+    ~EnControllerManagerRecordTest() override
+    {
+        m_spBody = nullptr;
+        m_spReach = m_spStand = nullptr;
+        if (m_bStarted)
+            EnAnimationSDM::Shutdown();
+    }
+    static EnControllerManager* ManagerOf(EnAVObject* pk)
+    {
+        for (EnTimeController* pkc = pk->GetControllers(); pkc; pkc = pkc->GetNext())
+            if (auto* pkManager = EnDynamicCast<EnControllerManager>(pkc))
+                return pkManager;
+        return nullptr;
+    }
+    static EnNode* ArmOf(EnNode* pkBody)
+    {
+        return static_cast<EnNode*>(static_cast<EnNode*>(static_cast<EnNode*>(pkBody->GetAt(0))->GetAt(0))->GetAt(0));
+    }
+    static void PlayReach(EnControllerManager& k, f32 fTime)
+    {
+        EXPECT_NE(k.ActivateSequence("Reach", 0, 1.0f, 0.0f, nullptr, EnControllerManager::DATA_FREQUENCY,
+                                     EnControllerSequence::UNSET, false, false),
+                  nullptr);
+        k.Update(0.0f);
+        k.Update(fTime);
+    }
+
+    EnTestEngineScope m_kEngine;
+    bool m_bStarted = false;
+    EnPointer<EnNode> m_spBody;
+    EnNode* m_pkArm = nullptr;
+    EnPointer<EnSequenceData> m_spReach, m_spStand;
+};
+} // namespace
+
+TEST_F(EnControllerManagerRecordTest, TheLargestScratchPadIsTheLargestOneASequenceOfTheAddedDataLaysOut)
+{
+    EnPointer<EnControllerManager> spManager = new EnControllerManager(m_spBody, true);
+    ASSERT_TRUE(spManager->GetCumulativeAnimations());
+    EXPECT_EQ(spManager->GetLargestScratchPadSize(), 4u);
+    EXPECT_EQ(spManager->GetLargestBasisCount(), 0u);
+    ASSERT_TRUE(spManager->AddSequenceData(m_spReach));
+    const u32 uReach = spManager->GetLargestScratchPadSize();
+    ASSERT_TRUE(spManager->AddSequenceData(m_spStand));
+    const u32 uStand = spManager->GetLargestScratchPadSize();
+    EXPECT_GT(uStand, uReach);
+    EXPECT_EQ(spManager->GetLargestEvaluatorCount(), 3u);
+    EXPECT_EQ(spManager->GetLargestBasisCount(), 0u) << "no B-spline channel";
+    // Each estimate is the bytes the sequence's pad lays out.
+    for (EnSequenceData* pk : {m_spReach.Get(), m_spStand.Get()}) {
+        EnControllerSequence* pkSequence = spManager->ActivateSequence(
+            pk, 0, 1.0f, 0.0f, nullptr, EnControllerManager::DATA_FREQUENCY, EnControllerSequence::UNSET, false, false);
+        ASSERT_NE(pkSequence, nullptr);
+        u32 uBases = 7;
+        EXPECT_EQ(pkSequence->GetScratchPad()->GetMemoryCapacity(),
+                  pk->GetScratchPadBufferSize(true, spManager->GetObjectPalette(), uBases))
+            << pk->GetName().GetString();
+        EXPECT_EQ(uBases, 0u);
+        if (pk == m_spStand) {
+            EXPECT_EQ(pkSequence->GetScratchPad()->GetMemoryCapacity(), uStand);
+        }
+    }
+    // The posed root of a cumulative manager gets a record of its own; without accumulation it needs none.
+    u32 uBases = 0;
+    EXPECT_GT(m_spStand->GetScratchPadBufferSize(true, spManager->GetObjectPalette(), uBases),
+              m_spStand->GetScratchPadBufferSize(false, spManager->GetObjectPalette(), uBases));
+}
+
+TEST_F(EnControllerManagerRecordTest, ALoadedManagerKeepsItsSavedDataAndBindingAndStartsOnItsTarget)
+{
+    EnPointer<EnControllerManager> spManager = new EnControllerManager(m_spBody, true);
+    ASSERT_TRUE(spManager->AddSequenceData(m_spReach));
+    ASSERT_TRUE(spManager->AddSequenceData(m_spStand));
+    EnPointer<EnSequenceData> spTemporary = new EnSequenceData(EnFixedString("Once"), 1.0f);
+    spTemporary->AddEvaluator(Turn("Leg"));
+    spTemporary->SetFlags(EnSequenceData::FLAG_TEMPORARY);
+    ASSERT_TRUE(spManager->AddSequenceData(spTemporary));
+    const std::vector<u8> kFile = EnSaveObjects({m_spBody});
+    ASSERT_FALSE(kFile.empty());
+    EnWriteFuzzSeed("controller-manager", kFile);
+
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkBody = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkBody);
+    EnControllerManager* pkLoaded = ManagerOf(pkBody);
+    ASSERT_TRUE(pkLoaded);
+    EXPECT_EQ(pkLoaded->GetTarget(), pkBody);
+    EXPECT_TRUE(pkLoaded->GetCumulativeAnimations());
+    ASSERT_EQ(pkLoaded->GetSequenceDataCount(), 2u) << "temporary data is not saved";
+    EXPECT_TRUE(pkLoaded->GetSequenceDataByName("Reach"));
+    EXPECT_FALSE(pkLoaded->GetSequenceDataByName("Once"));
+    ASSERT_TRUE(pkLoaded->GetPoseBinding());
+    EXPECT_TRUE(pkLoaded->GetPoseBinding()->IsEqual(spManager->GetPoseBinding()));
+    EXPECT_EQ(pkLoaded->GetPoseBinding()->GetNumTotalItems(), spManager->GetPoseBinding()->GetNumTotalItems());
+    auto* pkPalette = EnDynamicCast<EnDefaultAVObjectPalette>(pkLoaded->GetObjectPalette());
+    ASSERT_TRUE(pkPalette);
+    EXPECT_EQ(pkPalette->GetScene(), pkBody);
+    EXPECT_EQ(pkLoaded->GetLargestScratchPadSize(), spManager->GetLargestScratchPadSize());
+    EXPECT_FALSE(pkLoaded->IsEqual(spManager)) << "the original still holds the temporary data";
+    spManager->RemoveSequenceData(spTemporary);
+    EXPECT_TRUE(pkLoaded->IsEqual(spManager));
+
+    // It plays on the loaded arm as the original does on its own.
+    PlayReach(*spManager, 0.5f);
+    PlayReach(*pkLoaded, 0.5f);
+    for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_EQ(ArmOf(pkBody)->GetRotate().m_afEntry[r][c], m_pkArm->GetRotate().m_afEntry[r][c]);
+    EXPECT_NE(ArmOf(pkBody)->GetRotate().m_afEntry[0][1], 0.0f) << "the arm turned";
+}
+
+TEST_F(EnControllerManagerRecordTest, AClonedManagerSharesDataAndBindingAndDrivesTheClonedBones)
+{
+    EnPointer<EnControllerManager> spManager = new EnControllerManager(m_spBody, true);
+    ASSERT_TRUE(spManager->AddSequenceData(m_spReach));
+    ASSERT_TRUE(spManager->AddSequenceData(m_spStand));
+    spManager->SetPoolSizeLimit(3);
+    // Names kept: the clone finds its accumulation root by name.
+    EnCloningProcess kProcess(EnCloningProcess::COPY_EXACT, '$');
+    EnPointer<EnNode> spClone(static_cast<EnNode*>(m_spBody->CloneWithProcess(kProcess)));
+    ASSERT_TRUE(spClone);
+    EnControllerManager* pkClone = ManagerOf(spClone);
+    ASSERT_TRUE(pkClone);
+    ASSERT_NE(pkClone, spManager.Get());
+    EXPECT_EQ(pkClone->GetTarget(), spClone.Get());
+    EXPECT_EQ(pkClone->GetPoseBinding(), spManager->GetPoseBinding());
+    ASSERT_EQ(pkClone->GetSequenceDataCount(), 2u);
+    EXPECT_EQ(pkClone->GetSequenceDataAt(0), m_spReach.Get());
+    EXPECT_EQ(pkClone->GetPoolSizeLimit(), 3u);
+    EXPECT_TRUE(pkClone->GetCumulativeAnimations());
+    EXPECT_EQ(pkClone->GetLargestScratchPadSize(), spManager->GetLargestScratchPadSize());
+    ASSERT_NE(pkClone->GetObjectPalette(), spManager->GetObjectPalette());
+    EXPECT_EQ(static_cast<EnDefaultAVObjectPalette*>(pkClone->GetObjectPalette())->GetScene(), spClone.Get());
+
+    PlayReach(*pkClone, 0.5f);
+    EXPECT_NE(ArmOf(spClone)->GetRotate().m_afEntry[0][1], 0.0f) << "the cloned arm turned";
+    EXPECT_EQ(m_pkArm->GetRotate().m_afEntry[0][1], 0.0f) << "the original stays";
+}
+
+TEST_F(EnControllerManagerRecordTest, AManagerLoadedWithoutItsTargetKeepsNoDataAndPlaysNothing)
+{
+    EnPointer<EnControllerManager> spManager = new EnControllerManager(m_spBody, false);
+    ASSERT_TRUE(spManager->AddSequenceData(m_spReach));
+    // The manager alone: its target is not saved with it.
+    const std::vector<u8> kFile = EnSaveObjects({spManager});
+    ASSERT_FALSE(kFile.empty());
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<EnControllerManager>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkLoaded);
+    EXPECT_EQ(pkLoaded->GetTarget(), nullptr);
+    EXPECT_EQ(pkLoaded->GetSequenceDataCount(), 0u);
+    EXPECT_FALSE(pkLoaded->AddSequenceData(m_spStand));
+    EXPECT_EQ(pkLoaded->ActivateSequence(m_spStand, 0, 1.0f, 0.0f, nullptr, EnControllerManager::DATA_FREQUENCY,
+                                         EnControllerSequence::UNSET, false, false),
+              nullptr);
+    pkLoaded->Update(0.5f);
+    EXPECT_EQ(pkLoaded->GetAppliedCount(), 0u);
 }

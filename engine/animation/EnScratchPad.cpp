@@ -260,23 +260,75 @@ f32 Weight(const EnBSplineBasisData* pk, u32 i)
 }
 } // namespace
 
+u16 EnScratchPad::ItemSize(u32 uBlock)
+{
+    static const u16 SIZES[SCRATCH_BLOCK_COUNT] = {0,
+                                                   u16(Aligned(sizeof(EnEvaluatorSPData))),
+                                                   u16(Aligned(sizeof(EnBSplineBasisData*))),
+                                                   u16(Aligned(sizeof(EnColorLinearSegment))),
+                                                   u16(Aligned(sizeof(EnColorBSplineSegment))),
+                                                   u16(Aligned(sizeof(EnBoolSegment))),
+                                                   u16(Aligned(sizeof(EnFloatCubicSegment))),
+                                                   u16(Aligned(sizeof(EnFloatBSplineSegment))),
+                                                   u16(Aligned(sizeof(EnPoint3CubicSegment))),
+                                                   u16(Aligned(sizeof(EnPoint3BSplineSegment))),
+                                                   u16(Aligned(sizeof(EnRotationSlerpSegment))),
+                                                   u16(Aligned(sizeof(EnRotationSquadSegment))),
+                                                   u16(Aligned(sizeof(EnRotationBSplineSegment)))};
+    return uBlock < SCRATCH_BLOCK_COUNT ? SIZES[uBlock] : 0;
+}
+
 void EnScratchPad::InitItemSizes()
 {
-    const u16 SIZES[SCRATCH_BLOCK_COUNT] = {0,
-                                            u16(Aligned(sizeof(EnEvaluatorSPData))),
-                                            u16(Aligned(sizeof(EnBSplineBasisData*))),
-                                            u16(Aligned(sizeof(EnColorLinearSegment))),
-                                            u16(Aligned(sizeof(EnColorBSplineSegment))),
-                                            u16(Aligned(sizeof(EnBoolSegment))),
-                                            u16(Aligned(sizeof(EnFloatCubicSegment))),
-                                            u16(Aligned(sizeof(EnFloatBSplineSegment))),
-                                            u16(Aligned(sizeof(EnPoint3CubicSegment))),
-                                            u16(Aligned(sizeof(EnPoint3BSplineSegment))),
-                                            u16(Aligned(sizeof(EnRotationSlerpSegment))),
-                                            u16(Aligned(sizeof(EnRotationSquadSegment))),
-                                            u16(Aligned(sizeof(EnRotationBSplineSegment)))};
     for (u32 i = 0; i < SCRATCH_BLOCK_COUNT; ++i)
-        m_ausItemSizes[i] = SIZES[i];
+        m_ausItemSizes[i] = ItemSize(i);
+}
+
+void EnScratchPad::CountBlocks(const EnSequenceData& kData, const char* pcAccumName, EnAVObjectPalette* pkPalette,
+                               BlockCounts& k)
+{
+    k = BlockCounts();
+    for (u32 i = 0; i < kData.GetEvaluatorCount(); ++i) {
+        const EnEvaluator* pe = kData.GetEvaluatorAt(i);
+        if (!pe)
+            continue;
+        const bool bForced = (pe->GetFlags() & EnEvaluator::EVAL_FLAG_TRANSFORM) && pcAccumName &&
+                             pe->GetIDTag().GetString(0).GetString() == pcAccumName;
+        bool bSharedReserved = false;
+        for (u32 c = 0; c < ChannelCount(*pe); ++c) {
+            if (!ChannelExists(*pe, c))
+                continue;
+            ChannelAnswer a;
+            if (!pe->GetChannelScratchPadInfo(c, bForced, pkPalette, a.m_uFillSize, a.m_bShared, a.m_uBlock,
+                                              a.m_pkBasis) ||
+                a.m_uBlock < SCRATCH_BLOCK_COLOR_LINEAR || a.m_uBlock >= SCRATCH_BLOCK_COUNT)
+                continue;
+            ++k.m_auCounts[SCRATCH_BLOCK_RECORDS];
+            ++k.m_auCounts[a.m_uBlock];
+            if (a.m_uFillSize && !(a.m_bShared && bSharedReserved))
+                k.m_uFillBytes += Aligned(a.m_uFillSize);
+            bSharedReserved |= a.m_bShared && a.m_uFillSize;
+            if (a.m_pkBasis) {
+                bool bSeen = false;
+                for (EnBSplineBasisData* pk : k.m_kBases)
+                    bSeen |= pk == a.m_pkBasis;
+                if (!bSeen)
+                    k.m_kBases.push_back(a.m_pkBasis);
+            }
+        }
+    }
+    k.m_auCounts[SCRATCH_BLOCK_BASIS_DATA] = u32(k.m_kBases.size());
+}
+
+u32 EnScratchPad::LayoutSize(const BlockCounts& k, u32* puOffsets)
+{
+    u32 uOffset = Aligned(k.m_uFillBytes);
+    for (u32 b = SCRATCH_BLOCK_RECORDS; b < SCRATCH_BLOCK_COUNT; ++b) {
+        if (puOffsets)
+            puOffsets[b] = uOffset;
+        uOffset += Aligned(k.m_auCounts[b] * ItemSize(b));
+    }
+    return uOffset;
 }
 
 EnScratchPad::EnScratchPad(EnControllerSequence* pkSequence)
@@ -346,48 +398,15 @@ void EnScratchPad::Init(EnControllerSequence* pkSequence)
     };
 
     // Counting pass: records, segments per block, fill bytes (shared fill data once per evaluator) and the
-    // distinct basis data.
-    u32 auCounts[SCRATCH_BLOCK_COUNT] = {};
-    u32 uFillBytes = 0;
-    std::vector<EnBSplineBasisData*> kBases;
+    // distinct basis data; then the layout: fill data, records, basis copies, then the segment blocks in order.
+    BlockCounts kCounts;
+    CountBlocks(*pkData, kAccumName.GetString(), pkPalette, kCounts);
+    const u32* auCounts = kCounts.m_auCounts;
+    const u32 uFillBytes = kCounts.m_uFillBytes;
+    const std::vector<EnBSplineBasisData*>& kBases = kCounts.m_kBases;
     const u32 uEvaluators = pkData->GetEvaluatorCount();
-    for (u32 i = 0; i < uEvaluators; ++i) {
-        const EnEvaluator* pe = pkData->GetEvaluatorAt(i);
-        if (!pe)
-            continue;
-        const bool bForced = IsAccum(*pe);
-        bool bSharedReserved = false;
-        for (u32 c = 0; c < ChannelCount(*pe); ++c) {
-            if (!ChannelExists(*pe, c))
-                continue;
-            ChannelAnswer a;
-            if (!pe->GetChannelScratchPadInfo(c, bForced, pkPalette, a.m_uFillSize, a.m_bShared, a.m_uBlock,
-                                              a.m_pkBasis) ||
-                a.m_uBlock < SCRATCH_BLOCK_COLOR_LINEAR || a.m_uBlock >= SCRATCH_BLOCK_COUNT)
-                continue;
-            ++auCounts[SCRATCH_BLOCK_RECORDS];
-            ++auCounts[a.m_uBlock];
-            if (a.m_uFillSize && !(a.m_bShared && bSharedReserved))
-                uFillBytes += Aligned(a.m_uFillSize);
-            bSharedReserved |= a.m_bShared && a.m_uFillSize;
-            if (a.m_pkBasis) {
-                bool bSeen = false;
-                for (EnBSplineBasisData* pk : kBases)
-                    bSeen |= pk == a.m_pkBasis;
-                if (!bSeen)
-                    kBases.push_back(a.m_pkBasis);
-            }
-        }
-    }
-    auCounts[SCRATCH_BLOCK_BASIS_DATA] = u32(kBases.size());
-
-    // Layout: fill data, records, basis copies, then the segment blocks in order.
     u32 auOffsets[SCRATCH_BLOCK_COUNT] = {};
-    u32 uOffset = Aligned(uFillBytes);
-    for (u32 b = SCRATCH_BLOCK_RECORDS; b < SCRATCH_BLOCK_COUNT; ++b) {
-        auOffsets[b] = uOffset;
-        uOffset += Aligned(auCounts[b] * m_ausItemSizes[b]);
-    }
+    const u32 uOffset = LayoutSize(kCounts, auOffsets);
     if (GetMemoryCapacity() < uOffset)
         m_kMemory.assign((uOffset + 7) / 8, 0);
     u8* pu = reinterpret_cast<u8*>(m_kMemory.data());

@@ -18,6 +18,8 @@ class EnBSplineBasisData;
 class EnControllerSequence;
 class EnEvaluator;
 class EnPoseBuffer;
+class EnSequenceData;
+class EnAVObjectPalette;
 
 namespace EnClassRecords
 {
@@ -136,6 +138,21 @@ public:
         ACCUM_ROTATE = 1,
         ACCUM_SCALE = 2,
     };
+
+    // What a sequence of some data needs: records (block 1), basis copies (block 2) and segments by block, and its
+    // fill bytes.
+    struct BlockCounts
+    {
+        u32 m_auCounts[SCRATCH_BLOCK_COUNT] = {};
+        u32 m_uFillBytes = 0;
+        std::vector<EnBSplineBasisData*> m_kBases;
+    };
+    // The transform evaluator of the accumulation root (named pcAccumName, a shared string or null) is forced.
+    static void CountBlocks(const EnSequenceData& kData, const char* pcAccumName, EnAVObjectPalette* pkPalette,
+                            BlockCounts& kCounts);
+    // The bytes of the one allocation Init lays out for the counts (each block's offset when asked).
+    static u32 LayoutSize(const BlockCounts& kCounts, u32* puOffsets = nullptr);
+    static u16 ItemSize(u32 uBlock);
 
     EnScratchPad() { InitItemSizes(); }
     // Lays out the blocks for the sequence's evaluators and initialises their records.

@@ -3,6 +3,7 @@
 #include "engine/animation/EnSequenceData.h"
 
 #include "engine/animation/EnAnimationSDM.h"
+#include "engine/animation/EnScratchPad.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
@@ -437,4 +438,12 @@ void EnSequenceData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_fFrequency", m_fFrequency));
     EnAppendViewerString(*pkStrings, EnViewerStringText("m_kAccumRootName", m_kAccumRootName));
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_uFlags", m_uFlags));
+}
+
+u32 EnSequenceData::GetScratchPadBufferSize(bool bCumulative, EnAVObjectPalette* pkPalette, u32& uBasisCount) const
+{
+    EnScratchPad::BlockCounts kCounts;
+    EnScratchPad::CountBlocks(*this, bCumulative ? m_kAccumRootName.GetString() : nullptr, pkPalette, kCounts);
+    uBasisCount = u32(kCounts.m_kBases.size());
+    return EnScratchPad::LayoutSize(kCounts);
 }

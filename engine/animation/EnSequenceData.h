@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class EnAVObjectPalette;
+
 class EnSequenceStateListener;
 class EnControllerManager;
 
@@ -101,6 +103,9 @@ public:
     f32 GetKeyTimeByFilter(const EnTextKeyFilter* pkFilter) const;
     // The "morph:" keys of both sets are the same texts, and there is at least one on each side.
     bool CanSyncTo(const EnTextKeyExtraData* pkOther) const;
+    // The bytes of the scratch pad a sequence of this data lays out (its accumulation root forced when cumulative)
+    // and the number of distinct B-spline bases it copies; the manager sizes its pools by the largest.
+    u32 GetScratchPadBufferSize(bool bCumulative, EnAVObjectPalette* pkPalette, u32& uBasisCount) const;
 
     // Listeners told of state changes of sequences made from this data; a null manager means any manager.
     struct StateListener

@@ -7,6 +7,8 @@
 #include "app/ZrEsfManager.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrColor.h"
+#include "engine/animation/EnControllerManager.h"
+#include "engine/animation/EnKeyEvaluators.h"
 #include "engine/frame/EnEnvironment.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
@@ -544,4 +546,144 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerIsSkinnedAlikeInHardwareAndInSoftware)
         skin->SetSkinFlags(0);
         mesh->AttachModifier(skin);
     }
+}
+
+// The footballer played by a controller manager: a sequence turns his right upper arm from its bind pose a quarter
+// about his forward axis (raising it sideways) over a second with LINEAR keys. At 0.5 s the bone's local rotation is
+// the keys' slerp midpoint, his hand stands where the 45 degree turn carries it and shows his lit skin, and its
+// bind-pose place shows the sky. Cross-faded at half-way into a sequence holding the arm down, the arm stands at half
+// that turn: the end of the sleeveless arm lies where forward kinematics puts it, within 2 pixels.
+TEST_F(ZrEsfArtDrawingTest, TheFootballerPlaysASequenceUnderAControllerManagerAndCrossFadesIt)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadKitPlayer(travel));
+    auto* arm = EnDynamicCast<EnNode>(m_spRoot->GetObjectByName(EnFixedString("Bip01 R UpperArm")));
+    EnAVObject* hand = m_spRoot->GetObjectByName(EnFixedString("Bip01 R Hand"));
+    ASSERT_TRUE(arm && hand && arm->GetParent());
+    const EnPoint3 shoulder = arm->GetWorldTranslate();
+    const EnPoint3 handBind = hand->GetWorldTranslate();
+    // The arm's skin ends 0.77 m above the ground; its front faces the camera along -y.
+    const EnPoint3 front(0.0f, -0.047f, 0.0f);
+    const f32 armEnd = shoulder.m_fZ - 0.77f;
+
+    // A turn of the world about +y carries the hanging arm (0, 0, -1) out to (-1, 0, 0); as the bone's local
+    // rotation: parent^T * turn * parent * bind.
+    const auto turnAboutY = [](f32 angle) {
+        const f32 c = std::cos(angle), s = std::sin(angle);
+        return EnMatrix3(c, 0.0f, s, 0.0f, 1.0f, 0.0f, -s, 0.0f, c);
+    };
+    const EnMatrix3 parent = arm->GetParent()->GetWorldRotate();
+    const EnMatrix3 bindLocal = arm->GetRotate();
+    EnQuaternion bind, raised;
+    bind.FromRotation(bindLocal);
+    raised.FromRotation(parent.TransposeTimes(turnAboutY(1.5707963f) * parent * bindLocal));
+    // Forward kinematics: the world turn of the arm whose local rotation is m, carrying the bind-pose points.
+    const auto worldTurn = [&](const EnMatrix3& m) { return parent * m * bindLocal.Transpose() * parent.Transpose(); };
+    const auto keys = [&](const EnQuaternion& end) {
+        auto* evaluator = new EnTransformEvaluator;
+        evaluator->SetIDTag(EnEvaluator::IDTag(EnFixedString("Bip01 R UpperArm"), EnFixedString(),
+                                               EnFixedString("EnTransformController"), EnFixedString(),
+                                               EnFixedString()));
+        auto* k = static_cast<EnRotKey*>(
+            EnAnimationKey::GetCell(EnAnimationKey::ROTATION_KEY, EnAnimationKey::LINEAR).m_pfnNewArray(2));
+        k[0].m_fTime = 0.0f, k[0].m_kQuat = bind;
+        k[1].m_fTime = 1.0f, k[1].m_kQuat = end;
+        evaluator->SetRotKeys(k, 2, EnAnimationKey::LINEAR);
+        return evaluator;
+    };
+    EnPointer<EnSequenceData> raise = new EnSequenceData(EnFixedString("Raise"), 1.0f, EnSequenceData::CLAMP);
+    raise->AddEvaluator(keys(raised));
+    EnPointer<EnSequenceData> down = new EnSequenceData(EnFixedString("Down"), 1.0f, EnSequenceData::CLAMP);
+    down->AddEvaluator(keys(bind));
+    EnPointer<EnControllerManager> manager = new EnControllerManager(m_spRoot, false);
+    ASSERT_TRUE(manager->AddSequenceData(raise));
+    ASSERT_TRUE(manager->AddSequenceData(down));
+    const auto play = [&](EnSequenceData* data, f32 easeIn) {
+        return manager->ActivateSequence(data, 0, 1.0f, easeIn, nullptr, EnControllerManager::DATA_FREQUENCY,
+                                         EnControllerSequence::UNSET, false, false);
+    };
+    // The manager sits on the footballer's root: an update of his scene updates it, then his bones and skins.
+    const auto update = [&](f32 time) {
+        EnPointer<EnUpdateProcess> process = new EnMeshUpdateProcess;
+        process->SetTime(time);
+        m_spRoot->UpdateWithProcess(*process);
+    };
+    auto pixel = [this](const EnPixelData* shot, const EnPoint3& p, f32 out[3]) { PixelAt(shot, p, out); };
+    f32 texel[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Character/Player/Skin/SkinMedium.dds", texel));
+
+    ASSERT_TRUE(play(raise, 0.0f));
+    update(0.0f);
+    update(0.5f);
+    const EnMatrix3 midpoint = EnQuaternion::Slerp(0.5f, bind, raised).ToRotation();
+    for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(arm->GetRotate().m_afEntry[r][c], midpoint.m_afEntry[r][c], 1e-6) << r << c;
+    const EnPoint3 handAt45 = shoulder + worldTurn(midpoint) * (handBind - shoulder);
+    EXPECT_NEAR(hand->GetWorldTranslate().m_fX, handAt45.m_fX, 1e-5) << "forward kinematics";
+    EXPECT_NEAR(hand->GetWorldTranslate().m_fY, handAt45.m_fY, 1e-5) << "forward kinematics";
+    EXPECT_NEAR(hand->GetWorldTranslate().m_fZ, handAt45.m_fZ, 1e-5) << "forward kinematics";
+    EnPointer<EnPixelData> half(Shoot("kit_player_sequence_half"));
+    ASSERT_TRUE(half);
+    f32 skin[3], bindPlace[3], sky[3];
+    pixel(half, handAt45 + front, skin);
+    pixel(half, handBind + front, bindPlace);
+    // Beside the bind-pose place, outward and below the raised arm: the sky at the hand's height.
+    pixel(half, handBind + front + EnPoint3(-0.3f, 0.0f, -0.1f), sky);
+    ASSERT_GT(sky[2], skin[2] + 40.0f) << "the skin is not the sky";
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_NEAR(skin[c], 255.0f * Lit(1.0f, texel[c], travel.m_fY), 4.0f) << "the hand's skin, channel " << c;
+        EXPECT_NEAR(bindPlace[c], sky[c], 4.0f) << "the hand's bind-pose place, channel " << c;
+    }
+
+    // A cross-fade over a second, seen at its half: the raise eases out while the held arm eases in.
+    manager->DeactivateAll(0.0f);
+    update(1.0f);
+    ASSERT_EQ(manager->GetActiveCount(), 0u);
+    EnControllerSequence* fading = play(raise, 0.0f);
+    ASSERT_TRUE(fading);
+    update(10.0f);
+    ASSERT_TRUE(fading->Deactivate(1.0f, false, false, true));
+    ASSERT_TRUE(play(down, 1.0f));
+    update(10.0f);
+    update(10.5f);
+    EXPECT_EQ(manager->GetAppliedCount(), 2u) << "both sequences blend";
+    EXPECT_FLOAT_EQ(fading->GetEaseSpinner(), 0.5f);
+    // Equal shares of the raise at 0.5 s and the held arm: their normalised sum, half the 45 degree turn.
+    const EnQuaternion atHalf = EnQuaternion::Slerp(0.5f, bind, raised);
+    EnQuaternion blend(atHalf.m_fW + bind.m_fW, atHalf.m_fX + bind.m_fX, atHalf.m_fY + bind.m_fY,
+                       atHalf.m_fZ + bind.m_fZ);
+    blend.Normalize();
+    const EnMatrix3 quarter = blend.ToRotation();
+    for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(arm->GetRotate().m_afEntry[r][c], quarter.m_afEntry[r][c], 1e-4) << r << c;
+    EXPECT_NEAR(worldTurn(quarter).m_afEntry[0][0], std::cos(0.39269908f), 1e-5) << "half of 45 degrees";
+    EnPointer<EnPixelData> faded(Shoot("kit_player_sequence_crossfade"));
+    ASSERT_TRUE(faded);
+    // Along the arm's axis at half of the 45 degree turn, the last skin pixel before the sky is its end.
+    const EnPoint3 axis = worldTurn(quarter) * EnPoint3(0.0f, 0.0f, -1.0f);
+    f32 endX = 0.0f, endY = 0.0f, x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(m_kRenderer.Project(shoulder + axis * armEnd + front, endX, endY));
+    f32 inside[3];
+    pixel(faded, shoulder + axis * (armEnd - 0.08f) + front, inside);
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(inside[c], 255.0f * Lit(1.0f, texel[c], travel.m_fY), 4.0f) << "the hand, channel " << c;
+    f32 lastSkin = -1.0f;
+    for (f32 d = armEnd - 0.08f; d < armEnd + 0.08f; d += 0.0005f) {
+        f32 got[3];
+        pixel(faded, shoulder + axis * d + front, got);
+        // Nearer the skin than the sky in blue.
+        if (std::fabs(got[2] - inside[2]) < std::fabs(got[2] - sky[2]))
+            lastSkin = d;
+        else
+            break;
+    }
+    ASSERT_GT(lastSkin, 0.0f);
+    ASSERT_TRUE(m_kRenderer.Project(shoulder + axis * lastSkin + front, x, y));
+    EXPECT_LE(std::hypot(x - endX, y - endY), 2.0f) << "the arm's end on the screen against its place";
+    manager->SetTarget(nullptr);
 }
