@@ -11,9 +11,11 @@
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnLookAtEvaluator.h"
 #include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
 #include "engine/animation/EnMorphWeightsController.h"
+#include "engine/animation/EnPathEvaluator.h"
 #include "engine/animation/EnPathInterpolator.h"
 #include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnPoseBinding.h"
@@ -92,6 +94,8 @@ const struct
     {"EnConstFloatEvaluator", &EnConstFloatEvaluator::CreateObject},
     {"EnConstColorEvaluator", &EnConstColorEvaluator::CreateObject},
     {"EnConstBoolEvaluator", &EnConstBoolEvaluator::CreateObject},
+    {"EnLookAtEvaluator", &EnLookAtEvaluator::CreateObject},
+    {"EnPathEvaluator", &EnPathEvaluator::CreateObject},
     {"EnVisController", &EnVisController::CreateObject},
     {"EnAlphaController", &EnAlphaController::CreateObject},
     {"EnMaterialColorController", &EnMaterialColorController::CreateObject},

@@ -13,6 +13,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPath.h"
 #include "engine/main/EnStreamTexturePalette.h"
+#include "engine/main/EnTimeController.h"
 
 #include <algorithm>
 #include <bit>
@@ -482,6 +483,7 @@ void EnStream::ClearLoadState()
     m_pkObjects = nullptr;
     m_uLoadedObjectCount = m_uObjectCapacity = m_uReleasedObjects = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
+    m_kLinkedControllers.clear();
     m_uLinkCountCount = m_uLinkCountCursor = 0;
     m_kSavedIDs.Clear();
     m_uSavedObjectCount = 0;
@@ -1076,7 +1078,7 @@ bool EnStream::LoadStream()
                 pkLink->StreamLink(*this);
         }
     }
-    bOk = bOk && !m_bFailed && CheckNesting(m_puNodes, m_uNodeCount);
+    bOk = bOk && !m_bFailed && CheckControllerTargets() && CheckNesting(m_puNodes, m_uNodeCount);
     EnMemFree(m_puNodes);
     m_puNodes = nullptr;
     m_uNodeCount = m_uNodeCapacity = 0;
@@ -1113,6 +1115,33 @@ bool EnStream::LoadStream()
     }
     ReturnStringBank();
     ClearLoadState();
+    return bOk;
+}
+
+void EnStream::NoteLinkedController(EnTimeController* pkController)
+{
+    m_kLinkedControllers.push_back(pkController);
+}
+
+bool EnStream::CheckControllerTargets()
+{
+    bool bOk = true;
+    for (EnTimeController* pk : m_kLinkedControllers) {
+        EnObjectNET* pkTarget = pk->GetTarget();
+        if (!pkTarget)
+            continue;
+        bool bListed = false;
+        for (EnTimeController* pkLink = pkTarget->GetControllers(); pkLink && !bListed; pkLink = pkLink->GetNext())
+            bListed = pkLink == pk;
+        if (!bListed) {
+            // Nothing would clear the pointer when the target goes.
+            pk->ForgetTarget();
+            if (bOk)
+                SetDamaged("a controller's target does not list it in its controller chain");
+            bOk = false;
+        }
+    }
+    m_kLinkedControllers.clear();
     return bOk;
 }
 
