@@ -152,6 +152,8 @@ void EnAnimationSDM::Init()
         EnStream::RegisterCreateFunction(pcName, &EnTransformController::CreateObject);
     for (const auto& kClass : CLASSES)
         EnStream::RegisterCreateFunction(kClass.m_pcName, kClass.m_pfnCreate);
+    // Older files' replaced controllers are converted after each load.
+    EnStream::RegisterLoadCallback(&EnMultiTargetTransformController::RemoveLoadCallback);
     for (u32 i = 0; i < CONSTANT_NAME_COUNT; ++i)
         s_akConstantNames[i] = CONSTANT_TEXTS[i];
     s_uNonAccumLength = 9;
@@ -166,6 +168,7 @@ void EnAnimationSDM::Shutdown()
         EnStream::UnregisterCreateFunction(pcName);
     for (const auto& kClass : CLASSES)
         EnStream::UnregisterCreateFunction(kClass.m_pcName);
+    EnStream::UnregisterLoadCallback(&EnMultiTargetTransformController::RemoveLoadCallback);
     for (EnFixedString& kName : s_akConstantNames)
         kName = EnFixedString();
     s_uNonAccumLength = s_uMorphLength = 0;

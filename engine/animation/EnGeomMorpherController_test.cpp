@@ -5,6 +5,7 @@
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnTransformController.h"
+#include "engine/main/EnNode.h"
 #include "tests/EnEsfBuilder.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
@@ -119,6 +120,61 @@ TEST_F(EnOlderControllerTest, AMultiTargetControllerReadsItsTargetListOnlyUpTo20
         auto* pkNext = EnDynamicCast<EnTransformController>(pk->GetNext());
         ASSERT_TRUE(pkNext) << std::hex << c.m_uVersion;
         EXPECT_EQ(pkNext->GetFrequency(), 2.0f) << std::hex << c.m_uVersion;
+    }
+}
+
+// Files of 20.5.0.0 and older lose their multi-target controllers after the load, in the whole subtree (a node's
+// and its child's), and keep every other controller; 20.5.0.1 keeps them.
+TEST_F(EnOlderControllerTest, AMultiTargetControllerLeavesItsObjectInFilesUpTo20500)
+{
+    for (u32 uVersion : {0x14050000u, 0x14050001u}) {
+        SCOPED_TRACE(std::to_string(uVersion));
+        const bool bOld = uVersion == 0x14050000u;
+        const auto Node = [&](u32 uController, std::vector<u32> kChildren) {
+            EnEsfBuilder b;
+            b.U32(0xFFFFFFFF).U32(0).U32(uController).Spatial().U32(0).U32(0xFFFFFFFF).U32(u32(kChildren.size()));
+            for (u32 u : kChildren)
+                b.U32(u);
+            return b.U32(0).m_kBytes;
+        };
+        const auto Time = [](EnEsfBuilder& b, u32 uNext, u32 uTarget) {
+            b.U32(uNext).U16(0x0048).F32(1.0f).F32(0.0f).F32(0.0f).F32(1.0f).U32(uTarget);
+        };
+        const auto MultiTarget = [&](u32 uNext, u32 uTarget) {
+            EnEsfBuilder b;
+            Time(b, uNext, uTarget);
+            if (bOld)
+                b.U16(0);
+            return b.m_kBytes;
+        };
+        EnEsfBuilder kTransform;
+        Time(kTransform, 0xFFFFFFFF, 0);
+        kTransform.U32(0xFFFFFFFF);
+        const std::vector<u8> kFile = EnEsfBuilder::File(
+            uVersion, {{"EnNode", Node(1, {3})},
+                       {"EnMultiTargetTransformController", MultiTarget(2, 0)},
+                       {"EnTransformController", kTransform.m_kBytes},
+                       {"EnNode", Node(4, {})},
+                       {"EnMultiTargetTransformController", MultiTarget(0xFFFFFFFF, 3)}});
+        if (bOld)
+            EnWriteFuzzSeed("multi-target-controllers-removed-20.5.0.0", kFile);
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        auto* pkNode = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(pkNode);
+        auto* pkChild = EnDynamicCast<EnNode>(pkNode->GetAt(0));
+        ASSERT_TRUE(pkChild);
+        EnTimeController* pkFirst = pkNode->GetControllers();
+        ASSERT_TRUE(pkFirst);
+        if (bOld) {
+            EXPECT_TRUE(EnDynamicCast<EnTransformController>(pkFirst));
+            EXPECT_EQ(pkFirst->GetNext(), nullptr);
+            EXPECT_EQ(pkChild->GetControllers(), nullptr);
+        } else {
+            EXPECT_TRUE(EnDynamicCast<EnMultiTargetTransformController>(pkFirst));
+            EXPECT_TRUE(EnDynamicCast<EnTransformController>(pkFirst->GetNext()));
+            EXPECT_TRUE(EnDynamicCast<EnMultiTargetTransformController>(pkChild->GetControllers()));
+        }
     }
 }
 

@@ -208,11 +208,11 @@ struct RegistryItem
 struct Registry
 {
     RegistryItem* m_apkBuckets[REGISTRY_BUCKETS] = {};
-    EnPostProcessFunction* m_ppfnFunctions = nullptr;
+    EnLoadCallback* m_ppfnFunctions = nullptr;
     u32 m_uFunctionSize = 0;     // used slots
     u32 m_uFunctionCount = 0;    // non-null functions
     u32 m_uFunctionCapacity = 0; // grows by 3
-    EnPostProcessFunction m_pfnCallback = nullptr;
+    EnLoadCallback m_pfnCallback = nullptr;
 };
 
 Registry* s_pkRegistry = nullptr;
@@ -286,7 +286,7 @@ EnCreateFunction EnStream::FindCreateFunction(const char* pcClassName)
     return nullptr;
 }
 
-i32 EnStream::RegisterPostProcessFunction(EnPostProcessFunction pfnFunction)
+i32 EnStream::RegisterLoadCallback(EnLoadCallback pfnFunction)
 {
     if (!pfnFunction || !s_pkRegistry)
         return -1;
@@ -299,15 +299,15 @@ i32 EnStream::RegisterPostProcessFunction(EnPostProcessFunction pfnFunction)
         }
     if (k.m_uFunctionSize == k.m_uFunctionCapacity) {
         k.m_uFunctionCapacity += 3;
-        k.m_ppfnFunctions = static_cast<EnPostProcessFunction*>(EnMemAlignedRealloc(
-            k.m_ppfnFunctions, sizeof(EnPostProcessFunction) * k.m_uFunctionCapacity, alignof(EnPostProcessFunction)));
+        k.m_ppfnFunctions = static_cast<EnLoadCallback*>(EnMemAlignedRealloc(
+            k.m_ppfnFunctions, sizeof(EnLoadCallback) * k.m_uFunctionCapacity, alignof(EnLoadCallback)));
     }
     k.m_ppfnFunctions[k.m_uFunctionSize] = pfnFunction;
     ++k.m_uFunctionCount;
     return i32(k.m_uFunctionSize++);
 }
 
-void EnStream::UnregisterPostProcessFunction(EnPostProcessFunction pfnFunction)
+void EnStream::UnregisterLoadCallback(EnLoadCallback pfnFunction)
 {
     if (!pfnFunction || !s_pkRegistry)
         return;
@@ -322,7 +322,7 @@ void EnStream::UnregisterPostProcessFunction(EnPostProcessFunction pfnFunction)
         }
 }
 
-void EnStream::SetPostProcessCallback(EnPostProcessFunction pfnCallback)
+void EnStream::SetPostProcessCallback(EnLoadCallback pfnCallback)
 {
     if (s_pkRegistry)
         s_pkRegistry->m_pfnCallback = pfnCallback;

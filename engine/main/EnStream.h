@@ -32,7 +32,7 @@ constexpr u32 EnStreamVersion(u32 a, u32 b, u32 c, u32 d)
 // Makes an empty object of a class for its StreamLoad; arguments come from the file's class entry.
 using EnCreateFunction = EnObject* (*)(const char* const* ppcArguments, u32 uArgumentCount);
 // Runs after every successful load with the top-level objects.
-using EnPostProcessFunction = void (*)(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
+using EnLoadCallback = void (*)(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
 
 // A block of memory shared by the grouped objects of one file (geometry arrays).
 class EnStreamGroup
@@ -427,9 +427,9 @@ public:
     static i32 RegisterCreateFunction(const char* pcClassName, EnCreateFunction pfnCreate);
     static void UnregisterCreateFunction(const char* pcClassName);
     static EnCreateFunction FindCreateFunction(const char* pcClassName);
-    static i32 RegisterPostProcessFunction(EnPostProcessFunction pfnFunction);
-    static void UnregisterPostProcessFunction(EnPostProcessFunction pfnFunction);
-    static void SetPostProcessCallback(EnPostProcessFunction pfnCallback);
+    static i32 RegisterLoadCallback(EnLoadCallback pfnFunction);
+    static void UnregisterLoadCallback(EnLoadCallback pfnFunction);
+    static void SetPostProcessCallback(EnLoadCallback pfnCallback);
     static void InitRegistry();
     static void ShutdownRegistry();
     // Gives the large work blocks kept for later loads and saves back to the system (engine stop).
