@@ -25,6 +25,7 @@
 #include "engine/animation/EnTransformData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/main/EnStream.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 
 namespace
 {
@@ -110,6 +111,7 @@ const struct
     {"EnColorExtraDataController", &EnColorExtraDataController::CreateObject},
     {"EnGeomMorpherController", &EnGeomMorpherController::CreateObject},
     {"EnMultiTargetTransformController", &EnMultiTargetTransformController::CreateObject},
+    {"EnSkinningLODController", &EnSkinningLODController::CreateObject},
 };
 
 const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {

@@ -86,7 +86,8 @@ TEST(EnAnimationSDMTest, EachCatalogueNameCreatesItsClassUntilShutdown)
         "EnMorphData", "EnMorphWeightsController", "EnMultiTargetTransformController", "EnPathEvaluator",
         "EnPathInterpolator", "EnPoint3Evaluator",
         "EnPoint3Interpolator", "EnPosData", "EnPoseBinding", "EnQuaternionEvaluator", "EnQuaternionInterpolator",
-        "EnRotData", "EnSequenceData", "EnStringPalette", "EnTextKeyExtraData", "EnTextureTransformController",
+        "EnRotData", "EnSequenceData", "EnSkinningLODController", "EnStringPalette", "EnTextKeyExtraData",
+        "EnTextureTransformController",
         "EnTransformData", "EnTransformEvaluator", "EnTransformInterpolator", "EnVisController",
     };
     const bool bWasStarted = EnAnimationSDM::IsInitialized();
