@@ -156,6 +156,7 @@ void EnAnimationSDM::Init()
         EnStream::RegisterCreateFunction(kClass.m_pcName, kClass.m_pfnCreate);
     // Older files' replaced controllers are converted after each load.
     EnStream::RegisterLoadCallback(&EnMultiTargetTransformController::RemoveLoadCallback);
+    EnStream::RegisterLoadCallback(&EnMorphWeightsController::ConvertLoadCallback);
     for (u32 i = 0; i < CONSTANT_NAME_COUNT; ++i)
         s_akConstantNames[i] = CONSTANT_TEXTS[i];
     s_uNonAccumLength = 9;
@@ -171,6 +172,7 @@ void EnAnimationSDM::Shutdown()
     for (const auto& kClass : CLASSES)
         EnStream::UnregisterCreateFunction(kClass.m_pcName);
     EnStream::UnregisterLoadCallback(&EnMultiTargetTransformController::RemoveLoadCallback);
+    EnStream::UnregisterLoadCallback(&EnMorphWeightsController::ConvertLoadCallback);
     for (EnFixedString& kName : s_akConstantNames)
         kName = EnFixedString();
     s_uNonAccumLength = s_uMorphLength = 0;
