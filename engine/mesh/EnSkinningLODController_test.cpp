@@ -81,6 +81,11 @@ TEST_F(EnSkinningLODControllerTest, EachBonesLODIsTheCoarsestThatStillAnimatesIt
     spOne->SetBones(u32(kBones.size()), kBones.data());
     EXPECT_EQ(spOne->GetBoneLOD(m_kBones[9]), 0u);
     EXPECT_EQ(spOne->GetBoneLOD(m_kBones[0]), 0u);
+    // Without records a request only becomes the LOD the controller manager reads.
+    EnPointer<EnSkinningLODController> spBare = new EnSkinningLODController;
+    spBare->SetBoneLOD(2);
+    spBare->Update(0.0f);
+    EXPECT_EQ(spBare->GetCurrentBoneLOD(), 2u);
 }
 
 TEST_F(EnSkinningLODControllerTest, ALODShowsOnlyItsMeshesAndUpdatesOnlyItsFirstBones)

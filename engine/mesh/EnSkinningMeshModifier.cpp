@@ -1047,6 +1047,11 @@ void EnSkinningLODController::ProcessClone(EnCloningProcess& kProcess)
 void EnSkinningLODController::Update(f32)
 {
     const u32 n = m_uBoneLOD;
+    // A controller the game made without records only passes its LOD on to the controller manager.
+    if (m_kLODs.empty()) {
+        m_uCurrentBoneLOD = n;
+        return;
+    }
     if (n == m_uCurrentBoneLOD || n >= m_kLODs.size() || !m_kLODs[n])
         return;
     m_uCurrentBoneLOD = n;
