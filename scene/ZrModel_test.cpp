@@ -793,7 +793,7 @@ TEST_F(ModelTest, SkinnedMeshesFollowTheModelsSkeleton)
     See(*model, 5.0f);
     EXPECT_EQ(model->GetCurrentLod(), 0u);
     See(*model, 15.0f);
-    EXPECT_EQ(controller->GetBoneLOD(), 1u);
+    EXPECT_EQ(controller->GetRequestedBoneLOD(), 1u);
 }
 
 TEST_F(ModelTest, TargetVolumesAreFoundByTagAndDistance)

@@ -1,12 +1,14 @@
 // Animated drawing tests on the OpenGL device (offscreen, 1280 x 720): controllers drive what is drawn. A morphed
 // quad whose morph weights controller gives weight 0.5 to a target raised by 0.5 m draws 0.25 m up; a quad whose
 // material colour controller runs from red to blue over one second shows the mix at half a second; a red quad whose
-// alpha controller fades it to 0.5 shows half over a white background.
+// alpha controller fades it to 0.5 shows half over a white background; a lit quad whose controller runs its diffuse
+// colour the same way shows the mix times the light.
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnMorphWeightsController.h"
 #include "engine/animation/EnPropertyControllers.h"
 #include "engine/main/EnCamera.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/mesh/EnMesh.h"
@@ -56,11 +58,17 @@ protected:
         return pkMaterial;
     }
     // The camera 5 m in front, looking along +y with z up, and the frame drawn over a dark blue.
+    // A light given lights the scene.
     EnPointer<EnPixelData> Draw(EnMesh* pkQuad, const char* pcShot,
-                                const EnColorA& kBackground = EnColorA(0.0f, 0.0f, 0.25f, 1.0f))
+                                const EnColorA& kBackground = EnColorA(0.0f, 0.0f, 0.25f, 1.0f),
+                                EnLight* pkLight = nullptr)
     {
         EnPointer<EnNode> spRoot = new EnNode;
         spRoot->AttachChild(pkQuad);
+        if (pkLight) {
+            spRoot->AttachChild(pkLight);
+            pkLight->AttachAffectedNode(spRoot);
+        }
         EnPointer<EnCamera> spCamera = new EnCamera;
         spCamera->SetTranslate(EnPoint3(0.0f, -5.0f, 0.0f));
         EnMatrix3 kLook;
@@ -166,6 +174,57 @@ TEST_F(EnAnimatedDrawingTest, AMaterialColourControllerShowsItsMixAtHalfASecond)
     ASSERT_NE(spShot.Get(), nullptr);
     const u8 MIX[3] = {128, 0, 128}, BACK[3] = {0, 0, 64};
     ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.0f), 0.0f, MIX, 3);
+    ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.3f), 0.0f, BACK, 1);
+}
+
+TEST_F(EnAnimatedDrawingTest, ALitMaterialColourControllerShowsItsMixTimesTheLight)
+{
+    if (!m_kOffscreen.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPointer<EnMesh> spQuad = new EnMesh;
+    AddQuadStreams(spQuad, EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ);
+    // Facing the camera: the normals point back along -y.
+    const f32 NORMALS[12] = {0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0};
+    spQuad->AddStream("NORMAL", 0, EnDataStreamElement::F_FLOAT32_3, 4,
+                      EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ,
+                      EnDataStream::USAGE_VERTEX, NORMALS);
+    auto* pkMaterial = new EnMaterialProperty;
+    pkMaterial->SetAmbientColor(EnColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetEmittance(EnColor(0.0f, 0.0f, 0.0f));
+    spQuad->AddProperty(pkMaterial);
+
+    auto* pd = new EnPosData;
+    auto* pk = static_cast<EnPosKey*>(Key::GetCell(Key::POINT3_KEY, Key::LINEAR).m_pfnNewArray(2));
+    pk[0] = {0.0f, {1.0f, 0.0f, 0.0f}};
+    pk[1] = {1.0f, {0.0f, 0.0f, 1.0f}};
+    pd->ReplaceKeys(pk, 2, Key::LINEAR);
+    auto* pi = new EnPoint3Interpolator;
+    pi->SetData(pd);
+    EnPointer<EnMaterialColorController> spController = new EnMaterialColorController;
+    spController->SetTargetColor(EnMaterialColorController::DIFFUSE);
+    spController->SetInterpolator(pi);
+    spController->SetTarget(pkMaterial);
+    spController->ResetTimeExtrema();
+    spController->Start(0.0f);
+    spController->Update(0.5f);
+    ASSERT_EQ(pkMaterial->GetDiffuseColor(), EnColor(0.5f, 0.0f, 0.5f));
+
+    // A directional light travelling along +y, straight onto the quad, of colour (1, 0.8, 0.6).
+    EnPointer<EnDirectionalLight> spLight = new EnDirectionalLight;
+    EnMatrix3 kTurn;
+    kTurn.FromColumns(EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(-1.0f, 0.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f));
+    spLight->SetRotate(kTurn);
+    spLight->SetDiffuseColor(EnColor(1.0f, 0.8f, 0.6f));
+    spLight->SetAmbientColor(EnColor(0.0f, 0.0f, 0.0f));
+    spLight->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
+    EnPointer<EnPixelData> spShot =
+        Draw(spQuad, "lit_material_color_controller_half.png", EnColorA(0.0f, 0.0f, 0.25f, 1.0f), spLight);
+    ASSERT_NE(spShot.Get(), nullptr);
+    ASSERT_NEAR(spLight->GetWorldDirection().m_fY, 1.0f, 1e-6f);
+    // (0.5, 0, 0.5) times the light's (1, 0.8, 0.6), the light square on.
+    const u8 LIT[3] = {128, 0, 77}, BACK[3] = {0, 0, 64};
+    ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.0f), 0.0f, LIT, 3);
     ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.3f), 0.0f, BACK, 1);
 }
 

@@ -13,9 +13,11 @@
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnLookAtEvaluator.h"
 #include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
 #include "engine/animation/EnMorphWeightsController.h"
+#include "engine/animation/EnPathEvaluator.h"
 #include "engine/animation/EnPathInterpolator.h"
 #include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnPoseBinding.h"
@@ -25,6 +27,7 @@
 #include "engine/animation/EnTransformData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/main/EnStream.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 
 namespace
 {
@@ -96,6 +99,8 @@ const struct
     {"EnConstFloatEvaluator", &EnConstFloatEvaluator::CreateObject},
     {"EnConstColorEvaluator", &EnConstColorEvaluator::CreateObject},
     {"EnConstBoolEvaluator", &EnConstBoolEvaluator::CreateObject},
+    {"EnLookAtEvaluator", &EnLookAtEvaluator::CreateObject},
+    {"EnPathEvaluator", &EnPathEvaluator::CreateObject},
     {"EnVisController", &EnVisController::CreateObject},
     {"EnAlphaController", &EnAlphaController::CreateObject},
     {"EnMaterialColorController", &EnMaterialColorController::CreateObject},
@@ -110,6 +115,7 @@ const struct
     {"EnColorExtraDataController", &EnColorExtraDataController::CreateObject},
     {"EnGeomMorpherController", &EnGeomMorpherController::CreateObject},
     {"EnMultiTargetTransformController", &EnMultiTargetTransformController::CreateObject},
+    {"EnSkinningLODController", &EnSkinningLODController::CreateObject},
 };
 
 const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {
@@ -152,6 +158,9 @@ void EnAnimationSDM::Init()
         EnStream::RegisterCreateFunction(pcName, &EnTransformController::CreateObject);
     for (const auto& kClass : CLASSES)
         EnStream::RegisterCreateFunction(kClass.m_pcName, kClass.m_pfnCreate);
+    // Older files' replaced controllers are converted after each load.
+    EnStream::RegisterLoadCallback(&EnMultiTargetTransformController::RemoveLoadCallback);
+    EnStream::RegisterLoadCallback(&EnMorphWeightsController::ConvertLoadCallback);
     for (u32 i = 0; i < CONSTANT_NAME_COUNT; ++i)
         s_akConstantNames[i] = CONSTANT_TEXTS[i];
     s_uNonAccumLength = 9;
@@ -166,6 +175,8 @@ void EnAnimationSDM::Shutdown()
         EnStream::UnregisterCreateFunction(pcName);
     for (const auto& kClass : CLASSES)
         EnStream::UnregisterCreateFunction(kClass.m_pcName);
+    EnStream::UnregisterLoadCallback(&EnMultiTargetTransformController::RemoveLoadCallback);
+    EnStream::UnregisterLoadCallback(&EnMorphWeightsController::ConvertLoadCallback);
     for (EnFixedString& kName : s_akConstantNames)
         kName = EnFixedString();
     s_uNonAccumLength = s_uMorphLength = 0;

@@ -84,10 +84,12 @@ TEST(EnAnimationSDMTest, EachCatalogueNameCreatesItsClassUntilShutdown)
         "EnControllerManager",
         "EnFloatEvaluator", "EnFloatExtraDataController", "EnFloatInterpolator", "EnFloatsExtraDataController",
         "EnFloatsExtraDataPoint3Controller", "EnGeomMorpherController", "EnLightColorController",
-        "EnLightDimmerController", "EnLookAtInterpolator", "EnMaterialColorController", "EnMorphData",
-        "EnMorphWeightsController", "EnMultiTargetTransformController", "EnPathInterpolator", "EnPoint3Evaluator",
+        "EnLightDimmerController", "EnLookAtEvaluator", "EnLookAtInterpolator", "EnMaterialColorController",
+        "EnMorphData", "EnMorphWeightsController", "EnMultiTargetTransformController", "EnPathEvaluator",
+        "EnPathInterpolator", "EnPoint3Evaluator",
         "EnPoint3Interpolator", "EnPosData", "EnPoseBinding", "EnQuaternionEvaluator", "EnQuaternionInterpolator",
-        "EnRotData", "EnSequenceData", "EnStringPalette", "EnTextKeyExtraData", "EnTextureTransformController",
+        "EnRotData", "EnSequenceData", "EnSkinningLODController", "EnStringPalette", "EnTextKeyExtraData",
+        "EnTextureTransformController",
         "EnTransformData", "EnTransformEvaluator", "EnTransformInterpolator", "EnVisController",
     };
     const bool bWasStarted = EnAnimationSDM::IsInitialized();

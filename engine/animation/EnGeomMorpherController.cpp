@@ -3,6 +3,7 @@
 #include "engine/animation/EnGeomMorpherController.h"
 
 #include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
@@ -204,6 +205,40 @@ void EnGeomMorpherController::GetViewerStrings(EnViewerStringArray* pkStrings)
 //-----------------------------------------------------------------------------
 // EnMultiTargetTransformController
 //-----------------------------------------------------------------------------
+void EnMultiTargetTransformController::RemoveLoadCallback(EnStream& kStream, EnRefArray<EnObject>& kTopObjects)
+{
+    if (kStream.GetFileVersion() > EnStreamVersion(20, 5, 0, 0))
+        return;
+    for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
+        if (EnObject* pk = kTopObjects.GetAt(i); pk && EnDynamicCast<EnObjectNET>(pk))
+            RemoveFromScene(kStream, pk);
+}
+
+void EnMultiTargetTransformController::RemoveFromScene(EnStream& kStream, EnObject* pkObject)
+{
+    auto* pkAV = EnDynamicCast<EnAVObject>(pkObject);
+    if (!pkAV)
+        return;
+    bool bChanged = false;
+    for (EnTimeController* pk = pkAV->GetControllers(); pk;) {
+        EnTimeController* pkNext = pk->GetNext();
+        if (EnDynamicCast<EnMultiTargetTransformController>(pk)) {
+            pk->ForgetTarget();
+            pkAV->RemoveController(pk);
+            bChanged = true;
+        }
+        pk = pkNext;
+    }
+    if (bChanged) {
+        bool bSelective = false, bRigid = false;
+        pkAV->SetSelectiveUpdateFlags(bSelective, false, bRigid);
+    }
+    if (auto* pkNode = EnDynamicCast<EnNode>(pkAV))
+        for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
+            if (EnAVObject* pkChild = pkNode->GetAt(i))
+                RemoveFromScene(kStream, pkChild);
+}
+
 EnObject* EnMultiTargetTransformController::CreateObject(const char* const*, u32)
 {
     return new EnMultiTargetTransformController;

@@ -5,6 +5,7 @@
 
 #include "engine/animation/EnInterpController.h"
 #include "engine/animation/EnMorphData.h"
+#include "engine/main/EnRefArray.h"
 
 #include <vector>
 
@@ -84,6 +85,10 @@ public:
     EnObject* CreateClone(EnCloningProcess& kProcess) override;
     // Files of 20.5.0.0 and older list targets, which are read and dropped.
     void StreamLoad(EnStream& kStream) override;
+    // The load callback: in files of 20.5.0.0 and older every such controller leaves its object's chain.
+    static void RemoveLoadCallback(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
+    // The walk of one object and its subtree.
+    static void RemoveFromScene(EnStream& kStream, EnObject* pkObject);
     void StreamSave(EnStream& kStream) override;
     void GetViewerStrings(EnViewerStringArray* pkStrings) override;
     bool HasRequiredTargetType() const override;

@@ -3,8 +3,14 @@
 // whose fields show that every link and byte was consumed.
 #include "engine/animation/EnGeomMorpherController.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnMorphWeightsController.h"
 #include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnTransformController.h"
+#include "engine/main/EnNode.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnMorphMeshModifier.h"
+#include "tests/EnLegacyGeometryFixtures.h"
 #include "tests/EnEsfBuilder.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
@@ -119,6 +125,133 @@ TEST_F(EnOlderControllerTest, AMultiTargetControllerReadsItsTargetListOnlyUpTo20
         auto* pkNext = EnDynamicCast<EnTransformController>(pk->GetNext());
         ASSERT_TRUE(pkNext) << std::hex << c.m_uVersion;
         EXPECT_EQ(pkNext->GetFrequency(), 2.0f) << std::hex << c.m_uVersion;
+    }
+}
+
+// Files of 20.5.0.0 and older lose their multi-target controllers after the load, in the whole subtree (a node's
+// and its child's), and keep every other controller; 20.5.0.1 keeps them.
+TEST_F(EnOlderControllerTest, AMultiTargetControllerLeavesItsObjectInFilesUpTo20500)
+{
+    for (u32 uVersion : {0x14050000u, 0x14050001u}) {
+        SCOPED_TRACE(std::to_string(uVersion));
+        const bool bOld = uVersion == 0x14050000u;
+        const auto Node = [&](u32 uController, std::vector<u32> kChildren) {
+            EnEsfBuilder b;
+            b.U32(0xFFFFFFFF).U32(0).U32(uController).Spatial().U32(0).U32(0xFFFFFFFF).U32(u32(kChildren.size()));
+            for (u32 u : kChildren)
+                b.U32(u);
+            return b.U32(0).m_kBytes;
+        };
+        const auto Time = [](EnEsfBuilder& b, u32 uNext, u32 uTarget) {
+            b.U32(uNext).U16(0x0048).F32(1.0f).F32(0.0f).F32(0.0f).F32(1.0f).U32(uTarget);
+        };
+        const auto MultiTarget = [&](u32 uNext, u32 uTarget) {
+            EnEsfBuilder b;
+            Time(b, uNext, uTarget);
+            if (bOld)
+                b.U16(0);
+            return b.m_kBytes;
+        };
+        EnEsfBuilder kTransform;
+        Time(kTransform, 0xFFFFFFFF, 0);
+        kTransform.U32(0xFFFFFFFF);
+        const std::vector<u8> kFile = EnEsfBuilder::File(
+            uVersion, {{"EnNode", Node(1, {3})},
+                       {"EnMultiTargetTransformController", MultiTarget(2, 0)},
+                       {"EnTransformController", kTransform.m_kBytes},
+                       {"EnNode", Node(4, {})},
+                       {"EnMultiTargetTransformController", MultiTarget(0xFFFFFFFF, 3)}});
+        if (bOld)
+            EnWriteFuzzSeed("multi-target-controllers-removed-20.5.0.0", kFile);
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        auto* pkNode = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(pkNode);
+        auto* pkChild = EnDynamicCast<EnNode>(pkNode->GetAt(0));
+        ASSERT_TRUE(pkChild);
+        EnTimeController* pkFirst = pkNode->GetControllers();
+        ASSERT_TRUE(pkFirst);
+        if (bOld) {
+            EXPECT_TRUE(EnDynamicCast<EnTransformController>(pkFirst));
+            EXPECT_EQ(pkFirst->GetNext(), nullptr);
+            EXPECT_EQ(pkChild->GetControllers(), nullptr);
+        } else {
+            EXPECT_TRUE(EnDynamicCast<EnMultiTargetTransformController>(pkFirst));
+            EXPECT_TRUE(EnDynamicCast<EnTransformController>(pkFirst->GetNext()));
+            EXPECT_TRUE(EnDynamicCast<EnMultiTargetTransformController>(pkChild->GetControllers()));
+        }
+    }
+}
+
+// An older file's geometry morph controller on a mesh (the mesh library made the mesh from the file's geometry)
+// becomes a morph modifier with one target stream per target, the weights stream of the items' weights and the
+// normal-sharing streams, and a weights controller with the same interpolators, names and timing; 20.3.0.10 keeps it.
+TEST_F(EnOlderControllerTest, AnOlderGeometryMorphControllerBecomesAMorphModifierAndAWeightsController)
+{
+    for (u32 uVersion : {0x14030009u, 0x1403000Au}) {
+        SCOPED_TRACE(std::to_string(uVersion));
+        EnEsfBuilder kMorpher;
+        TimePart(kMorpher, 2.0f);
+        // Normal sharing on, morph data 1, not always updated, two items: none at 0.25, the interpolator at 0.75.
+        kMorpher.U16(1).U32(1).U8(0).U32(2).U32(0xFFFFFFFF).F32(0.25f).U32(2).F32(0.75f);
+        EnEsfBuilder kData;
+        kData.U32(2).U32(4).U8(1);
+        for (u32 t = 0; t < 2; ++t) {
+            kData.U32(t);
+            for (u32 v = 0; v < 4; ++v)
+                kData.F32(f32(v & 1)).F32(0.0f).F32(t ? 0.5f : f32(v >> 1));
+        }
+        EnEsfBuilder kFloat;
+        kFloat.F32(0.5f).U32(0xFFFFFFFF);
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, EnLegacyFixtures::File(uVersion, {{"EnGeomMorpherController", kMorpher.m_kBytes},
+                                                                            {"EnMorphData", kData.m_kBytes},
+                                                                            {"EnFloatInterpolator", kFloat.m_kBytes}},
+                                                                  {"Base", "Raise"})))
+            << kStream.GetLastErrorMessage();
+        EnPointer<EnGeomMorpherController> spOld = EnDynamicCast<EnGeomMorpherController>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(spOld);
+        // The mesh as the geometry's conversion leaves it: positions, normals all alike, the controller.
+        EnPointer<EnMesh> spMesh = new EnMesh;
+        const f32 POSITIONS[12] = {0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 1};
+        const f32 NORMALS[12] = {0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0};
+        spMesh->AddStream(EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3, 4, 0x15,
+                          EnDataStream::USAGE_VERTEX, POSITIONS, true);
+        spMesh->AddStream(EnFixedString("NORMAL"), 0, EnDataStreamElement::F_FLOAT32_3, 4, 0x15,
+                          EnDataStream::USAGE_VERTEX, NORMALS, true);
+        spMesh->PrependController(spOld);
+        EnRefArray<EnObject> kTops;
+        kTops.Add(spMesh);
+        EnMorphWeightsController::ConvertLoadCallback(kStream, kTops);
+        if (uVersion == 0x1403000Au) {
+            EXPECT_EQ(spMesh->GetControllers(), spOld.Get()) << "meshes of this version hold their morphs";
+            continue;
+        }
+        auto* pkNew = EnDynamicCast<EnMorphWeightsController>(spMesh->GetControllers());
+        ASSERT_TRUE(pkNew);
+        EXPECT_EQ(pkNew->GetNext(), nullptr) << "the older controller left the chain";
+        EXPECT_EQ(pkNew->GetTarget(), spMesh.Get());
+        EXPECT_EQ(pkNew->GetTargetCount(), 2u);
+        EXPECT_EQ(pkNew->GetFrequency(), 2.0f);
+        EXPECT_EQ(pkNew->GetInterpolator(0), nullptr);
+        EXPECT_TRUE(EnDynamicCast<EnFloatInterpolator>(pkNew->GetInterpolator(1)));
+        EXPECT_STREQ(pkNew->GetInterpolatorID(1), "Raise");
+        auto* pkModifier = EnDynamicCast<EnMorphMeshModifier>(spMesh->GetModifierAt(0));
+        ASSERT_TRUE(pkModifier);
+        EXPECT_EQ(pkModifier->GetTargetCount(), 2u);
+        EXPECT_EQ(pkModifier->GetFlags() & 0x0F, EnMorphMeshModifier::RELATIVE_TARGETS |
+                                                     EnMorphMeshModifier::NEEDS_UPDATE |
+                                                     EnMorphMeshModifier::UPDATE_NORMALS);
+        for (u32 t = 0; t < 2; ++t)
+            EXPECT_TRUE(spMesh->FindStreamBySemantic(EnFixedString("MORPH_POSITION"), t)) << t;
+        EXPECT_TRUE(spMesh->FindStreamBySemantic(EnFixedString("NORMALSHAREINDEX"), 0));
+        EnDataStream* pkWeights = pkNew->GetWeightsStream();
+        ASSERT_TRUE(pkWeights);
+        const auto* pf = static_cast<const f32*>(pkWeights->Lock(EnDataStream::LOCK_READ));
+        ASSERT_TRUE(pf);
+        EXPECT_EQ(pf[0], 0.25f);
+        EXPECT_EQ(pf[1], 0.75f);
+        pkWeights->Unlock(EnDataStream::LOCK_READ);
     }
 }
 

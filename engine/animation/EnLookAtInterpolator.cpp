@@ -51,6 +51,45 @@ bool EnLookAtInterpolator::StoreLookAtName()
     return true;
 }
 
+bool EnLookAtInterpolator::LookAtFrame(u16 uFlags, const EnAVObject* pkDriven, const EnAVObject* pkLookAt,
+                                       const EnPoint3& kPos, EnMatrix3& kM)
+{
+    kM = EnMatrix3::IDENTITY;
+    const u16 uAxis = u16((uFlags & LOOKAT_AXIS_MASK) >> LOOKAT_AXIS_SHIFT);
+    const EnPoint3 kP = pkLookAt->GetWorldTranslate();
+    EnMatrix3 kR = EnMatrix3::IDENTITY;
+    EnPoint3 kW = kPos;
+    if (const EnNode* pkParent = pkDriven ? pkDriven->GetParent() : nullptr) {
+        kR = pkParent->GetWorldRotate();
+        kW = pkParent->GetWorldTranslate() + pkParent->GetWorldScale() * (kR * kPos);
+    }
+    EnPoint3 kD = kP - kW;
+    if (kD.SqrLength() < NEAR_SQUARED)
+        return false;
+    kD.Normalize();
+    const bool bVertical = (kD.m_fZ > 0.999f && kD.m_fZ < 1.001f) || (kD.m_fZ > -1.001f && kD.m_fZ < -0.999f);
+    const EnPoint3 kUp0 = bVertical ? EnPoint3(0.0f, 1.0f, 0.0f) : EnPoint3(0.0f, 0.0f, 1.0f);
+    EnPoint3 kU = kUp0 - kUp0.Dot(kD) * kD;
+    kU.Normalize();
+    if (!(uFlags & LOOKAT_FLIP))
+        kD = -kD;
+    const EnPoint3 kRight = kU.Cross(kD);
+    if (uAxis == AXIS_X)
+        kM.FromColumns(kD, kU, -kRight);
+    else if (uAxis == AXIS_Y)
+        kM.FromColumns(kRight, kD, -kU);
+    else
+        kM.FromColumns(kRight, kU, kD);
+    kM = kR.TransposeTimes(kM);
+    return true;
+}
+
+void EnLookAtInterpolator::ApplyRoll(EnMatrix3& kM, f32 fRoll)
+{
+    const f32 c = std::cos(fRoll), s = std::sin(fRoll);
+    kM = kM * EnMatrix3(c, -s, 0.0f, s, c, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
 void EnLookAtInterpolator::Invalidate(EnQuatTransform& kValue)
 {
     m_kTransformValue = EnQuatTransform();
@@ -70,7 +109,6 @@ bool EnLookAtInterpolator::Update(f32 fTime, EnObjectNET* pkTarget, EnQuatTransf
         return false;
     }
     auto* pkDriven = EnDynamicCast<EnAVObject>(static_cast<EnObject*>(pkTarget));
-    const EnPoint3 kP = m_pkLookAt->GetWorldTranslate();
     EnPoint3 kPos = pkDriven ? pkDriven->GetTranslate() : EnPoint3(0.0f, 0.0f, 0.0f);
     if (EnInterpolator* pk = m_aspSub[SUB_TRANSLATE]) {
         EnPoint3 k;
@@ -81,38 +119,15 @@ bool EnLookAtInterpolator::Update(f32 fTime, EnObjectNET* pkTarget, EnQuatTransf
         m_kTransformValue.SetTranslate(k);
         kPos = k;
     }
-    EnMatrix3 kR = EnMatrix3::IDENTITY;
-    EnPoint3 kW = kPos;
-    if (const EnNode* pkParent = pkDriven ? pkDriven->GetParent() : nullptr) {
-        kR = pkParent->GetWorldRotate();
-        kW = pkParent->GetWorldTranslate() + pkParent->GetWorldScale() * (kR * kPos);
-    }
-    EnPoint3 kD = kP - kW;
     EnMatrix3 kM = EnMatrix3::IDENTITY;
-    if (kD.SqrLength() >= NEAR_SQUARED) {
-        kD.Normalize();
-        const bool bVertical = (kD.m_fZ > 0.999f && kD.m_fZ < 1.001f) || (kD.m_fZ > -1.001f && kD.m_fZ < -0.999f);
-        const EnPoint3 kUp0 = bVertical ? EnPoint3(0.0f, 1.0f, 0.0f) : EnPoint3(0.0f, 0.0f, 1.0f);
-        EnPoint3 kU = kUp0 - kUp0.Dot(kD) * kD;
-        kU.Normalize();
-        if (!GetFlip())
-            kD = -kD;
-        const EnPoint3 kRight = kU.Cross(kD);
-        if (uAxis == AXIS_X)
-            kM.FromColumns(kD, kU, -kRight);
-        else if (uAxis == AXIS_Y)
-            kM.FromColumns(kRight, kD, -kU);
-        else
-            kM.FromColumns(kRight, kU, kD);
-        kM = kR.TransposeTimes(kM);
+    if (LookAtFrame(m_uFlags, pkDriven, m_pkLookAt, kPos, kM)) {
         if (EnInterpolator* pk = m_aspSub[SUB_ROLL]) {
             f32 fRoll = 0.0f;
             if (!pk->Update(fTime, pkTarget, fRoll)) {
                 Invalidate(kValue);
                 return false;
             }
-            const f32 c = std::cos(fRoll), s = std::sin(fRoll);
-            kM = kM * EnMatrix3(c, -s, 0.0f, s, c, 0.0f, 0.0f, 0.0f, 1.0f);
+            ApplyRoll(kM, fRoll);
         }
     }
     EnQuaternion kQ;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/animation/EnInterpolator.h"
+#include "engine/main/EnMatrix3.h"
+#include "engine/main/EnPoint3.h"
 #include "engine/main/EnSharedString.h"
 
 class EnAVObject;
@@ -77,6 +79,13 @@ public:
             m_aspSub[uSub] = pk;
     }
     const EnQuatTransform& GetTransformValue() const { return m_kTransformValue; }
+
+    // The rotation relative to the driven object's parent that turns the flagged axis at the target, from the
+    // object's local position; false (identity) when the target lies within sqrt(0.001). The axis must be X, Y or Z.
+    static bool LookAtFrame(u16 uFlags, const EnAVObject* pkDriven, const EnAVObject* pkLookAt, const EnPoint3& kPos,
+                            EnMatrix3& kM);
+    // The roll about the resulting local Z axis.
+    static void ApplyRoll(EnMatrix3& kM, f32 fRoll);
 
 private:
     void Invalidate(EnQuatTransform& kValue);

@@ -4,12 +4,16 @@
 
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnGeomMorpherController.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnNormalShareStreams.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMorphMeshModifier.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 
 #include <cctype>
 #include <cfloat>
@@ -358,4 +362,108 @@ void EnMorphWeightsController::GetViewerStrings(EnViewerStringArray* pkStrings)
         std::snprintf(ac, sizeof(ac), "Name %d", i32(i));
         EnAppendViewerString(*pkStrings, EnViewerStringText(ac, i < m_kNames.size() ? m_kNames[i].GetString() : "NULL"));
     }
+}
+
+//-----------------------------------------------------------------------------
+// conversion of older files' geometry morph controllers
+//-----------------------------------------------------------------------------
+
+void EnMorphWeightsController::ConvertLoadCallback(EnStream& kStream, EnRefArray<EnObject>& kTopObjects)
+{
+    // Meshes hold their morphs from this version on.
+    if (kStream.GetFileVersion() >= EnStreamVersion(20, 3, 0, 10))
+        return;
+    for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
+        if (EnObject* pk = kTopObjects.GetAt(i))
+            ConvertGeomMorpherControllers(pk);
+}
+
+void EnMorphWeightsController::ConvertGeomMorpherControllers(EnObject* pkObject)
+{
+    if (auto* pkMesh = EnDynamicCast<EnMesh>(pkObject)) {
+        for (EnTimeController* pk = pkMesh->GetControllers(); pk;) {
+            EnTimeController* pkNext = pk->GetNext();
+            if (auto* pkOld = EnDynamicCast<EnGeomMorpherController>(pk)) {
+                EnPointer<EnTimeController> spKeep(pkOld);
+                ConvertGeomMorpherController(pkOld, pkMesh);
+            }
+            pk = pkNext;
+        }
+    }
+    if (auto* pkNode = EnDynamicCast<EnNode>(pkObject))
+        for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
+            if (EnAVObject* pkChild = pkNode->GetAt(i))
+                ConvertGeomMorpherControllers(pkChild);
+}
+
+void EnMorphWeightsController::ConvertGeomMorpherController(EnGeomMorpherController* pkOld, EnMesh* pkMesh)
+{
+    if (!pkOld || !pkMesh)
+        return;
+    EnPointer<EnTimeController> spKeep(pkOld);
+    pkOld->ForgetTarget();
+    pkMesh->RemoveController(pkOld);
+    EnMorphData* pkData = pkOld->GetMorphData();
+    const u32 uTargets = pkData ? pkData->GetNumTargets() : 0;
+    if (uTargets == 0 || uTargets > 0xFFFF)
+        return; // nothing to morph
+    const u32 uVertices = pkData->GetNumVertsPerTarget();
+
+    EnPointer<EnMorphMeshModifier> spModifier = new EnMorphMeshModifier(u16(uTargets));
+    u8 uFlags = 0;
+    const char* pcBase = "POSITION";
+    const char* pcNormal = "NORMAL";
+    if (auto* pkSkin = static_cast<EnSkinningMeshModifier*>(
+            pkMesh->GetModifierByType(&EnClassRecords::EnSkinningMeshModifier))) {
+        uFlags |= EnMorphMeshModifier::BIND_POSE_STREAMS;
+        if (pkSkin->IsSoftware())
+            uFlags |= EnMorphMeshModifier::POST_UPDATE;
+        pcBase = "POSITION_BP";
+        pcNormal = "NORMAL_BP";
+    }
+    const EnFixedString kBase(pcBase);
+    const EnFixedString kTarget = EnMorphMeshModifier::GetTargetName(kBase);
+    const u8 uTargetAccess = EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_STATIC;
+    std::vector<f32> kWeights(uTargets, 0.0f);
+    for (u32 i = 0; i < uTargets; ++i) {
+        const EnMorphData::MorphTarget* pkTarget = pkData->GetTarget(i);
+        // A target short of vertices is padded with zeros: no stream reads past its array.
+        std::vector<EnPoint3> kVertices(uVertices, EnPoint3(0.0f, 0.0f, 0.0f));
+        for (u32 v = 0; pkTarget && v < uVertices && v < pkTarget->m_kVertices.size(); ++v)
+            kVertices[v] = pkTarget->m_kVertices[v];
+        pkMesh->AddStream(kTarget, i, EnDataStreamElement::F_FLOAT32_3, uVertices, uTargetAccess,
+                          EnDataStream::USAGE_VERTEX, kVertices.data());
+        if (const EnGeomMorpherController::Item* pkItem = pkOld->GetItem(i))
+            kWeights[i] = pkItem->m_fWeight;
+    }
+    pkMesh->AddStream(EnFixedString("MORPHWEIGHTS"), 0, EnDataStreamElement::GetFormat(EnDataStreamElement::T_FLOAT32, 1, false), uTargets,
+                      EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_MUTABLE,
+                      EnDataStream::USAGE_USER, kWeights.data());
+    const bool bNormals = (pkOld->GetMorpherFlags() & 0x0001) &&
+                          BuildNormalShareStreams(pkMesh, kBase, 0, EnFixedString(pcNormal), 0);
+    if (pkOld->GetAlwaysUpdate())
+        uFlags |= EnMorphMeshModifier::ALWAYS_UPDATE;
+    if (pkOld->IsActive())
+        uFlags |= EnMorphMeshModifier::NEEDS_UPDATE;
+    if (pkData->GetTargetFlag())
+        uFlags |= EnMorphMeshModifier::RELATIVE_TARGETS;
+    if (bNormals)
+        uFlags |= EnMorphMeshModifier::UPDATE_NORMALS;
+    spModifier->SetFlags(uFlags);
+    spModifier->AddElement(kBase, 0);
+    // A mesh already holding seven modifiers refuses it; the weights controller is made all the same.
+    pkMesh->AddModifierAt(0, spModifier, true);
+
+    EnPointer<EnMorphWeightsController> spNew = new EnMorphWeightsController(uTargets);
+    const u16 uInterpolators = pkOld->GetInterpolatorCount();
+    for (u16 i = 0; i < uInterpolators && i < uTargets; ++i) {
+        spNew->SetInterpolator(pkOld->GetInterpolator(i), i);
+        spNew->SetTargetName(i, pkData->GetTarget(i)->m_kName);
+    }
+    spNew->SetFlags(u16((spNew->GetFlags() & ~0x001F) | (pkOld->GetFlags() & 0x001F)));
+    spNew->SetFrequency(pkOld->GetFrequency());
+    spNew->SetPhase(pkOld->GetPhase());
+    spNew->SetKeyTimes(pkOld->GetLoKeyTime(), pkOld->GetHiKeyTime());
+    spNew->SetTarget(pkMesh);
+    spNew->ResetTimeExtrema();
 }

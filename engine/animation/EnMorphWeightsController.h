@@ -4,11 +4,15 @@
 #pragma once
 
 #include "engine/animation/EnInterpController.h"
+#include "engine/main/EnRefArray.h"
 
 #include <vector>
 
 class EnDataStream;
+class EnGeomMorpherController;
+class EnMesh;
 class EnMorphMeshModifier;
+class EnStream;
 
 namespace EnClassRecords
 {
@@ -51,6 +55,13 @@ public:
     EnBlendInterpolator* CreateBlendInterpolator(u16 uIndex, bool bManagerControlled, f32 fWeightThreshold,
                                                  u8 uArraySize) const override;
     bool InterpolatorIsCorrectType(EnInterpolator* pkInterpolator, u16 uIndex) const override;
+
+    // The load callback: in files older than 20.3.0.10 every geometry morph controller of a mesh becomes a morph
+    // modifier with its target and weights streams, and a weights controller.
+    static void ConvertLoadCallback(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
+    // The walk of one object and its subtree.
+    static void ConvertGeomMorpherControllers(EnObject* pkObject);
+    static void ConvertGeomMorpherController(EnGeomMorpherController* pkOld, EnMesh* pkMesh);
 
     u32 GetTargetCount() const { return m_uNumTargets; }
     void SetTargetName(u16 uIndex, const EnFixedString& kName);

@@ -201,6 +201,31 @@ EnMatrix3 EnPathInterpolator::Frame(u32 i, f32 t) const
     return kFrame;
 }
 
+bool EnPathInterpolator::PoseAtPercentage(f32 p, EnPoint3& kPosition, EnQuaternion& kRotation)
+{
+    const u32 n = m_spPathData ? m_spPathData->GetNumKeys() : 0;
+    if (n == 0)
+        return false;
+    if (n == 1) {
+        kPosition = PathKey(0)->m_kValue;
+        return true;
+    }
+    u32 i = 0;
+    f32 t = 0.0f;
+    FindSegment(p, i, t);
+    const auto& kCell = PathKey::GetCell(PathKey::POINT3_KEY, m_spPathData->GetKeyType());
+    if (kCell.m_pfnInterpolate)
+        kCell.m_pfnInterpolate(t, PathKey(i), PathKey(i + 1), &kPosition);
+    if (m_uFlags & FLAG_FOLLOW)
+        kRotation.FromRotation(Frame(i, t));
+    return true;
+}
+
+f32 EnPathInterpolator::WrapPercentage(f32 p)
+{
+    return ::WrapPercentage(p);
+}
+
 bool EnPathInterpolator::Update(f32 fTime, EnObjectNET*, EnQuatTransform& kValue)
 {
     const bool bFollow = (m_uFlags & FLAG_FOLLOW) != 0;
@@ -219,19 +244,7 @@ bool EnPathInterpolator::Update(f32 fTime, EnObjectNET*, EnQuatTransform& kValue
         return false;
     const f32 p = PathKey::ValueAt(fTime, m_spPctData->GetKeys(), m_spPctData->GetKeyType(), m_spPctData->GetNumKeys(),
                                    m_uiLastPctIdx, m_spPctData->GetKeySize());
-    const u32 n = m_spPathData->GetNumKeys();
-    if (n == 1) {
-        m_kPosition = PathKey(0)->m_kValue;
-    } else {
-        u32 i = 0;
-        f32 t = 0.0f;
-        FindSegment(p, i, t);
-        const auto& kCell = PathKey::GetCell(PathKey::POINT3_KEY, m_spPathData->GetKeyType());
-        if (kCell.m_pfnInterpolate)
-            kCell.m_pfnInterpolate(t, PathKey(i), PathKey(i + 1), &m_kPosition);
-        if (bFollow)
-            m_kRotation.FromRotation(Frame(i, t));
-    }
+    PoseAtPercentage(p, m_kPosition, m_kRotation);
     m_fLastTime = fTime;
     return Answer();
 }

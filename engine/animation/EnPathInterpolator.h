@@ -56,6 +56,9 @@ public:
     void SetFlags(u16 u) { m_uFlags = u; }
     void SetBank(i32 iDirection, f32 fMaxAngle) { m_iBankDir = iDirection, m_fMaxBankAngle = fMaxAngle; }
     void SetSmoothing(f32 f) { m_fSmoothing = f; }
+    i32 GetBankDirection() const { return m_iBankDir; }
+    f32 GetMaxBankAngle() const { return m_fMaxBankAngle; }
+    f32 GetSmoothing() const { return m_fSmoothing; }
     u16 GetFollowAxis() const { return m_uFollowAxis; }
     void SetFollowAxis(u16 u) { m_uFollowAxis = u; }
     EnPosData* GetPathData() const { return m_spPathData; }
@@ -66,6 +69,10 @@ public:
     void BuildArcLengthTable();
     // The path segment and its parameter for a percentage (wrapped in constant-velocity mode, else clamped).
     void FindSegment(f32 fPct, u32& uIndex, f32& fT);
+    // Steps 4 to 6 for a percentage: the position and, when following, the rotation; false without path keys.
+    bool PoseAtPercentage(f32 fPct, EnPoint3& kPosition, EnQuaternion& kRotation);
+    // Into [0, 1]: 1.25 is 0.25, -0.25 is 0.75.
+    static f32 WrapPercentage(f32 fPct);
     // The length of segment i from 0 to t (five-point Gauss-Legendre).
     f32 SegmentLength(u32 uIndex, f32 fT) const;
 

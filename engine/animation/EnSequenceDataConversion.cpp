@@ -6,7 +6,9 @@
 #include "engine/animation/EnConstEvaluators.h"
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnLookAtEvaluator.h"
 #include "engine/animation/EnLookAtInterpolator.h"
+#include "engine/animation/EnPathEvaluator.h"
 #include "engine/animation/EnPathInterpolator.h"
 #include "engine/animation/EnSequenceData.h"
 
@@ -176,8 +178,10 @@ EnPointer<EnEvaluator> EnSequenceData::ConvertOlderInterpolator(EnInterpolator* 
     if (bCollapse)
         pk->Collapse();
     EnPointer<EnEvaluator> sp;
-    if (EnDynamicCast<EnLookAtInterpolator>(pk) || EnDynamicCast<EnPathInterpolator>(pk)) {
-        return nullptr; // their evaluators are not built yet: the channel stays empty rather than frozen
+    if (auto* pkLookAt = EnDynamicCast<EnLookAtInterpolator>(pk)) {
+        sp = EnLookAtEvaluator::FromInterpolator(pkLookAt, kTag.GetString(0), bCollapse);
+    } else if (auto* pkPath = EnDynamicCast<EnPathInterpolator>(pk)) {
+        sp = EnPathEvaluator::FromInterpolator(pkPath);
     } else if (pk->IsTransformValueSupported()) {
         sp = ConvertTransform(pk);
     } else if (pk->IsQuaternionValueSupported()) {

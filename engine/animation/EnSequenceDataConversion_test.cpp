@@ -6,6 +6,7 @@
 #include "engine/animation/EnConstEvaluators.h"
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnLookAtEvaluator.h"
 #include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnSequenceData.h"
 #include "tests/EnTestEngineScope.h"
@@ -77,8 +78,9 @@ TEST_F(EnSequenceConversionTest, ControllerTypesAreRenamedExactlyAndEmissionAndF
     ASSERT_TRUE(pkConst);
     EXPECT_EQ(pkConst->GetValue(), 0.5f);
     EnPointer<EnInterpolator> spLookAt = new EnLookAtInterpolator;
-    EXPECT_EQ(EnSequenceData::ConvertOlderInterpolator(spLookAt, ConversionTag("EnTransformController", nullptr), true),
-              nullptr);
+    EXPECT_TRUE(EnDynamicCast<EnLookAtEvaluator>(
+        EnSequenceData::ConvertOlderInterpolator(spLookAt, ConversionTag("EnTransformController", nullptr), true).Get()))
+        << "a look-at channel plays through its own evaluator";
     EnPointer<EnInterpolator> spEmpty = new EnFloatInterpolator(static_cast<EnFloatData*>(nullptr));
     EXPECT_EQ(EnSequenceData::ConvertOlderInterpolator(spEmpty, ConversionTag("x", nullptr), false), nullptr)
         << "no keys and no pose: no evaluator";

@@ -257,6 +257,37 @@ TEST_F(EnTransformControllerTest, AControllerThatOutlivesItsTargetIsLeftWithoutO
     }
 }
 
+// Only a damaged file names a target whose chain does not hold the controller: nothing would clear the pointer when
+// the target goes, so the load fails as damaged (whichever of the two the file holds first).
+TEST_F(EnTransformControllerTest, AControllerWhoseTargetsChainDoesNotListItFailsTheLoad)
+{
+    for (bool bTargetFirst : {true, false}) {
+        SCOPED_TRACE(bTargetFirst ? "the target saved first" : "the controller saved first");
+        EnPointer<EnMaterialProperty> spMaterial(new EnMaterialProperty);
+        auto* pkListed = new EnAlphaController;
+        pkListed->SetInterpolator(new EnFloatInterpolator(0.25f));
+        pkListed->SetTarget(spMaterial);
+        EnPointer<EnAlphaController> spStray(new EnAlphaController);
+        spStray->SetInterpolator(new EnFloatInterpolator(0.5f));
+        spStray->SetTarget(spMaterial);
+        spMaterial->RemoveController(spStray);
+        ASSERT_EQ(spStray->GetTarget(), spMaterial.Get());
+        ASSERT_EQ(spMaterial->GetControllers(), pkListed);
+        ASSERT_EQ(pkListed->GetNext(), nullptr);
+        const std::vector<u8> kFile =
+            bTargetFirst ? EnSaveObjects({spMaterial, spStray}) : EnSaveObjects({spStray, spMaterial});
+        if (bTargetFirst)
+            EnWriteFuzzSeed("controller-not-in-its-targets-chain", kFile);
+        std::string kReason;
+        EXPECT_EQ(EnLoadError(kFile, &kReason), u32(EnStream::ERROR_DAMAGED)) << kReason;
+        EXPECT_NE(kReason.find("does not list it"), std::string::npos) << kReason;
+        // The listed one alone loads.
+        spStray->SetTarget(nullptr);
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, EnSaveObjects({spMaterial, spStray}))) << kStream.GetLastErrorMessage();
+    }
+}
+
 TEST_F(EnTransformControllerTest, QuaternionRotationMatrices)
 {
     struct Case

@@ -13,6 +13,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPath.h"
 #include "engine/main/EnStreamTexturePalette.h"
+#include "engine/main/EnTimeController.h"
 
 #include <algorithm>
 #include <bit>
@@ -207,11 +208,11 @@ struct RegistryItem
 struct Registry
 {
     RegistryItem* m_apkBuckets[REGISTRY_BUCKETS] = {};
-    EnPostProcessFunction* m_ppfnFunctions = nullptr;
+    EnLoadCallback* m_ppfnFunctions = nullptr;
     u32 m_uFunctionSize = 0;     // used slots
     u32 m_uFunctionCount = 0;    // non-null functions
     u32 m_uFunctionCapacity = 0; // grows by 3
-    EnPostProcessFunction m_pfnCallback = nullptr;
+    EnLoadCallback m_pfnCallback = nullptr;
 };
 
 Registry* s_pkRegistry = nullptr;
@@ -285,7 +286,7 @@ EnCreateFunction EnStream::FindCreateFunction(const char* pcClassName)
     return nullptr;
 }
 
-i32 EnStream::RegisterPostProcessFunction(EnPostProcessFunction pfnFunction)
+i32 EnStream::RegisterLoadCallback(EnLoadCallback pfnFunction)
 {
     if (!pfnFunction || !s_pkRegistry)
         return -1;
@@ -298,15 +299,15 @@ i32 EnStream::RegisterPostProcessFunction(EnPostProcessFunction pfnFunction)
         }
     if (k.m_uFunctionSize == k.m_uFunctionCapacity) {
         k.m_uFunctionCapacity += 3;
-        k.m_ppfnFunctions = static_cast<EnPostProcessFunction*>(EnMemAlignedRealloc(
-            k.m_ppfnFunctions, sizeof(EnPostProcessFunction) * k.m_uFunctionCapacity, alignof(EnPostProcessFunction)));
+        k.m_ppfnFunctions = static_cast<EnLoadCallback*>(EnMemAlignedRealloc(
+            k.m_ppfnFunctions, sizeof(EnLoadCallback) * k.m_uFunctionCapacity, alignof(EnLoadCallback)));
     }
     k.m_ppfnFunctions[k.m_uFunctionSize] = pfnFunction;
     ++k.m_uFunctionCount;
     return i32(k.m_uFunctionSize++);
 }
 
-void EnStream::UnregisterPostProcessFunction(EnPostProcessFunction pfnFunction)
+void EnStream::UnregisterLoadCallback(EnLoadCallback pfnFunction)
 {
     if (!pfnFunction || !s_pkRegistry)
         return;
@@ -321,7 +322,7 @@ void EnStream::UnregisterPostProcessFunction(EnPostProcessFunction pfnFunction)
         }
 }
 
-void EnStream::SetPostProcessCallback(EnPostProcessFunction pfnCallback)
+void EnStream::SetPostProcessCallback(EnLoadCallback pfnCallback)
 {
     if (s_pkRegistry)
         s_pkRegistry->m_pfnCallback = pfnCallback;
@@ -482,6 +483,7 @@ void EnStream::ClearLoadState()
     m_pkObjects = nullptr;
     m_uLoadedObjectCount = m_uObjectCapacity = m_uReleasedObjects = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
+    m_kLinkedControllers.clear();
     m_uLinkCountCount = m_uLinkCountCursor = 0;
     m_kSavedIDs.Clear();
     m_uSavedObjectCount = 0;
@@ -1076,7 +1078,7 @@ bool EnStream::LoadStream()
                 pkLink->StreamLink(*this);
         }
     }
-    bOk = bOk && !m_bFailed && CheckNesting(m_puNodes, m_uNodeCount);
+    bOk = bOk && !m_bFailed && CheckControllerTargets() && CheckNesting(m_puNodes, m_uNodeCount);
     EnMemFree(m_puNodes);
     m_puNodes = nullptr;
     m_uNodeCount = m_uNodeCapacity = 0;
@@ -1113,6 +1115,33 @@ bool EnStream::LoadStream()
     }
     ReturnStringBank();
     ClearLoadState();
+    return bOk;
+}
+
+void EnStream::NoteLinkedController(EnTimeController* pkController)
+{
+    m_kLinkedControllers.push_back(pkController);
+}
+
+bool EnStream::CheckControllerTargets()
+{
+    bool bOk = true;
+    for (EnTimeController* pk : m_kLinkedControllers) {
+        EnObjectNET* pkTarget = pk->GetTarget();
+        if (!pkTarget)
+            continue;
+        bool bListed = false;
+        for (EnTimeController* pkLink = pkTarget->GetControllers(); pkLink && !bListed; pkLink = pkLink->GetNext())
+            bListed = pkLink == pk;
+        if (!bListed) {
+            // Nothing would clear the pointer when the target goes.
+            pk->ForgetTarget();
+            if (bOk)
+                SetDamaged("a controller's target does not list it in its controller chain");
+            bOk = false;
+        }
+    }
+    m_kLinkedControllers.clear();
     return bOk;
 }
 

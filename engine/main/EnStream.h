@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 class EnByteStream;
 class EnNode;
 class EnStreamTexturePalette;
+class EnTimeController;
 
 // Versions pack a.b.c.d with a in the top byte.
 constexpr u32 EnStreamVersion(u32 a, u32 b, u32 c, u32 d)
@@ -30,7 +32,7 @@ constexpr u32 EnStreamVersion(u32 a, u32 b, u32 c, u32 d)
 // Makes an empty object of a class for its StreamLoad; arguments come from the file's class entry.
 using EnCreateFunction = EnObject* (*)(const char* const* ppcArguments, u32 uArgumentCount);
 // Runs after every successful load with the top-level objects.
-using EnPostProcessFunction = void (*)(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
+using EnLoadCallback = void (*)(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
 
 // A block of memory shared by the grouped objects of one file (geometry arrays).
 class EnStreamGroup
@@ -415,6 +417,9 @@ public:
     // Fails the load as damaged; only the first reason is kept.
     void SetDamaged(const char* pcReason);
     bool HasFailed() const { return m_bFailed; }
+    // A controller linked to a target: once every link is set, a target whose chain does not list it fails the
+    // load (its pointer is not counted, and only the chain clears it when the target goes).
+    void NoteLinkedController(EnTimeController* pkController);
 
     //-----------------------------------------------------------------------------
     // Create-function registry
@@ -422,9 +427,9 @@ public:
     static i32 RegisterCreateFunction(const char* pcClassName, EnCreateFunction pfnCreate);
     static void UnregisterCreateFunction(const char* pcClassName);
     static EnCreateFunction FindCreateFunction(const char* pcClassName);
-    static i32 RegisterPostProcessFunction(EnPostProcessFunction pfnFunction);
-    static void UnregisterPostProcessFunction(EnPostProcessFunction pfnFunction);
-    static void SetPostProcessCallback(EnPostProcessFunction pfnCallback);
+    static i32 RegisterLoadCallback(EnLoadCallback pfnFunction);
+    static void UnregisterLoadCallback(EnLoadCallback pfnFunction);
+    static void SetPostProcessCallback(EnLoadCallback pfnCallback);
     static void InitRegistry();
     static void ShutdownRegistry();
     // Gives the large work blocks kept for later loads and saves back to the system (engine stop).
@@ -518,6 +523,7 @@ private:
     bool ReadStringTable();
     bool SkipBytes(u32 uBytes);
     // The nodes are the link ids of those the load created, so that the check touches no other object.
+    bool CheckControllerTargets();
     bool CheckNesting(const u32* puNodes, u32 uNodeCount);
     bool CheckNestingByWalk();
     void ClearLoadState();
@@ -692,6 +698,7 @@ private:
     u32 m_uLoadCursor = 0;
     u32 m_uLinkCursor = 0;
     u32 m_uPostLinkCursor = 0;
+    std::vector<EnTimeController*> m_kLinkedControllers; // not counted: the load's entries hold them
     u32 m_uLastError = ERROR_NONE;
     char m_acLastError[MAX_PATH_LENGTH] = {};
     bool m_bFailed = false;

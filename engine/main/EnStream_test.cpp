@@ -648,18 +648,18 @@ TEST_F(EnStreamTest, RegistryEntriesAndPostProcessSlots)
     EXPECT_EQ(EnStream::FindCreateFunction("EnTestKind"), nullptr);
     EXPECT_NE(EnStream::FindCreateFunction("EnNode"), nullptr);
 
-    i32 iFirst = EnStream::RegisterPostProcessFunction(&FirstPost);
-    i32 iSecond = EnStream::RegisterPostProcessFunction(&SecondPost);
-    EXPECT_EQ(EnStream::RegisterPostProcessFunction(nullptr), -1);
-    EnStream::UnregisterPostProcessFunction(&FirstPost);
-    EXPECT_EQ(EnStream::RegisterPostProcessFunction(&ThirdPost), iFirst); // the freed slot is reused
+    i32 iFirst = EnStream::RegisterLoadCallback(&FirstPost);
+    i32 iSecond = EnStream::RegisterLoadCallback(&SecondPost);
+    EXPECT_EQ(EnStream::RegisterLoadCallback(nullptr), -1);
+    EnStream::UnregisterLoadCallback(&FirstPost);
+    EXPECT_EQ(EnStream::RegisterLoadCallback(&ThirdPost), iFirst); // the freed slot is reused
     EnStream k;
     ASSERT_TRUE(Load(k, OneNodeFile()));
     EXPECT_EQ(s_uFirstRuns, 0u);
     EXPECT_EQ(s_uSecondRuns, 1u);
     EXPECT_EQ(s_uThirdRuns, 1u);
-    EnStream::UnregisterPostProcessFunction(&SecondPost);
-    EnStream::UnregisterPostProcessFunction(&ThirdPost);
+    EnStream::UnregisterLoadCallback(&SecondPost);
+    EnStream::UnregisterLoadCallback(&ThirdPost);
     (void)iSecond;
 }
 

@@ -202,6 +202,8 @@ void EnTimeController::StreamLink(EnStream& kStream)
         }
     m_spNext = pkNext;
     m_pkTarget = EnDynamicCast<EnObjectNET>(kStream.ResolveLinkID());
+    if (m_pkTarget)
+        kStream.NoteLinkedController(this);
 }
 
 bool EnTimeController::RegisterStreamables(EnStream& kStream)

@@ -38,7 +38,7 @@ void EnMeshSDM::Init()
     EnStream::RegisterCreateFunction("EnInstancingMeshModifier", &EnInstancingMeshModifier::CreateObject);
     EnStream::RegisterCreateFunction("EnMeshHWInstance", &EnMeshHWInstance::CreateObject);
     // Older files' geometry becomes meshes after every load; the first such load installs the clean-up.
-    EnStream::RegisterPostProcessFunction(&EnLegacyGeometryConverter::ConvertLoadedObjects);
+    EnStream::RegisterLoadCallback(&EnLegacyGeometryConverter::ConvertLoadedObjects);
     EnScreenFillingRenderView::SetFactory(&EnMeshScreenFillingRenderView::CreateView);
     // The process-wide default process: without it every update at a time alone (EnAVObject::Update) did nothing.
     EnAVObject::SetDefaultUpdateProcess(new EnMeshUpdateProcess);
@@ -56,7 +56,7 @@ void EnMeshSDM::Shutdown()
     EnStream::UnregisterCreateFunction("EnMorphMeshModifier");
     EnStream::UnregisterCreateFunction("EnInstancingMeshModifier");
     EnStream::UnregisterCreateFunction("EnMeshHWInstance");
-    EnStream::UnregisterPostProcessFunction(&EnLegacyGeometryConverter::ConvertLoadedObjects);
+    EnStream::UnregisterLoadCallback(&EnLegacyGeometryConverter::ConvertLoadedObjects);
     EnStream::SetPostProcessCallback(nullptr);
     EnScreenFillingRenderView::SetFactory(nullptr);
     s_bInitialized = false;

@@ -1001,18 +1001,259 @@ void EnSkinningMeshModifier::ComputeSkinnedVertex(EnPoint3& kPosition, EnPoint3&
     kNormal.Normalize();
 }
 
+EnObject* EnSkinningLODController::CreateObject(const char* const*, u32)
+{
+    return new EnSkinningLODController;
+}
+
+EnSkinningLODController::~EnSkinningLODController()
+{
+    for (LODRecord* pk : m_kLODs)
+        delete pk;
+}
+
 EnObject* EnSkinningLODController::CreateClone(EnCloningProcess& kProcess)
 {
     auto* pkClone = new EnSkinningLODController;
     EnTimeController::CopyMembers(pkClone, kProcess);
     pkClone->m_uBoneLOD = m_uBoneLOD;
     pkClone->m_uCurrentBoneLOD = m_uCurrentBoneLOD;
+    pkClone->m_uGrowBy = m_uGrowBy;
+    pkClone->m_kLODs.resize(m_kLODs.size(), nullptr);
+    for (u32 i = 0; i < m_kLODs.size(); ++i)
+        if (m_kLODs[i])
+            pkClone->m_kLODs[i] = new LODRecord(*m_kLODs[i]);
     return pkClone;
+}
+
+void EnSkinningLODController::ProcessClone(EnCloningProcess& kProcess)
+{
+    EnTimeController::ProcessClone(kProcess);
+    auto* pk = static_cast<EnSkinningLODController*>(kProcess.FindClone(this));
+    if (!pk)
+        return;
+    // Each bone and mesh by its clone when the same cloning made one.
+    const auto Map = [&](const std::vector<EnPointer<EnAVObject>>& kFrom, std::vector<EnPointer<EnAVObject>>& kTo) {
+        kTo.clear();
+        for (const auto& sp : kFrom) {
+            EnObject* pkClone = sp ? kProcess.FindClone(sp) : nullptr;
+            kTo.emplace_back(pkClone ? static_cast<EnAVObject*>(pkClone) : sp.Get());
+        }
+    };
+    Map(m_kBones, pk->m_kBones);
+    Map(m_kMeshes, pk->m_kMeshes);
 }
 
 void EnSkinningLODController::Update(f32)
 {
-    m_uCurrentBoneLOD = m_uBoneLOD;
+    const u32 n = m_uBoneLOD;
+    // A controller the game made without records only passes its LOD on to the controller manager.
+    if (m_kLODs.empty()) {
+        m_uCurrentBoneLOD = n;
+        return;
+    }
+    if (n == m_uCurrentBoneLOD || n >= m_kLODs.size() || !m_kLODs[n])
+        return;
+    m_uCurrentBoneLOD = n;
+    const LODRecord& r = *m_kLODs[n];
+    for (const auto& sp : m_kMeshes)
+        if (sp) {
+            sp->SetAppCulled(true);
+            sp->SetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE, false);
+        }
+    for (u32 i : r.m_kMeshIndices)
+        if (EnAVObject* pk = i < m_kMeshes.size() ? m_kMeshes[i].Get() : nullptr) {
+            pk->SetAppCulled(false);
+            pk->SetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE, true);
+        }
+    for (u32 i = 0; i < m_kBones.size(); ++i)
+        if (m_kBones[i])
+            m_kBones[i]->SetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE, i < r.m_uBoneCount);
+}
+
+EnMesh* EnSkinningLODController::GetMesh(u32 i) const
+{
+    return i < m_kMeshes.size() ? static_cast<EnMesh*>(m_kMeshes[i].Get()) : nullptr;
+}
+
+u32 EnSkinningLODController::GetLODBoneCount(u32 uLOD) const
+{
+    return uLOD < m_kLODs.size() && m_kLODs[uLOD] ? m_kLODs[uLOD]->m_uBoneCount : 0;
+}
+
+const std::vector<u32>* EnSkinningLODController::GetLODMeshIndices(u32 uLOD) const
+{
+    return uLOD < m_kLODs.size() && m_kLODs[uLOD] ? &m_kLODs[uLOD]->m_kMeshIndices : nullptr;
+}
+
+u32 EnSkinningLODController::GetBoneLOD(const EnAVObject* pkBone) const
+{
+    const u32 uLODs = u32(m_kLODs.size());
+    u32 i = 0;
+    while (i < m_kBones.size() && m_kBones[i].Get() != pkBone)
+        ++i;
+    if (!pkBone || i == m_kBones.size())
+        return uLODs ? uLODs - 1 : 0;
+    if (uLODs < 2)
+        return 0;
+    u32 j = 1;
+    while (j < uLODs && i < GetLODBoneCount(j))
+        ++j;
+    return j - 1;
+}
+
+void EnSkinningLODController::ResetLOD()
+{
+    m_uCurrentBoneLOD = NO_LOD;
+    m_uBoneLOD = 0;
+    Update(0.0f);
+}
+
+void EnSkinningLODController::SetLODInfo(u32 uLOD, u32 uBoneCount, u32 uMeshCapacity)
+{
+    if (uLOD > 0xFFFF)
+        return;
+    if (m_kLODs.capacity() <= uLOD)
+        m_kLODs.reserve(size_t(uLOD) + m_uGrowBy);
+    if (uLOD >= m_kLODs.size())
+        m_kLODs.resize(size_t(uLOD) + 1, nullptr);
+    delete m_kLODs[uLOD];
+    auto* pk = new LODRecord;
+    pk->m_uBoneCount = uBoneCount;
+    pk->m_kMeshIndices.reserve(uMeshCapacity < 0xFFFF ? uMeshCapacity : 0xFFFF);
+    m_kLODs[uLOD] = pk;
+}
+
+bool EnSkinningLODController::AddMeshToLOD(u32 uLOD, EnMesh* pkMesh)
+{
+    if (!pkMesh || uLOD >= m_kLODs.size() || !m_kLODs[uLOD])
+        return false;
+    auto* pkObject = static_cast<EnAVObject*>(pkMesh);
+    u32 i = 0;
+    while (i < m_kMeshes.size() && m_kMeshes[i].Get() != pkObject)
+        ++i;
+    if (i == m_kMeshes.size())
+        m_kMeshes.emplace_back(pkObject);
+    m_kLODs[uLOD]->m_kMeshIndices.push_back(i);
+    return true;
+}
+
+void EnSkinningLODController::SetBones(u32 uCount, EnAVObject* const* ppkBones)
+{
+    m_kBones.clear();
+    for (u32 i = 0; ppkBones && i < uCount; ++i)
+        m_kBones.emplace_back(ppkBones[i]);
+}
+
+void EnSkinningLODController::StreamLoad(EnStream& kStream)
+{
+    EnTimeController::StreamLoad(kStream);
+    kStream.Read(m_uCurrentBoneLOD);
+    kStream.CheckCount16(kStream.ReadMultipleLinkIDs(), "bone count");
+    const u32 uMeshes = kStream.ReadMultipleLinkIDs();
+    kStream.CheckCount16(uMeshes, "mesh count");
+    u32 uLODs = 0;
+    kStream.Read(uLODs);
+    if (!kStream.CheckCount16(uLODs, "LOD count") || !kStream.CheckRoom(u64(uLODs) * 8, "LOD records"))
+        return;
+    for (u32 i = 0; i < uLODs && !kStream.HasFailed(); ++i) {
+        u32 uBoneCount = 0, uIndices = 0;
+        kStream.Read(uBoneCount);
+        kStream.Read(uIndices);
+        if (!kStream.CheckCount16(uIndices, "LOD mesh-index count") ||
+            !kStream.CheckRoom(u64(uIndices) * 4, "LOD mesh indices"))
+            return;
+        SetLODInfo(i, uBoneCount, uIndices);
+        for (u32 k = 0; k < uIndices; ++k) {
+            u32 uIndex = 0;
+            kStream.Read(uIndex);
+            if (uIndex >= uMeshes) {
+                kStream.SetDamaged("a LOD's mesh index past the meshes");
+                return;
+            }
+            m_kLODs[i]->m_kMeshIndices.push_back(uIndex);
+        }
+    }
+}
+
+void EnSkinningLODController::StreamLink(EnStream& kStream)
+{
+    EnTimeController::StreamLink(kStream);
+    const u32 uBones = kStream.GetNextLinkCount();
+    m_kBones.clear();
+    for (u32 i = 0; i < uBones; ++i)
+        m_kBones.emplace_back(EnDynamicCast<EnAVObject>(kStream.ResolveLinkID()));
+    const u32 uMeshes = kStream.GetNextLinkCount();
+    m_kMeshes.clear();
+    for (u32 i = 0; i < uMeshes; ++i)
+        m_kMeshes.emplace_back(EnDynamicCast<EnMesh>(kStream.ResolveLinkID()));
+}
+
+void EnSkinningLODController::PostLinkObject(EnStream& kStream)
+{
+    EnTimeController::PostLinkObject(kStream);
+    ResetLOD();
+}
+
+bool EnSkinningLODController::RegisterStreamables(EnStream& kStream)
+{
+    if (!EnTimeController::RegisterStreamables(kStream))
+        return false;
+    for (const auto& sp : m_kBones)
+        if (sp)
+            sp->RegisterStreamables(kStream);
+    for (const auto& sp : m_kMeshes)
+        if (sp)
+            sp->RegisterStreamables(kStream);
+    return true;
+}
+
+void EnSkinningLODController::StreamSave(EnStream& kStream)
+{
+    EnTimeController::StreamSave(kStream);
+    kStream.Write(m_uCurrentBoneLOD);
+    kStream.Write(u32(m_kBones.size()));
+    for (const auto& sp : m_kBones)
+        kStream.SaveLinkID(sp);
+    kStream.Write(u32(m_kMeshes.size()));
+    for (const auto& sp : m_kMeshes)
+        kStream.SaveLinkID(sp);
+    kStream.Write(u32(m_kLODs.size()));
+    for (const LODRecord* pk : m_kLODs) {
+        kStream.Write(pk ? pk->m_uBoneCount : 0u);
+        kStream.Write(pk ? u32(pk->m_kMeshIndices.size()) : 0u);
+        if (pk)
+            for (u32 u : pk->m_kMeshIndices)
+                kStream.Write(u);
+    }
+}
+
+bool EnSkinningLODController::IsEqual(EnObject* pkOther)
+{
+    if (!EnTimeController::IsEqual(pkOther))
+        return false;
+    auto* pk = static_cast<EnSkinningLODController*>(pkOther);
+    if (m_uCurrentBoneLOD != pk->m_uCurrentBoneLOD || m_kLODs.size() != pk->m_kLODs.size() ||
+        m_kBones.size() != pk->m_kBones.size() || m_kMeshes.size() != pk->m_kMeshes.size())
+        return false;
+    for (u32 i = 0; i < m_kLODs.size(); ++i) {
+        const std::vector<u32>* a = GetLODMeshIndices(i);
+        const std::vector<u32>* b = pk->GetLODMeshIndices(i);
+        if (GetLODBoneCount(i) != pk->GetLODBoneCount(i) || !a != !b || (a && *a != *b))
+            return false;
+    }
+    return true;
+}
+
+void EnSkinningLODController::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnTimeController::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnSkinningLODController"));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_uiCurrentLOD", m_uCurrentBoneLOD));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_uiNextLOD", m_uBoneLOD));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("LOD count", GetNumberOfLODs()));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("bone count", GetBoneCount()));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("mesh count", GetMeshCount()));
 }
 
 bool EnSkinningLODController::HasRequiredTargetType() const

@@ -2,7 +2,8 @@
 // bone bounds and the root bone parent, which game code rebinds to another skeleton while the modifier is detached;
 // its scene-file record; and, while attached, one bone matrix per bone each update on the task pool, then in software
 // mode the kernels that write the deformed streams, or in hardware mode the matrices the renderer uploads.
-// EnSkinningLODController: the time controller whose bone LOD selects the skinning level of detail.
+// EnSkinningLODController: on a skinned character's root, switches its levels of detail (a bone count from the start
+// of its bone list and a set of meshes each); the controller manager passes its current LOD to every update.
 #pragma once
 
 #include "engine/main/EnAVObject.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class EnDataStream;
+class EnMesh;
 class EnSluiceBatch;
 class EnSluiceStream;
 class EnSluiceTask;
@@ -166,20 +168,60 @@ private:
 class EnSkinningLODController : public EnTimeController
 {
     EN_DECLARE_RTTI(EnSkinningLODController)
+    EN_DECLARE_STREAM
 
 public:
-    EnSkinningLODController() = default;
-    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+    static constexpr u32 NO_LOD = 0xFFFFFFFF;
 
-    // Takes effect at the next controller update.
+    EnSkinningLODController() = default;
+    ~EnSkinningLODController() override;
+    static EnObject* CreateObject(const char* const* ppcArguments, u32 uCount);
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+    void ProcessClone(EnCloningProcess& kProcess) override;
+    // A linked controller applies LOD 0, whatever LOD its file stored.
+    void PostLinkObject(EnStream& kStream) override;
+
+    // Takes effect at the next controller update; a LOD past the records is ignored.
     void SetBoneLOD(u32 uLod) { m_uBoneLOD = uLod; }
-    u32 GetBoneLOD() const { return m_uBoneLOD; }
+    u32 GetRequestedBoneLOD() const { return m_uBoneLOD; }
     u32 GetCurrentBoneLOD() const { return m_uCurrentBoneLOD; }
+    // Applies a changed request: only the LOD's meshes shown, only its first bones in the selective update. The
+    // time is not used.
     void Update(f32 fTime) override;
     bool HasRequiredTargetType() const override;
-    bool IsStreamable() const override { return false; }
+
+    u32 GetNumberOfLODs() const { return u32(m_kLODs.size()); }
+    // The coarsest LOD that still animates the bone; a bone not listed answers the coarsest LOD.
+    u32 GetBoneLOD(const EnAVObject* pkBone) const;
+    // No LOD applied, then LOD 0 at once.
+    void ResetLOD();
+    void SetLODArrayGrowBy(u16 uStep) { m_uGrowBy = uStep ? uStep : 1; }
+    // A new record of that bone count at the index (the array grows to the index plus the grow step).
+    void SetLODInfo(u32 uLOD, u32 uBoneCount, u32 uMeshCapacity);
+    // The mesh joins the meshes (once) and its index the LOD's record; false without that record or a mesh.
+    bool AddMeshToLOD(u32 uLOD, EnMesh* pkMesh);
+    void SetBones(u32 uCount, EnAVObject* const* ppkBones);
+    u32 GetBoneCount() const { return u32(m_kBones.size()); }
+    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? m_kBones[i].Get() : nullptr; }
+    u32 GetMeshCount() const { return u32(m_kMeshes.size()); }
+    EnMesh* GetMesh(u32 i) const;
+    // The bone count of a LOD (0 without its record) and its mesh indices (null without it).
+    u32 GetLODBoneCount(u32 uLOD) const;
+    const std::vector<u32>* GetLODMeshIndices(u32 uLOD) const;
 
 private:
+    struct LODRecord
+    {
+        u32 m_uBoneCount = 0;
+        std::vector<u32> m_kMeshIndices;
+    };
+
     u32 m_uBoneLOD = 0;
     u32 m_uCurrentBoneLOD = 0;
+    u16 m_uGrowBy = 1;
+    std::vector<LODRecord*> m_kLODs; // owned; null for a LOD never set
+    // Counted: a damaged file may list objects no scene holds, which the link-time switch would otherwise touch
+    // freed. The meshes are EnMesh objects.
+    std::vector<EnPointer<EnAVObject>> m_kBones;
+    std::vector<EnPointer<EnAVObject>> m_kMeshes;
 };
