@@ -166,7 +166,15 @@ public:
 
     // The player controlling the ball; null while it is free.
     ZrPlayerEntity* GetOwnerPlayer() const { return m_pOwner; }
-    void SetOwnerPlayer(ZrPlayerEntity* player) { m_pOwner = player; }
+    void SetOwnerPlayer(ZrPlayerEntity* player)
+    {
+        m_pOwner = player;
+        if (player)
+            m_pLastToucher = player;
+    }
+    // The last player who had the ball (an owner becomes it); null before anyone touched it.
+    ZrPlayerEntity* GetLastToucher() const { return m_pLastToucher; }
+    void SetLastToucher(ZrPlayerEntity* player) { m_pLastToucher = player; }
     // With a delta above 0: the previous position becomes the last measured one, the translation is measured and
     // the speed is the displacement's length over the delta. Nothing changes otherwise.
     void MeasureMotion(f32 deltaTime);
@@ -180,6 +188,7 @@ public:
 private:
     // Owned by the match.
     ZrPlayerEntity* m_pOwner = nullptr;
+    ZrPlayerEntity* m_pLastToucher = nullptr;
     ZrVec3 m_kPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_kPreviousPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     f32 m_fSpeed = 0.0f;

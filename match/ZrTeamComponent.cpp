@@ -189,3 +189,15 @@ void ZrTeamComponent::RunAnalysisTick()
     if (!match->IsReducedMode() && m_bInPossession)
         ++m_uPossessionTicks;
 }
+
+void ZrTeamComponent::RepositionPlayers()
+{
+    const u32 count = GetPlayerCount();
+    for (u32 i = 0; i < count; ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerPositionComponent* position = player ? player->GetPositionComponent() : nullptr;
+        if (position && position->GetLine() >= 0 && position->GetLine() <= 3 &&
+            position->CalculateTargetPosition(this))
+            player->SetTranslation(position->GetTarget());
+    }
+}

@@ -153,6 +153,9 @@ public:
     u32 GetAnalysisTicks() const { return m_uAnalysisTicks; }
     u32 GetPossessionTicks() const { return m_uPossessionTicks; }
 
+    // Each player on the pitch (lines 0 to 3) put at once at the target his place gives for the match state.
+    void RepositionPlayers();
+
     // Whether the side stands ready for the kick-off. Every side is ready until the players' readiness query
     // grows here with their tasks.
     bool IsReadyForKickOff() const { return true; }
