@@ -214,6 +214,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrOfficialsComponent = 0x0281,
     // The match's sounds played by name.
     CLASS_INDEX_ZrMatchSoundComponent = 0x0282,
+    // The fourth official's tasks and his board.
+    CLASS_INDEX_ZrForthOffTaskComponent = 0x0283,
+    CLASS_INDEX_ZrForthOffBoardComponent = 0x0284,
     // The entity factory with its creation data and handler.
     CLASS_INDEX_ZrEntityFactory = 0x02C0,
     CLASS_INDEX_ZrEntityFactory_PlayerCreationData = 0x02C1,

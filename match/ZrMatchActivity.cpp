@@ -10,6 +10,7 @@
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrModel.h"
@@ -88,6 +89,100 @@ void ZrMatchActivity::ResetForKickOff()
             team->SetRestartTaker(nullptr);
     }
     ResetTeams();
+    ResetOfficials();
+}
+
+void ZrMatchActivity::SetOfficials(ZrEntity* referee, ZrEntity* firstAssistant, ZrEntity* secondAssistant,
+                                   ZrEntity* fourth)
+{
+    m_kReferee = referee;
+    m_akAssistants[0] = firstAssistant;
+    m_akAssistants[1] = secondAssistant;
+    m_kFourthOfficial = fourth;
+}
+
+ZrForthOffTaskComponent* ZrMatchActivity::GetFourthOfficialTasks() const
+{
+    return m_bReducedMode ? nullptr : ZrForthOffTaskComponent::FindIn(m_kFourthOfficial.Get());
+}
+
+void ZrMatchActivity::ResetOfficials()
+{
+    // The referee's and assistants' places come with their task components.
+    if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
+        fourth->ReturnToPlace();
+}
+
+ZrTeamComponent* ZrMatchActivity::GetUserTeam() const
+{
+    ZrTeamComponent* first = GetTeamComponent(0);
+    return first && first->AreTakersFromSettings() ? first : GetTeamComponent(1);
+}
+
+ZrTeamComponent* ZrMatchActivity::GetOtherTeam() const
+{
+    ZrTeamComponent* first = GetTeamComponent(0);
+    return first && first->AreTakersFromSettings() ? GetTeamComponent(1) : first;
+}
+
+bool ZrMatchActivity::IsSubstitutionPending() const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->IsSubstitutionPending();
+}
+
+bool ZrMatchActivity::IsSubstitutionInProgress() const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->IsSubstitutionInProgress();
+}
+
+void ZrMatchActivity::SetSubstitutionsOnHold(bool hold)
+{
+    if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
+        fourth->SetSubstitutionsOnHold(hold);
+}
+
+bool ZrMatchActivity::AreSubstitutionsOnHold() const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->AreSubstitutionsOnHold();
+}
+
+void ZrMatchActivity::RequestRoleChange(ZrPlayerEntity* player)
+{
+    if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
+        fourth->RequestRoleChange(player);
+}
+
+bool ZrMatchActivity::RequestSubstitution(ZrPlayerEntity* incoming, ZrPlayerEntity* outgoing)
+{
+    ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->RequestSubstitution(incoming, outgoing);
+}
+
+bool ZrMatchActivity::RequestSubstituteIn(ZrPlayerEntity* player)
+{
+    ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->RequestSubstituteIn(player);
+}
+
+bool ZrMatchActivity::RequestSubstituteOut(ZrPlayerEntity* player)
+{
+    ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->RequestSubstituteOut(player);
+}
+
+bool ZrMatchActivity::IsOutgoingSubstitute(const ZrPlayerEntity* player) const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->IsOutgoingSubstitute(player);
+}
+
+bool ZrMatchActivity::IsIncomingSubstitute(const ZrPlayerEntity* player) const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->IsIncomingSubstitute(player);
 }
 
 bool ZrMatchActivity::OnLevelAttach()
@@ -201,6 +296,7 @@ void ZrMatchActivity::ResetForRestart()
     case 39:
         PlaceBallAtRestartPoint();
         ResetTeams();
+        ResetOfficials();
         break;
     default:
         break;
@@ -436,6 +532,8 @@ bool ZrMatchActivity::RegisterSubstitutionDone()
     officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeSub));
     officials->SetRestartDelay();
     // The stoppage ends by the saved state written back, outside the rule.
+    if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
+        return fourth->EndSubstitution();
     if (m_uStateCode == STATE_SUBSTITUTION)
         RestoreSavedState();
     return true;
@@ -457,5 +555,5 @@ bool ZrMatchActivity::IsTeamsReadyForKickOff() const
     if (m_bReducedMode)
         return teams;
     const ZrOfficialsComponent* officials = ZrOfficialsComponent::FindInActivity(this);
-    return teams && !m_bStartHold && officials && officials->IsOutOfPlayDelayOver();
+    return teams && !m_bStartHold && !IsSubstitutionInProgress() && officials && officials->IsOutOfPlayDelayOver();
 }

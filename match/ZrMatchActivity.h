@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class ZrEntity;
+class ZrForthOffTaskComponent;
 class ZrLevel;
 class ZrOfficialsComponent;
 class ZrTeamComponent;
@@ -76,6 +78,30 @@ public:
     // Unless reduced, the officials' clock starts at its period's start.
     void StartPeriodClock();
     ZrOfficialsComponent* GetOfficials() const;
+    // The referee, the two assistants and the fourth official on the pitch (older ones replaced); none in reduced
+    // mode.
+    void SetOfficials(ZrEntity* referee, ZrEntity* firstAssistant, ZrEntity* secondAssistant, ZrEntity* fourth);
+    ZrEntity* GetReferee() const { return m_kReferee.Get(); }
+    ZrEntity* GetFourthOfficial() const { return m_kFourthOfficial.Get(); }
+    // The fourth official's tasks; null without him.
+    ZrForthOffTaskComponent* GetFourthOfficialTasks() const;
+    // The referee and assistants at their places (with their tasks), the fourth official back at his.
+    void ResetOfficials();
+    // Team 0 when its set-piece takers come from the user's settings, else team 1; and the other one.
+    ZrTeamComponent* GetUserTeam() const;
+    ZrTeamComponent* GetOtherTeam() const;
+
+    //--- substitutions, through the fourth official (false and nothing without him)
+    bool IsSubstitutionPending() const;
+    bool IsSubstitutionInProgress() const;
+    void SetSubstitutionsOnHold(bool hold);
+    bool AreSubstitutionsOnHold() const;
+    void RequestRoleChange(ZrPlayerEntity* player);
+    bool RequestSubstitution(ZrPlayerEntity* incoming, ZrPlayerEntity* outgoing);
+    bool RequestSubstituteIn(ZrPlayerEntity* player);
+    bool RequestSubstituteOut(ZrPlayerEntity* player);
+    bool IsOutgoingSubstitute(const ZrPlayerEntity* player) const;
+    bool IsIncomingSubstitute(const ZrPlayerEntity* player) const;
     // Where people enter the pitch; (51, 0, 0) until the stadium says.
     const ZrVec3& GetStadiumEntrancePosition() const { return m_kStadiumEntrance; }
     void SetStadiumEntrancePosition(const ZrVec3& position) { m_kStadiumEntrance = position; }
@@ -152,7 +178,8 @@ public:
     bool RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tacklePosition);
     // Added time for a card.
     bool RegisterCard(ZrPlayerEntity* player, u32 cardKind);
-    // Added time for a substitution, the restart delay, and the saved state back (the stoppage is over).
+    // Added time for a substitution, the restart delay, and the stoppage over: the fourth official ends it (with the
+    // saved state back), or without him the saved state comes back.
     bool RegisterSubstitutionDone();
     // The officials' restart taker.
     bool SetRestartTaker(ZrPlayerEntity* player);
@@ -206,6 +233,9 @@ private:
     bool m_bSeatShuffleSeeded = false;
     Team m_akTeams[2];
     ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrEntity> m_kReferee;
+    ZrRefPtr<ZrEntity> m_akAssistants[2];
+    ZrRefPtr<ZrEntity> m_kFourthOfficial;
     ZrLabel8 m_kPitchId = ZrLabel8("BigPitch");
     bool m_bPitchRotated = false;
     ZrVec3 m_kStadiumEntrance = ZrVec3(51.0f, 0.0f, 0.0f);

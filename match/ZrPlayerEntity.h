@@ -99,6 +99,9 @@ public:
     // 1 for the away side.
     void SetTeam(u32 team) { m_uTeam = team; }
     u32 GetTeam() const { return m_uTeam; }
+    // The number on his shirt, as the fourth official's board shows it; 0 until the match gives it.
+    void SetShirtNumber(i32 number) { m_iShirtNumber = number; }
+    i32 GetShirtNumber() const { return m_iShirtNumber; }
     // The Players record he plays for.
     void SetPlayerRecord(u32 record) { m_uPlayerRecord = record; }
     u32 GetPlayerRecord() const { return m_uPlayerRecord; }
@@ -148,6 +151,7 @@ private:
     u32 m_uRole = 0;
     u32 m_uTeam = 0;
     u32 m_uPlayerRecord = 0;
+    i32 m_iShirtNumber = 0;
     u32 m_uMatchState = 0;
     u32 m_uLine = LINE_UNSET;
     bool m_bHeldBallLegally = true;

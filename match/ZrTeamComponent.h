@@ -84,6 +84,10 @@ public:
         LINE_RESULT_COUNT,
     };
 
+    //--- the user's side chooses its set-piece takers from the user's formation settings
+    bool AreTakersFromSettings() const { return m_bTakersFromSettings; }
+    void SetTakersFromSettings(bool fromSettings) { m_bTakersFromSettings = fromSettings; }
+
     //--- the other side
     ZrTeamComponent* GetOpponent() const { return m_pOpponent; }
     void SetOpponent(ZrTeamComponent* opponent) { m_pOpponent = opponent; }
@@ -188,6 +192,7 @@ private:
     ZrVec3 m_kAttackDirection = ZrVec3(0.0f, 0.0f, 0.0f);
     bool m_bSideFlag = false;
     bool m_bInPossession = false;
+    bool m_bTakersFromSettings = false;
     bool m_bHasSweeper = false;
     bool m_bHasHoldingMidfielder = false;
     // Owned by the match.
