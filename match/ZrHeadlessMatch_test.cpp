@@ -85,7 +85,7 @@ TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficial
     EXPECT_EQ(ball->GetTranslation().m_fZ, g_fPitchUtilsBallRadius) << "on the centre spot at its radius";
     u32 player = 0;
     ASSERT_TRUE(match.GetEntityPriority(match.GetTeam(1).m_kPlayers[3].Get(), &player));
-    EXPECT_EQ(player, g_uPriorityPlayer + 14);
+    EXPECT_EQ(player, g_uPriorityPlayer + 14 + 3) << "fourteen a side";
     // The ball is kept; an unknown pitch is refused.
     EXPECT_TRUE(match.InitializeMatch(ZrLabel8("BigPitch"), false, false));
     EXPECT_EQ(match.GetBall(), ball);
@@ -163,12 +163,21 @@ TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsI
     const u32 s1 = match.GetTeam(1).m_uScore;
     EXPECT_GT(s0 + s1, 0u);
     EXPECT_EQ(officials->GetWinner(), s0 > s1 ? 0u : s0 < s1 ? 1u : ZrOfficialsComponent::NO_WINNER);
-    // The log holds the two period ends.
+    // The log holds the two period ends and each substitute's coming on and going off, which the fourth official
+    // carried out at stoppages.
     u32 ends = 0;
-    for (const ZrMatchAction& action : frame.GetActions()->GetActions())
+    u32 exchanged = 0;
+    for (const ZrMatchAction& action : frame.GetActions()->GetActions()) {
         ends += action.m_uKind == ZrOfficialsComponent::ACTION_PERIOD_END ||
                 action.m_uKind == ZrOfficialsComponent::ACTION_MATCH_END;
+        exchanged += action.m_uKind == 39 || action.m_uKind == 40;
+    }
     EXPECT_EQ(ends, 2u);
+    const ZrMatchDecisionsDouble& decisions = *frame.GetDecisions();
+    const u32 substitutions = decisions.GetSubstitutionsDone(0) + decisions.GetSubstitutionsDone(1);
+    EXPECT_GT(substitutions, 0u);
+    EXPECT_EQ(exchanged, 2 * substitutions);
+    EXPECT_LT(FindChange(changes, 21), changes.size());
     testing::Test::RecordProperty("result", Result(match, *officials));
     std::printf("Headless match: %s after %u steps\n", Result(match, *officials).c_str(), frame.GetSteps());
 }

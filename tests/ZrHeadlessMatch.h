@@ -20,6 +20,8 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrComponent.h"
@@ -28,11 +30,13 @@
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "world/ZrOfficialEntities.h"
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,7 @@ public:
     const std::vector<Change>& GetChanges() const { return m_kChanges; }
     const std::vector<u8>& GetTrace() const { return m_kTrace; }
     u32 GetEventsDone() const { return m_uEventsDone; }
+    u32 GetSubstitutionsDone(u32 side) const { return side < 2 ? m_auSubstitutions[side] : 0u; }
     // The added seconds last seen in each period before it ended.
     u32 GetLastAddedSeconds(u32 period) const { return period < 4 ? m_auLastAdded[period] : 0u; }
 
@@ -87,6 +92,11 @@ public:
         Record(*match);
         const u32 state = match->GetMatchState();
         const bool delayOver = officials->IsOutOfPlayDelayOver();
+        // The fourth official has begun an exchange: the players stop play for it.
+        if (match->IsSubstitutionInProgress() && state != 21) {
+            match->SetMatchState(21);
+            return;
+        }
         switch (state) {
         case 1:
             if (!m_bActed) {
@@ -110,8 +120,11 @@ public:
                 match->SetMatchState(15);
             break;
         case 21:
-            if (Since() > 3.0f)
+            // The players have walked on and off.
+            if (Since() > 3.0f) {
+                SwapSubstitutes(*match);
                 match->RegisterSubstitutionDone();
+            }
             break;
         case 23:
             // The celebrations are over.
@@ -158,6 +171,12 @@ private:
         f32 m_fClock = 0.0f;
         u32 m_uEvent = 0;
         u32 m_uSide = 0;
+    };
+    struct Pair
+    {
+        u32 m_uSide = 0;
+        u32 m_uIn = 0;
+        u32 m_uOut = 0;
     };
 
     f32 Since() const { return m_fNow - m_fStateSince; }
@@ -328,8 +347,18 @@ private:
             match.SetMatchState(12);
             break;
         case EVENT_SUBSTITUTION:
-            match.SetSavedState(4);
-            match.SetMatchState(21);
+            // Through the fourth official when he is there, three a side at most (the requesters count).
+            if (match.GetFourthOfficialTasks()) {
+                const u32 bench = 11 + m_auSubstitutions[side] + m_auRequested[side];
+                if (m_auSubstitutions[side] + m_auRequested[side] < 3 &&
+                    match.RequestSubstitution(Player(match, side, bench), player)) {
+                    ++m_auRequested[side];
+                    m_kPairs.push_back(Pair{side, bench, OnPitchIndex(match, side, player)});
+                }
+            } else {
+                match.SetSavedState(4);
+                match.SetMatchState(21);
+            }
             break;
         case EVENT_CARD:
             match.RegisterCard(player, 0);
@@ -337,6 +366,26 @@ private:
         default:
             break;
         }
+    }
+
+    u32 OnPitchIndex(ZrMatchActivity& match, u32 side, ZrPlayerEntity* player)
+    {
+        for (u32 i = 0; i < 11; ++i)
+            if (Player(match, side, i) == player)
+                return i;
+        return 0;
+    }
+
+    // The exchanged players change places in their team's order: the substitute is on the pitch.
+    void SwapSubstitutes(ZrMatchActivity& match)
+    {
+        for (const Pair& pair : m_kPairs) {
+            std::vector<ZrRefPtr<ZrPlayerEntity>>& players = match.GetTeam(pair.m_uSide).m_kPlayers;
+            std::swap(players[pair.m_uIn], players[pair.m_uOut]);
+            --m_auRequested[pair.m_uSide];
+            ++m_auSubstitutions[pair.m_uSide];
+        }
+        m_kPairs.clear();
     }
 
     // The ball goes free from the player to the point (beyond a line: the officials rule it out).
@@ -409,6 +458,9 @@ private:
     bool m_bRecorded = false;
     bool m_bActed = false;
     u32 m_auLastAdded[4] = {};
+    u32 m_auSubstitutions[2] = {};
+    u32 m_auRequested[2] = {};
+    std::vector<Pair> m_kPairs;
     std::vector<Change> m_kChanges;
     std::vector<u8> m_kTrace;
 };
@@ -448,12 +500,14 @@ public:
             return Fail("the match could not be initialised");
         if (cupTie)
             m_kMatch->SetExtraTimeRules(true, 0, 0, 1);
+        // Eleven on the pitch and three substitutes a side.
         for (u32 side = 0; side < 2; ++side) {
-            for (u32 i = 0; i < 11; ++i) {
+            for (u32 i = 0; i < 14; ++i) {
                 ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
-                player->SetRole(i);
+                player->SetRole(i < 11 ? i : ZrTeamComponent::ROLE_SUBSTITUTE);
+                player->SetShirtNumber(i32(i + 1));
                 if (!player->PostCreate() || !player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
-                    !m_kMatch->AttachPlayer(player.Get(), side * 11 + i) ||
+                    !m_kMatch->AttachPlayer(player.Get(), side * 14 + i) ||
                     !m_kMatch->AddPlayerToTeam(player.Get(), side))
                     return Fail("a player could not join the match");
                 player->SetMode(ZrPlayerEntity::MODE_MATCH);
@@ -461,6 +515,15 @@ public:
                     return Fail("a player has no tasks");
             }
         }
+        m_kFourth = new Zr4thOfficialEntity();
+        if (!m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+            !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffBoardComponent>(new ZrForthOffBoardComponent()).Get()) ||
+            !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffTaskComponent>(new ZrForthOffTaskComponent()).Get()) ||
+            !m_kMatch->AttachEntity(m_kFourth.Get(), 100))
+            return Fail("the fourth official could not join the match");
+        m_kMatch->SetOfficials(nullptr, nullptr, nullptr, m_kFourth.Get());
+        if (!ZrForthOffTaskComponent::FindIn(m_kFourth.Get())->Initialize(m_kMatch.Get(), m_kFourth.Get()))
+            return Fail("the fourth official could not be initialised");
         m_kDecisions = new ZrMatchDecisionsDouble(seed, eventsPerPeriod, goals);
         if (!m_kMatch->AttachComponent(m_kDecisions.Get()))
             return Fail("the decisions did not join the match");
@@ -481,6 +544,7 @@ public:
             m_kLevel->DetachAll();
         }
         m_kDecisions = nullptr;
+        m_kFourth = nullptr;
         m_kMatch = nullptr;
         m_kActions = nullptr;
         m_kLevel = nullptr;
@@ -539,6 +603,7 @@ private:
     ZrRefPtr<ZrMatchActionManager> m_kActions;
     ZrRefPtr<ZrMatchActivity> m_kMatch;
     ZrRefPtr<ZrMatchDecisionsDouble> m_kDecisions;
+    ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
     ZrUpdateContext m_kContext;
     u32 m_uSteps = 0;
 };
