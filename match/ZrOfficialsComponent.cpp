@@ -316,7 +316,9 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         ZrTeamComponent* kickers = match.GetTeamComponent(kicking);
         ZrTeamComponent* keepers = match.GetTeamComponent(kicking ^ 1);
         if (kickers) {
-            m_kRestartTaker = kickers->GetRestartTaker();
+            // The side's order names the round's kicker; without one its restart taker kicks.
+            ZrPlayerEntity* kicker = kickers->GetShootOutKicker(m_uShootOutRounds);
+            m_kRestartTaker = kicker ? kicker : kickers->GetRestartTaker();
             kickers->SetInPossession(true);
         }
         if (keepers) {
@@ -555,6 +557,12 @@ bool ZrOfficialsComponent::EndPeriod(ZrMatchActivity& match)
         ZR_LOG_WARNING("%s", "Match second extra time ended\n");
         if (IsTieLevel()) {
             ZR_LOG_WARNING("%s", "Starting penalties shootout\n");
+            // A side whose takers are not the user's gets its order of kickers by their free-kick skill.
+            for (u32 side = 0; side < 2; ++side) {
+                ZrTeamComponent* team = match.GetTeamComponent(side);
+                if (team && !team->AreTakersFromSettings())
+                    team->PrepareShootOutOrder();
+            }
             match.SetMatchClock(SECOND_EXTRA_END);
             match.SetMatchState(STATE_SHOOT_OUT);
             StartShootOutInterfaceDelay();

@@ -549,6 +549,12 @@ public:
         m_kActions = nullptr;
         m_kLevel = nullptr;
         ZrPitchUtility::DestroyInstance();
+        // The officials' posts (the report, the shoot-out) hold them in the queue: dropped while the engine that
+        // frees their models still runs.
+        if (ZrEventsManager::Instance()) {
+            ZrEventsManager::Destroy();
+            ZrEventsManager::Create();
+        }
     }
 
     void Step()
