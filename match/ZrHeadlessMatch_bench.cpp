@@ -2,7 +2,7 @@
 // decisions double keeping the ball in play) stepped at 1/50 s, against the same number of bare updates of the same
 // level whose activity has lost the frame's components (teams, officials, decisions): the players and the ball still
 // update, the frame does not. The whole match should stay within 1.2 times the bare updates; its CPU time is
-// reported against its 90-minute slot ("real_time_share").
+// reported against its 90-minute slot ("match_seconds_per_second", the batch bar being 10 for a match with AI).
 #include "tests/ZrHeadlessMatch.h"
 
 #include <benchmark/benchmark.h>
@@ -29,8 +29,9 @@ void WholeHeadlessMatch(benchmark::State& state)
         state.counters["steps"] = f64(frame.GetSteps());
         state.ResumeTiming();
     }
-    state.counters["real_time_share"] =
-        benchmark::Counter(f64(state.iterations()) / 5400.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds of the 90-minute slot played per second of the run: its real-time factor.
+    state.counters["match_seconds_per_second"] =
+        benchmark::Counter(5400.0 * f64(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(WholeHeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
