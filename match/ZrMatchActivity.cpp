@@ -10,7 +10,10 @@
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +74,259 @@ void ZrMatchActivity::ResetScores()
 
 void ZrMatchActivity::ResetForKickOff()
 {
-    m_uPreviousStateCode = m_uStateCode;
-    m_uStateCode = STATE_NOT_BEGUN;
+    ResetBenchSeats();
+    SetMatchState(STATE_NOT_BEGUN);
     m_bBallInPlay = false;
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (m_kBall && pitches && pitches->FindPitch(m_kPitchId)) {
+        ZrVec3 spot;
+        pitches->GetKickOffPosition(m_kPitchId, spot);
+        m_kBall->SetOwnerPlayer(nullptr);
+        m_kBall->SetTranslation(spot);
+    }
+    for (u32 side = 0; side < 2; ++side) {
+        if (ZrTeamComponent* team = GetTeamComponent(side))
+            team->SetRestartTaker(nullptr);
+    }
+    ResetTeams();
+    ResetOfficials();
+}
+
+void ZrMatchActivity::SetOfficials(ZrEntity* referee, ZrEntity* firstAssistant, ZrEntity* secondAssistant,
+                                   ZrEntity* fourth)
+{
+    m_kReferee = referee;
+    m_akAssistants[0] = firstAssistant;
+    m_akAssistants[1] = secondAssistant;
+    m_kFourthOfficial = fourth;
+}
+
+ZrForthOffTaskComponent* ZrMatchActivity::GetFourthOfficialTasks() const
+{
+    return m_bReducedMode ? nullptr : ZrForthOffTaskComponent::FindIn(m_kFourthOfficial.Get());
+}
+
+void ZrMatchActivity::ResetOfficials()
+{
+    // The referee's and assistants' places come with their task components.
+    if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
+        fourth->ReturnToPlace();
+}
+
+ZrTeamComponent* ZrMatchActivity::GetUserTeam() const
+{
+    ZrTeamComponent* first = GetTeamComponent(0);
+    return first && first->AreTakersFromSettings() ? first : GetTeamComponent(1);
+}
+
+ZrTeamComponent* ZrMatchActivity::GetOtherTeam() const
+{
+    ZrTeamComponent* first = GetTeamComponent(0);
+    return first && first->AreTakersFromSettings() ? GetTeamComponent(1) : first;
+}
+
+bool ZrMatchActivity::IsSubstitutionPending() const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->IsSubstitutionPending();
+}
+
+bool ZrMatchActivity::IsSubstitutionInProgress() const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->IsSubstitutionInProgress();
+}
+
+void ZrMatchActivity::SetSubstitutionsOnHold(bool hold)
+{
+    if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
+        fourth->SetSubstitutionsOnHold(hold);
+}
+
+bool ZrMatchActivity::AreSubstitutionsOnHold() const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->AreSubstitutionsOnHold();
+}
+
+void ZrMatchActivity::RequestRoleChange(ZrPlayerEntity* player)
+{
+    if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
+        fourth->RequestRoleChange(player);
+}
+
+bool ZrMatchActivity::RequestSubstitution(ZrPlayerEntity* incoming, ZrPlayerEntity* outgoing)
+{
+    ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->RequestSubstitution(incoming, outgoing);
+}
+
+bool ZrMatchActivity::RequestSubstituteIn(ZrPlayerEntity* player)
+{
+    ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->RequestSubstituteIn(player);
+}
+
+bool ZrMatchActivity::RequestSubstituteOut(ZrPlayerEntity* player)
+{
+    ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->RequestSubstituteOut(player);
+}
+
+bool ZrMatchActivity::IsOutgoingSubstitute(const ZrPlayerEntity* player) const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->IsOutgoingSubstitute(player);
+}
+
+bool ZrMatchActivity::IsIncomingSubstitute(const ZrPlayerEntity* player) const
+{
+    const ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks();
+    return fourth && fourth->IsIncomingSubstitute(player);
+}
+
+bool ZrMatchActivity::OnLevelAttach()
+{
+    return ZrActivity::OnLevelAttach() && Activate();
+}
+
+bool ZrMatchActivity::Activate()
+{
+    ResetBenchSeats();
+    ZrTeamComponent* teams[2] = {};
+    for (u32 side = 0; side < 2; ++side) {
+        teams[side] = GetTeamComponent(side);
+        if (teams[side])
+            continue;
+        ZrRefPtr<ZrTeamComponent> made(new ZrTeamComponent(side));
+        if (!AttachComponent(made.Get()))
+            return false;
+        teams[side] = made.Get();
+    }
+    teams[0]->SetOpponent(teams[1]);
+    teams[1]->SetOpponent(teams[0]);
+    if (!ZrOfficialsComponent::FindInActivity(this)) {
+        ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
+        if (!AttachComponent(officials.Get()))
+            return false;
+    }
+    teams[0]->ResetMatchCounters();
+    teams[1]->ResetMatchCounters();
+    return true;
+}
+
+ZrOfficialsComponent* ZrMatchActivity::GetOfficials() const
+{
+    return ZrOfficialsComponent::FindInActivity(this);
+}
+
+bool ZrMatchActivity::InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool competition)
+{
+    (void)competition;
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = pitches ? pitches->FindPitch(pitchId) : nullptr;
+    if (!pitch)
+        return false;
+    SetPitchId(pitchId);
+    m_bReducedMode = reducedMode;
+    ZrTeamComponent* first = GetTeamComponent(0);
+    ZrTeamComponent* second = GetTeamComponent(1);
+    if (first && second) {
+        const ZrVec3& ownGoal = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        const ZrVec3& attackedGoal = pitch->GetSidePoint(1, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        const ZrVec3& direction = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_DIRECTION);
+        first->SetupEnds(attackedGoal, ownGoal, direction, true);
+        second->SetupEnds(ownGoal, attackedGoal, ZrVec3(-direction.m_fX, -direction.m_fY, -direction.m_fZ), false);
+    }
+    if (!m_kBall) {
+        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+        ball->SetName(ZrString8("Ball"));
+        if (!ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+            !AttachEntity(ball.Get(), g_uPriorityBallFree))
+            return false;
+        m_kBall = ball;
+    }
+    ZrVec3 spot;
+    pitches->GetKickOffPosition(pitchId, spot);
+    m_kBall->SetTranslation(spot);
+    return true;
+}
+
+bool ZrMatchActivity::AttachPlayer(ZrPlayerEntity* player, u32 index)
+{
+    return player && AttachEntity(player, g_uPriorityPlayer + index);
+}
+
+bool ZrMatchActivity::AddPlayerToTeam(ZrPlayerEntity* player, u32 side)
+{
+    if (!player)
+        return false;
+    player->SetTeam(side & 1);
+    std::vector<ZrRefPtr<ZrPlayerEntity>>& players = GetTeam(side).m_kPlayers;
+    for (const ZrRefPtr<ZrPlayerEntity>& held : players) {
+        if (held.Get() == player)
+            return true;
+    }
+    players.push_back(ZrRefPtr<ZrPlayerEntity>(player));
+    if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
+        tasks->SetTeam(GetTeamComponent(side));
+    return true;
+}
+
+void ZrMatchActivity::ResetForRestart()
+{
+    switch (m_uStateCode) {
+    case 1:
+    case 2:
+        for (u32 side = 0; side < 2; ++side) {
+            if (ZrTeamComponent* team = GetTeamComponent(side))
+                team->SetRestartTaker(nullptr);
+        }
+        [[fallthrough]];
+    case 8:
+    case 9:
+    case 21:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 39:
+        PlaceBallAtRestartPoint();
+        ResetTeams();
+        ResetOfficials();
+        break;
+    default:
+        break;
+    }
+}
+
+void ZrMatchActivity::PlaceBallAtRestartPoint()
+{
+    ZrVec3 point;
+    if (m_kBall && !m_kBall->GetOwnerPlayer() && GetOutOfPlayRestartPoint(point))
+        m_kBall->SetTranslation(point);
+}
+
+void ZrMatchActivity::ResetTeams()
+{
+    ZrTeamComponent* first = GetTeamComponent(0);
+    ZrTeamComponent* second = GetTeamComponent(1);
+    if (!first || !second)
+        return;
+    ZrTeamComponent* holder = first->IsInPossession() ? first : second;
+    holder->RepositionPlayers();
+    (holder == first ? second : first)->RepositionPlayers();
+}
+
+void ZrMatchActivity::StartPeriodClock()
+{
+    if (m_bReducedMode)
+        return;
+    if (ZrOfficialsComponent* officials = GetOfficials())
+        officials->StartPeriodClock();
 }
 
 void ZrMatchActivity::SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 firstLegAway, u32 legs)
@@ -279,6 +532,8 @@ bool ZrMatchActivity::RegisterSubstitutionDone()
     officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeSub));
     officials->SetRestartDelay();
     // The stoppage ends by the saved state written back, outside the rule.
+    if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
+        return fourth->EndSubstitution();
     if (m_uStateCode == STATE_SUBSTITUTION)
         RestoreSavedState();
     return true;
@@ -300,5 +555,5 @@ bool ZrMatchActivity::IsTeamsReadyForKickOff() const
     if (m_bReducedMode)
         return teams;
     const ZrOfficialsComponent* officials = ZrOfficialsComponent::FindInActivity(this);
-    return teams && !m_bStartHold && officials && officials->IsOutOfPlayDelayOver();
+    return teams && !m_bStartHold && !IsSubstitutionInProgress() && officials && officials->IsOutOfPlayDelayOver();
 }

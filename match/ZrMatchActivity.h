@@ -1,6 +1,7 @@
 // ZrMatchActivity: the activity of a 3D match, attached to the stadium level: its state code and the one before, the
-// period and clock, the two teams' scores and the flags the match screen reads. No players, ball or officials run in
-// it yet (the teams' player lists and the ball stay empty): this is what the screens ask of it, and the states keep the rule of allowed changes.
+// period and clock, the two teams' scores and the flags the match screen reads. Joining a level it creates and links
+// its teams and officials; InitializeMatch gives it its pitch, ends and ball; the match managers add the players.
+// The states keep the rule of allowed changes.
 #pragma once
 
 #include "core/ZrCrtRand.h"
@@ -12,6 +13,8 @@
 
 #include <vector>
 
+class ZrEntity;
+class ZrForthOffTaskComponent;
 class ZrLevel;
 class ZrOfficialsComponent;
 class ZrTeamComponent;
@@ -49,6 +52,59 @@ public:
     };
 
     ZrMatchActivity();
+
+    //--- set-up, in the match managers' order
+    // The base's attach, then Activate.
+    bool OnLevelAttach() override;
+    // Bench seats reset; team 0, team 1 and the officials created and attached (those already attached are kept),
+    // the teams each other's opponents, their counters cleared. False at the first failure.
+    bool Activate();
+    // The pitch (false when the pitch utility has no such record), the reduced mode, the ends (team 0 defends the
+    // pitch's side-0 goal with the side flag set), and the ball: made with a scene object, attached at the free
+    // ball's priority and put on the centre spot at its radius' height. A ball already made is kept and moved.
+    bool InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool competition);
+    // Attached at the player's priority plus the index; false when the activity refuses him.
+    bool AttachPlayer(ZrPlayerEntity* player, u32 index);
+    // Into the side's team order (once), his team told; false for a null player.
+    bool AddPlayerToTeam(ZrPlayerEntity* player, u32 side);
+    // The restart states' reset (1, 2, 8, 9, 21, 23 to 29 and 39; the kick-off states clear the restart takers):
+    // the ball to the restart point, the teams repositioned.
+    void ResetForRestart();
+    // A free ball is put on the restart point of the state, when the state has one.
+    void PlaceBallAtRestartPoint();
+    // Both sides take their places, the side in possession first.
+    void ResetTeams();
+    void ReleaseKickOffHold() { m_bStartHold = false; }
+    // Unless reduced, the officials' clock starts at its period's start.
+    void StartPeriodClock();
+    ZrOfficialsComponent* GetOfficials() const;
+    // The referee, the two assistants and the fourth official on the pitch (older ones replaced); none in reduced
+    // mode.
+    void SetOfficials(ZrEntity* referee, ZrEntity* firstAssistant, ZrEntity* secondAssistant, ZrEntity* fourth);
+    ZrEntity* GetReferee() const { return m_kReferee.Get(); }
+    ZrEntity* GetFourthOfficial() const { return m_kFourthOfficial.Get(); }
+    // The fourth official's tasks; null without him.
+    ZrForthOffTaskComponent* GetFourthOfficialTasks() const;
+    // The referee and assistants at their places (with their tasks), the fourth official back at his.
+    void ResetOfficials();
+    // Team 0 when its set-piece takers come from the user's settings, else team 1; and the other one.
+    ZrTeamComponent* GetUserTeam() const;
+    ZrTeamComponent* GetOtherTeam() const;
+
+    //--- substitutions, through the fourth official (false and nothing without him)
+    bool IsSubstitutionPending() const;
+    bool IsSubstitutionInProgress() const;
+    void SetSubstitutionsOnHold(bool hold);
+    bool AreSubstitutionsOnHold() const;
+    void RequestRoleChange(ZrPlayerEntity* player);
+    bool RequestSubstitution(ZrPlayerEntity* incoming, ZrPlayerEntity* outgoing);
+    bool RequestSubstituteIn(ZrPlayerEntity* player);
+    bool RequestSubstituteOut(ZrPlayerEntity* player);
+    bool IsOutgoingSubstitute(const ZrPlayerEntity* player) const;
+    bool IsIncomingSubstitute(const ZrPlayerEntity* player) const;
+    // Where people enter the pitch; (51, 0, 0) until the stadium says.
+    const ZrVec3& GetStadiumEntrancePosition() const { return m_kStadiumEntrance; }
+    void SetStadiumEntrancePosition(const ZrVec3& position) { m_kStadiumEntrance = position; }
 
     // The first match activity among the level's live activities; null when it has none.
     static ZrMatchActivity* FindInLevel(ZrLevel* level);
@@ -122,12 +178,14 @@ public:
     bool RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tacklePosition);
     // Added time for a card.
     bool RegisterCard(ZrPlayerEntity* player, u32 cardKind);
-    // Added time for a substitution, the restart delay, and the saved state back (the stoppage is over).
+    // Added time for a substitution, the restart delay, and the stoppage over: the fourth official ends it (with the
+    // saved state back), or without him the saved state comes back.
     bool RegisterSubstitutionDone();
     // The officials' restart taker.
     bool SetRestartTaker(ZrPlayerEntity* player);
 
-    // Kick-off reset: code 0, ball on the spot, teams reset.
+    // Kick-off reset: the bench seats free, code 0 (by the rule), the ball on the kick-off point, the restart
+    // takers cleared and the teams in their places.
     void ResetForKickOff();
     // Extra time and the two legs the rules of the calendar match give.
     void SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 firstLegAway, u32 legs);
@@ -175,8 +233,12 @@ private:
     bool m_bSeatShuffleSeeded = false;
     Team m_akTeams[2];
     ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrEntity> m_kReferee;
+    ZrRefPtr<ZrEntity> m_akAssistants[2];
+    ZrRefPtr<ZrEntity> m_kFourthOfficial;
     ZrLabel8 m_kPitchId = ZrLabel8("BigPitch");
     bool m_bPitchRotated = false;
+    ZrVec3 m_kStadiumEntrance = ZrVec3(51.0f, 0.0f, 0.0f);
     bool m_bReducedMode = false;
     bool m_bMatchRunning = false;
 };

@@ -13,6 +13,7 @@
 #include "data/ZrUserSquadData.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchNames.h"
 #include "match/ZrTeamComponent.h"
 #include "ai/ZrDirector.h"
 #include "rtti/ZrEventsManager.h"
@@ -149,7 +150,8 @@ void ZrMatchManager::CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity)
             players.push_back(player);
         }
     }
-    if (!activity.GetBall())
+    // The ball joins the activity on the stadium's pitch; without the pitch record it stays a bare ball.
+    if (!activity.GetBall() && !activity.InitializeMatch(ZrPitchNames::g_kLabelBigPitch, false, setup.GetMatch() != 0))
         activity.SetBall(ZrRefPtr<ZrBallEntity>(new ZrBallEntity()).Get());
 }
 

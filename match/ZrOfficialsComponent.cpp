@@ -7,12 +7,15 @@
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
+#include "app/ZrLevel.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -180,9 +183,27 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
     const ZrLabel8 pitch = match.GetPitchId();
     const u32 state = match.GetMatchState();
     switch (state) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 24:
+    case 27:
+    case 28:
+    case 29:
+        StopOwnerUnlessTaker(match, ball);
+        break;
+    case 32:
+        // A throw that went out again is a new throw-in.
+        if (pitches && !pitches->IsInsidePitch(pitch, ball.GetTranslation(), -THROW_IN_INSIDE_MARGIN) &&
+            ball.GetTranslation().m_fZ < 0.25f) {
+            SetOutOfPlayDelay(g_fGameMatchOutofplayRestartTime);
+            match.SetMatchState(29);
+            break;
+        }
+        [[fallthrough]];
     case 30:
     case 31:
-    case 32:
         // The throw is back in play once the ball is clearly inside the lines.
         if (pitches && pitches->IsInsidePitch(pitch, ball.GetTranslation(), -THROW_IN_INSIDE_MARGIN)) {
             for (u32 side = 0; side < 2; ++side)
@@ -196,6 +217,7 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         break;
     case 17:
     case 18:
+        StopOwner(ball);
         // The ball waits at the free-kick point (a goal kick's from inside a goal area) once the delay is over.
         if (pitches && IsOutOfPlayDelayOver()) {
             ZrVec3 point;
@@ -219,19 +241,30 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         }
         break;
     case 10:
+        StopOwner(ball);
         AfterDelay(match, 29, g_fGameMatchOutofplayRestartTime);
         break;
     case 11:
+        StopOwner(ball);
         AfterDelay(match, 27, g_fGameMatchOutofplayRestartTime);
         break;
     case 13:
+        StopOwner(ball);
         AfterDelay(match, 28, g_fGameMatchOutofplayRestartTime);
         break;
     case 8:
     case 9:
+        StopOwner(ball);
         AfterDelay(match, STATE_KICK_OFF_WAIT, 0.0f);
         break;
+    case 23:
+    case STATE_BREAK:
+        StopOwner(ball);
+        break;
     case 12:
+        StopOwner(ball);
+        AfterDelay(match, 26, g_fGameMatchOutofplayRestartTime);
+        break;
     case 14:
         AfterDelay(match, 26, g_fGameMatchOutofplayRestartTime);
         break;
@@ -244,24 +277,32 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
     case STATE_FIRST_HALF_ENDED:
     case STATE_SECOND_HALF_ENDED:
     case STATE_FIRST_EXTRA_ENDED:
+        StopOwner(ball);
         match.SetMatchState(STATE_BREAK);
         StartEndOfPeriodPause();
+        LogMatchAction(ACTION_PERIOD_END, ball.GetLastToucher());
         break;
     case STATE_OVER:
+        StopOwner(ball);
         if (IsOutOfPlayDelayOver()) {
             m_uWinner = DecideWinner();
             match.SetMatchState(STATE_AFTER_WHISTLE);
             StartReportDelay();
+            LogMatchAction(ACTION_MATCH_END, ball.GetLastToucher());
         }
         break;
     case STATE_AFTER_WHISTLE:
+        StopOwner(ball);
         if (!m_bReportDelay)
             PostOnce(m_bReportPosted, g_kEventGameMatchDisplayReport);
         break;
     case STATE_IN_PLAY:
         if (match.GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT) {
+            StopOwner(ball);
             match.SetMatchState(STATE_SHOOT_OUT);
             StartShootOutInterfaceDelay();
+        } else {
+            HandleBallInPlay(match, ball);
         }
         break;
     case STATE_SHOOT_OUT:
@@ -275,7 +316,9 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         ZrTeamComponent* kickers = match.GetTeamComponent(kicking);
         ZrTeamComponent* keepers = match.GetTeamComponent(kicking ^ 1);
         if (kickers) {
-            m_kRestartTaker = kickers->GetRestartTaker();
+            // The side's order names the round's kicker; without one its restart taker kicks.
+            ZrPlayerEntity* kicker = kickers->GetShootOutKicker(m_uShootOutRounds);
+            m_kRestartTaker = kicker ? kicker : kickers->GetRestartTaker();
             kickers->SetInPossession(true);
         }
         if (keepers) {
@@ -304,6 +347,85 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
     default:
         break;
     }
+}
+
+void ZrOfficialsComponent::StopOwner(ZrBallEntity& ball)
+{
+    if (ZrPlayerEntity* owner = ball.GetOwnerPlayer()) {
+        ball.SetOwnerPlayer(nullptr);
+        ball.SetLastToucher(owner);
+    }
+}
+
+void ZrOfficialsComponent::StopOwnerUnlessTaker(ZrMatchActivity& match, ZrBallEntity& ball)
+{
+    ZrPlayerEntity* owner = ball.GetOwnerPlayer();
+    const ZrTeamComponent* team = owner ? match.GetTeamComponent(owner->GetTeam()) : nullptr;
+    if (owner && (!team || team->GetRestartTaker() != owner))
+        StopOwner(ball);
+}
+
+void ZrOfficialsComponent::HandleBallInPlay(ZrMatchActivity& match, ZrBallEntity& ball)
+{
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!pitches)
+        return;
+    const ZrLabel8 pitch = match.GetPitchId();
+    ZrPlayerEntity* owner = ball.GetOwnerPlayer();
+    const ZrVec3 position = owner ? owner->GetTranslation() : ball.GetTranslation();
+    if (owner && match.GetPreviousState() == 31) {
+        for (u32 side = 0; side < 2; ++side)
+            if (ZrTeamComponent* team = match.GetTeamComponent(side))
+                team->SetRestartTaker(nullptr);
+        match.SetMatchState(STATE_IN_PLAY);
+    }
+    if (pitches->IsInsidePitch(pitch, position, BALL_OUT_MARGIN))
+        return;
+    ZrPlayerEntity* decider = owner ? owner : ball.GetLastToucher();
+    if (match.IsReducedMode() && match.HasPitch()) {
+        StopOwner(ball);
+        match.SetMatchState(45);
+        return;
+    }
+    pitches->SetRestartPoint(pitch, position);
+    ZrPlayerTasksComponent* tasks = decider ? decider->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return;
+    const u32 next = tasks->DecideBallOut(match, position);
+    if (next >= 46) {
+        ZR_LOG_ERROR("%s", "ZrOfficialsComponent: the ball-out decision gave no state\n");
+        return;
+    }
+    match.SetMatchState(next);
+    tasks->OnBallOutDecided(next);
+    StopOwner(ball);
+    switch (next) {
+    case 10:
+        SetOutOfPlayDelay(g_fGameMatchOutofplayThrowinTime);
+        break;
+    case 11:
+        SetOutOfPlayDelay(g_fGameMatchOutofplayGoalkickTime);
+        break;
+    case 13:
+        SetOutOfPlayDelay(g_fGameMatchOutofplayCornerTime);
+        break;
+    case 23:
+        SetOutOfPlayDelay(g_fGameMatchOutofplayGoalTime);
+        break;
+    default:
+        break;
+    }
+}
+
+bool ZrOfficialsComponent::LogMatchAction(u32 kind, ZrPlayerEntity* player) const
+{
+    const ZrMatchActivity* match = Match();
+    ZrMatchActionManager* actions = match ? ZrMatchActionManager::FindInLevel(match->GetLevel()) : nullptr;
+    if (!actions)
+        return false;
+    const ZrBallEntity* ball = match->GetBall();
+    const ZrVec3 at = ball ? ball->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    return actions->AddAction(ZrMatchAction(player, match->GetMatchClock(), kind, ZrVec2{at.m_fX, at.m_fY}, true));
 }
 
 void ZrOfficialsComponent::StartPeriodClock()
@@ -435,6 +557,12 @@ bool ZrOfficialsComponent::EndPeriod(ZrMatchActivity& match)
         ZR_LOG_WARNING("%s", "Match second extra time ended\n");
         if (IsTieLevel()) {
             ZR_LOG_WARNING("%s", "Starting penalties shootout\n");
+            // A side whose takers are not the user's gets its order of kickers by their free-kick skill.
+            for (u32 side = 0; side < 2; ++side) {
+                ZrTeamComponent* team = match.GetTeamComponent(side);
+                if (team && !team->AreTakersFromSettings())
+                    team->PrepareShootOutOrder();
+            }
             match.SetMatchClock(SECOND_EXTRA_END);
             match.SetMatchState(STATE_SHOOT_OUT);
             StartShootOutInterfaceDelay();

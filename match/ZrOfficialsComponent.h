@@ -105,11 +105,26 @@ public:
     // The side DecideWinner named at the final whistle; NO_WINNER before it.
     u32 GetWinner() const { return m_uWinner; }
 
+    // The match action kinds the officials log: a period's end and the final whistle.
+    static constexpr u32 ACTION_PERIOD_END = 42;
+    static constexpr u32 ACTION_MATCH_END = 43;
+    // Logs the action for the player at the match clock and the ball's place with the level's match action
+    // manager; false without one (or when it refuses the action).
+    bool LogMatchAction(u32 kind, ZrPlayerEntity* player) const;
+
 private:
     ZrMatchActivity* Match() const;
     // What the officials do in the match state, every update with a ball: the restarts after their delays, the
     // period ends into the break, the final whistle's winner and report, the shoot-out's kicks.
     void HandleState(ZrMatchActivity& match, ZrBallEntity& ball);
+    // In play: a ball (or its owner) beyond the lines grown by 0.18 m is out; the ball-out position goes into the
+    // pitch record, the owner's (else the last toucher's) decision names the next state, the ball is freed and the
+    // new state's out-of-play delay starts.
+    void HandleBallInPlay(ZrMatchActivity& match, ZrBallEntity& ball);
+    // The owner lets the ball go (his tasks stop with the players' decisions).
+    static void StopOwner(ZrBallEntity& ball);
+    // As StopOwner, unless the owner is his team's restart taker.
+    static void StopOwnerUnlessTaker(ZrMatchActivity& match, ZrBallEntity& ball);
     // Once the out-of-play delay is over: the next state, with a new delay when it is positive.
     bool AfterDelay(ZrMatchActivity& match, u32 next, f32 delay);
     // After a judged kick: the end when the shoot-out is decided, else the next kick prepared.

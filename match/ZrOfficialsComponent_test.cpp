@@ -15,6 +15,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
@@ -661,4 +662,74 @@ TEST_F(OfficialsTest, AfterAFoulTheBallWaitsAtItsPointAndAReducedMatchsBallComes
         else
             EXPECT_EQ(at.m_fY, c.m_kBall.m_fY);
     }
+}
+
+TEST_F(OfficialsTest, InPlayABallBeyondALineIsRuledByItsLastTouchersDecisionAndStartsItsDelay)
+{
+    ZrRefPtr<ZrPlayerEntity> players[2] = {new ZrPlayerEntity(), new ZrPlayerEntity()};
+    for (u32 side = 0; side < 2; ++side) {
+        ASSERT_TRUE(players[side]->PostCreate());
+        ASSERT_TRUE(players[side]->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        ASSERT_TRUE(m_kMatch->AddPlayerToTeam(players[side].Get(), side));
+        ASSERT_EQ(players[side]->GetTasksComponent()->GetTeam(), m_kTeams[side].Get());
+    }
+    // Team 0 defends x = -52.5 and attacks x = 52.5.
+    const struct
+    {
+        u32 m_uToucher;
+        ZrVec3 m_kAt;
+        u32 m_uState;
+        u32 m_uPrevious;
+        f32 m_fDelay;
+        u32 m_uRestarting;
+    } cases[] = {
+        {0, ZrVec3(10.0f, 34.5f, 0.1f), 10, 4, 1.333f, 1},   {1, ZrVec3(-10.0f, -34.5f, 0.1f), 10, 4, 1.333f, 0},
+        {0, ZrVec3(53.0f, 20.0f, 0.1f), 11, 4, 1.333f, 1},   {1, ZrVec3(53.0f, 20.0f, 0.1f), 13, 4, 0.666f, 0},
+        {0, ZrVec3(-53.0f, -20.0f, 0.1f), 13, 4, 0.666f, 1}, {0, ZrVec3(53.0f, 1.0f, 1.0f), 23, 8, 2.75f, 1},
+        {1, ZrVec3(-53.0f, -1.0f, 1.0f), 23, 9, 2.75f, 0},
+    };
+    u32 goals[2] = {};
+    for (const auto& c : cases) {
+        m_kMatch->SetMatchState(4);
+        m_kBall->SetOwnerPlayer(players[c.m_uToucher].Get());
+        m_kBall->SetOwnerPlayer(nullptr);
+        m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.1f));
+        Step(0.02f);
+        ASSERT_EQ(m_kMatch->GetMatchState(), 4u) << "inside the lines";
+        m_kBall->SetTranslation(c.m_kAt);
+        Step(0.02f);
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uState) << c.m_kAt.m_fX << ", " << c.m_kAt.m_fY;
+        EXPECT_EQ(m_kMatch->GetPreviousState(), c.m_uPrevious) << c.m_kAt.m_fX;
+        EXPECT_EQ(players[c.m_uToucher]->GetTasksComponent()->GetLastBallOutState(), c.m_uState);
+        EXPECT_TRUE(m_kTeams[c.m_uRestarting]->IsInPossession()) << c.m_kAt.m_fX << ", " << c.m_kAt.m_fY;
+        EXPECT_FALSE(m_kTeams[c.m_uRestarting ^ 1]->IsInPossession());
+        if (c.m_uState == 23)
+            ++goals[c.m_uPrevious == 8 ? 0 : 1];
+        // The delay of the new state.
+        Steps(u32(c.m_fDelay / 0.02f) - 2, 0.02f);
+        EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver()) << c.m_uState;
+        Steps(4, 0.02f);
+        EXPECT_TRUE(m_kOfficials->IsOutOfPlayDelayOver() || c.m_uState == 10 || c.m_uState == 11 ||
+                    c.m_uState == 13)
+            << "a restart's own delay follows " << c.m_uState;
+    }
+    EXPECT_EQ(m_kMatch->GetTeam(0).m_uScore, goals[0]);
+    EXPECT_EQ(m_kMatch->GetTeam(1).m_uScore, goals[1]);
+    EXPECT_EQ(m_kOfficials->GetLastScorer(), players[1].Get()) << "the second goal's scorer";
+
+    // Held by a player, the player's place counts; without anyone who touched it nothing is decided.
+    m_kMatch->SetMatchState(4);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.1f));
+    players[0]->SetTranslation(ZrVec3(0.0f, 35.0f, 0.0f));
+    m_kBall->SetOwnerPlayer(players[0].Get());
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 10u);
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr) << "the owner let it go";
+    EXPECT_EQ(m_kBall->GetLastToucher(), players[0].Get());
+    m_kBall->SetLastToucher(nullptr);
+    m_kMatch->SetMatchState(4);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 40.0f, 0.1f));
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
 }

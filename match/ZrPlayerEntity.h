@@ -99,6 +99,9 @@ public:
     // 1 for the away side.
     void SetTeam(u32 team) { m_uTeam = team; }
     u32 GetTeam() const { return m_uTeam; }
+    // The number on his shirt, as the fourth official's board shows it; 0 until the match gives it.
+    void SetShirtNumber(i32 number) { m_iShirtNumber = number; }
+    i32 GetShirtNumber() const { return m_iShirtNumber; }
     // The Players record he plays for.
     void SetPlayerRecord(u32 record) { m_uPlayerRecord = record; }
     u32 GetPlayerRecord() const { return m_uPlayerRecord; }
@@ -148,6 +151,7 @@ private:
     u32 m_uRole = 0;
     u32 m_uTeam = 0;
     u32 m_uPlayerRecord = 0;
+    i32 m_iShirtNumber = 0;
     u32 m_uMatchState = 0;
     u32 m_uLine = LINE_UNSET;
     bool m_bHeldBallLegally = true;
@@ -166,7 +170,15 @@ public:
 
     // The player controlling the ball; null while it is free.
     ZrPlayerEntity* GetOwnerPlayer() const { return m_pOwner; }
-    void SetOwnerPlayer(ZrPlayerEntity* player) { m_pOwner = player; }
+    void SetOwnerPlayer(ZrPlayerEntity* player)
+    {
+        m_pOwner = player;
+        if (player)
+            m_pLastToucher = player;
+    }
+    // The last player who had the ball (an owner becomes it); null before anyone touched it.
+    ZrPlayerEntity* GetLastToucher() const { return m_pLastToucher; }
+    void SetLastToucher(ZrPlayerEntity* player) { m_pLastToucher = player; }
     // With a delta above 0: the previous position becomes the last measured one, the translation is measured and
     // the speed is the displacement's length over the delta. Nothing changes otherwise.
     void MeasureMotion(f32 deltaTime);
@@ -180,6 +192,7 @@ public:
 private:
     // Owned by the match.
     ZrPlayerEntity* m_pOwner = nullptr;
+    ZrPlayerEntity* m_pLastToucher = nullptr;
     ZrVec3 m_kPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_kPreviousPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     f32 m_fSpeed = 0.0f;

@@ -11,6 +11,9 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrUpdateContext.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 // Components are neither assigned nor copied.
@@ -188,4 +191,253 @@ void ZrTeamComponent::RunAnalysisTick()
     }
     if (!match->IsReducedMode() && m_bInPossession)
         ++m_uPossessionTicks;
+}
+
+void ZrTeamComponent::RepositionPlayers()
+{
+    const u32 count = GetPlayerCount();
+    for (u32 i = 0; i < count; ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerPositionComponent* position = player ? player->GetPositionComponent() : nullptr;
+        if (position && position->GetLine() >= 0 && position->GetLine() <= 3 &&
+            position->CalculateTargetPosition(this))
+            player->SetTranslation(position->GetTarget());
+    }
+}
+
+namespace
+{
+// Lines 4 (the bench), 5 and 6 (off the pitch) take no set piece.
+bool IsEligible(const ZrPlayerEntity* player, const ZrPlayerEntity* excluded1, const ZrPlayerEntity* excluded2)
+{
+    return player && player != excluded1 && player != excluded2 && player->GetLine() < ZrPlayerEntity::LINE_BENCH;
+}
+
+i32 SideOf(const ZrPlayerEntity* player)
+{
+    const ZrPlayerPositionComponent* position = player->GetPositionComponent();
+    return position ? position->GetSide() : ZrPlayerPositionComponent::SIDE_CENTRE;
+}
+
+bool IsWideRole(u32 role)
+{
+    switch (role) {
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MeetsTakerRule(u32 kind, u32 pass, const ZrPlayerEntity* player)
+{
+    const u32 line = player->GetLine();
+    const u32 role = player->GetRole();
+    switch (kind) {
+    case 0:
+    case 1:
+        return pass == 1 ? line == 3 : (line >= 1 && line <= 3) || (role >= 9 && role <= 11);
+    case 2:
+    case 3: {
+        const i32 side = kind == 2 ? 0 : 1;
+        return SideOf(player) == side && (pass == 1 ? role == 1 || role == 2 : IsWideRole(role));
+    }
+    case 6:
+        return pass == 1 ? line == 1 : line == 1 || line == 2;
+    case 8:
+        return pass == 1 ? line == 2 : line == 2 || line == 3;
+    case 10:
+        return pass == 1 ? line == 0 : line == 0 || (role >= 3 && role <= 6);
+    default:
+        return false;
+    }
+}
+
+f32 FreeKickSkill(const ZrPlayerEntity* player)
+{
+    constexpr u32 FREE_KICK_SKILL = 5;
+    return player->GetAttributeValue(FREE_KICK_SKILL);
+}
+
+f32 PlaneSquared(const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 dx = a.m_fX - b.m_fX;
+    const f32 dy = a.m_fY - b.m_fY;
+    return dx * dx + dy * dy;
+}
+} // namespace
+
+ZrPlayerEntity* ZrTeamComponent::FindTaker(u32 kind, const ZrPlayerEntity* excluded1,
+                                           const ZrPlayerEntity* excluded2) const
+{
+    const u32 count = GetPlayerCount();
+    for (u32 pass = 1; pass <= 2; ++pass) {
+        for (u32 i = count; i-- > 0;) {
+            ZrPlayerEntity* player = GetPlayer(i);
+            if (IsEligible(player, excluded1, excluded2) && MeetsTakerRule(kind, pass, player))
+                return player;
+        }
+    }
+    // The backward walk keeps its last match: the lowest index outside goal.
+    ZrPlayerEntity* found = nullptr;
+    for (u32 i = count; i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (IsEligible(player, excluded1, excluded2) && player->GetLine() != 0)
+            found = player;
+    }
+    return found;
+}
+
+ZrPlayerEntity* ZrTeamComponent::FindBestFreeKickTaker() const
+{
+    ZrPlayerEntity* best = nullptr;
+    f32 bestSkill = 0.0f;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!player || player->GetLine() < 1 || player->GetLine() > 3)
+            continue;
+        const f32 skill = FreeKickSkill(player);
+        if (skill > bestSkill) {
+            bestSkill = skill;
+            best = player;
+        }
+    }
+    return best;
+}
+
+void ZrTeamComponent::SelectSetPieceTakers(bool applySettings)
+{
+    bool sweeper = false;
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* player = GetPlayer(i);
+        sweeper = sweeper || (player && player->GetLine() <= 3 && player->GetRole() == ZrMatchTypes::SWEEPER);
+    }
+    m_bHasSweeper = sweeper;
+    m_bTakersFromSettings = applySettings;
+    ZrPlayerEntity* best = FindBestFreeKickTaker();
+    for (ESetPieceSlot slot : {TAKER_RIGHT_CORNER, TAKER_LEFT_CORNER, TAKER_LEFT_FREE_KICK, TAKER_RIGHT_FREE_KICK,
+                               TAKER_PENALTY})
+        m_apSetPieceTakers[slot] = best;
+    m_apSetPieceTakers[TAKER_KICK_OFF] = FindTaker(0, nullptr, nullptr);
+    m_apSetPieceTakers[TAKER_KICK_OFF_PARTNER] = FindTaker(1, m_apSetPieceTakers[TAKER_KICK_OFF], nullptr);
+    ZrPlayerEntity* right = FindTaker(2, nullptr, nullptr);
+    m_apSetPieceTakers[TAKER_RIGHT_DEFENSIVE_THROW_IN] = right;
+    m_apSetPieceTakers[TAKER_RIGHT_ATTACKING_THROW_IN] = right;
+    ZrPlayerEntity* left = FindTaker(3, nullptr, nullptr);
+    m_apSetPieceTakers[TAKER_LEFT_DEFENSIVE_THROW_IN] = left;
+    m_apSetPieceTakers[TAKER_LEFT_ATTACKING_THROW_IN] = left;
+    m_apSetPieceTakers[TAKER_CENTRAL_FREE_KICK] = FindTaker(6, nullptr, nullptr);
+    m_apSetPieceTakers[TAKER_GOALKEEPER_KICKER] = FindTaker(10, nullptr, nullptr);
+    m_apSetPieceTakers[TAKER_FREE_KICK_PARTNER] =
+        FindTaker(8, m_apSetPieceTakers[TAKER_RIGHT_FREE_KICK], m_apSetPieceTakers[TAKER_LEFT_FREE_KICK]);
+}
+
+void ZrTeamComponent::SelectKickOffTakersOnly()
+{
+    const u32 count = GetPlayerCount();
+    if (count >= 2) {
+        m_apSetPieceTakers[TAKER_KICK_OFF] = GetPlayer(count - 2);
+        m_apSetPieceTakers[TAKER_KICK_OFF_PARTNER] = GetPlayer(count - 1);
+    }
+    m_bTakersFromSettings = true;
+}
+
+ZrPlayerEntity* ZrTeamComponent::GetCornerTaker(f32 sideValue) const
+{
+    const f32 value = m_bSideFlag ? -sideValue : sideValue;
+    return m_apSetPieceTakers[value > 0.0f ? TAKER_RIGHT_CORNER : TAKER_LEFT_CORNER];
+}
+
+ZrPlayerEntity* ZrTeamComponent::GetThrowInTaker(f32 sideValue, f32 depth) const
+{
+    const f32 value = m_bSideFlag ? -sideValue : sideValue;
+    if (depth > 80.0f)
+        return m_apSetPieceTakers[value > 0.0f ? TAKER_RIGHT_DEFENSIVE_THROW_IN : TAKER_LEFT_DEFENSIVE_THROW_IN];
+    return m_apSetPieceTakers[value > 0.0f ? TAKER_RIGHT_ATTACKING_THROW_IN : TAKER_LEFT_ATTACKING_THROW_IN];
+}
+
+ZrPlayerEntity* ZrTeamComponent::GetFreeKickTaker(const ZrVec3& position) const
+{
+    const ZrVec3& goal = m_kAttackedGoal;
+    const f32 d2 = PlaneSquared(position, goal);
+    if (d2 > 7225.0f)
+        return m_apSetPieceTakers[TAKER_GOALKEEPER_KICKER];
+    if (d2 > 2025.0f)
+        return FindFreeKickDefender(position);
+    if (position.m_fX >= goal.m_fX)
+        return m_apSetPieceTakers[position.m_fY >= goal.m_fY ? TAKER_RIGHT_FREE_KICK : TAKER_LEFT_FREE_KICK];
+    return m_apSetPieceTakers[position.m_fY > goal.m_fY ? TAKER_LEFT_FREE_KICK : TAKER_RIGHT_FREE_KICK];
+}
+
+ZrPlayerEntity* ZrTeamComponent::FindFreeKickDefender(const ZrVec3& position) const
+{
+    const u32 count = GetPlayerCount();
+    const f32 ballDepth = std::fabs(position.m_fX - m_kOwnGoal.m_fX);
+    ZrPlayerEntity* found = nullptr;
+    // Between the ball and the own goal: the plane distance from 99,999.9.
+    f32 best = 99999.9f;
+    for (u32 i = count; i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        const ZrPlayerPositionComponent* place = player ? player->GetPositionComponent() : nullptr;
+        if (!place || player->GetLine() != 1)
+            continue;
+        const ZrVec3& t = place->GetTarget();
+        const f32 distance = std::sqrt(PlaneSquared(t, position));
+        if (std::fabs(t.m_fX - m_kOwnGoal.m_fX) < ballDepth && distance < best) {
+            best = distance;
+            found = player;
+        }
+    }
+    for (u32 pass = 0; pass < 2 && !found; ++pass) {
+        f32 nearest = 9999979520.0f;
+        for (u32 i = count; i-- > 0;) {
+            ZrPlayerEntity* player = GetPlayer(i);
+            const ZrPlayerPositionComponent* place = player ? player->GetPositionComponent() : nullptr;
+            if (!place || (pass == 0 && player->GetLine() != 1) || player->GetLine() >= ZrPlayerEntity::LINE_OFF)
+                continue;
+            const f32 squared = PlaneSquared(place->GetTarget(), position);
+            if (squared < nearest) {
+                nearest = squared;
+                found = player;
+            }
+        }
+    }
+    return found;
+}
+
+void ZrTeamComponent::PrepareShootOutOrder()
+{
+    m_apShootOutOrder.clear();
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (player && player->GetLine() <= 3)
+            m_apShootOutOrder.push_back(player);
+    }
+    // Stable here: equal values keep the formation order, one of the orders the sort may give.
+    std::stable_sort(m_apShootOutOrder.begin(), m_apShootOutOrder.end(),
+                     [](const ZrPlayerEntity* a, const ZrPlayerEntity* b) {
+                         return i32(a->GetAttributePercent(5)) > i32(b->GetAttributePercent(5));
+                     });
+}
+
+ZrPlayerEntity* ZrTeamComponent::GetShootOutKicker(u32 round) const
+{
+    const size_t n = m_apShootOutOrder.size();
+    if (n == 0)
+        return nullptr;
+    size_t i = round < n ? round : 0;
+    for (size_t tried = 0; tried < n; ++tried) {
+        ZrPlayerEntity* player = m_apShootOutOrder[i];
+        i = (i + 1) % n;
+        if (player->GetLine() < ZrPlayerEntity::LINE_BENCH)
+            return player;
+    }
+    return nullptr;
 }

@@ -153,6 +153,43 @@ public:
     u32 GetAnalysisTicks() const { return m_uAnalysisTicks; }
     u32 GetPossessionTicks() const { return m_uPossessionTicks; }
 
+    //--- the set-piece takers and the shoot-out order
+    // The shape's sweeper flag, then the default takers from the players' lines, roles, sides and free-kick skill.
+    // The user's formation settings' choices come with the club's formation settings rows: apply only records the
+    // flag (AreTakersFromSettings).
+    void SelectSetPieceTakers(bool applySettings);
+    // The second-to-last player takes the kick-off with the last as partner; the takers count as from the settings.
+    void SelectKickOffTakersOnly();
+    // Kinds 0, 1 (attackers), 2, 3 (right, left full-backs), 6 (a defender), 8 (a midfielder), 10 (the goalkeeper):
+    // three passes from the last formation index, each looser than the one before; null when nobody is eligible.
+    ZrPlayerEntity* FindTaker(u32 kind, const ZrPlayerEntity* excluded1, const ZrPlayerEntity* excluded2) const;
+    // The outfield player on the pitch with the greatest free-kick skill (the last index wins ties); null when all
+    // are 0.
+    ZrPlayerEntity* FindBestFreeKickTaker() const;
+    // By the side value as seen from this side's end (negated with the side flag): above 0 the right one.
+    ZrPlayerEntity* GetCornerTaker(f32 sideValue) const;
+    // Deeper than 80 the defensive takers, else the attacking ones.
+    ZrPlayerEntity* GetThrowInTaker(f32 sideValue, f32 depth) const;
+    // Beyond 85 m from the attacked goal the goalkeeper kicker, 45 to 85 m a defender, nearer the left or right taker.
+    ZrPlayerEntity* GetFreeKickTaker(const ZrVec3& position) const;
+    // The defender nearest the position standing between it and the own goal, else the nearest defender, else the
+    // nearest player.
+    ZrPlayerEntity* FindFreeKickDefender(const ZrVec3& position) const;
+    ZrPlayerEntity* GetPenaltyTaker() const { return m_apSetPieceTakers[TAKER_PENALTY]; }
+    ZrPlayerEntity* GetGoalkeeperKicker() const { return m_apSetPieceTakers[TAKER_GOALKEEPER_KICKER]; }
+    bool AreTakersFromSettings() const { return m_bTakersFromSettings; }
+    void SetTakersFromSettings(bool fromSettings) { m_bTakersFromSettings = fromSettings; }
+    // Every player on the pitch, the best at free kicks first.
+    void PrepareShootOutOrder();
+    void SetShootOutOrder(const std::vector<ZrPlayerEntity*>& order) { m_apShootOutOrder = order; }
+    const std::vector<ZrPlayerEntity*>& GetShootOutOrder() const { return m_apShootOutOrder; }
+    // The order's kicker of the round (from the first again past its end), skipping players who left the pitch;
+    // null with an empty order.
+    ZrPlayerEntity* GetShootOutKicker(u32 round) const;
+
+    // Each player on the pitch (lines 0 to 3) put at once at the target his place gives for the match state.
+    void RepositionPlayers();
+
     // Whether the side stands ready for the kick-off. Every side is ready until the players' readiness query
     // grows here with their tasks.
     bool IsReadyForKickOff() const { return true; }
@@ -185,6 +222,7 @@ private:
     ZrVec3 m_kAttackDirection = ZrVec3(0.0f, 0.0f, 0.0f);
     bool m_bSideFlag = false;
     bool m_bInPossession = false;
+    bool m_bTakersFromSettings = false;
     bool m_bHasSweeper = false;
     bool m_bHasHoldingMidfielder = false;
     // Owned by the match.
@@ -192,6 +230,7 @@ private:
     ZrPlayerEntity* m_pRestartTaker = nullptr;
     ZrPlayerEntity* m_apSetPieceTakers[TAKER_COUNT] = {};
     ZrPlayerEntity* m_apLineResults[LINE_RESULT_COUNT] = {};
+    std::vector<ZrPlayerEntity*> m_apShootOutOrder;
     ZrSquadData m_kSquad;
     ZrFormationData m_kFormation;
     std::vector<u32> m_aStartingIds;

@@ -4,9 +4,12 @@
 #include "match/ZrTeamComponent.h"
 
 #include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +153,129 @@ TEST_F(TeamMatchTest, ASideWithoutPlayersSkipsItsTick)
     EXPECT_EQ(m_kTeams[1]->GetAnalysisIndex(), 0u);
     EXPECT_FALSE(m_kTeams[1]->IsFullCycleDone());
     EXPECT_EQ(m_kTeams[1]->GetPlayer(0), nullptr);
+}
+
+namespace
+{
+// A side of eleven with their lines, roles and sides, all of one free-kick skill (no data: 1.0).
+class SetPieceTest : public testing::Test
+{
+protected:
+    struct Place
+    {
+        u32 m_uRole;
+        u32 m_uLine;
+        i32 m_iSide;
+    };
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(m_kMatch->Activate());
+        m_pTeam = m_kMatch->GetTeamComponent(0);
+        m_pTeam->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), false);
+        const Place places[11] = {{0, 0, 2},  {2, 1, 0},  {4, 1, 2},  {4, 1, 2},  {2, 1, 1}, {8, 2, 0},
+                                  {10, 2, 2}, {10, 2, 2}, {8, 2, 1},  {13, 3, 2}, {13, 3, 2}};
+        for (u32 i = 0; i < 11; ++i) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            ASSERT_TRUE(player->PostCreate());
+            player->SetRole(places[i].m_uRole);
+            player->SetLine(places[i].m_uLine);
+            player->GetPositionComponent()->SetPosition(places[i].m_iSide, 0, i, i32(places[i].m_uRole), 0,
+                                                        i32(places[i].m_uLine), nullptr);
+            ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 0));
+        }
+    }
+    void TearDown() override { m_kMatch->DetachAllComponents(false); }
+    ZrPlayerEntity* Player(u32 index) const { return m_pTeam->GetPlayer(index); }
+    void SetSide(u32 index, i32 side)
+    {
+        ZrPlayerPositionComponent* place = Player(index)->GetPositionComponent();
+        place->SetPosition(side, 0, index, place->GetPosition(), 0, place->GetLine(), nullptr);
+    }
+
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrTeamComponent* m_pTeam = nullptr;
+};
+} // namespace
+
+TEST_F(SetPieceTest, TheDefaultTakersComeFromLinesRolesSidesAndTheBestFreeKickTaker)
+{
+    m_pTeam->SelectSetPieceTakers(false);
+    EXPECT_FALSE(m_pTeam->AreTakersFromSettings());
+    const struct
+    {
+        ZrTeamComponent::ESetPieceSlot m_eSlot;
+        u32 m_uPlayer;
+    } expected[] = {
+        {ZrTeamComponent::TAKER_KICK_OFF, 10},       {ZrTeamComponent::TAKER_KICK_OFF_PARTNER, 9},
+        {ZrTeamComponent::TAKER_RIGHT_DEFENSIVE_THROW_IN, 1}, {ZrTeamComponent::TAKER_RIGHT_ATTACKING_THROW_IN, 1},
+        {ZrTeamComponent::TAKER_LEFT_DEFENSIVE_THROW_IN, 4},  {ZrTeamComponent::TAKER_LEFT_ATTACKING_THROW_IN, 4},
+        {ZrTeamComponent::TAKER_CENTRAL_FREE_KICK, 4}, {ZrTeamComponent::TAKER_GOALKEEPER_KICKER, 0},
+        // Equal skills: the highest index, and the partner a midfielder who is not him.
+        {ZrTeamComponent::TAKER_RIGHT_CORNER, 10},   {ZrTeamComponent::TAKER_PENALTY, 10},
+        {ZrTeamComponent::TAKER_FREE_KICK_PARTNER, 8},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(m_pTeam->GetSetPieceTaker(e.m_eSlot), Player(e.m_uPlayer)) << e.m_eSlot;
+
+    // One attacker: the partner comes from the second pass; no right-sided full-back: the second pass's wide
+    // player; no right-sided player at all: the lowest outfield index.
+    Player(10)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    SetSide(1, 2);
+    m_pTeam->SelectSetPieceTakers(true);
+    EXPECT_TRUE(m_pTeam->AreTakersFromSettings());
+    EXPECT_EQ(m_pTeam->GetKickOffTaker(), Player(9));
+    EXPECT_EQ(m_pTeam->GetKickOffReceiver(), Player(8));
+    EXPECT_EQ(m_pTeam->GetSetPieceTaker(ZrTeamComponent::TAKER_RIGHT_DEFENSIVE_THROW_IN), Player(5));
+    SetSide(5, 2);
+    m_pTeam->SelectSetPieceTakers(false);
+    EXPECT_EQ(m_pTeam->GetSetPieceTaker(ZrTeamComponent::TAKER_RIGHT_DEFENSIVE_THROW_IN), Player(1));
+    m_pTeam->SelectKickOffTakersOnly();
+    EXPECT_EQ(m_pTeam->GetKickOffTaker(), Player(9));
+    EXPECT_EQ(m_pTeam->GetKickOffReceiver(), Player(10));
+}
+
+TEST_F(SetPieceTest, CornersThrowInsAndFreeKicksGoToTheirTakersByPlace)
+{
+    m_pTeam->SelectSetPieceTakers(false);
+    m_pTeam->SetSetPieceTaker(ZrTeamComponent::TAKER_LEFT_CORNER, Player(5));
+    m_pTeam->SetSetPieceTaker(ZrTeamComponent::TAKER_LEFT_FREE_KICK, Player(6));
+    EXPECT_EQ(m_pTeam->GetCornerTaker(1.0f), Player(10));
+    EXPECT_EQ(m_pTeam->GetCornerTaker(0.0f), Player(5)) << "0 is the left";
+    m_pTeam->SwapEnds();
+    ASSERT_TRUE(m_pTeam->GetSideFlag());
+    EXPECT_EQ(m_pTeam->GetCornerTaker(-1.0f), Player(10)) << "negated with the side flag";
+    m_pTeam->SwapEnds();
+    m_pTeam->SetSetPieceTaker(ZrTeamComponent::TAKER_RIGHT_ATTACKING_THROW_IN, Player(5));
+    EXPECT_EQ(m_pTeam->GetThrowInTaker(1.0f, 90.0f), Player(1));
+    EXPECT_EQ(m_pTeam->GetThrowInTaker(1.0f, 40.0f), Player(5));
+    EXPECT_EQ(m_pTeam->GetThrowInTaker(-1.0f, 40.0f), Player(4));
+
+    // 90 m from the attacked goal: the goalkeeper kicker; 50 m: the defender between the ball and the own goal;
+    // near the goal: the left or right taker by the side of the goal.
+    EXPECT_EQ(m_pTeam->GetFreeKickTaker(ZrVec3(-37.5f, 0.0f, 0.0f)), Player(0));
+    for (u32 i = 1; i <= 4; ++i)
+        ASSERT_TRUE(Player(i)->GetPositionComponent() != nullptr);
+    ZrPlayerEntity* defender = m_pTeam->GetFreeKickTaker(ZrVec3(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(defender, nullptr);
+    EXPECT_EQ(defender->GetLine(), 1u);
+    EXPECT_EQ(m_pTeam->GetFreeKickTaker(ZrVec3(30.0f, 10.0f, 0.0f)), Player(6)) << "x short of the goal, y above";
+    EXPECT_EQ(m_pTeam->GetFreeKickTaker(ZrVec3(30.0f, -10.0f, 0.0f)), Player(10));
+}
+
+TEST_F(SetPieceTest, TheShootOutOrderGoesRoundAndSkipsPlayersWhoLeftThePitch)
+{
+    EXPECT_EQ(m_pTeam->GetShootOutKicker(0), nullptr);
+    m_pTeam->PrepareShootOutOrder();
+    const std::vector<ZrPlayerEntity*>& order = m_pTeam->GetShootOutOrder();
+    ASSERT_EQ(order.size(), 11u);
+    EXPECT_EQ(m_pTeam->GetShootOutKicker(2), order[2]);
+    EXPECT_EQ(m_pTeam->GetShootOutKicker(11), order[0]) << "past the end from the first again";
+    order[0]->SetLine(ZrPlayerEntity::LINE_OFF);
+    order[1]->SetLine(ZrPlayerEntity::LINE_BENCH);
+    EXPECT_EQ(m_pTeam->GetShootOutKicker(20), order[2]) << "the substituted and sent-off skipped";
+    EXPECT_EQ(m_pTeam->GetShootOutKicker(10), order[10]);
 }

@@ -6,7 +6,9 @@
 #include "platform/ZrTypes.h"
 #include "scene/ZrFsmComponent.h"
 
+class ZrMatchActivity;
 class ZrTeamComponent;
+struct ZrVec3;
 
 class ZrPlayerTasksComponent : public ZrFsmComponent
 {
@@ -31,8 +33,19 @@ public:
     ZrTeamComponent* GetTeam() const { return m_pTeam; }
     void SetTeam(ZrTeamComponent* team) { m_pTeam = team; }
 
+    //--- what the officials ask of the player whose ball went out (the last toucher or the owner)
+    // The state the ball leaving the pitch at the position gives: over a touch line a throw-in (10); over a goal
+    // line between the posts and under the bar a goal (8 when team 0 scores, 9 when team 1 does, counted and
+    // registered, answering 23); over a goal line elsewhere a corner (13) when this player's side defends that goal,
+    // else a goal kick (11). The side that restarts gets the possession flag. 46 (an error) without a team or pitch.
+    virtual u32 DecideBallOut(ZrMatchActivity& match, const ZrVec3& position);
+    // The state the officials applied after the decision.
+    virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
+    u32 GetLastBallOutState() const { return m_uLastBallOutState; }
+
 private:
     bool RunsNothing() { return true; }
 
     ZrTeamComponent* m_pTeam = nullptr;
+    u32 m_uLastBallOutState = 46;
 };

@@ -1,0 +1,238 @@
+// A whole match played headless at fixed steps with the decisions double: the kick-off, each half's end at its
+// clock with the added time inside the clamps, the change of ends and the final whistle with the result; a cup tie
+// level after extra time goes to the shoot-out at 7200 and ends with a winner; two runs of one seed repeat every state
+// change and every logged action byte for byte.
+#include "tests/ZrHeadlessMatch.h"
+
+#include "club/settings/ZrClubWorldSettings.h"
+#include "match/ZrMatchManagerSettings.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrTeamComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+constexpr u32 MAXIMUM_STEPS = 200000;
+
+using Change = ZrMatchDecisionsDouble::Change;
+
+// The index of the first change into the state after the given index; the count of changes when none.
+size_t FindChange(const std::vector<Change>& changes, u32 state, size_t from = 0)
+{
+    for (size_t i = from; i < changes.size(); ++i)
+        if (changes[i].m_uState == state)
+            return i;
+    return changes.size();
+}
+
+std::string Result(const ZrMatchActivity& match, const ZrOfficialsComponent& officials)
+{
+    char line[160];
+    std::snprintf(line, sizeof(line), "%u-%u (shoot-out %u-%u), winner %u", match.GetTeam(0).m_uScore,
+                  match.GetTeam(1).m_uScore, match.GetTeam(0).m_uShootoutGoals, match.GetTeam(1).m_uShootoutGoals,
+                  officials.GetWinner());
+    return line;
+}
+} // namespace
+
+TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficialsAndTheMatchGetsItsEndsAndBall)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(1, false, 0, false, BTV_GAMEDATA_SOURCE_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrTeamComponent* teams[2] = {match.GetTeamComponent(0), match.GetTeamComponent(1)};
+    ZrOfficialsComponent* officials = match.GetOfficials();
+    ASSERT_NE(teams[0], nullptr);
+    ASSERT_NE(teams[1], nullptr);
+    ASSERT_NE(officials, nullptr);
+    // Made in the order team 0, team 1, the officials; each other's opponents.
+    u32 places[3] = {};
+    const ZrComponent* made[3] = {teams[0], teams[1], officials};
+    for (u32 i = 0; i < 3; ++i)
+        ASSERT_TRUE(match.GetComponents().GetPriority(made[i], &places[i])) << i;
+    EXPECT_LE(places[0], places[1]);
+    EXPECT_LE(places[1], places[2]);
+    EXPECT_EQ(teams[0]->GetOpponent(), teams[1]);
+    EXPECT_EQ(teams[1]->GetOpponent(), teams[0]);
+    // Activating again keeps them.
+    const u32 count = match.GetComponents().CountLive();
+    EXPECT_TRUE(match.Activate());
+    EXPECT_EQ(match.GetComponents().CountLive(), count);
+    EXPECT_EQ(match.GetTeamComponent(0), teams[0]);
+
+    // Team 0 defends the side-0 goal (x = -52.5) with the side flag and the ball; team 1 the other.
+    EXPECT_EQ(teams[0]->GetOwnGoal().m_fX, -52.5f);
+    EXPECT_EQ(teams[0]->GetAttackedGoal().m_fX, 52.5f);
+    EXPECT_EQ(teams[0]->GetAttackDirection().m_fX, 1.0f);
+    EXPECT_TRUE(teams[0]->GetSideFlag());
+    EXPECT_TRUE(teams[0]->IsInPossession());
+    EXPECT_EQ(teams[1]->GetOwnGoal().m_fX, 52.5f);
+    EXPECT_EQ(teams[1]->GetAttackDirection().m_fX, -1.0f);
+    EXPECT_FALSE(teams[1]->GetSideFlag());
+    EXPECT_FALSE(teams[1]->IsInPossession());
+    ZrBallEntity* ball = match.GetBall();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->GetActivity(), &match);
+    u32 priority = 0;
+    ASSERT_TRUE(match.GetEntityPriority(ball, &priority));
+    EXPECT_EQ(priority, g_uPriorityBallFree);
+    EXPECT_EQ(ball->GetTranslation().m_fX, 0.0f);
+    EXPECT_EQ(ball->GetTranslation().m_fZ, g_fPitchUtilsBallRadius) << "on the centre spot at its radius";
+    u32 player = 0;
+    ASSERT_TRUE(match.GetEntityPriority(match.GetTeam(1).m_kPlayers[3].Get(), &player));
+    EXPECT_EQ(player, g_uPriorityPlayer + 14 + 3) << "fourteen a side";
+    // The ball is kept; an unknown pitch is refused.
+    EXPECT_TRUE(match.InitializeMatch(ZrLabel8("BigPitch"), false, false));
+    EXPECT_EQ(match.GetBall(), ball);
+    EXPECT_FALSE(match.InitializeMatch(ZrLabel8("NoSuchPitch"), false, false));
+
+    // A kick-off reset: state 0, the ball back on the spot and free, the takers cleared.
+    match.SetMatchState(4);
+    ball->SetOwnerPlayer(match.GetTeam(0).m_kPlayers[9].Get());
+    ball->SetTranslation(ZrVec3(20.0f, 5.0f, 0.0f));
+    teams[0]->SetRestartTaker(match.GetTeam(0).m_kPlayers[9].Get());
+    match.ResetForKickOff();
+    EXPECT_EQ(match.GetMatchState(), 0u);
+    EXPECT_EQ(ball->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(ball->GetTranslation().m_fX, 0.0f);
+    EXPECT_EQ(teams[0]->GetRestartTaker(), nullptr);
+    // A restart reset puts a free ball on the state's point; in play nothing moves.
+    match.SetMatchState(28);
+    ball->SetTranslation(ZrVec3(20.0f, 5.0f, 0.0f));
+    match.ResetForRestart();
+    ZrVec3 corner;
+    ASSERT_TRUE(match.GetOutOfPlayRestartPoint(corner));
+    EXPECT_EQ(ball->GetTranslation().m_fX, corner.m_fX);
+    match.SetMatchState(4);
+    ball->SetTranslation(ZrVec3(20.0f, 5.0f, 0.0f));
+    match.ResetForRestart();
+    EXPECT_EQ(ball->GetTranslation().m_fX, 20.0f);
+}
+
+TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsItsResult)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(7, false, 12, true, BTV_GAMEDATA_SOURCE_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrOfficialsComponent* officials = match.GetOfficials();
+    ASSERT_NE(officials, nullptr) << "the activity made its officials";
+    ASSERT_NE(match.GetTeamComponent(0), nullptr);
+    EXPECT_EQ(match.GetTeamComponent(0)->GetOpponent(), match.GetTeamComponent(1));
+    ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS))
+        << "state " << match.GetMatchState() << " ball " << match.GetBall()->GetTranslation().m_fX << ", "
+        << match.GetBall()->GetTranslation().m_fY << ", " << match.GetBall()->GetTranslation().m_fZ;
+    const std::vector<Change>& changes = frame.GetDecisions()->GetChanges();
+
+    // The kick-off: from 0 (the reset before the first step) to 2, 3 and 4.
+    ASSERT_GE(changes.size(), 3u);
+    EXPECT_EQ(changes[0].m_uPrevious, 0u);
+    const u32 kickOff[3] = {2, 3, 4};
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(changes[i].m_uState, kickOff[i]) << i;
+
+    // The first half ends at 2700 plus its added time, the clock set back to 2700: 34, then 43; ends change.
+    const size_t half = FindChange(changes, 34);
+    ASSERT_LT(half, changes.size());
+    EXPECT_EQ(changes[half].m_fClock, 2700.0f);
+    EXPECT_EQ(changes[half].m_uPeriod, 1u);
+    EXPECT_EQ(changes[half + 1].m_uState, 43u);
+    const u32 firstAdded = frame.GetDecisions()->GetLastAddedSeconds(0);
+    EXPECT_LE(f32(firstAdded), g_fMatchinjurytimeFirsthalfMaxseconds);
+
+    // The second half ends at 5400 plus its added time with 42, then 44.
+    const size_t over = FindChange(changes, 42, half);
+    ASSERT_LT(over, changes.size());
+    EXPECT_EQ(changes[over].m_fClock, 5400.0f);
+    EXPECT_EQ(changes[over + 1].m_uState, 44u);
+    const u32 secondAdded = frame.GetDecisions()->GetLastAddedSeconds(1);
+    EXPECT_GE(f32(secondAdded), g_fMatchinjurytimeSecondhalfMinseconds);
+    EXPECT_LE(f32(secondAdded), g_fMatchinjurytimeSecondhalfMaxseconds);
+    EXPECT_EQ(FindChange(changes, 37), changes.size()) << "a league match has no shoot-out";
+    EXPECT_TRUE(match.GetTeamComponent(0)->GetSideFlag()) << "the ends changed at each period's end, twice";
+
+    // Play was stopped and restarted, goals counted, the winner named as the score says.
+    EXPECT_GE(frame.GetDecisions()->GetEventsDone(), 20u);
+    for (u32 restart : {29u, 24u})
+        EXPECT_LT(FindChange(changes, restart), changes.size()) << restart;
+    const u32 s0 = match.GetTeam(0).m_uScore;
+    const u32 s1 = match.GetTeam(1).m_uScore;
+    EXPECT_GT(s0 + s1, 0u);
+    EXPECT_EQ(officials->GetWinner(), s0 > s1 ? 0u : s0 < s1 ? 1u : ZrOfficialsComponent::NO_WINNER);
+    // The log holds the two period ends and each substitute's coming on and going off, which the fourth official
+    // carried out at stoppages.
+    u32 ends = 0;
+    u32 exchanged = 0;
+    for (const ZrMatchAction& action : frame.GetActions()->GetActions()) {
+        ends += action.m_uKind == ZrOfficialsComponent::ACTION_PERIOD_END ||
+                action.m_uKind == ZrOfficialsComponent::ACTION_MATCH_END;
+        exchanged += action.m_uKind == 39 || action.m_uKind == 40;
+    }
+    EXPECT_EQ(ends, 2u);
+    const ZrMatchDecisionsDouble& decisions = *frame.GetDecisions();
+    const u32 substitutions = decisions.GetSubstitutionsDone(0) + decisions.GetSubstitutionsDone(1);
+    EXPECT_GT(substitutions, 0u);
+    EXPECT_EQ(exchanged, 2 * substitutions);
+    EXPECT_LT(FindChange(changes, 21), changes.size());
+    testing::Test::RecordProperty("result", Result(match, *officials));
+    std::printf("Headless match: %s after %u steps\n", Result(match, *officials).c_str(), frame.GetSteps());
+}
+
+TEST(HeadlessMatchTest, ACupTieLevelAfterExtraTimeIsDecidedByTheShootOut)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(11, true, 6, false, BTV_GAMEDATA_SOURCE_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "state " << match.GetMatchState();
+    const std::vector<Change>& changes = frame.GetDecisions()->GetChanges();
+    const ZrMatchDecisionsDouble& decisions = *frame.GetDecisions();
+
+    // 90 minutes level: 35, then both periods of extra time with their clamps, then the shoot-out at 7200.
+    const size_t second = FindChange(changes, 35);
+    ASSERT_LT(second, changes.size());
+    EXPECT_EQ(changes[second].m_fClock, 5400.0f);
+    const size_t extra = FindChange(changes, 36, second);
+    ASSERT_LT(extra, changes.size());
+    EXPECT_EQ(changes[extra].m_fClock, 6300.0f);
+    for (u32 period : {2u, 3u})
+        EXPECT_LE(f32(decisions.GetLastAddedSeconds(period)), g_fMatchinjurytimeOvertimeMaxseconds) << period;
+    const size_t shootOut = FindChange(changes, 37, extra);
+    ASSERT_LT(shootOut, changes.size());
+    EXPECT_EQ(changes[shootOut].m_fClock, 7200.0f);
+    EXPECT_EQ(changes[shootOut].m_uPeriod, 4u);
+    EXPECT_EQ(match.GetTeam(0).m_uScore, match.GetTeam(1).m_uScore);
+
+    // Decided in 42 with a winner by the shoot-out's goals.
+    const size_t over = FindChange(changes, 42, shootOut);
+    ASSERT_LT(over, changes.size());
+    EXPECT_EQ(changes[over].m_uPrevious, 41u);
+    ZrOfficialsComponent* officials = match.GetOfficials();
+    EXPECT_TRUE(officials->WasShootOutDecided());
+    const u32 a = match.GetTeam(0).m_uShootoutGoals;
+    const u32 b = match.GetTeam(1).m_uShootoutGoals;
+    ASSERT_NE(a, b);
+    EXPECT_EQ(officials->GetWinner(), a > b ? 0u : 1u);
+    std::printf("Headless cup tie: %s after %u steps\n", Result(match, *officials).c_str(), frame.GetSteps());
+}
+
+TEST(HeadlessMatchTest, TwoRunsOfOneSeedRepeatEveryStateChangeAndEveryLoggedAction)
+{
+    std::vector<u8> traces[3];
+    std::vector<u8> logs[3];
+    const u32 seeds[3] = {23, 23, 24};
+    for (u32 run = 0; run < 3; ++run) {
+        ZrHeadlessMatch frame;
+        ASSERT_TRUE(frame.SetUp(seeds[run], true, 10, true, BTV_GAMEDATA_SOURCE_DIR));
+        ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << run;
+        traces[run] = frame.GetDecisions()->GetTrace();
+        logs[run] = frame.ActionLogBytes();
+    }
+    ASSERT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_NE(traces[0], traces[2]) << "another seed plays another match";
+}

@@ -1,0 +1,379 @@
+// ZrForthOffTaskComponent: the fourth official's states, requests, exchanges and boards.
+#include "match/officials/ZrForthOffTaskComponent.h"
+
+#include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLogger.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManagerSettings.h"
+#include "match/ZrMatchNames.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrTeamComponent.h"
+#include "match/officials/ZrForthOffBoardComponent.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrFsmStateBase.h"
+#include "scene/ZrUpdateContext.h"
+
+#include <cmath>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrForthOffTaskComponent, "ZrForthOffTaskComponent", ZrFsmComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrForthOffTaskComponent, 6, nullptr)
+
+namespace
+{
+// The match actions of a substitution: the player coming on and the one going off.
+constexpr u32 ACTION_SUBSTITUTE_IN = 39;
+constexpr u32 ACTION_SUBSTITUTE_OUT = 40;
+// He walks again once his place has moved this far, and has arrived this close.
+constexpr f32 PLACE_MOVED = 1.0f;
+constexpr f32 ARRIVED = 0.5f;
+} // namespace
+
+ZrForthOffTaskComponent::ZrForthOffTaskComponent() : m_kUpdateGate(g_fMatchUpdatesPerSecond)
+{
+    SetName(ZrString8("ForthOffTasks"));
+    EnterState(&DefaultTaskState(), 0.0f);
+}
+
+ZrForthOffTaskComponent::~ZrForthOffTaskComponent() = default;
+
+ZrForthOffTaskComponent* ZrForthOffTaskComponent::FindIn(const ZrComponentsTarget* entity)
+{
+    return entity ? ZrRttiKindCast<ZrForthOffTaskComponent>(entity->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+const ZrFsmStateBase& ZrForthOffTaskComponent::DefaultTaskState()
+{
+    static const ZrFsmState<ZrForthOffTaskComponent> s_kState("default task", &ZrForthOffTaskComponent::WalkToPlace);
+    return s_kState;
+}
+
+const ZrFsmStateBase& ZrForthOffTaskComponent::SubRequiredState()
+{
+    static const ZrFsmState<ZrForthOffTaskComponent> s_kState("sub required",
+                                                             &ZrForthOffTaskComponent::ProcessSubstitutions);
+    return s_kState;
+}
+
+const ZrFsmStateBase& ZrForthOffTaskComponent::ShowBoardState()
+{
+    static const ZrFsmState<ZrForthOffTaskComponent> s_kState("show board", &ZrForthOffTaskComponent::RunsNothing);
+    return s_kState;
+}
+
+const ZrFsmStateBase& ZrForthOffTaskComponent::DropBoardState()
+{
+    static const ZrFsmState<ZrForthOffTaskComponent> s_kState("drop board", &ZrForthOffTaskComponent::DropBoard);
+    return s_kState;
+}
+
+const ZrFsmStateBase& ZrForthOffTaskComponent::ShowMinutesState()
+{
+    static const ZrFsmState<ZrForthOffTaskComponent> s_kState("show minutes", &ZrForthOffTaskComponent::RunsNothing);
+    return s_kState;
+}
+
+void ZrForthOffTaskComponent::Enter(const ZrFsmStateBase& state)
+{
+    EnterState(&state, m_fNow);
+}
+
+ZrVec3 ZrForthOffTaskComponent::Place(f32 lateralOffset) const
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch = m_pActivity ? m_pActivity->GetPitchId() : ZrPitchNames::g_kLabelBigPitch;
+    const f32 centreX = pitches ? pitches->GetPitchCenterX(pitch) : 0.0f;
+    const f32 lateral = pitches ? pitches->GetPitchFloatG(pitch) : 0.0f;
+    return ZrVec3(centreX + 2.5f, lateral + lateralOffset, 0.0f);
+}
+
+bool ZrForthOffTaskComponent::Initialize(ZrMatchActivity* activity, ZrEntity* entity)
+{
+    if (!activity || activity->GetRtti() != ZrMatchActivity::GetStaticRtti())
+        return false;
+    m_pActivity = activity;
+    m_pEntity = entity;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const f32 lateral = pitches ? pitches->GetPitchFloatG(activity->GetPitchId()) : 0.0f;
+    if (m_pEntity)
+        m_pEntity->SetTranslation(ZrVec3(49.0f, lateral + 25.0f, 0.0f));
+    ChooseIdleState();
+    return true;
+}
+
+void ZrForthOffTaskComponent::Reset()
+{
+    if (m_pEntity)
+        m_pEntity->SetTranslation(Place(2.5f));
+    m_bArrived = false;
+    m_bSubstitutionPending = false;
+    m_bSubstitutionInProgress = false;
+    m_bUserIncomingPresent = false;
+    m_bSubstitutionsOnHold = false;
+    for (u32 list = 0; list < 2; ++list) {
+        m_akIncoming[list].clear();
+        m_akOutgoing[list].clear();
+    }
+    ClearNextFsmState();
+    ChooseIdleState();
+}
+
+void ZrForthOffTaskComponent::ChooseIdleState()
+{
+    Enter(m_bSubstitutionPending ? SubRequiredState() : DefaultTaskState());
+}
+
+void ZrForthOffTaskComponent::ReturnToPlace()
+{
+    if (m_pEntity)
+        m_pEntity->SetTranslation(m_kTarget);
+}
+
+u32 ZrForthOffTaskComponent::ListOf(const ZrPlayerEntity* player) const
+{
+    const ZrTeamComponent* user = m_pActivity ? m_pActivity->GetUserTeam() : nullptr;
+    return user && player && player->GetTeam() == user->GetSide() ? 0u : 1u;
+}
+
+bool ZrForthOffTaskComponent::Holds(const Players& players, const ZrPlayerEntity* player)
+{
+    for (const ZrRefPtr<ZrPlayerEntity>& held : players)
+        if (held.Get() == player)
+            return true;
+    return false;
+}
+
+void ZrForthOffTaskComponent::RequestRoleChange(ZrPlayerEntity* player)
+{
+    if (!player)
+        return;
+    m_akRoleChanges[ListOf(player)].push_back(ZrRefPtr<ZrPlayerEntity>(player));
+    Enter(SubRequiredState());
+}
+
+bool ZrForthOffTaskComponent::RequestSubstitution(ZrPlayerEntity* incoming, ZrPlayerEntity* outgoing)
+{
+    if (m_bSubstitutionInProgress || !incoming || !outgoing)
+        return false;
+    const u32 list = ListOf(outgoing);
+    m_akIncoming[list].push_back(ZrRefPtr<ZrPlayerEntity>(incoming));
+    m_akOutgoing[list].push_back(ZrRefPtr<ZrPlayerEntity>(outgoing));
+    Enter(SubRequiredState());
+    m_bSubstitutionPending = true;
+    return true;
+}
+
+bool ZrForthOffTaskComponent::RequestSubstituteIn(ZrPlayerEntity* player)
+{
+    if (m_bSubstitutionInProgress || !player)
+        return false;
+    m_akIncoming[ListOf(player)].push_back(ZrRefPtr<ZrPlayerEntity>(player));
+    Enter(SubRequiredState());
+    m_bSubstitutionPending = true;
+    return true;
+}
+
+bool ZrForthOffTaskComponent::RequestSubstituteOut(ZrPlayerEntity* player)
+{
+    if (m_bSubstitutionInProgress || !player)
+        return false;
+    m_akOutgoing[ListOf(player)].push_back(ZrRefPtr<ZrPlayerEntity>(player));
+    Enter(SubRequiredState());
+    m_bSubstitutionPending = true;
+    return true;
+}
+
+bool ZrForthOffTaskComponent::CanSubstituteNow() const
+{
+    if (m_bSubstitutionsOnHold || !m_pActivity)
+        return false;
+    const ZrBallEntity* ball = m_pActivity->GetBall();
+    if (ball && ball->GetOwnerPlayer())
+        return false;
+    const u32 state = m_pActivity->GetMatchState();
+    switch (state) {
+    case 1:
+    case 2:
+    case 5:
+    case 7:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 33:
+    case 35:
+    case 36:
+        return true;
+    default:
+        // The restart takers' pass or shot comes with their tasks: a taker never holds the exchange up yet.
+        return (state >= 24 && state <= 30) || state > 44;
+    }
+}
+
+void ZrForthOffTaskComponent::ClearSubstitutions()
+{
+    if (m_bSubstitutionInProgress) {
+        ZR_LOG_ERROR("%s", "Substitutions cannot be cleared when they are happening");
+        return;
+    }
+    m_akIncoming[0].clear();
+    m_akOutgoing[0].clear();
+    m_akRoleChanges[0].clear();
+    m_bSubstitutionPending = false;
+    if (m_akIncoming[1].empty())
+        Enter(DefaultTaskState());
+}
+
+bool ZrForthOffTaskComponent::EndSubstitution()
+{
+    Enter(DropBoardState());
+    for (u32 list = 0; list < 2; ++list) {
+        m_akRoleChanges[list].clear();
+        m_akIncoming[list].clear();
+        m_akOutgoing[list].clear();
+    }
+    m_bSubstitutionInProgress = false;
+    m_bUserIncomingPresent = false;
+    if (m_pActivity && !(m_pActivity->GetSavedState() == 17 && m_pActivity->GetPreviousState() == 17))
+        m_pActivity->RestoreSavedState();
+    return true;
+}
+
+void ZrForthOffTaskComponent::ShowAddedTime(u32 minutes)
+{
+    if (IsInFsmState(ShowMinutesState()))
+        return;
+    if (ZrPersonAiComponent* ai = m_pEntity ? ZrPersonAiComponent::FindIn(m_pEntity) : nullptr)
+        ai->RunAnimation(ZrLabel8("USEBOARD"), ZrLabel8());
+    Enter(ShowMinutesState());
+    ++m_uAddedTimeShows;
+    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity))
+        board->ShowNumber(1, i32(minutes));
+}
+
+void ZrForthOffTaskComponent::ShowSubstitutionBoard(i32 incomingNumber, i32 outgoingNumber)
+{
+    if (ZrPersonAiComponent* ai = m_pEntity ? ZrPersonAiComponent::FindIn(m_pEntity) : nullptr)
+        ai->RunAnimation(ZrLabel8("USEBOARD"), ZrLabel8());
+    Enter(ShowBoardState());
+    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity)) {
+        board->Clear();
+        board->ShowNumber(0, incomingNumber);
+        board->ShowNumber(1, outgoingNumber);
+    }
+}
+
+bool ZrForthOffTaskComponent::OnAnimationDone()
+{
+    if (IsInFsmState(ShowMinutesState()))
+        Enter(DropBoardState());
+    else if (m_bSubstitutionPending)
+        Enter(SubRequiredState());
+    return false;
+}
+
+bool ZrForthOffTaskComponent::IsOutgoingSubstitute(const ZrPlayerEntity* player) const
+{
+    return player && Holds(m_akOutgoing[ListOf(player)], player);
+}
+
+bool ZrForthOffTaskComponent::IsIncomingSubstitute(const ZrPlayerEntity* player) const
+{
+    return player && Holds(m_akIncoming[ListOf(player)], player);
+}
+
+void ZrForthOffTaskComponent::Update(ZrUpdateContext& context)
+{
+    if (!m_kUpdateGate.Tick(context.GetUpdateTimeDelta()))
+        return;
+    m_fNow = context.GetUpdateTime();
+    if (m_pActivity && !m_bSubstitutionInProgress) {
+        const u32 time = m_pActivity->GetMatchTime();
+        const u32 period = m_pActivity->GetPeriod();
+        if ((time == 2670 && period == 0) || (time == 5370 && period == 1))
+            ShowAddedTime(m_pActivity->m_uAddedSeconds / 60);
+    }
+    RunCurrentFsmState();
+}
+
+bool ZrForthOffTaskComponent::WalkToPlace()
+{
+    const ZrVec3 place = Place(5.0f);
+    const f32 dx = place.m_fX - m_kTarget.m_fX;
+    const f32 dy = place.m_fY - m_kTarget.m_fY;
+    const f32 dz = place.m_fZ - m_kTarget.m_fZ;
+    if (dx * dx + dy * dy + dz * dz > PLACE_MOVED * PLACE_MOVED) {
+        m_kTarget = place;
+        m_bArrived = false;
+    }
+    if (!m_pEntity)
+        return true;
+    const ZrVec3 at = m_pEntity->GetTranslation();
+    const f32 ex = m_kTarget.m_fX - at.m_fX;
+    const f32 ey = m_kTarget.m_fY - at.m_fY;
+    const f32 distance = std::sqrt(ex * ex + ey * ey);
+    if (distance < ARRIVED) {
+        m_bArrived = true;
+        return true;
+    }
+    // His walk along a path comes with the officials' locomotion: a walking pace of steps towards the place.
+    const f32 step = std::fmin(distance, 1.4f / g_fMatchUpdatesPerSecond);
+    m_pEntity->SetTranslation(ZrVec3(at.m_fX + ex / distance * step, at.m_fY + ey / distance * step, 0.0f));
+    return true;
+}
+
+bool ZrForthOffTaskComponent::ChangeRoles(u32 list)
+{
+    if (m_akRoleChanges[list].empty())
+        return false;
+    // The players' new place, tasks and visual mode come with their decisions.
+    m_akRoleChanges[list].clear();
+    if (!m_bSubstitutionPending)
+        ChooseIdleState();
+    return true;
+}
+
+bool ZrForthOffTaskComponent::ProcessSubstitutions()
+{
+    if (!CanSubstituteNow())
+        return true;
+    if (ChangeRoles(0) || ChangeRoles(1))
+        return true;
+    if (!m_pActivity)
+        return true;
+    m_pActivity->SetSavedState(m_pActivity->GetMatchState());
+    m_bSubstitutionInProgress = true;
+    m_bUserIncomingPresent = !m_akIncoming[0].empty();
+    m_bSubstitutionPending = false;
+    Exchange(0);
+    Exchange(1);
+    return true;
+}
+
+void ZrForthOffTaskComponent::Exchange(u32 list)
+{
+    Players& incoming = m_akIncoming[list];
+    Players& outgoing = m_akOutgoing[list];
+    ZrOfficialsComponent* officials = m_pActivity ? m_pActivity->GetOfficials() : nullptr;
+    const size_t pairs = incoming.size() < outgoing.size() ? incoming.size() : outgoing.size();
+    for (size_t i = 0; i < pairs; ++i) {
+        ShowSubstitutionBoard(incoming[i]->GetShirtNumber(), outgoing[i]->GetShirtNumber());
+        if (officials) {
+            officials->LogMatchAction(ACTION_SUBSTITUTE_IN, incoming[i].Get());
+            officials->LogMatchAction(ACTION_SUBSTITUTE_OUT, outgoing[i].Get());
+        }
+    }
+    incoming.clear();
+    outgoing.clear();
+}
+
+bool ZrForthOffTaskComponent::DropBoard()
+{
+    Enter(m_bSubstitutionPending ? SubRequiredState() : DefaultTaskState());
+    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity))
+        board->Clear();
+    return true;
+}

@@ -1,0 +1,217 @@
+// ZrForthOffTaskComponent tests, at fixed update steps: requests wait for a stoppage and are refused during an
+// exchange, no limit on their number, the board keeps the last pair of a team's exchange, the end of a substitution
+// gives the saved state back; the added-time board at 44:30 and 89:30 only, once while shown; his place by the
+// halfway line.
+#include "match/officials/ZrForthOffTaskComponent.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/officials/ZrForthOffBoardComponent.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "world/ZrOfficialEntities.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class FourthOfficialTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(m_kDocuments.IsReady());
+        m_kFiles.Set(u"Pitches.xml",
+                     "<config><pitch name=\"BigPitch\" physics_scene=\"Scene\" center_x=\"0\" center_y=\"0\" "
+                     "center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40\" box_length=\"16\" "
+                     "six_yards_box_width=\"18\" six_yards_box_length=\"6\" goal_width=\"8\" goal_length=\"2\" "
+                     "goal_high=\"2.5\" center_circle_radius=\"9\" /></config>");
+        ZrPitchUtility::CreateInstance();
+        ASSERT_TRUE(ZrPitchUtility::Instance()->LoadPitches(ZrPath(ZrConstString16(u"Scripts/PitchInfo/Pitches.xml"))));
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(m_kMatch->Activate());
+        m_kBall = new ZrBallEntity();
+        ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->GetTeamComponent(0)->SetTakersFromSettings(true);
+        for (u32 side = 0; side < 2; ++side) {
+            for (u32 i = 0; i < 4; ++i) {
+                ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+                player->SetTeam(side);
+                player->SetShirtNumber(i32(side * 10 + i + 2));
+                m_kPlayers[side].push_back(player);
+            }
+        }
+        m_kFourth = new Zr4thOfficialEntity();
+        ASSERT_TRUE(m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kBoard = new ZrForthOffBoardComponent();
+        m_kTasks = new ZrForthOffTaskComponent();
+        ASSERT_TRUE(m_kFourth->AttachComponent(m_kBoard.Get()));
+        ASSERT_TRUE(m_kFourth->AttachComponent(m_kTasks.Get()));
+        m_kMatch->SetOfficials(nullptr, nullptr, nullptr, m_kFourth.Get());
+        ASSERT_TRUE(m_kTasks->Initialize(m_kMatch.Get(), m_kFourth.Get()));
+        ASSERT_EQ(m_kMatch->GetFourthOfficialTasks(), m_kTasks.Get());
+    }
+    void TearDown() override
+    {
+        m_kFourth->DetachAllComponents(false);
+        m_kMatch->DetachAllComponents(false);
+        m_kMatch->SetBall(nullptr);
+        ZrPitchUtility::DestroyInstance();
+    }
+
+    // One tick of his 25 Hz gate (a step of more than a period ticks once).
+    void Tick()
+    {
+        m_fTime += 0.05f;
+        m_kContext.SetUpdateTime(m_fTime);
+        m_kContext.SetUpdateTimeDelta(0.05f);
+        m_kTasks->Update(m_kContext);
+    }
+    ZrPlayerEntity* Player(u32 side, u32 index) { return m_kPlayers[side][index].Get(); }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrMemoryXmlFiles m_kFiles;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers[2];
+    ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
+    ZrRefPtr<ZrForthOffBoardComponent> m_kBoard;
+    ZrRefPtr<ZrForthOffTaskComponent> m_kTasks;
+    ZrUpdateContext m_kContext;
+    f32 m_fTime = 10.0f;
+};
+} // namespace
+
+TEST_F(FourthOfficialTest, SubstitutionsWaitForAStoppageAndTheExchangeRefusesNewRequestsUntilItEnds)
+{
+    // In the first half's last minutes with the ball in play and held, the request waits.
+    m_kMatch->SetPeriod(0);
+    m_kMatch->SetMatchClock(2650.0f);
+    m_kMatch->SetMatchState(4);
+    m_kBall->SetOwnerPlayer(Player(1, 0));
+    ASSERT_TRUE(m_kMatch->RequestSubstitution(Player(0, 2), Player(0, 0)));
+    ASSERT_TRUE(m_kMatch->RequestSubstitution(Player(0, 3), Player(0, 1)));
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::SubRequiredState()));
+    EXPECT_TRUE(m_kMatch->IsSubstitutionPending());
+    EXPECT_TRUE(m_kMatch->IsIncomingSubstitute(Player(0, 3)));
+    EXPECT_TRUE(m_kMatch->IsOutgoingSubstitute(Player(0, 1)));
+    EXPECT_FALSE(m_kMatch->IsOutgoingSubstitute(Player(1, 1)));
+    for (u32 i = 0; i < 50; ++i)
+        Tick();
+    EXPECT_FALSE(m_kMatch->IsSubstitutionInProgress()) << "the ball is in play";
+    m_kBall->SetOwnerPlayer(nullptr);
+    for (u32 state : {4u, 10u, 17u}) {
+        m_kMatch->SetMatchState(state);
+        Tick();
+        EXPECT_FALSE(m_kMatch->IsSubstitutionInProgress()) << state;
+    }
+
+    // The throw-in to be taken is a stoppage: both pairs go at once, the board keeps the last one.
+    m_kMatch->SetMatchState(29);
+    Tick();
+    EXPECT_TRUE(m_kMatch->IsSubstitutionInProgress());
+    EXPECT_FALSE(m_kMatch->IsSubstitutionPending());
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowBoardState()));
+    EXPECT_EQ(m_kBoard->GetShownNumber(0), 5);
+    EXPECT_EQ(m_kBoard->GetShownNumber(1), 3);
+    EXPECT_EQ(m_kMatch->GetSavedState(), 29u);
+    EXPECT_FALSE(m_kMatch->IsTeamsReadyForKickOff());
+
+    // During the exchange nothing new is taken and nothing is cleared.
+    EXPECT_FALSE(m_kMatch->RequestSubstitution(Player(1, 2), Player(1, 0)));
+    EXPECT_FALSE(m_kMatch->RequestSubstituteIn(Player(1, 3)));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kTasks->ClearSubstitutions();
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Substitutions cannot be cleared when they are happening"), 1u);
+
+    // The players' stoppage (21) ends through the activity: the saved state back, the board dropped.
+    m_kMatch->SetMatchState(21);
+    EXPECT_TRUE(m_kMatch->RegisterSubstitutionDone());
+    EXPECT_EQ(m_kMatch->GetMatchState(), 29u);
+    EXPECT_FALSE(m_kMatch->IsSubstitutionInProgress());
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DropBoardState()));
+    Tick();
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DefaultTaskState()));
+    EXPECT_EQ(m_kBoard->GetShownNumber(0), ZrForthOffBoardComponent::BLANK);
+
+    // He counts nothing: a sixth substitution of one team is taken as the first was.
+    for (u32 i = 0; i < 6; ++i)
+        EXPECT_TRUE(m_kMatch->RequestSubstitution(Player(1, 2), Player(1, 0))) << i;
+    // Clearing drops the user team's requests and the pending flag; the other team's keep him at them.
+    m_kTasks->ClearSubstitutions();
+    EXPECT_FALSE(m_kMatch->IsSubstitutionPending());
+    EXPECT_TRUE(m_kMatch->IsOutgoingSubstitute(Player(1, 0)));
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::SubRequiredState()));
+}
+
+TEST_F(FourthOfficialTest, TheAddedTimeBoardShowsAt4430And8930OnlyAndOnceWhileShown)
+{
+    m_kMatch->m_uAddedSeconds = 150;
+    // The moments in order; at each the board is taken down once the whole second has passed.
+    const struct
+    {
+        u32 m_uPeriod;
+        f32 m_fClock;
+        u32 m_uShows;
+    } moments[] = {{0, 2669.9f, 0}, {0, 2670.0f, 1}, {0, 2670.9f, 1}, {0, 2671.0f, 1}, {1, 2670.0f, 1},
+                   {1, 5369.0f, 1}, {1, 5370.2f, 2}, {1, 5371.0f, 2}, {2, 5370.0f, 2}, {2, 6270.0f, 2}};
+    for (const auto& m : moments) {
+        m_kMatch->SetPeriod(m.m_uPeriod);
+        m_kMatch->SetMatchClock(m.m_fClock);
+        if (m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowMinutesState()) && m_kMatch->GetMatchTime() != 2670 &&
+            m_kMatch->GetMatchTime() != 5370) {
+            EXPECT_FALSE(m_kTasks->OnAnimationDone());
+            EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DropBoardState()));
+        }
+        Tick();
+        EXPECT_EQ(m_kTasks->GetAddedTimeShows(), m.m_uShows) << m.m_uPeriod << " at " << m.m_fClock;
+        if (m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowMinutesState())) {
+            EXPECT_EQ(m_kBoard->GetShownNumber(1), 2) << "two whole minutes";
+            m_kTasks->ShowAddedTime(7);
+            EXPECT_EQ(m_kBoard->GetShownNumber(1), 2) << "a second request while shown changes nothing";
+        }
+    }
+}
+
+TEST_F(FourthOfficialTest, HeStandsByTheHalfwayLineAndOnlyAMatchActivityTakesHim)
+{
+    const f32 lateral = ZrPitchUtility::Instance()->GetPitchFloatG(ZrLabel8("BigPitch"));
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fX, 49.0f);
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fY, lateral + 25.0f);
+    m_kTasks->Reset();
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fX, 2.5f);
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fY, lateral + 2.5f);
+    for (u32 i = 0; i < 200 && !m_kTasks->HasArrived(); ++i)
+        Tick();
+    EXPECT_TRUE(m_kTasks->HasArrived());
+    EXPECT_EQ(m_kTasks->GetTargetPosition().m_fY, lateral + 5.0f);
+    EXPECT_NEAR(m_kFourth->GetTranslation().m_fY, lateral + 5.0f, 0.5f);
+    // Put back at once at his target by the activity's reset.
+    m_kFourth->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kMatch->ResetOfficials();
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fY, lateral + 5.0f);
+
+    ZrRefPtr<ZrActivity> other(new ZrActivity());
+    ZrRefPtr<ZrForthOffTaskComponent> refused(new ZrForthOffTaskComponent());
+    EXPECT_FALSE(refused->Initialize(static_cast<ZrMatchActivity*>(nullptr), m_kFourth.Get()));
+    m_kMatch->SetReducedMode(true);
+    EXPECT_EQ(m_kMatch->GetFourthOfficialTasks(), nullptr) << "a reduced match asks no official";
+    EXPECT_FALSE(m_kMatch->RequestSubstitution(Player(0, 2), Player(0, 0)));
+    m_kMatch->SetReducedMode(false);
+}

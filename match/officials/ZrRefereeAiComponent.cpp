@@ -1,0 +1,165 @@
+// ZrRefereeAiComponent: the referee's steps forward, sideways and backward, and his turn-around.
+#include "match/officials/ZrRefereeAiComponent.h"
+
+#include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrUpdateContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRefereeAiComponent, "ZrRefereeAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrRefereeAiComponent, 6, nullptr)
+
+namespace
+{
+constexpr f32 PI = 3.14159265f;
+constexpr f32 TIME_EPSILON = 1.1920929e-07f;
+// Reached within this radius (the person AI's arrival radius grows with its locomotion).
+constexpr f32 ARRIVAL_RADIUS = 0.3f;
+// The paces of the move types in metres a second: walk, slow run, run, sprint, for each way of moving.
+constexpr f32 PACES[4] = {1.4f, 3.0f, 5.0f, 7.0f};
+const char* const ANIMATIONS[ZrRefereeAiComponent::STANCE] = {
+    "WALK",         "SLOWRUN",          "RUN",           "SPRINT",          "WALKSIDELEFT",
+    "SLOWRUNSIDELEFT", "RUNSIDELEFT",   "WALKBACKWARD",  "SLOWRUNBACKWARD", "RUNBACKWARD",
+    "WALKSIDERIGHT", "SLOWRUNSIDERIGHT", "RUNSIDERIGHT"};
+
+f32 PaceOf(u32 type)
+{
+    if (type <= ZrRefereeAiComponent::SPRINT)
+        return PACES[type];
+    if (type <= ZrRefereeAiComponent::RUN_SIDE_LEFT)
+        return PACES[type - ZrRefereeAiComponent::WALK_SIDE_LEFT];
+    if (type <= ZrRefereeAiComponent::RUN_BACKWARD)
+        return PACES[type - ZrRefereeAiComponent::WALK_BACKWARD];
+    return PACES[std::min<u32>(type - ZrRefereeAiComponent::WALK_SIDE_RIGHT, 2)];
+}
+} // namespace
+
+ZrRefereeAiComponent* ZrRefereeAiComponent::FindIn(const ZrComponentsTarget* entity)
+{
+    return entity ? ZrRttiKindCast<ZrRefereeAiComponent>(entity->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+bool ZrRefereeAiComponent::MoveTo(const ZrVec3& point, u32 moveType)
+{
+    m_uMoveType = moveType >= STANCE ? WALK : moveType;
+    m_kPath.assign(1, point);
+    m_bGoing = true;
+    return true;
+}
+
+f32 ZrRefereeAiComponent::AngleTo(const ZrVec3& point) const
+{
+    const ZrEntity* entity = ZrRttiKindCast<ZrEntity>(GetOwner());
+    if (!entity)
+        return 0.0f;
+    const ZrVec3 at = entity->GetTranslation();
+    const ZrVec3 forward = entity->GetForward();
+    const f32 tx = point.m_fX - at.m_fX;
+    const f32 ty = point.m_fY - at.m_fY;
+    return std::atan2(forward.m_fX * ty - forward.m_fY * tx, forward.m_fX * tx + forward.m_fY * ty);
+}
+
+void ZrRefereeAiComponent::TurnBy(f32 angle, f32 limit)
+{
+    ZrEntity* entity = ZrRttiKindCast<ZrEntity>(GetOwner());
+    // The entity's positive turn takes the angle to a point down: the body turns towards the point.
+    if (entity)
+        entity->AddRotationAngle(-std::clamp(angle, -limit, limit), 0.0f, 0.0f, 1.0f);
+}
+
+void ZrRefereeAiComponent::SideStep(const ZrVec3& target)
+{
+    const f32 a = AngleTo(target);
+    f32 turn;
+    if (m_uMoveType <= RUN_SIDE_LEFT)
+        turn = a < -PI / 2.0f ? a + 3.0f * PI / 2.0f : a - PI / 2.0f;
+    else
+        turn = a >= PI / 2.0f ? a - 3.0f * PI / 2.0f : a + PI / 2.0f;
+    TurnBy(turn, g_fMidMovementRotationLimit);
+}
+
+bool ZrRefereeAiComponent::IsForwardLocomotion() const
+{
+    for (u32 type = WALK; type <= SPRINT; ++type)
+        if (m_kLocomotion == ZrLabel8(ANIMATIONS[type]))
+            return true;
+    return false;
+}
+
+bool ZrRefereeAiComponent::BackwardStep(const ZrVec3& target, f32 deltaTime)
+{
+    const f32 a = AngleTo(target);
+    // The turn that puts his back to the point.
+    const f32 backTurn = a > 0.0f ? a - PI : a + PI;
+    if (m_bTurning) {
+        m_fTurnPlayed += deltaTime;
+        // The animation turns him half round over its length; it ends once his back faces the point.
+        TurnBy(backTurn, PI * deltaTime / TURN_LENGTH);
+        const f32 deviation = PI - std::fabs(AngleTo(target));
+        if (deviation < PI / 8.0f && m_fTurnPlayed >= TURN_LENGTH * 0.5f) {
+            m_bTurning = false;
+            RunAnimation(ZrLabel8("keep_same_state"), ZrLabel8());
+        }
+        return false;
+    }
+    if (IsForwardLocomotion() && std::fabs(a) > 3.0f * PI / 8.0f) {
+        RunAnimation(ZrLabel8(a > 0.0f ? "TURN180FORWARDTOBACKWARD_RIGHT" : "TURN180FORWARDTOBACKWARD_LEFT"),
+                     ZrLabel8());
+        m_bTurning = true;
+        m_fTurnPlayed = 0.0f;
+        m_kLocomotion = ZrLabel8();
+        ++m_uTurns;
+        return false;
+    }
+    TurnBy(backTurn, g_fMidMovementRotationLimit);
+    return true;
+}
+
+void ZrRefereeAiComponent::StepAlongPath(f32 deltaTime)
+{
+    ZrEntity* entity = ZrRttiKindCast<ZrEntity>(GetOwner());
+    if (!m_bGoing || !entity || std::fabs(deltaTime) < TIME_EPSILON)
+        return;
+    if (m_kPath.empty()) {
+        m_bGoing = false;
+        return;
+    }
+    const ZrVec3 target = m_kPath.front();
+    bool steps = true;
+    if (m_uMoveType <= SPRINT)
+        TurnBy(AngleTo(target), g_fMidMovementRotationLimit);
+    else if (m_uMoveType <= RUN_SIDE_LEFT || m_uMoveType >= WALK_SIDE_RIGHT)
+        SideStep(target);
+    else
+        steps = BackwardStep(target, deltaTime);
+    const ZrVec3 at = entity->GetTranslation();
+    const f32 dx = target.m_fX - at.m_fX;
+    const f32 dy = target.m_fY - at.m_fY;
+    f32 distance = std::sqrt(dx * dx + dy * dy);
+    if (steps && distance > 0.0f) {
+        const f32 step = std::min(distance, PaceOf(m_uMoveType) * deltaTime);
+        entity->SetTranslation(ZrVec3(at.m_fX + dx / distance * step, at.m_fY + dy / distance * step, at.m_fZ));
+        distance -= step;
+    }
+    if (distance * distance - ARRIVAL_RADIUS * ARRIVAL_RADIUS < TIME_EPSILON) {
+        m_kPath.erase(m_kPath.begin());
+        if (m_kPath.empty()) {
+            m_bGoing = false;
+            m_kLocomotion = ZrLabel8();
+        }
+        return;
+    }
+    if (!m_bTurning)
+        m_kLocomotion = ZrLabel8(ANIMATIONS[m_uMoveType]);
+}
+
+void ZrRefereeAiComponent::Update(ZrUpdateContext& context)
+{
+    ZrPersonAiComponent::Update(context);
+    StepAlongPath(context.GetUpdateTimeDelta());
+}

@@ -1,0 +1,81 @@
+// ZrRefereeAiComponent: the referee's locomotion. He runs to the points his tasks give (MoveTo) while facing the
+// play: forward, sideways with his body turned by limited steps, or backward, turning round first with the
+// turn-around animation when he was running forward away from the point. The person AI's own locomotion (paths,
+// speeds, animations) grows in its class; until then this component moves the referee itself at the move type's
+// pace, game time only.
+#pragma once
+
+#include "platform/ZrTypes.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLabel.h"
+#include "core/ZrVec3.h"
+
+#include <vector>
+
+class ZrComponentsTarget;
+class ZrUpdateContext;
+
+class ZrRefereeAiComponent : public ZrPersonAiComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The person AI's move types.
+    enum EMoveType : u32
+    {
+        WALK = 0,
+        SLOW_RUN = 1,
+        RUN = 2,
+        SPRINT = 3,
+        WALK_SIDE_LEFT = 4,
+        SLOW_RUN_SIDE_LEFT = 5,
+        RUN_SIDE_LEFT = 6,
+        WALK_BACKWARD = 7,
+        SLOW_RUN_BACKWARD = 8,
+        RUN_BACKWARD = 9,
+        WALK_SIDE_RIGHT = 10,
+        SLOW_RUN_SIDE_RIGHT = 11,
+        RUN_SIDE_RIGHT = 12,
+        STANCE = 13,
+    };
+    // The turn-around animation's length in seconds.
+    static constexpr f32 TURN_LENGTH = 0.8f;
+
+    ZrRefereeAiComponent() = default;
+    static ZrRefereeAiComponent* FindIn(const ZrComponentsTarget* entity);
+
+    // STANCE walks. A running "going to a position" takes the new type and the one point; otherwise it starts.
+    // True.
+    bool MoveTo(const ZrVec3& point, u32 moveType);
+    // One movement step towards the path's first point; the point is dropped once reached, and the task ends with
+    // the path (he waits).
+    void StepAlongPath(f32 deltaTime);
+    void Update(ZrUpdateContext& context) override;
+
+    bool IsGoingToPosition() const { return m_bGoing; }
+    u32 GetMoveType() const { return m_uMoveType; }
+    const std::vector<ZrVec3>& GetPath() const { return m_kPath; }
+    bool IsTurning() const { return m_bTurning; }
+    // The locomotion animation of the last step ("WALK", "RUN_BACKWARD"...); none while turning or standing.
+    ZrLabel8 GetLocomotionAnimation() const { return m_kLocomotion; }
+    u32 GetTurnsStarted() const { return m_uTurns; }
+
+    // The angle from the referee's forward direction to the point on the ground, about the up axis, in -pi..pi.
+    f32 AngleTo(const ZrVec3& point) const;
+
+private:
+    // The body turned about the up axis by the angle, clamped to the limit (the mid-movement limit for steps).
+    void TurnBy(f32 angle, f32 limit);
+    void SideStep(const ZrVec3& target);
+    // False while the turn-around runs (no step is taken).
+    bool BackwardStep(const ZrVec3& target, f32 deltaTime);
+    bool IsForwardLocomotion() const;
+
+    std::vector<ZrVec3> m_kPath;
+    u32 m_uMoveType = WALK;
+    bool m_bGoing = false;
+    bool m_bTurning = false;
+    f32 m_fTurnPlayed = 0.0f;
+    u32 m_uTurns = 0;
+    ZrLabel8 m_kLocomotion;
+};

@@ -1,0 +1,615 @@
+// ZrHeadlessMatch: a whole 3D match played without a window at fixed steps, for tests and benchmarks: a level with
+// its match action log, the match activity with the teams and officials it makes, 22 players and the ball; and a
+// scripted double of the players' decisions (tests only; the game's decisions grow in the players' tasks) that takes
+// the kick-offs, keeps the ball in play in the middle third, scores, puts the ball out, fouls, calls offside, makes
+// substitutions, shows cards and takes the shoot-out's kicks, every choice drawn from one seed. Each state change is
+// recorded with the clock, period, score and ball, so two runs can be compared byte for byte.
+#pragma once
+
+#include "platform/ZrTypes.h"
+#include "app/ZrLevel.h"
+#include "core/ZrCrtRand.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrComponent.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "world/ZrOfficialEntities.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <string>
+#include <vector>
+
+// The double of the players' decisions. It runs after the officials in the activity's update.
+class ZrMatchDecisionsDouble : public ZrActivityComponent
+{
+public:
+    enum EEvent : u32
+    {
+        EVENT_GOAL = 0,
+        EVENT_THROW_IN,
+        EVENT_WIDE,
+        EVENT_FOUL,
+        EVENT_OFFSIDE,
+        EVENT_SUBSTITUTION,
+        EVENT_CARD,
+        EVENT_COUNT,
+    };
+    struct Change
+    {
+        u32 m_uState = 0;
+        u32 m_uPrevious = 0;
+        u32 m_uPeriod = 0;
+        f32 m_fClock = 0.0f;
+        u32 m_uAddedSeconds = 0;
+        u32 m_auScore[2] = {};
+    };
+
+    // Goals off: no goal, no penalty (a tie stays level).
+    ZrMatchDecisionsDouble(u32 seed, u32 eventsPerPeriod, bool goals)
+        : m_kRandom(seed), m_uEventsPerPeriod(eventsPerPeriod), m_bGoals(goals)
+    {
+        SetName(ZrString8("DecisionsDouble"));
+    }
+
+    const std::vector<Change>& GetChanges() const { return m_kChanges; }
+    const std::vector<u8>& GetTrace() const { return m_kTrace; }
+    u32 GetEventsDone() const { return m_uEventsDone; }
+    u32 GetSubstitutionsDone(u32 side) const { return side < 2 ? m_auSubstitutions[side] : 0u; }
+    // The added seconds last seen in each period before it ended.
+    u32 GetLastAddedSeconds(u32 period) const { return period < 4 ? m_auLastAdded[period] : 0u; }
+
+    void Update(ZrUpdateContext& context) override
+    {
+        ZrMatchActivity* match = GetOwner() ? ZrRttiKindCast<ZrMatchActivity>(GetOwner()) : nullptr;
+        ZrOfficialsComponent* officials = match ? match->GetOfficials() : nullptr;
+        ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+        if (!officials || !ball || !match->GetTeamComponent(0) || !match->GetTeamComponent(1))
+            return;
+        m_fNow = context.GetUpdateTime();
+        if (match->GetPeriod() < 4)
+            m_auLastAdded[match->GetPeriod()] = match->m_uAddedSeconds;
+        Record(*match);
+        const u32 state = match->GetMatchState();
+        const bool delayOver = officials->IsOutOfPlayDelayOver();
+        // The fourth official has begun an exchange: the players stop play for it.
+        if (match->IsSubstitutionInProgress() && state != 21) {
+            match->SetMatchState(21);
+            return;
+        }
+        switch (state) {
+        case 1:
+            if (!m_bActed) {
+                match->ResetForRestart();
+                m_bActed = true;
+            }
+            break;
+        case 2:
+            if (delayOver)
+                KickOff(*match, *ball);
+            break;
+        case 3:
+            TakeKickOff(*match, *ball);
+            break;
+        case 4:
+            Play(*match, *ball);
+            break;
+        case 17:
+            // The foul's decision: a free kick unless the officials gave a penalty.
+            if (Since() > 0.3f)
+                match->SetMatchState(15);
+            break;
+        case 21:
+            // The players have walked on and off.
+            if (Since() > 3.0f) {
+                SwapSubstitutes(*match);
+                match->RegisterSubstitutionDone();
+            }
+            break;
+        case 23:
+            // The celebrations are over.
+            if (Since() > 1.5f)
+                match->SetMatchState(8);
+            break;
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+            if (delayOver)
+                TakeRestart(*match, *ball, state);
+            break;
+        case 29:
+            if (delayOver)
+                TakeThrowIn(*match, *ball);
+            break;
+        case 37:
+            ball->SetOwnerPlayer(nullptr);
+            if (!officials->IsShootOutInterfaceDelayRunning() && Since() > 2.5f) {
+                for (u32 side = 0; side < 2; ++side)
+                    match->GetTeamComponent(side)->SetRestartTaker(match->GetTeam(side).m_kPlayers[10].Get());
+                match->SetMatchState(38);
+            }
+            break;
+        case 39:
+            if (delayOver && Since() > 1.0f)
+                TakeShootOutKick(*match, *ball, *officials);
+            break;
+        case 43:
+            // The managers' reset once the break is over.
+            if (!officials->IsEndOfPeriodPause())
+                match->ResetForKickOff();
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    struct Planned
+    {
+        f32 m_fClock = 0.0f;
+        u32 m_uEvent = 0;
+        u32 m_uSide = 0;
+    };
+    struct Pair
+    {
+        u32 m_uSide = 0;
+        u32 m_uIn = 0;
+        u32 m_uOut = 0;
+    };
+
+    f32 Since() const { return m_fNow - m_fStateSince; }
+    u32 Draw(u32 range) { return range ? m_kRandom.Next() % range : 0u; }
+    ZrPlayerEntity* Player(ZrMatchActivity& match, u32 side, u32 index)
+    {
+        std::vector<ZrRefPtr<ZrPlayerEntity>>& players = match.GetTeam(side).m_kPlayers;
+        return index < players.size() ? players[index].Get() : nullptr;
+    }
+    u32 SideInPossession(ZrMatchActivity& match) const { return match.GetTeamComponent(0)->IsInPossession() ? 0 : 1; }
+    void GivePossession(ZrMatchActivity& match, u32 side)
+    {
+        match.GetTeamComponent(side)->SetInPossession(true);
+        match.GetTeamComponent(side ^ 1)->SetInPossession(false);
+    }
+
+    template <typename T> void Append(const T& value)
+    {
+        const u8* bytes = reinterpret_cast<const u8*>(&value);
+        m_kTrace.insert(m_kTrace.end(), bytes, bytes + sizeof(T));
+    }
+
+    void Record(ZrMatchActivity& match)
+    {
+        const u32 state = match.GetMatchState();
+        if (m_bRecorded && state == m_uLastState)
+            return;
+        m_bRecorded = true;
+        m_uLastState = state;
+        m_fStateSince = m_fNow;
+        m_bActed = false;
+        Change change;
+        change.m_uState = state;
+        change.m_uPrevious = match.GetPreviousState();
+        change.m_uPeriod = match.GetPeriod();
+        change.m_fClock = match.GetMatchClock();
+        change.m_uAddedSeconds = match.m_uAddedSeconds;
+        change.m_auScore[0] = match.GetTeam(0).m_uScore;
+        change.m_auScore[1] = match.GetTeam(1).m_uScore;
+        m_kChanges.push_back(change);
+        const ZrVec3 ball = match.GetBall()->GetTranslation();
+        Append(state);
+        Append(change.m_uPrevious);
+        Append(change.m_uPeriod);
+        Append(change.m_fClock);
+        Append(change.m_uAddedSeconds);
+        Append(change.m_auScore);
+        Append(match.GetTeam(0).m_uShootoutGoals);
+        Append(match.GetTeam(1).m_uShootoutGoals);
+        Append(ball.m_fX);
+        Append(ball.m_fY);
+        Append(ball.m_fZ);
+        Append(m_fNow);
+    }
+
+    void Hold(ZrBallEntity& ball, ZrPlayerEntity* player, const ZrVec3& at)
+    {
+        if (!player)
+            return;
+        player->SetTranslation(at);
+        ball.SetTranslation(at);
+        ball.SetOwnerPlayer(player);
+    }
+
+    void KickOff(ZrMatchActivity& match, ZrBallEntity& ball)
+    {
+        const u32 side = SideInPossession(match);
+        ZrPlayerEntity* taker = Player(match, side, 10);
+        match.GetTeamComponent(side)->SetRestartTaker(taker);
+        match.SetRestartTaker(taker);
+        ZrVec3 spot;
+        ZrPitchUtility::Instance()->GetKickOffPosition(match.GetPitchId(), spot);
+        Hold(ball, taker, spot);
+        match.SetMatchState(3);
+        match.StartPeriodClock();
+        PlanPeriod(match);
+    }
+
+    void TakeKickOff(ZrMatchActivity& match, ZrBallEntity& ball)
+    {
+        const u32 side = SideInPossession(match);
+        match.GetTeamComponent(side)->SetRestartTaker(nullptr);
+        Hold(ball, Player(match, side, 9), ball.GetTranslation());
+        match.SetMatchState(4);
+    }
+
+    // The events of the period just kicked off, at clock times between two minutes in and five before the end.
+    void PlanPeriod(ZrMatchActivity& match)
+    {
+        const u32 period = match.GetPeriod();
+        if (period >= 4 || m_uPlannedPeriod == period + 1)
+            return;
+        m_uPlannedPeriod = period + 1;
+        const f32 starts[4] = {0.0f, 2700.0f, 5400.0f, 6300.0f};
+        const f32 lengths[4] = {2700.0f, 2700.0f, 900.0f, 900.0f};
+        m_kPlan.clear();
+        m_uNext = 0;
+        const u32 count = period < 2 ? m_uEventsPerPeriod : m_uEventsPerPeriod / 3;
+        const f32 span = lengths[period] - 420.0f;
+        for (u32 i = 0; i < count; ++i) {
+            Planned planned;
+            planned.m_fClock = starts[period] + 120.0f + span * f32(i + 1) / f32(count + 1);
+            planned.m_uEvent = Draw(EVENT_COUNT);
+            planned.m_uSide = Draw(2);
+            if (!m_bGoals && planned.m_uEvent == EVENT_GOAL)
+                planned.m_uEvent = EVENT_THROW_IN;
+            m_kPlan.push_back(planned);
+        }
+    }
+
+    void Play(ZrMatchActivity& match, ZrBallEntity& ball)
+    {
+        if (m_uNext < m_kPlan.size() && match.GetMatchClock() >= m_kPlan[m_uNext].m_fClock) {
+            const Planned planned = m_kPlan[m_uNext++];
+            ++m_uEventsDone;
+            Act(match, ball, planned);
+            return;
+        }
+        // The side in possession keeps the ball, passing it among its midfield in the middle third.
+        const u32 side = SideInPossession(match);
+        ZrPlayerEntity* holder = ball.GetOwnerPlayer();
+        if (!holder || holder->GetTeam() != side || Draw(200) == 0)
+            holder = Player(match, side, 5 + Draw(5));
+        const f32 t = m_fNow;
+        const ZrVec3 at(12.0f * std::sin(0.31f * t), 20.0f * std::sin(0.23f * t), 0.0f);
+        Hold(ball, holder, at);
+        if (Draw(500) == 0)
+            GivePossession(match, side ^ 1);
+    }
+
+    void Act(ZrMatchActivity& match, ZrBallEntity& ball, const Planned& planned)
+    {
+        const u32 side = planned.m_uSide;
+        ZrTeamComponent* team = match.GetTeamComponent(side);
+        ZrPlayerEntity* player = Player(match, side, 1 + Draw(10));
+        const ZrLabel8 pitch = match.GetPitchId();
+        ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+        const ZrPitchInfo* info = pitches->FindPitch(pitch);
+        const f32 halfLength = info->m_afDimensions[ZrPitchInfo::LENGTH] * 0.5f;
+        const f32 halfWidth = info->m_afDimensions[ZrPitchInfo::WIDTH] * 0.5f;
+        const f32 towards = team->GetAttackedGoal().m_fX > 0.0f ? 1.0f : -1.0f;
+        switch (planned.m_uEvent) {
+        case EVENT_GOAL:
+            Shoot(match, ball, player, side);
+            break;
+        case EVENT_THROW_IN:
+            Loose(ball, player, ZrVec3(f32(Draw(60)) - 30.0f, (Draw(2) ? 1.0f : -1.0f) * (halfWidth + 1.0f), 0.11f));
+            break;
+        case EVENT_WIDE:
+            Loose(ball, player, ZrVec3(towards * (halfLength + 1.0f), 20.0f, 0.11f));
+            break;
+        case EVENT_FOUL: {
+            // One foul in four in the fouler's own box (a penalty) when goals may fall.
+            const bool inBox = m_bGoals && Draw(4) == 0;
+            const ZrVec3 at = inBox ? ZrVec3(-towards * (halfLength - 8.0f), 4.0f, 0.0f)
+                                    : ZrVec3(f32(Draw(50)) - 25.0f, f32(Draw(40)) - 20.0f, 0.0f);
+            ball.SetOwnerPlayer(nullptr);
+            GivePossession(match, side ^ 1);
+            match.SetMatchState(17);
+            match.RegisterFoul(player, at);
+            if (Draw(3) == 0)
+                match.RegisterCard(player, 1);
+            break;
+        }
+        case EVENT_OFFSIDE:
+            ball.SetOwnerPlayer(nullptr);
+            GivePossession(match, side ^ 1);
+            match.SetMatchState(12);
+            break;
+        case EVENT_SUBSTITUTION:
+            // Through the fourth official when he is there, three a side at most (the requesters count).
+            if (match.GetFourthOfficialTasks()) {
+                const u32 bench = 11 + m_auSubstitutions[side] + m_auRequested[side];
+                if (m_auSubstitutions[side] + m_auRequested[side] < 3 &&
+                    match.RequestSubstitution(Player(match, side, bench), player)) {
+                    ++m_auRequested[side];
+                    m_kPairs.push_back(Pair{side, bench, OnPitchIndex(match, side, player)});
+                }
+            } else {
+                match.SetSavedState(4);
+                match.SetMatchState(21);
+            }
+            break;
+        case EVENT_CARD:
+            match.RegisterCard(player, 0);
+            break;
+        default:
+            break;
+        }
+    }
+
+    u32 OnPitchIndex(ZrMatchActivity& match, u32 side, ZrPlayerEntity* player)
+    {
+        for (u32 i = 0; i < 11; ++i)
+            if (Player(match, side, i) == player)
+                return i;
+        return 0;
+    }
+
+    // The exchanged players change places in their team's order: the substitute is on the pitch.
+    void SwapSubstitutes(ZrMatchActivity& match)
+    {
+        for (const Pair& pair : m_kPairs) {
+            std::vector<ZrRefPtr<ZrPlayerEntity>>& players = match.GetTeam(pair.m_uSide).m_kPlayers;
+            std::swap(players[pair.m_uIn], players[pair.m_uOut]);
+            --m_auRequested[pair.m_uSide];
+            ++m_auSubstitutions[pair.m_uSide];
+        }
+        m_kPairs.clear();
+    }
+
+    // The ball goes free from the player to the point (beyond a line: the officials rule it out).
+    void Loose(ZrBallEntity& ball, ZrPlayerEntity* player, const ZrVec3& at)
+    {
+        ball.SetOwnerPlayer(nullptr);
+        ball.SetLastToucher(player);
+        ball.SetTranslation(at);
+    }
+
+    void Shoot(ZrMatchActivity& match, ZrBallEntity& ball, ZrPlayerEntity* player, u32 side)
+    {
+        const ZrVec3& goal = match.GetTeamComponent(side)->GetAttackedGoal();
+        const f32 towards = goal.m_fX > 0.0f ? 1.0f : -1.0f;
+        match.GetOfficials()->LogMatchAction(ZrMatchAction::KIND_GOAL, player);
+        Loose(ball, player, ZrVec3(goal.m_fX + towards * 1.0f, goal.m_fY + 1.0f, 1.0f));
+    }
+
+    void TakeRestart(ZrMatchActivity& match, ZrBallEntity& ball, u32 state)
+    {
+        const u32 side = SideInPossession(match);
+        ZrPlayerEntity* taker = Player(match, side, state == 27 ? 0 : 4 + Draw(7));
+        match.PlaceBallAtRestartPoint();
+        if (state == 25 && Draw(4) != 0) {
+            match.SetMatchState(4);
+            Shoot(match, ball, taker, side);
+            return;
+        }
+        // Played at once towards the middle.
+        const ZrVec3 at = ball.GetTranslation();
+        Hold(ball, taker, ZrVec3(at.m_fX * 0.7f, at.m_fY * 0.7f, 0.0f));
+        match.SetMatchState(4);
+    }
+
+    void TakeThrowIn(ZrMatchActivity& match, ZrBallEntity& ball)
+    {
+        const u32 side = SideInPossession(match);
+        ZrPlayerEntity* taker = Player(match, side, 2 + Draw(2));
+        match.GetTeamComponent(side)->SetRestartTaker(taker);
+        match.PlaceBallAtRestartPoint();
+        // Thrown from behind the line, five metres in.
+        ZrVec3 at = ball.GetTranslation();
+        at.m_fY += at.m_fY > 0.0f ? -5.0f : 5.0f;
+        Loose(ball, taker, at);
+        match.SetMatchState(31);
+    }
+
+    void TakeShootOutKick(ZrMatchActivity& match, ZrBallEntity& ball, const ZrOfficialsComponent& officials)
+    {
+        const u32 kicking = officials.IsSecondKickersTurn() ? 1 : 0;
+        if (Draw(4) != 0)
+            match.GetTeamComponent(kicking)->CountGoal();
+        ZrVec3 spot;
+        if (!match.GetOutOfPlayRestartPoint(spot))
+            spot = ZrVec3(0.0f, 0.0f, 0.11f);
+        Loose(ball, Player(match, kicking, 10), spot);
+        match.SetMatchState(40);
+    }
+
+    ZrCrtRand m_kRandom;
+    u32 m_uEventsPerPeriod;
+    bool m_bGoals;
+    std::vector<Planned> m_kPlan;
+    size_t m_uNext = 0;
+    u32 m_uPlannedPeriod = 0;
+    u32 m_uEventsDone = 0;
+    f32 m_fNow = 0.0f;
+    f32 m_fStateSince = 0.0f;
+    u32 m_uLastState = 0;
+    bool m_bRecorded = false;
+    bool m_bActed = false;
+    u32 m_auLastAdded[4] = {};
+    u32 m_auSubstitutions[2] = {};
+    u32 m_auRequested[2] = {};
+    std::vector<Pair> m_kPairs;
+    std::vector<Change> m_kChanges;
+    std::vector<u8> m_kTrace;
+};
+
+// The level, the activity, the players and the decisions of one match.
+class ZrHeadlessMatch
+{
+public:
+    static constexpr f32 STEP = 1.0f / 50.0f;
+
+    // False (logged) when the bundled pitches cannot be read or the match cannot be set up.
+    bool SetUp(u32 seed, bool cupTie, u32 eventsPerPeriod, bool goals, const char* gamedataFolder)
+    {
+        ZrLogger::Create();
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        if (!ZrEventsManager::Instance())
+            ZrEventsManager::Create();
+        // The game's generators start from their seeds: a run depends on the double's seed alone.
+        ZrRandomizer::SeedAll();
+        std::ifstream file(std::string(gamedataFolder) + "/Scripts/PitchInfo/PitchesInfo.xml", std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        m_kFiles.Set(u"PitchesInfo.xml", bytes.str());
+        if (!m_kDocuments.IsReady() || !ZrPitchUtility::CreateInstance() || !ZrPitchUtility::Instance()->LoadPitches())
+            return Fail("the bundled pitches could not be read");
+        m_kLevel = new ZrLevel();
+        m_kActions = new ZrMatchActionManager();
+        if (!m_kLevel->AttachComponent(m_kActions.Get()))
+            return Fail("the action log did not join the level");
+        m_kMatch = new ZrMatchActivity();
+        if (!m_kLevel->AttachActivity(m_kMatch.Get()))
+            return Fail("the match activity did not join the level");
+        if (!m_kMatch->InitializeMatch(ZrLabel8("BigPitch"), false, cupTie))
+            return Fail("the match could not be initialised");
+        if (cupTie)
+            m_kMatch->SetExtraTimeRules(true, 0, 0, 1);
+        // Eleven on the pitch and three substitutes a side.
+        for (u32 side = 0; side < 2; ++side) {
+            for (u32 i = 0; i < 14; ++i) {
+                ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+                player->SetRole(i < 11 ? i : ZrTeamComponent::ROLE_SUBSTITUTE);
+                player->SetShirtNumber(i32(i + 1));
+                if (!player->PostCreate() || !player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+                    !m_kMatch->AttachPlayer(player.Get(), side * 14 + i) ||
+                    !m_kMatch->AddPlayerToTeam(player.Get(), side))
+                    return Fail("a player could not join the match");
+                player->SetMode(ZrPlayerEntity::MODE_MATCH);
+                if (!player->GetTasksComponent())
+                    return Fail("a player has no tasks");
+            }
+        }
+        m_kFourth = new Zr4thOfficialEntity();
+        if (!m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+            !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffBoardComponent>(new ZrForthOffBoardComponent()).Get()) ||
+            !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffTaskComponent>(new ZrForthOffTaskComponent()).Get()) ||
+            !m_kMatch->AttachEntity(m_kFourth.Get(), 100))
+            return Fail("the fourth official could not join the match");
+        m_kMatch->SetOfficials(nullptr, nullptr, nullptr, m_kFourth.Get());
+        if (!ZrForthOffTaskComponent::FindIn(m_kFourth.Get())->Initialize(m_kMatch.Get(), m_kFourth.Get()))
+            return Fail("the fourth official could not be initialised");
+        m_kDecisions = new ZrMatchDecisionsDouble(seed, eventsPerPeriod, goals);
+        if (!m_kMatch->AttachComponent(m_kDecisions.Get()))
+            return Fail("the decisions did not join the match");
+        m_kMatch->ResetForKickOff();
+        m_kMatch->SetMatchRunning(true);
+        m_kMatch->ReleaseKickOffHold();
+        m_kContext.SetUpdateTimeDelta(STEP);
+        return true;
+    }
+
+    ~ZrHeadlessMatch()
+    {
+        if (m_kLevel) {
+            if (m_kMatch) {
+                m_kMatch->DetachAllEntities();
+                m_kMatch->DetachAllComponents(false);
+            }
+            m_kLevel->DetachAll();
+        }
+        m_kDecisions = nullptr;
+        m_kFourth = nullptr;
+        m_kMatch = nullptr;
+        m_kActions = nullptr;
+        m_kLevel = nullptr;
+        ZrPitchUtility::DestroyInstance();
+        // The officials' posts (the report, the shoot-out) hold them in the queue: dropped while the engine that
+        // frees their models still runs.
+        if (ZrEventsManager::Instance()) {
+            ZrEventsManager::Destroy();
+            ZrEventsManager::Create();
+        }
+    }
+
+    void Step()
+    {
+        m_kLevel->Update(m_kContext);
+        ++m_uSteps;
+    }
+    // Steps until the report is due after the final whistle; false when the steps run out first.
+    bool PlayToTheEnd(u32 maximumSteps)
+    {
+        ZrOfficialsComponent* officials = m_kMatch->GetOfficials();
+        while (m_uSteps < maximumSteps) {
+            Step();
+            if (m_kMatch->GetMatchState() == ZrMatchActivity::STATE_MATCH_OVER && !officials->IsReportDelayRunning())
+                return true;
+        }
+        return false;
+    }
+
+    // The action log as bytes: kind, time, the acting player's side (2 for none) and place, in order.
+    std::vector<u8> ActionLogBytes() const
+    {
+        std::vector<u8> out;
+        for (const ZrMatchAction& action : m_kActions->GetActions()) {
+            const u32 side = action.m_kPlayer ? action.m_kPlayer->GetTeam() : 2u;
+            const f32 values[3] = {action.m_fTime, action.m_kPosition.m_fX, action.m_kPosition.m_fY};
+            const u32 words[2] = {action.m_uKind, side};
+            const u8* a = reinterpret_cast<const u8*>(words);
+            const u8* b = reinterpret_cast<const u8*>(values);
+            out.insert(out.end(), a, a + sizeof(words));
+            out.insert(out.end(), b, b + sizeof(values));
+        }
+        return out;
+    }
+
+    ZrLevel* GetLevel() const { return m_kLevel.Get(); }
+    ZrMatchActivity* GetMatch() const { return m_kMatch.Get(); }
+    ZrMatchDecisionsDouble* GetDecisions() const { return m_kDecisions.Get(); }
+    ZrMatchActionManager* GetActions() const { return m_kActions.Get(); }
+    u32 GetSteps() const { return m_uSteps; }
+
+private:
+    bool Fail(const char* what)
+    {
+        ZR_LOG_ERROR("ZrHeadlessMatch: %s\n", what);
+        return false;
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrMemoryXmlFiles m_kFiles;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrMatchActionManager> m_kActions;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrMatchDecisionsDouble> m_kDecisions;
+    ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
+    ZrUpdateContext m_kContext;
+    u32 m_uSteps = 0;
+};
