@@ -400,4 +400,12 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrFaceCoords = 0x06C6,
     CLASS_INDEX_ZrFaceShapeModes = 0x06C7,
     CLASS_INDEX_ZrFaceTextureModes = 0x06C8,
+    // The scripted object collections (world).
+    CLASS_INDEX_ZrObjectMeshCollection = 0x06C9,
+    CLASS_INDEX_ZrObjectMeshCollection_Descriptor = 0x06CA,
+    CLASS_INDEX_ZrObjectMeshCollection_GenerationCode = 0x06CB,
+    CLASS_INDEX_ZrEnvObjectMeshCollection = 0x06CC,
+    CLASS_INDEX_ZrEnvObjectMeshCollection_Descriptor = 0x06CD,
+    CLASS_INDEX_ZrEnvObjectMeshCollection_GenerationCode = 0x06CE,
+    CLASS_INDEX_ZrEnvObjectMeshCollection_ItemType = 0x06CF,
 };

@@ -2,6 +2,7 @@
 // reader (its value mod 3) and its top bit the byte-swapping mode; the rest is the file. A read never allocates
 // more than its stream holds, and a successful one holds arrays of the sizes its header declares.
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
 #include "io/ZrMemStream.h"
 #include "tests/ZrFuzzCheck.h"
 #include "world/ZrFaceModelFiles.h"

@@ -162,6 +162,9 @@ bool ZrFaceTextureModes::Read(ZrStream& stream)
         if (planeBytes != 0 && (stream.Read(planes.data(), planeBytes) != planeBytes || !stream.IsSuccess()))
             return false;
         mode.m_kDeltas.resize(planeBytes);
+        // No pixels: nothing to walk, however many rows of width 0 the header declares.
+        if (pixels == 0)
+            return true;
         for (u64 row = 0; row < height; ++row) {
             const u64 fileRow = height - 1 - row;
             for (u64 x = 0; x < width; ++x) {

@@ -152,6 +152,13 @@ TEST_F(FaceModelFilesTest, ShortCutOrMislabelledFilesFail)
     wide.Text("FREGT003").U32(0xFFFFFFFFu).U32(0xFFFFFFFFu).U32(1).U32(0).U32(0).Zeros(36).Zeros(16);
     ZrRefPtr<ZrFaceTextureModes> textures(new ZrFaceTextureModes);
     EXPECT_FALSE(textures->Read(*wide.Stream()));
+    // Rows of no pixels hold nothing: a texture of width 0 and 2^32 - 1 rows reads its two scales at once.
+    Bytes empty;
+    empty.Text("FREGT003").U32(0).U32(0xFFFFFFFFu).U32(2).U32(0).U32(0).Zeros(36).F32(1.0f).F32(3.0f);
+    ASSERT_TRUE(textures->Read(*empty.Stream()));
+    ASSERT_EQ(textures->GetSymmetric().size(), 2u);
+    EXPECT_TRUE(textures->GetSymmetric()[1].m_kDeltas.empty());
+    EXPECT_FLOAT_EQ(textures->GetSymmetric()[1].m_fScale, 3.0f);
 }
 
 TEST_F(FaceModelFilesTest, AnEgtModeIsStoredAsPixelTripletsWithItsRowsReversed)

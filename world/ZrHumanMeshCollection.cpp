@@ -83,42 +83,50 @@ bool ZrHumanMeshCollection::LoadInto(ZrModel* model, ZrErrorContext* context)
             context->ReportError(ZrString8("%1 needs a ZrHumanMeshCollection::Descriptor").Arg(GetDebugName()));
         return false;
     }
-    const ZrString16 path = descriptor->m_kScriptPath.ToString16();
-    ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance();
-    // Lent for this call alone: models build on several workers at once, each with its own state.
-    ZrRefPtr<ZrScriptObject> script =
-        cache ? cache->LoadScriptObjectExclusive(descriptor->m_kScriptPath, nullptr) : ZrRefPtr<ZrScriptObject>();
-    if (!script) {
-        if (context)
-            context->ReportError(ZrString8("Cannot load %1").Arg(path));
-        return false;
-    }
     ZrLinkProvider* provider = context ? context->GetLinkProvider() : nullptr;
     ZrTaskContext* taskContext = provider ? provider->GetTaskContext() : nullptr;
     ZrRttiArg args[3];
     ZrRttiArg::SetResult(ZrRttiType<ZrModel*>::Get(), &args[0], &model);
     ZrRttiArg::SetResult(ZrRttiType<Descriptor*>::Get(), &args[1], &descriptor);
     ZrRttiArg::SetResult(ZrRttiType<ZrTaskContext*>::Get(), &args[2], &taskContext);
-    ZrRttiArg result;
-    const bool ran = !descriptor->m_strFunction.IsEmpty() &&
-                     script->CallFunction(descriptor->m_strFunction.CStr(), args, 3, ZrRttiType<bool>::Get(), &result);
-    const bool answered = ran && *static_cast<bool*>(ZrRttiArg::GetData(&result));
+    const bool built = CallMeshScript(descriptor->m_kScriptPath, descriptor->m_strFunction, args, 3, context);
     for (ZrRttiArg& arg : args)
         ZrRttiArg::Clear(&arg);
+    if (!built)
+        return false;
+    return ZrMeshCollection::LoadInto(model, context);
+}
+
+bool ZrHumanMeshCollection::CallMeshScript(const ZrPath& script, const ZrString8& function, ZrRttiArg* args, u32 count,
+                                           ZrErrorContext* context)
+{
+    const ZrString16& path = script.ToString16();
+    ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance();
+    // Lent for this call alone: models build on several workers at once, each with its own state.
+    ZrRefPtr<ZrScriptObject> object =
+        cache ? cache->LoadScriptObjectExclusive(script, nullptr) : ZrRefPtr<ZrScriptObject>();
+    if (!object) {
+        if (context)
+            context->ReportError(ZrString8("Cannot load %1").Arg(path));
+        return false;
+    }
+    ZrRttiArg result;
+    const bool ran = !function.IsEmpty() &&
+                     object->CallFunction(function.CStr(), args, count, ZrRttiType<bool>::Get(), &result);
+    const bool answered = ran && *static_cast<bool*>(ZrRttiArg::GetData(&result));
     ZrRttiArg::Clear(&result);
-    cache->ReturnScriptObjectExclusive(descriptor->m_kScriptPath, script.Get());
+    cache->ReturnScriptObjectExclusive(script, object.Get());
     if (!ran) {
         if (context)
-            context->ReportError(ZrString8("Cannot run %1 from %2").Arg(descriptor->m_strFunction).Arg(path));
+            context->ReportError(ZrString8("Cannot run %1 from %2").Arg(function).Arg(path));
         return false;
     }
     if (!answered) {
         if (context)
-            context->ReportError(
-                ZrString8("Run execution failure: %1 from %2").Arg(descriptor->m_strFunction).Arg(path));
+            context->ReportError(ZrString8("Run execution failure: %1 from %2").Arg(function).Arg(path));
         return false;
     }
-    return ZrMeshCollection::LoadInto(model, context);
+    return true;
 }
 
 bool ZrHumanMeshCollection::GenerationCode::IsFieldInside(u32 size, u32 offset, u32 count)

@@ -14,6 +14,7 @@
 
 class ZrErrorContext;
 class ZrModel;
+class ZrRttiArg;
 
 class ZrHumanMeshCollection : public ZrMeshCollection
 {
@@ -24,6 +25,12 @@ public:
     // Calls the descriptor's script function with (model, descriptor, task context); on its true answer the base
     // releases the descriptor. A failure keeps it and leaves its text in the context.
     bool LoadInto(ZrModel* model, ZrErrorContext* context) override;
+
+    // The call every scripted collection makes: lends the script object from the cache for this call, calls the
+    // function with the arguments and answers its bool. A failure sets the context's error text ("Cannot load %1",
+    // "Cannot run %1 from %2", "Run execution failure: %1 from %2").
+    static bool CallMeshScript(const ZrPath& script, const ZrString8& function, ZrRttiArg* args, u32 count,
+                               ZrErrorContext* context);
 
     // The text form of a code of size bytes: "0x" and two upper-case hexadecimal digits per byte, in byte order.
     static ZrString8 GenerationCodeToText(const u8* code, u32 size);
