@@ -18,8 +18,12 @@ local BANDAGES = {
     { 256, "BandageTorso" }, { 512, "BandageHead" }, { 1024, "BandageNeck" },
 }
 
+-- Only the kept LODs are searched: the others are gone by the time the parts are chosen.
+local firstLod = 0
+local lastLod = LOD_COUNT - 1
+
 local function Detach(model, part)
-    for lod = 0, LOD_COUNT - 1 do
+    for lod = firstLod, lastLod do
         local mesh = model:GetMeshByName("L" .. lod .. "_" .. part)
         if mesh ~= nil then
             model:DetachMesh(mesh)
@@ -52,10 +56,18 @@ function GenerateModel(model, descriptor, taskContext)
         return false
     end
     local code = descriptor:GetPlayerGenerationCode()
+    firstLod = 0
+    lastLod = LOD_COUNT - 1
     for lod = 0, LOD_COUNT - 1 do
         if lod < descriptor:GetLodMin() or lod > descriptor:GetLodMax() then
             DetachLod(model, lod, ALL_PARTS)
         end
+    end
+    if descriptor:GetLodMin() > firstLod then
+        firstLod = descriptor:GetLodMin()
+    end
+    if descriptor:GetLodMax() < lastLod then
+        lastLod = descriptor:GetLodMax()
     end
     local gloves = code:GetGloves()
     if gloves == 0 then
