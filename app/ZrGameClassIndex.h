@@ -396,6 +396,23 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPortraitComponent = 0x06B5,
     // The press conference's cameraman (world).
     CLASS_INDEX_ZrJournalistAnimationComponent = 0x06B8,
-    // The person's mesh collection descriptor (world).
+    // The mesh collections of persons and footballers and their descriptor (world).
     CLASS_INDEX_ZrHumanMeshCollection_Descriptor = 0x06C0,
+    CLASS_INDEX_ZrHumanMeshCollection = 0x06C1,
+    CLASS_INDEX_ZrPlayerMeshCollection = 0x06C2,
+    CLASS_INDEX_ZrPlayerOutMeshCollection = 0x06C3,
+    CLASS_INDEX_ZrPlayerOutMeshCollection_Descriptor = 0x06C4,
+    CLASS_INDEX_ZrPlayerOutMeshCollection_GenerationCode = 0x06C5,
+    // The face model's records (world).
+    CLASS_INDEX_ZrFaceCoords = 0x06C6,
+    CLASS_INDEX_ZrFaceShapeModes = 0x06C7,
+    CLASS_INDEX_ZrFaceTextureModes = 0x06C8,
+    // The scripted object collections (world).
+    CLASS_INDEX_ZrObjectMeshCollection = 0x06C9,
+    CLASS_INDEX_ZrObjectMeshCollection_Descriptor = 0x06CA,
+    CLASS_INDEX_ZrObjectMeshCollection_GenerationCode = 0x06CB,
+    CLASS_INDEX_ZrEnvObjectMeshCollection = 0x06CC,
+    CLASS_INDEX_ZrEnvObjectMeshCollection_Descriptor = 0x06CD,
+    CLASS_INDEX_ZrEnvObjectMeshCollection_GenerationCode = 0x06CE,
+    CLASS_INDEX_ZrEnvObjectMeshCollection_ItemType = 0x06CF,
 };

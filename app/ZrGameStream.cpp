@@ -936,6 +936,42 @@ bool ZrGameStream::ReadIntegerAttribute(ZrXmlNode* node, const ZrStringBase16& a
     return true;
 }
 
+bool ZrGameStream::ReadUint16Attribute(ZrXmlNode* node, const ZrStringBase16& attribute, u16& out, ZrString16* raw)
+{
+    ZrString16 text;
+    if (!ReadRequiredAttribute(node, attribute, text, raw))
+        return false;
+    const char16_t* cursor = text.CStr();
+    u64 magnitude = 0;
+    bool negative = false;
+    if (!ZrParseInteger16(&cursor, &magnitude, &negative, 0) || negative || magnitude > 0xFFFFu || !IsAtEnd(cursor)) {
+        ReportError(
+            ZrString8("Cannot convert the attribute \"%1\" into a %2: %3").Arg(attribute).Arg("ZrUint16").Arg(text));
+        return false;
+    }
+    out = static_cast<u16>(magnitude);
+    return true;
+}
+
+bool ZrGameStream::ReadSignedIntegerAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, i32& out,
+                                              ZrString16* raw)
+{
+    ZrString16 text;
+    if (!ReadRequiredAttribute(node, attribute, text, raw))
+        return false;
+    const char16_t* cursor = text.CStr();
+    u64 magnitude = 0;
+    bool negative = false;
+    if (!ZrParseInteger16(&cursor, &magnitude, &negative, 0) ||
+        magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull) || !IsAtEnd(cursor)) {
+        ReportError(
+            ZrString8("Cannot convert the attribute \"%1\" into a %2: %3").Arg(attribute).Arg("ZrInt32").Arg(text));
+        return false;
+    }
+    out = negative ? static_cast<i32>(-static_cast<i64>(magnitude)) : static_cast<i32>(magnitude);
+    return true;
+}
+
 bool ZrGameStream::CheckAttributeRange(ZrXmlNode* node, const ZrStringBase16& attribute, float& out, float minimum,
                                        float maximum, ZrString16* raw)
 {

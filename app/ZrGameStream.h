@@ -143,6 +143,11 @@ public:
     bool ReadBoolAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, bool& out, ZrString16* raw = nullptr);
     bool ReadFloatAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, float& out, ZrString16* raw = nullptr);
     bool ReadIntegerAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, u32& out, ZrString16* raw = nullptr);
+    // The same text forms, 0 to 65535.
+    bool ReadUint16Attribute(ZrXmlNode* node, const ZrStringBase16& attribute, u16& out, ZrString16* raw = nullptr);
+    // The same text forms with a leading minus allowed, -2147483648 to 2147483647.
+    bool ReadSignedIntegerAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, i32& out,
+                                    ZrString16* raw = nullptr);
     bool CheckAttributeRange(ZrXmlNode* node, const ZrStringBase16& attribute, float& out, float minimum,
                              float maximum, ZrString16* raw = nullptr);
     bool ReadColorAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrColor& out, ZrString16* raw = nullptr);

@@ -1,12 +1,20 @@
-// ZrHumanMeshCollection: the generation code's bit accessors and its reflection.
+// ZrHumanMeshCollection: the script call that builds a person, the generation code's bit accessors and text form,
+// the descriptor's XML form and their reflection.
 #include "world/ZrHumanMeshCollection.h"
 
+#include "app/ZrErrorContext.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
-#include "core/ZrXmlNode.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
+#include "rtti/ZrTaskContext.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrScene.h"
 
 namespace
 {
@@ -40,15 +48,20 @@ bool ReadLodBound(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& a
     given = node->HasAttribute(attribute);
     if (!given)
         return true;
-    u32 value = 0;
-    if (!stream.ReadIntegerAttribute(node, attribute, value)) {
+    if (!stream.ReadSignedIntegerAttribute(node, attribute, out)) {
         stream.ReportError(ZrString8(message));
         return false;
     }
-    out = static_cast<i32>(value);
     return true;
 }
+
+void BuildHumanMeshCollection(ZrRttiGenericClass*)
+{
+}
 } // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHumanMeshCollection, "ZrHumanMeshCollection", ZrMeshCollection, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrHumanMeshCollection, 6, BuildHumanMeshCollection)
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHumanMeshCollection::Descriptor, "ZrHumanMeshCollection::Descriptor", ZrDescriptor,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrHumanMeshCollection_Descriptor, 6,
@@ -56,6 +69,65 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHumanMeshCollection::Descriptor, "ZrHumanMeshColl
 
 ZR_RTTI_DEFINE_CLASS(ZrHumanMeshCollection::GenerationCode, "ZrHumanMeshCollection::GenerationCode", ZrRttiObject,
                      RTTI_MODULE_GAME, CLASS_INDEX_ZrHumanMeshCollection_GenerationCode, 0, BuildGenerationCode)
+
+void ZrHumanMeshCollection::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
+
+bool ZrHumanMeshCollection::LoadInto(ZrModel* model, ZrErrorContext* context)
+{
+    Descriptor* descriptor = dynamic_cast<Descriptor*>(m_kDescriptor.Get());
+    if (!descriptor) {
+        if (context)
+            context->ReportError(ZrString8("%1 needs a ZrHumanMeshCollection::Descriptor").Arg(GetDebugName()));
+        return false;
+    }
+    ZrLinkProvider* provider = context ? context->GetLinkProvider() : nullptr;
+    ZrTaskContext* taskContext = provider ? provider->GetTaskContext() : nullptr;
+    ZrRttiArg args[3];
+    ZrRttiArg::SetResult(ZrRttiType<ZrModel*>::Get(), &args[0], &model);
+    ZrRttiArg::SetResult(ZrRttiType<Descriptor*>::Get(), &args[1], &descriptor);
+    ZrRttiArg::SetResult(ZrRttiType<ZrTaskContext*>::Get(), &args[2], &taskContext);
+    const bool built = CallMeshScript(descriptor->m_kScriptPath, descriptor->m_strFunction, args, 3, context);
+    for (ZrRttiArg& arg : args)
+        ZrRttiArg::Clear(&arg);
+    if (!built)
+        return false;
+    return ZrMeshCollection::LoadInto(model, context);
+}
+
+bool ZrHumanMeshCollection::CallMeshScript(const ZrPath& script, const ZrString8& function, ZrRttiArg* args, u32 count,
+                                           ZrErrorContext* context)
+{
+    const ZrString16& path = script.ToString16();
+    ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance();
+    // Lent for this call alone: models build on several workers at once, each with its own state.
+    ZrRefPtr<ZrScriptObject> object =
+        cache ? cache->LoadScriptObjectExclusive(script, nullptr) : ZrRefPtr<ZrScriptObject>();
+    if (!object) {
+        if (context)
+            context->ReportError(ZrString8("Cannot load %1").Arg(path));
+        return false;
+    }
+    ZrRttiArg result;
+    const bool ran = !function.IsEmpty() &&
+                     object->CallFunction(function.CStr(), args, count, ZrRttiType<bool>::Get(), &result);
+    const bool answered = ran && *static_cast<bool*>(ZrRttiArg::GetData(&result));
+    ZrRttiArg::Clear(&result);
+    cache->ReturnScriptObjectExclusive(script, object.Get());
+    if (!ran) {
+        if (context)
+            context->ReportError(ZrString8("Cannot run %1 from %2").Arg(function).Arg(path));
+        return false;
+    }
+    if (!answered) {
+        if (context)
+            context->ReportError(ZrString8("Run execution failure: %1 from %2").Arg(function).Arg(path));
+        return false;
+    }
+    return true;
+}
 
 bool ZrHumanMeshCollection::GenerationCode::IsFieldInside(u32 size, u32 offset, u32 count)
 {
@@ -137,8 +209,11 @@ bool ZrHumanMeshCollection::GenerationCodeFromText(const ZrStringBase8& text, u8
 
 bool ZrHumanMeshCollection::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
-    if (!ZrDescriptor::StreamLoadAttributes(stream))
-        return false;
+    return ZrDescriptor::StreamLoadAttributes(stream) && ReadHumanAttributes(stream);
+}
+
+bool ZrHumanMeshCollection::Descriptor::ReadHumanAttributes(ZrGameStream& stream)
+{
     ZrXmlNode* node = stream.GetCurrentLoadNode();
     // A function without a script is ignored: the pair names one script entry.
     if (node->HasAttribute(NAME_SCRIPT)) {

@@ -1,18 +1,37 @@
-// ZrHumanMeshCollection: the mesh collection whose script builds a person from a generation code. Least form: the
-// 100-byte generation code and its bit accessors, which every code of the game (kits, outfits, faces, objects)
-// reads and writes with; the collection itself grows with the scene objects' mesh collections.
+// ZrHumanMeshCollection: the mesh collection whose script builds a person from a generation code: the descriptor
+// names a script and a function, which receive the model, the descriptor and the task context and add the meshes.
+// The 100-byte generation code and its bit accessors are what every code of the game (kits, outfits, faces,
+// objects) reads and writes with.
 #pragma once
 
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRttiObject.h"
 #include "scene/ZrDescriptor.h"
+#include "scene/ZrMeshCollection.h"
 
 #include <cstring>
 
-class ZrHumanMeshCollection
+class ZrErrorContext;
+class ZrModel;
+class ZrRttiArg;
+
+class ZrHumanMeshCollection : public ZrMeshCollection
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // Calls the descriptor's script function with (model, descriptor, task context); on its true answer the base
+    // releases the descriptor. A failure keeps it and leaves its text in the context.
+    bool LoadInto(ZrModel* model, ZrErrorContext* context) override;
+
+    // The call every scripted collection makes: lends the script object from the cache for this call, calls the
+    // function with the arguments and answers its bool. A failure sets the context's error text ("Cannot load %1",
+    // "Cannot run %1 from %2", "Run execution failure: %1 from %2").
+    static bool CallMeshScript(const ZrPath& script, const ZrString8& function, ZrRttiArg* args, u32 count,
+                               ZrErrorContext* context);
+
     // The text form of a code of size bytes: "0x" and two upper-case hexadecimal digits per byte, in byte order.
     static ZrString8 GenerationCodeToText(const u8* code, u32 size);
     // Parses exactly 2 + 2 * size characters beginning "0x" (lower-case x), each pair hexadecimal in either case.
@@ -65,6 +84,8 @@ public:
 
         bool StreamLoadAttributes(ZrGameStream& stream) override;
         bool StreamSaveAttributes(ZrGameStream& stream) override;
+        // The five attributes alone, after the descriptor part (a derived load that reads its own first).
+        bool ReadHumanAttributes(ZrGameStream& stream);
 
         i32 GetLodMin() const { return m_iLodMin; }
         i32 GetLodMax() const { return m_iLodMax; }

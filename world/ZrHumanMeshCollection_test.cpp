@@ -1,17 +1,25 @@
-// ZrHumanMeshCollection::GenerationCode tests: fields read and written across byte boundaries, cut to their width,
-// and fields outside the block refused; the player code's head data.
+// ZrHumanMeshCollection tests: the generation code's fields read and written across byte boundaries, cut to their
+// width, and fields outside the block refused; the player code's head data; the descriptor's XML form; the script
+// call that builds the model and its failures.
 #include "world/ZrHumanMeshCollection.h"
 #include "world/ZrPlayerMeshCollection.h"
 
+#include "app/ZrErrorContext.h"
 #include "app/ZrGameStream.h"
+#include "core/ZrAllocator.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "engine/main/EnSystem.h"
+#include "rtti/ZrScriptCacheManager.h"
+#include "scene/ZrModel.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace
@@ -244,4 +252,164 @@ TEST_F(GenerationCodeTest, AHumanDescriptorRefusesBadAttributesWithTheirMessages
         EXPECT_NE(std::strstr(stream.GetLastErrorMessage().CStr(), c.m_pMessage), nullptr)
             << c.m_strXml << ": " << stream.GetLastErrorMessage().CStr();
     }
+}
+
+TEST_F(GenerationCodeTest, LodBoundsMayBeNegativeAndKeepTheirSignThroughASave)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<HumanDescriptor> descriptor = LoadHuman(stream, "<meshes lod_min=\"-2\" lod_max=\"-2147483648\"/>");
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    EXPECT_EQ(descriptor->GetLodMin(), -2);
+    EXPECT_EQ(descriptor->GetLodMax(), i32(-2147483647 - 1));
+    ZrGameStream saving(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"meshes"));
+    saving.PushSaveNode(out.Get());
+    ASSERT_TRUE(descriptor->StreamSaveAttributes(saving));
+    saving.PopSaveNode();
+    ZrGameStream again(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    again.PushLoadNode(out.Get());
+    ZrRefPtr<HumanDescriptor> reloaded(new HumanDescriptor);
+    ASSERT_TRUE(reloaded->StreamLoadAttributes(again)) << again.GetLastErrorMessage().CStr();
+    again.PopLoadNode();
+    EXPECT_EQ(reloaded->GetLodMin(), -2);
+    EXPECT_EQ(reloaded->GetLodMax(), i32(-2147483647 - 1));
+
+    // Past the signed range the conversion message comes first, then the bound's own.
+    for (const char* text : {"2147483648", "-2147483649", "4294967295", "- 1"}) {
+        ZrGameStream bad(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        EXPECT_FALSE(LoadHuman(bad, std::string("<meshes lod_min=\"") + text + "\"/>")) << text;
+        EXPECT_NE(std::strstr(bad.GetLastErrorMessage().CStr(), "Cannot parse the lod min"), nullptr) << text;
+    }
+}
+
+namespace
+{
+std::map<std::u16string, std::string>& MeshScripts()
+{
+    static std::map<std::u16string, std::string> s_kScripts;
+    return s_kScripts;
+}
+
+ZrScriptCacheManager::EReadResult ReadMeshScript(const ZrPath& path, u8** bytes, u32* count)
+{
+    const ZrString16& name = path.GetFileName().ToString16();
+    auto found = MeshScripts().find(std::u16string(name.CStr(), name.Length()));
+    if (found == MeshScripts().end())
+        return ZrScriptCacheManager::READ_NOT_OPENED;
+    *count = static_cast<u32>(found->second.size());
+    *bytes = static_cast<u8*>(ZrAllocator::Alloc(*count + 1, 4));
+    std::memcpy(*bytes, found->second.data(), *count);
+    return ZrScriptCacheManager::READ_OK;
+}
+
+// Each function reports what it was handed through the code: byte 0 = 0x5A when the model came and no task context,
+// byte 1 = the lower LOD bound + 10.
+const char* const PERSON_SCRIPT = R"(
+function Build(model, descriptor, context)
+    local code = descriptor:GetGenerationCode()
+    if model ~= nil and context == nil then
+        code:SetValueToBuffer(0, 8, 0x5A)
+    end
+    code:SetValueToBuffer(8, 8, descriptor:GetLodMin() + 10)
+    return true
+end
+function Refuse(model, descriptor, context)
+    descriptor:GetGenerationCode():SetValueToBuffer(0, 8, 0x77)
+    return false
+end
+function Broken(model, descriptor, context)
+    error("broken on purpose")
+end
+)";
+
+class HumanMeshCollectionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_NE(ZrScriptCacheManager::Instance(), nullptr);
+        m_pSavedReader = ZrScriptCacheManager::GetFileReader();
+        ZrScriptCacheManager::SetFileReader(ReadMeshScript);
+        ZrScriptCacheManager::Instance()->FlushCache();
+        MeshScripts()[u"Person.lua"] = PERSON_SCRIPT;
+    }
+    void TearDown() override
+    {
+        ZrScriptCacheManager::Instance()->FlushCache();
+        ZrScriptCacheManager::SetFileReader(m_pSavedReader);
+    }
+
+    // A collection holding a descriptor of the script and function.
+    static ZrRefPtr<ZrHumanMeshCollection> Collection(const char* script, const char* function,
+                                                      ZrRefPtr<HumanDescriptor>* descriptor)
+    {
+        ZrRefPtr<ZrHumanMeshCollection> collection(new ZrHumanMeshCollection);
+        ZrRefPtr<ZrDescriptor> made;
+        collection->CreateDescriptor(made);
+        *descriptor = ZrRefPtr<HumanDescriptor>(dynamic_cast<HumanDescriptor*>(made.Get()));
+        (*descriptor)->m_kScriptPath = ZrPath(ZrString16().FromUtf8(ZrString8(script)));
+        (*descriptor)->m_strFunction = ZrString8(function);
+        (*descriptor)->m_uGiven |= HumanDescriptor::GIVEN_SCRIPT | HumanDescriptor::GIVEN_FUNCTION;
+        (*descriptor)->SetLodsRange(-2, 3);
+        EXPECT_TRUE(collection->StreamInit(made.Get(), nullptr));
+        return collection;
+    }
+
+    ZrScriptCacheManager::FileReader m_pSavedReader = nullptr;
+};
+} // namespace
+
+TEST_F(HumanMeshCollectionTest, TheScriptBuildsTheModelFromTheDescriptorAndTheBaseReleasesIt)
+{
+    ZrRefPtr<HumanDescriptor> descriptor;
+    ZrRefPtr<ZrHumanMeshCollection> collection = Collection("Scripts/Meshes/Person.lua", "Build", &descriptor);
+    ASSERT_TRUE(descriptor);
+    EXPECT_EQ(descriptor->GetLodMax(), 3);
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    ZrErrorContext context;
+    ASSERT_TRUE(collection->LoadInto(model.Get(), &context)) << context.GetErrorText().CStr();
+    EXPECT_EQ(descriptor->m_kGenerationCode.m_auData[0], 0x5A);
+    EXPECT_EQ(descriptor->m_kGenerationCode.m_auData[1], 8);
+    EXPECT_EQ(collection->GetDescriptor(), nullptr);
+    // The script object went back to the cache for the next build.
+    EXPECT_EQ(ZrScriptCacheManager::Instance()->GetChainLength(descriptor->m_kScriptPath), 1u);
+}
+
+TEST_F(HumanMeshCollectionTest, AFailedBuildKeepsTheDescriptorAndSaysWhy)
+{
+    const struct
+    {
+        const char* m_szScript;
+        const char* m_szFunction;
+        const char* m_szText;
+    } cases[] = {
+        // Paths are named in their stored form, with backslashes.
+        {"Scripts/Meshes/Missing.lua", "Build", "Cannot load Scripts\\Meshes\\Missing.lua"},
+        {"Scripts/Meshes/Person.lua", "Absent", "Cannot run Absent from Scripts\\Meshes\\Person.lua"},
+        {"Scripts/Meshes/Person.lua", "Broken", "Cannot run Broken from Scripts\\Meshes\\Person.lua"},
+        // The script ran, and its answer still fails the build.
+        {"Scripts/Meshes/Person.lua", "Refuse", "Run execution failure: Refuse from Scripts\\Meshes\\Person.lua"},
+    };
+    for (const auto& c : cases) {
+        ZrRefPtr<HumanDescriptor> descriptor;
+        ZrRefPtr<ZrHumanMeshCollection> collection = Collection(c.m_szScript, c.m_szFunction, &descriptor);
+        ZrRefPtr<ZrModel> model(new ZrModel);
+        ZrErrorContext context;
+        EXPECT_FALSE(collection->LoadInto(model.Get(), &context)) << c.m_szFunction;
+        EXPECT_STREQ(context.GetErrorText().CStr(), c.m_szText);
+        EXPECT_EQ(collection->GetDescriptor(), descriptor.Get()) << c.m_szFunction;
+        if (std::string(c.m_szFunction) == "Refuse") {
+            EXPECT_EQ(descriptor->m_kGenerationCode.m_auData[0], 0x77);
+        }
+    }
+    // A collection given some other descriptor builds nothing.
+    ZrRefPtr<ZrHumanMeshCollection> collection(new ZrHumanMeshCollection);
+    ZrRefPtr<ZrDescriptor> other(new ZrDescriptor);
+    ASSERT_TRUE(collection->StreamInit(other.Get(), nullptr));
+    ZrErrorContext context;
+    EXPECT_FALSE(collection->LoadInto(nullptr, &context));
+    EXPECT_NE(std::strstr(context.GetErrorText().CStr(), "needs a ZrHumanMeshCollection::Descriptor"), nullptr);
 }

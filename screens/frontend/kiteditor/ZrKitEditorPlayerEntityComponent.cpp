@@ -481,7 +481,7 @@ void ZrKitEditorPlayerEntityComponent::RunTextureScript(const char* function)
     copy.SetValueToBuffer(500, 1, 1);
     copy.SetValueToBuffer(496, 2, 3);
     ZrRefPtr<ZrPlayerMeshCollection::Descriptor> descriptor(new ZrPlayerMeshCollection::Descriptor());
-    descriptor->SetPlayerName(m_strPlayerName);
+    descriptor->SetPlayerName(ZrString16().FromUtf8(m_strPlayerName));
     descriptor->SetShirtNumber(m_iShirtNumber);
     descriptor->SetGenerationCode(copy);
     CallScript(function, descriptor.Get(), nullptr);
@@ -524,7 +524,7 @@ void ZrKitEditorPlayerEntityComponent::GenerateFaceAndSkin()
             model->DetachMesh(mesh);
     }
     ZrRefPtr<ZrPlayerMeshCollection::Descriptor> descriptor(new ZrPlayerMeshCollection::Descriptor());
-    descriptor->SetPlayerName(m_strPlayerName);
+    descriptor->SetPlayerName(ZrString16().FromUtf8(m_strPlayerName));
     descriptor->SetShirtNumber(m_iShirtNumber);
     descriptor->SetGenerationCode(m_kGenerationCode);
     CallScript(FACE, descriptor.Get(), model);

@@ -1,0 +1,104 @@
+-- PlayerMeshCollection.lua: dresses a footballer from his player code. The model already holds every variant mesh
+-- of the footballer (the kit scene's meshes, each LOD named "L<lod>_<part>"); this script detaches what the code
+-- does not want: LODs outside the descriptor's range, gloves unless the code names a pair, the vest, the arm band
+-- and the long sleeves unless their bits are set, each bandage whose bit is clear, and the boots variants but the
+-- code's.
+--
+-- Arguments: the model, the ZrPlayerMeshCollection descriptor and the task context. Answers true when the model is
+-- dressed.
+
+local LOD_COUNT = 4
+local BOOTS_VARIANTS = 4
+local GLOVES_VARIANTS = 4
+
+-- Bandage bits and their mesh parts.
+local BANDAGES = {
+    { 1, "BandageFootR" }, { 2, "BandageFootL" }, { 4, "BandageKneeL" }, { 8, "BandageKneeR" },
+    { 16, "BandageWristL" }, { 32, "BandageWristR" }, { 64, "BandageElbowL" }, { 128, "BandageElbowR" },
+    { 256, "BandageTorso" }, { 512, "BandageHead" }, { 1024, "BandageNeck" },
+}
+
+-- Only the kept LODs are searched: the others are gone by the time the parts are chosen.
+local firstLod = 0
+local lastLod = LOD_COUNT - 1
+
+local function Detach(model, part)
+    for lod = firstLod, lastLod do
+        local mesh = model:GetMeshByName("L" .. lod .. "_" .. part)
+        if mesh ~= nil then
+            model:DetachMesh(mesh)
+        end
+    end
+end
+
+local function DetachLod(model, lod, parts)
+    for _, part in ipairs(parts) do
+        local mesh = model:GetMeshByName("L" .. lod .. "_" .. part)
+        if mesh ~= nil then
+            model:DetachMesh(mesh)
+        end
+    end
+end
+
+-- Scripts see no math library: the quotient is taken whole by removing the remainder first.
+local function HasBit(value, bit)
+    local quotient = (value - value % bit) / bit
+    return quotient % 2 == 1
+end
+
+local ALL_PARTS = {
+    "PlayerHead", "PlayerHair", "PlayerSkin", "PlayerShortTShirt", "PlayerShorts", "PlayerShoes", "LongSocks",
+    "Gloves", "VestTop", "ArmBand", "LongSleeves",
+}
+
+function GenerateModel(model, descriptor, taskContext)
+    if model == nil or descriptor == nil then
+        return false
+    end
+    local code = descriptor:GetPlayerGenerationCode()
+    firstLod = 0
+    lastLod = LOD_COUNT - 1
+    for lod = 0, LOD_COUNT - 1 do
+        if lod < descriptor:GetLodMin() or lod > descriptor:GetLodMax() then
+            DetachLod(model, lod, ALL_PARTS)
+        end
+    end
+    if descriptor:GetLodMin() > firstLod then
+        firstLod = descriptor:GetLodMin()
+    end
+    if descriptor:GetLodMax() < lastLod then
+        lastLod = descriptor:GetLodMax()
+    end
+    local gloves = code:GetGloves()
+    if gloves == 0 then
+        Detach(model, "Gloves")
+    end
+    for variant = 1, GLOVES_VARIANTS do
+        if variant ~= gloves then
+            Detach(model, "Gloves" .. variant)
+        end
+    end
+    -- Shoes 0 to 9 wear the four boots in turn.
+    local boots = (code:GetShoes() % BOOTS_VARIANTS) + 1
+    for variant = 1, BOOTS_VARIANTS do
+        if variant ~= boots then
+            Detach(model, "Boots" .. variant)
+        end
+    end
+    if not code:HasScrimmageVest() then
+        Detach(model, "VestTop")
+    end
+    if not code:HasArmBand() then
+        Detach(model, "ArmBand")
+    end
+    if not code:HasArmsCovered() then
+        Detach(model, "LongSleeves")
+    end
+    local bandage = code:GetBandage()
+    for _, entry in ipairs(BANDAGES) do
+        if not HasBit(bandage, entry[1]) then
+            Detach(model, entry[2])
+        end
+    end
+    return true
+end

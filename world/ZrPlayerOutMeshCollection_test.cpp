@@ -1,0 +1,165 @@
+// ZrPlayerOutMeshCollection tests: the dressing word from its attributes, the code's layout and accessors (the
+// location bit read as outdoor), an explicit code overriding the completed one, refusals and the save.
+#include "world/ZrPlayerOutMeshCollection.h"
+
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "data/ZrDataTables.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+using OutDescriptor = ZrPlayerOutMeshCollection::Descriptor;
+
+class PlayerOutMeshCollectionTest : public ZrTestDataWorld
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        ZrTestDataWorld::SetUp();
+        const u32 record = AddPlayer(500);
+        ZrPlayersDataTable::SetHeadData(record, 0xA1A2A3A4A5A6A7A8ull);
+        m_uRow = u32(ZrDataTable::GetRecordIndex(record));
+    }
+
+    static ZrRefPtr<OutDescriptor> Load(ZrGameStream& stream, const std::string& attributes)
+    {
+        const std::string xml = "<meshes " + attributes + "/>";
+        ZrRefPtr<ZrXmlNode> node =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
+        if (!node)
+            return ZrRefPtr<OutDescriptor>();
+        ZrRefPtr<OutDescriptor> descriptor(new OutDescriptor);
+        stream.PushLoadNode(node.Get());
+        const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
+        stream.PopLoadNode();
+        return loaded ? descriptor : ZrRefPtr<OutDescriptor>();
+    }
+
+    std::string Row() const { return "player_row_id=\"" + std::to_string(m_uRow) + "\" "; }
+
+    u32 m_uRow = 0;
+};
+} // namespace
+
+TEST_F(PlayerOutMeshCollectionTest, TheDressingWordComesFromItsAttributesWithTheHeadData)
+{
+    const struct
+    {
+        const char* m_szAttributes;
+        u16 m_uWord;
+    } cases[] = {
+        {"dressingBlock=\"3\" dressingRow=\"17\"", 17},
+        {"dressingBlock=\"0\" dressingRow=\"17\"", 0x0400 | 17},
+        {"dressingRow=\"17\"", 0x0400 | 17},
+        {"dressing_mode=\"0x1C05\"", 0x1C05},
+        // The block clears the location bit the word set and replaces its variant.
+        {"dressing_mode=\"0x1C05\" dressingBlock=\"1\" dressingRow=\"9\"", 0x1809},
+        {"dressing_mode=\"0x31C05\"", 0x1C05},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        ZrRefPtr<OutDescriptor> d = Load(stream, Row() + c.m_szAttributes);
+        ASSERT_TRUE(d) << c.m_szAttributes << ": " << stream.GetLastErrorMessage().CStr();
+        const ZrPlayerOutMeshCollection::GenerationCode& code = d->GetOutCode();
+        EXPECT_EQ(code.GetDressingWord(), c.m_uWord) << c.m_szAttributes;
+        EXPECT_EQ(code.GetHeadData(), 0xA1A2A3A4A5A6A7A8ull);
+        EXPECT_EQ(code.m_auData[10], 0);
+        EXPECT_NE(d->m_uGiven & ZrHumanMeshCollection::Descriptor::GIVEN_GENERATION_CODE, 0u);
+    }
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<OutDescriptor> d = Load(stream, Row() + "dressing_mode=\"0x1C05\"");
+    ASSERT_TRUE(d);
+    const ZrPlayerOutMeshCollection::GenerationCode& code = d->GetOutCode();
+    EXPECT_EQ(code.GetDressingIdx(), 5u);
+    EXPECT_TRUE(code.isIndoor());
+    EXPECT_TRUE(code.isOutdoor());
+    EXPECT_TRUE(code.isWarm());
+    EXPECT_EQ(code.GetDressingType(), 1u);
+    EXPECT_EQ(d->GetPlayerOutGenerationCode(), &d->GetOutCode());
+    EXPECT_TRUE(d->m_kScriptPath == ZrPath(ZrPlayerOutMeshCollection::DEFAULT_SCRIPT));
+    EXPECT_STREQ(d->m_strFunction.CStr(), "GenerateModel");
+}
+
+TEST_F(PlayerOutMeshCollectionTest, AnExplicitCodeScriptOrFunctionOverridesTheCompletedOnes)
+{
+    u8 bytes[100];
+    for (u32 i = 0; i < 100; ++i)
+        bytes[i] = static_cast<u8>(i + 1);
+    const ZrString8 text = ZrHumanMeshCollection::GenerationCodeToText(bytes, 100);
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<OutDescriptor> d = Load(stream, Row() + "dressingRow=\"3\" generation_code=\"" +
+                                                 std::string(text.CStr()) +
+                                                 "\" script=\"Scripts/Meshes/Other.lua\" function=\"Dress\"");
+    ASSERT_TRUE(d) << stream.GetLastErrorMessage().CStr();
+    EXPECT_EQ(d->GetOutCode().m_auData[0], 1);
+    EXPECT_EQ(d->GetOutCode().m_auData[99], 100);
+    EXPECT_STREQ(d->m_strFunction.CStr(), "Dress");
+    EXPECT_TRUE(d->m_kScriptPath == ZrPath(u"Scripts/Meshes/Other.lua"));
+}
+
+TEST_F(PlayerOutMeshCollectionTest, BadWordsAndAMissingTableAreRefused)
+{
+    const struct
+    {
+        const char* m_szAttributes;
+        const char* m_szMessage;
+    } cases[] = {
+        {"dressingRow=\"70000\"", "Cannot convert the attribute \"dressingRow\" into a ZrUint16: 70000"},
+        {"dressingBlock=\"-1\"", "Cannot convert the attribute \"dressingBlock\" into a ZrUint16"},
+        {"dressing_mode=\"warm\"", "Cannot convert the attribute \"dressing_mode\""},
+        {"player_row_id=\"\"", "Cannot convert the attribute \"player_row_id\""},
+    };
+    for (const auto& c : cases) {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        EXPECT_FALSE(Load(stream, c.m_szAttributes)) << c.m_szAttributes;
+        EXPECT_NE(std::strstr(stream.GetLastErrorMessage().CStr(), c.m_szMessage), nullptr)
+            << c.m_szAttributes << ": " << stream.GetLastErrorMessage().CStr();
+    }
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrDataDatabase::DestroyInstance();
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    EXPECT_FALSE(Load(stream, "dressingRow=\"2\""));
+    EXPECT_NE(std::strstr(stream.GetLastErrorMessage().CStr(), "Missing mandatory ZrPlayerOutMeshCollection parameters"),
+              nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot find the player's table. Is the database loaded?"),
+              1u);
+    ZrDataDatabase::CreateInstance();
+}
+
+TEST_F(PlayerOutMeshCollectionTest, ASavedDescriptorReloadsEqual)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<OutDescriptor> d = Load(stream, Row() + "dressing_mode=\"0x1C05\"");
+    ASSERT_TRUE(d);
+    const ZrPlayerOutMeshCollection::GenerationCode before = d->GetOutCode();
+    ZrGameStream saving(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"meshes"));
+    saving.PushSaveNode(out.Get());
+    ASSERT_TRUE(d->StreamSaveAttributes(saving));
+    saving.PopSaveNode();
+    ZrString16 value;
+    ASSERT_TRUE(out->GetAttribute(u"dressing_mode", value));
+    // A plain text is written back as its value; the code is written while it is valid.
+    EXPECT_EQ(std::string(ZrToUtf8(value).CStr()), "7173");
+    EXPECT_TRUE(out->HasAttribute(ZrConstString16(u"generation_code")));
+    for (const char16_t* absent : {u"script", u"function"})
+        EXPECT_FALSE(out->HasAttribute(ZrConstString16(absent))) << ZrToUtf8(ZrString16(absent)).CStr();
+    ZrGameStream again(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    again.PushLoadNode(out.Get());
+    ZrRefPtr<OutDescriptor> reloaded(new OutDescriptor);
+    ASSERT_TRUE(reloaded->StreamLoadAttributes(again)) << again.GetLastErrorMessage().CStr();
+    again.PopLoadNode();
+    EXPECT_TRUE(reloaded->GetOutCode() == before);
+    EXPECT_EQ(reloaded->m_uParams, d->m_uParams);
+}
