@@ -4,8 +4,10 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -358,7 +360,38 @@ void EnBlendInterpolator::StreamLoad(EnStream& kStream)
         m_pkSingleInterpolator = m_pkInterpArray[m_ucSingleIdx].m_spInterpolator;
     else
         m_pkSingleInterpolator = nullptr;
+    // Entries that lead back to this interpolator would be compared, updated and held without end: the file is
+    // damaged. Each loop is seen when the last of its interpolators finishes loading.
+    if (LeadsBackToItself()) {
+        kStream.SetDamaged("a blend interpolator's entries lead back to itself");
+        for (u8 u = 0; u < m_ucArraySize; ++u)
+            m_pkInterpArray[u].m_spInterpolator = nullptr;
+        m_ucInterpCount = 0, m_ucSingleIdx = INVALID_INDEX, m_pkSingleInterpolator = nullptr;
+        return;
+    }
     Dirty();
+}
+
+bool EnBlendInterpolator::LeadsBackToItself() const
+{
+    std::vector<const EnBlendInterpolator*> kSeen;
+    std::vector<const EnBlendInterpolator*> kOpen = {this};
+    while (!kOpen.empty()) {
+        const EnBlendInterpolator* pk = kOpen.back();
+        kOpen.pop_back();
+        for (u8 u = 0; u < pk->m_ucArraySize; ++u) {
+            const auto* pkNext = EnDynamicCast<EnBlendInterpolator>(pk->m_pkInterpArray[u].m_spInterpolator.Get());
+            if (!pkNext)
+                continue;
+            if (pkNext == this)
+                return true;
+            if (std::find(kSeen.begin(), kSeen.end(), pkNext) == kSeen.end()) {
+                kSeen.push_back(pkNext);
+                kOpen.push_back(pkNext);
+            }
+        }
+    }
+    return false;
 }
 
 bool EnBlendInterpolator::RegisterStreamables(EnStream& kStream)

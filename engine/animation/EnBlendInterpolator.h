@@ -77,6 +77,8 @@ protected:
 
     void Dirty();
     void ComputePriorities();
+    // Whether the entries, through nested blend interpolators, reach this one.
+    bool LeadsBackToItself() const;
     // The new object of a clone gets the base's part.
     void CopyBlendMembers(EnBlendInterpolator& k, EnCloningProcess& kProcess);
     // The single child's answer at the time it is asked for (the single time when manager-controlled); 0 unset.
