@@ -5,6 +5,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
+#include "engine/dx9/EnDX9ShaderConstantCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9TextureDataManager.h"
 #include "engine/frame/EnRecordingRenderer.h"

@@ -4,6 +4,7 @@
 
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/dx9/EnDX9ShaderConstantCache.h"
 #include "engine/frame/EnRenderer.h"
 #include "platform/d3d9/ZrD3D9.h"
 

@@ -3,6 +3,7 @@
 #include "render/trees/ZrTreesRenderState.h"
 
 #include "engine/dx9/EnDX9RenderStateCache.h"
+#include "engine/dx9/EnDX9ShaderConstantCache.h"
 #include "platform/d3d9/ZrD3D9.h"
 
 #include "rtti/ZrRttiClass.h"

@@ -4,6 +4,7 @@
 
 #include "core/ZrRefPtr.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
+#include "engine/dx9/EnDX9ShaderConstantCache.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
