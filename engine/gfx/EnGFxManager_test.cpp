@@ -1,7 +1,10 @@
 // EnGFxManager tests: the bridge clock's steps, command dispatch, images, list removal, 3D culling and order, the
-// overlay click's skip and viewport defaults, and the player renderer's textures going with their movies.
+// overlay click's skip and viewport defaults, and the player renderer's textures going with their movies and
+// staying on the device that draws them.
 #include "engine/gfx/EnGFxManager.h"
 
+#include "engine/gfx/EnGFxRenderer.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/flash/ZrFxFileOpener.h"
 #include "platform/flash/ZrFxMovieDef.h"
 
@@ -241,4 +244,94 @@ TEST_F(EnGFxManagerTest, MoviesThatComeAndGoLeaveNoAtlasWithThePlayerRenderer)
     const u8 pixels[4] = {0, 64, 128, 255};
     EXPECT_TRUE(texture->Update(pixels, 2, 2));
     texture->Release();
+}
+
+namespace
+{
+// The device that owns the texture stage 0 held at the device's last draw; null without a draw or a texture.
+IDirect3DDevice9* OwnerOfLastDrawnTexture(IDirect3DDevice9* device)
+{
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    const u32 count = ZrD3D9GetCalls(device, calls.data(), ZR_D3D9_CALL_RING);
+    for (u32 i = count; i-- > 0;) {
+        if (calls[i].m_eCall != ZR_D3D9_CALL_DRAW)
+            continue;
+        auto* texture = static_cast<IDirect3DBaseTexture9*>(const_cast<void*>(calls[i].m_kStates.m_pTexture0));
+        IDirect3DDevice9* owner = nullptr;
+        if (!texture || FAILED(texture->GetDevice(&owner)))
+            return nullptr;
+        owner->Release();
+        return owner;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST(EnGFxPlayerRendererDevices, AnAtlasDrawnOnASecondDeviceBindsATextureOfThatDevice)
+{
+    // Test after test a new device comes while a movie's atlas still holds its copy on the last one: binding that
+    // copy on the new device samples a texture whose context is gone.
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    auto makeDevice = [d3d]() {
+        D3DPRESENT_PARAMETERS p{};
+        p.BackBufferWidth = 16;
+        p.BackBufferHeight = 16;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.BackBufferCount = 1;
+        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        p.Windowed = 1;
+        IDirect3DDevice9* device = nullptr;
+        EXPECT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                            &device));
+        return device;
+    };
+    ZrFxDrawList list;
+    for (const f32 corner : {0.0f, 1.0f, 2.0f, 3.0f}) {
+        ZrFxVertex vertex{};
+        vertex.m_fX = corner == 1.0f || corner == 2.0f ? 8.0f : 0.0f;
+        vertex.m_fY = corner >= 2.0f ? 8.0f : 0.0f;
+        vertex.m_fRhw = 1.0f;
+        vertex.m_uColor = 0xFFFFFFFFu;
+        list.m_aVertices.push_back(vertex);
+    }
+    list.m_aIndices = {0, 1, 2, 0, 2, 3};
+    const u8 pixels[4] = {255, 255, 255, 255};
+
+    // The same renderer attached to the new device, and a new renderer on it drawing a movie's surviving atlas.
+    for (const bool sameRenderer : {true, false}) {
+        SCOPED_TRACE(sameRenderer ? "re-attached renderer" : "new renderer");
+        IDirect3DDevice9* first = makeDevice();
+        IDirect3DDevice9* second = makeDevice();
+        ASSERT_TRUE(first && second);
+        auto* renderer = new EnGFxPlayerRenderer();
+        renderer->Attach(first);
+        ZrFxTexture* atlas = renderer->CreateTexture(2, 2);
+        ASSERT_NE(atlas, nullptr);
+        ASSERT_TRUE(atlas->Update(pixels, 2, 2));
+        ZrFxDrawCommand command;
+        command.m_pTexture = atlas;
+        command.m_uVertexCount = 4;
+        command.m_uIndexCount = 6;
+        command.m_uShapes = 1;
+        list.m_aCommands = {command};
+        renderer->DrawList(list);
+        EXPECT_EQ(OwnerOfLastDrawnTexture(first), first);
+
+        EnGFxPlayerRenderer* drawing = renderer;
+        if (!sameRenderer) {
+            renderer->Release();
+            drawing = new EnGFxPlayerRenderer();
+        }
+        drawing->Attach(second);
+        drawing->DrawList(list);
+        EXPECT_EQ(drawing->GetDeviceDrawCount(), sameRenderer ? 2u : 1u);
+        EXPECT_EQ(OwnerOfLastDrawnTexture(second), second);
+        // Once the atlas left the first device, the first device holds none of its textures.
+        atlas->Release();
+        drawing->Release();
+        EXPECT_EQ(first->Release(), 0u);
+        EXPECT_EQ(second->Release(), 0u);
+    }
+    d3d->Release();
 }

@@ -78,17 +78,21 @@ public:
         ++m_uVersion;
         return true;
     }
-    // The device texture of the coverage (white, the coverage as alpha); null when it cannot be made.
+    // The device texture of the coverage (white, the coverage as alpha) on the device asking; null when it cannot
+    // be made. A copy made on another device is never bound here: it is made again on this one.
     IDirect3DTexture9* GetDeviceTexture(IDirect3DDevice9* device)
     {
         if (!device || m_aPixels.empty())
             return nullptr;
+        if (m_pTexture && m_pTextureDevice != device)
+            DropDevice();
         if (!m_pTexture) {
             if (FAILED(device->CreateTexture(m_uWidth, m_uHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_pTexture,
                                              nullptr)) &&
                 FAILED(device->CreateTexture(m_uWidth, m_uHeight, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
                                              D3DPOOL_DEFAULT, &m_pTexture, nullptr)))
                 return nullptr;
+            m_pTextureDevice = device;
             m_uDeviceVersion = 0;
             m_bPart = false;
         }
@@ -118,8 +122,10 @@ public:
         if (m_pTexture)
             m_pTexture->Release();
         m_pTexture = nullptr;
+        m_pTextureDevice = nullptr;
         m_bPart = false;
     }
+    IDirect3DDevice9* GetTextureDevice() const { return m_pTextureDevice; }
     void* GetEngineTexture() const { return m_pEngine; }
     u32 GetDeviceUploadCount() const { return m_uDeviceUploads; }
 
@@ -131,6 +137,8 @@ private:
     bool m_bPart = false; // the device copy lacks only m_kPart
     RECT m_kPart = {};
     IDirect3DTexture9* m_pTexture = nullptr;
+    // The device m_pTexture was made on (the texture keeps it alive, so the address is never another's).
+    IDirect3DDevice9* m_pTextureDevice = nullptr;
     std::shared_ptr<EnGFxPlayerRenderer::TextureList> m_spList;
 };
 
@@ -273,7 +281,23 @@ EnGFxDrawSink* EnGFxRenderer::GetDrawSink()
 // EnGFxPlayerRenderer
 //-----------------------------------------------------------------------------
 
-EnGFxPlayerRenderer::~EnGFxPlayerRenderer() = default;
+EnGFxPlayerRenderer::~EnGFxPlayerRenderer()
+{
+    // Atlases that outlive this renderer keep no copy on its device, which may go before them.
+    DropDeviceTextures(nullptr);
+}
+
+void EnGFxPlayerRenderer::DropDeviceTextures(IDirect3DDevice9* keep)
+{
+    if (!m_spTextures)
+        return;
+    std::lock_guard<std::mutex> hold(m_spTextures->m_kLock);
+    for (ZrFxTexture* texture : m_spTextures->m_aTextures) {
+        auto* own = static_cast<BridgeTexture*>(texture);
+        if (!keep || own->GetTextureDevice() != keep)
+            own->DropDevice();
+    }
+}
 
 u32 EnGFxPlayerRenderer::GetTextureCount() const
 {
@@ -287,6 +311,9 @@ bool EnGFxPlayerRenderer::Attach(void* device)
 {
     m_bAttached = true;
     m_pDevice = static_cast<IDirect3DDevice9*>(device);
+    // Copies made on an earlier device go now rather than hold that device alive.
+    if (m_pDevice)
+        DropDeviceTextures(m_pDevice);
     return true;
 }
 
@@ -294,11 +321,7 @@ void EnGFxPlayerRenderer::Detach()
 {
     m_bAttached = false;
     // Device textures of the default pool would keep the device from resetting.
-    if (m_spTextures) {
-        std::lock_guard<std::mutex> hold(m_spTextures->m_kLock);
-        for (ZrFxTexture* texture : m_spTextures->m_aTextures)
-            static_cast<BridgeTexture*>(texture)->DropDevice();
-    }
+    DropDeviceTextures(nullptr);
     m_pDevice = nullptr;
 }
 

@@ -114,6 +114,8 @@ public:
 
 private:
     void DrawWithDevice(const ZrFxDrawList& list);
+    // The live textures' device copies go, but those made on keep (null: all go).
+    void DropDeviceTextures(IDirect3DDevice9* keep);
     // An engine texture's Direct3D texture on the attached device, made on first use; null otherwise.
     IDirect3DBaseTexture9* DeviceTextureOf(void* engineTexture) const;
 
