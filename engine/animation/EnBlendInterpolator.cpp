@@ -4,8 +4,10 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -359,6 +361,35 @@ void EnBlendInterpolator::StreamLoad(EnStream& kStream)
     else
         m_pkSingleInterpolator = nullptr;
     Dirty();
+}
+
+void EnBlendInterpolator::StreamLink(EnStream& kStream)
+{
+    EnInterpolator::StreamLink(kStream);
+    // A child chain of blend interpolators that comes back here would be updated, compared and cloned without end
+    // (and never freed). Each blend is walked once.
+    std::vector<const EnBlendInterpolator*> kSeen;
+    std::vector<const EnBlendInterpolator*> kToWalk{this};
+    while (!kToWalk.empty()) {
+        const EnBlendInterpolator* pk = kToWalk.back();
+        kToWalk.pop_back();
+        for (u8 u = 0; u < pk->m_ucArraySize; ++u) {
+            const auto* pkChild = EnDynamicCast<EnBlendInterpolator>(pk->m_pkInterpArray[u].m_spInterpolator.Get());
+            if (!pkChild)
+                continue;
+            if (pkChild == this) {
+                kStream.SetDamaged("a blend interpolator's children lead back to itself");
+                for (u8 i = 0; i < m_ucArraySize; ++i)
+                    m_pkInterpArray[i].m_spInterpolator = nullptr;
+                m_ucInterpCount = 0, m_ucSingleIdx = INVALID_INDEX, m_pkSingleInterpolator = nullptr;
+                return;
+            }
+            if (std::find(kSeen.begin(), kSeen.end(), pkChild) == kSeen.end()) {
+                kSeen.push_back(pkChild);
+                kToWalk.push_back(pkChild);
+            }
+        }
+    }
 }
 
 bool EnBlendInterpolator::RegisterStreamables(EnStream& kStream)

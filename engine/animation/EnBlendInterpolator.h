@@ -45,6 +45,8 @@ public:
     void Collapse() override;
     void GuaranteeTimeRange(f32 fStart, f32 fEnd) override;
     void StreamLoad(EnStream& kStream) override;
+    // Every object is loaded by now: children that lead back to this interpolator fail the load as damaged.
+    void StreamLink(EnStream& kStream) override;
     bool RegisterStreamables(EnStream& kStream) override;
     void StreamSave(EnStream& kStream) override;
     bool IsEqual(EnObject* pkOther) override;
