@@ -360,38 +360,36 @@ void EnBlendInterpolator::StreamLoad(EnStream& kStream)
         m_pkSingleInterpolator = m_pkInterpArray[m_ucSingleIdx].m_spInterpolator;
     else
         m_pkSingleInterpolator = nullptr;
-    // Entries that lead back to this interpolator would be compared, updated and held without end: the file is
-    // damaged. Each loop is seen when the last of its interpolators finishes loading.
-    if (LeadsBackToItself()) {
-        kStream.SetDamaged("a blend interpolator's entries lead back to itself");
-        for (u8 u = 0; u < m_ucArraySize; ++u)
-            m_pkInterpArray[u].m_spInterpolator = nullptr;
-        m_ucInterpCount = 0, m_ucSingleIdx = INVALID_INDEX, m_pkSingleInterpolator = nullptr;
-        return;
-    }
     Dirty();
 }
 
-bool EnBlendInterpolator::LeadsBackToItself() const
+void EnBlendInterpolator::StreamLink(EnStream& kStream)
 {
+    EnInterpolator::StreamLink(kStream);
+    // A child chain of blend interpolators that comes back here would be updated, compared and cloned without end
+    // (and never freed). Each blend is walked once.
     std::vector<const EnBlendInterpolator*> kSeen;
-    std::vector<const EnBlendInterpolator*> kOpen = {this};
-    while (!kOpen.empty()) {
-        const EnBlendInterpolator* pk = kOpen.back();
-        kOpen.pop_back();
+    std::vector<const EnBlendInterpolator*> kToWalk{this};
+    while (!kToWalk.empty()) {
+        const EnBlendInterpolator* pk = kToWalk.back();
+        kToWalk.pop_back();
         for (u8 u = 0; u < pk->m_ucArraySize; ++u) {
-            const auto* pkNext = EnDynamicCast<EnBlendInterpolator>(pk->m_pkInterpArray[u].m_spInterpolator.Get());
-            if (!pkNext)
+            const auto* pkChild = EnDynamicCast<EnBlendInterpolator>(pk->m_pkInterpArray[u].m_spInterpolator.Get());
+            if (!pkChild)
                 continue;
-            if (pkNext == this)
-                return true;
-            if (std::find(kSeen.begin(), kSeen.end(), pkNext) == kSeen.end()) {
-                kSeen.push_back(pkNext);
-                kOpen.push_back(pkNext);
+            if (pkChild == this) {
+                kStream.SetDamaged("a blend interpolator's children lead back to itself");
+                for (u8 i = 0; i < m_ucArraySize; ++i)
+                    m_pkInterpArray[i].m_spInterpolator = nullptr;
+                m_ucInterpCount = 0, m_ucSingleIdx = INVALID_INDEX, m_pkSingleInterpolator = nullptr;
+                return;
+            }
+            if (std::find(kSeen.begin(), kSeen.end(), pkChild) == kSeen.end()) {
+                kSeen.push_back(pkChild);
+                kToWalk.push_back(pkChild);
             }
         }
     }
-    return false;
 }
 
 bool EnBlendInterpolator::RegisterStreamables(EnStream& kStream)

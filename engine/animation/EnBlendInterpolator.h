@@ -45,6 +45,8 @@ public:
     void Collapse() override;
     void GuaranteeTimeRange(f32 fStart, f32 fEnd) override;
     void StreamLoad(EnStream& kStream) override;
+    // Every object is loaded by now: children that lead back to this interpolator fail the load as damaged.
+    void StreamLink(EnStream& kStream) override;
     bool RegisterStreamables(EnStream& kStream) override;
     void StreamSave(EnStream& kStream) override;
     bool IsEqual(EnObject* pkOther) override;
@@ -77,8 +79,6 @@ protected:
 
     void Dirty();
     void ComputePriorities();
-    // Whether the entries, through nested blend interpolators, reach this one.
-    bool LeadsBackToItself() const;
     // The new object of a clone gets the base's part.
     void CopyBlendMembers(EnBlendInterpolator& k, EnCloningProcess& kProcess);
     // The single child's answer at the time it is asked for (the single time when manager-controlled); 0 unset.

@@ -86,3 +86,32 @@ TEST(EnBlendInterpolatorTest, BlendsRemovalAndGrowth)
     ASSERT_TRUE(EnLoadObjects(kStream, EnSaveObjects({spT}))) << kStream.GetLastErrorMessage();
     EXPECT_TRUE(spT->IsEqual(kStream.GetObjectAt(0)));
 }
+
+// Blend interpolators whose children lead back to one of them (only a damaged file) would be updated, compared and
+// cloned without end: the load fails as damaged.
+TEST(EnBlendInterpolatorTest, ChildrenThatLeadBackFailTheLoad)
+{
+    EnTestEngineScope kEngine;
+    EnPointer<EnBlendFloatInterpolator> spOuter = new EnBlendFloatInterpolator(false);
+    EnPointer<EnBlendFloatInterpolator> spInner = new EnBlendFloatInterpolator(false);
+    spOuter->AddInterpInfo(new EnFloatInterpolator(2.0f), 1.0f);
+    const u8 uInner = spOuter->AddInterpInfo(spInner, 1.0f);
+    spInner->AddInterpInfo(new EnFloatInterpolator(3.0f), 1.0f);
+    const u8 uLoop = spInner->AddInterpInfo(spOuter, 1.0f);
+    const std::vector<u8> kFile = EnSaveObjects({spOuter});
+    spInner->RemoveInterpInfo(uLoop);
+    ASSERT_FALSE(kFile.empty());
+    EnWriteFuzzSeed("blend-interpolator-loop", kFile);
+    std::string kReason;
+    EXPECT_NE(EnLoadError(kFile, &kReason), 0u);
+    EXPECT_NE(kReason.find("lead back to itself"), std::string::npos) << kReason;
+
+    // Without the loop the same two load and blend.
+    const std::vector<u8> kSound = EnSaveObjects({spOuter});
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kSound)) << kStream.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<EnBlendFloatInterpolator>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkLoaded);
+    EXPECT_TRUE(pkLoaded->IsEqual(spOuter));
+    EXPECT_TRUE(EnDynamicCast<EnBlendFloatInterpolator>(pkLoaded->GetInterpolator(uInner)));
+}
