@@ -3,7 +3,7 @@
 # - on the nation page (no kit there) nothing of him is drawn: no kit colour, no boot;
 # - on the club page he wears the chosen club's kit (his shirt in a colour of the club's crest), lit (the shirt's colour, his skin above it, his dark boots at
 #   his feet), upright, between the clubs' third column and the map, overlapping neither;
-# - on the team hub and the kit page he wears the same kit;
+# - on the team hub and the kit page he wears the same kit, his head below the kit page's buttons;
 # - back on the nation page he is gone again with every part.
 import os
 import re
@@ -196,7 +196,11 @@ try:
     click("kitBtn")
     wait_for("kit page", lambda r: shows(r, "kit1Btn", "Button"), 30, "kit-page")
     xdo("mousemove", "120", str(SCREEN_H - 150))
-    dressed("kit page", "kit-footballer", shirt)
+    rows = dressed("kit page", "kit-footballer", shirt)
+    # His head stays below the kit page's row of buttons.
+    row_bottom = screen_rect("kitClipBackBtn")[3]
+    if figure(rows)[2] <= row_bottom:
+        fail("the kit page's footballer (from y %d) reaches into its buttons (to y %d)" % (figure(rows)[2], row_bottom))
     click("kitClipBackBtn")
     wait_for("team hub again", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-again")
     dressed("team hub", "hub-again-footballer", shirt)

@@ -347,7 +347,7 @@ TEST_F(KitEditorPageTest, TheBundledSettingsRead)
     Page* page = AddPage(23, Page::MODE_PLAYER);
     page->GetViewSettings(position, orientation, viewport);
     EXPECT_FLOAT_EQ(viewport.m_fLeft, 0.25f);
-    EXPECT_FLOAT_EQ(position.m_fZ, 5.5f);
+    EXPECT_FLOAT_EQ(position.m_fZ, 6.0f);
     ZrRefPtr<ZrKitEditorPlayerEntity> player = new ZrKitEditorPlayerEntity();
     EXPECT_EQ(player->GetIdleAnimations().size(), 3u);
     // Back to the defaults for the other tests.
