@@ -1169,6 +1169,12 @@ void ZrGameStream::WriteStringAttribute(ZrXmlNode* node, const ZrStringBase16& a
     node->SetAttribute(attribute, raw.IsEmpty() ? Widen(value) : ZrString16(raw));
 }
 
+void ZrGameStream::WriteUnsignedAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, u32 value,
+                                          const ZrStringBase16& raw)
+{
+    node->SetAttribute(attribute, raw.IsEmpty() ? ZrString16(u"%1").Arg(value) : ZrString16(raw));
+}
+
 void ZrGameStream::WriteBoolAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, bool value,
                                       const ZrStringBase16& raw)
 {

@@ -171,6 +171,8 @@ public:
                                      const ZrStringBase16& raw = ZrConstString16());
     static void WriteBoolAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, bool value,
                                    const ZrStringBase16& raw = ZrConstString16());
+    static void WriteUnsignedAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, u32 value,
+                                       const ZrStringBase16& raw = ZrConstString16());
     static void WriteFloatAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, float value,
                                     const ZrStringBase16& raw = ZrConstString16());
     static void WriteColorAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrColor& value,

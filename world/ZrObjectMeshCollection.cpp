@@ -62,13 +62,6 @@ void BuildEnvDescriptor(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<D, &D::GetEnvObjectGenerationCode>(type, "GetEnvObjectGenerationCode");
 }
 
-void WriteEnvNumber(ZrXmlNode* node, const ZrStringBase16& name, const ZrStringBase16& raw, u32 value)
-{
-    if (!raw.IsEmpty())
-        node->SetAttribute(name, raw);
-    else
-        node->SetAttribute(name, ZrString16(u"%1").Arg(value));
-}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectMeshCollection, "ZrObjectMeshCollection", ZrMeshCollection, RTTI_MODULE_GAME,
@@ -259,8 +252,8 @@ bool ZrEnvObjectMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& s
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     if (m_uParams & PARAM_ITEM_TYPE)
-        WriteEnvNumber(node, ENV_MAP_ITEM_TYPE, m_strItemTypeText, u32(m_eItemType));
+        ZrGameStream::WriteUnsignedAttribute(node, ENV_MAP_ITEM_TYPE, u32(m_eItemType), m_strItemTypeText);
     if (m_uParams & PARAM_SQUAD_ROW_ID)
-        WriteEnvNumber(node, ENV_SQUAD_ROW_ID, m_strSquadRowIdText, m_uSquadRowId);
+        ZrGameStream::WriteUnsignedAttribute(node, ENV_SQUAD_ROW_ID, m_uSquadRowId, m_strSquadRowIdText);
     return true;
 }

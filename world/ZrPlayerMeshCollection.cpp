@@ -103,14 +103,6 @@ bool ReadSigned(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& nam
     return true;
 }
 
-// A value set by code has no kept text: its decimal form is written.
-void WriteUnsigned(ZrXmlNode* node, const ZrStringBase16& name, const ZrStringBase16& raw, u32 value)
-{
-    if (!raw.IsEmpty())
-        node->SetAttribute(name, raw);
-    else
-        node->SetAttribute(name, ZrString16(u"%1").Arg(value));
-}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerMeshCollection, "ZrPlayerMeshCollection", ZrHumanMeshCollection,
@@ -350,23 +342,24 @@ bool ZrPlayerMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& stre
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     if (m_uParams & PARAM_DRESSING_MODE)
-        WriteUnsigned(node, NAME_DRESSING_MODE, m_astrRaw[RAW_DRESSING_MODE], u32(m_eDressingMode));
+        ZrGameStream::WriteUnsignedAttribute(node, NAME_DRESSING_MODE, u32(m_eDressingMode),
+                                             m_astrRaw[RAW_DRESSING_MODE]);
     if (m_uParams & PARAM_BANDAGE)
         node->SetAttributeOrNumber(NAME_BANDAGE, m_astrRaw[RAW_BANDAGE], i32(m_uBandage));
     if (m_uParams & PARAM_KIT_EDITOR)
         node->SetAttributeOrNumber(NAME_KIT_EDITOR, m_astrRaw[RAW_KIT_EDITOR], m_iKitEditor);
     if (m_uParams & PARAM_HAT)
-        WriteUnsigned(node, NAME_HAT, ZrConstString16(), m_uHat);
+        ZrGameStream::WriteUnsignedAttribute(node, NAME_HAT, m_uHat);
     if (m_uParams & PARAM_GLASSES)
-        WriteUnsigned(node, NAME_GLASSES, ZrConstString16(), m_uGlasses);
+        ZrGameStream::WriteUnsignedAttribute(node, NAME_GLASSES, m_uGlasses);
     if (m_uParams & PARAM_TEAM_KIT)
-        WriteUnsigned(node, NAME_TEAM_KIT, m_astrRaw[RAW_TEAM_KIT], m_uSquadKit);
+        ZrGameStream::WriteUnsignedAttribute(node, NAME_TEAM_KIT, m_uSquadKit, m_astrRaw[RAW_TEAM_KIT]);
     if (m_uParams & PARAM_PLAYER_ROW_ID)
-        WriteUnsigned(node, NAME_PLAYER_ROW_ID, m_astrRaw[RAW_PLAYER_ROW_ID], m_uPlayerRowId);
+        ZrGameStream::WriteUnsignedAttribute(node, NAME_PLAYER_ROW_ID, m_uPlayerRowId, m_astrRaw[RAW_PLAYER_ROW_ID]);
     if (m_uParams & PARAM_FORCE_GOALKEEPER)
         node->SetAttributeOrNumber(NAME_FORCE_GOALKEEPER, m_astrRaw[RAW_FORCE_GOALKEEPER], m_iForceGoalkeeper);
     if (m_uParams & PARAM_SHIRT_NUMBER)
-        WriteUnsigned(node, NAME_SHIRT_NUMBER, m_astrRaw[RAW_SHIRT_NUMBER], m_uShirtNumber);
+        ZrGameStream::WriteUnsignedAttribute(node, NAME_SHIRT_NUMBER, m_uShirtNumber, m_astrRaw[RAW_SHIRT_NUMBER]);
     if (m_uParams & PARAM_PLAYER_NAME)
         node->SetAttribute(NAME_PLAYER_NAME, m_astrRaw[RAW_PLAYER_NAME], m_strPlayerName);
     if (m_uParams & PARAM_SCRIMMAGE_VEST)

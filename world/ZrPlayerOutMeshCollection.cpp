@@ -41,13 +41,6 @@ void BuildOutDescriptor(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<D, &D::GetPlayerOutGenerationCode>(type, "GetPlayerOutGenerationCode");
 }
 
-void WriteOutNumber(ZrXmlNode* node, const ZrStringBase16& name, const ZrStringBase16& raw, u32 value)
-{
-    if (!raw.IsEmpty())
-        node->SetAttribute(name, raw);
-    else
-        node->SetAttribute(name, ZrString16(u"%1").Arg(value));
-}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerOutMeshCollection, "ZrPlayerOutMeshCollection", ZrHumanMeshCollection,
@@ -154,8 +147,8 @@ bool ZrPlayerOutMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& s
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     if (m_uParams & PARAM_DRESSING_MODE)
-        WriteOutNumber(node, OUT_DRESSING_MODE, m_strDressingModeText, m_uDressingWord);
+        ZrGameStream::WriteUnsignedAttribute(node, OUT_DRESSING_MODE, m_uDressingWord, m_strDressingModeText);
     if (m_uParams & PARAM_PLAYER_ROW_ID)
-        WriteOutNumber(node, OUT_PLAYER_ROW_ID, m_strPlayerRowIdText, m_uPlayerRowId);
+        ZrGameStream::WriteUnsignedAttribute(node, OUT_PLAYER_ROW_ID, m_uPlayerRowId, m_strPlayerRowIdText);
     return true;
 }
