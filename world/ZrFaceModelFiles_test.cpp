@@ -3,6 +3,7 @@
 // read releasing the first's arrays, and byte-swapped files.
 #include "world/ZrFaceModelFiles.h"
 
+#include "core/ZrRefPtr.h"
 #include "io/ZrMemStream.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
