@@ -59,8 +59,8 @@ bool HasMorpher(const EnObjectNET* pk)
 u32 Rounded(f32 f, bool bNearest)
 {
     const f32 v = f * 255.0f;
-    // Out-of-range colours saturate: the packed byte cannot hold them.
-    const f32 fClamped = v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v);
+    // Out-of-range colours saturate: the packed byte cannot hold them. A NaN (a damaged file) packs as 0.
+    const f32 fClamped = !(v > 0.0f) ? 0.0f : (v > 255.0f ? 255.0f : v);
     return bNearest ? u32(std::nearbyint(fClamped)) : u32(fClamped);
 }
 

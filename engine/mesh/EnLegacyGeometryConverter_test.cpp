@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -234,6 +235,8 @@ TEST_F(EnLegacyGeometryConverterTest, WeightsColoursAndAdditionalFormats)
     EXPECT_EQ(Converter::PackColor(kColor, 3), 0xFF007FFFu);
     EXPECT_EQ(Converter::PackColor(kColor, 5), 0xFF007FFFu);
     EXPECT_EQ(Converter::PackColor(EnColorA(2.0f, -1.0f, 0.0f, 1.0f), 3), 0xFF0000FFu) << "saturated";
+    const f32 fNan = std::numeric_limits<f32>::quiet_NaN();
+    EXPECT_EQ(Converter::PackColor(EnColorA(fNan, 1.0f, -fNan, 1.0f), 3), 0xFF00FF00u) << "a NaN packs as 0";
 
     struct Row
     {
