@@ -24,6 +24,11 @@ EnAVObject::EnAVObject() = default;
 EnAVObject::~EnAVObject()
 {
     m_kProperties.RemoveAll();
+    // A collision object held elsewhere too keeps no pointer to this object.
+    if (auto* pkCollision = static_cast<EnCollisionObject*>(
+            EnObject::IsKindOf(&EnClassRecords::EnCollisionObject, m_spCollisionObject));
+        pkCollision && pkCollision->GetSceneObject() == this)
+        pkCollision->ForgetSceneObject();
     m_spCollisionObject = nullptr;
 }
 

@@ -36,6 +36,8 @@ void EnCollisionObject::StreamLink(EnStream& kStream)
 {
     EnObject::StreamLink(kStream);
     m_pkSceneObject = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
+    if (m_pkSceneObject)
+        kStream.NoteLinkedCollisionObject(this);
 }
 
 bool EnCollisionObject::RegisterStreamables(EnStream& kStream)

@@ -17,6 +17,8 @@ public:
 
     virtual void SetSceneObject(EnAVObject* pkSceneObject);
     EnAVObject* GetSceneObject() const { return m_pkSceneObject; }
+    // The scene object goes (or never held this): the pointer is cleared, nothing else is touched.
+    void ForgetSceneObject() { m_pkSceneObject = nullptr; }
     // Rebuilds the world-space collision data from the scene object.
     virtual void RecreateWorldData() = 0;
     // Moves the world-space collision data with the scene object.

@@ -55,3 +55,18 @@ TEST_F(EnCollisionObjectTest, BackLinkAndEquality)
     EXPECT_EQ(uTitles, 2u);
     EnFreeViewerStrings(kLines);
 }
+
+// A collision object that outlives its scene object (held elsewhere too) keeps no pointer to it.
+TEST_F(EnCollisionObjectTest, ACollisionObjectThatOutlivesItsSceneObjectIsLeftWithoutOne)
+{
+    EnPointer<TestCollision> spCollision;
+    {
+        EnPointer<EnNode> spNode(new EnNode);
+        spCollision = new TestCollision(spNode);
+        ASSERT_EQ(spCollision->GetSceneObject(), spNode.Get());
+    }
+    EXPECT_EQ(spCollision->GetSceneObject(), nullptr);
+    // Its stream steps and comparison read no scene object.
+    EnPointer<TestCollision> spLoose(new TestCollision);
+    EXPECT_TRUE(spCollision->IsEqual(spLoose));
+}

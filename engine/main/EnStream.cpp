@@ -8,6 +8,7 @@
 
 #include "core/ZrMutex.h"
 #include "platform/ZrPlatformMemory.h"
+#include "engine/main/EnCollisionObject.h"
 #include "engine/main/EnFile.h"
 #include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
@@ -484,6 +485,7 @@ void EnStream::ClearLoadState()
     m_uLoadedObjectCount = m_uObjectCapacity = m_uReleasedObjects = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
     m_kLinkedControllers.clear();
+    m_kLinkedCollisionObjects.clear();
     m_uLinkCountCount = m_uLinkCountCursor = 0;
     m_kSavedIDs.Clear();
     m_uSavedObjectCount = 0;
@@ -1078,7 +1080,7 @@ bool EnStream::LoadStream()
                 pkLink->StreamLink(*this);
         }
     }
-    bOk = bOk && !m_bFailed && CheckControllerTargets() && CheckNesting(m_puNodes, m_uNodeCount);
+    bOk = bOk && !m_bFailed && CheckControllerTargets() && CheckCollisionOwners() && CheckNesting(m_puNodes, m_uNodeCount);
     EnMemFree(m_puNodes);
     m_puNodes = nullptr;
     m_uNodeCount = m_uNodeCapacity = 0;
@@ -1142,6 +1144,28 @@ bool EnStream::CheckControllerTargets()
         }
     }
     m_kLinkedControllers.clear();
+    return bOk;
+}
+
+void EnStream::NoteLinkedCollisionObject(EnCollisionObject* pkCollision)
+{
+    m_kLinkedCollisionObjects.push_back(pkCollision);
+}
+
+bool EnStream::CheckCollisionOwners()
+{
+    bool bOk = true;
+    for (EnCollisionObject* pk : m_kLinkedCollisionObjects) {
+        EnAVObject* pkScene = pk->GetSceneObject();
+        if (!pkScene || pkScene->GetCollisionObject() == pk)
+            continue;
+        // Nothing would clear the pointer when the scene object goes.
+        pk->ForgetSceneObject();
+        if (bOk)
+            SetDamaged("a collision object's scene object does not hold it");
+        bOk = false;
+    }
+    m_kLinkedCollisionObjects.clear();
     return bOk;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 class EnByteStream;
+class EnCollisionObject;
 class EnNode;
 class EnStreamTexturePalette;
 class EnTimeController;
@@ -420,6 +421,8 @@ public:
     // A controller linked to a target: once every link is set, a target whose chain does not list it fails the
     // load (its pointer is not counted, and only the chain clears it when the target goes).
     void NoteLinkedController(EnTimeController* pkController);
+    // Likewise a collision object linked to a scene object, which must hold it.
+    void NoteLinkedCollisionObject(EnCollisionObject* pkCollision);
 
     //-----------------------------------------------------------------------------
     // Create-function registry
@@ -524,6 +527,7 @@ private:
     bool SkipBytes(u32 uBytes);
     // The nodes are the link ids of those the load created, so that the check touches no other object.
     bool CheckControllerTargets();
+    bool CheckCollisionOwners();
     bool CheckNesting(const u32* puNodes, u32 uNodeCount);
     bool CheckNestingByWalk();
     void ClearLoadState();
@@ -699,6 +703,7 @@ private:
     u32 m_uLinkCursor = 0;
     u32 m_uPostLinkCursor = 0;
     std::vector<EnTimeController*> m_kLinkedControllers; // not counted: the load's entries hold them
+    std::vector<EnCollisionObject*> m_kLinkedCollisionObjects; // likewise
     u32 m_uLastError = ERROR_NONE;
     char m_acLastError[MAX_PATH_LENGTH] = {};
     bool m_bFailed = false;
