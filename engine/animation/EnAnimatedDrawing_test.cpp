@@ -57,6 +57,27 @@ protected:
         pkQuad->AddProperty(pkMaterial);
         return pkMaterial;
     }
+    // A material colour controller keyed linearly from red at 0 s to blue at 1 s on one of the material's colours,
+    // started and updated to 0.5 s.
+    static EnMaterialColorController* StartRedToBlue(EnMaterialProperty* pkMaterial,
+                                                     u16 uColour)
+    {
+        auto* pd = new EnPosData;
+        auto* pk = static_cast<EnPosKey*>(Key::GetCell(Key::POINT3_KEY, Key::LINEAR).m_pfnNewArray(2));
+        pk[0] = {0.0f, {1.0f, 0.0f, 0.0f}};
+        pk[1] = {1.0f, {0.0f, 0.0f, 1.0f}};
+        pd->ReplaceKeys(pk, 2, Key::LINEAR);
+        auto* pi = new EnPoint3Interpolator;
+        pi->SetData(pd);
+        auto* pkController = new EnMaterialColorController;
+        pkController->SetTargetColor(uColour);
+        pkController->SetInterpolator(pi);
+        pkController->SetTarget(pkMaterial);
+        pkController->ResetTimeExtrema();
+        pkController->Start(0.0f);
+        pkController->Update(0.5f);
+        return pkController;
+    }
     // The camera 5 m in front, looking along +y with z up, and the frame drawn over a dark blue.
     // A light given lights the scene.
     EnPointer<EnPixelData> Draw(EnMesh* pkQuad, const char* pcShot,
@@ -154,20 +175,8 @@ TEST_F(EnAnimatedDrawingTest, AMaterialColourControllerShowsItsMixAtHalfASecond)
     EnPointer<EnMesh> spQuad = new EnMesh;
     EnMaterialProperty* pkMaterial = MakeUnlitQuad(spQuad);
 
-    auto* pd = new EnPosData;
-    auto* pk = static_cast<EnPosKey*>(Key::GetCell(Key::POINT3_KEY, Key::LINEAR).m_pfnNewArray(2));
-    pk[0] = {0.0f, {1.0f, 0.0f, 0.0f}};
-    pk[1] = {1.0f, {0.0f, 0.0f, 1.0f}};
-    pd->ReplaceKeys(pk, 2, Key::LINEAR);
-    auto* pi = new EnPoint3Interpolator;
-    pi->SetData(pd);
-    EnPointer<EnMaterialColorController> spController = new EnMaterialColorController;
-    spController->SetTargetColor(EnMaterialColorController::SELF_ILLUM);
-    spController->SetInterpolator(pi);
-    spController->SetTarget(pkMaterial);
-    spController->ResetTimeExtrema();
-    spController->Start(0.0f);
-    spController->Update(0.5f);
+    EnPointer<EnMaterialColorController> spController =
+        StartRedToBlue(pkMaterial, EnMaterialColorController::SELF_ILLUM);
     ASSERT_EQ(pkMaterial->GetEmittance(), EnColor(0.5f, 0.0f, 0.5f));
 
     EnPointer<EnPixelData> spShot = Draw(spQuad, "material_color_controller_half.png");
@@ -194,20 +203,8 @@ TEST_F(EnAnimatedDrawingTest, ALitMaterialColourControllerShowsItsMixTimesTheLig
     pkMaterial->SetEmittance(EnColor(0.0f, 0.0f, 0.0f));
     spQuad->AddProperty(pkMaterial);
 
-    auto* pd = new EnPosData;
-    auto* pk = static_cast<EnPosKey*>(Key::GetCell(Key::POINT3_KEY, Key::LINEAR).m_pfnNewArray(2));
-    pk[0] = {0.0f, {1.0f, 0.0f, 0.0f}};
-    pk[1] = {1.0f, {0.0f, 0.0f, 1.0f}};
-    pd->ReplaceKeys(pk, 2, Key::LINEAR);
-    auto* pi = new EnPoint3Interpolator;
-    pi->SetData(pd);
-    EnPointer<EnMaterialColorController> spController = new EnMaterialColorController;
-    spController->SetTargetColor(EnMaterialColorController::DIFFUSE);
-    spController->SetInterpolator(pi);
-    spController->SetTarget(pkMaterial);
-    spController->ResetTimeExtrema();
-    spController->Start(0.0f);
-    spController->Update(0.5f);
+    EnPointer<EnMaterialColorController> spController =
+        StartRedToBlue(pkMaterial, EnMaterialColorController::DIFFUSE);
     ASSERT_EQ(pkMaterial->GetDiffuseColor(), EnColor(0.5f, 0.0f, 0.5f));
 
     // A directional light travelling along +y, straight onto the quad, of colour (1, 0.8, 0.6).
