@@ -110,7 +110,7 @@ std::string ZrFlashScriptTargets::DescribeShownMovies()
     if (ZrFlashManager* flash = ZrFlashManager::Get())
         for (ZrFlashMovie* movie : flash->GetMovies())
             if (movie && movie->GetView() && movie->IsVisible() && !movie->IsSuppressed())
-                names += " " + MovieName(movie->GetView()->GetMovieDef()->GetPath());
+                names.append(" ").append(MovieName(movie->GetView()->GetMovieDef()->GetPath()));
     return names.empty() ? std::string(" none") : names;
 }
 

@@ -434,15 +434,16 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::Save()
         name += a.m_strDisplayName.CStr();
         written &= ZrSettings::SetString16Value("ZR_RENDERER_ADAPTER_NAME", ZrSettings::RIGHTS_INSTALL,
                                                 ZrString16(name.c_str()));
-        text += " " + std::string(ZrToUtf8(a.m_strAdapterName).CStr()) + " " +
-                std::string(ZrToUtf8(a.m_strDisplayName).CStr());
+        text.append(" ").append(ZrToUtf8(a.m_strAdapterName).CStr()).append(" ").append(
+            ZrToUtf8(a.m_strDisplayName).CStr());
     }
     if (m_kCurrent.m_uResolution < m_kResolutions.size()) {
         const ResolutionEntry& r = m_kResolutions[m_kCurrent.m_uResolution];
         written &= ZrSettings::SetUint("ZR_RENDERER_SCREEN_WIDTH", ZrSettings::RIGHTS_INSTALL, r.m_uWidth);
         written &= ZrSettings::SetUint("ZR_RENDERER_SCREEN_HEIGHT", ZrSettings::RIGHTS_INSTALL, r.m_uHeight);
         written &= ZrSettings::SetFloat("ZR_RENDERER_ASPECT_RATIO", ZrSettings::RIGHTS_INSTALL, r.m_fAspect);
-        text += " " + std::to_string(r.m_uWidth) + "x" + std::to_string(r.m_uHeight) + " " + std::to_string(r.m_fAspect);
+        text.append(" ").append(std::to_string(r.m_uWidth)).append("x").append(std::to_string(r.m_uHeight));
+        text.append(" ").append(std::to_string(r.m_fAspect));
     }
     ZR_LOG_WARNING("%s", (text + "\n").c_str());
     if (!written)

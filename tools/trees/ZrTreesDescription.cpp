@@ -73,7 +73,13 @@ private:
 
     bool Fail(const ZrXmlNode* node, const std::string& reason)
     {
-        m_strError = "<" + Name(node) + ">: " + reason;
+        const std::string name = Name(node);
+        m_strError.clear();
+        m_strError.reserve(name.size() + reason.size() + 4);
+        m_strError.push_back('<');
+        m_strError += name;
+        m_strError += ">: ";
+        m_strError += reason;
         return false;
     }
 
