@@ -5,11 +5,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include <dirent.h>
 #include <semaphore.h>
@@ -361,12 +364,53 @@ bool ZrPlatformIsOpenGLWindow(const ZrPlatformWindow* window)
 
 void* ZrPlatformGetNativeWindow(ZrPlatformWindow* window) { return window ? window->m_pWindow : nullptr; }
 
+namespace
+{
+struct WindowWatch
+{
+    ZrPlatformWindow* m_pWindow;
+    ZrPlatformWindowGoneFn m_pfnGone;
+    void* m_pUser;
+};
+std::mutex s_kWatchLock;
+std::vector<WindowWatch> s_kWatches;
+} // namespace
+
+void ZrPlatformWatchWindowGone(ZrPlatformWindow* window, ZrPlatformWindowGoneFn fn, void* user)
+{
+    if (!window || !fn)
+        return;
+    std::lock_guard<std::mutex> lock(s_kWatchLock);
+    s_kWatches.push_back({window, fn, user});
+}
+
+void ZrPlatformUnwatchWindowGone(ZrPlatformWindow* window, void* user)
+{
+    std::lock_guard<std::mutex> lock(s_kWatchLock);
+    s_kWatches.erase(std::remove_if(s_kWatches.begin(), s_kWatches.end(),
+                                    [&](const WindowWatch& w) { return w.m_pWindow == window && w.m_pUser == user; }),
+                     s_kWatches.end());
+}
+
 void ZrPlatformDestroyWindow(ZrPlatformWindow* window)
 {
     if (!window)
         return;
     if (s_pLastWindow == window)
         s_pLastWindow = nullptr;
+    std::vector<WindowWatch> gone;
+    {
+        std::lock_guard<std::mutex> lock(s_kWatchLock);
+        for (auto it = s_kWatches.begin(); it != s_kWatches.end();)
+            if (it->m_pWindow == window) {
+                gone.push_back(*it);
+                it = s_kWatches.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    for (const WindowWatch& w : gone)
+        w.m_pfnGone(w.m_pUser);
     SDL_DestroyWindow(window->m_pWindow);
     delete window;
 }

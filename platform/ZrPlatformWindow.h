@@ -72,6 +72,11 @@ u32 ZrPlatformGetDisplayModesOf(u32 display, ZrPlatformDisplayMode* modes, u32 c
 // A hidden, non-resizable window with the given client rectangle; null (logged) on failure.
 ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u32 width, u32 height);
 void ZrPlatformDestroyWindow(ZrPlatformWindow* window);
+// Called with user just before the window goes, on the destroying thread (a device drawing into it lets go of its
+// context there); a window's watchers are called in the order added, and each is forgotten with the window.
+using ZrPlatformWindowGoneFn = void (*)(void* user);
+void ZrPlatformWatchWindowGone(ZrPlatformWindow* window, ZrPlatformWindowGoneFn fn, void* user);
+void ZrPlatformUnwatchWindowGone(ZrPlatformWindow* window, void* user);
 // Windows created after this carry the OpenGL flag (the OpenGL device draws into them); off by default.
 void ZrPlatformSetOpenGLWindows(bool openGL);
 bool ZrPlatformIsOpenGLWindow(const ZrPlatformWindow* window);

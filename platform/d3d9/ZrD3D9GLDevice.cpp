@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -469,8 +470,19 @@ public:
     }
     ~ZrD3D9GLDevice() override
     {
+        if (m_pWatchedWindow)
+            ZrPlatformUnwatchWindowGone(m_pWatchedWindow, this);
+        DropContext();
+    }
+
+    // The device's GL objects and context go (its window is going, or the device is): the context that was current
+    // stays so when it was another's.
+    void DropContext()
+    {
         if (!m_pContext)
             return;
+        SDL_GLContext previous = SDL_GL_GetCurrentContext();
+        SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
         MakeCurrent();
         if (m_pBackBuffer)
             ForgetGpuObjects(m_pBackBuffer);
@@ -487,7 +499,22 @@ public:
         ZR_GL(glDeleteBuffers)(2, buffers);
         GLuint fbos[3] = {m_uDrawFbo, m_uReadFbo, m_uCopyFbo};
         ZR_GL(glDeleteFramebuffers)(3, fbos);
-        SDL_GL_DeleteContext(m_pContext);
+        SDL_GLContext own = m_pContext;
+        m_bContextGone.store(true, std::memory_order_release);
+        SDL_GL_DeleteContext(own);
+        m_pContext = nullptr;
+        m_pWindow = nullptr;
+        if (previous && previous != own)
+            SDL_GL_MakeCurrent(previousWindow, previous);
+    }
+
+    // A window destroyed before the device takes the device's context with it, so that no later call of the device
+    // (a resource the program dropped late) makes a context of a window that is gone current.
+    static void WindowGone(void* user)
+    {
+        auto* device = static_cast<ZrD3D9GLDevice*>(user);
+        device->m_pWatchedWindow = nullptr;
+        device->DropContext();
     }
 
     bool Open()
@@ -508,6 +535,8 @@ public:
             ZrD3D9Log("IDirect3D9::CreateDevice> no OpenGL 3.3 core context: %s", SDL_GetError());
             return false;
         }
+        m_pWatchedWindow = m_kCreation.hFocusWindow;
+        ZrPlatformWatchWindowGone(m_pWatchedWindow, &WindowGone, this);
         MakeCurrent();
         PinDriverLibraries();
         // Direct3D's orientation needs the clip control of OpenGL 4.5 (or its extension).
@@ -947,9 +976,8 @@ public:
             return;
         surface->m_bGpuNewer = false;
         const GlFormat* f = FindGl(surface->Desc().Format);
-        if (!f || f->m_bCompressed || ZrD3D9IsDepthFormat(surface->Desc().Format))
+        if (!f || f->m_bCompressed || ZrD3D9IsDepthFormat(surface->Desc().Format) || !MakeCurrent())
             return;
-        MakeCurrent();
         BindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFbo);
         AttachOnce(m_kReadAttached, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
         if (!m_kReadAttached.m_bReadBufferSet) {
@@ -993,7 +1021,8 @@ public:
 protected:
     bool DoBuildBackBuffer() override
     {
-        MakeCurrent();
+        if (!MakeCurrent())
+            return false;
         // Waiting for the retrace only where asked (the settings' vsync); a driver that cannot is no failure.
         const UINT interval = m_kPresent.PresentationInterval;
         SDL_GL_SetSwapInterval(interval != D3DPRESENT_INTERVAL_IMMEDIATE && interval != D3DPRESENT_INTERVAL_DEFAULT ? 1 : 0);
@@ -1005,7 +1034,8 @@ protected:
 
     void DoClear(const RECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
     {
-        MakeCurrent();
+        if (!MakeCurrent())
+            return;
         FlushDeletions();
         if (!BindTargets())
             return;
@@ -1043,7 +1073,8 @@ protected:
     {
         const bool fromStreams = packet.m_bFromStreams;
         const u32 stride = packet.m_uStride, indexCount = packet.m_uIndexCount;
-        MakeCurrent();
+        if (!MakeCurrent())
+            return;
         FlushDeletions();
         ++m_uFrameDraws;
         if (!BindTargets())
@@ -1135,6 +1166,13 @@ protected:
             m_bPending = true;
             return;
         }
+        // The programs' vertex arrays are this device's names, whichever device is drawing now.
+        if (m_bContextGone.load(std::memory_order_acquire)) {
+            for (auto it = m_kLinked.begin(); it != m_kLinked.end();)
+                it = it->first.first == shader || it->first.second == shader ? m_kLinked.erase(it) : std::next(it);
+            return;
+        }
+        const OwnContext own(*this);
         ForgetPrograms(shader);
     }
     void ForgetPrograms(const void* shader)
@@ -1154,7 +1192,8 @@ protected:
 
     HRESULT DoPresent() override
     {
-        MakeCurrent();
+        if (!MakeCurrent())
+            return D3DERR_INVALIDCALL;
         FlushDeletions();
         if (!m_pBackBuffer || !Realize(m_pBackBuffer))
             return D3DERR_INVALIDCALL;
@@ -1214,7 +1253,8 @@ protected:
     bool DoStretchRect(ZrD3D9Surface* source, const RECT& s, ZrD3D9Surface* dest, const RECT& d,
                        D3DTEXTUREFILTERTYPE filter) override
     {
-        MakeCurrent();
+        if (!MakeCurrent())
+            return false;
         FlushDeletions();
         const bool depth = ZrD3D9IsDepthFormat(source->Desc().Format);
         if (depth != ZrD3D9IsDepthFormat(dest->Desc().Format) || !Realize(source) || !Realize(dest))
@@ -1250,7 +1290,8 @@ protected:
 public:
     bool PlainFrame(D3DCOLOR color)
     {
-        MakeCurrent();
+        if (!MakeCurrent())
+            return false;
         BindFramebuffer(GL_FRAMEBUFFER, m_uDrawFbo);
         ZR_GL(glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pBackBuffer->m_uGlTexture,
                                       0);
@@ -1273,10 +1314,37 @@ public:
 
 private:
     bool OnThread() const { return std::this_thread::get_id() == m_kThread; }
-    void MakeCurrent()
+    // This device's context current for a scope, the one current before made current again at its end.
+    class OwnContext
     {
+    public:
+        explicit OwnContext(ZrD3D9GLDevice& device)
+            : m_pPrevious(SDL_GL_GetCurrentContext()), m_pPreviousWindow(SDL_GL_GetCurrentWindow()), m_kDevice(device)
+        {
+            device.MakeCurrent();
+        }
+        ~OwnContext()
+        {
+            if (m_pPrevious && m_pPrevious != m_kDevice.m_pContext)
+                SDL_GL_MakeCurrent(m_pPreviousWindow, m_pPrevious);
+        }
+        OwnContext(const OwnContext&) = delete;
+        OwnContext& operator=(const OwnContext&) = delete;
+
+    private:
+        SDL_GLContext m_pPrevious;
+        SDL_Window* m_pPreviousWindow;
+        ZrD3D9GLDevice& m_kDevice;
+    };
+
+    // False once the device's window took its context: nothing is drawn then, into no other device's context.
+    bool MakeCurrent()
+    {
+        if (!m_pContext)
+            return false;
         if (SDL_GL_GetCurrentContext() != m_pContext)
             SDL_GL_MakeCurrent(m_pWindow, m_pContext);
+        return true;
     }
     void ForgetAttachments()
     {
@@ -1290,13 +1358,17 @@ private:
     {
         if (!texture && !renderbuffer && !buffer && !program)
             return;
+        // A context that went took its names with it.
+        if (m_bContextGone.load(std::memory_order_acquire))
+            return;
         if (!OnThread() || !m_pContext) {
             std::lock_guard<std::mutex> lock(m_kDeleteLock);
             m_kPendingDeletes.push_back({texture, renderbuffer, buffer, program});
             m_bPending = true;
             return;
         }
-        MakeCurrent();
+        // A resource of this device dropped while another device draws leaves that device's context current.
+        const OwnContext own(*this);
         if (program)
             ZR_GL(glDeleteProgram)(program);
         if (texture)
@@ -1987,6 +2059,9 @@ private:
     };
     SDL_Window* m_pWindow = nullptr;
     SDL_GLContext m_pContext = nullptr;
+    // The window whose going takes the context (null once gone, or before the context is made).
+    HWND m_pWatchedWindow = nullptr;
+    std::atomic<bool> m_bContextGone{false};
     GlShadow m_kGl;
     std::map<std::pair<const void*, const void*>, LinkedProgram> m_kLinked;
     // The keys of the specialised fixed-function pixel programs; kept for the device's life, so their addresses

@@ -5,6 +5,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DX.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -691,6 +692,62 @@ TEST(ZrD3D9GLTest, RecordsItsCallsOnlyWhenAsked)
     // Test binaries ask at start.
     ZrD3D9SetGLCallRecording(true);
     d3d->Release();
+}
+
+// A texture that outlives its device (the program released the device, the texture keeps it) is dropped while a
+// second device draws: the second device's context stays current and its frame is whole, whether the first device's
+// window is still there or went first (its going takes the first device's context, so the late drop touches no
+// window that is gone).
+TEST(ZrD3D9GLTest, ATextureDroppedAfterItsDeviceLeavesTheDrawingDeviceAsItWas)
+{
+    Scope scope;
+    for (const bool windowGoesFirst : {false, true}) {
+        SCOPED_TRACE(windowGoesFirst ? "the first window went first" : "the first window is still there");
+        GlScope first;
+        ASSERT_NE(nullptr, first.m_pWindow);
+        IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        IDirect3DDevice9* old = MakeDevice(d3d, 64, 64, first.m_pWindow);
+        ASSERT_NE(nullptr, old);
+        IDirect3DTexture9* late = nullptr;
+        ASSERT_EQ(D3D_OK, old->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &late,
+                                             nullptr));
+        IDirect3DSurface9* lateLevel = nullptr;
+        ASSERT_EQ(D3D_OK, late->GetSurfaceLevel(0, &lateLevel));
+        old->BeginScene();
+        old->SetRenderTarget(0, lateLevel);
+        old->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+        EXPECT_EQ(0xFF00FF00u, PixelAt(old, lateLevel, 3, 3) | 0xFF000000u);
+        old->EndScene();
+        lateLevel->Release();
+        old->Release();
+
+        ZrPlatformSetOpenGLWindows(true);
+        ZrPlatformWindow* second = ZrPlatformCreateWindow("d3d9 second", 0, 0, 64, 64);
+        ZrPlatformSetOpenGLWindows(false);
+        ASSERT_NE(nullptr, second);
+        IDirect3DDevice9* device = MakeDevice(d3d, 64, 64, second);
+        ASSERT_NE(nullptr, device);
+        IDirect3DSurface9* back = nullptr;
+        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+        SDL_GLContext drawing = SDL_GL_GetCurrentContext();
+        ASSERT_NE(nullptr, drawing);
+        if (windowGoesFirst) {
+            ZrPlatformDestroyWindow(first.m_pWindow);
+            first.m_pWindow = nullptr;
+            EXPECT_EQ(drawing, SDL_GL_GetCurrentContext()) << "the first window's going";
+        }
+        late->Release();
+        EXPECT_EQ(drawing, SDL_GL_GetCurrentContext()) << "the late texture's drop";
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
+        EXPECT_EQ(0xFFFF0000u, PixelAt(device, back, 20, 20) | 0xFF000000u);
+        device->EndScene();
+        back->Release();
+        device->Release();
+        ZrPlatformDestroyWindow(second);
+        d3d->Release();
+    }
 }
 
 //-----------------------------------------------------------------------------

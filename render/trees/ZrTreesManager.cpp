@@ -304,6 +304,8 @@ bool ZrTreesManager::ReleaseGraphics()
     m_pkShadowConfiguration = nullptr;
     if (ZrTreesRenderClickShadows* generator = ZrTreesRenderClickShadows::GetInstance()) {
         generator->GetClick()->ClearSplits();
+        // The shadow map's targets belong to this renderer's device: a later renderer makes its own.
+        generator->GetClick()->SetRenderTargetGroup(nullptr);
         generator->ReleasePooledClicks();
         if (EnShadowManager* engine = EnShadowManager::GetShadowManager())
             if (!m_strPreviousShadowClickGenerator.empty())
