@@ -13,6 +13,7 @@
 #include "app/ZrSequenceManager.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrCommandLine.h"
+#include "core/ZrPath.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/main/EnCamera.h"
 #include "core/ZrSettings.h"
@@ -29,6 +30,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiManager.h"
+#include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "match/ZrPitchUtility.h"
@@ -730,9 +732,19 @@ TEST_F(ZrBtvAppTest, ACareerRunEndsInOneLineWhereItsRoadBreaks)
     ZrClearRunFailure();
     ASSERT_TRUE(ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_USER, true));
     m_pApp->GetCareerRun().Begin();
+    // An empty folder of its own: an earlier test of the process may have left the current folder on a world's.
+    ZrPath previous;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(previous));
+    const std::filesystem::path empty = ZrTempFolderFixture::CreateUniqueFolder("btv_no_world_");
+    ASSERT_FALSE(empty.empty());
+    ZrString16 emptyText;
+    emptyText.FromUtf8(empty.string().c_str());
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(emptyText), true));
     testing::internal::CaptureStderr();
     EXPECT_EQ(Step(), App::SWITCH_STATE_QUIT);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "btv: the game database DB/Main.zrdb did not load\n");
+    ZrFileSystem::SetCurrentDir(previous, true);
+    std::filesystem::remove_all(empty);
     ASSERT_TRUE(ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_USER, false));
 
     const struct
