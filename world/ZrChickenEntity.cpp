@@ -68,7 +68,8 @@ bool ZrChickenAiComponent::SetGait(u32 kind)
 bool ZrChickenAiComponent::FindSkeletonBones()
 {
     const auto* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
-    const ZrSceneObject* scene = owner ? owner->GetSceneObject() : nullptr;
+    // The model being bound: an entity tells its components of a new model before it holds it.
+    const ZrSceneObject* scene = GetSkeletonModel() ? GetSkeletonModel() : (owner ? owner->GetSceneObject() : nullptr);
     const char* ownerName = owner ? owner->GetName().CStr() : "";
     m_pHead = scene ? scene->GetSceneGraphNode(ZrString8("Bip01 Neck")) : nullptr;
     if (!m_pHead) {
