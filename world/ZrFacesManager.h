@@ -27,6 +27,20 @@ public:
     // An accumulated channel value clamped to 0..255, its integer part mapped through the table.
     u8 ApplyGamma(f32 value) const;
 
+    // The shape synthesis over a mean mesh's positions (x, y, z per vertex, the vertices numbered over the submeshes
+    // in order): every vertex moves by the sum, over the symmetric then the asymmetric modes (each from the last),
+    // of its deltas times scale x coefficient x 0.001; the model's y is the engine's z and its z the engine's -y.
+    // False with one line when the versions (an FG of version 0 fits any), the mode counts or the vertex count
+    // disagree, or a mode holds fewer deltas than vertices; nothing is changed then.
+    static bool MorphFaceShape(const char* meshName, f32* positions, u32 vertexCount, const ZrFaceShapeModes& modes,
+                               const ZrFaceCoords& coords);
+    // The texture synthesis: the mean RGB24 bytes (width x height) plus every texture mode's deltas times
+    // coefficient x 0.001 x scale (symmetric then asymmetric, each from the last), each channel clamped, mapped
+    // through the gamma table and written in reversed channel order. False with one line, out untouched, when the
+    // versions, the counts or the sizes disagree.
+    bool SynthesiseFaceTexture(const u8* mean, u32 width, u32 height, const ZrFaceTextureModes& modes,
+                               const ZrFaceCoords& coords, std::vector<u8>& out) const;
+
     // The record of a face-model file, read once and shared by every later request for the path; null (with one
     // line: "Cannot open an FG file: %s", "Cannot load an FG file: %s" and their EGM and EGT twins) when it cannot
     // be read. Each cache's lock is held for the look-up and the insertion only.
