@@ -85,7 +85,8 @@ void PutF32(std::vector<u8>& out, f32 value)
 
 void PutMagic(std::vector<u8>& out, const char* magic)
 {
-    out.insert(out.end(), magic, magic + 8);
+    for (u32 i = 0; i < 8; ++i)
+        out.push_back(static_cast<u8>(magic[i]));
 }
 
 void PutShapeModes(std::vector<u8>& out, const std::vector<ZrFaceShapeModes::Mode>& modes, u32 vertices)

@@ -167,8 +167,9 @@ TEST(FacesManagerTest, TheShapeSynthesisMovesEachVertexByItsWeightedDeltasInEngi
         const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         const bool made = ZrFacesManager::MorphFaceShape("Head", positions, c.m_uVertices, *modes, *coords);
         EXPECT_EQ(made, c.m_pError == nullptr) << c.m_pCase;
-        if (c.m_pError)
+        if (c.m_pError) {
             EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, c.m_pError), 1u) << c.m_pCase;
+        }
         for (u32 i = 0; i < 6; ++i)
             EXPECT_FLOAT_EQ(positions[i], c.m_afExpected[i]) << c.m_pCase << " " << i;
     }
