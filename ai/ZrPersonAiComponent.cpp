@@ -3,7 +3,6 @@
 
 #include "ai/ZrGomapSchedule.h"
 #include "app/ZrComponentsTarget.h"
-#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -62,20 +61,6 @@ bool ZrPersonAiComponent::BindSkeleton(ZrSceneObject* model)
 {
     m_pSkeletonModel = model;
     return !model || FindSkeletonBones();
-}
-
-bool ZrPersonAiComponent::OnTargetAttach()
-{
-    if (!ZrFsmComponent::OnTargetAttach())
-        return false;
-    const auto* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
-    ZrSceneObject* model = owner ? owner->GetSceneObject() : nullptr;
-    return !model || BindSkeleton(model);
-}
-
-bool ZrPersonAiComponent::OnSceneObjectChanged(ZrSceneObject* sceneObject)
-{
-    return ZrFsmComponent::OnSceneObjectChanged(sceneObject) && BindSkeleton(sceneObject);
 }
 
 void ZrPersonAiComponent::RestartWaitState()

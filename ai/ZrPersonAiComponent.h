@@ -81,13 +81,9 @@ public:
     // answers); null (the replaced one was no person's AI) takes nothing.
     void TakeOverState(const ZrPersonAiComponent* other);
     u32 GetTakeOverCount() const { return m_uTakeOvers; }
-    // The model whose skeleton it reads (not counted: the entity holds its scene object); with a model, the bone
-    // search's answer.
+    // The model whose skeleton it reads (not counted: the entity holds its scene object); binding one runs the bone
+    // search and answers it (false, logged, when the model lacks a bone the person needs).
     bool BindSkeleton(ZrSceneObject* model);
-    // The set-up: attached to an owner with a model, or given a new model, the model is bound; false when its bones
-    // are missing (the entity then leaves the component detached).
-    bool OnTargetAttach() override;
-    bool OnSceneObjectChanged(ZrSceneObject* sceneObject) override;
     ZrSceneObject* GetSkeletonModel() const { return m_pSkeletonModel; }
     // Starts its "wait" state over, once a new animation component plays for it.
     void RestartWaitState();

@@ -43,7 +43,7 @@ public:
     bool SetGait(u32 kind);
 
     // "Bip01 Neck" and "Bip01 Pelvis" of the bound model's (else the owner's) scene graph; each missing one logs and
-    // fails, so the AI's set-up on such a model fails.
+    // fails, so binding such a model fails.
     bool FindSkeletonBones() override;
     // The controller's step while one is attached, else the person's own.
     bool StepMovement(f32 argument) override;
