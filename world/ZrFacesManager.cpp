@@ -2,14 +2,93 @@
 #include "world/ZrFacesManager.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "core/ZrString.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
+#include "io/ZrStream.h"
 #include "scene/ZrCachedResourceManager.h"
 
 #include <cmath>
 
+namespace
+{
+ZR_SETTING_UINT(s_uFacesCacheVersion, "ZR_FACES_CACHE_VERSION_NUMBER", ZrSettings::CATEGORY_TUNABLE, 2);
+
+// One 32-bit hash for each part of a key: the file names keep the bits of every input.
+constexpr u32 MESH_KEY_SEGMENTS = 4;
+constexpr u32 TEXTURE_KEY_SEGMENTS = 3;
+
+void AppendPart(ZrString16& key, const ZrPath& path)
+{
+    key.Append(u"\n");
+    const ZrString16 text = path.ToString16();
+    key.Append(text.CStr(), text.Length());
+}
+} // namespace
+
 ZrFacesManager* ZrFacesManager::s_pInstance = nullptr;
+
+ZrFacesManager::ZrFacesManager()
+    : m_kTextureNaming(ZrString16(u"Texture-"), TEXTURE_KEY_SEGMENTS, ZrString16(u"esf"))
+{
+    SetVersion(s_uFacesCacheVersion);
+    GetNaming().SetPrefix(ZrString16(u"Mesh-"));
+    GetNaming().SetSegmentCount(MESH_KEY_SEGMENTS);
+    GetNaming().SetExtension(ZrString16(u"esf"));
+    BuildGammaTable(m_auGamma);
+}
+
+ZrFacesManager::~ZrFacesManager() = default;
+
+ZrString16 ZrFacesManager::GetFaceMeshCacheKey(const ZrString8& meshName, const ZrPath& meanEsf,
+                                               const ZrPath& shapeModes, const ZrPath& faceCoords)
+{
+    ZrString16 key;
+    for (u32 i = 0; i < meshName.Length(); ++i) {
+        const char16_t unit = static_cast<char16_t>(static_cast<u8>(meshName.CStr()[i]));
+        key.Append(&unit, 1);
+    }
+    AppendPart(key, meanEsf);
+    AppendPart(key, shapeModes);
+    AppendPart(key, faceCoords);
+    return key;
+}
+
+ZrString16 ZrFacesManager::GetFaceTextureCacheKey(const ZrPath& meanTexture, const ZrPath& textureModes,
+                                                  const ZrPath& faceCoords)
+{
+    ZrString16 key = meanTexture.ToString16();
+    AppendPart(key, textureModes);
+    AppendPart(key, faceCoords);
+    return key;
+}
+
+ZrRefPtr<ZrStream> ZrFacesManager::FindCachedFaceMesh(const ZrStringBase16& key, ZrPath& outPath)
+{
+    return FindCachedFile(GetNaming(), key, m_kOutputFolder, outPath);
+}
+
+ZrRefPtr<ZrStream> ZrFacesManager::FindCachedFaceTexture(const ZrStringBase16& key, ZrPath& outPath)
+{
+    return FindCachedFile(m_kTextureNaming, key, m_kOutputFolder, outPath);
+}
+
+void ZrFacesManager::SetOutputFolder(const ZrPath& folder)
+{
+    m_kOutputFolder = folder;
+    m_bOutputPrepared = false;
+    // Only a folder already stamped: a first start must neither write nor warn.
+    if (!folder.IsEmpty() && ZrFileSystem::IsDirectory(folder) && HasCacheInfo(folder))
+        AddSourceDirectory(folder, false);
+}
+
+bool ZrFacesManager::PrepareOutputFolder()
+{
+    if (!m_bOutputPrepared)
+        m_bOutputPrepared = SetOutputDirectory(m_kOutputFolder);
+    return m_bOutputPrepared;
+}
 
 bool ZrFacesManager::Create()
 {

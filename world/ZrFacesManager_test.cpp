@@ -5,6 +5,8 @@
 
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
+#include "core/ZrString.h"
+#include "io/ZrStream.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -108,6 +110,64 @@ TEST_F(FacesManagerFilesTest, CleaningTheFilesIsRefusedOutsideACacheFolder)
     manager.SetOutputFolder(ZrPath(cacheFolder));
     EXPECT_TRUE(manager.CleanFacesCache(true));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, m_uMark, "is not a cache folder; nothing is deleted"), 1u);
+}
+
+// The cache files: one name for one set of inputs, another when any input changes; a face in a stamped folder is
+// found there; the output folder is stamped only when a generator prepares it.
+TEST_F(FacesManagerFilesTest, CacheFilesAreNamedAfterTheirInputsAndTheOutputFolderIsStampedOnlyWhenPrepared)
+{
+    const ZrPath esf(u"Art\\Head.esf");
+    const ZrPath egm(u"Faces\\Head.egm");
+    const ZrPath fg(u"Faces\\Face1.fg");
+    ZrFacesManager manager;
+    EXPECT_EQ(manager.GetVersion(), 2u);
+    manager.SetOutputFolder(ZrPath(u"Cache\\Faces"));
+    EXPECT_FALSE(std::filesystem::exists(Work() / "Cache")) << "nothing is written before a face is made";
+
+    ZrPath first;
+    EXPECT_FALSE(manager.FindCachedFaceMesh(ZrFacesManager::GetFaceMeshCacheKey(ZrString8("Head"), esf, egm, fg), first));
+    const std::string name = ZrToUtf8(first.GetFileName()).CStr();
+    EXPECT_EQ(name.rfind("Mesh-", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".esf") << name;
+    EXPECT_EQ(ZrToUtf8(first).CStr(), "Cache\\Faces\\" + name);
+    const ZrString16 keys[] = {ZrFacesManager::GetFaceMeshCacheKey(ZrString8("Head"), esf, egm, fg),
+                               ZrFacesManager::GetFaceMeshCacheKey(ZrString8("Head2"), esf, egm, fg),
+                               ZrFacesManager::GetFaceMeshCacheKey(ZrString8("Head"), ZrPath(u"Art\\Other.esf"), egm, fg),
+                               ZrFacesManager::GetFaceMeshCacheKey(ZrString8("Head"), esf, ZrPath(u"Faces\\B.egm"), fg),
+                               ZrFacesManager::GetFaceMeshCacheKey(ZrString8("Head"), esf, egm, ZrPath(u"Faces\\Face2.fg"))};
+    for (u32 i = 0; i < 5; ++i) {
+        ZrPath path;
+        manager.FindCachedFaceMesh(keys[i], path);
+        EXPECT_EQ(path == first, i == 0) << i;
+    }
+
+    ZrPath texture;
+    const ZrString16 textureKey = ZrFacesManager::GetFaceTextureCacheKey(ZrPath(u"Faces\\Mean.tga"), ZrPath(u"Faces\\Head.egt"), fg);
+    EXPECT_FALSE(manager.FindCachedFaceTexture(textureKey, texture));
+    const std::string textureName = ZrToUtf8(texture.GetFileName()).CStr();
+    EXPECT_EQ(textureName.rfind("Texture-", 0), 0u) << textureName;
+
+    // A shipped folder stamped with this version is searched; its face is found and opened.
+    WriteFile(Work() / "Shipped" / "CacheInfo.txt", "version:2\r\n\r\n");
+    WriteFile(Work() / "Shipped" / textureName, "pixels");
+    WriteFile(Work() / "Old" / "CacheInfo.txt", "version:1\r\n\r\n");
+    WriteFile(Work() / "Old" / textureName, "stale");
+    EXPECT_FALSE(manager.AddSourceDirectory(ZrPath(u"Old"), false));
+    EXPECT_TRUE(manager.AddSourceDirectory(ZrPath(u"Shipped"), false));
+    ZrPath found;
+    ZrRefPtr<ZrStream> stream = manager.FindCachedFaceTexture(textureKey, found);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ZrToUtf8(found.GetFileName()).CStr(), textureName);
+    EXPECT_EQ(stream->GetSize(), 6u);
+
+    EXPECT_TRUE(manager.PrepareOutputFolder());
+    EXPECT_TRUE(std::filesystem::exists(Work() / "Cache" / "Faces" / "CacheInfo.txt"));
+    // A later manager finds the stamped folder's faces without preparing it.
+    WriteFile(Work() / "Cache" / "Faces" / name, "mesh");
+    ZrFacesManager later;
+    later.SetOutputFolder(ZrPath(u"Cache\\Faces"));
+    ZrPath again;
+    EXPECT_TRUE(later.FindCachedFaceMesh(keys[0], again));
 }
 
 namespace
