@@ -57,9 +57,10 @@ void ZrPersonAiComponent::TakeOverState(const ZrPersonAiComponent* other)
     m_bRefusesDialogueState = other->m_bRefusesDialogueState;
 }
 
-void ZrPersonAiComponent::BindSkeleton(ZrSceneObject* model)
+bool ZrPersonAiComponent::BindSkeleton(ZrSceneObject* model)
 {
     m_pSkeletonModel = model;
+    return !model || FindSkeletonBones();
 }
 
 void ZrPersonAiComponent::RestartWaitState()

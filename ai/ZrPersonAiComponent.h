@@ -81,8 +81,9 @@ public:
     // answers); null (the replaced one was no person's AI) takes nothing.
     void TakeOverState(const ZrPersonAiComponent* other);
     u32 GetTakeOverCount() const { return m_uTakeOvers; }
-    // The model whose skeleton it reads (not counted: the entity holds its scene object).
-    void BindSkeleton(ZrSceneObject* model);
+    // The model whose skeleton it reads (not counted: the entity holds its scene object); binding one runs the bone
+    // search and answers it (false, logged, when the model lacks a bone the person needs).
+    bool BindSkeleton(ZrSceneObject* model);
     ZrSceneObject* GetSkeletonModel() const { return m_pSkeletonModel; }
     // Starts its "wait" state over, once a new animation component plays for it.
     void RestartWaitState();

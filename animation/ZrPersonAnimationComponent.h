@@ -24,6 +24,10 @@ public:
     // Whether the person rests in a standing pose: false while nothing plays.
     bool IsStanding() const { return m_bStanding; }
     void SetStanding(bool standing) { m_bStanding = standing; }
+    // Whether an animation of its own keeps the person from taking requests (set by the sequences once they land,
+    // by tests now).
+    bool IsBusy() const { return m_bBusy; }
+    void SetBusy(bool busy) { m_bBusy = busy; }
     // Whether the person is playing a turn on the spot.
     bool IsTurning() const { return m_bTurning; }
     void SetTurning(bool turning) { m_bTurning = turning; }
@@ -107,6 +111,7 @@ private:
     u32 m_uGaitPlays = 0;
     bool m_bStanding = false;
     bool m_bTurning = false;
+    bool m_bBusy = false;
     u32 m_eTaskState = TASK_STATE_NONE;
     ZrLabel8 m_kPlayedFirst;
     ZrLabel8 m_kPlayedSecond;

@@ -415,4 +415,11 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrEnvObjectMeshCollection_Descriptor = 0x06CD,
     CLASS_INDEX_ZrEnvObjectMeshCollection_GenerationCode = 0x06CE,
     CLASS_INDEX_ZrEnvObjectMeshCollection_ItemType = 0x06CF,
+    // The portrait's scene description and the DJ's animation (world, animation).
+    CLASS_INDEX_ZrPortraitComponent_Descriptor = 0x06E0,
+    CLASS_INDEX_ZrDjAnimationComponent = 0x06E1,
+    // The players' face meshes (world).
+    CLASS_INDEX_ZrFaceMeshCollection = 0x06E2,
+    CLASS_INDEX_ZrFaceMeshCollection_Descriptor = 0x06E3,
+    CLASS_INDEX_ZrFaceMeshCollection_GenerationCode = 0x06E4,
 };

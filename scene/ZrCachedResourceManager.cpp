@@ -218,7 +218,13 @@ bool ZrCachedResourceManager::PurgeOutputDirectory()
 
 ZrRefPtr<ZrStream> ZrCachedResourceManager::FindCachedFile(const ZrStringBase16& key, ZrPath& outPath)
 {
-    const ZrPath name = m_kNaming.GetFileName(key);
+    return FindCachedFile(m_kNaming, key, m_kOutputDirectory, outPath);
+}
+
+ZrRefPtr<ZrStream> ZrCachedResourceManager::FindCachedFile(const ZrCacheFileNaming& naming, const ZrStringBase16& key,
+                                                           const ZrPath& outputDirectory, ZrPath& outPath)
+{
+    const ZrPath name = naming.GetFileName(key);
     for (const ZrPath& source : m_kSources) {
         const ZrPath file = Joined(source, name);
         if (!ZrFileSystem::ExistFile(file))
@@ -229,7 +235,7 @@ ZrRefPtr<ZrStream> ZrCachedResourceManager::FindCachedFile(const ZrStringBase16&
             return ZrRefPtr<ZrStream>(stream.Get());
         }
     }
-    outPath = Joined(m_kOutputDirectory, name);
+    outPath = Joined(outputDirectory, name);
     return ZrRefPtr<ZrStream>();
 }
 

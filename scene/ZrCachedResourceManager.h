@@ -57,6 +57,9 @@ public:
 
     // The open stream of the cached file, or null with the path where it is to be written.
     ZrRefPtr<ZrStream> FindCachedFile(const ZrStringBase16& key, ZrPath& outPath);
+    // The same under another naming rule (a manager that caches two kinds), the path to write in outputDirectory.
+    ZrRefPtr<ZrStream> FindCachedFile(const ZrCacheFileNaming& naming, const ZrStringBase16& key,
+                                      const ZrPath& outputDirectory, ZrPath& outPath);
     // Deletes the cache files of the output directory, then its information file; true when every deletion worked.
     // Refuses a directory without an information file and an empty extension.
     virtual bool PurgeOutputDirectory();

@@ -100,14 +100,10 @@ void Report(ZrErrorContext* context, const ZrStringBase8& text)
         context->ReportError(text);
 }
 
-// An optional integer attribute that may be negative.
+// An optional integer attribute that may be negative (a render priority below the default).
 bool ReadSignedAttribute(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute, i32& out)
 {
-    u32 value = 0;
-    if (!stream.ReadIntegerAttribute(node, attribute, value))
-        return false;
-    out = i32(value);
-    return true;
+    return stream.ReadSignedIntegerAttribute(node, attribute, out);
 }
 } // namespace
 

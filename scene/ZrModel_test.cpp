@@ -602,6 +602,39 @@ TEST_F(MeshCollectionTest, DefaultCollectionsRunTheirLoadersInOrder)
     EXPECT_STREQ(errors.GetErrorText().CStr(), "ZrDefaultMeshLoader cannot generate a mesh:\nshirt.esf, Sock");
 }
 
+// Render priorities below zero are read, kept and written back; text beyond a 32-bit integer is refused.
+TEST_F(MeshCollectionTest, RenderPrioritiesMayBeNegativeAndKeepTheirSignThroughASave)
+{
+    const struct
+    {
+        const char* m_pPriority;
+        bool m_bRead;
+        i32 m_iPriority;
+    } cases[] = {{"-3", true, -3}, {"12", true, 12}, {"-2147483648", true, -2147483647 - 1},
+                 {"-2147483649", false, 0}, {"4294967295", false, 0}, {"two", false, 0}};
+    for (const auto& c : cases) {
+        const std::string loader = std::string("<mesh esf=\"a.esf\" name=\"A\" render_priority=\"") + c.m_pPriority + "\"/>";
+        const std::string meshes = std::string("<meshes esf=\"shirt.esf\" render_priority=\"") + c.m_pPriority + "\"/>";
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        auto mesh = LoadDescriptor<ZrDefaultMeshLoader::Descriptor>(stream, loader.c_str());
+        auto esf = LoadDescriptor<ZrEsfMeshCollection::Descriptor>(stream, meshes.c_str());
+        EXPECT_EQ(bool(mesh), c.m_bRead) << c.m_pPriority << ": " << stream.GetLastErrorMessage().CStr();
+        EXPECT_EQ(bool(esf), c.m_bRead) << c.m_pPriority;
+        if (!c.m_bRead || !mesh || !esf)
+            continue;
+        EXPECT_EQ(mesh->Prop_GetRenderPriority(), c.m_iPriority);
+        EXPECT_EQ(esf->m_iRenderPriority, c.m_iPriority);
+        ZrGameStream saving(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+        ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"mesh"));
+        saving.PushSaveNode(out.Get());
+        ASSERT_TRUE(mesh->StreamSaveAttributes(saving)) << saving.GetLastErrorMessage().CStr();
+        saving.PopSaveNode();
+        ZrString16 text;
+        ASSERT_TRUE(out->GetAttribute(ZrConstString16(u"render_priority"), text));
+        EXPECT_STREQ(ZrToUtf8(text).CStr(), c.m_pPriority);
+    }
+}
+
 // The scene-file path's text as a property: a text set is what the save writes; without one the path is written.
 TEST_F(MeshCollectionTest, TheSceneFilePathsTextIsWhatTheSaveWrites)
 {

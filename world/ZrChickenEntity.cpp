@@ -68,16 +68,17 @@ bool ZrChickenAiComponent::SetGait(u32 kind)
 bool ZrChickenAiComponent::FindSkeletonBones()
 {
     const auto* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
-    const ZrSceneObject* scene = owner ? owner->GetSceneObject() : nullptr;
+    // The model being bound, else the owner's.
+    const ZrSceneObject* scene = GetSkeletonModel() ? GetSkeletonModel() : (owner ? owner->GetSceneObject() : nullptr);
     const char* ownerName = owner ? owner->GetName().CStr() : "";
     m_pHead = scene ? scene->GetSceneGraphNode(ZrString8("Bip01 Neck")) : nullptr;
     if (!m_pHead) {
-        ZR_LOG_ERROR("%s cannot find the head bone of %s\n", GetName().CStr(), ownerName);
+        ZR_LOG_ERROR("%s cannot find the head bone of %s\n", GetDebugName().CStr(), ownerName);
         return false;
     }
     m_pPelvis = scene->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
     if (!m_pPelvis) {
-        ZR_LOG_ERROR("%s cannot find the pelvis bone of %s\n", GetName().CStr(), ownerName);
+        ZR_LOG_ERROR("%s cannot find the pelvis bone of %s\n", GetDebugName().CStr(), ownerName);
         return false;
     }
     // A chicken holds no ball and has no hand dummies: the person's other bones stay none.

@@ -42,7 +42,8 @@ public:
     // other kind does nothing; both true. A failed play keeps the old gait and answers false.
     bool SetGait(u32 kind);
 
-    // "Bip01 Neck" and "Bip01 Pelvis" of the owner's scene graph; each missing one logs and fails.
+    // "Bip01 Neck" and "Bip01 Pelvis" of the bound model's (else the owner's) scene graph; each missing one logs and
+    // fails, so binding such a model fails.
     bool FindSkeletonBones() override;
     // The controller's step while one is attached, else the person's own.
     bool StepMovement(f32 argument) override;

@@ -58,14 +58,21 @@ TEST(ChickenTest, ItsAiFindsANeckAndAPelvisAndFailsWithoutThePelvis)
     ASSERT_TRUE(ai);
     EXPECT_TRUE(chicken->IsInGroup(ZrLabel8("Animal")));
 
-    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    ZrRefPtr<ZrModel> noPelvis = Skeleton({"Bip01 Neck"});
-    ASSERT_TRUE(chicken->SetSceneObject(noPelvis.Get()));
-    EXPECT_FALSE(ai->FindSkeletonBones());
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "cannot find the pelvis bone of Chicken"), 1u);
+    // Binding the model searches its bones.
     ZrRefPtr<ZrModel> whole = Skeleton({"Bip01 Neck", "Bip01 Pelvis"});
     ASSERT_TRUE(chicken->SetSceneObject(whole.Get()));
-    EXPECT_TRUE(ai->FindSkeletonBones());
+    EXPECT_TRUE(ai->BindSkeleton(chicken->GetSceneObject()));
+    EXPECT_EQ(ai->GetSkeletonModel(), whole.Get());
+    EXPECT_TRUE(ai->GetHeadBone() && ai->GetPelvisBone());
+
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrModel> noPelvis = Skeleton({"Bip01 Neck"});
+    EXPECT_FALSE(ai->BindSkeleton(noPelvis.Get()));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "cannot find the pelvis bone of Chicken"), 1u);
+    ZrRefPtr<ZrModel> noNeck = Skeleton({"Bip01 Pelvis"});
+    EXPECT_FALSE(ai->BindSkeleton(noNeck.Get()));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "cannot find the head bone of Chicken"), 1u);
+    EXPECT_TRUE(ai->BindSkeleton(whole.Get()));
     EXPECT_TRUE(ai->GetHeadBone() && ai->GetPelvisBone());
 }
 

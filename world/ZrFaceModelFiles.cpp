@@ -69,6 +69,51 @@ bool ReadModes(ZrStream& stream, u32 count, u64 modeBytes, std::vector<Mode>& mo
     }
     return true;
 }
+
+void Put32(std::vector<u8>& out, u32 value)
+{
+    for (u32 i = 0; i < 4; ++i)
+        out.push_back(static_cast<u8>(value >> (8 * i)));
+}
+
+void PutF32(std::vector<u8>& out, f32 value)
+{
+    u32 bits = 0;
+    std::memcpy(&bits, &value, 4);
+    Put32(out, bits);
+}
+
+void PutMagic(std::vector<u8>& out, const char* magic)
+{
+    for (u32 i = 0; i < 8; ++i)
+        out.push_back(static_cast<u8>(magic[i]));
+}
+
+void PutShapeModes(std::vector<u8>& out, const std::vector<ZrFaceShapeModes::Mode>& modes, u32 vertices)
+{
+    for (const ZrFaceShapeModes::Mode& mode : modes) {
+        PutF32(out, mode.m_fScale);
+        for (u64 i = 0; i < 3 * u64(vertices); ++i) {
+            const u16 delta = i < mode.m_kDeltas.size() ? static_cast<u16>(mode.m_kDeltas[i]) : 0u;
+            out.push_back(static_cast<u8>(delta));
+            out.push_back(static_cast<u8>(delta >> 8));
+        }
+    }
+}
+
+void PutTextureModes(std::vector<u8>& out, const std::vector<ZrFaceTextureModes::Mode>& modes, u32 width, u32 height)
+{
+    for (const ZrFaceTextureModes::Mode& mode : modes) {
+        PutF32(out, mode.m_fScale);
+        // Plane by plane, the file's rows top first: stored row k is file row H - 1 - k.
+        for (u32 channel = 0; channel < 3; ++channel)
+            for (u64 fileRow = 0; fileRow < height; ++fileRow)
+                for (u64 x = 0; x < width; ++x) {
+                    const u64 at = 3 * ((height - 1 - fileRow) * width + x) + channel;
+                    out.push_back(at < mode.m_kDeltas.size() ? static_cast<u8>(mode.m_kDeltas[at]) : 0u);
+                }
+    }
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFaceCoords, "ZrFaceCoords", ZrRefObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrFaceCoords, 6,
@@ -179,4 +224,51 @@ bool ZrFaceTextureModes::Read(ZrStream& stream)
     };
     return ReadModes(stream, m_uSymmetricCount, 4 + planeBytes, m_kSymmetric, readDeltas) &&
            ReadModes(stream, m_uAsymmetricCount, 4 + planeBytes, m_kAsymmetric, readDeltas);
+}
+
+std::vector<u8> ZrFaceCoords::Write() const
+{
+    std::vector<u8> out;
+    PutMagic(out, "FRFG0001");
+    Put32(out, m_uGeometryVersion);
+    Put32(out, m_uTextureVersion);
+    for (const std::vector<i16>& array : m_akCoefficients)
+        Put32(out, u32(array.size()));
+    Put32(out, 0);
+    Put32(out, 0);
+    for (const std::vector<i16>& array : m_akCoefficients)
+        for (i16 coefficient : array) {
+            out.push_back(static_cast<u8>(static_cast<u16>(coefficient)));
+            out.push_back(static_cast<u8>(static_cast<u16>(coefficient) >> 8));
+        }
+    return out;
+}
+
+std::vector<u8> ZrFaceShapeModes::Write() const
+{
+    std::vector<u8> out;
+    PutMagic(out, "FREGM002");
+    Put32(out, m_uVertexCount);
+    Put32(out, u32(m_kSymmetric.size()));
+    Put32(out, u32(m_kAsymmetric.size()));
+    Put32(out, m_uGeometryVersion);
+    out.resize(HEADER_BYTES, 0);
+    PutShapeModes(out, m_kSymmetric, m_uVertexCount);
+    PutShapeModes(out, m_kAsymmetric, m_uVertexCount);
+    return out;
+}
+
+std::vector<u8> ZrFaceTextureModes::Write() const
+{
+    std::vector<u8> out;
+    PutMagic(out, "FREGT003");
+    Put32(out, m_uWidth);
+    Put32(out, m_uHeight);
+    Put32(out, u32(m_kSymmetric.size()));
+    Put32(out, u32(m_kAsymmetric.size()));
+    Put32(out, m_uTextureVersion);
+    out.resize(HEADER_BYTES, 0);
+    PutTextureModes(out, m_kSymmetric, m_uWidth, m_uHeight);
+    PutTextureModes(out, m_kAsymmetric, m_uWidth, m_uHeight);
+    return out;
 }

@@ -2,7 +2,8 @@
 // ZrFaceShapeModes (an EGM file: each shape mode's displacement of every vertex of the mean head) and
 // ZrFaceTextureModes (an EGT file: each texture mode's colour offset of every pixel of the mean face texture).
 // Little-endian; a stream in byte-swapping mode converts every field. Every size a file declares is checked against
-// the bytes left in its stream before anything is allocated.
+// the bytes left in its stream before anything is allocated. The writers give a record's file, little-endian, as the
+// readers read it back (the face tool writes its model through them).
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -30,6 +31,8 @@ public:
     // Releases the previous arrays, then reads a file from the stream's position; false when the header is short,
     // the magic differs (logged) or an array is cut. A detail texture after the arrays is skipped with a warning.
     bool Read(ZrStream& stream);
+    // The file of the versions and the four arrays (the counts are the arrays' sizes), with no detail texture.
+    std::vector<u8> Write() const;
 
     // Null for an absent array (count 0). Coefficients are the mode weights times 1000.
     const i16* GetCoefficients(EKind kind) const
@@ -60,6 +63,8 @@ public:
     };
 
     bool Read(ZrStream& stream);
+    // The file of the vertex count, the version and the modes (each mode's deltas cut or padded to the count).
+    std::vector<u8> Write() const;
 
     // Empty for an absent kind.
     const std::vector<Mode>& GetSymmetric() const { return m_kSymmetric; }
@@ -88,6 +93,8 @@ public:
     };
 
     bool Read(ZrStream& stream);
+    // The file of the size, the version and the modes: each mode as three planes in the file's row order.
+    std::vector<u8> Write() const;
 
     const std::vector<Mode>& GetSymmetric() const { return m_kSymmetric; }
     const std::vector<Mode>& GetAsymmetric() const { return m_kAsymmetric; }

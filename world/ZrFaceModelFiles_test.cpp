@@ -1,6 +1,6 @@
 // Face model file tests: FG coefficients (absent arrays, the skipped detail texture, cut files, the magic), EGM and
 // EGT modes (the texture's rows reversed into pixel triplets, declared sizes beyond the stream refused), a second
-// read releasing the first's arrays, and byte-swapped files.
+// read releasing the first's arrays, byte-swapped files, and the writers' files read back.
 #include "world/ZrFaceModelFiles.h"
 
 #include "core/ZrRefPtr.h"
@@ -182,4 +182,61 @@ TEST_F(FaceModelFilesTest, AnEgtModeIsStoredAsPixelTripletsWithItsRowsReversed)
         EXPECT_FALSE(modes->Read(*egt.Stream(1)));
         EXPECT_TRUE(modes->GetSymmetric().empty());
     }
+}
+
+// The writers give files the readers read back field for field; an EGT's red plane is written in the file's row order.
+TEST_F(FaceModelFilesTest, WrittenFilesReadBackAsTheirRecords)
+{
+    ZrRefPtr<ZrFaceCoords> coords(new ZrFaceCoords());
+    coords->m_uGeometryVersion = 3;
+    coords->m_uTextureVersion = 5;
+    coords->m_akCoefficients[ZrFaceCoords::GEOMETRY_SYMMETRIC] = {1000, -32768, 32767};
+    coords->m_akCoefficients[ZrFaceCoords::TEXTURE_ASYMMETRIC] = {-7};
+    const std::vector<u8> fg = coords->Write();
+    ASSERT_EQ(fg.size(), ZrFaceCoords::HEADER_BYTES + 8u);
+    ZrRefPtr<ZrMemStream> fgStream(new ZrMemStream(fg.data(), fg.size()));
+    ZrRefPtr<ZrFaceCoords> readCoords(new ZrFaceCoords());
+    ASSERT_TRUE(readCoords->Read(*fgStream));
+    EXPECT_EQ(readCoords->m_uGeometryVersion, 3u);
+    EXPECT_EQ(readCoords->m_uTextureVersion, 5u);
+    for (u32 k = 0; k < ZrFaceCoords::KIND_COUNT; ++k)
+        EXPECT_EQ(readCoords->m_akCoefficients[k], coords->m_akCoefficients[k]) << k;
+
+    ZrRefPtr<ZrFaceShapeModes> shapes(new ZrFaceShapeModes());
+    shapes->m_uVertexCount = 2;
+    shapes->m_uGeometryVersion = 3;
+    shapes->m_kSymmetric.push_back({0.25f, {1, -2, 3, -4, 5, -6}});
+    shapes->m_kAsymmetric.push_back({-1.5f, {7, 8, 9, 10, 11, 12}});
+    const std::vector<u8> egm = shapes->Write();
+    ASSERT_EQ(egm.size(), ZrFaceShapeModes::HEADER_BYTES + 2u * (4u + 12u));
+    ZrRefPtr<ZrMemStream> egmStream(new ZrMemStream(egm.data(), egm.size()));
+    ZrRefPtr<ZrFaceShapeModes> readShapes(new ZrFaceShapeModes());
+    ASSERT_TRUE(readShapes->Read(*egmStream));
+    EXPECT_EQ(readShapes->m_uVertexCount, 2u);
+    EXPECT_EQ(readShapes->m_uGeometryVersion, 3u);
+    ASSERT_EQ(readShapes->GetSymmetric().size(), 1u);
+    ASSERT_EQ(readShapes->GetAsymmetric().size(), 1u);
+    EXPECT_EQ(readShapes->GetSymmetric()[0].m_fScale, 0.25f);
+    EXPECT_EQ(readShapes->GetSymmetric()[0].m_kDeltas, shapes->m_kSymmetric[0].m_kDeltas);
+    EXPECT_EQ(readShapes->GetAsymmetric()[0].m_fScale, -1.5f);
+    EXPECT_EQ(readShapes->GetAsymmetric()[0].m_kDeltas, shapes->m_kAsymmetric[0].m_kDeltas);
+
+    ZrRefPtr<ZrFaceTextureModes> textures(new ZrFaceTextureModes());
+    textures->m_uWidth = 2;
+    textures->m_uHeight = 2;
+    textures->m_uTextureVersion = 5;
+    // Stored rows: the file's last row first; red 3, 4 then 1, 2 is the file's red plane 1, 2, 3, 4.
+    textures->m_kSymmetric.push_back({2.0f, {3, 0, 0, 4, 0, -1, 1, 9, 0, 2, 0, -128}});
+    const std::vector<u8> egt = textures->Write();
+    ASSERT_EQ(egt.size(), ZrFaceTextureModes::HEADER_BYTES + 4u + 12u);
+    const u8* red = egt.data() + ZrFaceTextureModes::HEADER_BYTES + 4;
+    EXPECT_EQ(std::vector<u8>(red, red + 4), (std::vector<u8>{1, 2, 3, 4}));
+    ZrRefPtr<ZrMemStream> egtStream(new ZrMemStream(egt.data(), egt.size()));
+    ZrRefPtr<ZrFaceTextureModes> readTextures(new ZrFaceTextureModes());
+    ASSERT_TRUE(readTextures->Read(*egtStream));
+    EXPECT_EQ(readTextures->m_uTextureVersion, 5u);
+    ASSERT_EQ(readTextures->GetSymmetric().size(), 1u);
+    EXPECT_EQ(readTextures->GetSymmetric()[0].m_fScale, 2.0f);
+    EXPECT_EQ(readTextures->GetSymmetric()[0].m_kDeltas, textures->m_kSymmetric[0].m_kDeltas);
+    EXPECT_TRUE(readTextures->GetAsymmetric().empty());
 }

@@ -1,9 +1,11 @@
 // ZrJournalistAnimationComponent: the camcorder's steps, the choice of turn file and its part, the state update.
 #include "world/ZrJournalistAnimationComponent.h"
 
+#include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
+#include "world/ZrPersonEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +69,14 @@ f32 ZrJournalistAnimationComponent::CurrentTurnTime() const
     const f32 played = m_fNow - m_fTurnStart;
     // A part holds its last pose once played.
     return play.m_fLength < 0.0f ? play.m_fStart + played : play.m_fStart + std::min(played, play.m_fLength);
+}
+
+bool ZrJournalistAnimationComponent::MayAim() const
+{
+    if (IsBusy())
+        return false;
+    const auto* person = ZrRttiKindCast<ZrPersonEntity>(GetOwner());
+    return !person || person->GetGenderType() == ZrLabel8("Men");
 }
 
 bool ZrJournalistAnimationComponent::Aim(f32 angle, u32 camcorder)

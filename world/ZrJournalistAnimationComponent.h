@@ -35,9 +35,10 @@ public:
     static i32 StepOfAngle(f32 angle, bool small);
     static f32 GetStepAngle();
 
-    // Aims the camcorder; enters its state first when not in it. True: the requests do not fail in this form.
-    bool AimBig(f32 angle) { return Aim(angle, CAMCORDER_BIG); }
-    bool AimSmall(f32 angle) { return Aim(angle, CAMCORDER_SMALL); }
+    // Aims the camcorder; enters its state first when not in it. False, doing nothing, while the animation is busy
+    // or when its person is no man (a component without a person owner has no one to ask).
+    bool AimBig(f32 angle) { return MayAim() && Aim(angle, CAMCORDER_BIG); }
+    bool AimSmall(f32 angle) { return MayAim() && Aim(angle, CAMCORDER_SMALL); }
     // The camcorder state's update: a pending leave ends the state; a pending second half of a turn is played once
     // its time has come.
     void UpdateCamcorderState();
@@ -54,6 +55,7 @@ public:
     u32 GetStops() const { return m_uStops; }
 
 private:
+    bool MayAim() const;
     bool Aim(f32 angle, u32 camcorder);
     void PlayFile(const char* file, f32 start, f32 length);
     f32 LengthOf(const std::string& file) const;

@@ -1,9 +1,14 @@
 // ZrJournalistAnimationComponent tests: angles to steps and their bounds, the entry pose, a step asked again plays
-// nothing, and a turn to the other side goes back to the centre first and out once that has played.
+// nothing, a turn to the other side goes back to the centre first and out once that has played, and the busy
+// and gender checks.
 #include "world/ZrJournalistAnimationComponent.h"
 
+#include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "world/ZrPersonEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +74,29 @@ TEST(JournalistAnimationTest, ATurnToTheOtherSideGoesBackToTheCentreFirst)
     camera->UpdateCamcorderState();
     EXPECT_EQ(camera->GetCamcorder(), u32(J::CAMCORDER_NONE));
     EXPECT_EQ(camera->GetStep(), 0);
+}
+
+// Aiming is refused, with nothing played, while the animation is busy or when the cameraman is no man.
+TEST(JournalistAnimationTest, ABusyAnimationOrAWomanCameramanAimsNothing)
+{
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());
+    ZrRefPtr<J> camera(new J());
+    ASSERT_TRUE(person->AttachComponent(camera.Get()));
+    camera->SetBusy(true);
+    EXPECT_FALSE(camera->AimBig(0.5f));
+    EXPECT_FALSE(camera->AimSmall(0.5f));
+    EXPECT_TRUE(camera->GetPlays().empty());
+    EXPECT_EQ(camera->GetCamcorder(), u32(J::CAMCORDER_NONE));
+    camera->SetBusy(false);
+    ASSERT_TRUE(person->SetGenderType(ZrLabel8("Women")));
+    EXPECT_FALSE(camera->AimBig(0.5f));
+    EXPECT_TRUE(camera->GetPlays().empty());
+    ASSERT_TRUE(person->SetGenderType(ZrLabel8("Men")));
+    EXPECT_TRUE(camera->AimBig(0.5f));
+    EXPECT_EQ(camera->GetCamcorder(), u32(J::CAMCORDER_BIG));
+    EXPECT_FALSE(camera->GetPlays().empty());
+    person->DetachComponent(camera.Get());
 }

@@ -1,7 +1,8 @@
 // ZrPlayerMeshCollection tests: the descriptor's load completing the player code from his parameters and the game
 // database (kit column, gloves, shoes, sponsor, head data, shirt number and name), its refusals, its save, the code's
-// accessors and the scripts' view of both.
+// accessors and the scripts' view of both, and the face script's hat and glasses.
 #include "world/ZrPlayerMeshCollection.h"
+#include "world/ZrFaceMeshCollection.h"
 #include "world/ZrPlayerOutMeshCollection.h"
 
 #include "app/ZrErrorContext.h"
@@ -426,6 +427,50 @@ TEST_F(PlayerMeshCollectionTest, TheGamesPlayerScriptDetachesWhatTheCodeDoesNotW
     const std::vector<std::string> kept = {"L0_ArmBand", "L0_BandageKneeL", "L0_Boots4", "L0_Gloves",
                                            "L0_Gloves4", "L0_PlayerHead", "L1_PlayerHead"};
     EXPECT_EQ(MeshNames(model.Get()), kept);
+    ZrScriptCacheManager::Instance()->FlushCache();
+    ZrScriptCacheManager::SetFileReader(saved);
+}
+
+// The face script keeps the code's hat and glasses; a code without them takes the head data's defaults (byte 2), and
+// a default beyond the last one means none.
+TEST_F(PlayerMeshCollectionTest, TheGamesFaceScriptKeepsTheCodesHatAndGlasses)
+{
+    ZrScriptCacheManager::FileReader saved = ZrScriptCacheManager::GetFileReader();
+    ZrScriptCacheManager::SetFileReader(ReadGameScript);
+    ZrScriptCacheManager::Instance()->FlushCache();
+    const struct
+    {
+        u8 m_uByte10;
+        u8 m_uDefaults;
+        std::vector<std::string> m_kKept;
+    } cases[] = {
+        {0x32, 0x00, {"L0_Glasses2", "L0_Hat3", "L0_Head", "L1_Hat3"}},
+        {0x00, 0x14, {"L0_Glasses4", "L0_Hat1", "L0_Head", "L1_Hat1"}},
+        {0x00, 0x9F, {"L0_Head"}},
+        {0x20, 0x01, {"L0_Glasses1", "L0_Hat2", "L0_Head", "L1_Hat2"}},
+    };
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrFaceMeshCollection::Descriptor> descriptor(new ZrFaceMeshCollection::Descriptor);
+        descriptor->m_kScriptPath = ZrPath(ZrFaceMeshCollection::DEFAULT_SCRIPT);
+        descriptor->m_strFunction = ZrString8(ZrFaceMeshCollection::DEFAULT_FUNCTION);
+        descriptor->m_uGiven |= ZrHumanMeshCollection::Descriptor::GIVEN_SCRIPT |
+                                ZrHumanMeshCollection::Descriptor::GIVEN_FUNCTION |
+                                ZrHumanMeshCollection::Descriptor::GIVEN_GENERATION_CODE;
+        descriptor->m_kGenerationCode.m_auData[2] = c.m_uDefaults;
+        descriptor->m_kGenerationCode.m_auData[10] = c.m_uByte10;
+        std::vector<std::string> names = {"L0_Head"};
+        for (u32 index = 1; index <= 4; ++index) {
+            names.push_back("L0_Hat" + std::to_string(index));
+            names.push_back("L1_Hat" + std::to_string(index));
+            names.push_back("L0_Glasses" + std::to_string(index));
+        }
+        ZrRefPtr<ZrModel> model = ModelWithMeshes(names);
+        ZrRefPtr<ZrFaceMeshCollection> collection(new ZrFaceMeshCollection);
+        ASSERT_TRUE(collection->StreamInit(descriptor.Get(), nullptr));
+        ZrErrorContext context;
+        EXPECT_TRUE(collection->LoadInto(model.Get(), &context)) << context.GetErrorText().CStr();
+        EXPECT_EQ(MeshNames(model.Get()), c.m_kKept) << int(c.m_uByte10) << " " << int(c.m_uDefaults);
+    }
     ZrScriptCacheManager::Instance()->FlushCache();
     ZrScriptCacheManager::SetFileReader(saved);
 }

@@ -2,6 +2,7 @@
 #include "world/ZrStaffEntities.h"
 
 #include "ai/ZrStaffAiComponents.h"
+#include "animation/ZrDjAnimationComponent.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
@@ -66,4 +67,9 @@ ZrSecretaryEntity::ZrSecretaryEntity()
 ZrRefPtr<ZrPersonAiComponent> ZrDjEntity::CreateAiComponent()
 {
     return ZrRefPtr<ZrPersonAiComponent>(new ZrDjAiComponent());
+}
+
+ZrRefPtr<ZrPersonAnimationComponent> ZrDjEntity::CreateAnimationComponent()
+{
+    return ZrRefPtr<ZrPersonAnimationComponent>(new ZrDjAnimationComponent());
 }

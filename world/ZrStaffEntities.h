@@ -55,4 +55,5 @@ public:
 
 protected:
     ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;
+    ZrRefPtr<ZrPersonAnimationComponent> CreateAnimationComponent() override;
 };

@@ -3,6 +3,7 @@
 #include "world/ZrStaffEntities.h"
 
 #include "ai/ZrStaffAiComponents.h"
+#include "animation/ZrDjAnimationComponent.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
 #include "app/ZrLevel.h"
@@ -63,7 +64,7 @@ TEST(StaffEntitiesTest, EachMemberHasItsNameGroupsAndComponentClasses)
         {new ZrSecretaryEntity(), "Secretary", Labels({"Agent", "People", "Women"}),
          ZrPersonAiComponent::GetStaticRtti(), ZrPersonAnimationComponent::GetStaticRtti(), true},
         {new ZrDjEntity(), "", Labels({"Agent", "People", "Men"}), ZrDjAiComponent::GetStaticRtti(),
-         ZrPersonAnimationComponent::GetStaticRtti(), false},
+         ZrDjAnimationComponent::GetStaticRtti(), false},
         {new ZrSupporterEntity(), "Supporter", Labels({"Agent", "People", "Men", "Supporters"}),
          ZrSupporterAiComponent::GetStaticRtti(), ZrPersonAnimationComponent::GetStaticRtti(), false},
     };

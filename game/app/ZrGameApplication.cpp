@@ -184,7 +184,7 @@ bool ZrGameApplication::Initialize()
     if (s_bUseAppData) {
         const ZrString16 working = ZrSettings::GetString16Unsafe("ZR_APPLICATION_WORKING_DIRECTORY");
         if (facesManager) {
-            facesManager->AddSourceFolder(ZrPath(ZrString16(u"disk:/%1%2").Arg(working).Arg(faces)));
+            facesManager->AddSourceDirectory(ZrPath(ZrString16(u"disk:/%1%2").Arg(working).Arg(faces)), false);
             facesManager->SetOutputFolder(ZrPath(ZrString16(u"installation:/%1").Arg(faces)));
         }
         if (portraits) {

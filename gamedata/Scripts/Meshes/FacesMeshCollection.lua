@@ -1,0 +1,63 @@
+-- FacesMeshCollection.lua: a footballer's head from his face code. The model holds the head ("Head") and every hat
+-- ("Hat1" to "Hat4") and pair of glasses ("Glasses1" to "Glasses4") of the character description at each LOD
+-- ("L<lod>_<part>"); the script keeps the code's hat and glasses and detaches the others.
+--
+-- The face code (ZrFaceMeshCollection::GenerationCode):
+--   bytes 0-7  the player's head data, most significant byte first;
+--   byte 10    bits 4-7 the hat, bits 0-3 the glasses (0: none given).
+-- The head data's layout (the project's own):
+--   byte 0     the face: the FG file of his face coordinates;
+--   byte 1     the hair colour;
+--   byte 2     the defaults for a model that gives none: bits 4-7 the hat, bits 0-3 the glasses (a value beyond the
+--              last hat or glasses means none);
+--   bytes 3-7  unused.
+--
+-- Arguments: the model, the ZrFaceMeshCollection descriptor and the task context.
+
+local HATS = 4
+local GLASSES = 4
+
+local function DetachAll(model, part)
+    for lod = 0, 3 do
+        local mesh = model:GetMeshByName("L" .. lod .. "_" .. part)
+        if mesh ~= nil then
+            model:DetachMesh(mesh)
+        end
+    end
+end
+
+-- The scripts have no math library: the nibbles by plain arithmetic.
+local function HighNibble(byte)
+    return (byte - byte % 16) / 16
+end
+
+local function LowNibble(byte)
+    return byte % 16
+end
+
+function GenerateFaceModel(model, descriptor, taskContext)
+    if model == nil or descriptor == nil then
+        return false
+    end
+    local code = descriptor:GetFaceGenerationCode()
+    local hat = code:GetHatIndex()
+    local glasses = code:GetGlassesIndex()
+    local defaults = code:GetValueFromBuffer(16, 8)
+    if hat == 0 then
+        hat = HighNibble(defaults)
+    end
+    if glasses == 0 then
+        glasses = LowNibble(defaults)
+    end
+    for index = 1, HATS do
+        if index ~= hat then
+            DetachAll(model, "Hat" .. index)
+        end
+    end
+    for index = 1, GLASSES do
+        if index ~= glasses then
+            DetachAll(model, "Glasses" .. index)
+        end
+    end
+    return true
+end
