@@ -8,8 +8,10 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "io/ZrTempFolderFixture.h"
 #include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "platform/sound/ZrSoundEventSystem.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -85,6 +88,20 @@ TEST_F(MatchSoundTest, AMatchDayPlaysTheMatchSetAndAnyOtherDayTheTrainingSet)
     EXPECT_FALSE(sounds->PlaySound(ZrConstString8("NO_SUCH_SOUND"), nullptr, false));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, mark), "");
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "");
+
+    // The crowd's cheer takes its intensity from the value (within the parameter's range); the whistle has none.
+    ZrDesignerEventSimplePlayer* crowd = sounds->GetSoundPlayers()->GetPlayer(ZrConstString8("CROWD_CHEER"));
+    for (const auto& [value, expected] : {std::pair{0.7f, 0.7f}, std::pair{3.0f, 1.0f}, std::pair{0.0f, 0.0f}}) {
+        crowd->Stop();
+        ASSERT_TRUE(sounds->PlaySound(ZrConstString8("CROWD_CHEER"), nullptr, false, value)) << value;
+        ASSERT_TRUE(crowd->GetInstance() && crowd->GetInstance()->GetHandle());
+        ZrSound::EventParameter* intensity = nullptr;
+        ASSERT_EQ(crowd->GetInstance()->GetHandle()->getParameter("intensity", &intensity), 0);
+        f32 read = -1.0f;
+        intensity->getValue(&read);
+        EXPECT_EQ(read, expected) << value;
+    }
+    EXPECT_TRUE(sounds->PlaySound(ZrConstString8("WHISTLE"), nullptr, false, 0.5f));
 
     m_kLevel->DetachAll();
     sounds = Attach(true, ZrPhaseDirector::DAYTYPE_PLAYGROUND);

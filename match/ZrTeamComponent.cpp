@@ -335,8 +335,39 @@ void ZrTeamComponent::SelectSetPieceTakers(bool applySettings)
     m_apSetPieceTakers[TAKER_LEFT_ATTACKING_THROW_IN] = left;
     m_apSetPieceTakers[TAKER_CENTRAL_FREE_KICK] = FindTaker(6, nullptr, nullptr);
     m_apSetPieceTakers[TAKER_GOALKEEPER_KICKER] = FindTaker(10, nullptr, nullptr);
+    const ZrMatchActivity* match = Match();
+    if (applySettings && !(match && match->IsReducedMode()))
+        ApplyFormationTakers();
     m_apSetPieceTakers[TAKER_FREE_KICK_PARTNER] =
         FindTaker(8, m_apSetPieceTakers[TAKER_RIGHT_FREE_KICK], m_apSetPieceTakers[TAKER_LEFT_FREE_KICK]);
+}
+
+void ZrTeamComponent::ApplyFormationTakers()
+{
+    // The formation's special roles in their index order (its columns of set-piece takers).
+    static constexpr ESetPieceSlot SLOTS[] = {
+        TAKER_CENTRAL_FREE_KICK,         TAKER_LEFT_FREE_KICK,           TAKER_RIGHT_FREE_KICK,
+        TAKER_LEFT_DEFENSIVE_THROW_IN,   TAKER_RIGHT_DEFENSIVE_THROW_IN, TAKER_LEFT_ATTACKING_THROW_IN,
+        TAKER_RIGHT_ATTACKING_THROW_IN,  TAKER_LEFT_CORNER,              TAKER_RIGHT_CORNER,
+        TAKER_PENALTY,
+    };
+    if (m_kFormation.IsNull())
+        return;
+    for (u32 r = 0; r < sizeof(SLOTS) / sizeof(SLOTS[0]); ++r) {
+        const u32 record = m_kFormation.GetSetPieceTaker(r);
+        if (!record)
+            continue;
+        // The team's own entity of the formation's player; one benched or sent away keeps the default.
+        for (u32 i = 0; i < GetPlayerCount(); ++i) {
+            ZrPlayerEntity* player = GetPlayer(i);
+            if (!player || player->GetPlayerRecord() != record)
+                continue;
+            const u32 line = player->GetLine();
+            if (line != ZrPlayerEntity::LINE_BENCH && line != 5 && line != 6)
+                m_apSetPieceTakers[SLOTS[r]] = player;
+            break;
+        }
+    }
 }
 
 void ZrTeamComponent::SelectKickOffTakersOnly()

@@ -155,9 +155,15 @@ public:
 
     //--- the set-piece takers and the shoot-out order
     // The shape's sweeper flag, then the default takers from the players' lines, roles, sides and free-kick skill.
-    // The user's formation settings' choices come with the club's formation settings rows: apply only records the
-    // flag (AreTakersFromSettings).
+    // Applying the settings (recorded: AreTakersFromSettings) outside reduced mode, each taker the formation's
+    // settings name replaces his slot's default while he is on the pitch (ApplyFormationTakers); the free-kick
+    // partner is chosen after them.
     void SelectSetPieceTakers(bool applySettings);
+    // The formation's ten set-piece choices, each found among the team's players by his record; a choice naming no
+    // position or no player of the team, or a player on the bench (lines 4 to 6), keeps the slot's default.
+    void ApplyFormationTakers();
+    // The formation whose settings name the takers (the squad's, from SetSquad).
+    void SetFormation(const ZrFormationData& formation) { m_kFormation = formation; }
     // The second-to-last player takes the kick-off with the last as partner; the takers count as from the settings.
     void SelectKickOffTakersOnly();
     // Kinds 0, 1 (attackers), 2, 3 (right, left full-backs), 6 (a defender), 8 (a midfielder), 10 (the goalkeeper):

@@ -8,8 +8,10 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "data/ZrFormationData.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +280,102 @@ TEST_F(SetPieceTest, TheShootOutOrderGoesRoundAndSkipsPlayersWhoLeftThePitch)
     order[1]->SetLine(ZrPlayerEntity::LINE_BENCH);
     EXPECT_EQ(m_pTeam->GetShootOutKicker(20), order[2]) << "the substituted and sent-off skipped";
     EXPECT_EQ(m_pTeam->GetShootOutKicker(10), order[10]);
+}
+
+namespace
+{
+// The set-piece side of eleven, each player a Players row the user's formation places at his index (position 10
+// left without a player).
+class SetPieceSettingsTest : public ZrTestDataWorld
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestDataWorld::SetUp();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(m_kMatch->Activate());
+        m_pTeam = m_kMatch->GetTeamComponent(0);
+        m_pTeam->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), false);
+        m_kFormation = AddFormation(1, Places442());
+        const u32 roles[11] = {0, 2, 4, 4, 2, 8, 10, 10, 8, 13, 13};
+        const u32 lines[11] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3};
+        const i32 sides[11] = {2, 0, 2, 2, 1, 0, 2, 2, 1, 2, 2};
+        for (u32 i = 0; i < 11; ++i) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            ASSERT_TRUE(player->PostCreate());
+            player->SetRole(roles[i]);
+            player->SetLine(lines[i]);
+            player->GetPositionComponent()->SetPosition(sides[i], 0, i, i32(roles[i]), 0, i32(lines[i]), nullptr);
+            const u32 record = AddPlayer(500 + i);
+            player->SetPlayerRecord(record);
+            if (i < 10)
+                m_kFormation.SetPlayerOfPosition(i, record);
+            ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 0));
+        }
+        m_pTeam->SetFormation(m_kFormation);
+        m_uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        m_kMatch->DetachAllComponents(false);
+        m_kMatch = nullptr;
+        ZrTestDataWorld::TearDown();
+    }
+    ZrPlayerEntity* Player(u32 index) const { return m_pTeam->GetPlayer(index); }
+    ZrPlayerEntity* Taker(ZrTeamComponent::ESetPieceSlot slot) const { return m_pTeam->GetSetPieceTaker(slot); }
+
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrTeamComponent* m_pTeam = nullptr;
+    ZrFormationData m_kFormation;
+    // After the set-up's positions, which have no positions manager here.
+    u32 m_uMark = 0;
+};
+} // namespace
+
+TEST_F(SetPieceSettingsTest, TheFormationsChoicesReplaceTheDefaultsOnlyWhenAppliedAndOnlyForPlayersOnThePitch)
+{
+    // Special roles: 9 penalty, 7 left corner, 1 left free kick, 0 central free kick, 8 right corner.
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(9, 3));
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(7, 7));
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(1, 2));
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(0, 5));
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(8, 10));
+    // The central free kick's choice is on the bench now.
+    Player(5)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    struct Case
+    {
+        ZrTeamComponent::ESetPieceSlot m_eSlot;
+        u32 m_uDefault;
+        u32 m_uChosen;
+    };
+    const Case cases[] = {
+        {ZrTeamComponent::TAKER_PENALTY, 10, 3},
+        {ZrTeamComponent::TAKER_LEFT_CORNER, 10, 7},
+        {ZrTeamComponent::TAKER_LEFT_FREE_KICK, 10, 2},
+        // Benched: the default stays.
+        {ZrTeamComponent::TAKER_CENTRAL_FREE_KICK, 4, 4},
+        // A position without a player: the default stays.
+        {ZrTeamComponent::TAKER_RIGHT_CORNER, 10, 10},
+        // No choice stored.
+        {ZrTeamComponent::TAKER_RIGHT_FREE_KICK, 10, 10},
+    };
+    m_pTeam->SelectSetPieceTakers(false);
+    for (const Case& c : cases)
+        EXPECT_EQ(Taker(c.m_eSlot), Player(c.m_uDefault)) << "not applied, slot " << c.m_eSlot;
+    m_pTeam->SelectSetPieceTakers(true);
+    for (const Case& c : cases)
+        EXPECT_EQ(Taker(c.m_eSlot), Player(c.m_uChosen)) << "applied, slot " << c.m_eSlot;
+    // The partner is chosen after the choices: a midfielder who is neither free-kick taker.
+    ZrPlayerEntity* partner = Taker(ZrTeamComponent::TAKER_FREE_KICK_PARTNER);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->GetLine(), 2u);
+    EXPECT_NE(partner, Player(2));
+    // A training match (reduced mode) keeps the defaults.
+    m_kMatch->SetReducedMode(true);
+    m_pTeam->SelectSetPieceTakers(true);
+    EXPECT_EQ(Taker(ZrTeamComponent::TAKER_PENALTY), Player(10));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, m_uMark), "");
 }
