@@ -4,10 +4,13 @@
 #include "match/ZrTeamComponent.h"
 
 #include "core/ZrRefPtr.h"
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "engine/main/EnSystem.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "scene/ZrModel.h"
 #include "data/ZrFormationData.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -378,4 +381,100 @@ TEST_F(SetPieceSettingsTest, TheFormationsChoicesReplaceTheDefaultsOnlyWhenAppli
     m_pTeam->SelectSetPieceTakers(true);
     EXPECT_EQ(Taker(ZrTeamComponent::TAKER_PENALTY), Player(10));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, m_uMark), "");
+}
+
+TEST_F(SetPieceTest, TheNearestPlayerTheControllerTheLinesTheTakerAndTheWall)
+{
+    // Each player on a model of his own, all on a line y = 0 at x = index; the ball at x = 5.5 on the ground.
+    std::vector<ZrRefPtr<ZrModel>> models;
+    for (u32 i = 0; i < 11; ++i) {
+        models.emplace_back(new ZrModel());
+        ASSERT_TRUE(Player(i)->SetSceneObject(models.back().Get()));
+        Player(i)->SetTranslation(ZrVec3(f32(i), 0.0f, 0.0f));
+    }
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ball->SetTranslation(ZrVec3(5.5f, 0.0f, 0.0f));
+    m_kMatch->SetBall(ball.Get());
+
+    // Of 5 and 6, equally near, the higher index; excluded or off the pitch, the next nearest.
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(6));
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), Player(6)), Player(5));
+    // The goalkeeper may be the answer.
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ZrVec3(-3.0f, 0.0f, 0.0f), nullptr), Player(0));
+    Player(6)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(5));
+    Player(6)->SetLine(2);
+    // A falling player never.
+    ZrRefPtr<ZrPlayerAnimationComponent> falling(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(Player(6)->AddVisualMode(ZrLabel8("Match"), nullptr, falling.Get(), nullptr));
+    Player(6)->SetVisualMode(ZrLabel8("Match"), true);
+    falling->SetFalling(true);
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(5));
+
+    // The owner controls the ball, whichever side he plays for; a free ball has no controller here.
+    EXPECT_EQ(m_pTeam->GetControllingPlayer(), nullptr);
+    ZrRefPtr<ZrPlayerEntity> opponent(new ZrPlayerEntity());
+    ASSERT_TRUE(opponent->PostCreate());
+    ASSERT_TRUE(m_kMatch->AddPlayerToTeam(opponent.Get(), 1));
+    EXPECT_TRUE(ball->SetOwnerPlayer(opponent.Get()));
+    EXPECT_EQ(m_pTeam->GetControllingPlayer(), opponent.Get());
+    EXPECT_FALSE(m_pTeam->IsBallWithTeam());
+    EXPECT_TRUE(ball->SetOwnerPlayer(Player(3)));
+    EXPECT_TRUE(m_pTeam->IsBallWithTeam());
+    ball->SetOwnerPlayer(nullptr);
+
+    // The lines: the goalkeeper and the benched are not counted.
+    u8 counts[3] = {9, 9, 9};
+    m_pTeam->CountLines(counts[0], counts[1], counts[2]);
+    EXPECT_EQ(counts[0], 4);
+    EXPECT_EQ(counts[1], 4);
+    EXPECT_EQ(counts[2], 2);
+    Player(9)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    m_pTeam->CountLines(counts[0], counts[1], counts[2]);
+    EXPECT_EQ(counts[2], 1);
+    EXPECT_EQ(m_pTeam->GetGoalkeeper(), Player(0));
+    EXPECT_EQ(m_pTeam->CountDefenders(), 4u);
+    std::vector<ZrPlayerEntity*> onPitch;
+    m_pTeam->GetPlayersOnPitch(onPitch);
+    EXPECT_EQ(onPitch.size(), 10u);
+
+    // The restart taker: none is available; a benched one is not.
+    EXPECT_TRUE(m_pTeam->IsRestartTakerAvailable());
+    EXPECT_TRUE(m_pTeam->IsRestartTaker(nullptr));
+    m_pTeam->SetRestartTaker(Player(9));
+    EXPECT_FALSE(m_pTeam->IsRestartTakerAvailable());
+    m_pTeam->SetRestartTaker(Player(8));
+    EXPECT_TRUE(m_pTeam->IsRestartTakerAvailable());
+
+    // Ten yards in the direct free kick's states only, strictly within.
+    Player(2)->SetTranslation(ZrVec3(5.5f - 9.15f, 0.0f, 0.0f));
+    Player(3)->SetTranslation(ZrVec3(5.5f - 9.0f, 0.0f, 0.0f));
+    for (u32 state : {15u, 24u, 4u}) {
+        m_kMatch->SetMatchState(state);
+        EXPECT_FALSE(m_pTeam->IsWithinTenYards(Player(2))) << state;
+        EXPECT_EQ(m_pTeam->IsWithinTenYards(Player(3)), state != 4u) << state;
+        EXPECT_FALSE(m_pTeam->IsWithinThrowInDistance(Player(3))) << state;
+    }
+    m_kMatch->SetMatchState(29);
+    EXPECT_TRUE(m_pTeam->IsWithinThrowInDistance(Player(3)));
+
+    // The wall takes five; the sixth is refused; clearing sends them back to their default task.
+    for (u32 i = 1; i <= 5; ++i)
+        EXPECT_TRUE(m_pTeam->AddToWall(Player(i))) << i;
+    EXPECT_FALSE(m_pTeam->AddToWall(Player(6)));
+    u32 count = 0;
+    u32 index = 99;
+    EXPECT_TRUE(m_pTeam->FindInWall(Player(4), count, index));
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(index, 3u);
+    EXPECT_FALSE(m_pTeam->FindInWall(Player(6), count, index));
+    Player(2)->GetTasksComponent()->SetNullTask();
+    m_pTeam->ClearWall();
+    EXPECT_TRUE(Player(2)->GetTasksComponent()->IsInFsmState(ZrPlayerTasksComponent::DefaultTaskState()));
+    EXPECT_FALSE(m_pTeam->FindInWall(Player(1), count, index));
+    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(m_pTeam->AddToWall(Player(6)));
+    m_kMatch->SetBall(nullptr);
+    m_kMatch->GetTeam(1).m_kPlayers.clear();
 }
