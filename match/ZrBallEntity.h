@@ -7,6 +7,7 @@
 
 #include "platform/ZrTypes.h"
 #include "app/ZrEntity.h"
+#include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "match/ZrMotionRecord.h"
 
