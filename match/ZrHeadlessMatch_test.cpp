@@ -5,14 +5,29 @@
 #include "tests/ZrHeadlessMatch.h"
 
 #include "club/settings/ZrClubWorldSettings.h"
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "engine/main/EnNode.h"
+#include "io/ZrFileSystem.h"
+#include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "scene/ZrSceneGraph.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -28,6 +43,40 @@ size_t FindChange(const std::vector<Change>& changes, u32 state, size_t from = 0
         if (changes[i].m_uState == state)
             return i;
     return changes.size();
+}
+
+// The divergence settings as they were before the test, given back at its end (the settings outlive a test).
+struct KeptDivergenceSettings
+{
+    ZrString16 m_kPath = ZrSettings::GetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH");
+    bool m_bReplay = ZrSettings::GetBoolUnsafe("ZR_GAME_DIVERGENCE_REPLAY_MODE");
+    ~KeptDivergenceSettings()
+    {
+        ZrSettings::SetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH", m_kPath);
+        ZrSettings::SetBoolUnsafe("ZR_GAME_DIVERGENCE_REPLAY_MODE", m_bReplay);
+    }
+};
+
+// Names the divergence file (a plain name lies in the user's folder, which is made) and gives its native path.
+std::filesystem::path UseDivergenceFile(const std::string& name)
+{
+    ZrString16 text;
+    text.FromUtf8(name.c_str());
+    ZrSettings::SetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH", text);
+    ZrPath resolved;
+    if (!ZrFileSystem::GetAbsolutePath(ZrDivergenceCheckManager::ResolveFilePath(), resolved))
+        return {};
+    std::string native = ZrToUtf8(resolved).CStr();
+    std::replace(native.begin(), native.end(), '\\', '/');
+    const std::filesystem::path file(native);
+    std::filesystem::create_directories(file.parent_path());
+    return file;
+}
+
+std::vector<u8> ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string Result(const ZrMatchActivity& match, const ZrOfficialsComponent& officials)
@@ -235,4 +284,132 @@ TEST(HeadlessMatchTest, TwoRunsOfOneSeedRepeatEveryStateChangeAndEveryLoggedActi
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_NE(traces[0], traces[2]) << "another seed plays another match";
+}
+
+TEST(HeadlessMatchTest, TwoRunsOfOneSeedWriteTheSameDivergenceFileAndAReplayOfItFindsNoDivergence)
+{
+    KeptDivergenceSettings kept;
+    const std::string stem = "btv_headless_" + std::to_string(std::random_device()());
+    struct Run
+    {
+        u32 m_uSeed;
+        bool m_bReplay;
+        const char* m_pFile;
+    };
+    // Record seed 23 twice and seed 24 once; replay the first file with seed 23 and with seed 24.
+    const Run runs[5] = {{23, false, "a"}, {23, false, "b"}, {24, false, "c"}, {23, true, "a"}, {24, true, "a"}};
+    std::vector<u8> files[3];
+    u32 divergences[5] = {};
+    u32 snapshots = 0;
+    std::vector<std::filesystem::path> written;
+    for (u32 i = 0; i < 5; ++i) {
+        const Run& run = runs[i];
+        const std::filesystem::path file = UseDivergenceFile(stem + "_" + run.m_pFile + ".bin");
+        ASSERT_FALSE(file.empty());
+        ZrSettings::SetBoolUnsafe("ZR_GAME_DIVERGENCE_REPLAY_MODE", run.m_bReplay);
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        {
+            ZrHeadlessMatch frame;
+            ASSERT_TRUE(frame.SetUp(run.m_uSeed, true, 10, true, BTV_GAMEDATA_SOURCE_DIR));
+            ASSERT_TRUE(frame.AttachDivergenceCheck());
+            ASSERT_EQ(frame.GetDivergenceCheck()->GetMode(), run.m_bReplay ? ZrDivergenceCheckManager::MODE_REPLAY
+                                                                           : ZrDivergenceCheckManager::MODE_RECORD);
+            ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << i;
+            frame.DetachDivergenceCheck();
+            if (i == 0)
+                snapshots = u32(frame.GetDivergenceCheck()->GetHistory().size());
+        }
+        divergences[i] = ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Divergence:");
+        if (!run.m_bReplay) {
+            files[i] = ReadBytes(file);
+            written.push_back(file);
+        }
+    }
+    ASSERT_GT(snapshots, 1000u);
+    // No agents yet: each snapshot is its 20-byte head and the ball's 52 bytes.
+    EXPECT_EQ(files[0].size(), size_t(snapshots) * (20u + 52u));
+    const auto differs = std::mismatch(files[0].begin(), files[0].end(), files[1].begin(), files[1].end());
+    const size_t at = size_t(differs.first - files[0].begin());
+    EXPECT_EQ(at, files[0].size()) << "snapshot " << at / 72 << ", byte " << at % 72 << " of 72 differs";
+    EXPECT_NE(files[0], files[2]) << "another seed moves the ball elsewhere";
+    EXPECT_EQ(divergences[3], 0u) << "the same seed repeats every snapshot";
+    EXPECT_GT(divergences[4], 0u) << "another seed is found diverging";
+    for (const std::filesystem::path& file : written)
+        std::filesystem::remove(file);
+}
+
+TEST(HeadlessMatchTest, TheStadiumsBenchesGiveEachTeamTenSeatsAtTheirGroundNodesAndTheEntranceItsPlace)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(1, false, 0, false, BTV_GAMEDATA_SOURCE_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    // Without the stadium's entities: the default entrance, every seat at the origin.
+    match.SetStadiumEntrancePosition(ZrVec3(1.0f, 2.0f, 3.0f));
+    match.InitStadiumPositions();
+    EXPECT_EQ(match.GetStadiumEntrancePosition().m_fX, 51.0f);
+    EXPECT_EQ(match.GetStadiumEntrancePosition().m_fY, 0.0f);
+    ZrVec3 seat(9.0f, 9.0f, 9.0f);
+    ASSERT_GE(match.GetFreeBenchSeat(true, &seat), 0);
+    EXPECT_EQ(seat.m_fX, 0.0f);
+    EXPECT_EQ(seat.m_fY, 0.0f);
+
+    // Two benches as the stadium's art makes them: the seats' ground nodes under a frame node, the second bench
+    // lacking its tenth node; both placed by their entity's translation.
+    std::vector<ZrRefPtr<ZrEntity>> entities;
+    auto bench = [&](const char* name, const ZrVec3& at, u32 nodes) {
+        EnNode* root = new EnNode;
+        root->SetName(name);
+        EnNode* frameNode = new EnNode;
+        frameNode->SetName("Frame");
+        frameNode->SetTranslate(EnPoint3(0.0f, 0.35f, 0.0f));
+        root->AttachChild(frameNode);
+        for (u32 i = 1; i <= nodes; ++i) {
+            EnNode* ground = new EnNode;
+            ground->SetName(("D_Bip01_Ground" + std::to_string(i)).c_str());
+            ground->SetTranslate(EnPoint3(-2.7f + 0.6f * f32(i - 1), 0.0f, 0.0f));
+            frameNode->AttachChild(ground);
+        }
+        ZrRefPtr<ZrModel> model(new ZrModel());
+        model->SetSceneGraph(ZrRefPtr<ZrSceneGraph>(new ZrSceneGraph(root)).Get());
+        ZrRefPtr<ZrEntity> entity(new ZrEntity());
+        entity->SetName(ZrString8(name));
+        EXPECT_TRUE(entity->SetSceneObject(model.Get()));
+        entity->SetTranslation(at);
+        EXPECT_TRUE(match.AttachEntity(entity.Get(), 200));
+        entities.push_back(entity);
+    };
+    bench("TrainingBench 01", ZrVec3(-7.0f, -36.5f, 0.0f), 10);
+    bench("TrainingBench 02", ZrVec3(7.0f, -36.5f, 0.0f), 9);
+    ZrRefPtr<ZrEntity> entrance(new ZrEntity());
+    entrance->SetName(ZrString8("StadiumEntrancePosition"));
+    ZrRefPtr<ZrModel> place(new ZrModel());
+    place->SetSceneGraph(ZrRefPtr<ZrSceneGraph>(new ZrSceneGraph(new EnNode)).Get());
+    ASSERT_TRUE(entrance->SetSceneObject(place.Get()));
+    entrance->SetTranslation(ZrVec3(0.0f, -40.0f, 0.0f));
+    ASSERT_TRUE(match.AttachEntity(entrance.Get(), 201));
+    match.SetBenchSeatTaken(3, true, true);
+    match.InitStadiumPositions();
+    EXPECT_EQ(match.GetStadiumEntrancePosition().m_fY, -40.0f);
+    // Every seat is free again, each at its node; the second bench's missing tenth node leaves that seat at the
+    // origin.
+    for (u32 team = 0; team < 2; ++team) {
+        std::vector<bool> seen(ZrMatchActivity::BENCH_SEAT_COUNT, false);
+        for (u32 taken = 0; taken < ZrMatchActivity::BENCH_SEAT_COUNT; ++taken) {
+            ZrVec3 at;
+            const i32 index = match.GetFreeBenchSeat(team == 0, &at);
+            ASSERT_GE(index, 0) << team;
+            ASSERT_FALSE(seen[u32(index)]);
+            seen[u32(index)] = true;
+            const f32 x = (team == 0 ? -7.0f : 7.0f) - 2.7f + 0.6f * f32(index);
+            const ZrVec3 expected = team == 1 && index == 9 ? ZrVec3(0.0f, 0.0f, 0.0f) : ZrVec3(x, -36.15f, 0.0f);
+            EXPECT_NEAR(at.m_fX, expected.m_fX, 1e-5f) << team << " seat " << index;
+            EXPECT_NEAR(at.m_fY, expected.m_fY, 1e-5f) << team << " seat " << index;
+            EXPECT_EQ(at.m_fZ, 0.0f);
+            match.SetBenchSeatTaken(u32(index), team == 0, true);
+        }
+        EXPECT_EQ(match.GetFreeBenchSeat(team == 0, nullptr), -1) << "ten taken";
+    }
+    for (const ZrRefPtr<ZrEntity>& entity : entities)
+        match.DetachEntity(entity.Get());
+    match.DetachEntity(entrance.Get());
 }

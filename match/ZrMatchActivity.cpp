@@ -12,11 +12,18 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrActivity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchActivity, 6, nullptr)
@@ -479,6 +486,48 @@ void ZrMatchActivity::SetBenchSeatPosition(u32 seat, bool firstTeam, const ZrVec
 {
     if (seat < BENCH_SEAT_COUNT)
         m_akBenchSeats[firstTeam ? 0 : 1][seat].m_kPosition = position;
+}
+
+namespace
+{
+ZrEntity* FindStadiumEntity(const ZrMatchActivity& activity, const char* name)
+{
+    if (ZrEntity* own = activity.FindEntityByName(ZrString8(name)))
+        return own;
+    const ZrLevel* level = activity.GetLevel();
+    const ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr;
+    return interpreter ? ZrEntity::DynamicCast(interpreter->TryGetLevelObject(ZrLabel8(name))) : nullptr;
+}
+
+// The node's place under the entity's own transform, from the local transforms below its graph's root (which the
+// entity's transform stands for), so that it does not wait for an engine update.
+ZrVec3 WorldTranslationOf(const ZrEntity* entity, const char* node)
+{
+    const ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
+    const ZrSceneGraphNode* found = object ? object->GetSceneGraphNode(ZrString8(node)) : nullptr;
+    if (!found)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrTransform relative;
+    for (const EnAVObject* at = found->GetEngineObject(); at && at->GetParent(); at = at->GetParent())
+        relative = ZrTransform::FromEngine(at->GetLocalTransform()) * relative;
+    return (entity->GetTransform() * relative).m_vTranslation;
+}
+} // namespace
+
+void ZrMatchActivity::InitStadiumPositions()
+{
+    const ZrEntity* benches[2] = {FindStadiumEntity(*this, "TrainingBench 01"),
+                                  FindStadiumEntity(*this, "TrainingBench 02")};
+    const ZrEntity* entrance = FindStadiumEntity(*this, "StadiumEntrancePosition");
+    m_kStadiumEntrance = entrance ? entrance->GetTranslation() : ZrVec3(51.0f, 0.0f, 0.0f);
+    for (u32 team = 0; team < 2; ++team) {
+        for (u32 seat = 0; seat < BENCH_SEAT_COUNT; ++seat) {
+            char node[32];
+            std::snprintf(node, sizeof(node), "D_Bip01_Ground%u", seat + 1);
+            SetBenchSeatPosition(seat, team == 0, WorldTranslationOf(benches[team], node));
+            SetBenchSeatTaken(seat, team == 0, false);
+        }
+    }
 }
 
 ZrOfficialsComponent* ZrMatchActivity::EventOfficials() const

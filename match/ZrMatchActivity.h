@@ -102,6 +102,12 @@ public:
     bool RequestSubstituteOut(ZrPlayerEntity* player);
     bool IsOutgoingSubstitute(const ZrPlayerEntity* player) const;
     bool IsIncomingSubstitute(const ZrPlayerEntity* player) const;
+    // The stadium's places: the entrance is the local translation of the level's "StadiumEntrancePosition" (else
+    // (51, 0, 0)); seat i of each team is where the node "D_Bip01_Ground<i+1>" of its bench ("TrainingBench 01" for
+    // team 0, "TrainingBench 02" for team 1) stands in the world (the origin without the bench or node). A bench is
+    // looked for among the activity's entities, then among the level's objects, where the stadium documents put
+    // it. Every seat is freed.
+    void InitStadiumPositions();
     // Where people enter the pitch; (51, 0, 0) until the stadium says.
     const ZrVec3& GetStadiumEntrancePosition() const { return m_kStadiumEntrance; }
     void SetStadiumEntrancePosition(const ZrVec3& position) { m_kStadiumEntrance = position; }

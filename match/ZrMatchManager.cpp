@@ -153,6 +153,8 @@ void ZrMatchManager::CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity)
     // The ball joins the activity on the stadium's pitch; without the pitch record it stays a bare ball.
     if (!activity.GetBall() && !activity.InitializeMatch(ZrPitchNames::g_kLabelBigPitch, false, setup.GetMatch() != 0))
         activity.SetBall(ZrRefPtr<ZrBallEntity>(new ZrBallEntity()).Get());
+    // The entrance and both benches' seats from the stadium's level.
+    activity.InitStadiumPositions();
 }
 
 void ZrMatchManager::PrepareInstance(u32 index)

@@ -15,6 +15,9 @@ extern u32 g_uMatchMaxDifferenceBetweenLines;
 extern u32 g_uMatchMaxDefenders;
 extern u32 g_uMatchMaxAttackers;
 extern u32 g_uMatchMinDefenders;
+// The distance opponents keep from a direct free kick; the distance within which a player is near a throw-in.
+extern f32 g_fMatchTeam10YardsRuleDistance;
+extern f32 g_fMatchTeamThrowInReceiverDistance;
 extern f32 g_fMatchMinEnergyLevel;
 extern f32 g_fMatchAttHeadingVsMidPassingThreshold;
 extern f32 g_fMatchMidPassingVsAttHeadingThreshold;

@@ -8,8 +8,10 @@
 #include "club/settings/ZrClubWorldSettings.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "platform/sound/ZrSoundEventSystem.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchSoundComponent, "ZrMatchSoundComponent", ZrLevelComponent, RTTI_MODULE_GAME,
@@ -48,7 +50,8 @@ bool ZrMatchSoundComponent::OnTargetDetach(bool bulk)
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
-bool ZrMatchSoundComponent::PlaySound(const ZrStringBase8& event, ZrEntity* emitter, bool onlyWhenNotPlaying)
+bool ZrMatchSoundComponent::PlaySound(const ZrStringBase8& event, ZrEntity* emitter, bool onlyWhenNotPlaying,
+                                      f32 parameter)
 {
     ZrDesignerEventSimplePlayer* player = m_kSoundPlayers ? m_kSoundPlayers->GetPlayer(event) : nullptr;
     if (!player || (onlyWhenNotPlaying && player->IsPlaying()))
@@ -56,5 +59,12 @@ bool ZrMatchSoundComponent::PlaySound(const ZrStringBase8& event, ZrEntity* emit
     if (emitter && emitter->GetSceneObject())
         player->Follow(emitter->GetSceneObject());
     player->Play();
+    ZrDesignerEventInstance* instance = player->GetInstance();
+    ZrSound::Event* handle = instance ? instance->GetHandle() : nullptr;
+    ZrSound::EventParameter* first = nullptr;
+    i32 count = 0;
+    if (handle && handle->getNumParameters(&count) == 0 && count > 0 && handle->getParameterByIndex(0, &first) == 0 &&
+        first)
+        first->setValue(parameter);
     return true;
 }

@@ -34,9 +34,9 @@ public:
     ZrDesignerEventComplexPlayerConfigurator* GetSoundPlayers() const { return m_kSoundPlayers.Get(); }
 
     // The player of the event's name plays (placed at the emitter when one is given); with only-when-not-playing a
-    // player already playing is left alone. An unknown name plays nothing and reports nothing. True when it
-    // started.
-    bool PlaySound(const ZrStringBase8& event, ZrEntity* emitter, bool onlyWhenNotPlaying);
+    // player already playing is left alone. An unknown name plays nothing and reports nothing. When the started event
+    // has a parameter (its first), the parameter takes the value. True when it started.
+    bool PlaySound(const ZrStringBase8& event, ZrEntity* emitter, bool onlyWhenNotPlaying, f32 parameter = 0.0f);
 
 private:
     ZrLabel8 m_kSoundSet;

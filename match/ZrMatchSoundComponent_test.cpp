@@ -2,14 +2,22 @@
 // while playing when asked), an unknown name or a level without directors plays nothing and reports nothing.
 #include "match/ZrMatchSoundComponent.h"
 
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "io/ZrTempFolderFixture.h"
 #include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrPlayerEntity.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrModel.h"
+#include "platform/sound/ZrSoundEventSystem.h"
+#include "rtti/ZrEventsManager.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -19,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -42,6 +51,11 @@ protected:
     {
         m_kLevel->DetachAll();
         m_kLevel = nullptr;
+        // The phase director's start-of-day post stays queued: a later test's dispatch would hand it to its players.
+        if (ZrEventsManager::Instance()) {
+            ZrEventsManager::Destroy();
+            ZrEventsManager::Create();
+        }
         ZrStopAudioForTests();
         ZrTempFolderFixture::TearDown();
     }
@@ -86,6 +100,20 @@ TEST_F(MatchSoundTest, AMatchDayPlaysTheMatchSetAndAnyOtherDayTheTrainingSet)
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, mark), "");
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "");
 
+    // The crowd's cheer takes its intensity from the value (within the parameter's range); the whistle has none.
+    ZrDesignerEventSimplePlayer* crowd = sounds->GetSoundPlayers()->GetPlayer(ZrConstString8("CROWD_CHEER"));
+    for (const auto& [value, expected] : {std::pair{0.7f, 0.7f}, std::pair{3.0f, 1.0f}, std::pair{0.0f, 0.0f}}) {
+        crowd->Stop();
+        ASSERT_TRUE(sounds->PlaySound(ZrConstString8("CROWD_CHEER"), nullptr, false, value)) << value;
+        ASSERT_TRUE(crowd->GetInstance() && crowd->GetInstance()->GetHandle());
+        ZrSound::EventParameter* intensity = nullptr;
+        ASSERT_EQ(crowd->GetInstance()->GetHandle()->getParameter("intensity", &intensity), 0);
+        f32 read = -1.0f;
+        intensity->getValue(&read);
+        EXPECT_EQ(read, expected) << value;
+    }
+    EXPECT_TRUE(sounds->PlaySound(ZrConstString8("WHISTLE"), nullptr, false, 0.5f));
+
     m_kLevel->DetachAll();
     sounds = Attach(true, ZrPhaseDirector::DAYTYPE_PLAYGROUND);
     EXPECT_EQ(sounds->GetSoundSet(), ZrLabel8("LEVEL_TRAINING"));
@@ -100,4 +128,67 @@ TEST_F(MatchSoundTest, WithoutTheDirectorsNothingPlays)
     EXPECT_EQ(sounds->GetSoundSet(), ZrLabel8());
     EXPECT_EQ(sounds->GetSoundPlayers(), nullptr);
     EXPECT_FALSE(sounds->PlaySound(ZrConstString8("WHISTLE"), nullptr, false));
+}
+
+TEST_F(MatchSoundTest, TheBallSoundsItsCatchesTouchesBouncesPostsAndNetAtItsIntensity)
+{
+    ZrMatchSoundComponent* sounds = Attach(true, ZrPhaseDirector::DAYTYPE_MATCH);
+    ASSERT_NE(sounds->GetSoundPlayers(), nullptr);
+    ZrRefPtr<ZrActivity> activity(new ZrActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(activity.Get()));
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ASSERT_TRUE(activity->AttachEntity(ball.Get(), 500));
+    // A goalkeeper with his animation in the match look.
+    ZrRefPtr<ZrPlayerEntity> keeper(new ZrPlayerEntity());
+    ASSERT_TRUE(keeper->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(keeper->AddVisualMode(ZrLabel8("Match"), nullptr, animation.Get(), nullptr));
+    keeper->SetVisualMode(ZrLabel8("Match"), true);
+    ASSERT_EQ(ZrPlayerEntity::GetPlayerAnimationComponent(keeper.Get()), animation.Get());
+    auto player = [&](const char* name) { return sounds->GetSoundPlayers()->GetPlayer(ZrConstString8(name)); };
+    auto playing = [&](const char* name) { return player(name) && player(name)->IsPlaying(); };
+    auto stopAll = [&]() {
+        for (const char* name : {"BALL_KEEPER_CATCH", "BALL_TOUCH", "BALL_BOUNCE", "BALL_POST", "BALL_NET"})
+            if (player(name))
+                player(name)->Stop();
+    };
+    const ZrLabel8 inHands("ball_in_hands");
+    const struct
+    {
+        bool m_bSaving;
+        bool m_bInHands;
+        const char* m_pPlays;
+    } takes[] = {{true, true, "BALL_KEEPER_CATCH"}, {false, true, nullptr}, {true, false, "BALL_TOUCH"},
+                 {false, false, "BALL_TOUCH"}};
+    for (const auto& take : takes) {
+        stopAll();
+        ball->SetOwnerPlayer(nullptr);
+        animation->SetSavingBall(take.m_bSaving);
+        animation->SetObjectLabel(take.m_bInHands ? inHands : ZrLabel8());
+        EXPECT_TRUE(ball->SetOwnerPlayer(keeper.Get()));
+        for (const char* name : {"BALL_KEEPER_CATCH", "BALL_TOUCH"}) {
+            const bool expected = take.m_pPlays && std::string(take.m_pPlays) == name;
+            EXPECT_EQ(playing(name), expected) << name << " saving " << take.m_bSaving << " hands " << take.m_bInHands;
+        }
+    }
+
+    // Contacts: a soft bounce is silent, a hard one plays at intensity 1; posts and net sound.
+    ball->SetOwnerPlayer(nullptr);
+    stopAll();
+    ball->OnContact(ZrConstString8("Ball"), ZrConstString8("Pitch"), ZrVec3(3.0f, 0.0f, -0.5f));
+    EXPECT_FALSE(playing("BALL_BOUNCE"));
+    ball->OnContact(ZrConstString8("Pitch"), ZrConstString8("Ball"), ZrVec3(0.0f, 0.0f, -25.0f));
+    ASSERT_TRUE(playing("BALL_BOUNCE"));
+    ZrSound::EventParameter* intensity = nullptr;
+    ASSERT_EQ(player("BALL_BOUNCE")->GetInstance()->GetHandle()->getParameter("intensity", &intensity), 0);
+    f32 value = -1.0f;
+    intensity->getValue(&value);
+    EXPECT_EQ(value, 1.0f);
+    ball->OnContact(ZrConstString8("Ball"), ZrConstString8("Posts02"), ZrVec3(20.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(playing("BALL_POST"));
+    EXPECT_FALSE(playing("BALL_NET"));
+    ball->OnContact(ZrConstString8("Net"), ZrConstString8("Ball"), ZrVec3(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(playing("BALL_NET"));
+    activity->DetachEntity(ball.Get());
 }

@@ -51,8 +51,6 @@ f32 RoundToHundredth(f32 v)
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerEntity, "ZrPlayerEntity", ZrPlayerBaseEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPlayerEntity, 6, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallEntity, "ZrBallEntity", ZrEntity, RTTI_MODULE_GAME, CLASS_INDEX_ZrBallEntity, 6,
-                             nullptr)
 
 ZrPlayerEntity::ZrPlayerEntity()
 {
@@ -343,14 +341,3 @@ u32 ZrPlayerEntity::GetLine() const
     }
 }
 
-void ZrBallEntity::MeasureMotion(f32 deltaTime)
-{
-    if (!(deltaTime > 0.0f))
-        return;
-    m_kPreviousPosition = m_kPosition;
-    m_kPosition = GetTranslation();
-    const f32 dx = m_kPosition.m_fX - m_kPreviousPosition.m_fX;
-    const f32 dy = m_kPosition.m_fY - m_kPreviousPosition.m_fY;
-    const f32 dz = m_kPosition.m_fZ - m_kPreviousPosition.m_fZ;
-    m_fSpeed = std::sqrt(dx * dx + dy * dy + dz * dz) / deltaTime;
-}

@@ -1,4 +1,5 @@
-// ZrPlayerEntity and ZrBallEntity: a footballer of the club world, the training pitch and the match, and the ball. The
+// ZrPlayerEntity: a footballer of the club world, the training pitch and the match (the ball, ZrBallEntity, is
+// included for the callers that take both from here). The
 // player is a person through the player base and carries the match machinery as components (position, marking,
 // match tasks, training tasks, support runs, pass calculation), made and attached by the agent's post-creation, his
 // AI a player AI, a link to the physics scene his actors are in, his match kit and his visual modes. Until the
@@ -160,41 +161,6 @@ private:
     u32 m_uAnimationRefreshes = 0;
 };
 
-// The ball's least form: its owner, the motion it measures each update and the point player code stores in it. Its
-// states, kicks and physics grow here.
-class ZrBallEntity : public ZrEntity
-{
-public:
-    ZrBallEntity() = default;
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+// The ball has its own header; callers of this one keep it.
+#include "match/ZrBallEntity.h"
 
-    // The player controlling the ball; null while it is free.
-    ZrPlayerEntity* GetOwnerPlayer() const { return m_pOwner; }
-    void SetOwnerPlayer(ZrPlayerEntity* player)
-    {
-        m_pOwner = player;
-        if (player)
-            m_pLastToucher = player;
-    }
-    // The last player who had the ball (an owner becomes it); null before anyone touched it.
-    ZrPlayerEntity* GetLastToucher() const { return m_pLastToucher; }
-    void SetLastToucher(ZrPlayerEntity* player) { m_pLastToucher = player; }
-    // With a delta above 0: the previous position becomes the last measured one, the translation is measured and
-    // the speed is the displacement's length over the delta. Nothing changes otherwise.
-    void MeasureMotion(f32 deltaTime);
-    const ZrVec3& GetMeasuredPosition() const { return m_kPosition; }
-    const ZrVec3& GetPreviousPosition() const { return m_kPreviousPosition; }
-    f32 GetSpeed() const { return m_fSpeed; }
-    // Written by player code: the pass calculation's target when it kicks the ball.
-    const ZrVec3& GetPlayerVector() const { return m_kPlayerVector; }
-    void SetPlayerVector(const ZrVec3& point) { m_kPlayerVector = point; }
-
-private:
-    // Owned by the match.
-    ZrPlayerEntity* m_pOwner = nullptr;
-    ZrPlayerEntity* m_pLastToucher = nullptr;
-    ZrVec3 m_kPosition = ZrVec3(0.0f, 0.0f, 0.0f);
-    ZrVec3 m_kPreviousPosition = ZrVec3(0.0f, 0.0f, 0.0f);
-    f32 m_fSpeed = 0.0f;
-    ZrVec3 m_kPlayerVector = ZrVec3(0.0f, 0.0f, 0.0f);
-};

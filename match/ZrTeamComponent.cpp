@@ -1,18 +1,22 @@
 // ZrTeamComponent: a side's line-up as its starting and bench players and its slot roles, its ends and possession.
 #include "match/ZrTeamComponent.h"
 
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -335,8 +339,39 @@ void ZrTeamComponent::SelectSetPieceTakers(bool applySettings)
     m_apSetPieceTakers[TAKER_LEFT_ATTACKING_THROW_IN] = left;
     m_apSetPieceTakers[TAKER_CENTRAL_FREE_KICK] = FindTaker(6, nullptr, nullptr);
     m_apSetPieceTakers[TAKER_GOALKEEPER_KICKER] = FindTaker(10, nullptr, nullptr);
+    const ZrMatchActivity* match = Match();
+    if (applySettings && !(match && match->IsReducedMode()))
+        ApplyFormationTakers();
     m_apSetPieceTakers[TAKER_FREE_KICK_PARTNER] =
         FindTaker(8, m_apSetPieceTakers[TAKER_RIGHT_FREE_KICK], m_apSetPieceTakers[TAKER_LEFT_FREE_KICK]);
+}
+
+void ZrTeamComponent::ApplyFormationTakers()
+{
+    // The formation's special roles in their index order (its columns of set-piece takers).
+    static constexpr ESetPieceSlot SLOTS[] = {
+        TAKER_CENTRAL_FREE_KICK,         TAKER_LEFT_FREE_KICK,           TAKER_RIGHT_FREE_KICK,
+        TAKER_LEFT_DEFENSIVE_THROW_IN,   TAKER_RIGHT_DEFENSIVE_THROW_IN, TAKER_LEFT_ATTACKING_THROW_IN,
+        TAKER_RIGHT_ATTACKING_THROW_IN,  TAKER_LEFT_CORNER,              TAKER_RIGHT_CORNER,
+        TAKER_PENALTY,
+    };
+    if (m_kFormation.IsNull())
+        return;
+    for (u32 r = 0; r < sizeof(SLOTS) / sizeof(SLOTS[0]); ++r) {
+        const u32 record = m_kFormation.GetSetPieceTaker(r);
+        if (!record)
+            continue;
+        // The team's own entity of the formation's player; one benched or sent away keeps the default.
+        for (u32 i = 0; i < GetPlayerCount(); ++i) {
+            ZrPlayerEntity* player = GetPlayer(i);
+            if (!player || player->GetPlayerRecord() != record)
+                continue;
+            const u32 line = player->GetLine();
+            if (line != ZrPlayerEntity::LINE_BENCH && line != 5 && line != 6)
+                m_apSetPieceTakers[SLOTS[r]] = player;
+            break;
+        }
+    }
 }
 
 void ZrTeamComponent::SelectKickOffTakersOnly()
@@ -440,4 +475,155 @@ ZrPlayerEntity* ZrTeamComponent::GetShootOutKicker(u32 round) const
             return player;
     }
     return nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// Queries
+//-----------------------------------------------------------------------------
+
+namespace
+{
+bool IsPlaying(const ZrPlayerEntity* player)
+{
+    return player && player->GetLine() <= 3;
+}
+
+f32 SquaredDistance(const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 dx = a.m_fX - b.m_fX;
+    const f32 dy = a.m_fY - b.m_fY;
+    const f32 dz = a.m_fZ - b.m_fZ;
+    return dx * dx + dy * dy + dz * dz;
+}
+} // namespace
+
+void ZrTeamComponent::GetPlayersOfLine(std::vector<ZrPlayerEntity*>& out, u32 line) const
+{
+    for (u32 i = 0; i < GetPlayerCount(); ++i)
+        if (ZrPlayerEntity* player = GetPlayer(i); player && player->GetLine() == line)
+            out.push_back(player);
+}
+
+void ZrTeamComponent::GetPlayersOnPitch(std::vector<ZrPlayerEntity*>& out) const
+{
+    for (u32 i = 0; i < GetPlayerCount(); ++i)
+        if (ZrPlayerEntity* player = GetPlayer(i); IsPlaying(player))
+            out.push_back(player);
+}
+
+ZrPlayerEntity* ZrTeamComponent::GetGoalkeeper() const
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;)
+        if (ZrPlayerEntity* player = GetPlayer(i); player && player->GetLine() == 0)
+            return player;
+    return nullptr;
+}
+
+u32 ZrTeamComponent::CountDefenders() const
+{
+    u32 count = 0;
+    for (u32 i = 0; i < GetPlayerCount(); ++i)
+        count += GetPlayer(i) && GetPlayer(i)->GetLine() == 1;
+    return count;
+}
+
+void ZrTeamComponent::CountLines(u8& defenders, u8& midfielders, u8& attackers) const
+{
+    defenders = midfielders = attackers = 0;
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* player = GetPlayer(i);
+        const u32 line = player ? player->GetLine() : ZrPlayerEntity::LINE_BENCH;
+        defenders += line == 1;
+        midfielders += line == 2;
+        attackers += line == 3;
+    }
+}
+
+ZrPlayerEntity* ZrTeamComponent::FindNearestPlayer(const ZrVec3& point, const ZrPlayerEntity* excluded) const
+{
+    ZrPlayerEntity* best = nullptr;
+    f32 bestDistance = std::numeric_limits<f32>::max();
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsPlaying(player) || player == excluded)
+            continue;
+        // A falling player (his task of falling and getting up comes with the players' tasks).
+        const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(player);
+        if (animation && animation->IsFalling())
+            continue;
+        const f32 distance = SquaredDistance(player->GetTranslation(), point);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = player;
+        }
+    }
+    return best;
+}
+
+ZrPlayerEntity* ZrTeamComponent::GetControllingPlayer() const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    return ball ? ball->GetOwnerPlayer() : nullptr;
+}
+
+bool ZrTeamComponent::IsBallWithTeam() const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    const ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    const ZrPlayerTasksComponent* tasks = owner ? owner->GetTasksComponent() : nullptr;
+    return tasks && tasks->GetTeam() == this;
+}
+
+bool ZrTeamComponent::IsRestartTakerAvailable() const
+{
+    // The taker's "off" and "sent off" tasks come with the players' tasks.
+    return !m_pRestartTaker || IsPlaying(m_pRestartTaker);
+}
+
+bool ZrTeamComponent::IsWithinTenYards(const ZrPlayerEntity* player) const
+{
+    const ZrMatchActivity* match = Match();
+    if (!player || !match || !match->GetBall() || (match->GetMatchState() != 15 && match->GetMatchState() != 24))
+        return false;
+    const f32 limit = g_fMatchTeam10YardsRuleDistance;
+    return SquaredDistance(match->GetBall()->GetTranslation(), player->GetTranslation()) < limit * limit;
+}
+
+bool ZrTeamComponent::IsWithinThrowInDistance(const ZrPlayerEntity* player) const
+{
+    const ZrMatchActivity* match = Match();
+    if (!player || !match || !match->GetBall() || (match->GetMatchState() != 10 && match->GetMatchState() != 29))
+        return false;
+    const f32 limit = g_fMatchTeamThrowInReceiverDistance;
+    return SquaredDistance(match->GetBall()->GetTranslation(), player->GetTranslation()) < limit * limit;
+}
+
+bool ZrTeamComponent::AddToWall(ZrPlayerEntity* player)
+{
+    if (m_kWall.size() >= WALL_CAPACITY)
+        return false;
+    m_kWall.push_back(player);
+    return true;
+}
+
+bool ZrTeamComponent::FindInWall(const ZrPlayerEntity* player, u32& count, u32& index) const
+{
+    count = u32(m_kWall.size());
+    for (u32 i = 0; i < count; ++i) {
+        if (m_kWall[i] == player) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ZrTeamComponent::ClearWall()
+{
+    for (ZrPlayerEntity* player : m_kWall)
+        if (ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr)
+            tasks->StartMatchTasks(0);
+    m_kWall.clear();
 }

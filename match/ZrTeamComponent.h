@@ -153,11 +153,51 @@ public:
     u32 GetAnalysisTicks() const { return m_uAnalysisTicks; }
     u32 GetPossessionTicks() const { return m_uPossessionTicks; }
 
+    //--- the queries player code asks (walks from the last index unless said; "playing" is a line of 0 to 3)
+    // The wall of a free kick holds at most this many.
+    static constexpr u32 WALL_CAPACITY = 5;
+    // Appended in index order, the list not emptied first.
+    void GetPlayersOfLine(std::vector<ZrPlayerEntity*>& out, u32 line) const;
+    void GetPlayersOnPitch(std::vector<ZrPlayerEntity*>& out) const;
+    // The last player of line 0; null without one.
+    ZrPlayerEntity* GetGoalkeeper() const;
+    u32 CountDefenders() const;
+    // Lines 1, 2 and 3 only: the goalkeeper and the players off the pitch are not counted.
+    void CountLines(u8& defenders, u8& midfielders, u8& attackers) const;
+    // The playing player nearest the point in 3D (goalkeepers too), skipping the excluded one and a falling one;
+    // of equal distances the highest index; null when all were skipped.
+    ZrPlayerEntity* FindNearestPlayer(const ZrVec3& point, const ZrPlayerEntity* excluded) const;
+    // The ball's owner whichever side he plays for; without one null (the receiver's running and receiving come with
+    // the players' tasks).
+    ZrPlayerEntity* GetControllingPlayer() const;
+    // The ball has an owner of this team.
+    bool IsBallWithTeam() const;
+    // A null player matches an empty slot.
+    bool IsRestartTaker(const ZrPlayerEntity* player) const { return m_pRestartTaker == player; }
+    // True without a taker; with one, while he plays.
+    bool IsRestartTakerAvailable() const;
+    // In states 15 and 24 only: the player is strictly within ZR_MATCH_TEAM_10YARDSRULE_DISTANCE of the ball.
+    bool IsWithinTenYards(const ZrPlayerEntity* player) const;
+    // In states 10 and 29 only: within ZR_MATCH_TEAM_THROWINRECEIVER_DISTANCE of the ball.
+    bool IsWithinThrowInDistance(const ZrPlayerEntity* player) const;
+    // False once five stand in it; no test for one already in it.
+    bool AddToWall(ZrPlayerEntity* player);
+    // The count is always written; the index of the player's first place when he stands in it.
+    bool FindInWall(const ZrPlayerEntity* player, u32& count, u32& index) const;
+    // Each member resumes his default task, then the wall is emptied.
+    void ClearWall();
+
     //--- the set-piece takers and the shoot-out order
     // The shape's sweeper flag, then the default takers from the players' lines, roles, sides and free-kick skill.
-    // The user's formation settings' choices come with the club's formation settings rows: apply only records the
-    // flag (AreTakersFromSettings).
+    // Applying the settings (recorded: AreTakersFromSettings) outside reduced mode, each taker the formation's
+    // settings name replaces his slot's default while he is on the pitch (ApplyFormationTakers); the free-kick
+    // partner is chosen after them.
     void SelectSetPieceTakers(bool applySettings);
+    // The formation's ten set-piece choices, each found among the team's players by his record; a choice naming no
+    // position or no player of the team, or a player on the bench (lines 4 to 6), keeps the slot's default.
+    void ApplyFormationTakers();
+    // The formation whose settings name the takers (the squad's, from SetSquad).
+    void SetFormation(const ZrFormationData& formation) { m_kFormation = formation; }
     // The second-to-last player takes the kick-off with the last as partner; the takers count as from the settings.
     void SelectKickOffTakersOnly();
     // Kinds 0, 1 (attackers), 2, 3 (right, left full-backs), 6 (a defender), 8 (a midfielder), 10 (the goalkeeper):
@@ -227,6 +267,7 @@ private:
     bool m_bHasHoldingMidfielder = false;
     // Owned by the match.
     ZrPlayerEntity* m_pReceiver = nullptr;
+    std::vector<ZrPlayerEntity*> m_kWall;
     ZrPlayerEntity* m_pRestartTaker = nullptr;
     ZrPlayerEntity* m_apSetPieceTakers[TAKER_COUNT] = {};
     ZrPlayerEntity* m_apLineResults[LINE_RESULT_COUNT] = {};

@@ -4,12 +4,17 @@
 #include "match/ZrTeamComponent.h"
 
 #include "core/ZrRefPtr.h"
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "engine/main/EnSystem.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "scene/ZrModel.h"
+#include "data/ZrFormationData.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +283,198 @@ TEST_F(SetPieceTest, TheShootOutOrderGoesRoundAndSkipsPlayersWhoLeftThePitch)
     order[1]->SetLine(ZrPlayerEntity::LINE_BENCH);
     EXPECT_EQ(m_pTeam->GetShootOutKicker(20), order[2]) << "the substituted and sent-off skipped";
     EXPECT_EQ(m_pTeam->GetShootOutKicker(10), order[10]);
+}
+
+namespace
+{
+// The set-piece side of eleven, each player a Players row the user's formation places at his index (position 10
+// left without a player).
+class SetPieceSettingsTest : public ZrTestDataWorld
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestDataWorld::SetUp();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(m_kMatch->Activate());
+        m_pTeam = m_kMatch->GetTeamComponent(0);
+        m_pTeam->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), false);
+        m_kFormation = AddFormation(1, Places442());
+        const u32 roles[11] = {0, 2, 4, 4, 2, 8, 10, 10, 8, 13, 13};
+        const u32 lines[11] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3};
+        const i32 sides[11] = {2, 0, 2, 2, 1, 0, 2, 2, 1, 2, 2};
+        for (u32 i = 0; i < 11; ++i) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            ASSERT_TRUE(player->PostCreate());
+            player->SetRole(roles[i]);
+            player->SetLine(lines[i]);
+            player->GetPositionComponent()->SetPosition(sides[i], 0, i, i32(roles[i]), 0, i32(lines[i]), nullptr);
+            const u32 record = AddPlayer(500 + i);
+            player->SetPlayerRecord(record);
+            if (i < 10)
+                m_kFormation.SetPlayerOfPosition(i, record);
+            ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 0));
+        }
+        m_pTeam->SetFormation(m_kFormation);
+        m_uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        m_kMatch->DetachAllComponents(false);
+        m_kMatch = nullptr;
+        ZrTestDataWorld::TearDown();
+    }
+    ZrPlayerEntity* Player(u32 index) const { return m_pTeam->GetPlayer(index); }
+    ZrPlayerEntity* Taker(ZrTeamComponent::ESetPieceSlot slot) const { return m_pTeam->GetSetPieceTaker(slot); }
+
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrTeamComponent* m_pTeam = nullptr;
+    ZrFormationData m_kFormation;
+    // After the set-up's positions, which have no positions manager here.
+    u32 m_uMark = 0;
+};
+} // namespace
+
+TEST_F(SetPieceSettingsTest, TheFormationsChoicesReplaceTheDefaultsOnlyWhenAppliedAndOnlyForPlayersOnThePitch)
+{
+    // Special roles: 9 penalty, 7 left corner, 1 left free kick, 0 central free kick, 8 right corner.
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(9, 3));
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(7, 7));
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(1, 2));
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(0, 5));
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(8, 10));
+    // The central free kick's choice is on the bench now.
+    Player(5)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    struct Case
+    {
+        ZrTeamComponent::ESetPieceSlot m_eSlot;
+        u32 m_uDefault;
+        u32 m_uChosen;
+    };
+    const Case cases[] = {
+        {ZrTeamComponent::TAKER_PENALTY, 10, 3},
+        {ZrTeamComponent::TAKER_LEFT_CORNER, 10, 7},
+        {ZrTeamComponent::TAKER_LEFT_FREE_KICK, 10, 2},
+        // Benched: the default stays.
+        {ZrTeamComponent::TAKER_CENTRAL_FREE_KICK, 4, 4},
+        // A position without a player: the default stays.
+        {ZrTeamComponent::TAKER_RIGHT_CORNER, 10, 10},
+        // No choice stored.
+        {ZrTeamComponent::TAKER_RIGHT_FREE_KICK, 10, 10},
+    };
+    m_pTeam->SelectSetPieceTakers(false);
+    for (const Case& c : cases)
+        EXPECT_EQ(Taker(c.m_eSlot), Player(c.m_uDefault)) << "not applied, slot " << c.m_eSlot;
+    m_pTeam->SelectSetPieceTakers(true);
+    for (const Case& c : cases)
+        EXPECT_EQ(Taker(c.m_eSlot), Player(c.m_uChosen)) << "applied, slot " << c.m_eSlot;
+    // The partner is chosen after the choices: a midfielder who is neither free-kick taker.
+    ZrPlayerEntity* partner = Taker(ZrTeamComponent::TAKER_FREE_KICK_PARTNER);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->GetLine(), 2u);
+    EXPECT_NE(partner, Player(2));
+    // A training match (reduced mode) keeps the defaults.
+    m_kMatch->SetReducedMode(true);
+    m_pTeam->SelectSetPieceTakers(true);
+    EXPECT_EQ(Taker(ZrTeamComponent::TAKER_PENALTY), Player(10));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, m_uMark), "");
+}
+
+TEST_F(SetPieceTest, TheNearestPlayerTheControllerTheLinesTheTakerAndTheWall)
+{
+    // Each player on a model of his own, all on a line y = 0 at x = index; the ball at x = 5.5 on the ground.
+    std::vector<ZrRefPtr<ZrModel>> models;
+    for (u32 i = 0; i < 11; ++i) {
+        models.emplace_back(new ZrModel());
+        ASSERT_TRUE(Player(i)->SetSceneObject(models.back().Get()));
+        Player(i)->SetTranslation(ZrVec3(f32(i), 0.0f, 0.0f));
+    }
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ball->SetTranslation(ZrVec3(5.5f, 0.0f, 0.0f));
+    m_kMatch->SetBall(ball.Get());
+
+    // Of 5 and 6, equally near, the higher index; excluded or off the pitch, the next nearest.
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(6));
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), Player(6)), Player(5));
+    // The goalkeeper may be the answer.
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ZrVec3(-3.0f, 0.0f, 0.0f), nullptr), Player(0));
+    Player(6)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(5));
+    Player(6)->SetLine(2);
+    // A falling player never.
+    ZrRefPtr<ZrPlayerAnimationComponent> falling(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(Player(6)->AddVisualMode(ZrLabel8("Match"), nullptr, falling.Get(), nullptr));
+    Player(6)->SetVisualMode(ZrLabel8("Match"), true);
+    falling->SetFalling(true);
+    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(5));
+
+    // The owner controls the ball, whichever side he plays for; a free ball has no controller here.
+    EXPECT_EQ(m_pTeam->GetControllingPlayer(), nullptr);
+    ZrRefPtr<ZrPlayerEntity> opponent(new ZrPlayerEntity());
+    ASSERT_TRUE(opponent->PostCreate());
+    ASSERT_TRUE(m_kMatch->AddPlayerToTeam(opponent.Get(), 1));
+    EXPECT_TRUE(ball->SetOwnerPlayer(opponent.Get()));
+    EXPECT_EQ(m_pTeam->GetControllingPlayer(), opponent.Get());
+    EXPECT_FALSE(m_pTeam->IsBallWithTeam());
+    EXPECT_TRUE(ball->SetOwnerPlayer(Player(3)));
+    EXPECT_TRUE(m_pTeam->IsBallWithTeam());
+    ball->SetOwnerPlayer(nullptr);
+
+    // The lines: the goalkeeper and the benched are not counted.
+    u8 counts[3] = {9, 9, 9};
+    m_pTeam->CountLines(counts[0], counts[1], counts[2]);
+    EXPECT_EQ(counts[0], 4);
+    EXPECT_EQ(counts[1], 4);
+    EXPECT_EQ(counts[2], 2);
+    Player(9)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    m_pTeam->CountLines(counts[0], counts[1], counts[2]);
+    EXPECT_EQ(counts[2], 1);
+    EXPECT_EQ(m_pTeam->GetGoalkeeper(), Player(0));
+    EXPECT_EQ(m_pTeam->CountDefenders(), 4u);
+    std::vector<ZrPlayerEntity*> onPitch;
+    m_pTeam->GetPlayersOnPitch(onPitch);
+    EXPECT_EQ(onPitch.size(), 10u);
+
+    // The restart taker: none is available; a benched one is not.
+    EXPECT_TRUE(m_pTeam->IsRestartTakerAvailable());
+    EXPECT_TRUE(m_pTeam->IsRestartTaker(nullptr));
+    m_pTeam->SetRestartTaker(Player(9));
+    EXPECT_FALSE(m_pTeam->IsRestartTakerAvailable());
+    m_pTeam->SetRestartTaker(Player(8));
+    EXPECT_TRUE(m_pTeam->IsRestartTakerAvailable());
+
+    // Ten yards in the direct free kick's states only, strictly within.
+    Player(2)->SetTranslation(ZrVec3(5.5f - 9.15f, 0.0f, 0.0f));
+    Player(3)->SetTranslation(ZrVec3(5.5f - 9.0f, 0.0f, 0.0f));
+    for (u32 state : {15u, 24u, 4u}) {
+        m_kMatch->SetMatchState(state);
+        EXPECT_FALSE(m_pTeam->IsWithinTenYards(Player(2))) << state;
+        EXPECT_EQ(m_pTeam->IsWithinTenYards(Player(3)), state != 4u) << state;
+        EXPECT_FALSE(m_pTeam->IsWithinThrowInDistance(Player(3))) << state;
+    }
+    m_kMatch->SetMatchState(29);
+    EXPECT_TRUE(m_pTeam->IsWithinThrowInDistance(Player(3)));
+
+    // The wall takes five; the sixth is refused; clearing sends them back to their default task.
+    for (u32 i = 1; i <= 5; ++i)
+        EXPECT_TRUE(m_pTeam->AddToWall(Player(i))) << i;
+    EXPECT_FALSE(m_pTeam->AddToWall(Player(6)));
+    u32 count = 0;
+    u32 index = 99;
+    EXPECT_TRUE(m_pTeam->FindInWall(Player(4), count, index));
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(index, 3u);
+    EXPECT_FALSE(m_pTeam->FindInWall(Player(6), count, index));
+    Player(2)->GetTasksComponent()->SetNullTask();
+    m_pTeam->ClearWall();
+    EXPECT_TRUE(Player(2)->GetTasksComponent()->IsInFsmState(ZrPlayerTasksComponent::DefaultTaskState()));
+    EXPECT_FALSE(m_pTeam->FindInWall(Player(1), count, index));
+    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(m_pTeam->AddToWall(Player(6)));
+    m_kMatch->SetBall(nullptr);
+    m_kMatch->GetTeam(1).m_kPlayers.clear();
 }

@@ -14,6 +14,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "engine/main/EnSystem.h"
+#include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
@@ -481,8 +482,12 @@ public:
             EnEngineStartup();
         if (!ZrEventsManager::Instance())
             ZrEventsManager::Create();
-        // The game's generators start from their seeds: a run depends on the double's seed alone.
+        // The game's generators start from fixed states (a seed setting of -1 asks the clock): a run depends on the
+        // double's seed alone.
         ZrRandomizer::SeedAll();
+        i32 state = 7919;
+        for (ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
+            generator->SetState(state += 104729);
         std::ifstream file(std::string(gamedataFolder) + "/Scripts/PitchInfo/PitchesInfo.xml", std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
@@ -534,6 +539,21 @@ public:
         return true;
     }
 
+    // The divergence check joins the level first (attachment order 0), recording or replaying the file its settings
+    // name; detached with the level.
+    bool AttachDivergenceCheck()
+    {
+        m_kDivergence = new ZrDivergenceCheckManager();
+        return m_kLevel && m_kLevel->AttachComponent(m_kDivergence.Get(), 0);
+    }
+    // Closes the divergence file (its last snapshot written); the manager and its history stay.
+    void DetachDivergenceCheck()
+    {
+        if (m_kLevel && m_kDivergence)
+            m_kLevel->DetachComponent(m_kDivergence.Get());
+    }
+    ZrDivergenceCheckManager* GetDivergenceCheck() const { return m_kDivergence.Get(); }
+
     ~ZrHeadlessMatch()
     {
         if (m_kLevel) {
@@ -544,6 +564,7 @@ public:
             m_kLevel->DetachAll();
         }
         m_kDecisions = nullptr;
+        m_kDivergence = nullptr;
         m_kFourth = nullptr;
         m_kMatch = nullptr;
         m_kActions = nullptr;
@@ -609,6 +630,7 @@ private:
     ZrRefPtr<ZrMatchActionManager> m_kActions;
     ZrRefPtr<ZrMatchActivity> m_kMatch;
     ZrRefPtr<ZrMatchDecisionsDouble> m_kDecisions;
+    ZrRefPtr<ZrDivergenceCheckManager> m_kDivergence;
     ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
     ZrUpdateContext m_kContext;
     u32 m_uSteps = 0;

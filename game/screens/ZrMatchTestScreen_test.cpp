@@ -429,6 +429,17 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
         EXPECT_TRUE(players[0]->IsGoalkeeper());
     }
     EXPECT_EQ(screen->GetMatchManager()->GetPlayer(0, user, 0), activity->GetTeam(user).m_kPlayers[0].Get());
+    // The stadium's benches beside the south touchline give each team ten seats, team 0's west of the halfway
+    // line; the entrance is the stadium's.
+    for (u32 side = 0; side < 2; ++side) {
+        ZrVec3 seat;
+        ASSERT_GE(activity->GetFreeBenchSeat(side == 0, &seat), 0) << "side " << side;
+        EXPECT_NEAR(seat.m_fY, -36.15f, 1e-3f) << "side " << side;
+        EXPECT_GT(std::fabs(seat.m_fX), 4.0f) << "side " << side;
+        EXPECT_LT(std::fabs(seat.m_fX), 10.0f) << "side " << side;
+        EXPECT_EQ(seat.m_fX < 0.0f, side == 0);
+    }
+    EXPECT_EQ(activity->GetStadiumEntrancePosition().m_fX, 51.0f);
 
     // The presentation has finished headless: the next update closes it and heads for kick-off.
     ASSERT_TRUE(screen->StartRunning());

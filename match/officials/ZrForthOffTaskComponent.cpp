@@ -9,10 +9,14 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchNames.h"
+#include "core/ZrLabel.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
@@ -329,10 +333,29 @@ bool ZrForthOffTaskComponent::ChangeRoles(u32 list)
 {
     if (m_akRoleChanges[list].empty())
         return false;
-    // The players' new place, tasks and visual mode come with their decisions.
+    static const ZrLabel8 otherRole("MatchOtherRole");
+    static const ZrLabel8 training("Training");
+    for (const ZrRefPtr<ZrPlayerEntity>& player : m_akRoleChanges[list]) {
+        if (!player)
+            continue;
+        if (ZrPlayerPositionComponent* position = player->GetPositionComponent())
+            position->ReapplyPosition();
+        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
+            tasks->StartMatchTasks(0);
+        // A goalkeeper's change of role switches his look between the two modes.
+        player->SetVisualMode(player->GetCurrentVisualMode() == otherRole ? training : otherRole, false);
+    }
     m_akRoleChanges[list].clear();
-    if (!m_bSubstitutionPending)
-        ChooseIdleState();
+    if (!m_bSubstitutionPending) {
+        ZrTeamComponent* team = !m_pActivity ? nullptr : list == 0 ? m_pActivity->GetUserTeam()
+                                                                   : m_pActivity->GetOtherTeam();
+        if (team)
+            team->SelectSetPieceTakers(list == 0);
+        // The other team's changes wait for the next update in "sub required", rather than being left until a
+        // later request.
+        if (m_akRoleChanges[list ^ 1u].empty())
+            ChooseIdleState();
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
@@ -214,4 +215,51 @@ TEST_F(FourthOfficialTest, HeStandsByTheHalfwayLineAndOnlyAMatchActivityTakesHim
     EXPECT_EQ(m_kMatch->GetFourthOfficialTasks(), nullptr) << "a reduced match asks no official";
     EXPECT_FALSE(m_kMatch->RequestSubstitution(Player(0, 2), Player(0, 0)));
     m_kMatch->SetReducedMode(false);
+}
+
+TEST_F(FourthOfficialTest, ARoleChangeAtAStoppageRestartsThePlayersTasksSwitchesHisLookAndRechoosesTheTakers)
+{
+    // A goalkeeper's change of role: a made player with both looks, in "Training".
+    ZrRefPtr<ZrPlayerEntity> keeper(new ZrPlayerEntity());
+    ASSERT_TRUE(keeper->PostCreate());
+    keeper->SetTeam(0);
+    ASSERT_TRUE(m_kMatch->AddPlayerToTeam(keeper.Get(), 0));
+    ASSERT_TRUE(keeper->AddVisualMode(ZrLabel8("MatchOtherRole"), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(keeper->AddVisualMode(ZrLabel8("Training"), nullptr, nullptr, nullptr));
+    keeper->SetVisualMode(ZrLabel8("Training"), true);
+    ZrPlayerTasksComponent* tasks = keeper->GetTasksComponent();
+    ASSERT_NE(tasks, nullptr);
+    tasks->SetNullTask();
+    ZrTeamComponent* user = m_kMatch->GetUserTeam();
+    ZrTeamComponent* other = m_kMatch->GetOtherTeam();
+    // Team 0's flag makes it the user team: only the other team's flag shows a re-choice.
+    other->SelectSetPieceTakers(true);
+
+    // In play with the ball held he waits; at the throw-in's stoppage the change is made, with no exchange.
+    m_kMatch->SetMatchState(4);
+    m_kBall->SetOwnerPlayer(Player(1, 0));
+    m_kMatch->RequestRoleChange(keeper.Get());
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::SubRequiredState()));
+    Tick();
+    EXPECT_TRUE(tasks->IsInFsmState(ZrPlayerTasksComponent::NullTaskState())) << "not yet";
+    m_kBall->SetOwnerPlayer(nullptr);
+    m_kMatch->SetMatchState(29);
+    Tick();
+    EXPECT_TRUE(tasks->IsInFsmState(ZrPlayerTasksComponent::DefaultTaskState())) << "his tasks restarted";
+    EXPECT_EQ(keeper->GetCurrentVisualMode(), ZrLabel8("MatchOtherRole"));
+    EXPECT_EQ(m_kMatch->GetUserTeam(), user) << "re-chosen with his settings, the user's team stays";
+    EXPECT_TRUE(other->AreTakersFromSettings()) << "the other team's untouched";
+    EXPECT_FALSE(m_kMatch->IsSubstitutionInProgress());
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DefaultTaskState()));
+
+    // A second change turns his look back; the other team's change re-chooses its takers without the settings.
+    m_kMatch->RequestRoleChange(keeper.Get());
+    m_kMatch->RequestRoleChange(Player(1, 1));
+    Tick();
+    EXPECT_EQ(keeper->GetCurrentVisualMode(), ZrLabel8("Training"));
+    EXPECT_TRUE(other->AreTakersFromSettings()) << "one list an update";
+    Tick();
+    EXPECT_FALSE(other->AreTakersFromSettings());
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DefaultTaskState()));
+    m_kMatch->GetTeam(0).m_kPlayers.clear();
 }

@@ -1,0 +1,364 @@
+// ZrBallEntity: the state machine, the state steps, ownership and touches, teleports, the kick refusal without a
+// simulator, the records' queries and playback, the landing marker's walk and the ball's sounds.
+#include "match/ZrBallEntity.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "animation/ZrPlayerAnimationComponent.h"
+#include "club/settings/ZrClubWorldSettings.h"
+#include "core/ZrLabel.h"
+#include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
+#include "core/ZrQuaternion.h"
+#include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchSoundComponent.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrUpdateContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallEntity, "ZrBallEntity", ZrEntity, RTTI_MODULE_GAME, CLASS_INDEX_ZrBallEntity, 6,
+                             nullptr)
+
+namespace
+{
+const ZrLabel8& BallInHands()
+{
+    static const ZrLabel8 label("ball_in_hands");
+    return label;
+}
+
+f32 Length(const ZrVec3& v)
+{
+    return std::sqrt(v.m_fX * v.m_fX + v.m_fY * v.m_fY + v.m_fZ * v.m_fZ);
+}
+
+ZrVec3 Lerp(const ZrVec3& a, const ZrVec3& b, f32 t)
+{
+    return ZrVec3(a.m_fX + (b.m_fX - a.m_fX) * t, a.m_fY + (b.m_fY - a.m_fY) * t, a.m_fZ + (b.m_fZ - a.m_fZ) * t);
+}
+} // namespace
+
+ZrBallEntity::~ZrBallEntity() = default;
+
+void ZrBallEntity::SetState(EState state)
+{
+    // The velocities a kick leaves with go to the physics actor, which joins with the physics layer.
+    if (m_eState == STATE_KICKED)
+        ClearTrajectory();
+    else if (m_eState == STATE_CONTROLLED) {
+        m_fControlValue = 0.0f;
+        if (m_pOwner)
+            m_pLastToucher = m_pOwner;
+        m_pOwner = nullptr;
+    }
+    if (state == STATE_CONTROLLED)
+        m_fControlValue = 0.0f;
+    if (state == STATE_TELEPORTED)
+        SetRotation(ZrMat3::IDENTITY);
+    if (ZrActivity* activity = GetActivity(); activity && state != STATE_TELEPORTED) {
+        const u32 priority = state == STATE_CONTROLLED ? g_uPriorityBallControlled : g_uPriorityBallFree;
+        u32 current = 0;
+        if (activity->GetEntityPriority(this, &current) && current != priority)
+            activity->SetEntityPriority(this, priority);
+    }
+    m_eState = state;
+    m_uFirstBounceIndex = 0;
+}
+
+bool ZrBallEntity::SetOwnerPlayer(ZrEntity* entity)
+{
+    ZrPlayerEntity* player = ZrRttiKindCast<ZrPlayerEntity>(entity);
+    if (!player) {
+        SetState(STATE_FREE);
+        return false;
+    }
+    SetState(STATE_CONTROLLED);
+    m_pOwner = player;
+    m_pLastToucher = player;
+    m_bIsShot = false;
+    m_bShotFlag = false;
+    m_bKeeperDeflection = false;
+    const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(player);
+    const bool inHands = animation && animation->GetObjectLabel() == BallInHands();
+    const bool saving = animation && animation->IsSavingBall();
+    if (saving && inHands)
+        Play("BALL_KEEPER_CATCH", 0.0f, true);
+    else if (!inHands)
+        Play("BALL_TOUCH", 0.0f, true);
+    return true;
+}
+
+void ZrBallEntity::SetLastTouchPlayer(ZrEntity* entity)
+{
+    if (ZrPlayerEntity* player = ZrRttiKindCast<ZrPlayerEntity>(entity))
+        m_pLastToucher = player;
+}
+
+void ZrBallEntity::Teleport(const ZrVec3& position)
+{
+    if (m_pOwner) {
+        m_pLastToucher = m_pOwner;
+        m_pOwner = nullptr;
+    }
+    SetState(STATE_TELEPORTED);
+    SetTranslation(position);
+    ClearTrajectory();
+    m_kPosition = position;
+    m_kPreviousPosition = position;
+    m_kPlayerVector = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_fSpeed = 0.0f;
+    m_fControlValue = 0.0f;
+    m_bIsShot = false;
+    m_bShotFlag = false;
+    m_bKeeperDeflection = false;
+    m_fKickTime = 0.0f;
+    m_uFirstBounceIndex = 0;
+}
+
+void ZrBallEntity::ResetAndTeleport(const ZrVec3& position)
+{
+    m_pOwner = nullptr;
+    Teleport(position);
+    m_pLastToucher = nullptr;
+    m_pLastShooter = nullptr;
+    m_bFootKick = true;
+    m_kSpin = ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+void ZrBallEntity::Stop()
+{
+    Teleport(GetTranslation());
+}
+
+void ZrBallEntity::OnUpdate(ZrUpdateContext& context)
+{
+    ZrEntity::OnUpdate(context);
+    m_fNow = context.GetUpdateTime();
+    m_fDeltaTime = context.GetUpdateTimeDelta();
+    if (!(m_fDeltaTime > 0.0f))
+        return;
+    switch (m_eState) {
+    case STATE_KICKED:
+        StepKicked();
+        break;
+    case STATE_CONTROLLED:
+        StepControlled();
+        break;
+    case STATE_TELEPORTED:
+        // One update in place with physics off, then free from rest.
+        SetState(STATE_FREE);
+        SetTranslation(m_kPreviousPosition);
+        SetRotation(ZrMat3::IDENTITY);
+        break;
+    default:
+        break;
+    }
+    MeasureMotion(m_fDeltaTime);
+}
+
+void ZrBallEntity::MeasureMotion(f32 deltaTime)
+{
+    if (!(deltaTime > 0.0f))
+        return;
+    m_kPreviousPosition = m_kPosition;
+    m_kPosition = GetTranslation();
+    const f32 dx = m_kPosition.m_fX - m_kPreviousPosition.m_fX;
+    const f32 dy = m_kPosition.m_fY - m_kPreviousPosition.m_fY;
+    const f32 dz = m_kPosition.m_fZ - m_kPreviousPosition.m_fZ;
+    m_fSpeed = std::sqrt(dx * dx + dy * dy + dz * dz) / deltaTime;
+}
+
+void ZrBallEntity::StepControlled()
+{
+    if (!m_pOwner)
+        return;
+    // The owner's ball point; the roll of a carried ball comes with the physics actor's radius.
+    SetTranslation(ZrPlayerEntity::GetRoundedPosition(m_pOwner));
+}
+
+void ZrBallEntity::StepKicked()
+{
+    if (m_kTrajectory.empty() || m_kTrajectory.back().m_fTime <= m_fNow) {
+        SetState(STATE_FREE);
+        return;
+    }
+    // The first record not earlier than now, at least the second.
+    u32 i = 1;
+    while (i + 1 < m_kTrajectory.size() && m_kTrajectory[i].m_fTime < m_fNow)
+        ++i;
+    const ZrMotionRecord& a = m_kTrajectory[i - 1];
+    const ZrMotionRecord& b = m_kTrajectory[i];
+    const f32 t = std::clamp((m_fNow - a.m_fTime) * m_fInverseTimeStep, 0.0f, 1.0f);
+    SetTranslation(Lerp(a.m_kPosition, b.m_kPosition, t));
+    ZrQuaternion from(a.m_afRotation[0], a.m_afRotation[1], a.m_afRotation[2], a.m_afRotation[3]);
+    ZrQuaternion to(b.m_afRotation[0], b.m_afRotation[1], b.m_afRotation[2], b.m_afRotation[3]);
+    if (from.Dot(to) <= 0.0f)
+        to = ZrQuaternion(-to.m_fW, -to.m_fX, -to.m_fY, -to.m_fZ);
+    ZrQuaternion between;
+    ZrQuaternion::Interpolate(from, to, t, between);
+    ZrMat3 rotation;
+    between.ToMat3(rotation);
+    SetRotation(rotation);
+    m_uCurrentRecord = i;
+    if (a.m_uPhase == ZrMotionRecord::PHASE_LEFT_PITCH)
+        m_kReachable.clear();
+    UpdateBallTarget();
+}
+
+bool ZrBallEntity::KickTo(const ZrVec3&, const ZrVec3&, const ZrVec3&, f32, bool, bool, bool, bool)
+{
+    // The trajectory simulator steps its own copy of the physics layer's scene; without it no flight is known.
+    ZR_LOG_WARNING("Cannot kick %s: the trajectory simulator has not been initialized\n", GetName().CStr());
+    return false;
+}
+
+bool ZrBallEntity::GetMotionRecordAt(u32 index, ZrMotionRecord& out) const
+{
+    if (index >= m_kReachable.size())
+        return false;
+    out = m_kReachable[index];
+    return true;
+}
+
+bool ZrBallEntity::GetTrajectoryRecordAt(u32 index, ZrMotionRecord& out) const
+{
+    if (index >= m_kTrajectory.size())
+        return false;
+    out = m_kTrajectory[index];
+    return true;
+}
+
+void ZrBallEntity::ClearTrajectory()
+{
+    m_kKickVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_kKickAngularVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_uCurrentRecord = 0;
+    m_kTrajectory.clear();
+    m_kReachable.clear();
+    m_bBallTargetValid = false;
+}
+
+bool ZrBallEntity::FindBallTarget(const std::vector<ZrMotionRecord>& records, u32 current, ZrVec3& out)
+{
+    if (records.empty())
+        return false;
+    const u32 count = u32(records.size());
+    const u32 c = std::min(current, count - 1);
+    auto h = [&records](u32 i) { return records[i].m_kPosition.m_fZ; };
+    // Back from the current record to where the arc began.
+    f32 g = h(c);
+    f32 highest = h(c);
+    bool passedLower = false;
+    u32 start = 0;
+    for (u32 r = c; r-- > 0;) {
+        highest = std::max(highest, h(r));
+        if (h(r) < g) {
+            passedLower = true;
+            g = h(r);
+        } else if (h(r) > g) {
+            if (passedLower) {
+                start = r + 1;
+                break;
+            }
+            g = h(r);
+        }
+    }
+    g = h(start);
+    // Forward to where the fall ends.
+    f32 m = h(start);
+    bool falling = false;
+    u32 end = count;
+    for (u32 r = start + 1; r < count; ++r) {
+        highest = std::max(highest, h(r));
+        if (h(r) < m) {
+            falling = true;
+            m = h(r);
+        } else if (h(r) == g) {
+            continue;
+        } else if (falling) {
+            end = r;
+            break;
+        } else {
+            m = h(r);
+        }
+    }
+    if (highest < MIN_MAX_HEIGHT_TO_SHOW_BALL_TARGET || m > MIN_TARGET_HEIGHT_TO_SHOW_BALL_TARGET ||
+        start + 1 >= count || end < 2)
+        return false;
+    const u32 k = end - 1;
+    const ZrVec3& p0 = records[k - 1].m_kPosition;
+    const ZrVec3& p1 = records[k].m_kPosition;
+    const f32 rise = p1.m_fZ - p0.m_fZ;
+    if (std::fabs(rise) < 1.1920929e-7f) {
+        out = ZrVec3(p1.m_fX, p1.m_fY, BALL_TARGET_HEIGHT);
+    } else {
+        const f32 t = (BALL_TARGET_HEIGHT - p0.m_fZ) / rise;
+        out = ZrVec3(p0.m_fX + (p1.m_fX - p0.m_fX) * t, p0.m_fY + (p1.m_fY - p0.m_fY) * t, BALL_TARGET_HEIGHT);
+    }
+    return true;
+}
+
+void ZrBallEntity::UpdateBallTarget()
+{
+    m_bBallTargetValid = false;
+    const ZrMatchActivity* match = ZrRttiKindCast<ZrMatchActivity>(GetActivity());
+    if (!match || match->IsReducedMode())
+        return;
+    m_bBallTargetValid = FindBallTarget(m_kTrajectory, m_uCurrentRecord, m_kBallTargetPosition);
+}
+
+f32 ZrBallEntity::SoundIntensity(const ZrVec3& velocity)
+{
+    return std::clamp(Length(velocity), 0.0f, SHOT_SOUND_MAX_VELOCITY) / SHOT_SOUND_MAX_VELOCITY;
+}
+
+f32 ZrBallEntity::BounceIntensity(f32 verticalVelocity)
+{
+    const f32 speed = std::fabs(verticalVelocity);
+    if (!(speed > BOUNCE_SOUND_MIN_Z_VELOCITY))
+        return -1.0f;
+    return std::clamp(speed, 0.0f, BOUNCE_SOUND_MAX_Z_VELOCITY) / BOUNCE_SOUND_MAX_Z_VELOCITY;
+}
+
+void ZrBallEntity::OnContact(const ZrStringBase8& first, const ZrStringBase8& second, const ZrVec3& velocity)
+{
+    const ZrString8 a(first);
+    const ZrString8 b(second);
+    auto either = [&a, &b](const char* name) { return a == ZrString8(name) || b == ZrString8(name); };
+    if (either("Posts01") || either("Posts02")) {
+        ZrPlayerEntity* hitter = m_pOwner ? m_pOwner : m_pLastToucher;
+        const ZrMatchActivity* match = ZrRttiKindCast<ZrMatchActivity>(GetActivity());
+        if (ZrMatchActionManager* actions = match ? ZrMatchActionManager::FindInLevel(match->GetLevel()) : nullptr) {
+            const ZrVec3 at = GetTranslation();
+            actions->AddAction(ZrMatchAction(hitter, f32(match->GetMatchTime()), ACTION_POST_HIT,
+                                             ZrVec2(at.m_fX, at.m_fY), false));
+        }
+        Play("BALL_POST", SoundIntensity(velocity), true);
+    } else if (either("Pitch")) {
+        const f32 intensity = BounceIntensity(velocity.m_fZ);
+        if (intensity >= 0.0f)
+            Play("BALL_BOUNCE", intensity, true);
+    } else if (either("Net")) {
+        Play("BALL_NET", SoundIntensity(velocity), true);
+    }
+}
+
+ZrMatchSoundComponent* ZrBallEntity::Sounds()
+{
+    if (!m_pSounds) {
+        const ZrActivity* activity = GetActivity();
+        m_pSounds = activity ? ZrMatchSoundComponent::FindInLevel(activity->GetLevel()) : nullptr;
+    }
+    return m_pSounds;
+}
+
+void ZrBallEntity::Play(const char* event, f32 intensity, bool onlyWhenNotPlaying)
+{
+    if (ZrMatchSoundComponent* sounds = Sounds())
+        sounds->PlaySound(ZrString8(event), this, onlyWhenNotPlaying, intensity);
+}

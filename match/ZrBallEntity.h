@@ -1,0 +1,168 @@
+// ZrBallEntity: the football of a match or a training exercise. It is free (moved by physics), kicked (carried along
+// the records of its precomputed flight), controlled (carried to its owner's ball point) or teleported (placed, free
+// again at the next update); it keeps its owner and last toucher, measures its motion each update, plays its sounds
+// through the match sound component and finds where a lofted ball will land. Its physics actor and trajectory
+// simulator join with the physics layer; until then every actor step is skipped and a kick is refused.
+#pragma once
+
+#include "platform/ZrTypes.h"
+#include "app/ZrEntity.h"
+#include "core/ZrString.h"
+#include "core/ZrVec3.h"
+#include "match/ZrMotionRecord.h"
+
+#include <vector>
+
+class ZrMatchSoundComponent;
+class ZrPlayerEntity;
+class ZrUpdateContext;
+
+class ZrBallEntity : public ZrEntity
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    enum EState : u32
+    {
+        STATE_FREE = 0,
+        STATE_KICKED = 1,
+        STATE_CONTROLLED = 2,
+        STATE_TELEPORTED = 3,
+    };
+
+    // Sound intensities: a velocity's length over 1500 m/s, clamped to 0..1; a bounce's vertical speed over 18 m/s,
+    // clamped, and none (a negative answer) at 0.5 m/s or less.
+    static constexpr f32 SHOT_SOUND_MAX_VELOCITY = 1500.0f;
+    static constexpr f32 BOUNCE_SOUND_MIN_Z_VELOCITY = 0.5f;
+    static constexpr f32 BOUNCE_SOUND_MAX_Z_VELOCITY = 18.0f;
+    // The landing marker: shown only for a flight at least this high that comes down this low.
+    static constexpr f32 MIN_MAX_HEIGHT_TO_SHOW_BALL_TARGET = 0.5f;
+    static constexpr f32 MIN_TARGET_HEIGHT_TO_SHOW_BALL_TARGET = 0.5f;
+    static constexpr f32 BALL_TARGET_HEIGHT = 0.01f;
+    // The match action of a post hit.
+    static constexpr u32 ACTION_POST_HIT = 31;
+
+    ZrBallEntity() = default;
+    ~ZrBallEntity() override;
+
+    EState GetState() const { return m_eState; }
+    // The only way the state changes: leaving a kick carries the last record's velocities, leaving control makes the
+    // owner the last toucher; the first bounce index restarts.
+    void SetState(EState state);
+
+    // The player controlling the ball; null while it is free.
+    ZrPlayerEntity* GetOwnerPlayer() const { return m_pOwner; }
+    // Anything but a player frees the ball like null and answers false. A player takes control and becomes the
+    // last toucher; a goalkeeper's save ending in his hands sounds "BALL_KEEPER_CATCH", a take into the hands
+    // without a save nothing, any other touch "BALL_TOUCH".
+    bool SetOwnerPlayer(ZrEntity* player);
+    // The last player who had the ball (an owner becomes it); null before anyone touched it.
+    ZrPlayerEntity* GetLastToucher() const { return m_pLastToucher; }
+    // A touch without a change of state; anything but a player leaves the last toucher as it was.
+    void SetLastTouchPlayer(ZrEntity* player);
+    // The officials' and tests' direct write (null clears).
+    void SetLastToucher(ZrPlayerEntity* player) { m_pLastToucher = player; }
+    ZrPlayerEntity* GetLastShooter() const { return m_pLastShooter; }
+
+    // Placed at the point with physics off for exactly one update, its motion and kick flags cleared.
+    void Teleport(const ZrVec3& position);
+    // Teleport, first letting go of its owner, toucher and shooter, with a foot kick and no spin.
+    void ResetAndTeleport(const ZrVec3& position);
+    // Teleport where it is.
+    void Stop();
+
+    // The state's step (with a delta above 0), then the measured motion.
+    void OnUpdate(ZrUpdateContext& context) override;
+    // With a delta above 0: the previous position becomes the last measured one, the translation is measured and
+    // the speed is the displacement's length over the delta. Nothing changes otherwise.
+    void MeasureMotion(f32 deltaTime);
+    const ZrVec3& GetMeasuredPosition() const { return m_kPosition; }
+    const ZrVec3& GetPreviousPosition() const { return m_kPreviousPosition; }
+    f32 GetSpeed() const { return m_fSpeed; }
+    // Written by player code: the pass calculation's target when it kicks the ball; zeroed by a teleport.
+    const ZrVec3& GetPlayerVector() const { return m_kPlayerVector; }
+    void SetPlayerVector(const ZrVec3& point) { m_kPlayerVector = point; }
+    f32 GetControlValue() const { return m_fControlValue; }
+    void SetControlValue(f32 value) { m_fControlValue = value; }
+    bool IsTouched() const { return m_bTouched; }
+    void SetTouched(bool touched) { m_bTouched = touched; }
+    bool IsShot() const { return m_bIsShot; }
+    bool IsKeeperDeflection() const { return m_bKeeperDeflection; }
+    bool IsFootKick() const { return m_bFootKick; }
+    const ZrVec3& GetSpin() const { return m_kSpin; }
+    f32 GetKickTime() const { return m_fKickTime; }
+    u32 GetKickCount() const { return m_uKickCount; }
+
+    //--- kicks and their records
+    // Refused with one warning without a trajectory simulator (none exists before the physics layer's scene).
+    bool KickTo(const ZrVec3& velocity, const ZrVec3& angularVelocity, const ZrVec3& spin, f32 horizontalScale,
+                bool isShot, bool keeperDeflection, bool footKick, bool shotFlag);
+    bool HasTrajectorySimulator() const { return false; }
+    // Reachable record i (phases 1 and 2); false for an empty list or i past the last.
+    bool GetMotionRecordAt(u32 index, ZrMotionRecord& out) const;
+    bool GetTrajectoryRecordAt(u32 index, ZrMotionRecord& out) const;
+    u32 GetTrajectoryCount() const { return u32(m_kTrajectory.size()); }
+    u32 GetReachableCount() const { return u32(m_kReachable.size()); }
+    u32 GetFirstBounceIndex() const { return m_uFirstBounceIndex; }
+    // Both lists emptied, the kick's velocities zeroed, the marker invalid.
+    void ClearTrajectory();
+
+    //--- the landing marker
+    // Where a lofted flight (records in time order, the one being played at current) comes down to the marker's
+    // height; false for a flat flight (below 0.5 m at its highest), one that does not come down to 0.5 m, or one
+    // with no record after its arc's start.
+    static bool FindBallTarget(const std::vector<ZrMotionRecord>& records, u32 current, ZrVec3& out);
+    bool IsBallTargetValid() const { return m_bBallTargetValid; }
+    const ZrVec3& GetBallTargetPosition() const { return m_kBallTargetPosition; }
+    bool IsShowBallTarget() const { return m_bShowBallTarget; }
+    void SetShowBallTarget(bool show) { m_bShowBallTarget = show; }
+
+    //--- sounds
+    static f32 SoundIntensity(const ZrVec3& velocity);
+    // Negative (no sound) at 0.5 m/s or less.
+    static f32 BounceIntensity(f32 verticalVelocity);
+    // A contact of the ball with the named bodies ("Posts01"/"Posts02", "Pitch", "Net"): a post hit is logged as
+    // the owner's (else the last toucher's) action and sounds "BALL_POST"; a pitch bounce "BALL_BOUNCE"; the net
+    // "BALL_NET". The velocity is the ball's at the contact.
+    void OnContact(const ZrStringBase8& first, const ZrStringBase8& second, const ZrVec3& velocity);
+
+private:
+    ZrMatchSoundComponent* Sounds();
+    void Play(const char* event, f32 intensity, bool onlyWhenNotPlaying);
+    void StepControlled();
+    void StepKicked();
+    void UpdateBallTarget();
+
+    bool m_bShowBallTarget = true;
+    // Owned by the match.
+    ZrPlayerEntity* m_pLastToucher = nullptr;
+    ZrPlayerEntity* m_pLastShooter = nullptr;
+    ZrVec3 m_kSpin = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bFootKick = true;
+    ZrPlayerEntity* m_pOwner = nullptr;
+    ZrVec3 m_kPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_kPreviousPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fSpeed = 0.0f;
+    bool m_bTouched = false;
+    bool m_bIsShot = false;
+    bool m_bShotFlag = false;
+    bool m_bKeeperDeflection = false;
+    ZrVec3 m_kPlayerVector = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fControlValue = 0.0f;
+    f32 m_fKickTime = 0.0f;
+    f32 m_fNow = 0.0f;
+    f32 m_fDeltaTime = 0.0f;
+    f32 m_fInverseTimeStep = 0.0f;
+    u32 m_uCurrentRecord = 0;
+    u32 m_uKickCount = 0;
+    ZrVec3 m_kKickVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_kKickAngularVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    EState m_eState = STATE_FREE;
+    u32 m_uFirstBounceIndex = 0;
+    std::vector<ZrMotionRecord> m_kTrajectory;
+    std::vector<ZrMotionRecord> m_kReachable;
+    // Found on first use among the level's components.
+    ZrMatchSoundComponent* m_pSounds = nullptr;
+    bool m_bBallTargetValid = false;
+    ZrVec3 m_kBallTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+};
