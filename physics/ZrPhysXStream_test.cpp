@@ -1,0 +1,222 @@
+// Reading physics scene files: the SDK description and parameters, scenes with their fields and defaults,
+// materials, actors with bodies and shapes in document order, group pairs, the links to materials, and the message
+// each invalid file leaves.
+#include "physics/ZrPhysXStream.h"
+
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace
+{
+ZrRefPtr<ZrXmlNode> Xml(const std::string& text)
+{
+    u32 line = 0;
+    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+}
+
+// A collection of the given children.
+std::string File(const std::string& children)
+{
+    return "<NXUSTREAM2><NxuPhysicsCollection>" + children + "</NxuPhysicsCollection></NXUSTREAM2>";
+}
+
+const std::string kMaterial = "<NxMaterialDesc id=\"Grass\" materialIndex=\"0\"><restitution>0.6</restitution>"
+                              "<dynamicFriction>0.4</dynamicFriction></NxMaterialDesc>";
+
+std::string Shape(const char* tag, const char* own, const char* name, u32 material = 0)
+{
+    return std::string("<") + tag + " " + own + "><NxShapeDesc name=\"" + name + "\"><materialIndex>" +
+           std::to_string(material) + "</materialIndex></NxShapeDesc></" + tag + ">";
+}
+
+// Writes the text as a seed of the reader's fuzz target when BTV_FUZZ_SEED_DIR names the seeds' folder.
+void WriteSeed(const std::string& name, const std::string& text)
+{
+    const char* dir = std::getenv("BTV_FUZZ_SEED_DIR");
+    if (!dir)
+        return;
+    std::ofstream(std::string(dir) + "/" + name + ".xml", std::ios::binary) << text;
+}
+
+bool Load(ZrPhysXStream& stream, const std::string& text)
+{
+    ZrRefPtr<ZrXmlNode> root = Xml(text);
+    EXPECT_TRUE(root) << text;
+    return root && stream.Load(root.Get());
+}
+} // namespace
+
+TEST(ZrPhysXStreamTest, AFileLoadsItsScenesActorsShapesAndParameters)
+{
+    const std::string text = File(
+        "<NxPhysicsSDKDesc id=\"SDK\"><hwPageSize>1</hwPageSize><hwPageMax>2</hwPageMax>"
+        "<hwConvexMax>3</hwConvexMax></NxPhysicsSDKDesc>"
+        "<NxParameterDesc param=\"NX_SKIN_WIDTH\" value=\"0.01\"/>"
+        "<NxParameterDesc param=\"NX_PENALTY_FORCE\" value=\"2\"/><NxParameterDesc param=\"NX_PENALTY_FORCE\" value=\"3\"/>"
+        "<NxSceneDesc id=\"StadiumPhysics\"><gravity>0 0 -9.81</gravity><gravity>1 1 1</gravity>"
+        "<maxIter>8</maxIter><timeStepMethod>NX_TIMESTEP_FIXED</timeStepMethod><unknownField>x</unknownField>" +
+        kMaterial +
+        "<NxMaterialDesc id=\"Metal\" materialIndex=\"1\"><restitution>0.7</restitution></NxMaterialDesc>"
+        "<NxActorDesc id=\"Pitch\" name=\"Pitch\" hasBody=\"false\"><NxBodyDesc/>" +
+        Shape("NxPlaneShapeDesc", "normal=\"0 0 1\" d=\"0\"", "Ground") +
+        "</NxActorDesc><NxActorDesc id=\"Posts01\" name=\"Posts01\" hasBody=\"false\">" +
+        Shape("NxSphereShapeDesc", "radius=\"0.1\"", "A", 1) + Shape("NxBoxShapeDesc", "dimensions=\"1 2 3\"", "B", 1) +
+        Shape("NxCapsuleShapeDesc", "radius=\"0.06\" height=\"2.32\"", "C", 1) +
+        "<compartment/></NxActorDesc>"
+        "<NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\"><NxBodyDesc><mass>0.43</mass>"
+        "<CCDMotionThreshold>0.05</CCDMotionThreshold></NxBodyDesc><contactReportFlags>0x8A</contactReportFlags>" +
+        Shape("NxSphereShapeDesc", "radius=\"0.126\"", "Ball") +
+        "</NxActorDesc>"
+        "<NxActorGroupPair group0=\"3\" group1=\"4\"><NxContactPairFlag id=\"flags\">"
+        "<NX_NOTIFY_ON_START_TOUCH>true</NX_NOTIFY_ON_START_TOUCH></NxContactPairFlag></NxActorGroupPair>"
+        "<NxCollisionGroupPair group0=\"1\" group1=\"2\" enable=\"false\"/></NxSceneDesc>");
+    WriteSeed("stadium-sample", text);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    ASSERT_TRUE(stream.GetSdkDesc());
+    EXPECT_EQ(stream.GetSdkDesc()->hwPageMax, 2u);
+    EXPECT_EQ(stream.GetSdkDesc()->gpuHeapSize, 128u);
+    // The ignored parameter is never stored, so never a duplicate.
+    ASSERT_EQ(stream.GetParameters().size(), 1u);
+    EXPECT_EQ(stream.GetParameters().at(1), 0.01f);
+
+    ZrPhysXStreamScene* scene = stream.FindScene(ZrString8("StadiumPhysics"));
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(stream.FindScene(ZrString8("stadiumphysics")));
+    const NxSceneDesc* d = scene->GetDesc();
+    EXPECT_EQ(d->gravity.z, -9.81f);
+    EXPECT_EQ(d->gravity.x, 0.0f);
+    EXPECT_EQ(d->maxIter, 8u);
+    EXPECT_EQ(d->flags, 0x44u);
+    EXPECT_EQ(d->staticStructure, 4u);
+    EXPECT_EQ(d->maxBounds, nullptr);
+    EXPECT_EQ(scene->GetFilter(), nullptr);
+    ASSERT_TRUE(scene->FindMaterial(0));
+    EXPECT_EQ(scene->FindMaterial(0)->GetDesc()->restitution, 0.6f);
+    EXPECT_EQ(scene->FindMaterial(0)->GetDesc()->dirOfAnisotropy.x, 1.0f);
+
+    ZrPhysXStreamActor* pitch = scene->FindActor(ZrString8("Pitch"));
+    ASSERT_TRUE(pitch);
+    EXPECT_EQ(pitch->GetBodyDesc(), nullptr);
+    EXPECT_EQ(pitch->GetDesc()->body, nullptr);
+    ASSERT_EQ(pitch->GetShapeCount(), 1u);
+    EXPECT_EQ(pitch->GetShape(0)->GetType(), NX_SHAPE_PLANE);
+    EXPECT_EQ(static_cast<const NxPlaneShapeDesc*>(pitch->GetShape(0)->GetDesc())->normal.z, 1.0f);
+    EXPECT_EQ(pitch->GetShape(0)->GetMaterial(), scene->FindMaterial(0));
+
+    // A sphere, a box and a capsule keep their order in the shapes and in the description's list.
+    ZrPhysXStreamActor* posts = scene->FindActor(ZrString8("Posts01"));
+    ASSERT_TRUE(posts);
+    ASSERT_EQ(posts->GetShapeCount(), 3u);
+    const NxShapeType order[3] = {NX_SHAPE_SPHERE, NX_SHAPE_BOX, NX_SHAPE_CAPSULE};
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(posts->GetShape(i)->GetType(), order[i]);
+        EXPECT_EQ(posts->GetDesc()->shapes[i], posts->GetShape(i)->GetDesc());
+        EXPECT_EQ(posts->GetShape(i)->GetDesc()->shapeFlags, 0x120008u);
+    }
+    EXPECT_STREQ(posts->GetShape(1)->GetDesc()->name, "B");
+    EXPECT_EQ(static_cast<const NxBoxShapeDesc*>(posts->GetShape(1)->GetDesc())->dimensions.y, 2.0f);
+    EXPECT_EQ(static_cast<const NxCapsuleShapeDesc*>(posts->GetShape(2)->GetDesc())->height, 2.32f);
+
+    ZrPhysXStreamActor* ball = scene->FindActor(ZrString8("Ball"));
+    ASSERT_TRUE(ball && ball->GetBodyDesc());
+    EXPECT_EQ(ball->GetDesc()->body, ball->GetBodyDesc());
+    EXPECT_EQ(ball->GetBodyDesc()->mass, 0.43f);
+    EXPECT_EQ(ball->GetBodyDesc()->angularDamping, 0.05f);
+    EXPECT_EQ(ball->GetBodyDesc()->flags, 0x900u);
+    EXPECT_EQ(ball->GetDesc()->contactReportFlags, 0x8Au);
+    EXPECT_STREQ(ball->GetDesc()->name, "Ball");
+
+    ASSERT_EQ(scene->GetActorGroupPairs().size(), 1u);
+    EXPECT_EQ(scene->GetActorGroupPairs()[0].flags, 0x2u);
+    ASSERT_EQ(scene->GetCollisionGroupPairs().size(), 1u);
+    EXPECT_FALSE(scene->GetCollisionGroupPairs()[0].enable);
+}
+
+TEST(ZrPhysXStreamTest, AnInvalidFileLeavesItsReason)
+{
+    const std::string scene = "<NxSceneDesc id=\"S\">" + kMaterial;
+    const struct
+    {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"<NXUSTREAM3/>", "Found an unknown <NXUSTREAM3> node, <NXUSTREAM2> expected"},
+        {"<NXUSTREAM2/>", "Cannot find a <NxuPhysicsCollection> child in the <NXUSTREAM2> node"},
+        {File("<NxPhysicsSDKDesc id=\"sdk\"/>"), "Cannot find a <NxPhysicsSDKDesc> node with a \"SDK\" id"},
+        {File("<NxParameterDesc param=\"NX_SKIN_WIDTH\" value=\"1\"/><NxParameterDesc param=\"NX_SKIN_WIDTH\" "
+              "value=\"2\"/>"),
+         "Found a duplicated SDK parameter: \"NX_SKIN_WIDTH\"\n"},
+        {File("<NxParameterDesc param=\"NX_SKIN\" value=\"1\"/>"), "Unknown NxParameter value: NX_SKIN"},
+        {File("<NxSceneDesc hasMaxBounds=\"true\"/>"), "Cannot find a <maxBounds> child in the <NxSceneDesc> node"},
+        {File("<NxSceneDesc hasLimits=\"true\"/>"), "Cannot find a <NxSceneLimits> node with a \"limits\" id"},
+        {File("<NxSceneDesc><NxSceneFlags/></NxSceneDesc>"),
+         "Cannot find a \"id\" attribute in the <NxSceneFlags> node"},
+        {File(scene + "<NxActorDesc name=\"A\"/></NxSceneDesc>"),
+         "Cannot find a \"hasBody\" attribute in the <NxActorDesc> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"true\"/></NxSceneDesc>"),
+         "Cannot find a <NxBodyDesc> child in the <NxActorDesc> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"false\"><compartment>1</compartment></NxActorDesc>"
+                      "</NxSceneDesc>"),
+         "Cannot parse a <compartment> child of a <NxActorDesc> node: not supported"},
+        {File("<NxSceneDesc><NxMaterialDesc materialIndex=\"65536\"/></NxSceneDesc>"),
+         "Cannot parse \"65536\" as a number"},
+        {File("<NxSceneDesc><NxMaterialDesc/></NxSceneDesc>"),
+         "Cannot find a \"materialIndex\" attribute in the <NxMaterialDesc> node"},
+        {File("<NxSceneDesc><NxMaterialDesc materialIndex=\"0\" hasSpring=\"1\"/></NxSceneDesc>"),
+         "The value \"1\" for the \"hasSpring\" attribute of a <NxMaterialDesc> node is not supported"},
+        {File("<NxSceneDesc><NxMaterialDesc id=\"A\" materialIndex=\"3\"/><NxMaterialDesc id=\"B\" "
+              "materialIndex=\"3\"/></NxSceneDesc>"),
+         "The \"B\" and \"A\" material have same index: 3"},
+        // The material is looked up in the shape's own scene only.
+        {File("<NxSceneDesc id=\"T\"><NxMaterialDesc materialIndex=\"5\"/></NxSceneDesc>" + scene +
+              "<NxActorDesc name=\"A\" hasBody=\"false\">" + Shape("NxSphereShapeDesc", "radius=\"1\"", "Ball", 5) +
+              "</NxActorDesc></NxSceneDesc>"),
+         "Cannot find the material #5 for shape \"Ball\""},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"false\"><NxSphereShapeDesc/></NxActorDesc></NxSceneDesc>"),
+         "Cannot find a <NxShapeDesc> child in the <NxSphereShapeDesc> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"false\"><NxSphereShapeDesc><NxShapeDesc name=\"s\"/>"
+                      "</NxSphereShapeDesc></NxActorDesc></NxSceneDesc>"),
+         "Cannot find a \"radius\" attribute in the <NxSphereShapeDesc> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"false\">" +
+              Shape("NxBoxShapeDesc", "dimensions=\"1 2\"", "b") + "</NxActorDesc></NxSceneDesc>"),
+         "Cannot parse \"1 2\" as a NxVec3 value"},
+        {File(scene + "<NxCollisionGroupPair group0=\"1\" group1=\"2\"/></NxSceneDesc>"),
+         "Cannot find a \"enable\" attribute in the <NxCollisionGroupPair> node"},
+    };
+    u32 uCase = 0;
+    for (const auto& k : cases) {
+        WriteSeed("invalid-" + std::to_string(++uCase), k.text);
+        ZrPhysXStream stream;
+        EXPECT_FALSE(Load(stream, k.text)) << k.text;
+        EXPECT_EQ(std::string(stream.GetErrorText().CStr()), k.error) << k.text;
+    }
+}
+
+TEST(ZrPhysXStreamTest, FirstObjectsOfAnIdAreKeptAndFlagsReplaceTheirDefaults)
+{
+    const std::string text = File("<NxSceneDesc id=\"S\"><maxIter>1</maxIter><NxSceneFlags id=\"other\"/></NxSceneDesc>"
+                                  "<NxSceneDesc id=\"S\"><maxIter>2</maxIter></NxSceneDesc>"
+                                  "<NxSceneDesc id=\"F\" hasFilter=\"true\"><NxSceneFlags id=\"flags\"/>"
+                                  "<filterOp1>NX_FILTEROP_OR</filterOp1></NxSceneDesc>");
+    WriteSeed("first-ids-and-flags", text);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    EXPECT_EQ(stream.GetSceneCount(), 2u);
+    ASSERT_TRUE(stream.FindScene(ZrString8("S")));
+    EXPECT_EQ(stream.FindScene(ZrString8("S"))->GetDesc()->maxIter, 1u);
+    EXPECT_EQ(stream.FindScene(ZrString8("S"))->GetDesc()->flags, 0x44u);
+    ZrPhysXStreamScene* filtered = stream.FindScene(ZrString8("F"));
+    ASSERT_TRUE(filtered && filtered->GetFilter());
+    EXPECT_EQ(filtered->GetDesc()->flags, 0u);
+    EXPECT_EQ(filtered->GetFilter()->filterOp1, 1u);
+    EXPECT_EQ(filtered->GetFilter()->filterOp0, 0u);
+    EXPECT_EQ(stream.GetSdkDesc(), nullptr);
+}
