@@ -3,6 +3,9 @@
 // each invalid file leaves.
 #include "physics/ZrPhysXStream.h"
 
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 
@@ -219,4 +222,16 @@ TEST(ZrPhysXStreamTest, FirstObjectsOfAnIdAreKeptAndFlagsReplaceTheirDefaults)
     EXPECT_EQ(filtered->GetFilter()->filterOp1, 1u);
     EXPECT_EQ(filtered->GetFilter()->filterOp0, 0u);
     EXPECT_EQ(stream.GetSdkDesc(), nullptr);
+}
+
+// A file whose document cannot be read says so, where it once left no reason for the level loader to report.
+TEST(ZrPhysXStreamTest, AFileThatCannotBeReadNamesItself)
+{
+    ZrLogger::Create();
+    ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
+    const ZrPath path(ZrString16(u"Physics\\NoSuchPhysics.xml"));
+    ZrPhysXStream stream;
+    EXPECT_FALSE(stream.Load(path));
+    EXPECT_EQ(std::string(stream.GetErrorText().CStr()),
+              std::string("Cannot read the physics file ") + ZrNarrow(path.ToString16()).CStr());
 }
