@@ -1,7 +1,7 @@
 // ZrPhysXStream: reading "NXUSTREAM2" documents: the collection's passes per kind, the scene's children, the field
 // forms of the format (attribute, field element, typed element) and the links by id.
 //
-// Sections: field forms; objects; shapes; actors; scenes; the stream.
+// Sections: field forms; objects; meshes; shapes; actors; scenes; the stream.
 #include "physics/ZrPhysXStream.h"
 
 #include "core/ZrPath.h"
@@ -181,6 +181,130 @@ bool ZrPhysXStreamMaterial::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
 }
 
 //-----------------------------------------------------------------------------
+// Meshes
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// Pairs of hex digits, blanks only between pairs; a dangling last digit is dropped. At most limit + 1 bytes are
+// kept, enough to tell a count that differs. False for any other character.
+bool DecodeHex(const ZrStringBase16& text, u32 limit, std::vector<u8>& bytes)
+{
+    bytes.clear();
+    bool high = true;
+    u32 accumulator = 0;
+    const char16_t* p = text.CStr();
+    for (u32 i = 0; i < text.Length(); ++i) {
+        const char16_t c = p[i];
+        int value = -1;
+        if (c >= u'0' && c <= u'9')
+            value = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            value = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            value = c - u'A' + 10;
+        if (value < 0) {
+            if (high && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'))
+                continue;
+            return false;
+        }
+        if (high) {
+            accumulator = u32(value) * 16;
+        } else {
+            if (bytes.size() <= limit)
+                bytes.push_back(u8(accumulator + u32(value)));
+            accumulator = 0;
+        }
+        high = !high;
+    }
+    return true;
+}
+} // namespace
+
+const ZrXmlNode* ZrPhysXStreamMesh::GetDataNode(ZrPhysXStream&, const ZrXmlNode* node)
+{
+    return node;
+}
+
+bool ZrPhysXStreamMesh::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
+{
+    m_bCooked = false;
+    m_kCooked.clear();
+    m_kPoints.clear();
+    m_kTriangles.clear();
+    m_uFlags = 0;
+    if (!ZrPhysXStreamObject::Read(stream, node))
+        return false;
+    const ZrXmlNode* data = GetDataNode(stream, node);
+    if (!data)
+        return false;
+    Fields f(stream, data);
+    const ZrXmlNode* cooked = ZrPhysXXml::FindFirstChild(data, S(u"cookedData"));
+    if (cooked && !cooked->GetText().IsEmpty()) {
+        u32 size = 0;
+        if (!f.Field(S(u"cookedDataSize"), size, true))
+            return false;
+        if (size > MAX_COOKED_BYTES)
+            return f.Fail(ZrString8("The cooked data of \"%1\" is larger than %2 bytes").Arg(m_strId).Arg(MAX_COOKED_BYTES));
+        if (!DecodeHex(cooked->GetText(), size, m_kCooked))
+            return f.Fail(ZrString8("Cannot decode the cooked data of \"%1\"").Arg(m_strId));
+        if (m_kCooked.size() != size)
+            return f.Fail(ZrString8("Wrong number of bytes in the cooked data for \"%1\"").Arg(m_strId));
+        m_bCooked = true;
+    } else {
+        const ZrXmlNode* points = nullptr;
+        const ZrXmlNode* triangles = nullptr;
+        if (!ZrPhysXXml::GetRequiredChild(data, S(u"points"), stream, points) ||
+            !ZrPhysXXml::ParseFloatList(points, m_kPoints, 3 * MAX_VERTICES, stream) ||
+            !ZrPhysXXml::GetRequiredChild(data, S(u"triangles"), stream, triangles) ||
+            !ZrPhysXXml::ParseIndexList(triangles, m_kTriangles, 0xFFFFFFFFu, stream))
+            return false;
+    }
+    if (!ZrPhysXEnums::ParseFlags(ZrPhysXEnums::NX_MESH_FLAGS, data, m_uFlags, stream))
+        return false;
+    if (m_kPoints.size() % 3 != 0)
+        return f.Fail(ZrString8("Wrong number of vertices in a triangle mesh called \"%1\"").Arg(m_strId));
+    if (m_kTriangles.size() % 3 != 0)
+        return f.Fail(ZrString8("Wrong number of indices in a triangle mesh called \"%1\"").Arg(m_strId));
+    if (m_uFlags & 0x2)
+        return f.Fail(ZrString8("Simple meshes with 16-bit indices are not supported: \"%1\"").Arg(m_strId));
+    // A triangle naming a vertex the mesh lacks would send the engine past its points.
+    const size_t vertices = m_kPoints.size() / 3;
+    for (u32 index : m_kTriangles)
+        if (index >= vertices)
+            return f.Fail(ZrString8("A triangle of the mesh \"%1\" names the vertex %2 of %3")
+                              .Arg(m_strId)
+                              .Arg(index)
+                              .Arg(u32(vertices)));
+    return true;
+}
+
+bool ZrPhysXStreamMesh::FillSimpleMeshDesc(NxSimpleTriangleMesh& desc) const
+{
+    if (m_bCooked)
+        return false;
+    desc.numVertices = u32(m_kPoints.size() / 3);
+    desc.numTriangles = u32(m_kTriangles.size() / 3);
+    desc.pointStrideBytes = 12;
+    desc.triangleStrideBytes = 12;
+    desc.points = m_kPoints.empty() ? nullptr : m_kPoints.data();
+    desc.triangles = m_kTriangles.empty() ? nullptr : m_kTriangles.data();
+    desc.flags = m_uFlags;
+    return true;
+}
+
+const ZrXmlNode* ZrPhysXStreamCcdSkeleton::GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node)
+{
+    const ZrXmlNode* data = nullptr;
+    return ZrPhysXXml::GetRequiredChild(node, S(u"NxSimpleTriangleMesh"), stream, data) ? data : nullptr;
+}
+
+bool ZrPhysXStreamCcdSkeleton::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
+{
+    return ZrPhysXXml::ExpectTag(node, S(u"NxCCDSkeletonDesc"), stream) && ZrPhysXStreamMesh::Read(stream, node);
+}
+
+//-----------------------------------------------------------------------------
 // Shapes
 //-----------------------------------------------------------------------------
 
@@ -324,21 +448,32 @@ bool ZrPhysXStreamShape::Link(ZrPhysXStream& stream, ZrPhysXStreamScene& scene)
                                 .Arg(m_strName));
         return false;
     }
-    // The mesh objects (CCD skeletons, convex and triangle meshes) are not read yet: none can be found.
+    m_spCcdSkeleton = nullptr;
+    m_spMesh = nullptr;
     if (!m_strCcdSkeleton.IsEmpty()) {
-        stream.SetErrorText(
-            ZrString8("Cannot find the CCD skeleton \"%1\" for shape \"%2\"").Arg(m_strCcdSkeleton).Arg(m_strName));
-        return false;
+        m_spCcdSkeleton = stream.FindCcdSkeleton(m_strCcdSkeleton);
+        if (!m_spCcdSkeleton) {
+            stream.SetErrorText(ZrString8("Cannot find the CCD skeleton \"%1\" for shape \"%2\"")
+                                    .Arg(m_strCcdSkeleton)
+                                    .Arg(m_strName));
+            return false;
+        }
     }
     if (m_eType == NX_SHAPE_CONVEX) {
-        stream.SetErrorText(
-            ZrString8("Cannot find the convex mesh \"%1\" for convex shape \"%2\"").Arg(m_strMeshId).Arg(m_strId));
-        return false;
+        m_spMesh = stream.FindConvexMesh(m_strMeshId);
+        if (!m_spMesh) {
+            stream.SetErrorText(
+                ZrString8("Cannot find the convex mesh \"%1\" for convex shape \"%2\"").Arg(m_strMeshId).Arg(m_strId));
+            return false;
+        }
     }
     if (m_eType == NX_SHAPE_MESH) {
-        stream.SetErrorText(
-            ZrString8("Cannot find the triangle mesh \"%1\" for shape \"%2\"").Arg(m_strMeshId).Arg(m_strId));
-        return false;
+        m_spMesh = stream.FindTriangleMesh(m_strMeshId);
+        if (!m_spMesh) {
+            stream.SetErrorText(
+                ZrString8("Cannot find the triangle mesh \"%1\" for shape \"%2\"").Arg(m_strMeshId).Arg(m_strId));
+            return false;
+        }
     }
     return true;
 }
@@ -547,10 +682,50 @@ bool ZrPhysXStreamScene::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
 // The stream
 //-----------------------------------------------------------------------------
 
+namespace
+{
+template <class T> T* FindIn(const std::map<std::string, ZrRefPtr<T>>& map, const ZrString8& id)
+{
+    const auto it = map.find(Key(id));
+    return it == map.end() ? nullptr : it->second.Get();
+}
+
+// Every element of the tag, read into a new object of the kind and filed under its id, the first one kept.
+template <class Kind, class T>
+bool ReadAll(ZrPhysXStream& stream, const ZrXmlNode* collection, const ZrStringBase16& tag,
+             std::map<std::string, ZrRefPtr<T>>& map)
+{
+    for (u32 i = 0; i < collection->GetChildCount(); ++i) {
+        const ZrXmlNode* child = collection->GetChild(i);
+        if (!ZrPhysXXml::SameText(child->GetName(), tag))
+            continue;
+        ZrRefPtr<T> object = new Kind;
+        if (!object->Read(stream, child))
+            return false;
+        AddFirst(map, object.Get());
+    }
+    return true;
+}
+} // namespace
+
 ZrPhysXStreamScene* ZrPhysXStream::FindScene(const ZrString8& id) const
 {
-    const auto it = m_kScenes.find(Key(id));
-    return it == m_kScenes.end() ? nullptr : it->second.Get();
+    return FindIn(m_kScenes, id);
+}
+
+ZrPhysXStreamCcdSkeleton* ZrPhysXStream::FindCcdSkeleton(const ZrString8& id) const
+{
+    return FindIn(m_kCcdSkeletons, id);
+}
+
+ZrPhysXStreamMesh* ZrPhysXStream::FindConvexMesh(const ZrString8& id) const
+{
+    return FindIn(m_kConvexMeshes, id);
+}
+
+ZrPhysXStreamMesh* ZrPhysXStream::FindTriangleMesh(const ZrString8& id) const
+{
+    return FindIn(m_kTriangleMeshes, id);
 }
 
 bool ZrPhysXStream::Load(const ZrPath& path)
@@ -572,6 +747,9 @@ bool ZrPhysXStream::Load(const ZrXmlNode* root)
     m_pSdkDesc.reset();
     m_kScenes.clear();
     m_kParameters.clear();
+    m_kCcdSkeletons.clear();
+    m_kConvexMeshes.clear();
+    m_kTriangleMeshes.clear();
     const ZrXmlNode* collection = nullptr;
     if (!ZrPhysXXml::ExpectTag(root, S(u"NXUSTREAM2"), *this) ||
         !ZrPhysXXml::GetRequiredChild(root, S(u"NxuPhysicsCollection"), *this, collection))
@@ -608,6 +786,11 @@ bool ZrPhysXStream::Load(const ZrXmlNode* root)
             return false;
         }
     }
+    // Meshes before scenes, whose shapes link to them. Cloth meshes are not read yet.
+    if (!ReadAll<ZrPhysXStreamCcdSkeleton>(*this, collection, S(u"NxCCDSkeletonDesc"), m_kCcdSkeletons) ||
+        !ReadAll<ZrPhysXStreamMesh>(*this, collection, S(u"NxConvexMeshDesc"), m_kConvexMeshes) ||
+        !ReadAll<ZrPhysXStreamMesh>(*this, collection, S(u"NxTriangleMeshDesc"), m_kTriangleMeshes))
+        return false;
     for (u32 i = 0; i < count; ++i) {
         const ZrXmlNode* child = collection->GetChild(i);
         if (!ZrPhysXXml::SameText(child->GetName(), S(u"NxSceneDesc")))

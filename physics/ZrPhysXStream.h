@@ -52,6 +52,42 @@ private:
     std::unique_ptr<NxMaterialDesc> m_pDesc;
 };
 
+// A convex or triangle mesh (and, through its subclass, a CCD skeleton): plain geometry or cooked bytes.
+class ZrPhysXStreamMesh : public ZrPhysXStreamObject
+{
+public:
+    // Bounds checked before anything is kept: cooked bytes and vertices per mesh.
+    static constexpr u32 MAX_COOKED_BYTES = 16u << 20;
+    static constexpr u32 MAX_VERTICES = 1000000;
+
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    // The element holding the geometry: the mesh element itself here.
+    virtual const ZrXmlNode* GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node);
+
+    bool HasCookedData() const { return m_bCooked; }
+    const std::vector<u8>& GetCookedData() const { return m_kCooked; }
+    const std::vector<f32>& GetPoints() const { return m_kPoints; }
+    const std::vector<u32>& GetTriangles() const { return m_kTriangles; }
+    u32 GetFlags() const { return m_uFlags; }
+    // False, the record untouched, for cooked data.
+    bool FillSimpleMeshDesc(NxSimpleTriangleMesh& desc) const;
+
+protected:
+    bool m_bCooked = false;
+    std::vector<u8> m_kCooked;
+    std::vector<f32> m_kPoints;
+    std::vector<u32> m_kTriangles;
+    u32 m_uFlags = 0;
+};
+
+class ZrPhysXStreamCcdSkeleton : public ZrPhysXStreamMesh
+{
+public:
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    // The required "NxSimpleTriangleMesh" child.
+    const ZrXmlNode* GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+};
+
 // A shape of one of the six kinds; its id and name come from its "NxShapeDesc" child.
 class ZrPhysXStreamShape : public ZrPhysXStreamObject
 {
@@ -66,6 +102,8 @@ public:
     const ZrString8& GetMeshId() const { return m_strMeshId; }
     NxShapeDesc* GetDesc() const { return m_pDesc.get(); }
     ZrPhysXStreamMaterial* GetMaterial() const { return m_spMaterial.Get(); }
+    ZrPhysXStreamCcdSkeleton* GetCcdSkeleton() const { return m_spCcdSkeleton.Get(); }
+    ZrPhysXStreamMesh* GetMesh() const { return m_spMesh.Get(); }
 
     // The kind a shape element's tag names, or null for another tag.
     static ZrPhysXStreamShape* CreateForTag(const ZrStringBase16& tag);
@@ -80,6 +118,8 @@ protected:
     ZrString8 m_strMeshId;
     std::unique_ptr<NxShapeDesc> m_pDesc;
     ZrRefPtr<ZrPhysXStreamMaterial> m_spMaterial;
+    ZrRefPtr<ZrPhysXStreamCcdSkeleton> m_spCcdSkeleton;
+    ZrRefPtr<ZrPhysXStreamMesh> m_spMesh;
 };
 
 class ZrPhysXStreamActor : public ZrPhysXStreamSceneObject
@@ -149,6 +189,9 @@ public:
     bool Load(const ZrXmlNode* root);
 
     ZrPhysXStreamScene* FindScene(const ZrString8& id) const;
+    ZrPhysXStreamCcdSkeleton* FindCcdSkeleton(const ZrString8& id) const;
+    ZrPhysXStreamMesh* FindConvexMesh(const ZrString8& id) const;
+    ZrPhysXStreamMesh* FindTriangleMesh(const ZrString8& id) const;
     const std::map<u32, f32>& GetParameters() const { return m_kParameters; }
     const NxPhysicsSDKDesc* GetSdkDesc() const { return m_pSdkDesc.get(); }
     u32 GetSceneCount() const { return u32(m_kScenes.size()); }
@@ -161,5 +204,8 @@ private:
     ZrString8 m_strError;
     std::map<u32, f32> m_kParameters;
     std::map<std::string, ZrRefPtr<ZrPhysXStreamScene>> m_kScenes;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamCcdSkeleton>> m_kCcdSkeletons;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamMesh>> m_kConvexMeshes;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamMesh>> m_kTriangleMeshes;
     std::unique_ptr<NxPhysicsSDKDesc> m_pSdkDesc;
 };

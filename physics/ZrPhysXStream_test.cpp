@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -234,4 +235,118 @@ TEST(ZrPhysXStreamTest, AFileThatCannotBeReadNamesItself)
     EXPECT_FALSE(stream.Load(path));
     EXPECT_EQ(std::string(stream.GetErrorText().CStr()),
               std::string("Cannot read the physics file ") + ZrNarrow(path.ToString16()).CStr());
+}
+
+namespace
+{
+std::string Convex(const std::string& id, const std::string& inner)
+{
+    return "<NxConvexMeshDesc id=\"" + id + "\">" + inner + "</NxConvexMeshDesc>";
+}
+} // namespace
+
+TEST(ZrPhysXStreamTest, MeshesReadTheirGeometryOrCookedBytesAndShapesLinkToThem)
+{
+    // Cooked bytes: pairs of digits, blanks between pairs, a dangling last digit dropped.
+    const struct
+    {
+        const char* text;
+        u32 size;
+        std::vector<u8> bytes;
+    } cooked[] = {{"0A1b FF", 3, {0x0A, 0x1B, 0xFF}}, {"0A\n1B", 2, {0x0A, 0x1B}}, {"0A1", 1, {0x0A}}};
+    for (const auto& k : cooked) {
+        ZrPhysXStream stream;
+        ASSERT_TRUE(Load(stream, File(Convex("M", std::string("<cookedData>") + k.text + "</cookedData><cookedDataSize>" +
+                                                      std::to_string(k.size) + "</cookedDataSize>"))))
+            << stream.GetErrorText().CStr();
+        ZrPhysXStreamMesh* mesh = stream.FindConvexMesh(ZrString8("M"));
+        ASSERT_TRUE(mesh) << k.text;
+        EXPECT_TRUE(mesh->HasCookedData());
+        EXPECT_EQ(mesh->GetCookedData(), k.bytes) << k.text;
+        NxSimpleTriangleMesh desc;
+        desc.numVertices = 99;
+        EXPECT_FALSE(mesh->FillSimpleMeshDesc(desc));
+        EXPECT_EQ(desc.numVertices, 99u);
+    }
+
+    // Plain geometry: nine values and three indices make one triangle.
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, File(Convex("T", "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 0x2</triangles>"))))
+        << stream.GetErrorText().CStr();
+    NxSimpleTriangleMesh desc;
+    ASSERT_TRUE(stream.FindConvexMesh(ZrString8("T"))->FillSimpleMeshDesc(desc));
+    EXPECT_EQ(desc.numVertices, 3u);
+    EXPECT_EQ(desc.numTriangles, 1u);
+    EXPECT_EQ(desc.pointStrideBytes, 12u);
+    EXPECT_EQ(desc.triangleStrideBytes, 12u);
+    EXPECT_EQ(static_cast<const u32*>(desc.triangles)[2], 2u);
+
+    const std::string triangle = "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 2</triangles>";
+    const struct
+    {
+        std::string text;
+        const char* error;
+    } bad[] = {
+        {File(Convex("M", "<cookedData>0A1b FF</cookedData><cookedDataSize>4</cookedDataSize>")),
+         "Wrong number of bytes in the cooked data for \"M\""},
+        // A bad digit used to fail with no reason at all.
+        {File(Convex("M", "<cookedData>0 A</cookedData><cookedDataSize>1</cookedDataSize>")),
+         "Cannot decode the cooked data of \"M\""},
+        {File(Convex("M", "<cookedData>0G</cookedData><cookedDataSize>1</cookedDataSize>")),
+         "Cannot decode the cooked data of \"M\""},
+        {File(Convex("M", "<cookedData>0A</cookedData>")),
+         "Cannot find a <cookedDataSize> child in the <NxConvexMeshDesc> node"},
+        {File(Convex("M", "<cookedData>0A</cookedData><cookedDataSize>16777217</cookedDataSize>")),
+         "The cooked data of \"M\" is larger than 16777216 bytes"},
+        {File(Convex("M", "<cookedData/><triangles/>")), "Cannot find a <points> child in the <NxConvexMeshDesc> node"},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0</points><triangles/>")),
+         "Wrong number of vertices in a triangle mesh called \"M\""},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 2 0</triangles>")),
+         "Wrong number of indices in a triangle mesh called \"M\""},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 -1 2</triangles>")),
+         "Cannot parse \"-1\" as a number while reading a <triangles> node"},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 3</triangles>")),
+         "A triangle of the mesh \"M\" names the vertex 3 of 3"},
+        {File(Convex("M", "<cookedData>0A</cookedData><cookedDataSize>1</cookedDataSize>"
+                          "<NX_MF_16_BIT_INDICES>true</NX_MF_16_BIT_INDICES>")),
+         "Simple meshes with 16-bit indices are not supported: \"M\""},
+        {File("<NxCCDSkeletonDesc id=\"C\"/>"),
+         "Cannot find a <NxSimpleTriangleMesh> child in the <NxCCDSkeletonDesc> node"},
+        // Shapes find meshes of their kind only.
+        {File("<NxTriangleMeshDesc id=\"Tri\">" + triangle + "</NxTriangleMeshDesc><NxSceneDesc>" + kMaterial +
+              "<NxActorDesc name=\"A\" hasBody=\"false\"><NxConvexShapeDesc meshData=\"Tri\"><NxShapeDesc id=\"Hull\" "
+              "name=\"h\"/></NxConvexShapeDesc></NxActorDesc></NxSceneDesc>"),
+         "Cannot find the convex mesh \"Tri\" for convex shape \"Hull\""},
+        {File("<NxTriangleMeshDesc id=\"Tri\">" + triangle + "</NxTriangleMeshDesc><NxSceneDesc>" + kMaterial +
+              "<NxActorDesc name=\"A\" hasBody=\"false\"><NxSphereShapeDesc radius=\"1\"><NxShapeDesc name=\"s\">"
+              "<CCDSkeleton>Tri</CCDSkeleton></NxShapeDesc></NxSphereShapeDesc></NxActorDesc></NxSceneDesc>"),
+         "Cannot find the CCD skeleton \"Tri\" for shape \"s\""},
+    };
+    u32 uCase = 0;
+    for (const auto& k : bad) {
+        WriteSeed("invalid-mesh-" + std::to_string(++uCase), k.text);
+        ZrPhysXStream refused;
+        EXPECT_FALSE(Load(refused, k.text)) << k.text;
+        EXPECT_EQ(std::string(refused.GetErrorText().CStr()), k.error) << k.text;
+    }
+
+    // A scene placed before its meshes links to them: meshes are read first.
+    const std::string linked = File(
+        "<NxSceneDesc>" + kMaterial +
+        "<NxActorDesc name=\"A\" hasBody=\"false\"><NxConvexShapeDesc meshData=\"Hull\"><NxShapeDesc name=\"h\">"
+        "<CCDSkeleton>Skeleton</CCDSkeleton></NxShapeDesc></NxConvexShapeDesc><NxTriangleMeshShapeDesc "
+        "meshData=\"Ground\"><NxShapeDesc name=\"g\"><CCDSkeleton/></NxShapeDesc></NxTriangleMeshShapeDesc>"
+        "</NxActorDesc></NxSceneDesc>" +
+        Convex("Hull", triangle) + "<NxTriangleMeshDesc id=\"Ground\">" + triangle +
+        "</NxTriangleMeshDesc><NxCCDSkeletonDesc id=\"Skeleton\"><NxSimpleTriangleMesh>" + triangle +
+        "</NxSimpleTriangleMesh></NxCCDSkeletonDesc>");
+    WriteSeed("meshes-after-their-scene", linked);
+    ZrPhysXStream meshes;
+    ASSERT_TRUE(Load(meshes, linked)) << meshes.GetErrorText().CStr();
+    const ZrPhysXStreamActor* actor = meshes.FindScene(ZrString8())->FindActor(ZrString8());
+    ASSERT_TRUE(actor && actor->GetShapeCount() == 2);
+    EXPECT_EQ(actor->GetShape(0)->GetMesh(), meshes.FindConvexMesh(ZrString8("Hull")));
+    EXPECT_EQ(actor->GetShape(0)->GetCcdSkeleton(), meshes.FindCcdSkeleton(ZrString8("Skeleton")));
+    EXPECT_EQ(actor->GetShape(1)->GetMesh(), meshes.FindTriangleMesh(ZrString8("Ground")));
+    EXPECT_EQ(actor->GetShape(1)->GetCcdSkeleton(), nullptr);
 }

@@ -164,3 +164,13 @@ struct NxActorDesc
     u32 flags = 0;
     std::vector<NxShapeDesc*> shapes; // in the actor's order; not owned
 };
+
+// A mesh's plain geometry; the arrays belong to the mesh that filled the record.
+struct NxSimpleTriangleMesh
+{
+    u32 numVertices = 0, numTriangles = 0;
+    u32 pointStrideBytes = 0, triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    u32 flags = 0;
+};
