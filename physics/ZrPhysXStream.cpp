@@ -228,8 +228,7 @@ const ZrXmlNode* ZrPhysXStreamMesh::GetDataNode(ZrPhysXStream&, const ZrXmlNode*
 
 bool ZrPhysXStreamMesh::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
 {
-    m_bCooked = false;
-    m_kCooked.clear();
+    m_pCooked.reset();
     m_kPoints.clear();
     m_kTriangles.clear();
     m_uFlags = 0;
@@ -246,11 +245,14 @@ bool ZrPhysXStreamMesh::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
             return false;
         if (size > MAX_COOKED_BYTES)
             return f.Fail(ZrString8("The cooked data of \"%1\" is larger than %2 bytes").Arg(m_strId).Arg(MAX_COOKED_BYTES));
-        if (!DecodeHex(cooked->GetText(), size, m_kCooked))
+        std::vector<u8> bytes;
+        if (!DecodeHex(cooked->GetText(), size, bytes))
             return f.Fail(ZrString8("Cannot decode the cooked data of \"%1\"").Arg(m_strId));
-        if (m_kCooked.size() != size)
+        if (bytes.size() != size)
             return f.Fail(ZrString8("Wrong number of bytes in the cooked data for \"%1\"").Arg(m_strId));
-        m_bCooked = true;
+        m_pCooked = std::make_unique<ZrPhysXMemoryStream>();
+        m_pCooked->StoreBuffer(bytes.data(), size);
+        m_pCooked->Rewind();
     } else {
         const ZrXmlNode* points = nullptr;
         const ZrXmlNode* triangles = nullptr;
@@ -281,7 +283,7 @@ bool ZrPhysXStreamMesh::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
 
 bool ZrPhysXStreamMesh::FillSimpleMeshDesc(NxSimpleTriangleMesh& desc) const
 {
-    if (m_bCooked)
+    if (m_pCooked)
         return false;
     desc.numVertices = u32(m_kPoints.size() / 3);
     desc.numTriangles = u32(m_kTriangles.size() / 3);

@@ -5,6 +5,7 @@
 
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "physics/ZrPhysXMemoryStream.h"
 #include "platform/physics/ZrPhysXSdk.h"
 #include "rtti/ZrRefObject.h"
 
@@ -64,8 +65,9 @@ public:
     // The element holding the geometry: the mesh element itself here.
     virtual const ZrXmlNode* GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node);
 
-    bool HasCookedData() const { return m_bCooked; }
-    const std::vector<u8>& GetCookedData() const { return m_kCooked; }
+    bool HasCookedData() const { return m_pCooked != nullptr; }
+    // The decoded bytes, at their start after reading; users rewind before each use.
+    ZrPhysXMemoryStream* GetCookedData() const { return m_pCooked.get(); }
     const std::vector<f32>& GetPoints() const { return m_kPoints; }
     const std::vector<u32>& GetTriangles() const { return m_kTriangles; }
     u32 GetFlags() const { return m_uFlags; }
@@ -73,8 +75,7 @@ public:
     bool FillSimpleMeshDesc(NxSimpleTriangleMesh& desc) const;
 
 protected:
-    bool m_bCooked = false;
-    std::vector<u8> m_kCooked;
+    std::unique_ptr<ZrPhysXMemoryStream> m_pCooked;
     std::vector<f32> m_kPoints;
     std::vector<u32> m_kTriangles;
     u32 m_uFlags = 0;

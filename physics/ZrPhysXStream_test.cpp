@@ -261,8 +261,12 @@ TEST(ZrPhysXStreamTest, MeshesReadTheirGeometryOrCookedBytesAndShapesLinkToThem)
             << stream.GetErrorText().CStr();
         ZrPhysXStreamMesh* mesh = stream.FindConvexMesh(ZrString8("M"));
         ASSERT_TRUE(mesh) << k.text;
-        EXPECT_TRUE(mesh->HasCookedData());
-        EXPECT_EQ(mesh->GetCookedData(), k.bytes) << k.text;
+        ASSERT_TRUE(mesh->HasCookedData());
+        ZrPhysXMemoryStream* bytes = mesh->GetCookedData();
+        ASSERT_EQ(bytes->GetSize(), k.bytes.size());
+        EXPECT_EQ(std::vector<u8>(bytes->GetData(), bytes->GetData() + bytes->GetSize()), k.bytes) << k.text;
+        // Positioned at the start.
+        EXPECT_EQ(bytes->ReadByte(), 0x0A);
         NxSimpleTriangleMesh desc;
         desc.numVertices = 99;
         EXPECT_FALSE(mesh->FillSimpleMeshDesc(desc));
@@ -349,4 +353,21 @@ TEST(ZrPhysXStreamTest, MeshesReadTheirGeometryOrCookedBytesAndShapesLinkToThem)
     EXPECT_EQ(actor->GetShape(0)->GetCcdSkeleton(), meshes.FindCcdSkeleton(ZrString8("Skeleton")));
     EXPECT_EQ(actor->GetShape(1)->GetMesh(), meshes.FindTriangleMesh(ZrString8("Ground")));
     EXPECT_EQ(actor->GetShape(1)->GetCcdSkeleton(), nullptr);
+}
+
+TEST(ZrPhysXStreamTest, AMemoryStreamReadsBackWhatItStores)
+{
+    ZrPhysXMemoryStream stream;
+    stream.StoreByte(0xA5).StoreWord(0xBEEF).StoreDword(0x01020304u).StoreFloat(2.5f).StoreDouble(-0.125);
+    EXPECT_EQ(stream.GetSize(), 19u);
+    stream.Rewind();
+    EXPECT_EQ(stream.ReadByte(), 0xA5);
+    EXPECT_EQ(stream.ReadWord(), 0xBEEF);
+    EXPECT_EQ(stream.ReadDword(), 0x01020304u);
+    EXPECT_EQ(stream.ReadFloat(), 2.5f);
+    EXPECT_EQ(stream.ReadDouble(), -0.125);
+    // Past the end: nothing read, the value 0.
+    EXPECT_EQ(stream.ReadDword(), 0u);
+    // Little-endian, as stored.
+    EXPECT_EQ(stream.GetData()[1], 0xEF);
 }
