@@ -496,6 +496,17 @@ bool FindHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kV
 // Box against box
 //-----------------------------------------------------------------------------
 
+namespace
+{
+// A cross axis of two (nearly) parallel box axes is (nearly) zero: what it projects is rounding, which must not
+// separate boxes, so it is not tried (as a zero axis, it would never separate). Flat boxes lying face to face make
+// such axes, and so does a motion along an axis for the motion axes below.
+bool ParallelAxes(f32 fCos)
+{
+    return 1.0f - fCos * fCos <= 0.000001f;
+}
+} // namespace
+
 bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
                 const EnPoint3& kVelocityB)
 {
@@ -540,6 +551,8 @@ bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, En
         for (u32 j = 0; j < 3; ++j) {
             const u32 n = (j + 1) % 3;
             const u32 p = (j + 2) % 3;
+            if (ParallelAxes(c[i][j]))
+                continue;
             // (Ai x Bj) . V through the cosines, without the cross product.
             const f32 s0 = c[k][j] * ad0[m] - c[m][j] * ad0[k];
             const f32 s1 = c[k][j] * ad1[m] - c[m][j] * ad1[k];
@@ -556,7 +569,10 @@ bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, En
         aw[i] = kW.Dot(A[i]);
         bw[i] = kW.Dot(B[i]);
     }
+    const f32 fMotionCut = 0.000001f * kW.SqrLength();
     for (u32 i = 0; i < 3; ++i) {
+        if (kW.SqrLength() - aw[i] * aw[i] <= fMotionCut)
+            continue;
         const u32 k = (i + 1) % 3;
         const u32 m = (i + 2) % 3;
         f32 r = a[k] * std::fabs(aw[m]) + a[m] * std::fabs(aw[k]);
@@ -566,6 +582,8 @@ bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, En
             return false;
     }
     for (u32 j = 0; j < 3; ++j) {
+        if (kW.SqrLength() - bw[j] * bw[j] <= fMotionCut)
+            continue;
         const u32 n = (j + 1) % 3;
         const u32 p = (j + 2) % 3;
         f32 r = b[n] * std::fabs(bw[p]) + b[p] * std::fabs(bw[n]);
@@ -701,6 +719,8 @@ bool FindBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, En
         for (u32 j = 0; j < 3; ++j) {
             const u32 n = (j + 1) % 3;
             const u32 p = (j + 2) % 3;
+            if (ParallelAxes(c[i][j]))
+                continue;
             const f32 s0 = c[k][j] * ad0[m] - c[m][j] * ad0[k];
             const f32 s1 = c[k][j] * ad1[m] - c[m][j] * ad1[k];
             const f32 r = a[k] * ac[m][j] + a[m] * ac[k][j] + b[n] * ac[i][p] + b[p] * ac[i][n];

@@ -443,3 +443,100 @@ TEST_F(EnTriangleBoxTreeTest, AMeshWhoseSplitsCutOneTriangleFromTheRestKeepsABou
         EXPECT_LE(uDepth, u32(EnTriangleBoxTreeNode::BALANCED_DEPTH) + 8) << fSide;
     }
 }
+
+namespace
+{
+// An upright eight-sided post with caps, as the stadium scenes' goal posts are made (a ring vertex at every 45
+// degrees, the first twice), in world positions.
+Mesh Post(const EnPoint3& c, f32 fRadius, f32 fHeight)
+{
+    Mesh k;
+    for (f32 z : {-0.5f * fHeight, 0.5f * fHeight})
+        for (u32 i = 0; i <= 8; ++i) {
+            const f32 a = 6.2831855f * f32(i) / 8.0f;
+            k.kPositions.push_back(c + EnPoint3(fRadius * std::cos(a), fRadius * std::sin(a), z));
+        }
+    for (u16 i = 0; i < 8; ++i)
+        for (u16 u : {i, u16(i + 1), u16(i + 10), i, u16(i + 10), u16(i + 9)})
+            k.kIndices.push_back(u);
+    for (u32 uEnd = 0; uEnd < 2; ++uEnd) {
+        const u16 uHub = u16(k.kPositions.size());
+        k.kPositions.push_back(c + EnPoint3(0, 0, uEnd ? 0.5f * fHeight : -0.5f * fHeight));
+        for (u32 i = 0; i <= 8; ++i)
+            k.kPositions.push_back(k.kPositions[uEnd * 9 + i]);
+        for (u16 i = 0; i < 8; ++i)
+            for (u16 u : {uHub, u16(uHub + (uEnd ? 1 : 2) + i), u16(uHub + (uEnd ? 2 : 1) + i)})
+                k.kIndices.push_back(u);
+    }
+    return k;
+}
+
+// A cube of half size h about the origin: eight corners, twelve triangles.
+Mesh Cube(f32 h)
+{
+    Mesh k;
+    for (u32 i = 0; i < 8; ++i)
+        k.kPositions.push_back(EnPoint3(i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h));
+    k.kIndices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                  2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    return k;
+}
+} // namespace
+
+TEST_F(EnTriangleBoxTreeTest, ACubeMovingSquarelyOntoAPostsFlatSideMeetsItOnTimeInTheTree)
+{
+    // A half-metre cube turned squarely to each flat side of an eight-sided post and moving along that side's
+    // normal: its face and the side are parallel, their flat leaf boxes meet face to face, and the rounding of
+    // the near-zero axes this makes must not separate them. The tree's first contact is the walk's, on time.
+    const EnPoint3 kAxis(-52.56f, -3.66f, 1.22f);
+    Mesh kPost = Post(kAxis, 0.06f, 2.44f);
+    EnTriangleBoxTree kPostTree(u16(kPost.kIndices.size() / 3), kPost.kIndices.data(), kPost.kPositions.data(),
+                                kPost.kPositions.data(), 1);
+    const f32 fHalf = 0.25f, fGap = 0.1f, fSpeed = 10.0f, fStep = 1.0f / 25.0f;
+    const f32 fFace = 0.06f * 0.92387953f;
+    for (u32 uSide = 0; uSide < 8; ++uSide)
+        for (f32 fHeight : {0.0f, 0.7f}) {
+            const f32 fAngle = 0.39269908f + 0.78539816f * f32(uSide);
+            const EnPoint3 n(std::cos(fAngle), std::sin(fAngle), 0.0f);
+            Mesh kCube = Cube(fHalf);
+            EnTransform kPlace;
+            kPlace.m_kRotate.FromColumns(n, EnPoint3(-n.m_fY, n.m_fX, 0.0f), EnPoint3(0, 0, 1));
+            kPlace.m_kTranslate = kAxis + n * (fFace + fHalf + fGap) + EnPoint3(0, 0, fHeight);
+            std::vector<EnPoint3> kWorld;
+            for (const EnPoint3& kPoint : kCube.kPositions)
+                kWorld.push_back(kPlace.TransformPoint(kPoint));
+            m_spA->SetWorldTransform(kPlace);
+            EnTriangleBoxTree kCubeTree(12, kCube.kIndices.data(), kCube.kPositions.data(), kWorld.data(), 1);
+            kCubeTree.SetWorldTransform(kPlace);
+            kCubeTree.m_fTime = kPostTree.m_fTime = fStep;
+            kCubeTree.m_kVelocity = n * -fSpeed;
+
+            std::map<PairKey, Contact> kWalk;
+            f32 fWalk = 1e9f;
+            for (u16 a = 0; a < 12; ++a)
+                for (u16 b = 0; b < u16(kPost.kIndices.size() / 3); ++b) {
+                    EnTriangleBoxTreeLeaf kLeaf0(&kCubeTree, kCube.kIndices.data(), kCube.kPositions.data(),
+                                                 kWorld.data(), a);
+                    EnTriangleBoxTreeLeaf kLeaf1(&kPostTree, kPost.kIndices.data(), kPost.kPositions.data(),
+                                                 kPost.kPositions.data(), b);
+                    Contact kContact{};
+                    if (kLeaf0.FindContactTime(&kLeaf1, kContact.fTime, kContact.kPoint)) {
+                        kWalk[{KeyOf(kLeaf0.GetVertices()), KeyOf(kLeaf1.GetVertices())}] = kContact;
+                        fWalk = std::min(fWalk, kContact.fTime);
+                    }
+                }
+            EXPECT_NEAR(fWalk, fGap / fSpeed, 1e-3f * fStep) << uSide << " " << fHeight;
+
+            s_kReported.clear();
+            bool bFound = false;
+            kCubeTree.FindIntersections(&kPostTree, m_spA, m_spB, m_spA, m_spB, -1, -1, bFound);
+            EXPECT_TRUE(bFound) << uSide << " " << fHeight;
+            // Every pair of the walk, the first touch among them, reported at its time.
+            EXPECT_EQ(s_kReported.size(), kWalk.size()) << uSide << " " << fHeight;
+            for (const auto& kPair : kWalk) {
+                auto it = s_kReported.find(kPair.first);
+                ASSERT_NE(it, s_kReported.end()) << uSide << " " << fHeight << " at " << kPair.second.fTime;
+                EXPECT_EQ(it->second.fTime, kPair.second.fTime);
+            }
+        }
+}

@@ -16,6 +16,7 @@
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnStream.h"
+#include "engine/main/EnSwitchNode.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -129,8 +131,8 @@ public:
                 objects.push_back(EnPointer<EnObject>(sequence.Get()));
                 continue;
             }
-            if (Name(child) != "node")
-                return Fail(child, "only <node>, <sequence> and <dds> elements stand at the top");
+            if (Name(child) != "node" && Name(child) != "switch")
+                return Fail(child, "only <node>, <switch>, <sequence> and <dds> elements stand at the top");
             EnPointer<EnNode> node;
             if (!ReadNode(child, 1, node))
                 return false;
@@ -347,15 +349,19 @@ private:
         return !Attribute(node, name, ignored) || Floats(node, name, out, count);
     }
 
+    // A <switch> is a node that shows its "index"-th child only (none by default).
     bool ReadNode(ZrXmlNode* element, u32 depth, EnPointer<EnNode>& out)
     {
         if (depth > ZrEsfDescription::MAX_DEPTH)
             return Fail(element, "nodes nest too deep");
         if (++m_uNodes > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
-        if (!CheckAttributes(element, {"name", "translation", "rotation", "scale", "hidden"}))
+        const bool isSwitch = Name(element) == "switch";
+        if (!(isSwitch ? CheckAttributes(element, {"name", "translation", "rotation", "scale", "hidden", "index"})
+                       : CheckAttributes(element, {"name", "translation", "rotation", "scale", "hidden"})))
             return Fail(element, "unknown attribute");
-        out = new EnNode;
+        EnSwitchNode* switchNode = isSwitch ? new EnSwitchNode : nullptr;
+        out = switchNode ? switchNode : new EnNode;
         std::string text;
         if (Attribute(element, "name", text))
             out->SetName(EnFixedString(text.c_str()));
@@ -377,13 +383,21 @@ private:
         for (u32 i = 0; i < element->GetChildCount(); ++i)
             if (!ReadChild(element->GetChild(i), depth, out))
                 return false;
+        if (switchNode) {
+            f32 index = -1.0f;
+            if (!OptionalFloats(element, "index", &index, 1))
+                return false;
+            if (index != std::floor(index) || index < -1.0f || index >= f32(out->GetChildCount()))
+                return Fail(element, "\"index\" names a child, or is -1 for none");
+            switchNode->SetIndex(i32(index));
+        }
         return true;
     }
 
     bool ReadChild(ZrXmlNode* element, u32 depth, EnNode* node)
     {
         const std::string name = Name(element);
-        if (name == "node") {
+        if (name == "node" || name == "switch") {
             EnPointer<EnNode> child;
             if (!ReadNode(element, depth + 1, child))
                 return false;
@@ -632,7 +646,8 @@ private:
     // (node names) and "root" (the root bone parent's node) it is skinned.
     bool ReadMesh(ZrXmlNode* element, EnNode* node)
     {
-        if (!CheckAttributes(element, {"name", "positions", "normals", "colors", "uvs", "indices", "bones", "root"}))
+        if (!CheckAttributes(element, {"name", "positions", "normals", "colors", "uvs", "indices", "bones", "root",
+                                       "strip", "index_bits", "collision"}))
             return Fail(element, "unknown attribute");
         if (++m_uNodes > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
@@ -673,26 +688,42 @@ private:
             if (!Floats(element, "uvs", uvs.data(), u32(uvs.size())))
                 return false;
         }
+        // A strip's triangles share their edges: every index after the second makes one.
+        bool strip = false;
+        if (Attribute(element, "strip", text)) {
+            if (text != "true" && text != "false")
+                return Fail(element, "\"strip\" is true or false");
+            strip = text == "true";
+        }
+        f32 indexBits = 16.0f;
+        if (!OptionalFloats(element, "index_bits", &indexBits, 1))
+            return false;
+        if (indexBits != 8.0f && indexBits != 16.0f && indexBits != 32.0f)
+            return Fail(element, "\"index_bits\" is 8, 16 or 32");
         std::vector<u16> indices;
         if (Attribute(element, "indices", text)) {
             const u32 count = CountWords(text);
-            if (count == 0 || count % 3 != 0 || count > 3 * ZrEsfDescription::MAX_MESH_VERTICES)
-                return Fail(element, "\"indices\" holds three vertex numbers per triangle");
+            if (count < 3 || (!strip && count % 3 != 0) || count > 3 * ZrEsfDescription::MAX_MESH_VERTICES)
+                return Fail(element, strip ? "\"indices\" of a strip hold at least three vertex numbers"
+                                           : "\"indices\" holds three vertex numbers per triangle");
             std::vector<f32> values(count);
             if (!Floats(element, "indices", values.data(), count))
                 return false;
             for (f32 value : values) {
                 if (value < 0.0f || value >= f32(vertices) || value != std::floor(value))
                     return Fail(element, "an index names no vertex");
+                if (indexBits == 8.0f && value > 255.0f)
+                    return Fail(element, "an 8-bit index above 255");
                 indices.push_back(u16(value));
             }
-        } else if (vertices % 3 != 0) {
-            return Fail(element, "without \"indices\" the positions come three by three");
+        } else if (strip ? vertices < 3 : vertices % 3 != 0) {
+            return Fail(element, strip ? "a strip has at least three vertices"
+                                       : "without \"indices\" the positions come three by three");
         }
         EnPointer<EnMesh> mesh = new EnMesh;
         if (Attribute(element, "name", text))
             mesh->SetName(EnFixedString(text.c_str()));
-        mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        mesh->SetPrimitiveType(strip ? EnMesh::PRIMITIVE_TRISTRIPS : EnMesh::PRIMITIVE_TRIANGLES);
         mesh->SetModelBound(BoundOf(positions));
         // A mesh skinned by its bones (software skinning) has its positions and normals rewritten each frame.
         std::string boneNames;
@@ -713,10 +744,23 @@ private:
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_TEXCOORD)), 0,
                             EnDataStreamElement::F_FLOAT32_2, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
                             uvs.data());
-        if (!indices.empty())
+        if (!indices.empty() && indexBits == 16.0f) {
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
                             EnDataStreamElement::F_UINT16_1, u32(indices.size()), ACCESS_CPU_READ,
                             EnDataStream::USAGE_VERTEX_INDEX, indices.data());
+        } else if (!indices.empty() && indexBits == 32.0f) {
+            const std::vector<u32> wide(indices.begin(), indices.end());
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
+                            EnDataStreamElement::F_UINT32_1, u32(wide.size()), ACCESS_CPU_READ,
+                            EnDataStream::USAGE_VERTEX_INDEX, wide.data());
+        } else if (!indices.empty()) {
+            const std::vector<u8> narrow(indices.begin(), indices.end());
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
+                            EnDataStreamElement::GetFormat(EnDataStreamElement::T_UINT8, 1, false),
+                            u32(narrow.size()), ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX_INDEX, narrow.data());
+        }
+        if (!MeshCollision(element, mesh))
+            return false;
         const bool hasBones = Attribute(element, "bones", text);
         std::string root;
         if (hasBones != Attribute(element, "root", root))
@@ -784,12 +828,69 @@ private:
         return true;
     }
 
+    // The collision and propagation modes by their names ("USE_ABV" and "ALWAYS" by default).
+    bool CollisionModes(ZrXmlNode* element, const char* modeName, const char* propagationName, u32& mode,
+                        u32& propagation)
+    {
+        static const char* const MODES[] = {"NOTEST", "USE_OBB", "USE_TRI", "USE_ABV", "USE_ENBOUND"};
+        static const u32 MODE_VALUES[] = {EnCollisionData::NOTEST, EnCollisionData::USE_OBB, EnCollisionData::USE_TRI,
+                                          EnCollisionData::USE_ABV, EnCollisionData::USE_ENBOUND};
+        static const char* const PROPAGATIONS[] = {"ON_SUCCESS", "ON_FAILURE", "ALWAYS", "NEVER"};
+        std::string text;
+        if (modeName && Attribute(element, modeName, text)) {
+            const auto it = std::find_if(std::begin(MODES), std::end(MODES), [&](const char* m) { return text == m; });
+            if (it == std::end(MODES))
+                return Fail(element, std::string("\"") + modeName +
+                                         "\" is NOTEST, USE_OBB, USE_TRI, USE_ABV or USE_ENBOUND");
+            mode = MODE_VALUES[it - std::begin(MODES)];
+        }
+        if (propagationName && Attribute(element, propagationName, text)) {
+            const auto it = std::find_if(std::begin(PROPAGATIONS), std::end(PROPAGATIONS),
+                                         [&](const char* m) { return text == m; });
+            if (it == std::end(PROPAGATIONS))
+                return Fail(element, std::string("\"") + propagationName +
+                                         "\" is ON_SUCCESS, ON_FAILURE, ALWAYS or NEVER");
+            propagation = u32(it - std::begin(PROPAGATIONS));
+        }
+        return true;
+    }
+
+    // A mesh's "collision" mode: data of its own that tests its triangles or its tree and never propagates.
+    bool MeshCollision(ZrXmlNode* element, EnMesh* mesh)
+    {
+        std::string text;
+        if (!Attribute(element, "collision", text))
+            return true;
+        u32 mode = EnCollisionData::USE_ABV;
+        u32 propagation = EnCollisionData::PROPAGATE_NEVER;
+        if (!CollisionModes(element, "collision", nullptr, mode, propagation))
+            return false;
+        if (mode != EnCollisionData::USE_OBB && mode != EnCollisionData::USE_TRI)
+            return Fail(element, "a mesh's \"collision\" is USE_OBB or USE_TRI");
+        EnCollisionData* data = new EnCollisionData(mesh);
+        data->SetCollisionMode(mode);
+        data->SetPropagationMode(propagation);
+        return true;
+    }
+
     bool ReadCollision(ZrXmlNode* element, EnNode* node)
     {
-        if (!CheckAttributes(element, {}) || element->GetChildCount() != 1)
-            return Fail(element, "holds exactly one volume and no attributes");
+        u32 mode = EnCollisionData::USE_ABV;
+        u32 propagation = EnCollisionData::PROPAGATE_ALWAYS;
+        if (!CheckAttributes(element, {"mode", "propagation"}) || element->GetChildCount() > 1)
+            return Fail(element, "holds at most one volume and no attributes but \"mode\" and \"propagation\"");
+        if (!CollisionModes(element, "mode", "propagation", mode, propagation))
+            return false;
         if (node->GetCollisionObject())
             return Fail(element, "a node holds one collision object");
+        if (element->GetChildCount() == 0) {
+            if (mode == EnCollisionData::USE_ABV)
+                return Fail(element, "USE_ABV needs a volume");
+            EnCollisionData* data = new EnCollisionData(node);
+            data->SetCollisionMode(mode);
+            data->SetPropagationMode(propagation);
+            return true;
+        }
         ZrXmlNode* volume = element->GetChild(0);
         const std::string kind = Name(volume);
         f32 center[3] = {0.0f, 0.0f, 0.0f};
@@ -827,8 +928,9 @@ private:
             return Fail(volume, "a volume is a <box>, <sphere> or <capsule>");
         }
         EnCollisionData* data = new EnCollisionData(node);
-        // A volume written for a node is what the collision groups test it by.
-        data->SetCollisionMode(EnCollisionData::USE_ABV);
+        // A volume written for a node is what the collision groups test it by, unless its mode says otherwise.
+        data->SetCollisionMode(mode);
+        data->SetPropagationMode(propagation);
         data->SetModelABV(made);
         return true;
     }
@@ -948,14 +1050,13 @@ private:
         Geometry g;
         if (!BuildPrimitive(element, kind, g))
             return false;
-        AttachGeometry(node, g, Attribute(element, "name", text) ? text : kind, 1);
-        return true;
+        return MeshCollision(element, AttachGeometry(node, g, Attribute(element, "name", text) ? text : kind, 1));
     }
 
     static bool IsPrimitive(const std::string& name)
     {
-        return name == "box" || name == "roof" || name == "cylinder" || name == "capsule" || name == "plane" ||
-               name == "outline" || name == "lines" || name == "arc";
+        return name == "box" || name == "roof" || name == "cylinder" || name == "capsule" || name == "sphere" ||
+               name == "plane" || name == "outline" || name == "lines" || name == "arc";
     }
 
     // A mesh made of several primitives (a shirt of a torso and two sleeves, say), named by the part, with one or
@@ -1092,12 +1193,13 @@ private:
             const char* m_pKind;
             std::initializer_list<const char*> m_kAllowed;
         } allowed[] = {
-            {"box", {"name", "center", "size", "tile", "fit"}},
-            {"roof", {"name", "center", "size", "tile"}},
-            {"cylinder", {"name", "center", "radius", "height", "sides", "tile"}},
-            {"capsule", {"name", "center", "radius", "height", "sides", "tile"}},
-            {"plane", {"name", "center", "size", "cells", "tile"}},
-            {"outline", {"name", "points", "base", "height", "tile"}},
+            {"box", {"name", "center", "size", "tile", "fit", "collision"}},
+            {"roof", {"name", "center", "size", "tile", "collision"}},
+            {"cylinder", {"name", "center", "radius", "height", "sides", "tile", "collision"}},
+            {"capsule", {"name", "center", "radius", "height", "sides", "tile", "collision"}},
+            {"sphere", {"name", "center", "radius", "rings", "segments", "tile", "collision"}},
+            {"plane", {"name", "center", "size", "cells", "tile", "collision"}},
+            {"outline", {"name", "points", "base", "height", "tile", "collision"}},
             {"lines", {"name", "points", "width", "z", "closed"}},
             {"arc", {"name", "center", "radius", "start", "stop", "segments", "width", "z"}},
         };
@@ -1166,6 +1268,19 @@ private:
             if (sides < 3.0f || sides > 64.0f || sides != std::floor(sides))
                 return Fail(element, "\"sides\" is a whole number from 3 to 64");
             Round(g, center, radius, height, u32(sides), kind == "capsule", tile);
+        } else if (kind == "sphere") {
+            f32 radius = 0.5f;
+            f32 rings = 8.0f;
+            f32 segments = 16.0f;
+            if (!OptionalFloats(element, "radius", &radius, 1) || !OptionalFloats(element, "rings", &rings, 1) ||
+                !OptionalFloats(element, "segments", &segments, 1))
+                return false;
+            if (!(radius > 0.0f))
+                return Fail(element, "a negative or zero size");
+            if (rings < 2.0f || rings > 128.0f || rings != std::floor(rings) || segments < 3.0f ||
+                segments > 128.0f || segments != std::floor(segments))
+                return Fail(element, "\"rings\" is a whole number from 2 to 128, \"segments\" from 3 to 128");
+            Sphere(g, center, radius, u32(rings), u32(segments), tile);
         } else if (kind == "outline") {
             std::vector<f32> points;
             f32 base = 0.0f;
@@ -1352,6 +1467,28 @@ private:
                 }
                 for (u32 i = 0; i < sides; ++i)
                     end ? g.Triangle(hub, hub + 1 + i, hub + 2 + i) : g.Triangle(hub, hub + 2 + i, hub + 1 + i);
+            }
+    }
+
+    // A sphere of rings x segments quads of two triangles each (those at the poles have no area).
+    static void Sphere(Geometry& g, const f32* c, f32 radius, u32 rings, u32 segments, f32 tile)
+    {
+        const u32 first = g.VertexCount();
+        for (u32 r = 0; r <= rings; ++r) {
+            const f32 polar = PI * f32(r) / f32(rings);
+            for (u32 i = 0; i <= segments; ++i) {
+                const f32 angle = 2 * PI * f32(i) / f32(segments);
+                const f32 nx = std::sin(polar) * std::cos(angle), ny = std::sin(polar) * std::sin(angle);
+                const f32 nz = -std::cos(polar);
+                g.Vertex(c[0] + radius * nx, c[1] + radius * ny, c[2] + radius * nz, nx, ny, nz,
+                         2 * PI * radius * f32(i) / f32(segments) / tile, PI * radius * f32(r) / f32(rings) / tile);
+            }
+        }
+        for (u32 r = 0; r < rings; ++r)
+            for (u32 i = 0; i < segments; ++i) {
+                const u32 a = first + r * (segments + 1) + i;
+                g.Triangle(a, a + 1, a + segments + 2);
+                g.Triangle(a, a + segments + 2, a + segments + 1);
             }
     }
 

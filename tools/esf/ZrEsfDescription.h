@@ -8,10 +8,15 @@
 //       <string name="Group" value="Collidable"/>
 //       <integer name="RenderPriority" value="3"/>
 //       <collision><box center="0 0 0" extents="1 2 3"/></collision>
-//          (or <sphere center="0 0 0" radius="1"/>, <capsule center="0 0 0" axis="1 0 0" extent="1" radius="1"/>)
+//          (or <sphere center="0 0 0" radius="1"/>, <capsule center="0 0 0" axis="1 0 0" extent="1" radius="1"/>;
+//          mode="USE_ABV" and propagation="ALWAYS" by default, the other modes NOTEST, USE_OBB, USE_TRI,
+//          USE_ENBOUND and propagations ON_SUCCESS, ON_FAILURE, NEVER; a mode but USE_ABV may go without volume)
 //       <height_map center="0 0" radius="2.5" heights="0"/>   one height for every point, or one per point by rows
 //       <mesh name="Legs" positions="x y z ..." normals="..." indices="0 1 2 ..." bones="Hip Knee" root="Kit"/>
-//          (normals and indices optional; bones and root, node names of the file, make it a skinned mesh)
+//          (normals and indices optional; bones and root, node names of the file, make it a skinned mesh;
+//          strip="true" makes a triangle strip, index_bits="8" or "32" its indices' size, 16 by default)
+//          (a mesh or primitive with collision="USE_OBB" or "USE_TRI" has collision data of its own that tests
+//          its tree or its triangles and never propagates)
 //       <material diffuse="r g b" ambient="r g b" specular="r g b" emissive="r g b" shine="10" alpha="1"
 //                 texture="Environment\Ground\PitchGrass.dds" vertex_colour="false" alpha_test="128"/>
 //          (the node's standard material: colours 0..1, a base map named as the data folder holds it, an alpha test)
@@ -19,6 +24,7 @@
 //       <roof center="0 0 0" size="x y z"/>               textured in metres over "tile": a box, a wedge roof whose
 //       <cylinder center radius height sides/>             ridge runs along x, an upright cylinder or capsule, a
 //       <capsule center radius height sides/>              grid facing up, upright walls along x y points, and lines
+//       <sphere center radius rings="8" segments="16"/>    (a sphere: rings x segments quads of two triangles)
 //       <plane center size="x y" cells="m n"/>             on the ground (x y points, or an arc of a circle in
 //       <outline points="x y x y ..." base="0" height="1"/> degrees) "width" wide at height "z"
 //       <lines points="x y x y ..." width="0.12" z="0.01" closed="false"/>
@@ -39,6 +45,7 @@
 //       <markers name="Seat" start="x y z" step="x y z" count="n" rows="m" row_step="x y z"/>
 //          (n x m empty child nodes "Seat0", "Seat1", ..., row by row: the placement markers of an impostor set)
 //       <node .../>
+//       <switch name="Either" index="0"> <node .../> <node .../> </switch>   shows its index-th child only
 //     </node>
 //     <dds file="Base.dds" width="4" height="4" texels="r g b a ..."/>   a texture written beside the scene
 //   </esf>

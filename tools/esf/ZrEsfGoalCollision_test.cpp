@@ -1,6 +1,6 @@
 // The generated small stadium's west goal in a collision set: a half-metre cube moving out of the goal mouth onto
-// the left post meets the post's leading edge at the analytic first contact, on the post's surface, the two sides'
-// normals facing each other; moving away it meets nothing.
+// the left post, onto its leading edge or squarely onto a flat side, meets it at the analytic first contact, on the
+// post's surface, the two sides' normals facing each other; moving away it meets nothing.
 #include "tools/esf/ZrEsfArtFixture.h"
 
 #include "engine/collision/EnCollisionTraversal.h"
@@ -105,23 +105,6 @@ TEST_F(ZrEsfGoalCollisionTest, ACubeMovingOntoTheWestGoalsLeftPostMeetsItAtTheAn
     for (const EnPoint3& p : kRing)
         fLead = std::max(fLead, p.m_fY - kAxis.m_fY);
     ASSERT_GT(fLead, 0.05f);
-    const EnPoint3 kNormal(0.0f, 1.0f, 0.0f);
-
-    // The cube 0.1 m off the edge in the goal mouth, centred on the post's axis and height.
-    const f32 fHalf = 0.25f, fGap = 0.1f, fSpeed = 10.0f, fStep = 1.0f / 25.0f;
-    EnPointer<EnMesh> spCube = Cube(fHalf);
-    EnPoint3 kStart = kAxis + kNormal * (fLead + fHalf + fGap);
-    kStart.m_fZ = 0.5f * (fLow + fHigh);
-    spCube->SetTranslate(kStart);
-    spCube->Update(0.0f, false);
-    EnCollisionData* pkCubeData = new EnCollisionData(spCube);
-    pkCubeData->SetCollisionMode(EnCollisionData::USE_OBB);
-    pkCubeData->SetPropagationMode(EnCollisionData::PROPAGATE_NEVER);
-    pkCubeData->SetCollideCallback(&RecordContact);
-
-    EnCollisionSet kSet;
-    kSet.AddActive(spCube);
-    kSet.AddPassive(pkFrame);
     // The post's surface: the greatest reach of a point along the eight side normals is the face's distance.
     const f32 fFace = fLead * 0.92387953f;
     auto OffSurface = [&](const EnPoint3& p) {
@@ -134,36 +117,73 @@ TEST_F(ZrEsfGoalCollisionTest, ACubeMovingOntoTheWestGoalsLeftPostMeetsItAtTheAn
         return std::fabs(fReach - fFace);
     };
 
-    s_kContacts.clear();
-    pkCubeData->SetWorldVelocity(kNormal * -fSpeed);
-    kSet.FindCollisions(fStep);
-    ASSERT_FALSE(s_kContacts.empty());
-    // Every triangle pair that touches within the step is reported at its own first touch; the first of all is
-    // the cube's face reaching the post's side.
-    f32 fFirst = s_kContacts[0].m_fTime;
-    for (const EnIntersectionRecord& k : s_kContacts)
-        fFirst = std::min(fFirst, k.m_fTime);
-    EXPECT_NEAR(fFirst, fGap / fSpeed, 1e-3f * fStep);
-    u32 uFirstContacts = 0;
-    for (const EnIntersectionRecord& k : s_kContacts) {
-        EXPECT_EQ(k.m_apkReported[0], spCube.Get());
-        EXPECT_EQ(k.m_apkReported[1], pkFrame);
-        EXPECT_EQ(k.m_apkObject[1], pkPost);
-        if (k.m_fTime > fFirst + 1e-3f * fStep)
-            continue;
-        EXPECT_LT(OffSurface(k.m_kPoint), 1e-3f);
-        // The cube's leading face (its side faces touch along their shared edges too) against the post's sides at
-        // the edge, which look back at it 22.5 degrees off: an eight-sided post has no side square to the motion.
-        if (k.m_akNormal[0].Dot(kNormal) < -0.99999f) {
-            EXPECT_LT(k.m_akNormal[0].Dot(k.m_akNormal[1]), -0.92f);
-            ++uFirstContacts;
-        }
-    }
-    EXPECT_GT(uFirstContacts, 0u);
+    // The cube 0.1 m off the post in the goal mouth, at the post's middle height, moving onto it: first onto the
+    // vertical edge at 90 degrees, then turned squarely to the flat side at 67.5 degrees, face to face.
+    struct Approach
+    {
+        f32 fAngle;
+        f32 fReach;  // of the post along the direction: the edge's or the side's distance from the axis
+        bool bSquare;
+    };
+    const Approach akApproaches[] = {{1.5707964f, fLead, false}, {1.1780972f, fFace, true}};
+    const f32 fHalf = 0.25f, fGap = 0.1f, fSpeed = 10.0f, fStep = 1.0f / 25.0f;
+    for (const Approach& kApproach : akApproaches) {
+        SCOPED_TRACE(kApproach.bSquare ? "face to face" : "onto the edge");
+        const EnPoint3 kNormal(std::cos(kApproach.fAngle), std::sin(kApproach.fAngle), 0.0f);
+        EnPointer<EnMesh> spCube = Cube(fHalf);
+        EnMatrix3 kTurn;
+        kTurn.FromColumns(EnPoint3(kNormal.m_fY, -kNormal.m_fX, 0.0f), kNormal, EnPoint3(0, 0, 1));
+        spCube->SetRotate(kTurn);
+        EnPoint3 kStart = kAxis + kNormal * (kApproach.fReach + fHalf + fGap);
+        kStart.m_fZ = 0.5f * (fLow + fHigh);
+        spCube->SetTranslate(kStart);
+        spCube->Update(0.0f, false);
+        EnCollisionData* pkCubeData = new EnCollisionData(spCube);
+        pkCubeData->SetCollisionMode(EnCollisionData::USE_OBB);
+        pkCubeData->SetPropagationMode(EnCollisionData::PROPAGATE_NEVER);
+        pkCubeData->SetCollideCallback(&RecordContact);
 
-    // Moving away: nothing.
-    s_kContacts.clear();
-    pkCubeData->SetWorldVelocity(kNormal * fSpeed);
-    kSet.FindCollisions(fStep);
-    EXPECT_TRUE(s_kContacts.empty());
+        EnCollisionSet kSet;
+        kSet.AddActive(spCube);
+        kSet.AddPassive(pkFrame);
+
+        s_kContacts.clear();
+        pkCubeData->SetWorldVelocity(kNormal * -fSpeed);
+        kSet.FindCollisions(fStep);
+        ASSERT_FALSE(s_kContacts.empty());
+        // Every triangle pair that touches within the step is reported at its own first touch; the first of all
+        // is the cube's face reaching the post.
+        f32 fFirst = s_kContacts[0].m_fTime;
+        for (const EnIntersectionRecord& k : s_kContacts)
+            fFirst = std::min(fFirst, k.m_fTime);
+        EXPECT_NEAR(fFirst, fGap / fSpeed, 1e-3f * fStep);
+        u32 uFirstContacts = 0, uSquareContacts = 0;
+        for (const EnIntersectionRecord& k : s_kContacts) {
+            EXPECT_EQ(k.m_apkReported[0], spCube.Get());
+            EXPECT_EQ(k.m_apkReported[1], pkFrame);
+            EXPECT_EQ(k.m_apkObject[1], pkPost);
+            if (k.m_fTime > fFirst + 1e-3f * fStep)
+                continue;
+            EXPECT_LT(OffSurface(k.m_kPoint), 1e-3f);
+            // The cube's leading face (its side faces touch along their shared edges too) against the post: at
+            // the edge its sides look back 22.5 degrees off; squarely to a side, that side looks straight back and
+            // its two neighbours, touched along the side's edges at the same time, 45 degrees off.
+            if (k.m_akNormal[0].Dot(kNormal) < -0.99999f) {
+                const f32 fFacing = k.m_akNormal[0].Dot(k.m_akNormal[1]);
+                EXPECT_LT(fFacing, kApproach.bSquare ? -0.7f : -0.92f);
+                uSquareContacts += fFacing < -0.99999f;
+                ++uFirstContacts;
+            }
+        }
+        EXPECT_GT(uFirstContacts, 0u);
+        if (kApproach.bSquare) {
+            EXPECT_GT(uSquareContacts, 0u);
+        }
+
+        // Moving away: nothing.
+        s_kContacts.clear();
+        pkCubeData->SetWorldVelocity(kNormal * fSpeed);
+        kSet.FindCollisions(fStep);
+        EXPECT_TRUE(s_kContacts.empty());
+    }
 }

@@ -1,0 +1,212 @@
+// ZrPhysXStream: the reader of physics scene files ("NXUSTREAM2" documents) into counted stream objects holding
+// filled description records and the links the file makes by id. It logs nothing: every failure stores one message
+// in the stream's error text, replacing any earlier one, and answers false; its users report it.
+#pragma once
+
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "physics/ZrPhysXMemoryStream.h"
+#include "platform/physics/ZrPhysXSdk.h"
+#include "rtti/ZrRefObject.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ZrPath;
+class ZrPhysXStream;
+class ZrPhysXStreamScene;
+class ZrXmlNode;
+
+class ZrPhysXStreamObject : public ZrRefObject
+{
+public:
+    // Reads the optional "id".
+    virtual bool Read(ZrPhysXStream& stream, const ZrXmlNode* node);
+    const ZrString8& GetId() const { return m_strId; }
+
+protected:
+    ZrString8 m_strId;
+};
+
+class ZrPhysXStreamSceneObject : public ZrPhysXStreamObject
+{
+public:
+    // The id, then the required "name".
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    const ZrString8& GetName() const { return m_strName; }
+
+protected:
+    ZrString8 m_strName;
+};
+
+class ZrPhysXStreamMaterial : public ZrPhysXStreamObject
+{
+public:
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    u16 GetIndex() const { return m_usIndex; }
+    const NxMaterialDesc* GetDesc() const { return m_pDesc.get(); }
+
+private:
+    u16 m_usIndex = 0;
+    std::unique_ptr<NxMaterialDesc> m_pDesc;
+};
+
+// A convex or triangle mesh (and, through its subclass, a CCD skeleton): plain geometry or cooked bytes.
+class ZrPhysXStreamMesh : public ZrPhysXStreamObject
+{
+public:
+    // Bounds checked before anything is kept: cooked bytes and vertices per mesh.
+    static constexpr u32 MAX_COOKED_BYTES = 16u << 20;
+    static constexpr u32 MAX_VERTICES = 1000000;
+
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    // The element holding the geometry: the mesh element itself here.
+    virtual const ZrXmlNode* GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node);
+
+    bool HasCookedData() const { return m_pCooked != nullptr; }
+    // The decoded bytes, at their start after reading; users rewind before each use.
+    ZrPhysXMemoryStream* GetCookedData() const { return m_pCooked.get(); }
+    const std::vector<f32>& GetPoints() const { return m_kPoints; }
+    const std::vector<u32>& GetTriangles() const { return m_kTriangles; }
+    u32 GetFlags() const { return m_uFlags; }
+    // False, the record untouched, for cooked data.
+    bool FillSimpleMeshDesc(NxSimpleTriangleMesh& desc) const;
+
+protected:
+    std::unique_ptr<ZrPhysXMemoryStream> m_pCooked;
+    std::vector<f32> m_kPoints;
+    std::vector<u32> m_kTriangles;
+    u32 m_uFlags = 0;
+};
+
+class ZrPhysXStreamCcdSkeleton : public ZrPhysXStreamMesh
+{
+public:
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    // The required "NxSimpleTriangleMesh" child.
+    const ZrXmlNode* GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+};
+
+// A shape of one of the six kinds; its id and name come from its "NxShapeDesc" child.
+class ZrPhysXStreamShape : public ZrPhysXStreamObject
+{
+public:
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    // Finds the material in the shape's scene (and the CCD skeleton and meshes in the stream).
+    virtual bool Link(ZrPhysXStream& stream, ZrPhysXStreamScene& scene);
+
+    NxShapeType GetType() const { return m_pDesc->type; }
+    const ZrString8& GetName() const { return m_strName; }
+    const ZrString8& GetCcdSkeletonId() const { return m_strCcdSkeleton; }
+    const ZrString8& GetMeshId() const { return m_strMeshId; }
+    NxShapeDesc* GetDesc() const { return m_pDesc.get(); }
+    ZrPhysXStreamMaterial* GetMaterial() const { return m_spMaterial.Get(); }
+    ZrPhysXStreamCcdSkeleton* GetCcdSkeleton() const { return m_spCcdSkeleton.Get(); }
+    ZrPhysXStreamMesh* GetMesh() const { return m_spMesh.Get(); }
+
+    // The kind a shape element's tag names, or null for another tag.
+    static ZrPhysXStreamShape* CreateForTag(const ZrStringBase16& tag);
+
+protected:
+    explicit ZrPhysXStreamShape(NxShapeType eType) : m_eType(eType) {}
+    bool ReadOwnFields(ZrPhysXStream& stream, const ZrXmlNode* node);
+
+    NxShapeType m_eType;
+    ZrString8 m_strName;
+    ZrString8 m_strCcdSkeleton;
+    ZrString8 m_strMeshId;
+    std::unique_ptr<NxShapeDesc> m_pDesc;
+    ZrRefPtr<ZrPhysXStreamMaterial> m_spMaterial;
+    ZrRefPtr<ZrPhysXStreamCcdSkeleton> m_spCcdSkeleton;
+    ZrRefPtr<ZrPhysXStreamMesh> m_spMesh;
+};
+
+class ZrPhysXStreamActor : public ZrPhysXStreamSceneObject
+{
+public:
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    const NxActorDesc* GetDesc() const { return m_pDesc.get(); }
+    const NxBodyDesc* GetBodyDesc() const { return m_pBody.get(); }
+    u32 GetShapeCount() const { return u32(m_kShapes.size()); }
+    ZrPhysXStreamShape* GetShape(u32 index) const { return index < m_kShapes.size() ? m_kShapes[index].Get() : nullptr; }
+
+private:
+    std::unique_ptr<NxActorDesc> m_pDesc;
+    std::unique_ptr<NxBodyDesc> m_pBody;
+    std::vector<ZrRefPtr<ZrPhysXStreamShape>> m_kShapes;
+};
+
+struct ZrPhysXFilterSettings
+{
+    bool filterBool = false;
+    u32 filterOp0 = 0, filterOp1 = 0, filterOp2 = 0;
+    NxGroupsMask groupMask0, groupMask1;
+};
+
+struct ZrPhysXCollisionGroupPair
+{
+    u16 group0 = 0, group1 = 0;
+    bool enable = true;
+};
+
+class ZrPhysXStreamScene : public ZrPhysXStreamObject
+{
+public:
+    // Reads the scene and its children, then links its shapes.
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+
+    ZrPhysXStreamActor* FindActor(const ZrString8& id) const;
+    ZrPhysXStreamMaterial* FindMaterial(u16 index) const;
+
+    const NxSceneDesc* GetDesc() const { return m_pDesc.get(); }
+    const ZrPhysXFilterSettings* GetFilter() const { return m_pFilter.get(); }
+    const std::map<std::string, ZrRefPtr<ZrPhysXStreamActor>>& GetActors() const { return m_kActors; }
+    const std::map<u16, ZrRefPtr<ZrPhysXStreamMaterial>>& GetMaterials() const { return m_kMaterials; }
+    const std::vector<NxActorGroupPair>& GetActorGroupPairs() const { return m_kActorGroupPairs; }
+    const std::vector<ZrPhysXCollisionGroupPair>& GetCollisionGroupPairs() const { return m_kCollisionGroupPairs; }
+
+private:
+    bool ReadFields(ZrPhysXStream& stream, const ZrXmlNode* node);
+
+    std::unique_ptr<NxSceneDesc> m_pDesc;
+    std::unique_ptr<NxBounds3> m_pMaxBounds;
+    std::unique_ptr<NxSceneLimits> m_pLimits;
+    std::unique_ptr<ZrPhysXFilterSettings> m_pFilter;
+    // Ordered maps: linking, and so the first error reported, follows the ids' order.
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamActor>> m_kActors;
+    std::map<u16, ZrRefPtr<ZrPhysXStreamMaterial>> m_kMaterials;
+    std::vector<NxActorGroupPair> m_kActorGroupPairs;
+    std::vector<ZrPhysXCollisionGroupPair> m_kCollisionGroupPairs;
+};
+
+class ZrPhysXStream : public ZrRefObject
+{
+public:
+    // The file through the XML document manager; false without a message of its own when there is no document.
+    bool Load(const ZrPath& path);
+    // A parsed document's root.
+    bool Load(const ZrXmlNode* root);
+
+    ZrPhysXStreamScene* FindScene(const ZrString8& id) const;
+    ZrPhysXStreamCcdSkeleton* FindCcdSkeleton(const ZrString8& id) const;
+    ZrPhysXStreamMesh* FindConvexMesh(const ZrString8& id) const;
+    ZrPhysXStreamMesh* FindTriangleMesh(const ZrString8& id) const;
+    const std::map<u32, f32>& GetParameters() const { return m_kParameters; }
+    const NxPhysicsSDKDesc* GetSdkDesc() const { return m_pSdkDesc.get(); }
+    u32 GetSceneCount() const { return u32(m_kScenes.size()); }
+    const std::map<std::string, ZrRefPtr<ZrPhysXStreamScene>>& GetScenes() const { return m_kScenes; }
+
+    const ZrString8& GetErrorText() const { return m_strError; }
+    void SetErrorText(const ZrString8& text) { m_strError = text; }
+
+private:
+    ZrString8 m_strError;
+    std::map<u32, f32> m_kParameters;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamScene>> m_kScenes;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamCcdSkeleton>> m_kCcdSkeletons;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamMesh>> m_kConvexMeshes;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamMesh>> m_kTriangleMeshes;
+    std::unique_ptr<NxPhysicsSDKDesc> m_pSdkDesc;
+};

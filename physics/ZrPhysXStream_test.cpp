@@ -1,0 +1,373 @@
+// Reading physics scene files: the SDK description and parameters, scenes with their fields and defaults,
+// materials, actors with bodies and shapes in document order, group pairs, the links to materials, and the message
+// each invalid file leaves.
+#include "physics/ZrPhysXStream.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+ZrRefPtr<ZrXmlNode> Xml(const std::string& text)
+{
+    u32 line = 0;
+    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+}
+
+// A collection of the given children.
+std::string File(const std::string& children)
+{
+    return "<NXUSTREAM2><NxuPhysicsCollection>" + children + "</NxuPhysicsCollection></NXUSTREAM2>";
+}
+
+const std::string kMaterial = "<NxMaterialDesc id=\"Grass\" materialIndex=\"0\"><restitution>0.6</restitution>"
+                              "<dynamicFriction>0.4</dynamicFriction></NxMaterialDesc>";
+
+std::string Shape(const char* tag, const char* own, const char* name, u32 material = 0)
+{
+    return std::string("<") + tag + " " + own + "><NxShapeDesc name=\"" + name + "\"><materialIndex>" +
+           std::to_string(material) + "</materialIndex></NxShapeDesc></" + tag + ">";
+}
+
+// Writes the text as a seed of the reader's fuzz target when BTV_FUZZ_SEED_DIR names the seeds' folder.
+void WriteSeed(const std::string& name, const std::string& text)
+{
+    const char* dir = std::getenv("BTV_FUZZ_SEED_DIR");
+    if (!dir)
+        return;
+    std::ofstream(std::string(dir) + "/" + name + ".xml", std::ios::binary) << text;
+}
+
+bool Load(ZrPhysXStream& stream, const std::string& text)
+{
+    ZrRefPtr<ZrXmlNode> root = Xml(text);
+    EXPECT_TRUE(root) << text;
+    return root && stream.Load(root.Get());
+}
+} // namespace
+
+TEST(ZrPhysXStreamTest, AFileLoadsItsScenesActorsShapesAndParameters)
+{
+    const std::string text = File(
+        "<NxPhysicsSDKDesc id=\"SDK\"><hwPageSize>1</hwPageSize><hwPageMax>2</hwPageMax>"
+        "<hwConvexMax>3</hwConvexMax></NxPhysicsSDKDesc>"
+        "<NxParameterDesc param=\"NX_SKIN_WIDTH\" value=\"0.01\"/>"
+        "<NxParameterDesc param=\"NX_PENALTY_FORCE\" value=\"2\"/><NxParameterDesc param=\"NX_PENALTY_FORCE\" value=\"3\"/>"
+        "<NxSceneDesc id=\"StadiumPhysics\"><gravity>0 0 -9.81</gravity><gravity>1 1 1</gravity>"
+        "<maxIter>8</maxIter><timeStepMethod>NX_TIMESTEP_FIXED</timeStepMethod><unknownField>x</unknownField>" +
+        kMaterial +
+        "<NxMaterialDesc id=\"Metal\" materialIndex=\"1\"><restitution>0.7</restitution></NxMaterialDesc>"
+        "<NxActorDesc id=\"Pitch\" name=\"Pitch\" hasBody=\"false\"><NxBodyDesc/>" +
+        Shape("NxPlaneShapeDesc", "normal=\"0 0 1\" d=\"0\"", "Ground") +
+        "</NxActorDesc><NxActorDesc id=\"Posts01\" name=\"Posts01\" hasBody=\"false\">" +
+        Shape("NxSphereShapeDesc", "radius=\"0.1\"", "A", 1) + Shape("NxBoxShapeDesc", "dimensions=\"1 2 3\"", "B", 1) +
+        Shape("NxCapsuleShapeDesc", "radius=\"0.06\" height=\"2.32\"", "C", 1) +
+        "<compartment/></NxActorDesc>"
+        "<NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\"><NxBodyDesc><mass>0.43</mass>"
+        "<CCDMotionThreshold>0.05</CCDMotionThreshold></NxBodyDesc><contactReportFlags>0x8A</contactReportFlags>" +
+        Shape("NxSphereShapeDesc", "radius=\"0.126\"", "Ball") +
+        "</NxActorDesc>"
+        "<NxActorGroupPair group0=\"3\" group1=\"4\"><NxContactPairFlag id=\"flags\">"
+        "<NX_NOTIFY_ON_START_TOUCH>true</NX_NOTIFY_ON_START_TOUCH></NxContactPairFlag></NxActorGroupPair>"
+        "<NxCollisionGroupPair group0=\"1\" group1=\"2\" enable=\"false\"/></NxSceneDesc>");
+    WriteSeed("stadium-sample", text);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    ASSERT_TRUE(stream.GetSdkDesc());
+    EXPECT_EQ(stream.GetSdkDesc()->hwPageMax, 2u);
+    EXPECT_EQ(stream.GetSdkDesc()->gpuHeapSize, 128u);
+    // The ignored parameter is never stored, so never a duplicate.
+    ASSERT_EQ(stream.GetParameters().size(), 1u);
+    EXPECT_EQ(stream.GetParameters().at(1), 0.01f);
+
+    ZrPhysXStreamScene* scene = stream.FindScene(ZrString8("StadiumPhysics"));
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(stream.FindScene(ZrString8("stadiumphysics")));
+    const NxSceneDesc* d = scene->GetDesc();
+    EXPECT_EQ(d->gravity.z, -9.81f);
+    EXPECT_EQ(d->gravity.x, 0.0f);
+    EXPECT_EQ(d->maxIter, 8u);
+    EXPECT_EQ(d->flags, 0x44u);
+    EXPECT_EQ(d->staticStructure, 4u);
+    EXPECT_EQ(d->maxBounds, nullptr);
+    EXPECT_EQ(scene->GetFilter(), nullptr);
+    ASSERT_TRUE(scene->FindMaterial(0));
+    EXPECT_EQ(scene->FindMaterial(0)->GetDesc()->restitution, 0.6f);
+    EXPECT_EQ(scene->FindMaterial(0)->GetDesc()->dirOfAnisotropy.x, 1.0f);
+
+    ZrPhysXStreamActor* pitch = scene->FindActor(ZrString8("Pitch"));
+    ASSERT_TRUE(pitch);
+    EXPECT_EQ(pitch->GetBodyDesc(), nullptr);
+    EXPECT_EQ(pitch->GetDesc()->body, nullptr);
+    ASSERT_EQ(pitch->GetShapeCount(), 1u);
+    EXPECT_EQ(pitch->GetShape(0)->GetType(), NX_SHAPE_PLANE);
+    EXPECT_EQ(static_cast<const NxPlaneShapeDesc*>(pitch->GetShape(0)->GetDesc())->normal.z, 1.0f);
+    EXPECT_EQ(pitch->GetShape(0)->GetMaterial(), scene->FindMaterial(0));
+
+    // A sphere, a box and a capsule keep their order in the shapes and in the description's list.
+    ZrPhysXStreamActor* posts = scene->FindActor(ZrString8("Posts01"));
+    ASSERT_TRUE(posts);
+    ASSERT_EQ(posts->GetShapeCount(), 3u);
+    const NxShapeType order[3] = {NX_SHAPE_SPHERE, NX_SHAPE_BOX, NX_SHAPE_CAPSULE};
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(posts->GetShape(i)->GetType(), order[i]);
+        EXPECT_EQ(posts->GetDesc()->shapes[i], posts->GetShape(i)->GetDesc());
+        EXPECT_EQ(posts->GetShape(i)->GetDesc()->shapeFlags, 0x120008u);
+    }
+    EXPECT_STREQ(posts->GetShape(1)->GetDesc()->name, "B");
+    EXPECT_EQ(static_cast<const NxBoxShapeDesc*>(posts->GetShape(1)->GetDesc())->dimensions.y, 2.0f);
+    EXPECT_EQ(static_cast<const NxCapsuleShapeDesc*>(posts->GetShape(2)->GetDesc())->height, 2.32f);
+
+    ZrPhysXStreamActor* ball = scene->FindActor(ZrString8("Ball"));
+    ASSERT_TRUE(ball && ball->GetBodyDesc());
+    EXPECT_EQ(ball->GetDesc()->body, ball->GetBodyDesc());
+    EXPECT_EQ(ball->GetBodyDesc()->mass, 0.43f);
+    EXPECT_EQ(ball->GetBodyDesc()->angularDamping, 0.05f);
+    EXPECT_EQ(ball->GetBodyDesc()->flags, 0x900u);
+    EXPECT_EQ(ball->GetDesc()->contactReportFlags, 0x8Au);
+    EXPECT_STREQ(ball->GetDesc()->name, "Ball");
+
+    ASSERT_EQ(scene->GetActorGroupPairs().size(), 1u);
+    EXPECT_EQ(scene->GetActorGroupPairs()[0].flags, 0x2u);
+    ASSERT_EQ(scene->GetCollisionGroupPairs().size(), 1u);
+    EXPECT_FALSE(scene->GetCollisionGroupPairs()[0].enable);
+}
+
+TEST(ZrPhysXStreamTest, AnInvalidFileLeavesItsReason)
+{
+    const std::string scene = "<NxSceneDesc id=\"S\">" + kMaterial;
+    const struct
+    {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"<NXUSTREAM3/>", "Found an unknown <NXUSTREAM3> node, <NXUSTREAM2> expected"},
+        {"<NXUSTREAM2/>", "Cannot find a <NxuPhysicsCollection> child in the <NXUSTREAM2> node"},
+        {File("<NxPhysicsSDKDesc id=\"sdk\"/>"), "Cannot find a <NxPhysicsSDKDesc> node with a \"SDK\" id"},
+        {File("<NxParameterDesc param=\"NX_SKIN_WIDTH\" value=\"1\"/><NxParameterDesc param=\"NX_SKIN_WIDTH\" "
+              "value=\"2\"/>"),
+         "Found a duplicated SDK parameter: \"NX_SKIN_WIDTH\"\n"},
+        {File("<NxParameterDesc param=\"NX_SKIN\" value=\"1\"/>"), "Unknown NxParameter value: NX_SKIN"},
+        {File("<NxSceneDesc hasMaxBounds=\"true\"/>"), "Cannot find a <maxBounds> child in the <NxSceneDesc> node"},
+        {File("<NxSceneDesc hasLimits=\"true\"/>"), "Cannot find a <NxSceneLimits> node with a \"limits\" id"},
+        {File("<NxSceneDesc><NxSceneFlags/></NxSceneDesc>"),
+         "Cannot find a \"id\" attribute in the <NxSceneFlags> node"},
+        {File(scene + "<NxActorDesc name=\"A\"/></NxSceneDesc>"),
+         "Cannot find a \"hasBody\" attribute in the <NxActorDesc> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"true\"/></NxSceneDesc>"),
+         "Cannot find a <NxBodyDesc> child in the <NxActorDesc> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"false\"><compartment>1</compartment></NxActorDesc>"
+                      "</NxSceneDesc>"),
+         "Cannot parse a <compartment> child of a <NxActorDesc> node: not supported"},
+        {File("<NxSceneDesc><NxMaterialDesc materialIndex=\"65536\"/></NxSceneDesc>"),
+         "Cannot parse \"65536\" as a number"},
+        {File("<NxSceneDesc><NxMaterialDesc/></NxSceneDesc>"),
+         "Cannot find a \"materialIndex\" attribute in the <NxMaterialDesc> node"},
+        {File("<NxSceneDesc><NxMaterialDesc materialIndex=\"0\" hasSpring=\"1\"/></NxSceneDesc>"),
+         "The value \"1\" for the \"hasSpring\" attribute of a <NxMaterialDesc> node is not supported"},
+        {File("<NxSceneDesc><NxMaterialDesc id=\"A\" materialIndex=\"3\"/><NxMaterialDesc id=\"B\" "
+              "materialIndex=\"3\"/></NxSceneDesc>"),
+         "The \"B\" and \"A\" material have same index: 3"},
+        // The material is looked up in the shape's own scene only.
+        {File("<NxSceneDesc id=\"T\"><NxMaterialDesc materialIndex=\"5\"/></NxSceneDesc>" + scene +
+              "<NxActorDesc name=\"A\" hasBody=\"false\">" + Shape("NxSphereShapeDesc", "radius=\"1\"", "Ball", 5) +
+              "</NxActorDesc></NxSceneDesc>"),
+         "Cannot find the material #5 for shape \"Ball\""},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"false\"><NxSphereShapeDesc/></NxActorDesc></NxSceneDesc>"),
+         "Cannot find a <NxShapeDesc> child in the <NxSphereShapeDesc> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"false\"><NxSphereShapeDesc><NxShapeDesc name=\"s\"/>"
+                      "</NxSphereShapeDesc></NxActorDesc></NxSceneDesc>"),
+         "Cannot find a \"radius\" attribute in the <NxSphereShapeDesc> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"false\">" +
+              Shape("NxBoxShapeDesc", "dimensions=\"1 2\"", "b") + "</NxActorDesc></NxSceneDesc>"),
+         "Cannot parse \"1 2\" as a NxVec3 value"},
+        {File(scene + "<NxCollisionGroupPair group0=\"1\" group1=\"2\"/></NxSceneDesc>"),
+         "Cannot find a \"enable\" attribute in the <NxCollisionGroupPair> node"},
+    };
+    u32 uCase = 0;
+    for (const auto& k : cases) {
+        WriteSeed("invalid-" + std::to_string(++uCase), k.text);
+        ZrPhysXStream stream;
+        EXPECT_FALSE(Load(stream, k.text)) << k.text;
+        EXPECT_EQ(std::string(stream.GetErrorText().CStr()), k.error) << k.text;
+    }
+}
+
+TEST(ZrPhysXStreamTest, FirstObjectsOfAnIdAreKeptAndFlagsReplaceTheirDefaults)
+{
+    const std::string text = File("<NxSceneDesc id=\"S\"><maxIter>1</maxIter><NxSceneFlags id=\"other\"/></NxSceneDesc>"
+                                  "<NxSceneDesc id=\"S\"><maxIter>2</maxIter></NxSceneDesc>"
+                                  "<NxSceneDesc id=\"F\" hasFilter=\"true\"><NxSceneFlags id=\"flags\"/>"
+                                  "<filterOp1>NX_FILTEROP_OR</filterOp1></NxSceneDesc>");
+    WriteSeed("first-ids-and-flags", text);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    EXPECT_EQ(stream.GetSceneCount(), 2u);
+    ASSERT_TRUE(stream.FindScene(ZrString8("S")));
+    EXPECT_EQ(stream.FindScene(ZrString8("S"))->GetDesc()->maxIter, 1u);
+    EXPECT_EQ(stream.FindScene(ZrString8("S"))->GetDesc()->flags, 0x44u);
+    ZrPhysXStreamScene* filtered = stream.FindScene(ZrString8("F"));
+    ASSERT_TRUE(filtered && filtered->GetFilter());
+    EXPECT_EQ(filtered->GetDesc()->flags, 0u);
+    EXPECT_EQ(filtered->GetFilter()->filterOp1, 1u);
+    EXPECT_EQ(filtered->GetFilter()->filterOp0, 0u);
+    EXPECT_EQ(stream.GetSdkDesc(), nullptr);
+}
+
+// A file whose document cannot be read says so, where it once left no reason for the level loader to report.
+TEST(ZrPhysXStreamTest, AFileThatCannotBeReadNamesItself)
+{
+    ZrLogger::Create();
+    ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
+    const ZrPath path(ZrString16(u"Physics\\NoSuchPhysics.xml"));
+    ZrPhysXStream stream;
+    EXPECT_FALSE(stream.Load(path));
+    EXPECT_EQ(std::string(stream.GetErrorText().CStr()),
+              std::string("Cannot read the physics file ") + ZrNarrow(path.ToString16()).CStr());
+}
+
+namespace
+{
+std::string Convex(const std::string& id, const std::string& inner)
+{
+    return "<NxConvexMeshDesc id=\"" + id + "\">" + inner + "</NxConvexMeshDesc>";
+}
+} // namespace
+
+TEST(ZrPhysXStreamTest, MeshesReadTheirGeometryOrCookedBytesAndShapesLinkToThem)
+{
+    // Cooked bytes: pairs of digits, blanks between pairs, a dangling last digit dropped.
+    const struct
+    {
+        const char* text;
+        u32 size;
+        std::vector<u8> bytes;
+    } cooked[] = {{"0A1b FF", 3, {0x0A, 0x1B, 0xFF}}, {"0A\n1B", 2, {0x0A, 0x1B}}, {"0A1", 1, {0x0A}}};
+    for (const auto& k : cooked) {
+        ZrPhysXStream stream;
+        ASSERT_TRUE(Load(stream, File(Convex("M", std::string("<cookedData>") + k.text + "</cookedData><cookedDataSize>" +
+                                                      std::to_string(k.size) + "</cookedDataSize>"))))
+            << stream.GetErrorText().CStr();
+        ZrPhysXStreamMesh* mesh = stream.FindConvexMesh(ZrString8("M"));
+        ASSERT_TRUE(mesh) << k.text;
+        ASSERT_TRUE(mesh->HasCookedData());
+        ZrPhysXMemoryStream* bytes = mesh->GetCookedData();
+        ASSERT_EQ(bytes->GetSize(), k.bytes.size());
+        EXPECT_EQ(std::vector<u8>(bytes->GetData(), bytes->GetData() + bytes->GetSize()), k.bytes) << k.text;
+        // Positioned at the start.
+        EXPECT_EQ(bytes->ReadByte(), 0x0A);
+        NxSimpleTriangleMesh desc;
+        desc.numVertices = 99;
+        EXPECT_FALSE(mesh->FillSimpleMeshDesc(desc));
+        EXPECT_EQ(desc.numVertices, 99u);
+    }
+
+    // Plain geometry: nine values and three indices make one triangle.
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, File(Convex("T", "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 0x2</triangles>"))))
+        << stream.GetErrorText().CStr();
+    NxSimpleTriangleMesh desc;
+    ASSERT_TRUE(stream.FindConvexMesh(ZrString8("T"))->FillSimpleMeshDesc(desc));
+    EXPECT_EQ(desc.numVertices, 3u);
+    EXPECT_EQ(desc.numTriangles, 1u);
+    EXPECT_EQ(desc.pointStrideBytes, 12u);
+    EXPECT_EQ(desc.triangleStrideBytes, 12u);
+    EXPECT_EQ(static_cast<const u32*>(desc.triangles)[2], 2u);
+
+    const std::string triangle = "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 2</triangles>";
+    const struct
+    {
+        std::string text;
+        const char* error;
+    } bad[] = {
+        {File(Convex("M", "<cookedData>0A1b FF</cookedData><cookedDataSize>4</cookedDataSize>")),
+         "Wrong number of bytes in the cooked data for \"M\""},
+        // A bad digit used to fail with no reason at all.
+        {File(Convex("M", "<cookedData>0 A</cookedData><cookedDataSize>1</cookedDataSize>")),
+         "Cannot decode the cooked data of \"M\""},
+        {File(Convex("M", "<cookedData>0G</cookedData><cookedDataSize>1</cookedDataSize>")),
+         "Cannot decode the cooked data of \"M\""},
+        {File(Convex("M", "<cookedData>0A</cookedData>")),
+         "Cannot find a <cookedDataSize> child in the <NxConvexMeshDesc> node"},
+        {File(Convex("M", "<cookedData>0A</cookedData><cookedDataSize>16777217</cookedDataSize>")),
+         "The cooked data of \"M\" is larger than 16777216 bytes"},
+        {File(Convex("M", "<cookedData/><triangles/>")), "Cannot find a <points> child in the <NxConvexMeshDesc> node"},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0</points><triangles/>")),
+         "Wrong number of vertices in a triangle mesh called \"M\""},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 2 0</triangles>")),
+         "Wrong number of indices in a triangle mesh called \"M\""},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 -1 2</triangles>")),
+         "Cannot parse \"-1\" as a number while reading a <triangles> node"},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 3</triangles>")),
+         "A triangle of the mesh \"M\" names the vertex 3 of 3"},
+        {File(Convex("M", "<cookedData>0A</cookedData><cookedDataSize>1</cookedDataSize>"
+                          "<NX_MF_16_BIT_INDICES>true</NX_MF_16_BIT_INDICES>")),
+         "Simple meshes with 16-bit indices are not supported: \"M\""},
+        {File("<NxCCDSkeletonDesc id=\"C\"/>"),
+         "Cannot find a <NxSimpleTriangleMesh> child in the <NxCCDSkeletonDesc> node"},
+        // Shapes find meshes of their kind only.
+        {File("<NxTriangleMeshDesc id=\"Tri\">" + triangle + "</NxTriangleMeshDesc><NxSceneDesc>" + kMaterial +
+              "<NxActorDesc name=\"A\" hasBody=\"false\"><NxConvexShapeDesc meshData=\"Tri\"><NxShapeDesc id=\"Hull\" "
+              "name=\"h\"/></NxConvexShapeDesc></NxActorDesc></NxSceneDesc>"),
+         "Cannot find the convex mesh \"Tri\" for convex shape \"Hull\""},
+        {File("<NxTriangleMeshDesc id=\"Tri\">" + triangle + "</NxTriangleMeshDesc><NxSceneDesc>" + kMaterial +
+              "<NxActorDesc name=\"A\" hasBody=\"false\"><NxSphereShapeDesc radius=\"1\"><NxShapeDesc name=\"s\">"
+              "<CCDSkeleton>Tri</CCDSkeleton></NxShapeDesc></NxSphereShapeDesc></NxActorDesc></NxSceneDesc>"),
+         "Cannot find the CCD skeleton \"Tri\" for shape \"s\""},
+    };
+    u32 uCase = 0;
+    for (const auto& k : bad) {
+        WriteSeed("invalid-mesh-" + std::to_string(++uCase), k.text);
+        ZrPhysXStream refused;
+        EXPECT_FALSE(Load(refused, k.text)) << k.text;
+        EXPECT_EQ(std::string(refused.GetErrorText().CStr()), k.error) << k.text;
+    }
+
+    // A scene placed before its meshes links to them: meshes are read first.
+    const std::string linked = File(
+        "<NxSceneDesc>" + kMaterial +
+        "<NxActorDesc name=\"A\" hasBody=\"false\"><NxConvexShapeDesc meshData=\"Hull\"><NxShapeDesc name=\"h\">"
+        "<CCDSkeleton>Skeleton</CCDSkeleton></NxShapeDesc></NxConvexShapeDesc><NxTriangleMeshShapeDesc "
+        "meshData=\"Ground\"><NxShapeDesc name=\"g\"><CCDSkeleton/></NxShapeDesc></NxTriangleMeshShapeDesc>"
+        "</NxActorDesc></NxSceneDesc>" +
+        Convex("Hull", triangle) + "<NxTriangleMeshDesc id=\"Ground\">" + triangle +
+        "</NxTriangleMeshDesc><NxCCDSkeletonDesc id=\"Skeleton\"><NxSimpleTriangleMesh>" + triangle +
+        "</NxSimpleTriangleMesh></NxCCDSkeletonDesc>");
+    WriteSeed("meshes-after-their-scene", linked);
+    ZrPhysXStream meshes;
+    ASSERT_TRUE(Load(meshes, linked)) << meshes.GetErrorText().CStr();
+    const ZrPhysXStreamActor* actor = meshes.FindScene(ZrString8())->FindActor(ZrString8());
+    ASSERT_TRUE(actor && actor->GetShapeCount() == 2);
+    EXPECT_EQ(actor->GetShape(0)->GetMesh(), meshes.FindConvexMesh(ZrString8("Hull")));
+    EXPECT_EQ(actor->GetShape(0)->GetCcdSkeleton(), meshes.FindCcdSkeleton(ZrString8("Skeleton")));
+    EXPECT_EQ(actor->GetShape(1)->GetMesh(), meshes.FindTriangleMesh(ZrString8("Ground")));
+    EXPECT_EQ(actor->GetShape(1)->GetCcdSkeleton(), nullptr);
+}
+
+TEST(ZrPhysXStreamTest, AMemoryStreamReadsBackWhatItStores)
+{
+    ZrPhysXMemoryStream stream;
+    stream.StoreByte(0xA5).StoreWord(0xBEEF).StoreDword(0x01020304u).StoreFloat(2.5f).StoreDouble(-0.125);
+    EXPECT_EQ(stream.GetSize(), 19u);
+    stream.Rewind();
+    EXPECT_EQ(stream.ReadByte(), 0xA5);
+    EXPECT_EQ(stream.ReadWord(), 0xBEEF);
+    EXPECT_EQ(stream.ReadDword(), 0x01020304u);
+    EXPECT_EQ(stream.ReadFloat(), 2.5f);
+    EXPECT_EQ(stream.ReadDouble(), -0.125);
+    // Past the end: nothing read, the value 0.
+    EXPECT_EQ(stream.ReadDword(), 0u);
+    // Little-endian, as stored.
+    EXPECT_EQ(stream.GetData()[1], 0xEF);
+}

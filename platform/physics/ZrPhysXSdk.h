@@ -1,0 +1,176 @@
+// ZrPhysXSdk: the project's own mirrors of the physics SDK's value records, as physics scene files and the layer over
+// the physics engine exchange them (the SDK's names kept; no engine header is seen here).
+#pragma once
+
+#include "platform/ZrTypes.h"
+
+#include <vector>
+
+struct NxVec3
+{
+    f32 x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// The 3 x 3 rotation in the SDK's storage order (row by row), then the translation.
+struct NxMat34
+{
+    f32 m[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    NxVec3 t;
+};
+
+struct NxBounds3
+{
+    NxVec3 min, max;
+};
+
+struct NxGroupsMask
+{
+    u32 bits0 = 0, bits1 = 0, bits2 = 0, bits3 = 0;
+};
+
+struct NxSceneLimits
+{
+    u32 maxNbActors = 0, maxNbBodies = 0, maxNbStaticShapes = 0, maxNbDynamicShapes = 0, maxNbJoints = 0;
+};
+
+struct NxActorGroupPair
+{
+    u16 group0 = 0, group1 = 0;
+    u32 flags = 0;
+};
+
+// Description records with the SDK's members and defaults. Texts (names) point at their owners' strings.
+struct NxPhysicsSDKDesc
+{
+    u32 hwPageSize = 65536, hwPageMax = 256, hwConvexMax = 2048;
+    // Members a file cannot set.
+    u32 reserved0 = 0, flags = 0x80000000u, gpuHeapSize = 128, cookerThreadMask = 0xFFFFFFFFu;
+};
+
+struct NxSceneDesc
+{
+    NxBounds3* maxBounds = nullptr;
+    NxSceneLimits* limits = nullptr;
+    NxVec3 gravity;
+    f32 maxTimestep = 1.0f / 60.0f;
+    u32 maxIter = 8;
+    u32 timeStepMethod = 0, simType = 0;
+    i32 groundPlane = 0, boundsPlanes = 0;
+    u32 internalThreadCount = 0, backgroundThreadCount = 0, threadMask = 0, backgroundThreadMask = 0;
+    u32 simThreadStackSize = 0, simThreadPriority = 2, simThreadMask = 0, workerThreadStackSize = 0;
+    u32 workerThreadPriority = 2, backgroundThreadPriority = 2, upAxis = 0, subdivisionLevel = 5;
+    u32 staticStructure = 4, dynamicStructure = 0, dynamicTreeRebuildRateHint = 100, bpType = 0;
+    u32 nbGridCellsX = 0, nbGridCellsY = 0, solverBatchSize = 32;
+    u32 flags = 0x44;
+};
+
+struct NxMaterialDesc
+{
+    f32 dynamicFriction = 0.0f, staticFriction = 0.0f, restitution = 0.0f;
+    f32 dynamicFrictionV = 0.0f, staticFrictionV = 0.0f;
+    u32 frictionCombineMode = 0, restitutionCombineMode = 0;
+    NxVec3 dirOfAnisotropy{1.0f, 0.0f, 0.0f};
+    u32 flags = 0;
+    const void* spring = nullptr; // springs are not supported
+};
+
+struct NxBodyDesc
+{
+    NxMat34 massLocalPose;
+    NxVec3 massSpaceInertia;
+    f32 mass = 0.0f;
+    NxVec3 linearVelocity, angularVelocity;
+    f32 linearDamping = 0.0f, angularDamping = 0.05f, wakeUpCounter = 0.4f, maxAngularVelocity = -1.0f;
+    f32 CCDMotionThreshold = 0.0f, sleepLinearVelocity = -1.0f, sleepAngularVelocity = -1.0f;
+    u32 solverIterationCount = 4;
+    f32 contactReportThreshold = 3.402823466e+38f, sleepEnergyThreshold = -1.0f, sleepDamping = 0.0f;
+    u32 flags = 0x900;
+};
+
+enum NxShapeType
+{
+    NX_SHAPE_PLANE,
+    NX_SHAPE_SPHERE,
+    NX_SHAPE_BOX,
+    NX_SHAPE_CAPSULE,
+    NX_SHAPE_CONVEX,
+    NX_SHAPE_MESH
+};
+
+// The fields common to all shapes, then each kind's own.
+struct NxShapeDesc
+{
+    explicit NxShapeDesc(NxShapeType eType) : type(eType) {}
+    virtual ~NxShapeDesc() = default;
+
+    NxShapeType type;
+    const char* name = nullptr;
+    NxMat34 localPose;
+    u16 group = 0, materialIndex = 0;
+    f32 density = 1.0f, mass = -1.0f, skinWidth = -1.0f;
+    NxGroupsMask groupsMask;
+    u32 nonInteractingCompartmentTypes = 0;
+    u32 shapeFlags = 0x120008;
+};
+
+struct NxBoxShapeDesc : NxShapeDesc
+{
+    NxBoxShapeDesc() : NxShapeDesc(NX_SHAPE_BOX) {}
+    NxVec3 dimensions;
+};
+
+struct NxSphereShapeDesc : NxShapeDesc
+{
+    NxSphereShapeDesc() : NxShapeDesc(NX_SHAPE_SPHERE) {}
+    f32 radius = 0.0f;
+};
+
+struct NxCapsuleShapeDesc : NxShapeDesc
+{
+    NxCapsuleShapeDesc() : NxShapeDesc(NX_SHAPE_CAPSULE) {}
+    f32 radius = 0.0f, height = 0.0f;
+    u32 flags = 0;
+};
+
+struct NxPlaneShapeDesc : NxShapeDesc
+{
+    NxPlaneShapeDesc() : NxShapeDesc(NX_SHAPE_PLANE) {}
+    NxVec3 normal{0.0f, 1.0f, 0.0f};
+    f32 d = 0.0f;
+};
+
+struct NxConvexShapeDesc : NxShapeDesc
+{
+    NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
+    u32 meshFlags = 0;
+};
+
+struct NxTriangleMeshShapeDesc : NxShapeDesc
+{
+    NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
+    u32 meshPagingMode = 0;
+    u32 meshFlags = 0;
+};
+
+struct NxActorDesc
+{
+    const char* name = nullptr;
+    NxBodyDesc* body = nullptr;
+    NxMat34 globalPose;
+    f32 density = 0.0f;
+    u16 group = 0, dominanceGroup = 0;
+    u32 contactReportFlags = 0;
+    u16 forceFieldMaterial = 0;
+    u32 flags = 0;
+    std::vector<NxShapeDesc*> shapes; // in the actor's order; not owned
+};
+
+// A mesh's plain geometry; the arrays belong to the mesh that filled the record.
+struct NxSimpleTriangleMesh
+{
+    u32 numVertices = 0, numTriangles = 0;
+    u32 pointStrideBytes = 0, triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    u32 flags = 0;
+};

@@ -1,0 +1,499 @@
+// ZrPhysXDescription: compact physics descriptions into "NXUSTREAM2" text: parameters, scenes, materials, actors
+// of plane, box, sphere and capsule shapes, goals made of posts, bar, nets and body, and group pairs.
+#include "tools/physx/ZrPhysXDescription.h"
+
+#include "core/ZrNumberText.h"
+#include "core/ZrString.h"
+#include "core/ZrText.h"
+#include "core/ZrXmlNode.h"
+#include "physics/ZrPhysXEnums.h"
+#include "physics/ZrPhysXStream.h"
+#include "tools/ZrToolFiles.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace
+{
+struct Vec
+{
+    f32 x = 0.0f, y = 0.0f, z = 0.0f;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator*(Vec a, f32 f) { return {a.x * f, a.y * f, a.z * f}; }
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+f32 Length(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+
+// The fewest digits the scene-file reader's float reader reads back as the same float.
+std::string Number(f32 f)
+{
+    // The float reader takes no exponent below -37: such a size is none.
+    if (std::fabs(f) < 1e-30f)
+        return "0";
+    char text[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(f));
+        const char* cursor = text;
+        f32 back = 0.0f;
+        if (ZrParseFloat8(&cursor, &back) && back == f)
+            break;
+    }
+    return text;
+}
+std::string Numbers(std::initializer_list<f32> values)
+{
+    std::string s;
+    for (f32 f : values)
+        s += (s.empty() ? "" : " ") + Number(f);
+    return s;
+}
+// A pose: the rotation whose columns are a, b, c, row by row, then the translation.
+std::string Pose(Vec a, Vec b, Vec c, Vec t)
+{
+    return Numbers({a.x, b.x, c.x, a.y, b.y, c.y, a.z, b.z, c.z, t.x, t.y, t.z});
+}
+std::string Translation(Vec t)
+{
+    return Pose({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, t);
+}
+
+const struct
+{
+    const char* m_pName;
+    const char* m_pFlag;
+    u32 m_uValue;
+} kContactFlags[] = {
+    {"IGNORE_PAIR", "NX_IGNORE_PAIR", 0x1},        {"START_TOUCH", "NX_NOTIFY_ON_START_TOUCH", 0x2},
+    {"END_TOUCH", "NX_NOTIFY_ON_END_TOUCH", 0x4},   {"TOUCH", "NX_NOTIFY_ON_TOUCH", 0x8},
+    {"IMPACT", "NX_NOTIFY_ON_IMPACT", 0x10},        {"ROLL", "NX_NOTIFY_ON_ROLL", 0x20},
+    {"SLIDE", "NX_NOTIFY_ON_SLIDE", 0x40},          {"FORCES", "NX_NOTIFY_FORCES", 0x80},
+};
+
+class Writer
+{
+public:
+    explicit Writer(std::string& error) : m_strError(error) {}
+
+    bool Physics(const ZrXmlNode* root, std::string& out)
+    {
+        if (Name(root) != "physics" || root->GetAttributeCount() != 0)
+            return Fail(root, "the root element must be <physics> without attributes");
+        out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NXUSTREAM2>\n  <NxuPhysicsCollection>\n";
+        for (u32 i = 0; i < root->GetChildCount(); ++i) {
+            const ZrXmlNode* child = root->GetChild(i);
+            if (!Count(child))
+                return false;
+            if (Name(child) == "parameter") {
+                std::string name;
+                f32 value = 0.0f;
+                if (!Only(child, {"name", "value"}) || !Text(child, "name", name, true) ||
+                    !Float(child, "value", value, true))
+                    return false;
+                ZrPhysXStream names;
+                u32 parameter = 0;
+                ZrString16 wide;
+                wide.FromString8(ZrConstString8(name.c_str()));
+                if (!ZrPhysXEnums::Parse(ZrPhysXEnums::NX_PARAMETER, wide, parameter, names))
+                    return Fail(child, "\"" + name + "\" is no SDK parameter");
+                if (!ZrPhysXEnums::IsIgnoredParameter(parameter) && !m_kParameters.insert(parameter).second)
+                    return Fail(child, "a second \"" + name + "\"");
+                out += "    <NxParameterDesc param=\"" + name + "\" value=\"" + Number(value) + "\"/>\n";
+            } else if (Name(child) == "scene") {
+                if (!Scene(child, out))
+                    return false;
+            } else {
+                return Fail(child, "only <parameter> and <scene> elements stand in <physics>");
+            }
+        }
+        out += "  </NxuPhysicsCollection>\n</NXUSTREAM2>\n";
+        return true;
+    }
+
+private:
+    bool Scene(const ZrXmlNode* scene, std::string& out)
+    {
+        std::string id, method = "FIXED";
+        Vec gravity;
+        f32 timestep = 1.0f / 60.0f, iterations = 8.0f;
+        if (!Only(scene, {"id", "gravity", "max_timestep", "max_iter", "method"}) || !Text(scene, "id", id, true) ||
+            !Vector(scene, "gravity", gravity) || !Float(scene, "max_timestep", timestep) ||
+            !Whole(scene, "max_iter", iterations, 1.0f, 1024.0f) || !Text(scene, "method", method))
+            return false;
+        if (method != "FIXED" && method != "VARIABLE")
+            return Fail(scene, "\"method\" is FIXED or VARIABLE");
+        m_kMaterials.clear();
+        out += "    <NxSceneDesc id=\"" + id + "\">\n      <gravity>" + Numbers({gravity.x, gravity.y, gravity.z}) +
+               "</gravity>\n      <maxTimestep>" + Number(timestep) + "</maxTimestep>\n      <maxIter>" +
+               Number(iterations) + "</maxIter>\n      <timeStepMethod>NX_TIMESTEP_" + method + "</timeStepMethod>\n";
+        // Materials first: shapes name them.
+        for (u32 i = 0; i < scene->GetChildCount(); ++i)
+            if (Name(scene->GetChild(i)) == "material" && !Material(scene->GetChild(i), out))
+                return false;
+        for (u32 i = 0; i < scene->GetChildCount(); ++i) {
+            const ZrXmlNode* child = scene->GetChild(i);
+            if (!Count(child))
+                return false;
+            const std::string name = Name(child);
+            if (name == "material")
+                continue;
+            if (name == "actor") {
+                if (!Actor(child, out))
+                    return false;
+            } else if (name == "goal") {
+                if (!Goal(child, out))
+                    return false;
+            } else if (name == "group_pair") {
+                f32 g0 = 0.0f, g1 = 0.0f;
+                u32 flags = 0;
+                if (!Only(child, {"group0", "group1", "flags"}) || !Whole(child, "group0", g0, 0.0f, 65535.0f, true) ||
+                    !Whole(child, "group1", g1, 0.0f, 65535.0f, true) || !ContactFlags(child, "flags", flags))
+                    return false;
+                out += "      <NxActorGroupPair group0=\"" + Number(g0) + "\" group1=\"" + Number(g1) +
+                       "\">\n        <NxContactPairFlag id=\"flags\">" + FlagChildren(flags) +
+                       "</NxContactPairFlag>\n      </NxActorGroupPair>\n";
+            } else {
+                return Fail(child, "only <material>, <actor>, <goal> and <group_pair> elements stand in <scene>");
+            }
+        }
+        out += "    </NxSceneDesc>\n";
+        return true;
+    }
+
+    bool Material(const ZrXmlNode* material, std::string& out)
+    {
+        std::string id;
+        f32 index = 0.0f, restitution = 0.0f, dynamic = 0.0f, fixed = 0.0f;
+        if (!Only(material, {"id", "index", "restitution", "dynamic_friction", "static_friction"}) ||
+            !Text(material, "id", id, true) || !Whole(material, "index", index, 0.0f, 65535.0f, true) ||
+            !Float(material, "restitution", restitution) || !Float(material, "dynamic_friction", dynamic) ||
+            !Float(material, "static_friction", fixed))
+            return false;
+        for (const auto& k : m_kMaterials)
+            if (k.second == u32(index))
+                return Fail(material, "two materials of index " + Number(index));
+        if (!m_kMaterials.emplace(id, u32(index)).second)
+            return Fail(material, "a second material \"" + id + "\"");
+        out += "      <NxMaterialDesc id=\"" + id + "\" materialIndex=\"" + Number(index) + "\"><dynamicFriction>" +
+               Number(dynamic) + "</dynamicFriction><staticFriction>" + Number(fixed) +
+               "</staticFriction><restitution>" + Number(restitution) + "</restitution></NxMaterialDesc>\n";
+        return true;
+    }
+
+    bool Actor(const ZrXmlNode* actor, std::string& out)
+    {
+        std::string id, body = "none";
+        Vec position;
+        f32 mass = 0.0f, ccd = 0.0f, group = 0.0f;
+        u32 report = 0;
+        if (!Only(actor, {"id", "body", "position", "mass", "ccd_threshold", "group", "contact_report"}) ||
+            !Text(actor, "id", id, true) || !Text(actor, "body", body) || !Vector(actor, "position", position) ||
+            !Float(actor, "mass", mass) || !Float(actor, "ccd_threshold", ccd) ||
+            !Whole(actor, "group", group, 0.0f, 65535.0f) || !ContactFlags(actor, "contact_report", report))
+            return false;
+        if (body != "none" && body != "dynamic" && body != "kinematic")
+            return Fail(actor, "\"body\" is none, dynamic or kinematic");
+        if (body == "none" && (Has(actor, "mass") || Has(actor, "ccd_threshold")))
+            return Fail(actor, "only an actor with a body has a \"mass\" or a \"ccd_threshold\"");
+        out += "      <NxActorDesc id=\"" + id + "\" name=\"" + id + "\" hasBody=\"" +
+               (body == "none" ? "false" : "true") + "\">\n        <globalPose>" + Translation(position) +
+               "</globalPose>\n        <group>" + Number(group) + "</group>\n        <contactReportFlags>" +
+               Hex(report) + "</contactReportFlags>\n";
+        if (body != "none")
+            out += "        <NxBodyDesc><mass>" + Number(mass) + "</mass><CCDMotionThreshold>" + Number(ccd) +
+                   "</CCDMotionThreshold><NxBodyFlag id=\"flags\"><NX_BF_VISUALIZATION>true</NX_BF_VISUALIZATION>"
+                   "<NX_BF_ENERGY_SLEEP_TEST>true</NX_BF_ENERGY_SLEEP_TEST>" +
+                   std::string(body == "kinematic" ? "<NX_BF_KINEMATIC>true</NX_BF_KINEMATIC>" : "") +
+                   "</NxBodyFlag></NxBodyDesc>\n";
+        if (actor->GetChildCount() == 0)
+            return Fail(actor, "an actor holds at least one shape");
+        for (u32 i = 0; i < actor->GetChildCount(); ++i)
+            if (!Count(actor->GetChild(i)) || !Shape(actor->GetChild(i), out))
+                return false;
+        out += "      </NxActorDesc>\n";
+        return true;
+    }
+
+    bool Shape(const ZrXmlNode* shape, std::string& out)
+    {
+        const std::string kind = Name(shape);
+        std::string name, material;
+        u32 index = 0;
+        if (!Text(shape, "name", name, true) || !Text(shape, "material", material, true))
+            return false;
+        const auto it = m_kMaterials.find(material);
+        if (it == m_kMaterials.end())
+            return Fail(shape, "the material \"" + material + "\" is not one of the scene's");
+        index = it->second;
+        if (kind == "plane") {
+            Vec normal{0.0f, 0.0f, 1.0f};
+            f32 d = 0.0f;
+            if (!Only(shape, {"name", "material", "normal", "d"}) || !Vector(shape, "normal", normal) ||
+                !Float(shape, "d", d))
+                return false;
+            if (!(Length(normal) > 0.0f))
+                return Fail(shape, "a plane's normal has a length");
+            normal = normal * (1.0f / Length(normal));
+            out += ShapeElement("NxPlaneShapeDesc", "normal=\"" + Numbers({normal.x, normal.y, normal.z}) +
+                                                        "\" d=\"" + Number(d) + "\"",
+                                name, index, Vec(), false);
+        } else if (kind == "box") {
+            Vec center, size{1.0f, 1.0f, 1.0f};
+            if (!Only(shape, {"name", "material", "center", "size"}) || !Vector(shape, "center", center) ||
+                !Vector(shape, "size", size))
+                return false;
+            if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
+                return Fail(shape, "a negative or zero size");
+            out += Box(name, index, center, size);
+        } else if (kind == "sphere") {
+            Vec center;
+            f32 radius = 0.5f;
+            if (!Only(shape, {"name", "material", "center", "radius"}) || !Vector(shape, "center", center) ||
+                !Float(shape, "radius", radius))
+                return false;
+            if (!(radius > 0.0f))
+                return Fail(shape, "a negative or zero size");
+            out += ShapeElement("NxSphereShapeDesc", "radius=\"" + Number(radius) + "\"", name, index, center, true);
+        } else if (kind == "capsule") {
+            Vec from, to{0.0f, 0.0f, 1.0f};
+            f32 radius = 0.5f;
+            if (!Only(shape, {"name", "material", "from", "to", "radius"}) || !Vector(shape, "from", from) ||
+                !Vector(shape, "to", to) || !Float(shape, "radius", radius))
+                return false;
+            if (!(radius > 0.0f) || !(Length(to - from) > 0.0f))
+                return Fail(shape, "a negative or zero size");
+            out += Capsule(name, index, from, to, radius);
+        } else {
+            return Fail(shape, "a shape is a <plane>, <box>, <sphere> or <capsule>");
+        }
+        return true;
+    }
+
+    // A goal's posts and bar of metal, its nets of thin boxes and its body at the back on the ground.
+    bool Goal(const ZrXmlNode* goal, std::string& out)
+    {
+        std::string id, facing, metal, net;
+        Vec line;
+        f32 width = 7.32f, height = 2.44f, depth = 2.0f, radius = 0.06f;
+        if (!Only(goal, {"id", "line", "facing", "width", "height", "depth", "post_radius", "metal", "net"}) ||
+            !Text(goal, "id", id, true) || !Vector(goal, "line", line) || !Text(goal, "facing", facing, true) ||
+            !Float(goal, "width", width) || !Float(goal, "height", height) || !Float(goal, "depth", depth) ||
+            !Float(goal, "post_radius", radius) || !Text(goal, "metal", metal, true) || !Text(goal, "net", net, true))
+            return false;
+        Vec f;
+        if (facing == "+x" || facing == "-x")
+            f.x = facing[0] == '+' ? 1.0f : -1.0f;
+        else if (facing == "+y" || facing == "-y")
+            f.y = facing[0] == '+' ? 1.0f : -1.0f;
+        else
+            return Fail(goal, "\"facing\" is +x, -x, +y or -y");
+        if (!(width > 0.0f && height > 0.0f && depth > 0.0f && radius > 0.0f))
+            return Fail(goal, "a negative or zero size");
+        const auto m = m_kMaterials.find(metal);
+        const auto n = m_kMaterials.find(net);
+        if (m == m_kMaterials.end() || n == m_kMaterials.end())
+            return Fail(goal, "\"metal\" and \"net\" name materials of the scene");
+        const Vec side{-f.y, f.x, 0.0f}, up{0.0f, 0.0f, 1.0f};
+        // World sizes of a box lying along the facing, the side and up.
+        auto Size = [&](f32 along, f32 across, f32 tall) {
+            return f.x != 0.0f ? Vec{along, across, tall} : Vec{across, along, tall};
+        };
+        const f32 thin = 0.02f;
+        const Vec back = line - f * depth;
+        const Vec middle = line - f * (depth * 0.5f);
+        out += "      <NxActorDesc id=\"" + id + "\" name=\"" + id + "\" hasBody=\"false\">\n        <group>2</group>\n";
+        out += Capsule(id + "_PostLeft", m->second, line - side * (width * 0.5f), line - side * (width * 0.5f) + up * height,
+                       radius);
+        out += Capsule(id + "_PostRight", m->second, line + side * (width * 0.5f),
+                       line + side * (width * 0.5f) + up * height, radius);
+        out += Capsule(id + "_Bar", m->second, line - side * (width * 0.5f) + up * height,
+                       line + side * (width * 0.5f) + up * height, radius);
+        out += Box(id + "_NetLeft", n->second, middle - side * (width * 0.5f) + up * (height * 0.5f),
+                   Size(depth, thin, height));
+        out += Box(id + "_NetRight", n->second, middle + side * (width * 0.5f) + up * (height * 0.5f),
+                   Size(depth, thin, height));
+        out += Box(id + "_NetBack", n->second, back + up * (height * 0.5f), Size(thin, width, height));
+        out += Box(id + "_NetRoof", n->second, middle + up * height, Size(depth, width, thin));
+        out += Box(id + "_Body", m->second, back + up * radius, Size(2.0f * radius, width, 2.0f * radius));
+        out += "      </NxActorDesc>\n";
+        return true;
+    }
+
+    static std::string ShapeElement(const char* tag, const std::string& own, const std::string& name, u32 material,
+                                    Vec center, bool posed, const std::string& pose = std::string())
+    {
+        std::string s = std::string("        <") + tag + " " + own + "><NxShapeDesc name=\"" + name + "\">";
+        if (!pose.empty())
+            s += "<localPose>" + pose + "</localPose>";
+        else if (posed)
+            s += "<localPose>" + Translation(center) + "</localPose>";
+        s += "<materialIndex>" + std::to_string(material) + "</materialIndex></NxShapeDesc></" + tag + ">\n";
+        return s;
+    }
+    static std::string Box(const std::string& name, u32 material, Vec center, Vec size)
+    {
+        return ShapeElement("NxBoxShapeDesc", "dimensions=\"" + Numbers({size.x * 0.5f, size.y * 0.5f, size.z * 0.5f}) + "\"",
+                            name, material, center, true);
+    }
+    // The capsule's axis is its local y: the pose turns y onto the segment and stands at its middle.
+    static std::string Capsule(const std::string& name, u32 material, Vec from, Vec to, f32 radius)
+    {
+        const f32 length = Length(to - from);
+        const Vec b = (to - from) * (1.0f / length);
+        const Vec helper = std::fabs(b.x) < 0.9f ? Vec{1.0f, 0.0f, 0.0f} : Vec{0.0f, 1.0f, 0.0f};
+        Vec c = Cross(helper, b);
+        c = c * (1.0f / Length(c));
+        const Vec a = Cross(b, c);
+        return ShapeElement("NxCapsuleShapeDesc", "radius=\"" + Number(radius) + "\" height=\"" + Number(length) + "\"",
+                            name, material, Vec(), true, Pose(a, b, c, (from + to) * 0.5f));
+    }
+    static std::string Hex(u32 value)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%X", value);
+        return text;
+    }
+    static std::string FlagChildren(u32 flags)
+    {
+        std::string s;
+        for (const auto& k : kContactFlags)
+            if (flags & k.m_uValue)
+                s += std::string("<") + k.m_pFlag + ">true</" + k.m_pFlag + ">";
+        return s;
+    }
+
+    bool ContactFlags(const ZrXmlNode* node, const char* name, u32& flags)
+    {
+        std::string text;
+        if (!Text(node, name, text))
+            return false;
+        flags = 0;
+        std::string word;
+        for (char c : text + " ") {
+            if (c != ' ') {
+                word += c;
+                continue;
+            }
+            if (word.empty())
+                continue;
+            bool known = false;
+            for (const auto& k : kContactFlags)
+                if (word == k.m_pName) {
+                    flags |= k.m_uValue;
+                    known = true;
+                }
+            if (!known)
+                return Fail(node, "\"" + std::string(name) + "\" names contact flags: " + word + " is none");
+            word.clear();
+        }
+        return true;
+    }
+
+    static std::string Name(const ZrXmlNode* node) { return ZrNarrow(node->GetName()).CStr(); }
+    static bool Has(const ZrXmlNode* node, const char* name)
+    {
+        ZrString16 wide;
+        wide.FromString8(ZrConstString8(name));
+        return node->FindAttributeValue(wide) != nullptr;
+    }
+    bool Only(const ZrXmlNode* node, std::initializer_list<const char*> allowed)
+    {
+        for (u32 i = 0; i < node->GetAttributeCount(); ++i) {
+            const std::string attribute = ZrNarrow(node->GetAttributeAt(i)->m_strName).CStr();
+            bool found = false;
+            for (const char* name : allowed)
+                found = found || attribute == name;
+            if (!found)
+                return Fail(node, "unknown attribute \"" + attribute + "\"");
+        }
+        return true;
+    }
+    bool Text(const ZrXmlNode* node, const char* name, std::string& out, bool required = false)
+    {
+        ZrString16 wide;
+        wide.FromString8(ZrConstString8(name));
+        const ZrString16* value = node->FindAttributeValue(wide);
+        if (!value)
+            return !required || Fail(node, std::string("missing \"") + name + "\"");
+        out = ZrNarrow(*value).CStr();
+        for (char c : out)
+            if (c == '"' || c == '<' || c == '>' || c == '&')
+                return Fail(node, std::string("\"") + name + "\" holds a character XML would escape");
+        return true;
+    }
+    bool Floats(const ZrXmlNode* node, const char* name, f32* values, u32 count, bool required)
+    {
+        std::string text;
+        if (!Text(node, name, text, required))
+            return false;
+        if (text.empty() && !Has(node, name))
+            return true;
+        ZrString16 wide;
+        wide.FromString8(ZrConstString8(text.c_str()));
+        if (!ZrParseFloats16(wide.CStr(), values, count, count))
+            return Fail(node, "\"" + std::string(name) + "\" needs " + std::to_string(count) + " numbers");
+        for (u32 i = 0; i < count; ++i)
+            if (!std::isfinite(values[i]) || std::fabs(values[i]) > 1e6f)
+                return Fail(node, "\"" + std::string(name) + "\" holds a number beyond a million");
+        return true;
+    }
+    bool Float(const ZrXmlNode* node, const char* name, f32& value, bool required = false)
+    {
+        return Floats(node, name, &value, 1, required);
+    }
+    bool Vector(const ZrXmlNode* node, const char* name, Vec& value)
+    {
+        f32 v[3] = {value.x, value.y, value.z};
+        if (!Floats(node, name, v, 3, false))
+            return false;
+        value = Vec{v[0], v[1], v[2]};
+        return true;
+    }
+    bool Whole(const ZrXmlNode* node, const char* name, f32& value, f32 low, f32 high, bool required = false)
+    {
+        if (!Float(node, name, value, required))
+            return false;
+        if (value != std::floor(value) || value < low || value > high)
+            return Fail(node, "\"" + std::string(name) + "\" is a whole number from " + Number(low) + " to " +
+                                  Number(high));
+        return true;
+    }
+    bool Count(const ZrXmlNode* node)
+    {
+        return ++m_uElements <= ZrPhysXDescription::MAX_ELEMENTS || Fail(node, "too many elements");
+    }
+    bool Fail(const ZrXmlNode* node, const std::string& reason)
+    {
+        m_strError = "<" + Name(node) + ">: " + reason;
+        return false;
+    }
+
+    std::string& m_strError;
+    std::map<std::string, u32> m_kMaterials;
+    std::set<u32> m_kParameters;
+    u32 m_uElements = 0;
+};
+} // namespace
+
+bool ZrPhysXDescription::Convert(const u8* bytes, u32 count, std::string& out, std::string& error)
+{
+    out.clear();
+    error.clear();
+    if (count > MAX_INPUT_BYTES) {
+        error = "the description is too large";
+        return false;
+    }
+    ZrRefPtr<ZrXmlNode> root = ZrToolParseDescription(bytes, count, error);
+    if (!root)
+        return false;
+    Writer writer(error);
+    if (!writer.Physics(root.Get(), out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
