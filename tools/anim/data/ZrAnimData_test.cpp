@@ -5,7 +5,9 @@
 // locomotion states and no two labels of one hash.
 #include "tools/anim/ZrAnimDescription.h"
 
+#include "animation/ZrIds.h"
 #include "core/ZrLabel.h"
+#include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "engine/animation/EnAnimationKey.h"
@@ -17,6 +19,8 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTransform.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tools/ZrToolFiles.h"
 
 #include <gtest/gtest.h>
@@ -460,4 +464,42 @@ TEST_F(ZrAnimDataTest, GaitsThatMorphShareTheirMorphKeys)
         EXPECT_FLOAT_EQ(data.GetTextKeyTime(EnFixedString("morph:right")), data.GetDuration() * 0.5f) << label;
         EXPECT_TRUE(m_kPaths.count(m_kGeneric[label].substr(0, m_kGeneric[label].size() - 3) + "_BALL.kf")) << label;
     }
+}
+
+TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
+{
+    ASSERT_TRUE(m_spAnimations);
+    const bool own = ZrXmlDocManager::GetInstance() == nullptr;
+    ASSERT_TRUE(!own || ZrXmlDocManager::Create());
+    {
+        ZrMemoryXmlFiles files;
+        std::vector<std::string> documents = {ANIMATIONS_PATH, ACTION_STATE_INFO_PATH, OBJECTS_PATH,
+                                              BALL_INTERACTION_DATA_PATH};
+        for (const auto& file : m_kFiles)
+            documents.push_back(file.first);
+        for (const std::string& document : documents) {
+            std::string text;
+            ASSERT_TRUE(ZrToolReadFile(FileOf(document).c_str(), &text)) << document;
+            const std::string name = document.substr(document.find_last_of('\\') + 1);
+            files.Set(std::u16string(name.begin(), name.end()), text);
+        }
+        ZrIds ids;
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ids.Create();
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, before), "");
+        EXPECT_TRUE(ids.AreAnimationsLoaded());
+        EXPECT_EQ(ids.GetFrequencyFactorCount(), 14u);
+        for (const char* label : kLocomotion)
+            EXPECT_NE(ids.FindRecord(ZrLabel8(label), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("standing")),
+                      nullptr)
+                << label;
+        const auto* kicks = ids.FindBallInteractionAnimations(ZrLabel8("kick_ball"), ZrLabel8(""));
+        ASSERT_NE(kicks, nullptr);
+        EXPECT_EQ(kicks->front().m_kName, ZrLabel8("BALL_KICK"));
+        EXPECT_GE(ids.GetMaxBallPinZ(), ids.GetMaxBallPinZWithoutHands());
+        EXPECT_GT(ids.GetMaxBallPinZWithoutHands(), 1.8f) << "the jumping header";
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    if (own)
+        ZrXmlDocManager::Destroy();
 }
