@@ -3,15 +3,12 @@
 // with their reason and no file.
 #include "tools/anim/ZrAnimDescription.h"
 
-#include "core/ZrXmlNode.h"
-#include "core/ZrXmlReader.h"
 #include "engine/animation/EnAnimationSDM.h"
 #include "tests/EnTestEngineScope.h"
 #include "tools/ZrToolFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,23 +21,6 @@ std::string Read(const std::string& path)
     std::string text;
     EXPECT_TRUE(ZrToolReadFile(path.c_str(), &text)) << path;
     return text;
-}
-
-// Every node of the kit footballer's skeleton, with its place in the model's frame.
-void Collect(const ZrXmlNode* node, const f32* parent, std::map<std::string, std::vector<f32>>& out)
-{
-    ZrString16 value;
-    std::vector<f32> place(parent, parent + 3);
-    if (node->GetAttribute(u"translation", value)) {
-        f32 t[3] = {0.0f, 0.0f, 0.0f};
-        std::sscanf(ZrToUtf8(value).CStr(), "%f %f %f", &t[0], &t[1], &t[2]);
-        for (int i = 0; i < 3; ++i)
-            place[i] += t[i];
-    }
-    if (node->GetAttribute(u"name", value) && ZrToUtf8(node->GetName()) == ZrString8("node"))
-        out[ZrToUtf8(value).CStr()] = place;
-    for (u32 i = 0; i < node->GetChildCount(); ++i)
-        Collect(node->GetChild(i), place.data(), out);
 }
 
 class ZrAnimDescriptionTest : public testing::Test
@@ -70,17 +50,28 @@ protected:
 
 TEST_F(ZrAnimDescriptionTest, TheSkeletonKeepsTheFootballersBonesInPlaceAndAddsTheAccumulationPairAndToes)
 {
+    // The kit footballer stands on the shared skeleton.
     const std::string kit = Read(kSource + "/Art/Character/KitModels.xml");
-    u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(kit.data()), u32(kit.size()), &line);
-    ASSERT_TRUE(root);
-    // The footballer's skeleton is the "Bip01" tree under his first node.
-    const ZrXmlNode* player = root->GetChild(0);
-    ASSERT_TRUE(player && player->GetChildCount() > 0);
-    std::map<std::string, std::vector<f32>> kitBones;
-    const f32 origin[3] = {0.0f, 0.0f, 0.0f};
-    Collect(player->GetChild(0), origin, kitBones);
-    ASSERT_GT(kitBones.size(), 20u);
+    EXPECT_NE(kit.find("<skeleton file=\"Skeleton.xml\"/>"), std::string::npos);
+    // Every bone the footballer had, where his scene put it (the model's frame).
+    const struct
+    {
+        const char* m_pcName;
+        f32 m_afPlace[3];
+    } landed[] = {
+        {"Bip01", {0.0f, 0.0f, 0.0f}},           {"Bip01 Pelvis", {0.0f, 0.0f, 0.95f}},
+        {"Bip01 Spine", {0.0f, 0.0f, 1.05f}},    {"Bip01 Spine1", {0.0f, 0.0f, 1.25f}},
+        {"Bip01 Neck", {0.0f, 0.0f, 1.55f}},     {"Bip01 Head", {0.0f, 0.0f, 1.65f}},
+        {"Bip01 L Clavicle", {0.1f, 0.0f, 1.47f}}, {"Bip01 L UpperArm", {0.23f, 0.0f, 1.47f}},
+        {"Bip01 L Forearm", {0.23f, 0.0f, 1.19f}}, {"Bip01 L Hand", {0.23f, 0.0f, 0.93f}},
+        {"HandleDummyL", {0.23f, 0.0f, 0.85f}},  {"Bip01 R Clavicle", {-0.1f, 0.0f, 1.47f}},
+        {"Bip01 R UpperArm", {-0.23f, 0.0f, 1.47f}}, {"Bip01 R Forearm", {-0.23f, 0.0f, 1.19f}},
+        {"Bip01 R Hand", {-0.23f, 0.0f, 0.93f}}, {"HandleDummyR", {-0.23f, 0.0f, 0.85f}},
+        {"Bip01 L Thigh", {0.1f, 0.0f, 0.9f}},   {"Bip01 L Calf", {0.1f, 0.0f, 0.45f}},
+        {"Bip01 L Foot", {0.1f, 0.0f, 0.03f}},   {"Bip01 R Thigh", {-0.1f, 0.0f, 0.9f}},
+        {"Bip01 R Calf", {-0.1f, 0.0f, 0.45f}},  {"Bip01 R Foot", {-0.1f, 0.0f, 0.03f}},
+        {"Ball", {0.0f, -0.35f, 0.11f}},
+    };
     // Places in the skeleton's own frame.
     std::vector<std::vector<f32>> places;
     for (const ZrAnimDescription::Bone& bone : m_kSkeleton.m_kBones) {
@@ -90,11 +81,11 @@ TEST_F(ZrAnimDescriptionTest, TheSkeletonKeepsTheFootballersBonesInPlaceAndAddsT
                 place[i] += places[bone.m_iParent][i];
         places.push_back(place);
     }
-    for (const auto& [name, place] : kitBones) {
-        const i32 index = m_kSkeleton.Find(name);
-        ASSERT_GE(index, 0) << name;
+    for (const auto& bone : landed) {
+        const i32 index = m_kSkeleton.Find(bone.m_pcName);
+        ASSERT_GE(index, 0) << bone.m_pcName;
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(places[index][i], place[i], 1e-5f) << name;
+            EXPECT_NEAR(places[index][i], bone.m_afPlace[i], 1e-5f) << bone.m_pcName;
     }
     EXPECT_EQ(m_kSkeleton.Find("Bip01"), 0);
     const i32 nonAccum = m_kSkeleton.Find("Bip01 NonAccum");
