@@ -30,13 +30,40 @@ std::string Narrow(const ZrStringBase16& text)
     return out;
 }
 
-bool IsNamed(const ZrXmlNode* node, const char* name) { return Narrow(node->GetName()) == name; }
+// Whether the UTF-16 text is exactly the ASCII name; no copy, since the readers compare every element and attribute.
+bool Equals(const ZrStringBase16& text, const char* name)
+{
+    const char16_t* units = text.CStr();
+    const u32 length = text.Length();
+    u32 i = 0;
+    for (; i < length && name[i]; ++i)
+        if (units[i] != char16_t(u8(name[i])))
+            return false;
+    return i == length && !name[i];
+}
+
+bool IsNamed(const ZrXmlNode* node, const char* name) { return Equals(node->GetName(), name); }
 
 const ZrString16* Find(const ZrXmlNode* node, const char* name)
 {
-    ZrString16 key;
-    key.FromUtf8(name);
-    return node->FindAttributeValue(key);
+    for (u32 i = 0; i < node->GetAttributeCount(); ++i) {
+        const ZrXmlNode::Attribute* attribute = node->GetAttributeAt(i);
+        if (Equals(attribute->m_strName, name))
+            return &attribute->m_strValue;
+    }
+    return nullptr;
+}
+
+// Each unit cut to 8 bits, hashed as the label of that text.
+ZrLabel8 LabelOf(const ZrStringBase16& text)
+{
+    char buffer[256];
+    if (text.Length() >= sizeof buffer)
+        return ZrLabel8(Narrow(text).c_str());
+    u32 n = 0;
+    for (; n < text.Length() && text.CStr()[n]; ++n)
+        buffer[n] = char(text.CStr()[n]);
+    return ZrLabel8::FromValue(ZrLabel8::HashNameN(buffer, n));
 }
 
 bool Label(const ZrXmlNode* node, const char* name, ZrLabel8& out)
@@ -44,7 +71,7 @@ bool Label(const ZrXmlNode* node, const char* name, ZrLabel8& out)
     const ZrString16* value = Find(node, name);
     if (!value)
         return false;
-    out = ZrLabel8(Narrow(*value).c_str());
+    out = LabelOf(*value);
     return true;
 }
 
@@ -61,10 +88,9 @@ bool Bool(const ZrXmlNode* node, const char* name, bool fallback)
     const ZrString16* value = Find(node, name);
     if (!value)
         return fallback;
-    const std::string text = Narrow(*value);
-    if (text == "YES")
+    if (Equals(*value, "YES"))
         return true;
-    if (text != "NO")
+    if (!Equals(*value, "NO"))
         ZR_LOG_ERROR("Animation has wrong bool value!\n");
     return false;
 }
