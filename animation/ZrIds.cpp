@@ -3,11 +3,14 @@
 #include "animation/ZrIds.h"
 
 #include "animation/ZrIdsSettings.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
 
 #include <cmath>
 #include <string>
@@ -279,6 +282,19 @@ bool ReadState(const ZrXmlNode* element, u32 flags, f32 baseFrequency, ZrIds::An
 // instance
 //-----------------------------------------------------------------------------
 
+namespace
+{
+void BuildIds(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterStaticFunction<&ZrIds::Instance>(type, "Instance");
+    ZrRttiRegisterMethod<ZrIds, &ZrIds::Create>(type, "LoadAnimations");
+    ZrRttiRegisterMethod<ZrIds, &ZrIds::AreAnimationsLoaded>(type, "AreAnimationsLoaded");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrIds, "ZrIds", ZrRttiVirtualObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrIds,
+                             ZR_RTTI_FLAGS_NEVER_CREATED, BuildIds)
+
 ZrIds* ZrIds::CreateInstance()
 {
     if (s_pIds)
@@ -310,6 +326,8 @@ ZrIds::ZrIds()
       m_kCameramanSecondTurnEndLeft(u"Anim\\PressConference\\Cameraman\\TURNCAMS_E_N_0_0_LS.kf")
 {
 }
+
+ZrIds::~ZrIds() = default;
 
 u32 ZrIds::ParseFlags(const ZrStringBase16& text)
 {

@@ -9,6 +9,7 @@
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <unordered_map>
 #include <utility>
@@ -16,9 +17,12 @@
 
 class ZrXmlNode;
 
-class ZrIds
+// Reflected: scripts reach it by "Instance", "LoadAnimations" and "AreAnimationsLoaded".
+class ZrIds : public ZrRttiVirtualObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     //--- records (labels are ZrLabel8 values)
     struct SequenceEntry
     {
@@ -115,6 +119,7 @@ public:
     static ZrIds* Instance();
 
     ZrIds();
+    ~ZrIds() override;
 
     // Loads the four documents at their settings' paths (animations, action states, objects, ball data), logging
     // what fails; parts loaded before a failure stay.

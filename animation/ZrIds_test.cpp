@@ -261,4 +261,6 @@ TEST_F(ZrIdsTest, TheAiComponentNamesAndTheFixedFiles)
     EXPECT_EQ(ZrIds::ParseFlags(ZrString16(u"save_ball_cross")), 0x40000u | 0x80000u);
     EXPECT_TRUE(m_kIds.m_kDragLoop == ZrPath(u"Anim\\Common\\DragNDrop\\DRAG_0_N_0_0_0.kf"));
     EXPECT_FALSE(m_kIds.AreAnimationsLoaded());
+    // Reflected, for the scripts (its methods are registered when the game module builds its classes).
+    EXPECT_EQ(m_kIds.GetRtti(), ZrIds::GetStaticRtti());
 }

@@ -415,4 +415,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrEnvObjectMeshCollection_Descriptor = 0x06CD,
     CLASS_INDEX_ZrEnvObjectMeshCollection_GenerationCode = 0x06CE,
     CLASS_INDEX_ZrEnvObjectMeshCollection_ItemType = 0x06CF,
+    CLASS_INDEX_ZrIds = 0x06F0,
 };
