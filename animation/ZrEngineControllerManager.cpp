@@ -11,6 +11,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -156,10 +157,50 @@ void ZrEngineControllerManager::Update(ZrUpdateContext& context)
     const f32 step = context.GetUpdateTimeDelta();
     if (!(step > 0.0f))
         return;
+    std::vector<ZrRefPtr<ZrEngineControllerSequence>> running;
+    std::vector<ZrEngineSequenceDataTag*> due;
+    {
+        SequenceLock lock;
+        for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kSequences)
+            if (sequence->GetState() == ZrEngineControllerSequence::STATE_RUNNING) {
+                sequence->SetCurrentTime(sequence->GetCurrentTime() + step * sequence->GetFrequency());
+                sequence->CollectDueTags(m_fTime, due);
+                running.push_back(sequence);
+            }
+    }
+    // Dispatched outside the list's walk, the sequences held: a listener may add or drop sequences.
+    for (ZrEngineSequenceDataTag* tag : due)
+        DispatchTag(tag);
+}
+
+void ZrEngineControllerManager::AddTagListener(ZrAnimationTagListener* listener)
+{
     SequenceLock lock;
-    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kSequences)
-        if (sequence->GetState() == ZrEngineControllerSequence::STATE_RUNNING)
-            sequence->SetCurrentTime(sequence->GetCurrentTime() + step * sequence->GetFrequency());
+    if (listener && std::find(m_kTagListeners.begin(), m_kTagListeners.end(), listener) == m_kTagListeners.end())
+        m_kTagListeners.push_back(listener);
+}
+
+void ZrEngineControllerManager::RemoveTagListener(ZrAnimationTagListener* listener)
+{
+    SequenceLock lock;
+    m_kTagListeners.erase(std::remove(m_kTagListeners.begin(), m_kTagListeners.end(), listener),
+                          m_kTagListeners.end());
+}
+
+bool ZrEngineControllerManager::DispatchTag(ZrEngineSequenceDataTag* tag)
+{
+    if (!tag || (tag->GetType() != ZrEngineSequenceDataTag::TAG_SOUND &&
+                 tag->GetType() != ZrEngineSequenceDataTag::TAG_SOUND_END))
+        return false;
+    std::vector<ZrAnimationTagListener*> listeners;
+    {
+        SequenceLock lock;
+        listeners = m_kTagListeners;
+    }
+    for (ZrAnimationTagListener* listener : listeners)
+        if (listener->HandleTag(tag, 0))
+            return true;
+    return false;
 }
 
 ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequence(ZrEngineSequenceData* data, i32, f32, f32,
@@ -173,6 +214,7 @@ ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequence(ZrEngine
     sequence->SetCurrentTime(startTime > 0.0f ? startTime : 0.0f);
     AddSequence(sequence.Get());
     sequence->SetState(ZrEngineControllerSequence::STATE_RUNNING);
+    sequence->BuildTags(m_fTime);
     return sequence.Get();
 }
 
@@ -192,15 +234,25 @@ void ZrEngineControllerManager::DeactivateAllSequences(f32)
 
 void ZrEngineControllerManager::ReleaseInactiveSequences()
 {
-    SequenceLock lock;
-    for (auto it = m_kSequences.begin(); it != m_kSequences.end();) {
-        if ((*it)->GetState() == ZrEngineControllerSequence::STATE_INACTIVE) {
-            (*it)->SetActivationCallback(nullptr);
-            it = m_kSequences.erase(it);
-        } else {
-            ++it;
+    std::vector<ZrRefPtr<ZrEngineControllerSequence>> stopped;
+    {
+        SequenceLock lock;
+        for (auto it = m_kSequences.begin(); it != m_kSequences.end();) {
+            if ((*it)->GetState() == ZrEngineControllerSequence::STATE_INACTIVE) {
+                (*it)->SetActivationCallback(nullptr);
+                stopped.push_back(*it);
+                it = m_kSequences.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
+    // The sounds a stopped sequence started stop with it.
+    std::vector<ZrEngineSequenceDataTag*> pending;
+    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : stopped)
+        sequence->CollectPendingEndTags(pending);
+    for (ZrEngineSequenceDataTag* tag : pending)
+        DispatchTag(tag);
 }
 
 void ZrEngineControllerManager::DetachFromNode()

@@ -50,7 +50,8 @@ public:
     bool IsReleased() const { return m_bReleased; }
     u32 GetUpdateCount() const { return m_uUpdates; }
 
-    // The time becomes the context's update time; each running sequence plays on by the context's step.
+    // The time becomes the context's update time; each running sequence plays on by the context's step, and the sound
+    // tags it reached go to the tag listeners.
     void Update(ZrUpdateContext& context);
     // Leaves the node's controllers; the manager animates nothing after it.
     void DetachFromNode();
@@ -80,8 +81,15 @@ public:
                                                  f32 frequency, f32 startTime);
     // Every running sequence stops (the blend time waits for blending too).
     void DeactivateAllSequences(f32 blendTime);
-    // Drops the sequences that no longer run.
+    // Drops the sequences that no longer run, first handing their pending sound ends to the tag listeners.
     void ReleaseInactiveSequences();
+
+    //--- sound tags
+    // Listeners are asked in the order they registered; one is registered once.
+    void AddTagListener(ZrAnimationTagListener* listener);
+    void RemoveTagListener(ZrAnimationTagListener* listener);
+    // Only sound and sound-end tags reach the listeners, up to the first that handles it; whether one did.
+    bool DispatchTag(ZrEngineSequenceDataTag* tag);
 
     // Depth first, parent before children: the first node with a child named after it plus " NonAccum".
     static EnNode* FindAccumRoot(EnAVObject* object);
@@ -97,6 +105,7 @@ private:
     bool m_bReleased = false;
     bool m_bSeenDeactivation = false;
     std::vector<ZrRefPtr<ZrEngineControllerSequence>> m_kSequences;
+    std::vector<ZrAnimationTagListener*> m_kTagListeners; // not owned
     ZrSequenceDeactivationCallback* m_pDeactivationCallback;
 };
 

@@ -28,8 +28,12 @@ int Run(const char* description, const char* out, const char* dataFolder)
     std::vector<EnPointer<EnObject>> objects;
     std::vector<ZrEsfDescription::SideFile> files;
     std::string error;
-    if (!ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()), dataFolder, objects,
-                                error, &files)) {
+    // A shared skeleton lies beside the description.
+    const std::string source = description;
+    const size_t cut = source.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? std::string(".") : source.substr(0, cut);
+    if (!ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()), dataFolder, folder,
+                                objects, error, &files)) {
         std::fprintf(stderr, "zresf: %s: %s\n", description, error.c_str());
         return 1;
     }

@@ -111,7 +111,10 @@ bool FileExists(const std::string& path)
 class Reader
 {
 public:
-    Reader(std::string& error, const std::string& textureRoot) : m_strError(error), m_strTextureRoot(textureRoot) {}
+    Reader(std::string& error, const std::string& textureRoot, const std::string& includeRoot)
+        : m_strError(error), m_strTextureRoot(textureRoot), m_strIncludeRoot(includeRoot)
+    {
+    }
 
     bool ReadRoot(ZrXmlNode* root, std::vector<EnPointer<EnObject>>& objects)
     {
@@ -394,6 +397,28 @@ private:
         return true;
     }
 
+    // A shared skeleton: the one <node> tree of a <skeleton> file beside the description, read as if it stood here.
+    bool ReadSkeleton(ZrXmlNode* element, u32 depth, EnNode* node)
+    {
+        std::string file;
+        if (!CheckAttributes(element, {"file"}) || element->GetChildCount() != 0 || !Attribute(element, "file", file))
+            return Fail(element, "a skeleton names its \"file\" and holds nothing");
+        if (m_strIncludeRoot.empty() || file.empty() || file.find("..") != std::string::npos || file[0] == '/')
+            return Fail(element, "a skeleton's \"file\" lies beside the description");
+        if (m_uIncludes++ > 0)
+            return Fail(element, "one skeleton a description");
+        std::string text, error;
+        if (!ZrToolReadFile((m_strIncludeRoot + "/" + file).c_str(), &text))
+            return Fail(element, "cannot read the skeleton \"" + file + "\"");
+        m_kIncluded = ZrToolParseDescription(reinterpret_cast<const u8*>(text.data()), u32(text.size()), error);
+        if (!m_kIncluded)
+            return Fail(element, "the skeleton \"" + file + "\": " + error);
+        if (Name(m_kIncluded.Get()) != "skeleton" || m_kIncluded->GetChildCount() != 1 ||
+            Name(m_kIncluded->GetChild(0)) != "node")
+            return Fail(element, "the skeleton \"" + file + "\" is one <node> tree under <skeleton>");
+        return ReadChild(m_kIncluded->GetChild(0), depth, node);
+    }
+
     bool ReadChild(ZrXmlNode* element, u32 depth, EnNode* node)
     {
         const std::string name = Name(element);
@@ -404,6 +429,8 @@ private:
             node->AttachChild(child);
             return true;
         }
+        if (name == "skeleton")
+            return ReadSkeleton(element, depth, node);
         if (name == "string" || name == "integer")
             return ReadExtraData(element, name == "string", node);
         if (name == "collision")
@@ -1577,6 +1604,9 @@ private:
 
     std::string& m_strError;
     const std::string m_strTextureRoot;
+    const std::string m_strIncludeRoot;
+    u32 m_uIncludes = 0;
+    ZrRefPtr<ZrXmlNode> m_kIncluded; // held: failures name its elements
     std::map<std::string, EnPointer<EnSourceTexture>> m_kTextures;
     u32 m_uNodes = 0;
     std::vector<Skin> m_kSkins;
@@ -1593,6 +1623,13 @@ bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textu
                             std::vector<EnPointer<EnObject>>& objects, std::string& error,
                             std::vector<SideFile>* files)
 {
+    return Read(bytes, count, textureRoot, std::string(), objects, error, files);
+}
+
+bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textureRoot,
+                            const std::string& includeRoot, std::vector<EnPointer<EnObject>>& objects,
+                            std::string& error, std::vector<SideFile>* files)
+{
     objects.clear();
     if (files)
         files->clear();
@@ -1600,7 +1637,7 @@ bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textu
     ZrRefPtr<ZrXmlNode> root = ZrToolParseDescription(bytes, count, error);
     if (!root)
         return false;
-    Reader reader(error, textureRoot);
+    Reader reader(error, textureRoot, includeRoot);
     if (!reader.ReadRoot(root.Get(), objects)) {
         objects.clear();
         return false;

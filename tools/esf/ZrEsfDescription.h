@@ -44,6 +44,7 @@
 //          (no interpolator yet: it moves nothing but marks the tree animated; cycle loop, reverse or clamp)
 //       <markers name="Seat" start="x y z" step="x y z" count="n" rows="m" row_step="x y z"/>
 //          (n x m empty child nodes "Seat0", "Seat1", ..., row by row: the placement markers of an impostor set)
+//       <skeleton file="Skeleton.xml"/>   the one <node> tree of a <skeleton> file beside the description
 //       <node .../>
 //       <switch name="Either" index="0"> <node .../> <node .../> </switch>   shows its index-th child only
 //     </node>
@@ -86,6 +87,10 @@ public:
                      std::vector<SideFile>* files = nullptr);
     // The same, refusing a base map that is no file under textureRoot (the data folder) when it is set.
     static bool Read(const u8* bytes, u32 count, const std::string& textureRoot,
+                     std::vector<EnPointer<EnObject>>& objects, std::string& error,
+                     std::vector<SideFile>* files = nullptr);
+    // The same, with <skeleton file="..."/> read from the folder includeRoot (the description's own).
+    static bool Read(const u8* bytes, u32 count, const std::string& textureRoot, const std::string& includeRoot,
                      std::vector<EnPointer<EnObject>>& objects, std::string& error,
                      std::vector<SideFile>* files = nullptr);
     // The scene file of the objects, the same bytes for the same objects.

@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <cmath>
 #include <cstring>
@@ -759,4 +761,53 @@ TEST_F(ZrEsfDescriptionTest, ATextureThatIsNoFileOfTheDataFolderIsAMissingRefere
     EXPECT_TRUE(objects.empty());
     // Without a data folder the name is not checked.
     EXPECT_TRUE(Read(absent, objects, error)) << error;
+}
+
+TEST_F(ZrEsfDescriptionTest, ASharedSkeletonBesideTheDescriptionStandsWhereItIsNamed)
+{
+    const std::string folder = testing::TempDir() + "esf_skeleton";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream skeleton(folder + "/Skeleton.xml");
+        skeleton << "<skeleton><node name=\"Bip01\"><node name=\"Bip01 NonAccum\" translation=\"0 0 1\"/></node>"
+                    "</skeleton>";
+        std::ofstream two(folder + "/Two.xml");
+        two << "<skeleton><node name=\"A\"/><node name=\"B\"/></skeleton>";
+    }
+    auto read = [&](const std::string& text, const std::string& root, std::vector<EnPointer<EnObject>>& objects,
+                    std::string& error) {
+        return ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()), std::string(), root,
+                                      objects, error);
+    };
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    ASSERT_TRUE(read("<esf><node name=\"Body\"><skeleton file=\"Skeleton.xml\"/><node name=\"Mesh\"/></node></esf>",
+                     folder, objects, error))
+        << error;
+    ASSERT_EQ(objects.size(), 1u);
+    EnNode* body = static_cast<EnNode*>(objects[0].Get());
+    ASSERT_EQ(body->GetArrayCount(), 2u);
+    EXPECT_STREQ(Child(body, 0)->GetName(), "Bip01") << "the skeleton stands where it is named";
+    EXPECT_STREQ(Child(Child(body, 0), 0)->GetName(), "Bip01 NonAccum");
+    EXPECT_EQ(Child(Child(body, 0), 0)->GetTranslate().m_fZ, 1.0f);
+    EXPECT_STREQ(Child(body, 1)->GetName(), "Mesh");
+
+    const struct
+    {
+        const char* m_pcText;
+        std::string m_strRoot;
+        const char* m_pcReason;
+    } refused[] = {
+        {"<esf><node><skeleton file=\"Skeleton.xml\"/></node></esf>", "", "beside the description"},
+        {"<esf><node><skeleton file=\"../Skeleton.xml\"/></node></esf>", folder, "beside the description"},
+        {"<esf><node><skeleton file=\"Missing.xml\"/></node></esf>", folder, "cannot read"},
+        {"<esf><node><skeleton file=\"Two.xml\"/></node></esf>", folder, "one <node> tree"},
+        {"<esf><node><skeleton file=\"Skeleton.xml\"/><skeleton file=\"Skeleton.xml\"/></node></esf>", folder,
+         "one skeleton"},
+        {"<esf><node><skeleton file=\"Skeleton.xml\" at=\"1\"/></node></esf>", folder, "names its"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(read(c.m_pcText, c.m_strRoot, objects, error)) << c.m_pcText;
+        EXPECT_NE(error.find(c.m_pcReason), std::string::npos) << c.m_pcText << " gave " << error;
+    }
 }

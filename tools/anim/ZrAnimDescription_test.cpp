@@ -1,0 +1,201 @@
+// ZrAnimDescription tests: the shared skeleton keeps the kit footballer's bones where his scene puts them and adds the
+// accumulation pair and the toes; the committed motions build twice to the same bytes; broken descriptions are refused
+// with their reason and no file.
+#include "tools/anim/ZrAnimDescription.h"
+
+#include "engine/animation/EnAnimationSDM.h"
+#include "tests/EnTestEngineScope.h"
+#include "tools/ZrToolFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string kSource = BTV_GAMEDATA_SOURCE_DIR;
+
+std::string Read(const std::string& path)
+{
+    std::string text;
+    EXPECT_TRUE(ZrToolReadFile(path.c_str(), &text)) << path;
+    return text;
+}
+
+class ZrAnimDescriptionTest : public testing::Test
+{
+protected:
+    ZrAnimDescriptionTest()
+    {
+        if (!EnAnimationSDM::IsInitialized()) {
+            EnAnimationSDM::Init();
+            m_bStarted = true;
+        }
+        std::string error;
+        EXPECT_TRUE(ZrAnimDescription::ReadSkeleton(Read(kSource + "/Art/Character/Skeleton.xml"), m_kSkeleton, error))
+            << error;
+    }
+    ~ZrAnimDescriptionTest() override
+    {
+        if (m_bStarted)
+            EnAnimationSDM::Shutdown();
+    }
+
+    EnTestEngineScope m_kEngine;
+    bool m_bStarted = false;
+    ZrAnimDescription::Skeleton m_kSkeleton;
+};
+} // namespace
+
+TEST_F(ZrAnimDescriptionTest, TheSkeletonKeepsTheFootballersBonesInPlaceAndAddsTheAccumulationPairAndToes)
+{
+    // The kit footballer stands on the shared skeleton.
+    const std::string kit = Read(kSource + "/Art/Character/KitModels.xml");
+    EXPECT_NE(kit.find("<skeleton file=\"Skeleton.xml\"/>"), std::string::npos);
+    // Every bone the footballer had, where his scene put it (the model's frame).
+    const struct
+    {
+        const char* m_pcName;
+        f32 m_afPlace[3];
+    } landed[] = {
+        {"Bip01", {0.0f, 0.0f, 0.0f}},           {"Bip01 Pelvis", {0.0f, 0.0f, 0.95f}},
+        {"Bip01 Spine", {0.0f, 0.0f, 1.05f}},    {"Bip01 Spine1", {0.0f, 0.0f, 1.25f}},
+        {"Bip01 Neck", {0.0f, 0.0f, 1.55f}},     {"Bip01 Head", {0.0f, 0.0f, 1.65f}},
+        {"Bip01 L Clavicle", {0.1f, 0.0f, 1.47f}}, {"Bip01 L UpperArm", {0.23f, 0.0f, 1.47f}},
+        {"Bip01 L Forearm", {0.23f, 0.0f, 1.19f}}, {"Bip01 L Hand", {0.23f, 0.0f, 0.93f}},
+        {"HandleDummyL", {0.23f, 0.0f, 0.85f}},  {"Bip01 R Clavicle", {-0.1f, 0.0f, 1.47f}},
+        {"Bip01 R UpperArm", {-0.23f, 0.0f, 1.47f}}, {"Bip01 R Forearm", {-0.23f, 0.0f, 1.19f}},
+        {"Bip01 R Hand", {-0.23f, 0.0f, 0.93f}}, {"HandleDummyR", {-0.23f, 0.0f, 0.85f}},
+        {"Bip01 L Thigh", {0.1f, 0.0f, 0.9f}},   {"Bip01 L Calf", {0.1f, 0.0f, 0.45f}},
+        {"Bip01 L Foot", {0.1f, 0.0f, 0.03f}},   {"Bip01 R Thigh", {-0.1f, 0.0f, 0.9f}},
+        {"Bip01 R Calf", {-0.1f, 0.0f, 0.45f}},  {"Bip01 R Foot", {-0.1f, 0.0f, 0.03f}},
+        {"Ball", {0.0f, -0.35f, 0.11f}},
+    };
+    // Places in the skeleton's own frame.
+    std::vector<std::vector<f32>> places;
+    for (const ZrAnimDescription::Bone& bone : m_kSkeleton.m_kBones) {
+        std::vector<f32> place(bone.m_afBind, bone.m_afBind + 3);
+        if (bone.m_iParent >= 0)
+            for (int i = 0; i < 3; ++i)
+                place[i] += places[bone.m_iParent][i];
+        places.push_back(place);
+    }
+    for (const auto& bone : landed) {
+        const i32 index = m_kSkeleton.Find(bone.m_pcName);
+        ASSERT_GE(index, 0) << bone.m_pcName;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(places[index][i], bone.m_afPlace[i], 1e-5f) << bone.m_pcName;
+    }
+    EXPECT_EQ(m_kSkeleton.Find("Bip01"), 0);
+    const i32 nonAccum = m_kSkeleton.Find("Bip01 NonAccum");
+    ASSERT_GE(nonAccum, 0);
+    EXPECT_EQ(m_kSkeleton.m_kBones[nonAccum].m_iParent, 0);
+    EXPECT_EQ(m_kSkeleton.m_kBones[m_kSkeleton.Find("Bip01 Pelvis")].m_iParent, nonAccum);
+    for (const char* toe : {"Bip01 L Toe0", "Bip01 R Toe0"})
+        EXPECT_GE(m_kSkeleton.Find(toe), 0) << toe;
+}
+
+TEST_F(ZrAnimDescriptionTest, TheMotionsBuildTwiceToTheSameFiles)
+{
+    const std::string motions = Read(kSource + "/Art/Animations/Motions.xml");
+    std::vector<ZrAnimDescription::OutputFile> first, second;
+    std::string error;
+    ASSERT_TRUE(ZrAnimDescription::Build(m_kSkeleton, motions, first, error)) << error;
+    ASSERT_TRUE(ZrAnimDescription::Build(m_kSkeleton, motions, second, error)) << error;
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].m_strPath, second[i].m_strPath);
+        EXPECT_TRUE(first[i].m_kBytes == second[i].m_kBytes) << first[i].m_strPath;
+    }
+    u32 documents = 0;
+    for (const ZrAnimDescription::OutputFile& file : first)
+        documents += file.m_strPath == ZrAnimDescription::ANIMATIONS_PATH ||
+                     file.m_strPath == ZrAnimDescription::ACTION_STATE_INFO_PATH ||
+                     file.m_strPath == ZrAnimDescription::OBJECTS_PATH ||
+                     file.m_strPath == ZrAnimDescription::BALL_INTERACTION_DATA_PATH;
+    EXPECT_EQ(documents, 4u);
+}
+
+TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
+{
+    struct Case
+    {
+        const char* m_pcText;
+        const char* m_pcReason;
+    };
+    const Case cases[] = {
+        {"<animations base_frequency=\"1\"/>", "root element must be <motions"},
+        {"<motions base_frequency=\"0\"/>", "base_frequency"},
+        {"<motions base_frequency=\"1\"><pose name=\"p\"><bone name=\"Tail\" rotation=\"0 0 0\"/></pose></motions>",
+         "no bone \"Tail\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" duration=\"1\"/>"
+         "<still label=\"S\" path=\"Anim\\B.kf\" duration=\"1\"/></file></motions>",
+         "two motions of one label"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" duration=\"1\"/>"
+         "<still label=\"T\" path=\"Anim\\Common\\S.kf\" duration=\"1\"/></file></motions>",
+         "two motions write one path"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
+         "<key time=\"0.5\" pose=\"stand\"/><key time=\"0.4\" pose=\"stand\"/></move></file></motions>",
+         "key times rise"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
+         "<key time=\"0.5\" pose=\"nowhere\"/></move></file></motions>",
+         "known \"pose\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
+         "<contact time=\"1.5\" effector=\"head\" type=\"t\" speed=\"s\" group=\"g\"/></move></file></motions>",
+         "contact lies inside"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
+         "<contact time=\"0.5\" effector=\"tail\" type=\"t\" speed=\"s\" group=\"g\"/></move></file></motions>",
+         "\"effector\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><gait label=\"G\" speed=\"1\"/></file></motions>",
+         "needs \"cycle\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" duration=\"1\" path=\"..\\x.kf\"/>"
+         "</file></motions>",
+         "data path"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" duration=\"1\" wobble=\"1\"/>"
+         "</file></motions>",
+         "unknown attribute \"wobble\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" duration=\"1\" loop=\"yes\"/>"
+         "</file></motions>",
+         "YES or NO"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ZrAnimDescription::OutputFile> out;
+        std::string error;
+        EXPECT_FALSE(ZrAnimDescription::Build(m_kSkeleton, c.m_pcText, out, error)) << c.m_pcText;
+        EXPECT_NE(error.find(c.m_pcReason), std::string::npos) << c.m_pcText << " gave: " << error;
+        EXPECT_TRUE(out.empty()) << c.m_pcText;
+    }
+    ZrAnimDescription::Skeleton skeleton;
+    std::string error;
+    EXPECT_FALSE(ZrAnimDescription::ReadSkeleton("<skeleton><node name=\"A\"/><node name=\"B\"/></skeleton>",
+                                                 skeleton, error));
+    EXPECT_FALSE(ZrAnimDescription::ReadSkeleton(
+        "<skeleton><node name=\"A\"><node name=\"A\"/></node></skeleton>", skeleton, error));
+    EXPECT_NE(error.find("two bones"), std::string::npos) << error;
+    // A skeleton without the accumulation pair builds nothing.
+    ASSERT_TRUE(ZrAnimDescription::ReadSkeleton("<skeleton><node name=\"Bip01\"/></skeleton>", skeleton, error));
+    std::vector<ZrAnimDescription::OutputFile> out;
+    EXPECT_FALSE(ZrAnimDescription::Build(skeleton, "<motions base_frequency=\"1\"/>", out, error));
+    EXPECT_NE(error.find("NonAccum"), std::string::npos) << error;
+}
+
+TEST_F(ZrAnimDescriptionTest, ASkeletonLackingTheBonesAGaitBendsBuildsItWithoutThem)
+{
+    // Only the bones the builder needs: no spine, arms or knees for the gait and the breathing to bend.
+    ZrAnimDescription::Skeleton skeleton;
+    std::string error;
+    ASSERT_TRUE(ZrAnimDescription::ReadSkeleton(
+        "<skeleton><node name=\"Bip01\"><node name=\"Bip01 NonAccum\"><node name=\"Bip01 Pelvis\" "
+        "translation=\"0 0 0.95\"><node name=\"Bip01 L Foot\" translation=\"0.1 0 -0.92\"/><node name=\"Bip01 R Foot\" "
+        "translation=\"-0.1 0 -0.92\"/></node></node><node name=\"Ball\"/></node></skeleton>",
+        skeleton, error))
+        << error;
+    std::vector<ZrAnimDescription::OutputFile> out;
+    EXPECT_TRUE(ZrAnimDescription::Build(skeleton,
+                                         "<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" "
+                                         "duration=\"1\"/><gait label=\"G\" speed=\"1\" cycle=\"1\"/></file></motions>",
+                                         out, error))
+        << error;
+    EXPECT_EQ(out.size(), 2u + 4u + 1u) << "two sequences, the four documents and the animation file";
+}

@@ -1,0 +1,505 @@
+// ZrAnimData tests: the animation data zranim wrote into the build tree, read back as the game reads it. Every ".kf"
+// file has the engine header and a sequence first whose evaluators name skeleton bones; loops close; gaits and stills
+// keep a foot on the ground and no move puts a foot under it; every ball contact has its "touchball" key where the
+// effector meets the entry's pin; the documents hold every label of the list for its targets, the fourteen
+// locomotion states and no two labels of one hash.
+#include "tools/anim/ZrAnimDescription.h"
+
+#include "animation/ZrIds.h"
+#include "core/ZrLabel.h"
+#include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "engine/animation/EnAnimationKey.h"
+#include "engine/animation/EnAnimationSDM.h"
+#include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnKeyEvaluators.h"
+#include "engine/animation/EnSequenceData.h"
+#include "engine/animation/EnTextKeyExtraData.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnTransform.h"
+#include "tests/EnTestEngineScope.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tools/ZrToolFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ZrAnimDescription;
+
+const std::string kData = BTV_GAMEDATA_DIR;
+const std::string kSource = BTV_GAMEDATA_SOURCE_DIR;
+
+std::string FileOf(const std::string& dataPath)
+{
+    std::string path = kData + "/" + dataPath;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+std::string Text(const ZrXmlNode* node, const char16_t* name)
+{
+    ZrString16 value;
+    return node->GetAttribute(name, value) ? std::string(ZrToUtf8(value).CStr()) : std::string();
+}
+
+std::string NameOf(const ZrXmlNode* node) { return ZrToUtf8(node->GetName()).CStr(); }
+
+ZrRefPtr<ZrXmlNode> Document(const std::string& dataPath)
+{
+    std::string text;
+    if (!ZrToolReadFile(FileOf(dataPath).c_str(), &text))
+        return nullptr;
+    u32 line = 0;
+    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+}
+
+// The ten files the database names by path.
+const char* const kFixedFiles[] = {
+    "Anim\\Common\\DragNDrop\\DRAG_S_N_0_0_0.kf",
+    "Anim\\Common\\DragNDrop\\DRAG_0_N_0_0_0.kf",
+    "Anim\\Common\\DragNDrop\\DROP_0_N_0_0_0.kf",
+    "Anim\\Common\\DragNDrop\\DROP_E_N_0_0_0.kf",
+    "Anim\\PressConference\\Cameraman\\TURNCAM_S_N_0_0_LS.kf",
+    "Anim\\PressConference\\Cameraman\\TURNCAM_E_N_0_0_LS.kf",
+    "Anim\\PressConference\\Cameraman\\TURNCAM_S_N_0_0_RS.kf",
+    "Anim\\PressConference\\Cameraman\\TURNCAM_E_N_0_0_RS.kf",
+    "Anim\\PressConference\\Cameraman\\TURNCAMS_S_N_0_0_LS.kf",
+    "Anim\\PressConference\\Cameraman\\TURNCAMS_E_N_0_0_LS.kf",
+};
+
+// The fourteen locomotion labels in the database's order.
+const char* const kLocomotion[] = {"STANCE",          "WALK",           "SLOWRUN",          "RUN",
+                                   "SPRINT",          "WALKSIDELEFT",   "WALKSIDERIGHT",    "SLOWRUNSIDELEFT",
+                                   "SLOWRUNSIDERIGHT", "RUNSIDELEFT",   "RUNSIDERIGHT",     "WALKBACKWARD",
+                                   "SLOWRUNBACKWARD", "RUNBACKWARD"};
+
+// The labels the game plays, with their targets (p people, l players, g goalkeepers).
+struct Listed
+{
+    const char* m_pcLabel;
+    const char* m_pcTargets;
+};
+const Listed kListed[] = {
+    {"STANCE", "plg"}, {"WALK", "plg"}, {"SLOWRUN", "plg"}, {"RUN", "plg"}, {"SPRINT", "plg"},
+    {"WALKSIDELEFT", "plg"}, {"WALKSIDERIGHT", "plg"}, {"SLOWRUNSIDELEFT", "plg"}, {"SLOWRUNSIDERIGHT", "plg"},
+    {"RUNSIDELEFT", "plg"}, {"RUNSIDERIGHT", "plg"}, {"WALKBACKWARD", "plg"}, {"SLOWRUNBACKWARD", "plg"},
+    {"RUNBACKWARD", "plg"}, {"READY", "lg"}, {"MOODSTANCE", "pl"}, {"TURN90LEFT", "plg"}, {"TURN90RIGHT", "plg"},
+    {"TURN180LEFT", "plg"}, {"TURN180RIGHT", "plg"}, {"STEPFORWARD", "plg"}, {"STEPBACKWARD", "plg"},
+    {"STEPLEFT", "plg"}, {"STEPRIGHT", "plg"}, {"PASS_FORWARD", "lg"}, {"PASS_BACKWARD", "lg"},
+    {"PASS_BACKWARD_HEEL", "lg"}, {"PASS_LEFT_SIDE", "lg"}, {"PASS_RIGHT_SIDE", "lg"}, {"HANDLONGPASS", "g"},
+    {"BALL_KICK", "lg"}, {"SHOT", "lg"}, {"HEADER", "lg"}, {"SLIDINGTACKLE", "lg"}, {"STUMBLE", "plg"},
+    {"STUMBLEBACKWARD", "plg"}, {"JUMP", "plg"}, {"MEXICANWAVE", "p"}, {"FALL", "plg"}, {"GETUP", "plg"},
+    {"GK_STANCE", "g"}, {"GK_CATCH", "g"}, {"GK_DIVELEFT", "g"}, {"GK_DIVERIGHT", "g"}, {"GK_THROW", "g"},
+    {"CELEBRATE", "lg"}, {"REFEREE_YELLOWCARD", "p"}, {"REFEREE_REDCARD", "p"}, {"SITDOWN", "plg"},
+    {"STANDUP", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
+};
+
+struct Sequence
+{
+    EnPointer<EnSequenceData> m_spData;
+    std::vector<u8> m_kBytes;
+};
+
+class ZrAnimDataTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string text, error;
+        ASSERT_TRUE(ZrToolReadFile((kSource + "/Art/Character/Skeleton.xml").c_str(), &text));
+        ASSERT_TRUE(ReadSkeleton(text, s_kSkeleton, error)) << error;
+    }
+
+    ZrAnimDataTest()
+    {
+        if (!EnAnimationSDM::IsInitialized()) {
+            EnAnimationSDM::Init();
+            m_bStarted = true;
+        }
+        m_spAnimations = Document(ANIMATIONS_PATH);
+        if (!m_spAnimations)
+            return;
+        for (u32 i = 0; i < m_spAnimations->GetChildCount(); ++i) {
+            const std::string path = Text(m_spAnimations->GetChild(i), u"path");
+            ZrRefPtr<ZrXmlNode> file = Document(path);
+            m_kFiles.push_back({path, file});
+            if (file)
+                Walk(file.Get());
+        }
+    }
+    ~ZrAnimDataTest() override
+    {
+        m_kSequences.clear();
+        if (m_bStarted)
+            EnAnimationSDM::Shutdown();
+    }
+
+    // Collects each animation's records: label to (target, gender, state) and its generic path.
+    void Walk(const ZrXmlNode* file)
+    {
+        for (u32 a = 0; a < file->GetChildCount(); ++a) {
+            const ZrXmlNode* animation = file->GetChild(a);
+            const std::string label = Text(animation, u"name");
+            for (u32 t = 0; t < animation->GetChildCount(); ++t) {
+                const ZrXmlNode* target = animation->GetChild(t);
+                for (u32 g = 0; g < target->GetChildCount(); ++g) {
+                    const ZrXmlNode* gender = target->GetChild(g);
+                    for (u32 s = 0; s < gender->GetChildCount(); ++s) {
+                        const ZrXmlNode* state = gender->GetChild(s);
+                        m_kRecords[label].insert(Text(target, u"name") + "/" + Text(gender, u"name") + "/" +
+                                                 Text(state, u"name"));
+                        for (u32 q = 0; q < state->GetChildCount(); ++q)
+                            for (u32 p = 0; p < state->GetChild(q)->GetChildCount(); ++p) {
+                                const ZrXmlNode* path = state->GetChild(q)->GetChild(p);
+                                if (NameOf(path) != "path")
+                                    continue;
+                                EXPECT_FALSE(Text(path, u"frequency").empty()) << label;
+                                m_kPaths.insert(Text(path, u"path"));
+                                if (Text(path, u"name") == "generic")
+                                    m_kGeneric[label] = Text(path, u"path");
+                            }
+                    }
+                }
+            }
+        }
+    }
+
+    // The sequence a file holds, loaded once.
+    Sequence* Load(const std::string& dataPath)
+    {
+        auto found = m_kSequences.find(dataPath);
+        if (found != m_kSequences.end())
+            return &found->second;
+        Sequence& sequence = m_kSequences[dataPath];
+        std::string text;
+        if (!ZrToolReadFile(FileOf(dataPath).c_str(), &text))
+            return nullptr;
+        sequence.m_kBytes.assign(text.begin(), text.end());
+        EnStream stream;
+        if (!stream.LoadFromMemory(sequence.m_kBytes.data(), u32(sequence.m_kBytes.size())) ||
+            stream.GetObjectCount() == 0)
+            return nullptr;
+        sequence.m_spData = EnDynamicCast<EnSequenceData>(stream.GetObjectAt(0));
+        return sequence.m_spData ? &sequence : nullptr;
+    }
+
+    // The bones' world transforms at a key of the sequence (every keyed evaluator keys every sample time).
+    static std::vector<EnTransform> Pose(const EnSequenceData& data, u32 key)
+    {
+        std::vector<EnQuaternion> rotations(s_kSkeleton.m_kBones.size());
+        std::vector<EnPoint3> translations(s_kSkeleton.m_kBones.size());
+        for (size_t b = 0; b < s_kSkeleton.m_kBones.size(); ++b) {
+            const f32* bind = s_kSkeleton.m_kBones[b].m_afBind;
+            translations[b] = EnPoint3(bind[0], bind[1], bind[2]);
+        }
+        for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
+            const EnEvaluator* evaluator = data.GetEvaluatorAt(i);
+            const char* name = evaluator->GetIDTag().GetString(0);
+            const i32 bone = name ? s_kSkeleton.Find(name) : -1;
+            if (bone < 0)
+                continue;
+            if (auto* still = EnDynamicCast<EnConstTransformEvaluator>(const_cast<EnEvaluator*>(evaluator))) {
+                translations[bone] = still->GetValue().GetTranslate();
+                rotations[bone] = still->GetValue().GetRotate();
+            } else if (auto* keyed = EnDynamicCast<EnTransformEvaluator>(const_cast<EnEvaluator*>(evaluator))) {
+                const u32 k = std::min(key, keyed->GetKeyCount(0) - 1);
+                translations[bone] = static_cast<const EnPosKey*>(keyed->GetKeyArray(0))[k].m_kValue;
+                rotations[bone] = static_cast<const EnRotKey*>(keyed->GetKeyArray(1))[k].m_kQuat;
+            }
+        }
+        std::vector<EnTransform> world(s_kSkeleton.m_kBones.size());
+        for (size_t b = 0; b < s_kSkeleton.m_kBones.size(); ++b) {
+            EnTransform local;
+            local.m_kRotate = rotations[b].ToRotation();
+            local.m_kTranslate = translations[b];
+            const i32 parent = s_kSkeleton.m_kBones[b].m_iParent;
+            world[b] = parent < 0 ? local : world[parent] * local;
+        }
+        return world;
+    }
+
+    static const EnTransformEvaluator* Keyed(const EnSequenceData& data)
+    {
+        for (u32 i = 0; i < data.GetEvaluatorCount(); ++i)
+            if (auto* keyed = EnDynamicCast<EnTransformEvaluator>(data.GetEvaluatorAt(i)))
+                return keyed;
+        return nullptr;
+    }
+
+    static ZrAnimDescription::Skeleton s_kSkeleton;
+    EnTestEngineScope m_kEngine;
+    bool m_bStarted = false;
+    ZrRefPtr<ZrXmlNode> m_spAnimations;
+    std::vector<std::pair<std::string, ZrRefPtr<ZrXmlNode>>> m_kFiles;
+    std::map<std::string, std::set<std::string>> m_kRecords;
+    std::map<std::string, std::string> m_kGeneric;
+    std::set<std::string> m_kPaths;
+    std::map<std::string, Sequence> m_kSequences;
+};
+ZrAnimDescription::Skeleton ZrAnimDataTest::s_kSkeleton;
+
+f32 Attribute(const ZrXmlNode* node, const char16_t* name)
+{
+    return std::strtof(Text(node, name).c_str(), nullptr);
+}
+} // namespace
+
+TEST_F(ZrAnimDataTest, EveryFileHasTheEngineHeaderAndASequenceOfSkeletonBones)
+{
+    ASSERT_TRUE(m_spAnimations) << "no " << ANIMATIONS_PATH;
+    EXPECT_EQ(NameOf(m_spAnimations.Get()), "config");
+    ASSERT_FALSE(m_kFiles.empty());
+    for (const auto& file : m_kFiles) {
+        ASSERT_TRUE(file.second) << file.first;
+        EXPECT_EQ(NameOf(file.second.Get()), "config") << file.first;
+    }
+    std::set<std::string> all = m_kPaths;
+    all.insert(std::begin(kFixedFiles), std::end(kFixedFiles));
+    EXPECT_GT(all.size(), 60u);
+    for (const std::string& path : all) {
+        Sequence* sequence = Load(path);
+        ASSERT_TRUE(sequence) << path << " does not load a sequence first";
+        // The header line, then the version 20.6.0.0, little-endian, one object type, one top object.
+        const std::vector<u8>& bytes = sequence->m_kBytes;
+        ASSERT_GT(bytes.size(), 48u) << path;
+        EXPECT_EQ(bytes[38], '\n') << path;
+        EXPECT_EQ(std::find(bytes.begin(), bytes.begin() + 38, '\n'), bytes.begin() + 38) << path;
+        const u8 tail[] = {0x00, 0x00, 0x06, 0x14, 0x01, 0x00, 0x00, 0x00, 0x01};
+        EXPECT_EQ(std::memcmp(bytes.data() + 39, tail, sizeof tail), 0) << path;
+        const EnSequenceData& data = *sequence->m_spData;
+        EXPECT_GT(data.GetEvaluatorCount(), 10u) << path;
+        for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
+            const char* bone = data.GetEvaluatorAt(i)->GetIDTag().GetString(0);
+            EXPECT_GE(s_kSkeleton.Find(bone ? bone : ""), 0) << path << ": " << (bone ? bone : "(none)");
+        }
+        EXPECT_STREQ(static_cast<const char*>(data.GetAccumRootName()), "Bip01") << path;
+        ASSERT_TRUE(data.GetTextKeys()) << path;
+        EXPECT_FLOAT_EQ(data.GetTextKeyTime(EnFixedString("end")), data.GetDuration()) << path;
+    }
+}
+
+TEST_F(ZrAnimDataTest, LoopsCloseAndFeetStayOnTheGround)
+{
+    ASSERT_TRUE(m_spAnimations);
+    const i32 feet[2] = {s_kSkeleton.Find("Bip01 L Foot"), s_kSkeleton.Find("Bip01 R Foot")};
+    u32 loops = 0;
+    for (const std::string& path : m_kPaths) {
+        Sequence* sequence = Load(path);
+        ASSERT_TRUE(sequence) << path;
+        const EnSequenceData& data = *sequence->m_spData;
+        const EnTransformEvaluator* keyed = Keyed(data);
+        ASSERT_TRUE(keyed) << path;
+        const u32 keys = keyed->GetKeyCount(1);
+        const bool loop = data.GetCycleType() == EnSequenceData::LOOP;
+        if (loop) {
+            ++loops;
+            // Every bone but the accumulation root, which moves on by the cycle's stride.
+            for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
+                auto* evaluator = EnDynamicCast<EnTransformEvaluator>(data.GetEvaluatorAt(i));
+                if (!evaluator || std::strcmp(evaluator->GetIDTag().GetString(0), "Bip01") == 0)
+                    continue;
+                const u32 n = evaluator->GetKeyCount(1);
+                const auto* rot = static_cast<const EnRotKey*>(evaluator->GetKeyArray(1));
+                const auto* pos = static_cast<const EnPosKey*>(evaluator->GetKeyArray(0));
+                EXPECT_TRUE(rot[0].m_kQuat == rot[n - 1].m_kQuat && pos[0].m_kValue == pos[n - 1].m_kValue)
+                    << path << ": " << static_cast<const char*>(evaluator->GetIDTag().GetString(0));
+            }
+        }
+        for (u32 k = 0; k < keys; ++k) {
+            const std::vector<EnTransform> world = Pose(data, k);
+            f32 lowest = 1e9f;
+            for (i32 foot : feet)
+                for (const f32* point : {SOLE_HEEL, SOLE_TIP}) {
+                    const EnPoint3 p = world[foot].TransformPoint(EnPoint3(point[0], point[1], point[2]));
+                    lowest = std::min(lowest, p.m_fZ);
+                }
+            EXPECT_GE(lowest, -0.01f) << path << " key " << k;
+            // Loops (gaits, stances, idles) keep a foot on the ground.
+            if (loop && path.find("JUMPINGJACK") == std::string::npos) {
+                EXPECT_LE(lowest, 0.02f) << path << " key " << k;
+            }
+        }
+    }
+    EXPECT_GE(loops, 15u);
+}
+
+TEST_F(ZrAnimDataTest, EveryBallContactHasItsKeyWhereTheEffectorMeetsThePin)
+{
+    ZrRefPtr<ZrXmlNode> ball = Document(BALL_INTERACTION_DATA_PATH);
+    ASSERT_TRUE(ball);
+    const std::map<std::string, std::vector<std::pair<const char*, const f32*>>> effectors = {
+        {"right_foot", {{"Bip01 R Foot", FOOT_STRIKE}}},
+        {"left_foot", {{"Bip01 L Foot", FOOT_STRIKE}}},
+        {"head", {{"Bip01 Head", HEAD_STRIKE}}},
+        {"chest", {{"Bip01 Spine1", CHEST_STRIKE}}},
+        {"right_hand", {{"HandleDummyR", HAND_STRIKE}}},
+        {"left_hand", {{"HandleDummyL", HAND_STRIKE}}},
+        {"hands", {{"HandleDummyL", HAND_STRIKE}, {"HandleDummyR", HAND_STRIKE}}},
+    };
+    // Which effector strikes, by the entry's group and side.
+    u32 entries = 0;
+    for (u32 t = 0; t < ball->GetChildCount(); ++t)
+        for (u32 s = 0; s < ball->GetChild(t)->GetChildCount(); ++s)
+            for (u32 a = 0; a < ball->GetChild(t)->GetChild(s)->GetChildCount(); ++a) {
+                const ZrXmlNode* entry = ball->GetChild(t)->GetChild(s)->GetChild(a);
+                const std::string label = Text(entry, u"name");
+                ASSERT_TRUE(m_kGeneric.count(label)) << label << " has no record";
+                Sequence* sequence = Load(m_kGeneric[label]);
+                ASSERT_TRUE(sequence) << label;
+                const EnSequenceData& data = *sequence->m_spData;
+                const f32 touch = Attribute(entry, u"time_to_touch_ball");
+                EXPECT_EQ(data.GetTextKeyTime(EnFixedString("touchball")), touch) << label;
+                const EnTransformEvaluator* keyed = Keyed(data);
+                ASSERT_TRUE(keyed);
+                const auto* rot = static_cast<const EnRotKey*>(keyed->GetKeyArray(1));
+                u32 key = 0;
+                while (key < keyed->GetKeyCount(1) && rot[key].m_fTime != touch)
+                    ++key;
+                ASSERT_LT(key, keyed->GetKeyCount(1)) << label << ": no key at the touch";
+                const std::vector<EnTransform> world = Pose(data, key);
+                // The effector is the one whose point lies nearest the pin: each must be within 3 cm.
+                const EnPoint3 pin(Attribute(entry, u"ball_pin_x"), Attribute(entry, u"ball_pin_y"), 0.0f);
+                f32 best = 1e9f, z = 0.0f;
+                for (const auto& effector : effectors) {
+                    EnPoint3 sum(0.0f, 0.0f, 0.0f);
+                    for (const auto& point : effector.second)
+                        sum = sum + world[s_kSkeleton.Find(point.first)].TransformPoint(
+                                        EnPoint3(point.second[0], point.second[1], point.second[2]));
+                    sum = sum * (1.0f / f32(effector.second.size()));
+                    const f32 d = std::hypot(sum.m_fX - pin.m_fX, sum.m_fY - pin.m_fY);
+                    if (d < best)
+                        best = d, z = sum.m_fZ;
+                }
+                EXPECT_LE(best, 0.03f) << label;
+                EXPECT_GE(z, Attribute(entry, u"ball_pin_z_min")) << label;
+                EXPECT_LE(z, Attribute(entry, u"ball_pin_z_max")) << label;
+                ++entries;
+            }
+    EXPECT_GE(entries, 15u);
+}
+
+TEST_F(ZrAnimDataTest, TheDocumentsHoldEveryListedLabelTheLocomotionStatesAndNoTwoLabelsOfOneHash)
+{
+    ASSERT_TRUE(m_spAnimations);
+    const std::map<char, const char*> targets = {{'p', "People"}, {'l', "Players"}, {'g', "Goalkeepers"}};
+    for (const Listed& listed : kListed) {
+        const auto& records = m_kRecords[listed.m_pcLabel];
+        for (const char* t = listed.m_pcTargets; *t; ++t) {
+            const std::string target = targets.at(*t);
+            const std::vector<const char*> genders =
+                *t == 'p' ? std::vector<const char*>{"male", "female", "kid"} : std::vector<const char*>{"male"};
+            for (const char* gender : genders)
+                EXPECT_TRUE(records.count(target + "/" + gender + "/standing") ||
+                            records.count(target + "/" + gender + "/sit"))
+                    << listed.m_pcLabel << " for " << target << " " << gender;
+        }
+    }
+    EXPECT_TRUE(m_kRecords["SIT"].count("People/female/sit"));
+
+    ZrRefPtr<ZrXmlNode> states = Document(ACTION_STATE_INFO_PATH);
+    ASSERT_TRUE(states);
+    std::map<std::string, f32> speeds;
+    std::set<std::string> stateNames;
+    for (u32 i = 0; i < states->GetChildCount(); ++i) {
+        const ZrXmlNode* state = states->GetChild(i);
+        stateNames.insert(Text(state, u"name"));
+        ASSERT_EQ(state->GetChildCount(), 1u);
+        speeds[Text(state->GetChild(0), u"animation_name")] = Attribute(state->GetChild(0), u"speed_value");
+    }
+    for (const char* label : kLocomotion)
+        EXPECT_TRUE(speeds.count(label)) << label << " has no action state";
+    // A gait's stride is its speed times its cycle: the accumulation root's last key.
+    for (const char* label : {"WALK", "RUN", "WALKSIDELEFT", "RUNBACKWARD"}) {
+        Sequence* sequence = Load(m_kGeneric[label]);
+        ASSERT_TRUE(sequence) << label;
+        for (u32 i = 0; i < sequence->m_spData->GetEvaluatorCount(); ++i) {
+            auto* root = EnDynamicCast<EnTransformEvaluator>(sequence->m_spData->GetEvaluatorAt(i));
+            if (!root || std::strcmp(root->GetIDTag().GetString(0), "Bip01") != 0)
+                continue;
+            const auto* pos = static_cast<const EnPosKey*>(root->GetKeyArray(0));
+            const EnPoint3 stride = pos[root->GetKeyCount(0) - 1].m_kValue - pos[0].m_kValue;
+            EXPECT_NEAR(std::hypot(stride.m_fX, stride.m_fY), speeds[label] * sequence->m_spData->GetDuration(),
+                        1e-4f)
+                << label;
+        }
+    }
+    ZrRefPtr<ZrXmlNode> objects = Document(OBJECTS_PATH);
+    ASSERT_TRUE(objects);
+    EXPECT_GT(objects->GetChildCount(), 0u);
+
+    std::map<u32, std::string> hashes;
+    std::set<std::string> labels;
+    for (const auto& record : m_kRecords)
+        labels.insert(record.first);
+    labels.insert(stateNames.begin(), stateNames.end());
+    for (const std::string& label : labels) {
+        const u32 hash = ZrLabel8(label.c_str()).Hash();
+        EXPECT_TRUE(hashes.emplace(hash, label).second) << label << " and " << hashes[hash] << " share a hash";
+    }
+}
+
+TEST_F(ZrAnimDataTest, GaitsThatMorphShareTheirMorphKeys)
+{
+    ASSERT_TRUE(m_spAnimations);
+    for (const char* label : kLocomotion) {
+        if (std::strcmp(label, "STANCE") == 0)
+            continue;
+        Sequence* sequence = Load(m_kGeneric[label]);
+        ASSERT_TRUE(sequence) << label;
+        const EnSequenceData& data = *sequence->m_spData;
+        EXPECT_EQ(data.GetTextKeyTime(EnFixedString("morph:left")), 0.0f) << label;
+        EXPECT_FLOAT_EQ(data.GetTextKeyTime(EnFixedString("morph:right")), data.GetDuration() * 0.5f) << label;
+        EXPECT_TRUE(m_kPaths.count(m_kGeneric[label].substr(0, m_kGeneric[label].size() - 3) + "_BALL.kf")) << label;
+    }
+}
+
+TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
+{
+    ASSERT_TRUE(m_spAnimations);
+    const bool own = ZrXmlDocManager::GetInstance() == nullptr;
+    ASSERT_TRUE(!own || ZrXmlDocManager::Create());
+    {
+        ZrMemoryXmlFiles files;
+        std::vector<std::string> documents = {ANIMATIONS_PATH, ACTION_STATE_INFO_PATH, OBJECTS_PATH,
+                                              BALL_INTERACTION_DATA_PATH};
+        for (const auto& file : m_kFiles)
+            documents.push_back(file.first);
+        for (const std::string& document : documents) {
+            std::string text;
+            ASSERT_TRUE(ZrToolReadFile(FileOf(document).c_str(), &text)) << document;
+            const std::string name = document.substr(document.find_last_of('\\') + 1);
+            files.Set(std::u16string(name.begin(), name.end()), text);
+        }
+        ZrIds ids;
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ids.Create();
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, before), "");
+        EXPECT_TRUE(ids.AreAnimationsLoaded());
+        EXPECT_EQ(ids.GetFrequencyFactorCount(), 14u);
+        for (const char* label : kLocomotion)
+            EXPECT_NE(ids.FindRecord(ZrLabel8(label), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("standing")),
+                      nullptr)
+                << label;
+        const auto* kicks = ids.FindBallInteractionAnimations(ZrLabel8("kick_ball"), ZrLabel8(""));
+        ASSERT_NE(kicks, nullptr);
+        EXPECT_EQ(kicks->front().m_kName, ZrLabel8("BALL_KICK"));
+        EXPECT_GE(ids.GetMaxBallPinZ(), ids.GetMaxBallPinZWithoutHands());
+        EXPECT_GT(ids.GetMaxBallPinZWithoutHands(), 1.8f) << "the jumping header";
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    if (own)
+        ZrXmlDocManager::Destroy();
+}
