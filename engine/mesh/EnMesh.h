@@ -168,6 +168,8 @@ public:
     // The first held modifier of the class or a class derived from it.
     EnMeshModifier* GetModifierByType(const EnRTTI* pkRTTI) const;
     u32 GetModifierCount() const { return m_uModifierCount; }
+    // A hint for a walk that reads the count soon, without reading it.
+    void PrefetchModifierCount() const { __builtin_prefetch(&m_uModifierCount); }
     EnMeshModifier* GetModifierAt(u32 i) const { return i < m_uModifierCount ? m_aspModifiers[i].Get() : nullptr; }
     bool IsModifierEnabled(u32 i) const { return i < m_uModifierCount && (m_uEnabled & (1u << i)); }
 
