@@ -1090,6 +1090,15 @@ public:
     u32 m_uRuns = 0;
 };
 
+// A modifier that asks for nothing.
+class FreeModifier : public EnMeshModifier
+{
+public:
+    bool AreRequirementsMet(EnMesh*, u32) override { return true; }
+    bool Attach(EnMesh*) override { return true; }
+    bool Detach(EnMesh*) override { return true; }
+};
+
 EnMesh* Mesh(EnNode* pkParent, const EnPoint3& kAt, f32 fRadius)
 {
     auto* pk = new EnMesh;
@@ -1510,6 +1519,16 @@ TEST_F(EnPSSMCullingTest, ASteadyFrameReusesWhatTheSlicesSawAndEveryChangeCullsA
             EXPECT_EQ(m_spClicks->GetSharedReuseCount() - uReuses, 1u) << kWhat << ", then steady";
             SlicesSeeTheirOwn(kWhat + ", then steady");
         }
+        // A mesh with a modifier, whose visibility drives the modifier, culls every frame.
+        EnPointer<FreeModifier> spModifier = new FreeModifier;
+        ASSERT_TRUE(kMeshes.front()->AddModifierAt(0, spModifier, true));
+        for (u32 uFrame = 0; uFrame < 2; ++uFrame) {
+            const u32 uBefore = m_spClicks->GetSharedCullingCount();
+            m_pkManager->GetShadowRenderClicks();
+            EXPECT_EQ(m_spClicks->GetSharedCullingCount(), uBefore + 1) << kSeed << ", a modifier, frame " << uFrame;
+            SlicesSeeTheirOwn(kSeed + ", a modifier");
+        }
+        ASSERT_TRUE(kMeshes.front()->RemoveModifier(spModifier));
         // A kind whose culling does more than walk its children culls every frame.
         auto* pkBillboard = new EnBillboardNode;
         pkScene->AttachChild(pkBillboard);
