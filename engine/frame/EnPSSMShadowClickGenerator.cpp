@@ -494,6 +494,7 @@ void EnPSSMShadowClickGenerator::KeepSeenInputs(const EnCullingProcess* pkCullin
     m_bSeenKept = false;
     m_kSeenInputs.clear();
     m_kSeenChildren.clear();
+    m_uSeenModifierChanges = EnMesh::GetModifierListChanges();
     if (!pkCulling || !pkFirst || !pkCulling->GetRepeatableSettings(m_uSeenSettings))
         return;
     // Receivers that are the casters are kept once.
@@ -517,7 +518,8 @@ void EnPSSMShadowClickGenerator::KeepSeenInputs(const EnCullingProcess* pkCullin
     m_bSeenKept = true;
 }
 
-bool EnPSSMShadowClickGenerator::SeenInputsHold(const EnCullingProcess* pkCulling, const EnCamera* pkFirst) const
+bool EnPSSMShadowClickGenerator::SeenInputsHold(const EnCullingProcess* pkCulling, const EnCamera* pkFirst,
+                                                bool bModifiers) const
 {
     using P = EnFrustumPlanes;
     u64 uSettings = 0;
@@ -542,7 +544,7 @@ bool EnPSSMShadowClickGenerator::SeenInputsHold(const EnCullingProcess* pkCullin
             const char* pc = reinterpret_cast<const char*>(kAhead.m_pkObject);
             __builtin_prefetch(pc);
             __builtin_prefetch(pc + 64);
-            if (kAhead.m_eKind == SEEN_MESH)
+            if (bModifiers && kAhead.m_eKind == SEEN_MESH)
                 static_cast<const EnMesh*>(kAhead.m_pkObject)->PrefetchModifierCount();
         }
         const SeenInput& k = pkInputs[r];
@@ -553,7 +555,7 @@ bool EnPSSMShadowClickGenerator::SeenInputsHold(const EnCullingProcess* pkCullin
         case SEEN_LEAF:
             break;
         case SEEN_MESH:
-            if (static_cast<const EnMesh*>(pk)->GetModifierCount() != 0)
+            if (bModifiers && static_cast<const EnMesh*>(pk)->GetModifierCount() != 0)
                 return false;
             break;
         case SEEN_SWITCH:
@@ -798,7 +800,9 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
         EnLODNode::SetLODEnabled(false);
         const EnCamera* pkFirst = m_kSliceStarts[0].m_pkView->GetCamera();
         // A steady frame's slices see what they saw: the kept seen sets and slice lists serve again.
-        if (SeenInputsHold(pkCulling, pkFirst)) {
+        const u32 uModifierChanges = EnMesh::GetModifierListChanges();
+        if (SeenInputsHold(pkCulling, pkFirst, uModifierChanges != m_uSeenModifierChanges)) {
+            m_uSeenModifierChanges = uModifierChanges;
             bShared = bReused = true;
             ++m_uSharedReuses;
         } else {

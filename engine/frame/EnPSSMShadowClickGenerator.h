@@ -123,12 +123,15 @@ private:
         ESeenKind m_eKind;
     };
     bool RecordSeenInputs(const EnAVObject* pkObject);
-    bool SeenInputsHold(const EnCullingProcess* pkCulling, const EnCamera* pkFirst) const;
+    // With bModifiers each kept mesh's modifiers are looked at (else the meshes' count of modifier changes says
+    // none got one).
+    bool SeenInputsHold(const EnCullingProcess* pkCulling, const EnCamera* pkFirst, bool bModifiers) const;
     void KeepSeenInputs(const EnCullingProcess* pkCulling, const EnCamera* pkFirst);
 
     bool m_bSeenKept = false;
     const EnCullingProcess* m_pkSeenCulling = nullptr;
     u64 m_uSeenSettings = 0;
+    u32 m_uSeenModifierChanges = 0;
     EnTransform m_kSeenFirst;
     EnFrustum m_kSeenFirstFrustum;
     std::vector<EnFrustumPlanes> m_kSeenPlanes;
