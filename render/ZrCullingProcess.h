@@ -10,6 +10,13 @@ public:
     explicit ZrCullingProcess(VisibleArray* visible, u16 excludeMask = 0);
 
     void ProcessObject(EnAVObject* object) override;
+    // The exclude mask decides the test too.
+    bool GetRepeatableSettings(u64& settings) const override
+    {
+        EnMeshCullingProcess::GetRepeatableSettings(settings);
+        settings |= u64(m_uExcludeMask) << 8;
+        return true;
+    }
 
     u16 GetExcludeMask() const { return m_uExcludeMask; }
     void SetExcludeMask(u16 mask) { m_uExcludeMask = mask; }

@@ -22,6 +22,8 @@ public:
                            const EnPoint3& innerPoint);
     // Skips masked objects; the first plane with the object's bound wholly behind it culls the object.
     void ProcessObject(EnAVObject* object) override;
+    // Its planes come from the caster volume, not the camera.
+    bool GetRepeatableSettings(u64&) const override { return false; }
     void Process(EnCamera* camera, EnAVObject* scene, VisibleArray* visible) override
     {
         DoCulling(camera, scene, visible);

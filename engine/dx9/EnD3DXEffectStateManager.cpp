@@ -39,7 +39,12 @@ HRESULT EnD3DXEffectStateManager::QueryInterface(REFIID riid, void** object)
     if (!object)
         return E_INVALIDARG;
     if (riid == IID_IUnknown || riid == IID_ID3DXEffectStateManager) {
-        *object = this;
+        *object = static_cast<ID3DXEffectStateManager*>(this);
+        AddRef();
+        return S_OK;
+    }
+    if (riid == IID_ZrD3DXConstantStamps) {
+        *object = static_cast<ZrD3DXConstantStamps*>(this);
         AddRef();
         return S_OK;
     }
@@ -175,4 +180,10 @@ HRESULT EnD3DXEffectStateManager::SetPixelShaderConstantB(UINT start, const BOOL
 {
     EnDX9ShaderConstantCache* constants = m_pkCache->GetShaderConstantCache();
     return constants && constants->SetPixelShaderConstantB(start, data, count) ? S_OK : D3DERR_INVALIDCALL;
+}
+
+u64 EnD3DXEffectStateManager::GetConstantStamp(u32 bank) const
+{
+    const EnDX9ShaderConstantCache* constants = m_pkCache->GetShaderConstantCache();
+    return constants ? constants->GetStamp(bank) : 0;
 }

@@ -10,7 +10,7 @@
 class EnDX9Renderer;
 class EnDX9RenderStateCache;
 
-class EnD3DXEffectStateManager final : public ID3DXEffectStateManager
+class EnD3DXEffectStateManager final : public ID3DXEffectStateManager, public ZrD3DXConstantStamps
 {
 public:
     // The process-wide manager; made on the renderer's cache and device when there is none (null without them).
@@ -41,6 +41,8 @@ public:
     HRESULT SetPixelShaderConstantF(UINT start, const float* data, UINT count) override;
     HRESULT SetPixelShaderConstantI(UINT start, const int* data, UINT count) override;
     HRESULT SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count) override;
+    // The shader-constant cache's stamps (0 without the cache).
+    u64 GetConstantStamp(u32 bank) const override;
 
 private:
     EnD3DXEffectStateManager(EnDX9RenderStateCache* cache, IDirect3DDevice9* device);

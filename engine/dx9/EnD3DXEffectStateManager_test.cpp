@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -202,4 +204,156 @@ technique T { pass P { AlphaBlendEnable = true; SrcBlend = One; DestBlend = One;
     // The effect held the manager; releasing the effect ends it.
     fx->Release();
     EXPECT_EQ(nullptr, EnD3DXEffectStateManager::PeekInstance());
+}
+
+namespace
+{
+// Forwards to the engine's manager, with its stamps, and counts the effect's pixel float constant sends.
+class CountingManager final : public ID3DXEffectStateManager, public ZrD3DXConstantStamps
+{
+public:
+    explicit CountingManager(EnD3DXEffectStateManager* real) : m_pReal(real) {}
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (riid == IID_ZrD3DXConstantStamps && m_bStamps) {
+            *object = static_cast<ZrD3DXConstantStamps*>(this);
+            return S_OK;
+        }
+        *object = riid == IID_IUnknown || riid == IID_ID3DXEffectStateManager
+                      ? static_cast<ID3DXEffectStateManager*>(this)
+                      : nullptr;
+        return *object ? S_OK : E_NOINTERFACE;
+    }
+    u32 AddRef() override { return 1; }
+    u32 Release() override { return 1; }
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE s, const D3DMATRIX* m) override { return m_pReal->SetTransform(s, m); }
+    HRESULT SetMaterial(const D3DMATERIAL9* m) override { return m_pReal->SetMaterial(m); }
+    HRESULT SetLight(DWORD i, const D3DLIGHT9* l) override { return m_pReal->SetLight(i, l); }
+    HRESULT LightEnable(DWORD i, BOOL e) override { return m_pReal->LightEnable(i, e); }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE s, DWORD v) override { return m_pReal->SetRenderState(s, v); }
+    HRESULT SetTexture(DWORD s, IDirect3DBaseTexture9* t) override { return m_pReal->SetTexture(s, t); }
+    HRESULT SetTextureStageState(DWORD s, D3DTEXTURESTAGESTATETYPE t, DWORD v) override
+    {
+        return m_pReal->SetTextureStageState(s, t, v);
+    }
+    HRESULT SetSamplerState(DWORD s, D3DSAMPLERSTATETYPE t, DWORD v) override
+    {
+        return m_pReal->SetSamplerState(s, t, v);
+    }
+    HRESULT SetNPatchMode(float n) override { return m_pReal->SetNPatchMode(n); }
+    HRESULT SetFVF(DWORD f) override { return m_pReal->SetFVF(f); }
+    HRESULT SetVertexShader(IDirect3DVertexShader9* s) override { return m_pReal->SetVertexShader(s); }
+    HRESULT SetVertexShaderConstantF(UINT r, const float* p, UINT n) override
+    {
+        return m_pReal->SetVertexShaderConstantF(r, p, n);
+    }
+    HRESULT SetVertexShaderConstantI(UINT r, const int* p, UINT n) override
+    {
+        return m_pReal->SetVertexShaderConstantI(r, p, n);
+    }
+    HRESULT SetVertexShaderConstantB(UINT r, const BOOL* p, UINT n) override
+    {
+        return m_pReal->SetVertexShaderConstantB(r, p, n);
+    }
+    HRESULT SetPixelShader(IDirect3DPixelShader9* s) override { return m_pReal->SetPixelShader(s); }
+    HRESULT SetPixelShaderConstantF(UINT r, const float* p, UINT n) override
+    {
+        ++m_uPixelSends;
+        m_uRegister = r;
+        return m_pReal->SetPixelShaderConstantF(r, p, n);
+    }
+    HRESULT SetPixelShaderConstantI(UINT r, const int* p, UINT n) override
+    {
+        return m_pReal->SetPixelShaderConstantI(r, p, n);
+    }
+    HRESULT SetPixelShaderConstantB(UINT r, const BOOL* p, UINT n) override
+    {
+        return m_pReal->SetPixelShaderConstantB(r, p, n);
+    }
+    u64 GetConstantStamp(u32 bank) const override { return m_pReal->GetConstantStamp(bank); }
+
+    EnD3DXEffectStateManager* m_pReal;
+    bool m_bStamps = true;
+    u32 m_uPixelSends = 0;
+    u32 m_uRegister = 0;
+};
+} // namespace
+
+// A pass leaves out a constant its bank still holds from the effect's last send, and sends it again after any
+// change: another writer's value in its register or elsewhere in the bank, a new value, a reset's resend, another
+// manager. Whatever was left out, the cache holds the effect's value when each pass begins.
+TEST_F(EnD3DXEffectStateManagerTest, APassLeavesOutConstantsItsBankStillHoldsAndSendsAfterAnyChange)
+{
+    ASSERT_NE(nullptr, m_spRenderer.Get());
+    const std::string text = R"(
+float4 Tint;
+float4 Ps() : COLOR0 { return Tint; }
+float4 Vs(float4 p : POSITION) : POSITION { return p; }
+technique T {
+    pass A { VertexShader = compile vs_3_0 Vs(); PixelShader = compile ps_3_0 Ps(); }
+    pass B { AlphaBlendEnable = true; VertexShader = compile vs_3_0 Vs(); PixelShader = compile ps_3_0 Ps(); } }
+)";
+    ID3DXEffect* fx = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(Device(), text.data(), UINT(text.size()), nullptr, nullptr, 0, nullptr, &fx,
+                                       nullptr));
+    EnD3DXEffectStateManager* real = EnD3DXEffectStateManager::GetInstance(m_spRenderer.Get());
+    ASSERT_NE(nullptr, real);
+    Held held(real);
+    CountingManager counting(real);
+    ASSERT_EQ(D3D_OK, fx->SetStateManager(&counting));
+    EnDX9ShaderConstantCache* cache = m_spRenderer->GetRenderStateCache()->GetShaderConstantCache();
+    const D3DXHANDLE tint = fx->GetParameterByName(nullptr, "Tint");
+    f32 value[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ASSERT_EQ(D3D_OK, fx->SetFloatArray(tint, value, 4));
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, fx->Begin(&passes, 7));
+    ASSERT_EQ(2u, passes);
+    const f32 other[4] = {9, 9, 9, 9};
+    struct Step
+    {
+        const char* m_pcWhat;
+        std::function<void()> m_kChange;
+        bool m_bSent;
+    };
+    const std::vector<Step> steps = {
+        {"the first pass", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"nothing changed again", [] {}, false},
+        {"another writer's value in its register", [&] { cache->SetPixelShaderConstantF(counting.m_uRegister, other, 1); },
+         true},
+        {"another writer's equal value", [&] { cache->SetPixelShaderConstantF(counting.m_uRegister, value, 1); }, false},
+        {"another register of the bank", [&] { cache->SetPixelShaderConstantF(counting.m_uRegister + 1, other, 1); },
+         true},
+        {"a vertex register", [&] { cache->SetVertexShaderConstantF(0, other, 1); }, false},
+        {"a new value",
+         [&] {
+             value[0] = 0.125f;
+             fx->SetFloatArray(tint, value, 4);
+         },
+         true},
+        {"the same value set again", [&] { fx->SetFloatArray(tint, value, 4); }, true},
+        {"a reset's resend", [&] { cache->MarkAllDirty(); }, true},
+        {"another manager", [&] { fx->SetStateManager(&counting); }, true},
+        {"a manager without stamps",
+         [&] {
+             counting.m_bStamps = false;
+             fx->SetStateManager(&counting);
+         },
+         true},
+        {"still without stamps", [] {}, true},
+    };
+    u32 pass = 0;
+    for (const Step& step : steps) {
+        step.m_kChange();
+        const u32 sends = counting.m_uPixelSends;
+        ASSERT_EQ(D3D_OK, fx->BeginPass(pass));
+        EXPECT_EQ(sends + (step.m_bSent ? 1u : 0u), counting.m_uPixelSends) << step.m_pcWhat;
+        const void* kept = cache->GetRegister(EnDX9ShaderConstantCache::BANK_PIXEL_FLOAT, counting.m_uRegister);
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(0, std::memcmp(kept, value, sizeof value)) << step.m_pcWhat;
+        fx->EndPass();
+        pass = 1 - pass;
+    }
+    fx->End();
+    fx->Release();
 }

@@ -13,6 +13,7 @@ EnDX9ShaderConstantCache::EnDX9ShaderConstantCache(u32 uVertexFloats, u32 uPixel
         k.m_uWordsPerRegister = (b == BANK_VERTEX_BOOL || b == BANK_PIXEL_BOOL) ? 1 : 4;
         k.m_kWords.assign(size_t(k.m_uCapacity) * k.m_uWordsPerRegister, 0);
         k.m_kKnown.assign((size_t(k.m_uCapacity) + 63) / 64, 0);
+        k.m_uStamp = NextStamp();
     }
 }
 
@@ -55,6 +56,7 @@ bool EnDX9ShaderConstantCache::Set(u32 eBank, u32 uFirst, const void* pvData, u3
         return true;
     std::memcpy(puWords, pvData, uWords * 4);
     MarkKnown(k, uFirst, uFirst + uCount);
+    k.m_uStamp = NextStamp();
     if (k.m_uLow >= k.m_uHigh) {
         k.m_uLow = uFirst;
         k.m_uHigh = uFirst + uCount;

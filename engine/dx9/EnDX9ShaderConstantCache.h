@@ -5,6 +5,7 @@
 
 #include "platform/d3d9/ZrD3D9.h"
 
+#include <atomic>
 #include <vector>
 
 class EnDX9ShaderConstantCache
@@ -42,8 +43,12 @@ public:
         for (Bank& k : m_akBanks) {
             k.m_uLow = 0;
             k.m_uHigh = k.m_uEverHigh;
+            k.m_uStamp = NextStamp();
         }
     }
+    // Changes whenever a write changes a register of the bank, and on MarkAllDirty; unique across caches and banks,
+    // never 0. A writer that finds the stamp as its own write left it knows the bank still holds what it wrote.
+    u64 GetStamp(u32 eBank) const { return eBank < BANK_COUNT ? m_akBanks[eBank].m_uStamp : 0; }
 
     u32 GetCapacity(u32 eBank) const { return eBank < BANK_COUNT ? m_akBanks[eBank].m_uCapacity : 0; }
     bool IsDirty(u32 eBank) const { return eBank < BANK_COUNT && m_akBanks[eBank].m_uLow < m_akBanks[eBank].m_uHigh; }
@@ -61,7 +66,13 @@ private:
         u32 m_uEverHigh = 0;
         // Bit r: register r is on the device with the cache's value, or in the written range.
         std::vector<u64> m_kKnown;
+        u64 m_uStamp = 0;
     };
+    static u64 NextStamp()
+    {
+        static std::atomic<u64> s_uClock{0};
+        return s_uClock.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
     static bool IsKnown(const Bank& k, u32 uFirst, u32 uCount);
     static void MarkKnown(Bank& k, u32 uFrom, u32 uTo);
     bool Set(u32 eBank, u32 uFirst, const void* pvData, u32 uCount);

@@ -6,6 +6,7 @@
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnSwitchNode.h"
+#include "engine/mesh/EnMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -450,6 +451,131 @@ bool EnPSSMShadowClickGenerator::CullForAllSlices(EnCullingProcess* pkCulling, c
     return true;
 }
 
+bool EnPSSMShadowClickGenerator::RecordSeenInputs(const EnAVObject* pkObject)
+{
+    const EnRTTI* pkRTTI = pkObject->GetRTTI();
+    SeenInput k{pkObject, &typeid(*pkObject), pkObject->GetWorldBound(), 0, EnSwitchNode::NO_CHILD,
+                pkObject->GetFlags(), SEEN_LEAF};
+    if (pkRTTI->IsKindOf(&EnClassRecords::EnNode)) {
+        // Only nodes whose culling walks their children as a plain, switch or level-of-detail node does (the
+        // level of detail is off during the shadow culling); a switch's choice is kept.
+        if (pkRTTI != &EnClassRecords::EnNode && pkRTTI != &EnClassRecords::EnSwitchNode &&
+            pkRTTI != &EnClassRecords::EnLODNode)
+            return false;
+        const auto* pkNode = static_cast<const EnNode*>(pkObject);
+        k.m_uChildren = pkNode->GetArrayCount();
+        k.m_eKind = SEEN_NODE;
+        if (pkRTTI != &EnClassRecords::EnNode) {
+            k.m_eKind = SEEN_SWITCH;
+            k.m_iChoice = static_cast<const EnSwitchNode*>(pkNode)->GetIndex();
+        }
+        m_kSeenInputs.push_back(k);
+        for (u32 i = 0; i < k.m_uChildren; ++i)
+            m_kSeenChildren.push_back(pkNode->GetAt(i));
+        // Every child is kept, culled or not: what a later frame's culling may read is a part of what is kept.
+        for (u32 i = 0; i < k.m_uChildren; ++i)
+            if (const EnAVObject* pkChild = pkNode->GetAt(i))
+                if (!RecordSeenInputs(pkChild))
+                    return false;
+        return true;
+    }
+    // A mesh's visibility drives its modifiers: only meshes without them are kept.
+    if (pkRTTI->IsKindOf(&EnClassRecords::EnMesh)) {
+        if (static_cast<const EnMesh*>(pkObject)->GetModifierCount() != 0)
+            return false;
+        k.m_eKind = SEEN_MESH;
+    }
+    m_kSeenInputs.push_back(k);
+    return true;
+}
+
+void EnPSSMShadowClickGenerator::KeepSeenInputs(const EnCullingProcess* pkCulling, const EnCamera* pkFirst)
+{
+    m_bSeenKept = false;
+    m_kSeenInputs.clear();
+    m_kSeenChildren.clear();
+    m_uSeenModifierChanges = EnMesh::GetModifierListChanges();
+    if (!pkCulling || !pkFirst || !pkCulling->GetRepeatableSettings(m_uSeenSettings))
+        return;
+    // Receivers that are the casters are kept once.
+    const bool bSameEntries = m_kReceiverEntries == m_kCasterEntries;
+    for (const std::vector<EnAVObject*>* pk : {&m_kCasterEntries, &m_kReceiverEntries}) {
+        if (pk == &m_kReceiverEntries && bSameEntries)
+            break;
+        for (const EnAVObject* pkEntry : *pk)
+            if (!pkEntry || !RecordSeenInputs(pkEntry)) {
+                m_kSeenInputs.clear();
+                m_kSeenChildren.clear();
+                return;
+            }
+    }
+    m_pkSeenCulling = pkCulling;
+    m_kSeenFirst = pkFirst->GetWorldTransform();
+    m_kSeenFirstFrustum = pkFirst->GetViewFrustum();
+    m_kSeenPlanes = m_kSlicePlanes;
+    m_kSeenCasterEntries = m_kCasterEntries;
+    m_kSeenReceiverEntries = m_kReceiverEntries;
+    m_bSeenKept = true;
+}
+
+bool EnPSSMShadowClickGenerator::SeenInputsHold(const EnCullingProcess* pkCulling, const EnCamera* pkFirst,
+                                                bool bModifiers) const
+{
+    using P = EnFrustumPlanes;
+    u64 uSettings = 0;
+    if (!m_bSeenKept || pkCulling != m_pkSeenCulling || !pkFirst || !pkCulling->GetRepeatableSettings(uSettings) ||
+        uSettings != m_uSeenSettings || !(pkFirst->GetWorldTransform() == m_kSeenFirst) ||
+        !(pkFirst->GetViewFrustum() == m_kSeenFirstFrustum) || m_kSlicePlanes.size() != m_kSeenPlanes.size() ||
+        m_kCasterEntries != m_kSeenCasterEntries || m_kReceiverEntries != m_kSeenReceiverEntries)
+        return false;
+    for (size_t s = 0; s < m_kSlicePlanes.size(); ++s)
+        for (u32 k = 0; k < P::PLANE_COUNT; ++k)
+            if (!(m_kSlicePlanes[s].GetPlane(k) == m_kSeenPlanes[s].GetPlane(k)))
+                return false;
+    // In the order kept, so that an object is read only after its parent was found still holding it (the entries
+    // were gathered this frame): a gone object is never read.
+    const SeenInput* pkInputs = m_kSeenInputs.data();
+    const size_t uInputs = m_kSeenInputs.size();
+    const EnAVObject* const* ppkChildren = m_kSeenChildren.data();
+    for (size_t r = 0; r < uInputs; ++r) {
+        // The objects ahead are fetched early (a prefetch reads nothing and never faults).
+        if (r + 8 < uInputs) {
+            const SeenInput& kAhead = pkInputs[r + 8];
+            const char* pc = reinterpret_cast<const char*>(kAhead.m_pkObject);
+            __builtin_prefetch(pc);
+            __builtin_prefetch(pc + 64);
+            if (bModifiers && kAhead.m_eKind == SEEN_MESH)
+                static_cast<const EnMesh*>(kAhead.m_pkObject)->PrefetchModifierCount();
+        }
+        const SeenInput& k = pkInputs[r];
+        const EnAVObject* pk = k.m_pkObject;
+        if (&typeid(*pk) != k.m_pkType || pk->GetFlags() != k.m_uFlags || !(pk->GetWorldBound() == k.m_kBound))
+            return false;
+        switch (k.m_eKind) {
+        case SEEN_LEAF:
+            break;
+        case SEEN_MESH:
+            if (bModifiers && static_cast<const EnMesh*>(pk)->GetModifierCount() != 0)
+                return false;
+            break;
+        case SEEN_SWITCH:
+            if (static_cast<const EnSwitchNode*>(pk)->GetIndex() != k.m_iChoice)
+                return false;
+            [[fallthrough]];
+        case SEEN_NODE: {
+            const auto* pkNode = static_cast<const EnNode*>(pk);
+            if (pkNode->GetArrayCount() != k.m_uChildren)
+                return false;
+            for (u32 i = 0; i < k.m_uChildren; ++i)
+                if (pkNode->GetAt(i) != *ppkChildren++)
+                    return false;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
 void EnPSSMShadowClickGenerator::FilterForSlices(const SeenSet& kSeen, std::vector<std::vector<EnAVObject*>>& kOut)
 {
     using P = EnFrustumPlanes;
@@ -668,19 +794,33 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
     // each caster at the level of detail chosen for the main camera: culled once from a box holding every slice
     // when one does (receivers that are the casters are not culled twice), else slice by slice.
     const bool bSameEntries = m_kReceiverEntries == m_kCasterEntries;
-    bool bShared = false;
+    bool bShared = false, bReused = false;
     if (pkCulling && n > 0 && uCameras == n) {
         const bool bLod = EnLODNode::GetLODEnabled();
         EnLODNode::SetLODEnabled(false);
         const EnCamera* pkFirst = m_kSliceStarts[0].m_pkView->GetCamera();
-        bShared = CullForAllSlices(pkCulling, pkFirst, m_kCasterEntries, m_kSeenCasters) &&
-                  (bSameEntries || CullForAllSlices(pkCulling, pkFirst, m_kReceiverEntries, m_kSeenReceivers));
-        EnLODNode::SetLODEnabled(bLod);
-        if (bShared) {
-            FilterForSlices(m_kSeenCasters, m_kSliceCasters);
-            if (!bSameEntries)
-                FilterForSlices(m_kSeenReceivers, m_kSliceReceivers);
+        // A steady frame's slices see what they saw: the kept seen sets and slice lists serve again.
+        const u32 uModifierChanges = EnMesh::GetModifierListChanges();
+        if (SeenInputsHold(pkCulling, pkFirst, uModifierChanges != m_uSeenModifierChanges)) {
+            m_uSeenModifierChanges = uModifierChanges;
+            bShared = bReused = true;
+            ++m_uSharedReuses;
+        } else {
+            bShared = CullForAllSlices(pkCulling, pkFirst, m_kCasterEntries, m_kSeenCasters) &&
+                      (bSameEntries || CullForAllSlices(pkCulling, pkFirst, m_kReceiverEntries, m_kSeenReceivers));
+            ++m_uSharedCullings;
+            if (bShared) {
+                FilterForSlices(m_kSeenCasters, m_kSliceCasters);
+                if (!bSameEntries)
+                    FilterForSlices(m_kSeenReceivers, m_kSliceReceivers);
+                KeepSeenInputs(pkCulling, pkFirst);
+            } else {
+                m_bSeenKept = false;
+            }
         }
+        EnLODNode::SetLODEnabled(bLod);
+    } else {
+        m_bSeenKept = false;
     }
     for (u32 i = 0; i < n; ++i) {
         const SliceStart& kStart = m_kSliceStarts[i];
@@ -696,10 +836,12 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
         auto Apply = [&]() { ApplySlice(pkCamera, pkLight, fExtent, fFar, kPosition, kPort); };
         m_kVisibleCasters.clear();
         m_kVisibleReceivers.clear();
-        if (bShared) {
-            m_kVisibleCasters = m_kSliceCasters[i];
-            m_kVisibleReceivers = bSameEntries ? m_kSliceCasters[i] : m_kSliceReceivers[i];
-        } else if (pkCulling) {
+        // The shared culling's lists are read where they are.
+        const std::vector<EnAVObject*>& kCasters =
+            bShared ? m_kSliceCasters[i] : m_kVisibleCasters;
+        const std::vector<EnAVObject*>& kReceivers =
+            bShared ? (bSameEntries ? m_kSliceCasters[i] : m_kSliceReceivers[i]) : m_kVisibleReceivers;
+        if (!bShared && pkCulling) {
             const bool bLod = EnLODNode::GetLODEnabled();
             EnLODNode::SetLODEnabled(false);
             Cull(pkCulling, pkCamera, m_kCasterEntries, m_kVisibleCasters);
@@ -707,19 +849,19 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
             EnLODNode::SetLODEnabled(bLod);
         }
         if (pk->GetFlag(EnPSSMConfiguration::FLAG_FIT)) {
-            EnBound kCasters;
-            if (!m_kVisibleCasters.empty()) {
-                kCasters = MergedBound(m_kVisibleCasters);
-                if (kCasters.m_fRadius < r) {
-                    kPosition = kCasters.m_kCenter - kDirection * (2.0f * kCasters.m_fRadius);
-                    fExtent = kCasters.m_fRadius;
+            EnBound kCasterBound;
+            if (!kCasters.empty()) {
+                kCasterBound = MergedBound(kCasters);
+                if (kCasterBound.m_fRadius < r) {
+                    kPosition = kCasterBound.m_kCenter - kDirection * (2.0f * kCasterBound.m_fRadius);
+                    fExtent = kCasterBound.m_fRadius;
                 }
                 fFar = std::fmin(fFar, 3.0f * fExtent);
             }
-            if (!m_kVisibleReceivers.empty()) {
-                const EnBound kReceivers = bShared && bSameEntries ? kCasters : MergedBound(m_kVisibleReceivers);
-                fFar = std::fmin(fFar, pkCamera->GetWorldDirection().Dot(kReceivers.m_kCenter - kPosition) +
-                                           kReceivers.m_fRadius);
+            if (!kReceivers.empty()) {
+                const EnBound kReceiverBound = bShared && bSameEntries ? kCasterBound : MergedBound(kReceivers);
+                fFar = std::fmin(fFar, pkCamera->GetWorldDirection().Dot(kReceiverBound.m_kCenter - kPosition) +
+                                           kReceiverBound.m_fRadius);
             }
             Apply();
         }
@@ -757,16 +899,22 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
         // Steady frames see the same objects: the view's list is rebuilt only when they differ. The list is
         // compared through the copy kept when it was built (walking it costs a cache miss a node), with its view,
         // count and ends in case another hand changed it.
-        const std::vector<EnAVObject*>& kDrawn = bVSM ? m_kVisibleReceivers : m_kVisibleCasters;
+        // A reused slice list that the copy was last found equal to, since the shared culling last ran, needs no
+        // comparing.
+        const std::vector<EnAVObject*>& kDrawn = bVSM ? kReceivers : kCasters;
         if (m_kDrawn.size() < n) {
             m_kDrawn.resize(n);
             m_kDrawnViews.resize(n, nullptr);
+            m_kDrawnFrom.resize(n, DrawnFrom{});
         }
         const EnRefList<EnAVObject>& kScenes = pkView->GetScenes();
+        const DrawnFrom kFrom{bShared ? &kDrawn : nullptr, m_uSharedCullings};
+        const bool bKnown = bReused && m_kDrawnFrom[i].m_pkList == kFrom.m_pkList &&
+                            m_kDrawnFrom[i].m_uCulling == kFrom.m_uCulling;
         const bool bSame = m_kDrawnViews[i] == pkView && pkView->GetSceneCount() == kDrawn.size() &&
                            (kDrawn.empty() || (kScenes.GetHeadPos()->m_pkElement == kDrawn.front() &&
                                                kScenes.GetTailPos()->m_pkElement == kDrawn.back())) &&
-                           m_kDrawn[i] == kDrawn;
+                           (bKnown || m_kDrawn[i] == kDrawn);
         if (!bSame) {
             pkView->RemoveAllScenes();
             for (EnAVObject* pkObject : kDrawn)
@@ -774,6 +922,7 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
             m_kDrawn[i] = kDrawn;
             m_kDrawnViews[i] = pkView;
         }
+        m_kDrawnFrom[i] = kFrom;
     }
     while (pkClick->GetViews().GetCount() > n)
         pkClick->GetViews().RemovePos(pkClick->GetViews().GetTailPos());

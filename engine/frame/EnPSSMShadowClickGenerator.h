@@ -10,11 +10,15 @@
 #include "engine/frame/EnShadowClickGenerator.h"
 #include "engine/frame/EnShadowRenderClick.h"
 #include "engine/frame/EnShadowVisitor.h"
+#include "engine/main/EnBound.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnFrustum.h"
 #include "engine/main/EnTexturingProperty.h"
+#include "engine/main/EnTransform.h"
 
+#include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 class EnPSSMShadowClickGenerator : public EnDefaultShadowClickGenerator
 {
@@ -64,6 +68,9 @@ public:
     static const EnShadowGenerator* GetDesignatedGenerator() { return ms_pkDesignated; }
     // The designated generator on a shadow-casting directional light (code 6).
     static bool IsPSSMGenerator(const EnShadowGenerator* pkGenerator, const EnDynamicEffect* pkLight);
+    // How often the slices' shared culling ran, and how often what it saw last served a steady frame.
+    u32 GetSharedCullingCount() const { return m_uSharedCullings; }
+    u32 GetSharedReuseCount() const { return m_uSharedReuses; }
 
 private:
     // The visitor's subtrees when it offers them, else its gathered objects.
@@ -91,6 +98,48 @@ private:
     // planes as the culling process tests them, then each object's distances along the shared plane normals taken
     // once and compared with every slice's plane constants.
     void FilterForSlices(const SeenSet& kSeen, std::vector<std::vector<EnAVObject*>>& kOut);
+
+    // The shared culling's seen sets and the slices' lists are kept while nothing the culling and the filter read
+    // changed: the same culling process and settings, entries, first slice camera and slice planes, and under the
+    // entries every object's class, bound and flags, each node's children and each switch's choice. Only kinds whose
+    // culling reads nothing else are kept (plain, switch and level-of-detail nodes, meshes without modifiers, leaves
+    // without a visibility step of their own); any other kind in the subtrees culls afresh every frame.
+    enum ESeenKind : u8
+    {
+        SEEN_LEAF,
+        SEEN_MESH,
+        SEEN_NODE,
+        SEEN_SWITCH,
+    };
+    struct SeenInput
+    {
+        const EnAVObject* m_pkObject;
+        // The class (read without a call: one look at each object per steady frame).
+        const std::type_info* m_pkType;
+        EnBound m_kBound;
+        u32 m_uChildren;
+        i32 m_iChoice;
+        u16 m_uFlags;
+        ESeenKind m_eKind;
+    };
+    bool RecordSeenInputs(const EnAVObject* pkObject);
+    // With bModifiers each kept mesh's modifiers are looked at (else the meshes' count of modifier changes says
+    // none got one).
+    bool SeenInputsHold(const EnCullingProcess* pkCulling, const EnCamera* pkFirst, bool bModifiers) const;
+    void KeepSeenInputs(const EnCullingProcess* pkCulling, const EnCamera* pkFirst);
+
+    bool m_bSeenKept = false;
+    const EnCullingProcess* m_pkSeenCulling = nullptr;
+    u64 m_uSeenSettings = 0;
+    u32 m_uSeenModifierChanges = 0;
+    EnTransform m_kSeenFirst;
+    EnFrustum m_kSeenFirstFrustum;
+    std::vector<EnFrustumPlanes> m_kSeenPlanes;
+    std::vector<EnAVObject*> m_kSeenCasterEntries, m_kSeenReceiverEntries;
+    std::vector<SeenInput> m_kSeenInputs;
+    std::vector<const EnAVObject*> m_kSeenChildren;
+    u32 m_uSharedCullings = 0;
+    u32 m_uSharedReuses = 0;
 
     EnPointer<EnPSSMConfiguration> m_spDefault;
     std::unordered_map<const EnShadowGenerator*, EnPointer<EnPSSMConfiguration>> m_kConfigurations;
@@ -125,6 +174,13 @@ private:
     // Each slice view's scene list as it was last built.
     std::vector<std::vector<EnAVObject*>> m_kDrawn;
     std::vector<const En3DRenderView*> m_kDrawnViews;
+    // The shared list each copy was last found equal to, and the shared culling's count then.
+    struct DrawnFrom
+    {
+        const std::vector<EnAVObject*>* m_pkList = nullptr;
+        u32 m_uCulling = 0;
+    };
+    std::vector<DrawnFrom> m_kDrawnFrom;
     std::vector<EnAVObject*> m_kChain;
 
     static const EnShadowGenerator* ms_pkDesignated;

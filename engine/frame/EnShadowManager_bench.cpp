@@ -119,6 +119,9 @@ void ShadowManagerFrame(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.ShadowWork());
     state.counters["clicks"] = f64(scene.ShadowWork());
+    // The share of frames whose slices reused what the shared culling saw (steady frames: all but the first).
+    const f64 fShared = f64(scene.m_spClicks->GetSharedCullingCount() + scene.m_spClicks->GetSharedReuseCount());
+    state.counters["reused"] = fShared > 0.0 ? f64(scene.m_spClicks->GetSharedReuseCount()) / fShared : 0.0;
     EnCullingProcess::VisibleArray kSeen{0, 1024};
     scene.m_spCuller->Process(scene.m_spCamera, scene.m_spRoot, &kSeen);
     state.counters["visible"] = f64(kSeen.GetEffectiveSize());

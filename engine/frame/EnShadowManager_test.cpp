@@ -5,6 +5,7 @@
 #include "engine/frame/EnRecordingRenderer.h"
 #include "engine/frame/EnPSSMShadowClickGenerator.h"
 #include "engine/frame/EnShadowManager.h"
+#include "engine/main/EnBillboardNode.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnBlockPoolAllocator.h"
 #include "engine/main/EnMemAllocator.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -1088,6 +1090,15 @@ public:
     u32 m_uRuns = 0;
 };
 
+// A modifier that asks for nothing.
+class FreeModifier : public EnMeshModifier
+{
+public:
+    bool AreRequirementsMet(EnMesh*, u32) override { return true; }
+    bool Attach(EnMesh*) override { return true; }
+    bool Detach(EnMesh*) override { return true; }
+};
+
 EnMesh* Mesh(EnNode* pkParent, const EnPoint3& kAt, f32 fRadius)
 {
     auto* pk = new EnMesh;
@@ -1375,6 +1386,163 @@ TEST_F(EnPSSMCullingTest, OnSeededScenesEverySliceDrawsWhatItsOwnCameraSees)
     }
     EXPECT_GT(uCompared, 200u) << "the slices should see many objects";
     EXPECT_GT(uPartial, 10u);
+}
+
+// A steady frame reuses what the shared culling saw; each change of a bound, a flag, the children, a switch's
+// choice, the sun, the scene camera, the splits or the culling's settings culls afresh, and after every frame each
+// slice draws exactly what its own camera's culling sees. Seeded scenes of groups with a switch among them.
+TEST_F(EnPSSMCullingTest, ASteadyFrameReusesWhatTheSlicesSawAndEveryChangeCullsAfresh)
+{
+    EnPSSMConfiguration* pk = Configuration();
+    pk->SetFlag(EnPSSMConfiguration::FLAG_FIT, false);
+    pk->SetFlag(EnPSSMConfiguration::FLAG_STABILIZE, false);
+    u32 uCompared = 0;
+    auto SlicesSeeTheirOwn = [&](const std::string& kWhat) {
+        for (u32 i = 0; i < 4; ++i) {
+            CountingCuller kOwn;
+            kOwn.SetModeFlag(m_spCuller->GetModeFlag());
+            EnCullingProcess::VisibleArray kSeen{0, 64};
+            kOwn.Process(SliceView(i)->GetCamera(), m_pkRoot, &kSeen);
+            std::vector<EnAVObject*> kExpected;
+            for (u32 v = 0; v < kSeen.GetSize(); ++v)
+                kExpected.push_back(kSeen.GetAt(v));
+            EXPECT_EQ(Scenes(i), kExpected) << kWhat << ", slice " << i;
+            uCompared += u32(kExpected.size());
+        }
+    };
+    for (u32 uSeed = 1; uSeed <= 8; ++uSeed) {
+        std::mt19937 kRandom(uSeed);
+        auto Uniform = [&](f32 a, f32 b) { return std::uniform_real_distribution<f32>(a, b)(kRandom); };
+        EnMatrix3 kTurn;
+        kTurn.MakeZRotation(Uniform(-0.8f, 0.8f));
+        m_pkSun->SetRotate(kTurn);
+        m_pkSun->UpdateWorldData();
+        m_spCamera->SetTranslate(EnPoint3(0, 0, 0));
+        m_spCamera->UpdateWorldData();
+        EnNode* pkScene = new EnNode;
+        m_pkRoot->AttachChild(pkScene);
+        std::vector<EnMesh*> kMeshes;
+        std::vector<EnNode*> kGroups;
+        for (u32 g = 0; g < 6; ++g) {
+            EnNode* pkGroup = new EnNode;
+            pkScene->AttachChild(pkGroup);
+            kGroups.push_back(pkGroup);
+            const EnPoint3 kAt(Uniform(0.0f, 100.0f), Uniform(-30.0f, 30.0f), Uniform(-30.0f, 30.0f));
+            for (u32 m = 0, uMeshes = 2 + kRandom() % 20; m < uMeshes; ++m)
+                kMeshes.push_back(Mesh(pkGroup, kAt + EnPoint3(Uniform(-8, 8), Uniform(-8, 8), Uniform(-8, 8)),
+                                       Uniform(0.05f, 3.0f)));
+        }
+        // A switch showing one of two meshes.
+        auto* pkSwitch = new EnSwitchNode;
+        pkScene->AttachChild(pkSwitch);
+        EnMesh* pkShown = Mesh(pkSwitch, EnPoint3(20, 1, 1), 1.0f);
+        Mesh(pkSwitch, EnPoint3(20, -1, -1), 1.0f);
+        pkSwitch->SetIndex(0);
+        auto Bounds = [&]() {
+            EnBound kAll = pkShown->GetWorldBound();
+            pkSwitch->SetWorldBound(kAll);
+            for (EnNode* pkGroup : kGroups) {
+                EnBound kGroup;
+                bool bFirst = true;
+                for (u32 i = 0; i < pkGroup->GetArrayCount(); ++i)
+                    if (EnAVObject* pkChild = pkGroup->GetAt(i)) {
+                        bFirst ? (void)(kGroup = pkChild->GetWorldBound()) : kGroup.Merge(pkChild->GetWorldBound());
+                        bFirst = false;
+                    }
+                pkGroup->SetWorldBound(bFirst ? EnBound(EnPoint3(0, 0, 0), 0.0f) : kGroup);
+                if (!bFirst)
+                    kAll.Merge(kGroup);
+            }
+            pkScene->SetWorldBound(kAll);
+            m_pkRoot->SetWorldBound(kAll);
+        };
+        Bounds();
+        const std::string kSeed = "seed " + std::to_string(uSeed);
+        // Each change, then the frame after it.
+        const std::vector<std::pair<const char*, std::function<void()>>> kChanges = {
+            {"a new scene", [] {}},
+            {"one mesh moved",
+             [&] {
+                 EnMesh* pkMoved = kMeshes[kRandom() % kMeshes.size()];
+                 pkMoved->SetWorldBound(EnBound(pkMoved->GetWorldBound().m_kCenter + EnPoint3(Uniform(-30, 30),
+                                                                                              Uniform(-30, 30), 0),
+                                                pkMoved->GetWorldBound().m_fRadius));
+             }},
+            {"one mesh moved, its group's bound too",
+             [&] {
+                 EnMesh* pkMoved = kMeshes[kRandom() % kMeshes.size()];
+                 pkMoved->SetWorldBound(
+                     EnBound(pkMoved->GetWorldBound().m_kCenter + EnPoint3(0, Uniform(-40, 40), Uniform(-40, 40)),
+                             pkMoved->GetWorldBound().m_fRadius));
+                 Bounds();
+             }},
+            {"one mesh grown", [&] { kMeshes[kRandom() % kMeshes.size()]->SetWorldBound(EnBound(EnPoint3(50, 0, 0), 9)); }},
+            {"one group culled by the application", [&] { kGroups[kRandom() % kGroups.size()]->SetAppCulled(true); }},
+            {"one mesh detached",
+             [&] {
+                 const size_t i = kRandom() % kMeshes.size();
+                 kMeshes[i]->GetParent()->DetachChild(kMeshes[i]);
+                 kMeshes.erase(kMeshes.begin() + i);
+             }},
+            {"one mesh added", [&] { kMeshes.push_back(Mesh(kGroups[kRandom() % kGroups.size()], EnPoint3(30, 2, 2), 2)); }},
+            {"the switch's choice", [&] { pkSwitch->SetIndex(1); }},
+            {"the sun turned",
+             [&] {
+                 EnMatrix3 k;
+                 k.MakeRotation(Uniform(0.1f, 0.6f), 0.0f, 1.0f, 0.0f);
+                 m_pkSun->SetRotate(m_pkSun->GetRotate() * k);
+                 m_pkSun->UpdateWorldData();
+             }},
+            {"the scene camera moved",
+             [&] {
+                 m_spCamera->SetTranslate(EnPoint3(Uniform(-5, 5), Uniform(-5, 5), 0));
+                 m_spCamera->UpdateWorldData();
+             }},
+            {"the splits moved",
+             [&] {
+                 pk->SetLambda(Uniform(0.1f, 0.9f));
+                 pk->SetFlag(EnPSSMConfiguration::FLAG_SLICES_CHANGED, true);
+             }},
+            {"the culling's settings", [&] { m_spCuller->SetModeFlag(u8(m_spCuller->GetModeFlag() + 1)); }},
+        };
+        for (const auto& kChange : kChanges) {
+            const std::string kWhat = kSeed + ", " + kChange.first;
+            kChange.second();
+            const u32 uCullings = m_spClicks->GetSharedCullingCount(), uReuses = m_spClicks->GetSharedReuseCount();
+            m_pkManager->GetShadowRenderClicks();
+            EXPECT_EQ(m_spClicks->GetSharedCullingCount() - uCullings, 1u) << kWhat;
+            EXPECT_EQ(m_spClicks->GetSharedReuseCount() - uReuses, 0u) << kWhat;
+            SlicesSeeTheirOwn(kWhat);
+            // The frame after the change is steady.
+            m_pkManager->GetShadowRenderClicks();
+            EXPECT_EQ(m_spClicks->GetSharedCullingCount() - uCullings, 1u) << kWhat << ", then steady";
+            EXPECT_EQ(m_spClicks->GetSharedReuseCount() - uReuses, 1u) << kWhat << ", then steady";
+            SlicesSeeTheirOwn(kWhat + ", then steady");
+        }
+        // A mesh with a modifier, whose visibility drives the modifier, culls every frame.
+        EnPointer<FreeModifier> spModifier = new FreeModifier;
+        ASSERT_TRUE(kMeshes.front()->AddModifierAt(0, spModifier, true));
+        for (u32 uFrame = 0; uFrame < 2; ++uFrame) {
+            const u32 uBefore = m_spClicks->GetSharedCullingCount();
+            m_pkManager->GetShadowRenderClicks();
+            EXPECT_EQ(m_spClicks->GetSharedCullingCount(), uBefore + 1) << kSeed << ", a modifier, frame " << uFrame;
+            SlicesSeeTheirOwn(kSeed + ", a modifier");
+        }
+        ASSERT_TRUE(kMeshes.front()->RemoveModifier(spModifier));
+        // A kind whose culling does more than walk its children culls every frame.
+        auto* pkBillboard = new EnBillboardNode;
+        pkScene->AttachChild(pkBillboard);
+        Mesh(pkBillboard, EnPoint3(10, 0, 0), 1.0f);
+        pkBillboard->SetWorldBound(EnBound(EnPoint3(10, 0, 0), 1.0f));
+        m_pkManager->GetShadowRenderClicks();
+        const u32 uCullings = m_spClicks->GetSharedCullingCount();
+        m_pkManager->GetShadowRenderClicks();
+        EXPECT_EQ(m_spClicks->GetSharedCullingCount(), uCullings + 1) << kSeed << ", a billboard";
+        SlicesSeeTheirOwn(kSeed + ", a billboard");
+        m_pkRoot->DetachChild(pkScene);
+        m_spCuller->SetModeFlag(0);
+    }
+    EXPECT_GT(uCompared, 1000u) << "the slices should see many objects";
 }
 
 TEST_F(EnPSSMCullingTest, FittingShrinksASliceToItsCastersAndItsFarPlaneToItsReceivers)

@@ -21,6 +21,14 @@ public:
     virtual void PreProcess() = 0;
     virtual void PostProcess() = 0;
     virtual void ExtraHook(void*) {}
+    // Whether a caller may keep what this process saw and reuse it while nothing it reads changed: true when the
+    // test reads only the camera, each visited object's class, bound and flags, each node's children and a switch's
+    // choice, plus the settings given back. A process whose test reads anything else returns false.
+    virtual bool GetRepeatableSettings(u64& uSettings) const
+    {
+        uSettings = m_uModeFlag;
+        return true;
+    }
 
     void Cull(EnCamera* pkCamera, EnAVObject* pkScene, VisibleArray* pkVisible);
     void DoCulling(EnCamera* pkCamera, EnAVObject* pkScene, VisibleArray* pkVisible);

@@ -446,10 +446,13 @@ void EnMesh::CompleteModifier(u32 i)
     m_aspModifiers[i]->CompleteTasks(this, kPair);
 }
 
+std::atomic<u32> EnMesh::ms_uModifierListChanges{0};
+
 bool EnMesh::AddModifierAt(u32 uPosition, EnMeshModifier* pkModifier, bool bAttach)
 {
     if (!pkModifier || m_uModifierCount >= MAX_MODIFIERS || uPosition > m_uModifierCount)
         return false;
+    ms_uModifierListChanges.fetch_add(1, std::memory_order_relaxed);
     for (u32 i = m_uModifierCount; i > uPosition; --i) {
         m_aspModifiers[i] = m_aspModifiers[i - 1];
         if (m_uEnabled & (1u << (i - 1)))
@@ -497,6 +500,7 @@ bool EnMesh::RemoveModifierAt(u32 uPosition)
 {
     if (uPosition >= m_uModifierCount)
         return false;
+    ms_uModifierListChanges.fetch_add(1, std::memory_order_relaxed);
     EnPointer<EnMeshModifier> spHeld = m_aspModifiers[uPosition];
     if (m_uEnabled & (1u << uPosition)) {
         CompleteModifier(uPosition);

@@ -9,6 +9,7 @@
 #include "engine/mesh/EnMeshModifier.h"
 #include "engine/mesh/EnMeshSDM.h"
 
+#include <atomic>
 #include <vector>
 
 class EnMesh;
@@ -168,6 +169,11 @@ public:
     // The first held modifier of the class or a class derived from it.
     EnMeshModifier* GetModifierByType(const EnRTTI* pkRTTI) const;
     u32 GetModifierCount() const { return m_uModifierCount; }
+    // A hint for a walk that reads the count soon, without reading it.
+    void PrefetchModifierCount() const { __builtin_prefetch(&m_uModifierCount); }
+    // Counts every modifier listed or unlisted on any mesh: a walk that found meshes without modifiers and finds
+    // the count unchanged knows they still have none.
+    static u32 GetModifierListChanges() { return ms_uModifierListChanges.load(std::memory_order_relaxed); }
     EnMeshModifier* GetModifierAt(u32 i) const { return i < m_uModifierCount ? m_aspModifiers[i].Get() : nullptr; }
     bool IsModifierEnabled(u32 i) const { return i < m_uModifierCount && (m_uEnabled & (1u << i)); }
 
@@ -200,6 +206,7 @@ private:
     EnDataStreamRef* m_pkVisibleTransformsRef = nullptr;
     u8 m_uEnabled = 0;
     u8 m_uModifierCount = 0;
+    static std::atomic<u32> ms_uModifierListChanges;
     u32 m_ePrimitive = PRIMITIVE_TRIANGLES;
     u32 m_uCachedPrimitives = UNCOMPUTED;
     u16 m_uSubmeshes = 1;

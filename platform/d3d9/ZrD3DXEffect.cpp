@@ -94,6 +94,9 @@ struct Binding
     // The registers last packed from the value (float or integer bits), and the value's version then.
     std::vector<u32> m_kPacked;
     u32 m_uPackedVersion = 0;
+    // The value's version last sent through a manager with stamps, and the bank's stamp the send left (0: none).
+    u32 m_uSentVersion = 0;
+    u64 m_uSentStamp = 0;
 };
 
 struct Program
@@ -853,6 +856,14 @@ public:
         if (m_pManager)
             m_pManager->Release();
         m_pManager = manager;
+        // The stamps' face lives as long as the manager, which the effect holds.
+        m_pStamps = nullptr;
+        void* pvStamps = nullptr;
+        if (manager && SUCCEEDED(manager->QueryInterface(IID_ZrD3DXConstantStamps, &pvStamps)) && pvStamps) {
+            m_pStamps = static_cast<ZrD3DXConstantStamps*>(pvStamps);
+            manager->Release();
+        }
+        ForgetSends();
         return D3D_OK;
     }
     HRESULT SetTechnique(D3DXHANDLE technique) override
@@ -917,6 +928,7 @@ public:
     }
     HRESULT OnLostDevice() override
     {
+        ForgetSends();
         for (const auto& p : m_kCore.m_kPrograms)
             p->ReleaseShader();
         m_bLost = true;
@@ -1020,7 +1032,28 @@ private:
         b.m_uPackedVersion = v.m_uVersion;
     }
 
+    void ForgetSends()
+    {
+        for (const auto& p : m_kCore.m_kPrograms)
+            for (Binding& b : p->m_kBindings)
+                b.m_uSentStamp = 0;
+    }
+
+    // A manager with stamps drops a send of what its bank still holds from this binding's last send: the same
+    // value's version, and the bank's stamp as that send left it (no register of the bank changed since).
     HRESULT SendConstant(bool bVertex, Binding& b)
+    {
+        const u32 uBank = (bVertex ? 0u : 3u) + (b.m_uSet == D3DXRS_INT4 ? 1u : b.m_uSet == D3DXRS_BOOL ? 2u : 0u);
+        if (m_pStamps && b.m_uSentStamp != 0 && b.m_uSentVersion == b.m_pValue->m_uVersion &&
+            m_pStamps->GetConstantStamp(uBank) == b.m_uSentStamp)
+            return D3D_OK;
+        const HRESULT hr = SendConstantNow(bVertex, b);
+        b.m_uSentStamp = SUCCEEDED(hr) && m_pStamps ? m_pStamps->GetConstantStamp(uBank) : 0;
+        b.m_uSentVersion = b.m_pValue->m_uVersion;
+        return hr;
+    }
+
+    HRESULT SendConstantNow(bool bVertex, Binding& b)
     {
         if (b.m_uPackedVersion != b.m_pValue->m_uVersion)
             Pack(b);
@@ -1048,6 +1081,7 @@ private:
 
     IDirect3DDevice9* m_pDevice;
     ID3DXEffectStateManager* m_pManager = nullptr;
+    ZrD3DXConstantStamps* m_pStamps = nullptr;
     DeviceStates m_kDeviceStates{m_pDevice};
     Technique* m_pTechnique = nullptr;
     Pass* m_pPass = nullptr;

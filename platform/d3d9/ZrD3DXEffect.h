@@ -170,6 +170,20 @@ public:
     virtual HRESULT SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count) = 0;
 };
 
+// An optional face of a state manager, asked for through QueryInterface: a stamp per constant bank (vertex float,
+// integer, boolean, then pixel float, integer, boolean) that changes whenever a register of the bank may have
+// changed, and is never the same for two managers or banks. An effect that sent a value and finds the stamp as it
+// left it leaves the send out: the manager would have dropped it as equal. 0: unknown, send.
+constexpr GUID IID_ZrD3DXConstantStamps{0x5B1E7C42, 0x93A0, 0x4C1D, {0x9E, 0x27, 0x61, 0x0B, 0xD4, 0x3A, 0x8F, 0x15}};
+class ZrD3DXConstantStamps
+{
+public:
+    virtual u64 GetConstantStamp(u32 uBank) const = 0;
+
+protected:
+    virtual ~ZrD3DXConstantStamps() = default;
+};
+
 constexpr GUID IID_ID3DXBaseEffect{0x017C18AC, 0x103F, 0x4417, {0x8C, 0x51, 0x6B, 0xF9, 0xEF, 0x1E, 0x56, 0xBE}};
 class ID3DXBaseEffect : public IUnknown
 {
