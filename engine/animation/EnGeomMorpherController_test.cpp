@@ -255,6 +255,78 @@ TEST_F(EnOlderControllerTest, AnOlderGeometryMorphControllerBecomesAMorphModifie
     }
 }
 
+// End to end: a 20.3.0.9 file of a triangle shape carrying a geometry morph controller loads as a mesh (the mesh
+// library's conversion) whose morph modifier, target streams, weights and weights controller come from the morph
+// controller; the geometry and the older controller are gone. 20.3.0.10 would hold meshes already.
+TEST_F(EnOlderControllerTest, AnOlderFilesMorphedShapeLoadsAsAMorphedMesh)
+{
+    const u32 V = 0x14030009;
+    // 0: the shape (controller 2, data 1, no skin, no materials); 1: its three vertices.
+    EnEsfBuilder kShape;
+    kShape.U32(0xFFFFFFFF).U32(0).U32(2).Spatial().U32(0).U32(0xFFFFFFFF);
+    kShape.U32(1).U32(0xFFFFFFFF).U32(0).U32(0).U8(1);
+    EnEsfBuilder kData;
+    EnLegacyFixtures::TriangleDataPart(kData, V).U16(1).U32(3).U8(1).U16(0).U16(1).U16(2).U16(0);
+    // 2: the morph controller on the shape: no normal sharing, morph data 3, two items (none at 0.25, the
+    // interpolator 4 at 0.75).
+    EnEsfBuilder kMorpher;
+    kMorpher.U32(0xFFFFFFFF).U16(0x0048).F32(2.0f).F32(0.0f).F32(0.0f).F32(1.0f).U32(0);
+    kMorpher.U16(0).U32(3).U8(0).U32(2).U32(0xFFFFFFFF).F32(0.25f).U32(4).F32(0.75f);
+    // 3: two targets of three vertices, the first the base: the triangle, and the same corners raised by 0.5.
+    EnEsfBuilder kMorph;
+    kMorph.U32(2).U32(3).U8(1);
+    const f32 CORNERS[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    for (u32 t = 0; t < 2; ++t) {
+        kMorph.U32(t);
+        for (u32 v = 0; v < 3; ++v)
+            kMorph.F32(t ? 0.0f : CORNERS[3 * v]).F32(t ? 0.0f : CORNERS[3 * v + 1]).F32(t ? 0.5f : 0.0f);
+    }
+    EnEsfBuilder kFloat;
+    kFloat.F32(0.5f).U32(0xFFFFFFFF);
+    const std::vector<u8> kFile = EnLegacyFixtures::File(V, {{"EnTriShape", kShape.m_kBytes},
+                                                             {"EnTriShapeData", kData.m_kBytes},
+                                                             {"EnGeomMorpherController", kMorpher.m_kBytes},
+                                                             {"EnMorphData", kMorph.m_kBytes},
+                                                             {"EnFloatInterpolator", kFloat.m_kBytes}},
+                                                         {"Base", "Raise"});
+    EnWriteFuzzSeed("morphed-shape-20.3.0.9", kFile);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkMesh = EnDynamicCast<EnMesh>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkMesh) << "the shape became a mesh";
+    auto* pkNew = EnDynamicCast<EnMorphWeightsController>(pkMesh->GetControllers());
+    ASSERT_TRUE(pkNew);
+    EXPECT_EQ(pkNew->GetNext(), nullptr) << "no geometry morph controller is left";
+    EXPECT_EQ(pkNew->GetTarget(), pkMesh);
+    EXPECT_EQ(pkNew->GetFrequency(), 2.0f);
+    ASSERT_EQ(pkNew->GetTargetCount(), 2u);
+    EXPECT_TRUE(EnDynamicCast<EnFloatInterpolator>(pkNew->GetInterpolator(1)));
+    EXPECT_STREQ(pkNew->GetInterpolatorID(1), "Raise");
+    auto* pkModifier = EnDynamicCast<EnMorphMeshModifier>(pkMesh->GetModifierAt(0));
+    ASSERT_TRUE(pkModifier);
+    EXPECT_EQ(pkModifier->GetTargetCount(), 2u);
+    // The first target is the base; no normals to share (the modifier's first run may already have taken the
+    // changed weights).
+    EXPECT_EQ(pkModifier->GetFlags() & (EnMorphMeshModifier::RELATIVE_TARGETS | EnMorphMeshModifier::UPDATE_NORMALS),
+              EnMorphMeshModifier::RELATIVE_TARGETS);
+    EXPECT_TRUE(pkMesh->IsModifierEnabled(0)) << "attached on the mesh";
+    // The raised target's stream holds the file's offsets.
+    EnDataStreamRef* pkRef = pkMesh->FindStreamBySemantic(EnFixedString("MORPH_POSITION"), 1);
+    ASSERT_TRUE(pkRef && pkRef->GetDataStream());
+    const auto* pfRaise = static_cast<const f32*>(pkRef->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    ASSERT_TRUE(pfRaise);
+    for (u32 v = 0; v < 3; ++v)
+        EXPECT_EQ(pfRaise[3 * v + 2], 0.5f) << v;
+    pkRef->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    EnDataStream* pkWeights = pkNew->GetWeightsStream();
+    ASSERT_TRUE(pkWeights);
+    const auto* pf = static_cast<const f32*>(pkWeights->Lock(EnDataStream::LOCK_READ));
+    ASSERT_TRUE(pf);
+    EXPECT_EQ(pf[0], 0.25f);
+    EXPECT_EQ(pf[1], 0.75f);
+    pkWeights->Unlock(EnDataStream::LOCK_READ);
+}
+
 // A chain whose next links lead back to a controller would be cloned and updated without end: the load fails.
 TEST_F(EnOlderControllerTest, AControllerChainThatLoopsFailsTheLoad)
 {

@@ -144,35 +144,43 @@ u32 EnLegacyGeometryConverter::ConvertTree(EnObject* pkObject, EnRefArray<EnObje
     if (!pkObject)
         return uCount;
     if (auto* pkGeometry = EnDynamicCast<EnGeometry>(pkObject)) {
+        // A bone LOD controller's geometry is converted with that controller (the animation library's step).
         if (SkeletonHasController(pkGeometry->GetSkinInstance(), "EnBoneLODController"))
             return uCount;
-        auto* pkScreen = EnDynamicCast<EnScreenElements>(pkGeometry);
-        EnPointer<EnMesh> spMesh =
-            pkScreen ? static_cast<EnMesh*>(EnMeshScreenElements::CreateObject(nullptr, 0)) : new EnMesh;
-        if (ConvertGeometry(pkGeometry, spMesh) != NOT_CONVERTED) {
-            if (pkScreen)
-                ConvertScreenElements(pkScreen, static_cast<EnMeshScreenElements*>(spMesh.Get()));
-            if (EnNode* pkParent = pkGeometry->GetParent()) {
-                for (u32 i = 0; i < pkParent->GetArrayCount(); ++i)
-                    if (pkParent->GetAt(i) == pkGeometry) {
-                        pkParent->SetAt(i, spMesh);
-                        break;
-                    }
-            } else if (uPosition < kTopObjects.GetCount() && kTopObjects.GetAt(uPosition) == pkObject) {
-                const i32 iLast = kTopObjects.Add(spMesh);
-                if (iLast >= 0) {
-                    kTopObjects.SwapEntries(uPosition, u32(iLast));
-                    kTopObjects.RemoveAtSwap(u32(iLast));
-                }
-            }
-            ++uCount;
-        }
-        return uCount;
+        return ReplaceGeometry(pkGeometry, kTopObjects, uPosition) != nullptr ? uCount + 1 : uCount;
     }
     if (auto* pkNode = EnDynamicCast<EnNode>(pkObject))
         for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
             uCount = ConvertTree(pkNode->GetAt(i), kTopObjects, uPosition, uCount);
     return uCount;
+}
+
+EnPointer<EnMesh> EnLegacyGeometryConverter::ReplaceGeometry(EnGeometry* pkGeometry,
+                                                            EnRefArray<EnObject>& kTopObjects, u32 uPosition)
+{
+    if (!pkGeometry)
+        return nullptr;
+    auto* pkScreen = EnDynamicCast<EnScreenElements>(pkGeometry);
+    EnPointer<EnMesh> spMesh =
+        pkScreen ? static_cast<EnMesh*>(EnMeshScreenElements::CreateObject(nullptr, 0)) : new EnMesh;
+    if (ConvertGeometry(pkGeometry, spMesh) == NOT_CONVERTED)
+        return nullptr;
+    if (pkScreen)
+        ConvertScreenElements(pkScreen, static_cast<EnMeshScreenElements*>(spMesh.Get()));
+    if (EnNode* pkParent = pkGeometry->GetParent()) {
+        for (u32 i = 0; i < pkParent->GetArrayCount(); ++i)
+            if (pkParent->GetAt(i) == pkGeometry) {
+                pkParent->SetAt(i, spMesh);
+                break;
+            }
+    } else if (uPosition < kTopObjects.GetCount() && kTopObjects.GetAt(uPosition) == pkGeometry) {
+        const i32 iLast = kTopObjects.Add(spMesh);
+        if (iLast >= 0) {
+            kTopObjects.SwapEntries(uPosition, u32(iLast));
+            kTopObjects.RemoveAtSwap(u32(iLast));
+        }
+    }
+    return spMesh;
 }
 
 u32 EnLegacyGeometryConverter::ConvertGeometry(EnGeometry* pkGeometry, EnMesh* pkMesh)

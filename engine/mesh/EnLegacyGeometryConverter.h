@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/main/EnRefArray.h"
+#include "engine/main/EnRefObject.h"
 #include "engine/main/EnSkinInstance.h"
 
 #include <unordered_map>
@@ -41,6 +42,9 @@ public:
     // Converts the object and its subtree; the converted count grows by one per replaced object.
     u32 ConvertTree(EnObject* pkObject, EnRefArray<EnObject>& kTopObjects, u32 uPosition, u32 uCount);
     u32 ConvertGeometry(EnGeometry* pkGeometry, EnMesh* pkMesh);
+    // Converts one geometry and puts the mesh in its place among its parent's children (or at that position of the
+    // top-level list); the mesh, or null when nothing was converted.
+    EnPointer<EnMesh> ReplaceGeometry(EnGeometry* pkGeometry, EnRefArray<EnObject>& kTopObjects, u32 uPosition);
     // The polygon records, handles, capacities and steps of an older screen-element object.
     static u32 ConvertScreenElements(EnScreenElements* pkLegacy, EnMeshScreenElements* pkMesh);
     // Name, transforms, properties, controllers, states and the model bound.

@@ -31,6 +31,12 @@ bool IsAncestor(const EnAVObject* pkObject, const EnAVObject* pkOf)
     return false;
 }
 
+// A damaged file can name the mesh itself as a bone: held, it would hold the mesh that holds this modifier.
+bool IsAncestorOrSelf(const EnAVObject* pkObject, const EnAVObject* pkOf)
+{
+    return (pkObject && pkObject == pkOf) || IsAncestor(pkObject, pkOf);
+}
+
 void LoadTransform(EnStream& kStream, EnTransform& k)
 {
     kStream.ReadMatrix3(k.m_kRotate);
@@ -115,7 +121,7 @@ EnAVObject* EnSkinningMeshModifier::Resolve(const Binding& k) const
 {
     if (k.m_spHeld || !k.m_pkObject)
         return k.m_spHeld;
-    return IsAncestor(k.m_pkObject, m_pkMesh) ? k.m_pkObject : nullptr;
+    return IsAncestorOrSelf(k.m_pkObject, m_pkMesh) ? k.m_pkObject : nullptr;
 }
 
 void EnSkinningMeshModifier::Bind(Binding& k, EnAVObject* pk)
@@ -123,7 +129,7 @@ void EnSkinningMeshModifier::Bind(Binding& k, EnAVObject* pk)
     k.m_pkObject = pk;
     // The last hold on an ancestor stays: dropping it would take the tree down at once, this modifier with it (a
     // tree nothing owns yet); a later listing or attach drops it once something else holds the tree.
-    if (IsAncestor(pk, m_pkMesh) && !(k.m_spHeld == pk && pk->GetRefCount() == 1))
+    if (IsAncestorOrSelf(pk, m_pkMesh) && !(k.m_spHeld == pk && pk->GetRefCount() == 1))
         k.m_spHeld = nullptr;
     else
         k.m_spHeld = pk;
@@ -136,6 +142,14 @@ void EnSkinningMeshModifier::Rehome(EnMesh* pkMesh)
     std::vector<EnAVObject*> kBones;
     for (const Binding& k : m_kBones)
         kBones.push_back(Resolve(k));
+    // The old mesh named as its own bone is forgotten: the mesh may be going (its end lets this modifier go).
+    if (m_pkMesh && m_pkMesh != pkMesh) {
+        if (pkRoot == m_pkMesh)
+            pkRoot = nullptr;
+        for (EnAVObject*& pk : kBones)
+            if (pk == m_pkMesh)
+                pk = nullptr;
+    }
     m_pkMesh = pkMesh;
     Bind(m_kRootBoneParent, pkRoot);
     for (u32 i = 0; i < m_kBones.size(); ++i)

@@ -129,7 +129,8 @@ private:
     // a hold would close a cycle that keeps the whole tree alive. An uncounted one is trusted only while it is still
     // an ancestor of that mesh, m_pkMesh: the tree can lose it meanwhile (a second parent holding the mesh, a mesh
     // moved away), so its address is then only compared, never followed, and it reads as null. The mesh holds the
-    // modifier until it lets it go; then what is still there is held counted and the rest forgotten.
+    // modifier until it lets it go; then what is still there is held counted and the rest forgotten. The mesh itself
+    // (a damaged file's bone) counts as an ancestor and is forgotten when the mesh lets the modifier go.
     std::vector<Binding> m_kBones;
     EnMesh* m_pkMesh = nullptr;
     std::vector<EnTransform> m_kSkinToBone;
