@@ -21,7 +21,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <strings.h>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -47,6 +50,11 @@ bool SkeletonHasController(const EnSkinInstance* pkSkin, const char* pcClass)
     }
     return false;
 }
+
+// Each loading stream's replaced geometry with its mesh, from the conversion to the clean-up (loads may run on
+// several threads, each on its own stream).
+std::mutex s_kReplacedLock;
+std::unordered_map<const EnStream*, std::vector<std::pair<EnPointer<EnGeometry>, const EnMesh*>>> s_kReplaced;
 
 bool HasMorpher(const EnObjectNET* pk)
 {
@@ -106,15 +114,39 @@ void EnLegacyGeometryConverter::ConvertLoadedObjects(EnStream& kStream, EnRefArr
 {
     if (kStream.GetFileVersion() >= FIRST_MESH_VERSION)
         return;
-    EnLegacyGeometryConverter kConverter;
+    EnLegacyGeometryConverter kConverter(true, &kStream);
     u32 uCount = 0;
     for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
         uCount = kConverter.ConvertTree(kTopObjects.GetAt(i), kTopObjects, i, uCount);
     EnStream::SetPostProcessCallback(&RemoveLegacyGeometryOfFile);
 }
 
+EnGeometry* EnLegacyGeometryConverter::FindReplacedGeometry(const EnStream& kStream, const EnMesh* pkMesh)
+{
+    std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
+    auto it = s_kReplaced.find(&kStream);
+    if (!pkMesh || it == s_kReplaced.end())
+        return nullptr;
+    for (const auto& k : it->second)
+        if (k.second == pkMesh)
+            return k.first;
+    return nullptr;
+}
+
 void EnLegacyGeometryConverter::RemoveLegacyGeometryOfFile(EnStream& kStream, EnRefArray<EnObject>& kTopObjects)
 {
+    {
+        // The load's map goes first: its geometry is released outside the lock.
+        decltype(s_kReplaced)::mapped_type kGone;
+        {
+            std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
+            auto it = s_kReplaced.find(&kStream);
+            if (it != s_kReplaced.end()) {
+                kGone.swap(it->second);
+                s_kReplaced.erase(it);
+            }
+        }
+    }
     if (kStream.GetFileVersion() >= FIRST_MESH_VERSION)
         return;
     for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
@@ -167,6 +199,10 @@ EnPointer<EnMesh> EnLegacyGeometryConverter::ReplaceGeometry(EnGeometry* pkGeome
         return nullptr;
     if (pkScreen)
         ConvertScreenElements(pkScreen, static_cast<EnMeshScreenElements*>(spMesh.Get()));
+    if (m_pkStream) {
+        std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
+        s_kReplaced[m_pkStream].emplace_back(pkGeometry, spMesh.Get());
+    }
     if (EnNode* pkParent = pkGeometry->GetParent()) {
         for (u32 i = 0; i < pkParent->GetArrayCount(); ++i)
             if (pkParent->GetAt(i) == pkGeometry) {
