@@ -423,7 +423,7 @@ void EnBoneLODController::ConvertBoneLODControllers(EnStream& kStream, EnObject*
     }
 }
 
-void EnBoneLODController::ConvertBoneLODController(EnStream& kStream, EnBoneLODController* pkOld,
+void EnBoneLODController::ConvertBoneLODController(EnStream&, EnBoneLODController* pkOld,
                                                    EnRefArray<EnObject>& kTopObjects)
 {
     if (!pkOld)
@@ -476,7 +476,7 @@ void EnBoneLODController::ConvertBoneLODController(EnStream& kStream, EnBoneLODC
     }
 
     // Each geometry becomes a mesh in its place; the pairs find their meshes through the replacements.
-    EnLegacyGeometryConverter kConverter(true, &kStream);
+    EnLegacyGeometryConverter kConverter;
     std::unordered_map<const EnGeometry*, EnPointer<EnMesh>> kReplaced;
     for (const EnPointer<EnGeometry>& sp : kGeometries) {
         u32 uPosition = kTopObjects.GetCount();

@@ -114,11 +114,25 @@ void EnLegacyGeometryConverter::ConvertLoadedObjects(EnStream& kStream, EnRefArr
 {
     if (kStream.GetFileVersion() >= FIRST_MESH_VERSION)
         return;
+    // A map left by an earlier load of this stream (one whose clean-up never ran) is dropped first.
+    RemoveReplacedObjects(kStream);
     EnLegacyGeometryConverter kConverter(true, &kStream);
     u32 uCount = 0;
     for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
         uCount = kConverter.ConvertTree(kTopObjects.GetAt(i), kTopObjects, i, uCount);
     EnStream::SetPostProcessCallback(&RemoveLegacyGeometryOfFile);
+}
+
+void EnLegacyGeometryConverter::RemoveReplacedObjects(const EnStream& kStream)
+{
+    // The geometry is released outside the lock.
+    decltype(s_kReplaced)::mapped_type kGone;
+    std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
+    auto it = s_kReplaced.find(&kStream);
+    if (it != s_kReplaced.end()) {
+        kGone.swap(it->second);
+        s_kReplaced.erase(it);
+    }
 }
 
 EnGeometry* EnLegacyGeometryConverter::FindReplacedGeometry(const EnStream& kStream, const EnMesh* pkMesh)
@@ -135,18 +149,7 @@ EnGeometry* EnLegacyGeometryConverter::FindReplacedGeometry(const EnStream& kStr
 
 void EnLegacyGeometryConverter::RemoveLegacyGeometryOfFile(EnStream& kStream, EnRefArray<EnObject>& kTopObjects)
 {
-    {
-        // The load's map goes first: its geometry is released outside the lock.
-        decltype(s_kReplaced)::mapped_type kGone;
-        {
-            std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
-            auto it = s_kReplaced.find(&kStream);
-            if (it != s_kReplaced.end()) {
-                kGone.swap(it->second);
-                s_kReplaced.erase(it);
-            }
-        }
-    }
+    RemoveReplacedObjects(kStream);
     if (kStream.GetFileVersion() >= FIRST_MESH_VERSION)
         return;
     for (u32 i = 0; i < kTopObjects.GetCount(); ++i)

@@ -44,6 +44,8 @@ public:
     // The load's map of replaced objects: the geometry a conversion of the stream's current load replaced by the
     // mesh (null when none). The geometry is held until the load's clean-up.
     static EnGeometry* FindReplacedGeometry(const EnStream& kStream, const EnMesh* pkMesh);
+    // Drops the map of the stream's load (its clean-up does).
+    static void RemoveReplacedObjects(const EnStream& kStream);
 
     // Converts the object and its subtree; the converted count grows by one per replaced object.
     u32 ConvertTree(EnObject* pkObject, EnRefArray<EnObject>& kTopObjects, u32 uPosition, u32 uCount);
