@@ -1,8 +1,10 @@
 // EnMeshDrawingTest: the fixture of mesh drawing tests on the OpenGL device offscreen: the renderer, the material,
-// mesh and task-pool libraries and the shader tables, and one view drawn into the frame over a clear colour (the
-// picture saved under BTV_DX9_SHOT_DIR when set).
+// mesh and task-pool libraries, the shader tables and the image converter that textures are uploaded through, and one
+// view drawn into the frame over a clear colour (the picture saved under BTV_DX9_SHOT_DIR when set).
 #pragma once
 
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnImageConverter.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
@@ -30,11 +32,15 @@ protected:
         ZrD3D9ResetHooks();
         EnDX9Renderer::ShutdownDirect3D();
         m_kTables.emplace();
+        // The game's framework installs it at start-up; without one no texture reaches the device (black).
+        m_spConverterBefore = EnImageConverter::GetImageConverter();
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
     }
     void TearDown() override
     {
         m_kOffscreen.Drop();
         m_kTables.reset();
+        EnImageConverter::SetImageConverter(m_spConverterBefore);
     }
 
     // The frame with the view drawn over the background, or null.
@@ -66,4 +72,5 @@ protected:
     // Made after the hooks are reset and released after the renderer is dropped.
     std::optional<EnShaderTablesScope> m_kTables;
     EnOffscreenRenderer m_kOffscreen;
+    EnPointer<EnImageConverter> m_spConverterBefore;
 };

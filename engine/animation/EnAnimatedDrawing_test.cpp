@@ -2,15 +2,19 @@
 // quad whose morph weights controller gives weight 0.5 to a target raised by 0.5 m draws 0.25 m up; a quad whose
 // material colour controller runs from red to blue over one second shows the mix at half a second; a red quad whose
 // alpha controller fades it to 0.5 shows half over a white background; a lit quad whose controller runs its diffuse
-// colour the same way shows the mix times the light.
+// colour the same way shows the mix times the light; a two-colour textured quad whose texture transform controller
+// translates U by a half shows each half's colour where the other's was.
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnMorphWeightsController.h"
 #include "engine/animation/EnPropertyControllers.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTexturingProperty.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshCullingProcess.h"
 #include "engine/mesh/EnMorphMeshModifier.h"
@@ -255,4 +259,72 @@ TEST_F(EnAnimatedDrawingTest, AnAlphaControllerAtAHalfShowsTheQuadHalfOverTheBac
     const u8 HALF[3] = {255, 128, 128}, WHITE[3] = {255, 255, 255};
     ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.0f), 0.0f, HALF, 3);
     ExpectColour(spShot, EnPoint3(0.0f, 0.0f, 0.3f), 0.0f, WHITE, 1);
+}
+
+namespace
+{
+// A quad whose base map is a 2 x 2 texture, red on its left half and green on its right, sampled nearest; the quad's
+// u runs from 0 to 1 left to right. Unlit and white, so the texture's colour is what shows.
+EnTexturingProperty* MakeTexturedQuad(EnMesh* pkQuad)
+{
+    EnPointer<EnPixelData> spImage(new EnPixelData(2, 2, EnPixelFormat::RGBA32));
+    u8* pu = spImage->GetPixels();
+    for (u32 i = 0; i < 4; ++i) {
+        const bool bRight = (i & 1) != 0;
+        pu[4 * i + 0] = bRight ? 0 : 255;
+        pu[4 * i + 1] = bRight ? 255 : 0;
+        pu[4 * i + 2] = 0;
+        pu[4 * i + 3] = 255;
+    }
+    EnPointer<EnSourceTexture> spTexture(EnSourceTexture::Create(spImage, EnTexture::ms_kDefaultPreferences));
+    const f32 UV[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+    pkQuad->AddStream("TEXCOORD", 0, EnDataStreamElement::F_FLOAT32_2, 4,
+                      EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ, EnDataStream::USAGE_VERTEX,
+                      UV);
+    auto* pkTexturing = new EnTexturingProperty;
+    pkTexturing->SetMap(EnTexturingProperty::BASE_INDEX,
+                        new EnTexturingProperty::Map(spTexture, 0, EnTexturingProperty::WRAP_S_WRAP_T,
+                                                     EnTexturingProperty::FILTER_NEAREST));
+    pkQuad->AddProperty(pkTexturing);
+    return pkTexturing;
+}
+} // namespace
+
+TEST_F(EnAnimatedDrawingTest, ATextureTransformControllerTranslatingUByAHalfSwapsTheTexturesHalves)
+{
+    if (!m_kOffscreen.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPointer<EnMesh> spQuad = new EnMesh;
+    EnMaterialProperty* pkMaterial = MakeUnlitQuad(spQuad);
+    pkMaterial->SetEmittance(EnColor(1.0f, 1.0f, 1.0f));
+    EnTexturingProperty* pkTexturing = MakeTexturedQuad(spQuad);
+    const u8 RED[3] = {255, 0, 0}, GREEN[3] = {0, 255, 0};
+    // Without a controller: red on the left quarter point, green on the right one.
+    {
+        EnPointer<EnPixelData> spShot = Draw(spQuad, "texture_transform_none.png");
+        ASSERT_NE(spShot.Get(), nullptr);
+        ExpectColour(spShot, EnPoint3(-0.1f, 0.0f, 0.0f), 0.0f, RED, 3);
+        ExpectColour(spShot, EnPoint3(0.1f, 0.0f, 0.0f), 0.0f, GREEN, 3);
+    }
+    // U translated by 0 at 0 s to 1 at 1 s, updated to 0.5 s: each half shows the other's colour.
+    auto* pd = new EnFloatData;
+    auto* pk = static_cast<EnFloatKey*>(Key::GetCell(Key::FLOAT_KEY, Key::LINEAR).m_pfnNewArray(2));
+    pk[0] = {0.0f, 0.0f};
+    pk[1] = {1.0f, 1.0f};
+    pd->ReplaceKeys(pk, 2, Key::LINEAR);
+    EnPointer<EnTextureTransformController> spController = new EnTextureTransformController;
+    spController->SetMap(false, EnTexturingProperty::BASE_INDEX);
+    spController->SetOperation(EnTextureTransformController::TT_TRANSLATE_U);
+    spController->SetInterpolator(new EnFloatInterpolator(pd));
+    spController->SetTarget(pkTexturing);
+    spController->ResetTimeExtrema();
+    spController->Start(0.0f);
+    spController->Update(0.5f);
+    const EnTexturingProperty::Map* pkBase = pkTexturing->GetMap(EnTexturingProperty::BASE_INDEX);
+    ASSERT_TRUE(pkBase && pkBase->m_pkTransform) << "a map without a transform gets one";
+    ASSERT_EQ(pkBase->m_pkTransform->m_afTranslate[0], 0.5f);
+    EnPointer<EnPixelData> spShot = Draw(spQuad, "texture_transform_half.png");
+    ASSERT_NE(spShot.Get(), nullptr);
+    ExpectColour(spShot, EnPoint3(-0.1f, 0.0f, 0.0f), 0.0f, GREEN, 3);
+    ExpectColour(spShot, EnPoint3(0.1f, 0.0f, 0.0f), 0.0f, RED, 3);
 }

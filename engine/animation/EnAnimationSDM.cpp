@@ -161,6 +161,7 @@ void EnAnimationSDM::Init()
     // Older files' replaced controllers are converted after each load.
     EnStream::RegisterLoadCallback(&EnMultiTargetTransformController::RemoveLoadCallback);
     EnStream::RegisterLoadCallback(&EnMorphWeightsController::ConvertLoadCallback);
+    EnStream::RegisterLoadCallback(&EnBoneLODController::ConvertLoadCallback);
     for (u32 i = 0; i < CONSTANT_NAME_COUNT; ++i)
         s_akConstantNames[i] = CONSTANT_TEXTS[i];
     s_uNonAccumLength = 9;
@@ -177,6 +178,7 @@ void EnAnimationSDM::Shutdown()
         EnStream::UnregisterCreateFunction(kClass.m_pcName);
     EnStream::UnregisterLoadCallback(&EnMultiTargetTransformController::RemoveLoadCallback);
     EnStream::UnregisterLoadCallback(&EnMorphWeightsController::ConvertLoadCallback);
+    EnStream::UnregisterLoadCallback(&EnBoneLODController::ConvertLoadCallback);
     for (EnFixedString& kName : s_akConstantNames)
         kName = EnFixedString();
     s_uNonAccumLength = s_uMorphLength = 0;

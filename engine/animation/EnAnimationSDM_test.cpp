@@ -1,12 +1,17 @@
 // Animation library start tests: one library record however many registration objects, the older stream names, and
-// Init, Shutdown, Init registering the names and constant names again.
+// Init, Shutdown, Init registering the names, constant names and load callbacks again.
 #include "engine/animation/EnAnimationSDM.h"
+#include "engine/animation/EnBoneLODController.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/animation/EnTransformData.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnStaticDataManager.h"
 #include "engine/main/EnStream.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
+#include "tests/EnEsfBuilder.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +58,20 @@ TEST(EnAnimationSDMTest, InitShutdownInitRegistersTheNamesAgain)
         EXPECT_EQ(EnAnimationSDM::GetNonAccumSuffixLength(), 9u);
         EXPECT_STREQ(EnAnimationSDM::GetConstantName(EnAnimationSDM::MORPH_PREFIX), "morph:");
         EXPECT_EQ(EnAnimationSDM::GetMorphPrefixLength(), 6u);
+        // The last of the three load callbacks: a 20.3.0.9 node's bone LOD controller (no bone sets) leaves it.
+        {
+            EnEsfBuilder kNode, kLod;
+            kNode.U32(0xFFFFFFFF).U32(0).U32(1).Spatial().U32(0).U32(0xFFFFFFFF).U32(0).U32(0);
+            kLod.U32(0xFFFFFFFF).U16(0x0048).F32(1.0f).F32(0.0f).F32(0.0f).F32(1.0f).U32(0);
+            kLod.U32(0xFFFFFFFF).U32(0).U32(0).U32(0).U32(0);
+            EnStream kStream;
+            ASSERT_TRUE(EnLoadObjects(kStream, EnEsfBuilder::File(0x14030009, {{"EnNode", kNode.m_kBytes},
+                                                                            {"EnBoneLODController", kLod.m_kBytes}})))
+                << kStream.GetLastErrorMessage();
+            auto* pkNode = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+            ASSERT_TRUE(pkNode);
+            EXPECT_EQ(pkNode->GetControllers(), nullptr) << uRound;
+        }
         EnAnimationSDM::Shutdown();
         EXPECT_EQ(EnStream::FindCreateFunction("EnKeyframeData"), nullptr);
         for (u32 i = 0; i < EnAnimationSDM::CONSTANT_NAME_COUNT; ++i)

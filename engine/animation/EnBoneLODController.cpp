@@ -6,6 +6,12 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
+#include "engine/mesh/EnLegacyGeometryConverter.h"
+#include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 #include <type_traits>
 
@@ -371,4 +377,124 @@ void EnBoneLODController::ProcessClone(EnCloningProcess& kProcess)
     for (EnGeometry* pkShape : m_kShapes)
         pkClone->m_kShapes.push_back(Map(pkShape));
     pkClone->ReapplyLOD();
+}
+
+//-----------------------------------------------------------------------------
+// older files
+//-----------------------------------------------------------------------------
+
+void EnBoneLODController::ConvertLoadCallback(EnStream& kStream, EnRefArray<EnObject>& kTopObjects)
+{
+    if (kStream.GetFileVersion() > EnStreamVersion(20, 3, 0, 9))
+        return;
+    for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
+        if (EnObject* pk = kTopObjects.GetAt(i))
+            ConvertBoneLODControllers(kStream, pk, kTopObjects);
+}
+
+void EnBoneLODController::ConvertBoneLODControllers(EnStream& kStream, EnObject* pkObject,
+                                                    EnRefArray<EnObject>& kTopObjects)
+{
+    auto* pkNode = EnDynamicCast<EnNode>(pkObject);
+    if (!pkNode)
+        return;
+    // Children first; a converted geometry changes a child slot, never the count.
+    for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
+        if (EnAVObject* pkChild = pkNode->GetAt(i))
+            ConvertBoneLODControllers(kStream, pkChild, kTopObjects);
+    for (EnTimeController* pk = pkNode->GetControllers(); pk;) {
+        EnTimeController* pkNext = pk->GetNext();
+        if (auto* pkOld = EnDynamicCast<EnBoneLODController>(pk)) {
+            EnPointer<EnTimeController> spKeep(pkOld);
+            ConvertBoneLODController(kStream, pkOld, kTopObjects);
+            if (pkOld->GetTarget() == pkNode)
+                pkOld->ForgetTarget();
+            pkNode->RemoveController(pkOld);
+            // Its geometry has gone from the scene (converted, or detached by the clean-up): a file that also lists
+            // the controller at the top would otherwise keep pointers to freed objects.
+            pkOld->DropLoadHolds();
+            pkOld->m_kBoneSets.clear();
+            pkOld->m_kSkinSets.clear();
+            pkOld->m_kShapes.clear();
+            pkOld->m_uNumLODs = 0;
+            pkOld->m_iLOD = NO_LOD;
+        }
+        pk = pkNext;
+    }
+}
+
+void EnBoneLODController::ConvertBoneLODController(EnStream&, EnBoneLODController* pkOld,
+                                                   EnRefArray<EnObject>& kTopObjects)
+{
+    if (!pkOld)
+        return;
+    auto* pkNode = EnDynamicCast<EnNode>(pkOld->GetTarget());
+    if (!pkNode || pkOld->m_kBoneSets.empty())
+        return;
+    EnPointer<EnTimeController> spKeep(pkOld);
+    EnPointer<EnSkinningLODController> spNew = new EnSkinningLODController;
+    pkOld->ForgetTarget();
+    pkNode->RemoveController(pkOld);
+    spNew->SetTarget(pkNode);
+    spNew->SetLODArrayGrowBy(u16(std::min<u32>(pkOld->m_uNumLODs, 0xFFFF)));
+
+    // The coarsest set's bones first: LOD k animates the bones of sets k and above.
+    std::vector<EnAVObject*> kBones;
+    for (size_t k = pkOld->m_kBoneSets.size(); k-- > 0;) {
+        if (const BoneSet* pkSet = pkOld->m_kBoneSets[k].get())
+            for (EnNode* pkBone : *pkSet)
+                if (std::find(kBones.begin(), kBones.end(), pkBone) == kBones.end())
+                    kBones.push_back(pkBone);
+        const SkinSet* pkPairs = k < pkOld->m_kSkinSets.size() ? pkOld->m_kSkinSets[k].get() : nullptr;
+        spNew->SetLODInfo(u32(k), u32(kBones.size()), pkPairs ? u32(pkPairs->size()) : 0);
+    }
+
+    // A geometry named by an earlier pair is cloned beside it, so each pair gets its own skinned mesh.
+    std::vector<EnPointer<EnGeometry>> kGeometries;
+    for (auto& up : pkOld->m_kSkinSets) {
+        if (!up)
+            continue;
+        for (SkinPair& kPair : *up) {
+            EnGeometry* pkGeometry = kPair.m_pkGeometry;
+            if (!pkGeometry)
+                continue;
+            const bool bShared = std::any_of(kGeometries.begin(), kGeometries.end(),
+                                             [&](const EnPointer<EnGeometry>& sp) { return sp == pkGeometry; });
+            if (bShared) {
+                EnNode* pkParent = pkGeometry->GetParent();
+                auto* pkClone = EnDynamicCast<EnGeometry>(pkGeometry->Clone());
+                if (!pkClone)
+                    continue;
+                EnPointer<EnGeometry> spClone(pkClone);
+                if (pkParent)
+                    pkParent->AttachChild(pkClone);
+                kPair.m_pkGeometry = pkGeometry = pkClone;
+            }
+            pkGeometry->SetSkinInstance(kPair.m_spSkin);
+            kGeometries.emplace_back(pkGeometry);
+        }
+    }
+
+    // Each geometry becomes a mesh in its place; the pairs find their meshes through the replacements.
+    EnLegacyGeometryConverter kConverter;
+    std::unordered_map<const EnGeometry*, EnPointer<EnMesh>> kReplaced;
+    for (const EnPointer<EnGeometry>& sp : kGeometries) {
+        u32 uPosition = kTopObjects.GetCount();
+        for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
+            if (kTopObjects.GetAt(i) == sp.Get())
+                uPosition = i;
+        if (EnPointer<EnMesh> spMesh = kConverter.ReplaceGeometry(sp, kTopObjects, uPosition))
+            kReplaced[sp.Get()] = spMesh;
+    }
+    for (size_t k = 0; k < pkOld->m_kSkinSets.size(); ++k) {
+        if (!pkOld->m_kSkinSets[k])
+            continue;
+        for (const SkinPair& kPair : *pkOld->m_kSkinSets[k]) {
+            auto it = kReplaced.find(kPair.m_pkGeometry);
+            if (it != kReplaced.end())
+                spNew->AddMeshToLOD(u32(k), it->second);
+        }
+    }
+    spNew->SetBones(u32(kBones.size()), kBones.data());
+    spNew->ResetLOD();
 }

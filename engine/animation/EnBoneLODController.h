@@ -2,6 +2,7 @@
 // of (geometry, skin instance) pairs per LOD; it still loads, saves, clones and switches by itself.
 #pragma once
 
+#include "engine/main/EnRefArray.h"
 #include "engine/main/EnSkinInstance.h"
 #include "engine/main/EnTimeController.h"
 
@@ -10,6 +11,7 @@
 
 class EnGeometry;
 class EnNode;
+class EnStream;
 
 namespace EnClassRecords
 {
@@ -63,6 +65,15 @@ public:
     void Update(f32 fTime) override;
     bool HasRequiredTargetType() const override;
     void PostLinkObject(EnStream& kStream) override;
+
+    // Files of 20.3.0.9 and older: every bone LOD controller of a node becomes an EnSkinningLODController over
+    // meshes converted from its geometry (it lives here: the skinning LOD controller's library sits below this one).
+    static void ConvertLoadCallback(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
+    // The walk: children first, then each bone LOD controller of the node converted and removed from its chain.
+    static void ConvertBoneLODControllers(EnStream& kStream, EnObject* pkObject, EnRefArray<EnObject>& kTopObjects);
+    // Nothing without a node target or bone sets.
+    static void ConvertBoneLODController(EnStream& kStream, EnBoneLODController* pkController,
+                                         EnRefArray<EnObject>& kTopObjects);
 
 private:
     void DropLoadHolds();

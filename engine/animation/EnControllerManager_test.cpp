@@ -5,6 +5,11 @@
 #include "engine/animation/EnConstEvaluators.h"
 #include "engine/animation/EnControllerManager.h"
 #include "engine/animation/EnKeyEvaluators.h"
+#include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnLookAtEvaluator.h"
+#include "engine/animation/EnLookAtInterpolator.h"
+#include "engine/animation/EnPathEvaluator.h"
+#include "engine/animation/EnPathInterpolator.h"
 #include "engine/main/EnNode.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTagEvaluator.h"
@@ -424,4 +429,116 @@ TEST_F(EnControllerManagerRecordTest, AManagerLoadedWithoutItsTargetKeepsNoDataA
               nullptr);
     pkLoaded->Update(0.5f);
     EXPECT_EQ(pkLoaded->GetAppliedCount(), 0u);
+}
+
+// A look-at channel and a path channel in one sequence, played through a manager: at each update the driven node
+// turns as the look-at interpolator turns it towards its target, and the rider stands where the path interpolator
+// puts it, turned along the path.
+TEST(EnControllerManagerChannelsTest, LookAtAndPathChannelsPlayThroughTheManager)
+{
+    using Key = EnAnimationKey;
+    EnTestEngineScope kEngine;
+    const auto Named = [](const char* pc, EnNode* pkParent) {
+        auto* pk = new EnNode;
+        pk->SetName(EnFixedString(pc));
+        if (pkParent)
+            pkParent->AttachChild(pk);
+        return pk;
+    };
+    EnPointer<EnNode> spBody = Named("Body", nullptr);
+    EnNode* pkTarget = Named("Target", spBody);
+    EnNode* pkDriven = Named("Driven", spBody);
+    EnNode* pkRider = Named("Rider", spBody);
+    pkTarget->SetTranslate(EnPoint3(0.0f, 0.0f, 5.0f));
+    spBody->Update(0.0f);
+    const auto Tag = [](const char* pc) {
+        return EnEvaluator::IDTag(EnFixedString(pc), EnFixedString(), EnFixedString("EnTransformController"),
+                                  EnFixedString(), EnFixedString());
+    };
+
+    // The driven node moves from (-2, 0, 0) to (2, 1, 0) over the second, looking at the target along z.
+    const u16 LOOK = u16(EnLookAtInterpolator::AXIS_Z << EnLookAtInterpolator::LOOKAT_AXIS_SHIFT);
+    const auto Moves = [] {
+        auto* pk = static_cast<EnPosKey*>(Key::GetCell(Key::POINT3_KEY, Key::LINEAR).m_pfnNewArray(2));
+        pk[0] = {0.0f, {-2.0f, 0.0f, 0.0f}};
+        pk[1] = {1.0f, {2.0f, 1.0f, 0.0f}};
+        auto* pd = new EnPosData;
+        pd->ReplaceKeys(pk, 2, Key::LINEAR);
+        return pd;
+    };
+    auto* pkLook = new EnLookAtEvaluator;
+    pkLook->SetIDTag(Tag("Driven"));
+    pkLook->SetLookAtFlags(LOOK);
+    pkLook->SetLookAtObjectName(EnFixedString("Target"));
+    pkLook->SetDrivenObjectName(EnFixedString("Driven"));
+    pkLook->SetTranslateEvaluator(new EnPoint3Evaluator(Moves()));
+    EnPointer<EnLookAtInterpolator> spLook = new EnLookAtInterpolator;
+    spLook->SetFlags(LOOK);
+    spLook->SetLookAt(pkTarget);
+    auto* pkMoves = new EnPoint3Interpolator;
+    pkMoves->SetData(Moves());
+    spLook->SetSubInterpolator(0, pkMoves);
+
+    // The rider follows a path bending from +x to +y, its local y along the path.
+    EnPointer<EnPosData> spPath = new EnPosData;
+    {
+        auto* pk = static_cast<EnPosKey*>(Key::GetCell(Key::POINT3_KEY, Key::LINEAR).m_pfnNewArray(3));
+        pk[0] = {0.0f, {0.0f, 0.0f, 0.0f}};
+        pk[1] = {0.5f, {2.0f, 0.0f, 0.0f}};
+        pk[2] = {1.0f, {2.0f, 2.0f, 0.0f}};
+        spPath->ReplaceKeys(pk, 3, Key::LINEAR);
+    }
+    EnPointer<EnFloatData> spPct = new EnFloatData;
+    {
+        auto* pk = static_cast<EnFloatKey*>(Key::GetCell(Key::FLOAT_KEY, Key::LINEAR).m_pfnNewArray(2));
+        pk[0] = {0.0f, 0.0f};
+        pk[1] = {1.0f, 1.0f};
+        spPct->ReplaceKeys(pk, 2, Key::LINEAR);
+    }
+    const u16 PATH = u16(EnPathInterpolator::FLAG_OPEN | EnPathInterpolator::FLAG_FOLLOW);
+    auto* pkRide = new EnPathEvaluator(spPath, spPct);
+    pkRide->SetIDTag(Tag("Rider"));
+    pkRide->SetPathFlags(PATH);
+    pkRide->SetFollowAxis(1);
+    EnPointer<EnPathInterpolator> spRide = new EnPathInterpolator(spPath, spPct);
+    spRide->SetFlags(PATH);
+    spRide->SetFollowAxis(1);
+
+    EnPointer<EnControllerManager> spManager = new EnControllerManager(spBody, false);
+    EnPointer<EnSequenceData> spData = new EnSequenceData(EnFixedString("Watch"), 1.0f, EnSequenceData::CLAMP);
+    spData->AddEvaluator(pkLook);
+    spData->AddEvaluator(pkRide);
+    ASSERT_TRUE(spManager->AddSequenceData(spData));
+    ASSERT_NE(spManager->ActivateSequence(spData, 0, 1.0f, 0.0f, nullptr, EnControllerManager::DATA_FREQUENCY,
+                                          Seq::UNSET, false, false),
+              nullptr);
+    const auto ExpectRotation = [](const EnMatrix3& kGot, const EnQuaternion& q, const char* pc) {
+        const EnMatrix3 m = q.ToRotation();
+        for (u32 r = 0; r < 3; ++r)
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(kGot.m_afEntry[r][c], m.m_afEntry[r][c], 1e-5) << pc << " " << r << c;
+    };
+    for (f32 t : {0.0f, 0.25f, 0.75f, 1.0f}) {
+        SCOPED_TRACE(t);
+        spManager->Update(t);
+        EnQuatTransform kLooked, kRidden;
+        ASSERT_TRUE(spLook->Update(t, pkDriven, kLooked));
+        ASSERT_TRUE(spRide->Update(t, pkRider, kRidden));
+        for (u32 c = 0; c < 3; ++c) {
+            EXPECT_NEAR((&pkDriven->GetTranslate().m_fX)[c], (&kLooked.GetTranslate().m_fX)[c], 1e-5) << c;
+            EXPECT_NEAR((&pkRider->GetTranslate().m_fX)[c], (&kRidden.GetTranslate().m_fX)[c], 1e-4) << c;
+        }
+        ExpectRotation(pkDriven->GetRotate(), kLooked.GetRotate(), "look-at");
+        ExpectRotation(pkRider->GetRotate(), kRidden.GetRotate(), "path");
+        // Analytically: z of the driven node points away from the target (axis Z maps to -d), and the rider's y
+        // runs along its leg of the path.
+        const EnPoint3 kD = pkTarget->GetTranslate() - pkDriven->GetTranslate();
+        const EnPoint3 kZ = pkDriven->GetRotate() * EnPoint3(0.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(kZ.Dot(kD) / kD.Length(), -1.0f, 1e-5);
+        if (t == 0.25f || t == 0.75f) {
+            const EnPoint3 kY = pkRider->GetRotate() * EnPoint3(0.0f, 1.0f, 0.0f);
+            EXPECT_NEAR(t < 0.5f ? kY.m_fX : kY.m_fY, 1.0f, 1e-4);
+        }
+        spBody->Update(t);
+    }
 }

@@ -7,9 +7,13 @@
 #include "engine/animation/EnPropertyControllers.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnPlainArray.h"
+#include "engine/main/EnTriShape.h"
+#include "engine/mesh/EnLegacyGeometryConverter.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMorphMeshModifier.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "tests/EnLegacyGeometryFixtures.h"
 #include "tests/EnEsfBuilder.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -253,6 +257,190 @@ TEST_F(EnOlderControllerTest, AnOlderGeometryMorphControllerBecomesAMorphModifie
         EXPECT_EQ(pf[1], 0.75f);
         pkWeights->Unlock(EnDataStream::LOCK_READ);
     }
+}
+
+// End to end: a 20.3.0.9 file of a triangle shape carrying a geometry morph controller loads as a mesh (the mesh
+// library's conversion) whose morph modifier, target streams, weights and weights controller come from the morph
+// controller; the geometry and the older controller are gone. 20.3.0.10 would hold meshes already.
+TEST_F(EnOlderControllerTest, AnOlderFilesMorphedShapeLoadsAsAMorphedMesh)
+{
+    const u32 V = 0x14030009;
+    // 0: the shape (controller 2, data 1, no skin, no materials); 1: its three vertices.
+    EnEsfBuilder kShape;
+    kShape.U32(0xFFFFFFFF).U32(0).U32(2).Spatial().U32(0).U32(0xFFFFFFFF);
+    kShape.U32(1).U32(0xFFFFFFFF).U32(0).U32(0).U8(1);
+    EnEsfBuilder kData;
+    EnLegacyFixtures::TriangleDataPart(kData, V).U16(1).U32(3).U8(1).U16(0).U16(1).U16(2).U16(0);
+    // 2: the morph controller on the shape: no normal sharing, morph data 3, two items (none at 0.25, the
+    // interpolator 4 at 0.75).
+    EnEsfBuilder kMorpher;
+    kMorpher.U32(0xFFFFFFFF).U16(0x0048).F32(2.0f).F32(0.0f).F32(0.0f).F32(1.0f).U32(0);
+    kMorpher.U16(0).U32(3).U8(0).U32(2).U32(0xFFFFFFFF).F32(0.25f).U32(4).F32(0.75f);
+    // 3: two targets of three vertices, the first the base: the triangle, and the same corners raised by 0.5.
+    EnEsfBuilder kMorph;
+    kMorph.U32(2).U32(3).U8(1);
+    const f32 CORNERS[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    for (u32 t = 0; t < 2; ++t) {
+        kMorph.U32(t);
+        for (u32 v = 0; v < 3; ++v)
+            kMorph.F32(t ? 0.0f : CORNERS[3 * v]).F32(t ? 0.0f : CORNERS[3 * v + 1]).F32(t ? 0.5f : 0.0f);
+    }
+    EnEsfBuilder kFloat;
+    kFloat.F32(0.5f).U32(0xFFFFFFFF);
+    const std::vector<u8> kFile = EnLegacyFixtures::File(V, {{"EnTriShape", kShape.m_kBytes},
+                                                             {"EnTriShapeData", kData.m_kBytes},
+                                                             {"EnGeomMorpherController", kMorpher.m_kBytes},
+                                                             {"EnMorphData", kMorph.m_kBytes},
+                                                             {"EnFloatInterpolator", kFloat.m_kBytes}},
+                                                         {"Base", "Raise"});
+    EnWriteFuzzSeed("morphed-shape-20.3.0.9", kFile);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkMesh = EnDynamicCast<EnMesh>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkMesh) << "the shape became a mesh";
+    auto* pkNew = EnDynamicCast<EnMorphWeightsController>(pkMesh->GetControllers());
+    ASSERT_TRUE(pkNew);
+    EXPECT_EQ(pkNew->GetNext(), nullptr) << "no geometry morph controller is left";
+    EXPECT_EQ(pkNew->GetTarget(), pkMesh);
+    EXPECT_EQ(pkNew->GetFrequency(), 2.0f);
+    ASSERT_EQ(pkNew->GetTargetCount(), 2u);
+    EXPECT_TRUE(EnDynamicCast<EnFloatInterpolator>(pkNew->GetInterpolator(1)));
+    EXPECT_STREQ(pkNew->GetInterpolatorID(1), "Raise");
+    auto* pkModifier = EnDynamicCast<EnMorphMeshModifier>(pkMesh->GetModifierAt(0));
+    ASSERT_TRUE(pkModifier);
+    EXPECT_EQ(pkModifier->GetTargetCount(), 2u);
+    // The first target is the base; no normals to share (the modifier's first run may already have taken the
+    // changed weights).
+    EXPECT_EQ(pkModifier->GetFlags() & (EnMorphMeshModifier::RELATIVE_TARGETS | EnMorphMeshModifier::UPDATE_NORMALS),
+              EnMorphMeshModifier::RELATIVE_TARGETS);
+    EXPECT_TRUE(pkMesh->IsModifierEnabled(0)) << "attached on the mesh";
+    // The raised target's stream holds the file's offsets.
+    EnDataStreamRef* pkRef = pkMesh->FindStreamBySemantic(EnFixedString("MORPH_POSITION"), 1);
+    ASSERT_TRUE(pkRef && pkRef->GetDataStream());
+    const auto* pfRaise = static_cast<const f32*>(pkRef->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    ASSERT_TRUE(pfRaise);
+    for (u32 v = 0; v < 3; ++v)
+        EXPECT_EQ(pfRaise[3 * v + 2], 0.5f) << v;
+    pkRef->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    EnDataStream* pkWeights = pkNew->GetWeightsStream();
+    ASSERT_TRUE(pkWeights);
+    const auto* pf = static_cast<const f32*>(pkWeights->Lock(EnDataStream::LOCK_READ));
+    ASSERT_TRUE(pf);
+    EXPECT_EQ(pf[0], 0.25f);
+    EXPECT_EQ(pf[1], 0.75f);
+    pkWeights->Unlock(EnDataStream::LOCK_READ);
+}
+
+// A morphed shape whose skin is partitioned becomes a mesh holding each partition's vertices in turn: each target
+// stream holds the target's vertices through the partitions' vertex maps, one region per partition.
+TEST_F(EnOlderControllerTest, AMorphedShapeWithSkinPartitionsGetsItsTargetsByPartition)
+{
+    // The morph controller of the first test's file: two targets of four vertices, z = vertex >> 1 or 0.5.
+    EnEsfBuilder kMorpher;
+    TimePart(kMorpher, 2.0f);
+    kMorpher.U16(0).U32(1).U8(0).U32(2).U32(0xFFFFFFFF).F32(0.25f).U32(2).F32(0.75f);
+    EnEsfBuilder kData;
+    kData.U32(2).U32(4).U8(1);
+    for (u32 t = 0; t < 2; ++t) {
+        kData.U32(t);
+        for (u32 v = 0; v < 4; ++v)
+            kData.F32(f32(v)).F32(0.0f).F32(t ? 0.5f : 0.0f);
+    }
+    EnEsfBuilder kFloat;
+    kFloat.F32(0.5f).U32(0xFFFFFFFF);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, EnLegacyFixtures::File(0x14030009, {{"EnGeomMorpherController", kMorpher.m_kBytes},
+                                                                         {"EnMorphData", kData.m_kBytes},
+                                                                         {"EnFloatInterpolator", kFloat.m_kBytes}},
+                                                              {"Base", "Raise"})))
+        << kStream.GetLastErrorMessage();
+    EnPointer<EnGeomMorpherController> spOld = EnDynamicCast<EnGeomMorpherController>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(spOld);
+
+    // root > four bones and a shape of four vertices skinned in two partitions: vertices 0, 1, 2 and 2, 3, 1.
+    EnPointer<EnNode> spRoot = new EnNode;
+    EnNode* apkBones[4];
+    for (EnNode*& pk : apkBones) {
+        pk = new EnNode;
+        spRoot->AttachChild(pk);
+    }
+    auto* pkShapeData = new EnTriShapeData;
+    EnPoint3* pkV = EnNewPlainArray<EnPoint3>(4);
+    for (u32 i = 0; i < 4; ++i)
+        pkV[i] = EnPoint3(f32(i), 0.0f, 0.0f);
+    pkShapeData->Replace(4, pkV, nullptr, nullptr, nullptr, 0);
+    pkShapeData->SetBound(EnBound(EnPoint3(1.5f, 0.0f, 0.0f), 2.0f));
+    EnPointer<EnSkinData> spSkinData = new EnSkinData;
+    spSkinData->SetBoneCount(4);
+    EnPointer<EnSkinPartition> spPartition = new EnSkinPartition;
+    spPartition->SetPartitionCount(2);
+    const u16 MAPS[2][3] = {{0, 1, 2}, {2, 3, 1}};
+    for (u32 p = 0; p < 2; ++p) {
+        EnSkinPartition::Partition& k = spPartition->GetPartitions()[p];
+        k.m_uVertices = 3;
+        k.m_uTriangles = 1;
+        k.m_uBones = 4;
+        k.m_uBonesPerVertex = 4;
+        k.m_puVertexMap = EnNewPlainArray<u16>(3);
+        k.m_puTriangles = EnNewPlainArray<u16>(3);
+        for (u16 i = 0; i < 3; ++i) {
+            k.m_puVertexMap[i] = MAPS[p][i];
+            k.m_puTriangles[i] = i;
+        }
+        k.m_puBones = EnNewPlainArray<u16>(4);
+        for (u16 b = 0; b < 4; ++b)
+            k.m_puBones[b] = b;
+        k.m_pfWeights = EnNewPlainArray<f32>(12);
+        k.m_puBonePalette = EnNewPlainArray<u8>(12);
+        for (u32 i = 0; i < 12; ++i) {
+            k.m_pfWeights[i] = 0.25f;
+            k.m_puBonePalette[i] = u8(i % 4);
+        }
+    }
+    EnPointer<EnSkinInstance> spSkin = new EnSkinInstance;
+    spSkin->SetSkinData(spSkinData);
+    spSkin->SetSkinPartition(spPartition);
+    spSkin->SetRootParent(spRoot);
+    for (u32 b = 0; b < 4; ++b)
+        spSkin->SetBone(b, apkBones[b]);
+    auto* pkShape = new EnTriShape;
+    pkShape->SetModelData(pkShapeData);
+    pkShape->SetSkinInstance(spSkin);
+    spRoot->AttachChild(pkShape);
+    spOld->SetTarget(pkShape);
+
+    // The load's steps: the geometry becomes a mesh, then its morph controller a modifier and a weights controller.
+    EnRefArray<EnObject> kTops;
+    kTops.Add(spRoot);
+    EnLegacyGeometryConverter::ConvertLoadedObjects(kStream, kTops);
+    auto* pkMesh = EnDynamicCast<EnMesh>(spRoot->GetAt(4));
+    ASSERT_TRUE(pkMesh);
+    ASSERT_EQ(pkMesh->GetSubmeshCount(), 2u);
+    EnMorphWeightsController::ConvertLoadCallback(kStream, kTops);
+    EXPECT_TRUE(EnDynamicCast<EnMorphWeightsController>(pkMesh->GetControllers()));
+    for (u32 t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        EnDataStreamRef* pkRef = pkMesh->FindStreamBySemantic(EnFixedString("MORPH_POSITION_BP"), t);
+        ASSERT_TRUE(pkRef && pkRef->GetDataStream());
+        ASSERT_EQ(pkRef->GetDataStream()->GetSize(), 6u * sizeof(EnPoint3)) << "three vertices per partition";
+        const auto* pf = static_cast<const f32*>(pkRef->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+        ASSERT_TRUE(pf);
+        const u32 ORDER[6] = {0, 1, 2, 2, 3, 1};
+        for (u32 v = 0; v < 6; ++v) {
+            EXPECT_EQ(pf[3 * v], f32(ORDER[v])) << v;
+            EXPECT_EQ(pf[3 * v + 2], t ? 0.5f : 0.0f) << v;
+        }
+        pkRef->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+        for (u32 p = 0; p < 2; ++p) {
+            const EnDataStream::Region* pkRegion = pkRef->GetRegionForSubmesh(p);
+            ASSERT_TRUE(pkRegion) << p;
+            EXPECT_EQ(pkRegion->m_uStart, 3 * p) << p;
+            EXPECT_EQ(pkRegion->m_uCount, 3u) << p;
+        }
+    }
+    // The load's clean-up lets the replaced geometry go.
+    EnLegacyGeometryConverter::RemoveLegacyGeometryOfFile(kStream, kTops);
+    EXPECT_EQ(EnLegacyGeometryConverter::FindReplacedGeometry(kStream, pkMesh), nullptr);
 }
 
 // A chain whose next links lead back to a controller would be cloned and updated without end: the load fails.

@@ -7,10 +7,13 @@
 #include "engine/animation/EnGeomMorpherController.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnNormalShareStreams.h"
+#include "engine/main/EnGeometry.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnSkinInstance.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 #include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnLegacyGeometryConverter.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMorphMeshModifier.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
@@ -375,17 +378,17 @@ void EnMorphWeightsController::ConvertLoadCallback(EnStream& kStream, EnRefArray
         return;
     for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
         if (EnObject* pk = kTopObjects.GetAt(i))
-            ConvertGeomMorpherControllers(pk);
+            ConvertGeomMorpherControllers(pk, &kStream);
 }
 
-void EnMorphWeightsController::ConvertGeomMorpherControllers(EnObject* pkObject)
+void EnMorphWeightsController::ConvertGeomMorpherControllers(EnObject* pkObject, const EnStream* pkStream)
 {
     if (auto* pkMesh = EnDynamicCast<EnMesh>(pkObject)) {
         for (EnTimeController* pk = pkMesh->GetControllers(); pk;) {
             EnTimeController* pkNext = pk->GetNext();
             if (auto* pkOld = EnDynamicCast<EnGeomMorpherController>(pk)) {
                 EnPointer<EnTimeController> spKeep(pkOld);
-                ConvertGeomMorpherController(pkOld, pkMesh);
+                ConvertGeomMorpherController(pkOld, pkMesh, pkStream);
             }
             pk = pkNext;
         }
@@ -393,14 +396,16 @@ void EnMorphWeightsController::ConvertGeomMorpherControllers(EnObject* pkObject)
     if (auto* pkNode = EnDynamicCast<EnNode>(pkObject))
         for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
             if (EnAVObject* pkChild = pkNode->GetAt(i))
-                ConvertGeomMorpherControllers(pkChild);
+                ConvertGeomMorpherControllers(pkChild, pkStream);
 }
 
-void EnMorphWeightsController::ConvertGeomMorpherController(EnGeomMorpherController* pkOld, EnMesh* pkMesh)
+void EnMorphWeightsController::ConvertGeomMorpherController(EnGeomMorpherController* pkOld, EnMesh* pkMesh,
+                                                            const EnStream* pkStream)
 {
     if (!pkOld || !pkMesh)
         return;
     EnPointer<EnTimeController> spKeep(pkOld);
+    const EnPointer<EnObjectNET> kOldTarget(pkOld->GetTarget());
     pkOld->ForgetTarget();
     pkMesh->RemoveController(pkOld);
     EnMorphData* pkData = pkOld->GetMorphData();
@@ -413,6 +418,9 @@ void EnMorphWeightsController::ConvertGeomMorpherController(EnGeomMorpherControl
     u8 uFlags = 0;
     const char* pcBase = "POSITION";
     const char* pcNormal = "NORMAL";
+    // A skinned mesh made from geometry whose skin is partitioned holds each partition's vertices in turn.
+    const EnSkinPartition::Partition* pkPartitions = nullptr;
+    u32 uPartitions = 0, uOutVertices = uVertices;
     if (auto* pkSkin = static_cast<EnSkinningMeshModifier*>(
             pkMesh->GetModifierByType(&EnClassRecords::EnSkinningMeshModifier))) {
         uFlags |= EnMorphMeshModifier::BIND_POSE_STREAMS;
@@ -420,6 +428,20 @@ void EnMorphWeightsController::ConvertGeomMorpherController(EnGeomMorpherControl
             uFlags |= EnMorphMeshModifier::POST_UPDATE;
         pcBase = "POSITION_BP";
         pcNormal = "NORMAL_BP";
+        // The geometry the mesh was made from: the controller's own target while that is still there, else the
+        // load's map of replaced objects, which holds it until the load's clean-up.
+        const EnGeometry* pkGeometry = EnDynamicCast<EnGeometry>(kOldTarget.Get());
+        if (!pkGeometry && pkStream)
+            pkGeometry = EnLegacyGeometryConverter::FindReplacedGeometry(*pkStream, pkMesh);
+        const EnSkinInstance* pkInstance = pkGeometry ? pkGeometry->GetSkinInstance() : nullptr;
+        const EnSkinPartition* pkPartition = pkInstance ? pkInstance->GetSkinPartition() : nullptr;
+        if (pkPartition && pkPartition->GetPartitions() && pkPartition->GetPartitionCount() > 0) {
+            pkPartitions = pkPartition->GetPartitions();
+            uPartitions = pkPartition->GetPartitionCount();
+            uOutVertices = 0;
+            for (u32 p = 0; p < uPartitions; ++p)
+                uOutVertices += pkPartitions[p].m_uVertices;
+        }
     }
     const EnFixedString kBase(pcBase);
     const EnFixedString kTarget = EnMorphMeshModifier::GetTargetName(kBase);
@@ -431,8 +453,16 @@ void EnMorphWeightsController::ConvertGeomMorpherController(EnGeomMorpherControl
         std::vector<EnPoint3> kVertices(uVertices, EnPoint3(0.0f, 0.0f, 0.0f));
         for (u32 v = 0; pkTarget && v < uVertices && v < pkTarget->m_kVertices.size(); ++v)
             kVertices[v] = pkTarget->m_kVertices[v];
-        pkMesh->AddStream(kTarget, i, EnDataStreamElement::F_FLOAT32_3, uVertices, uTargetAccess,
-                          EnDataStream::USAGE_VERTEX, kVertices.data());
+        if (pkPartitions) {
+            EnDataStreamRef* pkRef = pkMesh->AddStream(kTarget, i, EnDataStreamElement::F_FLOAT32_3, uOutVertices,
+                                                       uTargetAccess, EnDataStream::USAGE_VERTEX, nullptr, false, false);
+            EnLegacyGeometryConverter::CopyVertexAttribute(pkRef, uOutVertices, kVertices.data(), sizeof(EnPoint3),
+                                                           u16(uVertices < 0xFFFF ? uVertices : 0xFFFF),
+                                                           pkPartitions, uPartitions);
+        } else {
+            pkMesh->AddStream(kTarget, i, EnDataStreamElement::F_FLOAT32_3, uVertices, uTargetAccess,
+                              EnDataStream::USAGE_VERTEX, kVertices.data());
+        }
         if (const EnGeomMorpherController::Item* pkItem = pkOld->GetItem(i))
             kWeights[i] = pkItem->m_fWeight;
     }

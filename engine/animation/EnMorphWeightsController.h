@@ -60,8 +60,10 @@ public:
     // modifier with its target and weights streams, and a weights controller.
     static void ConvertLoadCallback(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
     // The walk of one object and its subtree.
-    static void ConvertGeomMorpherControllers(EnObject* pkObject);
-    static void ConvertGeomMorpherController(EnGeomMorpherController* pkOld, EnMesh* pkMesh);
+    // With the loading stream, a mesh converted from partitioned skinned geometry gets its targets by partition.
+    static void ConvertGeomMorpherControllers(EnObject* pkObject, const EnStream* pkStream = nullptr);
+    static void ConvertGeomMorpherController(EnGeomMorpherController* pkOld, EnMesh* pkMesh,
+                                             const EnStream* pkStream = nullptr);
 
     u32 GetTargetCount() const { return m_uNumTargets; }
     void SetTargetName(u16 uIndex, const EnFixedString& kName);

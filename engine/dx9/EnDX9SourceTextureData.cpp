@@ -4,6 +4,7 @@
 #include "engine/dx9/EnDX9SourceTextureData.h"
 
 #include "core/ZrBadFile.h"
+#include "core/ZrLogger.h"
 #include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
@@ -503,6 +504,12 @@ bool EnDX9SourceTextureData::Fill(EnSourceTexture* pkTexture, bool bCube)
         return m_pkD3DTexture != nullptr;
     }
 
+    // Without a converter not even the placeholder reaches the device: the texture would draw black unexplained.
+    if (!pkConverter) {
+        ZR_LOG_WARNING("EnDX9SourceTextureData: no image converter is installed; texture %s is not drawn\n",
+                       pcName[0] ? pcName : "(from pixel data)");
+        return false;
+    }
     EnPointer<EnPixelData> spConverted;
     for (u32 uPass = 0; uPass < 2; ++uPass) {
         if (m_bPlaceholder) {

@@ -21,7 +21,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <strings.h>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -47,6 +50,11 @@ bool SkeletonHasController(const EnSkinInstance* pkSkin, const char* pcClass)
     }
     return false;
 }
+
+// Each loading stream's replaced geometry with its mesh, from the conversion to the clean-up (loads may run on
+// several threads, each on its own stream).
+std::mutex s_kReplacedLock;
+std::unordered_map<const EnStream*, std::vector<std::pair<EnPointer<EnGeometry>, const EnMesh*>>> s_kReplaced;
 
 bool HasMorpher(const EnObjectNET* pk)
 {
@@ -106,15 +114,42 @@ void EnLegacyGeometryConverter::ConvertLoadedObjects(EnStream& kStream, EnRefArr
 {
     if (kStream.GetFileVersion() >= FIRST_MESH_VERSION)
         return;
-    EnLegacyGeometryConverter kConverter;
+    // A map left by an earlier load of this stream (one whose clean-up never ran) is dropped first.
+    RemoveReplacedObjects(kStream);
+    EnLegacyGeometryConverter kConverter(true, &kStream);
     u32 uCount = 0;
     for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
         uCount = kConverter.ConvertTree(kTopObjects.GetAt(i), kTopObjects, i, uCount);
     EnStream::SetPostProcessCallback(&RemoveLegacyGeometryOfFile);
 }
 
+void EnLegacyGeometryConverter::RemoveReplacedObjects(const EnStream& kStream)
+{
+    // The geometry is released outside the lock.
+    decltype(s_kReplaced)::mapped_type kGone;
+    std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
+    auto it = s_kReplaced.find(&kStream);
+    if (it != s_kReplaced.end()) {
+        kGone.swap(it->second);
+        s_kReplaced.erase(it);
+    }
+}
+
+EnGeometry* EnLegacyGeometryConverter::FindReplacedGeometry(const EnStream& kStream, const EnMesh* pkMesh)
+{
+    std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
+    auto it = s_kReplaced.find(&kStream);
+    if (!pkMesh || it == s_kReplaced.end())
+        return nullptr;
+    for (const auto& k : it->second)
+        if (k.second == pkMesh)
+            return k.first;
+    return nullptr;
+}
+
 void EnLegacyGeometryConverter::RemoveLegacyGeometryOfFile(EnStream& kStream, EnRefArray<EnObject>& kTopObjects)
 {
+    RemoveReplacedObjects(kStream);
     if (kStream.GetFileVersion() >= FIRST_MESH_VERSION)
         return;
     for (u32 i = 0; i < kTopObjects.GetCount(); ++i)
@@ -144,35 +179,47 @@ u32 EnLegacyGeometryConverter::ConvertTree(EnObject* pkObject, EnRefArray<EnObje
     if (!pkObject)
         return uCount;
     if (auto* pkGeometry = EnDynamicCast<EnGeometry>(pkObject)) {
+        // A bone LOD controller's geometry is converted with that controller (the animation library's step).
         if (SkeletonHasController(pkGeometry->GetSkinInstance(), "EnBoneLODController"))
             return uCount;
-        auto* pkScreen = EnDynamicCast<EnScreenElements>(pkGeometry);
-        EnPointer<EnMesh> spMesh =
-            pkScreen ? static_cast<EnMesh*>(EnMeshScreenElements::CreateObject(nullptr, 0)) : new EnMesh;
-        if (ConvertGeometry(pkGeometry, spMesh) != NOT_CONVERTED) {
-            if (pkScreen)
-                ConvertScreenElements(pkScreen, static_cast<EnMeshScreenElements*>(spMesh.Get()));
-            if (EnNode* pkParent = pkGeometry->GetParent()) {
-                for (u32 i = 0; i < pkParent->GetArrayCount(); ++i)
-                    if (pkParent->GetAt(i) == pkGeometry) {
-                        pkParent->SetAt(i, spMesh);
-                        break;
-                    }
-            } else if (uPosition < kTopObjects.GetCount() && kTopObjects.GetAt(uPosition) == pkObject) {
-                const i32 iLast = kTopObjects.Add(spMesh);
-                if (iLast >= 0) {
-                    kTopObjects.SwapEntries(uPosition, u32(iLast));
-                    kTopObjects.RemoveAtSwap(u32(iLast));
-                }
-            }
-            ++uCount;
-        }
-        return uCount;
+        return ReplaceGeometry(pkGeometry, kTopObjects, uPosition) != nullptr ? uCount + 1 : uCount;
     }
     if (auto* pkNode = EnDynamicCast<EnNode>(pkObject))
         for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
             uCount = ConvertTree(pkNode->GetAt(i), kTopObjects, uPosition, uCount);
     return uCount;
+}
+
+EnPointer<EnMesh> EnLegacyGeometryConverter::ReplaceGeometry(EnGeometry* pkGeometry,
+                                                            EnRefArray<EnObject>& kTopObjects, u32 uPosition)
+{
+    if (!pkGeometry)
+        return nullptr;
+    auto* pkScreen = EnDynamicCast<EnScreenElements>(pkGeometry);
+    EnPointer<EnMesh> spMesh =
+        pkScreen ? static_cast<EnMesh*>(EnMeshScreenElements::CreateObject(nullptr, 0)) : new EnMesh;
+    if (ConvertGeometry(pkGeometry, spMesh) == NOT_CONVERTED)
+        return nullptr;
+    if (pkScreen)
+        ConvertScreenElements(pkScreen, static_cast<EnMeshScreenElements*>(spMesh.Get()));
+    if (m_pkStream) {
+        std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
+        s_kReplaced[m_pkStream].emplace_back(pkGeometry, spMesh.Get());
+    }
+    if (EnNode* pkParent = pkGeometry->GetParent()) {
+        for (u32 i = 0; i < pkParent->GetArrayCount(); ++i)
+            if (pkParent->GetAt(i) == pkGeometry) {
+                pkParent->SetAt(i, spMesh);
+                break;
+            }
+    } else if (uPosition < kTopObjects.GetCount() && kTopObjects.GetAt(uPosition) == pkGeometry) {
+        const i32 iLast = kTopObjects.Add(spMesh);
+        if (iLast >= 0) {
+            kTopObjects.SwapEntries(uPosition, u32(iLast));
+            kTopObjects.RemoveAtSwap(u32(iLast));
+        }
+    }
+    return spMesh;
 }
 
 u32 EnLegacyGeometryConverter::ConvertGeometry(EnGeometry* pkGeometry, EnMesh* pkMesh)

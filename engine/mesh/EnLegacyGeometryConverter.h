@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/main/EnRefArray.h"
+#include "engine/main/EnRefObject.h"
 #include "engine/main/EnSkinInstance.h"
 
 #include <unordered_map>
@@ -30,17 +31,28 @@ public:
     // Files from this version on hold meshes already.
     static constexpr u32 FIRST_MESH_VERSION = 0x1403000A;
 
-    explicit EnLegacyGeometryConverter(bool bAttach = true) : m_bAttach(bAttach) {}
+    explicit EnLegacyGeometryConverter(bool bAttach = true, EnStream* pkStream = nullptr)
+        : m_bAttach(bAttach), m_pkStream(pkStream)
+    {
+    }
 
     // The post-load step: converts the trees of an older file's top-level objects and installs the clean-up.
     static void ConvertLoadedObjects(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
     // The clean-up after every post-load step: detaches the legacy geometry still in an older file's trees.
     static void RemoveLegacyGeometryOfFile(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
     static void RemoveLegacyGeometry(EnObject* pkObject);
+    // The load's map of replaced objects: the geometry a conversion of the stream's current load replaced by the
+    // mesh (null when none). The geometry is held until the load's clean-up.
+    static EnGeometry* FindReplacedGeometry(const EnStream& kStream, const EnMesh* pkMesh);
+    // Drops the map of the stream's load (its clean-up does).
+    static void RemoveReplacedObjects(const EnStream& kStream);
 
     // Converts the object and its subtree; the converted count grows by one per replaced object.
     u32 ConvertTree(EnObject* pkObject, EnRefArray<EnObject>& kTopObjects, u32 uPosition, u32 uCount);
     u32 ConvertGeometry(EnGeometry* pkGeometry, EnMesh* pkMesh);
+    // Converts one geometry and puts the mesh in its place among its parent's children (or at that position of the
+    // top-level list); the mesh, or null when nothing was converted.
+    EnPointer<EnMesh> ReplaceGeometry(EnGeometry* pkGeometry, EnRefArray<EnObject>& kTopObjects, u32 uPosition);
     // The polygon records, handles, capacities and steps of an older screen-element object.
     static u32 ConvertScreenElements(EnScreenElements* pkLegacy, EnMeshScreenElements* pkMesh);
     // Name, transforms, properties, controllers, states and the model bound.
@@ -75,6 +87,8 @@ private:
     u8 BindPoseAccess() const;
 
     bool m_bAttach;
+    // Set when converting a load: each replacement goes into that load's map.
+    EnStream* m_pkStream = nullptr;
     std::unordered_map<const EnGeometryData*, EnMesh*> m_kConverted;
     // The object being converted.
     EnGeometryData* m_pkData = nullptr;

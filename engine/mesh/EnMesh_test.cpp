@@ -652,6 +652,61 @@ TEST_F(EnMeshTest, ASkinLetGoByItsMeshHoldsWhatIsStillThere)
     EXPECT_EQ(keep->GetRefCount(), 1u) << "the tree went with its owner";
 }
 
+// A damaged file can name the mesh as its own skin's bone (found by fuzzing): a hold would close a cycle, so the
+// mesh, its clones and a loaded copy would never go.
+TEST_F(EnMeshTest, AMeshNamedAsItsOwnBoneGoesWithItsTreeItsClonesAndItsLoad)
+{
+    const auto Tree = [] {
+        SkinnedTree tree = MakeSkinnedTree(true);
+        tree.skin->SetBone(0, tree.mesh);
+        EXPECT_TRUE(tree.mesh->AddModifierAt(0, tree.skin, true));
+        EXPECT_EQ(tree.skin->GetBone(0), tree.mesh);
+        EXPECT_EQ(tree.mesh->GetRefCount(), 1u) << "its parent alone";
+        return tree;
+    };
+    // The file of such a tree; a first load also fills what the stream keeps for every later one.
+    std::vector<u8> file;
+    {
+        SkinnedTree tree = Tree();
+        file = EnSaveObjects({tree.root});
+        EnStream stream;
+        ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+    }
+    const u32 before = EnRefObject::GetTotalObjectCount();
+    {
+        SkinnedTree tree = Tree();
+        auto& [root, hip, mesh, skin] = tree;
+        (void)hip;
+        EnPointer<EnObject> copy = root->Clone();
+        auto* copyRoot = EnDynamicCast<EnNode>(copy.Get());
+        ASSERT_TRUE(copyRoot);
+        auto* copyMesh = EnDynamicCast<EnMesh>(copyRoot->GetAt(1));
+        ASSERT_TRUE(copyMesh);
+        auto* copySkin = EnDynamicCast<EnSkinningMeshModifier>(copyMesh->GetModifierAt(0));
+        ASSERT_TRUE(copySkin);
+        EXPECT_EQ(copySkin->GetBone(0), copyMesh) << "the clone names its own mesh";
+        EXPECT_EQ(copyMesh->GetRefCount(), 1u);
+        EnPointer<EnObject> meshCopy = mesh->Clone();
+        EXPECT_EQ(meshCopy->GetRefCount(), 1u);
+        // Let go by its mesh, the skin forgets it: the mesh may be going.
+        ASSERT_TRUE(mesh->RemoveModifier(skin));
+        EXPECT_EQ(skin->GetBone(0), nullptr);
+        EXPECT_EQ(skin->GetBone(1), root.Get());
+    }
+    EXPECT_EQ(EnRefObject::GetTotalObjectCount(), before) << "the tree and its clones went whole";
+    {
+        EnStream stream;
+        ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+        auto* loadedRoot = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+        ASSERT_TRUE(loadedRoot);
+        auto* loadedMesh = EnDynamicCast<EnMesh>(loadedRoot->GetAt(1));
+        ASSERT_TRUE(loadedMesh);
+        EXPECT_EQ(loadedMesh->GetRefCount(), 1u);
+        EnPointer<EnObject> copy = loadedRoot->Clone();
+    }
+    EXPECT_EQ(EnRefObject::GetTotalObjectCount(), before) << "the loaded tree and its clone went whole";
+}
+
 TEST_F(EnMeshTest, ACloneOfASkinnedTreeIsWholeAndBoundToItsOwnTree)
 {
     // A model's root stands in for a missing bone: the cloned skin binds the cloned root, which nothing owns until

@@ -148,3 +148,66 @@ TEST_F(EnSkinningLODControllerTest, ALoadedControllerAppliesLODZeroAndAClonePoin
     if (!bRegistered)
         EnStream::UnregisterCreateFunction("EnSkinningLODController");
 }
+
+// A skeleton's root is usually a bone of the controller that sits on it: held, it would hold the tree that holds the
+// controller, and neither the tree, its clone nor a loaded copy would ever go.
+TEST(EnSkinningLODControllerTreeTest, ItsTargetAsABoneNeitherKeepsTheTreeAliveNorOutlivesIt)
+{
+    EnTestMeshScope kScope;
+    const auto Tree = [] {
+        EnPointer<EnNode> spRoot = new EnNode;
+        auto* pkBone = new EnNode;
+        spRoot->AttachChild(pkBone);
+        auto* pk = new EnSkinningLODController;
+        pk->SetTarget(spRoot);
+        pk->SetLODInfo(0, 2, 0);
+        pk->SetLODInfo(1, 1, 0);
+        EnAVObject* apkBones[2] = {spRoot, pkBone};
+        pk->SetBones(2, apkBones);
+        return spRoot;
+    };
+    // The animation library registers the class; this library's tests stand in for it.
+    const bool bRegistered = EnStream::FindCreateFunction("EnSkinningLODController") != nullptr;
+    if (!bRegistered)
+        EnStream::RegisterCreateFunction("EnSkinningLODController", &EnSkinningLODController::CreateObject);
+    std::vector<u8> kFile;
+    {
+        EnPointer<EnNode> spRoot = Tree();
+        kFile = EnSaveObjects({spRoot});
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    }
+    const u32 uBefore = EnRefObject::GetTotalObjectCount();
+    {
+        EnPointer<EnNode> spRoot = Tree();
+        EXPECT_EQ(spRoot->GetRefCount(), 1u);
+        auto* pk = EnDynamicCast<EnSkinningLODController>(spRoot->GetControllers());
+        ASSERT_TRUE(pk);
+        EXPECT_EQ(pk->GetBone(0), spRoot.Get());
+        pk->SetBoneLOD(1);
+        pk->Update(0.0f);
+        EXPECT_TRUE(spRoot->GetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE));
+        EXPECT_FALSE(spRoot->GetAt(0)->GetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE));
+        EnPointer<EnObject> spCopy = spRoot->Clone();
+        auto* pkCopy = EnDynamicCast<EnNode>(spCopy.Get());
+        ASSERT_TRUE(pkCopy);
+        EXPECT_EQ(pkCopy->GetRefCount(), 1u);
+        auto* pkCopied = EnDynamicCast<EnSkinningLODController>(pkCopy->GetControllers());
+        ASSERT_TRUE(pkCopied);
+        EXPECT_EQ(pkCopied->GetBone(0), pkCopy) << "the clone's root";
+    }
+    EXPECT_EQ(EnRefObject::GetTotalObjectCount(), uBefore) << "the tree and its clone went whole";
+    {
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(pkRoot);
+        EXPECT_EQ(pkRoot->GetRefCount(), 1u);
+        auto* pk = EnDynamicCast<EnSkinningLODController>(pkRoot->GetControllers());
+        ASSERT_TRUE(pk);
+        EXPECT_EQ(pk->GetBone(0), pkRoot);
+    }
+    EXPECT_EQ(EnRefObject::GetTotalObjectCount(), uBefore) << "the loaded tree went whole";
+    if (!bRegistered)
+        EnStream::UnregisterCreateFunction("EnSkinningLODController");
+}

@@ -31,6 +31,12 @@ bool IsAncestor(const EnAVObject* pkObject, const EnAVObject* pkOf)
     return false;
 }
 
+// A damaged file can name the mesh itself as a bone: held, it would hold the mesh that holds this modifier.
+bool IsAncestorOrSelf(const EnAVObject* pkObject, const EnAVObject* pkOf)
+{
+    return (pkObject && pkObject == pkOf) || IsAncestor(pkObject, pkOf);
+}
+
 void LoadTransform(EnStream& kStream, EnTransform& k)
 {
     kStream.ReadMatrix3(k.m_kRotate);
@@ -115,7 +121,7 @@ EnAVObject* EnSkinningMeshModifier::Resolve(const Binding& k) const
 {
     if (k.m_spHeld || !k.m_pkObject)
         return k.m_spHeld;
-    return IsAncestor(k.m_pkObject, m_pkMesh) ? k.m_pkObject : nullptr;
+    return IsAncestorOrSelf(k.m_pkObject, m_pkMesh) ? k.m_pkObject : nullptr;
 }
 
 void EnSkinningMeshModifier::Bind(Binding& k, EnAVObject* pk)
@@ -123,7 +129,7 @@ void EnSkinningMeshModifier::Bind(Binding& k, EnAVObject* pk)
     k.m_pkObject = pk;
     // The last hold on an ancestor stays: dropping it would take the tree down at once, this modifier with it (a
     // tree nothing owns yet); a later listing or attach drops it once something else holds the tree.
-    if (IsAncestor(pk, m_pkMesh) && !(k.m_spHeld == pk && pk->GetRefCount() == 1))
+    if (IsAncestorOrSelf(pk, m_pkMesh) && !(k.m_spHeld == pk && pk->GetRefCount() == 1))
         k.m_spHeld = nullptr;
     else
         k.m_spHeld = pk;
@@ -136,6 +142,14 @@ void EnSkinningMeshModifier::Rehome(EnMesh* pkMesh)
     std::vector<EnAVObject*> kBones;
     for (const Binding& k : m_kBones)
         kBones.push_back(Resolve(k));
+    // The old mesh named as its own bone is forgotten: the mesh may be going (its end lets this modifier go).
+    if (m_pkMesh && m_pkMesh != pkMesh) {
+        if (pkRoot == m_pkMesh)
+            pkRoot = nullptr;
+        for (EnAVObject*& pk : kBones)
+            if (pk == m_pkMesh)
+                pk = nullptr;
+    }
     m_pkMesh = pkMesh;
     Bind(m_kRootBoneParent, pkRoot);
     for (u32 i = 0; i < m_kBones.size(); ++i)
@@ -1040,8 +1054,32 @@ void EnSkinningLODController::ProcessClone(EnCloningProcess& kProcess)
             kTo.emplace_back(pkClone ? static_cast<EnAVObject*>(pkClone) : sp.Get());
         }
     };
-    Map(m_kBones, pk->m_kBones);
+    pk->m_kBones.assign(m_kBones.size(), Bone());
+    for (size_t i = 0; i < m_kBones.size(); ++i) {
+        EnAVObject* pkBone = ResolveBone(m_kBones[i]);
+        EnObject* pkClone = pkBone ? kProcess.FindClone(pkBone) : nullptr;
+        pk->HoldBone(pk->m_kBones[i], pkClone ? static_cast<EnAVObject*>(pkClone) : pkBone);
+    }
     Map(m_kMeshes, pk->m_kMeshes);
+}
+
+EnAVObject* EnSkinningLODController::ResolveBone(const Bone& k) const
+{
+    if (k.m_spHeld || !k.m_pkBone)
+        return k.m_spHeld;
+    const auto* pkTarget = EnDynamicCast<EnAVObject>(GetTarget());
+    return IsAncestorOrSelf(k.m_pkBone, pkTarget) ? k.m_pkBone : nullptr;
+}
+
+void EnSkinningLODController::HoldBone(Bone& k, EnAVObject* pkBone)
+{
+    k.m_pkBone = pkBone;
+    // The last hold on the target's tree stays: dropping it would take the tree down, this controller with it.
+    const auto* pkTarget = EnDynamicCast<EnAVObject>(GetTarget());
+    if (IsAncestorOrSelf(pkBone, pkTarget) && !(k.m_spHeld == pkBone && pkBone->GetRefCount() == 1))
+        k.m_spHeld = nullptr;
+    else
+        k.m_spHeld = pkBone;
 }
 
 void EnSkinningLODController::Update(f32)
@@ -1067,8 +1105,8 @@ void EnSkinningLODController::Update(f32)
             pk->SetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE, true);
         }
     for (u32 i = 0; i < m_kBones.size(); ++i)
-        if (m_kBones[i])
-            m_kBones[i]->SetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE, i < r.m_uBoneCount);
+        if (EnAVObject* pkBone = ResolveBone(m_kBones[i]))
+            pkBone->SetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE, i < r.m_uBoneCount);
 }
 
 EnMesh* EnSkinningLODController::GetMesh(u32 i) const
@@ -1090,7 +1128,7 @@ u32 EnSkinningLODController::GetBoneLOD(const EnAVObject* pkBone) const
 {
     const u32 uLODs = u32(m_kLODs.size());
     u32 i = 0;
-    while (i < m_kBones.size() && m_kBones[i].Get() != pkBone)
+    while (i < m_kBones.size() && m_kBones[i].m_pkBone != pkBone)
         ++i;
     if (!pkBone || i == m_kBones.size())
         return uLODs ? uLODs - 1 : 0;
@@ -1140,9 +1178,15 @@ bool EnSkinningLODController::AddMeshToLOD(u32 uLOD, EnMesh* pkMesh)
 
 void EnSkinningLODController::SetBones(u32 uCount, EnAVObject* const* ppkBones)
 {
-    m_kBones.clear();
-    for (u32 i = 0; ppkBones && i < uCount; ++i)
-        m_kBones.emplace_back(ppkBones[i]);
+    // What was held stays held until the new list is bound (a bone of both lists is never dropped meanwhile).
+    std::vector<Bone> kOld;
+    kOld.swap(m_kBones);
+    m_kBones.assign(ppkBones ? uCount : 0, Bone());
+    for (u32 i = 0; i < m_kBones.size(); ++i) {
+        if (i < kOld.size() && kOld[i].m_pkBone == ppkBones[i])
+            m_kBones[i] = kOld[i];
+        HoldBone(m_kBones[i], ppkBones[i]);
+    }
 }
 
 void EnSkinningLODController::StreamLoad(EnStream& kStream)
@@ -1180,9 +1224,9 @@ void EnSkinningLODController::StreamLink(EnStream& kStream)
 {
     EnTimeController::StreamLink(kStream);
     const u32 uBones = kStream.GetNextLinkCount();
-    m_kBones.clear();
-    for (u32 i = 0; i < uBones; ++i)
-        m_kBones.emplace_back(EnDynamicCast<EnAVObject>(kStream.ResolveLinkID()));
+    m_kBones.assign(uBones, Bone());
+    for (Bone& k : m_kBones)
+        HoldBone(k, EnDynamicCast<EnAVObject>(kStream.ResolveLinkID()));
     const u32 uMeshes = kStream.GetNextLinkCount();
     m_kMeshes.clear();
     for (u32 i = 0; i < uMeshes; ++i)
@@ -1192,6 +1236,9 @@ void EnSkinningLODController::StreamLink(EnStream& kStream)
 void EnSkinningLODController::PostLinkObject(EnStream& kStream)
 {
     EnTimeController::PostLinkObject(kStream);
+    // Every parent is linked now: an ancestor of the target found only now lets its hold go.
+    for (Bone& k : m_kBones)
+        HoldBone(k, k.m_pkBone);
     ResetLOD();
 }
 
@@ -1199,9 +1246,9 @@ bool EnSkinningLODController::RegisterStreamables(EnStream& kStream)
 {
     if (!EnTimeController::RegisterStreamables(kStream))
         return false;
-    for (const auto& sp : m_kBones)
-        if (sp)
-            sp->RegisterStreamables(kStream);
+    for (const Bone& k : m_kBones)
+        if (EnAVObject* pk = ResolveBone(k))
+            pk->RegisterStreamables(kStream);
     for (const auto& sp : m_kMeshes)
         if (sp)
             sp->RegisterStreamables(kStream);
@@ -1213,8 +1260,8 @@ void EnSkinningLODController::StreamSave(EnStream& kStream)
     EnTimeController::StreamSave(kStream);
     kStream.Write(m_uCurrentBoneLOD);
     kStream.Write(u32(m_kBones.size()));
-    for (const auto& sp : m_kBones)
-        kStream.SaveLinkID(sp);
+    for (const Bone& k : m_kBones)
+        kStream.SaveLinkID(ResolveBone(k));
     kStream.Write(u32(m_kMeshes.size()));
     for (const auto& sp : m_kMeshes)
         kStream.SaveLinkID(sp);

@@ -129,7 +129,8 @@ private:
     // a hold would close a cycle that keeps the whole tree alive. An uncounted one is trusted only while it is still
     // an ancestor of that mesh, m_pkMesh: the tree can lose it meanwhile (a second parent holding the mesh, a mesh
     // moved away), so its address is then only compared, never followed, and it reads as null. The mesh holds the
-    // modifier until it lets it go; then what is still there is held counted and the rest forgotten.
+    // modifier until it lets it go; then what is still there is held counted and the rest forgotten. The mesh itself
+    // (a damaged file's bone) counts as an ancestor and is forgotten when the mesh lets the modifier go.
     std::vector<Binding> m_kBones;
     EnMesh* m_pkMesh = nullptr;
     std::vector<EnTransform> m_kSkinToBone;
@@ -202,7 +203,7 @@ public:
     bool AddMeshToLOD(u32 uLOD, EnMesh* pkMesh);
     void SetBones(u32 uCount, EnAVObject* const* ppkBones);
     u32 GetBoneCount() const { return u32(m_kBones.size()); }
-    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? m_kBones[i].Get() : nullptr; }
+    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? ResolveBone(m_kBones[i]) : nullptr; }
     u32 GetMeshCount() const { return u32(m_kMeshes.size()); }
     EnMesh* GetMesh(u32 i) const;
     // The bone count of a LOD (0 without its record) and its mesh indices (null without it).
@@ -215,13 +216,23 @@ private:
         u32 m_uBoneCount = 0;
         std::vector<u32> m_kMeshIndices;
     };
+    // A bone, held counted unless it is the target or an ancestor of it: the skeleton's root is usually a bone of
+    // the controller on it, and a hold would close a cycle that keeps the tree alive. An uncounted one reads as null
+    // once it is neither any more.
+    struct Bone
+    {
+        EnAVObject* m_pkBone = nullptr;
+        EnPointer<EnAVObject> m_spHeld;
+    };
+    EnAVObject* ResolveBone(const Bone& k) const;
+    void HoldBone(Bone& k, EnAVObject* pkBone);
 
     u32 m_uBoneLOD = 0;
     u32 m_uCurrentBoneLOD = 0;
     u16 m_uGrowBy = 1;
     std::vector<LODRecord*> m_kLODs; // owned; null for a LOD never set
-    // Counted: a damaged file may list objects no scene holds, which the link-time switch would otherwise touch
-    // freed. The meshes are EnMesh objects.
-    std::vector<EnPointer<EnAVObject>> m_kBones;
+    // Counted (bones as Bone says): a damaged file may list objects no scene holds, which the link-time switch would
+    // otherwise touch freed. The meshes are EnMesh objects.
+    std::vector<Bone> m_kBones;
     std::vector<EnPointer<EnAVObject>> m_kMeshes;
 };
