@@ -3,7 +3,8 @@
 # - on the nation page (no kit there) nothing of him is drawn: no kit colour, no boot;
 # - on the club page he wears the chosen club's kit (his shirt in a colour of the club's crest), lit (the shirt's colour, his skin above it, his dark boots at
 #   his feet), upright, between the clubs' third column and the map, overlapping neither;
-# - on the team hub and the kit page he wears the same kit, his head below the kit page's buttons;
+# - on the team hub and the kit page he wears the same kit, his head below the kit page's buttons; on the hub the club's
+#   crest stands on his right at his chest's height, in the 2D crest's field colour;
 # - back on the nation page he is gone again with every part.
 import os
 import re
@@ -147,6 +148,35 @@ def crest_colours(rows):
     return sorted(counts, key=counts.get, reverse=True)
 
 
+def crest_palette(rows):
+    """The club page's 2D crest of the chosen club: its vivid colours as drawn, commonest first."""
+    left, top, right, bottom = screen_rect("selectTeamSelectedLogo")
+    counts = {}
+    for y in range(top + 2, bottom - 2):
+        for x in range(left + 2, right - 2):
+            if vivid(rows[y][x]):
+                counts[rows[y][x]] = counts.get(rows[y][x], 0) + 1
+    return sorted(counts, key=counts.get, reverse=True)
+
+
+def lit_like(p, c):
+    """The colour c under the logo's light: its hue kept, its brightness 0.6 to 1.15 of c's."""
+    k = max(p) / max(c) if max(c) else 0.0
+    return 0.6 <= k <= 1.15 and all(abs(p[i] - c[i] * k) <= 24 for i in range(3))
+
+
+def crest_beside(rows, colour):
+    """The points of the crest's colour right of his column, inside the panel, over his height: (count, middle x,
+    middle y)."""
+    n, middle, top, bottom, left, right = figure(rows)
+    panel_right = to_screen(STAGE_W - 64, 0)[0]
+    points = [(x, y) for y in range(top, bottom) for x in range(COLUMN[1], panel_right, 2)
+              if lit_like(rows[y][x], colour)]
+    if not points:
+        return 0, 0.0, 0.0
+    return len(points), sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points)
+
+
 started = time.time()
 start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")})
 try:
@@ -189,10 +219,23 @@ try:
              (left, right, clubs_right, map_left))
     print("the club page's footballer stands between the clubs (to x %d) and the map (from x %d)" %
           (clubs_right, map_left), flush=True)
+    # The crest's field: the 2D crest's commonest vivid colour.
+    field = crest_palette(rows)[0]
     click("confirmButton")
     wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
     xdo("mousemove", "120", str(SCREEN_H - 150))
-    dressed("team hub", "hub-footballer", shirt)
+    rows = dressed("team hub", "hub-footballer", shirt)
+    # The club's crest stands on his right at his chest's height, in the 2D crest's colours (its field drawn nowhere
+    # before: a code's shape past the logo's eight slabs showed none, and the logo's light left it nearly black).
+    n, middle, top, bottom, left, right = figure(rows)
+    count, crest_x, crest_y = crest_beside(rows, field)
+    print("team hub: %d points of the crest's field %s right of him, about (%.0f, %.0f)" % (count, field, crest_x,
+                                                                                          crest_y), flush=True)
+    if count < 150:
+        fail("the team hub shows no crest in its field's colour %s beside the footballer (%d points)" % (field, count))
+    if not top < crest_y < (top + bottom) / 2:
+        fail("the team hub's crest (about y %.0f) is not at the footballer's chest (y %d to %d)" % (crest_y, top,
+                                                                                                  bottom))
     click("kitBtn")
     wait_for("kit page", lambda r: shows(r, "kit1Btn", "Button"), 30, "kit-page")
     xdo("mousemove", "120", str(SCREEN_H - 150))
