@@ -4,7 +4,8 @@
 # - on the club page he wears the chosen club's kit (his shirt in a colour of the club's crest), lit (the shirt's colour, his skin above it, his dark boots at
 #   his feet), upright, between the clubs' third column and the map, overlapping neither;
 # - on the team hub and the kit page he wears the same kit, his head below the kit page's buttons; on the hub the club's
-#   crest stands on his right at his chest's height, in the 2D crest's field colour;
+#   crest stands on his right at his chest's height, in the 2D crest's field colour, and the crest page shows the crest
+#   where the logo's settings frame it;
 # - back on the nation page he is gone again with every part.
 import os
 import re
@@ -32,6 +33,15 @@ def player_screen_x():
 
 
 PLAYER_X = player_screen_x()
+
+
+def logo_screen_point():
+    """Where the crest pages frame the crest, from the kit editor's settings (x from the left, y from the bottom)."""
+    text = open(os.path.join(GAMEDATA, "Settings", "Btv", "Application", "KitEditor.xml")).read()
+    match = re.search(r'name="ZR_KIT_EDITOR_DEFAULT_LOGO_SCREEN_POS"[^>]*>\s*([-0-9.]+)\s+([-0-9.]+)', text)
+    if not match:
+        fail("no ZR_KIT_EDITOR_DEFAULT_LOGO_SCREEN_POS in the kit editor's settings")
+    return float(match.group(1)) * SCREEN_W, (1.0 - float(match.group(2))) * SCREEN_H
 # His column: wide enough for his arms, clear of the crest beside him.
 COLUMN = (int(PLAYER_X - 0.07 * SCREEN_W), int(PLAYER_X + 0.07 * SCREEN_W))
 
@@ -236,6 +246,22 @@ try:
     if not top < crest_y < (top + bottom) / 2:
         fail("the team hub's crest (about y %.0f) is not at the footballer's chest (y %d to %d)" % (crest_y, top,
                                                                                                   bottom))
+    # The crest page frames the crest alone (turning), where the logo's settings place it, in the same colours.
+    click("logoDetailsBtn")
+    wait_for("crest page", lambda r: shows(r, "randomBtn", "Button"), 30, "crest-page")
+    xdo("mousemove", "120", str(SCREEN_H - 150))
+    logo_x, logo_y = logo_screen_point()
+
+    def crest_framed(r):
+        points = [(x, y) for y in range(int(logo_y - 0.2 * SCREEN_H), int(logo_y + 0.2 * SCREEN_H), 2)
+                  for x in range(int(logo_x - 0.1 * SCREEN_W), int(logo_x + 0.1 * SCREEN_W), 2)
+                  if lit_like(r[y][x], field)]
+        return len(points) >= 300
+    wait_for("the crest in its field's colour %s about (%.0f, %.0f) on the crest page" % ((field,) + (logo_x, logo_y)),
+             crest_framed, 60, "crest-framed")
+    print("crest page: the crest's field shows about (%.0f, %.0f)" % (logo_x, logo_y), flush=True)
+    click("backButton")
+    wait_for("team hub after the crest page", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-from-crest")
     click("kitBtn")
     wait_for("kit page", lambda r: shows(r, "kit1Btn", "Button"), 30, "kit-page")
     xdo("mousemove", "120", str(SCREEN_H - 150))
