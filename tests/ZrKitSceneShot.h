@@ -117,12 +117,12 @@ public:
         m_spFrame->AppendRenderStep(step);
         return true;
     }
-    // One frame on a black clear; its screenshot.
-    EnPointer<EnPixelData> Shoot(const char* name)
+    // One frame on a clear of the colour (black by default); its screenshot.
+    EnPointer<EnPixelData> Shoot(const char* name, const EnColor& clear = EnColor(0.0f, 0.0f, 0.0f))
     {
         UpdateSkins();
         m_spRoot->UpdateProperties();
-        m_rRenderer.Get()->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+        m_rRenderer.Get()->SetBackgroundColor(clear);
         m_spFrame->Draw();
         EnPointer<EnPixelData> shot(m_rRenderer.Get()->TakeScreenShot(nullptr, nullptr));
         if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))

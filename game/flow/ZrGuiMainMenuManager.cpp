@@ -549,6 +549,7 @@ void ZrGuiMainMenuManager::DetachScenes()
     m_pKitPlayer = nullptr;
     m_pKitLogo = nullptr;
     m_pKitTransition = nullptr;
+    m_pKitStand = nullptr;
     m_bBackgroundUncovered = false;
     m_kKitScene = nullptr;
     m_kBackgroundScene = nullptr;
@@ -617,6 +618,13 @@ bool ZrGuiMainMenuManager::LoadKitEditorScene()
         ZR_LOG_WARNING("%s", "The kit editor scene lacks its player, logo or transition-effect entity\n");
         return false;
     }
+    // The stand under him belongs to the kit scene seen alone: the menu's pages stand him on their panel, and the
+    // stand, in no overlay, stood in the background scene.
+    m_pKitStand = nullptr;
+    for (const auto& object : m_kKitScene->GetModuleElements())
+        if (auto* entity = ZrRttiKindCast<ZrEntity>(object.Get());
+            entity && entity->GetName() == ZrConstString8("KitStand"))
+            m_pKitStand = entity;
     m_pPlayerLight = FindLightNamed(m_kKitScene.Get(), "Player light");
     m_pLogoLight = FindLightNamed(m_kKitScene.Get(), "Logo light");
     if (!m_pPlayerLight || !m_pLogoLight) {
@@ -736,6 +744,8 @@ bool ZrGuiMainMenuManager::AttachKitEditorObjects()
         !level->AttachComponent(m_pCursorViewRenderClick.Get(), 0))
         return false;
     m_bKitObjectsAttached = level->AttachLoadedScene(m_kKitScene.Get(), nullptr);
+    if (m_bKitObjectsAttached && m_pKitStand)
+        m_pKitStand->SetVisible(false);
     if (m_bKitObjectsAttached) {
         PlaceKitObjectsInOverlay(true);
         LinkLights(true);

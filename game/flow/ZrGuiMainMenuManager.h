@@ -132,6 +132,8 @@ public:
     ZrEntity* GetKitPlayer() const { return m_pKitPlayer.Get(); }
     ZrEntity* GetKitLogo() const { return m_pKitLogo.Get(); }
     ZrEntity* GetKitTransition() const { return m_pKitTransition.Get(); }
+    // The kit scene's stand ("KitStand"), hidden in the menu; null in a kit scene without one.
+    ZrEntity* GetKitStand() const { return m_pKitStand.Get(); }
     ZrGuiMainMenu* GetMainMenu() const { return m_pMainMenu.Get(); }
     ZrGuiCursor* GetCursor() const { return m_pCursor.Get(); }
     ZrCamera* GetOverlayCamera() const { return m_pCamera.Get(); }
@@ -201,6 +203,7 @@ private:
     ZrRefPtr<ZrEntity> m_pKitPlayer;
     ZrRefPtr<ZrEntity> m_pKitLogo;
     ZrRefPtr<ZrEntity> m_pKitTransition;
+    ZrRefPtr<ZrEntity> m_pKitStand;
     ZrRefPtr<ZrDynamicEffect> m_pPlayerLight;
     ZrRefPtr<ZrDynamicEffect> m_pLogoLight;
     ZrRefPtr<ZrGuiMainMenu> m_pMainMenu;

@@ -186,7 +186,7 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShirtsFrontShowsTheCodesFirstColourAndANewC
 
 // The logo's movie draws the logo into its texture, which the shown shape's slab wears: under the ambient light of
 // 1.0 the slab's centre is the logo's base colour (its field), and a new base colour shows once the movie has drawn
-// again. The other shapes' slabs are hidden.
+// again. Past the crest's border the slab is cut away. The other shapes' slabs are hidden.
 TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
 {
     using LogoCode = ZrKitEditorLogoEntityComponent::GenerationCode;
@@ -196,10 +196,12 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                              ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
     ASSERT_TRUE(ZrFlashManager::Create(m_kRenderer.Get()));
-    // The shape meshes as the bundled settings name them.
+    // The shape meshes as the bundled settings name them: one for each of the sixteen shapes a code holds.
     ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_LOGO_SHAPE_MODELS",
                                  ZrString8("L0_LogoShield\nL0_LogoRound\nL0_LogoSquare\nL0_LogoDiamond\nL0_LogoPennant\n"
-                                           "L0_LogoHexagon\nL0_LogoCrest\nL0_LogoBanner"));
+                                           "L0_LogoHexagon\nL0_LogoCrest\nL0_LogoBanner\nL0_LogoOval\nL0_LogoTriangle\n"
+                                           "L0_LogoOctagon\nL0_LogoArch\nL0_LogoBadge\nL0_LogoStar\nL0_LogoScroll\n"
+                                           "L0_LogoTower"));
     ASSERT_TRUE(LoadLogo());
     ZrKitEditorLogoEntityComponent* logo = m_kLogo->GetLogoComponent();
     ASSERT_TRUE(logo);
@@ -207,7 +209,10 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
     ZrModel* model = ZrRttiKindCast<ZrModel>(m_kLogo->GetSceneObject());
     ASSERT_TRUE(model);
     const std::vector<ZrString8>& shapes = logo->GetShapeNames();
-    ASSERT_GE(shapes.size(), 3u);
+    // Every shape a code's four bits name has its slab (a club's crest past the slabs was drawn nowhere).
+    ASSERT_EQ(shapes.size(), 16u);
+    for (const ZrString8& name : shapes)
+        EXPECT_NE(model->GetMeshByName(name), nullptr) << name.CStr();
     ZrMesh* shown = model->GetMeshByName(shapes[2]);
     ASSERT_TRUE(shown) << "the scene's logo has its shape meshes";
 
@@ -229,10 +234,11 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
     logo->Update(context);
     ASSERT_TRUE(m_kShot.Frame(model, shapes[2].CStr(), ZrFlashManager::Get()->GetBridge()->GetTextureStep()));
 
-    // The frame's first step draws the texture movies, as the game's frame does; then the slab.
+    // The frame's first step draws the texture movies, as the game's frame does; then the slab, on a grey clear.
+    const ZrColorAlpha clear(0.5f, 0.5f, 0.5f, 1.0f);
     auto shoot = [&](const char* name, const ZrColorAlpha& want) {
         ZrFlashManager::Get()->Update(false);
-        EnPointer<EnPixelData> shot(m_kShot.Shoot(name));
+        EnPointer<EnPixelData> shot(m_kShot.Shoot(name, EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
         ASSERT_TRUE(shot);
         EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2, HEIGHT / 2, want));
         // The slab is 0.5 m, 307 pixels of 1.63 mm. Shape 2 insets the field by 0.06 + 2 / 40 of the width on
@@ -240,6 +246,10 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
         EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 110, HEIGHT / 2, want)) << "the field";
         EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 129, HEIGHT / 2, code.GetLogoColor(2)))
             << "the border";
+        // Past the border (the last 0.05 of the width on each side) the texture is transparent and the slab is cut
+        // away there: an opaque texture showed the crest on a black square.
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 146, HEIGHT / 2, clear)) << "cut away";
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 - 146, HEIGHT / 2, clear)) << "cut away";
     };
     shoot("kit_scene_logo_green", code.GetLogoColor(0));
 

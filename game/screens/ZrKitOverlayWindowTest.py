@@ -3,7 +3,9 @@
 # - on the nation page (no kit there) nothing of him is drawn: no kit colour, no boot;
 # - on the club page he wears the chosen club's kit (his shirt in a colour of the club's crest), lit (the shirt's colour, his skin above it, his dark boots at
 #   his feet), upright, between the clubs' third column and the map, overlapping neither;
-# - on the team hub and the kit page he wears the same kit, his head below the kit page's buttons;
+# - on the team hub and the kit page he wears the same kit, his head below the kit page's buttons; on the hub the club's
+#   crest stands on his right at his chest's height, in the 2D crest's field colour, and the crest page shows the crest
+#   where the logo's settings frame it;
 # - back on the nation page he is gone again with every part.
 import os
 import re
@@ -31,6 +33,15 @@ def player_screen_x():
 
 
 PLAYER_X = player_screen_x()
+
+
+def logo_screen_point():
+    """Where the crest pages frame the crest, from the kit editor's settings (x from the left, y from the bottom)."""
+    text = open(os.path.join(GAMEDATA, "Settings", "Btv", "Application", "KitEditor.xml")).read()
+    match = re.search(r'name="ZR_KIT_EDITOR_DEFAULT_LOGO_SCREEN_POS"[^>]*>\s*([-0-9.]+)\s+([-0-9.]+)', text)
+    if not match:
+        fail("no ZR_KIT_EDITOR_DEFAULT_LOGO_SCREEN_POS in the kit editor's settings")
+    return float(match.group(1)) * SCREEN_W, (1.0 - float(match.group(2))) * SCREEN_H
 # His column: wide enough for his arms, clear of the crest beside him.
 COLUMN = (int(PLAYER_X - 0.07 * SCREEN_W), int(PLAYER_X + 0.07 * SCREEN_W))
 
@@ -147,6 +158,35 @@ def crest_colours(rows):
     return sorted(counts, key=counts.get, reverse=True)
 
 
+def crest_palette(rows):
+    """The club page's 2D crest of the chosen club: its vivid colours as drawn, commonest first."""
+    left, top, right, bottom = screen_rect("selectTeamSelectedLogo")
+    counts = {}
+    for y in range(top + 2, bottom - 2):
+        for x in range(left + 2, right - 2):
+            if vivid(rows[y][x]):
+                counts[rows[y][x]] = counts.get(rows[y][x], 0) + 1
+    return sorted(counts, key=counts.get, reverse=True)
+
+
+def lit_like(p, c):
+    """The colour c under the logo's light: its hue kept, its brightness 0.6 to 1.15 of c's."""
+    k = max(p) / max(c) if max(c) else 0.0
+    return 0.6 <= k <= 1.15 and all(abs(p[i] - c[i] * k) <= 24 for i in range(3))
+
+
+def crest_beside(rows, colour):
+    """The points of the crest's colour right of his column, inside the panel, over his height: (count, middle x,
+    middle y)."""
+    n, middle, top, bottom, left, right = figure(rows)
+    panel_right = to_screen(STAGE_W - 64, 0)[0]
+    points = [(x, y) for y in range(top, bottom) for x in range(COLUMN[1], panel_right, 2)
+              if lit_like(rows[y][x], colour)]
+    if not points:
+        return 0, 0.0, 0.0
+    return len(points), sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points)
+
+
 started = time.time()
 start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")})
 try:
@@ -189,10 +229,39 @@ try:
              (left, right, clubs_right, map_left))
     print("the club page's footballer stands between the clubs (to x %d) and the map (from x %d)" %
           (clubs_right, map_left), flush=True)
+    # The crest's field: the 2D crest's commonest vivid colour.
+    field = crest_palette(rows)[0]
     click("confirmButton")
     wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
     xdo("mousemove", "120", str(SCREEN_H - 150))
-    dressed("team hub", "hub-footballer", shirt)
+    rows = dressed("team hub", "hub-footballer", shirt)
+    # The club's crest stands on his right at his chest's height, in the 2D crest's colours (its field drawn nowhere
+    # before: a code's shape past the logo's eight slabs showed none, and the logo's light left it nearly black).
+    n, middle, top, bottom, left, right = figure(rows)
+    count, crest_x, crest_y = crest_beside(rows, field)
+    print("team hub: %d points of the crest's field %s right of him, about (%.0f, %.0f)" % (count, field, crest_x,
+                                                                                          crest_y), flush=True)
+    if count < 150:
+        fail("the team hub shows no crest in its field's colour %s beside the footballer (%d points)" % (field, count))
+    if not top < crest_y < (top + bottom) / 2:
+        fail("the team hub's crest (about y %.0f) is not at the footballer's chest (y %d to %d)" % (crest_y, top,
+                                                                                                  bottom))
+    # The crest page frames the crest alone (turning), where the logo's settings place it, in the same colours.
+    click("logoDetailsBtn")
+    wait_for("crest page", lambda r: shows(r, "randomBtn", "Button"), 30, "crest-page")
+    xdo("mousemove", "120", str(SCREEN_H - 150))
+    logo_x, logo_y = logo_screen_point()
+
+    def crest_framed(r):
+        points = [(x, y) for y in range(int(logo_y - 0.2 * SCREEN_H), int(logo_y + 0.2 * SCREEN_H), 2)
+                  for x in range(int(logo_x - 0.1 * SCREEN_W), int(logo_x + 0.1 * SCREEN_W), 2)
+                  if lit_like(r[y][x], field)]
+        return len(points) >= 300
+    wait_for("the crest in its field's colour %s about (%.0f, %.0f) on the crest page" % ((field,) + (logo_x, logo_y)),
+             crest_framed, 60, "crest-framed")
+    print("crest page: the crest's field shows about (%.0f, %.0f)" % (logo_x, logo_y), flush=True)
+    click("backButton")
+    wait_for("team hub after the crest page", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-from-crest")
     click("kitBtn")
     wait_for("kit page", lambda r: shows(r, "kit1Btn", "Button"), 30, "kit-page")
     xdo("mousemove", "120", str(SCREEN_H - 150))

@@ -247,6 +247,9 @@ TEST_F(ZrMainMenuTestScreenTest, TheScreenLoadsItsBackgroundReloadsTheDatabasesA
     }
     EXPECT_EQ(static_cast<ZrKitEditorPlayerEntity*>(menu->GetKitPlayer())->m_uFlags & 1u, 0u);
     EXPECT_EQ(static_cast<ZrKitEditorLogoEntity*>(menu->GetKitLogo())->m_uFlags & 1u, 0u);
+    // The kit scene's stand is in no view of the menu: left shown, it stood in the background scene.
+    ASSERT_NE(menu->GetKitStand(), nullptr);
+    EXPECT_FALSE(menu->GetKitStand()->IsVisible());
     // Nodes that name the "3d Overlay" view are drawn through the overlay camera.
     std::vector<En3DRenderView*> views;
     menu->GetOverlayRenderClick()->GetRenderViews(views);

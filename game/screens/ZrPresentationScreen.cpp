@@ -225,6 +225,13 @@ void ZrPresentationScreen::HandleInput(ZrInputManager* input)
 
 void ZrPresentationScreen::OnTrigger(ETrigger trigger)
 {
+    // A step by key takes over from the slide show, as the overlay's buttons do: left running, it moved on after the
+    // step, so that Previous seemed to go forward.
+    const bool slides = m_bSlideShow || (m_pPresentation && m_pPresentation->IsSlideShowOn());
+    if ((trigger == TRIGGER_PREVIOUS || trigger == TRIGGER_NEXT) && slides) {
+        m_bSlideShow = false;
+        Post(&g_kEventGamePresentationSlideShow, 0);
+    }
     switch (trigger) {
     case TRIGGER_PREVIOUS: Post(&g_kEventGamePresentationPrevPlayer, 0); break;
     case TRIGGER_NEXT: Post(&g_kEventGamePresentationNextPlayer, 0); break;

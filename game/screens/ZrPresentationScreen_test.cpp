@@ -117,7 +117,8 @@ protected:
 
     static inline ZrEventId* const WATCHED[] = {&g_kEventGamePresentationSlideShow, &g_kEventGameLaunchNewgame,
                                                 &g_kEventGameContinueGame, &g_kEventGamePresentationStart,
-                                                &g_kEventGamePresentationVoiceover};
+                                                &g_kEventGamePresentationVoiceover, &g_kEventGamePresentationPrevPlayer,
+                                                &g_kEventGamePresentationNextPlayer};
     ZrTestSwitchingBtvApp* m_pApp = nullptr;
     std::vector<PostedEvent> m_kPosted;
 };
@@ -195,6 +196,27 @@ TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesForTheSlotTogglesThe
     EXPECT_EQ(slides, (std::vector<u32>{0, 1, 0}));
     EXPECT_EQ(Count(&g_kEventGamePresentationStart), 1u);
     EXPECT_EQ(Count(&g_kEventGamePresentationVoiceover), 1u);
+    // A step by key stops a running slide show first (left running, it moved on after the step), and a step while
+    // it is stopped posts the step alone.
+    screen->OnTrigger(ZrPresentationScreen::TRIGGER_SLIDE_SHOW);
+    Dispatch();
+    ASSERT_TRUE(presentation->IsSlideShowOn());
+    for (const auto trigger : {ZrPresentationScreen::TRIGGER_PREVIOUS, ZrPresentationScreen::TRIGGER_NEXT}) {
+        m_kPosted.clear();
+        screen->OnTrigger(trigger);
+        Dispatch();
+        std::vector<const ZrEventId*> order;
+        for (const PostedEvent& posted : m_kPosted)
+            order.push_back(posted.m_pEvent);
+        const ZrEventId* step = trigger == ZrPresentationScreen::TRIGGER_PREVIOUS ? &g_kEventGamePresentationPrevPlayer
+                                                                                 : &g_kEventGamePresentationNextPlayer;
+        if (trigger == ZrPresentationScreen::TRIGGER_PREVIOUS)
+            EXPECT_EQ(order, (std::vector<const ZrEventId*>{&g_kEventGamePresentationSlideShow, step}));
+        else
+            EXPECT_EQ(order, (std::vector<const ZrEventId*>{step}));
+        EXPECT_FALSE(presentation->IsSlideShowOn()) << trigger;
+        EXPECT_FALSE(screen->IsSlideShowOn()) << trigger;
+    }
 
     screen->OnTrigger(ZrPresentationScreen::TRIGGER_EXIT);
     Dispatch();

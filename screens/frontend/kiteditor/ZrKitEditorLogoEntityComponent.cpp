@@ -210,8 +210,10 @@ bool ZrKitEditorLogoEntityComponent::LoadMovie()
 {
     const ZrPath path{ZrString16(s_strLogoSwf)};
     ZrFlashManager* flash = ZrFlashManager::Get();
+    // A transparent texture, cleared before each draw, so that the slab cuts away all but the crest (an opaque one
+    // showed the crest on a black square).
     ZrFlashRenderedTexture* movie =
-        flash ? flash->CreateTextureMovie(path, TEXTURE_SIZE, TEXTURE_SIZE, 1.0f, 1.0f) : nullptr;
+        flash ? flash->CreateTextureMovie(path, TEXTURE_SIZE, TEXTURE_SIZE, 0.0f, 1.0f) : nullptr;
     if (!movie) {
         ZR_LOG_ERROR("Unable to load swf file %s\n", ZrToUtf8(path).CStr());
         return false;
