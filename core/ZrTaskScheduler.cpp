@@ -615,7 +615,8 @@ void ZrWorkerThread::Run()
             if (pollMs < PARKED_POLL_LAST_MS)
                 pollMs *= 2;
         } else {
-            m_kWake.Acquire();
+            // Nothing is pending: the next task may be frames away, so the worker sleeps without spinning.
+            m_kWake.AcquireAfterSpins(1);
         }
     }
 }
