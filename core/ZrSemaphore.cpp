@@ -21,13 +21,13 @@ u32 ZrSemaphore::Claim()
     }
 }
 
-bool ZrSemaphore::AcquireAfterSpins(u32 spins, u32 timeoutMs)
+bool ZrSemaphore::Acquire(u32 timeoutMs)
 {
     const bool forever = timeoutMs == ZR_WAIT_FOREVER;
     u64 start = forever ? 0 : ZrGetMilliseconds();
     u32 remaining = timeoutMs;
     for (;;) {
-        u32 n = spins ? spins : ZrThreadSystem::GetSpinCount();
+        u32 n = ZrThreadSystem::GetSpinCount();
         for (;;) {
             // While no unit is free the word is only read: a claim writes it, and spinning waiters that claimed it
             // in turn kept the releasing thread from it.

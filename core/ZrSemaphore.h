@@ -16,10 +16,7 @@ public:
     ZrSemaphore& operator=(const ZrSemaphore&) = delete;
 
     // Takes one unit; false after timeoutMs (0 only tries), leaving the units as they were.
-    bool Acquire(u32 timeoutMs = ZR_WAIT_FOREVER) { return AcquireAfterSpins(0, timeoutMs); }
-    // The same, spinning at most spins times before sleeping (0: the thread system's spin count). A thread that
-    // waits for work that may be long in coming sleeps at once with 1: its spins would only burn the processor.
-    bool AcquireAfterSpins(u32 spins, u32 timeoutMs = ZR_WAIT_FOREVER);
+    bool Acquire(u32 timeoutMs = ZR_WAIT_FOREVER);
     void Release(u32 count = 1);
     // Free units now; a snapshot only.
     u32 GetUnits() const;

@@ -86,22 +86,17 @@ TEST_F(ZrSemaphoreTest, FiniteAcquireTimesOutNoEarlierAndKeepsTheCount)
     EXPECT_TRUE(s.Acquire(0));
 }
 
-// Spinning first (the thread system's count) or sleeping at once: a release wakes the sleeper either way.
 TEST_F(ZrSemaphoreTest, ReleaseWakesASleeper)
 {
-    for (u32 spins : {0u, 1u}) {
-        SCOPED_TRACE(spins);
-        ZrSemaphore s;
-        std::atomic<bool> got{false};
-        std::thread t([&] { got = s.AcquireAfterSpins(spins, 5000); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(got.load());
-        s.Release(1);
-        t.join();
-        EXPECT_TRUE(got.load());
-        EXPECT_EQ(s.GetUnits(), 0u);
-        EXPECT_FALSE(s.AcquireAfterSpins(1, 0)) << "a try takes no unit that is not there";
-    }
+    ZrSemaphore s;
+    std::atomic<bool> got{false};
+    std::thread t([&] { got = s.Acquire(5000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(got.load());
+    s.Release(1);
+    t.join();
+    EXPECT_TRUE(got.load());
+    EXPECT_EQ(s.GetUnits(), 0u);
 }
 
 TEST_F(ZrSemaphoreTest, ProducersAndConsumersBalanceExactly)
@@ -115,8 +110,7 @@ TEST_F(ZrSemaphoreTest, ProducersAndConsumersBalanceExactly)
     for (u32 i = 0; i < CONSUMERS; ++i)
         threads.emplace_back([&] {
             for (u32 n = 0; n < PRODUCERS * PER_PRODUCER / CONSUMERS; ++n) {
-                // Every other wait sleeps without spinning.
-                ASSERT_TRUE(s.AcquireAfterSpins(n % 2));
+                ASSERT_TRUE(s.Acquire());
                 consumed.fetch_add(1);
             }
         });

@@ -615,8 +615,7 @@ void ZrWorkerThread::Run()
             if (pollMs < PARKED_POLL_LAST_MS)
                 pollMs *= 2;
         } else {
-            // Nothing is pending: the next task may be frames away, so the worker sleeps without spinning.
-            m_kWake.AcquireAfterSpins(1);
+            m_kWake.Acquire();
         }
     }
 }
