@@ -6,6 +6,7 @@
 #include "platform/ZrSanitizer.h"
 #include "core/ZrThread.h"
 #include "platform/ZrPlatformMemory.h"
+#include "platform/ZrVirtualMemory.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -1038,6 +1039,55 @@ u32 ZrMemoryPartition::Purge()
     }
     ZrUnlockIf(m_pLock);
     return total;
+}
+
+namespace
+{
+// The whole pages between a free block's links and its footer.
+u64 DiscardTree(const u8* node, u64 page)
+{
+    if (!node)
+        return 0;
+    u64 given = DiscardTree(Link(node, 0), page) + DiscardTree(Link(node, 1), page);
+    const u32 size = NodeSize(node);
+    if (size < ZrMemoryPartition::DISCARD_BLOCK)
+        return given;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(node) + LINK_OFFSET + 16 + page - 1) / page * page;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(node) + size - 4) / page * page;
+    if (last > first) {
+        ZrPlatformDiscardPages(reinterpret_cast<void*>(first), last - first);
+        given += last - first;
+    }
+    return given;
+}
+} // namespace
+
+u64 ZrMemoryPartition::DiscardFreePages()
+{
+    // Mappings only: pages of the C heap's chunks are the C heap's to give.
+    if (m_pAllocChunk != VirtualAllocChunk || ZR_ASAN)
+        return 0;
+    const u64 page = ZrPlatformGetPageSize();
+    // One lock at a time: no order to keep with the allocation paths.
+    u64 given = 0;
+    for (u32 i = 0; m_pSubHeaps && i < m_uSubHeapCount; ++i) {
+        SubHeap& sh = m_pSubHeaps[i];
+        ZrLockIf(sh.m_pLock);
+        given += DiscardTree(sh.m_pRoot, page);
+        ZrUnlockIf(sh.m_pLock);
+    }
+    ZrLockIf(m_pLock);
+    given += DiscardTree(m_pRoot, page);
+    ZrUnlockIf(m_pLock);
+    return given;
+}
+
+u64 ZrMemoryPartition::DiscardFreePagesOfAll()
+{
+    u64 given = 0;
+    for (u32 i = 0; i < GetRegisteredCount(); ++i)
+        given += GetRegistered(i)->DiscardFreePages();
+    return given;
 }
 
 void ZrMemoryPartition::Destroy()

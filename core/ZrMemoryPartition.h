@@ -96,6 +96,13 @@ public:
     void* Realloc(void* pointer, u32 size, u32 alignment);
     // Gives every wholly free chunk back; returns the total of their raw sizes.
     u32 Purge();
+    // Hands the system the pages inside free blocks of at least DISCARD_BLOCK bytes (the blocks' own words stay),
+    // so memory a level or a picture freed stops counting as resident; the pages come back zeroed when used.
+    // Returns the bytes given.
+    u64 DiscardFreePages();
+    // The same for every registered partition.
+    static u64 DiscardFreePagesOfAll();
+    static constexpr u32 DISCARD_BLOCK = 64 * 1024;
     // Gives every chunk back through freeChunk and forgets the sub-heaps.
     void Destroy();
 

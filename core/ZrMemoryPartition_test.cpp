@@ -356,6 +356,60 @@ TEST_F(ZrMemoryPartitionTest, ReleaseUnusedMemoryGivesBackWhollyFreeChunks)
     EXPECT_TRUE(log.m_kLive.empty());
 }
 
+// The pages inside a large free block of a mapped partition go back to the system; the blocks' words, the used
+// neighbours and the trees stay whole, and the block is handed out again (zeroed). A partition over the C heap and
+// small free blocks give nothing.
+TEST_F(ZrMemoryPartitionTest, DiscardingFreePagesKeepsTheBlocksAndTheirNeighbours)
+{
+    if (ZR_ASAN)
+        GTEST_SKIP() << "the address sanitizer's builds keep their free pages";
+    ZrMemoryPartition* p = ZrMemoryPartition::Find("ZR_TEST_STATIC_PARTITION");
+    ASSERT_NE(p, nullptr);
+    ChunkLog log;
+    SetUpPartition(*p, log, 1, 4096);
+    void* onHeap = p->Alloc(1 << 20, 8);
+    ASSERT_NE(onHeap, nullptr);
+    p->Free(onHeap);
+    EXPECT_EQ(p->DiscardFreePages(), 0u) << "the C heap's pages are its own";
+    p->Destroy();
+
+    p->Reset();
+    p->SetUpVirtualMemory(4u << 20);
+    ASSERT_TRUE(p->Init());
+    constexpr u32 BIG = 1u << 20;
+    u8* big = Bytes(p->Alloc(BIG, 8));
+    u8* neighbour = Bytes(p->Alloc(1000, 8));
+    u8* small = Bytes(p->Alloc(ZrMemoryPartition::DISCARD_BLOCK / 2, 8));
+    u8* last = Bytes(p->Alloc(1000, 8));
+    ASSERT_TRUE(big && neighbour && small && last);
+    std::memset(big, 0xAB, BIG);
+    std::memset(neighbour, 0xCD, 1000);
+    std::memset(last, 0xEF, 1000);
+    p->Free(big);
+    p->Free(small);
+    const u64 given = p->DiscardFreePages();
+    // The big block's inner pages and the chunk's free rest; the small block keeps its pages.
+    EXPECT_GE(given, u64(BIG) - 2 * 4096);
+    EXPECT_EQ(given % 4096, 0u);
+    EXPECT_TRUE(p->Check());
+    for (u32 i = 0; i < 1000; ++i) {
+        ASSERT_EQ(neighbour[i], 0xCD) << i;
+        ASSERT_EQ(last[i], 0xEF) << i;
+    }
+    u8* again = Bytes(p->Alloc(BIG, 8));
+    ASSERT_EQ(again, big) << "best fit gives the same block";
+    u32 nonZero = 0;
+    for (u32 i = 8192; i < BIG - 8192; ++i)
+        nonZero += again[i] != 0;
+    EXPECT_EQ(nonZero, 0u) << "its pages came back fresh";
+    std::memset(again, 1, BIG);
+    p->Free(again);
+    p->Free(neighbour);
+    p->Free(last);
+    EXPECT_TRUE(p->Check());
+    p->Destroy();
+}
+
 TEST_F(ZrMemoryPartitionTest, AlignedAndRandomWorkKeepsTheTreesSound)
 {
     ChunkLog log;

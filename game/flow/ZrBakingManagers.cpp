@@ -5,6 +5,7 @@
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMemoryPartition.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
@@ -392,6 +393,7 @@ bool ZrPlayersPresentationBakingManager::FinishQueuedPictures()
             flash->FlushDestroyedMovies();
         // The picture's boards and textures are freed: their pages go back before the next picture is drawn.
         ZrPlatformReturnFreeHeapPages();
+        ZrMemoryPartition::DiscardFreePagesOfAll();
     }
     return finished;
 }

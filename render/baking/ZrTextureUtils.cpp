@@ -266,6 +266,39 @@ EnPointer<EnPixelData> ZrTextureUtils::CompressPixelData(EnPixelData* data, ECom
             const u64 need = pitch * h, blocks = u64((w + 3) / 4) * ((h + 3) / 4) * blockBytes;
             if (!src || !dst || data->GetSizeInBytes(l) < need || out->GetSizeInBytes(l) < blocks)
                 return EnPointer<EnPixelData>();
+            // A level of one colour (every recorded bake) gives each block shape the same bytes: each shape is
+            // fitted once, from the block the loop below would have read.
+            if (need > pixelBytes && std::memcmp(src, src + pixelBytes, need - pixelBytes) == 0) {
+                u8 whole[64];
+                for (u32 t = 0; t < 16; ++t)
+                    for (u32 c = 0; c < 4; ++c)
+                        whole[4 * t + c] = reader.m_auIndex[c] < 4 ? src[reader.m_auIndex[c]] : 255;
+                int shapes[4] = {-1, -1, -1, -1};
+                u8 fitted[4][16];
+                for (u32 by = 0; by < h; by += 4)
+                    for (u32 bx = 0; bx < w; bx += 4) {
+                        const u32 cols = w - bx < 4 ? w - bx : 4, rows = h - by < 4 ? h - by : 4;
+                        int mask = 0;
+                        for (u32 py = 0; py < rows; ++py)
+                            mask |= ((1 << cols) - 1) << (4 * py);
+                        u32 shape = 0;
+                        while (shapes[shape] != -1 && shapes[shape] != mask)
+                            ++shape;
+                        if (shapes[shape] == -1) {
+                            u8 rgba[64] = {};
+                            for (u32 t = 0; t < 16; ++t)
+                                if (mask & (1 << t))
+                                    std::memcpy(rgba + 4 * t, whole + 4 * t, 4);
+                            ms_pfnCompressBlock(rgba, mask, fitted[shape], flags);
+                            shapes[shape] = mask;
+                        }
+                        std::memcpy(dst, fitted[shape], blockBytes);
+                        dst += blockBytes;
+                    }
+                // The shapes' bytes go with this scope: the next level's first block is fitted.
+                lastBlock = nullptr;
+                continue;
+            }
             for (u32 by = 0; by < h; by += 4)
                 for (u32 bx = 0; bx < w; bx += 4) {
                     u8 rgba[64] = {};

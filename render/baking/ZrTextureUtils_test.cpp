@@ -214,6 +214,50 @@ TEST_F(ZrTextureUtilsTest, ABlockLikeTheOneBeforeItTakesItsBytesWithoutAFit)
     EXPECT_EQ(m_kCalls[2].m_kRgba[2], 10);
 }
 
+// A level of one colour (a recorded bake) fits each block shape once, and every block holds the bytes its own fit
+// gives: whole blocks, the right and bottom edges and the corner, on each level of a chain.
+TEST_F(ZrTextureUtilsTest, ALevelOfOneColourFitsEachBlockShapeOnce)
+{
+    EnPointer<EnPixelData> source = Solid(10, 6, EnPixelFormat::BGRA32, {30, 160, 220, 128}, 2);
+    for (ZrTextureUtils::ECompressFormat format : {ZrTextureUtils::COMPRESS_DXT1, ZrTextureUtils::COMPRESS_DXT5}) {
+        SCOPED_TRACE(format);
+        const int flags = ZrTextureUtils::GetSquishFlags(format, 2);
+        const u32 blockBytes = format == ZrTextureUtils::COMPRESS_DXT1 ? 8 : 16;
+        EnPointer<EnPixelData> out = ZrTextureUtils::CompressPixelData(source, format, 2);
+        ASSERT_TRUE(out);
+        for (u32 level = 0; level < 2; ++level) {
+            const u32 w = source->GetWidth(level), h = source->GetHeight(level);
+            const u8* blocks = out->GetPixels(level, 0);
+            for (u32 by = 0; by < h; by += 4)
+                for (u32 bx = 0; bx < w; bx += 4, blocks += blockBytes) {
+                    u8 rgba[64] = {};
+                    int mask = 0;
+                    for (u32 t = 0; t < 16; ++t)
+                        if (bx + t % 4 < w && by + t / 4 < h) {
+                            const u8 pixel[4] = {220, 160, 30, 128};
+                            std::memcpy(rgba + 4 * t, pixel, 4);
+                            mask |= 1 << t;
+                        }
+                    u8 fitted[16];
+                    squish::CompressMasked(rgba, mask, fitted, flags);
+                    EXPECT_EQ(std::memcmp(blocks, fitted, blockBytes), 0) << "level " << level << " block " << bx
+                                                                          << "," << by;
+                }
+        }
+    }
+    Record();
+    ASSERT_TRUE(ZrTextureUtils::CompressPixelData(source, ZrTextureUtils::COMPRESS_DXT1, 0));
+    ASSERT_EQ(m_kCalls.size(), 6u) << "four shapes of 10 x 6, two of 5 x 3";
+    EXPECT_EQ(m_kCalls[0].m_iMask, 0xFFFF);
+    EXPECT_EQ(m_kCalls[1].m_iMask, 0x3333) << "two columns at the right edge";
+    EXPECT_EQ(m_kCalls[2].m_iMask, 0x00FF) << "two rows at the bottom";
+    EXPECT_EQ(m_kCalls[3].m_iMask, 0x0033);
+    EXPECT_EQ(m_kCalls[4].m_iMask, 0x0FFF);
+    EXPECT_EQ(m_kCalls[5].m_iMask, 0x0111);
+    EXPECT_EQ(m_kCalls[0].m_kRgba[0], 220);
+    EXPECT_EQ(m_kCalls[0].m_kRgba[3], 128);
+}
+
 TEST_F(ZrTextureUtilsTest, CompressedLevelsDecodeToTheirColours)
 {
     // Left half red, right half blue, 8 x 8 with its chain, through libsquish and back.
