@@ -93,15 +93,7 @@ bool ZrFaceMeshCollection::Descriptor::StreamLoadAttributes(ZrGameStream& stream
 
 bool ZrFaceMeshCollection::Descriptor::CompleteGenerationCode()
 {
-    if (!(m_uGiven & GIVEN_SCRIPT)) {
-        m_kScriptPath = ZrPath(DEFAULT_SCRIPT);
-        m_strScriptText = ZrString16(DEFAULT_SCRIPT);
-        m_uGiven |= GIVEN_SCRIPT;
-    }
-    if (!(m_uGiven & GIVEN_FUNCTION)) {
-        m_strFunction = ZrString8(DEFAULT_FUNCTION);
-        m_uGiven |= GIVEN_FUNCTION;
-    }
+    TakeDefaultScript(DEFAULT_SCRIPT, DEFAULT_FUNCTION);
     // Without a player the code stays as the XML gives it, and the database is not asked.
     if (!(m_uParams & PARAM_PLAYER_ROW_ID))
         return true;
@@ -127,10 +119,7 @@ bool ZrFaceMeshCollection::Descriptor::CompleteGenerationCode()
 
 bool ZrFaceMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
 {
-    if (m_kScriptPath == ZrPath(DEFAULT_SCRIPT))
-        m_uGiven &= ~GIVEN_SCRIPT;
-    if (m_strFunction == ZrString8(DEFAULT_FUNCTION))
-        m_uGiven &= ~GIVEN_FUNCTION;
+    LeaveOutDefaultScript(DEFAULT_SCRIPT, DEFAULT_FUNCTION);
     const bool saved = ZrHumanMeshCollection::Descriptor::StreamSaveAttributes(stream);
     m_uGiven &= ~GIVEN_GENERATION_CODE;
     if (!saved)

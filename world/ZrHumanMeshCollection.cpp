@@ -212,6 +212,27 @@ bool ZrHumanMeshCollection::Descriptor::StreamLoadAttributes(ZrGameStream& strea
     return ZrDescriptor::StreamLoadAttributes(stream) && ReadHumanAttributes(stream);
 }
 
+void ZrHumanMeshCollection::Descriptor::TakeDefaultScript(const char16_t* script, const char* function)
+{
+    if (!(m_uGiven & GIVEN_SCRIPT)) {
+        m_kScriptPath = ZrPath(script);
+        m_strScriptText = ZrString16(script);
+        m_uGiven |= GIVEN_SCRIPT;
+    }
+    if (!(m_uGiven & GIVEN_FUNCTION)) {
+        m_strFunction = ZrString8(function);
+        m_uGiven |= GIVEN_FUNCTION;
+    }
+}
+
+void ZrHumanMeshCollection::Descriptor::LeaveOutDefaultScript(const char16_t* script, const char* function)
+{
+    if (m_kScriptPath == ZrPath(script))
+        m_uGiven &= ~GIVEN_SCRIPT;
+    if (m_strFunction == ZrString8(function))
+        m_uGiven &= ~GIVEN_FUNCTION;
+}
+
 bool ZrHumanMeshCollection::Descriptor::ReadHumanAttributes(ZrGameStream& stream)
 {
     ZrXmlNode* node = stream.GetCurrentLoadNode();

@@ -86,6 +86,10 @@ public:
         bool StreamSaveAttributes(ZrGameStream& stream) override;
         // The five attributes alone, after the descriptor part (a derived load that reads its own first).
         bool ReadHumanAttributes(ZrGameStream& stream);
+        // Where the XML names no script or function, a derived collection's own.
+        void TakeDefaultScript(const char16_t* script, const char* function);
+        // Before a save: the script and function that are the derived collection's own are not written.
+        void LeaveOutDefaultScript(const char16_t* script, const char* function);
 
         i32 GetLodMin() const { return m_iLodMin; }
         i32 GetLodMax() const { return m_iLodMax; }

@@ -255,15 +255,7 @@ bool ZrPlayerMeshCollection::Descriptor::StreamLoadAttributes(ZrGameStream& stre
 
 bool ZrPlayerMeshCollection::Descriptor::CompleteGenerationCode()
 {
-    if (!(m_uGiven & GIVEN_SCRIPT)) {
-        m_kScriptPath = ZrPath(DEFAULT_SCRIPT);
-        m_strScriptText = ZrString16(DEFAULT_SCRIPT);
-        m_uGiven |= GIVEN_SCRIPT;
-    }
-    if (!(m_uGiven & GIVEN_FUNCTION)) {
-        m_strFunction = ZrString8(DEFAULT_FUNCTION);
-        m_uGiven |= GIVEN_FUNCTION;
-    }
+    TakeDefaultScript(DEFAULT_SCRIPT, DEFAULT_FUNCTION);
     GenerationCode& code = *GetPlayerGenerationCode();
     code.m_auData[GenerationCode::BANDAGE_BYTE] = static_cast<u8>(m_uBandage >> 8);
     code.m_auData[GenerationCode::BANDAGE_BYTE + 1] = static_cast<u8>(m_uBandage);
@@ -331,10 +323,7 @@ bool ZrPlayerMeshCollection::Descriptor::CompleteGenerationCode()
 bool ZrPlayerMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
 {
     // Defaults are not written.
-    if (m_kScriptPath == ZrPath(DEFAULT_SCRIPT))
-        m_uGiven &= ~GIVEN_SCRIPT;
-    if (m_strFunction == ZrString8(DEFAULT_FUNCTION))
-        m_uGiven &= ~GIVEN_FUNCTION;
+    LeaveOutDefaultScript(DEFAULT_SCRIPT, DEFAULT_FUNCTION);
     const bool saved = ZrHumanMeshCollection::Descriptor::StreamSaveAttributes(stream);
     // The code is made from the parameters again at the next load.
     m_uGiven &= ~GIVEN_GENERATION_CODE;

@@ -106,15 +106,7 @@ bool ZrPlayerOutMeshCollection::Descriptor::StreamLoadAttributes(ZrGameStream& s
 
 bool ZrPlayerOutMeshCollection::Descriptor::CompleteGenerationCode()
 {
-    if (!(m_uGiven & GIVEN_SCRIPT)) {
-        m_kScriptPath = ZrPath(DEFAULT_SCRIPT);
-        m_strScriptText = ZrString16(DEFAULT_SCRIPT);
-        m_uGiven |= GIVEN_SCRIPT;
-    }
-    if (!(m_uGiven & GIVEN_FUNCTION)) {
-        m_strFunction = ZrString8(DEFAULT_FUNCTION);
-        m_uGiven |= GIVEN_FUNCTION;
-    }
+    TakeDefaultScript(DEFAULT_SCRIPT, DEFAULT_FUNCTION);
     ZrDataDatabase* data = ZrDataDatabase::Instance();
     ZrPlayersDataTable* players = data ? data->GetPlayersTable() : nullptr;
     if (!players || !players->IsBound()) {
@@ -137,10 +129,7 @@ bool ZrPlayerOutMeshCollection::Descriptor::CompleteGenerationCode()
 
 bool ZrPlayerOutMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
 {
-    if (m_kScriptPath == ZrPath(DEFAULT_SCRIPT))
-        m_uGiven &= ~GIVEN_SCRIPT;
-    if (m_strFunction == ZrString8(DEFAULT_FUNCTION))
-        m_uGiven &= ~GIVEN_FUNCTION;
+    LeaveOutDefaultScript(DEFAULT_SCRIPT, DEFAULT_FUNCTION);
     const bool saved = ZrHumanMeshCollection::Descriptor::StreamSaveAttributes(stream);
     m_uGiven &= ~GIVEN_GENERATION_CODE;
     if (!saved)
