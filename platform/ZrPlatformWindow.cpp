@@ -373,7 +373,12 @@ struct WindowWatch
     void* m_pUser;
 };
 std::mutex s_kWatchLock;
-std::vector<WindowWatch> s_kWatches;
+// Never freed: a window may go during the process's exit, after the statics.
+std::vector<WindowWatch>& Watches()
+{
+    static auto* s_pWatches = new std::vector<WindowWatch>();
+    return *s_pWatches;
+}
 } // namespace
 
 void ZrPlatformWatchWindowGone(ZrPlatformWindow* window, ZrPlatformWindowGoneFn fn, void* user)
@@ -381,15 +386,16 @@ void ZrPlatformWatchWindowGone(ZrPlatformWindow* window, ZrPlatformWindowGoneFn 
     if (!window || !fn)
         return;
     std::lock_guard<std::mutex> lock(s_kWatchLock);
-    s_kWatches.push_back({window, fn, user});
+    Watches().push_back({window, fn, user});
 }
 
 void ZrPlatformUnwatchWindowGone(ZrPlatformWindow* window, void* user)
 {
     std::lock_guard<std::mutex> lock(s_kWatchLock);
-    s_kWatches.erase(std::remove_if(s_kWatches.begin(), s_kWatches.end(),
-                                    [&](const WindowWatch& w) { return w.m_pWindow == window && w.m_pUser == user; }),
-                     s_kWatches.end());
+    std::vector<WindowWatch>& watches = Watches();
+    watches.erase(std::remove_if(watches.begin(), watches.end(),
+                                 [&](const WindowWatch& w) { return w.m_pWindow == window && w.m_pUser == user; }),
+                  watches.end());
 }
 
 void ZrPlatformDestroyWindow(ZrPlatformWindow* window)
@@ -401,10 +407,11 @@ void ZrPlatformDestroyWindow(ZrPlatformWindow* window)
     std::vector<WindowWatch> gone;
     {
         std::lock_guard<std::mutex> lock(s_kWatchLock);
-        for (auto it = s_kWatches.begin(); it != s_kWatches.end();)
+        std::vector<WindowWatch>& watches = Watches();
+        for (auto it = watches.begin(); it != watches.end();)
             if (it->m_pWindow == window) {
                 gone.push_back(*it);
-                it = s_kWatches.erase(it);
+                it = watches.erase(it);
             } else {
                 ++it;
             }

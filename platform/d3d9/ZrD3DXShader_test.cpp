@@ -96,6 +96,11 @@ void Compile(const std::string& text, const char* profile, Compiled& out, DWORD 
     ID3DXBuffer* code = nullptr;
     ID3DXBuffer* errors = nullptr;
     const D3DXMACRO macros[] = {{"DIRECT3D", "1"}, {nullptr, nullptr}};
+    // A record compiled into again lets its last table go.
+    if (out.m_pTable) {
+        out.m_pTable->Release();
+        out.m_pTable = nullptr;
+    }
     out.m_hr = D3DXCompileShader(text.c_str(), UINT(text.size()), macros, nullptr, "Main", profile, flags, &code,
                                  &errors, &out.m_pTable);
     if (code) {
