@@ -9,6 +9,7 @@
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
 
@@ -35,16 +36,7 @@ protected:
 
     static ZrRefPtr<FaceDescriptor> Load(ZrGameStream& stream, const std::string& attributes)
     {
-        const std::string xml = "<meshes " + attributes + "/>";
-        ZrRefPtr<ZrXmlNode> node =
-            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
-        if (!node)
-            return ZrRefPtr<FaceDescriptor>();
-        ZrRefPtr<FaceDescriptor> descriptor(new FaceDescriptor);
-        stream.PushLoadNode(node.Get());
-        const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
-        stream.PopLoadNode();
-        return loaded ? descriptor : ZrRefPtr<FaceDescriptor>();
+        return ZrTestLoadDescriptor<FaceDescriptor>(stream, attributes);
     }
 
     std::string Row() const { return "player_row_id=\"" + std::to_string(m_uRow) + "\" "; }

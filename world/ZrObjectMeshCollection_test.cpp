@@ -17,6 +17,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrTestDataWorld.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +35,7 @@ using EnvDescriptor = ZrEnvObjectMeshCollection::Descriptor;
 template <class D>
 ZrRefPtr<D> Load(ZrGameStream& stream, const std::string& attributes)
 {
-    const std::string xml = "<meshes " + attributes + "/>";
-    ZrRefPtr<ZrXmlNode> node =
-        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
-    if (!node)
-        return ZrRefPtr<D>();
-    ZrRefPtr<D> descriptor(new D);
-    stream.PushLoadNode(node.Get());
-    const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
-    stream.PopLoadNode();
-    return loaded ? descriptor : ZrRefPtr<D>();
+    return ZrTestLoadDescriptor<D>(stream, attributes);
 }
 
 std::string Code(u32 bytes, u8 first)

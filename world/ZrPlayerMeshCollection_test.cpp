@@ -18,6 +18,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
 
@@ -87,16 +88,7 @@ protected:
     // Null when the load fails; the stream keeps its message.
     static ZrRefPtr<PlayerDescriptor> Load(ZrGameStream& stream, const std::string& attributes)
     {
-        const std::string xml = "<meshes " + attributes + "/>";
-        ZrRefPtr<ZrXmlNode> node =
-            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
-        if (!node)
-            return ZrRefPtr<PlayerDescriptor>();
-        ZrRefPtr<PlayerDescriptor> descriptor(new PlayerDescriptor);
-        stream.PushLoadNode(node.Get());
-        const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
-        stream.PopLoadNode();
-        return loaded ? descriptor : ZrRefPtr<PlayerDescriptor>();
+        return ZrTestLoadDescriptor<PlayerDescriptor>(stream, attributes);
     }
 
     ZrRefPtr<PlayerDescriptor> LoadPlayer(const std::string& more)

@@ -7,6 +7,7 @@
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
 
@@ -33,16 +34,7 @@ protected:
 
     static ZrRefPtr<OutDescriptor> Load(ZrGameStream& stream, const std::string& attributes)
     {
-        const std::string xml = "<meshes " + attributes + "/>";
-        ZrRefPtr<ZrXmlNode> node =
-            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
-        if (!node)
-            return ZrRefPtr<OutDescriptor>();
-        ZrRefPtr<OutDescriptor> descriptor(new OutDescriptor);
-        stream.PushLoadNode(node.Get());
-        const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
-        stream.PopLoadNode();
-        return loaded ? descriptor : ZrRefPtr<OutDescriptor>();
+        return ZrTestLoadDescriptor<OutDescriptor>(stream, attributes);
     }
 
     std::string Row() const { return "player_row_id=\"" + std::to_string(m_uRow) + "\" "; }
