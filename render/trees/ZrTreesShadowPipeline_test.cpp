@@ -238,7 +238,10 @@ TEST_F(ZrTreesShadowPipelineTest, TheLevelSunsSplitMapsTakeATreesShadowThatTheGr
     shadows->SetSceneCamera(nullptr);
     ZrTreeKit::SetShaderLoader(installed);
     forest = nullptr;
+    // The shadow map's targets belong to this renderer's device: the trees let go of them with their graphics.
+    EXPECT_NE(treesShadows->GetClick()->GetRenderTargetGroup(), nullptr);
     manager->ReleaseGraphics();
+    EXPECT_EQ(treesShadows->GetClick()->GetRenderTargetGroup(), nullptr);
     ZrTreesManager::DestroyInstance();
     sun->DetachAffectedNode(root);
     root->DetachChild(sun);
