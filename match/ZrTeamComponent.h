@@ -33,6 +33,8 @@ public:
 
     // The team of the side (0 home, 1 away) among the activity's components; null when it has none.
     static ZrTeamComponent* FindInActivity(const ZrComponentsTarget* activity, u32 side);
+    // The match activity the team belongs to; null when it has none.
+    ZrMatchActivity* Match() const;
 
     u32 GetSide() const { return m_uSide; }
     // Takes the side's squad and formation; starting players from the first 11 line-up entries, bench players from
@@ -246,8 +248,6 @@ public:
 private:
     // The side's possession flag follows its side flag, the opponent's its negation.
     void GivePossessionBySideFlag();
-
-    ZrMatchActivity* Match() const;
 
     u32 m_uSide;
     ZrTeamComponent* m_pOpponent = nullptr;

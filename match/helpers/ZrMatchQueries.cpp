@@ -1,11 +1,18 @@
-// ZrMatchQueries: the pitch geometry, the opponent counts, thirds, zones, state codes and the nearest user player.
+// ZrMatchQueries: the pitch geometry, the opponent counts, thirds, zones, state codes, the nearest user player and
+// the ball and team predicates.
 #include "match/helpers/ZrMatchQueries.h"
 
+#include "core/ZrLogger.h"
 #include "match/ZrMatchActivity.h"
-#include "match/helpers/ZrMatchVector.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchVector.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include <cmath>
+#include <initializer_list>
 
 using namespace ZrMatchVector;
 
@@ -23,6 +30,23 @@ ZrVec3 Turn(const ZrVec3& v, f32 angle)
 f32 Dot2(const ZrVec3& a, const ZrVec3& b)
 {
     return a.m_fX * b.m_fX + a.m_fY * b.m_fY;
+}
+
+const ZrFsmStateBase* TaskOf(const ZrPlayerEntity* player)
+{
+    const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    return tasks ? tasks->GetCurrentFsmState() : nullptr;
+}
+
+bool IsOneOf(const ZrFsmStateBase* task, std::initializer_list<ZrMatchPlayerStates::ETaskState> states)
+{
+    if (!task)
+        return false;
+    for (ZrMatchPlayerStates::ETaskState state : states) {
+        if (task == &ZrMatchPlayerStates::Task(state))
+            return true;
+    }
+    return false;
 }
 
 bool IsBehind(const ZrVec3& p, const ZrVec3& x, const ZrVec3& direction)
@@ -228,7 +252,7 @@ ZrPlayerEntity* ZrMatchQueries::GetUserPlayerNearestToBall(const ZrMatchActivity
     f32 bestDistance = 0.0f;
     for (size_t i = team->m_kPlayers.size(); i-- > 0;) {
         ZrPlayerEntity* player = team->m_kPlayers[i].Get();
-        if (!player || !TakesPart(player->GetLine()))
+        if (!player || !TakesPart(player->GetLine()) || IsDownOrProtesting(TaskOf(player)))
             continue;
         const f32 distance = Sub(player->GetTranslation(), ball).SquaredLength();
         if (!best || distance < bestDistance) {
@@ -237,4 +261,81 @@ ZrPlayerEntity* ZrMatchQueries::GetUserPlayerNearestToBall(const ZrMatchActivity
         }
     }
     return best;
+}
+
+bool ZrMatchQueries::IsCloserOpponent(const Opponent* opponents, u32 count, const ZrVec3& player, const ZrVec3& x,
+                                      u32 excluded)
+{
+    const f32 own = Sub(player, x).SquaredLength();
+    for (u32 i = 0; i < count; ++i) {
+        const u32 code = opponents[i].m_uPositionCode;
+        if (i == excluded || code < 1 || code > 3)
+            continue;
+        if (Sub(opponents[i].m_kPosition, x).SquaredLength() < own)
+            return true;
+    }
+    return false;
+}
+
+bool ZrMatchQueries::IsPitchPositionValidForUse(const ZrTeamComponent* team, const ZrVec3& position, f32 margin)
+{
+    if (!team) {
+        ZR_LOG_ERROR("Method IsPitchPositionValidForUse: Unexpected pTeamComponent = NULL\n");
+        return false;
+    }
+    const ZrMatchActivity* match = team->Match();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    return match && pitches && pitches->IsInsidePitch(match->GetPitchId(), position, margin);
+}
+
+bool ZrMatchQueries::IsWithBallOrReceivingBall(const ZrPlayerEntity* player, const ZrPlayerEntity* ballOwner,
+                                               const BallRace& ownRace, u32 actionFlags)
+{
+    if (!player)
+        return false;
+    if (ballOwner == player)
+        return true;
+    return ownRace.m_pFirst == player && ownRace.m_bBeatsOpponents && (actionFlags & ACTION_CONTROL_BALL) != 0;
+}
+
+bool ZrMatchQueries::IsOnBallTask(const ZrFsmStateBase* task)
+{
+    using namespace ZrMatchPlayerStates;
+    return IsOneOf(task, {TASK_QUICK_PASS_THE_BALL, TASK_RUN_TO_THE_BALL, TASK_QUICK_HEAD_THE_BALL,
+                          TASK_RECEIVE_THE_BALL, TASK_CLEAR, TASK_SHOOT});
+}
+
+bool ZrMatchQueries::IsDownOrProtesting(const ZrFsmStateBase* task)
+{
+    using namespace ZrMatchPlayerStates;
+    return IsOneOf(task, {TASK_FALLING, TASK_PROTEST, TASK_GETTING_UP});
+}
+
+ZrPlayerEntity* ZrMatchQueries::GetActiveBallPlayer(ZrPlayerEntity* ballOwner, ZrPlayerEntity* currentBallPlayer)
+{
+    using namespace ZrMatchPlayerStates;
+    if (ballOwner)
+        return ballOwner;
+    if (IsOneOf(TaskOf(currentBallPlayer), {TASK_RUN_TO_THE_BALL, TASK_CLEAR, TASK_SHOOT, TASK_PASS_THE_BALL,
+                                            TASK_QUICK_HEAD_THE_BALL, TASK_RECEIVE_THE_BALL,
+                                            TASK_QUICK_PASS_THE_BALL}))
+        return currentBallPlayer;
+    return nullptr;
+}
+
+bool ZrMatchQueries::IsTeamInPossession(const ZrTeamComponent* team)
+{
+    return team && team->IsInPossession();
+}
+
+bool ZrMatchQueries::IsTeamTakingSetPiece(const ZrTeamComponent* team)
+{
+    const ZrPlayerEntity* taker = team ? team->GetRestartTaker() : nullptr;
+    return taker && taker->GetTeam() == team->GetSide();
+}
+
+bool ZrMatchQueries::IsTeamMatchInProgress(const ZrTeamComponent* team)
+{
+    const ZrMatchActivity* match = team ? team->Match() : nullptr;
+    return match && IsMatchInProgress(match->GetMatchState());
 }

@@ -1,15 +1,21 @@
 // ZrMatchQueries: the stateless pitch and match-state queries the match players, the match commands' script
 // predicates, the HUD and the training exercises share: wedge, cone and line tests in the horizontal plane, opponent
-// counts ahead of a point, thirds and zones, and the predicates on match state codes.
+// counts ahead of a point, thirds and zones, the predicates on match state codes, and the player, ball and team
+// predicates behind the commands' script predicates.
 //
-// Index: geometry, opponent counts, thirds and zones, match state codes, players.
+// Index: geometry, opponent counts, thirds and zones, match state codes, players, ball predicates, team predicates.
 #pragma once
 
 #include "platform/ZrTypes.h"
+#include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 
+#include <cmath>
+
+class ZrFsmStateBase;
 class ZrMatchActivity;
 class ZrPlayerEntity;
+class ZrTeamComponent;
 
 class ZrMatchQueries
 {
@@ -71,6 +77,11 @@ public:
                                            const ZrVec3& attackDirection,
                                            const ZrVec3 (&zonePoints)[ZONE_POINT_COUNT]);
     static bool TakesPart(u32 positionCode) { return positionCode < 4; }
+    // Some opponent other than the excluded one (NONE_INDEX for none) whose position code is 1, 2 or 3 stands
+    // strictly nearer x (squared distance) than the player's position.
+    static constexpr u32 NONE_INDEX = 0xFFFFFFFFu;
+    static bool IsCloserOpponent(const Opponent* opponents, u32 count, const ZrVec3& player, const ZrVec3& x,
+                                 u32 excluded);
 
     //-----------------------------------------------------------------------------
     // thirds on the percent forward, and zone codes 0 (attacked box) to 7 of a side
@@ -81,6 +92,11 @@ public:
     static bool IsPercentOpposingHalf(f32 percent) { return percent > 50.0f; }
     // 100 |x - goal| / the length to the nearer (in x, to the reference) of the opposing goal and the ball.
     static f32 GetPercentForward(f32 x, f32 ownGoalX, f32 opposingGoalX, f32 ballX, f32 referenceX);
+    // |q.x - reference| + margin < |p.x - reference|: q lies nearer the team's reference line than p by the margin.
+    static bool IsNearerToReferenceLine(const ZrVec3& p, const ZrVec3& q, f32 margin, f32 referenceX)
+    {
+        return std::abs(q.m_fX - referenceX) + margin < std::abs(p.m_fX - referenceX);
+    }
     static bool IsZoneDefensiveHalf(u32 zone) { return zone > 3; }
     static bool IsZoneAttackingHalf(u32 zone) { return zone < 4; }
     static bool IsZoneDefensiveThird(u32 zone) { return zone > 4; }
@@ -118,4 +134,62 @@ public:
     // visit wins only when strictly nearer, so of two equally near the later in the list stays. Null without a
     // user's team or a ball.
     static ZrPlayerEntity* GetUserPlayerNearestToBall(const ZrMatchActivity* activity);
+    // Inside the pitch of the team's match grown by the margin. False without a match or a pitch utility; a null
+    // team logs its error line.
+    static bool IsPitchPositionValidForUse(const ZrTeamComponent* team, const ZrVec3& position, f32 margin);
+
+    //-----------------------------------------------------------------------------
+    // ball predicates (their inputs are what the match players hold: task states, action-state flags, ball races)
+    //-----------------------------------------------------------------------------
+    // The action-state flag bits the predicates read, as the animation database sets them from the words
+    // "kick_ball" and "control_ball" of an action state's type.
+    static constexpr u32 ACTION_KICK_BALL = 0x400;
+    static constexpr u32 ACTION_CONTROL_BALL = 0x8000;
+    // A team's ball race: its first candidate to reach the ball (null for none) and whether he gets there before
+    // the opposing team's first candidate (true also when that team has none).
+    struct BallRace
+    {
+        const ZrPlayerEntity* m_pFirst = nullptr;
+        bool m_bBeatsOpponents = true;
+    };
+    static bool IsKickingBall(u32 actionFlags) { return (actionFlags & ACTION_KICK_BALL) != 0; }
+    // With the ball; or named first by his team's race, getting there first, and in a state that controls the ball.
+    static bool IsWithBallOrReceivingBall(const ZrPlayerEntity* player, const ZrPlayerEntity* ballOwner,
+                                          const BallRace& ownRace, u32 actionFlags);
+    // The ball's owner plays for the opposing team and is not kicking it.
+    static bool IsOpponentWithBall(bool ownerIsOpponent, u32 ownerActionFlags)
+    {
+        return ownerIsOpponent && !IsKickingBall(ownerActionFlags);
+    }
+    // The opposing race names a first candidate whose state controls the ball.
+    static bool IsOpponentReceivingBall(const BallRace& opposingRace, u32 firstActionFlags)
+    {
+        return opposingRace.m_pFirst && (firstActionFlags & ACTION_CONTROL_BALL) != 0;
+    }
+    // "quick pass the ball", "run to the ball", "quick head the ball", "receive the ball", "clear" or "shoot".
+    static bool IsOnBallTask(const ZrFsmStateBase* task);
+    // "falling", "protest" or "getting up": such a player is never the user's nearest.
+    static bool IsDownOrProtesting(const ZrFsmStateBase* task);
+    // The ball's owner when there is one; else the team's current ball player when his task is one of "run to the
+    // ball", "clear", "shoot", "pass the ball", "quick head the ball", "receive the ball" and "quick pass the
+    // ball"; else null.
+    static ZrPlayerEntity* GetActiveBallPlayer(ZrPlayerEntity* ballOwner, ZrPlayerEntity* currentBallPlayer);
+    // A goalkeeper whose action state's label is "ball_in_hands".
+    static bool IsGoalkeeperWithBallInHands(bool goalkeeper, ZrLabel8 actionStateLabel)
+    {
+        return goalkeeper && actionStateLabel == ZrLabel8("ball_in_hands");
+    }
+
+    //-----------------------------------------------------------------------------
+    // team predicates (false for a null team)
+    //-----------------------------------------------------------------------------
+    static bool IsTeamInPossession(const ZrTeamComponent* team);
+    // The team names a restart taker and he plays for it.
+    static bool IsTeamTakingSetPiece(const ZrTeamComponent* team);
+    static bool IsTeamInPossessionOpenPlayOrSetPiece(const ZrTeamComponent* team)
+    {
+        return IsTeamInPossession(team) || IsTeamTakingSetPiece(team);
+    }
+    // The state code of the team's match lies in 4 to 33.
+    static bool IsTeamMatchInProgress(const ZrTeamComponent* team);
 };

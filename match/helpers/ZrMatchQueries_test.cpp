@@ -1,10 +1,18 @@
-// ZrMatchQueries tests: wedge and cone tests, opponents ahead and by zone, thirds, zones, state codes and the nearest
-// user player.
+// ZrMatchQueries tests: wedge and cone tests, opponents ahead and by zone, thirds, zones, state codes, the nearest
+// user player and the ball predicates.
 #include "match/helpers/ZrMatchQueries.h"
 
+#include "animation/ZrIds.h"
+#include "core/ZrLogger.h"
+#include "core/ZrString.h"
+#include "engine/main/EnSystem.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrSceneObject.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -34,6 +42,25 @@ ZrRefPtr<T> Placed(const ZrVec3& position)
     EXPECT_TRUE(entity->SetSceneObject(object.Get()));
     entity->SetTranslation(position);
     return entity;
+}
+
+// A player with only his tasks component, to put him in a task state.
+class TaskedPlayer : public ZrPlayerEntity
+{
+public:
+    void EnterTask(ZrMatchPlayerStates::ETaskState state)
+    {
+        if (!GetTasksComponent())
+            CreateTasksComponent();
+        GetTasksComponent()->EnterState(&ZrMatchPlayerStates::Task(state), 0.0f);
+    }
+};
+
+u32 FlagsOf(const char* words)
+{
+    ZrString16 text;
+    text.FromUtf8(words);
+    return ZrIds::ParseFlags(text);
 }
 } // namespace
 
@@ -212,13 +239,22 @@ TEST(ZrMatchQueriesTest, OfTwoEquallyNearUserPlayersTheLaterInTheListIsNearest)
     EXPECT_EQ(ZrMatchQueries::GetUserPlayerNearestToBall(&activity), nullptr); // no user's team
     ZrMatchActivity::Team& team = activity.GetTeam(1);
     team.m_bUser = true;
-    const ZrVec3 spots[] = {{3, 0, 0}, {0, 3, 0}, {5, 0, 0}, {1, 0, 0}};
-    const u32 lines[] = {1, 2, 3, 4}; // the last sits on the bench
-    for (u32 i = 0; i < 4; ++i) {
-        ZrRefPtr<ZrPlayerEntity> player = Placed<ZrPlayerEntity>(spots[i]);
+    const ZrVec3 spots[] = {{3, 0, 0}, {0, 3, 0}, {5, 0, 0}, {1, 0, 0}, {0, 2, 0}};
+    const u32 lines[] = {1, 2, 3, 4, 1}; // the fourth sits on the bench
+    for (u32 i = 0; i < 5; ++i) {
+        ZrRefPtr<TaskedPlayer> player = Placed<TaskedPlayer>(spots[i]);
         player->SetLine(lines[i]);
-        team.m_kPlayers.push_back(player);
+        team.m_kPlayers.push_back(ZrRefPtr<ZrPlayerEntity>(player.Get()));
     }
+    // The nearest is down or protesting: the next nearest answers, the later of the two at 3.0.
+    for (ZrMatchPlayerStates::ETaskState down : {ZrMatchPlayerStates::TASK_FALLING, ZrMatchPlayerStates::TASK_PROTEST,
+                                                 ZrMatchPlayerStates::TASK_GETTING_UP}) {
+        static_cast<TaskedPlayer*>(team.m_kPlayers[4].Get())->EnterTask(down);
+        EXPECT_EQ(ZrMatchQueries::GetUserPlayerNearestToBall(&activity), team.m_kPlayers[1].Get()) << down;
+    }
+    static_cast<TaskedPlayer*>(team.m_kPlayers[4].Get())->EnterTask(ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL);
+    EXPECT_EQ(ZrMatchQueries::GetUserPlayerNearestToBall(&activity), team.m_kPlayers[4].Get());
+    team.m_kPlayers.pop_back();
     EXPECT_EQ(ZrMatchQueries::GetUserPlayerNearestToBall(&activity), team.m_kPlayers[1].Get());
     EXPECT_EQ(ZrMatchQueries::GetUserSide(&activity), 1u);
     activity.GetTeam(0).m_bUser = true;
@@ -230,4 +266,179 @@ TEST(ZrMatchQueriesTest, OfTwoEquallyNearUserPlayersTheLaterInTheListIsNearest)
     team.m_kPlayers[2]->SetLine(0);
     EXPECT_EQ(ZrMatchQueries::GetTeamGoalkeeper(&activity, 1), team.m_kPlayers[2].Get());
     EXPECT_EQ(ZrMatchQueries::GetTeamGoalkeeper(&activity, 2), nullptr);
+}
+
+TEST(ZrMatchQueriesTest, ACloserOpponentAndTheReferenceLine)
+{
+    const Opponent opponents[] = {
+        {{1.0f, 0.0f, 0.0f}, 0, true},  // the goalkeeper: never closer
+        {{2.0f, 0.0f, 0.0f}, 5, false}, // takes no part
+        {{3.0f, 0.0f, 0.0f}, 2, false},
+        {{4.0f, 0.0f, 0.0f}, 3, false},
+    };
+    const ZrVec3 x(0.0f, 0.0f, 0.0f);
+    const struct
+    {
+        f32 m_fPlayerX;
+        u32 m_uExcluded;
+        bool m_bCloser;
+    } cases[] = {
+        {5.0f, ZrMatchQueries::NONE_INDEX, true}, {3.0f, ZrMatchQueries::NONE_INDEX, false}, // equal is not closer
+        {3.5f, 2, false},                         {4.5f, 2, true},
+        {2.5f, ZrMatchQueries::NONE_INDEX, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZrMatchQueries::IsCloserOpponent(opponents, 4, ZrVec3(c.m_fPlayerX, 0.0f, 0.0f), x, c.m_uExcluded),
+                  c.m_bCloser)
+            << c.m_fPlayerX << " " << c.m_uExcluded;
+
+    const struct
+    {
+        f32 m_fP, m_fQ, m_fMargin;
+        bool m_bNearer;
+    } lines[] = {{30.0f, 20.0f, 5.0f, true}, {30.0f, 25.0f, 5.0f, false}, {-30.0f, 10.0f, 5.0f, true},
+                 {30.0f, 20.0f, -15.0f, true}, {10.0f, 20.0f, 0.0f, false}};
+    for (const auto& l : lines)
+        EXPECT_EQ(ZrMatchQueries::IsNearerToReferenceLine(ZrVec3(l.m_fP, 0, 0), ZrVec3(l.m_fQ, 0, 0), l.m_fMargin,
+                                                          0.0f),
+                  l.m_bNearer)
+            << l.m_fP << " " << l.m_fQ;
+}
+
+TEST(ZrMatchQueriesTest, AFirstCandidateWithoutControlBallIsNotReceiving)
+{
+    // The constants are the animation database's bits of the two words.
+    EXPECT_EQ(FlagsOf("control_ball"), ZrMatchQueries::ACTION_CONTROL_BALL);
+    EXPECT_EQ(FlagsOf("kick_ball"), ZrMatchQueries::ACTION_KICK_BALL);
+    const u32 control = FlagsOf("control_ball_foot");
+    const u32 kick = FlagsOf("kick_ball_foot");
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrRefPtr<ZrPlayerEntity> one(new ZrPlayerEntity()), two(new ZrPlayerEntity());
+    const ZrPlayerEntity& player = *one;
+    const ZrPlayerEntity& other = *two;
+    const struct
+    {
+        const ZrPlayerEntity* m_pOwner;
+        const ZrPlayerEntity* m_pFirst;
+        bool m_bBeats;
+        u32 m_uFlags;
+        bool m_bReceiving;
+    } cases[] = {
+        {&player, nullptr, false, 0, true},       // with the ball
+        {nullptr, &player, true, control, true},  // first, in time, controlling
+        {nullptr, &player, true, kick, false},    // first but no "control_ball"
+        {nullptr, &player, true, 0, false},
+        {nullptr, &player, false, control, false}, // the opponents get there first
+        {nullptr, &other, true, control, false},   // another is first
+        {&other, &player, true, control, true},
+    };
+    for (const auto& c : cases) {
+        ZrMatchQueries::BallRace race;
+        race.m_pFirst = c.m_pFirst;
+        race.m_bBeatsOpponents = c.m_bBeats;
+        EXPECT_EQ(ZrMatchQueries::IsWithBallOrReceivingBall(&player, c.m_pOwner, race, c.m_uFlags), c.m_bReceiving)
+            << (&c - cases);
+    }
+    EXPECT_FALSE(ZrMatchQueries::IsWithBallOrReceivingBall(nullptr, nullptr, ZrMatchQueries::BallRace(), control));
+
+    EXPECT_TRUE(ZrMatchQueries::IsKickingBall(kick));
+    EXPECT_FALSE(ZrMatchQueries::IsKickingBall(control));
+    EXPECT_TRUE(ZrMatchQueries::IsOpponentWithBall(true, control));
+    EXPECT_FALSE(ZrMatchQueries::IsOpponentWithBall(true, kick));
+    EXPECT_FALSE(ZrMatchQueries::IsOpponentWithBall(false, control));
+    ZrMatchQueries::BallRace theirs;
+    EXPECT_FALSE(ZrMatchQueries::IsOpponentReceivingBall(theirs, control));
+    theirs.m_pFirst = &other;
+    EXPECT_TRUE(ZrMatchQueries::IsOpponentReceivingBall(theirs, control));
+    EXPECT_FALSE(ZrMatchQueries::IsOpponentReceivingBall(theirs, kick));
+}
+
+TEST(ZrMatchQueriesTest, BallTasksAndTheActiveBallPlayer)
+{
+    using namespace ZrMatchPlayerStates;
+    const struct
+    {
+        ETaskState m_eTask;
+        bool m_bBallTask, m_bDown, m_bActive;
+    } cases[] = {
+        {TASK_QUICK_PASS_THE_BALL, true, false, true}, {TASK_RUN_TO_THE_BALL, true, false, true},
+        {TASK_QUICK_HEAD_THE_BALL, true, false, true}, {TASK_RECEIVE_THE_BALL, true, false, true},
+        {TASK_CLEAR, true, false, true},               {TASK_SHOOT, true, false, true},
+        {TASK_PASS_THE_BALL, false, false, true},      {TASK_FALLING, false, true, false},
+        {TASK_PROTEST, false, true, false},            {TASK_GETTING_UP, false, true, false},
+        {TASK_IS_ON_BENCH, false, false, false},       {TASK_DRIBBLE_BALL, false, false, false},
+    };
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrRefPtr<TaskedPlayer> tasked(new TaskedPlayer());
+    ZrRefPtr<ZrPlayerEntity> owned(new ZrPlayerEntity());
+    TaskedPlayer& player = *tasked;
+    ZrPlayerEntity& owner = *owned;
+    EXPECT_FALSE(ZrMatchQueries::IsOnBallTask(nullptr));
+    EXPECT_EQ(ZrMatchQueries::GetActiveBallPlayer(nullptr, &player), nullptr) << "no task yet";
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZrMatchQueries::IsOnBallTask(&Task(c.m_eTask)), c.m_bBallTask) << c.m_eTask;
+        EXPECT_EQ(ZrMatchQueries::IsDownOrProtesting(&Task(c.m_eTask)), c.m_bDown) << c.m_eTask;
+        player.EnterTask(c.m_eTask);
+        EXPECT_EQ(ZrMatchQueries::GetActiveBallPlayer(nullptr, &player), c.m_bActive ? &player : nullptr)
+            << c.m_eTask;
+        EXPECT_EQ(ZrMatchQueries::GetActiveBallPlayer(&owner, &player), &owner) << c.m_eTask;
+    }
+    EXPECT_EQ(ZrMatchQueries::GetActiveBallPlayer(nullptr, nullptr), nullptr);
+
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(ZrMatchQueries::IsPitchPositionValidForUse(nullptr, ZrVec3(0, 0, 0), 0.0f));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark,
+                                  "Method IsPitchPositionValidForUse: Unexpected pTeamComponent = NULL"),
+              1u);
+}
+
+TEST(ZrMatchQueriesTest, TeamPredicates)
+{
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ASSERT_TRUE(match->Activate());
+    ZrTeamComponent* home = match->GetTeamComponent(0);
+    ZrTeamComponent* away = match->GetTeamComponent(1);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(away, nullptr);
+    ZrRefPtr<ZrPlayerEntity> ourTaker(new ZrPlayerEntity()), theirTaker(new ZrPlayerEntity());
+    ZrPlayerEntity& ours = *ourTaker;
+    ZrPlayerEntity& theirs = *theirTaker;
+    ours.SetTeam(0);
+    theirs.SetTeam(1);
+
+    home->SetInPossession(false);
+    EXPECT_FALSE(ZrMatchQueries::IsTeamInPossession(home));
+    EXPECT_FALSE(ZrMatchQueries::IsTeamTakingSetPiece(home));
+    EXPECT_FALSE(ZrMatchQueries::IsTeamInPossessionOpenPlayOrSetPiece(home));
+    home->SetRestartTaker(&theirs); // a taker of the other side does not count
+    EXPECT_FALSE(ZrMatchQueries::IsTeamTakingSetPiece(home));
+    home->SetRestartTaker(&ours);
+    EXPECT_TRUE(ZrMatchQueries::IsTeamTakingSetPiece(home));
+    EXPECT_TRUE(ZrMatchQueries::IsTeamInPossessionOpenPlayOrSetPiece(home));
+    home->SetRestartTaker(nullptr);
+    home->SetInPossession(true);
+    EXPECT_TRUE(ZrMatchQueries::IsTeamInPossessionOpenPlayOrSetPiece(home));
+
+    const struct
+    {
+        u32 m_uState;
+        bool m_bInProgress;
+    } states[] = {{3, false}, {4, true}, {33, true}, {34, false}};
+    for (const auto& s : states) {
+        match->SetMatchState(s.m_uState);
+        EXPECT_EQ(ZrMatchQueries::IsTeamMatchInProgress(away), s.m_bInProgress) << s.m_uState;
+    }
+    EXPECT_FALSE(ZrMatchQueries::IsTeamInPossession(nullptr));
+    EXPECT_FALSE(ZrMatchQueries::IsTeamTakingSetPiece(nullptr));
+    EXPECT_FALSE(ZrMatchQueries::IsTeamMatchInProgress(nullptr));
+    EXPECT_TRUE(ZrMatchQueries::IsGoalkeeperWithBallInHands(true, ZrLabel8("ball_in_hands")));
+    EXPECT_FALSE(ZrMatchQueries::IsGoalkeeperWithBallInHands(false, ZrLabel8("ball_in_hands")));
+    EXPECT_FALSE(ZrMatchQueries::IsGoalkeeperWithBallInHands(true, ZrLabel8("running")));
+    match->DetachAllComponents(false);
 }
