@@ -3,6 +3,9 @@
 #include "match/helpers/ZrMatchQueries.h"
 
 #include "core/ZrLogger.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrSquadDataVolatile.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
@@ -338,4 +341,54 @@ bool ZrMatchQueries::IsTeamMatchInProgress(const ZrTeamComponent* team)
 {
     const ZrMatchActivity* match = team ? team->Match() : nullptr;
     return match && IsMatchInProgress(match->GetMatchState());
+}
+
+bool ZrMatchQueries::IsPlayerWithBall(const ZrPlayerEntity* player, const ZrMatchActivity* activity)
+{
+    const ZrBallEntity* ball = activity ? activity->GetBall() : nullptr;
+    return player && ball && ball->GetOwnerPlayer() == player;
+}
+
+bool ZrMatchQueries::IsBallFree(const ZrMatchActivity* activity)
+{
+    const ZrBallEntity* ball = activity ? activity->GetBall() : nullptr;
+    return ball && !ball->GetOwnerPlayer();
+}
+
+bool ZrMatchQueries::IsPlayerOnBench(const ZrPlayerEntity* player)
+{
+    return player && player->GetLine() == 4;
+}
+
+bool ZrMatchQueries::IsPlayerSittingOnBench(const ZrPlayerEntity* player)
+{
+    return IsOneOf(TaskOf(player), {ZrMatchPlayerStates::TASK_IS_ON_BENCH});
+}
+
+namespace
+{
+const ZrTeamComponent* TeamOf(const ZrPlayerEntity* player)
+{
+    const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    return tasks ? tasks->GetTeam() : nullptr;
+}
+} // namespace
+
+bool ZrMatchQueries::IsHomePlayer(const ZrPlayerEntity* player, const ZrMatchActivity* activity)
+{
+    const ZrTeamComponent* team = TeamOf(player);
+    return team && activity && team == activity->GetTeamComponent(0);
+}
+
+bool ZrMatchQueries::IsAwayPlayer(const ZrPlayerEntity* player, const ZrMatchActivity* activity)
+{
+    const ZrTeamComponent* team = TeamOf(player);
+    return team && activity && team == activity->GetTeamComponent(1);
+}
+
+i32 ZrMatchQueries::GetMatchTarget(const ZrPlayerEntity* player)
+{
+    const ZrTeamComponent* team = TeamOf(player);
+    const ZrSquadDataVolatile* data = team ? team->GetSquad().GetVolatile() : nullptr;
+    return data ? data->m_iMatchTarget : 0;
 }

@@ -174,6 +174,23 @@ public:
     // ball", "clear", "shoot", "pass the ball", "quick head the ball", "receive the ball" and "quick pass the
     // ball"; else null.
     static ZrPlayerEntity* GetActiveBallPlayer(ZrPlayerEntity* ballOwner, ZrPlayerEntity* currentBallPlayer);
+    // The player owns his match's ball.
+    static bool IsPlayerWithBall(const ZrPlayerEntity* player, const ZrMatchActivity* activity);
+    // The match's ball has no owner.
+    static bool IsBallFree(const ZrMatchActivity* activity);
+    static bool IsPlayerWithBallOrBallFree(const ZrPlayerEntity* player, const ZrMatchActivity* activity)
+    {
+        return IsBallFree(activity) || IsPlayerWithBall(player, activity);
+    }
+    // Position code 4.
+    static bool IsPlayerOnBench(const ZrPlayerEntity* player);
+    // His current task is "is on bench".
+    static bool IsPlayerSittingOnBench(const ZrPlayerEntity* player);
+    // His tasks' team is the match's home (away) team component.
+    static bool IsHomePlayer(const ZrPlayerEntity* player, const ZrMatchActivity* activity);
+    static bool IsAwayPlayer(const ZrPlayerEntity* player, const ZrMatchActivity* activity);
+    // The match target of his squad's run-time data; 0 when he has no team or the squad none.
+    static i32 GetMatchTarget(const ZrPlayerEntity* player);
     // A goalkeeper whose action state's label is "ball_in_hands".
     static bool IsGoalkeeperWithBallInHands(bool goalkeeper, ZrLabel8 actionStateLabel)
     {

@@ -394,7 +394,7 @@ TEST(ZrMatchQueriesTest, BallTasksAndTheActiveBallPlayer)
               1u);
 }
 
-TEST(ZrMatchQueriesTest, TeamPredicates)
+TEST(ZrMatchQueriesTest, TeamAndPlayerPredicatesOnOneMatch)
 {
     ZrTestStartSceneFramework();
     ZrStartSceneForTests();
@@ -437,6 +437,43 @@ TEST(ZrMatchQueriesTest, TeamPredicates)
     EXPECT_FALSE(ZrMatchQueries::IsTeamInPossession(nullptr));
     EXPECT_FALSE(ZrMatchQueries::IsTeamTakingSetPiece(nullptr));
     EXPECT_FALSE(ZrMatchQueries::IsTeamMatchInProgress(nullptr));
+
+    // The players' predicates on the same match.
+    ZrRefPtr<TaskedPlayer> tasked(new TaskedPlayer());
+    TaskedPlayer& player = *tasked;
+    EXPECT_FALSE(ZrMatchQueries::IsBallFree(match.Get())) << "no ball yet";
+    ZrRefPtr<ZrBallEntity> ball = Placed<ZrBallEntity>(ZrVec3(0.0f, 0.0f, 0.0f));
+    match->SetBall(ball.Get());
+    EXPECT_TRUE(ZrMatchQueries::IsBallFree(match.Get()));
+    EXPECT_FALSE(ZrMatchQueries::IsPlayerWithBall(&player, match.Get()));
+    EXPECT_TRUE(ZrMatchQueries::IsPlayerWithBallOrBallFree(&ours, match.Get()));
+    ASSERT_TRUE(ball->SetOwnerPlayer(&player));
+    EXPECT_FALSE(ZrMatchQueries::IsBallFree(match.Get()));
+    EXPECT_TRUE(ZrMatchQueries::IsPlayerWithBall(&player, match.Get()));
+    EXPECT_TRUE(ZrMatchQueries::IsPlayerWithBallOrBallFree(&player, match.Get()));
+    EXPECT_FALSE(ZrMatchQueries::IsPlayerWithBallOrBallFree(&ours, match.Get()));
+    EXPECT_FALSE(ZrMatchQueries::IsPlayerWithBall(nullptr, match.Get()));
+    ball->SetOwnerPlayer(nullptr);
+
+    EXPECT_FALSE(ZrMatchQueries::IsHomePlayer(&player, match.Get())) << "no tasks, no team";
+    EXPECT_EQ(ZrMatchQueries::GetMatchTarget(&player), 0);
+    player.EnterTask(ZrMatchPlayerStates::TASK_IS_ON_BENCH);
+    EXPECT_TRUE(ZrMatchQueries::IsPlayerSittingOnBench(&player));
+    player.SetLine(4);
+    EXPECT_TRUE(ZrMatchQueries::IsPlayerOnBench(&player));
+    player.SetLine(2);
+    EXPECT_FALSE(ZrMatchQueries::IsPlayerOnBench(&player));
+    player.EnterTask(ZrMatchPlayerStates::TASK_SIT_ON_BENCH);
+    EXPECT_FALSE(ZrMatchQueries::IsPlayerSittingOnBench(&player));
+    player.GetTasksComponent()->SetTeam(away);
+    EXPECT_FALSE(ZrMatchQueries::IsHomePlayer(&player, match.Get()));
+    EXPECT_TRUE(ZrMatchQueries::IsAwayPlayer(&player, match.Get()));
+    EXPECT_EQ(ZrMatchQueries::GetMatchTarget(&player), 0) << "a squad without run-time data";
+    player.GetTasksComponent()->SetTeam(home);
+    EXPECT_TRUE(ZrMatchQueries::IsHomePlayer(&player, match.Get()));
+    EXPECT_FALSE(ZrMatchQueries::IsAwayPlayer(&player, match.Get()));
+    player.GetTasksComponent()->SetTeam(nullptr);
+
     EXPECT_TRUE(ZrMatchQueries::IsGoalkeeperWithBallInHands(true, ZrLabel8("ball_in_hands")));
     EXPECT_FALSE(ZrMatchQueries::IsGoalkeeperWithBallInHands(false, ZrLabel8("ball_in_hands")));
     EXPECT_FALSE(ZrMatchQueries::IsGoalkeeperWithBallInHands(true, ZrLabel8("running")));
