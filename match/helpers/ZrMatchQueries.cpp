@@ -6,6 +6,7 @@
 #include "data/ZrSquadData.h"
 #include "data/ZrSquadDataVolatile.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMatchNames.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
@@ -391,4 +392,9 @@ i32 ZrMatchQueries::GetMatchTarget(const ZrPlayerEntity* player)
     const ZrTeamComponent* team = TeamOf(player);
     const ZrSquadDataVolatile* data = team ? team->GetSquad().GetVolatile() : nullptr;
     return data ? data->m_iMatchTarget : 0;
+}
+
+bool ZrMatchQueries::IsGoalkeeperWithBallInHands(bool goalkeeper, ZrLabel8 actionStateLabel)
+{
+    return goalkeeper && actionStateLabel == ZrBallNames::g_kLabelBallInHands;
 }

@@ -192,10 +192,7 @@ public:
     // The match target of his squad's run-time data; 0 when he has no team or the squad none.
     static i32 GetMatchTarget(const ZrPlayerEntity* player);
     // A goalkeeper whose action state's label is "ball_in_hands".
-    static bool IsGoalkeeperWithBallInHands(bool goalkeeper, ZrLabel8 actionStateLabel)
-    {
-        return goalkeeper && actionStateLabel == ZrLabel8("ball_in_hands");
-    }
+    static bool IsGoalkeeperWithBallInHands(bool goalkeeper, ZrLabel8 actionStateLabel);
 
     //-----------------------------------------------------------------------------
     // team predicates (false for a null team)
