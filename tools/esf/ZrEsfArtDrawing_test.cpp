@@ -767,8 +767,8 @@ struct KeyFrames
     }
 };
 
-// Forward kinematics from the keys: each bone the sequence keys takes its key at that time (every keyed evaluator
-// keys every sample time), the others the local transform they had in the bind pose; world transforms by name.
+// Forward kinematics from the keys: each bone the sequence keys takes its keys' value at that time, the others the
+// local transform they had in the bind pose; world transforms by name.
 void KeyedWorlds(EnAVObject* object, const EnTransform& parent, const std::map<std::string, EnTransform>& locals,
                  std::map<std::string, EnTransform>& worlds)
 {
@@ -793,7 +793,7 @@ void BindLocals(EnAVObject* object, std::map<std::string, EnTransform>& out)
                 BindLocals(node->GetAt(i), out);
 }
 
-// The bind locals with the sequence's keys at the key time laid over them; false when a keyed bone has no key there.
+// The bind locals with the sequence's keys at the key time laid over them; false when a keyed bone has no keys.
 bool KeyLocals(const EnSequenceData& data, f32 keyTime, std::map<std::string, EnTransform>& locals)
 {
     for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
@@ -809,13 +809,18 @@ bool KeyLocals(const EnSequenceData& data, f32 keyTime, std::map<std::string, En
         } else if (auto* keyed = EnDynamicCast<EnTransformEvaluator>(const_cast<EnEvaluator*>(evaluator))) {
             const auto* positions = static_cast<const EnPosKey*>(keyed->GetKeyArray(0));
             const auto* rotations = static_cast<const EnRotKey*>(keyed->GetKeyArray(1));
-            u32 k = 0;
-            while (k < keyed->GetKeyCount(1) && rotations[k].m_fTime != keyTime)
-                ++k;
-            if (k == keyed->GetKeyCount(1) || k >= keyed->GetKeyCount(0))
+            const u32 count = keyed->GetKeyCount(1);
+            if (count == 0 || keyed->GetKeyCount(0) != count)
                 return false;
-            local.m_kTranslate = positions[k].m_kValue;
-            local.m_kRotate = rotations[k].m_kQuat.ToRotation();
+            // Linear keys between the two about the time: positions by lerp, rotations by slerp.
+            u32 k = 0;
+            while (k + 1 < count && rotations[k + 1].m_fTime <= keyTime)
+                ++k;
+            const u32 next = std::min(k + 1, count - 1);
+            const f32 span = rotations[next].m_fTime - rotations[k].m_fTime;
+            const f32 t = span > 0.0f ? std::clamp((keyTime - rotations[k].m_fTime) / span, 0.0f, 1.0f) : 0.0f;
+            local.m_kTranslate = positions[k].m_kValue + (positions[next].m_kValue - positions[k].m_kValue) * t;
+            local.m_kRotate = EnQuaternion::Slerp(t, rotations[k].m_kQuat, rotations[next].m_kQuat).ToRotation();
         }
     }
     return true;
@@ -855,6 +860,7 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
     {
         std::map<std::string, EnTransform> m_kWorlds;
         EnPointer<EnPixelData> m_spKick, m_spRun;
+        f32 m_fRunKeyTime = 0.0f;
     };
     // Plays the kick to its touch and the run to a quarter of its cycle through one manager on the root.
     const auto play = [&](bool draw, Played& out) {
@@ -892,6 +898,7 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
         ASSERT_TRUE(running);
         update(10.0f);
         update(10.0f + 0.25f * running->GetTimeRatio());
+        out.m_fRunKeyTime = running->GetCurrentTime();
         for (const char* bone : {"Bip01 R Calf", "Bip01 L Calf", "Bip01 R Foot", "Bip01 L Foot"})
             if (EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(bone)))
                 out.m_kWorlds[std::string("run ") + bone] = object->GetWorldTransform();
@@ -983,11 +990,20 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
         EXPECT_NEAR(bindPlace[c], behind[c], 4.0f) << "the shoe's bind-pose place, channel " << c;
     }
 
-    // A quarter of the run cycle: the knees (the calves' origins) where its keys put them, each drawn over by his
-    // legs, the forward knee raised off its bind-pose place.
+    // A quarter of the run cycle: the knees (the calves' origins) where forward kinematics from its keys puts them,
+    // each drawn over by his legs.
+    EXPECT_NEAR(drawn.m_fRunKeyTime, 0.25f * run.m_spData->GetDuration(), 1e-4f);
+    std::map<std::string, EnTransform> runLocals = bind, runWorlds;
+    ASSERT_TRUE(KeyLocals(*run.m_spData, drawn.m_fRunKeyTime, runLocals)) << "the run keys its quarter";
+    KeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(),
+                runLocals, runWorlds);
     for (const char* calf : {"Bip01 R Calf", "Bip01 L Calf"}) {
         SCOPED_TRACE(calf);
         const EnPoint3 knee = drawn.m_kWorlds[std::string("run ") + calf].m_kTranslate;
+        const EnPoint3 keyed = runWorlds[calf].m_kTranslate;
+        EXPECT_NEAR(knee.m_fX, keyed.m_fX, 1e-3f);
+        EXPECT_NEAR(knee.m_fY, keyed.m_fY, 1e-3f);
+        EXPECT_NEAR(knee.m_fZ, keyed.m_fZ, 1e-3f);
         f32 seen[3];
         PixelAt(drawn.m_spRun, knee, seen);
         f32 gap = 0.0f;
