@@ -2,6 +2,7 @@
 // lists, tags, replay switching and release, under the program-wide recursive animation lock.
 #include "animation/ZrEngineControllerManager.h"
 
+#include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
 #include "engine/main/EnNode.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
