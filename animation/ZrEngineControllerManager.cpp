@@ -458,8 +458,9 @@ void ZrEngineControllerManager::Update(ZrUpdateContext& context)
         RemoveStopped();
         return;
     }
-    // A node's engine manager runs with the scene's controllers; a node-less one has no scene to run it.
-    if (m_spOwnTarget && m_spEngine)
+    // Driven here too, not only by the scene's controller pass: callers that update only the manager (a node-less
+    // one has no scene at all) see their sequences play. A second update at the same time changes nothing.
+    if (m_spEngine)
         m_spEngine->Update(m_fTime);
     RemoveStopped();
     const std::vector<ZrRefPtr<ZrEngineControllerSequence>> active = m_kActive;

@@ -80,8 +80,8 @@ class ZrEngineControllerManager : public ZrRefObject
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // Over the node's engine object (a node-less manager animates an empty node of its own and drives its engine
-    // manager from Update on its own clock, which each update advances by the step), for the entity, at the time. Asked for cumulative animation, the manager is cumulative
+    // Over the node's engine object (a node-less manager animates an empty node of its own, on its own clock, which
+    // each update advances by the step), for the entity, at the time. Asked for cumulative animation, the manager is cumulative
     // only when an accumulation root is found under the node.
     ZrEngineControllerManager(ZrEntity* entity, ZrSceneGraphNode* node, bool cumulative, f32 time);
     ~ZrEngineControllerManager() override;
@@ -159,6 +159,8 @@ public:
     //--- update and tags
     // While recording in an activity, the time becomes the activity's.
     void SyncTime();
+    // The time becomes the context's; the engine manager updates at it (the scene's controller pass may repeat it),
+    // the stopped sequences go, the others' sound tags fire.
     void Update(ZrUpdateContext& context);
     // Only sound and sound-end tags reach the listeners, up to the first that handles it; whether one did.
     bool DispatchTag(ZrEngineSequenceDataTag* tag);
