@@ -1,6 +1,9 @@
 // ZrActiveSequenceSnapshot tests: sums over the running sequences only, equality by count and sums, and the
-// deactivation callback that hears a sequence stop.
+// deactivation that the manager hears when a sequence stops.
 #include "animation/ZrEngineControllerManager.h"
+
+#include "engine/animation/EnSequenceData.h"
+#include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +11,19 @@ namespace
 {
 struct Manager
 {
+    EnTestEngineScope m_kEngine;
     ZrRefPtr<ZrEngineControllerManager> m_kManager{new ZrEngineControllerManager(nullptr, nullptr, false, 0.0f)};
-    ZrEngineControllerSequence* Add(const char* name, const ZrEngineSequenceData* data, u32 state)
+    ZrRefPtr<ZrEngineSequenceData> Data(const char* name)
     {
-        auto* sequence = new ZrEngineControllerSequence(name, data);
-        m_kManager->AddSequence(sequence);
-        sequence->SetState(state);
-        return sequence;
+        ZrRefPtr<ZrEngineSequenceData> data(
+            new ZrEngineSequenceData(new EnSequenceData(EnFixedString(name), 1.0f, EnSequenceData::LOOP)));
+        EXPECT_TRUE(m_kManager->AddSequenceData(data.Get()));
+        return data;
+    }
+    // Eased in over a second, a sequence is not yet running.
+    ZrEngineControllerSequence* Play(const char* name, f32 easeIn = 0.0f)
+    {
+        return m_kManager->ActivateSequenceByName(name, 0, 1.0f, easeIn, 0, "", -1.0f, 0.0f, -1.0f, 0);
     }
 };
 } // namespace
@@ -36,49 +45,40 @@ TEST(ZrActiveSequenceSnapshot, WithoutAManagerAllIsZero)
 TEST(ZrActiveSequenceSnapshot, OnlyRunningSequencesCount)
 {
     Manager m;
-    const ZrEngineSequenceData walk{&m, ZrString8("walk")};
-    m.Add("Walk", &walk, ZrEngineControllerSequence::STATE_RUNNING);
-    m.Add("Idle", nullptr, ZrEngineControllerSequence::STATE_INACTIVE);
-    m.Add("Wave", nullptr, 2);
+    ZrRefPtr<ZrEngineSequenceData> walk = m.Data("walk");
+    ZrRefPtr<ZrEngineSequenceData> wave = m.Data("wave");
+    ASSERT_NE(m.Play("walk"), nullptr);
+    ASSERT_NE(m.Play("wave", 1.0f), nullptr);
     ZrActiveSequenceSnapshot s;
     s.Fill(m.m_kManager.Get());
     ASSERT_EQ(1u, s.m_kNames.size());
-    EXPECT_EQ(ZrLabel8("Walk").m_uValue, s.m_kNames[0]);
-    EXPECT_EQ(ZrLabel8("Walk").m_uValue, s.m_uNameSum);
-    EXPECT_EQ(u32(reinterpret_cast<uintptr_t>(&m)), s.m_uDataSum);
+    EXPECT_EQ(ZrLabel8("walk").m_uValue, s.m_kNames[0]);
+    EXPECT_EQ(ZrLabel8("walk").m_uValue, s.m_uNameSum);
+    EXPECT_EQ(u32(reinterpret_cast<uintptr_t>(walk->GetEngineSequence())), s.m_uDataSum);
     EXPECT_EQ(ZrLabel8::HashNameN("walk", 4), s.m_uDataNameHashSum);
     s.Release();
     EXPECT_TRUE(s.m_kNames.empty());
 }
 
-TEST(ZrActiveSequenceSnapshot, SameNameAndDataRestartedCompareEqual)
+TEST(ZrActiveSequenceSnapshot, SameNameAndDataRestartedCompareEqualAndTheStopIsHeard)
 {
     Manager m;
-    const ZrEngineSequenceData run{&m, ZrString8("run")};
-    ZrEngineControllerSequence* first = m.Add("Run", &run, ZrEngineControllerSequence::STATE_RUNNING);
+    ZrRefPtr<ZrEngineSequenceData> run = m.Data("run");
+    ZrRefPtr<ZrEngineSequenceData> jump = m.Data("jump");
+    ZrEngineControllerSequence* first = m.Play("run");
+    ASSERT_NE(first, nullptr);
     ZrActiveSequenceSnapshot before, after;
     before.Fill(m.m_kManager.Get());
-    first->SetState(ZrEngineControllerSequence::STATE_INACTIVE);
+    EXPECT_FALSE(m.m_kManager->HasSeenDeactivation());
+    ASSERT_TRUE(first->Deactivate(1.0f, false, false));
+    EXPECT_FALSE(m.m_kManager->HasSeenDeactivation()) << "easing out is no stop";
+    m.m_kManager->DeactivateAll(0.0f);
     EXPECT_TRUE(m.m_kManager->HasSeenDeactivation());
-    m.Add("Run", &run, ZrEngineControllerSequence::STATE_RUNNING);
+    ASSERT_NE(m.Play("run"), nullptr);
     after.Fill(m.m_kManager.Get());
     EXPECT_TRUE(before == after);
     // Another name is another set.
-    m.Add("Jump", nullptr, ZrEngineControllerSequence::STATE_RUNNING);
+    ASSERT_NE(m.Play("jump"), nullptr);
     after.Fill(m.m_kManager.Get());
     EXPECT_FALSE(before == after);
-}
-
-TEST(ZrActiveSequenceSnapshot, TheCallbackHearsOnlyStops)
-{
-    Manager m;
-    ZrEngineControllerSequence* sequence = m.Add("Kick", nullptr, ZrEngineControllerSequence::STATE_RUNNING);
-    EXPECT_FALSE(m.m_kManager->HasSeenDeactivation());
-    sequence->SetState(2);
-    EXPECT_FALSE(m.m_kManager->HasSeenDeactivation());
-    sequence->SetState(ZrEngineControllerSequence::STATE_INACTIVE);
-    EXPECT_TRUE(m.m_kManager->HasSeenDeactivation());
-    EXPECT_EQ(1u, m.m_kManager->GetSequenceCount());
-    EXPECT_EQ(sequence, m.m_kManager->GetSequenceAt(0));
-    EXPECT_EQ(nullptr, m.m_kManager->GetSequenceAt(1));
 }

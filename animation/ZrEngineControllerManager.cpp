@@ -1,7 +1,9 @@
-// ZrEngineControllerManager: the least form of the animated entity's controller manager: time, cumulative flag,
-// accumulation root and accumulated transform.
+// ZrEngineControllerManager: the engine controller manager's owner: data by name, activations, the active and saved
+// lists, tags, replay switching and release, under the program-wide recursive animation lock.
 #include "animation/ZrEngineControllerManager.h"
 
+#include "core/ZrLabel.h"
+#include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
 #include "engine/main/EnNode.h"
 #include "rtti/ZrRttiClass.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,14 +26,16 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineControllerManager, "ZrEngineControllerManag
 
 namespace
 {
-// The program-wide lock of the sequence lists, held for one scope.
-ZrRecursiveLock s_kSequenceLock;
-struct SequenceLock
+// A given time of -1 is none.
+constexpr f32 NO_TIME = -1.0f;
+
+// The lock held for one scope.
+struct AnimationLock
 {
-    SequenceLock() { s_kSequenceLock.Enter(); }
-    ~SequenceLock() { s_kSequenceLock.Leave(); }
-    SequenceLock(const SequenceLock&) = delete;
-    SequenceLock& operator=(const SequenceLock&) = delete;
+    AnimationLock() { ZrEngineControllerManager::GetAnimationLock().Enter(); }
+    ~AnimationLock() { ZrEngineControllerManager::GetAnimationLock().Leave(); }
+    AnimationLock(const AnimationLock&) = delete;
+    AnimationLock& operator=(const AnimationLock&) = delete;
 };
 
 constexpr char NON_ACCUM_SUFFIX[] = " NonAccum";
@@ -48,92 +53,518 @@ bool IsNonAccumChildOf(const EnAVObject* child, const EnFixedString& parent)
     return length >= NON_ACCUM_LENGTH && length - NON_ACCUM_LENGTH == baseLength &&
            std::strncmp(name, base, baseLength) == 0 && std::strcmp(name + baseLength, NON_ACCUM_SUFFIX) == 0;
 }
+
+u32 NameHash(const char* name)
+{
+    return name ? ZrLabel8(name).m_uValue : 0;
+}
 } // namespace
+
+ZrRecursiveLock& ZrEngineControllerManager::GetAnimationLock()
+{
+    static ZrRecursiveLock s_kLock;
+    return s_kLock;
+}
+
+void ZrSequenceDeactivationListener::OnStateChanged(EnControllerSequence* sequence, u32 state)
+{
+    if (state == EnControllerSequence::INACTIVE && m_pManager)
+        m_pManager->OnSequenceDeactivated(sequence);
+}
 
 ZrEngineControllerManager::ZrEngineControllerManager(ZrEntity* entity, ZrSceneGraphNode* node, bool cumulative,
                                                      f32 time)
-    : m_pEntity(entity), m_pNode(node), m_fTime(time), m_pDeactivationCallback(new ZrSequenceDeactivationCallback(this))
+    : m_pListener(new ZrSequenceDeactivationListener(this)), m_pNode(node), m_pEntity(entity), m_fTime(time)
 {
-    if (cumulative && node) {
-        m_pAccumRoot = FindAccumRoot(node->GetEngineObject());
-        m_bCumulative = m_pAccumRoot != nullptr;
+    m_pTarget = node ? node->GetEngineObject() : nullptr;
+    if (!m_pTarget) {
+        m_spOwnTarget = new EnNode;
+        m_pTarget = m_spOwnTarget;
     }
+    m_spEngine = new EnControllerManager(m_pTarget, cumulative, nullptr, true);
+    m_bCumulative = m_spEngine->GetCumulativeAnimations();
+    if (m_bCumulative)
+        m_pAccumRoot = FindAccumRoot(m_pTarget);
 }
 
 ZrEngineControllerManager::~ZrEngineControllerManager()
 {
     Release();
-    {
-        SequenceLock lock;
-        for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kSequences)
-            sequence->SetActivationCallback(nullptr);
-        m_kSequences.clear();
-    }
-    delete m_pDeactivationCallback;
 }
 
 //-----------------------------------------------------------------------------
-// sequences
+// queries
 //-----------------------------------------------------------------------------
 
-void ZrSequenceDeactivationCallback::ActivationChanged(ZrEngineControllerSequence* sequence, u32 newState)
+EnMultiTargetPoseHandler* ZrEngineControllerManager::GetPoseHandler() const
 {
-    if (newState == ZrEngineControllerSequence::STATE_INACTIVE && m_pManager)
-        m_pManager->OnSequenceDeactivated(sequence);
+    AnimationLock lock;
+    return m_spEngine ? m_spEngine->GetPoseHandler() : nullptr;
 }
 
-void ZrEngineControllerManager::AddSequence(ZrEngineControllerSequence* sequence)
+ZrAnimationReplayInterface* ZrEngineControllerManager::GetRecordingInterface() const
 {
-    if (!sequence)
-        return;
-    SequenceLock lock;
-    sequence->SetActivationCallback(m_pDeactivationCallback);
-    m_kSequences.emplace_back(sequence);
+    return m_pReplay && !m_pReplay->IsReplaying() ? m_pReplay : nullptr;
 }
 
 u32 ZrEngineControllerManager::GetSequenceCount() const
 {
-    SequenceLock lock;
-    return u32(m_kSequences.size());
+    AnimationLock lock;
+    return u32(m_kActive.size());
 }
 
 ZrEngineControllerSequence* ZrEngineControllerManager::GetSequenceAt(u32 index) const
 {
-    SequenceLock lock;
-    return index < m_kSequences.size() ? m_kSequences[index].Get() : nullptr;
+    AnimationLock lock;
+    return index < m_kActive.size() ? m_kActive[index].Get() : nullptr;
 }
 
-void ZrEngineControllerManager::OnSequenceDeactivated(ZrEngineControllerSequence*)
+ZrEngineControllerSequence* ZrEngineControllerManager::FindSequenceById(i32 id) const
 {
-    SequenceLock lock;
+    AnimationLock lock;
+    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kActive)
+        if (sequence->GetId() == id)
+            return sequence.Get();
+    return nullptr;
+}
+
+u32 ZrEngineControllerManager::GetSavedSequenceCount() const
+{
+    AnimationLock lock;
+    return u32(m_kSaved.size());
+}
+
+ZrEngineSequenceData* ZrEngineControllerManager::FindSequenceData(const char* name) const
+{
+    AnimationLock lock;
+    const auto found = name ? m_kData.find(NameHash(name)) : m_kData.end();
+    return found != m_kData.end() ? found->second.Get() : nullptr;
+}
+
+u32 ZrEngineControllerManager::GetSequenceDataCount() const
+{
+    AnimationLock lock;
+    return u32(m_kData.size());
+}
+
+u32 ZrEngineControllerManager::NextActivationId()
+{
+    AnimationLock lock;
+    if (!m_spEngine)
+        return 0;
+    m_spEngine->SetActivationCounter(m_spEngine->GetActivationCounter() + 1);
+    return m_spEngine->GetActivationCounter();
+}
+
+//-----------------------------------------------------------------------------
+// set-up
+//-----------------------------------------------------------------------------
+
+bool ZrEngineControllerManager::AddSequenceData(ZrEngineSequenceData* data)
+{
+    AnimationLock lock;
+    EnSequenceData* engine = data ? data->GetEngineSequence() : nullptr;
+    if (!engine || !m_spEngine || m_bReleased)
+        return false;
+    const u32 key = NameHash(data->GetName().CStr());
+    if (m_kData.count(key))
+        return true;
+    if (!m_spEngine->AddSequenceData(engine))
+        return false;
+    engine->AddStateListener(m_pListener, m_spEngine);
+    m_kData.emplace(key, ZrRefPtr<ZrEngineSequenceData>(data));
+    return true;
+}
+
+void ZrEngineControllerManager::AddTagListener(ZrAnimationTagListener* listener)
+{
+    AnimationLock lock;
+    if (listener && std::find(m_kTagListeners.begin(), m_kTagListeners.end(), listener) == m_kTagListeners.end())
+        m_kTagListeners.push_back(listener);
+}
+
+void ZrEngineControllerManager::RemoveTagListener(ZrAnimationTagListener* listener)
+{
+    AnimationLock lock;
+    m_kTagListeners.erase(std::remove(m_kTagListeners.begin(), m_kTagListeners.end(), listener),
+                          m_kTagListeners.end());
+}
+
+//-----------------------------------------------------------------------------
+// activation
+//-----------------------------------------------------------------------------
+
+ZrTransform ZrEngineControllerManager::NodeTransform() const
+{
+    return m_pNode ? m_pNode->GetLocalTransform() : ZrTransform();
+}
+
+EnControllerSequence* ZrEngineControllerManager::PartnerOf(i32 partnerId, const char* partnerName) const
+{
+    if (!partnerName || !*partnerName)
+        return nullptr;
+    ZrEngineControllerSequence* partner = FindSequenceById(partnerId);
+    return partner ? partner->GetEngineSequence() : nullptr;
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::Adopt(EnControllerSequence* sequence, f32 t, bool timeGiven,
+                                                             i32 id, Activation& record)
+{
+    if (!sequence)
+        return nullptr;
+    if (timeGiven)
+        sequence->SetActivationID(id);
+    ZrRefPtr<ZrEngineControllerSequence> wrapper(new ZrEngineControllerSequence(sequence, this, t));
+    m_kActive.push_back(wrapper);
+    if (ZrAnimationReplayInterface* replay = GetRecordingInterface()) {
+        record.m_iId = sequence->GetActivationID();
+        record.m_fTime = t;
+        record.m_kLocal = NodeTransform();
+        replay->RecordActivation(record);
+    }
+    return wrapper.Get();
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequenceByName(const char* name, i32 priority,
+                                                                              f32 weight, f32 easeInTime,
+                                                                              i32 partnerId, const char* partnerName,
+                                                                              f32 frequency, f32 startFrame, f32 time,
+                                                                              i32 id)
+{
+    AnimationLock lock;
+    if (!m_spEngine || m_bReleased || !name)
+        return nullptr;
+    SyncTime();
+    const bool timeGiven = time != NO_TIME;
+    const f32 t = timeGiven ? time : m_fTime;
+    EnSequenceData* data = m_spEngine->GetSequenceDataByName(name);
+    if (!data)
+        return nullptr;
+    EnControllerSequence* partner = PartnerOf(partnerId, partnerName);
+    Activation record;
+    record.m_strName = name;
+    record.m_strPartnerName = partnerName ? partnerName : "";
+    record.m_iPartnerId = partnerId;
+    record.m_iPriority = priority, record.m_fWeight = weight, record.m_fEaseIn = easeInTime;
+    record.m_fFrequency = frequency, record.m_fStartFrame = startFrame;
+    return Adopt(m_spEngine->ActivateSequence(data, priority, weight, easeInTime, partner, frequency, startFrame,
+                                              false, false),
+                 t, timeGiven, id, record);
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequence(ZrEngineSequenceData* data, i32 priority,
+                                                                        f32 weight, f32 easeInTime, f32 frequency,
+                                                                        f32 startFrame, f32 time)
+{
+    if (!data)
+        return nullptr;
+    return ActivateSequenceByName(data->GetName().CStr(), priority, weight, easeInTime, 0, nullptr, frequency,
+                                  startFrame, time, 0);
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequenceEx(const char* name, i32 priority, f32 weight,
+                                                                          f32 easeInTime, i32 partnerId,
+                                                                          const char* partnerName, f32 frequency,
+                                                                          f32 startFrame, bool blendIn,
+                                                                          bool holdStartFrame, f32 time, i32 id)
+{
+    AnimationLock lock;
+    if (!m_spEngine || m_bReleased || !name)
+        return nullptr;
+    SyncTime();
+    const bool timeGiven = time != NO_TIME;
+    const f32 t = timeGiven ? time : m_fTime;
+    ZrEngineSequenceData* data = FindSequenceData(name);
+    if (!data)
+        return nullptr;
+    EnControllerSequence* partner = PartnerOf(partnerId, partnerName);
+    Activation record;
+    record.m_strName = name;
+    record.m_strPartnerName = partnerName ? partnerName : "";
+    record.m_iPartnerId = partnerId;
+    record.m_iPriority = priority, record.m_fWeight = weight, record.m_fEaseIn = easeInTime;
+    record.m_fFrequency = frequency, record.m_fStartFrame = startFrame;
+    record.m_bBlendIn = blendIn, record.m_bHoldStartFrame = holdStartFrame;
+    return Adopt(m_spEngine->ActivateSequence(data->GetEngineSequence(), priority, weight, easeInTime, partner,
+                                              frequency, startFrame, blendIn, holdStartFrame),
+                 t, timeGiven, id, record);
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::BlendFromSequence(
+    i32 sourceId, const char* sourceName, const char* destinationName, f32 duration, f32 destinationStartTime,
+    f32 sourceWeight, f32 destinationWeight, i32 partnerId, const char* partnerName, f32 frequency, f32 time)
+{
+    AnimationLock lock;
+    if (!m_spEngine || m_bReleased || !destinationName)
+        return nullptr;
+    SyncTime();
+    const bool timeGiven = time != NO_TIME;
+    const f32 t = timeGiven ? time : m_fTime;
+    ZrEngineSequenceData* destination = FindSequenceData(destinationName);
+    ZrEngineControllerSequence* source = FindSequenceById(sourceId);
+    if (!destination || !source)
+        return nullptr;
+    source->AdvanceTime(t);
+    EnControllerSequence* partner = PartnerOf(partnerId, partnerName);
+    Activation record;
+    record.m_eKind = Activation::KIND_BLEND;
+    record.m_strName = destinationName;
+    record.m_strSourceName = sourceName ? sourceName : "";
+    record.m_iSourceId = sourceId;
+    record.m_strPartnerName = partnerName ? partnerName : "";
+    record.m_iPartnerId = partnerId;
+    record.m_fEaseIn = duration, record.m_fStartFrame = destinationStartTime;
+    record.m_fSourceWeight = sourceWeight, record.m_fWeight = destinationWeight, record.m_fFrequency = frequency;
+    return Adopt(m_spEngine->BlendFromSequence(source->GetEngineSequence(), destination->GetEngineSequence(),
+                                               duration, destinationStartTime, 0, sourceWeight, destinationWeight,
+                                               partner, frequency),
+                 t, timeGiven, 0, record);
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::BlendFromSequenceWrapper(
+    ZrEngineControllerSequence* source, ZrEngineSequenceData* destination, f32 duration, f32 destinationStartTime,
+    f32 sourceWeight, f32 destinationWeight, f32 frequency, f32 time)
+{
+    if (!source || !destination || !source->GetSequenceData())
+        return nullptr;
+    return BlendFromSequence(source->GetId(), source->GetSequenceData()->GetName().CStr(),
+                             destination->GetName().CStr(), duration, destinationStartTime, sourceWeight,
+                             destinationWeight, 0, nullptr, frequency, time);
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::MorphFromSequence(i32 sourceId, const char* sourceName,
+                                                                         const char* destinationName, f32 duration,
+                                                                         i32 priority, f32 sourceWeight,
+                                                                         f32 destinationWeight, f32 frequency,
+                                                                         f32 time, i32 id)
+{
+    AnimationLock lock;
+    if (!m_spEngine || m_bReleased || !destinationName)
+        return nullptr;
+    SyncTime();
+    const bool timeGiven = time != NO_TIME;
+    const f32 t = timeGiven ? time : m_fTime;
+    ZrEngineSequenceData* destination = FindSequenceData(destinationName);
+    ZrEngineControllerSequence* source = FindSequenceById(sourceId);
+    if (!destination || !source)
+        return nullptr;
+    source->AdvanceTime(t);
+    Activation record;
+    record.m_eKind = Activation::KIND_MORPH;
+    record.m_strName = destinationName;
+    record.m_strSourceName = sourceName ? sourceName : "";
+    record.m_iSourceId = sourceId;
+    record.m_fEaseIn = duration, record.m_iPriority = priority;
+    record.m_fSourceWeight = sourceWeight, record.m_fWeight = destinationWeight, record.m_fFrequency = frequency;
+    return Adopt(m_spEngine->MorphFromSequence(source->GetEngineSequence(), destination->GetEngineSequence(),
+                                               duration, priority, sourceWeight, destinationWeight, frequency),
+                 t, timeGiven, id, record);
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::MorphFromSequenceWrapper(
+    ZrEngineControllerSequence* source, ZrEngineSequenceData* destination, f32 duration, i32 priority,
+    f32 sourceWeight, f32 destinationWeight, f32 frequency, f32 time)
+{
+    if (!source || !destination || !source->GetSequenceData())
+        return nullptr;
+    return MorphFromSequence(source->GetId(), source->GetSequenceData()->GetName().CStr(),
+                             destination->GetName().CStr(), duration, priority, sourceWeight, destinationWeight,
+                             frequency, time, 0);
+}
+
+//-----------------------------------------------------------------------------
+// deactivation and removal
+//-----------------------------------------------------------------------------
+
+void ZrEngineControllerManager::DeactivateAll(f32 easeOutTime)
+{
+    AnimationLock lock;
+    if (m_spEngine)
+        m_spEngine->DeactivateAll(easeOutTime);
+}
+
+void ZrEngineControllerManager::DetachAll(std::vector<ZrRefPtr<ZrEngineControllerSequence>>& list)
+{
+    // Taken out first: the sound-end listeners may call back into the manager.
+    std::vector<ZrRefPtr<ZrEngineControllerSequence>> taken;
+    taken.swap(list);
+    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : taken)
+        sequence->Detach();
+}
+
+void ZrEngineControllerManager::RemoveAllSequences()
+{
+    AnimationLock lock;
+    DetachAll(m_kActive);
+    if (!m_spEngine)
+        return;
+    for (u32 i = m_spEngine->GetActiveCount(); i-- > 0;)
+        if (EnControllerSequence* sequence = m_spEngine->GetActiveAt(i))
+            m_spEngine->RetireSequence(sequence);
+}
+
+void ZrEngineControllerManager::OnSequenceDeactivated(EnControllerSequence* sequence)
+{
+    AnimationLock lock;
+    if (m_bReleased)
+        return;
+    if (ZrAnimationReplayInterface* replay = GetRecordingInterface())
+        if (sequence)
+            replay->RecordEnd(sequence->GetActivationID(), m_fTime);
     m_bSeenDeactivation = true;
 }
 
-void ZrActiveSequenceSnapshot::Fill(const ZrEngineControllerManager* manager)
+void ZrEngineControllerManager::RemoveStopped()
 {
-    m_uNameSum = m_uDataSum = m_uDataNameHashSum = 0;
-    m_kNames.clear();
-    if (!manager)
-        return;
-    for (u32 i = 0; i < manager->GetSequenceCount(); ++i) {
-        const ZrEngineControllerSequence* sequence = manager->GetSequenceAt(i);
-        if (!sequence || sequence->GetState() != ZrEngineControllerSequence::STATE_RUNNING)
+    AnimationLock lock;
+    for (size_t i = 0; i < m_kActive.size();) {
+        if (m_kActive[i]->GetState() != ZrEngineControllerSequence::STATE_INACTIVE) {
+            ++i;
             continue;
-        m_kNames.push_back(sequence->GetNameHandle());
-        m_uNameSum += sequence->GetNameHandle();
-        if (const ZrEngineSequenceData* data = sequence->GetSequenceData()) {
-            // The identity taken as an integer: only its equality between two fills matters.
-            m_uDataSum += u32(reinterpret_cast<uintptr_t>(data->m_pEngineData));
-            m_uDataNameHashSum += ZrLabel8::HashNameN(data->m_strName.CStr(), data->m_strName.Length());
         }
+        ZrRefPtr<ZrEngineControllerSequence> stopped = m_kActive[i];
+        m_kActive.erase(m_kActive.begin() + std::ptrdiff_t(i));
+        stopped->Detach();
     }
+    if (m_spEngine)
+        m_spEngine->RetireInactiveSequences(true);
 }
 
-bool ZrActiveSequenceSnapshot::operator==(const ZrActiveSequenceSnapshot& other) const
+//-----------------------------------------------------------------------------
+// update and tags
+//-----------------------------------------------------------------------------
+
+void ZrEngineControllerManager::SyncTime()
 {
-    return m_kNames.size() == other.m_kNames.size() && m_uNameSum == other.m_uNameSum &&
-           m_uDataSum == other.m_uDataSum && m_uDataNameHashSum == other.m_uDataNameHashSum;
+    AnimationLock lock;
+    f32 time = 0.0f;
+    if (GetRecordingInterface() && m_pReplay->GetActivityTime(time))
+        m_fTime = time;
 }
+
+void ZrEngineControllerManager::Update(ZrUpdateContext& context)
+{
+    AnimationLock lock;
+    ++m_uUpdates;
+    // A node-less manager keeps its own clock, advanced by the step: it may be updated only while it plays and must
+    // not jump over the pause.
+    if (!m_spOwnTarget)
+        m_fTime = context.GetUpdateTime();
+    else if (context.GetUpdateTimeDelta() > 0.0f)
+        m_fTime += context.GetUpdateTimeDelta();
+    if (m_pReplay && m_pReplay->IsReplaying()) {
+        if (m_spEngine)
+            m_spEngine->Update(m_fTime);
+        RemoveStopped();
+        return;
+    }
+    // Driven here too, not only by the scene's controller pass: callers that update only the manager (a node-less
+    // one has no scene at all) see their sequences play. A second update at the same time changes nothing.
+    if (m_spEngine)
+        m_spEngine->Update(m_fTime);
+    RemoveStopped();
+    const std::vector<ZrRefPtr<ZrEngineControllerSequence>> active = m_kActive;
+    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : active)
+        sequence->UpdateTags(context);
+}
+
+bool ZrEngineControllerManager::DispatchTag(ZrEngineSequenceDataTag* tag)
+{
+    AnimationLock lock;
+    if (!tag || (tag->GetType() != ZrEngineSequenceDataTag::TAG_SOUND &&
+                 tag->GetType() != ZrEngineSequenceDataTag::TAG_SOUND_END))
+        return false;
+    const std::vector<ZrAnimationTagListener*> listeners = m_kTagListeners;
+    for (ZrAnimationTagListener* listener : listeners)
+        if (listener->HandleTag(tag, 0))
+            return true;
+    return false;
+}
+
+//-----------------------------------------------------------------------------
+// replay switching
+//-----------------------------------------------------------------------------
+
+void ZrEngineControllerManager::BeginReplay()
+{
+    AnimationLock lock;
+    if (!m_spEngine || m_spSavedEngine || m_bReleased)
+        return;
+    m_spSavedEngine = m_spEngine;
+    DetachAll(m_kSaved);
+    m_kSaved.swap(m_kActive);
+    m_kActive.clear();
+    m_pTarget->RemoveController(m_spSavedEngine);
+    m_spEngine = new EnControllerManager(m_pTarget, m_spSavedEngine->GetCumulativeAnimations(), nullptr, true);
+    for (u32 i = 0; i < m_spSavedEngine->GetSequenceDataCount(); ++i)
+        m_spEngine->AddSequenceData(m_spSavedEngine->GetSequenceDataAt(i));
+}
+
+void ZrEngineControllerManager::EndReplay()
+{
+    AnimationLock lock;
+    if (!m_spSavedEngine)
+        return;
+    // The replay's manager leaves the node and lets go of it.
+    m_spEngine->SetTarget(nullptr);
+    m_spEngine = m_spSavedEngine;
+    DetachAll(m_kActive);
+    m_kActive.swap(m_kSaved);
+    m_kSaved.clear();
+    if (m_pTarget)
+        m_pTarget->PrependController(m_spEngine);
+    m_spSavedEngine = nullptr;
+}
+
+void ZrEngineControllerManager::DetachFromNode()
+{
+    AnimationLock lock;
+    if (m_spEngine && m_pTarget && !m_spOwnTarget)
+        m_spEngine->SetTarget(nullptr);
+    if (!m_spOwnTarget)
+        m_pTarget = nullptr;
+    m_pNode = nullptr;
+    m_pAccumRoot = nullptr;
+}
+
+void ZrEngineControllerManager::Release()
+{
+    AnimationLock lock;
+    if (m_spSavedEngine) {
+        ZR_LOG_WARNING("%s", "ZrEngineControllerManager::Release(); Releasing the ZrEngineControllerManager during "
+                             "the replay!\n");
+        EndReplay();
+    }
+    if (m_bReleased)
+        return;
+    DetachFromNode();
+    m_pEntity = nullptr;
+    m_bReleased = true;
+    for (const auto& entry : m_kData)
+        if (EnSequenceData* engine = entry.second->GetEngineSequence())
+            engine->RemoveStateListener(m_pListener, m_spEngine);
+    m_kData.clear();
+    DetachAll(m_kActive);
+    DetachAll(m_kSaved);
+    m_kTagListeners.clear();
+    // The engine sequences still playing must not tell a listener that is gone.
+    if (m_spEngine)
+        for (u32 i = 0; i < m_spEngine->GetActiveCount(); ++i)
+            if (EnControllerSequence* sequence = m_spEngine->GetActiveAt(i))
+                sequence->RemoveStateListener(m_pListener);
+    delete m_pListener;
+    m_pListener = nullptr;
+    if (m_spEngine)
+        m_spEngine->SetTarget(nullptr);
+    m_spEngine = nullptr;
+    m_spSavedEngine = nullptr;
+    m_spOwnTarget = nullptr;
+    m_pTarget = nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// accumulation
+//-----------------------------------------------------------------------------
 
 EnNode* ZrEngineControllerManager::FindAccumRoot(EnAVObject* object)
 {
@@ -149,125 +580,6 @@ EnNode* ZrEngineControllerManager::FindAccumRoot(EnAVObject* object)
     return nullptr;
 }
 
-void ZrEngineControllerManager::Update(ZrUpdateContext& context)
-{
-    m_fTime = context.GetUpdateTime();
-    ++m_uUpdates;
-    // The step, not the difference of the times: a manager updated only while it plays would jump over the pause.
-    const f32 step = context.GetUpdateTimeDelta();
-    if (!(step > 0.0f))
-        return;
-    std::vector<ZrRefPtr<ZrEngineControllerSequence>> running;
-    std::vector<ZrEngineSequenceDataTag*> due;
-    {
-        SequenceLock lock;
-        for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kSequences)
-            if (sequence->GetState() == ZrEngineControllerSequence::STATE_RUNNING) {
-                sequence->SetCurrentTime(sequence->GetCurrentTime() + step * sequence->GetFrequency());
-                sequence->CollectDueTags(m_fTime, due);
-                running.push_back(sequence);
-            }
-    }
-    // Dispatched outside the list's walk, the sequences held: a listener may add or drop sequences.
-    for (ZrEngineSequenceDataTag* tag : due)
-        DispatchTag(tag);
-}
-
-void ZrEngineControllerManager::AddTagListener(ZrAnimationTagListener* listener)
-{
-    SequenceLock lock;
-    if (listener && std::find(m_kTagListeners.begin(), m_kTagListeners.end(), listener) == m_kTagListeners.end())
-        m_kTagListeners.push_back(listener);
-}
-
-void ZrEngineControllerManager::RemoveTagListener(ZrAnimationTagListener* listener)
-{
-    SequenceLock lock;
-    m_kTagListeners.erase(std::remove(m_kTagListeners.begin(), m_kTagListeners.end(), listener),
-                          m_kTagListeners.end());
-}
-
-bool ZrEngineControllerManager::DispatchTag(ZrEngineSequenceDataTag* tag)
-{
-    if (!tag || (tag->GetType() != ZrEngineSequenceDataTag::TAG_SOUND &&
-                 tag->GetType() != ZrEngineSequenceDataTag::TAG_SOUND_END))
-        return false;
-    std::vector<ZrAnimationTagListener*> listeners;
-    {
-        SequenceLock lock;
-        listeners = m_kTagListeners;
-    }
-    for (ZrAnimationTagListener* listener : listeners)
-        if (listener->HandleTag(tag, 0))
-            return true;
-    return false;
-}
-
-ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequence(ZrEngineSequenceData* data, i32, f32, f32,
-                                                                       f32 frequency, f32 startTime)
-{
-    if (!data || m_bReleased)
-        return nullptr;
-    ZrRefPtr<ZrEngineControllerSequence> sequence(new ZrEngineControllerSequence(data->m_strName.CStr(), data));
-    sequence->HoldData(data);
-    sequence->SetFrequency(frequency < 0.0f ? 1.0f : frequency);
-    sequence->SetCurrentTime(startTime > 0.0f ? startTime : 0.0f);
-    AddSequence(sequence.Get());
-    sequence->SetState(ZrEngineControllerSequence::STATE_RUNNING);
-    sequence->BuildTags(m_fTime);
-    return sequence.Get();
-}
-
-void ZrEngineControllerManager::DeactivateAllSequences(f32)
-{
-    std::vector<ZrRefPtr<ZrEngineControllerSequence>> running;
-    {
-        SequenceLock lock;
-        for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kSequences)
-            if (sequence->GetState() == ZrEngineControllerSequence::STATE_RUNNING)
-                running.push_back(sequence);
-    }
-    // Told outside the list's walk: a listener may add or drop sequences.
-    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : running)
-        sequence->SetState(ZrEngineControllerSequence::STATE_INACTIVE);
-}
-
-void ZrEngineControllerManager::ReleaseInactiveSequences()
-{
-    std::vector<ZrRefPtr<ZrEngineControllerSequence>> stopped;
-    {
-        SequenceLock lock;
-        for (auto it = m_kSequences.begin(); it != m_kSequences.end();) {
-            if ((*it)->GetState() == ZrEngineControllerSequence::STATE_INACTIVE) {
-                (*it)->SetActivationCallback(nullptr);
-                stopped.push_back(*it);
-                it = m_kSequences.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    // The sounds a stopped sequence started stop with it.
-    std::vector<ZrEngineSequenceDataTag*> pending;
-    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : stopped)
-        sequence->CollectPendingEndTags(pending);
-    for (ZrEngineSequenceDataTag* tag : pending)
-        DispatchTag(tag);
-}
-
-void ZrEngineControllerManager::DetachFromNode()
-{
-    m_pNode = nullptr;
-    m_pAccumRoot = nullptr;
-}
-
-void ZrEngineControllerManager::Release()
-{
-    DetachFromNode();
-    m_pEntity = nullptr;
-    m_bReleased = true;
-}
-
 void ZrEngineControllerManager::SetAccumTransform(const ZrTransform& transform)
 {
     m_kAccum = transform;
@@ -276,4 +588,35 @@ void ZrEngineControllerManager::SetAccumTransform(const ZrTransform& transform)
     EnTransform local = transform.ToEngine();
     local.m_fScale = std::fabs(local.m_fScale);
     m_pAccumRoot->SetLocalTransform(local);
+}
+
+//-----------------------------------------------------------------------------
+// the snapshot
+//-----------------------------------------------------------------------------
+
+void ZrActiveSequenceSnapshot::Fill(const ZrEngineControllerManager* manager)
+{
+    m_uNameSum = m_uDataSum = m_uDataNameHashSum = 0;
+    m_kNames.clear();
+    if (!manager)
+        return;
+    for (u32 i = 0; i < manager->GetSequenceCount(); ++i) {
+        const ZrEngineControllerSequence* sequence = manager->GetSequenceAt(i);
+        if (!sequence || sequence->GetState() != ZrEngineControllerSequence::STATE_RUNNING)
+            continue;
+        m_kNames.push_back(sequence->GetNameHandle());
+        m_uNameSum += sequence->GetNameHandle();
+        if (const ZrEngineSequenceData* data = sequence->GetSequenceData()) {
+            // The identity taken as an integer: only its equality between two fills matters.
+            m_uDataSum += u32(reinterpret_cast<uintptr_t>(data->GetEngineSequence()));
+            const ZrString8 name = data->GetName();
+            m_uDataNameHashSum += ZrLabel8::HashNameN(name.CStr(), name.Length());
+        }
+    }
+}
+
+bool ZrActiveSequenceSnapshot::operator==(const ZrActiveSequenceSnapshot& other) const
+{
+    return m_kNames.size() == other.m_kNames.size() && m_uNameSum == other.m_uNameSum &&
+           m_uDataSum == other.m_uDataSum && m_uDataNameHashSum == other.m_uDataNameHashSum;
 }

@@ -1,60 +1,48 @@
-// ZrEngineControllerSequence: one animation sequence of an entity's controller manager, as the manager's users see it:
-// its interned name, its state (0 inactive, 1 running), its sequence data and the time played, and the sound tags its
-// data's text keys give, which fire once per pass. Least form until the engine sequences land: it moves nothing, but
-// its time runs over its data's length; the activation callback hears its state changes.
+// ZrEngineControllerSequence: the game's wrapper of one playing engine sequence (EnControllerSequence), made and
+// owned by a ZrEngineControllerManager: plain reads and writes of the engine sequence, weight, deactivation and
+// reactivation told to the manager and its replay interface, and the sound tags of its data's text keys, which fire
+// once per pass. ZrEngineSequenceData wraps one engine sequence data; ZrEngineSequenceDataTag is one sound key.
 #pragma once
 
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "engine/animation/EnControllerSequence.h"
 #include "engine/animation/EnSequenceData.h"
 #include "rtti/ZrRefObject.h"
 
 #include <vector>
 
 class EnTextKey;
+class ZrEngineControllerManager;
 class ZrEngineControllerSequence;
+class ZrUpdateContext;
 
-// The data a sequence plays: the engine's sequence-data object, known by its identity and its name, and the length
-// its players run over. Counted: the sequence manager caches it by file.
+// The data a sequence plays: a counted reference to one engine sequence data. Counted: the sequence manager caches
+// it by file.
 class ZrEngineSequenceData : public ZrRefObject
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    ZrEngineSequenceData(const void* engineData, const ZrString8& name, f32 length = 0.0f)
-        : m_pEngineData(engineData), m_strName(name), m_fLength(length)
-    {
-    }
-    // Over a keyframe file's sequence, held: its name and length.
+    // Over a keyframe file's sequence, held.
     explicit ZrEngineSequenceData(EnSequenceData* sequence);
     ~ZrEngineSequenceData() override;
 
-    // Seconds; 0 for data without a length.
+    // The duration in key time; 0 for data without a playable length.
     f32 GetLength() const { return m_fLength; }
-    ZrString8 GetName() const { return m_strName; }
-    // The length of one pass at the data's own frequency; the length without engine data.
+    ZrString8 GetName() const;
+    // The duration over the data's own frequency: one pass in seconds.
     f32 GetTimeRatio() const;
-    // The data's text keys and their count; null and 0 without engine data or keys.
+    // The data's text keys and their count; null and 0 without keys.
     const EnTextKey* GetTextKeys(u32& count) const;
     // The time of the first text key of that name; -3.4028235e38 when there is none.
     f32 GetTextKeyTime(const char* name) const;
     EnSequenceData* GetEngineSequence() const { return m_spSequence; }
 
-    const void* m_pEngineData = nullptr;
-    ZrString8 m_strName;
-
 private:
     EnPointer<EnSequenceData> m_spSequence;
     f32 m_fLength = 0.0f;
-};
-
-// What the engine tells when a sequence's state changes.
-class ZrSequenceActivationCallback
-{
-public:
-    virtual ~ZrSequenceActivationCallback() = default;
-    virtual void ActivationChanged(ZrEngineControllerSequence* sequence, u32 newState) = 0;
 };
 
 // One sound text key of a playing sequence: armed at the manager time of the activation, it fires once per pass of
@@ -111,52 +99,82 @@ class ZrEngineControllerSequence : public ZrRefObject
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    static constexpr u32 STATE_INACTIVE = 0;
-    static constexpr u32 STATE_RUNNING = 1;
+    // The engine's states.
+    static constexpr u32 STATE_INACTIVE = EnControllerSequence::INACTIVE;
+    static constexpr u32 STATE_RUNNING = EnControllerSequence::ANIMATING;
+    static constexpr f32 UNSET_TIME = EnControllerSequence::UNSET;
 
-    ZrEngineControllerSequence(const char* name, const ZrEngineSequenceData* data);
+    // By the manager only: the engine sequence held and advanced to the manager's time without evaluation, its
+    // data wrapped, its sound tags armed at that time.
+    ZrEngineControllerSequence(EnControllerSequence* sequence, ZrEngineControllerManager* manager, f32 time);
     ~ZrEngineControllerSequence() override;
 
-    // The interned name's handle: equal names, equal handles.
+    //--- plain reads and writes of the engine sequence (no lock)
+    EnControllerSequence* GetEngineSequence() const { return m_spSequence; }
+    ZrEngineControllerManager* GetManager() const { return m_pManager; }
+    const ZrEngineSequenceData* GetSequenceData() const { return m_kData.Get(); }
+    // The data name's label handle: equal names, equal handles.
     u32 GetNameHandle() const { return m_kName.m_uValue; }
-    const ZrEngineSequenceData* GetSequenceData() const { return m_pData; }
-    u32 GetState() const { return m_uState; }
-    // Tells the callback, when one listens.
-    void SetState(u32 state);
-    void SetActivationCallback(ZrSequenceActivationCallback* callback) { m_pCallback = callback; }
-
-    // Seconds played since the activation, times the frequency; the manager advances it while running.
-    f32 GetCurrentTime() const { return m_fCurrentTime; }
-    void SetCurrentTime(f32 time) { m_fCurrentTime = time; }
-    f32 GetFrequency() const { return m_fFrequency; }
-    void SetFrequency(f32 frequency) { m_fFrequency = frequency; }
-    // The data's length; 0 without data.
-    f32 GetLength() const { return m_pData ? m_pData->GetLength() : 0.0f; }
-    // Held when the manager made the sequence from counted data: the data lives as long as the sequence.
-    void HoldData(ZrEngineSequenceData* data);
-    // The length of one pass in seconds: the data's length over the frequency (0 at frequency 0).
+    u32 GetState() const;
+    i32 GetId() const;
+    bool IsLooped() const;
+    i32 GetPriority() const;
+    f32 GetWeight() const;
+    // The duration in key time; 0 without an engine sequence.
+    f32 GetLength() const;
+    // The duration over the frequency: one pass in seconds (0 at frequency 0).
     f32 GetTimeRatio() const;
+    f32 GetFrequency() const;
+    f32 GetOffset() const;
+    f32 GetEaseStartTime() const;
+    f32 GetEaseEndTime() const;
+    f32 GetStartFrame() const;
+    f32 GetLastTime() const;
+    f32 GetUnboundedScaledTime() const;
+    f32 GetLastScaledTime() const;
+    // The key time the last evaluation reached; 0 before the first.
+    f32 GetCurrentTime() const;
+    void SetFrequency(f32 frequency);
+    void SetOffset(f32 offset);
+    void SetLastTime(f32 time);
+    void SetUnboundedScaledTime(f32 time);
+    void SetLastScaledTime(f32 time);
+    void SetEaseEndTime(f32 time);
+    void SetStartFrame(f32 frame);
+    void ReleaseTimeSyncSequence();
+    // Advances the engine clock without evaluating.
+    void AdvanceTime(f32 time);
+
+    // Stores the weight, 0 when negative; recorded while the manager's replay interface records.
+    void SetWeight(f32 weight);
+    // The update time, at or after the time, at which the sequence next reaches a key of that name;
+    // -3.4028235e38 while the offset is unset or when there is none.
+    f32 GetTextKeyTime(const char* name, f32 time) const;
+    // Whether the engine deactivated the sequence.
+    bool Deactivate(f32 easeOutTime, bool asTransition, bool holdCurrentFrame);
+    // Activates this wrapper again on the manager (with a new activation id); whether the engine accepted. A start
+    // frame of -3.4028235e38 resumes from the last scaled time; a frequency of -1 keeps the sequence's.
+    bool Reactivate(ZrEngineControllerManager* manager, i32 priority, f32 weight, f32 easeInTime, f32 frequency,
+                    f32 startFrame, bool blendIn, bool keepTimes);
 
     //--- sound tags
-    // One armed tag per sound key of the data, in key order, at key time / frequency; the time is the manager's,
-    // which is also when the single pass of a clamped sequence starts. Without data, none.
+    void BuildSequenceData();
+    // One armed tag per sound key of the data, in key order, at key time / frequency, armed at the time.
     void BuildTags(f32 managerTime);
+    // Fires the due tags to the manager's listeners, each at most once an update.
+    void UpdateTags(ZrUpdateContext& context);
     u32 GetTagCount() const { return u32(m_kTags.size()); }
     ZrEngineSequenceDataTag* GetTagAt(u32 index) const { return index < m_kTags.size() ? m_kTags[index].Get() : nullptr; }
-    // The armed tags whose instant the time has passed by 2^-23 or more, each at most once, in order; each counts a
-    // pass. Nothing after a clamped sequence's single pass.
-    void CollectDueTags(f32 now, std::vector<ZrEngineSequenceDataTag*>& due);
-    // The armed sound-end tags, whose sounds must stop when the sequence goes.
-    void CollectPendingEndTags(std::vector<ZrEngineSequenceDataTag*>& pending) const;
+    // The armed sound-end tags go to the manager's listeners: the sounds started stop.
+    void FirePendingEndTags();
+    // Tells the manager once and fires the pending end tags; the engine sequence stays for late reads.
+    void Detach();
+    void ReleaseEngineSequence();
 
 private:
-    ZrLabel8 m_kName;
-    const ZrEngineSequenceData* m_pData; // not owned, unless held below
-    ZrRefPtr<ZrEngineSequenceData> m_kHeldData;
-    f32 m_fCurrentTime = 0.0f;
-    f32 m_fFrequency = 1.0f;
-    u32 m_uState = STATE_INACTIVE;
-    ZrSequenceActivationCallback* m_pCallback = nullptr;
+    EnPointer<EnControllerSequence> m_spSequence;
+    ZrRefPtr<ZrEngineSequenceData> m_kData;
+    ZrEngineControllerManager* m_pManager; // not owned: null once detached
     std::vector<ZrRefPtr<ZrEngineSequenceDataTag>> m_kTags;
-    f32 m_fEaseStartTime = 0.0f;
+    ZrLabel8 m_kName;
 };

@@ -1,11 +1,18 @@
 // ZrIds tests: the four documents read into records (flags, booleans, frequencies, start times, ball directions,
 // replaced action states), the messages and outcomes of failed loads, the frequency factors with their neutral mend,
-// and the look-ups.
+// and the look-ups; a script reaches the database by its registered names.
 #include "animation/ZrIds.h"
 
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSystem.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlReader.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptManager.h"
+#include "rtti/ZrScriptObject.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
@@ -263,4 +270,40 @@ TEST_F(ZrIdsTest, TheAiComponentNamesAndTheFixedFiles)
     EXPECT_FALSE(m_kIds.AreAnimationsLoaded());
     // Reflected, for the scripts (its methods are registered when the game module builds its classes).
     EXPECT_EQ(m_kIds.GetRtti(), ZrIds::GetStaticRtti());
+}
+
+TEST_F(ZrIdsTest, AScriptLoadsTheAnimationsThroughTheRegisteredNames)
+{
+    if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING) {
+        ZrStartOptions options;
+        options.m_pRootModule = ZrCoreLibraryModule::Get();
+        ZrSystem::Start(options);
+    }
+    ZrRttiManager::InitModule(RTTI_MODULE_GAME);
+    ASSERT_NE(ZrIds::CreateInstance(), nullptr);
+    const std::string script = "function loaded()\n"
+                               "  local ids = ZrIds!Instance()\n"
+                               "  return ids ~= nil and ids:AreAnimationsLoaded()\n"
+                               "end\n"
+                               "function load()\n"
+                               "  ZrIds!Instance():LoadAnimations()\n"
+                               "  return loaded()\n"
+                               "end\n";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("ids"));
+    ASSERT_TRUE(object->LoadFromMemory(script.c_str(), u32(script.size()), "ids.lua"));
+    const auto call = [&object](const char* function) {
+        ZrRttiArg result;
+        if (!object->CallFunction(function, nullptr, 0, ZrRttiType<bool>::Get(), &result))
+            return std::string("no call");
+        if (result.GetType() != ZrRttiType<bool>::Get())
+            return std::string("no bool");
+        return std::string(*static_cast<bool*>(ZrRttiArg::GetData(&result)) ? "true" : "false");
+    };
+    EXPECT_EQ(call("loaded"), "false");
+    EXPECT_EQ(call("load"), "true");
+    EXPECT_TRUE(ZrIds::Instance()->AreAnimationsLoaded());
+    object.Release();
+    if (ZrScriptManager::Get())
+        ZrScriptManager::Get()->ProcessDeferredDestroys();
+    ZrIds::DestroyInstance();
 }

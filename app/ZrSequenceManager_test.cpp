@@ -46,9 +46,9 @@ TEST(ZrSequenceManagerTest, ASequenceFileGivesItsNameAndLengthOnceCached)
     ZrSequenceManager* manager = ZrSequenceManager::Instance();
     ZrRefPtr<ZrEngineSequenceData> first = manager->LoadSequence(path, nullptr);
     ASSERT_TRUE(first);
-    EXPECT_STREQ(first->m_strName.CStr(), "Sweep");
+    EXPECT_STREQ(first->GetName().CStr(), "Sweep");
     EXPECT_FLOAT_EQ(first->GetLength(), 1.5f);
-    EXPECT_EQ(first->m_pEngineData, esf->GetObjectAt(0));
+    EXPECT_EQ(first->GetEngineSequence(), esf->GetObjectAt(0));
     EXPECT_EQ(manager->LoadSequence(path, nullptr).Get(), first.Get());
     EXPECT_EQ(manager->GetCachedCount(), 1u);
     manager->EnableCache(false);

@@ -4,10 +4,13 @@
 // building and its states are drawn by the club grounds' drawing test). Each checked colour is worked out from the
 // material's colour, the texture's
 // texels and the light by Direct3D 9's lighting formula, never read from a stored image.
+#include "animation/ZrEngineControllerManager.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrColor.h"
+#include "core/ZrXmlReader.h"
 #include "engine/animation/EnControllerManager.h"
+#include "engine/animation/EnConstEvaluators.h"
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/frame/EnEnvironment.h"
 #include "engine/frame/EnRenderFrame.h"
@@ -16,6 +19,7 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
 #include "engine/main/EnTransform.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMesh.h"
@@ -24,11 +28,14 @@
 #include "io/ZrFileSystem.h"
 #include "render/ZrCullingProcess.h"
 #include "render/ZrKitEditorMaterial.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
 #include "scene/ZrMesh.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/ZrDxt1Mean.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tools/anim/ZrAnimDescription.h"
 #include "tools/esf/ZrEsfArtFixture.h"
 #include "tools/ZrToolFiles.h"
 
@@ -39,6 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -161,10 +169,11 @@ protected:
 
     // One frame drawn and read back; saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
     // The kit footballer lit by a sun travelling along travel, seen from in front, his far level of detail hidden.
-    bool LoadKitPlayer(const EnPoint3& travel)
+    bool LoadKitPlayer(const EnPoint3& travel, const EnPoint3& position = EnPoint3(0.0f, -2.6f, 1.1f),
+                       const EnPoint3& target = EnPoint3(0.0f, 0.0f, 1.05f))
     {
         if (!LoadAndFrame(u"Character\\Player\\Common\\Models\\KitModels.esf", "KitPlayer", travel, nullptr,
-                          EnPoint3(0.0f, -2.6f, 1.1f), EnPoint3(0.0f, 0.0f, 1.05f)))
+                          position, target))
             return false;
         for (const char* far : {"L1_PlayerShortTShirt", "L1_PlayerShorts", "L1_LongSocks", "L1_PlayerShoes",
                                 "L1_PlayerSkin", "L1_PlayerHead", "L1_PlayerHair"}) {
@@ -686,4 +695,331 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerPlaysASequenceUnderAControllerManagerAn
     ASSERT_TRUE(m_kRenderer.Project(shoulder + axis * lastSkin + front, x, y));
     EXPECT_LE(std::hypot(x - endX, y - endY), 2.0f) << "the arm's end on the screen against its place";
     manager->SetTarget(nullptr);
+}
+
+namespace
+{
+std::string Attribute(const ZrXmlNode* node, const char16_t* name)
+{
+    ZrString16 value;
+    return node->GetAttribute(name, value) ? std::string(ZrToUtf8(value).CStr()) : std::string();
+}
+
+// A generated file of the build tree's data by its data path.
+std::string DataFile(const std::string& dataPath)
+{
+    std::string path = std::string(BTV_GAMEDATA_DIR) + "/" + dataPath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+ZrRefPtr<ZrXmlNode> DataDocument(const std::string& dataPath)
+{
+    std::string text;
+    if (!ZrToolReadFile(DataFile(dataPath).c_str(), &text))
+        return nullptr;
+    u32 line = 0;
+    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+}
+
+// The first element, depth first, whose tag and "name" attribute are the given ones.
+const ZrXmlNode* Named(const ZrXmlNode* node, const char* tag, const char* name)
+{
+    if (ZrToUtf8(node->GetName()) == ZrString8(tag) && Attribute(node, u"name") == name)
+        return node;
+    for (u32 i = 0; i < node->GetChildCount(); ++i)
+        if (const ZrXmlNode* found = Named(node->GetChild(i), tag, name))
+            return found;
+    return nullptr;
+}
+
+// The generic file a footballer plays for the label standing, by the animation documents.
+std::string PlayersFile(const char* label)
+{
+    ZrRefPtr<ZrXmlNode> animations = DataDocument(ZrAnimDescription::ANIMATIONS_PATH);
+    for (u32 i = 0; animations && i < animations->GetChildCount(); ++i) {
+        ZrRefPtr<ZrXmlNode> file = DataDocument(Attribute(animations->GetChild(i), u"path"));
+        const ZrXmlNode* animation = file ? Named(file.Get(), "animation", label) : nullptr;
+        const ZrXmlNode* players = animation ? Named(animation, "target", "Players") : nullptr;
+        const ZrXmlNode* standing = players ? Named(players, "character_state", "standing") : nullptr;
+        if (const ZrXmlNode* generic = standing ? Named(standing, "path", "generic") : nullptr)
+            return Attribute(generic, u"path");
+    }
+    return std::string();
+}
+
+// A ".kf" file's sequence as the game loads it; the bytes stay with it.
+struct KeyFrames
+{
+    std::vector<u8> m_kBytes;
+    EnPointer<EnSequenceData> m_spData;
+    bool Load(const std::string& dataPath)
+    {
+        std::string text;
+        if (!ZrToolReadFile(DataFile(dataPath).c_str(), &text))
+            return false;
+        m_kBytes.assign(text.begin(), text.end());
+        EnStream stream;
+        if (!stream.LoadFromMemory(m_kBytes.data(), u32(m_kBytes.size())) || stream.GetObjectCount() == 0)
+            return false;
+        m_spData = EnDynamicCast<EnSequenceData>(stream.GetObjectAt(0));
+        return m_spData != nullptr;
+    }
+};
+
+// Forward kinematics from the keys: each bone the sequence keys takes its keys' value at that time, the others the
+// local transform they had in the bind pose; world transforms by name.
+void KeyedWorlds(EnAVObject* object, const EnTransform& parent, const std::map<std::string, EnTransform>& locals,
+                 std::map<std::string, EnTransform>& worlds)
+{
+    const char* name = object->GetName().GetString();
+    const auto local = name ? locals.find(name) : locals.end();
+    const EnTransform world = parent * (local != locals.end() ? local->second : object->GetLocalTransform());
+    if (name)
+        worlds[name] = world;
+    if (auto* node = EnDynamicCast<EnNode>(object))
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
+            if (node->GetAt(i))
+                KeyedWorlds(node->GetAt(i), world, locals, worlds);
+}
+
+void BindLocals(EnAVObject* object, std::map<std::string, EnTransform>& out)
+{
+    if (const char* name = object->GetName().GetString())
+        out[name] = object->GetLocalTransform();
+    if (auto* node = EnDynamicCast<EnNode>(object))
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
+            if (node->GetAt(i))
+                BindLocals(node->GetAt(i), out);
+}
+
+// The bind locals with the sequence's keys at the key time laid over them; false when a keyed bone has no keys.
+bool KeyLocals(const EnSequenceData& data, f32 keyTime, std::map<std::string, EnTransform>& locals)
+{
+    for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
+        const EnEvaluator* evaluator = data.GetEvaluatorAt(i);
+        const char* name = evaluator->GetIDTag().GetString(0).GetString();
+        auto found = name ? locals.find(name) : locals.end();
+        if (found == locals.end())
+            continue;
+        EnTransform& local = found->second;
+        if (auto* still = EnDynamicCast<EnConstTransformEvaluator>(const_cast<EnEvaluator*>(evaluator))) {
+            local.m_kTranslate = still->GetValue().GetTranslate();
+            local.m_kRotate = still->GetValue().GetRotate().ToRotation();
+        } else if (auto* keyed = EnDynamicCast<EnTransformEvaluator>(const_cast<EnEvaluator*>(evaluator))) {
+            const auto* positions = static_cast<const EnPosKey*>(keyed->GetKeyArray(0));
+            const auto* rotations = static_cast<const EnRotKey*>(keyed->GetKeyArray(1));
+            const u32 count = keyed->GetKeyCount(1);
+            if (count == 0 || keyed->GetKeyCount(0) != count)
+                return false;
+            // Linear keys between the two about the time: positions by lerp, rotations by slerp.
+            u32 k = 0;
+            while (k + 1 < count && rotations[k + 1].m_fTime <= keyTime)
+                ++k;
+            const u32 next = std::min(k + 1, count - 1);
+            const f32 span = rotations[next].m_fTime - rotations[k].m_fTime;
+            const f32 t = span > 0.0f ? std::clamp((keyTime - rotations[k].m_fTime) / span, 0.0f, 1.0f) : 0.0f;
+            local.m_kTranslate = positions[k].m_kValue + (positions[next].m_kValue - positions[k].m_kValue) * t;
+            local.m_kRotate = EnQuaternion::Slerp(t, rotations[k].m_kQuat, rotations[next].m_kQuat).ToRotation();
+        }
+    }
+    return true;
+}
+
+EnPoint3 At(const EnTransform& world, const f32 point[3])
+{
+    return world.TransformPoint(EnPoint3(point[0], point[1], point[2]));
+}
+} // namespace
+
+// End to end: the footballer on the shared skeleton plays the standing kick of the ball interaction data through the
+// game's controller manager, by name. At its "touchball" key the right shoe's sole point, by forward kinematics
+// from the file's keys, meets the entry's pin; the drawn shoe stands there in its lit colour and its bind-pose place
+// shows what is behind him. A quarter of the run cycle puts the knees where the keys say. The same sequence on the
+// recording device gives the same bones bit for bit.
+TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManagerWhereTheDataPinsIt)
+{
+    ZrRefPtr<ZrXmlNode> ball = DataDocument(ZrAnimDescription::BALL_INTERACTION_DATA_PATH);
+    ASSERT_TRUE(ball);
+    const ZrXmlNode* entry = Named(ball.Get(), "animation", "BALL_KICK");
+    ASSERT_TRUE(entry);
+    const auto number = [entry](const char16_t* name) { return std::strtof(Attribute(entry, name).c_str(), nullptr); };
+    const f32 touch = number(u"time_to_touch_ball");
+    const EnPoint3 pin(number(u"ball_pin_x"), number(u"ball_pin_y"), 0.0f);
+    const f32 zMin = number(u"ball_pin_z_min"), zMax = number(u"ball_pin_z_max");
+    KeyFrames kick, run;
+    ASSERT_TRUE(kick.Load(PlayersFile("BALL_KICK")));
+    ASSERT_TRUE(run.Load(PlayersFile("RUN")));
+    ASSERT_EQ(kick.m_spData->GetTextKeyTime(EnFixedString("touchball")), touch);
+
+    // Seen from in front, on his left and above, so that neither leg hides the right shoe's bind-pose place.
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    const EnPoint3 camera(1.6f, -1.8f, 1.3f), target(-0.05f, -0.2f, 0.25f);
+    struct Played
+    {
+        std::map<std::string, EnTransform> m_kWorlds;
+        EnPointer<EnPixelData> m_spKick, m_spRun;
+        f32 m_fRunKeyTime = 0.0f;
+    };
+    // Plays the kick to its touch and the run to a quarter of its cycle through one manager on the root.
+    const auto play = [&](bool draw, Played& out) {
+        ASSERT_TRUE(LoadKitPlayer(travel, camera, target));
+        ZrSceneGraphNode node(nullptr, m_spRoot);
+        ZrRefPtr<ZrEngineControllerManager> manager(new ZrEngineControllerManager(nullptr, &node, false, 0.0f));
+        ZrRefPtr<ZrEngineSequenceData> kickData(new ZrEngineSequenceData(kick.m_spData));
+        ZrRefPtr<ZrEngineSequenceData> runData(new ZrEngineSequenceData(run.m_spData));
+        ASSERT_TRUE(manager->AddSequenceData(kickData.Get()));
+        ASSERT_TRUE(manager->AddSequenceData(runData.Get()));
+        const auto update = [&](f32 time) {
+            EnPointer<EnUpdateProcess> process = new EnMeshUpdateProcess;
+            process->SetTime(time);
+            m_spRoot->UpdateWithProcess(*process);
+        };
+        ZrEngineControllerSequence* kicking = manager->ActivateSequenceByName(
+            kickData->GetName().CStr(), 0, 1.0f, 0.0f, 0, "", -1.0f, 0.0f, -1.0f, 0);
+        ASSERT_TRUE(kicking);
+        update(0.0f);
+        update(touch / kicking->GetFrequency());
+        EXPECT_NEAR(kicking->GetCurrentTime(), touch, 1e-5f);
+        for (const char* bone : {"Bip01", "Bip01 R Thigh", "Bip01 R Calf", "Bip01 R Foot", "Bip01 L Foot"})
+            if (EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(bone)))
+                out.m_kWorlds[std::string("kick ") + bone] = object->GetWorldTransform();
+        if (draw)
+            out.m_spKick = Shoot("kit_player_ball_kick");
+        // Stopped, the kick leaves the manager's list at its next update, which also brings its time to 10 s.
+        manager->DeactivateAll(0.0f);
+        ZrUpdateContext context;
+        context.SetUpdateTime(10.0f);
+        manager->Update(context);
+        ASSERT_EQ(manager->GetSequenceCount(), 0u);
+        ZrEngineControllerSequence* running = manager->ActivateSequenceByName(
+            runData->GetName().CStr(), 0, 1.0f, 0.0f, 0, "", -1.0f, 0.0f, -1.0f, 0);
+        ASSERT_TRUE(running);
+        update(10.0f);
+        update(10.0f + 0.25f * running->GetTimeRatio());
+        out.m_fRunKeyTime = running->GetCurrentTime();
+        for (const char* bone : {"Bip01 R Calf", "Bip01 L Calf", "Bip01 R Foot", "Bip01 L Foot"})
+            if (EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(bone)))
+                out.m_kWorlds[std::string("run ") + bone] = object->GetWorldTransform();
+        if (draw)
+            out.m_spRun = Shoot("kit_player_run_quarter");
+        manager->Release();
+    };
+
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    Played drawn;
+    std::map<std::string, EnTransform> bind;
+    {
+        ASSERT_TRUE(LoadKitPlayer(travel, camera, target));
+        BindLocals(m_spRoot, bind);
+        Forget();
+    }
+    ASSERT_TRUE(bind.count("Bip01 NonAccum") && bind.count("Bip01 R Foot")) << "the shared skeleton";
+    play(true, drawn);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(drawn.m_spKick && drawn.m_spRun);
+
+    // Forward kinematics from the kick's keys at the touch.
+    std::map<std::string, EnTransform> locals = bind, worlds;
+    ASSERT_TRUE(KeyLocals(*kick.m_spData, touch, locals));
+    KeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(),
+                locals, worlds);
+    const EnTransform& foot = worlds["Bip01 R Foot"];
+    // The engine stands within a millimetre of the keys: its clock reaches the key time within a float's rounding.
+    EXPECT_NEAR(drawn.m_kWorlds["kick Bip01 R Foot"].m_kTranslate.m_fX, foot.m_kTranslate.m_fX, 1e-3f);
+    EXPECT_NEAR(drawn.m_kWorlds["kick Bip01 R Foot"].m_kTranslate.m_fY, foot.m_kTranslate.m_fY, 1e-3f);
+    EXPECT_NEAR(drawn.m_kWorlds["kick Bip01 R Foot"].m_kTranslate.m_fZ, foot.m_kTranslate.m_fZ, 1e-3f);
+    const EnPoint3 sole = At(foot, ZrAnimDescription::FOOT_STRIKE);
+    EXPECT_LE(std::hypot(sole.m_fX - pin.m_fX, sole.m_fY - pin.m_fY), 0.03f) << "the sole meets the pin";
+    EXPECT_GE(sole.m_fZ, zMin);
+    EXPECT_LE(sole.m_fZ, zMax);
+
+    // The shoe's box is skinned to the foot alone: its centre rides with the foot from the bind pose.
+    std::map<std::string, EnTransform> bindWorlds;
+    KeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(), bind,
+                bindWorlds);
+    const EnPoint3 shoeBind(-0.1f, -0.04f, 0.045f);
+    const EnPoint3 shoeInFoot = bindWorlds["Bip01 R Foot"].Invert().TransformPoint(shoeBind);
+    const EnPoint3 shoe = foot.TransformPoint(shoeInFoot);
+    // The face the camera's ray through the shoe's centre meets: the box (0.11 x 0.27 x 0.09 m about its centre)
+    // is upright in the foot's bind frame.
+    const EnMatrix3& bindFoot = bindWorlds["Bip01 R Foot"].m_kRotate;
+    for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c)
+            ASSERT_NEAR(bindFoot.m_afEntry[r][c], r == c ? 1.0f : 0.0f, 1e-5f);
+    const EnTransform toFoot = foot.Invert();
+    const EnPoint3 from = toFoot.TransformPoint(camera);
+    const EnPoint3 along = toFoot.TransformPoint(shoe) - from;
+    const f32 half[3] = {0.055f, 0.135f, 0.045f};
+    const f32 o[3] = {from.m_fX, from.m_fY, from.m_fZ}, d[3] = {along.m_fX, along.m_fY, along.m_fZ};
+    const f32 c3[3] = {shoeInFoot.m_fX, shoeInFoot.m_fY, shoeInFoot.m_fZ};
+    f32 enter = -1e9f;
+    u32 axis = 0;
+    for (u32 a = 0; a < 3; ++a) {
+        const f32 t0 = (c3[a] - half[a] - o[a]) / d[a], t1 = (c3[a] + half[a] - o[a]) / d[a];
+        if (std::min(t0, t1) > enter)
+            enter = std::min(t0, t1), axis = a;
+    }
+    f32 n[3] = {0.0f, 0.0f, 0.0f};
+    n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+    const EnPoint3 normal = foot.m_kRotate * EnPoint3(n[0], n[1], n[2]);
+    const f32 nDotL = -(normal.m_fX * travel.m_fX + normal.m_fY * travel.m_fY + normal.m_fZ * travel.m_fZ);
+    // The boots' narrow highlight (shine 20) stays under a level there, so the diffuse light alone makes the colour.
+    EnPoint3 view = camera - shoe, light = travel * -1.0f;
+    view.Normalize();
+    EnPoint3 halfway = view + light;
+    halfway.Normalize();
+    const f32 nDotH = std::max(0.0f, normal.m_fX * halfway.m_fX + normal.m_fY * halfway.m_fY + normal.m_fZ * halfway.m_fZ);
+    ASSERT_LT(255.0f * 0.3f * std::pow(nDotH, 20.0f), 1.0f) << "face " << axis;
+    const f32 lit = 255.0f * Lit(0.12f, 1.0f, nDotL);
+    f32 shoeColour[3], bindPlace[3], behind[3];
+    PixelAt(drawn.m_spKick, shoe, shoeColour);
+    PixelAt(drawn.m_spKick, shoeBind, bindPlace);
+    // Level with the bind-pose place, 300 pixels further out on his right, past the kicking shoe, where nothing of
+    // him stands.
+    f32 bx = 0.0f, by = 0.0f;
+    ASSERT_TRUE(m_kRenderer.Project(shoeBind, bx, by));
+    ASSERT_GT(bx, 300.0f);
+    for (u32 c = 0; c < 3; ++c)
+        behind[c] = m_kRenderer.Channel(drawn.m_spKick, u32(bx) - 300, u32(by), c);
+    ASSERT_GT(std::fabs(behind[2] - lit), 40.0f) << "the shoe is not the background";
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_NEAR(shoeColour[c], lit, 4.0f) << "the kicking shoe's lit colour, channel " << c;
+        EXPECT_NEAR(bindPlace[c], behind[c], 4.0f) << "the shoe's bind-pose place, channel " << c;
+    }
+
+    // A quarter of the run cycle: the knees (the calves' origins) where forward kinematics from its keys puts them,
+    // each drawn over by his legs.
+    EXPECT_NEAR(drawn.m_fRunKeyTime, 0.25f * run.m_spData->GetDuration(), 1e-4f);
+    std::map<std::string, EnTransform> runLocals = bind, runWorlds;
+    ASSERT_TRUE(KeyLocals(*run.m_spData, drawn.m_fRunKeyTime, runLocals)) << "the run keys its quarter";
+    KeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(),
+                runLocals, runWorlds);
+    for (const char* calf : {"Bip01 R Calf", "Bip01 L Calf"}) {
+        SCOPED_TRACE(calf);
+        const EnPoint3 knee = drawn.m_kWorlds[std::string("run ") + calf].m_kTranslate;
+        const EnPoint3 keyed = runWorlds[calf].m_kTranslate;
+        EXPECT_NEAR(knee.m_fX, keyed.m_fX, 1e-3f);
+        EXPECT_NEAR(knee.m_fY, keyed.m_fY, 1e-3f);
+        EXPECT_NEAR(knee.m_fZ, keyed.m_fZ, 1e-3f);
+        f32 seen[3];
+        PixelAt(drawn.m_spRun, knee, seen);
+        f32 gap = 0.0f;
+        for (u32 c = 0; c < 3; ++c)
+            gap = std::max(gap, std::fabs(seen[c] - behind[c]));
+        EXPECT_GT(gap, 20.0f) << "the knee shows his leg";
+    }
+
+    // The same on the recording device, without drawing: the same bones, bit for bit.
+    Forget();
+    m_kRenderer.Drop();
+    ASSERT_TRUE(m_kRenderer.Make(WIDTH, HEIGHT, false));
+    Played headless;
+    play(false, headless);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(headless.m_kWorlds.size(), drawn.m_kWorlds.size());
+    for (const auto& bone : drawn.m_kWorlds)
+        EXPECT_EQ(std::memcmp(&bone.second, &headless.m_kWorlds[bone.first], sizeof(EnTransform)), 0) << bone.first;
 }

@@ -137,7 +137,8 @@ void ZrKitEditorTransitionEffectEntity::Play()
         return;
     }
     m_bHalfWay = false;
-    m_kActiveSequence = manager->ActivateSequence(m_kSequenceData.Get(), 0, 1.0f, 0.0f, -1.0f, 0.0f);
+    if (manager->AddSequenceData(m_kSequenceData.Get()))
+        m_kActiveSequence = manager->ActivateSequence(m_kSequenceData.Get(), 0, 1.0f, 0.0f, -1.0f, 0.0f, -1.0f);
     // The sheet covers the view only while the effect plays.
     if (m_kActiveSequence)
         SetVisible(true);
@@ -146,11 +147,12 @@ void ZrKitEditorTransitionEffectEntity::Play()
 void ZrKitEditorTransitionEffectEntity::OnUpdate(ZrUpdateContext& context)
 {
     ZrEntity::OnUpdate(context);
-    if (!m_kActiveSequence)
-        return;
+    // Updated also between effects: a sequence starts at the manager's time, which must not lag behind.
     ZrEngineControllerManager* manager = m_kOwnManager ? m_kOwnManager.Get() : GetControllerManager();
     if (manager)
         manager->Update(context);
+    if (!m_kActiveSequence)
+        return;
     const f32 time = m_kActiveSequence->GetCurrentTime(), length = m_kActiveSequence->GetLength();
     if (!m_bHalfWay && 2.0f * time > length) {
         m_bHalfWay = true;
@@ -171,8 +173,8 @@ void ZrKitEditorTransitionEffectEntity::StopAnimation()
     for (ZrEngineControllerManager* manager : {m_kOwnManager.Get(), GetControllerManager()}) {
         if (!manager)
             continue;
-        manager->DeactivateAllSequences(0.0f);
-        manager->ReleaseInactiveSequences();
+        manager->DeactivateAll(0.0f);
+        manager->RemoveStopped();
     }
     m_kActiveSequence = nullptr;
 }
