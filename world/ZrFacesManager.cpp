@@ -17,6 +17,7 @@
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPixelFormat.h"
+#include "engine/main/EnStream.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
@@ -528,8 +529,30 @@ bool ZrFacesManager::SaveCacheFile(ZrEsf* esf)
     if (!manager)
         return false;
     EnStream* engine = manager->AcquireStream(1);
-    const bool saved = ZrEsf::Write(engine, esf);
+    for (u32 i = 0; i < esf->GetObjectCount(); ++i)
+        engine->AddTopObject(esf->GetObjectAt(i));
+    u8* bytes = nullptr;
+    u32 size = 0;
+    bool saved = engine->SaveToMemory(bytes, size);
+    engine->ClearError();
+    engine->Reset();
     manager->ReleaseStream(1, engine);
+    // Beside the path, then moved over it, without a disk sync: a cache file cut by a crash either is not there or
+    // does not load, and the face is made again; a sync per face would cost more than making it.
+    ZrPath temporary = esf->GetPath();
+    ZrString16 name = temporary.ToString16();
+    name.Append(u".tmp");
+    temporary = ZrPath(name);
+    if (saved) {
+        ZrRefPtr<ZrFileStream> file(new ZrFileStream(temporary, ZrFileStream::WRITE_ONLY));
+        saved = file->IsOpened() && file->GetError() == 0 && file->Write(bytes, size) == size;
+        file.Reset(nullptr);
+        saved = saved && ZrFileSystem::ReplaceFile(temporary, esf->GetPath(), false);
+        if (!saved)
+            ZrFileSystem::DeleteFile(temporary);
+    }
+    if (bytes)
+        EnMemFree(bytes);
     return saved;
 }
 
