@@ -422,6 +422,17 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrFaceMeshCollection = 0x06E2,
     CLASS_INDEX_ZrFaceMeshCollection_Descriptor = 0x06E3,
     CLASS_INDEX_ZrFaceMeshCollection_GenerationCode = 0x06E4,
+    // The face loaders and the face texture layer (world).
+    CLASS_INDEX_ZrFaceMeshLoader = 0x06E5,
+    CLASS_INDEX_ZrFaceMeshLoader_Descriptor = 0x06E6,
+    CLASS_INDEX_ZrFaceTextureLoader = 0x06E7,
+    CLASS_INDEX_ZrFaceTextureLoader_Descriptor = 0x06E8,
+    CLASS_INDEX_ZrFaceTextureLayer = 0x06E9,
+    CLASS_INDEX_ZrFaceTextureLayer_Descriptor = 0x06EA,
+    CLASS_INDEX_ZrPlayerFaceTextureLoader = 0x06EB,
+    CLASS_INDEX_ZrPlayerFaceTextureLoader_Descriptor = 0x06EC,
+    CLASS_INDEX_ZrPlayerHairsTextureLayer = 0x06ED,
+    CLASS_INDEX_ZrPlayerHairsTextureLayer_Descriptor = 0x06EE,
     // The animation database (animation).
     CLASS_INDEX_ZrIds = 0x06F0,
 };

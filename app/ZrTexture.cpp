@@ -181,6 +181,9 @@ bool ZrTexture::Impl::DoLoad(ZrStream* stream, u32 flags)
                 ZR_LOG_ERROR("Empty ESF stream in %s\n", path.CStr());
         } else {
             texture = EnDynamicCast<EnSourceTexture>(esf->GetObjectAt(0));
+            // A texture scene file of the game's own making holds the pixel data alone.
+            if (EnPixelData* pixels = texture ? nullptr : EnDynamicCast<EnPixelData>(esf->GetObjectAt(0)))
+                texture = EnSourceTexture::Create(pixels, EnTexture::FormatPreferences());
             if (!texture && !silent)
                 ZR_LOG_ERROR("Cannot find a EnSourceTexture object in %s\n", path.CStr());
         }

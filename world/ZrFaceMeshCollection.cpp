@@ -7,9 +7,11 @@
 #include "core/ZrXmlNode.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
 
 #include <cstring>
 
@@ -18,6 +20,8 @@ namespace
 const ZrConstString16 FACE_GLASSES(u"glasses");
 const ZrConstString16 FACE_HAT(u"hat");
 const ZrConstString16 FACE_PLAYER_ROW_ID(u"player_row_id");
+const ZrConstString16 FACE_SCRIPT(u"script");
+const ZrConstString16 FACE_FUNCTION(u"function");
 
 void BuildFaceCollection(ZrRttiGenericClass*)
 {
@@ -97,17 +101,9 @@ bool ZrFaceMeshCollection::Descriptor::CompleteGenerationCode()
     // Without a player the code stays as the XML gives it, and the database is not asked.
     if (!(m_uParams & PARAM_PLAYER_ROW_ID))
         return true;
-    ZrDataDatabase* data = ZrDataDatabase::Instance();
-    ZrPlayersDataTable* players = data ? data->GetPlayersTable() : nullptr;
-    if (!players || !players->IsBound()) {
-        ZR_LOG_ERROR("Cannot find the player's table. Is the database loaded?\n");
+    u64 head = 0;
+    if (!FindHeadData(m_uPlayerRowId, head))
         return false;
-    }
-    const ZrDbRowRef row = players->GetRowAt(m_uPlayerRowId);
-    // A row id naming no player gives a head without head data rather than reading a free slot.
-    const u64 head = row.IsEmpty() ? 0 : ZrPlayersDataTable::GetHeadData(row.m_uRecord);
-    if (row.IsEmpty())
-        ZR_LOG_WARNING("ZrFaceMeshCollection: no player in row %u: no head data\n", m_uPlayerRowId);
     std::memset(m_kGenerationCode.m_auData, 0, GenerationCode::BYTES);
     for (u32 i = 0; i < 8; ++i)
         m_kGenerationCode.m_auData[i] = static_cast<u8>(head >> (56 - 8 * i));
@@ -132,4 +128,70 @@ bool ZrFaceMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& stream
     if (m_uParams & PARAM_PLAYER_ROW_ID)
         ZrGameStream::WriteUnsignedAttribute(node, FACE_PLAYER_ROW_ID, m_uPlayerRowId, m_strPlayerRowIdText);
     return true;
+}
+
+bool ZrFaceMeshCollection::FindHeadData(u32 playerRowId, u64& head)
+{
+    head = 0;
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrPlayersDataTable* players = data ? data->GetPlayersTable() : nullptr;
+    if (!players || !players->IsBound()) {
+        ZR_LOG_ERROR("Cannot find the player's table. Is the database loaded?\n");
+        return false;
+    }
+    const ZrDbRowRef row = players->GetRowAt(playerRowId);
+    // A row id naming no player gives a head without head data rather than reading a free slot.
+    if (row.IsEmpty())
+        ZR_LOG_WARNING("ZrFaceMeshCollection: no player in row %u: no head data\n", playerRowId);
+    else
+        head = ZrPlayersDataTable::GetHeadData(row.m_uRecord);
+    return true;
+}
+
+bool ZrFaceMeshCollection::RunHeadDataScript(ZrGameStream& stream, ZrRttiGenericType* descriptorType,
+                                             void* descriptor, const char* defaultFunction, const char* failureLine)
+{
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (!node || !node->HasAttribute(FACE_PLAYER_ROW_ID))
+        return true;
+    u32 playerRowId = 0;
+    if (!stream.ReadIntegerAttribute(node, FACE_PLAYER_ROW_ID, playerRowId))
+        return false;
+    ZrPath script(DEFAULT_SCRIPT);
+    ZrString8 function(defaultFunction);
+    if (node->HasAttribute(FACE_SCRIPT)) {
+        if (!stream.ReadPathAttribute(node, FACE_SCRIPT, script) ||
+            !stream.ReadStringAttribute(node, FACE_FUNCTION, function))
+            return false;
+    }
+    ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance();
+    // Lent for this call alone: descriptors load on several workers at once, each with its own state.
+    ZrRefPtr<ZrScriptObject> object =
+        cache ? cache->LoadScriptObjectExclusive(script, nullptr) : ZrRefPtr<ZrScriptObject>();
+    if (!object) {
+        ZR_LOG_ERROR("Cannot load %s\n", ZrToUtf8(script).CStr());
+        return false;
+    }
+    u64 head = 0;
+    if (!FindHeadData(playerRowId, head)) {
+        cache->ReturnScriptObjectExclusive(script, object.Get());
+        return false;
+    }
+    ZrHumanMeshCollection::GenerationCode code;
+    for (u32 i = 0; i < 8; ++i)
+        code.SetValueToBuffer(8 * i, 8, u32(head >> (56 - 8 * i)) & 0xFF);
+    ZrHumanMeshCollection::GenerationCode* codeArg = &code;
+    ZrRttiArg args[2];
+    ZrRttiArg::SetResult(descriptorType, &args[0], &descriptor);
+    ZrRttiArg::SetResult(ZrRttiType<ZrHumanMeshCollection::GenerationCode*>::Get(), &args[1], &codeArg);
+    ZrRttiArg result;
+    const bool ran = object->CallFunction(function.CStr(), args, 2, ZrRttiType<bool>::Get(), &result);
+    const bool answered = ran && *static_cast<bool*>(ZrRttiArg::GetData(&result));
+    ZrRttiArg::Clear(&result);
+    for (ZrRttiArg& arg : args)
+        ZrRttiArg::Clear(&arg);
+    cache->ReturnScriptObjectExclusive(script, object.Get());
+    if (!answered)
+        ZR_LOG_ERROR("%s", failureLine);
+    return answered;
 }

@@ -7,6 +7,8 @@
 #include "scene/ZrDescriptor.h"
 #include "world/ZrHumanMeshCollection.h"
 
+class ZrRttiGenericType;
+
 class ZrFaceMeshCollection : public ZrHumanMeshCollection
 {
 public:
@@ -30,6 +32,16 @@ public:
 
     static constexpr const char16_t* DEFAULT_SCRIPT = u"Scripts\\Meshes\\FacesMeshCollection.lua";
     static constexpr const char* DEFAULT_FUNCTION = "GenerateFaceModel";
+
+    // What a player's face loaders ask of a descriptor being loaded that gives "player_row_id": the function
+    // ("function" of the "script" data path, else defaultFunction of the faces script) called with the descriptor
+    // and a human code holding the player's head data in bytes 0-7. True when there is no "player_row_id" or the
+    // function answers true; otherwise false with one line (failureLine when the function fails or answers false).
+    // descriptorPointerType is the script type of a pointer to the descriptor's class.
+    static bool RunHeadDataScript(ZrGameStream& stream, ZrRttiGenericType* descriptorPointerType, void* descriptor,
+                                  const char* defaultFunction, const char* failureLine);
+    // The head data of a players-table row: false (logged) without a bound players table; 0 for an empty row.
+    static bool FindHeadData(u32 playerRowId, u64& head);
 
     class Descriptor : public ZrHumanMeshCollection::Descriptor
     {

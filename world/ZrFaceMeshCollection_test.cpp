@@ -1,6 +1,9 @@
 // ZrFaceMeshCollection tests: the code's layout from the player's head data, the hat and the glasses (cut to four
 // bits), a descriptor without a player keeping its XML code without the database, refusals and the save.
 #include "world/ZrFaceMeshCollection.h"
+#include "world/ZrFaceMeshLoader.h"
+#include "world/ZrPlayerFaceTextureLoader.h"
+#include "world/ZrPlayerHairsTextureLayer.h"
 
 #include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
@@ -8,6 +11,8 @@
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
+#include "core/ZrAllocator.h"
+#include "rtti/ZrScriptCacheManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -16,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -143,4 +150,94 @@ TEST_F(FaceMeshCollectionTest, ASavedDescriptorReloadsWithItsHatAndGlasses)
     EXPECT_EQ(reloaded->GetFaceCode().GetHatIndex(), 3);
     EXPECT_EQ(reloaded->GetFaceCode().GetGlassesIndex(), 2);
     EXPECT_EQ(reloaded->m_uParams, d->m_uParams);
+}
+
+namespace
+{
+u32 s_uScriptReads = 0;
+
+// The game's own scripts, counted.
+ZrScriptCacheManager::EReadResult ReadFacesScript(const ZrPath& path, u8** bytes, u32* count)
+{
+    ++s_uScriptReads;
+    const ZrString8 name = ZrToUtf8(path.GetFileName().ToString16());
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Meshes/") + name.CStr(), std::ios::binary);
+    if (!file)
+        return ZrScriptCacheManager::READ_NOT_OPENED;
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string all = text.str();
+    *count = static_cast<u32>(all.size());
+    *bytes = static_cast<u8*>(ZrAllocator::Alloc(*count + 1, 4));
+    std::memcpy(*bytes, all.data(), *count);
+    return ZrScriptCacheManager::READ_OK;
+}
+
+const char* const FACE_INPUTS = "mean_texture=\"Art\\Faces\\HeadMean.tga\" texture_modes=\"Art\\Faces\\Head.egt\" "
+                                "face_coords=\"Art\\Faces\\Face00.fg\" ";
+} // namespace
+
+// The player's face loader and hair layer ask the faces script with his head data (0xA1...: face 161 % 16 = 1, hair
+// 162 % 6 = 0, black); without a player row they are their base classes and the script is never read.
+TEST_F(FaceMeshCollectionTest, ThePlayersFaceLoaderAndHairLayerTakeTheFacesScriptsChoices)
+{
+    ZrScriptCacheManager::FileReader saved = ZrScriptCacheManager::GetFileReader();
+    ZrScriptCacheManager::SetFileReader(ReadFacesScript);
+    ZrScriptCacheManager::Instance()->FlushCache();
+    s_uScriptReads = 0;
+    {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        ZrRefPtr<ZrPlayerFaceTextureLoader::Descriptor> plain =
+            ZrTestLoadDescriptor<ZrPlayerFaceTextureLoader::Descriptor>(stream, FACE_INPUTS);
+        ASSERT_TRUE(plain) << stream.GetLastErrorMessage().CStr();
+        EXPECT_EQ(ZrToUtf8(plain->m_kFaceCoords), ZrString8("Art\\Faces\\Face00.fg"));
+        EXPECT_EQ(s_uScriptReads, 0u) << "no player, no script";
+
+        ZrRefPtr<ZrPlayerFaceTextureLoader::Descriptor> player =
+            ZrTestLoadDescriptor<ZrPlayerFaceTextureLoader::Descriptor>(stream, FACE_INPUTS + Row());
+        ASSERT_TRUE(player) << stream.GetLastErrorMessage().CStr();
+        EXPECT_EQ(ZrToUtf8(player->m_kFaceCoords), ZrString8("Art\\Faces\\Face01.fg"));
+        EXPECT_EQ(s_uScriptReads, 1u);
+
+        ZrRefPtr<ZrPlayerHairsTextureLayer::Descriptor> hair =
+            ZrTestLoadDescriptor<ZrPlayerHairsTextureLayer::Descriptor>(stream, Row());
+        ASSERT_TRUE(hair) << stream.GetLastErrorMessage().CStr();
+        EXPECT_FLOAT_EQ(hair->m_kColor.m_fR, 0.10f);
+        EXPECT_FLOAT_EQ(hair->m_kColor.m_fG, 0.07f);
+        EXPECT_FLOAT_EQ(hair->m_kColor.m_fB, 0.05f);
+
+        // A script given without its function, and a function that is not there, fail the load.
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(ZrTestLoadDescriptor<ZrPlayerFaceTextureLoader::Descriptor>(
+            stream, FACE_INPUTS + Row() + "script=\"Scripts\\Meshes\\FacesMeshCollection.lua\""));
+        EXPECT_FALSE(ZrTestLoadDescriptor<ZrPlayerFaceTextureLoader::Descriptor>(
+            stream, FACE_INPUTS + Row() + "script=\"Scripts\\Meshes\\FacesMeshCollection.lua\" function=\"Nothing\""));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark,
+                                      "Error running face generation script to retrieve coords path"),
+                  1u);
+    }
+    ZrScriptCacheManager::SetFileReader(saved);
+    ZrScriptCacheManager::Instance()->FlushCache();
+}
+
+// A face mesh loader needs all four of its inputs; a whole one names them in its description.
+TEST_F(FaceMeshCollectionTest, AFaceMeshLoaderNeedsItsFourInputs)
+{
+    const std::string whole = "mean_mesh_name=\"L0_PlayerHead\" mean_mesh_nif=\"Art\\Faces\\Head.esf\" "
+                              "shape_modes=\"Art\\Faces\\Head.egm\" face_coords=\"Art\\Faces\\Face03.fg\"";
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<ZrFaceMeshLoader::Descriptor> descriptor =
+        ZrTestLoadDescriptor<ZrFaceMeshLoader::Descriptor>(stream, whole);
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    ZrRefPtr<ZrFaceMeshLoader> loader(new ZrFaceMeshLoader);
+    loader->SetDescriptor(descriptor.Get());
+    EXPECT_EQ(loader->GetDescription(),
+              ZrString8("L0_PlayerHead, Art\\Faces\\Head.esf, Art\\Faces\\Head.egm, Art\\Faces\\Face03.fg"));
+    for (const char* missing : {"mean_mesh_name", "mean_mesh_nif", "shape_modes", "face_coords"}) {
+        std::string attributes = whole;
+        const size_t at = attributes.find(missing);
+        attributes.replace(at, std::strlen(missing), "other");
+        ZrGameStream failing(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        EXPECT_FALSE(ZrTestLoadDescriptor<ZrFaceMeshLoader::Descriptor>(failing, attributes)) << missing;
+    }
 }

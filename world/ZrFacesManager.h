@@ -11,10 +11,15 @@
 #include "scene/ZrCachedResourceManager.h"
 #include "world/ZrFaceModelFiles.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
+class EnPixelData;
+class ZrEsf;
+class ZrMeshLoaderResult;
 class ZrStream;
+class ZrTexture;
 
 class ZrFacesManager : public ZrCachedResourceManager
 {
@@ -71,6 +76,21 @@ public:
     ZrRefPtr<ZrFaceTextureModes> LoadFaceTextureModes(const ZrPath& path);
     u32 GetCachedRecordCount();
 
+    // The head mesh of one face: the cached "Mesh-" file of the inputs when a source directory holds it, else the
+    // mean mesh morphed by the EGM's modes weighted by the FG's geometry coefficients, registered with the ESF
+    // manager under its cache path (a second generator of the same face takes the first one's) and saved there.
+    // Null with one line when an input is missing or disagrees. The flags have no effect.
+    ZrRefPtr<ZrMeshLoaderResult> CreateFaceMesh(const ZrString8& meshName, const ZrPath& meanEsf,
+                                                const ZrPath& shapeModes, const ZrPath& faceCoords, u32 flags);
+    // The face texture: the cached "Texture-" file when found, else the mean RGB24 texture synthesised with the
+    // EGT's modes and the FG's texture coefficients, compressed to DXT1, registered, saved and entered into the
+    // texture manager under its cache path. Null with one line on failure.
+    ZrRefPtr<ZrTexture> CreateFaceTexture(const ZrPath& meanTexture, const ZrPath& textureModes,
+                                          const ZrPath& faceCoords, u32 loadFlags);
+    // How many meshes and textures were synthesised (not loaded from the cache) since construction.
+    u32 GetSynthesisedMeshCount() const { return m_uSynthesisedMeshes.load(std::memory_order_relaxed); }
+    u32 GetSynthesisedTextureCount() const { return m_uSynthesisedTextures.load(std::memory_order_relaxed); }
+
     // Empties the three record caches; with deleteFiles also deletes the output folder's cached faces, only
     // "Mesh-*.esf" and "Texture-*.esf", and only in a folder on the cache or the user drive (any other is refused
     // with one line and nothing is deleted). False when a folder is refused or a deletion fails.
@@ -82,8 +102,20 @@ public:
     const ZrPath& GetOutputFolder() const { return m_kOutputFolder; }
 
 private:
+    ZrRefPtr<ZrMeshLoaderResult> SynthesiseFaceMesh(const ZrString8& meshName, ZrEsf* mean, const ZrPath& meanEsf,
+                                                    const ZrFaceShapeModes& modes, const ZrFaceCoords& coords,
+                                                    const ZrPath& cachePath);
+    ZrRefPtr<ZrTexture> StoreFaceTexture(EnPixelData* compressed, const ZrPath& cachePath);
+    // Writes a registered document to its cache path, stamping the output folder first.
+    bool SaveCacheFile(ZrEsf* esf);
+
     ZrPath m_kOutputFolder;
     bool m_bOutputPrepared = false;
+    ZrMutex m_kOutputMutex;
+    // Workers making faces of one mean mesh read its streams under this lock (a read lock marks the stream).
+    ZrMutex m_kMeanMeshMutex;
+    std::atomic<u32> m_uSynthesisedMeshes{0};
+    std::atomic<u32> m_uSynthesisedTextures{0};
     ZrCacheFileNaming m_kTextureNaming;
     u8 m_auGamma[256];
 

@@ -3,20 +3,37 @@
 // own files and only in a cache folder; the shape and texture synthesis over in-memory records.
 #include "world/ZrFacesManager.h"
 
+#include "app/ZrEsfManager.h"
+#include "app/ZrTexture.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnImageConverter.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnPixelFormat.h"
+#include "engine/main/EnStream.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
 #include "io/ZrStream.h"
 #include "io/ZrTempFolderFixture.h"
+#include "scene/ZrEsf.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrMeshCollection.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -293,4 +310,381 @@ TEST(FacesManagerTest, TheTextureSynthesisReversesChannelsAndAppliesTheGammaTabl
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, r.m_pError), 1u) << r.m_pError;
         EXPECT_EQ(untouched, std::vector<u8>(2, 7));
     }
+}
+
+//-----------------------------------------------------------------------------
+// Generated faces: meshes and textures made, cached and loaded back
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr u32 HEAD_VERTICES = 4;
+
+// A mean head: a root node holding the mesh "Head", its positions (i, 10 i, 100 i) in two submeshes of two
+// vertices and a second stream of two floats per vertex; positionAccess is the position stream's access.
+void WriteMeanHead(const std::filesystem::path& folder, const char16_t* path, u8 positionAccess)
+{
+    EnPointer<EnNode> root(new EnNode);
+    root->SetName(EnFixedString("HeadRoot"));
+    EnMesh* mesh = new EnMesh;
+    mesh->SetName(EnFixedString("Head"));
+    f32 positions[HEAD_VERTICES * 3];
+    f32 extra[HEAD_VERTICES * 2];
+    for (u32 i = 0; i < HEAD_VERTICES; ++i) {
+        positions[i * 3] = f32(i);
+        positions[i * 3 + 1] = 10.0f * f32(i);
+        positions[i * 3 + 2] = 100.0f * f32(i);
+        extra[i * 2] = 0.5f * f32(i);
+        extra[i * 2 + 1] = 1.0f;
+    }
+    mesh->SetSubmeshCount(2);
+    EnDataStreamRef* ref = mesh->AddStream(EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3,
+                                           HEAD_VERTICES, positionAccess, EnDataStream::USAGE_VERTEX, positions,
+                                           false, false);
+    ref->BindRegionToSubmesh(0, EnDataStream::Region{0, 2});
+    ref->BindRegionToSubmesh(1, EnDataStream::Region{2, 2});
+    EnDataStreamRef* second = mesh->AddStream(EnFixedString("TEXCOORD"), 1, EnDataStreamElement::F_FLOAT32_2,
+                                              HEAD_VERTICES, EnDataStream::ACCESS_CPU_READ |
+                                                                 EnDataStream::ACCESS_CPU_WRITE_STATIC,
+                                              EnDataStream::USAGE_USER, extra, false, false);
+    second->BindRegionToSubmesh(0, EnDataStream::Region{0, 2});
+    second->BindRegionToSubmesh(1, EnDataStream::Region{2, 2});
+    root->AttachChild(mesh);
+    std::filesystem::create_directories(folder);
+    ZrRefPtr<ZrEsf> esf(new ZrEsf(ZrPath(path)));
+    esf->AddObject(root);
+    EnStream engine;
+    ASSERT_TRUE(ZrEsf::Write(&engine, esf.Get()));
+}
+
+std::string Bytes(const std::vector<u8>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// One symmetric mode moving vertex k by (k + 1, 2, -3) model units at scale 0.5.
+std::vector<u8> HeadModes(u32 version, u32 vertices = HEAD_VERTICES)
+{
+    ZrRefPtr<ZrFaceShapeModes> modes(new ZrFaceShapeModes());
+    modes->m_uVertexCount = vertices;
+    modes->m_uGeometryVersion = version;
+    std::vector<i16> deltas;
+    for (u32 k = 0; k < vertices; ++k)
+        deltas.insert(deltas.end(), {i16(k + 1), 2, -3});
+    modes->m_kSymmetric.push_back({0.5f, deltas});
+    return modes->Write();
+}
+
+std::vector<u8> HeadCoords(u32 geometryVersion, std::vector<i16> geometry, u32 textureVersion = 0,
+                           std::vector<i16> texture = {})
+{
+    ZrRefPtr<ZrFaceCoords> coords(new ZrFaceCoords());
+    coords->m_uGeometryVersion = geometryVersion;
+    coords->m_uTextureVersion = textureVersion;
+    coords->m_akCoefficients[ZrFaceCoords::GEOMETRY_SYMMETRIC] = std::move(geometry);
+    coords->m_akCoefficients[ZrFaceCoords::TEXTURE_SYMMETRIC] = std::move(texture);
+    return coords->Write();
+}
+
+std::vector<f32> MeshPositions(ZrMesh* mesh)
+{
+    std::vector<f32> out;
+    EnMesh* engine = mesh ? EnDynamicCast<EnMesh>(mesh->GetEngineObject()) : nullptr;
+    if (!engine)
+        return out;
+    EnDataStreamElementLock lock(engine, EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3,
+                                 EnDataStream::LOCK_READ | EnDataStream::LOCK_TOOL_READ);
+    for (u32 s = 0; lock.DataIsLocked() && s < lock.GetSubmeshCount(); ++s) {
+        u32 stride = 0;
+        const u8* at = lock.ElementAt(s, stride);
+        for (u32 v = 0; at && v < lock.GetCount(s); ++v, at += stride) {
+            f32 p[3];
+            std::memcpy(p, at, sizeof(p));
+            out.insert(out.end(), p, p + 3);
+        }
+    }
+    return out;
+}
+
+u32 CountCacheFiles(const std::filesystem::path& folder, const std::string& prefix)
+{
+    u32 count = 0;
+    if (!std::filesystem::exists(folder))
+        return 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1u : 0u;
+    return count;
+}
+
+class FaceGenerationTest : public FacesManagerFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        FacesManagerFilesTest::SetUp();
+        // As the game's engine start-up: every image family reads.
+        m_spConverter = EnImageConverter::GetImageConverter();
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
+        ZrEsfManager::Create();
+        ZrTextureManager::Create();
+    }
+    void TearDown() override
+    {
+        ZrTextureManager::Destroy();
+        EnImageConverter::SetImageConverter(m_spConverter);
+        m_spConverter = nullptr;
+        ZrEsfManager::OnRendererDestroyed();
+        ZrTempFolderFixture::TearDown();
+    }
+    std::filesystem::path CacheFolder() const { return Work() / "Cache" / "Faces"; }
+    EnPointer<EnImageConverter> m_spConverter;
+};
+} // namespace
+
+// A face mesh is the mean mesh moved by the weighted modes in engine axes, the mean ESF left as it was; it is saved
+// once, and a later manager (a second start) loads it from the cache without synthesis; another FG is another file.
+TEST_F(FaceGenerationTest, AFaceMeshIsTheMorphedMeanMeshSavedOnceAndLoadedFromTheCacheAfterwards)
+{
+    WriteMeanHead(Work() / "Art", u"Art\\Head.esf", EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ);
+    WriteFile(Work() / "Faces" / "Head.egm", Bytes(HeadModes(7)));
+    // Version 0 fits any EGM; coefficient 2000 with scale 0.5 weighs each delta 1.
+    WriteFile(Work() / "Faces" / "One.fg", Bytes(HeadCoords(0, {2000})));
+    WriteFile(Work() / "Faces" / "Two.fg", Bytes(HeadCoords(7, {-2000})));
+    const ZrPath esf(u"Art\\Head.esf"), egm(u"Faces\\Head.egm"), one(u"Faces\\One.fg"), two(u"Faces\\Two.fg");
+
+    std::vector<f32> expected;
+    for (u32 k = 0; k < HEAD_VERTICES; ++k)
+        expected.insert(expected.end(), {f32(k) + f32(k + 1), 10.0f * f32(k) + 3.0f, 100.0f * f32(k) + 2.0f});
+    {
+        ZrFacesManager manager;
+        manager.SetOutputFolder(ZrPath(u"Cache\\Faces"));
+        ZrRefPtr<ZrMeshLoaderResult> result = manager.CreateFaceMesh(ZrString8("Head"), esf, egm, one, 0);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->GetSceneGraph()) << "a face without lights is one mesh";
+        EXPECT_EQ(MeshPositions(result->GetMesh()), expected);
+        EXPECT_EQ(manager.GetSynthesisedMeshCount(), 1u);
+        EXPECT_EQ(CountCacheFiles(CacheFolder(), "Mesh-"), 1u);
+        // The mean mesh keeps its positions.
+        ZrRefPtr<ZrMesh> mean = ZrMesh::LoadFromPath(ZrString8("Head"), esf, false, false);
+        ASSERT_TRUE(mean);
+        EXPECT_EQ(MeshPositions(mean.Get())[3], 1.0f);
+
+        ZrRefPtr<ZrMeshLoaderResult> other = manager.CreateFaceMesh(ZrString8("Head"), esf, egm, two, 0);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(MeshPositions(other->GetMesh())[0], -1.0f);
+        EXPECT_EQ(manager.GetSynthesisedMeshCount(), 2u);
+        EXPECT_EQ(CountCacheFiles(CacheFolder(), "Mesh-"), 2u);
+    }
+    // A second start: the registered documents are gone, the files remain.
+    ZrEsfManager::OnRendererDestroyed();
+    ZrFacesManager later;
+    later.SetOutputFolder(ZrPath(u"Cache\\Faces"));
+    ZrRefPtr<ZrMeshLoaderResult> loaded = later.CreateFaceMesh(ZrString8("Head"), esf, egm, one, 0);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(later.GetSynthesisedMeshCount(), 0u);
+    EXPECT_EQ(MeshPositions(loaded->GetMesh()), expected);
+    EXPECT_EQ(CountCacheFiles(CacheFolder(), "Mesh-"), 2u);
+}
+
+// Each disagreement gives none with its line and writes nothing; no modes and no coefficients copy the mean mesh.
+TEST_F(FaceGenerationTest, AFaceMeshThatCannotBeMadeWritesNothingAndNoModesCopyTheMeanMesh)
+{
+    WriteMeanHead(Work() / "Art", u"Art\\Head.esf", EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ);
+    WriteMeanHead(Work() / "Art", u"Art\\Gpu.esf", EnDataStream::ACCESS_GPU_READ | EnDataStream::ACCESS_CPU_WRITE_STATIC);
+    WriteFile(Work() / "Faces" / "Head.egm", Bytes(HeadModes(7)));
+    WriteFile(Work() / "Faces" / "Short.egm", Bytes(HeadModes(7, 3)));
+    WriteFile(Work() / "Faces" / "One.fg", Bytes(HeadCoords(0, {2000})));
+    WriteFile(Work() / "Faces" / "Eight.fg", Bytes(HeadCoords(8, {2000})));
+    ZrFacesManager manager;
+    manager.SetOutputFolder(ZrPath(u"Cache\\Faces"));
+    const struct
+    {
+        const char* m_pMesh;
+        const char16_t* m_pEsf;
+        const char16_t* m_pEgm;
+        const char16_t* m_pFg;
+        const char* m_pMessage;
+    } cases[] = {
+        {"Head", u"Art\\Missing.esf", u"Faces\\Head.egm", u"Faces\\One.fg", "Cannot load the mean mesh ESF in"},
+        {"Face", u"Art\\Head.esf", u"Faces\\Head.egm", u"Faces\\One.fg", "Cannot find a mesh called \"Face\""},
+        {"Head", u"Art\\Head.esf", u"Faces\\Missing.egm", u"Faces\\One.fg", "Cannot open an EGM file"},
+        {"Head", u"Art\\Head.esf", u"Faces\\Head.egm", u"Faces\\Eight.fg", "Shape modes version mismatch"},
+        {"Head", u"Art\\Head.esf", u"Faces\\Short.egm", u"Faces\\One.fg", "contains a different number of vertices"},
+        {"Head", u"Art\\Gpu.esf", u"Faces\\Head.egm", u"Faces\\One.fg",
+         "The data stream #0 of \"Head\" is not CPU-readable"},
+    };
+    for (const auto& c : cases) {
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(manager.CreateFaceMesh(ZrString8(c.m_pMesh), ZrPath(c.m_pEsf), ZrPath(c.m_pEgm),
+                                            ZrPath(c.m_pFg), 0))
+            << c.m_pMessage;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, c.m_pMessage), 1u) << c.m_pMessage;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Work() / "Cache")) << "nothing is written for a face that is not made";
+
+    ZrRefPtr<ZrFaceShapeModes> none(new ZrFaceShapeModes());
+    none->m_uVertexCount = HEAD_VERTICES;
+    WriteFile(Work() / "Faces" / "None.egm", Bytes(none->Write()));
+    WriteFile(Work() / "Faces" / "None.fg", Bytes(HeadCoords(0, {})));
+    ZrRefPtr<ZrMeshLoaderResult> copy = manager.CreateFaceMesh(ZrString8("Head"), ZrPath(u"Art\\Head.esf"),
+                                                               ZrPath(u"Faces\\None.egm"), ZrPath(u"Faces\\None.fg"), 0);
+    ASSERT_TRUE(copy);
+    ZrRefPtr<ZrMesh> mean = ZrMesh::LoadFromPath(ZrString8("Head"), ZrPath(u"Art\\Head.esf"), false, false);
+    EXPECT_EQ(MeshPositions(copy->GetMesh()), MeshPositions(mean.Get()));
+}
+
+// Two workers making the same face at once: both get it, one synthesis is kept and one file is written.
+TEST_F(FaceGenerationTest, TwoWorkersMakingOneFaceShareTheFirstRegistration)
+{
+    WriteMeanHead(Work() / "Art", u"Art\\Head.esf", EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ);
+    WriteFile(Work() / "Faces" / "Head.egm", Bytes(HeadModes(7)));
+    WriteFile(Work() / "Faces" / "One.fg", Bytes(HeadCoords(0, {2000})));
+    ZrFacesManager manager;
+    manager.SetOutputFolder(ZrPath(u"Cache\\Faces"));
+    // The mean document is read before the race, as the game's loading does.
+    ASSERT_TRUE(ZrEsfManager::Find(ZrPath(u"Art\\Head.esf")));
+    ZrRefPtr<ZrMeshLoaderResult> results[2];
+    std::thread workers[2];
+    for (u32 i = 0; i < 2; ++i)
+        workers[i] = std::thread([&, i] {
+            results[i] = manager.CreateFaceMesh(ZrString8("Head"), ZrPath(u"Art\\Head.esf"),
+                                                ZrPath(u"Faces\\Head.egm"), ZrPath(u"Faces\\One.fg"), 0);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    ASSERT_TRUE(results[0]);
+    ASSERT_TRUE(results[1]);
+    EXPECT_EQ(MeshPositions(results[0]->GetMesh()), MeshPositions(results[1]->GetMesh()));
+    EXPECT_EQ(manager.GetSynthesisedMeshCount(), 1u);
+    EXPECT_EQ(CountCacheFiles(CacheFolder(), "Mesh-"), 1u);
+}
+
+namespace
+{
+constexpr u32 FACE_SIZE = 4;
+
+// A bottom-up 24-bit TGA of one colour (red, green, blue).
+std::string MeanTga(u8 red, u8 green, u8 blue, u32 size = FACE_SIZE)
+{
+    std::string bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(size), 0, char(size), 0, 24, 0};
+    for (u32 i = 0; i < size * size; ++i)
+        bytes.append({char(blue), char(green), char(red)});
+    return bytes;
+}
+
+// One symmetric texture mode adding 10 to every red value.
+std::vector<u8> RedMode(u32 version)
+{
+    ZrRefPtr<ZrFaceTextureModes> modes(new ZrFaceTextureModes());
+    modes->m_uWidth = FACE_SIZE;
+    modes->m_uHeight = FACE_SIZE;
+    modes->m_uTextureVersion = version;
+    std::vector<i8> deltas;
+    for (u32 i = 0; i < FACE_SIZE * FACE_SIZE; ++i)
+        deltas.insert(deltas.end(), {10, 0, 0});
+    modes->m_kSymmetric.push_back({1.0f, deltas});
+    return modes->Write();
+}
+
+// The colour of the first texel of a DXT1 picture.
+std::vector<u32> FirstTexel(const EnPixelData& data)
+{
+    const u8* block = data.GetPixels(0);
+    const u32 c0 = block[0] | (block[1] << 8), c1 = block[2] | (block[3] << 8);
+    auto expand = [](u32 c) {
+        return std::vector<u32>{((c >> 11) & 31) * 255 / 31, ((c >> 5) & 63) * 255 / 63, (c & 31) * 255 / 31};
+    };
+    const std::vector<u32> a = expand(c0), b = expand(c1);
+    const u32 index = block[4] & 3;
+    std::vector<u32> out(3);
+    for (u32 c = 0; c < 3; ++c) {
+        if (index == 0)
+            out[c] = a[c];
+        else if (index == 1)
+            out[c] = b[c];
+        else if (c0 > c1)
+            out[c] = index == 2 ? (2 * a[c] + b[c]) / 3 : (a[c] + 2 * b[c]) / 3;
+        else
+            out[c] = index == 2 ? (a[c] + b[c]) / 2 : 0;
+    }
+    return out;
+}
+
+void ExpectNear(const std::vector<u32>& colour, const std::vector<u32>& expected, u32 tolerance)
+{
+    ASSERT_EQ(colour.size(), expected.size());
+    for (size_t c = 0; c < colour.size(); ++c)
+        EXPECT_NEAR(i32(colour[c]), i32(expected[c]), i32(tolerance)) << c;
+}
+
+EnPixelData* PixelsOf(ZrTexture* texture)
+{
+    EnSourceTexture* source = texture ? EnDynamicCast<EnSourceTexture>(texture->GetEnTexture()) : nullptr;
+    return source ? source->GetPixelData() : nullptr;
+}
+} // namespace
+
+// A face texture is the mean texture plus the weighted modes through the gamma table in reversed channel order,
+// DXT1-compressed, saved once and entered into the texture manager; a second start loads it from the cache.
+TEST_F(FaceGenerationTest, AFaceTextureIsTheSynthesisedMeanCompressedSavedOnceAndLoadedFromTheCacheAfterwards)
+{
+    WriteFile(Work() / "Faces" / "Mean.tga", MeanTga(200, 100, 50));
+    WriteFile(Work() / "Faces" / "Head.egt", Bytes(RedMode(4)));
+    WriteFile(Work() / "Faces" / "Plain.fg", Bytes(HeadCoords(0, {}, 0, {0})));
+    WriteFile(Work() / "Faces" / "Ruddy.fg", Bytes(HeadCoords(0, {}, 4, {1000})));
+    const ZrPath mean(u"Faces\\Mean.tga"), egt(u"Faces\\Head.egt");
+    u8 g[256];
+    ZrFacesManager::BuildGammaTable(g);
+    // DXT1 keeps 5 bits of red and blue and 6 of green. The compressor reads 24-bit pixels in reversed byte order,
+    // which undoes the synthesis's reversal: the picture shows the mean's own channel order.
+    constexpr u32 TOLERANCE = 5;
+    {
+        ZrFacesManager manager;
+        manager.SetOutputFolder(ZrPath(u"Cache\\Faces"));
+        ZrRefPtr<ZrTexture> plain = manager.CreateFaceTexture(mean, egt, ZrPath(u"Faces\\Plain.fg"), 0);
+        ASSERT_TRUE(plain);
+        EnPixelData* pixels = PixelsOf(plain.Get());
+        ASSERT_TRUE(pixels);
+        EXPECT_TRUE(pixels->GetPixelFormat() == EnPixelFormat::DXT1);
+        EXPECT_EQ(pixels->GetWidth(0), FACE_SIZE);
+        ExpectNear(FirstTexel(*pixels), {g[200], g[100], g[50]}, TOLERANCE);
+        EXPECT_EQ(plain->GetEstimatedSize(), u32(pixels->GetTotalSize()));
+        ZrRefPtr<ZrTexture> ruddy = manager.CreateFaceTexture(mean, egt, ZrPath(u"Faces\\Ruddy.fg"), 0);
+        ASSERT_TRUE(ruddy);
+        ExpectNear(FirstTexel(*PixelsOf(ruddy.Get())), {g[210], g[100], g[50]}, TOLERANCE);
+        EXPECT_EQ(manager.GetSynthesisedTextureCount(), 2u);
+        EXPECT_EQ(CountCacheFiles(CacheFolder(), "Texture-"), 2u);
+        EXPECT_EQ(ZrTextureManager::Instance()->GetCachedTexture(plain->GetPath()).Get(), plain.Get());
+    }
+    // A second start: nothing is held in memory, the files are read.
+    ZrTextureManager::Destroy();
+    ZrEsfManager::OnRendererDestroyed();
+    ZrTextureManager::Create();
+    ZrFacesManager later;
+    later.SetOutputFolder(ZrPath(u"Cache\\Faces"));
+    ZrRefPtr<ZrTexture> loaded = later.CreateFaceTexture(mean, egt, ZrPath(u"Faces\\Ruddy.fg"), 0);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(later.GetSynthesisedTextureCount(), 0u);
+    ASSERT_TRUE(PixelsOf(loaded.Get()));
+    ExpectNear(FirstTexel(*PixelsOf(loaded.Get())), {g[210], g[100], g[50]}, TOLERANCE);
+
+    // Disagreements give none with their line.
+    WriteFile(Work() / "Faces" / "Small.tga", MeanTga(1, 2, 3, 2));
+    const struct
+    {
+        const char16_t* m_pMean;
+        const char16_t* m_pFg;
+        const char* m_pMessage;
+    } cases[] = {
+        {u"Faces\\Missing.tga", u"Faces\\Plain.fg", "Cannot find the mean texture in"},
+        {u"Faces\\Head.egt", u"Faces\\Plain.fg", "Cannot load the mean texture in"},
+        {u"Faces\\Small.tga", u"Faces\\Plain.fg", "The mean texture (2x2) has a different size than the EGT file (4x4)"},
+        {u"Faces\\Mean.tga", u"Faces\\Missing.fg", "Cannot open an FG file"},
+    };
+    for (const auto& c : cases) {
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(later.CreateFaceTexture(ZrPath(c.m_pMean), egt, ZrPath(c.m_pFg), 0)) << c.m_pMessage;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, c.m_pMessage), 1u) << c.m_pMessage;
+    }
+    EXPECT_EQ(CountCacheFiles(CacheFolder(), "Texture-"), 2u);
 }

@@ -46,7 +46,7 @@ std::string Code(u32 bytes, u8 first)
     return std::string(text.CStr(), text.Length());
 }
 
-ZrScriptCacheManager::EReadResult ReadGameScript(const ZrPath& path, u8** bytes, u32* count)
+ZrScriptCacheManager::EReadResult ReadObjectGameScript(const ZrPath& path, u8** bytes, u32* count)
 {
     const ZrString8 name = ZrToUtf8(path.GetFileName().ToString16());
     std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Meshes/") + name.CStr(), std::ios::binary);
@@ -164,7 +164,7 @@ TEST_F(ObjectMeshCollectionTest, AClubItemTakesItsSquadsSecondKitAndTheDefaults)
 TEST_F(ObjectMeshCollectionTest, TheGamesItemScriptKeepsTheCodesItem)
 {
     ZrScriptCacheManager::FileReader saved = ZrScriptCacheManager::GetFileReader();
-    ZrScriptCacheManager::SetFileReader(ReadGameScript);
+    ZrScriptCacheManager::SetFileReader(ReadObjectGameScript);
     ZrScriptCacheManager::Instance()->FlushCache();
     ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
     ZrRefPtr<EnvDescriptor> descriptor = Load<EnvDescriptor>(stream, SquadRow() + "map_item_type=\"1\"");

@@ -61,6 +61,16 @@ const u8 s_auDefaultTakers[ZrWorldFormation::SET_PIECES] = {6, 5, 8, 1, 4, 5, 8,
 
 // Eighths of a box, middle first.
 const u32 s_auEighths[7] = {4, 3, 5, 2, 6, 1, 7};
+
+// A head from the same draw as the traits (no draw of the generator moves): one of the 16 faces, one of the 6 hair
+// colours, no hat, and glasses for about one player in eight.
+u64 HeadData(u64 bits)
+{
+    const u64 face = (bits >> 56) % 16;
+    const u64 hair = (bits >> 48 & 0xFF) % 6;
+    const u64 glasses = (bits >> 4 & 7) == 0 ? 1 + (bits & 3) : 15;
+    return face << 56 | hair << 48 | (0xF0 | glasses) << 40;
+}
 } // namespace
 
 ZrWorldGenerator::ZrWorldGenerator(const ZrWorldDescription& description, u32 seed,
@@ -186,7 +196,8 @@ void ZrWorldGenerator::AddPlayer(u32 squad, u32 nation, u32 level, u8 role)
     }
     for (u32 t = 0; t < ZrWorldPlayer::TRAIT_COUNT; ++t)
         p.m_aiTraits[t] = i8(i32(Draw(201)) - 100); // -100..100, both ends included
-    p.m_uHeadData = u64(m_kRandom.Next()) << 32 | m_kRandom.Next();
+    p.m_uTraitBits = u64(m_kRandom.Next()) << 32 | m_kRandom.Next();
+    p.m_uHeadData = HeadData(p.m_uTraitBits);
     u32 sameLine = 0;
     for (u32 other : free ? std::vector<u32>() : m_pWorld->m_vSquads[squad].m_vPlayers)
         sameLine += (m_pWorld->m_vPlayers[other].m_auRoles[0] & 3) == line ? 1 : 0;

@@ -55,6 +55,9 @@ struct ZrWorldPlayer
     u8 m_auRoles[4];
     u8 m_auSkills[SKILL_COUNT];
     u8 m_uShirtNumber;
+    // The bits his personality traits are taken from, and his head as the faces script reads it: byte 0 his face
+    // (0-15), byte 1 his hair colour (0-5), byte 2 his default hat (bits 4-7) and glasses (bits 0-3), 15 for none.
+    u64 m_uTraitBits;
     u64 m_uHeadData;
     i8 m_aiTraits[TRAIT_COUNT];
 };

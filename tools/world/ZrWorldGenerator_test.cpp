@@ -233,7 +233,7 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
     std::map<u32, std::array<u32, 4>> lines;
     std::array<u32, 4> freeLines = {};
     std::set<u64> ids;
-    std::set<u32> persons;
+    std::set<u32> persons, faces;
     std::vector<u32> players = main.Records("Players");
     for (u32 p : players) {
         ids.insert(main.Uint("Players", p, "uPlayerId"));
@@ -255,7 +255,17 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
         }
         EXPECT_NE(main.Ref("Players", p, "pBirthPlace"), 0u);
         EXPECT_FALSE(main.Text("Players", p, "strSurname").empty());
+        // The head as the faces script reads it: a face of 16, a hair colour of 6, no hat, glasses 1-4 or none.
+        const u64 head = main.Uint("Players", p, "uHeadData");
+        EXPECT_LT(head >> 56, 16u);
+        EXPECT_LT((head >> 48) & 0xFF, 6u);
+        EXPECT_EQ((head >> 44) & 15, 15u);
+        const u64 glasses = (head >> 40) & 15;
+        EXPECT_TRUE(glasses == 15 || (glasses >= 1 && glasses <= 4)) << glasses;
+        EXPECT_EQ(head & 0xFFFFFFFFFFull, 0u);
+        faces.insert(u32(head >> 56));
     }
+    EXPECT_EQ(faces.size(), 16u) << "every face is worn";
     EXPECT_EQ(ids.size(), players.size()) << "uPlayerId is unique";
     persons.erase(0);
     EXPECT_EQ(persons.size(), players.size()) << "a Persons row each";

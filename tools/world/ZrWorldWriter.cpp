@@ -152,13 +152,13 @@ const char* const s_apTraitColumns[ZrWorldPlayer::TRAIT_COUNT] = {
 const char* const s_apRoleColumns[4] = {"eFirstRole", "eSecondRole", "eThirdRole", "eFourthRole"};
 
 // The three personality traits of a player, one of each group (vice-related 1..24, relationships 26..41,
-// professional 43..62), taken from bits of his head data so that no draw of the generator moves: every trait of a
-// group, BOOZER and TEETOTAL among them, goes to about the same share of the players.
+// professional 43..62), taken from the bits his head was drawn with so that no draw of the generator moves: every
+// trait of a group, BOOZER and TEETOTAL among them, goes to about the same share of the players.
 void PersonalityTraits(const ZrWorldPlayer& p, u8 out[3])
 {
-    out[0] = u8(1 + (p.m_uHeadData >> 8) % 24);
-    out[1] = u8(26 + (p.m_uHeadData >> 24) % 16);
-    out[2] = u8(43 + (p.m_uHeadData >> 40) % 20);
+    out[0] = u8(1 + (p.m_uTraitBits >> 8) % 24);
+    out[1] = u8(26 + (p.m_uTraitBits >> 24) % 16);
+    out[2] = u8(43 + (p.m_uTraitBits >> 40) % 20);
 }
 
 constexpr u32 SEASON_START_MONTH = 7;

@@ -12,7 +12,9 @@
 --              last hat or glasses means none);
 --   bytes 3-7  unused.
 --
--- Arguments: the model, the ZrFaceMeshCollection descriptor and the task context.
+-- GenerateFaceModel's arguments: the model, the ZrFaceMeshCollection descriptor and the task context.
+-- GenerateFaceCoordPath and GenerateHairsColor take the descriptor being loaded (a player face texture loader's, a
+-- player hair layer's) and a human code holding the head data in bytes 0-7.
 
 local HATS = 4
 local GLASSES = 4
@@ -59,5 +61,40 @@ function GenerateFaceModel(model, descriptor, taskContext)
             DetachAll(model, "Glasses" .. index)
         end
     end
+    return true
+end
+
+-- The face tool's FG files: "Art\Faces\Face00.fg" to "Face15.fg"; byte 0 picks one (modulo their count).
+local FACES = 16
+
+function GenerateFaceCoordPath(descriptor, code)
+    if descriptor == nil or code == nil then
+        return false
+    end
+    local face = code:GetValueFromBuffer(0, 8) % FACES
+    local digits = face
+    if face < 10 then
+        digits = "0" .. face
+    end
+    descriptor:SetFaceCoordsPath(ZrPath("Art\\Faces\\Face" .. digits .. ".fg"))
+    return true
+end
+
+-- Hair colours (red, green, blue); byte 1 picks one (modulo their count).
+local HAIRS = {
+    {0.10, 0.07, 0.05}, -- black
+    {0.30, 0.18, 0.09}, -- dark brown
+    {0.52, 0.34, 0.18}, -- brown
+    {0.80, 0.64, 0.36}, -- blond
+    {0.62, 0.24, 0.10}, -- red
+    {0.60, 0.60, 0.58}, -- grey
+}
+
+function GenerateHairsColor(descriptor, code)
+    if descriptor == nil or code == nil then
+        return false
+    end
+    local hair = HAIRS[code:GetValueFromBuffer(8, 8) % #HAIRS + 1]
+    descriptor:SetColor(ZrColorAlpha(hair[1], hair[2], hair[3], 1))
     return true
 end
