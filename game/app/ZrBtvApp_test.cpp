@@ -59,6 +59,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // Two empty game screens and a screen that is not a game screen, created by class as the machine does.
@@ -794,7 +795,9 @@ TEST_F(ZrBtvAppTest, AMatchDayLaunchRequestsTheMatchScreenOfTheUsersCalendarMatc
 namespace
 {
 // Starts the program headless in the folder, its output going to files there; the signal, when not 0, is ignored
-// from the start, as a shell hands it to a program it starts in the background. The process, or -1.
+// from the start, as a shell hands it to a program it starts in the background. The process, or -1. SDL's video driver
+// is left out as the display is: the drawing tests before it in one process set the off-screen one, which made the
+// program draw every frame on the software renderer instead of starting as it does alone.
 pid_t StartProgram(const std::string& folder, const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, int ignored = 0)
 {
@@ -805,7 +808,8 @@ pid_t StartProgram(const std::string& folder, const std::vector<std::string>& ar
     std::vector<std::string> entries;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0)
+        if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            text.rfind("SDL_VIDEODRIVER=", 0) != 0)
             entries.push_back(text);
     }
     entries.insert(entries.end(), environment.begin(), environment.end());
@@ -862,9 +866,15 @@ int RunProgramFor(const std::string& folder, const std::vector<std::string>& arg
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Whether the process has a handler of its own for the signal (its status's caught mask).
+// Whether the process runs the program and has a handler of its own for the signal (its status's caught mask). Until
+// its exec the child is a copy of this process, whose handlers the drawing tests before it in one process installed:
+// a signal sent then was lost on the child's ignored disposition, and the program went on.
 bool CatchesSignal(pid_t child, int sig)
 {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical(BTV_PROGRAM, error);
+    if (error || std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", error) != program || error)
+        return false;
     std::ifstream status("/proc/" + std::to_string(child) + "/status");
     std::string line;
     while (std::getline(status, line))

@@ -145,6 +145,11 @@ def theme_colour(gfx, style, key):
 
 
 def close(a, b, tolerance=3):
+    # Called for every pixel of a screen's scans: colours of three channels without a generator (a loaded machine's
+    # two cores are btv's).
+    if len(a) == 3 and len(b) == 3:
+        return (-tolerance <= a[0] - b[0] <= tolerance and -tolerance <= a[1] - b[1] <= tolerance and
+                -tolerance <= a[2] - b[2] <= tolerance)
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 

@@ -43,7 +43,8 @@ def boxes_of(rows, colour, area, tolerance=2):
     left, top, right, bottom = area
     bands, band = [], None
     for y in range(max(0, top), min(SCREEN_H, bottom)):
-        xs = [x for x in range(max(0, left), min(SCREEN_W, right)) if close(rows[y][x], colour, tolerance)]
+        row = rows[y]
+        xs = [x for x in range(max(0, left), min(SCREEN_W, right)) if close(row[x], colour, tolerance)]
         if len(xs) >= 12:
             band = band or [y, y, set()]
             band[1] = y

@@ -33,12 +33,14 @@ CLUB = "Norlund Club"
 DAYS = 4
 CAREER = ["--new-career", "--club", CLUB, "--days", str(DAYS)]
 GRID = [(x, y) for x in range(20, SCREEN_W - 20, 20) for y in range(SCREEN_H // 6, SCREEN_H - 20, 20)]
-# The session's actions name widgets and keys; time stamps are game seconds.
+# The session's actions name widgets and keys; time stamps are game seconds. A scripted run advances by fixed steps,
+# so that each second of a stamp is 25 frames drawn in the window (about three seconds on two cores): the stamps are
+# short, since each click waits for its widget and each phase skip for its day.
 SESSION = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "testdata",
-                            "ZrScriptedNewspaperSession.txt")).read() + """+4 key ESCAPE
-+4 key-until-day N
-+4 key-until-day N
-+10 quit
+                            "ZrScriptedNewspaperSession.txt")).read() + """+1 key ESCAPE
++1 key-until-day N
++1 key-until-day N
++3 quit
 """
 
 
@@ -85,7 +87,7 @@ SCRIPTED = ["--seed", "5", "--input-script", os.path.join(WORK, "session.txt")]
 start_session(arguments=SCRIPTED, prepare=write_session)
 try:
     started = time.time()
-    # The window draws from the start: the main menu over its lit scene before the script's first click.
+    # The window draws from the start: the front end's pages over their lit scene while the script plays them.
     wait_for("the window's session drawn", lambda r: lit(r, GRID), 300, "session-menu")
     # The window loads each screen's layout in the step that asks for it: a loaded machine takes its time.
     code = wait_exit("the window's session", 1500)
