@@ -4,6 +4,7 @@
 
 #include "platform/ZrTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 struct NxVec3
@@ -139,15 +140,20 @@ struct NxPlaneShapeDesc : NxShapeDesc
     f32 d = 0.0f;
 };
 
+class NxConvexMesh;
+class NxTriangleMesh;
+
 struct NxConvexShapeDesc : NxShapeDesc
 {
     NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
+    NxConvexMesh* meshData = nullptr; // not owned
     u32 meshFlags = 0;
 };
 
 struct NxTriangleMeshShapeDesc : NxShapeDesc
 {
     NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
+    NxTriangleMesh* meshData = nullptr; // not owned
     u32 meshPagingMode = 0;
     u32 meshFlags = 0;
 };
@@ -173,4 +179,64 @@ struct NxSimpleTriangleMesh
     const void* points = nullptr;
     const void* triangles = nullptr;
     u32 flags = 0;
+};
+
+// What cooking reads: plain geometry. A convex description may leave out the triangles; cooking computes the hull.
+struct NxConvexMeshDesc : NxSimpleTriangleMesh
+{
+};
+
+struct NxTriangleMeshDesc : NxSimpleTriangleMesh
+{
+};
+
+//-----------------------------------------------------------------------------
+// the interfaces the program implements and hands to the layer
+//-----------------------------------------------------------------------------
+
+// The SDK's allocator. Every block the layer (and the physics engine under it) asks for goes through it.
+class NxUserAllocator
+{
+public:
+    virtual void* MallocDebug(size_t size, const char* fileName, i32 line, const char* className, i32 memoryType) = 0;
+    virtual void* MallocDebug(size_t size, const char* fileName, i32 line) = 0;
+    virtual void* Malloc(size_t size, i32 memoryType) = 0;
+    virtual void* Malloc(size_t size) = 0;
+    virtual void* Realloc(void* memory, size_t size) = 0;
+    virtual void Free(void* memory) = 0;
+    virtual void Check() = 0;
+    virtual ~NxUserAllocator() = default;
+};
+
+// Where the SDK sends its reports.
+class NxUserOutputStream
+{
+public:
+    virtual void ReportError(u32 code, const char* message, const char* file, i32 line) = 0;
+    // 0: go on.
+    virtual u32 ReportAssertViolation(const char* message, const char* file, i32 line) = 0;
+    virtual void Print(const char* message) = 0;
+    virtual ~NxUserOutputStream() = default;
+};
+
+// A byte stream the SDK cooks into and creates meshes from. Reads past the end give zeros.
+class NxStream
+{
+public:
+    virtual u8 ReadByte() const = 0;
+    virtual u16 ReadWord() const = 0;
+    virtual u32 ReadDword() const = 0;
+    virtual f32 ReadFloat() const = 0;
+    virtual f64 ReadDouble() const = 0;
+    virtual void ReadBuffer(void* buffer, u32 size) const = 0;
+    // Bytes between the read position and the end: what bounds the counts a reader trusts.
+    virtual u32 GetBytesLeft() const = 0;
+
+    virtual NxStream& StoreByte(u8 b) = 0;
+    virtual NxStream& StoreWord(u16 w) = 0;
+    virtual NxStream& StoreDword(u32 d) = 0;
+    virtual NxStream& StoreFloat(f32 f) = 0;
+    virtual NxStream& StoreDouble(f64 f) = 0;
+    virtual NxStream& StoreBuffer(const void* buffer, u32 size) = 0;
+    virtual ~NxStream() = default;
 };
