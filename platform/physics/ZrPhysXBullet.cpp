@@ -46,10 +46,14 @@ void HookFree(void* memory)
         std::free(block);
 }
 
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                      const btCollisionObjectWrapper* wrap1, int, int);
+
 void InstallHooksOnce()
 {
     static const bool s_bInstalled = [] {
         btAlignedAllocSetCustom(HookAlloc, HookFree);
+        gContactAddedCallback = CombineMaterials;
         return true;
     }();
     (void)s_bInstalled;
@@ -794,7 +798,6 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
                                         btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         world.addRigidBody(body.m_pBody.get());
     };
-    gContactAddedCallback = CombineMaterials;
 
     if (!bDynamic) {
         for (u32 i = 0; i < shapes.size(); ++i) {

@@ -12,6 +12,24 @@ struct NxVec3
     f32 x = 0.0f, y = 0.0f, z = 0.0f;
 };
 
+struct NxMat33
+{
+    f32 m[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// x, y, z, then w.
+struct NxQuat
+{
+    f32 x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+};
+
+// A point p lies on the plane when normal . p = d.
+struct NxPlane
+{
+    NxVec3 normal;
+    f32 d = 0.0f;
+};
+
 // The 3 x 3 rotation in the SDK's storage order (row by row), then the translation.
 struct NxMat34
 {
