@@ -8,6 +8,7 @@
 #include "physics/ZrPhysXMemoryStream.h"
 #include "platform/physics/ZrPhysXSdk.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ class ZrXmlNode;
 class ZrPhysXStreamObject : public ZrRefObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Reads the optional "id".
     virtual bool Read(ZrPhysXStream& stream, const ZrXmlNode* node);
     const ZrString8& GetId() const { return m_strId; }
@@ -33,6 +35,7 @@ protected:
 class ZrPhysXStreamSceneObject : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // The id, then the required "name".
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     const ZrString8& GetName() const { return m_strName; }
@@ -44,6 +47,7 @@ protected:
 class ZrPhysXStreamMaterial : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     u16 GetIndex() const { return m_usIndex; }
     const NxMaterialDesc* GetDesc() const { return m_pDesc.get(); }
@@ -57,6 +61,7 @@ private:
 class ZrPhysXStreamMesh : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Bounds checked before anything is kept: cooked bytes and vertices per mesh.
     static constexpr u32 MAX_COOKED_BYTES = 16u << 20;
     static constexpr u32 MAX_VERTICES = 1000000;
@@ -84,6 +89,7 @@ protected:
 class ZrPhysXStreamCcdSkeleton : public ZrPhysXStreamMesh
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     // The required "NxSimpleTriangleMesh" child.
     const ZrXmlNode* GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node) override;
@@ -93,6 +99,7 @@ public:
 class ZrPhysXStreamShape : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     // Finds the material in the shape's scene (and the CCD skeleton and meshes in the stream).
     virtual bool Link(ZrPhysXStream& stream, ZrPhysXStreamScene& scene);
@@ -126,6 +133,7 @@ protected:
 class ZrPhysXStreamActor : public ZrPhysXStreamSceneObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     const NxActorDesc* GetDesc() const { return m_pDesc.get(); }
     const NxBodyDesc* GetBodyDesc() const { return m_pBody.get(); }
@@ -154,6 +162,7 @@ struct ZrPhysXCollisionGroupPair
 class ZrPhysXStreamScene : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Reads the scene and its children, then links its shapes.
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
 
@@ -184,6 +193,7 @@ private:
 class ZrPhysXStream : public ZrRefObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // The file through the XML document manager; false without a message of its own when there is no document.
     bool Load(const ZrPath& path);
     // A parsed document's root.

@@ -7,11 +7,15 @@
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXSdk.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiObject.h"
 #include "scene/ZrTransform.h"
 
-class ZrPhysXTypes
+class ZrPhysXTypes : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     static NxVec3 ToNxVec3(const ZrVec3& v) { return {v.m_fX, v.m_fY, v.m_fZ}; }
     static ZrVec3 ToZrVec3(const NxVec3& v) { return ZrVec3(v.x, v.y, v.z); }
     // The nine floats in order (both row-major).

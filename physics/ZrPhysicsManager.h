@@ -9,6 +9,8 @@
 #include "core/ZrMemoryPartition.h"
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXBullet.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiObject.h"
 
 class ZrPath;
 
@@ -66,9 +68,11 @@ public:
     static ZrPhysXLoader& GetLinked();
 };
 
-class ZrPhysicsManager
+class ZrPhysicsManager : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     static constexpr u32 SDK_LOCK_SLOTS = 8;
 
     // Creates the singleton and starts the SDK; true when a manager exists afterwards. A second call changes nothing.
