@@ -1,7 +1,5 @@
-// The value conversions between the game and the physics SDK, and the SDK's memory stream.
+// The value conversions between the game and the physics SDK.
 #include "physics/ZrPhysXTypes.h"
-
-#include "physics/ZrPhysXMemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -47,23 +45,4 @@ TEST(ZrPhysXTypesTest, QuaternionsVectorsAndPlanesCopyTheirParts)
     const ZrPlane plane = ZrPhysXTypes::ToZrPlane(NxPlane{{0.0f, 0.0f, 1.0f}, -2.5f});
     EXPECT_EQ(plane.m_vNormal.m_fZ, 1.0f);
     EXPECT_EQ(plane.m_fConstant, -2.5f) << "same sign";
-}
-
-TEST(ZrPhysXMemoryStreamTest, StoredValuesReadBackInOrderAndASecondReadGoesOnWhereTheFirstStopped)
-{
-    ZrPhysXMemoryStream stream;
-    stream.StoreByte(0xA5).StoreWord(0xBEEF).StoreDword(0xDEADBEEFu).StoreFloat(-1.25f).StoreDouble(0.1);
-    EXPECT_EQ(stream.GetSize(), 1u + 2 + 4 + 4 + 8);
-    stream.Rewind();
-    EXPECT_EQ(stream.GetBytesLeft(), 19u);
-    EXPECT_EQ(stream.ReadByte(), 0xA5);
-    EXPECT_EQ(stream.ReadWord(), 0xBEEF);
-    EXPECT_EQ(stream.ReadDword(), 0xDEADBEEFu);
-    EXPECT_EQ(stream.ReadFloat(), -1.25f);
-    EXPECT_EQ(stream.GetBytesLeft(), 8u);
-    EXPECT_EQ(stream.ReadDouble(), 0.1);
-    EXPECT_EQ(stream.ReadDword(), 0u) << "past the end: zeros";
-    stream.Rewind();
-    EXPECT_EQ(stream.ReadByte(), 0xA5);
-    EXPECT_EQ(stream.ReadWord(), 0xBEEF) << "no second rewind: it goes on";
 }

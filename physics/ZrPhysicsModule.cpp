@@ -33,6 +33,10 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamMesh, "ZrPhysXStreamMesh", ZrPhysXStre
                              PHYSICS_CLASS_ZrPhysXStreamMesh, STREAM_OBJECT, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamCcdSkeleton, "ZrPhysXStreamCcdSkeleton", ZrPhysXStreamMesh,
                              RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysXStreamCcdSkeleton, STREAM_OBJECT, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamClothMesh, "ZrPhysXStreamClothMesh", ZrPhysXStreamMesh, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysXStreamClothMesh, STREAM_OBJECT, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamCloth, "ZrPhysXStreamCloth", ZrPhysXStreamSceneObject, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysXStreamCloth, STREAM_OBJECT, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamShape, "ZrPhysXStreamShape", ZrPhysXStreamObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysXStreamShape, NOT_MANAGED, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamActor, "ZrPhysXStreamActor", ZrPhysXStreamSceneObject, RTTI_MODULE_PHYSICS,

@@ -19,7 +19,9 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         u32 m_uIndex;
         const char* m_pName;
     } classes[] = {
+        {PHYSICS_CLASS_ZrPhysXStreamClothMesh, "ZrPhysXStreamClothMesh"},
         {PHYSICS_CLASS_ZrPhysXStreamObject, "ZrPhysXStreamObject"},
+        {PHYSICS_CLASS_ZrPhysXStreamCloth, "ZrPhysXStreamCloth"},
         {PHYSICS_CLASS_ZrPhysXStreamCcdSkeleton, "ZrPhysXStreamCcdSkeleton"},
         {PHYSICS_CLASS_ZrPhysXStreamActor, "ZrPhysXStreamActor"},
         {PHYSICS_CLASS_ZrPhysXStreamScene, "ZrPhysXStreamScene"},

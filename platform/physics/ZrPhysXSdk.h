@@ -199,6 +199,40 @@ struct NxSimpleTriangleMesh
     u32 flags = 0;
 };
 
+// A cloth mesh: its geometry, then per-vertex masses and flags (null with stride 0 when the mesh has none).
+struct NxClothMeshDesc : NxSimpleTriangleMesh
+{
+    u32 vertexMassStrideBytes = 0, vertexFlagStrideBytes = 0;
+    const void* vertexMasses = nullptr;
+    const void* vertexFlags = nullptr;
+    u32 reserved = 0;
+    f32 weldingDistance = 0.0f;
+};
+
+class NxClothMesh;
+
+// A cloth, with the SDK's defaults. The name points at its owner's text.
+struct NxClothDesc
+{
+    const char* name = nullptr;
+    NxClothMesh* clothMesh = nullptr; // not owned
+    NxMat34 globalPose;
+    f32 thickness = 0.01f, density = 1.0f, bendingStiffness = 1.0f, stretchingStiffness = 1.0f;
+    f32 dampingCoefficient = 0.5f, friction = 0.5f, pressure = 1.0f, tearFactor = 1.5f;
+    f32 collisionResponseCoefficient = 0.2f, attachmentResponseCoefficient = 0.2f, attachmentTearFactor = 1.5f;
+    f32 toFluidResponseCoefficient = 1.0f, fromFluidResponseCoefficient = 1.0f;
+    u32 solverIterations = 5;
+    NxVec3 externalAcceleration, windAcceleration;
+    f32 wakeUpCounter = 0.4f, sleepLinearVelocity = -1.0f;
+    u16 collisionGroup = 0;
+    NxBounds3 validBounds{{3.402823466e+38f, 3.402823466e+38f, 3.402823466e+38f},
+                          {-3.402823466e+38f, -3.402823466e+38f, -3.402823466e+38f}};
+    f32 relativeGridSpacing = 0.25f, minAdhereVelocity = 1.0f;
+    u16 forceFieldMaterial = 0;
+    NxGroupsMask groupsMask;
+    u32 flags = 0x20; // NX_CLF_GRAVITY
+};
+
 // What cooking reads: plain geometry. A convex description may leave out the triangles; cooking computes the hull.
 struct NxConvexMeshDesc : NxSimpleTriangleMesh
 {
