@@ -54,6 +54,8 @@ void InstallHooksOnce()
     static const bool s_bInstalled = [] {
         btAlignedAllocSetCustom(HookAlloc, HookFree);
         gContactAddedCallback = CombineMaterials;
+        // The SDK's wake counter: a body still for 0.4 s falls asleep.
+        gDeactivationTime = 0.4f;
         return true;
     }();
     (void)s_bInstalled;
@@ -432,7 +434,10 @@ void NxActor::MoveGlobalPose(const NxMat34& pose)
 {
     if (!(m_uBodyFlags & NX_BF_KINEMATIC) || m_kBodies.empty() || !m_kBodies.front()->m_pMotion)
         return;
-    m_kBodies.front()->m_pMotion->setWorldTransform(ToBullet(pose));
+    if (!m_bMoving)
+        m_kMoveFrom = GetGlobalPose();
+    m_kMoveTo = pose;
+    m_bMoving = true;
 }
 
 f32 NxActor::GetMass() const
@@ -469,12 +474,147 @@ void NxActor::SetAngularVelocity(const NxVec3& velocity)
     }
 }
 
-void NxActor::AddForce(const NxVec3& force)
+namespace
 {
-    if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr) {
-        body->applyCentralForce(ToBullet(force));
+NxVec3 Add(const NxVec3& a, const NxVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+NxVec3 Scale(const NxVec3& a, f32 k) { return {a.x * k, a.y * k, a.z * k}; }
+bool IsZero(const NxVec3& a) { return a.x == 0.0f && a.y == 0.0f && a.z == 0.0f; }
+} // namespace
+
+bool NxActor::Accepts(bool wake)
+{
+    btRigidBody* body = m_bDynamic && !(m_uBodyFlags & NX_BF_KINEMATIC) ? MainBody(m_kBodies) : nullptr;
+    if (!body)
+        return false;
+    if (body->getActivationState() == ISLAND_SLEEPING && !wake)
+        return false;
+    if (wake)
         body->activate(true);
+    return true;
+}
+
+void NxActor::AddForce(const NxVec3& force, NxForceMode mode, bool wake)
+{
+    if (!Accepts(wake))
+        return;
+    btRigidBody& body = *MainBody(m_kBodies);
+    const f32 mass = body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f;
+    switch (mode) {
+    case NX_FORCE:
+        m_kForce = Add(m_kForce, force);
+        break;
+    case NX_ACCELERATION:
+        m_kForce = Add(m_kForce, Scale(force, mass));
+        break;
+    case NX_IMPULSE:
+        body.applyCentralImpulse(ToBullet(force));
+        break;
+    case NX_VELOCITY_CHANGE:
+        body.setLinearVelocity(body.getLinearVelocity() + ToBullet(force));
+        break;
+    case NX_SMOOTH_IMPULSE:
+        m_kSmoothImpulse = Add(m_kSmoothImpulse, force);
+        break;
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        m_kSmoothImpulse = Add(m_kSmoothImpulse, Scale(force, mass));
+        break;
     }
+}
+
+void NxActor::AddForceAtPos(const NxVec3& force, const NxVec3& position, NxForceMode mode, bool wake)
+{
+    if (!Accepts(wake))
+        return;
+    const btVector3 arm = ToBullet(position) - MainBody(m_kBodies)->getCenterOfMassPosition();
+    AddForce(force, mode, wake);
+    const btVector3 torque = arm.cross(ToBullet(force));
+    // The torque of an acceleration or velocity change: the same change spread through the body as the force's.
+    if (mode == NX_ACCELERATION || mode == NX_VELOCITY_CHANGE || mode == NX_SMOOTH_VELOCITY_CHANGE) {
+        btRigidBody& body = *MainBody(m_kBodies);
+        const f32 mass = body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f;
+        const NxForceMode torqueMode = mode == NX_ACCELERATION      ? NX_FORCE
+                                       : mode == NX_VELOCITY_CHANGE ? NX_IMPULSE
+                                                                    : NX_SMOOTH_IMPULSE;
+        AddTorque(FromBullet(torque * mass), torqueMode, wake);
+    } else
+        AddTorque(FromBullet(torque), mode, wake);
+}
+
+void NxActor::AddTorque(const NxVec3& torque, NxForceMode mode, bool wake)
+{
+    if (!Accepts(wake))
+        return;
+    btRigidBody& body = *MainBody(m_kBodies);
+    const btVector3 t = ToBullet(torque);
+    switch (mode) {
+    case NX_FORCE:
+        m_kTorque = Add(m_kTorque, torque);
+        break;
+    case NX_ACCELERATION: // torque = I alpha
+        m_kTorque = Add(m_kTorque, FromBullet(body.getInvInertiaTensorWorld().inverse() * t));
+        break;
+    case NX_IMPULSE:
+        body.applyTorqueImpulse(t);
+        break;
+    case NX_VELOCITY_CHANGE: // straight into omega, as the ball's roll friction needs
+        body.setAngularVelocity(body.getAngularVelocity() + t);
+        break;
+    case NX_SMOOTH_IMPULSE:
+        m_kSmoothAngularImpulse = Add(m_kSmoothAngularImpulse, torque);
+        break;
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        m_kSmoothAngularImpulse =
+            Add(m_kSmoothAngularImpulse, FromBullet(body.getInvInertiaTensorWorld().inverse() * t));
+        break;
+    }
+}
+
+f32 NxActor::GetMaxAngularVelocity() const
+{
+    return m_fMaxAngularVelocity >= 0.0f ? m_fMaxAngularVelocity : m_pScene->GetSdk().GetParameter(NX_MAX_ANGULAR_VELOCITY);
+}
+
+void NxActor::BeforeStep(u32 index, u32 count, f32 step)
+{
+    btRigidBody* body = MainBody(m_kBodies);
+    if (!m_bDynamic || !body)
+        return;
+    if (m_uBodyFlags & NX_BF_KINEMATIC) {
+        if (!m_bMoving)
+            return;
+        // The target is reached at the last step, in equal parts: the body moves at its real speed.
+        const btTransform from = ToBullet(m_kMoveFrom), to = ToBullet(m_kMoveTo);
+        const f32 t = f32(index + 1) / f32(count);
+        btTransform pose(from.getRotation().slerp(to.getRotation(), t), from.getOrigin().lerp(to.getOrigin(), t));
+        m_kBodies.front()->m_pMotion->setWorldTransform(pose);
+        return;
+    }
+    if (!IsZero(m_kForce))
+        body->applyCentralForce(ToBullet(m_kForce));
+    if (!IsZero(m_kTorque))
+        body->applyTorque(ToBullet(m_kTorque));
+    if (!IsZero(m_kSmoothImpulse))
+        body->applyCentralImpulse(ToBullet(Scale(m_kSmoothImpulse, 1.0f / f32(count))));
+    if (!IsZero(m_kSmoothAngularImpulse))
+        body->applyTorqueImpulse(ToBullet(Scale(m_kSmoothAngularImpulse, 1.0f / f32(count))));
+    (void)step;
+}
+
+void NxActor::AfterStep()
+{
+    btRigidBody* body = MainBody(m_kBodies);
+    if (!m_bDynamic || !body || (m_uBodyFlags & NX_BF_KINEMATIC))
+        return;
+    const f32 maximum = GetMaxAngularVelocity();
+    const btVector3 omega = body->getAngularVelocity();
+    if (maximum >= 0.0f && omega.length2() > maximum * maximum)
+        body->setAngularVelocity(omega * (maximum / omega.length()));
+}
+
+void NxActor::AfterSimulate()
+{
+    m_kForce = m_kTorque = m_kSmoothImpulse = m_kSmoothAngularImpulse = NxVec3{};
+    m_bMoving = false;
 }
 
 bool NxActor::IsSleeping() const
@@ -487,6 +627,16 @@ void NxActor::WakeUp()
 {
     if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr)
         body->activate(true);
+}
+
+void NxActor::PutToSleep()
+{
+    btRigidBody* body = m_bDynamic && !(m_uBodyFlags & NX_BF_KINEMATIC) ? MainBody(m_kBodies) : nullptr;
+    if (body) {
+        body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body->setActivationState(ISLAND_SLEEPING);
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -599,10 +749,10 @@ void NxScene::Simulate(f32 elapsed)
 {
     if (!(elapsed > 0.0f) || !std::isfinite(elapsed))
         return;
-    btDiscreteDynamicsWorld& world = *m_pWorld->m_pWorld;
     if (m_uMethod != 0) { // variable
-        world.stepSimulation(elapsed, 0, elapsed);
-        ++m_uSteps;
+        Step(elapsed, 0, 1);
+        for (auto& actor : m_kActors)
+            actor->AfterSimulate();
         return;
     }
     // Fixed: a step counts once the carried time reaches it to within a thousandth, so that frames of 1/30 s and
@@ -615,10 +765,21 @@ void NxScene::Simulate(f32 elapsed)
         m_dCarried = 0.0;
     } else
         m_dCarried -= f64(steps) * step;
-    for (u64 i = 0; i < steps; ++i) {
-        world.stepSimulation(m_fMaxTimestep, 0, m_fMaxTimestep);
-        ++m_uSteps;
-    }
+    for (u64 i = 0; i < steps; ++i)
+        Step(m_fMaxTimestep, u32(i), u32(steps));
+    // What was held for this call goes, even when no step was taken.
+    for (auto& actor : m_kActors)
+        actor->AfterSimulate();
+}
+
+void NxScene::Step(f32 step, u32 index, u32 count)
+{
+    for (auto& actor : m_kActors)
+        actor->BeforeStep(index, count, step);
+    m_pWorld->m_pWorld->stepSimulation(step, 0, step);
+    ++m_uSteps;
+    for (auto& actor : m_kActors)
+        actor->AfterStep();
 }
 
 f32 NxScene::GetShapeMargin(const NxShapeDesc& shape) const
@@ -855,13 +1016,17 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
             rigid.setSleepingThresholds(sleepLinear, sleepAngular);
             if (bodyDesc.flags & NX_BF_DISABLE_GRAVITY)
                 rigid.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+            actor->m_fMaxAngularVelocity = bodyDesc.maxAngularVelocity;
             if (bodyDesc.CCDMotionThreshold > 0.0f && m_pSdk->GetParameter(NX_CONTINUOUS_CD) != 0.0f) {
-                btVector3 centre;
-                btScalar radius;
-                bodyShape->getBoundingSphere(centre, radius);
+                // Half the smallest size of the body: the sphere swept along a step never sticks out of it.
+                btVector3 low, high;
+                bodyShape->getAabb(btTransform::getIdentity(), low, high);
+                const btVector3 size = high - low;
                 rigid.setCcdMotionThreshold(bodyDesc.CCDMotionThreshold);
-                rigid.setCcdSweptSphereRadius(0.9f * radius);
+                rigid.setCcdSweptSphereRadius(0.5f * std::min({size.x(), size.y(), size.z()}));
             }
+            if (bodyDesc.wakeUpCounter == 0.0f)
+                rigid.setActivationState(ISLAND_SLEEPING);
         }
         actor->m_kBodies.push_back(std::move(body));
     }

@@ -37,6 +37,18 @@ enum NxParameter : u32
     NX_PARAMS_NUM_VALUES = 128,
 };
 
+// How a force or torque acts: over the next Simulate (FORCE, ACCELERATION, and the SMOOTH modes spread over it),
+// or at once (IMPULSE, VELOCITY_CHANGE).
+enum NxForceMode : u32
+{
+    NX_FORCE = 0,
+    NX_IMPULSE = 1,
+    NX_VELOCITY_CHANGE = 2,
+    NX_SMOOTH_IMPULSE = 3,
+    NX_SMOOTH_VELOCITY_CHANGE = 4,
+    NX_ACCELERATION = 5,
+};
+
 enum NxBodyFlag : u32
 {
     NX_BF_DISABLE_GRAVITY = 1u << 0,
@@ -152,7 +164,7 @@ public:
     NxMat34 GetGlobalPose() const;
     NxVec3 GetGlobalPosition() const;
     void SetGlobalPosition(const NxVec3& position);
-    // Kinematic actors only: reaches the pose at the end of the next step.
+    // Kinematic actors only: reaches the pose at the end of the next Simulate, in equal parts over its steps.
     void MoveGlobalPose(const NxMat34& pose);
 
     f32 GetMass() const;
@@ -160,16 +172,28 @@ public:
     NxVec3 GetAngularVelocity() const;
     void SetLinearVelocity(const NxVec3& velocity);
     void SetAngularVelocity(const NxVec3& velocity);
-    // A force in world space through the centre of mass, in newtons, for the next step.
-    void AddForce(const NxVec3& force);
+    // In world space through the centre of mass (AddForceAtPos: at a world position, adding its torque). A body
+    // asleep stays asleep, the force dropped, unless wake.
+    void AddForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wake = true);
+    void AddForceAtPos(const NxVec3& force, const NxVec3& position, NxForceMode mode = NX_FORCE, bool wake = true);
+    void AddTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wake = true);
+    // -1: the SDK's NX_MAX_ANGULAR_VELOCITY. The angular speed is clamped to it after every step.
+    void SetMaxAngularVelocity(f32 maximum) { m_fMaxAngularVelocity = maximum; }
+    f32 GetMaxAngularVelocity() const;
     u32 GetBodyFlags() const { return m_uBodyFlags; }
     bool IsSleeping() const;
     void WakeUp();
+    void PutToSleep();
     void* userData = nullptr;
 
 private:
     friend class NxScene;
     NxActor() = default;
+    // Applies what the actor holds for one step of the Simulate call's steps (index of count).
+    void BeforeStep(u32 index, u32 count, f32 step);
+    void AfterStep();
+    void AfterSimulate();
+    bool Accepts(bool wake);
 
     NxScene* m_pScene = nullptr;
     std::string m_strName;
@@ -177,6 +201,12 @@ private:
     u16 m_usGroup = 0;
     u32 m_uContactReportFlags = 0, m_uBodyFlags = 0;
     NxMat34 m_kStaticPose;
+    f32 m_fMaxAngularVelocity = -1.0f;
+    // Held over the next Simulate: forces and torques (newtons), and the smooth modes' totals.
+    NxVec3 m_kForce, m_kTorque, m_kSmoothImpulse, m_kSmoothAngularImpulse;
+    // A kinematic move: from the pose at the Simulate call to the target over its steps.
+    bool m_bMoving = false;
+    NxMat34 m_kMoveFrom, m_kMoveTo;
     std::vector<std::unique_ptr<NxShape>> m_kShapes;
     // A dynamic or kinematic actor has one body of all its shapes; a static one a body per shape, each with its
     // material.
@@ -229,6 +259,7 @@ private:
     friend class NxActor;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
     bool PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const;
+    void Step(f32 step, u32 index, u32 count);
     f32 GetShapeMargin(const NxShapeDesc& shape) const;
 
     NxPhysicsSDK* m_pSdk;

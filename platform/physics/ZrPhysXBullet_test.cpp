@@ -364,3 +364,122 @@ TEST_F(ZrPhysXBulletTest, ActorsThatCannotBeBuiltAreRefusedWithAReport)
     EXPECT_EQ(scene->GetNbActors(), 1u);
     EXPECT_NEAR(scene->GetActor(0)->GetMass(), 4.18879f, 1e-4f);
 }
+
+namespace
+{
+// A scene without gravity holding one dynamic box of 1 kg (half sizes 0.5) at the origin.
+struct FreeBox
+{
+    NxScene* scene = nullptr;
+    NxActor* box = nullptr;
+};
+FreeBox MakeFreeBox(NxPhysicsSDK& sdk, f32 maxAngularVelocity = -1.0f, f32 wakeUpCounter = 0.4f)
+{
+    FreeBox made;
+    NxSceneDesc sceneDesc;
+    made.scene = sdk.CreateScene(sceneDesc);
+    NxBoxShapeDesc shape;
+    shape.dimensions = {0.5f, 0.5f, 0.5f};
+    NxBodyDesc body;
+    body.mass = 1.0f;
+    body.angularDamping = 0.0f;
+    body.maxAngularVelocity = maxAngularVelocity;
+    body.wakeUpCounter = wakeUpCounter;
+    NxActorDesc desc;
+    desc.body = &body;
+    desc.shapes.push_back(&shape);
+    made.box = made.scene->CreateActor(desc);
+    return made;
+}
+} // namespace
+
+TEST_F(ZrPhysXBulletTest, ForcesLastTheWholeSimulateAndEachModeActsAsItSays)
+{
+    FreeBox a = MakeFreeBox(*m_pSdk);
+    // 1 N on 1 kg over Simulate(1/30) in steps of 1/60: 1/30 m/s.
+    a.box->AddForce({1.0f, 0.0f, 0.0f});
+    a.scene->Simulate(1.0f / 30.0f);
+    EXPECT_NEAR(a.box->GetLinearVelocity().x, 1.0f / 30.0f, 1e-6f);
+    a.scene->Simulate(1.0f / 30.0f);
+    EXPECT_NEAR(a.box->GetLinearVelocity().x, 1.0f / 30.0f, 1e-6f) << "the force went with its Simulate";
+
+    struct Case
+    {
+        NxForceMode mode;
+        f32 expected; // the speed gained by a value of 2 on the 1 kg box over one Simulate(1/30)
+    };
+    const Case cases[] = {{NX_FORCE, 2.0f / 30.0f},   {NX_ACCELERATION, 2.0f / 30.0f}, {NX_IMPULSE, 2.0f},
+                          {NX_VELOCITY_CHANGE, 2.0f}, {NX_SMOOTH_IMPULSE, 2.0f},       {NX_SMOOTH_VELOCITY_CHANGE, 2.0f}};
+    for (const Case& c : cases) {
+        FreeBox b = MakeFreeBox(*m_pSdk);
+        b.box->AddForce({0.0f, 2.0f, 0.0f}, c.mode);
+        b.scene->Simulate(1.0f / 30.0f);
+        EXPECT_NEAR(b.box->GetLinearVelocity().y, c.expected, 1e-5f) << "mode " << c.mode;
+        m_pSdk->ReleaseScene(*b.scene);
+    }
+
+    // A velocity-change torque adds to omega exactly, whatever the inertia.
+    FreeBox spin = MakeFreeBox(*m_pSdk, 100.0f);
+    spin.box->AddTorque({0.0f, 0.0f, 3.0f}, NX_VELOCITY_CHANGE);
+    EXPECT_EQ(spin.box->GetAngularVelocity().z, 3.0f);
+}
+
+TEST_F(ZrPhysXBulletTest, AngularSpeedIsClampedToItsMaximumAndSevenWhenUnset)
+{
+    for (f32 maximum : {-1.0f, 20.0f}) {
+        FreeBox b = MakeFreeBox(*m_pSdk, maximum);
+        b.box->SetAngularVelocity({0.0f, 0.0f, 50.0f});
+        b.scene->Simulate(1.0f / 60.0f);
+        EXPECT_NEAR(b.box->GetAngularVelocity().z, maximum < 0.0f ? 7.0f : 20.0f, 1e-4f);
+        m_pSdk->ReleaseScene(*b.scene);
+    }
+}
+
+TEST_F(ZrPhysXBulletTest, ASleeperStaysAsleepUnlessAForceWakesIt)
+{
+    FreeBox b = MakeFreeBox(*m_pSdk, -1.0f, 0.0f);
+    EXPECT_TRUE(b.box->IsSleeping()) << "a wake counter of 0 makes it asleep";
+    b.box->AddForce({5.0f, 0.0f, 0.0f}, NX_IMPULSE, false);
+    b.scene->Simulate(1.0f / 60.0f);
+    EXPECT_TRUE(b.box->IsSleeping());
+    EXPECT_EQ(b.box->GetLinearVelocity().x, 0.0f);
+    b.box->AddForce({5.0f, 0.0f, 0.0f}, NX_IMPULSE, true);
+    b.scene->Simulate(1.0f / 60.0f);
+    EXPECT_FALSE(b.box->IsSleeping());
+    EXPECT_NEAR(b.box->GetLinearVelocity().x, 5.0f, 1e-5f);
+    b.box->PutToSleep();
+    EXPECT_TRUE(b.box->IsSleeping());
+}
+
+TEST_F(ZrPhysXBulletTest, AKinematicCapsuleMovesInEqualPartsAndPushesABallAtItsSpeed)
+{
+    NxActor* ball = nullptr;
+    NxScene* scene = GroundAndBall(&ball, 0.126f);
+    NxCapsuleShapeDesc capsule;
+    capsule.radius = 0.3f;
+    capsule.height = 1.2f;
+    capsule.localPose.m[4] = 0.0f; // the capsule's y axis stands along z
+    capsule.localPose.m[5] = -1.0f;
+    capsule.localPose.m[7] = 1.0f;
+    capsule.localPose.m[8] = 0.0f;
+    NxBodyDesc body;
+    body.mass = 80.0f;
+    body.flags |= NX_BF_KINEMATIC;
+    NxActorDesc desc;
+    desc.name = "Player";
+    desc.body = &body;
+    desc.globalPose.t = {-1.0f, 0.0f, 0.9f};
+    desc.shapes.push_back(&capsule);
+    NxActor* player = scene->CreateActor(desc);
+    ASSERT_TRUE(player);
+    // 5 m/s along x: each Simulate(1/30) moves him 1/6 m, in two steps.
+    NxMat34 pose = player->GetGlobalPose();
+    for (u32 frame = 0; frame < 20; ++frame) {
+        pose.t.x += 5.0f / 30.0f;
+        player->MoveGlobalPose(pose);
+        scene->Simulate(1.0f / 30.0f);
+        EXPECT_NEAR(player->GetGlobalPosition().x, pose.t.x, 1e-5f);
+    }
+    EXPECT_GT(ball->GetLinearVelocity().x, 3.0f) << "pushed at about his speed";
+    EXPECT_GT(ball->GetGlobalPosition().x, 0.2f);
+}
