@@ -8,6 +8,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "physics/ZrPhysXMemoryStream.h"
 #include "physics/ZrPhysXStream.h"
 #include "tests/ZrLogCapture.h"
 
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -429,4 +429,60 @@ TEST_F(ZrPhysicsStadiumTest, AStruckBallStepsTheSameInEveryRunFrameSplitAndThrea
     std::thread worker([&] { onWorker = Strike({1.0f / 20.0f}); });
     worker.join();
     EXPECT_EQ(onWorker, reference) << "on another thread";
+}
+
+TEST_F(ZrPhysicsManagerTest, ACookedConvexInAFileCreatesItsHullEachTimeAndBadBytesAreRefused)
+{
+    ASSERT_TRUE(ZrPhysicsManager::Create());
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    const f32 corners[] = {-1, -1, -1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
+    NxConvexMeshDesc desc;
+    desc.numVertices = 8;
+    desc.pointStrideBytes = 12;
+    desc.points = corners;
+    ZrPhysXMemoryStream cooked;
+    manager->LockSdk();
+    ASSERT_TRUE(manager->GetCooking()->NxCookConvexMesh(desc, cooked));
+    manager->UnlockSdk();
+    std::string hex;
+    for (u32 i = 0; i < cooked.GetSize(); ++i) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X ", cooked.GetData()[i]);
+        hex += pair;
+    }
+    auto file = [](const std::string& bytes, u32 size) {
+        return "<NXUSTREAM2><NxuPhysicsCollection><NxConvexMeshDesc id=\"Box\"><cookedData>" + bytes +
+               "</cookedData><cookedDataSize>" + std::to_string(size) +
+               "</cookedDataSize></NxConvexMeshDesc></NxuPhysicsCollection></NXUSTREAM2>";
+    };
+    auto load = [](const std::string& text) {
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+        ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
+        EXPECT_TRUE(root && stream->Load(root.Get())) << stream->GetErrorText().CStr();
+        return stream;
+    };
+    ZrRefPtr<ZrPhysXStream> stream = load(file(hex, cooked.GetSize()));
+    ZrPhysXStreamMesh* mesh = stream->FindConvexMesh(ZrString8("Box"));
+    ASSERT_TRUE(mesh && mesh->HasCookedData());
+    NxPhysicsSDK* sdk = manager->GetSdk();
+    for (u32 time = 0; time < 2; ++time) {
+        mesh->GetCookedData()->Rewind(); // each creation reads from the start
+        NxConvexMesh* created = sdk->CreateConvexMesh(*mesh->GetCookedData());
+        ASSERT_TRUE(created) << "creation " << time;
+        EXPECT_EQ(created->GetVertexCount(), 8u);
+        EXPECT_EQ(created->GetTriangleCount(), 12u);
+        sdk->ReleaseConvexMesh(*created);
+    }
+    mesh->GetCookedData()->Rewind();
+    EXPECT_FALSE(sdk->CreateTriangleMesh(*mesh->GetCookedData())) << "another kind";
+
+    const u32 cut = cooked.GetSize() - 12;
+    ZrRefPtr<ZrPhysXStream> truncated = load(file(hex.substr(0, cut * 3), cut));
+    truncated->FindConvexMesh(ZrString8("Box"))->GetCookedData()->Rewind();
+    EXPECT_FALSE(sdk->CreateConvexMesh(*truncated->FindConvexMesh(ZrString8("Box"))->GetCookedData()));
+    ZrRefPtr<ZrPhysXStream> wrongMagic = load(file("5A 52 43 58 " + hex.substr(12), cooked.GetSize()));
+    wrongMagic->FindConvexMesh(ZrString8("Box"))->GetCookedData()->Rewind();
+    EXPECT_FALSE(sdk->CreateConvexMesh(*wrongMagic->FindConvexMesh(ZrString8("Box"))->GetCookedData()));
 }

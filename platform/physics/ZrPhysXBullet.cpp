@@ -724,7 +724,7 @@ u32 NxScene::GetActorGroupPairFlags(u16 group0, u16 group1) const
 
 bool NxScene::PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const
 {
-    if (a.m_pActor == b.m_pActor)
+    if (a.m_pActor == b.m_pActor || ((a.m_pActor->m_uActorFlags | b.m_pActor->m_uActorFlags) & NX_AF_DISABLE_COLLISION))
         return false;
     return GetGroupCollisionFlag(a.m_usGroup, b.m_usGroup);
 }
@@ -837,6 +837,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
     actor->m_usGroup = desc.group;
     actor->m_uContactReportFlags = desc.contactReportFlags;
     actor->m_uBodyFlags = bDynamic ? desc.body->flags : 0;
+    actor->m_uActorFlags = desc.flags;
     actor->m_kStaticPose = desc.globalPose;
 
     // Each shape's Bullet shape, in the actor's order, owned by the body it ends up in.
@@ -956,7 +957,9 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
         body.m_pBody.reset(new btRigidBody(info));
         body.m_pBody->setUserPointer(&body);
         body.m_pBody->setCollisionFlags(body.m_pBody->getCollisionFlags() |
-                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                                        (desc.flags & NX_AF_DISABLE_RESPONSE ? btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                                                             : 0));
         world.addRigidBody(body.m_pBody.get());
     };
 

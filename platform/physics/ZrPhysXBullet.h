@@ -49,6 +49,12 @@ enum NxForceMode : u32
     NX_ACCELERATION = 5,
 };
 
+enum NxActorFlag : u32
+{
+    NX_AF_DISABLE_COLLISION = 1u << 0,
+    NX_AF_DISABLE_RESPONSE = 1u << 1,
+};
+
 enum NxBodyFlag : u32
 {
     NX_BF_DISABLE_GRAVITY = 1u << 0,
@@ -181,6 +187,7 @@ public:
     void SetMaxAngularVelocity(f32 maximum) { m_fMaxAngularVelocity = maximum; }
     f32 GetMaxAngularVelocity() const;
     u32 GetBodyFlags() const { return m_uBodyFlags; }
+    u32 GetActorFlags() const { return m_uActorFlags; }
     bool IsSleeping() const;
     void WakeUp();
     void PutToSleep();
@@ -199,7 +206,7 @@ private:
     std::string m_strName;
     bool m_bDynamic = false;
     u16 m_usGroup = 0;
-    u32 m_uContactReportFlags = 0, m_uBodyFlags = 0;
+    u32 m_uContactReportFlags = 0, m_uBodyFlags = 0, m_uActorFlags = 0;
     NxMat34 m_kStaticPose;
     f32 m_fMaxAngularVelocity = -1.0f;
     // Held over the next Simulate: forces and torques (newtons), and the smooth modes' totals.

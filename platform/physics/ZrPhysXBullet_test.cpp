@@ -314,7 +314,7 @@ TEST_F(ZrPhysXBulletTest, AFixedStepSceneGivesTheSameResultsHoweverItsTimeIsSpli
     EXPECT_EQ(onWorker, reference);
 }
 
-TEST_F(ZrPhysXBulletTest, GroupsThatDoNotCollideLetABallFallThrough)
+TEST_F(ZrPhysXBulletTest, GroupsThatDoNotCollideAndActorsWithoutCollisionLetABallFallThrough)
 {
     NxActor* ball = nullptr;
     NxScene* scene = GroundAndBall(&ball);
@@ -323,6 +323,27 @@ TEST_F(ZrPhysXBulletTest, GroupsThatDoNotCollideLetABallFallThrough)
     for (u32 frame = 0; frame < 60; ++frame)
         scene->Simulate(1.0f / 60.0f);
     EXPECT_LT(ball->GetGlobalPosition().z, -2.0f);
+
+    for (u32 flag : {u32(NX_AF_DISABLE_COLLISION), u32(NX_AF_DISABLE_RESPONSE)}) {
+        NxActor* other = nullptr;
+        NxScene* second = GroundAndBall(&other);
+        NxSphereShapeDesc sphere;
+        sphere.radius = 0.126f;
+        NxBodyDesc body;
+        body.mass = 0.43f;
+        NxActorDesc ghost;
+        ghost.body = &body;
+        ghost.flags = flag;
+        ghost.globalPose.t = {0.0f, 0.0f, 3.0f};
+        ghost.shapes.push_back(&sphere);
+        NxActor* falling = second->CreateActor(ghost);
+        ASSERT_TRUE(falling);
+        EXPECT_EQ(falling->GetActorFlags(), flag);
+        for (u32 frame = 0; frame < 60; ++frame)
+            second->Simulate(1.0f / 60.0f);
+        EXPECT_LT(falling->GetGlobalPosition().z, -1.0f) << "through the ball and the ground, flag " << flag;
+        EXPECT_NEAR(other->GetGlobalPosition().x, 0.0f, 1e-4f) << "the other ball is not pushed aside";
+    }
 }
 
 TEST_F(ZrPhysXBulletTest, ActorsThatCannotBeBuiltAreRefusedWithAReport)
