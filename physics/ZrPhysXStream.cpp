@@ -1,7 +1,7 @@
 // ZrPhysXStream: reading "NXUSTREAM2" documents: the collection's passes per kind, the scene's children, the field
 // forms of the format (attribute, field element, typed element) and the links by id.
 //
-// Sections: field forms; objects; meshes; shapes; actors; scenes; the stream.
+// Sections: field forms; objects; meshes; shapes; actors; cloths; scenes; the stream.
 #include "physics/ZrPhysXStream.h"
 
 #include "core/ZrPath.h"
