@@ -6,33 +6,36 @@
 #include "core/ZrRefPtr.h"
 #include "io/ZrMemStream.h"
 #include "platform/ZrTypes.h"
+#include "platform/physics/ZrPhysXSdk.h"
 
-class ZrPhysXMemoryStream
+class ZrPhysXMemoryStream : public NxStream
 {
 public:
     ZrPhysXMemoryStream() : m_spMemory(new ZrMemStream) {}
-    virtual ~ZrPhysXMemoryStream() = default;
+    ~ZrPhysXMemoryStream() override = default;
     ZrPhysXMemoryStream(const ZrPhysXMemoryStream&) = delete;
     ZrPhysXMemoryStream& operator=(const ZrPhysXMemoryStream&) = delete;
 
     // A read past the end gives 0 bytes: the value 0.
-    virtual u8 ReadByte() const { return Read<u8>(); }
-    virtual u16 ReadWord() const { return Read<u16>(); }
-    virtual u32 ReadDword() const { return Read<u32>(); }
-    virtual f32 ReadFloat() const { return Read<f32>(); }
-    virtual f64 ReadDouble() const { return Read<f64>(); }
-    virtual void ReadBuffer(void* buffer, u32 size) const { m_spMemory->Read(buffer, size); }
+    u8 ReadByte() const override { return Read<u8>(); }
+    u16 ReadWord() const override { return Read<u16>(); }
+    u32 ReadDword() const override { return Read<u32>(); }
+    f32 ReadFloat() const override { return Read<f32>(); }
+    f64 ReadDouble() const override { return Read<f64>(); }
+    void ReadBuffer(void* buffer, u32 size) const override { m_spMemory->Read(buffer, size); }
 
-    virtual ZrPhysXMemoryStream& StoreByte(u8 b) { return Store(b); }
-    virtual ZrPhysXMemoryStream& StoreWord(u16 w) { return Store(w); }
-    virtual ZrPhysXMemoryStream& StoreDword(u32 d) { return Store(d); }
-    virtual ZrPhysXMemoryStream& StoreFloat(f32 f) { return Store(f); }
-    virtual ZrPhysXMemoryStream& StoreDouble(f64 f) { return Store(f); }
-    virtual ZrPhysXMemoryStream& StoreBuffer(const void* buffer, u32 size)
+    ZrPhysXMemoryStream& StoreByte(u8 b) override { return Store(b); }
+    ZrPhysXMemoryStream& StoreWord(u16 w) override { return Store(w); }
+    ZrPhysXMemoryStream& StoreDword(u32 d) override { return Store(d); }
+    ZrPhysXMemoryStream& StoreFloat(f32 f) override { return Store(f); }
+    ZrPhysXMemoryStream& StoreDouble(f64 f) override { return Store(f); }
+    ZrPhysXMemoryStream& StoreBuffer(const void* buffer, u32 size) override
     {
         m_spMemory->Write(buffer, size);
         return *this;
     }
+
+    u32 GetBytesLeft() const override { return u32(m_spMemory->GetSize() - m_spMemory->GetPosition()); }
 
     const u8* GetData() const { return m_spMemory->GetData(); }
     u32 GetSize() const { return u32(m_spMemory->GetSize()); }

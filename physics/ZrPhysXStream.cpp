@@ -1,7 +1,7 @@
 // ZrPhysXStream: reading "NXUSTREAM2" documents: the collection's passes per kind, the scene's children, the field
 // forms of the format (attribute, field element, typed element) and the links by id.
 //
-// Sections: field forms; objects; meshes; shapes; actors; scenes; the stream.
+// Sections: field forms; objects; meshes; shapes; actors; cloths; scenes; the stream.
 #include "physics/ZrPhysXStream.h"
 
 #include "core/ZrPath.h"
@@ -306,6 +306,60 @@ bool ZrPhysXStreamCcdSkeleton::Read(ZrPhysXStream& stream, const ZrXmlNode* node
     return ZrPhysXXml::ExpectTag(node, S(u"NxCCDSkeletonDesc"), stream) && ZrPhysXStreamMesh::Read(stream, node);
 }
 
+const ZrXmlNode* ZrPhysXStreamClothMesh::GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node)
+{
+    const ZrXmlNode* data = nullptr;
+    return ZrPhysXXml::GetRequiredChild(node, S(u"NxSimpleTriangleMesh"), stream, data) ? data : nullptr;
+}
+
+bool ZrPhysXStreamClothMesh::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
+{
+    m_kVertexMasses.clear();
+    m_kVertexFlags.clear();
+    m_fWeldingDistance = 0.0f;
+    if (!ZrPhysXXml::ExpectTag(node, S(u"NxClothMeshDesc"), stream) || !ZrPhysXStreamMesh::Read(stream, node))
+        return false;
+    const ZrXmlNode* masses = nullptr;
+    Fields f(stream, node);
+    if (!ZrPhysXXml::GetRequiredChild(node, S(u"vertexMasses"), stream, masses) ||
+        !ZrPhysXXml::ParseFloatList(masses, m_kVertexMasses, MAX_VERTICES, stream) ||
+        !ZrPhysXXml::ReadClothVertexFlags(node, m_kVertexFlags, stream) ||
+        !f.Field(S(u"weldingDistance"), m_fWeldingDistance))
+        return false;
+    bool bFailed = false;
+    const ZrXmlNode* meshFlags =
+        ZrPhysXXml::FindTypedChild(node, S(u"NxClothMeshFlags"), S(u"mMeshFlags"), stream, false, bFailed);
+    if (bFailed)
+        return false;
+    if (meshFlags) {
+        u32 value = 0;
+        if (!ZrPhysXEnums::ParseFlags(ZrPhysXEnums::NX_CLOTH_MESH_FLAGS, meshFlags, value, stream))
+            return false;
+        m_uFlags = value;
+    }
+    const size_t vertices = m_kPoints.size() / 3;
+    if (!m_kVertexMasses.empty() && m_kVertexMasses.size() != vertices)
+        return f.Fail(ZrString8("Vertex number mismatch between the vertex array and the vertex masses array in %1")
+                          .Arg(m_strId));
+    if (!m_kVertexFlags.empty() && m_kVertexFlags.size() != vertices)
+        return f.Fail(ZrString8("Vertex number mismatch between the vertex array and the vertex flags array in %1")
+                          .Arg(m_strId));
+    return true;
+}
+
+bool ZrPhysXStreamClothMesh::FillClothMeshDesc(NxClothMeshDesc& desc) const
+{
+    if (!FillSimpleMeshDesc(desc))
+        return false;
+    desc.vertexMassStrideBytes = m_kVertexMasses.empty() ? 0 : 4;
+    desc.vertexMasses = m_kVertexMasses.empty() ? nullptr : m_kVertexMasses.data();
+    desc.vertexFlagStrideBytes = m_kVertexFlags.empty() ? 0 : 4;
+    desc.vertexFlags = m_kVertexFlags.empty() ? nullptr : m_kVertexFlags.data();
+    desc.reserved = 0;
+    desc.weldingDistance = m_fWeldingDistance;
+    return true;
+}
+
 //-----------------------------------------------------------------------------
 // Shapes
 //-----------------------------------------------------------------------------
@@ -539,8 +593,95 @@ bool ZrPhysXStreamActor::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
 }
 
 //-----------------------------------------------------------------------------
+// Cloths
+//-----------------------------------------------------------------------------
+
+bool ZrPhysXStreamCloth::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
+{
+    m_pDesc = std::make_unique<NxClothDesc>();
+    m_strClothMesh = ZrString8();
+    m_spClothMesh = nullptr;
+    m_kAttachments.clear();
+    if (!ZrPhysXXml::ExpectTag(node, S(u"NxClothDesc"), stream) || !ZrPhysXStreamSceneObject::Read(stream, node))
+        return false;
+    NxClothDesc& d = *m_pDesc;
+    d.name = m_strName.CStr();
+    Fields f(stream, node);
+    if (!f.Field(S(u"clothMesh"), m_strClothMesh, true) || !f.Field(S(u"globalPose"), d.globalPose) ||
+        !f.Field(S(u"thickness"), d.thickness) || !f.Field(S(u"density"), d.density) ||
+        !f.Field(S(u"bendingStiffness"), d.bendingStiffness) ||
+        !f.Field(S(u"stretchingStiffness"), d.stretchingStiffness) ||
+        !f.Field(S(u"dampingCoefficient"), d.dampingCoefficient) || !f.Field(S(u"friction"), d.friction) ||
+        !f.Field(S(u"pressure"), d.pressure) || !f.Field(S(u"tearFactor"), d.tearFactor) ||
+        !f.Field(S(u"collisionResponseCoefficient"), d.collisionResponseCoefficient) ||
+        !f.Field(S(u"attachmentResponseCoefficient"), d.attachmentResponseCoefficient) ||
+        !f.Field(S(u"attachmentTearFactor"), d.attachmentTearFactor) ||
+        !f.Field(S(u"toFluidResponseCoefficient"), d.toFluidResponseCoefficient) ||
+        !f.Field(S(u"fromFluidResponseCoefficient"), d.fromFluidResponseCoefficient) ||
+        !f.Field(S(u"solverIterations"), d.solverIterations) ||
+        !f.Field(S(u"externalAcceleration"), d.externalAcceleration) ||
+        !f.Field(S(u"windAcceleration"), d.windAcceleration) || !f.Field(S(u"wakeUpCounter"), d.wakeUpCounter) ||
+        !f.Field(S(u"sleepLinearVelocity"), d.sleepLinearVelocity) ||
+        !f.Field(S(u"collisionGroup"), d.collisionGroup) || !f.Field(S(u"validBounds"), d.validBounds) ||
+        !f.Field(S(u"relativeGridSpacing"), d.relativeGridSpacing) ||
+        !f.Field(S(u"minAdhereVelocity"), d.minAdhereVelocity) ||
+        !f.Field(S(u"forceFieldMaterial"), d.forceFieldMaterial) || !f.GroupsMask(S(u"groupsMask"), d.groupsMask) ||
+        !f.Flags(ZrPhysXEnums::NX_CLOTH_FLAG, S(u"flags"), d.flags) || !f.Unsupported(S(u"compartment")) ||
+        !f.Unsupported(S(u"activeState")))
+        return false;
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        const ZrXmlNode* child = node->GetChild(i);
+        if (!ZrPhysXXml::SameText(child->GetName(), S(u"NxClothAttachDesc")))
+            continue;
+        ZrPhysXStreamClothAttachment attachment;
+        Fields a(stream, child);
+        if (!a.Attribute(S(u"attachActor"), attachment.m_strActorId) ||
+            !a.Attribute(S(u"attachShapeIndex"), attachment.m_uShapeIndex) ||
+            !a.Attribute(S(u"twoWay"), attachment.m_bTwoWay) || !a.Attribute(S(u"tearable"), attachment.m_bTearable) ||
+            !a.Field(S(u"core"), attachment.m_bCore))
+            return false;
+        m_kAttachments.push_back(attachment);
+    }
+    return true;
+}
+
+bool ZrPhysXStreamCloth::Link(ZrPhysXStream& stream, ZrPhysXStreamScene& scene)
+{
+    m_spClothMesh = stream.FindClothMesh(m_strClothMesh);
+    if (!m_spClothMesh) {
+        stream.SetErrorText(
+            ZrString8("Cannot find the cloth mesh \"%1\" for cloth \"%2\"").Arg(m_strClothMesh).Arg(m_strId));
+        return false;
+    }
+    for (ZrPhysXStreamClothAttachment& attachment : m_kAttachments) {
+        attachment.m_spActor = scene.FindActor(attachment.m_strActorId);
+        attachment.m_spShape = nullptr;
+        if (!attachment.m_spActor) {
+            stream.SetErrorText(ZrString8("Cannot find the actor \"%1\"").Arg(attachment.m_strActorId));
+            return false;
+        }
+        if (attachment.m_bCore)
+            continue;
+        attachment.m_spShape = attachment.m_spActor->GetShape(attachment.m_uShapeIndex);
+        if (!attachment.m_spShape) {
+            stream.SetErrorText(ZrString8("Cannot find the shape #%1 in the actor \"%2\"")
+                                    .Arg(attachment.m_uShapeIndex)
+                                    .Arg(attachment.m_strActorId));
+            return false;
+        }
+    }
+    return true;
+}
+
+//-----------------------------------------------------------------------------
 // Scenes
 //-----------------------------------------------------------------------------
+
+ZrPhysXStreamCloth* ZrPhysXStreamScene::FindCloth(const ZrString8& id) const
+{
+    const auto it = m_kCloths.find(Key(id));
+    return it == m_kCloths.end() ? nullptr : it->second.Get();
+}
 
 ZrPhysXStreamActor* ZrPhysXStreamScene::FindActor(const ZrString8& id) const
 {
@@ -620,6 +761,7 @@ bool ZrPhysXStreamScene::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
     m_pLimits.reset();
     m_pFilter.reset();
     m_kActors.clear();
+    m_kCloths.clear();
     m_kMaterials.clear();
     m_kActorGroupPairs.clear();
     m_kCollisionGroupPairs.clear();
@@ -655,6 +797,15 @@ bool ZrPhysXStreamScene::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
     }
     for (u32 i = 0; i < count; ++i) {
         const ZrXmlNode* child = node->GetChild(i);
+        if (!ZrPhysXXml::SameText(child->GetName(), S(u"NxClothDesc")))
+            continue;
+        ZrRefPtr<ZrPhysXStreamCloth> cloth = new ZrPhysXStreamCloth;
+        if (!cloth->Read(stream, child))
+            return false;
+        AddFirst(m_kCloths, cloth.Get());
+    }
+    for (u32 i = 0; i < count; ++i) {
+        const ZrXmlNode* child = node->GetChild(i);
         if (!ZrPhysXXml::SameText(child->GetName(), S(u"NxActorGroupPair")))
             continue;
         NxActorGroupPair pair;
@@ -677,6 +828,9 @@ bool ZrPhysXStreamScene::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
         for (u32 i = 0; i < actor.second->GetShapeCount(); ++i)
             if (!actor.second->GetShape(i)->Link(stream, *this))
                 return false;
+    for (const auto& cloth : m_kCloths)
+        if (!cloth.second->Link(stream, *this))
+            return false;
     return true;
 }
 
@@ -720,6 +874,11 @@ ZrPhysXStreamCcdSkeleton* ZrPhysXStream::FindCcdSkeleton(const ZrString8& id) co
     return FindIn(m_kCcdSkeletons, id);
 }
 
+ZrPhysXStreamClothMesh* ZrPhysXStream::FindClothMesh(const ZrString8& id) const
+{
+    return FindIn(m_kClothMeshes, id);
+}
+
 ZrPhysXStreamMesh* ZrPhysXStream::FindConvexMesh(const ZrString8& id) const
 {
     return FindIn(m_kConvexMeshes, id);
@@ -750,6 +909,7 @@ bool ZrPhysXStream::Load(const ZrXmlNode* root)
     m_kScenes.clear();
     m_kParameters.clear();
     m_kCcdSkeletons.clear();
+    m_kClothMeshes.clear();
     m_kConvexMeshes.clear();
     m_kTriangleMeshes.clear();
     const ZrXmlNode* collection = nullptr;
@@ -788,8 +948,9 @@ bool ZrPhysXStream::Load(const ZrXmlNode* root)
             return false;
         }
     }
-    // Meshes before scenes, whose shapes link to them. Cloth meshes are not read yet.
+    // Meshes before scenes, whose shapes and cloths link to them.
     if (!ReadAll<ZrPhysXStreamCcdSkeleton>(*this, collection, S(u"NxCCDSkeletonDesc"), m_kCcdSkeletons) ||
+        !ReadAll<ZrPhysXStreamClothMesh>(*this, collection, S(u"NxClothMeshDesc"), m_kClothMeshes) ||
         !ReadAll<ZrPhysXStreamMesh>(*this, collection, S(u"NxConvexMeshDesc"), m_kConvexMeshes) ||
         !ReadAll<ZrPhysXStreamMesh>(*this, collection, S(u"NxTriangleMeshDesc"), m_kTriangleMeshes))
         return false;

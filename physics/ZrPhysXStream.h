@@ -8,6 +8,7 @@
 #include "physics/ZrPhysXMemoryStream.h"
 #include "platform/physics/ZrPhysXSdk.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ class ZrXmlNode;
 class ZrPhysXStreamObject : public ZrRefObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Reads the optional "id".
     virtual bool Read(ZrPhysXStream& stream, const ZrXmlNode* node);
     const ZrString8& GetId() const { return m_strId; }
@@ -33,6 +35,7 @@ protected:
 class ZrPhysXStreamSceneObject : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // The id, then the required "name".
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     const ZrString8& GetName() const { return m_strName; }
@@ -44,6 +47,7 @@ protected:
 class ZrPhysXStreamMaterial : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     u16 GetIndex() const { return m_usIndex; }
     const NxMaterialDesc* GetDesc() const { return m_pDesc.get(); }
@@ -57,6 +61,7 @@ private:
 class ZrPhysXStreamMesh : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Bounds checked before anything is kept: cooked bytes and vertices per mesh.
     static constexpr u32 MAX_COOKED_BYTES = 16u << 20;
     static constexpr u32 MAX_VERTICES = 1000000;
@@ -84,15 +89,38 @@ protected:
 class ZrPhysXStreamCcdSkeleton : public ZrPhysXStreamMesh
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     // The required "NxSimpleTriangleMesh" child.
     const ZrXmlNode* GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+};
+
+// A cloth mesh: the geometry of its "NxSimpleTriangleMesh" child, then per-vertex masses and flags.
+class ZrPhysXStreamClothMesh : public ZrPhysXStreamMesh
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    const ZrXmlNode* GetDataNode(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    // False, for cooked data, as FillSimpleMeshDesc; the record points into this mesh's lists.
+    bool FillClothMeshDesc(NxClothMeshDesc& desc) const;
+
+    const std::vector<f32>& GetVertexMasses() const { return m_kVertexMasses; }
+    const std::vector<u32>& GetVertexFlags() const { return m_kVertexFlags; }
+    f32 GetWeldingDistance() const { return m_fWeldingDistance; }
+
+private:
+    std::vector<f32> m_kVertexMasses;
+    std::vector<u32> m_kVertexFlags;
+    f32 m_fWeldingDistance = 0.0f;
 };
 
 // A shape of one of the six kinds; its id and name come from its "NxShapeDesc" child.
 class ZrPhysXStreamShape : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     // Finds the material in the shape's scene (and the CCD skeleton and meshes in the stream).
     virtual bool Link(ZrPhysXStream& stream, ZrPhysXStreamScene& scene);
@@ -126,6 +154,7 @@ protected:
 class ZrPhysXStreamActor : public ZrPhysXStreamSceneObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     const NxActorDesc* GetDesc() const { return m_pDesc.get(); }
     const NxBodyDesc* GetBodyDesc() const { return m_pBody.get(); }
@@ -136,6 +165,39 @@ private:
     std::unique_ptr<NxActorDesc> m_pDesc;
     std::unique_ptr<NxBodyDesc> m_pBody;
     std::vector<ZrRefPtr<ZrPhysXStreamShape>> m_kShapes;
+};
+
+class ZrPhysXStreamCloth;
+
+// One attachment of a cloth: to an actor's core, or to one of its shapes by position.
+struct ZrPhysXStreamClothAttachment
+{
+    ZrRefPtr<ZrPhysXStreamActor> m_spActor;
+    ZrRefPtr<ZrPhysXStreamShape> m_spShape;
+    ZrString8 m_strActorId;
+    u32 m_uShapeIndex = 0;
+    bool m_bTwoWay = false, m_bTearable = false, m_bCore = false;
+};
+
+class ZrPhysXStreamCloth : public ZrPhysXStreamSceneObject
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    // Finds the cloth mesh in the stream and each attachment's actor (and shape) in the scene.
+    bool Link(ZrPhysXStream& stream, ZrPhysXStreamScene& scene);
+
+    const NxClothDesc* GetDesc() const { return m_pDesc.get(); }
+    const ZrString8& GetClothMeshId() const { return m_strClothMesh; }
+    ZrPhysXStreamClothMesh* GetClothMesh() const { return m_spClothMesh.Get(); }
+    const std::vector<ZrPhysXStreamClothAttachment>& GetAttachments() const { return m_kAttachments; }
+
+private:
+    std::unique_ptr<NxClothDesc> m_pDesc;
+    ZrString8 m_strClothMesh;
+    ZrRefPtr<ZrPhysXStreamClothMesh> m_spClothMesh;
+    std::vector<ZrPhysXStreamClothAttachment> m_kAttachments;
 };
 
 struct ZrPhysXFilterSettings
@@ -154,15 +216,18 @@ struct ZrPhysXCollisionGroupPair
 class ZrPhysXStreamScene : public ZrPhysXStreamObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Reads the scene and its children, then links its shapes.
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
 
     ZrPhysXStreamActor* FindActor(const ZrString8& id) const;
+    ZrPhysXStreamCloth* FindCloth(const ZrString8& id) const;
     ZrPhysXStreamMaterial* FindMaterial(u16 index) const;
 
     const NxSceneDesc* GetDesc() const { return m_pDesc.get(); }
     const ZrPhysXFilterSettings* GetFilter() const { return m_pFilter.get(); }
     const std::map<std::string, ZrRefPtr<ZrPhysXStreamActor>>& GetActors() const { return m_kActors; }
+    const std::map<std::string, ZrRefPtr<ZrPhysXStreamCloth>>& GetCloths() const { return m_kCloths; }
     const std::map<u16, ZrRefPtr<ZrPhysXStreamMaterial>>& GetMaterials() const { return m_kMaterials; }
     const std::vector<NxActorGroupPair>& GetActorGroupPairs() const { return m_kActorGroupPairs; }
     const std::vector<ZrPhysXCollisionGroupPair>& GetCollisionGroupPairs() const { return m_kCollisionGroupPairs; }
@@ -176,6 +241,7 @@ private:
     std::unique_ptr<ZrPhysXFilterSettings> m_pFilter;
     // Ordered maps: linking, and so the first error reported, follows the ids' order.
     std::map<std::string, ZrRefPtr<ZrPhysXStreamActor>> m_kActors;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamCloth>> m_kCloths;
     std::map<u16, ZrRefPtr<ZrPhysXStreamMaterial>> m_kMaterials;
     std::vector<NxActorGroupPair> m_kActorGroupPairs;
     std::vector<ZrPhysXCollisionGroupPair> m_kCollisionGroupPairs;
@@ -184,6 +250,7 @@ private:
 class ZrPhysXStream : public ZrRefObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // The file through the XML document manager; false without a message of its own when there is no document.
     bool Load(const ZrPath& path);
     // A parsed document's root.
@@ -191,6 +258,7 @@ public:
 
     ZrPhysXStreamScene* FindScene(const ZrString8& id) const;
     ZrPhysXStreamCcdSkeleton* FindCcdSkeleton(const ZrString8& id) const;
+    ZrPhysXStreamClothMesh* FindClothMesh(const ZrString8& id) const;
     ZrPhysXStreamMesh* FindConvexMesh(const ZrString8& id) const;
     ZrPhysXStreamMesh* FindTriangleMesh(const ZrString8& id) const;
     const std::map<u32, f32>& GetParameters() const { return m_kParameters; }
@@ -206,6 +274,7 @@ private:
     std::map<u32, f32> m_kParameters;
     std::map<std::string, ZrRefPtr<ZrPhysXStreamScene>> m_kScenes;
     std::map<std::string, ZrRefPtr<ZrPhysXStreamCcdSkeleton>> m_kCcdSkeletons;
+    std::map<std::string, ZrRefPtr<ZrPhysXStreamClothMesh>> m_kClothMeshes;
     std::map<std::string, ZrRefPtr<ZrPhysXStreamMesh>> m_kConvexMeshes;
     std::map<std::string, ZrRefPtr<ZrPhysXStreamMesh>> m_kTriangleMeshes;
     std::unique_ptr<NxPhysicsSDKDesc> m_pSdkDesc;

@@ -366,8 +366,147 @@ TEST(ZrPhysXStreamTest, AMemoryStreamReadsBackWhatItStores)
     EXPECT_EQ(stream.ReadDword(), 0x01020304u);
     EXPECT_EQ(stream.ReadFloat(), 2.5f);
     EXPECT_EQ(stream.ReadDouble(), -0.125);
+    EXPECT_EQ(stream.GetBytesLeft(), 0u);
     // Past the end: nothing read, the value 0.
     EXPECT_EQ(stream.ReadDword(), 0u);
     // Little-endian, as stored.
     EXPECT_EQ(stream.GetData()[1], 0xEF);
+    // A second read without a rewind goes on where the first stopped.
+    stream.Rewind();
+    EXPECT_EQ(stream.ReadByte(), 0xA5);
+    EXPECT_EQ(stream.GetBytesLeft(), 18u);
+    EXPECT_EQ(stream.ReadWord(), 0xBEEF);
+}
+
+namespace
+{
+// A cloth mesh of two triangles over four vertices, with the masses and vertex flags given.
+std::string ClothMesh(const std::string& id, const std::string& masses, const std::string& flags,
+                      const std::string& extra = "")
+{
+    return "<NxClothMeshDesc id=\"" + id +
+           "\"><NxSimpleTriangleMesh><points>0 0 0 1 0 0 0 1 0 1 1 0</points><triangles>0 1 2 1 3 2</triangles>"
+           "<NX_MF_FLIPNORMALS>true</NX_MF_FLIPNORMALS></NxSimpleTriangleMesh><vertexMasses>" +
+           masses + "</vertexMasses><vertexFlags>" + flags + "</vertexFlags>" + extra + "</NxClothMeshDesc>";
+}
+
+// A scene holding a two-shape actor "Pole" and a cloth over the mesh with the attachment given.
+std::string ClothScene(const std::string& mesh, const std::string& attachment)
+{
+    return File(mesh + "<NxSceneDesc>" + kMaterial + "<NxActorDesc id=\"Pole\" name=\"Pole\" hasBody=\"false\">" +
+                Shape("NxSphereShapeDesc", "radius=\"0.1\"", "Top") +
+                Shape("NxBoxShapeDesc", "dimensions=\"1 1 1\"", "Foot") +
+                "</NxActorDesc><NxClothDesc id=\"Flag\" name=\"Flag\"><clothMesh>Cloth</clothMesh>"
+                "<thickness>0.02</thickness>" +
+                attachment + "</NxClothDesc></NxSceneDesc>");
+}
+} // namespace
+
+TEST(ZrPhysXStreamTest, AClothReadsItsDescriptionAndLinksItsMeshAndAttachments)
+{
+    const std::string text = ClothScene(ClothMesh("Cloth", "1 1 0.5 0.5", ""),
+                                        "<NxClothAttachDesc attachActor=\"Pole\" attachShapeIndex=\"1\" "
+                                        "twoWay=\"true\"/><NxClothAttachDesc attachActor=\"Pole\" "
+                                        "attachShapeIndex=\"99\"><core>true</core></NxClothAttachDesc>");
+    WriteSeed("cloth-with-two-attachments", text);
+    ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
+    ASSERT_TRUE(Load(*stream, text)) << stream->GetErrorText().CStr();
+    const ZrPhysXStreamScene* scene = stream->FindScene(ZrString8());
+    ASSERT_TRUE(scene);
+    const ZrPhysXStreamCloth* cloth = scene->FindCloth(ZrString8("Flag"));
+    ASSERT_TRUE(cloth);
+    EXPECT_STREQ(cloth->GetDesc()->name, "Flag");
+    EXPECT_FLOAT_EQ(cloth->GetDesc()->thickness, 0.02f);
+    EXPECT_FLOAT_EQ(cloth->GetDesc()->tearFactor, 1.5f) << "the default";
+    EXPECT_EQ(cloth->GetDesc()->flags, 0x20u) << "gravity by default";
+    EXPECT_EQ(cloth->GetDesc()->validBounds.min.x, 3.402823466e+38f);
+    EXPECT_EQ(cloth->GetClothMesh(), stream->FindClothMesh(ZrString8("Cloth")));
+    ASSERT_EQ(cloth->GetAttachments().size(), 2u);
+    const ZrPhysXStreamActor* pole = scene->FindActor(ZrString8("Pole"));
+    const ZrPhysXStreamClothAttachment& shape = cloth->GetAttachments()[0];
+    EXPECT_EQ(shape.m_spActor.Get(), pole);
+    EXPECT_EQ(shape.m_spShape.Get(), pole->GetShape(1));
+    EXPECT_TRUE(shape.m_bTwoWay);
+    EXPECT_FALSE(shape.m_bTearable);
+    const ZrPhysXStreamClothAttachment& core = cloth->GetAttachments()[1];
+    EXPECT_TRUE(core.m_bCore);
+    EXPECT_EQ(core.m_spActor.Get(), pole);
+    EXPECT_EQ(core.m_spShape.Get(), nullptr) << "a core attachment's index is not checked";
+
+    NxClothMeshDesc desc;
+    ASSERT_TRUE(cloth->GetClothMesh()->FillClothMeshDesc(desc));
+    EXPECT_EQ(desc.numVertices, 4u);
+    EXPECT_EQ(desc.numTriangles, 2u);
+    EXPECT_EQ(desc.vertexMassStrideBytes, 4u);
+    EXPECT_EQ(static_cast<const f32*>(desc.vertexMasses)[2], 0.5f);
+    EXPECT_EQ(desc.vertexFlagStrideBytes, 0u) << "no flags";
+    EXPECT_EQ(desc.vertexFlags, nullptr);
+    EXPECT_EQ(desc.flags, 0x1u) << "the simple mesh's flip";
+
+    // The mesh and cloth outlive the stream.
+    ZrRefPtr<ZrPhysXStreamCloth> kept = scene->FindCloth(ZrString8("Flag"));
+    stream = nullptr;
+    EXPECT_EQ(kept->GetClothMesh()->GetVertexMasses().size(), 4u);
+}
+
+TEST(ZrPhysXStreamTest, ClothMeshFlagsReplaceTheMeshFlagsAndVertexFlagsComeOnePerVertex)
+{
+    ZrPhysXStream stream;
+    const std::string text = File(ClothMesh(
+        "Cloth", "", "NX_CLOTH_VERTEX_ATTACHED NX_CLOTH_VERTEX_TEARABLE NX_CLOTH_VERTEX_ATTACHED NX_CLOTH_VERTEX_TEARABLE",
+        "<weldingDistance>0.001</weldingDistance><NxClothMeshFlags id=\"mMeshFlags\"><NX_CLOTH_MESH_TEARABLE>true"
+        "</NX_CLOTH_MESH_TEARABLE></NxClothMeshFlags>"));
+    WriteSeed("cloth-mesh-flags", text);
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    const ZrPhysXStreamClothMesh* mesh = stream.FindClothMesh(ZrString8("Cloth"));
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->GetFlags(), 0x100u);
+    EXPECT_EQ(mesh->GetVertexFlags(), (std::vector<u32>{0x1, 0x80, 0x1, 0x80}));
+    EXPECT_FLOAT_EQ(mesh->GetWeldingDistance(), 0.001f);
+    NxClothMeshDesc desc;
+    ASSERT_TRUE(mesh->FillClothMeshDesc(desc));
+    EXPECT_EQ(desc.vertexMasses, nullptr);
+    EXPECT_EQ(desc.vertexMassStrideBytes, 0u);
+    EXPECT_EQ(desc.vertexFlagStrideBytes, 4u);
+}
+
+TEST(ZrPhysXStreamTest, InvalidClothsNameTheirReason)
+{
+    const std::string attach = "<NxClothAttachDesc attachActor=\"Pole\" attachShapeIndex=\"1\"/>";
+    const struct
+    {
+        const char* seed;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"cloth-mesh-three-masses", ClothScene(ClothMesh("Cloth", "1 1 1", ""), attach),
+         "Vertex number mismatch between the vertex array and the vertex masses array in Cloth"},
+        {"cloth-mesh-two-vertex-flags",
+         ClothScene(ClothMesh("Cloth", "", "NX_CLOTH_VERTEX_ATTACHED NX_CLOTH_VERTEX_ATTACHED"), attach),
+         "Vertex number mismatch between the vertex array and the vertex flags array in Cloth"},
+        {"cloth-mesh-without-masses",
+         File("<NxClothMeshDesc id=\"Cloth\"><NxSimpleTriangleMesh><points/><triangles/></NxSimpleTriangleMesh>"
+              "<vertexFlags/></NxClothMeshDesc>"),
+         "Cannot find a <vertexMasses> child in the <NxClothMeshDesc> node"},
+        {"cloth-mesh-without-simple-mesh", File("<NxClothMeshDesc id=\"Cloth\"><vertexMasses/><vertexFlags/>"
+                                                "</NxClothMeshDesc>"),
+         "Cannot find a <NxSimpleTriangleMesh> child in the <NxClothMeshDesc> node"},
+        {"cloth-shape-index-past-the-shapes",
+         ClothScene(ClothMesh("Cloth", "", ""), "<NxClothAttachDesc attachActor=\"Pole\" attachShapeIndex=\"2\"/>"),
+         "Cannot find the shape #2 in the actor \"Pole\""},
+        {"cloth-attached-to-a-missing-actor",
+         ClothScene(ClothMesh("Cloth", "", ""), "<NxClothAttachDesc attachActor=\"Mast\"/>"),
+         "Cannot find the actor \"Mast\""},
+        {"cloth-without-its-mesh", ClothScene(ClothMesh("Other", "", ""), attach),
+         "Cannot find the cloth mesh \"Cloth\" for cloth \"Flag\""},
+        {"cloth-with-a-compartment",
+         ClothScene(ClothMesh("Cloth", "", ""), attach + "<compartment>1</compartment>"),
+         "Cannot parse a <compartment> child of a <NxClothDesc> node: not supported"},
+    };
+    for (const auto& c : cases) {
+        WriteSeed(c.seed, c.text);
+        ZrPhysXStream stream;
+        EXPECT_FALSE(Load(stream, c.text)) << c.seed;
+        EXPECT_STREQ(stream.GetErrorText().CStr(), c.message) << c.seed;
+    }
 }

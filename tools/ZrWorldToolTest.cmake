@@ -66,6 +66,8 @@ elseif(CASE STREQUAL "BtvLoadsTheWorld")
   # And the Flash manager its fonts configuration and font library, with the fonts the build copies.
   file(COPY ${GAMEDATA}/Flash DESTINATION ${WORK}/world)
   file(COPY ${FONTS}/ DESTINATION ${WORK}/world/Flash/Fonts)
+  # And the physics manager the engine's parameters, which the build generates.
+  file(COPY ${PHYSICS} DESTINATION ${WORK}/world)
   file(MAKE_DIRECTORY ${WORK}/home)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home ${BTV} -w ${WORK}/world
                   WORKING_DIRECTORY ${GAMEDATA} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)

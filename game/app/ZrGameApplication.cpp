@@ -23,6 +23,8 @@
 #include "app/ZrObject.h"
 #include "scene/ZrScene.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
@@ -159,8 +161,12 @@ bool ZrGameApplication::Initialize()
 {
     if (!ZrEngineApplication::Initialize())
         return false;
-    if (ZrPhysicsManager::Create())
-        ZrPhysicsManager::Get()->Initialize();
+    // The SDK's parameters (skin width, bounce threshold, continuous collision) before any scene is made.
+    if (ZrPhysicsManager::Create()) {
+        ZrString8 error;
+        if (!ZrPhysicsManager::Get()->LoadParameters(ZrPath(u"Physics/Parameters.xml"), &error))
+            ZR_LOG_ERROR("Cannot load the physics parameters: %s\n", error.CStr());
+    }
     // The audio manager logs its own failure; the game starts without sound.
     ZrDesignerEventManager::CreateInstance();
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())

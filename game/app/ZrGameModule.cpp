@@ -8,6 +8,7 @@
 #include "data/ZrDataServiceHolder.h"
 #include "game/flow/ZrBakingManagers.h"
 #include "gui/ZrGuiModule.h"
+#include "physics/ZrPhysicsModule.h"
 #include "io/ZrSocialManager.h"
 #include "match/ZrPitchUtility.h"
 #include "media/audio/ZrAudioModule.h"
@@ -97,6 +98,7 @@ void ZrGameModule::StartDependencies()
     ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
     ZrLibraryModule::Start(ZrAudioModule::Get());
     ZrLibraryModule::Start(ZrSceneFrameworkModule::Get());
+    ZrLibraryModule::Start(ZrPhysicsModule::Get());
     ZrLibraryModule::Start(ZrGuiModule::Get());
     ZrLibraryModule::Start(ZrDataModelModule::Instance());
     ZrLibraryModule::Start(ZrTreesModule::Get());

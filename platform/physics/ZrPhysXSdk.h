@@ -4,11 +4,30 @@
 
 #include "platform/ZrTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 struct NxVec3
 {
     f32 x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+struct NxMat33
+{
+    f32 m[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// x, y, z, then w.
+struct NxQuat
+{
+    f32 x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+};
+
+// A point p lies on the plane when normal . p = d.
+struct NxPlane
+{
+    NxVec3 normal;
+    f32 d = 0.0f;
 };
 
 // The 3 x 3 rotation in the SDK's storage order (row by row), then the translation.
@@ -139,15 +158,20 @@ struct NxPlaneShapeDesc : NxShapeDesc
     f32 d = 0.0f;
 };
 
+class NxConvexMesh;
+class NxTriangleMesh;
+
 struct NxConvexShapeDesc : NxShapeDesc
 {
     NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
+    NxConvexMesh* meshData = nullptr; // not owned
     u32 meshFlags = 0;
 };
 
 struct NxTriangleMeshShapeDesc : NxShapeDesc
 {
     NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
+    NxTriangleMesh* meshData = nullptr; // not owned
     u32 meshPagingMode = 0;
     u32 meshFlags = 0;
 };
@@ -173,4 +197,98 @@ struct NxSimpleTriangleMesh
     const void* points = nullptr;
     const void* triangles = nullptr;
     u32 flags = 0;
+};
+
+// A cloth mesh: its geometry, then per-vertex masses and flags (null with stride 0 when the mesh has none).
+struct NxClothMeshDesc : NxSimpleTriangleMesh
+{
+    u32 vertexMassStrideBytes = 0, vertexFlagStrideBytes = 0;
+    const void* vertexMasses = nullptr;
+    const void* vertexFlags = nullptr;
+    u32 reserved = 0;
+    f32 weldingDistance = 0.0f;
+};
+
+class NxClothMesh;
+
+// A cloth, with the SDK's defaults. The name points at its owner's text.
+struct NxClothDesc
+{
+    const char* name = nullptr;
+    NxClothMesh* clothMesh = nullptr; // not owned
+    NxMat34 globalPose;
+    f32 thickness = 0.01f, density = 1.0f, bendingStiffness = 1.0f, stretchingStiffness = 1.0f;
+    f32 dampingCoefficient = 0.5f, friction = 0.5f, pressure = 1.0f, tearFactor = 1.5f;
+    f32 collisionResponseCoefficient = 0.2f, attachmentResponseCoefficient = 0.2f, attachmentTearFactor = 1.5f;
+    f32 toFluidResponseCoefficient = 1.0f, fromFluidResponseCoefficient = 1.0f;
+    u32 solverIterations = 5;
+    NxVec3 externalAcceleration, windAcceleration;
+    f32 wakeUpCounter = 0.4f, sleepLinearVelocity = -1.0f;
+    u16 collisionGroup = 0;
+    NxBounds3 validBounds{{3.402823466e+38f, 3.402823466e+38f, 3.402823466e+38f},
+                          {-3.402823466e+38f, -3.402823466e+38f, -3.402823466e+38f}};
+    f32 relativeGridSpacing = 0.25f, minAdhereVelocity = 1.0f;
+    u16 forceFieldMaterial = 0;
+    NxGroupsMask groupsMask;
+    u32 flags = 0x20; // NX_CLF_GRAVITY
+};
+
+// What cooking reads: plain geometry. A convex description may leave out the triangles; cooking computes the hull.
+struct NxConvexMeshDesc : NxSimpleTriangleMesh
+{
+};
+
+struct NxTriangleMeshDesc : NxSimpleTriangleMesh
+{
+};
+
+//-----------------------------------------------------------------------------
+// the interfaces the program implements and hands to the layer
+//-----------------------------------------------------------------------------
+
+// The SDK's allocator. Every block the layer (and the physics engine under it) asks for goes through it.
+class NxUserAllocator
+{
+public:
+    virtual void* MallocDebug(size_t size, const char* fileName, i32 line, const char* className, i32 memoryType) = 0;
+    virtual void* MallocDebug(size_t size, const char* fileName, i32 line) = 0;
+    virtual void* Malloc(size_t size, i32 memoryType) = 0;
+    virtual void* Malloc(size_t size) = 0;
+    virtual void* Realloc(void* memory, size_t size) = 0;
+    virtual void Free(void* memory) = 0;
+    virtual void Check() = 0;
+    virtual ~NxUserAllocator() = default;
+};
+
+// Where the SDK sends its reports.
+class NxUserOutputStream
+{
+public:
+    virtual void ReportError(u32 code, const char* message, const char* file, i32 line) = 0;
+    // 0: go on.
+    virtual u32 ReportAssertViolation(const char* message, const char* file, i32 line) = 0;
+    virtual void Print(const char* message) = 0;
+    virtual ~NxUserOutputStream() = default;
+};
+
+// A byte stream the SDK cooks into and creates meshes from. Reads past the end give zeros.
+class NxStream
+{
+public:
+    virtual u8 ReadByte() const = 0;
+    virtual u16 ReadWord() const = 0;
+    virtual u32 ReadDword() const = 0;
+    virtual f32 ReadFloat() const = 0;
+    virtual f64 ReadDouble() const = 0;
+    virtual void ReadBuffer(void* buffer, u32 size) const = 0;
+    // Bytes between the read position and the end: what bounds the counts a reader trusts.
+    virtual u32 GetBytesLeft() const = 0;
+
+    virtual NxStream& StoreByte(u8 b) = 0;
+    virtual NxStream& StoreWord(u16 w) = 0;
+    virtual NxStream& StoreDword(u32 d) = 0;
+    virtual NxStream& StoreFloat(f32 f) = 0;
+    virtual NxStream& StoreDouble(f64 f) = 0;
+    virtual NxStream& StoreBuffer(const void* buffer, u32 size) = 0;
+    virtual ~NxStream() = default;
 };

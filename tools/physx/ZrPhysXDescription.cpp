@@ -188,24 +188,33 @@ private:
     {
         std::string id, body = "none";
         Vec position;
-        f32 mass = 0.0f, ccd = 0.0f, group = 0.0f;
+        f32 mass = 0.0f, ccd = 0.0f, group = 0.0f, spin = -1.0f;
         u32 report = 0;
-        if (!Only(actor, {"id", "body", "position", "mass", "ccd_threshold", "group", "contact_report"}) ||
+        if (!Only(actor, {"id", "body", "position", "mass", "ccd_threshold", "max_angular_velocity", "group",
+                          "contact_report"}) ||
             !Text(actor, "id", id, true) || !Text(actor, "body", body) || !Vector(actor, "position", position) ||
             !Float(actor, "mass", mass) || !Float(actor, "ccd_threshold", ccd) ||
+            !Float(actor, "max_angular_velocity", spin) ||
             !Whole(actor, "group", group, 0.0f, 65535.0f) || !ContactFlags(actor, "contact_report", report))
             return false;
         if (body != "none" && body != "dynamic" && body != "kinematic")
             return Fail(actor, "\"body\" is none, dynamic or kinematic");
-        if (body == "none" && (Has(actor, "mass") || Has(actor, "ccd_threshold")))
-            return Fail(actor, "only an actor with a body has a \"mass\" or a \"ccd_threshold\"");
+        if (body == "none" && (Has(actor, "mass") || Has(actor, "ccd_threshold") || Has(actor, "max_angular_velocity")))
+            return Fail(actor, "only an actor with a body has a \"mass\", a \"ccd_threshold\" or a "
+                               "\"max_angular_velocity\"");
+        if (Has(actor, "max_angular_velocity") && !(spin > 0.0f))
+            return Fail(actor, "a \"max_angular_velocity\" above 0");
         out += "      <NxActorDesc id=\"" + id + "\" name=\"" + id + "\" hasBody=\"" +
                (body == "none" ? "false" : "true") + "\">\n        <globalPose>" + Translation(position) +
                "</globalPose>\n        <group>" + Number(group) + "</group>\n        <contactReportFlags>" +
                Hex(report) + "</contactReportFlags>\n";
         if (body != "none")
             out += "        <NxBodyDesc><mass>" + Number(mass) + "</mass><CCDMotionThreshold>" + Number(ccd) +
-                   "</CCDMotionThreshold><NxBodyFlag id=\"flags\"><NX_BF_VISUALIZATION>true</NX_BF_VISUALIZATION>"
+                   "</CCDMotionThreshold>" +
+                   (Has(actor, "max_angular_velocity")
+                        ? "<maxAngularVelocity>" + Number(spin) + "</maxAngularVelocity>"
+                        : std::string()) +
+                   "<NxBodyFlag id=\"flags\"><NX_BF_VISUALIZATION>true</NX_BF_VISUALIZATION>"
                    "<NX_BF_ENERGY_SLEEP_TEST>true</NX_BF_ENERGY_SLEEP_TEST>" +
                    std::string(body == "kinematic" ? "<NX_BF_KINEMATIC>true</NX_BF_KINEMATIC>" : "") +
                    "</NxBodyFlag></NxBodyDesc>\n";

@@ -126,6 +126,7 @@ TEST(ZrPhysXDescriptionTest, TheBallPlayerTrainingAndParameterFilesHoldTheirValu
     EXPECT_FLOAT_EQ(static_cast<const NxSphereShapeDesc*>(actor->GetShape(0)->GetDesc())->radius, 0.126f);
     EXPECT_FLOAT_EQ(actor->GetBodyDesc()->mass, 0.43f);
     EXPECT_FLOAT_EQ(actor->GetBodyDesc()->CCDMotionThreshold, 0.05f);
+    EXPECT_FLOAT_EQ(actor->GetBodyDesc()->maxAngularVelocity, 400.0f) << "free to roll fast";
     EXPECT_EQ(actor->GetBodyDesc()->flags & 0x80u, 0u);
     EXPECT_EQ(actor->GetDesc()->contactReportFlags, 0x8Au);
     EXPECT_FLOAT_EQ(actor->GetShape(0)->GetMaterial()->GetDesc()->restitution, 0.7f);
@@ -190,6 +191,12 @@ TEST(ZrPhysXDescriptionTest, ADescriptionGivesTheSameTextAndRefusedOnesNameTheir
         {"<physics><scene id=\"S\"><material id=\"M\" index=\"1\"/><actor id=\"A\" mass=\"1\"><sphere name=\"s\" "
          "material=\"M\"/></actor></scene></physics>",
          "only an actor with a body has a \"mass\""},
+        {"<physics><scene id=\"S\"><material id=\"M\" index=\"1\"/><actor id=\"A\" max_angular_velocity=\"9\"><sphere "
+         "name=\"s\" material=\"M\"/></actor></scene></physics>",
+         "\"ccd_threshold\" or a \"max_angular_velocity\""},
+        {"<physics><scene id=\"S\"><material id=\"M\" index=\"1\"/><actor id=\"A\" body=\"dynamic\" "
+         "max_angular_velocity=\"0\"><sphere name=\"s\" material=\"M\"/></actor></scene></physics>",
+         "a \"max_angular_velocity\" above 0"},
         {"<physics><scene id=\"S\"><material id=\"M\" index=\"1\"/><actor id=\"A\"><box name=\"b\" material=\"M\" size=\"1 0 1\"/>"
          "</actor></scene></physics>",
          "a negative or zero size"},

@@ -1,0 +1,51 @@
+// The physics module's reflection: every landed class is found by its name and by its fixed type id.
+#include "physics/ZrPhysicsModule.h"
+
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "tests/ZrObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
+{
+    ZrStartObjectModelForTests();
+    ZrPhysicsModule::RegisterClasses();
+    ZrPhysicsModule::RegisterClasses(); // once only
+    const struct
+    {
+        u32 m_uIndex;
+        const char* m_pName;
+    } classes[] = {
+        {PHYSICS_CLASS_ZrPhysXStreamClothMesh, "ZrPhysXStreamClothMesh"},
+        {PHYSICS_CLASS_ZrPhysXStreamObject, "ZrPhysXStreamObject"},
+        {PHYSICS_CLASS_ZrPhysXStreamCloth, "ZrPhysXStreamCloth"},
+        {PHYSICS_CLASS_ZrPhysXStreamCcdSkeleton, "ZrPhysXStreamCcdSkeleton"},
+        {PHYSICS_CLASS_ZrPhysXStreamActor, "ZrPhysXStreamActor"},
+        {PHYSICS_CLASS_ZrPhysXStreamScene, "ZrPhysXStreamScene"},
+        {PHYSICS_CLASS_ZrPhysXStreamShape, "ZrPhysXStreamShape"},
+        {PHYSICS_CLASS_ZrPhysicsScene, "ZrPhysicsScene"},
+        {PHYSICS_CLASS_ZrPhysXStreamSceneObject, "ZrPhysXStreamSceneObject"},
+        {PHYSICS_CLASS_ZrPhysXStreamMesh, "ZrPhysXStreamMesh"},
+        {PHYSICS_CLASS_ZrPhysXStream, "ZrPhysXStream"},
+        {PHYSICS_CLASS_ZrPhysicsManager, "ZrPhysicsManager"},
+        {PHYSICS_CLASS_ZrPhysXTypes, "ZrPhysXTypes"},
+        {PHYSICS_CLASS_ZrPhysXStreamMaterial, "ZrPhysXStreamMaterial"},
+    };
+    std::set<u32> seen;
+    for (const auto& c : classes) {
+        EXPECT_TRUE(seen.insert(c.m_uIndex).second) << c.m_pName;
+        ZrRttiGenericType* byName = ZrRttiManager::GetRttiByName(c.m_pName);
+        ASSERT_TRUE(byName) << c.m_pName;
+        const u32 id = (10u << 24) | (c.m_uIndex << 8);
+        EXPECT_EQ(byName->GetTypeId(), id) << c.m_pName;
+        EXPECT_EQ(ZrRttiManager::GetRttiById(id), byName) << c.m_pName;
+    }
+    EXPECT_EQ(PHYSICS_CLASS_ZrPhysicsActor, 0x11u) << "type id 0x0A001100";
+    EXPECT_EQ(PHYSICS_CLASS_COUNT, 53u);
+    const ZrRttiGenericClass* actor = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysXStreamActor"));
+    ASSERT_TRUE(actor);
+    EXPECT_EQ(actor->GetParent(), ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysXStreamSceneObject")));
+}

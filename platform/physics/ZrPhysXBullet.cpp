@@ -1,0 +1,1175 @@
+// ZrPhysXBullet: the SDK surface over Bullet.
+//
+// Sections: memory hooks; cooked form; cooking; bodies and worlds; actors; scenes; the SDK and its entries.
+#include "platform/physics/ZrPhysXBullet.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+//-----------------------------------------------------------------------------
+// memory hooks
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// Bullet's hooks are process-wide and installed once; each block remembers which allocator gave it (null: the C
+// library, outside an SDK's life), so a block always goes back where it came from.
+std::atomic<NxUserAllocator*> g_pAllocator{nullptr};
+constexpr size_t HOOK_HEADER = 16;
+
+void* HookAlloc(size_t size)
+{
+    NxUserAllocator* allocator = g_pAllocator.load(std::memory_order_acquire);
+    void* block = allocator ? allocator->Malloc(size + HOOK_HEADER) : std::malloc(size + HOOK_HEADER);
+    if (!block)
+        return nullptr;
+    *static_cast<NxUserAllocator**>(block) = allocator;
+    return static_cast<u8*>(block) + HOOK_HEADER;
+}
+
+void HookFree(void* memory)
+{
+    if (!memory)
+        return;
+    void* block = static_cast<u8*>(memory) - HOOK_HEADER;
+    NxUserAllocator* allocator = *static_cast<NxUserAllocator**>(block);
+    if (allocator)
+        allocator->Free(block);
+    else
+        std::free(block);
+}
+
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                      const btCollisionObjectWrapper* wrap1, int, int);
+
+void InstallHooksOnce()
+{
+    static const bool s_bInstalled = [] {
+        btAlignedAllocSetCustom(HookAlloc, HookFree);
+        gContactAddedCallback = CombineMaterials;
+        // The SDK's wake counter: a body still for 0.4 s falls asleep.
+        gDeactivationTime = 0.4f;
+        return true;
+    }();
+    (void)s_bInstalled;
+}
+
+void Report(NxUserOutputStream* output, const char* message)
+{
+    if (output)
+        output->ReportError(1, message, __FILE__, __LINE__);
+}
+
+// A read-only stream over bytes.
+class ZrPhysXByteReader : public NxStream
+{
+public:
+    ZrPhysXByteReader(const void* bytes, u32 size) : m_pBytes(static_cast<const u8*>(bytes)), m_uSize(bytes ? size : 0) {}
+
+    u8 ReadByte() const override { return Read<u8>(); }
+    u16 ReadWord() const override { return Read<u16>(); }
+    u32 ReadDword() const override { return Read<u32>(); }
+    f32 ReadFloat() const override { return Read<f32>(); }
+    f64 ReadDouble() const override { return Read<f64>(); }
+    void ReadBuffer(void* buffer, u32 size) const override
+    {
+        const u32 n = std::min(size, GetBytesLeft());
+        std::memcpy(buffer, m_pBytes + m_uPosition, n);
+        std::memset(static_cast<u8*>(buffer) + n, 0, size - n);
+        m_uPosition += n;
+    }
+    u32 GetBytesLeft() const override { return m_uSize - m_uPosition; }
+    NxStream& StoreByte(u8) override { return *this; }
+    NxStream& StoreWord(u16) override { return *this; }
+    NxStream& StoreDword(u32) override { return *this; }
+    NxStream& StoreFloat(f32) override { return *this; }
+    NxStream& StoreDouble(f64) override { return *this; }
+    NxStream& StoreBuffer(const void*, u32) override { return *this; }
+
+private:
+    template <class T> T Read() const
+    {
+        T value{};
+        ReadBuffer(&value, sizeof value);
+        return value;
+    }
+    const u8* m_pBytes;
+    u32 m_uSize;
+    mutable u32 m_uPosition = 0;
+};
+
+// The geometry of a description, or false for missing arrays or an index past the vertices.
+bool CopyGeometry(const NxSimpleTriangleMesh& desc, bool trianglesRequired, ZrPhysXCooked::Mesh& mesh)
+{
+    constexpr u32 MF_16_BIT_INDICES = 0x2;
+    if (desc.numVertices == 0 || !desc.points || (trianglesRequired && (desc.numTriangles == 0 || !desc.triangles)))
+        return false;
+    const bool b16 = (desc.flags & MF_16_BIT_INDICES) != 0;
+    const u32 pointStride = desc.pointStrideBytes ? desc.pointStrideBytes : 12;
+    const u32 triangleStride = desc.triangleStrideBytes ? desc.triangleStrideBytes : (b16 ? 6 : 12);
+    if (pointStride < 12 || triangleStride < (b16 ? 6u : 12u))
+        return false;
+    mesh.points.resize(size_t(desc.numVertices) * 3);
+    for (u32 i = 0; i < desc.numVertices; ++i)
+        std::memcpy(&mesh.points[size_t(i) * 3], static_cast<const u8*>(desc.points) + size_t(i) * pointStride, 12);
+    mesh.triangles.clear();
+    if (desc.triangles)
+        for (u32 t = 0; t < desc.numTriangles; ++t) {
+            const u8* row = static_cast<const u8*>(desc.triangles) + size_t(t) * triangleStride;
+            for (u32 k = 0; k < 3; ++k) {
+                u32 index = 0;
+                if (b16) {
+                    u16 w;
+                    std::memcpy(&w, row + k * 2, 2);
+                    index = w;
+                } else
+                    std::memcpy(&index, row + k * 4, 4);
+                if (index >= desc.numVertices)
+                    return false;
+                mesh.triangles.push_back(index);
+            }
+        }
+    mesh.flags = desc.flags & ~MF_16_BIT_INDICES;
+    return true;
+}
+
+btTransform ToBullet(const NxMat34& pose)
+{
+    const f32* m = pose.m;
+    return btTransform(btMatrix3x3(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]),
+                       btVector3(pose.t.x, pose.t.y, pose.t.z));
+}
+
+NxMat34 FromBullet(const btTransform& transform)
+{
+    NxMat34 pose;
+    const btMatrix3x3& basis = transform.getBasis();
+    for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c)
+            pose.m[r * 3 + c] = basis[r][c];
+    pose.t = {transform.getOrigin().x(), transform.getOrigin().y(), transform.getOrigin().z()};
+    return pose;
+}
+
+NxVec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBullet(const NxVec3& v) { return btVector3(v.x, v.y, v.z); }
+} // namespace
+
+//-----------------------------------------------------------------------------
+// cooked form
+//-----------------------------------------------------------------------------
+
+bool ZrPhysXCooked::Write(NxStream& stream, EKind kind, const Mesh& mesh)
+{
+    if (mesh.points.size() % 3 || mesh.triangles.size() % 3)
+        return false;
+    stream.StoreDword(MAGIC).StoreDword(VERSION).StoreDword(kind);
+    stream.StoreDword(u32(mesh.points.size() / 3)).StoreDword(u32(mesh.triangles.size() / 3)).StoreDword(mesh.flags);
+    for (f32 value : mesh.points)
+        stream.StoreFloat(value);
+    for (u32 index : mesh.triangles)
+        stream.StoreDword(index);
+    return true;
+}
+
+bool ZrPhysXCooked::Read(const NxStream& stream, EKind kind, Mesh& mesh)
+{
+    if (stream.GetBytesLeft() < HEADER_BYTES)
+        return false;
+    const u32 magic = stream.ReadDword(), version = stream.ReadDword(), storedKind = stream.ReadDword();
+    const u32 vertices = stream.ReadDword(), triangles = stream.ReadDword(), flags = stream.ReadDword();
+    if (magic != MAGIC || version != VERSION || storedKind != u32(kind) || vertices == 0)
+        return false;
+    if ((u64(vertices) + u64(triangles)) * 12 > stream.GetBytesLeft())
+        return false;
+    Mesh read;
+    read.points.resize(size_t(vertices) * 3);
+    for (f32& value : read.points)
+        value = stream.ReadFloat();
+    read.triangles.resize(size_t(triangles) * 3);
+    for (u32& index : read.triangles) {
+        index = stream.ReadDword();
+        if (index >= vertices)
+            return false;
+    }
+    for (f32 value : read.points)
+        if (!std::isfinite(value))
+            return false;
+    read.flags = flags;
+    mesh = std::move(read);
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// cooking
+//-----------------------------------------------------------------------------
+
+bool NxCookingInterface::NxInitCooking(NxUserAllocator* allocator, NxUserOutputStream* output)
+{
+    m_bInitialized = allocator != nullptr && output != nullptr;
+    m_pOutput = output;
+    return m_bInitialized;
+}
+
+void NxCookingInterface::NxCloseCooking()
+{
+    m_bInitialized = false;
+    m_pOutput = nullptr;
+}
+
+bool NxCookingInterface::NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream)
+{
+    ZrPhysXCooked::Mesh input;
+    if (!m_bInitialized || !CopyGeometry(desc, false, input) || desc.numVertices < 4) {
+        Report(m_pOutput, "Cannot cook the convex mesh: bad geometry");
+        return false;
+    }
+    for (f32 value : input.points)
+        if (!std::isfinite(value))
+            return false;
+    InstallHooksOnce();
+    btConvexHullComputer hull;
+    hull.compute(input.points.data(), 12, i32(desc.numVertices), 0.0f, 0.0f);
+    if (hull.vertices.size() < 4 || hull.faces.size() < 4) {
+        Report(m_pOutput, "Cannot cook the convex mesh: the points span no volume");
+        return false;
+    }
+    ZrPhysXCooked::Mesh mesh;
+    for (i32 i = 0; i < hull.vertices.size(); ++i)
+        mesh.points.insert(mesh.points.end(), {hull.vertices[i].x(), hull.vertices[i].y(), hull.vertices[i].z()});
+    for (i32 f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const i32 a = first->getSourceVertex();
+        i32 b = first->getTargetVertex();
+        const btConvexHullComputer::Edge* edge = first->getNextEdgeOfFace();
+        i32 c = edge->getTargetVertex();
+        for (u32 guard = 0; c != a && guard < u32(hull.edges.size()); ++guard) {
+            mesh.triangles.insert(mesh.triangles.end(), {u32(a), u32(b), u32(c)});
+            b = c;
+            edge = edge->getNextEdgeOfFace();
+            c = edge->getTargetVertex();
+        }
+    }
+    mesh.flags = input.flags;
+    return ZrPhysXCooked::Write(stream, ZrPhysXCooked::KIND_CONVEX, mesh);
+}
+
+bool NxCookingInterface::NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
+{
+    ZrPhysXCooked::Mesh mesh;
+    if (!m_bInitialized || !CopyGeometry(desc, true, mesh)) {
+        Report(m_pOutput, "Cannot cook the triangle mesh: bad geometry");
+        return false;
+    }
+    return ZrPhysXCooked::Write(stream, ZrPhysXCooked::KIND_TRIANGLE_MESH, mesh);
+}
+
+//-----------------------------------------------------------------------------
+// bodies and worlds
+//-----------------------------------------------------------------------------
+
+// Groups (NxScene's table) decide which pairs meet.
+struct ZrPhysXGroupFilter : btOverlapFilterCallback
+{
+    const NxScene* m_pScene = nullptr;
+    bool (*m_pfnCollides)(const NxScene&, const ZrPhysXBulletBody&, const ZrPhysXBulletBody&) = nullptr;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        const auto* body0 = static_cast<const ZrPhysXBulletBody*>(object0->getUserPointer());
+        const auto* body1 = static_cast<const ZrPhysXBulletBody*>(object1->getUserPointer());
+        if (!body0 || !body1)
+            return true;
+        return m_pfnCollides(*m_pScene, *body0, *body1);
+    }
+};
+
+struct ZrPhysXBulletBody
+{
+    NxActor* m_pActor = nullptr;
+    const ZrPhysXGroupFilter* m_pFilter = nullptr;
+    u16 m_usGroup = 0;
+    f32 m_fFriction = 0.0f, m_fRestitution = 0.0f;
+    u32 m_uFrictionCombine = 0, m_uRestitutionCombine = 0;
+    std::vector<std::unique_ptr<btCollisionShape>> m_kShapes; // the body's shape last
+    std::vector<std::unique_ptr<btTriangleIndexVertexArray>> m_kMeshArrays;
+    std::vector<std::unique_ptr<ZrPhysXCooked::Mesh>> m_kMeshCopies;
+    std::unique_ptr<btDefaultMotionState> m_pMotion;
+    std::unique_ptr<btRigidBody> m_pBody;
+};
+
+namespace
+{
+f32 Combine(f32 a, f32 b, u32 mode)
+{
+    switch (mode) {
+    case 1:
+        return std::min(a, b);
+    case 2:
+        return a * b;
+    case 3:
+        return std::max(a, b);
+    default:
+        return 0.5f * (a + b);
+    }
+}
+
+// The SDK combines two materials by the higher of their two modes (average by default), not Bullet's product.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                      const btCollisionObjectWrapper* wrap1, int, int)
+{
+    const auto* body0 = static_cast<const ZrPhysXBulletBody*>(wrap0->getCollisionObject()->getUserPointer());
+    const auto* body1 = static_cast<const ZrPhysXBulletBody*>(wrap1->getCollisionObject()->getUserPointer());
+    if (!body0 || !body1)
+        return false;
+    point.m_combinedFriction = Combine(body0->m_fFriction, body1->m_fFriction,
+                                       std::max(body0->m_uFrictionCombine, body1->m_uFrictionCombine));
+    point.m_combinedRestitution = Combine(body0->m_fRestitution, body1->m_fRestitution,
+                                          std::max(body0->m_uRestitutionCombine, body1->m_uRestitutionCombine));
+    return true;
+}
+
+// Pairs made before their groups stopped colliding stay in the pair cache: the groups are asked again each step.
+void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const auto* body0 = static_cast<const ZrPhysXBulletBody*>(object0->getUserPointer());
+    const auto* body1 = static_cast<const ZrPhysXBulletBody*>(object1->getUserPointer());
+    if (body0 && body1 && body0->m_pFilter &&
+        !body0->m_pFilter->m_pfnCollides(*body0->m_pFilter->m_pScene, *body0, *body1))
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+} // namespace
+
+struct ZrPhysXBulletWorld
+{
+    ZrPhysXBulletWorld()
+    {
+        m_pConfig.reset(new btDefaultCollisionConfiguration);
+        m_pDispatcher.reset(new btCollisionDispatcher(m_pConfig.get()));
+        m_pDispatcher->setNearCallback(FilteredNearCallback);
+        m_pBroadphase.reset(new btDbvtBroadphase);
+        m_pSolver.reset(new btSequentialImpulseConstraintSolver);
+        m_pWorld.reset(
+            new btDiscreteDynamicsWorld(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(), m_pConfig.get()));
+        m_pWorld->getPairCache()->setOverlapFilterCallback(&m_kFilter);
+    }
+    ~ZrPhysXBulletWorld()
+    {
+        m_pWorld.reset();
+        m_pSolver.reset();
+        m_pBroadphase.reset();
+        m_pDispatcher.reset();
+        m_pConfig.reset();
+    }
+
+    ZrPhysXGroupFilter m_kFilter;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_pConfig;
+    std::unique_ptr<btCollisionDispatcher> m_pDispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_pBroadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_pSolver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_pWorld;
+};
+
+//-----------------------------------------------------------------------------
+// actors
+//-----------------------------------------------------------------------------
+
+NxActor::~NxActor()
+{
+    if (m_pScene)
+        for (auto& body : m_kBodies)
+            if (body->m_pBody)
+                m_pScene->m_pWorld->m_pWorld->removeRigidBody(body->m_pBody.get());
+    for (auto& body : m_kBodies) {
+        body->m_pBody.reset();
+        while (!body->m_kShapes.empty())
+            body->m_kShapes.pop_back(); // the compound before its children
+    }
+}
+
+namespace
+{
+btRigidBody* MainBody(const std::vector<std::unique_ptr<ZrPhysXBulletBody>>& bodies)
+{
+    return bodies.empty() ? nullptr : bodies.front()->m_pBody.get();
+}
+} // namespace
+
+NxMat34 NxActor::GetGlobalPose() const
+{
+    const btRigidBody* body = MainBody(m_kBodies);
+    if (!m_bDynamic || !body)
+        return m_kStaticPose;
+    return FromBullet(body->getWorldTransform());
+}
+
+NxVec3 NxActor::GetGlobalPosition() const { return GetGlobalPose().t; }
+
+void NxActor::SetGlobalPosition(const NxVec3& position)
+{
+    btRigidBody* body = MainBody(m_kBodies);
+    if (!m_bDynamic || !body)
+        return;
+    btTransform transform = body->getWorldTransform();
+    transform.setOrigin(ToBullet(position));
+    body->setWorldTransform(transform);
+    if (m_kBodies.front()->m_pMotion)
+        m_kBodies.front()->m_pMotion->setWorldTransform(transform);
+    body->activate(true);
+}
+
+void NxActor::MoveGlobalPose(const NxMat34& pose)
+{
+    if (!(m_uBodyFlags & NX_BF_KINEMATIC) || m_kBodies.empty() || !m_kBodies.front()->m_pMotion)
+        return;
+    if (!m_bMoving)
+        m_kMoveFrom = GetGlobalPose();
+    m_kMoveTo = pose;
+    m_bMoving = true;
+}
+
+f32 NxActor::GetMass() const
+{
+    const btRigidBody* body = MainBody(m_kBodies);
+    return m_bDynamic && body && body->getInvMass() > 0.0f ? 1.0f / body->getInvMass() : 0.0f;
+}
+
+NxVec3 NxActor::GetLinearVelocity() const
+{
+    const btRigidBody* body = MainBody(m_kBodies);
+    return m_bDynamic && body ? FromBullet(body->getLinearVelocity()) : NxVec3{};
+}
+
+NxVec3 NxActor::GetAngularVelocity() const
+{
+    const btRigidBody* body = MainBody(m_kBodies);
+    return m_bDynamic && body ? FromBullet(body->getAngularVelocity()) : NxVec3{};
+}
+
+void NxActor::SetLinearVelocity(const NxVec3& velocity)
+{
+    if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr) {
+        body->setLinearVelocity(ToBullet(velocity));
+        body->activate(true);
+    }
+}
+
+void NxActor::SetAngularVelocity(const NxVec3& velocity)
+{
+    if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr) {
+        body->setAngularVelocity(ToBullet(velocity));
+        body->activate(true);
+    }
+}
+
+namespace
+{
+NxVec3 Add(const NxVec3& a, const NxVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+NxVec3 Scale(const NxVec3& a, f32 k) { return {a.x * k, a.y * k, a.z * k}; }
+bool IsZero(const NxVec3& a) { return a.x == 0.0f && a.y == 0.0f && a.z == 0.0f; }
+} // namespace
+
+bool NxActor::Accepts(bool wake)
+{
+    btRigidBody* body = m_bDynamic && !(m_uBodyFlags & NX_BF_KINEMATIC) ? MainBody(m_kBodies) : nullptr;
+    if (!body)
+        return false;
+    if (body->getActivationState() == ISLAND_SLEEPING && !wake)
+        return false;
+    if (wake)
+        body->activate(true);
+    return true;
+}
+
+void NxActor::AddForce(const NxVec3& force, NxForceMode mode, bool wake)
+{
+    if (!Accepts(wake))
+        return;
+    btRigidBody& body = *MainBody(m_kBodies);
+    const f32 mass = body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f;
+    switch (mode) {
+    case NX_FORCE:
+        m_kForce = Add(m_kForce, force);
+        break;
+    case NX_ACCELERATION:
+        m_kForce = Add(m_kForce, Scale(force, mass));
+        break;
+    case NX_IMPULSE:
+        body.applyCentralImpulse(ToBullet(force));
+        break;
+    case NX_VELOCITY_CHANGE:
+        body.setLinearVelocity(body.getLinearVelocity() + ToBullet(force));
+        break;
+    case NX_SMOOTH_IMPULSE:
+        m_kSmoothImpulse = Add(m_kSmoothImpulse, force);
+        break;
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        m_kSmoothImpulse = Add(m_kSmoothImpulse, Scale(force, mass));
+        break;
+    }
+}
+
+void NxActor::AddForceAtPos(const NxVec3& force, const NxVec3& position, NxForceMode mode, bool wake)
+{
+    if (!Accepts(wake))
+        return;
+    const btVector3 arm = ToBullet(position) - MainBody(m_kBodies)->getCenterOfMassPosition();
+    AddForce(force, mode, wake);
+    const btVector3 torque = arm.cross(ToBullet(force));
+    // The torque of an acceleration or velocity change: the same change spread through the body as the force's.
+    if (mode == NX_ACCELERATION || mode == NX_VELOCITY_CHANGE || mode == NX_SMOOTH_VELOCITY_CHANGE) {
+        btRigidBody& body = *MainBody(m_kBodies);
+        const f32 mass = body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f;
+        const NxForceMode torqueMode = mode == NX_ACCELERATION      ? NX_FORCE
+                                       : mode == NX_VELOCITY_CHANGE ? NX_IMPULSE
+                                                                    : NX_SMOOTH_IMPULSE;
+        AddTorque(FromBullet(torque * mass), torqueMode, wake);
+    } else
+        AddTorque(FromBullet(torque), mode, wake);
+}
+
+void NxActor::AddTorque(const NxVec3& torque, NxForceMode mode, bool wake)
+{
+    if (!Accepts(wake))
+        return;
+    btRigidBody& body = *MainBody(m_kBodies);
+    const btVector3 t = ToBullet(torque);
+    switch (mode) {
+    case NX_FORCE:
+        m_kTorque = Add(m_kTorque, torque);
+        break;
+    case NX_ACCELERATION: // torque = I alpha
+        m_kTorque = Add(m_kTorque, FromBullet(body.getInvInertiaTensorWorld().inverse() * t));
+        break;
+    case NX_IMPULSE:
+        body.applyTorqueImpulse(t);
+        break;
+    case NX_VELOCITY_CHANGE: // straight into omega, as the ball's roll friction needs
+        body.setAngularVelocity(body.getAngularVelocity() + t);
+        break;
+    case NX_SMOOTH_IMPULSE:
+        m_kSmoothAngularImpulse = Add(m_kSmoothAngularImpulse, torque);
+        break;
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        m_kSmoothAngularImpulse =
+            Add(m_kSmoothAngularImpulse, FromBullet(body.getInvInertiaTensorWorld().inverse() * t));
+        break;
+    }
+}
+
+f32 NxActor::GetMaxAngularVelocity() const
+{
+    return m_fMaxAngularVelocity >= 0.0f ? m_fMaxAngularVelocity : m_pScene->GetSdk().GetParameter(NX_MAX_ANGULAR_VELOCITY);
+}
+
+void NxActor::BeforeStep(u32 index, u32 count, f32 step)
+{
+    btRigidBody* body = MainBody(m_kBodies);
+    if (!m_bDynamic || !body)
+        return;
+    if (m_uBodyFlags & NX_BF_KINEMATIC) {
+        if (!m_bMoving)
+            return;
+        // The target is reached at the last step, in equal parts: the body moves at its real speed.
+        const btTransform from = ToBullet(m_kMoveFrom), to = ToBullet(m_kMoveTo);
+        const f32 t = f32(index + 1) / f32(count);
+        btTransform pose(from.getRotation().slerp(to.getRotation(), t), from.getOrigin().lerp(to.getOrigin(), t));
+        m_kBodies.front()->m_pMotion->setWorldTransform(pose);
+        return;
+    }
+    if (!IsZero(m_kForce))
+        body->applyCentralForce(ToBullet(m_kForce));
+    if (!IsZero(m_kTorque))
+        body->applyTorque(ToBullet(m_kTorque));
+    if (!IsZero(m_kSmoothImpulse))
+        body->applyCentralImpulse(ToBullet(Scale(m_kSmoothImpulse, 1.0f / f32(count))));
+    if (!IsZero(m_kSmoothAngularImpulse))
+        body->applyTorqueImpulse(ToBullet(Scale(m_kSmoothAngularImpulse, 1.0f / f32(count))));
+    (void)step;
+}
+
+void NxActor::AfterStep()
+{
+    btRigidBody* body = MainBody(m_kBodies);
+    if (!m_bDynamic || !body || (m_uBodyFlags & NX_BF_KINEMATIC))
+        return;
+    const f32 maximum = GetMaxAngularVelocity();
+    const btVector3 omega = body->getAngularVelocity();
+    if (maximum >= 0.0f && omega.length2() > maximum * maximum)
+        body->setAngularVelocity(omega * (maximum / omega.length()));
+}
+
+void NxActor::AfterSimulate()
+{
+    m_kForce = m_kTorque = m_kSmoothImpulse = m_kSmoothAngularImpulse = NxVec3{};
+    m_bMoving = false;
+}
+
+bool NxActor::IsSleeping() const
+{
+    const btRigidBody* body = MainBody(m_kBodies);
+    return !m_bDynamic || !body || body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void NxActor::WakeUp()
+{
+    if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr)
+        body->activate(true);
+}
+
+void NxActor::PutToSleep()
+{
+    btRigidBody* body = m_bDynamic && !(m_uBodyFlags & NX_BF_KINEMATIC) ? MainBody(m_kBodies) : nullptr;
+    if (body) {
+        body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body->setActivationState(ISLAND_SLEEPING);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// scenes
+//-----------------------------------------------------------------------------
+
+NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
+    : m_pSdk(&sdk), m_pWorld(new ZrPhysXBulletWorld), m_kGravity(desc.gravity),
+      m_fMaxTimestep(desc.maxTimestep > 0.0f ? desc.maxTimestep : 1.0f / 60.0f), m_uMaxIter(desc.maxIter ? desc.maxIter : 1),
+      m_uMethod(desc.timeStepMethod)
+{
+    std::fill(std::begin(m_auGroupCollides), std::end(m_auGroupCollides), 0xFFFFFFFFu);
+    m_pWorld->m_kFilter.m_pScene = this;
+    m_pWorld->m_kFilter.m_pfnCollides = [](const NxScene& scene, const ZrPhysXBulletBody& a,
+                                           const ZrPhysXBulletBody& b) { return scene.PairCollides(a, b); };
+    m_pWorld->m_pWorld->setGravity(ToBullet(desc.gravity));
+    btContactSolverInfo& info = m_pWorld->m_pWorld->getSolverInfo();
+    // Below the bounce threshold's speed a contact does not bounce.
+    info.m_restitutionVelocityThreshold = std::fabs(sdk.GetParameter(NX_BOUNCE_THRESHOLD));
+    m_kMaterials.emplace_back(new NxMaterial(0, NxMaterialDesc{}));
+}
+
+NxScene::~NxScene()
+{
+    while (!m_kActors.empty())
+        m_kActors.pop_back();
+    m_pWorld.reset();
+}
+
+NxMaterial* NxScene::CreateMaterial(const NxMaterialDesc& desc, u16 index)
+{
+    if (NxMaterial* material = GetMaterialFromIndex(index)) {
+        if (index != 0)
+            return nullptr;
+        *material = NxMaterial(0, desc); // the default material takes the description
+        return material;
+    }
+    m_kMaterials.emplace_back(new NxMaterial(index, desc));
+    return m_kMaterials.back().get();
+}
+
+NxMaterial* NxScene::GetMaterialFromIndex(u16 index) const
+{
+    for (const auto& material : m_kMaterials)
+        if (material->GetMaterialIndex() == index)
+            return material.get();
+    return nullptr;
+}
+
+void NxScene::SetGroupCollisionFlag(u16 group0, u16 group1, bool enable)
+{
+    if (group0 >= 32 || group1 >= 32)
+        return;
+    if (enable) {
+        m_auGroupCollides[group0] |= 1u << group1;
+        m_auGroupCollides[group1] |= 1u << group0;
+    } else {
+        m_auGroupCollides[group0] &= ~(1u << group1);
+        m_auGroupCollides[group1] &= ~(1u << group0);
+    }
+}
+
+bool NxScene::GetGroupCollisionFlag(u16 group0, u16 group1) const
+{
+    return group0 < 32 && group1 < 32 && (m_auGroupCollides[group0] >> group1 & 1u) != 0;
+}
+
+void NxScene::SetActorGroupPairFlags(u16 group0, u16 group1, u32 flags)
+{
+    for (NxActorGroupPair& pair : m_kActorGroupPairs)
+        if ((pair.group0 == group0 && pair.group1 == group1) || (pair.group0 == group1 && pair.group1 == group0)) {
+            pair.flags = flags;
+            return;
+        }
+    m_kActorGroupPairs.push_back({group0, group1, flags});
+}
+
+u32 NxScene::GetActorGroupPairFlags(u16 group0, u16 group1) const
+{
+    for (const NxActorGroupPair& pair : m_kActorGroupPairs)
+        if ((pair.group0 == group0 && pair.group1 == group1) || (pair.group0 == group1 && pair.group1 == group0))
+            return pair.flags;
+    return 0;
+}
+
+bool NxScene::PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const
+{
+    if (a.m_pActor == b.m_pActor || ((a.m_pActor->m_uActorFlags | b.m_pActor->m_uActorFlags) & NX_AF_DISABLE_COLLISION))
+        return false;
+    return GetGroupCollisionFlag(a.m_usGroup, b.m_usGroup);
+}
+
+void NxScene::SetTiming(f32 maxTimestep, u32 maxIter, u32 method)
+{
+    if (maxTimestep > 0.0f)
+        m_fMaxTimestep = maxTimestep;
+    m_uMaxIter = maxIter ? maxIter : 1;
+    m_uMethod = method;
+    m_dCarried = 0.0;
+}
+
+void NxScene::GetTiming(f32& maxTimestep, u32& maxIter, u32& method) const
+{
+    maxTimestep = m_fMaxTimestep;
+    maxIter = m_uMaxIter;
+    method = m_uMethod;
+}
+
+void NxScene::Simulate(f32 elapsed)
+{
+    if (!(elapsed > 0.0f) || !std::isfinite(elapsed))
+        return;
+    if (m_uMethod != 0) { // variable
+        Step(elapsed, 0, 1);
+        for (auto& actor : m_kActors)
+            actor->AfterSimulate();
+        return;
+    }
+    // Fixed: a step counts once the carried time reaches it to within a thousandth, so that frames of 1/30 s and
+    // frames of 1/60 s take the same steps however their floats round.
+    const f64 step = m_fMaxTimestep;
+    m_dCarried += elapsed;
+    u64 steps = u64(std::floor(m_dCarried / step + 1e-3));
+    if (steps > m_uMaxIter) {
+        steps = m_uMaxIter;
+        m_dCarried = 0.0;
+    } else
+        m_dCarried -= f64(steps) * step;
+    for (u64 i = 0; i < steps; ++i)
+        Step(m_fMaxTimestep, u32(i), u32(steps));
+    // What was held for this call goes, even when no step was taken.
+    for (auto& actor : m_kActors)
+        actor->AfterSimulate();
+}
+
+void NxScene::Step(f32 step, u32 index, u32 count)
+{
+    for (auto& actor : m_kActors)
+        actor->BeforeStep(index, count, step);
+    m_pWorld->m_pWorld->stepSimulation(step, 0, step);
+    ++m_uSteps;
+    for (auto& actor : m_kActors)
+        actor->AfterStep();
+}
+
+f32 NxScene::GetShapeMargin(const NxShapeDesc& shape) const
+{
+    return shape.skinWidth >= 0.0f ? shape.skinWidth : m_pSdk->GetParameter(NX_SKIN_WIDTH);
+}
+
+namespace
+{
+// The shape's volume for a mass from density; 0 for shapes without one.
+f32 Volume(const NxShapeDesc& desc)
+{
+    constexpr f32 PI = 3.14159265f;
+    switch (desc.type) {
+    case NX_SHAPE_SPHERE: {
+        const f32 r = static_cast<const NxSphereShapeDesc&>(desc).radius;
+        return 4.0f / 3.0f * PI * r * r * r;
+    }
+    case NX_SHAPE_BOX: {
+        const NxVec3& d = static_cast<const NxBoxShapeDesc&>(desc).dimensions;
+        return 8.0f * d.x * d.y * d.z;
+    }
+    case NX_SHAPE_CAPSULE: {
+        const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(desc);
+        return PI * capsule.radius * capsule.radius * (capsule.height + 4.0f / 3.0f * capsule.radius);
+    }
+    default:
+        return 0.0f;
+    }
+}
+
+bool Finite(const NxMat34& pose)
+{
+    for (f32 value : pose.m)
+        if (!std::isfinite(value))
+            return false;
+    return std::isfinite(pose.t.x) && std::isfinite(pose.t.y) && std::isfinite(pose.t.z);
+}
+} // namespace
+
+NxActor* NxScene::CreateActor(const NxActorDesc& desc)
+{
+    NxUserOutputStream* output = m_pSdk->GetOutputStream();
+    if (desc.shapes.empty() || !Finite(desc.globalPose)) {
+        Report(output, "Cannot create an actor without shapes");
+        return nullptr;
+    }
+    InstallHooksOnce();
+    const bool bDynamic = desc.body != nullptr;
+    const bool bKinematic = bDynamic && (desc.body->flags & NX_BF_KINEMATIC) != 0;
+    std::unique_ptr<NxActor> actor(new NxActor);
+    actor->m_pScene = this;
+    actor->m_strName = desc.name ? desc.name : "";
+    actor->m_bDynamic = bDynamic;
+    actor->m_usGroup = desc.group;
+    actor->m_uContactReportFlags = desc.contactReportFlags;
+    actor->m_uBodyFlags = bDynamic ? desc.body->flags : 0;
+    actor->m_uActorFlags = desc.flags;
+    actor->m_kStaticPose = desc.globalPose;
+
+    // Each shape's Bullet shape, in the actor's order, owned by the body it ends up in.
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshArrays;
+    std::vector<std::unique_ptr<ZrPhysXCooked::Mesh>> meshCopies;
+    f32 fMassFromDensity = 0.0f;
+    for (const NxShapeDesc* shapeDesc : desc.shapes) {
+        if (!shapeDesc || !Finite(shapeDesc->localPose)) {
+            Report(output, "Cannot create an actor: a shape is missing");
+            return nullptr;
+        }
+        const f32 margin = GetShapeMargin(*shapeDesc);
+        std::unique_ptr<btCollisionShape> shape;
+        switch (shapeDesc->type) {
+        case NX_SHAPE_PLANE: {
+            const auto& plane = static_cast<const NxPlaneShapeDesc&>(*shapeDesc);
+            btVector3 normal = ToBullet(plane.normal);
+            if (bDynamic || normal.length2() <= 0.0f)
+                break;
+            shape.reset(new btStaticPlaneShape(normal.normalized(), plane.d));
+            break;
+        }
+        case NX_SHAPE_SPHERE: {
+            const f32 r = static_cast<const NxSphereShapeDesc&>(*shapeDesc).radius;
+            if (r > 0.0f)
+                shape.reset(new btSphereShape(r));
+            break;
+        }
+        case NX_SHAPE_BOX: {
+            const NxVec3& d = static_cast<const NxBoxShapeDesc&>(*shapeDesc).dimensions;
+            if (d.x > 0.0f && d.y > 0.0f && d.z > 0.0f) {
+                shape.reset(new btBoxShape(btVector3(d.x, d.y, d.z)));
+                // The margin lies inside a Bullet box: never more than half its thinnest side.
+                shape->setMargin(std::min(margin, 0.5f * std::min({d.x, d.y, d.z})));
+            }
+            break;
+        }
+        case NX_SHAPE_CAPSULE: {
+            const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(*shapeDesc);
+            if (capsule.radius > 0.0f && capsule.height >= 0.0f)
+                shape.reset(new btCapsuleShape(capsule.radius, capsule.height)); // along y, as the SDK's
+            break;
+        }
+        case NX_SHAPE_CONVEX: {
+            const NxConvexMesh* mesh = static_cast<const NxConvexShapeDesc&>(*shapeDesc).meshData;
+            if (mesh) {
+                const auto& points = mesh->GetMesh().points;
+                auto* hull = new btConvexHullShape(points.data(), i32(points.size() / 3), 12);
+                hull->setMargin(margin);
+                shape.reset(hull);
+            }
+            break;
+        }
+        case NX_SHAPE_MESH: {
+            const NxTriangleMesh* mesh = static_cast<const NxTriangleMeshShapeDesc&>(*shapeDesc).meshData;
+            if (mesh && !bDynamic && mesh->GetTriangleCount() > 0) {
+                meshCopies.emplace_back(new ZrPhysXCooked::Mesh(mesh->GetMesh()));
+                ZrPhysXCooked::Mesh& copy = *meshCopies.back();
+                meshArrays.emplace_back(new btTriangleIndexVertexArray(
+                    i32(copy.triangles.size() / 3), reinterpret_cast<i32*>(copy.triangles.data()), 12,
+                    i32(copy.points.size() / 3), copy.points.data(), 12));
+                shape.reset(new btBvhTriangleMeshShape(meshArrays.back().get(), true));
+                shape->setMargin(margin);
+            }
+            break;
+        }
+        }
+        if (!shape) {
+            Report(output, "Cannot create an actor: a shape cannot be built");
+            return nullptr;
+        }
+        fMassFromDensity += Volume(*shapeDesc) * (desc.density > 0.0f ? desc.density : shapeDesc->density);
+        shapes.push_back(std::move(shape));
+
+        std::unique_ptr<NxShape> nxShape(new NxShape);
+        nxShape->m_pActor = actor.get();
+        nxShape->m_eType = shapeDesc->type;
+        nxShape->m_usGroup = shapeDesc->group;
+        nxShape->m_usMaterial = shapeDesc->materialIndex;
+        nxShape->m_fSkinWidth = margin;
+        nxShape->m_kLocalPose = shapeDesc->localPose;
+        nxShape->m_strName = shapeDesc->name ? shapeDesc->name : "";
+        actor->m_kShapes.push_back(std::move(nxShape));
+    }
+
+    auto makeBody = [&](u32 shapeIndex) {
+        std::unique_ptr<ZrPhysXBulletBody> body(new ZrPhysXBulletBody);
+        body->m_pActor = actor.get();
+        body->m_pFilter = &m_pWorld->m_kFilter;
+        const NxShapeDesc& first = *desc.shapes[shapeIndex];
+        body->m_usGroup = first.group;
+        const NxMaterial* material = GetMaterialFromIndex(first.materialIndex);
+        if (!material)
+            material = GetMaterialFromIndex(0);
+        body->m_fFriction = material->GetDesc().dynamicFriction;
+        body->m_fRestitution = material->GetDesc().restitution;
+        body->m_uFrictionCombine = material->GetDesc().frictionCombineMode;
+        body->m_uRestitutionCombine = material->GetDesc().restitutionCombineMode;
+        return body;
+    };
+    const btTransform globalPose = ToBullet(desc.globalPose);
+    btDiscreteDynamicsWorld& world = *m_pWorld->m_pWorld;
+    auto addBody = [&](ZrPhysXBulletBody& body, btCollisionShape* shape, const btTransform& pose, f32 mass) {
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (mass > 0.0f) {
+            const NxVec3& given = desc.body->massSpaceInertia;
+            if (given.x > 0.0f && given.y > 0.0f && given.z > 0.0f)
+                inertia = ToBullet(given);
+            else
+                shape->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, body.m_pMotion.get(), shape, inertia);
+        info.m_startWorldTransform = pose;
+        info.m_friction = body.m_fFriction;
+        info.m_restitution = body.m_fRestitution;
+        body.m_pBody.reset(new btRigidBody(info));
+        body.m_pBody->setUserPointer(&body);
+        body.m_pBody->setCollisionFlags(body.m_pBody->getCollisionFlags() |
+                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                                        (desc.flags & NX_AF_DISABLE_RESPONSE ? btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                                                             : 0));
+        world.addRigidBody(body.m_pBody.get());
+    };
+
+    if (!bDynamic) {
+        for (u32 i = 0; i < shapes.size(); ++i) {
+            std::unique_ptr<ZrPhysXBulletBody> body = makeBody(i);
+            body->m_kShapes.push_back(std::move(shapes[i]));
+            addBody(*body, body->m_kShapes.back().get(), globalPose * ToBullet(desc.shapes[i]->localPose), 0.0f);
+            actor->m_kBodies.push_back(std::move(body));
+        }
+        for (auto& array : meshArrays)
+            actor->m_kBodies.front()->m_kMeshArrays.push_back(std::move(array));
+        for (auto& copy : meshCopies)
+            actor->m_kBodies.front()->m_kMeshCopies.push_back(std::move(copy));
+    } else {
+        std::unique_ptr<ZrPhysXBulletBody> body = makeBody(0);
+        const NxMat34 identity;
+        const bool bSingle = shapes.size() == 1 && std::memcmp(&desc.shapes[0]->localPose, &identity, sizeof identity) == 0;
+        btCollisionShape* bodyShape = nullptr;
+        if (bSingle) {
+            body->m_kShapes.push_back(std::move(shapes[0]));
+            bodyShape = body->m_kShapes.back().get();
+        } else {
+            auto* compound = new btCompoundShape(false, i32(shapes.size()));
+            for (u32 i = 0; i < shapes.size(); ++i) {
+                compound->addChildShape(ToBullet(desc.shapes[i]->localPose), shapes[i].get());
+                body->m_kShapes.push_back(std::move(shapes[i]));
+            }
+            body->m_kShapes.emplace_back(compound);
+            bodyShape = compound;
+        }
+        const NxBodyDesc& bodyDesc = *desc.body;
+        f32 mass = bodyDesc.mass > 0.0f ? bodyDesc.mass : fMassFromDensity;
+        if (bKinematic) {
+            mass = 0.0f;
+            body->m_pMotion.reset(new btDefaultMotionState(globalPose));
+        }
+        if (!bKinematic && !(mass > 0.0f)) {
+            Report(output, "Cannot create a dynamic actor without mass");
+            return nullptr;
+        }
+        addBody(*body, bodyShape, globalPose, mass);
+        btRigidBody& rigid = *body->m_pBody;
+        if (bKinematic) {
+            rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rigid.setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rigid.setLinearVelocity(ToBullet(bodyDesc.linearVelocity));
+            rigid.setAngularVelocity(ToBullet(bodyDesc.angularVelocity));
+            rigid.setDamping(bodyDesc.linearDamping, bodyDesc.angularDamping);
+            const f32 sleepLinear = bodyDesc.sleepLinearVelocity >= 0.0f
+                                        ? bodyDesc.sleepLinearVelocity
+                                        : std::sqrt(std::max(0.0f, m_pSdk->GetParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED)));
+            const f32 sleepAngular = bodyDesc.sleepAngularVelocity >= 0.0f
+                                         ? bodyDesc.sleepAngularVelocity
+                                         : std::sqrt(std::max(0.0f, m_pSdk->GetParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED)));
+            rigid.setSleepingThresholds(sleepLinear, sleepAngular);
+            if (bodyDesc.flags & NX_BF_DISABLE_GRAVITY)
+                rigid.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+            actor->m_fMaxAngularVelocity = bodyDesc.maxAngularVelocity;
+            if (bodyDesc.CCDMotionThreshold > 0.0f && m_pSdk->GetParameter(NX_CONTINUOUS_CD) != 0.0f) {
+                // Half the smallest size of the body: the sphere swept along a step never sticks out of it.
+                btVector3 low, high;
+                bodyShape->getAabb(btTransform::getIdentity(), low, high);
+                const btVector3 size = high - low;
+                rigid.setCcdMotionThreshold(bodyDesc.CCDMotionThreshold);
+                rigid.setCcdSweptSphereRadius(0.5f * std::min({size.x(), size.y(), size.z()}));
+            }
+            if (bodyDesc.wakeUpCounter == 0.0f)
+                rigid.setActivationState(ISLAND_SLEEPING);
+        }
+        actor->m_kBodies.push_back(std::move(body));
+    }
+    m_kActors.push_back(std::move(actor));
+    return m_kActors.back().get();
+}
+
+void NxScene::ReleaseActor(NxActor& actor)
+{
+    for (auto it = m_kActors.begin(); it != m_kActors.end(); ++it)
+        if (it->get() == &actor) {
+            m_kActors.erase(it);
+            return;
+        }
+}
+
+//-----------------------------------------------------------------------------
+// the SDK and its entries
+//-----------------------------------------------------------------------------
+
+namespace
+{
+NxPhysicsSDK* g_pSdk = nullptr;
+NxCookingInterface g_kCooking;
+} // namespace
+
+NxPhysicsSDK::NxPhysicsSDK(NxUserAllocator* allocator, NxUserOutputStream* output, const NxPhysicsSDKDesc& desc)
+    : m_pAllocator(allocator), m_pOutput(output), m_kDesc(desc)
+{
+    std::fill(std::begin(m_afParameters), std::end(m_afParameters), 0.0f);
+    m_afParameters[NX_SKIN_WIDTH] = 0.025f;
+    m_afParameters[NX_DEFAULT_SLEEP_LIN_VEL_SQUARED] = 0.15f * 0.15f;
+    m_afParameters[NX_DEFAULT_SLEEP_ANG_VEL_SQUARED] = 0.14f * 0.14f;
+    m_afParameters[NX_BOUNCE_THRESHOLD] = -2.0f;
+    m_afParameters[NX_DYN_FRICT_SCALING] = 1.0f;
+    m_afParameters[NX_STA_FRICT_SCALING] = 1.0f;
+    m_afParameters[NX_MAX_ANGULAR_VELOCITY] = 7.0f;
+}
+
+NxPhysicsSDK::~NxPhysicsSDK()
+{
+    while (!m_kScenes.empty())
+        m_kScenes.pop_back();
+}
+
+bool NxPhysicsSDK::SetParameter(u32 parameter, f32 value)
+{
+    if (parameter >= NX_PARAMS_NUM_VALUES || !std::isfinite(value))
+        return false;
+    m_afParameters[parameter] = value;
+    return true;
+}
+
+f32 NxPhysicsSDK::GetParameter(u32 parameter) const
+{
+    return parameter < NX_PARAMS_NUM_VALUES ? m_afParameters[parameter] : 0.0f;
+}
+
+NxScene* NxPhysicsSDK::CreateScene(const NxSceneDesc& desc)
+{
+    if (!std::isfinite(desc.gravity.x) || !std::isfinite(desc.gravity.y) || !std::isfinite(desc.gravity.z) ||
+        !std::isfinite(desc.maxTimestep)) {
+        Report(m_pOutput, "Cannot create a scene from an invalid description");
+        return nullptr;
+    }
+    InstallHooksOnce();
+    m_kScenes.emplace_back(new NxScene(*this, desc));
+    return m_kScenes.back().get();
+}
+
+void NxPhysicsSDK::ReleaseScene(NxScene& scene)
+{
+    for (auto it = m_kScenes.begin(); it != m_kScenes.end(); ++it)
+        if (it->get() == &scene) {
+            m_kScenes.erase(it);
+            return;
+        }
+}
+
+NxConvexMesh* NxPhysicsSDK::CreateConvexMesh(const NxStream& stream)
+{
+    ZrPhysXCooked::Mesh mesh;
+    if (!ZrPhysXCooked::Read(stream, ZrPhysXCooked::KIND_CONVEX, mesh))
+        return nullptr;
+    return new NxConvexMesh(std::move(mesh));
+}
+
+NxTriangleMesh* NxPhysicsSDK::CreateTriangleMesh(const NxStream& stream)
+{
+    ZrPhysXCooked::Mesh mesh;
+    if (!ZrPhysXCooked::Read(stream, ZrPhysXCooked::KIND_TRIANGLE_MESH, mesh))
+        return nullptr;
+    return new NxTriangleMesh(std::move(mesh));
+}
+
+NxCCDSkeleton* NxPhysicsSDK::CreateCCDSkeleton(const void* cookedBytes, u32 size)
+{
+    ZrPhysXByteReader reader(cookedBytes, size);
+    ZrPhysXCooked::Mesh mesh;
+    if (!ZrPhysXCooked::Read(reader, ZrPhysXCooked::KIND_CCD_SKELETON, mesh))
+        return nullptr;
+    return new NxCCDSkeleton(std::move(mesh));
+}
+
+NxCCDSkeleton* NxPhysicsSDK::CreateCCDSkeleton(const NxSimpleTriangleMesh& desc)
+{
+    ZrPhysXCooked::Mesh mesh;
+    if (!CopyGeometry(desc, true, mesh))
+        return nullptr;
+    return new NxCCDSkeleton(std::move(mesh));
+}
+
+NxPhysicsSDK* NxCreatePhysicsSDK(u32 version, NxUserAllocator* allocator, NxUserOutputStream* output,
+                                 const NxPhysicsSDKDesc& desc, u32* errorCode)
+{
+    u32 error = NXCE_NO_ERROR;
+    if (version != NX_PHYSICS_SDK_VERSION)
+        error = NXCE_WRONG_VERSION;
+    else if (g_pSdk || desc.hwPageSize == 0)
+        error = NXCE_DESCRIPTOR_INVALID;
+    if (errorCode)
+        *errorCode = error;
+    if (error != NXCE_NO_ERROR)
+        return nullptr;
+    InstallHooksOnce();
+    g_pAllocator.store(allocator, std::memory_order_release);
+    g_pSdk = new NxPhysicsSDK(allocator, output, desc);
+    return g_pSdk;
+}
+
+NxCookingInterface* NxGetCookingLib(u32 version)
+{
+    return version == NX_PHYSICS_SDK_VERSION ? &g_kCooking : nullptr;
+}
+
+void NxReleasePhysicsSDK(NxPhysicsSDK* sdk)
+{
+    if (!sdk || sdk != g_pSdk)
+        return;
+    delete sdk;
+    g_pSdk = nullptr;
+    g_pAllocator.store(nullptr, std::memory_order_release);
+}

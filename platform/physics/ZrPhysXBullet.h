@@ -1,0 +1,350 @@
+// ZrPhysXBullet: the physics SDK surface the physics classes call (SDK object, cooking, meshes, scenes, materials,
+// actors), built over Bullet in single precision. Only this layer sees Bullet; its users see the SDK's names and the
+// records of ZrPhysXSdk.h. Everything here is deterministic: the same calls give the same results in any thread and
+// however a scene's time is split into simulate calls.
+#pragma once
+
+#include "platform/ZrTypes.h"
+#include "platform/physics/ZrPhysXSdk.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The interface version the SDK answers to.
+constexpr u32 NX_PHYSICS_SDK_VERSION = 0x02080300u;
+
+// The SDK's creation error codes (0: none).
+enum NxSDKCreateError
+{
+    NXCE_NO_ERROR = 0,
+    NXCE_PHYSX_NOT_FOUND = 1,
+    NXCE_WRONG_VERSION = 2,
+    NXCE_DESCRIPTOR_INVALID = 3,
+};
+
+// SDK parameters by their file index (the values the scene files' parameter names carry).
+enum NxParameter : u32
+{
+    NX_SKIN_WIDTH = 1,
+    NX_DEFAULT_SLEEP_LIN_VEL_SQUARED = 2,
+    NX_DEFAULT_SLEEP_ANG_VEL_SQUARED = 3,
+    NX_BOUNCE_THRESHOLD = 4,
+    NX_DYN_FRICT_SCALING = 5,
+    NX_STA_FRICT_SCALING = 6,
+    NX_MAX_ANGULAR_VELOCITY = 7,
+    NX_CONTINUOUS_CD = 8,
+    NX_PARAMS_NUM_VALUES = 128,
+};
+
+// How a force or torque acts: over the next Simulate (FORCE, ACCELERATION, and the SMOOTH modes spread over it),
+// or at once (IMPULSE, VELOCITY_CHANGE).
+enum NxForceMode : u32
+{
+    NX_FORCE = 0,
+    NX_IMPULSE = 1,
+    NX_VELOCITY_CHANGE = 2,
+    NX_SMOOTH_IMPULSE = 3,
+    NX_SMOOTH_VELOCITY_CHANGE = 4,
+    NX_ACCELERATION = 5,
+};
+
+enum NxActorFlag : u32
+{
+    NX_AF_DISABLE_COLLISION = 1u << 0,
+    NX_AF_DISABLE_RESPONSE = 1u << 1,
+};
+
+enum NxBodyFlag : u32
+{
+    NX_BF_DISABLE_GRAVITY = 1u << 0,
+    NX_BF_KINEMATIC = 1u << 7,
+};
+
+// The "ZRCK" cooked mesh form: magic, version, kind, vertex count, triangle count, flags, then the vertices' x, y, z
+// floats and the triangles' three u32 indices each, little-endian, field by field.
+namespace ZrPhysXCooked
+{
+constexpr u32 MAGIC = 0x4B43525Au; // "ZRCK" as read little-endian
+constexpr u32 VERSION = 1;
+enum EKind : u32
+{
+    KIND_CONVEX = 1,
+    KIND_TRIANGLE_MESH = 2,
+    KIND_CLOTH_MESH = 3,
+    KIND_CCD_SKELETON = 4,
+};
+constexpr u32 HEADER_BYTES = 24;
+
+struct Mesh
+{
+    std::vector<f32> points; // x, y, z per vertex
+    std::vector<u32> triangles; // three per triangle
+    u32 flags = 0;
+};
+
+bool Write(NxStream& stream, EKind kind, const Mesh& mesh);
+// False (the mesh untouched) for another magic, version or kind, counts the bytes left cannot hold, or an index past
+// the vertices.
+bool Read(const NxStream& stream, EKind kind, Mesh& mesh);
+} // namespace ZrPhysXCooked
+
+class NxScene;
+class NxActor;
+struct ZrPhysXBulletWorld;
+struct ZrPhysXBulletBody;
+
+// A mesh made from cooked bytes: the vertices and triangles it was cooked with.
+class NxConvexMesh
+{
+public:
+    explicit NxConvexMesh(ZrPhysXCooked::Mesh mesh) : m_kMesh(std::move(mesh)) {}
+    const ZrPhysXCooked::Mesh& GetMesh() const { return m_kMesh; }
+    u32 GetVertexCount() const { return u32(m_kMesh.points.size() / 3); }
+    u32 GetTriangleCount() const { return u32(m_kMesh.triangles.size() / 3); }
+
+private:
+    ZrPhysXCooked::Mesh m_kMesh;
+};
+
+class NxTriangleMesh : public NxConvexMesh
+{
+public:
+    using NxConvexMesh::NxConvexMesh;
+};
+
+class NxCCDSkeleton : public NxConvexMesh
+{
+public:
+    using NxConvexMesh::NxConvexMesh;
+};
+
+class NxMaterial
+{
+public:
+    NxMaterial(u16 index, const NxMaterialDesc& desc) : m_usIndex(index), m_kDesc(desc) {}
+    u16 GetMaterialIndex() const { return m_usIndex; }
+    const NxMaterialDesc& GetDesc() const { return m_kDesc; }
+
+private:
+    u16 m_usIndex;
+    NxMaterialDesc m_kDesc;
+};
+
+class NxShape
+{
+public:
+    NxShapeType GetType() const { return m_eType; }
+    u16 GetGroup() const { return m_usGroup; }
+    u16 GetMaterial() const { return m_usMaterial; }
+    f32 GetSkinWidth() const { return m_fSkinWidth; }
+    const NxMat34& GetLocalPose() const { return m_kLocalPose; }
+    const char* GetName() const { return m_strName.c_str(); }
+    NxActor& GetActor() const { return *m_pActor; }
+    void* userData = nullptr;
+
+private:
+    friend class NxScene;
+    NxActor* m_pActor = nullptr;
+    NxShapeType m_eType = NX_SHAPE_PLANE;
+    u16 m_usGroup = 0, m_usMaterial = 0;
+    f32 m_fSkinWidth = 0.0f;
+    NxMat34 m_kLocalPose;
+    std::string m_strName;
+};
+
+class NxActor
+{
+public:
+    ~NxActor();
+    NxActor(const NxActor&) = delete;
+    NxActor& operator=(const NxActor&) = delete;
+
+    const char* GetName() const { return m_strName.c_str(); }
+    bool IsDynamic() const { return m_bDynamic; }
+    u16 GetGroup() const { return m_usGroup; }
+    u32 GetNbShapes() const { return u32(m_kShapes.size()); }
+    NxShape* GetShape(u32 index) const { return index < m_kShapes.size() ? m_kShapes[index].get() : nullptr; }
+    u32 GetContactReportFlags() const { return m_uContactReportFlags; }
+
+    NxMat34 GetGlobalPose() const;
+    NxVec3 GetGlobalPosition() const;
+    void SetGlobalPosition(const NxVec3& position);
+    // Kinematic actors only: reaches the pose at the end of the next Simulate, in equal parts over its steps.
+    void MoveGlobalPose(const NxMat34& pose);
+
+    f32 GetMass() const;
+    NxVec3 GetLinearVelocity() const;
+    NxVec3 GetAngularVelocity() const;
+    void SetLinearVelocity(const NxVec3& velocity);
+    void SetAngularVelocity(const NxVec3& velocity);
+    // In world space through the centre of mass (AddForceAtPos: at a world position, adding its torque). A body
+    // asleep stays asleep, the force dropped, unless wake.
+    void AddForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wake = true);
+    void AddForceAtPos(const NxVec3& force, const NxVec3& position, NxForceMode mode = NX_FORCE, bool wake = true);
+    void AddTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wake = true);
+    // -1: the SDK's NX_MAX_ANGULAR_VELOCITY. The angular speed is clamped to it after every step.
+    void SetMaxAngularVelocity(f32 maximum) { m_fMaxAngularVelocity = maximum; }
+    f32 GetMaxAngularVelocity() const;
+    u32 GetBodyFlags() const { return m_uBodyFlags; }
+    u32 GetActorFlags() const { return m_uActorFlags; }
+    bool IsSleeping() const;
+    void WakeUp();
+    void PutToSleep();
+    void* userData = nullptr;
+
+private:
+    friend class NxScene;
+    NxActor() = default;
+    // Applies what the actor holds for one step of the Simulate call's steps (index of count).
+    void BeforeStep(u32 index, u32 count, f32 step);
+    void AfterStep();
+    void AfterSimulate();
+    bool Accepts(bool wake);
+
+    NxScene* m_pScene = nullptr;
+    std::string m_strName;
+    bool m_bDynamic = false;
+    u16 m_usGroup = 0;
+    u32 m_uContactReportFlags = 0, m_uBodyFlags = 0, m_uActorFlags = 0;
+    NxMat34 m_kStaticPose;
+    f32 m_fMaxAngularVelocity = -1.0f;
+    // Held over the next Simulate: forces and torques (newtons), and the smooth modes' totals.
+    NxVec3 m_kForce, m_kTorque, m_kSmoothImpulse, m_kSmoothAngularImpulse;
+    // A kinematic move: from the pose at the Simulate call to the target over its steps.
+    bool m_bMoving = false;
+    NxMat34 m_kMoveFrom, m_kMoveTo;
+    std::vector<std::unique_ptr<NxShape>> m_kShapes;
+    // A dynamic or kinematic actor has one body of all its shapes; a static one a body per shape, each with its
+    // material.
+    std::vector<std::unique_ptr<ZrPhysXBulletBody>> m_kBodies;
+};
+
+class NxPhysicsSDK;
+
+class NxScene
+{
+public:
+    ~NxScene();
+    NxScene(const NxScene&) = delete;
+    NxScene& operator=(const NxScene&) = delete;
+
+    // Material 0 always exists (the default); a description of an index in use replaces nothing and gives null.
+    NxMaterial* CreateMaterial(const NxMaterialDesc& desc, u16 index);
+    NxMaterial* GetMaterialFromIndex(u16 index) const;
+    // Null, nothing created, for a shape that cannot be built (a convex or mesh shape without its mesh, a dynamic
+    // actor with a plane or a triangle mesh, no shape).
+    NxActor* CreateActor(const NxActorDesc& desc);
+    void ReleaseActor(NxActor& actor);
+    u32 GetNbActors() const { return u32(m_kActors.size()); }
+    NxActor* GetActor(u32 index) const { return index < m_kActors.size() ? m_kActors[index].get() : nullptr; }
+
+    // Groups 0-31: whether shapes of the two groups collide (all do at first).
+    void SetGroupCollisionFlag(u16 group0, u16 group1, bool enable);
+    bool GetGroupCollisionFlag(u16 group0, u16 group1) const;
+    void SetActorGroupPairFlags(u16 group0, u16 group1, u32 flags);
+    u32 GetActorGroupPairFlags(u16 group0, u16 group1) const;
+
+    void SetTiming(f32 maxTimestep, u32 maxIter, u32 method);
+    void GetTiming(f32& maxTimestep, u32& maxIter, u32& method) const;
+    const NxVec3& GetGravity() const { return m_kGravity; }
+
+    // Advances the scene by elapsed seconds: in fixed steps of the maximum step, the remainder carried to the next
+    // call, at most maxIter steps a call (the time beyond is dropped); in one variable step otherwise.
+    void Simulate(f32 elapsed);
+    // Results are ready when Simulate returns; kept for the SDK's call order.
+    bool FetchResults(bool /*block*/ = true) { return true; }
+    void FlushStream() {}
+    // Fixed steps taken since the scene was made.
+    u64 GetStepCount() const { return m_uSteps; }
+
+    NxPhysicsSDK& GetSdk() const { return *m_pSdk; }
+    void* userData = nullptr;
+
+private:
+    friend class NxPhysicsSDK;
+    friend class NxActor;
+    NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
+    bool PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const;
+    void Step(f32 step, u32 index, u32 count);
+    f32 GetShapeMargin(const NxShapeDesc& shape) const;
+
+    NxPhysicsSDK* m_pSdk;
+    std::unique_ptr<ZrPhysXBulletWorld> m_pWorld;
+    NxVec3 m_kGravity;
+    f32 m_fMaxTimestep;
+    u32 m_uMaxIter, m_uMethod;
+    f64 m_dCarried = 0.0;
+    u64 m_uSteps = 0;
+    u32 m_auGroupCollides[32];
+    std::vector<NxActorGroupPair> m_kActorGroupPairs;
+    std::vector<std::unique_ptr<NxMaterial>> m_kMaterials;
+    std::vector<std::unique_ptr<NxActor>> m_kActors;
+};
+
+class NxPhysicsSDK
+{
+public:
+    ~NxPhysicsSDK();
+    NxPhysicsSDK(const NxPhysicsSDK&) = delete;
+    NxPhysicsSDK& operator=(const NxPhysicsSDK&) = delete;
+
+    // False for an index past the table.
+    bool SetParameter(u32 parameter, f32 value);
+    f32 GetParameter(u32 parameter) const;
+
+    NxScene* CreateScene(const NxSceneDesc& desc);
+    void ReleaseScene(NxScene& scene);
+    u32 GetNbScenes() const { return u32(m_kScenes.size()); }
+
+    // From "ZRCK" bytes of the matching kind at the stream's position; null otherwise.
+    NxConvexMesh* CreateConvexMesh(const NxStream& stream);
+    NxTriangleMesh* CreateTriangleMesh(const NxStream& stream);
+    NxCCDSkeleton* CreateCCDSkeleton(const void* cookedBytes, u32 size);
+    NxCCDSkeleton* CreateCCDSkeleton(const NxSimpleTriangleMesh& mesh);
+    void ReleaseConvexMesh(NxConvexMesh& mesh) { delete &mesh; }
+    void ReleaseTriangleMesh(NxTriangleMesh& mesh) { delete &mesh; }
+    void ReleaseCCDSkeleton(NxCCDSkeleton& skeleton) { delete &skeleton; }
+
+    const NxPhysicsSDKDesc& GetDesc() const { return m_kDesc; }
+    NxUserAllocator* GetAllocator() const { return m_pAllocator; }
+    NxUserOutputStream* GetOutputStream() const { return m_pOutput; }
+
+private:
+    friend NxPhysicsSDK* NxCreatePhysicsSDK(u32, NxUserAllocator*, NxUserOutputStream*, const NxPhysicsSDKDesc&, u32*);
+    NxPhysicsSDK(NxUserAllocator* allocator, NxUserOutputStream* output, const NxPhysicsSDKDesc& desc);
+
+    NxUserAllocator* m_pAllocator;
+    NxUserOutputStream* m_pOutput;
+    NxPhysicsSDKDesc m_kDesc;
+    f32 m_afParameters[NX_PARAMS_NUM_VALUES];
+    std::vector<std::unique_ptr<NxScene>> m_kScenes;
+};
+
+class NxCookingInterface
+{
+public:
+    // The allocator and output stream cooking reports to; false when either is missing.
+    bool NxInitCooking(NxUserAllocator* allocator, NxUserOutputStream* output);
+    void NxCloseCooking();
+    bool IsInitialized() const { return m_bInitialized; }
+    // Convex: the hull of the points (at least 4, not all in one plane). Triangle mesh: the triangles as given.
+    // False, the stream untouched, for bad geometry or before NxInitCooking.
+    bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
+    bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
+
+private:
+    bool m_bInitialized = false;
+    NxUserOutputStream* m_pOutput = nullptr;
+};
+
+// The three entries of the SDK, as a loader answers them. One SDK at a time: a second creation while one lives
+// fails with NXCE_DESCRIPTOR_INVALID. The allocator takes every block Bullet asks for while the SDK lives.
+NxPhysicsSDK* NxCreatePhysicsSDK(u32 version, NxUserAllocator* allocator, NxUserOutputStream* output,
+                                 const NxPhysicsSDKDesc& desc, u32* errorCode);
+NxCookingInterface* NxGetCookingLib(u32 version);
+void NxReleasePhysicsSDK(NxPhysicsSDK* sdk);
+
+using NxCreatePhysicsSDKFunction = decltype(&NxCreatePhysicsSDK);
+using NxGetCookingLibFunction = decltype(&NxGetCookingLib);
+using NxReleasePhysicsSDKFunction = decltype(&NxReleasePhysicsSDK);

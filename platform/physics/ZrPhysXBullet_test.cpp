@@ -1,0 +1,506 @@
+// The SDK surface over Bullet: its entries, parameters, the cooked form and cooking, meshes, and scenes whose bodies
+// fall, rest and step the same however time is split and on whichever thread.
+#include "platform/physics/ZrPhysXBullet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// A byte stream for cooking into and reading back.
+class BytesStream : public NxStream
+{
+public:
+    std::vector<u8> bytes;
+    mutable size_t position = 0;
+
+    u8 ReadByte() const override { return Read<u8>(); }
+    u16 ReadWord() const override { return Read<u16>(); }
+    u32 ReadDword() const override { return Read<u32>(); }
+    f32 ReadFloat() const override { return Read<f32>(); }
+    f64 ReadDouble() const override { return Read<f64>(); }
+    void ReadBuffer(void* buffer, u32 size) const override
+    {
+        for (u32 i = 0; i < size; ++i)
+            static_cast<u8*>(buffer)[i] = position < bytes.size() ? bytes[position++] : 0;
+    }
+    u32 GetBytesLeft() const override { return u32(bytes.size() - std::min(position, bytes.size())); }
+    NxStream& StoreByte(u8 b) override { return StoreBuffer(&b, 1); }
+    NxStream& StoreWord(u16 w) override { return StoreBuffer(&w, 2); }
+    NxStream& StoreDword(u32 d) override { return StoreBuffer(&d, 4); }
+    NxStream& StoreFloat(f32 f) override { return StoreBuffer(&f, 4); }
+    NxStream& StoreDouble(f64 f) override { return StoreBuffer(&f, 8); }
+    NxStream& StoreBuffer(const void* buffer, u32 size) override
+    {
+        bytes.insert(bytes.end(), static_cast<const u8*>(buffer), static_cast<const u8*>(buffer) + size);
+        return *this;
+    }
+
+private:
+    template <class T> T Read() const
+    {
+        T value{};
+        ReadBuffer(&value, sizeof value);
+        return value;
+    }
+};
+
+// Counts the blocks the layer asks for and gives back.
+class CountingAllocator : public NxUserAllocator
+{
+public:
+    i64 live = 0;
+    u64 total = 0;
+    void* MallocDebug(size_t size, const char*, i32, const char*, i32) override { return Malloc(size); }
+    void* MallocDebug(size_t size, const char*, i32) override { return Malloc(size); }
+    void* Malloc(size_t size, i32) override { return Malloc(size); }
+    void* Malloc(size_t size) override
+    {
+        ++live;
+        ++total;
+        return std::malloc(size);
+    }
+    void* Realloc(void* memory, size_t size) override { return std::realloc(memory, size); }
+    void Free(void* memory) override
+    {
+        --live;
+        std::free(memory);
+    }
+    void Check() override {}
+};
+
+class SilentOutput : public NxUserOutputStream
+{
+public:
+    u32 errors = 0;
+    void ReportError(u32, const char*, const char*, i32) override { ++errors; }
+    u32 ReportAssertViolation(const char*, const char*, i32) override { return 0; }
+    void Print(const char*) override {}
+};
+
+class ZrPhysXBulletTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        u32 error = 99;
+        m_pSdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &m_kAllocator, &m_kOutput, NxPhysicsSDKDesc{}, &error);
+        ASSERT_TRUE(m_pSdk);
+        EXPECT_EQ(error, 0u);
+        m_pCooking = NxGetCookingLib(NX_PHYSICS_SDK_VERSION);
+        ASSERT_TRUE(m_pCooking && m_pCooking->NxInitCooking(&m_kAllocator, &m_kOutput));
+    }
+    void TearDown() override
+    {
+        if (m_pCooking)
+            m_pCooking->NxCloseCooking();
+        NxReleasePhysicsSDK(m_pSdk);
+        EXPECT_EQ(m_kAllocator.live, 0) << "every block the SDK took went back";
+    }
+
+    // A ground plane z = 0 of restitution 0.6 and, above it, a ball of radius 0.126 and mass 0.43.
+    NxScene* GroundAndBall(NxActor** ball, f32 height = 1.0f)
+    {
+        NxSceneDesc sceneDesc;
+        sceneDesc.gravity = {0.0f, 0.0f, -9.81f};
+        NxScene* scene = m_pSdk->CreateScene(sceneDesc);
+        NxMaterialDesc grass;
+        grass.restitution = 0.6f;
+        grass.dynamicFriction = 0.4f;
+        scene->CreateMaterial(grass, 1);
+        NxMaterialDesc leather;
+        leather.restitution = 0.7f;
+        leather.dynamicFriction = 0.5f;
+        scene->CreateMaterial(leather, 2);
+
+        NxPlaneShapeDesc plane;
+        plane.normal = {0.0f, 0.0f, 1.0f};
+        plane.materialIndex = 1;
+        NxActorDesc ground;
+        ground.name = "Pitch";
+        ground.shapes.push_back(&plane);
+        EXPECT_TRUE(scene->CreateActor(ground));
+
+        NxSphereShapeDesc sphere;
+        sphere.radius = 0.126f;
+        sphere.materialIndex = 2;
+        NxBodyDesc body;
+        body.mass = 0.43f;
+        body.CCDMotionThreshold = 0.05f;
+        NxActorDesc ballDesc;
+        ballDesc.name = "Ball";
+        ballDesc.body = &body;
+        ballDesc.globalPose.t = {0.0f, 0.0f, height};
+        ballDesc.shapes.push_back(&sphere);
+        *ball = scene->CreateActor(ballDesc);
+        EXPECT_TRUE(*ball);
+        return scene;
+    }
+
+    CountingAllocator m_kAllocator;
+    SilentOutput m_kOutput;
+    NxPhysicsSDK* m_pSdk = nullptr;
+    NxCookingInterface* m_pCooking = nullptr;
+};
+
+const f32 kCube[] = {-1, -1, -1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1,
+                     0, 0, 0}; // the cube's corners and its centre, which the hull leaves out
+} // namespace
+
+TEST_F(ZrPhysXBulletTest, TheEntriesAnswerTheirVersionOnly)
+{
+    u32 error = 0;
+    EXPECT_FALSE(NxCreatePhysicsSDK(0x02070000u, nullptr, nullptr, NxPhysicsSDKDesc{}, &error));
+    EXPECT_EQ(error, u32(NXCE_WRONG_VERSION));
+    EXPECT_FALSE(NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, nullptr, NxPhysicsSDKDesc{}, &error))
+        << "one SDK at a time";
+    EXPECT_EQ(error, u32(NXCE_DESCRIPTOR_INVALID));
+    EXPECT_FALSE(NxGetCookingLib(0x02070000u));
+    EXPECT_FALSE(NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxInitCooking(nullptr, &m_kOutput));
+    EXPECT_TRUE(m_pCooking->NxInitCooking(&m_kAllocator, &m_kOutput));
+}
+
+TEST_F(ZrPhysXBulletTest, ParametersKeepTheirDefaultsUntilSetAndRefuseIndicesPastTheTable)
+{
+    EXPECT_FLOAT_EQ(m_pSdk->GetParameter(NX_SKIN_WIDTH), 0.025f);
+    EXPECT_FLOAT_EQ(m_pSdk->GetParameter(NX_BOUNCE_THRESHOLD), -2.0f);
+    EXPECT_TRUE(m_pSdk->SetParameter(NX_SKIN_WIDTH, 0.01f));
+    EXPECT_FLOAT_EQ(m_pSdk->GetParameter(NX_SKIN_WIDTH), 0.01f);
+    EXPECT_FALSE(m_pSdk->SetParameter(NX_PARAMS_NUM_VALUES, 1.0f));
+    EXPECT_FALSE(m_pSdk->SetParameter(NX_SKIN_WIDTH, NAN));
+    EXPECT_FLOAT_EQ(m_pSdk->GetParameter(NX_SKIN_WIDTH), 0.01f);
+}
+
+TEST_F(ZrPhysXBulletTest, ACookedConvexReadsBackItsHullAndBadBytesAreRefused)
+{
+    NxConvexMeshDesc desc;
+    desc.numVertices = 9;
+    desc.pointStrideBytes = 12;
+    desc.points = kCube;
+    BytesStream cooked;
+    ASSERT_TRUE(m_pCooking->NxCookConvexMesh(desc, cooked));
+    NxConvexMesh* mesh = m_pSdk->CreateConvexMesh(cooked);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->GetVertexCount(), 8u) << "the centre is inside the hull";
+    EXPECT_EQ(mesh->GetTriangleCount(), 12u);
+    for (u32 i = 0; i < mesh->GetVertexCount() * 3; ++i)
+        EXPECT_EQ(std::fabs(mesh->GetMesh().points[i]), 1.0f);
+    m_pSdk->ReleaseConvexMesh(*mesh);
+
+    struct Case
+    {
+        const char* name;
+        size_t offset; // where one byte is changed, or the length kept when truncating
+        bool truncate;
+    };
+    const Case cases[] = {
+        {"wrong magic", 0, false},      {"wrong version", 4, false}, {"wrong kind", 8, false},
+        {"vertex count past the bytes", 14, false}, {"truncated header", 20, true}, {"truncated points", 40, true},
+        {"index past the vertices", cooked.bytes.size() - 2, false},
+    };
+    for (const Case& c : cases) {
+        BytesStream bad;
+        bad.bytes = cooked.bytes;
+        if (c.truncate)
+            bad.bytes.resize(c.offset);
+        else
+            bad.bytes[c.offset] ^= 0x40;
+        EXPECT_FALSE(m_pSdk->CreateConvexMesh(bad)) << c.name;
+    }
+    cooked.position = 0;
+    EXPECT_FALSE(m_pSdk->CreateTriangleMesh(cooked)) << "a convex is not a triangle mesh";
+
+    NxConvexMeshDesc flat = desc;
+    flat.numVertices = 4; // the four corners of z = -1
+    BytesStream none;
+    EXPECT_FALSE(m_pCooking->NxCookConvexMesh(flat, none));
+    EXPECT_TRUE(none.bytes.empty());
+}
+
+TEST_F(ZrPhysXBulletTest, ATriangleMeshAndASkeletonKeepTheirTrianglesAndRefuseMissingVertices)
+{
+    const u32 triangles[] = {0, 1, 2, 1, 3, 2};
+    NxTriangleMeshDesc desc;
+    desc.numVertices = 4;
+    desc.numTriangles = 2;
+    desc.pointStrideBytes = 12;
+    desc.triangleStrideBytes = 12;
+    desc.points = kCube;
+    desc.triangles = triangles;
+    BytesStream cooked;
+    ASSERT_TRUE(m_pCooking->NxCookTriangleMesh(desc, cooked));
+    NxTriangleMesh* mesh = m_pSdk->CreateTriangleMesh(cooked);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->GetMesh().triangles, std::vector<u32>(triangles, triangles + 6));
+    m_pSdk->ReleaseTriangleMesh(*mesh);
+
+    NxCCDSkeleton* skeleton = m_pSdk->CreateCCDSkeleton(desc);
+    ASSERT_TRUE(skeleton);
+    EXPECT_EQ(skeleton->GetTriangleCount(), 2u);
+    m_pSdk->ReleaseCCDSkeleton(*skeleton);
+
+    const u32 missing[] = {0, 1, 4};
+    desc.numTriangles = 1;
+    desc.triangles = missing;
+    BytesStream none;
+    EXPECT_FALSE(m_pCooking->NxCookTriangleMesh(desc, none));
+    EXPECT_FALSE(m_pSdk->CreateCCDSkeleton(desc));
+    EXPECT_FALSE(m_pSdk->CreateCCDSkeleton(cooked.bytes.data(), u32(cooked.bytes.size()))) << "not a skeleton";
+}
+
+TEST_F(ZrPhysXBulletTest, ABallDroppedOnTheGroundBouncesLowerEachTimeAndComesToRestAtItsRadius)
+{
+    NxActor* ball = nullptr;
+    NxScene* scene = GroundAndBall(&ball);
+    f32 lowest = 1.0f, previousPeak = 1.0f, height = 1.0f;
+    bool rising = false;
+    u32 bounces = 0;
+    for (u32 frame = 0; frame < 60 * 8; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        const f32 z = ball->GetGlobalPosition().z;
+        if (z > height)
+            rising = true;
+        else if (rising) {
+            EXPECT_LT(height, previousPeak) << "bounce " << bounces;
+            previousPeak = height;
+            rising = false;
+            ++bounces;
+        }
+        lowest = std::min(lowest, z);
+        height = z;
+    }
+    EXPECT_GE(bounces, 2u);
+    EXPECT_GT(lowest, 0.126f - 0.03f) << "the ball never sinks far into the ground";
+    EXPECT_NEAR(ball->GetGlobalPosition().z, 0.126f, 0.005f);
+    EXPECT_NEAR(ball->GetGlobalPosition().x, 0.0f, 1e-4f);
+    EXPECT_LT(std::fabs(ball->GetLinearVelocity().z), 0.01f);
+    EXPECT_FLOAT_EQ(ball->GetMass(), 0.43f);
+    EXPECT_EQ(scene->GetStepCount(), 480u);
+}
+
+TEST_F(ZrPhysXBulletTest, AFixedStepSceneGivesTheSameResultsHoweverItsTimeIsSplitAndOnAnyThread)
+{
+    // The ball state after 3 s, as the exact bits of its position and velocity.
+    auto run = [&](const std::vector<f32>& frames) {
+        NxActor* ball = nullptr;
+        NxScene* scene = GroundAndBall(&ball, 2.0f);
+        ball->SetLinearVelocity({3.0f, 1.0f, 4.0f});
+        f64 total = 0.0;
+        for (u32 i = 0; total < 3.0 - 1e-6; i = (i + 1) % frames.size()) {
+            scene->Simulate(frames[i]);
+            total += frames[i];
+        }
+        const NxVec3 p = ball->GetGlobalPosition(), v = ball->GetLinearVelocity();
+        std::vector<f32> state = {p.x, p.y, p.z, v.x, v.y, v.z, f32(scene->GetStepCount())};
+        m_pSdk->ReleaseScene(*scene);
+        return state;
+    };
+    const std::vector<f32> reference = run({1.0f / 60.0f});
+    EXPECT_EQ(reference.back(), 180.0f);
+    EXPECT_GT(reference[0], 1.0f) << "the ball went somewhere";
+    const std::vector<std::vector<f32>> splits = {{1.0f / 30.0f}, {1.0f / 120.0f}, {0.05f},
+                                                  {1.0f / 120.0f, 1.0f / 40.0f, 1.0f / 60.0f, 1.0f / 20.0f}};
+    for (const auto& frames : splits)
+        EXPECT_EQ(run(frames), reference) << "frames of " << frames[0];
+    std::vector<f32> onWorker;
+    std::thread worker([&] { onWorker = run({1.0f / 60.0f}); });
+    worker.join();
+    EXPECT_EQ(onWorker, reference);
+}
+
+TEST_F(ZrPhysXBulletTest, GroupsThatDoNotCollideAndActorsWithoutCollisionLetABallFallThrough)
+{
+    NxActor* ball = nullptr;
+    NxScene* scene = GroundAndBall(&ball);
+    scene->SetGroupCollisionFlag(0, 0, false);
+    EXPECT_FALSE(scene->GetGroupCollisionFlag(0, 0));
+    for (u32 frame = 0; frame < 60; ++frame)
+        scene->Simulate(1.0f / 60.0f);
+    EXPECT_LT(ball->GetGlobalPosition().z, -2.0f);
+
+    for (u32 flag : {u32(NX_AF_DISABLE_COLLISION), u32(NX_AF_DISABLE_RESPONSE)}) {
+        NxActor* other = nullptr;
+        NxScene* second = GroundAndBall(&other);
+        NxSphereShapeDesc sphere;
+        sphere.radius = 0.126f;
+        NxBodyDesc body;
+        body.mass = 0.43f;
+        NxActorDesc ghost;
+        ghost.body = &body;
+        ghost.flags = flag;
+        ghost.globalPose.t = {0.0f, 0.0f, 3.0f};
+        ghost.shapes.push_back(&sphere);
+        NxActor* falling = second->CreateActor(ghost);
+        ASSERT_TRUE(falling);
+        EXPECT_EQ(falling->GetActorFlags(), flag);
+        for (u32 frame = 0; frame < 60; ++frame)
+            second->Simulate(1.0f / 60.0f);
+        EXPECT_LT(falling->GetGlobalPosition().z, -1.0f) << "through the ball and the ground, flag " << flag;
+        EXPECT_NEAR(other->GetGlobalPosition().x, 0.0f, 1e-4f) << "the other ball is not pushed aside";
+    }
+}
+
+TEST_F(ZrPhysXBulletTest, ActorsThatCannotBeBuiltAreRefusedWithAReport)
+{
+    NxSceneDesc sceneDesc;
+    NxScene* scene = m_pSdk->CreateScene(sceneDesc);
+    NxBodyDesc body;
+    body.mass = 1.0f;
+    NxPlaneShapeDesc plane;
+    NxSphereShapeDesc zeroSphere;
+    NxConvexShapeDesc noMesh;
+    NxSphereShapeDesc sphere;
+    sphere.radius = 1.0f;
+    struct Case
+    {
+        const char* name;
+        NxShapeDesc* shape;
+        bool dynamic;
+    };
+    const Case cases[] = {{"no shape", nullptr, false},
+                          {"a dynamic plane", &plane, true},
+                          {"a sphere without radius", &zeroSphere, false},
+                          {"a convex without its mesh", &noMesh, false}};
+    for (const Case& c : cases) {
+        NxActorDesc desc;
+        if (c.shape)
+            desc.shapes.push_back(c.shape);
+        desc.body = c.dynamic ? &body : nullptr;
+        const u32 before = m_kOutput.errors;
+        EXPECT_FALSE(scene->CreateActor(desc)) << c.name;
+        EXPECT_EQ(m_kOutput.errors, before + 1) << c.name;
+    }
+    NxActorDesc massless;
+    massless.shapes.push_back(&sphere);
+    NxBodyDesc noMass;
+    noMass.mass = 0.0f;
+    massless.body = &noMass;
+    EXPECT_TRUE(scene->CreateActor(massless)) << "density 1 gives the sphere its mass";
+    EXPECT_EQ(scene->GetNbActors(), 1u);
+    EXPECT_NEAR(scene->GetActor(0)->GetMass(), 4.18879f, 1e-4f);
+}
+
+namespace
+{
+// A scene without gravity holding one dynamic box of 1 kg (half sizes 0.5) at the origin.
+struct FreeBox
+{
+    NxScene* scene = nullptr;
+    NxActor* box = nullptr;
+};
+FreeBox MakeFreeBox(NxPhysicsSDK& sdk, f32 maxAngularVelocity = -1.0f, f32 wakeUpCounter = 0.4f)
+{
+    FreeBox made;
+    NxSceneDesc sceneDesc;
+    made.scene = sdk.CreateScene(sceneDesc);
+    NxBoxShapeDesc shape;
+    shape.dimensions = {0.5f, 0.5f, 0.5f};
+    NxBodyDesc body;
+    body.mass = 1.0f;
+    body.angularDamping = 0.0f;
+    body.maxAngularVelocity = maxAngularVelocity;
+    body.wakeUpCounter = wakeUpCounter;
+    NxActorDesc desc;
+    desc.body = &body;
+    desc.shapes.push_back(&shape);
+    made.box = made.scene->CreateActor(desc);
+    return made;
+}
+} // namespace
+
+TEST_F(ZrPhysXBulletTest, ForcesLastTheWholeSimulateAndEachModeActsAsItSays)
+{
+    FreeBox a = MakeFreeBox(*m_pSdk);
+    // 1 N on 1 kg over Simulate(1/30) in steps of 1/60: 1/30 m/s.
+    a.box->AddForce({1.0f, 0.0f, 0.0f});
+    a.scene->Simulate(1.0f / 30.0f);
+    EXPECT_NEAR(a.box->GetLinearVelocity().x, 1.0f / 30.0f, 1e-6f);
+    a.scene->Simulate(1.0f / 30.0f);
+    EXPECT_NEAR(a.box->GetLinearVelocity().x, 1.0f / 30.0f, 1e-6f) << "the force went with its Simulate";
+
+    struct Case
+    {
+        NxForceMode mode;
+        f32 expected; // the speed gained by a value of 2 on the 1 kg box over one Simulate(1/30)
+    };
+    const Case cases[] = {{NX_FORCE, 2.0f / 30.0f},   {NX_ACCELERATION, 2.0f / 30.0f}, {NX_IMPULSE, 2.0f},
+                          {NX_VELOCITY_CHANGE, 2.0f}, {NX_SMOOTH_IMPULSE, 2.0f},       {NX_SMOOTH_VELOCITY_CHANGE, 2.0f}};
+    for (const Case& c : cases) {
+        FreeBox b = MakeFreeBox(*m_pSdk);
+        b.box->AddForce({0.0f, 2.0f, 0.0f}, c.mode);
+        b.scene->Simulate(1.0f / 30.0f);
+        EXPECT_NEAR(b.box->GetLinearVelocity().y, c.expected, 1e-5f) << "mode " << c.mode;
+        m_pSdk->ReleaseScene(*b.scene);
+    }
+
+    // A velocity-change torque adds to omega exactly, whatever the inertia.
+    FreeBox spin = MakeFreeBox(*m_pSdk, 100.0f);
+    spin.box->AddTorque({0.0f, 0.0f, 3.0f}, NX_VELOCITY_CHANGE);
+    EXPECT_EQ(spin.box->GetAngularVelocity().z, 3.0f);
+}
+
+TEST_F(ZrPhysXBulletTest, AngularSpeedIsClampedToItsMaximumAndSevenWhenUnset)
+{
+    for (f32 maximum : {-1.0f, 20.0f}) {
+        FreeBox b = MakeFreeBox(*m_pSdk, maximum);
+        b.box->SetAngularVelocity({0.0f, 0.0f, 50.0f});
+        b.scene->Simulate(1.0f / 60.0f);
+        EXPECT_NEAR(b.box->GetAngularVelocity().z, maximum < 0.0f ? 7.0f : 20.0f, 1e-4f);
+        m_pSdk->ReleaseScene(*b.scene);
+    }
+}
+
+TEST_F(ZrPhysXBulletTest, ASleeperStaysAsleepUnlessAForceWakesIt)
+{
+    FreeBox b = MakeFreeBox(*m_pSdk, -1.0f, 0.0f);
+    EXPECT_TRUE(b.box->IsSleeping()) << "a wake counter of 0 makes it asleep";
+    b.box->AddForce({5.0f, 0.0f, 0.0f}, NX_IMPULSE, false);
+    b.scene->Simulate(1.0f / 60.0f);
+    EXPECT_TRUE(b.box->IsSleeping());
+    EXPECT_EQ(b.box->GetLinearVelocity().x, 0.0f);
+    b.box->AddForce({5.0f, 0.0f, 0.0f}, NX_IMPULSE, true);
+    b.scene->Simulate(1.0f / 60.0f);
+    EXPECT_FALSE(b.box->IsSleeping());
+    EXPECT_NEAR(b.box->GetLinearVelocity().x, 5.0f, 1e-5f);
+    b.box->PutToSleep();
+    EXPECT_TRUE(b.box->IsSleeping());
+}
+
+TEST_F(ZrPhysXBulletTest, AKinematicCapsuleMovesInEqualPartsAndPushesABallAtItsSpeed)
+{
+    NxActor* ball = nullptr;
+    NxScene* scene = GroundAndBall(&ball, 0.126f);
+    NxCapsuleShapeDesc capsule;
+    capsule.radius = 0.3f;
+    capsule.height = 1.2f;
+    capsule.localPose.m[4] = 0.0f; // the capsule's y axis stands along z
+    capsule.localPose.m[5] = -1.0f;
+    capsule.localPose.m[7] = 1.0f;
+    capsule.localPose.m[8] = 0.0f;
+    NxBodyDesc body;
+    body.mass = 80.0f;
+    body.flags |= NX_BF_KINEMATIC;
+    NxActorDesc desc;
+    desc.name = "Player";
+    desc.body = &body;
+    desc.globalPose.t = {-1.0f, 0.0f, 0.9f};
+    desc.shapes.push_back(&capsule);
+    NxActor* player = scene->CreateActor(desc);
+    ASSERT_TRUE(player);
+    // 5 m/s along x: each Simulate(1/30) moves him 1/6 m, in two steps.
+    NxMat34 pose = player->GetGlobalPose();
+    for (u32 frame = 0; frame < 20; ++frame) {
+        pose.t.x += 5.0f / 30.0f;
+        player->MoveGlobalPose(pose);
+        scene->Simulate(1.0f / 30.0f);
+        EXPECT_NEAR(player->GetGlobalPosition().x, pose.t.x, 1e-5f);
+    }
+    EXPECT_GT(ball->GetLinearVelocity().x, 3.0f) << "pushed at about his speed";
+    EXPECT_GT(ball->GetGlobalPosition().x, 0.2f);
+}
