@@ -422,6 +422,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrFaceMeshCollection = 0x06E2,
     CLASS_INDEX_ZrFaceMeshCollection_Descriptor = 0x06E3,
     CLASS_INDEX_ZrFaceMeshCollection_GenerationCode = 0x06E4,
+    // The ball's authoring data (match).
+    CLASS_INDEX_ZrBallEntity_Descriptor = 0x06A8,
     // The animation database (animation).
     CLASS_INDEX_ZrIds = 0x06F0,
 };
