@@ -537,6 +537,95 @@ void ZrBallEntity::ClearTrajectory()
     m_bBallTargetValid = false;
 }
 
+void ZrBallEntity::TakeTrajectoryRecords(const std::vector<ZrMotionRecord>& records)
+{
+    for (const ZrMotionRecord& record : records) {
+        m_kTrajectory.push_back(record);
+        if (record.m_uPhase != ZrMotionRecord::PHASE_REACHABLE && record.m_uPhase != ZrMotionRecord::PHASE_CONTACT)
+            continue;
+        m_kReachable.push_back(record);
+        if (record.m_uPhase == ZrMotionRecord::PHASE_CONTACT && m_uFirstBounceIndex == 0)
+            m_uFirstBounceIndex = m_kReachable.size() >= 2 ? u32(m_kReachable.size() - 2) : 0u;
+    }
+}
+
+bool ZrBallEntity::FindReachableRecordAtTime(f32 time, ZrMotionRecord& out, u32& index) const
+{
+    if (m_kReachable.empty())
+        return false;
+    if (m_kReachable.size() == 1) {
+        index = 0;
+        out = m_kReachable[0];
+        return true;
+    }
+    u32 lo = 0;
+    u32 hi = u32(m_kReachable.size() - 1);
+    while (lo <= hi) {
+        const u32 mid = (lo + hi) / 2;
+        const bool earlier = m_kReachable[mid].m_fTime + 0.0001f - time <= -1.1920929e-7f;
+        u32 found = ~0u;
+        if (earlier) {
+            if (lo == mid)
+                found = mid + 1;
+            else
+                lo = mid;
+        } else {
+            if (hi == mid)
+                found = mid;
+            else
+                hi = mid;
+        }
+        if (found != ~0u) {
+            if (found >= m_kReachable.size())
+                return false;
+            index = found;
+            out = m_kReachable[found];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrBallEntity::FindClosestReachableRecordInRange(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
+                                                     u32& index) const
+{
+    if (m_kReachable.empty())
+        return false;
+    u32 a = std::min(last, u32(m_kReachable.size() - 1));
+    u32 b = first;
+    index = 0;
+    if (a > 0) {
+        auto d = [&](u32 i) {
+            const ZrVec3& at = m_kReachable[i].m_kPosition;
+            const f32 dx = at.m_fX - point.m_fX;
+            const f32 dy = at.m_fY - point.m_fY;
+            return dx * dx + dy * dy + point.m_fZ * point.m_fZ;
+        };
+        while (b < a) {
+            if (d(b) - d(a) >= 1.1920929e-7f)
+                ++b;
+            else
+                --a;
+        }
+        index = a;
+    }
+    out = m_kReachable[a];
+    return true;
+}
+
+bool ZrBallEntity::FindClosestReachableRecord(const ZrVec3& point, ZrMotionRecord& out, u32& index) const
+{
+    if (m_kReachable.empty())
+        return false;
+    u32 start = m_uCurrentRecord;
+    if (m_kReachable.size() != m_kTrajectory.size()) {
+        ZrMotionRecord at;
+        if (!FindReachableRecordAtTime(m_fNow, at, start))
+            return false;
+    }
+    return FindClosestReachableRecordInRange(u32(m_kReachable.size() - 1), point, start, out, index);
+}
+
 bool ZrBallEntity::FindBallTarget(const std::vector<ZrMotionRecord>& records, u32 current, ZrVec3& out)
 {
     if (records.empty())

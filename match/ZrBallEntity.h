@@ -176,6 +176,17 @@ public:
     u32 GetFirstBounceIndex() const { return m_uFirstBounceIndex; }
     // Both lists emptied, the kick's velocities zeroed, the marker invalid.
     void ClearTrajectory();
+    // Records the trajectory simulator produced, appended to the trajectory; those of phase 1 or 2 also to the
+    // reachable records, the first contact among them setting the first bounce index (reachable count - 2).
+    void TakeTrajectoryRecords(const std::vector<ZrMotionRecord>& records);
+    // The first reachable record not earlier than the time (a binary search; one record answers itself).
+    bool FindReachableRecordAtTime(f32 time, ZrMotionRecord& out, u32& index) const;
+    // Between the first and the last index, the reachable record nearest the point on the ground (the point's
+    // height counted), walking two cursors towards each other; the index is set to 0 first.
+    bool FindClosestReachableRecordInRange(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
+                                           u32& index) const;
+    // From the record being played (or the one at the ball's time when the lists differ) to the last.
+    bool FindClosestReachableRecord(const ZrVec3& point, ZrMotionRecord& out, u32& index) const;
 
     //--- the landing marker
     // Where a lofted flight (records in time order, the one being played at current) comes down to the marker's
