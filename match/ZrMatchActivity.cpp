@@ -570,6 +570,19 @@ bool ZrMatchActivity::RegisterCard(ZrPlayerEntity* player, u32 cardKind)
     return true;
 }
 
+void ZrMatchActivity::RecordOffsidePositions(ZrPlayerEntity* passer, ZrTeamComponent* team)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (officials && GetMatchState() != 29)
+        officials->RecordOffsidePositions(team, passer);
+}
+
+bool ZrMatchActivity::GetOffsidePosition(ZrVec3& out) const
+{
+    const ZrOfficialsComponent* officials = EventOfficials();
+    return officials && officials->GetFirstOffsidePosition(out);
+}
+
 bool ZrMatchActivity::RegisterSubstitutionDone()
 {
     ZrOfficialsComponent* officials = EventOfficials();
