@@ -2,6 +2,7 @@
 #include "animation/ZrPlayerAnimationComponent.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "animation/ZrIds.h"
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -15,4 +16,11 @@ ZrPlayerAnimationComponent::~ZrPlayerAnimationComponent() = default;
 ZrPlayerAnimationComponent* ZrPlayerAnimationComponent::FindIn(const ZrComponentsTarget* entity)
 {
     return entity ? ZrRttiKindCast<ZrPlayerAnimationComponent>(entity->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+f32 ZrPlayerAnimationComponent::GetActionStateSpeed(ZrLabel8 state) const
+{
+    const ZrIds* database = ZrIds::Instance();
+    const ZrIds::ActionStateInfo* info = database ? database->FindActionState(state) : nullptr;
+    return info ? info->m_fSpeedValue : 0.0f;
 }

@@ -1,5 +1,6 @@
 // ZrPlayerAnimationComponent: a footballer's animation. Least form: the label of his animation object ("ball" while
-// he plays the ball), whether he is falling or saving and his pending action; the person animation grows it.
+// he plays the ball), whether he is falling or saving, whether his state may be interrupted, his pending action and
+// the speeds of his action states; the person animation grows it.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -22,6 +23,12 @@ public:
     bool IsSavingBall() const { return m_bSavingBall; }
     void SetSavingBall(bool saving) { m_bSavingBall = saving; }
     void SetFalling(bool falling) { m_bFalling = falling; }
+    // The state playing cannot be interrupted (nobody asks him to take the ball then).
+    bool IsStateNotStoppable() const { return m_bStateNotStoppable; }
+    void SetStateNotStoppable(bool notStoppable) { m_bStateNotStoppable = notStoppable; }
+    // The animation database's speed of the action state ("running": metres a second); 0 without the database or
+    // the state.
+    f32 GetActionStateSpeed(ZrLabel8 state) const;
     // Drops the action waiting to play.
     void ResetPendingAction() { m_kPendingAction = ZrLabel8(); }
     ZrLabel8 GetPendingAction() const { return m_kPendingAction; }
@@ -32,4 +39,5 @@ private:
     ZrLabel8 m_kPendingAction;
     bool m_bFalling = false;
     bool m_bSavingBall = false;
+    bool m_bStateNotStoppable = false;
 };

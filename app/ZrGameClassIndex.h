@@ -433,6 +433,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlayerFaceTextureLoader_Descriptor = 0x06EC,
     CLASS_INDEX_ZrPlayerHairsTextureLayer = 0x06ED,
     CLASS_INDEX_ZrPlayerHairsTextureLayer_Descriptor = 0x06EE,
+    // The ball's authoring data (match).
+    CLASS_INDEX_ZrBallEntity_Descriptor = 0x06A8,
     // The animation database (animation).
     CLASS_INDEX_ZrIds = 0x06F0,
 };

@@ -1,31 +1,84 @@
-// ZrBallEntity: the state machine, the state steps, ownership and touches, teleports, the kick refusal without a
-// simulator, the records' queries and playback, the landing marker's walk and the ball's sounds.
+// ZrBallEntity: its descriptor and its making from the description files, the landing marker and the golden model, the
+// state machine, the state steps, ownership and touches, teleports, the kick refusal without a simulator, the
+// records' queries and playback, the landing marker's walk and the ball's sounds.
 #include "match/ZrBallEntity.h"
 
-#include "app/ZrGameClassIndex.h"
-#include "app/ZrLevel.h"
 #include "animation/ZrPlayerAnimationComponent.h"
+#include "animation/ZrReplayTimeLineComponent.h"
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
+#include "career/managers/ZrWeatherManager.h"
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
+#include "core/ZrPath.h"
 #include "core/ZrQuaternion.h"
+#include "core/ZrXmlNode.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchSoundComponent.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventModifier.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
+#include "world/ZrEntityFactory.h"
+#include "world/ZrPlaceComponent.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+void BuildBallEntity(ZrRttiGenericClass* type)
+{
+    using B = ZrBallEntity;
+    ZrRttiRegisterMethod<B, &B::Stop>(type, "Stop");
+    ZrRttiRegisterMethod<B, &B::Teleport>(type, "Teleport");
+    ZrRttiRegisterMethod<B, &B::ResetAndTeleport>(type, "ResetAndTeleport");
+}
+
+void BuildBallEntityDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrBallEntity::Descriptor;
+    ZrRttiRegisterMethod<D, &D::Prop_GetPitchType>(type, "Prop_GetPitchType");
+    ZrRttiRegisterMethod<D, &D::Prop_SetPitchType>(type, "Prop_SetPitchType");
+    ZrRttiRegisterMethod<D, &D::Prop_GetTrajectorySceneTag>(type, "Prop_GetTrajectorySceneTag");
+    ZrRttiRegisterMethod<D, &D::Prop_SetTrajectorySceneTag>(type, "Prop_SetTrajectorySceneTag");
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallEntity, "ZrBallEntity", ZrEntity, RTTI_MODULE_GAME, CLASS_INDEX_ZrBallEntity, 6,
-                             nullptr)
+                             BuildBallEntity)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallEntity::Descriptor, "ZrBallEntity::Descriptor", ZrEntity::Descriptor,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrBallEntity_Descriptor, 6, BuildBallEntityDescriptor)
+
+const char16_t* const ZrBallEntity::PHYSICS_PATH = u"./Object/Pitch/Common/Ball/XML/BallEntityPhysics.xml";
+const char16_t* const ZrBallEntity::NO_PHYSICS_PATH = u"./Object/Pitch/Common/Ball/XML/BallEntityNoPhysics.xml";
+const char16_t* const ZrBallEntity::BALL_TARGET_ESF = u"Object\\GUI\\Arrows\\Model\\Ball_Target.esf";
+const char16_t* const ZrBallEntity::GOLDEN_BALL_MODEL = u"Object/Pitch/Common/Ball/XML/BallModel_Gold.xml";
 
 namespace
 {
+const ZrConstString16 NAME_PITCH{u"pitch"};
+const ZrConstString16 NAME_TRAJECTORY_SIMULATOR{u"trajectory_simulator"};
+const ZrConstString16 NAME_TAG{u"tag"};
+
+ZrLabel8 LabelOf(const ZrString8& text)
+{
+    return text.Length() ? ZrLabel8(text) : ZrLabel8();
+}
+
 const ZrLabel8& BallInHands()
 {
     static const ZrLabel8 label("ball_in_hands");
@@ -44,6 +97,220 @@ ZrVec3 Lerp(const ZrVec3& a, const ZrVec3& b, f32 t)
 } // namespace
 
 ZrBallEntity::~ZrBallEntity() = default;
+
+bool ZrBallEntity::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrEntity::Descriptor::StreamLoad(stream))
+        return false;
+    m_strPitchType = ZrString8();
+    m_strTrajectorySceneTag = ZrString8();
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (!node)
+        return true;
+    ZrString16 text;
+    bool found = false;
+    if (!stream.ReadOptionalAttribute(node, NAME_PITCH, text, found))
+        return false;
+    if (found)
+        m_strPitchType = ZrToUtf8(text);
+    if (ZrXmlNode* simulator = node->FindChild(NAME_TRAJECTORY_SIMULATOR)) {
+        found = false;
+        text = ZrString16();
+        if (!stream.ReadOptionalAttribute(simulator, NAME_TAG, text, found))
+            return false;
+        if (text.Length() == 0) {
+            stream.ReportError(ZrString8("Cannot specify an empty tag for the trajectory simulator"));
+            return false;
+        }
+        m_strTrajectorySceneTag = ZrToUtf8(text);
+    }
+    return true;
+}
+
+bool ZrBallEntity::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrEntity::Descriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node)
+        return true;
+    if (m_strPitchType.Length())
+        ZrGameStream::WriteStringAttribute(node, NAME_PITCH, m_strPitchType);
+    if (m_strTrajectorySceneTag.Length()) {
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(NAME_TRAJECTORY_SIMULATOR);
+        ZrGameStream::WriteStringAttribute(child.Get(), NAME_TAG, m_strTrajectorySceneTag);
+    }
+    return true;
+}
+
+void ZrBallEntity::FillCreationParameters(ZrParameterTable* table, const ZrStringBase8* pitchName, bool competition,
+                                          const ZrWeatherManager* weather)
+{
+    if (!table)
+        return;
+    auto text = [](const ZrStringBase8& value) {
+        ZrString16 wide;
+        wide.FromUtf8(value);
+        return wide;
+    };
+    if (pitchName) {
+        table->SetParam(ZrString8("PitchType"), text(*pitchName));
+        table->SetParam(ZrString8("TrajSimTag"), text(ZrString8("AddTo%1TrajSim").Arg(ZrString8(*pitchName).CStr())));
+    }
+    table->SetParam(ZrString8("Competition"), ZrString16(competition ? u"CHL_" : u""));
+    if (!weather)
+        return;
+    const char16_t* kind = u"Dry";
+    if (!competition && weather->GetSeason() == 0)
+        kind = u"Snow";
+    else if (weather->GetWeather() == 4)
+        kind = u"Rain";
+    else if (weather->GetWeather() == 5)
+        kind = u"Snow";
+    table->SetParam(ZrString8("Weather"), ZrString16(kind));
+}
+
+ZrRefPtr<ZrBallEntity> ZrBallEntity::Create(ZrLabel8 pitchType, bool physical, ZrActivity* activity, u32 priority,
+                                            bool withReplay, bool competition)
+{
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    ZrString8 pitchName;
+    if (physical) {
+        ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+        if (!pitches || !pitches->IsInitialized()) {
+            ZR_LOG_ERROR("%s", "Cannot create a ball with physical properties: ZrPitchUtility is not initialized\n");
+            return ZrRefPtr<ZrBallEntity>();
+        }
+        const ZrPitchInfo* pitch = pitches->FindPitch(pitchType);
+        if (!pitch) {
+            ZR_LOG_ERROR("%s", "Cannot create a ball with physical properties: cannot find a pitch with the given "
+                               "type\n");
+            return ZrRefPtr<ZrBallEntity>();
+        }
+        pitchName = pitch->m_strName;
+    }
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    FillCreationParameters(
+        table.Get(), physical ? &pitchName : nullptr, competition,
+        level ? static_cast<const ZrWeatherManager*>(level->GetComponentByRtti(ZrWeatherManager::GetStaticRtti()))
+              : nullptr);
+    const ZrPath path(physical ? PHYSICS_PATH : NO_PHYSICS_PATH);
+    // The loader names a missing file or a file without a ball itself.
+    ZrRefPtr<ZrObject> loaded = ZrEntityFactory::CreateFromStream(table.Get(), path, GetStaticRtti(), nullptr);
+    ZrRefPtr<ZrBallEntity> ball(static_cast<ZrBallEntity*>(loaded.Get()));
+    if (!ball)
+        return ball;
+    if (physical) {
+        // The physics-objects component with the ball's actor comes with the physics layer.
+        ZR_LOG_ERROR("Cannot find a %s in %s\n", "ZrPhysicsObjectsComponent", ball->GetName().CStr());
+        return ZrRefPtr<ZrBallEntity>();
+    }
+    if (withReplay) {
+        ZrRefPtr<ZrReplayTimeLineComponent> replay(new ZrReplayTimeLineComponent());
+        replay->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+        ball->AttachComponent(replay.Get());
+    }
+    if (!activity || !activity->AttachEntity(ball.Get(), priority)) {
+        ZR_LOG_ERROR("Cannot attach %s to %s\n", ball->GetName().CStr(),
+                     activity ? activity->GetName().CStr() : "no activity");
+        return ZrRefPtr<ZrBallEntity>();
+    }
+    return ball;
+}
+
+bool ZrBallEntity::Initialize(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrEntity::Initialize(descriptor, context))
+        return false;
+    const Descriptor* own = descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti())
+                                ? static_cast<const Descriptor*>(descriptor)
+                                : nullptr;
+    m_kPitchType = own ? LabelOf(own->m_strPitchType) : ZrLabel8();
+    m_kTrajectorySceneTag = own ? LabelOf(own->m_strTrajectorySceneTag) : ZrLabel8();
+    return true;
+}
+
+void ZrBallEntity::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
+
+bool ZrBallEntity::AttachToLevel()
+{
+    if (!ZrEntity::AttachToLevel())
+        return false;
+    ZrMatchActivity* match = ZrRttiKindCast<ZrMatchActivity>(GetActivity());
+    if (!match || match->IsReducedMode() || m_kBallTarget)
+        return true;
+    // The marker's scene comes from the game's data folder; without it (the scene cache says why) the ball plays on
+    // without a marker.
+    ZrRefPtr<ZrEntity> target = ZrEntityFactory::CreateSimpleModel(ZrPath(BALL_TARGET_ESF), ZrEntity::GetStaticRtti());
+    if (!target)
+        return true;
+    target->SetName(ZrString8("BallTarget"));
+    if (!match->AttachEntity(target.Get(), PRIORITY_BALL_TARGET)) {
+        ZR_LOG_ERROR("Cannot attach %s to %s\n", target->GetName().CStr(), match->GetName().CStr());
+        return false;
+    }
+    target->SetVisible(false);
+    m_kBallTarget = target;
+    return true;
+}
+
+bool ZrBallEntity::DetachFromLevel(bool value)
+{
+    if (m_kBallTarget) {
+        if (ZrActivity* activity = m_kBallTarget->GetActivity())
+            activity->DetachEntity(m_kBallTarget.Get());
+        m_kBallTarget = nullptr;
+    }
+    return ZrEntity::DetachFromLevel(value);
+}
+
+f32 ZrBallEntity::GetRadius() const
+{
+    // The physics actor comes with the physics layer: until then the model's sphere.
+    return GetBoundingSphere().GetRadius();
+}
+
+bool ZrBallEntity::InstallModel(ZrSceneObject* model)
+{
+    ZrPlaceComponent* place = static_cast<ZrPlaceComponent*>(GetComponentByRtti(ZrPlaceComponent::GetStaticRtti()));
+    ZrObject* at = place && place->IsPlaceSet() ? place->GetPlace() : nullptr;
+    if (at)
+        place->UnsetPlace();
+    const bool installed = SetSceneObject(model);
+    if (at)
+        place->SetPlace(at);
+    return installed;
+}
+
+bool ZrBallEntity::SetGoldenModel()
+{
+    if (m_kSavedModel)
+        return false;
+    ZrRefPtr<ZrObject> loaded =
+        ZrEntityFactory::CreateFromStream(nullptr, ZrPath(GOLDEN_BALL_MODEL), ZrModel::GetStaticRtti(), nullptr);
+    ZrSceneObject* golden = static_cast<ZrSceneObject*>(static_cast<ZrModel*>(loaded.Get()));
+    ZrRefPtr<ZrSceneObject> own(GetSceneObject());
+    if (!golden || !own)
+        return false;
+    m_kSavedModel = own;
+    if (!InstallModel(golden)) {
+        m_kSavedModel = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool ZrBallEntity::RestoreModel()
+{
+    if (!m_kSavedModel)
+        return false;
+    ZrRefPtr<ZrSceneObject> own = m_kSavedModel;
+    m_kSavedModel = nullptr;
+    return InstallModel(own.Get());
+}
 
 void ZrBallEntity::SetState(EState state)
 {
@@ -140,8 +407,18 @@ void ZrBallEntity::OnUpdate(ZrUpdateContext& context)
     ZrEntity::OnUpdate(context);
     m_fNow = context.GetUpdateTime();
     m_fDeltaTime = context.GetUpdateTimeDelta();
-    if (!(m_fDeltaTime > 0.0f))
-        return;
+    if (m_fDeltaTime > 0.0f)
+        Step();
+    if (m_kBallTarget) {
+        const bool shown = m_bShowBallTarget && m_bBallTargetValid;
+        if (shown)
+            m_kBallTarget->SetTranslation(m_kBallTargetPosition);
+        m_kBallTarget->SetVisible(shown);
+    }
+}
+
+void ZrBallEntity::Step()
+{
     switch (m_eState) {
     case STATE_KICKED:
         StepKicked();
@@ -177,8 +454,25 @@ void ZrBallEntity::StepControlled()
 {
     if (!m_pOwner)
         return;
-    // The owner's ball point; the roll of a carried ball comes with the physics actor's radius.
-    SetTranslation(ZrPlayerEntity::GetRoundedPosition(m_pOwner));
+    // The owner's ball point; the physics actor's velocity to it comes with the physics layer.
+    const ZrVec3 point = ZrPlayerEntity::GetRoundedPosition(m_pOwner);
+    const ZrVec3 step(point.m_fX - m_kPreviousPosition.m_fX, point.m_fY - m_kPreviousPosition.m_fY,
+                      point.m_fZ - m_kPreviousPosition.m_fZ);
+    SetTranslation(point);
+    const f32 moved = Length(step);
+    if (!(moved / m_fDeltaTime > 1.0f))
+        return;
+    // A carried ball rolls about the owner's right as it goes, unless it is in his hands.
+    const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(m_pOwner);
+    if (animation && animation->GetObjectLabel() == BallInHands())
+        return;
+    const f32 radius = GetRadius();
+    if (!(radius > 0.0f))
+        return;
+    const ZrVec3 left = m_pOwner->GetLeft();
+    ZrMat3 roll;
+    roll.FromAxisAngle(moved * 0.5f / radius, ZrVec3(-left.m_fX, -left.m_fY, -left.m_fZ));
+    SetRotation(roll.Multiply(GetRotation()));
 }
 
 void ZrBallEntity::StepKicked()
@@ -241,6 +535,95 @@ void ZrBallEntity::ClearTrajectory()
     m_kTrajectory.clear();
     m_kReachable.clear();
     m_bBallTargetValid = false;
+}
+
+void ZrBallEntity::TakeTrajectoryRecords(const std::vector<ZrMotionRecord>& records)
+{
+    for (const ZrMotionRecord& record : records) {
+        m_kTrajectory.push_back(record);
+        if (record.m_uPhase != ZrMotionRecord::PHASE_REACHABLE && record.m_uPhase != ZrMotionRecord::PHASE_CONTACT)
+            continue;
+        m_kReachable.push_back(record);
+        if (record.m_uPhase == ZrMotionRecord::PHASE_CONTACT && m_uFirstBounceIndex == 0)
+            m_uFirstBounceIndex = m_kReachable.size() >= 2 ? u32(m_kReachable.size() - 2) : 0u;
+    }
+}
+
+bool ZrBallEntity::FindReachableRecordAtTime(f32 time, ZrMotionRecord& out, u32& index) const
+{
+    if (m_kReachable.empty())
+        return false;
+    if (m_kReachable.size() == 1) {
+        index = 0;
+        out = m_kReachable[0];
+        return true;
+    }
+    u32 lo = 0;
+    u32 hi = u32(m_kReachable.size() - 1);
+    while (lo <= hi) {
+        const u32 mid = (lo + hi) / 2;
+        const bool earlier = m_kReachable[mid].m_fTime + 0.0001f - time <= -1.1920929e-7f;
+        u32 found = ~0u;
+        if (earlier) {
+            if (lo == mid)
+                found = mid + 1;
+            else
+                lo = mid;
+        } else {
+            if (hi == mid)
+                found = mid;
+            else
+                hi = mid;
+        }
+        if (found != ~0u) {
+            if (found >= m_kReachable.size())
+                return false;
+            index = found;
+            out = m_kReachable[found];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrBallEntity::FindClosestReachableRecordInRange(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
+                                                     u32& index) const
+{
+    if (m_kReachable.empty())
+        return false;
+    u32 a = std::min(last, u32(m_kReachable.size() - 1));
+    u32 b = first;
+    index = 0;
+    if (a > 0) {
+        auto d = [&](u32 i) {
+            const ZrVec3& at = m_kReachable[i].m_kPosition;
+            const f32 dx = at.m_fX - point.m_fX;
+            const f32 dy = at.m_fY - point.m_fY;
+            return dx * dx + dy * dy + point.m_fZ * point.m_fZ;
+        };
+        while (b < a) {
+            if (d(b) - d(a) >= 1.1920929e-7f)
+                ++b;
+            else
+                --a;
+        }
+        index = a;
+    }
+    out = m_kReachable[a];
+    return true;
+}
+
+bool ZrBallEntity::FindClosestReachableRecord(const ZrVec3& point, ZrMotionRecord& out, u32& index) const
+{
+    if (m_kReachable.empty())
+        return false;
+    u32 start = m_uCurrentRecord;
+    if (m_kReachable.size() != m_kTrajectory.size()) {
+        ZrMotionRecord at;
+        if (!FindReachableRecordAtTime(m_fNow, at, start))
+            return false;
+    }
+    return FindClosestReachableRecordInRange(u32(m_kReachable.size() - 1), point, start, out, index);
 }
 
 bool ZrBallEntity::FindBallTarget(const std::vector<ZrMotionRecord>& records, u32 current, ZrVec3& out)
@@ -341,8 +724,10 @@ void ZrBallEntity::OnContact(const ZrStringBase8& first, const ZrStringBase8& se
         Play("BALL_POST", SoundIntensity(velocity), true);
     } else if (either("Pitch")) {
         const f32 intensity = BounceIntensity(velocity.m_fZ);
-        if (intensity >= 0.0f)
+        if (intensity >= 0.0f) {
+            BindBounceMaterial();
             Play("BALL_BOUNCE", intensity, true);
+        }
     } else if (either("Net")) {
         Play("BALL_NET", SoundIntensity(velocity), true);
     }
@@ -361,4 +746,20 @@ void ZrBallEntity::Play(const char* event, f32 intensity, bool onlyWhenNotPlayin
 {
     if (ZrMatchSoundComponent* sounds = Sounds())
         sounds->PlaySound(ZrString8(event), this, onlyWhenNotPlaying, intensity);
+}
+
+void ZrBallEntity::BindBounceMaterial()
+{
+    if (m_bBounceMaterialBound)
+        return;
+    ZrMatchSoundComponent* sounds = Sounds();
+    ZrDesignerEventComplexPlayerConfigurator* players = sounds ? sounds->GetSoundPlayers() : nullptr;
+    ZrDesignerEventSimplePlayer* bounce = players ? players->GetPlayer(ZrConstString8("BALL_BOUNCE")) : nullptr;
+    if (!bounce)
+        return;
+    ZrAttachedParameterConfig material;
+    material.m_strName = ZrString8("material");
+    material.m_pValueFunction = [](u32, u32, u32) { return BOUNCE_MATERIAL; };
+    bounce->AddAttachedParameter(material);
+    m_bBounceMaterialBound = true;
 }

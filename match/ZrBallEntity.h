@@ -1,26 +1,54 @@
 // ZrBallEntity: the football of a match or a training exercise. It is free (moved by physics), kicked (carried along
 // the records of its precomputed flight), controlled (carried to its owner's ball point) or teleported (placed, free
 // again at the next update); it keeps its owner and last toucher, measures its motion each update, plays its sounds
-// through the match sound component and finds where a lofted ball will land. Its physics actor and trajectory
-// simulator join with the physics layer; until then every actor step is skipped and a kick is refused.
+// through the match sound component, finds where a lofted ball will land and shows its marker there, and wears a golden
+// model in replays. It is made from its description file (Create). Its physics actor and trajectory simulator join
+// with the physics layer; until then every actor step is skipped and a kick is refused.
 #pragma once
 
 #include "platform/ZrTypes.h"
 #include "app/ZrEntity.h"
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "match/ZrMotionRecord.h"
 
 #include <vector>
 
+class ZrActivity;
+class ZrGameStream;
+class ZrWeatherManager;
 class ZrMatchSoundComponent;
+class ZrParameterTable;
 class ZrPlayerEntity;
+class ZrSceneObject;
 class ZrUpdateContext;
 
 class ZrBallEntity : public ZrEntity
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The ball's authoring data: the pitch type ("pitch" of the ball's element) and the tag of the scene its
+    // trajectory simulator copies ("tag" of an optional "trajectory_simulator" child, which must not be empty).
+    class Descriptor : public ZrEntity::Descriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoad(ZrGameStream& stream) override;
+        // Each only when not empty.
+        bool StreamSave(ZrGameStream& stream) override;
+
+        ZrString8 Prop_GetPitchType() const { return m_strPitchType; }
+        void Prop_SetPitchType(const ZrString8& name) { m_strPitchType = name; }
+        ZrString8 Prop_GetTrajectorySceneTag() const { return m_strTrajectorySceneTag; }
+        void Prop_SetTrajectorySceneTag(const ZrString8& tag) { m_strTrajectorySceneTag = tag; }
+
+        ZrString8 m_strPitchType;
+        ZrString8 m_strTrajectorySceneTag;
+    };
 
     enum EState : u32
     {
@@ -41,9 +69,50 @@ public:
     static constexpr f32 BALL_TARGET_HEIGHT = 0.01f;
     // The match action of a post hit.
     static constexpr u32 ACTION_POST_HIT = 31;
+    // The physical ball's radius.
+    static constexpr f32 BALL_RADIUS = 0.126f;
+    // The bounce sound's "material" parameter: the pitch's.
+    static constexpr f32 BOUNCE_MATERIAL = 9.0f;
+    // The landing marker's update priority in its activity.
+    static constexpr u32 PRIORITY_BALL_TARGET = 2000;
+    // The description files, the marker's scene and the golden model, from the game's data folder.
+    static const char16_t* const PHYSICS_PATH;
+    static const char16_t* const NO_PHYSICS_PATH;
+    static const char16_t* const BALL_TARGET_ESF;
+    static const char16_t* const GOLDEN_BALL_MODEL;
 
     ZrBallEntity() = default;
     ~ZrBallEntity() override;
+
+    // The ball of the description file for a physical ball or not, made with the pitch's, the competition's and the
+    // weather's parameters, given a replay time line when asked and attached to the activity with the priority;
+    // null after one line. A physical ball needs the pitch utility and a pitch of the type, a physics actor in its
+    // physics-objects component and the pitch's physics scene in the activity's level.
+    static ZrRefPtr<ZrBallEntity> Create(ZrLabel8 pitchType, bool physical, ZrActivity* activity, u32 priority,
+                                         bool withReplay, bool competition);
+    // The named parameters the description files read: "PitchType" and "TrajSimTag" for a physical ball on the
+    // named pitch, "Competition" ("CHL_" or empty) and, with the level's weather manager, "Weather".
+    static void FillCreationParameters(ZrParameterTable* table, const ZrStringBase8* pitchName, bool competition,
+                                       const ZrWeatherManager* weather);
+
+    // The base's, then the pitch type and the trajectory scene tag hashed into their labels.
+    bool Initialize(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // The base's, then in a match activity that is not reduced the landing marker joins the activity, hidden.
+    bool AttachToLevel() override;
+    // The marker leaves the activity, then the base's.
+    bool DetachFromLevel(bool value) override;
+    ZrLabel8 GetPitchType() const { return m_kPitchType; }
+    ZrLabel8 GetTrajectorySceneTag() const { return m_kTrajectorySceneTag; }
+    ZrEntity* GetBallTarget() const { return m_kBallTarget.Get(); }
+    // The physical ball's radius with a physics actor, else the radius of its scene graph's world bounding sphere.
+    f32 GetRadius() const;
+
+    // The replays' golden ball in place of the ball's own model (once; false when its file cannot be had), and the
+    // own model back.
+    bool SetGoldenModel();
+    bool RestoreModel();
+    bool HasGoldenModel() const { return m_kSavedModel.Get() != nullptr; }
 
     EState GetState() const { return m_eState; }
     // The only way the state changes: leaving a kick carries the last record's velocities, leaving control makes the
@@ -71,7 +140,8 @@ public:
     // Teleport where it is.
     void Stop();
 
-    // The state's step (with a delta above 0), then the measured motion.
+    // The state's step and the measured motion (with a delta above 0), then the landing marker shown where the
+    // kicked step found a landing (hidden while showing is off).
     void OnUpdate(ZrUpdateContext& context) override;
     // With a delta above 0: the previous position becomes the last measured one, the translation is measured and
     // the speed is the displacement's length over the delta. Nothing changes otherwise.
@@ -106,6 +176,17 @@ public:
     u32 GetFirstBounceIndex() const { return m_uFirstBounceIndex; }
     // Both lists emptied, the kick's velocities zeroed, the marker invalid.
     void ClearTrajectory();
+    // Records the trajectory simulator produced, appended to the trajectory; those of phase 1 or 2 also to the
+    // reachable records, the first contact among them setting the first bounce index (reachable count - 2).
+    void TakeTrajectoryRecords(const std::vector<ZrMotionRecord>& records);
+    // The first reachable record not earlier than the time (a binary search; one record answers itself).
+    bool FindReachableRecordAtTime(f32 time, ZrMotionRecord& out, u32& index) const;
+    // Between the first and the last index, the reachable record nearest the point on the ground (the point's
+    // height counted), walking two cursors towards each other; the index is set to 0 first.
+    bool FindClosestReachableRecordInRange(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
+                                           u32& index) const;
+    // From the record being played (or the one at the ball's time when the lists differ) to the last.
+    bool FindClosestReachableRecord(const ZrVec3& point, ZrMotionRecord& out, u32& index) const;
 
     //--- the landing marker
     // Where a lofted flight (records in time order, the one being played at current) comes down to the marker's
@@ -129,6 +210,10 @@ public:
 private:
     ZrMatchSoundComponent* Sounds();
     void Play(const char* event, f32 intensity, bool onlyWhenNotPlaying);
+    // The bounce sound's "material" parameter, bound once.
+    void BindBounceMaterial();
+    bool InstallModel(ZrSceneObject* model);
+    void Step();
     void StepControlled();
     void StepKicked();
     void UpdateBallTarget();
@@ -163,6 +248,11 @@ private:
     std::vector<ZrMotionRecord> m_kReachable;
     // Found on first use among the level's components.
     ZrMatchSoundComponent* m_pSounds = nullptr;
+    bool m_bBounceMaterialBound = false;
+    ZrLabel8 m_kPitchType;
+    ZrLabel8 m_kTrajectorySceneTag;
+    ZrRefPtr<ZrEntity> m_kBallTarget;
     bool m_bBallTargetValid = false;
     ZrVec3 m_kBallTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrRefPtr<ZrSceneObject> m_kSavedModel;
 };

@@ -1,22 +1,43 @@
 // ZrBallEntity tests: ownership (a non-player frees the ball like null), the teleported ball's one update in place,
 // the landing marker's walk (never for a flat pass), the sound intensities, the record queries' bounds and the kick
-// refused without a trajectory simulator.
+// refused without a trajectory simulator; the ball files with their parameters and descriptor, the marker entity,
+// the golden model and the carried ball's roll.
 #include "match/ZrBallEntity.h"
 
+#include "animation/ZrPlayerAnimationComponent.h"
+#include "animation/ZrReplayTimeLineComponent.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
+#include "career/managers/ZrWeatherManager.h"
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
+#include "core/ZrPath.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
 #include "engine/main/EnSystem.h"
+#include "io/ZrFileSystem.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -189,4 +210,278 @@ TEST_F(BallEntityTest, WithoutATrajectorySimulatorNoKickIsMadeAndNoRecordIsRead)
     m_kBall->SetState(ZrBallEntity::STATE_KICKED);
     Step();
     EXPECT_EQ(m_kBall->GetState(), ZrBallEntity::STATE_FREE);
+}
+
+namespace
+{
+// The ball files of the game's data folder (the build tree's: its models are generated), read in a match activity of
+// a level.
+class BallFilesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        // The match draws from the game's generators as its entities join.
+        ZrRandomizer::SeedAll();
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kFolder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+        m_bEntered = true;
+        m_kLevel = new ZrLevel();
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kMatch.Get()));
+    }
+    void TearDown() override
+    {
+        if (m_kLevel)
+            m_kLevel->DetachAll();
+        m_kMatch = nullptr;
+        m_kLevel = nullptr;
+        ZrPitchUtility::DestroyInstance();
+        if (m_bEntered)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
+    }
+    u32 Priority(ZrEntity* entity) const
+    {
+        u32 priority = 0;
+        EXPECT_TRUE(m_kMatch->GetEntityPriority(entity, &priority));
+        return priority;
+    }
+    static std::string RootName(const ZrEntity& entity)
+    {
+        const ZrSceneObject* model = entity.GetSceneObject();
+        const ZrSceneGraphNode* root = model ? model->GetSceneGraphRoot() : nullptr;
+        return root && root->GetName() ? root->GetName() : "";
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrPath m_kFolder;
+    bool m_bEntered = false;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+};
+} // namespace
+
+TEST_F(BallFilesTest, TheBallWithoutPhysicsIsTheCompetitionsWithItsReplayAndItsHiddenMarker)
+{
+    const struct
+    {
+        bool m_bCompetition;
+        bool m_bReplay;
+        const char* m_pRoot;
+    } rows[] = {{false, false, "Ball"}, {true, true, "CHL_Ball"}};
+    for (const auto& row : rows) {
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRefPtr<ZrBallEntity> ball =
+            ZrBallEntity::Create(ZrLabel8("BigPitch"), false, m_kMatch.Get(), 500, row.m_bReplay, row.m_bCompetition);
+        ASSERT_NE(ball.Get(), nullptr) << row.m_pRoot;
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << row.m_pRoot;
+        EXPECT_EQ(std::string(ball->GetName().CStr()), "Ball");
+        EXPECT_EQ(RootName(*ball), row.m_pRoot);
+        EXPECT_EQ(Priority(ball.Get()), 500u);
+        EXPECT_EQ(ball->GetPitchType(), ZrLabel8()) << "the file names no pitch";
+        EXPECT_EQ(ball->GetTrajectorySceneTag(), ZrLabel8());
+        auto* replay = static_cast<ZrReplayTimeLineComponent*>(
+            ball->GetComponentByRtti(ZrReplayTimeLineComponent::GetStaticRtti()));
+        EXPECT_EQ(replay != nullptr, row.m_bReplay);
+        if (replay) {
+            EXPECT_EQ(replay->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+        }
+        // Without a physics actor the radius is the model's: the leather sphere's.
+        EXPECT_NEAR(ball->GetRadius(), ZrBallEntity::BALL_RADIUS, 0.01f);
+        // The marker joined the match after the ball, hidden; it leaves with the ball.
+        ZrEntity* target = ball->GetBallTarget();
+        ASSERT_NE(target, nullptr);
+        EXPECT_NE(ZrRttiKindCast<ZrSimpleModel>(target->GetSceneObject()), nullptr) << "the marker's scene";
+        EXPECT_EQ(target->GetActivity(), m_kMatch.Get());
+        EXPECT_EQ(Priority(target), ZrBallEntity::PRIORITY_BALL_TARGET);
+        EXPECT_FALSE(target->IsVisible());
+        ZrRefPtr<ZrEntity> held(target);
+        ASSERT_TRUE(m_kMatch->DetachEntity(ball.Get()));
+        EXPECT_EQ(held->GetActivity(), nullptr);
+        EXPECT_EQ(ball->GetBallTarget(), nullptr);
+    }
+    // A reduced match shows no marker; an activity that is no match neither.
+    m_kMatch->SetReducedMode(true);
+    ZrRefPtr<ZrBallEntity> reduced = ZrBallEntity::Create(ZrLabel8("BigPitch"), false, m_kMatch.Get(), 500, false, false);
+    ASSERT_NE(reduced.Get(), nullptr);
+    EXPECT_EQ(reduced->GetBallTarget(), nullptr);
+    m_kMatch->DetachEntity(reduced.Get());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrBallEntity::Create(ZrLabel8("BigPitch"), false, nullptr, 500, false, false).Get(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot attach Ball to no activity"), 1u);
+}
+
+TEST_F(BallFilesTest, APhysicalBallNeedsThePitchesAPitchOfItsTypeAndItsBody)
+{
+    const auto create = [this](const char* pitch) {
+        return ZrBallEntity::Create(ZrLabel8(pitch), true, m_kMatch.Get(), 500, true, false);
+    };
+    ZrPitchUtility::DestroyInstance();
+    u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(create("BigPitch").Get(), nullptr);
+    ASSERT_TRUE(ZrPitchUtility::CreateInstance());
+    EXPECT_EQ(create("BigPitch").Get(), nullptr) << "made but not read";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark,
+                                  "Cannot create a ball with physical properties: ZrPitchUtility is not initialized"),
+              2u);
+    ASSERT_TRUE(ZrPitchUtility::Instance()->LoadPitches());
+    mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(create("NoSuchPitch").Get(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark,
+                                  "Cannot create a ball with physical properties: cannot find a pitch with the given "
+                                  "type"),
+              1u);
+    // The physical file loads (its pitch and simulator tag expanded) but holds no body until the physics layer.
+    mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(create("BigPitch").Get(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot find a ZrPhysicsObjectsComponent in Ball"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "\n"), 1u) << "the file itself loaded";
+    EXPECT_EQ(m_kMatch->GetEntities().CountLive(), 0u);
+}
+
+TEST(BallParametersTest, ThePitchNamesItsSimulatorsTagAndTheWeatherItsBallUnlessWinterOutsideTheCup)
+{
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    auto value = [&table](const char* name) {
+        ZrString16 text;
+        return table->GetParam(ZrString8(name), &text, nullptr) ? std::string(ZrNarrow(text).CStr()) : "<none>";
+    };
+    const ZrString8 pitch("BigPitch");
+    ZrBallEntity::FillCreationParameters(table.Get(), &pitch, true, nullptr);
+    EXPECT_EQ(value("PitchType"), "BigPitch");
+    EXPECT_EQ(value("TrajSimTag"), "AddToBigPitchTrajSim");
+    EXPECT_EQ(value("Competition"), "CHL_");
+    EXPECT_EQ(value("Weather"), "<none>") << "no weather manager";
+    table = new ZrParameterTable();
+    ZrBallEntity::FillCreationParameters(table.Get(), nullptr, false, nullptr);
+    EXPECT_EQ(value("PitchType"), "<none>");
+    EXPECT_EQ(value("Competition"), "");
+
+    ZrRefPtr<ZrWeatherManager> weather(new ZrWeatherManager());
+    const struct
+    {
+        ZrWeatherTypes::Season m_eSeason;
+        u32 m_uWeather;
+        bool m_bCompetition;
+        const char* m_pBall;
+    } rows[] = {
+        {ZrWeatherTypes::Season(0), 2, false, "Snow"}, {ZrWeatherTypes::Season(0), 2, true, "Dry"},
+        {ZrWeatherTypes::SEASON_SUMMER, 2, false, "Dry"}, {ZrWeatherTypes::SEASON_SUMMER, 4, false, "Rain"},
+        {ZrWeatherTypes::SEASON_SUMMER, 5, true, "Snow"},  {ZrWeatherTypes::SEASON_SUMMER, 3, false, "Dry"},
+        {ZrWeatherTypes::Season(0), 4, true, "Rain"},
+    };
+    for (const auto& row : rows) {
+        table = new ZrParameterTable();
+        weather->m_eSeason = row.m_eSeason;
+        weather->m_eWeather = ZrWeatherTypes::Weather(row.m_uWeather);
+        ZrBallEntity::FillCreationParameters(table.Get(), nullptr, row.m_bCompetition, weather.Get());
+        EXPECT_EQ(value("Weather"), row.m_pBall) << row.m_eSeason << " " << row.m_uWeather << " " << row.m_bCompetition;
+    }
+}
+
+TEST(BallDescriptorTest, ThePitchAndTheSimulatorsTagAreReadAndWrittenOnlyWhenGivenAndAnEmptyTagFails)
+{
+    ZrStartObjectModelForTests();
+    ZrTestXmlDocumentsScope documents;
+    ZrMemoryXmlFiles files;
+    const auto load = [&files](ZrGameStream& stream, const std::string& xml) {
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        files.Set(u"ball.xml", "<stream>" + xml + "</stream>");
+        return stream.Load(ZrPath(u"ball.xml"), false);
+    };
+    ZrGameStream full;
+    ASSERT_TRUE(load(full, "<object class=\"ZrBallEntity\" name=\"Ball\" pitch=\"BigPitch\">"
+                           "<trajectory_simulator tag=\"AddToBigPitchTrajSim\"/></object>"))
+        << full.GetLastErrorMessage().CStr();
+    auto* ball = static_cast<ZrBallEntity*>(full.GetScene()->FindObjectOfType(ZrBallEntity::GetStaticRtti()));
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->GetPitchType(), ZrLabel8("BigPitch"));
+    EXPECT_EQ(ball->GetTrajectorySceneTag(), ZrLabel8("AddToBigPitchTrajSim"));
+    ZrRefPtr<ZrDescriptor> base = full.GetScene()->GetDescriptor(ball);
+    ASSERT_TRUE(base);
+    auto* descriptor = static_cast<ZrBallEntity::Descriptor*>(base.Get());
+    EXPECT_EQ(std::string(descriptor->Prop_GetPitchType().CStr()), "BigPitch");
+    ZrRefPtr<ZrXmlNode> saved = full.SaveToNode();
+    ASSERT_TRUE(saved && saved->GetChildCount() > 0);
+    ZrString16 text;
+    EXPECT_TRUE(saved->GetChild(0)->GetAttribute(u"pitch", text));
+    ASSERT_NE(saved->GetChild(0)->FindChild(ZrConstString16(u"trajectory_simulator")), nullptr);
+
+    // Neither given: neither label, neither written.
+    ZrGameStream bare;
+    ASSERT_TRUE(load(bare, "<object class=\"ZrBallEntity\" name=\"Ball\"/>")) << bare.GetLastErrorMessage().CStr();
+    ZrRefPtr<ZrXmlNode> plain = bare.SaveToNode();
+    ASSERT_TRUE(plain && plain->GetChildCount() > 0);
+    EXPECT_FALSE(plain->GetChild(0)->GetAttribute(u"pitch", text));
+    EXPECT_EQ(plain->GetChild(0)->FindChild(ZrConstString16(u"trajectory_simulator")), nullptr);
+
+    ZrGameStream empty;
+    EXPECT_FALSE(load(empty, "<object class=\"ZrBallEntity\" name=\"Ball\"><trajectory_simulator tag=\"\"/></object>"));
+    EXPECT_NE(std::string(empty.GetLastErrorMessage().CStr()).find("Cannot specify an empty tag for the trajectory "
+                                                                   "simulator"),
+              std::string::npos)
+        << empty.GetLastErrorMessage().CStr();
+}
+
+TEST_F(BallFilesTest, TheReplaysGoldenBallTakesThePlaceOfTheOwnModelOnceAndGivesItBack)
+{
+    ZrRefPtr<ZrBallEntity> ball = ZrBallEntity::Create(ZrLabel8("BigPitch"), false, m_kMatch.Get(), 500, false, false);
+    ASSERT_NE(ball.Get(), nullptr);
+    ZrRefPtr<ZrSceneObject> own(ball->GetSceneObject());
+    ASSERT_TRUE(ball->SetGoldenModel());
+    EXPECT_TRUE(ball->HasGoldenModel());
+    EXPECT_EQ(RootName(*ball), "Ball_Gold");
+    EXPECT_NE(ball->GetSceneObject(), own.Get());
+    EXPECT_FALSE(ball->SetGoldenModel()) << "once";
+    ASSERT_TRUE(ball->RestoreModel());
+    EXPECT_EQ(ball->GetSceneObject(), own.Get());
+    EXPECT_FALSE(ball->HasGoldenModel());
+    EXPECT_FALSE(ball->RestoreModel()) << "nothing saved";
+    m_kMatch->DetachEntity(ball.Get());
+}
+
+// A carried ball moving faster than 1 m/s rolls about its owner's right (the negated left) by the distance over
+// twice its radius; slower, or in the owner's hands, it does not turn.
+TEST_F(BallEntityTest, ACarriedBallRollsAboutItsOwnersRightUnlessSlowOrInHisHands)
+{
+    ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(m_kPlayer->AddVisualMode(ZrLabel8("Match"), nullptr, animation.Get(), nullptr));
+    m_kPlayer->SetVisualMode(ZrLabel8("Match"), true);
+    // The owner faces +x (his left +y): his ball point moves along x.
+    ZrMat3 facing;
+    facing.FromAxisAngle(0.0f, ZrVec3(0.0f, 0.0f, 1.0f));
+    m_kPlayer->SetRotation(facing);
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(m_kPlayer.Get()));
+    const f32 radius = m_kBall->GetRadius();
+    const struct
+    {
+        f32 m_fStep;
+        bool m_bInHands;
+        bool m_bRolls;
+    } rows[] = {{0.01f, false, false}, {0.1f, false, true}, {0.1f, true, false}};
+    f32 x = 0.0f;
+    for (const auto& row : rows) {
+        animation->SetObjectLabel(row.m_bInHands ? ZrLabel8("ball_in_hands") : ZrLabel8());
+        m_kBall->SetRotation(ZrMat3::IDENTITY);
+        m_kPlayer->SetTranslation(ZrVec3(x, 0.0f, 0.0f));
+        Step();
+        x += row.m_fStep;
+        m_kPlayer->SetTranslation(ZrVec3(x, 0.0f, 0.0f));
+        m_kBall->SetRotation(ZrMat3::IDENTITY);
+        Step();
+        const ZrVec3 left = m_kPlayer->GetLeft();
+        const ZrMat3 turned = m_kBall->GetRotation();
+        ZrMat3 expected = ZrMat3::IDENTITY;
+        if (row.m_bRolls && radius > 0.0f)
+            expected.FromAxisAngle(row.m_fStep * 0.5f / radius, ZrVec3(-left.m_fX, -left.m_fY, -left.m_fZ));
+        for (u32 r = 0; r < 3; ++r)
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(turned.m.m_aMatrix[r * 3 + c], expected.m.m_aMatrix[r * 3 + c], 1e-4f)
+                    << row.m_fStep << " hands " << row.m_bInHands << " [" << r << "][" << c << "]";
+    }
 }

@@ -18,7 +18,7 @@ void WholeHeadlessMatch(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ZrHeadlessMatch frame;
-        if (!frame.SetUp(7, false, 12, true, BTV_GAMEDATA_SOURCE_DIR)) {
+        if (!frame.SetUp(7, false, 12, true, BTV_GAMEDATA_BUILD_DIR)) {
             state.SkipWithError("the match could not be set up");
             return;
         }
@@ -39,7 +39,7 @@ BENCHMARK(WholeHeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BareLevelUpdates(benchmark::State& state)
 {
     ZrHeadlessMatch frame;
-    if (!frame.SetUp(7, false, 12, true, BTV_GAMEDATA_SOURCE_DIR)) {
+    if (!frame.SetUp(7, false, 12, true, BTV_GAMEDATA_BUILD_DIR)) {
         state.SkipWithError("the match could not be set up");
         return;
     }

@@ -17,6 +17,7 @@
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ std::string Result(const ZrMatchActivity& match, const ZrOfficialsComponent& off
 TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficialsAndTheMatchGetsItsEndsAndBall)
 {
     ZrHeadlessMatch frame;
-    ASSERT_TRUE(frame.SetUp(1, false, 0, false, BTV_GAMEDATA_SOURCE_DIR));
+    ASSERT_TRUE(frame.SetUp(1, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
     ZrMatchActivity& match = *frame.GetMatch();
     ZrTeamComponent* teams[2] = {match.GetTeamComponent(0), match.GetTeamComponent(1)};
     ZrOfficialsComponent* officials = match.GetOfficials();
@@ -135,6 +136,27 @@ TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficial
     u32 player = 0;
     ASSERT_TRUE(match.GetEntityPriority(match.GetTeam(1).m_kPlayers[3].Get(), &player));
     EXPECT_EQ(player, g_uPriorityPlayer + 14 + 3) << "fourteen a side";
+    // The players are the factory's, by the squads' match set-ups (each side's first its goalkeeper), each with his
+    // footballer's model and both match dresses; the stadium's benches hold the teams' seats.
+    const std::vector<ZrAiAgentSetupManager::AgentRequest>& requests = frame.GetSetups()->GetAgentRequests();
+    ASSERT_EQ(requests.size(), 28u);
+    for (u32 i = 0; i < 28; ++i)
+        EXPECT_EQ(requests[i].m_kSetup, ZrLabel8(i % 14 == 0 ? "MatchGoalkeeper" : "MatchPlayer")) << i;
+    for (u32 side = 0; side < 2; ++side) {
+        for (const ZrRefPtr<ZrPlayerEntity>& each : match.GetTeam(side).m_kPlayers) {
+            EXPECT_NE(each->GetDataComponent(), nullptr);
+            EXPECT_NE(ZrRttiKindCast<ZrModel>(each->GetSceneObject()), nullptr);
+            for (const char* mode : {"Training", "ScrimmageVestModel"}) {
+                ZrSceneObject* dresses = nullptr;
+                EXPECT_TRUE(each->GetVisualModeParts(ZrLabel8(mode), nullptr, nullptr, &dresses) &&
+                            ZrRttiKindCast<ZrModel>(dresses))
+                    << side << " " << mode;
+            }
+        }
+    }
+    ZrVec3 seat;
+    ASSERT_GE(match.GetFreeBenchSeat(true, &seat), 0);
+    EXPECT_NEAR(seat.m_fY, -36.15f, 1e-3f) << "the stadium's bench";
     // The ball is kept; an unknown pitch is refused.
     EXPECT_TRUE(match.InitializeMatch(ZrLabel8("BigPitch"), false, false));
     EXPECT_EQ(match.GetBall(), ball);
@@ -166,7 +188,7 @@ TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficial
 TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsItsResult)
 {
     ZrHeadlessMatch frame;
-    ASSERT_TRUE(frame.SetUp(7, false, 12, true, BTV_GAMEDATA_SOURCE_DIR));
+    ASSERT_TRUE(frame.SetUp(7, false, 12, true, BTV_GAMEDATA_BUILD_DIR));
     ZrMatchActivity& match = *frame.GetMatch();
     ZrOfficialsComponent* officials = match.GetOfficials();
     ASSERT_NE(officials, nullptr) << "the activity made its officials";
@@ -234,7 +256,7 @@ TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsI
 TEST(HeadlessMatchTest, ACupTieLevelAfterExtraTimeIsDecidedByTheShootOut)
 {
     ZrHeadlessMatch frame;
-    ASSERT_TRUE(frame.SetUp(11, true, 6, false, BTV_GAMEDATA_SOURCE_DIR));
+    ASSERT_TRUE(frame.SetUp(11, true, 6, false, BTV_GAMEDATA_BUILD_DIR));
     ZrMatchActivity& match = *frame.GetMatch();
     ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "state " << match.GetMatchState();
     const std::vector<Change>& changes = frame.GetDecisions()->GetChanges();
@@ -275,7 +297,7 @@ TEST(HeadlessMatchTest, TwoRunsOfOneSeedRepeatEveryStateChangeAndEveryLoggedActi
     const u32 seeds[3] = {23, 23, 24};
     for (u32 run = 0; run < 3; ++run) {
         ZrHeadlessMatch frame;
-        ASSERT_TRUE(frame.SetUp(seeds[run], true, 10, true, BTV_GAMEDATA_SOURCE_DIR));
+        ASSERT_TRUE(frame.SetUp(seeds[run], true, 10, true, BTV_GAMEDATA_BUILD_DIR));
         ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << run;
         traces[run] = frame.GetDecisions()->GetTrace();
         logs[run] = frame.ActionLogBytes();
@@ -310,7 +332,7 @@ TEST(HeadlessMatchTest, TwoRunsOfOneSeedWriteTheSameDivergenceFileAndAReplayOfIt
         const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         {
             ZrHeadlessMatch frame;
-            ASSERT_TRUE(frame.SetUp(run.m_uSeed, true, 10, true, BTV_GAMEDATA_SOURCE_DIR));
+            ASSERT_TRUE(frame.SetUp(run.m_uSeed, true, 10, true, BTV_GAMEDATA_BUILD_DIR));
             ASSERT_TRUE(frame.AttachDivergenceCheck());
             ASSERT_EQ(frame.GetDivergenceCheck()->GetMode(), run.m_bReplay ? ZrDivergenceCheckManager::MODE_REPLAY
                                                                            : ZrDivergenceCheckManager::MODE_RECORD);
@@ -341,20 +363,24 @@ TEST(HeadlessMatchTest, TwoRunsOfOneSeedWriteTheSameDivergenceFileAndAReplayOfIt
 TEST(HeadlessMatchTest, TheStadiumsBenchesGiveEachTeamTenSeatsAtTheirGroundNodesAndTheEntranceItsPlace)
 {
     ZrHeadlessMatch frame;
-    ASSERT_TRUE(frame.SetUp(1, false, 0, false, BTV_GAMEDATA_SOURCE_DIR));
+    ASSERT_TRUE(frame.SetUp(1, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
     ZrMatchActivity& match = *frame.GetMatch();
-    // Without the stadium's entities: the default entrance, every seat at the origin.
+    // The generated stadium's level: its benches beside the south touchline give each team ten seats, team 0's
+    // west of the halfway line; the entrance is the stadium's placed node.
     match.SetStadiumEntrancePosition(ZrVec3(1.0f, 2.0f, 3.0f));
     match.InitStadiumPositions();
     EXPECT_EQ(match.GetStadiumEntrancePosition().m_fX, 51.0f);
     EXPECT_EQ(match.GetStadiumEntrancePosition().m_fY, 0.0f);
-    ZrVec3 seat(9.0f, 9.0f, 9.0f);
-    ASSERT_GE(match.GetFreeBenchSeat(true, &seat), 0);
-    EXPECT_EQ(seat.m_fX, 0.0f);
-    EXPECT_EQ(seat.m_fY, 0.0f);
+    for (u32 team = 0; team < 2; ++team) {
+        ZrVec3 seat(9.0f, 9.0f, 9.0f);
+        ASSERT_GE(match.GetFreeBenchSeat(team == 0, &seat), 0) << team;
+        EXPECT_NEAR(seat.m_fY, -36.15f, 1e-3f) << team;
+        EXPECT_EQ(seat.m_fX < 0.0f, team == 0) << team;
+    }
 
-    // Two benches as the stadium's art makes them: the seats' ground nodes under a frame node, the second bench
-    // lacking its tenth node; both placed by their entity's translation.
+    // Two benches of the activity's own, as the stadium's art makes them, found before the level's: the seats'
+    // ground nodes under a frame node, the second bench lacking its tenth node; both placed by their entity's
+    // translation.
     std::vector<ZrRefPtr<ZrEntity>> entities;
     auto bench = [&](const char* name, const ZrVec3& at, u32 nodes) {
         EnNode* root = new EnNode;

@@ -229,7 +229,6 @@ ZrOfficialsComponent* ZrMatchActivity::GetOfficials() const
 
 bool ZrMatchActivity::InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool competition)
 {
-    (void)competition;
     ZrPitchUtility* pitches = ZrPitchUtility::Instance();
     const ZrPitchInfo* pitch = pitches ? pitches->FindPitch(pitchId) : nullptr;
     if (!pitch)
@@ -246,12 +245,10 @@ bool ZrMatchActivity::InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool c
         second->SetupEnds(ownGoal, attackedGoal, ZrVec3(-direction.m_fX, -direction.m_fY, -direction.m_fZ), false);
     }
     if (!m_kBall) {
-        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
-        ball->SetName(ZrString8("Ball"));
-        if (!ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
-            !AttachEntity(ball.Get(), g_uPriorityBallFree))
+        // The ball of the description without physics until the physics layer gives the match its scene.
+        m_kBall = ZrBallEntity::Create(pitchId, false, this, g_uPriorityBallFree, true, competition);
+        if (!m_kBall)
             return false;
-        m_kBall = ball;
     }
     ZrVec3 spot;
     pitches->GetKickOffPosition(pitchId, spot);
@@ -571,6 +568,19 @@ bool ZrMatchActivity::RegisterCard(ZrPlayerEntity* player, u32 cardKind)
     if (officials)
         officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeCard));
     return true;
+}
+
+void ZrMatchActivity::RecordOffsidePositions(ZrPlayerEntity* passer, ZrTeamComponent* team)
+{
+    ZrOfficialsComponent* officials = EventOfficials();
+    if (officials && GetMatchState() != 29)
+        officials->RecordOffsidePositions(team, passer);
+}
+
+bool ZrMatchActivity::GetOffsidePosition(ZrVec3& out) const
+{
+    const ZrOfficialsComponent* officials = EventOfficials();
+    return officials && officials->GetFirstOffsidePosition(out);
 }
 
 bool ZrMatchActivity::RegisterSubstitutionDone()

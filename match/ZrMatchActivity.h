@@ -184,6 +184,10 @@ public:
     bool RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tacklePosition);
     // Added time for a card.
     bool RegisterCard(ZrPlayerEntity* player, u32 cardKind);
+    // Unless a throw-in is to be taken (29): the officials record the team's players standing offside at the pass.
+    void RecordOffsidePositions(ZrPlayerEntity* passer, ZrTeamComponent* team);
+    // False in reduced mode; else the officials' first recorded offside position.
+    bool GetOffsidePosition(ZrVec3& out) const;
     // Added time for a substitution, the restart delay, and the stoppage over: the fourth official ends it (with the
     // saved state back), or without him the saved state comes back.
     bool RegisterSubstitutionDone();

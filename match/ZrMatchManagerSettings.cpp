@@ -23,6 +23,18 @@ ZR_SETTING_FLOAT(g_fMatchTeam10YardsRuleDistance, "ZR_MATCH_TEAM_10YARDSRULE_DIS
                  9.15f);
 ZR_SETTING_FLOAT(g_fMatchTeamThrowInReceiverDistance, "ZR_MATCH_TEAM_THROWINRECEIVER_DISTANCE",
                  ZrSettings::CATEGORY_TUNABLE, 15.0f);
+ZR_SETTING_FLOAT(g_fPositionHighToConsiderPointVisible, "ZR_POSITION_HIGH_TO_CONSIDER_POINT_VISIBLE",
+                 ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_UINT(g_uMatchTeamMaxControlPlayerCount, "ZR_MATCH_TEAM_MAX_CONTROL_PLAYER_COUNT",
+                ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_FLOAT(g_fMatchTeamControlPlayerLastKickerIncreaseRatio,
+                 "ZR_MATCH_TEAM_CONTROL_PLAYER_LAST_KICKER_INCREASE_RATIO", ZrSettings::CATEGORY_TUNABLE, 1.2f);
+ZR_SETTING_FLOAT(g_fMatchTeamControlPlayerTimeImportanceRatio, "ZR_MATCH_TEAM_CONTROL_PLAYER_TIME_IMPORTANCE_RATIO",
+                 ZrSettings::CATEGORY_TUNABLE, 1.0f);
+ZR_SETTING_FLOAT(g_fMatchTeamControlPlayerDistanceImportanceRatio,
+                 "ZR_MATCH_TEAM_CONTROL_PLAYER_DISTANCE_IMPORTANCE_RATIO", ZrSettings::CATEGORY_TUNABLE, 1.0f);
+ZR_SETTING_FLOAT(g_fMatchTeamControlPlayerBusyPlayerOffset, "ZR_MATCH_TEAM_CONTROL_PLAYER_BUSY_PLAYER_OFFSET",
+                 ZrSettings::CATEGORY_TUNABLE, 0.25f);
 ZR_SETTING_FLOAT(g_fMatchMinEnergyLevel, "ZR_MATCH_MIN_ENERGY_LEVEL", ZrSettings::CATEGORY_TUNABLE, 30.0f);
 ZR_SETTING_FLOAT(g_fMatchAttHeadingVsMidPassingThreshold, "ZR_MATCH_ATT_HEADING_VS_MID_PASSING_THRESHOLD",
                  ZrSettings::CATEGORY_TUNABLE, 0.03f);

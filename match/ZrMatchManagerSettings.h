@@ -18,6 +18,15 @@ extern u32 g_uMatchMinDefenders;
 // The distance opponents keep from a direct free kick; the distance within which a player is near a throw-in.
 extern f32 g_fMatchTeam10YardsRuleDistance;
 extern f32 g_fMatchTeamThrowInReceiverDistance;
+// The ball-control candidates: how many a team keeps, the last toucher's score factor, the weights of the squared
+// running reach and distance, and the seconds a busy player loses.
+extern u32 g_uMatchTeamMaxControlPlayerCount;
+extern f32 g_fMatchTeamControlPlayerLastKickerIncreaseRatio;
+extern f32 g_fMatchTeamControlPlayerTimeImportanceRatio;
+extern f32 g_fMatchTeamControlPlayerDistanceImportanceRatio;
+extern f32 g_fMatchTeamControlPlayerBusyPlayerOffset;
+// Above this height a point always sees the goal.
+extern f32 g_fPositionHighToConsiderPointVisible;
 extern f32 g_fMatchMinEnergyLevel;
 extern f32 g_fMatchAttHeadingVsMidPassingThreshold;
 extern f32 g_fMatchMidPassingVsAttHeadingThreshold;

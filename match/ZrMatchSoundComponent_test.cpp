@@ -185,6 +185,12 @@ TEST_F(MatchSoundTest, TheBallSoundsItsCatchesTouchesBouncesPostsAndNetAtItsInte
     f32 value = -1.0f;
     intensity->getValue(&value);
     EXPECT_EQ(value, 1.0f);
+    // The bounce's "material" is the pitch's, bound at the first bounce and set at each start.
+    ZrSound::EventParameter* material = nullptr;
+    ASSERT_EQ(player("BALL_BOUNCE")->GetInstance()->GetHandle()->getParameter("material", &material), 0);
+    value = -1.0f;
+    material->getValue(&value);
+    EXPECT_EQ(value, ZrBallEntity::BOUNCE_MATERIAL);
     ball->OnContact(ZrConstString8("Ball"), ZrConstString8("Posts02"), ZrVec3(20.0f, 0.0f, 0.0f));
     EXPECT_TRUE(playing("BALL_POST"));
     EXPECT_FALSE(playing("BALL_NET"));

@@ -13,6 +13,7 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
@@ -142,6 +143,84 @@ void ZrOfficialsComponent::Update(ZrUpdateContext& context)
     Expire(m_bOutOfPlayDelay, m_fOutOfPlayDeadline, m_fNow);
     HandleState(*match, *ball);
     CheckPeriod();
+    if (IsOffsideCommitted())
+        CallOffside();
+    if (!m_kOffsidePlayers.empty() && ball->GetOwnerPlayer())
+        ClearOffside();
+}
+
+void ZrOfficialsComponent::RecordOffsidePositions(ZrTeamComponent* team, const ZrPlayerEntity* passer)
+{
+    ZrMatchActivity* match = Match();
+    if (!match || match->GetMatchState() != 4)
+        return;
+    ClearOffside();
+    m_pOffsideTeam = team;
+    if (!team)
+        return;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    for (u32 i = 0; i < team->GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = team->GetPlayer(i);
+        if (!player || player == passer || player->GetLine() > 3)
+            continue;
+        ZrVec3 at = player->GetTranslation();
+        f32 margin = 0.0f;
+        if (!team->GetOffsideMargin(at, margin) || !(margin > 0.5f))
+            continue;
+        if (pitches && pitches->FindPitch(match->GetPitchId()))
+            pitches->ClampInsidePitch(match->GetPitchId(), at, 2.5f);
+        m_kOffsidePlayers.emplace_back(player);
+        m_kOffsidePositions.push_back(at);
+    }
+}
+
+bool ZrOfficialsComponent::IsOffsideCommitted()
+{
+    ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || match->IsReducedMode() || m_kOffsidePlayers.empty() || match->GetMatchState() != 4 ||
+        match->GetPreviousState() == 32)
+        return false;
+    const ZrVec3 at = ball->GetTranslation();
+    for (size_t i = 0; i < m_kOffsidePlayers.size(); ++i) {
+        ZrPlayerEntity* player = m_kOffsidePlayers[i].Get();
+        const f32 d = ZrPitchUtility::DistanceXY(player->GetTranslation(), at);
+        // The acting tasks (passing, running to the ball, heading, ...) that widen the reach come with the tasks.
+        if (!(d < 3.3f && at.m_fZ < g_fPlayerHeadingBallLimit))
+            continue;
+        if (ball->IsShot())
+            return false;
+        if (d <= 2.5f)
+            continue;
+        m_kOffsidePlayer = player;
+        m_kOffsidePosition = m_kOffsidePositions[i];
+        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
+            tasks->CommitOffside(*match);
+        return true;
+    }
+    return false;
+}
+
+void ZrOfficialsComponent::CallOffside()
+{
+    // The referee's indirect free kick and the assistant's flag come with their tasks.
+    ClearOffside();
+    SetOutOfPlayDelay(g_fGameMatchOutofplayOffsideTime);
+}
+
+bool ZrOfficialsComponent::GetFirstOffsidePosition(ZrVec3& out) const
+{
+    const ZrMatchActivity* match = Match();
+    if (m_kOffsidePositions.empty() || !match || match->GetMatchState() != 4 || match->GetPreviousState() == 32)
+        return false;
+    out = m_kOffsidePositions.front();
+    return true;
+}
+
+void ZrOfficialsComponent::ClearOffside()
+{
+    m_kOffsidePlayers.clear();
+    m_kOffsidePositions.clear();
 }
 
 void ZrOfficialsComponent::PostOnce(bool& posted, const ZrEventId& event)

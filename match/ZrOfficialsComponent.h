@@ -12,8 +12,11 @@
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrComponent.h"
 
+#include <vector>
+
 class ZrEventId;
 class ZrMatchActivity;
+class ZrTeamComponent;
 class ZrUpdateContext;
 
 class ZrOfficialsComponent : public ZrActivityComponent
@@ -105,6 +108,23 @@ public:
     // The side DecideWinner named at the final whistle; NO_WINNER before it.
     u32 GetWinner() const { return m_uWinner; }
 
+    //--- offside at the last pass (the players' acting tasks and the referee's signal come with their tasks)
+    // In state 4: the team's players on the pitch but the passer standing more than 0.5 m offside (the team's
+    // margin), each with his position kept 2.5 m inside the lines. The lists are emptied first.
+    void RecordOffsidePositions(ZrTeamComponent* team, const ZrPlayerEntity* passer);
+    // In state 4 after no throw-in, outside reduced mode: the first recorded player within 3.3 m of a ball below the
+    // heading limit and further than 2.5 m from it plays it offside (none after a shot): he and his position are
+    // kept and his tasks told, which stops play (12).
+    bool IsOffsideCommitted();
+    // Both lists emptied and the offside out-of-play delay started.
+    void CallOffside();
+    // The first recorded position, in state 4 after no throw-in.
+    bool GetFirstOffsidePosition(ZrVec3& out) const;
+    void ClearOffside();
+    u32 GetOffsideRecordCount() const { return u32(m_kOffsidePlayers.size()); }
+    ZrPlayerEntity* GetOffsidePlayer() const { return m_kOffsidePlayer.Get(); }
+    const ZrVec3& GetOffsidePosition() const { return m_kOffsidePosition; }
+
     // The match action kinds the officials log: a period's end and the final whistle.
     static constexpr u32 ACTION_PERIOD_END = 42;
     static constexpr u32 ACTION_MATCH_END = 43;
@@ -150,6 +170,11 @@ private:
     ZrRefPtr<ZrPlayerEntity> m_kRestartTaker;
     ZrRefPtr<ZrPlayerEntity> m_kFoulingPlayer;
     ZrVec3 m_kFoulPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kOffsidePlayers;
+    std::vector<ZrVec3> m_kOffsidePositions;
+    ZrTeamComponent* m_pOffsideTeam = nullptr;
+    ZrRefPtr<ZrPlayerEntity> m_kOffsidePlayer;
+    ZrVec3 m_kOffsidePosition = ZrVec3(0.0f, 0.0f, 0.0f);
     f32 m_fNow = 0.0f;
     // The clock at the last period check: the watch is looked at when the clock passes its mark.
     f32 m_fCheckedClock = 0.0f;

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 class OfficialsTest : public testing::Test
@@ -732,4 +734,93 @@ TEST_F(OfficialsTest, InPlayABallBeyondALineIsRuledByItsLastTouchersDecisionAndS
     Step(0.02f);
     EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
     m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+}
+
+// At a pass the passer's team mates more than 0.5 m offside are recorded (a throw-in records nobody); one of them
+// playing a low ball from between 2.5 and 3.3 m is caught: play stops (12), the lists empty and the offside delay
+// runs. A ball held again, a throw-in just taken or a reduced match catch nobody.
+TEST_F(OfficialsTest, AtAPassTheOffsidePlayersAreRecordedAndOnePlayingALowBallNearHimIsCaught)
+{
+    m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+    std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+    const ZrVec3 places[4] = {ZrVec3(20.0f, 0.0f, 0.0f), ZrVec3(32.0f, 33.0f, 0.0f), ZrVec3(30.4f, 5.0f, 0.0f),
+                              ZrVec3(25.0f, -5.0f, 0.0f)};
+    for (const ZrVec3& place : places) {
+        players.emplace_back(new ZrPlayerEntity());
+        ASSERT_TRUE(players.back()->PostCreate());
+        ASSERT_TRUE(players.back()->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        players.back()->SetRole(8);
+        players.back()->SetLine(2);
+        ASSERT_TRUE(m_kMatch->AddPlayerToTeam(players.back().Get(), 0));
+        players.back()->SetTranslation(place);
+    }
+    ZrRefPtr<ZrPlayerEntity> defender(new ZrPlayerEntity());
+    ASSERT_TRUE(defender->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    defender->SetTranslation(ZrVec3(30.0f, 0.0f, 0.0f));
+    m_kTeams[1]->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, defender.Get());
+    m_kBall->SetTranslation(ZrVec3(20.0f, 0.0f, 0.11f));
+    ZrPlayerEntity* passer = players[0].Get();
+    ZrPlayerEntity* offside = players[1].Get();
+
+    // A throw-in to be taken records nobody; in play the one 2 m beyond (not the one 0.4 m beyond, nor the passer).
+    m_kMatch->SetMatchState(29);
+    m_kMatch->RecordOffsidePositions(passer, m_kTeams[0].Get());
+    EXPECT_EQ(m_kOfficials->GetOffsideRecordCount(), 0u);
+    m_kMatch->SetMatchState(31);
+    m_kMatch->SetMatchState(4);
+    m_kMatch->RecordOffsidePositions(passer, m_kTeams[0].Get());
+    ASSERT_EQ(m_kOfficials->GetOffsideRecordCount(), 1u);
+    ZrVec3 at;
+    ASSERT_TRUE(m_kMatch->GetOffsidePosition(at));
+    EXPECT_EQ(at.m_fX, 32.0f);
+    EXPECT_LE(at.m_fY, 34.0f - 2.5f + 1e-4f) << "kept 2.5 m inside the touch line";
+
+    // The ball near him but within 2.5 m: kept as written, no offence; from 3 m, low: caught.
+    m_kBall->SetTranslation(ZrVec3(32.0f, 31.5f, 0.11f));
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+    EXPECT_EQ(m_kOfficials->GetOffsideRecordCount(), 1u);
+    m_kBall->SetTranslation(ZrVec3(32.0f, 30.0f, 0.11f));
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 12u);
+    EXPECT_EQ(m_kOfficials->GetOffsidePlayer(), offside);
+    EXPECT_EQ(m_kOfficials->GetOffsidePosition().m_fX, 32.0f);
+    EXPECT_EQ(m_kOfficials->GetOffsideRecordCount(), 0u);
+    // The indirect free kick to be taken once the offside delay of 1.333 s is over.
+    EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver());
+    Steps(66, 0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 12u);
+    Steps(2, 0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 26u);
+
+    // A high ball, a ball held again, a throw-in just taken, a reduced match: nobody is caught.
+    const auto record = [&]() {
+        m_kMatch->SetMatchState(31);
+        m_kMatch->SetMatchState(4);
+        m_kMatch->RecordOffsidePositions(passer, m_kTeams[0].Get());
+        return m_kOfficials->GetOffsideRecordCount();
+    };
+    m_kBall->SetTranslation(ZrVec3(20.0f, 0.0f, 0.11f));
+    ASSERT_EQ(record(), 1u);
+    m_kBall->SetTranslation(ZrVec3(32.0f, 30.0f, 2.0f));
+    Step(0.02f);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u) << "above the heading limit";
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(players[3].Get()));
+    Step(0.02f);
+    EXPECT_EQ(m_kOfficials->GetOffsideRecordCount(), 0u) << "held: the records go";
+    m_kBall->SetOwnerPlayer(nullptr);
+    m_kBall->SetTranslation(ZrVec3(20.0f, 0.0f, 0.11f));
+    ASSERT_EQ(record(), 1u);
+    m_kMatch->SetMatchState(32);
+    m_kMatch->SetMatchState(4);
+    m_kBall->SetTranslation(ZrVec3(32.0f, 30.0f, 0.11f));
+    EXPECT_FALSE(m_kOfficials->IsOffsideCommitted()) << "after a throw-in";
+    EXPECT_FALSE(m_kOfficials->GetFirstOffsidePosition(at));
+    m_kMatch->SetMatchState(31);
+    m_kMatch->SetMatchState(4);
+    m_kMatch->SetReducedMode(true);
+    EXPECT_FALSE(m_kOfficials->IsOffsideCommitted());
+    EXPECT_FALSE(m_kMatch->GetOffsidePosition(at));
+    m_kMatch->SetReducedMode(false);
+    m_kTeams[1]->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, nullptr);
 }

@@ -1,12 +1,16 @@
 // ZrTeamComponent: a side's line-up as its starting and bench players and its slot roles, its ends and possession.
 #include "match/ZrTeamComponent.h"
 
+#include "animation/ZrIds.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
+#include "data/ZrMatchTypes.h"
 #include "match/ZrMatchManagerSettings.h"
+#include "match/ZrMotionRecord.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
@@ -626,4 +630,397 @@ void ZrTeamComponent::ClearWall()
         if (ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr)
             tasks->StartMatchTasks(0);
     m_kWall.clear();
+}
+
+bool ZrTeamComponent::HasSweeperOnPitch()
+{
+    bool sweeper = false;
+    for (u32 i = 0; i < GetPlayerCount() && !sweeper; ++i)
+        sweeper = IsPlaying(GetPlayer(i)) && GetPlayer(i)->GetRole() == ZrMatchTypes::SWEEPER;
+    m_bHasSweeper = sweeper;
+    return sweeper;
+}
+
+bool ZrTeamComponent::IsAnyPlayerSlidingTackle() const
+{
+    const ZrLabel8 sliding("SLIDINGTACKLE");
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(GetPlayer(i));
+        if (animation && animation->GetPlayedFirst() == sliding)
+            return true;
+    }
+    return false;
+}
+
+bool ZrTeamComponent::IsHoldingBall(const ZrPlayerEntity* player)
+{
+    const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(player);
+    if (!animation)
+        return false;
+    const ZrLabel8 held = animation->GetObjectLabel();
+    return held == ZrLabel8("ball") || held == ZrLabel8("ball_in_hands");
+}
+
+namespace
+{
+// The pitch's length coordinate.
+f32 Length(const ZrVec3& point, bool rotated)
+{
+    return rotated ? point.m_fY : point.m_fX;
+}
+} // namespace
+
+f32 ZrTeamComponent::GetAttackGoalLine() const
+{
+    const ZrMatchActivity* match = Match();
+    return Length(m_kAttackedGoal, match && match->IsPitchRotated());
+}
+
+f32 ZrTeamComponent::GetOwnGoalLine() const
+{
+    const ZrMatchActivity* match = Match();
+    return Length(m_kOwnGoal, match && match->IsPitchRotated());
+}
+
+ZrPlayerEntity* ZrTeamComponent::GetOffsideDefender() const
+{
+    return m_pOpponent ? m_pOpponent->GetLineResult(LINE_SECOND_LAST_DEFENDER) : nullptr;
+}
+
+ZrVec3 ZrTeamComponent::OffsideLinePoint(const ZrPlayerEntity& defender) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrVec3 at = defender.GetTranslation();
+    if (!match || !pitches || !pitches->FindPitch(match->GetPitchId()) ||
+        pitches->GetPitchZone(match->GetPitchId(), m_bSideFlag, at) < 4)
+        return at;
+    return ZrVec3(pitches->GetPitchCenterX(match->GetPitchId()), pitches->GetPitchCenterY(match->GetPitchId()), 0.0f);
+}
+
+namespace
+{
+// The zone of the point for the side, 0 to 3 in the half it attacks; 8 (no half) without the pitch.
+u32 ZoneOf(const ZrMatchActivity& match, bool sideFlag, const ZrVec3& point)
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    return pitches && pitches->FindPitch(match.GetPitchId()) ? pitches->GetPitchZone(match.GetPitchId(), sideFlag, point)
+                                                             : 8u;
+}
+} // namespace
+
+bool ZrTeamComponent::IsOffsidePosition(const ZrVec3& point) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || match->HasPitch() || ZoneOf(*match, m_bSideFlag, point) >= 4 || match->GetPreviousState() == 29)
+        return false;
+    const bool forward = GetAttackGoalLine() > GetOwnGoalLine();
+    const f32 ballX = ball->GetTranslation().m_fX;
+    if (forward ? point.m_fX < ballX : point.m_fX > ballX)
+        return false;
+    const ZrPlayerEntity* defender = GetOffsideDefender();
+    if (!defender)
+        return false;
+    const f32 line = defender->GetTranslation().m_fX;
+    return forward ? point.m_fX > line + 0.3f : point.m_fX < line - 0.3f;
+}
+
+bool ZrTeamComponent::IsOffsideTarget(const ZrPlayerEntity* player, const ZrVec3& target, f32 tolerance) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!player || !ball || match->HasPitch() || ZoneOf(*match, m_bSideFlag, target) >= 4)
+        return false;
+    const bool forward = GetAttackGoalLine() > GetOwnGoalLine();
+    const f32 ballX = ball->GetTranslation().m_fX;
+    if (forward ? !(ballX <= target.m_fX + tolerance) : !(ballX >= target.m_fX - tolerance))
+        return false;
+    const ZrPlayerEntity* defender = GetOffsideDefender();
+    if (!defender)
+        return false;
+    const f32 apart = std::fabs(defender->GetTranslation().m_fX - player->GetTranslation().m_fX);
+    if (apart > 5.0f)
+        tolerance = 0.3f * apart;
+    const f32 line = OffsideLinePoint(*defender).m_fX;
+    return forward ? target.m_fX + tolerance > line : target.m_fX - tolerance < line;
+}
+
+bool ZrTeamComponent::GetOffsideMargin(const ZrVec3& point, f32& margin) const
+{
+    margin = -50.0f;
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || match->HasPitch() || ZoneOf(*match, m_bSideFlag, point) >= 4 || match->GetPreviousState() == 29)
+        return false;
+    const bool forward = GetAttackGoalLine() > GetOwnGoalLine();
+    const f32 ballX = ball->GetTranslation().m_fX;
+    margin = forward ? ballX - point.m_fX : point.m_fX - ballX;
+    if (margin > 0.0f)
+        return false;
+    const ZrPlayerEntity* defender = GetOffsideDefender();
+    if (!defender)
+        return false;
+    const f32 line = OffsideLinePoint(*defender).m_fX;
+    margin = forward ? point.m_fX - line : line - point.m_fX;
+    return forward ? point.m_fX > line + 0.3f : point.m_fX < line - 0.3f;
+}
+
+bool ZrTeamComponent::ClampToOffsideLine(f32& value, f32 margin) const
+{
+    const ZrPlayerEntity* defender = GetOffsideDefender();
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!defender || !ball)
+        return false;
+    const f32 line = OffsideLinePoint(*defender).m_fX;
+    const f32 ballX = ball->GetTranslation().m_fX;
+    if (GetAttackGoalLine() > GetOwnGoalLine()) {
+        const f32 limit = std::max(line, ballX) - margin;
+        if (value > limit) {
+            value = limit;
+            return true;
+        }
+        return false;
+    }
+    const f32 limit = std::min(line, ballX) + margin;
+    if (value < limit) {
+        value = limit;
+        return true;
+    }
+    return false;
+}
+
+f32 ZrTeamComponent::OffsideScore(const ZrVec3& point) const
+{
+    const ZrPlayerEntity* defender = GetOffsideDefender();
+    if (!defender)
+        return 0.0f;
+    const ZrMatchActivity* match = Match();
+    const bool rotated = match && match->IsPitchRotated();
+    const ZrVec3 at = defender->GetTranslation();
+    const f32 goal = Length(m_kAttackedGoal, rotated);
+    return (std::fabs(goal - Length(point, rotated)) - std::fabs(goal - Length(at, rotated))) -
+           0.125f * std::sqrt(SquaredDistance(point, at));
+}
+
+bool ZrTeamComponent::IsOwnGoalOpenFrom(const ZrVec3& point) const
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrMatchActivity* match = Match();
+    const ZrPitchInfo* pitch = pitches && match ? pitches->FindPitch(match->GetPitchId()) : nullptr;
+    if (point.m_fZ > g_fPositionHighToConsiderPointVisible || !pitch)
+        return true;
+    const u32 goal = m_bSideFlag ? 0u : 1u;
+    const ZrVec3& p1 = pitch->GetSidePoint(goal, ZrPitchInfo::SIDE_LEFT_POST);
+    const ZrVec3& p2 = pitch->GetSidePoint(goal, ZrPitchInfo::SIDE_RIGHT_POST);
+    const f32 ax = p1.m_fX - point.m_fX;
+    const f32 ay = p1.m_fY - point.m_fY;
+    const f32 bx = p2.m_fX - point.m_fX;
+    const f32 by = p2.m_fY - point.m_fY;
+    for (u32 i = GetPlayerCount(); i-- > 1;) {
+        const ZrPlayerEntity* player = GetPlayer(i);
+        const u32 line = player ? player->GetLine() : ZrPlayerEntity::LINE_BENCH;
+        if (line < 1 || line > 3)
+            continue;
+        const ZrVec3 at = player->GetTranslation();
+        const ZrVec3 d(point.m_fX - at.m_fX, point.m_fY - at.m_fY, point.m_fZ - at.m_fZ);
+        const f32 ahead = m_kAttackDirection.m_fX * d.m_fX + m_kAttackDirection.m_fY * d.m_fY +
+                          m_kAttackDirection.m_fZ * d.m_fZ;
+        const f32 rx = at.m_fX - point.m_fX;
+        const f32 ry = at.m_fY - point.m_fY;
+        if (ahead >= 0.0f && ax * ry - ay * rx >= 0.0f && rx * by - ry * bx >= 0.0f)
+            return false;
+    }
+    return true;
+}
+
+bool ZrTeamComponent::IsOwnGoalOpenFromBall() const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball)
+        return false;
+    ZrMotionRecord first;
+    return IsOwnGoalOpenFrom(ball->GetTrajectoryRecordAt(0, first) ? first.m_kPosition : ball->GetTranslation());
+}
+
+ZrTeamComponent::ControlCandidate ZrTeamComponent::EstimateControl(ZrPlayerEntity* player, const ZrBallEntity& ball,
+                                                                    f32 time, bool goalkeeper) const
+{
+    constexpr f32 LARGEST = std::numeric_limits<f32>::max();
+    ControlCandidate r;
+    r.m_pPlayer = player;
+    r.m_kPoint = ball.GetTranslation();
+    r.m_bReachable = true;
+    const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(player);
+    if (!player || (animation && animation->IsStateNotStoppable())) {
+        r.m_bReachable = false;
+        return r;
+    }
+    if (ball.GetOwnerPlayer() == player) {
+        r.m_fDistanceSquared = 0.0f;
+        r.m_fScore = 0.0f;
+        return r;
+    }
+    const ZrVec3 p = player->GetTranslation();
+    const ZrVec3 b = ball.GetTranslation();
+    const f32 kicker = ball.GetLastToucher() == player ? g_fMatchTeamControlPlayerLastKickerIncreaseRatio : 1.0f;
+    const f32 speed = animation ? animation->GetActionStateSpeed(ZrLabel8("running")) : 0.0f;
+    const f32 busy = animation && animation->IsBusy() && !animation->IsTurning() ? g_fMatchTeamControlPlayerBusyPlayerOffset
+                                                                                 : 0.0f;
+    const u32 n = ball.GetReachableCount();
+    if (n == 0) {
+        r.m_fDistanceSquared = SquaredDistance(p, b);
+        r.m_fScore = r.m_fDistanceSquared * kicker;
+        r.m_fTime = time + std::sqrt(r.m_fDistanceSquared) / speed;
+        return r;
+    }
+    const ZrIds* database = ZrIds::Instance();
+    const f32 reachHeight = database ? database->GetMaxBallPinZ() : 0.0f;
+    const auto fail = [&r, LARGEST]() {
+        r.m_fDistanceSquared = LARGEST;
+        r.m_fScore = LARGEST;
+        r.m_bReachable = false;
+        return r;
+    };
+    // The player's own action request joins with his AI: he runs to the flight's nearest reachable point.
+    ZrMotionRecord last;
+    ball.GetMotionRecordAt(n - 1, last);
+    ZrVec3 q;
+    ZrMath::ProjectPointOnLine(q, p, b, last.m_kPosition);
+    ZrMotionRecord closest;
+    u32 i = 0;
+    if (!ball.FindClosestReachableRecord(q, closest, i)) {
+        r.m_kPoint = b;
+        return fail();
+    }
+    const auto record = [&ball](u32 k) {
+        ZrMotionRecord out;
+        ball.GetMotionRecordAt(k, out);
+        return out;
+    };
+    const auto tooHigh = [goalkeeper, reachHeight](const ZrMotionRecord& at) {
+        return !goalkeeper && at.m_kPosition.m_fZ >= reachHeight;
+    };
+    const auto distance = [&p, &tooHigh, LARGEST](const ZrMotionRecord& at) {
+        if (tooHigh(at))
+            return LARGEST;
+        const f32 dx = p.m_fX - at.m_kPosition.m_fX;
+        const f32 dy = p.m_fY - at.m_kPosition.m_fY;
+        return dx * dx + dy * dy + p.m_fZ * p.m_fZ;
+    };
+    const auto reachOf = [time, busy, speed](const ZrMotionRecord& at) {
+        return std::max(at.m_fTime - time + busy, 0.0f) * speed;
+    };
+    r.m_kPoint = closest.m_kPosition;
+    r.m_fTime = closest.m_fTime;
+    r.m_fDistanceSquared = distance(closest);
+    f32 reach = reachOf(closest);
+    if (r.m_fDistanceSquared <= reach * reach) {
+        // Back along the flight while he is still there in time: the earliest interception.
+        ZrMotionRecord now;
+        u32 j = 0;
+        if (!ball.FindReachableRecordAtTime(time, now, j))
+            j = 0;
+        u32 at = i;
+        if (i > 0) {
+            u32 k = i - 1;
+            while (k > j && k > 0) {
+                const ZrMotionRecord earlier = record(k);
+                if (tooHigh(earlier) || distance(earlier) > reachOf(earlier) * reachOf(earlier))
+                    break;
+                --k;
+            }
+            at = k + 1;
+        }
+        const ZrMotionRecord chosen = record(at);
+        r.m_kPoint = chosen.m_kPosition;
+        r.m_fTime = chosen.m_fTime;
+        r.m_fDistanceSquared = distance(chosen);
+        reach = reachOf(chosen);
+    } else {
+        // Forward to the first record he can be at in time.
+        bool found = false;
+        ZrMotionRecord examined = closest;
+        for (u32 k = i + 1; k < n && !found; ++k) {
+            const ZrMotionRecord later = record(k);
+            if (tooHigh(later))
+                continue;
+            examined = later;
+            const f32 reachLater = reachOf(later);
+            if (reachLater * reachLater > distance(later)) {
+                found = true;
+                r.m_kPoint = later.m_kPosition;
+                r.m_fTime = later.m_fTime;
+                r.m_fDistanceSquared = distance(later);
+                reach = reachLater;
+            }
+        }
+        if (!found) {
+            r.m_kPoint = last.m_kPosition;
+            r.m_fDistanceSquared = distance(examined);
+            reach = reachOf(examined);
+            r.m_fTime = time + std::sqrt(r.m_fDistanceSquared) / speed;
+        }
+    }
+    if (!(reach > 0.0f))
+        return fail();
+    r.m_bReachable = r.m_fDistanceSquared < reach * reach;
+    r.m_fScore = (r.m_fDistanceSquared * g_fMatchTeamControlPlayerDistanceImportanceRatio +
+                  reach * reach * g_fMatchTeamControlPlayerTimeImportanceRatio) *
+                 kicker;
+    return r;
+}
+
+void ZrTeamComponent::ComputeControlCandidates(f32 time, std::vector<ControlCandidate>& out) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball)
+        return;
+    const size_t maximum = g_uMatchTeamMaxControlPlayerCount;
+    f32 worst = std::numeric_limits<f32>::max();
+    bool full = out.size() >= maximum;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsPlaying(player))
+            continue;
+        if (!ball->GetOwnerPlayer() && ball->IsTouched() && ball->GetLastToucher() == player)
+            continue;
+        const ControlCandidate r = EstimateControl(player, *ball, time, player->GetLine() == 0);
+        if (full && !(r.m_fScore < worst))
+            continue;
+        const bool wasFull = full;
+        out.push_back(r);
+        std::sort(out.begin(), out.end(),
+                  [](const ControlCandidate& a, const ControlCandidate& b) { return a.m_fScore < b.m_fScore; });
+        if (wasFull)
+            out.pop_back();
+        else
+            full = out.size() >= maximum;
+        worst = out.back().m_fScore;
+    }
+}
+
+bool ZrTeamComponent::GetControlEstimate(ZrPlayerEntity* player, ZrVec3& point, f32& time) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || !player)
+        return false;
+    const ControlCandidate r = EstimateControl(player, *ball, match->GetActivityTime(), player->GetLine() == 0);
+    if (r.m_fTime == 0.0f || std::isnan(r.m_fTime))
+        return false;
+    point = r.m_kPoint;
+    time = r.m_fTime;
+    return true;
+}
+
+bool ZrTeamComponent::GetControlCandidates(std::vector<ControlCandidate>& out) const
+{
+    if (m_kControlCandidates.empty())
+        return false;
+    out = m_kControlCandidates;
+    return true;
 }

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class ZrBallEntity;
 class ZrComponentsTarget;
 class ZrMatchActivity;
 class ZrPlayerEntity;
@@ -182,6 +183,71 @@ public:
     bool IsWithinTenYards(const ZrPlayerEntity* player) const;
     // In states 10 and 29 only: within ZR_MATCH_TEAM_THROWINRECEIVER_DISTANCE of the ball.
     bool IsWithinThrowInDistance(const ZrPlayerEntity* player) const;
+    // A playing player has role 6 (the sweeper); the shape's flag follows the answer.
+    bool HasSweeperOnPitch();
+    // Some player's animation plays "SLIDINGTACKLE".
+    bool IsAnyPlayerSlidingTackle() const;
+    // The player's animation holds the ball ("ball" or "ball_in_hands"), whichever team he plays for.
+    static bool IsHoldingBall(const ZrPlayerEntity* player);
+    // Every goalkeeper is ready (true without one); the players' readiness comes with their tasks.
+    bool AreGoalkeepersReady() const { return true; }
+    bool IsCounterAttackOrdered() const { return m_bCounterAttackOrdered; }
+    void SetCounterAttackOrdered(bool ordered) { m_bCounterAttackOrdered = ordered; }
+    void ClearCounterAttack() { m_bCounterAttackOrdered = false; }
+
+    //--- who can take control of the ball, where and when (lower scores are better)
+    struct ControlCandidate
+    {
+        ZrPlayerEntity* m_pPlayer = nullptr;
+        ZrVec3 m_kPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+        f32 m_fTime = 0.0f;
+        f32 m_fDistanceSquared = 3.4028235e38f;
+        f32 m_fScore = 3.4028235e38f;
+        bool m_bReachable = false;
+    };
+    // The best estimates of the playing players (not the last toucher of a touched free ball), at most
+    // ZR_MATCH_TEAM_MAX_CONTROL_PLAYER_COUNT, best first, appended to the list the caller emptied; an estimate not
+    // strictly better than the worst of a full list stays out.
+    void ComputeControlCandidates(f32 time, std::vector<ControlCandidate>& out) const;
+    // Where and when the player could take the ball: its owner at once (score 0); at rest by the squared distance;
+    // in flight at the first reachable record he can be at in time, too high records only for a goalkeeper. An
+    // uninterruptible player, or a flight he cannot reach, gets the largest score.
+    ControlCandidate EstimateControl(ZrPlayerEntity* player, const ZrBallEntity& ball, f32 time, bool goalkeeper) const;
+    // The estimate at the activity's time; false without a ball or when it gives no time.
+    bool GetControlEstimate(ZrPlayerEntity* player, ZrVec3& point, f32& time) const;
+    // A copy of the list the last analysis kept, best first; false (the list untouched) when it is empty.
+    bool GetControlCandidates(std::vector<ControlCandidate>& out) const;
+    // The analysis' list (the team's tick keeps it).
+    void SetControlCandidates(const std::vector<ControlCandidate>& candidates) { m_kControlCandidates = candidates; }
+
+    //--- the ends along the pitch's length (y on a rotated pitch, x otherwise) and offside
+    f32 GetAttackGoalLine() const;
+    f32 GetOwnGoalLine() const;
+    // Offside compares x against the opponent's second-last defender of the last analysis (the line results); on
+    // the small pitch nothing is offside.
+    // In the attacked half, after no throw-in, not behind the ball and more than 0.3 m beyond the line.
+    bool IsOffsidePosition(const ZrVec3& point) const;
+    // Whether a run of the player to the target ends offside with the tolerance (0.3 of the distance between the
+    // player and the defender when that is above 5 m); the line is the pitch's centre while the defender stands in
+    // his own half. The players' forward-run decision comes with their tasks.
+    bool IsOffsideTarget(const ZrPlayerEntity* player, const ZrVec3& target, f32 tolerance) const;
+    // How far the point is beyond the line (-50 outside the attacked half or after a throw-in; how far behind the
+    // ball, answering false, when it is behind it); true when more than 0.3 m beyond.
+    bool GetOffsideMargin(const ZrVec3& point, f32& margin) const;
+    // Keeps a target length value onside: no further than the line or the ball, whichever is further, less the
+    // margin; true when it was changed.
+    bool ClampToOffsideLine(f32& value, f32 margin) const;
+    // How much further from the attacked goal the point stands than the defender, less an eighth of their distance;
+    // only with a defender.
+    f32 OffsideScore(const ZrVec3& point) const;
+    // The opponent's second-last defender of the last analysis; null without one.
+    ZrPlayerEntity* GetOffsideDefender() const;
+
+    //--- whether a shot sees the own goal past this team's outfield players (the first player never blocks)
+    bool IsOwnGoalOpenFrom(const ZrVec3& point) const;
+    // From the ball's first trajectory record, else its position; false without a ball.
+    bool IsOwnGoalOpenFromBall() const;
+
     // False once five stand in it; no test for one already in it.
     bool AddToWall(ZrPlayerEntity* player);
     // The count is always written; the index of the player's first place when he stands in it.
@@ -249,6 +315,9 @@ private:
     // The side's possession flag follows its side flag, the opponent's its negation.
     void GivePossessionBySideFlag();
 
+    // The offside line's point: the defender's position, or the pitch's centre while he stands in his own half.
+    ZrVec3 OffsideLinePoint(const ZrPlayerEntity& defender) const;
+
     u32 m_uSide;
     ZrTeamComponent* m_pOpponent = nullptr;
     ZrUpdateRateGate m_kUpdateGate;
@@ -271,6 +340,8 @@ private:
     ZrPlayerEntity* m_pRestartTaker = nullptr;
     ZrPlayerEntity* m_apSetPieceTakers[TAKER_COUNT] = {};
     ZrPlayerEntity* m_apLineResults[LINE_RESULT_COUNT] = {};
+    bool m_bCounterAttackOrdered = false;
+    std::vector<ControlCandidate> m_kControlCandidates;
     std::vector<ZrPlayerEntity*> m_apShootOutOrder;
     ZrSquadData m_kSquad;
     ZrFormationData m_kFormation;

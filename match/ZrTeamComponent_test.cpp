@@ -1,22 +1,40 @@
 // ZrTeamComponent tests: the ends taken at set-up and swapped at each change, with the possession flag on exactly
 // one side and the receiver of the side without it cleared; goals of play and of the shoot-out; the analysis at
-// most 25 times a second of fixed steps, over the players in turn, skipped by a side without players.
+// most 25 times a second of fixed steps, over the players in turn, skipped by a side without players; the set-piece
+// takers and the queries player code asks: the nearest player, the controller, the lines, the wall, offside against
+// the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball.
 #include "match/ZrTeamComponent.h"
 
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrXmlDocManager.h"
+#include "animation/ZrIds.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "engine/main/EnSystem.h"
+#include "data/ZrMatchTypes.h"
+#include "io/ZrFileSystem.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMotionRecord.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrModel.h"
 #include "data/ZrFormationData.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 TEST(TeamComponentTest, TwoChangesOfEndsRestoreTheEndsAndPossessionStaysOnOneSide)
 {
@@ -477,4 +495,391 @@ TEST_F(SetPieceTest, TheNearestPlayerTheControllerTheLinesTheTakerAndTheWall)
     EXPECT_TRUE(m_pTeam->AddToWall(Player(6)));
     m_kMatch->SetBall(nullptr);
     m_kMatch->GetTeam(1).m_kPlayers.clear();
+}
+
+namespace
+{
+// The side of SetPieceTest on the full pitch, attacking towards x = 52.5 (its side flag set), each player on a model
+// of his own; the ball; the opponent's second-last defender.
+class OffsideTest : public SetPieceTest
+{
+protected:
+    void SetUp() override
+    {
+        SetPieceTest::SetUp();
+        std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/PitchInfo/PitchesInfo.xml",
+                           std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        {
+            // Read at once: the memory reader stands in for the files only meanwhile.
+            ZrMemoryXmlFiles files;
+            files.Set(u"PitchesInfo.xml", bytes.str());
+            ASSERT_TRUE(m_kDocuments.IsReady());
+            ZrPitchUtility::DestroyInstance();
+            ASSERT_TRUE(ZrPitchUtility::CreateInstance() && ZrPitchUtility::Instance()->LoadPitches());
+            ZrXmlDocManager::GetInstance()->FlushCache();
+        }
+        m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+        m_pTeam->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
+        for (u32 i = 0; i < 11; ++i) {
+            m_kModels.emplace_back(new ZrModel());
+            ASSERT_TRUE(Player(i)->SetSceneObject(m_kModels.back().Get()));
+            Player(i)->SetTranslation(ZrVec3(-60.0f, 30.0f, 0.0f));
+        }
+        m_kBall = new ZrBallEntity();
+        ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kDefender = new ZrPlayerEntity();
+        ASSERT_TRUE(m_kDefender->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kMatch->GetTeamComponent(1)->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, m_kDefender.Get());
+    }
+    void TearDown() override
+    {
+        m_kMatch->SetBall(nullptr);
+        SetPieceTest::TearDown();
+        ZrPitchUtility::DestroyInstance();
+    }
+    void Place(f32 ball, f32 defender)
+    {
+        m_kBall->SetTranslation(ZrVec3(ball, 0.0f, 0.11f));
+        m_kDefender->SetTranslation(ZrVec3(defender, 5.0f, 0.0f));
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrPlayerEntity> m_kDefender;
+};
+} // namespace
+
+TEST_F(OffsideTest, APositionIsOffsideInTheAttackedHalfNotBehindTheBallAndMoreThanThirtyCentimetresBeyondTheLine)
+{
+    EXPECT_EQ(m_pTeam->GetAttackGoalLine(), 52.5f);
+    EXPECT_EQ(m_pTeam->GetOwnGoalLine(), -52.5f);
+    EXPECT_EQ(m_pTeam->GetOffsideDefender(), m_kDefender.Get());
+    const struct
+    {
+        f32 m_fBall, m_fDefender, m_fPoint;
+        bool m_bOffside;
+    } rows[] = {
+        {20.0f, 30.0f, 31.0f, true},   {20.0f, 30.0f, 30.3f, false}, // exactly 0.3 m beyond is not
+        {31.0f, 30.0f, 31.0f, true},                                 // exactly level with the ball can be
+        {32.0f, 30.0f, 31.0f, false},                                // behind the ball
+        {-30.0f, -20.0f, -10.0f, false},                             // in the own half
+    };
+    for (const auto& row : rows) {
+        Place(row.m_fBall, row.m_fDefender);
+        EXPECT_EQ(m_pTeam->IsOffsidePosition(ZrVec3(row.m_fPoint, 0.0f, 0.0f)), row.m_bOffside)
+            << row.m_fBall << " " << row.m_fDefender << " " << row.m_fPoint;
+    }
+    // After a throw-in, on the small pitch and without a defender nothing is offside.
+    Place(20.0f, 30.0f);
+    m_kMatch->SetMatchState(29);
+    m_kMatch->SetMatchState(4);
+    ASSERT_EQ(m_kMatch->GetPreviousState(), 29u);
+    EXPECT_FALSE(m_pTeam->IsOffsidePosition(ZrVec3(31.0f, 0.0f, 0.0f)));
+    m_kMatch->SetMatchState(31);
+    m_kMatch->SetMatchState(4);
+    EXPECT_TRUE(m_pTeam->IsOffsidePosition(ZrVec3(31.0f, 0.0f, 0.0f)));
+    m_kMatch->GetTeamComponent(1)->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, nullptr);
+    EXPECT_FALSE(m_pTeam->IsOffsidePosition(ZrVec3(31.0f, 0.0f, 0.0f)));
+    m_kMatch->GetTeamComponent(1)->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, m_kDefender.Get());
+    m_kMatch->SetPitchId(ZrLabel8("SmallPitch"));
+    EXPECT_FALSE(m_pTeam->IsOffsidePosition(ZrVec3(31.0f, 0.0f, 0.0f)));
+}
+
+TEST_F(OffsideTest, TheMarginTheRunsTargetTheClampAndTheScoreMeasureAgainstTheLine)
+{
+    Place(20.0f, 30.0f);
+    f32 margin = 0.0f;
+    // -50 in the own half; behind the ball the distance behind it, false; beyond the line how far.
+    EXPECT_FALSE(m_pTeam->GetOffsideMargin(ZrVec3(-10.0f, 0.0f, 0.0f), margin));
+    EXPECT_EQ(margin, -50.0f);
+    EXPECT_FALSE(m_pTeam->GetOffsideMargin(ZrVec3(15.0f, 0.0f, 0.0f), margin));
+    EXPECT_EQ(margin, 5.0f);
+    EXPECT_TRUE(m_pTeam->GetOffsideMargin(ZrVec3(32.0f, 0.0f, 0.0f), margin));
+    EXPECT_EQ(margin, 2.0f);
+    EXPECT_FALSE(m_pTeam->GetOffsideMargin(ZrVec3(30.2f, 0.0f, 0.0f), margin));
+    EXPECT_NEAR(margin, 0.2f, 1e-5f);
+
+    // The defender 20 m from the runner: a tolerance of 6 instead of the given 0.5.
+    Player(9)->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(m_pTeam->IsOffsideTarget(Player(9), ZrVec3(24.5f, 0.0f, 0.0f), 0.5f));
+    Player(9)->SetTranslation(ZrVec3(27.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_pTeam->IsOffsideTarget(Player(9), ZrVec3(24.5f, 0.0f, 0.0f), 0.5f));
+    EXPECT_TRUE(m_pTeam->IsOffsideTarget(Player(9), ZrVec3(29.6f, 0.0f, 0.0f), 0.5f));
+    EXPECT_FALSE(m_pTeam->IsOffsideTarget(nullptr, ZrVec3(29.6f, 0.0f, 0.0f), 0.5f));
+    // A defender in his own half puts the line on the halfway line.
+    Place(-10.0f, -5.0f);
+    Player(9)->SetTranslation(ZrVec3(-2.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_pTeam->IsOffsideTarget(Player(9), ZrVec3(0.2f, 0.0f, 0.0f), -0.5f));
+    EXPECT_TRUE(m_pTeam->IsOffsideTarget(Player(9), ZrVec3(0.8f, 0.0f, 0.0f), -0.5f));
+
+    // The clamp: to the line or the ball, whichever is further, less the margin.
+    Place(35.0f, 30.0f);
+    f32 value = 40.0f;
+    EXPECT_TRUE(m_pTeam->ClampToOffsideLine(value, 1.0f));
+    EXPECT_EQ(value, 34.0f);
+    value = 20.0f;
+    EXPECT_FALSE(m_pTeam->ClampToOffsideLine(value, 1.0f));
+    EXPECT_EQ(value, 20.0f);
+    Place(20.0f, 30.0f);
+    value = 40.0f;
+    EXPECT_TRUE(m_pTeam->ClampToOffsideLine(value, 1.0f));
+    EXPECT_EQ(value, 29.0f);
+
+    // 12.5 m from the goal against the defender's 22.5, 10 m from him.
+    m_kDefender->SetTranslation(ZrVec3(30.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(m_pTeam->OffsideScore(ZrVec3(40.0f, 0.0f, 0.0f)), -10.0f - 1.25f);
+}
+
+TEST_F(OffsideTest, TheOwnGoalIsOpenFromAboveAndPastPlayersAheadAndTheFirstPlayerNeverBlocks)
+{
+    const ZrVec3 shot(-30.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(m_pTeam->IsOwnGoalOpenFrom(shot));
+    // A defender between the shot and the goal blocks it, not from 2.5 m up.
+    Player(3)->SetTranslation(ZrVec3(-40.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_pTeam->IsOwnGoalOpenFrom(shot));
+    EXPECT_TRUE(m_pTeam->IsOwnGoalOpenFrom(ZrVec3(-30.0f, 0.0f, 2.5f)));
+    // Off the angle, ahead of the shot, or benched: open.
+    Player(3)->SetTranslation(ZrVec3(-40.0f, 8.0f, 0.0f));
+    EXPECT_TRUE(m_pTeam->IsOwnGoalOpenFrom(shot));
+    Player(3)->SetTranslation(ZrVec3(-20.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(m_pTeam->IsOwnGoalOpenFrom(shot));
+    Player(3)->SetTranslation(ZrVec3(-40.0f, 0.0f, 0.0f));
+    Player(3)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    EXPECT_TRUE(m_pTeam->IsOwnGoalOpenFrom(shot));
+    // The player at index 0 (here an outfield line) never blocks.
+    Player(0)->SetLine(1);
+    Player(0)->SetTranslation(ZrVec3(-40.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(m_pTeam->IsOwnGoalOpenFrom(shot));
+    Player(1)->SetTranslation(ZrVec3(-40.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_pTeam->IsOwnGoalOpenFrom(shot));
+    // From the ball without a flight: where it lies.
+    m_kBall->SetTranslation(shot);
+    EXPECT_FALSE(m_pTeam->IsOwnGoalOpenFromBall());
+    m_kBall->SetTranslation(ZrVec3(-30.0f, 0.0f, 3.0f));
+    EXPECT_TRUE(m_pTeam->IsOwnGoalOpenFromBall());
+}
+
+TEST_F(SetPieceTest, TheSweeperTheSlidingTackleAndTheHeldBallAreReadFromThePlayersOnThePitch)
+{
+    EXPECT_FALSE(m_pTeam->HasSweeperOnPitch());
+    Player(2)->SetRole(ZrMatchTypes::SWEEPER);
+    EXPECT_TRUE(m_pTeam->HasSweeperOnPitch());
+    EXPECT_TRUE(m_pTeam->HasSweeper());
+    Player(2)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    EXPECT_FALSE(m_pTeam->HasSweeperOnPitch());
+    EXPECT_FALSE(m_pTeam->HasSweeper());
+
+    ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(Player(7)->AddVisualMode(ZrLabel8("Match"), nullptr, animation.Get(), nullptr));
+    Player(7)->SetVisualMode(ZrLabel8("Match"), true);
+    EXPECT_FALSE(m_pTeam->IsAnyPlayerSlidingTackle());
+    animation->PlayAnimation(ZrLabel8("SLIDINGTACKLE"), ZrLabel8());
+    EXPECT_TRUE(m_pTeam->IsAnyPlayerSlidingTackle());
+    for (const char* label : {"ball", "ball_in_hands", "", "head"}) {
+        animation->SetObjectLabel(*label ? ZrLabel8(label) : ZrLabel8());
+        const bool held = std::string(label) == "ball" || std::string(label) == "ball_in_hands";
+        EXPECT_EQ(ZrTeamComponent::IsHoldingBall(Player(7)), held) << label;
+    }
+    EXPECT_FALSE(ZrTeamComponent::IsHoldingBall(nullptr));
+    m_pTeam->SetCounterAttackOrdered(true);
+    EXPECT_TRUE(m_pTeam->IsCounterAttackOrdered());
+    m_pTeam->ClearCounterAttack();
+    EXPECT_FALSE(m_pTeam->IsCounterAttackOrdered());
+}
+
+namespace
+{
+// The side on the full pitch with the game's animation database (running at its "running" speed, reaching up to its
+// highest ball pin), each player with his match animation; every player far from the ball unless placed.
+class ControlCandidatesTest : public OffsideTest
+{
+protected:
+    void SetUp() override
+    {
+        OffsideTest::SetUp();
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kFolder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+        m_bEntered = true;
+        m_bMadeDatabase = ZrIds::CreateInstance() != nullptr;
+        if (!ZrIds::Instance()->AreAnimationsLoaded())
+            ZrIds::Instance()->Create();
+        ASSERT_TRUE(ZrIds::Instance()->AreAnimationsLoaded());
+        for (u32 i = 0; i < 11; ++i) {
+            m_kAnimations.emplace_back(new ZrPlayerAnimationComponent());
+            ASSERT_TRUE(Player(i)->AddVisualMode(ZrLabel8("Match"), nullptr, m_kAnimations.back().Get(), nullptr));
+            Player(i)->SetVisualMode(ZrLabel8("Match"), true);
+            Player(i)->SetTranslation(ZrVec3(-40.0f + f32(i), 30.0f, 0.0f));
+        }
+        m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.11f));
+    }
+    void TearDown() override
+    {
+        if (m_bMadeDatabase)
+            ZrIds::DestroyInstance();
+        if (m_bEntered)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
+        OffsideTest::TearDown();
+    }
+    std::vector<ZrTeamComponent::ControlCandidate> Candidates() const
+    {
+        std::vector<ZrTeamComponent::ControlCandidate> out;
+        m_pTeam->ComputeControlCandidates(0.0f, out);
+        return out;
+    }
+
+    ZrPath m_kFolder;
+    bool m_bEntered = false;
+    bool m_bMadeDatabase = false;
+    std::vector<ZrRefPtr<ZrPlayerAnimationComponent>> m_kAnimations;
+};
+} // namespace
+
+TEST_F(ControlCandidatesTest, TheOwnerHeadsTheListAndABallAtRestGoesToTheNearestWithTheLastToucherCountedMore)
+{
+    // The owner first with score 0, whoever is nearer.
+    Player(4)->SetTranslation(ZrVec3(5.0f, 0.0f, 0.0f));
+    Player(5)->SetTranslation(ZrVec3(1.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(Player(4)));
+    std::vector<ZrTeamComponent::ControlCandidate> list = Candidates();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].m_pPlayer, Player(4));
+    EXPECT_EQ(list[0].m_fScore, 0.0f);
+    EXPECT_EQ(list[1].m_pPlayer, Player(5));
+    // An opponent's ball: no player of the other side enters this list.
+    ZrRefPtr<ZrPlayerEntity> opponent(new ZrPlayerEntity());
+    ASSERT_TRUE(opponent->PostCreate());
+    ASSERT_TRUE(m_kMatch->AddPlayerToTeam(opponent.Get(), 1));
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(opponent.Get()));
+    for (const auto& candidate : Candidates())
+        EXPECT_NE(candidate.m_pPlayer, opponent.Get());
+
+    // At rest: by squared distance, the last toucher's 1.2 times (4 x 1.2 = 4.8 against 4.41).
+    m_kBall->SetOwnerPlayer(nullptr);
+    m_kBall->SetLastToucher(Player(5));
+    Player(5)->SetTranslation(ZrVec3(0.0f, 2.0f, 0.11f));
+    Player(6)->SetTranslation(ZrVec3(0.0f, -2.1f, 0.11f));
+    list = Candidates();
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[0].m_pPlayer, Player(6));
+    EXPECT_NEAR(list[0].m_fScore, 4.41f, 1e-4f);
+    EXPECT_EQ(list[1].m_pPlayer, Player(5));
+    EXPECT_NEAR(list[1].m_fScore, 4.8f, 1e-4f);
+    EXPECT_NEAR(list[0].m_fTime, 2.1f / 5.0f, 1e-4f) << "at the running speed";
+    EXPECT_EQ(list[0].m_kPoint.m_fX, 0.0f);
+    // A touched free ball leaves its last toucher out.
+    m_kBall->SetTouched(true);
+    for (const auto& candidate : Candidates())
+        EXPECT_NE(candidate.m_pPlayer, Player(5));
+    m_kBall->SetTouched(false);
+    ZrVec3 point;
+    f32 time = 0.0f;
+    ASSERT_TRUE(m_pTeam->GetControlEstimate(Player(6), point, time));
+    EXPECT_NEAR(time, m_kMatch->GetActivityTime() + 0.42f, 1e-4f);
+    // The kept list is copied only when there is one.
+    std::vector<ZrTeamComponent::ControlCandidate> copy(1);
+    EXPECT_FALSE(m_pTeam->GetControlCandidates(copy));
+    EXPECT_EQ(copy.size(), 1u);
+    m_pTeam->SetControlCandidates(list);
+    ASSERT_TRUE(m_pTeam->GetControlCandidates(copy));
+    EXPECT_EQ(copy.size(), list.size());
+}
+
+TEST_F(ControlCandidatesTest, AFullListKeepsTheFourBestAndAnUninterruptiblePlayerNeverEnters)
+{
+    // Five at exactly 5 m from the ball: the fifth walked (index 2, the walk goes from the last) is equal to the
+    // fourth and stays out.
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    const ZrVec3 places[5] = {ZrVec3(5.0f, 0.0f, 0.0f), ZrVec3(0.0f, 5.0f, 0.0f), ZrVec3(-5.0f, 0.0f, 0.0f),
+                              ZrVec3(3.0f, 4.0f, 0.0f), ZrVec3(4.0f, -3.0f, 0.0f)};
+    for (u32 i = 0; i < 5; ++i)
+        Player(2 + i)->SetTranslation(places[i]);
+    std::vector<ZrTeamComponent::ControlCandidate> list = Candidates();
+    ASSERT_EQ(list.size(), 4u);
+    for (const auto& candidate : list) {
+        EXPECT_NE(candidate.m_pPlayer, Player(2));
+        EXPECT_EQ(candidate.m_fScore, 25.0f);
+    }
+    // The nearest of all, in a state that cannot be interrupted: the largest score, never in a full list.
+    Player(7)->SetTranslation(ZrVec3(0.5f, 0.0f, 0.0f));
+    m_kAnimations[7]->SetStateNotStoppable(true);
+    const ZrTeamComponent::ControlCandidate stuck = m_pTeam->EstimateControl(Player(7), *m_kBall, 0.0f, false);
+    EXPECT_EQ(stuck.m_fScore, std::numeric_limits<f32>::max());
+    EXPECT_FALSE(stuck.m_bReachable);
+    for (const auto& candidate : Candidates())
+        EXPECT_NE(candidate.m_pPlayer, Player(7));
+}
+
+// A lob over the player's head to 3 m at its highest, above the reach height for 2/3 of a second: a goalkeeper
+// under it reaches it, an outfield player there does not until it comes down, too late.
+TEST_F(ControlCandidatesTest, ALoftedBallAboveTheReachHeightIsReachableOnlyByAGoalkeeper)
+{
+    const f32 reach = ZrIds::Instance()->GetMaxBallPinZ();
+    ASSERT_GT(reach, 1.0f);
+    ASSERT_LT(reach, 3.0f);
+    std::vector<ZrMotionRecord> flight(61);
+    for (u32 k = 0; k < flight.size(); ++k) {
+        const f32 t = f32(k) / 30.0f;
+        flight[k].m_fTime = t;
+        flight[k].m_kPosition = ZrVec3(15.0f * t, 0.0f, 0.11f + 2.9f * std::sin(3.14159265f * t / 2.0f));
+        flight[k].m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+    }
+    m_kBall->TakeTrajectoryRecords(flight);
+    ASSERT_EQ(m_kBall->GetReachableCount(), 61u);
+    Player(8)->SetTranslation(ZrVec3(15.0f, 2.0f, 0.0f));
+    const ZrTeamComponent::ControlCandidate outfield = m_pTeam->EstimateControl(Player(8), *m_kBall, 0.0f, false);
+    EXPECT_FALSE(outfield.m_bReachable);
+    const ZrTeamComponent::ControlCandidate keeper = m_pTeam->EstimateControl(Player(8), *m_kBall, 0.0f, true);
+    EXPECT_TRUE(keeper.m_bReachable);
+    EXPECT_GT(keeper.m_kPoint.m_fZ, reach) << "taken in the air";
+    EXPECT_LE(keeper.m_fTime, 1.0f) << "no later than under the highest point";
+    EXPECT_LT(keeper.m_fScore, outfield.m_fScore);
+    m_kBall->ClearTrajectory();
+}
+
+TEST(BallRecordsTest, TheReachableRecordsAreFoundByTimeAndNearestToAPoint)
+{
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    std::vector<ZrMotionRecord> records(6);
+    const u32 phases[6] = {ZrMotionRecord::PHASE_OUTSIDE,  ZrMotionRecord::PHASE_REACHABLE,
+                           ZrMotionRecord::PHASE_TOO_HIGH, ZrMotionRecord::PHASE_REACHABLE,
+                           ZrMotionRecord::PHASE_CONTACT,  ZrMotionRecord::PHASE_REACHABLE};
+    for (u32 k = 0; k < 6; ++k) {
+        records[k].m_fTime = f32(k) * 0.5f;
+        records[k].m_kPosition = ZrVec3(f32(k) * 2.0f, 0.0f, 0.11f);
+        records[k].m_uPhase = phases[k];
+    }
+    ball->TakeTrajectoryRecords(records);
+    EXPECT_EQ(ball->GetTrajectoryCount(), 6u);
+    ASSERT_EQ(ball->GetReachableCount(), 4u) << "phases 1 and 2 only";
+    EXPECT_EQ(ball->GetFirstBounceIndex(), 1u) << "the contact is reachable record 2";
+    ZrMotionRecord found;
+    u32 index = 9;
+    const struct
+    {
+        f32 m_fTime;
+        bool m_bFound;
+        u32 m_uIndex;
+    } times[] = {{0.0f, true, 0}, {0.5f, true, 0}, {0.6f, true, 1}, {1.5f, true, 1}, {2.0f, true, 2},
+                 {2.4f, true, 3}, {2.5f, true, 3}, {3.0f, true, 3}};
+    for (const auto& row : times) {
+        index = 9;
+        EXPECT_EQ(ball->FindReachableRecordAtTime(row.m_fTime, found, index), row.m_bFound) << row.m_fTime;
+        if (row.m_bFound) {
+            EXPECT_EQ(index, row.m_uIndex) << row.m_fTime;
+        }
+    }
+    // Nearest the point on the ground among reachable records 1 to 3 (x 6, 8, 10).
+    ASSERT_TRUE(ball->FindClosestReachableRecordInRange(3, ZrVec3(7.4f, 1.0f, 0.0f), 1, found, index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(found.m_kPosition.m_fX, 8.0f);
+    ASSERT_TRUE(ball->FindClosestReachableRecordInRange(99, ZrVec3(9.5f, 0.0f, 0.0f), 0, found, index));
+    EXPECT_EQ(index, 3u);
+    ball->ClearTrajectory();
+    EXPECT_FALSE(ball->FindClosestReachableRecord(ZrVec3(0.0f, 0.0f, 0.0f), found, index));
+    EXPECT_FALSE(ball->FindReachableRecordAtTime(0.0f, found, index));
 }

@@ -1,5 +1,6 @@
-// ZrHeadlessMatch: a whole 3D match played without a window at fixed steps, for tests and benchmarks: a level with
-// its match action log, the match activity with the teams and officials it makes, 22 players and the ball; and a
+// ZrHeadlessMatch: a whole 3D match played without a window at fixed steps, for tests and benchmarks: the generated
+// stadium's level with its match action log, the match activity with the teams and officials it makes, 28 players made
+// by the player factory from the squads' match set-ups (22 on the pitch, three substitutes a side) and the ball; and a
 // scripted double of the players' decisions (tests only; the game's decisions grow in the players' tasks) that takes
 // the kick-offs, keeps the ball in play in the middle third, scores, puts the ball out, fouls, calls offside, makes
 // substitutions, shows cards and takes the shoot-out's kicks, every choice drawn from one seed. Each state change is
@@ -7,13 +8,21 @@
 #pragma once
 
 #include "platform/ZrTypes.h"
+#include "ai/ZrAiAgentSetupManager.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrCrtRand.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrTaskScheduler.h"
 #include "core/ZrVec3.h"
+#include "data/ZrPlayerData.h"
 #include "engine/main/EnSystem.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "io/ZrFileSystem.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
@@ -24,19 +33,21 @@
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrTaskContext.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrParameterTable.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrOfficialEntities.h"
+#include "world/ZrPlayerFactory.h"
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
@@ -472,7 +483,11 @@ class ZrHeadlessMatch
 public:
     static constexpr f32 STEP = 1.0f / 50.0f;
 
-    // False (logged) when the bundled pitches cannot be read or the match cannot be set up.
+    static constexpr u32 PLAYERS_PER_SIDE = 14;
+
+    // The data folder is the build tree's (the stadium's scenes and the players' models are generated there); it is
+    // the current folder while the frame lives. False (logged) when the pitches, the stadium or the players cannot be
+    // read or the match cannot be set up.
     bool SetUp(u32 seed, bool cupTie, u32 eventsPerPeriod, bool goals, const char* gamedataFolder)
     {
         ZrLogger::Create();
@@ -482,19 +497,22 @@ public:
             EnEngineStartup();
         if (!ZrEventsManager::Instance())
             ZrEventsManager::Create();
-        // The game's generators start from fixed states (a seed setting of -1 asks the clock): a run depends on the
-        // double's seed alone.
-        ZrRandomizer::SeedAll();
-        i32 state = 7919;
-        for (ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
-            generator->SetState(state += 104729);
-        std::ifstream file(std::string(gamedataFolder) + "/Scripts/PitchInfo/PitchesInfo.xml", std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        m_kFiles.Set(u"PitchesInfo.xml", bytes.str());
+        // The game's generators start from fixed states (a seed setting of -1 asks the clock), before the match's
+        // entities draw from them as they join and again once everything is made: a run depends on the double's seed
+        // alone.
+        FixGenerators();
+        if (!ZrFileSystem::InitDrives() || !ZrFileSystem::GetCurrentDir(m_kFolder))
+            return Fail("the drives could not be read");
+        ZrString16 folder;
+        folder.FromUtf8(gamedataFolder);
+        m_bFolderChanged = ZrFileSystem::SetCurrentDir(ZrPath(folder.CStr()), true);
+        if (!m_bFolderChanged)
+            return Fail("the data folder could not be entered");
         if (!m_kDocuments.IsReady() || !ZrPitchUtility::CreateInstance() || !ZrPitchUtility::Instance()->LoadPitches())
             return Fail("the bundled pitches could not be read");
         m_kLevel = new ZrLevel();
+        if (!LoadStadium())
+            return false;
         m_kActions = new ZrMatchActionManager();
         if (!m_kLevel->AttachComponent(m_kActions.Get()))
             return Fail("the action log did not join the level");
@@ -505,21 +523,25 @@ public:
             return Fail("the match could not be initialised");
         if (cupTie)
             m_kMatch->SetExtraTimeRules(true, 0, 0, 1);
-        // Eleven on the pitch and three substitutes a side.
+        std::vector<ZrRefPtr<ZrPlayerEntity>> made;
+        if (!MakePlayers(made))
+            return false;
+        // Eleven on the pitch and three substitutes a side, in the order the factory announced them.
         for (u32 side = 0; side < 2; ++side) {
-            for (u32 i = 0; i < 14; ++i) {
-                ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i) {
+                ZrPlayerEntity* player = made[side * PLAYERS_PER_SIDE + i].Get();
                 player->SetRole(i < 11 ? i : ZrTeamComponent::ROLE_SUBSTITUTE);
                 player->SetShirtNumber(i32(i + 1));
-                if (!player->PostCreate() || !player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
-                    !m_kMatch->AttachPlayer(player.Get(), side * 14 + i) ||
-                    !m_kMatch->AddPlayerToTeam(player.Get(), side))
+                if (!m_kMatch->AttachPlayer(player, side * PLAYERS_PER_SIDE + i) ||
+                    !m_kMatch->AddPlayerToTeam(player, side))
                     return Fail("a player could not join the match");
                 player->SetMode(ZrPlayerEntity::MODE_MATCH);
                 if (!player->GetTasksComponent())
                     return Fail("a player has no tasks");
             }
         }
+        // The entrance and the benches' seats from the stadium's level.
+        m_kMatch->InitStadiumPositions();
         m_kFourth = new Zr4thOfficialEntity();
         if (!m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
             !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffBoardComponent>(new ZrForthOffBoardComponent()).Get()) ||
@@ -536,6 +558,7 @@ public:
         m_kMatch->SetMatchRunning(true);
         m_kMatch->ReleaseKickOffHold();
         m_kContext.SetUpdateTimeDelta(STEP);
+        FixGenerators();
         return true;
     }
 
@@ -568,14 +591,23 @@ public:
         m_kFourth = nullptr;
         m_kMatch = nullptr;
         m_kActions = nullptr;
+        m_kSetups = nullptr;
         m_kLevel = nullptr;
         ZrPitchUtility::DestroyInstance();
+        if (ZrPlayerFactory::HasJobLists())
+            ZrPlayerFactory::DestroyPendingJobs();
+        if (m_bMadeJobLists)
+            ZrPlayerFactory::DestroyJobLists();
         // The officials' posts (the report, the shoot-out) hold them in the queue: dropped while the engine that
         // frees their models still runs.
         if (ZrEventsManager::Instance()) {
             ZrEventsManager::Destroy();
             ZrEventsManager::Create();
         }
+        if (m_bFolderChanged)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
+        if (m_bRestartScheduler)
+            ZrTaskScheduler::Start();
     }
 
     void Step()
@@ -617,6 +649,8 @@ public:
     ZrMatchActionManager* GetActions() const { return m_kActions.Get(); }
     u32 GetSteps() const { return m_uSteps; }
 
+    ZrAiAgentSetupManager* GetSetups() const { return m_kSetups.Get(); }
+
 private:
     bool Fail(const char* what)
     {
@@ -624,9 +658,87 @@ private:
         return false;
     }
 
+    static void FixGenerators()
+    {
+        ZrRandomizer::SeedAll();
+        i32 state = 7919;
+        for (ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
+            generator->SetState(state += 104729);
+    }
+
+    // The small stadium's document as the match screen asks for it (by day, neutral look), attached to the level.
+    bool LoadStadium()
+    {
+        const ZrBtvScreen::LevelRequest request = ZrBtvScreen::MakeLevelRequest(
+            ZrBtvScreen::SquadLook(), "ZrMatchTestScreen", 0, ZrBtvScreen::PLAYGROUND_SMALL_STADIUM, 0, 0, 15);
+        ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+        for (const auto& [key, value] : request.m_kParameters)
+            parameters->SetParam(key, value);
+        ZrGameStream stream(nullptr, parameters.Get(), ZrGameStream::MODE_LOAD);
+        if (!stream.Load(ZrPath(request.m_pDocument), false)) {
+            ZR_LOG_ERROR("ZrHeadlessMatch: the stadium could not be loaded: %s\n", stream.GetLastErrorMessage().CStr());
+            return false;
+        }
+        if (!m_kLevel->AttachLoadedScene(stream.GetScene(), nullptr))
+            return Fail("the stadium did not join the level");
+        return true;
+    }
+
+    // The players the factory announces, in order.
+    struct Announced
+    {
+        static void OnSingle(void* self, const ZrEventMessage& message)
+        {
+            if (void* data = message.GetData())
+                static_cast<Announced*>(self)->m_aPlayers.emplace_back(static_cast<ZrPlayerEntity*>(data));
+        }
+        std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
+    };
+
+    // Both sides' players through the squads' match set-ups and the factory's tasks, run in order on this thread
+    // (the scheduler is stopped while the frame lives): each side's first is its goalkeeper, dressed in its kit. The
+    // rows are none (no database is bound).
+    bool MakePlayers(std::vector<ZrRefPtr<ZrPlayerEntity>>& out)
+    {
+        m_kSetups = new ZrAiAgentSetupManager();
+        if (!m_kLevel->AttachComponent(m_kSetups.Get()))
+            return Fail("the agents' set-ups did not join the level");
+        if (ZrTaskScheduler::Get()) {
+            ZrTaskScheduler::Shutdown();
+            m_bRestartScheduler = true;
+        }
+        if (!ZrPlayerFactory::HasJobLists()) {
+            ZrPlayerFactory::CreateJobLists();
+            m_bMadeJobLists = true;
+        }
+        Announced announced;
+        ZrEventsManager* events = ZrEventsManager::Instance();
+        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &Announced::OnSingle});
+        events->ApplyPendingSubscriptions();
+        ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+        context->SetRunsInlineWithoutScheduler(true);
+        context->BeginWorkflow();
+        for (u32 side = 0; side < 2; ++side)
+            for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i)
+                ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(), ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"),
+                                                   side, i == 0, m_kSetups.Get(), context.Get());
+        context->EndWorkflow();
+        events->DispatchQueuedMessages();
+        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &Announced::OnSingle});
+        events->ApplyPendingSubscriptions();
+        if (announced.m_aPlayers.size() != 2 * PLAYERS_PER_SIDE)
+            return Fail("the player factory did not make every player");
+        out = std::move(announced.m_aPlayers);
+        return true;
+    }
+
+    ZrPath m_kFolder;
+    bool m_bFolderChanged = false;
+    bool m_bRestartScheduler = false;
+    bool m_bMadeJobLists = false;
     ZrTestXmlDocumentsScope m_kDocuments;
-    ZrMemoryXmlFiles m_kFiles;
     ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrAiAgentSetupManager> m_kSetups;
     ZrRefPtr<ZrMatchActionManager> m_kActions;
     ZrRefPtr<ZrMatchActivity> m_kMatch;
     ZrRefPtr<ZrMatchDecisionsDouble> m_kDecisions;

@@ -54,6 +54,11 @@ void ZrPlayerTasksComponent::Reset()
     EnterState(&NullTaskState(), 0.0f);
 }
 
+void ZrPlayerTasksComponent::CommitOffside(ZrMatchActivity& match)
+{
+    match.SetMatchState(12);
+}
+
 u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& position)
 {
     constexpr u32 ERROR_STATE = 46;

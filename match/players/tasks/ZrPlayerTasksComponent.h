@@ -39,6 +39,8 @@ public:
     // registered, answering 23); over a goal line elsewhere a corner (13) when this player's side defends that goal,
     // else a goal kick (11). The side that restarts gets the possession flag. 46 (an error) without a team or pitch.
     virtual u32 DecideBallOut(ZrMatchActivity& match, const ZrVec3& position);
+    // The officials caught the player offside: play stops (12).
+    virtual void CommitOffside(ZrMatchActivity& match);
     // The state the officials applied after the decision.
     virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
     u32 GetLastBallOutState() const { return m_uLastBallOutState; }
