@@ -310,7 +310,34 @@ ZrInputTriggerName s_kHorizontalRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_HORIZ
 ZrInputTriggerName s_kBroadcastCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_CAMERA");
 ZrInputTriggerName s_kBroadcastRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_RAIL_CAMERA");
 ZrInputTriggerName s_kToggleCameraMode("MATCHTESTSCREEN_TOGGLE_MATCH_CAMERA_MODE");
+// A camera axis that the bundled file does not bind.
+ZrInputTriggerName s_kPadHorizontalCamera("CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT");
 } // namespace
+
+// A declared name that the triggers file does not mention still has its trigger, without bindings: with every key
+// held it reads false as a button and 0 as a value.
+TEST_F(ZrInputManagerTest, ANameTheTriggersFileDoesNotBindReadsInactive)
+{
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(text.find("CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT"), std::string::npos);
+    ZrMemoryXmlFiles files;
+    files.Set(u"ZrInputTriggers.xml", text);
+    ASSERT_TRUE(m_pInput->LoadConfig(ZrString16(u"Settings\\InputTriggers\\ZrInputTriggers.xml"), 0xFFFF, false, true));
+    ASSERT_NE(s_kPadHorizontalCamera.Get(), nullptr);
+    EXPECT_EQ(s_kPadHorizontalCamera.Get(),
+              m_pInput->FindTriggerByName(ZrString8("CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT")));
+    EXPECT_EQ(s_kPadHorizontalCamera->GetBindingCount(), 0u);
+    for (u32 key : {29u, 78u, 30u, 32u}) // left Control, numeric pad plus, A and D
+        ASSERT_TRUE(ZrPlatformPushKey(key, true));
+    Frame();
+    const ZrInputTrigger* add = m_pInput->FindTriggerByName(ZrString8("ENGINE_APPLICATION_TIME_MULTIPLIER_ADD"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->GetBoolValue()) << "the keys reach the bound triggers";
+    EXPECT_FALSE(s_kPadHorizontalCamera.GetBoolValue());
+    EXPECT_EQ(s_kPadHorizontalCamera.GetValue(), 0.0f);
+    EndStep();
+}
 
 TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
 {

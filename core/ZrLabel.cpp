@@ -4,6 +4,8 @@
 #include "core/ZrString.h"
 #include "core/ZrText.h"
 
+#include <cstring>
+
 namespace
 {
 u32 SignedUnit(char c)
@@ -13,16 +15,23 @@ u32 SignedUnit(char c)
 
 u32 HashBytes(const char* name, u32 n)
 {
+    // The length first (a vectorised search for the zero), then eight units a step without a test of each:
+    // h * 101^8 + c0 * 101^7 + ... + c7, the same value with an eighth of the chain of dependent multiplications
+    // (lookups by key hash every key they are given).
+    if (!name || n == 0)
+        return 0;
+    const void* zero = n == ~0u ? name + std::strlen(name) : std::memchr(name, 0, n);
+    const u32 length = zero ? static_cast<u32>(static_cast<const char*>(zero) - name) : n;
     u32 h = 0;
     u32 i = 0;
-    // Four units a step, h * 101^4 + c0 * 101^3 + c1 * 101^2 + c2 * 101 + c3: the same value with a quarter of the
-    // chain of dependent multiplications (lookups by key hash every key they are given).
-    while (n - i >= 4 && name[i] != 0 && name[i + 1] != 0 && name[i + 2] != 0 && name[i + 3] != 0) {
-        h = h * 104060401u + SignedUnit(name[i]) * 1030301u + SignedUnit(name[i + 1]) * 10201u +
-            SignedUnit(name[i + 2]) * 101u + SignedUnit(name[i + 3]);
-        i += 4;
+    for (; length - i >= 8; i += 8) {
+        const char* c = name + i;
+        h = h * 1020325089u +
+            (SignedUnit(c[0]) * 2561567949u + SignedUnit(c[1]) * 663228489u + SignedUnit(c[2]) * 1920165909u +
+             SignedUnit(c[3]) * 104060401u) +
+            (SignedUnit(c[4]) * 1030301u + SignedUnit(c[5]) * 10201u + SignedUnit(c[6]) * 101u + SignedUnit(c[7]));
     }
-    for (; i < n && name[i] != 0; ++i)
+    for (; i < length; ++i)
         h = h * 101u + SignedUnit(name[i]);
     return h;
 }

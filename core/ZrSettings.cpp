@@ -77,7 +77,7 @@ const char* TypeName(u32 type)
 // the chains at the first lookup (the first record of a hash in its chain is the one a lookup finds), kept up to date
 // by each later insertion, dropped when records go.
 constexpr u32 INDEX_SIZE = 16384;
-constinit u32 s_auIndexHashes[INDEX_SIZE] = {};
+// Records only: a probe compares the record's own hash, on the line it reads the value pointer from anyway.
 constinit ZrSettingsRecord* s_apIndexRecords[INDEX_SIZE] = {};
 constinit u32 s_uIndexCount = 0;
 constinit bool s_bIndexBuilt = false;
@@ -89,7 +89,7 @@ bool IndexInsert(ZrSettingsRecord* record, bool replace)
 {
     u32 slot = record->m_uHash & (INDEX_SIZE - 1);
     while (s_apIndexRecords[slot]) {
-        if (s_auIndexHashes[slot] == record->m_uHash) {
+        if (s_apIndexRecords[slot]->m_uHash == record->m_uHash) {
             if (replace)
                 s_apIndexRecords[slot] = record;
             return true;
@@ -100,7 +100,6 @@ bool IndexInsert(ZrSettingsRecord* record, bool replace)
         s_bIndexFull = true;
         return false;
     }
-    s_auIndexHashes[slot] = record->m_uHash;
     s_apIndexRecords[slot] = record;
     ++s_uIndexCount;
     return true;
@@ -118,9 +117,33 @@ void BuildIndex()
                 return;
 }
 
+// The records last found for key pointers that are the records' own key texts (a walk of the table passes them, and
+// so does a call site's literal that the linker merged with the declaration's). A record's key text never changes, so
+// such a pointer names that record's key without hashing it again. Any other pointer (a loader's buffer, a copy)
+// takes the hash lookup each time. Emptied whenever a record joins or leaves the table, since a new record may take
+// the place of an equal hash.
+constexpr u32 MEMO_SIZE = 8192;
+constinit ZrSettingsRecord* s_apMemo[MEMO_SIZE] = {};
+constinit bool s_bMemoUsed = false;
+
+u32 MemoSlot(const char* key)
+{
+    // Literals are packed byte by byte: the multiplication spreads every bit of the address.
+    return static_cast<u32>((reinterpret_cast<u64>(key) * 0x9E3779B97F4A7C15ull) >> 51);
+}
+
+void ForgetMemo()
+{
+    if (!s_bMemoUsed)
+        return;
+    std::memset(s_apMemo, 0, sizeof(s_apMemo));
+    s_bMemoUsed = false;
+}
+
 // A new head of its chain: found first from now on.
 void IndexAdd(ZrSettingsRecord* record)
 {
+    ForgetMemo();
     if (s_bIndexBuilt && !s_bIndexFull)
         IndexInsert(record, true);
 }
@@ -131,7 +154,7 @@ ZrSettingsRecord* FindUnlocked(u32 hash)
         BuildIndex();
     if (!s_bIndexFull) {
         for (u32 slot = hash & (INDEX_SIZE - 1); s_apIndexRecords[slot]; slot = (slot + 1) & (INDEX_SIZE - 1))
-            if (s_auIndexHashes[slot] == hash)
+            if (s_apIndexRecords[slot]->m_uHash == hash)
                 return s_apIndexRecords[slot];
         return nullptr;
     }
@@ -144,6 +167,21 @@ ZrSettingsRecord* FindUnlocked(u32 hash)
 u32 HashKey(const char* key)
 {
     return key ? ZrLabel8::HashName(key) : 0;
+}
+
+// The hash lookup of a key, through the memo when the pointer is a record's own key text.
+ZrSettingsRecord* FindByKey(const char* key)
+{
+    const u32 slot = MemoSlot(key);
+    ZrSettingsRecord* record = s_apMemo[slot];
+    if (record && record->m_pKey == key)
+        return record;
+    record = FindUnlocked(HashKey(key));
+    if (record && key && record->m_pKey == key) {
+        s_apMemo[slot] = record;
+        s_bMemoUsed = true;
+    }
+    return record;
 }
 
 // Same storage, same meaning: a loader naming "int" for a "uint" key (or "vec3" for "rgb") reaches the same bytes.
@@ -159,7 +197,7 @@ bool StorageFits(u32 stored, u32 wanted)
 // Common head of every getter: missing keys, rights of open keys and the storage type. Caller holds the lock.
 ZrSettingsRecord* FindForRead(const char* key, u32 rights, u32 typeA, u32 typeB, u32 typeC, const char* getter)
 {
-    ZrSettingsRecord* record = FindUnlocked(HashKey(key));
+    ZrSettingsRecord* record = FindByKey(key);
     if (!record) {
         ZR_LOG_WARNING("ZrSettings: cannot find symbol '%s'\n", key ? key : "");
         return nullptr;
@@ -753,6 +791,7 @@ void ZrSettings::Shutdown()
     Lock();
     // Created records are freed below: the index is built afresh at the next lookup.
     s_bIndexBuilt = false;
+    ForgetMemo();
     for (u32 i = BUCKET_COUNT; i-- > 0;) {
         ZrSettingsRecord** link = &s_apBuckets[i];
         while (ZrSettingsRecord* record = *link) {

@@ -3,6 +3,7 @@
 
 #include "core/ZrColor.h"
 #include "core/ZrDate.h"
+#include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrString.h"
@@ -30,6 +31,8 @@ ZR_SETTING_RGBA(s_kTestRgba, "ZR_TEST_SETTINGS_RGBA", ZrSettings::CATEGORY_TUNAB
 // Two keys with one hash: the later registration hides the earlier.
 ZR_SETTING_INT(s_iTestCollideFirst, "ZR_TEST_ITPDCNFU", ZrSettings::CATEGORY_TUNABLE, 1);
 ZR_SETTING_INT(s_iTestCollideSecond, "ZR_TEST_NTRINTQI", ZrSettings::CATEGORY_TUNABLE, 2);
+// Hidden later by a registration of the same hash.
+ZR_SETTING_INT(s_iTestMemo, "ZR_TEST_SETTINGS_MEMO_AB", ZrSettings::CATEGORY_TUNABLE, 2);
 
 u32 WriterRights(const char* key)
 {
@@ -133,6 +136,39 @@ TEST_F(ZrSettingsTest, EqualHashesAreOneSymbol)
     ASSERT_TRUE(ZrSettings::GetValue32("ZR_TEST_NTRINTQI", 0, &value));
     EXPECT_EQ(value, 40);
     s_iTestCollideSecond = 2;
+}
+
+// A read through a record's own key text (a call site's literal is merged with the declaration's) and through a
+// copy of the text find the same record, also once a later registration of the same hash has hidden it.
+TEST_F(ZrSettingsTest, AReadByTheKeysOwnTextAndByACopyFindTheSameRecord)
+{
+    const char* own = ZrSettings::Find("ZR_TEST_SETTINGS_TUNABLE")->m_pKey;
+    const std::string copy(own);
+    i32 value = 0;
+    for (u32 round = 0; round < 2; ++round) {
+        ASSERT_TRUE(ZrSettings::GetValue32(own, 0, &value));
+        EXPECT_EQ(value, -7);
+        ASSERT_TRUE(ZrSettings::GetValue32(copy.c_str(), 0, &value));
+        EXPECT_EQ(value, -7);
+    }
+    ASSERT_TRUE(ZrSettings::SetInt(copy.c_str(), 1, 11));
+    ASSERT_TRUE(ZrSettings::GetValue32(own, 0, &value));
+    EXPECT_EQ(value, 11);
+    s_iTestTunable = -7;
+
+    // "...AB" and "...B\xDD" share a hash: 'A' * 101 + 'B' == 'B' * 101 + (-35).
+    const char* hidden = ZrSettings::Find("ZR_TEST_SETTINGS_MEMO_AB")->m_pKey;
+    ASSERT_TRUE(ZrSettings::GetValue32(hidden, 0, &value));
+    EXPECT_EQ(value, 2);
+    static ZrSettingsRecord s_kLatest;
+    static i32 s_iLatest = 3;
+    ASSERT_EQ(ZrLabel8::HashName("ZR_TEST_SETTINGS_MEMO_B\xDD"), s_iTestMemo_kSymbol.m_uHash);
+    ZrSettings::DefineSymbol(ZrSettings::CATEGORY_TUNABLE, ZrSettings::TYPE_INT, &s_kLatest,
+                             "ZR_TEST_SETTINGS_MEMO_B\xDD", &s_iLatest);
+    ASSERT_TRUE(ZrSettings::GetValue32(hidden, 0, &value));
+    EXPECT_EQ(value, 3) << "the latest registration of the hash answers, as for any text of it";
+    ASSERT_TRUE(ZrSettings::GetValue32(std::string(hidden).c_str(), 0, &value));
+    EXPECT_EQ(value, 3);
 }
 
 TEST_F(ZrSettingsTest, WritesOfRegisteredKeysFollowTheirCategory)

@@ -1,12 +1,15 @@
-// ZrRegisteredSettings benchmark: a million reads by key of random declared keys (hash, bucket walk, lock, rights
-// check, copy) against a million plain reads of the same values through their variables. Bar: a read by key at most
-// 20 times a plain read. Also the registration of every declaration of the program again (hash and bucket walk, the
-// work of start-up registration; a registered symbol is found and kept).
+// ZrRegisteredSettings benchmark: a million reads by key of random declared keys (the records' own key texts, as a
+// walk of the table or a literal the linker merged with the declaration's gives them: lock, memo, rights check,
+// copy), the same with copied key texts (hash and index probe each time), against a million plain reads of the same
+// values through their variables. Bar: a read by key at most 20 times a plain read. Also the registration of every
+// declaration of the program again (hash and bucket walk, the work of start-up registration; a registered symbol is
+// found and kept).
 #include "core/ZrSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -59,6 +62,29 @@ void BM_SettingReadByKey(benchmark::State &state)
     state.SetItemsProcessed(i64(state.iterations()) * READS);
 }
 BENCHMARK(BM_SettingReadByKey)->Unit(benchmark::kMillisecond);
+
+// The same reads with each key given as a copy of its text (a loader's buffer): every read hashes its key.
+void BM_SettingReadByKeyCopiedText(benchmark::State &state)
+{
+    const std::vector<Declared> &reads = Reads();
+    std::vector<std::string> copies;
+    copies.reserve(reads.size());
+    for (const Declared &read : reads)
+        copies.emplace_back(read.m_pRecord->m_pKey);
+    for (auto _ : state)
+    {
+        u32 sum = 0;
+        for (const std::string &key : copies)
+        {
+            u32 value = 0;
+            ZrSettings::GetValue32(key.c_str(), ZrSettings::RIGHTS_MASK, &value);
+            sum += value;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(i64(state.iterations()) * READS);
+}
+BENCHMARK(BM_SettingReadByKeyCopiedText)->Unit(benchmark::kMillisecond);
 
 void BM_SettingPlainRead(benchmark::State &state)
 {

@@ -20,6 +20,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "screens/match/declarations/ZrMatchPresentationNames.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
+#include "screens/match/declarations/ZrMatchTriggerNames.h"
 #include "screens/match/declarations/ZrMultiIconSettings.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -44,6 +45,7 @@ struct GoldenTable
 {
     std::vector<std::string> m_akKeys;
     std::vector<std::u16string> m_akTexts;
+    std::vector<std::string> m_akReaders; // the fifth column, when the table has one
     std::vector<ZrTestSettingRow> m_akRows;
 };
 
@@ -94,6 +96,8 @@ bool ReadGolden(GoldenTable& table, const char* file = "ZrRegisteredSettings.csv
         ZrTestSettingRow row{nullptr, u32(std::atoi(line.substr(a + 1).c_str())),
                              u32(std::atoi(line.substr(b + 1).c_str())), 0.0, nullptr};
         const std::string value = ValueField(line, c + 1);
+        const size_t reader = c + 1 + value.size();
+        table.m_akReaders.push_back(reader < line.size() ? line.substr(reader + 1) : std::string());
         if (row.m_uType == ZrSettings::TYPE_ASCII || row.m_uType == ZrSettings::TYPE_UCS2)
             table.m_akTexts.push_back(Unquote(value));
         else
@@ -137,24 +141,55 @@ TEST(ZrRegisteredSettingsTest, EveryMatchPresentationKeyIsRegisteredOnceWithItsD
 {
     GoldenTable table;
     ASSERT_TRUE(ReadGolden(table, "ZrMatchPresentationSettings.csv"));
-    ASSERT_EQ(table.m_akRows.size(), 671u);
+    ASSERT_EQ(table.m_akRows.size(), 672u);
+    // The presentation's own readers; every other non-icon row belongs to a reader elsewhere in the program.
+    const std::set<std::string> ownReaders = {"ZrMatchCameraManager",
+                                              "ZrMatchCameraController",
+                                              "ZrGuiMatchCommands",
+                                              "ZrGuiInterfaceMatchHUD",
+                                              "ZrMatchPlayerLabelsManager",
+                                              "ZrGuiInterfaceTacticalEditor",
+                                              "the tactical editor panels",
+                                              "the tactical settings texts",
+                                              "ZrGuiInterfacePlayerStats3d and ZrGuiInterfacePlayerStats2d"};
     std::map<u32, u32> types;
     std::map<u32, u32> categories;
     u32 icons = 0;
+    u32 others = 0;
     for (size_t i = 0; i < table.m_akRows.size(); ++i) {
-        ++types[table.m_akRows[i].m_uType];
-        ++categories[table.m_akRows[i].m_uCategory];
-        icons += table.m_akKeys[i].rfind("ZR_GUI_MI_", 0) == 0 ? 1 : 0;
+        const ZrTestSettingRow& row = table.m_akRows[i];
+        ++types[row.m_uType];
+        ++categories[row.m_uCategory];
+        const std::string& reader = table.m_akReaders[i];
+        EXPECT_FALSE(reader.empty()) << row.m_pKey << " names its reader";
+        if (table.m_akKeys[i].rfind("ZR_GUI_MI_", 0) == 0)
+            ++icons;
+        else if (!ownReaders.count(reader.substr(0, reader.find(" ("))))
+            ++others;
+        // Every colour of the list is white.
+        if (row.m_uType == ZrSettings::TYPE_RGB)
+            EXPECT_EQ(row.m_dNumber, 1.0) << row.m_pKey;
+        // Every localisable text starts empty.
+        if (row.m_uCategory == ZrSettings::CATEGORY_LOCALISED) {
+            EXPECT_EQ(row.m_uType, u32(ZrSettings::TYPE_UCS2)) << row.m_pKey;
+            EXPECT_TRUE(table.m_akTexts[i].empty()) << row.m_pKey;
+        }
     }
     const std::map<u32, u32> wantedTypes = {{ZrSettings::TYPE_UINT, 298},  {ZrSettings::TYPE_FLOAT, 193},
-                                            {ZrSettings::TYPE_ASCII, 81},  {ZrSettings::TYPE_UCS2, 41},
+                                            {ZrSettings::TYPE_ASCII, 81},  {ZrSettings::TYPE_UCS2, 42},
                                             {ZrSettings::TYPE_RGB, 27},    {ZrSettings::TYPE_BOOL, 24},
                                             {ZrSettings::TYPE_INT, 5},     {ZrSettings::TYPE_VEC3, 2}};
     EXPECT_EQ(types, wantedTypes);
-    const std::map<u32, u32> wantedCategories = {{1, 638}, {3, 1}, {8, 32}};
+    const std::map<u32, u32> wantedCategories = {{1, 639}, {3, 1}, {8, 32}};
     EXPECT_EQ(categories, wantedCategories);
     EXPECT_EQ(icons, 265u);
+    EXPECT_EQ(others, 275u);
     CheckGolden(table);
+    // The user's camera is the broadcast one, a user option.
+    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT"), 4u);
+    const ZrSettingsRecord* camera = ZrSettings::Find("ZR_MATCH_CAMERA_DEFAULT");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->m_uFlags >> ZrSettings::CATEGORY_SHIFT & 31u, u32(ZrSettings::CATEGORY_USER_OPTION));
 }
 
 // The players' decision table: tasks, AI, person movement and their neighbours, each registered once.
@@ -362,28 +397,39 @@ TEST(ZrRegisteredSettingsTest, TheLanguageFilesGiveEveryLocalisableTextOfTheMatc
 
 TEST(ZrRegistrationsTest, TheMatchTriggerNamesStandInReverseOrderAndReadInactiveUnbound)
 {
-    const char* const declared[] = {"ENTER_MATCH_COMMAND_MODE",   "LEAVE_MATCH_COMMAND_MODE",
-                                    "MATCH_COMMAND_PRESELECT",    "MATCH_COMMAND_PRIMARY",
-                                    "MATCH_COMMAND_SECONDARY",    "TEAM_MATCH_COMMAND_PRIMARY",
-                                    "TEAM_MATCH_COMMAND_SECONDARY"};
-    const char* const cameras[] = {"CAMERA_ROTATION_AXIS_Y", "CAMERA_HORIZONTAL_MOVEMENT", "CAMERA_VERTICAL_MOVEMENT",
-                                   "CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT", "CAMERA_GAMEPAD_VERTICAL_MOVEMENT",
-                                   "CAMERA_ROTATION"};
+    const struct
+    {
+        const ZrInputTriggerName* m_pRecord;
+        const char* m_pName;
+    } declared[] = {{&g_kTriggerEnterMatchCommandMode, "ENTER_MATCH_COMMAND_MODE"},
+                    {&g_kTriggerLeaveMatchCommandMode, "LEAVE_MATCH_COMMAND_MODE"},
+                    {&g_kTriggerMatchCommandPreselect, "MATCH_COMMAND_PRESELECT"},
+                    {&g_kTriggerMatchCommandPrimary, "MATCH_COMMAND_PRIMARY"},
+                    {&g_kTriggerMatchCommandSecondary, "MATCH_COMMAND_SECONDARY"},
+                    {&g_kTriggerTeamMatchCommandPrimary, "TEAM_MATCH_COMMAND_PRIMARY"},
+                    {&g_kTriggerTeamMatchCommandSecondary, "TEAM_MATCH_COMMAND_SECONDARY"},
+                    {&g_kTriggerCameraRotationAxisY, "CAMERA_ROTATION_AXIS_Y"},
+                    {&g_kTriggerCameraHorizontalMovement, "CAMERA_HORIZONTAL_MOVEMENT"},
+                    {&g_kTriggerCameraVerticalMovement, "CAMERA_VERTICAL_MOVEMENT"},
+                    {&g_kTriggerCameraGamepadHorizontalMovement, "CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT"},
+                    {&g_kTriggerCameraGamepadVerticalMovement, "CAMERA_GAMEPAD_VERTICAL_MOVEMENT"},
+                    {&g_kTriggerCameraRotation, "CAMERA_ROTATION"}};
+    ASSERT_EQ(std::size(declared), 13u);
+    // The list holds the records in the reverse of their construction; other files' records of a name may sit
+    // between them.
     std::vector<std::string> found;
-    std::map<std::string, u32> names;
-    for (const ZrInputTriggerName* name = ZrInputTriggerName::s_pHead; name; name = name->m_pNext) {
-        ++names[name->m_pName];
-        for (const char* wanted : declared)
-            if (std::string(name->m_pName) == wanted) {
-                found.push_back(wanted);
-                EXPECT_FALSE(name->GetBoolValue()) << wanted;
-                EXPECT_EQ(name->GetValue(), 0.0f) << wanted;
+    for (const ZrInputTriggerName* name = ZrInputTriggerName::s_pHead; name; name = name->m_pNext)
+        for (const auto& row : declared)
+            if (name == row.m_pRecord) {
+                found.push_back(name->m_pName);
+                // No input manager has resolved it: it reads as not active.
+                EXPECT_FALSE(name->GetBoolValue()) << row.m_pName;
+                EXPECT_EQ(name->GetValue(), 0.0f) << row.m_pName;
             }
-    }
-    EXPECT_EQ(found, std::vector<std::string>(std::rbegin(declared), std::rend(declared)));
-    // The camera names are declared by each camera that reads them; all resolve to one trigger of the name.
-    for (const char* camera : cameras)
-        EXPECT_GE(names[camera], 1u) << camera;
+    std::vector<std::string> reversed;
+    for (size_t i = std::size(declared); i-- > 0;)
+        reversed.push_back(declared[i].m_pName);
+    EXPECT_EQ(found, reversed);
 }
 
 TEST(ZrRegistrationsTest, LabelsHashTheirBytesAsSignedCharsAtAnyTime)
@@ -402,7 +448,7 @@ TEST(ZrRegistrationsTest, TheLandedClassDescriptorsAreRegisteredByName)
     ZrStartObjectModelForTests();
     const char* const landed[] = {
         "ZrAiAgentSetupManager", "ZrBuildingActivityManager", "ZrCommonGuiManager", "ZrDialogueComment",
-        "ZrDivergenceCheckManager", "ZrGuiCameraController", "ZrGuiInterfaceBuildingUpgrade",
+        "ZrDivergenceCheckManager", "ZrDjAiComponent", "ZrGuiCameraController", "ZrGuiInterfaceBuildingUpgrade",
         "ZrGuiInterfaceGameEvents", "ZrGuiInterfaceMarket", "ZrInterfacePressConferenceCameraController",
         "ZrJournalistEntity", "ZrKitEditorLogoEntityComponent", "ZrKitEditorLogoEntityComponent::GenerationCode",
         "ZrMatchAITacticsManager", "ZrMatchActionManager", "ZrMatchCameraManager", "ZrMatchCommandManager",

@@ -43,7 +43,9 @@ u32 ZrEndOfSeasonContent::FindText(const char16_t* const* texts, u32 count, cons
 
 bool ZrEndOfSeasonContent::Load()
 {
-    return LoadFile(ZrPath(g_kEndOfSeasonDataFile));
+    // The key is writable from outside: a name that leaves the data folder falls back to the default.
+    return LoadFile(
+        ZrPath::FromSetting("ENDOFSEASON_DATA_FILE", g_kEndOfSeasonDataFile, u"Scripts/GUI/EndOfSeason.xml"));
 }
 
 bool ZrEndOfSeasonContent::LoadFile(const ZrPath& path)

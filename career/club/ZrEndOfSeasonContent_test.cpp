@@ -167,3 +167,24 @@ TEST_F(EndOfSeasonContentTest, TheBundledFileHasElevenPagesForEveryNationOfTheWo
         }
     }
 }
+
+// The file's key is writable from the command line and scripts: a name that leaves the data folder is refused with
+// one line and the default file is read instead.
+TEST_F(EndOfSeasonContentTest, AFileNameThatLeavesTheDataFolderIsRefusedForTheDefault)
+{
+    const ZrString16 kept = ZrSettings::GetString16Unsafe("ENDOFSEASON_DATA_FILE");
+    m_kFiles.Set(u"EndOfSeason.xml", "<GameplaySpecs><EndOfSeason Nation=\"ITALY\">" +
+                                         Content("NO_CHANGES", "T") + "</EndOfSeason></GameplaySpecs>");
+    const char16_t* const cases[] = {u"../Elsewhere.xml", u"Scripts\\..\\..\\Elsewhere.xml", u"/tmp/Elsewhere.xml",
+                                     u"c:\\Elsewhere.xml"};
+    for (const char16_t* text : cases) {
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_kContent = new ZrEndOfSeasonContent;
+        ZrSettings::SetString16Unsafe("ENDOFSEASON_DATA_FILE", ZrString16(text));
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_TRUE(m_kContent->Load()) << ZrToUtf8(ZrString16(text)).CStr();
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "ENDOFSEASON_DATA_FILE"), 1u);
+        EXPECT_NE(m_kContent->FindPages(1), nullptr) << "the default file's page";
+    }
+    ZrSettings::SetString16Unsafe("ENDOFSEASON_DATA_FILE", kept);
+}
