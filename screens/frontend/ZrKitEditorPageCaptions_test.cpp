@@ -266,3 +266,64 @@ TEST(KitEditorPageCaptionsTest, NoPageDrawsOneControlOverAnother)
         }
     EXPECT_GT(pairs, 1000u);
 }
+
+// The crest-layer and kit-layer pages name each layer beside its choice, on its row (the crest page's "Layer 4"
+// stood after its row of four and the other three numbers on the next row, under nothing), and every page's
+// Previous stands left of its Next (the layer pages had "Next >" before "< Previous").
+TEST(KitEditorPageCaptionsTest, EachLayerIsNamedBesideItsChoiceAndPreviousComesBeforeNext)
+{
+    const std::string movie = ReadText(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/KitEditor.gfx");
+    struct Rect
+    {
+        f32 m_fX, m_fY, m_fW, m_fH;
+    };
+    // Every named node's rectangle on the stage, its parents' places added.
+    std::map<std::string, Rect> rects;
+    std::vector<Rect> open;
+    static const std::regex tag(R"re(<(/?)node\b([^>]*?)(/?)>)re");
+    static const std::regex attribute(R"re((\w+)="([^"]*)")re");
+    for (std::sregex_iterator it(movie.begin(), movie.end(), tag), end; it != end; ++it) {
+        if ((*it)[1] == "/") {
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        }
+        std::map<std::string, std::string> values;
+        const std::string text = (*it)[2];
+        for (std::sregex_iterator a(text.begin(), text.end(), attribute); a != std::sregex_iterator(); ++a)
+            values[(*a)[1]] = (*a)[2];
+        auto number = [&](const char* key) { return values.count(key) ? std::stof(values[key]) : 0.0f; };
+        const Rect rect{number("x") + (open.empty() ? 0.0f : open.back().m_fX),
+                        number("y") + (open.empty() ? 0.0f : open.back().m_fY), number("w"), number("h")};
+        rects.emplace(values["name"], rect);
+        if ((*it)[3] != "/")
+            open.push_back(rect);
+    }
+    for (const char* prefix : {"detail", "kitDetail"}) {
+        const std::string label =
+            std::string(prefix) == "detail" ? "modfiyLogoDetailNumberLabel" : "modfiyKitDetailNumberLabel";
+        for (u32 row = 0; row < 4; ++row) {
+            SCOPED_TRACE(prefix + std::to_string(row));
+            ASSERT_TRUE(rects.count(prefix + std::to_string(row)) && rects.count(label + std::to_string(row + 1)));
+            const Rect& choice = rects[prefix + std::to_string(row)];
+            const Rect& name = rects[label + std::to_string(row + 1)];
+            const f32 middle = name.m_fY + name.m_fH / 2;
+            EXPECT_GT(middle, choice.m_fY);
+            EXPECT_LT(middle, choice.m_fY + choice.m_fH) << "the number stands on its choice's row";
+            EXPECT_GE(name.m_fX, choice.m_fX + choice.m_fW);
+            EXPECT_LE(name.m_fX, choice.m_fX + choice.m_fW + 12) << "the number stands just right of its choice";
+        }
+    }
+    u32 pairs = 0;
+    for (const auto& [name, previous] : rects) {
+        const size_t at = name.find("PrevBtn");
+        if (at == std::string::npos)
+            continue;
+        const std::string next = name.substr(0, at) + "NextBtn";
+        ASSERT_TRUE(rects.count(next)) << next;
+        EXPECT_LT(previous.m_fX, rects[next].m_fX) << name << " stands right of " << next;
+        EXPECT_EQ(previous.m_fY, rects[next].m_fY) << name;
+        ++pairs;
+    }
+    EXPECT_GE(pairs, 4u);
+}
