@@ -9,6 +9,7 @@
 # - the crest symbol page's nine group buttons carry their groups' names; on the shirt, shorts and socks pages, once
 #   the camera rests on the part, no control of the page stands over him;
 # - back on the nation page he is gone again with every part.
+# The club page's long club names shrink to fit their buttons (they were cut at the right edge).
 # On every page the road passes (name, nation, club, hub, crest, crest symbol, kit, part choice, each part) each
 # captioned button that is drawn carries its caption where it stands, as wide as FreeType inks it (+-1 px), and no
 # two of its drawn controls and labels overlap.
@@ -247,6 +248,29 @@ def part_page_clear(what, clip, part, label):
     return rows
 
 
+def club_names_whole(rows):
+    """Every club's name on the club page ends inside its button, short of its right edge (a long name was cut there;
+    it shrinks to fit now): the inked columns right of the check mark's square stop 4 pixels inside the button."""
+    cut = []
+    for n in range(1, 25):
+        name = "team%d" % n
+        left, top, right, bottom = screen_rect(name)
+        fill = rows[(top + bottom) // 2][right - 3]
+        if not any(close(fill, c, 4) for c in node_style_colours(pages_gfx, "ButtonFit").values()):
+            continue
+        square = bottom - top
+        if caption_span(rows, (left + square, top, right, bottom), fill) == 0:
+            cut.append("%s shows no name" % name)
+            continue
+        inked = [x for x in range(left + square, right)
+                 if any(sum(abs(a - b) for a, b in zip(rows[y][x], fill)) >= 16 for y in range(top + 5, bottom - 5))]
+        if inked[-1] > right - 4:
+            cut.append("%s's name runs to its right edge (x %d of %d)" % (name, inked[-1], right))
+    if cut:
+        fail("the club page: " + "; ".join(cut))
+    print("the club page: every club's name ends inside its button", flush=True)
+
+
 def rest_pointer():
     """The pointer off every control (below the panels, left of the stage), and a few frames for its leaving."""
     xdo("mousemove", "120", str(SCREEN_H - 150))
@@ -287,6 +311,7 @@ try:
     xdo("mousemove", "120", str(SCREEN_H - 150))
     rows = dressed("club page", "club-footballer")
     captions_inked(rows, pages_gfx, "teamSelectClip", "club page")
+    club_names_whole(rows)
     shirt = shirt_colour(rows)
     # The club's colours: his shirt wears one of those of the club's crest beside the club's name.
     crest = crest_colours(rows)
