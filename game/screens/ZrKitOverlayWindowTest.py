@@ -9,7 +9,8 @@
 # - the crest symbol page's nine group buttons carry their groups' names; on the shirt, shorts and socks pages, once
 #   the camera rests on the part, no control of the page stands over him;
 # - back on the nation page he is gone again with every part.
-# The club page's long club names shrink to fit their buttons (they were cut at the right edge).
+# The club page's long club names shrink to fit their buttons (they were cut at the right edge), and the club
+# chosen after the division's arrow is the only one shown chosen.
 # On every page the road passes (name, nation, club, hub, crest, crest symbol, kit, part choice, each part) each
 # captioned button that is drawn carries its caption where it stands, as wide as FreeType inks it (+-1 px), and no
 # two of its drawn controls and labels overlap.
@@ -266,9 +267,15 @@ def club_names_whole(rows):
                  if any(sum(abs(a - b) for a, b in zip(rows[y][x], fill)) >= 16 for y in range(top + 5, bottom - 5))]
         if inked[-1] > right - 4:
             cut.append("%s's name runs to its right edge (x %d of %d)" % (name, inked[-1], right))
+    # One club shows chosen: the division's first, chosen by the arrow, stayed checked beside the one clicked.
+    selected = node_style_colours(pages_gfx, "ButtonFit")["selected"]
+    chosen = [n for n in range(1, 25) if close(rows[(screen_rect("team%d" % n)[1] + screen_rect("team%d" % n)[3]) // 2]
+                                                [screen_rect("team%d" % n)[2] - 3], selected, 4)]
+    if chosen != [3]:
+        cut.append("the clubs shown chosen are %s, not the third alone" % chosen)
     if cut:
         fail("the club page: " + "; ".join(cut))
-    print("the club page: every club's name ends inside its button", flush=True)
+    print("the club page: every club's name ends inside its button; the third club alone shows chosen", flush=True)
 
 
 def rest_pointer():
