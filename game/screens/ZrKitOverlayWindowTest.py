@@ -307,6 +307,14 @@ try:
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
     rows = gone("nation page", "nation-empty")
     captions_inked(rows, pages_gfx, "nationSelectClip", "nation page")
+    # The nation chosen (the page's default) is drawn chosen, and no other (none was: they all looked alike); the
+    # European panel shows (the American one's buttons stand in the same places, hidden).
+    chosen = [n for n in range(1, 9) if close(rows[node_centre("nationRadioButton%d" % n)[1]]
+                                               [node_point("nationRadioButton%d" % n, 6)[0]],
+                                               style_colours("Button")["selected"], 4)]
+    if len(chosen) != 1:
+        fail("the nation page shows %d nations chosen (%s), not one" % (len(chosen), chosen))
+    print("the nation page shows nation button %d chosen" % chosen[0], flush=True)
     click("confirmButton")
     wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
     time.sleep(1)
