@@ -14,6 +14,7 @@
 #include "engine/frame/EnRenderView.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "gui/ZrFlashManager.h"
@@ -257,6 +258,25 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
     logo->SetLogoGenerationCode(code);
     logo->Update(context);
     shoot("kit_scene_logo_magenta", code.GetLogoColor(0));
+
+    // Turned a quarter (as the crest page turns it), the slab shows its edge to the camera: the edge wears the
+    // texture's outermost strip, which is transparent, so nothing of it is drawn (a thick slab's edge wore the
+    // crest's border, a coloured bar beside the turning crest).
+    EnPointer<EnNode> root(EnDynamicCast<EnNode>(model->GetSceneGraphRoot()->GetEngineObject()));
+    ASSERT_TRUE(root);
+    const EnMatrix3 facing = root->GetRotate();
+    EnMatrix3 quarter;
+    quarter.MakeZRotation(0.5f * 3.14159265f);
+    root->SetRotate(facing * quarter);
+    ZrFlashManager::Get()->Update(false);
+    EnPointer<EnPixelData> edge(m_kShot.Shoot("kit_scene_logo_edge", EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
+    ASSERT_TRUE(edge);
+    u32 drawn = 0;
+    for (u32 y = HEIGHT / 2 - 140; y <= HEIGHT / 2 + 140; y += 4)
+        for (u32 x = WIDTH / 2 - 60; x <= WIDTH / 2 + 60; ++x)
+            drawn += ZrKitSceneShot::Near(m_kRenderer, edge, x, y, clear) ? 0 : 1;
+    EXPECT_EQ(drawn, 0u) << "the slab's edge is drawn";
+    root->SetRotate(facing);
 }
 
 

@@ -6,7 +6,14 @@
 # - on the team hub and the kit page he wears the same kit, his head below the kit page's buttons; on the hub the club's
 #   crest stands on his right at his chest's height, in the 2D crest's field colour, and the crest page shows the crest
 #   where the logo's settings frame it;
+# - the crest symbol page's nine group buttons carry their groups' names; on the shirt, shorts and socks pages, once
+#   the camera rests on the part, no control of the page stands over him;
 # - back on the nation page he is gone again with every part.
+# The club page's long club names shrink to fit their buttons (they were cut at the right edge), and the club
+# chosen after the division's arrow is the only one shown chosen.
+# On every page the road passes (name, nation, club, hub, crest, crest symbol, kit, part choice, each part) each
+# captioned button that is drawn carries its caption where it stands, as wide as FreeType inks it (+-1 px), and no
+# two of its drawn controls and labels overlap.
 import os
 import re
 import sys
@@ -187,6 +194,96 @@ def crest_beside(rows, colour):
     return len(points), sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points)
 
 
+def part_screen_x(part):
+    """Where a kit part's page frames him across the screen, from the kit editor's settings."""
+    text = open(os.path.join(GAMEDATA, "Settings", "Btv", "Application", "KitEditor.xml")).read()
+    match = re.search(r'name="ZR_KIT_EDITOR_DEFAULT_%s_SCREEN_POS"[^>]*>\s*([-0-9.]+)' % part, text)
+    if not match:
+        fail("no ZR_KIT_EDITOR_DEFAULT_%s_SCREEN_POS in the kit editor's settings" % part)
+    return float(match.group(1)) * SCREEN_W
+
+
+def control_rects(clip):
+    """The screen rectangles (name, left, top, right, bottom) of the clip's controls that hold a place."""
+    rects = []
+    for name, kind, x, y, w, h, values in clip_nodes(pages_gfx, clip):
+        if w > 1 and h > 1 and kind != "Panel":
+            left, top = to_screen(x, y)
+            right, bottom = to_screen(x + w, y + h)
+            rects.append((name, left, top, right, bottom))
+    return rects
+
+
+def part_figure(rows, clip, centre):
+    """His kit and skin on a kit part's page: the vivid points within a fifth of the screen's width of where the page
+    frames him, over the panel's rows, outside the page's controls (the colour swatches are vivid too); their extent
+    by centiles (left, top, right, bottom), or None."""
+    rects = control_rects(clip)
+    points = [(x, y) for y in range(PANEL_ROWS[0], PANEL_ROWS[1], 2)
+              for x in range(int(centre - 0.2 * SCREEN_W), int(centre + 0.2 * SCREEN_W), 2)
+              if vivid(rows[y][x]) and not any(l <= x < r and t <= y < b for n, l, t, r, b in rects)]
+    if len(points) < 400:
+        return None
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return centile(xs, 2), centile(ys, 2), centile(xs, 98), centile(ys, 98)
+
+
+def part_page_clear(what, clip, part, label):
+    """The kit part's page once the camera has come to rest on him (two shots a second apart frame him alike): no
+    control of the page stands over him (the part pages' buttons once stood over his legs)."""
+    centre = part_screen_x(part)
+    last = [None]
+
+    def settled(r):
+        box, before = part_figure(r, clip, centre), last[0]
+        last[0] = box
+        return box is not None and before is not None and all(abs(a - b) <= 2 for a, b in zip(box, before))
+    rows = wait_for("him at rest on the %s" % what, settled, 60, label)
+    left, top, right, bottom = last[0]
+    print("%s: his kit and skin from x %d to %d, y %d to %d (framed at x %.0f)" % (what, left, right, top, bottom,
+                                                                                   centre), flush=True)
+    crossing = [n for n, l, t, r, b in control_rects(clip) if l < right and left < r and t < bottom and top < b]
+    if crossing:
+        fail("the %s's controls %s cross the footballer (x %d to %d, y %d to %d)" % (what, ", ".join(crossing), left,
+                                                                                    right, top, bottom))
+    return rows
+
+
+def club_names_whole(rows):
+    """Every club's name on the club page ends inside its button, short of its right edge (a long name was cut there;
+    it shrinks to fit now): the inked columns right of the check mark's square stop 4 pixels inside the button."""
+    cut = []
+    for n in range(1, 25):
+        name = "team%d" % n
+        left, top, right, bottom = screen_rect(name)
+        fill = rows[(top + bottom) // 2][right - 3]
+        if not any(close(fill, c, 4) for c in node_style_colours(pages_gfx, "ButtonFit").values()):
+            continue
+        square = bottom - top
+        if caption_span(rows, (left + square, top, right, bottom), fill) == 0:
+            cut.append("%s shows no name" % name)
+            continue
+        inked = [x for x in range(left + square, right)
+                 if any(sum(abs(a - b) for a, b in zip(rows[y][x], fill)) >= 16 for y in range(top + 5, bottom - 5))]
+        if inked[-1] > right - 4:
+            cut.append("%s's name runs to its right edge (x %d of %d)" % (name, inked[-1], right))
+    # One club shows chosen: the division's first, chosen by the arrow, stayed checked beside the one clicked.
+    selected = node_style_colours(pages_gfx, "ButtonFit")["selected"]
+    chosen = [n for n in range(1, 25) if close(rows[(screen_rect("team%d" % n)[1] + screen_rect("team%d" % n)[3]) // 2]
+                                                [screen_rect("team%d" % n)[2] - 3], selected, 4)]
+    if chosen != [3]:
+        cut.append("the clubs shown chosen are %s, not the third alone" % chosen)
+    if cut:
+        fail("the club page: " + "; ".join(cut))
+    print("the club page: every club's name ends inside its button; the third club alone shows chosen", flush=True)
+
+
+def rest_pointer():
+    """The pointer off every control (below the panels, left of the stage), and a few frames for its leaving."""
+    xdo("mousemove", "120", str(SCREEN_H - 150))
+    settle(frames=4)
+
+
 started = time.time()
 start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")})
 try:
@@ -202,9 +299,22 @@ try:
     time.sleep(1)
     xdo("type", "--delay", "80", "Ann Example")
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "name-typed")
+    rest_pointer()
+    rows = shot("name-captions")
+    captions_inked(rows, pages_gfx, "nameSelectClip", "name page")
+    captions_inked(rows, pages_gfx, "footerPanel", "name page's footer")
     click("confirmButton")
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
-    gone("nation page", "nation-empty")
+    rows = gone("nation page", "nation-empty")
+    captions_inked(rows, pages_gfx, "nationSelectClip", "nation page")
+    # The nation chosen (the page's default) is drawn chosen, and no other (none was: they all looked alike); the
+    # European panel shows (the American one's buttons stand in the same places, hidden).
+    chosen = [n for n in range(1, 9) if close(rows[node_centre("nationRadioButton%d" % n)[1]]
+                                               [node_point("nationRadioButton%d" % n, 6)[0]],
+                                               style_colours("Button")["selected"], 4)]
+    if len(chosen) != 1:
+        fail("the nation page shows %d nations chosen (%s), not one" % (len(chosen), chosen))
+    print("the nation page shows nation button %d chosen" % chosen[0], flush=True)
     click("confirmButton")
     wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
     time.sleep(1)
@@ -215,6 +325,8 @@ try:
     # The pointer off his column, over the panel's lower left.
     xdo("mousemove", "120", str(SCREEN_H - 150))
     rows = dressed("club page", "club-footballer")
+    captions_inked(rows, pages_gfx, "teamSelectClip", "club page")
+    club_names_whole(rows)
     shirt = shirt_colour(rows)
     # The club's colours: his shirt wears one of those of the club's crest beside the club's name.
     crest = crest_colours(rows)
@@ -235,6 +347,7 @@ try:
     wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
     xdo("mousemove", "120", str(SCREEN_H - 150))
     rows = dressed("team hub", "hub-footballer", shirt)
+    captions_inked(rows, pages_gfx, "modifyMainClip", "team hub")
     # The club's crest stands on his right at his chest's height, in the 2D crest's colours (its field drawn nowhere
     # before: a code's shape past the logo's eight slabs showed none, and the logo's light left it nearly black).
     n, middle, top, bottom, left, right = figure(rows)
@@ -260,6 +373,20 @@ try:
     wait_for("the crest in its field's colour %s about (%.0f, %.0f) on the crest page" % ((field,) + (logo_x, logo_y)),
              crest_framed, 60, "crest-framed")
     print("crest page: the crest's field shows about (%.0f, %.0f)" % (logo_x, logo_y), flush=True)
+    rest_pointer()
+    captions_inked(shot("crest-captions"), pages_gfx, "modifyDetailsClip", "crest page")
+    # The crest's first layer, then its symbol page: the nine group buttons carry their groups' names (they stood
+    # blank).
+    click("detail0")
+    click("editDetailBtn")
+    wait_for("crest symbol page", lambda r: shows(r, "groupBtn2", "Button", ("fill", "over", "selected")), 30,
+             "symbol-page")
+    rest_pointer()
+    groups = {"groupBtn%d" % n: "ZR_GUI_KIT_EDITOR_LOGO_DETAIL_GROUP_LABEL_%d" % (n - 1) for n in range(1, 10)}
+    if captions_inked(shot("symbol-captions"), pages_gfx, "modifyDetails2Clip", "crest symbol page", groups) < 11:
+        fail("the crest symbol page shows fewer than its nine groups and two page buttons with captions")
+    click("backButton")
+    wait_for("crest page again", lambda r: shows(r, "randomBtn", "Button"), 30, "crest-again")
     click("backButton")
     wait_for("team hub after the crest page", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-from-crest")
     click("kitBtn")
@@ -270,6 +397,24 @@ try:
     row_bottom = screen_rect("kitClipBackBtn")[3]
     if figure(rows)[2] <= row_bottom:
         fail("the kit page's footballer (from y %d) reaches into its buttons (to y %d)" % (figure(rows)[2], row_bottom))
+    captions_inked(rows, pages_gfx, "kitClip", "kit page")
+    # The home kit's part choice, then each part's page, framed on that part: its captions, and none of its controls
+    # over him.
+    click("kit1Btn")
+    wait_for("kit part choice", lambda r: shows(r, "editShirtBtn", "Button"), 30, "part-choice")
+    rest_pointer()
+    captions_inked(shot("part-choice-captions"), pages_gfx, "kitChoiceClip", "kit part choice")
+    for part, button in (("SHIRT", "editShirtBtn"), ("SHORTS", "editShortsBtn"), ("SOCKS", "editSocksBtn")):
+        what = "%s page" % part.lower()
+        click(button)
+        wait_for(what, lambda r: shows(r, "revertKitBtn", "Button"), 30, part.lower() + "-page")
+        rest_pointer()
+        rows = part_page_clear(what, "modifyKitClip", part, part.lower() + "-rest")
+        captions_inked(rows, pages_gfx, "modifyKitClip", what)
+        click("backButton")
+        wait_for("kit part choice again", lambda r: shows(r, "editShirtBtn", "Button"), 30, "part-choice-again")
+    click("kitChoiceBackBtn")
+    wait_for("kit page again", lambda r: shows(r, "kit1Btn", "Button"), 30, "kit-again")
     click("kitClipBackBtn")
     wait_for("team hub again", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-again")
     dressed("team hub", "hub-again-footballer", shirt)

@@ -507,6 +507,9 @@ try:
             fail("the presentation's %s is not drawn" % name)
         if bar_ink(rows, name) < 30:
             fail("the presentation's %s holds no text" % name)
+    # The slide show's box says what it does beside it (it stood as a bare square).
+    if bar_ink(rows, "playStopCheckBox") < 30:
+        fail("the presentation's slide show box holds no caption")
     print("the presentation shows its bar and labelled buttons", flush=True)
     # Above the bar the first player's scene is drawn through its camera: the backdrop, lit and varied, one of the
     # trait pictures (gamedata/Art/Textures.xml: each a gradient of one hue, its channels well apart), never the

@@ -706,3 +706,124 @@ def compare_session_homes(window_home, headless_home):
         fail("the window's session saved otherwise than its headless twin:\n  " + "\n  ".join(differing))
     return len(window), pictures, sorted(sizes)
 
+
+
+def language_texts(french=False):
+    """The bundled language files' texts of English (what no French block holds) or of French: {key: text}."""
+    texts = {}
+    for folder in (os.path.join(GAMEDATA, "Settings", "Language"), os.path.join(GAMEDATA, "Settings", "Btv", "Language")):
+        for name in sorted(os.listdir(folder)):
+            if not name.endswith(".xml"):
+                continue
+            block = None
+            for line in open(os.path.join(folder, name), encoding="utf-8-sig"):
+                if '<ifnot language="FR">' in line:
+                    block = "en"
+                elif '<if language="FR">' in line:
+                    block = "fr"
+                elif "</if" in line:
+                    block = None
+                found = re.search(r'<symbol name="([A-Z0-9_]+)" type="ucs2">([^<]*)</symbol>', line)
+                if found and block != ("en" if french else "fr"):
+                    texts[found.group(1)] = found.group(2).replace("&lt;", "<").replace("&gt;", ">") \
+                        .replace("&amp;", "&")
+    return texts
+
+
+def clip_nodes(gfx, clip):
+    """The nodes inside the clip, in stage pixels: [(name, kind, x, y, w, h, attributes)]; the attributes' "_group"
+    names the unstyled panel inside the clip that holds the node ("" for none)."""
+    found, stack, depth = [], [], None
+    for match in re.finditer(r"<(/?)node\b([^>]*?)(/?)>", open(gfx).read()):
+        closing, attributes, empty = match.groups()
+        if closing:
+            stack.pop()
+            if depth is not None and len(stack) < depth:
+                return found
+            continue
+        values = dict(re.findall(r'(\w+)="([^"]*)"', attributes))
+        x = float(values.get("x", 0)) + (stack[-1][0] if stack else 0.0)
+        y = float(values.get("y", 0)) + (stack[-1][1] if stack else 0.0)
+        if depth is not None:
+            # The panel it stands in: an unstyled one inside the clip holds controls the page shows in turn.
+            values["_group"] = stack[-1][2] if len(stack) > depth else ""
+            found.append((values.get("name", ""), values.get("kind", ""), x, y, float(values.get("w", 0)),
+                          float(values.get("h", 0)), values))
+        elif values.get("name") == clip and not empty:
+            depth = len(stack) + 1
+        if not empty:
+            stack.append((x, y, values.get("name", "") if values.get("kind") == "Panel" and "style" not in values
+                          else (stack[-1][2] if stack else "")))
+    fail("no clip %s in %s" % (clip, gfx))
+
+
+def caption_span(rows, rect, fill):
+    """The screen columns of the rectangle (left, top, right, bottom) where a pixel stands off its fill (its channels
+    16 apart together: a glyph's faintest edge counts, as FreeType's ink width counts it): from the first to the last,
+    as a width (0 for none). The rectangle's outer 5 pixels are left out (its edge and the keys' focus
+    ring, 3 stage pixels wide)."""
+    left, top, right, bottom = rect
+    columns = [x for x in range(left + 5, right - 5)
+               if any(sum(abs(a - b) for a, b in zip(rows[y][x], fill)) >= 16 for y in range(top + 5, bottom - 5))]
+    return columns[-1] - columns[0] + 1 if columns else 0
+
+
+def node_style_colours(gfx, style):
+    """The state colours of a style of the movie or of its theme (fill, over, down, selected, disabled; not its text
+    colour)."""
+    for path in (gfx, theme_gfx):
+        match = re.search(r'<style name="%s"(.*?)/>' % style, open(path).read(), re.S)
+        if match:
+            return {key: tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+                    for key, value in re.findall(r'(\w+)="#([0-9A-Fa-f]{6})', match.group(1)) if key != "text"}
+    return {}
+
+
+def captions_inked(rows, gfx, clip, what, texts=None):
+    """Every captioned button of the page's clip (its text key in the movie or in its layout, or texts[name] for a
+    caption the page gives) that is drawn (its style's colour just inside its left end) carries its caption where it
+    stands: the inked columns in its rectangle span FreeType's ink width of its English text at its style's size on
+    this screen (+-1 px); no two of the clip's drawn buttons and its labels overlap. Answers how many captions were
+    measured."""
+    layout = os.path.join(os.path.dirname(gfx), "Gui", os.path.basename(gfx)[:-4], os.path.basename(gfx)[:-4] + ".xml")
+    keys = dict(re.findall(r'<object class="\w+" name="(\w+)" text="([^"]+)"', open(layout).read())) \
+        if os.path.exists(layout) else {}
+    english = language_texts()
+    font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
+    scale = SCREEN_H / STAGE_H
+    measured, wrong, boxes = 0, [], []
+    for name, kind, x, y, w, h, values in clip_nodes(gfx, clip):
+        left, top = to_screen(x, y)
+        right, bottom = to_screen(x + w, y + h)
+        if kind == "Label" and w > 1:
+            boxes.append((name, x, y, x + w, y + h, values["_group"]))
+        if kind not in ("Button", "RadioButton", "CheckBox"):
+            continue
+        # The fill as drawn (its state's colour), inside the rectangle's left end past a focus ring; none: not shown.
+        fill = rows[(top + bottom) // 2][left + 5]
+        style = values.get("style", "Button")
+        if not any(close(fill, c, 4) for c in node_style_colours(gfx, style).values()):
+            continue
+        boxes.append((name, x, y, x + w, y + h, values["_group"]))
+        key = (texts or {}).get(name) or values.get("text") or keys.get(name)
+        if kind == "CheckBox" or not key:
+            continue
+        text = english.get(key, key.replace("&lt;", "<").replace("&gt;", ">"))
+        size = int(re.search(r'<style name="%s"[^>]*size="(\d+)"' % style,
+                             open(gfx).read() + open(theme_gfx).read()).group(1))
+        inked = caption_span(rows, (left, top, right, bottom), fill)
+        expected = freetype_ink_width(font, int(round(size * scale)), text)
+        measured += 1
+        if abs(inked - expected) > 1:
+            wrong.append("%s \"%s\" inks %d px, FreeType %d" % (name, text, inked, expected))
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            # Two unstyled panels' controls are alternatives (the nation page's continents).
+            alternatives = a[5] and b[5] and a[5] != b[5]
+            if not alternatives and a[1] < b[3] and b[1] < a[3] and a[2] < b[4] and b[2] < a[4]:
+                wrong.append("%s over %s" % (a[0], b[0]))
+    if wrong:
+        fail("the %s: %s" % (what, "; ".join(wrong)))
+    print("the %s: %d captions inked as wide as FreeType inks them, no two controls over each other" % (what, measured),
+          flush=True)
+    return measured

@@ -51,6 +51,9 @@ public:
         f32 m_fBorderWidth = 0.0f;
         std::string m_strFont;
         f32 m_fSize = 16.0f;
+        // "fit": the smallest size a one-line text shrinks to, a pixel at a time, while it is wider than its box; 0
+        // keeps the size.
+        f32 m_fFitSize = 0.0f;
         u8 m_uAlign = 0; // ZrFxTextEngine::EAlign
     };
     // What a creating method makes of a name: a node of this kind, style and size (0: the method's own size).

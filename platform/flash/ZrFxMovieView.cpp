@@ -24,7 +24,7 @@ struct ZrFxMovieView::TextCache
 {
     bool m_bFaceValid = false, m_bLayoutValid = false, m_bSlant = false;
     i32 m_iFace = -1;
-    u32 m_uPixels = 0, m_uFontVersion = 0, m_uGeneration = 0;
+    u32 m_uPixels = 0, m_uFitPixels = 0, m_uFontVersion = 0, m_uGeneration = 0;
     f32 m_fScale = 0, m_fX = 0, m_fY = 0, m_fWidth = 0, m_fHeight = 0;
     std::string m_strText;
     ZrFxDrawItem m_kItem;
@@ -1849,6 +1849,10 @@ void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
     cache.m_iFace = context.m_pText->GetFace(key, bytes);
     cache.m_bSlant = slant && !context.m_pText->IsItalicFace(cache.m_iFace);
     cache.m_uPixels = static_cast<u32>(std::lround(std::clamp(style.m_fSize * fontScale * scale, 0.0f, 1024.0f)));
+    cache.m_uFitPixels =
+        style.m_fFitSize > 0 ? static_cast<u32>(std::lround(std::clamp(style.m_fFitSize * fontScale * scale, 1.0f,
+                                                                       static_cast<f32>(cache.m_uPixels))))
+                             : 0;
     cache.m_uFontVersion = context.m_uStateVersion;
     cache.m_fScale = scale;
     cache.m_bFaceValid = true;
@@ -1886,6 +1890,19 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
         context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
                                    static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), cache.m_kItem,
                                    cache.m_aQuads);
+        // A style with a fitting size shrinks a run wider than its box, a pixel at a time, down to that size (a
+        // club's long name was cut in its button).
+        u32 pixels = cache.m_uPixels;
+        while (cache.m_uFitPixels && pixels > cache.m_uFitPixels && cache.m_kItem.m_fWidth > w) {
+            --pixels;
+            cache.m_kItem = ZrFxDrawItem();
+            cache.m_kItem.m_eKind = ZrFxDrawItem::KIND_TEXT;
+            cache.m_kItem.m_spText = shared;
+            cache.m_aQuads.clear();
+            context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, pixels, codePoints, x, y, w, h,
+                                       static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), cache.m_kItem,
+                                       cache.m_aQuads);
+        }
         // A centred or right-aligned text wider than its box starts at the box's left: cut at one end only, its
         // beginning stays readable.
         if (style.m_uAlign != ZrFxTextEngine::ALIGN_LEFT && cache.m_kItem.m_fWidth > w) {
@@ -1893,7 +1910,7 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
             cache.m_kItem.m_eKind = ZrFxDrawItem::KIND_TEXT;
             cache.m_kItem.m_spText = shared;
             cache.m_aQuads.clear();
-            context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
+            context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, pixels, codePoints, x, y, w, h,
                                        ZrFxTextEngine::ALIGN_LEFT, cache.m_kItem, cache.m_aQuads);
         }
         // A layout that restarted the atlas leaves every other cached run stale: they see the new generation.

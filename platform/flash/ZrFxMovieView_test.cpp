@@ -1229,6 +1229,36 @@ TEST_F(ZrFxMovieTest, ACentredTextWiderThanItsBoxStartsAtTheBoxsLeft)
     EXPECT_LT(wideLeft, 104.0f);
 }
 
+// A style with a fitting size ("fit") shrinks a text wider than its box, a pixel at a time, until it fits or reaches
+// that size: a long club name then shows whole (it was cut in its button); a text that fits keeps the style's size,
+// and one still too wide at the fitting size stays at it.
+TEST_F(ZrFxMovieTest, AStyleWithAFittingSizeShrinksATextUntilItFitsItsBox)
+{
+    ZrFxMovieView* view = Open("Fitting", R"(<movie width="640" height="360" fps="30">
+  <style name="Club" text="#FFFFFFFF" size="16" fit="12" align="center"/>
+  <node name="Short" kind="Text" x="10" y="10" w="300" h="30" style="Club" text="Amiara"/>
+  <node name="Long" kind="Text" x="10" y="60" w="140" h="30" style="Club" text="Campoverde Pioneers"/>
+  <node name="Longest" kind="Text" x="10" y="110" w="40" h="30" style="Club" text="Campoverde Pioneers"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    std::vector<u32> sizes;
+    std::vector<f32> widths;
+    for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT) {
+            sizes.push_back(item.m_uPixelSize);
+            widths.push_back(item.m_fWidth);
+        }
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0], 16u) << "a text that fits keeps its size";
+    EXPECT_LT(sizes[1], 16u);
+    EXPECT_GE(sizes[1], 12u);
+    EXPECT_LE(widths[1], 140.0f) << "the long name fits its box";
+    EXPECT_EQ(sizes[2], 12u) << "no smaller than the fitting size";
+}
+
 // A movie drawn larger than its stage puts rows at fractions of a pixel (22 stage pixels are 27.5 at 1.25): every
 // glyph still stands on a whole pixel row and column, or a one-pixel hyphen samples its atlas row's edge and is lost
 // on every other row ("1 2" read as twelve).

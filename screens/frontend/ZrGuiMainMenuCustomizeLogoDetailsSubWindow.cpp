@@ -96,7 +96,7 @@ void Details::BuildGroups()
         LogoDetailGroup& group = m_akGroups[g];
         group.m_strLabel = LookUpText(ZrString8("ZR_GUI_KIT_EDITOR_LOGO_DETAIL_GROUP_LABEL_%1").Arg(g));
         if (m_apGroupButtons[g])
-            m_apGroupButtons[g]->SetPropertyString(ZrGuiWidget::PROPERTY_TEXT, group.m_strLabel);
+            m_apGroupButtons[g]->SetPropertyString(ZrGuiRadioButton::PROPERTY_CAPTION, group.m_strLabel);
         i32 shift = 0;
         group.m_iShift = ReadSignedNumber(LookUpSetting(ZrString8("ZR_GUI_KIT_EDITOR_LOGO_DETAIL_GROUP_SHIFT_%1").Arg(g)).CStr(),
                                           shift)

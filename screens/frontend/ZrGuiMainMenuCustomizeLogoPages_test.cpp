@@ -67,6 +67,19 @@ TEST_F(LogoPagesTest, ASymbolInTwoGroupsIsFoundInTheLowerOne)
     EXPECT_TRUE(Widget<ZrGuiRadioButton>("groupBtn2")->IsVisible());
 }
 
+// The group buttons are radio buttons: their names go to the caption, which the button draws (they stood blank).
+TEST_F(LogoPagesTest, TheGroupButtonsShowTheirGroupsNames)
+{
+    SetText16("ZR_GUI_KIT_EDITOR_LOGO_DETAIL_GROUP_LABEL_0", u"Emblems");
+    SetText16("ZR_GUI_KIT_EDITOR_LOGO_DETAIL_GROUP_LABEL_1", u"Animals");
+    Start();
+    SetTeamLogo({1});
+    Params().SetEditedLayer(0);
+    Open(m_pDetails, "details2AnimationManager");
+    EXPECT_EQ(Shown("mainWindow.childWindow.modifyDetails2Clip.groupBtn1"), "Emblems");
+    EXPECT_EQ(Shown("mainWindow.childWindow.modifyDetails2Clip.groupBtn2"), "Animals");
+}
+
 TEST_F(LogoPagesTest, TheShiftIsDrawnButNotStored)
 {
     Start();

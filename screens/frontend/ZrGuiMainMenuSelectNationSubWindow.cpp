@@ -161,7 +161,10 @@ void ZrGuiMainMenuSelectNationSubWindow::SelectPosition(u32 position)
         return;
     ZrGuiRadioButton* button = m_kButtons[position].m_pButton;
     button->SetPropertyString(PROPERTY_FRAME_LABEL, ZrConstString16(u"selected_up"));
-    button->SetFlashPropertyInt(ZrGuiRadioButton::PROPERTY_SELECTED, 1);
+    // A boolean, as the movie compares it: the number 1 left the chosen nation drawn like the others. The others
+    // are not chosen.
+    for (const NationButton& entry : m_kButtons)
+        entry.m_pButton->SetFlashPropertyBool(ZrGuiRadioButton::PROPERTY_SELECTED, entry.m_pButton == button);
     m_kSelected = m_kButtons[position].m_kNation;
 }
 
@@ -283,6 +286,8 @@ void ZrGuiMainMenuSelectNationSubWindow::OnNationSelected(ZrGuiWidget* widget, i
     for (const NationButton& entry : m_kButtons)
         if (entry.m_pButton == widget) {
             m_kSelected = entry.m_kNation;
+            for (const NationButton& other : m_kButtons)
+                other.m_pButton->SetFlashPropertyBool(ZrGuiRadioButton::PROPERTY_SELECTED, other.m_pButton == widget);
             ShowNation();
             return;
         }

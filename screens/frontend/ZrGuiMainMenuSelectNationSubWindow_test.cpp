@@ -9,6 +9,7 @@
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiRadioButton.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrCareerPagesFixture.h"
 
@@ -151,6 +152,15 @@ TEST_F(NationPageTest, OpeningSelectsTheContinentsDefaultButton)
     OpenPage();
     EXPECT_EQ(m_kPage->GetSelectedNation(), buttons[1].m_kNation);
     EXPECT_EQ(Widget<ZrGuiMultiIcon>("NationFlagIconBack")->GetCurrentIcon(), 2) << "the flag shows the selection";
+    // The movie draws the chosen button chosen (a boolean; the number 1 drew it like the others), and no other.
+    auto chosen = [&](u32 index) {
+        const ZrFxNodeInfo info = Info(std::string(NATION_CLIP) + "EuropePanel.nationRadioButton" +
+                                       std::to_string(index + 1));
+        const auto found = info.m_kProperties.find(ZrGuiRadioButton::PROPERTY_SELECTED);
+        return found != info.m_kProperties.end() && found->second == ZrFxValue::Bool(true);
+    };
+    for (u32 i = 0; i < 6 && i < buttons.size(); ++i)
+        EXPECT_EQ(chosen(i), i == 1) << "button " << i + 1;
     EXPECT_EQ(Parameters().m_kNation, buttons[4].m_kNation) << "until Confirm";
     Click(m_kPage->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM));
     EXPECT_EQ(Parameters().m_kNation, buttons[1].m_kNation);

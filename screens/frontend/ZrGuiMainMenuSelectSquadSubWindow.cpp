@@ -500,6 +500,10 @@ void ZrGuiMainMenuSelectSquadSubWindow::SelectTeam(u32 index)
         return;
     m_uSelectedTeam = index;
     m_uSelectedDivision = m_uShownDivision;
+    // One check mark: the club chosen before (a division's first, chosen by its arrow) showed checked beside it.
+    for (u32 i = 0; i < MAX_CLUBS; ++i)
+        if (m_apTeamButtons[i] && m_apTeamButtons[i]->IsVisible())
+            m_apTeamButtons[i]->SetChecked(i == index);
     ShowClub();
     DressPlayer(GetSelectedSquad());
 }

@@ -87,7 +87,7 @@ TEST_F(SquadPageTest, TheNationsLeaguesListTheirClubsByNameAndTheFirstIsChosen)
     EXPECT_EQ(Shown(std::string(SQUAD_CLIP) + "teamSelectText"), Name(divisions[0].m_kSquads[2]));
 }
 
-// Switching the division selects its first club at once; the arrows wrap.
+// Switching the division selects its first club at once; the arrows wrap; a club chosen then is the only one checked.
 TEST_F(SquadPageTest, SwitchingTheDivisionSelectsItsFirstClub)
 {
     Start();
@@ -105,7 +105,13 @@ TEST_F(SquadPageTest, SwitchingTheDivisionSelectsItsFirstClub)
         EXPECT_EQ(m_pPage->GetSelectedDivision(), step.m_uDivision);
         EXPECT_EQ(m_pPage->GetSelectedTeam(), 0u);
         EXPECT_EQ(m_pPage->GetSelectedSquad(), divisions[step.m_uDivision].m_kSquads[0]);
+        EXPECT_TRUE(Widget<ZrGuiCheckBox>("team1")->IsChecked());
     }
+    // A club chosen after the arrow is the one checked: the division's first no longer shows checked beside it.
+    Check(2);
+    EXPECT_EQ(m_pPage->GetSelectedTeam(), 2u);
+    for (u32 n = 1; n <= divisions[1].m_kSquads.size(); ++n)
+        EXPECT_EQ(Widget<ZrGuiCheckBox>(("team" + std::to_string(n)).c_str())->IsChecked(), n == 3) << "team" << n;
 }
 
 // A league of more than 24 active clubs shows its first 24; inactive links are left out.

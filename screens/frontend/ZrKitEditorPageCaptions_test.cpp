@@ -1,8 +1,8 @@
-// The kit, kit-part, kit-layer, crest and players pages' buttons in the bundled KitEditor.gfx: each carries a text
-// key that the bundled language files give in English and in French, and each text fits its button at the buttons'
-// 16 px (FreeType's ink width, through the player's own text engine). They showed as blank green boxes. The players
-// page keeps its rows inside its panel, one line each, nothing in a row over another (its rows spilled over the
-// footer's Back and Confirm, their second lines drawn through the next rows).
+// The kit, kit-part, kit-layer, crest, crest-symbol and players pages' buttons in the bundled KitEditor.gfx: each
+// carries a text key that the bundled language files give in English and in French, and each text fits its button at
+// the buttons' 16 px (FreeType's ink width, through the player's own text engine). They showed as blank green boxes.
+// The players page keeps its rows inside its panel, one line each, nothing in a row over another (its rows spilled
+// over the footer's Back and Confirm, their second lines drawn through the next rows).
 #include "platform/flash/ZrFxText.h"
 #include "tests/ZrInkMeasure.h"
 
@@ -115,6 +115,28 @@ TEST(KitEditorPageCaptionsTest, TheKitAndCrestPagesButtonsCarryTextsThatFitInBot
         EXPECT_GE(buttons, 2u);
     }
     EXPECT_GE(checked, 80u);
+
+    // The crest-symbol page's nine group buttons take their groups' names from the page (they stood blank): each
+    // name in both languages fits its button.
+    static const std::regex group(R"re(<node name="groupBtn(\d)" kind="RadioButton"([^>]*)/>)re");
+    u32 groups = 0;
+    for (std::sregex_iterator it(movie.begin(), movie.end(), group), end; it != end; ++it, ++groups) {
+        const std::string key = "ZR_GUI_KIT_EDITOR_LOGO_DETAIL_GROUP_LABEL_" + std::to_string(std::stoi((*it)[1]) - 1);
+        const std::string attributes = (*it)[2];
+        SCOPED_TRACE(key);
+        std::smatch w;
+        ASSERT_TRUE(std::regex_search(attributes, w, width));
+        for (const auto* language : {&english, &french}) {
+            const auto found = language->find(key);
+            ASSERT_NE(found, language->end()) << (language == &english ? "in English" : "in French");
+            const u32 ink = ZrTestInkWidth(engine, font, Utf32(found->second), 16);
+            EXPECT_GT(ink, 0u) << found->second;
+            EXPECT_LE(ink + 8, u32(std::stoul(w[1]))) << "\"" << found->second << "\" does not fit";
+        }
+    }
+    EXPECT_EQ(groups, 9u);
+    EXPECT_NE(english["ZR_GUI_KIT_EDITOR_LOGO_DETAIL_GROUP_LABEL_1"],
+              french["ZR_GUI_KIT_EDITOR_LOGO_DETAIL_GROUP_LABEL_1"]) << "the French names are French";
 }
 
 TEST(KitEditorPageCaptionsTest, ThePlayersPageKeepsEveryRowInsideItsPanelWithNothingOverAnother)
@@ -178,4 +200,130 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPageKeepsEveryRowInsideItsPanelWithNot
             }
     }
     EXPECT_EQ(rows, 12u);
+}
+
+// On every page of the movie (each clip of its child window) no two controls cover each other: the leaves of the
+// node tree, except the nodes of two unstyled panels that the page shows one at a time (the nation page's
+// continents). The video page's brightness percentage stood under the models row's left arrow.
+TEST(KitEditorPageCaptionsTest, NoPageDrawsOneControlOverAnother)
+{
+    const std::string movie = ReadText(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/KitEditor.gfx");
+    struct Node
+    {
+        std::string m_strName, m_strKind, m_strStyle;
+        f32 m_fX, m_fY, m_fW, m_fH;
+        bool m_bLeaf;
+        std::vector<int> m_kPath; // the indexes of its parents, the outermost first
+    };
+    std::vector<Node> nodes;
+    std::vector<int> open;
+    static const std::regex tag(R"re(<(/?)node\b([^>]*?)(/?)>)re");
+    static const std::regex attribute(R"re((\w+)="([^"]*)")re");
+    for (std::sregex_iterator it(movie.begin(), movie.end(), tag), end; it != end; ++it) {
+        if ((*it)[1] == "/") {
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        }
+        std::map<std::string, std::string> values;
+        const std::string text = (*it)[2];
+        for (std::sregex_iterator a(text.begin(), text.end(), attribute); a != std::sregex_iterator(); ++a)
+            values[(*a)[1]] = (*a)[2];
+        auto number = [&](const char* key) { return values.count(key) ? std::stof(values[key]) : 0.0f; };
+        const int parent = open.empty() ? -1 : open.back();
+        nodes.push_back({values["name"], values["kind"], values["style"],
+                         number("x") + (parent >= 0 ? nodes[parent].m_fX : 0.0f),
+                         number("y") + (parent >= 0 ? nodes[parent].m_fY : 0.0f), number("w"), number("h"),
+                         (*it)[3] == "/", open});
+        if ((*it)[3] != "/")
+            open.push_back(int(nodes.size()) - 1);
+    }
+    // The leaves of the pages (below the child window and a clip) that hold a place.
+    std::vector<int> leaves;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].m_bLeaf && nodes[i].m_kPath.size() >= 2 && (nodes[i].m_fW > 1 || nodes[i].m_fH > 1))
+            leaves.push_back(int(i));
+    ASSERT_GT(leaves.size(), 300u);
+    u32 pairs = 0;
+    for (size_t i = 0; i < leaves.size(); ++i)
+        for (size_t j = i + 1; j < leaves.size(); ++j) {
+            const Node &a = nodes[leaves[i]], &b = nodes[leaves[j]];
+            if (a.m_kPath[1] != b.m_kPath[1])
+                continue; // two pages
+            size_t split = 0;
+            while (split < a.m_kPath.size() && split < b.m_kPath.size() && a.m_kPath[split] == b.m_kPath[split])
+                ++split;
+            if (split < a.m_kPath.size() && split < b.m_kPath.size()) {
+                const Node &pa = nodes[a.m_kPath[split]], &pb = nodes[b.m_kPath[split]];
+                if (pa.m_strKind == "Panel" && pb.m_strKind == "Panel" && pa.m_strStyle.empty() &&
+                    pb.m_strStyle.empty())
+                    continue; // alternatives
+            }
+            ++pairs;
+            const bool apart = a.m_fX + a.m_fW <= b.m_fX || b.m_fX + b.m_fW <= a.m_fX || a.m_fY + a.m_fH <= b.m_fY ||
+                               b.m_fY + b.m_fH <= a.m_fY;
+            EXPECT_TRUE(apart) << nodes[a.m_kPath[1]].m_strName << ": " << a.m_strName << " over " << b.m_strName;
+        }
+    EXPECT_GT(pairs, 1000u);
+}
+
+// The crest-layer and kit-layer pages name each layer beside its choice, on its row (the crest page's "Layer 4"
+// stood after its row of four and the other three numbers on the next row, under nothing), and every page's
+// Previous stands left of its Next (the layer pages had "Next >" before "< Previous").
+TEST(KitEditorPageCaptionsTest, EachLayerIsNamedBesideItsChoiceAndPreviousComesBeforeNext)
+{
+    const std::string movie = ReadText(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/KitEditor.gfx");
+    struct Rect
+    {
+        f32 m_fX, m_fY, m_fW, m_fH;
+    };
+    // Every named node's rectangle on the stage, its parents' places added.
+    std::map<std::string, Rect> rects;
+    std::vector<Rect> open;
+    static const std::regex tag(R"re(<(/?)node\b([^>]*?)(/?)>)re");
+    static const std::regex attribute(R"re((\w+)="([^"]*)")re");
+    for (std::sregex_iterator it(movie.begin(), movie.end(), tag), end; it != end; ++it) {
+        if ((*it)[1] == "/") {
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        }
+        std::map<std::string, std::string> values;
+        const std::string text = (*it)[2];
+        for (std::sregex_iterator a(text.begin(), text.end(), attribute); a != std::sregex_iterator(); ++a)
+            values[(*a)[1]] = (*a)[2];
+        auto number = [&](const char* key) { return values.count(key) ? std::stof(values[key]) : 0.0f; };
+        const Rect rect{number("x") + (open.empty() ? 0.0f : open.back().m_fX),
+                        number("y") + (open.empty() ? 0.0f : open.back().m_fY), number("w"), number("h")};
+        rects.emplace(values["name"], rect);
+        if ((*it)[3] != "/")
+            open.push_back(rect);
+    }
+    for (const char* prefix : {"detail", "kitDetail"}) {
+        const std::string label =
+            std::string(prefix) == "detail" ? "modfiyLogoDetailNumberLabel" : "modfiyKitDetailNumberLabel";
+        for (u32 row = 0; row < 4; ++row) {
+            SCOPED_TRACE(prefix + std::to_string(row));
+            ASSERT_TRUE(rects.count(prefix + std::to_string(row)) && rects.count(label + std::to_string(row + 1)));
+            const Rect& choice = rects[prefix + std::to_string(row)];
+            const Rect& name = rects[label + std::to_string(row + 1)];
+            const f32 middle = name.m_fY + name.m_fH / 2;
+            EXPECT_GT(middle, choice.m_fY);
+            EXPECT_LT(middle, choice.m_fY + choice.m_fH) << "the number stands on its choice's row";
+            EXPECT_GE(name.m_fX, choice.m_fX + choice.m_fW);
+            EXPECT_LE(name.m_fX, choice.m_fX + choice.m_fW + 12) << "the number stands just right of its choice";
+        }
+    }
+    u32 pairs = 0;
+    for (const auto& [name, previous] : rects) {
+        const size_t at = name.find("PrevBtn");
+        if (at == std::string::npos)
+            continue;
+        const std::string next = name.substr(0, at) + "NextBtn";
+        ASSERT_TRUE(rects.count(next)) << next;
+        EXPECT_LT(previous.m_fX, rects[next].m_fX) << name << " stands right of " << next;
+        EXPECT_EQ(previous.m_fY, rects[next].m_fY) << name;
+        ++pairs;
+    }
+    EXPECT_GE(pairs, 4u);
 }
