@@ -991,7 +991,18 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
     }
 
     // A quarter of the run cycle: the knees (the calves' origins) where forward kinematics from its keys puts them,
-    // each drawn over by his legs.
+    // each drawn over by his legs. A knee stands where the sock's top meets the knee's skin, so its pixel has the hue
+    // of one of them, lit or shaded: the skin texture's or the kit's (socks and shorts wear it).
+    f32 skinTexel[3] = {}, kitTexel[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Character/Player/Skin/SkinMedium.dds", skinTexel));
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Character/Player/Kit/KitBase.dds", kitTexel));
+    const auto hueGap = [](const f32 a[3], const f32 b[3]) {
+        const f32 ta = std::max({a[0], a[1], a[2]}), tb = std::max({b[0], b[1], b[2]});
+        f32 gap = 0.0f;
+        for (u32 c = 0; c < 3; ++c)
+            gap = std::max(gap, std::fabs(a[c] / ta - b[c] / tb));
+        return gap;
+    };
     EXPECT_NEAR(drawn.m_fRunKeyTime, 0.25f * run.m_spData->GetDuration(), 1e-4f);
     std::map<std::string, EnTransform> runLocals = bind, runWorlds;
     ASSERT_TRUE(KeyLocals(*run.m_spData, drawn.m_fRunKeyTime, runLocals)) << "the run keys its quarter";
@@ -1010,6 +1021,9 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
         for (u32 c = 0; c < 3; ++c)
             gap = std::max(gap, std::fabs(seen[c] - behind[c]));
         EXPECT_GT(gap, 20.0f) << "the knee shows his leg";
+        ASSERT_GT(std::max({seen[0], seen[1], seen[2]}), 20.0f) << "the knee is lit enough to show its hue";
+        EXPECT_LT(std::min(hueGap(seen, skinTexel), hueGap(seen, kitTexel)), 0.05f)
+            << "the knee shows the skin's or the sock's colour: " << seen[0] << " " << seen[1] << " " << seen[2];
     }
 
     // The same on the recording device, without drawing: the same bones, bit for bit.
