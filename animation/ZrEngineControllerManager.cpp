@@ -199,6 +199,15 @@ ZrTransform ZrEngineControllerManager::NodeTransform() const
     return m_pNode ? m_pNode->GetLocalTransform() : ZrTransform();
 }
 
+bool ZrEngineControllerManager::StartActivation(const char* name, f32 time, f32& t)
+{
+    if (!m_spEngine || m_bReleased || !name)
+        return false;
+    SyncTime();
+    t = time != NO_TIME ? time : m_fTime;
+    return true;
+}
+
 EnControllerSequence* ZrEngineControllerManager::PartnerOf(i32 partnerId, const char* partnerName) const
 {
     if (!partnerName || !*partnerName)
@@ -232,11 +241,10 @@ ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequenceByName(co
                                                                               i32 id)
 {
     AnimationLock lock;
-    if (!m_spEngine || m_bReleased || !name)
+    f32 t = 0.0f;
+    if (!StartActivation(name, time, t))
         return nullptr;
-    SyncTime();
     const bool timeGiven = time != NO_TIME;
-    const f32 t = timeGiven ? time : m_fTime;
     EnSequenceData* data = m_spEngine->GetSequenceDataByName(name);
     if (!data)
         return nullptr;
@@ -269,11 +277,10 @@ ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequenceEx(const 
                                                                           bool holdStartFrame, f32 time, i32 id)
 {
     AnimationLock lock;
-    if (!m_spEngine || m_bReleased || !name)
+    f32 t = 0.0f;
+    if (!StartActivation(name, time, t))
         return nullptr;
-    SyncTime();
     const bool timeGiven = time != NO_TIME;
-    const f32 t = timeGiven ? time : m_fTime;
     ZrEngineSequenceData* data = FindSequenceData(name);
     if (!data)
         return nullptr;
@@ -295,11 +302,10 @@ ZrEngineControllerSequence* ZrEngineControllerManager::BlendFromSequence(
     f32 sourceWeight, f32 destinationWeight, i32 partnerId, const char* partnerName, f32 frequency, f32 time)
 {
     AnimationLock lock;
-    if (!m_spEngine || m_bReleased || !destinationName)
+    f32 t = 0.0f;
+    if (!StartActivation(destinationName, time, t))
         return nullptr;
-    SyncTime();
     const bool timeGiven = time != NO_TIME;
-    const f32 t = timeGiven ? time : m_fTime;
     ZrEngineSequenceData* destination = FindSequenceData(destinationName);
     ZrEngineControllerSequence* source = FindSequenceById(sourceId);
     if (!destination || !source)
@@ -339,11 +345,10 @@ ZrEngineControllerSequence* ZrEngineControllerManager::MorphFromSequence(i32 sou
                                                                          f32 time, i32 id)
 {
     AnimationLock lock;
-    if (!m_spEngine || m_bReleased || !destinationName)
+    f32 t = 0.0f;
+    if (!StartActivation(destinationName, time, t))
         return nullptr;
-    SyncTime();
     const bool timeGiven = time != NO_TIME;
-    const f32 t = timeGiven ? time : m_fTime;
     ZrEngineSequenceData* destination = FindSequenceData(destinationName);
     ZrEngineControllerSequence* source = FindSequenceById(sourceId);
     if (!destination || !source)

@@ -189,6 +189,9 @@ private:
     ZrEngineControllerSequence* Adopt(EnControllerSequence* sequence, f32 t, bool timeGiven, i32 id,
                                       Activation& record);
     EnControllerSequence* PartnerOf(i32 partnerId, const char* partnerName) const;
+    // The common start of an activation, under the lock: false when nothing may be activated (no engine manager,
+    // released, no name); else the clock caught up and t the activation's time (the given one, or the manager's).
+    bool StartActivation(const char* name, f32 time, f32& t);
     ZrTransform NodeTransform() const;
     static void DetachAll(std::vector<ZrRefPtr<ZrEngineControllerSequence>>& list);
 
