@@ -16,6 +16,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestBakeQueue.h"
 #include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ protected:
     void TearDown() override
     {
         ZrSceneBaker::Destroy();
-        m_kContext = nullptr;
+        m_kBakes.Reset();
         ZrBakeDeviceFixture::TearDown();
     }
     void WriteScene(const char* name, const std::string& body)
@@ -86,27 +87,9 @@ protected:
     {
         return std::string("<object class=\"ZrSceneInstance\" name=\"Inner\" scene_path=\"") + path + "\"/>";
     }
-    ZrTaskContext* Context()
-    {
-        if (!m_kContext) {
-            m_kContext = new ZrTaskContext();
-            ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(true);
-            m_kContext->SetWorkflowGroup(group);
-            group->Release();
-        }
-        return m_kContext.Get();
-    }
-    void RunBakes()
-    {
-        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-        for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
-            if (!scheduler->RunTasks(render, 1))
-                ZrSleep(1);
-        scheduler->DestroyJobSlot(render);
-        EXPECT_TRUE(Context()->IsDone());
-    }
-    ZrRefPtr<ZrTaskContext> m_kContext;
+    ZrTaskContext* Context() { return m_kBakes.Context(); }
+    void RunBakes() { m_kBakes.RunBakes(); }
+    ZrTestBakeQueue m_kBakes;
 };
 } // namespace
 

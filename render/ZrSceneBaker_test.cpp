@@ -15,6 +15,7 @@
 #include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestBakeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -90,30 +91,11 @@ protected:
     void TearDown() override
     {
         ZrSceneBaker::Destroy();
-        m_kContext = nullptr;
+        m_kBakes.Reset();
         ZrBakeDeviceFixture::TearDown();
     }
-    ZrTaskContext* Context()
-    {
-        if (!m_kContext) {
-            m_kContext = new ZrTaskContext();
-            ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(true);
-            m_kContext->SetWorkflowGroup(group);
-            group->Release();
-        }
-        return m_kContext.Get();
-    }
-    // Runs the renderer's job queue until every request's work is done.
-    void RunBakes()
-    {
-        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-        for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
-            if (!scheduler->RunTasks(render, 1))
-                ZrSleep(1);
-        scheduler->DestroyJobSlot(render);
-        EXPECT_TRUE(Context()->IsDone());
-    }
+    ZrTaskContext* Context() { return m_kBakes.Context(); }
+    void RunBakes() { m_kBakes.RunBakes(); }
     static ZrBakingOptions Options(u32 w, u32 h, ZrBakingOptions::Format format, f32 alpha)
     {
         ZrBakingOptions options;
@@ -122,7 +104,7 @@ protected:
         options.SetBackgroundColor(0.0f, 1.0f, 0.0f, alpha);
         return options;
     }
-    ZrRefPtr<ZrTaskContext> m_kContext;
+    ZrTestBakeQueue m_kBakes;
 };
 } // namespace
 

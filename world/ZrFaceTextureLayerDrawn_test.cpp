@@ -14,6 +14,7 @@
 #include "render/ZrBakingSequence.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestBakeQueue.h"
 #include "tests/ZrTestPng.h"
 #include "world/ZrFaceModelFiles.h"
 #include "world/ZrFacesManager.h"
@@ -35,7 +36,7 @@ class FaceTextureLayerDrawnTest : public ZrBakeDeviceFixture
 protected:
     void TearDown() override
     {
-        m_kContext = nullptr;
+        m_kBakes.Reset();
         ZrFacesManager::Destroy();
         ZrEsfManager::OnRendererDestroyed();
         ZrBakeDeviceFixture::TearDown();
@@ -43,28 +44,8 @@ protected:
             EnImageConverter::SetImageConverter(m_spConverterBefore);
         m_spConverterBefore = nullptr;
     }
-    ZrTaskContext* Context()
-    {
-        if (!m_kContext) {
-            m_kContext = new ZrTaskContext();
-            ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(true);
-            m_kContext->SetWorkflowGroup(group);
-            group->Release();
-        }
-        return m_kContext.Get();
-    }
-    // Runs the renderer's job queue until every bake has finished; workers do the rest.
-    void RunBakes()
-    {
-        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-        ASSERT_NE(scheduler, nullptr);
-        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-        for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
-            if (!scheduler->RunTasks(render, 1))
-                ZrSleep(1);
-        scheduler->DestroyJobSlot(render);
-        EXPECT_TRUE(Context()->IsDone());
-    }
+    ZrTaskContext* Context() { return m_kBakes.Context(); }
+    void RunBakes() { m_kBakes.RunBakes(); }
     // The face's inputs: the two-colour mean (a bottom-up TGA), a red mode, and an FG weighing it 1.
     void WriteFace()
     {
@@ -90,7 +71,7 @@ protected:
         WriteFile(Work() / "Faces" / "Face.fg", std::string(fg.begin(), fg.end()));
     }
 
-    ZrRefPtr<ZrTaskContext> m_kContext;
+    ZrTestBakeQueue m_kBakes;
     EnPointer<EnImageConverter> m_spConverterBefore;
     bool m_bConverterSet = false;
 };

@@ -16,6 +16,7 @@
 #include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestBakeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -38,35 +39,14 @@ protected:
         return ZrTextureBakerManager::Get()->SetOutputDirectory(ZrPath(folder));
     }
     // The bakes' context: their workflows go into a group the test waits on.
-    ZrTaskContext* Context()
-    {
-        if (!m_kContext) {
-            m_kContext = new ZrTaskContext();
-            ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(true);
-            m_kContext->SetWorkflowGroup(group);
-            group->Release();
-        }
-        return m_kContext.Get();
-    }
-    // Runs the renderer's job queue (mask 2) until every bake has finished; workers do the rest.
-    void RunBakes()
-    {
-        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-        ASSERT_NE(scheduler, nullptr);
-        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-        u32 round = 0;
-        for (; !Context()->IsDone() && round < 100000; ++round)
-            if (!scheduler->RunTasks(render, 1))
-                ZrSleep(1);
-        scheduler->DestroyJobSlot(render);
-        EXPECT_TRUE(Context()->IsDone());
-    }
+    ZrTaskContext* Context() { return m_kBakes.Context(); }
+    void RunBakes() { m_kBakes.RunBakes(); }
     void TearDown() override
     {
-        m_kContext = nullptr;
+        m_kBakes.Reset();
         ZrBakeDeviceFixture::TearDown();
     }
-    ZrRefPtr<ZrTaskContext> m_kContext;
+    ZrTestBakeQueue m_kBakes;
     static ZrRefPtr<ZrBakingSequence> KitSequence()
     {
         ZrRefPtr<ZrBakingSequence> sequence(new ZrBakingSequence());

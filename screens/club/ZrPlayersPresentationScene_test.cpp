@@ -14,6 +14,7 @@
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPortraitScene.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestBakeQueue.h"
 #include "tests/ZrTestDdsPicture.h"
 #include "tests/ZrTestPng.h"
 
@@ -81,7 +82,7 @@ protected:
     void TearDown() override
     {
         ZrSceneBaker::Destroy();
-        m_kContext = nullptr;
+        m_kBakes.Reset();
         ZrBakeDeviceFixture::TearDown();
     }
     void WriteScene(const char* name, const std::string& body)
@@ -89,27 +90,9 @@ protected:
         WriteFile(Work() / name, "<stream>" + body + "</stream>");
         ZrXmlDocManager::GetInstance()->FlushCache();
     }
-    ZrTaskContext* Context()
-    {
-        if (!m_kContext) {
-            m_kContext = new ZrTaskContext();
-            ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(true);
-            m_kContext->SetWorkflowGroup(group);
-            group->Release();
-        }
-        return m_kContext.Get();
-    }
-    void RunBakes()
-    {
-        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-        for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
-            if (!scheduler->RunTasks(render, 1))
-                ZrSleep(1);
-        scheduler->DestroyJobSlot(render);
-        EXPECT_TRUE(Context()->IsDone());
-    }
-    ZrRefPtr<ZrTaskContext> m_kContext;
+    ZrTaskContext* Context() { return m_kBakes.Context(); }
+    void RunBakes() { m_kBakes.RunBakes(); }
+    ZrTestBakeQueue m_kBakes;
 };
 } // namespace
 
