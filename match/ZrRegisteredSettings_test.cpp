@@ -167,8 +167,9 @@ TEST(ZrRegisteredSettingsTest, EveryMatchPresentationKeyIsRegisteredOnceWithItsD
         else if (!ownReaders.count(reader.substr(0, reader.find(" ("))))
             ++others;
         // Every colour of the list is white.
-        if (row.m_uType == ZrSettings::TYPE_RGB)
+        if (row.m_uType == ZrSettings::TYPE_RGB) {
             EXPECT_EQ(row.m_dNumber, 1.0) << row.m_pKey;
+        }
         // Every localisable text starts empty.
         if (row.m_uCategory == ZrSettings::CATEGORY_LOCALISED) {
             EXPECT_EQ(row.m_uType, u32(ZrSettings::TYPE_UCS2)) << row.m_pKey;
