@@ -430,6 +430,18 @@ void NxActor::SetGlobalPosition(const NxVec3& position)
     body->activate(true);
 }
 
+void NxActor::SetGlobalPose(const NxMat34& pose)
+{
+    btRigidBody* body = MainBody(m_kBodies);
+    if (!m_bDynamic || !body)
+        return;
+    const btTransform transform = ToBullet(pose);
+    body->setWorldTransform(transform);
+    if (m_kBodies.front()->m_pMotion)
+        m_kBodies.front()->m_pMotion->setWorldTransform(transform);
+    body->activate(true);
+}
+
 void NxActor::MoveGlobalPose(const NxMat34& pose)
 {
     if (!(m_uBodyFlags & NX_BF_KINEMATIC) || m_kBodies.empty() || !m_kBodies.front()->m_pMotion)

@@ -170,6 +170,8 @@ public:
     NxMat34 GetGlobalPose() const;
     NxVec3 GetGlobalPosition() const;
     void SetGlobalPosition(const NxVec3& position);
+    // Dynamic actors: the whole pose at once (static ones never move).
+    void SetGlobalPose(const NxMat34& pose);
     // Kinematic actors only: reaches the pose at the end of the next Simulate, in equal parts over its steps.
     void MoveGlobalPose(const NxMat34& pose);
 

@@ -1,0 +1,335 @@
+// Physics scenes and actors over the generated files: creation from a stream scene, attaching, stepping and its
+// refusals, timings, lookups and contact dispatch; actors before and after their SDK actor exists, moves, forces and
+// sleep; a ball dropped on the stadium's ground comes to rest.
+#include "physics/ZrPhysicsScene.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "physics/ZrPhysXStream.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsManager.h"
+#include "physics/ZrPhysicsModule.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+ZrRefPtr<ZrPhysXStream> LoadPhysicsFile(const char* name)
+{
+    std::ifstream file(std::string(BTV_PHYSICS_DIR) + "/" + name, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << name;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
+    EXPECT_TRUE(root && stream->Load(root.Get())) << name << ": " << stream->GetErrorText().CStr();
+    return stream;
+}
+
+// An object whose three operations answer as told, counting its calls.
+class ScriptedPhysicsObject : public ZrPhysicsObject
+{
+public:
+    bool InitializePhysicsData() override
+    {
+        ++m_uInits;
+        return m_bInit;
+    }
+    bool LinkPhysicsData() override { return m_bLink; }
+    bool ReleasePhysicsData() override
+    {
+        ++m_uReleases;
+        return m_bRelease;
+    }
+    bool m_bInit = true, m_bLink = true, m_bRelease = true;
+    u32 m_uInits = 0, m_uReleases = 0;
+};
+
+void CountContactRecord(void* object, void* scene, void* record)
+{
+    EXPECT_TRUE(scene);
+    ++*static_cast<u32*>(object);
+    EXPECT_EQ(*static_cast<const u32*>(record), 0xC0FFEEu);
+}
+
+class ZrPhysicsSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrPhysicsModule::RegisterClasses();
+        if (!ZrLogger::s_pSingleton)
+            ZrLogger::Create();
+        ASSERT_TRUE(ZrPhysicsManager::Create());
+        ZrRefPtr<ZrPhysXStream> parameters = LoadPhysicsFile("Parameters.xml");
+        for (const auto& parameter : parameters->GetParameters())
+            ZrPhysicsManager::Get()->GetSdk()->SetParameter(parameter.first, parameter.second);
+        m_spStadium = LoadPhysicsFile("StadiumPhysics.xml");
+        m_spBall = LoadPhysicsFile("BallPhysics.xml");
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        m_spStadium = nullptr;
+        m_spBall = nullptr;
+        ZrPhysicsManager::Destroy();
+    }
+
+    ZrPhysXStreamScene* Stadium() const { return m_spStadium->FindScene(ZrString8("StadiumPhysics")); }
+    ZrPhysXStreamScene* BallScene() const { return m_spBall->FindScene(ZrString8("Ball")); }
+    ZrRefPtr<ZrPhysicsActor> NewBall() const
+    {
+        return ZrPhysicsActor::CreateFromStream(ZrPhysicsActor::GetStaticRtti(),
+                                                BallScene()->FindActor(ZrString8("Ball")));
+    }
+    // A scene over the ball file, its one actor the ball.
+    ZrRefPtr<ZrPhysicsScene> BallWorld(ZrPhysicsActor** ball)
+    {
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(BallScene(), false);
+        *ball = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(0));
+        return scene;
+    }
+    u32 Logged(u32 level, const std::string& text) const
+    {
+        return ZrTestCountLogAfter(level, m_uSequence, text);
+    }
+
+    ZrRefPtr<ZrPhysXStream> m_spStadium, m_spBall;
+    u32 m_uSequence = 0;
+};
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, AScenePutsAnActorPerStreamActorIntoTheSdkAndReleasesThemAgain)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), false);
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->GetPhysicsObjectCount(), u32(Stadium()->GetActors().size()));
+    ZrPhysicsActor* first = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(0));
+    EXPECT_EQ(first->GetPhysicsScene(), scene.Get());
+    EXPECT_FALSE(first->GetNxActor()) << "attaching to an uninitialised scene only links";
+    ASSERT_TRUE(scene->Initialize());
+    EXPECT_TRUE(first->GetNxActor()) << "initialising creates the data";
+    EXPECT_EQ(first->GetNxActor()->userData, first);
+    EXPECT_EQ(scene->GetNxScene()->GetNbActors(), scene->GetPhysicsObjectCount());
+    EXPECT_FALSE(scene->Initialize());
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "has already been initialized"), 1u);
+    EXPECT_TRUE(scene->Deinitialize());
+    EXPECT_FALSE(first->GetNxActor());
+    EXPECT_FALSE(scene->GetNxScene());
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), u32(Stadium()->GetActors().size())) << "the objects stay attached";
+    EXPECT_EQ(ZrPhysicsManager::Get()->GetSdk()->GetNbScenes(), 0u);
+    EXPECT_TRUE(ZrPhysicsScene::Create(Stadium(), true)) << "initialised at once";
+    EXPECT_EQ(ZrPhysicsManager::Get()->GetSdk()->GetNbScenes(), 0u) << "a dropped scene releases its SDK scene";
+}
+
+TEST_F(ZrPhysicsSceneTest, SimulateStepsByTheElapsedTimeAndRefusesANegativeOneOrNoSdkScene)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(BallScene(), false);
+    scene->Simulate(1.0f / 60.0f);
+    scene->FetchResults();
+    EXPECT_EQ(Logged(ZrLogger::WARNING, ": not initialized\n"), 2u);
+    ASSERT_TRUE(scene->Initialize());
+    scene->Simulate(0.0f);
+    scene->FetchResults();
+    EXPECT_EQ(scene->GetNxScene()->GetStepCount(), 0u);
+    scene->Simulate(-0.01f);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot simulate " + std::string(scene->GetDebugName().CStr()) +
+                                            ": negative elapsed time\n"),
+              1u);
+    EXPECT_EQ(scene->GetNxScene()->GetStepCount(), 0u);
+    scene->Simulate(1.0f / 30.0f);
+    EXPECT_EQ(scene->GetNxScene()->GetStepCount(), 2u) << "the file's fixed step cuts the time";
+}
+
+TEST_F(ZrPhysicsSceneTest, AttachingAndDetachingKeepOneSceneLinkAndReportEveryRefusal)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(BallScene(), true);
+    ZrRefPtr<ZrPhysicsScene> other = new ZrPhysicsScene();
+    ZrRefPtr<ScriptedPhysicsObject> object = new ScriptedPhysicsObject;
+    ASSERT_TRUE(scene->AttachPhysicsObject(object.Get()));
+    EXPECT_EQ(object->m_uInits, 1u) << "an initialised scene creates the data at once";
+    const std::string name = scene->GetDebugName().CStr();
+    EXPECT_FALSE(scene->AttachPhysicsObject(object.Get()));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "to " + name + ": already attached to " + name + "\n"), 1u);
+    EXPECT_FALSE(other->DetachPhysicsObject(object.Get()));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, ": already attached to " + name + "\n"), 2u);
+
+    object->m_bRelease = false;
+    EXPECT_FALSE(scene->DetachPhysicsObject(object.Get())) << "a failing release answers false";
+    EXPECT_FALSE(object->GetPhysicsScene()) << "and still detaches";
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), 1u);
+    EXPECT_FALSE(scene->DetachPhysicsObject(object.Get()));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, ": not attached\n"), 1u);
+
+    object->m_bRelease = true;
+    object->m_bLink = false;
+    EXPECT_FALSE(scene->AttachPhysicsObject(object.Get()));
+    EXPECT_FALSE(object->GetPhysicsScene()) << "a failed attach leaves the object unattached";
+    EXPECT_EQ(object->m_uReleases, 2u);
+    EXPECT_TRUE(other->AttachPhysicsObject(object.Get())) << "an uninitialised scene only links";
+    other->DetachAllPhysicsObjects();
+    other->DetachAllPhysicsObjects();
+    EXPECT_EQ(other->GetPhysicsObjectCount(), 0u);
+    EXPECT_EQ(object->GetRefCount(), 1) << "the scenes hold no reference once detached";
+}
+
+TEST_F(ZrPhysicsSceneTest, TimingsLookupsAndContactsFollowTheirOwners)
+{
+    ZrPhysXStreamScene* streamScene = BallScene();
+    streamScene->GetMutableDesc()->timeStepMethod = 2;
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(streamScene, false);
+    f32 step = 0.0f;
+    u32 iterations = 0;
+    bool fixed = true;
+    scene->GetUpdateTimings(step, iterations, fixed);
+    EXPECT_FLOAT_EQ(step, 1.0f / 60.0f);
+    EXPECT_EQ(iterations, 8u);
+    EXPECT_FALSE(fixed) << "the inherited method is not fixed";
+    scene->SetUpdateTimings(0.01f, 4, true);
+    EXPECT_EQ(streamScene->GetDesc()->timeStepMethod, 0u) << "written into the description";
+    ASSERT_TRUE(scene->Initialize());
+    scene->SetUpdateTimings(0.02f, 3, false);
+    scene->GetUpdateTimings(step, iterations, fixed);
+    EXPECT_FLOAT_EQ(step, 0.02f);
+    EXPECT_EQ(iterations, 3u);
+    EXPECT_FALSE(fixed);
+    EXPECT_FLOAT_EQ(streamScene->GetDesc()->maxTimestep, 0.01f) << "the SDK scene's, not the description's";
+
+    ZrRefPtr<ScriptedPhysicsObject> upper = new ScriptedPhysicsObject, lower = new ScriptedPhysicsObject;
+    upper->SetName(ZrString8("Post"));
+    lower->SetName(ZrString8("post"));
+    ASSERT_TRUE(scene->AttachPhysicsObject(upper.Get()));
+    ASSERT_TRUE(scene->AttachPhysicsObject(lower.Get()));
+    EXPECT_EQ(scene->GetPhysicsObjectByName(ZrString8("Post")), upper.Get());
+    EXPECT_EQ(scene->GetPhysicsObjectByName(ZrString8("post")), lower.Get());
+    EXPECT_FALSE(scene->GetPhysicsObjectByName(ZrString8("Pos")));
+    EXPECT_EQ(scene->GetPhysicsObjectByRtti(ZrPhysicsActor::GetStaticRtti()), scene->GetPhysicsObject(0));
+    EXPECT_TRUE(scene->IsDebugRenderEnabled());
+
+    u32 calls = 0;
+    scene->GetContactDelegates().Add(ZrDelegate(&calls, &CountContactRecord));
+    scene->Simulate(0.1f);
+    scene->FetchResults();
+    EXPECT_EQ(calls, 0u) << "a step without contacts invokes no delegate";
+    const u32 record = 0xC0FFEEu;
+    scene->RecordContact(&record, sizeof(record));
+    scene->RecordContact(&record, sizeof(record));
+    scene->FetchResults();
+    EXPECT_EQ(calls, 2u);
+    scene->FetchResults();
+    EXPECT_EQ(calls, 2u) << "the records of a fetch go with its dispatch";
+}
+
+TEST_F(ZrPhysicsSceneTest, AnActorAnswersFromItsDescriptionsBeforeItsSdkActorExists)
+{
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ASSERT_TRUE(ball);
+    EXPECT_FALSE(ZrPhysicsActor::CreateFromStream(ZrPhysicsScene::GetStaticRtti(),
+                                                  BallScene()->FindActor(ZrString8("Ball"))))
+        << "not an actor class";
+    EXPECT_TRUE(ball->IsDynamic()) << "a body is dynamic before creation";
+    ball->SetMass(2.0f);
+    EXPECT_FLOAT_EQ(BallScene()->FindActor(ZrString8("Ball"))->GetBodyDesc()->mass, 2.0f);
+    ball->SetRotationQuat(ZrQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(ball->GetRotation()[0], -1.0f, 1e-6f) << "a half turn about z is written into the pose";
+    ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_POS, true);
+    EXPECT_FALSE(ball->IsBodyFlagSet(ZrPhysicsActor::BF_FROZEN)) << "all six bits or nothing";
+    ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_ROT, true);
+    EXPECT_TRUE(ball->IsBodyFlagSet(ZrPhysicsActor::BF_FROZEN));
+    ball->AddForce(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot apply a force to " + std::string(ball->GetDebugName().CStr()) +
+                                            ": not attached to a physics scene\n"),
+              1u);
+
+    ZrRefPtr<ZrPhysicsScene> stadium = ZrPhysicsScene::Create(Stadium(), false);
+    ZrPhysicsActor* post = static_cast<ZrPhysicsActor*>(stadium->GetPhysicsObject(0));
+    EXPECT_FALSE(post->IsDynamic());
+    EXPECT_EQ(post->GetMass(), 0.0f);
+    post->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(post->GetStreamActor()->GetDesc()->globalPose.t.y, 2.0f) << "written silently";
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "static actor"), 0u);
+    post->SetMass(1.0f);
+    post->SetLinearVelocity(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "of a static actor: "), 2u);
+    EXPECT_EQ(post->GetLinearVelocity().m_fX, 0.0f);
+
+    ASSERT_TRUE(stadium->Initialize());
+    const ZrVec3 at = post->GetTranslation();
+    post->SetTranslation(ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot move a static actor: " + std::string(post->GetDebugName().CStr())), 1u);
+    EXPECT_EQ(post->GetTranslation().m_fZ, at.m_fZ);
+    EXPECT_FALSE(post->IsBodyFlagSet(ZrPhysicsActor::BF_KINEMATIC));
+}
+
+TEST_F(ZrPhysicsSceneTest, ForcesTorquesAndSleepActOnTheSdkActor)
+{
+    ZrPhysicsActor* ball = nullptr;
+    ZrRefPtr<ZrPhysicsScene> scene = BallWorld(&ball);
+    ASSERT_TRUE(ball);
+    ball->SetMass(1.0f);
+    ball->SetBodyFlag(ZrPhysicsActor::BF_DISABLE_GRAVITY, true);
+    ball->SetMaxAngularVelocity(-1.0f);
+    ASSERT_TRUE(scene->Initialize());
+    ASSERT_TRUE(ball->GetNxActor());
+    EXPECT_FLOAT_EQ(ball->GetMass(), 1.0f);
+
+    ball->AddForce(ZrVec3(1.0f, 0.0f, 0.0f));
+    scene->Simulate(1.0f / 30.0f);
+    scene->FetchResults();
+    EXPECT_NEAR(ball->GetLinearVelocity().m_fX, 1.0f / 30.0f, 1e-6f) << "a force lasts the whole Simulate";
+
+    ball->AddTorque(ZrVec3(0.0f, 0.0f, 2.0f), ZrPhysicsObject::FM_VELOCITY_CHANGE);
+    EXPECT_FLOAT_EQ(ball->GetAngularVelocity().m_fZ, 2.0f) << "added to the angular velocity at once";
+    ball->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 20.0f));
+    scene->Simulate(1.0f / 60.0f);
+    EXPECT_LE(ball->GetAngularVelocity().m_fZ, 7.0f + 1e-4f) << "an unset maximum clamps at 7 rad/s";
+    EXPECT_GT(ball->GetAngularVelocity().m_fZ, 6.9f);
+
+    ZrTransform transform;
+    transform.SetTranslation(ZrVec3(0.0f, 0.0f, 5.0f));
+    ball->SetTransform(transform);
+    EXPECT_EQ(ball->GetTranslation().m_fZ, 5.0f);
+    EXPECT_EQ(ball->GetLinearVelocity().m_fX, 0.0f) << "a dynamic body is placed at rest";
+
+    ball->PutToSleep();
+    ball->AddForce(ZrVec3(5.0f, 0.0f, 0.0f), ZrPhysicsObject::FM_IMPULSE, false);
+    scene->Simulate(1.0f / 60.0f);
+    EXPECT_TRUE(ball->IsSleeping()) << "wake false leaves a sleeper asleep";
+    EXPECT_EQ(ball->GetLinearVelocity().m_fX, 0.0f);
+    ball->WakeUp();
+    EXPECT_FALSE(ball->IsSleeping());
+}
+
+TEST_F(ZrPhysicsSceneTest, ABallDroppedOnTheStadiumGroundRestsAtItsRadius)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ASSERT_TRUE(scene);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetTranslation(ZrVec3(10.0f, -5.0f, 1.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(ball->IsSleeping());
+    u32 frame = 0;
+    f32 lowest = 1.0f;
+    for (; frame < 60 * 10 && !ball->IsSleeping(); ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+        lowest = std::min(lowest, ball->GetTranslation().m_fZ);
+    }
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_GT(frame, 60u) << "it fell and bounced first";
+    EXPECT_GT(lowest, 0.1f) << "on the ground, not through it";
+    EXPECT_NEAR(ball->GetTranslation().m_fZ, 0.126f, 0.005f);
+    EXPECT_TRUE(scene->DetachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(ball->GetNxActor());
+    EXPECT_EQ(scene->GetNxScene()->GetNbActors(), u32(Stadium()->GetActors().size()));
+}
