@@ -333,3 +333,25 @@ TEST_F(ZrPhysicsSceneTest, ABallDroppedOnTheStadiumGroundRestsAtItsRadius)
     EXPECT_FALSE(ball->GetNxActor());
     EXPECT_EQ(scene->GetNxScene()->GetNbActors(), u32(Stadium()->GetActors().size()));
 }
+
+TEST_F(ZrPhysicsSceneTest, AKinematicPlayerMovesByItsTranslationAndPushesTheBallInItsPath)
+{
+    ZrRefPtr<ZrPhysXStream> playerFile = LoadPhysicsFile("PlayerPhysics.xml");
+    ZrRefPtr<ZrPhysicsActor> player = ZrPhysicsActor::CreateFromStream(
+        ZrPhysicsActor::GetStaticRtti(), playerFile->FindScene(ZrString8("Player"))->FindActor(ZrString8("Player")));
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->IsBodyFlagSet(ZrPhysicsActor::BF_KINEMATIC));
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetTranslation(ZrVec3(0.6f, 0.0f, 0.126f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(player.Get()));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    for (u32 frame = 1; frame <= 30; ++frame) {
+        player->SetTranslation(ZrVec3(0.05f * f32(frame), 0.0f, 0.0f));
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(player->GetTranslation().m_fX, 1.5f, 1e-4f) << "a kinematic move reaches its target";
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot move a static actor"), 0u);
+    EXPECT_GT(ball->GetTranslation().m_fX, 1.5f + 0.3f) << "pushed ahead of the player";
+}
