@@ -8,6 +8,7 @@
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneGraphNode.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor, "ZrPhysicsActor", ZrPhysicsObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsActor,
@@ -19,7 +20,35 @@ NxVec3 Nx(const ZrVec3& v) { return ZrPhysXTypes::ToNxVec3(v); }
 ZrVec3 Zr(const NxVec3& v) { return ZrPhysXTypes::ToZrVec3(v); }
 } // namespace
 
-ZrPhysicsActor::~ZrPhysicsActor() = default;
+ZrPhysicsActor::~ZrPhysicsActor()
+{
+    // The node keeps no way to reach a freed actor: the handler forgets the actor, then leaves the node.
+    if (m_spTransformHandler) {
+        m_spTransformHandler->ClearActor();
+        if (ZrSceneGraphNode* node = m_spTransformHandler->GetNode())
+            node->RemoveTransformHandler(m_spTransformHandler.Get());
+    }
+}
+
+void ZrPhysicsActor::SetTargetNode(ZrSceneGraphNode* node)
+{
+    ZrSceneGraphNode* current = GetTargetSceneGraphNode();
+    if (current == node)
+        return;
+    if (current)
+        current->RemoveTransformHandler(m_spTransformHandler.Get());
+    if (!node)
+        return;
+    if (m_spTransformHandler)
+        m_spTransformHandler->ClearActor();
+    m_spTransformHandler = new ZrPhysicsActorTransformHandler(this);
+    node->AddTransformHandler(m_spTransformHandler.Get(), false);
+}
+
+ZrSceneGraphNode* ZrPhysicsActor::GetTargetSceneGraphNode() const
+{
+    return m_spTransformHandler ? m_spTransformHandler->GetNode() : nullptr;
+}
 
 ZrRefPtr<ZrPhysicsActor> ZrPhysicsActor::CreateFromStream(ZrRttiVirtualClass* type, ZrPhysXStreamActor* streamActor)
 {
@@ -50,6 +79,11 @@ bool ZrPhysicsActor::InitializePhysicsData()
     NxScene* nxScene = scene ? scene->GetNxScene() : nullptr;
     if (!m_pActorDesc || !nxScene || !manager)
         return false;
+    // The SDK actor starts where its node is.
+    if (m_spTransformHandler && m_spTransformHandler->GetNode()) {
+        m_spTransformHandler->UpdateSceneGraph();
+        m_spTransformHandler->PushToActor();
+    }
     manager->LockSdk();
     m_pNxActor = nxScene->CreateActor(*m_pActorDesc);
     if (!m_pNxActor) {

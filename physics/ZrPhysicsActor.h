@@ -9,12 +9,14 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "physics/ZrPhysXStream.h"
+#include "physics/ZrPhysicsActorTransformHandler.h"
 #include "physics/ZrPhysicsObject.h"
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXBullet.h"
 #include "scene/ZrTransform.h"
 
 class ZrRttiVirtualClass;
+class ZrSceneGraphNode;
 
 class ZrPhysicsActor : public ZrPhysicsObject
 {
@@ -113,6 +115,12 @@ public:
     bool IsDestination() const { return m_bDestination; }
     void SetDestination(bool destination) { m_bDestination = destination; }
 
+    // Ties the actor to the node through a new transform handler, taken off the old node first; null unties it
+    // (the handler stays with the actor, on no node). The same node again changes nothing.
+    void SetTargetNode(ZrSceneGraphNode* node);
+    ZrSceneGraphNode* GetTargetSceneGraphNode() const;
+    ZrPhysicsActorTransformHandler* GetTransformHandler() const { return m_spTransformHandler.Get(); }
+
 private:
     // Static while there is no SDK actor and no body description; with an SDK actor, the SDK's dynamic test.
     bool HasBody() const;
@@ -121,6 +129,7 @@ private:
     NxMat34 GetPose() const;
     bool Warn(const char* format) const;
 
+    ZrRefPtr<ZrPhysicsActorTransformHandler> m_spTransformHandler;
     ZrRefPtr<ZrPhysXStreamActor> m_spStreamActor;
     NxActorDesc* m_pActorDesc = nullptr;
     NxBodyDesc* m_pBodyDesc = nullptr;

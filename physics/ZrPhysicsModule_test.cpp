@@ -29,6 +29,7 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysicsScene, "ZrPhysicsScene"},
         {PHYSICS_CLASS_ZrPhysicsObject, "ZrPhysicsObject"},
         {PHYSICS_CLASS_ZrPhysicsActor, "ZrPhysicsActor"},
+        {PHYSICS_CLASS_ZrPhysicsActorTransformHandler, "ZrPhysicsActorTransformHandler"},
         {PHYSICS_CLASS_ZrPhysXStreamSceneObject, "ZrPhysXStreamSceneObject"},
         {PHYSICS_CLASS_ZrPhysXStreamMesh, "ZrPhysXStreamMesh"},
         {PHYSICS_CLASS_ZrPhysXStream, "ZrPhysXStream"},

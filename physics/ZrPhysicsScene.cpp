@@ -135,6 +135,11 @@ void ZrPhysicsScene::Simulate(f32 elapsed)
         ZR_LOG_WARNING("Cannot simulate %s: negative elapsed time\n", GetDebugName().CStr());
         return;
     }
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects) {
+        ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(object.Get());
+        if (actor && actor->IsSource() && actor->GetTransformHandler())
+            actor->GetTransformHandler()->PushToActor();
+    }
     m_pNxScene->Simulate(elapsed);
 }
 
@@ -146,6 +151,11 @@ void ZrPhysicsScene::FetchResults()
     }
     m_pNxScene->FlushStream();
     m_pNxScene->FetchResults(true);
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects) {
+        ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(object.Get());
+        if (actor && actor->IsDestination() && actor->GetTransformHandler())
+            actor->GetTransformHandler()->PullFromActor();
+    }
     DispatchContacts();
 }
 

@@ -6,12 +6,19 @@
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnUpdateProcess.h"
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsActorTransformHandler.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 
 #include <gtest/gtest.h>
 
@@ -354,4 +361,119 @@ TEST_F(ZrPhysicsSceneTest, AKinematicPlayerMovesByItsTranslationAndPushesTheBall
     EXPECT_NEAR(player->GetTranslation().m_fX, 1.5f, 1e-4f) << "a kinematic move reaches its target";
     EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot move a static actor"), 0u);
     EXPECT_GT(ball->GetTranslation().m_fX, 1.5f + 0.3f) << "pushed ahead of the player";
+}
+
+namespace
+{
+// A graph Root { Child } whose world transforms the handler's updates keep current.
+class ZrPhysicsHandlerTest : public ZrPhysicsSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrPhysicsSceneTest::SetUp();
+        m_pSavedProcess = EnAVObject::GetDefaultUpdateProcess();
+        if (!m_pSavedProcess)
+            EnAVObject::SetDefaultUpdateProcess(new EnUpdateProcess);
+        EnNode* root = new EnNode;
+        root->SetName("Root");
+        EnNode* child = new EnNode;
+        child->SetName("Child");
+        root->AttachChild(child);
+        m_spGraph = new ZrSceneGraph(root);
+        m_pRoot = m_spGraph->GetRootNode();
+        m_pChild = m_spGraph->GetNodeByName("Child");
+        ASSERT_TRUE(m_pChild);
+        m_spScene = BallWorld(&m_pBall);
+        ASSERT_TRUE(m_spScene->Initialize());
+        m_pBall->SetTargetNode(m_pChild);
+    }
+    void TearDown() override
+    {
+        m_spScene = nullptr;
+        m_spGraph = nullptr;
+        if (!m_pSavedProcess)
+            EnAVObject::SetDefaultUpdateProcess(nullptr);
+        ZrPhysicsSceneTest::TearDown();
+    }
+
+    EnUpdateProcess* m_pSavedProcess = nullptr;
+    ZrRefPtr<ZrSceneGraph> m_spGraph;
+    ZrSceneGraphNode* m_pRoot = nullptr;
+    ZrSceneGraphNode* m_pChild = nullptr;
+    ZrRefPtr<ZrPhysicsScene> m_spScene;
+    ZrPhysicsActor* m_pBall = nullptr;
+};
+} // namespace
+
+TEST_F(ZrPhysicsHandlerTest, ANodesNewTranslationMovesItsActorAtOnceAndAPlainActorNeverWritesBack)
+{
+    ASSERT_EQ(m_pBall->GetTargetSceneGraphNode(), m_pChild);
+    m_pBall->SetTargetNode(m_pChild);
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), m_pChild) << "the same node changes nothing";
+    m_pChild->SetLocalTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(m_pBall->GetTranslation().m_fX, 1.0f) << "before any step";
+    EXPECT_EQ(m_pBall->GetTranslation().m_fZ, 3.0f);
+    for (u32 i = 0; i < 30; ++i) {
+        m_spScene->Simulate(1.0f / 60.0f);
+        m_spScene->FetchResults();
+    }
+    EXPECT_LT(m_pBall->GetTranslation().m_fZ, 2.0f) << "it fell";
+    EXPECT_EQ(m_pChild->GetWorldTransform().m_vTranslation.m_fZ, 3.0f) << "neither source nor destination";
+
+    m_pChild->SetLocalScale(1.0f);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot scale physical actors"), 0u);
+    m_pChild->SetLocalScale(0.5f);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot scale physical actors: " + std::string(m_pBall->GetDebugName().CStr())),
+              1u);
+    EXPECT_EQ(m_pChild->GetLocalScale(), 1.0f);
+}
+
+TEST_F(ZrPhysicsHandlerTest, UnderARotatedParentTheNodesWorldPoseIsTheActorsAfterAFetch)
+{
+    m_pRoot->SetLocalRotation(ZrMat3(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    m_pRoot->SetLocalTranslation(ZrVec3(5.0f, 0.0f, 0.0f));
+    m_pChild->SetLocalTranslation(ZrVec3(1.0f, 0.0f, 10.0f));
+    const ZrVec3 start = m_pBall->GetTranslation();
+    EXPECT_NEAR(start.m_fZ, 10.0f, 1e-5f) << "pushed through the parent's frame";
+    m_pBall->SetDestination(true);
+    m_pBall->SetLinearVelocity(ZrVec3(2.0f, 1.0f, 0.0f));
+    for (u32 i = 0; i < 20; ++i) {
+        m_spScene->Simulate(1.0f / 60.0f);
+        m_spScene->FetchResults();
+    }
+    const ZrTransform world = m_pChild->GetWorldTransform();
+    const ZrVec3 at = m_pBall->GetTranslation();
+    EXPECT_NEAR(world.m_vTranslation.m_fX, at.m_fX, 1e-4f);
+    EXPECT_NEAR(world.m_vTranslation.m_fY, at.m_fY, 1e-4f);
+    EXPECT_NEAR(world.m_vTranslation.m_fZ, at.m_fZ, 1e-4f);
+    EXPECT_LT(at.m_fZ, 10.0f);
+    const ZrMat3 rotation = m_pBall->GetRotation();
+    for (u32 i = 0; i < 9; ++i)
+        EXPECT_NEAR(world.m_mRotation[i], rotation[i], 1e-4f) << i;
+    EXPECT_NEAR(m_pChild->GetLocalTransform().m_vTranslation.m_fZ, at.m_fZ, 1e-4f) << "in the parent's frame";
+}
+
+TEST_F(ZrPhysicsHandlerTest, AGoneActorLeavesItsNodeAndAnUntiedHandlerDoesNothing)
+{
+    ZrRefPtr<ZrPhysicsActor> other = NewBall();
+    other->SetTargetNode(m_pRoot);
+    ZrRefPtr<ZrPhysicsActorTransformHandler> handler = other->GetTransformHandler();
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(m_pRoot->GetTransformHandler(), handler.Get());
+    other = nullptr;
+    EXPECT_FALSE(handler->GetActor()) << "the handler forgets its actor";
+    EXPECT_FALSE(m_pRoot->GetTransformHandler()) << "and leaves the node";
+    m_pRoot->SetLocalTranslation(ZrVec3(0.0f, 0.0f, 1.0f));
+    handler->PushToActor();
+    handler->PullFromActor();
+
+    ZrRefPtr<ZrPhysicsActorTransformHandler> own = m_pBall->GetTransformHandler();
+    m_pBall->SetTargetNode(nullptr);
+    EXPECT_FALSE(own->GetNode());
+    const ZrVec3 at = m_pBall->GetTranslation();
+    m_pChild->SetLocalTranslation(ZrVec3(7.0f, 0.0f, 0.0f));
+    own->PushToActor();
+    EXPECT_EQ(m_pBall->GetTranslation().m_fX, at.m_fX) << "a handler on no node moves nothing";
 }
