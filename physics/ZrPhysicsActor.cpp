@@ -10,6 +10,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
 
+#include <cstring>
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor, "ZrPhysicsActor", ZrPhysicsObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsActor,
                              ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
@@ -45,6 +47,16 @@ void ZrPhysicsActor::SetTargetNode(ZrSceneGraphNode* node)
     node->AddTransformHandler(m_spTransformHandler.Get(), false);
 }
 
+ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByName(const ZrStringBase8& name) const
+{
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes) {
+        const ZrString8& own = shape->GetName();
+        if (own.Length() == name.Length() && std::memcmp(own.CStr(), name.CStr(), name.Length()) == 0)
+            return shape.Get();
+    }
+    return nullptr;
+}
+
 ZrSceneGraphNode* ZrPhysicsActor::GetTargetSceneGraphNode() const
 {
     return m_spTransformHandler ? m_spTransformHandler->GetNode() : nullptr;
@@ -65,6 +77,19 @@ ZrRefPtr<ZrPhysicsActor> ZrPhysicsActor::CreateFromStream(ZrRttiVirtualClass* ty
 
 void ZrPhysicsActor::BindStreamActor(ZrPhysXStreamActor* streamActor)
 {
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+        shape->m_pActor = nullptr;
+    m_kShapes.clear();
+    for (u32 i = 0; streamActor && i < streamActor->GetShapeCount(); ++i) {
+        ZrRefPtr<ZrPhysicsShape> shape = ZrPhysicsShape::CreateFromStream(streamActor->GetShape(i));
+        if (!shape) {
+            ZR_LOG_WARNING("Cannot create an instance of ZrPhysicsShape from %s. Skipped\n",
+                           streamActor->GetShape(i) ? streamActor->GetShape(i)->GetId().CStr() : "");
+            continue;
+        }
+        shape->m_pActor = this;
+        m_kShapes.push_back(shape);
+    }
     m_spStreamActor = streamActor;
     m_pActorDesc = streamActor ? streamActor->GetMutableDesc() : nullptr;
     m_pBodyDesc = streamActor ? streamActor->GetMutableBodyDesc() : nullptr;
@@ -85,6 +110,11 @@ bool ZrPhysicsActor::InitializePhysicsData()
         m_spTransformHandler->PushToActor();
     }
     manager->LockSdk();
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+        if (!shape->CreatePhysicsData(scene)) {
+            manager->UnlockSdk();
+            return false;
+        }
     m_pNxActor = nxScene->CreateActor(*m_pActorDesc);
     if (!m_pNxActor) {
         manager->UnlockSdk();
@@ -93,6 +123,10 @@ bool ZrPhysicsActor::InitializePhysicsData()
         return false;
     }
     m_pNxActor->userData = this;
+    // The SDK actor's shapes follow the description's, whose order the stream's shapes share.
+    for (u32 i = 0, shape = 0; i < m_pActorDesc->shapes.size() && shape < m_kShapes.size(); ++i)
+        if (m_kShapes[shape]->GetDesc() == m_pActorDesc->shapes[i])
+            m_kShapes[shape++]->SetNxShape(m_pNxActor->GetShape(i));
     manager->UnlockSdk();
     return true;
 }
@@ -107,8 +141,13 @@ bool ZrPhysicsActor::ReleasePhysicsData()
     if (m_pNxActor && scene && scene->GetNxScene())
         scene->GetNxScene()->ReleaseActor(*m_pNxActor);
     m_pNxActor = nullptr;
+    bool released = true;
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes) {
+        shape->SetNxShape(nullptr);
+        released = shape->ReleasePhysicsData(scene) && released;
+    }
     manager->UnlockSdk();
-    return true;
+    return released;
 }
 
 bool ZrPhysicsActor::Warn(const char* format) const

@@ -11,9 +11,12 @@
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActorTransformHandler.h"
 #include "physics/ZrPhysicsObject.h"
+#include "physics/ZrPhysicsShape.h"
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXBullet.h"
 #include "scene/ZrTransform.h"
+
+#include <vector>
 
 class ZrRttiVirtualClass;
 class ZrSceneGraphNode;
@@ -66,6 +69,13 @@ public:
     bool ReleasePhysicsData() override;
 
     ZrPhysXStreamActor* GetStreamActor() const { return m_spStreamActor.Get(); }
+    // One per stream shape of a kind with a class, in the stream's order.
+    u32 GetPhysicsShapeCount() const { return u32(m_kShapes.size()); }
+    ZrPhysicsShape* GetPhysicsShape(u32 index) const
+    {
+        return index < m_kShapes.size() ? m_kShapes[index].Get() : nullptr;
+    }
+    ZrPhysicsShape* GetPhysicsShapeByName(const ZrStringBase8& name) const;
     NxActor* GetNxActor() const { return m_pNxActor; }
 
     u16 GetGroup() const;
@@ -129,6 +139,7 @@ private:
     NxMat34 GetPose() const;
     bool Warn(const char* format) const;
 
+    std::vector<ZrRefPtr<ZrPhysicsShape>> m_kShapes;
     ZrRefPtr<ZrPhysicsActorTransformHandler> m_spTransformHandler;
     ZrRefPtr<ZrPhysXStreamActor> m_spStreamActor;
     NxActorDesc* m_pActorDesc = nullptr;

@@ -14,6 +14,7 @@
 #include "physics/ZrPhysicsActorTransformHandler.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsShape.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -476,4 +477,69 @@ TEST_F(ZrPhysicsHandlerTest, AGoneActorLeavesItsNodeAndAnUntiedHandlerDoesNothin
     m_pChild->SetLocalTranslation(ZrVec3(7.0f, 0.0f, 0.0f));
     own->PushToActor();
     EXPECT_EQ(m_pBall->GetTranslation().m_fX, at.m_fX) << "a handler on no node moves nothing";
+}
+
+TEST_F(ZrPhysicsSceneTest, ShapesEditTheirDescriptionsBeforeCreationAndTheSdkShapeIsMadeWithTheEdits)
+{
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ASSERT_EQ(ball->GetPhysicsShapeCount(), 1u);
+    ZrPhysicsSphereShape* sphere = ZrRttiKindCast<ZrPhysicsSphereShape>(ball->GetPhysicsShape(0));
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(sphere->GetPhysicsActor(), ball.Get());
+    EXPECT_TRUE(sphere->GetName().IsEmpty()) << "named when bound";
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_TRIGGER_ENABLE, false);
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_TRIGGER_ON_ENTER, true);
+    EXPECT_FALSE(sphere->IsShapeFlagSet(ZrPhysicsShape::SF_TRIGGER_ENABLE)) << "one trigger bit of three";
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_TRIGGER_ENABLE, true);
+    EXPECT_EQ(sphere->GetDesc()->shapeFlags & 0x7u, 0x7u);
+    EXPECT_TRUE(sphere->IsShapeFlagSet(ZrPhysicsShape::SF_TRIGGER_ENABLE));
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_TRIGGER_ENABLE, false);
+    ZrTransform scaled;
+    scaled.SetScale(3.0f);
+    sphere->SetLocalTransform(scaled);
+    EXPECT_EQ(sphere->GetLocalTransform().GetScale(), 1.0f);
+    sphere->SetRadius(2.0f);
+
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ball->SetTranslation(ZrVec3(0.0f, 0.0f, 2.5f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    ASSERT_TRUE(sphere->GetNxShape());
+    EXPECT_EQ(sphere->GetNxShape()->userData, sphere);
+    EXPECT_EQ(ball->GetPhysicsShapeByName(ZrString8("Ball")), sphere);
+    for (u32 frame = 0; frame < 240 && !ball->IsSleeping(); ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(ball->GetTranslation().m_fZ, 2.0f, 0.01f) << "the radius set before creation is the created one";
+    EXPECT_TRUE(scene->DetachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(sphere->GetNxShape());
+
+    ZrPhysicsBoxShape* box = nullptr;
+    for (u32 i = 0; i < scene->GetPhysicsObjectCount() && !box; ++i) {
+        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(i));
+        for (u32 s = 0; s < actor->GetPhysicsShapeCount() && !box; ++s)
+            box = ZrRttiKindCast<ZrPhysicsBoxShape>(actor->GetPhysicsShape(s));
+    }
+    ASSERT_TRUE(box);
+    ZrVec3 centre, extents;
+    ZrMat3 rotation;
+    box->GetWorldObb(centre, extents, rotation);
+    const ZrVec3 dimensions = box->GetDimensions();
+    EXPECT_EQ(extents.m_fX, dimensions.m_fX);
+    EXPECT_GT(dimensions.m_fX, 0.0f);
+    ZrRefPtr<ZrPhysicsScene> unmade = ZrPhysicsScene::Create(Stadium(), false);
+    ZrPhysicsShape* first = nullptr;
+    for (u32 i = 0; i < unmade->GetPhysicsObjectCount() && !first; ++i) {
+        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(unmade->GetPhysicsObject(i));
+        for (u32 s = 0; s < actor->GetPhysicsShapeCount() && !first; ++s)
+            if (ZrRttiKindCast<ZrPhysicsBoxShape>(actor->GetPhysicsShape(s)))
+                first = actor->GetPhysicsShape(s);
+    }
+    ASSERT_TRUE(first);
+    static_cast<ZrPhysicsBoxShape*>(first)->GetWorldObb(centre, extents, rotation);
+    EXPECT_EQ(centre.m_fX, 0.0f) << "never created: centre 0";
+    EXPECT_EQ(centre.m_fZ, 0.0f);
+    EXPECT_EQ(rotation[0], 1.0f);
+    EXPECT_EQ(rotation[1], 0.0f);
+    EXPECT_EQ(rotation[8], 1.0f);
 }
