@@ -35,6 +35,8 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysicsSphereShape, "ZrPhysicsSphereShape"},
         {PHYSICS_CLASS_ZrPhysicsCapsuleShape, "ZrPhysicsCapsuleShape"},
         {PHYSICS_CLASS_ZrPhysicsPlaneShape, "ZrPhysicsPlaneShape"},
+        {PHYSICS_CLASS_ZrPhysicsConvexShape, "ZrPhysicsConvexShape"},
+        {PHYSICS_CLASS_ZrPhysicsTriangleMeshShape, "ZrPhysicsTriangleMeshShape"},
         {PHYSICS_CLASS_ZrPhysXStreamSceneObject, "ZrPhysXStreamSceneObject"},
         {PHYSICS_CLASS_ZrPhysXStreamMesh, "ZrPhysXStreamMesh"},
         {PHYSICS_CLASS_ZrPhysXStream, "ZrPhysXStream"},

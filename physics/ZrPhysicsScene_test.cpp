@@ -543,3 +543,59 @@ TEST_F(ZrPhysicsSceneTest, ShapesEditTheirDescriptionsBeforeCreationAndTheSdkSha
     EXPECT_EQ(rotation[1], 0.0f);
     EXPECT_EQ(rotation[8], 1.0f);
 }
+
+namespace
+{
+// A triangle-mesh ground of two triangles and a dynamic convex box of 1 m, both cooked at their actor's creation.
+const char* const kMeshScene =
+    "<NXUSTREAM2><NxuPhysicsCollection>"
+    "<NxTriangleMeshDesc id=\"Ground\"><points>-20 -20 0 20 -20 0 20 20 0 -20 20 0</points>"
+    "<triangles>0 1 2 0 2 3</triangles></NxTriangleMeshDesc>"
+    "<NxConvexMeshDesc id=\"Box\"><points>-0.5 -0.5 -0.5 0.5 -0.5 -0.5 0.5 0.5 -0.5 -0.5 0.5 -0.5 "
+    "-0.5 -0.5 0.5 0.5 -0.5 0.5 0.5 0.5 0.5 -0.5 0.5 0.5</points><triangles>0 1 2</triangles></NxConvexMeshDesc>"
+    "<NxSceneDesc id=\"Meshes\"><gravity>0 0 -9.81</gravity>"
+    "<NxMaterialDesc id=\"Dirt\" materialIndex=\"0\"><restitution>0.1</restitution><dynamicFriction>0.5</dynamicFriction><staticFriction>0.5</staticFriction></NxMaterialDesc>"
+    "<NxActorDesc id=\"Ground\" name=\"Ground\" hasBody=\"false\"><NxTriangleMeshShapeDesc meshData=\"Ground\">"
+    "<NxShapeDesc name=\"g\"/></NxTriangleMeshShapeDesc></NxActorDesc>"
+    "<NxActorDesc id=\"Crate\" name=\"Crate\" hasBody=\"true\"><NxBodyDesc><mass>2</mass></NxBodyDesc>"
+    "<NxConvexShapeDesc meshData=\"Box\"><NxShapeDesc name=\"c\"/></NxConvexShapeDesc></NxActorDesc>"
+    "</NxSceneDesc></NxuPhysicsCollection></NXUSTREAM2>";
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, MeshShapesCookTheirMeshesAtEachCreationAndAConvexBoxRestsOnATriangleGround)
+{
+    const std::string text = kMeshScene;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ZrRefPtr<ZrPhysXStream> file = new ZrPhysXStream;
+    ASSERT_TRUE(root && file->Load(root.Get())) << file->GetErrorText().CStr();
+    ZrPhysXStreamScene* streamScene = file->GetScenes().begin()->second.Get();
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(streamScene, false);
+    ASSERT_EQ(scene->GetPhysicsObjectCount(), 2u);
+    ZrPhysicsActor* crate = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Crate")));
+    ZrPhysicsActor* ground = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Ground")));
+    ASSERT_TRUE(crate && ground);
+    ZrPhysicsConvexShape* hull = ZrRttiKindCast<ZrPhysicsConvexShape>(crate->GetPhysicsShape(0));
+    ZrPhysicsTriangleMeshShape* floor = ZrRttiKindCast<ZrPhysicsTriangleMeshShape>(ground->GetPhysicsShape(0));
+    ASSERT_TRUE(hull && floor);
+    crate->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
+
+    for (u32 round = 0; round < 2; ++round) {
+        ASSERT_TRUE(scene->Initialize()) << round;
+        ASSERT_TRUE(hull->GetMesh() && floor->GetMesh()) << "cooked again at each creation";
+        EXPECT_EQ(static_cast<NxConvexShapeDesc*>(hull->GetDesc())->meshData, hull->GetMesh());
+        EXPECT_EQ(hull->GetMesh()->GetVertexCount(), 8u);
+        for (u32 frame = 0; frame < 300 && !crate->IsSleeping(); ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+        }
+        EXPECT_TRUE(crate->IsSleeping()) << round;
+        EXPECT_NEAR(crate->GetTranslation().m_fZ, 0.5f, 0.03f) << "resting on the ground, " << round;
+        crate->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
+        ASSERT_TRUE(scene->Deinitialize());
+        EXPECT_FALSE(hull->GetMesh());
+        EXPECT_FALSE(static_cast<NxConvexShapeDesc*>(hull->GetDesc())->meshData) << "emptied by the release";
+        EXPECT_FALSE(static_cast<NxTriangleMeshShapeDesc*>(floor->GetDesc())->meshData);
+        crate->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
+    }
+}

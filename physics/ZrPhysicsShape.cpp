@@ -1,7 +1,10 @@
 // ZrPhysicsShape and its four simple kinds: the description before the SDK shape exists, the SDK shape after.
 #include "physics/ZrPhysicsShape.h"
 
+#include "core/ZrLogger.h"
+#include "physics/ZrPhysXMemoryStream.h"
 #include "physics/ZrPhysXTypes.h"
+#include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -23,6 +26,11 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsCapsuleShape, "ZrPhysicsCapsuleShape", ZrP
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsPlaneShape, "ZrPhysicsPlaneShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsPlaneShape, SHAPE_FLAGS, nullptr)
 
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsConvexShape, "ZrPhysicsConvexShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysicsConvexShape, SHAPE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsTriangleMeshShape, "ZrPhysicsTriangleMeshShape", ZrPhysicsShape,
+                             RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsTriangleMeshShape, SHAPE_FLAGS, nullptr)
+
 ZrPhysicsShape::ZrPhysicsShape(ZrPhysXStreamShape* streamShape)
     : m_spStreamShape(streamShape), m_pDesc(streamShape ? streamShape->GetDesc() : nullptr)
 {
@@ -41,6 +49,10 @@ ZrRefPtr<ZrPhysicsShape> ZrPhysicsShape::CreateFromStream(ZrPhysXStreamShape* st
         return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsCapsuleShape(streamShape));
     case NX_SHAPE_PLANE:
         return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsPlaneShape(streamShape));
+    case NX_SHAPE_CONVEX:
+        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsConvexShape(streamShape));
+    case NX_SHAPE_MESH:
+        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsTriangleMeshShape(streamShape));
     default:
         return nullptr;
     }
@@ -164,4 +176,113 @@ void ZrPhysicsPlaneShape::SetPlane(const ZrPlane& plane)
     NxPlaneShapeDesc& desc = static_cast<NxPlaneShapeDesc&>(*GetDesc());
     desc.normal = ZrPhysXTypes::ToNxVec3(plane.m_vNormal);
     desc.d = plane.m_fConstant;
+}
+
+namespace
+{
+// The texts of one mesh kind.
+struct MeshTexts
+{
+    const char* m_pNoMesh;
+    const char* m_pNoCooking;
+    const char* m_pNoDescriptor;
+    const char* m_pCookingFailed;
+    const char* m_pNotCreated;
+};
+
+constexpr MeshTexts CONVEX_TEXTS = {
+    "Cannot find mesh data in the descriptor of convex shape %s\n",
+    "Cannot cook the NxConvexMesh instance of %s: cooking not initialized\n",
+    "Cannot retrieve a convex mesh descriptor for %s\n",
+    "Cannot cook the NxConvexMesh instance of %s: internal error\n",
+    "Cannot create the NxConvexMesh instance of %s\n",
+};
+constexpr MeshTexts TRIANGLE_TEXTS = {
+    "Cannot find mesh data in the descriptor of triangle mesh shape %s\n",
+    "Cannot cook the NxTriangleMesh instance of %s: cooking not initialized\n",
+    "Cannot retrieve a triangle mesh descriptor for %s\n",
+    "Cannot cook the NxTriangleMesh instance of %s: internal error\n",
+    "Cannot create the NxTriangleMesh instance of %s\n",
+};
+
+// The SDK mesh of a shape's stream mesh: its cooked bytes read again from their start, else its geometry cooked now.
+template <class Mesh, class Desc, class Cook, class Create>
+Mesh* MakeMesh(const ZrPhysicsShape& shape, const MeshTexts& texts, Cook cook, Create create)
+{
+    const ZrString8 name = shape.GetDebugName();
+    ZrPhysXStreamMesh* mesh = shape.GetStreamShape()->GetMesh();
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    if (!mesh || !manager) {
+        ZR_LOG_ERROR(texts.m_pNoMesh, name.CStr());
+        return nullptr;
+    }
+    ZrPhysXMemoryStream local;
+    ZrPhysXMemoryStream* source = mesh->GetCookedData();
+    if (!source) {
+        NxCookingInterface* cooking = manager->GetCooking();
+        if (!cooking || !cooking->IsInitialized()) {
+            ZR_LOG_ERROR(texts.m_pNoCooking, name.CStr());
+            return nullptr;
+        }
+        Desc desc;
+        if (!mesh->FillSimpleMeshDesc(desc)) {
+            ZR_LOG_ERROR(texts.m_pNoDescriptor, name.CStr());
+            return nullptr;
+        }
+        if (!cook(*cooking, desc, local)) {
+            ZR_LOG_ERROR(texts.m_pCookingFailed, name.CStr());
+            return nullptr;
+        }
+        source = &local;
+    }
+    source->Rewind();
+    Mesh* made = create(*manager->GetSdk(), *source);
+    if (!made)
+        ZR_LOG_ERROR(texts.m_pNotCreated, name.CStr());
+    return made;
+}
+} // namespace
+
+bool ZrPhysicsConvexShape::CreatePhysicsData(ZrPhysicsScene* scene)
+{
+    if (!ZrPhysicsShape::CreatePhysicsData(scene))
+        return false;
+    m_pMesh = MakeMesh<NxConvexMesh, NxConvexMeshDesc>(
+        *this, CONVEX_TEXTS,
+        [](NxCookingInterface& c, const NxConvexMeshDesc& d, NxStream& s) { return c.NxCookConvexMesh(d, s); },
+        [](NxPhysicsSDK& sdk, const NxStream& s) { return sdk.CreateConvexMesh(s); });
+    static_cast<NxConvexShapeDesc&>(*GetDesc()).meshData = m_pMesh;
+    return m_pMesh != nullptr;
+}
+
+bool ZrPhysicsConvexShape::ReleasePhysicsData(ZrPhysicsScene* scene)
+{
+    const bool released = ZrPhysicsShape::ReleasePhysicsData(scene);
+    if (m_pMesh && ZrPhysicsManager::Get())
+        ZrPhysicsManager::Get()->GetSdk()->ReleaseConvexMesh(*m_pMesh);
+    m_pMesh = nullptr;
+    static_cast<NxConvexShapeDesc&>(*GetDesc()).meshData = nullptr;
+    return released;
+}
+
+bool ZrPhysicsTriangleMeshShape::CreatePhysicsData(ZrPhysicsScene* scene)
+{
+    if (!ZrPhysicsShape::CreatePhysicsData(scene))
+        return false;
+    m_pMesh = MakeMesh<NxTriangleMesh, NxTriangleMeshDesc>(
+        *this, TRIANGLE_TEXTS,
+        [](NxCookingInterface& c, const NxTriangleMeshDesc& d, NxStream& s) { return c.NxCookTriangleMesh(d, s); },
+        [](NxPhysicsSDK& sdk, const NxStream& s) { return sdk.CreateTriangleMesh(s); });
+    static_cast<NxTriangleMeshShapeDesc&>(*GetDesc()).meshData = m_pMesh;
+    return m_pMesh != nullptr;
+}
+
+bool ZrPhysicsTriangleMeshShape::ReleasePhysicsData(ZrPhysicsScene* scene)
+{
+    const bool released = ZrPhysicsShape::ReleasePhysicsData(scene);
+    if (m_pMesh && ZrPhysicsManager::Get())
+        ZrPhysicsManager::Get()->GetSdk()->ReleaseTriangleMesh(*m_pMesh);
+    m_pMesh = nullptr;
+    static_cast<NxTriangleMeshShapeDesc&>(*GetDesc()).meshData = nullptr;
+    return released;
 }

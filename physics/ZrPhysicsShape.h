@@ -141,3 +141,31 @@ public:
     ZrPlane GetPlane() const;
     void SetPlane(const ZrPlane& plane);
 };
+
+// The mesh shapes: before their actor's creation each makes its own SDK mesh, from the file's cooked bytes or by
+// cooking the file's geometry then; the release frees it and clears the description's "meshData".
+class ZrPhysicsConvexShape : public ZrPhysicsShape
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    explicit ZrPhysicsConvexShape(ZrPhysXStreamShape* streamShape) : ZrPhysicsShape(streamShape) {}
+    bool CreatePhysicsData(ZrPhysicsScene* scene) override;
+    bool ReleasePhysicsData(ZrPhysicsScene* scene) override;
+    NxConvexMesh* GetMesh() const { return m_pMesh; }
+
+private:
+    NxConvexMesh* m_pMesh = nullptr;
+};
+
+class ZrPhysicsTriangleMeshShape : public ZrPhysicsShape
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    explicit ZrPhysicsTriangleMeshShape(ZrPhysXStreamShape* streamShape) : ZrPhysicsShape(streamShape) {}
+    bool CreatePhysicsData(ZrPhysicsScene* scene) override;
+    bool ReleasePhysicsData(ZrPhysicsScene* scene) override;
+    NxTriangleMesh* GetMesh() const { return m_pMesh; }
+
+private:
+    NxTriangleMesh* m_pMesh = nullptr;
+};
