@@ -599,3 +599,31 @@ TEST_F(ZrPhysicsSceneTest, MeshShapesCookTheirMeshesAtEachCreationAndAConvexBoxR
         crate->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
     }
 }
+
+TEST_F(ZrPhysicsSceneTest, AFastBallWithContinuousCollisionBouncesOffAPostThatItPassesWithout)
+{
+    const auto shoot = [this](f32 threshold, f32 start) {
+        ZrRefPtr<ZrPhysXStream> ballFile = LoadPhysicsFile("BallPhysics.xml");
+        ZrPhysXStreamActor* streamBall = ballFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball"));
+        streamBall->GetMutableBodyDesc()->CCDMotionThreshold = threshold;
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+        ZrRefPtr<ZrPhysicsActor> ball = ZrPhysicsActor::CreateFromStream(ZrPhysicsActor::GetStaticRtti(), streamBall);
+        // Along the west goal line at the height of a header, towards the post at +y.
+        ball->SetTranslation(ZrVec3(-52.62f, start, 1.0f));
+        ball->SetLinearVelocity(ZrVec3(0.0f, 40.0f, 0.0f));
+        EXPECT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+        for (u32 frame = 0; frame < 18; ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+        }
+        return ball->GetTranslation().m_fY;
+    };
+    // Starts over one step's travel: whether a discrete step lands inside the post depends on where it starts.
+    u32 passed = 0;
+    for (u32 i = 0; i < 8; ++i) {
+        const f32 start = 0.3f + f32(i) * (40.0f / 60.0f) / 8.0f;
+        EXPECT_LT(shoot(0.05f, start), 3.6f) << "bounced back off the post from " << start;
+        passed += shoot(0.0f, start) > 4.0f;
+    }
+    EXPECT_GT(passed, 0u) << "without continuous collision it passes through from some starts";
+}
