@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -626,4 +627,32 @@ TEST_F(ZrPhysicsSceneTest, AFastBallWithContinuousCollisionBouncesOffAPostThatIt
         passed += shoot(0.0f, start) > 4.0f;
     }
     EXPECT_GT(passed, 0u) << "without continuous collision it passes through from some starts";
+}
+
+TEST_F(ZrPhysicsSceneTest, TwoRunsOfTenSecondsGiveBitIdenticalPosesAndVelocities)
+{
+    const auto run = [this] {
+        ZrRefPtr<ZrPhysXStream> ballFile = LoadPhysicsFile("BallPhysics.xml");
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+        ZrRefPtr<ZrPhysicsActor> ball = ZrPhysicsActor::CreateFromStream(
+            ZrPhysicsActor::GetStaticRtti(), ballFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        ball->SetTranslation(ZrVec3(-30.0f, 2.0f, 0.126f));
+        ball->SetLinearVelocity(ZrVec3(-21.0f, 4.5f, 6.0f));
+        ball->SetAngularVelocity(ZrVec3(3.0f, -12.0f, 5.0f));
+        EXPECT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+        std::vector<f32> trace;
+        for (u32 frame = 1; frame <= 600; ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+            if (frame % 60 == 0) {
+                const ZrVec3 p = ball->GetTranslation(), v = ball->GetLinearVelocity(), w = ball->GetAngularVelocity();
+                trace.insert(trace.end(), {p.m_fX, p.m_fY, p.m_fZ, v.m_fX, v.m_fY, v.m_fZ, w.m_fX, w.m_fY, w.m_fZ});
+            }
+        }
+        return trace;
+    };
+    const std::vector<f32> first = run();
+    ASSERT_EQ(first.size(), 10u * 9u);
+    EXPECT_NE(first[0], -30.0f) << "it moved";
+    EXPECT_EQ(run(), first);
 }
