@@ -27,6 +27,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -655,4 +656,31 @@ TEST_F(ZrPhysicsSceneTest, TwoRunsOfTenSecondsGiveBitIdenticalPosesAndVelocities
     ASSERT_EQ(first.size(), 10u * 9u);
     EXPECT_NE(first[0], -30.0f) << "it moved";
     EXPECT_EQ(run(), first);
+}
+
+TEST_F(ZrPhysicsSceneTest, EveryShapeGetsAMaterialOfItsOwnAlsoWhenShapesShareTheFilesMaterial)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ASSERT_TRUE(scene);
+    std::vector<ZrPhysicsShape*> shapes;
+    for (u32 i = 0; i < scene->GetPhysicsObjectCount(); ++i) {
+        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(i));
+        for (u32 s = 0; s < actor->GetPhysicsShapeCount(); ++s)
+            shapes.push_back(actor->GetPhysicsShape(s));
+    }
+    ASSERT_GE(shapes.size(), 2u);
+    std::set<u16> indices;
+    for (ZrPhysicsShape* shape : shapes) {
+        ASSERT_TRUE(shape->GetNxMaterial());
+        EXPECT_TRUE(indices.insert(shape->GetNxMaterial()->GetMaterialIndex()).second) << "one material each";
+        EXPECT_EQ(shape->GetNxShape()->GetMaterial(), shape->GetNxMaterial()->GetMaterialIndex());
+        EXPECT_EQ(shape->GetNxMaterial()->GetDesc().restitution,
+                  shape->GetStreamShape()->GetMaterial()->GetDesc()->restitution);
+    }
+    EXPECT_EQ(shapes[0]->GetStreamShape()->GetMaterial(), shapes[1]->GetStreamShape()->GetMaterial())
+        << "the file's shapes share a material";
+    ASSERT_TRUE(scene->Deinitialize());
+    EXPECT_FALSE(shapes[0]->GetNxMaterial()) << "released with the actor";
+    ASSERT_TRUE(scene->Initialize()) << "and made again";
+    EXPECT_TRUE(shapes[0]->GetNxMaterial());
 }

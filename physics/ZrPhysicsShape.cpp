@@ -6,6 +6,7 @@
 #include "physics/ZrPhysXTypes.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
 
 namespace
@@ -67,13 +68,25 @@ void ZrPhysicsShape::SetNxShape(NxShape* shape)
     m_pNxShape = shape;
 }
 
-bool ZrPhysicsShape::CreatePhysicsData(ZrPhysicsScene* /*scene*/)
+bool ZrPhysicsShape::CreatePhysicsData(ZrPhysicsScene* scene)
 {
+    NxScene* nxScene = scene ? scene->GetNxScene() : nullptr;
+    const ZrPhysXStreamMaterial* material = m_spStreamShape->GetMaterial();
+    m_pMaterial = nxScene && material && material->GetDesc() ? nxScene->CreateMaterial(*material->GetDesc()) : nullptr;
+    if (!m_pMaterial) {
+        ZR_LOG_ERROR("Cannot create a material for %s in %s\n", GetDebugName().CStr(),
+                     scene ? scene->GetDebugName().CStr() : "");
+        return false;
+    }
+    m_pDesc->materialIndex = m_pMaterial->GetMaterialIndex();
     return true;
 }
 
-bool ZrPhysicsShape::ReleasePhysicsData(ZrPhysicsScene* /*scene*/)
+bool ZrPhysicsShape::ReleasePhysicsData(ZrPhysicsScene* scene)
 {
+    if (m_pMaterial && scene && scene->GetNxScene())
+        scene->GetNxScene()->ReleaseMaterial(*m_pMaterial);
+    m_pMaterial = nullptr;
     return true;
 }
 

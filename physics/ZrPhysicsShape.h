@@ -56,6 +56,8 @@ public:
     ZrPhysXStreamShape* GetStreamShape() const { return m_spStreamShape.Get(); }
     NxShapeDesc* GetDesc() const { return m_pDesc; }
     NxShape* GetNxShape() const { return m_pNxShape; }
+    // The shape's own material while its actor exists (every shape gets one, also when shapes share the file's).
+    NxMaterial* GetNxMaterial() const { return m_pMaterial; }
     // Binds the SDK shape (taking its name and pointing its user data here) or unbinds it (null).
     void SetNxShape(NxShape* shape);
 
@@ -74,7 +76,7 @@ public:
     ZrMat3 GetLocalRotation() const;
     void SetLocalRotation(const ZrMat3& rotation);
 
-    // Before the SDK actor exists (under the SDK lock); true here, the mesh shapes make their meshes.
+    // Before the SDK actor exists (under the SDK lock): the shape's material, and the mesh shapes' meshes.
     virtual bool CreatePhysicsData(ZrPhysicsScene* scene);
     virtual bool ReleasePhysicsData(ZrPhysicsScene* scene);
 
@@ -87,6 +89,7 @@ private:
     ZrRefPtr<ZrPhysXStreamShape> m_spStreamShape;
     NxShapeDesc* m_pDesc = nullptr;
     NxShape* m_pNxShape = nullptr;
+    NxMaterial* m_pMaterial = nullptr;
 };
 
 class ZrPhysicsBoxShape : public ZrPhysicsShape

@@ -690,6 +690,25 @@ NxMaterial* NxScene::CreateMaterial(const NxMaterialDesc& desc, u16 index)
     return m_kMaterials.back().get();
 }
 
+NxMaterial* NxScene::CreateMaterial(const NxMaterialDesc& desc)
+{
+    for (u32 index = 1; index <= 0xFFFFu; ++index)
+        if (!GetMaterialFromIndex(u16(index)))
+            return CreateMaterial(desc, u16(index));
+    return nullptr;
+}
+
+void NxScene::ReleaseMaterial(NxMaterial& material)
+{
+    if (material.GetMaterialIndex() == 0)
+        return;
+    for (auto it = m_kMaterials.begin(); it != m_kMaterials.end(); ++it)
+        if (it->get() == &material) {
+            m_kMaterials.erase(it);
+            return;
+        }
+}
+
 NxMaterial* NxScene::GetMaterialFromIndex(u16 index) const
 {
     for (const auto& material : m_kMaterials)
