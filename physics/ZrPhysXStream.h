@@ -158,6 +158,9 @@ public:
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     const NxActorDesc* GetDesc() const { return m_pDesc.get(); }
     const NxBodyDesc* GetBodyDesc() const { return m_pBody.get(); }
+    // What the runtime actor writes while it has no SDK actor (shared by every actor made from this one).
+    NxActorDesc* GetMutableDesc() { return m_pDesc.get(); }
+    NxBodyDesc* GetMutableBodyDesc() { return m_pBody.get(); }
     u32 GetShapeCount() const { return u32(m_kShapes.size()); }
     ZrPhysXStreamShape* GetShape(u32 index) const { return index < m_kShapes.size() ? m_kShapes[index].Get() : nullptr; }
 
@@ -225,6 +228,8 @@ public:
     ZrPhysXStreamMaterial* FindMaterial(u16 index) const;
 
     const NxSceneDesc* GetDesc() const { return m_pDesc.get(); }
+    // What a runtime scene writes its timings into while it has no SDK scene.
+    NxSceneDesc* GetMutableDesc() { return m_pDesc.get(); }
     const ZrPhysXFilterSettings* GetFilter() const { return m_pFilter.get(); }
     const std::map<std::string, ZrRefPtr<ZrPhysXStreamActor>>& GetActors() const { return m_kActors; }
     const std::map<std::string, ZrRefPtr<ZrPhysXStreamCloth>>& GetCloths() const { return m_kCloths; }

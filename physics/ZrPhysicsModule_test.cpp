@@ -27,6 +27,16 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysXStreamScene, "ZrPhysXStreamScene"},
         {PHYSICS_CLASS_ZrPhysXStreamShape, "ZrPhysXStreamShape"},
         {PHYSICS_CLASS_ZrPhysicsScene, "ZrPhysicsScene"},
+        {PHYSICS_CLASS_ZrPhysicsObject, "ZrPhysicsObject"},
+        {PHYSICS_CLASS_ZrPhysicsActor, "ZrPhysicsActor"},
+        {PHYSICS_CLASS_ZrPhysicsActorTransformHandler, "ZrPhysicsActorTransformHandler"},
+        {PHYSICS_CLASS_ZrPhysicsShape, "ZrPhysicsShape"},
+        {PHYSICS_CLASS_ZrPhysicsBoxShape, "ZrPhysicsBoxShape"},
+        {PHYSICS_CLASS_ZrPhysicsSphereShape, "ZrPhysicsSphereShape"},
+        {PHYSICS_CLASS_ZrPhysicsCapsuleShape, "ZrPhysicsCapsuleShape"},
+        {PHYSICS_CLASS_ZrPhysicsPlaneShape, "ZrPhysicsPlaneShape"},
+        {PHYSICS_CLASS_ZrPhysicsConvexShape, "ZrPhysicsConvexShape"},
+        {PHYSICS_CLASS_ZrPhysicsTriangleMeshShape, "ZrPhysicsTriangleMeshShape"},
         {PHYSICS_CLASS_ZrPhysXStreamSceneObject, "ZrPhysXStreamSceneObject"},
         {PHYSICS_CLASS_ZrPhysXStreamMesh, "ZrPhysXStreamMesh"},
         {PHYSICS_CLASS_ZrPhysXStream, "ZrPhysXStream"},
@@ -48,4 +58,7 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
     const ZrRttiGenericClass* actor = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysXStreamActor"));
     ASSERT_TRUE(actor);
     EXPECT_EQ(actor->GetParent(), ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysXStreamSceneObject")));
+    const ZrRttiGenericClass* runtime = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsActor"));
+    ASSERT_TRUE(runtime);
+    EXPECT_EQ(runtime->GetParent(), ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsObject")));
 }

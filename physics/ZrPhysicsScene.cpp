@@ -1,8 +1,288 @@
-// ZrPhysicsScene: the scene's reflection.
+// ZrPhysicsScene: creation over a stream scene, the SDK scene's life, attaching objects, stepping and contacts.
 #include "physics/ZrPhysicsScene.h"
 
+#include "core/ZrLogger.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrTagList.h"
+
+#include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsScene, "ZrPhysicsScene", ZrObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsScene, 6, nullptr)
+
+ZrPhysicsScene::ZrPhysicsScene()
+{
+    m_kContactBuffer.reserve(CONTACT_BUFFER_BYTES);
+}
+
+ZrPhysicsScene::~ZrPhysicsScene()
+{
+    DetachAllPhysicsObjects();
+    if (m_pNxScene) {
+        if (ZrPhysicsManager* manager = ZrPhysicsManager::Get()) {
+            manager->LockSdk();
+            manager->GetSdk()->ReleaseScene(*m_pNxScene);
+            manager->UnlockSdk();
+        }
+        m_pNxScene = nullptr;
+    }
+}
+
+ZrRefPtr<ZrPhysicsScene> ZrPhysicsScene::Create(ZrPhysXStreamScene* streamScene, bool initialize)
+{
+    ZrRefPtr<ZrPhysicsScene> scene(new ZrPhysicsScene());
+    scene->AdoptStreamScene(streamScene);
+    if (initialize && !scene->Initialize()) {
+        scene->Deinitialize();
+        return nullptr;
+    }
+    return scene;
+}
+
+void ZrPhysicsScene::AdoptStreamScene(ZrPhysXStreamScene* streamScene)
+{
+    DetachAllPhysicsObjects();
+    m_spStreamScene = streamScene;
+    m_pSceneDesc = streamScene ? streamScene->GetMutableDesc() : nullptr;
+    if (!streamScene)
+        return;
+    for (const auto& entry : streamScene->GetActors()) {
+        ZrRefPtr<ZrPhysicsActor> actor = ZrPhysicsActor::CreateFromStream(ZrPhysicsActor::GetStaticRtti(),
+                                                                          entry.second.Get());
+        if (actor)
+            AttachPhysicsObject(actor.Get());
+    }
+}
+
+bool ZrPhysicsScene::Initialize()
+{
+    const ZrString8 name = GetDebugName();
+    if (m_pNxScene) {
+        ZR_LOG_ERROR("The physics data of %s has already been initialized\n", name.CStr());
+        return false;
+    }
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    if (!manager) {
+        ZR_LOG_ERROR("Cannot initialize the physics data of %s: ZrPhysicsManager has not been initialized\n",
+                     name.CStr());
+        return false;
+    }
+    manager->LockSdk();
+    m_pNxScene = m_pSceneDesc ? manager->GetSdk()->CreateScene(*m_pSceneDesc) : nullptr;
+    if (!m_pNxScene) {
+        manager->UnlockSdk();
+        ZR_LOG_ERROR("Cannot initialize the physics data of %s: cannot create a NxScene\n", name.CStr());
+        return false;
+    }
+    m_pNxScene->userData = this;
+    // The file's materials first: the shapes name them by index.
+    for (const auto& material : m_spStreamScene->GetMaterials())
+        if (material.second->GetDesc())
+            m_pNxScene->CreateMaterial(*material.second->GetDesc(), material.first);
+    for (const NxActorGroupPair& pair : m_spStreamScene->GetActorGroupPairs())
+        m_pNxScene->SetActorGroupPairFlags(pair.group0, pair.group1, pair.flags);
+    for (const ZrPhysXCollisionGroupPair& pair : m_spStreamScene->GetCollisionGroupPairs())
+        m_pNxScene->SetGroupCollisionFlag(pair.group0, pair.group1, pair.enable);
+    manager->UnlockSdk();
+
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
+        if (!object->InitializePhysicsData()) {
+            ZR_LOG_ERROR("Cannot initialize the physics data of %s in %s\n", object->GetDebugName().CStr(),
+                         name.CStr());
+            object->ReleasePhysicsData();
+            return false;
+        }
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
+        if (!object->LinkPhysicsData()) {
+            ZR_LOG_ERROR("Cannot link the physics data of %s in %s\n", object->GetDebugName().CStr(), name.CStr());
+            return false;
+        }
+    return true;
+}
+
+bool ZrPhysicsScene::Deinitialize()
+{
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    if (!manager) {
+        ZR_LOG_ERROR("Cannot deinitialize %s: ZrPhysicsManager has not been initialized\n", GetDebugName().CStr());
+        return false;
+    }
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
+        if (!object->ReleasePhysicsData()) {
+            ZR_LOG_ERROR("Cannot release the physics data of %s in %s\n", object->GetDebugName().CStr(),
+                         GetDebugName().CStr());
+            return false;
+        }
+    if (m_pNxScene) {
+        manager->LockSdk();
+        manager->GetSdk()->ReleaseScene(*m_pNxScene);
+        manager->UnlockSdk();
+        m_pNxScene = nullptr;
+    }
+    return true;
+}
+
+void ZrPhysicsScene::Simulate(f32 elapsed)
+{
+    if (!m_pNxScene) {
+        ZR_LOG_WARNING("Cannot simulate %s: not initialized\n", GetDebugName().CStr());
+        return;
+    }
+    if (elapsed < 0.0f) {
+        ZR_LOG_WARNING("Cannot simulate %s: negative elapsed time\n", GetDebugName().CStr());
+        return;
+    }
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects) {
+        ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(object.Get());
+        if (actor && actor->IsSource() && actor->GetTransformHandler())
+            actor->GetTransformHandler()->PushToActor();
+    }
+    m_pNxScene->Simulate(elapsed);
+}
+
+void ZrPhysicsScene::FetchResults()
+{
+    if (!m_pNxScene) {
+        ZR_LOG_WARNING("Cannot simulate %s: not initialized\n", GetDebugName().CStr());
+        return;
+    }
+    m_pNxScene->FlushStream();
+    m_pNxScene->FetchResults(true);
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects) {
+        ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(object.Get());
+        if (actor && actor->IsDestination() && actor->GetTransformHandler())
+            actor->GetTransformHandler()->PullFromActor();
+    }
+    DispatchContacts();
+}
+
+void ZrPhysicsScene::RecordContact(const void* record, u32 bytes)
+{
+    m_kContactOffsets.push_back(u32(m_kContactBuffer.size()));
+    const u8* first = static_cast<const u8*>(record);
+    m_kContactBuffer.insert(m_kContactBuffer.end(), first, first + bytes);
+}
+
+void ZrPhysicsScene::DispatchContacts()
+{
+    for (u32 offset : m_kContactOffsets)
+        m_kContactDelegates.Invoke2Pointers(this, m_kContactBuffer.data() + offset);
+    m_kContactOffsets.clear();
+    m_kContactBuffer.clear();
+}
+
+bool ZrPhysicsScene::AttachPhysicsObject(ZrPhysicsObject* object)
+{
+    if (!object)
+        return false;
+    if (object->m_pPhysicsScene) {
+        ZR_LOG_ERROR("Cannot attach %s to %s: already attached to %s\n", object->GetDebugName().CStr(),
+                     GetDebugName().CStr(), object->m_pPhysicsScene->GetDebugName().CStr());
+        return false;
+    }
+    ZrRefPtr<ZrPhysicsObject> held(object);
+    object->m_pPhysicsScene = this;
+    if (m_pNxScene && (!object->InitializePhysicsData() || !object->LinkPhysicsData())) {
+        ZR_LOG_ERROR("Cannot initialize the physics data of %s in %s\n", object->GetDebugName().CStr(),
+                     GetDebugName().CStr());
+        object->ReleasePhysicsData();
+        object->m_pPhysicsScene = nullptr;
+        return false;
+    }
+    m_kObjects.push_back(held);
+    return true;
+}
+
+bool ZrPhysicsScene::DetachPhysicsObject(ZrPhysicsObject* object)
+{
+    if (!object)
+        return false;
+    if (object->m_pPhysicsScene != this) {
+        if (object->m_pPhysicsScene)
+            ZR_LOG_ERROR("Cannot detach %s from %s: already attached to %s\n", object->GetDebugName().CStr(),
+                         GetDebugName().CStr(), object->m_pPhysicsScene->GetDebugName().CStr());
+        else
+            ZR_LOG_ERROR("Cannot detach %s from %s: not attached\n", object->GetDebugName().CStr(),
+                         GetDebugName().CStr());
+        return false;
+    }
+    ZrRefPtr<ZrPhysicsObject> held(object);
+    bool released = true;
+    if (m_pNxScene && !object->ReleasePhysicsData()) {
+        ZR_LOG_ERROR("Cannot release the physics data of %s in %s\n", object->GetDebugName().CStr(),
+                     GetDebugName().CStr());
+        released = false;
+    }
+    object->m_pPhysicsScene = nullptr;
+    for (auto it = m_kObjects.begin(); it != m_kObjects.end(); ++it)
+        if (it->Get() == object) {
+            m_kObjects.erase(it);
+            break;
+        }
+    return released;
+}
+
+void ZrPhysicsScene::DetachAllPhysicsObjects()
+{
+    while (!m_kObjects.empty())
+        DetachPhysicsObject(m_kObjects.front().Get());
+}
+
+ZrPhysicsObject* ZrPhysicsScene::GetPhysicsObjectByRtti(const ZrRttiVirtualClass* type) const
+{
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
+        if (type && ZrRttiClass::IsKindOf(object->GetRtti(), type))
+            return object.Get();
+    return nullptr;
+}
+
+ZrPhysicsObject* ZrPhysicsScene::GetPhysicsObjectByName(const ZrStringBase8& name) const
+{
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects) {
+        const ZrString8& own = object->GetName();
+        if (own.Length() == name.Length() && std::memcmp(own.CStr(), name.CStr(), name.Length()) == 0)
+            return object.Get();
+    }
+    return nullptr;
+}
+
+ZrPhysicsObject* ZrPhysicsScene::GetPhysicsObjectByTag(ZrLabel8 tag) const
+{
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
+        if (ZrTagList::HasTag(object->GetTags(), tag))
+            return object.Get();
+    return nullptr;
+}
+
+void ZrPhysicsScene::GetUpdateTimings(f32& maxTimestep, u32& maxIter, bool& fixed) const
+{
+    u32 method = NX_TIMESTEP_FIXED;
+    if (m_pNxScene) {
+        m_pNxScene->GetTiming(maxTimestep, maxIter, method);
+    } else if (m_pSceneDesc) {
+        maxTimestep = m_pSceneDesc->maxTimestep;
+        maxIter = m_pSceneDesc->maxIter;
+        method = m_pSceneDesc->timeStepMethod;
+    } else {
+        const NxSceneDesc defaults;
+        maxTimestep = defaults.maxTimestep;
+        maxIter = defaults.maxIter;
+        method = defaults.timeStepMethod;
+    }
+    fixed = method == NX_TIMESTEP_FIXED;
+}
+
+void ZrPhysicsScene::SetUpdateTimings(f32 maxTimestep, u32 maxIter, bool fixed)
+{
+    const u32 method = fixed ? NX_TIMESTEP_FIXED : NX_TIMESTEP_VARIABLE;
+    if (m_pNxScene) {
+        m_pNxScene->SetTiming(maxTimestep, maxIter, method);
+    } else if (m_pSceneDesc) {
+        m_pSceneDesc->maxTimestep = maxTimestep;
+        m_pSceneDesc->maxIter = maxIter;
+        m_pSceneDesc->timeStepMethod = method;
+    }
+}

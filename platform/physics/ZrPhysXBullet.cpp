@@ -430,6 +430,18 @@ void NxActor::SetGlobalPosition(const NxVec3& position)
     body->activate(true);
 }
 
+void NxActor::SetGlobalPose(const NxMat34& pose)
+{
+    btRigidBody* body = MainBody(m_kBodies);
+    if (!m_bDynamic || !body)
+        return;
+    const btTransform transform = ToBullet(pose);
+    body->setWorldTransform(transform);
+    if (m_kBodies.front()->m_pMotion)
+        m_kBodies.front()->m_pMotion->setWorldTransform(transform);
+    body->activate(true);
+}
+
 void NxActor::MoveGlobalPose(const NxMat34& pose)
 {
     if (!(m_uBodyFlags & NX_BF_KINEMATIC) || m_kBodies.empty() || !m_kBodies.front()->m_pMotion)
@@ -676,6 +688,25 @@ NxMaterial* NxScene::CreateMaterial(const NxMaterialDesc& desc, u16 index)
     }
     m_kMaterials.emplace_back(new NxMaterial(index, desc));
     return m_kMaterials.back().get();
+}
+
+NxMaterial* NxScene::CreateMaterial(const NxMaterialDesc& desc)
+{
+    for (u32 index = 1; index <= 0xFFFFu; ++index)
+        if (!GetMaterialFromIndex(u16(index)))
+            return CreateMaterial(desc, u16(index));
+    return nullptr;
+}
+
+void NxScene::ReleaseMaterial(NxMaterial& material)
+{
+    if (material.GetMaterialIndex() == 0)
+        return;
+    for (auto it = m_kMaterials.begin(); it != m_kMaterials.end(); ++it)
+        if (it->get() == &material) {
+            m_kMaterials.erase(it);
+            return;
+        }
 }
 
 NxMaterial* NxScene::GetMaterialFromIndex(u16 index) const

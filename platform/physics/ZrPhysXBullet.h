@@ -170,6 +170,8 @@ public:
     NxMat34 GetGlobalPose() const;
     NxVec3 GetGlobalPosition() const;
     void SetGlobalPosition(const NxVec3& position);
+    // Dynamic actors: the whole pose at once (static ones never move).
+    void SetGlobalPose(const NxMat34& pose);
     // Kinematic actors only: reaches the pose at the end of the next Simulate, in equal parts over its steps.
     void MoveGlobalPose(const NxMat34& pose);
 
@@ -232,6 +234,10 @@ public:
     // Material 0 always exists (the default); a description of an index in use replaces nothing and gives null.
     NxMaterial* CreateMaterial(const NxMaterialDesc& desc, u16 index);
     NxMaterial* GetMaterialFromIndex(u16 index) const;
+    // At the lowest free index above 0; null when every index is taken.
+    NxMaterial* CreateMaterial(const NxMaterialDesc& desc);
+    // Bodies keep what they read at their creation; the default material stays.
+    void ReleaseMaterial(NxMaterial& material);
     // Null, nothing created, for a shape that cannot be built (a convex or mesh shape without its mesh, a dynamic
     // actor with a plane or a triangle mesh, no shape).
     NxActor* CreateActor(const NxActorDesc& desc);

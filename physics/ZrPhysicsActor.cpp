@@ -1,0 +1,456 @@
+// ZrPhysicsActor: creation from a stream actor, the SDK actor's creation and release, and the queries and setters
+// before and after it exists.
+#include "physics/ZrPhysicsActor.h"
+
+#include "core/ZrLogger.h"
+#include "physics/ZrPhysXTypes.h"
+#include "physics/ZrPhysicsManager.h"
+#include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsScene.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneGraphNode.h"
+
+#include <cstring>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor, "ZrPhysicsActor", ZrPhysicsObject, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysicsActor,
+                             ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
+
+namespace
+{
+NxVec3 Nx(const ZrVec3& v) { return ZrPhysXTypes::ToNxVec3(v); }
+ZrVec3 Zr(const NxVec3& v) { return ZrPhysXTypes::ToZrVec3(v); }
+} // namespace
+
+ZrPhysicsActor::~ZrPhysicsActor()
+{
+    // The node keeps no way to reach a freed actor: the handler forgets the actor, then leaves the node.
+    if (m_spTransformHandler) {
+        m_spTransformHandler->ClearActor();
+        if (ZrSceneGraphNode* node = m_spTransformHandler->GetNode())
+            node->RemoveTransformHandler(m_spTransformHandler.Get());
+    }
+}
+
+void ZrPhysicsActor::SetTargetNode(ZrSceneGraphNode* node)
+{
+    ZrSceneGraphNode* current = GetTargetSceneGraphNode();
+    if (current == node)
+        return;
+    if (current)
+        current->RemoveTransformHandler(m_spTransformHandler.Get());
+    if (!node)
+        return;
+    if (m_spTransformHandler)
+        m_spTransformHandler->ClearActor();
+    m_spTransformHandler = new ZrPhysicsActorTransformHandler(this);
+    node->AddTransformHandler(m_spTransformHandler.Get(), false);
+}
+
+ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByName(const ZrStringBase8& name) const
+{
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes) {
+        const ZrString8& own = shape->GetName();
+        if (own.Length() == name.Length() && std::memcmp(own.CStr(), name.CStr(), name.Length()) == 0)
+            return shape.Get();
+    }
+    return nullptr;
+}
+
+ZrSceneGraphNode* ZrPhysicsActor::GetTargetSceneGraphNode() const
+{
+    return m_spTransformHandler ? m_spTransformHandler->GetNode() : nullptr;
+}
+
+ZrRefPtr<ZrPhysicsActor> ZrPhysicsActor::CreateFromStream(ZrRttiVirtualClass* type, ZrPhysXStreamActor* streamActor)
+{
+    if (!type || !streamActor || !ZrRttiClass::IsKindOf(type, GetStaticRtti()))
+        return nullptr;
+    void* made = nullptr;
+    if (!type->Create(&made) || !made)
+        return nullptr;
+    // Single inheritance from here down: the instance starts with its ZrPhysicsActor part.
+    ZrRefPtr<ZrPhysicsActor> actor(static_cast<ZrPhysicsActor*>(made));
+    actor->BindStreamActor(streamActor);
+    return actor;
+}
+
+void ZrPhysicsActor::BindStreamActor(ZrPhysXStreamActor* streamActor)
+{
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+        shape->m_pActor = nullptr;
+    m_kShapes.clear();
+    for (u32 i = 0; streamActor && i < streamActor->GetShapeCount(); ++i) {
+        ZrRefPtr<ZrPhysicsShape> shape = ZrPhysicsShape::CreateFromStream(streamActor->GetShape(i));
+        if (!shape) {
+            ZR_LOG_WARNING("Cannot create an instance of ZrPhysicsShape from %s. Skipped\n",
+                           streamActor->GetShape(i) ? streamActor->GetShape(i)->GetId().CStr() : "");
+            continue;
+        }
+        shape->m_pActor = this;
+        m_kShapes.push_back(shape);
+    }
+    m_spStreamActor = streamActor;
+    m_pActorDesc = streamActor ? streamActor->GetMutableDesc() : nullptr;
+    m_pBodyDesc = streamActor ? streamActor->GetMutableBodyDesc() : nullptr;
+    if (streamActor && m_strName.IsEmpty())
+        SetName(streamActor->GetName());
+}
+
+bool ZrPhysicsActor::InitializePhysicsData()
+{
+    ZrPhysicsScene* scene = GetPhysicsScene();
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    NxScene* nxScene = scene ? scene->GetNxScene() : nullptr;
+    if (!m_pActorDesc || !nxScene || !manager)
+        return false;
+    // The SDK actor starts where its node is.
+    if (m_spTransformHandler && m_spTransformHandler->GetNode()) {
+        m_spTransformHandler->UpdateSceneGraph();
+        m_spTransformHandler->PushToActor();
+    }
+    manager->LockSdk();
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+        if (!shape->CreatePhysicsData(scene)) {
+            manager->UnlockSdk();
+            return false;
+        }
+    m_pNxActor = nxScene->CreateActor(*m_pActorDesc);
+    if (!m_pNxActor) {
+        manager->UnlockSdk();
+        ZR_LOG_ERROR("Cannot create the NxActor instance of %s in %s\n", GetDebugName().CStr(),
+                     scene->GetDebugName().CStr());
+        return false;
+    }
+    m_pNxActor->userData = this;
+    // The SDK actor's shapes follow the description's, whose order the stream's shapes share.
+    for (u32 i = 0, shape = 0; i < m_pActorDesc->shapes.size() && shape < m_kShapes.size(); ++i)
+        if (m_kShapes[shape]->GetDesc() == m_pActorDesc->shapes[i])
+            m_kShapes[shape++]->SetNxShape(m_pNxActor->GetShape(i));
+    manager->UnlockSdk();
+    return true;
+}
+
+bool ZrPhysicsActor::ReleasePhysicsData()
+{
+    ZrPhysicsScene* scene = GetPhysicsScene();
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    if (!manager)
+        return false;
+    manager->LockSdk();
+    if (m_pNxActor && scene && scene->GetNxScene())
+        scene->GetNxScene()->ReleaseActor(*m_pNxActor);
+    m_pNxActor = nullptr;
+    bool released = true;
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes) {
+        shape->SetNxShape(nullptr);
+        released = shape->ReleasePhysicsData(scene) && released;
+    }
+    manager->UnlockSdk();
+    return released;
+}
+
+bool ZrPhysicsActor::Warn(const char* format) const
+{
+    ZR_LOG_WARNING(format, GetDebugName().CStr());
+    return false;
+}
+
+bool ZrPhysicsActor::HasBody() const
+{
+    return m_pNxActor ? m_pNxActor->IsDynamic() : m_pBodyDesc != nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// groups and flags
+//-----------------------------------------------------------------------------
+
+u16 ZrPhysicsActor::GetGroup() const
+{
+    if (m_pNxActor)
+        return m_pNxActor->GetGroup();
+    return m_pActorDesc ? m_pActorDesc->group : 0;
+}
+
+void ZrPhysicsActor::SetGroup(u16 group)
+{
+    // The SDK reads the group at creation; the next creation takes it.
+    if (m_pActorDesc)
+        m_pActorDesc->group = group;
+}
+
+bool ZrPhysicsActor::IsActorFlagSet(ActorFlag flag) const
+{
+    const u32 flags = m_pNxActor ? m_pNxActor->GetActorFlags() : (m_pActorDesc ? m_pActorDesc->flags : 0);
+    return (flags & flag) == u32(flag);
+}
+
+void ZrPhysicsActor::SetActorFlag(ActorFlag flag, bool set)
+{
+    if (m_pActorDesc)
+        m_pActorDesc->flags = set ? (m_pActorDesc->flags | flag) : (m_pActorDesc->flags & ~u32(flag));
+}
+
+bool ZrPhysicsActor::IsBodyFlagSet(BodyFlag flag) const
+{
+    if (m_pNxActor)
+        return m_pNxActor->IsDynamic() && (m_pNxActor->GetBodyFlags() & flag) == u32(flag);
+    return m_pBodyDesc && (m_pBodyDesc->flags & flag) == u32(flag);
+}
+
+void ZrPhysicsActor::SetBodyFlag(BodyFlag flag, bool set)
+{
+    if (!m_pBodyDesc) {
+        Warn("Cannot set a body flag of a static actor: %s\n");
+        return;
+    }
+    m_pBodyDesc->flags = set ? (m_pBodyDesc->flags | flag) : (m_pBodyDesc->flags & ~u32(flag));
+}
+
+bool ZrPhysicsActor::IsDynamic() const
+{
+    return HasBody();
+}
+
+f32 ZrPhysicsActor::GetMass() const
+{
+    if (m_pNxActor)
+        return m_pNxActor->IsDynamic() ? m_pNxActor->GetMass() : 0.0f;
+    return m_pBodyDesc ? m_pBodyDesc->mass : 0.0f;
+}
+
+void ZrPhysicsActor::SetMass(f32 mass)
+{
+    if (!m_pBodyDesc) {
+        Warn("Cannot set the mass of a static actor: %s\n");
+        return;
+    }
+    m_pBodyDesc->mass = mass;
+}
+
+//-----------------------------------------------------------------------------
+// pose
+//-----------------------------------------------------------------------------
+
+NxMat34 ZrPhysicsActor::GetPose() const
+{
+    if (m_pNxActor)
+        return m_pNxActor->GetGlobalPose();
+    return m_pActorDesc ? m_pActorDesc->globalPose : NxMat34();
+}
+
+void ZrPhysicsActor::MoveTo(const NxMat34& pose)
+{
+    if (!m_pNxActor->IsDynamic()) {
+        Warn("Cannot move a static actor: %s\n");
+        return;
+    }
+    if (m_pNxActor->GetBodyFlags() & NX_BF_KINEMATIC) {
+        m_pNxActor->MoveGlobalPose(pose);
+        return;
+    }
+    m_pNxActor->SetLinearVelocity({});
+    m_pNxActor->SetAngularVelocity({});
+    m_pNxActor->SetGlobalPose(pose);
+}
+
+void ZrPhysicsActor::GetTransform(ZrTransform& out) const
+{
+    ZrPhysXTypes::ToZrTransform(GetPose(), out);
+}
+
+void ZrPhysicsActor::SetTransform(const ZrTransform& transform)
+{
+    const NxMat34 pose = ZrPhysXTypes::ToNxMat34(transform);
+    if (m_pNxActor)
+        MoveTo(pose);
+    else if (m_pActorDesc)
+        m_pActorDesc->globalPose = pose;
+}
+
+ZrVec3 ZrPhysicsActor::GetTranslation() const
+{
+    return Zr(GetPose().t);
+}
+
+void ZrPhysicsActor::SetTranslation(const ZrVec3& translation)
+{
+    NxMat34 pose = GetPose();
+    pose.t = Nx(translation);
+    if (m_pNxActor)
+        MoveTo(pose);
+    else if (m_pActorDesc)
+        m_pActorDesc->globalPose = pose;
+}
+
+ZrMat3 ZrPhysicsActor::GetRotation() const
+{
+    ZrTransform transform;
+    GetTransform(transform);
+    return transform.GetRotation();
+}
+
+void ZrPhysicsActor::SetRotation(const ZrMat3& rotation)
+{
+    ZrTransform transform;
+    GetTransform(transform);
+    transform.SetRotation(rotation);
+    SetTransform(transform);
+}
+
+ZrQuaternion ZrPhysicsActor::GetRotationQuat() const
+{
+    return ZrQuaternion::FromMatrix(GetRotation());
+}
+
+void ZrPhysicsActor::SetRotationQuat(const ZrQuaternion& rotation)
+{
+    // Like SetRotation before the SDK actor exists too: the rotation of the description's pose.
+    ZrMat3 matrix;
+    rotation.ToMat3(matrix);
+    SetRotation(matrix);
+}
+
+//-----------------------------------------------------------------------------
+// velocities and damping
+//-----------------------------------------------------------------------------
+
+ZrVec3 ZrPhysicsActor::GetLinearVelocity() const
+{
+    if (m_pNxActor)
+        return m_pNxActor->IsDynamic() ? Zr(m_pNxActor->GetLinearVelocity()) : ZrVec3(0.0f, 0.0f, 0.0f);
+    return m_pBodyDesc ? Zr(m_pBodyDesc->linearVelocity) : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+ZrVec3 ZrPhysicsActor::GetAngularVelocity() const
+{
+    if (m_pNxActor)
+        return m_pNxActor->IsDynamic() ? Zr(m_pNxActor->GetAngularVelocity()) : ZrVec3(0.0f, 0.0f, 0.0f);
+    return m_pBodyDesc ? Zr(m_pBodyDesc->angularVelocity) : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+void ZrPhysicsActor::SetLinearVelocity(const ZrVec3& velocity)
+{
+    if (!HasBody()) {
+        Warn("Cannot set the linear velocity of a static actor: %s\n");
+        return;
+    }
+    if (m_pNxActor)
+        m_pNxActor->SetLinearVelocity(Nx(velocity));
+    else
+        m_pBodyDesc->linearVelocity = Nx(velocity);
+}
+
+void ZrPhysicsActor::SetAngularVelocity(const ZrVec3& velocity)
+{
+    if (!HasBody()) {
+        Warn("Cannot set the angular velocity of a static actor: %s\n");
+        return;
+    }
+    if (m_pNxActor)
+        m_pNxActor->SetAngularVelocity(Nx(velocity));
+    else
+        m_pBodyDesc->angularVelocity = Nx(velocity);
+}
+
+f32 ZrPhysicsActor::GetMaxAngularVelocity() const
+{
+    if (m_pNxActor)
+        return m_pNxActor->IsDynamic() ? m_pNxActor->GetMaxAngularVelocity() : 0.0f;
+    return m_pBodyDesc ? m_pBodyDesc->maxAngularVelocity : 0.0f;
+}
+
+void ZrPhysicsActor::SetMaxAngularVelocity(f32 maximum)
+{
+    if (!HasBody()) {
+        Warn("Cannot set the maximum angular velocity of a static actor: %s\n");
+        return;
+    }
+    if (m_pNxActor)
+        m_pNxActor->SetMaxAngularVelocity(maximum);
+    else
+        m_pBodyDesc->maxAngularVelocity = maximum;
+}
+
+// The SDK layer applies damping at creation: the description is what both states answer and write.
+f32 ZrPhysicsActor::GetLinearDamping() const
+{
+    return m_pBodyDesc ? m_pBodyDesc->linearDamping : 0.0f;
+}
+
+f32 ZrPhysicsActor::GetAngularDamping() const
+{
+    return m_pBodyDesc ? m_pBodyDesc->angularDamping : 0.0f;
+}
+
+void ZrPhysicsActor::SetLinearDamping(f32 damping)
+{
+    if (!m_pBodyDesc) {
+        Warn("Cannot set the linear damping of a static actor: %s\n");
+        return;
+    }
+    m_pBodyDesc->linearDamping = damping;
+}
+
+void ZrPhysicsActor::SetAngularDamping(f32 damping)
+{
+    if (!m_pBodyDesc) {
+        Warn("Cannot set the angular damping of a static actor: %s\n");
+        return;
+    }
+    m_pBodyDesc->angularDamping = damping;
+}
+
+//-----------------------------------------------------------------------------
+// forces and sleep
+//-----------------------------------------------------------------------------
+
+void ZrPhysicsActor::AddForce(const ZrVec3& force, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a force to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddForce(Nx(force), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddForceAtPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a force to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddForceAtPos(Nx(force), Nx(position), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddTorque(const ZrVec3& torque, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a torque to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddTorque(Nx(torque), NxForceMode(mode), wakeUp);
+}
+
+bool ZrPhysicsActor::IsSleeping() const
+{
+    return m_pNxActor && m_pNxActor->IsDynamic() && m_pNxActor->IsSleeping();
+}
+
+void ZrPhysicsActor::WakeUp(f32 /*wakeCounter*/)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot wake-up %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->WakeUp();
+}
+
+void ZrPhysicsActor::PutToSleep()
+{
+    if (!m_pNxActor) {
+        Warn("Cannot put to sleep %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->PutToSleep();
+}

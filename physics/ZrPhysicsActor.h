@@ -1,0 +1,150 @@
+// ZrPhysicsActor: a rigid body of a physics scene seen from the game, built from one actor of a physics scene file.
+// Before its SDK actor exists every query and setter reads and writes the file's descriptions (shared by every actor
+// made from the same stream actor); afterwards it goes through the SDK. Static actors (no body description) answer
+// the neutral values and warn at the setters that only bodies have.
+#pragma once
+
+#include "core/ZrMat3.h"
+#include "core/ZrQuaternion.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "physics/ZrPhysXStream.h"
+#include "physics/ZrPhysicsActorTransformHandler.h"
+#include "physics/ZrPhysicsObject.h"
+#include "physics/ZrPhysicsShape.h"
+#include "platform/ZrTypes.h"
+#include "platform/physics/ZrPhysXBullet.h"
+#include "scene/ZrTransform.h"
+
+#include <vector>
+
+class ZrRttiVirtualClass;
+class ZrSceneGraphNode;
+
+class ZrPhysicsActor : public ZrPhysicsObject
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The scene file's actor and body flags; the unions are the frozen bits.
+    enum ActorFlag : u32
+    {
+        AF_DISABLE_COLLISION = 1,
+        AF_DISABLE_RESPONSE = 2,
+        AF_LOCK_COM = 4,
+        AF_FLUID_DISABLE_COLLISION = 8,
+        AF_CONTACT_MODIFICATION = 16,
+        AF_FORCE_CONE_FRICTION = 32,
+        AF_USER_ACTOR_PAIR_FILTERING = 64,
+    };
+    enum BodyFlag : u32
+    {
+        BF_DISABLE_GRAVITY = 1,
+        BF_FROZEN_POS_X = 2,
+        BF_FROZEN_POS_Y = 4,
+        BF_FROZEN_POS_Z = 8,
+        BF_FROZEN_ROT_X = 16,
+        BF_FROZEN_ROT_Y = 32,
+        BF_FROZEN_ROT_Z = 64,
+        BF_FROZEN_POS = 14,
+        BF_FROZEN_ROT = 112,
+        BF_FROZEN = 126,
+        BF_KINEMATIC = 128,
+        BF_VISUALIZATION = 256,
+        BF_FILTER_SLEEP_VEL = 1024,
+        BF_ENERGY_SLEEP_TEST = 2048,
+    };
+
+    ZrPhysicsActor() = default;
+    ~ZrPhysicsActor() override;
+
+    // An instance of type (ZrPhysicsActor or a class derived from it) bound to the stream actor; null when type is
+    // not such a class, cannot be created, or there is no stream actor.
+    static ZrRefPtr<ZrPhysicsActor> CreateFromStream(ZrRttiVirtualClass* type, ZrPhysXStreamActor* streamActor);
+    // Holds the stream actor and takes its descriptions (the body's may be absent: a static actor).
+    void BindStreamActor(ZrPhysXStreamActor* streamActor);
+
+    bool InitializePhysicsData() override;
+    bool LinkPhysicsData() override { return true; }
+    bool ReleasePhysicsData() override;
+
+    ZrPhysXStreamActor* GetStreamActor() const { return m_spStreamActor.Get(); }
+    // One per stream shape of a kind with a class, in the stream's order.
+    u32 GetPhysicsShapeCount() const { return u32(m_kShapes.size()); }
+    ZrPhysicsShape* GetPhysicsShape(u32 index) const
+    {
+        return index < m_kShapes.size() ? m_kShapes[index].Get() : nullptr;
+    }
+    ZrPhysicsShape* GetPhysicsShapeByName(const ZrStringBase8& name) const;
+    NxActor* GetNxActor() const { return m_pNxActor; }
+
+    u16 GetGroup() const;
+    void SetGroup(u16 group);
+    bool IsActorFlagSet(ActorFlag flag) const;
+    void SetActorFlag(ActorFlag flag, bool set);
+    // True only when every bit of the flag is set.
+    bool IsBodyFlagSet(BodyFlag flag) const;
+    void SetBodyFlag(BodyFlag flag, bool set);
+    // Whether the actor has a body, before and after its SDK actor exists.
+    bool IsDynamic() const;
+    f32 GetMass() const;
+    void SetMass(f32 mass);
+
+    // Scale reads back 1 and is not carried to the SDK.
+    void GetTransform(ZrTransform& out) const;
+    void SetTransform(const ZrTransform& transform);
+    ZrVec3 GetTranslation() const;
+    void SetTranslation(const ZrVec3& translation);
+    ZrMat3 GetRotation() const;
+    void SetRotation(const ZrMat3& rotation);
+    ZrQuaternion GetRotationQuat() const;
+    void SetRotationQuat(const ZrQuaternion& rotation);
+
+    ZrVec3 GetLinearVelocity() const;
+    ZrVec3 GetAngularVelocity() const;
+    void SetLinearVelocity(const ZrVec3& velocity);
+    void SetAngularVelocity(const ZrVec3& velocity);
+    f32 GetMaxAngularVelocity() const;
+    void SetMaxAngularVelocity(f32 maximum);
+    f32 GetLinearDamping() const;
+    f32 GetAngularDamping() const;
+    void SetLinearDamping(f32 damping);
+    void SetAngularDamping(f32 damping);
+
+    // World-space forces through the centre of mass, at a world position, and torques; only with an SDK actor.
+    void AddForce(const ZrVec3& force, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    void AddForceAtPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    void AddTorque(const ZrVec3& torque, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    bool IsSleeping() const;
+    void WakeUp(f32 wakeCounter = 0.4f);
+    void PutToSleep();
+
+    // Push the node's transform into the actor before each step; pull the actor's pose after each fetch.
+    bool IsSource() const { return m_bSource; }
+    void SetSource(bool source) { m_bSource = source; }
+    bool IsDestination() const { return m_bDestination; }
+    void SetDestination(bool destination) { m_bDestination = destination; }
+
+    // Ties the actor to the node through a new transform handler, taken off the old node first; null unties it
+    // (the handler stays with the actor, on no node). The same node again changes nothing.
+    void SetTargetNode(ZrSceneGraphNode* node);
+    ZrSceneGraphNode* GetTargetSceneGraphNode() const;
+    ZrPhysicsActorTransformHandler* GetTransformHandler() const { return m_spTransformHandler.Get(); }
+
+private:
+    // Static while there is no SDK actor and no body description; with an SDK actor, the SDK's dynamic test.
+    bool HasBody() const;
+    // A move while the SDK actor exists: kinematic bodies move over the next step, others are placed at rest.
+    void MoveTo(const NxMat34& pose);
+    NxMat34 GetPose() const;
+    bool Warn(const char* format) const;
+
+    std::vector<ZrRefPtr<ZrPhysicsShape>> m_kShapes;
+    ZrRefPtr<ZrPhysicsActorTransformHandler> m_spTransformHandler;
+    ZrRefPtr<ZrPhysXStreamActor> m_spStreamActor;
+    NxActorDesc* m_pActorDesc = nullptr;
+    NxBodyDesc* m_pBodyDesc = nullptr;
+    NxActor* m_pNxActor = nullptr;
+    bool m_bSource = false;
+    bool m_bDestination = false;
+};

@@ -1,0 +1,686 @@
+// Physics scenes and actors over the generated files: creation from a stream scene, attaching, stepping and its
+// refusals, timings, lookups and contact dispatch; actors before and after their SDK actor exists, moves, forces and
+// sleep; a ball dropped on the stadium's ground comes to rest.
+#include "physics/ZrPhysicsScene.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnUpdateProcess.h"
+#include "physics/ZrPhysXStream.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsActorTransformHandler.h"
+#include "physics/ZrPhysicsManager.h"
+#include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsShape.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+ZrRefPtr<ZrPhysXStream> LoadPhysicsFile(const char* name)
+{
+    std::ifstream file(std::string(BTV_PHYSICS_DIR) + "/" + name, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << name;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
+    EXPECT_TRUE(root && stream->Load(root.Get())) << name << ": " << stream->GetErrorText().CStr();
+    return stream;
+}
+
+// An object whose three operations answer as told, counting its calls.
+class ScriptedPhysicsObject : public ZrPhysicsObject
+{
+public:
+    bool InitializePhysicsData() override
+    {
+        ++m_uInits;
+        return m_bInit;
+    }
+    bool LinkPhysicsData() override { return m_bLink; }
+    bool ReleasePhysicsData() override
+    {
+        ++m_uReleases;
+        return m_bRelease;
+    }
+    bool m_bInit = true, m_bLink = true, m_bRelease = true;
+    u32 m_uInits = 0, m_uReleases = 0;
+};
+
+void CountContactRecord(void* object, void* scene, void* record)
+{
+    EXPECT_TRUE(scene);
+    ++*static_cast<u32*>(object);
+    EXPECT_EQ(*static_cast<const u32*>(record), 0xC0FFEEu);
+}
+
+class ZrPhysicsSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrPhysicsModule::RegisterClasses();
+        if (!ZrLogger::s_pSingleton)
+            ZrLogger::Create();
+        ASSERT_TRUE(ZrPhysicsManager::Create());
+        ZrRefPtr<ZrPhysXStream> parameters = LoadPhysicsFile("Parameters.xml");
+        for (const auto& parameter : parameters->GetParameters())
+            ZrPhysicsManager::Get()->GetSdk()->SetParameter(parameter.first, parameter.second);
+        m_spStadium = LoadPhysicsFile("StadiumPhysics.xml");
+        m_spBall = LoadPhysicsFile("BallPhysics.xml");
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        m_spStadium = nullptr;
+        m_spBall = nullptr;
+        ZrPhysicsManager::Destroy();
+    }
+
+    ZrPhysXStreamScene* Stadium() const { return m_spStadium->FindScene(ZrString8("StadiumPhysics")); }
+    ZrPhysXStreamScene* BallScene() const { return m_spBall->FindScene(ZrString8("Ball")); }
+    ZrRefPtr<ZrPhysicsActor> NewBall() const
+    {
+        return ZrPhysicsActor::CreateFromStream(ZrPhysicsActor::GetStaticRtti(),
+                                                BallScene()->FindActor(ZrString8("Ball")));
+    }
+    // A scene over the ball file, its one actor the ball.
+    ZrRefPtr<ZrPhysicsScene> BallWorld(ZrPhysicsActor** ball)
+    {
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(BallScene(), false);
+        *ball = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(0));
+        return scene;
+    }
+    u32 Logged(u32 level, const std::string& text) const
+    {
+        return ZrTestCountLogAfter(level, m_uSequence, text);
+    }
+
+    ZrRefPtr<ZrPhysXStream> m_spStadium, m_spBall;
+    u32 m_uSequence = 0;
+};
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, AScenePutsAnActorPerStreamActorIntoTheSdkAndReleasesThemAgain)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), false);
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->GetPhysicsObjectCount(), u32(Stadium()->GetActors().size()));
+    ZrPhysicsActor* first = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(0));
+    EXPECT_EQ(first->GetPhysicsScene(), scene.Get());
+    EXPECT_FALSE(first->GetNxActor()) << "attaching to an uninitialised scene only links";
+    ASSERT_TRUE(scene->Initialize());
+    EXPECT_TRUE(first->GetNxActor()) << "initialising creates the data";
+    EXPECT_EQ(first->GetNxActor()->userData, first);
+    EXPECT_EQ(scene->GetNxScene()->GetNbActors(), scene->GetPhysicsObjectCount());
+    EXPECT_FALSE(scene->Initialize());
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "has already been initialized"), 1u);
+    EXPECT_TRUE(scene->Deinitialize());
+    EXPECT_FALSE(first->GetNxActor());
+    EXPECT_FALSE(scene->GetNxScene());
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), u32(Stadium()->GetActors().size())) << "the objects stay attached";
+    EXPECT_EQ(ZrPhysicsManager::Get()->GetSdk()->GetNbScenes(), 0u);
+    EXPECT_TRUE(ZrPhysicsScene::Create(Stadium(), true)) << "initialised at once";
+    EXPECT_EQ(ZrPhysicsManager::Get()->GetSdk()->GetNbScenes(), 0u) << "a dropped scene releases its SDK scene";
+}
+
+TEST_F(ZrPhysicsSceneTest, SimulateStepsByTheElapsedTimeAndRefusesANegativeOneOrNoSdkScene)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(BallScene(), false);
+    scene->Simulate(1.0f / 60.0f);
+    scene->FetchResults();
+    EXPECT_EQ(Logged(ZrLogger::WARNING, ": not initialized\n"), 2u);
+    ASSERT_TRUE(scene->Initialize());
+    scene->Simulate(0.0f);
+    scene->FetchResults();
+    EXPECT_EQ(scene->GetNxScene()->GetStepCount(), 0u);
+    scene->Simulate(-0.01f);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot simulate " + std::string(scene->GetDebugName().CStr()) +
+                                            ": negative elapsed time\n"),
+              1u);
+    EXPECT_EQ(scene->GetNxScene()->GetStepCount(), 0u);
+    scene->Simulate(1.0f / 30.0f);
+    EXPECT_EQ(scene->GetNxScene()->GetStepCount(), 2u) << "the file's fixed step cuts the time";
+}
+
+TEST_F(ZrPhysicsSceneTest, AttachingAndDetachingKeepOneSceneLinkAndReportEveryRefusal)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(BallScene(), true);
+    ZrRefPtr<ZrPhysicsScene> other = new ZrPhysicsScene();
+    ZrRefPtr<ScriptedPhysicsObject> object = new ScriptedPhysicsObject;
+    ASSERT_TRUE(scene->AttachPhysicsObject(object.Get()));
+    EXPECT_EQ(object->m_uInits, 1u) << "an initialised scene creates the data at once";
+    const std::string name = scene->GetDebugName().CStr();
+    EXPECT_FALSE(scene->AttachPhysicsObject(object.Get()));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "to " + name + ": already attached to " + name + "\n"), 1u);
+    EXPECT_FALSE(other->DetachPhysicsObject(object.Get()));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, ": already attached to " + name + "\n"), 2u);
+
+    object->m_bRelease = false;
+    EXPECT_FALSE(scene->DetachPhysicsObject(object.Get())) << "a failing release answers false";
+    EXPECT_FALSE(object->GetPhysicsScene()) << "and still detaches";
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), 1u);
+    EXPECT_FALSE(scene->DetachPhysicsObject(object.Get()));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, ": not attached\n"), 1u);
+
+    object->m_bRelease = true;
+    object->m_bLink = false;
+    EXPECT_FALSE(scene->AttachPhysicsObject(object.Get()));
+    EXPECT_FALSE(object->GetPhysicsScene()) << "a failed attach leaves the object unattached";
+    EXPECT_EQ(object->m_uReleases, 2u);
+    EXPECT_TRUE(other->AttachPhysicsObject(object.Get())) << "an uninitialised scene only links";
+    other->DetachAllPhysicsObjects();
+    other->DetachAllPhysicsObjects();
+    EXPECT_EQ(other->GetPhysicsObjectCount(), 0u);
+    EXPECT_EQ(object->GetRefCount(), 1) << "the scenes hold no reference once detached";
+}
+
+TEST_F(ZrPhysicsSceneTest, TimingsLookupsAndContactsFollowTheirOwners)
+{
+    ZrPhysXStreamScene* streamScene = BallScene();
+    streamScene->GetMutableDesc()->timeStepMethod = 2;
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(streamScene, false);
+    f32 step = 0.0f;
+    u32 iterations = 0;
+    bool fixed = true;
+    scene->GetUpdateTimings(step, iterations, fixed);
+    EXPECT_FLOAT_EQ(step, 1.0f / 60.0f);
+    EXPECT_EQ(iterations, 8u);
+    EXPECT_FALSE(fixed) << "the inherited method is not fixed";
+    scene->SetUpdateTimings(0.01f, 4, true);
+    EXPECT_EQ(streamScene->GetDesc()->timeStepMethod, 0u) << "written into the description";
+    ASSERT_TRUE(scene->Initialize());
+    scene->SetUpdateTimings(0.02f, 3, false);
+    scene->GetUpdateTimings(step, iterations, fixed);
+    EXPECT_FLOAT_EQ(step, 0.02f);
+    EXPECT_EQ(iterations, 3u);
+    EXPECT_FALSE(fixed);
+    EXPECT_FLOAT_EQ(streamScene->GetDesc()->maxTimestep, 0.01f) << "the SDK scene's, not the description's";
+
+    ZrRefPtr<ScriptedPhysicsObject> upper = new ScriptedPhysicsObject, lower = new ScriptedPhysicsObject;
+    upper->SetName(ZrString8("Post"));
+    lower->SetName(ZrString8("post"));
+    ASSERT_TRUE(scene->AttachPhysicsObject(upper.Get()));
+    ASSERT_TRUE(scene->AttachPhysicsObject(lower.Get()));
+    EXPECT_EQ(scene->GetPhysicsObjectByName(ZrString8("Post")), upper.Get());
+    EXPECT_EQ(scene->GetPhysicsObjectByName(ZrString8("post")), lower.Get());
+    EXPECT_FALSE(scene->GetPhysicsObjectByName(ZrString8("Pos")));
+    EXPECT_EQ(scene->GetPhysicsObjectByRtti(ZrPhysicsActor::GetStaticRtti()), scene->GetPhysicsObject(0));
+    EXPECT_TRUE(scene->IsDebugRenderEnabled());
+
+    u32 calls = 0;
+    scene->GetContactDelegates().Add(ZrDelegate(&calls, &CountContactRecord));
+    scene->Simulate(0.1f);
+    scene->FetchResults();
+    EXPECT_EQ(calls, 0u) << "a step without contacts invokes no delegate";
+    const u32 record = 0xC0FFEEu;
+    scene->RecordContact(&record, sizeof(record));
+    scene->RecordContact(&record, sizeof(record));
+    scene->FetchResults();
+    EXPECT_EQ(calls, 2u);
+    scene->FetchResults();
+    EXPECT_EQ(calls, 2u) << "the records of a fetch go with its dispatch";
+}
+
+TEST_F(ZrPhysicsSceneTest, AnActorAnswersFromItsDescriptionsBeforeItsSdkActorExists)
+{
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ASSERT_TRUE(ball);
+    EXPECT_FALSE(ZrPhysicsActor::CreateFromStream(ZrPhysicsScene::GetStaticRtti(),
+                                                  BallScene()->FindActor(ZrString8("Ball"))))
+        << "not an actor class";
+    EXPECT_TRUE(ball->IsDynamic()) << "a body is dynamic before creation";
+    ball->SetMass(2.0f);
+    EXPECT_FLOAT_EQ(BallScene()->FindActor(ZrString8("Ball"))->GetBodyDesc()->mass, 2.0f);
+    ball->SetRotationQuat(ZrQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(ball->GetRotation()[0], -1.0f, 1e-6f) << "a half turn about z is written into the pose";
+    ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_POS, true);
+    EXPECT_FALSE(ball->IsBodyFlagSet(ZrPhysicsActor::BF_FROZEN)) << "all six bits or nothing";
+    ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_ROT, true);
+    EXPECT_TRUE(ball->IsBodyFlagSet(ZrPhysicsActor::BF_FROZEN));
+    ball->AddForce(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot apply a force to " + std::string(ball->GetDebugName().CStr()) +
+                                            ": not attached to a physics scene\n"),
+              1u);
+
+    ZrRefPtr<ZrPhysicsScene> stadium = ZrPhysicsScene::Create(Stadium(), false);
+    ZrPhysicsActor* post = static_cast<ZrPhysicsActor*>(stadium->GetPhysicsObject(0));
+    EXPECT_FALSE(post->IsDynamic());
+    EXPECT_EQ(post->GetMass(), 0.0f);
+    post->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(post->GetStreamActor()->GetDesc()->globalPose.t.y, 2.0f) << "written silently";
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "static actor"), 0u);
+    post->SetMass(1.0f);
+    post->SetLinearVelocity(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "of a static actor: "), 2u);
+    EXPECT_EQ(post->GetLinearVelocity().m_fX, 0.0f);
+
+    ASSERT_TRUE(stadium->Initialize());
+    const ZrVec3 at = post->GetTranslation();
+    post->SetTranslation(ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot move a static actor: " + std::string(post->GetDebugName().CStr())), 1u);
+    EXPECT_EQ(post->GetTranslation().m_fZ, at.m_fZ);
+    EXPECT_FALSE(post->IsBodyFlagSet(ZrPhysicsActor::BF_KINEMATIC));
+}
+
+TEST_F(ZrPhysicsSceneTest, ForcesTorquesAndSleepActOnTheSdkActor)
+{
+    ZrPhysicsActor* ball = nullptr;
+    ZrRefPtr<ZrPhysicsScene> scene = BallWorld(&ball);
+    ASSERT_TRUE(ball);
+    ball->SetMass(1.0f);
+    ball->SetBodyFlag(ZrPhysicsActor::BF_DISABLE_GRAVITY, true);
+    ball->SetMaxAngularVelocity(-1.0f);
+    ASSERT_TRUE(scene->Initialize());
+    ASSERT_TRUE(ball->GetNxActor());
+    EXPECT_FLOAT_EQ(ball->GetMass(), 1.0f);
+
+    ball->AddForce(ZrVec3(1.0f, 0.0f, 0.0f));
+    scene->Simulate(1.0f / 30.0f);
+    scene->FetchResults();
+    EXPECT_NEAR(ball->GetLinearVelocity().m_fX, 1.0f / 30.0f, 1e-6f) << "a force lasts the whole Simulate";
+
+    ball->AddTorque(ZrVec3(0.0f, 0.0f, 2.0f), ZrPhysicsObject::FM_VELOCITY_CHANGE);
+    EXPECT_FLOAT_EQ(ball->GetAngularVelocity().m_fZ, 2.0f) << "added to the angular velocity at once";
+    ball->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 20.0f));
+    scene->Simulate(1.0f / 60.0f);
+    EXPECT_LE(ball->GetAngularVelocity().m_fZ, 7.0f + 1e-4f) << "an unset maximum clamps at 7 rad/s";
+    EXPECT_GT(ball->GetAngularVelocity().m_fZ, 6.9f);
+
+    ZrTransform transform;
+    transform.SetTranslation(ZrVec3(0.0f, 0.0f, 5.0f));
+    ball->SetTransform(transform);
+    EXPECT_EQ(ball->GetTranslation().m_fZ, 5.0f);
+    EXPECT_EQ(ball->GetLinearVelocity().m_fX, 0.0f) << "a dynamic body is placed at rest";
+
+    ball->PutToSleep();
+    ball->AddForce(ZrVec3(5.0f, 0.0f, 0.0f), ZrPhysicsObject::FM_IMPULSE, false);
+    scene->Simulate(1.0f / 60.0f);
+    EXPECT_TRUE(ball->IsSleeping()) << "wake false leaves a sleeper asleep";
+    EXPECT_EQ(ball->GetLinearVelocity().m_fX, 0.0f);
+    ball->WakeUp();
+    EXPECT_FALSE(ball->IsSleeping());
+}
+
+TEST_F(ZrPhysicsSceneTest, ABallDroppedOnTheStadiumGroundRestsAtItsRadius)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ASSERT_TRUE(scene);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetTranslation(ZrVec3(10.0f, -5.0f, 1.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(ball->IsSleeping());
+    u32 frame = 0;
+    f32 lowest = 1.0f;
+    for (; frame < 60 * 10 && !ball->IsSleeping(); ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+        lowest = std::min(lowest, ball->GetTranslation().m_fZ);
+    }
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_GT(frame, 60u) << "it fell and bounced first";
+    EXPECT_GT(lowest, 0.1f) << "on the ground, not through it";
+    EXPECT_NEAR(ball->GetTranslation().m_fZ, 0.126f, 0.005f);
+    EXPECT_TRUE(scene->DetachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(ball->GetNxActor());
+    EXPECT_EQ(scene->GetNxScene()->GetNbActors(), u32(Stadium()->GetActors().size()));
+}
+
+TEST_F(ZrPhysicsSceneTest, AKinematicPlayerMovesByItsTranslationAndPushesTheBallInItsPath)
+{
+    ZrRefPtr<ZrPhysXStream> playerFile = LoadPhysicsFile("PlayerPhysics.xml");
+    ZrRefPtr<ZrPhysicsActor> player = ZrPhysicsActor::CreateFromStream(
+        ZrPhysicsActor::GetStaticRtti(), playerFile->FindScene(ZrString8("Player"))->FindActor(ZrString8("Player")));
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->IsBodyFlagSet(ZrPhysicsActor::BF_KINEMATIC));
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetTranslation(ZrVec3(0.6f, 0.0f, 0.126f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(player.Get()));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    for (u32 frame = 1; frame <= 30; ++frame) {
+        player->SetTranslation(ZrVec3(0.05f * f32(frame), 0.0f, 0.0f));
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(player->GetTranslation().m_fX, 1.5f, 1e-4f) << "a kinematic move reaches its target";
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot move a static actor"), 0u);
+    EXPECT_GT(ball->GetTranslation().m_fX, 1.5f + 0.3f) << "pushed ahead of the player";
+}
+
+namespace
+{
+// A graph Root { Child } whose world transforms the handler's updates keep current.
+class ZrPhysicsHandlerTest : public ZrPhysicsSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrPhysicsSceneTest::SetUp();
+        m_pSavedProcess = EnAVObject::GetDefaultUpdateProcess();
+        if (!m_pSavedProcess)
+            EnAVObject::SetDefaultUpdateProcess(new EnUpdateProcess);
+        EnNode* root = new EnNode;
+        root->SetName("Root");
+        EnNode* child = new EnNode;
+        child->SetName("Child");
+        root->AttachChild(child);
+        m_spGraph = new ZrSceneGraph(root);
+        m_pRoot = m_spGraph->GetRootNode();
+        m_pChild = m_spGraph->GetNodeByName("Child");
+        ASSERT_TRUE(m_pChild);
+        m_spScene = BallWorld(&m_pBall);
+        ASSERT_TRUE(m_spScene->Initialize());
+        m_pBall->SetTargetNode(m_pChild);
+    }
+    void TearDown() override
+    {
+        m_spScene = nullptr;
+        m_spGraph = nullptr;
+        if (!m_pSavedProcess)
+            EnAVObject::SetDefaultUpdateProcess(nullptr);
+        ZrPhysicsSceneTest::TearDown();
+    }
+
+    EnUpdateProcess* m_pSavedProcess = nullptr;
+    ZrRefPtr<ZrSceneGraph> m_spGraph;
+    ZrSceneGraphNode* m_pRoot = nullptr;
+    ZrSceneGraphNode* m_pChild = nullptr;
+    ZrRefPtr<ZrPhysicsScene> m_spScene;
+    ZrPhysicsActor* m_pBall = nullptr;
+};
+} // namespace
+
+TEST_F(ZrPhysicsHandlerTest, ANodesNewTranslationMovesItsActorAtOnceAndAPlainActorNeverWritesBack)
+{
+    ASSERT_EQ(m_pBall->GetTargetSceneGraphNode(), m_pChild);
+    m_pBall->SetTargetNode(m_pChild);
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), m_pChild) << "the same node changes nothing";
+    m_pChild->SetLocalTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(m_pBall->GetTranslation().m_fX, 1.0f) << "before any step";
+    EXPECT_EQ(m_pBall->GetTranslation().m_fZ, 3.0f);
+    for (u32 i = 0; i < 30; ++i) {
+        m_spScene->Simulate(1.0f / 60.0f);
+        m_spScene->FetchResults();
+    }
+    EXPECT_LT(m_pBall->GetTranslation().m_fZ, 2.0f) << "it fell";
+    EXPECT_EQ(m_pChild->GetWorldTransform().m_vTranslation.m_fZ, 3.0f) << "neither source nor destination";
+
+    m_pChild->SetLocalScale(1.0f);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot scale physical actors"), 0u);
+    m_pChild->SetLocalScale(0.5f);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot scale physical actors: " + std::string(m_pBall->GetDebugName().CStr())),
+              1u);
+    EXPECT_EQ(m_pChild->GetLocalScale(), 1.0f);
+}
+
+TEST_F(ZrPhysicsHandlerTest, UnderARotatedParentTheNodesWorldPoseIsTheActorsAfterAFetch)
+{
+    m_pRoot->SetLocalRotation(ZrMat3(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    m_pRoot->SetLocalTranslation(ZrVec3(5.0f, 0.0f, 0.0f));
+    m_pChild->SetLocalTranslation(ZrVec3(1.0f, 0.0f, 10.0f));
+    const ZrVec3 start = m_pBall->GetTranslation();
+    EXPECT_NEAR(start.m_fZ, 10.0f, 1e-5f) << "pushed through the parent's frame";
+    m_pBall->SetDestination(true);
+    m_pBall->SetLinearVelocity(ZrVec3(2.0f, 1.0f, 0.0f));
+    for (u32 i = 0; i < 20; ++i) {
+        m_spScene->Simulate(1.0f / 60.0f);
+        m_spScene->FetchResults();
+    }
+    const ZrTransform world = m_pChild->GetWorldTransform();
+    const ZrVec3 at = m_pBall->GetTranslation();
+    EXPECT_NEAR(world.m_vTranslation.m_fX, at.m_fX, 1e-4f);
+    EXPECT_NEAR(world.m_vTranslation.m_fY, at.m_fY, 1e-4f);
+    EXPECT_NEAR(world.m_vTranslation.m_fZ, at.m_fZ, 1e-4f);
+    EXPECT_LT(at.m_fZ, 10.0f);
+    const ZrMat3 rotation = m_pBall->GetRotation();
+    for (u32 i = 0; i < 9; ++i)
+        EXPECT_NEAR(world.m_mRotation[i], rotation[i], 1e-4f) << i;
+    EXPECT_NEAR(m_pChild->GetLocalTransform().m_vTranslation.m_fZ, at.m_fZ, 1e-4f) << "in the parent's frame";
+}
+
+TEST_F(ZrPhysicsHandlerTest, AGoneActorLeavesItsNodeAndAnUntiedHandlerDoesNothing)
+{
+    ZrRefPtr<ZrPhysicsActor> other = NewBall();
+    other->SetTargetNode(m_pRoot);
+    ZrRefPtr<ZrPhysicsActorTransformHandler> handler = other->GetTransformHandler();
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(m_pRoot->GetTransformHandler(), handler.Get());
+    other = nullptr;
+    EXPECT_FALSE(handler->GetActor()) << "the handler forgets its actor";
+    EXPECT_FALSE(m_pRoot->GetTransformHandler()) << "and leaves the node";
+    m_pRoot->SetLocalTranslation(ZrVec3(0.0f, 0.0f, 1.0f));
+    handler->PushToActor();
+    handler->PullFromActor();
+
+    ZrRefPtr<ZrPhysicsActorTransformHandler> own = m_pBall->GetTransformHandler();
+    m_pBall->SetTargetNode(nullptr);
+    EXPECT_FALSE(own->GetNode());
+    const ZrVec3 at = m_pBall->GetTranslation();
+    m_pChild->SetLocalTranslation(ZrVec3(7.0f, 0.0f, 0.0f));
+    own->PushToActor();
+    EXPECT_EQ(m_pBall->GetTranslation().m_fX, at.m_fX) << "a handler on no node moves nothing";
+}
+
+TEST_F(ZrPhysicsSceneTest, ShapesEditTheirDescriptionsBeforeCreationAndTheSdkShapeIsMadeWithTheEdits)
+{
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ASSERT_EQ(ball->GetPhysicsShapeCount(), 1u);
+    ZrPhysicsSphereShape* sphere = ZrRttiKindCast<ZrPhysicsSphereShape>(ball->GetPhysicsShape(0));
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(sphere->GetPhysicsActor(), ball.Get());
+    EXPECT_TRUE(sphere->GetName().IsEmpty()) << "named when bound";
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_TRIGGER_ENABLE, false);
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_TRIGGER_ON_ENTER, true);
+    EXPECT_FALSE(sphere->IsShapeFlagSet(ZrPhysicsShape::SF_TRIGGER_ENABLE)) << "one trigger bit of three";
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_TRIGGER_ENABLE, true);
+    EXPECT_EQ(sphere->GetDesc()->shapeFlags & 0x7u, 0x7u);
+    EXPECT_TRUE(sphere->IsShapeFlagSet(ZrPhysicsShape::SF_TRIGGER_ENABLE));
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_TRIGGER_ENABLE, false);
+    ZrTransform scaled;
+    scaled.SetScale(3.0f);
+    sphere->SetLocalTransform(scaled);
+    EXPECT_EQ(sphere->GetLocalTransform().GetScale(), 1.0f);
+    sphere->SetRadius(2.0f);
+
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ball->SetTranslation(ZrVec3(0.0f, 0.0f, 2.5f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    ASSERT_TRUE(sphere->GetNxShape());
+    EXPECT_EQ(sphere->GetNxShape()->userData, sphere);
+    EXPECT_EQ(ball->GetPhysicsShapeByName(ZrString8("Ball")), sphere);
+    for (u32 frame = 0; frame < 240 && !ball->IsSleeping(); ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(ball->GetTranslation().m_fZ, 2.0f, 0.01f) << "the radius set before creation is the created one";
+    EXPECT_TRUE(scene->DetachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(sphere->GetNxShape());
+
+    ZrPhysicsBoxShape* box = nullptr;
+    for (u32 i = 0; i < scene->GetPhysicsObjectCount() && !box; ++i) {
+        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(i));
+        for (u32 s = 0; s < actor->GetPhysicsShapeCount() && !box; ++s)
+            box = ZrRttiKindCast<ZrPhysicsBoxShape>(actor->GetPhysicsShape(s));
+    }
+    ASSERT_TRUE(box);
+    ZrVec3 centre, extents;
+    ZrMat3 rotation;
+    box->GetWorldObb(centre, extents, rotation);
+    const ZrVec3 dimensions = box->GetDimensions();
+    EXPECT_EQ(extents.m_fX, dimensions.m_fX);
+    EXPECT_GT(dimensions.m_fX, 0.0f);
+    ZrRefPtr<ZrPhysicsScene> unmade = ZrPhysicsScene::Create(Stadium(), false);
+    ZrPhysicsShape* first = nullptr;
+    for (u32 i = 0; i < unmade->GetPhysicsObjectCount() && !first; ++i) {
+        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(unmade->GetPhysicsObject(i));
+        for (u32 s = 0; s < actor->GetPhysicsShapeCount() && !first; ++s)
+            if (ZrRttiKindCast<ZrPhysicsBoxShape>(actor->GetPhysicsShape(s)))
+                first = actor->GetPhysicsShape(s);
+    }
+    ASSERT_TRUE(first);
+    static_cast<ZrPhysicsBoxShape*>(first)->GetWorldObb(centre, extents, rotation);
+    EXPECT_EQ(centre.m_fX, 0.0f) << "never created: centre 0";
+    EXPECT_EQ(centre.m_fZ, 0.0f);
+    EXPECT_EQ(rotation[0], 1.0f);
+    EXPECT_EQ(rotation[1], 0.0f);
+    EXPECT_EQ(rotation[8], 1.0f);
+}
+
+namespace
+{
+// A triangle-mesh ground of two triangles and a dynamic convex box of 1 m, both cooked at their actor's creation.
+const char* const kMeshScene =
+    "<NXUSTREAM2><NxuPhysicsCollection>"
+    "<NxTriangleMeshDesc id=\"Ground\"><points>-20 -20 0 20 -20 0 20 20 0 -20 20 0</points>"
+    "<triangles>0 1 2 0 2 3</triangles></NxTriangleMeshDesc>"
+    "<NxConvexMeshDesc id=\"Box\"><points>-0.5 -0.5 -0.5 0.5 -0.5 -0.5 0.5 0.5 -0.5 -0.5 0.5 -0.5 "
+    "-0.5 -0.5 0.5 0.5 -0.5 0.5 0.5 0.5 0.5 -0.5 0.5 0.5</points><triangles>0 1 2</triangles></NxConvexMeshDesc>"
+    "<NxSceneDesc id=\"Meshes\"><gravity>0 0 -9.81</gravity>"
+    "<NxMaterialDesc id=\"Dirt\" materialIndex=\"0\"><restitution>0.1</restitution><dynamicFriction>0.5</dynamicFriction><staticFriction>0.5</staticFriction></NxMaterialDesc>"
+    "<NxActorDesc id=\"Ground\" name=\"Ground\" hasBody=\"false\"><NxTriangleMeshShapeDesc meshData=\"Ground\">"
+    "<NxShapeDesc name=\"g\"/></NxTriangleMeshShapeDesc></NxActorDesc>"
+    "<NxActorDesc id=\"Crate\" name=\"Crate\" hasBody=\"true\"><NxBodyDesc><mass>2</mass></NxBodyDesc>"
+    "<NxConvexShapeDesc meshData=\"Box\"><NxShapeDesc name=\"c\"/></NxConvexShapeDesc></NxActorDesc>"
+    "</NxSceneDesc></NxuPhysicsCollection></NXUSTREAM2>";
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, MeshShapesCookTheirMeshesAtEachCreationAndAConvexBoxRestsOnATriangleGround)
+{
+    const std::string text = kMeshScene;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ZrRefPtr<ZrPhysXStream> file = new ZrPhysXStream;
+    ASSERT_TRUE(root && file->Load(root.Get())) << file->GetErrorText().CStr();
+    ZrPhysXStreamScene* streamScene = file->GetScenes().begin()->second.Get();
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(streamScene, false);
+    ASSERT_EQ(scene->GetPhysicsObjectCount(), 2u);
+    ZrPhysicsActor* crate = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Crate")));
+    ZrPhysicsActor* ground = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Ground")));
+    ASSERT_TRUE(crate && ground);
+    ZrPhysicsConvexShape* hull = ZrRttiKindCast<ZrPhysicsConvexShape>(crate->GetPhysicsShape(0));
+    ZrPhysicsTriangleMeshShape* floor = ZrRttiKindCast<ZrPhysicsTriangleMeshShape>(ground->GetPhysicsShape(0));
+    ASSERT_TRUE(hull && floor);
+    crate->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
+
+    for (u32 round = 0; round < 2; ++round) {
+        ASSERT_TRUE(scene->Initialize()) << round;
+        ASSERT_TRUE(hull->GetMesh() && floor->GetMesh()) << "cooked again at each creation";
+        EXPECT_EQ(static_cast<NxConvexShapeDesc*>(hull->GetDesc())->meshData, hull->GetMesh());
+        EXPECT_EQ(hull->GetMesh()->GetVertexCount(), 8u);
+        for (u32 frame = 0; frame < 300 && !crate->IsSleeping(); ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+        }
+        EXPECT_TRUE(crate->IsSleeping()) << round;
+        EXPECT_NEAR(crate->GetTranslation().m_fZ, 0.5f, 0.03f) << "resting on the ground, " << round;
+        crate->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
+        ASSERT_TRUE(scene->Deinitialize());
+        EXPECT_FALSE(hull->GetMesh());
+        EXPECT_FALSE(static_cast<NxConvexShapeDesc*>(hull->GetDesc())->meshData) << "emptied by the release";
+        EXPECT_FALSE(static_cast<NxTriangleMeshShapeDesc*>(floor->GetDesc())->meshData);
+        crate->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
+    }
+}
+
+TEST_F(ZrPhysicsSceneTest, AFastBallWithContinuousCollisionBouncesOffAPostThatItPassesWithout)
+{
+    const auto shoot = [this](f32 threshold, f32 start) {
+        ZrRefPtr<ZrPhysXStream> ballFile = LoadPhysicsFile("BallPhysics.xml");
+        ZrPhysXStreamActor* streamBall = ballFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball"));
+        streamBall->GetMutableBodyDesc()->CCDMotionThreshold = threshold;
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+        ZrRefPtr<ZrPhysicsActor> ball = ZrPhysicsActor::CreateFromStream(ZrPhysicsActor::GetStaticRtti(), streamBall);
+        // Along the west goal line at the height of a header, towards the post at +y.
+        ball->SetTranslation(ZrVec3(-52.62f, start, 1.0f));
+        ball->SetLinearVelocity(ZrVec3(0.0f, 40.0f, 0.0f));
+        EXPECT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+        for (u32 frame = 0; frame < 18; ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+        }
+        return ball->GetTranslation().m_fY;
+    };
+    // Starts over one step's travel: whether a discrete step lands inside the post depends on where it starts.
+    u32 passed = 0;
+    for (u32 i = 0; i < 8; ++i) {
+        const f32 start = 0.3f + f32(i) * (40.0f / 60.0f) / 8.0f;
+        EXPECT_LT(shoot(0.05f, start), 3.6f) << "bounced back off the post from " << start;
+        passed += shoot(0.0f, start) > 4.0f;
+    }
+    EXPECT_GT(passed, 0u) << "without continuous collision it passes through from some starts";
+}
+
+TEST_F(ZrPhysicsSceneTest, TwoRunsOfTenSecondsGiveBitIdenticalPosesAndVelocities)
+{
+    const auto run = [this] {
+        ZrRefPtr<ZrPhysXStream> ballFile = LoadPhysicsFile("BallPhysics.xml");
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+        ZrRefPtr<ZrPhysicsActor> ball = ZrPhysicsActor::CreateFromStream(
+            ZrPhysicsActor::GetStaticRtti(), ballFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        ball->SetTranslation(ZrVec3(-30.0f, 2.0f, 0.126f));
+        ball->SetLinearVelocity(ZrVec3(-21.0f, 4.5f, 6.0f));
+        ball->SetAngularVelocity(ZrVec3(3.0f, -12.0f, 5.0f));
+        EXPECT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+        std::vector<f32> trace;
+        for (u32 frame = 1; frame <= 600; ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+            if (frame % 60 == 0) {
+                const ZrVec3 p = ball->GetTranslation(), v = ball->GetLinearVelocity(), w = ball->GetAngularVelocity();
+                trace.insert(trace.end(), {p.m_fX, p.m_fY, p.m_fZ, v.m_fX, v.m_fY, v.m_fZ, w.m_fX, w.m_fY, w.m_fZ});
+            }
+        }
+        return trace;
+    };
+    const std::vector<f32> first = run();
+    ASSERT_EQ(first.size(), 10u * 9u);
+    EXPECT_NE(first[0], -30.0f) << "it moved";
+    EXPECT_EQ(run(), first);
+}
+
+TEST_F(ZrPhysicsSceneTest, EveryShapeGetsAMaterialOfItsOwnAlsoWhenShapesShareTheFilesMaterial)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ASSERT_TRUE(scene);
+    std::vector<ZrPhysicsShape*> shapes;
+    for (u32 i = 0; i < scene->GetPhysicsObjectCount(); ++i) {
+        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(i));
+        for (u32 s = 0; s < actor->GetPhysicsShapeCount(); ++s)
+            shapes.push_back(actor->GetPhysicsShape(s));
+    }
+    ASSERT_GE(shapes.size(), 2u);
+    std::set<u16> indices;
+    for (ZrPhysicsShape* shape : shapes) {
+        ASSERT_TRUE(shape->GetNxMaterial());
+        EXPECT_TRUE(indices.insert(shape->GetNxMaterial()->GetMaterialIndex()).second) << "one material each";
+        EXPECT_EQ(shape->GetNxShape()->GetMaterial(), shape->GetNxMaterial()->GetMaterialIndex());
+        EXPECT_EQ(shape->GetNxMaterial()->GetDesc().restitution,
+                  shape->GetStreamShape()->GetMaterial()->GetDesc()->restitution);
+    }
+    EXPECT_EQ(shapes[0]->GetStreamShape()->GetMaterial(), shapes[1]->GetStreamShape()->GetMaterial())
+        << "the file's shapes share a material";
+    ASSERT_TRUE(scene->Deinitialize());
+    EXPECT_FALSE(shapes[0]->GetNxMaterial()) << "released with the actor";
+    ASSERT_TRUE(scene->Initialize()) << "and made again";
+    EXPECT_TRUE(shapes[0]->GetNxMaterial());
+}

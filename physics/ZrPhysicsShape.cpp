@@ -1,0 +1,301 @@
+// ZrPhysicsShape and its four simple kinds: the description before the SDK shape exists, the SDK shape after.
+#include "physics/ZrPhysicsShape.h"
+
+#include "core/ZrLogger.h"
+#include "physics/ZrPhysXMemoryStream.h"
+#include "physics/ZrPhysXTypes.h"
+#include "physics/ZrPhysicsManager.h"
+#include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsScene.h"
+#include "rtti/ZrRttiClass.h"
+
+namespace
+{
+// Made from a stream shape only.
+constexpr u16 SHAPE_FLAGS = ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR |
+                            ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsShape, "ZrPhysicsShape", ZrObject, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysicsShape, SHAPE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsBoxShape, "ZrPhysicsBoxShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysicsBoxShape, SHAPE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsSphereShape, "ZrPhysicsSphereShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysicsSphereShape, SHAPE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsCapsuleShape, "ZrPhysicsCapsuleShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysicsCapsuleShape, SHAPE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsPlaneShape, "ZrPhysicsPlaneShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysicsPlaneShape, SHAPE_FLAGS, nullptr)
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsConvexShape, "ZrPhysicsConvexShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysicsConvexShape, SHAPE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsTriangleMeshShape, "ZrPhysicsTriangleMeshShape", ZrPhysicsShape,
+                             RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsTriangleMeshShape, SHAPE_FLAGS, nullptr)
+
+ZrPhysicsShape::ZrPhysicsShape(ZrPhysXStreamShape* streamShape)
+    : m_spStreamShape(streamShape), m_pDesc(streamShape ? streamShape->GetDesc() : nullptr)
+{
+}
+
+ZrRefPtr<ZrPhysicsShape> ZrPhysicsShape::CreateFromStream(ZrPhysXStreamShape* streamShape)
+{
+    if (!streamShape || !streamShape->GetDesc())
+        return nullptr;
+    switch (streamShape->GetType()) {
+    case NX_SHAPE_BOX:
+        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsBoxShape(streamShape));
+    case NX_SHAPE_SPHERE:
+        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsSphereShape(streamShape));
+    case NX_SHAPE_CAPSULE:
+        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsCapsuleShape(streamShape));
+    case NX_SHAPE_PLANE:
+        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsPlaneShape(streamShape));
+    case NX_SHAPE_CONVEX:
+        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsConvexShape(streamShape));
+    case NX_SHAPE_MESH:
+        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsTriangleMeshShape(streamShape));
+    default:
+        return nullptr;
+    }
+}
+
+void ZrPhysicsShape::SetNxShape(NxShape* shape)
+{
+    if (shape) {
+        SetName(ZrString8(shape->GetName()));
+        shape->userData = this;
+    }
+    m_pNxShape = shape;
+}
+
+bool ZrPhysicsShape::CreatePhysicsData(ZrPhysicsScene* scene)
+{
+    NxScene* nxScene = scene ? scene->GetNxScene() : nullptr;
+    const ZrPhysXStreamMaterial* material = m_spStreamShape->GetMaterial();
+    m_pMaterial = nxScene && material && material->GetDesc() ? nxScene->CreateMaterial(*material->GetDesc()) : nullptr;
+    if (!m_pMaterial) {
+        ZR_LOG_ERROR("Cannot create a material for %s in %s\n", GetDebugName().CStr(),
+                     scene ? scene->GetDebugName().CStr() : "");
+        return false;
+    }
+    m_pDesc->materialIndex = m_pMaterial->GetMaterialIndex();
+    return true;
+}
+
+bool ZrPhysicsShape::ReleasePhysicsData(ZrPhysicsScene* scene)
+{
+    if (m_pMaterial && scene && scene->GetNxScene())
+        scene->GetNxScene()->ReleaseMaterial(*m_pMaterial);
+    m_pMaterial = nullptr;
+    return true;
+}
+
+// The SDK layer reads these at creation; the bound shape answers its own values where it keeps them.
+u16 ZrPhysicsShape::GetCollisionGroup() const
+{
+    return m_pNxShape ? m_pNxShape->GetGroup() : m_pDesc->group;
+}
+
+void ZrPhysicsShape::SetCollisionGroup(u16 group)
+{
+    m_pDesc->group = group;
+}
+
+bool ZrPhysicsShape::IsShapeFlagSet(ShapeFlag flag) const
+{
+    return (m_pDesc->shapeFlags & flag) == u32(flag);
+}
+
+void ZrPhysicsShape::SetShapeFlag(ShapeFlag flag, bool set)
+{
+    m_pDesc->shapeFlags = set ? (m_pDesc->shapeFlags | flag) : (m_pDesc->shapeFlags & ~u32(flag));
+}
+
+f32 ZrPhysicsShape::GetSkinWidth() const
+{
+    return m_pNxShape ? m_pNxShape->GetSkinWidth() : m_pDesc->skinWidth;
+}
+
+void ZrPhysicsShape::SetSkinWidth(f32 width)
+{
+    m_pDesc->skinWidth = width;
+}
+
+ZrTransform ZrPhysicsShape::GetLocalTransform() const
+{
+    return ZrPhysXTypes::ToZrTransform(m_pNxShape ? m_pNxShape->GetLocalPose() : m_pDesc->localPose);
+}
+
+void ZrPhysicsShape::SetLocalTransform(const ZrTransform& transform)
+{
+    m_pDesc->localPose = ZrPhysXTypes::ToNxMat34(transform);
+}
+
+ZrVec3 ZrPhysicsShape::GetLocalTranslation() const
+{
+    return GetLocalTransform().m_vTranslation;
+}
+
+void ZrPhysicsShape::SetLocalTranslation(const ZrVec3& translation)
+{
+    m_pDesc->localPose.t = ZrPhysXTypes::ToNxVec3(translation);
+}
+
+ZrMat3 ZrPhysicsShape::GetLocalRotation() const
+{
+    return GetLocalTransform().m_mRotation;
+}
+
+void ZrPhysicsShape::SetLocalRotation(const ZrMat3& rotation)
+{
+    ZrTransform transform = ZrPhysXTypes::ToZrTransform(m_pDesc->localPose);
+    transform.m_mRotation = rotation;
+    SetLocalTransform(transform);
+}
+
+ZrVec3 ZrPhysicsBoxShape::GetDimensions() const
+{
+    return ZrPhysXTypes::ToZrVec3(Box().dimensions);
+}
+
+void ZrPhysicsBoxShape::SetDimensions(const ZrVec3& dimensions)
+{
+    Box().dimensions = ZrPhysXTypes::ToNxVec3(dimensions);
+}
+
+void ZrPhysicsBoxShape::GetWorldObb(ZrVec3& centre, ZrVec3& extents, ZrMat3& rotation) const
+{
+    extents = GetDimensions();
+    if (!GetNxShape()) {
+        centre = ZrVec3(0.0f, 0.0f, 0.0f);
+        rotation = ZrMat3(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+        return;
+    }
+    // The actor's pose, then the shape's local pose.
+    const ZrTransform world = ZrPhysXTypes::ToZrTransform(GetNxShape()->GetActor().GetGlobalPose()) *
+                              ZrPhysXTypes::ToZrTransform(GetNxShape()->GetLocalPose());
+    centre = world.m_vTranslation;
+    rotation = world.m_mRotation;
+}
+
+ZrPlane ZrPhysicsPlaneShape::GetPlane() const
+{
+    const NxPlaneShapeDesc& plane = static_cast<const NxPlaneShapeDesc&>(*GetDesc());
+    return ZrPlane(ZrPhysXTypes::ToZrVec3(plane.normal), plane.d);
+}
+
+void ZrPhysicsPlaneShape::SetPlane(const ZrPlane& plane)
+{
+    NxPlaneShapeDesc& desc = static_cast<NxPlaneShapeDesc&>(*GetDesc());
+    desc.normal = ZrPhysXTypes::ToNxVec3(plane.m_vNormal);
+    desc.d = plane.m_fConstant;
+}
+
+namespace
+{
+// The texts of one mesh kind.
+struct MeshTexts
+{
+    const char* m_pNoMesh;
+    const char* m_pNoCooking;
+    const char* m_pNoDescriptor;
+    const char* m_pCookingFailed;
+    const char* m_pNotCreated;
+};
+
+constexpr MeshTexts CONVEX_TEXTS = {
+    "Cannot find mesh data in the descriptor of convex shape %s\n",
+    "Cannot cook the NxConvexMesh instance of %s: cooking not initialized\n",
+    "Cannot retrieve a convex mesh descriptor for %s\n",
+    "Cannot cook the NxConvexMesh instance of %s: internal error\n",
+    "Cannot create the NxConvexMesh instance of %s\n",
+};
+constexpr MeshTexts TRIANGLE_TEXTS = {
+    "Cannot find mesh data in the descriptor of triangle mesh shape %s\n",
+    "Cannot cook the NxTriangleMesh instance of %s: cooking not initialized\n",
+    "Cannot retrieve a triangle mesh descriptor for %s\n",
+    "Cannot cook the NxTriangleMesh instance of %s: internal error\n",
+    "Cannot create the NxTriangleMesh instance of %s\n",
+};
+
+// The SDK mesh of a shape's stream mesh: its cooked bytes read again from their start, else its geometry cooked now.
+template <class Mesh, class Desc, class Cook, class Create>
+Mesh* MakeMesh(const ZrPhysicsShape& shape, const MeshTexts& texts, Cook cook, Create create)
+{
+    const ZrString8 name = shape.GetDebugName();
+    ZrPhysXStreamMesh* mesh = shape.GetStreamShape()->GetMesh();
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    if (!mesh || !manager) {
+        ZR_LOG_ERROR(texts.m_pNoMesh, name.CStr());
+        return nullptr;
+    }
+    ZrPhysXMemoryStream local;
+    ZrPhysXMemoryStream* source = mesh->GetCookedData();
+    if (!source) {
+        NxCookingInterface* cooking = manager->GetCooking();
+        if (!cooking || !cooking->IsInitialized()) {
+            ZR_LOG_ERROR(texts.m_pNoCooking, name.CStr());
+            return nullptr;
+        }
+        Desc desc;
+        if (!mesh->FillSimpleMeshDesc(desc)) {
+            ZR_LOG_ERROR(texts.m_pNoDescriptor, name.CStr());
+            return nullptr;
+        }
+        if (!cook(*cooking, desc, local)) {
+            ZR_LOG_ERROR(texts.m_pCookingFailed, name.CStr());
+            return nullptr;
+        }
+        source = &local;
+    }
+    source->Rewind();
+    Mesh* made = create(*manager->GetSdk(), *source);
+    if (!made)
+        ZR_LOG_ERROR(texts.m_pNotCreated, name.CStr());
+    return made;
+}
+} // namespace
+
+bool ZrPhysicsConvexShape::CreatePhysicsData(ZrPhysicsScene* scene)
+{
+    if (!ZrPhysicsShape::CreatePhysicsData(scene))
+        return false;
+    m_pMesh = MakeMesh<NxConvexMesh, NxConvexMeshDesc>(
+        *this, CONVEX_TEXTS,
+        [](NxCookingInterface& c, const NxConvexMeshDesc& d, NxStream& s) { return c.NxCookConvexMesh(d, s); },
+        [](NxPhysicsSDK& sdk, const NxStream& s) { return sdk.CreateConvexMesh(s); });
+    static_cast<NxConvexShapeDesc&>(*GetDesc()).meshData = m_pMesh;
+    return m_pMesh != nullptr;
+}
+
+bool ZrPhysicsConvexShape::ReleasePhysicsData(ZrPhysicsScene* scene)
+{
+    const bool released = ZrPhysicsShape::ReleasePhysicsData(scene);
+    if (m_pMesh && ZrPhysicsManager::Get())
+        ZrPhysicsManager::Get()->GetSdk()->ReleaseConvexMesh(*m_pMesh);
+    m_pMesh = nullptr;
+    static_cast<NxConvexShapeDesc&>(*GetDesc()).meshData = nullptr;
+    return released;
+}
+
+bool ZrPhysicsTriangleMeshShape::CreatePhysicsData(ZrPhysicsScene* scene)
+{
+    if (!ZrPhysicsShape::CreatePhysicsData(scene))
+        return false;
+    m_pMesh = MakeMesh<NxTriangleMesh, NxTriangleMeshDesc>(
+        *this, TRIANGLE_TEXTS,
+        [](NxCookingInterface& c, const NxTriangleMeshDesc& d, NxStream& s) { return c.NxCookTriangleMesh(d, s); },
+        [](NxPhysicsSDK& sdk, const NxStream& s) { return sdk.CreateTriangleMesh(s); });
+    static_cast<NxTriangleMeshShapeDesc&>(*GetDesc()).meshData = m_pMesh;
+    return m_pMesh != nullptr;
+}
+
+bool ZrPhysicsTriangleMeshShape::ReleasePhysicsData(ZrPhysicsScene* scene)
+{
+    const bool released = ZrPhysicsShape::ReleasePhysicsData(scene);
+    if (m_pMesh && ZrPhysicsManager::Get())
+        ZrPhysicsManager::Get()->GetSdk()->ReleaseTriangleMesh(*m_pMesh);
+    m_pMesh = nullptr;
+    static_cast<NxTriangleMeshShapeDesc&>(*GetDesc()).meshData = nullptr;
+    return released;
+}
