@@ -274,6 +274,9 @@ TEST_F(ZrPhysicsManagerTest, ALoaderFoundOnlyAfterTheSecondLookWarnsOnceAndStart
                                   "registry one.\n"),
               1u);
     EXPECT_TRUE(ZrPhysicsManager::Get()->GetSdk());
+    // Stopped while the loader it unloads through still lives.
+    ZrPhysicsManager::Destroy();
+    EXPECT_EQ(loader.uUnloads, 1u);
 }
 
 TEST(ZrPhysicsManagerDeathTest, TheLoadersAndTheSdksFailuresEndTheProcessWithTheirTexts)
