@@ -234,6 +234,25 @@ ZrEngineControllerSequence* ZrEngineControllerManager::Adopt(EnControllerSequenc
     return wrapper.Get();
 }
 
+ZrEngineControllerSequence* ZrEngineControllerManager::ActivateData(EnSequenceData* data, const char* name,
+                                                                    i32 priority, f32 weight, f32 easeInTime,
+                                                                    i32 partnerId, const char* partnerName,
+                                                                    f32 frequency, f32 startFrame, bool blendIn,
+                                                                    bool holdStartFrame, f32 t, bool timeGiven, i32 id)
+{
+    EnControllerSequence* partner = PartnerOf(partnerId, partnerName);
+    Activation record;
+    record.m_strName = name;
+    record.m_strPartnerName = partnerName ? partnerName : "";
+    record.m_iPartnerId = partnerId;
+    record.m_iPriority = priority, record.m_fWeight = weight, record.m_fEaseIn = easeInTime;
+    record.m_fFrequency = frequency, record.m_fStartFrame = startFrame;
+    record.m_bBlendIn = blendIn, record.m_bHoldStartFrame = holdStartFrame;
+    return Adopt(m_spEngine->ActivateSequence(data, priority, weight, easeInTime, partner, frequency, startFrame,
+                                              blendIn, holdStartFrame),
+                 t, timeGiven, id, record);
+}
+
 ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequenceByName(const char* name, i32 priority,
                                                                               f32 weight, f32 easeInTime,
                                                                               i32 partnerId, const char* partnerName,
@@ -248,16 +267,8 @@ ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequenceByName(co
     EnSequenceData* data = m_spEngine->GetSequenceDataByName(name);
     if (!data)
         return nullptr;
-    EnControllerSequence* partner = PartnerOf(partnerId, partnerName);
-    Activation record;
-    record.m_strName = name;
-    record.m_strPartnerName = partnerName ? partnerName : "";
-    record.m_iPartnerId = partnerId;
-    record.m_iPriority = priority, record.m_fWeight = weight, record.m_fEaseIn = easeInTime;
-    record.m_fFrequency = frequency, record.m_fStartFrame = startFrame;
-    return Adopt(m_spEngine->ActivateSequence(data, priority, weight, easeInTime, partner, frequency, startFrame,
-                                              false, false),
-                 t, timeGiven, id, record);
+    return ActivateData(data, name, priority, weight, easeInTime, partnerId, partnerName, frequency, startFrame, false,
+                        false, t, timeGiven, id);
 }
 
 ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequence(ZrEngineSequenceData* data, i32 priority,
@@ -284,17 +295,8 @@ ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequenceEx(const 
     ZrEngineSequenceData* data = FindSequenceData(name);
     if (!data)
         return nullptr;
-    EnControllerSequence* partner = PartnerOf(partnerId, partnerName);
-    Activation record;
-    record.m_strName = name;
-    record.m_strPartnerName = partnerName ? partnerName : "";
-    record.m_iPartnerId = partnerId;
-    record.m_iPriority = priority, record.m_fWeight = weight, record.m_fEaseIn = easeInTime;
-    record.m_fFrequency = frequency, record.m_fStartFrame = startFrame;
-    record.m_bBlendIn = blendIn, record.m_bHoldStartFrame = holdStartFrame;
-    return Adopt(m_spEngine->ActivateSequence(data->GetEngineSequence(), priority, weight, easeInTime, partner,
-                                              frequency, startFrame, blendIn, holdStartFrame),
-                 t, timeGiven, id, record);
+    return ActivateData(data->GetEngineSequence(), name, priority, weight, easeInTime, partnerId, partnerName,
+                        frequency, startFrame, blendIn, holdStartFrame, t, timeGiven, id);
 }
 
 ZrEngineControllerSequence* ZrEngineControllerManager::BlendFromSequence(

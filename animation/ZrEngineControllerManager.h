@@ -192,6 +192,11 @@ private:
     // The common start of an activation, under the lock: false when nothing may be activated (no engine manager,
     // released, no name); else the clock caught up and t the activation's time (the given one, or the manager's).
     bool StartActivation(const char* name, f32 time, f32& t);
+    // Activates engine data under the lock, after StartActivation: the sequence wrapped and recorded.
+    ZrEngineControllerSequence* ActivateData(EnSequenceData* data, const char* name, i32 priority, f32 weight,
+                                             f32 easeInTime, i32 partnerId, const char* partnerName, f32 frequency,
+                                             f32 startFrame, bool blendIn, bool holdStartFrame, f32 t,
+                                             bool timeGiven, i32 id);
     ZrTransform NodeTransform() const;
     static void DetachAll(std::vector<ZrRefPtr<ZrEngineControllerSequence>>& list);
 
