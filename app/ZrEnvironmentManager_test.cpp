@@ -86,6 +86,7 @@ protected:
         ZrSettings::SetUint("ZR_ENVIRONMENT_MANAGER_FORCED_UPDATES_COUNT", ZrSettings::RIGHTS_CONFIG, 4);
         ZrEnvironmentManager::DestroyStatic();
         ZrEnvironmentManager::CreateStatic();
+        ZrTempFolderFixture::TearDown();
     }
 
     // A small renderer on the recording device, with the bake manager the export goes through.
