@@ -437,4 +437,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBallEntity_Descriptor = 0x06A8,
     // The animation database (animation).
     CLASS_INDEX_ZrIds = 0x06F0,
+    // The kit's shirt-decal layer and its descriptor (world).
+    CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer = 0x06EF,
+    CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer_Descriptor = 0x04C0,
 };

@@ -177,8 +177,8 @@ const char* const FACE_INPUTS = "mean_texture=\"Art\\Faces\\HeadMean.tga\" textu
                                 "face_coords=\"Art\\Faces\\Face00.fg\" ";
 } // namespace
 
-// The player's face loader and hair layer ask the faces script with his head data (0xA1...: face 161 % 16 = 1, hair
-// 162 % 6 = 0, black); without a player row they are their base classes and the script is never read.
+// The player's face loaders (texture and mesh) and hair layer ask the faces script with his head data (0xA1...: face
+// 161 % 16 = 1, hair 162 % 6 = 0, black); without a player row the script is never read.
 TEST_F(FaceMeshCollectionTest, ThePlayersFaceLoaderAndHairLayerTakeTheFacesScriptsChoices)
 {
     ZrScriptCacheManager::FileReader saved = ZrScriptCacheManager::GetFileReader();
@@ -198,6 +198,18 @@ TEST_F(FaceMeshCollectionTest, ThePlayersFaceLoaderAndHairLayerTakeTheFacesScrip
         ASSERT_TRUE(player) << stream.GetLastErrorMessage().CStr();
         EXPECT_EQ(ZrToUtf8(player->m_kFaceCoords), ZrString8("Art\\Faces\\Face01.fg"));
         EXPECT_EQ(s_uScriptReads, 1u);
+
+        // The player's face mesh takes the same FG file.
+        const std::string mesh = "mean_mesh_name=\"L0_PlayerHead\" mean_mesh_nif=\"Art\\Faces\\Head.esf\" "
+                                 "shape_modes=\"Art\\Faces\\Head.egm\" face_coords=\"Art\\Faces\\Face00.fg\" ";
+        ZrRefPtr<ZrFaceMeshLoader::Descriptor> plainMesh = ZrTestLoadDescriptor<ZrFaceMeshLoader::Descriptor>(stream, mesh);
+        ASSERT_TRUE(plainMesh) << stream.GetLastErrorMessage().CStr();
+        EXPECT_EQ(ZrToUtf8(plainMesh->m_kFaceCoords), ZrString8("Art\\Faces\\Face00.fg"));
+        EXPECT_EQ(s_uScriptReads, 1u) << "no player, no script";
+        ZrRefPtr<ZrFaceMeshLoader::Descriptor> playerMesh =
+            ZrTestLoadDescriptor<ZrFaceMeshLoader::Descriptor>(stream, mesh + Row());
+        ASSERT_TRUE(playerMesh) << stream.GetLastErrorMessage().CStr();
+        EXPECT_EQ(ZrToUtf8(playerMesh->m_kFaceCoords), ZrString8("Art\\Faces\\Face01.fg"));
 
         ZrRefPtr<ZrPlayerHairsTextureLayer::Descriptor> hair =
             ZrTestLoadDescriptor<ZrPlayerHairsTextureLayer::Descriptor>(stream, Row());

@@ -7,7 +7,9 @@
 #include "core/ZrXmlNode.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
+#include "world/ZrFaceMeshCollection.h"
 #include "world/ZrFacesManager.h"
 
 namespace
@@ -16,12 +18,19 @@ constexpr ZrConstString16 FACE_MESH_NAME_ATTRIBUTE{u"mean_mesh_name"};
 constexpr ZrConstString16 FACE_MESH_ESF_ATTRIBUTE{u"mean_mesh_nif"};
 constexpr ZrConstString16 FACE_MESH_SHAPES_ATTRIBUTE{u"shape_modes"};
 constexpr ZrConstString16 FACE_MESH_COORDS_ATTRIBUTE{u"face_coords"};
+
+void BuildFaceMeshLoaderDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrFaceMeshLoader::Descriptor;
+    ZrRttiRegisterMethod<D, &D::SetFaceCoordsPath>(type, "SetFaceCoordsPath");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFaceMeshLoader, "ZrFaceMeshLoader", ZrMeshLoader, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrFaceMeshLoader, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFaceMeshLoader::Descriptor, "ZrFaceMeshLoader::Descriptor", ZrMeshLoader::Descriptor,
-                             RTTI_MODULE_GAME, CLASS_INDEX_ZrFaceMeshLoader_Descriptor, 6, nullptr)
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrFaceMeshLoader_Descriptor, 6,
+                             BuildFaceMeshLoaderDescriptor)
 
 bool ZrFaceMeshLoader::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
@@ -31,7 +40,10 @@ bool ZrFaceMeshLoader::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
     return stream.ReadStringAttribute(node, FACE_MESH_NAME_ATTRIBUTE, m_strMeanMeshName) &&
            stream.ReadPathAttribute(node, FACE_MESH_ESF_ATTRIBUTE, m_kMeanMeshEsf, &m_strMeanMeshEsfRaw) &&
            stream.ReadPathAttribute(node, FACE_MESH_SHAPES_ATTRIBUTE, m_kShapeModes, &m_strShapeModesRaw) &&
-           stream.ReadPathAttribute(node, FACE_MESH_COORDS_ATTRIBUTE, m_kFaceCoords, &m_strFaceCoordsRaw);
+           stream.ReadPathAttribute(node, FACE_MESH_COORDS_ATTRIBUTE, m_kFaceCoords, &m_strFaceCoordsRaw) &&
+           ZrFaceMeshCollection::RunHeadDataScript(stream, ZrRttiType<Descriptor*>::Get(), this,
+                                                   "GenerateFaceCoordPath",
+                                                   "Error running face generation script to retrieve coords path\n");
 }
 
 bool ZrFaceMeshLoader::Descriptor::StreamSaveAttributes(ZrGameStream& stream)

@@ -18,9 +18,17 @@ public:
         ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
         // After the mesh loader's attributes: "mean_mesh_name", "mean_mesh_nif", "shape_modes" and "face_coords",
-        // all required; the first missing one fails the load.
+        // all required; the first missing one fails the load. Given "player_row_id", the faces script
+        // ("GenerateFaceCoordPath") then chooses the FG file of that player's head data, as his face texture's does.
         bool StreamLoadAttributes(ZrGameStream& stream) override;
         bool StreamSaveAttributes(ZrGameStream& stream) override;
+
+        // The script's setter (the written text goes with the old path).
+        void SetFaceCoordsPath(const ZrPath& path)
+        {
+            m_kFaceCoords = path;
+            m_strFaceCoordsRaw.Clear();
+        }
 
         ZrString8 m_strMeanMeshName;
         ZrPath m_kMeanMeshEsf;

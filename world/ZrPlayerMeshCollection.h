@@ -6,9 +6,13 @@
 
 #include "core/ZrColor.h"
 #include "core/ZrString.h"
+#include "gui/ZrFlashTextureLayer.h"
+#include "gui/ZrFlashValue.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrDescriptor.h"
 #include "world/ZrHumanMeshCollection.h"
+
+#include <vector>
 
 class ZrPlayerMeshCollection : public ZrHumanMeshCollection
 {
@@ -200,6 +204,63 @@ public:
         // The texts the parameters were read from; empty for one set by code.
         ZrString16 m_astrRaw[RAW_COUNT];
         ZrString8 m_strLogoCode;
+    };
+
+    // The shirt's number and printed name: a layer of the kit's texture drawn by a movie (the base descriptor's
+    // "swf"), which the layer tells the number, the name and the top and bottom text and outline colours through
+    // four of its functions once it is loaded. The player script fills the descriptor.
+    class FlashDecalLayer : public ZrFlashTextureLayer
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        class Descriptor : public ZrFlashTextureLayer::Descriptor
+        {
+        public:
+            ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+            // After the base's: "shirt_number", "text_color_top", "outline_color_top", "text_color_bottom",
+            // "outline_color_bottom" and "player_name", all required (a missing name fails without a further line).
+            bool StreamLoad(ZrGameStream& stream) override;
+            bool StreamSave(ZrGameStream& stream) override;
+
+            void SetShirtNumber(u32 number) { m_uShirtNumber = number; }
+            void SetPlayerName(const ZrString16& name) { m_strPlayerName = name; }
+            void SetColorsTop(const ZrColorAlpha& text, const ZrColorAlpha& outline)
+            {
+                m_kTextTop = text;
+                m_kOutlineTop = outline;
+            }
+            void SetColorsBottom(const ZrColorAlpha& text, const ZrColorAlpha& outline)
+            {
+                m_kTextBottom = text;
+                m_kOutlineBottom = outline;
+            }
+
+            u32 m_uShirtNumber = 0;
+            ZrString16 m_strPlayerName;
+            ZrColorAlpha m_kTextTop, m_kOutlineTop, m_kTextBottom, m_kOutlineBottom;
+        };
+
+        // One of the movie's functions and its arguments.
+        struct Call
+        {
+            const char* m_pFunction;
+            std::vector<ZrFlashValue> m_kArguments;
+        };
+        // A colour's component as a byte: times 255, truncated (0.999 gives 254).
+        static u32 ColourByte(f32 component);
+        // The four calls the descriptor asks of the movie, in order: "ZrDecalSetNumber" (the number in decimal below
+        // 1000, else the empty text), "ZrDecalSetName" (the name), "ZrDecalSetTopColors" and
+        // "ZrDecalSetBottomColors" (text colour and outline colour as r * 65536 + g * 256 + b, and the outline's
+        // alpha byte / 2.55).
+        static std::vector<Call> BuildCalls(const Descriptor& descriptor);
+
+        void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+        // The movie path, then " <number> <name>(text top=r, g, b, a; outline top=...; text bottom=...; outline
+        // bottom=...)".
+        void GetKey(ZrString8& key) const override;
+        // The four calls; false (nothing called) without a decal descriptor or a movie.
+        bool ApplyToMovie(ZrFlashOverlayMovie* movie) override;
     };
 };
 

@@ -49,6 +49,7 @@
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptManager.h"
 #include "world/ZrPlayerFactory.h"
 
@@ -312,9 +313,14 @@ void ZrBtvApp::Shutdown()
         events->ShutdownQueue();
     }
     ReleaseInterfaces();
+    // Every object the scripts held last (the models and meshes a mesh script was given or looked up, the cached
+    // scripts' too) is destroyed here, all of them, while the engine they live in still runs: a frame's time-bounded
+    // step could leave some for the system's end, after the engine.
+    if (ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance())
+        cache->FlushCache();
     if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
         scripts->CollectAllGarbage();
-        scripts->ProcessDeferredDestroys();
+        scripts->DestroyAllDeferred();
     }
     ZrGameApplication::Shutdown();
 }

@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
 #include "core/ZrSettings.h"
+#include "data/ZrDataTable.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "game/flow/ZrSaveGameHelper.h"
@@ -280,6 +281,8 @@ void ZrPlayersPresentationBakingManager::DescribePresentation(u32 playerRecord, 
     out.m_kDescription.m_strScene = ZrString16(u"Level\\PlayerPresentation\\PresentationCharacter.xml");
     out.m_kDescription.m_kParameters.emplace_back(ZrString8("playerRowId"),
                                                   ZrString16(u"0x%1").Arg(playerRecord, 8, 16, u'0'));
+    out.m_kDescription.m_kParameters.emplace_back(ZrString8("playerRowIndex"),
+                                                  ZrString16(u"%1").Arg(u32(ZrDataTable::GetRecordIndex(playerRecord))));
     out.m_uFileIndex = fileIndex;
 }
 

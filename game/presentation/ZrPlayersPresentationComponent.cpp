@@ -18,6 +18,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "data/ZrDataTable.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
@@ -334,6 +335,8 @@ bool ZrPlayersPresentationComponent::FillSceneParameters(const ZrPlayerData& pla
         return false;
     out.SetParam(ZrString8("playerModelPath"), ZrString16(g_kPresentationCharacter));
     out.SetParam(ZrString8("playerRowId"), ZrString16(u"0x%1").Arg(player.GetRecord(), 8, 16, u'0'));
+    // The face loaders name the player by his slot in the players' table.
+    out.SetParam(ZrString8("playerRowIndex"), ZrString16(u"%1").Arg(u32(ZrDataTable::GetRecordIndex(player.GetRecord()))));
     out.SetParam(ZrString8("dressPath"), costume->second.m_strDress);
     out.SetParam(ZrString8("playerName"), player.GetPresentationName());
     out.SetParam(ZrString8("playerPosition"), ZrPlayerData::GetRoleAltLabel(player.GetFirstRole()));

@@ -7,6 +7,7 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "app/ZrRendererConfigWin32.h"
@@ -21,10 +22,12 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
 #include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrScriptManager.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrUpdateContext.h"
@@ -34,9 +37,11 @@
 #include "tests/ZrRecordingManagerScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "world/ZrFacesManager.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -264,6 +269,14 @@ protected:
         // The engine application's texture manager: a scene's backdrop loads its picture through it.
         m_bOwnTextures = !ZrTextureManager::Instance();
         ASSERT_TRUE(!m_bOwnTextures || ZrTextureManager::Create());
+        // The game's faces manager, its cache in a folder of the test's own: each player wears his own face.
+        m_kFaces = ZrTempFolderFixture::CreateUniqueFolder("btv_presentation_faces_");
+        ASSERT_FALSE(m_kFaces.empty());
+        m_bOwnEsf = !ZrEsfManager::Instance();
+        ASSERT_TRUE(!m_bOwnEsf || ZrEsfManager::Create());
+        m_bOwnFaces = !ZrFacesManager::Get();
+        ASSERT_TRUE(!m_bOwnFaces || ZrFacesManager::Create());
+        ZrFacesManager::Get()->SetOutputFolder(ZrTestUtf8Path(m_kFaces.string()));
         m_pApp = new ZrBtvApp();
         m_pApp->ResetCaches();
         m_kLevel = new ZrLevel();
@@ -284,6 +297,20 @@ protected:
         m_kPresentation = nullptr;
         m_kLevel = nullptr;
         delete m_pApp;
+        // The scripts' last references to the players' models (the faces script's) go now, while the engine they
+        // live in still runs, as the game lets them go every frame.
+        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
+            scripts->CollectAllGarbage();
+            scripts->DestroyAllDeferred();
+        }
+        if (m_bOwnFaces)
+            ZrFacesManager::Destroy();
+        if (m_bOwnEsf)
+            ZrEsfManager::Destroy();
+        if (!m_kFaces.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(m_kFaces, error);
+        }
         if (m_bOwnTextures)
             ZrTextureManager::Destroy();
         ZrSettings::SetFloatUnsafe("PLAYERS_PRESENTATION_CROSSFADE_DURATION", 1.0f);
@@ -313,6 +340,9 @@ protected:
 
     ZrBtvApp* m_pApp = nullptr;
     bool m_bOwnTextures = false;
+    bool m_bOwnEsf = false;
+    bool m_bOwnFaces = false;
+    std::filesystem::path m_kFaces;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrPlayersPresentationComponent> m_kPresentation;
     ZrPath m_kPrevious;

@@ -9,6 +9,7 @@
 #include "game/screens/ZrPresentationScreen.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "app/ZrSequenceManager.h"
@@ -24,7 +25,11 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnImageConverter.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/mesh/EnMesh.h"
 #include "game/app/ZrBtvApp.h"
 #include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrBakingManagers.h"
@@ -37,9 +42,12 @@
 #include "io/ZrTempFolderFixture.h"
 #include "render/ZrRendererManagerDx9.h"
 #include "render/ZrSceneBaker.h"
+#include "rtti/ZrScriptManager.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "scene/ZrLight.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
 #include "season/ZrPlayerTransfer.h"
@@ -48,9 +56,12 @@
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestPng.h"
 #include "tests/ZrTestOtherClubPlayer.h"
+#include "world/ZrFaceModelFiles.h"
+#include "world/ZrFacesManager.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +69,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -194,6 +206,71 @@ bool SceneLight(ZrScene* scene, std::array<f32, 3>& out)
     return facing > 0.0f;
 }
 
+// The floats of a mesh's stream over its submeshes in order (count per vertex); empty when it does not read.
+std::vector<f32> ReadStream(const EnMesh* mesh, const char* name, u32 count)
+{
+    std::vector<f32> out;
+    EnDataStreamElementLock lock(mesh, EnFixedString(name), 0,
+                                 count == 3 ? EnDataStreamElement::F_FLOAT32_3 : EnDataStreamElement::F_FLOAT32_2,
+                                 EnDataStream::LOCK_READ | EnDataStream::LOCK_TOOL_READ);
+    if (!lock.DataIsLocked())
+        return out;
+    for (u32 submesh = 0; submesh < lock.GetSubmeshCount(); ++submesh) {
+        u32 stride = 0;
+        const u8* at = lock.ElementAt(submesh, stride);
+        for (u32 v = 0; at && v < lock.GetCount(submesh); ++v, at += stride) {
+            f32 values[3] = {0, 0, 0};
+            std::memcpy(values, at, sizeof(f32) * count);
+            out.insert(out.end(), values, values + count);
+        }
+    }
+    return out;
+}
+
+// What the device's per-vertex lighting gives a vertex of the player (position and unit normal in the world) in a
+// presentation scene, per channel before the texture: the material's emittance, its ambient times the global
+// ambient (the "Ambient" light as an 8-bit colour) and its diffuse times the sun (N.L, L against its travel) and
+// the spot (N.L, its cone's fall-off from the axis to the outer angle raised to its exponent, its attenuation),
+// clamped to 1; without the spot when told. False without the three lights.
+bool VertexLight(ZrScene* scene, const EnMaterialProperty* material, const EnPoint3& position, const EnPoint3& normal,
+                 bool withSpot, std::array<f32, 3>& out)
+{
+    ZrLight* sunObject = FindIn<ZrLight>(scene, "Sun");
+    ZrLight* ambientObject = FindIn<ZrLight>(scene, "Ambient");
+    ZrLight* spotObject = FindIn<ZrLight>(scene, "Spot");
+    EnDirectionalLight* sun = sunObject ? EnDynamicCast<EnDirectionalLight>(sunObject->GetEngineEffect()) : nullptr;
+    EnLight* ambient = ambientObject ? EnDynamicCast<EnLight>(ambientObject->GetEngineEffect()) : nullptr;
+    EnSpotLight* spot = spotObject ? EnDynamicCast<EnSpotLight>(spotObject->GetEngineEffect()) : nullptr;
+    if (!sun || !ambient || !spot || !material)
+        return false;
+    const EnPoint3 toSun = EnPoint3(0, 0, 0) - sun->GetWorldDirection();
+    const f32 sunFacing = std::max(0.0f, normal.Dot(toSun));
+    EnPoint3 toSpot = spot->GetWorldTranslate() - position;
+    const f32 distance = toSpot.Length();
+    toSpot = toSpot * (1.0f / distance);
+    EnPoint3 axis = spot->GetWorldDirection();
+    axis = axis * (1.0f / axis.Length());
+    const f32 rho = -axis.Dot(toSpot);
+    const f32 outer = std::cos(spot->GetSpotAngle() * 3.14159265f / 180.0f);
+    const f32 cone = rho <= outer ? 0.0f : std::pow(std::max((rho - outer) / (1.0f - outer), 0.0f), spot->GetSpotExponent());
+    const f32 attenuation = 1.0f / std::max(spot->GetConstantAttenuation() + spot->GetLinearAttenuation() * distance +
+                                                spot->GetQuadraticAttenuation() * distance * distance,
+                                            1e-6f);
+    const f32 spotFacing = withSpot ? std::max(0.0f, normal.Dot(toSpot)) * cone * attenuation : 0.0f;
+    const EnColor a = ambient->GetAmbientColor(), d = sun->GetDiffuseColor(), sp = spot->GetDiffuseColor();
+    const EnColor me = material->GetEmittance(), ma = material->GetAmbientColor(), md = material->GetDiffuseColor();
+    const f32 globalAmbient[3] = {a.m_fR * ambient->GetDimmer(), a.m_fG * ambient->GetDimmer(),
+                                  a.m_fB * ambient->GetDimmer()};
+    const f32 sunChannels[3] = {d.m_fR * sun->GetDimmer(), d.m_fG * sun->GetDimmer(), d.m_fB * sun->GetDimmer()};
+    const f32 spotChannels[3] = {sp.m_fR * spot->GetDimmer(), sp.m_fG * spot->GetDimmer(), sp.m_fB * spot->GetDimmer()};
+    const f32 emit[3] = {me.m_fR, me.m_fG, me.m_fB}, amb[3] = {ma.m_fR, ma.m_fG, ma.m_fB},
+              dif[3] = {md.m_fR, md.m_fG, md.m_fB};
+    for (u32 c = 0; c < 3; ++c)
+        out[c] = std::min(1.0f, emit[c] + amb[c] * std::trunc(globalAmbient[c] * 255.0f) / 255.0f +
+                                    dif[c] * (sunChannels[c] * sunFacing + spotChannels[c] * spotFacing));
+    return true;
+}
+
 class ZrPresentationScreenDrawnTest : public ZrTempFolderFixture
 {
 protected:
@@ -220,6 +297,18 @@ protected:
             ZrTaskScheduler::Get()->DestroyJobSlot(m_pMainTasks);
         m_pMainTasks = nullptr;
         ZrTextureUtils::Destroy();
+        // The scripts' last references to the players' models (the faces script's) go now, while the engine they
+        // live in still runs, as the game lets them go every frame.
+        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
+            scripts->CollectAllGarbage();
+            scripts->DestroyAllDeferred();
+        }
+        if (m_bOwnFaces)
+            ZrFacesManager::Destroy();
+        if (m_bOwnEsf)
+            ZrEsfManager::Destroy();
+        if (m_bOwnConverter)
+            EnImageConverter::SetImageConverter(nullptr);
         m_pFrame.reset();
         if (m_bOwnTextures)
             ZrTextureManager::Destroy();
@@ -259,11 +348,35 @@ protected:
         return shot;
     }
 
+    // The game's faces manager (its cache in the temporary folder), its scene files and image reader: each player
+    // wears his own face.
+    bool StartFaces()
+    {
+        if (!EnImageConverter::GetImageConverter()) {
+            EnImageConverter::SetImageConverter(new EnDevImageConverter);
+            m_bOwnConverter = true;
+        }
+        if (!ZrEsfManager::Instance()) {
+            if (!ZrEsfManager::Create())
+                return false;
+            m_bOwnEsf = true;
+        }
+        if (!ZrFacesManager::Get()) {
+            if (!ZrFacesManager::Create())
+                return false;
+            m_bOwnFaces = true;
+        }
+        ZrFacesManager::Get()->SetOutputFolder(FacesCache());
+        return true;
+    }
+
     // The presentation of a new career's squad, running, its slide show off (it would move on by itself); with the
     // movies' manager on the device when the boards are to be drawn.
     ZrPlayersPresentationComponent* StartPresentation(bool movies)
     {
         ZrTextureUtils::Create();
+        if (!StartFaces())
+            return nullptr;
         // The engine application's texture manager: the backdrop's picture is loaded by its path.
         m_bOwnTextures = !ZrTextureManager::Instance();
         if (m_bOwnTextures && !ZrTextureManager::Create())
@@ -308,7 +421,13 @@ protected:
         return found == definitions.end() ? nullptr : &found->second;
     }
 
+    // On the user drive of the test's own folder, not in the build tree's data.
+    ZrPath FacesCache() const { return ZrTestUtf8Path((m_kRoot / "faces").string()); }
+
     std::unique_ptr<Frame> m_pFrame;
+    bool m_bOwnConverter = false;
+    bool m_bOwnEsf = false;
+    bool m_bOwnFaces = false;
     bool m_bOwnTextures = false;
     bool m_bOwnSequences = false;
     bool m_bOwnBakers = false;
@@ -721,6 +840,7 @@ TEST_F(ZrPresentationScreenDrawnTest, AMarketDaysSaveHoldsThePicturesOfThePlayer
     if (!m_pFrame->StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
     ZrTextureUtils::Create();
+    ASSERT_TRUE(StartFaces());
     ZrTextureBakerManager::Create();
     ASSERT_TRUE(ZrSceneBaker::Create());
     ASSERT_TRUE(ZrSceneBaker::DrawsPictures());
@@ -830,4 +950,161 @@ TEST_F(ZrPresentationScreenDrawnTest, AMarketDaysSaveHoldsThePicturesOfThePlayer
     day->Unload(true);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
+}
+
+// Every presented player wears his own face (PresentationCharacter.xml names the face loaders): his head data's
+// first byte chooses an FG file ("FacesMeshCollection.lua"), the faces manager morphs the kit's head by its shape
+// coefficients and synthesises his texture from its texture coefficients, and the kit's plain head is gone. At a
+// vertex of the face's front below the hair, the picture reads the synthesised texture there (the mean texture, the
+// EGT's modes weighed by his coefficients, the gamma table; sampled between its four nearest texels) times the
+// device's lighting of that vertex by the scene's sun, ambient light and spot, within 4/255, for two players whose
+// head data choose different faces. A second start of the faces manager finds both faces in its cache and
+// synthesises nothing.
+TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
+{
+    if (!m_pFrame->StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrPlayersPresentationComponent* presentation = StartPresentation(false);
+    ASSERT_NE(presentation, nullptr);
+    const u32 count = u32(presentation->GetPlayers().size());
+    ASSERT_GE(count, 2u);
+    // The FG file the faces script chooses: byte 0 of the head data (its most significant byte), modulo 16.
+    auto faceOf = [&](u32 player) {
+        return u32(ZrPlayersDataTable::GetHeadData(presentation->GetPlayers()[player].GetRecord()) >> 56) % 16u;
+    };
+    u32 other = 1;
+    while (other < count && faceOf(other) == faceOf(0))
+        ++other;
+    ASSERT_LT(other, count) << "every player of the squad has the same face";
+
+    // The mean texture as the faces manager reads it, and the synthesis's gamma.
+    std::ifstream meanFile(DataFile("Art/Faces/HeadMean.tga"), std::ios::binary);
+    const std::string meanBytes((std::istreambuf_iterator<char>(meanFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(meanBytes.empty());
+    EnPointer<EnPixelData> mean(EnImageConverter::GetImageConverter()->ReadImageMemory(
+        "HeadMean.tga", reinterpret_cast<const u8*>(meanBytes.data()), u32(meanBytes.size()), nullptr));
+    ASSERT_TRUE(mean && mean->GetPixelFormat() == EnPixelFormat::RGB24);
+    const u32 tw = mean->GetWidth(0), th = mean->GetHeight(0);
+    ZrRefPtr<ZrFaceTextureModes> modes = ZrFacesManager::Get()->LoadFaceTextureModes(ZrPath(u"Art\\Faces\\Head.egt"));
+    ASSERT_TRUE(modes);
+
+    std::vector<std::array<f32, 3>> seen;
+    std::vector<ZrPath> coordsPaths;
+    for (const u32 player : {0u, other}) {
+        SCOPED_TRACE(player);
+        presentation->GoToPlayer(i32(player), false);
+        Step();
+        ASSERT_EQ(presentation->GetCurrentIndex(), i32(player));
+        ZrScene* scene = presentation->GetCurrentScene();
+        ZrEntity* entity = FindIn<ZrEntity>(scene, "Player_Model");
+        ASSERT_NE(entity, nullptr);
+        ZrModel* model = dynamic_cast<ZrModel*>(entity->GetSceneObject());
+        ASSERT_NE(model, nullptr);
+        // One head: the face loader's (the kit's plain head was taken away by the faces script).
+        u32 heads = 0;
+        for (ZrMesh* mesh : model->GetMeshes())
+            heads += mesh->GetName() == ZrString8("L0_PlayerHead") ? 1u : 0u;
+        ASSERT_EQ(heads, 1u);
+        ZrMesh* face = model->GetMeshByName(ZrString8("L0_PlayerHead"));
+        EnMesh* mesh = face ? EnDynamicCast<EnMesh>(face->GetEngineObject()) : nullptr;
+        ASSERT_NE(mesh, nullptr);
+        const bool skinned = mesh->FindStreamBySemantic(EnFixedString("POSITION_BP"), 0) != nullptr;
+        const std::vector<f32> positions = ReadStream(mesh, skinned ? "POSITION_BP" : "POSITION", 3);
+        const std::vector<f32> normals = ReadStream(mesh, skinned ? "NORMAL_BP" : "NORMAL", 3);
+        const std::vector<f32> uvs = ReadStream(mesh, "TEXCOORD", 2);
+        const size_t vertices = positions.size() / 3;
+        ASSERT_GT(vertices, 0u);
+        ASSERT_EQ(normals.size(), positions.size());
+        ASSERT_EQ(uvs.size(), vertices * 2);
+        // The vertex facing the camera nearest the middle of the face, 8 cm under the head's centre (clear of the
+        // hair, which covers the head from 1.65 m up).
+        f32 centre = 0;
+        for (size_t v = 0; v < vertices; ++v)
+            centre += positions[v * 3 + 2] / f32(vertices);
+        size_t best = vertices;
+        f32 bestScore = 1e9f;
+        for (size_t v = 0; v < vertices; ++v) {
+            if (normals[v * 3 + 1] > -0.9f)
+                continue;
+            const f32 score = std::fabs(positions[v * 3]) + std::fabs(positions[v * 3 + 2] - (centre - 0.08f));
+            if (score < bestScore) {
+                bestScore = score;
+                best = v;
+            }
+        }
+        ASSERT_LT(best, vertices);
+        ASSERT_LT(bestScore, 0.05f);
+        const EnPoint3 position(positions[best * 3], positions[best * 3 + 1], positions[best * 3 + 2]);
+        EnPoint3 normal(normals[best * 3], normals[best * 3 + 1], normals[best * 3 + 2]);
+        normal = normal * (1.0f / normal.Length());
+
+        // The device's spot does not reach the skinned players yet (the chest of the test above reads the sun and
+        // the ambient light alone as well): the lighting with the spot or without it, so that its mend changes
+        // nothing here.
+        std::array<f32, 3> lights[2]{};
+        const auto* material = static_cast<const EnMaterialProperty*>(mesh->GetProperty(EnProperty::MATERIAL));
+        ASSERT_TRUE(VertexLight(scene, material, position, normal, false, lights[0]));
+        ASSERT_TRUE(VertexLight(scene, material, position, normal, true, lights[1]));
+        // His synthesised texture (the synthesis writes the channels reversed; the DXT1 compressor reads them back
+        // in order), sampled bilinearly at the vertex's coordinates.
+        const ZrPath coordsPath(ZrString16(u"Art\\Faces\\Face%1.fg").Arg(faceOf(player), 2, 10, u'0'));
+        coordsPaths.push_back(coordsPath);
+        ZrRefPtr<ZrFaceCoords> coords = ZrFacesManager::Get()->LoadFaceCoords(coordsPath);
+        ASSERT_TRUE(coords);
+        std::vector<u8> synthesised;
+        ASSERT_TRUE(ZrFacesManager::Get()->SynthesiseFaceTexture(mean->GetPixels(0), tw, th, *modes, *coords,
+                                                                 synthesised));
+        auto texel = [&](i32 x, i32 y, u32 c) {
+            x = std::clamp(x, 0, i32(tw) - 1);
+            y = std::clamp(y, 0, i32(th) - 1);
+            return f32(synthesised[(size_t(y) * tw + u32(x)) * 3 + 2 - c]);
+        };
+        const f32 fx = uvs[best * 2] * f32(tw) - 0.5f, fy = uvs[best * 2 + 1] * f32(th) - 0.5f;
+        const i32 x0 = i32(std::floor(fx)), y0 = i32(std::floor(fy));
+        const f32 ax = fx - f32(x0), ay = fy - f32(y0);
+
+        EnPointer<EnPixelData> shot(Shoot(player == 0 ? "presentation_face_first" : "presentation_face_other"));
+        ASSERT_TRUE(shot);
+        ZrCamera* camera = FindIn<ZrCamera>(scene, "PresentationScreenCamera");
+        ASSERT_NE(camera, nullptr);
+        f32 sx = 0, sy = 0;
+        ASSERT_TRUE(ProjectionOf(camera).Project(position, sx, sy));
+        ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < Frame::WIDTH && sy < Frame::HEIGHT);
+        std::array<f32, 3> pixel{}, expected[2]{};
+        f32 error[2] = {0, 0};
+        for (u32 c = 0; c < 3; ++c) {
+            const f32 t = (1 - ay) * ((1 - ax) * texel(x0, y0, c) + ax * texel(x0 + 1, y0, c)) +
+                          ay * ((1 - ax) * texel(x0, y0 + 1, c) + ax * texel(x0 + 1, y0 + 1, c));
+            pixel[c] = f32(Frame::Channel(shot, u32(sx), u32(sy), c));
+            for (u32 k = 0; k < 2; ++k) {
+                expected[k][c] = lights[k][c] * t;
+                error[k] = std::max(error[k], std::fabs(pixel[c] - expected[k][c]));
+            }
+        }
+        EXPECT_LE(std::min(error[0], error[1]), 4.0f)
+            << "pixel " << u32(sx) << ", " << u32(sy) << " reads " << pixel[0] << " " << pixel[1] << " " << pixel[2]
+            << "; the synthesised face lit without the spot " << expected[0][0] << " " << expected[0][1] << " "
+            << expected[0][2] << ", with it " << expected[1][0] << " " << expected[1][1] << " " << expected[1][2]
+            << " (texel " << fx << ", " << fy << ")";
+        seen.push_back(pixel);
+    }
+    f32 difference = 0;
+    for (u32 c = 0; c < 3; ++c)
+        difference = std::max(difference, std::fabs(seen[0][c] - seen[1][c]));
+    EXPECT_GE(difference, 3.0f) << "the two faces look alike on the screen";
+
+    // A second start: the faces come from the cache.
+    ZrFacesManager::Destroy();
+    ASSERT_TRUE(ZrFacesManager::Create());
+    ZrFacesManager::Get()->SetOutputFolder(FacesCache());
+    m_bOwnFaces = true;
+    for (const ZrPath& coordsPath : coordsPaths) {
+        EXPECT_TRUE(ZrFacesManager::Get()->CreateFaceTexture(ZrPath(u"Art\\Faces\\HeadMean.tga"),
+                                                             ZrPath(u"Art\\Faces\\Head.egt"), coordsPath, 0));
+        EXPECT_TRUE(ZrFacesManager::Get()->CreateFaceMesh(
+            ZrString8("L0_PlayerHead"), ZrPath(u"Character\\Player\\Common\\Models\\KitModels.esf"),
+            ZrPath(u"Art\\Faces\\Head.egm"), coordsPath, 0));
+    }
+    EXPECT_EQ(ZrFacesManager::Get()->GetSynthesisedTextureCount(), 0u);
+    EXPECT_EQ(ZrFacesManager::Get()->GetSynthesisedMeshCount(), 0u);
 }

@@ -1,6 +1,7 @@
 -- FacesMeshCollection.lua: a footballer's head from his face code. The model holds the head ("Head") and every hat
 -- ("Hat1" to "Hat4") and pair of glasses ("Glasses1" to "Glasses4") of the character description at each LOD
--- ("L<lod>_<part>"); the script keeps the code's hat and glasses and detaches the others.
+-- ("L<lod>_<part>"); the script keeps the code's hat and glasses and detaches the others. A model that also holds
+-- the kit scene's plain head ("PlayerHead") loses it: the face loaders, filled in after this script, give his own.
 --
 -- The face code (ZrFaceMeshCollection::GenerationCode):
 --   bytes 0-7  the player's head data, most significant byte first;
@@ -51,6 +52,7 @@ function GenerateFaceModel(model, descriptor, taskContext)
     if glasses == 0 then
         glasses = LowNibble(defaults)
     end
+    DetachAll(model, "PlayerHead")
     for index = 1, HATS do
         if index ~= hat then
             DetachAll(model, "Hat" .. index)
