@@ -9,6 +9,8 @@
 #include "core/ZrString.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 
@@ -73,9 +75,19 @@ bool ZrPersonAiComponent::GetHeadPosition(ZrVec3& out) const
     const auto* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
     const ZrSceneObject* model = m_pSkeletonModel ? m_pSkeletonModel : (owner ? owner->GetSceneObject() : nullptr);
     const ZrSceneGraphNode* head = model ? model->GetSceneGraphNode(ZrString8("Bip01 Neck")) : nullptr;
-    if (!head)
+    const EnAVObject* bone = head ? head->GetEngineObject() : nullptr;
+    if (!bone)
         return false;
-    out = head->GetWorldTranslation();
+    // Composed from the local transforms up to the model's root, as the person's translation is: world values wait
+    // for the engine's next update, and a person just placed would show his icons at the origin.
+    const ZrSceneGraphNode* root = model->GetSceneGraphRoot();
+    const EnAVObject* top = root ? root->GetEngineObject() : nullptr;
+    EnPoint3 at = bone->GetLocalTransform().m_kTranslate;
+    for (const EnAVObject* node = bone; node != top && node->GetParent();) {
+        node = node->GetParent();
+        at = node->GetLocalTransform().TransformPoint(at);
+    }
+    out = ZrVec3(at.m_fX, at.m_fY, at.m_fZ);
     return true;
 }
 

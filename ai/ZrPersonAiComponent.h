@@ -87,8 +87,8 @@ public:
     // search and answers it (false, logged, when the model lacks a bone the person needs).
     bool BindSkeleton(ZrSceneObject* model);
     ZrSceneObject* GetSkeletonModel() const { return m_pSkeletonModel; }
-    // The world position of the skeleton's "Bip01 Neck" (the bound model's, else the owner's model's) at the last
-    // engine update; false, out untouched, without such a bone.
+    // Where the skeleton's "Bip01 Neck" (the bound model's, else the owner's model's) stands, in the frame the
+    // person's translation is given in; false, out untouched, without such a bone.
     bool GetHeadPosition(ZrVec3& out) const;
     // Where icons over the person stand: the head position from the agent's AI component when it has one, else the
     // entity's translation (the origin for null).

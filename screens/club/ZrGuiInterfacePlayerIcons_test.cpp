@@ -537,8 +537,8 @@ TEST_F(PlayerIconMoviesTest, APersonsIconsStandAtTheHeadHisAiFindsAndWithoutANec
     neck->SetName("Bip01 Neck");
     neck->SetTranslate(EnPoint3(0.0f, 0.0f, 1.6f));
     root->AttachChild(neck);
+    // No engine update: the head is where the bones stand now.
     root->SetTranslate(EnPoint3(1.0f, 2.0f, 0.0f));
-    root->Update(0.0f);
     ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
     body->SetSceneGraph(new ZrSceneGraph(root));
     ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());
