@@ -556,6 +556,10 @@ TEST_F(PlayerIconMoviesTest, APersonsIconsStandAtTheHeadHisAiFindsAndWithoutANec
     EXPECT_NEAR(at.m_fZ, 1.6f + issue->GetHeightOffset(), 1e-5f) << "over the head, not at the root";
     const ZrVec3 floating = issue->GetFloatPosition();
     EXPECT_NEAR(floating.m_fZ, 1.6f + issue->GetHeightOffset(), 1e-5f);
+    // A smaller person: the neck comes down with the root's scale.
+    root->SetScale(0.5f);
+    m_kIcons->PlaceIcons(m_kCamera.Get());
+    EXPECT_NEAR(issue->GetTranslation().m_fZ, 0.8f + issue->GetHeightOffset(), 1e-5f);
 
     // A model without a neck: the person's translation, as for any entity.
     ZrRefPtr<ZrSceneObject> plain(new ZrSceneObject());
