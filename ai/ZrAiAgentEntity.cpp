@@ -24,6 +24,8 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "core/ZrString.h"
+#include "engine/main/EnNode.h"
+#include "engine/mesh/EnMesh.h"
 #include "scene/ZrUpdateContext.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrGameplayInterpreter.h"
@@ -44,6 +46,18 @@ namespace
 constexpr u16 AGENT_ENTITY_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
 
 const ZrLabel8 GROUP_AGENT("Agent");
+
+// Every engine mesh of the subtree, children first.
+void CollectEngineMeshes(EnAVObject* object, std::vector<EnMesh*>& out, u32 depth)
+{
+    if (!object || depth > 512)
+        return;
+    if (EnNode* node = EnDynamicCast<EnNode>(object))
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
+            CollectEngineMeshes(node->GetAt(i), out, depth + 1);
+    if (EnMesh* mesh = EnDynamicCast<EnMesh>(object))
+        out.push_back(mesh);
+}
 constexpr u32 EFFECT_KIND_AGENT = 2;
 constexpr u32 EFFECT_KIND_PLACE = 3;
 
@@ -334,7 +348,27 @@ void ZrAiAgentEntity::RebuildFadeMaterials()
         return;
     }
     m_aFadeMaterials.clear();
-    for (ZrMesh* mesh : model->GetMeshes()) {
+    m_aFadeMeshes.clear();
+    m_kFadeModel = nullptr;
+    std::vector<ZrMesh*> meshes = model->GetMeshes();
+    // A model read with its scene graph from a file lists no mesh of that graph: the fade wraps those meshes itself,
+    // else a staff member made from his file would vanish at once instead of fading.
+    std::vector<EnMesh*> engine;
+    ZrSceneGraphNode* root = model->GetSceneGraphRoot();
+    CollectEngineMeshes(root ? root->GetEngineObject() : nullptr, engine, 0);
+    for (EnMesh* found : engine) {
+        const bool listed = std::any_of(meshes.begin(), meshes.end(),
+                                        [found](const ZrMesh* mesh) { return mesh && mesh->GetEngineObject() == found; });
+        if (listed)
+            continue;
+        ZrRefPtr<ZrMesh> wrapper(new ZrMesh(found, false, false));
+        // Its material's changes reach the model's graph as a listed mesh's do.
+        wrapper->SetModel(model);
+        m_aFadeMeshes.push_back(wrapper);
+        m_kFadeModel = model;
+        meshes.push_back(wrapper.Get());
+    }
+    for (ZrMesh* mesh : meshes) {
         ZrMaterial* material = mesh ? mesh->GetMaterial() : nullptr;
         if (!material)
             continue;

@@ -9,6 +9,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
+#include "scene/ZrMesh.h"
 
 #include <unordered_map>
 #include <vector>
@@ -19,7 +20,6 @@ class ZrGomap;
 class ZrGomapAttributesMap;
 class ZrGomapMessageManager;
 class ZrLevel;
-class ZrMesh;
 class ZrObject;
 class ZrSceneObject;
 class ZrString16;
@@ -204,6 +204,10 @@ public:
     // The end of the running transition; the requested duration while a fade waits to begin.
     f32 m_fFadeEndTime = 0.0f;
     std::vector<FadeMaterial> m_aFadeMaterials;
+    // The fade's own wrappers of the model's meshes that the model does not list (a graph read from a file).
+    std::vector<ZrRefPtr<ZrMesh>> m_aFadeMeshes;
+    // Their model, held while they point at it.
+    ZrRefPtr<ZrSceneObject> m_kFadeModel;
 
 protected:
     // The agent's AI and animation components; kinds of agent read them with their own types.

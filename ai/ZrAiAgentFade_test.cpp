@@ -1,16 +1,20 @@
 // ZrAiAgentEntity fade tests: a fade request waits for the next update, the alpha follows the progress, the end
 // lands at least FLT_EPSILON past the end time, refusals poke the gomaps, SetVisible cuts a fade short, a
-// zero-length fade ends without dividing by zero, and the glow runs through its states.
+// zero-length fade ends without dividing by zero, the glow runs through its states, and a model read with its graph
+// fades the graph's meshes.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapComponent.h"
 #include "core/ZrRefPtr.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
 #include "engine/mesh/EnMesh.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneGraph.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
@@ -87,6 +91,50 @@ TEST_F(AiAgentFadeTest, AFadeOutWaitsForTheNextUpdateAndEndsPastTheEndTime)
     EXPECT_EQ(ZrMesh::GetRenderPriority(opaque->GetEngineObject()), 7);
     EXPECT_TRUE(blending->GetMaterial()->IsAlphaBlendingEnabled());
     EXPECT_GT(Pokes(), pokes);
+}
+
+TEST_F(AiAgentFadeTest, AModelReadWithItsGraphFadesTheGraphsMeshesThroughTheirEngineProperties)
+{
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
+    ASSERT_TRUE(s_bMeshNames);
+    // A graph as a file gives it: a body and a head under the root, no mesh listed by the model.
+    EnNode* root = new EnNode;
+    root->SetName("Root");
+    EnMesh* body = new EnMesh;
+    body->SetName("Body");
+    EnNode* neck = new EnNode;
+    EnMesh* head = new EnMesh;
+    head->SetName("Head");
+    neck->AttachChild(head);
+    root->AttachChild(body);
+    root->AttachChild(neck);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    model->SetSceneGraph(new ZrSceneGraph(root));
+    ASSERT_TRUE(model->GetMeshes().empty());
+    ASSERT_TRUE(m_kAgent->SetSceneObject(model.Get()));
+    m_kAgent->RebuildFadeMaterials();
+    ASSERT_EQ(m_kAgent->GetFadeMaterials().size(), 2u) << "both meshes of the graph";
+    EXPECT_EQ(m_kAgent->GetFadeMaterials()[0].m_kMesh->GetEngineObject(), body);
+    EXPECT_EQ(m_kAgent->GetFadeMaterials()[1].m_kMesh->GetEngineObject(), head);
+
+    ASSERT_TRUE(m_kAgent->StartFadeOut(0.5f));
+    m_kAgent->UpdateFade(2.0f);
+    m_kAgent->UpdateFade(2.25f);
+    for (EnMesh* mesh : {body, head}) {
+        const auto* material = static_cast<const EnMaterialProperty*>(mesh->GetProperty(EnProperty::MATERIAL));
+        ASSERT_NE(material, nullptr) << "the fade reaches the engine mesh";
+        EXPECT_NEAR(material->GetAlpha(), 0.5f, 1e-5f);
+    }
+    m_kAgent->UpdateFade(3.0f);
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_HIDDEN);
+    for (EnMesh* mesh : {body, head})
+        EXPECT_FLOAT_EQ(static_cast<const EnMaterialProperty*>(mesh->GetProperty(EnProperty::MATERIAL))->GetAlpha(),
+                        1.0f);
+    // A rebuild wraps the graph again rather than twice.
+    m_kAgent->RebuildFadeMaterials();
+    EXPECT_EQ(m_kAgent->GetFadeMaterials().size(), 2u);
 }
 
 TEST_F(AiAgentFadeTest, RefusedRequestsAnswerFalseAndPokeTheGomaps)

@@ -1,11 +1,18 @@
 // ZrPersonAiComponent: the kept requests of a person's agent.
 #include "ai/ZrPersonAiComponent.h"
 
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomapSchedule.h"
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrString.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 
 namespace
 {
@@ -61,6 +68,40 @@ bool ZrPersonAiComponent::BindSkeleton(ZrSceneObject* model)
 {
     m_pSkeletonModel = model;
     return !model || FindSkeletonBones();
+}
+
+bool ZrPersonAiComponent::GetHeadPosition(ZrVec3& out) const
+{
+    const auto* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
+    const ZrSceneObject* model = m_pSkeletonModel ? m_pSkeletonModel : (owner ? owner->GetSceneObject() : nullptr);
+    const ZrSceneGraphNode* head = model ? model->GetSceneGraphNode(ZrString8("Bip01 Neck")) : nullptr;
+    const EnAVObject* bone = head ? head->GetEngineObject() : nullptr;
+    if (!bone)
+        return false;
+    // Composed from the local transforms up to the model's root, as the person's translation is: world values wait
+    // for the engine's next update, and a person just placed would show his icons at the origin.
+    const ZrSceneGraphNode* root = model->GetSceneGraphRoot();
+    const EnAVObject* top = root ? root->GetEngineObject() : nullptr;
+    EnPoint3 at = bone->GetLocalTransform().m_kTranslate;
+    for (const EnAVObject* node = bone; node != top && node->GetParent();) {
+        node = node->GetParent();
+        at = node->GetLocalTransform().TransformPoint(at);
+    }
+    out = ZrVec3(at.m_fX, at.m_fY, at.m_fZ);
+    return true;
+}
+
+ZrVec3 ZrPersonAiComponent::HeadOrTranslation(const ZrEntity* person)
+{
+    if (!person)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    // The cast only reads the class; the entity itself stays untouched.
+    const auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(const_cast<ZrEntity*>(person));
+    const auto* ai = agent ? ZrRttiKindCast<ZrPersonAiComponent>(agent->GetAgentAiComponent()) : nullptr;
+    ZrVec3 head;
+    if (ai && ai->GetHeadPosition(head))
+        return head;
+    return person->GetTranslation();
 }
 
 void ZrPersonAiComponent::RestartWaitState()

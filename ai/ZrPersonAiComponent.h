@@ -4,8 +4,10 @@
 #pragma once
 
 #include "core/ZrLabel.h"
+#include "core/ZrVec3.h"
 #include "scene/ZrFsmComponent.h"
 
+class ZrEntity;
 class ZrGomapSchedule;
 class ZrSceneObject;
 
@@ -85,6 +87,12 @@ public:
     // search and answers it (false, logged, when the model lacks a bone the person needs).
     bool BindSkeleton(ZrSceneObject* model);
     ZrSceneObject* GetSkeletonModel() const { return m_pSkeletonModel; }
+    // Where the skeleton's "Bip01 Neck" (the bound model's, else the owner's model's) stands, in the frame the
+    // person's translation is given in; false, out untouched, without such a bone.
+    bool GetHeadPosition(ZrVec3& out) const;
+    // Where icons over the person stand: the head position from the agent's AI component when it has one, else the
+    // entity's translation (the origin for null).
+    static ZrVec3 HeadOrTranslation(const ZrEntity* person);
     // Starts its "wait" state over, once a new animation component plays for it.
     void RestartWaitState();
 

@@ -186,11 +186,11 @@ public:
         return true;
     }
 
-    // One update step of 0.04 s (the trees start, the shadows follow the camera), then the manager's frame.
+    // One update step (0.04 s unless set; the trees start, the shadows follow the camera), then the manager's frame.
     void Frame(bool display = true)
     {
-        m_kContext.SetUpdateTimeDelta(0.04f);
-        m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
+        m_kContext.SetUpdateTimeDelta(m_fStep);
+        m_kContext.SetRealTime(m_kContext.GetRealTime() + m_fStep);
         m_kScreen->Update(m_kContext);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         m_kContext.IncFrameId();
@@ -243,11 +243,14 @@ public:
     }
 
     ZrLevel* GetLevel() const { return m_kScreen ? m_kScreen->GetLevel() : nullptr; }
+    // The update step of each frame from now on (a shot takes four).
+    void SetStep(f32 step) { m_fStep = step; }
 
 private:
     ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
     ZrPlatformWindow* m_pWindow = nullptr;
     bool m_bVideo = false, m_bFolder = false;
+    f32 m_fStep = 0.04f;
     ZrRefPtr<Screen> m_kScreen;
     ZrCamera* m_pkCamera = nullptr;
     ZrUpdateContext m_kContext;

@@ -36,7 +36,6 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
-#include "scene/ZrLight.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "season/ZrDivision.h"
@@ -56,7 +55,6 @@ constexpr u32 PLAYERS_PER_ROW = 8;
 constexpr f32 PLAYER_SPACING = 2.0f;
 constexpr f32 ROW_SPACING = 2.5f;
 // The lights of the grounds' level document (the time document's sun or moon, and the sky's ambient light).
-constexpr const char* GROUNDS_LIGHTS[] = {"Sun", "Ambient"};
 
 void BuildUserSquadManager(ZrRttiGenericClass* type)
 {
@@ -292,13 +290,7 @@ void ZrUserSquadManager::PlaceOnGrounds(ZrPlayerBaseEntity* entity, u32 index) c
 {
     ZrLevel* level = GetLevel();
     ZrActivity* main = level ? level->GetMainActivity() : nullptr;
-    // The grounds' lights linked their objects when the level loaded, before any player existed.
-    ZrSceneObject* object = entity->GetSceneObject();
-    for (const char* name : GROUNDS_LIGHTS) {
-        ZrSceneObject* found = level && object ? level->FindEntityByName(ZrString8(name)) : nullptr;
-        if (found && ZrRttiClass::IsKindOf(found->GetRtti(), ZrLight::GetStaticRtti()))
-            static_cast<ZrLight*>(found)->AttachAffectedObject(object);
-    }
+    ZrGameDirector::LinkToGroundsLights(level, entity->GetSceneObject());
     const ZrEntity* area = main ? main->FindEntityByName(ZrString8(TRAINING_AREA)) : nullptr;
     if (!area)
         return;

@@ -18,6 +18,8 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrLight.h"
+#include "scene/ZrSceneObject.h"
 #include "world/ZrEntityFactory.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@ constexpr u16 GAME_DIRECTOR_FLAGS = 6;
 const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
 const ZrLabel8 LABEL_PLAYGROUND("Playground");
+constexpr const char* GROUNDS_LIGHTS[] = {"Sun", "Ambient"};
 
 // The script methods, in registration order (a spawner is held by the director and the level).
 void BuildGameDirector(ZrRttiGenericClass* type)
@@ -197,8 +200,23 @@ bool ZrGameDirector::AttachEntityToActivity(ZrEntity* entity, ZrActivity* activi
     }
     if (!RegisterEntity(entity, groups))
         return false;
+    // An agent is a person or a vehicle of the grounds: lit as the grounds are.
+    if (ZrAiAgentEntity::DynamicCast(entity))
+        LinkToGroundsLights(GetLevel(), entity->GetSceneObject());
     ActivateEntity(entity, false);
     return true;
+}
+
+void ZrGameDirector::LinkToGroundsLights(ZrLevel* level, ZrSceneObject* object)
+{
+    if (!level || !object)
+        return;
+    for (const char* name : GROUNDS_LIGHTS) {
+        ZrSceneObject* found = level->FindEntityByName(ZrString8(name));
+        auto* light = ZrRttiKindCast<ZrLight>(found);
+        if (light && !light->IsAffectedObject(object))
+            light->AttachAffectedObject(object);
+    }
 }
 
 bool ZrGameDirector::AttachEntityWithClassPriority(ZrEntity* entity, ZrActivity* activity,

@@ -18,7 +18,9 @@
 
 class ZrActivity;
 class ZrEntity;
+class ZrLevel;
 class ZrLevelScreen;
+class ZrSceneObject;
 
 class ZrGameDirector : public ZrDirector
 {
@@ -63,6 +65,9 @@ public:
     // The script form: an agent brings its own group labels.
     bool ScriptAttachEntityToDefaultActivity(ZrEntity* entity);
     static u32 GetClassPriority(const ZrEntity* entity);
+    // The grounds' lights ("Sun", "Ambient") link the object: the level linked its objects when it loaded, before
+    // any person came. A light that links it already, or a level without such a light, is skipped.
+    static void LinkToGroundsLights(ZrLevel* level, ZrSceneObject* object);
     // Registers an entity its activity already holds, counted, inactive; false for null or a label taken.
     bool RegisterEntity(ZrEntity* entity, const std::vector<ZrLabel8>& groups);
     // Nothing for an active entity; an unknown label logs "Error activating an entity".

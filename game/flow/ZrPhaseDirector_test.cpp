@@ -6,12 +6,17 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "engine/main/EnSystem.h"
+#include "core/ZrLibraryModule.h"
+#include "core/ZrString.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "game/flow/ZrPhaseSetupEvent.h"
 #include "rtti/ZrEventsManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrGui2dInterface.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiModule.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrGameEvents.h"
 #include "media/audio/ZrAudioDirector.h"
@@ -480,7 +485,54 @@ ZrRefPtr<ZrPhaseSetupEvent> ParseCommands(const std::string& xml)
     EXPECT_TRUE(event->Parse(node.Get())) << xml;
     return event;
 }
+// An open interface that records what the commands hide.
+class HidingInterface : public ZrGui2dInterface
+{
+public:
+    bool Initialise() override { return true; }
+    void SetVisible(bool visible) override
+    {
+        m_aVisibility.push_back(visible);
+        ZrGui2dInterface::SetVisible(visible);
+    }
+    void SetMovieVisible(ZrLabel8 movie, bool visible) override
+    {
+        m_aMovies.push_back(movie);
+        m_aMovieVisibility.push_back(visible);
+    }
+    std::vector<bool> m_aVisibility, m_aMovieVisibility;
+    std::vector<ZrLabel8> m_aMovies;
+};
 } // namespace
+
+TEST_F(PhaseDirectorTest, DisableGuiHidesTheWholeInterfaceOrOnlyTheMoviesItNames)
+{
+    ZrLibraryModule::Start(ZrGuiModule::Get());
+    const bool made = !ZrGuiManager::Get() && ZrGuiManager::Create();
+    ASSERT_TRUE(ZrGuiManager::Get());
+    ZrRefPtr<HidingInterface> hud(new HidingInterface());
+    hud->SetName(ZrString8("Hud"));
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(hud.Get()));
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_EQ(ZrGuiManager::Get()->FindInterfaceByLabel(ZrLabel8("Hud")), hud.Get());
+
+    ZrRefPtr<ZrPhaseSetupEvent> event = ParseCommands("<Commands Name=\"E\"><DisableGui Name=\"Hud\"/>"
+                                                      "<DisableGui Name=\"Hud\" Movie=\"Radar\"/></Commands>");
+    ASSERT_EQ(event->GetCommandCount(), 2u);
+    hud->m_aVisibility.clear();
+    EXPECT_TRUE(event->m_kCommands[0]->Execute(nullptr, nullptr));
+    EXPECT_EQ(hud->m_aVisibility, std::vector<bool>{false}) << "the whole interface";
+    EXPECT_TRUE(hud->m_aMovies.empty());
+    hud->m_aVisibility.clear();
+    EXPECT_TRUE(event->m_kCommands[1]->Execute(nullptr, nullptr));
+    EXPECT_TRUE(hud->m_aVisibility.empty()) << "only the movie";
+    EXPECT_EQ(hud->m_aMovies, std::vector<ZrLabel8>{ZrLabel8("Radar")});
+    EXPECT_EQ(hud->m_aMovieVisibility, std::vector<bool>{false});
+    ZrGuiManager::Get()->CloseInterface(hud.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    if (made)
+        ZrGuiManager::Destroy();
+}
 
 TEST_F(PhaseDirectorTest, TheCalendarsDayStartCallsOnWeekStartsOnTheDirector)
 {

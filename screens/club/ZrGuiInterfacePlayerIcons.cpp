@@ -5,6 +5,7 @@
 // there once.
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
@@ -955,8 +956,8 @@ void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
         // The person's projection, centred on the screen with y upwards; behind the camera he is off the screen.
         bool projected = false;
         f32 px = 0.0f, py = 0.0f;
-        // Read once: every icon of the person follows this point.
-        const ZrVec3 at = data.m_pEntity->GetTranslation();
+        // Read once: every icon of the person follows this point, his head where his AI knows it.
+        const ZrVec3 at = ZrPersonAiComponent::HeadOrTranslation(data.m_pEntity);
         if (engine) {
             f32 sx, sy;
             engine->WorldPtToScreenPt(EnPoint3(at.m_fX, at.m_fY, at.m_fZ), sx, sy, 1e-5f);

@@ -12,6 +12,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrPlayerData.h"
+#include "engine/main/EnNode.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
@@ -34,6 +35,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "world/ZrPersonEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -520,6 +522,55 @@ TEST_F(PlayerIconMoviesTest, TheActivityBarWritesEachOfItsWidgetsOnlyWhenItsValu
     }
     EXPECT_EQ(text->GetText(), ZrString16(u"41"));
     EXPECT_EQ(progress->GetValue(), progress->ValueForFraction(0.8f));
+}
+
+TEST_F(PlayerIconMoviesTest, APersonsIconsStandAtTheHeadHisAiFindsAndWithoutANeckAtHisTranslation)
+{
+    m_kCamera = new ZrCamera();
+    m_kCamera->SetFrustum(EnFrustum(-0.5f, 0.5f, 0.3f, -0.3f, 1.0f, 1000.0f, false));
+    m_kCamera->SetTranslation(ZrVec3(-20.0f, 0.0f, 10.0f));
+    m_kCamera->LookAt(ZrVec3(0.0f, 0.0f, 0.0f));
+    // A skeleton whose neck stands 1.6 above the root, the root moved to (1, 2, 0).
+    EnNode* root = new EnNode;
+    root->SetName("Bip01");
+    EnNode* neck = new EnNode;
+    neck->SetName("Bip01 Neck");
+    neck->SetTranslate(EnPoint3(0.0f, 0.0f, 1.6f));
+    root->AttachChild(neck);
+    // No engine update: the head is where the bones stand now.
+    root->SetTranslate(EnPoint3(1.0f, 2.0f, 0.0f));
+    ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
+    body->SetSceneGraph(new ZrSceneGraph(root));
+    ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());
+    ASSERT_TRUE(person->SetSceneObject(body.Get()));
+    ASSERT_TRUE(person->PostCreate());
+    ASSERT_NE(person->GetAiComponent(), nullptr);
+    // The fixture's person is released after the icons.
+    m_kPerson = person.Get();
+
+    Icon* issue = m_kIcons->ShowIssueIcon(person.Get(), 2);
+    m_kIcons->PlaceIcons(m_kCamera.Get());
+    const ZrVec3 at = issue->GetTranslation();
+    EXPECT_NEAR(at.m_fX, 1.0f, 1e-5f);
+    EXPECT_NEAR(at.m_fY, 2.0f, 1e-5f);
+    EXPECT_NEAR(at.m_fZ, 1.6f + issue->GetHeightOffset(), 1e-5f) << "over the head, not at the root";
+    const ZrVec3 floating = issue->GetFloatPosition();
+    EXPECT_NEAR(floating.m_fZ, 1.6f + issue->GetHeightOffset(), 1e-5f);
+    // A smaller person: the neck comes down with the root's scale.
+    root->SetScale(0.5f);
+    m_kIcons->PlaceIcons(m_kCamera.Get());
+    EXPECT_NEAR(issue->GetTranslation().m_fZ, 0.8f + issue->GetHeightOffset(), 1e-5f);
+
+    // A model without a neck: the person's translation, as for any entity.
+    ZrRefPtr<ZrSceneObject> plain(new ZrSceneObject());
+    plain->SetSceneGraph(new ZrSceneGraph());
+    ASSERT_TRUE(person->SetSceneObject(plain.Get()));
+    person->SetTranslation(ZrVec3(3.0f, 4.0f, 0.5f));
+    m_kIcons->PlaceIcons(m_kCamera.Get());
+    const ZrVec3 without = issue->GetTranslation();
+    EXPECT_NEAR(without.m_fX, 3.0f, 1e-5f);
+    EXPECT_NEAR(without.m_fY, 4.0f, 1e-5f);
+    EXPECT_NEAR(without.m_fZ, 0.5f + issue->GetHeightOffset(), 1e-5f);
 }
 
 TEST_F(PlayerIconMoviesTest, IconsFollowTheirPersonAndTheBorderMovieShowsOnlyWhileHeIsOffTheScreen)

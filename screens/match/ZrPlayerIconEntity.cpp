@@ -1,6 +1,7 @@
 // ZrPlayerIconEntity: the icon's class, its fade and display clocks and its person's projection.
 #include "screens/match/ZrPlayerIconEntity.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -70,13 +71,13 @@ void ZrPlayerIconEntity::ReportProjection(f32 x, f32 y)
 
 ZrVec3 ZrPlayerIconEntity::GetFloatPosition() const
 {
-    const ZrVec3 at = m_pTarget ? m_pTarget->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3 at = ZrPersonAiComponent::HeadOrTranslation(m_pTarget);
     return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + m_fHeightOffset + m_fRise);
 }
 
 void ZrPlayerIconEntity::Follow(const ZrMat3& rotation)
 {
-    Follow(rotation, m_pTarget ? m_pTarget->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f));
+    Follow(rotation, ZrPersonAiComponent::HeadOrTranslation(m_pTarget));
 }
 
 void ZrPlayerIconEntity::Follow(const ZrMat3& rotation, const ZrVec3& targetAt)
