@@ -2,13 +2,16 @@
 // before and after it exists.
 #include "physics/ZrPhysicsActor.h"
 
+#include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "physics/ZrPhysXTypes.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrTagList.h"
 
 #include <cstring>
 
@@ -47,6 +50,43 @@ void ZrPhysicsActor::SetTargetNode(ZrSceneGraphNode* node)
     node->AddTransformHandler(m_spTransformHandler.Get(), false);
 }
 
+bool ZrPhysicsActor::SetTargetEntity(ZrEntity* entity, ZrSceneGraphNode* node)
+{
+    if (entity && !node)
+        node = entity->GetSceneGraphRoot();
+    if (entity && !node) {
+        ZR_LOG_ERROR("Cannot set %s as the target of %s: it has no scene graph\n", entity->GetDebugName().CStr(),
+                     GetDebugName().CStr());
+        return false;
+    }
+    if (entity == m_pTargetEntity && m_spTransformHandler && m_spTransformHandler->GetNode() == node)
+        return true;
+    ZrRefPtr<ZrPhysicsActor> self(this); // the old component may hold the last reference
+    ZrEntity* old = m_pTargetEntity;
+    if (m_spTransformHandler && m_spTransformHandler->GetNode())
+        m_spTransformHandler->GetNode()->RemoveTransformHandler(m_spTransformHandler.Get());
+    if (old && old != entity)
+        if (ZrPhysicsObjectsComponent* component = ZrPhysicsObjectsComponent::FindIn(old))
+            component->DetachPhysicsObject(this);
+    m_pTargetEntity = entity;
+    if (!entity)
+        return true;
+    if (m_spTransformHandler)
+        m_spTransformHandler->ClearActor();
+    m_spTransformHandler = new ZrPhysicsActorTransformHandler(this);
+    node->AddTransformHandler(m_spTransformHandler.Get(), false);
+    if (old == entity)
+        return true;
+    ZrPhysicsObjectsComponent* component = ZrPhysicsObjectsComponent::FindIn(entity);
+    if (!component) {
+        ZrRefPtr<ZrPhysicsObjectsComponent> made(new ZrPhysicsObjectsComponent);
+        if (!entity->AttachComponent(made.Get()))
+            return false;
+        component = made.Get();
+    }
+    return component->AttachPhysicsObject(this);
+}
+
 ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByName(const ZrStringBase8& name) const
 {
     for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes) {
@@ -54,6 +94,22 @@ ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByName(const ZrStringBase8& name)
         if (own.Length() == name.Length() && std::memcmp(own.CStr(), name.CStr(), name.Length()) == 0)
             return shape.Get();
     }
+    return nullptr;
+}
+
+ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByRtti(const ZrRttiVirtualClass* type) const
+{
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+        if (type && ZrRttiClass::IsKindOf(shape->GetRtti(), type))
+            return shape.Get();
+    return nullptr;
+}
+
+ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByTag(ZrLabel8 tag) const
+{
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+        if (ZrTagList::HasTag(shape->GetTags(), tag))
+            return shape.Get();
     return nullptr;
 }
 
@@ -174,8 +230,9 @@ u16 ZrPhysicsActor::GetGroup() const
 
 void ZrPhysicsActor::SetGroup(u16 group)
 {
-    // The SDK reads the group at creation; the next creation takes it.
-    if (m_pActorDesc)
+    if (m_pNxActor)
+        m_pNxActor->SetGroup(group);
+    else if (m_pActorDesc)
         m_pActorDesc->group = group;
 }
 
@@ -187,7 +244,12 @@ bool ZrPhysicsActor::IsActorFlagSet(ActorFlag flag) const
 
 void ZrPhysicsActor::SetActorFlag(ActorFlag flag, bool set)
 {
-    if (m_pActorDesc)
+    if (m_pNxActor) {
+        if (set)
+            m_pNxActor->RaiseActorFlag(flag);
+        else
+            m_pNxActor->ClearActorFlag(flag);
+    } else if (m_pActorDesc)
         m_pActorDesc->flags = set ? (m_pActorDesc->flags | flag) : (m_pActorDesc->flags & ~u32(flag));
 }
 
@@ -202,6 +264,13 @@ void ZrPhysicsActor::SetBodyFlag(BodyFlag flag, bool set)
 {
     if (!m_pBodyDesc) {
         Warn("Cannot set a body flag of a static actor: %s\n");
+        return;
+    }
+    if (m_pNxActor) {
+        if (set)
+            m_pNxActor->RaiseBodyFlag(flag);
+        else
+            m_pNxActor->ClearBodyFlag(flag);
         return;
     }
     m_pBodyDesc->flags = set ? (m_pBodyDesc->flags | flag) : (m_pBodyDesc->flags & ~u32(flag));
@@ -225,7 +294,10 @@ void ZrPhysicsActor::SetMass(f32 mass)
         Warn("Cannot set the mass of a static actor: %s\n");
         return;
     }
-    m_pBodyDesc->mass = mass;
+    if (m_pNxActor)
+        m_pNxActor->SetMass(mass);
+    else
+        m_pBodyDesc->mass = mass;
 }
 
 //-----------------------------------------------------------------------------
@@ -372,14 +444,17 @@ void ZrPhysicsActor::SetMaxAngularVelocity(f32 maximum)
         m_pBodyDesc->maxAngularVelocity = maximum;
 }
 
-// The SDK layer applies damping at creation: the description is what both states answer and write.
 f32 ZrPhysicsActor::GetLinearDamping() const
 {
+    if (m_pNxActor)
+        return m_pNxActor->GetLinearDamping();
     return m_pBodyDesc ? m_pBodyDesc->linearDamping : 0.0f;
 }
 
 f32 ZrPhysicsActor::GetAngularDamping() const
 {
+    if (m_pNxActor)
+        return m_pNxActor->GetAngularDamping();
     return m_pBodyDesc ? m_pBodyDesc->angularDamping : 0.0f;
 }
 
@@ -389,7 +464,10 @@ void ZrPhysicsActor::SetLinearDamping(f32 damping)
         Warn("Cannot set the linear damping of a static actor: %s\n");
         return;
     }
-    m_pBodyDesc->linearDamping = damping;
+    if (m_pNxActor)
+        m_pNxActor->SetLinearDamping(damping);
+    else
+        m_pBodyDesc->linearDamping = damping;
 }
 
 void ZrPhysicsActor::SetAngularDamping(f32 damping)
@@ -398,7 +476,10 @@ void ZrPhysicsActor::SetAngularDamping(f32 damping)
         Warn("Cannot set the angular damping of a static actor: %s\n");
         return;
     }
-    m_pBodyDesc->angularDamping = damping;
+    if (m_pNxActor)
+        m_pNxActor->SetAngularDamping(damping);
+    else
+        m_pBodyDesc->angularDamping = damping;
 }
 
 //-----------------------------------------------------------------------------
@@ -430,6 +511,76 @@ void ZrPhysicsActor::AddTorque(const ZrVec3& torque, ForceMode mode, bool wakeUp
         return;
     }
     m_pNxActor->AddTorque(Nx(torque), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddLocalForce(const ZrVec3& force, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a force to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddLocalForce(Nx(force), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddLocalTorque(const ZrVec3& torque, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a torque to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddLocalTorque(Nx(torque), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddForceAtLocalPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a force to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddForceAtLocalPos(Nx(force), Nx(position), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddLocalForceAtLocalPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode,
+                                             bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a force to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddLocalForceAtLocalPos(Nx(force), Nx(position), NxForceMode(mode), wakeUp);
+}
+
+ZrVec3 ZrPhysicsActor::GetLinearMomentum() const
+{
+    return m_pNxActor ? Zr(m_pNxActor->GetLinearMomentum()) : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+ZrVec3 ZrPhysicsActor::GetAngularMomentum() const
+{
+    return m_pNxActor ? Zr(m_pNxActor->GetAngularMomentum()) : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+void ZrPhysicsActor::SetLinearMomentum(const ZrVec3& momentum)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot set the linear momentum of %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->SetLinearMomentum(Nx(momentum));
+}
+
+void ZrPhysicsActor::SetAngularMomentum(const ZrVec3& momentum)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot set the angular momentum of %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->SetAngularMomentum(Nx(momentum));
+}
+
+bool ZrPhysicsActor::IsGroupSleeping() const
+{
+    return m_pNxActor && m_pNxActor->IsDynamic() && m_pNxActor->IsGroupSleeping();
 }
 
 bool ZrPhysicsActor::IsSleeping() const

@@ -4,6 +4,7 @@
 // the neutral values and warn at the setters that only bodies have.
 #pragma once
 
+#include "core/ZrLabel.h"
 #include "core/ZrMat3.h"
 #include "core/ZrQuaternion.h"
 #include "core/ZrRefPtr.h"
@@ -18,6 +19,7 @@
 
 #include <vector>
 
+class ZrEntity;
 class ZrRttiVirtualClass;
 class ZrSceneGraphNode;
 
@@ -75,7 +77,11 @@ public:
     {
         return index < m_kShapes.size() ? m_kShapes[index].Get() : nullptr;
     }
+    // The first shape of the class (or one derived from it), of the name (same bytes), holding the tag; null when
+    // none.
+    ZrPhysicsShape* GetPhysicsShapeByRtti(const ZrRttiVirtualClass* type) const;
     ZrPhysicsShape* GetPhysicsShapeByName(const ZrStringBase8& name) const;
+    ZrPhysicsShape* GetPhysicsShapeByTag(ZrLabel8 tag) const;
     NxActor* GetNxActor() const { return m_pNxActor; }
 
     u16 GetGroup() const;
@@ -115,6 +121,19 @@ public:
     void AddForce(const ZrVec3& force, ForceMode mode = FM_FORCE, bool wakeUp = true);
     void AddForceAtPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode = FM_FORCE, bool wakeUp = true);
     void AddTorque(const ZrVec3& torque, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    // The same in the actor's frame: the force or torque, the position, or both.
+    void AddLocalForce(const ZrVec3& force, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    void AddLocalTorque(const ZrVec3& torque, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    void AddForceAtLocalPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode = FM_FORCE,
+                            bool wakeUp = true);
+    void AddLocalForceAtLocalPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode = FM_FORCE,
+                                 bool wakeUp = true);
+    // Zero before the SDK actor exists; setting them needs it.
+    ZrVec3 GetLinearMomentum() const;
+    ZrVec3 GetAngularMomentum() const;
+    void SetLinearMomentum(const ZrVec3& momentum);
+    void SetAngularMomentum(const ZrVec3& momentum);
+    bool IsGroupSleeping() const;
     bool IsSleeping() const;
     void WakeUp(f32 wakeCounter = 0.4f);
     void PutToSleep();
@@ -128,6 +147,14 @@ public:
     // Ties the actor to the node through a new transform handler, taken off the old node first; null unties it
     // (the handler stays with the actor, on no node). The same node again changes nothing.
     void SetTargetNode(ZrSceneGraphNode* node);
+    // Ties the actor to the entity's node (its scene object's root node when null) through a new transform handler
+    // and holds it in the entity's physics objects component (made when the entity has none); the old entity's
+    // component lets it go. A null entity unties it (the handler stays, on no node). The same entity and node again
+    // changes nothing. False (nothing changed) when the entity has no such node or the component refuses.
+    bool SetTargetEntity(ZrEntity* entity, ZrSceneGraphNode* node);
+    ZrEntity* GetTargetEntity() const { return m_pTargetEntity; }
+    // The entity is going: forget it without touching its component or nodes.
+    void ForgetTargetEntity() { m_pTargetEntity = nullptr; }
     ZrSceneGraphNode* GetTargetSceneGraphNode() const;
     ZrPhysicsActorTransformHandler* GetTransformHandler() const { return m_spTransformHandler.Get(); }
 
@@ -145,6 +172,7 @@ private:
     NxActorDesc* m_pActorDesc = nullptr;
     NxBodyDesc* m_pBodyDesc = nullptr;
     NxActor* m_pNxActor = nullptr;
+    ZrEntity* m_pTargetEntity = nullptr; // not counted: its component holds the actor
     bool m_bSource = false;
     bool m_bDestination = false;
 };

@@ -43,6 +43,7 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysicsManager, "ZrPhysicsManager"},
         {PHYSICS_CLASS_ZrPhysXTypes, "ZrPhysXTypes"},
         {PHYSICS_CLASS_ZrPhysXStreamMaterial, "ZrPhysXStreamMaterial"},
+        {PHYSICS_CLASS_ZrPhysicsObjectsComponent, "ZrPhysicsObjectsComponent"},
     };
     std::set<u32> seen;
     for (const auto& c : classes) {

@@ -3,6 +3,7 @@
 // sleep; a ball dropped on the stadium's ground comes to rest.
 #include "physics/ZrPhysicsScene.h"
 
+#include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -14,21 +15,26 @@
 #include "physics/ZrPhysicsActorTransformHandler.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsShape.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -320,6 +326,137 @@ TEST_F(ZrPhysicsSceneTest, ForcesTorquesAndSleepActOnTheSdkActor)
     EXPECT_FALSE(ball->IsSleeping());
 }
 
+TEST_F(ZrPhysicsSceneTest, AfterCreationSettersMomentaAndLocalForcesGoThroughTheSdkActor)
+{
+    ZrPhysicsActor* ball = nullptr;
+    ZrRefPtr<ZrPhysicsScene> scene = BallWorld(&ball);
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->GetLinearMomentum().m_fX, 0.0f) << "no momentum without an SDK actor";
+    ball->SetLinearMomentum(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "(Ball): not attached to a physics scene"), 1u);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot set the linear momentum of"), 1u);
+    ball->AddLocalForce(ZrVec3(1.0f, 0.0f, 0.0f));
+    ball->AddLocalTorque(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot apply a force to"), 1u);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot apply a torque to"), 1u);
+    ball->SetBodyFlag(ZrPhysicsActor::BF_DISABLE_GRAVITY, true);
+    ASSERT_TRUE(scene->Initialize());
+    const NxBodyDesc description = *ball->GetStreamActor()->GetBodyDesc();
+    const u16 fileGroup = ball->GetStreamActor()->GetDesc()->group;
+    ASSERT_NE(fileGroup, 5u);
+
+    // Setters reach the SDK actor and leave the file's descriptions as they were.
+    ball->SetMass(2.0f);
+    ball->SetLinearDamping(0.5f);
+    ball->SetAngularDamping(0.25f);
+    ball->SetGroup(5);
+    ball->SetActorFlag(ZrPhysicsActor::AF_DISABLE_RESPONSE, true);
+    EXPECT_FLOAT_EQ(ball->GetMass(), 2.0f);
+    EXPECT_FLOAT_EQ(ball->GetLinearDamping(), 0.5f);
+    EXPECT_FLOAT_EQ(ball->GetAngularDamping(), 0.25f);
+    EXPECT_EQ(ball->GetGroup(), 5u);
+    EXPECT_TRUE(ball->IsActorFlagSet(ZrPhysicsActor::AF_DISABLE_RESPONSE));
+    EXPECT_EQ(ball->GetStreamActor()->GetBodyDesc()->mass, description.mass);
+    EXPECT_EQ(ball->GetStreamActor()->GetBodyDesc()->linearDamping, description.linearDamping);
+    EXPECT_EQ(ball->GetStreamActor()->GetDesc()->group, fileGroup);
+    EXPECT_EQ(ball->GetStreamActor()->GetDesc()->flags & ZrPhysicsActor::AF_DISABLE_RESPONSE, 0u);
+    ball->SetLinearDamping(0.0f);
+    ball->SetAngularDamping(0.0f);
+
+    // Momenta: mass times velocity, inertia (2/5 m r^2 for the sphere) times angular velocity.
+    ball->SetLinearVelocity(ZrVec3(1.5f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(ball->GetLinearMomentum().m_fX, 3.0f);
+    ball->SetLinearMomentum(ZrVec3(0.0f, 4.0f, 0.0f));
+    EXPECT_FLOAT_EQ(ball->GetLinearVelocity().m_fY, 2.0f);
+    const f32 inertia = 0.4f * 2.0f * 0.126f * 0.126f;
+    ball->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 3.0f));
+    EXPECT_NEAR(ball->GetAngularMomentum().m_fZ, 3.0f * inertia, 1e-5f);
+    ball->SetAngularMomentum(ZrVec3(inertia, 0.0f, 0.0f));
+    EXPECT_NEAR(ball->GetAngularVelocity().m_fX, 1.0f, 1e-4f);
+
+    // Local forces turn with the actor: a quarter turn about z sends its x along the world's y.
+    ball->SetRotation(ZrMat3(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    ball->AddLocalForce(ZrVec3(1.0f, 0.0f, 0.0f), ZrPhysicsObject::FM_VELOCITY_CHANGE);
+    EXPECT_NEAR(ball->GetLinearVelocity().m_fX, 0.0f, 1e-6f);
+    EXPECT_NEAR(std::fabs(ball->GetLinearVelocity().m_fY), 1.0f, 1e-6f);
+    ball->AddLocalTorque(ZrVec3(2.0f, 0.0f, 0.0f), ZrPhysicsObject::FM_VELOCITY_CHANGE);
+    EXPECT_NEAR(ball->GetAngularVelocity().m_fX, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(ball->GetAngularVelocity().m_fY), 2.0f, 1e-5f);
+    ball->SetRotation(ZrMat3(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    ball->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    ball->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    // An impulse above the centre in the actor's frame spins it as well as pushing it.
+    ball->AddForceAtLocalPos(ZrVec3(0.0f, 1.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.1f), ZrPhysicsObject::FM_IMPULSE);
+    EXPECT_NEAR(ball->GetLinearVelocity().m_fY, 0.5f, 1e-6f);
+    EXPECT_LT(ball->GetAngularVelocity().m_fX, -1.0f) << "r x F = (0, 0, 0.1) x (0, 1, 0) points along -x";
+
+    // A frozen axis set after creation holds under gravity switched back on.
+    ball->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    ball->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_POS_Z, true);
+    ball->SetBodyFlag(ZrPhysicsActor::BF_DISABLE_GRAVITY, false);
+    EXPECT_TRUE(ball->IsBodyFlagSet(ZrPhysicsActor::BF_FROZEN_POS_Z));
+    EXPECT_FALSE(ball->IsBodyFlagSet(ZrPhysicsActor::BF_DISABLE_GRAVITY));
+    const f32 height = ball->GetTranslation().m_fZ;
+    for (u32 frame = 0; frame < 10; ++frame)
+        scene->Simulate(1.0f / 60.0f);
+    EXPECT_EQ(ball->GetTranslation().m_fZ, height);
+    ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_POS_Z, false);
+    scene->Simulate(1.0f / 60.0f);
+    EXPECT_LT(ball->GetTranslation().m_fZ, height) << "falls once the axis is free";
+
+    ball->PutToSleep();
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_TRUE(ball->IsGroupSleeping());
+    ball->WakeUp();
+    EXPECT_FALSE(ball->IsGroupSleeping());
+    ASSERT_TRUE(scene->Deinitialize());
+    EXPECT_FALSE(ball->IsGroupSleeping()) << "false without an SDK actor";
+}
+
+TEST_F(ZrPhysicsSceneTest, ShapesAreFoundByClassNameAndTagAndGiveTheirWorldExtentsOnceCreated)
+{
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ZrPhysicsShape* sphere = ball->GetPhysicsShape(0);
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(ball->GetPhysicsShapeByRtti(ZrPhysicsSphereShape::GetStaticRtti()), sphere);
+    EXPECT_EQ(ball->GetPhysicsShapeByRtti(ZrPhysicsShape::GetStaticRtti()), sphere) << "a derived class counts";
+    EXPECT_EQ(ball->GetPhysicsShapeByRtti(ZrPhysicsBoxShape::GetStaticRtti()), nullptr);
+    ZrTagList tags;
+    ZrTagList::Append(tags, ZrString8("Leather"));
+    sphere->SetTags(tags);
+    EXPECT_EQ(ball->GetPhysicsShapeByTag(ZrLabel8("Leather")), sphere);
+    EXPECT_EQ(ball->GetPhysicsShapeByTag(ZrLabel8("Rubber")), nullptr);
+
+    ZrVec3 low(7.0f, 7.0f, 7.0f), high(8.0f, 8.0f, 8.0f);
+    EXPECT_FALSE(sphere->GetWorldExtents(low, high));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot retrieve the world extents of a shape before it has been created in its "
+                                      "physics scene\n"),
+              1u);
+    EXPECT_EQ(low.m_fX, 7.0f) << "left as they were";
+    EXPECT_EQ(high.m_fZ, 8.0f);
+
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ball->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    ASSERT_TRUE(sphere->GetWorldExtents(low, high));
+    const f32 reach = 0.126f + sphere->GetNxShape()->GetSkinWidth();
+    EXPECT_NEAR(low.m_fX, 1.0f - reach, 0.02f);
+    EXPECT_NEAR(high.m_fY, 2.0f + reach, 0.02f);
+    EXPECT_NEAR(0.5f * (low.m_fZ + high.m_fZ), 3.0f, 1e-5f);
+    EXPECT_GE(high.m_fZ - low.m_fZ, 2.0f * 0.126f - 1e-5f);
+
+    // A post of a goal: a static actor's shape stands at its actor's pose times its own.
+    ZrPhysicsActor* posts = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Posts01")));
+    ASSERT_TRUE(posts);
+    ZrPhysicsShape* post = posts->GetPhysicsShapeByRtti(ZrPhysicsCapsuleShape::GetStaticRtti());
+    ASSERT_TRUE(post);
+    ASSERT_TRUE(post->GetWorldExtents(low, high));
+    EXPECT_NEAR(0.5f * (low.m_fX + high.m_fX), -52.56f, 0.2f);
+    EXPECT_GT(high.m_fZ, 2.3f) << "up to the bar";
+    EXPECT_LT(low.m_fZ, 0.1f);
+}
+
 TEST_F(ZrPhysicsSceneTest, ABallDroppedOnTheStadiumGroundRestsAtItsRadius)
 {
     ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
@@ -409,6 +546,104 @@ protected:
     ZrPhysicsActor* m_pBall = nullptr;
 };
 } // namespace
+
+namespace
+{
+// A scene object over a graph Root { names... }.
+ZrRefPtr<ZrSceneObject> SceneObjectWith(std::initializer_list<const char*> names)
+{
+    EnNode* root = new EnNode;
+    root->SetName("Root");
+    for (const char* name : names) {
+        EnNode* child = new EnNode;
+        child->SetName(name);
+        root->AttachChild(child);
+    }
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    EXPECT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+    ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph(root));
+    object->SetSceneGraph(graph.Get());
+    return object;
+}
+} // namespace
+
+TEST_F(ZrPhysicsHandlerTest, AnEntityTargetTiesTheActorToANodeAndHoldsItInTheEntitysObjectsComponent)
+{
+    m_pBall->SetTargetNode(nullptr);
+    ZrRefPtr<ZrEntity> keeper(new ZrEntity), striker(new ZrEntity);
+    ASSERT_TRUE(keeper->SetSceneObject(SceneObjectWith({"Hand", "Foot"}).Get()));
+    ASSERT_TRUE(striker->SetSceneObject(SceneObjectWith({}).Get()));
+
+    // No node: the root node of the entity's scene object; the component is made on the way.
+    EXPECT_FALSE(ZrPhysicsObjectsComponent::FindIn(keeper.Get()));
+    ASSERT_TRUE(m_pBall->SetTargetEntity(keeper.Get(), nullptr));
+    EXPECT_EQ(m_pBall->GetTargetEntity(), keeper.Get());
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), keeper->GetSceneGraphRoot());
+    ZrPhysicsObjectsComponent* held = ZrPhysicsObjectsComponent::FindIn(keeper.Get());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->GetPhysicsObjectByName(ZrString8("Ball")), m_pBall);
+    EXPECT_EQ(held->GetPhysicsObjectByName(ZrString8("ball")), nullptr) << "names differ in case";
+    EXPECT_EQ(held->GetPhysicsObjectByRtti(ZrPhysicsObject::GetStaticRtti()), m_pBall);
+    EXPECT_EQ(held->GetPhysicsObjectByRtti(ZrPhysicsScene::GetStaticRtti()), nullptr);
+    EXPECT_FALSE(held->AttachPhysicsObject(m_pBall)) << "held once";
+
+    // The same entity and node: nothing changes; another node moves the handler only.
+    ZrPhysicsActorTransformHandler* handler = m_pBall->GetTransformHandler();
+    EXPECT_TRUE(m_pBall->SetTargetEntity(keeper.Get(), keeper->GetSceneGraphRoot()));
+    EXPECT_EQ(m_pBall->GetTransformHandler(), handler);
+    ZrSceneGraphNode* hand = keeper->GetSceneGraphNode(ZrString8("Hand"));
+    ASSERT_TRUE(m_pBall->SetTargetEntity(keeper.Get(), hand));
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), hand);
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 1u);
+
+    // A scene object with a node of the same name takes the actor there; one without leaves it as it was.
+    ZrRefPtr<ZrSceneObject> gloves = SceneObjectWith({"Hand"});
+    ASSERT_TRUE(keeper->SetSceneObject(gloves.Get()));
+    EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(keeper.Get()), held) << "the switch succeeded";
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), gloves->GetSceneGraphNode(ZrString8("Hand")));
+    ZrSceneGraphNode* before = m_pBall->GetTargetSceneGraphNode();
+    ASSERT_TRUE(keeper->SetSceneObject(SceneObjectWith({"Elbow"}).Get()));
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), before);
+    ASSERT_TRUE(keeper->SetSceneObject(gloves.Get()));
+
+    // Another entity: the old component lets the actor go.
+    ASSERT_TRUE(m_pBall->SetTargetEntity(striker.Get(), nullptr));
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 0u);
+    ASSERT_TRUE(ZrPhysicsObjectsComponent::FindIn(striker.Get()));
+    EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(striker.Get())->GetPhysicsObject(0), m_pBall);
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), striker->GetSceneGraphRoot());
+
+    // The node follows into the actor and back, as with a node alone.
+    m_pBall->SetDestination(true);
+    m_pBall->SetTranslation(ZrVec3(3.0f, 4.0f, 5.0f));
+    m_spScene->Simulate(1.0f / 60.0f);
+    m_spScene->FetchResults();
+    EXPECT_NEAR(striker->GetSceneGraphRoot()->GetLocalTransform().m_vTranslation.m_fX, 3.0f, 1e-4f);
+
+    // Detaching the component (not in bulk) unties the actor; in bulk it stays tied.
+    ZrPhysicsObjectsComponent* strikers = ZrPhysicsObjectsComponent::FindIn(striker.Get());
+    ASSERT_TRUE(striker->DetachComponent(strikers));
+    EXPECT_EQ(m_pBall->GetTargetEntity(), nullptr);
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), nullptr);
+    ASSERT_TRUE(m_pBall->SetTargetEntity(keeper.Get(), nullptr));
+    ZrPhysicsObjectsComponent* keepers = ZrPhysicsObjectsComponent::FindIn(keeper.Get());
+    ASSERT_TRUE(keepers);
+    ZrRefPtr<ZrPhysicsObjectsComponent> kept(keepers);
+    keeper->DetachAllComponents(true);
+    EXPECT_EQ(m_pBall->GetTargetEntity(), keeper.Get());
+    EXPECT_EQ(keepers->GetPhysicsObjectCount(), 1u);
+    kept = nullptr;
+    EXPECT_EQ(m_pBall->GetTargetEntity(), nullptr) << "a gone component's entity is forgotten";
+
+    // Untying: no entity, the handler on no node.
+    ASSERT_TRUE(m_pBall->SetTargetEntity(striker.Get(), nullptr));
+    ASSERT_TRUE(m_pBall->SetTargetEntity(nullptr, nullptr));
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), nullptr);
+    EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(striker.Get())->GetPhysicsObjectCount(), 0u);
+    ZrRefPtr<ZrEntity> bare(new ZrEntity);
+    EXPECT_FALSE(m_pBall->SetTargetEntity(bare.Get(), nullptr)) << "an entity without a scene graph";
+}
 
 TEST_F(ZrPhysicsHandlerTest, ANodesNewTranslationMovesItsActorAtOnceAndAPlainActorNeverWritesBack)
 {
@@ -683,4 +918,104 @@ TEST_F(ZrPhysicsSceneTest, EveryShapeGetsAMaterialOfItsOwnAlsoWhenShapesShareThe
     EXPECT_FALSE(shapes[0]->GetNxMaterial()) << "released with the actor";
     ASSERT_TRUE(scene->Initialize()) << "and made again";
     EXPECT_TRUE(shapes[0]->GetNxMaterial());
+}
+
+namespace
+{
+// Ten seconds of a struck ball in a stadium scene of its own: poses and velocities each second.
+std::vector<f32> StrikeAndTrace(ZrPhysicsScene& scene, ZrPhysicsActor& ball, u32 frames)
+{
+    std::vector<f32> trace;
+    for (u32 frame = 1; frame <= frames; ++frame) {
+        scene.Simulate(1.0f / 60.0f);
+        scene.FetchResults();
+        if (frame % 60 == 0) {
+            const ZrVec3 p = ball.GetTranslation(), v = ball.GetLinearVelocity(), w = ball.GetAngularVelocity();
+            trace.insert(trace.end(), {p.m_fX, p.m_fY, p.m_fZ, v.m_fX, v.m_fY, v.m_fZ, w.m_fX, w.m_fY, w.m_fZ});
+        }
+    }
+    return trace;
+}
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, TwoScenesSteppedAtOnceOnTwoThreadsEqualEachSteppedAlone)
+{
+    // Two stadiums, each with its own ball struck its own way; made on this thread under the SDK lock.
+    ZrRefPtr<ZrPhysXStream> ballFiles[2] = {LoadPhysicsFile("BallPhysics.xml"), LoadPhysicsFile("BallPhysics.xml")};
+    const auto make = [&](u32 which, ZrRefPtr<ZrPhysicsActor>& ball) {
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+        ball = ZrPhysicsActor::CreateFromStream(ZrPhysicsActor::GetStaticRtti(),
+                                                ballFiles[which]->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        ball->SetTranslation(ZrVec3(which ? 20.0f : -30.0f, 2.0f, 0.126f));
+        ball->SetLinearVelocity(which ? ZrVec3(18.0f, -3.0f, 9.0f) : ZrVec3(-21.0f, 4.5f, 6.0f));
+        ball->SetAngularVelocity(ZrVec3(3.0f, -12.0f, which ? -4.0f : 5.0f));
+        EXPECT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+        return scene;
+    };
+    constexpr u32 FRAMES = 600;
+    std::vector<f32> alone[2];
+    for (u32 which = 0; which < 2; ++which) {
+        ZrRefPtr<ZrPhysicsActor> ball;
+        ZrRefPtr<ZrPhysicsScene> scene = make(which, ball);
+        alone[which] = StrikeAndTrace(*scene, *ball, FRAMES);
+        ASSERT_TRUE(scene->Deinitialize());
+    }
+    ASSERT_NE(alone[0], alone[1]);
+
+    ZrRefPtr<ZrPhysicsActor> balls[2];
+    ZrRefPtr<ZrPhysicsScene> scenes[2] = {make(0, balls[0]), make(1, balls[1])};
+    std::vector<f32> together[2];
+    // The worker steps under a shared slot, as the trajectory simulation does.
+    std::thread worker([&] {
+        ZrPhysicsManager::Get()->LockSdkShared();
+        together[1] = StrikeAndTrace(*scenes[1], *balls[1], FRAMES);
+        ZrPhysicsManager::Get()->UnlockSdkShared();
+    });
+    together[0] = StrikeAndTrace(*scenes[0], *balls[0], FRAMES);
+    worker.join();
+    EXPECT_EQ(together[0], alone[0]);
+    EXPECT_EQ(together[1], alone[1]);
+    for (ZrRefPtr<ZrPhysicsScene>& scene : scenes)
+        EXPECT_TRUE(scene->Deinitialize());
+}
+
+TEST_F(ZrPhysicsSceneTest, AWorkerHoldingASharedSlotBlocksASceneCreationUntilItLetsGo)
+{
+    ZrPhysicsActor* ball = nullptr;
+    ZrRefPtr<ZrPhysicsScene> simulation = BallWorld(&ball);
+    ASSERT_TRUE(simulation->Initialize());
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    const u32 slots = manager->GetFreeSdkSlots();
+    ZrRefPtr<ZrPhysicsScene> level = ZrPhysicsScene::Create(Stadium(), false);
+
+    std::atomic<bool> holding{false}, release{false}, created{false};
+    std::thread worker([&] {
+        manager->LockSdkShared();
+        holding = true;
+        while (!release)
+            std::this_thread::yield();
+        // Still its own: the worker steps while the creator waits.
+        simulation->Simulate(1.0f / 60.0f);
+        simulation->FetchResults();
+        EXPECT_FALSE(created.load());
+        manager->UnlockSdkShared();
+    });
+    while (!holding)
+        std::this_thread::yield();
+    std::thread creator([&] {
+        EXPECT_TRUE(level->Initialize());
+        created = true;
+    });
+    // The creator has taken every other slot and waits for the worker's.
+    while (manager->GetFreeSdkSlots() != 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(created.load());
+    release = true;
+    worker.join();
+    creator.join();
+    EXPECT_TRUE(created.load());
+    EXPECT_TRUE(level->IsInitialized());
+    EXPECT_EQ(manager->GetFreeSdkSlots(), slots);
+    EXPECT_TRUE(level->Deinitialize());
+    EXPECT_TRUE(simulation->Deinitialize());
 }

@@ -79,6 +79,23 @@ bool ZrPhysicsShape::CreatePhysicsData(ZrPhysicsScene* scene)
         return false;
     }
     m_pDesc->materialIndex = m_pMaterial->GetMaterialIndex();
+    if (ZrPhysXStreamCcdSkeleton* skeleton = m_spStreamShape->GetCcdSkeleton()) {
+        NxPhysicsSDK* sdk = ZrPhysicsManager::Get() ? ZrPhysicsManager::Get()->GetSdk() : nullptr;
+        if (sdk && skeleton->HasCookedData()) {
+            ZrPhysXMemoryStream* cooked = skeleton->GetCookedData();
+            m_pCcdSkeleton = sdk->CreateCCDSkeleton(cooked->GetData(), cooked->GetSize());
+        } else if (sdk) {
+            NxSimpleTriangleMesh mesh;
+            if (skeleton->FillSimpleMeshDesc(mesh))
+                m_pCcdSkeleton = sdk->CreateCCDSkeleton(mesh);
+        }
+        if (!m_pCcdSkeleton) {
+            ZR_LOG_ERROR("Cannot create a CCD skeleton for %s in %s\n", GetDebugName().CStr(),
+                         scene->GetDebugName().CStr());
+            return false;
+        }
+        m_pDesc->ccdSkeleton = m_pCcdSkeleton;
+    }
     return true;
 }
 
@@ -87,6 +104,25 @@ bool ZrPhysicsShape::ReleasePhysicsData(ZrPhysicsScene* scene)
     if (m_pMaterial && scene && scene->GetNxScene())
         scene->GetNxScene()->ReleaseMaterial(*m_pMaterial);
     m_pMaterial = nullptr;
+    if (m_pCcdSkeleton && ZrPhysicsManager::Get() && ZrPhysicsManager::Get()->GetSdk())
+        ZrPhysicsManager::Get()->GetSdk()->ReleaseCCDSkeleton(*m_pCcdSkeleton);
+    m_pCcdSkeleton = nullptr;
+    m_pDesc->ccdSkeleton = nullptr;
+    return true;
+}
+
+bool ZrPhysicsShape::GetWorldExtents(ZrVec3& minimum, ZrVec3& maximum) const
+{
+    if (!m_pNxShape) {
+        ZR_LOG_ERROR("Cannot retrieve the world extents of a shape before it has been created in its physics "
+                     "scene\n");
+        return false;
+    }
+    NxBounds3 bounds{{3.402823466e+38f, 3.402823466e+38f, 3.402823466e+38f},
+                     {-3.402823466e+38f, -3.402823466e+38f, -3.402823466e+38f}};
+    m_pNxShape->GetWorldBounds(bounds);
+    minimum = ZrPhysXTypes::ToZrVec3(bounds.min);
+    maximum = ZrPhysXTypes::ToZrVec3(bounds.max);
     return true;
 }
 
@@ -98,7 +134,10 @@ u16 ZrPhysicsShape::GetCollisionGroup() const
 
 void ZrPhysicsShape::SetCollisionGroup(u16 group)
 {
-    m_pDesc->group = group;
+    if (m_pNxShape)
+        m_pNxShape->SetGroup(group);
+    else
+        m_pDesc->group = group;
 }
 
 bool ZrPhysicsShape::IsShapeFlagSet(ShapeFlag flag) const

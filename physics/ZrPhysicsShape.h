@@ -75,6 +75,10 @@ public:
     void SetLocalTranslation(const ZrVec3& translation);
     ZrMat3 GetLocalRotation() const;
     void SetLocalRotation(const ZrMat3& rotation);
+    // The world-space bounds as they stand; false (both untouched) before the SDK shape exists.
+    bool GetWorldExtents(ZrVec3& minimum, ZrVec3& maximum) const;
+    // The shape's own CCD skeleton while its actor exists, when the file gives the shape one.
+    NxCCDSkeleton* GetCcdSkeleton() const { return m_pCcdSkeleton; }
 
     // Before the SDK actor exists (under the SDK lock): the shape's material, and the mesh shapes' meshes.
     virtual bool CreatePhysicsData(ZrPhysicsScene* scene);
@@ -90,6 +94,7 @@ private:
     NxShapeDesc* m_pDesc = nullptr;
     NxShape* m_pNxShape = nullptr;
     NxMaterial* m_pMaterial = nullptr;
+    NxCCDSkeleton* m_pCcdSkeleton = nullptr;
 };
 
 class ZrPhysicsBoxShape : public ZrPhysicsShape

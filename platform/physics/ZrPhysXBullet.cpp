@@ -651,6 +651,214 @@ void NxActor::PutToSleep()
     }
 }
 
+namespace
+{
+// The SDK's mass from a body's inverse mass (0 for a kinematic or a static body).
+f32 MassOf(const btRigidBody& body) { return body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f; }
+} // namespace
+
+void NxActor::ApplyBodyFlags()
+{
+    btRigidBody* body = m_bDynamic && !(m_uBodyFlags & NX_BF_KINEMATIC) ? MainBody(m_kBodies) : nullptr;
+    if (!body)
+        return;
+    const auto free = [this](u32 bit) { return (m_uBodyFlags & bit) ? 0.0f : 1.0f; };
+    body->setLinearFactor(btVector3(free(NX_BF_FROZEN_POS_X), free(NX_BF_FROZEN_POS_Y), free(NX_BF_FROZEN_POS_Z)));
+    body->setAngularFactor(btVector3(free(NX_BF_FROZEN_ROT_X), free(NX_BF_FROZEN_ROT_Y), free(NX_BF_FROZEN_ROT_Z)));
+    const btVector3 gravity = m_pScene ? ToBullet(m_pScene->GetGravity()) : btVector3(0.0f, 0.0f, 0.0f);
+    body->setGravity((m_uBodyFlags & NX_BF_DISABLE_GRAVITY) ? btVector3(0.0f, 0.0f, 0.0f) : gravity);
+}
+
+void NxActor::RaiseActorFlag(u32 flag)
+{
+    m_uActorFlags |= flag;
+    if (flag & NX_AF_DISABLE_RESPONSE)
+        for (auto& body : m_kBodies)
+            if (body->m_pBody)
+                body->m_pBody->setCollisionFlags(body->m_pBody->getCollisionFlags() |
+                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void NxActor::ClearActorFlag(u32 flag)
+{
+    m_uActorFlags &= ~flag;
+    if (flag & NX_AF_DISABLE_RESPONSE)
+        for (auto& body : m_kBodies)
+            if (body->m_pBody)
+                body->m_pBody->setCollisionFlags(body->m_pBody->getCollisionFlags() &
+                                                 ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void NxActor::RaiseBodyFlag(u32 flag)
+{
+    if (!m_bDynamic)
+        return;
+    m_uBodyFlags |= flag & ~u32(NX_BF_KINEMATIC);
+    ApplyBodyFlags();
+}
+
+void NxActor::ClearBodyFlag(u32 flag)
+{
+    if (!m_bDynamic)
+        return;
+    m_uBodyFlags &= ~(flag & ~u32(NX_BF_KINEMATIC));
+    ApplyBodyFlags();
+}
+
+void NxActor::SetMass(f32 mass)
+{
+    btRigidBody* body = m_bDynamic && !(m_uBodyFlags & NX_BF_KINEMATIC) ? MainBody(m_kBodies) : nullptr;
+    if (!body || !(mass > 0.0f) || !std::isfinite(mass))
+        return;
+    const f32 old = MassOf(*body);
+    const btVector3 inverse = body->getInvInertiaDiagLocal();
+    const auto scaled = [&](f32 inv) { return inv > 0.0f ? mass / (old * inv) : 0.0f; };
+    body->setMassProps(mass, btVector3(scaled(inverse.x()), scaled(inverse.y()), scaled(inverse.z())));
+    body->updateInertiaTensor();
+    ApplyBodyFlags(); // setMassProps resets the gravity
+}
+
+f32 NxActor::GetLinearDamping() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    return body ? body->getLinearDamping() : 0.0f;
+}
+
+f32 NxActor::GetAngularDamping() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    return body ? body->getAngularDamping() : 0.0f;
+}
+
+void NxActor::SetLinearDamping(f32 damping)
+{
+    if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr)
+        body->setDamping(std::max(0.0f, damping), body->getAngularDamping());
+}
+
+void NxActor::SetAngularDamping(f32 damping)
+{
+    if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr)
+        body->setDamping(body->getLinearDamping(), std::max(0.0f, damping));
+}
+
+NxVec3 NxActor::GetLinearMomentum() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    return body ? FromBullet(body->getLinearVelocity() * MassOf(*body)) : NxVec3{};
+}
+
+NxVec3 NxActor::GetAngularMomentum() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || body->getInvMass() <= 0.0f)
+        return NxVec3{};
+    return FromBullet(body->getInvInertiaTensorWorld().inverse() * body->getAngularVelocity());
+}
+
+void NxActor::SetLinearMomentum(const NxVec3& momentum)
+{
+    btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || body->getInvMass() <= 0.0f)
+        return;
+    body->setLinearVelocity(ToBullet(momentum) * body->getInvMass());
+    body->activate(true);
+}
+
+void NxActor::SetAngularMomentum(const NxVec3& momentum)
+{
+    btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || body->getInvMass() <= 0.0f)
+        return;
+    body->setAngularVelocity(body->getInvInertiaTensorWorld() * ToBullet(momentum));
+    body->activate(true);
+}
+
+namespace
+{
+NxVec3 ToWorldDirection(const NxActor& actor, const NxVec3& local)
+{
+    const NxMat34 pose = actor.GetGlobalPose();
+    return FromBullet(ToBullet(pose).getBasis() * ToBullet(local));
+}
+
+NxVec3 ToWorldPoint(const NxActor& actor, const NxVec3& local)
+{
+    return FromBullet(ToBullet(actor.GetGlobalPose()) * ToBullet(local));
+}
+} // namespace
+
+void NxActor::AddLocalForce(const NxVec3& force, NxForceMode mode, bool wake)
+{
+    AddForce(ToWorldDirection(*this, force), mode, wake);
+}
+
+void NxActor::AddLocalTorque(const NxVec3& torque, NxForceMode mode, bool wake)
+{
+    AddTorque(ToWorldDirection(*this, torque), mode, wake);
+}
+
+void NxActor::AddForceAtLocalPos(const NxVec3& force, const NxVec3& position, NxForceMode mode, bool wake)
+{
+    AddForceAtPos(force, ToWorldPoint(*this, position), mode, wake);
+}
+
+void NxActor::AddLocalForceAtLocalPos(const NxVec3& force, const NxVec3& position, NxForceMode mode, bool wake)
+{
+    AddForceAtPos(ToWorldDirection(*this, force), ToWorldPoint(*this, position), mode, wake);
+}
+
+bool NxActor::IsGroupSleeping() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || body->getActivationState() != ISLAND_SLEEPING)
+        return !m_bDynamic || !body;
+    const i32 island = body->getIslandTag();
+    if (island < 0 || !m_pScene)
+        return true;
+    for (const auto& other : m_pScene->m_kActors) {
+        const btRigidBody* rigid = other->m_bDynamic ? MainBody(other->m_kBodies) : nullptr;
+        if (rigid && rigid->getIslandTag() == island && rigid->getActivationState() != ISLAND_SLEEPING)
+            return false;
+    }
+    return true;
+}
+
+void NxShape::SetGroup(u16 group)
+{
+    m_usGroup = group;
+    const u32 body = m_pActor->m_bDynamic ? 0 : m_uIndex;
+    if ((!m_pActor->m_bDynamic || m_uIndex == 0) && body < m_pActor->m_kBodies.size())
+        m_pActor->m_kBodies[body]->m_usGroup = group;
+}
+
+void NxShape::GetWorldBounds(NxBounds3& bounds) const
+{
+    const NxActor& actor = *m_pActor;
+    const btCollisionShape* shape = nullptr;
+    btTransform pose;
+    if (!actor.m_bDynamic) {
+        if (m_uIndex >= actor.m_kBodies.size())
+            return;
+        const ZrPhysXBulletBody& body = *actor.m_kBodies[m_uIndex];
+        shape = body.m_kShapes.front().get();
+        pose = body.m_pBody->getWorldTransform();
+    } else {
+        const ZrPhysXBulletBody& body = *actor.m_kBodies.front();
+        if (m_uIndex >= body.m_kShapes.size())
+            return;
+        shape = body.m_kShapes[m_uIndex].get();
+        // A body of one shape at the identity holds the shape itself; else the shape is a compound's child.
+        pose = body.m_pBody->getWorldTransform();
+        if (body.m_kShapes.size() > 1)
+            pose = pose * ToBullet(m_kLocalPose);
+    }
+    btVector3 low, high;
+    shape->getAabb(pose, low, high);
+    bounds.min = FromBullet(low);
+    bounds.max = FromBullet(high);
+}
+
 //-----------------------------------------------------------------------------
 // scenes
 //-----------------------------------------------------------------------------
@@ -946,6 +1154,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
 
         std::unique_ptr<NxShape> nxShape(new NxShape);
         nxShape->m_pActor = actor.get();
+        nxShape->m_uIndex = u32(actor->m_kShapes.size());
         nxShape->m_eType = shapeDesc->type;
         nxShape->m_usGroup = shapeDesc->group;
         nxShape->m_usMaterial = shapeDesc->materialIndex;
@@ -1048,13 +1257,22 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
                                          ? bodyDesc.sleepAngularVelocity
                                          : std::sqrt(std::max(0.0f, m_pSdk->GetParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED)));
             rigid.setSleepingThresholds(sleepLinear, sleepAngular);
-            if (bodyDesc.flags & NX_BF_DISABLE_GRAVITY)
-                rigid.setGravity(btVector3(0.0f, 0.0f, 0.0f));
             actor->m_fMaxAngularVelocity = bodyDesc.maxAngularVelocity;
             if (bodyDesc.CCDMotionThreshold > 0.0f && m_pSdk->GetParameter(NX_CONTINUOUS_CD) != 0.0f) {
-                // Half the smallest size of the body: the sphere swept along a step never sticks out of it.
+                // Half the smallest size of the body, or of the first shape's skeleton: the sphere swept along a
+                // step never sticks out of it.
                 btVector3 low, high;
                 bodyShape->getAabb(btTransform::getIdentity(), low, high);
+                for (const NxShapeDesc* shapeDesc : desc.shapes)
+                    if (shapeDesc->ccdSkeleton && shapeDesc->ccdSkeleton->GetVertexCount() > 0) {
+                        const std::vector<f32>& points = shapeDesc->ccdSkeleton->GetMesh().points;
+                        low = high = btVector3(points[0], points[1], points[2]);
+                        for (size_t p = 3; p + 2 < points.size(); p += 3) {
+                            low.setMin(btVector3(points[p], points[p + 1], points[p + 2]));
+                            high.setMax(btVector3(points[p], points[p + 1], points[p + 2]));
+                        }
+                        break;
+                    }
                 const btVector3 size = high - low;
                 rigid.setCcdMotionThreshold(bodyDesc.CCDMotionThreshold);
                 rigid.setCcdSweptSphereRadius(0.5f * std::min({size.x(), size.y(), size.z()}));
@@ -1063,6 +1281,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
                 rigid.setActivationState(ISLAND_SLEEPING);
         }
         actor->m_kBodies.push_back(std::move(body));
+        actor->ApplyBodyFlags(); // gravity and the frozen axes
     }
     m_kActors.push_back(std::move(actor));
     return m_kActors.back().get();

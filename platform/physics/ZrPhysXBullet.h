@@ -58,6 +58,12 @@ enum NxActorFlag : u32
 enum NxBodyFlag : u32
 {
     NX_BF_DISABLE_GRAVITY = 1u << 0,
+    NX_BF_FROZEN_POS_X = 1u << 1,
+    NX_BF_FROZEN_POS_Y = 1u << 2,
+    NX_BF_FROZEN_POS_Z = 1u << 3,
+    NX_BF_FROZEN_ROT_X = 1u << 4,
+    NX_BF_FROZEN_ROT_Y = 1u << 5,
+    NX_BF_FROZEN_ROT_Z = 1u << 6,
     NX_BF_KINEMATIC = 1u << 7,
 };
 
@@ -141,11 +147,16 @@ public:
     const NxMat34& GetLocalPose() const { return m_kLocalPose; }
     const char* GetName() const { return m_strName.c_str(); }
     NxActor& GetActor() const { return *m_pActor; }
+    // Collides by the new group from the next step (a dynamic actor's body takes its first shape's group).
+    void SetGroup(u16 group);
+    // The world-space box of the shape as it stands now (its margin included).
+    void GetWorldBounds(NxBounds3& bounds) const;
     void* userData = nullptr;
 
 private:
     friend class NxScene;
     NxActor* m_pActor = nullptr;
+    u32 m_uIndex = 0; // in the actor's order
     NxShapeType m_eType = NX_SHAPE_PLANE;
     u16 m_usGroup = 0, m_usMaterial = 0;
     f32 m_fSkinWidth = 0.0f;
@@ -163,6 +174,8 @@ public:
     const char* GetName() const { return m_strName.c_str(); }
     bool IsDynamic() const { return m_bDynamic; }
     u16 GetGroup() const { return m_usGroup; }
+    // The actor's group for the group pair flags (the shapes' groups decide collisions).
+    void SetGroup(u16 group) { m_usGroup = group; }
     u32 GetNbShapes() const { return u32(m_kShapes.size()); }
     NxShape* GetShape(u32 index) const { return index < m_kShapes.size() ? m_kShapes[index].get() : nullptr; }
     u32 GetContactReportFlags() const { return m_uContactReportFlags; }
@@ -190,6 +203,32 @@ public:
     f32 GetMaxAngularVelocity() const;
     u32 GetBodyFlags() const { return m_uBodyFlags; }
     u32 GetActorFlags() const { return m_uActorFlags; }
+    // Collision and response flags act from the next step on.
+    void RaiseActorFlag(u32 flag);
+    void ClearActorFlag(u32 flag);
+    // Gravity and the frozen axes act at once; kinematic or not stays as created.
+    void RaiseBodyFlag(u32 flag);
+    void ClearBodyFlag(u32 flag);
+    // Dynamic, non-kinematic bodies: the inertia scales with the mass; 0 or less is refused.
+    void SetMass(f32 mass);
+    f32 GetLinearDamping() const;
+    f32 GetAngularDamping() const;
+    void SetLinearDamping(f32 damping);
+    void SetAngularDamping(f32 damping);
+    // Mass times velocity; the world inertia times the angular velocity.
+    NxVec3 GetLinearMomentum() const;
+    NxVec3 GetAngularMomentum() const;
+    void SetLinearMomentum(const NxVec3& momentum);
+    void SetAngularMomentum(const NxVec3& momentum);
+    // Forces and torques in the actor's frame, positions in the actor's frame or the world's.
+    void AddLocalForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wake = true);
+    void AddLocalTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wake = true);
+    void AddForceAtLocalPos(const NxVec3& force, const NxVec3& position, NxForceMode mode = NX_FORCE,
+                            bool wake = true);
+    void AddLocalForceAtLocalPos(const NxVec3& force, const NxVec3& position, NxForceMode mode = NX_FORCE,
+                                 bool wake = true);
+    // Asleep together with every body it touches (its island).
+    bool IsGroupSleeping() const;
     bool IsSleeping() const;
     void WakeUp();
     void PutToSleep();
@@ -197,7 +236,9 @@ public:
 
 private:
     friend class NxScene;
+    friend class NxShape;
     NxActor() = default;
+    void ApplyBodyFlags();
     // Applies what the actor holds for one step of the Simulate call's steps (index of count).
     void BeforeStep(u32 index, u32 count, f32 step);
     void AfterStep();
