@@ -3,7 +3,12 @@
 #include "physics/ZrPhysicsActor.h"
 
 #include "app/ZrEntity.h"
+#include "app/ZrErrorContext.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "rtti/ZrCallbackList.h"
+#include "scene/ZrScene.h"
 #include "physics/ZrPhysXTypes.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
@@ -19,8 +24,36 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor, "ZrPhysicsActor", ZrPhysicsObject, 
                              PHYSICS_CLASS_ZrPhysicsActor,
                              ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
 
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor::Descriptor, "ZrPhysicsActor::Descriptor", ZrPhysicsObject::Descriptor,
+                             RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsActor_Descriptor,
+                             ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
+
 namespace
 {
+constexpr ZrConstString16 NAME_TARGET{u"target"};
+constexpr ZrConstString16 NAME_ENTITY{u"entity"};
+constexpr ZrConstString16 NAME_NODE{u"node"};
+constexpr ZrConstString16 NAME_IS_SOURCE{u"is_source"};
+constexpr ZrConstString16 NAME_IS_DESTINATION{u"is_destination"};
+
+// The level's answer to the descriptor's target link.
+class TargetLinkHandler : public ZrAbstractHandler
+{
+public:
+    explicit TargetLinkHandler(const ZrString8& node) : m_strNode(node) {}
+    bool Handle(uintptr_t requester, uintptr_t target) override
+    {
+        ZrObject* owner = reinterpret_cast<ZrObject*>(requester);
+        ZrObject* object = reinterpret_cast<ZrObject*>(target);
+        if (!owner || !object || !ZrRttiClass::IsKindOf(owner->GetRtti(), ZrPhysicsActor::GetStaticRtti()))
+            return false;
+        return static_cast<ZrPhysicsActor*>(owner)->LinkTargetEntity(object, m_strNode);
+    }
+
+private:
+    ZrString8 m_strNode;
+};
+
 NxVec3 Nx(const ZrVec3& v) { return ZrPhysXTypes::ToNxVec3(v); }
 ZrVec3 Zr(const NxVec3& v) { return ZrPhysXTypes::ToZrVec3(v); }
 } // namespace
@@ -48,6 +81,114 @@ void ZrPhysicsActor::SetTargetNode(ZrSceneGraphNode* node)
         m_spTransformHandler->ClearActor();
     m_spTransformHandler = new ZrPhysicsActorTransformHandler(this);
     node->AddTransformHandler(m_spTransformHandler.Get(), false);
+}
+
+bool ZrPhysicsActor::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrPhysicsObject::Descriptor::StreamLoad(stream))
+        return false;
+    m_kTargetEntity.clear();
+    m_strTargetEntityNode = ZrString8();
+    m_bSource = m_bDestination = false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    ZrXmlNode* target = node ? node->FindChild(NAME_TARGET) : nullptr;
+    if (!target)
+        return true;
+    ZrString8 entity;
+    if (!stream.ReadStringAttribute(target, NAME_ENTITY, entity))
+        return false;
+    SetTargetEntity(entity);
+    return (!target->HasAttribute(NAME_NODE) || stream.ReadStringAttribute(target, NAME_NODE, m_strTargetEntityNode)) &&
+           (!target->HasAttribute(NAME_IS_SOURCE) || stream.ReadBoolAttribute(target, NAME_IS_SOURCE, m_bSource)) &&
+           (!target->HasAttribute(NAME_IS_DESTINATION) ||
+            stream.ReadBoolAttribute(target, NAME_IS_DESTINATION, m_bDestination));
+}
+
+bool ZrPhysicsActor::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrPhysicsObject::Descriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node || m_kTargetEntity.empty())
+        return node != nullptr;
+    ZrRefPtr<ZrXmlNode> target = node->AddChild(NAME_TARGET);
+    ZrGameStream::WriteStringAttribute(target.Get(), NAME_ENTITY, m_kTargetEntity[0]);
+    // The node and the flags go with a named node only; loading reads each on its own.
+    if (!m_strTargetEntityNode.IsEmpty()) {
+        ZrGameStream::WriteStringAttribute(target.Get(), NAME_NODE, m_strTargetEntityNode);
+        ZrGameStream::WriteBoolAttribute(target.Get(), NAME_IS_SOURCE, m_bSource);
+        ZrGameStream::WriteBoolAttribute(target.Get(), NAME_IS_DESTINATION, m_bDestination);
+    }
+    return true;
+}
+
+void ZrPhysicsActor::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
+
+bool ZrPhysicsActor::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrPhysicsObject::StreamInit(descriptor, context))
+        return false;
+    if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
+        return true;
+    const Descriptor& own = *static_cast<const Descriptor*>(descriptor);
+    const auto fail = [context](const ZrString8& text) {
+        if (context)
+            context->ReportError(text);
+        return false;
+    };
+    ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
+    if (!stream->Load(own.m_kNxuStreamPath))
+        return fail(stream->GetErrorText());
+    ZrPhysXStreamScene* scene = stream->FindScene(own.m_strNxuSceneId);
+    const ZrString8 path = ZrNarrow(own.m_kNxuStreamPath.ToString16());
+    if (!scene)
+        return fail(ZrString8("Cannot find a \"%1\" scene in %2").Arg(own.m_strNxuSceneId).Arg(path));
+    ZrPhysXStreamActor* actor = scene->FindActor(own.m_strNxuObjectId);
+    if (!actor)
+        return fail(ZrString8("Cannot find a \"%1\" actor in %2").Arg(own.m_strNxuObjectId).Arg(path));
+    BindStreamActor(actor);
+    if (!own.m_kTargetEntity.empty()) {
+        m_bSource = own.m_bSource;
+        m_bDestination = own.m_bDestination;
+        m_strTargetNodeName = own.m_strTargetEntityNode;
+        if (ZrLinkProvider* provider = context ? context->GetLinkProvider() : nullptr) {
+            ZrRefPtr<ZrCallbackList> handler(new ZrCallbackList());
+            handler->PushBack(new TargetLinkHandler(own.m_strTargetEntityNode), LINK_KIND_LINK);
+            ZrLinkProvider::Vector<ZrString8> names(own.m_kTargetEntity.begin(), own.m_kTargetEntity.end());
+            provider->RequestLink(this, handler.Get(), names, 0);
+        }
+    } else {
+        m_bSource = m_bDestination = false;
+        if (m_spTransformHandler) {
+            m_spTransformHandler->ClearActor();
+            if (ZrSceneGraphNode* node = m_spTransformHandler->GetNode())
+                node->RemoveTransformHandler(m_spTransformHandler.Get());
+            m_spTransformHandler = nullptr;
+        }
+    }
+    return true; // the stream goes; the stream actor keeps what the actor needs
+}
+
+bool ZrPhysicsActor::LinkTargetEntity(ZrObject* object, const ZrString8& nodeName)
+{
+    ZrEntity* entity = ZrEntity::DynamicCast(object);
+    if (!entity)
+        return false;
+    ZrSceneGraphNode* node = nodeName.IsEmpty() ? entity->GetSceneGraphRoot() : entity->GetSceneGraphNode(nodeName);
+    if (!node) {
+        ZR_LOG_ERROR("Cannot find the \"%s\" node in %s when linking %s\n", nodeName.CStr(),
+                     entity->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    if (!SetTargetEntity(entity, node)) {
+        ZR_LOG_ERROR("Cannot set %s as the target of %s: internal error\n", entity->GetDebugName().CStr(),
+                     GetDebugName().CStr());
+        return false;
+    }
+    return true;
 }
 
 bool ZrPhysicsActor::SetTargetEntity(ZrEntity* entity, ZrSceneGraphNode* node)

@@ -8,6 +8,7 @@
 #include "core/ZrMat3.h"
 #include "core/ZrQuaternion.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActorTransformHandler.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 class ZrEntity;
+class ZrErrorContext;
+class ZrGameStream;
 class ZrRttiVirtualClass;
 class ZrSceneGraphNode;
 
@@ -57,8 +60,39 @@ public:
         BF_ENERGY_SLEEP_TEST = 2048,
     };
 
+    // The physics file's actor, and the optional "target" child: the entity ("entity", at most one name), its node
+    // ("node", empty for the root node of its scene object) and the two flags ("is_source", "is_destination").
+    class Descriptor : public ZrPhysicsObject::Descriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        // An empty name clears the list.
+        ZrString8 GetTargetEntity() const { return m_kTargetEntity.empty() ? ZrString8() : m_kTargetEntity[0]; }
+        void SetTargetEntity(const ZrString8& name)
+        {
+            m_kTargetEntity.clear();
+            if (!name.IsEmpty())
+                m_kTargetEntity.push_back(name);
+        }
+
+        std::vector<ZrString8> m_kTargetEntity;
+        ZrString8 m_strTargetEntityNode;
+        bool m_bSource = false;
+        bool m_bDestination = false;
+    };
+
     ZrPhysicsActor() = default;
     ~ZrPhysicsActor() override;
+
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // Binds the actor to the descriptor's actor of its physics file; the file's errors go into the context. A named
+    // target entity is linked by the level's link provider (when the context has one) to the descriptor's node.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    // The link's end: the entity's node of the name (its root node when empty) becomes the target.
+    bool LinkTargetEntity(ZrObject* object, const ZrString8& nodeName);
 
     // An instance of type (ZrPhysicsActor or a class derived from it) bound to the stream actor; null when type is
     // not such a class, cannot be created, or there is no stream actor.
@@ -173,6 +207,7 @@ private:
     NxBodyDesc* m_pBodyDesc = nullptr;
     NxActor* m_pNxActor = nullptr;
     ZrEntity* m_pTargetEntity = nullptr; // not counted: its component holds the actor
+    ZrString8 m_strTargetNodeName; // the descriptor's, for its target link
     bool m_bSource = false;
     bool m_bDestination = false;
 };

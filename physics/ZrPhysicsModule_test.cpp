@@ -44,6 +44,8 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysXTypes, "ZrPhysXTypes"},
         {PHYSICS_CLASS_ZrPhysXStreamMaterial, "ZrPhysXStreamMaterial"},
         {PHYSICS_CLASS_ZrPhysicsObjectsComponent, "ZrPhysicsObjectsComponent"},
+        {PHYSICS_CLASS_ZrPhysicsObject_Descriptor, "ZrPhysicsObject::Descriptor"},
+        {PHYSICS_CLASS_ZrPhysicsActor_Descriptor, "ZrPhysicsActor::Descriptor"},
     };
     std::set<u32> seen;
     for (const auto& c : classes) {

@@ -4,6 +4,8 @@
 #include "physics/ZrPhysicsScene.h"
 
 #include "app/ZrEntity.h"
+#include "app/ZrErrorContext.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -18,8 +20,11 @@
 #include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsShape.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "core/ZrXmlDocManager.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
@@ -1018,4 +1023,123 @@ TEST_F(ZrPhysicsSceneTest, AWorkerHoldingASharedSlotBlocksASceneCreationUntilItL
     EXPECT_EQ(manager->GetFreeSdkSlots(), slots);
     EXPECT_TRUE(level->Deinitialize());
     EXPECT_TRUE(simulation->Deinitialize());
+}
+
+namespace
+{
+std::string GeneratedText(const char* name)
+{
+    std::ifstream file(std::string(BTV_PHYSICS_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Records the last error, as a level's load does.
+class RecordingContext : public ZrErrorContext
+{
+};
+} // namespace
+
+TEST_F(ZrPhysicsHandlerTest, ADescriptorNamesTheFilesActorAndItsTargetAndStartsTheActorOverIt)
+{
+    ZrMemoryXmlFiles files;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"BallPhysics.xml", GeneratedText("BallPhysics.xml"));
+
+    // Read from a level document: the required "nxu" child and the optional "target".
+    files.Set(u"level.xml", "<stream><object class=\"ZrPhysicsActor\" name=\"Kicked\"><nxu path=\"Physics/BallPhysics.xml\" "
+                            "scene=\"Ball\" object=\"Ball\"/><target entity=\"Keeper\" is_destination=\"true\"/>"
+                            "</object><object class=\"ZrEntity\" name=\"Keeper\"><scene_object "
+                            "class=\"ZrSceneObject\"/></object></stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"level.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    ZrObject* loaded = stream.GetScene()->FindObjectByName(ZrString8("Kicked"));
+    ASSERT_TRUE(loaded);
+    ZrPhysicsActor* kicked = ZrRttiKindCast<ZrPhysicsActor>(loaded);
+    ASSERT_TRUE(kicked);
+    EXPECT_TRUE(kicked->GetStreamActor()) << "bound to the file's actor";
+    EXPECT_EQ(kicked->GetPhysicsShapeCount(), 1u);
+    EXPECT_TRUE(kicked->IsDestination());
+    EXPECT_FALSE(kicked->IsSource());
+    ZrRefPtr<ZrDescriptor> base = stream.GetScene()->GetDescriptor(kicked);
+    ASSERT_TRUE(base);
+    const auto* read = static_cast<const ZrPhysicsActor::Descriptor*>(base.Get());
+    EXPECT_STREQ(read->GetNxuSceneId().CStr(), "Ball");
+    EXPECT_STREQ(read->GetTargetEntity().CStr(), "Keeper");
+    EXPECT_TRUE(read->m_strTargetEntityNode.IsEmpty());
+    // The level linked the target by name: its scene object's root node, held by its objects component.
+    ZrEntity* linked = ZrEntity::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("Keeper")));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(kicked->GetTargetEntity(), linked);
+    EXPECT_EQ(kicked->GetTargetSceneGraphNode(), linked->GetSceneGraphRoot());
+    ASSERT_TRUE(ZrPhysicsObjectsComponent::FindIn(linked));
+    EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(linked)->GetPhysicsObject(0), kicked);
+    ASSERT_TRUE(kicked->SetTargetEntity(nullptr, nullptr));
+
+    // A missing "nxu" fails the load.
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"bare.xml", "<stream><object class=\"ZrPhysicsActor\" name=\"Bare\"/></stream>");
+    ZrGameStream bare;
+    EXPECT_FALSE(bare.Load(ZrPath(u"bare.xml"), false));
+
+    // StreamInit's own errors go into the context: no file, no scene, no actor.
+    const struct
+    {
+        const char16_t* m_pPath;
+        const char* m_pScene;
+        const char* m_pObject;
+        const char* m_pError;
+    } refused[] = {
+        {u"Physics/NoSuch.xml", "Ball", "Ball", "Cannot read the physics file Physics"},
+        {u"Physics/BallPhysics.xml", "Pitch", "Ball", "Cannot find a \"Pitch\" scene in Physics"},
+        {u"Physics/BallPhysics.xml", "Ball", "Boot", "Cannot find a \"Boot\" actor in Physics"},
+    };
+    for (const auto& k : refused) {
+        ZrRefPtr<ZrPhysicsActor::Descriptor> descriptor(new ZrPhysicsActor::Descriptor);
+        descriptor->SetNxuStreamPath(ZrPath(k.m_pPath));
+        descriptor->SetNxuSceneId(ZrString8(k.m_pScene));
+        descriptor->SetNxuObjectId(ZrString8(k.m_pObject));
+        ZrRefPtr<ZrPhysicsActor> actor(new ZrPhysicsActor);
+        RecordingContext context;
+        EXPECT_FALSE(actor->StreamInit(descriptor.Get(), &context)) << k.m_pError;
+        EXPECT_EQ(std::string(context.GetErrorText().CStr()).rfind(k.m_pError, 0), 0u) << context.GetErrorText().CStr();
+        EXPECT_FALSE(actor->GetStreamActor());
+    }
+
+    // The link's end: the named node of the entity, or its root node; a missing node is refused with its line.
+    ZrRefPtr<ZrEntity> keeper(new ZrEntity);
+    ASSERT_TRUE(keeper->SetSceneObject(SceneObjectWith({"Hand"}).Get()));
+    EXPECT_TRUE(kicked->LinkTargetEntity(keeper.Get(), ZrString8()));
+    EXPECT_EQ(kicked->GetTargetSceneGraphNode(), keeper->GetSceneGraphRoot());
+    EXPECT_TRUE(kicked->LinkTargetEntity(keeper.Get(), ZrString8("Hand")));
+    EXPECT_EQ(kicked->GetTargetSceneGraphNode(), keeper->GetSceneGraphNode(ZrString8("Hand")));
+    EXPECT_FALSE(kicked->LinkTargetEntity(keeper.Get(), ZrString8("Knee")));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot find the \"Knee\" node in ZrEntity-"), 1u);
+    EXPECT_FALSE(kicked->LinkTargetEntity(kicked, ZrString8())) << "not an entity";
+    ASSERT_TRUE(kicked->SetTargetEntity(nullptr, nullptr));
+
+    // Saved: "nxu" and the "target" with its entity; node and flags only beside a named node.
+    ZrRefPtr<ZrPhysicsActor::Descriptor> descriptor(new ZrPhysicsActor::Descriptor);
+    descriptor->SetNxuStreamPath(ZrPath(u"Physics/BallPhysics.xml"));
+    descriptor->SetNxuSceneId(ZrString8("Ball"));
+    descriptor->SetNxuObjectId(ZrString8("Ball"));
+    descriptor->SetTargetEntity(ZrString8("Keeper"));
+    ZrGameStream saver;
+    ZrRefPtr<ZrXmlNode> element = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(element.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    ZrXmlNode* nxu = element->FindChild(ZrString16(u"nxu"));
+    ASSERT_TRUE(nxu);
+    EXPECT_TRUE(nxu->HasAttribute(ZrString16(u"scene")));
+    ZrXmlNode* target = element->FindChild(ZrString16(u"target"));
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->HasAttribute(ZrString16(u"entity")));
+    EXPECT_FALSE(target->HasAttribute(ZrString16(u"is_source"))) << "no node named";
+    descriptor->SetTargetEntity(ZrString8());
+    ZrRefPtr<ZrXmlNode> untargeted = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(untargeted.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    EXPECT_FALSE(untargeted->FindChild(ZrString16(u"target")));
+    ZrXmlDocManager::GetInstance()->FlushCache();
 }
