@@ -15,6 +15,7 @@
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsActorTransformHandler.h"
+#include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsObjectsComponent.h"
@@ -1142,4 +1143,73 @@ TEST_F(ZrPhysicsHandlerTest, ADescriptorNamesTheFilesActorAndItsTargetAndStartsT
     saver.PopSaveNode();
     EXPECT_FALSE(untargeted->FindChild(ZrString16(u"target")));
     ZrXmlDocManager::GetInstance()->FlushCache();
+}
+
+namespace
+{
+struct ContactTrace
+{
+    u32 m_uRecords = 0, m_uStarts = 0, m_uFrameRecords = 0;
+    ZrPhysicsActor* m_pBall = nullptr;
+    ZrVec3 m_vLastNormalForce;
+    ZrVec3 m_vLastPatchNormal;
+    f32 m_fLastSeparation = 1.0f;
+    bool m_bBallInvolved = true, m_bShapesNamed = true;
+};
+
+void TraceContact(void* object, void*, void* record)
+{
+    ContactTrace& trace = *static_cast<ContactTrace*>(object);
+    const auto* pair = static_cast<const ZrPhysicsContactPair*>(record);
+    ++trace.m_uRecords;
+    ++trace.m_uFrameRecords;
+    trace.m_uStarts += pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH);
+    trace.m_bBallInvolved = trace.m_bBallInvolved && pair->IsActorInvolved(trace.m_pBall) &&
+                            pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH);
+    trace.m_vLastNormalForce = pair->GetTotalNormalForce();
+    const auto* shapes = pair->GetShapePair(0);
+    if (!shapes || !shapes->GetPatch(0) || !shapes->GetPatch(0)->GetPoint(0)) {
+        trace.m_bShapesNamed = false;
+        return;
+    }
+    trace.m_bShapesNamed = trace.m_bShapesNamed && shapes->GetShape0() && shapes->GetShape1() &&
+                           (shapes->GetShape0()->GetPhysicsActor() == trace.m_pBall ||
+                            shapes->GetShape1()->GetPhysicsActor() == trace.m_pBall);
+    trace.m_vLastPatchNormal = shapes->GetPatch(0)->GetNormal();
+    trace.m_fLastSeparation = shapes->GetPatch(0)->GetPoint(0)->GetSeparation();
+}
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, ABouncingBallReportsItsTouchesWithTheGroundAsContactPairs)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ASSERT_TRUE(scene);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetTranslation(ZrVec3(10.0f, -5.0f, 1.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    ContactTrace trace;
+    trace.m_pBall = ball.Get();
+    scene->GetContactDelegates().Add(ZrDelegate(&trace, &TraceContact));
+    u32 firstTouch = 0, lastFrame = 0;
+    for (u32 frame = 1; frame <= 240; ++frame) {
+        trace.m_uFrameRecords = 0;
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+        EXPECT_LE(trace.m_uFrameRecords, 1u) << "one pair: the ball and the ground";
+        if (trace.m_uFrameRecords && !firstTouch)
+            firstTouch = frame;
+        lastFrame = trace.m_uFrameRecords ? frame : lastFrame;
+    }
+    // Falling 0.874 m takes about 0.42 s: no contact before, then touches with a new start at each landing.
+    EXPECT_GT(firstTouch, 20u);
+    EXPECT_LT(firstTouch, 30u);
+    EXPECT_GE(trace.m_uStarts, 2u) << "it bounced";
+    EXPECT_LT(trace.m_uStarts, trace.m_uRecords) << "touching on, without a new start";
+    EXPECT_TRUE(trace.m_bBallInvolved);
+    EXPECT_TRUE(trace.m_bShapesNamed);
+    EXPECT_EQ(lastFrame, 240u) << "resting on the ground it still touches";
+    EXPECT_LE(trace.m_fLastSeparation, 0.0f);
+    EXPECT_NEAR(std::fabs(trace.m_vLastPatchNormal.m_fZ), 1.0f, 1e-3f) << "the ground's normal";
+    EXPECT_NEAR(std::fabs(trace.m_vLastNormalForce.m_fZ), 0.43f * 9.81f, 0.1f * 0.43f * 9.81f) << "its weight";
+    scene->GetContactDelegates().Remove(ZrDelegate(&trace, &TraceContact));
 }

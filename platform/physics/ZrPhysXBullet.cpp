@@ -297,6 +297,7 @@ struct ZrPhysXBulletBody
 {
     NxActor* m_pActor = nullptr;
     const ZrPhysXGroupFilter* m_pFilter = nullptr;
+    u32 m_uShapeIndex = 0; // a static actor's body: the shape it stands for
     u16 m_usGroup = 0;
     f32 m_fFriction = 0.0f, m_fRestitution = 0.0f;
     u32 m_uFrictionCombine = 0, m_uRestitutionCombine = 0;
@@ -1017,8 +1018,187 @@ void NxScene::Step(f32 step, u32 index, u32 count)
         actor->BeforeStep(index, count, step);
     m_pWorld->m_pWorld->stepSimulation(step, 0, step);
     ++m_uSteps;
+    m_fLastStep = step;
+    m_bSteppedSinceFetch = true;
     for (auto& actor : m_kActors)
         actor->AfterStep();
+}
+
+namespace
+{
+// Closer than this the shapes of a contact point touch (Bullet keeps points a little apart too).
+constexpr f32 TOUCH_DISTANCE = 1e-3f;
+
+template <class T> void Put(std::vector<u8>& bytes, const T& value)
+{
+    const size_t at = bytes.size();
+    bytes.resize(at + sizeof value);
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+struct ZrPhysXPatchPoint
+{
+    NxVec3 position;
+    f32 separation = 0.0f, force = 0.0f;
+};
+
+struct ZrPhysXShapePairPoints
+{
+    NxShape* shapes[2] = {nullptr, nullptr};
+    NxVec3 normal;
+    std::vector<ZrPhysXPatchPoint> points;
+};
+
+// The actor's shape that a side of a contact point stands on.
+NxShape* ContactShape(const ZrPhysXBulletBody& body, i32 childIndex)
+{
+    NxActor& actor = *body.m_pActor;
+    if (!actor.IsDynamic())
+        return actor.GetShape(body.m_uShapeIndex);
+    // A compound's contact names its child; a body of one shape has no child index.
+    const u32 index = body.m_kShapes.size() > 1 && childIndex >= 0 ? u32(childIndex) : 0;
+    return actor.GetShape(index < actor.GetNbShapes() ? index : 0);
+}
+} // namespace
+
+bool NxScene::FetchResults(bool /*block*/)
+{
+    if (m_bSteppedSinceFetch) {
+        m_bSteppedSinceFetch = false;
+        ReportContacts();
+    }
+    return true;
+}
+
+void NxScene::ReportContacts()
+{
+    // Touching manifolds, grouped by actor pair in the order the dispatcher holds them (the actor made first is
+    // actor 0).
+    struct Found
+    {
+        NxActor* actors[2];
+        std::vector<const btPersistentManifold*> manifolds;
+    };
+    std::vector<Found> found;
+    const auto indexOf = [this](const NxActor* actor) {
+        for (size_t i = 0; i < m_kActors.size(); ++i)
+            if (m_kActors[i].get() == actor)
+                return i;
+        return m_kActors.size();
+    };
+    btDispatcher& dispatcher = *m_pWorld->m_pDispatcher;
+    for (i32 m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const auto* body0 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody0()->getUserPointer());
+        const auto* body1 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody1()->getUserPointer());
+        if (!body0 || !body1 || body0->m_pActor == body1->m_pActor)
+            continue;
+        bool touching = false;
+        for (i32 p = 0; p < manifold->getNumContacts() && !touching; ++p)
+            touching = manifold->getContactPoint(p).getDistance() <= TOUCH_DISTANCE;
+        if (!touching)
+            continue;
+        NxActor* a = body0->m_pActor;
+        NxActor* b = body1->m_pActor;
+        if (indexOf(b) < indexOf(a))
+            std::swap(a, b);
+        auto it = std::find_if(found.begin(), found.end(),
+                               [a, b](const Found& f) { return f.actors[0] == a && f.actors[1] == b; });
+        if (it == found.end()) {
+            found.push_back({{a, b}, {}});
+            it = found.end() - 1;
+        }
+        it->manifolds.push_back(manifold);
+    }
+
+    std::vector<std::pair<NxActor*, NxActor*>> touching;
+    const f32 inverseStep = m_fLastStep > 0.0f ? 1.0f / m_fLastStep : 0.0f;
+    for (const Found& pair : found) {
+        touching.emplace_back(pair.actors[0], pair.actors[1]);
+        const u32 requested = GetActorGroupPairFlags(pair.actors[0]->GetGroup(), pair.actors[1]->GetGroup()) |
+                              pair.actors[0]->GetContactReportFlags() | pair.actors[1]->GetContactReportFlags();
+        const bool was = std::find(m_kTouching.begin(), m_kTouching.end(), touching.back()) != m_kTouching.end();
+        const u32 events = (requested & NX_NOTIFY_ON_TOUCH) | (was ? 0u : requested & NX_NOTIFY_ON_START_TOUCH);
+        if (!m_pContactReport || !events || (requested & NX_IGNORE_PAIR))
+            continue;
+        const bool forces = (requested & NX_NOTIFY_FORCES) != 0;
+        NxContactPair report;
+        report.actors[0] = pair.actors[0];
+        report.actors[1] = pair.actors[1];
+        std::vector<ZrPhysXShapePairPoints> shapePairs;
+        btVector3 normalForce(0.0f, 0.0f, 0.0f), frictionForce(0.0f, 0.0f, 0.0f);
+        for (const btPersistentManifold* manifold : pair.manifolds) {
+            const auto* body0 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody0()->getUserPointer());
+            const auto* body1 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody1()->getUserPointer());
+            const bool swapped = body0->m_pActor != pair.actors[0];
+            const f32 sign = swapped ? -1.0f : 1.0f;
+            for (i32 p = 0; p < manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() > TOUCH_DISTANCE)
+                    continue;
+                NxShape* shape0 = ContactShape(*body0, point.m_index0);
+                NxShape* shape1 = ContactShape(*body1, point.m_index1);
+                if (swapped)
+                    std::swap(shape0, shape1);
+                // Bullet's normal points from body 1 to body 0: from actor 1 towards actor 0 unless swapped.
+                const btVector3 normal = point.m_normalWorldOnB * sign;
+                auto it = std::find_if(shapePairs.begin(), shapePairs.end(), [&](const ZrPhysXShapePairPoints& s) {
+                    return s.shapes[0] == shape0 && s.shapes[1] == shape1;
+                });
+                if (it == shapePairs.end()) {
+                    shapePairs.emplace_back();
+                    it = shapePairs.end() - 1;
+                    it->shapes[0] = shape0;
+                    it->shapes[1] = shape1;
+                    it->normal = FromBullet(normal);
+                }
+                ZrPhysXPatchPoint record;
+                record.position = FromBullet(0.5f * (point.getPositionWorldOnA() + point.getPositionWorldOnB()));
+                record.separation = point.getDistance();
+                record.force = point.getAppliedImpulse() * inverseStep;
+                it->points.push_back(record);
+                normalForce += normal * record.force;
+                frictionForce += (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                  point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) *
+                                 (inverseStep * sign);
+            }
+        }
+        if (forces) {
+            report.sumNormalForce = FromBullet(normalForce);
+            report.sumFrictionForce = FromBullet(frictionForce);
+        }
+        m_kContactStream.clear();
+        Put(m_kContactStream, u32(shapePairs.size()));
+        for (const ZrPhysXShapePairPoints& shapePair : shapePairs) {
+            Put(m_kContactStream, shapePair.shapes[0]);
+            Put(m_kContactStream, shapePair.shapes[1]);
+            Put(m_kContactStream, u32(1) | ((forces ? NX_CONTACT_STREAM_FORCES : 0u) << 16));
+            Put(m_kContactStream, shapePair.normal);
+            Put(m_kContactStream, u32(shapePair.points.size()));
+            for (const ZrPhysXPatchPoint& point : shapePair.points) {
+                Put(m_kContactStream, point.position);
+                Put(m_kContactStream, point.separation);
+                if (forces)
+                    Put(m_kContactStream, point.force);
+            }
+        }
+        report.stream = m_kContactStream.data();
+        m_pContactReport->OnContactNotify(report, events);
+    }
+    // Pairs that parted since the last report.
+    for (const std::pair<NxActor*, NxActor*>& before : m_kTouching) {
+        if (std::find(touching.begin(), touching.end(), before) != touching.end() || !m_pContactReport)
+            continue;
+        const u32 requested = GetActorGroupPairFlags(before.first->GetGroup(), before.second->GetGroup()) |
+                              before.first->GetContactReportFlags() | before.second->GetContactReportFlags();
+        if (!(requested & NX_NOTIFY_ON_END_TOUCH) || (requested & NX_IGNORE_PAIR))
+            continue;
+        NxContactPair report;
+        report.actors[0] = before.first;
+        report.actors[1] = before.second;
+        m_pContactReport->OnContactNotify(report, NX_NOTIFY_ON_END_TOUCH);
+    }
+    m_kTouching = std::move(touching);
 }
 
 f32 NxScene::GetShapeMargin(const NxShapeDesc& shape) const
@@ -1206,6 +1386,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
     if (!bDynamic) {
         for (u32 i = 0; i < shapes.size(); ++i) {
             std::unique_ptr<ZrPhysXBulletBody> body = makeBody(i);
+            body->m_uShapeIndex = i;
             body->m_kShapes.push_back(std::move(shapes[i]));
             addBody(*body, body->m_kShapes.back().get(), globalPose * ToBullet(desc.shapes[i]->localPose), 0.0f);
             actor->m_kBodies.push_back(std::move(body));
@@ -1289,6 +1470,12 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
 
 void NxScene::ReleaseActor(NxActor& actor)
 {
+    // A pair of a gone actor never ends: its end is never reported.
+    m_kTouching.erase(std::remove_if(m_kTouching.begin(), m_kTouching.end(),
+                                     [&actor](const std::pair<NxActor*, NxActor*>& pair) {
+                                         return pair.first == &actor || pair.second == &actor;
+                                     }),
+                      m_kTouching.end());
     for (auto it = m_kActors.begin(); it != m_kActors.end(); ++it)
         if (it->get() == &actor) {
             m_kActors.erase(it);

@@ -8,6 +8,7 @@
 #include "platform/physics/ZrPhysXSdk.h"
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,44 @@ bool Read(const NxStream& stream, EKind kind, Mesh& mesh);
 
 class NxScene;
 class NxActor;
+class NxShape;
 struct ZrPhysXBulletWorld;
+
+// The contact pair flags a pair (actor group pair flags, or an actor's own report flags) asks for, and the events a
+// report carries.
+enum NxContactPairFlag : u32
+{
+    NX_IGNORE_PAIR = 0x1,
+    NX_NOTIFY_ON_START_TOUCH = 0x2,
+    NX_NOTIFY_ON_END_TOUCH = 0x4,
+    NX_NOTIFY_ON_TOUCH = 0x8,
+    NX_NOTIFY_FORCES = 0x80,
+};
+
+// Flags of a shape pair in a contact stream.
+constexpr u32 NX_CONTACT_STREAM_FORCES = 0x80; // each point carries its normal force
+constexpr u32 NX_CONTACT_STREAM_FEATURES = 0x04; // feature indices follow each point (never written here)
+
+// One actor pair of a report. The stream, valid during the report only, holds: the shape pair count (u32); per shape
+// pair the two NxShape addresses (pointer wide) and a word of the patch count (low 16 bits) and the flags (high 16
+// bits); per patch the normal (three floats, on actor 1 towards actor 0) and the point count (u32); per point its
+// position (three floats), its separation (a float, negative when the shapes overlap) and, with
+// NX_CONTACT_STREAM_FORCES, its normal force (a float). The stream is null when the pair stopped touching.
+struct NxContactPair
+{
+    NxActor* actors[2] = {nullptr, nullptr};
+    const u8* stream = nullptr;
+    NxVec3 sumNormalForce, sumFrictionForce;
+};
+
+// Told once per Simulate with steps, at FetchResults, of every pair whose flags ask for an event that happened:
+// start touch and touch while the shapes touch, end touch once they part.
+class NxUserContactReport
+{
+public:
+    virtual void OnContactNotify(NxContactPair& pair, u32 events) = 0;
+    virtual ~NxUserContactReport() = default;
+};
 struct ZrPhysXBulletBody;
 
 // A mesh made from cooked bytes: the vertices and triangles it was cooked with.
@@ -299,8 +337,11 @@ public:
     // Advances the scene by elapsed seconds: in fixed steps of the maximum step, the remainder carried to the next
     // call, at most maxIter steps a call (the time beyond is dropped); in one variable step otherwise.
     void Simulate(f32 elapsed);
-    // Results are ready when Simulate returns; kept for the SDK's call order.
-    bool FetchResults(bool /*block*/ = true) { return true; }
+    // Results are ready when Simulate returns; the contact report hears of the contacts of the last step taken
+    // since the previous fetch.
+    bool FetchResults(bool block = true);
+    void SetUserContactReport(NxUserContactReport* report) { m_pContactReport = report; }
+    NxUserContactReport* GetUserContactReport() const { return m_pContactReport; }
     void FlushStream() {}
     // Fixed steps taken since the scene was made.
     u64 GetStepCount() const { return m_uSteps; }
@@ -324,6 +365,13 @@ private:
     f64 m_dCarried = 0.0;
     u64 m_uSteps = 0;
     u32 m_auGroupCollides[32];
+    NxUserContactReport* m_pContactReport = nullptr;
+    bool m_bSteppedSinceFetch = false;
+    f32 m_fLastStep = 0.0f;
+    // The actor pairs touching at the last report, in the order they were found.
+    std::vector<std::pair<NxActor*, NxActor*>> m_kTouching;
+    std::vector<u8> m_kContactStream;
+    void ReportContacts();
     std::vector<NxActorGroupPair> m_kActorGroupPairs;
     std::vector<std::unique_ptr<NxMaterial>> m_kMaterials;
     std::vector<std::unique_ptr<NxActor>> m_kActors;
