@@ -88,6 +88,12 @@ bool ZrPhysicsScene::Initialize()
         m_pNxScene->SetActorGroupPairFlags(pair.group0, pair.group1, pair.flags);
     for (const ZrPhysXCollisionGroupPair& pair : m_spStreamScene->GetCollisionGroupPairs())
         m_pNxScene->SetGroupCollisionFlag(pair.group0, pair.group1, pair.enable);
+    if (const ZrPhysXFilterSettings* filter = m_spStreamScene->GetFilter()) {
+        m_pNxScene->SetFilterOps(filter->filterOp0, filter->filterOp1, filter->filterOp2);
+        m_pNxScene->SetFilterBool(filter->filterBool);
+        m_pNxScene->SetFilterConstant0(filter->groupMask0);
+        m_pNxScene->SetFilterConstant1(filter->groupMask1);
+    }
     manager->UnlockSdk();
 
     for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)

@@ -1213,3 +1213,66 @@ TEST_F(ZrPhysicsSceneTest, ABouncingBallReportsItsTouchesWithTheGroundAsContactP
     EXPECT_NEAR(std::fabs(trace.m_vLastNormalForce.m_fZ), 0.43f * 9.81f, 0.1f * 0.43f * 9.81f) << "its weight";
     scene->GetContactDelegates().Remove(ZrDelegate(&trace, &TraceContact));
 }
+
+namespace
+{
+// A floor box (group 2, mask bits0 1) and a ball above it (group 1, mask bits0 2), with the scene's extra elements.
+std::string GateScene(const std::string& extra, bool filter)
+{
+    return std::string("<NXUSTREAM2><NxuPhysicsCollection><NxSceneDesc id=\"Gates\" hasFilter=\"") +
+           (filter ? "true" : "false") + "\"><gravity>0 0 -9.81</gravity>" + extra +
+           "<NxMaterialDesc id=\"M\" materialIndex=\"0\"/>"
+           "<NxActorDesc id=\"Floor\" name=\"Floor\" hasBody=\"false\"><NxBoxShapeDesc dimensions=\"5 5 0.5\">"
+           "<NxShapeDesc name=\"f\"><group>2</group><NxGroupsMask id=\"groupsMask\" bits0=\"1\"/></NxShapeDesc>"
+           "</NxBoxShapeDesc></NxActorDesc>"
+           "<NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\"><NxBodyDesc><mass>1</mass></NxBodyDesc>"
+           "<NxSphereShapeDesc radius=\"0.2\"><NxShapeDesc name=\"b\"><group>1</group>"
+           "<NxGroupsMask id=\"groupsMask\" bits0=\"2\"/></NxShapeDesc></NxSphereShapeDesc></NxActorDesc>"
+           "</NxSceneDesc></NxuPhysicsCollection></NXUSTREAM2>";
+}
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, GroupPairsAndTheGroupsMaskFilterDecideWhetherTheBallMeetsTheFloor)
+{
+    const std::string allOnes = "<NxGroupsMask id=\"groupMask0\" bits0=\"4294967295\"/>"
+                                "<NxGroupsMask id=\"groupMask1\" bits0=\"4294967295\"/>";
+    const struct
+    {
+        const char* m_pCase;
+        std::string m_strExtra;
+        bool m_bFilter, m_bMeets;
+    } cases[] = {
+        {"nothing set", "", false, true},
+        {"the group pair disabled", "<NxCollisionGroupPair group0=\"1\" group1=\"2\" enable=\"false\"/>", false, false},
+        {"the group pair enabled", "<NxCollisionGroupPair group0=\"2\" group1=\"1\" enable=\"true\"/>", false, true},
+        {"the filter's defaults", "", true, true},
+        // (1 AND ~0) AND (2 AND ~0) is 0: it meets the floor exactly when the bool is false.
+        {"masks apart, bool true", allOnes + "<filterBool>true</filterBool>", true, false},
+        {"masks apart, bool false", allOnes + "<filterBool>false</filterBool>", true, true},
+        {"masks joined by OR, bool true", allOnes + "<filterBool>true</filterBool><filterOp2>NX_FILTEROP_OR</filterOp2>",
+         true, true},
+    };
+    for (const auto& k : cases) {
+        const std::string text = GateScene(k.m_strExtra, k.m_bFilter);
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+        ZrRefPtr<ZrPhysXStream> file = new ZrPhysXStream;
+        ASSERT_TRUE(root && file->Load(root.Get())) << k.m_pCase << ": " << file->GetErrorText().CStr();
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(file->FindScene(ZrString8("Gates")), false);
+        ASSERT_TRUE(scene) << k.m_pCase;
+        auto* ball = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Ball")));
+        ASSERT_TRUE(ball) << k.m_pCase;
+        ball->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
+        ASSERT_TRUE(scene->Initialize()) << k.m_pCase;
+        for (u32 frame = 0; frame < 120; ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+        }
+        if (k.m_bMeets)
+            EXPECT_NEAR(ball->GetTranslation().m_fZ, 0.7f, 0.02f) << k.m_pCase << ": it rests on the floor";
+        else
+            EXPECT_LT(ball->GetTranslation().m_fZ, -2.0f) << k.m_pCase << ": it falls through";
+        EXPECT_TRUE(scene->Deinitialize());
+    }
+}

@@ -299,6 +299,7 @@ struct ZrPhysXBulletBody
     const ZrPhysXGroupFilter* m_pFilter = nullptr;
     u32 m_uShapeIndex = 0; // a static actor's body: the shape it stands for
     u16 m_usGroup = 0;
+    NxGroupsMask m_kGroupsMask;
     f32 m_fFriction = 0.0f, m_fRestitution = 0.0f;
     u32 m_uFrictionCombine = 0, m_uRestitutionCombine = 0;
     std::vector<std::unique_ptr<btCollisionShape>> m_kShapes; // the body's shape last
@@ -962,11 +963,69 @@ u32 NxScene::GetActorGroupPairFlags(u16 group0, u16 group1) const
     return 0;
 }
 
+namespace
+{
+NxGroupsMask FilterOp(u32 op, const NxGroupsMask& a, const NxGroupsMask& b)
+{
+    const u32 x[4] = {a.bits0, a.bits1, a.bits2, a.bits3};
+    const u32 y[4] = {b.bits0, b.bits1, b.bits2, b.bits3};
+    u32 r[4];
+    for (u32 i = 0; i < 4; ++i)
+        switch (op) {
+        case NX_FILTEROP_OR:
+            r[i] = x[i] | y[i];
+            break;
+        case NX_FILTEROP_XOR:
+            r[i] = x[i] ^ y[i];
+            break;
+        case NX_FILTEROP_NAND:
+            r[i] = ~(x[i] & y[i]);
+            break;
+        case NX_FILTEROP_NOR:
+            r[i] = ~(x[i] | y[i]);
+            break;
+        case NX_FILTEROP_NXOR:
+            r[i] = ~(x[i] ^ y[i]);
+            break;
+        case NX_FILTEROP_SWAP_AND: // the halves crossed
+            r[i] = x[i] & y[(i + 2) % 4];
+            break;
+        default:
+            r[i] = x[i] & y[i];
+            break;
+        }
+    return {r[0], r[1], r[2], r[3]};
+}
+} // namespace
+
+void NxScene::SetFilterOps(u32 op0, u32 op1, u32 op2)
+{
+    m_auFilterOps[0] = op0;
+    m_auFilterOps[1] = op1;
+    m_auFilterOps[2] = op2;
+}
+
+void NxScene::GetFilterOps(u32& op0, u32& op1, u32& op2) const
+{
+    op0 = m_auFilterOps[0];
+    op1 = m_auFilterOps[1];
+    op2 = m_auFilterOps[2];
+}
+
 bool NxScene::PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const
 {
     if (a.m_pActor == b.m_pActor || ((a.m_pActor->m_uActorFlags | b.m_pActor->m_uActorFlags) & NX_AF_DISABLE_COLLISION))
         return false;
-    return GetGroupCollisionFlag(a.m_usGroup, b.m_usGroup);
+    if (!GetGroupCollisionFlag(a.m_usGroup, b.m_usGroup))
+        return false;
+    const bool aFirst = a.m_pActor->m_uOrder < b.m_pActor->m_uOrder;
+    const ZrPhysXBulletBody& first = aFirst ? a : b;
+    const ZrPhysXBulletBody& second = aFirst ? b : a;
+    const NxGroupsMask left = FilterOp(m_auFilterOps[0], first.m_kGroupsMask, m_kFilterConstant0);
+    const NxGroupsMask right = FilterOp(m_auFilterOps[1], second.m_kGroupsMask, m_kFilterConstant1);
+    const NxGroupsMask result = FilterOp(m_auFilterOps[2], left, right);
+    const bool nonZero = (result.bits0 | result.bits1 | result.bits2 | result.bits3) != 0;
+    return nonZero == m_bFilterBool;
 }
 
 void NxScene::SetTiming(f32 maxTimestep, u32 maxIter, u32 method)
@@ -1251,6 +1310,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
     const bool bKinematic = bDynamic && (desc.body->flags & NX_BF_KINEMATIC) != 0;
     std::unique_ptr<NxActor> actor(new NxActor);
     actor->m_pScene = this;
+    actor->m_uOrder = m_uActorsMade++;
     actor->m_strName = desc.name ? desc.name : "";
     actor->m_bDynamic = bDynamic;
     actor->m_usGroup = desc.group;
@@ -1350,6 +1410,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
         body->m_pFilter = &m_pWorld->m_kFilter;
         const NxShapeDesc& first = *desc.shapes[shapeIndex];
         body->m_usGroup = first.group;
+        body->m_kGroupsMask = first.groupsMask;
         const NxMaterial* material = GetMaterialFromIndex(first.materialIndex);
         if (!material)
             material = GetMaterialFromIndex(0);

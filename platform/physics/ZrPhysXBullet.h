@@ -101,6 +101,18 @@ class NxActor;
 class NxShape;
 struct ZrPhysXBulletWorld;
 
+// The groups-mask filter's operations.
+enum NxFilterOp : u32
+{
+    NX_FILTEROP_AND = 0,
+    NX_FILTEROP_OR = 1,
+    NX_FILTEROP_XOR = 2,
+    NX_FILTEROP_NAND = 3,
+    NX_FILTEROP_NOR = 4,
+    NX_FILTEROP_NXOR = 5,
+    NX_FILTEROP_SWAP_AND = 6,
+};
+
 // The contact pair flags a pair (actor group pair flags, or an actor's own report flags) asks for, and the events a
 // report carries.
 enum NxContactPairFlag : u32
@@ -284,6 +296,7 @@ private:
     bool Accepts(bool wake);
 
     NxScene* m_pScene = nullptr;
+    u64 m_uOrder = 0; // creation order in its scene: pairs are weighed in it
     std::string m_strName;
     bool m_bDynamic = false;
     u16 m_usGroup = 0;
@@ -329,6 +342,17 @@ public:
     bool GetGroupCollisionFlag(u16 group0, u16 group1) const;
     void SetActorGroupPairFlags(u16 group0, u16 group1, u32 flags);
     u32 GetActorGroupPairFlags(u16 group0, u16 group1) const;
+    // The groups-mask filter: two shapes collide when their groups do and the truth (non-zero) of
+    // (G0 op0 K0) op2 (G1 op1 K1) equals the filter bool; G0 is the mask of the actor made first (a body takes its
+    // first shape's mask). The defaults (AND, AND, AND, constants 0, false) let every pair through.
+    void SetFilterOps(u32 op0, u32 op1, u32 op2);
+    void GetFilterOps(u32& op0, u32& op1, u32& op2) const;
+    void SetFilterBool(bool value) { m_bFilterBool = value; }
+    bool GetFilterBool() const { return m_bFilterBool; }
+    void SetFilterConstant0(const NxGroupsMask& mask) { m_kFilterConstant0 = mask; }
+    void SetFilterConstant1(const NxGroupsMask& mask) { m_kFilterConstant1 = mask; }
+    const NxGroupsMask& GetFilterConstant0() const { return m_kFilterConstant0; }
+    const NxGroupsMask& GetFilterConstant1() const { return m_kFilterConstant1; }
 
     void SetTiming(f32 maxTimestep, u32 maxIter, u32 method);
     void GetTiming(f32& maxTimestep, u32& maxIter, u32& method) const;
@@ -364,7 +388,11 @@ private:
     u32 m_uMaxIter, m_uMethod;
     f64 m_dCarried = 0.0;
     u64 m_uSteps = 0;
+    u64 m_uActorsMade = 0;
     u32 m_auGroupCollides[32];
+    u32 m_auFilterOps[3] = {0, 0, 0};
+    bool m_bFilterBool = false;
+    NxGroupsMask m_kFilterConstant0, m_kFilterConstant1;
     NxUserContactReport* m_pContactReport = nullptr;
     bool m_bSteppedSinceFetch = false;
     f32 m_fLastStep = 0.0f;
