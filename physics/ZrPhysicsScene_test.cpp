@@ -1276,3 +1276,46 @@ TEST_F(ZrPhysicsSceneTest, GroupPairsAndTheGroupsMaskFilterDecideWhetherTheBallM
         EXPECT_TRUE(scene->Deinitialize());
     }
 }
+
+TEST_F(ZrPhysicsSceneTest, AfterCreationAShapesRadiusFlagsAndSkinGoToItsSdkShapeAndLeaveTheFileAsItWas)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetTranslation(ZrVec3(10.0f, 5.0f, 1.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    auto* sphere = ZrRttiKindCast<ZrPhysicsSphereShape>(ball->GetPhysicsShape(0));
+    ASSERT_TRUE(sphere && sphere->GetNxShape());
+    const f32 fileRadius = static_cast<const NxSphereShapeDesc*>(sphere->GetDesc())->radius;
+    const u32 fileFlags = sphere->GetDesc()->shapeFlags;
+
+    sphere->SetRadius(0.3f);
+    EXPECT_FLOAT_EQ(sphere->GetRadius(), 0.3f);
+    EXPECT_EQ(static_cast<const NxSphereShapeDesc*>(sphere->GetDesc())->radius, fileRadius);
+    for (u32 frame = 0; frame < 600 && !ball->IsSleeping(); ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(ball->GetTranslation().m_fZ, 0.3f, 0.01f) << "it rests on its new radius";
+
+    EXPECT_FALSE(sphere->IsShapeFlagSet(ZrPhysicsShape::SF_DISABLE_COLLISION));
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_DISABLE_COLLISION, true);
+    EXPECT_TRUE(sphere->IsShapeFlagSet(ZrPhysicsShape::SF_DISABLE_COLLISION));
+    EXPECT_EQ(sphere->GetDesc()->shapeFlags, fileFlags);
+    ball->WakeUp();
+    for (u32 frame = 0; frame < 60; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_LT(ball->GetTranslation().m_fZ, -1.0f) << "a shape that no longer collides falls through the ground";
+
+    ZrPhysicsActor* posts = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Posts01")));
+    ASSERT_TRUE(posts);
+    ZrPhysicsShape* box = posts->GetPhysicsShapeByRtti(ZrPhysicsBoxShape::GetStaticRtti());
+    ASSERT_TRUE(box && box->GetNxShape());
+    const f32 fileSkin = box->GetDesc()->skinWidth;
+    box->SetSkinWidth(0.002f);
+    EXPECT_FLOAT_EQ(box->GetSkinWidth(), 0.002f);
+    EXPECT_EQ(box->GetDesc()->skinWidth, fileSkin);
+    EXPECT_TRUE(scene->Deinitialize());
+    EXPECT_EQ(sphere->GetRadius(), fileRadius) << "made again, it is the file's";
+}

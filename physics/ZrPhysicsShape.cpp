@@ -142,12 +142,18 @@ void ZrPhysicsShape::SetCollisionGroup(u16 group)
 
 bool ZrPhysicsShape::IsShapeFlagSet(ShapeFlag flag) const
 {
+    // The SDK answers whether any bit of the flag is set.
+    if (m_pNxShape)
+        return (m_pNxShape->GetFlags() & flag) != 0;
     return (m_pDesc->shapeFlags & flag) == u32(flag);
 }
 
 void ZrPhysicsShape::SetShapeFlag(ShapeFlag flag, bool set)
 {
-    m_pDesc->shapeFlags = set ? (m_pDesc->shapeFlags | flag) : (m_pDesc->shapeFlags & ~u32(flag));
+    if (m_pNxShape)
+        m_pNxShape->SetFlag(flag, set);
+    else
+        m_pDesc->shapeFlags = set ? (m_pDesc->shapeFlags | flag) : (m_pDesc->shapeFlags & ~u32(flag));
 }
 
 f32 ZrPhysicsShape::GetSkinWidth() const
@@ -157,6 +163,10 @@ f32 ZrPhysicsShape::GetSkinWidth() const
 
 void ZrPhysicsShape::SetSkinWidth(f32 width)
 {
+    if (m_pNxShape) {
+        m_pNxShape->SetSkinWidth(width);
+        return;
+    }
     m_pDesc->skinWidth = width;
 }
 

@@ -117,8 +117,18 @@ class ZrPhysicsSphereShape : public ZrPhysicsShape
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     explicit ZrPhysicsSphereShape(ZrPhysXStreamShape* streamShape) : ZrPhysicsShape(streamShape) {}
-    f32 GetRadius() const { return static_cast<const NxSphereShapeDesc&>(*GetDesc()).radius; }
-    void SetRadius(f32 radius) { static_cast<NxSphereShapeDesc&>(*GetDesc()).radius = radius; }
+    // The SDK shape's once it exists; the description's before.
+    f32 GetRadius() const
+    {
+        return GetNxShape() ? GetNxShape()->GetRadius() : static_cast<const NxSphereShapeDesc&>(*GetDesc()).radius;
+    }
+    void SetRadius(f32 radius)
+    {
+        if (GetNxShape())
+            GetNxShape()->SetRadius(radius);
+        else
+            static_cast<NxSphereShapeDesc&>(*GetDesc()).radius = radius;
+    }
 };
 
 // Upright along its local axis; the height is between the cap centres.

@@ -348,8 +348,16 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
     const auto* body0 = static_cast<const ZrPhysXBulletBody*>(object0->getUserPointer());
     const auto* body1 = static_cast<const ZrPhysXBulletBody*>(object1->getUserPointer());
     if (body0 && body1 && body0->m_pFilter &&
-        !body0->m_pFilter->m_pfnCollides(*body0->m_pFilter->m_pScene, *body0, *body1))
+        !body0->m_pFilter->m_pfnCollides(*body0->m_pFilter->m_pScene, *body0, *body1)) {
+        // The solver reads every manifold: points kept from before would still push.
+        if (pair.m_algorithm) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (i32 i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
         return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 } // namespace
@@ -834,6 +842,71 @@ void NxShape::SetGroup(u16 group)
         m_pActor->m_kBodies[body]->m_usGroup = group;
 }
 
+btCollisionShape* NxShape::Volume(ZrPhysXBulletBody** holder) const
+{
+    NxActor& actor = *m_pActor;
+    if (!actor.m_bDynamic) {
+        if (m_uIndex >= actor.m_kBodies.size())
+            return nullptr;
+        *holder = actor.m_kBodies[m_uIndex].get();
+        return (*holder)->m_kShapes.front().get();
+    }
+    if (actor.m_kBodies.empty() || m_uIndex >= actor.m_kBodies.front()->m_kShapes.size())
+        return nullptr;
+    *holder = actor.m_kBodies.front().get();
+    return (*holder)->m_kShapes[m_uIndex].get();
+}
+
+void NxShape::SetFlag(u32 flag, bool value)
+{
+    m_uFlags = value ? (m_uFlags | flag) : (m_uFlags & ~flag);
+}
+
+void NxShape::SetSkinWidth(f32 width)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    btCollisionShape* volume = Volume(&holder);
+    if (!volume || !(width >= 0.0f) || !std::isfinite(width))
+        return;
+    m_fSkinWidth = width;
+    if (m_eType == NX_SHAPE_BOX) {
+        const btVector3 half = static_cast<btBoxShape*>(volume)->getHalfExtentsWithMargin();
+        width = std::min(width, 0.5f * std::min({half.x(), half.y(), half.z()}));
+    }
+    if (m_eType != NX_SHAPE_SPHERE && m_eType != NX_SHAPE_CAPSULE) // their margin is their radius
+        volume->setMargin(width);
+}
+
+f32 NxShape::GetRadius() const
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    const btCollisionShape* volume = m_eType == NX_SHAPE_SPHERE ? Volume(&holder) : nullptr;
+    return volume ? static_cast<const btSphereShape*>(volume)->getRadius() : 0.0f;
+}
+
+bool NxShape::SetRadius(f32 radius)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    btCollisionShape* volume = m_eType == NX_SHAPE_SPHERE ? Volume(&holder) : nullptr;
+    if (!volume || !(radius > 0.0f) || !std::isfinite(radius))
+        return false;
+    static_cast<btSphereShape*>(volume)->setUnscaledRadius(radius);
+    btRigidBody& body = *holder->m_pBody;
+    if (btCompoundShape* compound = dynamic_cast<btCompoundShape*>(holder->m_kShapes.back().get()))
+        compound->recalculateLocalAabb();
+    if (body.getInvMass() > 0.0f) {
+        const f32 mass = 1.0f / body.getInvMass();
+        btVector3 inertia;
+        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        m_pActor->ApplyBodyFlags();
+    }
+    if (m_pActor->m_pScene)
+        m_pActor->m_pScene->m_pWorld->m_pWorld->updateSingleAabb(&body);
+    return true;
+}
+
 void NxShape::GetWorldBounds(NxBounds3& bounds) const
 {
     const NxActor& actor = *m_pActor;
@@ -1017,6 +1090,13 @@ bool NxScene::PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& 
     if (a.m_pActor == b.m_pActor || ((a.m_pActor->m_uActorFlags | b.m_pActor->m_uActorFlags) & NX_AF_DISABLE_COLLISION))
         return false;
     if (!GetGroupCollisionFlag(a.m_usGroup, b.m_usGroup))
+        return false;
+    // A body's shape (a dynamic body's first) that no longer collides.
+    const auto disabled = [](const ZrPhysXBulletBody& body) {
+        const NxShape* shape = body.m_pActor->GetShape(body.m_uShapeIndex);
+        return shape && (shape->GetFlags() & NX_SF_DISABLE_COLLISION);
+    };
+    if (disabled(a) || disabled(b))
         return false;
     const bool aFirst = a.m_pActor->m_uOrder < b.m_pActor->m_uOrder;
     const ZrPhysXBulletBody& first = aFirst ? a : b;
@@ -1395,6 +1475,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
         std::unique_ptr<NxShape> nxShape(new NxShape);
         nxShape->m_pActor = actor.get();
         nxShape->m_uIndex = u32(actor->m_kShapes.size());
+        nxShape->m_uFlags = shapeDesc->shapeFlags;
         nxShape->m_eType = shapeDesc->type;
         nxShape->m_usGroup = shapeDesc->group;
         nxShape->m_usMaterial = shapeDesc->materialIndex;

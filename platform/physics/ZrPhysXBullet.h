@@ -56,6 +56,11 @@ enum NxActorFlag : u32
     NX_AF_DISABLE_RESPONSE = 1u << 1,
 };
 
+enum NxShapeFlag : u32
+{
+    NX_SF_DISABLE_COLLISION = 0x10,
+};
+
 enum NxBodyFlag : u32
 {
     NX_BF_DISABLE_GRAVITY = 1u << 0,
@@ -149,6 +154,7 @@ public:
     virtual ~NxUserContactReport() = default;
 };
 struct ZrPhysXBulletBody;
+class btCollisionShape; // the layer's own volumes, seen only through pointers here
 
 // A mesh made from cooked bytes: the vertices and triangles it was cooked with.
 class NxConvexMesh
@@ -199,14 +205,25 @@ public:
     NxActor& GetActor() const { return *m_pActor; }
     // Collides by the new group from the next step (a dynamic actor's body takes its first shape's group).
     void SetGroup(u16 group);
+    // The shape flags; NX_SF_DISABLE_COLLISION acts from the next step (on a dynamic actor's first shape: its body).
+    u32 GetFlags() const { return m_uFlags; }
+    void SetFlag(u32 flag, bool value);
+    // The margin of the shape's collision volume (a box's stays within half its thinnest side).
+    void SetSkinWidth(f32 width);
+    // Spheres only: the new radius, the body's inertia following it.
+    bool SetRadius(f32 radius);
+    f32 GetRadius() const;
     // The world-space box of the shape as it stands now (its margin included).
     void GetWorldBounds(NxBounds3& bounds) const;
     void* userData = nullptr;
 
 private:
     friend class NxScene;
+    // The shape's own volume, and the body holding it; null before its actor's bodies exist.
+    btCollisionShape* Volume(ZrPhysXBulletBody** holder) const;
     NxActor* m_pActor = nullptr;
     u32 m_uIndex = 0; // in the actor's order
+    u32 m_uFlags = 0;
     NxShapeType m_eType = NX_SHAPE_PLANE;
     u16 m_usGroup = 0, m_usMaterial = 0;
     f32 m_fSkinWidth = 0.0f;
@@ -376,6 +393,7 @@ public:
 private:
     friend class NxPhysicsSDK;
     friend class NxActor;
+    friend class NxShape;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
     bool PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const;
     void Step(f32 step, u32 index, u32 count);
