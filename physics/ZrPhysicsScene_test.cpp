@@ -1316,6 +1316,18 @@ TEST_F(ZrPhysicsSceneTest, AfterCreationAShapesRadiusFlagsAndSkinGoToItsSdkShape
     box->SetSkinWidth(0.002f);
     EXPECT_FLOAT_EQ(box->GetSkinWidth(), 0.002f);
     EXPECT_EQ(box->GetDesc()->skinWidth, fileSkin);
+    // A box's new size reaches its SDK shape and its description both: it survives the next creation.
+    auto* sized = static_cast<ZrPhysicsBoxShape*>(box);
+    ZrVec3 low, high;
+    ASSERT_TRUE(sized->GetWorldExtents(low, high));
+    const f32 before = high.m_fZ - low.m_fZ;
+    const ZrVec3 was = sized->GetDimensions();
+    const ZrVec3 grown(2.0f * was.m_fX, 2.0f * was.m_fY, 2.0f * was.m_fZ);
+    sized->SetDimensions(grown);
+    EXPECT_NEAR(sized->GetDimensions().m_fZ, grown.m_fZ, 1e-5f);
+    ASSERT_TRUE(sized->GetWorldExtents(low, high));
+    EXPECT_GT(high.m_fZ - low.m_fZ, before * 1.5f);
     EXPECT_TRUE(scene->Deinitialize());
     EXPECT_EQ(sphere->GetRadius(), fileRadius) << "made again, it is the file's";
+    EXPECT_EQ(sized->GetDimensions().m_fZ, grown.m_fZ) << "the box's edit stays in its description";
 }

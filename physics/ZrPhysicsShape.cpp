@@ -204,11 +204,14 @@ void ZrPhysicsShape::SetLocalRotation(const ZrMat3& rotation)
 
 ZrVec3 ZrPhysicsBoxShape::GetDimensions() const
 {
-    return ZrPhysXTypes::ToZrVec3(Box().dimensions);
+    return ZrPhysXTypes::ToZrVec3(GetNxShape() ? GetNxShape()->GetDimensions() : Box().dimensions);
 }
 
 void ZrPhysicsBoxShape::SetDimensions(const ZrVec3& dimensions)
 {
+    // Also the description: the next creation keeps the edit.
+    if (GetNxShape())
+        GetNxShape()->SetDimensions(ZrPhysXTypes::ToNxVec3(dimensions));
     Box().dimensions = ZrPhysXTypes::ToNxVec3(dimensions);
 }
 

@@ -884,15 +884,33 @@ f32 NxShape::GetRadius() const
     return volume ? static_cast<const btSphereShape*>(volume)->getRadius() : 0.0f;
 }
 
-bool NxShape::SetRadius(f32 radius)
+NxVec3 NxShape::GetDimensions() const
 {
     ZrPhysXBulletBody* holder = nullptr;
-    btCollisionShape* volume = m_eType == NX_SHAPE_SPHERE ? Volume(&holder) : nullptr;
-    if (!volume || !(radius > 0.0f) || !std::isfinite(radius))
+    const btCollisionShape* volume = m_eType == NX_SHAPE_BOX ? Volume(&holder) : nullptr;
+    return volume ? FromBullet(static_cast<const btBoxShape*>(volume)->getHalfExtentsWithMargin()) : NxVec3{};
+}
+
+bool NxShape::SetDimensions(const NxVec3& halfExtents)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    btCollisionShape* volume = m_eType == NX_SHAPE_BOX ? Volume(&holder) : nullptr;
+    const btVector3 half = ToBullet(halfExtents);
+    if (!volume || !(half.x() > 0.0f && half.y() > 0.0f && half.z() > 0.0f) || !std::isfinite(half.length2()))
         return false;
-    static_cast<btSphereShape*>(volume)->setUnscaledRadius(radius);
-    btRigidBody& body = *holder->m_pBody;
-    if (btCompoundShape* compound = dynamic_cast<btCompoundShape*>(holder->m_kShapes.back().get()))
+    auto* box = static_cast<btBoxShape*>(volume);
+    // The margin lies inside: within half the thinnest side, the extents with it the new ones.
+    const f32 margin = std::min(m_fSkinWidth, 0.5f * std::min({half.x(), half.y(), half.z()}));
+    box->setImplicitShapeDimensions(half - btVector3(box->getMargin(), box->getMargin(), box->getMargin()));
+    box->setMargin(margin);
+    UpdateBody(*holder);
+    return true;
+}
+
+void NxShape::UpdateBody(ZrPhysXBulletBody& holder)
+{
+    btRigidBody& body = *holder.m_pBody;
+    if (btCompoundShape* compound = dynamic_cast<btCompoundShape*>(holder.m_kShapes.back().get()))
         compound->recalculateLocalAabb();
     if (body.getInvMass() > 0.0f) {
         const f32 mass = 1.0f / body.getInvMass();
@@ -904,6 +922,16 @@ bool NxShape::SetRadius(f32 radius)
     }
     if (m_pActor->m_pScene)
         m_pActor->m_pScene->m_pWorld->m_pWorld->updateSingleAabb(&body);
+}
+
+bool NxShape::SetRadius(f32 radius)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    btCollisionShape* volume = m_eType == NX_SHAPE_SPHERE ? Volume(&holder) : nullptr;
+    if (!volume || !(radius > 0.0f) || !std::isfinite(radius))
+        return false;
+    static_cast<btSphereShape*>(volume)->setUnscaledRadius(radius);
+    UpdateBody(*holder);
     return true;
 }
 

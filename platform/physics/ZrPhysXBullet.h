@@ -213,6 +213,9 @@ public:
     // Spheres only: the new radius, the body's inertia following it.
     bool SetRadius(f32 radius);
     f32 GetRadius() const;
+    // Boxes only: the new half extents, the body's inertia following them.
+    bool SetDimensions(const NxVec3& halfExtents);
+    NxVec3 GetDimensions() const;
     // The world-space box of the shape as it stands now (its margin included).
     void GetWorldBounds(NxBounds3& bounds) const;
     void* userData = nullptr;
@@ -221,6 +224,8 @@ private:
     friend class NxScene;
     // The shape's own volume, and the body holding it; null before its actor's bodies exist.
     btCollisionShape* Volume(ZrPhysXBulletBody** holder) const;
+    // After a volume changed its size: the compound's bounds, the body's inertia and its broadphase box.
+    void UpdateBody(ZrPhysXBulletBody& holder);
     NxActor* m_pActor = nullptr;
     u32 m_uIndex = 0; // in the actor's order
     u32 m_uFlags = 0;
