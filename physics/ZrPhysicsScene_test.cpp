@@ -1331,3 +1331,50 @@ TEST_F(ZrPhysicsSceneTest, AfterCreationAShapesRadiusFlagsAndSkinGoToItsSdkShape
     EXPECT_EQ(sphere->GetRadius(), fileRadius) << "made again, it is the file's";
     EXPECT_EQ(sized->GetDimensions().m_fZ, grown.m_fZ) << "the box's edit stays in its description";
 }
+
+TEST_F(ZrPhysicsSceneTest, AShapeWithACcdSkeletonMakesItsOwnAtEachCreationOrRefusesItsActor)
+{
+    const auto sceneWith = [](const std::string& skeleton) {
+        return "<NXUSTREAM2><NxuPhysicsCollection><NxCCDSkeletonDesc id=\"Core\"><NxSimpleTriangleMesh>" + skeleton +
+               "</NxSimpleTriangleMesh></NxCCDSkeletonDesc><NxSceneDesc id=\"S\"><gravity>0 0 -9.81</gravity>"
+               "<NxMaterialDesc id=\"M\" materialIndex=\"0\"/><NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\">"
+               "<NxBodyDesc><mass>1</mass><CCDMotionThreshold>0.05</CCDMotionThreshold></NxBodyDesc>"
+               "<NxSphereShapeDesc radius=\"0.2\"><NxShapeDesc name=\"b\"><CCDSkeleton>Core</CCDSkeleton>"
+               "</NxShapeDesc></NxSphereShapeDesc></NxActorDesc></NxSceneDesc></NxuPhysicsCollection></NXUSTREAM2>";
+    };
+    const struct
+    {
+        const char* m_pCase;
+        std::string m_strSkeleton;
+        bool m_bMade;
+    } cases[] = {
+        {"a tetrahedron", "<points>0 0 0 0.1 0 0 0 0.1 0 0 0 0.1</points><triangles>0 1 2 0 1 3 0 2 3 1 2 3</triangles>",
+         true},
+        {"no triangles", "<points>0 0 0 0.1 0 0 0 0.1 0</points><triangles></triangles>", false},
+    };
+    for (const auto& k : cases) {
+        const std::string text = sceneWith(k.m_strSkeleton);
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+        ZrRefPtr<ZrPhysXStream> file = new ZrPhysXStream;
+        ASSERT_TRUE(root && file->Load(root.Get())) << k.m_pCase << ": " << file->GetErrorText().CStr();
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(file->FindScene(ZrString8("S")), false);
+        auto* ball = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Ball")));
+        ASSERT_TRUE(ball) << k.m_pCase;
+        ZrPhysicsShape* shape = ball->GetPhysicsShape(0);
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_EQ(scene->Initialize(), k.m_bMade) << k.m_pCase;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Cannot create a CCD skeleton for"), k.m_bMade ? 0u : 1u)
+            << k.m_pCase;
+        if (k.m_bMade) {
+            ASSERT_TRUE(shape->GetCcdSkeleton());
+            EXPECT_EQ(shape->GetDesc()->ccdSkeleton, shape->GetCcdSkeleton());
+            EXPECT_EQ(shape->GetCcdSkeleton()->GetVertexCount(), 4u);
+        } else
+            EXPECT_FALSE(ball->GetNxActor()) << "the actor is not made";
+        EXPECT_TRUE(scene->Deinitialize());
+        EXPECT_FALSE(shape->GetCcdSkeleton()) << "released with the actor";
+        EXPECT_EQ(shape->GetDesc()->ccdSkeleton, nullptr);
+    }
+}
