@@ -2,13 +2,21 @@
 // before and after it exists.
 #include "physics/ZrPhysicsActor.h"
 
+#include "app/ZrEntity.h"
+#include "app/ZrErrorContext.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "rtti/ZrCallbackList.h"
+#include "scene/ZrScene.h"
 #include "physics/ZrPhysXTypes.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrTagList.h"
 
 #include <cstring>
 
@@ -16,8 +24,36 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor, "ZrPhysicsActor", ZrPhysicsObject, 
                              PHYSICS_CLASS_ZrPhysicsActor,
                              ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
 
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor::Descriptor, "ZrPhysicsActor::Descriptor", ZrPhysicsObject::Descriptor,
+                             RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsActor_Descriptor,
+                             ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
+
 namespace
 {
+constexpr ZrConstString16 NAME_TARGET{u"target"};
+constexpr ZrConstString16 NAME_ENTITY{u"entity"};
+constexpr ZrConstString16 NAME_NODE{u"node"};
+constexpr ZrConstString16 NAME_IS_SOURCE{u"is_source"};
+constexpr ZrConstString16 NAME_IS_DESTINATION{u"is_destination"};
+
+// The level's answer to the descriptor's target link.
+class TargetLinkHandler : public ZrAbstractHandler
+{
+public:
+    explicit TargetLinkHandler(const ZrString8& node) : m_strNode(node) {}
+    bool Handle(uintptr_t requester, uintptr_t target) override
+    {
+        ZrObject* owner = reinterpret_cast<ZrObject*>(requester);
+        ZrObject* object = reinterpret_cast<ZrObject*>(target);
+        if (!owner || !object || !ZrRttiClass::IsKindOf(owner->GetRtti(), ZrPhysicsActor::GetStaticRtti()))
+            return false;
+        return static_cast<ZrPhysicsActor*>(owner)->LinkTargetEntity(object, m_strNode);
+    }
+
+private:
+    ZrString8 m_strNode;
+};
+
 NxVec3 Nx(const ZrVec3& v) { return ZrPhysXTypes::ToNxVec3(v); }
 ZrVec3 Zr(const NxVec3& v) { return ZrPhysXTypes::ToZrVec3(v); }
 } // namespace
@@ -47,6 +83,151 @@ void ZrPhysicsActor::SetTargetNode(ZrSceneGraphNode* node)
     node->AddTransformHandler(m_spTransformHandler.Get(), false);
 }
 
+bool ZrPhysicsActor::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrPhysicsObject::Descriptor::StreamLoad(stream))
+        return false;
+    m_kTargetEntity.clear();
+    m_strTargetEntityNode = ZrString8();
+    m_bSource = m_bDestination = false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    ZrXmlNode* target = node ? node->FindChild(NAME_TARGET) : nullptr;
+    if (!target)
+        return true;
+    ZrString8 entity;
+    if (!stream.ReadStringAttribute(target, NAME_ENTITY, entity))
+        return false;
+    SetTargetEntity(entity);
+    return (!target->HasAttribute(NAME_NODE) || stream.ReadStringAttribute(target, NAME_NODE, m_strTargetEntityNode)) &&
+           (!target->HasAttribute(NAME_IS_SOURCE) || stream.ReadBoolAttribute(target, NAME_IS_SOURCE, m_bSource)) &&
+           (!target->HasAttribute(NAME_IS_DESTINATION) ||
+            stream.ReadBoolAttribute(target, NAME_IS_DESTINATION, m_bDestination));
+}
+
+bool ZrPhysicsActor::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrPhysicsObject::Descriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node || m_kTargetEntity.empty())
+        return node != nullptr;
+    ZrRefPtr<ZrXmlNode> target = node->AddChild(NAME_TARGET);
+    ZrGameStream::WriteStringAttribute(target.Get(), NAME_ENTITY, m_kTargetEntity[0]);
+    // The node and the flags go with a named node only; loading reads each on its own.
+    if (!m_strTargetEntityNode.IsEmpty()) {
+        ZrGameStream::WriteStringAttribute(target.Get(), NAME_NODE, m_strTargetEntityNode);
+        ZrGameStream::WriteBoolAttribute(target.Get(), NAME_IS_SOURCE, m_bSource);
+        ZrGameStream::WriteBoolAttribute(target.Get(), NAME_IS_DESTINATION, m_bDestination);
+    }
+    return true;
+}
+
+void ZrPhysicsActor::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
+
+bool ZrPhysicsActor::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrPhysicsObject::StreamInit(descriptor, context))
+        return false;
+    if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
+        return true;
+    const Descriptor& own = *static_cast<const Descriptor*>(descriptor);
+    const auto fail = [context](const ZrString8& text) {
+        if (context)
+            context->ReportError(text);
+        return false;
+    };
+    ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
+    if (!stream->Load(own.m_kNxuStreamPath))
+        return fail(stream->GetErrorText());
+    ZrPhysXStreamScene* scene = stream->FindScene(own.m_strNxuSceneId);
+    const ZrString8 path = ZrNarrow(own.m_kNxuStreamPath.ToString16());
+    if (!scene)
+        return fail(ZrString8("Cannot find a \"%1\" scene in %2").Arg(own.m_strNxuSceneId).Arg(path));
+    ZrPhysXStreamActor* actor = scene->FindActor(own.m_strNxuObjectId);
+    if (!actor)
+        return fail(ZrString8("Cannot find a \"%1\" actor in %2").Arg(own.m_strNxuObjectId).Arg(path));
+    BindStreamActor(actor);
+    if (!own.m_kTargetEntity.empty()) {
+        m_bSource = own.m_bSource;
+        m_bDestination = own.m_bDestination;
+        m_strTargetNodeName = own.m_strTargetEntityNode;
+        if (ZrLinkProvider* provider = context ? context->GetLinkProvider() : nullptr) {
+            ZrRefPtr<ZrCallbackList> handler(new ZrCallbackList());
+            handler->PushBack(new TargetLinkHandler(own.m_strTargetEntityNode), LINK_KIND_LINK);
+            ZrLinkProvider::Vector<ZrString8> names(own.m_kTargetEntity.begin(), own.m_kTargetEntity.end());
+            provider->RequestLink(this, handler.Get(), names, 0);
+        }
+    } else {
+        m_bSource = m_bDestination = false;
+        if (m_spTransformHandler) {
+            m_spTransformHandler->ClearActor();
+            if (ZrSceneGraphNode* node = m_spTransformHandler->GetNode())
+                node->RemoveTransformHandler(m_spTransformHandler.Get());
+            m_spTransformHandler = nullptr;
+        }
+    }
+    return true; // the stream goes; the stream actor keeps what the actor needs
+}
+
+bool ZrPhysicsActor::LinkTargetEntity(ZrObject* object, const ZrString8& nodeName)
+{
+    ZrEntity* entity = ZrEntity::DynamicCast(object);
+    if (!entity)
+        return false;
+    ZrSceneGraphNode* node = nodeName.IsEmpty() ? entity->GetSceneGraphRoot() : entity->GetSceneGraphNode(nodeName);
+    if (!node) {
+        ZR_LOG_ERROR("Cannot find the \"%s\" node in %s when linking %s\n", nodeName.CStr(),
+                     entity->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    if (!SetTargetEntity(entity, node)) {
+        ZR_LOG_ERROR("Cannot set %s as the target of %s: internal error\n", entity->GetDebugName().CStr(),
+                     GetDebugName().CStr());
+        return false;
+    }
+    return true;
+}
+
+bool ZrPhysicsActor::SetTargetEntity(ZrEntity* entity, ZrSceneGraphNode* node)
+{
+    if (entity && !node)
+        node = entity->GetSceneGraphRoot();
+    if (entity && !node) {
+        ZR_LOG_ERROR("Cannot set %s as the target of %s: it has no scene graph\n", entity->GetDebugName().CStr(),
+                     GetDebugName().CStr());
+        return false;
+    }
+    if (entity == m_pTargetEntity && m_spTransformHandler && m_spTransformHandler->GetNode() == node)
+        return true;
+    ZrRefPtr<ZrPhysicsActor> self(this); // the old component may hold the last reference
+    ZrEntity* old = m_pTargetEntity;
+    if (m_spTransformHandler && m_spTransformHandler->GetNode())
+        m_spTransformHandler->GetNode()->RemoveTransformHandler(m_spTransformHandler.Get());
+    if (old && old != entity)
+        if (ZrPhysicsObjectsComponent* component = ZrPhysicsObjectsComponent::FindIn(old))
+            component->DetachPhysicsObject(this);
+    m_pTargetEntity = entity;
+    if (!entity)
+        return true;
+    if (m_spTransformHandler)
+        m_spTransformHandler->ClearActor();
+    m_spTransformHandler = new ZrPhysicsActorTransformHandler(this);
+    node->AddTransformHandler(m_spTransformHandler.Get(), false);
+    if (old == entity)
+        return true;
+    ZrPhysicsObjectsComponent* component = ZrPhysicsObjectsComponent::FindIn(entity);
+    if (!component) {
+        ZrRefPtr<ZrPhysicsObjectsComponent> made(new ZrPhysicsObjectsComponent);
+        if (!entity->AttachComponent(made.Get()))
+            return false;
+        component = made.Get();
+    }
+    return component->AttachPhysicsObject(this);
+}
+
 ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByName(const ZrStringBase8& name) const
 {
     for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes) {
@@ -54,6 +235,22 @@ ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByName(const ZrStringBase8& name)
         if (own.Length() == name.Length() && std::memcmp(own.CStr(), name.CStr(), name.Length()) == 0)
             return shape.Get();
     }
+    return nullptr;
+}
+
+ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByRtti(const ZrRttiVirtualClass* type) const
+{
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+        if (type && ZrRttiClass::IsKindOf(shape->GetRtti(), type))
+            return shape.Get();
+    return nullptr;
+}
+
+ZrPhysicsShape* ZrPhysicsActor::GetPhysicsShapeByTag(ZrLabel8 tag) const
+{
+    for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+        if (ZrTagList::HasTag(shape->GetTags(), tag))
+            return shape.Get();
     return nullptr;
 }
 
@@ -174,8 +371,9 @@ u16 ZrPhysicsActor::GetGroup() const
 
 void ZrPhysicsActor::SetGroup(u16 group)
 {
-    // The SDK reads the group at creation; the next creation takes it.
-    if (m_pActorDesc)
+    if (m_pNxActor)
+        m_pNxActor->SetGroup(group);
+    else if (m_pActorDesc)
         m_pActorDesc->group = group;
 }
 
@@ -187,7 +385,12 @@ bool ZrPhysicsActor::IsActorFlagSet(ActorFlag flag) const
 
 void ZrPhysicsActor::SetActorFlag(ActorFlag flag, bool set)
 {
-    if (m_pActorDesc)
+    if (m_pNxActor) {
+        if (set)
+            m_pNxActor->RaiseActorFlag(flag);
+        else
+            m_pNxActor->ClearActorFlag(flag);
+    } else if (m_pActorDesc)
         m_pActorDesc->flags = set ? (m_pActorDesc->flags | flag) : (m_pActorDesc->flags & ~u32(flag));
 }
 
@@ -202,6 +405,13 @@ void ZrPhysicsActor::SetBodyFlag(BodyFlag flag, bool set)
 {
     if (!m_pBodyDesc) {
         Warn("Cannot set a body flag of a static actor: %s\n");
+        return;
+    }
+    if (m_pNxActor) {
+        if (set)
+            m_pNxActor->RaiseBodyFlag(flag);
+        else
+            m_pNxActor->ClearBodyFlag(flag);
         return;
     }
     m_pBodyDesc->flags = set ? (m_pBodyDesc->flags | flag) : (m_pBodyDesc->flags & ~u32(flag));
@@ -225,7 +435,10 @@ void ZrPhysicsActor::SetMass(f32 mass)
         Warn("Cannot set the mass of a static actor: %s\n");
         return;
     }
-    m_pBodyDesc->mass = mass;
+    if (m_pNxActor)
+        m_pNxActor->SetMass(mass);
+    else
+        m_pBodyDesc->mass = mass;
 }
 
 //-----------------------------------------------------------------------------
@@ -372,14 +585,17 @@ void ZrPhysicsActor::SetMaxAngularVelocity(f32 maximum)
         m_pBodyDesc->maxAngularVelocity = maximum;
 }
 
-// The SDK layer applies damping at creation: the description is what both states answer and write.
 f32 ZrPhysicsActor::GetLinearDamping() const
 {
+    if (m_pNxActor)
+        return m_pNxActor->GetLinearDamping();
     return m_pBodyDesc ? m_pBodyDesc->linearDamping : 0.0f;
 }
 
 f32 ZrPhysicsActor::GetAngularDamping() const
 {
+    if (m_pNxActor)
+        return m_pNxActor->GetAngularDamping();
     return m_pBodyDesc ? m_pBodyDesc->angularDamping : 0.0f;
 }
 
@@ -389,7 +605,10 @@ void ZrPhysicsActor::SetLinearDamping(f32 damping)
         Warn("Cannot set the linear damping of a static actor: %s\n");
         return;
     }
-    m_pBodyDesc->linearDamping = damping;
+    if (m_pNxActor)
+        m_pNxActor->SetLinearDamping(damping);
+    else
+        m_pBodyDesc->linearDamping = damping;
 }
 
 void ZrPhysicsActor::SetAngularDamping(f32 damping)
@@ -398,7 +617,10 @@ void ZrPhysicsActor::SetAngularDamping(f32 damping)
         Warn("Cannot set the angular damping of a static actor: %s\n");
         return;
     }
-    m_pBodyDesc->angularDamping = damping;
+    if (m_pNxActor)
+        m_pNxActor->SetAngularDamping(damping);
+    else
+        m_pBodyDesc->angularDamping = damping;
 }
 
 //-----------------------------------------------------------------------------
@@ -430,6 +652,76 @@ void ZrPhysicsActor::AddTorque(const ZrVec3& torque, ForceMode mode, bool wakeUp
         return;
     }
     m_pNxActor->AddTorque(Nx(torque), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddLocalForce(const ZrVec3& force, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a force to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddLocalForce(Nx(force), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddLocalTorque(const ZrVec3& torque, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a torque to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddLocalTorque(Nx(torque), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddForceAtLocalPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode, bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a force to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddForceAtLocalPos(Nx(force), Nx(position), NxForceMode(mode), wakeUp);
+}
+
+void ZrPhysicsActor::AddLocalForceAtLocalPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode,
+                                             bool wakeUp)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot apply a force to %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->AddLocalForceAtLocalPos(Nx(force), Nx(position), NxForceMode(mode), wakeUp);
+}
+
+ZrVec3 ZrPhysicsActor::GetLinearMomentum() const
+{
+    return m_pNxActor ? Zr(m_pNxActor->GetLinearMomentum()) : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+ZrVec3 ZrPhysicsActor::GetAngularMomentum() const
+{
+    return m_pNxActor ? Zr(m_pNxActor->GetAngularMomentum()) : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+void ZrPhysicsActor::SetLinearMomentum(const ZrVec3& momentum)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot set the linear momentum of %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->SetLinearMomentum(Nx(momentum));
+}
+
+void ZrPhysicsActor::SetAngularMomentum(const ZrVec3& momentum)
+{
+    if (!m_pNxActor) {
+        Warn("Cannot set the angular momentum of %s: not attached to a physics scene\n");
+        return;
+    }
+    m_pNxActor->SetAngularMomentum(Nx(momentum));
+}
+
+bool ZrPhysicsActor::IsGroupSleeping() const
+{
+    return m_pNxActor && m_pNxActor->IsDynamic() && m_pNxActor->IsGroupSleeping();
 }
 
 bool ZrPhysicsActor::IsSleeping() const

@@ -4,9 +4,11 @@
 // the neutral values and warn at the setters that only bodies have.
 #pragma once
 
+#include "core/ZrLabel.h"
 #include "core/ZrMat3.h"
 #include "core/ZrQuaternion.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActorTransformHandler.h"
@@ -18,6 +20,9 @@
 
 #include <vector>
 
+class ZrEntity;
+class ZrErrorContext;
+class ZrGameStream;
 class ZrRttiVirtualClass;
 class ZrSceneGraphNode;
 
@@ -55,8 +60,39 @@ public:
         BF_ENERGY_SLEEP_TEST = 2048,
     };
 
+    // The physics file's actor, and the optional "target" child: the entity ("entity", at most one name), its node
+    // ("node", empty for the root node of its scene object) and the two flags ("is_source", "is_destination").
+    class Descriptor : public ZrPhysicsObject::Descriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        // An empty name clears the list.
+        ZrString8 GetTargetEntity() const { return m_kTargetEntity.empty() ? ZrString8() : m_kTargetEntity[0]; }
+        void SetTargetEntity(const ZrString8& name)
+        {
+            m_kTargetEntity.clear();
+            if (!name.IsEmpty())
+                m_kTargetEntity.push_back(name);
+        }
+
+        std::vector<ZrString8> m_kTargetEntity;
+        ZrString8 m_strTargetEntityNode;
+        bool m_bSource = false;
+        bool m_bDestination = false;
+    };
+
     ZrPhysicsActor() = default;
     ~ZrPhysicsActor() override;
+
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // Binds the actor to the descriptor's actor of its physics file; the file's errors go into the context. A named
+    // target entity is linked by the level's link provider (when the context has one) to the descriptor's node.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    // The link's end: the entity's node of the name (its root node when empty) becomes the target.
+    bool LinkTargetEntity(ZrObject* object, const ZrString8& nodeName);
 
     // An instance of type (ZrPhysicsActor or a class derived from it) bound to the stream actor; null when type is
     // not such a class, cannot be created, or there is no stream actor.
@@ -75,7 +111,11 @@ public:
     {
         return index < m_kShapes.size() ? m_kShapes[index].Get() : nullptr;
     }
+    // The first shape of the class (or one derived from it), of the name (same bytes), holding the tag; null when
+    // none.
+    ZrPhysicsShape* GetPhysicsShapeByRtti(const ZrRttiVirtualClass* type) const;
     ZrPhysicsShape* GetPhysicsShapeByName(const ZrStringBase8& name) const;
+    ZrPhysicsShape* GetPhysicsShapeByTag(ZrLabel8 tag) const;
     NxActor* GetNxActor() const { return m_pNxActor; }
 
     u16 GetGroup() const;
@@ -115,6 +155,19 @@ public:
     void AddForce(const ZrVec3& force, ForceMode mode = FM_FORCE, bool wakeUp = true);
     void AddForceAtPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode = FM_FORCE, bool wakeUp = true);
     void AddTorque(const ZrVec3& torque, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    // The same in the actor's frame: the force or torque, the position, or both.
+    void AddLocalForce(const ZrVec3& force, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    void AddLocalTorque(const ZrVec3& torque, ForceMode mode = FM_FORCE, bool wakeUp = true);
+    void AddForceAtLocalPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode = FM_FORCE,
+                            bool wakeUp = true);
+    void AddLocalForceAtLocalPos(const ZrVec3& force, const ZrVec3& position, ForceMode mode = FM_FORCE,
+                                 bool wakeUp = true);
+    // Zero before the SDK actor exists; setting them needs it.
+    ZrVec3 GetLinearMomentum() const;
+    ZrVec3 GetAngularMomentum() const;
+    void SetLinearMomentum(const ZrVec3& momentum);
+    void SetAngularMomentum(const ZrVec3& momentum);
+    bool IsGroupSleeping() const;
     bool IsSleeping() const;
     void WakeUp(f32 wakeCounter = 0.4f);
     void PutToSleep();
@@ -128,6 +181,14 @@ public:
     // Ties the actor to the node through a new transform handler, taken off the old node first; null unties it
     // (the handler stays with the actor, on no node). The same node again changes nothing.
     void SetTargetNode(ZrSceneGraphNode* node);
+    // Ties the actor to the entity's node (its scene object's root node when null) through a new transform handler
+    // and holds it in the entity's physics objects component (made when the entity has none); the old entity's
+    // component lets it go. A null entity unties it (the handler stays, on no node). The same entity and node again
+    // changes nothing. False (nothing changed) when the entity has no such node or the component refuses.
+    bool SetTargetEntity(ZrEntity* entity, ZrSceneGraphNode* node);
+    ZrEntity* GetTargetEntity() const { return m_pTargetEntity; }
+    // The entity is going: forget it without touching its component or nodes.
+    void ForgetTargetEntity() { m_pTargetEntity = nullptr; }
     ZrSceneGraphNode* GetTargetSceneGraphNode() const;
     ZrPhysicsActorTransformHandler* GetTransformHandler() const { return m_spTransformHandler.Get(); }
 
@@ -145,6 +206,8 @@ private:
     NxActorDesc* m_pActorDesc = nullptr;
     NxBodyDesc* m_pBodyDesc = nullptr;
     NxActor* m_pNxActor = nullptr;
+    ZrEntity* m_pTargetEntity = nullptr; // not counted: its component holds the actor
+    ZrString8 m_strTargetNodeName; // the descriptor's, for its target link
     bool m_bSource = false;
     bool m_bDestination = false;
 };

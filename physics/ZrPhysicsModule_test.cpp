@@ -43,6 +43,13 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysicsManager, "ZrPhysicsManager"},
         {PHYSICS_CLASS_ZrPhysXTypes, "ZrPhysXTypes"},
         {PHYSICS_CLASS_ZrPhysXStreamMaterial, "ZrPhysXStreamMaterial"},
+        {PHYSICS_CLASS_ZrPhysicsObjectsComponent, "ZrPhysicsObjectsComponent"},
+        {PHYSICS_CLASS_ZrPhysicsObject_Descriptor, "ZrPhysicsObject::Descriptor"},
+        {PHYSICS_CLASS_ZrPhysicsActor_Descriptor, "ZrPhysicsActor::Descriptor"},
+        {PHYSICS_CLASS_ZrPhysicsContactPair, "ZrPhysicsContactPair"},
+        {PHYSICS_CLASS_ZrPhysicsContactPair_ShapePair, "ZrPhysicsContactPair::ShapePair"},
+        {PHYSICS_CLASS_ZrPhysicsContactPair_ContactPatch, "ZrPhysicsContactPair::ContactPatch"},
+        {PHYSICS_CLASS_ZrPhysicsContactPair_ContactPoint, "ZrPhysicsContactPair::ContactPoint"},
     };
     std::set<u32> seen;
     for (const auto& c : classes) {

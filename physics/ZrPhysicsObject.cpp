@@ -1,6 +1,8 @@
-// ZrPhysicsObject: the physics objects' reflection.
+// ZrPhysicsObject: the physics objects' reflection and the descriptor naming an object of a physics file.
 #include "physics/ZrPhysicsObject.h"
 
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
 #include "physics/ZrPhysicsModule.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -9,3 +11,44 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsObject, "ZrPhysicsObject", ZrObject, RTTI_
                              ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR |
                                  ZrRttiGenericType::FLAG_NO_ASSIGNMENT,
                              nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsObject::Descriptor, "ZrPhysicsObject::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsObject_Descriptor,
+                             ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
+
+namespace
+{
+constexpr ZrConstString16 NAME_NXU{u"nxu"};
+constexpr ZrConstString16 NAME_PATH{u"path"};
+constexpr ZrConstString16 NAME_SCENE{u"scene"};
+constexpr ZrConstString16 NAME_OBJECT{u"object"};
+} // namespace
+
+bool ZrPhysicsObject::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    ZrXmlNode* nxu = node ? node->FindChild(NAME_NXU) : nullptr;
+    if (!nxu) {
+        stream.ReportError(ZrString8("Cannot find a <nxu> child"));
+        return false;
+    }
+    return stream.ReadPathAttribute(nxu, NAME_PATH, m_kNxuStreamPath, &m_strNxuStreamPathText) &&
+           stream.ReadStringAttribute(nxu, NAME_SCENE, m_strNxuSceneId) &&
+           stream.ReadStringAttribute(nxu, NAME_OBJECT, m_strNxuObjectId);
+}
+
+bool ZrPhysicsObject::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node)
+        return false;
+    ZrRefPtr<ZrXmlNode> nxu = node->AddChild(NAME_NXU);
+    if (!stream.WritePathAttribute(nxu.Get(), NAME_PATH, m_kNxuStreamPath, m_strNxuStreamPathText))
+        return false;
+    ZrGameStream::WriteStringAttribute(nxu.Get(), NAME_SCENE, m_strNxuSceneId);
+    ZrGameStream::WriteStringAttribute(nxu.Get(), NAME_OBJECT, m_strNxuObjectId);
+    return true;
+}

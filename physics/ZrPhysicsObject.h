@@ -3,7 +3,10 @@
 #pragma once
 
 #include "app/ZrObject.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "platform/ZrTypes.h"
+#include "scene/ZrDescriptor.h"
 
 class ZrPhysicsScene;
 
@@ -11,6 +14,32 @@ class ZrPhysicsObject : public ZrObject
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Where the object's physics file description is: the file ("path", read with the data-path reader, its text
+    // kept beside it), the scene ("scene") and the object ("object") in it, the required "nxu" child's attributes.
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        const ZrPath& GetNxuStreamPath() const { return m_kNxuStreamPath; }
+        void SetNxuStreamPath(const ZrPath& path)
+        {
+            m_kNxuStreamPath = path;
+            m_strNxuStreamPathText = ZrString16();
+        }
+        const ZrString8& GetNxuSceneId() const { return m_strNxuSceneId; }
+        void SetNxuSceneId(const ZrString8& id) { m_strNxuSceneId = id; }
+        const ZrString8& GetNxuObjectId() const { return m_strNxuObjectId; }
+        void SetNxuObjectId(const ZrString8& id) { m_strNxuObjectId = id; }
+
+        ZrPath m_kNxuStreamPath;
+        ZrString16 m_strNxuStreamPathText; // as written, when read from a file
+        ZrString8 m_strNxuSceneId;
+        ZrString8 m_strNxuObjectId;
+    };
 
     // The SDK's force modes, passed to it unchanged.
     enum ForceMode : u32

@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "rtti/ZrRttiClass.h"
@@ -78,6 +79,7 @@ bool ZrPhysicsScene::Initialize()
         return false;
     }
     m_pNxScene->userData = this;
+    m_pNxScene->SetUserContactReport(&m_kContactReport);
     // The file's materials first: the shapes name them by index.
     for (const auto& material : m_spStreamScene->GetMaterials())
         if (material.second->GetDesc())
@@ -86,6 +88,12 @@ bool ZrPhysicsScene::Initialize()
         m_pNxScene->SetActorGroupPairFlags(pair.group0, pair.group1, pair.flags);
     for (const ZrPhysXCollisionGroupPair& pair : m_spStreamScene->GetCollisionGroupPairs())
         m_pNxScene->SetGroupCollisionFlag(pair.group0, pair.group1, pair.enable);
+    if (const ZrPhysXFilterSettings* filter = m_spStreamScene->GetFilter()) {
+        m_pNxScene->SetFilterOps(filter->filterOp0, filter->filterOp1, filter->filterOp2);
+        m_pNxScene->SetFilterBool(filter->filterBool);
+        m_pNxScene->SetFilterConstant0(filter->groupMask0);
+        m_pNxScene->SetFilterConstant1(filter->groupMask1);
+    }
     manager->UnlockSdk();
 
     for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
@@ -164,6 +172,15 @@ void ZrPhysicsScene::RecordContact(const void* record, u32 bytes)
     m_kContactOffsets.push_back(u32(m_kContactBuffer.size()));
     const u8* first = static_cast<const u8*>(record);
     m_kContactBuffer.insert(m_kContactBuffer.end(), first, first + bytes);
+}
+
+void ZrPhysicsScene::ContactReport::OnContactNotify(NxContactPair& pair, u32 events)
+{
+    // An actor released during the step has no wrapper left to name.
+    if (!pair.actors[0] || !pair.actors[1] || !pair.actors[0]->userData || !pair.actors[1]->userData)
+        return;
+    m_kScene.m_kContactOffsets.push_back(u32(m_kScene.m_kContactBuffer.size()));
+    ZrPhysicsContactPair::Serialize(m_kScene.m_kContactBuffer, events, pair);
 }
 
 void ZrPhysicsScene::DispatchContacts()

@@ -73,6 +73,17 @@ public:
     void RecordContact(const void* record, u32 bytes);
 
 private:
+    // What the SDK scene reports its contacts to: each pair whose two actors still exist becomes a record.
+    class ContactReport : public NxUserContactReport
+    {
+    public:
+        explicit ContactReport(ZrPhysicsScene& scene) : m_kScene(scene) {}
+        void OnContactNotify(NxContactPair& pair, u32 events) override;
+
+    private:
+        ZrPhysicsScene& m_kScene;
+    };
+
     void AdoptStreamScene(ZrPhysXStreamScene* streamScene);
     void DispatchContacts();
 
@@ -82,6 +93,7 @@ private:
     std::vector<ZrRefPtr<ZrPhysicsObject>> m_kObjects;
     bool m_bDebugRender = true;
     ZrDelegateList m_kContactDelegates;
+    ContactReport m_kContactReport{*this};
     // One growing buffer of a fetch's records, its capacity kept from fetch to fetch.
     std::vector<u32> m_kContactOffsets;
     std::vector<u8> m_kContactBuffer;

@@ -3,6 +3,9 @@
 // sleep; a ball dropped on the stadium's ground comes to rest.
 #include "physics/ZrPhysicsScene.h"
 
+#include "app/ZrEntity.h"
+#include "app/ZrErrorContext.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -12,23 +15,32 @@
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsActorTransformHandler.h"
+#include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsShape.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "core/ZrXmlDocManager.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -320,6 +332,137 @@ TEST_F(ZrPhysicsSceneTest, ForcesTorquesAndSleepActOnTheSdkActor)
     EXPECT_FALSE(ball->IsSleeping());
 }
 
+TEST_F(ZrPhysicsSceneTest, AfterCreationSettersMomentaAndLocalForcesGoThroughTheSdkActor)
+{
+    ZrPhysicsActor* ball = nullptr;
+    ZrRefPtr<ZrPhysicsScene> scene = BallWorld(&ball);
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->GetLinearMomentum().m_fX, 0.0f) << "no momentum without an SDK actor";
+    ball->SetLinearMomentum(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "(Ball): not attached to a physics scene"), 1u);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot set the linear momentum of"), 1u);
+    ball->AddLocalForce(ZrVec3(1.0f, 0.0f, 0.0f));
+    ball->AddLocalTorque(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot apply a force to"), 1u);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot apply a torque to"), 1u);
+    ball->SetBodyFlag(ZrPhysicsActor::BF_DISABLE_GRAVITY, true);
+    ASSERT_TRUE(scene->Initialize());
+    const NxBodyDesc description = *ball->GetStreamActor()->GetBodyDesc();
+    const u16 fileGroup = ball->GetStreamActor()->GetDesc()->group;
+    ASSERT_NE(fileGroup, 5u);
+
+    // Setters reach the SDK actor and leave the file's descriptions as they were.
+    ball->SetMass(2.0f);
+    ball->SetLinearDamping(0.5f);
+    ball->SetAngularDamping(0.25f);
+    ball->SetGroup(5);
+    ball->SetActorFlag(ZrPhysicsActor::AF_DISABLE_RESPONSE, true);
+    EXPECT_FLOAT_EQ(ball->GetMass(), 2.0f);
+    EXPECT_FLOAT_EQ(ball->GetLinearDamping(), 0.5f);
+    EXPECT_FLOAT_EQ(ball->GetAngularDamping(), 0.25f);
+    EXPECT_EQ(ball->GetGroup(), 5u);
+    EXPECT_TRUE(ball->IsActorFlagSet(ZrPhysicsActor::AF_DISABLE_RESPONSE));
+    EXPECT_EQ(ball->GetStreamActor()->GetBodyDesc()->mass, description.mass);
+    EXPECT_EQ(ball->GetStreamActor()->GetBodyDesc()->linearDamping, description.linearDamping);
+    EXPECT_EQ(ball->GetStreamActor()->GetDesc()->group, fileGroup);
+    EXPECT_EQ(ball->GetStreamActor()->GetDesc()->flags & ZrPhysicsActor::AF_DISABLE_RESPONSE, 0u);
+    ball->SetLinearDamping(0.0f);
+    ball->SetAngularDamping(0.0f);
+
+    // Momenta: mass times velocity, inertia (2/5 m r^2 for the sphere) times angular velocity.
+    ball->SetLinearVelocity(ZrVec3(1.5f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(ball->GetLinearMomentum().m_fX, 3.0f);
+    ball->SetLinearMomentum(ZrVec3(0.0f, 4.0f, 0.0f));
+    EXPECT_FLOAT_EQ(ball->GetLinearVelocity().m_fY, 2.0f);
+    const f32 inertia = 0.4f * 2.0f * 0.126f * 0.126f;
+    ball->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 3.0f));
+    EXPECT_NEAR(ball->GetAngularMomentum().m_fZ, 3.0f * inertia, 1e-5f);
+    ball->SetAngularMomentum(ZrVec3(inertia, 0.0f, 0.0f));
+    EXPECT_NEAR(ball->GetAngularVelocity().m_fX, 1.0f, 1e-4f);
+
+    // Local forces turn with the actor: a quarter turn about z sends its x along the world's y.
+    ball->SetRotation(ZrMat3(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    ball->AddLocalForce(ZrVec3(1.0f, 0.0f, 0.0f), ZrPhysicsObject::FM_VELOCITY_CHANGE);
+    EXPECT_NEAR(ball->GetLinearVelocity().m_fX, 0.0f, 1e-6f);
+    EXPECT_NEAR(std::fabs(ball->GetLinearVelocity().m_fY), 1.0f, 1e-6f);
+    ball->AddLocalTorque(ZrVec3(2.0f, 0.0f, 0.0f), ZrPhysicsObject::FM_VELOCITY_CHANGE);
+    EXPECT_NEAR(ball->GetAngularVelocity().m_fX, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(ball->GetAngularVelocity().m_fY), 2.0f, 1e-5f);
+    ball->SetRotation(ZrMat3(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    ball->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    ball->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    // An impulse above the centre in the actor's frame spins it as well as pushing it.
+    ball->AddForceAtLocalPos(ZrVec3(0.0f, 1.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.1f), ZrPhysicsObject::FM_IMPULSE);
+    EXPECT_NEAR(ball->GetLinearVelocity().m_fY, 0.5f, 1e-6f);
+    EXPECT_LT(ball->GetAngularVelocity().m_fX, -1.0f) << "r x F = (0, 0, 0.1) x (0, 1, 0) points along -x";
+
+    // A frozen axis set after creation holds under gravity switched back on.
+    ball->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    ball->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_POS_Z, true);
+    ball->SetBodyFlag(ZrPhysicsActor::BF_DISABLE_GRAVITY, false);
+    EXPECT_TRUE(ball->IsBodyFlagSet(ZrPhysicsActor::BF_FROZEN_POS_Z));
+    EXPECT_FALSE(ball->IsBodyFlagSet(ZrPhysicsActor::BF_DISABLE_GRAVITY));
+    const f32 height = ball->GetTranslation().m_fZ;
+    for (u32 frame = 0; frame < 10; ++frame)
+        scene->Simulate(1.0f / 60.0f);
+    EXPECT_EQ(ball->GetTranslation().m_fZ, height);
+    ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_POS_Z, false);
+    scene->Simulate(1.0f / 60.0f);
+    EXPECT_LT(ball->GetTranslation().m_fZ, height) << "falls once the axis is free";
+
+    ball->PutToSleep();
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_TRUE(ball->IsGroupSleeping());
+    ball->WakeUp();
+    EXPECT_FALSE(ball->IsGroupSleeping());
+    ASSERT_TRUE(scene->Deinitialize());
+    EXPECT_FALSE(ball->IsGroupSleeping()) << "false without an SDK actor";
+}
+
+TEST_F(ZrPhysicsSceneTest, ShapesAreFoundByClassNameAndTagAndGiveTheirWorldExtentsOnceCreated)
+{
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ZrPhysicsShape* sphere = ball->GetPhysicsShape(0);
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(ball->GetPhysicsShapeByRtti(ZrPhysicsSphereShape::GetStaticRtti()), sphere);
+    EXPECT_EQ(ball->GetPhysicsShapeByRtti(ZrPhysicsShape::GetStaticRtti()), sphere) << "a derived class counts";
+    EXPECT_EQ(ball->GetPhysicsShapeByRtti(ZrPhysicsBoxShape::GetStaticRtti()), nullptr);
+    ZrTagList tags;
+    ZrTagList::Append(tags, ZrString8("Leather"));
+    sphere->SetTags(tags);
+    EXPECT_EQ(ball->GetPhysicsShapeByTag(ZrLabel8("Leather")), sphere);
+    EXPECT_EQ(ball->GetPhysicsShapeByTag(ZrLabel8("Rubber")), nullptr);
+
+    ZrVec3 low(7.0f, 7.0f, 7.0f), high(8.0f, 8.0f, 8.0f);
+    EXPECT_FALSE(sphere->GetWorldExtents(low, high));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot retrieve the world extents of a shape before it has been created in its "
+                                      "physics scene\n"),
+              1u);
+    EXPECT_EQ(low.m_fX, 7.0f) << "left as they were";
+    EXPECT_EQ(high.m_fZ, 8.0f);
+
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ball->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    ASSERT_TRUE(sphere->GetWorldExtents(low, high));
+    const f32 reach = 0.126f + sphere->GetNxShape()->GetSkinWidth();
+    EXPECT_NEAR(low.m_fX, 1.0f - reach, 0.02f);
+    EXPECT_NEAR(high.m_fY, 2.0f + reach, 0.02f);
+    EXPECT_NEAR(0.5f * (low.m_fZ + high.m_fZ), 3.0f, 1e-5f);
+    EXPECT_GE(high.m_fZ - low.m_fZ, 2.0f * 0.126f - 1e-5f);
+
+    // A post of a goal: a static actor's shape stands at its actor's pose times its own.
+    ZrPhysicsActor* posts = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Posts01")));
+    ASSERT_TRUE(posts);
+    ZrPhysicsShape* post = posts->GetPhysicsShapeByRtti(ZrPhysicsCapsuleShape::GetStaticRtti());
+    ASSERT_TRUE(post);
+    ASSERT_TRUE(post->GetWorldExtents(low, high));
+    EXPECT_NEAR(0.5f * (low.m_fX + high.m_fX), -52.56f, 0.2f);
+    EXPECT_GT(high.m_fZ, 2.3f) << "up to the bar";
+    EXPECT_LT(low.m_fZ, 0.1f);
+}
+
 TEST_F(ZrPhysicsSceneTest, ABallDroppedOnTheStadiumGroundRestsAtItsRadius)
 {
     ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
@@ -409,6 +552,104 @@ protected:
     ZrPhysicsActor* m_pBall = nullptr;
 };
 } // namespace
+
+namespace
+{
+// A scene object over a graph Root { names... }.
+ZrRefPtr<ZrSceneObject> SceneObjectWith(std::initializer_list<const char*> names)
+{
+    EnNode* root = new EnNode;
+    root->SetName("Root");
+    for (const char* name : names) {
+        EnNode* child = new EnNode;
+        child->SetName(name);
+        root->AttachChild(child);
+    }
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    EXPECT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+    ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph(root));
+    object->SetSceneGraph(graph.Get());
+    return object;
+}
+} // namespace
+
+TEST_F(ZrPhysicsHandlerTest, AnEntityTargetTiesTheActorToANodeAndHoldsItInTheEntitysObjectsComponent)
+{
+    m_pBall->SetTargetNode(nullptr);
+    ZrRefPtr<ZrEntity> keeper(new ZrEntity), striker(new ZrEntity);
+    ASSERT_TRUE(keeper->SetSceneObject(SceneObjectWith({"Hand", "Foot"}).Get()));
+    ASSERT_TRUE(striker->SetSceneObject(SceneObjectWith({}).Get()));
+
+    // No node: the root node of the entity's scene object; the component is made on the way.
+    EXPECT_FALSE(ZrPhysicsObjectsComponent::FindIn(keeper.Get()));
+    ASSERT_TRUE(m_pBall->SetTargetEntity(keeper.Get(), nullptr));
+    EXPECT_EQ(m_pBall->GetTargetEntity(), keeper.Get());
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), keeper->GetSceneGraphRoot());
+    ZrPhysicsObjectsComponent* held = ZrPhysicsObjectsComponent::FindIn(keeper.Get());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->GetPhysicsObjectByName(ZrString8("Ball")), m_pBall);
+    EXPECT_EQ(held->GetPhysicsObjectByName(ZrString8("ball")), nullptr) << "names differ in case";
+    EXPECT_EQ(held->GetPhysicsObjectByRtti(ZrPhysicsObject::GetStaticRtti()), m_pBall);
+    EXPECT_EQ(held->GetPhysicsObjectByRtti(ZrPhysicsScene::GetStaticRtti()), nullptr);
+    EXPECT_FALSE(held->AttachPhysicsObject(m_pBall)) << "held once";
+
+    // The same entity and node: nothing changes; another node moves the handler only.
+    ZrPhysicsActorTransformHandler* handler = m_pBall->GetTransformHandler();
+    EXPECT_TRUE(m_pBall->SetTargetEntity(keeper.Get(), keeper->GetSceneGraphRoot()));
+    EXPECT_EQ(m_pBall->GetTransformHandler(), handler);
+    ZrSceneGraphNode* hand = keeper->GetSceneGraphNode(ZrString8("Hand"));
+    ASSERT_TRUE(m_pBall->SetTargetEntity(keeper.Get(), hand));
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), hand);
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 1u);
+
+    // A scene object with a node of the same name takes the actor there; one without leaves it as it was.
+    ZrRefPtr<ZrSceneObject> gloves = SceneObjectWith({"Hand"});
+    ASSERT_TRUE(keeper->SetSceneObject(gloves.Get()));
+    EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(keeper.Get()), held) << "the switch succeeded";
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), gloves->GetSceneGraphNode(ZrString8("Hand")));
+    ZrSceneGraphNode* before = m_pBall->GetTargetSceneGraphNode();
+    ASSERT_TRUE(keeper->SetSceneObject(SceneObjectWith({"Elbow"}).Get()));
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), before);
+    ASSERT_TRUE(keeper->SetSceneObject(gloves.Get()));
+
+    // Another entity: the old component lets the actor go.
+    ASSERT_TRUE(m_pBall->SetTargetEntity(striker.Get(), nullptr));
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 0u);
+    ASSERT_TRUE(ZrPhysicsObjectsComponent::FindIn(striker.Get()));
+    EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(striker.Get())->GetPhysicsObject(0), m_pBall);
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), striker->GetSceneGraphRoot());
+
+    // The node follows into the actor and back, as with a node alone.
+    m_pBall->SetDestination(true);
+    m_pBall->SetTranslation(ZrVec3(3.0f, 4.0f, 5.0f));
+    m_spScene->Simulate(1.0f / 60.0f);
+    m_spScene->FetchResults();
+    EXPECT_NEAR(striker->GetSceneGraphRoot()->GetLocalTransform().m_vTranslation.m_fX, 3.0f, 1e-4f);
+
+    // Detaching the component (not in bulk) unties the actor; in bulk it stays tied.
+    ZrPhysicsObjectsComponent* strikers = ZrPhysicsObjectsComponent::FindIn(striker.Get());
+    ASSERT_TRUE(striker->DetachComponent(strikers));
+    EXPECT_EQ(m_pBall->GetTargetEntity(), nullptr);
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), nullptr);
+    ASSERT_TRUE(m_pBall->SetTargetEntity(keeper.Get(), nullptr));
+    ZrPhysicsObjectsComponent* keepers = ZrPhysicsObjectsComponent::FindIn(keeper.Get());
+    ASSERT_TRUE(keepers);
+    ZrRefPtr<ZrPhysicsObjectsComponent> kept(keepers);
+    keeper->DetachAllComponents(true);
+    EXPECT_EQ(m_pBall->GetTargetEntity(), keeper.Get());
+    EXPECT_EQ(keepers->GetPhysicsObjectCount(), 1u);
+    kept = nullptr;
+    EXPECT_EQ(m_pBall->GetTargetEntity(), nullptr) << "a gone component's entity is forgotten";
+
+    // Untying: no entity, the handler on no node.
+    ASSERT_TRUE(m_pBall->SetTargetEntity(striker.Get(), nullptr));
+    ASSERT_TRUE(m_pBall->SetTargetEntity(nullptr, nullptr));
+    EXPECT_EQ(m_pBall->GetTargetSceneGraphNode(), nullptr);
+    EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(striker.Get())->GetPhysicsObjectCount(), 0u);
+    ZrRefPtr<ZrEntity> bare(new ZrEntity);
+    EXPECT_FALSE(m_pBall->SetTargetEntity(bare.Get(), nullptr)) << "an entity without a scene graph";
+}
 
 TEST_F(ZrPhysicsHandlerTest, ANodesNewTranslationMovesItsActorAtOnceAndAPlainActorNeverWritesBack)
 {
@@ -683,4 +924,457 @@ TEST_F(ZrPhysicsSceneTest, EveryShapeGetsAMaterialOfItsOwnAlsoWhenShapesShareThe
     EXPECT_FALSE(shapes[0]->GetNxMaterial()) << "released with the actor";
     ASSERT_TRUE(scene->Initialize()) << "and made again";
     EXPECT_TRUE(shapes[0]->GetNxMaterial());
+}
+
+namespace
+{
+// Ten seconds of a struck ball in a stadium scene of its own: poses and velocities each second.
+std::vector<f32> StrikeAndTrace(ZrPhysicsScene& scene, ZrPhysicsActor& ball, u32 frames)
+{
+    std::vector<f32> trace;
+    for (u32 frame = 1; frame <= frames; ++frame) {
+        scene.Simulate(1.0f / 60.0f);
+        scene.FetchResults();
+        if (frame % 60 == 0) {
+            const ZrVec3 p = ball.GetTranslation(), v = ball.GetLinearVelocity(), w = ball.GetAngularVelocity();
+            trace.insert(trace.end(), {p.m_fX, p.m_fY, p.m_fZ, v.m_fX, v.m_fY, v.m_fZ, w.m_fX, w.m_fY, w.m_fZ});
+        }
+    }
+    return trace;
+}
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, TwoScenesSteppedAtOnceOnTwoThreadsEqualEachSteppedAlone)
+{
+    // Two stadiums, each with its own ball struck its own way; made on this thread under the SDK lock.
+    ZrRefPtr<ZrPhysXStream> ballFiles[2] = {LoadPhysicsFile("BallPhysics.xml"), LoadPhysicsFile("BallPhysics.xml")};
+    const auto make = [&](u32 which, ZrRefPtr<ZrPhysicsActor>& ball) {
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+        ball = ZrPhysicsActor::CreateFromStream(ZrPhysicsActor::GetStaticRtti(),
+                                                ballFiles[which]->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        ball->SetTranslation(ZrVec3(which ? 20.0f : -30.0f, 2.0f, 0.126f));
+        ball->SetLinearVelocity(which ? ZrVec3(18.0f, -3.0f, 9.0f) : ZrVec3(-21.0f, 4.5f, 6.0f));
+        ball->SetAngularVelocity(ZrVec3(3.0f, -12.0f, which ? -4.0f : 5.0f));
+        EXPECT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+        return scene;
+    };
+    constexpr u32 FRAMES = 600;
+    std::vector<f32> alone[2];
+    for (u32 which = 0; which < 2; ++which) {
+        ZrRefPtr<ZrPhysicsActor> ball;
+        ZrRefPtr<ZrPhysicsScene> scene = make(which, ball);
+        alone[which] = StrikeAndTrace(*scene, *ball, FRAMES);
+        ASSERT_TRUE(scene->Deinitialize());
+    }
+    ASSERT_NE(alone[0], alone[1]);
+
+    ZrRefPtr<ZrPhysicsActor> balls[2];
+    ZrRefPtr<ZrPhysicsScene> scenes[2] = {make(0, balls[0]), make(1, balls[1])};
+    std::vector<f32> together[2];
+    // The worker steps under a shared slot, as the trajectory simulation does.
+    std::thread worker([&] {
+        ZrPhysicsManager::Get()->LockSdkShared();
+        together[1] = StrikeAndTrace(*scenes[1], *balls[1], FRAMES);
+        ZrPhysicsManager::Get()->UnlockSdkShared();
+    });
+    together[0] = StrikeAndTrace(*scenes[0], *balls[0], FRAMES);
+    worker.join();
+    EXPECT_EQ(together[0], alone[0]);
+    EXPECT_EQ(together[1], alone[1]);
+    for (ZrRefPtr<ZrPhysicsScene>& scene : scenes)
+        EXPECT_TRUE(scene->Deinitialize());
+}
+
+TEST_F(ZrPhysicsSceneTest, AWorkerHoldingASharedSlotBlocksASceneCreationUntilItLetsGo)
+{
+    ZrPhysicsActor* ball = nullptr;
+    ZrRefPtr<ZrPhysicsScene> simulation = BallWorld(&ball);
+    ASSERT_TRUE(simulation->Initialize());
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    const u32 slots = manager->GetFreeSdkSlots();
+    ZrRefPtr<ZrPhysicsScene> level = ZrPhysicsScene::Create(Stadium(), false);
+
+    std::atomic<bool> holding{false}, release{false}, created{false};
+    std::thread worker([&] {
+        manager->LockSdkShared();
+        holding = true;
+        while (!release)
+            std::this_thread::yield();
+        // Still its own: the worker steps while the creator waits.
+        simulation->Simulate(1.0f / 60.0f);
+        simulation->FetchResults();
+        EXPECT_FALSE(created.load());
+        manager->UnlockSdkShared();
+    });
+    while (!holding)
+        std::this_thread::yield();
+    std::thread creator([&] {
+        EXPECT_TRUE(level->Initialize());
+        created = true;
+    });
+    // The creator has taken every other slot and waits for the worker's.
+    while (manager->GetFreeSdkSlots() != 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(created.load());
+    release = true;
+    worker.join();
+    creator.join();
+    EXPECT_TRUE(created.load());
+    EXPECT_TRUE(level->IsInitialized());
+    EXPECT_EQ(manager->GetFreeSdkSlots(), slots);
+    EXPECT_TRUE(level->Deinitialize());
+    EXPECT_TRUE(simulation->Deinitialize());
+}
+
+namespace
+{
+std::string GeneratedText(const char* name)
+{
+    std::ifstream file(std::string(BTV_PHYSICS_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Records the last error, as a level's load does.
+class RecordingContext : public ZrErrorContext
+{
+};
+} // namespace
+
+TEST_F(ZrPhysicsHandlerTest, ADescriptorNamesTheFilesActorAndItsTargetAndStartsTheActorOverIt)
+{
+    ZrMemoryXmlFiles files;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"BallPhysics.xml", GeneratedText("BallPhysics.xml"));
+
+    // Read from a level document: the required "nxu" child and the optional "target".
+    files.Set(u"level.xml", "<stream><object class=\"ZrPhysicsActor\" name=\"Kicked\"><nxu path=\"Physics/BallPhysics.xml\" "
+                            "scene=\"Ball\" object=\"Ball\"/><target entity=\"Keeper\" is_destination=\"true\"/>"
+                            "</object><object class=\"ZrEntity\" name=\"Keeper\"><scene_object "
+                            "class=\"ZrSceneObject\"/></object></stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"level.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    ZrObject* loaded = stream.GetScene()->FindObjectByName(ZrString8("Kicked"));
+    ASSERT_TRUE(loaded);
+    ZrPhysicsActor* kicked = ZrRttiKindCast<ZrPhysicsActor>(loaded);
+    ASSERT_TRUE(kicked);
+    EXPECT_TRUE(kicked->GetStreamActor()) << "bound to the file's actor";
+    EXPECT_EQ(kicked->GetPhysicsShapeCount(), 1u);
+    EXPECT_TRUE(kicked->IsDestination());
+    EXPECT_FALSE(kicked->IsSource());
+    ZrRefPtr<ZrDescriptor> base = stream.GetScene()->GetDescriptor(kicked);
+    ASSERT_TRUE(base);
+    const auto* read = static_cast<const ZrPhysicsActor::Descriptor*>(base.Get());
+    EXPECT_STREQ(read->GetNxuSceneId().CStr(), "Ball");
+    EXPECT_STREQ(read->GetTargetEntity().CStr(), "Keeper");
+    EXPECT_TRUE(read->m_strTargetEntityNode.IsEmpty());
+    // The level linked the target by name: its scene object's root node, held by its objects component.
+    ZrEntity* linked = ZrEntity::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("Keeper")));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(kicked->GetTargetEntity(), linked);
+    EXPECT_EQ(kicked->GetTargetSceneGraphNode(), linked->GetSceneGraphRoot());
+    ASSERT_TRUE(ZrPhysicsObjectsComponent::FindIn(linked));
+    EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(linked)->GetPhysicsObject(0), kicked);
+    ASSERT_TRUE(kicked->SetTargetEntity(nullptr, nullptr));
+
+    // A missing "nxu" fails the load.
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"bare.xml", "<stream><object class=\"ZrPhysicsActor\" name=\"Bare\"/></stream>");
+    ZrGameStream bare;
+    EXPECT_FALSE(bare.Load(ZrPath(u"bare.xml"), false));
+
+    // StreamInit's own errors go into the context: no file, no scene, no actor.
+    const struct
+    {
+        const char16_t* m_pPath;
+        const char* m_pScene;
+        const char* m_pObject;
+        const char* m_pError;
+    } refused[] = {
+        {u"Physics/NoSuch.xml", "Ball", "Ball", "Cannot read the physics file Physics"},
+        {u"Physics/BallPhysics.xml", "Pitch", "Ball", "Cannot find a \"Pitch\" scene in Physics"},
+        {u"Physics/BallPhysics.xml", "Ball", "Boot", "Cannot find a \"Boot\" actor in Physics"},
+    };
+    for (const auto& k : refused) {
+        ZrRefPtr<ZrPhysicsActor::Descriptor> descriptor(new ZrPhysicsActor::Descriptor);
+        descriptor->SetNxuStreamPath(ZrPath(k.m_pPath));
+        descriptor->SetNxuSceneId(ZrString8(k.m_pScene));
+        descriptor->SetNxuObjectId(ZrString8(k.m_pObject));
+        ZrRefPtr<ZrPhysicsActor> actor(new ZrPhysicsActor);
+        RecordingContext context;
+        EXPECT_FALSE(actor->StreamInit(descriptor.Get(), &context)) << k.m_pError;
+        EXPECT_EQ(std::string(context.GetErrorText().CStr()).rfind(k.m_pError, 0), 0u) << context.GetErrorText().CStr();
+        EXPECT_FALSE(actor->GetStreamActor());
+    }
+
+    // The link's end: the named node of the entity, or its root node; a missing node is refused with its line.
+    ZrRefPtr<ZrEntity> keeper(new ZrEntity);
+    ASSERT_TRUE(keeper->SetSceneObject(SceneObjectWith({"Hand"}).Get()));
+    EXPECT_TRUE(kicked->LinkTargetEntity(keeper.Get(), ZrString8()));
+    EXPECT_EQ(kicked->GetTargetSceneGraphNode(), keeper->GetSceneGraphRoot());
+    EXPECT_TRUE(kicked->LinkTargetEntity(keeper.Get(), ZrString8("Hand")));
+    EXPECT_EQ(kicked->GetTargetSceneGraphNode(), keeper->GetSceneGraphNode(ZrString8("Hand")));
+    EXPECT_FALSE(kicked->LinkTargetEntity(keeper.Get(), ZrString8("Knee")));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot find the \"Knee\" node in ZrEntity-"), 1u);
+    EXPECT_FALSE(kicked->LinkTargetEntity(kicked, ZrString8())) << "not an entity";
+    ASSERT_TRUE(kicked->SetTargetEntity(nullptr, nullptr));
+
+    // Saved: "nxu" and the "target" with its entity; node and flags only beside a named node.
+    ZrRefPtr<ZrPhysicsActor::Descriptor> descriptor(new ZrPhysicsActor::Descriptor);
+    descriptor->SetNxuStreamPath(ZrPath(u"Physics/BallPhysics.xml"));
+    descriptor->SetNxuSceneId(ZrString8("Ball"));
+    descriptor->SetNxuObjectId(ZrString8("Ball"));
+    descriptor->SetTargetEntity(ZrString8("Keeper"));
+    ZrGameStream saver;
+    ZrRefPtr<ZrXmlNode> element = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(element.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    ZrXmlNode* nxu = element->FindChild(ZrString16(u"nxu"));
+    ASSERT_TRUE(nxu);
+    EXPECT_TRUE(nxu->HasAttribute(ZrString16(u"scene")));
+    ZrXmlNode* target = element->FindChild(ZrString16(u"target"));
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->HasAttribute(ZrString16(u"entity")));
+    EXPECT_FALSE(target->HasAttribute(ZrString16(u"is_source"))) << "no node named";
+    descriptor->SetTargetEntity(ZrString8());
+    ZrRefPtr<ZrXmlNode> untargeted = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(untargeted.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    EXPECT_FALSE(untargeted->FindChild(ZrString16(u"target")));
+    ZrXmlDocManager::GetInstance()->FlushCache();
+}
+
+namespace
+{
+struct ContactTrace
+{
+    u32 m_uRecords = 0, m_uStarts = 0, m_uFrameRecords = 0;
+    ZrPhysicsActor* m_pBall = nullptr;
+    ZrVec3 m_vLastNormalForce;
+    ZrVec3 m_vLastPatchNormal;
+    f32 m_fLastSeparation = 1.0f;
+    bool m_bBallInvolved = true, m_bShapesNamed = true;
+};
+
+void TraceContact(void* object, void*, void* record)
+{
+    ContactTrace& trace = *static_cast<ContactTrace*>(object);
+    const auto* pair = static_cast<const ZrPhysicsContactPair*>(record);
+    ++trace.m_uRecords;
+    ++trace.m_uFrameRecords;
+    trace.m_uStarts += pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH);
+    trace.m_bBallInvolved = trace.m_bBallInvolved && pair->IsActorInvolved(trace.m_pBall) &&
+                            pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH);
+    trace.m_vLastNormalForce = pair->GetTotalNormalForce();
+    const auto* shapes = pair->GetShapePair(0);
+    if (!shapes || !shapes->GetPatch(0) || !shapes->GetPatch(0)->GetPoint(0)) {
+        trace.m_bShapesNamed = false;
+        return;
+    }
+    trace.m_bShapesNamed = trace.m_bShapesNamed && shapes->GetShape0() && shapes->GetShape1() &&
+                           (shapes->GetShape0()->GetPhysicsActor() == trace.m_pBall ||
+                            shapes->GetShape1()->GetPhysicsActor() == trace.m_pBall);
+    trace.m_vLastPatchNormal = shapes->GetPatch(0)->GetNormal();
+    trace.m_fLastSeparation = shapes->GetPatch(0)->GetPoint(0)->GetSeparation();
+}
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, ABouncingBallReportsItsTouchesWithTheGroundAsContactPairs)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ASSERT_TRUE(scene);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetTranslation(ZrVec3(10.0f, -5.0f, 1.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    ContactTrace trace;
+    trace.m_pBall = ball.Get();
+    scene->GetContactDelegates().Add(ZrDelegate(&trace, &TraceContact));
+    u32 firstTouch = 0, lastFrame = 0;
+    for (u32 frame = 1; frame <= 240; ++frame) {
+        trace.m_uFrameRecords = 0;
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+        EXPECT_LE(trace.m_uFrameRecords, 1u) << "one pair: the ball and the ground";
+        if (trace.m_uFrameRecords && !firstTouch)
+            firstTouch = frame;
+        lastFrame = trace.m_uFrameRecords ? frame : lastFrame;
+    }
+    // Falling 0.874 m takes about 0.42 s: no contact before, then touches with a new start at each landing.
+    EXPECT_GT(firstTouch, 20u);
+    EXPECT_LT(firstTouch, 30u);
+    EXPECT_GE(trace.m_uStarts, 2u) << "it bounced";
+    EXPECT_LT(trace.m_uStarts, trace.m_uRecords) << "touching on, without a new start";
+    EXPECT_TRUE(trace.m_bBallInvolved);
+    EXPECT_TRUE(trace.m_bShapesNamed);
+    EXPECT_EQ(lastFrame, 240u) << "resting on the ground it still touches";
+    EXPECT_LE(trace.m_fLastSeparation, 0.0f);
+    EXPECT_NEAR(std::fabs(trace.m_vLastPatchNormal.m_fZ), 1.0f, 1e-3f) << "the ground's normal";
+    EXPECT_NEAR(std::fabs(trace.m_vLastNormalForce.m_fZ), 0.43f * 9.81f, 0.1f * 0.43f * 9.81f) << "its weight";
+    scene->GetContactDelegates().Remove(ZrDelegate(&trace, &TraceContact));
+}
+
+namespace
+{
+// A floor box (group 2, mask bits0 1) and a ball above it (group 1, mask bits0 2), with the scene's extra elements.
+std::string GateScene(const std::string& extra, bool filter)
+{
+    return std::string("<NXUSTREAM2><NxuPhysicsCollection><NxSceneDesc id=\"Gates\" hasFilter=\"") +
+           (filter ? "true" : "false") + "\"><gravity>0 0 -9.81</gravity>" + extra +
+           "<NxMaterialDesc id=\"M\" materialIndex=\"0\"/>"
+           "<NxActorDesc id=\"Floor\" name=\"Floor\" hasBody=\"false\"><NxBoxShapeDesc dimensions=\"5 5 0.5\">"
+           "<NxShapeDesc name=\"f\"><group>2</group><NxGroupsMask id=\"groupsMask\" bits0=\"1\"/></NxShapeDesc>"
+           "</NxBoxShapeDesc></NxActorDesc>"
+           "<NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\"><NxBodyDesc><mass>1</mass></NxBodyDesc>"
+           "<NxSphereShapeDesc radius=\"0.2\"><NxShapeDesc name=\"b\"><group>1</group>"
+           "<NxGroupsMask id=\"groupsMask\" bits0=\"2\"/></NxShapeDesc></NxSphereShapeDesc></NxActorDesc>"
+           "</NxSceneDesc></NxuPhysicsCollection></NXUSTREAM2>";
+}
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, GroupPairsAndTheGroupsMaskFilterDecideWhetherTheBallMeetsTheFloor)
+{
+    const std::string allOnes = "<NxGroupsMask id=\"groupMask0\" bits0=\"4294967295\"/>"
+                                "<NxGroupsMask id=\"groupMask1\" bits0=\"4294967295\"/>";
+    const struct
+    {
+        const char* m_pCase;
+        std::string m_strExtra;
+        bool m_bFilter, m_bMeets;
+    } cases[] = {
+        {"nothing set", "", false, true},
+        {"the group pair disabled", "<NxCollisionGroupPair group0=\"1\" group1=\"2\" enable=\"false\"/>", false, false},
+        {"the group pair enabled", "<NxCollisionGroupPair group0=\"2\" group1=\"1\" enable=\"true\"/>", false, true},
+        {"the filter's defaults", "", true, true},
+        // (1 AND ~0) AND (2 AND ~0) is 0: it meets the floor exactly when the bool is false.
+        {"masks apart, bool true", allOnes + "<filterBool>true</filterBool>", true, false},
+        {"masks apart, bool false", allOnes + "<filterBool>false</filterBool>", true, true},
+        {"masks joined by OR, bool true", allOnes + "<filterBool>true</filterBool><filterOp2>NX_FILTEROP_OR</filterOp2>",
+         true, true},
+    };
+    for (const auto& k : cases) {
+        const std::string text = GateScene(k.m_strExtra, k.m_bFilter);
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+        ZrRefPtr<ZrPhysXStream> file = new ZrPhysXStream;
+        ASSERT_TRUE(root && file->Load(root.Get())) << k.m_pCase << ": " << file->GetErrorText().CStr();
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(file->FindScene(ZrString8("Gates")), false);
+        ASSERT_TRUE(scene) << k.m_pCase;
+        auto* ball = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Ball")));
+        ASSERT_TRUE(ball) << k.m_pCase;
+        ball->SetTranslation(ZrVec3(0.0f, 0.0f, 2.0f));
+        ASSERT_TRUE(scene->Initialize()) << k.m_pCase;
+        for (u32 frame = 0; frame < 120; ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+        }
+        if (k.m_bMeets)
+            EXPECT_NEAR(ball->GetTranslation().m_fZ, 0.7f, 0.02f) << k.m_pCase << ": it rests on the floor";
+        else
+            EXPECT_LT(ball->GetTranslation().m_fZ, -2.0f) << k.m_pCase << ": it falls through";
+        EXPECT_TRUE(scene->Deinitialize());
+    }
+}
+
+TEST_F(ZrPhysicsSceneTest, AfterCreationAShapesRadiusFlagsAndSkinGoToItsSdkShapeAndLeaveTheFileAsItWas)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetTranslation(ZrVec3(10.0f, 5.0f, 1.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(ball.Get()));
+    auto* sphere = ZrRttiKindCast<ZrPhysicsSphereShape>(ball->GetPhysicsShape(0));
+    ASSERT_TRUE(sphere && sphere->GetNxShape());
+    const f32 fileRadius = static_cast<const NxSphereShapeDesc*>(sphere->GetDesc())->radius;
+    const u32 fileFlags = sphere->GetDesc()->shapeFlags;
+
+    sphere->SetRadius(0.3f);
+    EXPECT_FLOAT_EQ(sphere->GetRadius(), 0.3f);
+    EXPECT_EQ(static_cast<const NxSphereShapeDesc*>(sphere->GetDesc())->radius, fileRadius);
+    for (u32 frame = 0; frame < 600 && !ball->IsSleeping(); ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(ball->GetTranslation().m_fZ, 0.3f, 0.01f) << "it rests on its new radius";
+
+    EXPECT_FALSE(sphere->IsShapeFlagSet(ZrPhysicsShape::SF_DISABLE_COLLISION));
+    sphere->SetShapeFlag(ZrPhysicsShape::SF_DISABLE_COLLISION, true);
+    EXPECT_TRUE(sphere->IsShapeFlagSet(ZrPhysicsShape::SF_DISABLE_COLLISION));
+    EXPECT_EQ(sphere->GetDesc()->shapeFlags, fileFlags);
+    ball->WakeUp();
+    for (u32 frame = 0; frame < 60; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_LT(ball->GetTranslation().m_fZ, -1.0f) << "a shape that no longer collides falls through the ground";
+
+    ZrPhysicsActor* posts = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Posts01")));
+    ASSERT_TRUE(posts);
+    ZrPhysicsShape* box = posts->GetPhysicsShapeByRtti(ZrPhysicsBoxShape::GetStaticRtti());
+    ASSERT_TRUE(box && box->GetNxShape());
+    const f32 fileSkin = box->GetDesc()->skinWidth;
+    box->SetSkinWidth(0.002f);
+    EXPECT_FLOAT_EQ(box->GetSkinWidth(), 0.002f);
+    EXPECT_EQ(box->GetDesc()->skinWidth, fileSkin);
+    // A box's new size reaches its SDK shape and its description both: it survives the next creation.
+    auto* sized = static_cast<ZrPhysicsBoxShape*>(box);
+    ZrVec3 low, high;
+    ASSERT_TRUE(sized->GetWorldExtents(low, high));
+    const f32 before = high.m_fZ - low.m_fZ;
+    const ZrVec3 was = sized->GetDimensions();
+    const ZrVec3 grown(2.0f * was.m_fX, 2.0f * was.m_fY, 2.0f * was.m_fZ);
+    sized->SetDimensions(grown);
+    EXPECT_NEAR(sized->GetDimensions().m_fZ, grown.m_fZ, 1e-5f);
+    ASSERT_TRUE(sized->GetWorldExtents(low, high));
+    EXPECT_GT(high.m_fZ - low.m_fZ, before * 1.5f);
+    EXPECT_TRUE(scene->Deinitialize());
+    EXPECT_EQ(sphere->GetRadius(), fileRadius) << "made again, it is the file's";
+    EXPECT_EQ(sized->GetDimensions().m_fZ, grown.m_fZ) << "the box's edit stays in its description";
+}
+
+TEST_F(ZrPhysicsSceneTest, AShapeWithACcdSkeletonMakesItsOwnAtEachCreationOrRefusesItsActor)
+{
+    const auto sceneWith = [](const std::string& skeleton) {
+        return "<NXUSTREAM2><NxuPhysicsCollection><NxCCDSkeletonDesc id=\"Core\"><NxSimpleTriangleMesh>" + skeleton +
+               "</NxSimpleTriangleMesh></NxCCDSkeletonDesc><NxSceneDesc id=\"S\"><gravity>0 0 -9.81</gravity>"
+               "<NxMaterialDesc id=\"M\" materialIndex=\"0\"/><NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\">"
+               "<NxBodyDesc><mass>1</mass><CCDMotionThreshold>0.05</CCDMotionThreshold></NxBodyDesc>"
+               "<NxSphereShapeDesc radius=\"0.2\"><NxShapeDesc name=\"b\"><CCDSkeleton>Core</CCDSkeleton>"
+               "</NxShapeDesc></NxSphereShapeDesc></NxActorDesc></NxSceneDesc></NxuPhysicsCollection></NXUSTREAM2>";
+    };
+    const struct
+    {
+        const char* m_pCase;
+        std::string m_strSkeleton;
+        bool m_bMade;
+    } cases[] = {
+        {"a tetrahedron", "<points>0 0 0 0.1 0 0 0 0.1 0 0 0 0.1</points><triangles>0 1 2 0 1 3 0 2 3 1 2 3</triangles>",
+         true},
+        {"no triangles", "<points>0 0 0 0.1 0 0 0 0.1 0</points><triangles></triangles>", false},
+    };
+    for (const auto& k : cases) {
+        const std::string text = sceneWith(k.m_strSkeleton);
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+        ZrRefPtr<ZrPhysXStream> file = new ZrPhysXStream;
+        ASSERT_TRUE(root && file->Load(root.Get())) << k.m_pCase << ": " << file->GetErrorText().CStr();
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(file->FindScene(ZrString8("S")), false);
+        auto* ball = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Ball")));
+        ASSERT_TRUE(ball) << k.m_pCase;
+        ZrPhysicsShape* shape = ball->GetPhysicsShape(0);
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_EQ(scene->Initialize(), k.m_bMade) << k.m_pCase;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Cannot create a CCD skeleton for"), k.m_bMade ? 0u : 1u)
+            << k.m_pCase;
+        if (k.m_bMade) {
+            ASSERT_TRUE(shape->GetCcdSkeleton());
+            EXPECT_EQ(shape->GetDesc()->ccdSkeleton, shape->GetCcdSkeleton());
+            EXPECT_EQ(shape->GetCcdSkeleton()->GetVertexCount(), 4u);
+        } else
+            EXPECT_FALSE(ball->GetNxActor()) << "the actor is not made";
+        EXPECT_TRUE(scene->Deinitialize());
+        EXPECT_FALSE(shape->GetCcdSkeleton()) << "released with the actor";
+        EXPECT_EQ(shape->GetDesc()->ccdSkeleton, nullptr);
+    }
 }

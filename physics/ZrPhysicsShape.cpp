@@ -79,6 +79,23 @@ bool ZrPhysicsShape::CreatePhysicsData(ZrPhysicsScene* scene)
         return false;
     }
     m_pDesc->materialIndex = m_pMaterial->GetMaterialIndex();
+    if (ZrPhysXStreamCcdSkeleton* skeleton = m_spStreamShape->GetCcdSkeleton()) {
+        NxPhysicsSDK* sdk = ZrPhysicsManager::Get() ? ZrPhysicsManager::Get()->GetSdk() : nullptr;
+        if (sdk && skeleton->HasCookedData()) {
+            ZrPhysXMemoryStream* cooked = skeleton->GetCookedData();
+            m_pCcdSkeleton = sdk->CreateCCDSkeleton(cooked->GetData(), cooked->GetSize());
+        } else if (sdk) {
+            NxSimpleTriangleMesh mesh;
+            if (skeleton->FillSimpleMeshDesc(mesh))
+                m_pCcdSkeleton = sdk->CreateCCDSkeleton(mesh);
+        }
+        if (!m_pCcdSkeleton) {
+            ZR_LOG_ERROR("Cannot create a CCD skeleton for %s in %s\n", GetDebugName().CStr(),
+                         scene->GetDebugName().CStr());
+            return false;
+        }
+        m_pDesc->ccdSkeleton = m_pCcdSkeleton;
+    }
     return true;
 }
 
@@ -87,6 +104,25 @@ bool ZrPhysicsShape::ReleasePhysicsData(ZrPhysicsScene* scene)
     if (m_pMaterial && scene && scene->GetNxScene())
         scene->GetNxScene()->ReleaseMaterial(*m_pMaterial);
     m_pMaterial = nullptr;
+    if (m_pCcdSkeleton && ZrPhysicsManager::Get() && ZrPhysicsManager::Get()->GetSdk())
+        ZrPhysicsManager::Get()->GetSdk()->ReleaseCCDSkeleton(*m_pCcdSkeleton);
+    m_pCcdSkeleton = nullptr;
+    m_pDesc->ccdSkeleton = nullptr;
+    return true;
+}
+
+bool ZrPhysicsShape::GetWorldExtents(ZrVec3& minimum, ZrVec3& maximum) const
+{
+    if (!m_pNxShape) {
+        ZR_LOG_ERROR("Cannot retrieve the world extents of a shape before it has been created in its physics "
+                     "scene\n");
+        return false;
+    }
+    NxBounds3 bounds{{3.402823466e+38f, 3.402823466e+38f, 3.402823466e+38f},
+                     {-3.402823466e+38f, -3.402823466e+38f, -3.402823466e+38f}};
+    m_pNxShape->GetWorldBounds(bounds);
+    minimum = ZrPhysXTypes::ToZrVec3(bounds.min);
+    maximum = ZrPhysXTypes::ToZrVec3(bounds.max);
     return true;
 }
 
@@ -98,17 +134,26 @@ u16 ZrPhysicsShape::GetCollisionGroup() const
 
 void ZrPhysicsShape::SetCollisionGroup(u16 group)
 {
-    m_pDesc->group = group;
+    if (m_pNxShape)
+        m_pNxShape->SetGroup(group);
+    else
+        m_pDesc->group = group;
 }
 
 bool ZrPhysicsShape::IsShapeFlagSet(ShapeFlag flag) const
 {
+    // The SDK answers whether any bit of the flag is set.
+    if (m_pNxShape)
+        return (m_pNxShape->GetFlags() & flag) != 0;
     return (m_pDesc->shapeFlags & flag) == u32(flag);
 }
 
 void ZrPhysicsShape::SetShapeFlag(ShapeFlag flag, bool set)
 {
-    m_pDesc->shapeFlags = set ? (m_pDesc->shapeFlags | flag) : (m_pDesc->shapeFlags & ~u32(flag));
+    if (m_pNxShape)
+        m_pNxShape->SetFlag(flag, set);
+    else
+        m_pDesc->shapeFlags = set ? (m_pDesc->shapeFlags | flag) : (m_pDesc->shapeFlags & ~u32(flag));
 }
 
 f32 ZrPhysicsShape::GetSkinWidth() const
@@ -118,6 +163,10 @@ f32 ZrPhysicsShape::GetSkinWidth() const
 
 void ZrPhysicsShape::SetSkinWidth(f32 width)
 {
+    if (m_pNxShape) {
+        m_pNxShape->SetSkinWidth(width);
+        return;
+    }
     m_pDesc->skinWidth = width;
 }
 
@@ -155,11 +204,14 @@ void ZrPhysicsShape::SetLocalRotation(const ZrMat3& rotation)
 
 ZrVec3 ZrPhysicsBoxShape::GetDimensions() const
 {
-    return ZrPhysXTypes::ToZrVec3(Box().dimensions);
+    return ZrPhysXTypes::ToZrVec3(GetNxShape() ? GetNxShape()->GetDimensions() : Box().dimensions);
 }
 
 void ZrPhysicsBoxShape::SetDimensions(const ZrVec3& dimensions)
 {
+    // Also the description: the next creation keeps the edit.
+    if (GetNxShape())
+        GetNxShape()->SetDimensions(ZrPhysXTypes::ToNxVec3(dimensions));
     Box().dimensions = ZrPhysXTypes::ToNxVec3(dimensions);
 }
 

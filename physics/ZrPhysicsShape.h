@@ -75,6 +75,10 @@ public:
     void SetLocalTranslation(const ZrVec3& translation);
     ZrMat3 GetLocalRotation() const;
     void SetLocalRotation(const ZrMat3& rotation);
+    // The world-space bounds as they stand; false (both untouched) before the SDK shape exists.
+    bool GetWorldExtents(ZrVec3& minimum, ZrVec3& maximum) const;
+    // The shape's own CCD skeleton while its actor exists, when the file gives the shape one.
+    NxCCDSkeleton* GetCcdSkeleton() const { return m_pCcdSkeleton; }
 
     // Before the SDK actor exists (under the SDK lock): the shape's material, and the mesh shapes' meshes.
     virtual bool CreatePhysicsData(ZrPhysicsScene* scene);
@@ -90,6 +94,7 @@ private:
     NxShapeDesc* m_pDesc = nullptr;
     NxShape* m_pNxShape = nullptr;
     NxMaterial* m_pMaterial = nullptr;
+    NxCCDSkeleton* m_pCcdSkeleton = nullptr;
 };
 
 class ZrPhysicsBoxShape : public ZrPhysicsShape
@@ -112,8 +117,18 @@ class ZrPhysicsSphereShape : public ZrPhysicsShape
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     explicit ZrPhysicsSphereShape(ZrPhysXStreamShape* streamShape) : ZrPhysicsShape(streamShape) {}
-    f32 GetRadius() const { return static_cast<const NxSphereShapeDesc&>(*GetDesc()).radius; }
-    void SetRadius(f32 radius) { static_cast<NxSphereShapeDesc&>(*GetDesc()).radius = radius; }
+    // The SDK shape's once it exists; the description's before.
+    f32 GetRadius() const
+    {
+        return GetNxShape() ? GetNxShape()->GetRadius() : static_cast<const NxSphereShapeDesc&>(*GetDesc()).radius;
+    }
+    void SetRadius(f32 radius)
+    {
+        if (GetNxShape())
+            GetNxShape()->SetRadius(radius);
+        else
+            static_cast<NxSphereShapeDesc&>(*GetDesc()).radius = radius;
+    }
 };
 
 // Upright along its local axis; the height is between the cap centres.

@@ -297,7 +297,9 @@ struct ZrPhysXBulletBody
 {
     NxActor* m_pActor = nullptr;
     const ZrPhysXGroupFilter* m_pFilter = nullptr;
+    u32 m_uShapeIndex = 0; // a static actor's body: the shape it stands for
     u16 m_usGroup = 0;
+    NxGroupsMask m_kGroupsMask;
     f32 m_fFriction = 0.0f, m_fRestitution = 0.0f;
     u32 m_uFrictionCombine = 0, m_uRestitutionCombine = 0;
     std::vector<std::unique_ptr<btCollisionShape>> m_kShapes; // the body's shape last
@@ -346,8 +348,16 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
     const auto* body0 = static_cast<const ZrPhysXBulletBody*>(object0->getUserPointer());
     const auto* body1 = static_cast<const ZrPhysXBulletBody*>(object1->getUserPointer());
     if (body0 && body1 && body0->m_pFilter &&
-        !body0->m_pFilter->m_pfnCollides(*body0->m_pFilter->m_pScene, *body0, *body1))
+        !body0->m_pFilter->m_pfnCollides(*body0->m_pFilter->m_pScene, *body0, *body1)) {
+        // The solver reads every manifold: points kept from before would still push.
+        if (pair.m_algorithm) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (i32 i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
         return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 } // namespace
@@ -651,6 +661,307 @@ void NxActor::PutToSleep()
     }
 }
 
+namespace
+{
+// The SDK's mass from a body's inverse mass (0 for a kinematic or a static body).
+f32 MassOf(const btRigidBody& body) { return body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f; }
+} // namespace
+
+void NxActor::ApplyBodyFlags()
+{
+    btRigidBody* body = m_bDynamic && !(m_uBodyFlags & NX_BF_KINEMATIC) ? MainBody(m_kBodies) : nullptr;
+    if (!body)
+        return;
+    const auto free = [this](u32 bit) { return (m_uBodyFlags & bit) ? 0.0f : 1.0f; };
+    body->setLinearFactor(btVector3(free(NX_BF_FROZEN_POS_X), free(NX_BF_FROZEN_POS_Y), free(NX_BF_FROZEN_POS_Z)));
+    body->setAngularFactor(btVector3(free(NX_BF_FROZEN_ROT_X), free(NX_BF_FROZEN_ROT_Y), free(NX_BF_FROZEN_ROT_Z)));
+    const btVector3 gravity = m_pScene ? ToBullet(m_pScene->GetGravity()) : btVector3(0.0f, 0.0f, 0.0f);
+    body->setGravity((m_uBodyFlags & NX_BF_DISABLE_GRAVITY) ? btVector3(0.0f, 0.0f, 0.0f) : gravity);
+}
+
+void NxActor::RaiseActorFlag(u32 flag)
+{
+    m_uActorFlags |= flag;
+    if (flag & NX_AF_DISABLE_RESPONSE)
+        for (auto& body : m_kBodies)
+            if (body->m_pBody)
+                body->m_pBody->setCollisionFlags(body->m_pBody->getCollisionFlags() |
+                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void NxActor::ClearActorFlag(u32 flag)
+{
+    m_uActorFlags &= ~flag;
+    if (flag & NX_AF_DISABLE_RESPONSE)
+        for (auto& body : m_kBodies)
+            if (body->m_pBody)
+                body->m_pBody->setCollisionFlags(body->m_pBody->getCollisionFlags() &
+                                                 ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void NxActor::RaiseBodyFlag(u32 flag)
+{
+    if (!m_bDynamic)
+        return;
+    m_uBodyFlags |= flag & ~u32(NX_BF_KINEMATIC);
+    ApplyBodyFlags();
+}
+
+void NxActor::ClearBodyFlag(u32 flag)
+{
+    if (!m_bDynamic)
+        return;
+    m_uBodyFlags &= ~(flag & ~u32(NX_BF_KINEMATIC));
+    ApplyBodyFlags();
+}
+
+void NxActor::SetMass(f32 mass)
+{
+    btRigidBody* body = m_bDynamic && !(m_uBodyFlags & NX_BF_KINEMATIC) ? MainBody(m_kBodies) : nullptr;
+    if (!body || !(mass > 0.0f) || !std::isfinite(mass))
+        return;
+    const f32 old = MassOf(*body);
+    const btVector3 inverse = body->getInvInertiaDiagLocal();
+    const auto scaled = [&](f32 inv) { return inv > 0.0f ? mass / (old * inv) : 0.0f; };
+    body->setMassProps(mass, btVector3(scaled(inverse.x()), scaled(inverse.y()), scaled(inverse.z())));
+    body->updateInertiaTensor();
+    ApplyBodyFlags(); // setMassProps resets the gravity
+}
+
+f32 NxActor::GetLinearDamping() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    return body ? body->getLinearDamping() : 0.0f;
+}
+
+f32 NxActor::GetAngularDamping() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    return body ? body->getAngularDamping() : 0.0f;
+}
+
+void NxActor::SetLinearDamping(f32 damping)
+{
+    if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr)
+        body->setDamping(std::max(0.0f, damping), body->getAngularDamping());
+}
+
+void NxActor::SetAngularDamping(f32 damping)
+{
+    if (btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr)
+        body->setDamping(body->getLinearDamping(), std::max(0.0f, damping));
+}
+
+NxVec3 NxActor::GetLinearMomentum() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    return body ? FromBullet(body->getLinearVelocity() * MassOf(*body)) : NxVec3{};
+}
+
+NxVec3 NxActor::GetAngularMomentum() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || body->getInvMass() <= 0.0f)
+        return NxVec3{};
+    return FromBullet(body->getInvInertiaTensorWorld().inverse() * body->getAngularVelocity());
+}
+
+void NxActor::SetLinearMomentum(const NxVec3& momentum)
+{
+    btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || body->getInvMass() <= 0.0f)
+        return;
+    body->setLinearVelocity(ToBullet(momentum) * body->getInvMass());
+    body->activate(true);
+}
+
+void NxActor::SetAngularMomentum(const NxVec3& momentum)
+{
+    btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || body->getInvMass() <= 0.0f)
+        return;
+    body->setAngularVelocity(body->getInvInertiaTensorWorld() * ToBullet(momentum));
+    body->activate(true);
+}
+
+namespace
+{
+NxVec3 ToWorldDirection(const NxActor& actor, const NxVec3& local)
+{
+    const NxMat34 pose = actor.GetGlobalPose();
+    return FromBullet(ToBullet(pose).getBasis() * ToBullet(local));
+}
+
+NxVec3 ToWorldPoint(const NxActor& actor, const NxVec3& local)
+{
+    return FromBullet(ToBullet(actor.GetGlobalPose()) * ToBullet(local));
+}
+} // namespace
+
+void NxActor::AddLocalForce(const NxVec3& force, NxForceMode mode, bool wake)
+{
+    AddForce(ToWorldDirection(*this, force), mode, wake);
+}
+
+void NxActor::AddLocalTorque(const NxVec3& torque, NxForceMode mode, bool wake)
+{
+    AddTorque(ToWorldDirection(*this, torque), mode, wake);
+}
+
+void NxActor::AddForceAtLocalPos(const NxVec3& force, const NxVec3& position, NxForceMode mode, bool wake)
+{
+    AddForceAtPos(force, ToWorldPoint(*this, position), mode, wake);
+}
+
+void NxActor::AddLocalForceAtLocalPos(const NxVec3& force, const NxVec3& position, NxForceMode mode, bool wake)
+{
+    AddForceAtPos(ToWorldDirection(*this, force), ToWorldPoint(*this, position), mode, wake);
+}
+
+bool NxActor::IsGroupSleeping() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || body->getActivationState() != ISLAND_SLEEPING)
+        return !m_bDynamic || !body;
+    const i32 island = body->getIslandTag();
+    if (island < 0 || !m_pScene)
+        return true;
+    for (const auto& other : m_pScene->m_kActors) {
+        const btRigidBody* rigid = other->m_bDynamic ? MainBody(other->m_kBodies) : nullptr;
+        if (rigid && rigid->getIslandTag() == island && rigid->getActivationState() != ISLAND_SLEEPING)
+            return false;
+    }
+    return true;
+}
+
+void NxShape::SetGroup(u16 group)
+{
+    m_usGroup = group;
+    const u32 body = m_pActor->m_bDynamic ? 0 : m_uIndex;
+    if ((!m_pActor->m_bDynamic || m_uIndex == 0) && body < m_pActor->m_kBodies.size())
+        m_pActor->m_kBodies[body]->m_usGroup = group;
+}
+
+btCollisionShape* NxShape::Volume(ZrPhysXBulletBody** holder) const
+{
+    NxActor& actor = *m_pActor;
+    if (!actor.m_bDynamic) {
+        if (m_uIndex >= actor.m_kBodies.size())
+            return nullptr;
+        *holder = actor.m_kBodies[m_uIndex].get();
+        return (*holder)->m_kShapes.front().get();
+    }
+    if (actor.m_kBodies.empty() || m_uIndex >= actor.m_kBodies.front()->m_kShapes.size())
+        return nullptr;
+    *holder = actor.m_kBodies.front().get();
+    return (*holder)->m_kShapes[m_uIndex].get();
+}
+
+void NxShape::SetFlag(u32 flag, bool value)
+{
+    m_uFlags = value ? (m_uFlags | flag) : (m_uFlags & ~flag);
+}
+
+void NxShape::SetSkinWidth(f32 width)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    btCollisionShape* volume = Volume(&holder);
+    if (!volume || !(width >= 0.0f) || !std::isfinite(width))
+        return;
+    m_fSkinWidth = width;
+    if (m_eType == NX_SHAPE_BOX) {
+        const btVector3 half = static_cast<btBoxShape*>(volume)->getHalfExtentsWithMargin();
+        width = std::min(width, 0.5f * std::min({half.x(), half.y(), half.z()}));
+    }
+    if (m_eType != NX_SHAPE_SPHERE && m_eType != NX_SHAPE_CAPSULE) // their margin is their radius
+        volume->setMargin(width);
+}
+
+f32 NxShape::GetRadius() const
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    const btCollisionShape* volume = m_eType == NX_SHAPE_SPHERE ? Volume(&holder) : nullptr;
+    return volume ? static_cast<const btSphereShape*>(volume)->getRadius() : 0.0f;
+}
+
+NxVec3 NxShape::GetDimensions() const
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    const btCollisionShape* volume = m_eType == NX_SHAPE_BOX ? Volume(&holder) : nullptr;
+    return volume ? FromBullet(static_cast<const btBoxShape*>(volume)->getHalfExtentsWithMargin()) : NxVec3{};
+}
+
+bool NxShape::SetDimensions(const NxVec3& halfExtents)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    btCollisionShape* volume = m_eType == NX_SHAPE_BOX ? Volume(&holder) : nullptr;
+    const btVector3 half = ToBullet(halfExtents);
+    if (!volume || !(half.x() > 0.0f && half.y() > 0.0f && half.z() > 0.0f) || !std::isfinite(half.length2()))
+        return false;
+    auto* box = static_cast<btBoxShape*>(volume);
+    // The margin lies inside: within half the thinnest side, the extents with it the new ones.
+    const f32 margin = std::min(m_fSkinWidth, 0.5f * std::min({half.x(), half.y(), half.z()}));
+    box->setImplicitShapeDimensions(half - btVector3(box->getMargin(), box->getMargin(), box->getMargin()));
+    box->setMargin(margin);
+    UpdateBody(*holder);
+    return true;
+}
+
+void NxShape::UpdateBody(ZrPhysXBulletBody& holder)
+{
+    btRigidBody& body = *holder.m_pBody;
+    if (btCompoundShape* compound = dynamic_cast<btCompoundShape*>(holder.m_kShapes.back().get()))
+        compound->recalculateLocalAabb();
+    if (body.getInvMass() > 0.0f) {
+        const f32 mass = 1.0f / body.getInvMass();
+        btVector3 inertia;
+        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        m_pActor->ApplyBodyFlags();
+    }
+    if (m_pActor->m_pScene)
+        m_pActor->m_pScene->m_pWorld->m_pWorld->updateSingleAabb(&body);
+}
+
+bool NxShape::SetRadius(f32 radius)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    btCollisionShape* volume = m_eType == NX_SHAPE_SPHERE ? Volume(&holder) : nullptr;
+    if (!volume || !(radius > 0.0f) || !std::isfinite(radius))
+        return false;
+    static_cast<btSphereShape*>(volume)->setUnscaledRadius(radius);
+    UpdateBody(*holder);
+    return true;
+}
+
+void NxShape::GetWorldBounds(NxBounds3& bounds) const
+{
+    const NxActor& actor = *m_pActor;
+    const btCollisionShape* shape = nullptr;
+    btTransform pose;
+    if (!actor.m_bDynamic) {
+        if (m_uIndex >= actor.m_kBodies.size())
+            return;
+        const ZrPhysXBulletBody& body = *actor.m_kBodies[m_uIndex];
+        shape = body.m_kShapes.front().get();
+        pose = body.m_pBody->getWorldTransform();
+    } else {
+        const ZrPhysXBulletBody& body = *actor.m_kBodies.front();
+        if (m_uIndex >= body.m_kShapes.size())
+            return;
+        shape = body.m_kShapes[m_uIndex].get();
+        // A body of one shape at the identity holds the shape itself; else the shape is a compound's child.
+        pose = body.m_pBody->getWorldTransform();
+        if (body.m_kShapes.size() > 1)
+            pose = pose * ToBullet(m_kLocalPose);
+    }
+    btVector3 low, high;
+    shape->getAabb(pose, low, high);
+    bounds.min = FromBullet(low);
+    bounds.max = FromBullet(high);
+}
+
 //-----------------------------------------------------------------------------
 // scenes
 //-----------------------------------------------------------------------------
@@ -753,11 +1064,76 @@ u32 NxScene::GetActorGroupPairFlags(u16 group0, u16 group1) const
     return 0;
 }
 
+namespace
+{
+NxGroupsMask FilterOp(u32 op, const NxGroupsMask& a, const NxGroupsMask& b)
+{
+    const u32 x[4] = {a.bits0, a.bits1, a.bits2, a.bits3};
+    const u32 y[4] = {b.bits0, b.bits1, b.bits2, b.bits3};
+    u32 r[4];
+    for (u32 i = 0; i < 4; ++i)
+        switch (op) {
+        case NX_FILTEROP_OR:
+            r[i] = x[i] | y[i];
+            break;
+        case NX_FILTEROP_XOR:
+            r[i] = x[i] ^ y[i];
+            break;
+        case NX_FILTEROP_NAND:
+            r[i] = ~(x[i] & y[i]);
+            break;
+        case NX_FILTEROP_NOR:
+            r[i] = ~(x[i] | y[i]);
+            break;
+        case NX_FILTEROP_NXOR:
+            r[i] = ~(x[i] ^ y[i]);
+            break;
+        case NX_FILTEROP_SWAP_AND: // the halves crossed
+            r[i] = x[i] & y[(i + 2) % 4];
+            break;
+        default:
+            r[i] = x[i] & y[i];
+            break;
+        }
+    return {r[0], r[1], r[2], r[3]};
+}
+} // namespace
+
+void NxScene::SetFilterOps(u32 op0, u32 op1, u32 op2)
+{
+    m_auFilterOps[0] = op0;
+    m_auFilterOps[1] = op1;
+    m_auFilterOps[2] = op2;
+}
+
+void NxScene::GetFilterOps(u32& op0, u32& op1, u32& op2) const
+{
+    op0 = m_auFilterOps[0];
+    op1 = m_auFilterOps[1];
+    op2 = m_auFilterOps[2];
+}
+
 bool NxScene::PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const
 {
     if (a.m_pActor == b.m_pActor || ((a.m_pActor->m_uActorFlags | b.m_pActor->m_uActorFlags) & NX_AF_DISABLE_COLLISION))
         return false;
-    return GetGroupCollisionFlag(a.m_usGroup, b.m_usGroup);
+    if (!GetGroupCollisionFlag(a.m_usGroup, b.m_usGroup))
+        return false;
+    // A body's shape (a dynamic body's first) that no longer collides.
+    const auto disabled = [](const ZrPhysXBulletBody& body) {
+        const NxShape* shape = body.m_pActor->GetShape(body.m_uShapeIndex);
+        return shape && (shape->GetFlags() & NX_SF_DISABLE_COLLISION);
+    };
+    if (disabled(a) || disabled(b))
+        return false;
+    const bool aFirst = a.m_pActor->m_uOrder < b.m_pActor->m_uOrder;
+    const ZrPhysXBulletBody& first = aFirst ? a : b;
+    const ZrPhysXBulletBody& second = aFirst ? b : a;
+    const NxGroupsMask left = FilterOp(m_auFilterOps[0], first.m_kGroupsMask, m_kFilterConstant0);
+    const NxGroupsMask right = FilterOp(m_auFilterOps[1], second.m_kGroupsMask, m_kFilterConstant1);
+    const NxGroupsMask result = FilterOp(m_auFilterOps[2], left, right);
+    const bool nonZero = (result.bits0 | result.bits1 | result.bits2 | result.bits3) != 0;
+    return nonZero == m_bFilterBool;
 }
 
 void NxScene::SetTiming(f32 maxTimestep, u32 maxIter, u32 method)
@@ -809,8 +1185,187 @@ void NxScene::Step(f32 step, u32 index, u32 count)
         actor->BeforeStep(index, count, step);
     m_pWorld->m_pWorld->stepSimulation(step, 0, step);
     ++m_uSteps;
+    m_fLastStep = step;
+    m_bSteppedSinceFetch = true;
     for (auto& actor : m_kActors)
         actor->AfterStep();
+}
+
+namespace
+{
+// Closer than this the shapes of a contact point touch (Bullet keeps points a little apart too).
+constexpr f32 TOUCH_DISTANCE = 1e-3f;
+
+template <class T> void Put(std::vector<u8>& bytes, const T& value)
+{
+    const size_t at = bytes.size();
+    bytes.resize(at + sizeof value);
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+struct ZrPhysXPatchPoint
+{
+    NxVec3 position;
+    f32 separation = 0.0f, force = 0.0f;
+};
+
+struct ZrPhysXShapePairPoints
+{
+    NxShape* shapes[2] = {nullptr, nullptr};
+    NxVec3 normal;
+    std::vector<ZrPhysXPatchPoint> points;
+};
+
+// The actor's shape that a side of a contact point stands on.
+NxShape* ContactShape(const ZrPhysXBulletBody& body, i32 childIndex)
+{
+    NxActor& actor = *body.m_pActor;
+    if (!actor.IsDynamic())
+        return actor.GetShape(body.m_uShapeIndex);
+    // A compound's contact names its child; a body of one shape has no child index.
+    const u32 index = body.m_kShapes.size() > 1 && childIndex >= 0 ? u32(childIndex) : 0;
+    return actor.GetShape(index < actor.GetNbShapes() ? index : 0);
+}
+} // namespace
+
+bool NxScene::FetchResults(bool /*block*/)
+{
+    if (m_bSteppedSinceFetch) {
+        m_bSteppedSinceFetch = false;
+        ReportContacts();
+    }
+    return true;
+}
+
+void NxScene::ReportContacts()
+{
+    // Touching manifolds, grouped by actor pair in the order the dispatcher holds them (the actor made first is
+    // actor 0).
+    struct Found
+    {
+        NxActor* actors[2];
+        std::vector<const btPersistentManifold*> manifolds;
+    };
+    std::vector<Found> found;
+    const auto indexOf = [this](const NxActor* actor) {
+        for (size_t i = 0; i < m_kActors.size(); ++i)
+            if (m_kActors[i].get() == actor)
+                return i;
+        return m_kActors.size();
+    };
+    btDispatcher& dispatcher = *m_pWorld->m_pDispatcher;
+    for (i32 m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const auto* body0 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody0()->getUserPointer());
+        const auto* body1 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody1()->getUserPointer());
+        if (!body0 || !body1 || body0->m_pActor == body1->m_pActor)
+            continue;
+        bool touching = false;
+        for (i32 p = 0; p < manifold->getNumContacts() && !touching; ++p)
+            touching = manifold->getContactPoint(p).getDistance() <= TOUCH_DISTANCE;
+        if (!touching)
+            continue;
+        NxActor* a = body0->m_pActor;
+        NxActor* b = body1->m_pActor;
+        if (indexOf(b) < indexOf(a))
+            std::swap(a, b);
+        auto it = std::find_if(found.begin(), found.end(),
+                               [a, b](const Found& f) { return f.actors[0] == a && f.actors[1] == b; });
+        if (it == found.end()) {
+            found.push_back({{a, b}, {}});
+            it = found.end() - 1;
+        }
+        it->manifolds.push_back(manifold);
+    }
+
+    std::vector<std::pair<NxActor*, NxActor*>> touching;
+    const f32 inverseStep = m_fLastStep > 0.0f ? 1.0f / m_fLastStep : 0.0f;
+    for (const Found& pair : found) {
+        touching.emplace_back(pair.actors[0], pair.actors[1]);
+        const u32 requested = GetActorGroupPairFlags(pair.actors[0]->GetGroup(), pair.actors[1]->GetGroup()) |
+                              pair.actors[0]->GetContactReportFlags() | pair.actors[1]->GetContactReportFlags();
+        const bool was = std::find(m_kTouching.begin(), m_kTouching.end(), touching.back()) != m_kTouching.end();
+        const u32 events = (requested & NX_NOTIFY_ON_TOUCH) | (was ? 0u : requested & NX_NOTIFY_ON_START_TOUCH);
+        if (!m_pContactReport || !events || (requested & NX_IGNORE_PAIR))
+            continue;
+        const bool forces = (requested & NX_NOTIFY_FORCES) != 0;
+        NxContactPair report;
+        report.actors[0] = pair.actors[0];
+        report.actors[1] = pair.actors[1];
+        std::vector<ZrPhysXShapePairPoints> shapePairs;
+        btVector3 normalForce(0.0f, 0.0f, 0.0f), frictionForce(0.0f, 0.0f, 0.0f);
+        for (const btPersistentManifold* manifold : pair.manifolds) {
+            const auto* body0 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody0()->getUserPointer());
+            const auto* body1 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody1()->getUserPointer());
+            const bool swapped = body0->m_pActor != pair.actors[0];
+            const f32 sign = swapped ? -1.0f : 1.0f;
+            for (i32 p = 0; p < manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() > TOUCH_DISTANCE)
+                    continue;
+                NxShape* shape0 = ContactShape(*body0, point.m_index0);
+                NxShape* shape1 = ContactShape(*body1, point.m_index1);
+                if (swapped)
+                    std::swap(shape0, shape1);
+                // Bullet's normal points from body 1 to body 0: from actor 1 towards actor 0 unless swapped.
+                const btVector3 normal = point.m_normalWorldOnB * sign;
+                auto it = std::find_if(shapePairs.begin(), shapePairs.end(), [&](const ZrPhysXShapePairPoints& s) {
+                    return s.shapes[0] == shape0 && s.shapes[1] == shape1;
+                });
+                if (it == shapePairs.end()) {
+                    shapePairs.emplace_back();
+                    it = shapePairs.end() - 1;
+                    it->shapes[0] = shape0;
+                    it->shapes[1] = shape1;
+                    it->normal = FromBullet(normal);
+                }
+                ZrPhysXPatchPoint record;
+                record.position = FromBullet(0.5f * (point.getPositionWorldOnA() + point.getPositionWorldOnB()));
+                record.separation = point.getDistance();
+                record.force = point.getAppliedImpulse() * inverseStep;
+                it->points.push_back(record);
+                normalForce += normal * record.force;
+                frictionForce += (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                  point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) *
+                                 (inverseStep * sign);
+            }
+        }
+        if (forces) {
+            report.sumNormalForce = FromBullet(normalForce);
+            report.sumFrictionForce = FromBullet(frictionForce);
+        }
+        m_kContactStream.clear();
+        Put(m_kContactStream, u32(shapePairs.size()));
+        for (const ZrPhysXShapePairPoints& shapePair : shapePairs) {
+            Put(m_kContactStream, shapePair.shapes[0]);
+            Put(m_kContactStream, shapePair.shapes[1]);
+            Put(m_kContactStream, u32(1) | ((forces ? NX_CONTACT_STREAM_FORCES : 0u) << 16));
+            Put(m_kContactStream, shapePair.normal);
+            Put(m_kContactStream, u32(shapePair.points.size()));
+            for (const ZrPhysXPatchPoint& point : shapePair.points) {
+                Put(m_kContactStream, point.position);
+                Put(m_kContactStream, point.separation);
+                if (forces)
+                    Put(m_kContactStream, point.force);
+            }
+        }
+        report.stream = m_kContactStream.data();
+        m_pContactReport->OnContactNotify(report, events);
+    }
+    // Pairs that parted since the last report.
+    for (const std::pair<NxActor*, NxActor*>& before : m_kTouching) {
+        if (std::find(touching.begin(), touching.end(), before) != touching.end() || !m_pContactReport)
+            continue;
+        const u32 requested = GetActorGroupPairFlags(before.first->GetGroup(), before.second->GetGroup()) |
+                              before.first->GetContactReportFlags() | before.second->GetContactReportFlags();
+        if (!(requested & NX_NOTIFY_ON_END_TOUCH) || (requested & NX_IGNORE_PAIR))
+            continue;
+        NxContactPair report;
+        report.actors[0] = before.first;
+        report.actors[1] = before.second;
+        m_pContactReport->OnContactNotify(report, NX_NOTIFY_ON_END_TOUCH);
+    }
+    m_kTouching = std::move(touching);
 }
 
 f32 NxScene::GetShapeMargin(const NxShapeDesc& shape) const
@@ -863,6 +1418,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
     const bool bKinematic = bDynamic && (desc.body->flags & NX_BF_KINEMATIC) != 0;
     std::unique_ptr<NxActor> actor(new NxActor);
     actor->m_pScene = this;
+    actor->m_uOrder = m_uActorsMade++;
     actor->m_strName = desc.name ? desc.name : "";
     actor->m_bDynamic = bDynamic;
     actor->m_usGroup = desc.group;
@@ -946,6 +1502,8 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
 
         std::unique_ptr<NxShape> nxShape(new NxShape);
         nxShape->m_pActor = actor.get();
+        nxShape->m_uIndex = u32(actor->m_kShapes.size());
+        nxShape->m_uFlags = shapeDesc->shapeFlags;
         nxShape->m_eType = shapeDesc->type;
         nxShape->m_usGroup = shapeDesc->group;
         nxShape->m_usMaterial = shapeDesc->materialIndex;
@@ -961,6 +1519,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
         body->m_pFilter = &m_pWorld->m_kFilter;
         const NxShapeDesc& first = *desc.shapes[shapeIndex];
         body->m_usGroup = first.group;
+        body->m_kGroupsMask = first.groupsMask;
         const NxMaterial* material = GetMaterialFromIndex(first.materialIndex);
         if (!material)
             material = GetMaterialFromIndex(0);
@@ -997,6 +1556,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
     if (!bDynamic) {
         for (u32 i = 0; i < shapes.size(); ++i) {
             std::unique_ptr<ZrPhysXBulletBody> body = makeBody(i);
+            body->m_uShapeIndex = i;
             body->m_kShapes.push_back(std::move(shapes[i]));
             addBody(*body, body->m_kShapes.back().get(), globalPose * ToBullet(desc.shapes[i]->localPose), 0.0f);
             actor->m_kBodies.push_back(std::move(body));
@@ -1048,13 +1608,22 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
                                          ? bodyDesc.sleepAngularVelocity
                                          : std::sqrt(std::max(0.0f, m_pSdk->GetParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED)));
             rigid.setSleepingThresholds(sleepLinear, sleepAngular);
-            if (bodyDesc.flags & NX_BF_DISABLE_GRAVITY)
-                rigid.setGravity(btVector3(0.0f, 0.0f, 0.0f));
             actor->m_fMaxAngularVelocity = bodyDesc.maxAngularVelocity;
             if (bodyDesc.CCDMotionThreshold > 0.0f && m_pSdk->GetParameter(NX_CONTINUOUS_CD) != 0.0f) {
-                // Half the smallest size of the body: the sphere swept along a step never sticks out of it.
+                // Half the smallest size of the body, or of the first shape's skeleton: the sphere swept along a
+                // step never sticks out of it.
                 btVector3 low, high;
                 bodyShape->getAabb(btTransform::getIdentity(), low, high);
+                for (const NxShapeDesc* shapeDesc : desc.shapes)
+                    if (shapeDesc->ccdSkeleton && shapeDesc->ccdSkeleton->GetVertexCount() > 0) {
+                        const std::vector<f32>& points = shapeDesc->ccdSkeleton->GetMesh().points;
+                        low = high = btVector3(points[0], points[1], points[2]);
+                        for (size_t p = 3; p + 2 < points.size(); p += 3) {
+                            low.setMin(btVector3(points[p], points[p + 1], points[p + 2]));
+                            high.setMax(btVector3(points[p], points[p + 1], points[p + 2]));
+                        }
+                        break;
+                    }
                 const btVector3 size = high - low;
                 rigid.setCcdMotionThreshold(bodyDesc.CCDMotionThreshold);
                 rigid.setCcdSweptSphereRadius(0.5f * std::min({size.x(), size.y(), size.z()}));
@@ -1063,6 +1632,7 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
                 rigid.setActivationState(ISLAND_SLEEPING);
         }
         actor->m_kBodies.push_back(std::move(body));
+        actor->ApplyBodyFlags(); // gravity and the frozen axes
     }
     m_kActors.push_back(std::move(actor));
     return m_kActors.back().get();
@@ -1070,6 +1640,12 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
 
 void NxScene::ReleaseActor(NxActor& actor)
 {
+    // A pair of a gone actor never ends: its end is never reported.
+    m_kTouching.erase(std::remove_if(m_kTouching.begin(), m_kTouching.end(),
+                                     [&actor](const std::pair<NxActor*, NxActor*>& pair) {
+                                         return pair.first == &actor || pair.second == &actor;
+                                     }),
+                      m_kTouching.end());
     for (auto it = m_kActors.begin(); it != m_kActors.end(); ++it)
         if (it->get() == &actor) {
             m_kActors.erase(it);

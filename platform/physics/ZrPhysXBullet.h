@@ -8,6 +8,7 @@
 #include "platform/physics/ZrPhysXSdk.h"
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,20 @@ enum NxActorFlag : u32
     NX_AF_DISABLE_RESPONSE = 1u << 1,
 };
 
+enum NxShapeFlag : u32
+{
+    NX_SF_DISABLE_COLLISION = 0x10,
+};
+
 enum NxBodyFlag : u32
 {
     NX_BF_DISABLE_GRAVITY = 1u << 0,
+    NX_BF_FROZEN_POS_X = 1u << 1,
+    NX_BF_FROZEN_POS_Y = 1u << 2,
+    NX_BF_FROZEN_POS_Z = 1u << 3,
+    NX_BF_FROZEN_ROT_X = 1u << 4,
+    NX_BF_FROZEN_ROT_Y = 1u << 5,
+    NX_BF_FROZEN_ROT_Z = 1u << 6,
     NX_BF_KINEMATIC = 1u << 7,
 };
 
@@ -91,8 +103,58 @@ bool Read(const NxStream& stream, EKind kind, Mesh& mesh);
 
 class NxScene;
 class NxActor;
+class NxShape;
 struct ZrPhysXBulletWorld;
+
+// The groups-mask filter's operations.
+enum NxFilterOp : u32
+{
+    NX_FILTEROP_AND = 0,
+    NX_FILTEROP_OR = 1,
+    NX_FILTEROP_XOR = 2,
+    NX_FILTEROP_NAND = 3,
+    NX_FILTEROP_NOR = 4,
+    NX_FILTEROP_NXOR = 5,
+    NX_FILTEROP_SWAP_AND = 6,
+};
+
+// The contact pair flags a pair (actor group pair flags, or an actor's own report flags) asks for, and the events a
+// report carries.
+enum NxContactPairFlag : u32
+{
+    NX_IGNORE_PAIR = 0x1,
+    NX_NOTIFY_ON_START_TOUCH = 0x2,
+    NX_NOTIFY_ON_END_TOUCH = 0x4,
+    NX_NOTIFY_ON_TOUCH = 0x8,
+    NX_NOTIFY_FORCES = 0x80,
+};
+
+// Flags of a shape pair in a contact stream.
+constexpr u32 NX_CONTACT_STREAM_FORCES = 0x80; // each point carries its normal force
+constexpr u32 NX_CONTACT_STREAM_FEATURES = 0x04; // feature indices follow each point (never written here)
+
+// One actor pair of a report. The stream, valid during the report only, holds: the shape pair count (u32); per shape
+// pair the two NxShape addresses (pointer wide) and a word of the patch count (low 16 bits) and the flags (high 16
+// bits); per patch the normal (three floats, on actor 1 towards actor 0) and the point count (u32); per point its
+// position (three floats), its separation (a float, negative when the shapes overlap) and, with
+// NX_CONTACT_STREAM_FORCES, its normal force (a float). The stream is null when the pair stopped touching.
+struct NxContactPair
+{
+    NxActor* actors[2] = {nullptr, nullptr};
+    const u8* stream = nullptr;
+    NxVec3 sumNormalForce, sumFrictionForce;
+};
+
+// Told once per Simulate with steps, at FetchResults, of every pair whose flags ask for an event that happened:
+// start touch and touch while the shapes touch, end touch once they part.
+class NxUserContactReport
+{
+public:
+    virtual void OnContactNotify(NxContactPair& pair, u32 events) = 0;
+    virtual ~NxUserContactReport() = default;
+};
 struct ZrPhysXBulletBody;
+class btCollisionShape; // the layer's own volumes, seen only through pointers here
 
 // A mesh made from cooked bytes: the vertices and triangles it was cooked with.
 class NxConvexMesh
@@ -141,11 +203,32 @@ public:
     const NxMat34& GetLocalPose() const { return m_kLocalPose; }
     const char* GetName() const { return m_strName.c_str(); }
     NxActor& GetActor() const { return *m_pActor; }
+    // Collides by the new group from the next step (a dynamic actor's body takes its first shape's group).
+    void SetGroup(u16 group);
+    // The shape flags; NX_SF_DISABLE_COLLISION acts from the next step (on a dynamic actor's first shape: its body).
+    u32 GetFlags() const { return m_uFlags; }
+    void SetFlag(u32 flag, bool value);
+    // The margin of the shape's collision volume (a box's stays within half its thinnest side).
+    void SetSkinWidth(f32 width);
+    // Spheres only: the new radius, the body's inertia following it.
+    bool SetRadius(f32 radius);
+    f32 GetRadius() const;
+    // Boxes only: the new half extents, the body's inertia following them.
+    bool SetDimensions(const NxVec3& halfExtents);
+    NxVec3 GetDimensions() const;
+    // The world-space box of the shape as it stands now (its margin included).
+    void GetWorldBounds(NxBounds3& bounds) const;
     void* userData = nullptr;
 
 private:
     friend class NxScene;
+    // The shape's own volume, and the body holding it; null before its actor's bodies exist.
+    btCollisionShape* Volume(ZrPhysXBulletBody** holder) const;
+    // After a volume changed its size: the compound's bounds, the body's inertia and its broadphase box.
+    void UpdateBody(ZrPhysXBulletBody& holder);
     NxActor* m_pActor = nullptr;
+    u32 m_uIndex = 0; // in the actor's order
+    u32 m_uFlags = 0;
     NxShapeType m_eType = NX_SHAPE_PLANE;
     u16 m_usGroup = 0, m_usMaterial = 0;
     f32 m_fSkinWidth = 0.0f;
@@ -163,6 +246,8 @@ public:
     const char* GetName() const { return m_strName.c_str(); }
     bool IsDynamic() const { return m_bDynamic; }
     u16 GetGroup() const { return m_usGroup; }
+    // The actor's group for the group pair flags (the shapes' groups decide collisions).
+    void SetGroup(u16 group) { m_usGroup = group; }
     u32 GetNbShapes() const { return u32(m_kShapes.size()); }
     NxShape* GetShape(u32 index) const { return index < m_kShapes.size() ? m_kShapes[index].get() : nullptr; }
     u32 GetContactReportFlags() const { return m_uContactReportFlags; }
@@ -190,6 +275,32 @@ public:
     f32 GetMaxAngularVelocity() const;
     u32 GetBodyFlags() const { return m_uBodyFlags; }
     u32 GetActorFlags() const { return m_uActorFlags; }
+    // Collision and response flags act from the next step on.
+    void RaiseActorFlag(u32 flag);
+    void ClearActorFlag(u32 flag);
+    // Gravity and the frozen axes act at once; kinematic or not stays as created.
+    void RaiseBodyFlag(u32 flag);
+    void ClearBodyFlag(u32 flag);
+    // Dynamic, non-kinematic bodies: the inertia scales with the mass; 0 or less is refused.
+    void SetMass(f32 mass);
+    f32 GetLinearDamping() const;
+    f32 GetAngularDamping() const;
+    void SetLinearDamping(f32 damping);
+    void SetAngularDamping(f32 damping);
+    // Mass times velocity; the world inertia times the angular velocity.
+    NxVec3 GetLinearMomentum() const;
+    NxVec3 GetAngularMomentum() const;
+    void SetLinearMomentum(const NxVec3& momentum);
+    void SetAngularMomentum(const NxVec3& momentum);
+    // Forces and torques in the actor's frame, positions in the actor's frame or the world's.
+    void AddLocalForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wake = true);
+    void AddLocalTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wake = true);
+    void AddForceAtLocalPos(const NxVec3& force, const NxVec3& position, NxForceMode mode = NX_FORCE,
+                            bool wake = true);
+    void AddLocalForceAtLocalPos(const NxVec3& force, const NxVec3& position, NxForceMode mode = NX_FORCE,
+                                 bool wake = true);
+    // Asleep together with every body it touches (its island).
+    bool IsGroupSleeping() const;
     bool IsSleeping() const;
     void WakeUp();
     void PutToSleep();
@@ -197,7 +308,9 @@ public:
 
 private:
     friend class NxScene;
+    friend class NxShape;
     NxActor() = default;
+    void ApplyBodyFlags();
     // Applies what the actor holds for one step of the Simulate call's steps (index of count).
     void BeforeStep(u32 index, u32 count, f32 step);
     void AfterStep();
@@ -205,6 +318,7 @@ private:
     bool Accepts(bool wake);
 
     NxScene* m_pScene = nullptr;
+    u64 m_uOrder = 0; // creation order in its scene: pairs are weighed in it
     std::string m_strName;
     bool m_bDynamic = false;
     u16 m_usGroup = 0;
@@ -250,6 +364,17 @@ public:
     bool GetGroupCollisionFlag(u16 group0, u16 group1) const;
     void SetActorGroupPairFlags(u16 group0, u16 group1, u32 flags);
     u32 GetActorGroupPairFlags(u16 group0, u16 group1) const;
+    // The groups-mask filter: two shapes collide when their groups do and the truth (non-zero) of
+    // (G0 op0 K0) op2 (G1 op1 K1) equals the filter bool; G0 is the mask of the actor made first (a body takes its
+    // first shape's mask). The defaults (AND, AND, AND, constants 0, false) let every pair through.
+    void SetFilterOps(u32 op0, u32 op1, u32 op2);
+    void GetFilterOps(u32& op0, u32& op1, u32& op2) const;
+    void SetFilterBool(bool value) { m_bFilterBool = value; }
+    bool GetFilterBool() const { return m_bFilterBool; }
+    void SetFilterConstant0(const NxGroupsMask& mask) { m_kFilterConstant0 = mask; }
+    void SetFilterConstant1(const NxGroupsMask& mask) { m_kFilterConstant1 = mask; }
+    const NxGroupsMask& GetFilterConstant0() const { return m_kFilterConstant0; }
+    const NxGroupsMask& GetFilterConstant1() const { return m_kFilterConstant1; }
 
     void SetTiming(f32 maxTimestep, u32 maxIter, u32 method);
     void GetTiming(f32& maxTimestep, u32& maxIter, u32& method) const;
@@ -258,8 +383,11 @@ public:
     // Advances the scene by elapsed seconds: in fixed steps of the maximum step, the remainder carried to the next
     // call, at most maxIter steps a call (the time beyond is dropped); in one variable step otherwise.
     void Simulate(f32 elapsed);
-    // Results are ready when Simulate returns; kept for the SDK's call order.
-    bool FetchResults(bool /*block*/ = true) { return true; }
+    // Results are ready when Simulate returns; the contact report hears of the contacts of the last step taken
+    // since the previous fetch.
+    bool FetchResults(bool block = true);
+    void SetUserContactReport(NxUserContactReport* report) { m_pContactReport = report; }
+    NxUserContactReport* GetUserContactReport() const { return m_pContactReport; }
     void FlushStream() {}
     // Fixed steps taken since the scene was made.
     u64 GetStepCount() const { return m_uSteps; }
@@ -270,6 +398,7 @@ public:
 private:
     friend class NxPhysicsSDK;
     friend class NxActor;
+    friend class NxShape;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
     bool PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const;
     void Step(f32 step, u32 index, u32 count);
@@ -282,7 +411,18 @@ private:
     u32 m_uMaxIter, m_uMethod;
     f64 m_dCarried = 0.0;
     u64 m_uSteps = 0;
+    u64 m_uActorsMade = 0;
     u32 m_auGroupCollides[32];
+    u32 m_auFilterOps[3] = {0, 0, 0};
+    bool m_bFilterBool = false;
+    NxGroupsMask m_kFilterConstant0, m_kFilterConstant1;
+    NxUserContactReport* m_pContactReport = nullptr;
+    bool m_bSteppedSinceFetch = false;
+    f32 m_fLastStep = 0.0f;
+    // The actor pairs touching at the last report, in the order they were found.
+    std::vector<std::pair<NxActor*, NxActor*>> m_kTouching;
+    std::vector<u8> m_kContactStream;
+    void ReportContacts();
     std::vector<NxActorGroupPair> m_kActorGroupPairs;
     std::vector<std::unique_ptr<NxMaterial>> m_kMaterials;
     std::vector<std::unique_ptr<NxActor>> m_kActors;

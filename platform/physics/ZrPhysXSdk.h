@@ -117,6 +117,8 @@ enum NxShapeType
 };
 
 // The fields common to all shapes, then each kind's own.
+class NxCCDSkeleton;
+
 struct NxShapeDesc
 {
     explicit NxShapeDesc(NxShapeType eType) : type(eType) {}
@@ -130,6 +132,7 @@ struct NxShapeDesc
     NxGroupsMask groupsMask;
     u32 nonInteractingCompartmentTypes = 0;
     u32 shapeFlags = 0x120008;
+    NxCCDSkeleton* ccdSkeleton = nullptr; // not owned; sizes the body's swept sphere
 };
 
 struct NxBoxShapeDesc : NxShapeDesc
