@@ -82,6 +82,10 @@ void ZrMatchActivity::ResetScores()
 void ZrMatchActivity::ResetForKickOff()
 {
     ResetBenchSeats();
+    for (u32 side = 0; side < 2; ++side) {
+        if (ZrTeamComponent* team = GetTeamComponent(side))
+            team->StopAllPlayers();
+    }
     SetMatchState(STATE_NOT_BEGUN);
     m_bBallInPlay = false;
     ZrPitchUtility* pitches = ZrPitchUtility::Instance();

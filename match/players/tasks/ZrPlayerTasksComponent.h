@@ -45,9 +45,14 @@ public:
     virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
     u32 GetLastBallOutState() const { return m_uLastBallOutState; }
 
+    // The user's order waiting to be carried out; -1 for none.
+    i32 GetPendingOrderIndex() const { return m_iPendingOrderIndex; }
+    void SetPendingOrderIndex(i32 index) { m_iPendingOrderIndex = index; }
+
 private:
     bool RunsNothing() { return true; }
 
     ZrTeamComponent* m_pTeam = nullptr;
     u32 m_uLastBallOutState = 46;
+    i32 m_iPendingOrderIndex = -1;
 };
