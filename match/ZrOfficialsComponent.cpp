@@ -262,6 +262,13 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
     ZrPitchUtility* pitches = ZrPitchUtility::Instance();
     const ZrLabel8 pitch = match.GetPitchId();
     const u32 state = match.GetMatchState();
+    // Stoppages and restarts end the users' one-off marking orders.
+    if (state == 0 || (state >= 8 && state <= 17) || state == 19 || state == 21 || state == 22) {
+        for (u32 side = 0; side < 2; ++side) {
+            if (ZrTeamComponent* team = match.GetTeamComponent(side))
+                team->ClearThirdMarkingOrders();
+        }
+    }
     switch (state) {
     case 0:
     case 1:

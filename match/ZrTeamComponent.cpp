@@ -14,6 +14,8 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/helpers/ZrMatchPositioning.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
+#include "rtti/ZrEventsManager.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "data/ZrPlayerData.h"
@@ -1488,4 +1490,17 @@ void ZrTeamComponent::ApplyLineUpAttitudeFact(u32 lineUpIndex)
         return;
     const ZrPlayerData player(id);
     player.ApplyPerformanceAction(1, 0);
+}
+
+void ZrTeamComponent::ClearThirdMarkingOrders()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerMarkingComponent* marking = player ? player->GetMarkingComponent() : nullptr;
+        if (!marking)
+            continue;
+        if (marking->HasMarkingOrder())
+            QueueObjectEvent(player);
+        marking->SetOrder(ZrPlayerMarkingComponent::ORDER_THIRD, false, 0);
+    }
 }

@@ -352,6 +352,8 @@ public:
     void RecoverEnergyAtMatchEnd();
     // Every player but the substituted and sent-off ones: mode 2, the AI's state stopped, no pending order.
     void StopAllPlayers();
+    // Each player with any marking order queues the user-command-off event for himself; every third order goes.
+    void ClearThirdMarkingOrders();
     // The line-up's player (starting index, then bench beyond 11) takes attitude fact 0 at the match weight;
     // nothing beyond the bench.
     void ApplyLineUpAttitudeFact(u32 lineUpIndex);
