@@ -437,4 +437,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBallEntity_Descriptor = 0x06A8,
     // The animation database (animation).
     CLASS_INDEX_ZrIds = 0x06F0,
+    // A side's marking assignment (match).
+    CLASS_INDEX_ZrTeamMarkingComponent = 0x04A0,
 };
