@@ -440,4 +440,6 @@ enum EGameClassIndex : u32
     // The kit's shirt-decal layer and its descriptor (world).
     CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer = 0x06EF,
     CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer_Descriptor = 0x04C0,
+    // A side's marking assignment (match).
+    CLASS_INDEX_ZrTeamMarkingComponent = 0x04A0,
 };

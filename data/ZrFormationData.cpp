@@ -180,6 +180,31 @@ u32 ZrFormationData::GetType() const
     return IsNull() ? 0 : static_cast<u8>(Settings::GetType(m_pkRecord));
 }
 
+i32 ZrFormationData::GetAttackingZone() const
+{
+    return IsNull() ? 0 : Settings::GetAttackingZone(m_pkRecord);
+}
+
+i32 ZrFormationData::GetPassingType() const
+{
+    return IsNull() ? 0 : Settings::GetPassingType(m_pkRecord);
+}
+
+i32 ZrFormationData::GetPressingType() const
+{
+    return IsNull() ? 0 : Settings::GetPressingType(m_pkRecord);
+}
+
+i32 ZrFormationData::GetMentalityType() const
+{
+    return IsNull() ? 0 : Settings::GetMentalityType(m_pkRecord);
+}
+
+i32 ZrFormationData::GetTacklingType() const
+{
+    return IsNull() ? 0 : Settings::GetTacklingType(m_pkRecord);
+}
+
 bool ZrFormationData::HasFixedName() const
 {
     return (GetType() & (TYPE_SQUAD | TYPE_OTHER_SQUADS)) == 0;

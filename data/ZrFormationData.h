@@ -77,6 +77,12 @@ public:
     void SetTacklingType(i8 value) const;
     void SetCounterAttackType(i8 value) const;
     u32 GetType() const;
+    // The formation-wide tactics as stored; 0 for a null formation.
+    i32 GetAttackingZone() const;
+    i32 GetPassingType() const;
+    i32 GetPressingType() const;
+    i32 GetMentalityType() const;
+    i32 GetTacklingType() const;
     // Neither bit 1 nor bit 16: stock and special formations keep their names.
     bool HasFixedName() const;
 

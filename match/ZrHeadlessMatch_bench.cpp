@@ -1,9 +1,10 @@
 // The headless match benchmarks (by hand): a whole match of the frame (22 players, the officials, the ball, the
 // decisions double keeping the ball in play) stepped at 1/50 s, against the same number of bare updates of the same
-// level whose activity has lost the frame's components (teams, officials, decisions): the players and the ball still
+// level whose activity has lost the frame's components (teams, their markings, officials, decisions): the players and the ball still
 // update, the frame does not. The whole match should stay within 1.2 times the bare updates; its CPU time is
 // reported against its 90-minute slot ("match_seconds_per_second", the batch bar being 10 for a match with AI).
 #include "tests/ZrHeadlessMatch.h"
+#include "match/marking/ZrTeamMarkingComponent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,9 @@ void BareLevelUpdates(benchmark::State& state)
     ZrMatchActivity* match = frame.GetMatch();
     match->DetachComponent(frame.GetDecisions());
     match->DetachComponent(match->GetOfficials());
+    // The markings go before the teams they point at.
+    match->DetachComponent(ZrTeamMarkingComponent::FindInActivity(match, 1));
+    match->DetachComponent(ZrTeamMarkingComponent::FindInActivity(match, 0));
     match->DetachComponent(match->GetTeamComponent(1));
     match->DetachComponent(match->GetTeamComponent(0));
     for (auto _ : state) {

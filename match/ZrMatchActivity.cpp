@@ -10,6 +10,7 @@
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
+#include "match/marking/ZrTeamMarkingComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "engine/main/EnAVObject.h"
@@ -82,6 +83,10 @@ void ZrMatchActivity::ResetScores()
 void ZrMatchActivity::ResetForKickOff()
 {
     ResetBenchSeats();
+    for (u32 side = 0; side < 2; ++side) {
+        if (ZrTeamComponent* team = GetTeamComponent(side))
+            team->StopAllPlayers();
+    }
     SetMatchState(STATE_NOT_BEGUN);
     m_bBallInPlay = false;
     ZrPitchUtility* pitches = ZrPitchUtility::Instance();
@@ -212,6 +217,16 @@ bool ZrMatchActivity::Activate()
     }
     teams[0]->SetOpponent(teams[1]);
     teams[1]->SetOpponent(teams[0]);
+    for (u32 side = 0; side < 2; ++side) {
+        ZrTeamMarkingComponent* marking = ZrTeamMarkingComponent::FindInActivity(this, side);
+        if (!marking) {
+            ZrRefPtr<ZrTeamMarkingComponent> made(new ZrTeamMarkingComponent(side));
+            if (!AttachComponent(made.Get()))
+                return false;
+            marking = made.Get();
+        }
+        marking->SetTeams(teams[side], teams[1 - side]);
+    }
     if (!ZrOfficialsComponent::FindInActivity(this)) {
         ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
         if (!AttachComponent(officials.Get()))
@@ -323,6 +338,11 @@ void ZrMatchActivity::ResetTeams()
     ZrTeamComponent* holder = first->IsInPossession() ? first : second;
     holder->RepositionPlayers();
     (holder == first ? second : first)->RepositionPlayers();
+    // Play set up again: the markings rebuild their lists from the players on the pitch.
+    for (u32 side = 0; side < 2; ++side) {
+        if (ZrTeamMarkingComponent* marking = ZrTeamMarkingComponent::FindInActivity(this, side))
+            marking->Prepare();
+    }
 }
 
 void ZrMatchActivity::StartPeriodClock()

@@ -141,6 +141,7 @@ void ZrOfficialsComponent::Update(ZrUpdateContext& context)
     Expire(m_bShootOutInterface, m_fShootOutInterfaceDeadline, m_fNow);
     Expire(m_bNextKick, m_fNextKickDeadline, m_fNow);
     Expire(m_bOutOfPlayDelay, m_fOutOfPlayDeadline, m_fNow);
+    UpdateEnergy(*match);
     HandleState(*match, *ball);
     CheckPeriod();
     if (IsOffsideCommitted())
@@ -261,6 +262,13 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
     ZrPitchUtility* pitches = ZrPitchUtility::Instance();
     const ZrLabel8 pitch = match.GetPitchId();
     const u32 state = match.GetMatchState();
+    // Stoppages and restarts end the users' one-off marking orders.
+    if (state == 0 || (state >= 8 && state <= 17) || state == 19 || state == 21 || state == 22) {
+        for (u32 side = 0; side < 2; ++side) {
+            if (ZrTeamComponent* team = match.GetTeamComponent(side))
+                team->ClearThirdMarkingOrders();
+        }
+    }
     switch (state) {
     case 0:
     case 1:
@@ -626,6 +634,33 @@ void ZrOfficialsComponent::CheckPeriod()
         ++m_uClockChecks;
 }
 
+void ZrOfficialsComponent::UpdateEnergy(ZrMatchActivity& match)
+{
+    const f32 clock = match.GetMatchClock();
+    if (!m_bClockRunning || !(clock > m_fLastEnergyClock + g_fMatchEnergyUpdateFrequency * 60.0f))
+        return;
+    if (!match.IsReducedMode()) {
+        for (u32 side = 0; side < 2; ++side) {
+            if (ZrTeamComponent* team = match.GetTeamComponent(side))
+                team->UpdatePlayersEnergy((clock - m_fLastEnergyClock) / 60.0f, side == 0);
+        }
+    }
+    m_fLastEnergyClock = clock;
+}
+
+void ZrOfficialsComponent::RecoverTeamsEnergy(ZrMatchActivity& match, bool matchEnd)
+{
+    if (match.IsReducedMode())
+        return;
+    for (u32 side = 0; side < 2; ++side) {
+        ZrTeamComponent* team = match.GetTeamComponent(side);
+        if (team && matchEnd)
+            team->RecoverEnergyAtMatchEnd();
+        else if (team)
+            team->RecoverEnergyAtBreak();
+    }
+}
+
 bool ZrOfficialsComponent::EndPeriod(ZrMatchActivity& match)
 {
     if (!CanEndPeriod())
@@ -647,6 +682,7 @@ bool ZrOfficialsComponent::EndPeriod(ZrMatchActivity& match)
             StartShootOutInterfaceDelay();
             match.SetPeriod(4);
         } else {
+            RecoverTeamsEnergy(match, true);
             match.SetMatchState(STATE_OVER);
         }
         m_bClockRunning = false;
@@ -662,10 +698,17 @@ bool ZrOfficialsComponent::EndPeriod(ZrMatchActivity& match)
     case 1:
         ZR_LOG_WARNING("%s", "Second half time ended\n");
         match.SetMatchClock(SECOND_HALF_END);
-        match.SetMatchState(IsTieLevel() ? STATE_SECOND_HALF_ENDED : STATE_OVER);
+        if (IsTieLevel()) {
+            match.SetMatchState(STATE_SECOND_HALF_ENDED);
+            RecoverTeamsEnergy(match, false);
+        } else {
+            RecoverTeamsEnergy(match, true);
+            match.SetMatchState(STATE_OVER);
+        }
         break;
     default:
         ZR_LOG_WARNING("%s", "First half time ended\n");
+        RecoverTeamsEnergy(match, false);
         match.SetMatchClock(FIRST_HALF_END);
         match.SetMatchState(STATE_FIRST_HALF_ENDED);
         break;

@@ -155,6 +155,10 @@ private:
     bool EndPeriod(ZrMatchActivity& match);
     // Added time to 0, the clock stopped, both teams change ends, the next period.
     void EndPeriodCommon(ZrMatchActivity& match);
+    // Every two minutes of running clock both sides spend the energy of the minutes since the last update.
+    void UpdateEnergy(ZrMatchActivity& match);
+    // At a break or the match's end, outside a reduced match.
+    void RecoverTeamsEnergy(ZrMatchActivity& match, bool matchEnd);
     void ClampAddedTime(ZrMatchActivity& match) const;
 
     bool m_bClockRunning = false;
@@ -178,6 +182,8 @@ private:
     f32 m_fNow = 0.0f;
     // The clock at the last period check: the watch is looked at when the clock passes its mark.
     f32 m_fCheckedClock = 0.0f;
+    // The clock at the players' last energy update.
+    f32 m_fLastEnergyClock = 0.0f;
     u32 m_uClockChecks = 0;
     bool m_bOutOfPlayDelay = false;
     f32 m_fOutOfPlayDeadline;

@@ -47,11 +47,12 @@
 
 namespace
 {
-// A player whose marking component already belongs to someone else, so that its attachment fails.
+// A player whose marking component already belongs to another player (only players own one), so that its
+// attachment fails.
 class PlayerWithATakenMarking : public ZrPlayerEntity
 {
 public:
-    ZrRefPtr<ZrEntity> m_kOther{new ZrEntity()};
+    ZrRefPtr<ZrPlayerEntity> m_kOther{new ZrPlayerEntity()};
 
 protected:
     void CreateMarkingComponent() override

@@ -13,19 +13,31 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/helpers/ZrMatchPositioning.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
+#include "rtti/ZrEventsManager.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "data/ZrPlayerData.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "core/ZrSettings.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
 {
 // Components are neither assigned nor copied.
 constexpr u16 TEAM_COMPONENT_FLAGS = 6;
+
+// How much deeper than the previous one a new holding midfielder must stand.
+ZR_SETTING_FLOAT(g_fDefensiveMidfielderRange, "ZR_GAME_MATCH_DEBUG_TARGET_POSITION_ADJUST_FOR_DEFMID_RANGE",
+                 ZrSettings::CATEGORY_TUNABLE, 10.0f);
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTeamComponent, "ZrTeamComponent", ZrActivityComponent, RTTI_MODULE_GAME,
@@ -188,6 +200,8 @@ void ZrTeamComponent::RunAnalysisTick()
     if (count == 0)
         return;
     ++m_uAnalysisTicks;
+    BuildOccupancyGrid();
+    LookAtCurrentPlayer();
     if (m_uAnalysisIndex == 0)
         m_bFullCycleDone = true;
     m_uAnalysisIndex = (m_uAnalysisIndex + 1) % count;
@@ -197,6 +211,9 @@ void ZrTeamComponent::RunAnalysisTick()
         if (position && position->GetLine() >= 0 && position->GetLine() <= 3)
             position->CalculateTargetPosition(this);
     }
+    ComputeLineMeans();
+    if (m_bFullCycleDone)
+        AnalyseLines();
     if (!match->IsReducedMode() && m_bInPossession)
         ++m_uPossessionTicks;
 }
@@ -242,6 +259,11 @@ bool IsWideRole(u32 role)
     default:
         return false;
     }
+}
+
+bool IsCentralMidfield(u32 role)
+{
+    return role >= 9 && role <= 11;
 }
 
 bool MeetsTakerRule(u32 kind, u32 pass, const ZrPlayerEntity* player)
@@ -328,6 +350,13 @@ void ZrTeamComponent::SelectSetPieceTakers(bool applySettings)
         sweeper = sweeper || (player && player->GetLine() <= 3 && player->GetRole() == ZrMatchTypes::SWEEPER);
     }
     m_bHasSweeper = sweeper;
+    bool holding = false;
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* player = GetPlayer(i);
+        holding = holding || (player && player->GetLine() == 2 && IsCentralMidfield(player->GetRole()) &&
+                              player->GetPositionComponent() && player->GetPositionComponent()->GetTacticalAdjust() == 2);
+    }
+    m_bHasHoldingMidfielder = holding;
     m_bTakersFromSettings = applySettings;
     ZrPlayerEntity* best = FindBestFreeKickTaker();
     for (ESetPieceSlot slot : {TAKER_RIGHT_CORNER, TAKER_LEFT_CORNER, TAKER_LEFT_FREE_KICK, TAKER_RIGHT_FREE_KICK,
@@ -479,6 +508,54 @@ ZrPlayerEntity* ZrTeamComponent::GetShootOutKicker(u32 round) const
             return player;
     }
     return nullptr;
+}
+
+bool ZrTeamComponent::AreKickOffTakersAvailable() const
+{
+    for (ESetPieceSlot slot : {TAKER_KICK_OFF, TAKER_KICK_OFF_PARTNER}) {
+        const ZrPlayerEntity* player = m_apSetPieceTakers[slot];
+        if (player && player->GetLine() >= ZrPlayerEntity::LINE_BENCH)
+            return false;
+    }
+    return true;
+}
+
+bool ZrTeamComponent::IsFreeKickPartner(const ZrPlayerEntity* player) const
+{
+    const ZrMatchActivity* match = Match();
+    const u32 state = match ? match->GetMatchState() : 0;
+    return (state == 15 || state == 24) && player && player == m_apSetPieceTakers[TAKER_FREE_KICK_PARTNER];
+}
+
+i32 ZrTeamComponent::GetTacticValue(u32 kind, i32& outInteger, f32& outFloat) const
+{
+    (void)outInteger;
+    const ZrMatchActivity* match = Match();
+    if (!match || match->HasPitch())
+        return 0;
+    i32 value = 0;
+    switch (kind) {
+    case 0:
+        value = m_kFormation.GetPressingType();
+        break;
+    case 3:
+        value = m_kFormation.GetPassingType();
+        break;
+    case 4:
+        value = m_kFormation.GetTacklingType();
+        break;
+    case 5:
+        value = m_kFormation.GetMentalityType();
+        break;
+    case 6:
+        value = m_kFormation.GetAttackingZone();
+        break;
+    default:
+        break;
+    }
+    const i32 zone = m_kFormation.GetAttackingZone();
+    outFloat = zone == 1 || zone == 3 ? 33.3f : zone == 2 || zone == 5 || zone == 7 ? 50.0f : 66.7f;
+    return value;
 }
 
 //-----------------------------------------------------------------------------
@@ -1023,4 +1100,407 @@ bool ZrTeamComponent::GetControlCandidates(std::vector<ControlCandidate>& out) c
         return false;
     out = m_kControlCandidates;
     return true;
+}
+
+//-----------------------------------------------------------------------------
+// The analysis steps
+//-----------------------------------------------------------------------------
+
+namespace
+{
+bool IsOnPitchLine(const ZrPlayerEntity* player)
+{
+    return player && player->GetLine() < ZrPlayerEntity::LINE_BENCH;
+}
+
+f32 PlaneDistance(const ZrVec3& a, const ZrVec3& b)
+{
+    return std::sqrt(PlaneSquared(a, b));
+}
+
+// From the facing to the point, wrapped to -pi..pi; 0 for a point on the player.
+f32 SignedAngleTo(const ZrPlayerEntity& player, const ZrVec3& point)
+{
+    const ZrVec3 forward = player.GetForward();
+    const ZrVec3& at = player.GetTranslation();
+    const f32 dx = point.m_fX - at.m_fX;
+    const f32 dy = point.m_fY - at.m_fY;
+    if (dx == 0.0f && dy == 0.0f)
+        return 0.0f;
+    return std::atan2(forward.m_fX * dy - forward.m_fY * dx, forward.m_fX * dx + forward.m_fY * dy);
+}
+
+f32 ZoneFactorOf(u32 zone)
+{
+    switch (zone) {
+    case 0:
+        return 2.5f;
+    case 1:
+        return 2.0f;
+    case 2:
+    case 5:
+        return 1.75f;
+    case 3:
+    case 4:
+        return 1.5f;
+    case 6:
+        return 1.25f;
+    default:
+        return 1.0f;
+    }
+}
+
+bool IsCentreBackRole(u32 role)
+{
+    return role >= 3 && role <= 5;
+}
+
+bool IsCentralMidfieldRole(u32 role)
+{
+    return role >= 9 && role <= 11;
+}
+
+i32 DutyOf(const ZrPlayerEntity* player)
+{
+    const ZrPlayerPositionComponent* position = player->GetPositionComponent();
+    return position ? position->GetTacticalAdjust() : 0;
+}
+} // namespace
+
+void ZrTeamComponent::BuildOccupancyGrid()
+{
+    std::memset(m_aauGrid, 0, sizeof(m_aauGrid));
+    const ZrMatchActivity* match = Match();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!match || !pitches || !m_pOpponent)
+        return;
+    const ZrLabel8 id = match->GetPitchId();
+    const f32 lengthMin = pitches->GetPitchFloatA(id);
+    const f32 lengthSpan = std::fabs(pitches->GetPitchFloatB(id) - lengthMin);
+    const f32 widthMin = pitches->GetPitchFloatG(id);
+    const f32 widthSpan = std::fabs(widthMin - pitches->GetPitchFloatH(id));
+    // A pitch without extent has no cells to count in.
+    if (lengthSpan <= 0.0f || widthSpan <= 0.0f)
+        return;
+    const f32 columnSize = lengthSpan / f32(GRID_COLUMNS);
+    const f32 rowSize = widthSpan / f32(GRID_ROWS);
+    const bool rotated = match->IsPitchRotated();
+    for (u32 i = 0; i < m_pOpponent->GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* opponent = m_pOpponent->GetPlayer(i);
+        if (!IsOnPitchLine(opponent))
+            continue;
+        const ZrVec3& at = opponent->GetTranslation();
+        const f32 along = rotated ? at.m_fY : at.m_fX;
+        const f32 across = rotated ? at.m_fX : at.m_fY;
+        const i32 column = i32((along - lengthMin) / columnSize);
+        const i32 row = i32((across - widthMin) / rowSize);
+        if (column < 0 || column >= i32(GRID_COLUMNS) || row < 0 || row >= i32(GRID_ROWS))
+            continue;
+        ++m_aauGrid[column + GRID_COLUMNS * row][0];
+        for (i32 dr = -1; dr <= 1; ++dr) {
+            for (i32 dc = -1; dc <= 1; ++dc) {
+                const i32 c = column + dc;
+                const i32 r = row + dr;
+                if (c >= 0 && c < i32(GRID_COLUMNS) && r >= 0 && r < i32(GRID_ROWS))
+                    ++m_aauGrid[c + GRID_COLUMNS * r][1];
+            }
+        }
+    }
+}
+
+i32 ZrTeamComponent::GetGridValue(u32 column, u32 row) const
+{
+    if (column >= GRID_COLUMNS || row >= GRID_ROWS)
+        return 0;
+    const u8* cell = m_aauGrid[column + GRID_COLUMNS * row];
+    return i32(cell[0]) * 10 + i32(cell[1]);
+}
+
+void ZrTeamComponent::LookAtCurrentPlayer()
+{
+    ZrPlayerEntity* p = GetPlayer(m_uAnalysisIndex);
+    ZrPlayerPositionComponent* position = p ? p->GetPositionComponent() : nullptr;
+    if (!position)
+        return;
+    const ZrVec3& at = p->GetTranslation();
+    for (u32 side = 0; side < 2; ++side) {
+        const ZrTeamComponent* team = side == 0 ? this : m_pOpponent;
+        if (!team)
+            continue;
+        f32 best = 999.9f;
+        for (u32 j = team->GetPlayerCount(); j-- > 0;) {
+            ZrPlayerEntity* other = team->GetPlayer(j);
+            if (!IsOnPitchLine(other))
+                continue;
+            const f32 d = PlaneDistance(other->GetTranslation(), at);
+            const f32 angle = SignedAngleTo(*p, other->GetTranslation());
+            if (side == 0) {
+                position->SetMateDistance(j, d);
+                position->SetMateAngle(j, angle);
+            } else {
+                position->SetOpponentDistance(j, d);
+                position->SetOpponentAngle(j, angle);
+            }
+            if (d < best && other != p) {
+                best = d;
+                if (side == 0)
+                    position->SetNearestMate(other, d);
+                else
+                    position->SetNearestOpponent(other, d);
+            }
+        }
+    }
+    const ZrMatchActivity* match = Match();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (match && pitches && m_uAnalysisIndex < MAX_SLOTS)
+        m_afZoneFactors[m_uAnalysisIndex] = ZoneFactorOf(pitches->GetPitchZone(match->GetPitchId(), m_bSideFlag, at));
+}
+
+void ZrTeamComponent::ComputeLineMeans()
+{
+    const ZrMatchActivity* match = Match();
+    const bool rotated = match && match->IsPitchRotated();
+    u32 n = 0;
+    f32 s1 = 0.0f;
+    f32 s2 = 0.0f;
+    u32 counts[4] = {};
+    f32 sums[4] = {};
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* player = GetPlayer(i);
+        if (!player || player->GetLine() < 1 || player->GetLine() > 3)
+            continue;
+        const ZrVec3& at = player->GetTranslation();
+        const f32 along = rotated ? at.m_fY : at.m_fX;
+        ++n;
+        s1 += along;
+        s2 += rotated ? at.m_fX : at.m_fY;
+        ++counts[player->GetLine()];
+        sums[player->GetLine()] += along;
+    }
+    const f32 meanLength = n ? s1 / f32(n) : 0.0f;
+    const f32 meanWidth = n ? s2 / f32(n) : 0.0f;
+    const f32 midfield = counts[2] >= 2 ? sums[2] / f32(counts[2]) : meanLength;
+    auto leaning = [midfield](u32 count, f32 sum) {
+        return count >= 2 ? sum / f32(count) : count == 1 ? (sum + midfield) * 0.5f : midfield;
+    };
+    m_afLineMeans[MEAN_DEFENCE] = leaning(counts[1], sums[1]);
+    m_afLineMeans[MEAN_MIDFIELD] = midfield;
+    m_afLineMeans[MEAN_ATTACK] = leaning(counts[3], sums[3]);
+    m_afLineMeans[MEAN_LENGTH] = meanLength;
+    m_afLineMeans[MEAN_WIDTH] = meanWidth;
+}
+
+void ZrTeamComponent::AnalyseLines()
+{
+    const ZrMatchActivity* match = Match();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    const ZrVec3 ballAt = ball ? ball->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    const u32 state = match ? match->GetMatchState() : 0;
+    const ZrLabel8 pitchId = match ? match->GetPitchId() : ZrLabel8();
+    auto inside = [&](const ZrPlayerEntity* player) {
+        return pitches && pitches->IsInsidePitch(pitchId, player->GetTranslation(), 0.18f);
+    };
+    auto e = [this](const ZrPlayerEntity* player) {
+        return std::fabs(player->GetTranslation().m_fX - m_kAttackedGoal.m_fX);
+    };
+    const ZrPlayerEntity* controlling = GetControllingPlayer();
+    const u32 count = GetPlayerCount();
+
+    // Walk A: the count, the nearest to the ball, the most advanced and the deepest depth.
+    m_fNearestToBallDistance = 999.9f;
+    m_fNearestOpponentDistance = 999.9f;
+    m_uActivePlayerCount = 0;
+    m_pNearestToBall = nullptr;
+    m_apLineResults[LINE_MOST_ADVANCED] = nullptr;
+    f32 smallestE = 999.9f;
+    f32 largestE = -999.9f;
+    for (u32 i = count; i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsOnPitchLine(player))
+            continue;
+        ++m_uActivePlayerCount;
+        if (!inside(player))
+            continue;
+        const f32 d = PlaneDistance(player->GetTranslation(), ballAt);
+        if (d < m_fNearestToBallDistance) {
+            m_fNearestToBallDistance = d;
+            m_pNearestToBall = player;
+        }
+        const f32 depth = e(player);
+        if (depth < smallestE) {
+            smallestE = depth;
+            m_apLineResults[LINE_MOST_ADVANCED] = player;
+        }
+        if (depth > largestE)
+            largestE = depth;
+    }
+    // Walk B: the deepest but one.
+    m_apLineResults[LINE_SECOND_LAST_DEFENDER] = nullptr;
+    f32 best = -999.9f;
+    for (u32 i = count; i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsOnPitchLine(player) || !inside(player))
+            continue;
+        const f32 depth = e(player);
+        if (depth > best && depth < largestE) {
+            best = depth;
+            m_apLineResults[LINE_SECOND_LAST_DEFENDER] = player;
+        }
+    }
+    // Walk C: at corners and direct free kicks anyone outside goal may stay deepest.
+    const bool setPiece = state == 13 || state == 15 || state == 24 || state == 28;
+    m_pDeepestDefender = nullptr;
+    best = -999.9f;
+    for (u32 i = count; i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsOnPitchLine(player))
+            continue;
+        const f32 depth = e(player);
+        if (!(depth > best))
+            continue;
+        const u32 role = player->GetRole();
+        const bool qualifies = setPiece ? player->GetLine() != 0
+                                        : (m_bHasSweeper ? role == ZrMatchTypes::SWEEPER : IsCentreBackRole(role));
+        if (qualifies && player != controlling && player != m_pRestartTaker) {
+            m_pDeepestDefender = player;
+            best = depth;
+        }
+    }
+    // Walk D: a new holding midfielder must stand more than the range deeper than the previous one.
+    ZrPlayerEntity* previous = m_apLineResults[LINE_HOLDING_MIDFIELDER];
+    const f32 previousE = previous ? e(previous) : 0.0f;
+    ZrPlayerEntity* holding = nullptr;
+    ZrPlayerEntity* fallback = nullptr;
+    best = -999.9f;
+    for (u32 i = count; i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsOnPitchLine(player))
+            continue;
+        const f32 v = state == 4 ? e(player) : PlaneDistance(player->GetTranslation(), ballAt);
+        if (!(v > best && (v - g_fDefensiveMidfielderRange > previousE || player == previous)))
+            continue;
+        const u32 role = player->GetRole();
+        if (IsCentralMidfieldRole(role)) {
+            const i32 duty = DutyOf(player);
+            if (duty == 2) {
+                holding = player;
+                best = v;
+            } else if (duty != 1) {
+                fallback = player;
+                best = v;
+            }
+        }
+        if (!m_pDeepestDefender && IsCentreBackRole(role) && player != controlling && player != m_pRestartTaker) {
+            m_pDeepestDefender = player;
+            best = v;
+        }
+    }
+    m_apLineResults[LINE_HOLDING_MIDFIELDER] = holding ? holding : fallback;
+    // Walk E: the opponents nearest the ball, the trailing one kept from earlier ticks.
+    m_pNearestOpponent = nullptr;
+    if (!m_pOpponent)
+        return;
+    const f32 line = m_pOpponent->GetAttackGoalLine();
+    const bool rotated = match && match->IsPitchRotated();
+    const f32 ballAlong = rotated ? ballAt.m_fY : ballAt.m_fX;
+    for (u32 i = m_pOpponent->GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* opponent = m_pOpponent->GetPlayer(i);
+        if (!IsOnPitchLine(opponent))
+            continue;
+        const ZrVec3& at = opponent->GetTranslation();
+        const f32 d = PlaneDistance(at, ballAt);
+        const bool trailing = std::fabs((rotated ? at.m_fY : at.m_fX) - line) > std::fabs(ballAlong - line);
+        if (inside(opponent) && d < m_fNearestOpponentDistance && opponent->GetLine() != 0) {
+            m_fNearestOpponentDistance = d;
+            m_pNearestOpponent = opponent;
+            if (trailing)
+                m_pNearestTrailingOpponent = opponent;
+        }
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Operations on every player of the side
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr u32 ATTRIBUTE_STAMINA = 2;
+constexpr u32 ATTRIBUTE_NATURAL_FITNESS = 3;
+} // namespace
+
+void ZrTeamComponent::UpdatePlayersEnergy(f32 minutes, bool firstTeam)
+{
+    const u32 mode = m_bTakersFromSettings ? 0 : firstTeam ? 1 : 2;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+        if (!IsOnPitchLine(player) || !data)
+            continue;
+        data->SetEnergy(ZrMatchPositioning::GetEnergyAfterPlay(
+            player->GetEnergy(), player->GetAttributeValue(ATTRIBUTE_STAMINA), minutes, player->GetLine() == 0));
+        data->RefreshConditionFactors(mode);
+    }
+}
+
+void ZrTeamComponent::RecoverEnergyAtBreak()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+        if (data)
+            data->SetEnergy(ZrMatchPositioning::GetEnergyAfterBreak(
+                player->GetEnergy(), player->GetAttributeValue(ATTRIBUTE_NATURAL_FITNESS), false));
+    }
+}
+
+void ZrTeamComponent::RecoverEnergyAtMatchEnd()
+{
+    if (!m_bTakersFromSettings)
+        return;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+        if (data)
+            data->SetEnergy(ZrMatchPositioning::GetEnergyAfterBreak(
+                player->GetEnergy(), player->GetAttributeValue(ATTRIBUTE_NATURAL_FITNESS), true));
+    }
+}
+
+void ZrTeamComponent::StopAllPlayers()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        // The substituted (5) and the sent off (6) stay as they are; the bench stops too.
+        if (!player || player->GetLine() == ZrPlayerEntity::LINE_OFF || player->GetLine() == 6)
+            continue;
+        player->SetMode(ZrPlayerEntity::MODE_MATCH);
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player))
+            ai->StopCurrentState(0);
+        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
+            tasks->SetPendingOrderIndex(-1);
+    }
+}
+
+void ZrTeamComponent::ApplyLineUpAttitudeFact(u32 lineUpIndex)
+{
+    const u32 id = lineUpIndex < STARTING_COUNT ? GetStartingId(lineUpIndex) : GetBenchId(lineUpIndex - STARTING_COUNT);
+    if (id == 0)
+        return;
+    const ZrPlayerData player(id);
+    player.ApplyPerformanceAction(1, 0);
+}
+
+void ZrTeamComponent::ClearThirdMarkingOrders()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerMarkingComponent* marking = player ? player->GetMarkingComponent() : nullptr;
+        if (!marking)
+            continue;
+        if (marking->HasMarkingOrder())
+            QueueObjectEvent(player);
+        marking->SetOrder(ZrPlayerMarkingComponent::ORDER_THIRD, false, 0);
+    }
 }

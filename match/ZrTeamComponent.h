@@ -156,6 +156,46 @@ public:
     u32 GetAnalysisTicks() const { return m_uAnalysisTicks; }
     u32 GetPossessionTicks() const { return m_uPossessionTicks; }
 
+    //--- the analysis results (steps of the tick; each may be run alone)
+    static constexpr u32 GRID_COLUMNS = 18;
+    static constexpr u32 GRID_ROWS = 9;
+    // The opponents on the pitch counted per cell along the length and across, each also counted in the cells
+    // around his own.
+    void BuildOccupancyGrid();
+    // First count × 10 + second count; 0 outside the grid.
+    i32 GetGridValue(u32 column, u32 row) const;
+    // The distances, angles and nearest players of the player at the analysis index, and his zone factor; the
+    // index is not advanced.
+    void LookAtCurrentPlayer();
+    // 1.0 for an index no look has reached.
+    f32 GetZoneFactor(u32 index) const { return index < MAX_SLOTS ? m_afZoneFactors[index] : 1.0f; }
+    enum ELineMean : u32
+    {
+        MEAN_DEFENCE = 0,
+        MEAN_MIDFIELD,
+        MEAN_ATTACK,
+        MEAN_LENGTH,
+        MEAN_WIDTH,
+        MEAN_COUNT,
+    };
+    // The lines along the length of the outfield players on the pitch; a line of fewer than two leans on the
+    // midfield line.
+    void ComputeLineMeans();
+    f32 GetLineMean(ELineMean mean) const { return mean < MEAN_COUNT ? m_afLineMeans[mean] : 0.0f; }
+    // Nearest to the ball, most advanced, second-last and deepest defenders, holding midfielder and the nearest
+    // opponents; walks from the last index, only a strictly better value replacing the choice.
+    void AnalyseLines();
+    ZrPlayerEntity* GetNearestToBall() const { return m_pNearestToBall; }
+    f32 GetNearestToBallDistance() const { return m_fNearestToBallDistance; }
+    ZrPlayerEntity* GetMostAdvancedPlayer() const { return m_apLineResults[LINE_MOST_ADVANCED]; }
+    ZrPlayerEntity* GetSecondLastDefender() const { return m_apLineResults[LINE_SECOND_LAST_DEFENDER]; }
+    ZrPlayerEntity* GetHoldingMidfielder() const { return m_apLineResults[LINE_HOLDING_MIDFIELDER]; }
+    ZrPlayerEntity* GetDeepestDefender() const { return m_pDeepestDefender; }
+    ZrPlayerEntity* GetNearestOpponent() const { return m_pNearestOpponent; }
+    f32 GetNearestOpponentDistance() const { return m_fNearestOpponentDistance; }
+    ZrPlayerEntity* GetNearestTrailingOpponent() const { return m_pNearestTrailingOpponent; }
+    u32 GetActivePlayerCount() const { return m_uActivePlayerCount; }
+
     //--- the queries player code asks (walks from the last index unless said; "playing" is a line of 0 to 3)
     // The wall of a free kick holds at most this many.
     static constexpr u32 WALL_CAPACITY = 5;
@@ -295,6 +335,29 @@ public:
     // null with an empty order.
     ZrPlayerEntity* GetShootOutKicker(u32 round) const;
 
+    // Each kick-off slot is empty or holds a player on the pitch.
+    bool AreKickOffTakersAvailable() const;
+    // In states 15 and 24 only.
+    bool IsFreeKickPartner(const ZrPlayerEntity* player) const;
+    // Kinds 0 (pressing), 3 (passing), 4 (tackling), 5 (mentality), 6 (attacking zone) from the formation; the float
+    // gets the attacking zone's share of the length (33.3, 50.0 or 66.7). On a small pitch 0 and nothing written.
+    i32 GetTacticValue(u32 kind, i32& outInteger, f32& outFloat) const;
+
+    //--- operations on every player of the side (walks from the last player)
+    // Each playing player spends the minutes' energy and recomputes his condition for the side's mode.
+    void UpdatePlayersEnergy(f32 minutes, bool firstTeam);
+    // Every player gains the break's share of energy by his natural fitness.
+    void RecoverEnergyAtBreak();
+    // Only a side whose takers come from the settings (the user's).
+    void RecoverEnergyAtMatchEnd();
+    // Every player but the substituted and sent-off ones: mode 2, the AI's state stopped, no pending order.
+    void StopAllPlayers();
+    // Each player with any marking order queues the user-command-off event for himself; every third order goes.
+    void ClearThirdMarkingOrders();
+    // The line-up's player (starting index, then bench beyond 11) takes attitude fact 0 at the match weight;
+    // nothing beyond the bench.
+    void ApplyLineUpAttitudeFact(u32 lineUpIndex);
+
     // Each player on the pitch (lines 0 to 3) put at once at the target his place gives for the match state.
     void RepositionPlayers();
 
@@ -312,6 +375,9 @@ public:
     }
 
 private:
+    // The formation's eighteen places.
+    static constexpr u32 MAX_SLOTS = 18;
+
     // The side's possession flag follows its side flag, the opponent's its negation.
     void GivePossessionBySideFlag();
 
@@ -320,6 +386,18 @@ private:
 
     u32 m_uSide;
     ZrTeamComponent* m_pOpponent = nullptr;
+    u8 m_aauGrid[GRID_COLUMNS * GRID_ROWS][2] = {};
+    f32 m_afZoneFactors[MAX_SLOTS] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                                      1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    f32 m_afLineMeans[MEAN_COUNT] = {};
+    ZrPlayerEntity* m_pNearestToBall = nullptr;
+    f32 m_fNearestToBallDistance = 999.9f;
+    ZrPlayerEntity* m_pDeepestDefender = nullptr;
+    ZrPlayerEntity* m_pNearestOpponent = nullptr;
+    f32 m_fNearestOpponentDistance = 999.9f;
+    ZrPlayerEntity* m_pNearestTrailingOpponent = nullptr;
+    u32 m_uActivePlayerCount = 0;
+
     ZrUpdateRateGate m_kUpdateGate;
     u32 m_uAnalysisIndex = 0;
     bool m_bFullCycleDone = false;

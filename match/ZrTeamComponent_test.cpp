@@ -20,6 +20,10 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "scene/ZrModel.h"
 #include "data/ZrFormationData.h"
 #include "scene/ZrUpdateContext.h"
@@ -882,4 +886,288 @@ TEST(BallRecordsTest, TheReachableRecordsAreFoundByTimeAndNearestToAPoint)
     ball->ClearTrajectory();
     EXPECT_FALSE(ball->FindClosestReachableRecord(ZrVec3(0.0f, 0.0f, 0.0f), found, index));
     EXPECT_FALSE(ball->FindReachableRecordAtTime(0.0f, found, index));
+}
+
+namespace
+{
+// The side of OffsideTest with an opponent of four players on models of their own, all outfield.
+class AnalysisTest : public OffsideTest
+{
+protected:
+    void SetUp() override
+    {
+        OffsideTest::SetUp();
+        for (u32 i = 0; i < 4; ++i) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            ASSERT_TRUE(player->PostCreate());
+            ASSERT_TRUE(player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+            player->SetRole(8);
+            player->SetLine(2);
+            ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 1));
+        }
+        m_pOpponent = m_kMatch->GetTeamComponent(1);
+        m_pOpponent->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
+        const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+        const ZrLabel8 id("BigPitch");
+        m_fLengthMin = pitches->GetPitchFloatA(id);
+        m_fLengthMax = pitches->GetPitchFloatB(id);
+        m_fWidthMin = pitches->GetPitchFloatG(id);
+        m_fColumn = std::fabs(m_fLengthMax - m_fLengthMin) / 18.0f;
+        m_fRow = std::fabs(m_fWidthMin - pitches->GetPitchFloatH(id)) / 9.0f;
+    }
+    // The centre of a cell.
+    ZrVec3 Cell(u32 column, u32 row) const
+    {
+        return ZrVec3(m_fLengthMin + (f32(column) + 0.5f) * m_fColumn, m_fWidthMin + (f32(row) + 0.5f) * m_fRow, 0.0f);
+    }
+    ZrPlayerEntity* Opponent(u32 index) const { return m_pOpponent->GetPlayer(index); }
+
+    ZrTeamComponent* m_pOpponent = nullptr;
+    f32 m_fLengthMin = 0.0f;
+    f32 m_fLengthMax = 0.0f;
+    f32 m_fWidthMin = 0.0f;
+    f32 m_fColumn = 1.0f;
+    f32 m_fRow = 1.0f;
+};
+} // namespace
+
+TEST_F(AnalysisTest, TheGridCountsOpponentsInTheirCellAndAroundItButNotOnTheFarGoalLine)
+{
+    ASSERT_GT(m_fLengthMax, m_fLengthMin);
+    // Two in one cell, one on the near goal line, one on the far goal line (column 18: outside).
+    Opponent(0)->SetTranslation(Cell(5, 4));
+    Opponent(1)->SetTranslation(Cell(5, 4));
+    Opponent(2)->SetTranslation(ZrVec3(m_fLengthMin, Cell(0, 1).m_fY, 0.0f));
+    Opponent(3)->SetTranslation(ZrVec3(m_fLengthMax, Cell(0, 7).m_fY, 0.0f));
+    m_pTeam->BuildOccupancyGrid();
+    const struct
+    {
+        u32 m_uColumn, m_uRow;
+        i32 m_iValue;
+    } cells[] = {
+        {5, 4, 22}, {6, 5, 2}, {4, 3, 2}, {7, 4, 0}, {0, 1, 11}, {1, 2, 1}, {17, 7, 0}, {16, 7, 0}, {18, 0, 0},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(m_pTeam->GetGridValue(c.m_uColumn, c.m_uRow), c.m_iValue) << c.m_uColumn << "," << c.m_uRow;
+    // A bench player is not counted.
+    Opponent(0)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    m_pTeam->BuildOccupancyGrid();
+    EXPECT_EQ(m_pTeam->GetGridValue(5, 4), 11);
+}
+
+TEST_F(AnalysisTest, ALineOfFewerThanTwoLeansOnTheMidfieldLineAndTheMidfieldOnTheMeanLength)
+{
+    // One defender at -40, one midfielder at -10, attackers at 20 and 30; the rest off the pitch.
+    const struct
+    {
+        u32 m_uIndex;
+        f32 m_fX;
+    } places[] = {{1, -40.0f}, {5, -10.0f}, {9, 20.0f}, {10, 30.0f}};
+    for (u32 i = 0; i < 11; ++i)
+        Player(i)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    for (const auto& p : places) {
+        Player(p.m_uIndex)->SetLine(p.m_uIndex == 1 ? 1 : p.m_uIndex == 5 ? 2 : 3);
+        Player(p.m_uIndex)->SetTranslation(ZrVec3(p.m_fX, 4.0f, 0.0f));
+    }
+    m_pTeam->ComputeLineMeans();
+    // Mean length 0.0: the single midfielder does not make a line.
+    EXPECT_FLOAT_EQ(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_LENGTH), 0.0f);
+    EXPECT_FLOAT_EQ(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_WIDTH), 4.0f);
+    EXPECT_FLOAT_EQ(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD), 0.0f);
+    EXPECT_FLOAT_EQ(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE), -20.0f);
+    EXPECT_FLOAT_EQ(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_ATTACK), 25.0f);
+    // Without midfielders and defenders both lines are the mean length.
+    Player(5)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    Player(1)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    m_pTeam->ComputeLineMeans();
+    EXPECT_FLOAT_EQ(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD), 25.0f);
+    EXPECT_FLOAT_EQ(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE), 25.0f);
+}
+
+TEST_F(AnalysisTest, TheLineAnalysisFindsTheEndsOfTheShapeTheDeepestDefenderAndTheHoldingMidfielder)
+{
+    // Everyone in midfield; the centre backs (2, 3) deep, the goalkeeper deepest, a forward (10) most advanced.
+    for (u32 i = 0; i < 11; ++i)
+        Player(i)->SetTranslation(ZrVec3(0.0f, f32(i) - 5.0f, 0.0f));
+    Player(0)->SetTranslation(ZrVec3(-50.0f, 0.0f, 0.0f));
+    Player(2)->SetTranslation(ZrVec3(-30.0f, 0.0f, 0.0f));
+    Player(3)->SetTranslation(ZrVec3(-35.0f, 0.0f, 0.0f));
+    Player(5)->SetTranslation(ZrVec3(-45.0f, 10.0f, 0.0f));
+    Player(10)->SetTranslation(ZrVec3(40.0f, 0.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(38.0f, 0.5f, 0.11f));
+    // The nearest (3) stands behind the ball as his side attacks.
+    for (u32 i = 0; i < 3; ++i)
+        Opponent(i)->SetTranslation(ZrVec3(10.0f * f32(i), 20.0f, 0.0f));
+    Opponent(3)->SetTranslation(ZrVec3(45.0f, 3.0f, 0.0f));
+    m_kMatch->SetMatchState(4);
+    m_pTeam->AnalyseLines();
+    EXPECT_EQ(m_pTeam->GetActivePlayerCount(), 11u);
+    EXPECT_EQ(m_pTeam->GetNearestToBall(), Player(10));
+    EXPECT_EQ(m_pTeam->GetMostAdvancedPlayer(), Player(10));
+    EXPECT_EQ(m_pTeam->GetSecondLastDefender(), Player(5));
+    // Outside a set piece only a centre back; at a corner against (28) any outfield player.
+    EXPECT_EQ(m_pTeam->GetDeepestDefender(), Player(3));
+    m_kMatch->SetMatchState(28);
+    m_pTeam->AnalyseLines();
+    EXPECT_EQ(m_pTeam->GetDeepestDefender(), Player(5));
+    // The nearest opponent to the ball, trailing it towards his attacked goal (this side's own).
+    EXPECT_EQ(m_pTeam->GetNearestOpponent(), Opponent(3));
+    EXPECT_EQ(m_pTeam->GetNearestTrailingOpponent(), Opponent(3));
+
+    // Holding midfielders: central midfielders 6 and 7 (role 10), duty 2 makes one, duty 1 never.
+    m_kMatch->SetMatchState(4);
+    auto duty = [this](u32 index, i32 code) {
+        ZrPlayerPositionComponent* place = Player(index)->GetPositionComponent();
+        place->SetPosition(place->GetSide(), code, index, place->GetPosition(), 0, place->GetLine(), nullptr);
+    };
+    duty(6, 1);
+    duty(7, 1);
+    m_pTeam->AnalyseLines();
+    ASSERT_EQ(m_pTeam->GetHoldingMidfielder(), nullptr);
+    duty(6, 2);
+    Player(6)->SetTranslation(ZrVec3(-5.0f, 0.0f, 0.0f));
+    m_pTeam->AnalyseLines();
+    ASSERT_EQ(m_pTeam->GetHoldingMidfielder(), Player(6));
+    Player(7)->SetTranslation(ZrVec3(-12.5f, 0.0f, 0.0f));
+    // 7.5 m deeper is not enough to replace him; 12 m is.
+    duty(7, 2);
+    m_pTeam->AnalyseLines();
+    EXPECT_EQ(m_pTeam->GetHoldingMidfielder(), Player(6));
+    Player(7)->SetTranslation(ZrVec3(-17.0f, 0.0f, 0.0f));
+    m_pTeam->AnalyseLines();
+    EXPECT_EQ(m_pTeam->GetHoldingMidfielder(), Player(7));
+}
+
+TEST_F(AnalysisTest, TheCloseLookFillsTheTablesOfOnePlayerAndHisZoneFactor)
+{
+    // The first player in the box his side attacks.
+    for (u32 i = 0; i < 11; ++i)
+        Player(i)->SetTranslation(ZrVec3(48.0f - 3.0f * f32(i), 0.0f, 0.0f));
+    for (u32 i = 0; i < 4; ++i)
+        Opponent(i)->SetTranslation(ZrVec3(48.0f, 4.0f + f32(i), 0.0f));
+    m_pTeam->LookAtCurrentPlayer();
+    const ZrPlayerPositionComponent* place = Player(0)->GetPositionComponent();
+    EXPECT_EQ(place->GetNearestMate(), Player(1));
+    EXPECT_FLOAT_EQ(place->GetNearestMateDistance(), 3.0f);
+    EXPECT_FLOAT_EQ(place->GetMateDistance(10), 30.0f);
+    EXPECT_EQ(place->GetNearestOpponent(), Opponent(0));
+    EXPECT_FLOAT_EQ(place->GetNearestOpponentDistance(), 4.0f);
+    EXPECT_FLOAT_EQ(m_pTeam->GetZoneFactor(0), 2.5f);
+    EXPECT_EQ(m_pTeam->GetZoneFactor(5), 1.0f);
+}
+
+TEST_F(SetPieceTest, StoppingAllPlayersStopsTheBenchButNotTheSubstitutedOrSentOff)
+{
+    Player(8)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    Player(9)->SetLine(ZrPlayerEntity::LINE_OFF);
+    Player(10)->SetLine(6);
+    std::vector<u32> before;
+    for (u32 i = 0; i < 11; ++i) {
+        Player(i)->GetTasksComponent()->SetPendingOrderIndex(3);
+        before.push_back(ZrPlayerEntity::GetPlayerAiComponent(Player(i))->GetStopCount());
+    }
+    m_pTeam->StopAllPlayers();
+    for (u32 i = 0; i < 11; ++i) {
+        const bool stopped = i < 9;
+        EXPECT_EQ(Player(i)->GetTasksComponent()->GetPendingOrderIndex(), stopped ? -1 : 3) << i;
+        EXPECT_EQ(ZrPlayerEntity::GetPlayerAiComponent(Player(i))->GetStopCount(), before[i] + (stopped ? 1 : 0)) << i;
+        if (stopped)
+            EXPECT_EQ(Player(i)->GetMode(), ZrPlayerEntity::MODE_MATCH) << i;
+    }
+}
+
+TEST_F(SetPieceSettingsTest, TheBreakRecoversEnergyByNaturalFitnessAndTheMatchEndOnlyForTheUsersSide)
+{
+    for (u32 i = 0; i < 11; ++i) {
+        const ZrPlayerData player(Player(i)->GetPlayerRecord());
+        // The user's row holds the energy.
+        player.GetUserPlayerData();
+        Player(i)->GetDataComponent()->SetPlayerData(player);
+        Player(i)->GetDataComponent()->SetSkillValue(3, 0.5f);
+    }
+    ASSERT_FLOAT_EQ(Player(0)->GetAttributeValue(3), 0.5f);
+    ZrPlayerDataComponent* data = Player(0)->GetDataComponent();
+    ZrPlayerDataComponent* bench = Player(10)->GetDataComponent();
+    Player(10)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    data->SetEnergy(50.0f);
+    bench->SetEnergy(95.0f);
+    m_pTeam->RecoverEnergyAtBreak();
+    EXPECT_FLOAT_EQ(data->GetEnergy(), 60.0f);
+    EXPECT_FLOAT_EQ(bench->GetEnergy(), 100.0f) << "whatever the line, never above 100";
+    // Automatic takers: nothing at the end; the user's: 50.
+    m_pTeam->SetTakersFromSettings(false);
+    data->SetEnergy(20.0f);
+    m_pTeam->RecoverEnergyAtMatchEnd();
+    EXPECT_FLOAT_EQ(data->GetEnergy(), 20.0f);
+    m_pTeam->SetTakersFromSettings(true);
+    m_pTeam->RecoverEnergyAtMatchEnd();
+    EXPECT_FLOAT_EQ(data->GetEnergy(), 70.0f);
+    // Play spends energy on the pitch only.
+    bench->SetEnergy(80.0f);
+    m_pTeam->UpdatePlayersEnergy(45.0f, true);
+    EXPECT_LT(data->GetEnergy(), 70.0f);
+    EXPECT_FLOAT_EQ(bench->GetEnergy(), 80.0f);
+    // A line-up index beyond the bench names nobody.
+    m_pTeam->ApplyLineUpAttitudeFact(40);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, m_uMark), "");
+}
+
+TEST_F(SetPieceSettingsTest, TheTacticValuesComeFromTheFormationOnTheBigPitchOnly)
+{
+    const u32 row = m_kFormation.GetRecord();
+    ZrFormationsSettingsDataTable::SetPressingType(row, 2);
+    ZrFormationsSettingsDataTable::SetMentalityType(row, 4);
+    m_kFormation.SetPassingType(1);
+    m_kFormation.SetTacklingType(3);
+    const struct
+    {
+        i8 m_iZone;
+        f32 m_fShare;
+    } zones[] = {{1, 33.3f}, {3, 33.3f}, {2, 50.0f}, {5, 50.0f}, {7, 50.0f}, {4, 66.7f}, {0, 66.7f}};
+    for (const auto& z : zones) {
+        m_kFormation.SetAttackingZone(z.m_iZone);
+        i32 integer = 9;
+        f32 share = 0.0f;
+        EXPECT_EQ(m_pTeam->GetTacticValue(6, integer, share), z.m_iZone);
+        EXPECT_FLOAT_EQ(share, z.m_fShare) << int(z.m_iZone);
+        EXPECT_EQ(integer, 9);
+    }
+    i32 integer = 0;
+    f32 share = 0.0f;
+    EXPECT_EQ(m_pTeam->GetTacticValue(0, integer, share), 2);
+    EXPECT_EQ(m_pTeam->GetTacticValue(3, integer, share), 1);
+    EXPECT_EQ(m_pTeam->GetTacticValue(4, integer, share), 3);
+    EXPECT_EQ(m_pTeam->GetTacticValue(5, integer, share), 4);
+    // A small pitch: 0 for every kind, nothing written.
+    m_kMatch->SetPitchId(ZrLabel8("TrainingPitch"));
+    for (u32 kind : {0u, 3u, 4u, 5u, 6u}) {
+        share = -1.0f;
+        EXPECT_EQ(m_pTeam->GetTacticValue(kind, integer, share), 0) << kind;
+        EXPECT_EQ(share, -1.0f);
+    }
+}
+
+TEST_F(SetPieceTest, TheKickOffTakersAreAvailableWhileOnThePitchAndTheFreeKickPartnerOnlyAtDirectFreeKicks)
+{
+    m_pTeam->SelectSetPieceTakers(false);
+    EXPECT_TRUE(m_pTeam->AreKickOffTakersAvailable());
+    m_pTeam->GetKickOffReceiver()->SetLine(ZrPlayerEntity::LINE_OFF);
+    EXPECT_FALSE(m_pTeam->AreKickOffTakersAvailable());
+    m_pTeam->SetSetPieceTaker(ZrTeamComponent::TAKER_KICK_OFF_PARTNER, nullptr);
+    EXPECT_TRUE(m_pTeam->AreKickOffTakersAvailable()) << "an empty slot";
+    ZrPlayerEntity* partner = m_pTeam->GetSetPieceTaker(ZrTeamComponent::TAKER_FREE_KICK_PARTNER);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_FALSE(m_pTeam->IsFreeKickPartner(partner));
+    m_kMatch->SetMatchState(15);
+    EXPECT_TRUE(m_pTeam->IsFreeKickPartner(partner));
+    EXPECT_FALSE(m_pTeam->IsFreeKickPartner(Player(0)));
+}
+
+TEST_F(SetPieceTest, NobodyOfTheShootOutOrderOnThePitchAnswersNone)
+{
+    m_pTeam->PrepareShootOutOrder();
+    for (u32 i = 0; i < 11; ++i)
+        Player(i)->SetLine(i % 2 ? ZrPlayerEntity::LINE_OFF : 6);
+    for (u32 round : {0u, 5u, 40u})
+        EXPECT_EQ(m_pTeam->GetShootOutKicker(round), nullptr) << round;
 }

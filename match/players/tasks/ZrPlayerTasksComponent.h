@@ -7,6 +7,7 @@
 #include "scene/ZrFsmComponent.h"
 
 class ZrMatchActivity;
+class ZrPlayerEntity;
 class ZrTeamComponent;
 struct ZrVec3;
 
@@ -45,9 +46,33 @@ public:
     virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
     u32 GetLastBallOutState() const { return m_uLastBallOutState; }
 
+    // The user's order waiting to be carried out; -1 for none.
+    i32 GetPendingOrderIndex() const { return m_iPendingOrderIndex; }
+    void SetPendingOrderIndex(i32 index) { m_iPendingOrderIndex = index; }
+
+    //--- who marks the player (kept by the markers' components)
+    ZrPlayerEntity* GetMarkedBy() const { return m_pMarkedBy; }
+    void SetMarkedBy(ZrPlayerEntity* marker) { m_pMarkedBy = marker; }
+    ZrPlayerEntity* GetLastMarker() const { return m_pLastMarker; }
+    void SetLastMarker(ZrPlayerEntity* marker) { m_pLastMarker = marker; }
+    // The time under the present marker starts again.
+    void RestartMarkingTimer()
+    {
+        m_fMarkingTimer = 0.0f;
+        ++m_uMarkingTimerRestarts;
+    }
+    f32 GetMarkingTimer() const { return m_fMarkingTimer; }
+    u32 GetMarkingTimerRestarts() const { return m_uMarkingTimerRestarts; }
+
 private:
     bool RunsNothing() { return true; }
 
     ZrTeamComponent* m_pTeam = nullptr;
     u32 m_uLastBallOutState = 46;
+    i32 m_iPendingOrderIndex = -1;
+    // Not owned: players belong to the match.
+    ZrPlayerEntity* m_pMarkedBy = nullptr;
+    ZrPlayerEntity* m_pLastMarker = nullptr;
+    f32 m_fMarkingTimer = 0.0f;
+    u32 m_uMarkingTimerRestarts = 0;
 };
