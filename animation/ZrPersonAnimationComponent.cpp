@@ -24,7 +24,7 @@ using L = ZrLabel8;
 constexpr u16 PERSON_ANIMATION_FLAGS = 6;
 constexpr f32 EPSILON = 1.1920929e-07f;
 constexpr f32 FAST_TIME_OBJ_INTERACTION = 0.05f;
-constexpr u32 RANDOM_SEED_MASK = 0x075BD924u;
+constexpr size_t FIRED_TAGS_KEPT = 16;
 
 const ZrFsmState<C> s_kXmlLoaded("xml loaded state", &C::UpdateXmlLoadedState);
 const ZrFsmState<C> s_kDrag("drag the character", &C::UpdateDragState);
@@ -130,11 +130,6 @@ bool ZrPersonAnimationComponent::Activate()
         manager = entity->CreateControllerManager(false);
     if (!manager)
         return false;
-    if (!m_bRandomSeeded) {
-        // Drawn on the main thread at the first activation, in the order the entities activate.
-        m_kRandom.m_iState = i32(g_kRandomizerMatch.Draw() ^ RANDOM_SEED_MASK);
-        m_bRandomSeeded = true;
-    }
     m_kManager = manager;
     manager->AddTagListener(this);
     if (ids->GetLoadRequestCount() == 0 && !ids->AreAnimationsLoaded())
@@ -890,7 +885,10 @@ void ZrPersonAnimationComponent::FireRemainingTags()
 
 void ZrPersonAnimationComponent::FireTagActions(const std::string& tag)
 {
-    // The person AI carries out the tag's actions; until it does, the tag is only counted.
+    // The person AI carries out the tag's actions; until it does, the last tags fired are kept (a few: a person
+    // plays for a whole career).
+    if (m_kFiredTags.size() >= FIRED_TAGS_KEPT)
+        m_kFiredTags.erase(m_kFiredTags.begin());
     m_kFiredTags.push_back(tag);
 }
 

@@ -371,7 +371,7 @@ public:
     bool DropModel();
     bool BindModel(ZrSceneObject* model);
 
-    //--- the random state (drawn at the first activation)
+    //--- the random state (drawn at the first random choice; tests set it)
     u32 GetRandomState() const { return u32(m_kRandom.m_iState); }
     void SetRandomState(u32 state)
     {
@@ -410,7 +410,16 @@ private:
     void FireTagActions(const std::string& tag);
     void EnterFsm(const ZrFsmStateBase& state, f32 start, f32 end, bool keepPrevious = false);
     void SetStateEnd(f32 end);
-    u32 NextRandom() { return m_kRandom.Next(); }
+    // The seed is drawn from RANDOMIZER_MATCH on the main thread at the first random choice, so a person who never
+    // chooses draws nothing (a component outside a seeded game logs nothing).
+    u32 NextRandom()
+    {
+        if (!m_bRandomSeeded) {
+            m_kRandom.m_iState = i32(g_kRandomizerMatch.Draw() ^ 0x075BD924u);
+            m_bRandomSeeded = true;
+        }
+        return m_kRandom.Next();
+    }
     static f32 Setting(const char* key, f32 fallback);
 
     static OwnerQuery s_pfnOwnerQuery;
