@@ -3,6 +3,7 @@
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomapSchedule.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
@@ -25,6 +26,22 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAiComponent, "ZrPersonAiComponent", ZrFsmCo
 ZrPersonAiComponent* ZrPersonAiComponent::FindIn(const ZrComponentsTarget* entity)
 {
     return entity ? static_cast<ZrPersonAiComponent*>(entity->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+void ZrPersonAiComponent::StartCarried()
+{
+    m_bCarried = true;
+    if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(GetOwner()))
+        animation->StartDrag();
+}
+
+void ZrPersonAiComponent::SetDropPoint(f32 height, u32 navmeshIndex)
+{
+    m_bCarried = false;
+    m_fDropHeight = height;
+    m_uDropNavmeshIndex = navmeshIndex;
+    if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(GetOwner()))
+        animation->Drop();
 }
 
 void ZrPersonAiComponent::RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter)

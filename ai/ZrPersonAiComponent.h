@@ -41,13 +41,10 @@ public:
     void SetBusy(bool busy) { m_bBusy = busy; }
 
     //--- the drag and drop: lifted, then put down on a point of the path graph to walk on from
-    void StartCarried() { m_bCarried = true; }
-    void SetDropPoint(f32 height, u32 navmeshIndex)
-    {
-        m_bCarried = false;
-        m_fDropHeight = height;
-        m_uDropNavmeshIndex = navmeshIndex;
-    }
+    // The person's animation lifts him and hangs him from the cursor.
+    void StartCarried();
+    // The person's animation falls and lands.
+    void SetDropPoint(f32 height, u32 navmeshIndex);
     bool IsCarried() const { return m_bCarried; }
     f32 GetDropHeight() const { return m_fDropHeight; }
     u32 GetDropNavmeshIndex() const { return m_uDropNavmeshIndex; }

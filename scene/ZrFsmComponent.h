@@ -22,6 +22,22 @@ public:
     // The current state becomes the previous one (also when it is entered again); the end time is the time plus the
     // duration. The pending state does not change.
     void EnterState(const ZrFsmStateBase* state, f32 time, f32 duration = 0.0f);
+    // The current state's times change; the state, the previous and the pending one stay.
+    void SetStateTimes(f32 entered, f32 end)
+    {
+        m_fTimeEntered = entered;
+        m_fEndTime = end;
+    }
+    void SetEndTime(f32 end) { m_fEndTime = end; }
+    // Puts the machine in the state with no previous or pending state (a deactivation's reset).
+    void ResetToState(const ZrFsmStateBase* state, f32 entered, f32 end)
+    {
+        m_pCurrentState = state;
+        m_pPreviousState = nullptr;
+        m_pNextState = nullptr;
+        SetStateTimes(entered, end);
+    }
+    void ClearPreviousFsmState() { m_pPreviousState = nullptr; }
     // Each derived component resets its machine and its own fields here.
     virtual void Reset();
 

@@ -1,7 +1,9 @@
 // ZrChickenEntity tests: the chicken's AI class, its bone search on a skeleton without a pelvis and with one, its
-// gaits (one already playing plays nothing) and the controller that moves it while attached.
+// gaits through a small animation database (one already playing plays nothing, one that cannot play keeps the old
+// gait) and the controller that moves it while attached.
 #include "world/ZrChickenEntity.h"
 
+#include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLogger.h"
 #include "engine/main/EnNode.h"
@@ -9,6 +11,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrPersonAnimationTestData.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -78,17 +81,26 @@ TEST(ChickenTest, ItsAiFindsANeckAndAPelvisAndFailsWithoutThePelvis)
 
 TEST(ChickenTest, AGaitPlaysOnceAndTheControllerMovesItWhileAttached)
 {
-    ZrStartSceneForTests();
+    ZrPersonAnimationTestData data;
     if (!EnIsEngineStarted())
         EnEngineStartup();
     ZrRefPtr<ZrChickenEntity> chicken(new ZrChickenEntity());
     ASSERT_TRUE(chicken->PostCreate());
+    // The gaits play through the animation database: an animation that cannot play keeps the old gait.
+    auto* unplayed = ZrRttiKindCast<ZrChickenAiComponent>(chicken->GetAiComponent());
+    ASSERT_TRUE(unplayed);
+    EXPECT_FALSE(unplayed->SetGait(0)) << "not active yet";
+    ZrRefPtr<ZrEngineControllerManager> manager(new ZrEngineControllerManager(chicken.Get(), nullptr, false, 0.0f));
+    chicken->SetControllerManager(manager.Get());
+    ASSERT_TRUE(chicken->GetAnimationComponent()->Activate());
     auto* ai = ZrRttiKindCast<ZrChickenAiComponent>(chicken->GetAiComponent());
     ASSERT_TRUE(ai);
     ZrPersonAnimationComponent* animation = chicken->GetAnimationComponent();
     ASSERT_TRUE(animation);
     const u32 plays = animation->GetGaitPlayCount();
+    EXPECT_EQ(plays, 1u) << "the refused walk";
     EXPECT_TRUE(ai->SetGait(0));
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("WALK"));
     EXPECT_TRUE(ai->SetGait(0));
     EXPECT_EQ(animation->GetGaitPlayCount(), plays + 1) << "the walk already plays";
     EXPECT_TRUE(ai->SetGait(2));
@@ -106,4 +118,7 @@ TEST(ChickenTest, AGaitPlaysOnceAndTheControllerMovesItWhileAttached)
     ai->SetController(nullptr);
     EXPECT_TRUE(ai->StepMovement(0.5f)) << "the person's own step";
     EXPECT_EQ(controller->m_uSteps, 1u);
+    chicken->GetAnimationComponent()->Deactivate();
+    chicken->SetControllerManager(nullptr);
+    manager->Release();
 }

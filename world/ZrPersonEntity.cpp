@@ -20,6 +20,7 @@
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrHighlightComponent.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "world/ZrPersonAnimationHooks.h"
 #include "world/ZrPersonDataComponent.h"
 
 #include <algorithm>
@@ -35,6 +36,9 @@ const ZrLabel8 PEOPLE("People");
 const ZrLabel8 NORMAL("normal");
 const ZrLabel8 CONGA_LINE("congaline");
 const ZrLabel8 KEEP_SAME_STATE("keep_same_state");
+
+// The person animation's look-up and sounds go through the world's persons and the audio layer.
+const bool s_bAnimationHooks = (ZrInstallPersonAnimationHooks(), true);
 
 // In LOD order.
 const char* const OUTDOOR_MESH_NAMES[] = {"L0_RainJacket", "L1_RainJacket", "L2_RainJacket", "L3_RainJacket"};

@@ -1,0 +1,65 @@
+// ZrPersonAnimationHooks: the owner's description from the agent and person entities, and the sound tags through
+// the owner's sound component's designer-event players.
+#include "world/ZrPersonAnimationHooks.h"
+
+#include "ai/ZrAiAgentEntity.h"
+#include "app/ZrComponentsTarget.h"
+#include "core/ZrString.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrSoundComponent.h"
+#include "rtti/ZrRttiClass.h"
+#include "world/ZrPersonEntity.h"
+
+#include <cstring>
+
+void ZrInstallPersonAnimationHooks()
+{
+    ZrPersonAnimationComponent::SetOwnerQuery(&ZrDescribePersonAnimationOwner);
+    ZrPersonAnimationComponent::SetSoundHandler(&ZrHandlePersonAnimationSound);
+}
+
+bool ZrDescribePersonAnimationOwner(const ZrComponentsTarget* owner, ZrPersonAnimationOwner& out)
+{
+    auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(const_cast<ZrComponentsTarget*>(owner));
+    if (!agent)
+        return false;
+    out.m_bAgent = true;
+    out.m_kVisualMode = agent->GetCurrentVisualMode();
+    out.m_kEntityLabel = agent->GetLabel();
+    out.m_kGroups = agent->GetGroupLabels();
+    if (const auto* person = ZrRttiKindCast<ZrPersonEntity>(agent)) {
+        out.m_bPerson = true;
+        out.m_kGender = person->GetGenderType();
+        out.m_kWalkStyle = person->GetWalkStyle();
+        out.m_bHighHeel = person->HasHighHeel();
+    }
+    return true;
+}
+
+bool ZrHandlePersonAnimationSound(ZrComponentsTarget* owner, u32 sound, const char* name)
+{
+    auto* component =
+        owner ? static_cast<ZrSoundComponent*>(owner->GetComponentByRtti(ZrSoundComponent::GetStaticRtti())) : nullptr;
+    if (!component || !component->IsReady())
+        return false;
+    const bool all = sound == ZrPersonAnimationComponent::SOUND_STOP_ALL ||
+                     (sound == ZrPersonAnimationComponent::SOUND_END && name && std::strcmp(name, "sound_all") == 0);
+    if (all) {
+        ZrDesignerEventComplexPlayerConfigurator* players = component->GetComplexPlayer();
+        if (!players)
+            return false;
+        players->StopAll();
+        return true;
+    }
+    ZrDesignerEventSimplePlayer* player = name ? component->GetPlayer(ZrString8(name)) : nullptr;
+    if (!player)
+        return false;
+    if (sound == ZrPersonAnimationComponent::SOUND_START) {
+        if (!player->IsPlaying())
+            player->Play();
+    } else {
+        player->Stop();
+    }
+    return true;
+}
