@@ -437,4 +437,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBallEntity_Descriptor = 0x06A8,
     // The animation database (animation).
     CLASS_INDEX_ZrIds = 0x06F0,
+    // The ball's rigid body (match).
+    CLASS_INDEX_ZrBallPhysicsActor = 0x0490,
+    CLASS_INDEX_ZrBallPhysicsActor_Descriptor = 0x0491,
 };
