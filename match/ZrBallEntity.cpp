@@ -775,17 +775,20 @@ bool ZrBallEntity::FindReachableRecordAtTime(f32 time, ZrMotionRecord& out, u32&
     return false;
 }
 
-bool ZrBallEntity::FindClosestReachableRecordInRange(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
-                                                     u32& index) const
+namespace
 {
-    if (m_kReachable.empty())
+// Two cursors towards each other over the records from first to last, nearest the point on the ground.
+bool FindClosestInRange(const std::vector<ZrMotionRecord>& records, u32 last, const ZrVec3& point, u32 first,
+                        ZrMotionRecord& out, u32& index)
+{
+    if (records.empty())
         return false;
-    u32 a = std::min(last, u32(m_kReachable.size() - 1));
+    u32 a = std::min(last, u32(records.size() - 1));
     u32 b = first;
     index = 0;
     if (a > 0) {
         auto d = [&](u32 i) {
-            const ZrVec3& at = m_kReachable[i].m_kPosition;
+            const ZrVec3& at = records[i].m_kPosition;
             const f32 dx = at.m_fX - point.m_fX;
             const f32 dy = at.m_fY - point.m_fY;
             return dx * dx + dy * dy + point.m_fZ * point.m_fZ;
@@ -798,8 +801,111 @@ bool ZrBallEntity::FindClosestReachableRecordInRange(u32 last, const ZrVec3& poi
         }
         index = a;
     }
-    out = m_kReachable[a];
+    out = records[a];
     return true;
+}
+
+f32 GroundDistance(const ZrVec3& q, const ZrVec3& p)
+{
+    const f32 dx = q.m_fX - p.m_fX;
+    const f32 dy = q.m_fY - p.m_fY;
+    return dx * dx + dy * dy + p.m_fZ * p.m_fZ;
+}
+} // namespace
+
+bool ZrBallEntity::FindClosestReachableRecordInRange(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
+                                                     u32& index) const
+{
+    return FindClosestInRange(m_kReachable, last, point, first, out, index);
+}
+
+bool ZrBallEntity::FindClosestTrajectoryRecord(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
+                                               u32& index) const
+{
+    return FindClosestInRange(m_kTrajectory, last, point, first, out, index);
+}
+
+bool ZrBallEntity::GetClosestReachablePosition(const ZrVec3& point, ZrVec3& out) const
+{
+    ZrMotionRecord record;
+    u32 index = 0;
+    if (!FindClosestReachableRecord(point, record, index))
+        return false;
+    out = record.m_kPosition;
+    return true;
+}
+
+bool ZrBallEntity::GetCurrentMotionRecord(ZrMotionRecord& out, u32& index) const
+{
+    if (m_eState != STATE_KICKED || m_kTrajectory.empty())
+        return false;
+    index = std::min(m_uCurrentRecord, u32(m_kTrajectory.size() - 1));
+    out = m_kTrajectory[index];
+    return true;
+}
+
+bool ZrBallEntity::GetCurrentMotionRecord(ZrMotionRecord& out) const
+{
+    u32 index = 0;
+    return GetCurrentMotionRecord(out, index);
+}
+
+bool ZrBallEntity::FindTrajectoryIndexAtTime(f32 time, u32& index) const
+{
+    if (m_kTrajectory.empty() || time < m_kTrajectory[0].m_fTime)
+        return false;
+    const u32 last = u32(m_kTrajectory.size() - 1);
+    if (time > m_kTrajectory[last].m_fTime) {
+        index = last;
+        return true;
+    }
+    const u32 k = u32((time - m_kTrajectory[0].m_fTime) * m_fInverseTimeStep);
+    u32 i = std::min(k + 1, last);
+    if (time > m_kTrajectory[i].m_fTime && i < last)
+        ++i;
+    if (i > 0 && time <= m_kTrajectory[i - 1].m_fTime)
+        --i;
+    index = i;
+    return true;
+}
+
+bool ZrBallEntity::GetTrajectoryRecordAtTime(f32 time, u32& index, ZrMotionRecord& out) const
+{
+    if (!FindTrajectoryIndexAtTime(time, index))
+        return false;
+    out = m_kTrajectory[index];
+    return true;
+}
+
+bool ZrBallEntity::FindDescentPoint(f32 height, ZrVec3& position, f32& time) const
+{
+    const u32 count = u32(m_kTrajectory.size());
+    u32 i = std::min(m_uCurrentRecord, count);
+    while (i < count && !(m_kTrajectory[i].m_kPosition.m_fZ > height))
+        ++i;
+    while (i < count && !(m_kTrajectory[i].m_kPosition.m_fZ < height))
+        ++i;
+    if (i >= count || i == 0)
+        return false;
+    position = m_kTrajectory[i - 1].m_kPosition;
+    time = m_kTrajectory[i - 1].m_fTime;
+    return true;
+}
+
+bool ZrBallEntity::FindDescentPoint(ZrVec3& position, f32& time) const
+{
+    const ZrIds* ids = ZrIds::Instance();
+    return ids && FindDescentPoint(ids->GetMaxBallPinZWithoutHands(), position, time);
+}
+
+bool ZrBallEntity::IsMovingAwayFrom(const ZrVec3& point) const
+{
+    const f32 now = GroundDistance(m_kPosition, point);
+    if (now < 0.4f)
+        return false;
+    if (m_eState != STATE_KICKED || m_kTrajectory.empty() || m_uCurrentRecord + 1 >= m_kTrajectory.size())
+        return now - GroundDistance(m_kPreviousPosition, point) > 0.0025f;
+    return GroundDistance(m_kTrajectory[m_uCurrentRecord + 1].m_kPosition, point) - now > 0.0025f;
 }
 
 bool ZrBallEntity::FindClosestReachableRecord(const ZrVec3& point, ZrMotionRecord& out, u32& index) const

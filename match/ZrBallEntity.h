@@ -216,6 +216,24 @@ public:
                                            u32& index) const;
     // From the record being played (or the one at the ball's time when the lists differ) to the last.
     bool FindClosestReachableRecord(const ZrVec3& point, ZrMotionRecord& out, u32& index) const;
+    bool GetClosestReachablePosition(const ZrVec3& point, ZrVec3& out) const;
+    // The same walk over the whole trajectory.
+    bool FindClosestTrajectoryRecord(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out, u32& index) const;
+    // Kicked with records: the one being played (an index past the end reads the last).
+    bool GetCurrentMotionRecord(ZrMotionRecord& out, u32& index) const;
+    bool GetCurrentMotionRecord(ZrMotionRecord& out) const;
+    // The first record not earlier than the time, by the uniform step; a time past the last gives the last, one
+    // before the first fails.
+    bool FindTrajectoryIndexAtTime(f32 time, u32& index) const;
+    bool GetTrajectoryRecordAtTime(f32 time, u32& index, ZrMotionRecord& out) const;
+    // From the record being played: the last record at or above the height before the flight first goes below it
+    // after having risen above it (the point where a falling ball comes down to a head or chest).
+    bool FindDescentPoint(f32 height, ZrVec3& position, f32& time) const;
+    // The same at the animation database's reach height without the hands-only animations.
+    bool FindDescentPoint(ZrVec3& position, f32& time) const;
+    // Whether the ball's squared ground distance to the point grows by more than 0.0025, measured over the last
+    // update, or over the next record while kicked; never within 0.4 (squared ground distance) of it.
+    bool IsMovingAwayFrom(const ZrVec3& point) const;
 
     //--- the landing marker
     // Where a lofted flight (records in time order, the one being played at current) comes down to the marker's

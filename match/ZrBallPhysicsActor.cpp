@@ -223,10 +223,12 @@ void ZrBallPhysicsActor::OnContact(const ZrPhysicsActor* first, const ZrPhysicsA
     const f32 n = normalForce.Length();
     const f32 step = g_fBallEntityTrajSimTimeStep;
     const f32 mass = GetMass();
+    // Without waking: reports come only from awake pairs, and a wake-up at each touch would keep a ball at rest
+    // from ever falling asleep.
     const ZrVec3 force = ComputeRollFriction(GetLinearVelocity(), mass, n, m_fRollFrictionCoefficient, step);
     if (!force.IsZero())
-        AddForce(force, FM_FORCE);
+        AddForce(force, FM_FORCE, false);
     const ZrVec3 torque = ComputeRollFriction(GetAngularVelocity(), mass, n, m_fRollFrictionCoefficient, step);
     if (!torque.IsZero())
-        AddTorque(torque, FM_VELOCITY_CHANGE);
+        AddTorque(torque, FM_VELOCITY_CHANGE, false);
 }

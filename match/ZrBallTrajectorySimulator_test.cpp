@@ -311,6 +311,7 @@ TEST_F(BallTrajectoryTest, ABallDroppedFromTwoMetresBouncesAndComesToRestOnTheGr
     EXPECT_GE(contacts, 2u) << "it bounces";
     EXPECT_GT(lowest, 0.08f) << "never through the ground";
     EXPECT_NEAR(records.back().m_kPosition.m_fZ, 0.126f, 0.005f) << "at rest";
+    EXPECT_LT(records.size(), ball->GetTrajectorySimulator()->GetCapacity()) << "asleep before the time limit";
     EXPECT_LT(records.back().m_kLinearVelocity.Length(), 0.2f);
     EXPECT_EQ(ball->GetFirstBounceIndex() > 0, true);
     // Inside the pitch every record within reach is reachable.
@@ -430,4 +431,58 @@ TEST_F(BallTrajectoryTest, TheSameKickGivesBitIdenticalRecordsInlineAndOnATaskWo
         ASSERT_EQ(std::memcmp(&worker[i].m_kLinearVelocity, &again[i].m_kLinearVelocity, sizeof(ZrVec3)), 0) << i;
         ASSERT_EQ(worker[i].m_uPhase, again[i].m_uPhase) << i;
     }
+}
+
+TEST_F(BallTrajectoryTest, PlayerCodeFindsTheRecordAtATimeTheDescentPointAndWhetherTheBallMovesAway)
+{
+    ZrBallEntity* ball = MakeBall();
+    ball->Teleport(ZrVec3(-10.0f, 0.0f, 0.126f));
+    Update();
+    ZrMotionRecord record;
+    u32 index = 0;
+    EXPECT_FALSE(ball->GetCurrentMotionRecord(record)) << "not kicked";
+    // A lofted pass: up to about 5 m, down near x 10.
+    ASSERT_TRUE(ball->KickTo(ZrVec3(10.0f, 0.0f, 10.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, false, true, false));
+    const std::vector<ZrMotionRecord> records = Trajectory();
+    ASSERT_GT(records.size(), 100u);
+    // The first record not earlier than the time, against a plain walk.
+    EXPECT_FALSE(ball->FindTrajectoryIndexAtTime(records[0].m_fTime - 0.01f, index));
+    for (u32 step = 0; step < 400; ++step) {
+        const f32 time = records[0].m_fTime + f32(step) * 0.0071f;
+        u32 expected = 0;
+        while (expected + 1 < records.size() && records[expected].m_fTime < time)
+            ++expected;
+        ASSERT_TRUE(ball->GetTrajectoryRecordAtTime(time, index, record)) << time;
+        EXPECT_EQ(index, expected) << time;
+        EXPECT_EQ(record.m_fTime, records[expected].m_fTime);
+    }
+    // Coming down through 2 m: the last record at or above it.
+    ZrVec3 descent;
+    f32 time = 0.0f;
+    ASSERT_TRUE(ball->FindDescentPoint(2.0f, descent, time));
+    u32 top = 0;
+    while (records[top].m_kPosition.m_fZ <= 2.0f)
+        ++top;
+    while (records[top].m_kPosition.m_fZ >= 2.0f)
+        ++top;
+    EXPECT_EQ(time, records[top - 1].m_fTime);
+    EXPECT_GT(descent.m_fX, 0.0f);
+    EXPECT_GE(descent.m_fZ, 2.0f);
+    EXPECT_FALSE(ball->FindDescentPoint(20.0f, descent, time)) << "never that high";
+    // Played back: the current record follows, and the ball moves away from its start and towards its landing.
+    Update();
+    Update();
+    ASSERT_TRUE(ball->GetCurrentMotionRecord(record, index));
+    EXPECT_GT(index, 0u);
+    EXPECT_EQ(record.m_fTime, records[index].m_fTime);
+    EXPECT_TRUE(ball->IsMovingAwayFrom(ZrVec3(-12.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(ball->IsMovingAwayFrom(ZrVec3(10.0f, 0.0f, 0.0f)));
+    const ZrVec3 under(ball->GetMeasuredPosition().m_fX, ball->GetMeasuredPosition().m_fY, 0.0f);
+    EXPECT_FALSE(ball->IsMovingAwayFrom(under)) << "within 0.4 of it";
+    ZrVec3 closest;
+    ASSERT_TRUE(ball->GetClosestReachablePosition(ZrVec3(8.0f, 0.5f, 0.0f), closest));
+    EXPECT_LT(std::fabs(closest.m_fX - 8.0f), 1.0f);
+    ASSERT_TRUE(ball->FindClosestTrajectoryRecord(999, ZrVec3(-9.0f, 0.0f, 0.0f), 0, record, index));
+    EXPECT_LT(std::fabs(record.m_kPosition.m_fX + 9.0f), 0.2f);
 }
