@@ -5,10 +5,12 @@
 #pragma once
 
 #include "platform/ZrTypes.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "physics/ZrPhysicsActor.h"
 #include "scene/ZrDescriptor.h"
 
+class ZrErrorContext;
 class ZrGameStream;
 
 class ZrBallPhysicsActor : public ZrPhysicsActor

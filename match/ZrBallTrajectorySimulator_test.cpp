@@ -5,6 +5,7 @@
 #include "match/ZrBallTrajectorySimulator.h"
 
 #include "animation/ZrIds.h"
+#include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrXmlNode.h"
