@@ -10,6 +10,7 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "physics/ZrPhysXStream.h"
+#include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsScene.h"

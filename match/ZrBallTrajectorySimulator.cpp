@@ -16,6 +16,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrTagList.h"
 
+#include <algorithm>
 #include <cmath>
 
 ZrBallTrajectorySimulator::ZrBallTrajectorySimulator()

@@ -17,6 +17,7 @@
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrPlayerEntity.h"
 #include "physics/ZrPhysXStream.h"
+#include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsScene.h"
