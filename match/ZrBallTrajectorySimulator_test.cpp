@@ -488,3 +488,29 @@ TEST_F(BallTrajectoryTest, PlayerCodeFindsTheRecordAtATimeTheDescentPointAndWhet
     ASSERT_TRUE(ball->FindClosestTrajectoryRecord(999, ZrVec3(-9.0f, 0.0f, 0.0f), 0, record, index));
     EXPECT_LT(std::fabs(record.m_kPosition.m_fX + 9.0f), 0.2f);
 }
+
+TEST_F(BallTrajectoryTest, ATeleportedBallStaysPutForOneUpdateThenFallsFromRest)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrBallPhysicsActor* body = ball->GetPhysicsActor();
+    body->SetLinearVelocity(ZrVec3(5.0f, 0.0f, 0.0f));
+    ball->Teleport(ZrVec3(3.0f, 4.0f, 2.0f));
+    EXPECT_EQ(ball->GetState(), ZrBallEntity::STATE_TELEPORTED);
+    EXPECT_FALSE(body->IsAirFrictionEnabled()) << "physics off while teleported";
+    EXPECT_EQ(body->GetLinearVelocity().Length(), 0.0f);
+    Update();
+    EXPECT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE);
+    EXPECT_TRUE(body->IsAirFrictionEnabled());
+    EXPECT_TRUE(body->IsRollFrictionEnabled());
+    EXPECT_EQ(ball->GetTranslation().m_fZ, 2.0f);
+    EXPECT_EQ(body->GetTranslation().m_fZ, 2.0f);
+    EXPECT_EQ(body->GetLinearVelocity().Length(), 0.0f) << "from rest";
+    for (u32 i = 0; i < 10; ++i) {
+        m_spScene->Simulate(1.0f / 60.0f);
+        m_spScene->FetchResults();
+    }
+    Update();
+    EXPECT_LT(ball->GetTranslation().m_fZ, 2.0f) << "it falls, and the entity follows its body";
+    EXPECT_NEAR(ball->GetTranslation().m_fX, 3.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ball->GetRadius(), 0.126f);
+}
