@@ -1,8 +1,9 @@
 // ZrBallEntity: its descriptor and its making from the description files, the landing marker and the golden model, the
-// state machine, the state steps, ownership and touches, teleports, the kick refusal without a simulator, the
-// records' queries and playback, the landing marker's walk and the ball's sounds.
+// state machine with its physics actor, the state steps, ownership and touches, teleports, kicks through the
+// trajectory simulator, the records' queries and playback, the landing marker's walk and the ball's sounds.
 #include "match/ZrBallEntity.h"
 
+#include "animation/ZrIds.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "animation/ZrReplayTimeLineComponent.h"
 #include "app/ZrGameClassIndex.h"
@@ -16,11 +17,14 @@
 #include "core/ZrPath.h"
 #include "core/ZrQuaternion.h"
 #include "core/ZrXmlNode.h"
+#include "match/ZrBallPhysicsActor.h"
+#include "match/ZrBallTrajectorySimulator.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchSoundComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "physics/ZrPhysicsScene.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventModifier.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -96,6 +101,7 @@ ZrVec3 Lerp(const ZrVec3& a, const ZrVec3& b, f32 t)
 }
 } // namespace
 
+ZrBallEntity::ZrBallEntity() = default;
 ZrBallEntity::~ZrBallEntity() = default;
 
 bool ZrBallEntity::Descriptor::StreamLoad(ZrGameStream& stream)
@@ -269,8 +275,54 @@ bool ZrBallEntity::DetachFromLevel(bool value)
 
 f32 ZrBallEntity::GetRadius() const
 {
-    // The physics actor comes with the physics layer: until then the model's sphere.
-    return GetBoundingSphere().GetRadius();
+    return m_pPhysicsActor ? g_fBallRadius : GetBoundingSphere().GetRadius();
+}
+
+bool ZrBallEntity::ActivatePhysics(ZrBallPhysicsActor* actor, const ZrPitchInfo& pitch)
+{
+    DeactivatePhysics();
+    m_pPhysicsActor = actor;
+    if (m_kTrajectorySceneTag.IsEmpty())
+        return true;
+    if (!actor) {
+        ZR_LOG_ERROR("Cannot initialize the trajectory simulator for %s: cannot find a physics actor\n",
+                     GetName().CStr());
+        return false;
+    }
+    const ZrIds* ids = ZrIds::Instance();
+    std::unique_ptr<ZrBallTrajectorySimulator> simulator(new ZrBallTrajectorySimulator());
+    if (!simulator->Initialize(GetName(), actor->GetPhysicsScene(), actor, m_kTrajectorySceneTag, pitch,
+                               ids ? ids->GetMaxBallPinZ() : 0.0f)) {
+        ZR_LOG_ERROR("Cannot initialize the trajectory simulator for %s\n", GetName().CStr());
+        return false;
+    }
+    m_pSimulator = std::move(simulator);
+    return true;
+}
+
+void ZrBallEntity::DeactivatePhysics()
+{
+    if (m_pSimulator)
+        m_pSimulator->Shutdown();
+    m_pSimulator.reset();
+    m_bPending = false;
+    m_pPhysicsActor = nullptr;
+}
+
+bool ZrBallEntity::HasTrajectorySimulator() const
+{
+    return m_pSimulator && m_pSimulator->IsInitialized();
+}
+
+ZrVec3 ZrBallEntity::GetLinearVelocity() const
+{
+    return m_pPhysicsActor ? m_pPhysicsActor->GetLinearVelocity() : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+void ZrBallEntity::SetLinearVelocity(const ZrVec3& velocity)
+{
+    if (m_pPhysicsActor && m_pPhysicsActor->GetNxActor())
+        m_pPhysicsActor->SetLinearVelocity(velocity);
 }
 
 bool ZrBallEntity::InstallModel(ZrSceneObject* model)
@@ -314,10 +366,24 @@ bool ZrBallEntity::RestoreModel()
 
 void ZrBallEntity::SetState(EState state)
 {
-    // The velocities a kick leaves with go to the physics actor, which joins with the physics layer.
-    if (m_eState == STATE_KICKED)
+    // Only an actor in a scene is moved: before, its setters would write the file's shared descriptions.
+    ZrBallPhysicsActor* actor = m_pPhysicsActor && m_pPhysicsActor->GetNxActor() ? m_pPhysicsActor : nullptr;
+    m_kCarriedLinearVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_kCarriedAngularVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    if (m_eState == STATE_FREE && actor) {
+        actor->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+        actor->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+    } else if (m_eState == STATE_TELEPORTED && actor) {
+        actor->EnableAirFriction(true);
+        actor->EnableRollFriction(true);
+    }
+    if (m_eState == STATE_KICKED) {
+        if (!m_kTrajectory.empty()) {
+            m_kCarriedLinearVelocity = m_kTrajectory.back().m_kLinearVelocity;
+            m_kCarriedAngularVelocity = m_kTrajectory.back().m_kAngularVelocity;
+        }
         ClearTrajectory();
-    else if (m_eState == STATE_CONTROLLED) {
+    } else if (m_eState == STATE_CONTROLLED) {
         m_fControlValue = 0.0f;
         if (m_pOwner)
             m_pLastToucher = m_pOwner;
@@ -327,6 +393,25 @@ void ZrBallEntity::SetState(EState state)
         m_fControlValue = 0.0f;
     if (state == STATE_TELEPORTED)
         SetRotation(ZrMat3::IDENTITY);
+    if (actor) {
+        const bool free = state == STATE_FREE;
+        actor->EnableAirFriction(free);
+        actor->EnableRollFriction(free);
+        // Other bodies are to pass through a held ball (AF_DISABLE_RESPONSE) while its contacts are still reported;
+        // the actor's flag setter reaches only the file's shared descriptions so far, which the trajectory
+        // simulator's copy is made from, so the flag waits for a setter that reaches the SDK actor.
+        actor->SetSource(false);
+        actor->SetDestination(free);
+        if (free) {
+            actor->SetTranslation(GetTranslation());
+            actor->SetLinearVelocity(m_kCarriedLinearVelocity);
+            actor->SetAngularVelocity(m_kCarriedAngularVelocity);
+        } else if (state == STATE_TELEPORTED) {
+            actor->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+            actor->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+            actor->SetRotation(ZrMat3::IDENTITY);
+        }
+    }
     if (ZrActivity* activity = GetActivity(); activity && state != STATE_TELEPORTED) {
         const u32 priority = state == STATE_CONTROLLED ? g_uPriorityBallControlled : g_uPriorityBallFree;
         u32 current = 0;
@@ -431,8 +516,15 @@ void ZrBallEntity::Step()
         SetState(STATE_FREE);
         SetTranslation(m_kPreviousPosition);
         SetRotation(ZrMat3::IDENTITY);
+        if (m_pPhysicsActor && m_pPhysicsActor->GetNxActor()) {
+            m_pPhysicsActor->SetTranslation(m_kPreviousPosition);
+            m_pPhysicsActor->SetRotation(ZrMat3::IDENTITY);
+            m_pPhysicsActor->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+            m_pPhysicsActor->SetAngularVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+        }
         break;
     default:
+        StepFree();
         break;
     }
     MeasureMotion(m_fDeltaTime);
@@ -450,15 +542,34 @@ void ZrBallEntity::MeasureMotion(f32 deltaTime)
     m_fSpeed = std::sqrt(dx * dx + dy * dy + dz * dz) / deltaTime;
 }
 
+void ZrBallEntity::StepFree()
+{
+    ZrBallPhysicsActor* actor = m_pPhysicsActor;
+    if (!actor || !actor->GetNxActor())
+        return;
+    // The scene moves the actor; until the actor is tied to the entity's node the ball follows it here.
+    SetTranslation(actor->GetTranslation());
+    SetRotation(actor->GetRotation());
+    actor->ApplyAirFriction();
+    if (actor->GetTranslation().m_fZ < SPIN_MIN_HEIGHT)
+        m_kSpin = ZrVec3(0.0f, 0.0f, 0.0f);
+    actor->ApplySpin(m_kSpin);
+    if (ZrPhysicsScene* scene = actor->GetPhysicsScene())
+        ZrBallTrajectorySimulator::ApplyGroundTouch(actor, scene);
+}
+
 void ZrBallEntity::StepControlled()
 {
     if (!m_pOwner)
         return;
-    // The owner's ball point; the physics actor's velocity to it comes with the physics layer.
     const ZrVec3 point = ZrPlayerEntity::GetRoundedPosition(m_pOwner);
     const ZrVec3 step(point.m_fX - m_kPreviousPosition.m_fX, point.m_fY - m_kPreviousPosition.m_fY,
                       point.m_fZ - m_kPreviousPosition.m_fZ);
     SetTranslation(point);
+    if (m_pPhysicsActor && m_pPhysicsActor->GetNxActor()) {
+        const f32 inverse = 1.0f / m_fDeltaTime;
+        m_pPhysicsActor->SetLinearVelocity(ZrVec3(step.m_fX * inverse, step.m_fY * inverse, step.m_fZ * inverse));
+    }
     const f32 moved = Length(step);
     if (!(moved / m_fDeltaTime > 1.0f))
         return;
@@ -477,6 +588,12 @@ void ZrBallEntity::StepControlled()
 
 void ZrBallEntity::StepKicked()
 {
+    if (m_bPending) {
+        if (PullTrajectoryRecords())
+            m_bPending = false;
+        if (m_bPending)
+            return;
+    }
     if (m_kTrajectory.empty() || m_kTrajectory.back().m_fTime <= m_fNow) {
         SetState(STATE_FREE);
         return;
@@ -498,17 +615,87 @@ void ZrBallEntity::StepKicked()
     ZrMat3 rotation;
     between.ToMat3(rotation);
     SetRotation(rotation);
+    if (m_pPhysicsActor && m_pPhysicsActor->GetNxActor()) {
+        m_pPhysicsActor->SetLinearVelocity(Lerp(a.m_kLinearVelocity, b.m_kLinearVelocity, t));
+        m_pPhysicsActor->SetAngularVelocity(Lerp(a.m_kAngularVelocity, b.m_kAngularVelocity, t));
+    }
     m_uCurrentRecord = i;
     if (a.m_uPhase == ZrMotionRecord::PHASE_LEFT_PITCH)
         m_kReachable.clear();
     UpdateBallTarget();
 }
 
-bool ZrBallEntity::KickTo(const ZrVec3&, const ZrVec3&, const ZrVec3&, f32, bool, bool, bool, bool)
+bool ZrBallEntity::KickTo(const ZrVec3& velocity, const ZrVec3& angularVelocity, const ZrVec3& spin,
+                          f32 horizontalScale, bool isShot, bool keeperDeflection, bool footKick, bool shotFlag)
 {
-    // The trajectory simulator steps its own copy of the physics layer's scene; without it no flight is known.
-    ZR_LOG_WARNING("Cannot kick %s: the trajectory simulator has not been initialized\n", GetName().CStr());
-    return false;
+    if (!HasTrajectorySimulator()) {
+        ZR_LOG_WARNING("Cannot kick %s: the trajectory simulator has not been initialized\n", GetName().CStr());
+        return false;
+    }
+    const f32 step = g_fBallEntityTrajSimTimeStep;
+    if (!(step > 0.0f)) {
+        ZR_LOG_WARNING("Cannot kick %s: invalid time step for the trajectory simulation\n", GetName().CStr());
+        return false;
+    }
+    m_bFootKick = footKick;
+    m_kSpin = spin;
+    ZrPlayerEntity* toucher = m_pLastToucher;
+    ClearTrajectory();
+    SetState(STATE_KICKED);
+    m_kKickVelocity = ZrVec3(velocity.m_fX * horizontalScale, velocity.m_fY * horizontalScale, velocity.m_fZ);
+    m_kKickAngularVelocity = angularVelocity;
+    m_bIsShot = isShot;
+    m_bShotFlag = isShot && shotFlag;
+    if (isShot)
+        m_pLastShooter = m_pLastToucher;
+    m_fKickTime = m_fNow;
+    m_bKeeperDeflection = keeperDeflection;
+    ++m_uKickCount;
+    m_uCurrentRecord = 0;
+    m_bPending = true;
+    m_fInverseTimeStep = 1.0f / step;
+    m_pSimulator->Start(GetRotation(), GetTranslation(), m_kKickVelocity, m_kKickAngularVelocity, m_kSpin, m_fNow,
+                        step);
+    // The whole flight is taken before player code reads it, so that what it reads never depends on a worker's
+    // pace.
+    while (!PullTrajectoryRecords())
+        std::this_thread::yield();
+    m_bPending = false;
+    if (keeperDeflection)
+        m_pLastToucher = toucher;
+    const ZrMatchActivity* match = ZrRttiKindCast<ZrMatchActivity>(GetActivity());
+    const bool quiet = match && (match->GetMatchState() == 10 || match->GetMatchState() == 29);
+    const ZrPlayerAnimationComponent* animation =
+        toucher ? ZrPlayerEntity::GetPlayerAnimationComponent(toucher) : nullptr;
+    const bool thrown = !footKick && animation && animation->GetObjectLabel() == BallInHands();
+    if (!quiet && !thrown) {
+        const char* event = "BALL_LAUNCH";
+        if (keeperDeflection)
+            event = "BALL_KEEPER_DEFLECT";
+        else if (!footKick)
+            event = "BALL_HEADER";
+        else if (isShot)
+            event = "BALL_SHOT";
+        else if (velocity.SquaredLength() < PASS_SOUND_THRESHOLD_SQR_VELOCITY)
+            event = "BALL_PASS";
+        Play(event, SoundIntensity(velocity), false);
+    }
+    m_bTouched = false;
+    return true;
+}
+
+bool ZrBallEntity::PullTrajectoryRecords()
+{
+    if (!m_pSimulator) {
+        ZR_LOG_ERROR("Cannot compute ball trajectory for %s: the simulation scene is not initialized\n",
+                     GetName().CStr());
+        return false;
+    }
+    std::vector<ZrMotionRecord> taken;
+    bool finished = false;
+    m_pSimulator->TakePoints(taken, finished);
+    TakeTrajectoryRecords(taken);
+    return finished;
 }
 
 bool ZrBallEntity::GetMotionRecordAt(u32 index, ZrMotionRecord& out) const
@@ -529,6 +716,9 @@ bool ZrBallEntity::GetTrajectoryRecordAt(u32 index, ZrMotionRecord& out) const
 
 void ZrBallEntity::ClearTrajectory()
 {
+    m_bPending = false;
+    if (m_pSimulator)
+        m_pSimulator->RequestStop();
     m_kKickVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
     m_kKickAngularVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
     m_uCurrentRecord = 0;
@@ -586,17 +776,20 @@ bool ZrBallEntity::FindReachableRecordAtTime(f32 time, ZrMotionRecord& out, u32&
     return false;
 }
 
-bool ZrBallEntity::FindClosestReachableRecordInRange(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
-                                                     u32& index) const
+namespace
 {
-    if (m_kReachable.empty())
+// Two cursors towards each other over the records from first to last, nearest the point on the ground.
+bool FindClosestInRange(const std::vector<ZrMotionRecord>& records, u32 last, const ZrVec3& point, u32 first,
+                        ZrMotionRecord& out, u32& index)
+{
+    if (records.empty())
         return false;
-    u32 a = std::min(last, u32(m_kReachable.size() - 1));
+    u32 a = std::min(last, u32(records.size() - 1));
     u32 b = first;
     index = 0;
     if (a > 0) {
         auto d = [&](u32 i) {
-            const ZrVec3& at = m_kReachable[i].m_kPosition;
+            const ZrVec3& at = records[i].m_kPosition;
             const f32 dx = at.m_fX - point.m_fX;
             const f32 dy = at.m_fY - point.m_fY;
             return dx * dx + dy * dy + point.m_fZ * point.m_fZ;
@@ -609,8 +802,111 @@ bool ZrBallEntity::FindClosestReachableRecordInRange(u32 last, const ZrVec3& poi
         }
         index = a;
     }
-    out = m_kReachable[a];
+    out = records[a];
     return true;
+}
+
+f32 GroundDistance(const ZrVec3& q, const ZrVec3& p)
+{
+    const f32 dx = q.m_fX - p.m_fX;
+    const f32 dy = q.m_fY - p.m_fY;
+    return dx * dx + dy * dy + p.m_fZ * p.m_fZ;
+}
+} // namespace
+
+bool ZrBallEntity::FindClosestReachableRecordInRange(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
+                                                     u32& index) const
+{
+    return FindClosestInRange(m_kReachable, last, point, first, out, index);
+}
+
+bool ZrBallEntity::FindClosestTrajectoryRecord(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out,
+                                               u32& index) const
+{
+    return FindClosestInRange(m_kTrajectory, last, point, first, out, index);
+}
+
+bool ZrBallEntity::GetClosestReachablePosition(const ZrVec3& point, ZrVec3& out) const
+{
+    ZrMotionRecord record;
+    u32 index = 0;
+    if (!FindClosestReachableRecord(point, record, index))
+        return false;
+    out = record.m_kPosition;
+    return true;
+}
+
+bool ZrBallEntity::GetCurrentMotionRecord(ZrMotionRecord& out, u32& index) const
+{
+    if (m_eState != STATE_KICKED || m_kTrajectory.empty())
+        return false;
+    index = std::min(m_uCurrentRecord, u32(m_kTrajectory.size() - 1));
+    out = m_kTrajectory[index];
+    return true;
+}
+
+bool ZrBallEntity::GetCurrentMotionRecord(ZrMotionRecord& out) const
+{
+    u32 index = 0;
+    return GetCurrentMotionRecord(out, index);
+}
+
+bool ZrBallEntity::FindTrajectoryIndexAtTime(f32 time, u32& index) const
+{
+    if (m_kTrajectory.empty() || time < m_kTrajectory[0].m_fTime)
+        return false;
+    const u32 last = u32(m_kTrajectory.size() - 1);
+    if (time > m_kTrajectory[last].m_fTime) {
+        index = last;
+        return true;
+    }
+    const u32 k = u32((time - m_kTrajectory[0].m_fTime) * m_fInverseTimeStep);
+    u32 i = std::min(k + 1, last);
+    if (time > m_kTrajectory[i].m_fTime && i < last)
+        ++i;
+    if (i > 0 && time <= m_kTrajectory[i - 1].m_fTime)
+        --i;
+    index = i;
+    return true;
+}
+
+bool ZrBallEntity::GetTrajectoryRecordAtTime(f32 time, u32& index, ZrMotionRecord& out) const
+{
+    if (!FindTrajectoryIndexAtTime(time, index))
+        return false;
+    out = m_kTrajectory[index];
+    return true;
+}
+
+bool ZrBallEntity::FindDescentPoint(f32 height, ZrVec3& position, f32& time) const
+{
+    const u32 count = u32(m_kTrajectory.size());
+    u32 i = std::min(m_uCurrentRecord, count);
+    while (i < count && !(m_kTrajectory[i].m_kPosition.m_fZ > height))
+        ++i;
+    while (i < count && !(m_kTrajectory[i].m_kPosition.m_fZ < height))
+        ++i;
+    if (i >= count || i == 0)
+        return false;
+    position = m_kTrajectory[i - 1].m_kPosition;
+    time = m_kTrajectory[i - 1].m_fTime;
+    return true;
+}
+
+bool ZrBallEntity::FindDescentPoint(ZrVec3& position, f32& time) const
+{
+    const ZrIds* ids = ZrIds::Instance();
+    return ids && FindDescentPoint(ids->GetMaxBallPinZWithoutHands(), position, time);
+}
+
+bool ZrBallEntity::IsMovingAwayFrom(const ZrVec3& point) const
+{
+    const f32 now = GroundDistance(m_kPosition, point);
+    if (now < 0.4f)
+        return false;
+    if (m_eState != STATE_KICKED || m_kTrajectory.empty() || m_uCurrentRecord + 1 >= m_kTrajectory.size())
+        return now - GroundDistance(m_kPreviousPosition, point) > 0.0025f;
+    return GroundDistance(m_kTrajectory[m_uCurrentRecord + 1].m_kPosition, point) - now > 0.0025f;
 }
 
 bool ZrBallEntity::FindClosestReachableRecord(const ZrVec3& point, ZrMotionRecord& out, u32& index) const

@@ -2,8 +2,8 @@
 // the records of its precomputed flight), controlled (carried to its owner's ball point) or teleported (placed, free
 // again at the next update); it keeps its owner and last toucher, measures its motion each update, plays its sounds
 // through the match sound component, finds where a lofted ball will land and shows its marker there, and wears a golden
-// model in replays. It is made from its description file (Create). Its physics actor and trajectory simulator join
-// with the physics layer; until then every actor step is skipped and a kick is refused.
+// model in replays. It is made from its description file (Create). Without a physics actor every actor step is
+// skipped; without a trajectory simulator a kick is refused.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -14,9 +14,13 @@
 #include "core/ZrVec3.h"
 #include "match/ZrMotionRecord.h"
 
+#include <memory>
 #include <vector>
 
 class ZrActivity;
+class ZrBallPhysicsActor;
+class ZrBallTrajectorySimulator;
+struct ZrPitchInfo;
 class ZrGameStream;
 class ZrWeatherManager;
 class ZrMatchSoundComponent;
@@ -71,6 +75,10 @@ public:
     static constexpr u32 ACTION_POST_HIT = 31;
     // The physical ball's radius.
     static constexpr f32 BALL_RADIUS = 0.126f;
+    // Below this height the free ball's spin is dropped.
+    static constexpr f32 SPIN_MIN_HEIGHT = 0.4f;
+    // Below this squared speed an unscaled kick sounds as a pass, above it as a launch.
+    static constexpr f32 PASS_SOUND_THRESHOLD_SQR_VELOCITY = 1000.0f;
     // The bounce sound's "material" parameter: the pitch's.
     static constexpr f32 BOUNCE_MATERIAL = 9.0f;
     // The landing marker's update priority in its activity.
@@ -81,7 +89,8 @@ public:
     static const char16_t* const BALL_TARGET_ESF;
     static const char16_t* const GOLDEN_BALL_MODEL;
 
-    ZrBallEntity() = default;
+    // Out of line: the simulator's type is complete only there.
+    ZrBallEntity();
     ~ZrBallEntity() override;
 
     // The ball of the description file for a physical ball or not, made with the pitch's, the competition's and the
@@ -104,6 +113,19 @@ public:
     bool DetachFromLevel(bool value) override;
     ZrLabel8 GetPitchType() const { return m_kPitchType; }
     ZrLabel8 GetTrajectorySceneTag() const { return m_kTrajectorySceneTag; }
+    void SetTrajectorySceneTag(ZrLabel8 tag) { m_kTrajectorySceneTag = tag; }
+
+    // The ball's body, attached to the match's physics scene: kept, and with a trajectory scene tag a trajectory
+    // simulator made over its scene for the pitch (the records' phases read the animation database's reach height,
+    // 0 without it). False after one error line; the actor stays without a simulator.
+    bool ActivatePhysics(ZrBallPhysicsActor* actor, const ZrPitchInfo& pitch);
+    // The simulator shut down and freed, the actor dropped.
+    void DeactivatePhysics();
+    ZrBallPhysicsActor* GetPhysicsActor() const { return m_pPhysicsActor; }
+    ZrBallTrajectorySimulator* GetTrajectorySimulator() const { return m_pSimulator.get(); }
+    // The actor's velocity; zero without one (the setter does nothing then).
+    ZrVec3 GetLinearVelocity() const;
+    void SetLinearVelocity(const ZrVec3& velocity);
     ZrEntity* GetBallTarget() const { return m_kBallTarget.Get(); }
     // The physical ball's radius with a physics actor, else the radius of its scene graph's world bounding sphere.
     f32 GetRadius() const;
@@ -164,10 +186,17 @@ public:
     u32 GetKickCount() const { return m_uKickCount; }
 
     //--- kicks and their records
-    // Refused with one warning without a trajectory simulator (none exists before the physics layer's scene).
+    // The flight simulated whole from the ball's pose (the ground speed scaled, the height speed kept), then played
+    // back from the next update; a keeper deflection keeps the last toucher; its sound. Refused with one warning
+    // without a trajectory simulator or with a time step not above 0.
     bool KickTo(const ZrVec3& velocity, const ZrVec3& angularVelocity, const ZrVec3& spin, f32 horizontalScale,
                 bool isShot, bool keeperDeflection, bool footKick, bool shotFlag);
-    bool HasTrajectorySimulator() const { return false; }
+    bool HasTrajectorySimulator() const;
+    // Takes what the simulator has made until it has made something or finished; answers finished (false with one
+    // error line without a simulator).
+    bool PullTrajectoryRecords();
+    bool IsTrajectoryPending() const { return m_bPending; }
+    bool IsShotFlag() const { return m_bShotFlag; }
     // Reachable record i (phases 1 and 2); false for an empty list or i past the last.
     bool GetMotionRecordAt(u32 index, ZrMotionRecord& out) const;
     bool GetTrajectoryRecordAt(u32 index, ZrMotionRecord& out) const;
@@ -187,6 +216,24 @@ public:
                                            u32& index) const;
     // From the record being played (or the one at the ball's time when the lists differ) to the last.
     bool FindClosestReachableRecord(const ZrVec3& point, ZrMotionRecord& out, u32& index) const;
+    bool GetClosestReachablePosition(const ZrVec3& point, ZrVec3& out) const;
+    // The same walk over the whole trajectory.
+    bool FindClosestTrajectoryRecord(u32 last, const ZrVec3& point, u32 first, ZrMotionRecord& out, u32& index) const;
+    // Kicked with records: the one being played (an index past the end reads the last).
+    bool GetCurrentMotionRecord(ZrMotionRecord& out, u32& index) const;
+    bool GetCurrentMotionRecord(ZrMotionRecord& out) const;
+    // The first record not earlier than the time, by the uniform step; a time past the last gives the last, one
+    // before the first fails.
+    bool FindTrajectoryIndexAtTime(f32 time, u32& index) const;
+    bool GetTrajectoryRecordAtTime(f32 time, u32& index, ZrMotionRecord& out) const;
+    // From the record being played: the last record at or above the height before the flight first goes below it
+    // after having risen above it (the point where a falling ball comes down to a head or chest).
+    bool FindDescentPoint(f32 height, ZrVec3& position, f32& time) const;
+    // The same at the animation database's reach height without the hands-only animations.
+    bool FindDescentPoint(ZrVec3& position, f32& time) const;
+    // Whether the ball's squared ground distance to the point grows by more than 0.0025, measured over the last
+    // update, or over the next record while kicked; never within 0.4 (squared ground distance) of it.
+    bool IsMovingAwayFrom(const ZrVec3& point) const;
 
     //--- the landing marker
     // Where a lofted flight (records in time order, the one being played at current) comes down to the marker's
@@ -214,6 +261,7 @@ private:
     void BindBounceMaterial();
     bool InstallModel(ZrSceneObject* model);
     void Step();
+    void StepFree();
     void StepControlled();
     void StepKicked();
     void UpdateBallTarget();
@@ -246,6 +294,13 @@ private:
     u32 m_uFirstBounceIndex = 0;
     std::vector<ZrMotionRecord> m_kTrajectory;
     std::vector<ZrMotionRecord> m_kReachable;
+    bool m_bPending = false;
+    // Owned by the entity's physics objects; the simulator by the ball.
+    ZrBallPhysicsActor* m_pPhysicsActor = nullptr;
+    std::unique_ptr<ZrBallTrajectorySimulator> m_pSimulator;
+    // The velocities a state takes on entering (a kick's last record's when it ends).
+    ZrVec3 m_kCarriedLinearVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_kCarriedAngularVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
     // Found on first use among the level's components.
     ZrMatchSoundComponent* m_pSounds = nullptr;
     bool m_bBounceMaterialBound = false;

@@ -12,14 +12,25 @@
 #include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrBallPhysicsActor.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrTagList.h"
+#include "scene/ZrUpdateContext.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsManager.h"
+#include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsScene.h"
 #include "platform/sound/ZrSoundEventSystem.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -197,4 +208,92 @@ TEST_F(MatchSoundTest, TheBallSoundsItsCatchesTouchesBouncesPostsAndNetAtItsInte
     ball->OnContact(ZrConstString8("Net"), ZrConstString8("Ball"), ZrVec3(10.0f, 0.0f, 0.0f));
     EXPECT_TRUE(playing("BALL_NET"));
     activity->DetachEntity(ball.Get());
+}
+
+TEST_F(MatchSoundTest, AKickSoundsByItsKindAtItsSpeedAndAThrowFromTheHandsIsSilent)
+{
+    ZrMatchSoundComponent* sounds = Attach(true, ZrPhaseDirector::DAYTYPE_MATCH);
+    ASSERT_NE(sounds->GetSoundPlayers(), nullptr);
+    ZrPhysicsModule::RegisterClasses();
+    ASSERT_TRUE(ZrPhysicsManager::Create());
+    {
+        // The ball's body in the stadium's world, and its simulator over it.
+        ZrRefPtr<ZrPhysXStream> stadium = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "StadiumPhysics.xml");
+        ZrRefPtr<ZrPhysXStream> ballFile = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "BallPhysics.xml");
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(stadium->FindScene(ZrString8("StadiumPhysics")), true);
+        ASSERT_TRUE(scene);
+        ZrRefPtr<ZrPhysicsActor> body = ZrPhysicsActor::CreateFromStream(
+            ZrBallPhysicsActor::GetStaticRtti(), ballFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        ASSERT_TRUE(scene->AttachPhysicsObject(body.Get()));
+        const std::string text = "<pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
+                                 "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40\" "
+                                 "box_length=\"16\" six_yards_box_width=\"18\" six_yards_box_length=\"6\" "
+                                 "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
+                                 "center_circle_radius=\"9\"/>";
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> node =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+        ZrPitchInfo pitch;
+        ASSERT_TRUE(node && ZrPitchUtility::ParsePitch(node.Get(), pitch));
+        ZrRefPtr<ZrActivity> activity(new ZrActivity());
+        ASSERT_TRUE(m_kLevel->AttachActivity(activity.Get()));
+        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+        ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        ASSERT_TRUE(activity->AttachEntity(ball.Get(), 500));
+        ball->SetTrajectorySceneTag(ZrLabel8("AddToBigPitchTrajSim"));
+        ASSERT_TRUE(ball->ActivatePhysics(static_cast<ZrBallPhysicsActor*>(body.Get()), pitch));
+        ZrRefPtr<ZrPlayerEntity> keeper(new ZrPlayerEntity());
+        ASSERT_TRUE(keeper->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+        ASSERT_TRUE(keeper->AddVisualMode(ZrLabel8("Match"), nullptr, animation.Get(), nullptr));
+        keeper->SetVisualMode(ZrLabel8("Match"), true);
+        auto player = [&](const char* name) { return sounds->GetSoundPlayers()->GetPlayer(ZrConstString8(name)); };
+        const char* const kicks[] = {"BALL_KEEPER_DEFLECT", "BALL_HEADER", "BALL_SHOT", "BALL_PASS", "BALL_LAUNCH"};
+        const struct
+        {
+            bool m_bDeflection, m_bFoot, m_bShot, m_bInHands;
+            ZrVec3 m_kVelocity;
+            const char* m_pPlays;
+        } rows[] = {
+            {true, true, false, false, ZrVec3(10.0f, 0.0f, 2.0f), "BALL_KEEPER_DEFLECT"},
+            {false, false, false, false, ZrVec3(10.0f, 0.0f, 2.0f), "BALL_HEADER"},
+            {false, true, true, false, ZrVec3(10.0f, 0.0f, 2.0f), "BALL_SHOT"},
+            // Below the squared speed 1000 a pass, at it a launch; the scale never changes the sound.
+            {false, true, false, false, ZrVec3(31.0f, 0.0f, 0.0f), "BALL_PASS"},
+            {false, true, false, false, ZrVec3(0.0f, 31.7f, 0.0f), "BALL_LAUNCH"},
+            // A throw: not a foot kick by a player holding the ball in his hands.
+            {false, false, false, true, ZrVec3(10.0f, 0.0f, 2.0f), nullptr},
+        };
+        ZrUpdateContext context;
+        context.SetUpdateTime(1.0f);
+        context.SetUpdateTimeDelta(0.04f);
+        for (const auto& row : rows) {
+            for (const char* name : kicks)
+                if (player(name))
+                    player(name)->Stop();
+            ball->Teleport(ZrVec3(0.0f, 0.0f, 0.126f));
+            ball->OnUpdate(context);
+            animation->SetObjectLabel(row.m_bInHands ? ZrLabel8("ball_in_hands") : ZrLabel8());
+            ball->SetLastToucher(keeper.Get());
+            ASSERT_TRUE(ball->KickTo(row.m_kVelocity, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 0.5f,
+                                     row.m_bShot, row.m_bDeflection, row.m_bFoot, false));
+            for (const char* name : kicks) {
+                const bool expected = row.m_pPlays && std::string(row.m_pPlays) == name;
+                ASSERT_NE(player(name), nullptr) << name;
+                EXPECT_EQ(player(name)->IsPlaying(), expected) << name << " for " << (row.m_pPlays ? row.m_pPlays : "a throw");
+            }
+            if (row.m_pPlays) {
+                ZrSound::EventParameter* intensity = nullptr;
+                ASSERT_EQ(player(row.m_pPlays)->GetInstance()->GetHandle()->getParameter("intensity", &intensity), 0);
+                f32 value = -1.0f;
+                intensity->getValue(&value);
+                EXPECT_FLOAT_EQ(value, ZrBallEntity::SoundIntensity(row.m_kVelocity)) << row.m_pPlays;
+            }
+        }
+        ball->DeactivatePhysics();
+        activity->DetachEntity(ball.Get());
+        scene->DetachAllPhysicsObjects();
+        scene->Deinitialize();
+    }
+    ZrPhysicsManager::Destroy();
 }

@@ -1,0 +1,516 @@
+// ZrBallTrajectorySimulator and the ball's kicks over it, on the generated stadium and ball: the phase rule, the
+// world copy's refusals, a penalty flying its precomputed records into the net and played back to the free ball, a
+// dropped ball bouncing to rest, a 40 m/s shot at a post that never passes it, the horizontal scale, a kick from
+// outside the pitch, a keeper's deflection, and bit-identical records inline and on a task worker.
+#include "match/ZrBallTrajectorySimulator.h"
+
+#include "animation/ZrIds.h"
+#include "club/settings/ZrClubWorldSettings.h"
+#include "core/ZrLogger.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "engine/main/EnSystem.h"
+#include "core/ZrPath.h"
+#include "io/ZrFileSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrBallPhysicsActor.h"
+#include "match/ZrPlayerEntity.h"
+#include "physics/ZrPhysXStream.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsManager.h"
+#include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsScene.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrTagList.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Phase = ZrMotionRecord::EPhase;
+
+// The stadium's 105 x 68 m pitch around the origin, its length along x.
+ZrPitchInfo StadiumPitch()
+{
+    const std::string text = "<pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" center_y=\"0\" "
+                             "center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" box_length=\"16.5\" "
+                             "six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" goal_width=\"7.32\" "
+                             "goal_length=\"2\" goal_high=\"2.44\" center_circle_radius=\"9.15\"/>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> node = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ZrPitchInfo pitch;
+    EXPECT_TRUE(node && ZrPitchUtility::ParsePitch(node.Get(), pitch));
+    return pitch;
+}
+
+const ZrLabel8 kTag("AddToBigPitchTrajSim");
+
+class BallTrajectoryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ZrLogger::s_pSingleton)
+            ZrLogger::Create();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ZrPhysicsModule::RegisterClasses();
+        ASSERT_TRUE(ZrPhysicsManager::Create());
+        ZrRefPtr<ZrPhysXStream> parameters = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "Parameters.xml");
+        for (const auto& parameter : parameters->GetParameters())
+            ZrPhysicsManager::Get()->GetSdk()->SetParameter(parameter.first, parameter.second);
+        m_spStadium = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "StadiumPhysics.xml");
+        m_spBallFile = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "BallPhysics.xml");
+        m_kPitch = StadiumPitch();
+        // The records' reach height is the generated animation database's.
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kFolder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+        m_bEntered = true;
+        m_bMadeDatabase = ZrIds::CreateInstance() != nullptr;
+        if (!ZrIds::Instance()->AreAnimationsLoaded())
+            ZrIds::Instance()->Create();
+        ASSERT_TRUE(ZrIds::Instance()->AreAnimationsLoaded());
+        m_fReach = ZrIds::Instance()->GetMaxBallPinZ();
+        ASSERT_GT(m_fReach, 1.0f);
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        if (m_kBall) {
+            m_kBall->DeactivatePhysics();
+            m_kActivity->DetachEntity(m_kBall.Get());
+        }
+        m_kBall = nullptr;
+        m_kActivity = nullptr;
+        if (m_spScene) {
+            m_spScene->DetachAllPhysicsObjects();
+            m_spScene->Deinitialize();
+        }
+        m_spScene = nullptr;
+        m_spStadium = nullptr;
+        m_spBallFile = nullptr;
+        ZrPhysicsManager::Destroy();
+        if (m_bMadeDatabase)
+            ZrIds::DestroyInstance();
+        if (m_bEntered)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
+    }
+
+    // The match world: the stadium with every actor tagged for the simulator, and the ball's body in it.
+    ZrBallPhysicsActor* MakeWorld(bool tagged = true)
+    {
+        m_spScene = ZrPhysicsScene::Create(m_spStadium->FindScene(ZrString8("StadiumPhysics")), true);
+        EXPECT_TRUE(m_spScene);
+        ZrTagList tags;
+        ZrTagList::Append(tags, ZrString8("AddToBigPitchTrajSim"));
+        if (tagged)
+            for (u32 i = 0; i < m_spScene->GetPhysicsObjectCount(); ++i)
+                m_spScene->GetPhysicsObject(i)->SetTags(tags);
+        ZrRefPtr<ZrPhysicsActor> made = ZrPhysicsActor::CreateFromStream(
+            ZrBallPhysicsActor::GetStaticRtti(), m_spBallFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        auto* ball = static_cast<ZrBallPhysicsActor*>(made.Get());
+        ball->SetName(ZrString8("Ball"));
+        ball->SetAirDensity(1.2f);
+        ball->SetDragCoefficient(0.25f);
+        ball->SetRollFrictionCoefficient(0.3f);
+        ball->SetTranslation(ZrVec3(0.0f, 0.0f, 0.126f));
+        EXPECT_TRUE(m_spScene->AttachPhysicsObject(ball));
+        return ball;
+    }
+    // A ball entity over the world's body, with its simulator.
+    ZrBallEntity* MakeBall()
+    {
+        ZrBallPhysicsActor* actor = MakeWorld();
+        m_kActivity = new ZrActivity();
+        m_kBall = new ZrBallEntity();
+        m_kBall->SetName(ZrString8("Ball"));
+        EXPECT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        EXPECT_TRUE(m_kActivity->AttachEntity(m_kBall.Get(), g_uPriorityBallFree));
+        m_kBall->SetTrajectorySceneTag(kTag);
+        EXPECT_TRUE(m_kBall->ActivatePhysics(actor, m_kPitch));
+        EXPECT_TRUE(m_kBall->HasTrajectorySimulator());
+        Update();
+        return m_kBall.Get();
+    }
+    void Update(f32 delta = 0.04f)
+    {
+        m_fTime += delta;
+        m_kContext.SetUpdateTime(m_fTime);
+        m_kContext.SetUpdateTimeDelta(delta);
+        m_kBall->OnUpdate(m_kContext);
+    }
+    std::vector<ZrMotionRecord> Trajectory() const
+    {
+        std::vector<ZrMotionRecord> out(m_kBall->GetTrajectoryCount());
+        for (u32 i = 0; i < out.size(); ++i)
+            EXPECT_TRUE(m_kBall->GetTrajectoryRecordAt(i, out[i]));
+        return out;
+    }
+    u32 Logged(u32 level, const std::string& text) const
+    {
+        return ZrTestCountLogAfter(level, m_uSequence, text);
+    }
+
+    ZrRefPtr<ZrPhysXStream> m_spStadium, m_spBallFile;
+    ZrRefPtr<ZrPhysicsScene> m_spScene;
+    ZrRefPtr<ZrActivity> m_kActivity;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrPitchInfo m_kPitch;
+    ZrUpdateContext m_kContext;
+    f32 m_fTime = 1.0f;
+    u32 m_uSequence = 0;
+    ZrPath m_kFolder;
+    bool m_bEntered = false;
+    bool m_bMadeDatabase = false;
+    f32 m_fReach = 0.0f;
+};
+
+// The reach height of these tests: the animation database's highest ball pin is about that of a header.
+constexpr f32 kReach = 2.0f;
+} // namespace
+
+TEST(BallTrajectoryPhaseTest, EachPhaseFollowsFromThePreviousTheContactThePitchAndTheHeight)
+{
+    const ZrPitchInfo pitch = StadiumPitch();
+    const ZrVec3 low(10.0f, 5.0f, 0.5f), high(10.0f, 5.0f, 3.0f), out(10.0f, 34.5f, 0.5f), edge(10.0f, 34.17f, 0.5f);
+    struct Row
+    {
+        ZrVec3 position;
+        bool contact;
+        u32 previous, expected;
+    } rows[] = {
+        {low, false, Phase::PHASE_START, Phase::PHASE_REACHABLE},
+        {high, false, Phase::PHASE_START, Phase::PHASE_TOO_HIGH},
+        {out, false, Phase::PHASE_START, Phase::PHASE_OUTSIDE},
+        {edge, false, Phase::PHASE_START, Phase::PHASE_REACHABLE},
+        {out, false, Phase::PHASE_OUTSIDE, Phase::PHASE_OUTSIDE},
+        {low, true, Phase::PHASE_OUTSIDE, Phase::PHASE_REACHABLE},
+        {low, true, Phase::PHASE_REACHABLE, Phase::PHASE_CONTACT},
+        {high, true, Phase::PHASE_TOO_HIGH, Phase::PHASE_CONTACT},
+        {low, true, Phase::PHASE_CONTACT, Phase::PHASE_REACHABLE},
+        {high, false, Phase::PHASE_CONTACT, Phase::PHASE_TOO_HIGH},
+        {out, false, Phase::PHASE_REACHABLE, Phase::PHASE_LEFT_PITCH},
+        {out, true, Phase::PHASE_CONTACT, Phase::PHASE_LEFT_PITCH},
+        {low, true, Phase::PHASE_LEFT_PITCH, Phase::PHASE_LEFT_PITCH},
+        {low, false, 9u, Phase::PHASE_START},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ZrBallTrajectorySimulator::Classify(pitch, kReach, row.position, row.contact, row.previous),
+                  row.expected)
+            << row.position.m_fY << " " << row.position.m_fZ << " " << row.contact << " " << row.previous;
+}
+
+TEST_F(BallTrajectoryTest, TheWorldCopyNeedsAnAttachedBallAndTheBallTaggedOrGiven)
+{
+    ZrBallTrajectorySimulator simulator;
+    EXPECT_FALSE(simulator.Initialize(ZrString8("Ball"), nullptr, nullptr, kTag, m_kPitch, kReach));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot find a physics actor in Ball"), 1u);
+    ZrRefPtr<ZrPhysicsActor> loose = ZrPhysicsActor::CreateFromStream(
+        ZrBallPhysicsActor::GetStaticRtti(), m_spBallFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+    ZrBallPhysicsActor* ball = MakeWorld(false);
+    EXPECT_FALSE(simulator.Initialize(ZrString8("Ball"), m_spScene.Get(),
+                                      static_cast<ZrBallPhysicsActor*>(loose.Get()), kTag, m_kPitch, kReach));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "is not attached to a physics scene"), 1u);
+    // No actor tagged: the copy holds the ball alone, in a world of its own.
+    ASSERT_TRUE(simulator.Initialize(ZrString8("Ball"), m_spScene.Get(), ball, kTag, m_kPitch, kReach));
+    ASSERT_EQ(simulator.GetScene()->GetPhysicsObjectCount(), 1u);
+    EXPECT_NE(simulator.GetScene()->GetNxScene(), m_spScene->GetNxScene());
+    EXPECT_NE(simulator.GetBallCopy(), ball);
+    EXPECT_FLOAT_EQ(simulator.GetBallCopy()->GetDragCoefficient(), 0.25f);
+    EXPECT_FLOAT_EQ(simulator.GetBallCopy()->GetRollFrictionCoefficient(), 0.3f);
+    simulator.Shutdown();
+    EXPECT_FALSE(simulator.IsInitialized());
+    // A kick without a simulator is refused.
+    ZrBallEntity plain;
+    EXPECT_FALSE(plain.KickTo(ZrVec3(1.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                              false, false, true, false));
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "the trajectory simulator has not been initialized"), 1u);
+}
+
+TEST_F(BallTrajectoryTest, APenaltyFliesItsPrecomputedRecordsIntoTheNetAndTheBallIsFreeAfterTheLast)
+{
+    ZrBallEntity* ball = MakeBall();
+    const ZrVec3 spot(-41.5f, 0.0f, 0.126f);
+    ball->Teleport(spot);
+    Update();
+    ASSERT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE);
+    // Towards the goal's centre, aimed above it by what gravity takes over the 11 m.
+    const ZrVec3 aim(-52.5f - spot.m_fX, 0.0f, 2.1f - spot.m_fZ);
+    const f32 length = aim.Length();
+    const ZrVec3 velocity(aim.m_fX * 25.0f / length, 0.0f, aim.m_fZ * 25.0f / length);
+    ASSERT_TRUE(ball->KickTo(velocity, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f, true, false, true,
+                             true));
+    EXPECT_EQ(ball->GetState(), ZrBallEntity::STATE_KICKED);
+    EXPECT_FALSE(ball->IsTrajectoryPending()) << "the whole flight is known at the kick";
+    const std::vector<ZrMotionRecord> records = Trajectory();
+    ASSERT_GT(records.size(), 30u);
+    EXPECT_EQ(records[0].m_fTime, m_fTime);
+    EXPECT_NEAR(records[1].m_fTime - records[0].m_fTime, 0.016666668f, 1e-5f);
+    EXPECT_NEAR(records[0].m_kPosition.m_fX, spot.m_fX, 1e-4f);
+    // It crosses the goal line under the bar between the posts and stays in the net.
+    bool scored = false;
+    f32 deepest = 0.0f;
+    for (const ZrMotionRecord& record : records) {
+        const ZrVec3& p = record.m_kPosition;
+        if (p.m_fX < -52.5f - 0.13f && std::fabs(p.m_fY) < 3.66f && p.m_fZ < 2.44f)
+            scored = true;
+        deepest = std::min(deepest, p.m_fX);
+    }
+    EXPECT_TRUE(scored);
+    EXPECT_GT(deepest, -52.56f - 2.2f) << "the net holds it";
+    EXPECT_EQ(records.back().m_uPhase, u32(Phase::PHASE_LEFT_PITCH));
+    // Played back: the ball is where the records put it, then free with the last record's velocity.
+    const f32 last = records.back().m_fTime;
+    u32 updates = 0;
+    while (m_fTime + 0.04f < last && updates < 1000) {
+        Update();
+        ++updates;
+        EXPECT_EQ(ball->GetState(), ZrBallEntity::STATE_KICKED) << m_fTime;
+    }
+    u32 index = 0;
+    ZrMotionRecord at;
+    EXPECT_EQ(ball->GetReachableCount(), 0u) << "emptied once a record beyond the line was played";
+    EXPECT_FALSE(ball->FindReachableRecordAtTime(m_fTime, at, index));
+    Update();
+    EXPECT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE);
+    const ZrVec3 carried = ball->GetPhysicsActor()->GetLinearVelocity();
+    EXPECT_EQ(carried.m_fX, records.back().m_kLinearVelocity.m_fX);
+    EXPECT_EQ(carried.m_fZ, records.back().m_kLinearVelocity.m_fZ);
+}
+
+TEST_F(BallTrajectoryTest, ABallDroppedFromTwoMetresBouncesAndComesToRestOnTheGround)
+{
+    ZrBallEntity* ball = MakeBall();
+    ball->Teleport(ZrVec3(5.0f, 5.0f, 2.0f));
+    Update();
+    ASSERT_TRUE(ball->KickTo(ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, false, true, false));
+    const std::vector<ZrMotionRecord> records = Trajectory();
+    ASSERT_GT(records.size(), 60u);
+    u32 contacts = 0;
+    f32 lowest = 2.0f;
+    for (const ZrMotionRecord& record : records) {
+        contacts += record.m_uPhase == Phase::PHASE_CONTACT;
+        lowest = std::min(lowest, record.m_kPosition.m_fZ);
+    }
+    EXPECT_GE(contacts, 2u) << "it bounces";
+    EXPECT_GT(lowest, 0.08f) << "never through the ground";
+    EXPECT_NEAR(records.back().m_kPosition.m_fZ, 0.126f, 0.005f) << "at rest";
+    EXPECT_LT(records.size(), ball->GetTrajectorySimulator()->GetCapacity()) << "asleep before the time limit";
+    EXPECT_LT(records.back().m_kLinearVelocity.Length(), 0.2f);
+    EXPECT_EQ(ball->GetFirstBounceIndex() > 0, true);
+    // Inside the pitch every record within reach is reachable.
+    u32 within = 0;
+    for (const ZrMotionRecord& record : records)
+        within += record.m_kPosition.m_fZ <= m_fReach;
+    EXPECT_EQ(ball->GetReachableCount(), within);
+    // Two bounce intensities at the pitch: the first impact near 6 m/s, the last ones silent.
+    EXPECT_GT(ZrBallEntity::BounceIntensity(-6.0f), 0.0f);
+    EXPECT_LT(ZrBallEntity::BounceIntensity(-0.5f), 0.0f);
+    EXPECT_EQ(ZrBallEntity::BounceIntensity(-20.0f), 1.0f);
+}
+
+TEST_F(BallTrajectoryTest, AFortyMetreShotAtAPostBouncesOffItAndNeverPassesThrough)
+{
+    ZrBallEntity* ball = MakeBall();
+    // Along the west goal line at the height of a header, towards the post at +y, from starts over one step.
+    for (u32 i = 0; i < 4; ++i) {
+        ball->Teleport(ZrVec3(-52.62f, 0.3f + f32(i) * 0.17f, 1.0f));
+        Update();
+        ASSERT_TRUE(ball->KickTo(ZrVec3(0.0f, 40.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                                 true, false, true, false));
+        const std::vector<ZrMotionRecord> records = Trajectory();
+        ASSERT_GT(records.size(), 18u);
+        // Over the first 0.3 s: one contact record at the post, after which it never goes on at speed, and the
+        // ball never gets past the post (centre at y 3.72, radius 0.06).
+        f32 furthest = 0.0f;
+        u32 contacts = 0;
+        for (u32 r = 0; r < 18; ++r) {
+            furthest = std::max(furthest, records[r].m_kPosition.m_fY);
+            if (records[r].m_uPhase == Phase::PHASE_CONTACT) {
+                ++contacts;
+                EXPECT_LT(records[r + 1].m_kLinearVelocity.m_fY, 30.0f) << i;
+            }
+        }
+        EXPECT_LT(furthest, 3.66f) << i;
+        EXPECT_EQ(contacts, 1u) << i;
+    }
+}
+
+TEST_F(BallTrajectoryTest, TheHorizontalScaleHalvesTheGroundSpeedAndAKickFromOutsideReachesNothingUntilInside)
+{
+    ZrBallEntity* ball = MakeBall();
+    ball->Teleport(ZrVec3(0.0f, 0.0f, 0.126f));
+    Update();
+    ASSERT_TRUE(ball->KickTo(ZrVec3(8.0f, 6.0f, 5.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 0.5f,
+                             false, false, true, false));
+    ZrMotionRecord first;
+    ASSERT_TRUE(ball->GetTrajectoryRecordAt(0, first));
+    EXPECT_FLOAT_EQ(first.m_kLinearVelocity.m_fX, 4.0f);
+    EXPECT_FLOAT_EQ(first.m_kLinearVelocity.m_fY, 3.0f);
+    EXPECT_FLOAT_EQ(first.m_kLinearVelocity.m_fZ, 5.0f);
+    EXPECT_FALSE(ball->GetMotionRecordAt(ball->GetReachableCount(), first)) << "an index equal to the count fails";
+
+    // From beyond the touch line back into play: phase 5 until it enters, none of them reachable.
+    ball->Teleport(ZrVec3(0.0f, 36.0f, 0.126f));
+    Update();
+    ASSERT_TRUE(ball->KickTo(ZrVec3(0.0f, -12.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, false, true, false));
+    const std::vector<ZrMotionRecord> records = Trajectory();
+    u32 outside = 0;
+    while (outside < records.size() && records[outside].m_uPhase == Phase::PHASE_OUTSIDE)
+        ++outside;
+    EXPECT_GT(outside, 5u);
+    ASSERT_LT(outside, records.size());
+    EXPECT_LT(records[outside].m_kPosition.m_fY, 34.0f + 0.18f);
+    ZrMotionRecord reachable;
+    ASSERT_TRUE(ball->GetMotionRecordAt(0, reachable));
+    EXPECT_EQ(reachable.m_fTime, records[outside].m_fTime) << "the first reachable record is the first inside";
+    EXPECT_EQ(ball->GetReachableCount(), u32(records.size()) - outside);
+}
+
+TEST_F(BallTrajectoryTest, AKeepersDeflectionKeepsThePreviousToucherAndAShotNamesTheShooter)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrRefPtr<ZrPlayerEntity> striker(new ZrPlayerEntity());
+    ball->Teleport(ZrVec3(-30.0f, 0.0f, 0.126f));
+    Update();
+    ball->SetLastToucher(striker.Get());
+    ASSERT_TRUE(ball->KickTo(ZrVec3(-20.0f, 0.0f, 2.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             true, false, true, true));
+    EXPECT_EQ(ball->GetLastShooter(), striker.Get());
+    EXPECT_TRUE(ball->IsShotFlag());
+    ASSERT_TRUE(ball->KickTo(ZrVec3(5.0f, 8.0f, 3.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, true, false, false));
+    EXPECT_EQ(ball->GetLastToucher(), striker.Get()) << "a deflection is no touch";
+    EXPECT_TRUE(ball->IsKeeperDeflection());
+    EXPECT_EQ(ball->GetKickCount(), 2u);
+}
+
+TEST_F(BallTrajectoryTest, TheSameKickGivesBitIdenticalRecordsInlineAndOnATaskWorker)
+{
+    ZrBallEntity* ball = MakeBall();
+    const auto kick = [&] {
+        ball->Teleport(ZrVec3(-20.0f, 10.0f, 0.126f));
+        Update();
+        EXPECT_TRUE(ball->KickTo(ZrVec3(-22.0f, -6.0f, 7.0f), ZrVec3(3.0f, -12.0f, 5.0f), ZrVec3(0.0f, 0.0f, 0.6f),
+                                 1.0f, true, false, true, false));
+        std::vector<ZrMotionRecord> records = Trajectory();
+        // Relative to the kick's time, which differs between kicks.
+        for (ZrMotionRecord& record : records)
+            record.m_fTime -= records[0].m_fTime;
+        return records;
+    };
+    const bool started = ZrTaskScheduler::Get() == nullptr && ZrTaskScheduler::Start();
+    ASSERT_TRUE(ZrTaskScheduler::Get());
+    ASSERT_GE(ZrTaskScheduler::Get()->GetWorkerCount(), 1u);
+    const std::vector<ZrMotionRecord> worker = kick();
+    if (started)
+        ZrTaskScheduler::Shutdown();
+    ASSERT_FALSE(ZrTaskScheduler::Get() && started);
+    const std::vector<ZrMotionRecord> again = kick();
+    ASSERT_GT(worker.size(), 60u);
+    ASSERT_EQ(worker.size(), again.size());
+    for (size_t i = 0; i < worker.size(); ++i) {
+        ASSERT_EQ(std::memcmp(&worker[i].m_kPosition, &again[i].m_kPosition, sizeof(ZrVec3)), 0) << i;
+        ASSERT_EQ(std::memcmp(&worker[i].m_kLinearVelocity, &again[i].m_kLinearVelocity, sizeof(ZrVec3)), 0) << i;
+        ASSERT_EQ(worker[i].m_uPhase, again[i].m_uPhase) << i;
+    }
+}
+
+TEST_F(BallTrajectoryTest, PlayerCodeFindsTheRecordAtATimeTheDescentPointAndWhetherTheBallMovesAway)
+{
+    ZrBallEntity* ball = MakeBall();
+    ball->Teleport(ZrVec3(-10.0f, 0.0f, 0.126f));
+    Update();
+    ZrMotionRecord record;
+    u32 index = 0;
+    EXPECT_FALSE(ball->GetCurrentMotionRecord(record)) << "not kicked";
+    // A lofted pass: up to about 5 m, down near x 10.
+    ASSERT_TRUE(ball->KickTo(ZrVec3(10.0f, 0.0f, 10.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, false, true, false));
+    const std::vector<ZrMotionRecord> records = Trajectory();
+    ASSERT_GT(records.size(), 100u);
+    // The first record not earlier than the time, against a plain walk.
+    EXPECT_FALSE(ball->FindTrajectoryIndexAtTime(records[0].m_fTime - 0.01f, index));
+    for (u32 step = 0; step < 400; ++step) {
+        const f32 time = records[0].m_fTime + f32(step) * 0.0071f;
+        u32 expected = 0;
+        while (expected + 1 < records.size() && records[expected].m_fTime < time)
+            ++expected;
+        ASSERT_TRUE(ball->GetTrajectoryRecordAtTime(time, index, record)) << time;
+        EXPECT_EQ(index, expected) << time;
+        EXPECT_EQ(record.m_fTime, records[expected].m_fTime);
+    }
+    // Coming down through 2 m: the last record at or above it.
+    ZrVec3 descent;
+    f32 time = 0.0f;
+    ASSERT_TRUE(ball->FindDescentPoint(2.0f, descent, time));
+    u32 top = 0;
+    while (records[top].m_kPosition.m_fZ <= 2.0f)
+        ++top;
+    while (records[top].m_kPosition.m_fZ >= 2.0f)
+        ++top;
+    EXPECT_EQ(time, records[top - 1].m_fTime);
+    EXPECT_GT(descent.m_fX, 0.0f);
+    EXPECT_GE(descent.m_fZ, 2.0f);
+    EXPECT_FALSE(ball->FindDescentPoint(20.0f, descent, time)) << "never that high";
+    // Played back: the current record follows, and the ball moves away from its start and towards its landing.
+    Update();
+    Update();
+    ASSERT_TRUE(ball->GetCurrentMotionRecord(record, index));
+    EXPECT_GT(index, 0u);
+    EXPECT_EQ(record.m_fTime, records[index].m_fTime);
+    EXPECT_TRUE(ball->IsMovingAwayFrom(ZrVec3(-12.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(ball->IsMovingAwayFrom(ZrVec3(10.0f, 0.0f, 0.0f)));
+    const ZrVec3 under(ball->GetMeasuredPosition().m_fX, ball->GetMeasuredPosition().m_fY, 0.0f);
+    EXPECT_FALSE(ball->IsMovingAwayFrom(under)) << "within 0.4 of it";
+    ZrVec3 closest;
+    ASSERT_TRUE(ball->GetClosestReachablePosition(ZrVec3(8.0f, 0.5f, 0.0f), closest));
+    EXPECT_LT(std::fabs(closest.m_fX - 8.0f), 1.0f);
+    ASSERT_TRUE(ball->FindClosestTrajectoryRecord(999, ZrVec3(-9.0f, 0.0f, 0.0f), 0, record, index));
+    EXPECT_LT(std::fabs(record.m_kPosition.m_fX + 9.0f), 0.2f);
+}
+
+TEST_F(BallTrajectoryTest, ATeleportedBallStaysPutForOneUpdateThenFallsFromRest)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrBallPhysicsActor* body = ball->GetPhysicsActor();
+    body->SetLinearVelocity(ZrVec3(5.0f, 0.0f, 0.0f));
+    ball->Teleport(ZrVec3(3.0f, 4.0f, 2.0f));
+    EXPECT_EQ(ball->GetState(), ZrBallEntity::STATE_TELEPORTED);
+    EXPECT_FALSE(body->IsAirFrictionEnabled()) << "physics off while teleported";
+    EXPECT_EQ(body->GetLinearVelocity().Length(), 0.0f);
+    Update();
+    EXPECT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE);
+    EXPECT_TRUE(body->IsAirFrictionEnabled());
+    EXPECT_TRUE(body->IsRollFrictionEnabled());
+    EXPECT_EQ(ball->GetTranslation().m_fZ, 2.0f);
+    EXPECT_EQ(body->GetTranslation().m_fZ, 2.0f);
+    EXPECT_EQ(body->GetLinearVelocity().Length(), 0.0f) << "from rest";
+    for (u32 i = 0; i < 10; ++i) {
+        m_spScene->Simulate(1.0f / 60.0f);
+        m_spScene->FetchResults();
+    }
+    Update();
+    EXPECT_LT(ball->GetTranslation().m_fZ, 2.0f) << "it falls, and the entity follows its body";
+    EXPECT_NEAR(ball->GetTranslation().m_fX, 3.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ball->GetRadius(), 0.126f);
+}
