@@ -13,7 +13,8 @@
 # chosen after the division's arrow is the only one shown chosen.
 # On every page the road passes (name, nation, club, hub, team name, players, crest, crest symbol, kit, part choice,
 # each part) each captioned button that is drawn carries its caption where it stands, as wide as FreeType inks it
-# (+-1 px), and no two of its drawn controls and labels overlap; the hub, team-name, players, crest, kit and part
+# (+-1 px; the nation buttons their nations' names, the database button its own), and no two of its drawn controls
+# and labels overlap; the hub, team-name, players, crest, kit and part
 # choice pages draw nothing outside their panels, and the hub, kit and part choice pages one Back, the footer's.
 import os
 import re
@@ -333,6 +334,9 @@ def club_names_whole(rows):
     print("the club page: every club's name ends inside its button; the third club alone shows chosen", flush=True)
 
 
+DATABASE = {"DatabaseDropDown": "ZR_GUI_MAIN_MENU_DATABASE_CHOICE"}
+
+
 def rest_pointer():
     """The pointer off every control (below the panels, left of the stage), and a few frames for its leaving."""
     xdo("mousemove", "120", str(SCREEN_H - 150))
@@ -356,12 +360,18 @@ try:
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "name-typed")
     rest_pointer()
     rows = shot("name-captions")
-    captions_inked(rows, pages_gfx, "nameSelectClip", "name page")
+    # The database button's caption is the page's own.
+    if captions_inked(rows, pages_gfx, "nameSelectClip", "name page", DATABASE) < 2:
+        fail("the name page shows its database and workshop buttons without captions")
     captions_inked(rows, pages_gfx, "footerPanel", "name page's footer")
     click("confirmButton")
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
     rows = gone("nation page", "nation-empty")
-    captions_inked(rows, pages_gfx, "nationSelectClip", "nation page")
+    # The nation buttons carry the world's nations' names, in the world's order.
+    nations = {"nationRadioButton%d" % (n + 1): name for n, name in enumerate(
+        re.findall(r'<nation [^>]*interfaceName="([^"]+)"', open(os.path.join(WORLD, "World", "Default.xml")).read()))}
+    if captions_inked(rows, pages_gfx, "nationSelectClip", "nation page", nations) < len(nations):
+        fail("the nation page shows fewer than the world's %d nations with their names" % len(nations))
     # The nation chosen (the page's default) is drawn chosen, and no other (none was: they all looked alike); the
     # European panel shows (the American one's buttons stand in the same places, hidden).
     chosen = [n for n in range(1, 9) if close(rows[node_centre("nationRadioButton%d" % n)[1]]
@@ -423,7 +433,7 @@ try:
     rest_pointer()
     # Nothing of him here: he stood over the database list.
     rows = gone("team-name page", "team-name-captions")
-    captions_inked(rows, pages_gfx, "nameSelectClip", "team-name page")
+    captions_inked(rows, pages_gfx, "nameSelectClip", "team-name page", DATABASE)
     inside_panel(rows, "nameSelectClip", "team-name page")
     click("backButton")
     wait_for("team hub after the team name", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-from-name")
