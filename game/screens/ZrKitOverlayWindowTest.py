@@ -14,8 +14,9 @@
 # On every page the road passes (name, nation, club, hub, team name, players, crest, crest symbol, kit, part choice,
 # each part) each captioned button that is drawn carries its caption where it stands, as wide as FreeType inks it
 # (+-1 px; the nation buttons their nations' names, the database button its own), and no two of its drawn controls
-# and labels overlap; the hub, team-name, players, crest, kit and part
-# choice pages draw nothing outside their panels, and the hub, kit and part choice pages one Back, the footer's.
+# and labels overlap; the nation and crest pages' labels ink their texts as wide as FreeType (+-1 px, at half
+# coverage); the hub, team-name, players, crest, kit and part choice pages draw nothing outside their panels, and the
+# hub, kit and part choice pages one Back, the footer's.
 import os
 import re
 import sys
@@ -380,6 +381,9 @@ try:
     if len(chosen) != 1:
         fail("the nation page shows %d nations chosen (%s), not one" % (len(chosen), chosen))
     print("the nation page shows nation button %d chosen" % chosen[0], flush=True)
+    # Its labels: the chosen nation's name over the buttons and the continent's.
+    labels_inked(rows, pages_gfx, {"nationSelectText": nations["nationRadioButton%d" % chosen[0]],
+                                   "continentLabel": "ZR_DATABASE_NATION_EUROPE"}, "nation page")
     click("confirmButton")
     wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
     time.sleep(1)
@@ -465,6 +469,9 @@ try:
     rest_pointer()
     rows = shot("crest-captions")
     captions_inked(rows, pages_gfx, "modifyDetailsClip", "crest page")
+    # The club's crest has four layers, the top one first.
+    labels_inked(rows, pages_gfx, {"modfiyLogoDetailNumberLabel%d" % n: "Layer %d" % (5 - n) for n in range(1, 5)},
+                 "crest page")
     inside_panel(rows, "modifyDetailsClip", "crest page")
     # The crest's first layer, then its symbol page: the nine group buttons carry their groups' names (they stood
     # blank).
