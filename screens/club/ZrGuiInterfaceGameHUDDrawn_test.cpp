@@ -241,7 +241,7 @@ TEST_F(HudToastDrawnTest, TheDayBarFollowsTheWorkPhaseAndTheTimeButtonsActThroug
 }
 
 // A clear sky at noon: the weather icon's centre shows the sun of the weather strip's frame 1, and its corners the
-// phase control's ground (the icon was a bare square of the panel's colour).
+// phase control's ground (the icon was a bare square of the panel's colour); the temperature carries its degree sign.
 TEST_F(HudToastDrawnTest, TheWeatherIconShowsItsPictureOnTheBarsGround)
 {
     ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
@@ -276,5 +276,9 @@ TEST_F(HudToastDrawnTest, TheWeatherIconShowsItsPictureOnTheBarsGround)
                  x, y);
         EXPECT_TRUE(PixelIs(picture.Get(), x, y, PHASE_BACK)) << "the ground at " << x << ", " << y;
     }
+    // The temperature ends at its degree sign (a bare number read as the day).
+    EXPECT_EQ(Node(phase, "weatherUnit").m_strShownText, "\u00b0");
+    const ZrFxNodeInfo number = Node(phase, "weatherText");
+    EXPECT_NEAR(number.m_fX + number.m_fWidth, Node(phase, "weatherUnit").m_fX, 2.0f);
     m_kLevel->DetachAllComponents(false);
 }
