@@ -212,6 +212,23 @@ TEST_F(ZrFxWidgetKindTest, SlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
     EXPECT_FALSE(Info("Kit.KitSwatch").m_bVisible);
     Method("Logo", 520, {Crest({0, 1, 0}, 0, 0, {})});
     EXPECT_TRUE(Info("Logo.LogoSwatch").m_bVisible);
+    // A crest button draws its crest's shape: the field (green) in the border (blue), narrowed by the shape as the
+    // crest is (a fortieth of the width a step); the shapes' buttons differ (they were like squares).
+    for (const f64 shape : {0.0, 7.0}) {
+        SCOPED_TRACE(shape);
+        Method("Logo", 520, {Crest({0, 1, 0, 0, 0, 0, 0, 0, 1}, shape, 0, {})});
+        const std::string list = m_pDriver->DrawList();
+        EXPECT_NE(list.find("#00FF00FF"), std::string::npos) << list;
+        EXPECT_NE(list.find("#0000FFFF"), std::string::npos) << list;
+        const ZrFxNodeInfo field = Info("Logo.LogoSwatch"), border = Info("Logo.LogoBorder");
+        const f32 edge = 40 * 0.7f * 0.06f, inset = edge + 40 * 0.7f * f32(shape) / 40;
+        EXPECT_TRUE(border.m_bVisible);
+        EXPECT_NEAR(field.m_fX, 700 + 40 * 0.15f + inset, 1e-3);
+        EXPECT_NEAR(field.m_fWidth, 40 * 0.7f - 2 * inset, 1e-3);
+        EXPECT_NEAR(border.m_fX, field.m_fX - edge, 1e-3);
+        EXPECT_NEAR(border.m_fWidth, field.m_fWidth + 2 * edge, 1e-3);
+        EXPECT_NEAR(field.m_fHeight, 40 * 0.8f - 2 * edge, 1e-3);
+    }
     Method("Map", 256, {N(20), N(30), S("Training ground")});
     EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Training ground");
     EXPECT_FLOAT_EQ(Info("Map.MapMarker0").m_fX, 670);

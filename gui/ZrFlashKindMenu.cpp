@@ -1,6 +1,7 @@
 // ZrFlashKindMenu: the game's menu kinds (registered from gui/). A load button shows its slot card (768 [[crest,
 // seven texts, flag]]: the crest's field colour and the texts) and 769 clears it. A kit button shows its kit's first
-// colour (520 [index, "0x" hex bytes]); 521 refreshes it. A crest button shows its crest's field colour (520 [crest]).
+// colour (520 [index, "0x" hex bytes]); 521 refreshes it. A crest button shows its crest (520 [crest]) as the crest
+// kind draws its shape: the field colour inside the border's, narrowed by the shape.
 // The three and the kit icon are radio buttons of their own classes. A map places a marker text (256 [x, y, text]). A
 // time-control button shows its text (522, a key or a text). The game's other widget classes are known kinds with
 // the base widget's behaviour.
@@ -125,7 +126,31 @@ struct SwatchData : ZrFxKindData
     i32 m_iSwatch = -1;
     // A kit editor code's first layer, over the lower half of the swatch.
     i32 m_iLayer = -1;
+    // A crest's border, behind its field.
+    i32 m_iBorder = -1;
 };
+
+// A crest's border colour (its third) as 0xRRGGBBFF and its shape (the first nibble, 0 to 15); false for no crest
+// value.
+bool CrestBorderAndShape(const ZrFxValue& crest, u32& rgba, u32& shape)
+{
+    if (crest.GetType() != ZrFxValue::TYPE_ARRAY || crest.GetArray().size() < 3 ||
+        crest.GetArray()[0].GetType() != ZrFxValue::TYPE_ARRAY || crest.GetArray()[0].GetArray().size() < 9 ||
+        crest.GetArray()[2].GetType() != ZrFxValue::TYPE_ARRAY || crest.GetArray()[2].GetArray().empty())
+        return false;
+    rgba = 0xFF;
+    for (u32 c = 0; c < 3; ++c) {
+        const ZrFxValue& v = crest.GetArray()[0].GetArray()[6 + c];
+        if (v.GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(v.GetNumber()))
+            return false;
+        rgba |= static_cast<u32>(std::lround(std::clamp(v.GetNumber(), 0.0, 1.0) * 255.0)) << (24 - 8 * c);
+    }
+    const ZrFxValue& nibble = crest.GetArray()[2].GetArray()[0];
+    if (nibble.GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(nibble.GetNumber()))
+        return false;
+    shape = static_cast<u32>(std::clamp(nibble.GetNumber(), 0.0, 15.0));
+    return true;
+}
 
 // The kit editor's 100-byte code: colour slot n is the RGB 5-6-5 word at byte 8 + 2n, the first layer's pattern of
 // portion 0, 1, 2 the byte at 48, 55, 58 (255 none); base slots 0, 10, 16.
@@ -154,7 +179,7 @@ bool EditorKitColours(const std::string& hex, u32 portion, u32& base, u32& layer
 }
 
 // A radio button that shows one colour: its kit's first three bytes (with a kit editor code, the portion's base and
-// its first layer's colour over the lower half), or its crest's field.
+// its first layer's colour over the lower half); or its crest, the field in the border narrowed by the shape.
 class SwatchButtonKind : public ZrFxNodeKind
 {
 public:
@@ -164,6 +189,12 @@ public:
         f32 x, y, w, h;
         view.GetNodeLocal(node, x, y, w, h);
         auto data = std::make_unique<SwatchData>();
+        if (!m_bKit) {
+            // Made first: drawn behind the field.
+            data->m_iBorder = MakeShape(view, node, view.GetNode(node).m_strName + "Border", w / 4, h / 4, w / 2, h / 2);
+            if (data->m_iBorder >= 0)
+                view.SetNodeVisible(static_cast<u32>(data->m_iBorder), false);
+        }
         data->m_iSwatch = MakeShape(view, node, view.GetNode(node).m_strName + "Swatch", w / 4, h / 4, w / 2, h / 2);
         if (data->m_iSwatch >= 0)
             view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), false);
@@ -215,10 +246,34 @@ public:
             view.SetNodeFill(static_cast<u32>(data->m_iLayer), shown && patterned, layer);
             view.SetNodeVisible(static_cast<u32>(data->m_iLayer), shown && patterned);
         }
+        if (!m_bKit)
+            DrawCrestShape(view, node, *data, shown ? &args[0] : nullptr);
         return true;
     }
 
 private:
+    // The crest as the crest kind draws it, upright in the middle of the button (0.7 of its width, 0.8 of its
+    // height): the border's colour around the field, the field narrowed from the sides by its shape (a fortieth of
+    // the width a step), so that the shape buttons differ as the crests they make (they were eight like squares).
+    static void DrawCrestShape(ZrFxMovieView& view, u32 node, const SwatchData& data, const ZrFxValue* crest)
+    {
+        u32 border = 0, shape = 0;
+        const bool drawn = crest && CrestBorderAndShape(*crest, border, shape);
+        if (data.m_iBorder >= 0)
+            view.SetNodeVisible(static_cast<u32>(data.m_iBorder), drawn);
+        if (!drawn || data.m_iBorder < 0 || data.m_iSwatch < 0)
+            return;
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        const f32 bx = w * 0.15f, by = h * 0.1f, bw = w * 0.7f, bh = h * 0.8f;
+        const f32 edge = std::max(1.0f, std::min(bw, bh) * 0.06f);
+        const f32 inset = edge + bw * static_cast<f32>(shape) / 40.0f;
+        const f32 fw = std::max(bw - 2 * inset, 0.001f);
+        view.SetNodeFill(static_cast<u32>(data.m_iBorder), true, border);
+        view.SetNodeLocal(static_cast<u32>(data.m_iBorder), bx + inset - edge, by, fw + 2 * edge, bh);
+        view.SetNodeLocal(static_cast<u32>(data.m_iSwatch), bx + inset, by + edge, fw, bh - 2 * edge);
+    }
+
     bool m_bKit;
 };
 

@@ -8,12 +8,15 @@
 #   where the logo's settings frame it;
 # - the crest symbol page's nine group buttons carry their groups' names; on the shirt, shorts and socks pages, once
 #   the camera rests on the part, no control of the page stands over him;
-# - back on the nation page he is gone again with every part.
+# - on the team-name page and back on the nation page he is gone again with every part.
 # The club page's long club names shrink to fit their buttons (they were cut at the right edge), and the club
 # chosen after the division's arrow is the only one shown chosen.
-# On every page the road passes (name, nation, club, hub, crest, crest symbol, kit, part choice, each part) each
-# captioned button that is drawn carries its caption where it stands, as wide as FreeType inks it (+-1 px), and no
-# two of its drawn controls and labels overlap.
+# On every page the road passes (name, nation, club, hub, team name, players, crest, crest symbol, kit, part choice,
+# each part) each captioned button that is drawn carries its caption where it stands, as wide as FreeType inks it
+# (+-1 px; the nation buttons their nations' names, the database button its own), and no two of its drawn controls
+# and labels overlap; the nation and crest pages' labels ink their texts as wide as FreeType (+-1 px, at half
+# coverage); the hub, team-name, players, crest, kit and part choice pages draw nothing outside their panels, and the
+# hub, kit and part choice pages one Back, the footer's.
 import os
 import re
 import sys
@@ -140,11 +143,27 @@ def gone(what, label):
     feet = (SCREEN_H * 3 // 4, SCREEN_H * 5 // 6)
 
     def empty(rows):
-        return len(column_points(rows, vivid)) < 50 and len(column_points(rows, boot, *feet)) < 50
+        return len(column_points(rows, vivid)) < 50 and len(boot_runs(rows, *feet)) < 50
     rows = wait_for("no footballer on the %s" % what, empty, 30, label)
     print("%s: %d vivid and %d boot points in his column" % (what, len(column_points(rows, vivid)),
-                                                             len(column_points(rows, boot, *feet))), flush=True)
+                                                             len(boot_runs(rows, *feet))), flush=True)
     return rows
+
+
+def boot_runs(rows, top, bottom):
+    """His column's boot points in runs of 8 across: a boot is solid, where the stands' noise behind the panel's
+    lower edge holds single dark points (a backdrop turned toward them once gave 191)."""
+    points = []
+    for y in range(top, bottom):
+        run = []
+        for x in range(COLUMN[0], COLUMN[1] + 1):
+            if x < COLUMN[1] and boot(rows[y][x]):
+                run.append((x, y))
+                continue
+            if len(run) >= 8:
+                points += run
+            run = []
+    return points
 
 
 def screen_rect(name):
@@ -249,6 +268,44 @@ def part_page_clear(what, clip, part, label):
     return rows
 
 
+def one_back(rows, what, own):
+    """The page shows one Back, the footer's: its own Back inside its panel stays hidden (the hub, the kit page and
+    the kit part choice drew both)."""
+    if shows(rows, own, "Button", ("fill", "over", "selected", "down", "disabled")):
+        fail("the %s draws its own Back (%s) beside the footer's" % (what, own))
+    if not shows(rows, "backButton", "ButtonQuiet", ("fill", "over", "down")):
+        fail("the %s shows no Back in its footer" % what)
+    print("the %s shows one Back, the footer's" % what, flush=True)
+
+
+def inside_panel(rows, clip, what):
+    """Nothing of the page stands outside its panel: every node of the clip lies inside the clip's rectangle, and
+    outside it (and the footer's buttons and the breadcrumb) no run of 12 pixels across wears a button's or a text
+    field's colour (the players page's rows once spilled over the footer)."""
+    cx, cy, cw, ch = layout_rect(pages_gfx, clip)
+    out = [n for n, kind, x, y, w, h, values in clip_nodes(pages_gfx, clip)
+           if w > 1 and h > 1 and not (cx <= x and cy <= y and x + w <= cx + cw and y + h <= cy + ch)]
+    if out:
+        fail("the %s's %s stand outside its panel" % (what, ", ".join(out)))
+    kept = [screen_rect(clip), screen_rect("breadcrumbLabel")]
+    kept += [screen_rect(n) for n, kind, x, y, w, h, values in clip_nodes(pages_gfx, "footerPanel") if kind == "Button"]
+    colours = list(node_style_colours(pages_gfx, "Button").values()) + \
+        list(node_style_colours(pages_gfx, "TextInput").values())
+    near = set((c[0] + a, c[1] + b, c[2] + d) for c in colours for a in range(-4, 5) for b in range(-4, 5)
+               for d in range(-4, 5))
+    spilt = []
+    for y in range(0, SCREEN_H, 4):
+        spans = [(l, r) for l, t, r, b in kept if t <= y < b]
+        row, run = rows[y], 0
+        for x in range(SCREEN_W):
+            run = run + 1 if row[x] in near and not any(l <= x < r for l, r in spans) else 0
+            if run == 12:
+                spilt.append((x - 11, y))
+    if spilt:
+        fail("the %s draws controls outside its panel, first at %s (%d runs)" % (what, spilt[0], len(spilt)))
+    print("the %s: nothing of it outside its panel" % what, flush=True)
+
+
 def club_names_whole(rows):
     """Every club's name on the club page ends inside its button, short of its right edge (a long name was cut there;
     it shrinks to fit now): the inked columns right of the check mark's square stop 4 pixels inside the button."""
@@ -278,6 +335,9 @@ def club_names_whole(rows):
     print("the club page: every club's name ends inside its button; the third club alone shows chosen", flush=True)
 
 
+DATABASE = {"DatabaseDropDown": "ZR_GUI_MAIN_MENU_DATABASE_CHOICE"}
+
+
 def rest_pointer():
     """The pointer off every control (below the panels, left of the stage), and a few frames for its leaving."""
     xdo("mousemove", "120", str(SCREEN_H - 150))
@@ -301,12 +361,18 @@ try:
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "name-typed")
     rest_pointer()
     rows = shot("name-captions")
-    captions_inked(rows, pages_gfx, "nameSelectClip", "name page")
+    # The database button's caption is the page's own.
+    if captions_inked(rows, pages_gfx, "nameSelectClip", "name page", DATABASE) < 2:
+        fail("the name page shows its database and workshop buttons without captions")
     captions_inked(rows, pages_gfx, "footerPanel", "name page's footer")
     click("confirmButton")
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
     rows = gone("nation page", "nation-empty")
-    captions_inked(rows, pages_gfx, "nationSelectClip", "nation page")
+    # The nation buttons carry the world's nations' names, in the world's order.
+    nations = {"nationRadioButton%d" % (n + 1): name for n, name in enumerate(
+        re.findall(r'<nation [^>]*interfaceName="([^"]+)"', open(os.path.join(WORLD, "World", "Default.xml")).read()))}
+    if captions_inked(rows, pages_gfx, "nationSelectClip", "nation page", nations) < len(nations):
+        fail("the nation page shows fewer than the world's %d nations with their names" % len(nations))
     # The nation chosen (the page's default) is drawn chosen, and no other (none was: they all looked alike); the
     # European panel shows (the American one's buttons stand in the same places, hidden).
     chosen = [n for n in range(1, 9) if close(rows[node_centre("nationRadioButton%d" % n)[1]]
@@ -315,6 +381,9 @@ try:
     if len(chosen) != 1:
         fail("the nation page shows %d nations chosen (%s), not one" % (len(chosen), chosen))
     print("the nation page shows nation button %d chosen" % chosen[0], flush=True)
+    # Its labels: the chosen nation's name over the buttons and the continent's.
+    labels_inked(rows, pages_gfx, {"nationSelectText": nations["nationRadioButton%d" % chosen[0]],
+                                   "continentLabel": "ZR_DATABASE_NATION_EUROPE"}, "nation page")
     click("confirmButton")
     wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
     time.sleep(1)
@@ -348,6 +417,8 @@ try:
     xdo("mousemove", "120", str(SCREEN_H - 150))
     rows = dressed("team hub", "hub-footballer", shirt)
     captions_inked(rows, pages_gfx, "modifyMainClip", "team hub")
+    one_back(rows, "team hub", "modifyMainBackBtn")
+    inside_panel(rows, "modifyMainClip", "team hub")
     # The club's crest stands on his right at his chest's height, in the 2D crest's colours (its field drawn nowhere
     # before: a code's shape past the logo's eight slabs showed none, and the logo's light left it nearly black).
     n, middle, top, bottom, left, right = figure(rows)
@@ -359,6 +430,28 @@ try:
     if not top < crest_y < (top + bottom) / 2:
         fail("the team hub's crest (about y %.0f) is not at the footballer's chest (y %d to %d)" % (crest_y, top,
                                                                                                   bottom))
+    # The team-name page (its text field and the database list) and the players page (a line a player under the
+    # order buttons), each inked and inside its panel, Back to the hub.
+    click("teamNameChangeBtn")
+    wait_for("team-name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "team-name-page")
+    rest_pointer()
+    # Nothing of him here: he stood over the database list.
+    rows = gone("team-name page", "team-name-captions")
+    captions_inked(rows, pages_gfx, "nameSelectClip", "team-name page", DATABASE)
+    inside_panel(rows, "nameSelectClip", "team-name page")
+    click("backButton")
+    wait_for("team hub after the team name", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-from-name")
+    click("customizePlayersBtn")
+    wait_for("players page", lambda r: shows(r, "orderRoleBtn", "ButtonQuiet", ("fill", "over", "selected")), 30,
+             "players-page")
+    rest_pointer()
+    rows = shot("players-captions")
+    if captions_inked(rows, pages_gfx, "customizePlayersClip", "players page") < 9:
+        fail("the players page shows fewer than its seven order buttons and two page arrows with captions")
+    inside_panel(rows, "customizePlayersClip", "players page")
+    click("backButton")
+    wait_for("team hub after the players", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30,
+             "hub-from-players")
     # The crest page frames the crest alone (turning), where the logo's settings place it, in the same colours.
     click("logoDetailsBtn")
     wait_for("crest page", lambda r: shows(r, "randomBtn", "Button"), 30, "crest-page")
@@ -374,7 +467,12 @@ try:
              crest_framed, 60, "crest-framed")
     print("crest page: the crest's field shows about (%.0f, %.0f)" % (logo_x, logo_y), flush=True)
     rest_pointer()
-    captions_inked(shot("crest-captions"), pages_gfx, "modifyDetailsClip", "crest page")
+    rows = shot("crest-captions")
+    captions_inked(rows, pages_gfx, "modifyDetailsClip", "crest page")
+    # The club's crest has four layers, the top one first.
+    labels_inked(rows, pages_gfx, {"modfiyLogoDetailNumberLabel%d" % n: "Layer %d" % (5 - n) for n in range(1, 5)},
+                 "crest page")
+    inside_panel(rows, "modifyDetailsClip", "crest page")
     # The crest's first layer, then its symbol page: the nine group buttons carry their groups' names (they stood
     # blank).
     click("detail0")
@@ -394,16 +492,21 @@ try:
     xdo("mousemove", "120", str(SCREEN_H - 150))
     rows = dressed("kit page", "kit-footballer", shirt)
     # His head stays below the kit page's row of buttons.
-    row_bottom = screen_rect("kitClipBackBtn")[3]
+    row_bottom = screen_rect("kit1Btn")[3]
     if figure(rows)[2] <= row_bottom:
         fail("the kit page's footballer (from y %d) reaches into its buttons (to y %d)" % (figure(rows)[2], row_bottom))
     captions_inked(rows, pages_gfx, "kitClip", "kit page")
+    one_back(rows, "kit page", "kitClipBackBtn")
+    inside_panel(rows, "kitClip", "kit page")
     # The home kit's part choice, then each part's page, framed on that part: its captions, and none of its controls
     # over him.
     click("kit1Btn")
     wait_for("kit part choice", lambda r: shows(r, "editShirtBtn", "Button"), 30, "part-choice")
     rest_pointer()
-    captions_inked(shot("part-choice-captions"), pages_gfx, "kitChoiceClip", "kit part choice")
+    rows = shot("part-choice-captions")
+    captions_inked(rows, pages_gfx, "kitChoiceClip", "kit part choice")
+    one_back(rows, "kit part choice", "kitChoiceBackBtn")
+    inside_panel(rows, "kitChoiceClip", "kit part choice")
     for part, button in (("SHIRT", "editShirtBtn"), ("SHORTS", "editShortsBtn"), ("SOCKS", "editSocksBtn")):
         what = "%s page" % part.lower()
         click(button)
@@ -413,14 +516,14 @@ try:
         captions_inked(rows, pages_gfx, "modifyKitClip", what)
         click("backButton")
         wait_for("kit part choice again", lambda r: shows(r, "editShirtBtn", "Button"), 30, "part-choice-again")
-    click("kitChoiceBackBtn")
+    click("backButton")
     wait_for("kit page again", lambda r: shows(r, "kit1Btn", "Button"), 30, "kit-again")
-    click("kitClipBackBtn")
+    click("backButton")
     wait_for("team hub again", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-again")
     dressed("team hub", "hub-again-footballer", shirt)
 
     # Back to the club page and the nation page, where nothing of him stays.
-    click("modifyMainBackBtn")
+    click("backButton")
     wait_for("club page again", lambda r: shows(r, "team1", "Button"), 30, "club-again")
     click("backButton")
     wait_for("nation page again", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-again")

@@ -459,8 +459,9 @@ try:
     # Every hub button carries its text.
     time.sleep(1)
     rows = shot("hub-texts")
+    # Back is the footer's (the hub's own stays hidden).
     for name in ("teamNameChangeBtn", "logoDetailsBtn", "kitBtn", "customizePlayersBtn", "customizeConfirmBtn",
-                 "modifyMainBackBtn"):
+                 "backButton"):
         inked(rows, name, ink)
     click("customizeConfirmBtn")
     time.sleep(2)

@@ -481,10 +481,10 @@ def button_centre(rows, colour, least=None):
     return x, (top + bottom) // 2
 
 
-def freetype_ink_width(font, pixels, text):
+def freetype_ink_width(font, pixels, text, coverage=0):
     """The ink width in pixels of a one-line text as the game's text engine lays it out through FreeType: hinted
     glyphs rendered in normal mode, advances and kerning rounded to whole pixels, from the first ink column to the
-    last."""
+    last; with a coverage (0 to 255), from the first column to the last where a pixel's coverage reaches it."""
     class Vector(ctypes.Structure):
         _fields_ = [("x", ctypes.c_long), ("y", ctypes.c_long)]
 
@@ -535,9 +535,15 @@ def freetype_ink_width(font, pixels, text):
             if ft.FT_Render_Glyph(slot, ctypes.c_uint(0)) != 0:
                 continue
             glyph = slot.contents
-            if glyph.bitmap.width:
-                left = pen + glyph.bitmap_left if left is None else min(left, pen + glyph.bitmap_left)
-                end = pen + glyph.bitmap_left + glyph.bitmap.width
+            columns = list(range(glyph.bitmap.width))
+            if coverage and columns:
+                cells = ctypes.string_at(glyph.bitmap.buffer, abs(glyph.bitmap.pitch) * glyph.bitmap.rows)
+                columns = [c for c in columns if any(cells[r * abs(glyph.bitmap.pitch) + c] >= coverage
+                                                     for r in range(glyph.bitmap.rows))]
+            if columns:
+                start = pen + glyph.bitmap_left + columns[0]
+                end = pen + glyph.bitmap_left + columns[-1] + 1
+                left = start if left is None else min(left, start)
                 right = end if right is None else max(right, end)
             pen += (glyph.advance.x + 32) >> 6
             previous = index
@@ -755,6 +761,38 @@ def clip_nodes(gfx, clip):
             stack.append((x, y, values.get("name", "") if values.get("kind") == "Panel" and "style" not in values
                           else (stack[-1][2] if stack else "")))
     fail("no clip %s in %s" % (clip, gfx))
+
+
+def labels_inked(rows, gfx, texts, what):
+    """Each label given ({name: key or text}) shows its text where it stands: the columns in its rectangle (2 pixels
+    past each end) where a pixel is brighter than halfway from the ground (the median of the rectangle's top row) to
+    its style's text colour span FreeType's columns of half coverage of its English text at its style's size on this
+    screen (+-1 px). Answers how many labels were measured."""
+    english = language_texts()
+    font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
+    scale = SCREEN_H / STAGE_H
+    sources = open(gfx).read() + open(theme_gfx).read()
+    wrong = []
+    for name, key in sorted(texts.items()):
+        x, y, w, h = layout_rect(gfx, name)
+        left, top = to_screen(x, y)
+        right, bottom = to_screen(x + w, y + h)
+        style = re.search(r'<node name="%s"[^>]*style="(\w+)"' % name, open(gfx).read()).group(1)
+        found = re.search(r'<style name="%s"[^>]*text="#([0-9A-Fa-f]{6})"[^>]*size="(\d+)"' % style, sources)
+        ink_colour, size = max(int(found.group(1)[i:i + 2], 16) for i in (0, 2, 4)), int(found.group(2))
+        grounds = sorted(max(rows[top + 1][c]) for c in range(left, right))
+        half = (ink_colour + grounds[len(grounds) // 2]) / 2
+        columns = [c for c in range(left - 2, right + 2)
+                   if any(max(rows[r][c]) >= half for r in range(top + 2, bottom - 2))]
+        inked = columns[-1] - columns[0] + 1 if columns else 0
+        text = english.get(key, key)
+        expected = freetype_ink_width(font, int(round(size * scale)), text, 128)
+        if abs(inked - expected) > 1:
+            wrong.append("%s \"%s\" inks %d px, FreeType %d" % (name, text, inked, expected))
+    if wrong:
+        fail("the %s's labels: %s" % (what, "; ".join(wrong)))
+    print("the %s: %d labels inked as wide as FreeType inks them" % (what, len(texts)), flush=True)
+    return len(texts)
 
 
 def caption_span(rows, rect, fill):

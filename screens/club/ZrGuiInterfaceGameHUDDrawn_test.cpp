@@ -1,7 +1,8 @@
 // The HUD drawn on the OpenGL device offscreen (1280 x 720): each pop-up's icon button shows its toast's frame of the
 // toasts' strip (the frame's flat colour at the icon's centre), and a click on the icon, through the game's pointer
 // road, still runs the toast's function; the day bar is filled to the time of the work phase, and the time buttons
-// clicked through that road raise their factors and stop and restart the screen's logic.
+// clicked through that road raise their factors and stop and restart the screen's logic; the weather icon shows its
+// picture on the bar's ground, not a square.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
 #include "ai/ZrGomapSchedule.h"
@@ -9,6 +10,8 @@
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
 #include "app/ZrTextureManager.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "career/managers/ZrWeatherManager.h"
 #include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrDate.h"
@@ -38,6 +41,8 @@ namespace
 constexpr u32 TOAST_FRAMES = 64;
 // The theme's status fill and the day bar's own colour.
 constexpr u32 BAR_FILL = 0x52B788, BAR_TRACK = 0x1E3A5F;
+// The phase control's ground and the clear sky's sun (the weather strip's frame 1).
+constexpr u32 PHASE_BACK = 0x1C2733, SUN = 0xF5C832;
 
 // Counts the runs of the toast's function.
 class DrawnToastAction : public ZrToastAction
@@ -60,6 +65,8 @@ protected:
         for (const char* file : ZR_TEST_HUD_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
         WriteFile(Work() / "Flash/Strips/ToastIcon.dds", ReadFile(Strip()));
+        WriteFile(Work() / "Flash/Strips/Weather.dds",
+                  ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Weather.dds"));
         ZrXmlDocManager::GetInstance()->FlushCache();
         // The movies' images are the texture manager's.
         m_bOwnTextures = !ZrTextureManager::IsInitialized();
@@ -231,4 +238,47 @@ TEST_F(HudToastDrawnTest, TheDayBarFollowsTheWorkPhaseAndTheTimeButtonsActThroug
     EXPECT_TRUE(m_kScreen->IsLogicPaused()) << "the time stops";
     EXPECT_TRUE(driver.Click("TimeFlowPanel.TimeFlowButton"));
     EXPECT_FALSE(m_kScreen->IsLogicPaused()) << "and flows again";
+}
+
+// A clear sky at noon: the weather icon's centre shows the sun of the weather strip's frame 1, and its corners the
+// phase control's ground (the icon was a bare square of the panel's colour); the temperature carries its degree sign.
+TEST_F(HudToastDrawnTest, TheWeatherIconShowsItsPictureOnTheBarsGround)
+{
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    timer->SetDate(ZrDate(2031, 8, 8, 13, 0));
+    ZrRefPtr<ZrTimeManagementComponent> clock(new ZrTimeManagementComponent());
+    clock->SetGameTimer(timer.Get());
+    ASSERT_TRUE(m_kLevel->AttachComponent(clock.Get()));
+    ZrRefPtr<ZrWeatherManager> weather(new ZrWeatherManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(weather.Get()));
+    ASSERT_EQ(weather->GetWeather(), 0u) << "clear sky at noon";
+
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    m_kHud->AdvanceClock(0.04f);
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("hud_weather.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ZrGuiMovie* phase = m_kHud->GetMovie(ZrLabel8("GuiHUDPhaseControl"));
+    ASSERT_TRUE(phase && phase->GetFlashMovie());
+    const ZrFxNodeInfo icon = Node(phase, "weatherMultiIcon");
+    ASSERT_TRUE(icon.m_bVisible);
+    u32 x = 0, y = 0;
+    ToScreen(phase->GetFlashMovie(), icon.m_fX + icon.m_fWidth / 2, icon.m_fY + icon.m_fHeight / 2, x, y);
+    EXPECT_TRUE(PixelIs(picture.Get(), x, y, SUN)) << "the sun at " << x << ", " << y;
+    const f32 corners[4][2] = {{0.06f, 0.06f}, {0.94f, 0.06f}, {0.06f, 0.94f}, {0.94f, 0.94f}};
+    for (const auto& corner : corners) {
+        ToScreen(phase->GetFlashMovie(), icon.m_fX + icon.m_fWidth * corner[0], icon.m_fY + icon.m_fHeight * corner[1],
+                 x, y);
+        EXPECT_TRUE(PixelIs(picture.Get(), x, y, PHASE_BACK)) << "the ground at " << x << ", " << y;
+    }
+    // The temperature ends at its degree sign (a bare number read as the day).
+    EXPECT_EQ(Node(phase, "weatherUnit").m_strShownText, "\u00b0");
+    const ZrFxNodeInfo number = Node(phase, "weatherText");
+    EXPECT_NEAR(number.m_fX + number.m_fWidth, Node(phase, "weatherUnit").m_fX, 2.0f);
+    m_kLevel->DetachAllComponents(false);
 }

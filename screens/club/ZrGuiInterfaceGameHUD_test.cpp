@@ -580,7 +580,8 @@ TEST_F(HudLayoutsTest, ThePhaseControlShowsTheMonthAndYearAndBindsThePlannerSlot
 }
 
 // A multi-icon number written by key before the HUD opens is the frame its weather icon shows in the movie (the
-// number times the frames of an icon), and the default number shows another.
+// number times the frames of an icon: one, as its layout gives, so that frame n of the weather strip is icon n), and
+// the default number shows another.
 TEST_F(HudLayoutsTest, AWeatherIconNumberWrittenByKeyBeforeTheHudOpensIsTheFrameItsMovieShows)
 {
     ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
@@ -606,6 +607,7 @@ TEST_F(HudLayoutsTest, AWeatherIconNumberWrittenByKeyBeforeTheHudOpensIsTheFrame
         EXPECT_TRUE(multi);
         if (multi) {
             EXPECT_EQ(multi->GetCurrentIcon(), i32(icon));
+            EXPECT_EQ(multi->GetFramesPerIcon(), 1u);
         }
         // The runtime keeps the frame a multi-icon was told to show (its property 0x10000).
         const ZrFxNodeInfo info = Node(phase, "weatherMultiIcon");
@@ -621,8 +623,8 @@ TEST_F(HudLayoutsTest, AWeatherIconNumberWrittenByKeyBeforeTheHudOpensIsTheFrame
     ASSERT_TRUE(ZrSettings::SetUint(KEY, ZrSettings::RIGHTS_CONFIG, defaultIcon + 2));
     const u32 after = shownFrame(defaultIcon + 2);
     ASSERT_TRUE(ZrSettings::SetUint(KEY, ZrSettings::RIGHTS_CONFIG, defaultIcon));
-    EXPECT_EQ(before, defaultIcon * ZrGuiMultiIcon::DEFAULT_FRAMES_PER_ICON);
-    EXPECT_EQ(after, (defaultIcon + 2) * ZrGuiMultiIcon::DEFAULT_FRAMES_PER_ICON);
+    EXPECT_EQ(before, defaultIcon);
+    EXPECT_EQ(after, defaultIcon + 2);
     m_kLevel->DetachAllComponents(false);
 }
 

@@ -250,7 +250,7 @@ void ZrGuiMainMenuCustomizeNameSubWindow::OnSubmitEvent(void* object, void* text
 //-----------------------------------------------------------------------------
 
 ZrGuiMainMenuCustomizeTeamNameSubWindow::ZrGuiMainMenuCustomizeTeamNameSubWindow(ZrGuiMainMenu* owner)
-    : ZrGuiMainMenuCustomizeNameSubWindow(owner, BUTTON_BACK | BUTTON_CONFIRM, MODE_PLAYER)
+    : ZrGuiMainMenuCustomizeNameSubWindow(owner, BUTTON_BACK | BUTTON_CONFIRM, MODE_NONE)
 {
 }
 

@@ -1,6 +1,6 @@
 // Name entry tests: what counts as a name (spaces, a leading space, the placeholder), the shirt name's whole words,
 // and the team name page over the career pages' frame: the confirm button following the typed text, a rename into
-// the parameters, and an unchanged name changing nothing.
+// the parameters, an unchanged name changing nothing, and no footballer shown.
 #include "screens/frontend/ZrGuiMainMenuCustomizeNameSubWindow.h"
 
 #include "core/ZrSettings.h"
@@ -88,6 +88,8 @@ TEST_F(NamePagesTest, TheTeamNamePageRenamesTheTeamOnlyWhenTheNameChanged)
     Open(page, "nameAnimationManager");
     EXPECT_EQ(Utf8(page->GetInput()->GetText()), "Old Town FC");
     EXPECT_FALSE(ConfirmDisabled(page));
+    // Neither the footballer nor the crest: he stood over the database list.
+    EXPECT_EQ(page->GetMode(), TeamName::MODE_NONE);
 
     page->OnInputFocusGained();
     EXPECT_NE(page->GetFlags() & NameBase::FLAG_EDITING, 0u);
