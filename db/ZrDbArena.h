@@ -25,9 +25,8 @@ public:
     static constexpr u64 RESERVE_SIZE = 1ull << 32;
     static constexpr u32 GRANULE = 16;
     // Freed large blocks keep their pages up to this many bytes in all, so that loading a database
-    // again does not fault in every page anew; past it their pages go back to the system. A season's growing save
-    // images leave holes none of the next fits: a larger bound only kept them resident (a headless season's peak).
-    static constexpr u64 RETAIN_LIMIT = 32ull << 20;
+    // again does not fault in every page anew; past it their pages go back to the system.
+    static constexpr u64 RETAIN_LIMIT = 256ull << 20;
 
     // Reserves the range once; later calls do nothing. False when the system refuses.
     static bool Init();
