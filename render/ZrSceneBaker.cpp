@@ -521,6 +521,15 @@ void ZrSceneBaker::DestroyFinishedRequests()
     m_kRequests.swap(kept);
 }
 
+void ZrSceneBaker::ReleaseIdleTarget()
+{
+    DestroyFinishedRequests();
+    if (!m_kRequests.empty())
+        return;
+    m_spRecentGroup = nullptr;
+    m_spRecentTarget = nullptr;
+}
+
 ZrRefPtr<ZrTexture> ZrSceneBaker::Request(const ZrBakingOptions& options, Scene* scene, Exporter* exporter,
                                           ZrTaskContext* context)
 {

@@ -83,6 +83,9 @@ public:
     bool DisableSharedTargetGroup(ZrTaskContext* context);
     // Destroys the finished requests; the others stay.
     void DestroyFinishedRequests();
+    // Destroys the finished requests and, once none is left, the last render's target, which otherwise stays (two
+    // full-size surfaces and their pixels) until the next request.
+    void ReleaseIdleTarget();
     // Runs the main thread's and the renderer's tasks here until every request of the textures has exported (or
     // failed), for a save that must hold the pictures it asked for; false when none of them ended within
     // MAX_WAIT_ROUNDS idle rounds (a millisecond each), when the pictures left wait for a later save.

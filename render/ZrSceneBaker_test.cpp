@@ -1,7 +1,7 @@
 // ZrSceneBaker tests: requests drawn on the OpenGL device (the clear colour's alpha by format), the DXT size
 // round-up with its one warning (the recording device's target bind, clear and read-back recorded), render steps in
 // request order, loads and renders at most two requests ahead, the export flag, a scene that fails to load and the
-// states it leaves, the shared target and the default exporter.
+// states it leaves, the shared target, the last target let go when idle, and the default exporter.
 #include "render/ZrSceneBaker.h"
 
 #include "core/ZrPerfTimer.h"
@@ -318,6 +318,32 @@ TEST_F(ZrSceneBakerTest, ASharedTargetServesEveryRenderUntilDisabled)
     RunBakes();
     EXPECT_FALSE(baker->HasSharedTarget());
     EXPECT_FALSE(baker->DisableSharedTargetGroup(Context()));
+}
+
+// The last render's target stays for the next request (the OpenGL device must not draw into a freed one); once no
+// request is left, the baker lets it go, with its surfaces' bytes.
+TEST_F(ZrSceneBakerTest, TheLastRendersTargetGoesOnceNoRequestIsLeft)
+{
+    ASSERT_TRUE(StartBaker(false));
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    ZrRefPtr<ClearScene> scene(new ClearScene(1, true));
+    ZrRefPtr<KeepExporter> exporter(new KeepExporter);
+    ASSERT_TRUE(baker->Request(Options(64, 64, ZrBakingOptions::FORMAT_RGBA, 1.0f), scene.Get(), exporter.Get(),
+                               Context()));
+    RunBakes();
+    ASSERT_TRUE(exporter->m_spPixels);
+    // The baked picture's texture and the target's.
+    const u32 kept = ZrD3D9LiveObjects(ZR_D3D9_OBJECT_TEXTURE);
+    EXPECT_EQ(kept, 2u);
+    baker->ReleaseIdleTarget();
+    EXPECT_EQ(ZrD3D9LiveObjects(ZR_D3D9_OBJECT_TEXTURE), kept - 1);
+    // A new request draws into a target of its own again.
+    ZrRefPtr<KeepExporter> again(new KeepExporter);
+    ASSERT_TRUE(baker->Request(Options(64, 64, ZrBakingOptions::FORMAT_RGBA, 1.0f), scene.Get(), again.Get(),
+                               Context()));
+    RunBakes();
+    ASSERT_TRUE(again->m_spPixels);
+    EXPECT_EQ(again->m_spPixels->GetWidth(0), 64u);
 }
 
 namespace

@@ -398,6 +398,9 @@ bool ZrPlayersPresentationBakingManager::FinishQueuedPictures()
         ZrPlatformReturnFreeHeapPages();
         ZrMemoryPartition::DiscardFreePagesOfAll();
     }
+    // The last picture's target would otherwise stay until the next presentation.
+    baker->ReleaseIdleTarget();
+    ZrPlatformReturnFreeHeapPages();
     return finished;
 }
 
