@@ -21,12 +21,22 @@ ZrWindowTestSupport.install(globals())
 GRID = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
 
 
+def is_grass(colour):
+    r, g, b = colour
+    return g > 60 and g > r + 25 and g > b + 25
+
+
 def pitch_shown(rows):
-    """The match camera's view over the centre spot: lit grass, green above red and blue, all but its white lines (the
-    menu's background stadium, seen from afar, shows its stands and sky as well)."""
-    colours = [rows[y][x] for x, y in GRID]
-    grass = sum(1 for r, g, b in colours if g > 60 and g > r + 25 and g > b + 25)
-    return lit(rows, GRID) and grass >= len(colours) * 95 // 100
+    """The match camera's default shot from the stand's side, over the near touchline towards the centre spot: lit
+    grass fills the lower part, all but its white lines; the far stand's crowd and the sky fill the top, lit and
+    varied, with no grass."""
+    lower = [rows[y][x] for x, y in GRID if y >= 440]
+    upper = [rows[y][x] for x, y in GRID if y <= 200]
+    grass_low = sum(1 for c in lower if is_grass(c))
+    grass_top = sum(1 for c in upper if is_grass(c))
+    lit_top = sum(1 for c in upper if max(c) > 60)
+    return lit(rows, GRID) and grass_low >= len(lower) * 85 // 100 and grass_top <= len(upper) // 10 and \
+        lit_top >= len(upper) * 80 // 100 and len(set(upper)) >= 5
 
 
 first_day = {}

@@ -214,8 +214,12 @@ void ZrMatchTestScreen::RunLoadJob()
     level->AttachComponent(ZrRefPtr<ZrPlayersProximityToCursorManager>(new ZrPlayersProximityToCursorManager()).Get());
     level->AttachComponent(ZrRefPtr<ZrAiAgentEntityHighlightedManager>(new ZrAiAgentEntityHighlightedManager()).Get());
     // A stadium without a camera (headless test levels) takes no camera controller.
-    if (level->GetActiveCamera())
+    if (level->GetActiveCamera()) {
         AddCameraController(ZrRefPtr<ZrSlowMotionModeCameraController>(new ZrSlowMotionModeCameraController()).Get());
+        // The match day opens on the stadium's default shot.
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->PlaceAtStadiumDefault(level);
+    }
 }
 
 bool ZrMatchTestScreen::PrepareMatchLevel()

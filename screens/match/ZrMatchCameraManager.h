@@ -6,6 +6,8 @@
 
 #include "scene/ZrComponent.h"
 
+class ZrLevel;
+
 class ZrMatchCameraManager : public ZrLevelComponent
 {
 public:
@@ -30,6 +32,11 @@ public:
     u32 GetCameraMode() const { return m_uCameraMode; }
     // Steps through the four modes.
     void ToggleCameraMode();
+
+    // The level's active camera goes to the stadium's default camera point ("<root>_Camera_Default" under the root
+    // of the scene object tagged "stadium") and looks at the pitch's centre; no controller of the camera moves it
+    // on. False when the level has no camera; false (logged) when no stadium carries that point: the camera stays.
+    bool PlaceAtStadiumDefault(ZrLevel* level);
 
     void CreateMatchCameraControllers() { m_bControllersCreated = true; }
     bool HasMatchCameraControllers() const { return m_bControllersCreated; }
