@@ -648,9 +648,22 @@ ZrPlayerEntity* ZrTeamComponent::FindNearestPlayer(const ZrVec3& point, const Zr
 
 ZrPlayerEntity* ZrTeamComponent::GetControllingPlayer() const
 {
+    using namespace ZrMatchPlayerStates;
     const ZrMatchActivity* match = Match();
     const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
-    return ball ? ball->GetOwnerPlayer() : nullptr;
+    if (ball && ball->GetOwnerPlayer())
+        return ball->GetOwnerPlayer();
+    // A free ball: the receiver while he goes for it.
+    const ZrPlayerTasksComponent* tasks = m_pReceiver ? m_pReceiver->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return nullptr;
+    const ETaskState ballTasks[] = {TASK_RUN_TO_THE_BALL,     TASK_CLEAR,            TASK_SHOOT,
+                                    TASK_PASS_THE_BALL,       TASK_QUICK_HEAD_THE_BALL, TASK_RECEIVE_THE_BALL,
+                                    TASK_QUICK_PASS_THE_BALL};
+    for (ETaskState state : ballTasks)
+        if (tasks->IsInFsmState(Task(state)))
+            return m_pReceiver;
+    return nullptr;
 }
 
 bool ZrTeamComponent::IsBallWithTeam() const

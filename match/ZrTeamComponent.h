@@ -210,8 +210,8 @@ public:
     // The playing player nearest the point in 3D (goalkeepers too), skipping the excluded one and a falling one;
     // of equal distances the highest index; null when all were skipped.
     ZrPlayerEntity* FindNearestPlayer(const ZrVec3& point, const ZrPlayerEntity* excluded) const;
-    // The ball's owner whichever side he plays for; without one null (the receiver's running and receiving come with
-    // the players' tasks).
+    // The ball's owner whichever side he plays for; with a free ball the receiver while he runs to, clears, shoots,
+    // passes, quick-heads, receives or quick-passes it; else null.
     ZrPlayerEntity* GetControllingPlayer() const;
     // The ball has an owner of this team.
     bool IsBallWithTeam() const;

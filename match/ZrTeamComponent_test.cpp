@@ -2,7 +2,8 @@
 // one side and the receiver of the side without it cleared; goals of play and of the shoot-out; the analysis at
 // most 25 times a second of fixed steps, over the players in turn, skipped by a side without players; the set-piece
 // takers and the queries player code asks: the nearest player, the controller, the lines, the wall, offside against
-// the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball; the user command executors.
+// the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball; the
+// executors of the user's commands.
 #include "match/ZrTeamComponent.h"
 
 #include "core/ZrPath.h"
@@ -1242,6 +1243,17 @@ TEST_F(TeamCommandTest, TheBallCommandsGoToTheOwnerElseToTheCommandedPlayerOnlyI
     Tasks(Player(5)).EnterState(&Task(TASK_ATTACK), 0.0f);
     m_pTeam->AttackGoal(Player(5));
     EXPECT_EQ(Count(Player(5)), given);
+
+    // The receiver controls a free ball only while he goes for it, and then carries the command out.
+    m_pTeam->SetReceiver(Player(8));
+    Tasks(Player(8)).EnterState(&Task(TASK_ATTACK), 0.0f);
+    EXPECT_EQ(m_pTeam->GetControllingPlayer(), nullptr);
+    Tasks(Player(8)).EnterState(&Task(TASK_PASS_THE_BALL), 0.0f);
+    EXPECT_EQ(m_pTeam->GetControllingPlayer(), Player(8));
+    m_pTeam->AttackGoal(Player(5));
+    EXPECT_EQ(Last(Player(8)), ZrPlayerTasksComponent::ORDER_ATTACK_GOAL);
+    EXPECT_EQ(Count(Player(5)), given);
+    m_pTeam->SetReceiver(nullptr);
 
     // A pass to a player or, without one, to the point; the arrow's point.
     ASSERT_TRUE(m_kBall->SetOwnerPlayer(Player(9)));

@@ -83,7 +83,10 @@ public:
         // A pass's to-point flag, a run's offside-free flag.
         bool m_bFlag = false;
     };
-    void OrderPass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint) { Give(ORDER_PASS, receiver, point, toPoint); }
+    void OrderPass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint)
+    {
+        Give(ORDER_PASS, receiver, point, toPoint);
+    }
     void OrderSetPiecePass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint)
     {
         Give(ORDER_SET_PIECE_PASS, receiver, point, toPoint);
