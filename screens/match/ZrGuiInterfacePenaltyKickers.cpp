@@ -5,6 +5,7 @@
 #include "match/ZrTeamComponent.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace
 {
