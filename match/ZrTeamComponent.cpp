@@ -19,6 +19,7 @@
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "data/ZrPlayerData.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -38,6 +39,10 @@ constexpr u16 TEAM_COMPONENT_FLAGS = 6;
 // How much deeper than the previous one a new holding midfielder must stand.
 ZR_SETTING_FLOAT(g_fDefensiveMidfielderRange, "ZR_GAME_MATCH_DEBUG_TARGET_POSITION_ADJUST_FOR_DEFMID_RANGE",
                  ZrSettings::CATEGORY_TUNABLE, 10.0f);
+// On: the user's single-player commands are carried out by the commanded player; off: the ball commands by the
+// player on the ball.
+ZR_SETTING_BOOL(g_bCommandsForReceivers, "ZR_GAME_MATCH_COMMANDS_ATTACKING_OPTIONS_FOR_RECEIVERS",
+                ZrSettings::CATEGORY_TUNABLE, false);
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTeamComponent, "ZrTeamComponent", ZrActivityComponent, RTTI_MODULE_GAME,
@@ -643,9 +648,22 @@ ZrPlayerEntity* ZrTeamComponent::FindNearestPlayer(const ZrVec3& point, const Zr
 
 ZrPlayerEntity* ZrTeamComponent::GetControllingPlayer() const
 {
+    using namespace ZrMatchPlayerStates;
     const ZrMatchActivity* match = Match();
     const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
-    return ball ? ball->GetOwnerPlayer() : nullptr;
+    if (ball && ball->GetOwnerPlayer())
+        return ball->GetOwnerPlayer();
+    // A free ball: the receiver while he goes for it.
+    const ZrPlayerTasksComponent* tasks = m_pReceiver ? m_pReceiver->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return nullptr;
+    const ETaskState ballTasks[] = {TASK_RUN_TO_THE_BALL,     TASK_CLEAR,            TASK_SHOOT,
+                                    TASK_PASS_THE_BALL,       TASK_QUICK_HEAD_THE_BALL, TASK_RECEIVE_THE_BALL,
+                                    TASK_QUICK_PASS_THE_BALL};
+    for (ETaskState state : ballTasks)
+        if (tasks->IsInFsmState(Task(state)))
+            return m_pReceiver;
+    return nullptr;
 }
 
 bool ZrTeamComponent::IsBallWithTeam() const
@@ -1502,5 +1520,220 @@ void ZrTeamComponent::ClearThirdMarkingOrders()
         if (marking->HasMarkingOrder())
             QueueObjectEvent(player);
         marking->SetOrder(ZrPlayerMarkingComponent::ORDER_THIRD, false, 0);
+    }
+}
+
+//--- the user's command executors
+
+namespace
+{
+ZrPlayerTasksComponent* TasksOf(ZrPlayerEntity* player)
+{
+    return player ? player->GetTasksComponent() : nullptr;
+}
+
+// A state in which the player deals with the ball himself.
+bool IsInBallTask(ZrPlayerEntity* player)
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrPlayerTasksComponent* tasks = TasksOf(player);
+    if (!tasks)
+        return false;
+    const ETaskState states[] = {TASK_RUN_TO_THE_BALL, TASK_QUICK_PASS_THE_BALL, TASK_QUICK_HEAD_THE_BALL,
+                                 TASK_RECEIVE_THE_BALL, TASK_CLEAR, TASK_SHOOT};
+    for (ETaskState state : states)
+        if (tasks->IsInFsmState(Task(state)))
+            return true;
+    return false;
+}
+} // namespace
+
+ZrPlayerEntity* ZrTeamComponent::FindBallCommandActor(ZrPlayerEntity* commanded) const
+{
+    if (g_bCommandsForReceivers)
+        return commanded;
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball)
+        return nullptr;
+    if (ZrPlayerEntity* owner = ball->GetOwnerPlayer())
+        return owner;
+    if (ZrPlayerEntity* controlling = GetControllingPlayer())
+        return controlling;
+    return IsInBallTask(commanded) ? commanded : nullptr;
+}
+
+void ZrTeamComponent::Pass(ZrPlayerEntity* commanded, ZrPlayerEntity* targetPlayer, const ZrVec3& targetPoint)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(FindBallCommandActor(commanded)))
+        tasks->OrderPass(targetPlayer, targetPoint, targetPlayer == nullptr);
+}
+
+void ZrTeamComponent::Shoot(ZrPlayerEntity* commanded)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(FindBallCommandActor(commanded)))
+        tasks->OrderShoot();
+}
+
+void ZrTeamComponent::ShootArrow(ZrPlayerEntity* commanded, const ZrVec3& targetPoint)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(FindBallCommandActor(commanded)))
+        tasks->OrderShootAt(targetPoint);
+}
+
+void ZrTeamComponent::HoldUpBall(ZrPlayerEntity* commanded)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(FindBallCommandActor(commanded)))
+        tasks->OrderHoldUpBall();
+}
+
+void ZrTeamComponent::AttackGoal(ZrPlayerEntity* commanded)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(FindBallCommandActor(commanded)))
+        tasks->OrderAttackGoal();
+}
+
+void ZrTeamComponent::Clear(ZrPlayerEntity* commanded)
+{
+    (void)commanded;
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (ZrPlayerTasksComponent* tasks = TasksOf(ball ? ball->GetOwnerPlayer() : nullptr))
+        tasks->OrderClear();
+}
+
+void ZrTeamComponent::CallBall(ZrPlayerEntity* commanded, const ZrVec3& commandedPoint)
+{
+    if (g_bCommandsForReceivers) {
+        if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+            tasks->OrderPass(commanded, commandedPoint, false);
+        return;
+    }
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (ZrPlayerTasksComponent* tasks = TasksOf(ball ? ball->GetOwnerPlayer() : nullptr))
+        tasks->OrderPass(commanded, commandedPoint, false);
+}
+
+void ZrTeamComponent::SetPiecePass(ZrPlayerEntity* targetPlayer, const ZrVec3& targetPoint)
+{
+    const ZrMatchActivity* match = Match();
+    if (!match || !match->GetBall())
+        return;
+    if (ZrPlayerTasksComponent* tasks = TasksOf(m_pRestartTaker))
+        tasks->OrderSetPiecePass(targetPlayer, targetPoint, targetPlayer == nullptr);
+}
+
+void ZrTeamComponent::Tackle(ZrPlayerEntity* commanded)
+{
+    const ZrMatchActivity* match = Match();
+    if (!match || !match->GetBall() || !GetControllingPlayer())
+        return;
+    if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+        tasks->OrderTackle();
+}
+
+void ZrTeamComponent::Run(ZrPlayerEntity* commanded, const ZrVec3& targetPoint)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+        tasks->OrderRun(targetPoint, true);
+}
+
+void ZrTeamComponent::RunIntoOpponentBox(ZrPlayerEntity* commanded)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+        tasks->OrderRunIntoBox();
+}
+
+void ZrTeamComponent::RunToFurthestForwardPosition(ZrPlayerEntity* commanded)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+        tasks->OrderRunForward();
+}
+
+void ZrTeamComponent::HoldPosition(ZrPlayerEntity* commanded)
+{
+    if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+        tasks->OrderHoldPosition();
+}
+
+void ZrTeamComponent::RushOpponentWithBall(ZrPlayerEntity* commanded)
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || !ball->GetOwnerPlayer())
+        return;
+    if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+        tasks->OrderRushBallCarrier();
+}
+
+void ZrTeamComponent::Mark(ZrPlayerEntity* marker, ZrPlayerEntity* marked)
+{
+    ZrPlayerTasksComponent* markerTasks = TasksOf(marker);
+    ZrPlayerTasksComponent* markedTasks = TasksOf(marked);
+    if (!markerTasks || !markedTasks || markerTasks->GetTeam() == markedTasks->GetTeam())
+        return;
+    markerTasks->OrderMark(marked);
+}
+
+void ZrTeamComponent::SubWarmUp(ZrPlayerEntity* commanded)
+{
+    if (commanded && commanded->GetLine() == ZrPlayerEntity::LINE_BENCH)
+        if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+            tasks->OrderWarmUp();
+}
+
+void ZrTeamComponent::SubSitDown(ZrPlayerEntity* commanded)
+{
+    if (commanded && commanded->GetLine() == ZrPlayerEntity::LINE_BENCH)
+        if (ZrPlayerTasksComponent* tasks = TasksOf(commanded))
+            tasks->OrderSitDown();
+}
+
+void ZrTeamComponent::CounterAttack(bool offsideFree)
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrPlayerEntity* defender = m_pOpponent ? m_pOpponent->GetSecondLastDefender() : nullptr;
+    if (defender) {
+        const f32 defenderX = defender->GetTranslation().m_fX;
+        const ZrPlayerEntity* holding = GetHoldingMidfielder();
+        for (u32 i = GetPlayerCount(); i-- > 0;) {
+            ZrPlayerEntity* player = GetPlayer(i);
+            ZrPlayerTasksComponent* tasks = TasksOf(player);
+            const u32 line = player ? player->GetLine() : ZrPlayerEntity::LINE_UNSET;
+            if (!tasks || (line != 2 && line != 3) || player == holding)
+                continue;
+            if (!tasks->IsInFsmState(Task(TASK_ATTACK)) && !tasks->IsInFsmState(Task(TASK_FAKE_RUN)))
+                continue;
+            ZrVec3 target = player->GetTranslation();
+            const bool central = line == 2 && player->GetRole() != ZrMatchTypes::WIDEMIDFIELD;
+            target.m_fX = central ? (defenderX + target.m_fX) * 0.5f : defenderX;
+            tasks->OrderRun(target, offsideFree);
+        }
+    }
+    m_bCounterAttackOrdered = true;
+}
+
+void ZrTeamComponent::KeepPossession()
+{
+    if (!m_bInPossession)
+        return;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        const u32 line = player ? player->GetLine() : ZrPlayerEntity::LINE_UNSET;
+        if (line == 4 || line == 5 || line == 6)
+            continue;
+        if (ZrPlayerTasksComponent* tasks = TasksOf(player))
+            tasks->OrderKeepPossession();
+    }
+}
+
+void ZrTeamComponent::PlayOffsideTrap()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (player && player->GetLine() == 1)
+            if (ZrPlayerTasksComponent* tasks = TasksOf(player))
+                tasks->OrderOffsideTrap();
     }
 }

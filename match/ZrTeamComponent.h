@@ -210,8 +210,8 @@ public:
     // The playing player nearest the point in 3D (goalkeepers too), skipping the excluded one and a falling one;
     // of equal distances the highest index; null when all were skipped.
     ZrPlayerEntity* FindNearestPlayer(const ZrVec3& point, const ZrPlayerEntity* excluded) const;
-    // The ball's owner whichever side he plays for; without one null (the receiver's running and receiving come with
-    // the players' tasks).
+    // The ball's owner whichever side he plays for; with a free ball the receiver while he runs to, clears, shoots,
+    // passes, quick-heads, receives or quick-passes it; else null.
     ZrPlayerEntity* GetControllingPlayer() const;
     // The ball has an owner of this team.
     bool IsBallWithTeam() const;
@@ -234,6 +234,48 @@ public:
     bool IsCounterAttackOrdered() const { return m_bCounterAttackOrdered; }
     void SetCounterAttackOrdered(bool ordered) { m_bCounterAttackOrdered = ordered; }
     void ClearCounterAttack() { m_bCounterAttackOrdered = false; }
+
+    //--- the user's command executors: each finds the actor and gives his tasks component the order; a command
+    // whose actor is missing or whose condition fails does nothing. The ball commands' actor with the receivers'
+    // option off: the ball's owner of either side, else the controlling player, else the commanded player while he
+    // runs to, quick-passes, quick-heads, receives, clears or shoots the ball; with it on, the commanded player.
+    ZrPlayerEntity* FindBallCommandActor(ZrPlayerEntity* commanded) const;
+    // The receiver is the target's player; a target without one passes to the point.
+    void Pass(ZrPlayerEntity* commanded, ZrPlayerEntity* targetPlayer, const ZrVec3& targetPoint);
+    void Shoot(ZrPlayerEntity* commanded);
+    void ShootArrow(ZrPlayerEntity* commanded, const ZrVec3& targetPoint);
+    void HoldUpBall(ZrPlayerEntity* commanded);
+    void AttackGoal(ZrPlayerEntity* commanded);
+    // The ball's owner only, whatever the option.
+    void Clear(ZrPlayerEntity* commanded);
+    // The owner passes to the commanded player; with the option on, the commanded player passes to himself.
+    void CallBall(ZrPlayerEntity* commanded, const ZrVec3& commandedPoint);
+    // The restart taker plays it.
+    void SetPiecePass(ZrPlayerEntity* targetPlayer, const ZrVec3& targetPoint);
+    // Only while there is a ball and a controlling player.
+    void Tackle(ZrPlayerEntity* commanded);
+    //--- always the commanded player
+    void Run(ZrPlayerEntity* commanded, const ZrVec3& targetPoint);
+    void RunIntoOpponentBox(ZrPlayerEntity* commanded);
+    void RunToFurthestForwardPosition(ZrPlayerEntity* commanded);
+    void HoldPosition(ZrPlayerEntity* commanded);
+    // Only while the ball has an owner.
+    void RushOpponentWithBall(ZrPlayerEntity* commanded);
+    // Only between players of different teams.
+    void Mark(ZrPlayerEntity* marker, ZrPlayerEntity* marked);
+    // Only for a player on the bench.
+    void SubWarmUp(ZrPlayerEntity* commanded);
+    void SubSitDown(ZrPlayerEntity* commanded);
+    //--- the whole side
+    // Midfielders and attackers in attack or a fake run (not the holding midfielder) run to the opponent's
+    // second-last defender's x, central midfielders halfway there; the ordered flag is set in any case.
+    void CounterAttack(bool offsideFree);
+    // Player decisions' counter-attack: the runs stay onside.
+    void OrderCounterAttack() { CounterAttack(false); }
+    // Only while the side holds the possession flag: every player not on the bench keeps the ball.
+    void KeepPossession();
+    // Every defender steps up.
+    void PlayOffsideTrap();
 
     //--- who can take control of the ball, where and when (lower scores are better)
     struct ControlCandidate

@@ -2,11 +2,13 @@
 // one side and the receiver of the side without it cleared; goals of play and of the shoot-out; the analysis at
 // most 25 times a second of fixed steps, over the players in turn, skipped by a side without players; the set-piece
 // takers and the queries player code asks: the nearest player, the controller, the lines, the wall, offside against
-// the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball.
+// the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball; the
+// executors of the user's commands.
 #include "match/ZrTeamComponent.h"
 
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "animation/ZrIds.h"
 #include "animation/ZrPlayerAnimationComponent.h"
@@ -19,6 +21,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -1071,8 +1074,9 @@ TEST_F(SetPieceTest, StoppingAllPlayersStopsTheBenchButNotTheSubstitutedOrSentOf
         const bool stopped = i < 9;
         EXPECT_EQ(Player(i)->GetTasksComponent()->GetPendingOrderIndex(), stopped ? -1 : 3) << i;
         EXPECT_EQ(ZrPlayerEntity::GetPlayerAiComponent(Player(i))->GetStopCount(), before[i] + (stopped ? 1 : 0)) << i;
-        if (stopped)
+        if (stopped) {
             EXPECT_EQ(Player(i)->GetMode(), ZrPlayerEntity::MODE_MATCH) << i;
+        }
     }
 }
 
@@ -1170,4 +1174,221 @@ TEST_F(SetPieceTest, NobodyOfTheShootOutOrderOnThePitchAnswersNone)
         Player(i)->SetLine(i % 2 ? ZrPlayerEntity::LINE_OFF : 6);
     for (u32 round : {0u, 5u, 40u})
         EXPECT_EQ(m_pTeam->GetShootOutKicker(round), nullptr) << round;
+}
+
+namespace
+{
+using Order = ZrPlayerTasksComponent::Order;
+const char* const FOR_RECEIVERS = "ZR_GAME_MATCH_COMMANDS_ATTACKING_OPTIONS_FOR_RECEIVERS";
+
+class TeamCommandTest : public SetPieceTest
+{
+protected:
+    void SetUp() override
+    {
+        SetPieceTest::SetUp();
+        for (u32 i = 0; i < 11; ++i) {
+            m_akModels.emplace_back(new ZrModel());
+            ASSERT_TRUE(Player(i)->SetSceneObject(m_akModels.back().Get()));
+            Player(i)->SetTranslation(ZrVec3(f32(i), 0.0f, 0.0f));
+        }
+        m_kBall = new ZrBallEntity();
+        ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kOpponent = new ZrPlayerEntity();
+        ASSERT_TRUE(m_kOpponent->PostCreate());
+        m_akModels.emplace_back(new ZrModel());
+        ASSERT_TRUE(m_kOpponent->SetSceneObject(m_akModels.back().Get()));
+        ASSERT_TRUE(m_kMatch->AddPlayerToTeam(m_kOpponent.Get(), 1));
+    }
+    void TearDown() override
+    {
+        ZrSettings::SetBool(FOR_RECEIVERS, ZrSettings::RIGHTS_CONFIG, false);
+        SetPieceTest::TearDown();
+    }
+    ZrPlayerTasksComponent& Tasks(ZrPlayerEntity* player) const { return *player->GetTasksComponent(); }
+    ZrPlayerTasksComponent::EOrder Last(ZrPlayerEntity* player) const { return Tasks(player).GetLastOrder().m_eKind; }
+    u32 Count(ZrPlayerEntity* player) const { return Tasks(player).GetOrderCount(); }
+
+    std::vector<ZrRefPtr<ZrModel>> m_akModels;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrPlayerEntity> m_kOpponent;
+};
+} // namespace
+
+TEST_F(TeamCommandTest, TheBallCommandsGoToTheOwnerElseToTheCommandedPlayerOnlyInABallTask)
+{
+    using namespace ZrMatchPlayerStates;
+    // The owner of either side shoots, whoever was commanded.
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(Player(9)));
+    m_pTeam->Shoot(Player(5));
+    EXPECT_EQ(Last(Player(9)), ZrPlayerTasksComponent::ORDER_SHOOT);
+    EXPECT_EQ(Count(Player(5)), 0u);
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(m_kOpponent.Get()));
+    m_pTeam->HoldUpBall(Player(5));
+    EXPECT_EQ(Last(m_kOpponent.Get()), ZrPlayerTasksComponent::ORDER_HOLD_UP_BALL);
+
+    // A free ball: the commanded player only in one of the six ball tasks.
+    m_kBall->SetOwnerPlayer(nullptr);
+    m_pTeam->Shoot(Player(5));
+    EXPECT_EQ(Count(Player(5)), 0u);
+    const ETaskState ballTasks[] = {TASK_RUN_TO_THE_BALL,  TASK_QUICK_PASS_THE_BALL, TASK_QUICK_HEAD_THE_BALL,
+                                    TASK_RECEIVE_THE_BALL, TASK_CLEAR,               TASK_SHOOT};
+    u32 given = 0;
+    for (ETaskState state : ballTasks) {
+        Tasks(Player(5)).EnterState(&Task(state), 0.0f);
+        m_pTeam->Shoot(Player(5));
+        EXPECT_EQ(Count(Player(5)), ++given) << state;
+    }
+    Tasks(Player(5)).EnterState(&Task(TASK_ATTACK), 0.0f);
+    m_pTeam->AttackGoal(Player(5));
+    EXPECT_EQ(Count(Player(5)), given);
+
+    // The receiver controls a free ball only while he goes for it, and then carries the command out.
+    m_pTeam->SetReceiver(Player(8));
+    Tasks(Player(8)).EnterState(&Task(TASK_ATTACK), 0.0f);
+    EXPECT_EQ(m_pTeam->GetControllingPlayer(), nullptr);
+    Tasks(Player(8)).EnterState(&Task(TASK_PASS_THE_BALL), 0.0f);
+    EXPECT_EQ(m_pTeam->GetControllingPlayer(), Player(8));
+    m_pTeam->AttackGoal(Player(5));
+    EXPECT_EQ(Last(Player(8)), ZrPlayerTasksComponent::ORDER_ATTACK_GOAL);
+    EXPECT_EQ(Count(Player(5)), given);
+    m_pTeam->SetReceiver(nullptr);
+
+    // A pass to a player or, without one, to the point; the arrow's point.
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(Player(9)));
+    m_pTeam->Pass(Player(5), Player(2), ZrVec3(1.0f, 2.0f, 0.0f));
+    Order pass = Tasks(Player(9)).GetLastOrder();
+    EXPECT_EQ(pass.m_eKind, ZrPlayerTasksComponent::ORDER_PASS);
+    EXPECT_EQ(pass.m_pTarget, Player(2));
+    EXPECT_FALSE(pass.m_bFlag);
+    m_pTeam->Pass(Player(5), nullptr, ZrVec3(1.0f, 2.0f, 0.0f));
+    EXPECT_TRUE(Tasks(Player(9)).GetLastOrder().m_bFlag);
+    m_pTeam->ShootArrow(Player(5), ZrVec3(50.0f, 1.0f, 0.0f));
+    EXPECT_EQ(Tasks(Player(9)).GetLastOrder().m_kPoint.m_fX, 50.0f);
+
+    // Without a ball nothing happens.
+    m_kMatch->SetBall(nullptr);
+    const u32 before = Count(Player(9));
+    m_pTeam->Shoot(Player(5));
+    m_pTeam->Clear(Player(5));
+    m_pTeam->Tackle(Player(5));
+    m_pTeam->SetPiecePass(Player(2), ZrVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Count(Player(9)), before);
+    EXPECT_EQ(Count(Player(5)), given);
+}
+
+TEST_F(TeamCommandTest, WithTheReceiversOptionTheCommandedPlayerCarriesTheBallCommandsOut)
+{
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(Player(9)));
+    ASSERT_TRUE(ZrSettings::SetBool(FOR_RECEIVERS, ZrSettings::RIGHTS_CONFIG, true));
+    m_pTeam->Pass(Player(5), Player(2), ZrVec3(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Last(Player(5)), ZrPlayerTasksComponent::ORDER_PASS);
+    EXPECT_EQ(Count(Player(9)), 0u);
+    // The call for the ball: the caller's own pass to himself.
+    m_pTeam->CallBall(Player(4), ZrVec3(4.0f, 1.0f, 0.0f));
+    EXPECT_EQ(Tasks(Player(4)).GetLastOrder().m_pTarget, Player(4));
+    m_pTeam->Shoot(nullptr);
+    EXPECT_EQ(Count(Player(9)), 0u);
+    // Clear stays the owner's.
+    m_pTeam->Clear(Player(5));
+    EXPECT_EQ(Last(Player(9)), ZrPlayerTasksComponent::ORDER_CLEAR);
+
+    ASSERT_TRUE(ZrSettings::SetBool(FOR_RECEIVERS, ZrSettings::RIGHTS_CONFIG, false));
+    m_pTeam->CallBall(Player(4), ZrVec3(4.0f, 1.0f, 0.0f));
+    const Order call = Tasks(Player(9)).GetLastOrder();
+    EXPECT_EQ(call.m_eKind, ZrPlayerTasksComponent::ORDER_PASS);
+    EXPECT_EQ(call.m_pTarget, Player(4));
+    EXPECT_FALSE(call.m_bFlag);
+    // The set piece goes to the restart taker; none without one.
+    m_pTeam->SetPiecePass(Player(2), ZrVec3(0.0f, 0.0f, 0.0f));
+    m_pTeam->SetRestartTaker(Player(8));
+    m_pTeam->SetPiecePass(nullptr, ZrVec3(7.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Last(Player(8)), ZrPlayerTasksComponent::ORDER_SET_PIECE_PASS);
+    EXPECT_TRUE(Tasks(Player(8)).GetLastOrder().m_bFlag);
+    EXPECT_EQ(Count(Player(8)), 1u);
+}
+
+TEST_F(TeamCommandTest, ThePlayersOwnCommandsKeepTheirConditions)
+{
+    // A run is offside-free; the tackle needs a controlling player, the rush an owner.
+    m_pTeam->Run(Player(6), ZrVec3(20.0f, 5.0f, 0.0f));
+    EXPECT_TRUE(Tasks(Player(6)).GetLastOrder().m_bFlag);
+    m_pTeam->Tackle(Player(3));
+    m_pTeam->RushOpponentWithBall(Player(0));
+    EXPECT_EQ(Count(Player(3)), 0u);
+    EXPECT_EQ(Count(Player(0)), 0u);
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(m_kOpponent.Get()));
+    m_pTeam->Tackle(Player(3));
+    m_pTeam->RushOpponentWithBall(Player(0));
+    EXPECT_EQ(Last(Player(3)), ZrPlayerTasksComponent::ORDER_TACKLE);
+    EXPECT_EQ(Last(Player(0)), ZrPlayerTasksComponent::ORDER_RUSH_BALL_CARRIER);
+
+    // Marking: a team mate never, an opponent yes.
+    m_pTeam->Mark(Player(2), Player(9));
+    m_pTeam->Mark(Player(2), nullptr);
+    EXPECT_EQ(Count(Player(2)), 0u);
+    m_pTeam->Mark(Player(2), m_kOpponent.Get());
+    EXPECT_EQ(Tasks(Player(2)).GetLastOrder().m_pTarget, m_kOpponent.Get());
+
+    // Warming up and sitting down only on the bench.
+    m_pTeam->SubWarmUp(Player(7));
+    m_pTeam->SubSitDown(Player(7));
+    EXPECT_EQ(Count(Player(7)), 0u);
+    Player(7)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    m_pTeam->SubWarmUp(Player(7));
+    EXPECT_EQ(Last(Player(7)), ZrPlayerTasksComponent::ORDER_WARM_UP);
+    m_pTeam->SubSitDown(Player(7));
+    EXPECT_EQ(Last(Player(7)), ZrPlayerTasksComponent::ORDER_SIT_DOWN);
+
+    // Keep possession only with the flag (the bench left out); the trap steps every defender up.
+    m_pTeam->SetInPossession(false);
+    m_pTeam->KeepPossession();
+    EXPECT_EQ(Count(Player(9)), 0u);
+    m_pTeam->SetInPossession(true);
+    m_pTeam->KeepPossession();
+    EXPECT_EQ(Last(Player(9)), ZrPlayerTasksComponent::ORDER_KEEP_POSSESSION);
+    EXPECT_EQ(Last(Player(0)), ZrPlayerTasksComponent::ORDER_KEEP_POSSESSION);
+    EXPECT_EQ(Last(Player(7)), ZrPlayerTasksComponent::ORDER_SIT_DOWN);
+    m_pTeam->PlayOffsideTrap();
+    for (u32 i = 0; i < 11; ++i) {
+        EXPECT_EQ(Last(Player(i)) == ZrPlayerTasksComponent::ORDER_OFFSIDE_TRAP, i >= 1 && i <= 4) << i;
+    }
+}
+
+TEST_F(TeamCommandTest, ACounterAttackSendsCentralMidfieldersHalfwayAndTheOthersToTheSecondLastDefender)
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = 0; i < 11; ++i)
+        Tasks(Player(i)).EnterState(&Task(TASK_ATTACK), 0.0f);
+    Tasks(Player(9)).EnterState(&Task(TASK_FAKE_RUN), 0.0f);
+    Tasks(Player(10)).EnterState(&Task(TASK_MARKING), 0.0f);
+    m_pTeam->SetLineResult(ZrTeamComponent::LINE_HOLDING_MIDFIELDER, Player(6));
+
+    // Without the opponent's second-last defender nobody moves, yet the flag is set.
+    m_pTeam->OrderCounterAttack();
+    EXPECT_TRUE(m_pTeam->IsCounterAttackOrdered());
+    EXPECT_EQ(Count(Player(7)), 0u);
+
+    // Central midfielder 7 stands at x = 7, the defender 30 m ahead at 37.
+    m_pTeam->ClearCounterAttack();
+    m_kOpponent->SetTranslation(ZrVec3(37.0f, 3.0f, 0.0f));
+    m_kMatch->GetTeamComponent(1)->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, m_kOpponent.Get());
+    m_pTeam->CounterAttack(true);
+    EXPECT_TRUE(m_pTeam->IsCounterAttackOrdered());
+    const Order central = Tasks(Player(7)).GetLastOrder();
+    EXPECT_EQ(central.m_eKind, ZrPlayerTasksComponent::ORDER_RUN);
+    EXPECT_FLOAT_EQ(central.m_kPoint.m_fX, 22.0f);
+    EXPECT_EQ(central.m_kPoint.m_fY, 0.0f);
+    EXPECT_TRUE(central.m_bFlag);
+    // Wide midfielder 5 and the forward in a fake run go to the defender's x; the holding midfielder, the marking
+    // forward, defenders and the goalkeeper stay.
+    EXPECT_FLOAT_EQ(Tasks(Player(5)).GetLastOrder().m_kPoint.m_fX, 37.0f);
+    EXPECT_FLOAT_EQ(Tasks(Player(9)).GetLastOrder().m_kPoint.m_fX, 37.0f);
+    for (u32 i : {0u, 1u, 4u, 6u, 10u}) {
+        EXPECT_EQ(Count(Player(i)), 0u) << i;
+    }
+    // Decisions' counter-attack keeps the runs onside.
+    m_pTeam->OrderCounterAttack();
+    EXPECT_FALSE(Tasks(Player(8)).GetLastOrder().m_bFlag);
 }

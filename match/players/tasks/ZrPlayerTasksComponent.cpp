@@ -50,6 +50,8 @@ void ZrPlayerTasksComponent::SetNullTask()
 void ZrPlayerTasksComponent::Reset()
 {
     m_pTeam = nullptr;
+    m_kLastOrder = Order();
+    m_uOrderCount = 0;
     ClearNextFsmState();
     EnterState(&NullTaskState(), 0.0f);
 }

@@ -3,13 +3,13 @@
 // player tasks grow it.
 #pragma once
 
+#include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrFsmComponent.h"
 
 class ZrMatchActivity;
 class ZrPlayerEntity;
 class ZrTeamComponent;
-struct ZrVec3;
 
 class ZrPlayerTasksComponent : public ZrFsmComponent
 {
@@ -50,6 +50,67 @@ public:
     i32 GetPendingOrderIndex() const { return m_iPendingOrderIndex; }
     void SetPendingOrderIndex(i32 index) { m_iPendingOrderIndex = index; }
 
+    //--- the orders of the team's command executors. Least form: each order replaces the one before (every order
+    // first clears those running) and is kept for the task states, which carry it out as they grow.
+    enum EOrder : u32
+    {
+        ORDER_NONE,
+        ORDER_PASS,
+        ORDER_SET_PIECE_PASS,
+        ORDER_SHOOT,
+        ORDER_SHOOT_AT,
+        ORDER_HOLD_UP_BALL,
+        ORDER_ATTACK_GOAL,
+        ORDER_CLEAR,
+        ORDER_RUN,
+        ORDER_RUN_INTO_BOX,
+        ORDER_RUN_FORWARD,
+        ORDER_TACKLE,
+        ORDER_RUSH_BALL_CARRIER,
+        ORDER_MARK,
+        ORDER_HOLD_POSITION,
+        ORDER_KEEP_POSSESSION,
+        ORDER_OFFSIDE_TRAP,
+        ORDER_WARM_UP,
+        ORDER_SIT_DOWN
+    };
+    struct Order
+    {
+        EOrder m_eKind = ORDER_NONE;
+        // The receiver of a pass or the player to mark (not owned).
+        ZrPlayerEntity* m_pTarget = nullptr;
+        ZrVec3 m_kPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+        // A pass's to-point flag, a run's offside-free flag.
+        bool m_bFlag = false;
+    };
+    void OrderPass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint)
+    {
+        Give(ORDER_PASS, receiver, point, toPoint);
+    }
+    void OrderSetPiecePass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint)
+    {
+        Give(ORDER_SET_PIECE_PASS, receiver, point, toPoint);
+    }
+    void OrderShoot() { Give(ORDER_SHOOT); }
+    void OrderShootAt(const ZrVec3& point) { Give(ORDER_SHOOT_AT, nullptr, point); }
+    void OrderHoldUpBall() { Give(ORDER_HOLD_UP_BALL); }
+    void OrderAttackGoal() { Give(ORDER_ATTACK_GOAL); }
+    void OrderClear() { Give(ORDER_CLEAR); }
+    void OrderRun(const ZrVec3& point, bool offsideFree) { Give(ORDER_RUN, nullptr, point, offsideFree); }
+    void OrderRunIntoBox() { Give(ORDER_RUN_INTO_BOX); }
+    void OrderRunForward() { Give(ORDER_RUN_FORWARD); }
+    void OrderTackle() { Give(ORDER_TACKLE); }
+    void OrderRushBallCarrier() { Give(ORDER_RUSH_BALL_CARRIER); }
+    void OrderMark(ZrPlayerEntity* marked) { Give(ORDER_MARK, marked); }
+    void OrderHoldPosition() { Give(ORDER_HOLD_POSITION); }
+    void OrderKeepPossession() { Give(ORDER_KEEP_POSSESSION); }
+    void OrderOffsideTrap() { Give(ORDER_OFFSIDE_TRAP); }
+    void OrderWarmUp() { Give(ORDER_WARM_UP); }
+    void OrderSitDown() { Give(ORDER_SIT_DOWN); }
+    const Order& GetLastOrder() const { return m_kLastOrder; }
+    // Orders given since the last reset.
+    u32 GetOrderCount() const { return m_uOrderCount; }
+
     //--- who marks the player (kept by the markers' components)
     ZrPlayerEntity* GetMarkedBy() const { return m_pMarkedBy; }
     void SetMarkedBy(ZrPlayerEntity* marker) { m_pMarkedBy = marker; }
@@ -66,6 +127,15 @@ public:
 
 private:
     bool RunsNothing() { return true; }
+    void Give(EOrder kind, ZrPlayerEntity* target = nullptr, const ZrVec3& point = ZrVec3(0.0f, 0.0f, 0.0f),
+              bool flag = false)
+    {
+        m_kLastOrder.m_eKind = kind;
+        m_kLastOrder.m_pTarget = target;
+        m_kLastOrder.m_kPoint = point;
+        m_kLastOrder.m_bFlag = flag;
+        ++m_uOrderCount;
+    }
 
     ZrTeamComponent* m_pTeam = nullptr;
     u32 m_uLastBallOutState = 46;
@@ -75,4 +145,6 @@ private:
     ZrPlayerEntity* m_pLastMarker = nullptr;
     f32 m_fMarkingTimer = 0.0f;
     u32 m_uMarkingTimerRestarts = 0;
+    Order m_kLastOrder;
+    u32 m_uOrderCount = 0;
 };
