@@ -16,6 +16,7 @@
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTextKeyExtraData.h"
+#include "engine/main/EnQuaternion.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTransform.h"
 #include "tests/EnTestEngineScope.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -168,6 +170,12 @@ protected:
                                     continue;
                                 EXPECT_FALSE(Text(path, u"frequency").empty()) << label;
                                 m_kPaths.insert(Text(path, u"path"));
+                                // A layer's paths carry their priority: they move a few bones over the body.
+                                if (!Text(path, u"sequence_priority").empty()) {
+                                    m_kLayerPaths.insert(Text(path, u"path"));
+                                    m_kLayers[label][Text(path, u"name")] = {Text(path, u"path"),
+                                                                             Text(path, u"sequence_priority")};
+                                }
                                 if (Text(path, u"name") == "generic")
                                     m_kGeneric[label] = Text(path, u"path");
                             }
@@ -246,7 +254,9 @@ protected:
     std::vector<std::pair<std::string, ZrRefPtr<ZrXmlNode>>> m_kFiles;
     std::map<std::string, std::set<std::string>> m_kRecords;
     std::map<std::string, std::string> m_kGeneric;
-    std::set<std::string> m_kPaths;
+    std::set<std::string> m_kPaths, m_kLayerPaths;
+    // label to variant to (path, priority)
+    std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> m_kLayers;
     std::map<std::string, Sequence> m_kSequences;
 };
 ZrAnimDescription::Skeleton ZrAnimDataTest::s_kSkeleton;
@@ -280,12 +290,14 @@ TEST_F(ZrAnimDataTest, EveryFileHasTheEngineHeaderAndASequenceOfSkeletonBones)
         const u8 tail[] = {0x00, 0x00, 0x06, 0x14, 0x01, 0x00, 0x00, 0x00, 0x01};
         EXPECT_EQ(std::memcmp(bytes.data() + 39, tail, sizeof tail), 0) << path;
         const EnSequenceData& data = *sequence->m_spData;
-        EXPECT_GT(data.GetEvaluatorCount(), 10u) << path;
+        const bool layer = m_kLayerPaths.count(path) != 0;
+        EXPECT_GT(data.GetEvaluatorCount(), layer ? 0u : 10u) << path;
         for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
             const char* bone = data.GetEvaluatorAt(i)->GetIDTag().GetString(0);
             EXPECT_GE(s_kSkeleton.Find(bone ? bone : ""), 0) << path << ": " << (bone ? bone : "(none)");
         }
-        EXPECT_STREQ(static_cast<const char*>(data.GetAccumRootName()), "Bip01") << path;
+        const char* accum = static_cast<const char*>(data.GetAccumRootName());
+        EXPECT_STREQ(accum ? accum : "", layer ? "" : "Bip01") << path;
         ASSERT_TRUE(data.GetTextKeys()) << path;
         EXPECT_FLOAT_EQ(data.GetTextKeyTime(EnFixedString("end")), data.GetDuration()) << path;
     }
@@ -297,6 +309,8 @@ TEST_F(ZrAnimDataTest, LoopsCloseAndFeetStayOnTheGround)
     const i32 feet[2] = {s_kSkeleton.Find("Bip01 L Foot"), s_kSkeleton.Find("Bip01 R Foot")};
     u32 loops = 0;
     for (const std::string& path : m_kPaths) {
+        if (m_kLayerPaths.count(path))
+            continue; // a few bones, not a body
         Sequence* sequence = Load(path);
         ASSERT_TRUE(sequence) << path;
         const EnSequenceData& data = *sequence->m_spData;
@@ -502,4 +516,68 @@ TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
     }
     if (own)
         ZrXmlDocManager::Destroy();
+}
+
+// The head looks through four directions on the neck and head only, over the body at priority 10; the face has a
+// generic pose and one per mood; both are there seated too; the claim plays on the upper body.
+TEST_F(ZrAnimDataTest, HeadFaceAndClaimRecordsAreLayersOfTheirBones)
+{
+    ASSERT_TRUE(m_spAnimations);
+    const struct
+    {
+        const char* m_pLabel;
+        std::vector<std::string> m_kVariants;
+        const char* m_pPriority;
+        std::set<std::string> m_kBones;
+    } cases[] = {
+        {"HEADROTATION", {"up", "down", "left", "right"}, "10", {"Bip01 Neck", "Bip01 Head"}},
+        {"FACEEXPRESSION",
+         {"generic", "depressed", "sad", "unmotivated", "neutral", "serene", "happy", "enthusiastic", "motivated",
+          "angry"},
+         "5",
+         {"Bip01 Head"}},
+    };
+    for (const auto& c : cases) {
+        const auto& layer = m_kLayers[c.m_pLabel];
+        EXPECT_EQ(layer.size(), c.m_kVariants.size()) << c.m_pLabel;
+        for (const char* state : {"People/male/standing", "People/female/sit", "Players/male/sit",
+                                  "Goalkeepers/male/standing"})
+            EXPECT_TRUE(m_kRecords[c.m_pLabel].count(state)) << c.m_pLabel << " " << state;
+        std::set<std::string> poses;
+        for (const std::string& variant : c.m_kVariants) {
+            const auto found = layer.find(variant);
+            ASSERT_NE(found, layer.end()) << c.m_pLabel << " " << variant;
+            EXPECT_EQ(found->second.second, c.m_pPriority) << variant;
+            Sequence* sequence = Load(found->second.first);
+            ASSERT_TRUE(sequence) << found->second.first;
+            const EnSequenceData& data = *sequence->m_spData;
+            EXPECT_EQ(data.GetCycleType(), EnSequenceData::LOOP) << variant;
+            std::set<std::string> bones;
+            std::string pose;
+            for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
+                EnEvaluator* evaluator = data.GetEvaluatorAt(i);
+                bones.insert(static_cast<const char*>(evaluator->GetIDTag().GetString(0)));
+                const auto* still = EnDynamicCast<EnConstTransformEvaluator>(evaluator);
+                ASSERT_TRUE(still) << variant << " holds one pose";
+                const EnQuaternion q = still->GetValue().GetRotate();
+                char text[96];
+                std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.4f;", q.m_fW, q.m_fX, q.m_fY, q.m_fZ);
+                pose += text;
+            }
+            EXPECT_EQ(bones, c.m_kBones) << variant;
+            poses.insert(pose);
+        }
+        // Each direction and each mood is a pose of its own.
+        EXPECT_EQ(poses.size(), c.m_kVariants.size()) << c.m_pLabel;
+    }
+    ASSERT_TRUE(m_kRecords["CLAIM"].count("Players/male/standing"));
+    const auto claim = std::find_if(m_kFiles.begin(), m_kFiles.end(), [](const auto& file) {
+        return file.first == "Scripts\\Animations\\Actions.xml";
+    });
+    ASSERT_NE(claim, m_kFiles.end());
+    bool upBody = false;
+    for (u32 a = 0; a < claim->second->GetChildCount(); ++a)
+        if (Text(claim->second->GetChild(a), u"name") == "CLAIM")
+            upBody = Text(claim->second->GetChild(a)->GetChild(0), u"type") == "up_body";
+    EXPECT_TRUE(upBody);
 }
