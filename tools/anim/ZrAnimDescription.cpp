@@ -228,6 +228,7 @@ struct Motion
     std::vector<Variant> m_kVariants;
     std::set<i32> m_kBones;
     i32 m_iPriority = 0;
+    std::string m_strWeight = "1"; // the weight a variant starts at
 };
 
 struct ObjectInfo
@@ -471,7 +472,7 @@ private:
     //   <variant name path pose/> ...
     bool ReadLayer(ZrXmlNode* element, Motion& motion)
     {
-        if (!CheckAttributes(element, {"label", "targets", "states", "type", "frequency", "duration", "bones", "priority"},
+        if (!CheckAttributes(element, {"label", "targets", "states", "type", "frequency", "duration", "bones", "priority", "weight"},
                              m_strError))
             return false;
         if (!Attribute(element, "label", motion.m_strLabel) || motion.m_strLabel.empty())
@@ -499,6 +500,10 @@ private:
             priority > 100.0f || priority != std::floor(priority))
             return Fail(m_strError, element, "\"priority\" is a whole number from 0 to 100");
         motion.m_iPriority = i32(priority);
+        f32 weight = 1.0f;
+        if (Attribute(element, "weight", motion.m_strWeight) &&
+            (!Floats(motion.m_strWeight, &weight, 1) || !(weight >= 0.0f && weight <= 1.0f)))
+            return Fail(m_strError, element, "\"weight\" is a number from 0 to 1");
         if (!Attribute(element, "bones", text))
             return Fail(m_strError, element, "a layer needs \"bones\"");
         for (size_t start = 0; start <= text.size();) {
@@ -778,7 +783,8 @@ private:
             }
         }
         std::string label = motion.m_strLabel;
-        if (label.empty()) {
+        // A layer's variants are named by their files, so that each is told apart.
+        if (label.empty() || motion.m_strKind == "layer") {
             const size_t slash = motion.m_strPath.find_last_of('\\');
             label = motion.m_strPath.substr(slash == std::string::npos ? 0 : slash + 1);
             label = label.substr(0, label.size() - 3);
@@ -1065,7 +1071,8 @@ private:
                             {{"name", variant.m_strName},
                              {"path", variant.m_strPath},
                              {"frequency", motion.m_strFrequency},
-                             {"sequence_priority", std::to_string(motion.m_iPriority)}});
+                             {"sequence_priority", std::to_string(motion.m_iPriority)},
+                             {"sequence_weight", motion.m_strWeight}});
                     if (motion.m_kVariants.empty())
                         Add(sequence, "path",
                             {{"name", "generic"}, {"path", motion.m_strPath}, {"frequency", motion.m_strFrequency}});

@@ -18,7 +18,7 @@
 //         <contact time="0.45" effector="right_foot" type="kick_ball" speed="standing" group="..." .../>
 //         <text time="0.45" name="sound_kick"/>
 //       </move>
-//       <layer label="HEADROTATION" bones="Bip01 Neck,Bip01 Head" priority="10" duration="2">   looped poses
+//       <layer label="HEADROTATION" bones="Bip01 Neck,Bip01 Head" priority="10" weight="0">   looped poses
 //         <variant name="up" path="Anim\Common\Head\HEADROTATION_UP.kf" pose="head_up"/>   on those bones only,
 //       </layer>                                     one database path per variant at the layer's priority
 //     </file>

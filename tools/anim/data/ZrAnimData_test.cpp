@@ -5,7 +5,13 @@
 // locomotion states and no two labels of one hash.
 #include "tools/anim/ZrAnimDescription.h"
 
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrIds.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrEntity.h"
+#include "app/ZrEsfManager.h"
+#include "app/ZrSequenceManager.h"
 #include "core/ZrLabel.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
@@ -19,9 +25,13 @@
 #include "engine/main/EnQuaternion.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTransform.h"
+#include "scene/ZrEsf.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tools/ZrToolFiles.h"
 
 #include <gtest/gtest.h>
@@ -580,4 +590,127 @@ TEST_F(ZrAnimDataTest, HeadFaceAndClaimRecordsAreLayersOfTheirBones)
         if (Text(claim->second->GetChild(a), u"name") == "CLAIM")
             upBody = Text(claim->second->GetChild(a)->GetChild(0), u"type") == "up_body";
     EXPECT_TRUE(upBody);
+}
+
+bool DescribeGeneratedOwner(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
+{
+    out = ZrPersonAnimationOwner();
+    out.m_bAgent = out.m_bPerson = true;
+    out.m_kGender = ZrLabel8("Men");
+    out.m_kWalkStyle = ZrLabel8("normal");
+    out.m_kGroups = {ZrLabel8("People"), ZrLabel8("Players")};
+    return true;
+}
+
+// A player's component on the generated database and sequences: he stands, his head's four layers come in at
+// priority 10 and weigh a quarter each when he looks ahead, his face shows his mood and falls back to the generic
+// pose, and the claim plays on his upper body.
+TEST_F(ZrAnimDataTest, APlayersHeadLooksAndHisFaceShowsHisMoodOnTheGeneratedData)
+{
+    using PA = ZrPersonAnimationComponent;
+    ASSERT_TRUE(m_spAnimations);
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrLogger::Create();
+    const bool ownSequences = !ZrSequenceManager::Instance();
+    if (ownSequences)
+        ZrSequenceManager::Create();
+    const bool ownDocs = ZrXmlDocManager::GetInstance() == nullptr;
+    ASSERT_TRUE(!ownDocs || ZrXmlDocManager::Create());
+    ZrXmlDocManager::GetInstance()->SetReload(true);
+    const PA::OwnerQuery oldQuery = PA::GetOwnerQuery();
+    PA::SetOwnerQuery(&DescribeGeneratedOwner);
+    {
+        ZrMemoryXmlFiles files;
+        std::vector<std::string> documents = {ANIMATIONS_PATH, ACTION_STATE_INFO_PATH, OBJECTS_PATH,
+                                              BALL_INTERACTION_DATA_PATH};
+        for (const auto& file : m_kFiles)
+            documents.push_back(file.first);
+        for (const std::string& document : documents) {
+            std::string text;
+            ASSERT_TRUE(ZrToolReadFile(FileOf(document).c_str(), &text)) << document;
+            const std::string name = document.substr(document.find_last_of('\\') + 1);
+            files.Set(std::u16string(name.begin(), name.end()), text);
+        }
+        ZrIds::DestroyInstance();
+        ZrIds::CreateInstance()->Create();
+        // Every generated sequence, cached under its data path as the component asks for it.
+        for (const std::string& path : m_kPaths) {
+            Sequence* sequence = Load(path);
+            ASSERT_TRUE(sequence) << path;
+            ZrRefPtr<ZrEsf> esf;
+            bool inserted = false;
+            ZrEsfManager::LoadCached(ZrPath(std::u16string(path.begin(), path.end()).c_str()),
+                                     sequence->m_spData.Get(), esf, inserted);
+        }
+        ZrRefPtr<ZrEntity> entity = new ZrEntity();
+        ZrRefPtr<ZrEngineControllerManager> manager = new ZrEngineControllerManager(entity.Get(), nullptr, false, 0.0f);
+        entity->SetControllerManager(manager.Get());
+        ZrRefPtr<PA> animation = new PA();
+        animation->SetRandomState(12345u);
+        entity->AttachComponent(animation.Get());
+        PA& a = *animation;
+        const auto name = [](const ZrEngineControllerSequence* sequence) {
+            return std::string(sequence && sequence->GetSequenceData() ? sequence->GetSequenceData()->GetName().CStr()
+                                                                       : "");
+        };
+
+        ASSERT_TRUE(a.Activate());
+        EXPECT_TRUE(a.IsStanding());
+        EXPECT_EQ(name(a.GetLoopedSequence()), "STANCE");
+        const char* const heads[4] = {"HEADROTATION_UP", "HEADROTATION_DOWN", "HEADROTATION_LEFT",
+                                      "HEADROTATION_RIGHT"};
+        for (u32 i = 0; i < 4; ++i)
+            ASSERT_EQ(name(a.GetHeadSequence(i)), heads[i]) << i;
+        ASSERT_TRUE(a.IsHeadRotationAllowed()) << "the stance lets the head turn";
+        a.SetHeadRotationActive(true);
+        ZrUpdateContext context;
+        for (u32 call = 0; call < 8; ++call) {
+            a.SetHeadRotation(0.0f, 0.0f);
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            manager->Update(context);
+            a.Update(context);
+        }
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_NEAR(a.GetHeadSequence(i)->GetWeight(), 0.25f, 1e-5f) << heads[i];
+            EXPECT_EQ(a.GetHeadSequence(i)->GetPriority(), 10) << heads[i];
+            EXPECT_TRUE(PA::IsSequenceRunning(a.GetHeadSequence(i)) || PA::IsSequenceStarting(a.GetHeadSequence(i)))
+                << heads[i];
+        }
+        a.SetHeadRotation(1.570796f, 0.0f);
+        EXPECT_GT(a.GetHeadSequence(2)->GetWeight(), a.GetHeadSequence(3)->GetWeight()) << "looking left";
+
+        a.EnableFaceExpression();
+        ASSERT_TRUE(a.IsFacialExpressionEnabled());
+        const struct
+        {
+            u32 m_uMood;
+            const char* m_pName;
+        } moods[] = {{5, "FACEEXPRESSION_HAPPY"}, {0, "FACEEXPRESSION_DEPRESSED"}, {8, "FACEEXPRESSION_ANGRY"},
+                     {12, "FACEEXPRESSION_GENERIC"}};
+        for (const auto& mood : moods) {
+            EXPECT_TRUE(a.SetMood(mood.m_uMood)) << mood.m_uMood;
+            EXPECT_EQ(name(a.GetFaceSequence()), mood.m_pName) << mood.m_uMood;
+            ASSERT_TRUE(a.GetFaceSequence());
+            EXPECT_EQ(a.GetFaceSequence()->GetPriority(), 5) << mood.m_uMood;
+        }
+
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("CLAIM"), ZrLabel8()));
+        EXPECT_TRUE(a.IsClaiming());
+        EXPECT_TRUE(a.IsStanding()) << "the claim plays over the stance";
+
+        a.Deactivate();
+        entity->DetachAllComponents(true);
+        entity->SetControllerManager(nullptr);
+        manager->Release();
+        ZrIds::DestroyInstance();
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    PA::SetOwnerQuery(oldQuery);
+    ZrXmlDocManager::GetInstance()->SetReload(false);
+    if (ownDocs)
+        ZrXmlDocManager::Destroy();
+    if (ownSequences)
+        ZrSequenceManager::Destroy();
 }
