@@ -209,6 +209,8 @@ struct Motion
     f32 m_fDuration = 1.0f;
     f32 m_fSpeed = 0.0f, m_fBallSpeed = 0.0f;
     bool m_bActionState = false;
+    std::vector<std::string> m_kActionStates; // every action state it stands for; the first goes on its records
+    std::string m_strRecordActionState;       // the records' action state when it differs from its own
     // gait
     std::string m_strDirection = "forward";
     f32 m_fSwing = 20.0f, m_fKnee = 40.0f, m_fArms = 12.0f, m_fLean = 0.0f, m_fBounce = 0.015f;
@@ -385,7 +387,7 @@ private:
                              {"label", "path", "targets", "states", "type", "action_state", "frequency_used",
                               "animation_type", "skill", "loop", "ball", "morph", "frequency", "duration", "speed",
                               "ball_speed", "cycle", "direction", "swing", "knee", "arms", "lean", "bounce", "pose",
-                              "displacement", "turn"},
+                              "displacement", "turn", "record_action_state"},
                              m_strError))
             return false;
         Attribute(element, "label", motion.m_strLabel);
@@ -409,6 +411,13 @@ private:
         motion.m_kStates = Words(Attribute(element, "states", text) ? text : "standing");
         Attribute(element, "type", motion.m_strType);
         motion.m_bActionState = Attribute(element, "action_state", motion.m_strActionState);
+        if (motion.m_bActionState) {
+            motion.m_kActionStates = Words(motion.m_strActionState);
+            if (motion.m_kActionStates.empty())
+                return Fail(m_strError, element, "\"action_state\" names at least one state");
+            motion.m_strActionState = motion.m_kActionStates.front();
+        }
+        Attribute(element, "record_action_state", motion.m_strRecordActionState);
         Attribute(element, "frequency_used", motion.m_strFrequencyUsed);
         Attribute(element, "animation_type", motion.m_strAnimationType);
         Attribute(element, "skill", motion.m_strSkill);
@@ -954,13 +963,17 @@ private:
         for (const Motion& motion : m_kMotions) {
             if (!motion.m_bActionState || motion.m_strLabel.empty())
                 continue;
-            ZrXmlNode* state = Add(states.Get(), "action_state", {{"name", motion.m_strActionState}});
-            Add(state, "values",
-                {{"animation_name", motion.m_strLabel},
-                 {"animation_type", motion.m_strAnimationType.empty() ? motion.m_strKind : motion.m_strAnimationType},
-                 {"speed_value", Number(motion.m_fSpeed)},
-                 {"speed_value_with_ball", Number(motion.m_fBallSpeed)},
-                 {"frequency_used", motion.m_strFrequencyUsed.empty() ? motion.m_strLabel : motion.m_strFrequencyUsed}});
+            for (const std::string& name : motion.m_kActionStates) {
+                ZrXmlNode* state = Add(states.Get(), "action_state", {{"name", name}});
+                Add(state, "values",
+                    {{"animation_name", motion.m_strLabel},
+                     {"animation_type",
+                      motion.m_strAnimationType.empty() ? motion.m_strKind : motion.m_strAnimationType},
+                     {"speed_value", Number(motion.m_fSpeed)},
+                     {"speed_value_with_ball", Number(motion.m_fBallSpeed)},
+                     {"frequency_used",
+                      motion.m_strFrequencyUsed.empty() ? motion.m_strLabel : motion.m_strFrequencyUsed}});
+            }
         }
         Emit(ACTION_STATE_INFO_PATH, states.Get(), out);
 
@@ -1041,6 +1054,16 @@ private:
         set("distance_after_ball_control", contact.m_strDistanceAfterControl);
     }
 
+    // A seated variant keeps the seated state unless the motion names where it leaves the person.
+    static std::string RecordActionState(const Motion& motion, const std::string& state)
+    {
+        if (!motion.m_strRecordActionState.empty())
+            return motion.m_strRecordActionState;
+        if (!motion.m_bActionState && state.compare(0, 3, "sit") == 0)
+            return "keep_same_state";
+        return motion.m_strActionState;
+    }
+
     void WriteRecord(ZrXmlNode* file, const Motion& motion) const
     {
         ZrXmlNode* animation = Add(file, "animation", {{"name", motion.m_strLabel}});
@@ -1058,7 +1081,7 @@ private:
                              {"is_head_rotation_available", motion.m_strKind == "move" ? "NO" : "YES"},
                              {"is_facial_expression_available", "YES"},
                              {"is_animation_stoppable", motion.m_bLoop ? "YES" : "NO"},
-                             {"action_state", motion.m_strActionState}});
+                             {"action_state", RecordActionState(motion, state)}});
                     ZrXmlNode* sequence = Add(stateNode, "sequence",
                                               {{"is_looped", motion.m_bLoop ? "YES" : "NO"},
                                                {"blend_type", motion.m_bMorph ? "morph" : "blend"},

@@ -25,7 +25,9 @@
 //   </motions>
 // Every motion takes "path" (its ".kf" data path; default "Anim\Common\<label>.kf"), "targets" (people, players,
 // goalkeepers), "states" (character states, default "standing"), "type" (flag words), "ball" ("YES" writes a ball
-// variant too) and "frequency" (written on every path). A motion without "label" is a file only (the fixed files).
+// variant too) and "frequency" (written on every path). "action_state" may name several states (each gets the motion's
+// values; the first goes on its records); a seated record keeps the seated state unless "record_action_state" says.
+// A motion without "label" is a file only (the fixed files).
 // Anything unknown, a bone the skeleton lacks, two motions of one label or one path refuse the description.
 #pragma once
 

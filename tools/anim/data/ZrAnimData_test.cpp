@@ -700,6 +700,21 @@ TEST_F(ZrAnimDataTest, APlayersHeadLooksAndHisFaceShowsHisMoodOnTheGeneratedData
         EXPECT_TRUE(a.IsClaiming());
         EXPECT_TRUE(a.IsStanding()) << "the claim plays over the stance";
 
+        // Every seated character state is seated; a seated person's talk keeps him seated, standing up ends it.
+        for (const char* seated : {"sit", "sit_bench", "sit_wheel_chair", "sit_meeting_chair", "sit_guest_chair",
+                                   "sit_president_chair", "sit_sofa", "sit_simple_chair", "sit_static_chair",
+                                   "sit_pub_stool", "sit_tribune", "sit_lockers_room_or_pitch_bench",
+                                   "sit_fishing_chair"}) {
+            ASSERT_TRUE(a.SetCharacterState(ZrLabel8(seated)));
+            EXPECT_TRUE(a.IsSitting()) << seated;
+        }
+        ASSERT_TRUE(a.SetCharacterState(ZrLabel8("sit_bench")));
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("SIT"), ZrLabel8()));
+        EXPECT_EQ(name(a.GetLoopedSequence()), "SIT");
+        EXPECT_TRUE(a.IsSitting()) << "the seat is kept";
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("STANDUP"), ZrLabel8()));
+        EXPECT_FALSE(a.IsSitting()) << "standing up leaves the seat";
+
         a.Deactivate();
         entity->DetachAllComponents(true);
         entity->SetControllerManager(nullptr);
