@@ -209,6 +209,8 @@ struct Motion
     f32 m_fDuration = 1.0f;
     f32 m_fSpeed = 0.0f, m_fBallSpeed = 0.0f;
     bool m_bActionState = false;
+    std::vector<std::string> m_kActionStates; // every action state it stands for; the first goes on its records
+    std::string m_strRecordActionState;       // the records' action state when it differs from its own
     // gait
     std::string m_strDirection = "forward";
     f32 m_fSwing = 20.0f, m_fKnee = 40.0f, m_fArms = 12.0f, m_fLean = 0.0f, m_fBounce = 0.015f;
@@ -219,6 +221,16 @@ struct Motion
     f32 m_fTurn = 0.0f;
     std::vector<Contact> m_kContacts;
     std::vector<std::pair<f32, std::string>> m_kTexts;
+    // layer: a looped pose per variant on a few bones only, played over the body at its priority
+    struct Variant
+    {
+        std::string m_strName, m_strPath;
+        Pose m_kPose;
+    };
+    std::vector<Variant> m_kVariants;
+    std::set<i32> m_kBones;
+    i32 m_iPriority = 0;
+    std::string m_strWeight = "1"; // the weight a variant starts at
 };
 
 struct ObjectInfo
@@ -275,6 +287,16 @@ public:
     bool Write(std::vector<OutputFile>& out)
     {
         for (const Motion& motion : m_kMotions) {
+            if (motion.m_strKind == "layer") {
+                for (const Motion::Variant& variant : motion.m_kVariants) {
+                    Motion one = motion;
+                    one.m_strPath = variant.m_strPath;
+                    one.m_kPose = variant.m_kPose;
+                    if (!WriteSequence(one, false, out))
+                        return false;
+                }
+                continue;
+            }
             if (!WriteSequence(motion, false, out))
                 return false;
             if (motion.m_bBall && !WriteSequence(motion, true, out))
@@ -357,13 +379,15 @@ private:
         Motion motion;
         motion.m_strKind = Name(element);
         motion.m_strFile = file;
+        if (motion.m_strKind == "layer")
+            return ReadLayer(element, motion);
         if (motion.m_strKind != "still" && motion.m_strKind != "gait" && motion.m_strKind != "move")
-            return Fail(m_strError, element, "a file holds <still>, <gait> and <move>");
+            return Fail(m_strError, element, "a file holds <still>, <gait>, <move> and <layer>");
         if (!CheckAttributes(element,
                              {"label", "path", "targets", "states", "type", "action_state", "frequency_used",
                               "animation_type", "skill", "loop", "ball", "morph", "frequency", "duration", "speed",
                               "ball_speed", "cycle", "direction", "swing", "knee", "arms", "lean", "bounce", "pose",
-                              "displacement", "turn"},
+                              "displacement", "turn", "record_action_state"},
                              m_strError))
             return false;
         Attribute(element, "label", motion.m_strLabel);
@@ -387,6 +411,13 @@ private:
         motion.m_kStates = Words(Attribute(element, "states", text) ? text : "standing");
         Attribute(element, "type", motion.m_strType);
         motion.m_bActionState = Attribute(element, "action_state", motion.m_strActionState);
+        if (motion.m_bActionState) {
+            motion.m_kActionStates = Words(motion.m_strActionState);
+            if (motion.m_kActionStates.empty())
+                return Fail(m_strError, element, "\"action_state\" names at least one state");
+            motion.m_strActionState = motion.m_kActionStates.front();
+        }
+        Attribute(element, "record_action_state", motion.m_strRecordActionState);
         Attribute(element, "frequency_used", motion.m_strFrequencyUsed);
         Attribute(element, "animation_type", motion.m_strAnimationType);
         Attribute(element, "skill", motion.m_strSkill);
@@ -442,6 +473,81 @@ private:
                 return Fail(m_strError, child, "unknown element in a motion");
             }
         }
+        m_kMotions.push_back(motion);
+        return true;
+    }
+
+    // <layer label bones="A,B" priority duration targets states type frequency>
+    //   <variant name path pose/> ...
+    bool ReadLayer(ZrXmlNode* element, Motion& motion)
+    {
+        if (!CheckAttributes(element, {"label", "targets", "states", "type", "frequency", "duration", "bones", "priority", "weight"},
+                             m_strError))
+            return false;
+        if (!Attribute(element, "label", motion.m_strLabel) || motion.m_strLabel.empty())
+            return Fail(m_strError, element, "a layer needs a \"label\"");
+        if (!m_kLabels.insert(motion.m_strLabel).second)
+            return Fail(m_strError, element, "two motions of one label");
+        std::string text;
+        motion.m_kTargets = Words(Attribute(element, "targets", text) ? text : "people players goalkeepers");
+        for (const std::string& target : motion.m_kTargets)
+            if (target != "people" && target != "players" && target != "goalkeepers")
+                return Fail(m_strError, element, "targets are people, players and goalkeepers");
+        motion.m_kStates = Words(Attribute(element, "states", text) ? text : "standing");
+        Attribute(element, "type", motion.m_strType);
+        Attribute(element, "frequency", motion.m_strFrequency);
+        f32 frequency = 0.0f;
+        if (!Floats(motion.m_strFrequency, &frequency, 1) || !(frequency > 0.0f))
+            return Fail(m_strError, element, "\"frequency\" is a number above 0");
+        motion.m_bLoop = true;
+        if (!FloatsAttribute(element, "duration", &motion.m_fDuration, 1, true, m_strError))
+            return false;
+        if (!(motion.m_fDuration > 0.0f && motion.m_fDuration <= 60.0f))
+            return Fail(m_strError, element, "a motion lasts above 0 and at most 60 seconds");
+        f32 priority = 0.0f;
+        if (!FloatsAttribute(element, "priority", &priority, 1, true, m_strError) || !(priority >= 0.0f) ||
+            priority > 100.0f || priority != std::floor(priority))
+            return Fail(m_strError, element, "\"priority\" is a whole number from 0 to 100");
+        motion.m_iPriority = i32(priority);
+        f32 weight = 1.0f;
+        if (Attribute(element, "weight", motion.m_strWeight) &&
+            (!Floats(motion.m_strWeight, &weight, 1) || !(weight >= 0.0f && weight <= 1.0f)))
+            return Fail(m_strError, element, "\"weight\" is a number from 0 to 1");
+        if (!Attribute(element, "bones", text))
+            return Fail(m_strError, element, "a layer needs \"bones\"");
+        for (size_t start = 0; start <= text.size();) {
+            const size_t comma = std::min(text.find(',', start), text.size());
+            const i32 bone = m_kSkeleton.Find(text.substr(start, comma - start));
+            if (bone < 0 || bone == m_iAccum || bone == m_iNonAccum || bone == m_iBall)
+                return Fail(m_strError, element, "a layer's bones are body bones of the skeleton");
+            motion.m_kBones.insert(bone);
+            start = comma + 1;
+        }
+        motion.m_kPose = m_kPoses["stand"];
+        std::set<std::string> names;
+        for (u32 i = 0; i < element->GetChildCount(); ++i) {
+            ZrXmlNode* child = element->GetChild(i);
+            Motion::Variant variant;
+            std::string pose;
+            if (Name(child) != "variant" || !CheckAttributes(child, {"name", "path", "pose"}, m_strError) ||
+                !Attribute(child, "name", variant.m_strName) || variant.m_strName.empty() ||
+                !Attribute(child, "path", variant.m_strPath) || !Attribute(child, "pose", pose) ||
+                !m_kPoses.count(pose))
+                return Fail(m_strError, child, "a layer holds <variant name path pose> with a known pose");
+            if (!names.insert(variant.m_strName).second)
+                return Fail(m_strError, child, "two variants of one name");
+            const std::string& path = variant.m_strPath;
+            if (path.size() < 4 || path.compare(path.size() - 3, 3, ".kf") != 0 || path.find("..") != std::string::npos ||
+                path.find('/') != std::string::npos)
+                return Fail(m_strError, child, "a variant's \"path\" is a data path ending in \".kf\"");
+            if (!m_kPaths.insert(path).second)
+                return Fail(m_strError, child, "two motions write one path");
+            variant.m_kPose = m_kPoses[pose];
+            motion.m_kVariants.push_back(variant);
+        }
+        if (motion.m_kVariants.empty())
+            return Fail(m_strError, element, "a layer needs a <variant>");
+        motion.m_strPath = motion.m_kVariants.front().m_strPath;
         m_kMotions.push_back(motion);
         return true;
     }
@@ -548,6 +654,8 @@ private:
             Bend(pose, Index("Bip01 R UpperArm"), 1, 1.0f * s);
             return pose;
         }
+        if (motion.m_strKind == "layer")
+            return pose;
         if (motion.m_strKind == "move") {
             f32 t0 = 0.0f, l0 = 0.0f;
             const Pose* p0 = &motion.m_kPose;
@@ -684,7 +792,8 @@ private:
             }
         }
         std::string label = motion.m_strLabel;
-        if (label.empty()) {
+        // A layer's variants are named by their files, so that each is told apart.
+        if (label.empty() || motion.m_strKind == "layer") {
             const size_t slash = motion.m_strPath.find_last_of('\\');
             label = motion.m_strPath.substr(slash == std::string::npos ? 0 : slash + 1);
             label = label.substr(0, label.size() - 3);
@@ -692,9 +801,12 @@ private:
         EnPointer<EnSequenceData> sequence = new EnSequenceData(EnFixedString(label.c_str()), motion.m_fDuration,
                                                                 motion.m_bLoop ? EnSequenceData::LOOP
                                                                                : EnSequenceData::CLAMP);
-        sequence->SetAccumRootName(EnFixedString(m_kSkeleton.m_kBones[m_iAccum].m_strName.c_str()));
+        const bool layer = motion.m_strKind == "layer";
+        // A layer moves its own bones only, so the body beneath it shows through; it carries no root motion.
+        if (!layer)
+            sequence->SetAccumRootName(EnFixedString(m_kSkeleton.m_kBones[m_iAccum].m_strName.c_str()));
         for (size_t b = 0; b < m_kSkeleton.m_kBones.size(); ++b) {
-            if (i32(b) == m_iBall && !ball)
+            if ((i32(b) == m_iBall && !ball) || (layer && !motion.m_kBones.count(i32(b))))
                 continue;
             const EnEvaluator::IDTag tag(EnFixedString(m_kSkeleton.m_kBones[b].m_strName.c_str()), EnFixedString(),
                                          EnFixedString("EnTransformController"), EnFixedString(), EnFixedString());
@@ -851,13 +963,17 @@ private:
         for (const Motion& motion : m_kMotions) {
             if (!motion.m_bActionState || motion.m_strLabel.empty())
                 continue;
-            ZrXmlNode* state = Add(states.Get(), "action_state", {{"name", motion.m_strActionState}});
-            Add(state, "values",
-                {{"animation_name", motion.m_strLabel},
-                 {"animation_type", motion.m_strAnimationType.empty() ? motion.m_strKind : motion.m_strAnimationType},
-                 {"speed_value", Number(motion.m_fSpeed)},
-                 {"speed_value_with_ball", Number(motion.m_fBallSpeed)},
-                 {"frequency_used", motion.m_strFrequencyUsed.empty() ? motion.m_strLabel : motion.m_strFrequencyUsed}});
+            for (const std::string& name : motion.m_kActionStates) {
+                ZrXmlNode* state = Add(states.Get(), "action_state", {{"name", name}});
+                Add(state, "values",
+                    {{"animation_name", motion.m_strLabel},
+                     {"animation_type",
+                      motion.m_strAnimationType.empty() ? motion.m_strKind : motion.m_strAnimationType},
+                     {"speed_value", Number(motion.m_fSpeed)},
+                     {"speed_value_with_ball", Number(motion.m_fBallSpeed)},
+                     {"frequency_used",
+                      motion.m_strFrequencyUsed.empty() ? motion.m_strLabel : motion.m_strFrequencyUsed}});
+            }
         }
         Emit(ACTION_STATE_INFO_PATH, states.Get(), out);
 
@@ -938,6 +1054,16 @@ private:
         set("distance_after_ball_control", contact.m_strDistanceAfterControl);
     }
 
+    // A seated variant keeps the seated state unless the motion names where it leaves the person.
+    static std::string RecordActionState(const Motion& motion, const std::string& state)
+    {
+        if (!motion.m_strRecordActionState.empty())
+            return motion.m_strRecordActionState;
+        if (!motion.m_bActionState && state.compare(0, 3, "sit") == 0)
+            return "keep_same_state";
+        return motion.m_strActionState;
+    }
+
     void WriteRecord(ZrXmlNode* file, const Motion& motion) const
     {
         ZrXmlNode* animation = Add(file, "animation", {{"name", motion.m_strLabel}});
@@ -955,7 +1081,7 @@ private:
                              {"is_head_rotation_available", motion.m_strKind == "move" ? "NO" : "YES"},
                              {"is_facial_expression_available", "YES"},
                              {"is_animation_stoppable", motion.m_bLoop ? "YES" : "NO"},
-                             {"action_state", motion.m_strActionState}});
+                             {"action_state", RecordActionState(motion, state)}});
                     ZrXmlNode* sequence = Add(stateNode, "sequence",
                                               {{"is_looped", motion.m_bLoop ? "YES" : "NO"},
                                                {"blend_type", motion.m_bMorph ? "morph" : "blend"},
@@ -963,8 +1089,16 @@ private:
                                                {"ease_out_time", "0.2"}});
                     if (!motion.m_strSkill.empty())
                         sequence->SetAttributeFromText(ZrString16().FromUtf8("skill"), motion.m_strSkill.c_str());
-                    Add(sequence, "path",
-                        {{"name", "generic"}, {"path", motion.m_strPath}, {"frequency", motion.m_strFrequency}});
+                    for (const Motion::Variant& variant : motion.m_kVariants)
+                        Add(sequence, "path",
+                            {{"name", variant.m_strName},
+                             {"path", variant.m_strPath},
+                             {"frequency", motion.m_strFrequency},
+                             {"sequence_priority", std::to_string(motion.m_iPriority)},
+                             {"sequence_weight", motion.m_strWeight}});
+                    if (motion.m_kVariants.empty())
+                        Add(sequence, "path",
+                            {{"name", "generic"}, {"path", motion.m_strPath}, {"frequency", motion.m_strFrequency}});
                     if (motion.m_bBall)
                         Add(sequence, "path",
                             {{"name", "ball"}, {"path", BallPath(motion.m_strPath)}, {"frequency", motion.m_strFrequency}});

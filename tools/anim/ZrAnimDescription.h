@@ -18,11 +18,16 @@
 //         <contact time="0.45" effector="right_foot" type="kick_ball" speed="standing" group="..." .../>
 //         <text time="0.45" name="sound_kick"/>
 //       </move>
+//       <layer label="HEADROTATION" bones="Bip01 Neck,Bip01 Head" priority="10" weight="0">   looped poses
+//         <variant name="up" path="Anim\Common\Head\HEADROTATION_UP.kf" pose="head_up"/>   on those bones only,
+//       </layer>                                     one database path per variant at the layer's priority
 //     </file>
 //   </motions>
 // Every motion takes "path" (its ".kf" data path; default "Anim\Common\<label>.kf"), "targets" (people, players,
 // goalkeepers), "states" (character states, default "standing"), "type" (flag words), "ball" ("YES" writes a ball
-// variant too) and "frequency" (written on every path). A motion without "label" is a file only (the fixed files).
+// variant too) and "frequency" (written on every path). "action_state" may name several states (each gets the motion's
+// values; the first goes on its records); a seated record keeps the seated state unless "record_action_state" says.
+// A motion without "label" is a file only (the fixed files).
 // Anything unknown, a bone the skeleton lacks, two motions of one label or one path refuse the description.
 #pragma once
 

@@ -158,6 +158,28 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" duration=\"1\" loop=\"yes\"/>"
          "</file></motions>",
          "YES or NO"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><layer label=\"H\" duration=\"1\" bones=\"Bip01 Head,Tail\" priority=\"10\">"
+         "<variant name=\"up\" path=\"Anim\\U.kf\" pose=\"stand\"/></layer></file></motions>",
+         "body bones"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><layer label=\"H\" duration=\"1\" bones=\"Bip01\" priority=\"10\">"
+         "<variant name=\"up\" path=\"Anim\\U.kf\" pose=\"stand\"/></layer></file></motions>",
+         "body bones"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><layer label=\"H\" duration=\"1\" bones=\"Bip01 Head\" priority=\"2.5\">"
+         "<variant name=\"up\" path=\"Anim\\U.kf\" pose=\"stand\"/></layer></file></motions>",
+         "whole number"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><layer label=\"H\" duration=\"1\" bones=\"Bip01 Head\" priority=\"10\"></layer></file></motions>",
+         "needs a <variant>"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><layer label=\"H\" duration=\"1\" bones=\"Bip01 Head\" priority=\"10\">"
+         "<variant name=\"up\" path=\"Anim\\U.kf\" pose=\"stand\"/>"
+         "<variant name=\"up\" path=\"Anim\\D.kf\" pose=\"stand\"/></layer></file></motions>",
+         "two variants of one name"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><layer label=\"H\" duration=\"1\" bones=\"Bip01 Head\" priority=\"10\">"
+         "<variant name=\"up\" path=\"Anim\\U.kf\" pose=\"stand\"/>"
+         "<variant name=\"down\" path=\"Anim\\U.kf\" pose=\"stand\"/></layer></file></motions>",
+         "two motions write one path"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><layer label=\"H\" duration=\"1\" bones=\"Bip01 Head\" priority=\"10\">"
+         "<variant name=\"up\" path=\"Anim\\U.kf\" pose=\"nowhere\"/></layer></file></motions>",
+         "known pose"},
     };
     for (const Case& c : cases) {
         std::vector<ZrAnimDescription::OutputFile> out;

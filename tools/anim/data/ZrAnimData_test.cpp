@@ -5,7 +5,13 @@
 // locomotion states and no two labels of one hash.
 #include "tools/anim/ZrAnimDescription.h"
 
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrIds.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrEntity.h"
+#include "app/ZrEsfManager.h"
+#include "app/ZrSequenceManager.h"
 #include "core/ZrLabel.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
@@ -16,17 +22,23 @@
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTextKeyExtraData.h"
+#include "engine/main/EnQuaternion.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTransform.h"
+#include "scene/ZrEsf.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tools/ZrToolFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -168,6 +180,12 @@ protected:
                                     continue;
                                 EXPECT_FALSE(Text(path, u"frequency").empty()) << label;
                                 m_kPaths.insert(Text(path, u"path"));
+                                // A layer's paths carry their priority: they move a few bones over the body.
+                                if (!Text(path, u"sequence_priority").empty()) {
+                                    m_kLayerPaths.insert(Text(path, u"path"));
+                                    m_kLayers[label][Text(path, u"name")] = {Text(path, u"path"),
+                                                                             Text(path, u"sequence_priority")};
+                                }
                                 if (Text(path, u"name") == "generic")
                                     m_kGeneric[label] = Text(path, u"path");
                             }
@@ -246,7 +264,9 @@ protected:
     std::vector<std::pair<std::string, ZrRefPtr<ZrXmlNode>>> m_kFiles;
     std::map<std::string, std::set<std::string>> m_kRecords;
     std::map<std::string, std::string> m_kGeneric;
-    std::set<std::string> m_kPaths;
+    std::set<std::string> m_kPaths, m_kLayerPaths;
+    // label to variant to (path, priority)
+    std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> m_kLayers;
     std::map<std::string, Sequence> m_kSequences;
 };
 ZrAnimDescription::Skeleton ZrAnimDataTest::s_kSkeleton;
@@ -280,12 +300,14 @@ TEST_F(ZrAnimDataTest, EveryFileHasTheEngineHeaderAndASequenceOfSkeletonBones)
         const u8 tail[] = {0x00, 0x00, 0x06, 0x14, 0x01, 0x00, 0x00, 0x00, 0x01};
         EXPECT_EQ(std::memcmp(bytes.data() + 39, tail, sizeof tail), 0) << path;
         const EnSequenceData& data = *sequence->m_spData;
-        EXPECT_GT(data.GetEvaluatorCount(), 10u) << path;
+        const bool layer = m_kLayerPaths.count(path) != 0;
+        EXPECT_GT(data.GetEvaluatorCount(), layer ? 0u : 10u) << path;
         for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
             const char* bone = data.GetEvaluatorAt(i)->GetIDTag().GetString(0);
             EXPECT_GE(s_kSkeleton.Find(bone ? bone : ""), 0) << path << ": " << (bone ? bone : "(none)");
         }
-        EXPECT_STREQ(static_cast<const char*>(data.GetAccumRootName()), "Bip01") << path;
+        const char* accum = static_cast<const char*>(data.GetAccumRootName());
+        EXPECT_STREQ(accum ? accum : "", layer ? "" : "Bip01") << path;
         ASSERT_TRUE(data.GetTextKeys()) << path;
         EXPECT_FLOAT_EQ(data.GetTextKeyTime(EnFixedString("end")), data.GetDuration()) << path;
     }
@@ -297,6 +319,8 @@ TEST_F(ZrAnimDataTest, LoopsCloseAndFeetStayOnTheGround)
     const i32 feet[2] = {s_kSkeleton.Find("Bip01 L Foot"), s_kSkeleton.Find("Bip01 R Foot")};
     u32 loops = 0;
     for (const std::string& path : m_kPaths) {
+        if (m_kLayerPaths.count(path))
+            continue; // a few bones, not a body
         Sequence* sequence = Load(path);
         ASSERT_TRUE(sequence) << path;
         const EnSequenceData& data = *sequence->m_spData;
@@ -502,4 +526,206 @@ TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
     }
     if (own)
         ZrXmlDocManager::Destroy();
+}
+
+// The head looks through four directions on the neck and head only, over the body at priority 10; the face has a
+// generic pose and one per mood; both are there seated too; the claim plays on the upper body.
+TEST_F(ZrAnimDataTest, HeadFaceAndClaimRecordsAreLayersOfTheirBones)
+{
+    ASSERT_TRUE(m_spAnimations);
+    const struct
+    {
+        const char* m_pLabel;
+        std::vector<std::string> m_kVariants;
+        const char* m_pPriority;
+        std::set<std::string> m_kBones;
+    } cases[] = {
+        {"HEADROTATION", {"up", "down", "left", "right"}, "10", {"Bip01 Neck", "Bip01 Head"}},
+        {"FACEEXPRESSION",
+         {"generic", "depressed", "sad", "unmotivated", "neutral", "serene", "happy", "enthusiastic", "motivated",
+          "angry"},
+         "5",
+         {"Bip01 Head"}},
+    };
+    for (const auto& c : cases) {
+        const auto& layer = m_kLayers[c.m_pLabel];
+        EXPECT_EQ(layer.size(), c.m_kVariants.size()) << c.m_pLabel;
+        for (const char* state : {"People/male/standing", "People/female/sit", "Players/male/sit",
+                                  "Goalkeepers/male/standing"})
+            EXPECT_TRUE(m_kRecords[c.m_pLabel].count(state)) << c.m_pLabel << " " << state;
+        std::set<std::string> poses;
+        for (const std::string& variant : c.m_kVariants) {
+            const auto found = layer.find(variant);
+            ASSERT_NE(found, layer.end()) << c.m_pLabel << " " << variant;
+            EXPECT_EQ(found->second.second, c.m_pPriority) << variant;
+            Sequence* sequence = Load(found->second.first);
+            ASSERT_TRUE(sequence) << found->second.first;
+            const EnSequenceData& data = *sequence->m_spData;
+            EXPECT_EQ(data.GetCycleType(), EnSequenceData::LOOP) << variant;
+            std::set<std::string> bones;
+            std::string pose;
+            for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
+                EnEvaluator* evaluator = data.GetEvaluatorAt(i);
+                bones.insert(static_cast<const char*>(evaluator->GetIDTag().GetString(0)));
+                const auto* still = EnDynamicCast<EnConstTransformEvaluator>(evaluator);
+                ASSERT_TRUE(still) << variant << " holds one pose";
+                const EnQuaternion q = still->GetValue().GetRotate();
+                char text[96];
+                std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.4f;", q.m_fW, q.m_fX, q.m_fY, q.m_fZ);
+                pose += text;
+            }
+            EXPECT_EQ(bones, c.m_kBones) << variant;
+            poses.insert(pose);
+        }
+        // Each direction and each mood is a pose of its own.
+        EXPECT_EQ(poses.size(), c.m_kVariants.size()) << c.m_pLabel;
+    }
+    ASSERT_TRUE(m_kRecords["CLAIM"].count("Players/male/standing"));
+    const auto claim = std::find_if(m_kFiles.begin(), m_kFiles.end(), [](const auto& file) {
+        return file.first == "Scripts\\Animations\\Actions.xml";
+    });
+    ASSERT_NE(claim, m_kFiles.end());
+    bool upBody = false;
+    for (u32 a = 0; a < claim->second->GetChildCount(); ++a)
+        if (Text(claim->second->GetChild(a), u"name") == "CLAIM")
+            upBody = Text(claim->second->GetChild(a)->GetChild(0), u"type") == "up_body";
+    EXPECT_TRUE(upBody);
+}
+
+bool DescribeGeneratedOwner(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
+{
+    out = ZrPersonAnimationOwner();
+    out.m_bAgent = out.m_bPerson = true;
+    out.m_kGender = ZrLabel8("Men");
+    out.m_kWalkStyle = ZrLabel8("normal");
+    out.m_kGroups = {ZrLabel8("People"), ZrLabel8("Players")};
+    return true;
+}
+
+// A player's component on the generated database and sequences: he stands, his head's four layers come in at
+// priority 10 and weigh a quarter each when he looks ahead, his face shows his mood and falls back to the generic
+// pose, and the claim plays on his upper body.
+TEST_F(ZrAnimDataTest, APlayersHeadLooksAndHisFaceShowsHisMoodOnTheGeneratedData)
+{
+    using PA = ZrPersonAnimationComponent;
+    ASSERT_TRUE(m_spAnimations);
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrLogger::Create();
+    const bool ownSequences = !ZrSequenceManager::Instance();
+    if (ownSequences)
+        ZrSequenceManager::Create();
+    const bool ownDocs = ZrXmlDocManager::GetInstance() == nullptr;
+    ASSERT_TRUE(!ownDocs || ZrXmlDocManager::Create());
+    ZrXmlDocManager::GetInstance()->SetReload(true);
+    const PA::OwnerQuery oldQuery = PA::GetOwnerQuery();
+    PA::SetOwnerQuery(&DescribeGeneratedOwner);
+    {
+        ZrMemoryXmlFiles files;
+        std::vector<std::string> documents = {ANIMATIONS_PATH, ACTION_STATE_INFO_PATH, OBJECTS_PATH,
+                                              BALL_INTERACTION_DATA_PATH};
+        for (const auto& file : m_kFiles)
+            documents.push_back(file.first);
+        for (const std::string& document : documents) {
+            std::string text;
+            ASSERT_TRUE(ZrToolReadFile(FileOf(document).c_str(), &text)) << document;
+            const std::string name = document.substr(document.find_last_of('\\') + 1);
+            files.Set(std::u16string(name.begin(), name.end()), text);
+        }
+        ZrIds::DestroyInstance();
+        ZrIds::CreateInstance()->Create();
+        // Every generated sequence, cached under its data path as the component asks for it.
+        for (const std::string& path : m_kPaths) {
+            Sequence* sequence = Load(path);
+            ASSERT_TRUE(sequence) << path;
+            ZrRefPtr<ZrEsf> esf;
+            bool inserted = false;
+            ZrEsfManager::LoadCached(ZrPath(std::u16string(path.begin(), path.end()).c_str()),
+                                     sequence->m_spData.Get(), esf, inserted);
+        }
+        ZrRefPtr<ZrEntity> entity = new ZrEntity();
+        ZrRefPtr<ZrEngineControllerManager> manager = new ZrEngineControllerManager(entity.Get(), nullptr, false, 0.0f);
+        entity->SetControllerManager(manager.Get());
+        ZrRefPtr<PA> animation = new PA();
+        animation->SetRandomState(12345u);
+        entity->AttachComponent(animation.Get());
+        PA& a = *animation;
+        const auto name = [](const ZrEngineControllerSequence* sequence) {
+            return std::string(sequence && sequence->GetSequenceData() ? sequence->GetSequenceData()->GetName().CStr()
+                                                                       : "");
+        };
+
+        ASSERT_TRUE(a.Activate());
+        EXPECT_TRUE(a.IsStanding());
+        EXPECT_EQ(name(a.GetLoopedSequence()), "STANCE");
+        const char* const heads[4] = {"HEADROTATION_UP", "HEADROTATION_DOWN", "HEADROTATION_LEFT",
+                                      "HEADROTATION_RIGHT"};
+        for (u32 i = 0; i < 4; ++i)
+            ASSERT_EQ(name(a.GetHeadSequence(i)), heads[i]) << i;
+        ASSERT_TRUE(a.IsHeadRotationAllowed()) << "the stance lets the head turn";
+        a.SetHeadRotationActive(true);
+        ZrUpdateContext context;
+        for (u32 call = 0; call < 8; ++call) {
+            a.SetHeadRotation(0.0f, 0.0f);
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            manager->Update(context);
+            a.Update(context);
+        }
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_NEAR(a.GetHeadSequence(i)->GetWeight(), 0.25f, 1e-5f) << heads[i];
+            EXPECT_EQ(a.GetHeadSequence(i)->GetPriority(), 10) << heads[i];
+            EXPECT_TRUE(PA::IsSequenceRunning(a.GetHeadSequence(i)) || PA::IsSequenceStarting(a.GetHeadSequence(i)))
+                << heads[i];
+        }
+        a.SetHeadRotation(1.570796f, 0.0f);
+        EXPECT_GT(a.GetHeadSequence(2)->GetWeight(), a.GetHeadSequence(3)->GetWeight()) << "looking left";
+
+        a.EnableFaceExpression();
+        ASSERT_TRUE(a.IsFacialExpressionEnabled());
+        const struct
+        {
+            u32 m_uMood;
+            const char* m_pName;
+        } moods[] = {{5, "FACEEXPRESSION_HAPPY"}, {0, "FACEEXPRESSION_DEPRESSED"}, {8, "FACEEXPRESSION_ANGRY"},
+                     {12, "FACEEXPRESSION_GENERIC"}};
+        for (const auto& mood : moods) {
+            EXPECT_TRUE(a.SetMood(mood.m_uMood)) << mood.m_uMood;
+            EXPECT_EQ(name(a.GetFaceSequence()), mood.m_pName) << mood.m_uMood;
+            ASSERT_TRUE(a.GetFaceSequence());
+            EXPECT_EQ(a.GetFaceSequence()->GetPriority(), 5) << mood.m_uMood;
+        }
+
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("CLAIM"), ZrLabel8()));
+        EXPECT_TRUE(a.IsClaiming());
+        EXPECT_TRUE(a.IsStanding()) << "the claim plays over the stance";
+
+        // Every seated character state is seated; a seated person's talk keeps him seated, standing up ends it.
+        for (const char* seated : {"sit", "sit_bench", "sit_wheel_chair", "sit_meeting_chair", "sit_guest_chair",
+                                   "sit_president_chair", "sit_sofa", "sit_simple_chair", "sit_static_chair",
+                                   "sit_pub_stool", "sit_tribune", "sit_lockers_room_or_pitch_bench",
+                                   "sit_fishing_chair"}) {
+            ASSERT_TRUE(a.SetCharacterState(ZrLabel8(seated)));
+            EXPECT_TRUE(a.IsSitting()) << seated;
+        }
+        ASSERT_TRUE(a.SetCharacterState(ZrLabel8("sit_bench")));
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("SIT"), ZrLabel8()));
+        EXPECT_EQ(name(a.GetLoopedSequence()), "SIT");
+        EXPECT_TRUE(a.IsSitting()) << "the seat is kept";
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("STANDUP"), ZrLabel8()));
+        EXPECT_FALSE(a.IsSitting()) << "standing up leaves the seat";
+
+        a.Deactivate();
+        entity->DetachAllComponents(true);
+        entity->SetControllerManager(nullptr);
+        manager->Release();
+        ZrIds::DestroyInstance();
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    PA::SetOwnerQuery(oldQuery);
+    ZrXmlDocManager::GetInstance()->SetReload(false);
+    if (ownDocs)
+        ZrXmlDocManager::Destroy();
+    if (ownSequences)
+        ZrSequenceManager::Destroy();
 }
