@@ -1,6 +1,6 @@
 // Reading physics scene files: the SDK description and parameters, scenes with their fields and defaults,
 // materials, actors with bodies and shapes in document order, group pairs, the links to materials, and the message
-// each invalid file leaves.
+// each invalid file leaves; each shape element's class and the runtime shape it makes.
 #include "physics/ZrPhysXStream.h"
 
 #include "core/ZrLogger.h"
@@ -8,6 +8,11 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsShape.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -508,5 +513,48 @@ TEST(ZrPhysXStreamTest, InvalidClothsNameTheirReason)
         ZrPhysXStream stream;
         EXPECT_FALSE(Load(stream, c.text)) << c.seed;
         EXPECT_STREQ(stream.GetErrorText().CStr(), c.message) << c.seed;
+    }
+}
+
+TEST(ZrPhysXStreamTest, EachShapeElementReadsIntoItsClassWhichMakesTheRuntimeShapeOfItsKind)
+{
+    ZrStartObjectModelForTests();
+    ZrPhysicsModule::RegisterClasses();
+    const std::string triangle = "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 2</triangles>";
+    const std::string text = File(
+        Convex("Hull", triangle) + "<NxTriangleMeshDesc id=\"Ground\">" + triangle + "</NxTriangleMeshDesc><NxSceneDesc>" +
+        kMaterial + "<NxActorDesc name=\"A\" hasBody=\"false\">" + Shape("NxBoxShapeDesc", "dimensions=\"1 2 3\"", "b") +
+        Shape("NxSphereShapeDesc", "radius=\"0.5\"", "s") + Shape("NxCapsuleShapeDesc", "radius=\"0.3\" height=\"1.2\"", "c") +
+        Shape("NxPlaneShapeDesc", "normal=\"0 0 1\" d=\"0\"", "p") + Shape("NxConvexShapeDesc", "meshData=\"Hull\"", "h") +
+        Shape("NxTriangleMeshShapeDesc", "meshData=\"Ground\"", "g") + "</NxActorDesc></NxSceneDesc>");
+    WriteSeed("every-shape-kind", text);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    const ZrPhysXStreamActor* actor = stream.FindScene(ZrString8())->FindActor(ZrString8());
+    ASSERT_TRUE(actor);
+    const struct
+    {
+        const char* streamClass;
+        const char* runtimeClass;
+    } kinds[] = {{"ZrPhysXStreamBoxShape", "ZrPhysicsBoxShape"},
+                 {"ZrPhysXStreamSphereShape", "ZrPhysicsSphereShape"},
+                 {"ZrPhysXStreamCapsuleShape", "ZrPhysicsCapsuleShape"},
+                 {"ZrPhysXStreamPlaneShape", "ZrPhysicsPlaneShape"},
+                 {"ZrPhysXStreamConvexShape", "ZrPhysicsConvexShape"},
+                 {"ZrPhysXStreamTriangleMeshShape", "ZrPhysicsTriangleMeshShape"}};
+    ASSERT_EQ(actor->GetShapeCount(), 6u);
+    for (u32 i = 0; i < 6; ++i) {
+        ZrPhysXStreamShape* shape = actor->GetShape(i);
+        EXPECT_EQ(shape->GetRtti(), ZrRttiManager::GetRttiByName(kinds[i].streamClass)) << kinds[i].streamClass;
+        EXPECT_EQ(ZrRttiClass::AsClass(shape->GetRtti())->GetParent(),
+                  ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysXStreamShape")));
+        // Each call makes a new shape on the same stream shape and its description.
+        ZrRefPtr<ZrPhysicsShape> made = shape->CreateShape();
+        ZrRefPtr<ZrPhysicsShape> again = shape->CreateShape();
+        ASSERT_TRUE(made && again);
+        EXPECT_NE(made.Get(), again.Get());
+        EXPECT_EQ(made->GetRtti(), ZrRttiManager::GetRttiByName(kinds[i].runtimeClass)) << kinds[i].runtimeClass;
+        EXPECT_EQ(made->GetStreamShape(), shape);
+        EXPECT_EQ(made->GetDesc(), shape->GetDesc());
     }
 }
