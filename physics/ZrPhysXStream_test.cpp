@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -556,5 +557,50 @@ TEST(ZrPhysXStreamTest, EachShapeElementReadsIntoItsClassWhichMakesTheRuntimeSha
         EXPECT_EQ(made->GetRtti(), ZrRttiManager::GetRttiByName(kinds[i].runtimeClass)) << kinds[i].runtimeClass;
         EXPECT_EQ(made->GetStreamShape(), shape);
         EXPECT_EQ(made->GetDesc(), shape->GetDesc());
+    }
+}
+
+TEST(ZrPhysXStreamTest, TheGeneratedOneSceneFixturesLoadPlainAndCooked)
+{
+    for (const char* name : {"OneScene", "OneSceneCooked"}) {
+        std::ifstream file(std::string(BTV_PHYSX_FIXTURES_DIR) + "/" + name + ".xml", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << name;
+        WriteSeed(std::string("fixture-") + name, text);
+        ZrPhysXStream stream;
+        ASSERT_TRUE(Load(stream, text)) << name << ": " << stream.GetErrorText().CStr();
+        EXPECT_EQ(stream.GetParameters().at(1), 0.01f) << name;
+        ZrPhysXStreamScene* scene = stream.FindScene(ZrString8("Yard"));
+        ASSERT_TRUE(scene) << name;
+        ASSERT_EQ(scene->GetActors().size(), 1u);
+        ASSERT_EQ(scene->GetCollisionGroupPairs().size(), 1u);
+        EXPECT_EQ(scene->GetCollisionGroupPairs()[0].group0, 1u);
+        EXPECT_EQ(scene->GetCollisionGroupPairs()[0].group1, 2u);
+        EXPECT_FALSE(scene->GetCollisionGroupPairs()[0].enable);
+        const ZrPhysXStreamActor* actor = scene->FindActor(ZrString8("Yard"));
+        ASSERT_TRUE(actor && actor->GetShapeCount() == 3u) << name;
+        EXPECT_EQ(actor->GetShape(0)->GetType(), NX_SHAPE_PLANE);
+        EXPECT_EQ(actor->GetShape(1)->GetType(), NX_SHAPE_SPHERE);
+        EXPECT_EQ(static_cast<const NxSphereShapeDesc*>(actor->GetShape(1)->GetDesc())->radius, 0.126f);
+        ASSERT_EQ(actor->GetShape(2)->GetType(), NX_SHAPE_CONVEX);
+        ZrPhysXStreamMesh* crate = stream.FindConvexMesh(ZrString8("Crate"));
+        ASSERT_TRUE(crate);
+        EXPECT_EQ(actor->GetShape(2)->GetMesh(), crate);
+        if (std::string(name) == "OneScene") {
+            NxSimpleTriangleMesh desc;
+            ASSERT_TRUE(crate->FillSimpleMeshDesc(desc));
+            EXPECT_EQ(desc.numVertices, 8u);
+            EXPECT_EQ(desc.numTriangles, 12u);
+        } else {
+            // The cooked hull: magic, version 1, kind 1 (convex), the cube's eight corners.
+            ASSERT_TRUE(crate->HasCookedData());
+            ZrPhysXMemoryStream* bytes = crate->GetCookedData();
+            bytes->Rewind();
+            EXPECT_EQ(bytes->ReadDword(), 0x4B43525Au);
+            EXPECT_EQ(bytes->ReadDword(), 1u);
+            EXPECT_EQ(bytes->ReadDword(), 1u);
+            EXPECT_EQ(bytes->ReadDword(), 8u);
+            bytes->Rewind();
+        }
     }
 }
