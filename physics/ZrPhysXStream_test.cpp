@@ -604,3 +604,33 @@ TEST(ZrPhysXStreamTest, TheGeneratedOneSceneFixturesLoadPlainAndCooked)
         }
     }
 }
+
+TEST(ZrPhysXStreamTest, TheGeneratedClothFixtureLinksItsMeshAndAttachment)
+{
+    std::ifstream file(std::string(BTV_PHYSX_FIXTURES_DIR) + "/Cloth.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    WriteSeed("fixture-Cloth", text);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    ZrPhysXStreamClothMesh* mesh = stream.FindClothMesh(ZrString8("Flag"));
+    ASSERT_TRUE(mesh);
+    NxClothMeshDesc desc;
+    ASSERT_TRUE(mesh->FillClothMeshDesc(desc));
+    EXPECT_EQ(desc.numVertices, 4u);
+    EXPECT_EQ(desc.numTriangles, 2u);
+    EXPECT_EQ(desc.vertexMassStrideBytes, 4u);
+    EXPECT_EQ(mesh->GetVertexMasses(), (std::vector<f32>{1.0f, 1.0f, 0.5f, 0.5f}));
+    ZrPhysXStreamScene* scene = stream.FindScene(ZrString8("Corner"));
+    ASSERT_TRUE(scene);
+    ZrPhysXStreamCloth* cloth = scene->FindCloth(ZrString8("Flag"));
+    ASSERT_TRUE(cloth);
+    EXPECT_EQ(cloth->GetClothMesh(), mesh);
+    EXPECT_EQ(cloth->GetDesc()->thickness, 0.02f);
+    ASSERT_EQ(cloth->GetAttachments().size(), 1u);
+    const ZrPhysXStreamClothAttachment& attachment = cloth->GetAttachments()[0];
+    EXPECT_EQ(attachment.m_spActor.Get(), scene->FindActor(ZrString8("Pole")));
+    EXPECT_EQ(attachment.m_spShape.Get(), scene->FindActor(ZrString8("Pole"))->GetShape(0));
+    EXPECT_TRUE(attachment.m_bTwoWay);
+    EXPECT_FALSE(attachment.m_bCore);
+}

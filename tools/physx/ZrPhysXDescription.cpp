@@ -1,6 +1,6 @@
 // ZrPhysXDescription: compact physics descriptions into "NXUSTREAM2" text: parameters, scenes, materials, actors
-// of plane, box, sphere, capsule and convex shapes, convex meshes plain or cooked, goals made of posts, bar, nets
-// and body, actor and collision group pairs.
+// of plane, box, sphere, capsule and convex shapes, convex meshes plain or cooked, cloth meshes and attached cloths,
+// goals made of posts, bar, nets and body, actor and collision group pairs.
 #include "tools/physx/ZrPhysXDescription.h"
 
 #include "core/ZrNumberText.h"
@@ -110,11 +110,15 @@ public:
             } else if (Name(child) == "convex_mesh") {
                 if (!ConvexMesh(child, out))
                     return false;
+            } else if (Name(child) == "cloth_mesh") {
+                if (!ClothMesh(child, out))
+                    return false;
             } else if (Name(child) == "scene") {
                 if (!Scene(child, out))
                     return false;
             } else {
-                return Fail(child, "only <parameter>, <convex_mesh> and <scene> elements stand in <physics>");
+                return Fail(child, "only <parameter>, <convex_mesh>, <cloth_mesh> and <scene> elements stand in "
+                                   "<physics>");
             }
         }
         out += "  </NxuPhysicsCollection>\n</NXUSTREAM2>\n";
@@ -134,6 +138,7 @@ private:
         if (method != "FIXED" && method != "VARIABLE")
             return Fail(scene, "\"method\" is FIXED or VARIABLE");
         m_kMaterials.clear();
+        m_kActorShapes.clear();
         out += "    <NxSceneDesc id=\"" + id + "\">\n      <gravity>" + Numbers({gravity.x, gravity.y, gravity.z}) +
                "</gravity>\n      <maxTimestep>" + Number(timestep) + "</maxTimestep>\n      <maxIter>" +
                Number(iterations) + "</maxIter>\n      <timeStepMethod>NX_TIMESTEP_" + method + "</timeStepMethod>\n";
@@ -163,6 +168,9 @@ private:
                 out += "      <NxActorGroupPair group0=\"" + Number(g0) + "\" group1=\"" + Number(g1) +
                        "\">\n        <NxContactPairFlag id=\"flags\">" + FlagChildren(flags) +
                        "</NxContactPairFlag>\n      </NxActorGroupPair>\n";
+            } else if (name == "cloth") {
+                if (!Cloth(child, out))
+                    return false;
             } else if (name == "collision_pair") {
                 f32 g0 = 0.0f, g1 = 0.0f;
                 std::string enable = "true";
@@ -174,8 +182,8 @@ private:
                 out += "      <NxCollisionGroupPair group0=\"" + Number(g0) + "\" group1=\"" + Number(g1) + "\" enable=\"" +
                        enable + "\"/>\n";
             } else {
-                return Fail(child, "only <material>, <actor>, <goal>, <group_pair> and <collision_pair> elements stand "
-                                   "in <scene>");
+                return Fail(child, "only <material>, <actor>, <goal>, <group_pair>, <collision_pair> and <cloth> "
+                                   "elements stand in <scene>");
             }
         }
         out += "    </NxSceneDesc>\n";
@@ -241,6 +249,7 @@ private:
         for (u32 i = 0; i < actor->GetChildCount(); ++i)
             if (!Count(actor->GetChild(i)) || !Shape(actor->GetChild(i), out))
                 return false;
+        m_kActorShapes[id] = actor->GetChildCount();
         out += "      </NxActorDesc>\n";
         return true;
     }
@@ -321,24 +330,12 @@ private:
             return Fail(mesh, "\"cooked\" is true or false");
         if (!m_kConvexMeshes.insert(id).second)
             return Fail(mesh, "a second convex mesh \"" + id + "\"");
-        if (points.size() < 12 || points.size() % 3 != 0)
-            return Fail(mesh, "\"points\" holds at least four whole x, y, z triples");
-        if (indices.empty() || indices.size() % 3 != 0)
-            return Fail(mesh, "\"triangles\" holds whole triples of indices");
         std::vector<u32> triangles;
-        for (f32 f : indices) {
-            if (f != std::floor(f) || f < 0.0f || f >= f32(points.size() / 3))
-                return Fail(mesh, "\"triangles\" names vertices of the mesh only");
-            triangles.push_back(u32(f));
-        }
+        if (!Geometry(mesh, points, indices, 4, triangles))
+            return false;
         out += "    <NxConvexMeshDesc id=\"" + id + "\">";
         if (cooked == "false") {
-            std::string numbers, whole;
-            for (f32 f : points)
-                numbers += (numbers.empty() ? "" : " ") + Number(f);
-            for (u32 i : triangles)
-                whole += (whole.empty() ? "" : " ") + std::to_string(i);
-            out += "<points>" + numbers + "</points><triangles>" + whole + "</triangles></NxConvexMeshDesc>\n";
+            out += GeometryText(points, triangles) + "</NxConvexMeshDesc>\n";
             return true;
         }
         std::string hex;
@@ -347,6 +344,96 @@ private:
         out += "<cookedData>" + hex + "</cookedData><cookedDataSize>" + std::to_string(hex.size() / 2) +
                "</cookedDataSize></NxConvexMeshDesc>\n";
         return true;
+    }
+    // A cloth mesh of its points and triangles, with a mass per vertex when "masses" is given.
+    bool ClothMesh(const ZrXmlNode* mesh, std::string& out)
+    {
+        std::string id;
+        std::vector<f32> points, indices, masses;
+        if (!Only(mesh, {"id", "points", "triangles", "masses"}) || !Text(mesh, "id", id, true) ||
+            !List(mesh, "points", points) || !List(mesh, "triangles", indices))
+            return false;
+        if (Has(mesh, "masses") && !List(mesh, "masses", masses))
+            return false;
+        if (!m_kClothMeshes.insert(id).second)
+            return Fail(mesh, "a second cloth mesh \"" + id + "\"");
+        std::vector<u32> triangles;
+        if (!Geometry(mesh, points, indices, 3, triangles))
+            return false;
+        if (Has(mesh, "masses") && masses.size() != points.size() / 3)
+            return Fail(mesh, "\"masses\" holds one mass per vertex");
+        out += "    <NxClothMeshDesc id=\"" + id + "\"><NxSimpleTriangleMesh>" + GeometryText(points, triangles) +
+               "</NxSimpleTriangleMesh>";
+        // The reader wants both lists, empty for none.
+        std::string numbers;
+        for (f32 f : masses)
+            numbers += (numbers.empty() ? "" : " ") + Number(f);
+        out += "<vertexMasses>" + numbers + "</vertexMasses>";
+        out += "<vertexFlags></vertexFlags></NxClothMeshDesc>\n";
+        return true;
+    }
+    // A cloth of a declared cloth mesh, attached to shapes (or the core) of the scene's actors.
+    bool Cloth(const ZrXmlNode* cloth, std::string& out)
+    {
+        std::string id, mesh;
+        f32 thickness = 0.01f;
+        if (!Only(cloth, {"id", "mesh", "thickness"}) || !Text(cloth, "id", id, true) ||
+            !Text(cloth, "mesh", mesh, true) || !Float(cloth, "thickness", thickness))
+            return false;
+        if (!m_kClothMeshes.count(mesh))
+            return Fail(cloth, "the cloth mesh \"" + mesh + "\" is not declared before its scene");
+        if (!(thickness > 0.0f))
+            return Fail(cloth, "a negative or zero size");
+        out += "      <NxClothDesc id=\"" + id + "\" name=\"" + id + "\"><clothMesh>" + mesh + "</clothMesh><thickness>" +
+               Number(thickness) + "</thickness>";
+        for (u32 i = 0; i < cloth->GetChildCount(); ++i) {
+            const ZrXmlNode* attach = cloth->GetChild(i);
+            std::string actor, twoWay = "false", core = "false";
+            f32 shape = 0.0f;
+            if (!Count(attach))
+                return false;
+            if (Name(attach) != "attach")
+                return Fail(attach, "only <attach> elements stand in <cloth>");
+            if (!Only(attach, {"actor", "shape", "two_way", "core"}) || !Text(attach, "actor", actor, true) ||
+                !Whole(attach, "shape", shape, 0.0f, 65535.0f) || !Text(attach, "two_way", twoWay) ||
+                !Text(attach, "core", core))
+                return false;
+            if ((twoWay != "true" && twoWay != "false") || (core != "true" && core != "false"))
+                return Fail(attach, "\"two_way\" and \"core\" are true or false");
+            const auto it = m_kActorShapes.find(actor);
+            if (it == m_kActorShapes.end())
+                return Fail(attach, "the actor \"" + actor + "\" is not one of the scene's before the cloth");
+            if (core == "false" && u32(shape) >= it->second)
+                return Fail(attach, "the actor \"" + actor + "\" has no shape " + Number(shape));
+            out += "<NxClothAttachDesc attachActor=\"" + actor + "\" attachShapeIndex=\"" + Number(shape) +
+                   "\" twoWay=\"" + twoWay + "\"><core>" + core + "</core></NxClothAttachDesc>";
+        }
+        out += "</NxClothDesc>\n";
+        return true;
+    }
+    // Whole x, y, z triples (at least the fewest vertices) and whole triples of indices of those vertices.
+    bool Geometry(const ZrXmlNode* mesh, const std::vector<f32>& points, const std::vector<f32>& indices,
+                  u32 fewest, std::vector<u32>& triangles)
+    {
+        if (points.size() < 3 * fewest || points.size() % 3 != 0)
+            return Fail(mesh, "\"points\" holds at least " + std::to_string(fewest) + " whole x, y, z triples");
+        if (indices.empty() || indices.size() % 3 != 0)
+            return Fail(mesh, "\"triangles\" holds whole triples of indices");
+        for (f32 f : indices) {
+            if (f != std::floor(f) || f < 0.0f || f >= f32(points.size() / 3))
+                return Fail(mesh, "\"triangles\" names vertices of the mesh only");
+            triangles.push_back(u32(f));
+        }
+        return true;
+    }
+    static std::string GeometryText(const std::vector<f32>& points, const std::vector<u32>& triangles)
+    {
+        std::string numbers, whole;
+        for (f32 f : points)
+            numbers += (numbers.empty() ? "" : " ") + Number(f);
+        for (u32 i : triangles)
+            whole += (whole.empty() ? "" : " ") + std::to_string(i);
+        return "<points>" + numbers + "</points><triangles>" + whole + "</triangles>";
     }
     static bool Cook(const std::vector<f32>& points, const std::vector<u32>& triangles, std::string& hex)
     {
@@ -613,7 +700,8 @@ private:
     std::string& m_strError;
     std::map<std::string, u32> m_kMaterials;
     std::set<u32> m_kParameters;
-    std::set<std::string> m_kConvexMeshes;
+    std::set<std::string> m_kConvexMeshes, m_kClothMeshes;
+    std::map<std::string, u32> m_kActorShapes;
     u32 m_uElements = 0;
 };
 } // namespace
