@@ -366,37 +366,6 @@ bool ZrPhysXStreamClothMesh::FillClothMeshDesc(NxClothMeshDesc& desc) const
 
 namespace
 {
-class BoxShape : public ZrPhysXStreamShape
-{
-public:
-    BoxShape() : ZrPhysXStreamShape(NX_SHAPE_BOX) {}
-};
-class SphereShape : public ZrPhysXStreamShape
-{
-public:
-    SphereShape() : ZrPhysXStreamShape(NX_SHAPE_SPHERE) {}
-};
-class CapsuleShape : public ZrPhysXStreamShape
-{
-public:
-    CapsuleShape() : ZrPhysXStreamShape(NX_SHAPE_CAPSULE) {}
-};
-class PlaneShape : public ZrPhysXStreamShape
-{
-public:
-    PlaneShape() : ZrPhysXStreamShape(NX_SHAPE_PLANE) {}
-};
-class ConvexShape : public ZrPhysXStreamShape
-{
-public:
-    ConvexShape() : ZrPhysXStreamShape(NX_SHAPE_CONVEX) {}
-};
-class TriangleMeshShape : public ZrPhysXStreamShape
-{
-public:
-    TriangleMeshShape() : ZrPhysXStreamShape(NX_SHAPE_MESH) {}
-};
-
 const ZrConstString16 kShapeTags[6] = {S(u"NxPlaneShapeDesc"), S(u"NxSphereShapeDesc"), S(u"NxBoxShapeDesc"),
                                        S(u"NxCapsuleShapeDesc"), S(u"NxConvexShapeDesc"),
                                        S(u"NxTriangleMeshShapeDesc")};
@@ -424,17 +393,17 @@ NxShapeDesc* NewDesc(NxShapeType eType)
 ZrPhysXStreamShape* ZrPhysXStreamShape::CreateForTag(const ZrStringBase16& tag)
 {
     if (ZrPhysXXml::SameText(tag, kShapeTags[NX_SHAPE_PLANE]))
-        return new PlaneShape;
+        return new ZrPhysXStreamPlaneShape;
     if (ZrPhysXXml::SameText(tag, kShapeTags[NX_SHAPE_SPHERE]))
-        return new SphereShape;
+        return new ZrPhysXStreamSphereShape;
     if (ZrPhysXXml::SameText(tag, kShapeTags[NX_SHAPE_BOX]))
-        return new BoxShape;
+        return new ZrPhysXStreamBoxShape;
     if (ZrPhysXXml::SameText(tag, kShapeTags[NX_SHAPE_CAPSULE]))
-        return new CapsuleShape;
+        return new ZrPhysXStreamCapsuleShape;
     if (ZrPhysXXml::SameText(tag, kShapeTags[NX_SHAPE_CONVEX]))
-        return new ConvexShape;
+        return new ZrPhysXStreamConvexShape;
     if (ZrPhysXXml::SameText(tag, kShapeTags[NX_SHAPE_MESH]))
-        return new TriangleMeshShape;
+        return new ZrPhysXStreamTriangleMeshShape;
     return nullptr;
 }
 

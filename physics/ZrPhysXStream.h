@@ -18,6 +18,7 @@
 class ZrPath;
 class ZrPhysXStream;
 class ZrPhysXStreamScene;
+class ZrPhysicsShape;
 class ZrXmlNode;
 
 class ZrPhysXStreamObject : public ZrRefObject
@@ -122,6 +123,8 @@ class ZrPhysXStreamShape : public ZrPhysXStreamObject
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
+    // A new runtime shape of this kind built on this stream shape.
+    virtual ZrRefPtr<ZrPhysicsShape> CreateShape() = 0;
     // Finds the material in the shape's scene (and the CCD skeleton and meshes in the stream).
     virtual bool Link(ZrPhysXStream& stream, ZrPhysXStreamScene& scene);
 
@@ -149,6 +152,55 @@ protected:
     ZrRefPtr<ZrPhysXStreamMaterial> m_spMaterial;
     ZrRefPtr<ZrPhysXStreamCcdSkeleton> m_spCcdSkeleton;
     ZrRefPtr<ZrPhysXStreamMesh> m_spMesh;
+};
+
+// The six kinds, one per shape element; the mesh id and mesh of the last two live in the base, empty for the rest.
+class ZrPhysXStreamBoxShape : public ZrPhysXStreamShape
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrPhysXStreamBoxShape() : ZrPhysXStreamShape(NX_SHAPE_BOX) {}
+    ZrRefPtr<ZrPhysicsShape> CreateShape() override;
+};
+
+class ZrPhysXStreamSphereShape : public ZrPhysXStreamShape
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrPhysXStreamSphereShape() : ZrPhysXStreamShape(NX_SHAPE_SPHERE) {}
+    ZrRefPtr<ZrPhysicsShape> CreateShape() override;
+};
+
+class ZrPhysXStreamCapsuleShape : public ZrPhysXStreamShape
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrPhysXStreamCapsuleShape() : ZrPhysXStreamShape(NX_SHAPE_CAPSULE) {}
+    ZrRefPtr<ZrPhysicsShape> CreateShape() override;
+};
+
+class ZrPhysXStreamPlaneShape : public ZrPhysXStreamShape
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrPhysXStreamPlaneShape() : ZrPhysXStreamShape(NX_SHAPE_PLANE) {}
+    ZrRefPtr<ZrPhysicsShape> CreateShape() override;
+};
+
+class ZrPhysXStreamConvexShape : public ZrPhysXStreamShape
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrPhysXStreamConvexShape() : ZrPhysXStreamShape(NX_SHAPE_CONVEX) {}
+    ZrRefPtr<ZrPhysicsShape> CreateShape() override;
+};
+
+class ZrPhysXStreamTriangleMeshShape : public ZrPhysXStreamShape
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrPhysXStreamTriangleMeshShape() : ZrPhysXStreamShape(NX_SHAPE_MESH) {}
+    ZrRefPtr<ZrPhysicsShape> CreateShape() override;
 };
 
 class ZrPhysXStreamActor : public ZrPhysXStreamSceneObject

@@ -1,6 +1,6 @@
 // Reading physics scene files: the SDK description and parameters, scenes with their fields and defaults,
 // materials, actors with bodies and shapes in document order, group pairs, the links to materials, and the message
-// each invalid file leaves.
+// each invalid file leaves; each shape element's class and the runtime shape it makes.
 #include "physics/ZrPhysXStream.h"
 
 #include "core/ZrLogger.h"
@@ -8,12 +8,18 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsShape.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -509,4 +515,122 @@ TEST(ZrPhysXStreamTest, InvalidClothsNameTheirReason)
         EXPECT_FALSE(Load(stream, c.text)) << c.seed;
         EXPECT_STREQ(stream.GetErrorText().CStr(), c.message) << c.seed;
     }
+}
+
+TEST(ZrPhysXStreamTest, EachShapeElementReadsIntoItsClassWhichMakesTheRuntimeShapeOfItsKind)
+{
+    ZrStartObjectModelForTests();
+    ZrPhysicsModule::RegisterClasses();
+    const std::string triangle = "<points>0 0 0 1 0 0 0 1 0</points><triangles>0 1 2</triangles>";
+    const std::string text = File(
+        Convex("Hull", triangle) + "<NxTriangleMeshDesc id=\"Ground\">" + triangle + "</NxTriangleMeshDesc><NxSceneDesc>" +
+        kMaterial + "<NxActorDesc name=\"A\" hasBody=\"false\">" + Shape("NxBoxShapeDesc", "dimensions=\"1 2 3\"", "b") +
+        Shape("NxSphereShapeDesc", "radius=\"0.5\"", "s") + Shape("NxCapsuleShapeDesc", "radius=\"0.3\" height=\"1.2\"", "c") +
+        Shape("NxPlaneShapeDesc", "normal=\"0 0 1\" d=\"0\"", "p") + Shape("NxConvexShapeDesc", "meshData=\"Hull\"", "h") +
+        Shape("NxTriangleMeshShapeDesc", "meshData=\"Ground\"", "g") + "</NxActorDesc></NxSceneDesc>");
+    WriteSeed("every-shape-kind", text);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    const ZrPhysXStreamActor* actor = stream.FindScene(ZrString8())->FindActor(ZrString8());
+    ASSERT_TRUE(actor);
+    const struct
+    {
+        const char* streamClass;
+        const char* runtimeClass;
+    } kinds[] = {{"ZrPhysXStreamBoxShape", "ZrPhysicsBoxShape"},
+                 {"ZrPhysXStreamSphereShape", "ZrPhysicsSphereShape"},
+                 {"ZrPhysXStreamCapsuleShape", "ZrPhysicsCapsuleShape"},
+                 {"ZrPhysXStreamPlaneShape", "ZrPhysicsPlaneShape"},
+                 {"ZrPhysXStreamConvexShape", "ZrPhysicsConvexShape"},
+                 {"ZrPhysXStreamTriangleMeshShape", "ZrPhysicsTriangleMeshShape"}};
+    ASSERT_EQ(actor->GetShapeCount(), 6u);
+    for (u32 i = 0; i < 6; ++i) {
+        ZrPhysXStreamShape* shape = actor->GetShape(i);
+        EXPECT_EQ(shape->GetRtti(), ZrRttiManager::GetRttiByName(kinds[i].streamClass)) << kinds[i].streamClass;
+        EXPECT_EQ(ZrRttiClass::AsClass(shape->GetRtti())->GetParent(),
+                  ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysXStreamShape")));
+        // Each call makes a new shape on the same stream shape and its description.
+        ZrRefPtr<ZrPhysicsShape> made = shape->CreateShape();
+        ZrRefPtr<ZrPhysicsShape> again = shape->CreateShape();
+        ASSERT_TRUE(made && again);
+        EXPECT_NE(made.Get(), again.Get());
+        EXPECT_EQ(made->GetRtti(), ZrRttiManager::GetRttiByName(kinds[i].runtimeClass)) << kinds[i].runtimeClass;
+        EXPECT_EQ(made->GetStreamShape(), shape);
+        EXPECT_EQ(made->GetDesc(), shape->GetDesc());
+    }
+}
+
+TEST(ZrPhysXStreamTest, TheGeneratedOneSceneFixturesLoadPlainAndCooked)
+{
+    for (const char* name : {"OneScene", "OneSceneCooked"}) {
+        std::ifstream file(std::string(BTV_PHYSX_FIXTURES_DIR) + "/" + name + ".xml", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << name;
+        WriteSeed(std::string("fixture-") + name, text);
+        ZrPhysXStream stream;
+        ASSERT_TRUE(Load(stream, text)) << name << ": " << stream.GetErrorText().CStr();
+        EXPECT_EQ(stream.GetParameters().at(1), 0.01f) << name;
+        ZrPhysXStreamScene* scene = stream.FindScene(ZrString8("Yard"));
+        ASSERT_TRUE(scene) << name;
+        ASSERT_EQ(scene->GetActors().size(), 1u);
+        ASSERT_EQ(scene->GetCollisionGroupPairs().size(), 1u);
+        EXPECT_EQ(scene->GetCollisionGroupPairs()[0].group0, 1u);
+        EXPECT_EQ(scene->GetCollisionGroupPairs()[0].group1, 2u);
+        EXPECT_FALSE(scene->GetCollisionGroupPairs()[0].enable);
+        const ZrPhysXStreamActor* actor = scene->FindActor(ZrString8("Yard"));
+        ASSERT_TRUE(actor && actor->GetShapeCount() == 3u) << name;
+        EXPECT_EQ(actor->GetShape(0)->GetType(), NX_SHAPE_PLANE);
+        EXPECT_EQ(actor->GetShape(1)->GetType(), NX_SHAPE_SPHERE);
+        EXPECT_EQ(static_cast<const NxSphereShapeDesc*>(actor->GetShape(1)->GetDesc())->radius, 0.126f);
+        ASSERT_EQ(actor->GetShape(2)->GetType(), NX_SHAPE_CONVEX);
+        ZrPhysXStreamMesh* crate = stream.FindConvexMesh(ZrString8("Crate"));
+        ASSERT_TRUE(crate);
+        EXPECT_EQ(actor->GetShape(2)->GetMesh(), crate);
+        if (std::string(name) == "OneScene") {
+            NxSimpleTriangleMesh desc;
+            ASSERT_TRUE(crate->FillSimpleMeshDesc(desc));
+            EXPECT_EQ(desc.numVertices, 8u);
+            EXPECT_EQ(desc.numTriangles, 12u);
+        } else {
+            // The cooked hull: magic, version 1, kind 1 (convex), the cube's eight corners.
+            ASSERT_TRUE(crate->HasCookedData());
+            ZrPhysXMemoryStream* bytes = crate->GetCookedData();
+            bytes->Rewind();
+            EXPECT_EQ(bytes->ReadDword(), 0x4B43525Au);
+            EXPECT_EQ(bytes->ReadDword(), 1u);
+            EXPECT_EQ(bytes->ReadDword(), 1u);
+            EXPECT_EQ(bytes->ReadDword(), 8u);
+            bytes->Rewind();
+        }
+    }
+}
+
+TEST(ZrPhysXStreamTest, TheGeneratedClothFixtureLinksItsMeshAndAttachment)
+{
+    std::ifstream file(std::string(BTV_PHYSX_FIXTURES_DIR) + "/Cloth.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    WriteSeed("fixture-Cloth", text);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(Load(stream, text)) << stream.GetErrorText().CStr();
+    ZrPhysXStreamClothMesh* mesh = stream.FindClothMesh(ZrString8("Flag"));
+    ASSERT_TRUE(mesh);
+    NxClothMeshDesc desc;
+    ASSERT_TRUE(mesh->FillClothMeshDesc(desc));
+    EXPECT_EQ(desc.numVertices, 4u);
+    EXPECT_EQ(desc.numTriangles, 2u);
+    EXPECT_EQ(desc.vertexMassStrideBytes, 4u);
+    EXPECT_EQ(mesh->GetVertexMasses(), (std::vector<f32>{1.0f, 1.0f, 0.5f, 0.5f}));
+    ZrPhysXStreamScene* scene = stream.FindScene(ZrString8("Corner"));
+    ASSERT_TRUE(scene);
+    ZrPhysXStreamCloth* cloth = scene->FindCloth(ZrString8("Flag"));
+    ASSERT_TRUE(cloth);
+    EXPECT_EQ(cloth->GetClothMesh(), mesh);
+    EXPECT_EQ(cloth->GetDesc()->thickness, 0.02f);
+    ASSERT_EQ(cloth->GetAttachments().size(), 1u);
+    const ZrPhysXStreamClothAttachment& attachment = cloth->GetAttachments()[0];
+    EXPECT_EQ(attachment.m_spActor.Get(), scene->FindActor(ZrString8("Pole")));
+    EXPECT_EQ(attachment.m_spShape.Get(), scene->FindActor(ZrString8("Pole"))->GetShape(0));
+    EXPECT_TRUE(attachment.m_bTwoWay);
+    EXPECT_FALSE(attachment.m_bCore);
 }

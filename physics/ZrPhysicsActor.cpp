@@ -278,10 +278,11 @@ void ZrPhysicsActor::BindStreamActor(ZrPhysXStreamActor* streamActor)
         shape->m_pActor = nullptr;
     m_kShapes.clear();
     for (u32 i = 0; streamActor && i < streamActor->GetShapeCount(); ++i) {
-        ZrRefPtr<ZrPhysicsShape> shape = ZrPhysicsShape::CreateFromStream(streamActor->GetShape(i));
+        ZrPhysXStreamShape* streamShape = streamActor->GetShape(i);
+        ZrRefPtr<ZrPhysicsShape> shape = streamShape && streamShape->GetDesc() ? streamShape->CreateShape() : nullptr;
         if (!shape) {
             ZR_LOG_WARNING("Cannot create an instance of ZrPhysicsShape from %s. Skipped\n",
-                           streamActor->GetShape(i) ? streamActor->GetShape(i)->GetId().CStr() : "");
+                           streamShape ? streamShape->GetId().CStr() : "");
             continue;
         }
         shape->m_pActor = this;

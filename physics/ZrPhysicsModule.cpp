@@ -39,6 +39,18 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamCloth, "ZrPhysXStreamCloth", ZrPhysXSt
                              PHYSICS_CLASS_ZrPhysXStreamCloth, STREAM_OBJECT, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamShape, "ZrPhysXStreamShape", ZrPhysXStreamObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysXStreamShape, NOT_MANAGED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamBoxShape, "ZrPhysXStreamBoxShape", ZrPhysXStreamShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysXStreamBoxShape, STREAM_OBJECT, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamSphereShape, "ZrPhysXStreamSphereShape", ZrPhysXStreamShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysXStreamSphereShape, STREAM_OBJECT, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamCapsuleShape, "ZrPhysXStreamCapsuleShape", ZrPhysXStreamShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysXStreamCapsuleShape, STREAM_OBJECT, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamPlaneShape, "ZrPhysXStreamPlaneShape", ZrPhysXStreamShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysXStreamPlaneShape, STREAM_OBJECT, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamConvexShape, "ZrPhysXStreamConvexShape", ZrPhysXStreamShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysXStreamConvexShape, STREAM_OBJECT, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamTriangleMeshShape, "ZrPhysXStreamTriangleMeshShape", ZrPhysXStreamShape, RTTI_MODULE_PHYSICS,
+                             PHYSICS_CLASS_ZrPhysXStreamTriangleMeshShape, STREAM_OBJECT, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamActor, "ZrPhysXStreamActor", ZrPhysXStreamSceneObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysXStreamActor, STREAM_OBJECT, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysXStreamScene, "ZrPhysXStreamScene", ZrPhysXStreamObject, RTTI_MODULE_PHYSICS,

@@ -37,26 +37,34 @@ ZrPhysicsShape::ZrPhysicsShape(ZrPhysXStreamShape* streamShape)
 {
 }
 
-ZrRefPtr<ZrPhysicsShape> ZrPhysicsShape::CreateFromStream(ZrPhysXStreamShape* streamShape)
+ZrRefPtr<ZrPhysicsShape> ZrPhysXStreamBoxShape::CreateShape()
 {
-    if (!streamShape || !streamShape->GetDesc())
-        return nullptr;
-    switch (streamShape->GetType()) {
-    case NX_SHAPE_BOX:
-        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsBoxShape(streamShape));
-    case NX_SHAPE_SPHERE:
-        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsSphereShape(streamShape));
-    case NX_SHAPE_CAPSULE:
-        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsCapsuleShape(streamShape));
-    case NX_SHAPE_PLANE:
-        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsPlaneShape(streamShape));
-    case NX_SHAPE_CONVEX:
-        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsConvexShape(streamShape));
-    case NX_SHAPE_MESH:
-        return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsTriangleMeshShape(streamShape));
-    default:
-        return nullptr;
-    }
+    return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsBoxShape(this));
+}
+
+ZrRefPtr<ZrPhysicsShape> ZrPhysXStreamSphereShape::CreateShape()
+{
+    return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsSphereShape(this));
+}
+
+ZrRefPtr<ZrPhysicsShape> ZrPhysXStreamCapsuleShape::CreateShape()
+{
+    return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsCapsuleShape(this));
+}
+
+ZrRefPtr<ZrPhysicsShape> ZrPhysXStreamPlaneShape::CreateShape()
+{
+    return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsPlaneShape(this));
+}
+
+ZrRefPtr<ZrPhysicsShape> ZrPhysXStreamConvexShape::CreateShape()
+{
+    return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsConvexShape(this));
+}
+
+ZrRefPtr<ZrPhysicsShape> ZrPhysXStreamTriangleMeshShape::CreateShape()
+{
+    return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsTriangleMeshShape(this));
 }
 
 void ZrPhysicsShape::SetNxShape(NxShape* shape)

@@ -49,9 +49,6 @@ public:
 
     ~ZrPhysicsShape() override = default;
 
-    // A shape of the stream shape's kind; null without a stream shape or for a kind without a class yet.
-    static ZrRefPtr<ZrPhysicsShape> CreateFromStream(ZrPhysXStreamShape* streamShape);
-
     ZrPhysicsActor* GetPhysicsActor() const { return m_pActor; }
     ZrPhysXStreamShape* GetStreamShape() const { return m_spStreamShape.Get(); }
     NxShapeDesc* GetDesc() const { return m_pDesc; }

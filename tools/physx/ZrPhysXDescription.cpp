@@ -1,5 +1,6 @@
 // ZrPhysXDescription: compact physics descriptions into "NXUSTREAM2" text: parameters, scenes, materials, actors
-// of plane, box, sphere and capsule shapes, goals made of posts, bar, nets and body, and group pairs.
+// of plane, box, sphere, capsule and convex shapes, convex meshes plain or cooked, cloth meshes and attached cloths,
+// goals made of posts, bar, nets and body, actor and collision group pairs.
 #include "tools/physx/ZrPhysXDescription.h"
 
 #include "core/ZrNumberText.h"
@@ -7,11 +8,14 @@
 #include "core/ZrText.h"
 #include "core/ZrXmlNode.h"
 #include "physics/ZrPhysXEnums.h"
+#include "physics/ZrPhysXMemoryStream.h"
 #include "physics/ZrPhysXStream.h"
+#include "platform/physics/ZrPhysXBullet.h"
 #include "tools/ZrToolFiles.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -103,11 +107,18 @@ public:
                 if (!ZrPhysXEnums::IsIgnoredParameter(parameter) && !m_kParameters.insert(parameter).second)
                     return Fail(child, "a second \"" + name + "\"");
                 out += "    <NxParameterDesc param=\"" + name + "\" value=\"" + Number(value) + "\"/>\n";
+            } else if (Name(child) == "convex_mesh") {
+                if (!ConvexMesh(child, out))
+                    return false;
+            } else if (Name(child) == "cloth_mesh") {
+                if (!ClothMesh(child, out))
+                    return false;
             } else if (Name(child) == "scene") {
                 if (!Scene(child, out))
                     return false;
             } else {
-                return Fail(child, "only <parameter> and <scene> elements stand in <physics>");
+                return Fail(child, "only <parameter>, <convex_mesh>, <cloth_mesh> and <scene> elements stand in "
+                                   "<physics>");
             }
         }
         out += "  </NxuPhysicsCollection>\n</NXUSTREAM2>\n";
@@ -127,6 +138,7 @@ private:
         if (method != "FIXED" && method != "VARIABLE")
             return Fail(scene, "\"method\" is FIXED or VARIABLE");
         m_kMaterials.clear();
+        m_kActorShapes.clear();
         out += "    <NxSceneDesc id=\"" + id + "\">\n      <gravity>" + Numbers({gravity.x, gravity.y, gravity.z}) +
                "</gravity>\n      <maxTimestep>" + Number(timestep) + "</maxTimestep>\n      <maxIter>" +
                Number(iterations) + "</maxIter>\n      <timeStepMethod>NX_TIMESTEP_" + method + "</timeStepMethod>\n";
@@ -156,8 +168,22 @@ private:
                 out += "      <NxActorGroupPair group0=\"" + Number(g0) + "\" group1=\"" + Number(g1) +
                        "\">\n        <NxContactPairFlag id=\"flags\">" + FlagChildren(flags) +
                        "</NxContactPairFlag>\n      </NxActorGroupPair>\n";
+            } else if (name == "cloth") {
+                if (!Cloth(child, out))
+                    return false;
+            } else if (name == "collision_pair") {
+                f32 g0 = 0.0f, g1 = 0.0f;
+                std::string enable = "true";
+                if (!Only(child, {"group0", "group1", "enable"}) || !Whole(child, "group0", g0, 0.0f, 31.0f, true) ||
+                    !Whole(child, "group1", g1, 0.0f, 31.0f, true) || !Text(child, "enable", enable))
+                    return false;
+                if (enable != "true" && enable != "false")
+                    return Fail(child, "\"enable\" is true or false");
+                out += "      <NxCollisionGroupPair group0=\"" + Number(g0) + "\" group1=\"" + Number(g1) + "\" enable=\"" +
+                       enable + "\"/>\n";
             } else {
-                return Fail(child, "only <material>, <actor>, <goal> and <group_pair> elements stand in <scene>");
+                return Fail(child, "only <material>, <actor>, <goal>, <group_pair>, <collision_pair> and <cloth> "
+                                   "elements stand in <scene>");
             }
         }
         out += "    </NxSceneDesc>\n";
@@ -223,6 +249,7 @@ private:
         for (u32 i = 0; i < actor->GetChildCount(); ++i)
             if (!Count(actor->GetChild(i)) || !Shape(actor->GetChild(i), out))
                 return false;
+        m_kActorShapes[id] = actor->GetChildCount();
         out += "      </NxActorDesc>\n";
         return true;
     }
@@ -276,9 +303,198 @@ private:
             if (!(radius > 0.0f) || !(Length(to - from) > 0.0f))
                 return Fail(shape, "a negative or zero size");
             out += Capsule(name, index, from, to, radius);
+        } else if (kind == "convex") {
+            Vec center;
+            std::string mesh;
+            if (!Only(shape, {"name", "material", "center", "mesh"}) || !Vector(shape, "center", center) ||
+                !Text(shape, "mesh", mesh, true))
+                return false;
+            if (!m_kConvexMeshes.count(mesh))
+                return Fail(shape, "the convex mesh \"" + mesh + "\" is not declared before its scene");
+            out += ShapeElement("NxConvexShapeDesc", "meshData=\"" + mesh + "\"", name, index, center, true);
         } else {
-            return Fail(shape, "a shape is a <plane>, <box>, <sphere> or <capsule>");
+            return Fail(shape, "a shape is a <plane>, <box>, <sphere>, <capsule> or <convex>");
         }
+        return true;
+    }
+
+    // A convex mesh of its points and triangles, or, cooked, the "ZRCK" bytes of its hull as hex.
+    bool ConvexMesh(const ZrXmlNode* mesh, std::string& out)
+    {
+        std::string id, cooked = "false";
+        std::vector<f32> points, indices;
+        if (!Only(mesh, {"id", "points", "triangles", "cooked"}) || !Text(mesh, "id", id, true) ||
+            !List(mesh, "points", points) || !List(mesh, "triangles", indices) || !Text(mesh, "cooked", cooked))
+            return false;
+        if (cooked != "true" && cooked != "false")
+            return Fail(mesh, "\"cooked\" is true or false");
+        if (!m_kConvexMeshes.insert(id).second)
+            return Fail(mesh, "a second convex mesh \"" + id + "\"");
+        std::vector<u32> triangles;
+        if (!Geometry(mesh, points, indices, 4, triangles))
+            return false;
+        out += "    <NxConvexMeshDesc id=\"" + id + "\">";
+        if (cooked == "false") {
+            out += GeometryText(points, triangles) + "</NxConvexMeshDesc>\n";
+            return true;
+        }
+        std::string hex;
+        if (!Cook(points, triangles, hex))
+            return Fail(mesh, "the points of \"" + id + "\" make no hull");
+        out += "<cookedData>" + hex + "</cookedData><cookedDataSize>" + std::to_string(hex.size() / 2) +
+               "</cookedDataSize></NxConvexMeshDesc>\n";
+        return true;
+    }
+    // A cloth mesh of its points and triangles, with a mass per vertex when "masses" is given.
+    bool ClothMesh(const ZrXmlNode* mesh, std::string& out)
+    {
+        std::string id;
+        std::vector<f32> points, indices, masses;
+        if (!Only(mesh, {"id", "points", "triangles", "masses"}) || !Text(mesh, "id", id, true) ||
+            !List(mesh, "points", points) || !List(mesh, "triangles", indices))
+            return false;
+        if (Has(mesh, "masses") && !List(mesh, "masses", masses))
+            return false;
+        if (!m_kClothMeshes.insert(id).second)
+            return Fail(mesh, "a second cloth mesh \"" + id + "\"");
+        std::vector<u32> triangles;
+        if (!Geometry(mesh, points, indices, 3, triangles))
+            return false;
+        if (Has(mesh, "masses") && masses.size() != points.size() / 3)
+            return Fail(mesh, "\"masses\" holds one mass per vertex");
+        out += "    <NxClothMeshDesc id=\"" + id + "\"><NxSimpleTriangleMesh>" + GeometryText(points, triangles) +
+               "</NxSimpleTriangleMesh>";
+        // The reader wants both lists, empty for none.
+        std::string numbers;
+        for (f32 f : masses)
+            numbers += (numbers.empty() ? "" : " ") + Number(f);
+        out += "<vertexMasses>" + numbers + "</vertexMasses>";
+        out += "<vertexFlags></vertexFlags></NxClothMeshDesc>\n";
+        return true;
+    }
+    // A cloth of a declared cloth mesh, attached to shapes (or the core) of the scene's actors.
+    bool Cloth(const ZrXmlNode* cloth, std::string& out)
+    {
+        std::string id, mesh;
+        f32 thickness = 0.01f;
+        if (!Only(cloth, {"id", "mesh", "thickness"}) || !Text(cloth, "id", id, true) ||
+            !Text(cloth, "mesh", mesh, true) || !Float(cloth, "thickness", thickness))
+            return false;
+        if (!m_kClothMeshes.count(mesh))
+            return Fail(cloth, "the cloth mesh \"" + mesh + "\" is not declared before its scene");
+        if (!(thickness > 0.0f))
+            return Fail(cloth, "a negative or zero size");
+        out += "      <NxClothDesc id=\"" + id + "\" name=\"" + id + "\"><clothMesh>" + mesh + "</clothMesh><thickness>" +
+               Number(thickness) + "</thickness>";
+        for (u32 i = 0; i < cloth->GetChildCount(); ++i) {
+            const ZrXmlNode* attach = cloth->GetChild(i);
+            std::string actor, twoWay = "false", core = "false";
+            f32 shape = 0.0f;
+            if (!Count(attach))
+                return false;
+            if (Name(attach) != "attach")
+                return Fail(attach, "only <attach> elements stand in <cloth>");
+            if (!Only(attach, {"actor", "shape", "two_way", "core"}) || !Text(attach, "actor", actor, true) ||
+                !Whole(attach, "shape", shape, 0.0f, 65535.0f) || !Text(attach, "two_way", twoWay) ||
+                !Text(attach, "core", core))
+                return false;
+            if ((twoWay != "true" && twoWay != "false") || (core != "true" && core != "false"))
+                return Fail(attach, "\"two_way\" and \"core\" are true or false");
+            const auto it = m_kActorShapes.find(actor);
+            if (it == m_kActorShapes.end())
+                return Fail(attach, "the actor \"" + actor + "\" is not one of the scene's before the cloth");
+            if (core == "false" && u32(shape) >= it->second)
+                return Fail(attach, "the actor \"" + actor + "\" has no shape " + Number(shape));
+            out += "<NxClothAttachDesc attachActor=\"" + actor + "\" attachShapeIndex=\"" + Number(shape) +
+                   "\" twoWay=\"" + twoWay + "\"><core>" + core + "</core></NxClothAttachDesc>";
+        }
+        out += "</NxClothDesc>\n";
+        return true;
+    }
+    // Whole x, y, z triples (at least the fewest vertices) and whole triples of indices of those vertices.
+    bool Geometry(const ZrXmlNode* mesh, const std::vector<f32>& points, const std::vector<f32>& indices,
+                  u32 fewest, std::vector<u32>& triangles)
+    {
+        if (points.size() < 3 * fewest || points.size() % 3 != 0)
+            return Fail(mesh, "\"points\" holds at least " + std::to_string(fewest) + " whole x, y, z triples");
+        if (indices.empty() || indices.size() % 3 != 0)
+            return Fail(mesh, "\"triangles\" holds whole triples of indices");
+        for (f32 f : indices) {
+            if (f != std::floor(f) || f < 0.0f || f >= f32(points.size() / 3))
+                return Fail(mesh, "\"triangles\" names vertices of the mesh only");
+            triangles.push_back(u32(f));
+        }
+        return true;
+    }
+    static std::string GeometryText(const std::vector<f32>& points, const std::vector<u32>& triangles)
+    {
+        std::string numbers, whole;
+        for (f32 f : points)
+            numbers += (numbers.empty() ? "" : " ") + Number(f);
+        for (u32 i : triangles)
+            whole += (whole.empty() ? "" : " ") + std::to_string(i);
+        return "<points>" + numbers + "</points><triangles>" + whole + "</triangles>";
+    }
+    static bool Cook(const std::vector<f32>& points, const std::vector<u32>& triangles, std::string& hex)
+    {
+        // Cooking reports to these only; it keeps no block past the call.
+        class Heap : public NxUserAllocator
+        {
+        public:
+            void* MallocDebug(size_t size, const char*, i32, const char*, i32) override { return std::malloc(size); }
+            void* MallocDebug(size_t size, const char*, i32) override { return std::malloc(size); }
+            void* Malloc(size_t size, i32) override { return std::malloc(size); }
+            void* Malloc(size_t size) override { return std::malloc(size); }
+            void* Realloc(void* memory, size_t size) override { return std::realloc(memory, size); }
+            void Free(void* memory) override { std::free(memory); }
+            void Check() override {}
+        } heap;
+        class Quiet : public NxUserOutputStream
+        {
+        public:
+            void ReportError(u32, const char*, const char*, i32) override {}
+            u32 ReportAssertViolation(const char*, const char*, i32) override { return 0; }
+            void Print(const char*) override {}
+        } quiet;
+        NxCookingInterface* cooking = NxGetCookingLib(NX_PHYSICS_SDK_VERSION);
+        if (!cooking || !cooking->NxInitCooking(&heap, &quiet))
+            return false;
+        NxConvexMeshDesc desc;
+        desc.numVertices = u32(points.size() / 3);
+        desc.numTriangles = u32(triangles.size() / 3);
+        desc.pointStrideBytes = 12;
+        desc.triangleStrideBytes = 12;
+        desc.points = points.data();
+        desc.triangles = triangles.data();
+        ZrPhysXMemoryStream bytes;
+        const bool made = cooking->NxCookConvexMesh(desc, bytes);
+        cooking->NxCloseCooking();
+        if (!made)
+            return false;
+        static const char kDigits[] = "0123456789ABCDEF";
+        for (u32 i = 0; i < bytes.GetSize(); ++i) {
+            hex += kDigits[bytes.GetData()[i] >> 4];
+            hex += kDigits[bytes.GetData()[i] & 15];
+        }
+        return true;
+    }
+    // A list of numbers, bounded by the element count.
+    bool List(const ZrXmlNode* node, const char* name, std::vector<f32>& values)
+    {
+        std::string text;
+        if (!Text(node, name, text, true))
+            return false;
+        values.assign(3 * ZrPhysXDescription::MAX_ELEMENTS, 0.0f);
+        ZrString16 wide;
+        wide.FromString8(ZrConstString8(text.c_str()));
+        u32 count = 0;
+        if (!ZrParseFloats16(wide.CStr(), values.data(), 0, u32(values.size()), &count))
+            return Fail(node, "\"" + std::string(name) + "\" holds at most " + std::to_string(values.size()) +
+                                  " numbers");
+        values.resize(count);
+        for (f32 f : values)
+            if (!std::isfinite(f) || std::fabs(f) > 1e6f)
+                return Fail(node, "\"" + std::string(name) + "\" holds a number beyond a million");
         return true;
     }
 
@@ -484,6 +700,8 @@ private:
     std::string& m_strError;
     std::map<std::string, u32> m_kMaterials;
     std::set<u32> m_kParameters;
+    std::set<std::string> m_kConvexMeshes, m_kClothMeshes;
+    std::map<std::string, u32> m_kActorShapes;
     u32 m_uElements = 0;
 };
 } // namespace

@@ -169,6 +169,35 @@ TEST(ZrPhysXDescriptionTest, ADescriptionGivesTheSameTextAndRefusedOnesNameTheir
     std::string generated;
     ASSERT_TRUE(ZrToolReadFile(BTV_PHYSICS_DIR "/StadiumPhysics.xml", &generated));
     EXPECT_EQ(generated, first);
+    // The cooked fixture too: cooking the hull gives the same bytes each time.
+    for (const char* name : {"OneScene", "OneSceneCooked", "Cloth"}) {
+        description.clear(); // the reader appends
+        ASSERT_TRUE(ZrToolReadFile((std::string(BTV_PHYSX_TESTDATA_DIR "/ZrPhysX") + name + ".xml").c_str(),
+                                   &description));
+        ASSERT_TRUE(ZrPhysXDescription::Convert(reinterpret_cast<const u8*>(description.data()),
+                                                u32(description.size()), first, error))
+            << error;
+        ASSERT_TRUE(ZrPhysXDescription::Convert(reinterpret_cast<const u8*>(description.data()),
+                                                u32(description.size()), second, error));
+        EXPECT_EQ(first, second) << name;
+        EXPECT_NE(first.find(std::string(name) == "Cloth" ? "<NxClothAttachDesc attachActor=\"Pole\""
+                                                          : "<NxConvexShapeDesc meshData=\"Crate\">"),
+                  std::string::npos)
+            << name;
+        EXPECT_EQ(first.find("<cookedData>") != std::string::npos, std::string(name) == "OneSceneCooked");
+    }
+    // A cloth mesh without masses still gives the reader both of its lists.
+    const std::string massless = "<physics><cloth_mesh id=\"F\" points=\"0 0 0 1 0 0 0 1 0\" triangles=\"0 1 2\"/>"
+                                 "<scene id=\"S\"><cloth id=\"C\" mesh=\"F\"/></scene></physics>";
+    ASSERT_TRUE(ZrPhysXDescription::Convert(reinterpret_cast<const u8*>(massless.data()), u32(massless.size()), first,
+                                            error))
+        << error;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(first.data()), u32(first.size()), &line);
+    ZrPhysXStream stream;
+    ASSERT_TRUE(root && stream.Load(root.Get())) << stream.GetErrorText().CStr();
+    ASSERT_TRUE(stream.FindClothMesh(ZrString8("F")));
+    EXPECT_TRUE(stream.FindClothMesh(ZrString8("F"))->GetVertexMasses().empty());
 
     const struct
     {
@@ -219,6 +248,37 @@ TEST(ZrPhysXDescriptionTest, ADescriptionGivesTheSameTextAndRefusedOnesNameTheir
          "a second \"NX_SKIN_WIDTH\""},
         {"<physics><scene id=\"S\" colour=\"red\"/></physics>", "unknown attribute \"colour\""},
         {"<physics>", "not well-formed XML"},
+        // Convex meshes and their shapes, collision pairs.
+        {"<physics><convex_mesh id=\"C\" points=\"0 0 0 1 0 0 0 1 0\" triangles=\"0 1 2\"/></physics>",
+         "at least 4 whole x, y, z triples"},
+        {"<physics><convex_mesh id=\"C\" points=\"0 0 0 1 0 0 0 1 0 0 0 1\" triangles=\"0 1 4\"/></physics>",
+         "names vertices of the mesh only"},
+        {"<physics><convex_mesh id=\"C\" points=\"0 0 0 1 0 0 0 1 0 0 0 1\" triangles=\"0 1\"/></physics>",
+         "whole triples of indices"},
+        {"<physics><convex_mesh id=\"C\" points=\"0 0 0 1 0 0 0 1 0 0 0 1\" triangles=\"0 1 2\" cooked=\"yes\"/>"
+         "</physics>",
+         "\"cooked\" is true or false"},
+        {"<physics><convex_mesh id=\"C\" points=\"0 0 0 1 0 0 0 1 0 2 2 0\" triangles=\"0 1 2\" cooked=\"true\"/>"
+         "</physics>",
+         "make no hull"},
+        {"<physics><scene id=\"S\"><material id=\"M\" index=\"1\"/><actor id=\"A\"><convex name=\"c\" material=\"M\" "
+         "mesh=\"C\"/></actor></scene></physics>",
+         "the convex mesh \"C\" is not declared before its scene"},
+        {"<physics><cloth_mesh id=\"F\" points=\"0 0 0 1 0 0 0 1 0\" triangles=\"0 1 2\" masses=\"1 1\"/></physics>",
+         "\"masses\" holds one mass per vertex"},
+        {"<physics><scene id=\"S\"><cloth id=\"C\" mesh=\"F\"/></scene></physics>",
+         "the cloth mesh \"F\" is not declared before its scene"},
+        {"<physics><cloth_mesh id=\"F\" points=\"0 0 0 1 0 0 0 1 0\" triangles=\"0 1 2\"/><scene id=\"S\">"
+         "<cloth id=\"C\" mesh=\"F\"><attach actor=\"A\"/></cloth></scene></physics>",
+         "the actor \"A\" is not one of the scene's before the cloth"},
+        {"<physics><cloth_mesh id=\"F\" points=\"0 0 0 1 0 0 0 1 0\" triangles=\"0 1 2\"/><scene id=\"S\">"
+         "<material id=\"M\" index=\"1\"/><actor id=\"A\"><sphere name=\"s\" material=\"M\"/></actor>"
+         "<cloth id=\"C\" mesh=\"F\"><attach actor=\"A\" shape=\"1\"/></cloth></scene></physics>",
+         "the actor \"A\" has no shape 1"},
+        {"<physics><scene id=\"S\"><collision_pair group0=\"1\" group1=\"32\"/></scene></physics>",
+         "\"group1\" is a whole number from 0 to 31"},
+        {"<physics><scene id=\"S\"><collision_pair group0=\"1\" group1=\"2\" enable=\"no\"/></scene></physics>",
+         "\"enable\" is true or false"},
     };
     for (const auto& k : cases) {
         std::string out;
