@@ -24,7 +24,10 @@
 #include "match/ZrMatchSoundComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "core/ZrDelegateList.h"
+#include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsShape.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventModifier.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
@@ -40,6 +43,7 @@
 #include "world/ZrPlaceComponent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <thread>
 
@@ -102,7 +106,11 @@ ZrVec3 Lerp(const ZrVec3& a, const ZrVec3& b, f32 t)
 } // namespace
 
 ZrBallEntity::ZrBallEntity() = default;
-ZrBallEntity::~ZrBallEntity() = default;
+ZrBallEntity::~ZrBallEntity()
+{
+    if (m_spContactScene)
+        m_spContactScene->GetContactDelegates().Remove(ZrDelegate(this, &ZrBallEntity::OnSceneContact));
+}
 
 bool ZrBallEntity::Descriptor::StreamLoad(ZrGameStream& stream)
 {
@@ -282,6 +290,10 @@ bool ZrBallEntity::ActivatePhysics(ZrBallPhysicsActor* actor, const ZrPitchInfo&
 {
     DeactivatePhysics();
     m_pPhysicsActor = actor;
+    if (actor && actor->AreContactsReported()) {
+        m_spContactScene = actor->GetPhysicsScene();
+        m_spContactScene->GetContactDelegates().Add(ZrDelegate(this, &ZrBallEntity::OnSceneContact));
+    }
     if (m_kTrajectorySceneTag.IsEmpty())
         return true;
     if (!actor) {
@@ -306,6 +318,9 @@ void ZrBallEntity::DeactivatePhysics()
         m_pSimulator->Shutdown();
     m_pSimulator.reset();
     m_bPending = false;
+    if (m_spContactScene)
+        m_spContactScene->GetContactDelegates().Remove(ZrDelegate(this, &ZrBallEntity::OnSceneContact));
+    m_spContactScene = nullptr;
     m_pPhysicsActor = nullptr;
 }
 
@@ -554,7 +569,7 @@ void ZrBallEntity::StepFree()
     if (actor->GetTranslation().m_fZ < SPIN_MIN_HEIGHT)
         m_kSpin = ZrVec3(0.0f, 0.0f, 0.0f);
     actor->ApplySpin(m_kSpin);
-    if (ZrPhysicsScene* scene = actor->GetPhysicsScene())
+    if (ZrPhysicsScene* scene = actor->GetPhysicsScene(); scene && !m_spContactScene)
         ZrBallTrajectorySimulator::ApplyGroundTouch(actor, scene);
 }
 
@@ -1027,6 +1042,31 @@ void ZrBallEntity::OnContact(const ZrStringBase8& first, const ZrStringBase8& se
     } else if (either("Net")) {
         Play("BALL_NET", SoundIntensity(velocity), true);
     }
+}
+
+ZrString8 ZrBallEntity::ContactName(const ZrPhysicsContactPair& pair, const ZrPhysicsActor* actor)
+{
+    if (!actor || !pair.IsActorInvolved(actor))
+        return ZrString8();
+    const bool first = pair.GetActor0() == actor;
+    const ZrPhysicsActor* other = first ? pair.GetActor1() : pair.GetActor0();
+    for (u32 i = 0; i < pair.GetShapePairCount(); ++i) {
+        const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePair(i);
+        const ZrPhysicsShape* shape = shapes ? (first ? shapes->GetShape1() : shapes->GetShape0()) : nullptr;
+        if (shape && std::strstr(shape->GetName().CStr(), "_Net"))
+            return ZrString8("Net");
+    }
+    return other ? ZrString8(other->GetName()) : ZrString8();
+}
+
+void ZrBallEntity::OnSceneContact(void* object, void*, void* record)
+{
+    auto* self = static_cast<ZrBallEntity*>(object);
+    const auto* pair = static_cast<const ZrPhysicsContactPair*>(record);
+    ZrBallPhysicsActor* actor = self->m_pPhysicsActor;
+    if (!actor || !actor->OnContactPair(*pair) || !pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+        return;
+    self->OnContact(actor->GetName(), ContactName(*pair, actor), actor->GetLinearVelocity());
 }
 
 ZrMatchSoundComponent* ZrBallEntity::Sounds()

@@ -17,7 +17,9 @@
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrPlayerEntity.h"
 #include "physics/ZrPhysXStream.h"
+#include "core/ZrDelegateList.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsScene.h"
@@ -325,6 +327,62 @@ TEST_F(BallTrajectoryTest, ABallDroppedFromTwoMetresBouncesAndComesToRestOnTheGr
     EXPECT_GT(ZrBallEntity::BounceIntensity(-6.0f), 0.0f);
     EXPECT_LT(ZrBallEntity::BounceIntensity(-0.5f), 0.0f);
     EXPECT_EQ(ZrBallEntity::BounceIntensity(-20.0f), 1.0f);
+}
+
+namespace
+{
+struct ContactNames
+{
+    const ZrPhysicsActor* m_pBall = nullptr;
+    std::vector<std::string> m_kStarts;
+};
+
+void RecordContactName(void* object, void*, void* record)
+{
+    auto& names = *static_cast<ContactNames*>(object);
+    const auto& pair = *static_cast<const ZrPhysicsContactPair*>(record);
+    if (pair.IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+        names.m_kStarts.push_back(ZrBallEntity::ContactName(pair, names.m_pBall).CStr());
+}
+} // namespace
+
+TEST_F(BallTrajectoryTest, TheLiveBallAndTheSimulatorTakeTheirContactsFromTheScenesReports)
+{
+    ZrBallEntity* ball = MakeBall();
+    EXPECT_TRUE(ball->AreContactsReported());
+    EXPECT_TRUE(ball->GetTrajectorySimulator()->AreContactsReported());
+    ZrBallPhysicsActor* body = ball->GetPhysicsActor();
+    ContactNames names;
+    names.m_pBall = body;
+    m_spScene->GetContactDelegates().Add(ZrDelegate(&names, &RecordContactName));
+    // The first body each free ball meets, named as the contact handler sees it: the net's shapes are "Net".
+    const struct
+    {
+        ZrVec3 from, velocity;
+        const char* name;
+    } rows[] = {
+        {ZrVec3(5.0f, 5.0f, 1.0f), ZrVec3(0.0f, 0.0f, 0.0f), "Pitch"},
+        {ZrVec3(-53.5f, 0.0f, 1.2f), ZrVec3(-12.0f, 0.0f, 0.0f), "Net"},
+        {ZrVec3(-52.56f, 2.0f, 1.2f), ZrVec3(0.0f, 15.0f, 0.0f), "Posts01"},
+    };
+    for (const auto& row : rows) {
+        ball->Teleport(row.from);
+        Update();
+        ASSERT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE);
+        body->SetLinearVelocity(row.velocity);
+        names.m_kStarts.clear();
+        for (u32 i = 0; i < 60 && names.m_kStarts.empty(); ++i) {
+            m_spScene->Simulate(1.0f / 60.0f);
+            m_spScene->FetchResults();
+        }
+        ASSERT_FALSE(names.m_kStarts.empty()) << row.name;
+        EXPECT_EQ(names.m_kStarts[0], row.name);
+    }
+    m_spScene->GetContactDelegates().Remove(ZrDelegate(&names, &RecordContactName));
+    // Off the scene's reports the ball lets its delegate go.
+    ball->DeactivatePhysics();
+    EXPECT_FALSE(ball->AreContactsReported());
+    EXPECT_EQ(m_spScene->GetContactDelegates().GetCount(), 0u);
 }
 
 TEST_F(BallTrajectoryTest, AFortyMetreShotAtAPostBouncesOffItAndNeverPassesThrough)
