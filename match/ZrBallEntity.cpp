@@ -412,9 +412,10 @@ void ZrBallEntity::SetState(EState state)
         const bool free = state == STATE_FREE;
         actor->EnableAirFriction(free);
         actor->EnableRollFriction(free);
-        // Other bodies are to pass through a held ball (AF_DISABLE_RESPONSE) while its contacts are still reported;
-        // the actor's flag setter reaches only the file's shared descriptions so far, which the trajectory
-        // simulator's copy is made from, so the flag waits for a setter that reaches the SDK actor.
+        // Other bodies pass through a held ball while its contacts are still reported. Only on the SDK actor:
+        // without it the setter would write the file's shared descriptions, which the simulator's copy is made from.
+        if (actor->GetNxActor())
+            actor->SetActorFlag(ZrPhysicsActor::AF_DISABLE_RESPONSE, state == STATE_CONTROLLED);
         actor->SetSource(false);
         actor->SetDestination(free);
         if (free) {

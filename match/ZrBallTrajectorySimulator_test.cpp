@@ -385,6 +385,47 @@ TEST_F(BallTrajectoryTest, TheLiveBallAndTheSimulatorTakeTheirContactsFromTheSce
     EXPECT_EQ(m_spScene->GetContactDelegates().GetCount(), 0u);
 }
 
+TEST_F(BallTrajectoryTest, AHeldBallLetsABodyPassWhileTheirContactIsStillReported)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrBallPhysicsActor* body = ball->GetPhysicsActor();
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ASSERT_TRUE(player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ContactNames names;
+    names.m_pBall = body;
+    m_spScene->GetContactDelegates().Add(ZrDelegate(&names, &RecordContactName));
+    for (const bool held : {true, false}) {
+        ball->Teleport(ZrVec3(0.0f, 0.0f, 1.0f));
+        Update();
+        EXPECT_EQ(ball->SetOwnerPlayer(held ? player.Get() : nullptr), held);
+        EXPECT_EQ(body->IsActorFlagSet(ZrPhysicsActor::AF_DISABLE_RESPONSE), held);
+        body->SetTranslation(ZrVec3(0.0f, 0.0f, 1.0f));
+        body->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+        // A second body from the ball's description, at the ball's height, thrown through it.
+        ZrRefPtr<ZrPhysicsActor> mover = ZrPhysicsActor::CreateFromStream(
+            ZrPhysicsActor::GetStaticRtti(), m_spBallFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        mover->SetName(ZrString8("Mover"));
+        ASSERT_TRUE(m_spScene->AttachPhysicsObject(mover.Get()));
+        mover->SetTranslation(ZrVec3(-1.0f, 0.0f, 1.0f));
+        mover->SetLinearVelocity(ZrVec3(10.0f, 0.0f, 0.0f));
+        names.m_kStarts.clear();
+        for (u32 i = 0; i < 15; ++i) {
+            m_spScene->Simulate(1.0f / 60.0f);
+            m_spScene->FetchResults();
+        }
+        EXPECT_NE(std::find(names.m_kStarts.begin(), names.m_kStarts.end(), "Mover"), names.m_kStarts.end()) << held;
+        if (held) {
+            EXPECT_GT(mover->GetTranslation().m_fX, 1.0f) << "passed through";
+            EXPECT_NEAR(body->GetTranslation().m_fX, 0.0f, 1e-3f) << "and never pushed the ball";
+        } else {
+            EXPECT_GT(body->GetTranslation().m_fX, 0.5f) << "a free ball is pushed on";
+            EXPECT_LT(mover->GetTranslation().m_fX, body->GetTranslation().m_fX);
+        }
+        m_spScene->DetachPhysicsObject(mover.Get());
+    }
+    m_spScene->GetContactDelegates().Remove(ZrDelegate(&names, &RecordContactName));
+}
+
 TEST_F(BallTrajectoryTest, AFortyMetreShotAtAPostBouncesOffItAndNeverPassesThrough)
 {
     ZrBallEntity* ball = MakeBall();
