@@ -37,6 +37,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 #include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
 #include "world/ZrEntityFactory.h"
@@ -1051,6 +1052,10 @@ ZrString8 ZrBallEntity::ContactName(const ZrPhysicsContactPair& pair, const ZrPh
         return ZrString8();
     const bool first = pair.GetActor0() == actor;
     const ZrPhysicsActor* other = first ? pair.GetActor1() : pair.GetActor0();
+    // A tag naming the body wins over its shapes and its name.
+    for (const char* name : {"Posts01", "Posts02", "Pitch", "Net"})
+        if (other && ZrTagList::ContainsName(other->GetTags(), ZrConstString8(name)))
+            return ZrString8(name);
     for (u32 i = 0; i < pair.GetShapePairCount(); ++i) {
         const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePair(i);
         const ZrPhysicsShape* shape = shapes ? (first ? shapes->GetShape1() : shapes->GetShape0()) : nullptr;
@@ -1066,6 +1071,10 @@ void ZrBallEntity::OnSceneContact(void* object, void*, void* record)
     const auto* pair = static_cast<const ZrPhysicsContactPair*>(record);
     ZrBallPhysicsActor* actor = self->m_pPhysicsActor;
     if (!actor || !actor->OnContactPair(*pair) || !pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+        return;
+    // A player's body is the match's to handle (a deflection), not a sound of the ball's.
+    const ZrPhysicsActor* other = pair->GetActor0() == actor ? pair->GetActor1() : pair->GetActor0();
+    if (other && ZrRttiKindCast<ZrPlayerEntity>(other->GetTargetEntity()))
         return;
     self->OnContact(actor->GetName(), ContactName(*pair, actor), actor->GetLinearVelocity());
 }

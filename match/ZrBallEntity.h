@@ -256,8 +256,9 @@ public:
     // the owner's (else the last toucher's) action and sounds "BALL_POST"; a pitch bounce "BALL_BOUNCE"; the net
     // "BALL_NET". The velocity is the ball's at the contact.
     void OnContact(const ZrStringBase8& first, const ZrStringBase8& second, const ZrVec3& velocity);
-    // The name a contact record gives the actor's other body: "Net" when the touched shape of the other is a net
-    // shape (its name holds "_Net"), else the other actor's name; empty when the actor is not one of the pair.
+    // The name a contact record gives the actor's other body: the first of "Posts01", "Posts02", "Pitch" and "Net"
+    // its tag list holds, else "Net" when its touched shape is a net shape (the name holds "_Net"), else its name;
+    // empty when the actor is not one of the pair.
     static ZrString8 ContactName(const ZrPhysicsContactPair& pair, const ZrPhysicsActor* actor);
     // Whether the ball's contacts come from its scene's reports (else a ground touch stand-in brakes its roll).
     bool AreContactsReported() const { return m_spContactScene.Get() != nullptr; }

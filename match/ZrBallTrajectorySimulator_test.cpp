@@ -335,14 +335,22 @@ struct ContactNames
 {
     const ZrPhysicsActor* m_pBall = nullptr;
     std::vector<std::string> m_kStarts;
+    std::vector<ZrVec3> m_kNormals;
 };
 
 void RecordContactName(void* object, void*, void* record)
 {
     auto& names = *static_cast<ContactNames*>(object);
     const auto& pair = *static_cast<const ZrPhysicsContactPair*>(record);
-    if (pair.IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
-        names.m_kStarts.push_back(ZrBallEntity::ContactName(pair, names.m_pBall).CStr());
+    if (!pair.IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+        return;
+    names.m_kStarts.push_back(ZrBallEntity::ContactName(pair, names.m_pBall).CStr());
+    // The first patch's normal, turned to point at the ball.
+    const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePairCount() ? pair.GetShapePair(0) : nullptr;
+    const ZrPhysicsContactPair::ContactPatch* patch = shapes && shapes->GetPatchCount() ? shapes->GetPatch(0) : nullptr;
+    const ZrVec3 n = patch ? patch->GetNormal() : ZrVec3(0.0f, 0.0f, 0.0f);
+    const f32 sign = pair.GetActor0() == names.m_pBall ? 1.0f : -1.0f;
+    names.m_kNormals.push_back(ZrVec3(n.m_fX * sign, n.m_fY * sign, n.m_fZ * sign));
 }
 } // namespace
 
@@ -355,28 +363,41 @@ TEST_F(BallTrajectoryTest, TheLiveBallAndTheSimulatorTakeTheirContactsFromTheSce
     ContactNames names;
     names.m_pBall = body;
     m_spScene->GetContactDelegates().Add(ZrDelegate(&names, &RecordContactName));
-    // The first body each free ball meets, named as the contact handler sees it: the net's shapes are "Net".
+    // The first body each free ball meets, named as the contact handler sees it (the net's shapes are "Net"), and
+    // the pinned direction of a patch normal: from actor 1 towards actor 0, here turned towards the ball.
     const struct
     {
         ZrVec3 from, velocity;
         const char* name;
+        ZrVec3 towardsBall;
     } rows[] = {
-        {ZrVec3(5.0f, 5.0f, 1.0f), ZrVec3(0.0f, 0.0f, 0.0f), "Pitch"},
-        {ZrVec3(-53.5f, 0.0f, 1.2f), ZrVec3(-12.0f, 0.0f, 0.0f), "Net"},
-        {ZrVec3(-52.56f, 2.0f, 1.2f), ZrVec3(0.0f, 15.0f, 0.0f), "Posts01"},
+        {ZrVec3(5.0f, 5.0f, 1.0f), ZrVec3(0.0f, 0.0f, 0.0f), "Pitch", ZrVec3(0.0f, 0.0f, 1.0f)},
+        {ZrVec3(-53.5f, 0.0f, 1.2f), ZrVec3(-12.0f, 0.0f, 0.0f), "Net", ZrVec3(1.0f, 0.0f, 0.0f)},
+        {ZrVec3(-52.56f, 2.0f, 1.2f), ZrVec3(0.0f, 15.0f, 0.0f), "Posts01", ZrVec3(0.0f, -1.0f, 0.0f)},
+        // The boards, tagged here with a body's name: the tag names them.
+        {ZrVec3(0.0f, 37.5f, 0.5f), ZrVec3(0.0f, 15.0f, 0.0f), "Net", ZrVec3(0.0f, -1.0f, 0.0f)},
     };
+    ZrPhysicsObject* boards = m_spScene->GetPhysicsObjectByName(ZrString8("Boards"));
+    ASSERT_TRUE(boards);
+    ZrTagList tags = boards->GetTags();
+    ZrTagList::Append(tags, ZrString8("Net"));
+    boards->SetTags(tags);
     for (const auto& row : rows) {
         ball->Teleport(row.from);
         Update();
         ASSERT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE);
         body->SetLinearVelocity(row.velocity);
         names.m_kStarts.clear();
+        names.m_kNormals.clear();
         for (u32 i = 0; i < 60 && names.m_kStarts.empty(); ++i) {
             m_spScene->Simulate(1.0f / 60.0f);
             m_spScene->FetchResults();
         }
         ASSERT_FALSE(names.m_kStarts.empty()) << row.name;
         EXPECT_EQ(names.m_kStarts[0], row.name);
+        const ZrVec3& n = names.m_kNormals[0];
+        EXPECT_GT(n.m_fX * row.towardsBall.m_fX + n.m_fY * row.towardsBall.m_fY + n.m_fZ * row.towardsBall.m_fZ, 0.9f)
+            << row.name;
     }
     m_spScene->GetContactDelegates().Remove(ZrDelegate(&names, &RecordContactName));
     // Off the scene's reports the ball lets its delegate go.
