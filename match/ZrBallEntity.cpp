@@ -24,7 +24,10 @@
 #include "match/ZrMatchSoundComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "core/ZrDelegateList.h"
+#include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsShape.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventModifier.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
@@ -34,12 +37,14 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 #include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
 #include "world/ZrEntityFactory.h"
 #include "world/ZrPlaceComponent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <thread>
 
@@ -102,7 +107,11 @@ ZrVec3 Lerp(const ZrVec3& a, const ZrVec3& b, f32 t)
 } // namespace
 
 ZrBallEntity::ZrBallEntity() = default;
-ZrBallEntity::~ZrBallEntity() = default;
+ZrBallEntity::~ZrBallEntity()
+{
+    if (m_spContactScene)
+        m_spContactScene->GetContactDelegates().Remove(ZrDelegate(this, &ZrBallEntity::OnSceneContact));
+}
 
 bool ZrBallEntity::Descriptor::StreamLoad(ZrGameStream& stream)
 {
@@ -282,6 +291,10 @@ bool ZrBallEntity::ActivatePhysics(ZrBallPhysicsActor* actor, const ZrPitchInfo&
 {
     DeactivatePhysics();
     m_pPhysicsActor = actor;
+    if (actor && actor->AreContactsReported()) {
+        m_spContactScene = actor->GetPhysicsScene();
+        m_spContactScene->GetContactDelegates().Add(ZrDelegate(this, &ZrBallEntity::OnSceneContact));
+    }
     if (m_kTrajectorySceneTag.IsEmpty())
         return true;
     if (!actor) {
@@ -306,6 +319,9 @@ void ZrBallEntity::DeactivatePhysics()
         m_pSimulator->Shutdown();
     m_pSimulator.reset();
     m_bPending = false;
+    if (m_spContactScene)
+        m_spContactScene->GetContactDelegates().Remove(ZrDelegate(this, &ZrBallEntity::OnSceneContact));
+    m_spContactScene = nullptr;
     m_pPhysicsActor = nullptr;
 }
 
@@ -397,9 +413,10 @@ void ZrBallEntity::SetState(EState state)
         const bool free = state == STATE_FREE;
         actor->EnableAirFriction(free);
         actor->EnableRollFriction(free);
-        // Other bodies are to pass through a held ball (AF_DISABLE_RESPONSE) while its contacts are still reported;
-        // the actor's flag setter reaches only the file's shared descriptions so far, which the trajectory
-        // simulator's copy is made from, so the flag waits for a setter that reaches the SDK actor.
+        // Other bodies pass through a held ball while its contacts are still reported. Only on the SDK actor:
+        // without it the setter would write the file's shared descriptions, which the simulator's copy is made from.
+        if (actor->GetNxActor())
+            actor->SetActorFlag(ZrPhysicsActor::AF_DISABLE_RESPONSE, state == STATE_CONTROLLED);
         actor->SetSource(false);
         actor->SetDestination(free);
         if (free) {
@@ -554,7 +571,7 @@ void ZrBallEntity::StepFree()
     if (actor->GetTranslation().m_fZ < SPIN_MIN_HEIGHT)
         m_kSpin = ZrVec3(0.0f, 0.0f, 0.0f);
     actor->ApplySpin(m_kSpin);
-    if (ZrPhysicsScene* scene = actor->GetPhysicsScene())
+    if (ZrPhysicsScene* scene = actor->GetPhysicsScene(); scene && !m_spContactScene)
         ZrBallTrajectorySimulator::ApplyGroundTouch(actor, scene);
 }
 
@@ -1027,6 +1044,39 @@ void ZrBallEntity::OnContact(const ZrStringBase8& first, const ZrStringBase8& se
     } else if (either("Net")) {
         Play("BALL_NET", SoundIntensity(velocity), true);
     }
+}
+
+ZrString8 ZrBallEntity::ContactName(const ZrPhysicsContactPair& pair, const ZrPhysicsActor* actor)
+{
+    if (!actor || !pair.IsActorInvolved(actor))
+        return ZrString8();
+    const bool first = pair.GetActor0() == actor;
+    const ZrPhysicsActor* other = first ? pair.GetActor1() : pair.GetActor0();
+    // A tag naming the body wins over its shapes and its name.
+    for (const char* name : {"Posts01", "Posts02", "Pitch", "Net"})
+        if (other && ZrTagList::ContainsName(other->GetTags(), ZrConstString8(name)))
+            return ZrString8(name);
+    for (u32 i = 0; i < pair.GetShapePairCount(); ++i) {
+        const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePair(i);
+        const ZrPhysicsShape* shape = shapes ? (first ? shapes->GetShape1() : shapes->GetShape0()) : nullptr;
+        if (shape && std::strstr(shape->GetName().CStr(), "_Net"))
+            return ZrString8("Net");
+    }
+    return other ? ZrString8(other->GetName()) : ZrString8();
+}
+
+void ZrBallEntity::OnSceneContact(void* object, void*, void* record)
+{
+    auto* self = static_cast<ZrBallEntity*>(object);
+    const auto* pair = static_cast<const ZrPhysicsContactPair*>(record);
+    ZrBallPhysicsActor* actor = self->m_pPhysicsActor;
+    if (!actor || !actor->OnContactPair(*pair) || !pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+        return;
+    // A player's body is the match's to handle (a deflection), not a sound of the ball's.
+    const ZrPhysicsActor* other = pair->GetActor0() == actor ? pair->GetActor1() : pair->GetActor0();
+    if (other && ZrRttiKindCast<ZrPlayerEntity>(other->GetTargetEntity()))
+        return;
+    self->OnContact(actor->GetName(), ContactName(*pair, actor), actor->GetLinearVelocity());
 }
 
 ZrMatchSoundComponent* ZrBallEntity::Sounds()

@@ -25,6 +25,9 @@ class ZrGameStream;
 class ZrWeatherManager;
 class ZrMatchSoundComponent;
 class ZrParameterTable;
+class ZrPhysicsActor;
+class ZrPhysicsContactPair;
+class ZrPhysicsScene;
 class ZrPlayerEntity;
 class ZrSceneObject;
 class ZrUpdateContext;
@@ -253,8 +256,16 @@ public:
     // the owner's (else the last toucher's) action and sounds "BALL_POST"; a pitch bounce "BALL_BOUNCE"; the net
     // "BALL_NET". The velocity is the ball's at the contact.
     void OnContact(const ZrStringBase8& first, const ZrStringBase8& second, const ZrVec3& velocity);
+    // The name a contact record gives the actor's other body: the first of "Posts01", "Posts02", "Pitch" and "Net"
+    // its tag list holds, else "Net" when its touched shape is a net shape (the name holds "_Net"), else its name;
+    // empty when the actor is not one of the pair.
+    static ZrString8 ContactName(const ZrPhysicsContactPair& pair, const ZrPhysicsActor* actor);
+    // Whether the ball's contacts come from its scene's reports (else a ground touch stand-in brakes its roll).
+    bool AreContactsReported() const { return m_spContactScene.Get() != nullptr; }
 
 private:
+    // The scene's contact delegate: the ball's records reach the actor's roll friction, a start of touch the sounds.
+    static void OnSceneContact(void* object, void* scene, void* record);
     ZrMatchSoundComponent* Sounds();
     void Play(const char* event, f32 intensity, bool onlyWhenNotPlaying);
     // The bounce sound's "material" parameter, bound once.
@@ -298,6 +309,8 @@ private:
     // Owned by the entity's physics objects; the simulator by the ball.
     ZrBallPhysicsActor* m_pPhysicsActor = nullptr;
     std::unique_ptr<ZrBallTrajectorySimulator> m_pSimulator;
+    // The scene whose contact delegates hold the ball, while it reports the actor's contacts.
+    ZrRefPtr<ZrPhysicsScene> m_spContactScene;
     // The velocities a state takes on entering (a kick's last record's when it ends).
     ZrVec3 m_kCarriedLinearVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_kCarriedAngularVelocity = ZrVec3(0.0f, 0.0f, 0.0f);

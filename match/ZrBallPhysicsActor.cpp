@@ -8,6 +8,8 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrXmlNode.h"
+#include "physics/ZrPhysicsContactPair.h"
+#include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
@@ -231,4 +233,36 @@ void ZrBallPhysicsActor::OnContact(const ZrPhysicsActor* first, const ZrPhysicsA
     const ZrVec3 torque = ComputeRollFriction(GetAngularVelocity(), mass, n, m_fRollFrictionCoefficient, step);
     if (!torque.IsZero())
         AddTorque(torque, FM_VELOCITY_CHANGE, false);
+}
+
+bool ZrBallPhysicsActor::OnContactPair(const ZrPhysicsContactPair& pair)
+{
+    if (!pair.IsActorInvolved(this))
+        return false;
+    OnContact(pair.GetActor0(), pair.GetActor1(), pair.GetTotalNormalForce(), pair.GetContactFlags());
+    return true;
+}
+
+bool ZrBallPhysicsActor::AreContactsReported() const
+{
+    const NxActor* self = GetNxActor();
+    ZrPhysicsScene* scene = GetPhysicsScene();
+    const NxScene* sdk = scene ? scene->GetNxScene() : nullptr;
+    if (!self || !sdk)
+        return false;
+    constexpr u32 wanted = ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH | ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH |
+                           ZrPhysicsContactPair::CF_NOTIFY_FORCES;
+    bool other = false;
+    for (u32 i = 0; i < scene->GetPhysicsObjectCount(); ++i) {
+        const ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(scene->GetPhysicsObject(i));
+        const NxActor* sdkActor = actor && actor != this ? actor->GetNxActor() : nullptr;
+        if (!sdkActor)
+            continue;
+        const u32 requested = sdk->GetActorGroupPairFlags(self->GetGroup(), sdkActor->GetGroup()) |
+                              self->GetContactReportFlags() | sdkActor->GetContactReportFlags();
+        if ((requested & wanted) != wanted || (requested & ZrPhysicsContactPair::CF_IGNORE_PAIR) != 0)
+            return false;
+        other = true;
+    }
+    return other;
 }

@@ -12,6 +12,7 @@
 
 class ZrErrorContext;
 class ZrGameStream;
+class ZrPhysicsContactPair;
 
 class ZrBallPhysicsActor : public ZrPhysicsActor
 {
@@ -90,6 +91,13 @@ public:
     // the pair, a force and a torque against the motion of N x coefficient (N the summed normal force's length),
     // each cut to 0.9 of its momentum when one step of it would exceed that; the torque as a velocity change.
     void OnContact(const ZrPhysicsActor* first, const ZrPhysicsActor* second, const ZrVec3& normalForce, u32 events);
+    // A record of the scene's contact report: passed to OnContact with its summed normal force and flags when this
+    // actor is one of the pair. Answers whether it was.
+    bool OnContactPair(const ZrPhysicsContactPair& pair);
+    // Whether the scene reports this actor's touches, their start and their forces with every other actor of the
+    // scene (its own report flags, the other's or the pair of groups asking for them); false without an SDK actor
+    // or another actor.
+    bool AreContactsReported() const;
     // The linear and angular parts of that rule for a velocity, a mass and a normal force's length.
     static ZrVec3 ComputeRollFriction(const ZrVec3& velocity, f32 mass, f32 normalForce, f32 coefficient, f32 step);
 

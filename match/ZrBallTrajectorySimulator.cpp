@@ -3,6 +3,7 @@
 #include "match/ZrBallTrajectorySimulator.h"
 
 #include "club/settings/ZrClubWorldSettings.h"
+#include "core/ZrDelegateList.h"
 #include "core/ZrLogger.h"
 #include "core/ZrQuaternion.h"
 #include "core/ZrTaskScheduler.h"
@@ -11,6 +12,7 @@
 #include "match/ZrBallTrajectorySettings.h"
 #include "physics/ZrPhysXTypes.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
@@ -90,6 +92,9 @@ bool ZrBallTrajectorySimulator::Initialize(const ZrStringBase8& owner, ZrPhysics
         return false;
     m_spScene = copy;
     m_pBall = ballCopy;
+    m_bContactsReported = ballCopy->AreContactsReported();
+    if (m_bContactsReported)
+        copy->GetContactDelegates().Add(ZrDelegate(this, &ZrBallTrajectorySimulator::OnSceneContact));
     m_kPitch = pitch;
     m_fReachHeight = reachHeight;
     return true;
@@ -114,6 +119,7 @@ void ZrBallTrajectorySimulator::Shutdown()
     WaitForRun();
     m_pBall = nullptr;
     if (m_spScene) {
+        m_spScene->GetContactDelegates().Remove(ZrDelegate(this, &ZrBallTrajectorySimulator::OnSceneContact));
         m_spScene->DetachAllPhysicsObjects();
         m_spScene->Deinitialize();
         m_spScene = nullptr;
@@ -189,6 +195,7 @@ void ZrBallTrajectorySimulator::Start(const ZrMat3& rotation, const ZrVec3& tran
     m_pBall->SetLinearVelocity(linearVelocity);
     m_pBall->SetAngularVelocity(angularVelocity);
     m_pBall->WakeUp(0.4f);
+    m_bTouching = false;
     m_bStopRequested.store(false);
     m_bFinished.store(false);
     m_kPoints.push_back(MakeRecord(startTime, Classify(m_kPitch, m_fReachHeight, translation, false,
@@ -233,7 +240,11 @@ bool ZrBallTrajectorySimulator::StepOnce()
         manager->LockSdk();
     m_pBall->ApplyAirFriction();
     m_pBall->ApplySpin(m_kCurve);
-    const ZrVec3 rolling = ApplyGroundTouch(m_pBall, m_spScene.Get());
+    // With reports the roll friction is added at the fetch, for the next step.
+    const ZrVec3 rolling = m_bContactsReported ? ZrVec3(0.0f, 0.0f, 0.0f) : ApplyGroundTouch(m_pBall, m_spScene.Get());
+    const bool frictionPending = m_bTouching;
+    m_bTouchStarted = false;
+    m_bTouching = false;
     m_spScene->Simulate(m_fTimeStep);
     m_spScene->FetchResults();
     if (manager)
@@ -247,7 +258,10 @@ bool ZrBallTrajectorySimulator::StepOnce()
     const ZrVec3 change(after.m_fX - (before.m_fX + (gravity.m_fX + force.m_fX * inverseMass) * dt),
                         after.m_fY - (before.m_fY + (gravity.m_fY + force.m_fY * inverseMass) * dt),
                         after.m_fZ - (before.m_fZ + (gravity.m_fZ + force.m_fZ * inverseMass) * dt));
-    const bool contact = change.Length() > CONTACT_VELOCITY_CHANGE;
+    // A rebound within one step leaves no touch at its end to report: the velocity change still tells it, where no
+    // reported roll friction took part in the step.
+    const bool changed = change.Length() > CONTACT_VELOCITY_CHANGE;
+    const bool contact = m_bContactsReported ? m_bTouchStarted || (!frictionPending && changed) : changed;
     const u32 count = m_uPointCount.load();
     const u32 previous = m_kPoints[count - 1].m_uPhase;
     const f32 time = m_fStartTime + f32(count) * dt;
@@ -263,6 +277,18 @@ bool ZrBallTrajectorySimulator::StepOnce()
     m_kPoints.push_back(record);
     m_uPointCount.store(count + 1);
     return !(m_pBall->IsSleeping() || time - m_fStartTime > g_fBallTrajectorySimulatorMaxSimulationTime);
+}
+
+void ZrBallTrajectorySimulator::OnSceneContact(void* object, void*, void* record)
+{
+    auto* self = static_cast<ZrBallTrajectorySimulator*>(object);
+    const auto* pair = static_cast<const ZrPhysicsContactPair*>(record);
+    if (!self->m_pBall || !self->m_pBall->OnContactPair(*pair))
+        return;
+    if (pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+        self->m_bTouchStarted = true;
+    if (pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH))
+        self->m_bTouching = true;
 }
 
 ZrVec3 ZrBallTrajectorySimulator::ApplyGroundTouch(ZrBallPhysicsActor* ball, ZrPhysicsScene* scene)

@@ -27,7 +27,7 @@ class ZrBallTrajectorySimulator
 {
 public:
     // The pitch test's margin, and the velocity change beyond free flight in one step that counts as a contact
-    // (a bounce, a post, a net, a board) until the physics layer reports contacts.
+    // (a bounce, a post, a net, a board) where the physics layer does not report the ball's contacts.
     static constexpr f32 PITCH_MARGIN = 0.18f;
     static constexpr f32 CONTACT_VELOCITY_CHANGE = 0.5f;
     // The copy's fixed step takes at most this many sub-iterations.
@@ -46,6 +46,8 @@ public:
     bool Initialize(const ZrStringBase8& owner, ZrPhysicsScene* scene, ZrBallPhysicsActor* ball, ZrLabel8 tag,
                     const ZrPitchInfo& pitch, f32 reachHeight);
     bool IsInitialized() const { return m_spScene.Get() != nullptr; }
+    // Whether the world's contact reports give the records' contacts and the roll's touches (else the stand-ins).
+    bool AreContactsReported() const { return m_bContactsReported; }
 
     // Stops and waits for a run in progress, then simulates from the pose and velocities with the curve handed to
     // the ball's spin force at every step: the first record at the start time, one per step after it. The run
@@ -62,7 +64,7 @@ public:
     // A record's phase from its position, whether a contact happened in its step and the previous phase.
     static u32 Classify(const ZrPitchInfo& pitch, f32 reachHeight, const ZrVec3& position, bool contact,
                         u32 previous);
-    // Until the physics layer reports contacts: a ball touching the pitch (the ground plane z = 0) gets the touch
+    // Where the physics layer does not report the ball's contacts: a ball touching the pitch (the ground plane z = 0) gets the touch
     // report of its weight, so that its roll is braked. Answers the force it adds.
     static ZrVec3 ApplyGroundTouch(ZrBallPhysicsActor* ball, ZrPhysicsScene* scene);
     ZrBallPhysicsActor* GetBallCopy() const { return m_pBall; }
@@ -76,6 +78,8 @@ private:
     bool StepOnce();
     void WaitForRun();
     ZrMotionRecord MakeRecord(f32 time, u32 phase) const;
+    // The world's contact delegate: the ball copy's records reach its roll friction; a start of touch marks the step.
+    static void OnSceneContact(void* object, void* scene, void* record);
 
     ZrTaskMemberJob<ZrBallTrajectorySimulator> m_kJob;
     ZrTaskWorkflow* m_pWorkflow = nullptr;
@@ -97,4 +101,8 @@ private:
     std::vector<ZrMotionRecord> m_kPoints;
     std::atomic<bool> m_bStopRequested{false};
     std::atomic<bool> m_bFinished{true};
+    bool m_bContactsReported = false;
+    bool m_bTouchStarted = false; // in the step being simulated
+    // Whether the last fetch reported a touch of the ball, whose roll friction acts in the next step.
+    bool m_bTouching = false;
 };

@@ -17,7 +17,9 @@
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrPlayerEntity.h"
 #include "physics/ZrPhysXStream.h"
+#include "core/ZrDelegateList.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsScene.h"
@@ -325,6 +327,124 @@ TEST_F(BallTrajectoryTest, ABallDroppedFromTwoMetresBouncesAndComesToRestOnTheGr
     EXPECT_GT(ZrBallEntity::BounceIntensity(-6.0f), 0.0f);
     EXPECT_LT(ZrBallEntity::BounceIntensity(-0.5f), 0.0f);
     EXPECT_EQ(ZrBallEntity::BounceIntensity(-20.0f), 1.0f);
+}
+
+namespace
+{
+struct ContactNames
+{
+    const ZrPhysicsActor* m_pBall = nullptr;
+    std::vector<std::string> m_kStarts;
+    std::vector<ZrVec3> m_kNormals;
+};
+
+void RecordContactName(void* object, void*, void* record)
+{
+    auto& names = *static_cast<ContactNames*>(object);
+    const auto& pair = *static_cast<const ZrPhysicsContactPair*>(record);
+    if (!pair.IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+        return;
+    names.m_kStarts.push_back(ZrBallEntity::ContactName(pair, names.m_pBall).CStr());
+    // The first patch's normal, turned to point at the ball.
+    const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePairCount() ? pair.GetShapePair(0) : nullptr;
+    const ZrPhysicsContactPair::ContactPatch* patch = shapes && shapes->GetPatchCount() ? shapes->GetPatch(0) : nullptr;
+    const ZrVec3 n = patch ? patch->GetNormal() : ZrVec3(0.0f, 0.0f, 0.0f);
+    const f32 sign = pair.GetActor0() == names.m_pBall ? 1.0f : -1.0f;
+    names.m_kNormals.push_back(ZrVec3(n.m_fX * sign, n.m_fY * sign, n.m_fZ * sign));
+}
+} // namespace
+
+TEST_F(BallTrajectoryTest, TheLiveBallAndTheSimulatorTakeTheirContactsFromTheScenesReports)
+{
+    ZrBallEntity* ball = MakeBall();
+    EXPECT_TRUE(ball->AreContactsReported());
+    EXPECT_TRUE(ball->GetTrajectorySimulator()->AreContactsReported());
+    ZrBallPhysicsActor* body = ball->GetPhysicsActor();
+    ContactNames names;
+    names.m_pBall = body;
+    m_spScene->GetContactDelegates().Add(ZrDelegate(&names, &RecordContactName));
+    // The first body each free ball meets, named as the contact handler sees it (the net's shapes are "Net"), and
+    // the pinned direction of a patch normal: from actor 1 towards actor 0, here turned towards the ball.
+    const struct
+    {
+        ZrVec3 from, velocity;
+        const char* name;
+        ZrVec3 towardsBall;
+    } rows[] = {
+        {ZrVec3(5.0f, 5.0f, 1.0f), ZrVec3(0.0f, 0.0f, 0.0f), "Pitch", ZrVec3(0.0f, 0.0f, 1.0f)},
+        {ZrVec3(-53.5f, 0.0f, 1.2f), ZrVec3(-12.0f, 0.0f, 0.0f), "Net", ZrVec3(1.0f, 0.0f, 0.0f)},
+        {ZrVec3(-52.56f, 2.0f, 1.2f), ZrVec3(0.0f, 15.0f, 0.0f), "Posts01", ZrVec3(0.0f, -1.0f, 0.0f)},
+        // The boards, tagged here with a body's name: the tag names them.
+        {ZrVec3(0.0f, 37.5f, 0.5f), ZrVec3(0.0f, 15.0f, 0.0f), "Net", ZrVec3(0.0f, -1.0f, 0.0f)},
+    };
+    ZrPhysicsObject* boards = m_spScene->GetPhysicsObjectByName(ZrString8("Boards"));
+    ASSERT_TRUE(boards);
+    ZrTagList tags = boards->GetTags();
+    ZrTagList::Append(tags, ZrString8("Net"));
+    boards->SetTags(tags);
+    for (const auto& row : rows) {
+        ball->Teleport(row.from);
+        Update();
+        ASSERT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE);
+        body->SetLinearVelocity(row.velocity);
+        names.m_kStarts.clear();
+        names.m_kNormals.clear();
+        for (u32 i = 0; i < 60 && names.m_kStarts.empty(); ++i) {
+            m_spScene->Simulate(1.0f / 60.0f);
+            m_spScene->FetchResults();
+        }
+        ASSERT_FALSE(names.m_kStarts.empty()) << row.name;
+        EXPECT_EQ(names.m_kStarts[0], row.name);
+        const ZrVec3& n = names.m_kNormals[0];
+        EXPECT_GT(n.m_fX * row.towardsBall.m_fX + n.m_fY * row.towardsBall.m_fY + n.m_fZ * row.towardsBall.m_fZ, 0.9f)
+            << row.name;
+    }
+    m_spScene->GetContactDelegates().Remove(ZrDelegate(&names, &RecordContactName));
+    // Off the scene's reports the ball lets its delegate go.
+    ball->DeactivatePhysics();
+    EXPECT_FALSE(ball->AreContactsReported());
+    EXPECT_EQ(m_spScene->GetContactDelegates().GetCount(), 0u);
+}
+
+TEST_F(BallTrajectoryTest, AHeldBallLetsABodyPassWhileTheirContactIsStillReported)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrBallPhysicsActor* body = ball->GetPhysicsActor();
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ASSERT_TRUE(player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ContactNames names;
+    names.m_pBall = body;
+    m_spScene->GetContactDelegates().Add(ZrDelegate(&names, &RecordContactName));
+    for (const bool held : {true, false}) {
+        ball->Teleport(ZrVec3(0.0f, 0.0f, 1.0f));
+        Update();
+        EXPECT_EQ(ball->SetOwnerPlayer(held ? player.Get() : nullptr), held);
+        EXPECT_EQ(body->IsActorFlagSet(ZrPhysicsActor::AF_DISABLE_RESPONSE), held);
+        body->SetTranslation(ZrVec3(0.0f, 0.0f, 1.0f));
+        body->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 0.0f));
+        // A second body from the ball's description, at the ball's height, thrown through it.
+        ZrRefPtr<ZrPhysicsActor> mover = ZrPhysicsActor::CreateFromStream(
+            ZrPhysicsActor::GetStaticRtti(), m_spBallFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        mover->SetName(ZrString8("Mover"));
+        ASSERT_TRUE(m_spScene->AttachPhysicsObject(mover.Get()));
+        mover->SetTranslation(ZrVec3(-1.0f, 0.0f, 1.0f));
+        mover->SetLinearVelocity(ZrVec3(10.0f, 0.0f, 0.0f));
+        names.m_kStarts.clear();
+        for (u32 i = 0; i < 15; ++i) {
+            m_spScene->Simulate(1.0f / 60.0f);
+            m_spScene->FetchResults();
+        }
+        EXPECT_NE(std::find(names.m_kStarts.begin(), names.m_kStarts.end(), "Mover"), names.m_kStarts.end()) << held;
+        if (held) {
+            EXPECT_GT(mover->GetTranslation().m_fX, 1.0f) << "passed through";
+            EXPECT_NEAR(body->GetTranslation().m_fX, 0.0f, 1e-3f) << "and never pushed the ball";
+        } else {
+            EXPECT_GT(body->GetTranslation().m_fX, 0.5f) << "a free ball is pushed on";
+            EXPECT_LT(mover->GetTranslation().m_fX, body->GetTranslation().m_fX);
+        }
+        m_spScene->DetachPhysicsObject(mover.Get());
+    }
+    m_spScene->GetContactDelegates().Remove(ZrDelegate(&names, &RecordContactName));
 }
 
 TEST_F(BallTrajectoryTest, AFortyMetreShotAtAPostBouncesOffItAndNeverPassesThrough)
