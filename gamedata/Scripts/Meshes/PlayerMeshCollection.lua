@@ -85,18 +85,21 @@ function GenerateModel(model, descriptor, taskContext)
         return false
     end
     local code = descriptor:GetPlayerGenerationCode()
+    -- Detaching meshes leaves the descriptor's range as it is: it is read once.
+    local lodMin = descriptor:GetLodMin()
+    local lodMax = descriptor:GetLodMax()
     firstLod = 0
     lastLod = LOD_COUNT - 1
     for lod = 0, LOD_COUNT - 1 do
-        if lod < descriptor:GetLodMin() or lod > descriptor:GetLodMax() then
+        if lod < lodMin or lod > lodMax then
             DetachLod(model, lod, ALL_PARTS)
         end
     end
-    if descriptor:GetLodMin() > firstLod then
-        firstLod = descriptor:GetLodMin()
+    if lodMin > firstLod then
+        firstLod = lodMin
     end
-    if descriptor:GetLodMax() < lastLod then
-        lastLod = descriptor:GetLodMax()
+    if lodMax < lastLod then
+        lastLod = lodMax
     end
     local gloves = code:GetGloves()
     if gloves == 0 then
