@@ -205,11 +205,16 @@ void ZrScriptManager::PushObject(lua_State* L, ZrRttiGenericType* type, void* ob
     ZrRttiGenericClass* cls = type ? ZrRttiClass::AsClass(type) : nullptr;
     if (!cls)
         return;
-    PushClassMetatable(L, type);
+    // The name is worked out once: only a class's first object makes its metatable (which names it again).
     char name[NAME_CAPACITY];
     u32 length = 0;
     if (LuaClassName(type, name, &length)) {
         lua_getfield(L, LUA_REGISTRYINDEX, name);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            PushClassMetatable(L, type);
+            lua_getfield(L, LUA_REGISTRYINDEX, name);
+        }
         lua_setmetatable(L, -2);
     }
     if (!object)

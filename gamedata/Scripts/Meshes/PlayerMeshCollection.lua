@@ -22,9 +22,26 @@ local BANDAGES = {
 local firstLod = 0
 local lastLod = LOD_COUNT - 1
 
+-- Mesh names by part, then LOD: built once per state, since turning a number into text is the script's dearest step.
+local MESH_NAMES = {}
+
+local function MeshName(lod, part)
+    local names = MESH_NAMES[part]
+    if names == nil then
+        names = {}
+        MESH_NAMES[part] = names
+    end
+    local name = names[lod]
+    if name == nil then
+        name = "L" .. lod .. "_" .. part
+        names[lod] = name
+    end
+    return name
+end
+
 local function Detach(model, part)
     for lod = firstLod, lastLod do
-        local mesh = model:GetMeshByName("L" .. lod .. "_" .. part)
+        local mesh = model:GetMeshByName(MeshName(lod, part))
         if mesh ~= nil then
             model:DetachMesh(mesh)
         end
@@ -33,11 +50,20 @@ end
 
 local function DetachLod(model, lod, parts)
     for _, part in ipairs(parts) do
-        local mesh = model:GetMeshByName("L" .. lod .. "_" .. part)
+        local mesh = model:GetMeshByName(MeshName(lod, part))
         if mesh ~= nil then
             model:DetachMesh(mesh)
         end
     end
+end
+
+-- The numbered variants' part names, for the same reason.
+local function VariantParts(stem, count)
+    local parts = {}
+    for variant = 1, count do
+        parts[variant] = stem .. variant
+    end
+    return parts
 end
 
 -- Scripts see no math library: the quotient is taken whole by removing the remainder first.
@@ -45,6 +71,9 @@ local function HasBit(value, bit)
     local quotient = (value - value % bit) / bit
     return quotient % 2 == 1
 end
+
+local GLOVES_PARTS = VariantParts("Gloves", GLOVES_VARIANTS)
+local BOOTS_PARTS = VariantParts("Boots", BOOTS_VARIANTS)
 
 local ALL_PARTS = {
     "PlayerHead", "PlayerHair", "PlayerSkin", "PlayerShortTShirt", "PlayerShorts", "PlayerShoes", "LongSocks",
@@ -56,18 +85,21 @@ function GenerateModel(model, descriptor, taskContext)
         return false
     end
     local code = descriptor:GetPlayerGenerationCode()
+    -- Detaching meshes leaves the descriptor's range as it is: it is read once.
+    local lodMin = descriptor:GetLodMin()
+    local lodMax = descriptor:GetLodMax()
     firstLod = 0
     lastLod = LOD_COUNT - 1
     for lod = 0, LOD_COUNT - 1 do
-        if lod < descriptor:GetLodMin() or lod > descriptor:GetLodMax() then
+        if lod < lodMin or lod > lodMax then
             DetachLod(model, lod, ALL_PARTS)
         end
     end
-    if descriptor:GetLodMin() > firstLod then
-        firstLod = descriptor:GetLodMin()
+    if lodMin > firstLod then
+        firstLod = lodMin
     end
-    if descriptor:GetLodMax() < lastLod then
-        lastLod = descriptor:GetLodMax()
+    if lodMax < lastLod then
+        lastLod = lodMax
     end
     local gloves = code:GetGloves()
     if gloves == 0 then
@@ -75,14 +107,14 @@ function GenerateModel(model, descriptor, taskContext)
     end
     for variant = 1, GLOVES_VARIANTS do
         if variant ~= gloves then
-            Detach(model, "Gloves" .. variant)
+            Detach(model, GLOVES_PARTS[variant])
         end
     end
     -- Shoes 0 to 9 wear the four boots in turn.
     local boots = (code:GetShoes() % BOOTS_VARIANTS) + 1
     for variant = 1, BOOTS_VARIANTS do
         if variant ~= boots then
-            Detach(model, "Boots" .. variant)
+            Detach(model, BOOTS_PARTS[variant])
         end
     end
     if not code:HasScrimmageVest() then
