@@ -33,6 +33,7 @@
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -514,19 +515,7 @@ protected:
     void SetUp() override
     {
         SetPieceTest::SetUp();
-        std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/PitchInfo/PitchesInfo.xml",
-                           std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        {
-            // Read at once: the memory reader stands in for the files only meanwhile.
-            ZrMemoryXmlFiles files;
-            files.Set(u"PitchesInfo.xml", bytes.str());
-            ASSERT_TRUE(m_kDocuments.IsReady());
-            ZrPitchUtility::DestroyInstance();
-            ASSERT_TRUE(ZrPitchUtility::CreateInstance() && ZrPitchUtility::Instance()->LoadPitches());
-            ZrXmlDocManager::GetInstance()->FlushCache();
-        }
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
         m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
         m_pTeam->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
         for (u32 i = 0; i < 11; ++i) {

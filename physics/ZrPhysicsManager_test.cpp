@@ -11,6 +11,7 @@
 #include "physics/ZrPhysXMemoryStream.h"
 #include "physics/ZrPhysXStream.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,7 @@ namespace
 {
 ZrRefPtr<ZrPhysXStream> LoadGenerated(const char* name)
 {
-    std::ifstream file(std::string(BTV_PHYSICS_DIR) + "/" + name, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_FALSE(text.empty()) << name;
-    u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
-    ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
-    EXPECT_TRUE(root && stream->Load(root.Get())) << name << ": " << stream->GetErrorText().CStr();
-    return stream;
+    return ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, name);
 }
 
 // A loader whose entries fail on demand.

@@ -21,6 +21,7 @@
 #include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsShape.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -47,14 +48,7 @@ namespace
 {
 ZrRefPtr<ZrPhysXStream> LoadPhysicsFile(const char* name)
 {
-    std::ifstream file(std::string(BTV_PHYSICS_DIR) + "/" + name, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_FALSE(text.empty()) << name;
-    u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
-    ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
-    EXPECT_TRUE(root && stream->Load(root.Get())) << name << ": " << stream->GetErrorText().CStr();
-    return stream;
+    return ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, name);
 }
 
 // An object whose three operations answer as told, counting its calls.

@@ -20,6 +20,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +43,7 @@ protected:
             EnEngineStartup();
         if (!ZrEventsManager::Instance())
             ZrEventsManager::Create();
-        std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/PitchInfo/PitchesInfo.xml",
-                           std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        {
-            ZrMemoryXmlFiles files;
-            files.Set(u"PitchesInfo.xml", bytes.str());
-            ASSERT_TRUE(m_kDocuments.IsReady());
-            ZrPitchUtility::DestroyInstance();
-            ASSERT_TRUE(ZrPitchUtility::CreateInstance() && ZrPitchUtility::Instance()->LoadPitches());
-            ZrXmlDocManager::GetInstance()->FlushCache();
-        }
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
         m_kMatch = new ZrMatchActivity();
         ASSERT_TRUE(m_kMatch->Activate());
         m_kMatch->SetPitchId(ZrLabel8("BigPitch"));

@@ -21,6 +21,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,7 @@ protected:
         ZrStartSceneForTests();
         if (!EnIsEngineStarted())
             EnEngineStartup();
-        std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/PitchInfo/PitchesInfo.xml",
-                           std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        {
-            ZrMemoryXmlFiles files;
-            files.Set(u"PitchesInfo.xml", bytes.str());
-            ASSERT_TRUE(m_kDocuments.IsReady());
-            ZrPitchUtility::DestroyInstance();
-            ASSERT_TRUE(ZrPitchUtility::CreateInstance() && ZrPitchUtility::Instance()->LoadPitches());
-            ZrXmlDocManager::GetInstance()->FlushCache();
-        }
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
         m_kMatch = new ZrMatchActivity();
         ASSERT_TRUE(m_kMatch->Activate());
         m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
