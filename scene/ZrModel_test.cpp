@@ -1333,7 +1333,7 @@ TEST_F(ModelTest, AGraphReadWithTheModelShowsOneLevelOfItsPartsAtATime)
     ASSERT_TRUE(model->StreamInit(descriptor.Get(), nullptr));
     EXPECT_EQ(model->GetMeshCount(), 3u);
 
-    // The same graph without ranges (the squad's players) lists none of its parts.
+    // The same graph without ranges lists none of its parts: it keeps drawing as it was read.
     ZrRefPtr<ZrModel::Descriptor> plain(new ZrModel::Descriptor);
     plain->m_kSceneGraph = makeGraph();
     ZrRefPtr<ZrModel> unranged(new ZrModel);
