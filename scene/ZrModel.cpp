@@ -126,6 +126,21 @@ void CollectMeshes(EnAVObject* object, std::vector<EnMesh*>& out, u32 depth)
         out.push_back(mesh);
 }
 
+// The level a mesh's name carries ("L0_" near, "L1_" farther): false for a name without one.
+bool LevelOfName(const char* name, u32& level)
+{
+    if (!name || name[0] != 'L' || name[1] < '0' || name[1] > '9')
+        return false;
+    u32 value = 0;
+    const char* at = name + 1;
+    for (; *at >= '0' && *at <= '9' && value <= ZrModel::MAX_LOD_COUNT; ++at)
+        value = value * 10 + u32(*at - '0');
+    if (*at != '_' || value >= ZrModel::MAX_LOD_COUNT)
+        return false;
+    level = value;
+    return true;
+}
+
 ZrString8 FloatText(f32 value)
 {
     char text[32];
@@ -322,6 +337,12 @@ bool ZrModel::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 {
     if (!ZrSceneObject::StreamInit(descriptor, context))
         return false;
+    // The graph's adopted meshes stay in its tree: only the listing is dropped, and adopted again below.
+    for (ZrMesh* adopted : m_aAdoptedMeshes) {
+        adopted->SetModel(nullptr);
+        m_kMeshes.erase(adopted->m_uObjectId);
+    }
+    m_aAdoptedMeshes.clear();
     DetachAllMeshes();
     Descriptor* own = descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti())
                           ? static_cast<Descriptor*>(descriptor)
@@ -341,6 +362,8 @@ bool ZrModel::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
     std::copy(own->m_kRanges.begin(), own->m_kRanges.end(), m_afRanges);
     SetLodHysteresisThreshold(own->m_fHysteresis);
     m_iCurrentLod = -1;
+    if (own->m_kSceneGraph && m_uLodCount > 0)
+        AdoptGraphLevelMeshes();
     // A scene being built initialises the collections and loaders nested in the model after the model itself.
     m_bCollectionsPending = dynamic_cast<ZrScene*>(context) != nullptr;
     return m_bCollectionsPending || LoadCollections(own, context);
@@ -411,6 +434,23 @@ void ZrModel::InitMeshLodMasks(ZrMesh* mesh)
     if (!mesh->IsShadowLodMaskValid()) {
         const u32 last = m_uLodCount == 0 ? 0 : m_uLodCount - 1;
         mesh->SetShadowLodMask(mesh->IsCameraLodEnabled(last) ? ZrMesh::LOD_MASK : 0);
+    }
+}
+
+void ZrModel::AdoptGraphLevelMeshes()
+{
+    ZrSceneGraphNode* root = GetSceneGraphRoot();
+    std::vector<EnMesh*> engines;
+    CollectMeshes(root ? root->GetEngineObject() : nullptr, engines, 0);
+    for (EnMesh* engine : engines) {
+        u32 level = 0;
+        if (!LevelOfName(engine->GetName().GetString(), level))
+            continue;
+        ZrRefPtr<ZrMesh> mesh(new ZrMesh(engine, false, false));
+        mesh->SetCameraLodMask(1u << level);
+        mesh->SetShadowLodMask(1u << level);
+        AddMesh(mesh.Get());
+        m_aAdoptedMeshes.push_back(mesh.Get());
     }
 }
 
@@ -508,6 +548,7 @@ bool ZrModel::DetachMesh(ZrMesh* mesh)
     if (engine && engine->GetParent())
         engine->GetParent()->DetachChild(engine);
     mesh->SetModel(nullptr);
+    m_aAdoptedMeshes.erase(std::remove(m_aAdoptedMeshes.begin(), m_aAdoptedMeshes.end(), mesh), m_aAdoptedMeshes.end());
     m_kMeshes.erase(mesh->m_uObjectId);
     return true;
 }

@@ -162,6 +162,9 @@ protected:
                           ZrTaskContext* taskContext, ZrLinkProvider* provider) override;
     // Adds the mesh as AttachMesh's last steps do: the set, the current LOD, the owner, then default masks.
     void AddMesh(ZrMesh* mesh);
+    // A graph read from the model's file with the model's LOD ranges: each of its meshes whose name carries a level
+    // ("L0_", "L1_", ...) is listed, seen and casting shadows at that level only, so that one level draws at a time.
+    void AdoptGraphLevelMeshes();
 
 private:
     bool LoadCollections(Descriptor* descriptor, ZrErrorContext* context);
@@ -179,6 +182,8 @@ private:
     ZrRefPtr<ZrSceneGraph> m_kOwnGraph;
     std::map<u32, ZrRefPtr<ZrMesh>> m_kMeshes;
     bool m_bCollectionsPending = false;
+    // The meshes AdoptGraphLevelMeshes listed (also held by the mesh set).
+    std::vector<ZrMesh*> m_aAdoptedMeshes;
     // What the LOD choice of every frame reads, together, so that a model costs it one cache line or two.
     alignas(64) u64 m_uLodStamp = 0;
     const EnPoint3* m_pkLodTranslation = nullptr;

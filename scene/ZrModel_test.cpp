@@ -1271,3 +1271,72 @@ TEST_F(ModelTest, TheLodFollowsEveryWayARootMoves)
     }
     EXPECT_GT(changes, 500u);
 }
+
+// A model read with its graph from a file (the club's people) and given LOD ranges shows one level of the graph's
+// parts at a time, by the level their names carry; the same graph without ranges keeps drawing as it was read.
+TEST_F(ModelTest, AGraphReadWithTheModelShowsOneLevelOfItsPartsAtATime)
+{
+    struct Part
+    {
+        const char* name;
+        i32 level; // -1: no level, not listed
+    };
+    const Part parts[] = {{"L0_Shirt", 0}, {"L0_Head", 0}, {"L1_Shirt", 1}, {"L12_Cap", 12}, {"L15_Cap", -1},
+                          {"LX_Cap", -1},  {"L0Cap", -1},  {"Stand", -1},   {"L_Cap", -1}};
+    auto makeGraph = [&parts]() {
+        EnNode* root = KitNode("Kit");
+        EnNode* near = KitNode("KitNear");
+        EnNode* far = KitNode("KitFar");
+        root->AttachChild(near);
+        root->AttachChild(far);
+        for (const Part& part : parts)
+            (part.level == 0 ? near : far)->AttachChild(KitMesh(part.name));
+        return ZrRefPtr<ZrSceneGraph>(new ZrSceneGraph(root));
+    };
+    ZrRefPtr<ZrModel::Descriptor> descriptor(new ZrModel::Descriptor);
+    descriptor->m_kSceneGraph = makeGraph();
+    descriptor->m_kRanges = {0.0f, 12.0f};
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    ASSERT_TRUE(model->StreamInit(descriptor.Get(), nullptr));
+    // Initialised again from its descriptor, the parts stay in the graph and are listed once.
+    ASSERT_TRUE(model->StreamInit(descriptor.Get(), nullptr));
+    ASSERT_EQ(model->GetMeshCount(), 4u);
+    for (const Part& part : parts) {
+        ZrMesh* mesh = model->GetMeshByName(ZrString8(part.name));
+        EXPECT_EQ(mesh != nullptr, part.level >= 0) << part.name;
+        if (!mesh)
+            continue;
+        EXPECT_EQ(mesh->GetCameraLodMask(), 1u << part.level) << part.name;
+        EXPECT_EQ(mesh->GetShadowLodMask(), 1u << part.level) << part.name;
+        EXPECT_TRUE(mesh->GetEngineObject()->GetParent()) << part.name << " stays in the graph";
+    }
+    ZrMesh* nearShirt = model->GetMeshByName(ZrString8("L0_Shirt"));
+    ZrMesh* nearHead = model->GetMeshByName(ZrString8("L0_Head"));
+    ZrMesh* farShirt = model->GetMeshByName(ZrString8("L1_Shirt"));
+    ASSERT_TRUE(nearShirt && nearHead && farShirt);
+    const u8 camera = ZrMesh::GetCameraLodContext();
+    const u8 shadow = ZrMesh::GetShadowLodContext();
+    // Before any camera, at the first LOD.
+    EXPECT_EQ(Hidden(*nearShirt) & camera, 0);
+    EXPECT_NE(Hidden(*farShirt) & camera, 0);
+    const f32 distances[] = {3.0f, 20.0f, 12.5f, 11.0f, 3.0f};
+    const u32 lods[] = {0, 1, 1, 0, 0};
+    for (u32 i = 0; i < 5; ++i) {
+        See(*model, distances[i]);
+        ASSERT_EQ(model->GetCurrentLod(), lods[i]) << distances[i];
+        for (ZrMesh* mesh : {nearShirt, nearHead})
+            EXPECT_EQ((Hidden(*mesh) & (camera | shadow)) == 0, lods[i] == 0) << distances[i];
+        EXPECT_EQ((Hidden(*farShirt) & (camera | shadow)) == 0, lods[i] == 1) << distances[i];
+    }
+    // Detached by a caller, a part leaves the graph and the model's next initialisation does not list it again.
+    ASSERT_TRUE(model->DetachMesh(nearHead));
+    ASSERT_TRUE(model->StreamInit(descriptor.Get(), nullptr));
+    EXPECT_EQ(model->GetMeshCount(), 3u);
+
+    // The same graph without ranges lists none of its parts: it keeps drawing as it was read.
+    ZrRefPtr<ZrModel::Descriptor> plain(new ZrModel::Descriptor);
+    plain->m_kSceneGraph = makeGraph();
+    ZrRefPtr<ZrModel> unranged(new ZrModel);
+    ASSERT_TRUE(unranged->StreamInit(plain.Get(), nullptr));
+    EXPECT_EQ(unranged->GetMeshCount(), 0u);
+}

@@ -6,11 +6,15 @@
 #include "animation/ZrDjAnimationComponent.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
+#include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrGameDirector.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrParameterTable.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrAiAgentFinder.h"
 #include "world/ZrEntityFactory.h"
@@ -133,4 +137,50 @@ TEST(StaffEntitiesTest, TheGamesStaffFilesPutTheStaffOnTheGroundsWhereTheFinderF
     EXPECT_EQ(ZrAiAgentFinder::SearchAgent(director.Get(), office.Get()), static_cast<ZrObject*>(people[1].Get()));
     level->DetachAllComponents(false);
     level->DetachAllActivities();
+}
+
+// Every person file that reads the kit editor's whole footballer (both his "L0_" near and "L1_" far parts) gives the
+// model LOD ranges, so that it lists those parts by their level and one level draws at a time, never both at once.
+TEST(StaffEntitiesTest, ThePeoplesFilesShowOneLevelOfTheFootballersPartsAtATime)
+{
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    const struct
+    {
+        const char16_t* m_pFile;
+        const ZrRttiGenericClass* m_pClass;
+    } files[] = {{u"Character\\People\\XML\\Coach.xml", ZrEntity::GetStaticRtti()},
+                 {u"Character\\People\\XML\\Secretary.xml", ZrEntity::GetStaticRtti()},
+                 {u"Character\\People\\XML\\Physiotherapist.xml", ZrEntity::GetStaticRtti()},
+                 {u"Character\\People\\XML\\ClubPerson.xml", ZrEntity::GetStaticRtti()},
+                 {u"Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml", ZrModel::GetStaticRtti()},
+                 {u"Level\\PlayerPresentation\\PresentationCharacter.xml", ZrEntity::GetStaticRtti()}};
+    // The dresses are named after the player's row.
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    table->SetParam(ZrString8("playerRowId"), ZrString16(u"7"));
+    for (const auto& file : files) {
+        const std::string name = ZrNarrow(ZrString16(file.m_pFile)).CStr();
+        ZrRefPtr<ZrObject> made =
+            ZrEntityFactory::CreateAndInitialize(ZrPath(file.m_pFile), table.Get(), file.m_pClass, nullptr);
+        ZrModel* model = ZrRttiKindCast<ZrModel>(made.Get());
+        if (auto* entity = ZrRttiKindCast<ZrEntity>(made.Get()))
+            model = ZrRttiKindCast<ZrModel>(entity->GetSceneObject());
+        ASSERT_TRUE(model) << name;
+        EXPECT_EQ(model->GetLodCount(), 2u) << name;
+        // Seven parts at each level, each shown at its own level only.
+        u32 perLevel[2] = {0, 0};
+        for (ZrMesh* mesh : model->GetMeshes()) {
+            const char* meshName = mesh->GetEngineObject()->GetName().GetString();
+            const u32 level = meshName[1] == '1' ? 1u : 0u;
+            EXPECT_EQ(mesh->GetCameraLodMask(), 1u << level) << name << " " << meshName;
+            ++perLevel[level];
+        }
+        EXPECT_EQ(perLevel[0], 7u) << name;
+        EXPECT_EQ(perLevel[1], 7u) << name;
+    }
+    ZrFileSystem::SetCurrentDir(folder, true);
 }

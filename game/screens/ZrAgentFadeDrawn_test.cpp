@@ -1,9 +1,9 @@
 // A staff agent fading out on the club grounds, drawn on the OpenGL device offscreen: the coach made through the
 // entity factory from his file joins the grounds through the game director, stands on "Playground" in his groups
 // with his own components and the mode "Default", lit by the grounds' lights; halfway through a fade of 0.5 s the
-// pixel at his chest centre is his lit colour (read from the frame where he stands whole) and the background behind
-// him (read from the frame before he came) blended half and half, and after the fade he is hidden and the pixel
-// reads the background again.
+// pixels at his chest centre and at his waist (where his near and far parts would overlap) are his lit colour (read
+// from the frame where he stands whole) and the background behind him (read from the frame before he came) blended
+// half and half, one level of his parts drawn, and after the fade he is hidden and the pixels read the background.
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrPathFindingComponent.h"
@@ -92,17 +92,32 @@ TEST(ZrAgentFadeDrawn, TheCoachFadesOutOverTheGroundsBehindHimAndIsHiddenAfterwa
 
     EnPointer<EnPixelData> lit(frame.Shoot("agent_fade_lit"));
     ASSERT_TRUE(lit);
+    // His chest centre, and the front of his waist, where his near and far parts would overlap were both levels drawn.
     const Frame::Projection projection = frame.CameraProjection();
-    f32 x = 0.0f, y = 0.0f;
-    ASSERT_TRUE(projection.Project(EnPoint3(at.m_fX, at.m_fY - 0.17f, at.m_fZ + 1.3f), x, y));
-    ASSERT_TRUE(x >= 0.0f && y >= 0.0f && x < Frame::WIDTH && y < Frame::HEIGHT) << x << "," << y;
-    const Rgb body = PixelAt(lit.Get(), u32(x), u32(y));
-    const Rgb behind = PixelAt(empty.Get(), u32(x), u32(y));
-    f32 apart = 0.0f;
-    for (u32 c = 0; c < 3; ++c)
-        apart = std::max(apart, std::fabs(body.m_af[c] - behind.m_af[c]));
-    ASSERT_GT(apart, 24.0f) << "he stands out from what is behind him";
-    ASSERT_GT(std::max({body.m_af[0], body.m_af[1], body.m_af[2]}), 100.0f) << "the grounds' lights light him";
+    struct Spot
+    {
+        const char* name;
+        EnPoint3 at;
+        u32 x = 0, y = 0;
+        Rgb body{}, behind{};
+    };
+    Spot spots[] = {{"chest", EnPoint3(at.m_fX, at.m_fY - 0.17f, at.m_fZ + 1.3f)},
+                    {"waist", EnPoint3(at.m_fX, at.m_fY - 0.11f, at.m_fZ + 0.95f)}};
+    for (Spot& spot : spots) {
+        f32 x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(projection.Project(spot.at, x, y)) << spot.name;
+        ASSERT_TRUE(x >= 0.0f && y >= 0.0f && x < Frame::WIDTH && y < Frame::HEIGHT) << spot.name << " " << x << "," << y;
+        spot.x = u32(x);
+        spot.y = u32(y);
+        spot.body = PixelAt(lit.Get(), spot.x, spot.y);
+        spot.behind = PixelAt(empty.Get(), spot.x, spot.y);
+        f32 apart = 0.0f;
+        for (u32 c = 0; c < 3; ++c)
+            apart = std::max(apart, std::fabs(spot.body.m_af[c] - spot.behind.m_af[c]));
+        ASSERT_GT(apart, 24.0f) << "his " << spot.name << " stands out from what is behind him";
+        ASSERT_GT(std::max({spot.body.m_af[0], spot.body.m_af[1], spot.body.m_af[2]}), 100.0f)
+            << "the grounds' lights light his " << spot.name;
+    }
 
     // The request waits for the next update, which begins the fade; a shot's four updates then take a quarter second.
     ASSERT_TRUE(coach->StartFadeOut(0.5f));
@@ -115,11 +130,14 @@ TEST(ZrAgentFadeDrawn, TheCoachFadesOutOverTheGroundsBehindHimAndIsHiddenAfterwa
     const ZrAiAgentEntity::FadeMaterial& record = coach->GetFadeMaterials().front();
     const f32 alpha = record.m_kMesh->GetMaterial()->GetAlpha() / record.m_fAlpha;
     EXPECT_NEAR(alpha, 0.5f, 1e-4f);
-    const Rgb blended = PixelAt(half.Get(), u32(x), u32(y));
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(blended.m_af[c], alpha * body.m_af[c] + (1.0f - alpha) * behind.m_af[c], 4.0f)
-            << "channel " << c << " at " << x << "," << y << ": lit " << body.m_af[c] << ", behind "
-            << behind.m_af[c];
+    // One level drawn: one layer blended over the background (two would cover three quarters of it).
+    for (const Spot& spot : spots) {
+        const Rgb blended = PixelAt(half.Get(), spot.x, spot.y);
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(blended.m_af[c], alpha * spot.body.m_af[c] + (1.0f - alpha) * spot.behind.m_af[c], 4.0f)
+                << spot.name << " channel " << c << " at " << spot.x << "," << spot.y << ": lit " << spot.body.m_af[c]
+                << ", behind " << spot.behind.m_af[c] << ", blended " << blended.m_af[c];
+    }
 
     // Exactly at its end the fade still runs; past it he is hidden and the pixel reads what is behind him.
     frame.Frame();
@@ -127,7 +145,9 @@ TEST(ZrAgentFadeDrawn, TheCoachFadesOutOverTheGroundsBehindHimAndIsHiddenAfterwa
     ASSERT_TRUE(after);
     EXPECT_FALSE(coach->IsFading());
     EXPECT_FALSE(coach->IsVisible());
-    const Rgb gone = PixelAt(after.Get(), u32(x), u32(y));
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(gone.m_af[c], behind.m_af[c], 4.0f) << "channel " << c;
+    for (const Spot& spot : spots) {
+        const Rgb gone = PixelAt(after.Get(), spot.x, spot.y);
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(gone.m_af[c], spot.behind.m_af[c], 4.0f) << spot.name << " channel " << c;
+    }
 }
