@@ -84,6 +84,8 @@ public:
     // The first mesh of that exact name, in set order.
     ZrMesh* GetMeshByName(const ZrString8& name) const;
     u32 GetMeshCount() const { return u32(m_kMeshes.size()); }
+    // Every listed mesh is a part of the model's own graph, listed by its level (none listed answers false).
+    bool ListsOnlyGraphMeshes() const { return !m_kMeshes.empty() && m_aAdoptedMeshes.size() == m_kMeshes.size(); }
     // Meshes in set order (by object id).
     std::vector<ZrMesh*> GetMeshes() const;
 

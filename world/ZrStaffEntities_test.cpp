@@ -158,7 +158,7 @@ TEST(StaffEntitiesTest, ThePeoplesFilesShowOneLevelOfTheFootballersPartsAtATime)
                  {u"Character\\People\\XML\\Physiotherapist.xml", ZrEntity::GetStaticRtti()},
                  {u"Character\\People\\XML\\ClubPerson.xml", ZrEntity::GetStaticRtti()},
                  {u"Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml", ZrModel::GetStaticRtti()},
-                 {u"Level\\PlayerPresentation\\PresentationCharacter.xml", ZrEntity::GetStaticRtti()}};
+                 {u"Character\\Player\\Common\\XML\\PlaygroundPlayer.xml", ZrEntity::GetStaticRtti()}};
     // The dresses are named after the player's row.
     ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
     table->SetParam(ZrString8("playerRowId"), ZrString16(u"7"));

@@ -320,11 +320,14 @@ void ZrHighlightComponent::Bind(ZrModel* model)
         return;
     m_uModelMeshCount = model->GetMeshCount();
     std::vector<ZrRefPtr<ZrMesh>> meshes;
-    for (ZrMesh* mesh : model->GetMeshes())
-        meshes.emplace_back(mesh);
-    // A model made from a scene graph (a squad player's footballer) lists no meshes of its own: the graph's meshes
-    // glow, bound only once a glow is asked for, so that a player never hovered makes no glow materials.
-    m_bGraphBound = meshes.empty() && (wasOn || m_eState != STATE_OFF);
+    // A model made from a scene graph (a squad player's footballer) lists no meshes of its own, or only the graph's
+    // parts by their level: the graph's meshes glow, bound only once a glow is asked for, so that a player never
+    // hovered makes no glow materials.
+    const bool fromGraph = model->GetMeshCount() == 0 || model->ListsOnlyGraphMeshes();
+    if (!fromGraph)
+        for (ZrMesh* mesh : model->GetMeshes())
+            meshes.emplace_back(mesh);
+    m_bGraphBound = fromGraph && (wasOn || m_eState != STATE_OFF);
     if (m_bGraphBound && model->GetSceneGraphRoot()) {
         std::vector<EnRenderObject*> drawn;
         CollectRenderObjects(model->GetSceneGraphRoot()->GetEngineObject(), drawn, 0);
@@ -377,7 +380,8 @@ void ZrHighlightComponent::Step(f32 elapsed, f32 distance)
     ZrModel* model = ModelOf(ZrEntity::DynamicCast(GetOwner()));
     // The model's mesh count stands for its change counter: meshes come and go through the model only.
     if (model != m_kModel.Get() || (model && model->GetMeshCount() != m_uModelMeshCount) ||
-        (model && model->GetMeshCount() == 0 && !m_bGraphBound && (m_bOnHighlight || m_eState != STATE_OFF)))
+        (model && (model->GetMeshCount() == 0 || model->ListsOnlyGraphMeshes()) && !m_bGraphBound &&
+         (m_bOnHighlight || m_eState != STATE_OFF)))
         Bind(model);
     if (!model)
         return;
