@@ -123,12 +123,13 @@ def level_place(name):
     return [float(v) for v in match.group(1).split()], match.group(3)
 
 
-def projected_button(anchor, gfx, button, width=0.8):
+def projected_button(anchor, gfx, button, width=0.8, drop=0.0):
     """The screen rectangle (left, top, right, bottom) of a talk menu's button as the talk's camera shows it: the
     camera 5 m in front of the president and 2 m up (ZR_DIALOGUE_CAM_OFFSET, ZR_DIALOGUE_CAM_HEIGHT), looking at his
     neck, with the level screen's 34.5 degrees of height (ZR_LEVEL_SCREEN_CAMERA_FOVY); the menu's plane at the
     anchor's offset from him (across to his left, behind him, up), the width its layout gives (a menu's 0.8 m), the
-    button where its movie puts it."""
+    button where its movie puts it. The camera looks at the neck as the president's animation poses it, the drop
+    (metres) below where his figure file stands it."""
     (px, py, pz), rotation = level_place("President")
     if rotation != "x:0, y:0, z:90":
         fail("the projection takes the president facing south, not %s" % rotation)
@@ -139,7 +140,7 @@ def projected_button(anchor, gfx, button, width=0.8):
     # Facing south: his left is east (+x), behind him north (+y).
     centre = (px + a, py + b, pz + c)
     eye = (px, py - 5.0, pz + 2.0)
-    look = (px, py, pz + neck)
+    look = (px, py, pz + neck - drop)
     f = [look[i] - eye[i] for i in range(3)]
     length = sum(v * v for v in f) ** 0.5
     f = [v / length for v in f]
@@ -209,12 +210,27 @@ def report_checks():
     if not menus:
         fail("the talk's menus moved away")
     menu, question = menus["report"], menus["questions"]
+    # The camera looks at his posed neck: the drop below his figure file's neck that puts the questions' menu's top
+    # edge where it stands; every other menu must then stand where that look projects it.
+    questions_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiDialogueOptionTopLeft.gfx")
+    low, high = -0.5, 0.5
+    for _ in range(40):
+        mid = (low + high) / 2
+        # A lower look raises what the camera shows.
+        if projected_button("Dialogue_OptionTopLeft", questions_gfx, "Button1", drop=mid)[1] < question[1]:
+            high = mid
+        else:
+            low = mid
+    drop = (low + high) / 2
+    if abs(drop) > 0.4:
+        fail("the talk's camera looks %.2f m away from the president's neck" % drop)
+    print("the talk's camera looks %.3f m below the neck of his figure file" % drop, flush=True)
     if not menu[1] > question[3]:
         fail("the report's menu %s does not stand below the questions' %s" % (menu, question))
     # The menu stands where the anchor's offset from the president projects it (+-3 px at each edge).
     expected_menu = projected_button("Dialogue_OptionBotLeft",
                                      os.path.join(GAMEDATA, "Flash", "ZrGuiDialogueMonthlyReportBottomLeft.gfx"),
-                                     "Button1")
+                                     "Button1", drop=drop)
     if any(abs(got - want) > 3 for got, want in zip(menu, expected_menu)):
         fail("the report's menu %s stands away from its projected rectangle %s" %
              (menu, tuple(round(v, 1) for v in expected_menu)))
@@ -232,7 +248,7 @@ def report_checks():
     options_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiDialogueOptions.gfx")
     answer = tuple(int(v, 16) for v in re.findall(r'([0-9A-Fa-f]{2})', re.search(
         r'<style name="Answer" fill="#([0-9A-Fa-f]{6})"', open(options_gfx).read()).group(1)))
-    projected = {name: projected_button("Dialogue_SentencesBoard", options_gfx, name, 1.6)
+    projected = {name: projected_button("Dialogue_SentencesBoard", options_gfx, name, 1.6, drop)
                  for name in ("Button1", "Button2", "Button3", "ButtonBack")}
 
     def answers(r):
