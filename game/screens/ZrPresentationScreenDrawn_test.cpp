@@ -47,6 +47,7 @@
 #include "render/baking/ZrTextureUtils.h"
 #include "scene/ZrLight.h"
 #include "scene/ZrMesh.h"
+#include "scene/ZrMeshCollection.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
