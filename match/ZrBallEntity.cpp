@@ -1070,13 +1070,22 @@ void ZrBallEntity::OnSceneContact(void* object, void*, void* record)
     auto* self = static_cast<ZrBallEntity*>(object);
     const auto* pair = static_cast<const ZrPhysicsContactPair*>(record);
     ZrBallPhysicsActor* actor = self->m_pPhysicsActor;
-    if (!actor || !actor->OnContactPair(*pair) || !pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+    if (!actor || !actor->OnContactPair(*pair) || self->m_bContactsRoutedByMatch)
+        return;
+    self->OnContactReport(*pair);
+}
+
+void ZrBallEntity::OnContactReport(const ZrPhysicsContactPair& pair)
+{
+    ZrBallPhysicsActor* actor = m_pPhysicsActor;
+    if (!actor || !pair.IsActorInvolved(actor) ||
+        !pair.IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
         return;
     // A player's body is the match's to handle (a deflection), not a sound of the ball's.
-    const ZrPhysicsActor* other = pair->GetActor0() == actor ? pair->GetActor1() : pair->GetActor0();
+    const ZrPhysicsActor* other = pair.GetActor0() == actor ? pair.GetActor1() : pair.GetActor0();
     if (other && ZrRttiKindCast<ZrPlayerEntity>(other->GetTargetEntity()))
         return;
-    self->OnContact(actor->GetName(), ContactName(*pair, actor), actor->GetLinearVelocity());
+    OnContact(actor->GetName(), ContactName(pair, actor), actor->GetLinearVelocity());
 }
 
 ZrMatchSoundComponent* ZrBallEntity::Sounds()

@@ -262,6 +262,15 @@ public:
     static ZrString8 ContactName(const ZrPhysicsContactPair& pair, const ZrPhysicsActor* actor);
     // Whether the ball's contacts come from its scene's reports (else a ground touch stand-in brakes its roll).
     bool AreContactsReported() const { return m_spContactScene.Get() != nullptr; }
+    // A reported pair's sounds: at the start of a touch of the ball's body with anything but a player's body, the
+    // sound of the other body's name (OnContact).
+    void OnContactReport(const ZrPhysicsContactPair& pair);
+    // Set while the match activity routes the scene's reports (it calls OnContactReport); the ball's own delegate then
+    // only feeds the roll friction.
+    void SetContactsRoutedByMatch(bool routed) { m_bContactsRoutedByMatch = routed; }
+    bool AreContactsRoutedByMatch() const { return m_bContactsRoutedByMatch; }
+    // The update time less the last kick's (the time of the last update when never kicked).
+    f32 GetTimeSinceKick() const { return m_fNow - m_fKickTime; }
 
 private:
     // The scene's contact delegate: the ball's records reach the actor's roll friction, a start of touch the sounds.
@@ -311,6 +320,7 @@ private:
     std::unique_ptr<ZrBallTrajectorySimulator> m_pSimulator;
     // The scene whose contact delegates hold the ball, while it reports the actor's contacts.
     ZrRefPtr<ZrPhysicsScene> m_spContactScene;
+    bool m_bContactsRoutedByMatch = false;
     // The velocities a state takes on entering (a kick's last record's when it ends).
     ZrVec3 m_kCarriedLinearVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_kCarriedAngularVelocity = ZrVec3(0.0f, 0.0f, 0.0f);

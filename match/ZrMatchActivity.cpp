@@ -6,13 +6,25 @@
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
+#include "animation/ZrPlayerAnimationComponent.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrBallPhysicsActor.h"
+#include "match/ZrBallTrajectorySettings.h"
 #include "match/ZrMatchNames.h"
+#include "match/ZrMatchReplayManager.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
 #include "match/marking/ZrTeamMarkingComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "core/ZrDelegateList.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsContactPair.h"
+#include "physics/ZrPhysicsScene.h"
+#include "scene/ZrTagList.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnNode.h"
 #include "rtti/ZrRttiClass.h"
@@ -32,6 +44,11 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrActivity, RTT
 ZrMatchActivity::ZrMatchActivity()
 {
     SetName(ZrString8("MatchActivity"));
+}
+
+ZrMatchActivity::~ZrMatchActivity()
+{
+    ReleasePhysicsScene();
 }
 
 ZrMatchActivity* ZrMatchActivity::FindInLevel(ZrLevel* level)
@@ -268,7 +285,231 @@ bool ZrMatchActivity::InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool c
     ZrVec3 spot;
     pitches->GetKickOffPosition(pitchId, spot);
     m_kBall->SetTranslation(spot);
+    ZrBallPhysicsActor* actor = m_kBall->GetPhysicsActor();
+    ZrPhysicsScene* scene = actor ? actor->GetPhysicsScene() : nullptr;
+    if (scene != m_spPhysicsScene.Get()) {
+        ReleasePhysicsScene();
+        if (scene) {
+            m_spPhysicsScene = scene;
+            scene->GetContactDelegates().Add(ZrDelegate(this, &ZrMatchActivity::OnSceneContact));
+        }
+    }
+    m_kBall->SetContactsRoutedByMatch(m_spPhysicsScene.Get() != nullptr);
     return true;
+}
+
+void ZrMatchActivity::ReleasePhysicsScene()
+{
+    if (m_spPhysicsScene)
+        m_spPhysicsScene->GetContactDelegates().Remove(ZrDelegate(this, &ZrMatchActivity::OnSceneContact));
+    m_spPhysicsScene = nullptr;
+    if (m_kBall)
+        m_kBall->SetContactsRoutedByMatch(false);
+}
+
+void ZrMatchActivity::OnSceneContact(void* object, void*, void* record)
+{
+    static_cast<ZrMatchActivity*>(object)->OnContact(*static_cast<const ZrPhysicsContactPair*>(record));
+}
+
+namespace
+{
+ZrVec3 Plus(const ZrVec3& a, const ZrVec3& b)
+{
+    return ZrVec3(a.m_fX + b.m_fX, a.m_fY + b.m_fY, a.m_fZ + b.m_fZ);
+}
+
+ZrVec3 Times(const ZrVec3& v, f32 k)
+{
+    return ZrVec3(v.m_fX * k, v.m_fY * k, v.m_fZ * k);
+}
+
+// What a reported actor stands for: a player's body, or the match ball's.
+ZrPlayerEntity* PlayerOf(const ZrPhysicsActor* actor)
+{
+    return actor ? ZrRttiKindCast<ZrPlayerEntity>(actor->GetTargetEntity()) : nullptr;
+}
+
+bool IsBallActor(const ZrPhysicsActor* actor, const ZrBallEntity* ball)
+{
+    if (!actor)
+        return false;
+    if (ball && actor == ball->GetPhysicsActor())
+        return true;
+    return ZrRttiKindCast<ZrBallEntity>(actor->GetTargetEntity()) != nullptr;
+}
+
+// The pair's point of the largest separation in size, with its patch's normal turned to point from actor 1 to the
+// given actor (the report's normals point from actor 1 towards actor 0). False without a point.
+bool DeepestPoint(const ZrPhysicsContactPair& pair, const ZrPhysicsActor* towards, ZrVec3& point, ZrVec3& normal,
+                  f32& depth)
+{
+    bool found = false;
+    depth = 0.0f;
+    for (u32 s = 0; s < pair.GetShapePairCount(); ++s) {
+        const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePair(s);
+        for (u32 p = 0; shapes && p < shapes->GetPatchCount(); ++p) {
+            const ZrPhysicsContactPair::ContactPatch* patch = shapes->GetPatch(p);
+            for (u32 i = 0; patch && i < patch->GetPointCount(); ++i) {
+                const ZrPhysicsContactPair::ContactPoint* at = patch->GetPoint(i);
+                if (!at)
+                    continue;
+                const f32 size = std::fabs(at->GetSeparation());
+                if (found && size <= depth)
+                    continue;
+                found = true;
+                depth = size;
+                point = at->GetPosition();
+                normal = patch->GetNormal();
+            }
+        }
+    }
+    if (found && pair.GetActor0() != towards)
+        normal = ZrVec3(-normal.m_fX, -normal.m_fY, -normal.m_fZ);
+    return found;
+}
+} // namespace
+
+void ZrMatchActivity::OnContact(const ZrPhysicsContactPair& pair)
+{
+    if (m_uStateCode == STATE_NOT_BEGUN)
+        return;
+    const ZrMatchReplayManager* replays = ZrMatchReplayManager::FindInLevel(GetLevel());
+    if (replays && replays->IsReplaying())
+        return;
+    ZrPhysicsActor* first = pair.GetActor0();
+    ZrPhysicsActor* second = pair.GetActor1();
+    ZrPlayerEntity* players[2] = {PlayerOf(first), PlayerOf(second)};
+    ZrBallEntity* ball = m_kBall.Get();
+    const bool balls[2] = {!players[0] && IsBallActor(first, ball), !players[1] && IsBallActor(second, ball)};
+    // A player's body and the ball.
+    for (u32 i = 0; i < 2; ++i) {
+        if (!players[i] || !balls[i ^ 1] || !ball)
+            continue;
+        if (pair.IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH) &&
+            !ZrTeamComponent::IsHoldingBall(players[i]) && ball->GetLastToucher() != players[i])
+            Deflect(*players[i], *ball, pair);
+        return;
+    }
+    // The ball and any other body: the ball's sounds.
+    if (balls[0] != balls[1] && !players[0] && !players[1]) {
+        if (ball)
+            ball->OnContactReport(pair);
+        return;
+    }
+    // A player's body in the goal frame.
+    const ZrConstString8 goalBody("GoalBody");
+    for (u32 i = 0; i < 2; ++i) {
+        const ZrPhysicsActor* other = i ? first : second;
+        if (players[i] && other && ZrTagList::ContainsName(other->GetTags(), goalBody)) {
+            PushOutOfGoal(*players[i], pair);
+            return;
+        }
+    }
+}
+
+bool ZrMatchActivity::Deflect(ZrPlayerEntity& player, ZrBallEntity& ball, const ZrPhysicsContactPair& pair)
+{
+    using namespace ZrMatchPlayerStates;
+    const f32 sinceKick = ball.GetTimeSinceKick();
+    if (ball.GetOwnerPlayer() || ball.IsShotFlag())
+        return false;
+    if (ball.IsKeeperDeflection() && sinceKick < 0.15f && player.IsGoalkeeper())
+        return false;
+    ZrTeamComponent* team = GetTeamComponent(player.GetTeam());
+    if (!team || team->GetRestartTaker() == &player)
+        return false;
+    if (const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(&player);
+        ai && (ai->IsInFsmState(Ai(AI_DOING_A_TACKLE_CHALLENGE)) || ai->IsInFsmState(Ai(AI_DOING_A_DRIBBLING))))
+        return false;
+    const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(&player);
+    if (!animation || animation->IsFalling())
+        return false;
+    if (const ZrPlayerTasksComponent* tasks = player.GetTasksComponent();
+        tasks && (tasks->IsInFsmState(Task(TASK_MISS_THE_BALL)) ||
+                  tasks->IsInFsmState(Task(TASK_RUN_TO_THE_BALL_IT_IS_GOING_OUT)) ||
+                  tasks->IsInFsmState(Task(TASK_LEAVE_THE_BALL))))
+        return false;
+    if (sinceKick < 0.05f)
+        return false;
+    const bool shot = ball.IsShot();
+    if (g_bCollisionDeflectionSkipIfNotShot && !shot)
+        return false;
+    const ZrPlayerEntity* toucher = ball.GetLastToucher();
+    if (g_bCollisionDeflectionSkipIfMates && !shot && toucher && toucher->GetTeam() == player.GetTeam())
+        return false;
+    if (g_bCollisionDeflectionSkipIfOutsidePenaltyBox) {
+        const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+        if (!pitches || !pitches->IsInsideAnyBox(m_kPitchId, player.GetTranslation(), 0.0f, false))
+            return false;
+    }
+    // The normal from the player's body towards the ball's.
+    const ZrPhysicsActor* ballActor = PlayerOf(pair.GetActor0()) == &player ? pair.GetActor1() : pair.GetActor0();
+    ZrVec3 point, normal;
+    f32 depth = 0.0f;
+    if (!DeepestPoint(pair, ballActor, point, normal, depth))
+        return false;
+    f32 speed = ball.GetSpeed();
+    if (std::fabs(speed) <= 1.0f / 8388608.0f)
+        speed = g_fCollisionDeflectionMinimumBallSpeed;
+    // The ball's motion: its displacement over the last update; a ball that lay still moves as the touch pushed it.
+    ZrVec3 motion = Plus(ball.GetMeasuredPosition(), Times(ball.GetPreviousPosition(), -1.0f));
+    if (motion.Length() == 0.0f)
+        motion = ball.GetLinearVelocity();
+    bool flipped = false;
+    if ((motion.m_fX != 0.0f || motion.m_fY != 0.0f) &&
+        motion.m_fX * normal.m_fX + motion.m_fY * normal.m_fY > 1.0f / 2048.0f) {
+        normal.m_fX = -normal.m_fX;
+        normal.m_fY = -normal.m_fY;
+        flipped = true;
+    }
+    for (u32 side = 0; side < 2; ++side)
+        if (ZrTeamComponent* each = GetTeamComponent(side))
+            each->SetReceiver(nullptr);
+    const bool keeper = player.IsGoalkeeper() && (shot || ball.IsKeeperDeflection());
+    const f32 length = motion.Length();
+    if (length == 0.0f)
+        return false;
+    const ZrVec3 d(motion.m_fX / length, motion.m_fY / length, motion.m_fZ / length);
+    if (flipped)
+        point = Plus(point, Times(d, -0.13f));
+    ball.Teleport(Plus(point, Times(d, -ball.GetRadius())));
+    const f32 along = normal.m_fX * d.m_fX + normal.m_fY * d.m_fY + normal.m_fZ * d.m_fZ;
+    const ZrVec3 mirrored = Plus(Times(normal, 2.0f * along), Times(d, -1.0f));
+    const ZrVec3 v = Times(mirrored, speed * g_fCollisionDeflectionPowerFraction);
+    const ZrVec3 noSpin(0.0f, 0.0f, 0.0f);
+    if (!KickBallWithTrajectory(ball, Plus(ball.GetTranslation(), v), noSpin, 0.0f, 0.8f, shot, keeper))
+        return false;
+    RecordOffsidePositions(&player, team);
+    if (!shot)
+        ball.SetLastTouchPlayer(&player);
+    return true;
+}
+
+bool ZrMatchActivity::PushOutOfGoal(ZrPlayerEntity& player, const ZrPhysicsContactPair& pair)
+{
+    const ZrPhysicsActor* body = PlayerOf(pair.GetActor0()) == &player ? pair.GetActor0() : pair.GetActor1();
+    ZrVec3 point, normal;
+    f32 depth = 0.0f;
+    if (!DeepestPoint(pair, body, point, normal, depth))
+        return false;
+    player.SetTranslation(Plus(player.GetTranslation(), Times(normal, depth)));
+    return true;
+}
+
+bool ZrMatchActivity::KickBallWithTrajectory(ZrBallEntity& ball, const ZrVec3& target, const ZrVec3& spin, f32 first,
+                                             f32 second, bool isShot, bool keeperDeflection)
+{
+    m_kLastKick.m_kTarget = target;
+    m_kLastKick.m_kSpin = spin;
+    m_kLastKick.m_fFirst = first;
+    m_kLastKick.m_fSecond = second;
+    m_kLastKick.m_bShot = isShot;
+    m_kLastKick.m_bKeeper = keeperDeflection;
+    ++m_kLastKick.m_uCount;
+    // Until the kick solver lands: the velocity that reaches the target in a second, gravity aside.
+    const ZrVec3 velocity = Plus(target, Times(ball.GetTranslation(), -1.0f));
+    return ball.KickTo(velocity, ZrVec3(0.0f, 0.0f, 0.0f), spin, 1.0f, isShot, keeperDeflection, true, isShot);
 }
 
 bool ZrMatchActivity::AttachPlayer(ZrPlayerEntity* player, u32 index)

@@ -17,6 +17,8 @@ class ZrEntity;
 class ZrForthOffTaskComponent;
 class ZrLevel;
 class ZrOfficialsComponent;
+class ZrPhysicsContactPair;
+class ZrPhysicsScene;
 class ZrTeamComponent;
 
 class ZrMatchActivity : public ZrActivity
@@ -52,6 +54,8 @@ public:
     };
 
     ZrMatchActivity();
+    // Off the physics scene's contact delegates.
+    ~ZrMatchActivity() override;
 
     //--- set-up, in the match managers' order
     // The base's attach, then Activate.
@@ -61,8 +65,44 @@ public:
     bool Activate();
     // The pitch (false when the pitch utility has no such record), the reduced mode, the ends (team 0 defends the
     // pitch's side-0 goal with the side flag set), and the ball: made with a scene object, attached at the free
-    // ball's priority and put on the centre spot at its radius' height. A ball already made is kept and moved.
+    // ball's priority and put on the centre spot at its radius' height. A ball already made is kept and moved. When
+    // the ball has a physics actor in a scene, the activity keeps that scene and takes its contact reports
+    // (OnContact), the ball's sounds included.
     bool InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool competition);
+    // The scene whose contact reports the activity takes; null without a physical ball.
+    ZrPhysicsScene* GetPhysicsScene() const { return m_spPhysicsScene.Get(); }
+    // Off the scene's reports (the ball's sounds back to the ball).
+    void ReleasePhysicsScene();
+
+    //--- contacts of the ball's scene
+    // One reported pair; nothing in state 0 or while a replay plays. A player's body touching the ball (the start of
+    // the touch) deflects it unless he holds it or touched it last; a touch of the ball with any other body goes to
+    // the ball's sounds; a player's body touching a body tagged "GoalBody" is pushed out of it.
+    void OnContact(const ZrPhysicsContactPair& pair);
+    // A loose ball off the player's body, at the pair's deepest point: skipped while it is owned or its shot flag is
+    // set, for a keeper just after a keeper deflection (0.15 s), for a player without a team or animation, the
+    // restart taker, a player tackling, dribbling or falling or whose task lets the ball go, before 0.05 s after the
+    // kick, and as the collision settings say. Otherwise the ball leaves from the point mirrored about the normal at
+    // the power fraction of its speed (of the minimum speed for a ball at rest). True when it was deflected.
+    bool Deflect(ZrPlayerEntity& player, ZrBallEntity& ball, const ZrPhysicsContactPair& pair);
+    // The player moved along the pair's normal (turned towards him) by the depth of its deepest point; false without
+    // a point.
+    bool PushOutOfGoal(ZrPlayerEntity& player, const ZrPhysicsContactPair& pair);
+    // The kick that deflections hand their target, spin and two parameters to: the ball leaves towards the target,
+    // reaching it after a second. The last call's arguments are kept.
+    struct TrajectoryKick
+    {
+        ZrVec3 m_kTarget = ZrVec3(0.0f, 0.0f, 0.0f);
+        ZrVec3 m_kSpin = ZrVec3(0.0f, 0.0f, 0.0f);
+        f32 m_fFirst = 0.0f;
+        f32 m_fSecond = 0.0f;
+        bool m_bShot = false;
+        bool m_bKeeper = false;
+        u32 m_uCount = 0;
+    };
+    bool KickBallWithTrajectory(ZrBallEntity& ball, const ZrVec3& target, const ZrVec3& spin, f32 first, f32 second,
+                                bool isShot, bool keeperDeflection);
+    const TrajectoryKick& GetLastTrajectoryKick() const { return m_kLastKick; }
     // Attached at the player's priority plus the index; false when the activity refuses him.
     bool AttachPlayer(ZrPlayerEntity* player, u32 index);
     // Into the side's team order (once), his team told; false for a null player.
@@ -224,6 +264,8 @@ public:
 private:
     // The officials that match events reach: none in reduced mode.
     ZrOfficialsComponent* EventOfficials() const;
+    // The scene's contact delegate.
+    static void OnSceneContact(void* object, void* scene, void* record);
 
     struct BenchSeat
     {
@@ -251,4 +293,6 @@ private:
     ZrVec3 m_kStadiumEntrance = ZrVec3(51.0f, 0.0f, 0.0f);
     bool m_bReducedMode = false;
     bool m_bMatchRunning = false;
+    ZrRefPtr<ZrPhysicsScene> m_spPhysicsScene;
+    TrajectoryKick m_kLastKick;
 };

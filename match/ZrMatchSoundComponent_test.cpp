@@ -297,3 +297,79 @@ TEST_F(MatchSoundTest, AKickSoundsByItsKindAtItsSpeedAndAThrowFromTheHandsIsSile
     }
     ZrPhysicsManager::Destroy();
 }
+
+TEST_F(MatchSoundTest, TheScenesReportsSoundAPostHitAndAPlayersBodyNotAtAll)
+{
+    ZrMatchSoundComponent* sounds = Attach(true, ZrPhaseDirector::DAYTYPE_MATCH);
+    ASSERT_NE(sounds->GetSoundPlayers(), nullptr);
+    ZrPhysicsModule::RegisterClasses();
+    ASSERT_TRUE(ZrPhysicsManager::Create());
+    {
+        ZrRefPtr<ZrPhysXStream> stadium = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "StadiumPhysics.xml");
+        ZrRefPtr<ZrPhysXStream> ballFile = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "BallPhysics.xml");
+        ZrPhysXStreamActor* description = ballFile->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball"));
+        ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(stadium->FindScene(ZrString8("StadiumPhysics")), true);
+        ASSERT_TRUE(scene);
+        ZrRefPtr<ZrPhysicsActor> body =
+            ZrPhysicsActor::CreateFromStream(ZrBallPhysicsActor::GetStaticRtti(), description);
+        ASSERT_TRUE(scene->AttachPhysicsObject(body.Get()));
+        ZrRefPtr<ZrActivity> activity(new ZrActivity());
+        ASSERT_TRUE(m_kLevel->AttachActivity(activity.Get()));
+        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+        ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        ASSERT_TRUE(activity->AttachEntity(ball.Get(), 500));
+        ZrPitchInfo pitch;
+        ASSERT_TRUE(ball->ActivatePhysics(static_cast<ZrBallPhysicsActor*>(body.Get()), pitch));
+        ASSERT_TRUE(ball->AreContactsReported());
+        // A player's body: a sphere of the ball's description tied to him, tagged as a net would be, so that only
+        // its being a player's keeps it silent.
+        ZrRefPtr<ZrPlayerEntity> footballer(new ZrPlayerEntity());
+        ASSERT_TRUE(footballer->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        ZrRefPtr<ZrPhysicsActor> limb = ZrPhysicsActor::CreateFromStream(ZrPhysicsActor::GetStaticRtti(), description);
+        ZrTagList tags;
+        ZrTagList::Append(tags, ZrString8("Net"));
+        limb->SetTags(tags);
+        ASSERT_TRUE(scene->AttachPhysicsObject(limb.Get()));
+        ASSERT_TRUE(limb->SetTargetEntity(footballer.Get(), nullptr));
+        auto player = [&](const char* name) { return sounds->GetSoundPlayers()->GetPlayer(ZrConstString8(name)); };
+        const char* const contacts[] = {"BALL_TOUCH", "BALL_BOUNCE", "BALL_POST", "BALL_NET"};
+        auto playing = [&] {
+            std::string out;
+            for (const char* name : contacts)
+                if (player(name) && player(name)->IsPlaying())
+                    out += std::string(out.empty() ? "" : " ") + name;
+            return out;
+        };
+        ZrUpdateContext context;
+        context.SetUpdateTime(1.0f);
+        context.SetUpdateTimeDelta(0.04f);
+        auto throwAt = [&](ZrPhysicsActor* mover, const ZrVec3& ballAt, const ZrVec3& from, const ZrVec3& velocity) {
+            for (const char* name : contacts)
+                if (player(name))
+                    player(name)->Stop();
+            ball->Teleport(ballAt);
+            ball->OnUpdate(context);
+            mover->SetTranslation(from);
+            mover->SetLinearVelocity(velocity);
+            // A quarter of a second: before a ball thrown at the height of the bar comes down to the grass.
+            for (u32 i = 0; i < 15; ++i) {
+                scene->Simulate(1.0f / 60.0f);
+                scene->FetchResults();
+            }
+        };
+        // The body pushes a ball lying on the grass away: the ball's touch of him is silent.
+        throwAt(limb.Get(), ZrVec3(0.0f, 0.0f, 0.126f), ZrVec3(-1.0f, 0.0f, 0.126f), ZrVec3(10.0f, 0.0f, 0.0f));
+        EXPECT_GT(body->GetTranslation().m_fX, 0.5f) << "the body met the ball";
+        EXPECT_EQ(playing(), "");
+        // The ball thrown at the post of the west goal rings off it.
+        limb->SetTranslation(ZrVec3(0.0f, 20.0f, 0.126f));
+        throwAt(body.Get(), ZrVec3(-52.56f, 2.0f, 1.2f), ZrVec3(-52.56f, 2.0f, 1.2f), ZrVec3(0.0f, 15.0f, 0.0f));
+        EXPECT_EQ(playing(), "BALL_POST");
+        limb->SetTargetEntity(nullptr, nullptr);
+        ball->DeactivatePhysics();
+        activity->DetachEntity(ball.Get());
+        scene->DetachAllPhysicsObjects();
+        scene->Deinitialize();
+    }
+    ZrPhysicsManager::Destroy();
+}
