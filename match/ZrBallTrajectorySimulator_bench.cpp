@@ -195,6 +195,9 @@ void BM_FreeFlightsInTheMatchWorld(benchmark::State& state)
     ball->EnableAirFriction(true);
     ball->EnableRollFriction(true);
     match.m_spScene->SetUpdateTimings(STEP, 8, true);
+    // As the simulator's copy: the rolling resistance from the scene's reports (the ball's delegate), the stand-in
+    // only where the scene reports nothing.
+    const bool reported = match.m_kBall->AreContactsReported();
     const u32 limit = u32(g_fBallTrajectorySimulatorMaxSimulationTime / STEP);
     for (auto _ : state) {
         for (const Kick& kick : match.m_kKicks) {
@@ -206,7 +209,8 @@ void BM_FreeFlightsInTheMatchWorld(benchmark::State& state)
             for (u32 step = 0; step < limit && !ball->IsSleeping(); ++step) {
                 ball->ApplyAirFriction();
                 ball->ApplySpin(kick.m_kSpin);
-                ZrBallTrajectorySimulator::ApplyGroundTouch(ball, match.m_spScene.Get());
+                if (!reported)
+                    ZrBallTrajectorySimulator::ApplyGroundTouch(ball, match.m_spScene.Get());
                 match.m_spScene->Simulate(STEP);
                 match.m_spScene->FetchResults();
             }
