@@ -210,7 +210,7 @@ public:
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
     const NxActorDesc* GetDesc() const { return m_pDesc.get(); }
     const NxBodyDesc* GetBodyDesc() const { return m_pBody.get(); }
-    // What the runtime actor writes while it has no SDK actor (shared by every actor made from this one).
+    // The file's own values: every runtime actor made from this one afterwards starts from a copy of them.
     NxActorDesc* GetMutableDesc() { return m_pDesc.get(); }
     NxBodyDesc* GetMutableBodyDesc() { return m_pBody.get(); }
     u32 GetShapeCount() const { return u32(m_kShapes.size()); }

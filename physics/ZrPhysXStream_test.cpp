@@ -549,14 +549,19 @@ TEST(ZrPhysXStreamTest, EachShapeElementReadsIntoItsClassWhichMakesTheRuntimeSha
         EXPECT_EQ(shape->GetRtti(), ZrRttiManager::GetRttiByName(kinds[i].streamClass)) << kinds[i].streamClass;
         EXPECT_EQ(ZrRttiClass::AsClass(shape->GetRtti())->GetParent(),
                   ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysXStreamShape")));
-        // Each call makes a new shape on the same stream shape and its description.
+        // Each call makes a new shape on the same stream shape, with its own copy of its description.
         ZrRefPtr<ZrPhysicsShape> made = shape->CreateShape();
         ZrRefPtr<ZrPhysicsShape> again = shape->CreateShape();
         ASSERT_TRUE(made && again);
         EXPECT_NE(made.Get(), again.Get());
         EXPECT_EQ(made->GetRtti(), ZrRttiManager::GetRttiByName(kinds[i].runtimeClass)) << kinds[i].runtimeClass;
         EXPECT_EQ(made->GetStreamShape(), shape);
-        EXPECT_EQ(made->GetDesc(), shape->GetDesc());
+        ASSERT_TRUE(made->GetDesc());
+        EXPECT_NE(made->GetDesc(), shape->GetDesc());
+        EXPECT_NE(made->GetDesc(), again->GetDesc());
+        EXPECT_EQ(made->GetDesc()->type, shape->GetDesc()->type);
+        EXPECT_EQ(std::string(made->GetDesc()->name ? made->GetDesc()->name : ""),
+                  std::string(shape->GetDesc()->name ? shape->GetDesc()->name : ""));
     }
 }
 

@@ -289,8 +289,20 @@ void ZrPhysicsActor::BindStreamActor(ZrPhysXStreamActor* streamActor)
         m_kShapes.push_back(shape);
     }
     m_spStreamActor = streamActor;
-    m_pActorDesc = streamActor ? streamActor->GetMutableDesc() : nullptr;
-    m_pBodyDesc = streamActor ? streamActor->GetMutableBodyDesc() : nullptr;
+    // Own copies: an edit before creation stays with this actor.
+    const NxActorDesc* fileDesc = streamActor ? streamActor->GetDesc() : nullptr;
+    const NxBodyDesc* fileBody = streamActor ? streamActor->GetBodyDesc() : nullptr;
+    m_pActorDesc.reset(fileDesc ? new NxActorDesc(*fileDesc) : nullptr);
+    m_pBodyDesc.reset(fileDesc && fileBody ? new NxBodyDesc(*fileBody) : nullptr);
+    if (m_pActorDesc) {
+        m_pActorDesc->body = m_pBodyDesc.get();
+        for (NxShapeDesc*& entry : m_pActorDesc->shapes)
+            for (const ZrRefPtr<ZrPhysicsShape>& shape : m_kShapes)
+                if (shape->GetStreamShape()->GetDesc() == entry) {
+                    entry = shape->GetDesc();
+                    break;
+                }
+    }
     if (streamActor && m_strName.IsEmpty())
         SetName(streamActor->GetName());
 }

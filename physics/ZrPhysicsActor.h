@@ -1,6 +1,6 @@
 // ZrPhysicsActor: a rigid body of a physics scene seen from the game, built from one actor of a physics scene file.
-// Before its SDK actor exists every query and setter reads and writes the file's descriptions (shared by every actor
-// made from the same stream actor); afterwards it goes through the SDK. Static actors (no body description) answer
+// It keeps its own copies of the file's descriptions: before its SDK actor exists every query and setter reads and
+// writes those (other actors made from the same stream actor never see the edits); afterwards it goes through the SDK. Static actors (no body description) answer
 // the neutral values and warn at the setters that only bodies have.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "platform/physics/ZrPhysXBullet.h"
 #include "scene/ZrTransform.h"
 
+#include <memory>
 #include <vector>
 
 class ZrEntity;
@@ -97,7 +98,7 @@ public:
     // An instance of type (ZrPhysicsActor or a class derived from it) bound to the stream actor; null when type is
     // not such a class, cannot be created, or there is no stream actor.
     static ZrRefPtr<ZrPhysicsActor> CreateFromStream(ZrRttiVirtualClass* type, ZrPhysXStreamActor* streamActor);
-    // Holds the stream actor and takes its descriptions (the body's may be absent: a static actor).
+    // Holds the stream actor and copies its descriptions (the body's may be absent: a static actor).
     void BindStreamActor(ZrPhysXStreamActor* streamActor);
 
     bool InitializePhysicsData() override;
@@ -117,6 +118,9 @@ public:
     ZrPhysicsShape* GetPhysicsShapeByName(const ZrStringBase8& name) const;
     ZrPhysicsShape* GetPhysicsShapeByTag(ZrLabel8 tag) const;
     NxActor* GetNxActor() const { return m_pNxActor; }
+    // The actor's own descriptions, the SDK actor's creation reads; null without a stream actor (the body's: static).
+    const NxActorDesc* GetActorDesc() const { return m_pActorDesc.get(); }
+    const NxBodyDesc* GetBodyDesc() const { return m_pBodyDesc.get(); }
 
     u16 GetGroup() const;
     void SetGroup(u16 group);
@@ -203,8 +207,8 @@ private:
     std::vector<ZrRefPtr<ZrPhysicsShape>> m_kShapes;
     ZrRefPtr<ZrPhysicsActorTransformHandler> m_spTransformHandler;
     ZrRefPtr<ZrPhysXStreamActor> m_spStreamActor;
-    NxActorDesc* m_pActorDesc = nullptr;
-    NxBodyDesc* m_pBodyDesc = nullptr;
+    std::unique_ptr<NxActorDesc> m_pActorDesc; // its shapes: the shapes' own descriptions
+    std::unique_ptr<NxBodyDesc> m_pBodyDesc;
     NxActor* m_pNxActor = nullptr;
     ZrEntity* m_pTargetEntity = nullptr; // not counted: its component holds the actor
     ZrString8 m_strTargetNodeName; // the descriptor's, for its target link

@@ -254,8 +254,10 @@ TEST_F(ZrPhysicsSceneTest, AnActorAnswersFromItsDescriptionsBeforeItsSdkActorExi
                                                   BallScene()->FindActor(ZrString8("Ball"))))
         << "not an actor class";
     EXPECT_TRUE(ball->IsDynamic()) << "a body is dynamic before creation";
+    const f32 fileMass = BallScene()->FindActor(ZrString8("Ball"))->GetBodyDesc()->mass;
     ball->SetMass(2.0f);
-    EXPECT_FLOAT_EQ(BallScene()->FindActor(ZrString8("Ball"))->GetBodyDesc()->mass, 2.0f);
+    EXPECT_FLOAT_EQ(ball->GetBodyDesc()->mass, 2.0f) << "written into the actor's own body description";
+    EXPECT_EQ(BallScene()->FindActor(ZrString8("Ball"))->GetBodyDesc()->mass, fileMass) << "the file's as it was";
     ball->SetRotationQuat(ZrQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_NEAR(ball->GetRotation()[0], -1.0f, 1e-6f) << "a half turn about z is written into the pose";
     ball->SetBodyFlag(ZrPhysicsActor::BF_FROZEN_POS, true);
@@ -272,7 +274,8 @@ TEST_F(ZrPhysicsSceneTest, AnActorAnswersFromItsDescriptionsBeforeItsSdkActorExi
     EXPECT_FALSE(post->IsDynamic());
     EXPECT_EQ(post->GetMass(), 0.0f);
     post->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(post->GetStreamActor()->GetDesc()->globalPose.t.y, 2.0f) << "written silently";
+    EXPECT_EQ(post->GetActorDesc()->globalPose.t.y, 2.0f) << "written silently";
+    EXPECT_NE(post->GetStreamActor()->GetDesc()->globalPose.t.y, 2.0f) << "into the actor's own description";
     EXPECT_EQ(Logged(ZrLogger::WARNING, "static actor"), 0u);
     post->SetMass(1.0f);
     post->SetLinearVelocity(ZrVec3(1.0f, 0.0f, 0.0f));
@@ -285,6 +288,55 @@ TEST_F(ZrPhysicsSceneTest, AnActorAnswersFromItsDescriptionsBeforeItsSdkActorExi
     EXPECT_EQ(Logged(ZrLogger::WARNING, "Cannot move a static actor: " + std::string(post->GetDebugName().CStr())), 1u);
     EXPECT_EQ(post->GetTranslation().m_fZ, at.m_fZ);
     EXPECT_FALSE(post->IsBodyFlagSet(ZrPhysicsActor::BF_KINEMATIC));
+}
+
+TEST_F(ZrPhysicsSceneTest, TwoActorsOfOneFileKeepEachTheirOwnEditsMadeBeforeCreation)
+{
+    ZrRefPtr<ZrPhysicsActor> edited = NewBall();
+    ZrRefPtr<ZrPhysicsActor> other = NewBall();
+    ASSERT_TRUE(edited && other);
+    const ZrVec3 fileAt = other->GetTranslation();
+    const f32 fileMass = other->GetMass();
+    auto* editedSphere = ZrRttiKindCast<ZrPhysicsSphereShape>(edited->GetPhysicsShape(0));
+    auto* otherSphere = ZrRttiKindCast<ZrPhysicsSphereShape>(other->GetPhysicsShape(0));
+    ASSERT_TRUE(editedSphere && otherSphere);
+    const f32 fileRadius = otherSphere->GetRadius();
+    const u16 fileGroup = otherSphere->GetCollisionGroup();
+    ASSERT_NE(fileMass, 3.0f);
+    ASSERT_NE(fileGroup, 7u);
+
+    edited->SetMass(3.0f);
+    edited->SetTranslation(ZrVec3(2.0f, 0.0f, 1.0f));
+    edited->SetBodyFlag(ZrPhysicsActor::BF_DISABLE_GRAVITY, true);
+    editedSphere->SetRadius(0.5f);
+    editedSphere->SetCollisionGroup(7);
+    // The other actor, and one made after the edits, answer the file's values.
+    ZrRefPtr<ZrPhysicsActor> later = NewBall();
+    for (ZrPhysicsActor* actor : {other.Get(), later.Get()}) {
+        auto* sphere = ZrRttiKindCast<ZrPhysicsSphereShape>(actor->GetPhysicsShape(0));
+        EXPECT_EQ(actor->GetMass(), fileMass);
+        EXPECT_EQ(actor->GetTranslation().m_fX, fileAt.m_fX);
+        EXPECT_FALSE(actor->IsBodyFlagSet(ZrPhysicsActor::BF_DISABLE_GRAVITY));
+        EXPECT_EQ(sphere->GetRadius(), fileRadius);
+        EXPECT_EQ(sphere->GetCollisionGroup(), fileGroup);
+    }
+
+    // Created side by side, each is made from its own descriptions.
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    other->SetTranslation(ZrVec3(-2.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(edited.Get()));
+    ASSERT_TRUE(scene->AttachPhysicsObject(other.Get()));
+    EXPECT_FLOAT_EQ(edited->GetMass(), 3.0f);
+    EXPECT_FLOAT_EQ(editedSphere->GetRadius(), 0.5f);
+    EXPECT_EQ(editedSphere->GetCollisionGroup(), 7u);
+    EXPECT_FLOAT_EQ(other->GetMass(), fileMass);
+    EXPECT_FLOAT_EQ(otherSphere->GetRadius(), fileRadius);
+    for (u32 frame = 0; frame < 120; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(edited->GetTranslation().m_fZ, 1.0f, 1e-4f) << "no gravity on the edited ball";
+    EXPECT_NEAR(other->GetTranslation().m_fZ, fileRadius, 0.005f) << "the other falls and rests on the ground";
 }
 
 TEST_F(ZrPhysicsSceneTest, ForcesTorquesAndSleepActOnTheSdkActor)

@@ -32,8 +32,39 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsConvexShape, "ZrPhysicsConvexShape", ZrPhy
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsTriangleMeshShape, "ZrPhysicsTriangleMeshShape", ZrPhysicsShape,
                              RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsTriangleMeshShape, SHAPE_FLAGS, nullptr)
 
+namespace
+{
+template <class Desc>
+std::unique_ptr<NxShapeDesc> Copy(const NxShapeDesc& desc)
+{
+    return std::make_unique<Desc>(static_cast<const Desc&>(desc));
+}
+
+// A copy of the kind the description is.
+std::unique_ptr<NxShapeDesc> CopyShapeDesc(const NxShapeDesc* desc)
+{
+    if (!desc)
+        return nullptr;
+    switch (desc->type) {
+    case NX_SHAPE_PLANE:
+        return Copy<NxPlaneShapeDesc>(*desc);
+    case NX_SHAPE_SPHERE:
+        return Copy<NxSphereShapeDesc>(*desc);
+    case NX_SHAPE_BOX:
+        return Copy<NxBoxShapeDesc>(*desc);
+    case NX_SHAPE_CAPSULE:
+        return Copy<NxCapsuleShapeDesc>(*desc);
+    case NX_SHAPE_CONVEX:
+        return Copy<NxConvexShapeDesc>(*desc);
+    case NX_SHAPE_MESH:
+        return Copy<NxTriangleMeshShapeDesc>(*desc);
+    }
+    return nullptr;
+}
+} // namespace
+
 ZrPhysicsShape::ZrPhysicsShape(ZrPhysXStreamShape* streamShape)
-    : m_spStreamShape(streamShape), m_pDesc(streamShape ? streamShape->GetDesc() : nullptr)
+    : m_spStreamShape(streamShape), m_pDesc(CopyShapeDesc(streamShape ? streamShape->GetDesc() : nullptr))
 {
 }
 

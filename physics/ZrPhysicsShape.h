@@ -1,6 +1,7 @@
-// ZrPhysicsShape: the runtime collision shape of a physics actor, built on one shape of a physics scene file. Until
-// its actor is created in a scene every setter edits the file's shape description (shared by every shape made from
-// it), so that the SDK shape is created with the edited values; once bound, the getters read the SDK shape.
+// ZrPhysicsShape: the runtime collision shape of a physics actor, built on one shape of a physics scene file. It
+// keeps its own copy of the file's shape description: until its actor is created in a scene every setter edits that
+// copy (other shapes of the same file never see it), so that the SDK shape is created with the edited values; once
+// bound, the getters read the SDK shape.
 // Box, sphere, capsule and plane shapes add their own dimensions.
 #pragma once
 
@@ -12,6 +13,8 @@
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXBullet.h"
 #include "scene/ZrTransform.h"
+
+#include <memory>
 
 class ZrPhysicsActor;
 class ZrPhysicsScene;
@@ -51,7 +54,8 @@ public:
 
     ZrPhysicsActor* GetPhysicsActor() const { return m_pActor; }
     ZrPhysXStreamShape* GetStreamShape() const { return m_spStreamShape.Get(); }
-    NxShapeDesc* GetDesc() const { return m_pDesc; }
+    // The shape's own description (the file's, copied when the shape was made).
+    NxShapeDesc* GetDesc() const { return m_pDesc.get(); }
     NxShape* GetNxShape() const { return m_pNxShape; }
     // The shape's own material while its actor exists (every shape gets one, also when shapes share the file's).
     NxMaterial* GetNxMaterial() const { return m_pMaterial; }
@@ -88,7 +92,7 @@ private:
     friend class ZrPhysicsActor;
     ZrPhysicsActor* m_pActor = nullptr; // not counted: the actor holds the shape
     ZrRefPtr<ZrPhysXStreamShape> m_spStreamShape;
-    NxShapeDesc* m_pDesc = nullptr;
+    std::unique_ptr<NxShapeDesc> m_pDesc;
     NxShape* m_pNxShape = nullptr;
     NxMaterial* m_pMaterial = nullptr;
     NxCCDSkeleton* m_pCcdSkeleton = nullptr;
