@@ -1424,3 +1424,91 @@ TEST_F(ZrPhysicsSceneTest, AShapeWithACcdSkeletonMakesItsOwnAtEachCreationOrRefu
         EXPECT_EQ(shape->GetDesc()->ccdSkeleton, nullptr);
     }
 }
+
+TEST_F(ZrPhysicsSceneTest, ACapsulesSizeAPlaneAndALocalPoseSetAfterCreationChangeWhatTheBallMeets)
+{
+    // A weightless ball at rest beside the left post (radius 0.06, upright, its cap centres 1.22 m from its middle
+    // at z 1.22): it moves only when a remade shape reaches it.
+    const auto run = [](ZrPhysicsScene& scene, u32 frames) {
+        for (u32 frame = 0; frame < frames; ++frame) {
+            scene.Simulate(1.0f / 60.0f);
+            scene.FetchResults();
+        }
+    };
+    const auto floating = [this](ZrPhysicsScene& scene, const ZrVec3& at) {
+        ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+        ball->SetBodyFlag(ZrPhysicsActor::BF_DISABLE_GRAVITY, true);
+        ball->SetTranslation(at);
+        EXPECT_TRUE(scene.AttachPhysicsObject(ball.Get()));
+        return ball;
+    };
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), true);
+    ZrPhysicsActor* posts = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Posts01")));
+    ASSERT_TRUE(posts);
+    auto* post = ZrRttiKindCast<ZrPhysicsCapsuleShape>(posts->GetPhysicsShapeByName(ZrString8("Posts01_PostLeft")));
+    ASSERT_TRUE(post && post->GetNxShape());
+    const ZrVec3 centre = post->GetLocalTranslation();
+    const f32 fileRadius = static_cast<const NxCapsuleShapeDesc*>(post->GetStreamShape()->GetDesc())->radius;
+
+    // Beside it, 0.3 m from its axis: clear of a 0.06 m post, inside a 0.3 m one, pushed away along -y.
+    ZrRefPtr<ZrPhysicsActor> beside = floating(*scene, ZrVec3(centre.m_fX, centre.m_fY - 0.3f, 1.0f));
+    run(*scene, 30);
+    EXPECT_EQ(beside->GetTranslation().m_fY, centre.m_fY - 0.3f) << "clear of the post as the file makes it";
+    post->SetRadius(0.3f);
+    EXPECT_FLOAT_EQ(post->GetRadius(), 0.3f);
+    EXPECT_FLOAT_EQ(post->GetHeight(), 2.44f) << "the height kept";
+    EXPECT_EQ(static_cast<const NxCapsuleShapeDesc*>(post->GetStreamShape()->GetDesc())->radius, fileRadius);
+    run(*scene, 30);
+    EXPECT_LT(beside->GetTranslation().m_fY, centre.m_fY - 0.3f - 0.05f) << "the wider post pushes it away";
+    EXPECT_FLOAT_EQ(beside->GetTranslation().m_fX, centre.m_fX);
+
+    // Above its top cap (centre at 2.44): clear at 3.0 m, reached by a post 1 m taller (cap centre at 2.94).
+    post->SetDimensions(0.06f, 2.44f);
+    ZrRefPtr<ZrPhysicsActor> above = floating(*scene, ZrVec3(centre.m_fX, centre.m_fY, 3.0f));
+    run(*scene, 30);
+    EXPECT_EQ(above->GetTranslation().m_fZ, 3.0f);
+    post->SetHeight(3.44f);
+    EXPECT_FLOAT_EQ(post->GetHeight(), 3.44f);
+    run(*scene, 30);
+    EXPECT_GT(above->GetTranslation().m_fZ, 3.05f) << "the taller post pushes it up";
+
+    // A local pose moves the post's body: 0.2 m towards -y puts the post 0.1 m from a ball it did not touch.
+    post->SetDimensions(0.06f, 2.44f);
+    ZrRefPtr<ZrPhysicsActor> near = floating(*scene, ZrVec3(centre.m_fX, centre.m_fY - 0.3f, 0.6f));
+    run(*scene, 30);
+    EXPECT_EQ(near->GetTranslation().m_fY, centre.m_fY - 0.3f);
+    post->SetLocalTranslation(ZrVec3(centre.m_fX, centre.m_fY - 0.2f, centre.m_fZ));
+    EXPECT_FLOAT_EQ(post->GetLocalTranslation().m_fY, centre.m_fY - 0.2f);
+    EXPECT_FLOAT_EQ(post->GetStreamShape()->GetDesc()->localPose.t.y, centre.m_fY) << "the file's as it was";
+    run(*scene, 30);
+    EXPECT_LT(near->GetTranslation().m_fY, centre.m_fY - 0.3f - 0.05f) << "the moved post pushes it away";
+
+    // The ground raised by a metre: a falling ball rests on it.
+    ZrPhysicsActor* pitch = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Pitch")));
+    auto* ground = ZrRttiKindCast<ZrPhysicsPlaneShape>(pitch->GetPhysicsShape(0));
+    ASSERT_TRUE(ground && ground->GetNxShape());
+    ground->SetPlane(ZrPlane(ZrVec3(0.0f, 0.0f, 1.0f), 1.0f));
+    EXPECT_FLOAT_EQ(ground->GetPlane().m_fConstant, 1.0f);
+    ZrRefPtr<ZrPhysicsActor> dropped = NewBall();
+    dropped->SetTranslation(ZrVec3(10.0f, 5.0f, 2.0f));
+    ASSERT_TRUE(scene->AttachPhysicsObject(dropped.Get()));
+    run(*scene, 240);
+    const f32 ballRadius = ZrRttiKindCast<ZrPhysicsSphereShape>(dropped->GetPhysicsShape(0))->GetRadius();
+    EXPECT_NEAR(dropped->GetTranslation().m_fZ, 1.0f + ballRadius, 0.005f) << "on the raised ground";
+
+    // A dynamic body's single shape moved off its origin: the body is a compound now, its mass and velocity kept,
+    // and it rests with its origin half a metre below where the sphere stands.
+    const f32 mass = dropped->GetMass();
+    auto* sphere = ZrRttiKindCast<ZrPhysicsSphereShape>(dropped->GetPhysicsShape(0));
+    dropped->SetLinearVelocity(ZrVec3(0.0f, 0.0f, 1.0f));
+    sphere->SetLocalTranslation(ZrVec3(0.0f, 0.0f, 0.5f));
+    EXPECT_FLOAT_EQ(dropped->GetMass(), mass);
+    EXPECT_FLOAT_EQ(dropped->GetLinearVelocity().m_fZ, 1.0f);
+    EXPECT_FLOAT_EQ(sphere->GetRadius(), ballRadius) << "the same volume under the new pose";
+    run(*scene, 240);
+    EXPECT_NEAR(dropped->GetTranslation().m_fZ, 0.5f + ballRadius, 0.005f);
+    ZrVec3 low, high;
+    ASSERT_TRUE(sphere->GetWorldExtents(low, high));
+    EXPECT_NEAR(0.5f * (low.m_fZ + high.m_fZ), 1.0f + ballRadius, 0.01f) << "the sphere itself stands on the ground";
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot set"), 0u);
+}

@@ -216,7 +216,13 @@ ZrTransform ZrPhysicsShape::GetLocalTransform() const
 
 void ZrPhysicsShape::SetLocalTransform(const ZrTransform& transform)
 {
-    m_pDesc->localPose = ZrPhysXTypes::ToNxMat34(transform);
+    const NxMat34 pose = ZrPhysXTypes::ToNxMat34(transform);
+    if (m_pNxShape) {
+        if (!m_pNxShape->SetLocalPose(pose))
+            ZR_LOG_ERROR("Cannot set the local pose of %s\n", GetDebugName().CStr());
+        return;
+    }
+    m_pDesc->localPose = pose;
 }
 
 ZrVec3 ZrPhysicsShape::GetLocalTranslation() const
@@ -226,7 +232,9 @@ ZrVec3 ZrPhysicsShape::GetLocalTranslation() const
 
 void ZrPhysicsShape::SetLocalTranslation(const ZrVec3& translation)
 {
-    m_pDesc->localPose.t = ZrPhysXTypes::ToNxVec3(translation);
+    ZrTransform transform = GetLocalTransform();
+    transform.m_vTranslation = translation;
+    SetLocalTransform(transform);
 }
 
 ZrMat3 ZrPhysicsShape::GetLocalRotation() const
@@ -236,9 +244,20 @@ ZrMat3 ZrPhysicsShape::GetLocalRotation() const
 
 void ZrPhysicsShape::SetLocalRotation(const ZrMat3& rotation)
 {
-    ZrTransform transform = ZrPhysXTypes::ToZrTransform(m_pDesc->localPose);
+    ZrTransform transform = GetLocalTransform();
     transform.m_mRotation = rotation;
     SetLocalTransform(transform);
+}
+
+void ZrPhysicsCapsuleShape::SetDimensions(f32 radius, f32 height)
+{
+    if (GetNxShape()) {
+        if (!GetNxShape()->SetCapsuleDimensions(radius, height))
+            ZR_LOG_ERROR("Cannot set the dimensions of %s\n", GetDebugName().CStr());
+        return;
+    }
+    Capsule().radius = radius;
+    Capsule().height = height;
 }
 
 ZrVec3 ZrPhysicsBoxShape::GetDimensions() const
@@ -271,12 +290,24 @@ void ZrPhysicsBoxShape::GetWorldObb(ZrVec3& centre, ZrVec3& extents, ZrMat3& rot
 
 ZrPlane ZrPhysicsPlaneShape::GetPlane() const
 {
+    if (GetNxShape()) {
+        const NxPlane plane = GetNxShape()->GetPlane();
+        return ZrPlane(ZrPhysXTypes::ToZrVec3(plane.normal), plane.d);
+    }
     const NxPlaneShapeDesc& plane = static_cast<const NxPlaneShapeDesc&>(*GetDesc());
     return ZrPlane(ZrPhysXTypes::ToZrVec3(plane.normal), plane.d);
 }
 
 void ZrPhysicsPlaneShape::SetPlane(const ZrPlane& plane)
 {
+    if (GetNxShape()) {
+        NxPlane made;
+        made.normal = ZrPhysXTypes::ToNxVec3(plane.m_vNormal);
+        made.d = plane.m_fConstant;
+        if (!GetNxShape()->SetPlane(made))
+            ZR_LOG_ERROR("Cannot set the plane of %s\n", GetDebugName().CStr());
+        return;
+    }
     NxPlaneShapeDesc& desc = static_cast<NxPlaneShapeDesc&>(*GetDesc());
     desc.normal = ZrPhysXTypes::ToNxVec3(plane.m_vNormal);
     desc.d = plane.m_fConstant;

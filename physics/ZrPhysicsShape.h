@@ -69,7 +69,8 @@ public:
     void SetShapeFlag(ShapeFlag flag, bool set);
     f32 GetSkinWidth() const;
     void SetSkinWidth(f32 width);
-    // Scale reads back 1 and is not kept.
+    // Scale reads back 1 and is not kept. Once the SDK shape exists the pose goes to it (its body is remade), the
+    // description staying as it was.
     ZrTransform GetLocalTransform() const;
     void SetLocalTransform(const ZrTransform& transform);
     ZrVec3 GetLocalTranslation() const;
@@ -132,26 +133,24 @@ public:
     }
 };
 
-// Upright along its local axis; the height is between the cap centres.
+// Upright along its local axis; the height is between the cap centres. Once the SDK shape exists the getters read it
+// and the setters remake it (the description stays as it was).
 class ZrPhysicsCapsuleShape : public ZrPhysicsShape
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     explicit ZrPhysicsCapsuleShape(ZrPhysXStreamShape* streamShape) : ZrPhysicsShape(streamShape) {}
-    f32 GetRadius() const { return Capsule().radius; }
-    void SetRadius(f32 radius) { Capsule().radius = radius; }
-    f32 GetHeight() const { return Capsule().height; }
-    void SetHeight(f32 height) { Capsule().height = height; }
-    void SetDimensions(f32 radius, f32 height)
-    {
-        Capsule().radius = radius;
-        Capsule().height = height;
-    }
+    f32 GetRadius() const { return GetNxShape() ? GetNxShape()->GetRadius() : Capsule().radius; }
+    void SetRadius(f32 radius) { SetDimensions(radius, GetHeight()); }
+    f32 GetHeight() const { return GetNxShape() ? GetNxShape()->GetHeight() : Capsule().height; }
+    void SetHeight(f32 height) { SetDimensions(GetRadius(), height); }
+    void SetDimensions(f32 radius, f32 height);
 
 private:
     NxCapsuleShapeDesc& Capsule() const { return static_cast<NxCapsuleShapeDesc&>(*GetDesc()); }
 };
 
+// Once the SDK shape exists the getter reads it and the setter remakes it (the description stays as it was).
 class ZrPhysicsPlaneShape : public ZrPhysicsShape
 {
 public:

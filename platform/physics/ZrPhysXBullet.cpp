@@ -159,6 +159,14 @@ NxMat34 FromBullet(const btTransform& transform)
 }
 
 NxVec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+bool Finite(const NxMat34& pose)
+{
+    for (f32 value : pose.m)
+        if (!std::isfinite(value))
+            return false;
+    return std::isfinite(pose.t.x) && std::isfinite(pose.t.y) && std::isfinite(pose.t.z);
+}
 btVector3 ToBullet(const NxVec3& v) { return btVector3(v.x, v.y, v.z); }
 } // namespace
 
@@ -880,8 +888,12 @@ void NxShape::SetSkinWidth(f32 width)
 f32 NxShape::GetRadius() const
 {
     ZrPhysXBulletBody* holder = nullptr;
-    const btCollisionShape* volume = m_eType == NX_SHAPE_SPHERE ? Volume(&holder) : nullptr;
-    return volume ? static_cast<const btSphereShape*>(volume)->getRadius() : 0.0f;
+    const btCollisionShape* volume =
+        m_eType == NX_SHAPE_SPHERE || m_eType == NX_SHAPE_CAPSULE ? Volume(&holder) : nullptr;
+    if (!volume)
+        return 0.0f;
+    return m_eType == NX_SHAPE_SPHERE ? static_cast<const btSphereShape*>(volume)->getRadius()
+                                      : static_cast<const btCapsuleShape*>(volume)->getRadius();
 }
 
 NxVec3 NxShape::GetDimensions() const
@@ -933,6 +945,117 @@ bool NxShape::SetRadius(f32 radius)
     static_cast<btSphereShape*>(volume)->setUnscaledRadius(radius);
     UpdateBody(*holder);
     return true;
+}
+
+bool NxShape::Rebuild(btCollisionShape* fresh, const NxMat34& localPose)
+{
+    std::unique_ptr<btCollisionShape> made(fresh);
+    ZrPhysXBulletBody* holder = nullptr;
+    if (!Volume(&holder) || !holder->m_pBody || !Finite(localPose))
+        return false;
+    btRigidBody& body = *holder->m_pBody;
+    btVector3 oldLow, oldHigh;
+    body.getAabb(oldLow, oldHigh);
+    // The old volumes go once the body and the pair cache have let go of them.
+    std::unique_ptr<btCollisionShape> oldVolume, oldCompound;
+    m_kLocalPose = localPose;
+    if (!m_pActor->m_bDynamic) {
+        if (made) {
+            oldVolume = std::move(holder->m_kShapes.front());
+            holder->m_kShapes.front() = std::move(made);
+            body.setCollisionShape(holder->m_kShapes.front().get());
+        }
+        body.setWorldTransform(ToBullet(m_pActor->m_kStaticPose) * ToBullet(m_kLocalPose));
+    } else {
+        std::vector<std::unique_ptr<btCollisionShape>>& shapes = holder->m_kShapes;
+        if (shapes.size() > 1) {
+            oldCompound = std::move(shapes.back());
+            shapes.pop_back();
+        }
+        if (made) {
+            oldVolume = std::move(shapes[m_uIndex]);
+            shapes[m_uIndex] = std::move(made);
+        }
+        const NxMat34 identity;
+        if (shapes.size() == 1 && std::memcmp(&m_kLocalPose, &identity, sizeof identity) == 0) {
+            body.setCollisionShape(shapes.front().get());
+        } else {
+            // Children in the actor's order: contacts name their shape by child index.
+            auto* compound = new btCompoundShape(false, i32(shapes.size()));
+            for (u32 i = 0; i < shapes.size(); ++i)
+                compound->addChildShape(ToBullet(m_pActor->m_kShapes[i]->m_kLocalPose), shapes[i].get());
+            shapes.emplace_back(compound);
+            body.setCollisionShape(compound);
+        }
+    }
+    if (m_pActor->m_pScene && body.getBroadphaseHandle()) {
+        btDiscreteDynamicsWorld& world = *m_pActor->m_pScene->m_pWorld->m_pWorld;
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                             world.getDispatcher());
+    }
+    UpdateBody(*holder);
+    if (m_pActor->m_bDynamic)
+        body.activate(true);
+    // Bodies asleep within the old or the new bounds wake: a sleeper never meets a static volume that changed.
+    if (m_pActor->m_pScene) {
+        btVector3 newLow, newHigh;
+        body.getAabb(newLow, newHigh);
+        btCollisionObjectArray& objects = m_pActor->m_pScene->m_pWorld->m_pWorld->getCollisionObjectArray();
+        for (i32 i = 0; i < objects.size(); ++i) {
+            btRigidBody* other = btRigidBody::upcast(objects[i]);
+            if (!other || other == &body || other->isStaticOrKinematicObject())
+                continue;
+            btVector3 low, high;
+            other->getAabb(low, high);
+            if (TestAabbAgainstAabb2(low, high, oldLow, oldHigh) || TestAabbAgainstAabb2(low, high, newLow, newHigh))
+                other->activate(true);
+        }
+    }
+    return true;
+}
+
+bool NxShape::SetCapsuleDimensions(f32 radius, f32 height)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    if (m_eType != NX_SHAPE_CAPSULE || !Volume(&holder) || !(radius > 0.0f) || !std::isfinite(radius) ||
+        !(height >= 0.0f) || !std::isfinite(height))
+        return false;
+    return Rebuild(new btCapsuleShape(radius, height), m_kLocalPose);
+}
+
+f32 NxShape::GetHeight() const
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    const btCollisionShape* volume = m_eType == NX_SHAPE_CAPSULE ? Volume(&holder) : nullptr;
+    return volume ? 2.0f * static_cast<const btCapsuleShape*>(volume)->getHalfHeight() : 0.0f;
+}
+
+bool NxShape::SetPlane(const NxPlane& plane)
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    const btVector3 normal = ToBullet(plane.normal);
+    if (m_eType != NX_SHAPE_PLANE || !Volume(&holder) || !(normal.length2() > 0.0f) ||
+        !std::isfinite(normal.length2()) || !std::isfinite(plane.d))
+        return false;
+    return Rebuild(new btStaticPlaneShape(normal.normalized(), plane.d), m_kLocalPose);
+}
+
+NxPlane NxShape::GetPlane() const
+{
+    ZrPhysXBulletBody* holder = nullptr;
+    const btCollisionShape* volume = m_eType == NX_SHAPE_PLANE ? Volume(&holder) : nullptr;
+    NxPlane plane;
+    if (volume) {
+        const auto* shape = static_cast<const btStaticPlaneShape*>(volume);
+        plane.normal = FromBullet(shape->getPlaneNormal());
+        plane.d = shape->getPlaneConstant();
+    }
+    return plane;
+}
+
+bool NxShape::SetLocalPose(const NxMat34& pose)
+{
+    return Rebuild(nullptr, pose);
 }
 
 void NxShape::GetWorldBounds(NxBounds3& bounds) const
@@ -1397,13 +1520,6 @@ f32 Volume(const NxShapeDesc& desc)
     }
 }
 
-bool Finite(const NxMat34& pose)
-{
-    for (f32 value : pose.m)
-        if (!std::isfinite(value))
-            return false;
-    return std::isfinite(pose.t.x) && std::isfinite(pose.t.y) && std::isfinite(pose.t.z);
-}
 } // namespace
 
 NxActor* NxScene::CreateActor(const NxActorDesc& desc)

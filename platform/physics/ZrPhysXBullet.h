@@ -216,6 +216,16 @@ public:
     // Boxes only: the new half extents, the body's inertia following them.
     bool SetDimensions(const NxVec3& halfExtents);
     NxVec3 GetDimensions() const;
+    // Capsules and planes have no setters in the engine: their volume is made again (the body keeps its mass,
+    // pose and velocities; its inertia follows). Capsules: radius and height between the cap centres (GetRadius
+    // answers capsules too). Planes: n . x = d, static actors only.
+    bool SetCapsuleDimensions(f32 radius, f32 height);
+    f32 GetHeight() const;
+    bool SetPlane(const NxPlane& plane);
+    NxPlane GetPlane() const;
+    // The pose in the actor's frame: a dynamic actor's compound is made again (a single shape at the identity is
+    // the body's volume itself), a static actor's body of the shape moves.
+    bool SetLocalPose(const NxMat34& pose);
     // The world-space box of the shape as it stands now (its margin included).
     void GetWorldBounds(NxBounds3& bounds) const;
     void* userData = nullptr;
@@ -226,6 +236,9 @@ private:
     btCollisionShape* Volume(ZrPhysXBulletBody** holder) const;
     // After a volume changed its size: the compound's bounds, the body's inertia and its broadphase box.
     void UpdateBody(ZrPhysXBulletBody& holder);
+    // Puts the new volume (null: the one it has) at the local pose into its body, dropping the pairs' cached
+    // algorithms and contact points, which belong to the old volume.
+    bool Rebuild(btCollisionShape* fresh, const NxMat34& localPose);
     NxActor* m_pActor = nullptr;
     u32 m_uIndex = 0; // in the actor's order
     u32 m_uFlags = 0;
