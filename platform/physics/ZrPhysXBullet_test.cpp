@@ -504,3 +504,61 @@ TEST_F(ZrPhysXBulletTest, AKinematicCapsuleMovesInEqualPartsAndPushesABallAtItsS
     EXPECT_GT(ball->GetLinearVelocity().x, 3.0f) << "pushed at about his speed";
     EXPECT_GT(ball->GetGlobalPosition().x, 0.2f);
 }
+
+TEST_F(ZrPhysXBulletTest, RemadeVolumesKeepTheirBodyAndRefuseWhatTheirShapeCannotBe)
+{
+    NxActor* ball = nullptr;
+    NxScene* scene = GroundAndBall(&ball);
+    NxShape* sphere = ball->GetShape(0);
+    NxShape* ground = scene->GetActor(0)->GetShape(0);
+    NxMat34 bad;
+    bad.t.x = NAN;
+    EXPECT_FALSE(sphere->SetCapsuleDimensions(0.2f, 1.0f)) << "not a capsule";
+    EXPECT_FALSE(sphere->SetPlane(NxPlane{}));
+    EXPECT_FALSE(sphere->SetLocalPose(bad));
+    EXPECT_FALSE(ground->SetPlane(NxPlane{})) << "a plane needs a normal";
+
+    NxCapsuleShapeDesc capsule;
+    capsule.radius = 0.2f;
+    capsule.height = 1.0f;
+    NxBodyDesc body;
+    body.mass = 2.0f;
+    body.flags |= NX_BF_DISABLE_GRAVITY;
+    NxActorDesc desc;
+    desc.body = &body;
+    desc.globalPose.t = {5.0f, 0.0f, 3.0f};
+    desc.shapes.push_back(&capsule);
+    NxActor* actor = scene->CreateActor(desc);
+    ASSERT_TRUE(actor);
+    actor->SetLinearVelocity({1.0f, 0.0f, 0.0f});
+    NxShape* shape = actor->GetShape(0);
+    EXPECT_FALSE(shape->SetCapsuleDimensions(-1.0f, 1.0f));
+    EXPECT_FALSE(shape->SetCapsuleDimensions(0.2f, -1.0f));
+    ASSERT_TRUE(shape->SetCapsuleDimensions(0.5f, 2.0f));
+    EXPECT_FLOAT_EQ(shape->GetRadius(), 0.5f);
+    EXPECT_FLOAT_EQ(shape->GetHeight(), 2.0f);
+    NxBounds3 bounds;
+    shape->GetWorldBounds(bounds);
+    EXPECT_NEAR(bounds.max.y - bounds.min.y, 3.0f, 0.01f) << "the height and both caps along y";
+    EXPECT_FLOAT_EQ(actor->GetMass(), 2.0f) << "the mass kept";
+    EXPECT_FLOAT_EQ(actor->GetLinearVelocity().x, 1.0f) << "the velocity kept";
+
+    // Off the origin the volume is a compound's child; back at the identity the body's volume again.
+    NxMat34 raised;
+    raised.t = {0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(shape->SetLocalPose(raised));
+    shape->GetWorldBounds(bounds);
+    EXPECT_NEAR(0.5f * (bounds.min.z + bounds.max.z), 4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(actor->GetGlobalPosition().z, 3.0f) << "the body stays where it was";
+    ASSERT_TRUE(shape->SetLocalPose(NxMat34{}));
+    shape->GetWorldBounds(bounds);
+    EXPECT_NEAR(0.5f * (bounds.min.z + bounds.max.z), 3.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(actor->GetMass(), 2.0f);
+    scene->Simulate(1.0f / 60.0f);
+    EXPECT_NEAR(actor->GetGlobalPosition().x, 5.0f + 1.0f / 60.0f, 1e-5f) << "it flies on as before";
+
+    ASSERT_TRUE(ground->SetPlane(NxPlane{{0.0f, 0.0f, 2.0f}, 0.5f}));
+    EXPECT_FLOAT_EQ(ground->GetPlane().normal.z, 1.0f) << "normalised";
+    EXPECT_FLOAT_EQ(ground->GetPlane().d, 0.5f);
+    m_pSdk->ReleaseScene(*scene);
+}
