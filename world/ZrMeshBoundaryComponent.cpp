@@ -110,8 +110,9 @@ void ZrMeshBoundaryComponent::ExtractOutlines(EnAVObject* root)
 
 void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
 {
-    static const EnFixedString INDEX("INDEX");
-    static const EnFixedString POSITION("POSITION");
+    // Not static: the engine's string table ends before the program's statics do.
+    const EnFixedString INDEX("INDEX");
+    const EnFixedString POSITION("POSITION");
     EnDataStreamRef* indexRef = nullptr;
     EnDataStreamElement indexElement;
     if (!mesh->FindStreamRefAndElementBySemantic(INDEX, 0, 0, indexRef, indexElement) || !indexRef) {
