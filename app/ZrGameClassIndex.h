@@ -445,4 +445,6 @@ enum EGameClassIndex : u32
     // The ball's rigid body (match).
     CLASS_INDEX_ZrBallPhysicsActor = 0x0490,
     CLASS_INDEX_ZrBallPhysicsActor_Descriptor = 0x0491,
+    // The camera's collision fades (world).
+    CLASS_INDEX_ZrCollisionManager = 0x04C1,
 };

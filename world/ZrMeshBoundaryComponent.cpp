@@ -1,15 +1,68 @@
-// ZrMeshBoundaryComponent: the ground plane under the cursor.
+// ZrMeshBoundaryComponent: outline extraction (sorted edge keys, shared pairs removed) and the nearest outline point
+// to the cursor on screen, with the ground plane for a level that has no meshes.
 #include "world/ZrMeshBoundaryComponent.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputManager.h"
+#include "app/ZrLevel.h"
+#include "core/ZrLogger.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnNode.h"
+#include "engine/mesh/EnDataStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMeshBoundaryComponent, "ZrMeshBoundaryComponent", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMeshBoundaryComponent, 6, nullptr)
+
+namespace
+{
+// Below this plan-view cross product the ray and the segment are taken as parallel.
+constexpr f32 PARALLEL_LIMIT = 1.1920929e-7f; // 2^-23
+// A point closer to the eye plane than this in clip w is behind the camera.
+constexpr f32 BEHIND_LIMIT = 0.00001f;
+constexpr u32 MAX_GRAPH_DEPTH = 512;
+
+u32 EdgeKey(u16 a, u16 b)
+{
+    return a < b ? (u32(a) << 16) | b : (u32(b) << 16) | a;
+}
+
+EnPoint3 ToWorld(const EnTransform& world, const f32* v)
+{
+    return world.m_kTranslate + (world.m_kRotate * EnPoint3(v[0], v[1], v[2])) * world.m_fScale;
+}
+
+// The point projected into the viewport with y downwards; false behind the camera.
+bool Project(const EnCamera* camera, const EnPoint3& p, f32& x, f32& y)
+{
+    const f32* m = camera->GetWorldToCameraMatrix();
+    auto Row = [&](u32 i) { return m[i * 4] * p.m_fX + m[i * 4 + 1] * p.m_fY + m[i * 4 + 2] * p.m_fZ + m[i * 4 + 3]; };
+    const f32 w = Row(3);
+    if (w <= BEHIND_LIMIT)
+        return false;
+    const EnRect& port = camera->GetViewPort();
+    x = (port.m_fRight - port.m_fLeft) / 2.0f * (Row(0) / w) + (port.m_fLeft + port.m_fRight) / 2.0f;
+    y = (port.m_fTop - port.m_fBottom) / 2.0f * (Row(1) / w) + (port.m_fBottom + port.m_fTop) / 2.0f;
+    y = 1.0f - y;
+    return true;
+}
+
+f32 PlanCross(f32 ax, f32 ay, f32 bx, f32 by)
+{
+    return ax * by - ay * bx;
+}
+} // namespace
 
 ZrMeshBoundaryComponent::ZrMeshBoundaryComponent()
 {
@@ -21,6 +74,224 @@ ZrMeshBoundaryComponent::~ZrMeshBoundaryComponent() = default;
 ZrMeshBoundaryComponent* ZrMeshBoundaryComponent::FindInLevel(const ZrComponentsTarget* level)
 {
     return level ? static_cast<ZrMeshBoundaryComponent*>(level->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+bool ZrMeshBoundaryComponent::OnTargetAttach()
+{
+    ZrLevelComponent::OnTargetAttach();
+    const ZrEntity* entity = ZrEntity::DynamicCast(GetOwner());
+    const ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
+    const ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+    if (root)
+        ExtractOutlines(root->GetEngineObject());
+    return true;
+}
+
+void ZrMeshBoundaryComponent::ExtractOutlines(EnAVObject* root)
+{
+    m_kRecords.clear();
+    std::vector<std::pair<EnAVObject*, u32>> stack;
+    if (root)
+        stack.emplace_back(root, 0u);
+    while (!stack.empty()) {
+        auto [object, depth] = stack.back();
+        stack.pop_back();
+        if (EnNode* node = EnDynamicCast<EnNode>(object)) {
+            // Pushed in order, so the last child (and its subtree) is visited first.
+            if (depth < MAX_GRAPH_DEPTH)
+                for (u32 i = 0; i < node->GetArrayCount(); ++i)
+                    if (EnAVObject* child = node->GetAt(i))
+                        stack.emplace_back(child, depth + 1);
+        } else if (EnMesh* mesh = EnDynamicCast<EnMesh>(object)) {
+            ExtractMesh(mesh);
+        }
+    }
+}
+
+void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
+{
+    // Not static: the engine's string table ends before the program's statics do.
+    const EnFixedString INDEX("INDEX");
+    const EnFixedString POSITION("POSITION");
+    EnDataStreamRef* indexRef = nullptr;
+    EnDataStreamElement indexElement;
+    if (!mesh->FindStreamRefAndElementBySemantic(INDEX, 0, 0, indexRef, indexElement) || !indexRef) {
+        ZR_LOG_ERROR("%s", "ZrMeshBoundaryComponent error: the mesh does not have an INDEX stream\n");
+        return;
+    }
+    if (indexElement.m_uFormat != EnDataStreamElement::F_UINT16_1) {
+        ZR_LOG_ERROR("%s", "ZrMeshBoundaryComponent error: unsupported INDEX format.The only format currently "
+                           "supported is F_UINT16_1\n");
+        return;
+    }
+    const u32 primitive = mesh->GetPrimitiveType();
+    if (primitive != EnMesh::PRIMITIVE_TRIANGLES && primitive != EnMesh::PRIMITIVE_TRISTRIPS) {
+        ZR_LOG_ERROR("%s", "ZrMeshBoundaryComponent error: unsupported INDEX element type.The only types currently "
+                           "supported are PRIMITIVE_TRIANGLES andPRIMITIVE_TRISTRIPS\n");
+        return;
+    }
+    EnDataStreamElementLock positions(mesh, POSITION, 0, EnDataStreamElement::F_FLOAT32_3, EnDataStream::LOCK_READ);
+    if (!positions.DataIsLocked()) {
+        ZR_LOG_ERROR("%s", "ZrMeshBoundaryComponent error: could not lock the POSITION stream\n");
+        return;
+    }
+    std::unique_ptr<MeshRecord> record(new MeshRecord());
+    record->m_spMesh = mesh;
+    bool outOfRange = false;
+    std::vector<u32> keys;
+    for (u32 submesh = 0; submesh < mesh->GetSubmeshCount(); ++submesh) {
+        const EnDataStream::Region* region = indexRef->GetRegionForSubmesh(submesh);
+        if (!region || region->m_uCount == 0) {
+            ZR_LOG_WARNING("%s", "ZrMeshBoundaryComponent warning: empty INDEX stream\n");
+            continue;
+        }
+        keys.clear();
+        {
+            EnDataStreamElementLock indices(mesh, INDEX, 0, EnDataStreamElement::F_UINT16_1, EnDataStream::LOCK_READ);
+            u32 stride = 0;
+            const u8* data = indices.DataIsLocked() ? indices.ElementAt(submesh, stride) : nullptr;
+            if (!data) {
+                ZR_LOG_ERROR("%s", "ZrMeshBoundaryComponent error: could not lock the INDEX stream\n");
+                return;
+            }
+            const u32 count = region->m_uCount;
+            auto At = [&](u32 i) {
+                u16 value;
+                std::memcpy(&value, data + size_t(i) * stride, sizeof(value));
+                return value;
+            };
+            auto Triangle = [&](u16 i0, u16 i1, u16 i2) {
+                keys.push_back(EdgeKey(i1, i0));
+                keys.push_back(EdgeKey(i2, i1));
+                keys.push_back(EdgeKey(i0, i2));
+            };
+            if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
+                for (u32 i = 0; i + 2 < count; i += 3)
+                    Triangle(At(i), At(i + 1), At(i + 2));
+            } else {
+                for (u32 i = 0; i + 2 < count; ++i)
+                    Triangle(At(i), At(i + 1), At(i + 2));
+            }
+        }
+        std::sort(keys.begin(), keys.end());
+        u32 stride = 0;
+        const u8* points = positions.ElementAt(submesh, stride);
+        const u32 vertices = positions.GetCount(submesh);
+        for (size_t k = 0; k < keys.size();) {
+            if (k + 1 < keys.size() && keys[k] == keys[k + 1]) {
+                k += 2;
+                continue;
+            }
+            const u32 a = keys[k] >> 16;
+            const u32 b = keys[k] & 0xFFFF;
+            ++k;
+            if (!points || a >= vertices || b >= vertices) {
+                outOfRange = true;
+                continue;
+            }
+            Segment segment;
+            std::memcpy(&segment.m_afPoints[0], points + size_t(a) * stride, 3 * sizeof(f32));
+            std::memcpy(&segment.m_afPoints[3], points + size_t(b) * stride, 3 * sizeof(f32));
+            record->m_kSegments.push_back(segment);
+        }
+    }
+    if (outOfRange)
+        ZR_LOG_WARNING("%s", "ZrMeshBoundaryComponent warning: an index beyond the POSITION stream was skipped\n");
+    m_kRecords.push_back(std::move(record));
+}
+
+bool ZrMeshBoundaryComponent::FindClosestBoundaryPoint(f32 x, f32 y, ZrCamera* camera, ZrVec3& point) const
+{
+    f32 distance2 = 0.0f;
+    return FindClosestBoundaryPoint(x, y, camera, point, distance2);
+}
+
+bool ZrMeshBoundaryComponent::FindClosestBoundaryPoint(f32 x, f32 y, ZrCamera* camera, ZrVec3& point,
+                                                       f32& screenDistance2) const
+{
+    if (!camera || m_kRecords.empty())
+        return false;
+    // Brings the engine camera's world data up to date (a pending move of its node).
+    f32 ignoredX = 0.0f, ignoredY = 0.0f;
+    camera->WorldPointToScreenPoint(camera->GetTranslation(), ignoredX, ignoredY);
+    const EnCamera* engine = camera->GetEnCamera();
+    if (!engine)
+        return false;
+    bool found = false;
+    f32 best = FLT_MAX;
+    for (const std::unique_ptr<MeshRecord>& record : m_kRecords) {
+        const EnTransform& world = record->m_spMesh->GetWorldTransform();
+        f32 recordBest = FLT_MAX;
+        EnPoint3 a3, b3;
+        f32 bestT = 0.0f, cx = 0.0f, cy = 0.0f;
+        bool any = false;
+        for (const Segment& segment : record->m_kSegments) {
+            const EnPoint3 wa = ToWorld(world, &segment.m_afPoints[0]);
+            const EnPoint3 wb = ToWorld(world, &segment.m_afPoints[3]);
+            f32 ax, ay, bx, by;
+            if (!Project(engine, wa, ax, ay) || !Project(engine, wb, bx, by))
+                continue;
+            const f32 dx = bx - ax, dy = by - ay;
+            const f32 length2 = dx * dx + dy * dy;
+            f32 t = length2 > 0.0f ? ((x - ax) * dx + (y - ay) * dy) / length2 : 0.0f;
+            t = std::clamp(t, 0.0f, 1.0f);
+            const f32 px = ax + t * dx - x, py = ay + t * dy - y;
+            const f32 d2 = px * px + py * py;
+            if (d2 < recordBest) {
+                recordBest = d2;
+                a3 = wa;
+                b3 = wb;
+                bestT = t;
+                cx = ax + t * dx;
+                cy = ay + t * dy;
+                any = true;
+            }
+        }
+        if (!any || recordBest >= best)
+            continue;
+        ZrVec3 origin, direction;
+        camera->WindowPointToRay(cx, cy, origin, direction);
+        const EnPoint3 ab = b3 - a3;
+        const f32 denominator = PlanCross(direction.m_fX, direction.m_fY, ab.m_fX, ab.m_fY);
+        f32 s = bestT;
+        // A ray parallel to the segment in plan view meets it nowhere: the segment point under the cursor stands.
+        if (std::fabs(denominator) >= PARALLEL_LIMIT) {
+            const f32 quotient = PlanCross(direction.m_fX, direction.m_fY, origin.m_fX - a3.m_fX,
+                                           origin.m_fY - a3.m_fY) /
+                                 denominator;
+            if (std::isfinite(quotient))
+                s = quotient;
+        }
+        const EnPoint3 candidate = a3 + ab * s;
+        best = recordBest;
+        point = ZrVec3(candidate.m_fX, candidate.m_fY, candidate.m_fZ);
+        found = true;
+    }
+    if (found)
+        screenDistance2 = best;
+    return found;
+}
+
+bool ZrMeshBoundaryComponent::FindClosestInLevel(const ZrLevel* level, ZrCamera* camera, f32 x, f32 y,
+                                                 ZrVec3& point)
+{
+    if (!level || !camera)
+        return false;
+    bool found = false;
+    f32 best = FLT_MAX;
+    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i) {
+        const ZrSceneObject* object = level->GetSceneObject(i);
+        const ZrEntity* entity = object ? object->GetEntity() : nullptr;
+        const ZrMeshBoundaryComponent* boundary = entity ? FindInLevel(entity) : nullptr;
+        ZrVec3 candidate;
+        f32 distance2 = 0.0f;
+        if (boundary && boundary->FindClosestBoundaryPoint(x, y, camera, candidate, distance2) && distance2 < best) {
+            best = distance2;
+            point = candidate;
+            found = true;
+        }
+    }
+    return found;
 }
 
 bool ZrMeshBoundaryComponent::ReadCursor(f32& x, f32& y) const
@@ -47,5 +318,9 @@ bool ZrMeshBoundaryComponent::GroundPointAt(const ZrCamera* camera, f32 x, f32 y
 bool ZrMeshBoundaryComponent::GetCursorPoint(const ZrCamera* camera, ZrVec3& point) const
 {
     f32 x = 0.0f, y = 0.0f;
-    return ReadCursor(x, y) && GroundPointAt(camera, x, y, point);
+    if (!ReadCursor(x, y))
+        return false;
+    if (!m_kRecords.empty())
+        return FindClosestBoundaryPoint(x, y, const_cast<ZrCamera*>(camera), point);
+    return GroundPointAt(camera, x, y, point);
 }

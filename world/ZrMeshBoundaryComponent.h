@@ -1,30 +1,70 @@
-// ZrMeshBoundaryComponent: the level component that answers where the cursor meets the walkable ground when no ground
-// object does. Least form: the ground plane z = 0 under the normalised mouse; the walkable meshes' boundaries come
-// with the navigation meshes.
+// ZrMeshBoundaryComponent: on a drop target of the club grounds' drag and drop, the outline of its owner's meshes
+// (the triangle edges of only one triangle), extracted once at attach, so that a drop whose pick ray misses the
+// target snaps to the outline point nearest the cursor on screen. Attached to a level (no meshes), it answers the
+// ground plane z = 0 under the cursor instead.
 #pragma once
 
 #include "core/ZrVec3.h"
+#include "engine/mesh/EnMesh.h"
 #include "scene/ZrComponent.h"
 
+#include <memory>
+#include <vector>
+
+class EnAVObject;
 class ZrCamera;
+class ZrLevel;
 
 class ZrMeshBoundaryComponent : public ZrLevelComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    // Two points in the mesh's model space: first x, y, z, second x, y, z.
+    struct Segment
+    {
+        f32 m_afPoints[6] = {};
+    };
+    struct MeshRecord
+    {
+        EnPointer<EnMesh> m_spMesh;
+        std::vector<Segment> m_kSegments;
+    };
+    using MeshRecords = std::vector<std::unique_ptr<MeshRecord>>;
+
     ZrMeshBoundaryComponent();
     ~ZrMeshBoundaryComponent() override;
 
-    // The point of the ground under the cursor seen through the camera; false without a cursor, or when the ray
-    // runs parallel to the ground or away from it.
+    // On an entity, extracts the outlines of the meshes under its scene graph's root; always true.
+    bool OnTargetAttach() override;
+    // The outlines of every mesh under the engine node, children from the last to the first; replaces the records.
+    void ExtractOutlines(EnAVObject* root);
+    const MeshRecords& GetMeshRecords() const { return m_kRecords; }
+
+    // The outline point nearest to the cursor on screen (x, y in the camera's viewport units, y downwards), taken
+    // where the camera's ray through that screen point meets the segment in plan view; false when no segment lies
+    // wholly in front of the camera.
+    bool FindClosestBoundaryPoint(f32 x, f32 y, ZrCamera* camera, ZrVec3& point) const;
+    // The same with the squared screen distance of the winner.
+    bool FindClosestBoundaryPoint(f32 x, f32 y, ZrCamera* camera, ZrVec3& point, f32& screenDistance2) const;
+
+    // With outlines, the nearest outline point to the cursor; without, the ground plane under it. False without a
+    // cursor, or when neither answers.
     bool GetCursorPoint(const ZrCamera* camera, ZrVec3& point) const;
-    // The same for a cursor in 0..1 of the window (y from the top).
+    // The point of the ground plane under a cursor in 0..1 of the window (y from the top).
     static bool GroundPointAt(const ZrCamera* camera, f32 x, f32 y, ZrVec3& point);
-    // The first such component of the level; null when it has none.
+    // The first such component of the level itself; null when it has none.
     static ZrMeshBoundaryComponent* FindInLevel(const ZrComponentsTarget* level);
+    // Among the boundaries on the level's entities, the outline point nearest the cursor on screen; false when
+    // none answers.
+    static bool FindClosestInLevel(const ZrLevel* level, ZrCamera* camera, f32 x, f32 y, ZrVec3& point);
 
 protected:
     // The cursor in 0..1 of the window; false without an input manager.
     virtual bool ReadCursor(f32& x, f32& y) const;
+
+private:
+    void ExtractMesh(EnMesh* mesh);
+
+    MeshRecords m_kRecords;
 };

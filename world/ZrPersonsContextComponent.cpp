@@ -9,6 +9,7 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/settings/ZrCareerWorldSettings.h"
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "match/ZrGameEvents.h"
@@ -19,6 +20,7 @@
 #include "scene/ZrGameplayInterpreter.h"
 #include "screens/club/ZrDragAndDropComponent.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "world/ZrPlaceComponent.h"
 #include "world/buildings/ZrBuildingEntity.h"
 
@@ -95,6 +97,11 @@ bool ZrPersonsContextComponent::SetContextPerson(ZrEntity* person, bool highligh
     if (highlight)
         Post(&g_kEventGameHighlightEffectRequest, person, INT_MAX, HIGHLIGHT_STYLE);
     m_kPerson = person;
+    // The label stays over him until the context is cleared.
+    if (g_bGameEnableCharacterLabel)
+        if (const ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(person))
+            if (ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons())
+                icons->ShowCharacterLabel(person, true);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // ZrPersonsContextComponent: the one person the user looks at on the club grounds. The ground camera follows him, he
 // is highlighted, and the building he is in is asked to open while he is inside. The context ends when it is cleared
-// or the camera stops following him. In its least form the character label is not shown: the player icons have none.
+// or the camera stops following him. With ZR_GAME_ENABLE_CHARACTER_LABEL on, a player's character label shows over
+// him while he is the context person.
 #pragma once
 
 #include "core/ZrLabel.h"

@@ -8,6 +8,7 @@
 #include "ai/ZrGomapMessageManager.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/toasts/ZrToast.h"
 #include "match/ZrGameEvents.h"
@@ -17,6 +18,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrDragAndDropComponent.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -284,4 +286,43 @@ TEST_F(PersonsContextTest, TheDragAndDropKeepsAndTakesPeopleOutOfTheContext)
     ZrGomapMessageManager::Get().SetPlanner(m_kPerson.Get(), nullptr, nullptr);
     drag->OnDeactivate(false);
     g_uUintMaxNumDragEntities = savedSlots;
+}
+
+// With the character label on, the context player's label shows over him, kept, and goes when the context is
+// cleared; with it off he gets none.
+TEST_F(PersonsContextTest, TheContextPlayersCharacterLabelShowsWhileHeIsTheContextWhenTheSettingIsOn)
+{
+    using Icons = ZrGuiInterfacePlayerIcons;
+    ZrRefPtr<Icons> icons(new Icons());
+    ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
+    player->SetName(ZrString8("Striker"));
+    ASSERT_TRUE(player->AttachComponent(ZrRefPtr<ZrGomapComponent>(new ZrGomapComponent()).Get()));
+    player->SetExclamationMarkInterface(icons.Get());
+    const auto labelOf = [&]() -> const ZrPlayerIconEntity* {
+        const Icons::PlayerIconsData* data = icons->FindData(player.Get());
+        return data ? data->m_aIcons[Icons::SLOT_LABEL].Get() : nullptr;
+    };
+
+    ASSERT_FALSE(g_bGameEnableCharacterLabel);
+    ASSERT_TRUE(m_kContext->SetContextPerson(player.Get(), false));
+    EXPECT_EQ(labelOf(), nullptr) << "no label while the setting is off";
+    ASSERT_TRUE(m_kContext->ClearContextPerson());
+
+    g_bGameEnableCharacterLabel = true;
+    ASSERT_TRUE(m_kContext->SetContextPerson(player.Get(), false));
+    const ZrPlayerIconEntity* label = labelOf();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->IsActive());
+    EXPECT_TRUE(label->IsPersistent());
+    // A person who is no player gets none, and the player's goes with the context.
+    ASSERT_TRUE(m_kContext->SetContextPerson(m_kPerson.Get(), false));
+    EXPECT_EQ(icons->FindData(m_kPerson.Get()), nullptr);
+    EXPECT_FALSE(labelOf()->IsActive());
+    ASSERT_TRUE(m_kContext->SetContextPerson(player.Get(), false));
+    EXPECT_TRUE(labelOf()->IsActive());
+    ASSERT_TRUE(m_kContext->ClearContextPerson());
+    EXPECT_FALSE(labelOf()->IsActive());
+    g_bGameEnableCharacterLabel = false;
+    player->SetExclamationMarkInterface(nullptr);
+    player->DetachAllComponents(false);
 }

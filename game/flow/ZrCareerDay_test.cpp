@@ -364,7 +364,9 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "Dialogue_OptionTopRight", "Dialogue_OptionBotRight", "DialogueSupporters_OptionTopLeft",
         "DialogueSupporters_OptionBotRight", "PressRoomUserCamera", "PressRoomUserCameraLookAt",
         // The media room's radio and the audio console on its screen.
-        "AudioConsole", "RadioGUI"};
+        "AudioConsole", "RadioGUI",
+        // The camera's collision fades and the windbreak it fades.
+        "CollisionManager", "TrainingFence"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

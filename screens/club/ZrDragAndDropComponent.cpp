@@ -15,6 +15,7 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputEventsManager.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/settings/ZrCareerIconSettings.h"
@@ -654,10 +655,10 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
     m_vCursorPoint = point;
     ZrVec3 taken = point;
     ZrLevel* level = GetLevel();
-    const ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
     const ZrVec3 eye = camera ? camera->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
-    // The ground object gives the height under the cursor; when its ray misses (or there is none) the walkable
-    // ground's boundary answers, and without that the picker's point stays.
+    // The ground object gives the height under the cursor; when its ray misses (or there is none) the nearest drop
+    // target's outline answers, then the level's ground plane, and without either the picker's point stays.
     bool grounded = false;
     if (m_kGroundHeight && camera) {
         const ZrVec3 toCursor = DragSub(m_vCursorPoint, eye);
@@ -669,6 +670,10 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
             grounded = true;
         }
     }
+    f32 cursorX = 0.0f, cursorY = 0.0f;
+    const ZrInputManager* pointer = ZrInputManager::Instance();
+    if (!grounded && pointer && pointer->GetScreenSpaceCursorPos(&cursorX, &cursorY))
+        grounded = ZrMeshBoundaryComponent::FindClosestInLevel(level, camera, cursorX, cursorY, taken);
     if (!grounded)
         if (const ZrMeshBoundaryComponent* boundary = ZrMeshBoundaryComponent::FindInLevel(level))
             boundary->GetCursorPoint(camera, taken);

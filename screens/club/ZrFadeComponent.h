@@ -44,6 +44,8 @@ public:
     bool IsVisible() const { return m_eState != HIDDEN; }
     bool IsFading() const;
     u32 GetState() const { return m_eState; }
+    // The request waiting for the next update.
+    u32 GetRequest() const { return m_eRequest; }
     f32 GetStart() const { return m_fStart; }
     f32 GetEnd() const { return m_fEnd; }
 
