@@ -1,10 +1,11 @@
 // ZrFlashKindMenu: the game's menu kinds (registered from gui/). A load button shows its slot card (768 [[crest,
 // seven texts, flag]]: the crest's field colour and the texts) and 769 clears it. A kit button shows its kit's first
 // colour (520 [index, "0x" hex bytes]); 521 refreshes it. A crest button shows its crest (520 [crest]) as the crest
-// kind draws its shape: the field colour inside the border's, narrowed by the shape.
+// kind draws its shape: the field colour inside the border's, in the shape's outline (ZrCrestOutline).
 // The three and the kit icon are radio buttons of their own classes. A map places a marker text (256 [x, y, text]). A
 // time-control button shows its text (522, a key or a text). The game's other widget classes are known kinds with
 // the base widget's behaviour.
+#include "gui/ZrCrestOutline.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -126,8 +127,10 @@ struct SwatchData : ZrFxKindData
     i32 m_iSwatch = -1;
     // A kit editor code's first layer, over the lower half of the swatch.
     i32 m_iLayer = -1;
-    // A crest's border, behind its field.
+    // A crest's border, behind its field: the first of the outline's bands of each.
     i32 m_iBorder = -1;
+    i32 m_aiBorderBands[ZrCrestOutline::BANDS] = {};
+    i32 m_aiFieldBands[ZrCrestOutline::BANDS] = {};
 };
 
 // A crest's border colour (its third) as 0xRRGGBBFF and its shape (the first nibble, 0 to 15); false for no crest
@@ -179,7 +182,7 @@ bool EditorKitColours(const std::string& hex, u32 portion, u32& base, u32& layer
 }
 
 // A radio button that shows one colour: its kit's first three bytes (with a kit editor code, the portion's base and
-// its first layer's colour over the lower half); or its crest, the field in the border narrowed by the shape.
+// its first layer's colour over the lower half); or its crest, the field inside the border in the shape's outline.
 class SwatchButtonKind : public ZrFxNodeKind
 {
 public:
@@ -190,14 +193,17 @@ public:
         view.GetNodeLocal(node, x, y, w, h);
         auto data = std::make_unique<SwatchData>();
         if (!m_bKit) {
-            // Made first: drawn behind the field.
-            data->m_iBorder = MakeShape(view, node, view.GetNode(node).m_strName + "Border", w / 4, h / 4, w / 2, h / 2);
-            if (data->m_iBorder >= 0)
-                view.SetNodeVisible(static_cast<u32>(data->m_iBorder), false);
+            // The border's bands made first: drawn behind the field's.
+            ZrCrestOutline::MakeBands(view, node, view.GetNode(node).m_strName + "Border", data->m_aiBorderBands);
+            ZrCrestOutline::MakeBands(view, node, view.GetNode(node).m_strName + "Swatch", data->m_aiFieldBands);
+            data->m_iBorder = data->m_aiBorderBands[0];
+            data->m_iSwatch = data->m_aiFieldBands[0];
+        } else {
+            data->m_iSwatch =
+                MakeShape(view, node, view.GetNode(node).m_strName + "Swatch", w / 4, h / 4, w / 2, h / 2);
+            if (data->m_iSwatch >= 0)
+                view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), false);
         }
-        data->m_iSwatch = MakeShape(view, node, view.GetNode(node).m_strName + "Swatch", w / 4, h / 4, w / 2, h / 2);
-        if (data->m_iSwatch >= 0)
-            view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), false);
         if (m_bKit) {
             data->m_iLayer = MakeShape(view, node, view.GetNode(node).m_strName + "Layer", w / 4, h / 2, w / 2, h / 4);
             if (data->m_iLayer >= 0)
@@ -253,25 +259,24 @@ public:
 
 private:
     // The crest as the crest kind draws it, upright in the middle of the button (0.7 of its width, 0.8 of its
-    // height): the border's colour around the field, the field narrowed from the sides by its shape (a fortieth of
-    // the width a step), so that the shape buttons differ as the crests they make (they were eight like squares).
+    // height): the border's colour in the shape's outline, the field inside it, so that the shape buttons show the
+    // shapes they make (they were eight like squares).
     static void DrawCrestShape(ZrFxMovieView& view, u32 node, const SwatchData& data, const ZrFxValue* crest)
     {
         u32 border = 0, shape = 0;
         const bool drawn = crest && CrestBorderAndShape(*crest, border, shape);
-        if (data.m_iBorder >= 0)
-            view.SetNodeVisible(static_cast<u32>(data.m_iBorder), drawn);
-        if (!drawn || data.m_iBorder < 0 || data.m_iSwatch < 0)
-            return;
         f32 x, y, w, h;
         view.GetNodeLocal(node, x, y, w, h);
-        const f32 bx = w * 0.15f, by = h * 0.1f, bw = w * 0.7f, bh = h * 0.8f;
-        const f32 edge = std::max(1.0f, std::min(bw, bh) * 0.06f);
-        const f32 inset = edge + bw * static_cast<f32>(shape) / 40.0f;
-        const f32 fw = std::max(bw - 2 * inset, 0.001f);
-        view.SetNodeFill(static_cast<u32>(data.m_iBorder), true, border);
-        view.SetNodeLocal(static_cast<u32>(data.m_iBorder), bx + inset - edge, by, fw + 2 * edge, bh);
-        view.SetNodeLocal(static_cast<u32>(data.m_iSwatch), bx + inset, by + edge, fw, bh - 2 * edge);
+        ZrCrestOutline::Area outline;
+        outline.m_fX = w * 0.15f;
+        outline.m_fY = h * 0.1f;
+        outline.m_fW = w * 0.7f;
+        outline.m_fH = h * 0.8f;
+        ZrCrestOutline::Fill(view, data.m_aiBorderBands, shape, outline, border, drawn);
+        u32 field = 0;
+        const bool filled = drawn && CrestField(*crest, field);
+        outline.m_fInset = std::max(1.0f, std::min(outline.m_fW, outline.m_fH) * 0.06f);
+        ZrCrestOutline::Fill(view, data.m_aiFieldBands, shape, outline, field, filled);
     }
 
     bool m_bKit;
