@@ -327,3 +327,80 @@ TEST(KitEditorPageCaptionsTest, EachLayerIsNamedBesideItsChoiceAndPreviousComesB
     }
     EXPECT_GE(pairs, 4u);
 }
+
+// The players page's labels hold every text they show, in both languages, at the labels' 16 px: a row's role (the
+// short labels), shirt number, nation (every nation of the bundled worlds) and foot, the player count and the page
+// count; and the French page reads French (its roles, feet and counts stood in English).
+TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBothLanguages)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    for (const char* file : {"/Settings/Btv/Language/KitEditorPages.xml", "/Settings/Language/Players.xml"})
+        ReadLanguages(data + file, english, french);
+    ZrFxTextEngine engine;
+    const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(font->empty());
+    const std::string movie = ReadText(data + "/Flash/KitEditor.gfx");
+    const auto width = [&](const std::string& name) {
+        static const std::regex w(R"re(\bw="(\d+)")re");
+        const size_t at = movie.find("<node name=\"" + name + "\"");
+        std::smatch found;
+        const std::string tag = at == std::string::npos ? "" : movie.substr(at, movie.find('>', at) - at);
+        return std::regex_search(tag, found, w) ? u32(std::stoul(found[1])) : 0u;
+    };
+    // The nations' names as the world files give them to the interface.
+    std::vector<std::string> nations;
+    static const std::regex nation(R"re(<nation name="[^"]*"[^>]*interfaceName="([^"]*)")re");
+    for (const char* file : {"/World/Default.xml", "/World/Small.xml"}) {
+        const std::string world = ReadText(data + file);
+        for (std::sregex_iterator it(world.begin(), world.end(), nation), end; it != end; ++it)
+            nations.push_back((*it)[1]);
+    }
+    EXPECT_GE(nations.size(), 7u);
+    const auto fill = [](std::string text, const char* first, const char* second) {
+        for (const auto& [mark, value] : {std::pair<std::string, const char*>{"%1", first}, {"%2", second}})
+            if (const size_t at = text.find(mark); at != std::string::npos)
+                text.replace(at, 2, value);
+        return text;
+    };
+    u32 measured = 0;
+    for (const auto* language : {&english, &french}) {
+        const bool fr = language == &french;
+        SCOPED_TRACE(fr ? "French" : "English");
+        const auto text = [&](const std::string& key) {
+            const auto found = language->find(key);
+            EXPECT_NE(found, language->end()) << key;
+            return found == language->end() ? std::string() : found->second;
+        };
+        std::map<std::string, std::vector<std::string>> shown;
+        for (const auto& [key, value] : *language)
+            if (key.rfind("ZR_PLAYER_ROLE_", 0) == 0 && key.size() > 6 && key.compare(key.size() - 6, 6, "_SHORT") == 0)
+                shown["roleLabel1"].push_back(value);
+        EXPECT_EQ(shown["roleLabel1"].size(), 16u);
+        shown["numberLabel1"] = {"88", "99"};
+        shown["nationalityLabel1"] = nations;
+        for (const char* foot : {"LEFT_FOOT", "RIGHT_FOOT", "AMBIDEXTER"})
+            shown["footLabel1"].push_back(text(std::string("ZR_PLAYER_STATS_") + foot + "_LONG"));
+        shown["totalPlayersLabel"] = {fill(text("ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_TOTAL_PLAYERS_LABEL"), "40", "")};
+        shown["playersCustomizePagesLabel"] = {fill(text("ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_PAGE_LABEL"), "4", "4")};
+        for (const auto& [label, texts] : shown) {
+            SCOPED_TRACE(label);
+            const u32 box = width(label);
+            ASSERT_GT(box, 0u);
+            for (const std::string& value : texts) {
+                ASSERT_EQ(value.find('%'), std::string::npos) << value;
+                const u32 ink = ZrTestInkWidth(engine, font, Utf32(value), 16);
+                EXPECT_GT(ink, 0u) << value;
+                // 2 px of the label's own on each side.
+                EXPECT_LE(ink + 4, box) << "\"" << value << "\" inks " << ink << " px";
+                ++measured;
+            }
+        }
+    }
+    EXPECT_GE(measured, 2u * (16 + 2 + 7 + 3 + 2));
+    // The French page is French.
+    for (const char* key : {"ZR_PLAYER_ROLE_GOALKEEPER_SHORT", "ZR_PLAYER_STATS_LEFT_FOOT_LONG",
+                            "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_TOTAL_PLAYERS_LABEL",
+                            "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_PAGE_LABEL"})
+        EXPECT_NE(english[key], french[key]) << key;
+}
