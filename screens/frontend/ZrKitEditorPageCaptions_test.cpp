@@ -404,3 +404,86 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
                             "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_PAGE_LABEL"})
         EXPECT_NE(english[key], french[key]) << key;
 }
+
+// Every club name the bundled worlds can make (a town of a language's starts and ends, a space and a club word) fits
+// the club page's club buttons, which shrink a long text down to 12 px, and the chosen club's title beside its crest
+// at the size its style lets it shrink to: "Sainvalpierre Wanderers" ran past the title's box over the page.
+TEST(KitEditorPageCaptionsTest, EveryClubNameOfTheBundledWorldsFitsTheClubPage)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    ZrFxTextEngine engine;
+    const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(font->empty());
+    const std::string movie = ReadText(data + "/Flash/KitEditor.gfx"), theme = ReadText(data + "/Flash/ZrTheme.gfx");
+    // A node's width and the smallest size its style shrinks a text to (its size when it does not).
+    const auto box = [&](const std::string& name, u32& width, u32& pixels) {
+        static const std::regex w(R"re(\bw="(\d+)")re"), style(R"re(\bstyle="(\w+)")re");
+        static const std::regex size(R"re(\bsize="(\d+)")re"), fit(R"re(\bfit="(\d+)")re");
+        const size_t at = movie.find("<node name=\"" + name + "\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string tag = movie.substr(at, movie.find('>', at) - at);
+        std::smatch found, named;
+        ASSERT_TRUE(std::regex_search(tag, found, w));
+        width = u32(std::stoul(found[1]));
+        ASSERT_TRUE(std::regex_search(tag, named, style));
+        const size_t from = theme.find("<style name=\"" + std::string(named[1]) + "\"");
+        ASSERT_NE(from, std::string::npos) << named[1];
+        const std::string rule = theme.substr(from, theme.find("/>", from) - from);
+        ASSERT_TRUE(std::regex_search(rule, found, size));
+        pixels = u32(std::stoul(found[1]));
+        if (std::regex_search(rule, found, fit))
+            pixels = u32(std::stoul(found[1]));
+    };
+    struct Box
+    {
+        const char* m_pName;
+        u32 m_uWidth = 0, m_uPixels = 0, m_uWidest = 0;
+        std::string m_strWidest;
+    } boxes[] = {{"team1"}, {"teamSelectText"}};
+    for (Box& b : boxes)
+        box(b.m_pName, b.m_uWidth, b.m_uPixels);
+    static const std::regex list(R"re((townStarts|townEnds)="([^"]*)")re");
+    static const std::regex clubWords(R"re(<clubWords items="([^"]*)")re");
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> items;
+        std::stringstream in(text);
+        for (std::string item; std::getline(in, item, ',');)
+            items.push_back(item);
+        return items;
+    };
+    u32 names = 0;
+    for (const char* file : {"/World/Default.xml", "/World/Small.xml"}) {
+        const std::string world = ReadText(data + file);
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(world, found, clubWords)) << file;
+        const std::vector<std::string> words = split(found[1]);
+        std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> towns;
+        std::vector<std::string> starts;
+        for (std::sregex_iterator it(world.begin(), world.end(), list), end; it != end; ++it) {
+            if ((*it)[1] == "townStarts")
+                starts = split((*it)[2]);
+            else
+                towns.emplace_back(starts, split((*it)[2]));
+        }
+        ASSERT_FALSE(words.empty()) << file;
+        ASSERT_FALSE(towns.empty()) << file;
+        for (const auto& [townStarts, townEnds] : towns)
+            for (const std::string& start : townStarts)
+                for (const std::string& ending : townEnds)
+                    for (const std::string& word : words) {
+                        const std::string name = start + ending + " " + word;
+                        for (Box& b : boxes) {
+                            const u32 ink = ZrTestInkWidth(engine, font, Utf32(name), b.m_uPixels);
+                            if (ink > b.m_uWidest) {
+                                b.m_uWidest = ink;
+                                b.m_strWidest = name;
+                            }
+                        }
+                        ++names;
+                    }
+    }
+    EXPECT_GT(names, 1000u);
+    for (const Box& b : boxes)
+        EXPECT_LE(b.m_uWidest + 8, b.m_uWidth)
+            << b.m_pName << ": \"" << b.m_strWidest << "\" inks " << b.m_uWidest << " px at " << b.m_uPixels << " px";
+}
