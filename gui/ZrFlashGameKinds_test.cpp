@@ -244,6 +244,17 @@ TEST_F(ZrFxWidgetKindTest, SlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
     Method("Slot", 768, {card});
     EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "Riverside");
     EXPECT_TRUE(Info("Slot.SlotCrest").m_bVisible);
+    // The card's crest stands in a 32 px square at its left end in its shape's outline: a shield's (straight sides,
+    // then a point) border bands fill the square's width at the top and narrow to its middle at the foot (it was a
+    // square of the field's colour).
+    const ZrFxNodeInfo top = Info("Slot.SlotCrestBorder");
+    const ZrFxNodeInfo foot = Info(("Slot.SlotCrestBorder" + std::to_string(ZrCrestOutline::BANDS - 1)).c_str());
+    EXPECT_NEAR(top.m_fX, 654, 1e-3);
+    EXPECT_NEAR(top.m_fWidth, 32, 1e-3);
+    EXPECT_NEAR(foot.m_fY + foot.m_fHeight, 14 + 32, 1e-3);
+    EXPECT_LT(foot.m_fWidth, 4.0f);
+    EXPECT_NEAR(foot.m_fX + foot.m_fWidth / 2, 670, 1e-3);
+    EXPECT_NE(m_pDriver->DrawList().find("#0000FFFF"), std::string::npos) << "the field in the crest's first colour";
     Method("Slot", 769, {});
     EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "");
     EXPECT_FALSE(Info("Slot.SlotCrest").m_bVisible);
