@@ -4,12 +4,15 @@
 // timelines' ends; slot cards, kit and crest buttons show their colours and maps their markers; competitions items
 // make their multi-icon; the kit icons and the slot, kit and crest buttons act as radio buttons, the time-control
 // button as a button, and the game's classes without behaviour of their own are known kinds.
+#include "gui/ZrCrestOutline.h"
 #include "platform/flash/ZrFxMovieDef.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "tests/ZrFxWidgetKindFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,51 @@ TEST_F(ZrFxWidgetKindTest, CrestsDrawTheirColoursAndAnswerTheirFunctions)
 }
 
 
+// The crest kind draws its shape's outline: a round crest's border bands are as wide as the circle at their middle
+// rows, its field inside them, and a horizontal stripe of its pattern is cut to the field's outline, not a bar across
+// the crest's square (the crest was a rectangle narrowed by its shape).
+TEST_F(ZrFxWidgetKindTest, ACrestsBorderFieldAndPatternFollowItsShapesOutline)
+{
+    // Field red, pattern white, border blue, round; a horizontal stripe over the field's upper fifth.
+    Method("Crest", 256, {Crest({1, 0, 0, 1, 1, 1, 0, 0, 1}, 1, 2, {0, 0, 0, 51})});
+    const auto round = [](f32 t) { return 0.5f * std::sqrt(std::max(0.0f, 1 - (2 * t - 1) * (2 * t - 1))); };
+    constexpr f32 X = 400, Y = 10, SIZE = 100, EDGE = 6;
+    const f32 band = SIZE / ZrCrestOutline::BANDS, fieldBand = (SIZE - 2 * EDGE) / ZrCrestOutline::BANDS;
+    for (u32 i = 0; i < ZrCrestOutline::BANDS; ++i) {
+        SCOPED_TRACE(i);
+        const std::string suffix = i ? std::to_string(i) : "";
+        const ZrFxNodeInfo border = Info(("Crest.CrestBorder" + suffix).c_str());
+        const f32 half = SIZE * round((i + 0.5f) / ZrCrestOutline::BANDS);
+        EXPECT_NEAR(border.m_fX, X + SIZE / 2 - half, 1e-3);
+        EXPECT_NEAR(border.m_fWidth, 2 * half, 1e-3);
+        EXPECT_NEAR(border.m_fY, Y + band * f32(i), 1e-3);
+        const ZrFxNodeInfo field = Info(("Crest.CrestField" + suffix).c_str());
+        const f32 top = Y + EDGE + fieldBand * f32(i);
+        const f32 fhalf = SIZE * round((top + fieldBand / 2 - Y) / SIZE) - EDGE;
+        ASSERT_EQ(field.m_bVisible, fhalf > 0);
+        if (fhalf > 0) {
+            EXPECT_NEAR(field.m_fX, X + SIZE / 2 - fhalf, 1e-3);
+            EXPECT_NEAR(field.m_fWidth, 2 * fhalf, 1e-3);
+        }
+        // The stripe: rows [16, 16 + 88 / 5) of the field's, as wide as the field's band where they meet.
+        const ZrFxNodeInfo stripe = Info(("Crest.CrestPatternA" + suffix).c_str());
+        const f32 stripeEnd = Y + EDGE + 88.0f * 51 / 255;
+        const bool crosses = fhalf > 0 && top < stripeEnd;
+        EXPECT_EQ(stripe.m_bVisible, crosses);
+        if (crosses) {
+            EXPECT_NEAR(stripe.m_fX, field.m_fX, 1e-3);
+            EXPECT_NEAR(stripe.m_fWidth, field.m_fWidth, 1e-3);
+            EXPECT_NEAR(stripe.m_fY, top, 1e-3);
+            EXPECT_NEAR(stripe.m_fY + stripe.m_fHeight, std::min(top + fieldBand, stripeEnd), 1e-3);
+        }
+    }
+    // The corner of the crest's square lies outside the circle: no part of the crest covers it.
+    for (const char* part : {"Crest.CrestBorder", "Crest.CrestField", "Crest.CrestPatternA"}) {
+        const ZrFxNodeInfo first = Info(part);
+        EXPECT_GT(first.m_fX, X + 20) << part << " reaches the square's corner";
+    }
+}
+
 TEST_F(ZrFxWidgetKindTest, CabinetsMakeTheirWidgetsAndResultsShowFramesTextsAndProgress)
 {
     Method("Cabinet", 514, {S("CTitle"), S("CBg"), S("CIcon"), S("CLabel"), S("CNum")});
@@ -196,6 +244,17 @@ TEST_F(ZrFxWidgetKindTest, SlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
     Method("Slot", 768, {card});
     EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "Riverside");
     EXPECT_TRUE(Info("Slot.SlotCrest").m_bVisible);
+    // The card's crest stands in a 32 px square at its left end in its shape's outline: a shield's (straight sides,
+    // then a point) border bands fill the square's width at the top and narrow to its middle at the foot (it was a
+    // square of the field's colour).
+    const ZrFxNodeInfo top = Info("Slot.SlotCrestBorder");
+    const ZrFxNodeInfo foot = Info(("Slot.SlotCrestBorder" + std::to_string(ZrCrestOutline::BANDS - 1)).c_str());
+    EXPECT_NEAR(top.m_fX, 654, 1e-3);
+    EXPECT_NEAR(top.m_fWidth, 32, 1e-3);
+    EXPECT_NEAR(foot.m_fY + foot.m_fHeight, 14 + 32, 1e-3);
+    EXPECT_LT(foot.m_fWidth, 4.0f);
+    EXPECT_NEAR(foot.m_fX + foot.m_fWidth / 2, 670, 1e-3);
+    EXPECT_NE(m_pDriver->DrawList().find("#0000FFFF"), std::string::npos) << "the field in the crest's first colour";
     Method("Slot", 769, {});
     EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "");
     EXPECT_FALSE(Info("Slot.SlotCrest").m_bVisible);
@@ -212,22 +271,50 @@ TEST_F(ZrFxWidgetKindTest, SlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
     EXPECT_FALSE(Info("Kit.KitSwatch").m_bVisible);
     Method("Logo", 520, {Crest({0, 1, 0}, 0, 0, {})});
     EXPECT_TRUE(Info("Logo.LogoSwatch").m_bVisible);
-    // A crest button draws its crest's shape: the field (green) in the border (blue), narrowed by the shape as the
-    // crest is (a fortieth of the width a step); the shapes' buttons differ (they were like squares).
-    for (const f64 shape : {0.0, 7.0}) {
-        SCOPED_TRACE(shape);
-        Method("Logo", 520, {Crest({0, 1, 0, 0, 0, 0, 0, 0, 1}, shape, 0, {})});
+    // A crest button draws its crest's shape as the crest does: the border (blue) in the shape's outline, the field
+    // (green) inside it, band by band (the shapes' buttons were eight like squares, then narrowed rectangles). The
+    // crest stands in the button's middle 0.7 x 0.8: 28 x 32 pixels from (706, 64).
+    const struct
+    {
+        f64 m_fShape;
+        const char* m_pName;
+        f32 (*m_pHalf)(f32 t); // the outline's half width at height t, a share of the width
+    } shapes[] = {{2, "square", [](f32) { return 0.5f; }},
+                  {1, "round", [](f32 t) { return 0.5f * std::sqrt(1 - (2 * t - 1) * (2 * t - 1)); }},
+                  {3, "diamond", [](f32 t) { return 0.5f * (1 - std::fabs(2 * t - 1)); }}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.m_pName);
+        Method("Logo", 520, {Crest({0, 1, 0, 0, 0, 0, 0, 0, 1}, shape.m_fShape, 0, {})});
         const std::string list = m_pDriver->DrawList();
         EXPECT_NE(list.find("#00FF00FF"), std::string::npos) << list;
         EXPECT_NE(list.find("#0000FFFF"), std::string::npos) << list;
-        const ZrFxNodeInfo field = Info("Logo.LogoSwatch"), border = Info("Logo.LogoBorder");
-        const f32 edge = 40 * 0.7f * 0.06f, inset = edge + 40 * 0.7f * f32(shape) / 40;
-        EXPECT_TRUE(border.m_bVisible);
-        EXPECT_NEAR(field.m_fX, 700 + 40 * 0.15f + inset, 1e-3);
-        EXPECT_NEAR(field.m_fWidth, 40 * 0.7f - 2 * inset, 1e-3);
-        EXPECT_NEAR(border.m_fX, field.m_fX - edge, 1e-3);
-        EXPECT_NEAR(border.m_fWidth, field.m_fWidth + 2 * edge, 1e-3);
-        EXPECT_NEAR(field.m_fHeight, 40 * 0.8f - 2 * edge, 1e-3);
+        const f32 edge = 28 * 0.06f;
+        u32 widest = 0;
+        for (u32 i = 0; i < ZrCrestOutline::BANDS; ++i) {
+            SCOPED_TRACE(i);
+            const std::string suffix = i ? std::to_string(i) : "";
+            const ZrFxNodeInfo border = Info(("Logo.LogoBorder" + suffix).c_str());
+            const f32 top = 64 + 32.0f * f32(i) / ZrCrestOutline::BANDS, height = 32.0f / ZrCrestOutline::BANDS;
+            const f32 half = 28 * shape.m_pHalf((top + height / 2 - 64) / 32);
+            ASSERT_TRUE(border.m_bVisible);
+            EXPECT_NEAR(border.m_fY, top, 1e-3);
+            EXPECT_NEAR(border.m_fHeight, height, 1e-3);
+            EXPECT_NEAR(border.m_fX, 720 - half, 1e-3);
+            EXPECT_NEAR(border.m_fWidth, 2 * half, 1e-3);
+            widest = std::max(widest, u32(std::lround(border.m_fWidth)));
+            // The field's band of the same index: the outline's rows inside the border, narrowed by it.
+            const ZrFxNodeInfo field = Info(("Logo.LogoSwatch" + suffix).c_str());
+            const f32 ftop = 64 + edge + (32 - 2 * edge) * f32(i) / ZrCrestOutline::BANDS;
+            const f32 fheight = (32 - 2 * edge) / ZrCrestOutline::BANDS;
+            const f32 fhalf = 28 * shape.m_pHalf((ftop + fheight / 2 - 64) / 32) - edge;
+            EXPECT_EQ(field.m_bVisible, fhalf > 0);
+            if (fhalf > 0) {
+                EXPECT_NEAR(field.m_fY, ftop, 1e-3);
+                EXPECT_NEAR(field.m_fX, 720 - fhalf, 1e-3);
+                EXPECT_NEAR(field.m_fWidth, 2 * fhalf, 1e-3);
+            }
+        }
+        EXPECT_GE(widest, 27u) << "the outline's widest row fills the crest's width";
     }
     Method("Map", 256, {N(20), N(30), S("Training ground")});
     EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Training ground");

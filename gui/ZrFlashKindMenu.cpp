@@ -1,10 +1,11 @@
-// ZrFlashKindMenu: the game's menu kinds (registered from gui/). A load button shows its slot card (768 [[crest,
-// seven texts, flag]]: the crest's field colour and the texts) and 769 clears it. A kit button shows its kit's first
+// ZrFlashKindMenu: the game's menu kinds (registered from gui/). A load button shows its slot card (768 [[crest, seven
+// texts, flag]]: the crest in its shape's outline and the texts) and 769 clears it. A kit button shows its kit's first
 // colour (520 [index, "0x" hex bytes]); 521 refreshes it. A crest button shows its crest (520 [crest]) as the crest
-// kind draws its shape: the field colour inside the border's, narrowed by the shape.
-// The three and the kit icon are radio buttons of their own classes. A map places a marker text (256 [x, y, text]). A
-// time-control button shows its text (522, a key or a text). The game's other widget classes are known kinds with
-// the base widget's behaviour.
+// kind draws its shape: the field colour inside the border's, in the shape's outline (ZrCrestOutline). The three and
+// the kit icon are radio buttons of their own classes. A map places a marker text (256 [x, y, text]). A time-control
+// button shows its text (522, a key or a text). The game's other widget classes are known kinds with the base widget's
+// behaviour.
+#include "gui/ZrCrestOutline.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -56,80 +57,6 @@ bool CrestField(const ZrFxValue& crest, u32& rgba)
     return true;
 }
 
-struct CardData : ZrFxKindData
-{
-    i32 m_iCrest = -1;
-    i32 m_aiTexts[SLOT_TEXTS] = {-1, -1, -1, -1, -1, -1, -1};
-};
-
-class LoadButtonKind : public ZrFxNodeKind
-{
-public:
-    LoadButtonKind() : ZrFxNodeKind("LoadButton", RadioTraits(true)) {}
-    void OnCreate(ZrFxMovieView& view, u32 node) override
-    {
-        f32 x, y, w, h;
-        view.GetNodeLocal(node, x, y, w, h);
-        auto data = std::make_unique<CardData>();
-        const std::string& name = view.GetNode(node).m_strName;
-        data->m_iCrest = MakeShape(view, node, name + "Crest", 4, 4, h - 8, h - 8);
-        for (u32 i = 0; i < SLOT_TEXTS; ++i)
-            data->m_aiTexts[i] = MakeText(view, node, name + "Text" + std::to_string(i), h + (w - h) * (i % 2) / 2,
-                                          h * static_cast<f32>(i / 2) / 4, (w - h) / 2, h / 4);
-        if (data->m_iCrest >= 0)
-            view.SetNodeVisible(static_cast<u32>(data->m_iCrest), false);
-        view.SetKindData(node, std::move(data));
-    }
-    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
-    {
-        CardData* data = dynamic_cast<CardData*>(view.GetKindData(node));
-        if (!data || (code != SLOT_CARD && code != SLOT_CLEAR))
-            return false;
-        if (code == SLOT_CLEAR) {
-            Show(view, *data, nullptr);
-            // A blank card may carry a caption of its own ("New save") where its first text stands.
-            if (count >= 1 && args[0].GetType() == ZrFxValue::TYPE_STRING && data->m_aiTexts[0] >= 0)
-                view.SetNodeText(static_cast<u32>(data->m_aiTexts[0]), args[0].GetString().substr(0, MAX_TEXT));
-            return true;
-        }
-        // One array of nine: crest, seven texts, flag.
-        if (count < 1 || args[0].GetType() != ZrFxValue::TYPE_ARRAY || args[0].GetArray().size() != SLOT_TEXTS + 2) {
-            view.LogLine("load button \"" + view.GetNode(node).m_strName + "\": a slot card of the wrong shape");
-            return true;
-        }
-        Show(view, *data, &args[0].GetArray());
-        return true;
-    }
-
-private:
-    static void Show(ZrFxMovieView& view, const CardData& data, const std::vector<ZrFxValue>* card)
-    {
-        u32 field = 0;
-        const bool crest = card && CrestField((*card)[0], field);
-        if (data.m_iCrest >= 0) {
-            view.SetNodeFill(static_cast<u32>(data.m_iCrest), crest, field);
-            view.SetNodeVisible(static_cast<u32>(data.m_iCrest), crest);
-        }
-        for (u32 i = 0; i < SLOT_TEXTS; ++i) {
-            if (data.m_aiTexts[i] < 0)
-                continue;
-            const ZrFxValue* text = card ? &(*card)[i + 1] : nullptr;
-            view.SetNodeText(static_cast<u32>(data.m_aiTexts[i]),
-                             text && text->GetType() == ZrFxValue::TYPE_STRING ? text->GetString().substr(0, MAX_TEXT)
-                                                                               : std::string());
-        }
-    }
-};
-
-struct SwatchData : ZrFxKindData
-{
-    i32 m_iSwatch = -1;
-    // A kit editor code's first layer, over the lower half of the swatch.
-    i32 m_iLayer = -1;
-    // A crest's border, behind its field.
-    i32 m_iBorder = -1;
-};
-
 // A crest's border colour (its third) as 0xRRGGBBFF and its shape (the first nibble, 0 to 15); false for no crest
 // value.
 bool CrestBorderAndShape(const ZrFxValue& crest, u32& rgba, u32& shape)
@@ -151,6 +78,91 @@ bool CrestBorderAndShape(const ZrFxValue& crest, u32& rgba, u32& shape)
     shape = static_cast<u32>(std::clamp(nibble.GetNumber(), 0.0, 15.0));
     return true;
 }
+
+struct CardData : ZrFxKindData
+{
+    // The crest's field and border, the first of the outline's bands of each.
+    i32 m_iCrest = -1;
+    i32 m_aiBorderBands[ZrCrestOutline::BANDS] = {};
+    i32 m_aiFieldBands[ZrCrestOutline::BANDS] = {};
+    i32 m_aiTexts[SLOT_TEXTS] = {-1, -1, -1, -1, -1, -1, -1};
+};
+
+class LoadButtonKind : public ZrFxNodeKind
+{
+public:
+    LoadButtonKind() : ZrFxNodeKind("LoadButton", RadioTraits(true)) {}
+    void OnCreate(ZrFxMovieView& view, u32 node) override
+    {
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        auto data = std::make_unique<CardData>();
+        const std::string& name = view.GetNode(node).m_strName;
+        // The border's bands made first: drawn behind the field's.
+        ZrCrestOutline::MakeBands(view, node, name + "CrestBorder", data->m_aiBorderBands);
+        ZrCrestOutline::MakeBands(view, node, name + "Crest", data->m_aiFieldBands);
+        data->m_iCrest = data->m_aiFieldBands[0];
+        for (u32 i = 0; i < SLOT_TEXTS; ++i)
+            data->m_aiTexts[i] = MakeText(view, node, name + "Text" + std::to_string(i), h + (w - h) * (i % 2) / 2,
+                                          h * static_cast<f32>(i / 2) / 4, (w - h) / 2, h / 4);
+        view.SetKindData(node, std::move(data));
+    }
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        CardData* data = dynamic_cast<CardData*>(view.GetKindData(node));
+        if (!data || (code != SLOT_CARD && code != SLOT_CLEAR))
+            return false;
+        if (code == SLOT_CLEAR) {
+            Show(view, node, *data, nullptr);
+            // A blank card may carry a caption of its own ("New save") where its first text stands.
+            if (count >= 1 && args[0].GetType() == ZrFxValue::TYPE_STRING && data->m_aiTexts[0] >= 0)
+                view.SetNodeText(static_cast<u32>(data->m_aiTexts[0]), args[0].GetString().substr(0, MAX_TEXT));
+            return true;
+        }
+        // One array of nine: crest, seven texts, flag.
+        if (count < 1 || args[0].GetType() != ZrFxValue::TYPE_ARRAY || args[0].GetArray().size() != SLOT_TEXTS + 2) {
+            view.LogLine("load button \"" + view.GetNode(node).m_strName + "\": a slot card of the wrong shape");
+            return true;
+        }
+        Show(view, node, *data, &args[0].GetArray());
+        return true;
+    }
+
+private:
+    static void Show(ZrFxMovieView& view, u32 node, const CardData& data, const std::vector<ZrFxValue>* card)
+    {
+        // The crest in a square at the card's left end: its shape's outline in the border's colour, the field inside.
+        u32 field = 0, border = 0, shape = 0;
+        const bool crest = card && CrestField((*card)[0], field) && CrestBorderAndShape((*card)[0], border, shape);
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        ZrCrestOutline::Area outline;
+        outline.m_fX = outline.m_fY = 4;
+        outline.m_fW = outline.m_fH = std::max(h - 8, 0.001f);
+        ZrCrestOutline::Fill(view, data.m_aiBorderBands, shape, outline, border, crest);
+        outline.m_fInset = std::max(1.0f, outline.m_fW * 0.06f);
+        ZrCrestOutline::Fill(view, data.m_aiFieldBands, shape, outline, field, crest);
+        for (u32 i = 0; i < SLOT_TEXTS; ++i) {
+            if (data.m_aiTexts[i] < 0)
+                continue;
+            const ZrFxValue* text = card ? &(*card)[i + 1] : nullptr;
+            view.SetNodeText(static_cast<u32>(data.m_aiTexts[i]),
+                             text && text->GetType() == ZrFxValue::TYPE_STRING ? text->GetString().substr(0, MAX_TEXT)
+                                                                               : std::string());
+        }
+    }
+};
+
+struct SwatchData : ZrFxKindData
+{
+    i32 m_iSwatch = -1;
+    // A kit editor code's first layer, over the lower half of the swatch.
+    i32 m_iLayer = -1;
+    // A crest's border, behind its field: the first of the outline's bands of each.
+    i32 m_iBorder = -1;
+    i32 m_aiBorderBands[ZrCrestOutline::BANDS] = {};
+    i32 m_aiFieldBands[ZrCrestOutline::BANDS] = {};
+};
 
 // The kit editor's 100-byte code: colour slot n is the RGB 5-6-5 word at byte 8 + 2n, the first layer's pattern of
 // portion 0, 1, 2 the byte at 48, 55, 58 (255 none); base slots 0, 10, 16.
@@ -179,7 +191,7 @@ bool EditorKitColours(const std::string& hex, u32 portion, u32& base, u32& layer
 }
 
 // A radio button that shows one colour: its kit's first three bytes (with a kit editor code, the portion's base and
-// its first layer's colour over the lower half); or its crest, the field in the border narrowed by the shape.
+// its first layer's colour over the lower half); or its crest, the field inside the border in the shape's outline.
 class SwatchButtonKind : public ZrFxNodeKind
 {
 public:
@@ -190,14 +202,17 @@ public:
         view.GetNodeLocal(node, x, y, w, h);
         auto data = std::make_unique<SwatchData>();
         if (!m_bKit) {
-            // Made first: drawn behind the field.
-            data->m_iBorder = MakeShape(view, node, view.GetNode(node).m_strName + "Border", w / 4, h / 4, w / 2, h / 2);
-            if (data->m_iBorder >= 0)
-                view.SetNodeVisible(static_cast<u32>(data->m_iBorder), false);
+            // The border's bands made first: drawn behind the field's.
+            ZrCrestOutline::MakeBands(view, node, view.GetNode(node).m_strName + "Border", data->m_aiBorderBands);
+            ZrCrestOutline::MakeBands(view, node, view.GetNode(node).m_strName + "Swatch", data->m_aiFieldBands);
+            data->m_iBorder = data->m_aiBorderBands[0];
+            data->m_iSwatch = data->m_aiFieldBands[0];
+        } else {
+            data->m_iSwatch =
+                MakeShape(view, node, view.GetNode(node).m_strName + "Swatch", w / 4, h / 4, w / 2, h / 2);
+            if (data->m_iSwatch >= 0)
+                view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), false);
         }
-        data->m_iSwatch = MakeShape(view, node, view.GetNode(node).m_strName + "Swatch", w / 4, h / 4, w / 2, h / 2);
-        if (data->m_iSwatch >= 0)
-            view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), false);
         if (m_bKit) {
             data->m_iLayer = MakeShape(view, node, view.GetNode(node).m_strName + "Layer", w / 4, h / 2, w / 2, h / 4);
             if (data->m_iLayer >= 0)
@@ -253,25 +268,24 @@ public:
 
 private:
     // The crest as the crest kind draws it, upright in the middle of the button (0.7 of its width, 0.8 of its
-    // height): the border's colour around the field, the field narrowed from the sides by its shape (a fortieth of
-    // the width a step), so that the shape buttons differ as the crests they make (they were eight like squares).
+    // height): the border's colour in the shape's outline, the field inside it, so that the shape buttons show the
+    // shapes they make (they were eight like squares).
     static void DrawCrestShape(ZrFxMovieView& view, u32 node, const SwatchData& data, const ZrFxValue* crest)
     {
         u32 border = 0, shape = 0;
         const bool drawn = crest && CrestBorderAndShape(*crest, border, shape);
-        if (data.m_iBorder >= 0)
-            view.SetNodeVisible(static_cast<u32>(data.m_iBorder), drawn);
-        if (!drawn || data.m_iBorder < 0 || data.m_iSwatch < 0)
-            return;
         f32 x, y, w, h;
         view.GetNodeLocal(node, x, y, w, h);
-        const f32 bx = w * 0.15f, by = h * 0.1f, bw = w * 0.7f, bh = h * 0.8f;
-        const f32 edge = std::max(1.0f, std::min(bw, bh) * 0.06f);
-        const f32 inset = edge + bw * static_cast<f32>(shape) / 40.0f;
-        const f32 fw = std::max(bw - 2 * inset, 0.001f);
-        view.SetNodeFill(static_cast<u32>(data.m_iBorder), true, border);
-        view.SetNodeLocal(static_cast<u32>(data.m_iBorder), bx + inset - edge, by, fw + 2 * edge, bh);
-        view.SetNodeLocal(static_cast<u32>(data.m_iSwatch), bx + inset, by + edge, fw, bh - 2 * edge);
+        ZrCrestOutline::Area outline;
+        outline.m_fX = w * 0.15f;
+        outline.m_fY = h * 0.1f;
+        outline.m_fW = w * 0.7f;
+        outline.m_fH = h * 0.8f;
+        ZrCrestOutline::Fill(view, data.m_aiBorderBands, shape, outline, border, drawn);
+        u32 field = 0;
+        const bool filled = drawn && CrestField(*crest, field);
+        outline.m_fInset = std::max(1.0f, std::min(outline.m_fW, outline.m_fH) * 0.06f);
+        ZrCrestOutline::Fill(view, data.m_aiFieldBands, shape, outline, field, filled);
     }
 
     bool m_bKit;

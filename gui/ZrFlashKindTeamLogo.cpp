@@ -1,12 +1,14 @@
 // ZrFlashKindTeamLogo: the game's club crest kind (registered from gui/), drawn from its description (method 256: [[r,
-// g, b] × 15 as 0..1], [14 measures], [shape, pattern]): a background, the border in colour 2, the field in colour 0
-// inset by the shape (0 square to 15 narrowest), and the pattern in colour 1 by the pattern nibble (1 vertical stripe,
-// 2 horizontal stripe, 3 two stripes, 4 cross, 5 left half, 6 top half, others none) at the measures' places (n / 255
-// of the field). 257 [false] hides the background. The movie's functions "ZrGuiTeamLogoSetLogoWithParams" (crest, x, y,
+// g, b] × 15 as 0..1], [14 measures], [shape, pattern]): a background, the shape's outline (ZrCrestOutline) in
+// colour 2 as the border, the field in colour 0 inside it, and the pattern in colour 1 by the pattern nibble (1
+// vertical stripe, 2 horizontal stripe, 3 two stripes, 4 cross, 5 left half, 6 top half, others none) at the
+// measures' places (n / 255 of the field), cut to the field's outline. 257 [false] hides the background. The movie's functions "ZrGuiTeamLogoSetLogoWithParams" (crest, x, y,
 // w, h, rotation in degrees, clockwise about the crest's centre; or one array of those six, its centre and size as
 // shares of the node's layout rectangle), "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (the alpha 0..1
 // of a black shade over the crest: its colours darken by it, the crest stays opaque) and "ZrGuiTeamLogoSetBackground"
 // (0xRRGGBB) act on the movie's first crest.
+#include "gui/ZrCrestOutline.h"
+#include "platform/flash/ZrFxMovieDef.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -26,6 +28,8 @@ const char* const PART_NAMES[PART_COUNT] = {"Background", "Border", "Field", "Pa
 struct LogoData : ZrFxKindData
 {
     i32 m_aiParts[PART_COUNT] = {-1, -1, -1, -1, -1};
+    // The outline's bands of the border, the field and the two pattern parts (m_aiParts holds each one's first).
+    i32 m_aiBands[PART_COUNT][ZrCrestOutline::BANDS] = {};
     u32 m_uBackground = DEFAULT_BACKGROUND;
     f32 m_fShade = 0.0f; // the shade's alpha: none
     bool m_bHasCrest = false;
@@ -58,11 +62,14 @@ public:
         view.GetNodeLocal(node, data->m_afLayout[0], data->m_afLayout[1], data->m_afLayout[2], data->m_afLayout[3]);
         ZrFxMovieDef::Template shape;
         shape.m_strKind = "Shape";
-        for (u32 p = 0; p < PART_COUNT; ++p) {
-            data->m_aiParts[p] = view.CreateNode(static_cast<i32>(node), view.GetNode(node).m_strName + PART_NAMES[p],
-                                                 shape, 0, 0, 0.001f, 0.001f);
-            if (data->m_aiParts[p] >= 0)
-                view.SetNodeVisible(static_cast<u32>(data->m_aiParts[p]), false);
+        data->m_aiParts[PART_BACKGROUND] = view.CreateNode(
+            static_cast<i32>(node), view.GetNode(node).m_strName + PART_NAMES[PART_BACKGROUND], shape, 0, 0, 0.001f,
+            0.001f);
+        if (data->m_aiParts[PART_BACKGROUND] >= 0)
+            view.SetNodeVisible(static_cast<u32>(data->m_aiParts[PART_BACKGROUND]), false);
+        for (u32 p = PART_BORDER; p < PART_COUNT; ++p) {
+            ZrCrestOutline::MakeBands(view, node, view.GetNode(node).m_strName + PART_NAMES[p], data->m_aiBands[p]);
+            data->m_aiParts[p] = data->m_aiBands[p][0];
         }
         view.SetKindData(node, std::move(data));
     }
@@ -187,17 +194,13 @@ private:
         if (data.m_aiParts[PART_BACKGROUND] >= 0)
             view.SetNodeVisible(static_cast<u32>(data.m_aiParts[PART_BACKGROUND]), shown && data.m_bHasCrest);
     }
-    static void Place(ZrFxMovieView& view, i32 part, f32 x, f32 y, f32 w, f32 h, u32 rgb, f32 shade, bool shown)
+    // The colour under a black shade of that alpha; shade 0 (the kit editor's) keeps it as it is.
+    static u32 Shaded(u32 rgb, f32 shade)
     {
-        if (part < 0)
-            return;
-        view.SetNodeLocal(static_cast<u32>(part), x, y, std::max(w, 0.001f), std::max(h, 0.001f));
-        // A black shade of that alpha over the part; shade 0 (the kit editor's) keeps the colour as it is.
         u32 shaded = 0;
         for (u32 shift : {16u, 8u, 0u})
             shaded |= Channel(f64((rgb >> shift) & 0xFFu) / 255.0 * (1.0 - f64(shade))) << shift;
-        view.SetNodeFill(static_cast<u32>(part), true, shaded << 8 | 0xFFu);
-        view.SetNodeVisible(static_cast<u32>(part), shown && w > 0 && h > 0);
+        return shaded << 8 | 0xFFu;
     }
     static void Draw(ZrFxMovieView& view, u32 node, LogoData& data)
     {
@@ -206,39 +209,52 @@ private:
         f32 x0, y0, w, h;
         view.GetNodeLocal(node, x0, y0, w, h);
         const f32 border = std::max(1.0f, std::min(w, h) * 0.06f);
-        // The shape narrows the field from the sides, one step in 40 of the width each.
-        const f32 inset = border + w * static_cast<f32>(data.m_uShape) / 40.0f;
-        const f32 fx = inset, fy = border, fw = w - 2 * inset, fh = h - 2 * border;
+        const f32 fx = border, fy = border, fw = w - 2 * border, fh = h - 2 * border;
         const auto share = [&](u32 m, f32 size) { return size * static_cast<f32>(data.m_auMeasures[m]) / 255.0f; };
         if (data.m_aiParts[PART_BACKGROUND] >= 0) {
             view.SetNodeFill(static_cast<u32>(data.m_aiParts[PART_BACKGROUND]), true, data.m_uBackground);
             view.SetNodeLocal(static_cast<u32>(data.m_aiParts[PART_BACKGROUND]), 0, 0, w, h);
         }
-        Place(view, data.m_aiParts[PART_BORDER], inset - border, 0, fw + 2 * border, h, data.m_auColors[2],
-              data.m_fShade, true);
-        Place(view, data.m_aiParts[PART_FIELD], fx, fy, fw, fh, data.m_auColors[0], data.m_fShade, true);
+        const u32 shape = data.m_uShape;
+        ZrCrestOutline::Area outline;
+        outline.m_fW = w;
+        outline.m_fH = h;
+        ZrCrestOutline::Fill(view, data.m_aiBands[PART_BORDER], shape, outline, Shaded(data.m_auColors[2], data.m_fShade),
+                             true);
+        outline.m_fInset = border;
+        ZrCrestOutline::Fill(view, data.m_aiBands[PART_FIELD], shape, outline, Shaded(data.m_auColors[0], data.m_fShade),
+                             true);
         const u32 pattern = data.m_uPattern;
         const f32 px = fx + share(0, fw), pw = std::max(1.0f, share(1, fw));
         const f32 py = fy + share(2, fh), ph = std::max(1.0f, share(3, fh));
-        const u32 color = data.m_auColors[1];
+        const u32 color = Shaded(data.m_auColors[1], data.m_fShade);
         const bool vertical = pattern == 1 || pattern == 3 || pattern == 4;
         const bool horizontal = pattern == 2 || pattern == 4;
+        // A pattern part is the field's outline cut to its stripe or half.
+        const auto stripe = [&](EPart part, f32 cx, f32 cy, f32 cw, f32 ch, bool shown) {
+            ZrCrestOutline::Area cut = outline;
+            cut.m_fClipX0 = cx;
+            cut.m_fClipY0 = cy;
+            cut.m_fClipX1 = cx + cw;
+            cut.m_fClipY1 = cy + ch;
+            ZrCrestOutline::Fill(view, data.m_aiBands[part], shape, cut, color, shown);
+        };
         if (vertical)
-            Place(view, data.m_aiParts[PART_PATTERN_A], px, fy, pw, fh, color, data.m_fShade, true);
+            stripe(PART_PATTERN_A, px, fy, pw, fh, true);
         else if (horizontal)
-            Place(view, data.m_aiParts[PART_PATTERN_A], fx, py, fw, ph, color, data.m_fShade, true);
+            stripe(PART_PATTERN_A, fx, py, fw, ph, true);
         else if (pattern == 5)
-            Place(view, data.m_aiParts[PART_PATTERN_A], fx, fy, fw / 2, fh, color, data.m_fShade, true);
+            stripe(PART_PATTERN_A, fx, fy, fw / 2, fh, true);
         else if (pattern == 6)
-            Place(view, data.m_aiParts[PART_PATTERN_A], fx, fy, fw, fh / 2, color, data.m_fShade, true);
+            stripe(PART_PATTERN_A, fx, fy, fw, fh / 2, true);
         else
-            Place(view, data.m_aiParts[PART_PATTERN_A], 0, 0, 0, 0, color, data.m_fShade, false);
+            stripe(PART_PATTERN_A, 0, 0, 0, 0, false);
         if (pattern == 3)
-            Place(view, data.m_aiParts[PART_PATTERN_B], fx + share(4, fw), fy, pw, fh, color, data.m_fShade, true);
+            stripe(PART_PATTERN_B, fx + share(4, fw), fy, pw, fh, true);
         else if (pattern == 4)
-            Place(view, data.m_aiParts[PART_PATTERN_B], fx, py, fw, ph, color, data.m_fShade, true);
+            stripe(PART_PATTERN_B, fx, py, fw, ph, true);
         else
-            Place(view, data.m_aiParts[PART_PATTERN_B], 0, 0, 0, 0, color, data.m_fShade, false);
+            stripe(PART_PATTERN_B, 0, 0, 0, 0, false);
         ShowBackground(view, data, data.m_bBackgroundShown);
     }
 };

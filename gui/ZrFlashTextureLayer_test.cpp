@@ -402,7 +402,7 @@ TEST_F(ZrFlashLogoLayerGLTest, ATurnedCrestIsDrawnTurnedAboutItsCentre)
         std::memcpy(descriptor->m_kCode.m_aBytes + 2, colours, sizeof colours);
         descriptor->m_kCode.m_aBytes[32] = 26;
         descriptor->m_kCode.m_aBytes[33] = 51;
-        descriptor->m_kCode.m_aBytes[46] = 0x01; // square, one vertical stripe
+        descriptor->m_kCode.m_aBytes[46] = 0x21; // shape 2, the square; one vertical stripe
         descriptor->m_fPosX = left;
         descriptor->m_fPosY = top;
         descriptor->m_fSizeX = width;

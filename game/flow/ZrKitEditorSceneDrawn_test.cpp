@@ -242,15 +242,16 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
         EnPointer<EnPixelData> shot(m_kShot.Shoot(name, EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
         ASSERT_TRUE(shot);
         EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2, HEIGHT / 2, want));
-        // The slab is 0.5 m, 307 pixels of 1.63 mm. Shape 2 insets the field by 0.06 + 2 / 40 of the width on
-        // each side (120 pixels from the centre stay field), then the border in colour 2 follows for 0.06.
+        // The slab is 0.5 m, 307 pixels of 1.63 mm; the crest fills it but for 16 of the texture's 512 pixels on
+        // each side (144 pixels from the centre). Shape 2, the square, keeps the field within 0.06 of the crest's
+        // width from its edge (127 pixels from the centre stay field), then the border in colour 2 follows.
         EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 110, HEIGHT / 2, want)) << "the field";
-        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 129, HEIGHT / 2, code.GetLogoColor(2)))
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 135, HEIGHT / 2, code.GetLogoColor(2)))
             << "the border";
-        // Past the border (the last 0.05 of the width on each side) the texture is transparent and the slab is cut
-        // away there: an opaque texture showed the crest on a black square.
-        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 146, HEIGHT / 2, clear)) << "cut away";
-        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 - 146, HEIGHT / 2, clear)) << "cut away";
+        // Past the border the texture is transparent and the slab is cut away there: an opaque texture showed the
+        // crest on a black square.
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 149, HEIGHT / 2, clear)) << "cut away";
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 - 149, HEIGHT / 2, clear)) << "cut away";
     };
     shoot("kit_scene_logo_green", code.GetLogoColor(0));
 
@@ -258,6 +259,35 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
     logo->SetLogoGenerationCode(code);
     logo->Update(context);
     shoot("kit_scene_logo_magenta", code.GetLogoColor(0));
+
+    // Shape 1, the round crest: its slab shows the circle, the field at the centre, the border 135 pixels from it
+    // on both axes, and the texture transparent (the slab cut away) at the square's corners past the circle, which
+    // the square's border covered (the crest was drawn as a rectangle narrowed by its shape).
+    code.SetShapeIndex(1);
+    logo->SetLogoGenerationCode(code);
+    logo->Update(context);
+    ZrFlashManager::Get()->Update(false);
+    {
+        EnPointer<EnPixelData> shot(m_kShot.Shoot("kit_scene_logo_round", EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2, HEIGHT / 2, code.GetLogoColor(0)));
+        for (const i32 d : {-135, 135}) {
+            EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + d, HEIGHT / 2, code.GetLogoColor(2)))
+                << "the border across, " << d;
+            EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2, HEIGHT / 2 + d, code.GetLogoColor(2)))
+                << "the border up and down, " << d;
+        }
+        // 120 pixels along both axes: 170 from the centre, outside the circle of 144 but inside the square.
+        for (const i32 dx : {-120, 120})
+            for (const i32 dy : {-120, 120})
+                EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + dx, HEIGHT / 2 + dy, clear))
+                    << "the corner " << dx << " " << dy << " is cut away";
+        // 80 pixels along both axes: 113 from the centre, inside the field's circle of 127.
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 80, HEIGHT / 2 + 80, code.GetLogoColor(0)));
+    }
+    code.SetShapeIndex(2);
+    logo->SetLogoGenerationCode(code);
+    logo->Update(context);
 
     // Turned a quarter (as the crest page turns it), the slab shows its edge to the camera: the edge wears the
     // texture's outermost strip, which is transparent, so nothing of it is drawn (a thick slab's edge wore the

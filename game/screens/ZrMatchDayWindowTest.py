@@ -1,9 +1,10 @@
 # ZrMatchDayWindowTest: the day after the club grounds' first day, the user's match day, as a person meets it in a
-# window of an X server of the test's own. A career's first day is played to its end without a display (its save
-# names the match day as the next day, and is the only one kept); the person loads that save through the main menu's load page; the match day
-# shows its stadium, the pitch lit; nobody can choose before the match, so it is simulated as without a display, the
-# day ends with its save written anew and the next club-grounds day opens, drawn, with its HUD live. The window's
-# quit request ends btv with 0. Screenshots go into the build tree as PNG files.
+# window of an X server of the test's own. A career's first day is played to its end without a display (its save names
+# the match day as the next day, and is the only one kept); the person loads that save through the main menu's load
+# page; the match day shows its stadium, the pitch lit, the team benches in their colours; nobody can choose before the
+# match, so it is simulated as without a display, the day ends with its save written anew and the next club-grounds day
+# opens, drawn, with its HUD live. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG
+# files.
 # python3 ZrMatchDayWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import sys
@@ -37,6 +38,25 @@ def pitch_shown(rows):
     lit_top = sum(1 for c in upper if max(c) > 60)
     return lit(rows, GRID) and grass_low >= len(lower) * 85 // 100 and grass_top <= len(upper) // 10 and \
         lit_top >= len(upper) * 80 // 100 and len(set(upper)) >= 5
+
+
+def benches_lit(rows):
+    """The two team benches beside the near touchline, seen from the default camera point behind them: each shows its
+    frame's colour, team 0's blue west of the halfway line (left), team 1's red east of it (right), and nothing on the
+    pitch's lower part is black (the benches drew black boxes while the stadium's lights reached its scene alone).
+    Answers the counts of blue, red and black pixels."""
+    blue = red = black = 0
+    for y in range(440, SCREEN_H):
+        row = rows[y]
+        for x in range(0, SCREEN_W):
+            r, g, b = row[x]
+            if max(r, g, b) < 20:
+                black += 1
+            elif 340 <= x < SCREEN_W // 2 and b > 90 and b > r + 40 and b > g + 30:
+                blue += 1
+            elif SCREEN_W // 2 <= x < 940 and r > 90 and r > g + 40 and r > b + 40:
+                red += 1
+    return blue, red, black
 
 
 first_day = {}
@@ -77,6 +97,12 @@ try:
     wait_for("the match day's stadium", lambda r: pitch_shown(r) and not shows(r, "confirmButton", "Button"), 240,
              "stadium")
     print("the match day shows its stadium's lit pitch", flush=True)
+    blue, red, black = benches_lit(shot("stadium-benches"))
+    print("the benches: %d blue and %d red pixels, %d black ones on the pitch's lower part" % (blue, red, black),
+          flush=True)
+    if blue < 300 or red < 300 or black > 200:
+        fail("the team benches are not shown lit in their colours (%d blue, %d red, %d black pixels)" % (blue, red,
+                                                                                                      black))
 
     # Nobody chooses before the match: it is simulated, the day ends with its save and the grounds come back.
     def next_day(rows):

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -195,4 +196,48 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsCrowdShowsEachSeatsFigureInItsShirtCol
             ++heads;
         }
     EXPECT_EQ(heads, 30u);
+}
+
+// The two team benches beside the south touchline, seen from the pitch 16.5 m in front of them: the seat's
+// top and the back behind it show each bench's frame colour lit by the stadium's lights (they drew black boxes while
+// the lights reached the stadium's scene alone), team 0's blue west of the halfway line and team 1's red east of it
+// (from the pitch, looking south, west is on the right).
+TEST(ZrMatchStadiumDrawn, TheSmallStadiumsBenchesShowTheirFrameColoursLit)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -20.0f, 1.6f), ZrVec3(0.0f, -36.5f, 0.8f)));
+    const EnPixelData* shot = frame.Shoot("match_stadium_benches");
+    ASSERT_NE(shot, nullptr);
+    const Frame::Projection p = frame.CameraProjection();
+    const struct
+    {
+        f32 m_fX;
+        u32 m_uMain; // the channel the frame's colour is made of
+        const char* m_pName;
+    } benches[] = {{-7.0f, 2, "team 0's blue bench"}, {7.0f, 0, "team 1's red bench"}};
+    for (const auto& bench : benches) {
+        SCOPED_TRACE(bench.m_pName);
+        // Points on the seat's top (z 0.49) and on the back's front face (y -36.76), across the bench's middle.
+        std::vector<EnPoint3> points;
+        for (f32 dx = -2.4f; dx <= 2.41f; dx += 0.8f) {
+            points.emplace_back(bench.m_fX + dx, -36.5f, 0.49f);
+            points.emplace_back(bench.m_fX + dx, -36.76f, 1.1f);
+        }
+        u32 coloured = 0;
+        for (const EnPoint3& point : points) {
+            f32 x = 0.0f, y = 0.0f;
+            ASSERT_TRUE(p.Project(point, x, y));
+            ASSERT_TRUE(x >= 0.0f && y >= 0.0f && x < Frame::WIDTH && y < Frame::HEIGHT) << x << " " << y;
+            const u32 c[3] = {Frame::Channel(shot, u32(x), u32(y), 0), Frame::Channel(shot, u32(x), u32(y), 1),
+                              Frame::Channel(shot, u32(x), u32(y), 2)};
+            const u32 main = c[bench.m_uMain], other = std::max(c[(bench.m_uMain + 1) % 3], c[(bench.m_uMain + 2) % 3]);
+            const bool lit = main > 60 && main > other + 30;
+            coloured += lit;
+            EXPECT_TRUE(lit) << "at (" << point.m_fX << ", " << point.m_fY << ", " << point.m_fZ << ") pixel " << c[0]
+                             << " " << c[1] << " " << c[2];
+        }
+        EXPECT_EQ(coloured, u32(points.size()));
+    }
 }

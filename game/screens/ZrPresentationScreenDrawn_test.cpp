@@ -21,6 +21,8 @@
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrString.h"
 #include "core/ZrTaskScheduler.h"
+#include "core/ZrXmlConditionalFilter.h"
+#include "core/ZrXmlDocManager.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
@@ -611,9 +613,15 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBoardShowsItsWholeMovieWithEveryTraitLi
 {
     if (!m_pFrame->StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
-    // The bundled texts of the traits and the board's labels, and the traits title as the English texts give it.
+    // The bundled texts of the traits and the board's labels (the files hold both languages: the game's filter keeps
+    // this one's blocks), and the traits title as the English texts give it.
+    ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+    ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
+    const bool filtered = documents->IsFilterEnabled();
+    documents->SetFilterEnabled(true);
     for (const char16_t* texts : {u"Settings\\Language\\PlayerTraits.xml", u"Settings\\Language\\Players.xml"})
-        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(texts), ZrSettings::RIGHTS_LANGUAGE));
+        EXPECT_TRUE(ZrSettingsLoader::Load(ZrPath(texts), ZrSettings::RIGHTS_LANGUAGE));
+    documents->SetFilterEnabled(filtered);
     {
         ZrMemoryXmlFiles files;
         files.Set(u"Title.xml", "<config><parameters><symbol name=\"ZR_PLAYERS_PRESENTATION_PERSONALITY\" "

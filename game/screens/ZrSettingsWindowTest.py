@@ -212,6 +212,10 @@ try:
     click("confirmButton")
     wait_for("settings hub in French", lambda r: shows(r, "SettingsVideoButton", "Button"), 30, "game-confirmed")
     time.sleep(2)
+    # The hub's buttons carry their French captions, each as wide as FreeType inks it.
+    if captions_inked(shot("settings-hub-french"), pages_gfx, "SettingsClip", "settings hub in French",
+                      french=True) < 6:
+        fail("the settings hub shows fewer than its five page buttons and Back with French captions")
 
     # Settings -> Video: the second row is 1024 x 768 (the window sizes under the desktop, smallest first).
     click("SettingsVideoButton")

@@ -817,18 +817,19 @@ def node_style_colours(gfx, style):
     return {}
 
 
-def captions_inked(rows, gfx, clip, what, texts=None):
+def captions_inked(rows, gfx, clip, what, texts=None, french=False):
     """Every captioned button of the page's clip (its text key in the movie or in its layout, or texts[name] for a
     caption the page gives) that is drawn (its style's colour just inside its left end) carries its caption where it
-    stands: the inked columns in its rectangle span FreeType's ink width of its English text at its style's size on
-    this screen (+-1 px); no two of the clip's drawn buttons and its labels overlap. Answers how many captions were
-    measured."""
+    stands: the inked columns in its rectangle span FreeType's ink width of its English (or French) text at its
+    style's size on this screen (+-1 px); no two of the clip's drawn buttons and its labels overlap. Answers how many
+    captions were measured."""
     layout = os.path.join(os.path.dirname(gfx), "Gui", os.path.basename(gfx)[:-4], os.path.basename(gfx)[:-4] + ".xml")
     keys = dict(re.findall(r'<object class="\w+" name="(\w+)" text="([^"]+)"', open(layout).read())) \
         if os.path.exists(layout) else {}
-    english = language_texts()
+    english = language_texts(french)
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
-    scale = SCREEN_H / STAGE_H
+    # Stage pixels to screen pixels as the test maps them (a window smaller than the screen draws the stage smaller).
+    scale = (to_screen(0, STAGE_H)[1] - to_screen(0, 0)[1]) / STAGE_H
     measured, wrong, boxes = 0, [], []
     for name, kind, x, y, w, h, values in clip_nodes(gfx, clip):
         left, top = to_screen(x, y)

@@ -7,6 +7,8 @@
 #include "app/ZrLevel.h"
 #include "app/ZrTextureManager.h"
 #include "career/managers/ZrScheduledEventManager.h"
+#include "core/ZrXmlConditionalFilter.h"
+#include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
@@ -932,14 +934,20 @@ TEST_F(MarketDrawingTest, TheTeamAnalysisShowsTheFormationOnThePitchPanelOnTheGl
 // them (each as wide as FreeType inks it, one pixel either way).
 TEST_F(MarketDrawingTest, TheRoleColumnTheSkillBoxesAndTheBuyBoxShowTheirTexts)
 {
-    // The bundled English texts: the roles', the skills' and the market's.
+    // The bundled English texts: the roles', the skills' and the market's (the files hold both languages: the game's
+    // filter keeps this one's blocks).
     const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+    ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
+    const bool filtered = documents->IsFilterEnabled();
+    documents->SetFilterEnabled(true);
     for (const char* texts : {"Players.xml", "Market.xml"}) {
         WriteFile(Work() / "Settings/Language" / texts, ReadFile(data + "/Settings/Language/" + texts));
         ZrString16 path;
         path.FromUtf8((std::string("Settings\\Language\\") + texts).c_str());
-        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(path), ZrSettings::RIGHTS_LANGUAGE)) << texts;
+        EXPECT_TRUE(ZrSettingsLoader::Load(ZrPath(path), ZrSettings::RIGHTS_LANGUAGE)) << texts;
     }
+    documents->SetFilterEnabled(filtered);
     const ZrFormationData formation = ShowMarket();
     ASSERT_TRUE(m_kScreen);
     EnPointer<EnPixelData> analysis = Frame("market_role_column.png");

@@ -327,3 +327,163 @@ TEST(KitEditorPageCaptionsTest, EachLayerIsNamedBesideItsChoiceAndPreviousComesB
     }
     EXPECT_GE(pairs, 4u);
 }
+
+// The players page's labels hold every text they show, in both languages, at the labels' 16 px: a row's role (the
+// short labels), shirt number, nation (every nation of the bundled worlds) and foot, the player count and the page
+// count; and the French page reads French (its roles, feet and counts stood in English).
+TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBothLanguages)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    for (const char* file : {"/Settings/Btv/Language/KitEditorPages.xml", "/Settings/Language/Players.xml"})
+        ReadLanguages(data + file, english, french);
+    ZrFxTextEngine engine;
+    const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(font->empty());
+    const std::string movie = ReadText(data + "/Flash/KitEditor.gfx");
+    const auto width = [&](const std::string& name) {
+        static const std::regex w(R"re(\bw="(\d+)")re");
+        const size_t at = movie.find("<node name=\"" + name + "\"");
+        std::smatch found;
+        const std::string tag = at == std::string::npos ? "" : movie.substr(at, movie.find('>', at) - at);
+        return std::regex_search(tag, found, w) ? u32(std::stoul(found[1])) : 0u;
+    };
+    // The nations' names as the world files give them to the interface.
+    std::vector<std::string> nations;
+    static const std::regex nation(R"re(<nation name="[^"]*"[^>]*interfaceName="([^"]*)")re");
+    for (const char* file : {"/World/Default.xml", "/World/Small.xml"}) {
+        const std::string world = ReadText(data + file);
+        for (std::sregex_iterator it(world.begin(), world.end(), nation), end; it != end; ++it)
+            nations.push_back((*it)[1]);
+    }
+    EXPECT_GE(nations.size(), 7u);
+    const auto fill = [](std::string text, const char* first, const char* second) {
+        for (const auto& [mark, value] : {std::pair<std::string, const char*>{"%1", first}, {"%2", second}})
+            if (const size_t at = text.find(mark); at != std::string::npos)
+                text.replace(at, 2, value);
+        return text;
+    };
+    u32 measured = 0;
+    for (const auto* language : {&english, &french}) {
+        const bool fr = language == &french;
+        SCOPED_TRACE(fr ? "French" : "English");
+        const auto text = [&](const std::string& key) {
+            const auto found = language->find(key);
+            EXPECT_NE(found, language->end()) << key;
+            return found == language->end() ? std::string() : found->second;
+        };
+        std::map<std::string, std::vector<std::string>> shown;
+        for (const auto& [key, value] : *language)
+            if (key.rfind("ZR_PLAYER_ROLE_", 0) == 0 && key.size() > 6 && key.compare(key.size() - 6, 6, "_SHORT") == 0)
+                shown["roleLabel1"].push_back(value);
+        EXPECT_EQ(shown["roleLabel1"].size(), 16u);
+        shown["numberLabel1"] = {"88", "99"};
+        shown["nationalityLabel1"] = nations;
+        for (const char* foot : {"LEFT_FOOT", "RIGHT_FOOT", "AMBIDEXTER"})
+            shown["footLabel1"].push_back(text(std::string("ZR_PLAYER_STATS_") + foot + "_LONG"));
+        shown["totalPlayersLabel"] = {fill(text("ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_TOTAL_PLAYERS_LABEL"), "40", "")};
+        shown["playersCustomizePagesLabel"] = {fill(text("ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_PAGE_LABEL"), "4", "4")};
+        for (const auto& [label, texts] : shown) {
+            SCOPED_TRACE(label);
+            const u32 box = width(label);
+            ASSERT_GT(box, 0u);
+            for (const std::string& value : texts) {
+                ASSERT_EQ(value.find('%'), std::string::npos) << value;
+                const u32 ink = ZrTestInkWidth(engine, font, Utf32(value), 16);
+                EXPECT_GT(ink, 0u) << value;
+                // 2 px of the label's own on each side.
+                EXPECT_LE(ink + 4, box) << "\"" << value << "\" inks " << ink << " px";
+                ++measured;
+            }
+        }
+    }
+    EXPECT_GE(measured, 2u * (16 + 2 + 7 + 3 + 2));
+    // The French page is French.
+    for (const char* key : {"ZR_PLAYER_ROLE_GOALKEEPER_SHORT", "ZR_PLAYER_STATS_LEFT_FOOT_LONG",
+                            "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_TOTAL_PLAYERS_LABEL",
+                            "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_PAGE_LABEL"})
+        EXPECT_NE(english[key], french[key]) << key;
+}
+
+// Every club name the bundled worlds can make (a town of a language's starts and ends, a space and a club word) fits
+// the club page's club buttons, which shrink a long text down to 12 px, and the chosen club's title beside its crest
+// at the size its style lets it shrink to: "Sainvalpierre Wanderers" ran past the title's box over the page.
+TEST(KitEditorPageCaptionsTest, EveryClubNameOfTheBundledWorldsFitsTheClubPage)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    ZrFxTextEngine engine;
+    const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(font->empty());
+    const std::string movie = ReadText(data + "/Flash/KitEditor.gfx"), theme = ReadText(data + "/Flash/ZrTheme.gfx");
+    // A node's width and the smallest size its style shrinks a text to (its size when it does not).
+    const auto box = [&](const std::string& name, u32& width, u32& pixels) {
+        static const std::regex w(R"re(\bw="(\d+)")re"), style(R"re(\bstyle="(\w+)")re");
+        static const std::regex size(R"re(\bsize="(\d+)")re"), fit(R"re(\bfit="(\d+)")re");
+        const size_t at = movie.find("<node name=\"" + name + "\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string tag = movie.substr(at, movie.find('>', at) - at);
+        std::smatch found, named;
+        ASSERT_TRUE(std::regex_search(tag, found, w));
+        width = u32(std::stoul(found[1]));
+        ASSERT_TRUE(std::regex_search(tag, named, style));
+        const size_t from = theme.find("<style name=\"" + std::string(named[1]) + "\"");
+        ASSERT_NE(from, std::string::npos) << named[1];
+        const std::string rule = theme.substr(from, theme.find("/>", from) - from);
+        ASSERT_TRUE(std::regex_search(rule, found, size));
+        pixels = u32(std::stoul(found[1]));
+        if (std::regex_search(rule, found, fit))
+            pixels = u32(std::stoul(found[1]));
+    };
+    struct Box
+    {
+        const char* m_pName;
+        u32 m_uWidth = 0, m_uPixels = 0, m_uWidest = 0;
+        std::string m_strWidest;
+    } boxes[] = {{"team1"}, {"teamSelectText"}};
+    for (Box& b : boxes)
+        box(b.m_pName, b.m_uWidth, b.m_uPixels);
+    static const std::regex list(R"re((townStarts|townEnds)="([^"]*)")re");
+    static const std::regex clubWords(R"re(<clubWords items="([^"]*)")re");
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> items;
+        std::stringstream in(text);
+        for (std::string item; std::getline(in, item, ',');)
+            items.push_back(item);
+        return items;
+    };
+    u32 names = 0;
+    for (const char* file : {"/World/Default.xml", "/World/Small.xml"}) {
+        const std::string world = ReadText(data + file);
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(world, found, clubWords)) << file;
+        const std::vector<std::string> words = split(found[1]);
+        std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> towns;
+        std::vector<std::string> starts;
+        for (std::sregex_iterator it(world.begin(), world.end(), list), end; it != end; ++it) {
+            if ((*it)[1] == "townStarts")
+                starts = split((*it)[2]);
+            else
+                towns.emplace_back(starts, split((*it)[2]));
+        }
+        ASSERT_FALSE(words.empty()) << file;
+        ASSERT_FALSE(towns.empty()) << file;
+        for (const auto& [townStarts, townEnds] : towns)
+            for (const std::string& start : townStarts)
+                for (const std::string& ending : townEnds)
+                    for (const std::string& word : words) {
+                        const std::string name = start + ending + " " + word;
+                        for (Box& b : boxes) {
+                            const u32 ink = ZrTestInkWidth(engine, font, Utf32(name), b.m_uPixels);
+                            if (ink > b.m_uWidest) {
+                                b.m_uWidest = ink;
+                                b.m_strWidest = name;
+                            }
+                        }
+                        ++names;
+                    }
+    }
+    EXPECT_GT(names, 1000u);
+    for (const Box& b : boxes)
+        EXPECT_LE(b.m_uWidest + 8, b.m_uWidth)
+            << b.m_pName << ": \"" << b.m_strWidest << "\" inks " << b.m_uWidest << " px at " << b.m_uPixels << " px";
+}
