@@ -15,6 +15,7 @@ class ZrActivity;
 class ZrEngineControllerManager;
 class ZrEntityAttachment;
 class ZrLinkGroup;
+class ZrReplayTimeLineInterfaceTransform;
 class ZrSceneGraph;
 class ZrSceneGraphNode;
 class ZrSceneObject;
@@ -198,6 +199,10 @@ public:
     void SetControllerManager(ZrEngineControllerManager* manager);
     ZrEngineControllerManager* GetControllerManager() const { return m_kControllerManager.Get(); }
 
+    // The replay's transform interface, set and cleared by the interface itself; the update records through it.
+    ZrReplayTimeLineInterfaceTransform* GetReplayTransformInterface() const { return m_pReplayTransform; }
+    void SetReplayTransformInterface(ZrReplayTimeLineInterfaceTransform* replay) { m_pReplayTransform = replay; }
+
 private:
     // Hooks on the parent, then the child; the record leaves both arrays and is destroyed.
     static void RemoveAttachment(ZrEntityAttachment* attachment);
@@ -210,6 +215,7 @@ private:
     ZrActivity* m_pActivity = nullptr;
     ZrRefPtr<ZrSceneObject> m_kSceneObject;
     ZrRefPtr<ZrEngineControllerManager> m_kControllerManager;
+    ZrReplayTimeLineInterfaceTransform* m_pReplayTransform = nullptr; // not counted
     std::vector<ZrEntityAttachment*, ZrScriptStlAllocator<ZrEntityAttachment*>> m_kAttachments;
     ZrRefPtr<ZrLinkGroup> m_kLinkGroup;
     bool m_bRunning = true;
