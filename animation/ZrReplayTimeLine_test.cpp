@@ -9,6 +9,9 @@
 #include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "animation/ZrReplayTransformOptimizer.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "core/ZrQuaternion.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -35,6 +39,18 @@ ZrRefPtr<ZrReplayTimeLineEventTransform> MakeEvent(i32 channel, f32 start, f32 x
     event->m_fStart = start;
     event->m_kTransform = ZrTransform(ZrMat3::IDENTITY, ZrVec3(x, 0.0f, 0.0f), 1.0f);
     return event;
+}
+
+template <class D>
+bool LoadDescriptor(ZrGameStream& stream, D& descriptor, const char* xml)
+{
+    ZrRefPtr<ZrXmlNode> node = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml), u32(std::strlen(xml)), nullptr);
+    if (!node)
+        return false;
+    stream.PushLoadNode(node.Get());
+    const bool loaded = descriptor.StreamLoad(stream);
+    stream.PopLoadNode();
+    return loaded;
 }
 
 void Close(ZrReplayTimeLineEvent* event, f32 end)
@@ -522,4 +538,58 @@ TEST_F(ReplayTest, NinetyMinutesKeepOnlyTheWindow)
     // 10 s of 25 samples a second on two channels, plus the open ones and the one ending at the window's edge.
     EXPECT_LE(most, 2u * (250u + 2u));
     EXPECT_GE(most, 2u * 249u);
+}
+
+TEST_F(ReplayTest, DescriptorsReadTheTypeAndOnlyTheThresholdsGivenAndNeedTheComponentName)
+{
+    struct Case
+    {
+        const char* m_pXml;
+        i32 m_iType;
+        u32 m_uFlags;
+    };
+    const Case cases[] = {
+        {R"(<component/>)", 3, 0},
+        {R"(<component timeLineType="1"/>)", 1, 0},
+        {R"(<component timeLineType="0" optDirection="1.0" optDistance="0.1"/>)", 0, 5},
+        {R"(<component timeLineType="1" optDirection="1.0" optOrient="5.0" optDistance="0.1"/>)", 1, 7},
+        {R"(<component timeLineType="one" optOrient="much"/>)", 3, 0},
+    };
+    for (const Case& c : cases) {
+        ZrGameStream stream;
+        ZrRefPtr<ZrReplayTimeLineComponent::Descriptor> descriptor(new ZrReplayTimeLineComponent::Descriptor());
+        EXPECT_TRUE(LoadDescriptor(stream, *descriptor, c.m_pXml)) << c.m_pXml;
+        EXPECT_EQ(descriptor->m_iTimeLineType, c.m_iType) << c.m_pXml;
+        EXPECT_EQ(descriptor->m_uFlags, c.m_uFlags) << c.m_pXml;
+    }
+    // A component of type 3 makes no interface, and keeps trying.
+    {
+        ReplayMatch match(false);
+        ZrRefPtr<ZrReplayTimeLineComponent> none(new ZrReplayTimeLineComponent());
+        ZrGameStream stream;
+        ZrRefPtr<ZrReplayTimeLineComponent::Descriptor> descriptor(new ZrReplayTimeLineComponent::Descriptor());
+        ASSERT_TRUE(LoadDescriptor(stream, *descriptor, R"(<component optOrient="5.0"/>)"));
+        ASSERT_TRUE(none->StreamInit(descriptor.Get(), nullptr));
+        EXPECT_EQ(none->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_NONE);
+        EXPECT_FLOAT_EQ(none->GetOrientationThreshold(), 5.0f);
+        ASSERT_TRUE(match.m_kBall->AttachComponent(none.Get()));
+        none->StartTimeLine();
+        EXPECT_EQ(none->GetInterface(), nullptr);
+        EXPECT_TRUE(none->IsStartPending());
+        EXPECT_EQ(match.m_kManagerComponent->GetTimeLineCount(), 0u);
+        // Saved, the type is written and only the thresholds given.
+        ZrRefPtr<ZrDescriptor> saved;
+        none->CreateDescriptor(saved);
+        ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"component"));
+        stream.PushSaveNode(out.Get());
+        EXPECT_TRUE(saved->StreamSave(stream));
+        EXPECT_TRUE(out->HasAttribute(ZrConstString16(u"timeLineType")));
+        EXPECT_TRUE(out->HasAttribute(ZrConstString16(u"optOrient")));
+        EXPECT_FALSE(out->HasAttribute(ZrConstString16(u"optDirection")));
+    }
+    ZrGameStream stream;
+    ZrRefPtr<ZrReplayTimeLineManagerComponent::Descriptor> manager(new ZrReplayTimeLineManagerComponent::Descriptor());
+    EXPECT_FALSE(LoadDescriptor(stream, *manager, R"(<component/>)"));
+    EXPECT_TRUE(LoadDescriptor(stream, *manager, R"(<component componentName="Replay"/>)"));
+    EXPECT_EQ(std::strcmp(manager->m_strComponentName.CStr(), "Replay"), 0);
 }
