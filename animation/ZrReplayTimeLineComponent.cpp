@@ -3,6 +3,7 @@
 #include "animation/ZrReplayTimeLineComponent.h"
 
 #include "animation/ZrReplayTimeLine.h"
+#include "animation/ZrReplayTimeLineInterfaceAnimation.h"
 #include "animation/ZrReplayTimeLineInterfaceTransform.h"
 #include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "animation/ZrReplayTransformOptimizer.h"
@@ -158,8 +159,12 @@ bool ZrReplayTimeLineComponent::CreateInterface(ZrReplayTimeLineManagerComponent
     if (m_iTimeLineType == TIME_LINE_TRANSFORM) {
         m_kInterface = new ZrReplayTimeLineInterfaceTransform(manager, owner);
         m_kInterface->RegisterTimeLine(TIME_LINE_TRANSFORM, name);
+    } else if (m_iTimeLineType == TIME_LINE_ANIMATION) {
+        if (!owner->GetControllerManager())
+            return false;
+        m_kInterface = new ZrReplayTimeLineInterfaceAnimation(manager, owner);
+        m_kInterface->RegisterTimeLine(TIME_LINE_ANIMATION, name);
     } else {
-        // The animation interface comes with the animation replay; other types make none.
         return false;
     }
     m_bInterfaceCreated = true;

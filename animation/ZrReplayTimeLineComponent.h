@@ -5,12 +5,12 @@
 // the descriptor.
 #pragma once
 
+#include "animation/ZrReplayTimeLine.h"
 #include "core/ZrRefPtr.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrDescriptor.h"
 
 class ZrEntity;
-class ZrReplayTimeLineInterface;
 class ZrReplayTimeLineManagerComponent;
 
 class ZrReplayTimeLineComponent : public ZrEntityComponent

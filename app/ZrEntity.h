@@ -15,6 +15,7 @@ class ZrActivity;
 class ZrEngineControllerManager;
 class ZrEntityAttachment;
 class ZrLinkGroup;
+class ZrReplayTimeLineInterfaceAnimation;
 class ZrReplayTimeLineInterfaceTransform;
 class ZrSceneGraph;
 class ZrSceneGraphNode;
@@ -202,6 +203,8 @@ public:
     // The replay's transform interface, set and cleared by the interface itself; the update records through it.
     ZrReplayTimeLineInterfaceTransform* GetReplayTransformInterface() const { return m_pReplayTransform; }
     void SetReplayTransformInterface(ZrReplayTimeLineInterfaceTransform* replay) { m_pReplayTransform = replay; }
+    ZrReplayTimeLineInterfaceAnimation* GetReplayAnimationInterface() const { return m_pReplayAnimation; }
+    void SetReplayAnimationInterface(ZrReplayTimeLineInterfaceAnimation* replay) { m_pReplayAnimation = replay; }
 
 private:
     // Hooks on the parent, then the child; the record leaves both arrays and is destroyed.
@@ -216,6 +219,7 @@ private:
     ZrRefPtr<ZrSceneObject> m_kSceneObject;
     ZrRefPtr<ZrEngineControllerManager> m_kControllerManager;
     ZrReplayTimeLineInterfaceTransform* m_pReplayTransform = nullptr; // not counted
+    ZrReplayTimeLineInterfaceAnimation* m_pReplayAnimation = nullptr; // not counted
     std::vector<ZrEntityAttachment*, ZrScriptStlAllocator<ZrEntityAttachment*>> m_kAttachments;
     ZrRefPtr<ZrLinkGroup> m_kLinkGroup;
     bool m_bRunning = true;
