@@ -271,7 +271,8 @@ bool ZrReplayTransformHandler::DetachNode(ZrSceneGraphNode* node)
 bool ZrReplayTransformHandler::RemoveHandler(ZrTransformHandler* handler)
 {
     const bool done = ZrDefaultTransformHandler::RemoveHandler(handler);
-    if (done) {
+    // Taking a later handler out (the accumulation, when the controller manager goes) keeps this one in the chain.
+    if (done && handler == this) {
         m_bLinked = false;
         m_pOwner = nullptr;
     }
