@@ -122,4 +122,18 @@ TEST_F(TransformHandlerChainTest, ATranslationThroughTheAccumulationKeepsRotatio
     EXPECT_EQ(replay->GetOwner(), m_kEntity.Get());
     m_kEntity->SetTranslation(ZrVec3(-4.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(EngineX(), -4.0f);
+
+    // A handler appended behind it takes the node; the replay handler stays linked in front.
+    ZrRefPtr<CountingHandler> behind(new CountingHandler());
+    ASSERT_TRUE(Root()->AddTransformHandler(behind.Get(), false));
+    EXPECT_EQ(replay->GetNextHandler(), behind.Get());
+    EXPECT_TRUE(replay->IsLinked());
+    EXPECT_EQ(replay->GetOwner(), m_kEntity.Get());
+    m_kEntity->SetTranslation(ZrVec3(6.0f, 0.0f, 0.0f));
+    EXPECT_EQ(behind->m_uCount, 1u);
+    EXPECT_FLOAT_EQ(EngineX(), 6.0f);
+    // Taken off the node, it is out of every chain.
+    ASSERT_TRUE(Root()->RemoveTransformHandler(replay.Get()));
+    EXPECT_FALSE(replay->IsLinked());
+    EXPECT_EQ(Root()->GetTransformHandler(), behind.Get());
 }

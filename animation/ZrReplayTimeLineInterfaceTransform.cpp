@@ -258,12 +258,16 @@ bool ZrReplayTransformHandler::AppendHandler(ZrTransformHandler* handler)
     return done;
 }
 
+// Chains are rebuilt by detaching and removing handlers in passing (a handler appended at the back takes the node,
+// a handler taken out from behind gives it back): the handler stays linked while it holds a node or a next handler,
+// and forgets its owner only once it is out of every chain.
 bool ZrReplayTransformHandler::DetachNode(ZrSceneGraphNode* node)
 {
     const bool done = ZrDefaultTransformHandler::DetachNode(node);
     if (done) {
-        m_bLinked = false;
-        m_pOwner = nullptr;
+        m_bLinked = GetNextHandler() != nullptr;
+        if (!m_bLinked)
+            m_pOwner = nullptr;
     }
     return done;
 }
@@ -271,10 +275,7 @@ bool ZrReplayTransformHandler::DetachNode(ZrSceneGraphNode* node)
 bool ZrReplayTransformHandler::RemoveHandler(ZrTransformHandler* handler)
 {
     const bool done = ZrDefaultTransformHandler::RemoveHandler(handler);
-    // Taking a later handler out (the accumulation, when the controller manager goes) keeps this one in the chain.
-    if (done && handler == this) {
-        m_bLinked = false;
-        m_pOwner = nullptr;
-    }
+    if (done)
+        m_bLinked = GetNode() != nullptr || GetNextHandler() != nullptr;
     return done;
 }
