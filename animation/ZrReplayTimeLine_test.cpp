@@ -593,3 +593,30 @@ TEST_F(ReplayTest, DescriptorsReadTheTypeAndOnlyTheThresholdsGivenAndNeedTheComp
     EXPECT_TRUE(LoadDescriptor(stream, *manager, R"(<component componentName="Replay"/>)"));
     EXPECT_EQ(std::strcmp(manager->m_strComponentName.CStr(), "Replay"), 0);
 }
+
+TEST_F(ReplayTest, TwoRunsRecordTheSameTimeLines)
+{
+    ReplayMatch first;
+    ReplayMatch second;
+    m_pManager->StartRecording();
+    for (u32 i = 0; i < 750; ++i) {
+        first.Step();
+        second.Step();
+    }
+    ZrReplayTimeLine* a = first.Line();
+    ZrReplayTimeLine* b = second.Line();
+    ASSERT_EQ(a->GetEventCount(), b->GetEventCount());
+    ASSERT_GT(a->GetEventCount(), 0u);
+    for (u32 i = 0; i < a->GetEventCount(); ++i) {
+        const ZrReplayTimeLineEventTransform* x = static_cast<ZrReplayTimeLineEventTransform*>(a->GetEventAt(i));
+        const ZrReplayTimeLineEventTransform* y = static_cast<ZrReplayTimeLineEventTransform*>(b->GetEventAt(i));
+        ASSERT_EQ(x->m_iKind, y->m_iKind) << i;
+        ASSERT_EQ(x->m_fStart, y->m_fStart) << i;
+        ASSERT_EQ(x->m_bClosed, y->m_bClosed) << i;
+        ASSERT_EQ(x->m_fEnd, y->m_fEnd) << i;
+        ASSERT_EQ(x->m_kTransform.m_vTranslation.m_fX, y->m_kTransform.m_vTranslation.m_fX) << i;
+        ASSERT_EQ(x->m_kTransform.m_vTranslation.m_fY, y->m_kTransform.m_vTranslation.m_fY) << i;
+        for (u32 k = 0; k < 9; ++k)
+            ASSERT_EQ(x->m_kTransform.m_mRotation[k], y->m_kTransform.m_mRotation[k]) << i;
+    }
+}
