@@ -22,6 +22,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
 #include <cmath>
