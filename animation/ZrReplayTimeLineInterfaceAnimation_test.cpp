@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -220,4 +222,50 @@ TEST_F(AnimationReplayTest, ABlendedSequenceIsInTheReplayAndAFailedMorphActivate
     ASSERT_NE(point, nullptr);
     EXPECT_STREQ(point->GetSequenceData()->GetName().CStr(), "Point");
     EXPECT_FLOAT_EQ(point->GetWeight(), 0.7f);
+}
+
+TEST_F(AnimationReplayTest, BackToLiveTheManagerPlaysOnExactlyWhereItStopped)
+{
+    struct State
+    {
+        i32 m_iId;
+        u32 m_uState;
+        f32 m_fWeight;
+    };
+    auto states = [this]() {
+        std::vector<State> out;
+        for (u32 i = 0; i < m_pWrapper->GetSequenceCount(); ++i) {
+            const ZrEngineControllerSequence* s = m_pWrapper->GetSequenceAt(i);
+            out.push_back({s->GetId(), s->GetState(), s->GetWeight()});
+        }
+        return out;
+    };
+    StepUntil(1.0f);
+    ZrEngineControllerSequence* run = Run("Run");
+    ASSERT_NE(run, nullptr);
+    StepUntil(2.0f);
+    run->SetWeight(0.75f);
+    ASSERT_NE(Run("Walk"), nullptr);
+    StepUntil(12.0f);
+    m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+    Step();
+    const std::vector<State> live = states();
+    const f32 liveTime = m_kActivity->GetActivityTime();
+    ASSERT_EQ(live.size(), 2u);
+    m_pManager->SetReturnToLiveAtEnd(true);
+    u32 steps = 0;
+    while (m_pManager->GetMode() != ZrReplayTimeLineManager::MODE_LIVE || m_pManager->IsModeChangePending()) {
+        Step();
+        ASSERT_LT(++steps, 400u);
+    }
+    EXPECT_FALSE(m_pWrapper->IsReplaying());
+    // The switch's own step ran the activity once more; nothing moved after it.
+    EXPECT_EQ(m_kActivity->GetActivityTime(), liveTime + ANIMATION_STEP);
+    const std::vector<State> back = states();
+    ASSERT_EQ(back.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(back[i].m_iId, live[i].m_iId);
+        EXPECT_EQ(back[i].m_fWeight, live[i].m_fWeight);
+        EXPECT_EQ(back[i].m_uState, live[i].m_uState);
+    }
 }
