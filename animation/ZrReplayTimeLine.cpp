@@ -142,6 +142,8 @@ ZrReplayTimeLineEvent* ZrReplayTimeLine::GetEventAt(u32 index) const
 
 void ZrReplayTimeLine::Clear()
 {
+    if (m_pInterface)
+        m_pInterface->OnEventsCleared();
     m_kEvents.clear();
 }
 
@@ -221,6 +223,13 @@ ZrReplayTimeLineInterface::~ZrReplayTimeLineInterface()
 }
 
 void ZrReplayTimeLineInterface::BeginPlayback()
+{
+    m_kPrevious.clear();
+    m_kCurrent.clear();
+    m_iAdded = 0;
+}
+
+void ZrReplayTimeLineInterface::OnEventsCleared()
 {
     m_kPrevious.clear();
     m_kCurrent.clear();

@@ -163,6 +163,8 @@ public:
     // The owner's update at the replay time, when this interface updates its owner.
     virtual void Apply(ZrUpdateContext& context);
     virtual void SetControllerManager(ZrEngineControllerManager*) {}
+    // The time line let its events go: nothing may point at them any more.
+    virtual void OnEventsCleared();
     virtual bool IsStateUnchanged() { return true; }
 
     void RegisterTimeLine(i32 type, const ZrString8& name);

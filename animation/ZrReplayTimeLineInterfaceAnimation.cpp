@@ -216,6 +216,12 @@ void ZrReplayTimeLineInterfaceAnimation::RecordWeight(i32 id, f32 weight, f32 ti
 // playback
 //-----------------------------------------------------------------------------
 
+void ZrReplayTimeLineInterfaceAnimation::OnEventsCleared()
+{
+    ZrReplayTimeLineInterface::OnEventsCleared();
+    m_pAnchor = nullptr;
+}
+
 void ZrReplayTimeLineInterfaceAnimation::BeginPlayback()
 {
     ZrReplayTimeLineInterface::BeginPlayback();

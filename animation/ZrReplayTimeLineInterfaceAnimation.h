@@ -30,6 +30,7 @@ public:
 
     void BeginPlayback() override;
     void Apply(ZrUpdateContext& context) override;
+    void OnEventsCleared() override;
     void SetControllerManager(ZrEngineControllerManager* manager) override;
     bool IsStateUnchanged() override;
 

@@ -47,11 +47,23 @@ ZrReplayTimeLineInterfaceTransform::~ZrReplayTimeLineInterfaceTransform()
         m_pOwner->SetReplayTransformInterface(nullptr);
 }
 
+void ZrReplayTimeLineInterfaceTransform::OnEventsCleared()
+{
+    ZrReplayTimeLineInterface::OnEventsCleared();
+    m_pCurrentTranslationEvent = nullptr;
+    m_pCurrentRotationEvent = nullptr;
+}
+
 void ZrReplayTimeLineInterfaceTransform::BeginPlayback()
 {
     ZrReplayTimeLineInterface::BeginPlayback();
-    if (m_pOwner)
+    // Events of an earlier playback may have been trimmed since.
+    m_pCurrentTranslationEvent = nullptr;
+    m_pCurrentRotationEvent = nullptr;
+    if (m_pOwner) {
         m_kLiveTransform = m_pOwner->GetTransform();
+        m_bLiveSaved = true;
+    }
 }
 
 void ZrReplayTimeLineInterfaceTransform::AppendSample(i32 channel, f32 time, const ZrTransform& transform)
@@ -128,6 +140,15 @@ void ZrReplayTimeLineInterfaceTransform::NotifyTransformChanged()
 
 void ZrReplayTimeLineInterfaceTransform::Apply(ZrUpdateContext& context)
 {
+    // The return to live writes the saved transform back even when no event is left at the replay's end (the time
+    // lines were cleared meanwhile): live play must go on from where it stopped.
+    if (m_pManager && m_pOwner && m_pManager->IsRestoring() && m_bLiveSaved && m_kCurrent.empty()) {
+        ResetReplayAccumulation(m_pOwner);
+        m_pOwner->SetTransform(m_kLiveTransform);
+        m_bLiveSaved = false;
+        ZrReplayTimeLineInterface::Apply(context);
+        return;
+    }
     if (!m_pManager || !m_pOwner || m_kCurrent.empty()) {
         ZrReplayTimeLineInterface::Apply(context);
         return;
@@ -147,10 +168,12 @@ void ZrReplayTimeLineInterfaceTransform::Apply(ZrUpdateContext& context)
             m_kCurrentRotation = sample->m_kTransform;
         }
     }
-    if (m_pManager->IsRestoring())
+    if (m_pManager->IsRestoring()) {
         m_pOwner->SetTransform(m_kLiveTransform);
-    else
+        m_bLiveSaved = false;
+    } else {
         Interpolate(t);
+    }
     ZrReplayTimeLineInterface::Apply(context);
 }
 

@@ -18,6 +18,7 @@ public:
 
     void BeginPlayback() override;
     void Apply(ZrUpdateContext& context) override;
+    void OnEventsCleared() override;
     // Closes the translation channel here and records without the optimizer next time.
     virtual void RestartRecording();
 
@@ -38,6 +39,7 @@ private:
     ZrTransform m_kCurrentRotation = ZrTransform::Zero();
     ZrTransform m_kLiveTransform = ZrTransform::Zero();
     bool m_bRestartPending = false;
+    bool m_bLiveSaved = false;
 };
 
 class ZrReplayTransformHandler : public ZrDefaultTransformHandler

@@ -449,6 +449,14 @@ TEST_F(ReplayTest, PlaybackInterpolatesBetweenEventsOnTheShorterArc)
     const ZrMat3 rotation = match.m_kBall->GetRotation();
     EXPECT_LT(rotation.GetRow(0).m_fX, -0.99f);
 
+    // Cleared while playing back, the interface lets the events go and the ball stays where it is.
+    const ZrVec3 before = match.m_kBall->GetTranslation();
+    m_pManager->ClearTimeLines();
+    EXPECT_EQ(line->GetEventCount(), 0u);
+    EXPECT_TRUE(match.Interface()->GetCurrentEvents().empty());
+    match.m_kManagerComponent->Update(context);
+    EXPECT_EQ(match.m_kBall->GetTranslation().m_fX, before.m_fX);
+
     // Back to live: the live transform is written back and the activity runs again.
     m_pManager->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
     match.Step();
