@@ -118,6 +118,13 @@ TEST_F(InterpolatorTest, TheLineDescriptorListsKeyFramesFromTheLastAndRefusesOth
     EXPECT_NE(std::string(stream.GetLastErrorMessage().CStr()).find("Found an unknown <frame> node, <key_frame> expected"), std::string::npos);
     ZrKeyFrameLine::Descriptor negative;
     EXPECT_FALSE(LoadInto(stream, negative, R"(<line tolerance="-1"/>)"));
+    // A "key_frame" child must make a key frame: an object of another class fails the load, nothing is listed.
+    ZrKeyFrameLine::Descriptor stranger;
+    EXPECT_FALSE(LoadInto(stream, stranger,
+                          R"(<line><key_frame class="ZrKeyFrame" value="0.1"/><key_frame class="ZrLinkGroup"/></line>)"));
+    EXPECT_NE(std::string(stream.GetLastErrorMessage().CStr()).find("ZrLinkGroup"), std::string::npos)
+        << stream.GetLastErrorMessage().CStr();
+    EXPECT_TRUE(stranger.m_kKeyFrames.empty());
 }
 
 TEST_F(InterpolatorTest, BracketsOnPlainAndCyclicLines)

@@ -1,6 +1,7 @@
 // ZrReplayTimeLineManager: mode changes, the recording clock and the playback position.
 #include "animation/ZrReplayTimeLineManager.h"
 
+#include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrEventId.h"
@@ -32,6 +33,35 @@ void ZrReplayTimeLineManager::Create()
         s_pInstance = new ZrReplayTimeLineManager();
 }
 
+ZrReplayTimeLineManager::~ZrReplayTimeLineManager() = default;
+
+f32 ZrReplayTimeLineManager::GetLongestWindow()
+{
+    return f32(g_iReplayTimeManagerTimeMax) / 1000.0f;
+}
+
+void ZrReplayTimeLineManager::AddComponent(ZrReplayTimeLineManagerComponent* component)
+{
+    if (component)
+        m_kComponents.emplace_back(component);
+}
+
+void ZrReplayTimeLineManager::RemoveComponent(ZrReplayTimeLineManagerComponent* component)
+{
+    for (size_t i = 0; i < m_kComponents.size(); ++i) {
+        if (m_kComponents[i].Get() == component) {
+            m_kComponents.erase(m_kComponents.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    }
+}
+
+void ZrReplayTimeLineManager::ClearTimeLines()
+{
+    for (ZrRefPtr<ZrReplayTimeLineManagerComponent>& component : m_kComponents)
+        component->ClearTimeLines();
+}
+
 void ZrReplayTimeLineManager::Destroy()
 {
     delete s_pInstance;
@@ -51,12 +81,16 @@ void ZrReplayTimeLineManager::SetMode(i32 mode)
 
 void ZrReplayTimeLineManager::StartRecording()
 {
+    for (ZrRefPtr<ZrReplayTimeLineManagerComponent>& component : m_kComponents)
+        component->SetRecording(true);
     m_bRecording = true;
     m_fRecordedTime = 0.0f;
 }
 
 void ZrReplayTimeLineManager::StopRecording()
 {
+    for (ZrRefPtr<ZrReplayTimeLineManagerComponent>& component : m_kComponents)
+        component->SetRecording(false);
     m_bRecording = false;
 }
 
@@ -69,11 +103,25 @@ bool ZrReplayTimeLineManager::HasEnoughRecording() const
 void ZrReplayTimeLineManager::Update(ZrUpdateContext& context, ZrCamera*, bool logicRunning)
 {
     const f32 step = context.GetUpdateTimeDelta();
+    // A component may leave the list while it steps; step a copy.
+    const std::vector<ZrRefPtr<ZrReplayTimeLineManagerComponent>> components = m_kComponents;
     if (m_bModeChangePending) {
         if (m_iMode == MODE_PLAYING) {
+            for (const ZrRefPtr<ZrReplayTimeLineManagerComponent>& component : components) {
+                component->RequestMode(MODE_PLAYING);
+                component->SetSwitchStep(true);
+            }
             m_kPlaybackStarted.Invoke0();
             m_iLoopRestartCountdown = 2;
         } else if (m_iMode == MODE_LIVE) {
+            for (const ZrRefPtr<ZrReplayTimeLineManagerComponent>& component : components) {
+                component->RequestMode(MODE_LIVE);
+                component->SetSwitchStep(false);
+                component->SetRestoring(true);
+                component->SetPosition(m_fPosition);
+                component->Update(context);
+                component->SetRestoring(false);
+            }
             m_kLiveResumed.Invoke0();
         }
         m_bModeChangePending = false;
@@ -85,7 +133,7 @@ void ZrReplayTimeLineManager::Update(ZrUpdateContext& context, ZrCamera*, bool l
         return;
     }
     if (m_iMode == MODE_PLAYING) {
-        const f32 window = std::min(m_fRecordedTime, f32(g_iReplayTimeManagerTimeMax) / 1000.0f);
+        const f32 window = std::min(m_fRecordedTime, GetLongestWindow());
         m_fPosition += step / (window * g_fReplayTimeManagerTimeModulation);
     }
     if (m_fPosition > 1.0f) {
@@ -100,6 +148,11 @@ void ZrReplayTimeLineManager::Update(ZrUpdateContext& context, ZrCamera*, bool l
     if (std::fabs(m_fRecordedTime) < FLOAT_EPSILON) {
         SetMode(MODE_LIVE);
         return;
+    }
+    for (const ZrRefPtr<ZrReplayTimeLineManagerComponent>& component : components) {
+        component->SetSwitchStep(false);
+        component->SetPosition(m_fPosition);
+        component->Update(context);
     }
     if (m_iLoopRestartCountdown > 0 && --m_iLoopRestartCountdown == 0) {
         ZrEventsManager* events = ZrEventsManager::Instance();

@@ -1,16 +1,20 @@
 // ZrReplayTimeLineManager: the process-wide replay clock: its mode (0 paused playback, 1 playing, 2 live), the time
 // recorded in live play, and the playback position from 0 to 1 across the replay window. The match drives it and
-// the match screen steps it once per update. The activities' time lines register through their manager components,
-// which come with the replay's recording; until then nothing is registered, so playback moves no entity.
+// the match screen steps it once per update. It switches every registered activity's manager component between
+// live play and playback and hands them the position.
 #pragma once
 
 #include "core/ZrDelegateList.h"
+#include "core/ZrRefPtr.h"
 #include "platform/ZrTypes.h"
+
+#include <vector>
 
 // ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN: the shortest recording that makes a replay, in milliseconds.
 extern i32 g_iReplayTimeManagerTimeMin;
 
 class ZrCamera;
+class ZrReplayTimeLineManagerComponent;
 class ZrUpdateContext;
 
 class ZrReplayTimeLineManager
@@ -37,13 +41,19 @@ public:
     // When false, a playback loops instead of returning to live.
     void SetReturnToLiveAtEnd(bool back) { m_bReturnToLiveAtEnd = back; }
 
+    void AddComponent(ZrReplayTimeLineManagerComponent* component);
+    void RemoveComponent(ZrReplayTimeLineManagerComponent* component);
+    u32 GetComponentCount() const { return u32(m_kComponents.size()); }
+    // ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MAX in seconds.
+    static f32 GetLongestWindow();
+
+    // Over every component too; stopping keeps the time lines and their events.
     void StartRecording();
     void StopRecording();
     bool IsRecording() const { return m_bRecording; }
     bool HasEnoughRecording() const;
-    // Clears every registered time line.
-    void ClearTimeLines() { ++m_uClears; }
-    u32 GetClearCount() const { return m_uClears; }
+    // Releases the events of every registered component's time lines.
+    void ClearTimeLines();
 
     // Once per update step, with the level's active camera; the recording grows only while the logic runs.
     void Update(ZrUpdateContext& context, ZrCamera* camera, bool logicRunning);
@@ -53,6 +63,7 @@ public:
 
 private:
     ZrReplayTimeLineManager() = default;
+    ~ZrReplayTimeLineManager();
 
     static ZrReplayTimeLineManager* s_pInstance;
 
@@ -63,5 +74,5 @@ private:
     bool m_bModeChangePending = false;
     bool m_bRecording = false;
     i32 m_iLoopRestartCountdown = -1;
-    u32 m_uClears = 0;
+    std::vector<ZrRefPtr<ZrReplayTimeLineManagerComponent>> m_kComponents;
 };

@@ -128,3 +128,34 @@ TEST_F(ReplayTimeLineManagerTest, APlaybackWithNothingRecordedReturnsToLive)
     Step(0.1f);
     EXPECT_EQ(m_pManager->GetMode(), ZrReplayTimeLineManager::MODE_LIVE);
 }
+
+TEST_F(ReplayTimeLineManagerTest, ThePositionGrowsByTheStepOverTheWindowCappedAtItsLongest)
+{
+    struct Row
+    {
+        f32 m_fRecorded;
+        f32 m_fGrowth;
+    };
+    for (const Row& row : {Row{4.0f, 0.01f}, Row{25.0f, 0.004f}}) {
+        ZrReplayTimeLineManager::Destroy();
+        ZrReplayTimeLineManager::Create();
+        m_pManager = ZrReplayTimeLineManager::Instance();
+        m_pManager->StartRecording();
+        Step(row.m_fRecorded);
+        m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+        Step(0.04f);
+        Step(0.04f);
+        const f32 first = m_pManager->GetPosition();
+        Step(0.04f);
+        EXPECT_NEAR(m_pManager->GetPosition() - first, row.m_fGrowth, 1e-6f) << row.m_fRecorded;
+    }
+    // Enough from exactly the shortest recording.
+    ZrReplayTimeLineManager::Destroy();
+    ZrReplayTimeLineManager::Create();
+    m_pManager = ZrReplayTimeLineManager::Instance();
+    m_pManager->StartRecording();
+    Step(0.999f);
+    EXPECT_FALSE(m_pManager->HasEnoughRecording());
+    Step(0.001f);
+    EXPECT_TRUE(m_pManager->HasEnoughRecording());
+}

@@ -4,6 +4,7 @@
 
 #include "animation/ZrAccumTransformHandler.h"
 #include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrReplayTimeLineInterfaceTransform.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
@@ -21,6 +22,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -887,6 +889,8 @@ void ZrEntity::Update(ZrUpdateContext& context)
         m_kSceneObject->Update(context);
     for (size_t i = 0; i < m_kAttachments.size(); ++i)
         m_kAttachments[i]->Update();
+    if (m_pReplayTransform && m_bRunning && context.GetUpdateTimeDelta() > 0.0f)
+        m_pReplayTransform->RecordTransform();
 }
 
 bool ZrEntity::AttachToActivity(ZrActivity* activity)

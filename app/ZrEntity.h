@@ -15,6 +15,8 @@ class ZrActivity;
 class ZrEngineControllerManager;
 class ZrEntityAttachment;
 class ZrLinkGroup;
+class ZrReplayTimeLineInterfaceAnimation;
+class ZrReplayTimeLineInterfaceTransform;
 class ZrSceneGraph;
 class ZrSceneGraphNode;
 class ZrSceneObject;
@@ -198,6 +200,12 @@ public:
     void SetControllerManager(ZrEngineControllerManager* manager);
     ZrEngineControllerManager* GetControllerManager() const { return m_kControllerManager.Get(); }
 
+    // The replay's transform interface, set and cleared by the interface itself; the update records through it.
+    ZrReplayTimeLineInterfaceTransform* GetReplayTransformInterface() const { return m_pReplayTransform; }
+    void SetReplayTransformInterface(ZrReplayTimeLineInterfaceTransform* replay) { m_pReplayTransform = replay; }
+    ZrReplayTimeLineInterfaceAnimation* GetReplayAnimationInterface() const { return m_pReplayAnimation; }
+    void SetReplayAnimationInterface(ZrReplayTimeLineInterfaceAnimation* replay) { m_pReplayAnimation = replay; }
+
 private:
     // Hooks on the parent, then the child; the record leaves both arrays and is destroyed.
     static void RemoveAttachment(ZrEntityAttachment* attachment);
@@ -210,6 +218,8 @@ private:
     ZrActivity* m_pActivity = nullptr;
     ZrRefPtr<ZrSceneObject> m_kSceneObject;
     ZrRefPtr<ZrEngineControllerManager> m_kControllerManager;
+    ZrReplayTimeLineInterfaceTransform* m_pReplayTransform = nullptr; // not counted
+    ZrReplayTimeLineInterfaceAnimation* m_pReplayAnimation = nullptr; // not counted
     std::vector<ZrEntityAttachment*, ZrScriptStlAllocator<ZrEntityAttachment*>> m_kAttachments;
     ZrRefPtr<ZrLinkGroup> m_kLinkGroup;
     bool m_bRunning = true;
