@@ -96,12 +96,14 @@ void ZrPlayerAiComponent::BindStates()
         BindAi(AI_READY_POSE, &ZrPlayerAiComponent::RunReadyPose);
         BindAi(AI_GOING_TO_A_POSITION, &ZrPlayerAiComponent::RunGoingToAPosition);
         BindAi(AI_MOVING_AROUND_A_POINT, &ZrPlayerAiComponent::RunMovingAroundAPoint);
+        BindAi(AI_GOING_TO_A_POSITION_INJURED, &ZrPlayerAiComponent::RunGoingToAPositionInjured);
         BindAi(AI_MOVING_TO_A_POINT_CELEBRATING, &ZrPlayerAiComponent::RunMovingToAPointCelebrating);
         BindAi(AI_RUNNING_ON_THE_SPOT, &ZrPlayerAiComponent::RunRunningOnTheSpot);
         // The states of the ball-meeting Parts run nothing until those land.
         for (u32 i = 0; i < AI_STATE_COUNT; ++i) {
             const EAiState state = EAiState(i);
             if (state != AI_READY_POSE && state != AI_GOING_TO_A_POSITION && state != AI_MOVING_AROUND_A_POINT &&
+                state != AI_GOING_TO_A_POSITION_INJURED &&
                 state != AI_MOVING_TO_A_POINT_CELEBRATING && state != AI_RUNNING_ON_THE_SPOT &&
                 state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION)
                 BindAi(state, &ZrPlayerAiComponent::RunNothing);
@@ -259,6 +261,15 @@ bool ZrPlayerAiComponent::RequestMoveAroundPoint(const ZrVec3& centre, const ZrV
     data.m_fParameter = radius;
     data.m_uSpeedIndex = speedIndex;
     return RequestState(Ai(AI_MOVING_AROUND_A_POINT), data, true);
+}
+
+bool ZrPlayerAiComponent::RequestInjuredGoTo(const ZrVec3& position, bool slowRun, bool plain, bool force)
+{
+    PersonStateData data;
+    data.m_kPath.push_back(position);
+    data.m_uSpeedIndex = slowRun ? 1u : 0u;
+    data.m_uFlag = plain ? 1u : 0u;
+    return RequestState(Ai(AI_GOING_TO_A_POSITION_INJURED), data, force);
 }
 
 bool ZrPlayerAiComponent::RequestCelebrationRun(const ZrVec3& position)
@@ -420,6 +431,26 @@ bool ZrPlayerAiComponent::RunMovingAroundAPoint()
         data.m_iMode = (data.m_iMode + 1) % 4;
     else
         SetGait(speed);
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunGoingToAPositionInjured()
+{
+    PersonStateData& data = GetStateData();
+    if (data.m_kPath.empty() || HasBallAtFeet() || HasBallInHands()) {
+        OnStateFinished(false);
+        return true;
+    }
+    if (data.m_uSpeedIndex > 1)
+        data.m_uSpeedIndex = 1;
+    const char* action = data.m_uSpeedIndex == 0 ? "WALKINJUREDONPITCH" : "SLOWRUNINJUREDONPITCH";
+    if (m_kCurrentAction != ZrLabel8(action))
+        PlayAction(action, data.m_uSpeedIndex);
+    if (MoveTowards(data.m_kPath.front(), data.m_uSpeedIndex, false)) {
+        data.m_kPath.erase(data.m_kPath.begin());
+        if (data.m_kPath.empty())
+            OnStateFinished(false);
+    }
     return true;
 }
 

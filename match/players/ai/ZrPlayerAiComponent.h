@@ -60,6 +60,8 @@ public:
     // Radius in the parameter, the target in the target position, the centre the first path point, mode the next
     // point of the round.
     bool RequestMoveAroundPoint(const ZrVec3& centre, const ZrVec3& target, f32 radius, u32 speedIndex);
+    // Speed 1 (the slow injured run) with the slow-run flag, else 0; the plain flag plays without the "hand" variant.
+    bool RequestInjuredGoTo(const ZrVec3& position, bool slowRun, bool plain, bool force);
     bool RequestCelebrationRun(const ZrVec3& position);
     bool RequestRunOnTheSpot();
     // Plays "CLAIM" unless the ball is in his hands or he jumps, falls, controls, kicks or saves; false then.
@@ -122,6 +124,7 @@ private:
     bool RunReadyPose();
     bool RunGoingToAPosition();
     bool RunMovingAroundAPoint();
+    bool RunGoingToAPositionInjured();
     bool RunMovingToAPointCelebrating();
     bool RunRunningOnTheSpot();
     bool RunNothing() { return true; }

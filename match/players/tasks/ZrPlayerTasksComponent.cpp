@@ -222,7 +222,8 @@ void ZrPlayerTasksComponent::ChooseDefaultTask(bool userCommand)
         ChangeTask(Task(TASK_FALLING), false);
         return;
     }
-    m_vMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
+    m_bMoveTargetReached = false;
+    m_fMoveTargetMark = 0.0f;
     if (IsInFsmState(Task(TASK_FALLING)))
         return;
     ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
@@ -281,6 +282,12 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     ClearTargetFlags();
     StopBallControlTime();
     m_iSpeedIndex = 1;
+    m_bMoveTargetReached = false;
+    m_fMoveTargetMark = 0.0f;
+    m_iInjuryState = 0;
+    m_bInjuryPlainWalk = false;
+    m_bRunOrder = false;
+    m_uPassKind = 0;
     m_kLastOrder = Order();
     m_uOrderCount = 0;
 }

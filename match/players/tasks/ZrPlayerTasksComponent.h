@@ -133,6 +133,38 @@ public:
     // The fall waits for play (state 4) and lapses at its deadline.
     void RequestFall(f32 duration) { ArmTimer(TIMER_FALL_PENDING, duration); }
 
+    //--- the task utilities
+    // Keeps the target (true) when the point lies within 0.5 m of it (squared 0.25), unforced, while the player
+    // stands inside the pitch grown by 0.18 m; else the target becomes the point on the ground (false).
+    bool MoveTo(const ZrVec3& point, bool force);
+    const ZrVec3& GetPreviousMoveTarget() const { return m_vPreviousMoveTarget; }
+    // A walk or slow run of less than 0.5 m he need not turn for is skipped; a sprint from standing or a control
+    // runs; an injured player takes the injured walk (a walk asks the slow injured run). False when skipped or
+    // refused.
+    bool RequestMove(const ZrVec3& point, u32 speedIndex, bool setTarget);
+    // Refused while he turns with the ball at his feet; the point on the ground.
+    bool RequestGoToPosition(const ZrVec3& point, u32 speedIndex, bool force);
+    // Outside open play the forced "wait", in it the ready pose; refused while a free ball is met or a save runs.
+    bool RequestReadyPoseOrWait();
+    // The match action log's kind of a kick of kind 0 to 7 (passes 0 to 2, a shot 3).
+    u32 KickActionKind(u32 kickKind) const;
+    // An action's end on target: beyond the pitch shrunk by 0.1 m, less than 3.47 m across from the goal centre
+    // line, below 2.26 m.
+    bool IsEndPointOnTarget(const ZrVec3& end) const;
+    // By the gait: walking 0.5, slow running 1.0, running 2.0, sprinting 3.3, standing 0.2; else 0.4 and false.
+    bool GetGaitFactor(f32& out) const;
+    // The injury state of the speed steps (0 none) and its plain-walk flag.
+    void SetInjuryState(i32 state, bool plainWalk)
+    {
+        m_iInjuryState = state;
+        m_bInjuryPlainWalk = plainWalk;
+    }
+    void SetRunOrder(bool on) { m_bRunOrder = on; }
+    // The kick's pass kind (3 and 4 are long balls).
+    void SetPassKind(u32 kind) { m_uPassKind = kind; }
+    bool IsPassOrdered() const { return m_bPassOrdered; }
+    void SetPassOrdered(bool ordered) { m_bPassOrdered = ordered; }
+
     // The team the player plays for; none until the team places him.
     ZrTeamComponent* GetTeam() const { return m_pTeam; }
     void SetTeam(ZrTeamComponent* team) { m_pTeam = team; }
@@ -266,6 +298,14 @@ private:
     u32 m_uAiFinishedReports = 0;
     u32 m_uLastTouchKind = 0;
     u32 m_uLastTouchDetail = 0;
+    ZrVec3 m_vBallReference = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fLastGoToTime = 0.0f;
+    bool m_bMoveTargetReached = false;
+    f32 m_fMoveTargetMark = 0.0f;
+    i32 m_iInjuryState = 0;
+    bool m_bInjuryPlainWalk = false;
+    bool m_bRunOrder = false;
+    u32 m_uPassKind = 0;
     void Give(EOrder kind, ZrPlayerEntity* target = nullptr, const ZrVec3& point = ZrVec3(0.0f, 0.0f, 0.0f),
               bool flag = false)
     {

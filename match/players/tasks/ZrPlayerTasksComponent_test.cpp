@@ -1,10 +1,16 @@
 // ZrPlayerTasksComponent tests: the tick gate of 25 a second over frames of several lengths; "null task" runs
 // nothing else; the timed flags clear at the first tick after their deadline; a fall waits for play and lapses; the
 // default task by line and possession; the reset repeats the draws; the user flag posts its events once each way;
-// "subbed off" takes the player off the lines; the attach warning names the owner's class.
+// "subbed off" takes the player off the lines; the attach warning names the owner's class; the utilities: the
+// movement target's half metre, the gaits a move asks for, the kicks' action kinds and the on-target test.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "app/ZrEntity.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrPitchUtility.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestPitches.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
@@ -337,5 +343,137 @@ TEST(PlayerTasksAttachTest, AnOwnerThatIsNoPlayerIsNamedInTheWarning)
     context.SetUpdateTimeDelta(0.05f);
     tasks->Update(context);
     EXPECT_EQ(tasks->GetTickCount(), 0u);
+}
+
+// The tasks' utilities on the bundled "BigPitch", the players on models of their own.
+class PlayerTaskUtilitiesTest : public PlayerTasksTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerTasksTest::SetUp();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+        for (ZrRefPtr<ZrPlayerEntity>& player : m_kPlayers) {
+            m_kModels.emplace_back(new ZrModel());
+            ASSERT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+            player->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        }
+    }
+    void TearDown() override
+    {
+        PlayerTasksTest::TearDown();
+        ZrPitchUtility::DestroyInstance();
+    }
+    ZrPlayerAiComponent& PlayerAi(u32 line) { return *ZrPlayerEntity::GetPlayerAiComponent(m_kPlayers[line].Get()); }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+};
+
+TEST_F(PlayerTaskUtilitiesTest, TheMovementTargetStaysWithinHalfAMetreAndLiesOnTheGround)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    EXPECT_FALSE(tasks.MoveTo(ZrVec3(10.0f, 0.0f, 0.0f), true));
+    struct Row
+    {
+        ZrVec3 m_kPoint;
+        bool m_bForce;
+        bool m_bKept;
+    };
+    const Row rows[] = {{ZrVec3(10.5f, 0.0f, 0.0f), false, true},   {ZrVec3(10.0f, 0.3f, 0.4f), false, true},
+                        {ZrVec3(10.0f, 0.51f, 0.0f), false, false}, {ZrVec3(10.0f, 0.51f, 0.0f), true, false},
+                        {ZrVec3(10.0f, 0.51f, 3.0f), false, false}};
+    for (const Row& row : rows) {
+        ZrVec3 before = tasks.GetMoveTarget();
+        EXPECT_FALSE(tasks.MoveTo(ZrVec3(10.0f, 0.0f, 0.0f), true));
+        before = tasks.GetMoveTarget();
+        EXPECT_EQ(tasks.MoveTo(row.m_kPoint, row.m_bForce), row.m_bKept) << row.m_kPoint.m_fY;
+        const ZrVec3 after = tasks.GetMoveTarget();
+        if (row.m_bKept) {
+            EXPECT_EQ(after.m_fX, before.m_fX);
+            EXPECT_EQ(after.m_fY, before.m_fY);
+        } else {
+            EXPECT_EQ(after.m_fX, row.m_kPoint.m_fX);
+            EXPECT_EQ(after.m_fY, row.m_kPoint.m_fY);
+            EXPECT_EQ(tasks.GetPreviousMoveTarget().m_fX, before.m_fX);
+        }
+        EXPECT_EQ(after.m_fZ, 0.0f) << "always on the ground";
+    }
+    // Off the pitch the target follows every point.
+    m_kPlayers[2]->SetTranslation(ZrVec3(60.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(tasks.MoveTo(ZrVec3(10.1f, 0.0f, 0.0f), false));
+}
+
+TEST_F(PlayerTaskUtilitiesTest, MovesAskTheAiForTheRightGait)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    // A sprint from standing asks for a run.
+    ASSERT_TRUE(tasks.RequestMove(ZrVec3(20.0f, 0.0f, 0.0f), 3, true));
+    EXPECT_TRUE(PlayerAi(2).IsInFsmState(Ai(AI_GOING_TO_A_POSITION)));
+    EXPECT_EQ(PlayerAi(2).GetStateData().m_uSpeedIndex, 2u);
+    EXPECT_EQ(PlayerAi(2).GetStateData().m_kPath.front().m_fZ, 0.0f);
+    EXPECT_EQ(tasks.GetMoveTarget().m_fX, 20.0f);
+    // A walk of less than 0.5 m to a point behind him is skipped.
+    EXPECT_FALSE(tasks.RequestMove(ZrVec3(-0.3f, 0.0f, 0.0f), 0, true));
+    // Injured: a walk asks for the slow injured run, a faster move for the injured walk.
+    tasks.SetInjuryState(1, false);
+    struct Row
+    {
+        u32 m_uAsked;
+        u32 m_uSpeed;
+    };
+    for (const Row& row : {Row{0, 1}, Row{1, 0}, Row{2, 0}}) {
+        ASSERT_TRUE(tasks.RequestMove(ZrVec3(15.0f, 5.0f, 0.0f), row.m_uAsked, true)) << row.m_uAsked;
+        EXPECT_TRUE(PlayerAi(2).IsInFsmState(Ai(AI_GOING_TO_A_POSITION_INJURED)));
+        EXPECT_EQ(PlayerAi(2).GetStateData().m_uSpeedIndex, row.m_uSpeed) << row.m_uAsked;
+    }
+    tasks.SetInjuryState(0, false);
+}
+
+TEST_F(PlayerTaskUtilitiesTest, KicksHaveTheirActionKindsAndEndsTheirTargets)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(3);
+    // Open play.
+    EXPECT_EQ(tasks.KickActionKind(3), 18u) << "a shot outside \"shoot\"";
+    EXPECT_EQ(tasks.KickActionKind(0), 3u);
+    EXPECT_EQ(tasks.KickActionKind(5), 63u);
+    tasks.ChangeTask(Task(TASK_CLEAR), false);
+    EXPECT_EQ(tasks.KickActionKind(1), 9u);
+    tasks.SetPassKind(3);
+    EXPECT_EQ(tasks.KickActionKind(2), 6u) << "a long ball";
+    tasks.SetPassKind(0);
+    tasks.ChangeTask(Task(TASK_SHOOT), false);
+    EXPECT_EQ(tasks.KickActionKind(3), 0u);
+    // Restarts by state.
+    struct Row
+    {
+        u32 m_uState;
+        u32 m_uPass;
+        u32 m_uShot;
+    };
+    // Neither the current nor the previous task "shoot".
+    tasks.ChangeTask(Task(TASK_ATTACK), false);
+    tasks.ChangeTask(Task(TASK_MARKING), false);
+    for (const Row& row : {Row{24, 5, 5}, Row{28, 25, 25}, Row{27, 30, 30}, Row{29, 29, 29}, Row{25, 27, 27}}) {
+        m_kMatch->SetMatchState(row.m_uState);
+        EXPECT_EQ(tasks.KickActionKind(0), row.m_uPass) << row.m_uState;
+        EXPECT_EQ(tasks.KickActionKind(3), row.m_uShot) << row.m_uState;
+    }
+    m_kMatch->SetMatchState(4);
+    // On target: past the goal line, less than 3.47 m across from its centre, under 2.26 m.
+    struct End
+    {
+        ZrVec3 m_kPoint;
+        bool m_bOnTarget;
+    };
+    const End ends[] = {{ZrVec3(53.0f, 3.46f, 1.0f), true},  {ZrVec3(53.0f, 3.47f, 1.0f), false},
+                        {ZrVec3(53.0f, -3.5f, 1.0f), false}, {ZrVec3(53.0f, 0.0f, 2.26f), false},
+                        {ZrVec3(-53.0f, 0.0f, 0.5f), true},  {ZrVec3(50.0f, 0.0f, 0.5f), false}};
+    for (const End& end : ends)
+        EXPECT_EQ(tasks.IsEndPointOnTarget(end.m_kPoint), end.m_bOnTarget) << end.m_kPoint.m_fX << " "
+                                                                            << end.m_kPoint.m_fY;
 }
 } // namespace
