@@ -14,6 +14,11 @@
 #include "engine/main/EnNode.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrFsmStateBase.h"
+#include "scene/ZrUpdateContext.h"
+#include "ai/ZrPersonAiSettings.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "world/ZrEntityTurning.h"
 
 namespace
 {
@@ -124,4 +129,158 @@ ZrVec3 ZrPersonAiComponent::HeadOrTranslation(const ZrEntity* person)
 void ZrPersonAiComponent::RestartWaitState()
 {
     ++m_uWaitRestarts;
+}
+
+//-----------------------------------------------------------------------------
+// The AI state machine
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The idle states: their update keeps them.
+class ZrIdlePersonState : public ZrFsmStateBase
+{
+public:
+    explicit ZrIdlePersonState(const char* name) : ZrFsmStateBase(name) {}
+    bool RunUpdate(ZrRttiVirtualObject* owner) const override { return owner != nullptr; }
+    bool RunSecond(ZrRttiVirtualObject*) const override { return false; }
+};
+} // namespace
+
+const ZrFsmStateBase& ZrPersonAiComponent::WaitState()
+{
+    static const ZrIdlePersonState s_kState("wait");
+    return s_kState;
+}
+
+const ZrFsmStateBase& ZrPersonAiComponent::UserControlledState()
+{
+    static const ZrIdlePersonState s_kState("user controlled");
+    return s_kState;
+}
+
+bool ZrPersonAiComponent::RequestState(const ZrFsmStateBase& state, const PersonStateData& data, bool force)
+{
+    if (!IsBusy() && (force || !MustCompleteCurrentState())) {
+        ClearNextFsmState();
+        EnterStateNow(state, data);
+        return true;
+    }
+    if (force && IsBusy()) {
+        QueueState(state, data);
+        return true;
+    }
+    if (const ZrFsmStateBase* queued = GetNextFsmState()) {
+        if (IsBusy()) {
+            if (queued != &WaitState() && queued != &UserControlledState())
+                return false;
+        } else {
+            EnterQueuedState();
+        }
+    }
+    QueueState(state, data);
+    return true;
+}
+
+void ZrPersonAiComponent::EnterStateNow(const ZrFsmStateBase& state, const PersonStateData& data)
+{
+    m_kPreviousStateData = m_kStateData;
+    // A copy first: the data may be the queued one.
+    PersonStateData entered = data;
+    m_kStateData = std::move(entered);
+    EnterState(&state, m_fGameTime);
+    OnStateEntered();
+}
+
+void ZrPersonAiComponent::QueueState(const ZrFsmStateBase& state, const PersonStateData& data)
+{
+    m_kQueuedStateData = data;
+    RequestNextFsmState(&state);
+}
+
+bool ZrPersonAiComponent::EnterQueuedState()
+{
+    const ZrFsmStateBase* queued = GetNextFsmState();
+    if (!queued)
+        return false;
+    ClearNextFsmState();
+    EnterStateNow(*queued, m_kQueuedStateData);
+    return true;
+}
+
+void ZrPersonAiComponent::OnStateEntered()
+{
+    m_fTouchTime = 0.0f;
+    m_bBusy = false;
+    m_fNextPlanTime = -1.0f;
+    m_bPlanRefresh = true;
+    m_bTurning = false;
+}
+
+bool ZrPersonAiComponent::MustCompleteCurrentState() const
+{
+    const ZrFsmStateBase* current = GetCurrentFsmState();
+    return current && current != &WaitState() && current != &UserControlledState();
+}
+
+void ZrPersonAiComponent::OnStateFinished(bool suppressFollowUp)
+{
+    if (suppressFollowUp)
+        return;
+    if (!EnterQueuedState())
+        EnterStateNow(WaitState(), PersonStateData());
+}
+
+void ZrPersonAiComponent::Update(ZrUpdateContext& context)
+{
+    m_fGameTime = context.GetUpdateTime();
+    m_fFrameTime = context.GetUpdateTimeDelta();
+    RunCurrentFsmState();
+}
+
+f32 ZrPersonAiComponent::ScaleByFrameTime(f32 value) const
+{
+    return value * m_fFrameTime * g_fCharacterReferenceTimeStep;
+}
+
+f32 ZrPersonAiComponent::GetSignedAngleToPoint(const ZrVec3& point) const
+{
+    const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    return owner ? ::GetSignedAngleToPoint(owner, point) : 0.0f;
+}
+
+ZrVec3 ZrPersonAiComponent::GetOwnerPosition() const
+{
+    const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    return owner ? owner->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+f32 ZrPersonAiComponent::GetArrivalRadius(u32 speedIndex) const
+{
+    // The classes of the SpeedName table: walking 0, 4, 7, 10; slow running 1, 5, 8, 11; the rest run.
+    switch (speedIndex) {
+    case 0:
+    case 4:
+    case 7:
+    case 10:
+    case SPEED_NONE:
+        return g_fWalkDistanceOffsetMale;
+    case 1:
+    case 5:
+    case 8:
+    case 11:
+        return g_fSlowRunDistanceOffsetMale;
+    default:
+        return g_fRunDistanceOffsetMale;
+    }
+}
+
+bool ZrPersonAiComponent::IsWithinArrivalDistance(const ZrVec3& point, u32 speedIndex) const
+{
+    const ZrVec3 p = GetOwnerPosition();
+    const f32 dx = point.m_fX - p.m_fX;
+    const f32 dy = point.m_fY - p.m_fY;
+    const f32 dz = point.m_fZ - p.m_fZ;
+    const f32 r = GetArrivalRadius(speedIndex);
+    return dx * dx + dy * dy + dz * dz <= r * r;
 }

@@ -7,9 +7,13 @@
 #include "core/ZrVec3.h"
 #include "scene/ZrFsmComponent.h"
 
+#include <cfloat>
+#include <vector>
+
 class ZrEntity;
 class ZrGomapSchedule;
 class ZrSceneObject;
+class ZrUpdateContext;
 
 class ZrPersonAiComponent : public ZrFsmComponent
 {
@@ -18,6 +22,76 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrPersonAiComponent* FindIn(const ZrComponentsTarget* entity);
+
+    //--- the AI state machine: current, previous and queued state with the parameters of each request
+    // The speed indexes (SpeedName): 0 walking to 12 running side right; 13 none.
+    static constexpr u32 SPEED_NONE = 13;
+    struct PersonStateData
+    {
+        std::vector<ZrVec3> m_kPath;
+        // Unset (every component FLT_MAX) for none.
+        ZrVec3 m_kTargetPosition = ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX);
+        i32 m_iMode = 0;
+        // Not owned.
+        ZrEntity* m_pTargetEntity = nullptr;
+        u32 m_uSpeedIndex = SPEED_NONE;
+        u32 m_uFlag = 0;
+        f32 m_fParameter = 0.0f;
+    };
+    // The idle states every person has; neither must be completed before another replaces it.
+    static const ZrFsmStateBase& WaitState();
+    static const ZrFsmStateBase& UserControlledState();
+    // Enters now or queues: forced and not busy, now; the current state need not be completed and not busy, now
+    // (both drop the queued state); forced and busy, queued; otherwise a queued state refuses a busy component
+    // unless it is "wait" or "user controlled", a queued state of an idle one is entered first, then the request
+    // is queued. Whether it was taken.
+    bool RequestState(const ZrFsmStateBase& state, const PersonStateData& data, bool force);
+    // Switches at once: the data becomes the current one (the old one the previous), the start time is stamped and
+    // the entry hook runs.
+    void EnterStateNow(const ZrFsmStateBase& state, const PersonStateData& data);
+    void QueueState(const ZrFsmStateBase& state, const PersonStateData& data);
+    // False when none is queued.
+    bool EnterQueuedState();
+    void DropQueuedState() { ClearNextFsmState(); }
+    // The entry hook: touch time 0, not busy, next plan time -1, plan refresh on, not turning.
+    virtual void OnStateEntered();
+    // True for every state but "wait" and "user controlled".
+    virtual bool MustCompleteCurrentState() const;
+    // The state's end: the queued state, else "wait"; the argument suppresses the follow-up.
+    virtual void OnStateFinished(bool suppressFollowUp);
+    PersonStateData& GetStateData() { return m_kStateData; }
+    const PersonStateData& GetStateData() const { return m_kStateData; }
+    const PersonStateData& GetPreviousStateData() const { return m_kPreviousStateData; }
+    const PersonStateData& GetQueuedStateData() const { return m_kQueuedStateData; }
+
+    //--- the step: its time and frame time, then the current state's handler
+    void Update(ZrUpdateContext& context) override;
+    // The times of the step without running it (tests and callers that step by hand).
+    void SetStepTimes(f32 gameTime, f32 frameTime)
+    {
+        m_fGameTime = gameTime;
+        m_fFrameTime = frameTime;
+    }
+    f32 GetGameTime() const { return m_fGameTime; }
+    f32 GetFrameTime() const { return m_fFrameTime; }
+    // An amount given per reference step scaled to this step: value x frame time x the reference steps a second.
+    f32 ScaleByFrameTime(f32 value) const;
+    // The signed angle from the owner's forward direction to the point, positive to the left; 0 without an owner.
+    f32 GetSignedAngleToPoint(const ZrVec3& point) const;
+    // The owner's translation; the origin without an entity owner.
+    ZrVec3 GetOwnerPosition() const;
+    // The arrival radius of a speed index: the walking, slow-running or running one of its class.
+    virtual f32 GetArrivalRadius(u32 speedIndex) const;
+    // The squared 3D distance to the point not above the squared arrival radius.
+    bool IsWithinArrivalDistance(const ZrVec3& point, u32 speedIndex) const;
+    bool IsTurningInPlace() const { return m_bTurning; }
+    void SetTurningInPlace(bool turning) { m_bTurning = turning; }
+    f32 GetTouchTime() const { return m_fTouchTime; }
+    void SetTouchTime(f32 time) { m_fTouchTime = time; }
+    f32 GetNextPlanTime() const { return m_fNextPlanTime; }
+    void SetNextPlanTime(f32 time) { m_fNextPlanTime = time; }
+    bool IsPlanRefresh() const { return m_bPlanRefresh; }
+    void SetPlanRefresh(bool refresh) { m_bPlanRefresh = refresh; }
 
     // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say).
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
@@ -108,6 +182,15 @@ public:
     u32 GetWaitRestarts() const { return m_uWaitRestarts; }
 
 private:
+    PersonStateData m_kStateData;
+    PersonStateData m_kPreviousStateData;
+    PersonStateData m_kQueuedStateData;
+    f32 m_fGameTime = 0.0f;
+    f32 m_fFrameTime = 0.0f;
+    f32 m_fTouchTime = 0.0f;
+    f32 m_fNextPlanTime = -1.0f;
+    bool m_bPlanRefresh = true;
+    bool m_bTurning = false;
     ZrLabel8 m_kDaySchedule;
     ZrLabel8 m_kLastInteraction;
     ZrLabel8 m_kLastParameter;

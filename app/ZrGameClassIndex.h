@@ -442,6 +442,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer_Descriptor = 0x04C0,
     // A side's marking assignment (match).
     CLASS_INDEX_ZrTeamMarkingComponent = 0x04A0,
+    // The player AI's base of match, training and free modes (match).
+    CLASS_INDEX_ZrBasicPlayerAiComponent = 0x04A1,
     // The ball's rigid body (match).
     CLASS_INDEX_ZrBallPhysicsActor = 0x0490,
     CLASS_INDEX_ZrBallPhysicsActor_Descriptor = 0x0491,

@@ -529,7 +529,7 @@ bool ZrMatchActivity::AddPlayerToTeam(ZrPlayerEntity* player, u32 side)
     }
     players.push_back(ZrRefPtr<ZrPlayerEntity>(player));
     if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
-        tasks->SetTeam(GetTeamComponent(side));
+        tasks->SetMatchContext(this, player, GetTeamComponent(side));
     return true;
 }
 

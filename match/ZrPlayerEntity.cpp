@@ -14,7 +14,10 @@
 #include "match/marking/ZrPlayerMarkingComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsShape.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrModel.h"
@@ -152,17 +155,24 @@ void ZrPlayerEntity::SetMode(u32 mode)
         if (m_kTrainingTasks)
             m_kTrainingTasks->SetNoTraining();
         if (m_kTasks)
-            m_kTasks->StartMatchTasks(0);
+            m_kTasks->ChooseDefaultTask(false);
     } else if (mode == MODE_TRAINING) {
         if (m_kTasks)
-            m_kTasks->SetNullTask();
+            m_kTasks->ReturnToNullTask();
     } else if (mode == MODE_NONE) {
         if (m_kTrainingTasks)
             m_kTrainingTasks->SetNoTraining();
         if (m_kTasks)
-            m_kTasks->SetNullTask();
+            m_kTasks->ReturnToNullTask();
     }
     ZrPlayerBaseEntity::SetMode(mode);
+}
+
+bool ZrPlayerEntity::DetachFromLevel(bool value)
+{
+    if (m_kTasks)
+        m_kTasks->DropMatchContext();
+    return ZrPlayerBaseEntity::DetachFromLevel(value);
 }
 
 bool ZrPlayerEntity::AttachToLevel()
@@ -248,6 +258,26 @@ bool ZrPlayerEntity::DetachFromPhysicsScene(ZrPlayerEntity* player)
         return false;
     player->m_kPhysicsScene = nullptr;
     return true;
+}
+
+void ZrPlayerEntity::SetCollisionBodyActive(bool active)
+{
+    // The collision shapes of every actor his physics component holds; the contact skin comes back when on.
+    constexpr f32 CONTACT_SKIN = 0.4f;
+    if (const ZrPhysicsObjectsComponent* physics = ZrPhysicsObjectsComponent::FindIn(this)) {
+        for (u32 i = 0; i < physics->GetPhysicsObjectCount(); ++i) {
+            ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(physics->GetPhysicsObject(i));
+            for (u32 s = 0; actor && s < actor->GetPhysicsShapeCount(); ++s) {
+                ZrPhysicsShape* shape = actor->GetPhysicsShape(s);
+                if (!shape)
+                    continue;
+                shape->SetShapeFlag(ZrPhysicsShape::SF_DISABLE_COLLISION, !active);
+                if (active)
+                    shape->SetSkinWidth(CONTACT_SKIN);
+            }
+        }
+    }
+    m_bCollisionBodyActive = active;
 }
 
 void ZrPlayerEntity::SetPhysicsCollisions(ZrPlayerEntity* player, bool enabled)

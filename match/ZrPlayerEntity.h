@@ -75,20 +75,25 @@ public:
     static bool DetachFromPhysicsScene(ZrPlayerEntity* player);
     static void SetPhysicsCollisions(ZrPlayerEntity* player, bool enabled);
     static bool ArePhysicsCollisionsEnabled(const ZrPlayerEntity* player) { return player->m_bPhysicsCollisions; }
+    // His collision shapes on or off (the contact skin 0.4 when switched on), the flag kept.
+    void SetCollisionBodyActive(bool active);
+    bool IsCollisionBodyActive() const { return m_bCollisionBodyActive; }
     ZrPhysicsScene* GetPhysicsScene() const { return m_kPhysicsScene.Get(); }
 
     // "MatchOtherRole" is first registered from the training dresses in his match kit; then the agent switches to
     // the mode, keeping the previous one, with his place set again after the switch.
     static void ChangeVisualMode(ZrPlayerEntity* player, ZrLabel8 mode);
 
-    // Mode 2 starts the match tasks, mode 1 and 0 put the tasks to "null task" (0 also the training tasks to "no
-    // training"); then the mode is stored.
+    // Mode 2 chooses the default match task, mode 1 and 0 return the tasks to "null task" (0 also the training tasks
+    // to "no training"); then the mode is stored.
     void SetMode(u32 mode) override;
     // Teleported and set there, then each component reset: position, marking, tasks, training tasks, support runs,
     // pass calculation.
     virtual void ResetAtPosition(f32 x, f32 y, f32 z);
     // The person's attach, then mode 0.
     bool AttachToLevel() override;
+    // The match tasks drop their match, then the person's detach.
+    bool DetachFromLevel(bool value) override;
 
     // The formation role (ZrFormationData roles); the role tests read its line.
     void SetRole(u32 role) { m_uRole = role; }
@@ -148,6 +153,7 @@ private:
     ZrRefPtr<ZrPassCalculation> m_kPassCalculation;
     ZrRefPtr<ZrPhysicsScene> m_kPhysicsScene;
     bool m_bPhysicsCollisions = false;
+    bool m_bCollisionBodyActive = true;
 
     u32 m_uRole = 0;
     u32 m_uTeam = 0;

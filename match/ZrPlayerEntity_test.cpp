@@ -125,9 +125,12 @@ TEST_F(PlayerEntityMatchTest, ModesPutTheTaskMachinesInTheirStatesAndResetsReset
 {
     ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
     ASSERT_TRUE(player->PostCreate());
+    // A goalkeeper's match mode chooses his default task.
+    player->SetLine(0);
     player->SetMode(ZrPlayerEntity::MODE_MATCH);
     EXPECT_EQ(player->GetMode(), ZrPlayerEntity::MODE_MATCH);
-    EXPECT_TRUE(player->GetTasksComponent()->IsInFsmState(ZrPlayerTasksComponent::DefaultTaskState()));
+    ASSERT_NE(player->GetTasksComponent()->GetCurrentFsmState(), nullptr);
+    EXPECT_STREQ(player->GetTasksComponent()->GetCurrentFsmState()->GetName(), "is in goal");
     EXPECT_TRUE(
         player->GetTrainingTasksComponent()->IsInFsmState(ZrPlayerTrainingTasksComponent::NoTrainingState()));
     player->SetMode(ZrPlayerEntity::MODE_NONE);

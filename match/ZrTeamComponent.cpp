@@ -723,7 +723,7 @@ void ZrTeamComponent::ClearWall()
 {
     for (ZrPlayerEntity* player : m_kWall)
         if (ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr)
-            tasks->StartMatchTasks(0);
+            tasks->ChooseDefaultTask(false);
     m_kWall.clear();
 }
 

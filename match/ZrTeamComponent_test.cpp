@@ -495,9 +495,10 @@ TEST_F(SetPieceTest, TheNearestPlayerTheControllerTheLinesTheTakerAndTheWall)
     EXPECT_EQ(count, 5u);
     EXPECT_EQ(index, 3u);
     EXPECT_FALSE(m_pTeam->FindInWall(Player(6), count, index));
-    Player(2)->GetTasksComponent()->SetNullTask();
+    Player(2)->GetTasksComponent()->ReturnToNullTask();
     m_pTeam->ClearWall();
-    EXPECT_TRUE(Player(2)->GetTasksComponent()->IsInFsmState(ZrPlayerTasksComponent::DefaultTaskState()));
+    EXPECT_FALSE(Player(2)->GetTasksComponent()->IsInFsmState(ZrPlayerTasksComponent::NullTaskState()))
+        << "the default task of his line";
     EXPECT_FALSE(m_pTeam->FindInWall(Player(1), count, index));
     EXPECT_EQ(count, 0u);
     EXPECT_TRUE(m_pTeam->AddToWall(Player(6)));

@@ -38,6 +38,9 @@ public:
         SetStateTimes(entered, end);
     }
     void ClearPreviousFsmState() { m_pPreviousState = nullptr; }
+    // Another state object in the current one's place: its times and the previous state stay (a request that
+    // changes its kind in place).
+    void ReplaceCurrentFsmState(const ZrFsmStateBase* state) { m_pCurrentState = state; }
     // Each derived component resets its machine and its own fields here.
     virtual void Reset();
 

@@ -341,7 +341,7 @@ bool ZrForthOffTaskComponent::ChangeRoles(u32 list)
         if (ZrPlayerPositionComponent* position = player->GetPositionComponent())
             position->ReapplyPosition();
         if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
-            tasks->StartMatchTasks(0);
+            tasks->ChooseDefaultTask(false);
         // A goalkeeper's change of role switches his look between the two modes.
         player->SetVisualMode(player->GetCurrentVisualMode() == otherRole ? training : otherRole, false);
     }

@@ -229,7 +229,8 @@ TEST_F(FourthOfficialTest, ARoleChangeAtAStoppageRestartsThePlayersTasksSwitches
     keeper->SetVisualMode(ZrLabel8("Training"), true);
     ZrPlayerTasksComponent* tasks = keeper->GetTasksComponent();
     ASSERT_NE(tasks, nullptr);
-    tasks->SetNullTask();
+    keeper->SetLine(0);
+    tasks->ReturnToNullTask();
     ZrTeamComponent* user = m_kMatch->GetUserTeam();
     ZrTeamComponent* other = m_kMatch->GetOtherTeam();
     // Team 0's flag makes it the user team: only the other team's flag shows a re-choice.
@@ -245,7 +246,7 @@ TEST_F(FourthOfficialTest, ARoleChangeAtAStoppageRestartsThePlayersTasksSwitches
     m_kBall->SetOwnerPlayer(nullptr);
     m_kMatch->SetMatchState(29);
     Tick();
-    EXPECT_TRUE(tasks->IsInFsmState(ZrPlayerTasksComponent::DefaultTaskState())) << "his tasks restarted";
+    EXPECT_STREQ(tasks->GetCurrentFsmState()->GetName(), "is in goal") << "his tasks restarted";
     EXPECT_EQ(keeper->GetCurrentVisualMode(), ZrLabel8("MatchOtherRole"));
     EXPECT_EQ(m_kMatch->GetUserTeam(), user) << "re-chosen with his settings, the user's team stays";
     EXPECT_TRUE(other->AreTakersFromSettings()) << "the other team's untouched";

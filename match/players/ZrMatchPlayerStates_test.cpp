@@ -73,14 +73,15 @@ TEST_F(ZrMatchPlayerStatesTest, TheTablesHoldTheirStatesInOrderEachItsOwnObject)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "No task state 75."), 1u);
 }
 
-TEST_F(ZrMatchPlayerStatesTest, AnUnboundStateAnswersFalseAndTheKeepingStatesTrue)
+TEST_F(ZrMatchPlayerStatesTest, AnUnboundStateAnswersFalseTheOwnersNoOpsAndTheKeepingStatesTrue)
 {
     CountingTasks tasks;
     ZrPlayerAiComponent ai;
-    // Unbound: no update runs, and no second function anywhere.
-    EXPECT_FALSE(Task(TASK_SHOOT).RunUpdate(&tasks));
-    EXPECT_FALSE(Task(TASK_READY_TO_DO_RESTART_SECOND).RunUpdate(&tasks));
-    EXPECT_FALSE(Ai(AI_HOOKING_THE_BALL).RunUpdate(&ai));
+    // The players' components bind the states of the later Parts as no-ops (true) until those land; an unbound
+    // one runs no update, and no state has a second function.
+    EXPECT_TRUE(Task(TASK_SHOOT).RunUpdate(&tasks));
+    EXPECT_TRUE(Task(TASK_READY_TO_DO_RESTART_SECOND).RunUpdate(&tasks));
+    EXPECT_TRUE(Ai(AI_HOOKING_THE_BALL).RunUpdate(&ai));
     EXPECT_FALSE(RefereeAi(REFEREE_AI_GOING_TO_A_POSITION).RunUpdate(&ai));
     EXPECT_FALSE(Task(TASK_SHOOT).RunSecond(&tasks));
     EXPECT_FALSE(Task(TASK_NULL_TASK).RunSecond(&tasks));

@@ -1,17 +1,117 @@
-// ZrPlayerAiComponent: the component's reflection and its reset.
+// ZrPlayerAiComponent: the reflection, the requests, the state rules, the movement states and the locomotion steps.
+//
+// Index: reflection and state binding; requests; state rules and callbacks; movement states; locomotion.
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
+#include "world/ZrEntityTurning.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerAiComponent, "ZrPlayerAiComponent", ZrPersonAiComponent,
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+using namespace ZrMatchPlayerStates;
+
+namespace
+{
+constexpr f32 AI_PI = 3.14159265f;
+
+struct SpeedName
+{
+    const char* m_pLabel;
+    const char* m_pGait;
+};
+const SpeedName SPEED_NAMES[] = {
+    {"walking", "WALK"},
+    {"slowrunning", "SLOWRUN"},
+    {"running", "RUN"},
+    {"sprinting", "SPRINT"},
+    {"walking_side_left", "WALKSIDELEFT"},
+    {"slowrunning_side_left", "SLOWRUNSIDELEFT"},
+    {"running_side_left", "RUNSIDELEFT"},
+    {"walking_backward", "WALKBACKWARD"},
+    {"slowrunning_backward", "SLOWRUNBACKWARD"},
+    {"running_backward", "RUNBACKWARD"},
+    {"walking_side_right", "WALKSIDERIGHT"},
+    {"slowrunning_side_right", "SLOWRUNSIDERIGHT"},
+    {"running_side_right", "RUNSIDERIGHT"},
+    {"standing", nullptr},
+};
+
+bool IsTurn180(ZrLabel8 action)
+{
+    static const char* const TURNS[] = {"TURN180LEFT",
+                                        "TURN180RIGHT",
+                                        "TURN180LEFTSTANCESLOWRUN",
+                                        "TURN180RIGHTSTANCESLOWRUN",
+                                        "TURN180STANCEWALK",
+                                        "TURN180BACKWARDTOFORWARD_LEFT",
+                                        "TURN180BACKWARDTOFORWARD_RIGHT"};
+    for (const char* turn : TURNS)
+        if (action == ZrLabel8(turn))
+            return true;
+    return false;
+}
+
+bool IsTurn45(ZrLabel8 action)
+{
+    return action == ZrLabel8("TURN45LEFT") || action == ZrLabel8("TURN45RIGHT") ||
+           action == ZrLabel8("TURN45LEFTSTANCESLOWRUN") || action == ZrLabel8("TURN45RIGHTSTANCESLOWRUN");
+}
+
+f32 Squared2D(const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 dx = a.m_fX - b.m_fX;
+    const f32 dy = a.m_fY - b.m_fY;
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// Reflection and state binding
+//-----------------------------------------------------------------------------
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerAiComponent, "ZrPlayerAiComponent", ZrBasicPlayerAiComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerAiComponent, 6, nullptr)
 
-ZrPlayerAiComponent::ZrPlayerAiComponent() = default;
+ZrPlayerAiComponent::ZrPlayerAiComponent() : m_kPitchType("BigPitch")
+{
+    BindStates();
+}
 
 ZrPlayerAiComponent::~ZrPlayerAiComponent() = default;
+
+void ZrPlayerAiComponent::BindStates()
+{
+    static const bool s_bBound = [] {
+        BindAi(AI_READY_POSE, &ZrPlayerAiComponent::RunReadyPose);
+        BindAi(AI_GOING_TO_A_POSITION, &ZrPlayerAiComponent::RunGoingToAPosition);
+        BindAi(AI_MOVING_AROUND_A_POINT, &ZrPlayerAiComponent::RunMovingAroundAPoint);
+        BindAi(AI_GOING_TO_A_POSITION_INJURED, &ZrPlayerAiComponent::RunGoingToAPositionInjured);
+        BindAi(AI_MOVING_TO_A_POINT_CELEBRATING, &ZrPlayerAiComponent::RunMovingToAPointCelebrating);
+        BindAi(AI_RUNNING_ON_THE_SPOT, &ZrPlayerAiComponent::RunRunningOnTheSpot);
+        // The states of the ball-meeting Parts run nothing until those land.
+        for (u32 i = 0; i < AI_STATE_COUNT; ++i) {
+            const EAiState state = EAiState(i);
+            if (state != AI_READY_POSE && state != AI_GOING_TO_A_POSITION && state != AI_MOVING_AROUND_A_POINT &&
+                state != AI_GOING_TO_A_POSITION_INJURED &&
+                state != AI_MOVING_TO_A_POINT_CELEBRATING && state != AI_RUNNING_ON_THE_SPOT &&
+                state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION)
+                BindAi(state, &ZrPlayerAiComponent::RunNothing);
+        }
+        return true;
+    }();
+    (void)s_bBound;
+}
 
 ZrPlayerAiComponent* ZrPlayerAiComponent::FindIn(const ZrComponentsTarget* entity)
 {
@@ -20,16 +120,603 @@ ZrPlayerAiComponent* ZrPlayerAiComponent::FindIn(const ZrComponentsTarget* entit
 
 void ZrPlayerAiComponent::Reset()
 {
+    ZrBasicPlayerAiComponent::Reset();
     m_pBall = nullptr;
     m_kAnimationState = ZrLabel8();
+    m_bClaimRunning = false;
+    m_kPitchType = ZrLabel8("BigPitch");
+    m_kCurrentAction = ZrLabel8();
+    m_pCurrentActionName = "";
+    m_uAnimationSpeed = SPEED_NONE;
+    m_bTurnRunning = false;
 }
 
 bool ZrPlayerAiComponent::IsInReceiveState() const
 {
-    return ZrMatchPlayerStates::IsReceiveState(GetCurrentFsmState());
+    return IsReceiveState(GetCurrentFsmState());
 }
 
 bool ZrPlayerAiComponent::IsInKickState() const
 {
-    return ZrMatchPlayerStates::IsKickState(GetCurrentFsmState());
+    return IsKickState(GetCurrentFsmState());
+}
+
+const char* ZrPlayerAiComponent::GetSpeedLabel(u32 speedIndex)
+{
+    return speedIndex <= SPEED_NONE ? SPEED_NAMES[speedIndex].m_pLabel : nullptr;
+}
+
+const char* ZrPlayerAiComponent::GetGaitAnimation(u32 speedIndex)
+{
+    return speedIndex < SPEED_NONE ? SPEED_NAMES[speedIndex].m_pGait : nullptr;
+}
+
+u32 ZrPlayerAiComponent::FindSpeedIndex(ZrLabel8 label)
+{
+    for (u32 i = 0; i <= SPEED_NONE; ++i)
+        if (label == ZrLabel8(SPEED_NAMES[i].m_pLabel))
+            return i;
+    return SPEED_NONE;
+}
+
+//-----------------------------------------------------------------------------
+// Requests
+//-----------------------------------------------------------------------------
+
+bool ZrPlayerAiComponent::RequestReadyPose()
+{
+    return RequestState(Ai(AI_READY_POSE), PersonStateData(), true);
+}
+
+bool ZrPlayerAiComponent::RequestContinue()
+{
+    if (IsBusy() && IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)))
+        return true;
+    return RequestState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION), PersonStateData(), true);
+}
+
+bool ZrPlayerAiComponent::RequestGoToPosition(const ZrVec3& position, u32 speedIndex, bool force)
+{
+    const u32 speed = speedIndex == SPEED_NONE ? 0u : speedIndex;
+    if (force && IsInFsmState(Ai(AI_GOING_TO_A_POSITION))) {
+        PersonStateData& data = GetStateData();
+        data.m_kPath.assign(1, position);
+        data.m_uSpeedIndex = speed;
+        data.m_iMode = 0;
+        DropQueuedState();
+        return true;
+    }
+    PersonStateData data;
+    data.m_kPath.push_back(position);
+    data.m_uSpeedIndex = speed;
+    return RequestState(Ai(AI_GOING_TO_A_POSITION), data, force);
+}
+
+void ZrPlayerAiComponent::RetargetAndStep(const ZrVec3& position, u32 speedIndex)
+{
+    PersonStateData& data = GetStateData();
+    data.m_kPath.assign(1, position);
+    data.m_uSpeedIndex = speedIndex;
+    data.m_iMode = 0;
+    DropQueuedState();
+    RunGoingToAPosition();
+}
+
+bool ZrPlayerAiComponent::RequestKick(bool wait, ZrEntity* target, const ZrVec3& position, u32 speedIndex, u32 kind)
+{
+    const bool shot = kind >= 2;
+    const EAiState wanted = wait ? (shot ? AI_WAITING_THE_BALL_AND_DOING_A_SHOT : AI_WAITING_THE_BALL_AND_PASSING_IT)
+                                 : (shot ? AI_DOING_A_SHOT : AI_PASSING_THE_BALL);
+    const ZrFsmStateBase* current = GetCurrentFsmState();
+    const bool inPlace = current && current != &Ai(AI_HITTING_THE_BALL) && IsKickState(current);
+    if (!inPlace) {
+        PersonStateData data;
+        data.m_pTargetEntity = target;
+        data.m_kTargetPosition = target ? ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX) : position;
+        data.m_uSpeedIndex = speedIndex;
+        data.m_iMode = i32(kind);
+        return RequestState(Ai(wanted), data, true);
+    }
+    // The state object changes, its start time and data stay; only a new target asks for a new plan.
+    SetStateTimes(GetTimeEntered(), GetEndTime());
+    ReplaceCurrentFsmState(&Ai(wanted));
+    PersonStateData& data = GetStateData();
+    if (target) {
+        if (data.m_pTargetEntity != target)
+            SetNextPlanTime(0.0f);
+        data.m_pTargetEntity = target;
+        data.m_kTargetPosition = ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX);
+    } else {
+        const ZrVec3& old = data.m_kTargetPosition;
+        if (old.m_fX != position.m_fX || old.m_fY != position.m_fY || old.m_fZ != position.m_fZ)
+            SetNextPlanTime(0.0f);
+        data.m_kTargetPosition = position;
+        data.m_pTargetEntity = nullptr;
+    }
+    data.m_iMode = i32(kind);
+    if (data.m_uSpeedIndex != speedIndex) {
+        data.m_uSpeedIndex = speedIndex;
+        SetNextPlanTime(0.0f);
+    }
+    return true;
+}
+
+bool ZrPlayerAiComponent::RequestThrowIn(const ZrVec3& position)
+{
+    if (IsInFsmState(Ai(AI_DOING_AN_HAND_THROW_IN)))
+        return false;
+    PersonStateData data;
+    data.m_kTargetPosition = position;
+    DropQueuedState();
+    EnterStateNow(Ai(AI_DOING_AN_HAND_THROW_IN), data);
+    return true;
+}
+
+bool ZrPlayerAiComponent::RequestMoveAroundPoint(const ZrVec3& centre, const ZrVec3& target, f32 radius,
+                                                 u32 speedIndex)
+{
+    PersonStateData data;
+    data.m_kPath.push_back(centre);
+    data.m_kTargetPosition = target;
+    data.m_fParameter = radius;
+    data.m_uSpeedIndex = speedIndex;
+    return RequestState(Ai(AI_MOVING_AROUND_A_POINT), data, true);
+}
+
+bool ZrPlayerAiComponent::RequestInjuredGoTo(const ZrVec3& position, bool slowRun, bool plain, bool force)
+{
+    PersonStateData data;
+    data.m_kPath.push_back(position);
+    data.m_uSpeedIndex = slowRun ? 1u : 0u;
+    data.m_uFlag = plain ? 1u : 0u;
+    return RequestState(Ai(AI_GOING_TO_A_POSITION_INJURED), data, force);
+}
+
+bool ZrPlayerAiComponent::RequestCelebrationRun(const ZrVec3& position)
+{
+    PersonStateData data;
+    data.m_kTargetPosition = position;
+    data.m_uSpeedIndex = 2;
+    return RequestState(Ai(AI_MOVING_TO_A_POINT_CELEBRATING), data, true);
+}
+
+bool ZrPlayerAiComponent::RequestRunOnTheSpot()
+{
+    return RequestState(Ai(AI_RUNNING_ON_THE_SPOT), PersonStateData(), true);
+}
+
+bool ZrPlayerAiComponent::Claim()
+{
+    const ZrPersonAnimationComponent* animation = GetAnimation();
+    if (HasBallInHands() || m_kCurrentAction == ZrLabel8("JUMP"))
+        return false;
+    if (animation && (animation->IsFalling() || animation->IsKickingBall()))
+        return false;
+    RunAnimation(ZrLabel8("CLAIM"), ZrLabel8());
+    PlayAction("CLAIM");
+    m_bClaimRunning = true;
+    return true;
+}
+
+void ZrPlayerAiComponent::ThrowInCallback()
+{
+    if (IsInMatch()) {
+        ZrPlayerTasksComponent* tasks = GetPlayerEntity()->GetTasksComponent();
+        if (tasks && !tasks->OnBallTouched(1, 5))
+            return;
+    }
+    OnStateFinished(false);
+}
+
+//-----------------------------------------------------------------------------
+// State rules and callbacks
+//-----------------------------------------------------------------------------
+
+bool ZrPlayerAiComponent::MustCompleteCurrentState() const
+{
+    const ZrFsmStateBase* current = GetCurrentFsmState();
+    if (current == &Ai(AI_READY_POSE) || current == &Ai(AI_RUNNING_ON_THE_SPOT) ||
+        current == &Ai(AI_GO_TO_READY_TO_SAVE_POSE) || current == &Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION))
+        return false;
+    return ZrBasicPlayerAiComponent::MustCompleteCurrentState();
+}
+
+void ZrPlayerAiComponent::OnStateFinished(bool suppressFollowUp)
+{
+    if (IsInMatch()) {
+        ++m_uFinishedReports;
+        if (ZrPlayerTasksComponent* tasks = GetPlayerEntity()->GetTasksComponent())
+            tasks->OnAiStateFinished();
+        return;
+    }
+    if (IsInTraining()) {
+        const f32 started = GetTimeEntered();
+        const ZrFsmStateBase* state = GetCurrentFsmState();
+        if (!suppressFollowUp && started == GetTimeEntered() && state == GetCurrentFsmState() && !EnterQueuedState())
+            RequestContinue();
+        return;
+    }
+    ZrBasicPlayerAiComponent::OnStateFinished(suppressFollowUp);
+}
+
+void ZrPlayerAiComponent::OnStateEntered()
+{
+    ZrBasicPlayerAiComponent::OnStateEntered();
+}
+
+void ZrPlayerAiComponent::Update(ZrUpdateContext& context)
+{
+    if (m_bClaimRunning && m_kCurrentAction != ZrLabel8("CLAIM")) {
+        if (IsInMatch())
+            OnStateFinished(false);
+        m_bClaimRunning = false;
+    }
+    ZrBasicPlayerAiComponent::Update(context);
+}
+
+//-----------------------------------------------------------------------------
+// Movement states
+//-----------------------------------------------------------------------------
+
+bool ZrPlayerAiComponent::RunReadyPose()
+{
+    if (m_kCurrentAction != ZrLabel8("READY") && !m_bTurnRunning)
+        PlayAction("READY");
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunGoingToAPosition()
+{
+    PersonStateData& data = GetStateData();
+    if (data.m_kPath.empty()) {
+        OnStateFinished(false);
+        return true;
+    }
+    const u32 speed = data.m_uSpeedIndex;
+    const bool feet = HasBallAtFeet();
+    const bool hands = HasBallInHands();
+    if ((feet && speed > 3) || (hands && speed > 3 && (speed < 7 || speed > 9))) {
+        OnStateFinished(false);
+        return true;
+    }
+    const ZrVec3 target = data.m_kPath.front();
+    bool arrived = false;
+    if (hands && speed <= 3) {
+        arrived = MoveTowards(target, speed > 1 ? 1u : speed, false);
+    } else if (feet) {
+        if (m_kCurrentAction != ZrLabel8("STANCE") && !IsTurningInPlace() && SetGait(speed))
+            return true;
+        arrived = MoveWithBallTowards(target, speed, u32(data.m_iMode));
+    } else {
+        arrived = MoveTowards(target, speed, true);
+    }
+    if (arrived)
+        data.m_kPath.erase(data.m_kPath.begin());
+    if (!data.m_kPath.empty() || !arrived) {
+        if (!IsTurningInPlace() && !(feet && m_kCurrentAction != ZrLabel8("STANCE")))
+            SetGait(speed);
+        return true;
+    }
+    PlayAction("STANCE");
+    OnStateFinished(false);
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunMovingAroundAPoint()
+{
+    PersonStateData& data = GetStateData();
+    if (HasBallAtFeet() || HasBallInHands() || data.m_kPath.empty()) {
+        OnStateFinished(false);
+        return true;
+    }
+    const ZrVec3 c = data.m_kPath.front();
+    ZrVec3 u(data.m_kTargetPosition.m_fX - c.m_fX, data.m_kTargetPosition.m_fY - c.m_fY, 0.0f);
+    const f32 length = std::sqrt(u.m_fX * u.m_fX + u.m_fY * u.m_fY);
+    if (length > 0.0f)
+        u = ZrVec3(u.m_fX / length, u.m_fY / length, 0.0f);
+    const f32 r = data.m_fParameter;
+    // Left of u is up x u.
+    const ZrVec3 left(-u.m_fY, u.m_fX, 0.0f);
+    ZrVec3 next;
+    switch (data.m_iMode) {
+    case 0: next = ZrVec3(c.m_fX + r * u.m_fX, c.m_fY + r * u.m_fY, c.m_fZ); break;
+    case 1: next = ZrVec3(c.m_fX - r * u.m_fX, c.m_fY - r * u.m_fY, c.m_fZ); break;
+    case 2: next = ZrVec3(c.m_fX + r * left.m_fX, c.m_fY + r * left.m_fY, c.m_fZ); break;
+    case 3: next = ZrVec3(c.m_fX - r * left.m_fX, c.m_fY - r * left.m_fY, c.m_fZ); break;
+    default: return true;
+    }
+    m_kRoundPoint = next;
+    const u32 speed = data.m_uSpeedIndex == SPEED_NONE ? 0u : data.m_uSpeedIndex;
+    if (MoveTowards(next, speed, false))
+        data.m_iMode = (data.m_iMode + 1) % 4;
+    else
+        SetGait(speed);
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunGoingToAPositionInjured()
+{
+    PersonStateData& data = GetStateData();
+    if (data.m_kPath.empty() || HasBallAtFeet() || HasBallInHands()) {
+        OnStateFinished(false);
+        return true;
+    }
+    if (data.m_uSpeedIndex > 1)
+        data.m_uSpeedIndex = 1;
+    const char* action = data.m_uSpeedIndex == 0 ? "WALKINJUREDONPITCH" : "SLOWRUNINJUREDONPITCH";
+    if (m_kCurrentAction != ZrLabel8(action))
+        PlayAction(action, data.m_uSpeedIndex);
+    if (MoveTowards(data.m_kPath.front(), data.m_uSpeedIndex, false)) {
+        data.m_kPath.erase(data.m_kPath.begin());
+        if (data.m_kPath.empty())
+            OnStateFinished(false);
+    }
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunMovingToAPointCelebrating()
+{
+    static const ZrLabel8 celebrate("CELEBRATE");
+    if (m_kCurrentAction == celebrate) {
+        // The celebration ends only once its animation has.
+        if (!m_bCelebrationPlaying)
+            OnStateFinished(false);
+        return true;
+    }
+    if (m_kCurrentAction != ZrLabel8("CELEBRATERUN"))
+        PlayAction("CELEBRATERUN");
+    if (MoveTowards(GetStateData().m_kTargetPosition, 2, false)) {
+        PlayAction("CELEBRATE");
+        m_bCelebrationPlaying = true;
+        SetBusy(true);
+    }
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunRunningOnTheSpot()
+{
+    if (HasBallAtFeet() || HasBallInHands()) {
+        OnStateFinished(false);
+        return true;
+    }
+    if (m_kCurrentAction != ZrLabel8("RUNONSPOT") && !m_bTurnRunning)
+        PlayAction("RUNONSPOT");
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Locomotion
+//-----------------------------------------------------------------------------
+
+ZrPersonAnimationComponent* ZrPlayerAiComponent::GetAnimation() const
+{
+    return GetOwner() ? ZrPersonAnimationComponent::FindIn(GetOwner()) : nullptr;
+}
+
+ZrLabel8 ZrPlayerAiComponent::GetBallAttachment() const
+{
+    if (const ZrPersonAnimationComponent* animation = GetAnimation()) {
+        const ZrLabel8 label = animation->GetObjectLabel();
+        if (label == ZrLabel8("ball") || label == ZrLabel8("ball_in_hands"))
+            return label;
+    }
+    return m_kBallAttachment;
+}
+
+bool ZrPlayerAiComponent::HasBallAtFeet() const
+{
+    return GetBallAttachment() == ZrLabel8("ball");
+}
+
+bool ZrPlayerAiComponent::HasBallInHands() const
+{
+    return GetBallAttachment() == ZrLabel8("ball_in_hands");
+}
+
+bool ZrPlayerAiComponent::IsLocomotionActive() const
+{
+    return m_uAnimationSpeed < SPEED_NONE && !m_bTurnRunning;
+}
+
+bool ZrPlayerAiComponent::IsStanding() const
+{
+    return m_uAnimationSpeed == SPEED_NONE;
+}
+
+bool ZrPlayerAiComponent::PlayAction(const char* action, u32 gaitSpeed)
+{
+    m_kCurrentAction = ZrLabel8(action);
+    m_pCurrentActionName = action;
+    m_uAnimationSpeed = gaitSpeed;
+    m_bTurnRunning = false;
+    m_fTurnPlayed = 1.0f;
+    if (ZrPersonAnimationComponent* animation = GetAnimation())
+        if (animation->IsActive())
+            animation->PlayAnimation(m_kCurrentAction, animation->GetObjectLabel());
+    return true;
+}
+
+bool ZrPlayerAiComponent::PlayTurn(const char* turn)
+{
+    // A turn keeps the gait it was started from: its speed label plays it.
+    const u32 speed = m_uAnimationSpeed;
+    PlayAction(turn, speed);
+    m_bTurnRunning = true;
+    SetTurningInPlace(true);
+    return true;
+}
+
+void ZrPlayerAiComponent::OnActionFinished()
+{
+    if (m_bTurnRunning) {
+        m_bTurnRunning = false;
+        SetTurningInPlace(false);
+    }
+    m_bCelebrationPlaying = false;
+}
+
+bool ZrPlayerAiComponent::SetGait(u32 speedIndex)
+{
+    if (speedIndex >= SPEED_NONE)
+        return false;
+    if (m_uAnimationSpeed == speedIndex && !m_bTurnRunning)
+        return false;
+    if (speedIndex == 3 && IsTurningInPlace())
+        return false;
+    return PlayAction(GetGaitAnimation(speedIndex), speedIndex);
+}
+
+u32 ZrPlayerAiComponent::SpeedIndexByDistance(f32 squaredDistance) const
+{
+    const u32 current = m_uAnimationSpeed;
+    // No gait plays: the current index stays (none walks).
+    if (current >= SPEED_NONE)
+        return 0;
+    if (!IsLocomotionActive())
+        return current;
+    f32 walk = g_fPlayerTargetMovementDistanceLimitToMoveWalking;
+    f32 slow = g_fPlayerTargetMovementDistanceLimitToMoveSlowrunning;
+    if (current == 0 || current == 4 || current == 7 || current == 10)
+        walk += g_fPlayerTargetMovementDistanceSwitchOffset;
+    if (current == 1 || current == 5 || current == 8 || current == 11)
+        slow += g_fPlayerTargetMovementDistanceSwitchOffset;
+    if (squaredDistance < walk * walk)
+        return 0;
+    if (squaredDistance < slow * slow)
+        return 1;
+    return 2;
+}
+
+u32 ZrPlayerAiComponent::DistanceBand(const ZrVec3& point, u32 mode) const
+{
+    f32 inner = 0.0f;
+    f32 outer = FLT_MAX;
+    switch (mode) {
+    case 0: inner = outer = g_fWalkDistanceOffsetMale; break;
+    case 1: inner = g_fWalkDistanceOffsetMale; outer = g_fRunDistanceOffsetMale; break;
+    case 2: inner = g_fWalkBackwardDistanceOffsetMale; outer = g_fRunBackwardDistanceOffsetMale; break;
+    case 3:
+    case 9: inner = g_fTurn180MindistanceOffsetMale; outer = g_fTurn180MaxdistanceOffsetMale; break;
+    case 6:
+    case 7:
+    case 8: inner = g_fTurn90MindistanceOffsetMale; outer = g_fTurn90MaxdistanceOffsetMale; break;
+    case 12:
+    case 13:
+    case 14:
+    case 15: inner = g_fTurn90fromsideMindistanceOffsetMale; outer = g_fTurn90fromsideMaxdistanceOffsetMale; break;
+    case 16:
+    case 17: inner = g_fWalkSideDistanceOffsetMale; outer = g_fRunSideDistanceOffsetMale; break;
+    case 4:
+    case 5:
+    case 10:
+    case 11: inner = g_fTurn90tosideMindistanceOffsetMale; outer = g_fTurn90tosideMaxdistanceOffsetMale; break;
+    default: break;
+    }
+    const f32 d2 = Squared2D(point, GetOwnerPosition());
+    // The largest float's square would overflow: a mode above 17 is never far.
+    if (outer < FLT_MAX && d2 > outer * outer)
+        return 0;
+    if (d2 < g_fWalkDistanceOffsetMale * g_fWalkDistanceOffsetMale)
+        return 3;
+    if (d2 < inner * inner)
+        return 2;
+    return 1;
+}
+
+bool ZrPlayerAiComponent::MoveTowards(const ZrVec3& point, u32 speedIndex, bool allowTurn180)
+{
+    const bool arrived = IsWithinArrivalDistance(point, speedIndex);
+    SetTurningInPlace(false);
+    if (arrived)
+        return true;
+    const f32 a = GetSignedAngleToPoint(point);
+    const f32 limit = ScaleByFrameTime(g_fMaxMovementRotationLimit);
+    if (!g_bPlayerUseRotationAnimations) {
+        TurnEntityTowards(this, point, AI_PI);
+        return false;
+    }
+    if (m_bTurnRunning) {
+        SetTurningInPlace(true);
+        if (IsTurn180(m_kCurrentAction) && m_fTurnPlayed < 0.75f)
+            return false;
+        TurnEntityTowards(this, point, limit);
+        // Without a playing sequence the turn is over once he faces the point.
+        if (std::fabs(a) <= limit && !(GetAnimation() && GetAnimation()->IsActive()))
+            m_bTurnRunning = false;
+        return false;
+    }
+    if (IsBusy())
+        return false;
+    if (allowTurn180 && std::fabs(a) > 3.0f * AI_PI / 4.0f) {
+        PlayTurn(a > 0.0f ? "TURN180LEFT" : "TURN180RIGHT");
+        return false;
+    }
+    TurnEntityTowards(this, point, limit);
+    return false;
+}
+
+bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedIndex, u32 turnPreference)
+{
+    bool arrived = IsWithinArrivalDistance(point, speedIndex);
+    if (!g_bPlayerUseRotationAnimations) {
+        TurnEntityTowards(this, point, AI_PI);
+        return arrived;
+    }
+    if (m_bTurnRunning) {
+        if (speedIndex <= 1) {
+            const f32 r = 2.0f * GetArrivalRadius(speedIndex);
+            arrived = Squared2D(point, GetOwnerPosition()) <= r * r;
+        }
+        if (IsTurn45(m_kCurrentAction)) {
+            SetTurningInPlace(true);
+            TurnEntityTowards(this, point, ScaleByFrameTime(g_fMaxMovementRotationLimit));
+        }
+        return arrived;
+    }
+    if (arrived)
+        return true;
+    const f32 a = GetSignedAngleToPoint(point);
+    const bool slow = speedIndex <= 1;
+    const f32 small = slow ? AI_PI / 4.0f : AI_PI / 8.0f;
+    const f32 split = slow ? AI_PI / 4.0f : 1.1780972f;
+    const bool far = Squared2D(point, GetOwnerPosition()) >
+                     g_fSlowRunWithBallDistanceOffset * g_fSlowRunWithBallDistanceOffset;
+    const bool standing = IsStanding();
+    if (std::fabs(a) < small) {
+        if (!IsBusy())
+            TurnEntityTowards(this, point,
+                              ScaleByFrameTime(IsSprinting() ? g_fPlayerSprintWithBallMaxMovementRotationLimit
+                                                             : g_fPlayerWithBallMaxMovementRotationLimit));
+        return false;
+    }
+    if (IsSprinting()) {
+        PlayAction("RUN", 2);
+        SetTurningInPlace(true);
+        return false;
+    }
+    const bool left = turnPreference == 1 || (turnPreference == 0 && a >= 0.0f);
+    const char* turn = nullptr;
+    if (std::fabs(a) < 1.9634955f) {
+        const bool t45 = std::fabs(a) < split;
+        if (far && standing)
+            turn = t45 ? (left ? "TURN45LEFTSTANCESLOWRUN" : "TURN45RIGHTSTANCESLOWRUN")
+                       : (left ? "TURN90LEFTSTANCESLOWRUN" : "TURN90RIGHTSTANCESLOWRUN");
+        else
+            turn = t45 ? (left ? "TURN45LEFT" : "TURN45RIGHT") : (left ? "TURN90LEFT" : "TURN90RIGHT");
+    } else {
+        turn = far && standing ? (left ? "TURN180LEFTSTANCESLOWRUN" : "TURN180RIGHTSTANCESLOWRUN")
+                               : (left ? "TURN180LEFT" : "TURN180RIGHT");
+    }
+    PlayTurn(turn);
+    return false;
+}
+
+bool ZrPlayerAiComponent::IsBehind(const ZrVec3& point) const
+{
+    const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    if (!owner)
+        return false;
+    const ZrVec3 f = owner->GetForward();
+    const ZrVec3 p = owner->GetTranslation();
+    return f.m_fX * (point.m_fX - p.m_fX) + f.m_fY * (point.m_fY - p.m_fY) + f.m_fZ * (point.m_fZ - p.m_fZ) < 0.0f;
 }

@@ -1,14 +1,18 @@
-// ZrPlayerAiComponent: a footballer's AI in the club world and in the match. Least form: made, reset and attached in
-// place of the person's AI, with the ball he plays with and the label of his current animation state; the match
-// player AI grows it.
+// ZrPlayerAiComponent: a footballer's execution layer in the match and in training: the requests that enter its AI
+// states, the callbacks that report back to his tasks, the movement states and the locomotion steps that choose his
+// gaits and turns. His translation is the root motion of the playing sequence; the steps here only turn him and pick
+// what plays. The animations it asks for are kept as its current animation request.
 #pragma once
 
 #include "platform/ZrTypes.h"
-#include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLabel.h"
+#include "core/ZrVec3.h"
+#include "match/players/ai/ZrBasicPlayerAiComponent.h"
 
 class ZrEntity;
+class ZrPersonAnimationComponent;
 
-class ZrPlayerAiComponent : public ZrPersonAiComponent
+class ZrPlayerAiComponent : public ZrBasicPlayerAiComponent
 {
 public:
     ZrPlayerAiComponent();
@@ -23,13 +27,133 @@ public:
     // "STUMBLE", "STUMBLEBACKWARD" and the like; the null label while none plays.
     ZrLabel8 GetCurrentAnimationState() const { return m_kAnimationState; }
     void SetCurrentAnimationState(ZrLabel8 state) { m_kAnimationState = state; }
-    virtual void Reset();
+    // Back to "wait"; the claim over and the pitch "BigPitch".
+    void Reset() override;
     // Whether the current AI state is one of the receive states or one of the kick states.
     bool IsInReceiveState() const;
     bool IsInKickState() const;
+    ZrLabel8 GetPitchType() const { return m_kPitchType; }
+    void SetPitchType(ZrLabel8 type) { m_kPitchType = type; }
+
+    //--- the speed indexes: their labels and gaits
+    // "walking" to "running_side_right", "standing" for 13; null past it.
+    static const char* GetSpeedLabel(u32 speedIndex);
+    // "WALK" to "RUNSIDERIGHT"; null for 13 and past it.
+    static const char* GetGaitAnimation(u32 speedIndex);
+    // 13 for a label not in the table.
+    static u32 FindSpeedIndex(ZrLabel8 label);
+
+    //--- requests
+    bool RequestReadyPose();
+    // Nothing happens while busy and already continuing.
+    bool RequestContinue();
+    // Speed 13 walks. Forced while already going: the path replaced, the speed set, mode 0, the queued state
+    // dropped.
+    bool RequestGoToPosition(const ZrVec3& position, u32 speedIndex, bool force);
+    // The path replaced, the speed set and mode 0, the queued state dropped; then one step of the state.
+    void RetargetAndStep(const ZrVec3& position, u32 speedIndex);
+    // Wait and kind 0/1 "waiting the ball and passing it", wait and 2/3 "... doing a shot", no wait "passing the
+    // ball" or "doing a shot". In one of those four states it switches in place and keeps the start time; the same
+    // target entity is no re-plan. Whether it was taken.
+    bool RequestKick(bool wait, ZrEntity* target, const ZrVec3& position, u32 speedIndex, u32 kind);
+    bool RequestThrowIn(const ZrVec3& position);
+    // Radius in the parameter, the target in the target position, the centre the first path point, mode the next
+    // point of the round.
+    bool RequestMoveAroundPoint(const ZrVec3& centre, const ZrVec3& target, f32 radius, u32 speedIndex);
+    // Speed 1 (the slow injured run) with the slow-run flag, else 0; the plain flag plays without the "hand" variant.
+    bool RequestInjuredGoTo(const ZrVec3& position, bool slowRun, bool plain, bool force);
+    bool RequestCelebrationRun(const ZrVec3& position);
+    bool RequestRunOnTheSpot();
+    // Plays "CLAIM" unless the ball is in his hands or he jumps, falls, controls, kicks or saves; false then.
+    bool Claim();
+    bool IsClaimRunning() const { return m_bClaimRunning; }
+    // In a match reports a touch of kind 1, detail 5 to the tasks; with a true answer or outside a match the state
+    // finishes.
+    void ThrowInCallback();
+
+    //--- the state machine's rules
+    bool MustCompleteCurrentState() const override;
+    // Match: the tasks are told; training and free: the queued state, else "continuing with speed and direction".
+    void OnStateFinished(bool suppressFollowUp) override;
+    void OnStateEntered() override;
+    void Update(ZrUpdateContext& context) override;
+    // The state handlers run by hand (tests, RetargetAndStep).
+    void StepCurrentState() { RunCurrentFsmState(); }
+    // Times the tasks were told a state ended (the tasks' reaction grows with the AI-finished Part).
+    u32 GetFinishedReports() const { return m_uFinishedReports; }
+
+    //--- the current animation request
+    // The action asked for last (gait, turn, pose); the null label for none.
+    ZrLabel8 GetCurrentAction() const { return m_kCurrentAction; }
+    // Its text; empty for none.
+    const char* GetCurrentActionName() const { return m_pCurrentActionName; }
+    // The gait's speed index the request plays; 13 while it plays no gait.
+    u32 GetAnimationSpeedIndex() const { return m_uAnimationSpeed; }
+    // Whether the request is a turn animation that still plays (a turn without a playing animation component ends
+    // when its step turns the owner).
+    bool IsTurnAnimationRunning() const { return m_bTurnRunning; }
+    // The turn's played fraction the step reads (1 without an animation component).
+    void SetTurnPlayedFraction(f32 fraction) { m_fTurnPlayed = fraction; }
+    // "ball" at the feet, "ball_in_hands", or the null label: the animation component's object, else the kept one.
+    ZrLabel8 GetBallAttachment() const;
+    void SetBallAttachment(ZrLabel8 label) { m_kBallAttachment = label; }
+    // The playing action has ended (the animation component's end of a one-shot): a turn is over, a celebration
+    // done.
+    void OnActionFinished();
+    // The point "moving around a point" heads for now.
+    const ZrVec3& GetRoundPoint() const { return m_kRoundPoint; }
+
+    //--- locomotion
+    // Plays the gait of 0 to 12 unless it plays already; 3 not while turning; true when it started one.
+    bool SetGait(u32 speedIndex);
+    // 0 walk, 1 slow run, 2 run by the squared distance, with the 0.5 m hysteresis of the current gait; the current
+    // index (13 as 0) while no gait plays.
+    u32 SpeedIndexByDistance(f32 squaredDistance) const;
+    // 0 far, 1 middle, 2 near, 3 at the point, by the mode's pair of distances; a mode above 17 is never far.
+    u32 DistanceBand(const ZrVec3& point, u32 mode) const;
+    // Turns towards the point (a 180 degree turn first when allowed and it lies behind); true on arrival.
+    bool MoveTowards(const ZrVec3& point, u32 speedIndex, bool allowTurn180);
+    // With the ball at the feet: small angles turn within the with-ball limit, a sprinter drops to "RUN" first,
+    // then a 45, 90 or 180 degree turn (stance-slow-run variants when standing and far). Preference 0 by the angle,
+    // 1 left, 2 right. True on arrival.
+    bool MoveWithBallTowards(const ZrVec3& point, u32 speedIndex, u32 turnPreference);
+    // The dot product of the owner's forward with the way to the point is negative.
+    bool IsBehind(const ZrVec3& point) const;
 
 private:
+    bool RunReadyPose();
+    bool RunGoingToAPosition();
+    bool RunMovingAroundAPoint();
+    bool RunGoingToAPositionInjured();
+    bool RunMovingToAPointCelebrating();
+    bool RunRunningOnTheSpot();
+    bool RunNothing() { return true; }
+    static void BindStates();
+
+    // Plays the action through the animation component when there is one and keeps it as the request.
+    // The name is static text.
+    bool PlayAction(const char* action, u32 gaitSpeed = SPEED_NONE);
+    bool PlayTurn(const char* turn);
+    bool IsSprinting() const { return m_uAnimationSpeed == 3; }
+    bool IsStanding() const;
+    // A gait of the request plays (no turn).
+    bool IsLocomotionActive() const;
+    bool HasBallAtFeet() const;
+    bool HasBallInHands() const;
+    ZrPersonAnimationComponent* GetAnimation() const;
+
     // Not counted: the ball belongs to the match.
     ZrEntity* m_pBall = nullptr;
     ZrLabel8 m_kAnimationState;
+    ZrLabel8 m_kPitchType;
+    ZrLabel8 m_kCurrentAction;
+    const char* m_pCurrentActionName = "";
+    ZrLabel8 m_kBallAttachment;
+    u32 m_uAnimationSpeed = SPEED_NONE;
+    bool m_bTurnRunning = false;
+    f32 m_fTurnPlayed = 1.0f;
+    bool m_bClaimRunning = false;
+    bool m_bCelebrationPlaying = false;
+    ZrVec3 m_kRoundPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    u32 m_uFinishedReports = 0;
 };

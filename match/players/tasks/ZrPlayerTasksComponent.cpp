@@ -1,23 +1,64 @@
-// ZrPlayerTasksComponent: the component's reflection, its states and its reset.
+// ZrPlayerTasksComponent: the reflection, the frame (attachment, context, the tick, task changes, the default task,
+// the reset, the draws and the timed flags) and the officials' questions.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchUserCommandEvent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
+#include "match/marking/ZrTeamMarkingComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
+#include "scene/ZrUpdateContext.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerTasksComponent, "ZrPlayerTasksComponent", ZrFsmComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerTasksComponent, 6, nullptr)
 
-ZrPlayerTasksComponent::ZrPlayerTasksComponent() = default;
+namespace
+{
+// The minimal-standard generator's seed mask.
+constexpr i32 RANDOM_MASK = 123459876;
+} // namespace
+
+ZrPlayerTasksComponent::ZrPlayerTasksComponent() : m_kUpdateTicker(25.0f)
+{
+    BindStates();
+    for (f32& end : m_afTimedEnd)
+        end = FLT_MAX;
+    // One draw per component, in creation order on the main thread.
+    m_iRandomSeed = i32(g_kRandomizerMatch.Draw());
+    m_iRandomState = m_iRandomSeed ^ RANDOM_MASK;
+}
 
 ZrPlayerTasksComponent::~ZrPlayerTasksComponent() = default;
+
+void ZrPlayerTasksComponent::BindStates()
+{
+    static const bool s_bBound = [] {
+        // The states of the later decision Parts start as no-ops; "null task", "standing up" and "in training" are
+        // bound already.
+        for (u32 i = 0; i < ZrMatchPlayerStates::TASK_STATE_COUNT; ++i) {
+            const auto state = ZrMatchPlayerStates::ETaskState(i);
+            if (state != ZrMatchPlayerStates::TASK_NULL_TASK && state != ZrMatchPlayerStates::TASK_STANDING_UP &&
+                state != ZrMatchPlayerStates::TASK_IN_TRAINING)
+                ZrMatchPlayerStates::BindTask(state, &ZrPlayerTasksComponent::RunsNothing);
+        }
+        return true;
+    }();
+    (void)s_bBound;
+}
 
 ZrPlayerTasksComponent* ZrPlayerTasksComponent::FindIn(const ZrComponentsTarget* entity)
 {
@@ -29,31 +70,312 @@ const ZrFsmStateBase& ZrPlayerTasksComponent::NullTaskState()
     return ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_NULL_TASK);
 }
 
-const ZrFsmStateBase& ZrPlayerTasksComponent::DefaultTaskState()
+//-----------------------------------------------------------------------------
+// Attachment and context
+//-----------------------------------------------------------------------------
+
+bool ZrPlayerTasksComponent::OnTargetAttach()
 {
-    static const ZrFsmState<ZrPlayerTasksComponent> s_kState("default task", &ZrPlayerTasksComponent::RunsNothing);
-    return s_kState;
+    ZrComponentsTarget* owner = GetOwner();
+    m_pPlayer = owner ? ZrRttiKindCast<ZrPlayerEntity>(owner) : nullptr;
+    if (m_pPlayer)
+        return true;
+    // The warning names the owner's class (a bare "%s" would say nothing).
+    const ZrRttiVirtualClass* type = owner ? owner->GetRtti() : nullptr;
+    ZR_LOG_WARNING("%s can be attached only to ZrPlayerEntity\n", type ? type->GetName() : "(none)");
+    return false;
 }
 
-void ZrPlayerTasksComponent::StartMatchTasks(u32)
+void ZrPlayerTasksComponent::DropMatchContext()
 {
-    EnterState(&DefaultTaskState(), GetTimeEntered());
-    ClearNextFsmState();
+    m_pMatchActivity = nullptr;
 }
 
-void ZrPlayerTasksComponent::SetNullTask()
+void ZrPlayerTasksComponent::SetMatchContext(ZrMatchActivity* activity, ZrPlayerEntity* player, ZrTeamComponent* team)
 {
-    EnterState(&NullTaskState(), GetTimeEntered());
-    ClearNextFsmState();
+    m_pMatchActivity =
+        activity && activity->GetRtti() == ZrMatchActivity::GetStaticRtti() ? activity : nullptr;
+    m_pPlayer = player;
+    m_pTeam = team;
+    m_iMatchScore = 500;
+    ChooseDefaultTask(false);
+}
+
+//-----------------------------------------------------------------------------
+// The frame
+//-----------------------------------------------------------------------------
+
+void ZrPlayerTasksComponent::Update(ZrUpdateContext& context)
+{
+    m_fDeltaTime = context.GetUpdateTimeDelta();
+    if (!m_kUpdateTicker.Tick(m_fDeltaTime))
+        return;
+    Tick(context.GetUpdateTime());
+}
+
+void ZrPlayerTasksComponent::Tick(f32 time)
+{
+    if (!m_pMatchActivity)
+        return;
+    ++m_uTicks;
+    if (IsInFsmState(NullTaskState())) {
+        RunCurrentFsmState();
+        return;
+    }
+    CheckBallAttachment();
+    if (m_pPlayer)
+        m_vPosition = m_pPlayer->GetTranslation();
+    m_fTime = time;
+    const u32 matchState = m_pMatchActivity->GetMatchState();
+    const ZrFsmStateBase& falling = ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_FALLING);
+    if (IsTimerSet(TIMER_FALL_PENDING) && !IsInFsmState(falling) && matchState == 4)
+        ChangeTask(falling, false);
+    if (m_pPlayer && !IsBusyWithUninterruptibleAction()) {
+        const u32 line = m_pPlayer->GetLine();
+        if (line <= ZrPlayerEntity::LINE_ATTACKER) {
+            if (matchState != 4) {
+                if (m_bCollisionBodyActive)
+                    SetCollisionBodyActive(false);
+                EndAttackGoalOrder();
+                EndMarkOrder();
+            } else if (!m_bCollisionBodyActive && (!m_pTeam || m_pTeam->GetRestartTaker() != m_pPlayer)) {
+                SetCollisionBodyActive(true);
+            }
+        } else if (m_bCollisionBodyActive) {
+            SetCollisionBodyActive(false);
+        }
+    }
+    if (m_pPlayer) {
+        if (const ZrPlayerPositionComponent* position = m_pPlayer->GetPositionComponent())
+            m_pNearestTeamMate = position->GetNearestMate() ? ZrRttiKindCast<ZrPlayerEntity>(position->GetNearestMate())
+                                                            : nullptr;
+        const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+        const ZrLabel8 held = ai ? ai->GetBallAttachment() : ZrLabel8();
+        if (!m_bBallControlTimeRunning && (held == ZrLabel8("ball") || held == ZrLabel8("ball_in_hands")))
+            StartBallControlTime();
+    }
+    // A deadline equal to the clock keeps its flag one tick more.
+    for (u32 i = 0; i < TIMER_COUNT; ++i) {
+        if (m_afTimedEnd[i] < m_fTime) {
+            m_afTimedEnd[i] = FLT_MAX;
+            m_aiTimed[i] = 0;
+        }
+    }
+    RunCurrentFsmState();
+    if (m_pPlayer)
+        m_vLastPosition = m_pPlayer->GetTranslation();
+}
+
+void ZrPlayerTasksComponent::CheckBallAttachment()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ai || !ball)
+        return;
+    const ZrLabel8 held = ai->GetBallAttachment();
+    const ZrPlayerEntity* owner = ball->GetOwnerPlayer();
+    if (held == ZrLabel8("ball") && owner != m_pPlayer) {
+        ZR_LOG_ERROR("%s", "Ball attachment wrong\n");
+        // A free ball last touched by someone else waits for the on-ball states' recovery; otherwise the
+        // animation lets the ball go.
+        if (!(owner == nullptr && ball->GetLastToucher() != m_pPlayer)) {
+            ai->SetBallAttachment(ZrLabel8());
+            if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer))
+                animation->SetWithBall(false);
+        }
+    }
+    // A ball he owns while his animation carries none waits for the control touch of the touching Part.
+}
+
+const ZrFsmStateBase* ZrPlayerTasksComponent::ChangeTask(const ZrFsmStateBase& state, bool userCommand)
+{
+    if (&state == &ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_SUBBED_OFF) ||
+        &state == &ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_SENT_OFF)) {
+        if (m_pPlayer)
+            m_pPlayer->SetLine(ZrPlayerEntity::LINE_OFF);
+        if (m_pTeam && m_pMatchActivity)
+            if (ZrTeamMarkingComponent* marking = ZrTeamMarkingComponent::FindInActivity(m_pMatchActivity,
+                                                                                          m_pTeam->GetSide()))
+                marking->Prepare();
+    }
+    if (userCommand && !m_bUserCommandActive) {
+        QueueUserCommandOnEvent(m_pPlayer);
+        m_bUserCommandActive = true;
+    } else if (!userCommand && m_bUserCommandActive) {
+        QueueObjectEvent(m_pPlayer);
+        m_bUserCommandActive = false;
+    }
+    const ZrFsmStateBase* previous = GetCurrentFsmState();
+    EnterState(&state, m_fTime);
+    return previous;
+}
+
+void ZrPlayerTasksComponent::ChooseDefaultTask(bool userCommand)
+{
+    using namespace ZrMatchPlayerStates;
+    ClearTargetFlags();
+    const ZrPersonAnimationComponent* animation =
+        m_pPlayer ? ZrPersonAnimationComponent::FindIn(m_pPlayer) : nullptr;
+    if (animation && animation->IsFalling() && !IsInFsmState(Task(TASK_GETTING_UP))) {
+        EndAttackGoalOrder();
+        ClearTimer(TIMER_FALL_PENDING);
+        ChangeTask(Task(TASK_FALLING), false);
+        return;
+    }
+    m_bMoveTargetReached = false;
+    m_fMoveTargetMark = 0.0f;
+    if (IsInFsmState(Task(TASK_FALLING)))
+        return;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (ai && ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)))
+        ai->RequestReadyPose();
+    const u32 line = m_pPlayer ? m_pPlayer->GetLine() : ZrPlayerEntity::LINE_UNSET;
+    switch (line) {
+    case 0:
+        ChangeTask(Task(TASK_IS_IN_GOAL), userCommand);
+        break;
+    case 1:
+    case 2:
+    case 3: {
+        const ZrLabel8 held = ai ? ai->GetBallAttachment() : ZrLabel8();
+        if (held == ZrLabel8("ball") || held == ZrLabel8("ball_in_hands"))
+            ChangeTask(Task(TASK_CONTROL_BALL), false);
+        else
+            ChangeTask(Task(m_pTeam && m_pTeam->IsInPossession() ? TASK_ATTACK : TASK_MARKING), userCommand);
+        break;
+    }
+    case ZrPlayerEntity::LINE_BENCH:
+        ChangeTask(Task(TASK_IS_ON_BENCH), userCommand);
+        break;
+    case ZrPlayerEntity::LINE_OFF:
+    case 6:
+        break;
+    case 7:
+        ChangeTask(Task(TASK_IN_TRAINING), userCommand);
+        break;
+    default:
+        ChangeTask(NullTaskState(), false);
+        break;
+    }
+}
+
+void ZrPlayerTasksComponent::ResetTaskFields()
+{
+    // The sub-delay pair survives a reset.
+    const i32 subDelay = m_aiTimed[TIMER_SUB_DELAY];
+    const f32 subDelayEnd = m_afTimedEnd[TIMER_SUB_DELAY];
+    for (u32 i = 0; i < TIMER_COUNT; ++i) {
+        m_aiTimed[i] = 0;
+        m_afTimedEnd[i] = FLT_MAX;
+    }
+    m_aiTimed[TIMER_SUB_DELAY] = subDelay;
+    m_afTimedEnd[TIMER_SUB_DELAY] = subDelayEnd;
+    m_iMatchScore = 500;
+    m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_vMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
+    m_vPreviousMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
+    m_bAttackGoalOrder = false;
+    m_bMarkOrder = false;
+    m_bCollisionBodyActive = true;
+    m_pNearestTeamMate = nullptr;
+    m_pMarkedBy = nullptr;
+    ClearTargetFlags();
+    StopBallControlTime();
+    m_iSpeedIndex = 1;
+    m_bMoveTargetReached = false;
+    m_fMoveTargetMark = 0.0f;
+    m_iInjuryState = 0;
+    m_bInjuryPlainWalk = false;
+    m_bRunOrder = false;
+    m_uPassKind = 0;
+    m_kLastOrder = Order();
+    m_uOrderCount = 0;
 }
 
 void ZrPlayerTasksComponent::Reset()
 {
-    m_pTeam = nullptr;
-    m_kLastOrder = Order();
-    m_uOrderCount = 0;
+    ResetTaskFields();
+    m_fResetTime = m_fTime;
+    m_iRandomState = m_iRandomSeed ^ RANDOM_MASK;
     ClearNextFsmState();
-    EnterState(&NullTaskState(), 0.0f);
+    ChooseDefaultTask(false);
+}
+
+i32 ZrPlayerTasksComponent::RandomPercent()
+{
+    m_iRandomState = ZrRandNext(m_iRandomState);
+    return m_iRandomState % 100;
+}
+
+void ZrPlayerTasksComponent::ArmTimer(ETimer timer, f32 duration, i32 value)
+{
+    if (timer >= TIMER_COUNT)
+        return;
+    m_aiTimed[timer] = value;
+    m_afTimedEnd[timer] = m_fTime + duration;
+}
+
+void ZrPlayerTasksComponent::ClearTimer(ETimer timer)
+{
+    if (timer >= TIMER_COUNT)
+        return;
+    m_aiTimed[timer] = 0;
+    m_afTimedEnd[timer] = FLT_MAX;
+}
+
+bool ZrPlayerTasksComponent::IsBusyWithUninterruptibleAction() const
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrPersonAnimationComponent* animation =
+        m_pPlayer ? ZrPersonAnimationComponent::FindIn(m_pPlayer) : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (animation && animation->IsKickingBall())
+        return true;
+    if (ai && (ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)) || ai->IsInFsmState(Ai(AI_HITTING_THE_BALL))))
+        return true;
+    const ZrLabel8 action = ai ? ai->GetCurrentAction() : ZrLabel8();
+    if (action == ZrLabel8("SLIDINGTACKLE"))
+        return true;
+    if (animation && animation->IsFalling())
+        return true;
+    static const char* const HELD[] = {"DEFENSIVEWALL", "TACKLE", "DEFENSIVETACKLE", "DEFENSIVETORUNTACKLE",
+                                       "PANICCONTROLTACKLE"};
+    for (const char* label : HELD)
+        if (action == ZrLabel8(label))
+            return true;
+    return false;
+}
+
+void ZrPlayerTasksComponent::SetCollisionBodyActive(bool active)
+{
+    if (m_pPlayer)
+        m_pPlayer->SetCollisionBodyActive(active);
+    m_bCollisionBodyActive = active;
+}
+
+void ZrPlayerTasksComponent::EndAttackGoalOrder()
+{
+    if (m_bAttackGoalOrder)
+        QueueObjectEvent(m_pPlayer);
+    m_bAttackGoalOrder = false;
+}
+
+void ZrPlayerTasksComponent::EndMarkOrder()
+{
+    if (m_bMarkOrder) {
+        if (ZrPlayerMarkingComponent* marking = m_pPlayer ? m_pPlayer->GetMarkingComponent() : nullptr)
+            marking->SetOrder(ZrPlayerMarkingComponent::ORDER_FIRST, false, 0);
+        QueueObjectEvent(m_pPlayer);
+    }
+    m_bMarkOrder = false;
+}
+
+void ZrPlayerTasksComponent::StartBallControlTime()
+{
+    if (m_bBallControlTimeRunning)
+        return;
+    m_bBallControlTimeRunning = true;
+    m_fBallControlStartTime = m_fTime;
 }
 
 void ZrPlayerTasksComponent::CommitOffside(ZrMatchActivity& match)

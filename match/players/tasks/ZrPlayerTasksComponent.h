@@ -1,15 +1,20 @@
-// ZrPlayerTasksComponent: the machine of a footballer's match tasks. Least form: made, reset and attached with the
-// player, with its "null task" and "default task" states and the two operations the player's modes call; the match
-// player tasks grow it.
+// ZrPlayerTasksComponent: the decision layer of a footballer in a 3D match: a machine of task states (Part of the
+// match player states' table) that ticks 25 times a second of update time, keeps the player's bookkeeping straight
+// each tick (position, clock, ball attachment, collision body, timed flags) and runs the current task's handler,
+// which asks his AI component for what he does. Handlers of the states not built yet run nothing.
 #pragma once
 
+#include "core/ZrUpdateRateGate.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrFsmComponent.h"
 
+#include <cfloat>
+
 class ZrMatchActivity;
 class ZrPlayerEntity;
 class ZrTeamComponent;
+class ZrUpdateContext;
 
 class ZrPlayerTasksComponent : public ZrFsmComponent
 {
@@ -23,13 +28,143 @@ public:
 
     // The machine's states, compared by identity.
     static const ZrFsmStateBase& NullTaskState();
-    static const ZrFsmStateBase& DefaultTaskState();
 
-    // The match tasks begin (argument 0 from the player's match mode).
-    void StartMatchTasks(u32 start);
-    void SetNullTask();
-    // The machine back to "null task" at time 0.
+    //--- the frame
+    // One frame: the delta kept, then at most one tick of the 25 a second (none outside a match; "null task" runs
+    // only its handler).
+    void Update(ZrUpdateContext& context) override;
+    // The tick alone at the given clock (the gate passed).
+    void Tick(f32 time);
+    // True for a ZrPlayerEntity owner; else "%s can be attached only to ZrPlayerEntity" with the owner's class.
+    bool OnTargetAttach() override;
+    // The match drops the context (the entity leaves its level).
+    void DropMatchContext();
+    // The match (only of exactly ZrMatchActivity's class), the player and his team; the per-match counters and
+    // score anew, then the default task.
+    void SetMatchContext(ZrMatchActivity* activity, ZrPlayerEntity* player, ZrTeamComponent* team);
+    ZrMatchActivity* GetMatchActivity() const { return m_pMatchActivity; }
+    ZrPlayerEntity* GetPlayer() const { return m_pPlayer; }
+    // The state becomes current at the clock (its handler first runs at the next tick); "subbed off" and "sent
+    // off" take the player off the lines and rebuild his team's marking; the user flag posts its event on a change.
+    // The previous state.
+    const ZrFsmStateBase* ChangeTask(const ZrFsmStateBase& state, bool userCommand);
+    // The task of his line: "is in goal", "control ball" with the ball, "attack" or "marking" by possession, "is on
+    // bench", "in training"; 5 and 6 keep the task; others "null task". A falling player falls first.
+    void ChooseDefaultTask(bool userCommand);
+    void ReturnToNullTask() { ChangeTask(NullTaskState(), false); }
+    // Every per-task field back to its default (the random draws start again), then the default task.
     void Reset() override;
+    bool IsBusyWithUninterruptibleAction() const;
+    // The player's collision shapes on or off (contact skin 0.4 when on).
+    void SetCollisionBodyActive(bool active);
+    bool IsCollisionBodyActive() const { return m_bCollisionBodyActive; }
+    void EndAttackGoalOrder();
+    void EndMarkOrder();
+    void ClearTargetFlags()
+    {
+        m_bOrderShootAtPosition = false;
+        m_bOrderPassToTarget = false;
+        m_bPassOrdered = false;
+    }
+    void StartBallControlTime();
+    void StopBallControlTime()
+    {
+        m_bBallControlTimeRunning = false;
+        m_fBallControlStartTime = 0.0f;
+    }
+    bool IsBallControlTimeRunning() const { return m_bBallControlTimeRunning; }
+
+    //--- the execution layer's reports (the AI-finished and ball-touch Parts grow them)
+    // The player AI's state is done.
+    void OnAiStateFinished() { ++m_uAiFinishedReports; }
+    u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
+    // A touch of the kind and detail; true lets the AI finish its state.
+    bool OnBallTouched(u32 kind, u32 detail)
+    {
+        m_uLastTouchKind = kind;
+        m_uLastTouchDetail = detail;
+        return true;
+    }
+
+    //--- the clock and the draws
+    f32 GetTime() const { return m_fTime; }
+    f32 GetDeltaTime() const { return m_fDeltaTime; }
+    f32 GetResetTime() const { return m_fResetTime; }
+    const ZrUpdateRateGate& GetUpdateGate() const { return m_kUpdateTicker; }
+    u32 GetTickCount() const { return m_uTicks; }
+    i32 GetRandomSeed() const { return m_iRandomSeed; }
+    // The next minimal-standard draw, mod 100.
+    i32 RandomPercent();
+    i32 GetMatchScore() const { return m_iMatchScore; }
+    void AddMatchScore(i32 points) { m_iMatchScore += points; }
+    bool IsUserCommandActive() const { return m_bUserCommandActive; }
+    void SetAttackGoalOrder(bool on) { m_bAttackGoalOrder = on; }
+    void SetMarkOrder(bool on) { m_bMarkOrder = on; }
+    i32 GetSpeedIndex() const { return m_iSpeedIndex; }
+    void SetSpeedIndex(i32 index) { m_iSpeedIndex = index; }
+    const ZrVec3& GetPosition() const { return m_vPosition; }
+    const ZrVec3& GetLastPosition() const { return m_vLastPosition; }
+    const ZrVec3& GetMoveTarget() const { return m_vMoveTarget; }
+    ZrPlayerEntity* GetNearestTeamMate() const { return m_pNearestTeamMate; }
+
+    //--- the timed flags, in the order the tick clears them: each runs until its deadline on the clock (FLT_MAX
+    // idle) and clears at the first tick after it
+    enum ETimer : u32
+    {
+        TIMER_DRIBBLE,
+        TIMER_WAIT,
+        TIMER_HOLD_UP,
+        TIMER_HOLD_POSITION,
+        TIMER_WAIT_CARD,
+        TIMER_RECEIVE,
+        // An integer count rather than a flag.
+        TIMER_SPEED_STEPS,
+        TIMER_SUB_DELAY,
+        TIMER_REACH,
+        TIMER_FALL_PENDING,
+        TIMER_COUNT
+    };
+    // The flag (1, or the value) until now + duration.
+    void ArmTimer(ETimer timer, f32 duration, i32 value = 1);
+    void ClearTimer(ETimer timer);
+    i32 GetTimerValue(ETimer timer) const { return timer < TIMER_COUNT ? m_aiTimed[timer] : 0; }
+    bool IsTimerSet(ETimer timer) const { return GetTimerValue(timer) != 0; }
+    f32 GetTimerEnd(ETimer timer) const { return timer < TIMER_COUNT ? m_afTimedEnd[timer] : FLT_MAX; }
+    // The fall waits for play (state 4) and lapses at its deadline.
+    void RequestFall(f32 duration) { ArmTimer(TIMER_FALL_PENDING, duration); }
+
+    //--- the task utilities
+    // Keeps the target (true) when the point lies within 0.5 m of it (squared 0.25), unforced, while the player
+    // stands inside the pitch grown by 0.18 m; else the target becomes the point on the ground (false).
+    bool MoveTo(const ZrVec3& point, bool force);
+    const ZrVec3& GetPreviousMoveTarget() const { return m_vPreviousMoveTarget; }
+    // A walk or slow run of less than 0.5 m he need not turn for is skipped; a sprint from standing or a control
+    // runs; an injured player takes the injured walk (a walk asks the slow injured run). False when skipped or
+    // refused.
+    bool RequestMove(const ZrVec3& point, u32 speedIndex, bool setTarget);
+    // Refused while he turns with the ball at his feet; the point on the ground.
+    bool RequestGoToPosition(const ZrVec3& point, u32 speedIndex, bool force);
+    // Outside open play the forced "wait", in it the ready pose; refused while a free ball is met or a save runs.
+    bool RequestReadyPoseOrWait();
+    // The match action log's kind of a kick of kind 0 to 7 (passes 0 to 2, a shot 3).
+    u32 KickActionKind(u32 kickKind) const;
+    // An action's end on target: beyond the pitch shrunk by 0.1 m, less than 3.47 m across from the goal centre
+    // line, below 2.26 m.
+    bool IsEndPointOnTarget(const ZrVec3& end) const;
+    // By the gait: walking 0.5, slow running 1.0, running 2.0, sprinting 3.3, standing 0.2; else 0.4 and false.
+    bool GetGaitFactor(f32& out) const;
+    // The injury state of the speed steps (0 none) and its plain-walk flag.
+    void SetInjuryState(i32 state, bool plainWalk)
+    {
+        m_iInjuryState = state;
+        m_bInjuryPlainWalk = plainWalk;
+    }
+    void SetRunOrder(bool on) { m_bRunOrder = on; }
+    // The kick's pass kind (3 and 4 are long balls).
+    void SetPassKind(u32 kind) { m_uPassKind = kind; }
+    bool IsPassOrdered() const { return m_bPassOrdered; }
+    void SetPassOrdered(bool ordered) { m_bPassOrdered = ordered; }
+
     // The team the player plays for; none until the team places him.
     ZrTeamComponent* GetTeam() const { return m_pTeam; }
     void SetTeam(ZrTeamComponent* team) { m_pTeam = team; }
@@ -127,6 +262,50 @@ public:
 
 private:
     bool RunsNothing() { return true; }
+    static void BindStates();
+    // The per-task fields of the frame back to their defaults (the context, clock, seed and user flag stay).
+    void ResetTaskFields();
+    // The ball the animation carries against the match ball's owner, repaired.
+    void CheckBallAttachment();
+
+    ZrMatchActivity* m_pMatchActivity = nullptr;
+    ZrPlayerEntity* m_pPlayer = nullptr;
+    f32 m_fTime = 0.0f;
+    f32 m_fDeltaTime = 0.0f;
+    f32 m_fResetTime = 0.0f;
+    i32 m_iMatchScore = 500;
+    ZrUpdateRateGate m_kUpdateTicker;
+    u32 m_uTicks = 0;
+    ZrVec3 m_vPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_vMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
+    ZrVec3 m_vPreviousMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
+    bool m_bUserCommandActive = false;
+    bool m_bAttackGoalOrder = false;
+    bool m_bMarkOrder = false;
+    bool m_bCollisionBodyActive = true;
+    ZrPlayerEntity* m_pNearestTeamMate = nullptr;
+    bool m_bOrderShootAtPosition = false;
+    bool m_bOrderPassToTarget = false;
+    bool m_bPassOrdered = false;
+    bool m_bBallControlTimeRunning = false;
+    f32 m_fBallControlStartTime = 0.0f;
+    i32 m_iSpeedIndex = 1;
+    i32 m_iRandomSeed = 0;
+    i32 m_iRandomState = 0;
+    i32 m_aiTimed[TIMER_COUNT] = {};
+    f32 m_afTimedEnd[TIMER_COUNT];
+    u32 m_uAiFinishedReports = 0;
+    u32 m_uLastTouchKind = 0;
+    u32 m_uLastTouchDetail = 0;
+    ZrVec3 m_vBallReference = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fLastGoToTime = 0.0f;
+    bool m_bMoveTargetReached = false;
+    f32 m_fMoveTargetMark = 0.0f;
+    i32 m_iInjuryState = 0;
+    bool m_bInjuryPlainWalk = false;
+    bool m_bRunOrder = false;
+    u32 m_uPassKind = 0;
     void Give(EOrder kind, ZrPlayerEntity* target = nullptr, const ZrVec3& point = ZrVec3(0.0f, 0.0f, 0.0f),
               bool flag = false)
     {

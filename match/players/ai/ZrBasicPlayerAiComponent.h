@@ -1,0 +1,32 @@
+// ZrBasicPlayerAiComponent: the person AI of a footballer, between the club world's person AI and the match player
+// AI: which mode his entity is in (match, training, free) and the inherited update, attach and reset that run before
+// the player AI's own.
+#pragma once
+
+#include "platform/ZrTypes.h"
+#include "ai/ZrPersonAiComponent.h"
+
+class ZrPlayerEntity;
+
+class ZrBasicPlayerAiComponent : public ZrPersonAiComponent
+{
+public:
+    ZrBasicPlayerAiComponent();
+    ~ZrBasicPlayerAiComponent() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The owner when it is a ZrPlayerEntity, else null.
+    ZrPlayerEntity* GetPlayerEntity() const;
+    // A player entity in mode 2.
+    bool IsInMatch() const;
+    // Mode 1, or no player entity.
+    bool IsInTraining() const;
+    // Mode 0, or no player entity.
+    bool IsFree() const;
+
+    // The step's times, then the current AI state's handler.
+    void Update(ZrUpdateContext& context) override;
+    bool OnTargetAttach() override;
+    // Back to "wait" with no queued state and the per-state values of an entry.
+    void Reset() override;
+};

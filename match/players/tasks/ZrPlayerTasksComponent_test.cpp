@@ -1,0 +1,479 @@
+// ZrPlayerTasksComponent tests: the tick gate of 25 a second over frames of several lengths; "null task" runs
+// nothing else; the timed flags clear at the first tick after their deadline; a fall waits for play and lapses; the
+// default task by line and possession; the reset repeats the draws; the user flag posts its events once each way;
+// "subbed off" takes the player off the lines; the attach warning names the owner's class; the utilities: the
+// movement target's half metre, the gaits a move asks for, the kicks' action kinds and the on-target test.
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "app/ZrEntity.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrPitchUtility.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestPitches.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
+#include "match/ZrGameEvents.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ZrMatchPlayerStates;
+
+// A match with its two teams and one player per line on side 0 (goalkeeper, defender, midfielder, attacker,
+// substitute).
+class PlayerTasksTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        m_kMatch = new ZrMatchActivity();
+        for (u32 side = 0; side < 2; ++side) {
+            m_kTeams[side] = new ZrTeamComponent(side);
+            ASSERT_TRUE(m_kMatch->AttachComponent(m_kTeams[side].Get()));
+        }
+        m_kTeams[0]->SetOpponent(m_kTeams[1].Get());
+        m_kTeams[1]->SetOpponent(m_kTeams[0].Get());
+        for (u32 line = 0; line <= ZrPlayerEntity::LINE_BENCH; ++line) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            ASSERT_TRUE(player->PostCreate());
+            player->SetLine(line);
+            ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 0));
+            m_kPlayers.push_back(player);
+        }
+        m_kMatch->SetMatchState(4);
+    }
+    void TearDown() override { m_kMatch->DetachAllComponents(false); }
+
+    ZrPlayerTasksComponent& Tasks(u32 line) { return *m_kPlayers[line]->GetTasksComponent(); }
+    const char* TaskName(u32 line) { return Tasks(line).GetCurrentFsmState()->GetName(); }
+    // One frame of the given length, the clock advanced by it.
+    void Frame(ZrPlayerTasksComponent& tasks, f32 delta)
+    {
+        m_fClock += delta;
+        m_kContext.SetUpdateTimeDelta(delta);
+        m_kContext.SetUpdateTime(m_fClock);
+        tasks.Update(m_kContext);
+    }
+
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
+    ZrUpdateContext m_kContext;
+    f32 m_fClock = 0.0f;
+};
+
+TEST_F(PlayerTasksTest, TheGateTicksAtMostOnceAFrameAndKeepsTheRemainder)
+{
+    struct Row
+    {
+        f32 m_fFrame;
+        u32 m_uTicks;
+        f32 m_fKept;
+    };
+    // 0.05 then 0.02: one tick then none; 0.1: one tick, and the 0.06 kept ticks on a short frame. Each sequence on
+    // a fresh gate.
+    const std::vector<Row> sequences[] = {{{0.05f, 1, 0.01f}, {0.02f, 0, 0.03f}, {0.0f, 0, 0.03f}},
+                                          {{0.1f, 1, 0.06f}, {0.01f, 1, 0.03f}, {0.01f, 1, 0.0f}}};
+    for (u32 s = 0; s < 2; ++s) {
+        ZrPlayerTasksComponent& tasks = Tasks(1 + s);
+        EXPECT_FLOAT_EQ(tasks.GetUpdateGate().GetPeriod(), 0.04f);
+        for (size_t i = 0; i < sequences[s].size(); ++i) {
+            const Row& row = sequences[s][i];
+            const u32 before = tasks.GetTickCount();
+            Frame(tasks, row.m_fFrame);
+            EXPECT_EQ(tasks.GetTickCount() - before, row.m_uTicks) << s << " " << i;
+            EXPECT_NEAR(tasks.GetUpdateGate().GetAccumulated(), row.m_fKept, 1e-6f) << s << " " << i;
+            EXPECT_FLOAT_EQ(tasks.GetDeltaTime(), row.m_fFrame) << "stored on every frame, " << i;
+        }
+    }
+}
+
+TEST_F(PlayerTasksTest, NullTaskRunsNothingElseNotTheBallCheckNorTheTimers)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kPlayers[2].Get());
+    ASSERT_NE(ai, nullptr);
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    m_kMatch->SetBall(ball.Get());
+    // The animation carries a ball nobody owns: a wrong attachment.
+    ai->SetBallAttachment(ZrLabel8("ball"));
+    tasks.Tick(1.0f);
+    tasks.ArmTimer(ZrPlayerTasksComponent::TIMER_WAIT, 0.1f);
+    tasks.ReturnToNullTask();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    tasks.Tick(2.0f);
+    EXPECT_TRUE(tasks.IsInFsmState(ZrPlayerTasksComponent::NullTaskState()));
+    EXPECT_TRUE(tasks.IsTimerSet(ZrPlayerTasksComponent::TIMER_WAIT)) << "the timers wait";
+    EXPECT_EQ(tasks.GetTime(), 1.0f) << "not even the clock";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Ball attachment wrong"), 0u);
+    tasks.ChangeTask(Task(TASK_MARKING), false);
+    tasks.Tick(2.04f);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Ball attachment wrong"), 1u);
+    EXPECT_FALSE(tasks.IsTimerSet(ZrPlayerTasksComponent::TIMER_WAIT));
+    m_kMatch->SetBall(nullptr);
+}
+
+TEST_F(PlayerTasksTest, ADeadlineEqualToTheClockKeepsItsFlagUntilTheNextTick)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(1);
+    tasks.Tick(0.5f);
+    for (u32 t = 0; t < ZrPlayerTasksComponent::TIMER_COUNT; ++t)
+        tasks.ArmTimer(ZrPlayerTasksComponent::ETimer(t), 0.5f, i32(t) + 1);
+    tasks.Tick(1.0f);
+    for (u32 t = 0; t < ZrPlayerTasksComponent::TIMER_COUNT; ++t) {
+        EXPECT_EQ(tasks.GetTimerValue(ZrPlayerTasksComponent::ETimer(t)), i32(t) + 1) << t;
+        EXPECT_EQ(tasks.GetTimerEnd(ZrPlayerTasksComponent::ETimer(t)), 1.0f) << t;
+    }
+    tasks.Tick(1.04f);
+    for (u32 t = 0; t < ZrPlayerTasksComponent::TIMER_COUNT; ++t) {
+        EXPECT_FALSE(tasks.IsTimerSet(ZrPlayerTasksComponent::ETimer(t))) << t;
+        EXPECT_EQ(tasks.GetTimerEnd(ZrPlayerTasksComponent::ETimer(t)), FLT_MAX) << t;
+    }
+}
+
+TEST_F(PlayerTasksTest, AFallRequestedOutOfPlayWaitsForPlayAndLapsesAtItsDeadline)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    const ZrFsmStateBase& falling = Task(TASK_FALLING);
+    // Waits while the ball is out, falls once it is in play.
+    m_kMatch->SetMatchState(10);
+    tasks.Tick(1.0f);
+    tasks.RequestFall(0.2f);
+    tasks.Tick(1.04f);
+    EXPECT_FALSE(tasks.IsInFsmState(falling));
+    m_kMatch->SetMatchState(4);
+    tasks.Tick(1.08f);
+    EXPECT_TRUE(tasks.IsInFsmState(falling));
+
+    // Lapses when play resumes only after its deadline.
+    ZrPlayerTasksComponent& other = Tasks(3);
+    m_kMatch->SetMatchState(10);
+    other.Tick(1.0f);
+    other.RequestFall(0.2f);
+    other.Tick(1.24f);
+    EXPECT_FALSE(other.IsTimerSet(ZrPlayerTasksComponent::TIMER_FALL_PENDING));
+    m_kMatch->SetMatchState(4);
+    other.Tick(1.28f);
+    EXPECT_FALSE(other.IsInFsmState(falling));
+}
+
+TEST_F(PlayerTasksTest, TheDefaultTaskFollowsTheLineAndThePossession)
+{
+    struct Row
+    {
+        u32 m_uLine;
+        bool m_bPossession;
+        const char* m_pTask;
+    };
+    const Row rows[] = {
+        {0, true, "is in goal"},  {1, true, "attack"},   {2, false, "marking"}, {3, true, "attack"},
+        {3, false, "marking"},    {4, true, "is on bench"}, {7, false, "in training"}, {8, false, "null task"},
+    };
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    for (const Row& row : rows) {
+        m_kTeams[0]->SetInPossession(row.m_bPossession);
+        m_kPlayers[2]->SetLine(row.m_uLine);
+        tasks.ChangeTask(Task(TASK_WALL), false);
+        tasks.ChooseDefaultTask(false);
+        EXPECT_STREQ(tasks.GetCurrentFsmState()->GetName(), row.m_pTask) << row.m_uLine;
+    }
+    // Off the pitch (5) or left it (6): the task stays.
+    for (u32 line : {5u, 6u}) {
+        m_kPlayers[2]->SetLine(line);
+        tasks.ChangeTask(Task(TASK_SUB_ON), false);
+        tasks.ChooseDefaultTask(false);
+        EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_SUB_ON))) << line;
+    }
+    // With the ball at his feet an outfield player controls it.
+    m_kPlayers[2]->SetLine(2);
+    ZrPlayerEntity::GetPlayerAiComponent(m_kPlayers[2].Get())->SetBallAttachment(ZrLabel8("ball"));
+    tasks.ChooseDefaultTask(false);
+    EXPECT_STREQ(TaskName(2), "control ball");
+    // Joining the team chose each line's task.
+    EXPECT_STREQ(TaskName(0), "is in goal");
+    EXPECT_STREQ(TaskName(4), "is on bench");
+    EXPECT_EQ(Tasks(1).GetMatchActivity(), m_kMatch.Get());
+    EXPECT_EQ(Tasks(1).GetTeam(), m_kTeams[0].Get());
+    EXPECT_EQ(Tasks(1).GetPlayer(), m_kPlayers[1].Get());
+}
+
+TEST_F(PlayerTasksTest, ChangingTaskStampsTheClockKeepsThePreviousAndRunsNoHandler)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(1);
+    tasks.Tick(3.0f);
+    const ZrFsmStateBase* before = tasks.GetCurrentFsmState();
+    EXPECT_EQ(tasks.ChangeTask(Task(TASK_READY_TO_DO_RESTART), false), before);
+    EXPECT_EQ(tasks.GetTimeEntered(), 3.0f);
+    EXPECT_EQ(tasks.GetPreviousFsmState(), before);
+    // The two states of one name are two objects.
+    EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_READY_TO_DO_RESTART)));
+    EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_READY_TO_DO_RESTART_SECOND)));
+    EXPECT_STREQ(Task(TASK_READY_TO_DO_RESTART_SECOND).GetName(), "ready to do restart");
+
+    // "subbed off" and "sent off" take him off the lines.
+    for (ETaskState off : {TASK_SUBBED_OFF, TASK_SENT_OFF}) {
+        m_kPlayers[3]->SetLine(3);
+        Tasks(3).ChangeTask(Task(off), false);
+        EXPECT_EQ(m_kPlayers[3]->GetLine(), ZrPlayerEntity::LINE_OFF) << off;
+        Tasks(3).ChooseDefaultTask(false);
+        EXPECT_TRUE(Tasks(3).IsInFsmState(Task(off))) << "off the lines the task stays";
+    }
+}
+
+TEST_F(PlayerTasksTest, TheResetRepeatsTheDrawsAndChoosesTheDefaultTask)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    // The draws are the minimal-standard step from seed XOR 123459876, mod 100.
+    ZrRandUint reference(tasks.GetRandomSeed() ^ 123459876);
+    std::vector<i32> first;
+    for (u32 i = 0; i < 20; ++i) {
+        first.push_back(tasks.RandomPercent());
+        EXPECT_EQ(first.back(), i32(reference.Next() % 100u)) << i;
+        EXPECT_GE(first.back(), 0);
+        EXPECT_LT(first.back(), 100);
+    }
+    tasks.Tick(4.0f);
+    tasks.ArmTimer(ZrPlayerTasksComponent::TIMER_WAIT, 1.0f);
+    tasks.ArmTimer(ZrPlayerTasksComponent::TIMER_SUB_DELAY, 1.0f);
+    tasks.AddMatchScore(-5);
+    tasks.ChangeTask(Task(TASK_WALL), false);
+    tasks.Reset();
+    for (u32 i = 0; i < 20; ++i)
+        EXPECT_EQ(tasks.RandomPercent(), first[i]) << i;
+    EXPECT_EQ(tasks.GetResetTime(), 4.0f);
+    EXPECT_EQ(tasks.GetMatchScore(), 500);
+    EXPECT_FALSE(tasks.IsTimerSet(ZrPlayerTasksComponent::TIMER_WAIT));
+    EXPECT_TRUE(tasks.IsTimerSet(ZrPlayerTasksComponent::TIMER_SUB_DELAY)) << "the sub delay survives";
+    EXPECT_STREQ(TaskName(2), "marking");
+    EXPECT_EQ(tasks.GetMatchActivity(), m_kMatch.Get()) << "the context stays";
+}
+
+struct EventCounter
+{
+    u32 m_uCount = 0;
+    static void OnEvent(void* object, const ZrEventMessage&) { ++static_cast<EventCounter*>(object)->m_uCount; }
+    ZrEventDelegate Delegate() { return {this, &EventCounter::OnEvent}; }
+};
+
+TEST_F(PlayerTasksTest, TheUserFlagPostsItsEventOnceEachWay)
+{
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+    ZrEventsManager* manager = ZrEventsManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EventCounter on;
+    EventCounter off;
+    manager->Subscribe(&g_kEventGameMatchUserCommandOn, on.Delegate());
+    manager->Subscribe(&g_kEventGameMatchUserCommandOff, off.Delegate());
+    manager->ApplyPendingSubscriptions();
+    ZrPlayerTasksComponent& tasks = Tasks(3);
+    tasks.ChangeTask(Task(TASK_ORDER_RUN), true);
+    tasks.ChangeTask(Task(TASK_ORDER_HOLD), true);
+    manager->DispatchQueuedMessages();
+    EXPECT_EQ(on.m_uCount, 1u);
+    EXPECT_EQ(off.m_uCount, 0u);
+    EXPECT_TRUE(tasks.IsUserCommandActive());
+    tasks.ChangeTask(Task(TASK_ATTACK), false);
+    tasks.ChangeTask(Task(TASK_MARKING), false);
+    manager->DispatchQueuedMessages();
+    EXPECT_EQ(on.m_uCount, 1u);
+    EXPECT_EQ(off.m_uCount, 1u);
+    EXPECT_FALSE(tasks.IsUserCommandActive());
+    // Ending a running attack-goal order drops it once.
+    tasks.SetAttackGoalOrder(true);
+    tasks.EndAttackGoalOrder();
+    tasks.EndAttackGoalOrder();
+    manager->DispatchQueuedMessages();
+    EXPECT_EQ(off.m_uCount, 2u);
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+}
+
+TEST_F(PlayerTasksTest, OutOfPlayTheCollisionBodyIsOffAndInPlayOnAgain)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(1);
+    m_kMatch->SetMatchState(10);
+    tasks.Tick(1.0f);
+    EXPECT_FALSE(tasks.IsCollisionBodyActive());
+    EXPECT_FALSE(m_kPlayers[1]->IsCollisionBodyActive());
+    m_kMatch->SetMatchState(4);
+    tasks.Tick(1.04f);
+    EXPECT_TRUE(tasks.IsCollisionBodyActive());
+    // The restart taker stays without it; a substitute has none.
+    m_kTeams[0]->SetRestartTaker(m_kPlayers[1].Get());
+    tasks.SetCollisionBodyActive(false);
+    tasks.Tick(1.08f);
+    EXPECT_FALSE(tasks.IsCollisionBodyActive());
+    Tasks(4).Tick(1.0f);
+    EXPECT_FALSE(Tasks(4).IsCollisionBodyActive());
+    m_kTeams[0]->SetRestartTaker(nullptr);
+}
+
+TEST(PlayerTasksAttachTest, AnOwnerThatIsNoPlayerIsNamedInTheWarning)
+{
+    ZrStartObjectModelForTests();
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    ZrRefPtr<ZrPlayerTasksComponent> tasks(new ZrPlayerTasksComponent());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    entity->AttachComponent(tasks.Get());
+    EXPECT_EQ(tasks->GetPlayer(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "ZrEntity can be attached only to ZrPlayerEntity"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "%s can be attached"), 0u);
+    entity->DetachAllComponents(false);
+    // Without a match nothing ticks.
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.05f);
+    tasks->Update(context);
+    EXPECT_EQ(tasks->GetTickCount(), 0u);
+}
+
+// The tasks' utilities on the bundled "BigPitch", the players on models of their own.
+class PlayerTaskUtilitiesTest : public PlayerTasksTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerTasksTest::SetUp();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+        for (ZrRefPtr<ZrPlayerEntity>& player : m_kPlayers) {
+            m_kModels.emplace_back(new ZrModel());
+            ASSERT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+            player->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        }
+    }
+    void TearDown() override
+    {
+        PlayerTasksTest::TearDown();
+        ZrPitchUtility::DestroyInstance();
+    }
+    ZrPlayerAiComponent& PlayerAi(u32 line) { return *ZrPlayerEntity::GetPlayerAiComponent(m_kPlayers[line].Get()); }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+};
+
+TEST_F(PlayerTaskUtilitiesTest, TheMovementTargetStaysWithinHalfAMetreAndLiesOnTheGround)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    EXPECT_FALSE(tasks.MoveTo(ZrVec3(10.0f, 0.0f, 0.0f), true));
+    struct Row
+    {
+        ZrVec3 m_kPoint;
+        bool m_bForce;
+        bool m_bKept;
+    };
+    const Row rows[] = {{ZrVec3(10.5f, 0.0f, 0.0f), false, true},   {ZrVec3(10.0f, 0.3f, 0.4f), false, true},
+                        {ZrVec3(10.0f, 0.51f, 0.0f), false, false}, {ZrVec3(10.0f, 0.51f, 0.0f), true, false},
+                        {ZrVec3(10.0f, 0.51f, 3.0f), false, false}};
+    for (const Row& row : rows) {
+        ZrVec3 before = tasks.GetMoveTarget();
+        EXPECT_FALSE(tasks.MoveTo(ZrVec3(10.0f, 0.0f, 0.0f), true));
+        before = tasks.GetMoveTarget();
+        EXPECT_EQ(tasks.MoveTo(row.m_kPoint, row.m_bForce), row.m_bKept) << row.m_kPoint.m_fY;
+        const ZrVec3 after = tasks.GetMoveTarget();
+        if (row.m_bKept) {
+            EXPECT_EQ(after.m_fX, before.m_fX);
+            EXPECT_EQ(after.m_fY, before.m_fY);
+        } else {
+            EXPECT_EQ(after.m_fX, row.m_kPoint.m_fX);
+            EXPECT_EQ(after.m_fY, row.m_kPoint.m_fY);
+            EXPECT_EQ(tasks.GetPreviousMoveTarget().m_fX, before.m_fX);
+        }
+        EXPECT_EQ(after.m_fZ, 0.0f) << "always on the ground";
+    }
+    // Off the pitch the target follows every point.
+    m_kPlayers[2]->SetTranslation(ZrVec3(60.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(tasks.MoveTo(ZrVec3(10.1f, 0.0f, 0.0f), false));
+}
+
+TEST_F(PlayerTaskUtilitiesTest, MovesAskTheAiForTheRightGait)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    // A sprint from standing asks for a run.
+    ASSERT_TRUE(tasks.RequestMove(ZrVec3(20.0f, 0.0f, 0.0f), 3, true));
+    EXPECT_TRUE(PlayerAi(2).IsInFsmState(Ai(AI_GOING_TO_A_POSITION)));
+    EXPECT_EQ(PlayerAi(2).GetStateData().m_uSpeedIndex, 2u);
+    EXPECT_EQ(PlayerAi(2).GetStateData().m_kPath.front().m_fZ, 0.0f);
+    EXPECT_EQ(tasks.GetMoveTarget().m_fX, 20.0f);
+    // A walk of less than 0.5 m to a point behind him is skipped.
+    EXPECT_FALSE(tasks.RequestMove(ZrVec3(-0.3f, 0.0f, 0.0f), 0, true));
+    // Injured: a walk asks for the slow injured run, a faster move for the injured walk.
+    tasks.SetInjuryState(1, false);
+    struct Row
+    {
+        u32 m_uAsked;
+        u32 m_uSpeed;
+    };
+    for (const Row& row : {Row{0, 1}, Row{1, 0}, Row{2, 0}}) {
+        ASSERT_TRUE(tasks.RequestMove(ZrVec3(15.0f, 5.0f, 0.0f), row.m_uAsked, true)) << row.m_uAsked;
+        EXPECT_TRUE(PlayerAi(2).IsInFsmState(Ai(AI_GOING_TO_A_POSITION_INJURED)));
+        EXPECT_EQ(PlayerAi(2).GetStateData().m_uSpeedIndex, row.m_uSpeed) << row.m_uAsked;
+    }
+    tasks.SetInjuryState(0, false);
+}
+
+TEST_F(PlayerTaskUtilitiesTest, KicksHaveTheirActionKindsAndEndsTheirTargets)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(3);
+    // Open play.
+    EXPECT_EQ(tasks.KickActionKind(3), 18u) << "a shot outside \"shoot\"";
+    EXPECT_EQ(tasks.KickActionKind(0), 3u);
+    EXPECT_EQ(tasks.KickActionKind(5), 63u);
+    tasks.ChangeTask(Task(TASK_CLEAR), false);
+    EXPECT_EQ(tasks.KickActionKind(1), 9u);
+    tasks.SetPassKind(3);
+    EXPECT_EQ(tasks.KickActionKind(2), 6u) << "a long ball";
+    tasks.SetPassKind(0);
+    tasks.ChangeTask(Task(TASK_SHOOT), false);
+    EXPECT_EQ(tasks.KickActionKind(3), 0u);
+    // Restarts by state.
+    struct Row
+    {
+        u32 m_uState;
+        u32 m_uPass;
+        u32 m_uShot;
+    };
+    // Neither the current nor the previous task "shoot".
+    tasks.ChangeTask(Task(TASK_ATTACK), false);
+    tasks.ChangeTask(Task(TASK_MARKING), false);
+    for (const Row& row : {Row{24, 5, 5}, Row{28, 25, 25}, Row{27, 30, 30}, Row{29, 29, 29}, Row{25, 27, 27}}) {
+        m_kMatch->SetMatchState(row.m_uState);
+        EXPECT_EQ(tasks.KickActionKind(0), row.m_uPass) << row.m_uState;
+        EXPECT_EQ(tasks.KickActionKind(3), row.m_uShot) << row.m_uState;
+    }
+    m_kMatch->SetMatchState(4);
+    // On target: past the goal line, less than 3.47 m across from its centre, under 2.26 m.
+    struct End
+    {
+        ZrVec3 m_kPoint;
+        bool m_bOnTarget;
+    };
+    const End ends[] = {{ZrVec3(53.0f, 3.46f, 1.0f), true},  {ZrVec3(53.0f, 3.47f, 1.0f), false},
+                        {ZrVec3(53.0f, -3.5f, 1.0f), false}, {ZrVec3(53.0f, 0.0f, 2.26f), false},
+                        {ZrVec3(-53.0f, 0.0f, 0.5f), true},  {ZrVec3(50.0f, 0.0f, 0.5f), false}};
+    for (const End& end : ends)
+        EXPECT_EQ(tasks.IsEndPointOnTarget(end.m_kPoint), end.m_bOnTarget) << end.m_kPoint.m_fX << " "
+                                                                            << end.m_kPoint.m_fY;
+}
+} // namespace
