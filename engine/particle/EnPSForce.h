@@ -1,0 +1,288 @@
+// EnPSForce: a force on the particles of a system: a data block that the forces step copies for the kernel each
+// frame the force is to act, brought into the particle system's space by Update. The concrete kinds below bind a
+// scene object (gravity, drag, bomb) or a field object (the EnPSFieldForce family).
+#pragma once
+
+#include "engine/main/EnObject.h"
+#include "engine/main/EnPoint3.h"
+#include "engine/main/EnSharedString.h"
+
+class EnAVObject;
+class EnPSParticleSystem;
+class EnTransform;
+
+class EnPSForce : public EnObject
+{
+    EN_DECLARE_RTTI(EnPSForce)
+
+public:
+    enum EType : u32
+    {
+        FORCE_BOMB = 0,
+        FORCE_DRAG = 1,
+        FORCE_AIR_FIELD = 2,
+        FORCE_DRAG_FIELD = 3,
+        FORCE_GRAVITY_FIELD = 4,
+        FORCE_RADIAL_FIELD = 5,
+        FORCE_TURBULENCE_FIELD = 6,
+        FORCE_VORTEX_FIELD = 7,
+        FORCE_GRAVITY = 8,
+        FORCE_TYPE_COUNT = 9,
+    };
+    static const char* GetTypeName(u32 uType);
+
+    const EnFixedString& GetName() const { return m_kName; }
+    void SetName(const EnFixedString& k) { m_kName = k; }
+    // The class's own kind: the records and the kernel use it, never a stored value.
+    virtual u32 GetOwnType() const = 0;
+    u32 GetType() const { return m_eType; }
+    bool GetActive() const { return m_bActive; }
+    void SetActive(bool b) { m_bActive = b; }
+    virtual u32 GetDataSize() const = 0;
+    virtual const void* GetData() const = 0;
+    // Prepares the data block for this frame; whether the force acts.
+    virtual bool Update(EnPSParticleSystem* pkSystem, f32 fTime) = 0;
+
+    void StreamLoad(EnStream& kStream) override;
+    bool RegisterStreamables(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+
+    // inverse(world of the system) x (world of the object).
+    static EnTransform ToParticleSpace(EnPSParticleSystem* pkSystem, EnAVObject* pkObject);
+    // The object loaded for the link id when it is a scene object; else null with one line.
+    static EnAVObject* ReadObjectLink(EnStream& kStream, const char* pcWhat);
+
+protected:
+    void CopyMembers(EnPSForce* pkClone, EnCloningProcess& kProcess);
+    // The clone of the object when it was cloned too, else the object.
+    static EnAVObject* MapClone(EnCloningProcess& kProcess, EnAVObject* pkObject);
+
+    EnFixedString m_kName;
+    u32 m_eType = 0;
+    bool m_bActive = true;
+};
+
+// The gravity, drag and bomb data blocks (offsets as the kernel reads them).
+struct EnPSGravityData
+{
+    EnPoint3 m_kAxis;
+    f32 m_fDecay = 0.0f;
+    f32 m_fStrength = 0.0f;
+    f32 m_fTurbulence = 0.0f;
+    f32 m_fTurbulenceScale = 0.0f;
+    EnPoint3 m_kPosition;
+    EnPoint3 m_kUnitAxis;
+    u32 m_uForceType = 0;
+};
+static_assert(sizeof(EnPSGravityData) == 56);
+
+struct EnPSDragData
+{
+    EnPoint3 m_kAxis;
+    f32 m_fPercentage = 0.0f;
+    f32 m_fRange = 0.0f;
+    f32 m_fRangeFalloff = 0.0f;
+    EnPoint3 m_kPosition;
+    EnPoint3 m_kUnitAxis;
+};
+static_assert(sizeof(EnPSDragData) == 48);
+
+struct EnPSBombData
+{
+    EnPoint3 m_kAxis;
+    f32 m_fDecay = 0.0f;
+    f32 m_fDeltaV = 0.0f;
+    EnPoint3 m_kPosition;
+    EnPoint3 m_kUnitAxis;
+    u32 m_uDecayType = 0;
+    u32 m_uSymmType = 0;
+};
+static_assert(sizeof(EnPSBombData) == 52);
+
+// The first 20 bytes of every field force's block.
+struct EnPSFieldData
+{
+    f32 m_fMagnitude = 0.0f;
+    f32 m_fAttenuation = 0.0f;
+    f32 m_fMaxDistance = 0.0f;
+    f32 m_fMaxDistanceSquared = 0.0f;
+    u8 m_bUseMaxDistance = 0;
+    u8 m_auPad[3] = {0, 0, 0};
+};
+static_assert(sizeof(EnPSFieldData) == 20);
+
+struct EnPSGravityFieldData
+{
+    EnPSFieldData m_kField;
+    EnPoint3 m_kDirection;
+    EnPoint3 m_kUnitDirection;
+    EnPoint3 m_kSpaceDirection;
+    EnPoint3 m_kPosition;
+    f32 m_fHalfAttenuation = 0.0f;
+};
+static_assert(sizeof(EnPSGravityFieldData) == 72);
+
+struct EnPSTurbulenceFieldData
+{
+    EnPSFieldData m_kField;
+    f32 m_fFrequency = 0.0f;
+    EnPoint3 m_kPosition;
+};
+static_assert(sizeof(EnPSTurbulenceFieldData) == 36);
+
+class EnPSGravityForce : public EnPSForce
+{
+    EN_DECLARE_RTTI(EnPSGravityForce)
+
+public:
+    enum EForceType : u32
+    {
+        FORCE_PLANAR = 0,
+        FORCE_SPHERICAL = 1,
+    };
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnAVObject* m_pkObject = nullptr;
+    EnPSGravityData m_kData;
+
+    u32 GetOwnType() const override { return FORCE_GRAVITY; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+    void ProcessClone(EnCloningProcess& kProcess) override;
+};
+
+class EnPSDragForce : public EnPSForce
+{
+    EN_DECLARE_RTTI(EnPSDragForce)
+
+public:
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnAVObject* m_pkObject = nullptr;
+    EnPSDragData m_kData;
+
+    u32 GetOwnType() const override { return FORCE_DRAG; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+    void ProcessClone(EnCloningProcess& kProcess) override;
+};
+
+class EnPSBombForce : public EnPSForce
+{
+    EN_DECLARE_RTTI(EnPSBombForce)
+
+public:
+    enum EDecay : u32
+    {
+        DECAY_NONE = 0,
+        DECAY_LINEAR = 1,
+        DECAY_EXPONENTIAL = 2,
+    };
+    enum ESymm : u32
+    {
+        SYMM_SPHERICAL = 0,
+        SYMM_CYLINDRICAL = 1,
+        SYMM_PLANAR = 2,
+    };
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnAVObject* m_pkObject = nullptr;
+    EnPSBombData m_kData;
+
+    u32 GetOwnType() const override { return FORCE_BOMB; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+    void ProcessClone(EnCloningProcess& kProcess) override;
+};
+
+class EnPSFieldForce : public EnPSForce
+{
+    EN_DECLARE_RTTI(EnPSFieldForce)
+
+public:
+    EnAVObject* m_pkFieldObject = nullptr;
+
+    virtual EnPSFieldData& Field() = 0;
+    const EnPSFieldData& Field() const { return const_cast<EnPSFieldForce*>(this)->Field(); }
+    void SetMaxDistance(f32 f);
+
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    void ProcessClone(EnCloningProcess& kProcess) override;
+
+protected:
+    void CopyFieldMembers(EnPSFieldForce* pkClone, EnCloningProcess& kProcess);
+};
+
+class EnPSGravityFieldForce : public EnPSFieldForce
+{
+    EN_DECLARE_RTTI(EnPSGravityFieldForce)
+
+public:
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnPSGravityFieldData m_kData;
+    // Also the unit Direction; a zero Direction pulls along (0, -1, 0).
+    void SetDirection(const EnPoint3& k);
+
+    EnPSFieldData& Field() override { return m_kData.m_kField; }
+    u32 GetOwnType() const override { return FORCE_GRAVITY_FIELD; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+};
+
+class EnPSTurbulenceFieldForce : public EnPSFieldForce
+{
+    EN_DECLARE_RTTI(EnPSTurbulenceFieldForce)
+
+public:
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnPSTurbulenceFieldData m_kData;
+    // Also the period: 1 / frequency, 10000 s below 0.0001.
+    void SetFrequency(f32 f);
+    f32 GetPeriod() const { return m_fPeriod; }
+
+    EnPSFieldData& Field() override { return m_kData.m_kField; }
+    u32 GetOwnType() const override { return FORCE_TURBULENCE_FIELD; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+
+private:
+    f32 m_fPeriod = -3.4028235e38f;
+    f32 m_fLastApplied = -3.4028235e38f;
+};
