@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -189,5 +191,132 @@ TEST_F(EnPSEmitterTest, EveryParticleClassSavesReloadsAndComparesEqual)
     EXPECT_NE(pkLoadedBox->m_pkEmitterObject, nullptr);
     pkBox->m_fWidth = 3.0f;
     EXPECT_FALSE(pkLoaded->IsEqual(m_spSystem)) << "a changed emitter differs";
+}
+} // namespace
+
+namespace
+{
+// The fixture systems of the particle scene files: one particle, a box emitter of 1,000 under gravity and drag,
+// one system per force kind, and the largest maximum with 16-bit indices and the smallest with 32-bit ones.
+struct Fixture
+{
+    const char* m_pcName;
+    u32 m_uMax;
+    u32 m_uForceKind; // EnPSForce::FORCE_TYPE_COUNT for gravity and drag together
+};
+
+EnPSForce* MakeForce(u32 uKind, EnAVObject* pkObject)
+{
+    switch (uKind) {
+    case EnPSForce::FORCE_BOMB: {
+        auto* pk = new EnPSBombForce;
+        pk->m_pkObject = pkObject;
+        pk->m_kData.m_fDeltaV = 1.0f;
+        return pk;
+    }
+    case EnPSForce::FORCE_DRAG: {
+        auto* pk = new EnPSDragForce;
+        pk->m_pkObject = pkObject;
+        pk->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
+        pk->m_kData.m_fPercentage = 0.1f;
+        pk->m_kData.m_fRange = pk->m_kData.m_fRangeFalloff = 100.0f;
+        return pk;
+    }
+    case EnPSForce::FORCE_GRAVITY_FIELD: {
+        auto* pk = new EnPSGravityFieldForce;
+        pk->m_pkFieldObject = pkObject;
+        pk->m_kData.m_kField.m_fMagnitude = 1.0f;
+        pk->SetDirection(EnPoint3(0.0f, 0.0f, -1.0f));
+        return pk;
+    }
+    case EnPSForce::FORCE_TURBULENCE_FIELD: {
+        auto* pk = new EnPSTurbulenceFieldForce;
+        pk->m_pkFieldObject = pkObject;
+        pk->m_kData.m_kField.m_fMagnitude = 0.5f;
+        pk->SetFrequency(5.0f);
+        return pk;
+    }
+    default: {
+        auto* pk = new EnPSGravityForce;
+        pk->m_pkObject = pkObject;
+        pk->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, -1.0f);
+        pk->m_kData.m_fStrength = 1.0f;
+        return pk;
+    }
+    }
+}
+
+TEST(EnPSParticleFixtures, TheFixtureSystemsLoadEmitAndSimulate)
+{
+    EnTestParticleScope kScope;
+    const Fixture FIXTURES[] = {
+        {"particles_one.nif", 1, EnPSForce::FORCE_GRAVITY},
+        {"particles_box_gravity_drag.nif", 1000, EnPSForce::FORCE_TYPE_COUNT},
+        {"particles_bomb.nif", 64, EnPSForce::FORCE_BOMB},
+        {"particles_drag.nif", 64, EnPSForce::FORCE_DRAG},
+        {"particles_gravity_field.nif", 64, EnPSForce::FORCE_GRAVITY_FIELD},
+        {"particles_turbulence_field.nif", 64, EnPSForce::FORCE_TURBULENCE_FIELD},
+        {"particles_gravity.nif", 64, EnPSForce::FORCE_GRAVITY},
+        {"particles_max_16382.nif", 16382, EnPSForce::FORCE_GRAVITY},
+        {"particles_max_16383.nif", 16383, EnPSForce::FORCE_GRAVITY},
+    };
+    for (const Fixture& f : FIXTURES) {
+        EnPointer<EnNode> spRoot = new EnNode;
+        EnPointer<EnNode> spObject = new EnNode;
+        spRoot->AttachChild(spObject);
+        EnPSParticleSystem* pkSystem = EnPSParticleSystem::Create(f.m_uMax, true, false, true, true, true, true);
+        spRoot->AttachChild(pkSystem);
+        auto* pkBox = new EnPSBoxEmitter;
+        pkBox->m_fWidth = pkBox->m_fHeight = pkBox->m_fDepth = 1.0f;
+        pkBox->m_fRadius = 0.05f;
+        pkBox->m_pkEmitterObject = spObject;
+        pkSystem->AddEmitter(pkBox);
+        auto* pkForces = static_cast<EnPSSimulatorForcesStep*>(
+            pkSystem->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
+        if (f.m_uForceKind == EnPSForce::FORCE_TYPE_COUNT) {
+            pkForces->AddForce(MakeForce(EnPSForce::FORCE_GRAVITY, spObject));
+            pkForces->AddForce(MakeForce(EnPSForce::FORCE_DRAG, spObject));
+        } else {
+            pkForces->AddForce(MakeForce(f.m_uForceKind, spObject));
+        }
+        const std::vector<u8> kFile = EnSaveObjects({spRoot});
+        EnWriteFuzzSeed(f.m_pcName, kFile);
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << f.m_pcName << ": " << kStream.GetLastErrorMessage();
+        auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+        ASSERT_NE(pkRoot, nullptr);
+        auto* pkLoaded = EnDynamicCast<EnPSParticleSystem>(pkRoot->GetAt(1));
+        ASSERT_NE(pkLoaded, nullptr) << f.m_pcName;
+        EXPECT_TRUE(pkLoaded->IsEqual(pkSystem)) << f.m_pcName;
+        pkRoot->Update(0.0f);
+        const u32 uBatch = std::min<u32>(f.m_uMax, 1000);
+        EXPECT_EQ(pkLoaded->GetEmitterAt(0)->EmitParticles(pkLoaded, 0.0f, uBatch, nullptr), uBatch);
+        pkRoot->Update(0.5f);
+        EXPECT_EQ(pkLoaded->GetNumParticles(), uBatch) << f.m_pcName;
+    }
+}
+} // namespace
+
+namespace
+{
+TEST(EnPSParticleFixtures, AFileAskingForMoreThanAMillionParticlesFailsToLoad)
+{
+    EnTestParticleScope kScope;
+    EnPointer<EnPSParticleSystem> spSystem = EnPSParticleSystem::Create(123457, false, false, true, false, false,
+                                                                        false);
+    std::vector<u8> kFile = EnSaveObjects({spSystem});
+    const u32 uMax = 123457;
+    u8 au[4];
+    std::memcpy(au, &uMax, 4);
+    auto it = std::search(kFile.begin(), kFile.end(), au, au + 4);
+    ASSERT_NE(it, kFile.end());
+    EXPECT_EQ(EnLoadError(kFile), 0u);
+    for (u32 uAsked : {1000001u, 0xFFFFFFFFu}) {
+        std::memcpy(&*it, &uAsked, 4);
+        std::string kReason;
+        EXPECT_NE(EnLoadError(kFile, &kReason), 0u) << uAsked;
+        EXPECT_NE(kReason.find("1,000,000"), std::string::npos) << kReason;
+    }
+    EXPECT_EQ(EnPSParticleSystem::Create(1000001, false, false, true, false, false, false), nullptr);
 }
 } // namespace

@@ -26,6 +26,13 @@ EnDataStream* StreamOf(EnMesh* pkMesh, const char* pcSemantic)
     return pkRef ? pkRef->GetDataStream() : nullptr;
 }
 
+// The quad streams are remade by every attach (a load's too), so scene files never hold them.
+void Unsaved(EnDataStreamRef* pkRef)
+{
+    if (pkRef && pkRef->GetDataStream())
+        pkRef->GetDataStream()->SetStreamable(false);
+}
+
 void SetRegionCount(EnMesh* pkMesh, const char* pcSemantic, u32 uCount)
 {
     if (EnDataStream* pk = StreamOf(pkMesh, pcSemantic); pk && pk->GetRegionCount())
@@ -153,8 +160,8 @@ bool EnPSFacingQuadGenerator::Attach(EnMesh* pkMesh)
     pkMesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
     pkMesh->SetSubmeshCount(1);
     if (!StreamOf(pkMesh, "POSITION"))
-        pkMesh->AddStream("POSITION", 0, Element::F_FLOAT32_3, 4 * m, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
-                          nullptr);
+        Unsaved(pkMesh->AddStream("POSITION", 0, Element::F_FLOAT32_3, 4 * m, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
+                          nullptr));
     if (!StreamOf(pkMesh, "INDEX")) {
         if (m_b32BitIndices) {
             std::vector<u32> k(size_t(6) * m);
@@ -163,8 +170,8 @@ bool EnPSFacingQuadGenerator::Attach(EnMesh* pkMesh)
                 const u32 tri[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
                 std::memcpy(&k[size_t(6) * p], tri, sizeof tri);
             }
-            pkMesh->AddStream("INDEX", 0, Element::F_UINT32_1, 6 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX_INDEX,
-                              k.data());
+            Unsaved(pkMesh->AddStream("INDEX", 0, Element::F_UINT32_1, 6 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX_INDEX,
+                              k.data()));
         } else {
             std::vector<u16> k(size_t(6) * m);
             for (u32 p = 0; p < m; ++p) {
@@ -172,26 +179,26 @@ bool EnPSFacingQuadGenerator::Attach(EnMesh* pkMesh)
                 const u16 tri[6] = {v, u16(v + 1), u16(v + 2), u16(v + 2), u16(v + 3), v};
                 std::memcpy(&k[size_t(6) * p], tri, sizeof tri);
             }
-            pkMesh->AddStream("INDEX", 0, Element::F_UINT16_1, 6 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX_INDEX,
-                              k.data());
+            Unsaved(pkMesh->AddStream("INDEX", 0, Element::F_UINT16_1, 6 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX_INDEX,
+                              k.data()));
         }
     }
     if (!StreamOf(pkMesh, "NORMAL")) {
         const f32 afNormal[3] = {0.0f, 0.0f, 1.0f};
-        pkMesh->AddStream("NORMAL", 0, Element::F_FLOAT32_3, 1, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
-                          afNormal);
+        Unsaved(pkMesh->AddStream("NORMAL", 0, Element::F_FLOAT32_3, 1, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
+                          afNormal));
     }
     if (!StreamOf(pkMesh, "TEXCOORD")) {
         std::vector<f32> k(size_t(8) * m);
         const f32 CORNERS[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
         for (u32 p = 0; p < m; ++p)
             std::memcpy(&k[size_t(8) * p], CORNERS, sizeof CORNERS);
-        pkMesh->AddStream("TEXCOORD", 0, Element::F_FLOAT32_2, 4 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX,
-                          k.data());
+        Unsaved(pkMesh->AddStream("TEXCOORD", 0, Element::F_FLOAT32_2, 4 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX,
+                          k.data()));
     }
     if (m_bHasColors && !StreamOf(pkMesh, "COLOR"))
-        pkMesh->AddStream("COLOR", 0, Element::F_NORMUINT8_4, 4 * m, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
-                          nullptr);
+        Unsaved(pkMesh->AddStream("COLOR", 0, Element::F_NORMUINT8_4, 4 * m, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
+                          nullptr));
     for (u32 r = 0; r < pkMesh->GetStreamRefCount(); ++r)
         pkMesh->GetStreamRefAt(r)->SetSubmeshCount(1, 0);
     m_spTask = EnSluiceTask::Create(6, 2);
