@@ -260,7 +260,8 @@ void EnPSFacingQuadGenerator::SetCameraAxes(EnPSParticleSystem* pkSystem, const 
 bool EnPSFacingQuadGenerator::SubmitTasks(EnMesh* pkMesh, EnSyncPair& kPair, EnSluiceTaskGroupMap* pkManager)
 {
     auto* pkSystem = EnDynamicCast<EnPSParticleSystem>(pkMesh);
-    if (!pkSystem || !m_bAttached)
+    // A file's sync points may name another pass, whose process is no culling process: only visibility submits.
+    if (!pkSystem || !m_bAttached || kPair.m_uSubmit != SYNC_VISIBLE)
         return false;
     if (m_pkWorkflow) {
         EnSyncPair kAll{SYNC_ANY, SYNC_ANY, nullptr};

@@ -285,4 +285,20 @@ TEST_F(EnPSParticleSystemTest, TheBoundUpdaterSamplesAndBoundsOneParticle)
     EXPECT_FLOAT_EQ(m_spSystem->GetModelBound().m_fRadius, 0.5f * std::sqrt(3.0f * 16.0f));
     EXPECT_EQ(m_spSystem->GetModelBound().m_kCenter, EnPoint3(1.0f, 1.0f, 1.0f));
 }
+TEST_F(EnPSParticleSystemTest, SyncPointsOfAnotherPassSubmitNeitherModifier)
+{
+    SetUpSystem(4, false, false, true);
+    auto* pkQuads =
+        static_cast<EnPSFacingQuadGenerator*>(m_spSystem->GetModifierByType(&EnPSFacingQuadGenerator::ms_RTTI));
+    ASSERT_NE(pkQuads, nullptr);
+    // As a damaged file may list them: the update's process is no culling process.
+    pkQuads->AddSubmitSyncPoint(EnMeshModifier::SYNC_UPDATE);
+    pkQuads->AddCompleteSyncPoint(EnMeshModifier::SYNC_ANY);
+    Step(0.0f);
+    Add(EnPoint3(), EnPoint3(1.0f, 0.0f, 0.0f), 0.0f, 10.0f, 0.0f);
+    Step(1.0f);
+    EXPECT_EQ(m_spSystem->GetPositions()[0], 1.0f) << "the simulator still runs";
+    EnSyncPair kVisible{EnMeshModifier::SYNC_VISIBLE, EnMeshModifier::SYNC_ANY, nullptr};
+    EXPECT_FALSE(m_spSystem->GetSimulator()->SubmitTasks(m_spSystem, kVisible, nullptr));
+}
 } // namespace

@@ -163,7 +163,9 @@ bool EnPSSimulator::SubmitTasks(EnMesh* pkMesh, EnSyncPair& kPair, EnSluiceTaskG
 {
     auto* pkSystem = EnDynamicCast<EnPSParticleSystem>(pkMesh);
     auto* pkProcess = static_cast<EnUpdateProcess*>(kPair.m_pvProcess);
-    if (!pkSystem || !pkProcess || m_bDetached)
+    // A file's sync points may name another pass, whose process is no update process: only the update submits.
+    if (!pkSystem || !pkProcess || m_bDetached ||
+        (kPair.m_uSubmit != SYNC_UPDATE && kPair.m_uSubmit != SYNC_POST_UPDATE))
         return false;
     return Submit(pkSystem, pkProcess->GetTime(), pkManager);
 }
