@@ -9,6 +9,8 @@
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnParticleRandom.h"
 
+#include "core/ZrLogger.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -239,6 +241,19 @@ void EnPSVolumeEmitter::StreamLoad(EnStream& kStream)
 {
     EnPSEmitter::StreamLoad(kStream);
     m_pkEmitterObject = EnPSForce::ReadObjectLink(kStream, "emitter object");
+    m_spLoadHold = m_pkEmitterObject;
+}
+
+void EnPSVolumeEmitter::PostLinkObject(EnStream& kStream)
+{
+    EnPSEmitter::PostLinkObject(kStream);
+    if (!m_spLoadHold)
+        return;
+    if (m_pkEmitterObject && !kStream.IsUnderTopObject(m_pkEmitterObject)) {
+        ZR_LOG_WARNING("EnPSVolumeEmitter: the emitter object is in no loaded scene; left out\n");
+        m_pkEmitterObject = nullptr;
+    }
+    m_spLoadHold = nullptr;
 }
 
 void EnPSVolumeEmitter::StreamSave(EnStream& kStream)

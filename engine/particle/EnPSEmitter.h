@@ -67,10 +67,16 @@ public:
     bool IsEqual(EnObject* pkOther) override;
     void GetViewerStrings(EnViewerStringArray* pkStrings) override;
     void ProcessClone(EnCloningProcess& kProcess) override;
+    // An emitter object that the load does not keep is let go before it is freed.
+    void PostLinkObject(EnStream& kStream) override;
 
 protected:
     // Places p of the emitter object's space by the transform and turns the velocity.
     static void Place(const EnTransform& kE, const EnPoint3& p, EnPoint3& kPosition, EnPoint3& kVelocity);
+
+private:
+    // Held from the load until PostLinkObject: the stream may free it first otherwise.
+    EnPointer<EnObject> m_spLoadHold;
 };
 
 class EnPSBoxEmitter : public EnPSVolumeEmitter

@@ -90,6 +90,25 @@ void EnPSForce::StreamLoad(EnStream& kStream)
     m_eType = GetOwnType();
 }
 
+EnAVObject* EnPSForce::HoldWhileLoading(EnAVObject* pkObject)
+{
+    m_spLoadHold = pkObject;
+    return pkObject;
+}
+
+void EnPSForce::PostLinkObject(EnStream& kStream)
+{
+    EnObject::PostLinkObject(kStream);
+    if (!m_spLoadHold)
+        return;
+    EnAVObject** ppk = BoundObjectSlot();
+    if (ppk && *ppk && !kStream.IsUnderTopObject(*ppk)) {
+        ZR_LOG_WARNING("EnPSForce: the bound object of a %s is in no loaded scene; left out\n", GetRTTI()->GetName());
+        *ppk = nullptr;
+    }
+    m_spLoadHold = nullptr;
+}
+
 bool EnPSForce::RegisterStreamables(EnStream& kStream)
 {
     if (!EnObject::RegisterStreamables(kStream))
@@ -158,7 +177,7 @@ void EnPSGravityForce::StreamLoad(EnStream& kStream)
     kStream.Read(m_kData.m_uForceType);
     kStream.Read(m_kData.m_fTurbulence);
     kStream.Read(m_kData.m_fTurbulenceScale);
-    m_pkObject = ReadObjectLink(kStream, "gravity object");
+    m_pkObject = HoldWhileLoading(ReadObjectLink(kStream, "gravity object"));
 }
 
 void EnPSGravityForce::StreamSave(EnStream& kStream)
@@ -241,7 +260,7 @@ void EnPSDragForce::StreamLoad(EnStream& kStream)
     kStream.Read(m_kData.m_fPercentage);
     kStream.Read(m_kData.m_fRange);
     kStream.Read(m_kData.m_fRangeFalloff);
-    m_pkObject = ReadObjectLink(kStream, "drag object");
+    m_pkObject = HoldWhileLoading(ReadObjectLink(kStream, "drag object"));
 }
 
 void EnPSDragForce::StreamSave(EnStream& kStream)
@@ -317,7 +336,7 @@ void EnPSBombForce::StreamLoad(EnStream& kStream)
     kStream.Read(m_kData.m_fDeltaV);
     kStream.Read(m_kData.m_uDecayType);
     kStream.Read(m_kData.m_uSymmType);
-    m_pkObject = ReadObjectLink(kStream, "bomb object");
+    m_pkObject = HoldWhileLoading(ReadObjectLink(kStream, "bomb object"));
     // Another value left the kernel's velocities unwritten.
     if (!kStream.HasFailed() && m_kData.m_uSymmType > SYMM_PLANAR) {
         ZR_LOG_WARNING("EnPSBombForce: symmetry %u is none of the three; spherical\n", m_kData.m_uSymmType);
@@ -390,7 +409,7 @@ void EnPSFieldForce::SetMaxDistance(f32 f)
 void EnPSFieldForce::StreamLoad(EnStream& kStream)
 {
     EnPSForce::StreamLoad(kStream);
-    m_pkFieldObject = ReadObjectLink(kStream, "field object");
+    m_pkFieldObject = HoldWhileLoading(ReadObjectLink(kStream, "field object"));
     kStream.Read(Field().m_fMagnitude);
     kStream.Read(Field().m_fAttenuation);
     Field().m_bUseMaxDistance = kStream.ReadBool() ? 1 : 0;

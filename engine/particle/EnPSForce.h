@@ -48,6 +48,8 @@ public:
     void StreamSave(EnStream& kStream) override;
     bool IsEqual(EnObject* pkOther) override;
     void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    // A bound object that the load does not keep (under no top-level object) is let go before it is freed.
+    void PostLinkObject(EnStream& kStream) override;
 
     // inverse(world of the system) x (world of the object).
     static EnTransform ToParticleSpace(EnPSParticleSystem* pkSystem, EnAVObject* pkObject);
@@ -56,12 +58,17 @@ public:
 
 protected:
     void CopyMembers(EnPSForce* pkClone, EnCloningProcess& kProcess);
+    // The uncounted pointer to the bound object, or null for a class without one.
+    virtual EnAVObject** BoundObjectSlot() { return nullptr; }
+    // Holds the object from its load until PostLinkObject: the stream may free it first otherwise.
+    EnAVObject* HoldWhileLoading(EnAVObject* pkObject);
     // The clone of the object when it was cloned too, else the object.
     static EnAVObject* MapClone(EnCloningProcess& kProcess, EnAVObject* pkObject);
 
     EnFixedString m_kName;
     u32 m_eType = 0;
     bool m_bActive = true;
+    EnPointer<EnObject> m_spLoadHold;
 };
 
 // The gravity, drag and bomb data blocks (offsets as the kernel reads them).
@@ -145,6 +152,7 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 
     EnAVObject* m_pkObject = nullptr;
+    EnAVObject** BoundObjectSlot() override { return &m_pkObject; }
     EnPSGravityData m_kData;
 
     u32 GetOwnType() const override { return FORCE_GRAVITY; }
@@ -167,6 +175,7 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 
     EnAVObject* m_pkObject = nullptr;
+    EnAVObject** BoundObjectSlot() override { return &m_pkObject; }
     EnPSDragData m_kData;
 
     u32 GetOwnType() const override { return FORCE_DRAG; }
@@ -201,6 +210,7 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 
     EnAVObject* m_pkObject = nullptr;
+    EnAVObject** BoundObjectSlot() override { return &m_pkObject; }
     EnPSBombData m_kData;
 
     u32 GetOwnType() const override { return FORCE_BOMB; }
@@ -221,6 +231,7 @@ class EnPSFieldForce : public EnPSForce
 
 public:
     EnAVObject* m_pkFieldObject = nullptr;
+    EnAVObject** BoundObjectSlot() override { return &m_pkFieldObject; }
 
     virtual EnPSFieldData& Field() = 0;
     const EnPSFieldData& Field() const { return const_cast<EnPSFieldForce*>(this)->Field(); }

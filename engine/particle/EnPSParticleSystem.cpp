@@ -441,6 +441,18 @@ void EnPSParticleSystem::StreamLoad(EnStream& kStream)
         kStream.SetDamaged("particle arrays not allocated");
 }
 
+void EnPSParticleSystem::PostLinkObject(EnStream& kStream)
+{
+    bool bHeld = false;
+    for (u32 i = 0; i < GetModifierCount(); ++i)
+        bHeld |= GetModifierAt(i) == m_pkSimulator;
+    if (m_pkSimulator && !bHeld) {
+        ZR_LOG_WARNING("EnPSParticleSystem: the simulator is none of the mesh's modifiers; left out\n");
+        m_pkSimulator = nullptr;
+    }
+    EnMesh::PostLinkObject(kStream);
+}
+
 void EnPSParticleSystem::StreamLink(EnStream& kStream)
 {
     EnMesh::StreamLink(kStream);

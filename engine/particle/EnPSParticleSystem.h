@@ -88,6 +88,8 @@ public:
     void UpdateWorldData() override;
     void UpdateWorldBound() override;
     void RenderImmediate(EnRenderer* pkRenderer) override;
+    // A simulator link that names none of the mesh's own modifiers is let go: nothing would hold it.
+    void PostLinkObject(EnStream& kStream) override;
 
 private:
     void AllocateArrays(u32 uMax, bool bColors, bool bRotations, bool bRotationAxes);
