@@ -160,8 +160,8 @@ bool EnPSFacingQuadGenerator::Attach(EnMesh* pkMesh)
     pkMesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
     pkMesh->SetSubmeshCount(1);
     if (!StreamOf(pkMesh, "POSITION"))
-        Unsaved(pkMesh->AddStream("POSITION", 0, Element::F_FLOAT32_3, 4 * m, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
-                          nullptr));
+        Unsaved(pkMesh->AddStream("POSITION", 0, Element::F_FLOAT32_3, 4 * m, ACCESS_EACH_FRAME,
+                                  EnDataStream::USAGE_VERTEX, nullptr));
     if (!StreamOf(pkMesh, "INDEX")) {
         if (m_b32BitIndices) {
             std::vector<u32> k(size_t(6) * m);
@@ -170,8 +170,8 @@ bool EnPSFacingQuadGenerator::Attach(EnMesh* pkMesh)
                 const u32 tri[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
                 std::memcpy(&k[size_t(6) * p], tri, sizeof tri);
             }
-            Unsaved(pkMesh->AddStream("INDEX", 0, Element::F_UINT32_1, 6 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX_INDEX,
-                              k.data()));
+            Unsaved(pkMesh->AddStream("INDEX", 0, Element::F_UINT32_1, 6 * m, ACCESS_ONCE,
+                                      EnDataStream::USAGE_VERTEX_INDEX, k.data()));
         } else {
             std::vector<u16> k(size_t(6) * m);
             for (u32 p = 0; p < m; ++p) {
@@ -179,14 +179,14 @@ bool EnPSFacingQuadGenerator::Attach(EnMesh* pkMesh)
                 const u16 tri[6] = {v, u16(v + 1), u16(v + 2), u16(v + 2), u16(v + 3), v};
                 std::memcpy(&k[size_t(6) * p], tri, sizeof tri);
             }
-            Unsaved(pkMesh->AddStream("INDEX", 0, Element::F_UINT16_1, 6 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX_INDEX,
-                              k.data()));
+            Unsaved(pkMesh->AddStream("INDEX", 0, Element::F_UINT16_1, 6 * m, ACCESS_ONCE,
+                                      EnDataStream::USAGE_VERTEX_INDEX, k.data()));
         }
     }
     if (!StreamOf(pkMesh, "NORMAL")) {
         const f32 afNormal[3] = {0.0f, 0.0f, 1.0f};
         Unsaved(pkMesh->AddStream("NORMAL", 0, Element::F_FLOAT32_3, 1, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
-                          afNormal));
+                                  afNormal));
     }
     if (!StreamOf(pkMesh, "TEXCOORD")) {
         std::vector<f32> k(size_t(8) * m);
@@ -194,11 +194,11 @@ bool EnPSFacingQuadGenerator::Attach(EnMesh* pkMesh)
         for (u32 p = 0; p < m; ++p)
             std::memcpy(&k[size_t(8) * p], CORNERS, sizeof CORNERS);
         Unsaved(pkMesh->AddStream("TEXCOORD", 0, Element::F_FLOAT32_2, 4 * m, ACCESS_ONCE, EnDataStream::USAGE_VERTEX,
-                          k.data()));
+                                  k.data()));
     }
     if (m_bHasColors && !StreamOf(pkMesh, "COLOR"))
-        Unsaved(pkMesh->AddStream("COLOR", 0, Element::F_NORMUINT8_4, 4 * m, ACCESS_EACH_FRAME, EnDataStream::USAGE_VERTEX,
-                          nullptr));
+        Unsaved(pkMesh->AddStream("COLOR", 0, Element::F_NORMUINT8_4, 4 * m, ACCESS_EACH_FRAME,
+                                  EnDataStream::USAGE_VERTEX, nullptr));
     for (u32 r = 0; r < pkMesh->GetStreamRefCount(); ++r)
         pkMesh->GetStreamRefAt(r)->SetSubmeshCount(1, 0);
     m_spTask = EnSluiceTask::Create(6, 2);
@@ -297,8 +297,8 @@ bool EnPSFacingQuadGenerator::SubmitTasks(EnMesh* pkMesh, EnSyncPair& kPair, EnS
     if (pkManager) {
         m_pkWorkflow = pkManager->AddTask(m_spTask, EnSluiceMakeGroupKey(SYNC_VISIBLE, SYNC_RENDER), false);
     } else if ((m_pkWorkflow = EnSluiceBatch::Create())) {
+        // The batch's first reference is the workflow's, dropped by the completion.
         m_pkWorkflow->AddExistingTask(m_spTask);
-        m_pkWorkflow->AddRef();
         if (EnSluiceScheduler* pkScheduler = EnSluiceScheduler::Get())
             pkScheduler->Submit(m_pkWorkflow, 1);
     }

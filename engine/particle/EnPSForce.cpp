@@ -43,7 +43,7 @@ void AddFloat(EnViewerStringArray* pk, const char* pcLabel, f32 f)
 const char* EnPSForce::GetTypeName(u32 uType)
 {
     static const char* const NAMES[FORCE_TYPE_COUNT] = {
-        "FORCE_BOMB",          "FORCE_DRAG",          "FORCE_AIR_FIELD",        "FORCE_DRAG_FIELD", "FORCE_GRAVITY_FIELD",
+        "FORCE_BOMB",         "FORCE_DRAG",             "FORCE_AIR_FIELD",    "FORCE_DRAG_FIELD", "FORCE_GRAVITY_FIELD",
         "FORCE_RADIAL_FIELD", "FORCE_TURBULENCE_FIELD", "FORCE_VORTEX_FIELD", "FORCE_GRAVITY"};
     return uType < FORCE_TYPE_COUNT ? NAMES[uType] : nullptr;
 }

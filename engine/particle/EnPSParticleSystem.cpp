@@ -256,9 +256,8 @@ void EnPSParticleSystem::ResolveSpawnsAndDeaths()
     }
     for (size_t p = m_kPending.size(); p-- > 0;) {
         const Pending& k = m_kPending[p];
-        // A spawner id beyond the table spawns nothing; no spawner class is held yet, so the table is empty.
-        if ((k.m_uAction & SPAWN_ACTION) && (k.m_uAction >> 8) < m_uSpawnerTable) {
-        }
+        // A spawn asks the spawner at its id in the frame's table; no spawner class is held yet, so the table is
+        // empty and every spawn request ends here, before the kill of the same particle.
         if (k.m_uAction & KILL_ACTION)
             RemoveParticleAt(k.m_uIndex);
     }

@@ -88,8 +88,6 @@ bool EnPSSimulator::Attach(EnMesh* pkMesh)
         m_kTasks.push_back(spTask);
         m_kWorkflows.push_back(nullptr);
         spTask->SetKernel(pkStep->GetStepKernel());
-        const u32 uStride = 0;
-        (void)uStride;
         for (u32 uSemantic : kIn) {
             EnSluiceStream* pkStream = nullptr;
             for (const Binding& k : m_kOutputBindings)
@@ -190,8 +188,9 @@ bool EnPSSimulator::Submit(EnPSParticleSystem* pkSystem, f32 fTime, EnSluiceTask
             pkBatch = pkManager->AddTask(m_kTasks[s], uKey, false);
         } else {
             // Without a manager every step of this frame goes in one batch of its own.
-            if (!pkOwn && (pkOwn = EnSluiceBatch::Create()))
-                pkOwn->AddRef();
+            // The batch's first reference is this submit's own, dropped once it is handed over.
+            if (!pkOwn)
+                pkOwn = EnSluiceBatch::Create();
             if (pkOwn) {
                 pkOwn->AddExistingTask(m_kTasks[s]);
                 pkOwn->AddRef();
