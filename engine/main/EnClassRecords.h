@@ -221,6 +221,7 @@ inline constexpr EnRTTI EnPSDragForce{"EnPSDragForce", &EnPSForce};
 inline constexpr EnRTTI EnPSBombForce{"EnPSBombForce", &EnPSForce};
 inline constexpr EnRTTI EnPSGravityFieldForce{"EnPSGravityFieldForce", &EnPSFieldForce};
 inline constexpr EnRTTI EnPSTurbulenceFieldForce{"EnPSTurbulenceFieldForce", &EnPSFieldForce};
+inline constexpr EnRTTI EnPSAirFieldForce{"EnPSAirFieldForce", &EnPSFieldForce};
 inline constexpr EnRTTI EnPSBoxEmitter{"EnPSBoxEmitter", &EnPSVolumeEmitter};
 inline constexpr EnRTTI EnPSSphereEmitter{"EnPSSphereEmitter", &EnPSVolumeEmitter};
 inline constexpr EnRTTI EnPSCylinderEmitter{"EnPSCylinderEmitter", &EnPSVolumeEmitter};

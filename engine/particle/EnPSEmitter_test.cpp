@@ -156,9 +156,12 @@ TEST_F(EnPSEmitterTest, EveryParticleClassSavesReloadsAndComparesEqual)
     pkField->SetMaxDistance(3.0f);
     auto* pkTurbulence = new EnPSTurbulenceFieldForce;
     pkTurbulence->SetFrequency(2.0f);
+    auto* pkAir = new EnPSAirFieldForce;
+    pkAir->SetSpread(0.5f);
+    pkAir->m_kData.m_bEnableSpread = 1;
     for (EnPSForce* pk : {static_cast<EnPSForce*>(pkGravity), static_cast<EnPSForce*>(pkDrag),
                           static_cast<EnPSForce*>(pkBomb), static_cast<EnPSForce*>(pkField),
-                          static_cast<EnPSForce*>(pkTurbulence)})
+                          static_cast<EnPSForce*>(pkTurbulence), static_cast<EnPSForce*>(pkAir)})
         pkForces->AddForce(pk);
     auto* pkGeneral = static_cast<EnPSSimulatorGeneralStep*>(
         m_spSystem->GetSimulator()->FindStep(&EnPSSimulatorGeneralStep::ms_RTTI));

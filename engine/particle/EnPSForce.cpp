@@ -10,6 +10,7 @@
 #include "core/ZrLogger.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -595,5 +596,135 @@ EnObject* EnPSTurbulenceFieldForce::CreateClone(EnCloningProcess& kProcess)
     auto* pk = new EnPSTurbulenceFieldForce;
     CopyFieldMembers(pk, kProcess);
     pk->SetFrequency(m_kData.m_fFrequency);
+    return pk;
+}
+
+//-----------------------------------------------------------------------------
+// EnPSAirFieldForce
+//-----------------------------------------------------------------------------
+
+namespace
+{
+f32 Clamp01(f32 f)
+{
+    return f < 0.0f ? 0.0f : f > 1.0f ? 1.0f : f;
+}
+} // namespace
+
+EnObject* EnPSAirFieldForce::CreateObject(const char* const*, u32)
+{
+    return new EnPSAirFieldForce;
+}
+
+void EnPSAirFieldForce::SetDirection(const EnPoint3& k)
+{
+    m_kData.m_kDirection = k;
+    m_kData.m_kUnitDirection = Unit(k);
+    if (m_kData.m_kUnitDirection == EnPoint3::ZERO)
+        m_kData.m_kUnitDirection = EnPoint3(1.0f, 0.0f, 0.0f);
+}
+
+void EnPSAirFieldForce::SetAirFriction(f32 f)
+{
+    m_kData.m_fAirFriction = Clamp01(f);
+}
+
+void EnPSAirFieldForce::SetInheritedVelocity(f32 f)
+{
+    m_kData.m_fInheritedVelocity = Clamp01(f);
+}
+
+void EnPSAirFieldForce::SetSpread(f32 f)
+{
+    m_kData.m_fSpread = Clamp01(f);
+}
+
+bool EnPSAirFieldForce::Update(EnPSParticleSystem* pkSystem, f32 fTime)
+{
+    if (!m_pkFieldObject)
+        return false;
+    const EnTransform T = ToParticleSpace(pkSystem, m_pkFieldObject);
+    const EnPoint3 P = T.m_kTranslate;
+    m_kData.m_kPosition = P;
+    const EnPoint3 D = m_kData.m_bInheritRotation ? T.m_kRotate * m_kData.m_kUnitDirection : m_kData.m_kUnitDirection;
+    const EnPSFieldData& f = m_kData.m_kField;
+    if (f.m_fAttenuation != 0.0f || m_kData.m_fInheritedVelocity != 0.0f || m_kData.m_bEnableSpread) {
+        EnPoint3 W;
+        constexpr f32 MARK = -3.4028235e38f;
+        if (m_kPreviousPosition.m_fX != MARK && m_fPreviousTime != MARK && fTime != m_fPreviousTime)
+            W = (P - m_kPreviousPosition) * (m_kData.m_fInheritedVelocity / (fTime - m_fPreviousTime));
+        W += D * f.m_fMagnitude;
+        m_kData.m_kWindVelocity = W;
+        m_kData.m_kWindDirection = Unit(W);
+        m_kData.m_fWindSpeed = W.Length();
+        m_kData.m_fSpreadCosine = m_kData.m_bEnableSpread ? std::cos(m_kData.m_fSpread * 1.5707964f) : 0.0f;
+    } else {
+        m_kData.m_kWindVelocity = D * f.m_fMagnitude;
+    }
+    m_fPreviousTime = fTime;
+    m_kPreviousPosition = P;
+    return m_kData.m_kWindVelocity.SqrLength() != 0.0f;
+}
+
+void EnPSAirFieldForce::StreamLoad(EnStream& kStream)
+{
+    EnPSFieldForce::StreamLoad(kStream);
+    EnPoint3 k;
+    ReadPoint(kStream, k);
+    SetDirection(k);
+    f32 fFriction = 0.0f, fInherited = 0.0f, fSpread = 0.0f;
+    kStream.Read(fFriction);
+    kStream.Read(fInherited);
+    m_kData.m_bInheritRotation = kStream.ReadBool() ? 1 : 0;
+    m_kData.m_bEnableSpread = kStream.ReadBool() ? 1 : 0;
+    kStream.Read(fSpread);
+    SetAirFriction(fFriction);
+    SetInheritedVelocity(fInherited);
+    SetSpread(fSpread);
+}
+
+void EnPSAirFieldForce::StreamSave(EnStream& kStream)
+{
+    EnPSFieldForce::StreamSave(kStream);
+    WritePoint(kStream, m_kData.m_kDirection);
+    kStream.Write(m_kData.m_fAirFriction);
+    kStream.Write(m_kData.m_fInheritedVelocity);
+    kStream.WriteBool(m_kData.m_bInheritRotation != 0);
+    kStream.WriteBool(m_kData.m_bEnableSpread != 0);
+    kStream.Write(m_kData.m_fSpread);
+}
+
+bool EnPSAirFieldForce::IsEqual(EnObject* pkOther)
+{
+    auto* pk = EnDynamicCast<EnPSAirFieldForce>(pkOther);
+    return pk && EnPSFieldForce::IsEqual(pkOther) && m_kData.m_kDirection == pk->m_kData.m_kDirection &&
+           m_kData.m_fAirFriction == pk->m_kData.m_fAirFriction &&
+           m_kData.m_fInheritedVelocity == pk->m_kData.m_fInheritedVelocity &&
+           m_kData.m_bInheritRotation == pk->m_kData.m_bInheritRotation &&
+           m_kData.m_bEnableSpread == pk->m_kData.m_bEnableSpread && m_kData.m_fSpread == pk->m_kData.m_fSpread;
+}
+
+void EnPSAirFieldForce::GetViewerStrings(EnViewerStringArray* pk)
+{
+    EnPSFieldForce::GetViewerStrings(pk);
+    EnAppendViewerString(*pk, EnViewerTitleString("EnPSAirFieldForce"));
+    EnAppendViewerString(*pk, EnViewerStringPoint3("Direction", m_kData.m_kDirection));
+    AddFloat(pk, "AirFriction", m_kData.m_fAirFriction);
+    AddFloat(pk, "InheritedVelocity", m_kData.m_fInheritedVelocity);
+    EnAppendViewerString(*pk, EnViewerStringBool("InheritRotation", m_kData.m_bInheritRotation != 0));
+    EnAppendViewerString(*pk, EnViewerStringBool("EnableSpread", m_kData.m_bEnableSpread != 0));
+    AddFloat(pk, "Spread", m_kData.m_fSpread);
+}
+
+EnObject* EnPSAirFieldForce::CreateClone(EnCloningProcess& kProcess)
+{
+    auto* pk = new EnPSAirFieldForce;
+    CopyFieldMembers(pk, kProcess);
+    pk->SetDirection(m_kData.m_kDirection);
+    pk->SetAirFriction(m_kData.m_fAirFriction);
+    pk->SetInheritedVelocity(m_kData.m_fInheritedVelocity);
+    pk->SetSpread(m_kData.m_fSpread);
+    pk->m_kData.m_bInheritRotation = m_kData.m_bInheritRotation;
+    pk->m_kData.m_bEnableSpread = m_kData.m_bEnableSpread;
     return pk;
 }

@@ -139,6 +139,25 @@ struct EnPSTurbulenceFieldData
 };
 static_assert(sizeof(EnPSTurbulenceFieldData) == 36);
 
+struct EnPSAirFieldData
+{
+    EnPSFieldData m_kField;
+    EnPoint3 m_kDirection;
+    f32 m_fAirFriction = 0.0f;
+    f32 m_fInheritedVelocity = 0.0f;
+    f32 m_fSpread = 0.0f;
+    EnPoint3 m_kUnitDirection = EnPoint3(1.0f, 0.0f, 0.0f);
+    EnPoint3 m_kPosition;
+    EnPoint3 m_kWindVelocity;
+    EnPoint3 m_kWindDirection;
+    f32 m_fWindSpeed = 0.0f;
+    f32 m_fSpreadCosine = 0.0f;
+    u8 m_bInheritRotation = 0;
+    u8 m_bEnableSpread = 0;
+    u8 m_auPad[2] = {0, 0};
+};
+static_assert(sizeof(EnPSAirFieldData) == 104);
+
 class EnPSGravityForce : public EnPSForce
 {
     EN_DECLARE_RTTI(EnPSGravityForce)
@@ -296,4 +315,35 @@ public:
 private:
     f32 m_fPeriod = -3.4028235e38f;
     f32 m_fLastApplied = -3.4028235e38f;
+};
+
+class EnPSAirFieldForce : public EnPSFieldForce
+{
+    EN_DECLARE_RTTI(EnPSAirFieldForce)
+
+public:
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnPSAirFieldData m_kData;
+    // Also the unit Direction; a zero Direction blows along (1, 0, 0).
+    void SetDirection(const EnPoint3& k);
+    // Each clamped to 0..1.
+    void SetAirFriction(f32 f);
+    void SetInheritedVelocity(f32 f);
+    void SetSpread(f32 f);
+
+    EnPSFieldData& Field() override { return m_kData.m_kField; }
+    u32 GetOwnType() const override { return FORCE_AIR_FIELD; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+
+private:
+    EnPoint3 m_kPreviousPosition = EnPoint3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f);
+    f32 m_fPreviousTime = -3.4028235e38f;
 };

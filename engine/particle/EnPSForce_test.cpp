@@ -233,4 +233,27 @@ TEST_F(EnPSForceTest, AGravityFieldWithoutDirectionPullsDownAndSavesItsZero)
     EXPECT_EQ(pk->m_kData.m_kDirection, EnPoint3());
     EXPECT_TRUE(pk->IsEqual(sp));
 }
+TEST_F(EnPSForceTest, AnAirFieldClampsItsSettingsAndPushesTowardsTheWind)
+{
+    EnPointer<EnPSAirFieldForce> sp = new EnPSAirFieldForce;
+    sp->m_pkFieldObject = m_spObject;
+    sp->m_kData.m_kField.m_fMagnitude = 2.0f;
+    sp->SetAirFriction(1.5f);
+    sp->SetSpread(-0.2f);
+    EXPECT_EQ(sp->m_kData.m_fAirFriction, 1.0f);
+    EXPECT_EQ(sp->m_kData.m_fSpread, 0.0f);
+    EXPECT_EQ(sp->m_kData.m_kUnitDirection, EnPoint3(1.0f, 0.0f, 0.0f)) << "a zero Direction blows along +x";
+    // A particle at rest gains AirFriction x t of the wind; one faster than the wind keeps its speed.
+    ExpectNear(Apply(sp, EnPoint3(), EnPoint3(), 0.25f), EnPoint3(0.5f, 0.0f, 0.0f), "slower than the wind");
+    ExpectNear(Apply(sp, EnPoint3(), EnPoint3(3.0f, 0.0f, 0.0f), 0.25f), EnPoint3(3.0f, 0.0f, 0.0f), "faster");
+    std::vector<u8> k = EnSaveObjects({sp});
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, k));
+    auto* pk = EnDynamicCast<EnPSAirFieldForce>(kStream.GetObjectAt(0));
+    ASSERT_NE(pk, nullptr);
+    EXPECT_EQ(pk->m_kData.m_fAirFriction, 1.0f);
+    EXPECT_EQ(pk->m_kData.m_fSpread, 0.0f);
+    EXPECT_EQ(pk->m_kData.m_kDirection, EnPoint3());
+    EXPECT_EQ(pk->Field().m_fMagnitude, 2.0f);
+}
 } // namespace

@@ -194,8 +194,36 @@ void Gravity(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfP
     }
 }
 
+void AirField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+              EnParticleRandom&)
+{
+    const EnPSAirFieldData k = *static_cast<const EnPSAirFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+        if (f.m_bUseMaxDistance && d.SqrLength() > f.m_fMaxDistanceSquared)
+            continue;
+        EnPoint3 w = k.m_kWindVelocity;
+        if (k.m_bEnableSpread) {
+            EnPoint3 u = d;
+            u.Normalize();
+            if (u.Dot(k.m_kWindDirection) < k.m_fSpreadCosine)
+                continue;
+            w = u * k.m_fWindSpeed;
+        }
+        if ((v - w).Dot(w) >= 0.0f)
+            continue;
+        f32 fK = fTime - pfLast[i];
+        if (f.m_bUseMaxDistance && f.m_fAttenuation != 0.0f)
+            fK *= std::pow(1.0f - d.Length() / f.m_fMaxDistance, f.m_fAttenuation);
+        Store3(pfOut + 3 * i, v + w * (k.m_fAirFriction * fK));
+    }
+}
+
 // Kinds not built yet pass the velocities through, as a kind outside the table does.
-const Visit VISITS[EnPSForce::FORCE_TYPE_COUNT] = {Bomb, Drag, nullptr, nullptr, GravityField, nullptr,
+const Visit VISITS[EnPSForce::FORCE_TYPE_COUNT] = {Bomb, Drag, AirField, nullptr, GravityField, nullptr,
                                                     TurbulenceField, nullptr, Gravity};
 } // namespace
 

@@ -66,7 +66,7 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSMeshEmitter", nullptr},
     {"EnPSSpawner", nullptr},
     {"EnPSSphereEmitter", &EnPSSphereEmitter::CreateObject},
-    {"EnPSAirFieldForce", nullptr},
+    {"EnPSAirFieldForce", &EnPSAirFieldForce::CreateObject},
     {"EnPSBombForce", &EnPSBombForce::CreateObject},
     {"EnPSDragFieldForce", nullptr},
     {"EnPSDragForce", &EnPSDragForce::CreateObject},
