@@ -159,9 +159,17 @@ TEST_F(EnPSEmitterTest, EveryParticleClassSavesReloadsAndComparesEqual)
     auto* pkAir = new EnPSAirFieldForce;
     pkAir->SetSpread(0.5f);
     pkAir->m_kData.m_bEnableSpread = 1;
+    auto* pkDragField = new EnPSDragFieldForce;
+    pkDragField->m_kData.m_bUseDirection = 1;
+    auto* pkRadial = new EnPSRadialFieldForce;
+    pkRadial->SetRadialType(0.25f);
+    auto* pkVortex = new EnPSVortexFieldForce;
+    pkVortex->m_kData.m_kDirection = EnPoint3(0.0f, 1.0f, 0.0f);
     for (EnPSForce* pk : {static_cast<EnPSForce*>(pkGravity), static_cast<EnPSForce*>(pkDrag),
                           static_cast<EnPSForce*>(pkBomb), static_cast<EnPSForce*>(pkField),
-                          static_cast<EnPSForce*>(pkTurbulence), static_cast<EnPSForce*>(pkAir)})
+                          static_cast<EnPSForce*>(pkTurbulence), static_cast<EnPSForce*>(pkAir),
+                          static_cast<EnPSForce*>(pkDragField), static_cast<EnPSForce*>(pkRadial),
+                          static_cast<EnPSForce*>(pkVortex)})
         pkForces->AddForce(pk);
     auto* pkGeneral = static_cast<EnPSSimulatorGeneralStep*>(
         m_spSystem->GetSimulator()->FindStep(&EnPSSimulatorGeneralStep::ms_RTTI));
@@ -239,6 +247,32 @@ EnPSForce* MakeForce(u32 uKind, EnAVObject* pkObject)
         pk->SetFrequency(5.0f);
         return pk;
     }
+    case EnPSForce::FORCE_AIR_FIELD: {
+        auto* pk = new EnPSAirFieldForce;
+        pk->m_pkFieldObject = pkObject;
+        pk->m_kData.m_kField.m_fMagnitude = 1.0f;
+        pk->SetAirFriction(0.5f);
+        return pk;
+    }
+    case EnPSForce::FORCE_DRAG_FIELD: {
+        auto* pk = new EnPSDragFieldForce;
+        pk->m_pkFieldObject = pkObject;
+        pk->m_kData.m_kField.m_fMagnitude = 0.5f;
+        return pk;
+    }
+    case EnPSForce::FORCE_RADIAL_FIELD: {
+        auto* pk = new EnPSRadialFieldForce;
+        pk->m_pkFieldObject = pkObject;
+        pk->m_kData.m_kField.m_fMagnitude = 0.5f;
+        return pk;
+    }
+    case EnPSForce::FORCE_VORTEX_FIELD: {
+        auto* pk = new EnPSVortexFieldForce;
+        pk->m_pkFieldObject = pkObject;
+        pk->m_kData.m_kField.m_fMagnitude = 1.0f;
+        pk->m_kData.m_kDirection = EnPoint3(0.0f, 0.0f, 1.0f);
+        return pk;
+    }
     default: {
         auto* pk = new EnPSGravityForce;
         pk->m_pkObject = pkObject;
@@ -260,6 +294,10 @@ TEST(EnPSParticleFixtures, TheFixtureSystemsLoadEmitAndSimulate)
         {"particles_gravity_field.nif", 64, EnPSForce::FORCE_GRAVITY_FIELD},
         {"particles_turbulence_field.nif", 64, EnPSForce::FORCE_TURBULENCE_FIELD},
         {"particles_gravity.nif", 64, EnPSForce::FORCE_GRAVITY},
+        {"particles_air_field.nif", 64, EnPSForce::FORCE_AIR_FIELD},
+        {"particles_drag_field.nif", 64, EnPSForce::FORCE_DRAG_FIELD},
+        {"particles_radial_field.nif", 64, EnPSForce::FORCE_RADIAL_FIELD},
+        {"particles_vortex_field.nif", 64, EnPSForce::FORCE_VORTEX_FIELD},
         {"particles_max_16382.nif", 16382, EnPSForce::FORCE_GRAVITY},
         {"particles_max_16383.nif", 16383, EnPSForce::FORCE_GRAVITY},
     };

@@ -728,3 +728,170 @@ EnObject* EnPSAirFieldForce::CreateClone(EnCloningProcess& kProcess)
     pk->m_kData.m_bEnableSpread = m_kData.m_bEnableSpread;
     return pk;
 }
+
+//-----------------------------------------------------------------------------
+// EnPSVortexFieldForce
+//-----------------------------------------------------------------------------
+
+EnObject* EnPSVortexFieldForce::CreateObject(const char* const*, u32)
+{
+    return new EnPSVortexFieldForce;
+}
+
+bool EnPSVortexFieldForce::Update(EnPSParticleSystem* pkSystem, f32)
+{
+    if (!m_pkFieldObject || m_kData.m_kField.m_fMagnitude == 0.0f || m_kData.m_kDirection == EnPoint3::ZERO)
+        return false;
+    const EnTransform T = ToParticleSpace(pkSystem, m_pkFieldObject);
+    m_kData.m_kPosition = T.m_kTranslate;
+    m_kData.m_kUnitDirection = Unit(T.m_kRotate * m_kData.m_kDirection);
+    return true;
+}
+
+void EnPSVortexFieldForce::StreamLoad(EnStream& kStream)
+{
+    EnPSFieldForce::StreamLoad(kStream);
+    ReadPoint(kStream, m_kData.m_kDirection);
+}
+
+void EnPSVortexFieldForce::StreamSave(EnStream& kStream)
+{
+    EnPSFieldForce::StreamSave(kStream);
+    WritePoint(kStream, m_kData.m_kDirection);
+}
+
+bool EnPSVortexFieldForce::IsEqual(EnObject* pkOther)
+{
+    auto* pk = EnDynamicCast<EnPSVortexFieldForce>(pkOther);
+    return pk && EnPSFieldForce::IsEqual(pkOther) && m_kData.m_kDirection == pk->m_kData.m_kDirection;
+}
+
+void EnPSVortexFieldForce::GetViewerStrings(EnViewerStringArray* pk)
+{
+    EnPSFieldForce::GetViewerStrings(pk);
+    EnAppendViewerString(*pk, EnViewerTitleString("EnPSVortexFieldForce"));
+    EnAppendViewerString(*pk, EnViewerStringPoint3("Direction", m_kData.m_kDirection));
+}
+
+EnObject* EnPSVortexFieldForce::CreateClone(EnCloningProcess& kProcess)
+{
+    auto* pk = new EnPSVortexFieldForce;
+    CopyFieldMembers(pk, kProcess);
+    pk->m_kData.m_kDirection = m_kData.m_kDirection;
+    return pk;
+}
+
+//-----------------------------------------------------------------------------
+// EnPSRadialFieldForce
+//-----------------------------------------------------------------------------
+
+EnObject* EnPSRadialFieldForce::CreateObject(const char* const*, u32)
+{
+    return new EnPSRadialFieldForce;
+}
+
+bool EnPSRadialFieldForce::Update(EnPSParticleSystem* pkSystem, f32)
+{
+    if (!m_pkFieldObject || m_kData.m_kField.m_fMagnitude == 0.0f)
+        return false;
+    m_kData.m_kPosition = ToParticleSpace(pkSystem, m_pkFieldObject).m_kTranslate;
+    m_kData.m_fHalfAttenuation = 0.5f * m_kData.m_kField.m_fAttenuation;
+    return true;
+}
+
+void EnPSRadialFieldForce::StreamLoad(EnStream& kStream)
+{
+    EnPSFieldForce::StreamLoad(kStream);
+    f32 f = 0.0f;
+    kStream.Read(f);
+    SetRadialType(f);
+}
+
+void EnPSRadialFieldForce::StreamSave(EnStream& kStream)
+{
+    EnPSFieldForce::StreamSave(kStream);
+    kStream.Write(m_kData.m_fRadialType);
+}
+
+bool EnPSRadialFieldForce::IsEqual(EnObject* pkOther)
+{
+    auto* pk = EnDynamicCast<EnPSRadialFieldForce>(pkOther);
+    return pk && EnPSFieldForce::IsEqual(pkOther) && m_kData.m_fRadialType == pk->m_kData.m_fRadialType;
+}
+
+void EnPSRadialFieldForce::GetViewerStrings(EnViewerStringArray* pk)
+{
+    EnPSFieldForce::GetViewerStrings(pk);
+    EnAppendViewerString(*pk, EnViewerTitleString("EnPSRadialFieldForce"));
+    AddFloat(pk, "RadialType", m_kData.m_fRadialType);
+}
+
+EnObject* EnPSRadialFieldForce::CreateClone(EnCloningProcess& kProcess)
+{
+    auto* pk = new EnPSRadialFieldForce;
+    CopyFieldMembers(pk, kProcess);
+    pk->SetRadialType(m_kData.m_fRadialType);
+    return pk;
+}
+
+//-----------------------------------------------------------------------------
+// EnPSDragFieldForce
+//-----------------------------------------------------------------------------
+
+EnObject* EnPSDragFieldForce::CreateObject(const char* const*, u32)
+{
+    return new EnPSDragFieldForce;
+}
+
+bool EnPSDragFieldForce::Update(EnPSParticleSystem* pkSystem, f32)
+{
+    const EnPSFieldData& f = m_kData.m_kField;
+    if (!m_pkFieldObject || f.m_fMagnitude == 0.0f)
+        return false;
+    if (!m_kData.m_bUseDirection && f.m_fAttenuation == 0.0f && !f.m_bUseMaxDistance)
+        return true;
+    const EnTransform T = ToParticleSpace(pkSystem, m_pkFieldObject);
+    m_kData.m_kPosition = T.m_kTranslate;
+    // A zero Direction keeps the unit direction it had.
+    if (m_kData.m_bUseDirection && m_kData.m_kDirection != EnPoint3::ZERO)
+        m_kData.m_kUnitDirection = Unit(T.m_kRotate * m_kData.m_kDirection);
+    return true;
+}
+
+void EnPSDragFieldForce::StreamLoad(EnStream& kStream)
+{
+    EnPSFieldForce::StreamLoad(kStream);
+    m_kData.m_bUseDirection = kStream.ReadBool() ? 1 : 0;
+    ReadPoint(kStream, m_kData.m_kDirection);
+}
+
+void EnPSDragFieldForce::StreamSave(EnStream& kStream)
+{
+    EnPSFieldForce::StreamSave(kStream);
+    kStream.WriteBool(m_kData.m_bUseDirection != 0);
+    WritePoint(kStream, m_kData.m_kDirection);
+}
+
+bool EnPSDragFieldForce::IsEqual(EnObject* pkOther)
+{
+    auto* pk = EnDynamicCast<EnPSDragFieldForce>(pkOther);
+    return pk && EnPSFieldForce::IsEqual(pkOther) && m_kData.m_bUseDirection == pk->m_kData.m_bUseDirection &&
+           m_kData.m_kDirection == pk->m_kData.m_kDirection;
+}
+
+void EnPSDragFieldForce::GetViewerStrings(EnViewerStringArray* pk)
+{
+    EnPSFieldForce::GetViewerStrings(pk);
+    EnAppendViewerString(*pk, EnViewerTitleString("EnPSDragFieldForce"));
+    EnAppendViewerString(*pk, EnViewerStringBool("UseDirection", m_kData.m_bUseDirection != 0));
+    EnAppendViewerString(*pk, EnViewerStringPoint3("Direction", m_kData.m_kDirection));
+}
+
+EnObject* EnPSDragFieldForce::CreateClone(EnCloningProcess& kProcess)
+{
+    auto* pk = new EnPSDragFieldForce;
+    CopyFieldMembers(pk, kProcess);
+    pk->m_kData.m_bUseDirection = m_kData.m_bUseDirection;
+    pk->m_kData.m_kDirection = m_kData.m_kDirection;
+    return pk;
+}

@@ -139,6 +139,35 @@ struct EnPSTurbulenceFieldData
 };
 static_assert(sizeof(EnPSTurbulenceFieldData) == 36);
 
+struct EnPSVortexFieldData
+{
+    EnPSFieldData m_kField;
+    EnPoint3 m_kDirection;
+    EnPoint3 m_kPosition;
+    EnPoint3 m_kUnitDirection;
+};
+static_assert(sizeof(EnPSVortexFieldData) == 56);
+
+struct EnPSRadialFieldData
+{
+    EnPSFieldData m_kField;
+    f32 m_fRadialType = 0.0f;
+    EnPoint3 m_kPosition;
+    f32 m_fHalfAttenuation = 0.0f;
+};
+static_assert(sizeof(EnPSRadialFieldData) == 40);
+
+struct EnPSDragFieldData
+{
+    EnPSFieldData m_kField;
+    EnPoint3 m_kDirection;
+    EnPoint3 m_kPosition;
+    EnPoint3 m_kUnitDirection;
+    u8 m_bUseDirection = 0;
+    u8 m_auPad[3] = {0, 0, 0};
+};
+static_assert(sizeof(EnPSDragFieldData) == 60);
+
 struct EnPSAirFieldData
 {
     EnPSFieldData m_kField;
@@ -346,4 +375,69 @@ public:
 private:
     EnPoint3 m_kPreviousPosition = EnPoint3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f);
     f32 m_fPreviousTime = -3.4028235e38f;
+};
+
+class EnPSVortexFieldForce : public EnPSFieldForce
+{
+    EN_DECLARE_RTTI(EnPSVortexFieldForce)
+
+public:
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnPSVortexFieldData m_kData;
+
+    EnPSFieldData& Field() override { return m_kData.m_kField; }
+    u32 GetOwnType() const override { return FORCE_VORTEX_FIELD; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+};
+
+class EnPSRadialFieldForce : public EnPSFieldForce
+{
+    EN_DECLARE_RTTI(EnPSRadialFieldForce)
+
+public:
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnPSRadialFieldData m_kData;
+    // Clamped to 0..1.
+    void SetRadialType(f32 f) { m_kData.m_fRadialType = f < 0.0f ? 0.0f : f > 1.0f ? 1.0f : f; }
+
+    EnPSFieldData& Field() override { return m_kData.m_kField; }
+    u32 GetOwnType() const override { return FORCE_RADIAL_FIELD; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+};
+
+class EnPSDragFieldForce : public EnPSFieldForce
+{
+    EN_DECLARE_RTTI(EnPSDragFieldForce)
+
+public:
+    static EnObject* CreateObject(const char* const*, u32);
+
+    EnPSDragFieldData m_kData;
+
+    EnPSFieldData& Field() override { return m_kData.m_kField; }
+    u32 GetOwnType() const override { return FORCE_DRAG_FIELD; }
+    u32 GetDataSize() const override { return sizeof m_kData; }
+    const void* GetData() const override { return &m_kData; }
+    bool Update(EnPSParticleSystem* pkSystem, f32 fTime) override;
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
 };

@@ -256,4 +256,30 @@ TEST_F(EnPSForceTest, AnAirFieldClampsItsSettingsAndPushesTowardsTheWind)
     EXPECT_EQ(pk->m_kData.m_kDirection, EnPoint3());
     EXPECT_EQ(pk->Field().m_fMagnitude, 2.0f);
 }
+TEST_F(EnPSForceTest, DragRadialAndVortexFieldsChangeVelocitiesAsTheirKinds)
+{
+    EnPointer<EnPSDragFieldForce> spDrag = new EnPSDragFieldForce;
+    spDrag->m_pkFieldObject = m_spObject;
+    spDrag->m_kData.m_kField.m_fMagnitude = 2.0f;
+    ExpectNear(Apply(spDrag, EnPoint3(), EnPoint3(4.0f, 0.0f, 0.0f), 0.25f), EnPoint3(2.0f, 0.0f, 0.0f),
+               "drag field: f = 0.5");
+    ExpectNear(Apply(spDrag, EnPoint3(), EnPoint3(4.0f, 0.0f, 0.0f), 0.5f), EnPoint3(), "drag field: f = 1 stops");
+
+    EnPointer<EnPSRadialFieldForce> spRadial = new EnPSRadialFieldForce;
+    spRadial->m_pkFieldObject = m_spObject;
+    spRadial->m_kData.m_kField.m_fMagnitude = 1.0f;
+    spRadial->SetRadialType(3.0f);
+    EXPECT_EQ(spRadial->m_kData.m_fRadialType, 1.0f);
+    ExpectNear(Apply(spRadial, EnPoint3(2.0f, 0.0f, 0.0f), EnPoint3(), 0.5f), EnPoint3(1.0f, 0.0f, 0.0f),
+               "radial field: the unnormalised offset");
+
+    EnPointer<EnPSVortexFieldForce> spVortex = new EnPSVortexFieldForce;
+    spVortex->m_pkFieldObject = m_spObject;
+    spVortex->m_kData.m_kField.m_fMagnitude = 1.0f;
+    EXPECT_FALSE(spVortex->Update(m_spSystem, 10.0f)) << "a zero Direction never acts";
+    spVortex->m_kData.m_kDirection = EnPoint3(0.0f, 0.0f, 1.0f);
+    ExpectNear(Apply(spVortex, EnPoint3(1.0f, 0.0f, 0.0f), EnPoint3(), 0.5f), EnPoint3(0.0f, 0.5f, 0.0f),
+               "vortex: around the axis");
+    ExpectNear(Apply(spVortex, EnPoint3(0.0f, 0.0f, 3.0f), EnPoint3(), 0.5f), EnPoint3(), "vortex: on the axis");
+}
 } // namespace

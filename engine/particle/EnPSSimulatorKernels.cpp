@@ -222,9 +222,84 @@ void AirField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pf
     }
 }
 
-// Kinds not built yet pass the velocities through, as a kind outside the table does.
-const Visit VISITS[EnPSForce::FORCE_TYPE_COUNT] = {Bomb, Drag, AirField, nullptr, GravityField, nullptr,
-                                                    TurbulenceField, nullptr, Gravity};
+void DragField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+               EnParticleRandom&)
+{
+    const EnPSDragFieldData k = *static_cast<const EnPSDragFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 fDist = (Load3(pfPos + 3 * i) - k.m_kPosition).Length();
+        if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
+            continue;
+        f32 c = 1.0f;
+        if (k.m_bUseDirection) {
+            EnPoint3 u = v;
+            u.Normalize();
+            c = k.m_kUnitDirection.Dot(u);
+        }
+        const f32 fF = (fTime - pfLast[i]) * f.m_fMagnitude * c / (f.m_fAttenuation * fDist + 1.0f);
+        Store3(pfOut + 3 * i, fF >= 1.0f ? EnPoint3() : v - v * fF);
+    }
+}
+
+void RadialField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                 f32* pfOut, EnParticleRandom&)
+{
+    const EnPSRadialFieldData k = *static_cast<const EnPSRadialFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    const bool bSimple = !f.m_bUseMaxDistance && (f.m_fAttenuation == 0.0f || k.m_fRadialType == 0.0f);
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 t = fTime - pfLast[i];
+        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+        if (bSimple) {
+            Store3(pfOut + 3 * i, v + d * (t * f.m_fMagnitude));
+            continue;
+        }
+        const f32 s = d.SqrLength();
+        if (f.m_bUseMaxDistance && s > f.m_fMaxDistanceSquared)
+            continue;
+        f32 fK = t * f.m_fMagnitude;
+        if (f.m_fAttenuation != 0.0f && s != 0.0f)
+            fK = fK / std::max(1.0f, k.m_fRadialType * std::pow(s, k.m_fHalfAttenuation));
+        Store3(pfOut + 3 * i, v + d * fK);
+    }
+}
+
+void VortexField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                 f32* pfOut, EnParticleRandom&)
+{
+    const EnPSVortexFieldData k = *static_cast<const EnPSVortexFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    const EnPoint3& A = k.m_kUnitDirection;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 t = fTime - pfLast[i];
+        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+        const EnPoint3 e = d - A * d.Dot(A);
+        EnPoint3 w = A.Cross(e);
+        w.Normalize();
+        f32 fK = f.m_fMagnitude * t;
+        if (f.m_fAttenuation != 0.0f) {
+            const f32 fDist = d.Length();
+            if (fDist == 0.0f || (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance))
+                continue;
+            fK = fK / std::pow(fDist, f.m_fAttenuation);
+        } else if (f.m_bUseMaxDistance) {
+            const f32 s = d.SqrLength();
+            if (s == 0.0f || s > f.m_fMaxDistanceSquared)
+                continue;
+        }
+        Store3(pfOut + 3 * i, v + w * fK);
+    }
+}
+
+const Visit VISITS[EnPSForce::FORCE_TYPE_COUNT] = {Bomb,        Drag,        AirField,        DragField, GravityField,
+                                                    RadialField, TurbulenceField, VortexField, Gravity};
 } // namespace
 
 f32 EnPSComputeSize(u32 uFlags, f32 fAge, f32 fLifeSpan, f32 fGrowTime, f32 fShrinkTime, u32 uGrowGeneration,
