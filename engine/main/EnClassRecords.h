@@ -208,6 +208,26 @@ inline constexpr EnRTTI EnSkinningMeshModifier{"EnSkinningMeshModifier", &EnMesh
 inline constexpr EnRTTI EnMorphMeshModifier{"EnMorphMeshModifier", &EnMeshModifier};
 inline constexpr EnRTTI EnInstancingMeshModifier{"EnInstancingMeshModifier", &EnMeshModifier};
 inline constexpr EnRTTI EnSkinningLODController{"EnSkinningLODController", &EnTimeController};
+// The particle library's classes; the abstract bases above (EnPSForce, EnPSEmitter, ...) are theirs.
+inline constexpr EnRTTI EnPSParticleSystem{"EnPSParticleSystem", &EnMesh};
+inline constexpr EnRTTI EnPSSimulator{"EnPSSimulator", &EnMeshModifier};
+inline constexpr EnRTTI EnPSFacingQuadGenerator{"EnPSFacingQuadGenerator", &EnMeshModifier};
+inline constexpr EnRTTI EnPSBoundUpdater{"EnPSBoundUpdater", &EnObject};
+inline constexpr EnRTTI EnPSSimulatorGeneralStep{"EnPSSimulatorGeneralStep", &EnPSSimulatorStep};
+inline constexpr EnRTTI EnPSSimulatorForcesStep{"EnPSSimulatorForcesStep", &EnPSSimulatorStep};
+inline constexpr EnRTTI EnPSSimulatorFinalStep{"EnPSSimulatorFinalStep", &EnPSSimulatorStep};
+inline constexpr EnRTTI EnPSGravityForce{"EnPSGravityForce", &EnPSForce};
+inline constexpr EnRTTI EnPSDragForce{"EnPSDragForce", &EnPSForce};
+inline constexpr EnRTTI EnPSBombForce{"EnPSBombForce", &EnPSForce};
+inline constexpr EnRTTI EnPSGravityFieldForce{"EnPSGravityFieldForce", &EnPSFieldForce};
+inline constexpr EnRTTI EnPSTurbulenceFieldForce{"EnPSTurbulenceFieldForce", &EnPSFieldForce};
+inline constexpr EnRTTI EnPSAirFieldForce{"EnPSAirFieldForce", &EnPSFieldForce};
+inline constexpr EnRTTI EnPSDragFieldForce{"EnPSDragFieldForce", &EnPSFieldForce};
+inline constexpr EnRTTI EnPSRadialFieldForce{"EnPSRadialFieldForce", &EnPSFieldForce};
+inline constexpr EnRTTI EnPSVortexFieldForce{"EnPSVortexFieldForce", &EnPSFieldForce};
+inline constexpr EnRTTI EnPSBoxEmitter{"EnPSBoxEmitter", &EnPSVolumeEmitter};
+inline constexpr EnRTTI EnPSSphereEmitter{"EnPSSphereEmitter", &EnPSVolumeEmitter};
+inline constexpr EnRTTI EnPSCylinderEmitter{"EnPSCylinderEmitter", &EnPSVolumeEmitter};
 inline constexpr EnRTTI CreateParams{"EnInputSystem::CreateParams", nullptr};
 inline constexpr EnRTTI DI8CreateParams{"EnDI8InputSystem::DI8CreateParams", &CreateParams};
 } // namespace EnClassRecords

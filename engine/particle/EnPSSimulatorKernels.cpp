@@ -1,0 +1,466 @@
+// EnPSSimulatorKernels: the general, forces and final kernels of the particle simulator.
+#include "engine/particle/EnPSSimulatorKernels.h"
+
+#include "engine/main/EnPoint3.h"
+#include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnParticleRandom.h"
+#include "engine/particle/EnParticleSDM.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// The scaled channel, truncated toward zero.
+u8 ScaleChannel(u8 c, f32 f)
+{
+    const f32 v = std::min(255.0f, f32(c) * f);
+    return v <= 0.0f ? 0 : u8(v);
+}
+
+EnPoint3 Load3(const f32* pf)
+{
+    return EnPoint3(pf[0], pf[1], pf[2]);
+}
+void Store3(f32* pf, const EnPoint3& k)
+{
+    pf[0] = k.m_fX;
+    pf[1] = k.m_fY;
+    pf[2] = k.m_fZ;
+}
+
+// Records are read with unaligned loads: a record starts at 16 + n + n mod 16 bytes, not always a multiple of 16.
+template <class T>
+T LoadRecord(const u8* pu)
+{
+    T k;
+    std::memcpy(&k, pu, sizeof k);
+    return k;
+}
+
+// A component in -1..1 from the block's generator.
+f32 RandomComponent(EnParticleRandom& kRandom)
+{
+    return 2.0f * f32(double(kRandom.Next()) / 32767.0) - 1.0f;
+}
+
+using Visit = void (*)(u32, const void*, f32, const f32*, const f32*, const f32*, f32*, EnParticleRandom&);
+
+void Bomb(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+          EnParticleRandom&)
+{
+    const EnPSBombData k = *static_cast<const EnPSBombData*>(pv);
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 t = fTime - pfLast[i];
+        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+        f32 fDist = d.Length();
+        if (k.m_uDecayType != EnPSBombForce::DECAY_NONE && fDist > k.m_fDecay)
+            continue;
+        EnPoint3 u;
+        if (k.m_uSymmType == EnPSBombForce::SYMM_CYLINDRICAL) {
+            const EnPoint3 e = d - k.m_kUnitAxis * d.Dot(k.m_kUnitAxis);
+            fDist = e.Length();
+            u = fDist != 0.0f ? e / fDist : e;
+        } else if (k.m_uSymmType == EnPSBombForce::SYMM_PLANAR) {
+            fDist = d.Dot(k.m_kUnitAxis);
+            u = k.m_kUnitAxis;
+            if (fDist < 0.0f) {
+                fDist = -fDist;
+                u = -k.m_kUnitAxis;
+            }
+        } else {
+            u = d / fDist;
+        }
+        f32 g = 1.0f;
+        if (k.m_uDecayType == EnPSBombForce::DECAY_LINEAR)
+            g = (k.m_fDecay - fDist) / k.m_fDecay;
+        else if (k.m_uDecayType == EnPSBombForce::DECAY_EXPONENTIAL)
+            g = std::exp(-fDist / k.m_fDecay);
+        Store3(pfOut + 3 * i, v + u * (k.m_fDeltaV * g * t));
+    }
+}
+
+void Drag(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+          EnParticleRandom&)
+{
+    const EnPSDragData k = *static_cast<const EnPSDragData*>(pv);
+    const f32 fAA = k.m_kUnitAxis.Dot(k.m_kUnitAxis);
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 fDist = (Load3(pfPos + 3 * i) - k.m_kPosition).Length();
+        f32 g = k.m_fPercentage;
+        if (fDist > k.m_fRange) {
+            if (fDist >= k.m_fRangeFalloff)
+                continue;
+            g = g * (1.0f - (fDist - k.m_fRange) / (k.m_fRangeFalloff - k.m_fRange));
+        }
+        const f32 f = f32(double(fTime - pfLast[i]) / double(0.0333333f));
+        const f32 w = v.Dot(k.m_kUnitAxis) / fAA;
+        if (g * f > 1.0f)
+            Store3(pfOut + 3 * i, v - k.m_kUnitAxis * w);
+        else
+            Store3(pfOut + 3 * i, v - k.m_kUnitAxis * (w * g * f));
+    }
+}
+
+void GravityField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                  f32* pfOut, EnParticleRandom&)
+{
+    const EnPSGravityFieldData k = *static_cast<const EnPSGravityFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    const bool bSimple = !f.m_bUseMaxDistance && f.m_fAttenuation == 0.0f;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 t = fTime - pfLast[i];
+        if (bSimple) {
+            Store3(pfOut + 3 * i, v + k.m_kSpaceDirection * t);
+            continue;
+        }
+        const f32 s = (Load3(pfPos + 3 * i) - k.m_kPosition).SqrLength();
+        if (f.m_bUseMaxDistance && s > f.m_fMaxDistanceSquared)
+            continue;
+        f32 fK = f.m_fMagnitude * t;
+        if (f.m_fAttenuation != 0.0f && s != 0.0f)
+            fK = fK / std::max(1.0f, std::pow(s, k.m_fHalfAttenuation));
+        Store3(pfOut + 3 * i, v + k.m_kSpaceDirection * fK);
+    }
+}
+
+void TurbulenceField(u32 n, const void* pv, f32, const f32*, const f32* pfPos, const f32* pfIn, f32* pfOut,
+                     EnParticleRandom& kRandom)
+{
+    const EnPSTurbulenceFieldData k = *static_cast<const EnPSTurbulenceFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        f32 fK = f.m_fMagnitude;
+        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+        if (f.m_fAttenuation != 0.0f) {
+            const f32 fDist = d.Length();
+            if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
+                continue;
+            fK = f.m_fMagnitude / (fDist * f.m_fAttenuation + 1.0f);
+        } else if (f.m_bUseMaxDistance && d.SqrLength() > f.m_fMaxDistanceSquared) {
+            continue;
+        }
+        const f32 r1 = RandomComponent(kRandom);
+        const f32 r2 = RandomComponent(kRandom);
+        const f32 r3 = RandomComponent(kRandom);
+        Store3(pfOut + 3 * i, v + EnPoint3(r3, r2, r1) * fK);
+    }
+}
+
+void Gravity(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+             EnParticleRandom& kRandom)
+{
+    const EnPSGravityData k = *static_cast<const EnPSGravityData*>(pv);
+    if (k.m_uForceType != EnPSGravityForce::FORCE_PLANAR && k.m_uForceType != EnPSGravityForce::FORCE_SPHERICAL) {
+        std::memmove(pfOut, pfIn, size_t(n) * 12);
+        return;
+    }
+    const f32 a = k.m_fStrength * 1.6f;
+    const f32 b = k.m_fTurbulence * k.m_fTurbulenceScale * 500.0f;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        const f32 t = fTime - pfLast[i];
+        const EnPoint3 toCentre = k.m_kPosition - Load3(pfPos + 3 * i);
+        EnPoint3 u;
+        f32 fDecay = 1.0f;
+        if (k.m_uForceType == EnPSGravityForce::FORCE_PLANAR) {
+            u = k.m_kUnitAxis;
+            if (k.m_fDecay != 0.0f)
+                fDecay = std::exp(-std::fabs(k.m_kUnitAxis.Dot(toCentre)) * k.m_fDecay);
+        } else {
+            u = toCentre;
+            const f32 fDist = u.Length();
+            u.Normalize();
+            if (k.m_fDecay != 0.0f)
+                fDecay = std::exp(-fDist * k.m_fDecay);
+        }
+        EnPoint3 kNoise;
+        if (k.m_fTurbulence != 0.0f) {
+            kNoise.m_fX = RandomComponent(kRandom);
+            kNoise.m_fY = RandomComponent(kRandom);
+            kNoise.m_fZ = RandomComponent(kRandom);
+        }
+        Store3(pfOut + 3 * i, v + (u * (a * fDecay) + kNoise * b) * t);
+    }
+}
+
+void AirField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+              EnParticleRandom&)
+{
+    const EnPSAirFieldData k = *static_cast<const EnPSAirFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+        if (f.m_bUseMaxDistance && d.SqrLength() > f.m_fMaxDistanceSquared)
+            continue;
+        EnPoint3 w = k.m_kWindVelocity;
+        if (k.m_bEnableSpread) {
+            EnPoint3 u = d;
+            u.Normalize();
+            if (u.Dot(k.m_kWindDirection) < k.m_fSpreadCosine)
+                continue;
+            w = u * k.m_fWindSpeed;
+        }
+        if ((v - w).Dot(w) >= 0.0f)
+            continue;
+        f32 fK = fTime - pfLast[i];
+        if (f.m_bUseMaxDistance && f.m_fAttenuation != 0.0f)
+            fK *= std::pow(1.0f - d.Length() / f.m_fMaxDistance, f.m_fAttenuation);
+        Store3(pfOut + 3 * i, v + w * (k.m_fAirFriction * fK));
+    }
+}
+
+void DragField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+               EnParticleRandom&)
+{
+    const EnPSDragFieldData k = *static_cast<const EnPSDragFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 fDist = (Load3(pfPos + 3 * i) - k.m_kPosition).Length();
+        if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
+            continue;
+        f32 c = 1.0f;
+        if (k.m_bUseDirection) {
+            EnPoint3 u = v;
+            u.Normalize();
+            c = k.m_kUnitDirection.Dot(u);
+        }
+        const f32 fF = (fTime - pfLast[i]) * f.m_fMagnitude * c / (f.m_fAttenuation * fDist + 1.0f);
+        Store3(pfOut + 3 * i, fF >= 1.0f ? EnPoint3() : v - v * fF);
+    }
+}
+
+void RadialField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                 f32* pfOut, EnParticleRandom&)
+{
+    const EnPSRadialFieldData k = *static_cast<const EnPSRadialFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    const bool bSimple = !f.m_bUseMaxDistance && (f.m_fAttenuation == 0.0f || k.m_fRadialType == 0.0f);
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 t = fTime - pfLast[i];
+        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+        if (bSimple) {
+            Store3(pfOut + 3 * i, v + d * (t * f.m_fMagnitude));
+            continue;
+        }
+        const f32 s = d.SqrLength();
+        if (f.m_bUseMaxDistance && s > f.m_fMaxDistanceSquared)
+            continue;
+        f32 fK = t * f.m_fMagnitude;
+        if (f.m_fAttenuation != 0.0f && s != 0.0f)
+            fK = fK / std::max(1.0f, k.m_fRadialType * std::pow(s, k.m_fHalfAttenuation));
+        Store3(pfOut + 3 * i, v + d * fK);
+    }
+}
+
+void VortexField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                 f32* pfOut, EnParticleRandom&)
+{
+    const EnPSVortexFieldData k = *static_cast<const EnPSVortexFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    const EnPoint3& A = k.m_kUnitDirection;
+    for (u32 i = 0; i < n; ++i) {
+        const EnPoint3 v = Load3(pfIn + 3 * i);
+        Store3(pfOut + 3 * i, v);
+        const f32 t = fTime - pfLast[i];
+        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+        const EnPoint3 e = d - A * d.Dot(A);
+        EnPoint3 w = A.Cross(e);
+        w.Normalize();
+        f32 fK = f.m_fMagnitude * t;
+        if (f.m_fAttenuation != 0.0f) {
+            const f32 fDist = d.Length();
+            if (fDist == 0.0f || (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance))
+                continue;
+            fK = fK / std::pow(fDist, f.m_fAttenuation);
+        } else if (f.m_bUseMaxDistance) {
+            const f32 s = d.SqrLength();
+            if (s == 0.0f || s > f.m_fMaxDistanceSquared)
+                continue;
+        }
+        Store3(pfOut + 3 * i, v + w * fK);
+    }
+}
+
+const Visit VISITS[EnPSForce::FORCE_TYPE_COUNT] = {Bomb,        Drag,        AirField,        DragField, GravityField,
+                                                    RadialField, TurbulenceField, VortexField, Gravity};
+} // namespace
+
+f32 EnPSComputeSize(u32 uFlags, f32 fAge, f32 fLifeSpan, f32 fGrowTime, f32 fShrinkTime, u32 uGrowGeneration,
+                    u32 uShrinkGeneration)
+{
+    const u32 uGen = uFlags & EnPSFlags::GENERATION_MASK;
+    f32 fGrow = 1.0f;
+    if (uGen == uGrowGeneration && fAge < fGrowTime && fGrowTime > 0.0f)
+        fGrow = fAge / fGrowTime;
+    f32 fShrink = 1.0f;
+    const f32 fRemaining = fLifeSpan - fAge;
+    if (uGen == uShrinkGeneration && fShrinkTime > fRemaining && fShrinkTime > 0.0f)
+        fShrink = fRemaining / fShrinkTime;
+    const f32 f = std::min(fGrow, fShrink);
+    return f < 0.0001f ? 0.0001f : f;
+}
+
+void EnPSComputeColor(const EnPSColorKey* pkKeys, u32 uKeys, f32 fT, u8* puOut)
+{
+    if (!uKeys)
+        return;
+    const EnPSColorKey* pkPrev = &pkKeys[0];
+    u32 k = 1;
+    while (k < uKeys && fT > pkKeys[k].m_fTime) {
+        pkPrev = &pkKeys[k];
+        ++k;
+    }
+    if (k >= uKeys) {
+        std::memcpy(puOut, pkKeys[uKeys - 1].m_auColor, 4);
+        return;
+    }
+    const f32 s = (fT - pkPrev->m_fTime) / (pkKeys[k].m_fTime - pkPrev->m_fTime);
+    for (u32 c = 0; c < 4; ++c) {
+        const u32 uSum = u32(ScaleChannel(pkKeys[k].m_auColor[c], s)) + ScaleChannel(pkPrev->m_auColor[c], 1.0f - s);
+        puOut[c] = u8(std::min(255u, uSum));
+    }
+}
+
+f32 EnPSWrapAngle(f32 fAngle)
+{
+    if (fAngle > 31.415928f || fAngle < -31.415928f)
+        return 0.0f;
+    while (fAngle > 6.2831855f)
+        fAngle -= 6.2831855f;
+    while (fAngle < -6.2831855f)
+        fAngle += 6.2831855f;
+    return fAngle;
+}
+
+void EnPSSimulatorGeneralKernel::Execute(const EnSluiceBlock& kBlock)
+{
+    const auto* pkParams = kBlock.GetInput(0).GetElements<const EnPSGeneralParameters>();
+    const auto* pkKeys = kBlock.GetInput(1).GetElements<const EnPSColorKey>();
+    const f32* pfAge = kBlock.GetInput(2).GetElements<const f32>();
+    const f32* pfLife = kBlock.GetInput(3).GetElements<const f32>();
+    const u32* puFlags = kBlock.GetInput(4).GetElements<const u32>();
+    const f32* pfLast = kBlock.GetInput(5).GetElements<const f32>();
+    const f32* pfAngleIn = kBlock.GetInput(6).GetElements<const f32>();
+    const f32* pfSpeed = kBlock.GetInput(7).GetElements<const f32>();
+    f32* pfSize = kBlock.GetOutput(0).GetElements<f32>();
+    u8* puColor = kBlock.GetOutput(1).GetElements<u8>();
+    f32* pfAngleOut = kBlock.GetOutput(2).GetElements<f32>();
+    if (!pkParams || !pfAge || !pfLife || !puFlags || !pfSize)
+        return;
+    const EnPSGeneralParameters k = *pkParams;
+    const u32 n = kBlock.GetCount();
+    for (u32 i = 0; i < n; ++i) {
+        pfSize[i] = EnPSComputeSize(puFlags[i], pfAge[i], pfLife[i], k.m_fGrowTime, k.m_fShrinkTime,
+                                    k.m_uGrowGeneration, k.m_uShrinkGeneration);
+        if (puColor && pkKeys && k.m_uKeyCount)
+            EnPSComputeColor(pkKeys, k.m_uKeyCount, pfAge[i] / pfLife[i], puColor + 4 * i);
+        if (pfAngleIn && pfSpeed && pfAngleOut && pfLast)
+            pfAngleOut[i] = EnPSWrapAngle(pfAngleIn[i] + (k.m_fTime - pfLast[i]) * pfSpeed[i]);
+    }
+}
+
+void EnPSApplyForces(const EnPSForcesHeader& kHeader, const u8* puRecords, u32 n, const f32* pfLastUpdate,
+                     const f32* pfPositions, const f32* pfVelocitiesIn, f32* pfVelocitiesOut, u32 uBlockFirst)
+{
+    if (kHeader.m_uRecordBytes == 0 || !puRecords) {
+        if (pfVelocitiesOut != pfVelocitiesIn)
+            std::memmove(pfVelocitiesOut, pfVelocitiesIn, size_t(n) * 12);
+        return;
+    }
+    // The block's own sequence: the frame's seed, the time and the block's first particle, so any worker count
+    // gives the same draws.
+    EnParticleRandom kRandom(kHeader.m_uSeed ^ std::bit_cast<u32>(kHeader.m_fTime) ^ (uBlockFirst * 2654435761u));
+    const f32* pfIn = pfVelocitiesIn;
+    u32 uOffset = 0;
+    while (uOffset + 16 <= kHeader.m_uRecordBytes) {
+        const u32 uType = LoadRecord<u32>(puRecords + uOffset);
+        if (uType >= EnPSForce::FORCE_TYPE_COUNT)
+            break;
+        const u32 uSize = kHeader.m_auSizes[uType];
+        if (uOffset + 16 + uSize > kHeader.m_uRecordBytes)
+            break;
+        if (const Visit pfn = VISITS[uType]) {
+            // The block is copied out, so a kernel never reads past a record however the buffer is aligned.
+            alignas(16) u8 auData[128] = {};
+            std::memcpy(auData, puRecords + uOffset + 16, std::min<u32>(uSize, sizeof auData));
+            pfn(n, auData, kHeader.m_fTime, pfLastUpdate, pfPositions, pfIn, pfVelocitiesOut, kRandom);
+        } else if (pfVelocitiesOut != pfIn) {
+            std::memmove(pfVelocitiesOut, pfIn, size_t(n) * 12);
+        }
+        pfIn = pfVelocitiesOut;
+        uOffset += 16 + uSize;
+    }
+    if (pfIn != pfVelocitiesOut)
+        std::memmove(pfVelocitiesOut, pfIn, size_t(n) * 12);
+}
+
+void EnPSSimulatorForcesKernel::Execute(const EnSluiceBlock& kBlock)
+{
+    const auto* pkHeader = kBlock.GetInput(0).GetElements<const EnPSForcesHeader>();
+    const u8* puRecords = kBlock.GetInput(1).GetElements<const u8>();
+    const f32* pfLast = kBlock.GetInput(2).GetElements<const f32>();
+    const f32* pfPos = kBlock.GetInput(3).GetElements<const f32>();
+    const f32* pfIn = kBlock.GetInput(4).GetElements<const f32>();
+    f32* pfOut = kBlock.GetOutput(0).GetElements<f32>();
+    if (!pkHeader || !pfLast || !pfPos || !pfIn || !pfOut)
+        return;
+    EnPSApplyForces(*pkHeader, puRecords, kBlock.GetCount(), pfLast, pfPos, pfIn, pfOut, kBlock.GetFirst());
+}
+
+void EnPSSimulatorFinalKernel::Execute(const EnSluiceBlock& kBlock)
+{
+    const auto* pkParams = kBlock.GetInput(0).GetElements<const EnPSFinalParameters>();
+    const f32* pfPos = kBlock.GetInput(1).GetElements<const f32>();
+    const f32* pfVel = kBlock.GetInput(2).GetElements<const f32>();
+    const f32* pfAge = kBlock.GetInput(3).GetElements<const f32>();
+    const f32* pfLife = kBlock.GetInput(4).GetElements<const f32>();
+    const u32* puFlags = kBlock.GetInput(5).GetElements<const u32>();
+    const f32* pfLast = kBlock.GetInput(6).GetElements<const f32>();
+    f32* pfPosOut = kBlock.GetOutput(0).GetElements<f32>();
+    f32* pfAgeOut = kBlock.GetOutput(1).GetElements<f32>();
+    u32* puFlagsOut = kBlock.GetOutput(2).GetElements<u32>();
+    f32* pfLastOut = kBlock.GetOutput(3).GetElements<f32>();
+    if (!pkParams || !pfPos || !pfVel || !pfAge || !pfLife || !puFlags || !pfLast || !pfPosOut || !pfAgeOut ||
+        !puFlagsOut || !pfLastOut)
+        return;
+    const EnPSFinalParameters k = *pkParams;
+    const u32 n = kBlock.GetCount();
+    for (u32 i = 0; i < n; ++i) {
+        const f32 dt = k.m_fTime - pfLast[i];
+        for (u32 c = 0; c < 3; ++c)
+            pfPosOut[3 * i + c] = pfPos[3 * i + c] + pfVel[3 * i + c] * dt;
+        const f32 fAge = pfAge[i] + dt;
+        pfAgeOut[i] = fAge;
+        u32 uFlags = puFlags[i];
+        f32 fLast = pfLast[i];
+        if (pfLife[i] < fAge) {
+            uFlags |= EnPSFlags::DEATH;
+            if (k.m_uSpawnOnDeath) {
+                fLast = k.m_fTime - (fAge - pfLife[i]);
+                uFlags = (uFlags & 0xFF000FFFu) | ((k.m_uSpawnerId & 0xFFFu) << EnPSFlags::SPAWNER_SHIFT) |
+                         EnPSFlags::SPAWN;
+            }
+        }
+        if (!(uFlags & EnPSFlags::SPAWN))
+            fLast = k.m_fTime;
+        puFlagsOut[i] = uFlags;
+        pfLastOut[i] = fLast;
+    }
+}

@@ -1,0 +1,89 @@
+// EnPSSimulatorKernels: the task-pool kernels of the particle simulator's steps and their parameter blocks. Each
+// call works on one block of consecutive particles and writes only that block, so a frame gives the same particles
+// whatever the worker count.
+#pragma once
+
+#include "engine/sluice/EnSluiceTask.h"
+#include "platform/ZrTypes.h"
+
+struct EnPSColorKey
+{
+    f32 m_fTime = 0.0f;
+    u8 m_auColor[4] = {0, 0, 0, 0}; // red, green, blue, alpha
+    bool operator==(const EnPSColorKey& k) const
+    {
+        return m_fTime == k.m_fTime && m_auColor[0] == k.m_auColor[0] && m_auColor[1] == k.m_auColor[1] &&
+               m_auColor[2] == k.m_auColor[2] && m_auColor[3] == k.m_auColor[3];
+    }
+};
+
+struct EnPSGeneralParameters
+{
+    f32 m_fTime = 0.0f;
+    f32 m_fGrowTime = 0.0f;
+    f32 m_fShrinkTime = 0.0f;
+    u32 m_uGrowGeneration = 0;
+    u32 m_uShrinkGeneration = 0;
+    u32 m_uKeyCount = 0;
+};
+
+struct EnPSFinalParameters
+{
+    f32 m_fTime = 0.0f;
+    u32 m_uSpawnerId = 4095;
+    u32 m_uSpawnOnDeath = 0;
+};
+
+// The forces kernel's header: time, record bytes, the padded data size per force kind; then the seed of the
+// kernels' random draws for this frame (per block, so any worker count gives the same kicks).
+struct EnPSForcesHeader
+{
+    f32 m_fTime = 0.0f;
+    u32 m_uRecordBytes = 0;
+    u32 m_auSizes[9] = {};
+    u32 m_uSeed = 0;
+};
+static_assert(sizeof(EnPSForcesHeader) == 48);
+
+// The size rule of the force records: n + n mod 16.
+inline u32 EnPSPaddedForceSize(u32 n)
+{
+    return n + n % 16;
+}
+
+// Inputs: parameters, keys (both fixed), age, life span, flags, last update, rotation angle, rotation speed;
+// outputs: size, colour, rotation angle.
+class EnPSSimulatorGeneralKernel : public EnSluiceKernel
+{
+public:
+    EnPSSimulatorGeneralKernel() : EnSluiceKernel("EnPSSimulatorGeneralKernel") {}
+    void Execute(const EnSluiceBlock& kBlock) override;
+};
+
+// Inputs: header, records (both fixed), last update, position, velocity; output: velocity.
+class EnPSSimulatorForcesKernel : public EnSluiceKernel
+{
+public:
+    EnPSSimulatorForcesKernel() : EnSluiceKernel("EnPSSimulatorForcesKernel") {}
+    void Execute(const EnSluiceBlock& kBlock) override;
+};
+
+// Inputs: parameters (fixed), position, velocity, age, life span, flags, last update; outputs: position, age,
+// flags, last update.
+class EnPSSimulatorFinalKernel : public EnSluiceKernel
+{
+public:
+    EnPSSimulatorFinalKernel() : EnSluiceKernel("EnPSSimulatorFinalKernel") {}
+    void Execute(const EnSluiceBlock& kBlock) override;
+};
+
+// The per-particle rules the kernels apply, shared with the particle system's own size of a new particle.
+f32 EnPSComputeSize(u32 uFlags, f32 fAge, f32 fLifeSpan, f32 fGrowTime, f32 fShrinkTime, u32 uGrowGeneration,
+                    u32 uShrinkGeneration);
+// The colour at t = age / life span of the keys.
+void EnPSComputeColor(const EnPSColorKey* pkKeys, u32 uKeys, f32 fT, u8* puOut);
+f32 EnPSWrapAngle(f32 fAngle);
+
+// Applies the records to the velocities of n particles (scalar loop), as the forces kernel does for one block.
+void EnPSApplyForces(const EnPSForcesHeader& kHeader, const u8* puRecords, u32 n, const f32* pfLastUpdate,
+                     const f32* pfPositions, const f32* pfVelocitiesIn, f32* pfVelocitiesOut, u32 uBlockFirst);

@@ -1,0 +1,194 @@
+// EnParticleSDM: registration of the particle library with the static data manager and the scene-file loader.
+#include "engine/particle/EnParticleSDM.h"
+
+#include "engine/main/EnStream.h"
+#include "engine/particle/EnPSBoundUpdater.h"
+#include "engine/particle/EnPSEmitter.h"
+#include "engine/particle/EnPSFacingQuadGenerator.h"
+#include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSParticleSystem.h"
+#include "engine/particle/EnPSSimulator.h"
+#include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnParticleRandom.h"
+
+namespace
+{
+u32 s_uRegistrations = 0;
+bool s_bInitialized = false;
+// Made by Init and dropped by Shutdown: a static handle would outlive the engine's string pool.
+EnFixedString* s_pkSemantics = nullptr;
+const EnFixedString s_kNull;
+
+const char* const SEMANTIC_NAMES[PS_SEMANTIC_COUNT] = {
+    nullptr,           "PARTICLEPOSITION", "PARTICLEVELOCITY", "PARTICLEAGE",      "PARTICLELIFESPAN",
+    "PARTICLELASTUPDATE", "PARTICLEFLAGS", "PARTICLERADIUS",   "PARTICLESIZE",     "PARTICLEROTAXIS",
+    "PARTICLEROTANGLE", "PARTICLEROTSPEED", "PARTICLECOLOR",
+};
+
+struct ClassEntry
+{
+    const char* m_pcName;
+    EnCreateFunction m_pfnCreate; // null until the class lands
+};
+
+// Registration order is the library's; the classes that have not landed keep their places.
+const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
+    {"EnPSBoundUpdater", &EnPSBoundUpdater::CreateObject},
+    {"EnPSFacingQuadGenerator", &EnPSFacingQuadGenerator::CreateObject},
+    {"EnPSMeshParticleSystem", nullptr},
+    {"EnPSParticleSystem", &EnPSParticleSystem::CreateObject},
+    {"EnPSSimulator", &EnPSSimulator::CreateObject},
+    {"EnPSPlanarCollider", nullptr},
+    {"EnPSSphericalCollider", nullptr},
+    {"EnPSAirFieldAirFrictionCtlr", nullptr},
+    {"EnPSAirFieldInheritedVelocityCtlr", nullptr},
+    {"EnPSAirFieldSpreadCtlr", nullptr},
+    {"EnPSEmitParticlesCtlr", nullptr},
+    {"EnPSEmitterDeclinationCtlr", nullptr},
+    {"EnPSEmitterDeclinationVarCtlr", nullptr},
+    {"EnPSEmitterLifeSpanCtlr", nullptr},
+    {"EnPSEmitterPlanarAngleCtlr", nullptr},
+    {"EnPSEmitterPlanarAngleVarCtlr", nullptr},
+    {"EnPSEmitterRadiusCtlr", nullptr},
+    {"EnPSEmitterRotAngleCtlr", nullptr},
+    {"EnPSEmitterRotAngleVarCtlr", nullptr},
+    {"EnPSEmitterRotSpeedCtlr", nullptr},
+    {"EnPSEmitterRotSpeedVarCtlr", nullptr},
+    {"EnPSEmitterSpeedCtlr", nullptr},
+    {"EnPSFieldAttenuationCtlr", nullptr},
+    {"EnPSFieldMagnitudeCtlr", nullptr},
+    {"EnPSFieldMaxDistanceCtlr", nullptr},
+    {"EnPSForceActiveCtlr", nullptr},
+    {"EnPSGravityStrengthCtlr", nullptr},
+    {"EnPSResetOnLoopCtlr", nullptr},
+    {"EnPSBoxEmitter", &EnPSBoxEmitter::CreateObject},
+    {"EnPSCylinderEmitter", &EnPSCylinderEmitter::CreateObject},
+    {"EnPSMeshEmitter", nullptr},
+    {"EnPSSpawner", nullptr},
+    {"EnPSSphereEmitter", &EnPSSphereEmitter::CreateObject},
+    {"EnPSAirFieldForce", &EnPSAirFieldForce::CreateObject},
+    {"EnPSBombForce", &EnPSBombForce::CreateObject},
+    {"EnPSDragFieldForce", &EnPSDragFieldForce::CreateObject},
+    {"EnPSDragForce", &EnPSDragForce::CreateObject},
+    {"EnPSGravityFieldForce", &EnPSGravityFieldForce::CreateObject},
+    {"EnPSGravityForce", &EnPSGravityForce::CreateObject},
+    {"EnPSRadialFieldForce", &EnPSRadialFieldForce::CreateObject},
+    {"EnPSTurbulenceFieldForce", &EnPSTurbulenceFieldForce::CreateObject},
+    {"EnPSVortexFieldForce", &EnPSVortexFieldForce::CreateObject},
+    {"EnPSSimulatorCollidersStep", nullptr},
+    {"EnPSSimulatorFinalStep", &EnPSSimulatorFinalStep::CreateObject},
+    {"EnPSSimulatorForcesStep", &EnPSSimulatorForcesStep::CreateObject},
+    {"EnPSSimulatorGeneralStep", &EnPSSimulatorGeneralStep::CreateObject},
+    {"EnMeshParticleSystem", nullptr},
+    {"EnMeshPSysData", nullptr},
+    {"EnParticleSystem", nullptr},
+    {"EnPSysAirFieldAirFrictionCtlr", nullptr},
+    {"EnPSysAirFieldInheritVelocityCtlr", nullptr},
+    {"EnPSysAirFieldModifier", nullptr},
+    {"EnPSysAirFieldSpreadCtlr", nullptr},
+    {"EnPSysAgeDeathModifier", nullptr},
+    {"EnPSysBombModifier", nullptr},
+    {"EnPSysBoundUpdateModifier", nullptr},
+    {"EnPSysBoxEmitter", nullptr},
+    {"EnPSysColliderManager", nullptr},
+    {"EnPSysColorModifier", nullptr},
+    {"EnPSysCylinderEmitter", nullptr},
+    {"EnPSysData", nullptr},
+    {"EnPSysDragFieldModifier", nullptr},
+    {"EnPSysDragModifier", nullptr},
+    {"EnPSysEmitterCtlr", nullptr},
+    {"EnPSysEmitterCtlrData", nullptr},
+    {"EnPSysEmitterDeclinationCtlr", nullptr},
+    {"EnPSysEmitterDeclinationVarCtlr", nullptr},
+    {"EnPSysEmitterInitialRadiusCtlr", nullptr},
+    {"EnPSysEmitterLifeSpanCtlr", nullptr},
+    {"EnPSysEmitterPlanarAngleCtlr", nullptr},
+    {"EnPSysEmitterPlanarAngleVarCtlr", nullptr},
+    {"EnPSysEmitterSpeedCtlr", nullptr},
+    {"EnPSysFieldAttenuationCtlr", nullptr},
+    {"EnPSysFieldMagnitudeCtlr", nullptr},
+    {"EnPSysFieldMaxDistanceCtlr", nullptr},
+    {"EnPSysGravityModifier", nullptr},
+    {"EnPSysGravityFieldModifier", nullptr},
+    {"EnPSysGravityStrengthCtlr", nullptr},
+    {"EnPSysGrowFadeModifier", nullptr},
+    {"EnPSysInitialRotAngleCtlr", nullptr},
+    {"EnPSysInitialRotAngleVarCtlr", nullptr},
+    {"EnPSysInitialRotSpeedCtlr", nullptr},
+    {"EnPSysInitialRotSpeedVarCtlr", nullptr},
+    {"EnPSysMeshEmitter", nullptr},
+    {"EnPSysMeshUpdateModifier", nullptr},
+    {"EnPSysModifierActiveCtlr", nullptr},
+    {"EnPSysPlanarCollider", nullptr},
+    {"EnPSysPositionModifier", nullptr},
+    {"EnPSysRadialFieldModifier", nullptr},
+    {"EnPSysResetOnLoopCtlr", nullptr},
+    {"EnPSysRotationModifier", nullptr},
+    {"EnPSysSpawnModifier", nullptr},
+    {"EnPSysSphereEmitter", nullptr},
+    {"EnPSysSphericalCollider", nullptr},
+    {"EnPSysTurbulenceFieldModifier", nullptr},
+    {"EnPSysUpdateCtlr", nullptr},
+    {"EnPSysVortexFieldModifier", nullptr},
+};
+} // namespace
+
+EnParticleRandom& EnParticleRandom::Library()
+{
+    static EnParticleRandom s_kLibrary;
+    return s_kLibrary;
+}
+
+EnParticleSDM::EnParticleSDM()
+{
+    if (s_uRegistrations++ == 0)
+        EnStaticDataManager::AddLibrary("EnParticle", &EnParticleSDM::Init, &EnParticleSDM::Shutdown,
+                                        "EnAnimation EnMesh EnSluice EnMain");
+}
+
+void EnParticleSDM::Init()
+{
+    if (s_bInitialized)
+        return;
+    s_bInitialized = true;
+    for (const ClassEntry& k : CLASSES)
+        if (k.m_pfnCreate)
+            EnStream::RegisterCreateFunction(k.m_pcName, k.m_pfnCreate);
+    s_pkSemantics = new EnFixedString[PS_SEMANTIC_COUNT];
+    for (u32 s = 1; s < PS_SEMANTIC_COUNT; ++s)
+        s_pkSemantics[s] = SEMANTIC_NAMES[s];
+    // The conversion of older particle systems installs itself here as the engine stream's post-load callback
+    // once those classes land.
+}
+
+void EnParticleSDM::Shutdown()
+{
+    if (!s_bInitialized)
+        return;
+    for (const ClassEntry& k : CLASSES)
+        if (k.m_pfnCreate)
+            EnStream::UnregisterCreateFunction(k.m_pcName);
+    delete[] s_pkSemantics;
+    s_pkSemantics = nullptr;
+    s_bInitialized = false;
+}
+
+bool EnParticleSDM::IsInitialized()
+{
+    return s_bInitialized;
+}
+
+const EnFixedString& EnParticleSDM::GetSemantic(u32 uSemantic)
+{
+    return s_pkSemantics && uSemantic < PS_SEMANTIC_COUNT ? s_pkSemantics[uSemantic] : s_kNull;
+}
+
+const char* EnParticleSDM::GetSemanticName(u32 uSemantic)
+{
+    return uSemantic < PS_SEMANTIC_COUNT ? SEMANTIC_NAMES[uSemantic] : nullptr;
+}
+
+const char* EnParticleSDM::GetClassName(u32 i)
+{
+    return i < CLASS_NAME_COUNT ? CLASSES[i].m_pcName : nullptr;
+}
