@@ -12,6 +12,8 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrFsmStateBase.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
@@ -1358,6 +1360,49 @@ bool ZrPersonAnimationComponent::Land()
         return false;
     PlayDropSequence(false);
     return true;
+}
+
+bool ZrPersonAnimationComponent::AttachAnimatedObject(ZrEntity* object)
+{
+    const ZrIds::AnimationStep* step = GetCurrentStep();
+    if (!step || !object)
+        return false;
+    const std::vector<const ZrIds::SequenceEntry*> entries = step->FindEntries(L("animated_object"));
+    ZrEngineControllerManager* manager = object->GetControllerManager();
+    ZrSequenceManager* sequences = ZrSequenceManager::Instance();
+    if (entries.empty() || !manager || !sequences)
+        return false;
+    ZrSceneObject* scene = object->GetSceneObject();
+    ZrRefPtr<ZrEngineSequenceData> data =
+        sequences->LoadSequence(entries.front()->m_kFile, scene ? scene->GetSceneGraph() : nullptr);
+    if (!data || !manager->AddSequenceData(data.Get()))
+        return false;
+    manager->DeactivateAll(0.0f);
+    const ZrEngineControllerSequence* active = GetActiveSequence();
+    const f32 frequency = active ? active->GetFrequency() : GetCharacterBaseFrequency();
+    const f32 start = active ? active->GetLastScaledTime() : 0.0f;
+    if (!manager->ActivateSequence(data.Get(), 0, 1.0f, 0.0f, frequency, start, -1.0f))
+        return false;
+    // The object's graph now has a manager to follow each frame (its rescan request).
+    if (scene) {
+        scene->SetAnimated(true);
+        if (ZrSceneGraph* graph = scene->GetSceneGraph())
+            graph->RequestUpdate(ZrSceneGraph::UPDATE_RESCAN);
+    }
+    return true;
+}
+
+bool ZrPersonAnimationComponent::PlayUpBodyStanding(ZrLabel8 animation)
+{
+    L variant;
+    const ZrIds::AnimationRecord* record = FindAnimation(animation, L("standing"), L(), variant);
+    return record && PlayUpBodyAnimation(animation, variant, record);
+}
+
+f32 ZrPersonAnimationComponent::GetJumpAbility() const
+{
+    L variant;
+    return !IsBusy() && FindAnimation(L("JUMP"), m_kCharacterState, L(), variant) ? 1.0f : 0.0f;
 }
 
 bool ZrPersonAnimationComponent::PlayDragSequence(bool lift)

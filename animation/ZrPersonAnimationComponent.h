@@ -20,6 +20,7 @@
 
 class ZrComponentsTarget;
 class ZrEngineControllerManager;
+class ZrEntity;
 class ZrFsmStateBase;
 class ZrSceneObject;
 class ZrUpdateContext;
@@ -217,6 +218,7 @@ public:
     // Plays the database's speed of the character state... the callers' name for a locomotion play by label.
     bool PlayAnimationForSpeed(ZrLabel8 animation) { return PlayAnimation(animation, ZrLabel8()); }
 
+    void SetObjectLabel(ZrLabel8 label) { m_kObjectLabel = label; }
     void SetWithBall(bool on) { m_kObjectLabel = ZrLabel8(on ? "ball" : "none"); }
     void SetWithBallInHands(bool on) { m_kObjectLabel = ZrLabel8(on ? "ball_in_hands" : "none"); }
     void SetBallInHands(bool on) { SetWithBallInHands(on); }
@@ -309,6 +311,13 @@ public:
     bool StartDrag();
     bool Drop();
     bool Land();
+    // The current step's "animated_object" entry played on the object entity's own controller manager, in step with
+    // this person's active sequence; false (nothing started) without step, entry, data or manager.
+    bool AttachAnimatedObject(ZrEntity* object);
+    // An up-body animation looked up for the character state "standing" and no object; false without record.
+    bool PlayUpBodyStanding(ZrLabel8 animation);
+    // 1 when the database holds a "JUMP" for this person in his character state and he is free to start it, else 0.
+    f32 GetJumpAbility() const;
     bool PlayDragSequence(bool lift);
     bool PlayDropSequence(bool fall);
     bool UpdateDragState();

@@ -5,6 +5,7 @@
 #include "animation/ZrPersonAnimationComponent.h"
 
 #include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrSequenceManager.h"
@@ -368,6 +369,63 @@ TEST_F(ZrPersonAnimationComponentTest, DragDropAndLanding)
     EXPECT_EQ(a.GetTaskState(), u32(PA::TASK_STATE_XML_LOADED));
     EXPECT_TRUE(a.IsStanding()) << "stands again";
     EXPECT_TRUE(a.IsHeadRotationAllowed() || !a.GetCurrentRecord()->m_bHeadRotationAvailable);
+}
+
+// An animated object plays the current step's "animated_object" file on its own manager at the person's frequency;
+// an object without a manager, or a step without that entry, starts nothing. An up-body animation looked up for
+// standing plays over the stance. The jump ability follows the database and the busy rule.
+TEST_F(ZrPersonAnimationComponentTest, AnimatedObjectsUpBodyStandingAndTheJumpAbility)
+{
+    PA& a = *m_kAnimation;
+    EXPECT_FALSE(a.AttachAnimatedObject(nullptr));
+    ASSERT_TRUE(a.Activate());
+    EXPECT_EQ(a.GetJumpAbility(), 1.0f);
+    ZrRefPtr<ZrEntity> box(new ZrEntity());
+    ZrRefPtr<ZrEngineControllerManager> boxManager(new ZrEngineControllerManager(box.Get(), nullptr, false, 0.0f));
+    box->SetControllerManager(boxManager.Get());
+    EXPECT_FALSE(a.AttachAnimatedObject(box.Get())) << "the stance's step has no animated object";
+    ASSERT_TRUE(a.PlayAnimation(L("CARRY"), L()));
+    EXPECT_EQ(a.GetJumpAbility(), 0.0f) << "busy carrying";
+    ZrRefPtr<ZrEntity> bare(new ZrEntity());
+    EXPECT_FALSE(a.AttachAnimatedObject(bare.Get())) << "no controller manager";
+    Run(0.2f);
+    ASSERT_TRUE(a.AttachAnimatedObject(box.Get()));
+    ASSERT_EQ(boxManager->GetSequenceCount(), 1u);
+    const ZrEngineControllerSequence* carried = boxManager->GetSequenceAt(0);
+    EXPECT_STREQ(carried->GetSequenceData()->GetName().CStr(), "WAVE");
+    EXPECT_FLOAT_EQ(carried->GetFrequency(), a.GetActiveSequence()->GetFrequency());
+    EXPECT_EQ(carried->GetPriority(), 0);
+
+    EXPECT_FALSE(a.PlayUpBodyStanding(L("NOSUCH")));
+    Run(1.0f);
+    ASSERT_TRUE(a.IsStanding());
+    ASSERT_TRUE(a.PlayUpBodyStanding(L("CLAIM")));
+    EXPECT_TRUE(a.IsClaiming());
+    EXPECT_TRUE(a.IsStanding()) << "the stance plays on below";
+    box->SetControllerManager(nullptr);
+    boxManager->Release();
+}
+
+// A footballer's animation answers from the person animation's own object label, flags and speeds: what the person
+// animation's setters write is what his callers read; the test-only overrides win while set.
+TEST_F(ZrPersonAnimationComponentTest, AFootballersQueriesAreThePersonAnimationsOwn)
+{
+    ZrRefPtr<ZrPlayerAnimationComponent> player(new ZrPlayerAnimationComponent());
+    const PA& person = *player;
+    player->SetBallInHands(true);
+    EXPECT_EQ(player->GetObjectLabel(), L("ball_in_hands"));
+    player->SetWithBall(false);
+    EXPECT_EQ(player->GetObjectLabel(), L("none"));
+    player->SetObjectLabel(L("ball"));
+    EXPECT_EQ(person.GetObjectLabel(), L("ball"));
+    EXPECT_FLOAT_EQ(player->GetActionStateSpeed(L("walking")), 1.4f) << "without the ball";
+    EXPECT_FLOAT_EQ(player->GetActionStateSpeed(L("walking")), person.GetActionStateSpeed(L("walking"), false));
+    EXPECT_EQ(player->GetActionStateSpeed(L("flying")), 0.0f);
+    EXPECT_FALSE(player->IsFalling() || player->IsSavingBall() || player->IsStateNotStoppable()) << "no record";
+    player->SetFalling(true);
+    player->SetSavingBall(true);
+    player->SetStateNotStoppable(true);
+    EXPECT_TRUE(player->IsFalling() && player->IsSavingBall() && player->IsStateNotStoppable());
 }
 
 TEST_F(ZrPersonAnimationComponentTest, ASecondMexicanWaveInItsFirstTwoStepsRestartsNothing)

@@ -1,8 +1,7 @@
-// ZrPlayerAnimationComponent: the component's reflection and its reset.
+// ZrPlayerAnimationComponent: the component's reflection and its look-up in an entity.
 #include "animation/ZrPlayerAnimationComponent.h"
 
 #include "app/ZrComponentsTarget.h"
-#include "animation/ZrIds.h"
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -16,11 +15,4 @@ ZrPlayerAnimationComponent::~ZrPlayerAnimationComponent() = default;
 ZrPlayerAnimationComponent* ZrPlayerAnimationComponent::FindIn(const ZrComponentsTarget* entity)
 {
     return entity ? ZrRttiKindCast<ZrPlayerAnimationComponent>(entity->GetComponentByRtti(GetStaticRtti())) : nullptr;
-}
-
-f32 ZrPlayerAnimationComponent::GetActionStateSpeed(ZrLabel8 state) const
-{
-    const ZrIds* database = ZrIds::Instance();
-    const ZrIds::ActionStateInfo* info = database ? database->FindActionState(state) : nullptr;
-    return info ? info->m_fSpeedValue : 0.0f;
 }

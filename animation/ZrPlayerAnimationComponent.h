@@ -1,6 +1,6 @@
-// ZrPlayerAnimationComponent: a footballer's animation. Least form: the label of his animation object ("ball" while
-// he plays the ball), whether he is falling or saving, whether his state may be interrupted, his pending action and
-// the speeds of his action states; the person animation grows it.
+// ZrPlayerAnimationComponent: a footballer's animation: the person animation, with his pending action. The object
+// label, the falling, saving and not-stoppable predicates and the action states' speeds are the person animation's
+// own; the setters of the predicates override them for tests only.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -16,28 +16,36 @@ public:
     // Null without one.
     static ZrPlayerAnimationComponent* FindIn(const ZrComponentsTarget* entity);
 
-    ZrLabel8 GetObjectLabel() const { return m_kObjectLabel; }
-    void SetObjectLabel(ZrLabel8 label) { m_kObjectLabel = label; }
-    bool IsFalling() const { return m_bFalling; }
+    // The current record's fall flag, unless a test overrides it.
+    bool IsFalling() const
+    {
+        return m_iFallingOverride >= 0 ? m_iFallingOverride != 0 : ZrPersonAnimationComponent::IsFalling();
+    }
     // A goalkeeper's save is playing (the ball's catch sound asks).
-    bool IsSavingBall() const { return m_bSavingBall; }
-    void SetSavingBall(bool saving) { m_bSavingBall = saving; }
-    void SetFalling(bool falling) { m_bFalling = falling; }
+    bool IsSavingBall() const
+    {
+        return m_iSavingOverride >= 0 ? m_iSavingOverride != 0 : ZrPersonAnimationComponent::IsSavingBall();
+    }
     // The state playing cannot be interrupted (nobody asks him to take the ball then).
-    bool IsStateNotStoppable() const { return m_bStateNotStoppable; }
-    void SetStateNotStoppable(bool notStoppable) { m_bStateNotStoppable = notStoppable; }
-    // The animation database's speed of the action state ("running": metres a second); 0 without the database or
-    // the state.
-    f32 GetActionStateSpeed(ZrLabel8 state) const;
+    bool IsStateNotStoppable() const
+    {
+        return m_iNotStoppableOverride >= 0 ? m_iNotStoppableOverride != 0
+                                            : ZrPersonAnimationComponent::IsStateNotStoppable();
+    }
+    // Test-only overrides of the three predicates.
+    void SetSavingBall(bool saving) { m_iSavingOverride = saving ? 1 : 0; }
+    void SetFalling(bool falling) { m_iFallingOverride = falling ? 1 : 0; }
+    void SetStateNotStoppable(bool notStoppable) { m_iNotStoppableOverride = notStoppable ? 1 : 0; }
+    // The animation database's speed of the action state without the ball ("running": metres a second); 0 without
+    // the database or the state.
+    using ZrPersonAnimationComponent::GetActionStateSpeed;
+    f32 GetActionStateSpeed(ZrLabel8 state) const { return GetActionStateSpeed(state, false); }
     // Drops the action waiting to play.
     void ResetPendingAction() { m_kPendingAction = ZrLabel8(); }
     ZrLabel8 GetPendingAction() const { return m_kPendingAction; }
     void SetPendingAction(ZrLabel8 action) { m_kPendingAction = action; }
 
 private:
-    ZrLabel8 m_kObjectLabel;
     ZrLabel8 m_kPendingAction;
-    bool m_bFalling = false;
-    bool m_bSavingBall = false;
-    bool m_bStateNotStoppable = false;
+    i8 m_iFallingOverride = -1, m_iSavingOverride = -1, m_iNotStoppableOverride = -1;
 };

@@ -5,6 +5,7 @@
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
+#include "engine/animation/EnControllerManager.h"
 #include "engine/main/EnTimeController.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
@@ -38,9 +39,12 @@ void BuildSceneGraphDescriptor(ZrRttiGenericClass* type)
 }
 
 // Only the animation controllers make a tree animated; other controllers (shader time) are updated but cost nothing.
+// A controller manager is one: its sequences pose the nodes it targets through its pose handler, with no
+// interpolating controller on them, and the skins drawn over those nodes follow only a world pass after it.
 bool IsAnimationController(EnTimeController* controller)
 {
-    return EnObject::IsKindOf(&EnClassRecords::EnInterpController, controller) != nullptr;
+    return EnObject::IsKindOf(&EnClassRecords::EnInterpController, controller) != nullptr ||
+           EnObject::IsKindOf(&EnClassRecords::EnControllerManager, controller) != nullptr;
 }
 } // namespace
 
@@ -211,6 +215,9 @@ void ZrSceneGraph::ScanAnimated(EnAVObject* object, u32 depth)
 
 void ZrSceneGraph::ScanAnimatedNodes()
 {
+    // From scratch: a node listed earlier may have gained its controller manager since, or lost it.
+    m_kAnimatedNodes.clear();
+    m_bAnimated = false;
     ScanAnimated(m_pRoot->GetEngineObject(), 0);
 }
 

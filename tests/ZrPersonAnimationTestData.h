@@ -1,8 +1,9 @@
 // ZrPersonAnimationTestData: a small person-animation database (People, male) and its sequences in memory, for the
 // tests of the person animation and of the entities that play through it: looped stance, ready, walk and run;
 // one-shot turns, a kick with "touchball", forced, not stoppable, multi-step, exit-able, random, complete, repeated,
-// tag-related, Mexican wave, stomping with sound keys, a look with head and face, the head and face layers, a seated
-// stance, a women-only record, and the four drag and drop files.
+// tag-related, Mexican wave, stomping with sound keys (once carrying an animated object), an up-body claim, a jump,
+// a look with head and face, the head and face layers, a seated stance, a women-only record, and the four drag and
+// drop files.
 #pragma once
 
 #include "animation/ZrIds.h"
@@ -79,6 +80,8 @@ inline std::string Animations()
                   "</sequence>") +
            Record("MEXICANWAVE", "", Step("WAVE", false) + Step("WAVE", false) + Step("WAVE", false)) +
            Record("STOMP", "", Step("STOMP", false)) +
+           Record("CARRY", "", Step("STOMP", false, "", "<path name=\"animated_object\" path=\"Anim\\WAVE.kf\"/>")) +
+           Record("CLAIM", "up_body", Step("WAVE", false)) + Record("JUMP", "", Step("TURN", false)) +
            Record("LOOK", "stance", Step("STANCE", true),
                   "is_head_rotation_available=\"YES\" is_facial_expression_available=\"YES\"") +
            Record("HEADROTATION", "", Layer({"up", "down", "left", "right"})) +

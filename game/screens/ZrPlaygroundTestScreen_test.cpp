@@ -22,6 +22,7 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
+#include "app/ZrSequenceManager.h"
 #include "career/dialogue/ZrDialogueComponent.h"
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -989,6 +990,76 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersAndThePresidentAreAgentsOfTheirKind
     EXPECT_TRUE(president->GetAiComponent() && president->GetAnimationComponent());
     // His data is a non-player's: the club's row of its president.
     EXPECT_TRUE(president->GetComponentByRtti(ZrNonplayerDataComponent::GetStaticRtti()));
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The squad's players stand on the grounds in their stance, which plays looped on each one's controller manager; one
+// told to run switches to the run, and within a tenth of a second his pelvis has moved in the world (where his skin is
+// drawn from), measured from his own place.
+TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceAndOneToldToRunMovesHisPelvisWithinATenthOfASecond)
+{
+    // The engine application's sequence manager, which loads the people's keyframe files.
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(screen->GetLevel());
+    ASSERT_TRUE(squad);
+    ASSERT_GT(squad->GetNumPlayers(), 10u);
+    ZrUpdateContext update;
+    const auto step = [&](f32 seconds) {
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += 0.02f) {
+            update.SetUpdateTimeDelta(0.02f);
+            update.SetRealTime(update.GetRealTime() + 0.02f);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        }
+    };
+    step(0.2f);
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* person = ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(i));
+        ASSERT_TRUE(person) << i;
+        ZrPersonAnimationComponent* animation = person->GetAnimationComponent();
+        ASSERT_TRUE(animation && animation->GetControllerManager()) << i;
+        EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("STANCE")) << i;
+        EXPECT_TRUE(animation->IsStanding()) << i;
+        ZrEngineControllerSequence* looped = animation->GetLoopedSequence();
+        ASSERT_TRUE(looped) << i << " his stance loops";
+        EXPECT_EQ(animation->GetActiveSequence(), looped) << i;
+    }
+
+    auto* runner = ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(0));
+    ZrPersonAnimationComponent* animation = runner->GetAnimationComponent();
+    ZrSceneGraphNode* pelvis = runner->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+    ASSERT_TRUE(pelvis && pelvis->GetEngineObject());
+    // Where the pelvis stands in the world, taken from his own place so that his walking does not count.
+    const auto inBody = [&]() {
+        const ZrTransform root = runner->GetSceneGraphRoot()->GetWorldTransform();
+        return root.Inverse() * pelvis->GetWorldTransform();
+    };
+    const ZrTransform standing = inBody();
+    ASSERT_TRUE(animation->PlayRun());
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("RUN"));
+    EXPECT_FALSE(animation->IsStanding());
+    step(0.1f);
+    const ZrTransform running = inBody();
+    const ZrVec3 a = running.m_vTranslation, b = standing.m_vTranslation;
+    f32 worldMoved = std::sqrt((a.m_fX - b.m_fX) * (a.m_fX - b.m_fX) + (a.m_fY - b.m_fY) * (a.m_fY - b.m_fY) +
+                               (a.m_fZ - b.m_fZ) * (a.m_fZ - b.m_fZ));
+    for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c)
+            worldMoved = std::max(worldMoved, std::fabs(running.m_mRotation.m.m_aMatrix[3 * r + c] -
+                                                          standing.m_mRotation.m.m_aMatrix[3 * r + c]));
+    EXPECT_GT(worldMoved, 1e-3f) << "his pelvis moves in the world, where his skin is drawn";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
