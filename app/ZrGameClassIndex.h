@@ -449,4 +449,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBallPhysicsActor_Descriptor = 0x0491,
     // The camera's collision fades (world).
     CLASS_INDEX_ZrCollisionManager = 0x04C1,
+    // The groups a level places in its places and buildings (world).
+    CLASS_INDEX_ZrPlaceGroup = 0x04C2,
+    CLASS_INDEX_ZrBuildingGroup = 0x04C3,
+    CLASS_INDEX_ZrBuildingGroup_Descriptor = 0x04C4,
 };

@@ -24,6 +24,9 @@
 #include "world/buildings/ZrBuildingPart.h"
 #include "world/buildings/ZrBuildingPartComponent.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 void BuildBuildingEntityDescriptor(ZrRttiGenericClass* type)
@@ -192,6 +195,40 @@ bool ZrBuildingEntity::SetSceneObject(ZrSceneObject* object)
     if (ZrBuildingModel* after = GetBuildingModel())
         after->RegisterEffectAttachmentListener(m_pEffectListener.get());
     return set;
+}
+
+bool ZrBuildingEntity::AttachToLevel()
+{
+    const bool attached = ZrEntity::AttachToLevel();
+    // A copy: a listener may leave the list while it is told.
+    for (GroupListener* listener : std::vector<GroupListener*>(m_kGroupListeners.begin(), m_kGroupListeners.end()))
+        listener->OnAttached();
+    return attached;
+}
+
+bool ZrBuildingEntity::DetachFromLevel(bool value)
+{
+    const bool detached = ZrEntity::DetachFromLevel(value);
+    for (GroupListener* listener : std::vector<GroupListener*>(m_kGroupListeners.begin(), m_kGroupListeners.end()))
+        listener->OnDetached(value ? 1u : 0u);
+    return detached;
+}
+
+bool ZrBuildingEntity::AddGroupListener(GroupListener* listener)
+{
+    if (!listener || std::find(m_kGroupListeners.begin(), m_kGroupListeners.end(), listener) != m_kGroupListeners.end())
+        return false;
+    m_kGroupListeners.push_back(listener);
+    return true;
+}
+
+bool ZrBuildingEntity::RemoveGroupListener(GroupListener* listener)
+{
+    const auto found = std::find(m_kGroupListeners.begin(), m_kGroupListeners.end(), listener);
+    if (found == m_kGroupListeners.end())
+        return false;
+    m_kGroupListeners.erase(found);
+    return true;
 }
 
 void ZrBuildingEntity::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)

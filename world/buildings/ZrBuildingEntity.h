@@ -8,6 +8,7 @@
 #include "app/ZrEntity.h"
 #include "core/ZrMutex.h"
 
+#include <list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,6 +51,15 @@ public:
         u8 m_uContext;
     };
     using InternalObjectCallback = bool (*)(ZrSceneObject* object, u32 user);
+    // What a building group registers to follow the building into and out of the level; the flag is the one the
+    // building's own detach was given.
+    class GroupListener
+    {
+    public:
+        virtual ~GroupListener() = default;
+        virtual void OnAttached() = 0;
+        virtual void OnDetached(u32 flag) = 0;
+    };
 
     ZrBuildingEntity();
     ~ZrBuildingEntity() override;
@@ -92,6 +102,14 @@ public:
     void AdoptPartComponents();
     bool ForEachInternalObject(InternalObjectCallback callback, u32 user);
 
+    // The base's attach (detach), then every group listener, in registration order. Main thread only.
+    bool AttachToLevel() override;
+    bool DetachFromLevel(bool value) override;
+    // False when the listener is null or already registered (removing: not registered).
+    bool AddGroupListener(GroupListener* listener);
+    bool RemoveGroupListener(GroupListener* listener);
+    u32 GetGroupListenerCount() const { return u32(m_kGroupListeners.size()); }
+
 private:
     class EffectListener;
 
@@ -103,4 +121,6 @@ private:
     mutable ZrRecursiveLock m_kInternalLock;
     // Lights attached to the model light its interiors and its parts' interiors too.
     std::unique_ptr<EffectListener> m_pEffectListener;
+    // Not owned: each building group removes its own before it goes.
+    std::list<GroupListener*> m_kGroupListeners;
 };
