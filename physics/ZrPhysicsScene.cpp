@@ -1,6 +1,8 @@
 // ZrPhysicsScene: creation over a stream scene, the SDK scene's life, attaching objects, stepping and contacts.
 #include "physics/ZrPhysicsScene.h"
 
+#include "animation/ZrReplayTimeLineInterfaceTransform.h"
+#include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsContactPair.h"
@@ -9,7 +11,9 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrTagList.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsScene, "ZrPhysicsScene", ZrObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsScene, 6, nullptr)
@@ -159,11 +163,21 @@ void ZrPhysicsScene::FetchResults()
     }
     m_pNxScene->FlushStream();
     m_pNxScene->FetchResults(true);
+    std::vector<ZrEntity*> moved;
     for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects) {
         ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(object.Get());
-        if (actor && actor->IsDestination() && actor->GetTransformHandler())
+        if (!actor)
+            continue;
+        if (actor->IsDestination() && actor->GetTransformHandler())
             actor->GetTransformHandler()->PullFromActor();
+        ZrEntity* entity = actor->GetTargetEntity();
+        if (entity && std::find(moved.begin(), moved.end(), entity) == moved.end())
+            moved.push_back(entity);
     }
+    // The replay keeps where the physics put each entity, once per entity however many actors move it.
+    for (ZrEntity* entity : moved)
+        if (ZrReplayTimeLineInterfaceTransform* replay = entity->GetReplayTransformInterface())
+            replay->RecordTransform();
     DispatchContacts();
 }
 

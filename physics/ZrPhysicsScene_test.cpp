@@ -3,6 +3,11 @@
 // sleep; a ball dropped on the stadium's ground comes to rest.
 #include "physics/ZrPhysicsScene.h"
 
+#include "animation/ZrReplayTimeLine.h"
+#include "animation/ZrReplayTimeLineComponent.h"
+#include "animation/ZrReplayTimeLineInterfaceTransform.h"
+#include "animation/ZrReplayTimeLineManager.h"
+#include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrErrorContext.h"
 #include "app/ZrGameStream.h"
@@ -26,6 +31,7 @@
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "core/ZrXmlDocManager.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -695,6 +701,51 @@ TEST_F(ZrPhysicsHandlerTest, AnEntityTargetTiesTheActorToANodeAndHoldsItInTheEnt
     EXPECT_EQ(ZrPhysicsObjectsComponent::FindIn(striker.Get())->GetPhysicsObjectCount(), 0u);
     ZrRefPtr<ZrEntity> bare(new ZrEntity);
     EXPECT_FALSE(m_pBall->SetTargetEntity(bare.Get(), nullptr)) << "an entity without a scene graph";
+}
+
+TEST_F(ZrPhysicsHandlerTest, EachFetchRecordsTheMovedEntityInItsReplayOnceHoweverManyActorsMoveIt)
+{
+    ZrReplayTimeLineManager::Destroy();
+    ZrReplayTimeLineManager::Create();
+    ZrRefPtr<ZrActivity> activity(new ZrActivity());
+    ZrRefPtr<ZrReplayTimeLineManagerComponent> manager(new ZrReplayTimeLineManagerComponent());
+    ASSERT_TRUE(activity->AttachComponent(manager.Get()));
+    ZrRefPtr<ZrEntity> kicked(new ZrEntity);
+    ASSERT_TRUE(kicked->SetSceneObject(SceneObjectWith({}).Get()));
+    ZrRefPtr<ZrReplayTimeLineComponent> replay(new ZrReplayTimeLineComponent());
+    replay->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+    ASSERT_TRUE(kicked->AttachComponent(replay.Get()));
+    ASSERT_TRUE(activity->AttachEntity(kicked.Get()));
+    if (!replay->GetInterface())
+        replay->StartTimeLine();
+    ZrReplayTimeLineInterfaceTransform* line = kicked->GetReplayTransformInterface();
+    ASSERT_TRUE(line);
+
+    // A second actor on the same entity: the entity is still recorded once a fetch.
+    ZrRefPtr<ZrPhysicsActor> second = NewBall();
+    ASSERT_TRUE(m_spScene->AttachPhysicsObject(second.Get()));
+    ASSERT_TRUE(m_pBall->SetTargetEntity(kicked.Get(), nullptr));
+    ASSERT_TRUE(second->SetTargetEntity(kicked.Get(), nullptr));
+    m_pBall->SetDestination(true);
+    m_pBall->SetTranslation(ZrVec3(3.0f, 4.0f, 5.0f));
+    activity->SetActivityTime(1.0f);
+    m_spScene->Simulate(1.0f / 60.0f);
+    m_spScene->FetchResults();
+    ZrReplayTimeLine* events = line->GetTimeLine();
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->GetEventCount(), 2u) << "one translation and one rotation";
+    activity->SetActivityTime(1.5f);
+    m_spScene->Simulate(1.0f / 60.0f);
+    m_spScene->FetchResults();
+    ASSERT_EQ(events->GetEventCount(), 4u);
+    const ZrReplayTimeLineEvent* last = events->GetEventAt(2)->m_iKind == 1 ? events->GetEventAt(2) : events->GetEventAt(3);
+    EXPECT_FLOAT_EQ(last->m_fStart, 1.5f);
+
+    ASSERT_TRUE(m_pBall->SetTargetEntity(nullptr, nullptr));
+    ASSERT_TRUE(second->SetTargetEntity(nullptr, nullptr));
+    activity->DetachAllEntities();
+    activity->DetachAllComponents(true);
+    ZrReplayTimeLineManager::Destroy();
 }
 
 TEST_F(ZrPhysicsHandlerTest, ANodesNewTranslationMovesItsActorAtOnceAndAPlainActorNeverWritesBack)
