@@ -23,11 +23,21 @@ u32 ZrSemaphore::Claim()
 
 bool ZrSemaphore::Acquire(u32 timeoutMs)
 {
+    return AcquireSpinning(timeoutMs, ZrThreadSystem::GetSpinCount());
+}
+
+bool ZrSemaphore::AcquireWithoutSpin(u32 timeoutMs)
+{
+    return AcquireSpinning(timeoutMs, 1);
+}
+
+bool ZrSemaphore::AcquireSpinning(u32 timeoutMs, u32 spins)
+{
     const bool forever = timeoutMs == ZR_WAIT_FOREVER;
     u64 start = forever ? 0 : ZrGetMilliseconds();
     u32 remaining = timeoutMs;
     for (;;) {
-        u32 n = ZrThreadSystem::GetSpinCount();
+        u32 n = spins;
         for (;;) {
             // While no unit is free the word is only read: a claim writes it, and spinning waiters that claimed it
             // in turn kept the releasing thread from it.

@@ -17,6 +17,9 @@ public:
 
     // Takes one unit; false after timeoutMs (0 only tries), leaving the units as they were.
     bool Acquire(u32 timeoutMs = ZR_WAIT_FOREVER);
+    // As Acquire, but sleeps at once when no unit is free: for a thread that waits for work, where a unit seldom
+    // comes within the spin's microseconds and an idle pool's spins would cost processor time for nothing.
+    bool AcquireWithoutSpin(u32 timeoutMs = ZR_WAIT_FOREVER);
     void Release(u32 count = 1);
     // Free units now; a snapshot only.
     u32 GetUnits() const;
@@ -33,6 +36,8 @@ public:
 private:
     // Spins while another thread holds the claim; returns the word as it was.
     u32 Claim();
+    // Looks at the word up to spins times before each sleep.
+    bool AcquireSpinning(u32 timeoutMs, u32 spins);
 
     std::atomic<u32> m_uState;
     ZrWaitEvent m_kEvent;

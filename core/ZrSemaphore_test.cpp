@@ -72,31 +72,44 @@ TEST(ZrSemaphore, InitialUnitsAndClampedRelease)
     }
 }
 
+namespace
+{
+// Both ways to wait: spinning first, and sleeping at once as idle workers do.
+bool AcquireBy(ZrSemaphore& s, bool spin, u32 timeoutMs)
+{
+    return spin ? s.Acquire(timeoutMs) : s.AcquireWithoutSpin(timeoutMs);
+}
+} // namespace
+
 TEST_F(ZrSemaphoreTest, FiniteAcquireTimesOutNoEarlierAndKeepsTheCount)
 {
-    ZrSemaphore s;
-    for (u32 timeout : {3u, 40u}) {
-        auto start = Clock::now();
-        EXPECT_FALSE(s.Acquire(timeout));
-        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        EXPECT_GE(waited, static_cast<i64>(timeout));
-        EXPECT_EQ(s.GetUnits(), 0u);
+    for (bool spin : {true, false}) {
+        ZrSemaphore s;
+        for (u32 timeout : {3u, 40u}) {
+            auto start = Clock::now();
+            EXPECT_FALSE(AcquireBy(s, spin, timeout));
+            auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+            EXPECT_GE(waited, static_cast<i64>(timeout)) << "spin " << spin;
+            EXPECT_EQ(s.GetUnits(), 0u);
+        }
+        s.Release(1);
+        EXPECT_TRUE(AcquireBy(s, spin, 0));
     }
-    s.Release(1);
-    EXPECT_TRUE(s.Acquire(0));
 }
 
 TEST_F(ZrSemaphoreTest, ReleaseWakesASleeper)
 {
-    ZrSemaphore s;
-    std::atomic<bool> got{false};
-    std::thread t([&] { got = s.Acquire(5000); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(got.load());
-    s.Release(1);
-    t.join();
-    EXPECT_TRUE(got.load());
-    EXPECT_EQ(s.GetUnits(), 0u);
+    for (bool spin : {true, false}) {
+        ZrSemaphore s;
+        std::atomic<bool> got{false};
+        std::thread t([&] { got = AcquireBy(s, spin, 5000); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(got.load());
+        s.Release(1);
+        t.join();
+        EXPECT_TRUE(got.load()) << "spin " << spin;
+        EXPECT_EQ(s.GetUnits(), 0u);
+    }
 }
 
 TEST_F(ZrSemaphoreTest, ProducersAndConsumersBalanceExactly)
@@ -108,9 +121,10 @@ TEST_F(ZrSemaphoreTest, ProducersAndConsumersBalanceExactly)
     std::atomic<u32> consumed{0};
     std::vector<std::thread> threads;
     for (u32 i = 0; i < CONSUMERS; ++i)
-        threads.emplace_back([&] {
+        threads.emplace_back([&, i] {
+            // Half the consumers sleep at once, as idle workers do.
             for (u32 n = 0; n < PRODUCERS * PER_PRODUCER / CONSUMERS; ++n) {
-                ASSERT_TRUE(s.Acquire());
+                ASSERT_TRUE(AcquireBy(s, i % 2 == 0, ZR_WAIT_FOREVER));
                 consumed.fetch_add(1);
             }
         });

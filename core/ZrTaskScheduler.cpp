@@ -583,7 +583,8 @@ void ZrWorkerThread::Run()
 {
     ZrTaskScheduler* s = m_pScheduler;
     u32 pollMs = PARKED_POLL_FIRST_MS;
-    m_kWake.Acquire();
+    // Waits for work sleep at once: an idle pool's spins cost a headless career processor time for nothing.
+    m_kWake.AcquireWithoutSpin();
     while (!m_bStop.load()) {
         while (!m_bStop.load() && s->PickTask(&m_kSlot)) {
             if (s->m_iPendingTasks.load() > 0) {
@@ -611,11 +612,11 @@ void ZrWorkerThread::Run()
             }
         }
         if (pending || s->m_iPendingTasks.load() > 0) {
-            m_kWake.Acquire(pollMs);
+            m_kWake.AcquireWithoutSpin(pollMs);
             if (pollMs < PARKED_POLL_LAST_MS)
                 pollMs *= 2;
         } else {
-            m_kWake.Acquire();
+            m_kWake.AcquireWithoutSpin();
         }
     }
 }

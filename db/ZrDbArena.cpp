@@ -199,7 +199,8 @@ void ZrDbArena::Free(u32 address, u32 size)
     // Up to a bound, the pages stay for the next block of that size; beyond it, whole pages inside the block go
     // back to the system. The block merges with free neighbours that kept their pages as it did, or gave them back
     // as it did, so that the bound holds and kept pages stay known.
-    bool resident = st.m_uResident + rounded <= RETAIN_LIMIT;
+    const u64 bound = st.m_uInUse > RETAIN_FLOOR ? (st.m_uInUse < RETAIN_LIMIT ? st.m_uInUse : RETAIN_LIMIT) : RETAIN_FLOOR;
+    bool resident = st.m_uResident + rounded <= bound;
     if (!resident)
         DiscardPages(address, rounded);
     ZR_POISON(s_pBase + address, rounded);

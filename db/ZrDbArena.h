@@ -24,8 +24,11 @@ public:
     // The whole 32-bit range: every offset is a valid address, offset 0 is never handed out.
     static constexpr u64 RESERVE_SIZE = 1ull << 32;
     static constexpr u32 GRANULE = 16;
-    // Freed large blocks keep their pages up to this many bytes in all, so that loading a database
-    // again does not fault in every page anew; past it their pages go back to the system.
+    // Freed large blocks keep their pages up to the larger of RETAIN_FLOOR and the bytes in use, never beyond
+    // RETAIN_LIMIT, so that loading a database again does not fault in every page anew; past it their pages go back
+    // to the system. A bound by the bytes in use: a career's save images grow day by day, fit none of the holes the
+    // smaller ones left, and kept holes of five times the live data.
+    static constexpr u64 RETAIN_FLOOR = 16ull << 20;
     static constexpr u64 RETAIN_LIMIT = 256ull << 20;
 
     // Reserves the range once; later calls do nothing. False when the system refuses.
@@ -43,7 +46,8 @@ public:
     }
     // Bytes handed out and not given back; for tests and diagnostics.
     static u64 GetBytesInUse();
-    // Bytes of free large blocks whose pages were kept; never above RETAIN_LIMIT.
+    // Bytes of free large blocks whose pages were kept; never above RETAIN_LIMIT, nor above RETAIN_FLOOR or the
+    // bytes in use when the last block was freed.
     static u64 GetRetainedBytes();
 
     static u8* s_pBase;

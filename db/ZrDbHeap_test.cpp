@@ -129,7 +129,7 @@ TEST(DbHeap, FreedLargeBlocksKeepTheirPagesUpToABound)
     ZrDbHeap::Get();
     // An odd size, so that no block left over by another test fits it better.
     const u32 size = (3u << 20) + 48;
-    ASSERT_LE(ZrDbArena::GetRetainedBytes() + 2 * u64(size), ZrDbArena::RETAIN_LIMIT);
+    ASSERT_LE(ZrDbArena::GetRetainedBytes() + 2 * u64(size), ZrDbArena::RETAIN_FLOOR);
     u32 a = ZrDbArena::Alloc(size);
     ASSERT_NE(a, 0u);
     // The block may come from kept pages that another test freed.
@@ -156,4 +156,22 @@ TEST(DbHeap, FreedLargeBlocksKeepTheirPagesUpToABound)
     u32 d = ZrDbArena::Alloc(huge - (1u << 20));
     EXPECT_EQ(ZrDbArena::GetRetainedBytes(), held);
     ZrDbArena::Free(d, huge - (1u << 20));
+
+    // Past the floor the bound is the bytes in use: a block larger than the live data keeps no pages (a season's
+    // growing save images kept five times the live data), one a live block as large outweighs keeps them.
+    const u32 past = static_cast<u32>(ZrDbArena::RETAIN_FLOOR) + (1u << 20);
+    held = ZrDbArena::GetRetainedBytes();
+    ASSERT_LT(ZrDbArena::GetBytesInUse() + past, u64(2) * past);
+    u32 e = ZrDbArena::Alloc(past);
+    ASSERT_NE(e, 0u);
+    ZrDbArena::Free(e, past);
+    EXPECT_EQ(ZrDbArena::GetRetainedBytes(), held);
+    u32 live = ZrDbArena::Alloc(2 * past);
+    u32 f = ZrDbArena::Alloc(past);
+    ASSERT_NE(live, 0u);
+    ASSERT_NE(f, 0u);
+    ZrDbArena::Free(f, past);
+    EXPECT_EQ(ZrDbArena::GetRetainedBytes(), held + past);
+    ZrDbArena::Free(live, 2 * past);
+    EXPECT_LE(ZrDbArena::GetRetainedBytes(), ZrDbArena::RETAIN_LIMIT);
 }

@@ -176,7 +176,8 @@ void LoadWorker::Run()
                 m_kWake.Acquire(); // a waker took the flag: its unit is this one's
             continue;
         }
-        m_kWake.Acquire();
+        // Loads come seconds apart: an idle worker sleeps at once.
+        m_kWake.AcquireWithoutSpin();
         WakeNext();
     }
 }

@@ -184,7 +184,8 @@ void EnSluiceScheduler::DrainSignals()
 
 void EnSluiceScheduler::WaitForSignal()
 {
-    m_kSignal.Acquire();
+    // The submitter waits for the next submission, seldom within a spin's microseconds: it sleeps at once.
+    m_kSignal.AcquireWithoutSpin();
     m_iSignals.fetch_sub(1, std::memory_order_acq_rel);
 }
 

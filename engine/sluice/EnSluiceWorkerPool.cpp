@@ -180,7 +180,8 @@ bool EnSluiceWorkerPool::HelpWith(u32 key)
 // stage only has to wait for the workers that still run one.
 EnSluiceJob* EnSluiceWorkerPool::NextJob(EnSluiceWorker* worker)
 {
-    m_kJobSignal.Acquire();
+    // An idle worker sleeps at once: a match's batches come a frame apart, far beyond a spin's microseconds.
+    m_kJobSignal.AcquireWithoutSpin();
     m_iJobSignals.fetch_sub(1, std::memory_order_acq_rel);
     const u32 index = worker->GetIndex();
     EnSluiceJob* job = nullptr;
