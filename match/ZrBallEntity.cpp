@@ -382,7 +382,7 @@ bool ZrBallEntity::RestoreModel()
 
 void ZrBallEntity::SetState(EState state)
 {
-    // Only an actor in a scene is moved: before, its setters would write the file's shared descriptions.
+    // Only an actor in a scene is moved: one not yet created has no body to move.
     ZrBallPhysicsActor* actor = m_pPhysicsActor && m_pPhysicsActor->GetNxActor() ? m_pPhysicsActor : nullptr;
     m_kCarriedLinearVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
     m_kCarriedAngularVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
@@ -413,8 +413,7 @@ void ZrBallEntity::SetState(EState state)
         const bool free = state == STATE_FREE;
         actor->EnableAirFriction(free);
         actor->EnableRollFriction(free);
-        // Other bodies pass through a held ball while its contacts are still reported. Only on the SDK actor:
-        // without it the setter would write the file's shared descriptions, which the simulator's copy is made from.
+        // Other bodies pass through a held ball while its contacts are still reported.
         if (actor->GetNxActor())
             actor->SetActorFlag(ZrPhysicsActor::AF_DISABLE_RESPONSE, state == STATE_CONTROLLED);
         actor->SetSource(false);
