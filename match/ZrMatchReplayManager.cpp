@@ -98,6 +98,13 @@ void ZrMatchReplayManager::Update(ZrUpdateContext&)
                 ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
         }
         m_uAutoReplayState = AUTO_REPLAY_NONE;
+        m_fAutoReplayPostedTime = clock;
+    }
+    // A posted replay the screen did not take within a second must not leave the match unrecorded.
+    if (m_bResumeRecording && lines && !m_bReplaying && !m_bPlaybackRequested &&
+        m_uAutoReplayState == AUTO_REPLAY_NONE && clock >= m_fAutoReplayPostedTime + 1.0f) {
+        lines->StartRecording();
+        m_bResumeRecording = false;
     }
     // Shortly after a goal the recording stops, so the due replay ends on the goal.
     if (m_fStopRecordingTime != 0.0f && m_fStopRecordingTime <= clock) {

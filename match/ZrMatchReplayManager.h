@@ -55,4 +55,5 @@ private:
     u32 m_uAutoReplayState = AUTO_REPLAY_NONE;
     f32 m_fAutoReplayTime = -1000.0f;
     f32 m_fStopRecordingTime = 0.0f;
+    f32 m_fAutoReplayPostedTime = 0.0f;
 };

@@ -203,3 +203,42 @@ TEST_F(MatchReplayTest, AnInteractiveReplayLoopsUntilTheScreenStopsItAndTooShort
     EXPECT_EQ(m_kBall->GetTranslation().m_fX, liveX);
     EXPECT_EQ(m_kActivity->GetActivityTime(), liveTime);
 }
+
+TEST_F(MatchReplayTest, AGoalStopsTheRecordingUntilItsReplayHasPlayedOrWasNotTaken)
+{
+    const auto goalAt = [this](u32 t) {
+        m_kActivity->SetMatchTime(t);
+        m_kReplays->OnMatchAction(ZrMatchAction(nullptr, f32(t), ZrMatchAction::KIND_GOAL, ZrVec2(0.0f, 0.0f), true));
+    };
+    const auto stepAt = [this](u32 t) {
+        m_kActivity->SetMatchTime(t);
+        Step();
+    };
+    for (u32 i = 0; i < 100; ++i)
+        Step();
+    // Not taken: the recording goes on a second after the replay was posted.
+    goalAt(100);
+    stepAt(101);
+    EXPECT_FALSE(m_pLines->IsRecording()) << "the recording ends on the goal";
+    stepAt(134);
+    EXPECT_FALSE(m_pLines->IsRecording());
+    stepAt(135);
+    EXPECT_TRUE(m_pLines->IsRecording());
+
+    // Taken: the replay shows the goal and the recording starts again back in live play.
+    for (u32 i = 0; i < 100; ++i)
+        stepAt(135);
+    goalAt(200);
+    stepAt(201);
+    ASSERT_FALSE(m_pLines->IsRecording());
+    m_kReplays->StartReplay(true);
+    u32 steps = 0;
+    while (m_kReplays->IsReplaying()) {
+        stepAt(234);
+        ASSERT_LT(++steps, 200u);
+        if (m_kReplays->IsReplaying())
+            EXPECT_FALSE(m_pLines->IsRecording());
+    }
+    EXPECT_TRUE(m_pLines->IsRecording());
+    EXPECT_EQ(m_kStops.m_uCount, 1u);
+}
