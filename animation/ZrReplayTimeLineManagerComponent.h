@@ -3,6 +3,7 @@
 // steps its time lines (animation ones first, then transform ones, then the rest).
 #pragma once
 
+#include "animation/ZrReplayTimeLine.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
@@ -12,7 +13,6 @@
 
 class ZrActivity;
 class ZrEntity;
-class ZrReplayTimeLine;
 
 class ZrReplayTimeLineManagerComponent : public ZrActivityComponent
 {

@@ -1,6 +1,7 @@
 // ZrMatchReplayManager: the automatic replay after a goal and the screen's replays.
 #include "match/ZrMatchReplayManager.h"
 
+#include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
@@ -35,6 +36,9 @@ bool ZrMatchReplayManager::OnTargetAttach()
 {
     m_kActions.Take(GetLevel());
     m_kActivity = ZrMatchActivity::FindInLevel(GetLevel());
+    // The live match records from the start.
+    if (ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance())
+        lines->StartRecording();
     return ZrLevelComponent::OnTargetAttach();
 }
 
@@ -42,6 +46,12 @@ bool ZrMatchReplayManager::OnTargetDetach(bool bulk)
 {
     m_kActions.Drop();
     m_kActivity = nullptr;
+    if (ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance()) {
+        if (m_bPlaybackRequested)
+            lines->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
+        lines->StopRecording();
+    }
+    m_bPlaybackRequested = false;
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
@@ -62,6 +72,21 @@ void ZrMatchReplayManager::OnMatchAction(const ZrMatchAction& action)
 
 void ZrMatchReplayManager::Update(ZrUpdateContext&)
 {
+    ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance();
+    // A one-shot playback went back to live by itself: the screen leaves its replay state.
+    if (m_bPlaybackRequested && lines && lines->GetMode() == ZrReplayTimeLineManager::MODE_LIVE &&
+        !lines->IsModeChangePending()) {
+        m_bPlaybackRequested = false;
+        m_bReplaying = false;
+        if (m_bResumeRecording)
+            lines->StartRecording();
+        m_bResumeRecording = false;
+        if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+            ZrEventMessage message(&g_kEventGameMatchReplayStop, nullptr);
+            if (!events->PostMessage(message))
+                ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+        }
+    }
     if (!m_kActivity)
         return;
     const f32 clock = f32(m_kActivity->GetMatchTime());
@@ -73,10 +98,22 @@ void ZrMatchReplayManager::Update(ZrUpdateContext&)
                 ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
         }
         m_uAutoReplayState = AUTO_REPLAY_NONE;
+        m_fAutoReplayPostedTime = clock;
     }
-    // Nothing records yet: the end of the recording only clears its time.
-    if (m_fStopRecordingTime != 0.0f && m_fStopRecordingTime <= clock)
+    // A posted replay the screen did not take within a second must not leave the match unrecorded.
+    if (m_bResumeRecording && lines && !m_bReplaying && !m_bPlaybackRequested &&
+        m_uAutoReplayState == AUTO_REPLAY_NONE && clock >= m_fAutoReplayPostedTime + 1.0f) {
+        lines->StartRecording();
+        m_bResumeRecording = false;
+    }
+    // Shortly after a goal the recording stops, so the due replay ends on the goal.
+    if (m_fStopRecordingTime != 0.0f && m_fStopRecordingTime <= clock) {
         m_fStopRecordingTime = 0.0f;
+        if (lines && lines->IsRecording()) {
+            lines->StopRecording();
+            m_bResumeRecording = true;
+        }
+    }
 }
 
 void ZrMatchReplayManager::StartReplay(bool playOnce)
@@ -86,10 +123,33 @@ void ZrMatchReplayManager::StartReplay(bool playOnce)
     m_bPlayOnce = playOnce;
     m_uAutoReplayState = AUTO_REPLAY_NONE;
     m_bReplaying = true;
+    ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance();
+    if (!lines || lines->GetMode() != ZrReplayTimeLineManager::MODE_LIVE)
+        return;
+    // Too short a recording shows nothing; a recording stopped for a goal goes on.
+    if (!lines->HasEnoughRecording()) {
+        if (m_bResumeRecording)
+            lines->StartRecording();
+        m_bResumeRecording = false;
+        return;
+    }
+    // Nothing records in playback (the activity stands still), so the recording needs no stop.
+    lines->SetReturnToLiveAtEnd(playOnce);
+    lines->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+    m_bPlaybackRequested = true;
 }
 
 void ZrMatchReplayManager::StopReplay()
 {
     m_bReplaying = false;
     m_uAutoReplayState = AUTO_REPLAY_NONE;
+    ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance();
+    if (!m_bPlaybackRequested || !lines)
+        return;
+    m_bPlaybackRequested = false;
+    if (lines->GetMode() != ZrReplayTimeLineManager::MODE_LIVE)
+        lines->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
+    if (m_bResumeRecording)
+        lines->StartRecording();
+    m_bResumeRecording = false;
 }

@@ -1,6 +1,6 @@
 // ZrMatchReplayManager: schedules the automatic replay after a goal and switches the match in and out of replay
-// when the match screen asks. The replay time lines that record and play the passages come with the animation
-// replays; until then a replay starts and ends at once at the screen's request and nothing is recorded.
+// when the match screen asks: the live match records into the replay time lines, a replay plays the recorded
+// window back and the match returns to live where it stopped.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -47,8 +47,13 @@ private:
     ZrMatchActionSubscription m_kActions{this, &OnMatchActionDelegate};
     ZrRefPtr<ZrMatchActivity> m_kActivity;
     bool m_bReplaying = false;
+    // The time-line manager was switched to playback by this manager.
+    bool m_bPlaybackRequested = false;
+    // The recording stopped for a goal or a playback and starts again back in live play.
+    bool m_bResumeRecording = false;
     bool m_bPlayOnce = false;
     u32 m_uAutoReplayState = AUTO_REPLAY_NONE;
     f32 m_fAutoReplayTime = -1000.0f;
     f32 m_fStopRecordingTime = 0.0f;
+    f32 m_fAutoReplayPostedTime = 0.0f;
 };

@@ -582,7 +582,7 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
             m_kMatchGuiManager->SetReplayBarVisible(true);
         break;
     case INTERNAL_STATE_AUTO_REPLAY:
-        // The replay time lines are cleared by the replay manager's start until they record.
+        // Plays the recorded window once; the replay manager posts the stop when the match is live again.
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StartReplay(true);

@@ -3,6 +3,7 @@
 #include "game/screens/ZrMatchTestScreen.h"
 
 #include "animation/ZrReplayTimeLineManager.h"
+#include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
@@ -274,6 +275,10 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
     m_kSeasonEndContent->Load();
 
     ZrRefPtr<ZrMatchActivity> activity(new ZrMatchActivity());
+    // Before the activity joins: its ball, officials and players find the time lines' keeper when they activate.
+    ZrRefPtr<ZrReplayTimeLineManagerComponent> timeLines(new ZrReplayTimeLineManagerComponent());
+    if (!activity->AttachComponent(timeLines.Get()))
+        ZR_LOG_ERROR("%s", "Cannot attach the replay time-line manager to the match activity\n");
     if (!level->AttachActivity(activity.Get())) {
         ZR_LOG_ERROR("%s", "Cannot attach the match activity\n");
         return false;

@@ -2,7 +2,10 @@
 // screen's request; the internal state machine's table and change modes; the stadium size, the debug stadium
 // settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
 #include "ai/ZrDirector.h"
+#include "animation/ZrReplayTimeLineManager.h"
+#include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "app/ZrCamera.h"
+#include "app/ZrComponentsTarget.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrInputTrigger.h"
@@ -247,6 +250,14 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
     ZrLevel* level = screen->GetLevel();
     EXPECT_EQ(ZrMatchActionManager::FindInLevel(level), screen->GetActionManager());
     EXPECT_EQ(ZrMatchReplayManager::FindInLevel(level), screen->GetReplayManager());
+    // The match activity keeps its entities' replay time lines, and the live match records.
+    const auto* timeLines = static_cast<const ZrReplayTimeLineManagerComponent*>(ZrComponentsTarget::FindInComponentArray(
+        screen->GetMatchActivity()->GetComponents(), ZrReplayTimeLineManagerComponent::GetStaticRtti()));
+    ASSERT_NE(timeLines, nullptr);
+    EXPECT_EQ(timeLines->GetActivity(), screen->GetMatchActivity());
+    ASSERT_NE(ZrReplayTimeLineManager::Instance(), nullptr);
+    EXPECT_EQ(ZrReplayTimeLineManager::Instance()->GetComponentCount(), 1u);
+    EXPECT_TRUE(ZrReplayTimeLineManager::Instance()->IsRecording());
     for (ZrComponent* manager :
          {static_cast<ZrComponent*>(screen->GetCommandManager()), static_cast<ZrComponent*>(screen->GetMoodManager()),
           static_cast<ZrComponent*>(screen->GetInvestigator()), static_cast<ZrComponent*>(screen->GetAiTacticsManager()),
