@@ -663,7 +663,9 @@ u32 EnD3DShaderConstantMap::SetObjectConstant(EnD3DRenderCall* pkCall, EnD3DShad
         case 14:
             if (bSpot) {
                 const auto* pkSpot = static_cast<const EnSpotLight*>(pkEffect);
-                Fill4(af, pkSpot->GetSpotExponent(), pkSpot->GetInnerSpotAngle(), pkSpot->GetSpotAngle(), 0.0f);
+                // The light fragment's (x, y, e): the inner cone's cosine, the outer's, the exponent; x above y
+                // lights the cone's inside.
+                Fill4(af, pkSpot->GetInnerCosine(), pkSpot->GetOuterCosine(), pkSpot->GetSpotExponent(), 0.0f);
             } else {
                 Fill4(af, -1.0f, 0.0f, 0.0f, 0.0f);
             }

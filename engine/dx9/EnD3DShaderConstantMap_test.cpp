@@ -30,6 +30,7 @@
 #include "tests/EnTestShadowManager.h"
 #include "tests/EnTestSkinStreams.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -341,6 +342,27 @@ TEST_F(EnD3DShaderConstantMapTest, PredefinedAndObjectValues)
     ExpectRegister(11, -d.m_fX * 1048576.0f, -d.m_fY * 1048576.0f, -d.m_fZ * 1048576.0f, 1);
     ExpectRegister(12, d.m_fX, d.m_fY, d.m_fZ, 1);
     ExpectRegister(10, 256, 128, 0, 0);
+}
+
+// A spot light's cone reaches the light fragment as (cos inner, cos outer, exponent): inside the inner cone the
+// fragment's (cos a - y) / (x - y) is 1 or more, outside the outer cone below 0.
+TEST_F(EnD3DShaderConstantMapTest, ASpotLightsConeGoesOutAsTheInnerAndOuterCosinesAndTheExponent)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    EnPointer<EnD3DShaderConstantMap> spMap = new EnD3DShaderConstantMap(0);
+    ASSERT_EQ(0u, spMap->AddObjectEntry("SpotAttenuation", 0, nullptr, 0, EnShaderConstantMap::OBJECT_SPOT_LIGHT, 1));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("Attenuation", 1, nullptr, 0, EnShaderConstantMap::OBJECT_SPOT_LIGHT, 1));
+    EnPointer<EnSpotLight> spSpot = new EnSpotLight();
+    spSpot->SetSpotAngle(30.0f);
+    spSpot->SetInnerSpotAngle(20.0f);
+    spSpot->SetSpotExponent(2.0f);
+    spSpot->UpdateWorldData();
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spSpot);
+    m_kCall.m_pkEffects = spEffects;
+    EXPECT_FALSE(spMap->SetShaderConstants(&m_kCall, m_spProgram, false)); // nothing failed
+    ExpectRegister(0, std::cos(20.0f * 3.1415927f / 180.0f), std::cos(30.0f * 3.1415927f / 180.0f), 2.0f, 0.0f, 1e-6f);
+    ExpectRegister(1, 1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 TEST_F(EnD3DShaderConstantMapTest, HLSLProgramsResolveByVariableName)

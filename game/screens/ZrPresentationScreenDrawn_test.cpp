@@ -230,13 +230,38 @@ std::vector<f32> ReadStream(const EnMesh* mesh, const char* name, u32 count)
     return out;
 }
 
-// What the device's per-vertex lighting gives a vertex of the player (position and unit normal in the world) in a
+// What a scene's "Spot" gives a point of the world with a unit normal, before its colour: N.L, the light
+// fragment's cone (the cosine to the axis from the outer cone's to the inner's, saturated, raised to the exponent)
+// and the attenuation. False without the spot.
+bool SpotFacing(ZrScene* scene, const EnPoint3& position, const EnPoint3& normal, f32& out)
+{
+    ZrLight* spotObject = FindIn<ZrLight>(scene, "Spot");
+    EnSpotLight* spot = spotObject ? EnDynamicCast<EnSpotLight>(spotObject->GetEngineEffect()) : nullptr;
+    if (!spot)
+        return false;
+    EnPoint3 toSpot = spot->GetWorldTranslate() - position;
+    const f32 distance = toSpot.Length();
+    toSpot = toSpot * (1.0f / distance);
+    EnPoint3 axis = spot->GetWorldDirection();
+    axis = axis * (1.0f / axis.Length());
+    const f32 rho = -axis.Dot(toSpot);
+    const f32 inner = std::cos(spot->GetInnerSpotAngle() * 3.1415927f / 180.0f);
+    const f32 outer = std::cos(spot->GetSpotAngle() * 3.1415927f / 180.0f);
+    const f32 saturated = std::clamp((rho - outer) / std::max(inner - outer, 0.00001f), 0.0f, 1.0f);
+    const f32 cone = saturated <= 0.0f ? 0.0f : std::pow(saturated, spot->GetSpotExponent());
+    const f32 attenuation = 1.0f / std::max(spot->GetConstantAttenuation() + spot->GetLinearAttenuation() * distance +
+                                                spot->GetQuadraticAttenuation() * distance * distance,
+                                            1.0f);
+    out = std::max(0.0f, normal.Dot(toSpot)) * cone * attenuation;
+    return true;
+}
+
+// What the per-vertex lighting gives a vertex of the player (position and unit normal in the world) in a
 // presentation scene, per channel before the texture: the material's emittance, its ambient times the global
 // ambient (the "Ambient" light as an 8-bit colour) and its diffuse times the sun (N.L, L against its travel) and
-// the spot (N.L, its cone's fall-off from the axis to the outer angle raised to its exponent, its attenuation),
-// clamped to 1; without the spot when told. False without the three lights.
+// the spot (SpotFacing), clamped to 1. False without the three lights.
 bool VertexLight(ZrScene* scene, const EnMaterialProperty* material, const EnPoint3& position, const EnPoint3& normal,
-                 bool withSpot, std::array<f32, 3>& out)
+                 std::array<f32, 3>& out)
 {
     ZrLight* sunObject = FindIn<ZrLight>(scene, "Sun");
     ZrLight* ambientObject = FindIn<ZrLight>(scene, "Ambient");
@@ -244,22 +269,11 @@ bool VertexLight(ZrScene* scene, const EnMaterialProperty* material, const EnPoi
     EnDirectionalLight* sun = sunObject ? EnDynamicCast<EnDirectionalLight>(sunObject->GetEngineEffect()) : nullptr;
     EnLight* ambient = ambientObject ? EnDynamicCast<EnLight>(ambientObject->GetEngineEffect()) : nullptr;
     EnSpotLight* spot = spotObject ? EnDynamicCast<EnSpotLight>(spotObject->GetEngineEffect()) : nullptr;
-    if (!sun || !ambient || !spot || !material)
+    f32 spotFacing = 0;
+    if (!sun || !ambient || !spot || !material || !SpotFacing(scene, position, normal, spotFacing))
         return false;
     const EnPoint3 toSun = EnPoint3(0, 0, 0) - sun->GetWorldDirection();
     const f32 sunFacing = std::max(0.0f, normal.Dot(toSun));
-    EnPoint3 toSpot = spot->GetWorldTranslate() - position;
-    const f32 distance = toSpot.Length();
-    toSpot = toSpot * (1.0f / distance);
-    EnPoint3 axis = spot->GetWorldDirection();
-    axis = axis * (1.0f / axis.Length());
-    const f32 rho = -axis.Dot(toSpot);
-    const f32 outer = std::cos(spot->GetSpotAngle() * 3.14159265f / 180.0f);
-    const f32 cone = rho <= outer ? 0.0f : std::pow(std::max((rho - outer) / (1.0f - outer), 0.0f), spot->GetSpotExponent());
-    const f32 attenuation = 1.0f / std::max(spot->GetConstantAttenuation() + spot->GetLinearAttenuation() * distance +
-                                                spot->GetQuadraticAttenuation() * distance * distance,
-                                            1e-6f);
-    const f32 spotFacing = withSpot ? std::max(0.0f, normal.Dot(toSpot)) * cone * attenuation : 0.0f;
     const EnColor a = ambient->GetAmbientColor(), d = sun->GetDiffuseColor(), sp = spot->GetDiffuseColor();
     const EnColor me = material->GetEmittance(), ma = material->GetAmbientColor(), md = material->GetDiffuseColor();
     const f32 globalAmbient[3] = {a.m_fR * ambient->GetDimmer(), a.m_fG * ambient->GetDimmer(),
@@ -514,8 +528,7 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
 // Each player's set is lit as his background trait's lighting set says (gamedata/Level/PlayerPresentation/
 // LightingSets/): two players whose sets differ see the same backdrop picture in two lights, each within 5/255 of what
 // his set's file gives. The kit editor's footballer stands on the floor's centre, facing the camera: the front of his
-// shirt (the kit's red key texture, 255 0 0) shows red, at least as bright as the set's sun and ambient make it (the
-// spot above him only adds), with no green or blue.
+// shirt shows his club's shirt colour as the set's sun, ambient light and spot (its cone on his chest) light it.
 TEST_F(ZrPresentationScreenDrawnTest, EachPlayerStandsLitByHisBackgroundTraitsLightingSet)
 {
     if (!m_pFrame->StartRenderer())
@@ -573,27 +586,28 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerStandsLitByHisBackgroundTraitsLi
         seen.push_back({f32(Frame::Channel(shot, u32(x), u32(y), 0)), f32(Frame::Channel(shot, u32(x), u32(y), 1)),
                         f32(Frame::Channel(shot, u32(x), u32(y), 2))});
 
-        // The shirt's front at the chest (the torso's round side nearest the camera, KitModels.xml) wears the
-        // club's kit: each channel at least the kit's shirt colour under the sun and ambient light, at most that
-        // with the player's spot fully on him as well.
+        // The shirt's front at the chest (the torso's round side nearest the camera, KitModels.xml, its normal -y)
+        // wears the club's kit under the sun, the ambient light and the spot above him: the spot's cone holds the
+        // chest, so without it the shirt reads far darker.
         ZrPresentationPlayerDress::Colours kit;
         ASSERT_TRUE(ZrPresentationPlayerDress::GetKitColours(presentation->GetPlayers()[player], kit));
         const std::vector<f32> spot = ReadLightingSet(setPath)["spotColor"];
         ASSERT_EQ(spot.size(), 3u);
-        ASSERT_TRUE(p.Project(EnPoint3(0.0f, -0.17f, 1.27f), x, y));
+        const EnPoint3 chest(0.0f, -0.17f, 1.27f);
+        f32 spotFacing = 0;
+        ASSERT_TRUE(SpotFacing(presentation->GetCurrentScene(), chest, EnPoint3(0.0f, -1.0f, 0.0f), spotFacing));
+        ASSERT_GT(spotFacing, 0.5f) << "the spot misses the chest";
+        ASSERT_TRUE(p.Project(chest, x, y));
         ASSERT_TRUE(x >= 0 && y >= 0 && x < Frame::WIDTH && y < Frame::HEIGHT);
         const f32 shirt[3] = {kit.m_kShirt.m_fR, kit.m_kShirt.m_fG, kit.m_kShirt.m_fB};
         std::printf("shirt (%.3f %.3f %.3f), chest (%u %u %u)\n", shirt[0], shirt[1], shirt[2],
                     Frame::Channel(shot, u32(x), u32(y), 0), Frame::Channel(shot, u32(x), u32(y), 1),
                     Frame::Channel(shot, u32(x), u32(y), 2));
-        for (u32 c = 0; c < 3; ++c) {
-            EXPECT_GE(Frame::Channel(shot, u32(x), u32(y), c),
-                      std::min(255.0f, light.m_afChannel[c] * shirt[c] * 255.0f) - 5.0f)
-                << "channel " << c;
-            EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), c),
-                      std::min(255.0f, (light.m_afChannel[c] + spot[c]) * shirt[c] * 255.0f) + 5.0f)
-                << "channel " << c;
-        }
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c),
+                        std::min(255.0f, (light.m_afChannel[c] + spot[c] * spotFacing) * shirt[c] * 255.0f), 5.0f)
+                << "channel " << c << "; without the spot "
+                << std::min(255.0f, light.m_afChannel[c] * shirt[c] * 255.0f);
     }
     // The two lights are told apart on the screen, not only in their files.
     f32 difference = 0;
@@ -1047,13 +1061,13 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
         EnPoint3 normal(normals[best * 3], normals[best * 3 + 1], normals[best * 3 + 2]);
         normal = normal * (1.0f / normal.Length());
 
-        // The device's spot does not reach the skinned players yet (the chest of the test above reads the sun and
-        // the ambient light alone as well): the lighting with the spot or without it, so that its mend changes
-        // nothing here.
-        std::array<f32, 3> lights[2]{};
+        // The sun, the ambient light and the spot above him, whose cone holds his face.
+        std::array<f32, 3> light{};
         const auto* material = static_cast<const EnMaterialProperty*>(mesh->GetProperty(EnProperty::MATERIAL));
-        ASSERT_TRUE(VertexLight(scene, material, position, normal, false, lights[0]));
-        ASSERT_TRUE(VertexLight(scene, material, position, normal, true, lights[1]));
+        ASSERT_TRUE(VertexLight(scene, material, position, normal, light));
+        f32 spotFacing = 0;
+        ASSERT_TRUE(SpotFacing(scene, position, normal, spotFacing));
+        ASSERT_GT(spotFacing, 0.3f) << "the spot misses the face";
         // His synthesised texture (the synthesis writes the channels reversed; the DXT1 compressor reads them back
         // in order), sampled bilinearly at the vertex's coordinates.
         const ZrPath coordsPath(ZrString16(u"Art\\Faces\\Face%1.fg").Arg(faceOf(player), 2, 10, u'0'));
@@ -1079,22 +1093,18 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
         f32 sx = 0, sy = 0;
         ASSERT_TRUE(ProjectionOf(camera).Project(position, sx, sy));
         ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < Frame::WIDTH && sy < Frame::HEIGHT);
-        std::array<f32, 3> pixel{}, expected[2]{};
-        f32 error[2] = {0, 0};
+        std::array<f32, 3> pixel{}, expected{};
+        f32 error = 0;
         for (u32 c = 0; c < 3; ++c) {
             const f32 t = (1 - ay) * ((1 - ax) * texel(x0, y0, c) + ax * texel(x0 + 1, y0, c)) +
                           ay * ((1 - ax) * texel(x0, y0 + 1, c) + ax * texel(x0 + 1, y0 + 1, c));
             pixel[c] = f32(Frame::Channel(shot, u32(sx), u32(sy), c));
-            for (u32 k = 0; k < 2; ++k) {
-                expected[k][c] = lights[k][c] * t;
-                error[k] = std::max(error[k], std::fabs(pixel[c] - expected[k][c]));
-            }
+            expected[c] = light[c] * t;
+            error = std::max(error, std::fabs(pixel[c] - expected[c]));
         }
-        EXPECT_LE(std::min(error[0], error[1]), 4.0f)
-            << "pixel " << u32(sx) << ", " << u32(sy) << " reads " << pixel[0] << " " << pixel[1] << " " << pixel[2]
-            << "; the synthesised face lit without the spot " << expected[0][0] << " " << expected[0][1] << " "
-            << expected[0][2] << ", with it " << expected[1][0] << " " << expected[1][1] << " " << expected[1][2]
-            << " (texel " << fx << ", " << fy << ")";
+        EXPECT_LE(error, 4.0f) << "pixel " << u32(sx) << ", " << u32(sy) << " reads " << pixel[0] << " " << pixel[1]
+                               << " " << pixel[2] << "; the synthesised face lit " << expected[0] << " "
+                               << expected[1] << " " << expected[2] << " (texel " << fx << ", " << fy << ")";
         seen.push_back(pixel);
     }
     f32 difference = 0;
