@@ -1,7 +1,8 @@
 // ZrPlaceGroup and ZrBuildingGroup tests: the members join the level with the building (at once or when it joins),
 // stay when the building leaves with a flag, follow the building's root by one relative transform, an unknown member
 // is logged and skipped, a group on anything but a building fails, the registry knows the group while the building is
-// in the level, and only parts with interiors feed the wall group.
+// in the level, and only parts with interiors feed the wall group; on the loaded club grounds every building has its
+// group, and the lounge's bench and planter keep their offsets within 1 mm as a test moves the lounge's root node.
 #include "world/buildings/ZrBuildingGroup.h"
 
 #include "app/ZrEntity.h"
@@ -15,9 +16,11 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrTransform.h"
+#include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestBuildWorld.h"
 #include "world/buildings/ZrBuildingConstants.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
@@ -249,4 +252,50 @@ TEST_F(BuildingGroupTest, OnlyPartsWithInteriorsFeedTheWallGroup)
     ASSERT_TRUE(m_kBuilding->DetachComponent(m_kGroup.Get()));
     EXPECT_EQ(u32(m_kGroup->GetImpl()->GetMembers().size()), before);
     EXPECT_TRUE(walls->GetImpl()->GetMembers().empty());
+}
+
+TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
+{
+    ZrClubGroundsFrame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrActivity* main = frame.GetLevel()->GetMainActivity();
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(main->FindEntityByName(ZrString8(name)));
+        ASSERT_TRUE(building) << name;
+        auto* group =
+            static_cast<ZrBuildingGroup*>(building->GetComponentByRtti(ZrBuildingGroup::GetStaticRtti()));
+        ASSERT_TRUE(group) << name << " carries its building group";
+        EXPECT_EQ(group->GetBuilding(), building);
+        EXPECT_EQ(group->GetRecordedMemberCount(), 2u) << name;
+        for (const ZrRefPtr<ZrObject>& member : group->GetMembers()) {
+            ZrEntity* entity = ZrEntity::DynamicCast(member.Get());
+            ASSERT_TRUE(entity && entity->GetSceneObject()) << name;
+            EXPECT_EQ(entity->GetActivity(), main) << entity->GetName().CStr() << " joined with its building";
+        }
+    }
+
+    ZrBuildingEntity* lounge = ZrBuildingEntity::DynamicCast(main->FindEntityByName(ZrString8("Lounge")));
+    ZrSceneGraphNode* root = lounge->GetSceneGraphRoot();
+    ZrEntity* bench = main->FindEntityByName(ZrString8("Lounge_Bench"));
+    ZrEntity* planter = main->FindEntityByName(ZrString8("Lounge_Planter"));
+    ASSERT_TRUE(bench && planter);
+    // As authored: 2 m west and 1 m north of the lounge's centre, and 2.5 m east and 1.5 m north.
+    const ZrTransform start = root->GetLocalTransform();
+    const ZrTransform benchIn = start.Inverse() * bench->GetSceneGraphRoot()->GetLocalTransform();
+    const ZrTransform planterIn = start.Inverse() * planter->GetSceneGraphRoot()->GetLocalTransform();
+    EXPECT_LT(GroupDistance(benchIn.m_vTranslation, ZrVec3(-2.0f, 1.0f, 0.0f)), 1e-3f);
+    EXPECT_LT(GroupDistance(planterIn.m_vTranslation, ZrVec3(2.5f, 1.5f, 0.0f)), 1e-3f);
+
+    root->SetLocalTransform(GroupPlaced(ZrVec3(40.0f, -20.0f, 0.5f), 0.7f));
+    frame.Frame();
+    const ZrTransform moved = root->GetLocalTransform();
+    EXPECT_LT(GroupDistance(bench->GetSceneGraphRoot()->GetLocalTranslation(), (moved * benchIn).m_vTranslation), 1e-3f);
+    EXPECT_LT(GroupDistance(planter->GetSceneGraphRoot()->GetLocalTranslation(), (moved * planterIn).m_vTranslation),
+              1e-3f);
+    EXPECT_LT(GroupDistance(bench->GetSceneGraphRoot()->GetWorldTranslation(), (moved * benchIn).m_vTranslation), 1e-3f)
+        << "the engine's world placement follows after a frame";
+    root->SetLocalTransform(start);
 }
