@@ -58,6 +58,7 @@ EnPSParticleSystem* EnPSParticleSystem::Create(u32 uMax, bool bColors, bool bRot
     auto* pkSimulator = new EnPSSimulator;
     pkSimulator->AddStep(new EnPSSimulatorGeneralStep);
     pkSimulator->AddStep(new EnPSSimulatorForcesStep);
+    pkSimulator->AddStep(new EnPSSimulatorCollidersStep);
     pkSimulator->AddStep(new EnPSSimulatorFinalStep);
     EnPSBoundUpdater* pkBound = bBoundUpdater ? new EnPSBoundUpdater : nullptr;
     auto* pkSystem = new EnPSParticleSystem(pkSimulator, uMax, bColors, bRotations, false, bWorldSpace, pkBound);

@@ -3,6 +3,7 @@
 
 #include "engine/main/EnStream.h"
 #include "engine/particle/EnPSBoundUpdater.h"
+#include "engine/particle/EnPSCollider.h"
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
@@ -38,8 +39,8 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSMeshParticleSystem", nullptr},
     {"EnPSParticleSystem", &EnPSParticleSystem::CreateObject},
     {"EnPSSimulator", &EnPSSimulator::CreateObject},
-    {"EnPSPlanarCollider", nullptr},
-    {"EnPSSphericalCollider", nullptr},
+    {"EnPSPlanarCollider", &EnPSPlanarCollider::CreateObject},
+    {"EnPSSphericalCollider", &EnPSSphericalCollider::CreateObject},
     {"EnPSAirFieldAirFrictionCtlr", nullptr},
     {"EnPSAirFieldInheritedVelocityCtlr", nullptr},
     {"EnPSAirFieldSpreadCtlr", nullptr},
@@ -75,7 +76,7 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSRadialFieldForce", &EnPSRadialFieldForce::CreateObject},
     {"EnPSTurbulenceFieldForce", &EnPSTurbulenceFieldForce::CreateObject},
     {"EnPSVortexFieldForce", &EnPSVortexFieldForce::CreateObject},
-    {"EnPSSimulatorCollidersStep", nullptr},
+    {"EnPSSimulatorCollidersStep", &EnPSSimulatorCollidersStep::CreateObject},
     {"EnPSSimulatorFinalStep", &EnPSSimulatorFinalStep::CreateObject},
     {"EnPSSimulatorForcesStep", &EnPSSimulatorForcesStep::CreateObject},
     {"EnPSSimulatorGeneralStep", &EnPSSimulatorGeneralStep::CreateObject},
