@@ -219,6 +219,7 @@ inline constexpr EnRTTI EnPSSimulatorFinalStep{"EnPSSimulatorFinalStep", &EnPSSi
 inline constexpr EnRTTI EnPSSimulatorCollidersStep{"EnPSSimulatorCollidersStep", &EnPSSimulatorStep};
 inline constexpr EnRTTI EnPSPlanarCollider{"EnPSPlanarCollider", &EnPSCollider};
 inline constexpr EnRTTI EnPSSphericalCollider{"EnPSSphericalCollider", &EnPSCollider};
+inline constexpr EnRTTI EnPSSpawner{"EnPSSpawner", &EnObject};
 inline constexpr EnRTTI EnPSGravityForce{"EnPSGravityForce", &EnPSForce};
 inline constexpr EnRTTI EnPSDragForce{"EnPSDragForce", &EnPSForce};
 inline constexpr EnRTTI EnPSBombForce{"EnPSBombForce", &EnPSForce};

@@ -10,6 +10,7 @@
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
 #include "engine/particle/EnParticleRandom.h"
 
 namespace
@@ -65,7 +66,7 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSBoxEmitter", &EnPSBoxEmitter::CreateObject},
     {"EnPSCylinderEmitter", &EnPSCylinderEmitter::CreateObject},
     {"EnPSMeshEmitter", nullptr},
-    {"EnPSSpawner", nullptr},
+    {"EnPSSpawner", &EnPSSpawner::CreateObject},
     {"EnPSSphereEmitter", &EnPSSphereEmitter::CreateObject},
     {"EnPSAirFieldForce", &EnPSAirFieldForce::CreateObject},
     {"EnPSBombForce", &EnPSBombForce::CreateObject},
