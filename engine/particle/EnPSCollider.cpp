@@ -6,6 +6,7 @@
 #include "engine/main/EnViewerStrings.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSParticleSystem.h"
+#include "engine/particle/EnPSSpawner.h"
 
 #include "core/ZrLogger.h"
 
@@ -40,11 +41,21 @@ EnTransform UnsetTransform()
 // EnPSCollider
 //-----------------------------------------------------------------------------
 
-bool EnPSCollider::Update(EnPSParticleSystem*, f32)
+bool EnPSCollider::Update(EnPSParticleSystem* pkSystem, f32)
 {
-    // The spawner table of the system is filled once the spawner class lands; until then no spawn has a target.
-    m_pkCommon->m_uSpawnerId = NO_SPAWNER;
+    auto* pkSpawner = static_cast<EnPSSpawner*>(m_spSpawner.Get());
+    m_pkCommon->m_uSpawnerId = pkSpawner && pkSystem ? pkSystem->AddToSpawnerTable(pkSpawner) : NO_SPAWNER;
     return true;
+}
+
+EnPSSpawner* EnPSCollider::GetSpawner() const
+{
+    return static_cast<EnPSSpawner*>(m_spSpawner.Get());
+}
+
+void EnPSCollider::SetSpawner(EnPSSpawner* pk)
+{
+    m_spSpawner = pk;
 }
 
 bool EnPSCollider::TransformsMoved(EnPSParticleSystem* pkSystem, EnTransform& kOut)
@@ -63,6 +74,10 @@ void EnPSCollider::StreamLoad(EnStream& kStream)
 {
     EnObject::StreamLoad(kStream);
     m_spSpawner = kStream.ReadLinkedObject();
+    if (m_spSpawner && !EnDynamicCast<EnPSSpawner>(m_spSpawner.Get())) {
+        ZR_LOG_WARNING("EnPSCollider: the spawner link names a %s; left out\n", m_spSpawner->GetRTTI()->GetName());
+        m_spSpawner = nullptr;
+    }
     u32 uStored = 0;
     kStream.Read(uStored);
     m_bActive = kStream.ReadBool();
@@ -163,7 +178,7 @@ void EnPSCollider::ProcessClone(EnCloningProcess& kProcess)
 // EnPSSphericalCollider
 //-----------------------------------------------------------------------------
 
-EnPSSphericalCollider::EnPSSphericalCollider(f32 fBounce, bool bSpawn, bool bDie, EnObject* pkSpawner,
+EnPSSphericalCollider::EnPSSphericalCollider(f32 fBounce, bool bSpawn, bool bDie, EnPSSpawner* pkSpawner,
                                              EnAVObject* pkObject, f32 fRadius)
     : EnPSCollider(COLLIDER_SPHERICAL, &m_kData.m_kCommon)
 {
@@ -241,7 +256,7 @@ EnObject* EnPSSphericalCollider::CreateClone(EnCloningProcess& kProcess)
 // EnPSPlanarCollider
 //-----------------------------------------------------------------------------
 
-EnPSPlanarCollider::EnPSPlanarCollider(f32 fBounce, bool bSpawn, bool bDie, EnObject* pkSpawner,
+EnPSPlanarCollider::EnPSPlanarCollider(f32 fBounce, bool bSpawn, bool bDie, EnPSSpawner* pkSpawner,
                                        EnAVObject* pkObject, f32 fWidth, f32 fHeight, const EnPoint3& kXAxis,
                                        const EnPoint3& kYAxis)
     : EnPSCollider(COLLIDER_PLANAR, &m_kData.m_kCommon)

@@ -10,6 +10,7 @@
 
 class EnAVObject;
 class EnPSParticleSystem;
+class EnPSSpawner;
 
 // The part every collider's data block begins with (offsets as the kernel reads them).
 struct EnPSColliderCommon
@@ -77,9 +78,9 @@ public:
     bool GetDieOnCollide() const { return m_pkCommon->m_uDieOnCollide != 0; }
     void SetDieOnCollide(bool b) { m_pkCommon->m_uDieOnCollide = b ? 1 : 0; }
     u16 GetSpawnerId() const { return m_pkCommon->m_uSpawnerId; }
-    // The spawner class has not landed: the object is kept for the file, and the id stays 4095.
-    EnObject* GetSpawner() const { return m_spSpawner; }
-    void SetSpawner(EnObject* pk) { m_spSpawner = pk; }
+    // Its index in the system's spawner table each frame becomes the spawner id; 4095 without one.
+    EnPSSpawner* GetSpawner() const;
+    void SetSpawner(EnPSSpawner* pk);
     EnAVObject* GetColliderObject() const { return m_pkColliderObject; }
     void SetColliderObject(EnAVObject* pk) { m_pkColliderObject = pk; }
 
@@ -115,7 +116,7 @@ class EnPSSphericalCollider : public EnPSCollider
     EN_DECLARE_RTTI(EnPSSphericalCollider)
 
 public:
-    EnPSSphericalCollider(f32 fBounce = 1.0f, bool bSpawn = false, bool bDie = false, EnObject* pkSpawner = nullptr,
+    EnPSSphericalCollider(f32 fBounce = 1.0f, bool bSpawn = false, bool bDie = false, EnPSSpawner* pkSpawner = nullptr,
                           EnAVObject* pkObject = nullptr, f32 fRadius = 1.0f);
     static EnObject* CreateObject(const char* const*, u32);
 
@@ -140,7 +141,7 @@ class EnPSPlanarCollider : public EnPSCollider
     EN_DECLARE_RTTI(EnPSPlanarCollider)
 
 public:
-    EnPSPlanarCollider(f32 fBounce = 1.0f, bool bSpawn = false, bool bDie = false, EnObject* pkSpawner = nullptr,
+    EnPSPlanarCollider(f32 fBounce = 1.0f, bool bSpawn = false, bool bDie = false, EnPSSpawner* pkSpawner = nullptr,
                        EnAVObject* pkObject = nullptr, f32 fWidth = 1.0f, f32 fHeight = 1.0f,
                        const EnPoint3& kXAxis = EnPoint3(1.0f, 0.0f, 0.0f),
                        const EnPoint3& kYAxis = EnPoint3(0.0f, 1.0f, 0.0f));

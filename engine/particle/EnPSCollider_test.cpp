@@ -6,11 +6,13 @@
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestParticleScope.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -187,12 +189,59 @@ TEST_F(EnPSColliderTest, TheSimulatedSystemBouncesOffTheGroundAndMovesOnForTheRe
     EXPECT_EQ(m_spSystem->GetLastUpdates()[0], 1.0f);
 }
 
+TEST_F(EnPSColliderTest, AHitOfASpawningColliderAndADeathOfAgeSpawnThroughTheSystemsSpawners)
+{
+    auto* pkSpawner = new EnPSSpawner;
+    pkSpawner->m_fLifeSpan = 10.0f;
+    m_spSystem->AddSpawner(pkSpawner);
+    Colliders()->AddCollider(new EnPSPlanarCollider(0.5f, true, true, pkSpawner, nullptr, 2.0f, 2.0f));
+    auto* pkDeath = new EnPSSpawner;
+    pkDeath->m_fLifeSpan = 10.0f;
+    m_spSystem->AddSpawner(pkDeath);
+    m_spSystem->SetDeathSpawner(pkDeath);
+    struct Start
+    {
+        EnPoint3 m_kPosition, m_kVelocity;
+        f32 m_fLife;
+    };
+    // One falls onto the plane and dies there; one far above it dies of age at 0.5.
+    const Start STARTS[2] = {{{0, 0, 0.5f}, {0, 0, -1}, 10.0f}, {{0, 0, 100}, {0, 0, -1}, 0.5f}};
+    for (const Start& k : STARTS) {
+        const u32 i = m_spSystem->ReserveParticle();
+        std::memcpy(m_spSystem->GetPositions() + 3 * i, &k.m_kPosition, 12);
+        std::memcpy(m_spSystem->GetVelocities() + 3 * i, &k.m_kVelocity, 12);
+        m_spSystem->GetAges()[i] = 0.0f;
+        m_spSystem->GetLifeSpans()[i] = k.m_fLife;
+        m_spSystem->GetLastUpdates()[i] = 0.0f;
+        m_spSystem->GetFlags()[i] = 0;
+        m_spSystem->GetRadii()[i] = 1.0f;
+        m_spSystem->GetSizes()[i] = 1.0f;
+    }
+    m_spRoot->Update(1.0f);
+    EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+    m_spSystem->CompleteModifiers(kPair);
+    m_spSystem->CommitAddedParticles(false);
+    ASSERT_EQ(m_spSystem->GetNumParticles(), 2u) << "both sources died, each spawned one";
+    for (u32 j = 0; j < 2; ++j) {
+        EXPECT_EQ(m_spSystem->GetFlags()[j], 1u) << "generation 1";
+        EXPECT_EQ(m_spSystem->GetLastUpdates()[j], 0.5f) << "the hit time and the time of death";
+        EXPECT_FLOAT_EQ(m_spSystem->GetAges()[j], 0.5f);
+    }
+    // Where the final step left each source at the frame's end.
+    f32 afZ[2] = {m_spSystem->GetPositions()[2], m_spSystem->GetPositions()[5]};
+    std::sort(afZ, afZ + 2);
+    EXPECT_NEAR(afZ[0], 0.25f, 1e-5f) << "bounced off the plane";
+    EXPECT_NEAR(afZ[1], 99.0f, 1e-4f) << "died of age";
+}
+
 TEST_F(EnPSColliderTest, CollidersAreSavedReloadedComparedAndCloned)
 {
     m_spObject->SetTranslate(EnPoint3(0.0f, 0.0f, -1.0f));
     auto* pkPlane = new EnPSPlanarCollider(0.25f, false, true, nullptr, m_spObject, 3.0f, 4.0f,
                                            EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f));
-    auto* pkSphere = new EnPSSphericalCollider(0.75f, true, false, nullptr, nullptr, -2.0f);
+    auto* pkSpawner = new EnPSSpawner;
+    m_spSystem->AddSpawner(pkSpawner);
+    auto* pkSphere = new EnPSSphericalCollider(0.75f, true, false, pkSpawner, nullptr, -2.0f);
     EXPECT_EQ(pkSphere->GetRadius(), 1.0f) << "a negative radius is ignored";
     Colliders()->AddCollider(pkPlane);
     Colliders()->AddCollider(pkSphere);
@@ -211,6 +260,9 @@ TEST_F(EnPSColliderTest, CollidersAreSavedReloadedComparedAndCloned)
     ASSERT_NE(pkStep, nullptr);
     ASSERT_EQ(pkStep->GetColliderCount(), 2u);
     EXPECT_EQ(pkStep->GetColliderAt(0)->GetColliderObject(), pkRoot->GetAt(0)) << "bound to the loaded node";
+    ASSERT_EQ(pkLoaded->GetSpawnerCount(), 1u);
+    EXPECT_EQ(pkStep->GetColliderAt(1)->GetSpawner(), pkLoaded->GetSpawnerAt(0));
+    EXPECT_EQ(pkLoaded->GetSpawnerAt(0)->m_pkMaster, pkLoaded);
     EXPECT_TRUE(pkStep->IsEqual(Colliders()));
     pkSphere->SetBounce(0.5f);
     EXPECT_FALSE(pkStep->IsEqual(Colliders()));

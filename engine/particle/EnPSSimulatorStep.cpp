@@ -6,6 +6,7 @@
 #include "engine/main/EnMemAllocator.h"
 #include "engine/particle/EnPSCollider.h"
 #include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSSpawner.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnParticleRandom.h"
 
@@ -544,9 +545,9 @@ bool EnPSSimulatorFinalStep::PrepareStep(EnPSParticleSystem* pkSystem, f32 fTime
 {
     SetCounts(pkSystem->GetNumParticles());
     m_kParameters.m_fTime = fTime;
-    // No spawner class is held yet: no particle asks for a spawn on death.
-    m_kParameters.m_uSpawnerId = EnPSFlags::NO_SPAWNER;
-    m_kParameters.m_uSpawnOnDeath = 0;
+    EnPSSpawner* pkDeath = pkSystem->GetDeathSpawner();
+    m_kParameters.m_uSpawnerId = pkDeath ? pkSystem->AddToSpawnerTable(pkDeath) : EnPSFlags::NO_SPAWNER;
+    m_kParameters.m_uSpawnOnDeath = pkDeath ? 1 : 0;
     return true;
 }
 
