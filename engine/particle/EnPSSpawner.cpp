@@ -58,17 +58,19 @@ void EnPSSpawner::SpawnFrom(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
         n = CountFor(SpawnerUnit());
     if (n == 0)
         n = 1;
-    // Bounded by the room the master has: a full master ends every further try anyway.
+    // Bounded by the room the master has: a full master fails every further try without a draw, so the first
+    // failure ends the loop (a file's count of billions would otherwise hang here).
     n = std::min(n, m_pkMaster->GetMaxNumParticles());
     for (u32 k = 0; k < n; ++k)
-        SpawnOne(t, s, i, pkSource);
+        if (!SpawnOne(t, s, i, pkSource))
+            break;
 }
 
-void EnPSSpawner::SpawnOne(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
+bool EnPSSpawner::SpawnOne(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
 {
     EnPSParticleSystem* M = m_pkMaster;
     if (!pkSource || !M || i >= pkSource->GetNumParticles())
-        return;
+        return false;
     const f32* pfP = pkSource->GetPositions() + 3 * i;
     const f32* pfV = pkSource->GetVelocities() + 3 * i;
     EnPoint3 p(pfP[0], pfP[1], pfP[2]);
@@ -83,7 +85,7 @@ void EnPSSpawner::SpawnOne(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
     }
     const u32 j = M->ReserveParticle();
     if (j == EnPSParticleSystem::FULL)
-        return;
+        return false;
     M->GetAges()[j] = t - s;
     const f32 L = std::sqrt(v.m_fX * v.m_fX + v.m_fY * v.m_fY + v.m_fZ * v.m_fZ);
     f32 fSpeed = L;
@@ -147,6 +149,7 @@ void EnPSSpawner::SpawnOne(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
     }
     M->GetLastUpdates()[j] = s;
     M->InitializeParticleSize(j);
+    return true;
 }
 
 void EnPSSpawner::StreamLoad(EnStream& kStream)
