@@ -11,6 +11,7 @@
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
 
 #include "core/ZrLogger.h"
 
@@ -45,6 +46,10 @@ EnPSParticleSystem::~EnPSParticleSystem()
     if (m_pkSimulator)
         RemoveModifier(m_pkSimulator);
     m_pkSimulator = nullptr;
+    // A collider may keep a spawner alive past this system.
+    for (u32 i = 0; i < m_kSpawners.size(); ++i)
+        if (EnPSSpawner* pk = GetSpawnerAt(i); pk && pk->m_pkMaster == this)
+            pk->m_pkMaster = nullptr;
     FreeArrays();
 }
 
@@ -58,6 +63,7 @@ EnPSParticleSystem* EnPSParticleSystem::Create(u32 uMax, bool bColors, bool bRot
     auto* pkSimulator = new EnPSSimulator;
     pkSimulator->AddStep(new EnPSSimulatorGeneralStep);
     pkSimulator->AddStep(new EnPSSimulatorForcesStep);
+    pkSimulator->AddStep(new EnPSSimulatorCollidersStep);
     pkSimulator->AddStep(new EnPSSimulatorFinalStep);
     EnPSBoundUpdater* pkBound = bBoundUpdater ? new EnPSBoundUpdater : nullptr;
     auto* pkSystem = new EnPSParticleSystem(pkSimulator, uMax, bColors, bRotations, false, bWorldSpace, pkBound);
@@ -256,19 +262,54 @@ void EnPSParticleSystem::ResolveSpawnsAndDeaths()
     }
     for (size_t p = m_kPending.size(); p-- > 0;) {
         const Pending& k = m_kPending[p];
-        // A spawn asks the spawner at its id in the frame's table; no spawner class is held yet, so the table is
-        // empty and every spawn request ends here, before the kill of the same particle.
+        // A spawn asks the spawner at its id in the frame's table, before the kill of the same particle.
+        if (k.m_uAction & SPAWN_ACTION) {
+            const u32 uId = (k.m_uAction >> 8) & 0xFFFu;
+            if (uId < m_kSpawnerTable.size() && m_kSpawnerTable[uId])
+                m_kSpawnerTable[uId]->SpawnFrom(m_fLastUpdate, m_pfLastUpdates[k.m_uIndex], k.m_uIndex, this);
+        }
         if (k.m_uAction & KILL_ACTION)
             RemoveParticleAt(k.m_uIndex);
     }
     m_kPending.clear();
-    m_uSpawnerTable = 0;
+    m_kSpawnerTable.clear();
     const f32 fScale = GetWorldScale();
     if (m_bWorldSpace && m_bWorldDataComputed && fScale != m_fPreviousScale && fScale != 0.0f) {
         const f32 fFactor = m_fPreviousScale / fScale;
         for (u32 i = 0; i < 3 * m_uLive; ++i)
             m_pfPositions[i] *= fFactor;
     }
+}
+
+void EnPSParticleSystem::AddSpawner(EnPSSpawner* pkSpawner)
+{
+    if (!pkSpawner)
+        return;
+    m_kSpawners.emplace_back(pkSpawner);
+    pkSpawner->m_pkMaster = this;
+}
+
+EnPSSpawner* EnPSParticleSystem::GetSpawnerAt(u32 i) const
+{
+    return i < m_kSpawners.size() ? static_cast<EnPSSpawner*>(m_kSpawners[i].Get()) : nullptr;
+}
+
+void EnPSParticleSystem::SetDeathSpawner(EnPSSpawner* pkSpawner)
+{
+    m_spDeathSpawner = pkSpawner;
+}
+
+EnPSSpawner* EnPSParticleSystem::GetDeathSpawner() const
+{
+    return static_cast<EnPSSpawner*>(m_spDeathSpawner.Get());
+}
+
+u16 EnPSParticleSystem::AddToSpawnerTable(EnPSSpawner* pkSpawner)
+{
+    if (!pkSpawner || m_kSpawnerTable.size() >= EnPSFlags::NO_SPAWNER)
+        return u16(EnPSFlags::NO_SPAWNER);
+    m_kSpawnerTable.push_back(pkSpawner);
+    return u16(m_kSpawnerTable.size() - 1);
 }
 
 EnPSBoundUpdater* EnPSParticleSystem::GetBoundUpdater() const
@@ -417,12 +458,10 @@ void EnPSParticleSystem::StreamLoad(EnStream& kStream)
     kStream.Read(uSpawners);
     if (!kStream.CheckRoom(u64(uSpawners) * 4, "particle spawners"))
         return;
-    // No spawner class exists yet: their links are read and left out.
     for (u32 i = 0; i < uSpawners && !kStream.HasFailed(); ++i)
-        if (EnObject* pk = kStream.ReadLinkedObject())
-            ZR_LOG_WARNING("EnPSParticleSystem: the spawner link names a %s; left out\n", pk->GetRTTI()->GetName());
-    if (EnObject* pk = kStream.ReadLinkedObject())
-        ZR_LOG_WARNING("EnPSParticleSystem: the death spawner link names a %s; left out\n", pk->GetRTTI()->GetName());
+        if (EnObject* pk = Typed(EnPSSpawner::ms_RTTI, "spawner"))
+            AddSpawner(static_cast<EnPSSpawner*>(pk));
+    m_spDeathSpawner = Typed(EnPSSpawner::ms_RTTI, "death spawner");
     u32 uMax = 0;
     kStream.Read(uMax);
     const bool bColors = kStream.ReadBool();
@@ -465,6 +504,11 @@ bool EnPSParticleSystem::RegisterStreamables(EnStream& kStream)
     for (EnPointer<EnObject>& sp : m_kEmitters)
         if (sp)
             sp->RegisterStreamables(kStream);
+    for (EnPointer<EnObject>& sp : m_kSpawners)
+        if (sp)
+            sp->RegisterStreamables(kStream);
+    if (m_spDeathSpawner)
+        m_spDeathSpawner->RegisterStreamables(kStream);
     return EnMesh::RegisterStreamables(kStream);
 }
 
@@ -476,8 +520,10 @@ void EnPSParticleSystem::StreamSave(EnStream& kStream)
     kStream.Write(u32(m_kEmitters.size()));
     for (const EnPointer<EnObject>& sp : m_kEmitters)
         kStream.SaveLinkID(sp);
-    kStream.Write(u32(0));
-    kStream.SaveLinkID(nullptr);
+    kStream.Write(u32(m_kSpawners.size()));
+    for (const EnPointer<EnObject>& sp : m_kSpawners)
+        kStream.SaveLinkID(sp);
+    kStream.SaveLinkID(m_spDeathSpawner);
     kStream.Write(m_uMax);
     kStream.WriteBool(HasColors());
     kStream.WriteBool(HasRotations());
@@ -495,7 +541,8 @@ bool EnPSParticleSystem::IsEqual(EnObject* pkOther)
     if (!EnMesh::IsEqual(pkOther) || (m_pkSimulator == nullptr) != (pk->m_pkSimulator == nullptr) ||
         (m_spBoundUpdater == nullptr) != (pk->m_spBoundUpdater == nullptr) ||
         (m_spBoundUpdater && !m_spBoundUpdater->IsEqual(pk->m_spBoundUpdater)) ||
-        m_kEmitters.size() != pk->m_kEmitters.size() || m_uMax != pk->m_uMax || m_bWorldSpace != pk->m_bWorldSpace ||
+        m_kEmitters.size() != pk->m_kEmitters.size() || m_kSpawners.size() != pk->m_kSpawners.size() ||
+        (m_spDeathSpawner == nullptr) != (pk->m_spDeathSpawner == nullptr) || m_uMax != pk->m_uMax || m_bWorldSpace != pk->m_bWorldSpace ||
         HasColors() != pk->HasColors() || HasRotations() != pk->HasRotations() ||
         HasRotationAxes() != pk->HasRotationAxes())
         return false;
@@ -515,8 +562,8 @@ void EnPSParticleSystem::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringPointer("Simulator", m_pkSimulator));
     EnAppendViewerString(*pkStrings, EnViewerStringPointer("BoundUpdater", m_spBoundUpdater.Get()));
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("NumEmitters", u32(m_kEmitters.size())));
-    EnAppendViewerString(*pkStrings, EnViewerStringUInt("NumSpawners", 0));
-    EnAppendViewerString(*pkStrings, EnViewerStringPointer("DeathSpawner", nullptr));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("NumSpawners", u32(m_kSpawners.size())));
+    EnAppendViewerString(*pkStrings, EnViewerStringPointer("DeathSpawner", m_spDeathSpawner.Get()));
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("MaxNumParticles", m_uMax));
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("NumParticles", m_uLive));
     EnAppendViewerString(*pkStrings, EnViewerStringBool("HasColors", HasColors()));
@@ -546,6 +593,10 @@ void EnPSParticleSystem::CopyMembers(EnObject* pkObject, EnCloningProcess& kProc
     for (const EnPointer<EnObject>& sp : m_kEmitters)
         if (sp)
             pk->m_kEmitters.emplace_back(sp->CreateSharedClone(kProcess));
+    for (const EnPointer<EnObject>& sp : m_kSpawners)
+        if (sp)
+            pk->AddSpawner(static_cast<EnPSSpawner*>(sp->CreateSharedClone(kProcess)));
+    pk->m_spDeathSpawner = m_spDeathSpawner;
     pk->AllocateArrays(m_uMax, HasColors(), HasRotations(), HasRotationAxes());
     pk->m_uLive = m_uLive;
     pk->m_uReserved = m_uReserved;
@@ -565,6 +616,9 @@ void EnPSParticleSystem::ProcessClone(EnCloningProcess& kProcess)
         return;
     auto* pkSim = EnDynamicCast<EnPSSimulator>(m_pkSimulator ? kProcess.FindClone(m_pkSimulator) : nullptr);
     pkClone->m_pkSimulator = pkSim ? pkSim : m_pkSimulator;
+    if (m_spDeathSpawner)
+        if (EnObject* pkDeath = kProcess.FindClone(m_spDeathSpawner))
+            pkClone->m_spDeathSpawner = pkDeath;
     for (EnPointer<EnObject>& sp : m_kEmitters)
         if (sp)
             sp->ProcessClone(kProcess);

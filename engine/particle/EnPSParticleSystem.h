@@ -11,6 +11,7 @@
 
 class EnPSBoundUpdater;
 class EnPSEmitter;
+class EnPSSpawner;
 class EnPSSimulator;
 
 class EnPSParticleSystem : public EnMesh
@@ -61,8 +62,16 @@ public:
     u32 GetEmitterCount() const { return u32(m_kEmitters.size()); }
     EnPSEmitter* GetEmitterAt(u32 i) const;
     const EnTransform& GetSavedWorldTransform() const { return m_kSavedWorld; }
-    // The per-frame spawner table; no spawner class is held yet, so every id the kernels see is none.
-    u32 GetSpawnerTableSize() const { return m_uSpawnerTable; }
+    // The spawners that make particles here (each pointed back to this system) and the one for deaths of age.
+    void AddSpawner(EnPSSpawner* pkSpawner);
+    u32 GetSpawnerCount() const { return u32(m_kSpawners.size()); }
+    EnPSSpawner* GetSpawnerAt(u32 i) const;
+    void SetDeathSpawner(EnPSSpawner* pkSpawner);
+    EnPSSpawner* GetDeathSpawner() const;
+    // The per-frame spawner table the steps and colliders fill while the simulator prepares: the spawner's id
+    // (its index), or 4095 when there is none or no room.
+    u16 AddToSpawnerTable(EnPSSpawner* pkSpawner);
+    u32 GetSpawnerTableSize() const { return u32(m_kSpawnerTable.size()); }
     bool IsSimulationPending() const { return m_bSimulationPending; }
 
     // The array of a semantic (null when absent) and its element size in bytes.
@@ -124,7 +133,9 @@ private:
     f32* m_pfRotAngles = nullptr;
     f32* m_pfRotSpeeds = nullptr;
     f32* m_pfRotAxes = nullptr;
-    u32 m_uSpawnerTable = 0;
+    std::vector<EnPointer<EnObject>> m_kSpawners;
+    EnPointer<EnObject> m_spDeathSpawner;
+    std::vector<EnPSSpawner*> m_kSpawnerTable;
     f32 m_fPreviousScale = 1.0f;
     bool m_bWorldSpace = true;
     bool m_bSimulationPending = false;

@@ -2,6 +2,7 @@
 #include "engine/particle/EnPSSimulatorKernels.h"
 
 #include "engine/main/EnPoint3.h"
+#include "engine/particle/EnPSCollider.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnParticleRandom.h"
 #include "engine/particle/EnParticleSDM.h"
@@ -10,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -463,4 +465,196 @@ void EnPSSimulatorFinalKernel::Execute(const EnSluiceBlock& kBlock)
         puFlagsOut[i] = uFlags;
         pfLastOut[i] = fLast;
     }
+}
+
+//-----------------------------------------------------------------------------
+// colliders
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr f32 PLANE_EPSILON = 4.76837158e-7f; // 2^-21
+constexpr f32 SURFACE_EPSILON = 0.0001f;
+
+struct ColliderRecord
+{
+    u32 m_uType = 0;
+    EnPSPlanarColliderData m_kPlane;
+    EnPSSphericalColliderData m_kSphere;
+    const EnPSColliderCommon& Common() const
+    {
+        return m_uType == EnPSCollider::COLLIDER_PLANAR ? m_kPlane.m_kCommon : m_kSphere.m_kCommon;
+    }
+};
+
+bool InsideRectangle(const EnPSPlanarColliderData& d, const EnPoint3& h)
+{
+    const EnPoint3 r = h - d.m_kWorldOrigin;
+    const f32 rx = r.Dot(d.m_kWorldXAxis);
+    const f32 ry = r.Dot(d.m_kWorldYAxis);
+    return (d.m_kWorldXAxis * rx).SqrLength() < d.m_fSqrHalfWidth &&
+           (d.m_kWorldYAxis * ry).SqrLength() < d.m_fSqrHalfHeight;
+}
+
+// Whether the particle meets the plane before fEnd; shortens fEnd to the hit time and gives the hit point.
+bool HitPlane(const EnPSPlanarColliderData& d, const EnPoint3& p, const EnPoint3& v, f32 t0, f32& fEnd, EnPoint3& kHit)
+{
+    const EnPoint3& n = d.m_kNormal;
+    const f32 d0 = n.Dot(p) - d.m_fConstant;
+    const f32 vn = n.Dot(v);
+    if (!(d0 * vn <= 0.0f))
+        return false;
+    if (std::fabs(d0) < PLANE_EPSILON) {
+        if (!InsideRectangle(d, p))
+            return false;
+        fEnd = t0;
+        kHit = p;
+        return true;
+    }
+    const f32 dt = fEnd - t0;
+    const f32 dd = n.Dot(v * dt);
+    f32 d1 = d0 + dd;
+    if (std::fabs(d1) < PLANE_EPSILON)
+        d1 = 0.0f;
+    if (!(d1 * d0 < 0.0f))
+        return false;
+    const f32 s = -d0 * dt / dd;
+    EnPoint3 h = p + v * s;
+    if ((n.Dot(h) - d.m_fConstant) * d0 < 0.0f) {
+        // Rounding put the point on the far side: back to the near side.
+        const f32 fMax = std::max({std::fabs(h.m_fX), std::fabs(h.m_fY), std::fabs(h.m_fZ)});
+        const EnPoint3 kStep = n * (PLANE_EPSILON * fMax);
+        h = d0 >= 0.0f ? h + kStep : h - kStep;
+    }
+    if (!InsideRectangle(d, h))
+        return false;
+    fEnd = t0 + s;
+    kHit = h;
+    return true;
+}
+
+bool HitSphere(const EnPSSphericalColliderData& d, const EnPoint3& p, const EnPoint3& v, f32 t0, f32& fEnd,
+               EnPoint3& kHit)
+{
+    const EnPoint3 e = p - d.m_kWorldCenter;
+    const f32 q = e.SqrLength() - d.m_fSqrWorldRadius;
+    if (q >= -SURFACE_EPSILON && q <= SURFACE_EPSILON)
+        return false;
+    const bool bInside = q < -SURFACE_EPSILON;
+    const f32 b = -e.Dot(v);
+    if (!bInside && !(b > 0.0f))
+        return false;
+    const f32 vv = v.SqrLength();
+    if (vv == 0.0f)
+        return false; // at rest: no path to meet the surface on
+    const f32 tc = b / vv;
+    const EnPoint3 c = p + v * tc - d.m_kWorldCenter;
+    const f32 cc = c.SqrLength();
+    if (!bInside && !(cc < d.m_fSqrWorldRadius))
+        return false;
+    const f32 w = std::sqrt(std::max(0.0f, (d.m_fSqrWorldRadius - cc) / vv));
+    const f32 fDelay = bInside ? tc + w : tc - w;
+    if (!(fDelay < fEnd - t0))
+        return false;
+    fEnd = t0 + fDelay;
+    kHit = p + v * fDelay;
+    return true;
+}
+} // namespace
+
+void EnPSApplyColliders(const EnPSCollidersParameters& k, const u8* puRecords, u32 n, const f32* pfLast,
+                        const f32* pfPos, const f32* pfVel, const u32* puFlags, f32* pfPosOut, f32* pfVelOut,
+                        u32* puFlagsOut, f32* pfLastOut)
+{
+    // The records are copied out once per call, so no kernel reads past a record however the buffer is aligned.
+    std::vector<ColliderRecord> kRecords;
+    u32 uOffset = 0;
+    for (u32 r = 0; puRecords && r < k.m_uRecordCount && uOffset + 16 <= k.m_uRecordBytes; ++r) {
+        ColliderRecord kRecord;
+        kRecord.m_uType = LoadRecord<u32>(puRecords + uOffset);
+        if (kRecord.m_uType >= EnPSCollider::COLLIDER_TYPE_COUNT)
+            break;
+        const u32 uSize = k.m_auSizes[kRecord.m_uType];
+        if (uOffset + 16 + uSize > k.m_uRecordBytes)
+            break;
+        if (kRecord.m_uType == EnPSCollider::COLLIDER_PLANAR)
+            std::memcpy(&kRecord.m_kPlane, puRecords + uOffset + 16, std::min<u32>(uSize, sizeof kRecord.m_kPlane));
+        else
+            std::memcpy(&kRecord.m_kSphere, puRecords + uOffset + 16,
+                        std::min<u32>(uSize, sizeof kRecord.m_kSphere));
+        kRecords.push_back(kRecord);
+        uOffset += 16 + uSize;
+    }
+    std::vector<u32> kWork;
+    for (u32 i = 0; i < n; ++i) {
+        f32 t0 = pfLast[i];
+        EnPoint3 p = Load3(pfPos + 3 * i);
+        EnPoint3 v = Load3(pfVel + 3 * i);
+        u32 f = puFlags[i];
+        f32 fEnd = k.m_fTime;
+        kWork.resize(kRecords.size());
+        for (u32 r = 0; r < kWork.size(); ++r)
+            kWork[r] = r;
+        for (;;) {
+            i32 iHit = -1;
+            EnPoint3 kHit;
+            for (u32 w = 0; w < kWork.size(); ++w) {
+                const ColliderRecord& c = kRecords[kWork[w]];
+                const bool bHit = c.m_uType == EnPSCollider::COLLIDER_PLANAR
+                                      ? HitPlane(c.m_kPlane, p, v, t0, fEnd, kHit)
+                                      : HitSphere(c.m_kSphere, p, v, t0, fEnd, kHit);
+                if (bHit)
+                    iHit = i32(w);
+            }
+            if (iHit < 0)
+                break;
+            const ColliderRecord& c = kRecords[kWork[u32(iHit)]];
+            EnPoint3 v2;
+            if (c.m_uType == EnPSCollider::COLLIDER_PLANAR) {
+                const EnPoint3& nrm = c.m_kPlane.m_kNormal;
+                const f32 vn = nrm.Dot(v);
+                if (fEnd != k.m_fTime || vn >= SURFACE_EPSILON)
+                    v2 = (v - nrm * (2.0f * vn)) * c.m_kPlane.m_kCommon.m_fBounce;
+                else
+                    v2 = v - nrm * vn; // at the frame's very end: slides, no bounce factor
+            } else {
+                const EnPoint3 nrm = (kHit - c.m_kSphere.m_kWorldCenter) / c.m_kSphere.m_fWorldRadius;
+                const f32 vn = nrm.Dot(v);
+                v2 = (v - nrm * (2.0f * vn)) * c.m_kSphere.m_kCommon.m_fBounce;
+            }
+            const EnPSColliderCommon& kCommon = c.Common();
+            if (kCommon.m_uSpawnOnCollide)
+                f = (f & ~EnPSFlags::SPAWNER_MASK) | ((u32(kCommon.m_uSpawnerId) & 0xFFFu) << EnPSFlags::SPAWNER_SHIFT) |
+                    EnPSFlags::SPAWN;
+            if (kCommon.m_uDieOnCollide)
+                f |= EnPSFlags::DEATH;
+            p = kHit;
+            v = v2;
+            t0 = fEnd;
+            kWork[u32(iHit)] = kWork.back();
+            kWork.pop_back();
+        }
+        Store3(pfPosOut + 3 * i, p);
+        Store3(pfVelOut + 3 * i, v);
+        puFlagsOut[i] = f;
+        pfLastOut[i] = t0;
+    }
+}
+
+void EnPSSimulatorCollidersKernel::Execute(const EnSluiceBlock& kBlock)
+{
+    const auto* pkParams = kBlock.GetInput(0).GetElements<const EnPSCollidersParameters>();
+    const u8* puRecords = kBlock.GetInput(1).GetElements<const u8>();
+    const f32* pfLast = kBlock.GetInput(2).GetElements<const f32>();
+    const f32* pfPos = kBlock.GetInput(3).GetElements<const f32>();
+    const f32* pfVel = kBlock.GetInput(4).GetElements<const f32>();
+    const u32* puFlags = kBlock.GetInput(5).GetElements<const u32>();
+    f32* pfPosOut = kBlock.GetOutput(0).GetElements<f32>();
+    f32* pfVelOut = kBlock.GetOutput(1).GetElements<f32>();
+    u32* puFlagsOut = kBlock.GetOutput(2).GetElements<u32>();
+    f32* pfLastOut = kBlock.GetOutput(3).GetElements<f32>();
+    if (!pkParams || !pfLast || !pfPos || !pfVel || !puFlags || !pfPosOut || !pfVelOut || !puFlagsOut || !pfLastOut)
+        return;
+    EnPSApplyColliders(*pkParams, puRecords, kBlock.GetCount(), pfLast, pfPos, pfVel, puFlags, pfPosOut, pfVelOut,
+                       puFlagsOut, pfLastOut);
 }

@@ -45,6 +45,16 @@ struct EnPSForcesHeader
 };
 static_assert(sizeof(EnPSForcesHeader) == 48);
 
+// The colliders kernel's parameter block: the records this frame, the time, the bytes used and the padded data
+// size of the planar (0) and spherical (1) colliders.
+struct EnPSCollidersParameters
+{
+    u32 m_uRecordCount = 0;
+    f32 m_fTime = 0.0f;
+    u32 m_uRecordBytes = 0;
+    u32 m_auSizes[2] = {};
+};
+
 // The size rule of the force records: n + n mod 16.
 inline u32 EnPSPaddedForceSize(u32 n)
 {
@@ -68,6 +78,15 @@ public:
     void Execute(const EnSluiceBlock& kBlock) override;
 };
 
+// Inputs: parameters, records (both fixed), last update, position, velocity, flags; outputs: position, velocity,
+// flags, last update.
+class EnPSSimulatorCollidersKernel : public EnSluiceKernel
+{
+public:
+    EnPSSimulatorCollidersKernel() : EnSluiceKernel("EnPSSimulatorCollidersKernel") {}
+    void Execute(const EnSluiceBlock& kBlock) override;
+};
+
 // Inputs: parameters (fixed), position, velocity, age, life span, flags, last update; outputs: position, age,
 // flags, last update.
 class EnPSSimulatorFinalKernel : public EnSluiceKernel
@@ -87,3 +106,9 @@ f32 EnPSWrapAngle(f32 fAngle);
 // Applies the records to the velocities of n particles (scalar loop), as the forces kernel does for one block.
 void EnPSApplyForces(const EnPSForcesHeader& kHeader, const u8* puRecords, u32 n, const f32* pfLastUpdate,
                      const f32* pfPositions, const f32* pfVelocitiesIn, f32* pfVelocitiesOut, u32 uBlockFirst);
+
+// Collides n particles with the records (scalar loop), as the colliders kernel does for one block; the outputs may be
+// the inputs.
+void EnPSApplyColliders(const EnPSCollidersParameters& kParameters, const u8* puRecords, u32 n,
+                        const f32* pfLastUpdate, const f32* pfPositions, const f32* pfVelocities, const u32* puFlags,
+                        f32* pfPositionsOut, f32* pfVelocitiesOut, u32* puFlagsOut, f32* pfLastUpdateOut);

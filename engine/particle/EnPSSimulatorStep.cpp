@@ -4,7 +4,9 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 #include "engine/main/EnMemAllocator.h"
+#include "engine/particle/EnPSCollider.h"
 #include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSSpawner.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnParticleRandom.h"
 
@@ -340,6 +342,173 @@ void EnPSSimulatorForcesStep::GetViewerStrings(EnViewerStringArray* pkStrings)
 }
 
 //-----------------------------------------------------------------------------
+// EnPSSimulatorCollidersStep
+//-----------------------------------------------------------------------------
+
+EnPSSimulatorCollidersStep::EnPSSimulatorCollidersStep() = default;
+
+EnPSSimulatorCollidersStep::~EnPSSimulatorCollidersStep()
+{
+    delete m_pkParameterStream;
+    delete m_pkRecordStream;
+    EnMemAlignedFree(m_puRecords);
+}
+
+EnObject* EnPSSimulatorCollidersStep::CreateObject(const char* const*, u32)
+{
+    return new EnPSSimulatorCollidersStep;
+}
+
+void EnPSSimulatorCollidersStep::AddCollider(EnPSCollider* pkCollider)
+{
+    m_kColliders.emplace_back(pkCollider);
+    m_bRebuild = true;
+}
+
+EnPSCollider* EnPSSimulatorCollidersStep::GetColliderAt(u32 i) const
+{
+    return i < m_kColliders.size() ? static_cast<EnPSCollider*>(m_kColliders[i].Get()) : nullptr;
+}
+
+void EnPSSimulatorCollidersStep::GetInputSemantics(std::vector<u32>& k) const
+{
+    k = {PS_LASTUPDATE, PS_POSITION, PS_VELOCITY, PS_FLAGS};
+}
+
+void EnPSSimulatorCollidersStep::GetOutputSemantics(std::vector<u32>& k) const
+{
+    k = {PS_POSITION, PS_VELOCITY, PS_FLAGS, PS_LASTUPDATE};
+}
+
+void EnPSSimulatorCollidersStep::AddFixedInputs(EnSluiceTask* pkTask)
+{
+    if (!m_pkParameterStream)
+        m_pkParameterStream = new EnSluiceStream(&m_kParameters, sizeof m_kParameters, 1, true);
+    if (!m_pkRecordStream)
+        m_pkRecordStream = new EnSluiceStream(nullptr, 1, 0, true);
+    pkTask->AddInput(m_pkParameterStream);
+    pkTask->AddInput(m_pkRecordStream);
+}
+
+bool EnPSSimulatorCollidersStep::PrepareStep(EnPSParticleSystem* pkSystem, f32 fTime)
+{
+    SetCounts(pkSystem->GetNumParticles());
+    m_kParameters.m_fTime = fTime;
+    if (m_bRebuild) {
+        EnMemAlignedFree(m_puRecords);
+        u64 uBytes = 0;
+        for (u32 i = 0; i < m_kColliders.size(); ++i)
+            if (EnPSCollider* pk = GetColliderAt(i))
+                uBytes += 16 + EnPSPaddedForceSize(pk->GetDataSize());
+        m_uRecordCapacity = u32(uBytes);
+        m_puRecords = uBytes ? static_cast<u8*>(EnMemAlignedMalloc(size_t(uBytes), 16)) : nullptr;
+        if (m_puRecords)
+            std::memset(m_puRecords, 0, size_t(uBytes));
+        if (m_pkRecordStream) {
+            m_pkRecordStream->SetData(m_puRecords);
+            m_pkRecordStream->SetElementCount(m_uRecordCapacity);
+        }
+        m_bRebuild = false;
+    }
+    u32 uOffset = 0;
+    u32 uRecords = 0;
+    for (u32 i = 0; i < m_kColliders.size(); ++i) {
+        EnPSCollider* pk = GetColliderAt(i);
+        if (!pk || !pk->GetActive() || !pk->Update(pkSystem, fTime))
+            continue;
+        const u32 uType = pk->GetType();
+        const u32 uSize = EnPSPaddedForceSize(pk->GetDataSize());
+        if (uType >= EnPSCollider::COLLIDER_TYPE_COUNT || uOffset + 16 + uSize > m_uRecordCapacity)
+            continue;
+        std::memset(m_puRecords + uOffset, 0, 16 + uSize);
+        std::memcpy(m_puRecords + uOffset, &uType, 4);
+        std::memcpy(m_puRecords + uOffset + 16, pk->GetData(), pk->GetDataSize());
+        m_kParameters.m_auSizes[uType] = uSize;
+        uOffset += 16 + uSize;
+        ++uRecords;
+    }
+    m_kParameters.m_uRecordCount = uRecords;
+    m_kParameters.m_uRecordBytes = uOffset;
+    return uOffset != 0;
+}
+
+EnObject* EnPSSimulatorCollidersStep::CreateClone(EnCloningProcess& kProcess)
+{
+    auto* pk = new EnPSSimulatorCollidersStep;
+    for (u32 i = 0; i < m_kColliders.size(); ++i)
+        if (EnPSCollider* pkCollider = GetColliderAt(i))
+            pk->AddCollider(static_cast<EnPSCollider*>(pkCollider->CreateSharedClone(kProcess)));
+    return pk;
+}
+
+void EnPSSimulatorCollidersStep::ProcessClone(EnCloningProcess& kProcess)
+{
+    EnObject::ProcessClone(kProcess);
+    for (u32 i = 0; i < m_kColliders.size(); ++i)
+        if (EnPSCollider* pk = GetColliderAt(i))
+            pk->ProcessClone(kProcess);
+}
+
+void EnPSSimulatorCollidersStep::StreamLoad(EnStream& kStream)
+{
+    EnObject::StreamLoad(kStream);
+    u32 uCount = 0;
+    kStream.Read(uCount);
+    if (!kStream.CheckRoom(u64(uCount) * 4, "particle colliders"))
+        return;
+    for (u32 i = 0; i < uCount && !kStream.HasFailed(); ++i) {
+        EnObject* pk = kStream.ReadLinkedObject();
+        if (!pk)
+            continue;
+        auto* pkCollider = EnDynamicCast<EnPSCollider>(pk);
+        if (!pkCollider) {
+            ZR_LOG_WARNING("EnPSSimulatorCollidersStep: a linked object of class %s is no collider; left out\n",
+                           pk->GetRTTI()->GetName());
+            continue;
+        }
+        AddCollider(pkCollider);
+    }
+}
+
+bool EnPSSimulatorCollidersStep::RegisterStreamables(EnStream& kStream)
+{
+    // The colliders come first in the file, so that the step's links name objects loaded before it.
+    for (u32 i = 0; i < m_kColliders.size(); ++i)
+        if (EnPSCollider* pk = GetColliderAt(i))
+            pk->RegisterStreamables(kStream);
+    return EnObject::RegisterStreamables(kStream);
+}
+
+void EnPSSimulatorCollidersStep::StreamSave(EnStream& kStream)
+{
+    EnObject::StreamSave(kStream);
+    kStream.Write(u32(m_kColliders.size()));
+    for (const EnPointer<EnObject>& sp : m_kColliders)
+        kStream.SaveLinkID(sp);
+}
+
+bool EnPSSimulatorCollidersStep::IsEqual(EnObject* pkOther)
+{
+    auto* pk = EnDynamicCast<EnPSSimulatorCollidersStep>(pkOther);
+    if (!pk || !EnObject::IsEqual(pkOther) || m_kColliders.size() != pk->m_kColliders.size())
+        return false;
+    for (u32 i = 0; i < m_kColliders.size(); ++i) {
+        EnPSCollider* a = GetColliderAt(i);
+        EnPSCollider* b = pk->GetColliderAt(i);
+        if ((a == nullptr) != (b == nullptr) || (a && !a->IsEqual(b)))
+            return false;
+    }
+    return true;
+}
+
+void EnPSSimulatorCollidersStep::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnPSSimulatorStep::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnPSSimulatorCollidersStep"));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("NumColliders", u32(m_kColliders.size())));
+}
+
+//-----------------------------------------------------------------------------
 // EnPSSimulatorFinalStep
 //-----------------------------------------------------------------------------
 
@@ -376,9 +545,9 @@ bool EnPSSimulatorFinalStep::PrepareStep(EnPSParticleSystem* pkSystem, f32 fTime
 {
     SetCounts(pkSystem->GetNumParticles());
     m_kParameters.m_fTime = fTime;
-    // No spawner class is held yet: no particle asks for a spawn on death.
-    m_kParameters.m_uSpawnerId = EnPSFlags::NO_SPAWNER;
-    m_kParameters.m_uSpawnOnDeath = 0;
+    EnPSSpawner* pkDeath = pkSystem->GetDeathSpawner();
+    m_kParameters.m_uSpawnerId = pkDeath ? pkSystem->AddToSpawnerTable(pkDeath) : EnPSFlags::NO_SPAWNER;
+    m_kParameters.m_uSpawnOnDeath = pkDeath ? 1 : 0;
     return true;
 }
 

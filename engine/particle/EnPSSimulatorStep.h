@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class EnPSCollider;
 class EnPSForce;
 class EnPSParticleSystem;
 class EnSluiceStream;
@@ -124,6 +125,50 @@ private:
     EnSluiceStream* m_pkHeaderStream = nullptr;
     EnSluiceStream* m_pkRecordStream = nullptr;
     EnPSSimulatorForcesKernel m_kKernel;
+};
+
+// Collides the particles with its colliders: bounce, death and spawn requests.
+class EnPSSimulatorCollidersStep : public EnPSSimulatorStep
+{
+    EN_DECLARE_RTTI(EnPSSimulatorCollidersStep)
+
+public:
+    EnPSSimulatorCollidersStep();
+    ~EnPSSimulatorCollidersStep() override;
+    static EnObject* CreateObject(const char* const*, u32);
+
+    void AddCollider(EnPSCollider* pkCollider);
+    u32 GetColliderCount() const { return u32(m_kColliders.size()); }
+    EnPSCollider* GetColliderAt(u32 i) const;
+    // What the last prepare wrote, for tests.
+    const EnPSCollidersParameters& GetParameters() const { return m_kParameters; }
+    const u8* GetRecords() const { return m_puRecords; }
+
+    void GetInputSemantics(std::vector<u32>& kSemantics) const override;
+    void GetOutputSemantics(std::vector<u32>& kSemantics) const override;
+    EnSluiceKernel* GetStepKernel() override { return &m_kKernel; }
+    bool PrepareStep(EnPSParticleSystem* pkSystem, f32 fTime) override;
+
+    void StreamLoad(EnStream& kStream) override;
+    bool RegisterStreamables(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+    void ProcessClone(EnCloningProcess& kProcess) override;
+
+protected:
+    void AddFixedInputs(EnSluiceTask* pkTask) override;
+
+private:
+    std::vector<EnPointer<EnObject>> m_kColliders;
+    EnPSCollidersParameters m_kParameters;
+    u8* m_puRecords = nullptr;
+    u32 m_uRecordCapacity = 0;
+    bool m_bRebuild = true;
+    EnSluiceStream* m_pkParameterStream = nullptr;
+    EnSluiceStream* m_pkRecordStream = nullptr;
+    EnPSSimulatorCollidersKernel m_kKernel;
 };
 
 class EnPSSimulatorFinalStep : public EnPSSimulatorStep

@@ -3,12 +3,14 @@
 
 #include "engine/main/EnStream.h"
 #include "engine/particle/EnPSBoundUpdater.h"
+#include "engine/particle/EnPSCollider.h"
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
 #include "engine/particle/EnParticleRandom.h"
 
 namespace
@@ -38,8 +40,8 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSMeshParticleSystem", nullptr},
     {"EnPSParticleSystem", &EnPSParticleSystem::CreateObject},
     {"EnPSSimulator", &EnPSSimulator::CreateObject},
-    {"EnPSPlanarCollider", nullptr},
-    {"EnPSSphericalCollider", nullptr},
+    {"EnPSPlanarCollider", &EnPSPlanarCollider::CreateObject},
+    {"EnPSSphericalCollider", &EnPSSphericalCollider::CreateObject},
     {"EnPSAirFieldAirFrictionCtlr", nullptr},
     {"EnPSAirFieldInheritedVelocityCtlr", nullptr},
     {"EnPSAirFieldSpreadCtlr", nullptr},
@@ -64,7 +66,7 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSBoxEmitter", &EnPSBoxEmitter::CreateObject},
     {"EnPSCylinderEmitter", &EnPSCylinderEmitter::CreateObject},
     {"EnPSMeshEmitter", nullptr},
-    {"EnPSSpawner", nullptr},
+    {"EnPSSpawner", &EnPSSpawner::CreateObject},
     {"EnPSSphereEmitter", &EnPSSphereEmitter::CreateObject},
     {"EnPSAirFieldForce", &EnPSAirFieldForce::CreateObject},
     {"EnPSBombForce", &EnPSBombForce::CreateObject},
@@ -75,7 +77,7 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSRadialFieldForce", &EnPSRadialFieldForce::CreateObject},
     {"EnPSTurbulenceFieldForce", &EnPSTurbulenceFieldForce::CreateObject},
     {"EnPSVortexFieldForce", &EnPSVortexFieldForce::CreateObject},
-    {"EnPSSimulatorCollidersStep", nullptr},
+    {"EnPSSimulatorCollidersStep", &EnPSSimulatorCollidersStep::CreateObject},
     {"EnPSSimulatorFinalStep", &EnPSSimulatorFinalStep::CreateObject},
     {"EnPSSimulatorForcesStep", &EnPSSimulatorForcesStep::CreateObject},
     {"EnPSSimulatorGeneralStep", &EnPSSimulatorGeneralStep::CreateObject},

@@ -1,0 +1,284 @@
+// Collider tests: the kernel's responses to planes and spheres over one frame, the step's records, a collision in
+// the simulated system, and the saved, reloaded and compared colliders.
+#include "engine/particle/EnPSCollider.h"
+
+#include "engine/main/EnNode.h"
+#include "engine/particle/EnPSParticleSystem.h"
+#include "engine/particle/EnPSSimulator.h"
+#include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
+#include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestParticleScope.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+class EnPSColliderTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_spRoot = new EnNode;
+        m_spObject = new EnNode;
+        m_spRoot->AttachChild(m_spObject);
+        m_spSystem = EnPSParticleSystem::Create(8, false, false, true, false, false, true);
+        ASSERT_NE(m_spSystem.Get(), nullptr);
+        m_spRoot->AttachChild(m_spSystem);
+        m_spRoot->Update(0.0f);
+    }
+    EnPSSimulatorCollidersStep* Colliders() const
+    {
+        return static_cast<EnPSSimulatorCollidersStep*>(
+            m_spSystem->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
+    }
+    // One particle through the colliders kernel from time 0 to time 1, as the step's records give them.
+    struct Result
+    {
+        EnPoint3 m_kPosition;
+        EnPoint3 m_kVelocity;
+        u32 m_uFlags = 0;
+        f32 m_fLastUpdate = 0.0f;
+    };
+    Result Collide(const EnPoint3& p, const EnPoint3& v)
+    {
+        EnPSSimulatorCollidersStep* pkStep = Colliders();
+        pkStep->PrepareStep(m_spSystem, 1.0f);
+        Result r;
+        const f32 fLast = 0.0f;
+        const u32 uFlags = 0;
+        EnPSApplyColliders(pkStep->GetParameters(), pkStep->GetRecords(), 1, &fLast, &p.m_fX, &v.m_fX, &uFlags,
+                           &r.m_kPosition.m_fX, &r.m_kVelocity.m_fX, &r.m_uFlags, &r.m_fLastUpdate);
+        return r;
+    }
+    EnPSPlanarCollider* Ground(f32 fBounce = 0.5f)
+    {
+        return new EnPSPlanarCollider(fBounce, false, false, nullptr, nullptr, 2.0f, 2.0f);
+    }
+
+    EnTestParticleScope m_kScope;
+    EnPointer<EnNode> m_spRoot;
+    EnPointer<EnNode> m_spObject;
+    EnPointer<EnPSParticleSystem> m_spSystem;
+};
+
+void ExpectPoint(const EnPoint3& a, const EnPoint3& b, const char* pcWhat)
+{
+    EXPECT_NEAR(a.m_fX, b.m_fX, 1e-5f) << pcWhat;
+    EXPECT_NEAR(a.m_fY, b.m_fY, 1e-5f) << pcWhat;
+    EXPECT_NEAR(a.m_fZ, b.m_fZ, 1e-5f) << pcWhat;
+}
+
+TEST_F(EnPSColliderTest, TheFactorySystemHasItsFourStepsInOrder)
+{
+    EnPSSimulator* pk = m_spSystem->GetSimulator();
+    ASSERT_EQ(pk->GetStepCount(), 4u);
+    EXPECT_NE(EnDynamicCast<EnPSSimulatorGeneralStep>(pk->GetStepAt(0)), nullptr);
+    EXPECT_NE(EnDynamicCast<EnPSSimulatorForcesStep>(pk->GetStepAt(1)), nullptr);
+    EXPECT_NE(EnDynamicCast<EnPSSimulatorCollidersStep>(pk->GetStepAt(2)), nullptr);
+    EXPECT_NE(EnDynamicCast<EnPSSimulatorFinalStep>(pk->GetStepAt(3)), nullptr);
+    EXPECT_FALSE(Colliders()->PrepareStep(m_spSystem, 1.0f)) << "no collider, nothing to do";
+}
+
+TEST_F(EnPSColliderTest, ResponsesToPlanesAndSpheres)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        u32 m_uShape; // 0 the 2 x 2 ground plane (bounce 0.5), 1 the unit sphere at the origin (bounce 1)
+        bool m_bSpawn;
+        bool m_bDie;
+        EnPoint3 m_kPosition;
+        EnPoint3 m_kVelocity;
+        EnPoint3 m_kHitPosition;
+        EnPoint3 m_kHitVelocity;
+        f32 m_fLastUpdate;
+        u32 m_uFlags;
+    };
+    const u32 SPAWN_NONE = EnPSFlags::SPAWN | (EnPSFlags::NO_SPAWNER << EnPSFlags::SPAWNER_SHIFT);
+    const Case CASES[] = {
+        {"plane hit halfway", 0, false, false, {0, 0, 0.5f}, {0, 0, -1}, {0, 0, 0}, {0, 0, 0.5f}, 0.5f, 0},
+        {"plane missed outside", 0, false, false, {1.5f, 0, 0.5f}, {0, 0, -1}, {1.5f, 0, 0.5f}, {0, 0, -1}, 0.0f,
+         0},
+        {"plane not reached", 0, false, false, {0, 0, 2}, {0, 0, -1}, {0, 0, 2}, {0, 0, -1}, 0.0f, 0},
+        {"plane left behind", 0, false, false, {0, 0, 0.5f}, {0, 0, 1}, {0, 0, 0.5f}, {0, 0, 1}, 0.0f, 0},
+        {"plane die", 0, false, true, {0, 0, 0.5f}, {0, 0, -1}, {0, 0, 0}, {0, 0, 0.5f}, 0.5f, EnPSFlags::DEATH},
+        {"plane spawn without spawner", 0, true, false, {0, 0, 0.5f}, {0, 0, -1}, {0, 0, 0}, {0, 0, 0.5f}, 0.5f,
+         SPAWN_NONE},
+        {"sphere from inside", 1, false, false, {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {-2, 0, 0}, 0.5f, 0},
+        {"sphere from outside", 1, false, false, {3, 0, 0}, {-4, 0, 0}, {1, 0, 0}, {4, 0, 0}, 0.5f, 0},
+        {"sphere surface ignored", 1, false, false, {1, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {-1, 0, 0}, 0.0f, 0},
+        {"sphere at rest outside", 1, false, false, {3, 0, 0}, {0, 0, 0}, {3, 0, 0}, {0, 0, 0}, 0.0f, 0},
+        {"sphere passed by", 1, false, false, {3, 2, 0}, {-4, 0, 0}, {3, 2, 0}, {-4, 0, 0}, 0.0f, 0},
+        {"sphere spawn and die", 1, true, true, {3, 0, 0}, {-4, 0, 0}, {1, 0, 0}, {4, 0, 0}, 0.5f,
+         SPAWN_NONE | EnPSFlags::DEATH},
+    };
+    for (const Case& c : CASES) {
+        SetUp();
+        EnPSCollider* pk = c.m_uShape == 0 ? static_cast<EnPSCollider*>(Ground())
+                                           : new EnPSSphericalCollider(1.0f, false, false, nullptr, nullptr, 1.0f);
+        pk->SetSpawnOnCollide(c.m_bSpawn);
+        pk->SetDieOnCollide(c.m_bDie);
+        Colliders()->AddCollider(pk);
+        const Result r = Collide(c.m_kPosition, c.m_kVelocity);
+        ExpectPoint(r.m_kPosition, c.m_kHitPosition, c.m_pcName);
+        ExpectPoint(r.m_kVelocity, c.m_kHitVelocity, c.m_pcName);
+        EXPECT_NEAR(r.m_fLastUpdate, c.m_fLastUpdate, 1e-6f) << c.m_pcName;
+        EXPECT_EQ(r.m_uFlags, c.m_uFlags) << c.m_pcName;
+        EXPECT_EQ(pk->GetSpawnerId(), EnPSCollider::NO_SPAWNER) << c.m_pcName;
+    }
+}
+
+TEST_F(EnPSColliderTest, OfTwoPlanesCrossedInOneFrameTheEarlierCounts)
+{
+    // The lower plane comes first in the list; its crossing (at 0.75) would come after the ground's (at 0.5).
+    m_spObject->SetTranslate(EnPoint3(0.0f, 0.0f, -0.25f));
+    m_spRoot->Update(0.0f);
+    Colliders()->AddCollider(new EnPSPlanarCollider(1.0f, false, true, nullptr, m_spObject, 2.0f, 2.0f));
+    Colliders()->AddCollider(Ground(1.0f));
+    const Result r = Collide(EnPoint3(0.0f, 0.0f, 0.5f), EnPoint3(0.0f, 0.0f, -1.0f));
+    ExpectPoint(r.m_kPosition, EnPoint3(0.0f, 0.0f, 0.0f), "the ground's hit");
+    ExpectPoint(r.m_kVelocity, EnPoint3(0.0f, 0.0f, 1.0f), "bounced up, away from the lower plane");
+    EXPECT_EQ(r.m_uFlags, 0u) << "the lower plane would have killed it";
+    EXPECT_NEAR(r.m_fLastUpdate, 0.5f, 1e-6f);
+}
+
+TEST_F(EnPSColliderTest, ASphereFollowsItsColliderObjectAndAnInactiveColliderIsLeftOut)
+{
+    m_spObject->SetTranslate(EnPoint3(5.0f, 0.0f, 0.0f));
+    m_spObject->SetScale(2.0f);
+    m_spRoot->Update(0.0f);
+    auto* pk = new EnPSSphericalCollider(1.0f, false, false, nullptr, m_spObject, 1.0f);
+    Colliders()->AddCollider(pk);
+    // Radius 2 around (5, 0, 0): from (0, 0, 0) at speed 6 the surface at x = 3 is met at 0.5.
+    Result r = Collide(EnPoint3(), EnPoint3(6.0f, 0.0f, 0.0f));
+    ExpectPoint(r.m_kPosition, EnPoint3(3.0f, 0.0f, 0.0f), "the moved sphere");
+    EXPECT_NEAR(pk->GetKernelData().m_fSqrWorldRadius, 4.0f, 1e-6f);
+    pk->SetActive(false);
+    r = Collide(EnPoint3(), EnPoint3(6.0f, 0.0f, 0.0f));
+    ExpectPoint(r.m_kPosition, EnPoint3(), "inactive");
+    EXPECT_EQ(Colliders()->GetParameters().m_uRecordCount, 0u);
+}
+
+TEST_F(EnPSColliderTest, TheSimulatedSystemBouncesOffTheGroundAndMovesOnForTheRestOfTheFrame)
+{
+    Colliders()->AddCollider(Ground());
+    const u32 i = m_spSystem->ReserveParticle();
+    ASSERT_EQ(i, 0u);
+    const f32 afPosition[3] = {0.0f, 0.0f, 0.5f};
+    const f32 afVelocity[3] = {0.0f, 0.0f, -1.0f};
+    std::memcpy(m_spSystem->GetPositions(), afPosition, 12);
+    std::memcpy(m_spSystem->GetVelocities(), afVelocity, 12);
+    m_spSystem->GetAges()[0] = 0.0f;
+    m_spSystem->GetLifeSpans()[0] = 10.0f;
+    m_spSystem->GetLastUpdates()[0] = 0.0f;
+    m_spSystem->GetFlags()[0] = 0;
+    m_spSystem->GetRadii()[0] = 1.0f;
+    m_spSystem->GetSizes()[0] = 1.0f;
+    m_spRoot->Update(1.0f);
+    EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+    m_spSystem->CompleteModifiers(kPair);
+    ASSERT_EQ(m_spSystem->GetNumParticles(), 1u);
+    ExpectPoint(EnPoint3(m_spSystem->GetPositions()[0], m_spSystem->GetPositions()[1], m_spSystem->GetPositions()[2]),
+                EnPoint3(0.0f, 0.0f, 0.25f), "a quarter up after the bounce");
+    EXPECT_NEAR(m_spSystem->GetVelocities()[2], 0.5f, 1e-6f);
+    EXPECT_EQ(m_spSystem->GetLastUpdates()[0], 1.0f);
+}
+
+TEST_F(EnPSColliderTest, AHitOfASpawningColliderAndADeathOfAgeSpawnThroughTheSystemsSpawners)
+{
+    auto* pkSpawner = new EnPSSpawner;
+    pkSpawner->m_fLifeSpan = 10.0f;
+    m_spSystem->AddSpawner(pkSpawner);
+    Colliders()->AddCollider(new EnPSPlanarCollider(0.5f, true, true, pkSpawner, nullptr, 2.0f, 2.0f));
+    auto* pkDeath = new EnPSSpawner;
+    pkDeath->m_fLifeSpan = 10.0f;
+    m_spSystem->AddSpawner(pkDeath);
+    m_spSystem->SetDeathSpawner(pkDeath);
+    struct Start
+    {
+        EnPoint3 m_kPosition, m_kVelocity;
+        f32 m_fLife;
+    };
+    // One falls onto the plane and dies there; one far above it dies of age at 0.5.
+    const Start STARTS[2] = {{{0, 0, 0.5f}, {0, 0, -1}, 10.0f}, {{0, 0, 100}, {0, 0, -1}, 0.5f}};
+    for (const Start& k : STARTS) {
+        const u32 i = m_spSystem->ReserveParticle();
+        std::memcpy(m_spSystem->GetPositions() + 3 * i, &k.m_kPosition, 12);
+        std::memcpy(m_spSystem->GetVelocities() + 3 * i, &k.m_kVelocity, 12);
+        m_spSystem->GetAges()[i] = 0.0f;
+        m_spSystem->GetLifeSpans()[i] = k.m_fLife;
+        m_spSystem->GetLastUpdates()[i] = 0.0f;
+        m_spSystem->GetFlags()[i] = 0;
+        m_spSystem->GetRadii()[i] = 1.0f;
+        m_spSystem->GetSizes()[i] = 1.0f;
+    }
+    m_spRoot->Update(1.0f);
+    EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+    m_spSystem->CompleteModifiers(kPair);
+    m_spSystem->CommitAddedParticles(false);
+    ASSERT_EQ(m_spSystem->GetNumParticles(), 2u) << "both sources died, each spawned one";
+    for (u32 j = 0; j < 2; ++j) {
+        EXPECT_EQ(m_spSystem->GetFlags()[j], 1u) << "generation 1";
+        EXPECT_EQ(m_spSystem->GetLastUpdates()[j], 0.5f) << "the hit time and the time of death";
+        EXPECT_FLOAT_EQ(m_spSystem->GetAges()[j], 0.5f);
+    }
+    // Where the final step left each source at the frame's end.
+    f32 afZ[2] = {m_spSystem->GetPositions()[2], m_spSystem->GetPositions()[5]};
+    std::sort(afZ, afZ + 2);
+    EXPECT_NEAR(afZ[0], 0.25f, 1e-5f) << "bounced off the plane";
+    EXPECT_NEAR(afZ[1], 99.0f, 1e-4f) << "died of age";
+}
+
+TEST_F(EnPSColliderTest, CollidersAreSavedReloadedComparedAndCloned)
+{
+    m_spObject->SetTranslate(EnPoint3(0.0f, 0.0f, -1.0f));
+    auto* pkPlane = new EnPSPlanarCollider(0.25f, false, true, nullptr, m_spObject, 3.0f, 4.0f,
+                                           EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f));
+    auto* pkSpawner = new EnPSSpawner;
+    m_spSystem->AddSpawner(pkSpawner);
+    auto* pkSphere = new EnPSSphericalCollider(0.75f, true, false, pkSpawner, nullptr, -2.0f);
+    EXPECT_EQ(pkSphere->GetRadius(), 1.0f) << "a negative radius is ignored";
+    Colliders()->AddCollider(pkPlane);
+    Colliders()->AddCollider(pkSphere);
+    const std::vector<u8> kFile = EnSaveObjects({m_spRoot});
+    ASSERT_FALSE(kFile.empty());
+    EnWriteFuzzSeed("particles_colliders.nif", kFile);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    auto* pkLoaded = EnDynamicCast<EnPSParticleSystem>(pkRoot->GetAt(1));
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_TRUE(pkLoaded->IsEqual(m_spSystem));
+    auto* pkStep = static_cast<EnPSSimulatorCollidersStep*>(
+        pkLoaded->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
+    ASSERT_NE(pkStep, nullptr);
+    ASSERT_EQ(pkStep->GetColliderCount(), 2u);
+    EXPECT_EQ(pkStep->GetColliderAt(0)->GetColliderObject(), pkRoot->GetAt(0)) << "bound to the loaded node";
+    ASSERT_EQ(pkLoaded->GetSpawnerCount(), 1u);
+    EXPECT_EQ(pkStep->GetColliderAt(1)->GetSpawner(), pkLoaded->GetSpawnerAt(0));
+    EXPECT_EQ(pkLoaded->GetSpawnerAt(0)->m_pkMaster, pkLoaded);
+    EXPECT_TRUE(pkStep->IsEqual(Colliders()));
+    pkSphere->SetBounce(0.5f);
+    EXPECT_FALSE(pkStep->IsEqual(Colliders()));
+    EXPECT_TRUE(EnHasViewerLine(pkPlane, "Type = COLLIDER_PLANAR"));
+    EXPECT_TRUE(EnHasViewerLine(Colliders(), "NumColliders = 2"));
+
+    EnPointer<EnObject> spClone = m_spRoot->Clone();
+    auto* pkCloneRoot = EnDynamicCast<EnNode>(spClone.Get());
+    ASSERT_NE(pkCloneRoot, nullptr);
+    auto* pkCloneSystem = EnDynamicCast<EnPSParticleSystem>(pkCloneRoot->GetAt(1));
+    ASSERT_NE(pkCloneSystem, nullptr);
+    auto* pkCloneStep = static_cast<EnPSSimulatorCollidersStep*>(
+        pkCloneSystem->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
+    ASSERT_NE(pkCloneStep, nullptr);
+    EXPECT_TRUE(pkCloneStep->IsEqual(Colliders()));
+    EXPECT_NE(pkCloneStep->GetColliderAt(0), pkPlane);
+    EXPECT_EQ(pkCloneStep->GetColliderAt(0)->GetColliderObject(), pkCloneRoot->GetAt(0)) << "bound to the clone";
+}
+} // namespace
