@@ -207,7 +207,7 @@ TEST_F(ZrRendererManagerTest, SecondCreateWarnsAndKeepsTheFirst)
 // is read while it runs stays cached until it goes.
 TEST_F(ZrRendererManagerTest, SceneFilesReadBeforeTheRendererStartsAreReadAnewAndKeptWhileItRuns)
 {
-    const ZrPath path(u"Early/Camera.nif");
+    const ZrPath path(u"Early/Camera.esf");
     ZrRefPtr<ZrEsf> esf;
     bool inserted = false;
     ZrEsfManager::LoadCached(path, new EnCamera(), esf, inserted);

@@ -247,7 +247,7 @@ TEST_F(EnPSColliderTest, CollidersAreSavedReloadedComparedAndCloned)
     Colliders()->AddCollider(pkSphere);
     const std::vector<u8> kFile = EnSaveObjects({m_spRoot});
     ASSERT_FALSE(kFile.empty());
-    EnWriteFuzzSeed("particles_colliders.nif", kFile);
+    EnWriteFuzzSeed("particles_colliders.esf", kFile);
     EnStream kStream;
     ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
     auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));

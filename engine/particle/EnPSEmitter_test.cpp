@@ -180,7 +180,7 @@ TEST_F(EnPSEmitterTest, EveryParticleClassSavesReloadsAndComparesEqual)
 
     const std::vector<u8> kFile = EnSaveObjects({m_spRoot});
     ASSERT_FALSE(kFile.empty());
-    EnWriteFuzzSeed("particle_system_every_class.nif", kFile);
+    EnWriteFuzzSeed("particle_system_every_class.esf", kFile);
     EnStream kStream;
     ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
     auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
@@ -287,19 +287,19 @@ TEST(EnPSParticleFixtures, TheFixtureSystemsLoadEmitAndSimulate)
 {
     EnTestParticleScope kScope;
     const Fixture FIXTURES[] = {
-        {"particles_one.nif", 1, EnPSForce::FORCE_GRAVITY},
-        {"particles_box_gravity_drag.nif", 1000, EnPSForce::FORCE_TYPE_COUNT},
-        {"particles_bomb.nif", 64, EnPSForce::FORCE_BOMB},
-        {"particles_drag.nif", 64, EnPSForce::FORCE_DRAG},
-        {"particles_gravity_field.nif", 64, EnPSForce::FORCE_GRAVITY_FIELD},
-        {"particles_turbulence_field.nif", 64, EnPSForce::FORCE_TURBULENCE_FIELD},
-        {"particles_gravity.nif", 64, EnPSForce::FORCE_GRAVITY},
-        {"particles_air_field.nif", 64, EnPSForce::FORCE_AIR_FIELD},
-        {"particles_drag_field.nif", 64, EnPSForce::FORCE_DRAG_FIELD},
-        {"particles_radial_field.nif", 64, EnPSForce::FORCE_RADIAL_FIELD},
-        {"particles_vortex_field.nif", 64, EnPSForce::FORCE_VORTEX_FIELD},
-        {"particles_max_16382.nif", 16382, EnPSForce::FORCE_GRAVITY},
-        {"particles_max_16383.nif", 16383, EnPSForce::FORCE_GRAVITY},
+        {"particles_one.esf", 1, EnPSForce::FORCE_GRAVITY},
+        {"particles_box_gravity_drag.esf", 1000, EnPSForce::FORCE_TYPE_COUNT},
+        {"particles_bomb.esf", 64, EnPSForce::FORCE_BOMB},
+        {"particles_drag.esf", 64, EnPSForce::FORCE_DRAG},
+        {"particles_gravity_field.esf", 64, EnPSForce::FORCE_GRAVITY_FIELD},
+        {"particles_turbulence_field.esf", 64, EnPSForce::FORCE_TURBULENCE_FIELD},
+        {"particles_gravity.esf", 64, EnPSForce::FORCE_GRAVITY},
+        {"particles_air_field.esf", 64, EnPSForce::FORCE_AIR_FIELD},
+        {"particles_drag_field.esf", 64, EnPSForce::FORCE_DRAG_FIELD},
+        {"particles_radial_field.esf", 64, EnPSForce::FORCE_RADIAL_FIELD},
+        {"particles_vortex_field.esf", 64, EnPSForce::FORCE_VORTEX_FIELD},
+        {"particles_max_16382.esf", 16382, EnPSForce::FORCE_GRAVITY},
+        {"particles_max_16383.esf", 16383, EnPSForce::FORCE_GRAVITY},
     };
     for (const Fixture& f : FIXTURES) {
         EnPointer<EnNode> spRoot = new EnNode;

@@ -359,7 +359,7 @@ TEST_F(ZrBtvAppTest, TheBetweenScreensResetKeepsTheSceneFileBudget)
     ZrEsfManager::Create();
     ZrEsfManager* sceneFiles = ZrEsfManager::Instance();
     const u32 savedBudget = ZrSettings::GetUintUnsafe("ZR_LAUNCHPAD_INTERSCREEN_KEEPESFNUMBER");
-    const char16_t* paths[] = {u"Reset/Oldest.nif", u"Reset/Middle.nif", u"Reset/Newest.nif"};
+    const char16_t* paths[] = {u"Reset/Oldest.esf", u"Reset/Middle.esf", u"Reset/Newest.esf"};
     for (const char16_t* path : paths) {
         ZrRefPtr<ZrEsf> esf;
         bool inserted = false;
