@@ -104,6 +104,8 @@ public:
     void SetSpeedIndex(i32 index) { m_iSpeedIndex = index; }
     const ZrVec3& GetPosition() const { return m_vPosition; }
     const ZrVec3& GetLastPosition() const { return m_vLastPosition; }
+    // The pitch-plane speed between the last two ticks (0 before a second tick).
+    f32 GetPresentSpeed() const { return m_fPresentSpeed; }
     const ZrVec3& GetMoveTarget() const { return m_vMoveTarget; }
     ZrPlayerEntity* GetNearestTeamMate() const { return m_pNearestTeamMate; }
 
@@ -164,6 +166,38 @@ public:
     void SetPassKind(u32 kind) { m_uPassKind = kind; }
     bool IsPassOrdered() const { return m_bPassOrdered; }
     void SetPassOrdered(bool ordered) { m_bPassOrdered = ordered; }
+
+    //--- the reach estimates (how soon an opponent can reach the player or a point)
+    // The closing speed by the pitch zone (0 to 7) of the player's side: the closing-in query's column, or the
+    // ahead, behind and goal-side queries' (zone 6 differs); 5 outside the table.
+    static f32 ZoneClosingSpeed(u32 zone, bool closingIn);
+    // True on a pitch other than "BigPitch": the estimates then compare with 0.8 and no zone is used.
+    bool IsOnTrainingPitch() const;
+    // The limit the estimates compare a distance with: t times the zone speed of the player's position one second
+    // ahead, or 0.8 on a training pitch.
+    f32 ReachLimit(f32 seconds, bool closingIn) const;
+    // The opponent nearest to the player's position one second ahead, both put half their forward vector times
+    // their gait factor ahead, is nearer than the limit (half the distance when he waits to tackle, 0.8 of it for
+    // a goalkeeper or defender).
+    bool IsOpponentClosingIn(f32 seconds) const;
+    // An active opponent (line not bench, off or out of the pitch) nearer the point on the pitch plane than the
+    // radius.
+    bool IsOpponentNearPoint(const ZrVec3& point, f32 radius) const;
+    // The opponent (no goalkeeper, none falling, getting up or protesting) nearest in 3D to the point one metre
+    // towards the attacked goal, skipping those more than half a metre farther from the attacked goal line than
+    // it; true, with him in out, when his distance is at most the radius (out untouched otherwise).
+    bool FindGoalSideOpponentNear(const ZrVec3& point, f32 radius, ZrPlayerEntity*& out) const;
+    // 3 sprinting, 2 running, 1 slow running, else 0.
+    u32 GetGaitIndex() const;
+    // The class for the distance (3 beyond 25 m, 2 beyond 14 m, 1 beyond 8 m), never below the current one.
+    i32 GetSpeedClassForDistance(const ZrVec3& point) const;
+    // The AI's action is a walk (forward, sideways or backwards).
+    bool IsWalking() const;
+    // A turn animation runs or the AI's action is a dribbling trick or a 90 or 180 degree turn.
+    bool IsTurningOrTurnAction() const;
+    // The point p, seen from the player, turned by 10 degrees less the angle (the other way for an angle not above
+    // the float epsilon); its distance kept.
+    void RotateOffsetTowardPlayer(ZrVec3& point, f32 angle) const;
 
     // The team the player plays for; none until the team places him.
     ZrTeamComponent* GetTeam() const { return m_pTeam; }
@@ -278,6 +312,8 @@ private:
     u32 m_uTicks = 0;
     ZrVec3 m_vPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bHasLastPosition = false;
+    f32 m_fPresentSpeed = 0.0f;
     ZrVec3 m_vMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
     ZrVec3 m_vPreviousMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
     bool m_bUserCommandActive = false;
