@@ -291,6 +291,10 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     ClearTargetFlags();
     StopBallControlTime();
     m_iSpeedIndex = 1;
+    m_iIncidentState = 0;
+    m_fIncidentEnd = FLT_MAX;
+    m_bLegInjured = false;
+    m_fFallPendingDuration = 0.0f;
     m_bMoveTargetReached = false;
     m_fMoveTargetMark = 0.0f;
     m_iInjuryState = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/ZrUpdateRateGate.h"
+#include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrFsmComponent.h"
@@ -199,6 +200,27 @@ public:
     // the float epsilon); its distance kept.
     void RotateOffsetTowardPlayer(ZrVec3& point, f32 angle) const;
 
+    //--- the incident draws
+    // The outcome of a fall that ends, drawn from the tasks' generator: nothing when incidents are off; else 91 in
+    // 100 unforced a protest (2 in 5 of them) or no incident, the rest and every forced one an injury of the head,
+    // body or leg (a lasting one 4 in 100, or whenever forced, while his side has 8 or more playing). In match state
+    // 4 every delay is the short one, a lasting injury's too. The two flags are the match's; the action log's report
+    // of the injury waits for its kinds.
+    struct FallOutcome
+    {
+        ZrLabel8 m_kLabel;
+        // The delay the label holds the player.
+        f32 m_fDuration = 0.0f;
+    };
+    FallOutcome DrawFallOutcome(bool noIncidents, bool forceInjury);
+    // 0 none, 3 a lasting injury (the fall states set the others); its deadline on the clock (FLT_MAX without).
+    i32 GetIncidentState() const { return m_iIncidentState; }
+    f32 GetIncidentEnd() const { return m_fIncidentEnd; }
+    bool IsLegInjured() const { return m_bLegInjured; }
+    // Raised by 1000 by a lasting injury.
+    i32 GetFirstInjuryValue() const { return m_iFirstInjuryValue; }
+    f32 GetFallPendingDuration() const { return m_fFallPendingDuration; }
+
     // The team the player plays for; none until the team places him.
     ZrTeamComponent* GetTeam() const { return m_pTeam; }
     void SetTeam(ZrTeamComponent* team) { m_pTeam = team; }
@@ -353,6 +375,11 @@ private:
     }
 
     ZrTeamComponent* m_pTeam = nullptr;
+    i32 m_iIncidentState = 0;
+    f32 m_fIncidentEnd = FLT_MAX;
+    bool m_bLegInjured = false;
+    i32 m_iFirstInjuryValue = 0;
+    f32 m_fFallPendingDuration = 0.0f;
     u32 m_uLastBallOutState = 46;
     i32 m_iPendingOrderIndex = -1;
     // Not owned: players belong to the match.

@@ -4,7 +4,8 @@
 // "subbed off" takes the player off the lines; the attach warning names the owner's class; the utilities: the
 // movement target's half metre, the gaits a move asks for, the kicks' action kinds and the on-target test; the reach
 // estimates: the zone speeds, the speed class by distance, the opponents near a point and goal-side of it, the
-// closing-in test on the big and a training pitch, the position a second ahead and the offset turned to the player.
+// closing-in test on the big and a training pitch, the position a second ahead and the offset turned to the player;
+// the fall outcomes drawn from the tasks' generator.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "app/ZrEntity.h"
@@ -328,6 +329,77 @@ TEST_F(PlayerTasksTest, OutOfPlayTheCollisionBodyIsOffAndInPlayOnAgain)
     Tasks(4).Tick(1.0f);
     EXPECT_FALSE(Tasks(4).IsCollisionBodyActive());
     m_kTeams[0]->SetRestartTaker(nullptr);
+}
+
+TEST_F(PlayerTasksTest, AFallOutcomeFollowsTheDrawsAndAForcedOneAlwaysInjures)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    // With incidents off nothing is drawn.
+    tasks.Reset();
+    const i32 first = tasks.RandomPercent();
+    tasks.Reset();
+    ZrPlayerTasksComponent::FallOutcome outcome = tasks.DrawFallOutcome(true, true);
+    EXPECT_EQ(outcome.m_kLabel, ZrLabel8());
+    EXPECT_EQ(tasks.RandomPercent(), first);
+    // Unforced, in and out of play: the outcome the sequence of draws gives.
+    u32 kinds[3] = {};
+    for (u32 state : {4u, 5u}) {
+        m_kMatch->SetMatchState(state);
+        for (u32 fall = 0; fall < 60; ++fall) {
+            tasks.Reset();
+            for (u32 skip = 0; skip < fall; ++skip)
+                tasks.RandomPercent();
+            i32 draws[4];
+            for (i32& draw : draws)
+                draw = tasks.RandomPercent();
+            tasks.Reset();
+            for (u32 skip = 0; skip < fall; ++skip)
+                tasks.RandomPercent();
+            outcome = tasks.DrawFallOutcome(false, false);
+            const char* label = nullptr;
+            f32 duration = 0.0f;
+            ++kinds[draws[0] > 90 ? 2 : draws[1] > 60 ? 1 : 0];
+            if (draws[0] <= 90) {
+                if (draws[1] > 60) {
+                    label = "protest";
+                    duration = 1.166f;
+                }
+            } else {
+                label = draws[1] > 90 ? "injury_head" : draws[1] > 75 ? "injury_body" : "injury_leg";
+                duration = state == 4 ? 1.166f : draws[1] > 90 ? 3.333f : 3.0f;
+                EXPECT_EQ(tasks.IsLegInjured(), draws[1] <= 75);
+            }
+            EXPECT_EQ(outcome.m_kLabel, ZrLabel8(label)) << state << " " << fall;
+            EXPECT_FLOAT_EQ(outcome.m_fDuration, duration) << state << " " << fall;
+            EXPECT_FLOAT_EQ(tasks.GetFallPendingDuration(), duration);
+            EXPECT_EQ(tasks.GetIncidentState(), 0) << "five playing: never lasting";
+        }
+    }
+    EXPECT_GT(kinds[0] * kinds[1] * kinds[2], 0u) << "no incident, protests and injuries all drawn";
+    // Forced with five playing: an injury, not a lasting one; with eight a lasting one.
+    m_kMatch->SetMatchState(4);
+    for (u32 count : {5u, 8u}) {
+        while (m_kTeams[0]->GetPlayerCount() < count + 1) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            ASSERT_TRUE(player->PostCreate());
+            player->SetLine(2);
+            ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 0));
+            m_kPlayers.push_back(player);
+        }
+        for (u32 fall = 0; fall < 10; ++fall) {
+            const i32 injuries = tasks.GetFirstInjuryValue();
+            outcome = tasks.DrawFallOutcome(false, true);
+            const ZrLabel8 label = outcome.m_kLabel;
+            EXPECT_TRUE(label == ZrLabel8("injury_head") || label == ZrLabel8("injury_body") ||
+                        label == ZrLabel8("injury_leg"))
+                << fall;
+            EXPECT_FLOAT_EQ(outcome.m_fDuration, 1.166f) << "state 4: the short delay";
+            EXPECT_EQ(tasks.GetIncidentState(), count >= 8 ? 3 : 0) << count;
+            EXPECT_EQ(tasks.GetFirstInjuryValue(), injuries + (count >= 8 ? 1000 : 0));
+            if (count >= 8)
+                EXPECT_FLOAT_EQ(tasks.GetIncidentEnd(), tasks.GetTime() + 1666.65f);
+        }
+    }
 }
 
 TEST(PlayerTasksAttachTest, AnOwnerThatIsNoPlayerIsNamedInTheWarning)
