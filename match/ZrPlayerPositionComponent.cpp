@@ -14,6 +14,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -623,4 +624,30 @@ void ZrPlayerPositionComponent::ApplyPositioningError(const TargetFrame& frame, 
     // Every other player stays in his own half at a kick-off.
     if (kickOff && offset.m_fX > -g_fGameMatchKickoffMinCentreDistance)
         offset.m_fX = -g_fGameMatchKickoffMinCentreDistance;
+}
+
+ZrVec3 ZrPlayerPositionComponent::GetTargetPosition(const ZrPlayerEntity& player, f32 seconds)
+{
+    const ZrVec3 position = player.GetTranslation();
+    const ZrPlayerTasksComponent* tasks = player.GetTasksComponent();
+    if (!tasks)
+        return position;
+    const ZrVec3 forward = player.GetForward();
+    const ZrVec3& target = tasks->GetMoveTarget();
+    f32 dx = target.m_fX - position.m_fX;
+    f32 dy = target.m_fY - position.m_fY;
+    const f32 d = std::sqrt(dx * dx + dy * dy);
+    f32 reach = 0.6f * tasks->GetPresentSpeed() * seconds;
+    if (d > 1.1920929e-7f && dx * forward.m_fX + dy * forward.m_fY >= 0.0f) {
+        dx /= d;
+        dy /= d;
+        // He stops at the target rather than run past it.
+        if (reach > d)
+            reach = d;
+    } else {
+        const f32 f = std::sqrt(forward.m_fX * forward.m_fX + forward.m_fY * forward.m_fY);
+        dx = f > 1.1920929e-7f ? forward.m_fX / f : 0.0f;
+        dy = f > 1.1920929e-7f ? forward.m_fY / f : 0.0f;
+    }
+    return ZrVec3(position.m_fX + dx * reach, position.m_fY + dy * reach, position.m_fZ);
 }

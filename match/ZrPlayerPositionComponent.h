@@ -107,6 +107,10 @@ public:
     // in the team's frame, with the positioning error, stored at least 1.0 inside the pitch's lines. False in state
     // 21 (nothing stored) and without a match, a pitch record or a team.
     bool CalculateTargetPosition(const ZrTeamComponent* team);
+    // The player's position after the seconds when he moves towards his task component's movement target at 0.6
+    // times his present speed (along his facing when that target lies more than 90 degrees off it); his present
+    // position on the ground without a task component.
+    static ZrVec3 GetTargetPosition(const ZrPlayerEntity& player, f32 seconds);
     bool HasTarget() const { return m_bHasTarget; }
     const ZrVec3& GetTarget() const { return m_kTarget; }
     // The looked-up place for throw-ins and corners: one place lower beside a team-mate of the same place who takes

@@ -123,8 +123,13 @@ void ZrPlayerTasksComponent::Tick(f32 time)
         return;
     }
     CheckBallAttachment();
-    if (m_pPlayer)
+    if (m_pPlayer) {
         m_vPosition = m_pPlayer->GetTranslation();
+        // The speed over the last tick's time, on the pitch plane.
+        m_fPresentSpeed = m_bHasLastPosition && time > m_fTime
+                              ? ZrPitchUtility::DistanceXY(m_vPosition, m_vLastPosition) / (time - m_fTime)
+                              : 0.0f;
+    }
     m_fTime = time;
     const u32 matchState = m_pMatchActivity->GetMatchState();
     const ZrFsmStateBase& falling = ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_FALLING);
@@ -162,8 +167,10 @@ void ZrPlayerTasksComponent::Tick(f32 time)
         }
     }
     RunCurrentFsmState();
-    if (m_pPlayer)
+    if (m_pPlayer) {
         m_vLastPosition = m_pPlayer->GetTranslation();
+        m_bHasLastPosition = true;
+    }
 }
 
 void ZrPlayerTasksComponent::CheckBallAttachment()
@@ -272,6 +279,8 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_afTimedEnd[TIMER_SUB_DELAY] = subDelayEnd;
     m_iMatchScore = 500;
     m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_bHasLastPosition = false;
+    m_fPresentSpeed = 0.0f;
     m_vMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
     m_vPreviousMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
     m_bAttackGoalOrder = false;
@@ -282,6 +291,10 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     ClearTargetFlags();
     StopBallControlTime();
     m_iSpeedIndex = 1;
+    m_iIncidentState = 0;
+    m_fIncidentEnd = FLT_MAX;
+    m_bLegInjured = false;
+    m_fFallPendingDuration = 0.0f;
     m_bMoveTargetReached = false;
     m_fMoveTargetMark = 0.0f;
     m_iInjuryState = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/ZrUpdateRateGate.h"
+#include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrFsmComponent.h"
@@ -104,6 +105,8 @@ public:
     void SetSpeedIndex(i32 index) { m_iSpeedIndex = index; }
     const ZrVec3& GetPosition() const { return m_vPosition; }
     const ZrVec3& GetLastPosition() const { return m_vLastPosition; }
+    // The pitch-plane speed between the last two ticks (0 before a second tick).
+    f32 GetPresentSpeed() const { return m_fPresentSpeed; }
     const ZrVec3& GetMoveTarget() const { return m_vMoveTarget; }
     ZrPlayerEntity* GetNearestTeamMate() const { return m_pNearestTeamMate; }
 
@@ -164,6 +167,59 @@ public:
     void SetPassKind(u32 kind) { m_uPassKind = kind; }
     bool IsPassOrdered() const { return m_bPassOrdered; }
     void SetPassOrdered(bool ordered) { m_bPassOrdered = ordered; }
+
+    //--- the reach estimates (how soon an opponent can reach the player or a point)
+    // The closing speed by the pitch zone (0 to 7) of the player's side: the closing-in query's column, or the
+    // ahead, behind and goal-side queries' (zone 6 differs); 5 outside the table.
+    static f32 ZoneClosingSpeed(u32 zone, bool closingIn);
+    // True on a pitch other than "BigPitch": the estimates then compare with 0.8 and no zone is used.
+    bool IsOnTrainingPitch() const;
+    // The limit the estimates compare a distance with: t times the zone speed of the player's position one second
+    // ahead, or 0.8 on a training pitch.
+    f32 ReachLimit(f32 seconds, bool closingIn) const;
+    // The opponent nearest to the player's position one second ahead, both put half their forward vector times
+    // their gait factor ahead, is nearer than the limit (half the distance when he waits to tackle, 0.8 of it for
+    // a goalkeeper or defender).
+    bool IsOpponentClosingIn(f32 seconds) const;
+    // An active opponent (line not bench, off or out of the pitch) nearer the point on the pitch plane than the
+    // radius.
+    bool IsOpponentNearPoint(const ZrVec3& point, f32 radius) const;
+    // The opponent (no goalkeeper, none falling, getting up or protesting) nearest in 3D to the point one metre
+    // towards the attacked goal, skipping those more than half a metre farther from the attacked goal line than
+    // it; true, with him in out, when his distance is at most the radius (out untouched otherwise).
+    bool FindGoalSideOpponentNear(const ZrVec3& point, f32 radius, ZrPlayerEntity*& out) const;
+    // 3 sprinting, 2 running, 1 slow running, else 0.
+    u32 GetGaitIndex() const;
+    // The class for the distance (3 beyond 25 m, 2 beyond 14 m, 1 beyond 8 m), never below the current one.
+    i32 GetSpeedClassForDistance(const ZrVec3& point) const;
+    // The AI's action is a walk (forward, sideways or backwards).
+    bool IsWalking() const;
+    // A turn animation runs or the AI's action is a dribbling trick or a 90 or 180 degree turn.
+    bool IsTurningOrTurnAction() const;
+    // The point p, seen from the player, turned by 10 degrees less the angle (the other way for an angle not above
+    // the float epsilon); its distance kept.
+    void RotateOffsetTowardPlayer(ZrVec3& point, f32 angle) const;
+
+    //--- the incident draws
+    // The outcome of a fall that ends, drawn from the tasks' generator: nothing when incidents are off; else 91 in
+    // 100 unforced a protest (2 in 5 of them) or no incident, the rest and every forced one an injury of the head,
+    // body or leg (a lasting one 4 in 100, or whenever forced, while his side has 8 or more playing). In match state
+    // 4 every delay is the short one, a lasting injury's too. The two flags are the match's; the action log's report
+    // of the injury waits for its kinds.
+    struct FallOutcome
+    {
+        ZrLabel8 m_kLabel;
+        // The delay the label holds the player.
+        f32 m_fDuration = 0.0f;
+    };
+    FallOutcome DrawFallOutcome(bool noIncidents, bool forceInjury);
+    // 0 none, 3 a lasting injury (the fall states set the others); its deadline on the clock (FLT_MAX without).
+    i32 GetIncidentState() const { return m_iIncidentState; }
+    f32 GetIncidentEnd() const { return m_fIncidentEnd; }
+    bool IsLegInjured() const { return m_bLegInjured; }
+    // Raised by 1000 by a lasting injury.
+    i32 GetFirstInjuryValue() const { return m_iFirstInjuryValue; }
+    f32 GetFallPendingDuration() const { return m_fFallPendingDuration; }
 
     // The team the player plays for; none until the team places him.
     ZrTeamComponent* GetTeam() const { return m_pTeam; }
@@ -278,6 +334,8 @@ private:
     u32 m_uTicks = 0;
     ZrVec3 m_vPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bHasLastPosition = false;
+    f32 m_fPresentSpeed = 0.0f;
     ZrVec3 m_vMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
     ZrVec3 m_vPreviousMoveTarget = ZrVec3(99.9f, 99.9f, 99.9f);
     bool m_bUserCommandActive = false;
@@ -317,6 +375,11 @@ private:
     }
 
     ZrTeamComponent* m_pTeam = nullptr;
+    i32 m_iIncidentState = 0;
+    f32 m_fIncidentEnd = FLT_MAX;
+    bool m_bLegInjured = false;
+    i32 m_iFirstInjuryValue = 0;
+    f32 m_fFallPendingDuration = 0.0f;
     u32 m_uLastBallOutState = 46;
     i32 m_iPendingOrderIndex = -1;
     // Not owned: players belong to the match.

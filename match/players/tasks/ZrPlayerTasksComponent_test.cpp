@@ -2,7 +2,10 @@
 // nothing else; the timed flags clear at the first tick after their deadline; a fall waits for play and lapses; the
 // default task by line and possession; the reset repeats the draws; the user flag posts its events once each way;
 // "subbed off" takes the player off the lines; the attach warning names the owner's class; the utilities: the
-// movement target's half metre, the gaits a move asks for, the kicks' action kinds and the on-target test.
+// movement target's half metre, the gaits a move asks for, the kicks' action kinds and the on-target test; the reach
+// estimates: the zone speeds, the speed class by distance, the opponents near a point and goal-side of it, the
+// closing-in test on the big and a training pitch, the position a second ahead and the offset turned to the player;
+// the fall outcomes drawn from the tasks' generator.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "app/ZrEntity.h"
@@ -17,6 +20,7 @@
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -327,6 +331,77 @@ TEST_F(PlayerTasksTest, OutOfPlayTheCollisionBodyIsOffAndInPlayOnAgain)
     m_kTeams[0]->SetRestartTaker(nullptr);
 }
 
+TEST_F(PlayerTasksTest, AFallOutcomeFollowsTheDrawsAndAForcedOneAlwaysInjures)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    // With incidents off nothing is drawn.
+    tasks.Reset();
+    const i32 first = tasks.RandomPercent();
+    tasks.Reset();
+    ZrPlayerTasksComponent::FallOutcome outcome = tasks.DrawFallOutcome(true, true);
+    EXPECT_EQ(outcome.m_kLabel, ZrLabel8());
+    EXPECT_EQ(tasks.RandomPercent(), first);
+    // Unforced, in and out of play: the outcome the sequence of draws gives.
+    u32 kinds[3] = {};
+    for (u32 state : {4u, 5u}) {
+        m_kMatch->SetMatchState(state);
+        for (u32 fall = 0; fall < 60; ++fall) {
+            tasks.Reset();
+            for (u32 skip = 0; skip < fall; ++skip)
+                tasks.RandomPercent();
+            i32 draws[4];
+            for (i32& draw : draws)
+                draw = tasks.RandomPercent();
+            tasks.Reset();
+            for (u32 skip = 0; skip < fall; ++skip)
+                tasks.RandomPercent();
+            outcome = tasks.DrawFallOutcome(false, false);
+            const char* label = nullptr;
+            f32 duration = 0.0f;
+            ++kinds[draws[0] > 90 ? 2 : draws[1] > 60 ? 1 : 0];
+            if (draws[0] <= 90) {
+                if (draws[1] > 60) {
+                    label = "protest";
+                    duration = 1.166f;
+                }
+            } else {
+                label = draws[1] > 90 ? "injury_head" : draws[1] > 75 ? "injury_body" : "injury_leg";
+                duration = state == 4 ? 1.166f : draws[1] > 90 ? 3.333f : 3.0f;
+                EXPECT_EQ(tasks.IsLegInjured(), draws[1] <= 75);
+            }
+            EXPECT_EQ(outcome.m_kLabel, ZrLabel8(label)) << state << " " << fall;
+            EXPECT_FLOAT_EQ(outcome.m_fDuration, duration) << state << " " << fall;
+            EXPECT_FLOAT_EQ(tasks.GetFallPendingDuration(), duration);
+            EXPECT_EQ(tasks.GetIncidentState(), 0) << "five playing: never lasting";
+        }
+    }
+    EXPECT_GT(kinds[0] * kinds[1] * kinds[2], 0u) << "no incident, protests and injuries all drawn";
+    // Forced with five playing: an injury, not a lasting one; with eight a lasting one.
+    m_kMatch->SetMatchState(4);
+    for (u32 count : {5u, 8u}) {
+        while (m_kTeams[0]->GetPlayerCount() < count + 1) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            ASSERT_TRUE(player->PostCreate());
+            player->SetLine(2);
+            ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 0));
+            m_kPlayers.push_back(player);
+        }
+        for (u32 fall = 0; fall < 10; ++fall) {
+            const i32 injuries = tasks.GetFirstInjuryValue();
+            outcome = tasks.DrawFallOutcome(false, true);
+            const ZrLabel8 label = outcome.m_kLabel;
+            EXPECT_TRUE(label == ZrLabel8("injury_head") || label == ZrLabel8("injury_body") ||
+                        label == ZrLabel8("injury_leg"))
+                << fall;
+            EXPECT_FLOAT_EQ(outcome.m_fDuration, 1.166f) << "state 4: the short delay";
+            EXPECT_EQ(tasks.GetIncidentState(), count >= 8 ? 3 : 0) << count;
+            EXPECT_EQ(tasks.GetFirstInjuryValue(), injuries + (count >= 8 ? 1000 : 0));
+            if (count >= 8)
+                EXPECT_FLOAT_EQ(tasks.GetIncidentEnd(), tasks.GetTime() + 1666.65f);
+        }
+    }
+}
+
 TEST(PlayerTasksAttachTest, AnOwnerThatIsNoPlayerIsNamedInTheWarning)
 {
     ZrStartObjectModelForTests();
@@ -475,5 +550,180 @@ TEST_F(PlayerTaskUtilitiesTest, KicksHaveTheirActionKindsAndEndsTheirTargets)
     for (const End& end : ends)
         EXPECT_EQ(tasks.IsEndPointOnTarget(end.m_kPoint), end.m_bOnTarget) << end.m_kPoint.m_fX << " "
                                                                             << end.m_kPoint.m_fY;
+}
+
+// Side 0 attacks the goal at x = +52.5; the opponents of side 1 are placed by each test on their own models.
+class PlayerReachEstimatesTest : public PlayerTaskUtilitiesTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerTaskUtilitiesTest::SetUp();
+        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
+        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
+    }
+    ZrPlayerEntity& AddOpponent(u32 line, const ZrVec3& at)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        EXPECT_TRUE(player->PostCreate());
+        player->SetLine(line);
+        EXPECT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 1));
+        m_kModels.emplace_back(new ZrModel());
+        EXPECT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+        player->SetTranslation(at);
+        m_kOpponents.push_back(player);
+        return *player;
+    }
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kOpponents;
+};
+
+TEST_F(PlayerReachEstimatesTest, TheZoneSpeedsFollowTheirTable)
+{
+    struct Row
+    {
+        u32 m_uZone;
+        f32 m_fClosingIn;
+        f32 m_fOthers;
+    };
+    const Row rows[] = {{0, 1.5f, 1.5f}, {1, 3.0f, 3.0f}, {2, 5.0f, 5.0f}, {5, 5.0f, 5.0f}, {6, 5.0f, 8.0f},
+                        {7, 8.0f, 8.0f}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(ZrPlayerTasksComponent::ZoneClosingSpeed(row.m_uZone, true), row.m_fClosingIn) << row.m_uZone;
+        EXPECT_EQ(ZrPlayerTasksComponent::ZoneClosingSpeed(row.m_uZone, false), row.m_fOthers) << row.m_uZone;
+    }
+}
+
+TEST_F(PlayerReachEstimatesTest, TheSpeedClassByDistanceNeverFallsBelowTheCurrentOne)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    struct Row
+    {
+        f32 m_fDistance;
+        i32 m_iCurrent;
+        i32 m_iClass;
+    };
+    // 25, 14 and 8 m bands, each limit itself in the lower band.
+    const Row rows[] = {{5.0f, 0, 0},  {8.0f, 0, 0}, {8.5f, 0, 1}, {14.0f, 0, 1}, {14.5f, 0, 2},
+                        {25.0f, 0, 2}, {25.5f, 0, 3},    {1.0f, 2, 2}, {1.0f, 3, 3},  {20.0f, 1, 2},
+                        {30.0f, 2, 3}, {9.0f, 2, 2}};
+    for (const Row& row : rows) {
+        tasks.SetSpeedIndex(row.m_iCurrent);
+        const i32 got = tasks.GetSpeedClassForDistance(ZrVec3(0.0f, row.m_fDistance, 0.0f));
+        EXPECT_EQ(got, row.m_iClass) << row.m_fDistance << " from " << row.m_iCurrent;
+        EXPECT_GE(got, row.m_iCurrent);
+    }
+}
+
+TEST_F(PlayerReachEstimatesTest, OpponentsNearAPointAndGoalSideOfIt)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    ZrPlayerEntity* found = nullptr;
+    EXPECT_FALSE(tasks.FindGoalSideOpponentNear(ZrVec3(10.0f, 0.0f, 0.0f), 50.0f, found)) << "nobody yet";
+    EXPECT_EQ(found, nullptr);
+    // A substitute and a goalkeeper never count; an outfield opponent standing on the searched point does.
+    AddOpponent(ZrPlayerEntity::LINE_BENCH, ZrVec3(11.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(tasks.IsOpponentNearPoint(ZrVec3(11.0f, 0.0f, 0.0f), 1.0f)) << "bench only";
+    AddOpponent(0, ZrVec3(11.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(tasks.IsOpponentNearPoint(ZrVec3(11.0f, 0.0f, 0.0f), 1.0f)) << "a goalkeeper is near";
+    EXPECT_FALSE(tasks.FindGoalSideOpponentNear(ZrVec3(10.0f, 0.0f, 0.0f), 50.0f, found));
+    ZrPlayerEntity& defender = AddOpponent(1, ZrVec3(11.0f, 0.0f, 0.0f));
+    // The searched point lies one metre goal-ward: (10, 0) searches (11, 0).
+    EXPECT_TRUE(tasks.FindGoalSideOpponentNear(ZrVec3(10.0f, 0.0f, 0.0f), 0.0f, found)) << "on the point, radius 0";
+    EXPECT_EQ(found, &defender);
+    found = nullptr;
+    EXPECT_FALSE(tasks.FindGoalSideOpponentNear(ZrVec3(10.0f, 0.1f, 0.0f), 0.0f, found)) << "off it, radius 0";
+    EXPECT_EQ(found, nullptr) << "out untouched";
+    struct Row
+    {
+        f32 m_fX;
+        f32 m_fRadius;
+        bool m_bFound;
+    };
+    // From (5, 0) the searched point is (6, 0): the defender at 11 is 5 m goal-ward; from 10.4 and 10.6 he stands
+    // 0.4 and 0.6 m behind it, the second more than half a metre farther from the attacked line and skipped.
+    const Row rows[] = {{5.0f, 5.0f, true}, {5.0f, 4.9f, false}, {10.4f, 1.0f, true}, {10.6f, 1.0f, false}};
+    for (const Row& row : rows) {
+        found = nullptr;
+        EXPECT_EQ(tasks.FindGoalSideOpponentNear(ZrVec3(row.m_fX, 0.0f, 0.0f), row.m_fRadius, found), row.m_bFound)
+            << row.m_fX << " " << row.m_fRadius;
+        EXPECT_EQ(found != nullptr, row.m_bFound);
+    }
+    // Near a point: strictly inside the radius on the pitch plane.
+    EXPECT_TRUE(tasks.IsOpponentNearPoint(ZrVec3(11.0f, 0.9f, 5.0f), 1.0f));
+    EXPECT_FALSE(tasks.IsOpponentNearPoint(ZrVec3(11.0f, 1.0f, 0.0f), 1.0f));
+}
+
+TEST_F(PlayerReachEstimatesTest, ClosingInComparesWithTheZoneSpeedAndOnATrainingPitchWith0Point8)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    EXPECT_FALSE(tasks.IsOpponentClosingIn(10.0f)) << "no opponent";
+    // The midfielder at the centre (zone speed 5), the opponent 3 m away facing the same way.
+    AddOpponent(2, ZrVec3(0.0f, 3.0f, 0.0f));
+    struct Row
+    {
+        f32 m_fSeconds;
+        bool m_bClosing;
+    };
+    for (const Row& row : {Row{1.0f, true}, Row{0.61f, true}, Row{0.6f, false}, Row{0.1f, false}})
+        EXPECT_EQ(tasks.IsOpponentClosingIn(row.m_fSeconds), row.m_bClosing) << row.m_fSeconds;
+    // A defender's distance counts 0.8 of itself: 2.4 m against 2.5 m.
+    EXPECT_TRUE(Tasks(1).IsOpponentClosingIn(0.5f));
+    EXPECT_FALSE(tasks.IsOpponentClosingIn(0.5f));
+    // On a training pitch the time is ignored: 0.8 m whatever it is.
+    m_kMatch->SetPitchId(ZrLabel8("Training"));
+    EXPECT_FALSE(tasks.IsOpponentClosingIn(100.0f));
+    m_kOpponents.front()->SetTranslation(ZrVec3(0.0f, 0.79f, 0.0f));
+    EXPECT_TRUE(tasks.IsOpponentClosingIn(0.0f));
+    m_kOpponents.front()->SetTranslation(ZrVec3(0.0f, 0.81f, 0.0f));
+    EXPECT_FALSE(tasks.IsOpponentClosingIn(100.0f));
+}
+
+TEST_F(PlayerReachEstimatesTest, ThePositionASecondAheadFollowsTheMoveTargetAtSixTenthsOfTheSpeed)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    ZrPlayerEntity& player = *m_kPlayers[2];
+    player.SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    tasks.Tick(1.0f);
+    player.SetTranslation(ZrVec3(0.2f, 0.0f, 0.0f));
+    tasks.Tick(1.04f);
+    EXPECT_NEAR(tasks.GetPresentSpeed(), 5.0f, 1e-4f);
+    const ZrVec3 forward = player.GetForward();
+    // Towards a target in front of him: 0.6 × 5 m/s × 1 s = 3 m, capped at the target.
+    const ZrVec3 front(0.2f + forward.m_fX * 10.0f, forward.m_fY * 10.0f, 0.0f);
+    tasks.MoveTo(front, true);
+    ZrVec3 ahead = ZrPlayerPositionComponent::GetTargetPosition(player, 1.0f);
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(ahead, player.GetTranslation()), 3.0f, 1e-4f);
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(ahead, front), 7.0f, 1e-4f);
+    ahead = ZrPlayerPositionComponent::GetTargetPosition(player, 10.0f);
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(ahead, front), 0.0f, 1e-4f) << "stops at the target";
+    // A target behind him: along his facing instead.
+    const ZrVec3 behind(0.2f - forward.m_fX * 10.0f, -forward.m_fY * 10.0f, 0.0f);
+    tasks.MoveTo(behind, true);
+    ahead = ZrPlayerPositionComponent::GetTargetPosition(player, 1.0f);
+    EXPECT_NEAR(ahead.m_fX, 0.2f + forward.m_fX * 3.0f, 1e-4f);
+    EXPECT_NEAR(ahead.m_fY, forward.m_fY * 3.0f, 1e-4f);
+    // Standing still: where he stands.
+    tasks.Tick(1.08f);
+    EXPECT_EQ(tasks.GetPresentSpeed(), 0.0f);
+    ahead = ZrPlayerPositionComponent::GetTargetPosition(player, 1.0f);
+    EXPECT_EQ(ahead.m_fX, 0.2f);
+}
+
+TEST_F(PlayerReachEstimatesTest, AnOffsetTurnsTowardsThePlayerByTenDegreesLessTheAngle)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    m_kPlayers[2]->SetTranslation(ZrVec3(1.0f, 2.0f, 0.0f));
+    struct Row
+    {
+        f32 m_fAngle;
+        f32 m_fTurn;
+    };
+    const f32 ten = 0.17453292f;
+    for (const Row& row : {Row{0.0f, -ten}, Row{0.5f, ten - 0.5f}, Row{-0.2f, -(ten + 0.2f)}, Row{ten, 0.0f}}) {
+        ZrVec3 p(11.0f, 2.0f, 0.0f);
+        tasks.RotateOffsetTowardPlayer(p, row.m_fAngle);
+        EXPECT_NEAR(p.m_fX, 1.0f + 10.0f * std::cos(row.m_fTurn), 1e-4f) << row.m_fAngle;
+        EXPECT_NEAR(p.m_fY, 2.0f + 10.0f * std::sin(row.m_fTurn), 1e-4f) << row.m_fAngle;
+    }
 }
 } // namespace
