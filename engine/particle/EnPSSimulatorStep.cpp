@@ -13,6 +13,83 @@
 #include "core/ZrLogger.h"
 
 #include <cstring>
+#include <vector>
+
+namespace
+{
+// The forces and colliders steps each hold an ordered list of linked records: these are that list's clone,
+// stream and comparison, shared by both steps.
+using EnPSLinkList = std::vector<EnPointer<EnObject>>;
+
+template <class T> T* LinkAt(const EnPSLinkList& kList, u32 i)
+{
+    return i < kList.size() ? static_cast<T*>(kList[i].Get()) : nullptr;
+}
+
+template <class T, class Add> void CloneLinks(const EnPSLinkList& kList, EnCloningProcess& kProcess, Add add)
+{
+    for (u32 i = 0; i < kList.size(); ++i)
+        if (T* pk = LinkAt<T>(kList, i))
+            add(static_cast<T*>(pk->CreateSharedClone(kProcess)));
+}
+
+template <class T> void ProcessLinkClones(const EnPSLinkList& kList, EnCloningProcess& kProcess)
+{
+    for (u32 i = 0; i < kList.size(); ++i)
+        if (T* pk = LinkAt<T>(kList, i))
+            pk->ProcessClone(kProcess);
+}
+
+// A linked object of another class is left out with one warning naming the step and its class.
+template <class T, class Add>
+void LoadLinks(EnStream& kStream, const char* pcRoom, const char* pcStep, const char* pcKind, Add add)
+{
+    u32 uCount = 0;
+    kStream.Read(uCount);
+    if (!kStream.CheckRoom(u64(uCount) * 4, pcRoom))
+        return;
+    for (u32 i = 0; i < uCount && !kStream.HasFailed(); ++i) {
+        EnObject* pk = kStream.ReadLinkedObject();
+        if (!pk)
+            continue;
+        auto* pkLinked = EnDynamicCast<T>(pk);
+        if (!pkLinked) {
+            ZR_LOG_WARNING("%s: a linked object of class %s is no %s; left out\n", pcStep, pk->GetRTTI()->GetName(),
+                           pcKind);
+            continue;
+        }
+        add(pkLinked);
+    }
+}
+
+// The records come first in the file, so that the step's links name objects loaded before it.
+template <class T> void RegisterLinks(const EnPSLinkList& kList, EnStream& kStream)
+{
+    for (u32 i = 0; i < kList.size(); ++i)
+        if (T* pk = LinkAt<T>(kList, i))
+            pk->RegisterStreamables(kStream);
+}
+
+void SaveLinks(const EnPSLinkList& kList, EnStream& kStream)
+{
+    kStream.Write(u32(kList.size()));
+    for (const EnPointer<EnObject>& sp : kList)
+        kStream.SaveLinkID(sp);
+}
+
+template <class T> bool LinksEqual(const EnPSLinkList& kA, const EnPSLinkList& kB)
+{
+    if (kA.size() != kB.size())
+        return false;
+    for (u32 i = 0; i < kA.size(); ++i) {
+        T* a = LinkAt<T>(kA, i);
+        T* b = LinkAt<T>(kB, i);
+        if ((a == nullptr) != (b == nullptr) || (a && !a->IsEqual(b)))
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 //-----------------------------------------------------------------------------
 // EnPSSimulatorStep
@@ -268,70 +345,38 @@ bool EnPSSimulatorForcesStep::PrepareStep(EnPSParticleSystem* pkSystem, f32 fTim
 EnObject* EnPSSimulatorForcesStep::CreateClone(EnCloningProcess& kProcess)
 {
     auto* pk = new EnPSSimulatorForcesStep;
-    for (u32 i = 0; i < m_kForces.size(); ++i)
-        if (EnPSForce* pkForce = GetForceAt(i))
-            pk->AddForce(static_cast<EnPSForce*>(pkForce->CreateSharedClone(kProcess)));
+    CloneLinks<EnPSForce>(m_kForces, kProcess, [pk](EnPSForce* pkClone) { pk->AddForce(pkClone); });
     return pk;
 }
 
 void EnPSSimulatorForcesStep::ProcessClone(EnCloningProcess& kProcess)
 {
     EnObject::ProcessClone(kProcess);
-    for (u32 i = 0; i < m_kForces.size(); ++i)
-        if (EnPSForce* pk = GetForceAt(i))
-            pk->ProcessClone(kProcess);
+    ProcessLinkClones<EnPSForce>(m_kForces, kProcess);
 }
 
 void EnPSSimulatorForcesStep::StreamLoad(EnStream& kStream)
 {
     EnObject::StreamLoad(kStream);
-    u32 uCount = 0;
-    kStream.Read(uCount);
-    if (!kStream.CheckRoom(u64(uCount) * 4, "particle forces"))
-        return;
-    for (u32 i = 0; i < uCount && !kStream.HasFailed(); ++i) {
-        EnObject* pk = kStream.ReadLinkedObject();
-        if (!pk)
-            continue;
-        auto* pkForce = EnDynamicCast<EnPSForce>(pk);
-        if (!pkForce) {
-            ZR_LOG_WARNING("EnPSSimulatorForcesStep: a linked object of class %s is no force; left out\n",
-                           pk->GetRTTI()->GetName());
-            continue;
-        }
-        AddForce(pkForce);
-    }
+    LoadLinks<EnPSForce>(kStream, "particle forces", "EnPSSimulatorForcesStep", "force", [this](EnPSForce* pk) { AddForce(pk); });
 }
 
 bool EnPSSimulatorForcesStep::RegisterStreamables(EnStream& kStream)
 {
-    // The forces come first in the file, so that the step's links name objects loaded before it.
-    for (u32 i = 0; i < m_kForces.size(); ++i)
-        if (EnPSForce* pk = GetForceAt(i))
-            pk->RegisterStreamables(kStream);
+    RegisterLinks<EnPSForce>(m_kForces, kStream);
     return EnObject::RegisterStreamables(kStream);
 }
 
 void EnPSSimulatorForcesStep::StreamSave(EnStream& kStream)
 {
     EnObject::StreamSave(kStream);
-    kStream.Write(u32(m_kForces.size()));
-    for (const EnPointer<EnObject>& sp : m_kForces)
-        kStream.SaveLinkID(sp);
+    SaveLinks(m_kForces, kStream);
 }
 
 bool EnPSSimulatorForcesStep::IsEqual(EnObject* pkOther)
 {
     auto* pk = EnDynamicCast<EnPSSimulatorForcesStep>(pkOther);
-    if (!pk || !EnObject::IsEqual(pkOther) || m_kForces.size() != pk->m_kForces.size())
-        return false;
-    for (u32 i = 0; i < m_kForces.size(); ++i) {
-        EnPSForce* a = GetForceAt(i);
-        EnPSForce* b = pk->GetForceAt(i);
-        if ((a == nullptr) != (b == nullptr) || (a && !a->IsEqual(b)))
-            return false;
-    }
-    return true;
+    return pk && EnObject::IsEqual(pkOther) && LinksEqual<EnPSForce>(m_kForces, pk->m_kForces);
 }
 
 void EnPSSimulatorForcesStep::GetViewerStrings(EnViewerStringArray* pkStrings)
@@ -435,70 +480,38 @@ bool EnPSSimulatorCollidersStep::PrepareStep(EnPSParticleSystem* pkSystem, f32 f
 EnObject* EnPSSimulatorCollidersStep::CreateClone(EnCloningProcess& kProcess)
 {
     auto* pk = new EnPSSimulatorCollidersStep;
-    for (u32 i = 0; i < m_kColliders.size(); ++i)
-        if (EnPSCollider* pkCollider = GetColliderAt(i))
-            pk->AddCollider(static_cast<EnPSCollider*>(pkCollider->CreateSharedClone(kProcess)));
+    CloneLinks<EnPSCollider>(m_kColliders, kProcess, [pk](EnPSCollider* pkClone) { pk->AddCollider(pkClone); });
     return pk;
 }
 
 void EnPSSimulatorCollidersStep::ProcessClone(EnCloningProcess& kProcess)
 {
     EnObject::ProcessClone(kProcess);
-    for (u32 i = 0; i < m_kColliders.size(); ++i)
-        if (EnPSCollider* pk = GetColliderAt(i))
-            pk->ProcessClone(kProcess);
+    ProcessLinkClones<EnPSCollider>(m_kColliders, kProcess);
 }
 
 void EnPSSimulatorCollidersStep::StreamLoad(EnStream& kStream)
 {
     EnObject::StreamLoad(kStream);
-    u32 uCount = 0;
-    kStream.Read(uCount);
-    if (!kStream.CheckRoom(u64(uCount) * 4, "particle colliders"))
-        return;
-    for (u32 i = 0; i < uCount && !kStream.HasFailed(); ++i) {
-        EnObject* pk = kStream.ReadLinkedObject();
-        if (!pk)
-            continue;
-        auto* pkCollider = EnDynamicCast<EnPSCollider>(pk);
-        if (!pkCollider) {
-            ZR_LOG_WARNING("EnPSSimulatorCollidersStep: a linked object of class %s is no collider; left out\n",
-                           pk->GetRTTI()->GetName());
-            continue;
-        }
-        AddCollider(pkCollider);
-    }
+    LoadLinks<EnPSCollider>(kStream, "particle colliders", "EnPSSimulatorCollidersStep", "collider", [this](EnPSCollider* pk) { AddCollider(pk); });
 }
 
 bool EnPSSimulatorCollidersStep::RegisterStreamables(EnStream& kStream)
 {
-    // The colliders come first in the file, so that the step's links name objects loaded before it.
-    for (u32 i = 0; i < m_kColliders.size(); ++i)
-        if (EnPSCollider* pk = GetColliderAt(i))
-            pk->RegisterStreamables(kStream);
+    RegisterLinks<EnPSCollider>(m_kColliders, kStream);
     return EnObject::RegisterStreamables(kStream);
 }
 
 void EnPSSimulatorCollidersStep::StreamSave(EnStream& kStream)
 {
     EnObject::StreamSave(kStream);
-    kStream.Write(u32(m_kColliders.size()));
-    for (const EnPointer<EnObject>& sp : m_kColliders)
-        kStream.SaveLinkID(sp);
+    SaveLinks(m_kColliders, kStream);
 }
 
 bool EnPSSimulatorCollidersStep::IsEqual(EnObject* pkOther)
 {
     auto* pk = EnDynamicCast<EnPSSimulatorCollidersStep>(pkOther);
-    if (!pk || !EnObject::IsEqual(pkOther) || m_kColliders.size() != pk->m_kColliders.size())
-        return false;
-    for (u32 i = 0; i < m_kColliders.size(); ++i) {
-        EnPSCollider* a = GetColliderAt(i);
-        EnPSCollider* b = pk->GetColliderAt(i);
-        if ((a == nullptr) != (b == nullptr) || (a && !a->IsEqual(b)))
-            return false;
-    }
-    return true;
+    return pk && EnObject::IsEqual(pkOther) && LinksEqual<EnPSCollider>(m_kColliders, pk->m_kColliders);
 }
 
 void EnPSSimulatorCollidersStep::GetViewerStrings(EnViewerStringArray* pkStrings)
