@@ -466,7 +466,7 @@ ZrRefPtr<ZrEngineSequenceData> ZrPersonAnimationComponent::LoadSequenceData(cons
     if (!sequences && !m_bReportedNoSequences) {
         // Once a person: without it none of his sequences loads and he stands unposed.
         m_bReportedNoSequences = true;
-        ZR_LOG_ERROR("No sequence manager loads the person's animation %s; he stays unposed.\n",
+        ZR_LOG_WARNING("No sequence manager loads the person's animation %s; he stays unposed.\n",
                      ZrToUtf8(path).CStr());
     }
     if (!sequences || !m_kManager)

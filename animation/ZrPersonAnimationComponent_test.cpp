@@ -469,7 +469,7 @@ TEST_F(ZrPersonAnimationComponentTest, WithoutASequenceManagerThePersonSaysSoOnc
     a.PlayRun();
     a.PlayWalk();
     EXPECT_EQ(a.GetActiveSequence(), nullptr);
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "No sequence manager loads the person's animation"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "No sequence manager loads the person's animation"), 1u);
     ZrSequenceManager::Create();
 }
 
