@@ -7,6 +7,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrSequenceManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -462,6 +463,12 @@ ZrLabel8 ZrPersonAnimationComponent::GetActionStateAnimation(ZrLabel8 state) con
 ZrRefPtr<ZrEngineSequenceData> ZrPersonAnimationComponent::LoadSequenceData(const ZrPath& path)
 {
     ZrSequenceManager* sequences = ZrSequenceManager::Instance();
+    if (!sequences && !m_bReportedNoSequences) {
+        // Once a person: without it none of his sequences loads and he stands unposed.
+        m_bReportedNoSequences = true;
+        ZR_LOG_WARNING("No sequence manager loads the person's animation %s; he stays unposed.\n",
+                     ZrToUtf8(path).CStr());
+    }
     if (!sequences || !m_kManager)
         return nullptr;
     ZrRefPtr<ZrEngineSequenceData> data = sequences->LoadSequence(path, nullptr);

@@ -448,6 +448,7 @@ private:
     ZrLabel8 m_kObjectLabel;
     ZrRandUint m_kRandom;
     bool m_bRandomSeeded = false;
+    bool m_bReportedNoSequences = false; // the missing sequence manager's log line is written once
     ZrLabel8 m_kAnimation, m_kVariant;
     const ZrIds::AnimationRecord* m_pRecord = nullptr;
     ZrLabel8 m_kPreviousAnimation, m_kPreviousVariant;

@@ -457,6 +457,22 @@ TEST_F(ZrPersonAnimationComponentTest, ADeactivationReleasesEverySequenceAndAnOw
     EXPECT_FALSE(a.IsStanding());
 }
 
+// Without a sequence manager no sequence loads: the person says so in one log line, however often he is asked to
+// move, and stands unposed.
+TEST_F(ZrPersonAnimationComponentTest, WithoutASequenceManagerThePersonSaysSoOnceAndStandsUnposed)
+{
+    PA& a = *m_kAnimation;
+    ASSERT_TRUE(ZrSequenceManager::Instance());
+    ZrSequenceManager::Destroy();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    a.Activate();
+    a.PlayRun();
+    a.PlayWalk();
+    EXPECT_EQ(a.GetActiveSequence(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "No sequence manager loads the person's animation"), 1u);
+    ZrSequenceManager::Create();
+}
+
 namespace PersonAnimationTests
 {
 // Counts its own restarts: the script's "Restart" must reach this one.

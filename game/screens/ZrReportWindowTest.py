@@ -13,6 +13,7 @@ import math
 import os
 import sys
 import time
+from xml.etree import ElementTree
 
 BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
 SCREEN_W, SCREEN_H = 1280, 720
@@ -123,6 +124,29 @@ def level_place(name):
     return [float(v) for v in match.group(1).split()], match.group(3)
 
 
+def neck_height():
+    """The height of the president's "Bip01 Neck" in his figure file's bind pose: the sum of the heights along its
+    chain of nodes, in the skeleton file his figure includes (the figure turns it about the vertical only)."""
+    folder = os.path.join(GAMEDATA, "Art", "Character")
+    figure = ElementTree.parse(os.path.join(folder, "President.xml")).getroot()
+    skeleton = figure.find(".//skeleton")
+    tree = ElementTree.parse(os.path.join(folder, skeleton.get("file"))).getroot() if skeleton is not None else figure
+
+    def height(node):
+        if node.get("name") == "Bip01 Neck":
+            return 0.0
+        for child in node:
+            below = height(child)
+            if below is not None:
+                return below + (float(child.get("translation", "0 0 0").split()[2]))
+        return None
+
+    found = height(tree)
+    if found is None:
+        fail("the president's figure has no \"Bip01 Neck\"")
+    return found
+
+
 def projected_button(anchor, gfx, button, width=0.8, drop=0.0):
     """The screen rectangle (left, top, right, bottom) of a talk menu's button as the talk's camera shows it: the
     camera 5 m in front of the president and 2 m up (ZR_DIALOGUE_CAM_OFFSET, ZR_DIALOGUE_CAM_HEIGHT), looking at his
@@ -134,9 +158,7 @@ def projected_button(anchor, gfx, button, width=0.8, drop=0.0):
     if rotation != "x:0, y:0, z:90":
         fail("the projection takes the president facing south, not %s" % rotation)
     (a, b, c), _ = level_place(anchor)
-    art = open(os.path.join(GAMEDATA, "Art", "Character", "President.xml")).read()
-    neck = sum(float(re.search(r'name="Bip01 %s" translation="0 0 ([0-9.]+)"' % bone, art).group(1))
-               for bone in ("Pelvis", "Spine", "Neck"))
+    neck = neck_height()
     # Facing south: his left is east (+x), behind him north (+y).
     centre = (px + a, py + b, pz + c)
     eye = (px, py - 5.0, pz + 2.0)
@@ -222,7 +244,8 @@ def report_checks():
         else:
             low = mid
     drop = (low + high) / 2
-    if abs(drop) > 0.4:
+    # His animations pose him in his figure's bind pose: the look stands within a few centimetres of its neck.
+    if abs(drop) > 0.03:
         fail("the talk's camera looks %.2f m away from the president's neck" % drop)
     print("the talk's camera looks %.3f m below the neck of his figure file" % drop, flush=True)
     if not menu[1] > question[3]:

@@ -22,6 +22,9 @@
 #include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTextKeyExtraData.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnSharedString.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnQuaternion.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTransform.h"
@@ -310,6 +313,64 @@ TEST_F(ZrAnimDataTest, EveryFileHasTheEngineHeaderAndASequenceOfSkeletonBones)
         EXPECT_STREQ(accum ? accum : "", layer ? "" : "Bip01") << path;
         ASSERT_TRUE(data.GetTextKeys()) << path;
         EXPECT_FLOAT_EQ(data.GetTextKeyTime(EnFixedString("end")), data.GetDuration()) << path;
+    }
+}
+
+// Every person figure the art tool writes plays these sequences: each bone the stance keys stands under the same
+// parent in the figure, and the offset the sequence gives it is the figure's bind offset (a mismatch moves the posed
+// bone away from the skin and the nodes a talk looks up, a shorter neck lowering the head).
+TEST_F(ZrAnimDataTest, EveryPersonFiguresBindPoseIsTheAnimationsRestSkeleton)
+{
+    ASSERT_TRUE(m_spAnimations);
+    ASSERT_TRUE(m_kGeneric.count("STANCE"));
+    Sequence* stance = Load(m_kGeneric["STANCE"]);
+    ASSERT_TRUE(stance);
+    const struct
+    {
+        const char* m_pcFile;
+        const char* m_pcRoot;
+    } figures[] = {{"Character\\Player\\Common\\Models\\KitModels.esf", "KitPlayer"},
+                   {"Character\\President\\Models\\President.esf", "PresidentFigure"}};
+    for (const auto& figure : figures) {
+        EnStream stream;
+        ASSERT_TRUE(stream.LoadFile(FileOf(figure.m_pcFile).c_str())) << figure.m_pcFile;
+        EnNode* root = nullptr;
+        for (u32 i = 0; i < stream.GetObjectCount() && !root; ++i)
+            if (EnNode* top = EnDynamicCast<EnNode>(stream.GetObjectAt(i)))
+                root = EnDynamicCast<EnNode>(top->GetObjectByName(EnFixedString(figure.m_pcRoot)));
+        ASSERT_TRUE(root) << figure.m_pcFile;
+        u32 compared = 0;
+        for (u32 i = 0; i < stance->m_spData->GetEvaluatorCount(); ++i) {
+            const EnEvaluator* evaluator = stance->m_spData->GetEvaluatorAt(i);
+            const char* tag = evaluator->GetIDTag().GetString(0);
+            const std::string bone = tag ? tag : "";
+            // The accumulation pair carries the root motion and the lift, the ball dummy the ball.
+            if (bone == "Bip01" || bone == "Bip01 NonAccum" || bone == "Ball")
+                continue;
+            EnAVObject* node = root->GetObjectByName(EnFixedString(bone.c_str()));
+            ASSERT_TRUE(node) << figure.m_pcRoot << " has no " << bone;
+            const i32 parent = s_kSkeleton.m_kBones[s_kSkeleton.Find(bone)].m_iParent;
+            ASSERT_GE(parent, 0) << bone;
+            ASSERT_TRUE(node->GetParent()) << bone;
+            const char* above = node->GetParent()->GetName().GetString();
+            EXPECT_EQ(std::string(above ? above : ""), s_kSkeleton.m_kBones[parent].m_strName)
+                << figure.m_pcRoot << ": " << bone;
+            EnPoint3 keyed;
+            if (auto* still = EnDynamicCast<EnConstTransformEvaluator>(const_cast<EnEvaluator*>(evaluator)))
+                keyed = still->GetValue().GetTranslate();
+            else if (auto* moving = EnDynamicCast<EnTransformEvaluator>(const_cast<EnEvaluator*>(evaluator)))
+                keyed = static_cast<const EnPosKey*>(moving->GetKeyArray(0))[0].m_kValue;
+            else
+                continue;
+            const EnPoint3& bind = node->GetLocalTransform().m_kTranslate;
+            const f32 off = std::max({std::fabs(keyed.m_fX - bind.m_fX), std::fabs(keyed.m_fY - bind.m_fY),
+                                      std::fabs(keyed.m_fZ - bind.m_fZ)});
+            EXPECT_LT(off, 0.003f) << figure.m_pcRoot << ": " << bone << " keyed at (" << keyed.m_fX << " "
+                                   << keyed.m_fY << " " << keyed.m_fZ << "), bound at (" << bind.m_fX << " "
+                                   << bind.m_fY << " " << bind.m_fZ << ")";
+            ++compared;
+        }
+        EXPECT_GT(compared, 15u) << figure.m_pcRoot;
     }
 }
 
