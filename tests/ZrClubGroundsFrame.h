@@ -232,6 +232,19 @@ public:
         return shot->GetPixels()[(size_t(y) * WIDTH + x) * 4 + 2 - c];
     }
 
+    // A screenshot pixel's red, green and blue, 0-255 each.
+    struct Rgb
+    {
+        f32 m_af[3];
+    };
+    static Rgb Pixel(const EnPixelData* shot, u32 x, u32 y)
+    {
+        Rgb out;
+        for (u32 c = 0; c < 3; ++c)
+            out.m_af[c] = Channel(shot, x, y, c);
+        return out;
+    }
+
     // The back buffer's size.
     static u32 GetWidth()
     {

@@ -2,6 +2,7 @@
 // databases, for the tests of saves and days that write and read them whole.
 #pragma once
 
+#include "data/ZrDataTables.h"
 #include "game/app/ZrGameApplication.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +37,20 @@ inline bool ZrTestLoadGameDatabases(const std::string& folder)
 inline void ZrTestLoadBuildWorld(const std::string& folder)
 {
     ASSERT_TRUE(ZrTestLoadGameDatabases(folder)) << folder;
+}
+
+// The user's club as a new career takes it: the first active squad of a league the game plays; 0 when none.
+inline u32 ZrTestFirstPlayedLeagueSquad()
+{
+    ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
+    for (u32 slot = 0; members && slot < members->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = members->GetRowAt(slot);
+        const ZrDbRowRef division =
+            row.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord);
+        if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1 &&
+            ZrDivisionsDataTable::GetGameDivision(division.m_uRecord) &&
+            ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
+            return ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
+    }
+    return 0;
 }

@@ -20,18 +20,7 @@ namespace
 {
 using Frame = ZrClubGroundsFrame;
 
-struct Rgb
-{
-    f32 m_af[3];
-};
-
-Rgb PixelAt(const EnPixelData* shot, u32 x, u32 y)
-{
-    Rgb out;
-    for (u32 c = 0; c < 3; ++c)
-        out.m_af[c] = Frame::Channel(shot, x, y, c);
-    return out;
-}
+using Rgb = Frame::Rgb;
 
 f32 Apart(const Rgb& a, const Rgb& b)
 {
@@ -73,7 +62,7 @@ TEST(ZrCollisionFadeDrawn, TheWindbreakFadesWhileTheCameraPassesThroughItAndCome
     ASSERT_TRUE(whole);
     f32 fx = 0.0f, fy = 0.0f;
     ASSERT_TRUE(frame.CameraProjection().Project(EnPoint3(centre.m_fX, centre.m_fY, centre.m_fZ), fx, fy));
-    const Rgb fenceFar = PixelAt(whole.Get(), u32(fx), u32(fy));
+    const Rgb fenceFar = Frame::Pixel(whole.Get(), u32(fx), u32(fy));
     const ZrFadeComponent* fade =
         static_cast<const ZrFadeComponent*>(fence->GetComponentByRtti(ZrFadeComponent::GetStaticRtti()));
     ASSERT_TRUE(fade) << "the manager gave the tagged windbreak its fade";
@@ -88,12 +77,12 @@ TEST(ZrCollisionFadeDrawn, TheWindbreakFadesWhileTheCameraPassesThroughItAndCome
     ASSERT_TRUE(nx >= 0.0f && ny >= 0.0f && nx < Frame::WIDTH && ny < Frame::HEIGHT) << nx << "," << ny;
     EnPointer<EnPixelData> close(frame.Shoot("collision_fade_near"));
     ASSERT_TRUE(close);
-    const Rgb fenceNear = PixelAt(close.Get(), u32(nx), u32(ny));
+    const Rgb fenceNear = Frame::Pixel(close.Get(), u32(nx), u32(ny));
     model->SetVisible(false);
     EnPointer<EnPixelData> behindShot(frame.Shoot("collision_fade_behind"));
     ASSERT_TRUE(behindShot);
     model->SetVisible(true);
-    const Rgb behind = PixelAt(behindShot.Get(), u32(nx), u32(ny));
+    const Rgb behind = Frame::Pixel(behindShot.Get(), u32(nx), u32(ny));
     ASSERT_GT(Apart(fenceNear, behind), 24.0f) << "the windbreak stands out from what is behind it";
 
     // The manager back: the camera inside the sphere fades the windbreak out, and the pixel reads what is behind it.
@@ -102,7 +91,7 @@ TEST(ZrCollisionFadeDrawn, TheWindbreakFadesWhileTheCameraPassesThroughItAndCome
     EnPointer<EnPixelData> faded(frame.Shoot("collision_fade_faded"));
     ASSERT_TRUE(faded);
     EXPECT_EQ(fade->GetState(), u32(ZrFadeComponent::HIDDEN)) << "hidden while the camera stays inside";
-    const Rgb gone = PixelAt(faded.Get(), u32(nx), u32(ny));
+    const Rgb gone = Frame::Pixel(faded.Get(), u32(nx), u32(ny));
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(gone.m_af[c], behind.m_af[c], 4.0f) << "channel " << c;
 
@@ -111,7 +100,7 @@ TEST(ZrCollisionFadeDrawn, TheWindbreakFadesWhileTheCameraPassesThroughItAndCome
     ASSERT_TRUE(RunUntil(frame, fade, ZrFadeComponent::VISIBLE));
     EnPointer<EnPixelData> back(frame.Shoot("collision_fade_back"));
     ASSERT_TRUE(back);
-    const Rgb again = PixelAt(back.Get(), u32(fx), u32(fy));
+    const Rgb again = Frame::Pixel(back.Get(), u32(fx), u32(fy));
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(again.m_af[c], fenceFar.m_af[c], 4.0f) << "channel " << c;
 }

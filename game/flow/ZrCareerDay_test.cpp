@@ -412,17 +412,8 @@ TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)
 
 TEST_F(CareerDayTest, AForcedClubGroundsDayPlaysTheMatchDayItReplaces)
 {
-    // The user's club: the first active squad of a league the game plays.
-    ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
-    ASSERT_NE(members, nullptr);
-    u32 squad = 0;
-    for (u32 slot = 0; slot < members->GetRowCount() && !squad; ++slot) {
-        const ZrDbRowRef row = members->GetRowAt(slot);
-        const ZrDbRowRef division = row.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord);
-        if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1 &&
-            ZrDivisionsDataTable::GetGameDivision(division.m_uRecord) && ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
-            squad = ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
-    }
+    // The user's club: the first active squad of a league the game plays, as a new career takes it.
+    const u32 squad = ZrTestFirstPlayedLeagueSquad();
     ASSERT_NE(squad, 0u);
     const ZrUserSquadData user = ZrSquadData(squad).GetUserSquadData();
     ASSERT_FALSE(user.IsNull());

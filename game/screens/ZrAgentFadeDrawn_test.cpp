@@ -27,18 +27,7 @@ namespace
 {
 using Frame = ZrClubGroundsFrame;
 
-struct Rgb
-{
-    f32 m_af[3];
-};
-
-Rgb PixelAt(const EnPixelData* shot, u32 x, u32 y)
-{
-    Rgb out;
-    for (u32 c = 0; c < 3; ++c)
-        out.m_af[c] = Frame::Channel(shot, x, y, c);
-    return out;
-}
+using Rgb = Frame::Rgb;
 
 u32 PriorityOf(const ZrEntity* entity, const ZrObject* component)
 {
@@ -109,8 +98,8 @@ TEST(ZrAgentFadeDrawn, TheCoachFadesOutOverTheGroundsBehindHimAndIsHiddenAfterwa
         ASSERT_TRUE(x >= 0.0f && y >= 0.0f && x < Frame::WIDTH && y < Frame::HEIGHT) << spot.name << " " << x << "," << y;
         spot.x = u32(x);
         spot.y = u32(y);
-        spot.body = PixelAt(lit.Get(), spot.x, spot.y);
-        spot.behind = PixelAt(empty.Get(), spot.x, spot.y);
+        spot.body = Frame::Pixel(lit.Get(), spot.x, spot.y);
+        spot.behind = Frame::Pixel(empty.Get(), spot.x, spot.y);
         f32 apart = 0.0f;
         for (u32 c = 0; c < 3; ++c)
             apart = std::max(apart, std::fabs(spot.body.m_af[c] - spot.behind.m_af[c]));
@@ -132,7 +121,7 @@ TEST(ZrAgentFadeDrawn, TheCoachFadesOutOverTheGroundsBehindHimAndIsHiddenAfterwa
     EXPECT_NEAR(alpha, 0.5f, 1e-4f);
     // One level drawn: one layer blended over the background (two would cover three quarters of it).
     for (const Spot& spot : spots) {
-        const Rgb blended = PixelAt(half.Get(), spot.x, spot.y);
+        const Rgb blended = Frame::Pixel(half.Get(), spot.x, spot.y);
         for (u32 c = 0; c < 3; ++c)
             EXPECT_NEAR(blended.m_af[c], alpha * spot.body.m_af[c] + (1.0f - alpha) * spot.behind.m_af[c], 4.0f)
                 << spot.name << " channel " << c << " at " << spot.x << "," << spot.y << ": lit " << spot.body.m_af[c]
@@ -146,7 +135,7 @@ TEST(ZrAgentFadeDrawn, TheCoachFadesOutOverTheGroundsBehindHimAndIsHiddenAfterwa
     EXPECT_FALSE(coach->IsFading());
     EXPECT_FALSE(coach->IsVisible());
     for (const Spot& spot : spots) {
-        const Rgb gone = PixelAt(after.Get(), spot.x, spot.y);
+        const Rgb gone = Frame::Pixel(after.Get(), spot.x, spot.y);
         for (u32 c = 0; c < 3; ++c)
             EXPECT_NEAR(gone.m_af[c], spot.behind.m_af[c], 4.0f) << spot.name << " channel " << c;
     }

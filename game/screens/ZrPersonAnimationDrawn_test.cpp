@@ -57,16 +57,7 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(frame.GetLevel());
     ASSERT_TRUE(squad);
     // The user's club: the first active squad of a league the game plays, as a new career takes it.
-    ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
-    u32 club = 0;
-    for (u32 slot = 0; members && slot < members->GetRowCount() && !club; ++slot) {
-        const ZrDbRowRef row = members->GetRowAt(slot);
-        const ZrDbRowRef division =
-            row.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord);
-        if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1 &&
-            ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
-            club = ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
-    }
+    const u32 club = ZrTestFirstPlayedLeagueSquad();
     ASSERT_NE(club, 0u);
     squad->SetUserSquad(ZrSquadData(club));
     squad->GeneratePlayersEntities(0, 1, ZrLabel8("PlaygroundPlayer"), ZrLabel8("PlaygroundGoalkeeper"), nullptr);

@@ -35,16 +35,7 @@ TEST(ZrSquadOnGroundsDrawn, ThePlayersStandOnTheGroundsInTheirKitsShirtColourLit
     ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
     ASSERT_TRUE(squad);
     // The user's club: the first active squad of a league the game plays, as a new career takes it.
-    ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
-    u32 club = 0;
-    for (u32 slot = 0; members && slot < members->GetRowCount() && !club; ++slot) {
-        const ZrDbRowRef row = members->GetRowAt(slot);
-        const ZrDbRowRef division =
-            row.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord);
-        if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1 &&
-            ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
-            club = ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
-    }
+    const u32 club = ZrTestFirstPlayedLeagueSquad();
     ASSERT_NE(club, 0u);
     squad->SetUserSquad(ZrSquadData(club));
     ASSERT_FALSE(squad->GetUserPlayers().empty()) << "the club's roster";
