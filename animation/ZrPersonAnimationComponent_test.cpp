@@ -116,6 +116,7 @@ using PersonAnimationTests::ZrPersonAnimationComponentTest;
 using PersonAnimationTests::s_kOwner;
 using PersonAnimationTests::s_kSounds;
 using PA = ZrPersonAnimationComponent;
+using L = ZrLabel8;
 
 // Before activation nothing plays and every predicate is false; the activation stands the person in the looped
 // stance; a run switches the loop; a turn plays once, keeps the person busy and ends in the stance.
