@@ -16,6 +16,7 @@
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrFsmStateBase.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
