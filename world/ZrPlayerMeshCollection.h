@@ -239,6 +239,9 @@ public:
             u32 m_uShirtNumber = 0;
             ZrString16 m_strPlayerName;
             ZrColorAlpha m_kTextTop, m_kOutlineTop, m_kTextBottom, m_kOutlineBottom;
+            // The colours' texts as read (top text, top outline, bottom text, bottom outline): saved again while
+            // they still read as the colour, since the written decimals may miss a byte by a rounding.
+            ZrString16 m_astrColourTexts[4];
         };
 
         // One of the movie's functions and its arguments.

@@ -3,6 +3,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
+#include "core/ZrColor.h"
 #include "core/ZrXmlNode.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "rtti/ZrRttiClass.h"
@@ -74,12 +75,14 @@ bool Layer::Descriptor::StreamLoad(ZrGameStream& stream)
     ZrXmlNode* node = stream.GetCurrentLoadNode();
     if (!node)
         return false;
-    if (!stream.ReadIntegerAttribute(node, DECAL_SHIRT_NUMBER, m_uShirtNumber) ||
-        !stream.ReadColorAlphaAttribute(node, DECAL_TEXT_TOP, m_kTextTop) ||
-        !stream.ReadColorAlphaAttribute(node, DECAL_OUTLINE_TOP, m_kOutlineTop) ||
-        !stream.ReadColorAlphaAttribute(node, DECAL_TEXT_BOTTOM, m_kTextBottom) ||
-        !stream.ReadColorAlphaAttribute(node, DECAL_OUTLINE_BOTTOM, m_kOutlineBottom))
+    if (!stream.ReadIntegerAttribute(node, DECAL_SHIRT_NUMBER, m_uShirtNumber))
         return false;
+    const ZrConstString16* names[4] = {&DECAL_TEXT_TOP, &DECAL_OUTLINE_TOP, &DECAL_TEXT_BOTTOM, &DECAL_OUTLINE_BOTTOM};
+    ZrColorAlpha* colours[4] = {&m_kTextTop, &m_kOutlineTop, &m_kTextBottom, &m_kOutlineBottom};
+    for (u32 i = 0; i < 4; ++i)
+        if (!stream.ReadColorAlphaAttribute(node, *names[i], *colours[i]) ||
+            !stream.ReadRequiredAttribute(node, *names[i], m_astrColourTexts[i]))
+            return false;
     bool found = false;
     return stream.ReadOptionalAttribute(node, DECAL_PLAYER_NAME, m_strPlayerName, found) && found;
 }
@@ -90,10 +93,17 @@ bool Layer::Descriptor::StreamSave(ZrGameStream& stream)
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     ZrGameStream::WriteUnsignedAttribute(node, DECAL_SHIRT_NUMBER, m_uShirtNumber);
-    ZrGameStream::WriteColorAlphaAttribute(node, DECAL_TEXT_TOP, m_kTextTop);
-    ZrGameStream::WriteColorAlphaAttribute(node, DECAL_OUTLINE_TOP, m_kOutlineTop);
-    ZrGameStream::WriteColorAlphaAttribute(node, DECAL_TEXT_BOTTOM, m_kTextBottom);
-    ZrGameStream::WriteColorAlphaAttribute(node, DECAL_OUTLINE_BOTTOM, m_kOutlineBottom);
+    const ZrConstString16* names[4] = {&DECAL_TEXT_TOP, &DECAL_OUTLINE_TOP, &DECAL_TEXT_BOTTOM, &DECAL_OUTLINE_BOTTOM};
+    const ZrColorAlpha* colours[4] = {&m_kTextTop, &m_kOutlineTop, &m_kTextBottom, &m_kOutlineBottom};
+    for (u32 i = 0; i < 4; ++i) {
+        ZrColorAlpha read;
+        const bool unchanged = !m_astrColourTexts[i].IsEmpty() &&
+                               ZrParseColorAlpha16(m_astrColourTexts[i].CStr(), &read) && read.m_fR == colours[i]->m_fR &&
+                               read.m_fG == colours[i]->m_fG && read.m_fB == colours[i]->m_fB &&
+                               read.m_fA == colours[i]->m_fA;
+        ZrGameStream::WriteColorAlphaAttribute(node, *names[i], *colours[i],
+                                               unchanged ? m_astrColourTexts[i] : ZrString16());
+    }
     node->GetOrAddAttribute(DECAL_PLAYER_NAME) = m_strPlayerName;
     return true;
 }

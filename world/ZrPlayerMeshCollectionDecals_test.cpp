@@ -4,6 +4,7 @@
 #include "world/ZrPlayerMeshCollection.h"
 
 #include "app/ZrGameStream.h"
+#include "core/ZrColor.h"
 #include "core/ZrXmlNode.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDescriptorLoad.h"
@@ -75,6 +76,55 @@ TEST_F(PlayerDecalLayerTest, EveryAttributeIsReadAndSavedAndAMissingOneFailsTheL
     EXPECT_FALSE(ZrTestLoadDescriptor<Layer::Descriptor>(bad, text));
     EXPECT_NE(std::string(bad.GetLastErrorMessage().CStr()).find("Wrong format in color attribute"), std::string::npos)
         << bad.GetLastErrorMessage().CStr();
+}
+
+namespace
+{
+// A descriptor saved into a fresh element and loaded again from it.
+ZrRefPtr<Layer::Descriptor> SavedAndReloaded(Layer::Descriptor& descriptor)
+{
+    ZrGameStream saving(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"layer"));
+    saving.PushSaveNode(out.Get());
+    EXPECT_TRUE(descriptor.StreamSave(saving));
+    saving.PopSaveNode();
+    ZrGameStream again(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    again.PushLoadNode(out.Get());
+    ZrRefPtr<Layer::Descriptor> reloaded(new Layer::Descriptor);
+    EXPECT_TRUE(reloaded->StreamLoad(again)) << again.GetLastErrorMessage().CStr();
+    again.PopLoadNode();
+    return reloaded;
+}
+
+std::string KeyOf(Layer::Descriptor* descriptor)
+{
+    Layer layer;
+    layer.SetDescriptor(descriptor);
+    ZrString8 key;
+    layer.GetKey(key);
+    return key.CStr();
+}
+} // namespace
+
+TEST_F(PlayerDecalLayerTest, ColoursKeepTheirBytesThroughASaveAndAColourSetSinceIsSavedAsSet)
+{
+    // Whole bytes in hexadecimal or by commas: written as decimals, they came back a byte short.
+    for (const char* colour : {"1041", "10204080", "16, 32, 64, 255", "0.5 0.25 0.125 1"}) {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        ZrRefPtr<Layer::Descriptor> d = ZrTestLoadDescriptor<Layer::Descriptor>(
+            stream, Whole("text_color_top") + "text_color_top=\"" + colour + "\"");
+        ASSERT_TRUE(d) << colour << ": " << stream.GetLastErrorMessage().CStr();
+        ZrRefPtr<Layer::Descriptor> reloaded = SavedAndReloaded(*d);
+        EXPECT_EQ(KeyOf(d.Get()), KeyOf(reloaded.Get())) << colour;
+    }
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<Layer::Descriptor> d = ZrTestLoadDescriptor<Layer::Descriptor>(stream, Whole());
+    ASSERT_TRUE(d);
+    d->SetColorsTop(ZrColorAlpha(0.0f, 1.0f, 0.0f, 1.0f), d->m_kOutlineTop);
+    ZrRefPtr<Layer::Descriptor> reloaded = SavedAndReloaded(*d);
+    EXPECT_FLOAT_EQ(reloaded->m_kTextTop.m_fR, 0.0f) << "the text read earlier no longer holds";
+    EXPECT_FLOAT_EQ(reloaded->m_kTextTop.m_fG, 1.0f);
+    EXPECT_EQ(KeyOf(d.Get()), KeyOf(reloaded.Get()));
 }
 
 TEST_F(PlayerDecalLayerTest, TheMovieIsToldTheNumberTheNameAndTheColoursAsNumbers)
