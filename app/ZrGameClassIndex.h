@@ -219,6 +219,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrForthOffBoardComponent = 0x0284,
     // The referee's locomotion.
     CLASS_INDEX_ZrRefereeAiComponent = 0x0285,
+    // The referee's tasks.
+    CLASS_INDEX_ZrRefTaskComponent = 0x0500,
     // The entity factory with its creation data and handler.
     CLASS_INDEX_ZrEntityFactory = 0x02C0,
     CLASS_INDEX_ZrEntityFactory_PlayerCreationData = 0x02C1,

@@ -194,7 +194,8 @@ void ZrDivergenceCheckManager::Update(ZrUpdateContext& context)
         m_uReadOffset = m_kRecorded.size();
         return;
     }
-    Compare(old, now);
+    if (Compare(old, now))
+        ++m_uDiverged;
 }
 
 void ZrDivergenceCheckManager::WriteSnapshot(const Snapshot& snapshot, std::vector<u8>& out)

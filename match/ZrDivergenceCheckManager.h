@@ -70,6 +70,8 @@ public:
 
     u32 GetMode() const { return m_uMode; }
     const std::vector<Snapshot>& GetHistory() const { return m_kHistory; }
+    // The replayed snapshots found diverging (a count beside the log, whose ring a long run overwrites).
+    u32 GetDivergedSnapshots() const { return m_uDiverged; }
 
     // The file's layout: little-endian, no header, one snapshot after the other.
     // The file the setting names, in the user's folder; a ".." or an absolute path is refused for the default.
@@ -88,6 +90,7 @@ private:
     // Replay: the recorded file and the reading position.
     std::vector<u8> m_kRecorded;
     size_t m_uReadOffset = 0;
+    u32 m_uDiverged = 0;
     std::vector<Snapshot> m_kHistory;
     u32 m_uUpdates = 0;
 };

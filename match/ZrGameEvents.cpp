@@ -96,3 +96,5 @@ ZrEventId g_kEventGameEventPlayersSelectionChange("ZR_GAME_EVENT_PLAYERS_SELECTI
 ZrEventId g_kEventLockersSceneComplete("ZR_LOCKERS_SCENE_COMPLETE");
 ZrEventId g_kEventGameEventMouseOverBuilding("ZR_GAME_EVENT_MOUSE_OVER_BUILDING");
 ZrEventId g_kEventGameEventMouseOutBuilding("ZR_GAME_EVENT_MOUSE_OUT_BUILDING");
+// The referee's straight red card, raised at once with a handle on the player.
+ZrEventId g_kEventMatchRedCard("ZR_MATCH_EVENT_RED_CARD");

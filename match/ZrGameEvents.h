@@ -40,6 +40,8 @@ extern ZrEventId g_kEventGameMatchHalftime;
 extern ZrEventId g_kEventGameMatchOptionsSwitch;
 extern ZrEventId g_kEventGameMatchSkip;
 extern ZrEventId g_kEventGameMatchStartupTacticalEditor;
+// Raised at once by the referee for a straight red card, with a handle on the player.
+extern ZrEventId g_kEventMatchRedCard;
 extern ZrEventId g_kEventGameTacticalChangesConfirmed;
 extern ZrEventId g_kEventGameOpenBuildingRequest;
 extern ZrEventId g_kEventGameRightClickOnWorldIcon;

@@ -1,10 +1,13 @@
 // The headless match benchmarks (by hand): a whole match of the frame (22 players, the officials, the ball, the
 // decisions double keeping the ball in play) stepped at 1/50 s, against the same number of bare updates of the same
-// level whose activity has lost the frame's components (teams, their markings, officials, decisions): the players and the ball still
-// update, the frame does not. The whole match should stay within 1.2 times the bare updates; its CPU time is
-// reported against its 90-minute slot ("match_seconds_per_second", the batch bar being 10 for a match with AI).
+// level whose activity has lost the frame's components (teams, their markings, officials, the referee's tasks,
+// decisions): the players and the ball still update, the frame does not. The whole match should stay within 1.2
+// times the bare updates; its CPU time is reported against its 90-minute slot ("match_seconds_per_second", the batch
+// bar being 10 for a match with AI).
 #include "tests/ZrHeadlessMatch.h"
 #include "match/marking/ZrTeamMarkingComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
+#include "world/ZrOfficialEntities.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +55,9 @@ void BareLevelUpdates(benchmark::State& state)
     match->DetachComponent(ZrTeamMarkingComponent::FindInActivity(match, 0));
     match->DetachComponent(match->GetTeamComponent(1));
     match->DetachComponent(match->GetTeamComponent(0));
+    // The referee's tasks are the frame's too: he stays, his AI steps.
+    if (ZrRefereeEntity* referee = frame.GetReferee())
+        referee->DetachComponent(ZrRefTaskComponent::FindIn(referee));
     for (auto _ : state) {
         for (u32 i = 0; i < s_uMatchSteps; ++i)
             frame.Step();

@@ -16,6 +16,8 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
 #include "tests/ZrLogCapture.h"
@@ -322,6 +324,7 @@ TEST(HeadlessMatchTest, TwoRunsOfOneSeedWriteTheSameDivergenceFileAndAReplayOfIt
     const Run runs[5] = {{23, false, "a"}, {23, false, "b"}, {24, false, "c"}, {23, true, "a"}, {24, true, "a"}};
     std::vector<u8> files[3];
     u32 divergences[5] = {};
+    u32 diverged[5] = {};
     u32 snapshots = 0;
     std::vector<std::filesystem::path> written;
     for (u32 i = 0; i < 5; ++i) {
@@ -340,6 +343,8 @@ TEST(HeadlessMatchTest, TwoRunsOfOneSeedWriteTheSameDivergenceFileAndAReplayOfIt
             frame.DetachDivergenceCheck();
             if (i == 0)
                 snapshots = u32(frame.GetDivergenceCheck()->GetHistory().size());
+            // The log's ring may have lost them under the file's end, repeated at every later update.
+            diverged[i] = frame.GetDivergenceCheck()->GetDivergedSnapshots();
         }
         divergences[i] = ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Divergence:");
         if (!run.m_bReplay) {
@@ -355,7 +360,8 @@ TEST(HeadlessMatchTest, TwoRunsOfOneSeedWriteTheSameDivergenceFileAndAReplayOfIt
     EXPECT_EQ(at, files[0].size()) << "snapshot " << at / 72 << ", byte " << at % 72 << " of 72 differs";
     EXPECT_NE(files[0], files[2]) << "another seed moves the ball elsewhere";
     EXPECT_EQ(divergences[3], 0u) << "the same seed repeats every snapshot";
-    EXPECT_GT(divergences[4], 0u) << "another seed is found diverging";
+    EXPECT_EQ(diverged[3], 0u);
+    EXPECT_GT(diverged[4], 0u) << "another seed is found diverging";
     for (const std::filesystem::path& file : written)
         std::filesystem::remove(file);
 }
@@ -438,4 +444,76 @@ TEST(HeadlessMatchTest, TheStadiumsBenchesGiveEachTeamTenSeatsAtTheirGroundNodes
     for (const ZrRefPtr<ZrEntity>& entity : entities)
         match.DetachEntity(entity.Get());
     match.DetachEntity(entrance.Get());
+}
+
+TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndSignalsAnOffsideTheOfficialsCaught)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(11, false, 12, true, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrOfficialsComponent* officials = match.GetOfficials();
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
+    ASSERT_NE(referee, nullptr) << "the frame's referee works for the match";
+    for (u32 i = 0; i < 5000 && match.GetMatchState() != 4; ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()));
+
+    // A red card in open play: the frame waits while he walks up and shows it, then plays on in 4.
+    ZrPlayerEntity* fouler = match.GetTeam(1).m_kPlayers[4].Get();
+    const u32 actionsBefore = u32(frame.GetActions()->GetActions().size());
+    ASSERT_TRUE(match.RegisterCard(fouler, 0));
+    EXPECT_TRUE(match.IsRefereeShowingCard());
+    bool waited = true;
+    u32 steps = 0;
+    for (; steps < 3000 && match.IsRefereeShowingCard(); ++steps) {
+        frame.Step();
+        waited = waited && match.GetMatchState() == 4u;
+    }
+    EXPECT_FALSE(match.IsRefereeShowingCard());
+    EXPECT_TRUE(waited);
+    EXPECT_GT(steps, 75u) << "the card is shown, not skipped";
+    EXPECT_EQ(fouler->GetTasksComponent()->GetCardLevel(), 3u);
+    bool logged = false;
+    const std::vector<ZrMatchAction>& actions = frame.GetActions()->GetActions();
+    for (size_t i = actionsBefore; i < actions.size(); ++i)
+        logged = logged || (actions[i].m_uKind == 38 && actions[i].m_kPlayer.Get() == fouler);
+    EXPECT_TRUE(logged) << "the red card is in the match's action log";
+
+    // An attacker beyond the second-last defender when his team-mate passes, then near a low free ball: the
+    // officials catch him, and the referee signals the indirect free kick for him and whistles.
+    for (u32 i = 0; i < 5000 && match.GetMatchState() != 4; ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    ZrTeamComponent* attackers = match.GetTeamComponent(0);
+    ZrTeamComponent* defenders = match.GetTeamComponent(1);
+    const f32 towards = attackers->GetAttackedGoal().m_fX > 0.0f ? 1.0f : -1.0f;
+    ZrPlayerEntity* defender = defenders->GetPlayer(2);
+    defender->SetTranslation(ZrVec3(towards * 20.0f, -5.0f, 0.0f));
+    defenders->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, defender);
+    // The frame's players read no line of their own yet (every one reads 5): these two are given theirs.
+    ZrPlayerEntity* passer = attackers->GetPlayer(6);
+    ZrPlayerEntity* runner = attackers->GetPlayer(9);
+    passer->SetLine(2);
+    runner->SetLine(3);
+    runner->SetTranslation(ZrVec3(towards * 40.0f, 10.0f, 0.0f));
+    match.RecordOffsidePositions(passer, attackers);
+    ASSERT_GE(officials->GetOffsideRecordCount(), 1u);
+    ZrBallEntity* ball = match.GetBall();
+    ball->SetOwnerPlayer(nullptr);
+    ball->SetTranslation(ZrVec3(towards * 40.0f, 13.0f, 0.11f));
+    const u32 whistles = referee->GetWhistles();
+    frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 12u);
+    EXPECT_EQ(officials->GetOffsidePlayer(), runner);
+    EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::IndirectFreeKickState()));
+    EXPECT_EQ(referee->GetSignalledPlayer(), runner);
+    for (u32 i = 0; i < 3000 && match.GetMatchState() == 12u; ++i)
+        frame.Step();
+    EXPECT_EQ(match.GetMatchState(), 26u);
+    for (u32 i = 0; i < 500 && !referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()); ++i)
+        frame.Step();
+    EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()));
+    EXPECT_GT(referee->GetWhistles(), whistles);
+    ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "the match plays on to its end";
 }

@@ -17,6 +17,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/marking/ZrTeamMarkingComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
@@ -135,9 +136,28 @@ ZrForthOffTaskComponent* ZrMatchActivity::GetFourthOfficialTasks() const
     return m_bReducedMode ? nullptr : ZrForthOffTaskComponent::FindIn(m_kFourthOfficial.Get());
 }
 
+ZrRefTaskComponent* ZrMatchActivity::GetRefereeTasks() const
+{
+    return m_bReducedMode ? nullptr : ZrRefTaskComponent::FindIn(m_kReferee.Get());
+}
+
+bool ZrMatchActivity::IsRefereeShowingCard() const
+{
+    const ZrRefTaskComponent* referee = GetRefereeTasks();
+    return referee && referee->IsInFsmState(ZrRefTaskComponent::ShowCardState());
+}
+
+bool ZrMatchActivity::IsRefereeReady() const
+{
+    const ZrRefTaskComponent* referee = GetRefereeTasks();
+    return !referee || referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState());
+}
+
 void ZrMatchActivity::ResetOfficials()
 {
-    // The referee's and assistants' places come with their task components.
+    // The assistants' places come with their task components.
+    if (ZrRefTaskComponent* referee = GetRefereeTasks())
+        referee->PlaceAtPosition();
     if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
         fourth->ReturnToPlace();
 }
@@ -823,12 +843,49 @@ bool ZrMatchActivity::RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tackle
 
 bool ZrMatchActivity::RegisterCard(ZrPlayerEntity* player, u32 cardKind)
 {
-    (void)player;
-    (void)cardKind;
     ZrOfficialsComponent* officials = EventOfficials();
     if (officials)
         officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeCard));
+    if (ZrRefTaskComponent* referee = GetRefereeTasks())
+        referee->ShowCard(player, cardKind == 1);
     return true;
+}
+
+bool ZrMatchActivity::SignalOffside(ZrPlayerEntity* player, const ZrVec3& position)
+{
+    (void)position;
+    if (ZrRefTaskComponent* referee = GetRefereeTasks()) {
+        referee->SetSignalledPlayer(player);
+        referee->EnterIndirectFreeKick();
+    }
+    return true;
+}
+
+bool ZrMatchActivity::SignalDirectFreeKick(const ZrVec3& position)
+{
+    if (ZrRefTaskComponent* referee = GetRefereeTasks())
+        referee->EnterDirectFreeKick(position.m_fX, position.m_fY, position.m_fZ);
+    return true;
+}
+
+bool ZrMatchActivity::SignalGoal(const ZrVec3& position)
+{
+    (void)position;
+    if (ZrRefTaskComponent* referee = GetRefereeTasks())
+        referee->EnterAwardGoal();
+    return true;
+}
+
+void ZrMatchActivity::ShowPossession()
+{
+    if (ZrRefTaskComponent* referee = GetRefereeTasks())
+        referee->EnterShowPossession();
+}
+
+void ZrMatchActivity::BlowWhistle()
+{
+    if (ZrRefTaskComponent* referee = GetRefereeTasks())
+        referee->EnterBlowWhistle();
 }
 
 void ZrMatchActivity::RecordOffsidePositions(ZrPlayerEntity* passer, ZrTeamComponent* team)
@@ -875,5 +932,6 @@ bool ZrMatchActivity::IsTeamsReadyForKickOff() const
     if (m_bReducedMode)
         return teams;
     const ZrOfficialsComponent* officials = ZrOfficialsComponent::FindInActivity(this);
-    return teams && !m_bStartHold && !IsSubstitutionInProgress() && officials && officials->IsOutOfPlayDelayOver();
+    return teams && !m_bStartHold && !IsSubstitutionInProgress() && officials && officials->IsOutOfPlayDelayOver() &&
+           IsRefereeReady();
 }

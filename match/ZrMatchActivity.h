@@ -15,6 +15,7 @@
 
 class ZrEntity;
 class ZrForthOffTaskComponent;
+class ZrRefTaskComponent;
 class ZrLevel;
 class ZrOfficialsComponent;
 class ZrPhysicsContactPair;
@@ -125,6 +126,12 @@ public:
     ZrEntity* GetFourthOfficial() const { return m_kFourthOfficial.Get(); }
     // The fourth official's tasks; null without him.
     ZrForthOffTaskComponent* GetFourthOfficialTasks() const;
+    // The referee's tasks; null without him or in reduced mode.
+    ZrRefTaskComponent* GetRefereeTasks() const;
+    // False without referee; else his task is "show card".
+    bool IsRefereeShowingCard() const;
+    // True without referee tasks; else the referee is in his default task.
+    bool IsRefereeReady() const;
     // The referee and assistants at their places (with their tasks), the fourth official back at his.
     void ResetOfficials();
     // Team 0 when its set-piece takers come from the user's settings, else team 1; and the other one.
@@ -222,8 +229,16 @@ public:
     bool RegisterGoal(ZrPlayerEntity* scorer);
     // Added time for a foul; the officials turn it into a free kick or a penalty from the position of the tackle.
     bool RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tacklePosition);
-    // Added time for a card.
+    // Added time for a card, which the referee's tasks show (kind 1 a yellow card, any other a red one); they keep
+    // the state and bring it back once the card is shown.
     bool RegisterCard(ZrPlayerEntity* player, u32 cardKind);
+    // The referee's indirect free kick for the player caught offside (the assistants' flags come with their tasks).
+    bool SignalOffside(ZrPlayerEntity* player, const ZrVec3& position);
+    // The referee's direct free kick at the position, the goal awarded, possession shown, the whistle.
+    bool SignalDirectFreeKick(const ZrVec3& position);
+    bool SignalGoal(const ZrVec3& position);
+    void ShowPossession();
+    void BlowWhistle();
     // Unless a throw-in is to be taken (29): the officials record the team's players standing offside at the pass.
     void RecordOffsidePositions(ZrPlayerEntity* passer, ZrTeamComponent* team);
     // False in reduced mode; else the officials' first recorded offside position.

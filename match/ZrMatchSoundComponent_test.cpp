@@ -106,6 +106,9 @@ TEST_F(MatchSoundTest, AMatchDayPlaysTheMatchSetAndAnyOtherDayTheTrainingSet)
     }
     // Only when not playing: the whistle still sounds, so nothing starts.
     EXPECT_FALSE(sounds->PlaySound(ZrConstString8("WHISTLE"), nullptr, true));
+    // The referee's whistles by the match's state.
+    for (const char* name : {"REFEREE_START", "REFEREE_SOFT", "REFEREE_LOUD", "REFEREE_HALF", "REFEREE_END"})
+        EXPECT_TRUE(sounds->PlaySound(ZrConstString8(name), nullptr, false)) << name;
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_FALSE(sounds->PlaySound(ZrConstString8("NO_SUCH_SOUND"), nullptr, false));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, mark), "");

@@ -16,6 +16,8 @@
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -24,6 +26,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrOfficialsComponent, "ZrOfficialsComponent", ZrActivityComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrOfficialsComponent, 6, nullptr)
@@ -175,6 +178,14 @@ void ZrOfficialsComponent::RecordOffsidePositions(ZrTeamComponent* team, const Z
     }
 }
 
+bool ZrOfficialsComponent::IsTask(const ZrFsmStateBase* task, std::initializer_list<u32> states)
+{
+    for (u32 state : states)
+        if (task == &ZrMatchPlayerStates::Task(ZrMatchPlayerStates::ETaskState(state)))
+            return true;
+    return false;
+}
+
 bool ZrOfficialsComponent::IsOffsideCommitted()
 {
     ZrMatchActivity* match = Match();
@@ -186,12 +197,27 @@ bool ZrOfficialsComponent::IsOffsideCommitted()
     for (size_t i = 0; i < m_kOffsidePlayers.size(); ++i) {
         ZrPlayerEntity* player = m_kOffsidePlayers[i].Get();
         const f32 d = ZrPitchUtility::DistanceXY(player->GetTranslation(), at);
-        // The acting tasks (passing, running to the ball, heading, ...) that widen the reach come with the tasks.
-        if (!(d < 3.3f && at.m_fZ < g_fPlayerHeadingBallLimit))
+        const ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
+        const ZrFsmStateBase* task = tasks ? tasks->GetCurrentFsmState() : nullptr;
+        const bool acting = IsTask(task, {ZrMatchPlayerStates::TASK_QUICK_PASS_THE_BALL,
+                                          ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL,
+                                          ZrMatchPlayerStates::TASK_QUICK_HEAD_THE_BALL,
+                                          ZrMatchPlayerStates::TASK_MISS_THE_BALL,
+                                          ZrMatchPlayerStates::TASK_COVER_INTERCEPT_POINT,
+                                          ZrMatchPlayerStates::TASK_RECEIVE_THE_BALL, ZrMatchPlayerStates::TASK_CLEAR,
+                                          ZrMatchPlayerStates::TASK_SHOOT});
+        const bool near = d < 3.3f && at.m_fZ < g_fPlayerHeadingBallLimit;
+        const bool reaching = acting && d < 6.6f && at.m_fZ < g_fPlayerHeadingBallLimit + 0.5f &&
+                              ball->GetTimeSinceKick() > 0.33f;
+        if (!near && !reaching)
             continue;
         if (ball->IsShot())
             return false;
-        if (d <= 2.5f)
+        // Kept as written: a player already passing, running to the ball, clearing or shooting commits none.
+        if (d <= 2.5f || IsTask(task, {ZrMatchPlayerStates::TASK_PASS_THE_BALL,
+                                       ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL, ZrMatchPlayerStates::TASK_CLEAR,
+                                       ZrMatchPlayerStates::TASK_SHOOT,
+                                       ZrMatchPlayerStates::TASK_QUICK_PASS_THE_BALL}))
             continue;
         m_kOffsidePlayer = player;
         m_kOffsidePosition = m_kOffsidePositions[i];
@@ -204,7 +230,8 @@ bool ZrOfficialsComponent::IsOffsideCommitted()
 
 void ZrOfficialsComponent::CallOffside()
 {
-    // The referee's indirect free kick and the assistant's flag come with their tasks.
+    if (ZrMatchActivity* match = Match())
+        match->SignalOffside(m_kOffsidePlayer.Get(), m_kOffsidePosition);
     ClearOffside();
     SetOutOfPlayDelay(g_fGameMatchOutofplayOffsideTime);
 }
@@ -262,6 +289,8 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
     ZrPitchUtility* pitches = ZrPitchUtility::Instance();
     const ZrLabel8 pitch = match.GetPitchId();
     const u32 state = match.GetMatchState();
+    if (match.IsRefereeShowingCard())
+        return;
     // Stoppages and restarts end the users' one-off marking orders.
     if (state == 0 || (state >= 8 && state <= 17) || state == 19 || state == 21 || state == 22) {
         for (u32 side = 0; side < 2; ++side) {
@@ -616,6 +645,8 @@ void ZrOfficialsComponent::CheckPeriod()
         ResetEndDelay();
         SetRestartDelay();
     }
+    if (match->IsRefereeShowingCard())
+        return;
     ClampAddedTime(*match);
     const f32 checked = m_fCheckedClock;
     m_fCheckedClock = match->GetMatchClock();
@@ -630,8 +661,11 @@ void ZrOfficialsComponent::CheckPeriod()
     }
     // The watch is looked at once, on the update whose clock passes the mark a minute before the end.
     const f32 mark = added + PERIOD_ENDS[period] - LAST_MINUTE;
-    if (checked < mark && clock >= mark)
+    if (checked < mark && clock >= mark) {
         ++m_uClockChecks;
+        if (ZrRefTaskComponent* referee = match->GetRefereeTasks())
+            referee->CheckClock();
+    }
 }
 
 void ZrOfficialsComponent::UpdateEnergy(ZrMatchActivity& match)

@@ -12,9 +12,11 @@
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrComponent.h"
 
+#include <initializer_list>
 #include <vector>
 
 class ZrEventId;
+class ZrFsmStateBase;
 class ZrMatchActivity;
 class ZrTeamComponent;
 class ZrUpdateContext;
@@ -150,6 +152,8 @@ private:
     // After a judged kick: the end when the shoot-out is decided, else the next kick prepared.
     void NextShootOutKick(ZrMatchActivity& match);
     // The event goes out once (parameter 0); a refused post is warned about.
+    // The task is one of the states.
+    static bool IsTask(const ZrFsmStateBase* task, std::initializer_list<u32> states);
     void PostOnce(bool& posted, const ZrEventId& event);
     // Ends the period that the clock and added time have reached; false while play does not allow it.
     bool EndPeriod(ZrMatchActivity& match);

@@ -15,6 +15,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrModel.h"
@@ -823,4 +824,63 @@ TEST_F(OfficialsTest, AtAPassTheOffsidePlayersAreRecordedAndOnePlayingALowBallNe
     EXPECT_FALSE(m_kMatch->GetOffsidePosition(at));
     m_kMatch->SetReducedMode(false);
     m_kTeams[1]->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, nullptr);
+}
+
+TEST_F(OfficialsTest, APlayerActingForTheBallIsCaughtFartherOffUnlessHeIsAlreadyPlayingIt)
+{
+    using namespace ZrMatchPlayerStates;
+    m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+    std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+    for (const ZrVec3& place : {ZrVec3(20.0f, 0.0f, 0.0f), ZrVec3(32.0f, 10.0f, 0.0f)}) {
+        players.emplace_back(new ZrPlayerEntity());
+        ASSERT_TRUE(players.back()->PostCreate());
+        ASSERT_TRUE(players.back()->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        players.back()->SetRole(8);
+        players.back()->SetLine(2);
+        ASSERT_TRUE(m_kMatch->AddPlayerToTeam(players.back().Get(), 0));
+        players.back()->SetTranslation(place);
+    }
+    ZrRefPtr<ZrPlayerEntity> defender(new ZrPlayerEntity());
+    ASSERT_TRUE(defender->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    defender->SetTranslation(ZrVec3(30.0f, 0.0f, 0.0f));
+    m_kTeams[1]->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, defender.Get());
+    ZrPlayerTasksComponent* tasks = players[1]->GetTasksComponent();
+    ASSERT_NE(tasks, nullptr);
+    // The ball kicked long ago: its clock well past the kick.
+    m_kContext.SetUpdateTime(m_fTime);
+    m_kContext.SetUpdateTimeDelta(0.02f);
+    m_kBall->Update(m_kContext);
+    ASSERT_GT(m_kBall->GetTimeSinceKick(), 0.33f);
+
+    struct Case
+    {
+        ETaskState m_eTask;
+        f32 m_fDistance;
+        f32 m_fHeight;
+        bool m_bCaught;
+    };
+    const Case cases[] = {
+        {TASK_MARKING, 5.0f, 0.11f, false},             // not acting: 3.3 m at most
+        {TASK_RECEIVE_THE_BALL, 5.0f, 0.11f, true},     // acting: up to 6.6 m
+        {TASK_COVER_INTERCEPT_POINT, 6.5f, 2.2f, true}, // and up to 0.5 m above the heading limit
+        {TASK_QUICK_HEAD_THE_BALL, 6.7f, 0.11f, false}, // beyond 6.6 m
+        {TASK_MISS_THE_BALL, 5.0f, 2.5f, false},        // too high
+        {TASK_RUN_TO_THE_BALL, 5.0f, 0.11f, false},     // acting, but already playing it: kept as written
+        {TASK_PASS_THE_BALL, 3.0f, 0.11f, false},       // near, but passing
+        {TASK_MARKING, 3.0f, 0.11f, true},              // near and low
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Task(c.m_eTask).GetName() << " at " << c.m_fDistance);
+        m_kMatch->SetMatchState(31);
+        m_kMatch->SetMatchState(4);
+        m_kBall->SetOwnerPlayer(nullptr);
+        m_kBall->SetTranslation(ZrVec3(20.0f, 0.0f, 0.11f));
+        m_kMatch->RecordOffsidePositions(players[0].Get(), m_kTeams[0].Get());
+        ASSERT_EQ(m_kOfficials->GetOffsideRecordCount(), 1u);
+        tasks->ChangeTask(Task(c.m_eTask), false);
+        m_kBall->SetTranslation(ZrVec3(32.0f, 10.0f - c.m_fDistance, c.m_fHeight));
+        Step(0.02f);
+        EXPECT_EQ(m_kMatch->GetMatchState() == 12u, c.m_bCaught);
+        m_kOfficials->ClearOffside();
+    }
 }

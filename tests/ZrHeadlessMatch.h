@@ -32,6 +32,8 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
+#include "match/officials/ZrRefereeAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -102,6 +104,9 @@ public:
         if (match->GetPeriod() < 4)
             m_auLastAdded[match->GetPeriod()] = match->m_uAddedSeconds;
         Record(*match);
+        // The players wait while the referee shows a card.
+        if (match->IsRefereeShowingCard())
+            return;
         const u32 state = match->GetMatchState();
         const bool delayOver = officials->IsOutOfPlayDelayOver();
         // The fourth official has begun an exchange: the players stop play for it.
@@ -548,9 +553,17 @@ public:
             !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffTaskComponent>(new ZrForthOffTaskComponent()).Get()) ||
             !m_kMatch->AttachEntity(m_kFourth.Get(), 100))
             return Fail("the fourth official could not join the match");
-        m_kMatch->SetOfficials(nullptr, nullptr, nullptr, m_kFourth.Get());
+        m_kReferee = new ZrRefereeEntity();
+        if (!m_kReferee->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+            !m_kReferee->AttachComponent(ZrRefPtr<ZrRefereeAiComponent>(new ZrRefereeAiComponent()).Get()) ||
+            !m_kReferee->AttachComponent(ZrRefPtr<ZrRefTaskComponent>(new ZrRefTaskComponent()).Get()) ||
+            !m_kMatch->AttachEntity(m_kReferee.Get(), 101))
+            return Fail("the referee could not join the match");
+        m_kMatch->SetOfficials(m_kReferee.Get(), nullptr, nullptr, m_kFourth.Get());
         if (!ZrForthOffTaskComponent::FindIn(m_kFourth.Get())->Initialize(m_kMatch.Get(), m_kFourth.Get()))
             return Fail("the fourth official could not be initialised");
+        if (!ZrRefTaskComponent::FindIn(m_kReferee.Get())->AttachToMatch(m_kMatch.Get(), m_kReferee.Get()))
+            return Fail("the referee could not be attached to the match");
         m_kDecisions = new ZrMatchDecisionsDouble(seed, eventsPerPeriod, goals);
         if (!m_kMatch->AttachComponent(m_kDecisions.Get()))
             return Fail("the decisions did not join the match");
@@ -589,6 +602,7 @@ public:
         m_kDecisions = nullptr;
         m_kDivergence = nullptr;
         m_kFourth = nullptr;
+        m_kReferee = nullptr;
         m_kMatch = nullptr;
         m_kActions = nullptr;
         m_kSetups = nullptr;
@@ -645,6 +659,7 @@ public:
 
     ZrLevel* GetLevel() const { return m_kLevel.Get(); }
     ZrMatchActivity* GetMatch() const { return m_kMatch.Get(); }
+    ZrRefereeEntity* GetReferee() const { return m_kReferee.Get(); }
     ZrMatchDecisionsDouble* GetDecisions() const { return m_kDecisions.Get(); }
     ZrMatchActionManager* GetActions() const { return m_kActions.Get(); }
     u32 GetSteps() const { return m_uSteps; }
@@ -744,6 +759,7 @@ private:
     ZrRefPtr<ZrMatchDecisionsDouble> m_kDecisions;
     ZrRefPtr<ZrDivergenceCheckManager> m_kDivergence;
     ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
+    ZrRefPtr<ZrRefereeEntity> m_kReferee;
     ZrUpdateContext m_kContext;
     u32 m_uSteps = 0;
 };

@@ -192,7 +192,7 @@ bool ZrForthOffTaskComponent::RequestSubstituteOut(ZrPlayerEntity* player)
 
 bool ZrForthOffTaskComponent::CanSubstituteNow() const
 {
-    if (m_bSubstitutionsOnHold || !m_pActivity)
+    if (m_bSubstitutionsOnHold || !m_pActivity || m_pActivity->IsRefereeShowingCard())
         return false;
     const ZrBallEntity* ball = m_pActivity->GetBall();
     if (ball && ball->GetOwnerPlayer())

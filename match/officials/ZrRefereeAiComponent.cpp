@@ -5,6 +5,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "match/officials/ZrRefTaskComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 
@@ -46,6 +47,7 @@ ZrRefereeAiComponent* ZrRefereeAiComponent::FindIn(const ZrComponentsTarget* ent
 
 bool ZrRefereeAiComponent::MoveTo(const ZrVec3& point, u32 moveType)
 {
+    // A signal playing is completed first: the movement waits for its end.
     m_uMoveType = moveType >= STANCE ? WALK : moveType;
     m_kPath.assign(1, point);
     m_bGoing = true;
@@ -62,6 +64,39 @@ f32 ZrRefereeAiComponent::AngleTo(const ZrVec3& point) const
     const f32 tx = point.m_fX - at.m_fX;
     const f32 ty = point.m_fY - at.m_fY;
     return std::atan2(forward.m_fX * ty - forward.m_fY * tx, forward.m_fX * tx + forward.m_fY * ty);
+}
+
+void ZrRefereeAiComponent::TurnTowards(const ZrVec3& point, f32 limit)
+{
+    TurnBy(AngleTo(point), limit);
+}
+
+void ZrRefereeAiComponent::PlayAnimation(ZrLabel8 animation)
+{
+    RunAnimation(animation, ZrLabel8());
+    m_bGoing = false;
+    m_kPath.clear();
+    m_kLocomotion = ZrLabel8();
+    m_bAnimating = true;
+    m_fAnimationLeft = SIGNAL_LENGTH;
+    m_kAnimation = animation;
+}
+
+void ZrRefereeAiComponent::Wait()
+{
+    m_bGoing = false;
+    m_kPath.clear();
+    m_kLocomotion = ZrLabel8();
+    m_bAnimating = false;
+}
+
+ZrLabel8 ZrRefereeAiComponent::GetCurrentAnimation() const
+{
+    if (m_bAnimating)
+        return m_kAnimation;
+    if (m_bGoing && m_kLocomotion != ZrLabel8())
+        return m_kLocomotion;
+    return ZrLabel8("STANCE");
 }
 
 void ZrRefereeAiComponent::TurnBy(f32 angle, f32 limit)
@@ -123,7 +158,7 @@ bool ZrRefereeAiComponent::BackwardStep(const ZrVec3& target, f32 deltaTime)
 void ZrRefereeAiComponent::StepAlongPath(f32 deltaTime)
 {
     ZrEntity* entity = ZrRttiKindCast<ZrEntity>(GetOwner());
-    if (!m_bGoing || !entity || std::fabs(deltaTime) < TIME_EPSILON)
+    if (!m_bGoing || m_bAnimating || !entity || std::fabs(deltaTime) < TIME_EPSILON)
         return;
     if (m_kPath.empty()) {
         m_bGoing = false;
@@ -161,5 +196,14 @@ void ZrRefereeAiComponent::StepAlongPath(f32 deltaTime)
 void ZrRefereeAiComponent::Update(ZrUpdateContext& context)
 {
     ZrPersonAiComponent::Update(context);
-    StepAlongPath(context.GetUpdateTimeDelta());
+    const f32 delta = context.GetUpdateTimeDelta();
+    StepAlongPath(delta);
+    if (!m_bAnimating || std::fabs(delta) < TIME_EPSILON)
+        return;
+    m_fAnimationLeft -= delta;
+    if (m_fAnimationLeft > 0.0f)
+        return;
+    m_bAnimating = false;
+    if (ZrRefTaskComponent* tasks = ZrRefTaskComponent::FindIn(GetOwner()))
+        tasks->OnAnimationEnded();
 }

@@ -2,7 +2,7 @@
 // play: forward, sideways with his body turned by limited steps, or backward, turning round first with the
 // turn-around animation when he was running forward away from the point. The person AI's own locomotion (paths,
 // speeds, animations) grows in its class; until then this component moves the referee itself at the move type's
-// pace, game time only.
+// pace and plays his signals for a fixed time, telling his tasks when one ends; game time only.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -44,8 +44,8 @@ public:
     ZrRefereeAiComponent() = default;
     static ZrRefereeAiComponent* FindIn(const ZrComponentsTarget* entity);
 
-    // STANCE walks. A running "going to a position" takes the new type and the one point; otherwise it starts.
-    // True.
+    // STANCE walks. A running "going to a position" takes the new type and the one point; otherwise it starts
+    // (after the signal playing, if any). True.
     bool MoveTo(const ZrVec3& point, u32 moveType);
     // One movement step towards the path's first point; the point is dropped once reached, and the task ends with
     // the path (he waits).
@@ -62,6 +62,20 @@ public:
 
     // The angle from the referee's forward direction to the point on the ground, about the up axis, in -pi..pi.
     f32 AngleTo(const ZrVec3& point) const;
+    // The body turned towards the point by at most the limit.
+    void TurnTowards(const ZrVec3& point, f32 limit);
+
+    //--- signals and waiting (the tasks' run-animation requests)
+    // How long a signal plays until the person animation plays it.
+    static constexpr f32 SIGNAL_LENGTH = 1.5f;
+    // He stops and plays the animation; at its end his tasks are told (OnAnimationEnded).
+    void PlayAnimation(ZrLabel8 animation);
+    // He stops moving and signalling and stands: the "wait" state.
+    void Wait();
+    bool IsWaiting() const { return !m_bGoing && !m_bAnimating && !m_bTurning; }
+    bool IsPlayingAnimation() const { return m_bAnimating; }
+    // The signal playing, else the locomotion, else "STANCE".
+    ZrLabel8 GetCurrentAnimation() const;
 
 private:
     // The body turned about the up axis by the angle, clamped to the limit (the mid-movement limit for steps).
@@ -78,4 +92,7 @@ private:
     f32 m_fTurnPlayed = 0.0f;
     u32 m_uTurns = 0;
     ZrLabel8 m_kLocomotion;
+    bool m_bAnimating = false;
+    f32 m_fAnimationLeft = 0.0f;
+    ZrLabel8 m_kAnimation;
 };

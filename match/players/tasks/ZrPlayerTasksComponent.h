@@ -237,6 +237,10 @@ public:
     virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
     u32 GetLastBallOutState() const { return m_uLastBallOutState; }
 
+    // The card level: 0 none, 1 one yellow card, 2 a second yellow card, 3 a red card (the referee sets it).
+    u32 GetCardLevel() const { return m_uCardLevel; }
+    void SetCardLevel(u32 level) { m_uCardLevel = level; }
+
     // The user's order waiting to be carried out; -1 for none.
     i32 GetPendingOrderIndex() const { return m_iPendingOrderIndex; }
     void SetPendingOrderIndex(i32 index) { m_iPendingOrderIndex = index; }
@@ -381,6 +385,7 @@ private:
     i32 m_iFirstInjuryValue = 0;
     f32 m_fFallPendingDuration = 0.0f;
     u32 m_uLastBallOutState = 46;
+    u32 m_uCardLevel = 0;
     i32 m_iPendingOrderIndex = -1;
     // Not owned: players belong to the match.
     ZrPlayerEntity* m_pMarkedBy = nullptr;
