@@ -454,7 +454,8 @@ TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndSignalsAnOffsid
     ZrOfficialsComponent* officials = match.GetOfficials();
     ZrRefTaskComponent* referee = match.GetRefereeTasks();
     ASSERT_NE(referee, nullptr) << "the frame's referee works for the match";
-    for (u32 i = 0; i < 5000 && match.GetMatchState() != 4; ++i)
+    // In play once the kick-off's whistle has sounded.
+    for (u32 i = 0; i < 5000 && (match.GetMatchState() != 4 || referee->GetWhistles() == 0); ++i)
         frame.Step();
     ASSERT_EQ(match.GetMatchState(), 4u);
     EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()));
@@ -516,4 +517,48 @@ TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndSignalsAnOffsid
     EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()));
     EXPECT_GT(referee->GetWhistles(), whistles);
     ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "the match plays on to its end";
+}
+
+TEST(HeadlessMatchTest, TheRefereeWhistlesKickOffsAndPeriodEndsAndShowsPossessionWhenTheBallGoesOut)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(5, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
+    ASSERT_NE(referee, nullptr);
+    // The kick-off: he goes to his whistle as the taker stands at the ball, and it sounds after the hold.
+    bool whistling = false;
+    for (u32 i = 0; i < 5000 && match.GetMatchState() < 3; ++i) {
+        frame.Step();
+        whistling = whistling || referee->IsInFsmState(ZrRefTaskComponent::BlowWhistleState());
+    }
+    EXPECT_TRUE(whistling) << "the kick-off is whistled";
+    for (u32 i = 0; i < 500 && referee->GetWhistles() == 0; ++i)
+        frame.Step();
+    EXPECT_EQ(referee->GetWhistles(), 1u);
+    EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()));
+    ASSERT_EQ(match.GetMatchState(), 4u);
+
+    // A loose ball over the touch line: a throw-in, and the referee shows which side takes it.
+    ZrBallEntity* ball = match.GetBall();
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(match.GetPitchId());
+    const f32 halfWidth = pitch->m_afDimensions[ZrPitchInfo::WIDTH] * 0.5f;
+    ball->SetLastToucher(match.GetTeam(0).m_kPlayers[6].Get());
+    ball->SetOwnerPlayer(nullptr);
+    ball->SetTranslation(ZrVec3(5.0f, halfWidth + 2.0f, 0.11f));
+    frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 10u);
+    EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::ShowPossessionState()));
+
+    // The half ends with his whistle: the step that ends it puts him into it, the sound follows the 0.166 s hold.
+    for (u32 i = 0; i < MAXIMUM_STEPS && match.GetPeriod() == 0; ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetPeriod(), 1u);
+    EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::BlowWhistleState()));
+    const u32 before = referee->GetWhistles();
+    for (u32 i = 0; i < 50 && referee->GetWhistles() == before; ++i)
+        frame.Step();
+    EXPECT_EQ(referee->GetWhistles(), before + 1);
+    ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS));
+    EXPECT_GE(referee->GetWhistles(), before + 3) << "the second half's kick-off and the final whistle";
 }

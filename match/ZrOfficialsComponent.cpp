@@ -514,6 +514,9 @@ void ZrOfficialsComponent::HandleBallInPlay(ZrMatchActivity& match, ZrBallEntity
     }
     match.SetMatchState(next);
     tasks->OnBallOutDecided(next);
+    // The referee shows which side restarts; a goal is signalled by its own task instead.
+    if (next != 8 && next != 9 && (owner || next != 23))
+        match.ShowPossession();
     StopOwner(ball);
     switch (next) {
     case 10:
@@ -723,6 +726,9 @@ bool ZrOfficialsComponent::EndPeriod(ZrMatchActivity& match)
         // Both teams kick at the same goal.
         if (first)
             first->SwapEnds();
+        if (const ZrBallEntity* ball = match.GetBall())
+            LogMatchAction(ACTION_EXTRA_TIME_END, ball->GetLastToucher());
+        match.BlowWhistle();
         return true;
     case 2:
         ZR_LOG_WARNING("%s", "Match first extra time ended\n");
@@ -761,6 +767,7 @@ void ZrOfficialsComponent::EndPeriodCommon(ZrMatchActivity& match)
     }
     match.SetPeriod(match.GetPeriod() + 1);
     m_fCheckedClock = match.GetMatchClock();
+    match.BlowWhistle();
 }
 
 bool ZrOfficialsComponent::IsTieLevel() const

@@ -130,6 +130,8 @@ public:
     // The match action kinds the officials log: a period's end and the final whistle.
     static constexpr u32 ACTION_PERIOD_END = 42;
     static constexpr u32 ACTION_MATCH_END = 43;
+    // The second period of extra time over (a shoot-out or the end follows).
+    static constexpr u32 ACTION_EXTRA_TIME_END = 44;
     // Logs the action for the player at the match clock and the ball's place with the level's match action
     // manager; false without one (or when it refuses the action).
     bool LogMatchAction(u32 kind, ZrPlayerEntity* player) const;

@@ -267,6 +267,8 @@ private:
         ZrVec3 spot;
         ZrPitchUtility::Instance()->GetKickOffPosition(match.GetPitchId(), spot);
         Hold(ball, taker, spot);
+        // The kick-off is whistled as the players' own kick-off task does.
+        match.BlowWhistle();
         match.SetMatchState(3);
         match.StartPeriodClock();
         PlanPeriod(match);
