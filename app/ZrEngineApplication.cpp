@@ -21,6 +21,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnSystem.h"
+#include "engine/sluice/EnSluiceScheduler.h"
 #include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformProcess.h"
 #include "platform/ZrPlatformWindow.h"
@@ -319,6 +320,12 @@ bool ZrEngineApplication::Initialize()
                     s_uHeadlessFrames);
     else if (ZrPlatformVideoIsHeadless())
         std::printf("btv: no display here: the window runs on the dummy video driver until the run ends\n");
+    // Frames nobody watches bring the engine's job pool only small batches, and each one woke every idle worker of
+    // a pool sized to the host: a headless season spent about two fifths of its processor time waking and yielding
+    // them. Its jobs run on the thread that waits for them instead; results do not depend on the worker count.
+    if (s_bSkipsUnwatchedFrames && ZrPlatformVideoIsHeadless())
+        if (EnSluiceScheduler* sluice = EnSluiceScheduler::Get(); sluice && !sluice->SetParallel(false))
+            ZR_LOG_WARNING("%s", "The engine's job pool keeps its workers in a run without a display.\n");
     m_kFrameTimer.Start();
     m_kRenderTimer.Start();
     return true;

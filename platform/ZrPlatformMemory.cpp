@@ -76,6 +76,12 @@ void ZrPlatformReturnFreeHeapPages()
     malloc_trim(0);
 }
 
+void ZrPlatformLimitHeapArenas(u32 count)
+{
+    if (count != 0)
+        mallopt(M_ARENA_MAX, static_cast<int>(count));
+}
+
 void* ZrPlatformReserveLargePages(size_t bytes)
 {
     if (bytes == 0 || bytes % ZR_LARGE_PAGE_BYTES != 0)

@@ -13,6 +13,9 @@ void ZrPlatformReleaseMemory(void* memory, size_t bytes);
 // Hands the free pages of the C heap back to the system. The heap keeps what a burst of large short-lived blocks
 // freed (a bake's boards and textures) as the process's own memory; after such a burst, this gives it back.
 void ZrPlatformReturnFreeHeapPages();
+// Caps the C heap's arenas (the heap otherwise gives each new thread one of its own, up to eight per processor, and
+// keeps what each freed). Called before the threads start; 0 leaves the system's default.
+void ZrPlatformLimitHeapArenas(u32 count);
 
 // Large pages: 2 MB on the systems this runs on. A first touch of fresh memory costs a fault per page, which on a
 // busy or virtualised machine takes longer than the work written into the page; a large page costs one per 2 MB.
