@@ -6,6 +6,7 @@
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrInteractionsManager.h"
 #include "ai/ZrPathFindingComponent.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -61,8 +62,7 @@ void CollectEngineMeshes(EnAVObject* object, std::vector<EnMesh*>& out, u32 dept
 constexpr u32 EFFECT_KIND_AGENT = 2;
 constexpr u32 EFFECT_KIND_PLACE = 3;
 
-// The script methods, in registration order, as far as the agent has them ("GetInteractionsManager" waits for the
-// interactions manager, "GetGomapMessageManager" for the message manager's reflection).
+// The script methods, in registration order.
 void BuildAiAgentEntity(ZrRttiGenericClass* type)
 {
     using A = ZrAiAgentEntity;
@@ -75,12 +75,14 @@ void BuildAiAgentEntity(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<A, &A::AddPlaceEffect>(type, "AddPlaceEffect");
     ZrRttiRegisterMethod<A, &A::AddGroupLabel>(type, "AddGroupLabel");
     ZrRttiRegisterMethod<A, &A::GetGameDirector>(type, "GetGameDirector");
+    ZrRttiRegisterMethod<A, &A::GetInteractionsManager>(type, "GetInteractionsManager");
     ZrRttiRegisterMethod<A, &A::SetCurrentPlace>(type, "SetCurrentPlace");
     ZrRttiRegisterMethod<A, &A::GetCurrentPlace>(type, "GetCurrentPlace");
     ZrRttiRegisterMethod<A, &A::GetGomap>(type, "GetGomap");
     ZrRttiRegisterMethod<A, &A::GetIdleGomap>(type, "GetIdleGomap");
     ZrRttiRegisterMethod<A, &A::SendGomapMessage>(type, "SendGomapMessage");
     ZrRttiRegisterMethod<A, &A::SendGomapMessageWithData>(type, "SendGomapMessageWithData");
+    ZrRttiRegisterMethod<A, &A::GetGomapMessageManager>(type, "GetGomapMessageManager");
     ZrRttiRegisterMethod<A, &A::RegisterVisualMode>(type, "RegisterVisualMode");
     ZrRttiRegisterMethod<A, &A::RegisterVisualModeModel>(type, "RegisterVisualModeModel");
     ZrRttiRegisterMethod<A, &A::HasVisualMode>(type, "HasVisualMode");
@@ -265,6 +267,11 @@ ZrLevel* ZrAiAgentEntity::GetAgentLevel() const
 ZrGameDirector* ZrAiAgentEntity::GetGameDirector() const
 {
     return ZrGameDirector::FindInLevel(GetAgentLevel());
+}
+
+ZrInteractionsManager* ZrAiAgentEntity::GetInteractionsManager() const
+{
+    return ZrInteractionsManager::FindInLevel(GetAgentLevel());
 }
 
 ZrLabel8 ZrAiAgentEntity::GetCurrentPlace() const

@@ -15,6 +15,7 @@
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrInteractionsManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
@@ -980,6 +981,35 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersAndThePresidentAreAgentsOfTheirKind
     EXPECT_TRUE(president->GetAiComponent() && president->GetAnimationComponent());
     // His data is a non-player's: the club's row of its president.
     EXPECT_TRUE(president->GetComponentByRtti(ZrNonplayerDataComponent::GetStaticRtti()));
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The grounds hold an interactions manager that knows the game's interactions and that the grounds' people reach;
+// a chat between two squad players is refused whole while no path finder can place the receiver at his meeting point
+// (nobody is moved, nobody is left in an interaction).
+TEST_F(PlaygroundScreenTest, TheGroundsInteractionsManagerKnowsTheChatWhichWaitsForAPathFinder)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(interactions && squad);
+    EXPECT_EQ(interactions->GetDefinitions().GetCount(), 4u);
+    ASSERT_GT(squad->GetNumPlayers(), 1u);
+    ZrPlayerBaseEntity* first = squad->GetPlayerAt(0);
+    ZrPlayerBaseEntity* second = squad->GetPlayerAt(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetInteractionsManager(), interactions);
+    const ZrVec3 before = second->GetTranslation();
+    EXPECT_FALSE(interactions->TryInteraction(first, second, ZrLabel8("Chat")));
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(second), nullptr);
+    EXPECT_EQ(interactions->GetInteractionCount(), 0u);
+    EXPECT_FLOAT_EQ(second->GetTranslation().m_fX, before.m_fX);
+    EXPECT_FLOAT_EQ(second->GetTranslation().m_fY, before.m_fY);
+    EXPECT_FALSE(first->IsInGroup(ZrLabel8("Chatting")));
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
