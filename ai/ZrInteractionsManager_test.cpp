@@ -178,7 +178,7 @@ TEST_F(InteractionsManagerTest, RefusedInteractionsRegisterNothing)
 }
 
 // A broadcast takes receivers from the director's agents the query keeps, never the initiator, up to the maximum;
-// fewer candidates than the minimum answer 0 and register nothing.
+// fewer candidates than the minimum answer 0 and register nothing. The interaction filter then finds its members.
 TEST_F(InteractionsManagerTest, ABroadcastTakesUpToTheMaximumAndNeedsTheMinimum)
 {
     Define(TALK);
@@ -212,6 +212,20 @@ TEST_F(InteractionsManagerTest, ABroadcastTakesUpToTheMaximumAndNeedsTheMinimum)
     EXPECT_EQ(inIt, 2u);
     EXPECT_EQ(m_kManager->BroadcastInteraction(nullptr), 0u);
 
+    // The interaction filter keeps exactly those whose current interaction it is; without a manager, nobody.
+    ZrRefPtr<ZrAiAgentFinder::InteractionFilter> inGroup(new ZrAiAgentFinder::InteractionFilter(group));
+    ZrObjectFinder::ObjectList everyone{coach, a, b, c};
+    inGroup->ApplyTo(everyone);
+    EXPECT_EQ(everyone.size(), 3u);
+    EXPECT_EQ(everyone.front(), static_cast<ZrRttiVirtualObject*>(coach));
+    ZrRefPtr<ZrAiAgentFinder::InteractionFilter> none(new ZrAiAgentFinder::InteractionFilter(nullptr));
+    ZrObjectFinder::ObjectList outside{coach, a, b, c};
+    none->ApplyTo(outside);
+    EXPECT_EQ(outside.size(), 1u) << "only the one left out has no interaction";
+    ZrRefPtr<ZrAiAgentEntity> stranger(new ZrAiAgentEntity());
+    ZrObjectFinder::ObjectList alone{stranger.Get()};
+    none->ApplyTo(alone);
+    EXPECT_TRUE(alone.empty()) << "outside a level there is no manager";
 }
 
 // Scripts reach the level's managers through an agent: the interactions manager starts a talk, the message manager

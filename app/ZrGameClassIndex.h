@@ -456,4 +456,5 @@ enum EGameClassIndex : u32
     // The club world's post office and interactions (ai).
     CLASS_INDEX_ZrGomapMessageManager = 0x0510,
     CLASS_INDEX_ZrInteractionsManager = 0x0511,
+    CLASS_INDEX_ZrAiAgentFinder_InteractionFilter = 0x0512,
 };
