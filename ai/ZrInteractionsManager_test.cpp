@@ -18,10 +18,13 @@
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrScriptObject.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrTagList.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrAiAgentFinder.h"
+#include "world/ZrPersonEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,9 @@ protected:
     }
     void TearDown() override
     {
+        for (const ZrRefPtr<ZrTargetVolume>& volume : m_kVolumes)
+            m_kLevel->GetGameplayInterpreter()->UnregisterObject(volume.Get(), nullptr);
+        m_kVolumes.clear();
         // The interactions go before the agents they point at.
         m_kLevel->DetachAllComponents(false);
         m_kManager = ZrRefPtr<ZrInteractionsManager>();
@@ -76,6 +82,34 @@ protected:
         return agent.Get();
     }
 
+    // A tagged target volume of the level at (x, 0, 0).
+    void Volume(const char* name, const char16_t* tags, f32 x)
+    {
+        ZrRefPtr<ZrTargetVolume> volume(new ZrTargetVolume());
+        ZrRefPtr<ZrTargetVolume::Descriptor> descriptor(new ZrTargetVolume::Descriptor());
+        descriptor->Prop_SetTranslation(ZrVec3(x, 0.0f, 0.0f));
+        ZrTagList list;
+        ZrTagList::Parse(list, ZrConstString16(tags));
+        descriptor->Prop_SetTagList(list);
+        ASSERT_TRUE(volume->StreamInit(descriptor.Get(), nullptr));
+        volume->SetName(ZrString8(name));
+        m_kLevel->GetGameplayInterpreter()->RegisterObject(volume.Get(), nullptr);
+        m_kVolumes.push_back(volume);
+    }
+    // A person (whom a starting interaction puts at his meeting point) in the level's activity.
+    ZrPersonEntity* Person(const char* name, const ZrVec3& at)
+    {
+        ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());
+        person->SetName(ZrString8(name));
+        ZrRefPtr<ZrModel> model(new ZrModel());
+        person->SetSceneObject(model.Get());
+        person->SetTranslation(at);
+        EXPECT_TRUE(m_kDirector->AttachEntityToDefaultActivity(person.Get(), person->GetGroups()));
+        m_kAgents.push_back(ZrRefPtr<ZrAiAgentEntity>(person.Get()));
+        return person.Get();
+    }
+
+    std::vector<ZrRefPtr<ZrTargetVolume>> m_kVolumes;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrGameDirector> m_kDirector;
     ZrRefPtr<ZrInteractionsManager> m_kManager;
@@ -147,6 +181,47 @@ TEST_F(InteractionsManagerTest, ATalkStartsWhenBothAreReadyAndEndsWhenBothHaveLe
     m_kManager->KillInteraction(m_kManager->GetCurrentEntityInteraction(player));
     EXPECT_EQ(m_kManager->GetCurrentEntityInteraction(player), nullptr);
     EXPECT_EQ(m_kManager->GetCurrentEntityInteraction(coach), nullptr);
+    m_kManager->UpdateInteractions();
+    EXPECT_EQ(m_kManager->GetInteractionCount(), 0u);
+}
+
+// A meeting at tagged target volumes needs no path finder: each takes the nearest free volume of his role, the
+// initiator's first choice fixes the group the others' volumes must share, and once both are ready the start puts
+// each at his volume; the initiator leaving ends it.
+TEST_F(InteractionsManagerTest, AMeetingAtTargetVolumesPlacesBothAtTheirTargetsOfTheFirstTargetsGroup)
+{
+    Define("<Interaction Name=\"Meet\"><Setup><Positioning Mode=\"TargetVolumes\" TagName=\"Meet\">"
+           "<Actor Name=\"Initiator\"><SearchFunction Type=\"Nearest\"/></Actor>"
+           "<Actor Name=\"Receivers\"><SearchFunction Type=\"Nearest\"/></Actor>"
+           "</Positioning></Setup><Step Name=\"JoinRequest\"/><Step Name=\"Startup\"/></Interaction>");
+    Attach();
+    Volume("SeatA1", u"Meet;Actor=Initiator;InteractionGroup=A", 2.0f);
+    Volume("SeatB1", u"Meet;Actor=Initiator;InteractionGroup=B", -8.0f);
+    Volume("SeatA2", u"Meet;Actor=Receivers;InteractionGroup=A", 4.0f);
+    Volume("SeatB2", u"Meet;Actor=Receivers;InteractionGroup=B", -1.0f);
+    ZrPersonEntity* coach = Person("Coach", ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrPersonEntity* player = Person("Player", ZrVec3(-1.5f, 0.0f, 0.0f));
+
+    ASSERT_TRUE(m_kManager->TryInteraction(coach, player, ZrLabel8("Meet")));
+    ZrInteraction* meeting = m_kManager->GetCurrentEntityInteraction(player);
+    ASSERT_NE(meeting, nullptr);
+    const ZrInteraction::InteractionEntityData* coachData = meeting->GetEntityInteractionData(coach);
+    const ZrInteraction::InteractionEntityData* playerData = meeting->GetEntityInteractionData(player);
+    ASSERT_TRUE(coachData && playerData);
+    ASSERT_TRUE(coachData->GetMeetingObject() && playerData->GetMeetingObject());
+    EXPECT_EQ(coachData->GetMeetingObject()->GetLabel(), ZrLabel8("SeatA1"));
+    EXPECT_EQ(playerData->GetMeetingObject()->GetLabel(), ZrLabel8("SeatA2")) << "group A, not the nearer B seat";
+    EXPECT_FLOAT_EQ(player->GetTranslation().m_fX, -1.5f) << "nobody moves before the start";
+
+    meeting->SetEntityReadyToStart(coach);
+    meeting->SetEntityReadyToStart(player);
+    m_kManager->UpdateInteractions();
+    EXPECT_TRUE(meeting->IsStarted());
+    EXPECT_FLOAT_EQ(coach->GetTranslation().m_fX, 2.0f);
+    EXPECT_FLOAT_EQ(player->GetTranslation().m_fX, 4.0f);
+
+    EXPECT_TRUE(m_kManager->TryTerminateInvolvementInInteraction(coach));
+    EXPECT_EQ(m_kManager->GetCurrentEntityInteraction(player), nullptr) << "the initiator is needed";
     m_kManager->UpdateInteractions();
     EXPECT_EQ(m_kManager->GetInteractionCount(), 0u);
 }

@@ -680,8 +680,10 @@ bool ZrInteraction::ChooseTargets()
                                            owners->GetCurrentTime(), ZrObjectOwnershipManager::INFINITE_DURATION);
             data->m_pMeetingObject = chosen;
             if (auto* volume = ZrRttiKindCast<ZrTargetVolume>(chosen)) {
+                // A volume's root is the level's: its own transform is its place, also before the engine's first
+                // pass has computed the world one (the finder measures from it too).
                 const ZrSceneGraphNode* node = volume->GetSceneGraphRoot();
-                const ZrTransform world = node ? node->GetWorldTransform() : ZrTransform();
+                const ZrTransform world = node ? node->GetLocalTransform() : ZrTransform();
                 const ZrMat3 rotation = world.GetRotation();
                 data->m_vMeetingPoint = world.GetTranslation();
                 data->m_vMeetingDirection = ZrVec3(rotation[0], rotation[3], rotation[6]);
