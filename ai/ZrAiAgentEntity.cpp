@@ -60,6 +60,7 @@ void CollectEngineMeshes(EnAVObject* object, std::vector<EnMesh*>& out, u32 dept
         out.push_back(mesh);
 }
 constexpr u32 EFFECT_KIND_AGENT = 2;
+constexpr u32 MAX_INTERACTION_DEPTH = 64;
 constexpr u32 EFFECT_KIND_PLACE = 3;
 
 // The script methods, in registration order.
@@ -272,6 +273,16 @@ ZrGameDirector* ZrAiAgentEntity::GetGameDirector() const
 ZrInteractionsManager* ZrAiAgentEntity::GetInteractionsManager() const
 {
     return ZrInteractionsManager::FindInLevel(GetAgentLevel());
+}
+
+bool ZrAiAgentEntity::DetachFromLevel(bool value)
+{
+    if (ZrInteractionsManager* interactions = GetInteractionsManager()) {
+        // Each pass takes him out of his current one; the bound only guards against a stack that never shrinks.
+        for (u32 pass = 0; pass < MAX_INTERACTION_DEPTH && interactions->GetCurrentEntityInteraction(this); ++pass)
+            interactions->ForceTerminateInvolvementInInteraction(this);
+    }
+    return ZrEntity::DetachFromLevel(value);
 }
 
 ZrLabel8 ZrAiAgentEntity::GetCurrentPlace() const

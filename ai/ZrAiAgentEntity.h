@@ -121,6 +121,8 @@ public:
     ZrGameDirector* GetGameDirector() const;
     // The level's interactions manager, or null.
     ZrInteractionsManager* GetInteractionsManager() const;
+    // Leaves every interaction of the level first: they must not go on with someone no longer there.
+    bool DetachFromLevel(bool value) override;
     // The place the game director keeps for the agent: the null label while it keeps none, and without a director
     // (then with the warning "Game Director not available\n").
     ZrLabel8 GetCurrentPlace() const;

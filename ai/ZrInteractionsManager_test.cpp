@@ -177,6 +177,15 @@ TEST_F(InteractionsManagerTest, ATalkStartsWhenBothAreReadyAndEndsWhenBothHaveLe
     EXPECT_EQ(m_kManager->GetCurrentEntityInteraction(player)->GetInteractionId(), 2u);
     ZrAiAgentEntity* idle = Agent("Idle");
     EXPECT_TRUE(m_kManager->TryTerminateInvolvementInInteraction(idle));
+    // Interactions nest: one leaving the level leaves his first, and the coach is back in the one beneath.
+    ZrInteraction* beneath = m_kManager->GetCurrentEntityInteraction(coach);
+    ASSERT_TRUE(m_kManager->TryInteraction(idle, coach, ZrLabel8("Talk")));
+    EXPECT_NE(m_kManager->GetCurrentEntityInteraction(coach), beneath);
+    ZrRefPtr<ZrAiAgentEntity> leaving(idle);
+    ASSERT_TRUE(m_kLevel->GetMainActivity()->DetachEntity(idle));
+    EXPECT_EQ(m_kManager->GetCurrentEntityInteraction(idle), nullptr);
+    EXPECT_EQ(m_kManager->GetCurrentEntityInteraction(coach), beneath);
+    m_kManager->UpdateInteractions();
     // A kill by script ends it for both at once.
     m_kManager->KillInteraction(m_kManager->GetCurrentEntityInteraction(player));
     EXPECT_EQ(m_kManager->GetCurrentEntityInteraction(player), nullptr);

@@ -304,6 +304,7 @@ ZrInteraction::InteractionEntityData* ZrInteraction::Add(ZrAiAgentEntity* person
         return nullptr;
     InteractionEntityData& data = inserted.first->second;
     data.m_pParticipant = person;
+    data.m_kParticipantHeld = ZrRefPtr<ZrObject>(person);
     data.m_uStatus = status;
     m_kOrder.clear();
     for (auto& entry : m_kParticipants)
