@@ -6,6 +6,7 @@
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrInteractionsManager.h"
 #include "ai/ZrPathFindingComponent.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -59,10 +60,10 @@ void CollectEngineMeshes(EnAVObject* object, std::vector<EnMesh*>& out, u32 dept
         out.push_back(mesh);
 }
 constexpr u32 EFFECT_KIND_AGENT = 2;
+constexpr u32 MAX_INTERACTION_DEPTH = 64;
 constexpr u32 EFFECT_KIND_PLACE = 3;
 
-// The script methods, in registration order, as far as the agent has them ("GetInteractionsManager" waits for the
-// interactions manager, "GetGomapMessageManager" for the message manager's reflection).
+// The script methods, in registration order.
 void BuildAiAgentEntity(ZrRttiGenericClass* type)
 {
     using A = ZrAiAgentEntity;
@@ -75,12 +76,14 @@ void BuildAiAgentEntity(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<A, &A::AddPlaceEffect>(type, "AddPlaceEffect");
     ZrRttiRegisterMethod<A, &A::AddGroupLabel>(type, "AddGroupLabel");
     ZrRttiRegisterMethod<A, &A::GetGameDirector>(type, "GetGameDirector");
+    ZrRttiRegisterMethod<A, &A::GetInteractionsManager>(type, "GetInteractionsManager");
     ZrRttiRegisterMethod<A, &A::SetCurrentPlace>(type, "SetCurrentPlace");
     ZrRttiRegisterMethod<A, &A::GetCurrentPlace>(type, "GetCurrentPlace");
     ZrRttiRegisterMethod<A, &A::GetGomap>(type, "GetGomap");
     ZrRttiRegisterMethod<A, &A::GetIdleGomap>(type, "GetIdleGomap");
     ZrRttiRegisterMethod<A, &A::SendGomapMessage>(type, "SendGomapMessage");
     ZrRttiRegisterMethod<A, &A::SendGomapMessageWithData>(type, "SendGomapMessageWithData");
+    ZrRttiRegisterMethod<A, &A::GetGomapMessageManager>(type, "GetGomapMessageManager");
     ZrRttiRegisterMethod<A, &A::RegisterVisualMode>(type, "RegisterVisualMode");
     ZrRttiRegisterMethod<A, &A::RegisterVisualModeModel>(type, "RegisterVisualModeModel");
     ZrRttiRegisterMethod<A, &A::HasVisualMode>(type, "HasVisualMode");
@@ -265,6 +268,21 @@ ZrLevel* ZrAiAgentEntity::GetAgentLevel() const
 ZrGameDirector* ZrAiAgentEntity::GetGameDirector() const
 {
     return ZrGameDirector::FindInLevel(GetAgentLevel());
+}
+
+ZrInteractionsManager* ZrAiAgentEntity::GetInteractionsManager() const
+{
+    return ZrInteractionsManager::FindInLevel(GetAgentLevel());
+}
+
+bool ZrAiAgentEntity::DetachFromLevel(bool value)
+{
+    if (ZrInteractionsManager* interactions = GetInteractionsManager()) {
+        // Each pass takes him out of his current one; the bound only guards against a stack that never shrinks.
+        for (u32 pass = 0; pass < MAX_INTERACTION_DEPTH && interactions->GetCurrentEntityInteraction(this); ++pass)
+            interactions->ForceTerminateInvolvementInInteraction(this);
+    }
+    return ZrEntity::DetachFromLevel(value);
 }
 
 ZrLabel8 ZrAiAgentEntity::GetCurrentPlace() const

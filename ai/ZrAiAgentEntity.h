@@ -19,6 +19,7 @@ class ZrGameDirector;
 class ZrGomap;
 class ZrGomapAttributesMap;
 class ZrGomapMessageManager;
+class ZrInteractionsManager;
 class ZrLevel;
 class ZrObject;
 class ZrSceneObject;
@@ -118,6 +119,10 @@ public:
 
     // The game director of the agent's level; null without an activity or a director.
     ZrGameDirector* GetGameDirector() const;
+    // The level's interactions manager, or null.
+    ZrInteractionsManager* GetInteractionsManager() const;
+    // Leaves every interaction of the level first: they must not go on with someone no longer there.
+    bool DetachFromLevel(bool value) override;
     // The place the game director keeps for the agent: the null label while it keeps none, and without a director
     // (then with the warning "Game Director not available\n").
     ZrLabel8 GetCurrentPlace() const;

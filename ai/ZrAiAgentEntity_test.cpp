@@ -6,12 +6,15 @@
 
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapComponent.h"
+#include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrInteractionsManager.h"
 #include "ai/ZrPathFindingComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "game/flow/ZrGameDirector.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrPriorityCollection.h"
@@ -21,6 +24,10 @@
 #include "engine/main/EnSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include <string>
 
 namespace
 {
@@ -217,3 +224,25 @@ TEST_F(AiAgentEntityTest, ThePlannersStartAtTheLevelClocksDateAndTime)
     level->DetachAllActivities();
 }
 } // namespace
+
+// Scripts see the agent's 27 methods in the table's order, the level's managers among them.
+TEST_F(AiAgentEntityTest, ScriptsSeeTheTwentySevenMethodsInTheTablesOrder)
+{
+    const ZrRttiGenericClass* type = ZrAiAgentEntity::GetStaticRtti();
+    std::vector<std::string> names;
+    for (u32 i = 0; i < type->m_uMethodCount; ++i)
+        names.push_back(type->m_pMethods[i].m_pName);
+    const std::vector<std::string> wanted = {
+        "IsInGroup",         "GetGomapComponent",        "InitialiseGomap",        "InitialiseIdleGomap",
+        "SetGomapSchedule",  "AddGomapEffect",           "AddPlaceEffect",         "AddGroupLabel",
+        "GetGameDirector",   "GetInteractionsManager",   "SetCurrentPlace",        "GetCurrentPlace",
+        "GetGomap",          "GetIdleGomap",             "SendGomapMessage",       "SendGomapMessageWithData",
+        "GetGomapMessageManager", "RegisterVisualMode",  "RegisterVisualModeModel", "HasVisualMode",
+        "GetCurrentVisualMode", "SetVisualMode",         "PushVisualMode",         "PopVisualMode",
+        "IsFading",          "StartFadeIn",              "StartFadeOut"};
+    EXPECT_EQ(names, wanted);
+    // Outside a level the interactions manager is none; the message manager is the one post office.
+    ZrRefPtr<ZrAiAgentEntity> agent(new ZrAiAgentEntity());
+    EXPECT_EQ(agent->GetInteractionsManager(), nullptr);
+    EXPECT_EQ(agent->GetGomapMessageManager(), &ZrGomapMessageManager::Get());
+}

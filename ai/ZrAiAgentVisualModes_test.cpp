@@ -308,6 +308,6 @@ TEST_F(AgentVisualModesTest, ScriptsSeeTheSevenVisualModeMethodsInTheirOrder)
     ASSERT_NE(first, names.begin());
     ASSERT_GT(size_t(names.end() - first), wanted.size());
     EXPECT_EQ(std::vector<std::string>(first, first + wanted.size()), wanted);
-    EXPECT_EQ(*(first - 1), "SendGomapMessageWithData");
+    EXPECT_EQ(*(first - 1), "GetGomapMessageManager");
     EXPECT_EQ(*(first + wanted.size()), "IsFading");
 }

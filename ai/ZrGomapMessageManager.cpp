@@ -6,10 +6,41 @@
 #include "ai/ZrGomapComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrGameplayInterpreter.h"
 
 #include <cstring>
+
+namespace
+{
+// The one manager is never made, copied or destroyed through its descriptor.
+constexpr u16 MESSAGE_MANAGER_FLAGS = 15;
+
+void BuildMessageManager(ZrRttiGenericClass* type)
+{
+    using M = ZrGomapMessageManager;
+    ZrRttiRegisterMethod<M, &M::SendSynchronizedGomapMessage>(type, "SendSynchronizedGomapMessage");
+    ZrRttiRegisterMethod<M, &M::SendSynchronizedGomapMessageWithData>(type, "SendSynchronizedGomapMessageWithData");
+}
+
+// The level object of that name in the level of the sender's activity; null when there is none.
+const ZrObject* FindReceiver(const ZrObject* sender, ZrLabel8 name)
+{
+    const ZrEntity* entity = sender ? ZrRttiKindCast<ZrEntity>(const_cast<ZrObject*>(sender)) : nullptr;
+    const ZrActivity* activity = entity ? entity->GetActivity() : nullptr;
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    const ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr;
+    return interpreter ? interpreter->GetLevelObject(name) : nullptr;
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGomapMessageManager, "ZrGomapMessageManager", ZrRttiVirtualObject, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGomapMessageManager, MESSAGE_MANAGER_FLAGS, BuildMessageManager)
 
 ZrGomapMessageManager& ZrGomapMessageManager::Get()
 {
@@ -97,6 +128,19 @@ bool ZrGomapMessageManager::DeliverToGomaps(const ZrObject* receiver, const ZrOb
             taken = gomap->ReceiveMessage(sender, message, data, time) || taken;
     }
     return taken;
+}
+
+bool ZrGomapMessageManager::SendSynchronizedGomapMessage(ZrObject* sender, ZrLabel8 receiver, ZrLabel8 message)
+{
+    ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+    return SendSynchronizedGomapMessageWithData(sender, receiver, message, data.Get());
+}
+
+bool ZrGomapMessageManager::SendSynchronizedGomapMessageWithData(ZrObject* sender, ZrLabel8 receiver,
+                                                                 ZrLabel8 message, ZrGomapAttributesMap* data)
+{
+    // A null receiver logs "Invalid message receiver" in the delivery.
+    return DeliverToGomaps(FindReceiver(sender, receiver), sender, message, data);
 }
 
 bool ZrGomapMessageManager::BroadcastSynchronizedGomapMessage(const ZrDirector* director, const ZrObject* sender,

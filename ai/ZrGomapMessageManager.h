@@ -1,20 +1,23 @@
 // ZrGomapMessageManager: the one post office of messages to the club world's agents. It keeps what was sent, in
 // order, so the senders' behaviour can be read back, and delivers a message with its attributes map at once to the
-// receivers' planners (an agent's gomaps, a director's gomap).
+// receivers' planners (an agent's gomaps, a director's gomap). Reflected so scripts hold it and send through it.
 #pragma once
 
 #include "ai/ZrGomapAttributesMap.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <vector>
 
 class ZrDirector;
 class ZrObject;
 
-class ZrGomapMessageManager
+class ZrGomapMessageManager : public ZrRttiVirtualObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     // A named value a message carries (a label's value, a count, an object's address).
     struct Attribute
     {
@@ -59,6 +62,12 @@ public:
     // when a planner took it.
     bool BroadcastSynchronizedGomapMessage(const ZrDirector* director, const ZrObject* sender, ZrLabel8 group,
                                            ZrLabel8 message, ZrGomapAttributesMap* data, f32 time = 0.0f);
+    // Script methods: to the level object of that name in the sender's level (the sender an entity of a level);
+    // false, with "Invalid message receiver", when no such object is found.
+    bool SendSynchronizedGomapMessage(ZrObject* sender, ZrLabel8 receiver, ZrLabel8 message);
+    bool SendSynchronizedGomapMessageWithData(ZrObject* sender, ZrLabel8 receiver, ZrLabel8 message,
+                                              ZrGomapAttributesMap* data);
+
     // A null planner removes the receiver's.
     void SetPlanner(const ZrObject* receiver, Planner planner, void* user);
     // Values that are floats travel as their bits.

@@ -11,6 +11,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
+#include "data/ZrPlayerData.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrFsmComponent.h"
 
@@ -136,6 +137,9 @@ public:
     void ClearAnimation();
     void RequestExit();
     bool IsBusy() const;
+    // The player a portrait shows with this component (its portrait hands him over); none at first.
+    void SetPlayer(const ZrPlayerData& player) { m_kPlayer = player; }
+    const ZrPlayerData& GetPlayer() const { return m_kPlayer; }
     bool MustFinishFirst(ZrLabel8 animation) const;
 
     //--- steps
@@ -472,6 +476,7 @@ private:
     f32 m_fLastBlend = 0.0f;
     std::vector<std::string> m_kFiredTags;
     i32 m_iStandingOverride = -1, m_iTurningOverride = -1, m_iBusyOverride = -1, m_iTaskStateOverride = -1;
+    ZrPlayerData m_kPlayer;
     ZrLabel8 m_kPlayedFirst, m_kPlayedSecond;
     u32 m_uPlayCount = 0;
     u32 m_uCharacterStateRestarts = 0;

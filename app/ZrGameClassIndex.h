@@ -455,4 +455,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlaceGroup = 0x04C2,
     CLASS_INDEX_ZrBuildingGroup = 0x04C3,
     CLASS_INDEX_ZrBuildingGroup_Descriptor = 0x04C4,
+    // The club world's post office and interactions (ai).
+    CLASS_INDEX_ZrGomapMessageManager = 0x0510,
+    CLASS_INDEX_ZrInteractionsManager = 0x0511,
+    CLASS_INDEX_ZrAiAgentFinder_InteractionFilter = 0x0512,
 };

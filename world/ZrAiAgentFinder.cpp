@@ -3,6 +3,7 @@
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomap.h"
+#include "ai/ZrInteractionsManager.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrObject.h"
@@ -27,6 +28,11 @@ void BuildAgentFinder(ZrRttiGenericClass* type)
 void BuildGroupFilter(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterConstructor<A::GroupFilter, ZrLabel8>(type);
+}
+
+void BuildInteractionFilter(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<A::InteractionFilter, ZrInteraction*>(type);
 }
 
 void BuildPlaceFilter(ZrRttiGenericClass* type)
@@ -77,6 +83,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentFinder::PlaceFilter, "ZrAiAgentFinder::Pla
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentFinder::StatusEffectFilter, "ZrAiAgentFinder::StatusEffectFilter",
                              ZrObjectFinder::Filter, RTTI_MODULE_GAME, CLASS_INDEX_ZrAiAgentFinder_StatusEffectFilter, 6,
                              BuildStatusEffectFilter)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentFinder::InteractionFilter, "ZrAiAgentFinder::InteractionFilter",
+                             ZrObjectFinder::Filter, RTTI_MODULE_GAME, CLASS_INDEX_ZrAiAgentFinder_InteractionFilter, 6,
+                             BuildInteractionFilter)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentFinder::WorstRelationshipSortMethod, "ZrAiAgentFinder::WorstRelationshipSortMethod",
                              ZrObjectFinder::SortMethod, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrAiAgentFinder_WorstRelationshipSortMethod, 6,
@@ -95,6 +104,13 @@ bool ZrAiAgentFinder::GroupFilter::Rejects(ZrRttiVirtualObject* object) const
         if (agent->IsInGroup(group))
             return false;
     return true;
+}
+
+bool ZrAiAgentFinder::InteractionFilter::Rejects(ZrRttiVirtualObject* object) const
+{
+    ZrAiAgentEntity* agent = FinderAgentOf(object);
+    const ZrInteractionsManager* manager = agent ? agent->GetInteractionsManager() : nullptr;
+    return !manager || manager->GetCurrentEntityInteraction(agent) != m_pInteraction;
 }
 
 bool ZrAiAgentFinder::PlaceFilter::Rejects(ZrRttiVirtualObject* object) const

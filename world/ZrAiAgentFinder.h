@@ -11,6 +11,7 @@
 
 class ZrAiAgentEntity;
 class ZrGameDirector;
+class ZrInteraction;
 class ZrObject;
 
 class ZrAiAgentFinder : public ZrObjectFinder
@@ -60,6 +61,19 @@ public:
         bool Rejects(ZrRttiVirtualObject* object) const override;
 
         Condition m_kCondition;
+    };
+
+    // Keeps the agents whose current interaction in their level's interactions manager is the filter's; without a
+    // manager every agent is rejected. The interaction is only compared, never used: not counted.
+    class InteractionFilter : public Filter
+    {
+    public:
+        InteractionFilter() = default;
+        explicit InteractionFilter(ZrInteraction* interaction) : m_pInteraction(interaction) {}
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        bool Rejects(ZrRttiVirtualObject* object) const override;
+
+        const ZrInteraction* m_pInteraction = nullptr;
     };
 
     // Worst friendship with the reference player first. A candidate's key is the friendship of the reference's

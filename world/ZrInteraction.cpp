@@ -304,6 +304,7 @@ ZrInteraction::InteractionEntityData* ZrInteraction::Add(ZrAiAgentEntity* person
         return nullptr;
     InteractionEntityData& data = inserted.first->second;
     data.m_pParticipant = person;
+    data.m_kParticipantHeld = ZrRefPtr<ZrObject>(person);
     data.m_uStatus = status;
     m_kOrder.clear();
     for (auto& entry : m_kParticipants)
@@ -680,8 +681,10 @@ bool ZrInteraction::ChooseTargets()
                                            owners->GetCurrentTime(), ZrObjectOwnershipManager::INFINITE_DURATION);
             data->m_pMeetingObject = chosen;
             if (auto* volume = ZrRttiKindCast<ZrTargetVolume>(chosen)) {
+                // A volume's root is the level's: its own transform is its place, also before the engine's first
+                // pass has computed the world one (the finder measures from it too).
                 const ZrSceneGraphNode* node = volume->GetSceneGraphRoot();
-                const ZrTransform world = node ? node->GetWorldTransform() : ZrTransform();
+                const ZrTransform world = node ? node->GetLocalTransform() : ZrTransform();
                 const ZrMat3 rotation = world.GetRotation();
                 data->m_vMeetingPoint = world.GetTranslation();
                 data->m_vMeetingDirection = ZrVec3(rotation[0], rotation[3], rotation[6]);

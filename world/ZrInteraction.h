@@ -126,6 +126,8 @@ public:
         bool IsActive() const { return (m_uStatus & INTERACTION_STATUS_TERMINATED) == 0; }
 
         ZrAiAgentEntity* m_pParticipant = nullptr;
+        // Keeps the participant alive while his record is there: one who left the level is still read by the roles.
+        ZrRefPtr<ZrObject> m_kParticipantHeld;
         ZrObject* m_pMeetingObject = nullptr;
         ZrVec3 m_vMeetingPoint{0.0f, 0.0f, 0.0f};
         ZrVec3 m_vMeetingDirection{0.0f, 0.0f, 0.0f};
@@ -135,7 +137,7 @@ public:
     };
 
     // The level stands for the interactions manager that owns the interaction: its messages and tags are the
-    // level's. Participants are held by the level; the interaction keeps plain pointers.
+    // level's. Each participant's record holds him.
     ZrInteraction(ZrLevel* level, const ZrInteractionDefinition* definition, u32 id);
     ZrInteraction();
     ~ZrInteraction() override;

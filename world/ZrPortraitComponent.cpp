@@ -84,8 +84,11 @@ void ZrPortraitComponent::Update(ZrUpdateContext& context)
     const auto* data = owner ? static_cast<const ZrPlayerDataComponent*>(
                                    owner->GetComponentByRtti(ZrPlayerDataComponent::GetStaticRtti()))
                              : nullptr;
-    if (data && data->HasPlayer())
+    if (data && data->HasPlayer()) {
         m_kPlayer = data->GetPlayerData();
+        if (m_kScene)
+            m_kScene->SetPlayer(m_kPlayer);
+    }
     if (m_kScene) {
         m_kScene->UpdateScene();
         ++m_uSceneUpdates;

@@ -1,5 +1,5 @@
 // ZrPortraitComponent tests: an unused portrait leaves its scene alone; a used one takes the owner's player when
-// the owner's player data component holds one and keeps its player otherwise.
+// the owner's player data component holds one (and hands him to its scene) and keeps its player otherwise.
 #include "world/ZrPortraitComponent.h"
 
 #include "app/ZrGameStream.h"

@@ -11,10 +11,12 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrInteraction.h"
 #include "world/ZrPersonEntity.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrInteractionsManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
@@ -980,6 +982,66 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersAndThePresidentAreAgentsOfTheirKind
     EXPECT_TRUE(president->GetAiComponent() && president->GetAnimationComponent());
     // His data is a non-player's: the club's row of its president.
     EXPECT_TRUE(president->GetComponentByRtti(ZrNonplayerDataComponent::GetStaticRtti()));
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The grounds hold an interactions manager that knows the game's interactions and that the grounds' people reach;
+// a chat between two squad players is refused whole while no path finder can place the receiver at his meeting point
+// (nobody is moved, nobody is left in an interaction); a meeting at the grounds' volumes runs its whole course.
+TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFinderAndRunAMeetingAtTheirVolumes)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(interactions && squad);
+    EXPECT_EQ(interactions->GetDefinitions().GetCount(), 4u);
+    ASSERT_GT(squad->GetNumPlayers(), 1u);
+    ZrPlayerBaseEntity* first = squad->GetPlayerAt(0);
+    ZrPlayerBaseEntity* second = squad->GetPlayerAt(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetInteractionsManager(), interactions);
+    const ZrVec3 before = second->GetTranslation();
+    EXPECT_FALSE(interactions->TryInteraction(first, second, ZrLabel8("Chat")));
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(second), nullptr);
+    EXPECT_EQ(interactions->GetInteractionCount(), 0u);
+    EXPECT_FLOAT_EQ(second->GetTranslation().m_fX, before.m_fX);
+    EXPECT_FLOAT_EQ(second->GetTranslation().m_fY, before.m_fY);
+    EXPECT_FALSE(first->IsInGroup(ZrLabel8("Chatting")));
+
+    // The meeting at the grounds' tagged volumes needs no path: the initiator takes the host volume nearest him, the
+    // receiver one of that group's guest volumes; once both are ready the start puts each at his volume, and one
+    // leaving ends it for both at the next update.
+    ASSERT_TRUE(interactions->TryInteraction(first, second, ZrLabel8("MeetingPoint")));
+    ZrInteraction* meeting = interactions->GetCurrentEntityInteraction(second);
+    ASSERT_NE(meeting, nullptr);
+    const ZrObject* host = meeting->GetEntityInteractionData(first)->GetMeetingObject();
+    const ZrObject* guest = meeting->GetEntityInteractionData(second)->GetMeetingObject();
+    ASSERT_TRUE(host && guest);
+    const std::string hostName = host->GetName().CStr();
+    const std::string guestName = guest->GetName().CStr();
+    EXPECT_EQ(hostName.rfind("Meeting_", 0), 0u) << hostName;
+    EXPECT_NE(hostName.find("_Host"), std::string::npos) << hostName;
+    EXPECT_EQ(guestName.substr(0, guestName.find("_Guest")), hostName.substr(0, hostName.find("_Host")))
+        << "the host's group";
+    meeting->SetEntityReadyToStart(first);
+    meeting->SetEntityReadyToStart(second);
+    interactions->UpdateInteractions();
+    EXPECT_TRUE(meeting->IsStarted());
+    const ZrVec3 hostAt = meeting->GetEntityInteractionData(first)->GetMeetingPoint();
+    const ZrVec3 guestAt = meeting->GetEntityInteractionData(second)->GetMeetingPoint();
+    EXPECT_FLOAT_EQ(first->GetTranslation().m_fX, hostAt.m_fX);
+    EXPECT_FLOAT_EQ(first->GetTranslation().m_fY, hostAt.m_fY);
+    EXPECT_FLOAT_EQ(second->GetTranslation().m_fX, guestAt.m_fX);
+    EXPECT_FLOAT_EQ(second->GetTranslation().m_fY, guestAt.m_fY);
+    EXPECT_FLOAT_EQ(std::fabs(hostAt.m_fX), 14.0f) << "a host volume";
+    EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(second));
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
+    interactions->UpdateInteractions();
+    EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

@@ -9,6 +9,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "core/ZrXmlDocManager.h"
+#include "data/ZrPlayerData.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "rtti/ZrTaskContext.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
@@ -185,6 +186,15 @@ TEST_F(ZrBakeScenesTest, APortraitKeepsEveryPersonsAnimationComponent)
     // The quad's entity is no person: no component is kept, and an empty list is ready at once.
     EXPECT_TRUE(scene->GetAnimations().empty());
     EXPECT_TRUE(scene->SetAnimationFrame(3.0f));
+
+    // A person gets an animation component, and the portrait's player is handed to it.
+    WriteScene("Sitter.xml", std::string(PRESENTATION_CAMERA) + "<object class=\"ZrPersonEntity\" name=\"Sitter\"/>");
+    ZrRefPtr<ZrPortraitScene> sitter(new ZrPortraitScene(ZrPath(u"Sitter.xml"), nullptr));
+    ASSERT_TRUE(sitter->LoadScene());
+    ASSERT_EQ(sitter->GetAnimations().size(), 1u);
+    EXPECT_EQ(sitter->GetAnimations()[0]->GetPlayer().GetRecord(), 0u) << "none at first";
+    sitter->SetPlayer(ZrPlayerData(42));
+    EXPECT_EQ(sitter->GetAnimations()[0]->GetPlayer().GetRecord(), 42u);
 }
 
 TEST_F(ZrBakeScenesTest, TheExporterNamesItsFileByIndexAndFailsWithoutData)

@@ -52,3 +52,9 @@ bool ZrPortraitScene::SetAnimationFrame(f32 frame)
         ready = animation->ShowFrame(frame) && ready;
     return ready;
 }
+
+void ZrPortraitScene::SetPlayer(const ZrPlayerData& player)
+{
+    for (const ZrRefPtr<ZrPersonAnimationComponent>& animation : m_kAnimations)
+        animation->SetPlayer(player);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
+#include "data/ZrPlayerData.h"
 #include "render/ZrSceneBakerDefaultScene.h"
 
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // Every kept component shows the frame; true only when all report ready.
     bool SetAnimationFrame(f32 frame);
     const std::vector<ZrRefPtr<ZrPersonAnimationComponent>>& GetAnimations() const { return m_kAnimations; }
+    // Every kept animation component is given the player.
+    void SetPlayer(const ZrPlayerData& player);
 
 private:
     std::vector<ZrRefPtr<ZrPersonAnimationComponent>> m_kAnimations;
