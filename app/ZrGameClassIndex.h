@@ -453,4 +453,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlaceGroup = 0x04C2,
     CLASS_INDEX_ZrBuildingGroup = 0x04C3,
     CLASS_INDEX_ZrBuildingGroup_Descriptor = 0x04C4,
+    // The pitches' records and queries, as scripts see them (match).
+    CLASS_INDEX_ZrPitchUtility = 0x04D0,
 };
