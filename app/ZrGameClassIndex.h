@@ -459,4 +459,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGomapMessageManager = 0x0510,
     CLASS_INDEX_ZrInteractionsManager = 0x0511,
     CLASS_INDEX_ZrAiAgentFinder_InteractionFilter = 0x0512,
+    // The pitches' records and queries, as scripts see them (match).
+    CLASS_INDEX_ZrPitchUtility = 0x04D0,
 };

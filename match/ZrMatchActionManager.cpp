@@ -3,14 +3,43 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
 #include "match/ZrMatchInvestigator.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <cmath>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActionManager, "ZrMatchActionManager", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchActionManager, 6, nullptr)
+
+ZrMatchAction::ZrMatchAction(ZrPlayerEntity* player, f32 time, u32 kind, const ZrVec2& position, bool successful)
+    : m_fTime(time), m_kPlayer(player), m_strPlayerName(PlayerNameOf(player)), m_strTeamName(TeamNameOf(player)),
+      m_uKind(kind), m_kPosition(position), m_bSuccessful(successful)
+{
+}
+
+ZrString16 ZrMatchAction::PlayerNameOf(const ZrPlayerEntity* player)
+{
+    if (!player)
+        return ZrString16();
+    // The row his data component carries (the factory's players), else the line-up's record.
+    const ZrPlayerDataComponent* data = player->GetDataComponent();
+    const u32 record = data && !data->GetPlayerData().IsNull() ? data->GetPlayerData().GetRecord()
+                                                               : player->GetPlayerRecord();
+    return record ? ZrPlayerData(record).GetDisplayName() : ZrString16();
+}
+
+ZrString16 ZrMatchAction::TeamNameOf(const ZrPlayerEntity* player)
+{
+    const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    const ZrTeamComponent* team = tasks ? tasks->GetTeam() : nullptr;
+    return team && !team->GetSquad().IsNull() ? team->GetSquad().GetName() : ZrString16();
+}
 
 ZrMatchActionManager::ZrMatchActionManager()
 {
@@ -268,6 +297,8 @@ u32 ZrMatchActionManager::Parse(ZrMatchAction& n)
             if (!IsBall(q.m_uKind))
                 continue;
             n.m_kPlayer = q.m_kPlayer;
+            n.m_strPlayerName = q.m_strPlayerName;
+            n.m_strTeamName = q.m_strTeamName;
             q.m_kEndPosition = n.m_kPosition;
             q.m_bSuccessful = FollowedSuccess(q, n);
             break;

@@ -5,6 +5,7 @@
 
 #include "core/ZrDelegateList.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrComponent.h"
@@ -29,14 +30,18 @@ public:
     };
 
     ZrMatchAction() = default;
-    ZrMatchAction(ZrPlayerEntity* player, f32 time, u32 kind, const ZrVec2& position, bool successful)
-        : m_fTime(time), m_kPlayer(player), m_uKind(kind), m_kPosition(position), m_bSuccessful(successful)
-    {
-    }
+    // The player's and his team's names are taken from the player as he is now (empty without player data).
+    ZrMatchAction(ZrPlayerEntity* player, f32 time, u32 kind, const ZrVec2& position, bool successful);
     virtual ~ZrMatchAction() = default;
+
+    // His player data's display name and his side's squad name, or empty.
+    static ZrString16 PlayerNameOf(const ZrPlayerEntity* player);
+    static ZrString16 TeamNameOf(const ZrPlayerEntity* player);
 
     f32 m_fTime = 0.0f;
     ZrRefPtr<ZrPlayerEntity> m_kPlayer;
+    ZrString16 m_strPlayerName;
+    ZrString16 m_strTeamName;
     u32 m_uKind = KIND_NONE;
     ZrVec2 m_kPosition{0.0f, 0.0f};
     ZrVec2 m_kEndPosition{0.0f, 0.0f};

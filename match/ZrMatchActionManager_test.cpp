@@ -6,6 +6,10 @@
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrMatchSetup.h"
+#include "data/ZrSquadData.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchAITacticsManager.h"
@@ -13,14 +17,19 @@
 #include "match/ZrMatchMoodManager.h"
 #include "match/ZrMatchReplayManager.h"
 #include "match/ZrMatchSupporterManager.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestMatchDay.h"
 #include "tests/ZrTestMatchLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -463,4 +472,47 @@ TEST_F(MatchActionParsersTest, APenaltysFoulIsTheBallActionItInterruptedWithinTe
     EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, sequence),
                             "A action which is NOT a PENALTY has been used to find the foul that caused the penalty"),
               1u);
+}
+
+namespace
+{
+// A player of the database in a match: the action takes his name and his side's squad name.
+using MatchActionNamesTest = ZrTestDataWorld;
+} // namespace
+
+TEST_F(MatchActionNamesTest, AnActionCarriesItsPlayersNameAndHisSquadsNameAsTheyWereWhenItWasMade)
+{
+    ZrStartObjectModelForTests();
+    const u32 record = AddPlayer(7);
+    ZrPlayersDataTable::SetFirstName(record, ZrString16(u"Oren"));
+    ZrPlayersDataTable::SetSurname(record, ZrString16(u"Valdek"));
+    const u32 squad = m_pData->GetSquadsTable()->CreateRow().m_uRecord;
+    ZrSquadsDataTable::SetName(squad, ZrString16(u"Harrowgate Rovers"));
+
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ZrRefPtr<ZrTeamComponent> team(new ZrTeamComponent(0));
+    ASSERT_TRUE(match->AttachComponent(team.Get()));
+    ZrMatchSetup::Side side;
+    side.m_kSquad = ZrSquadData(squad);
+    team->SetSquad(side);
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ASSERT_TRUE(player->PostCreate());
+    player->SetPlayerRecord(record);
+    ASSERT_TRUE(match->AddPlayerToTeam(player.Get(), 0));
+
+    const ZrMatchAction named(player.Get(), 3.0f, 11, ZrVec2(1.0f, 2.0f), true);
+    EXPECT_EQ(std::u16string(named.m_strPlayerName.CStr()), u"Oren Valdek");
+    EXPECT_EQ(std::u16string(named.m_strTeamName.CStr()), u"Harrowgate Rovers");
+    // A nickname wins; an action made before keeps the name it was given.
+    ZrPlayersDataTable::SetNickName(record, ZrString16(u"Vally"));
+    EXPECT_EQ(std::u16string(ZrMatchAction(player.Get(), 4.0f, 11, ZrVec2(0.0f, 0.0f), true).m_strPlayerName.CStr()),
+              u"Vally");
+    EXPECT_EQ(std::u16string(named.m_strPlayerName.CStr()), u"Oren Valdek");
+    // No player, or one of no row and no team: empty names.
+    const ZrMatchAction nobody(nullptr, 5.0f, 33, ZrVec2(0.0f, 0.0f), false);
+    EXPECT_TRUE(nobody.m_strPlayerName.IsEmpty() && nobody.m_strTeamName.IsEmpty());
+    ZrRefPtr<ZrPlayerEntity> stranger(new ZrPlayerEntity());
+    const ZrMatchAction unnamed(stranger.Get(), 6.0f, 11, ZrVec2(0.0f, 0.0f), true);
+    EXPECT_TRUE(unnamed.m_strPlayerName.IsEmpty() && unnamed.m_strTeamName.IsEmpty());
+    match->DetachAllComponents(false);
 }

@@ -1,6 +1,7 @@
 // ZrPitchUtility: the pitch utility's instance, the pitches file and the records' lookups.
 #include "match/ZrPitchUtility.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
@@ -8,11 +9,26 @@
 #include "core/ZrXmlNode.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchNames.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <cmath>
 
 ZR_SETTING_UCS2(g_kPitchUtilsPath, "ZR_PITCH_UTILS_PATH", ZrSettings::CATEGORY_TUNABLE,
     u"Scripts\\PitchInfo\\PitchesInfo.xml");
+
+namespace
+{
+void BuildPitchUtility(ZrRttiGenericClass* type)
+{
+    using C = ZrPitchUtility;
+    ZrRttiRegisterStaticFunction<&C::Instance>(type, "Instance");
+    ZrRttiRegisterMethod<C, &C::IsInitialized>(type, "IsInitialized");
+    ZrRttiRegisterMethod<C, static_cast<bool (C::*)()>(&C::LoadPitches)>(type, "LoadPitches");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPitchUtility, "ZrPitchUtility", RTTI_MODULE_GAME, CLASS_INDEX_ZrPitchUtility,
+                                  ZR_RTTI_FLAGS_NEVER_CREATED, BuildPitchUtility)
 
 const char16_t* const ZrPitchWeather::VALUE_NAMES[VALUE_COUNT] = {
     u"ball_ground_pass_basic_ratio_for_damping_low_pass",

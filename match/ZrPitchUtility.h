@@ -7,6 +7,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -92,9 +93,14 @@ struct ZrPitchWeather
     f32 m_afValues[VALUE_COUNT] = {};
 };
 
+class ZrRttiGenericClass;
+
 class ZrPitchUtility
 {
 public:
+    // Scripts reach the instance and its loading through the descriptor.
+    ZR_RTTI_DECLARE_GENERIC_CLASS();
+
     // Creates the utility when there is none and returns it; null (nothing changed) when one exists.
     static ZrPitchUtility* CreateInstance();
     static void DestroyInstance();

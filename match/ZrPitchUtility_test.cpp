@@ -5,8 +5,11 @@
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrXmlDocManager.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +271,51 @@ TEST_F(PitchUtilityTest, BundledFileHoldsThePitchesAndWeathersTheMatchNames)
     EXPECT_EQ(m_kPitches.GetWeatherCount(), 3u);
     for (const char* name : {"normal", "rainy", "stormy"})
         EXPECT_EQ(m_kPitches.GetWeather(ZrLabel8(name))->m_kId, ZrLabel8(name)) << name;
+}
+
+// As a script calls them: the static "Instance" and the methods "IsInitialized" and "LoadPitches".
+TEST_F(PitchUtilityTest, ScriptsReachTheInstanceAndLoadThePitchesFileThroughTheDescriptor)
+{
+    ZrStartObjectModelForTests();
+    const ZrRttiGenericClass* type = ZrPitchUtility::GetStaticRtti();
+    ASSERT_NE(type, nullptr);
+    EXPECT_STREQ(type->GetName(), "ZrPitchUtility");
+    const i32 instance =
+        ZrRttiClass::FindMethodIndex(type->m_uStaticFunctionCount, type->m_pStaticFunctions, "Instance");
+    const i32 initialized = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "IsInitialized");
+    const i32 load = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "LoadPitches");
+    ASSERT_GE(instance, 0);
+    ASSERT_GE(initialized, 0);
+    ASSERT_GE(load, 0);
+    const auto callInstance = [&] {
+        ZrRttiArg result;
+        type->m_pStaticFunctions[instance].m_pThunk(&result, nullptr, nullptr);
+        return result.GetPointer();
+    };
+    const auto callMethod = [&](i32 index) {
+        ZrRttiArg result;
+        type->m_pMethods[index].m_pThunk(&result, &m_kPitches, nullptr);
+        return ZrRttiArg::GetIntegerValue(&result) != 0;
+    };
+    // The singleton as the program holds it; made here only when no other test left one.
+    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
+    ASSERT_NE(ZrPitchUtility::Instance(), nullptr);
+    EXPECT_EQ(callInstance(), ZrPitchUtility::Instance());
+    if (made) {
+        ZrPitchUtility::DestroyInstance();
+        EXPECT_EQ(callInstance(), nullptr);
+    }
+
+    // "LoadPitches" reads the file of the path setting.
+    EXPECT_FALSE(callMethod(initialized));
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/PitchInfo/PitchesInfo.xml", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    m_kFiles.Set(u"PitchesInfo.xml", bytes.str());
+    EXPECT_TRUE(callMethod(load));
+    EXPECT_TRUE(callMethod(initialized));
+    EXPECT_NE(m_kPitches.FindPitch(ZrLabel8("BigPitch")), nullptr);
 }
 
 namespace

@@ -625,6 +625,49 @@ void ZrTeamComponent::CountLines(u8& defenders, u8& midfielders, u8& attackers) 
     }
 }
 
+f32 ZrTeamComponent::GetAngleToGoal(const ZrPlayerEntity& opponent, const ZrPlayerEntity& player) const
+{
+    const ZrVec3 at = player.GetTranslation();
+    const ZrVec3 there = opponent.GetTranslation();
+    const f32 ox = there.m_fX - at.m_fX;
+    const f32 oy = there.m_fY - at.m_fY;
+    const f32 gx = m_kAttackedGoal.m_fX - at.m_fX;
+    const f32 gy = m_kAttackedGoal.m_fY - at.m_fY;
+    const f32 lengths = std::sqrt((ox * ox + oy * oy) * (gx * gx + gy * gy));
+    if (lengths <= 1.1920929e-7f)
+        return 0.0f;
+    const f32 cosine = std::clamp((ox * gx + oy * gy) / lengths, -1.0f, 1.0f);
+    return std::acos(cosine);
+}
+
+f32 ZrTeamComponent::GetPlayingAttribute(const ZrPlayerEntity* player, u32 attribute)
+{
+    return player && player->GetDataComponent() ? player->GetAttributePercent(attribute) : 85.0f;
+}
+
+bool ZrTeamComponent::SkillCheck(ZrPlayerEntity* player, u32 attribute, f32 factor)
+{
+    ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return true;
+    const f32 percent = GetPlayingAttribute(player, attribute);
+    return percent * factor > f32(tasks->RandomPercent());
+}
+
+u32 ZrTeamComponent::CountAttackingMood(const ZrPlayerEntity* excluded) const
+{
+    u32 count = 0;
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* player = GetPlayer(i);
+        // Line 1 is the defence.
+        if (!player || player == excluded || player->GetLine() == 1)
+            continue;
+        const ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
+        count += tasks && tasks->GetAttackingMood();
+    }
+    return count;
+}
+
 ZrPlayerEntity* ZrTeamComponent::FindNearestPlayer(const ZrVec3& point, const ZrPlayerEntity* excluded) const
 {
     ZrPlayerEntity* best = nullptr;

@@ -210,6 +210,16 @@ public:
     // The playing player nearest the point in 3D (goalkeepers too), skipping the excluded one and a falling one;
     // of equal distances the highest index; null when all were skipped.
     ZrPlayerEntity* FindNearestPlayer(const ZrVec3& point, const ZrPlayerEntity* excluded) const;
+    // The angle at the player, on the pitch plane, between the way to the opponent and the way to the attacked goal
+    // centre (0 when either way has no length).
+    f32 GetAngleToGoal(const ZrPlayerEntity& opponent, const ZrPlayerEntity& player) const;
+    // The player's attribute as a percentage (85 without player data) times the factor beats one draw of 0 to 99
+    // of his tasks' generator (true for a null player or one without tasks).
+    static bool SkillCheck(ZrPlayerEntity* player, u32 attribute, f32 factor);
+    // 100 times the attribute's normalised value, 85 without player data.
+    static f32 GetPlayingAttribute(const ZrPlayerEntity* player, u32 attribute);
+    // Players of the side other than the excluded one and the defenders whose attacking mood is set.
+    u32 CountAttackingMood(const ZrPlayerEntity* excluded) const;
     // The ball's owner whichever side he plays for; with a free ball the receiver while he runs to, clears, shoots,
     // passes, quick-heads, receives or quick-passes it; else null.
     ZrPlayerEntity* GetControllingPlayer() const;

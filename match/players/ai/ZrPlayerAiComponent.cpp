@@ -720,3 +720,37 @@ bool ZrPlayerAiComponent::IsBehind(const ZrVec3& point) const
     const ZrVec3 p = owner->GetTranslation();
     return f.m_fX * (point.m_fX - p.m_fX) + f.m_fY * (point.m_fY - p.m_fY) + f.m_fZ * (point.m_fZ - p.m_fZ) < 0.0f;
 }
+
+//-----------------------------------------------------------------------------
+// The speed index the tasks step towards their wanted class
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The states whose request carries the speed the player runs at.
+bool CarriesSpeedIndex(const ZrFsmStateBase* state)
+{
+    return state == &Ai(AI_GOING_TO_A_POSITION) || state == &Ai(AI_GOING_TO_TAKE_THE_BALL) ||
+           state == &Ai(AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT) || state == &Ai(AI_PASSING_THE_BALL) ||
+           state == &Ai(AI_DOING_A_SHOT);
+}
+} // namespace
+
+u32 ZrPlayerAiComponent::GetSpeedIndex() const
+{
+    return CarriesSpeedIndex(GetCurrentFsmState()) ? GetStateData().m_uSpeedIndex : m_uAnimationSpeed;
+}
+
+bool ZrPlayerAiComponent::SetSpeedIndex(u32 index)
+{
+    if (!CarriesSpeedIndex(GetCurrentFsmState()))
+        return false;
+    if (index > SPEED_NONE)
+        return true;
+    PersonStateData& data = GetStateData();
+    if (data.m_uSpeedIndex != index) {
+        data.m_uSpeedIndex = index;
+        SetNextPlanTime(-1.0f);
+    }
+    return true;
+}

@@ -119,6 +119,12 @@ public:
     bool MoveWithBallTowards(const ZrVec3& point, u32 speedIndex, u32 turnPreference);
     // The dot product of the owner's forward with the way to the point is negative.
     bool IsBehind(const ZrVec3& point) const;
+    // In the going, taking, passing and shooting states the request's speed index; otherwise the playing gait's
+    // (13 for none).
+    u32 GetSpeedIndex() const;
+    // In those states an index 0 to 13 is stored (the next plan time cleared when it changed) and true; otherwise
+    // false.
+    bool SetSpeedIndex(u32 index);
 
 private:
     bool RunReadyPose();

@@ -4,13 +4,17 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "core/ZrVec3.h"
+#include "data/ZrMatchTypes.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "world/ZrEntityTurning.h"
 
 #include <cmath>
 
@@ -222,4 +226,284 @@ void ZrPlayerTasksComponent::RotateOffsetTowardPlayer(ZrVec3& point, f32 angle) 
     const f32 nz = vz / length;
     point = ZrVec3(origin.m_fX + (nx * c - ny * s) * length, origin.m_fY + (nx * s + ny * c) * length,
                    origin.m_fZ + nz * length);
+}
+
+//-----------------------------------------------------------------------------
+// Facing, and the opponents ahead of, behind and goal-side of the player
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr f32 REACH_PI = 3.14159265f;
+// The views the estimates look through: 120, 110, 60 and 45 degrees.
+constexpr f32 VIEW_AHEAD = 2.0943951f;
+constexpr f32 VIEW_BEHIND = 1.9198622f;
+constexpr f32 VIEW_OPPONENT = REACH_PI / 3.0f;
+constexpr f32 VIEW_PREDICTED = REACH_PI / 4.0f;
+constexpr f32 PASS_TARGET_ANGLE = 0.5890486f;
+// Added to an opponent's distance when he does not see the player.
+constexpr f32 UNSEEN_PENALTY = 3.0f;
+} // namespace
+
+bool ZrPlayerTasksComponent::IsFacingPoint(const ZrPlayerEntity& player, const ZrVec3& point, f32 maxAngle)
+{
+    const ZrVec3 ground(point.m_fX, point.m_fY, 0.0f);
+    if (ZrPitchUtility::SquaredDistanceXY(player.GetTranslation(), ground) < 0.0625f)
+        return true;
+    return std::fabs(GetSignedAngleToPoint(&player, ground)) < maxAngle;
+}
+
+bool ZrPlayerTasksComponent::IsFacingPoint(const ZrVec3& point, f32 maxAngle) const
+{
+    return m_pPlayer && IsFacingPoint(*m_pPlayer, point, maxAngle);
+}
+
+bool ZrPlayerTasksComponent::IsFacingPassTarget(const ZrVec3& point) const
+{
+    return IsFacingPoint(point, PASS_TARGET_ANGLE);
+}
+
+namespace
+{
+enum class EReachView
+{
+    AHEAD,
+    BEHIND,
+    GOAL_SIDE
+};
+
+// The active opponents the view keeps, each nearer than the limit (3 m more when he does not see the player).
+bool IsOpponentWithinReach(const ZrPlayerTasksComponent& tasks, EReachView view, f32 limit)
+{
+    const ZrPlayerEntity* player = tasks.GetPlayer();
+    const ZrTeamComponent* team = tasks.GetTeam();
+    const ZrTeamComponent* opponents = team ? team->GetOpponent() : nullptr;
+    if (!player || !opponents)
+        return false;
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3& goal = team->GetAttackedGoal();
+    const f32 ownToGoal = Distance3(at, goal);
+    for (u32 i = 0; i < opponents->GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* opponent = opponents->GetPlayer(i);
+        if (!opponent || !IsActiveLine(opponent->GetLine()))
+            continue;
+        const ZrVec3 there = opponent->GetTranslation();
+        bool kept = false;
+        switch (view) {
+        case EReachView::AHEAD: kept = ZrPlayerTasksComponent::IsFacingPoint(*player, there, VIEW_AHEAD); break;
+        case EReachView::BEHIND: kept = !ZrPlayerTasksComponent::IsFacingPoint(*player, there, VIEW_BEHIND); break;
+        case EReachView::GOAL_SIDE:
+            kept = team->GetAngleToGoal(*opponent, *player) >= VIEW_OPPONENT && Distance3(there, goal) <= ownToGoal;
+            break;
+        }
+        if (!kept)
+            continue;
+        f32 d = ZrPitchUtility::DistanceXY(at, there);
+        if (!ZrPlayerTasksComponent::IsFacingPoint(*opponent, at, VIEW_OPPONENT))
+            d += UNSEEN_PENALTY;
+        if (d < limit)
+            return true;
+    }
+    return false;
+}
+
+// His target a second ahead plus his forward vector times his gait factor.
+ZrVec3 PredictedPoint(const ZrPlayerEntity& player, f32& factor)
+{
+    factor = 0.4f;
+    if (const ZrPlayerTasksComponent* tasks = player.GetTasksComponent())
+        tasks->GetGaitFactor(factor);
+    const ZrVec3 ahead = ZrPlayerPositionComponent::GetTargetPosition(player, 1.0f);
+    const ZrVec3 forward = player.GetForward();
+    return ZrVec3(ahead.m_fX + forward.m_fX * factor, ahead.m_fY + forward.m_fY * factor, ahead.m_fZ);
+}
+} // namespace
+
+bool ZrPlayerTasksComponent::IsOpponentAhead(f32 seconds) const
+{
+    return IsOpponentWithinReach(*this, EReachView::AHEAD, ReachLimit(seconds, false));
+}
+
+bool ZrPlayerTasksComponent::IsOpponentCloseBehind(f32 seconds) const
+{
+    return IsOpponentWithinReach(*this, EReachView::BEHIND, ReachLimit(seconds, false));
+}
+
+bool ZrPlayerTasksComponent::IsOpponentCloseGoalSide(f32 seconds) const
+{
+    return IsOpponentWithinReach(*this, EReachView::GOAL_SIDE, ReachLimit(seconds, false));
+}
+
+bool ZrPlayerTasksComponent::IsOpponentNearPredictedPosition() const
+{
+    const ZrTeamComponent* opponents = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!m_pPlayer || !opponents || !m_pMatchActivity || !pitches)
+        return false;
+    // His distance to the ball, which the position component does not keep: measured now.
+    const ZrBallEntity* ball = m_pMatchActivity->GetBall();
+    f32 base = 5.0f;
+    if (ball && ball->GetOwnerPlayer() != m_pPlayer)
+        base = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), ball->GetTranslation());
+    f32 t = 0.4f;
+    const ZrVec3 mine = PredictedPoint(*m_pPlayer, t);
+    f32 m = 999.9f;
+    for (u32 i = 0; i < opponents->GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* opponent = opponents->GetPlayer(i);
+        if (!opponent || !IsActiveLine(opponent->GetLine()))
+            continue;
+        f32 theirFactor = 0.4f;
+        f32 d = ZrPitchUtility::DistanceXY(mine, PredictedPoint(*opponent, theirFactor));
+        if (!IsFacingPoint(*opponent, mine, VIEW_PREDICTED))
+            d += UNSEEN_PENALTY;
+        if (d < m)
+            m = d;
+    }
+    switch (pitches->GetPitchZone(m_pMatchActivity->GetPitchId(), m_pTeam->GetSideFlag(), mine)) {
+    case 0: return m < base / 5.0f + 1.5f * t;
+    case 1: return m < base / 4.5f + 3.0f * t;
+    case 7: return m < base / 2.0f + 8.0f * t;
+    default: return m < base / 4.0f + 5.0f * t;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Turning
+//-----------------------------------------------------------------------------
+
+bool ZrPlayerTasksComponent::IsBusyTurning() const
+{
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai)
+        return false;
+    return ai->IsTurnAnimationRunning() || ai->GetCurrentAction() == ZrLabel8("DRIBBLINGTRICK") || ai->IsBusy();
+}
+
+bool ZrPlayerTasksComponent::IsInTurnAction() const
+{
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai)
+        return false;
+    const ZrLabel8 action = ai->GetCurrentAction();
+    const bool turn = action == ZrLabel8("DRIBBLINGTRICK") || action == ZrLabel8("TURN90RIGHT") ||
+                      action == ZrLabel8("TURN90LEFT") || action == ZrLabel8("TURN180RIGHT") ||
+                      action == ZrLabel8("TURN180LEFT");
+    if (!turn && !ai->IsBusy())
+        return false;
+    if (action == ZrLabel8("SLOWRUN") || action == ZrLabel8("WALK"))
+        return false;
+    // A side or backward step counts only at a run (gaits 6, 9 and 12).
+    const u32 gait = ai->GetAnimationSpeedIndex();
+    const bool sideOrBack = gait >= 4 && gait <= 12;
+    return !sideOrBack || gait == 6 || gait == 9 || gait == 12;
+}
+
+//-----------------------------------------------------------------------------
+// The attacking mood
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr u32 MOOD_ATTRIBUTE = 14;
+constexpr u32 MENTALITY = 5;
+
+// The position's share of the wish to attack; the wide and forward players more against a side without defenders.
+f32 MoodFactor(i32 position, bool noDefenders)
+{
+    switch (position) {
+    case ZrMatchTypes::GOALKEEPER:
+    case ZrMatchTypes::CENTREBACKOF1:
+    case ZrMatchTypes::CENTREBACKOF2:
+    case ZrMatchTypes::CENTREBACKOF3:
+    case ZrMatchTypes::SWEEPER: return 0.3f;
+    case ZrMatchTypes::FULLBACK: return 0.67f;
+    case ZrMatchTypes::WINGBACK:
+    case ZrMatchTypes::WINGER:
+    case ZrMatchTypes::FORWARDOF1:
+    case ZrMatchTypes::FORWARDOF2:
+    case ZrMatchTypes::FORWARDOF3: return noDefenders ? 2.5f : 1.0f;
+    case ZrMatchTypes::WIDEMIDFIELD:
+    case ZrMatchTypes::CENTRALMIDFIELDOF1:
+    case ZrMatchTypes::CENTRALMIDFIELDOF2:
+    case ZrMatchTypes::CENTRALMIDFIELDOF3: return noDefenders ? 2.0f : 0.8f;
+    default: return 1.0f;
+    }
+}
+} // namespace
+
+bool ZrPlayerTasksComponent::IsInAttackingMood()
+{
+    if (!m_pPlayer || !m_pTeam)
+        return m_bAttackingMood;
+    // At most three of the side's non-defenders attack at once.
+    if (m_pTeam->CountAttackingMood(m_pPlayer) > 2) {
+        m_bAttackingMood = false;
+        if (!IsMoodMarkRunning())
+            StartMoodMark(g_fGameMatchMooddelayLongTime);
+        return false;
+    }
+    const ZrTeamComponent* opponents = m_pTeam->GetOpponent();
+    const bool noDefenders = opponents && opponents->CountDefenders() == 0;
+    const ZrPlayerPositionComponent* place = m_pPlayer->GetPositionComponent();
+    const f32 f = MoodFactor(place ? place->GetPosition() : -1, noDefenders);
+    if (!IsMoodMarkRunning()) {
+        i32 unusedInteger = 0;
+        f32 unusedFloat = 0.0f;
+        const bool bold = m_pTeam->GetTacticValue(MENTALITY, unusedInteger, unusedFloat) > 2;
+        const auto check = [this](f32 factor) { return ZrTeamComponent::SkillCheck(m_pPlayer, MOOD_ATTRIBUTE, factor); };
+        const auto decide = [this](bool mood, f32 mark) {
+            m_bAttackingMood = mood;
+            StartMoodMark(mark);
+        };
+        switch (m_iMoodMode) {
+        case 0:
+            if (check(0.67f * f) && bold)
+                decide(true, g_fGameMatchMooddelayLongTime);
+            else if (check(f))
+                decide(true, g_fGameMatchMooddelayMidTime);
+            else
+                decide(false, g_fGameMatchMooddelayShortTime);
+            break;
+        case 1:
+        case 6:
+        case 7:
+        case 8:
+            if (check(0.5f * f) && bold)
+                decide(true, g_fGameMatchMooddelayMidTime);
+            else
+                decide(false, g_fGameMatchMooddelayLongTime);
+            break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            if (check(f) && bold)
+                decide(true, g_fGameMatchMooddelayLongTime);
+            else if (check(1.33f * f))
+                decide(true, g_fGameMatchMooddelayMidTime);
+            else
+                decide(false, g_fGameMatchMooddelayShortTime);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!m_bAttackingMood && opponents) {
+        // How far he stands from his side's line towards the other side's, in percent of their gap.
+        const ZrVec3& attack = m_pTeam->GetAttackDirection();
+        const bool alongY = std::fabs(attack.m_fY) > std::fabs(attack.m_fX);
+        const ZrVec3 at = m_pPlayer->GetTranslation();
+        const f32 own = m_pTeam->GetLineMean(ZrTeamComponent::MEAN_LENGTH);
+        const f32 gap = std::fabs(own - opponents->GetLineMean(ZrTeamComponent::MEAN_LENGTH));
+        // Lines level with each other give no push forward.
+        const f32 p = gap > FLOAT_EPSILON ? 100.0f * std::fabs(own - (alongY ? at.m_fY : at.m_fX)) / gap : 100.0f;
+        bool mood = p < 10.0f;
+        if (!mood)
+            mood = ZrTeamComponent::SkillCheck(m_pPlayer, MOOD_ATTRIBUTE, p < 33.0f ? 2.0f * f : p < 67.0f ? f : 0.5f * f);
+        if (mood) {
+            m_bAttackingMood = true;
+            StartMoodMark(g_fGameMatchMooddelayMidTime);
+        }
+    }
+    return m_bAttackingMood;
 }

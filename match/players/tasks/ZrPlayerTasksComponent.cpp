@@ -158,6 +158,7 @@ void ZrPlayerTasksComponent::Tick(f32 time)
         const ZrLabel8 held = ai ? ai->GetBallAttachment() : ZrLabel8();
         if (!m_bBallControlTimeRunning && (held == ZrLabel8("ball") || held == ZrLabel8("ball_in_hands")))
             StartBallControlTime();
+        ChooseSpeedClass();
     }
     // A deadline equal to the clock keeps its flag one tick more.
     for (u32 i = 0; i < TIMER_COUNT; ++i) {
@@ -291,6 +292,8 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     ClearTargetFlags();
     StopBallControlTime();
     m_iSpeedIndex = 1;
+    m_bAttackingMood = false;
+    m_iMoodMode = 7;
     m_iIncidentState = 0;
     m_fIncidentEnd = FLT_MAX;
     m_bLegInjured = false;

@@ -199,6 +199,54 @@ public:
     // The point p, seen from the player, turned by 10 degrees less the angle (the other way for an angle not above
     // the float epsilon); its distance kept.
     void RotateOffsetTowardPlayer(ZrVec3& point, f32 angle) const;
+    // The point on the ground lies closer than 0.25 m, or less than the angle off the player's facing (equal to
+    // either bound is not facing). False without a player.
+    bool IsFacingPoint(const ZrVec3& point, f32 maxAngle) const;
+    static bool IsFacingPoint(const ZrPlayerEntity& player, const ZrVec3& point, f32 maxAngle);
+    // Facing within 33.75 degrees.
+    bool IsFacingPassTarget(const ZrVec3& point) const;
+    // An active opponent he sees within 120 degrees nearer than the ahead limit (3 m more when the opponent does not
+    // see him within 60 degrees).
+    bool IsOpponentAhead(f32 seconds) const;
+    // The same for the opponents outside his view of 110 degrees.
+    bool IsOpponentCloseBehind(f32 seconds) const;
+    // The same for the opponents 60 degrees or more off the way to the attacked goal, seen from him, and not farther
+    // from that goal than he is.
+    bool IsOpponentCloseGoalSide(f32 seconds) const;
+    // An opponent's point a second ahead near his own by the zone's share of his distance to the ball (5 when he
+    // owns it) and his gait factor.
+    bool IsOpponentNearPredictedPosition() const;
+    // A turn animation, a dribbling trick, or the AI busy.
+    bool IsBusyTurning() const;
+    // A dribbling trick or turn action (or the AI busy) that is not a plain walk or slow run, nor a side or backward
+    // step below a run.
+    bool IsInTurnAction() const;
+
+    //--- the speed steps and the pass scatter
+    // The wanted speed class of this tick (0 walk to 3 sprint), stored and returned; the rules run first to last.
+    // The ball-and-line rule of open play, for the states without a rule of their own: the ball point's distance
+    // against its zone's band (14 m in zones 0 to 2, 8 m in 3 and 4, 5 m in 5 to 7) gives class 2 beyond the band,
+    // 1 beyond half of it, else 0; at most 1 when he, the ball point or his target lies within 5 m of a goal line;
+    // one more in attacking mood while his side has the ball; the ball's owner at most 1.
+    i32 ChooseSpeedClass();
+    // One step of the AI's speed index towards the wanted class: a sprint drops when the class is lower or the turn
+    // to the target is 67.5 degrees or more; outside the pitch, facing away with the ball or receiving it nothing
+    // changes; otherwise one gait up or down.
+    void StepSpeedTowardClass();
+    // The pass target scattered by the distance squared over 250 and the lack of skill (attribute 7, or attribute 4
+    // with the alternate flag): two draws of -49 to 50; none for a player who passes his attribute-7 check unforced.
+    void ApplyPassInaccuracy(f32& x, f32& y, f32 distance, bool force, bool alternate);
+
+    //--- the attacking mood: the decision holds for its mark (long, mid or short), then the mood mode decides again
+    bool IsInAttackingMood();
+    bool GetAttackingMood() const { return m_bAttackingMood; }
+    void SetAttackingMood(bool on) { m_bAttackingMood = on; }
+    i32 GetMoodMode() const { return m_iMoodMode; }
+    void SetMoodMode(i32 mode) { m_iMoodMode = mode; }
+    // The mark is the reach timer (FLT_MAX while none runs); the tick ends it after its deadline.
+    f32 GetMoodMarkEnd() const { return GetTimerEnd(TIMER_REACH); }
+    bool IsMoodMarkRunning() const { return IsTimerSet(TIMER_REACH); }
+    void StartMoodMark(f32 duration) { ArmTimer(TIMER_REACH, duration); }
 
     //--- the incident draws
     // The outcome of a fall that ends, drawn from the tasks' generator: nothing when incidents are off; else 91 in
@@ -322,6 +370,8 @@ public:
 
 private:
     bool RunsNothing() { return true; }
+    // The speed class of match states 4 and 5 (before the common caps).
+    i32 OpenPlaySpeedClass();
     static void BindStates();
     // The per-task fields of the frame back to their defaults (the context, clock, seed and user flag stay).
     void ResetTaskFields();
@@ -368,6 +418,8 @@ private:
     bool m_bInjuryPlainWalk = false;
     bool m_bRunOrder = false;
     u32 m_uPassKind = 0;
+    bool m_bAttackingMood = false;
+    i32 m_iMoodMode = 7;
     void Give(EOrder kind, ZrPlayerEntity* target = nullptr, const ZrVec3& point = ZrVec3(0.0f, 0.0f, 0.0f),
               bool flag = false)
     {

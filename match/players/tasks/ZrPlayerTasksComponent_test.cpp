@@ -17,8 +17,10 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
@@ -707,6 +709,252 @@ TEST_F(PlayerReachEstimatesTest, ThePositionASecondAheadFollowsTheMoveTargetAtSi
     EXPECT_EQ(tasks.GetPresentSpeed(), 0.0f);
     ahead = ZrPlayerPositionComponent::GetTargetPosition(player, 1.0f);
     EXPECT_EQ(ahead.m_fX, 0.2f);
+}
+
+TEST_F(PlayerReachEstimatesTest, FacingAndTheOpponentsAheadBehindAndGoalSide)
+{
+    // The midfielder at the centre faces +x (zone speed 5 for these queries).
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    struct Facing
+    {
+        ZrVec3 m_kPoint;
+        f32 m_fMax;
+        bool m_bFacing;
+    };
+    const Facing facing[] = {
+        {{10.0f, 0.0f, 0.0f}, 0.39269908f, true},
+        {{10.0f, 10.0f, 0.0f}, 0.7f, false},       // 45 degrees against 40
+        {{10.0f, 10.0f, 0.0f}, 0.9f, true},
+        {{-10.0f, 0.0f, 0.0f}, 3.0f, false},
+        {{-0.2f, 0.0f, 7.0f}, 0.1f, true},         // nearer than 0.25 m on the ground, behind him
+        {{-0.25f, 0.0f, 0.0f}, 0.1f, false},       // 0.25 m is not nearer
+    };
+    for (const Facing& f : facing)
+        EXPECT_EQ(tasks.IsFacingPoint(f.m_kPoint, f.m_fMax), f.m_bFacing) << f.m_kPoint.m_fX << " " << f.m_kPoint.m_fY;
+    // The pass target's 33.75 degrees.
+    EXPECT_TRUE(tasks.IsFacingPassTarget(ZrVec3(10.0f * std::cos(0.52f), 10.0f * std::sin(0.52f), 0.0f)));
+    EXPECT_FALSE(tasks.IsFacingPassTarget(ZrVec3(10.0f * std::cos(0.7f), 10.0f * std::sin(0.7f), 0.0f)));
+    EXPECT_FALSE(tasks.IsOpponentAhead(100.0f)) << "no opponent";
+
+    // 3 m in front, facing away: he does not see the player, 3 m more.
+    ZrPlayerEntity& front = AddOpponent(2, ZrVec3(3.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(tasks.IsOpponentAhead(1.19f));
+    EXPECT_TRUE(tasks.IsOpponentAhead(1.21f));
+    EXPECT_FALSE(tasks.IsOpponentCloseBehind(100.0f)) << "he is in front";
+    // Turned to face the player: 3 m.
+    front.SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    EXPECT_TRUE(tasks.IsOpponentAhead(0.61f));
+    EXPECT_FALSE(tasks.IsOpponentAhead(0.59f));
+
+    // Behind him, facing the player's back: outside the 110 degrees, 3 m.
+    front.SetTranslation(ZrVec3(-3.0f, 0.0f, 0.0f));
+    front.SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_FALSE(tasks.IsOpponentAhead(100.0f));
+    EXPECT_TRUE(tasks.IsOpponentCloseBehind(0.61f));
+    EXPECT_FALSE(tasks.IsOpponentCloseBehind(0.59f));
+    EXPECT_FALSE(tasks.IsOpponentCloseGoalSide(100.0f)) << "farther from the attacked goal than the player";
+
+    // Goal-side: 60 degrees or more off the way to the goal at (52.5, 0) and no farther from it; at (1, 3) the
+    // angle is 71.6 degrees and he, facing +x, does not see the player: sqrt(10) + 3 m.
+    front.SetTranslation(ZrVec3(1.0f, 3.0f, 0.0f));
+    EXPECT_TRUE(tasks.IsOpponentCloseGoalSide(1.24f));
+    EXPECT_FALSE(tasks.IsOpponentCloseGoalSide(1.22f));
+    front.SetTranslation(ZrVec3(2.0f, 2.5f, 0.0f));
+    EXPECT_FALSE(tasks.IsOpponentCloseGoalSide(100.0f)) << "51 degrees off";
+    // A substitute is no opponent.
+    front.SetLine(ZrPlayerEntity::LINE_BENCH);
+    front.SetTranslation(ZrVec3(3.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(tasks.IsOpponentAhead(100.0f));
+}
+
+TEST_F(PlayerReachEstimatesTest, APassScattersByItsDistanceAndTheMissingSkillFromTheTasksDraws)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    // The draws the scatter will take, read after a reset and replayed by a second one.
+    tasks.Reset();
+    std::vector<i32> draws;
+    for (u32 i = 0; i < 200; ++i)
+        draws.push_back(tasks.RandomPercent());
+    tasks.Reset();
+    // The check passes for a draw below his passing percentage (85 without player data).
+    EXPECT_EQ(ZrTeamComponent::GetPlayingAttribute(nullptr, 7), 85.0f);
+    const f32 passing = ZrTeamComponent::GetPlayingAttribute(m_kPlayers[2].Get(), 7);
+    const f32 alternate = ZrTeamComponent::GetPlayingAttribute(m_kPlayers[2].Get(), 4);
+    struct Pass
+    {
+        f32 m_fDistance;
+        bool m_bForce;
+        bool m_bAlternate;
+    };
+    const Pass passes[] = {{20.0f, false, false}, {30.0f, false, true}, {15.0f, true, false}, {25.0f, true, true}};
+    size_t next = 0;
+    u32 kept = 0;
+    u32 scattered = 0;
+    for (u32 round = 0; round < 12; ++round) {
+        for (const Pass& pass : passes) {
+            f32 x = 10.0f;
+            f32 y = -4.0f;
+            tasks.ApplyPassInaccuracy(x, y, pass.m_fDistance, pass.m_bForce, pass.m_bAlternate);
+            ASSERT_LT(next + 3, draws.size());
+            const bool skilled = passing > f32(draws[next++]);
+            if (skilled && !pass.m_bForce) {
+                EXPECT_EQ(x, 10.0f);
+                EXPECT_EQ(y, -4.0f);
+                ++kept;
+                continue;
+            }
+            const f32 a = f32(50 - draws[next++]);
+            const f32 b = f32(50 - draws[next++]);
+            const f32 o = 1.0f - (pass.m_bAlternate ? alternate / 250.0f : passing / 100.0f);
+            const f32 c = pass.m_fDistance * pass.m_fDistance / 250.0f;
+            EXPECT_FLOAT_EQ(x, 10.0f + 0.01f * c * o * a) << round;
+            EXPECT_FLOAT_EQ(y, -4.0f + 0.01f * c * o * b) << round;
+            EXPECT_LE(std::fabs(x - 10.0f), 0.01f * c * o * 50.0f);
+            ++scattered;
+        }
+    }
+    EXPECT_GT(kept, 0u);
+    EXPECT_GT(scattered, 12u) << "every forced pass scatters";
+    EXPECT_EQ(tasks.RandomPercent(), draws[next]) << "no draw besides the check and the two offsets";
+}
+
+TEST_F(PlayerReachEstimatesTest, TheSpeedStepMovesTheRunOneGaitTowardsTheWantedClass)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    ZrPlayerAiComponent& ai = PlayerAi(2);
+    // Outside the going, taking, passing and shooting states the AI keeps no speed of its request.
+    ASSERT_TRUE(ai.RequestReadyPose());
+    EXPECT_FALSE(ai.SetSpeedIndex(2));
+    struct Step
+    {
+        u32 m_uSpeed;
+        i32 m_iWanted;
+        bool m_bAhead;
+        u32 m_uResult;
+    };
+    const Step steps[] = {
+        {3, 2, true, 2},  {3, 3, true, 3},  {3, 3, false, 2}, // a sprint drops below its class or on a wide turn
+        {2, 3, true, 3},  {2, 3, false, 2}, {2, 1, true, 1},  {2, 0, true, 1}, {2, 2, true, 2},
+        {1, 2, true, 2},  {1, 2, false, 1}, {1, 3, false, 2}, {1, 0, true, 0}, {1, 1, true, 1},
+        {0, 1, true, 1},  {0, 3, true, 1},  {0, 0, true, 0},
+    };
+    for (const Step& step : steps) {
+        m_kPlayers[2]->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        const ZrVec3 target(step.m_bAhead ? 20.0f : -20.0f, 0.0f, 0.0f);
+        ASSERT_TRUE(ai.RequestGoToPosition(target, step.m_uSpeed, true));
+        tasks.MoveTo(target, true);
+        tasks.SetSpeedIndex(step.m_iWanted);
+        tasks.StepSpeedTowardClass();
+        EXPECT_EQ(ai.GetSpeedIndex(), step.m_uResult) << step.m_uSpeed << " towards " << step.m_iWanted
+                                                      << (step.m_bAhead ? " ahead" : " behind");
+    }
+    // Outside the pitch only a sprint drops.
+    m_kPlayers[2]->SetTranslation(ZrVec3(0.0f, 40.0f, 0.0f));
+    ASSERT_TRUE(ai.RequestGoToPosition(ZrVec3(20.0f, 40.0f, 0.0f), 2, true));
+    tasks.MoveTo(ZrVec3(20.0f, 40.0f, 0.0f), true);
+    tasks.SetSpeedIndex(3);
+    tasks.StepSpeedTowardClass();
+    EXPECT_EQ(ai.GetSpeedIndex(), 2u);
+    ASSERT_TRUE(ai.RequestGoToPosition(ZrVec3(20.0f, 40.0f, 0.0f), 3, true));
+    tasks.SetSpeedIndex(1);
+    tasks.StepSpeedTowardClass();
+    EXPECT_EQ(ai.GetSpeedIndex(), 2u);
+}
+
+TEST_F(PlayerReachEstimatesTest, TheWantedSpeedClassFollowsTheOrdersTheStateAndTheDistance)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    m_kModels.emplace_back(new ZrModel());
+    ASSERT_TRUE(ball->SetSceneObject(m_kModels.back().Get()));
+    m_kMatch->SetBall(ball.Get());
+    // A substitute keeps his class; an order to pass or shoot at a point sprints.
+    Tasks(ZrPlayerEntity::LINE_BENCH).SetSpeedIndex(2);
+    EXPECT_EQ(Tasks(ZrPlayerEntity::LINE_BENCH).ChooseSpeedClass(), 2);
+    tasks.SetPassOrdered(true);
+    EXPECT_EQ(tasks.ChooseSpeedClass(), 3);
+    tasks.SetPassOrdered(false);
+
+    // Out of open play: 1, one more beyond 8 m and one more beyond 25 m to the target, 2 unless he faces it, 1
+    // while a fall is pending.
+    m_kMatch->SetMatchState(6);
+    struct Far
+    {
+        f32 m_fX;
+        i32 m_iClass;
+    };
+    for (const Far& far : {Far{5.0f, 1}, Far{10.0f, 2}, Far{30.0f, 3}, Far{-30.0f, 2}, Far{-5.0f, 1}}) {
+        tasks.MoveTo(ZrVec3(far.m_fX, 0.0f, 0.0f), true);
+        EXPECT_EQ(tasks.ChooseSpeedClass(), far.m_iClass) << far.m_fX;
+        EXPECT_EQ(tasks.GetSpeedIndex(), far.m_iClass);
+    }
+    tasks.MoveTo(ZrVec3(30.0f, 0.0f, 0.0f), true);
+    tasks.RequestFall(5.0f);
+    EXPECT_EQ(tasks.ChooseSpeedClass(), 1);
+    tasks.ClearTimer(ZrPlayerTasksComponent::TIMER_FALL_PENDING);
+
+    // In open play by the task: a clearance sprints, a shot from the attacked box too and from midfield runs.
+    m_kMatch->SetMatchState(4);
+    tasks.ChangeTask(Task(TASK_CLEAR), false);
+    EXPECT_EQ(tasks.ChooseSpeedClass(), 3);
+    tasks.ChangeTask(Task(TASK_SHOOT), false);
+    ball->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
+    EXPECT_EQ(tasks.ChooseSpeedClass(), 3);
+    ball->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(tasks.ChooseSpeedClass(), 2);
+    // The ball-and-line rule: the ball 20 m off in zone 2 (band 14 m) runs, 6 m off in zone 3 (band 8 m)
+    // slow-runs, 2 m off walks, and near a goal line at most slow-runs.
+    m_kTeams[0]->SetInPossession(false);
+    tasks.ChangeTask(Task(TASK_MARKING), false);
+    tasks.MoveTo(ZrVec3(5.0f, 0.0f, 0.0f), true);
+    struct Ball
+    {
+        ZrVec3 m_kAt;
+        i32 m_iClass;
+    };
+    for (const Ball& b : {Ball{{20.0f, 0.0f, 0.0f}, 2}, Ball{{6.0f, 0.0f, 0.0f}, 1}, Ball{{2.0f, 0.0f, 0.0f}, 0},
+                          Ball{{50.0f, 0.0f, 0.0f}, 1}}) {
+        ball->SetTranslation(b.m_kAt);
+        EXPECT_EQ(tasks.ChooseSpeedClass(), b.m_iClass) << b.m_kAt.m_fX;
+    }
+
+    // A goalkeeper: the ball in his hands walks; else by the distance to the ball, 3 within 10 m, 2, 1 beyond 30 m,
+    // 0 beyond 50 m.
+    ZrPlayerTasksComponent& keeper = Tasks(0);
+    keeper.ChangeTask(Task(TASK_IS_IN_GOAL), false);
+    m_kPlayers[0]->SetTranslation(ZrVec3(-50.0f, 0.0f, 0.0f));
+    for (const Far& far : {Far{-45.0f, 3}, Far{-30.0f, 2}, Far{-15.0f, 1}, Far{5.0f, 0}}) {
+        ball->SetTranslation(ZrVec3(far.m_fX, 0.0f, 0.0f));
+        EXPECT_EQ(keeper.ChooseSpeedClass(), far.m_iClass) << far.m_fX;
+    }
+    PlayerAi(0).SetBallAttachment(ZrLabel8("ball_in_hands"));
+    EXPECT_EQ(keeper.ChooseSpeedClass(), 0);
+    PlayerAi(0).SetBallAttachment(ZrLabel8());
+    m_kMatch->SetBall(nullptr);
+}
+
+TEST_F(PlayerReachEstimatesTest, AFourthAttackingMoodPlayerIsRefusedAndALongMarkStarts)
+{
+    // Three of the side's non-defenders already attack.
+    for (u32 line : {0u, 2u, 3u})
+        Tasks(line).SetAttackingMood(true);
+    Tasks(1).SetAttackingMood(true);
+    ZrPlayerTasksComponent& fourth = Tasks(ZrPlayerEntity::LINE_BENCH);
+    fourth.Tick(2.0f);
+    EXPECT_FALSE(fourth.IsMoodMarkRunning());
+    EXPECT_FALSE(fourth.IsInAttackingMood());
+    EXPECT_FALSE(fourth.GetAttackingMood());
+    ASSERT_TRUE(fourth.IsMoodMarkRunning());
+    EXPECT_FLOAT_EQ(fourth.GetMoodMarkEnd(), fourth.GetTime() + g_fGameMatchMooddelayLongTime);
+    // The defender in the mood does not count: with one of the three calmed the player decides, and his decision
+    // holds for a mark.
+    Tasks(3).SetAttackingMood(false);
+    fourth.ClearTimer(ZrPlayerTasksComponent::TIMER_REACH);
+    fourth.IsInAttackingMood();
+    EXPECT_TRUE(fourth.IsMoodMarkRunning());
+    // Once the mark is over the tick ends it.
+    fourth.Tick(fourth.GetMoodMarkEnd() + 0.04f);
+    EXPECT_FALSE(fourth.IsMoodMarkRunning());
 }
 
 TEST_F(PlayerReachEstimatesTest, AnOffsetTurnsTowardsThePlayerByTenDegreesLessTheAngle)
