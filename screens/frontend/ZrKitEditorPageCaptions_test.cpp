@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,9 +36,10 @@ std::string Unescaped(std::string text)
     return text;
 }
 
-// The texts of a language file for English (what no "FR" block holds) and for French.
+// The texts of a language file for English (what no "FR" block holds) and for French; the keys a French block gives
+// go into translated when it is given.
 void ReadLanguages(const std::string& path, std::map<std::string, std::string>& english,
-                   std::map<std::string, std::string>& french)
+                   std::map<std::string, std::string>& french, std::set<std::string>* translated = nullptr)
 {
     static const std::regex symbol(R"re(<symbol name="([A-Z0-9_]+)" type="ucs2">([^<]*)</symbol>)re");
     std::istringstream lines(ReadText(path));
@@ -55,6 +58,8 @@ void ReadLanguages(const std::string& path, std::map<std::string, std::string>& 
             english[found[1]] = Unescaped(found[2]);
         if (block != ENGLISH)
             french[found[1]] = Unescaped(found[2]);
+        if (block == FRENCH && translated)
+            translated->insert(found[1]);
     }
 }
 
@@ -486,4 +491,118 @@ TEST(KitEditorPageCaptionsTest, EveryClubNameOfTheBundledWorldsFitsTheClubPage)
     for (const Box& b : boxes)
         EXPECT_LE(b.m_uWidest + 8, b.m_uWidth)
             << b.m_pName << ": \"" << b.m_strWidest << "\" inks " << b.m_uWidest << " px at " << b.m_uPixels << " px";
+}
+
+namespace
+{
+// Every bundled language file's texts for English and French, and the keys a French block gives.
+void ReadEveryLanguage(const std::string& data, std::map<std::string, std::string>& english,
+                       std::map<std::string, std::string>& french, std::set<std::string>& translated)
+{
+    for (const char* folder : {"/Settings/Language", "/Settings/Btv/Language"})
+        for (const auto& entry : std::filesystem::directory_iterator(data + folder)) {
+            if (entry.path().extension() == ".xml")
+                ReadLanguages(entry.path().string(), english, french, &translated);
+        }
+}
+
+// The "%N" marks a text holds.
+std::multiset<std::string> Marks(const std::string& text)
+{
+    std::multiset<std::string> marks;
+    static const std::regex mark(R"re(%\d)re");
+    for (std::sregex_iterator it(text.begin(), text.end(), mark), end; it != end; ++it)
+        marks.insert(it->str());
+    return marks;
+}
+} // namespace
+
+// Every text of the bundled language files has its French text, with the same "%N" marks as the English one (the club
+// grounds, the management screens, the talks, the dates and the new-career hub stood in English in a French game);
+// only the title, the font map and the formations' digits are the same in both.
+TEST(KitEditorPageCaptionsTest, EveryTextOfTheLanguageFilesHasAFrenchTextWithTheSameMarks)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    std::set<std::string> translated;
+    ReadEveryLanguage(data, english, french, translated);
+    const std::set<std::string> same = {"BTV_TITLE", "ZR_GUI_FONT_MAP"};
+    u32 checked = 0;
+    for (const auto& [key, text] : english) {
+        SCOPED_TRACE(key);
+        if (same.count(key) || key.rfind("ZR_TACTICAL_MODULE_", 0) == 0 || key.rfind("ZR_COMMANDLINE_", 0) == 0)
+            continue;
+        // A key outside the language blocks reads the same in both languages.
+        const bool blocked = translated.count(key) > 0;
+        EXPECT_TRUE(blocked) << "\"" << text << "\" has no French text";
+        if (!blocked)
+            continue;
+        EXPECT_EQ(Marks(text), Marks(french[key])) << "\"" << text << "\" and \"" << french[key] << "\"";
+        ++checked;
+    }
+    EXPECT_GE(checked, 750u);
+    for (const char* key : {"ZR_GUI_KIT_EDITOR_MAIN_CONFIRM_BUTTON", "ZR_GUI_HUD_PLANNER", "ZR_GUI_COMPETITION_STANDINGS",
+                            "ZR_DATE_MONTH_JANUARY", "ZR_DATE_DAY_MONDAY", "ZR_GUI_DIALOGUE_QUESTIONS"})
+        EXPECT_NE(english[key], french[key]) << key;
+}
+
+// Every captioned button, radio button, label and text of every bundled movie (its text key in the movie or in its
+// interface layout) has a French text, and both texts fit its box at its style's size (the smallest a fitting style
+// shrinks to), a button's with 4 px each side: the market's "Edit" and "Drop" buttons held no French word.
+TEST(KitEditorPageCaptionsTest, EveryMoviesCaptionsHaveAFrenchTextThatFitsInBothLanguages)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    std::set<std::string> translated;
+    ReadEveryLanguage(data, english, french, translated);
+    ZrFxTextEngine engine;
+    const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(font->empty());
+    const std::string theme = ReadText(data + "/Flash/ZrTheme.gfx");
+    static const std::regex node(R"re(<node name="(\w+)" kind="(Button|RadioButton|Label|Text)"([^>]*?)/?>)re");
+    static const std::regex object(R"re(<object class="\w+" name="(\w+)" text="([^"]+)")re");
+    static const std::regex width(R"re(\bw="(\d+)")re"), text(R"re(\btext="(\w+)")re"), style(R"re(\bstyle="(\w+)")re");
+    u32 checked = 0, movies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data + "/Flash")) {
+        if (entry.path().extension() != ".gfx")
+            continue;
+        const std::string base = entry.path().stem().string(), movie = ReadText(entry.path().string());
+        SCOPED_TRACE(base);
+        ++movies;
+        // The layout's text keys by control name, from the movie's layout wherever it lies under Flash/Gui.
+        std::map<std::string, std::string> keys;
+        for (const auto& layout : std::filesystem::recursive_directory_iterator(data + "/Flash/Gui"))
+            if (layout.path().filename() == base + ".xml") {
+                const std::string xml = ReadText(layout.path().string());
+                for (std::sregex_iterator it(xml.begin(), xml.end(), object), end; it != end; ++it)
+                    keys[(*it)[1]] = (*it)[2];
+            }
+        for (std::sregex_iterator it(movie.begin(), movie.end(), node), end; it != end; ++it) {
+            const std::string name = (*it)[1], kind = (*it)[2], attributes = (*it)[3];
+            std::smatch w, t, s;
+            std::string key = std::regex_search(attributes, t, text) ? t[1].str() : keys[name];
+            if (key.rfind("ZR_", 0) != 0 || key == "ZR_GUI_EMPTY" || !std::regex_search(attributes, w, width))
+                continue;
+            SCOPED_TRACE(name);
+            const bool button = kind == "Button" || kind == "RadioButton";
+            const std::string styleName = std::regex_search(attributes, s, style) ? s[1].str() : "Button";
+            std::smatch size, fit;
+            const std::regex styleSize("<style name=\"" + styleName + "\"[^>]*?size=\"(\\d+)\"");
+            const std::regex styleFit("<style name=\"" + styleName + "\"[^>]*?fit=\"(\\d+)\"");
+            const std::string styles = movie + theme;
+            ASSERT_TRUE(std::regex_search(styles, size, styleSize)) << styleName;
+            const u32 pixels = std::stoul(std::regex_search(styles, fit, styleFit) ? fit[1].str() : size[1].str());
+            EXPECT_TRUE(translated.count(key)) << key << " has no French text";
+            for (const auto* language : {&english, &french}) {
+                const auto found = language->find(key);
+                ASSERT_NE(found, language->end()) << key << (language == &english ? " in English" : " in French");
+                const u32 ink = ZrTestInkWidth(engine, font, Utf32(found->second), pixels);
+                EXPECT_LE(ink + (button ? 8 : 0), u32(std::stoul(w[1])))
+                    << "\"" << found->second << "\" inks " << ink << " px at " << pixels;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(movies, 30u);
+    EXPECT_GE(checked, 300u);
 }
