@@ -334,8 +334,9 @@ TEST(KitEditorPageCaptionsTest, EachLayerIsNamedBesideItsChoiceAndPreviousComesB
 }
 
 // The players page's labels hold every text they show, in both languages, at the labels' 16 px: a row's role (the
-// short labels), shirt number, nation (every nation of the bundled worlds) and foot, the player count and the page
-// count; and the French page reads French (its roles, feet and counts stood in English).
+// long names the page shows, at the 11 px its style shrinks them to: "Défenseur central" and "Defensive midfielder"
+// were cut), shirt number, nation (every nation of the bundled worlds) and foot, the player count and the page count;
+// and the French page reads French (its roles, feet and counts stood in English).
 TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBothLanguages)
 {
     const std::string data = BTV_GAMEDATA_SOURCE_DIR;
@@ -353,6 +354,16 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
         const std::string tag = at == std::string::npos ? "" : movie.substr(at, movie.find('>', at) - at);
         return std::regex_search(tag, found, w) ? u32(std::stoul(found[1])) : 0u;
     };
+    // The role's label wears a style that shrinks its text down to 11 px.
+    {
+        std::smatch found;
+        static const std::regex roleStyle(R"re(<node name="roleLabel1"[^>]*style="(\w+)")re");
+        ASSERT_TRUE(std::regex_search(movie, found, roleStyle));
+        const std::string theme = ReadText(data + "/Flash/ZrTheme.gfx");
+        EXPECT_NE(theme.find("<style name=\"" + found[1].str() + "\""), std::string::npos);
+        EXPECT_NE(theme.find("<style name=\"" + found[1].str() + "\" text=\"#D5DCE2\" font=\"$NormalFont\" size=\"16\" fit=\"11\""),
+                  std::string::npos) << found[1];
+    }
     // The nations' names as the world files give them to the interface.
     std::vector<std::string> nations;
     static const std::regex nation(R"re(<nation name="[^"]*"[^>]*interfaceName="([^"]*)")re");
@@ -379,7 +390,7 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
         };
         std::map<std::string, std::vector<std::string>> shown;
         for (const auto& [key, value] : *language)
-            if (key.rfind("ZR_PLAYER_ROLE_", 0) == 0 && key.size() > 6 && key.compare(key.size() - 6, 6, "_SHORT") == 0)
+            if (key.rfind("ZR_PLAYER_ROLE_", 0) == 0 && key.size() > 5 && key.compare(key.size() - 5, 5, "_LONG") == 0)
                 shown["roleLabel1"].push_back(value);
         EXPECT_EQ(shown["roleLabel1"].size(), 16u);
         shown["numberLabel1"] = {"88", "99"};
@@ -392,9 +403,11 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
             SCOPED_TRACE(label);
             const u32 box = width(label);
             ASSERT_GT(box, 0u);
+            // The role's label shrinks down to its style's smallest size (11 px).
+            const u32 pixels = label == "roleLabel1" ? 11 : 16;
             for (const std::string& value : texts) {
                 ASSERT_EQ(value.find('%'), std::string::npos) << value;
-                const u32 ink = ZrTestInkWidth(engine, font, Utf32(value), 16);
+                const u32 ink = ZrTestInkWidth(engine, font, Utf32(value), pixels);
                 EXPECT_GT(ink, 0u) << value;
                 // 2 px of the label's own on each side.
                 EXPECT_LE(ink + 4, box) << "\"" << value << "\" inks " << ink << " px";
@@ -404,7 +417,7 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
     }
     EXPECT_GE(measured, 2u * (16 + 2 + 7 + 3 + 2));
     // The French page is French.
-    for (const char* key : {"ZR_PLAYER_ROLE_GOALKEEPER_SHORT", "ZR_PLAYER_STATS_LEFT_FOOT_LONG",
+    for (const char* key : {"ZR_PLAYER_ROLE_GOALKEEPER_LONG", "ZR_PLAYER_STATS_LEFT_FOOT_LONG",
                             "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_TOTAL_PLAYERS_LABEL",
                             "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_PAGE_LABEL"})
         EXPECT_NE(english[key], french[key]) << key;
