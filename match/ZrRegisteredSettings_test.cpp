@@ -22,6 +22,7 @@
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
 #include "screens/match/declarations/ZrMatchTriggerNames.h"
 #include "screens/match/declarations/ZrMultiIconSettings.h"
+#include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestSettingsTable.h"
@@ -379,6 +380,8 @@ TEST(ZrRegisteredSettingsTest, TheLanguageFilesGiveEveryLocalisableTextOfTheMatc
         ZrMemoryXmlFiles files;
         files.Set(u"Match.xml", read("/Settings/Language/Match.xml"));
         files.Set(u"Market.xml", read("/Settings/Language/Market.xml"));
+        // The file holds both languages' blocks, filtered as the game filters it.
+        const ZrLanguageFilterScope filter;
         ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"Match.xml"), ZrSettings::RIGHTS_LANGUAGE));
         ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"Market.xml"), ZrSettings::RIGHTS_LANGUAGE));
     }

@@ -6,6 +6,7 @@
 #include "core/ZrSettingsLoader.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrEventsManager.h"
+#include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -148,6 +149,8 @@ TEST_F(EndOfSeasonContentTest, TheBundledFileHasElevenPagesForEveryNationOfTheWo
     m_kFiles.Set(u"EndOfSeason.xml", read("/Scripts/GUI/EndOfSeason.xml"));
     ASSERT_TRUE(m_kContent->Load());
     m_kFiles.Set(u"LanguageEndOfSeason.xml", read("/Settings/Language/EndOfSeason.xml"));
+    // The file holds both languages' blocks, filtered as the game filters it.
+    const ZrLanguageFilterScope filter;
     ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguageEndOfSeason.xml"), ZrSettings::RIGHTS_LANGUAGE));
     // The default world's six nations use the indexes 1 to 6; 0 holds divisions without a nation.
     EXPECT_EQ(m_kContent->GetNationCount(), 7u);

@@ -5,6 +5,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
+#include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestFileBytes.h"
 #include "tests/ZrTestCareerClub.h"
@@ -31,6 +32,8 @@ protected:
         ASSERT_TRUE(m_pDocuments->IsReady());
         m_kFiles.Set(u"newspaper.xml", ReadGamedata("/Scripts/NewsPaper/newspaper.xml"));
         m_kFiles.Set(u"LanguageDialogues.xml", ReadGamedata("/Settings/Language/Dialogues.xml"));
+        // The file holds both languages' blocks, filtered as the game filters it.
+        const ZrLanguageFilterScope filter;
         ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguageDialogues.xml"), ZrSettings::RIGHTS_LANGUAGE));
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestFileBytes.h"
@@ -229,6 +230,8 @@ TEST_F(DialogueSentenceFileTest, BundledFilesLoadAndNameRealFunctions)
         return ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative);
     };
     m_kFiles.Set(u"LanguageDialogues.xml", read("/Settings/Language/Dialogues.xml"));
+    // The file holds both languages' blocks, filtered as the game filters it.
+    const ZrLanguageFilterScope filter;
     ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguageDialogues.xml"), ZrSettings::RIGHTS_LANGUAGE));
     struct File
     {

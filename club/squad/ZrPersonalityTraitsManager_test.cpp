@@ -9,6 +9,7 @@
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataModelModule.h"
+#include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
 
@@ -145,6 +146,8 @@ TEST_F(TraitsTest, TheBundledTextsNameEveryTraitKey)
     {
         ZrMemoryXmlFiles files;
         files.Set(u"LanguagePlayerTraits.xml", bytes.str());
+        // The file holds both languages' blocks, filtered as the game filters it.
+        const ZrLanguageFilterScope filter;
         ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguagePlayerTraits.xml"), ZrSettings::RIGHTS_LANGUAGE));
     }
     if (own)

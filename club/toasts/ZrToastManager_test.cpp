@@ -10,6 +10,7 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -255,6 +256,8 @@ TEST_F(ToastManagerTest, TheBundledDefinitionsCoverEveryNameTheCodeRaises)
         return bytes.str();
     };
     m_kFiles.Set(u"LanguageToasts.xml", read("/Settings/Language/Toasts.xml"));
+    // The file holds both languages' blocks, filtered as the game filters it.
+    const ZrLanguageFilterScope filter;
     ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguageToasts.xml"), ZrSettings::RIGHTS_LANGUAGE));
     m_kFiles.Set(u"BundledToasts.xml", read("/Scripts/Toasts/Toasts.xml"));
     ASSERT_TRUE(m_kManager->GetDefinitionsLoader().LoadFile(ZrPath(u"BundledToasts.xml")));

@@ -823,9 +823,12 @@ def captions_inked(rows, gfx, clip, what, texts=None, french=False):
     stands: the inked columns in its rectangle span FreeType's ink width of its English (or French) text at its
     style's size on this screen (+-1 px); no two of the clip's drawn buttons and its labels overlap. Answers how many
     captions were measured."""
-    layout = os.path.join(os.path.dirname(gfx), "Gui", os.path.basename(gfx)[:-4], os.path.basename(gfx)[:-4] + ".xml")
-    keys = dict(re.findall(r'<object class="\w+" name="(\w+)" text="([^"]+)"', open(layout).read())) \
-        if os.path.exists(layout) else {}
+    # The movie's layout, wherever it lies under Flash/Gui (the main menu's is in Gui/MainMenu).
+    keys = {}
+    for folder, _, files in os.walk(os.path.join(os.path.dirname(gfx), "Gui")):
+        if os.path.basename(gfx)[:-4] + ".xml" in files:
+            keys.update(re.findall(r'<object class="\w+" name="(\w+)" text="([^"]+)"',
+                                   open(os.path.join(folder, os.path.basename(gfx)[:-4] + ".xml")).read()))
     english = language_texts(french)
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
     # Stage pixels to screen pixels as the test maps them (a window smaller than the screen draws the stage smaller).

@@ -3,6 +3,7 @@
 // back; the credits file's entries, bounds and pages.
 #include "screens/frontend/ZrGuiMainMenuGameSettingsSubWindow.h"
 
+#include "core/ZrCommandLine.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlConditionalFilter.h"
@@ -66,7 +67,7 @@ protected:
         ZrSettings::SetStringValue("ZR_CORE_LANGUAGE", ZrSettings::RIGHTS_USER, ZrConstString8("EN"));
         ZrSettings::SetBool("ZR_GAME_LANGUAGE_SELECTION_ALREADY_REQUEST", ZrSettings::RIGHTS_USER, false);
         SetLanguages("EN FR DE IT PT RU ES");
-        ZrGuiMainMenuLanguageSelectionSubWindow::SetLanguageFolder(ZrPath(u"Settings/Language"));
+        ZrGuiMainMenuLanguageSelectionSubWindow::SetLanguageFolder(ZrPath(u""));
     }
     static void SetLanguages(const char* codes)
     {
@@ -171,6 +172,27 @@ TEST_F(LanguagePagesTest, ConfirmingANewLanguageSavesAndReloadsTheTexts)
     std::vector<ZrString8> keys;
     page->CollectSavedSettings(keys);
     EXPECT_EQ(keys.size(), 2u);
+}
+
+// Without a folder of a test's, the first start's reload reads the application's two language folders, the shared one
+// and its own: the new-career pages' texts (the application's own folder) stood in English after French was chosen.
+TEST_F(LanguagePagesTest, TheReloadReadsTheSharedAndTheApplicationsOwnLanguageFolders)
+{
+    WriteFile(Work() / "Settings" / "Language" / "Texts.xml", TEXTS);
+    const std::u16string application = GetApplicationName();
+    WriteFile(Work() / "Settings" / std::string(application.begin(), application.end()) / "Language" / "Pages.xml",
+              R"(<config><parameters>
+<ifnot language="FR"><symbol name="ZR_TEST_MENU_PAGE_CAPTION" type="ucs2">Choose a database</symbol></ifnot>
+<if language="FR"><symbol name="ZR_TEST_MENU_PAGE_CAPTION" type="ucs2">Choisir une base</symbol></if>
+</parameters></config>)");
+    ZrGuiMainMenuLanguageSelectionSubWindow::SetLanguageFolder(ZrPath(u""));
+    Language();
+    Click("LanguageRightBtn");
+    Click("LanguageConfirmButton");
+    WaitForReload();
+    EXPECT_EQ(ZrSettings::GetString8Unsafe("ZR_CORE_LANGUAGE"), ZrString8("FR"));
+    EXPECT_EQ(Text("ZR_TEST_MENU_GREETING"), u"Bonjour") << "the shared folder";
+    EXPECT_EQ(Text("ZR_TEST_MENU_PAGE_CAPTION"), u"Choisir une base") << "the application's own folder";
 }
 
 // The reload runs on a worker, but its event reaches the listeners (the menu, which redraws its trail) only on the

@@ -3,6 +3,7 @@
 #include "screens/frontend/ZrGuiMainMenuLanguageSelectionSubWindow.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
@@ -18,6 +19,7 @@
 #include "screens/frontend/ZrMainMenuTexts.h"
 
 #include <string>
+#include <vector>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuLanguageSelectionSubWindow, "ZrGuiMainMenuLanguageSelectionSubWindow",
                              ZrGuiMainMenuSubWindow, RTTI_MODULE_GAME,
@@ -30,8 +32,9 @@ ZR_SETTING_BOOL(g_bLanguageAlreadyRequested, "ZR_GAME_LANGUAGE_SELECTION_ALREADY
 
 namespace
 {
-// A standard string: a static of the program's own strings would outlive their allocator at exit.
-std::u16string s_kLanguageFolder = u"Settings/Language";
+// A standard string: a static of the program's own strings would outlive their allocator at exit. Empty: the
+// application's own language folders, as its command line reads them at start.
+std::u16string s_kLanguageFolder;
 
 ZrString8 CurrentLanguage()
 {
@@ -214,7 +217,12 @@ void ZrGuiMainMenuLanguageSelectionSubWindow::Reload()
         manager->GetFilter().AddStringCondition(ZrConstString16(u"language"), CurrentLanguage().CStr());
         manager->FlushCache();
     }
-    ZrSettingsLoader::LoadFolder(ZrPath(ZrString16(s_kLanguageFolder.c_str())), ZrSettings::RIGHTS_LANGUAGE, true);
+    // The shared texts, then the application's own (the new-career pages' texts stood in the first language).
+    std::vector<std::u16string> folders = {s_kLanguageFolder};
+    if (s_kLanguageFolder.empty())
+        folders = {u"Settings/Language", std::u16string(u"Settings/") + GetApplicationName() + u"/Language"};
+    for (const std::u16string& folder : folders)
+        ZrSettingsLoader::LoadFolder(ZrPath(ZrString16(folder.c_str())), ZrSettings::RIGHTS_LANGUAGE, true);
     m_bReloaded.store(true);
 }
 

@@ -42,7 +42,8 @@ public:
 
     // The available codes of the setting, split at single spaces (empty parts dropped).
     static std::vector<ZrString8> SplitLanguages(const ZrStringBase8& text);
-    // The language folder the reload reads (the application's language settings).
+    // The one language folder the reload reads (a test's); an empty path gives back the application's own two, the
+    // shared "Settings/Language" and its "Settings/<application>/Language", as its command line reads them.
     static void SetLanguageFolder(const ZrPath& folder);
 
     // Called as (listener, page, null) on the main thread after a reload.

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,9 +36,10 @@ std::string Unescaped(std::string text)
     return text;
 }
 
-// The texts of a language file for English (what no "FR" block holds) and for French.
+// The texts of a language file for English (what no "FR" block holds) and for French; the keys a French block gives
+// go into translated when it is given.
 void ReadLanguages(const std::string& path, std::map<std::string, std::string>& english,
-                   std::map<std::string, std::string>& french)
+                   std::map<std::string, std::string>& french, std::set<std::string>* translated = nullptr)
 {
     static const std::regex symbol(R"re(<symbol name="([A-Z0-9_]+)" type="ucs2">([^<]*)</symbol>)re");
     std::istringstream lines(ReadText(path));
@@ -55,6 +58,8 @@ void ReadLanguages(const std::string& path, std::map<std::string, std::string>& 
             english[found[1]] = Unescaped(found[2]);
         if (block != ENGLISH)
             french[found[1]] = Unescaped(found[2]);
+        if (block == FRENCH && translated)
+            translated->insert(found[1]);
     }
 }
 
@@ -329,8 +334,9 @@ TEST(KitEditorPageCaptionsTest, EachLayerIsNamedBesideItsChoiceAndPreviousComesB
 }
 
 // The players page's labels hold every text they show, in both languages, at the labels' 16 px: a row's role (the
-// short labels), shirt number, nation (every nation of the bundled worlds) and foot, the player count and the page
-// count; and the French page reads French (its roles, feet and counts stood in English).
+// long names the page shows, at the 11 px its style shrinks them to: "Défenseur central" and "Defensive midfielder"
+// were cut), shirt number, nation (every nation of the bundled worlds) and foot, the player count and the page count;
+// and the French page reads French (its roles, feet and counts stood in English).
 TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBothLanguages)
 {
     const std::string data = BTV_GAMEDATA_SOURCE_DIR;
@@ -348,6 +354,16 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
         const std::string tag = at == std::string::npos ? "" : movie.substr(at, movie.find('>', at) - at);
         return std::regex_search(tag, found, w) ? u32(std::stoul(found[1])) : 0u;
     };
+    // The role's label wears a style that shrinks its text down to 11 px.
+    {
+        std::smatch found;
+        static const std::regex roleStyle(R"re(<node name="roleLabel1"[^>]*style="(\w+)")re");
+        ASSERT_TRUE(std::regex_search(movie, found, roleStyle));
+        const std::string theme = ReadText(data + "/Flash/ZrTheme.gfx");
+        EXPECT_NE(theme.find("<style name=\"" + found[1].str() + "\""), std::string::npos);
+        EXPECT_NE(theme.find("<style name=\"" + found[1].str() + "\" text=\"#D5DCE2\" font=\"$NormalFont\" size=\"16\" fit=\"11\""),
+                  std::string::npos) << found[1];
+    }
     // The nations' names as the world files give them to the interface.
     std::vector<std::string> nations;
     static const std::regex nation(R"re(<nation name="[^"]*"[^>]*interfaceName="([^"]*)")re");
@@ -374,7 +390,7 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
         };
         std::map<std::string, std::vector<std::string>> shown;
         for (const auto& [key, value] : *language)
-            if (key.rfind("ZR_PLAYER_ROLE_", 0) == 0 && key.size() > 6 && key.compare(key.size() - 6, 6, "_SHORT") == 0)
+            if (key.rfind("ZR_PLAYER_ROLE_", 0) == 0 && key.size() > 5 && key.compare(key.size() - 5, 5, "_LONG") == 0)
                 shown["roleLabel1"].push_back(value);
         EXPECT_EQ(shown["roleLabel1"].size(), 16u);
         shown["numberLabel1"] = {"88", "99"};
@@ -387,9 +403,11 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
             SCOPED_TRACE(label);
             const u32 box = width(label);
             ASSERT_GT(box, 0u);
+            // The role's label shrinks down to its style's smallest size (11 px).
+            const u32 pixels = label == "roleLabel1" ? 11 : 16;
             for (const std::string& value : texts) {
                 ASSERT_EQ(value.find('%'), std::string::npos) << value;
-                const u32 ink = ZrTestInkWidth(engine, font, Utf32(value), 16);
+                const u32 ink = ZrTestInkWidth(engine, font, Utf32(value), pixels);
                 EXPECT_GT(ink, 0u) << value;
                 // 2 px of the label's own on each side.
                 EXPECT_LE(ink + 4, box) << "\"" << value << "\" inks " << ink << " px";
@@ -399,7 +417,7 @@ TEST(KitEditorPageCaptionsTest, ThePlayersPagesLabelsHoldEveryTextTheyShowInBoth
     }
     EXPECT_GE(measured, 2u * (16 + 2 + 7 + 3 + 2));
     // The French page is French.
-    for (const char* key : {"ZR_PLAYER_ROLE_GOALKEEPER_SHORT", "ZR_PLAYER_STATS_LEFT_FOOT_LONG",
+    for (const char* key : {"ZR_PLAYER_ROLE_GOALKEEPER_LONG", "ZR_PLAYER_STATS_LEFT_FOOT_LONG",
                             "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_TOTAL_PLAYERS_LABEL",
                             "ZR_GUI_KIT_EDITOR_MAIN_EDIT_PLAYER_PAGE_LABEL"})
         EXPECT_NE(english[key], french[key]) << key;
@@ -486,4 +504,118 @@ TEST(KitEditorPageCaptionsTest, EveryClubNameOfTheBundledWorldsFitsTheClubPage)
     for (const Box& b : boxes)
         EXPECT_LE(b.m_uWidest + 8, b.m_uWidth)
             << b.m_pName << ": \"" << b.m_strWidest << "\" inks " << b.m_uWidest << " px at " << b.m_uPixels << " px";
+}
+
+namespace
+{
+// Every bundled language file's texts for English and French, and the keys a French block gives.
+void ReadEveryLanguage(const std::string& data, std::map<std::string, std::string>& english,
+                       std::map<std::string, std::string>& french, std::set<std::string>& translated)
+{
+    for (const char* folder : {"/Settings/Language", "/Settings/Btv/Language"})
+        for (const auto& entry : std::filesystem::directory_iterator(data + folder)) {
+            if (entry.path().extension() == ".xml")
+                ReadLanguages(entry.path().string(), english, french, &translated);
+        }
+}
+
+// The "%N" marks a text holds.
+std::multiset<std::string> Marks(const std::string& text)
+{
+    std::multiset<std::string> marks;
+    static const std::regex mark(R"re(%\d)re");
+    for (std::sregex_iterator it(text.begin(), text.end(), mark), end; it != end; ++it)
+        marks.insert(it->str());
+    return marks;
+}
+} // namespace
+
+// Every text of the bundled language files has its French text, with the same "%N" marks as the English one (the club
+// grounds, the management screens, the talks, the dates and the new-career hub stood in English in a French game);
+// only the title, the font map and the formations' digits are the same in both.
+TEST(KitEditorPageCaptionsTest, EveryTextOfTheLanguageFilesHasAFrenchTextWithTheSameMarks)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    std::set<std::string> translated;
+    ReadEveryLanguage(data, english, french, translated);
+    const std::set<std::string> same = {"BTV_TITLE", "ZR_GUI_FONT_MAP"};
+    u32 checked = 0;
+    for (const auto& [key, text] : english) {
+        SCOPED_TRACE(key);
+        if (same.count(key) || key.rfind("ZR_TACTICAL_MODULE_", 0) == 0 || key.rfind("ZR_COMMANDLINE_", 0) == 0)
+            continue;
+        // A key outside the language blocks reads the same in both languages.
+        const bool blocked = translated.count(key) > 0;
+        EXPECT_TRUE(blocked) << "\"" << text << "\" has no French text";
+        if (!blocked)
+            continue;
+        EXPECT_EQ(Marks(text), Marks(french[key])) << "\"" << text << "\" and \"" << french[key] << "\"";
+        ++checked;
+    }
+    EXPECT_GE(checked, 750u);
+    for (const char* key : {"ZR_GUI_KIT_EDITOR_MAIN_CONFIRM_BUTTON", "ZR_GUI_HUD_PLANNER", "ZR_GUI_COMPETITION_STANDINGS",
+                            "ZR_DATE_MONTH_JANUARY", "ZR_DATE_DAY_MONDAY", "ZR_GUI_DIALOGUE_QUESTIONS"})
+        EXPECT_NE(english[key], french[key]) << key;
+}
+
+// Every captioned button, radio button, label and text of every bundled movie (its text key in the movie or in its
+// interface layout) has a French text, and both texts fit its box at its style's size (the smallest a fitting style
+// shrinks to), a button's with 4 px each side: the market's "Edit" and "Drop" buttons held no French word.
+TEST(KitEditorPageCaptionsTest, EveryMoviesCaptionsHaveAFrenchTextThatFitsInBothLanguages)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    std::set<std::string> translated;
+    ReadEveryLanguage(data, english, french, translated);
+    ZrFxTextEngine engine;
+    const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(font->empty());
+    const std::string theme = ReadText(data + "/Flash/ZrTheme.gfx");
+    static const std::regex node(R"re(<node name="(\w+)" kind="(Button|RadioButton|Label|Text)"([^>]*?)/?>)re");
+    static const std::regex object(R"re(<object class="\w+" name="(\w+)" text="([^"]+)")re");
+    static const std::regex width(R"re(\bw="(\d+)")re"), text(R"re(\btext="(\w+)")re"), style(R"re(\bstyle="(\w+)")re");
+    u32 checked = 0, movies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data + "/Flash")) {
+        if (entry.path().extension() != ".gfx")
+            continue;
+        const std::string base = entry.path().stem().string(), movie = ReadText(entry.path().string());
+        SCOPED_TRACE(base);
+        ++movies;
+        // The layout's text keys by control name, from the movie's layout wherever it lies under Flash/Gui.
+        std::map<std::string, std::string> keys;
+        for (const auto& layout : std::filesystem::recursive_directory_iterator(data + "/Flash/Gui"))
+            if (layout.path().filename() == base + ".xml") {
+                const std::string xml = ReadText(layout.path().string());
+                for (std::sregex_iterator it(xml.begin(), xml.end(), object), end; it != end; ++it)
+                    keys[(*it)[1]] = (*it)[2];
+            }
+        for (std::sregex_iterator it(movie.begin(), movie.end(), node), end; it != end; ++it) {
+            const std::string name = (*it)[1], kind = (*it)[2], attributes = (*it)[3];
+            std::smatch w, t, s;
+            std::string key = std::regex_search(attributes, t, text) ? t[1].str() : keys[name];
+            if (key.rfind("ZR_", 0) != 0 || key == "ZR_GUI_EMPTY" || !std::regex_search(attributes, w, width))
+                continue;
+            SCOPED_TRACE(name);
+            const bool button = kind == "Button" || kind == "RadioButton";
+            const std::string styleName = std::regex_search(attributes, s, style) ? s[1].str() : "Button";
+            std::smatch size, fit;
+            const std::regex styleSize("<style name=\"" + styleName + "\"[^>]*?size=\"(\\d+)\"");
+            const std::regex styleFit("<style name=\"" + styleName + "\"[^>]*?fit=\"(\\d+)\"");
+            const std::string styles = movie + theme;
+            ASSERT_TRUE(std::regex_search(styles, size, styleSize)) << styleName;
+            const u32 pixels = std::stoul(std::regex_search(styles, fit, styleFit) ? fit[1].str() : size[1].str());
+            EXPECT_TRUE(translated.count(key)) << key << " has no French text";
+            for (const auto* language : {&english, &french}) {
+                const auto found = language->find(key);
+                ASSERT_NE(found, language->end()) << key << (language == &english ? " in English" : " in French");
+                const u32 ink = ZrTestInkWidth(engine, font, Utf32(found->second), pixels);
+                EXPECT_LE(ink + (button ? 8 : 0), u32(std::stoul(w[1])))
+                    << "\"" << found->second << "\" inks " << ink << " px at " << pixels;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(movies, 30u);
+    EXPECT_GE(checked, 300u);
 }

@@ -18,6 +18,7 @@
 #include "screens/club/ZrGuiInterfaceNewspaper.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "screens/training/ZrGuiInterfaceInjuryList.h"
+#include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrTestGeneratedWorld.h"
 #include "tests/ZrTestProviders.h"
 
@@ -102,6 +103,8 @@ TEST_F(ManagementWindowsWorldTest, TheDayAfterAUserMatchTheWindowsShowItsRealDat
     providers.m_pGame->m_kDate = morning;
     ZrString16 language;
     language.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Settings/Language/Dialogues.xml");
+    // The file holds both languages' blocks, filtered as the game filters it.
+    const ZrLanguageFilterScope filter;
     ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(language), ZrSettings::RIGHTS_LANGUAGE));
     ZrRefPtr<ZrNewsPapersManager> news(new ZrNewsPapersManager());
     ZrString16 texts;

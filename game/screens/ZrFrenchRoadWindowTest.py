@@ -1,0 +1,171 @@
+# btv in a window of an X server of the test's own, walked by the pointer through a new career in French, as a French
+# player starts it: the language question turned to French and confirmed, the main menu's column, the name, nation
+# and club pages, the team hub (its buttons stood in English), its team-name, players, crest and kit pages, the kit's
+# part choice, then the hub's Confirm, the players presentation and the club grounds, whose HUD's planner button reads
+# French. On every page each captioned button that is drawn carries its French caption where it stands, as wide as
+# FreeType inks the French text (+-1 px), and no two of its drawn controls and labels overlap; the hub's and the
+# grounds' captions differ from the English ones.
+import os
+import re
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+sys.path.insert(0, HERE)
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+FRENCH = language_texts(True)
+ENGLISH = language_texts(False)
+FONT = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
+
+
+def rest_pointer():
+    """The pointer off every control (below the panels, left of the stage), and a few frames for its leaving."""
+    xdo("mousemove", "120", str(SCREEN_H - 150))
+    settle(frames=4)
+
+
+def column_inked(rows, names, what):
+    """Each of the main menu column's buttons carries its French caption as wide as FreeType inks it (+-1 px)."""
+    layout = open(os.path.join(GAMEDATA, "Flash", "Gui", "MainMenu", "StartMainMenu.xml")).read()
+    keys = dict(re.findall(r'<object class="\w+" name="(\w+)" text="([^"]+)"', layout))
+    scale = SCREEN_H / STAGE_H
+    wrong = []
+    for name in names:
+        x, y, w, h = layout_rect(menu_gfx, name)
+        left, top = to_screen(x, y)
+        right, bottom = to_screen(x + w, y + h)
+        fill = rows[(top + bottom) // 2][left + 5]
+        inked = caption_span(rows, (left, top, right, bottom), fill)
+        expected = freetype_ink_width(FONT, int(round(16 * scale)), FRENCH[keys[name]])
+        if abs(inked - expected) > 1:
+            wrong.append("%s \"%s\" inks %d px, FreeType %d" % (name, FRENCH[keys[name]], inked, expected))
+    if wrong:
+        fail("the %s: %s" % (what, "; ".join(wrong)))
+    print("the %s: %d French captions inked as wide as FreeType inks them" % (what, len(names)), flush=True)
+
+
+def french(rows, clip, what, texts=None, least=1):
+    if captions_inked(rows, pages_gfx, clip, what, texts, french=True) < least:
+        fail("the %s shows fewer than %d French captions" % (what, least))
+
+
+started = time.time()
+start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")})
+try:
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
+    time.sleep(2)
+    # The arrow turns the question's choice from English to French.
+    click("LanguageRightBtn")
+    settle(frames=4)
+    shot("language-french")
+    click("LanguageConfirmButton")
+    wait_for("main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60, "main-menu")
+    time.sleep(2)
+    rest_pointer()
+    column_inked(shot("main-menu-french"), ["NewGameBtn", "LoadBtn", "SettingsBtn", "QuitBtn"], "main menu's column")
+    click("NewGameBtn")
+    wait_for("name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "name-page")
+    click("nameSelectText")
+    time.sleep(1)
+    xdo("type", "--delay", "80", "Anne Exemple")
+    wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "name-typed")
+    rest_pointer()
+    rows = shot("name-french")
+    french(rows, "nameSelectClip", "name page in French", {"DatabaseDropDown": "ZR_GUI_MAIN_MENU_DATABASE_CHOICE"}, 2)
+    french(rows, "footerPanel", "name page's footer in French", least=2)
+    click("confirmButton")
+    wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
+    rest_pointer()
+    nations = {"nationRadioButton%d" % (n + 1): name for n, name in enumerate(
+        re.findall(r'<nation [^>]*interfaceName="([^"]+)"', open(os.path.join(WORLD, "World", "Default.xml")).read()))}
+    french(shot("nation-french"), "nationSelectClip", "nation page in French", nations, len(nations))
+    click("confirmButton")
+    wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
+    time.sleep(1)
+    click("team3")
+    wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
+    rest_pointer()
+    french(shot("club-french"), "teamSelectClip", "club page in French")
+    click("confirmButton")
+    wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
+    rest_pointer()
+    # The hub's five buttons read French (they stood in English: "Start the career").
+    french(shot("hub-french"), "modifyMainClip", "team hub in French", least=5)
+    for key in ("ZR_GUI_KIT_EDITOR_MAIN_CONFIRM_BUTTON", "ZR_GUI_KIT_EDITOR_MAIN_LOGO_BUTTON"):
+        if FRENCH[key] == ENGLISH[key]:
+            fail("%s reads \"%s\" in both languages" % (key, FRENCH[key]))
+    for button, shown, clip, what, least in (
+            ("teamNameChangeBtn", lambda r: shows(r, "nameSelectText", "TextInput"), "nameSelectClip",
+             "team-name page", 1),
+            ("customizePlayersBtn", lambda r: shows(r, "orderRoleBtn", "ButtonQuiet", ("fill", "over", "selected")),
+             "customizePlayersClip", "players page", 9),
+            ("logoDetailsBtn", lambda r: shows(r, "randomBtn", "Button"), "modifyDetailsClip", "crest page", 2),
+            ("kitBtn", lambda r: shows(r, "kit1Btn", "Button"), "kitClip", "kit page", 2)):
+        click(button)
+        wait_for(what, shown, 30, what.replace(" ", "-"))
+        rest_pointer()
+        texts = {"DatabaseDropDown": "ZR_GUI_MAIN_MENU_DATABASE_CHOICE"} if clip == "nameSelectClip" else None
+        french(shot(what.replace(" ", "-") + "-french"), clip, what + " in French", texts, least)
+        if button == "kitBtn":
+            click("kit1Btn")
+            wait_for("kit part choice", lambda r: shows(r, "editShirtBtn", "Button"), 30, "part-choice")
+            rest_pointer()
+            french(shot("part-choice-french"), "kitChoiceClip", "kit part choice in French", least=3)
+            click("backButton")
+            wait_for("kit page again", lambda r: shows(r, "kit1Btn", "Button"), 30, "kit-again")
+        click("backButton")
+        wait_for("team hub again", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-again")
+
+    # The hub's Confirm, the players presentation and the club grounds.
+    click("customizeConfirmBtn")
+    time.sleep(2)
+    if shows(shot("hub-confirmed"), "popupConfirmBtn", "Button"):
+        click("popupConfirmBtn")
+    x, y, w, h = layout_rect(presentation_gfx, "quitButton")
+    scale = SCREEN_H / STAGE_H
+    quit_point = (int(round((x + 4) * scale)), int(round(SCREEN_H - (160 - y - h / 2) * scale)))
+    quit_colours = style_colours("Button")
+
+    def presentation(r):
+        return any(close(r[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
+
+    board = [(x, y) for x in range(40, SCREEN_W - 40, 40) for y in range(40, SCREEN_H * 2 // 3, 40)]
+    wait_for("players presentation", lambda r: presentation(r) and lit(r, board), 240, "presentation")
+    time.sleep(2)
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
+    press("Escape")
+    grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
+    wait_for("club grounds", lambda r: not presentation(r) and lit(r, grounds) and len(saves()) > 0, 240, "grounds")
+    rows = wait_for("the HUD", hud_shown, 120, "hud")
+    if tip_shown(rows):
+        close_tip()
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 2))
+    settle(frames=4)
+    # The HUD's planner button (its stage is the window, so its rectangle is in screen pixels) reads "Planning".
+    hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
+    x, y, w, h = (int(v) for v in layout_rect(hud_gfx, "TimeControlButton"))
+    rows = shot("hud-french")
+    fill = rows[y + h // 2][x + 5]
+    inked = caption_span(rows, (x, y, x + w, y + h), fill)
+    expected = freetype_ink_width(FONT, 16, FRENCH["ZR_GUI_HUD_PLANNER"])
+    print("the HUD's planner button inks %d px, FreeType %d for \"%s\" (\"%s\" %d)" % (
+        inked, expected, FRENCH["ZR_GUI_HUD_PLANNER"], ENGLISH["ZR_GUI_HUD_PLANNER"],
+        freetype_ink_width(FONT, 16, ENGLISH["ZR_GUI_HUD_PLANNER"])), flush=True)
+    english = freetype_ink_width(FONT, 16, ENGLISH["ZR_GUI_HUD_PLANNER"])
+    if abs(english - expected) <= 2:
+        fail("the planner's French and English captions ink alike (%d and %d px): the check tells them not apart" %
+             (expected, english))
+    if abs(inked - expected) > 1:
+        fail("the HUD's planner button inks %d px, not the %d of \"%s\"" % (inked, expected,
+                                                                          FRENCH["ZR_GUI_HUD_PLANNER"]))
+    print("done after %.0f s" % (time.time() - started), flush=True)
+    end_session()
+finally:
+    kill_session()
