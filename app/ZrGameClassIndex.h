@@ -453,4 +453,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlaceGroup = 0x04C2,
     CLASS_INDEX_ZrBuildingGroup = 0x04C3,
     CLASS_INDEX_ZrBuildingGroup_Descriptor = 0x04C4,
+    // A match player's replay component and his state machine's time line (screens/match).
+    CLASS_INDEX_ZrPlayerEntityReplayComponent = 0x04C5,
+    CLASS_INDEX_ZrReplayTimeLineInterfaceFSM = 0x04C6,
+    CLASS_INDEX_ZrReplayTimeLineEventFSM = 0x04C7,
 };
