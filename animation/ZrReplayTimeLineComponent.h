@@ -84,6 +84,8 @@ public:
 
 protected:
     ZrEntity* GetOwnerEntity() const;
+    // A kind's own interface, made by its CreateInterface, counts as the component's.
+    void SetInterfaceCreated() { m_bInterfaceCreated = true; }
 
     ZrRefPtr<ZrReplayTimeLineInterface> m_kInterface;
 

@@ -461,4 +461,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAiAgentFinder_InteractionFilter = 0x0512,
     // The pitches' records and queries, as scripts see them (match).
     CLASS_INDEX_ZrPitchUtility = 0x04D0,
+    // A match player's replay component and his state machine's time line (screens/match).
+    CLASS_INDEX_ZrPlayerEntityReplayComponent = 0x04C5,
+    CLASS_INDEX_ZrReplayTimeLineInterfaceFSM = 0x04C6,
+    CLASS_INDEX_ZrReplayTimeLineEventFSM = 0x04C7,
 };

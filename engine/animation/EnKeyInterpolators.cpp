@@ -77,7 +77,7 @@ void KeyRange(const void* pv, u32 n, u8 uSize, f32& fBegin, f32& fEnd, bool& bFo
 // The shared single-value part
 //-----------------------------------------------------------------------------
 template <class DATA, class KEY, class V, u32 CONTENT>
-bool EnValueInterpolatorOf<DATA, KEY, V, CONTENT>::Evaluate(f32 fTime, V& kOut)
+inline bool EnValueInterpolatorOf<DATA, KEY, V, CONTENT>::Evaluate(f32 fTime, V& kOut)
 {
     // The value is handed out from a local, not read back from the member it was just stored in.
     if (fTime == m_fLastTime) {
@@ -101,11 +101,13 @@ bool EnValueInterpolatorOf<DATA, KEY, V, CONTENT>::Evaluate(f32 fTime, V& kOut)
         f32 u = 0.0f;
         if constexpr (CONTENT == Key::ROTATION_KEY) {
             if (Key::FindSegment(fTime, pu, m_spData->GetNumKeys(), m_uiLastIdx, uSize, i, u)) {
-                // A slerp's result is normalised: never the all -FLT_MAX invalid value.
-                kValue = EnQuaternion::Slerp(u, Quat(i), Quat(i + 1));
-                m_kValue = kValue;
+                // A slerp's result is normalised: never the all -FLT_MAX invalid value. Its two register halves
+                // are stored as they come back: gathering them into the local above, to be stored with the time
+                // beside it in one wide store, went through the stack and stalled every update.
+                const EnQuaternion kSlerp = EnQuaternion::Slerp(u, Quat(i), Quat(i + 1));
                 m_fLastTime = fTime;
-                kOut = kValue;
+                m_kValue = kSlerp;
+                kOut = kSlerp;
                 return true;
             }
             kValue = Quat(i);

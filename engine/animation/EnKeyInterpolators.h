@@ -81,7 +81,7 @@ public:
 
 protected:
     // The value at a time into kOut: the cache, else the keys; false (kOut untouched) when it is invalid.
-    bool Evaluate(f32 fTime, V& kOut);
+    [[gnu::always_inline]] bool Evaluate(f32 fTime, V& kOut);
     void LoadValue(EnStream& kStream);
     void SaveValue(EnStream& kStream) const;
     bool EqualValue(const EnValueInterpolatorOf& k) const;

@@ -1,0 +1,68 @@
+// ZrPlayerEntityReplayComponent: the player check, what a replay does to him, the state-machine interface.
+#include "screens/match/ZrPlayerEntityReplayComponent.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrRttiClass.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrReplayTimeLineInterfaceFSM, "ZrReplayTimeLineInterfaceFSM", ZrReplayTimeLineInterface,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrReplayTimeLineInterfaceFSM, 7, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrReplayTimeLineEventFSM, "ZrReplayTimeLineEventFSM", ZrReplayTimeLineEvent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrReplayTimeLineEventFSM, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerEntityReplayComponent, "ZrPlayerEntityReplayComponent",
+                             ZrReplayTimeLineComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerEntityReplayComponent, 6,
+                             nullptr)
+
+namespace
+{
+ZrPlayerEntity* AsPlayer(ZrEntity* entity)
+{
+    return ZrRttiKindCast<ZrPlayerEntity>(entity);
+}
+} // namespace
+
+bool ZrPlayerEntityReplayComponent::OnTargetAttach()
+{
+    if (!AsPlayer(GetOwnerEntity())) {
+        ZR_LOG_ERROR("%s", "ZrPlayerEntityReplayComponent can be attached only to ZrPlayerEntity\n");
+        return false;
+    }
+    return ZrReplayTimeLineComponent::OnTargetAttach();
+}
+
+void ZrPlayerEntityReplayComponent::OnReplayBegin()
+{
+    ZrPlayerEntity* player = AsPlayer(GetOwnerEntity());
+    if (!player || m_bInReplay)
+        return;
+    m_bInReplay = true;
+    m_bSavedPhysicsState = player->IsCollisionBodyActive();
+    player->SetCollisionBodyActive(false);
+    // A player hidden in live play (sent off, or off the pitch) is seen in the replay.
+    if (!player->IsVisible())
+        player->SetVisible(true);
+}
+
+void ZrPlayerEntityReplayComponent::OnReplayEnd()
+{
+    ZrPlayerEntity* player = AsPlayer(GetOwnerEntity());
+    if (!player || !m_bInReplay)
+        return;
+    m_bInReplay = false;
+    player->SetCollisionBodyActive(m_bSavedPhysicsState);
+}
+
+bool ZrPlayerEntityReplayComponent::CreateInterface(ZrReplayTimeLineManagerComponent* manager, const ZrString8& name)
+{
+    if (GetTimeLineType() != ZrReplayTimeLineTypes::TYPE_STATE_MACHINE)
+        return ZrReplayTimeLineComponent::CreateInterface(manager, name);
+    DestroyInterface();
+    ZrEntity* owner = GetOwnerEntity();
+    if (!owner)
+        return false;
+    m_kInterface = new ZrReplayTimeLineInterfaceFSM(manager, owner);
+    m_kInterface->RegisterTimeLine(ZrReplayTimeLineTypes::TYPE_STATE_MACHINE, name);
+    SetInterfaceCreated();
+    return true;
+}

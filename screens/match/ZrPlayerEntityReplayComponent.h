@@ -1,0 +1,54 @@
+// ZrPlayerEntityReplayComponent: a match player's replay time line component. While a replay plays he is shown and
+// his collision shapes are off (restored as they were at its end); a state-machine line gets its own interface.
+#pragma once
+
+#include "animation/ZrReplayTimeLine.h"
+#include "animation/ZrReplayTimeLineComponent.h"
+#include "core/ZrLabel.h"
+#include "platform/ZrTypes.h"
+
+class ZrEntity;
+class ZrReplayTimeLineManagerComponent;
+
+// The time line of one player's state machine; it records and plays back as its base does.
+class ZrReplayTimeLineInterfaceFSM : public ZrReplayTimeLineInterface
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    ZrReplayTimeLineInterfaceFSM(ZrReplayTimeLineManagerComponent* manager, ZrEntity* owner)
+        : ZrReplayTimeLineInterface(manager, owner)
+    {
+    }
+
+    u32 m_uValue = 0;
+    ZrLabel8 m_kState;
+    ZrLabel8 m_kPreviousState;
+};
+
+class ZrReplayTimeLineEventFSM : public ZrReplayTimeLineEvent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+};
+
+class ZrPlayerEntityReplayComponent : public ZrReplayTimeLineComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Only a match player: anything else is refused with one error line.
+    bool OnTargetAttach() override;
+    void OnReplayBegin() override;
+    void OnReplayEnd() override;
+    // A state-machine line (type 2) gets the player's own interface; any other type the base's.
+    bool CreateInterface(ZrReplayTimeLineManagerComponent* manager, const ZrString8& name) override;
+
+    bool GetSavedPhysicsState() const { return m_bSavedPhysicsState; }
+
+private:
+    bool m_bSavedPhysicsState = true;
+    // Each of the player's time lines reports the same replay to his first replay component: only the first
+    // begin saves, only the first end restores.
+    bool m_bInReplay = false;
+};
