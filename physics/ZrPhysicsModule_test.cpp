@@ -56,6 +56,10 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysicsContactPair_ShapePair, "ZrPhysicsContactPair::ShapePair"},
         {PHYSICS_CLASS_ZrPhysicsContactPair_ContactPatch, "ZrPhysicsContactPair::ContactPatch"},
         {PHYSICS_CLASS_ZrPhysicsContactPair_ContactPoint, "ZrPhysicsContactPair::ContactPoint"},
+        {PHYSICS_CLASS_ZrPhysicsActor_ActorFlag, "ZrPhysicsActor::ActorFlag"},
+        {PHYSICS_CLASS_ZrPhysicsActor_BodyFlag, "ZrPhysicsActor::BodyFlag"},
+        {PHYSICS_CLASS_ZrPhysicsObject_ForceMode, "ZrPhysicsObject::ForceMode"},
+        {PHYSICS_CLASS_ZrPhysicsShape_ShapeFlag, "ZrPhysicsShape::ShapeFlag"},
     };
     std::set<u32> seen;
     for (const auto& c : classes) {

@@ -67,3 +67,5 @@ private:
     friend class ZrPhysicsScene;
     ZrPhysicsScene* m_pPhysicsScene = nullptr;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsObject::ForceMode);

@@ -187,3 +187,5 @@ public:
 private:
     NxTriangleMesh* m_pMesh = nullptr;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsShape::ShapeFlag);
