@@ -16,6 +16,7 @@
 #include "physics/ZrPhysicsShape.h"
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXBullet.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrTransform.h"
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrDescriptor.h"
 
 class ZrPhysicsScene;

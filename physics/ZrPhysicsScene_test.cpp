@@ -944,6 +944,33 @@ TEST_F(ZrPhysicsSceneTest, MeshShapesCookTheirMeshesAtEachCreationAndAConvexBoxR
     }
 }
 
+TEST_F(ZrPhysicsSceneTest, ABallDroppedOnATriangleMeshGroundRestsAtItsRadiusAndSleeps)
+{
+    // The mesh scene with the match ball beside the crate: 0.43 kg, radius 0.126, released at z = 1.
+    std::string text = kMeshScene;
+    const std::string ball = "<NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\"><NxBodyDesc><mass>0.43</mass>"
+                             "</NxBodyDesc><NxSphereShapeDesc radius=\"0.126\"><NxShapeDesc name=\"b\"/>"
+                             "</NxSphereShapeDesc></NxActorDesc>";
+    text.insert(text.find("</NxSceneDesc>"), ball);
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ZrRefPtr<ZrPhysXStream> file = new ZrPhysXStream;
+    ASSERT_TRUE(root && file->Load(root.Get())) << file->GetErrorText().CStr();
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(file->GetScenes().begin()->second.Get(), false);
+    auto* dropped = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Ball")));
+    auto* crate = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Crate")));
+    ASSERT_TRUE(dropped && crate);
+    dropped->SetTranslation(ZrVec3(3.0f, 2.0f, 1.0f));
+    crate->SetTranslation(ZrVec3(-3.0f, 0.0f, 0.5f));
+    ASSERT_TRUE(scene->Initialize());
+    for (u32 frame = 0; frame < 120; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(dropped->GetTranslation().m_fZ, 0.126f, 0.005f) << "on the triangles, not through them";
+    EXPECT_TRUE(dropped->IsSleeping());
+}
+
 TEST_F(ZrPhysicsSceneTest, CookedBytesNeedNoCookingAndEveryShapeMakesItsOwnMeshReadFromTheStart)
 {
     // Without cooking, only the file that carries its hull cooked gets its actor.

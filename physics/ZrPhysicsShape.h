@@ -12,6 +12,7 @@
 #include "physics/ZrPhysXStream.h"
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXBullet.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrTransform.h"
 
 #include <memory>
