@@ -200,6 +200,8 @@ TEST(ZrPhysXStreamTest, AnInvalidFileLeavesItsReason)
          "Cannot parse \"1 2\" as a NxVec3 value"},
         {File(scene + "<NxCollisionGroupPair group0=\"1\" group1=\"2\"/></NxSceneDesc>"),
          "Cannot find a \"enable\" attribute in the <NxCollisionGroupPair> node"},
+        {File(scene + "<NxActorDesc name=\"A\" hasBody=\"maybe\"/></NxSceneDesc>"),
+         "Cannot parse \"maybe\" as a boolean value"},
     };
     u32 uCase = 0;
     for (const auto& k : cases) {
@@ -331,6 +333,12 @@ TEST(ZrPhysXStreamTest, MeshesReadTheirGeometryOrCookedBytesAndShapesLinkToThem)
               "<NxActorDesc name=\"A\" hasBody=\"false\"><NxSphereShapeDesc radius=\"1\"><NxShapeDesc name=\"s\">"
               "<CCDSkeleton>Tri</CCDSkeleton></NxShapeDesc></NxSphereShapeDesc></NxActorDesc></NxSceneDesc>"),
          "Cannot find the CCD skeleton \"Tri\" for shape \"s\""},
+        {File(Convex("Hull", triangle) + "<NxSceneDesc>" + kMaterial +
+              "<NxActorDesc name=\"A\" hasBody=\"false\"><NxTriangleMeshShapeDesc meshData=\"Hull\"><NxShapeDesc "
+              "id=\"Floor\" name=\"f\"/></NxTriangleMeshShapeDesc></NxActorDesc></NxSceneDesc>"),
+         "Cannot find the triangle mesh \"Hull\" for shape \"Floor\""},
+        {File(Convex("M", "<points>0 0 0 1 0 0 0 1 x</points><triangles/>")),
+         "Cannot parse \"x\" as a number while reading a <points> node"},
     };
     u32 uCase = 0;
     for (const auto& k : bad) {

@@ -10,23 +10,157 @@
 #include "rtti/ZrCallbackList.h"
 #include "scene/ZrScene.h"
 #include "physics/ZrPhysXTypes.h"
+#include "physics/ZrPhysicsActorTransformHandler.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrTagList.h"
 
 #include <cstring>
 
+namespace
+{
+ZrRttiEnumeratorType s_kActorFlagType("ZrPhysicsActor::ActorFlag", 4, RTTI_MODULE_PHYSICS,
+                                      PHYSICS_CLASS_ZrPhysicsActor_ActorFlag);
+ZrRttiEnumeratorType s_kBodyFlagType("ZrPhysicsActor::BodyFlag", 4, RTTI_MODULE_PHYSICS,
+                                     PHYSICS_CLASS_ZrPhysicsActor_BodyFlag);
+
+struct ActorFlagName
+{
+    ZrPhysicsActor::ActorFlag m_eFlag;
+    const char* m_pName;
+};
+const ActorFlagName ACTOR_FLAG_NAMES[] = {
+    {ZrPhysicsActor::AF_DISABLE_COLLISION, "AF_DISABLE_COLLISION"},
+    {ZrPhysicsActor::AF_DISABLE_RESPONSE, "AF_DISABLE_RESPONSE"},
+    {ZrPhysicsActor::AF_LOCK_COM, "AF_LOCK_COM"},
+    {ZrPhysicsActor::AF_FLUID_DISABLE_COLLISION, "AF_FLUID_DISABLE_COLLISION"},
+    {ZrPhysicsActor::AF_CONTACT_MODIFICATION, "AF_CONTACT_MODIFICATION"},
+    {ZrPhysicsActor::AF_FORCE_CONE_FRICTION, "AF_FORCE_CONE_FRICTION"},
+    {ZrPhysicsActor::AF_USER_ACTOR_PAIR_FILTERING, "AF_USER_ACTOR_PAIR_FILTERING"},
+};
+struct BodyFlagName
+{
+    ZrPhysicsActor::BodyFlag m_eFlag;
+    const char* m_pName;
+};
+const BodyFlagName BODY_FLAG_NAMES[] = {
+    {ZrPhysicsActor::BF_DISABLE_GRAVITY, "BF_DISABLE_GRAVITY"},
+    {ZrPhysicsActor::BF_FROZEN_POS_X, "BF_FROZEN_POS_X"},
+    {ZrPhysicsActor::BF_FROZEN_POS_Y, "BF_FROZEN_POS_Y"},
+    {ZrPhysicsActor::BF_FROZEN_POS_Z, "BF_FROZEN_POS_Z"},
+    {ZrPhysicsActor::BF_FROZEN_ROT_X, "BF_FROZEN_ROT_X"},
+    {ZrPhysicsActor::BF_FROZEN_ROT_Y, "BF_FROZEN_ROT_Y"},
+    {ZrPhysicsActor::BF_FROZEN_ROT_Z, "BF_FROZEN_ROT_Z"},
+    {ZrPhysicsActor::BF_FROZEN_POS, "BF_FROZEN_POS"},
+    {ZrPhysicsActor::BF_FROZEN_ROT, "BF_FROZEN_ROT"},
+    {ZrPhysicsActor::BF_FROZEN, "BF_FROZEN"},
+    {ZrPhysicsActor::BF_KINEMATIC, "BF_KINEMATIC"},
+    {ZrPhysicsActor::BF_VISUALIZATION, "BF_VISUALIZATION"},
+    {ZrPhysicsActor::BF_FILTER_SLEEP_VEL, "BF_FILTER_SLEEP_VEL"},
+    {ZrPhysicsActor::BF_ENERGY_SLEEP_TEST, "BF_ENERGY_SLEEP_TEST"},
+};
+
+void BuildPhysicsActor(ZrRttiGenericClass* type)
+{
+    using A = ZrPhysicsActor;
+    ZrRttiRegisterMethod<A, &A::GetGroup>(type, "GetGroup");
+    ZrRttiRegisterMethod<A, &A::SetGroup>(type, "SetGroup");
+    ZrRttiRegisterMethod<A, &A::IsActorFlagSet>(type, "IsActorFlagSet");
+    ZrRttiRegisterMethod<A, &A::SetActorFlag>(type, "SetActorFlag");
+    ZrRttiRegisterMethod<A, &A::IsBodyFlagSet>(type, "IsBodyFlagSet");
+    ZrRttiRegisterMethod<A, &A::SetBodyFlag>(type, "SetBodyFlag");
+    ZrRttiRegisterMethod<A, &A::IsDynamic>(type, "IsDynamic");
+    ZrRttiRegisterMethod<A, &A::GetMass>(type, "GetMass");
+    ZrRttiRegisterMethod<A, &A::SetMass>(type, "SetMass");
+    ZrRttiRegisterMethod<A, &A::GetTransform>(type, "GetTransform");
+    ZrRttiRegisterMethod<A, &A::SetTransform>(type, "SetTransform");
+    ZrRttiRegisterMethod<A, &A::GetTranslation>(type, "GetTranslation");
+    ZrRttiRegisterMethod<A, &A::SetTranslation>(type, "SetTranslation");
+    ZrRttiRegisterMethod<A, &A::GetRotation>(type, "GetRotation");
+    ZrRttiRegisterMethod<A, &A::SetRotation>(type, "SetRotation");
+    ZrRttiRegisterMethod<A, &A::GetRotationQuat>(type, "GetRotationQuat");
+    ZrRttiRegisterMethod<A, &A::SetRotationQuat>(type, "SetRotationQuat");
+    ZrRttiRegisterMethod<A, &A::GetLinearVelocity>(type, "GetLinearVelocity");
+    ZrRttiRegisterMethod<A, &A::GetAngularVelocity>(type, "GetAngularVelocity");
+    ZrRttiRegisterMethod<A, &A::SetLinearVelocity>(type, "SetLinearVelocity");
+    ZrRttiRegisterMethod<A, &A::SetAngularVelocity>(type, "SetAngularVelocity");
+    ZrRttiRegisterMethod<A, &A::GetMaxAngularVelocity>(type, "GetMaxAngularVelocity");
+    ZrRttiRegisterMethod<A, &A::GetLinearDamping>(type, "GetLinearDamping");
+    ZrRttiRegisterMethod<A, &A::GetAngularDamping>(type, "GetAngularDamping");
+    ZrRttiRegisterMethod<A, &A::SetMaxAngularVelocity>(type, "SetMaxAngularVelocity");
+    ZrRttiRegisterMethod<A, &A::SetLinearDamping>(type, "SetLinearDamping");
+    ZrRttiRegisterMethod<A, &A::SetAngularDamping>(type, "SetAngularDamping");
+    ZrRttiRegisterMethod<A, &A::GetLinearMomentum>(type, "GetLinearMomentum");
+    ZrRttiRegisterMethod<A, &A::GetAngularMomentum>(type, "GetAngularMomentum");
+    ZrRttiRegisterMethod<A, &A::SetLinearMomentum>(type, "SetLinearMomentum");
+    ZrRttiRegisterMethod<A, &A::SetAngularMomentum>(type, "SetAngularMomentum");
+    ZrRttiRegisterMethod<A, &A::AddForceAtPos>(type, "AddForceAtPos");
+    ZrRttiRegisterMethod<A, &A::AddForceAtLocalPos>(type, "AddForceAtLocalPos");
+    ZrRttiRegisterMethod<A, &A::AddLocalForceAtLocalPos>(type, "AddLocalForceAtLocalPos");
+    ZrRttiRegisterMethod<A, &A::AddForce>(type, "AddForce");
+    ZrRttiRegisterMethod<A, &A::AddLocalForce>(type, "AddLocalForce");
+    ZrRttiRegisterMethod<A, &A::AddTorque>(type, "AddTorque");
+    ZrRttiRegisterMethod<A, &A::AddLocalTorque>(type, "AddLocalTorque");
+    ZrRttiRegisterMethod<A, &A::IsGroupSleeping>(type, "IsGroupSleeping");
+    ZrRttiRegisterMethod<A, &A::IsSleeping>(type, "IsSleeping");
+    ZrRttiRegisterMethod<A, &A::WakeUp>(type, "WakeUp");
+    ZrRttiRegisterMethod<A, &A::PutToSleep>(type, "PutToSleep");
+    ZrRttiRegisterMethod<A, &A::GetPhysicsShapeByRtti>(type, "GetPhysicsShapeByRtti");
+    ZrRttiRegisterMethod<A, &A::GetPhysicsShapeByName>(type, "GetPhysicsShapeByName");
+    ZrRttiRegisterMethod<A, &A::GetPhysicsShapeByTag>(type, "GetPhysicsShapeByTag");
+    ZrRttiRegisterMethod<A, &A::GetTargetEntity>(type, "GetTargetEntity");
+    ZrRttiRegisterMethod<A, &A::GetTargetSceneGraphNode>(type, "GetTargetSceneGraphNode");
+    ZrRttiRegisterMethod<A, &A::SetTargetEntity>(type, "SetTargetEntity");
+    ZrRttiRegisterMethod<A, &A::IsSource>(type, "IsSource");
+    ZrRttiRegisterMethod<A, &A::SetSource>(type, "SetSource");
+    ZrRttiRegisterMethod<A, &A::IsDestination>(type, "IsDestination");
+    ZrRttiRegisterMethod<A, &A::SetDestination>(type, "SetDestination");
+    ZrRttiRegisterMethod<A, &A::GetTransformHandler>(type, "GetTransformHandler");
+    for (const ActorFlagName& row : ACTOR_FLAG_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eFlag, &s_kActorFlagType);
+    for (const BodyFlagName& row : BODY_FLAG_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eFlag, &s_kBodyFlagType);
+}
+
+void BuildActorDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrPhysicsActor::Descriptor;
+    ZrRttiRegisterMethod<D, &D::GetTargetEntity>(type, "GetTargetEntity");
+    ZrRttiRegisterMethod<D, &D::SetTargetEntity>(type, "SetTargetEntity");
+    ZrRttiRegisterMethod<D, &D::GetTargetEntityNode>(type, "GetTargetEntityNode");
+    ZrRttiRegisterMethod<D, &D::SetTargetEntityNode>(type, "SetTargetEntityNode");
+    ZrRttiRegisterMethod<D, &D::IsSource>(type, "IsSource");
+    ZrRttiRegisterMethod<D, &D::SetSource>(type, "SetSource");
+    ZrRttiRegisterMethod<D, &D::IsDestination>(type, "IsDestination");
+    ZrRttiRegisterMethod<D, &D::SetDestination>(type, "SetDestination");
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrPhysicsActor::ActorFlag>::Get()
+{
+    return &s_kActorFlagType;
+}
+
+ZrRttiGenericType* ZrRttiType<ZrPhysicsActor::BodyFlag>::Get()
+{
+    return &s_kBodyFlagType;
+}
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor, "ZrPhysicsActor", ZrPhysicsObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsActor,
-                             ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
+                             ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT,
+                             BuildPhysicsActor)
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsActor::Descriptor, "ZrPhysicsActor::Descriptor", ZrPhysicsObject::Descriptor,
                              RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsActor_Descriptor,
-                             ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
+                             ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT,
+                             BuildActorDescriptor)
 
 namespace
 {

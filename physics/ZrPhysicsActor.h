@@ -16,6 +16,7 @@
 #include "physics/ZrPhysicsShape.h"
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXBullet.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrTransform.h"
 
 #include <memory>
@@ -78,6 +79,13 @@ public:
             if (!name.IsEmpty())
                 m_kTargetEntity.push_back(name);
         }
+
+        const ZrString8& GetTargetEntityNode() const { return m_strTargetEntityNode; }
+        void SetTargetEntityNode(const ZrString8& name) { m_strTargetEntityNode = name; }
+        bool IsSource() const { return m_bSource; }
+        void SetSource(bool source) { m_bSource = source; }
+        bool IsDestination() const { return m_bDestination; }
+        void SetDestination(bool destination) { m_bDestination = destination; }
 
         std::vector<ZrString8> m_kTargetEntity;
         ZrString8 m_strTargetEntityNode;
@@ -215,3 +223,6 @@ private:
     bool m_bSource = false;
     bool m_bDestination = false;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsActor::ActorFlag);
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsActor::BodyFlag);

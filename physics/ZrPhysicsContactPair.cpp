@@ -4,6 +4,7 @@
 #include "physics/ZrPhysicsModule.h"
 #include "platform/physics/ZrPhysXBullet.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 
 #include <cstring>
 
@@ -14,8 +15,47 @@ constexpr u16 VIEW = ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR | ZrRttiGene
                      ZrRttiGenericType::FLAG_NO_ASSIGNMENT | ZrRttiGenericType::FLAG_NOT_MANAGED;
 } // namespace
 
+namespace
+{
+ZrRttiEnumeratorType s_kContactFlagType("ZrPhysicsContactPair::ContactFlag", 4, RTTI_MODULE_PHYSICS,
+                                        PHYSICS_CLASS_ZrPhysicsContactPair_ContactFlag);
+
+struct ContactFlagName
+{
+    ZrPhysicsContactPair::ContactFlag m_eFlag;
+    const char* m_pName;
+};
+const ContactFlagName CONTACT_FLAG_NAMES[] = {
+    {ZrPhysicsContactPair::CF_IGNORE_PAIR, "CF_IGNORE_PAIR"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH, "CF_NOTIFY_ON_START_TOUCH"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_END_TOUCH, "CF_NOTIFY_ON_END_TOUCH"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH, "CF_NOTIFY_ON_TOUCH"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_IMPACT, "CF_NOTIFY_ON_IMPACT"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_ROLL, "CF_NOTIFY_ON_ROLL"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_SLIDE, "CF_NOTIFY_ON_SLIDE"},
+    {ZrPhysicsContactPair::CF_NOTIFY_FORCES, "CF_NOTIFY_FORCES"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH_FORCE_THRESHOLD, "CF_NOTIFY_ON_START_TOUCH_FORCE_THRESHOLD"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_END_TOUCH_FORCE_THRESHOLD, "CF_NOTIFY_ON_END_TOUCH_FORCE_THRESHOLD"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH_FORCE_THRESHOLD, "CF_NOTIFY_ON_TOUCH_FORCE_THRESHOLD"},
+    {ZrPhysicsContactPair::CF_NOTIFY_CONTACT_MODIFICATION, "CF_NOTIFY_CONTACT_MODIFICATION"},
+    {ZrPhysicsContactPair::CF_NOTIFY_ALL, "CF_NOTIFY_ALL"},
+};
+
+// The flag constants only: the record's script methods come with the events listener.
+void BuildContactPair(ZrRttiGenericClass* type)
+{
+    for (const ContactFlagName& row : CONTACT_FLAG_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eFlag, &s_kContactFlagType);
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrPhysicsContactPair::ContactFlag>::Get()
+{
+    return &s_kContactFlagType;
+}
+
 ZR_RTTI_DEFINE_CLASS(ZrPhysicsContactPair, "ZrPhysicsContactPair", ZrRttiObject, RTTI_MODULE_PHYSICS,
-                     PHYSICS_CLASS_ZrPhysicsContactPair, VIEW, nullptr)
+                     PHYSICS_CLASS_ZrPhysicsContactPair, VIEW, BuildContactPair)
 ZR_RTTI_DEFINE_CLASS(ZrPhysicsContactPair::ShapePair, "ZrPhysicsContactPair::ShapePair", ZrRttiObject,
                      RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsContactPair_ShapePair, VIEW, nullptr)
 ZR_RTTI_DEFINE_CLASS(ZrPhysicsContactPair::ContactPatch, "ZrPhysicsContactPair::ContactPatch", ZrRttiObject,

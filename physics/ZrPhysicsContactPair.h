@@ -7,6 +7,7 @@
 
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiObject.h"
 
 #include <vector>
@@ -91,3 +92,5 @@ public:
     u32 GetShapePairCount() const;
     const ShapePair* GetShapePair(u32 index) const;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsContactPair::ContactFlag);

@@ -3,6 +3,7 @@
 
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysXTypes.h"
+#include "physics/ZrPhysicsLevelAttachHelper.h"
 #include "physics/ZrPhysicsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -19,6 +20,8 @@ constexpr u16 NOT_MANAGED = ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR | ZrR
 constexpr u16 STREAM_OBJECT = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
 } // namespace
 
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsLevelAttachHelper, "ZrPhysicsLevelAttachHelper", ZrLevel::AttachHelper,
+                             RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsLevelAttachHelper, NOT_MANAGED, nullptr)
 ZR_RTTI_DEFINE_CLASS(ZrPhysicsManager, "ZrPhysicsManager", ZrRttiObject, RTTI_MODULE_PHYSICS,
                      PHYSICS_CLASS_ZrPhysicsManager, NOT_MANAGED, nullptr)
 ZR_RTTI_DEFINE_CLASS(ZrPhysXTypes, "ZrPhysXTypes", ZrRttiObject, RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysXTypes, 0,

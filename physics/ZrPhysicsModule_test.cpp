@@ -56,6 +56,12 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysicsContactPair_ShapePair, "ZrPhysicsContactPair::ShapePair"},
         {PHYSICS_CLASS_ZrPhysicsContactPair_ContactPatch, "ZrPhysicsContactPair::ContactPatch"},
         {PHYSICS_CLASS_ZrPhysicsContactPair_ContactPoint, "ZrPhysicsContactPair::ContactPoint"},
+        {PHYSICS_CLASS_ZrPhysicsActor_ActorFlag, "ZrPhysicsActor::ActorFlag"},
+        {PHYSICS_CLASS_ZrPhysicsActor_BodyFlag, "ZrPhysicsActor::BodyFlag"},
+        {PHYSICS_CLASS_ZrPhysicsObject_ForceMode, "ZrPhysicsObject::ForceMode"},
+        {PHYSICS_CLASS_ZrPhysicsShape_ShapeFlag, "ZrPhysicsShape::ShapeFlag"},
+        {PHYSICS_CLASS_ZrPhysicsContactPair_ContactFlag, "ZrPhysicsContactPair::ContactFlag"},
+        {PHYSICS_CLASS_ZrPhysicsLevelAttachHelper, "ZrPhysicsLevelAttachHelper"},
     };
     std::set<u32> seen;
     for (const auto& c : classes) {
@@ -74,4 +80,11 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
     const ZrRttiGenericClass* runtime = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsActor"));
     ASSERT_TRUE(runtime);
     EXPECT_EQ(runtime->GetParent(), ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsObject")));
+    // Registered only: a level attach helper whose class record makes nothing.
+    ZrRttiGenericClass* helper = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsLevelAttachHelper"));
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(helper->GetParent(), ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrLevel::AttachHelper")));
+    void* made = nullptr;
+    EXPECT_FALSE(helper->Create(&made));
+    EXPECT_FALSE(made);
 }

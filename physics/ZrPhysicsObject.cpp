@@ -4,13 +4,47 @@
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
 #include "physics/ZrPhysicsModule.h"
+#include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+
+namespace
+{
+ZrRttiEnumeratorType s_kForceModeType("ZrPhysicsObject::ForceMode", 4, RTTI_MODULE_PHYSICS,
+                                      PHYSICS_CLASS_ZrPhysicsObject_ForceMode);
+
+struct ForceModeName
+{
+    ZrPhysicsObject::ForceMode m_eMode;
+    const char* m_pName;
+};
+const ForceModeName FORCE_MODE_NAMES[] = {
+    {ZrPhysicsObject::FM_FORCE, "FM_FORCE"},
+    {ZrPhysicsObject::FM_IMPULSE, "FM_IMPULSE"},
+    {ZrPhysicsObject::FM_VELOCITY_CHANGE, "FM_VELOCITY_CHANGE"},
+    {ZrPhysicsObject::FM_SMOOTH_IMPULSE, "FM_SMOOTH_IMPULSE"},
+    {ZrPhysicsObject::FM_SMOOTH_VELOCITY_CHANGE, "FM_SMOOTH_VELOCITY_CHANGE"},
+    {ZrPhysicsObject::FM_ACCELERATION, "FM_ACCELERATION"},
+};
+
+void BuildPhysicsObject(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrPhysicsObject, &ZrPhysicsObject::GetPhysicsScene>(type, "GetPhysicsScene");
+    for (const ForceModeName& row : FORCE_MODE_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eMode, &s_kForceModeType);
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrPhysicsObject::ForceMode>::Get()
+{
+    return &s_kForceModeType;
+}
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsObject, "ZrPhysicsObject", ZrObject, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsObject,
                              ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR |
                                  ZrRttiGenericType::FLAG_NO_ASSIGNMENT,
-                             nullptr)
+                             BuildPhysicsObject)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsObject::Descriptor, "ZrPhysicsObject::Descriptor", ZrDescriptor,
                              RTTI_MODULE_PHYSICS, PHYSICS_CLASS_ZrPhysicsObject_Descriptor,
                              ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)

@@ -6,6 +6,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrDescriptor.h"
 
 class ZrPhysicsScene;
@@ -67,3 +68,5 @@ private:
     friend class ZrPhysicsScene;
     ZrPhysicsScene* m_pPhysicsScene = nullptr;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsObject::ForceMode);

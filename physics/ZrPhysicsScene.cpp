@@ -9,14 +9,33 @@
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrTagList.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+namespace
+{
+void BuildPhysicsScene(ZrRttiGenericClass* type)
+{
+    using S = ZrPhysicsScene;
+    ZrRttiRegisterMethod<S, &S::GetUpdateTimings>(type, "GetUpdateTimings");
+    ZrRttiRegisterMethod<S, &S::SetUpdateTimings>(type, "SetUpdateTimings");
+    ZrRttiRegisterMethod<S, &S::AttachPhysicsObject>(type, "AttachPhysicsObject");
+    ZrRttiRegisterMethod<S, &S::DetachPhysicsObject>(type, "DetachPhysicsObject");
+    ZrRttiRegisterMethod<S, &S::DetachAllPhysicsObjects>(type, "DetachAllPhysicsObjects");
+    ZrRttiRegisterMethod<S, &S::GetPhysicsObjectByRtti>(type, "GetPhysicsObjectByRtti");
+    ZrRttiRegisterMethod<S, &S::GetPhysicsObjectByName>(type, "GetPhysicsObjectByName");
+    ZrRttiRegisterMethod<S, &S::GetPhysicsObjectByTag>(type, "GetPhysicsObjectByTag");
+    ZrRttiRegisterMethod<S, &S::IsDebugRenderEnabled>(type, "IsDebugRenderEnabled");
+    ZrRttiRegisterMethod<S, &S::SetDebugRenderEnabled>(type, "SetDebugRenderEnabled");
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsScene, "ZrPhysicsScene", ZrObject, RTTI_MODULE_PHYSICS,
-                             PHYSICS_CLASS_ZrPhysicsScene, 6, nullptr)
+                             PHYSICS_CLASS_ZrPhysicsScene, 6, BuildPhysicsScene)
 
 ZrPhysicsScene::ZrPhysicsScene()
 {

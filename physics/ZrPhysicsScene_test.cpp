@@ -25,6 +25,10 @@
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsShape.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+#include "rtti/ZrRttiManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -940,6 +944,81 @@ TEST_F(ZrPhysicsSceneTest, MeshShapesCookTheirMeshesAtEachCreationAndAConvexBoxR
     }
 }
 
+TEST_F(ZrPhysicsSceneTest, ABallDroppedOnATriangleMeshGroundRestsAtItsRadiusAndSleeps)
+{
+    // The mesh scene with the match ball beside the crate: 0.43 kg, radius 0.126, released at z = 1.
+    std::string text = kMeshScene;
+    const std::string ball = "<NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\"><NxBodyDesc><mass>0.43</mass>"
+                             "</NxBodyDesc><NxSphereShapeDesc radius=\"0.126\"><NxShapeDesc name=\"b\"/>"
+                             "</NxSphereShapeDesc></NxActorDesc>";
+    text.insert(text.find("</NxSceneDesc>"), ball);
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ZrRefPtr<ZrPhysXStream> file = new ZrPhysXStream;
+    ASSERT_TRUE(root && file->Load(root.Get())) << file->GetErrorText().CStr();
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(file->GetScenes().begin()->second.Get(), false);
+    auto* dropped = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Ball")));
+    auto* crate = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Crate")));
+    ASSERT_TRUE(dropped && crate);
+    dropped->SetTranslation(ZrVec3(3.0f, 2.0f, 1.0f));
+    crate->SetTranslation(ZrVec3(-3.0f, 0.0f, 0.5f));
+    ASSERT_TRUE(scene->Initialize());
+    for (u32 frame = 0; frame < 120; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_NEAR(dropped->GetTranslation().m_fZ, 0.126f, 0.005f) << "on the triangles, not through them";
+    EXPECT_TRUE(dropped->IsSleeping());
+}
+
+TEST_F(ZrPhysicsSceneTest, CookedBytesNeedNoCookingAndEveryShapeMakesItsOwnMeshReadFromTheStart)
+{
+    // Without cooking, only the file that carries its hull cooked gets its actor.
+    ZrPhysicsManager::Get()->GetCooking()->NxCloseCooking();
+    ZrRefPtr<ZrPhysXStream> cooked = ZrLoadPhysicsTestFile(BTV_PHYSX_FIXTURES_DIR, "OneSceneCooked.xml");
+    ZrRefPtr<ZrPhysXStream> plain = ZrLoadPhysicsTestFile(BTV_PHYSX_FIXTURES_DIR, "OneScene.xml");
+    ZrPhysXStreamScene* cookedYard = cooked->FindScene(ZrString8("Yard"));
+    ZrPhysXStreamScene* plainYard = plain->FindScene(ZrString8("Yard"));
+    ASSERT_TRUE(cookedYard && plainYard);
+    const auto hullOf = [](ZrPhysicsScene& scene) {
+        auto* yard = static_cast<ZrPhysicsActor*>(scene.GetPhysicsObjectByName(ZrString8("Yard")));
+        return yard ? ZrRttiKindCast<ZrPhysicsConvexShape>(yard->GetPhysicsShape(2)) : nullptr;
+    };
+
+    // Two shapes of the one cooked mesh: two meshes, the second read from the bytes' start again.
+    ZrRefPtr<ZrPhysicsScene> first = ZrPhysicsScene::Create(cookedYard, false);
+    ZrRefPtr<ZrPhysicsScene> second = ZrPhysicsScene::Create(cookedYard, false);
+    ZrPhysicsConvexShape* hullA = hullOf(*first);
+    ZrPhysicsConvexShape* hullB = hullOf(*second);
+    ASSERT_TRUE(hullA && hullB && hullA != hullB);
+    for (u32 round = 0; round < 2; ++round) {
+        ASSERT_TRUE(first->Initialize()) << round;
+        ASSERT_TRUE(second->Initialize()) << round;
+        ASSERT_TRUE(hullA->GetMesh() && hullB->GetMesh()) << round;
+        EXPECT_NE(hullA->GetMesh(), hullB->GetMesh()) << "one mesh per shape object";
+        for (const ZrPhysicsConvexShape* hull : {hullA, hullB}) {
+            EXPECT_EQ(hull->GetMesh()->GetVertexCount(), 8u) << round;
+            EXPECT_EQ(hull->GetMesh()->GetTriangleCount(), 12u) << round;
+            EXPECT_EQ(static_cast<const NxConvexShapeDesc*>(hull->GetDesc())->meshData, hull->GetMesh());
+        }
+        EXPECT_EQ(hullA->GetMesh()->GetMesh().points, hullB->GetMesh()->GetMesh().points);
+        ASSERT_TRUE(first->Deinitialize());
+        ASSERT_TRUE(second->Deinitialize());
+        EXPECT_FALSE(hullA->GetMesh() || static_cast<NxConvexShapeDesc*>(hullA->GetDesc())->meshData);
+    }
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot cook"), 0u);
+
+    ZrRefPtr<ZrPhysicsScene> uncooked = ZrPhysicsScene::Create(plainYard, false);
+    ZrPhysicsConvexShape* hull = hullOf(*uncooked);
+    ASSERT_TRUE(hull);
+    EXPECT_FALSE(uncooked->Initialize());
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot cook the NxConvexMesh instance of "), 1u);
+    EXPECT_EQ(Logged(ZrLogger::ERROR, ": cooking not initialized"), 1u);
+    EXPECT_FALSE(hull->GetMesh());
+    auto* yard = static_cast<ZrPhysicsActor*>(uncooked->GetPhysicsObjectByName(ZrString8("Yard")));
+    EXPECT_FALSE(yard->GetNxActor()) << "the actor is not created";
+}
+
 TEST_F(ZrPhysicsSceneTest, AFastBallWithContinuousCollisionBouncesOffAPostThatItPassesWithout)
 {
     const auto shoot = [this](f32 threshold, f32 start) {
@@ -1562,4 +1641,136 @@ TEST_F(ZrPhysicsSceneTest, ACapsulesSizeAPlaneAndALocalPoseSetAfterCreationChang
     ASSERT_TRUE(sphere->GetWorldExtents(low, high));
     EXPECT_NEAR(0.5f * (low.m_fZ + high.m_fZ), 1.0f + ballRadius, 0.01f) << "the sphere itself stands on the ground";
     EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot set"), 0u);
+}
+
+namespace
+{
+// A script's call: the first class up from the object's own that has the method, with its thunk.
+bool CallScript(ZrObject* object, const char* method, ZrRttiArg* args, u32 count, ZrRttiArg* result)
+{
+    for (const ZrRttiGenericClass* type = object->GetRtti(); type; type = type->GetParent()) {
+        const i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, method);
+        if (index < 0)
+            continue;
+        const ZrRttiFunction& function = type->m_pMethods[index];
+        if (function.m_uArgCount != count)
+            return false;
+        ZrRttiArg ignored;
+        function.m_pThunk(result ? result : &ignored, ZrRttiClass::Convert(object, ZrObject::GetStaticRtti(), type),
+                          args);
+        return true;
+    }
+    return false;
+}
+
+i64 ConstantValue(ZrRttiGenericType* type, const char* name)
+{
+    auto* enumeration = static_cast<ZrRttiEnumeratorType*>(type);
+    const i32 index = enumeration->FindEnumeratorConstantIndexByName(name);
+    EXPECT_GE(index, 0) << name;
+    if (index < 0)
+        return -1;
+    ZrRttiArg value;
+    enumeration->GetEnumeratorConstantValue(u32(index), &value);
+    return ZrRttiArg::GetIntegerValue(&value);
+}
+} // namespace
+
+TEST_F(ZrPhysicsSceneTest, ScriptsReachTheScenesActorsAndShapesMethodsAndTheirFlagConstants)
+{
+    const struct
+    {
+        const char* m_pClass;
+        std::vector<const char*> m_kMethods;
+    } surfaces[] = {
+        {"ZrPhysicsScene",
+         {"GetUpdateTimings", "SetUpdateTimings", "AttachPhysicsObject", "DetachPhysicsObject",
+          "DetachAllPhysicsObjects", "GetPhysicsObjectByRtti", "GetPhysicsObjectByName", "GetPhysicsObjectByTag",
+          "IsDebugRenderEnabled", "SetDebugRenderEnabled"}},
+        {"ZrPhysicsObject", {"GetPhysicsScene"}},
+        {"ZrPhysicsActor",
+         {"GetGroup", "SetGroup", "IsActorFlagSet", "SetActorFlag", "IsBodyFlagSet", "SetBodyFlag", "IsDynamic",
+          "GetMass", "SetMass", "GetTransform", "SetTransform", "GetTranslation", "SetTranslation", "GetRotation",
+          "SetRotation", "GetRotationQuat", "SetRotationQuat", "GetLinearVelocity", "GetAngularVelocity",
+          "SetLinearVelocity", "SetAngularVelocity", "GetMaxAngularVelocity", "GetLinearDamping",
+          "GetAngularDamping", "SetMaxAngularVelocity", "SetLinearDamping", "SetAngularDamping",
+          "GetLinearMomentum", "GetAngularMomentum", "SetLinearMomentum", "SetAngularMomentum", "AddForceAtPos",
+          "AddForceAtLocalPos", "AddLocalForceAtLocalPos", "AddForce", "AddLocalForce", "AddTorque",
+          "AddLocalTorque", "IsGroupSleeping", "IsSleeping", "WakeUp", "PutToSleep", "GetPhysicsShapeByRtti",
+          "GetPhysicsShapeByName", "GetPhysicsShapeByTag", "GetTargetEntity", "GetTargetSceneGraphNode",
+          "SetTargetEntity", "IsSource", "SetSource", "IsDestination", "SetDestination", "GetTransformHandler"}},
+        {"ZrPhysicsActor::Descriptor",
+         {"GetTargetEntity", "SetTargetEntity", "GetTargetEntityNode", "SetTargetEntityNode", "IsSource",
+          "SetSource", "IsDestination", "SetDestination"}},
+        {"ZrPhysicsShape",
+         {"GetPhysicsActor", "GetCollisionGroup", "SetCollisionGroup", "IsShapeFlagSet", "SetShapeFlag",
+          "GetSkinWidth", "SetSkinWidth", "GetLocalTransform", "SetLocalTransform", "GetLocalTranslation",
+          "SetLocalTranslation", "GetLocalRotation", "SetLocalRotation", "GetWorldExtents"}},
+        {"ZrPhysicsBoxShape", {"GetDimensions", "SetDimensions", "GetWorldObb"}},
+        {"ZrPhysicsSphereShape", {"GetRadius", "SetRadius"}},
+        {"ZrPhysicsCapsuleShape", {"SetDimensions", "GetRadius", "SetRadius", "GetHeight", "SetHeight"}},
+    };
+    for (const auto& surface : surfaces) {
+        const ZrRttiGenericClass* type = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(surface.m_pClass));
+        ASSERT_TRUE(type) << surface.m_pClass;
+        for (const char* method : surface.m_kMethods)
+            EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, method), 0)
+                << surface.m_pClass << "::" << method;
+    }
+
+    // The flags' constants carry the values the SDK takes unchanged.
+    ZrRttiGenericType* bodyFlag = ZrRttiType<ZrPhysicsActor::BodyFlag>::Get();
+    ZrRttiGenericType* shapeFlag = ZrRttiType<ZrPhysicsShape::ShapeFlag>::Get();
+    ZrRttiGenericType* forceMode = ZrRttiType<ZrPhysicsObject::ForceMode>::Get();
+    EXPECT_EQ(ConstantValue(ZrRttiType<ZrPhysicsActor::ActorFlag>::Get(), "AF_USER_ACTOR_PAIR_FILTERING"), 64);
+    EXPECT_EQ(ConstantValue(bodyFlag, "BF_FROZEN"), 126);
+    EXPECT_EQ(ConstantValue(bodyFlag, "BF_ENERGY_SLEEP_TEST"), 2048);
+    EXPECT_EQ(ConstantValue(shapeFlag, "SF_TRIGGER_ENABLE"), 7);
+    EXPECT_EQ(ConstantValue(shapeFlag, "SF_SOFTBODY_TWOWAY"), 0x100000);
+    EXPECT_EQ(ConstantValue(forceMode, "FM_ACCELERATION"), 5);
+
+    // Calls as a script makes them: on the ball before its scene exists, then a force on it once it does.
+    ZrPhysicsActor* ball = nullptr;
+    ZrRefPtr<ZrPhysicsScene> scene = BallWorld(&ball);
+    ZrRttiArg args[4], result;
+    args[0].Set<f32>(ZrRttiType<f32>::Get(), 2.0f);
+    ASSERT_TRUE(CallScript(ball, "SetMass", args, 1, nullptr));
+    EXPECT_EQ(ball->GetBodyDesc()->mass, 2.0f);
+    args[0].SetToEnumerator(bodyFlag, ZrPhysicsActor::BF_DISABLE_GRAVITY);
+    args[1].Set<bool>(ZrRttiType<bool>::Get(), true);
+    ASSERT_TRUE(CallScript(ball, "SetBodyFlag", args, 2, nullptr));
+    ASSERT_TRUE(CallScript(ball, "IsBodyFlagSet", args, 1, &result));
+    EXPECT_TRUE(*static_cast<bool*>(ZrRttiArg::GetData(&result)));
+    ZrPhysicsShape* sphere = ball->GetPhysicsShape(0);
+    args[0].SetToEnumerator(shapeFlag, ZrPhysicsShape::SF_TRIGGER_ENABLE);
+    ASSERT_TRUE(CallScript(sphere, "IsShapeFlagSet", args, 1, &result));
+    EXPECT_FALSE(*static_cast<bool*>(ZrRttiArg::GetData(&result)));
+    args[0].Set<f32>(ZrRttiType<f32>::Get(), 0.2f);
+    ASSERT_TRUE(CallScript(sphere, "SetRadius", args, 1, nullptr));
+    EXPECT_EQ(static_cast<ZrPhysicsSphereShape*>(sphere)->GetRadius(), 0.2f);
+    ASSERT_TRUE(CallScript(sphere, "GetPhysicsActor", nullptr, 0, &result));
+    EXPECT_EQ(*static_cast<ZrPhysicsActor**>(ZrRttiArg::GetData(&result)), ball);
+    ASSERT_TRUE(CallScript(ball, "GetPhysicsScene", nullptr, 0, &result));
+    EXPECT_EQ(*static_cast<ZrPhysicsScene**>(ZrRttiArg::GetData(&result)), scene.Get());
+
+    ASSERT_TRUE(scene->Initialize());
+    ZrVec3 up(0.0f, 0.0f, 1.0f);
+    args[0].Set<ZrVec3*>(ZrRttiType<ZrVec3*>::Get(), &up); // references travel as pointers
+    args[1].SetToEnumerator(forceMode, ZrPhysicsObject::FM_VELOCITY_CHANGE);
+    args[2].Set<bool>(ZrRttiType<bool>::Get(), true);
+    ASSERT_TRUE(CallScript(ball, "AddForce", args, 3, nullptr));
+    scene->Simulate(1.0f / 60.0f);
+    scene->FetchResults();
+    ASSERT_TRUE(CallScript(ball, "GetLinearVelocity", nullptr, 0, &result));
+    EXPECT_NEAR(static_cast<ZrVec3*>(ZrRttiArg::GetData(&result))->m_fZ, 1.0f, 1e-5f) << "no gravity, 1 m/s up";
+    f32 step = 0.0f;
+    u32 iterations = 0;
+    bool fixed = false;
+    args[0].Set<f32*>(ZrRttiType<f32*>::Get(), &step);
+    args[1].Set<u32*>(ZrRttiType<u32*>::Get(), &iterations);
+    args[2].Set<bool*>(ZrRttiType<bool*>::Get(), &fixed);
+    ASSERT_TRUE(CallScript(scene.Get(), "GetUpdateTimings", args, 3, nullptr));
+    EXPECT_FLOAT_EQ(step, 1.0f / 60.0f);
+    EXPECT_EQ(iterations, 8u);
+    EXPECT_TRUE(fixed);
 }

@@ -7,7 +7,9 @@
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsActor.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 
 namespace
 {
@@ -16,14 +18,100 @@ constexpr u16 SHAPE_FLAGS = ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR | ZrR
                             ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
 } // namespace
 
+namespace
+{
+ZrRttiEnumeratorType s_kShapeFlagType("ZrPhysicsShape::ShapeFlag", 4, RTTI_MODULE_PHYSICS,
+                                      PHYSICS_CLASS_ZrPhysicsShape_ShapeFlag);
+
+struct ShapeFlagName
+{
+    ZrPhysicsShape::ShapeFlag m_eFlag;
+    const char* m_pName;
+};
+const ShapeFlagName SHAPE_FLAG_NAMES[] = {
+    {ZrPhysicsShape::SF_TRIGGER_ON_ENTER, "SF_TRIGGER_ON_ENTER"},
+    {ZrPhysicsShape::SF_TRIGGER_ON_LEAVE, "SF_TRIGGER_ON_LEAVE"},
+    {ZrPhysicsShape::SF_TRIGGER_ON_STAY, "SF_TRIGGER_ON_STAY"},
+    {ZrPhysicsShape::SF_TRIGGER_ENABLE, "SF_TRIGGER_ENABLE"},
+    {ZrPhysicsShape::SF_VISUALIZATION, "SF_VISUALIZATION"},
+    {ZrPhysicsShape::SF_DISABLE_COLLISION, "SF_DISABLE_COLLISION"},
+    {ZrPhysicsShape::SF_FEATURE_INDICES, "SF_FEATURE_INDICES"},
+    {ZrPhysicsShape::SF_DISABLE_RAYCASTING, "SF_DISABLE_RAYCASTING"},
+    {ZrPhysicsShape::SF_POINT_CONTACT_FORCE, "SF_POINT_CONTACT_FORCE"},
+    {ZrPhysicsShape::SF_FLUID_DRAIN, "SF_FLUID_DRAIN"},
+    {ZrPhysicsShape::SF_FLUID_DISABLE_COLLISION, "SF_FLUID_DISABLE_COLLISION"},
+    {ZrPhysicsShape::SF_FLUID_TWOWAY, "SF_FLUID_TWOWAY"},
+    {ZrPhysicsShape::SF_DISABLE_RESPONSE, "SF_DISABLE_RESPONSE"},
+    {ZrPhysicsShape::SF_DYNAMIC_DYNAMIC_CCD, "SF_DYNAMIC_DYNAMIC_CCD"},
+    {ZrPhysicsShape::SF_DISABLE_SCENE_QUERIES, "SF_DISABLE_SCENE_QUERIES"},
+    {ZrPhysicsShape::SF_CLOTH_DRAIN, "SF_CLOTH_DRAIN"},
+    {ZrPhysicsShape::SF_CLOTH_DISABLE_COLLISION, "SF_CLOTH_DISABLE_COLLISION"},
+    {ZrPhysicsShape::SF_CLOTH_TWOWAY, "SF_CLOTH_TWOWAY"},
+    {ZrPhysicsShape::SF_SOFTBODY_DRAIN, "SF_SOFTBODY_DRAIN"},
+    {ZrPhysicsShape::SF_SOFTBODY_DISABLE_COLLISION, "SF_SOFTBODY_DISABLE_COLLISION"},
+    {ZrPhysicsShape::SF_SOFTBODY_TWOWAY, "SF_SOFTBODY_TWOWAY"},
+};
+
+void BuildPhysicsShape(ZrRttiGenericClass* type)
+{
+    using S = ZrPhysicsShape;
+    ZrRttiRegisterMethod<S, &S::GetPhysicsActor>(type, "GetPhysicsActor");
+    ZrRttiRegisterMethod<S, &S::GetCollisionGroup>(type, "GetCollisionGroup");
+    ZrRttiRegisterMethod<S, &S::SetCollisionGroup>(type, "SetCollisionGroup");
+    ZrRttiRegisterMethod<S, &S::IsShapeFlagSet>(type, "IsShapeFlagSet");
+    ZrRttiRegisterMethod<S, &S::SetShapeFlag>(type, "SetShapeFlag");
+    ZrRttiRegisterMethod<S, &S::GetSkinWidth>(type, "GetSkinWidth");
+    ZrRttiRegisterMethod<S, &S::SetSkinWidth>(type, "SetSkinWidth");
+    ZrRttiRegisterMethod<S, &S::GetLocalTransform>(type, "GetLocalTransform");
+    ZrRttiRegisterMethod<S, &S::SetLocalTransform>(type, "SetLocalTransform");
+    ZrRttiRegisterMethod<S, &S::GetLocalTranslation>(type, "GetLocalTranslation");
+    ZrRttiRegisterMethod<S, &S::SetLocalTranslation>(type, "SetLocalTranslation");
+    ZrRttiRegisterMethod<S, &S::GetLocalRotation>(type, "GetLocalRotation");
+    ZrRttiRegisterMethod<S, &S::SetLocalRotation>(type, "SetLocalRotation");
+    ZrRttiRegisterMethod<S, &S::GetWorldExtents>(type, "GetWorldExtents");
+    for (const ShapeFlagName& row : SHAPE_FLAG_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eFlag, &s_kShapeFlagType);
+}
+
+void BuildBoxShape(ZrRttiGenericClass* type)
+{
+    using S = ZrPhysicsBoxShape;
+    ZrRttiRegisterMethod<S, &S::GetDimensions>(type, "GetDimensions");
+    ZrRttiRegisterMethod<S, &S::SetDimensions>(type, "SetDimensions");
+    ZrRttiRegisterMethod<S, &S::GetWorldObb>(type, "GetWorldObb");
+}
+
+void BuildSphereShape(ZrRttiGenericClass* type)
+{
+    using S = ZrPhysicsSphereShape;
+    ZrRttiRegisterMethod<S, &S::GetRadius>(type, "GetRadius");
+    ZrRttiRegisterMethod<S, &S::SetRadius>(type, "SetRadius");
+}
+
+void BuildCapsuleShape(ZrRttiGenericClass* type)
+{
+    using S = ZrPhysicsCapsuleShape;
+    ZrRttiRegisterMethod<S, &S::SetDimensions>(type, "SetDimensions");
+    ZrRttiRegisterMethod<S, &S::GetRadius>(type, "GetRadius");
+    ZrRttiRegisterMethod<S, &S::SetRadius>(type, "SetRadius");
+    ZrRttiRegisterMethod<S, &S::GetHeight>(type, "GetHeight");
+    ZrRttiRegisterMethod<S, &S::SetHeight>(type, "SetHeight");
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrPhysicsShape::ShapeFlag>::Get()
+{
+    return &s_kShapeFlagType;
+}
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsShape, "ZrPhysicsShape", ZrObject, RTTI_MODULE_PHYSICS,
-                             PHYSICS_CLASS_ZrPhysicsShape, SHAPE_FLAGS, nullptr)
+                             PHYSICS_CLASS_ZrPhysicsShape, SHAPE_FLAGS, BuildPhysicsShape)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsBoxShape, "ZrPhysicsBoxShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
-                             PHYSICS_CLASS_ZrPhysicsBoxShape, SHAPE_FLAGS, nullptr)
+                             PHYSICS_CLASS_ZrPhysicsBoxShape, SHAPE_FLAGS, BuildBoxShape)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsSphereShape, "ZrPhysicsSphereShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
-                             PHYSICS_CLASS_ZrPhysicsSphereShape, SHAPE_FLAGS, nullptr)
+                             PHYSICS_CLASS_ZrPhysicsSphereShape, SHAPE_FLAGS, BuildSphereShape)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsCapsuleShape, "ZrPhysicsCapsuleShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
-                             PHYSICS_CLASS_ZrPhysicsCapsuleShape, SHAPE_FLAGS, nullptr)
+                             PHYSICS_CLASS_ZrPhysicsCapsuleShape, SHAPE_FLAGS, BuildCapsuleShape)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsPlaneShape, "ZrPhysicsPlaneShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsPlaneShape, SHAPE_FLAGS, nullptr)
 

@@ -12,6 +12,7 @@
 #include "physics/ZrPhysXStream.h"
 #include "platform/ZrTypes.h"
 #include "platform/physics/ZrPhysXBullet.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrTransform.h"
 
 #include <memory>
@@ -187,3 +188,5 @@ public:
 private:
     NxTriangleMesh* m_pMesh = nullptr;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsShape::ShapeFlag);

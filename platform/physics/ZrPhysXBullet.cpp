@@ -184,6 +184,14 @@ bool ZrPhysXCooked::Write(NxStream& stream, EKind kind, const Mesh& mesh)
         stream.StoreFloat(value);
     for (u32 index : mesh.triangles)
         stream.StoreDword(index);
+    if (kind == KIND_CLOTH_MESH) {
+        stream.StoreDword(u32(mesh.masses.size()));
+        for (f32 mass : mesh.masses)
+            stream.StoreFloat(mass);
+        stream.StoreDword(u32(mesh.vertexFlags.size()));
+        for (u32 flags : mesh.vertexFlags)
+            stream.StoreDword(flags);
+    }
     return true;
 }
 
@@ -210,6 +218,29 @@ bool ZrPhysXCooked::Read(const NxStream& stream, EKind kind, Mesh& mesh)
     for (f32 value : read.points)
         if (!std::isfinite(value))
             return false;
+    if (kind == KIND_CLOTH_MESH) {
+        // Each count is none or one per vertex, and the bytes left must hold it before anything is allocated.
+        const auto readCount = [&stream, vertices](u32& count) {
+            if (stream.GetBytesLeft() < 4)
+                return false;
+            count = stream.ReadDword();
+            return (count == 0 || count == vertices) && u64(count) * 4 <= stream.GetBytesLeft();
+        };
+        u32 count = 0;
+        if (!readCount(count))
+            return false;
+        read.masses.resize(count);
+        for (f32& mass : read.masses) {
+            mass = stream.ReadFloat();
+            if (!std::isfinite(mass) || mass < 0.0f)
+                return false;
+        }
+        if (!readCount(count))
+            return false;
+        read.vertexFlags.resize(count);
+        for (u32& value : read.vertexFlags)
+            value = stream.ReadDword();
+    }
     read.flags = flags;
     mesh = std::move(read);
     return true;
@@ -276,7 +307,40 @@ bool NxCookingInterface::NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxSt
         Report(m_pOutput, "Cannot cook the triangle mesh: bad geometry");
         return false;
     }
+    // Cooked as plain triangles, a height field or per-triangle materials would be lost without a word.
+    if (desc.heightFieldVerticalAxis != NX_NOT_HEIGHTFIELD || desc.materialIndices) {
+        Report(m_pOutput, "Cannot cook the triangle mesh: height fields and triangle materials are not supported");
+        return false;
+    }
     return ZrPhysXCooked::Write(stream, ZrPhysXCooked::KIND_TRIANGLE_MESH, mesh);
+}
+
+bool NxCookingInterface::NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream)
+{
+    ZrPhysXCooked::Mesh mesh;
+    bool good = m_bInitialized && CopyGeometry(desc, true, mesh);
+    const u32 massStride = desc.vertexMassStrideBytes ? desc.vertexMassStrideBytes : 4;
+    const u32 flagStride = desc.vertexFlagStrideBytes ? desc.vertexFlagStrideBytes : 4;
+    good = good && massStride >= 4 && flagStride >= 4;
+    if (good && desc.vertexMasses) {
+        mesh.masses.resize(desc.numVertices);
+        for (u32 i = 0; i < desc.numVertices && good; ++i) {
+            std::memcpy(&mesh.masses[i], static_cast<const u8*>(desc.vertexMasses) + size_t(i) * massStride, 4);
+            good = std::isfinite(mesh.masses[i]) && mesh.masses[i] >= 0.0f;
+        }
+    }
+    if (good && desc.vertexFlags) {
+        mesh.vertexFlags.resize(desc.numVertices);
+        for (u32 i = 0; i < desc.numVertices; ++i)
+            std::memcpy(&mesh.vertexFlags[i], static_cast<const u8*>(desc.vertexFlags) + size_t(i) * flagStride, 4);
+    }
+    for (f32 value : mesh.points)
+        good = good && std::isfinite(value);
+    if (!good) {
+        Report(m_pOutput, "Cannot cook the cloth mesh: bad geometry or masses");
+        return false;
+    }
+    return ZrPhysXCooked::Write(stream, ZrPhysXCooked::KIND_CLOTH_MESH, mesh);
 }
 
 //-----------------------------------------------------------------------------
@@ -669,6 +733,28 @@ void NxActor::PutToSleep()
     }
 }
 
+f32 NxActor::GetCcdSweptSphereRadius() const
+{
+    const btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    return body && body->getCcdMotionThreshold() > 0.0f ? body->getCcdSweptSphereRadius() : 0.0f;
+}
+
+void NxActor::ApplyCcdRadius()
+{
+    btRigidBody* body = m_bDynamic ? MainBody(m_kBodies) : nullptr;
+    if (!body || !(body->getCcdMotionThreshold() > 0.0f))
+        return;
+    // Half the smallest size of the body, or of its skeleton: the sphere swept along a step never sticks out of it.
+    f32 radius = m_fCcdSkeletonRadius;
+    if (radius < 0.0f) {
+        btVector3 low, high;
+        body->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 size = high - low;
+        radius = 0.5f * std::min({size.x(), size.y(), size.z()});
+    }
+    body->setCcdSweptSphereRadius(radius);
+}
+
 namespace
 {
 // The SDK's mass from a body's inverse mass (0 for a kinematic or a static body).
@@ -932,6 +1018,7 @@ void NxShape::UpdateBody(ZrPhysXBulletBody& holder)
         body.updateInertiaTensor();
         m_pActor->ApplyBodyFlags();
     }
+    m_pActor->ApplyCcdRadius();
     if (m_pActor->m_pScene)
         m_pActor->m_pScene->m_pWorld->m_pWorld->updateSingleAabb(&body);
 }
@@ -1726,29 +1813,26 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
             rigid.setSleepingThresholds(sleepLinear, sleepAngular);
             actor->m_fMaxAngularVelocity = bodyDesc.maxAngularVelocity;
             if (bodyDesc.CCDMotionThreshold > 0.0f && m_pSdk->GetParameter(NX_CONTINUOUS_CD) != 0.0f) {
-                // Half the smallest size of the body, or of the first shape's skeleton: the sphere swept along a
-                // step never sticks out of it.
-                btVector3 low, high;
-                bodyShape->getAabb(btTransform::getIdentity(), low, high);
                 for (const NxShapeDesc* shapeDesc : desc.shapes)
                     if (shapeDesc->ccdSkeleton && shapeDesc->ccdSkeleton->GetVertexCount() > 0) {
                         const std::vector<f32>& points = shapeDesc->ccdSkeleton->GetMesh().points;
-                        low = high = btVector3(points[0], points[1], points[2]);
+                        btVector3 low(points[0], points[1], points[2]), high = low;
                         for (size_t p = 3; p + 2 < points.size(); p += 3) {
                             low.setMin(btVector3(points[p], points[p + 1], points[p + 2]));
                             high.setMax(btVector3(points[p], points[p + 1], points[p + 2]));
                         }
+                        const btVector3 size = high - low;
+                        actor->m_fCcdSkeletonRadius = 0.5f * std::min({size.x(), size.y(), size.z()});
                         break;
                     }
-                const btVector3 size = high - low;
                 rigid.setCcdMotionThreshold(bodyDesc.CCDMotionThreshold);
-                rigid.setCcdSweptSphereRadius(0.5f * std::min({size.x(), size.y(), size.z()}));
             }
             if (bodyDesc.wakeUpCounter == 0.0f)
                 rigid.setActivationState(ISLAND_SLEEPING);
         }
         actor->m_kBodies.push_back(std::move(body));
         actor->ApplyBodyFlags(); // gravity and the frozen axes
+        actor->ApplyCcdRadius();
     }
     m_kActors.push_back(std::move(actor));
     return m_kActors.back().get();
@@ -1846,6 +1930,14 @@ NxTriangleMesh* NxPhysicsSDK::CreateTriangleMesh(const NxStream& stream)
     if (!ZrPhysXCooked::Read(stream, ZrPhysXCooked::KIND_TRIANGLE_MESH, mesh))
         return nullptr;
     return new NxTriangleMesh(std::move(mesh));
+}
+
+NxClothMesh* NxPhysicsSDK::CreateClothMesh(const NxStream& stream)
+{
+    ZrPhysXCooked::Mesh mesh;
+    if (!ZrPhysXCooked::Read(stream, ZrPhysXCooked::KIND_CLOTH_MESH, mesh) || mesh.triangles.empty())
+        return nullptr;
+    return new NxClothMesh(std::move(mesh));
 }
 
 NxCCDSkeleton* NxPhysicsSDK::CreateCCDSkeleton(const void* cookedBytes, u32 size)

@@ -74,7 +74,8 @@ enum NxBodyFlag : u32
 };
 
 // The "ZRCK" cooked mesh form: magic, version, kind, vertex count, triangle count, flags, then the vertices' x, y, z
-// floats and the triangles' three u32 indices each, little-endian, field by field.
+// floats and the triangles' three u32 indices each, little-endian, field by field. A cloth mesh then adds a u32 count
+// and the masses (floats), a u32 count and the vertex flags (u32), each count 0 or the vertex count.
 namespace ZrPhysXCooked
 {
 constexpr u32 MAGIC = 0x4B43525Au; // "ZRCK" as read little-endian
@@ -93,6 +94,9 @@ struct Mesh
     std::vector<f32> points; // x, y, z per vertex
     std::vector<u32> triangles; // three per triangle
     u32 flags = 0;
+    // Cloth meshes only: empty, or one per vertex.
+    std::vector<f32> masses;
+    std::vector<u32> vertexFlags;
 };
 
 bool Write(NxStream& stream, EKind kind, const Mesh& mesh);
@@ -176,6 +180,13 @@ public:
 };
 
 class NxCCDSkeleton : public NxConvexMesh
+{
+public:
+    using NxConvexMesh::NxConvexMesh;
+};
+
+// A cloth's mesh: its triangles and, when cooked with them, a mass and the NxClothVertexFlags per vertex.
+class NxClothMesh : public NxConvexMesh
 {
 public:
     using NxConvexMesh::NxConvexMesh;
@@ -317,6 +328,8 @@ public:
     bool IsSleeping() const;
     void WakeUp();
     void PutToSleep();
+    // The radius of the sphere continuous collision sweeps along a step; 0 without it.
+    f32 GetCcdSweptSphereRadius() const;
     void* userData = nullptr;
 
 private:
@@ -324,6 +337,8 @@ private:
     friend class NxShape;
     NxActor() = default;
     void ApplyBodyFlags();
+    // From the skeleton, else from the body's volumes as they are now: after a shape changes size too.
+    void ApplyCcdRadius();
     // Applies what the actor holds for one step of the Simulate call's steps (index of count).
     void BeforeStep(u32 index, u32 count, f32 step);
     void AfterStep();
@@ -338,6 +353,7 @@ private:
     u32 m_uContactReportFlags = 0, m_uBodyFlags = 0, m_uActorFlags = 0;
     NxMat34 m_kStaticPose;
     f32 m_fMaxAngularVelocity = -1.0f;
+    f32 m_fCcdSkeletonRadius = -1.0f; // half the skeleton's smallest size; -1 without a skeleton
     // Held over the next Simulate: forces and torques (newtons), and the smooth modes' totals.
     NxVec3 m_kForce, m_kTorque, m_kSmoothImpulse, m_kSmoothAngularImpulse;
     // A kinematic move: from the pose at the Simulate call to the target over its steps.
@@ -464,6 +480,8 @@ public:
     void ReleaseConvexMesh(NxConvexMesh& mesh) { delete &mesh; }
     void ReleaseTriangleMesh(NxTriangleMesh& mesh) { delete &mesh; }
     void ReleaseCCDSkeleton(NxCCDSkeleton& skeleton) { delete &skeleton; }
+    NxClothMesh* CreateClothMesh(const NxStream& stream);
+    void ReleaseClothMesh(NxClothMesh& mesh) { delete &mesh; }
 
     const NxPhysicsSDKDesc& GetDesc() const { return m_kDesc; }
     NxUserAllocator* GetAllocator() const { return m_pAllocator; }
@@ -491,6 +509,8 @@ public:
     // False, the stream untouched, for bad geometry or before NxInitCooking.
     bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
     bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
+    // The triangles as given, with the masses (finite, not negative) and vertex flags when the description has them.
+    bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream);
 
 private:
     bool m_bInitialized = false;

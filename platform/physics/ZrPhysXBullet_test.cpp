@@ -223,10 +223,15 @@ TEST_F(ZrPhysXBulletTest, ACookedConvexReadsBackItsHullAndBadBytesAreRefused)
     EXPECT_TRUE(none.bytes.empty());
 }
 
-TEST_F(ZrPhysXBulletTest, ATriangleMeshAndASkeletonKeepTheirTrianglesAndRefuseMissingVertices)
+TEST_F(ZrPhysXBulletTest, ATriangleMeshAndASkeletonKeepTheirTrianglesAndRefuseMissingVerticesAndHeightFields)
 {
     const u32 triangles[] = {0, 1, 2, 1, 3, 2};
     NxTriangleMeshDesc desc;
+    EXPECT_EQ(desc.heightFieldVerticalAxis, 0xFFu) << "not a height field";
+    EXPECT_EQ(desc.heightFieldVerticalExtent, 0.0f);
+    EXPECT_EQ(desc.convexEdgeThreshold, 0.001f);
+    EXPECT_EQ(desc.materialIndexStride, 0u);
+    EXPECT_FALSE(desc.materialIndices || desc.pageMap);
     desc.numVertices = 4;
     desc.numTriangles = 2;
     desc.pointStrideBytes = 12;
@@ -252,6 +257,25 @@ TEST_F(ZrPhysXBulletTest, ATriangleMeshAndASkeletonKeepTheirTrianglesAndRefuseMi
     EXPECT_FALSE(m_pCooking->NxCookTriangleMesh(desc, none));
     EXPECT_FALSE(m_pSdk->CreateCCDSkeleton(desc));
     EXPECT_FALSE(m_pSdk->CreateCCDSkeleton(cooked.bytes.data(), u32(cooked.bytes.size()))) << "not a skeleton";
+
+    // What plain triangles cannot hold is refused with a report, never cooked without it.
+    desc.numTriangles = 2;
+    desc.triangles = triangles;
+    const u16 materials[] = {1, 2};
+    for (const u32 axis : {0u, 2u}) {
+        NxTriangleMeshDesc field = desc;
+        field.heightFieldVerticalAxis = axis;
+        BytesStream refused;
+        const u32 before = m_kOutput.errors;
+        EXPECT_FALSE(m_pCooking->NxCookTriangleMesh(field, refused)) << axis;
+        EXPECT_TRUE(refused.bytes.empty()) << axis;
+        EXPECT_EQ(m_kOutput.errors, before + 1) << axis;
+    }
+    NxTriangleMeshDesc painted = desc;
+    painted.materialIndexStride = 2;
+    painted.materialIndices = materials;
+    BytesStream refused;
+    EXPECT_FALSE(m_pCooking->NxCookTriangleMesh(painted, refused));
 }
 
 TEST_F(ZrPhysXBulletTest, ABallDroppedOnTheGroundBouncesLowerEachTimeAndComesToRestAtItsRadius)
@@ -561,4 +585,168 @@ TEST_F(ZrPhysXBulletTest, RemadeVolumesKeepTheirBodyAndRefuseWhatTheirShapeCanno
     EXPECT_FLOAT_EQ(ground->GetPlane().normal.z, 1.0f) << "normalised";
     EXPECT_FLOAT_EQ(ground->GetPlane().d, 0.5f);
     m_pSdk->ReleaseScene(*scene);
+}
+
+TEST_F(ZrPhysXBulletTest, TheSweptSphereFollowsAVolumeRemadeAfterCreationAndASkeletonKeepsItsOwn)
+{
+    ASSERT_TRUE(m_pSdk->SetParameter(NX_CONTINUOUS_CD, 1.0f));
+    NxActor* ball = nullptr;
+    NxScene* scene = GroundAndBall(&ball);
+    EXPECT_NEAR(ball->GetCcdSweptSphereRadius(), 0.126f, 1e-6f);
+    ASSERT_TRUE(ball->GetShape(0)->SetRadius(0.3f));
+    EXPECT_NEAR(ball->GetCcdSweptSphereRadius(), 0.3f, 1e-6f) << "a grown ball sweeps a grown sphere";
+    ASSERT_TRUE(ball->GetShape(0)->SetRadius(0.05f));
+    EXPECT_NEAR(ball->GetCcdSweptSphereRadius(), 0.05f, 1e-6f);
+    EXPECT_EQ(scene->GetActor(0)->GetCcdSweptSphereRadius(), 0.0f) << "a static ground sweeps nothing";
+
+    NxBodyDesc body;
+    body.mass = 1.0f;
+    body.CCDMotionThreshold = 0.05f;
+    NxBoxShapeDesc box;
+    box.dimensions = {0.5f, 0.2f, 1.0f};
+    NxCapsuleShapeDesc capsule;
+    capsule.radius = 0.1f;
+    capsule.height = 1.0f;
+    NxActorDesc desc;
+    desc.body = &body;
+    desc.globalPose.t = {5.0f, 0.0f, 3.0f};
+    desc.shapes.push_back(&box);
+    NxActor* crate = scene->CreateActor(desc);
+    desc.shapes = {&capsule};
+    desc.globalPose.t = {-5.0f, 0.0f, 3.0f};
+    NxActor* post = scene->CreateActor(desc);
+    ASSERT_TRUE(crate && post);
+    EXPECT_NEAR(crate->GetCcdSweptSphereRadius(), 0.2f, 1e-4f);
+    ASSERT_TRUE(crate->GetShape(0)->SetDimensions({0.5f, 0.05f, 1.0f}));
+    EXPECT_NEAR(crate->GetCcdSweptSphereRadius(), 0.05f, 1e-4f) << "the thinnest side now";
+    EXPECT_NEAR(post->GetCcdSweptSphereRadius(), 0.1f, 1e-4f);
+    ASSERT_TRUE(post->GetShape(0)->SetCapsuleDimensions(0.25f, 1.0f));
+    EXPECT_NEAR(post->GetCcdSweptSphereRadius(), 0.25f, 1e-4f) << "a rebuilt capsule";
+    NxMat34 raised;
+    raised.t = {0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(post->GetShape(0)->SetLocalPose(raised));
+    EXPECT_NEAR(post->GetCcdSweptSphereRadius(), 0.25f, 1e-4f) << "moved, not resized";
+
+    // A skeleton of half size 0.5 (the cube of side 2 scaled): the volume's new size does not change it.
+    f32 points[24];
+    for (u32 i = 0; i < 24; ++i)
+        points[i] = 0.5f * kCube[i];
+    const u32 triangles[] = {0, 1, 2};
+    NxSimpleTriangleMesh skeletonMesh;
+    skeletonMesh.numVertices = 8;
+    skeletonMesh.numTriangles = 1;
+    skeletonMesh.pointStrideBytes = 12;
+    skeletonMesh.triangleStrideBytes = 12;
+    skeletonMesh.points = points;
+    skeletonMesh.triangles = triangles;
+    NxCCDSkeleton* skeleton = m_pSdk->CreateCCDSkeleton(skeletonMesh);
+    ASSERT_TRUE(skeleton);
+    NxSphereShapeDesc sphere;
+    sphere.radius = 0.126f;
+    sphere.ccdSkeleton = skeleton;
+    desc.shapes = {&sphere};
+    desc.globalPose.t = {0.0f, 5.0f, 3.0f};
+    NxActor* skinned = scene->CreateActor(desc);
+    ASSERT_TRUE(skinned);
+    EXPECT_NEAR(skinned->GetCcdSweptSphereRadius(), 0.5f, 1e-6f);
+    ASSERT_TRUE(skinned->GetShape(0)->SetRadius(0.3f));
+    EXPECT_NEAR(skinned->GetCcdSweptSphereRadius(), 0.5f, 1e-6f) << "the skeleton's, as at creation";
+
+    body.CCDMotionThreshold = 0.0f;
+    desc.globalPose.t = {0.0f, -5.0f, 3.0f};
+    NxActor* plain = scene->CreateActor(desc);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->GetCcdSweptSphereRadius(), 0.0f) << "no continuous collision asked for";
+    m_pSdk->ReleaseScene(*scene);
+    m_pSdk->ReleaseCCDSkeleton(*skeleton);
+}
+
+TEST_F(ZrPhysXBulletTest, ACookedClothMeshKeepsItsTrianglesMassesAndVertexFlagsAndBadBytesAreRefused)
+{
+    // A square of two triangles: its masses and flags ride with it; without them both stay empty.
+    const u32 triangles[] = {0, 1, 2, 1, 3, 2};
+    const f32 masses[] = {0.5f, 0.25f, 0.0f, 1.0f};
+    const u32 vertexFlags[] = {0x1, 0x0, 0x80, 0x1};
+    NxClothMeshDesc desc;
+    desc.numVertices = 4;
+    desc.numTriangles = 2;
+    desc.pointStrideBytes = 12;
+    desc.triangleStrideBytes = 12;
+    desc.points = kCube;
+    desc.triangles = triangles;
+    desc.flags = 0x100; // tearable
+    desc.vertexMassStrideBytes = 4;
+    desc.vertexMasses = masses;
+    desc.vertexFlagStrideBytes = 4;
+    desc.vertexFlags = vertexFlags;
+    BytesStream cooked;
+    ASSERT_TRUE(m_pCooking->NxCookClothMesh(desc, cooked));
+    NxClothMesh* mesh = m_pSdk->CreateClothMesh(cooked);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->GetVertexCount(), 4u);
+    EXPECT_EQ(mesh->GetMesh().triangles, std::vector<u32>(triangles, triangles + 6));
+    EXPECT_EQ(mesh->GetMesh().masses, std::vector<f32>(masses, masses + 4));
+    EXPECT_EQ(mesh->GetMesh().vertexFlags, std::vector<u32>(vertexFlags, vertexFlags + 4));
+    EXPECT_EQ(mesh->GetMesh().flags, 0x100u);
+    m_pSdk->ReleaseClothMesh(*mesh);
+    cooked.position = 0;
+    EXPECT_FALSE(m_pSdk->CreateTriangleMesh(cooked)) << "a cloth mesh is no triangle mesh";
+
+    NxClothMeshDesc bare = desc;
+    bare.vertexMasses = nullptr;
+    bare.vertexMassStrideBytes = 0;
+    bare.vertexFlags = nullptr;
+    bare.vertexFlagStrideBytes = 0;
+    BytesStream plain;
+    ASSERT_TRUE(m_pCooking->NxCookClothMesh(bare, plain));
+    mesh = m_pSdk->CreateClothMesh(plain);
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->GetMesh().masses.empty() && mesh->GetMesh().vertexFlags.empty());
+    m_pSdk->ReleaseClothMesh(*mesh);
+
+    // Counts and masses the bytes cannot hold or the cloth cannot have. The header is 24 bytes, the four points
+    // 48 and the six indices 24: the mass count sits at 96, the masses after it, the flag count at 116.
+    struct Case
+    {
+        const char* name;
+        size_t offset;
+        u32 value; // written over the word at the offset, or the length kept when truncating
+        bool truncate;
+    };
+    const f32 negative = -1.0f, nan = NAN;
+    u32 negativeBits = 0, nanBits = 0;
+    std::memcpy(&negativeBits, &negative, 4);
+    std::memcpy(&nanBits, &nan, 4);
+    const Case cases[] = {
+        {"a mass count other than none or one per vertex", 96, 3, false},
+        {"a mass count past the bytes", 96, 0x40000000u, false},
+        {"a negative mass", 100, negativeBits, false},
+        {"a mass that is not a number", 104, nanBits, false},
+        {"a flag count other than none or one per vertex", 116, 5, false},
+        {"no mass count", 96, 0, true},
+        {"the flags cut short", 124, 0, true},
+        {"another kind", 8, ZrPhysXCooked::KIND_TRIANGLE_MESH, false},
+    };
+    for (const Case& c : cases) {
+        BytesStream bad;
+        bad.bytes = cooked.bytes;
+        ASSERT_EQ(bad.bytes.size(), 136u);
+        if (c.truncate)
+            bad.bytes.resize(c.offset);
+        else
+            std::memcpy(&bad.bytes[c.offset], &c.value, 4);
+        EXPECT_FALSE(m_pSdk->CreateClothMesh(bad)) << c.name;
+    }
+
+    NxClothMeshDesc heavy = desc;
+    const f32 badMasses[] = {0.5f, -0.25f, 0.0f, 1.0f};
+    heavy.vertexMasses = badMasses;
+    BytesStream refused;
+    const u32 before = m_kOutput.errors;
+    EXPECT_FALSE(m_pCooking->NxCookClothMesh(heavy, refused)) << "a negative mass";
+    EXPECT_TRUE(refused.bytes.empty());
+    EXPECT_EQ(m_kOutput.errors, before + 1);
+    NxClothMeshDesc loose = desc;
+    loose.triangles = nullptr;
+    EXPECT_FALSE(m_pCooking->NxCookClothMesh(loose, refused)) << "a cloth needs its triangles";
 }

@@ -241,8 +241,18 @@ struct NxConvexMeshDesc : NxSimpleTriangleMesh
 {
 };
 
+// NX_NOT_HEIGHTFIELD: the only vertical axis the layer cooks (it makes no height fields).
+constexpr u32 NX_NOT_HEIGHTFIELD = 0xFF;
+
+// The SDK's defaults: no per-triangle materials, no height field, no page map.
 struct NxTriangleMeshDesc : NxSimpleTriangleMesh
 {
+    u32 materialIndexStride = 0;
+    const void* materialIndices = nullptr;
+    u32 heightFieldVerticalAxis = NX_NOT_HEIGHTFIELD;
+    f32 heightFieldVerticalExtent = 0.0f;
+    const void* pageMap = nullptr; // not read: the layer keeps no paged meshes
+    f32 convexEdgeThreshold = 0.001f;
 };
 
 //-----------------------------------------------------------------------------
