@@ -5,6 +5,7 @@
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/main/EnNode.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSParticleSystem.h"
@@ -161,6 +162,31 @@ TEST_F(EnPSControllersTest, AWrapEmitsTheTailBeforeTheStart)
     const f32 WANTED[4] = {fP + 0.2f - 0.1f, fP + 0.2f, fP + 0.4f - 0.1f, fP + 0.4f};
     for (u32 i = 0; i < 4; ++i)
         EXPECT_NEAR(pfLast[i], WANTED[i], 1e-5f) << i;
+}
+
+// As the game's scene graph does: the controllers run on their own, then a world pass without controllers.
+TEST_F(EnPSControllersTest, ParticlesMoveOnWhenTheControllersRunApartFromTheWorldPass)
+{
+    EnPointer<EnNode> spRoot = new EnNode;
+    spRoot->AttachChild(m_spSystem);
+    m_pkEmitter->m_fSpeed = 2.0f;
+    EnPointer<EnPSEmitParticlesCtlr> sp = Emit(new EnFloatInterpolator(10.0f), new EnBoolInterpolator(true));
+    for (u32 i = 0; i <= 10; ++i) {
+        const f32 t = f32(i) * 0.1f;
+        m_spSystem->UpdateObjectControllers(t, false);
+        EnPointer<EnUpdateProcess> spProcess(new EnMeshUpdateProcess);
+        spProcess->SetTime(t);
+        spProcess->SetUpdateControllers(false);
+        spRoot->UpdateWithProcess(*spProcess);
+        spRoot->UpdateWithProcess(*spProcess); // a second pass at the same time moves nothing
+    }
+    EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+    m_spSystem->CompleteModifiers(kPair);
+    ASSERT_EQ(m_spSystem->GetNumParticles() + m_spSystem->GetNumReserved(), 10u);
+    EXPECT_GE(m_spSystem->GetNumParticles(), 9u) << "committed and simulated";
+    EXPECT_EQ(m_spSystem->GetLastUpdateTime(), 1.0f);
+    // The first particle, born at 0.1, has moved 0.9 s at 2 m/s along +z.
+    EXPECT_NEAR(m_spSystem->GetPositions()[2], 1.8f, 1e-4f);
 }
 
 TEST_F(EnPSControllersTest, ForceControllersDriveTheirSettingAndOnlyAForceOfTheirClass)

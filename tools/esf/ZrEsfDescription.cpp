@@ -491,6 +491,14 @@ private:
         if (!system)
             return Fail(element, "cannot make the particle system");
         system->SetName(EnFixedString(name.c_str()));
+        // Unlit: each particle shows its own colour, blended by its alpha.
+        EnPointer<EnVertexColorProperty> colors = new EnVertexColorProperty;
+        colors->SetSourceMode(EnVertexColorProperty::SOURCE_EMISSIVE);
+        colors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
+        system->AddProperty(colors);
+        EnPointer<EnAlphaProperty> alpha = new EnAlphaProperty;
+        alpha->SetAlphaBlending(true);
+        system->AddProperty(alpha);
         bool emitter = false;
         for (u32 i = 0; i < element->GetChildCount(); ++i) {
             ZrXmlNode* child = element->GetChild(i);
