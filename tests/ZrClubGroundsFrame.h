@@ -156,12 +156,13 @@ public:
     }
 
     // A match day's stadium of a size (1 to 7) loaded the way the match screen loads it, rendering, seen by the level's
-    // own camera from eye towards look; false (the reason logged) otherwise.
-    bool LoadStadium(u32 size, const ZrVec3& eye, const ZrVec3& look)
+    // own camera from eye towards look, in a weather (0 clear sky, 3 rain, 5 snow); false (the reason logged)
+    // otherwise.
+    bool LoadStadium(u32 size, const ZrVec3& eye, const ZrVec3& look, u32 weather = 0)
     {
         m_kScreen = new Screen();
         if (!m_kScreen->Load(nullptr) ||
-            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, size, 0, 0, 12))
+            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, size, weather, 0, 12))
             return false;
         ZrLevel* level = m_kScreen->GetLevel();
         level->StartRendering();

@@ -239,8 +239,15 @@ void EnPSParticleSystem::FinishSimulation()
 
 void EnPSParticleSystem::StoreUpdateTime(EnUpdateProcess& kProcess)
 {
-    if (kProcess.GetUpdateControllers())
+    if (IsTimeStep(kProcess))
         m_fLastUpdate = kProcess.GetTime();
+}
+
+bool EnPSParticleSystem::IsTimeStep(EnUpdateProcess& kProcess) const
+{
+    // A scene that runs its controllers on their own and then a world pass without them still moves the
+    // particles on by the pass's new time; a second pass at the same time does not.
+    return kProcess.GetUpdateControllers() || kProcess.GetTime() != m_fLastUpdate;
 }
 
 void EnPSParticleSystem::ResolveSpawnsAndDeaths()
@@ -345,7 +352,8 @@ EnPSEmitter* EnPSParticleSystem::FindEmitterByName(const EnFixedString& kName, u
 
 void EnPSParticleSystem::Update(EnUpdateProcess& kProcess, u32 uPass)
 {
-    if (kProcess.GetUpdateControllers()) {
+    const bool bStep = IsTimeStep(kProcess);
+    if (bStep) {
         if (m_bSimulationPending) {
             EnSyncPair kPair{EnMeshModifier::SYNC_UPDATE, EnMeshModifier::SYNC_ANY, nullptr};
             CompleteModifiers(kPair);
@@ -360,7 +368,8 @@ void EnPSParticleSystem::Update(EnUpdateProcess& kProcess, u32 uPass)
         EnMesh::UpdateDownwardPass(kProcess);
     else
         EnMesh::UpdateSelectedDownwardPass(kProcess);
-    StoreUpdateTime(kProcess);
+    if (bStep)
+        m_fLastUpdate = kProcess.GetTime();
 }
 
 void EnPSParticleSystem::UpdateDownwardPass(EnUpdateProcess& kProcess)

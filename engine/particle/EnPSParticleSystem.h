@@ -40,6 +40,8 @@ public:
     void InitializeParticleSize(u32 uIndex);
     void FinishSimulation();
     void StoreUpdateTime(EnUpdateProcess& kProcess);
+    // Whether an update pass moves the particles on: it updates controllers or brings a new time.
+    bool IsTimeStep(EnUpdateProcess& kProcess) const;
     void ResolveSpawnsAndDeaths();
     void RemoveParticleAt(u32 uIndex);
     // The index of a new particle, or FULL.

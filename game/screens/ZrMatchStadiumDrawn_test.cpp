@@ -1,7 +1,7 @@
 // ZrMatchStadiumDrawn tests: a match day's stadium document loaded as the match screen loads it and drawn by the
 // renderer manager on the OpenGL device offscreen at 1024 x 576: its pitch is lit by the stadium's own lights (a
 // stadium without them drew every surface black), its grass green and its lines white; its crowd stands on the
-// stands' steps as the impostor set's quads of the spectator figures.
+// stands' steps as the impostor set's quads of the spectator figures; in rain its drops fall over the pitch.
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "core/ZrRandomizer.h"
@@ -9,6 +9,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/particle/EnPSParticleSystem.h"
 #include "match/ZrMatchSupporterManager.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -240,4 +241,94 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsBenchesShowTheirFrameColoursLit)
         }
         EXPECT_EQ(coloured, u32(points.size()));
     }
+}
+
+namespace
+{
+// The first particle system at the top of a scene object of the level, or null.
+EnPSParticleSystem* ParticlesOf(ZrLevel* level)
+{
+    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i) {
+        auto* root = EnDynamicCast<EnNode>(level->GetSceneObject(i)->GetSceneGraphRoot()->GetEngineObject());
+        for (u32 c = 0; root && c < root->GetArrayCount(); ++c)
+            if (auto* system = EnDynamicCast<EnPSParticleSystem>(root->GetAt(c)))
+                return system;
+    }
+    return nullptr;
+}
+} // namespace
+
+// The small stadium in rain after five seconds of fixed updates, seen from above the halfway line's end: the rain
+// holds its steady count, and against the same view with the rain hidden every changed pixel is a brighter one
+// inside the projection of the cloud's box swept down to the ground. With a clear sky the stadium has no rain.
+TEST(ZrMatchStadiumDrawn, TheSmallStadiumsRainFallsOverThePitchAndBrightensOnlyWhereItsDropsAre)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -45.0f, 12.0f), ZrVec3(0.0f, 0.0f, 6.0f), 3));
+    EnPSParticleSystem* rain = ParticlesOf(frame.GetLevel());
+    ASSERT_NE(rain, nullptr) << "the rainy weather's entity holds the rain";
+    frame.SetStep(0.1f);
+    for (u32 i = 0; i < 46; ++i)
+        frame.Frame();
+    const EnPixelData* wet = frame.Shoot("match_stadium_small_rain"); // four more steps: 5 s
+    ASSERT_NE(wet, nullptr);
+    EXPECT_GE(rain->GetNumParticles(), 8000u);
+    EXPECT_LE(rain->GetNumParticles(), 10000u);
+    const std::vector<u8> wetPixels(wet->GetPixels(), wet->GetPixels() + Frame::WIDTH * Frame::HEIGHT * 4);
+    const Frame::Projection p = frame.CameraProjection();
+    // The screen rectangle of the swept box's corners.
+    f32 x0 = f32(Frame::WIDTH), y0 = f32(Frame::HEIGHT), x1 = 0.0f, y1 = 0.0f;
+    for (f32 x : {-60.0f, 60.0f})
+        for (f32 y : {-40.0f, 40.0f})
+            for (f32 z : {0.0f, 25.0f}) {
+                f32 sx = 0, sy = 0;
+                if (!p.Project(EnPoint3(x, y, z), sx, sy)) {
+                    sx = x < 0 ? -1e9f : 1e9f;
+                    sy = 1e9f;
+                }
+                x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+            }
+    rain->SetAppCulled(true);
+    frame.SetStep(0.0f);
+    const EnPixelData* dry = frame.Shoot("match_stadium_small_rain_hidden");
+    ASSERT_NE(dry, nullptr);
+    u32 brighter = 0, darker = 0, outside = 0;
+    f32 grassX = 0.0f, grassY = 0.0f;
+    ASSERT_TRUE(p.Project(EnPoint3(0.0f, 34.0f, 0.0f), grassX, grassY)); // the pitch's far touchline
+    const u32 grassTop = u32(grassY) + 2;
+    for (u32 y = 0; y < Frame::HEIGHT; ++y)
+        for (u32 x = 0; x < Frame::WIDTH; ++x) {
+            i32 sum = 0, most = 0;
+            for (u32 c = 0; c < 3; ++c) {
+                const i32 d = i32(wetPixels[(size_t(y) * Frame::WIDTH + x) * 4 + c]) -
+                              i32(Frame::Channel(dry, x, y, 2 - c));
+                sum += d;
+                most = std::max(most, std::abs(d));
+            }
+            if (most <= 1)
+                continue;
+            // Over the grass (below the stands' foot), wherever the stadium is darker than the drops' colour in
+            // every channel (not on a white line), a blended drop only brightens.
+            const bool under = Frame::Channel(dry, x, y, 0) < 180 && Frame::Channel(dry, x, y, 1) < 190 &&
+                               Frame::Channel(dry, x, y, 2) < 210;
+            if (y >= grassTop && under) {
+                brighter += sum > 0;
+                darker += sum < 0;
+            }
+            outside += f32(x) < x0 - 1.0f || f32(x) > x1 + 1.0f || f32(y) < y0 - 1.0f || f32(y) > y1 + 1.0f;
+        }
+    EXPECT_GT(brighter, 200u) << "the drops show over the grass";
+    EXPECT_EQ(darker, 0u) << "pale drops over a darker stadium";
+    EXPECT_EQ(outside, 0u) << "nothing changes outside the rain's volume";
+}
+
+TEST(ZrMatchStadiumDrawn, UnderAClearSkyTheSmallStadiumHasNoParticleSystem)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -45.0f, 12.0f), ZrVec3(0.0f, 0.0f, 6.0f), 0));
+    EXPECT_EQ(ParticlesOf(frame.GetLevel()), nullptr);
 }

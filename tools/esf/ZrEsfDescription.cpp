@@ -20,6 +20,14 @@
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
+#include "engine/particle/EnPSCollider.h"
+#include "engine/particle/EnPSControllers.h"
+#include "engine/particle/EnPSEmitter.h"
+#include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSParticleSystem.h"
+#include "engine/particle/EnPSSimulator.h"
+#include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/animation/EnKeyInterpolators.h"
 #include "scene/ZrHeightMap.h"
 
 #include <cctype>
@@ -27,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -455,7 +464,188 @@ private:
             return ReadPart(element, node);
         if (name == "markers")
             return ReadMarkers(element, node);
+        if (name == "particles")
+            return ReadParticles(element, node);
         return Fail(element, "unknown element or primitive");
+    }
+
+    // A particle system of facing quads in world space, a child of the node: one box emitter (a child node "name"
+    // placed at "at") emitting "birth_rate" particles a second while always on, a ground plane that the particles
+    // die on, and turbulence and an air field when asked.
+    bool ReadParticles(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"name", "max"}))
+            return Fail(element, "unknown attribute");
+        if ((m_uNodes += 3) > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        std::string name;
+        if (!Attribute(element, "name", name) || name.empty())
+            return Fail(element, "particles need a \"name\"");
+        f32 max = 0.0f;
+        if (!Floats(element, "max", &max, 1))
+            return false;
+        if (!(max >= 1.0f && max <= f32(EnPSParticleSystem::MAX_PARTICLES)) || max != std::floor(max))
+            return Fail(element, "\"max\" is a count from 1 to 1000000");
+        EnPointer<EnPSParticleSystem> system = EnPSParticleSystem::Create(u32(max), true, false, true, true, true,
+                                                                          true);
+        if (!system)
+            return Fail(element, "cannot make the particle system");
+        system->SetName(EnFixedString(name.c_str()));
+        // Unlit: each particle shows its own colour, blended by its alpha.
+        EnPointer<EnVertexColorProperty> colors = new EnVertexColorProperty;
+        colors->SetSourceMode(EnVertexColorProperty::SOURCE_EMISSIVE);
+        colors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
+        system->AddProperty(colors);
+        EnPointer<EnAlphaProperty> alpha = new EnAlphaProperty;
+        alpha->SetAlphaBlending(true);
+        system->AddProperty(alpha);
+        bool emitter = false;
+        for (u32 i = 0; i < element->GetChildCount(); ++i) {
+            ZrXmlNode* child = element->GetChild(i);
+            const std::string kind = Name(child);
+            bool ok = false;
+            if (kind == "box_emitter" && !emitter)
+                ok = emitter = ReadBoxEmitter(child, node, system);
+            else if (kind == "ground_collider")
+                ok = ReadGroundCollider(child, node, system);
+            else if (kind == "turbulence" || kind == "air_field")
+                ok = ReadParticleField(child, kind == "air_field", node, system);
+            else
+                return Fail(child, "a particle system holds one box_emitter, ground_collider, turbulence or "
+                                   "air_field elements");
+            if (!ok)
+                return false;
+        }
+        if (!emitter)
+            return Fail(element, "particles need a box_emitter");
+        node->AttachChild(system);
+        return true;
+    }
+
+    bool ReadBoxEmitter(ZrXmlNode* element, EnNode* node, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"name", "at", "size", "birth_rate", "speed", "speed_var", "declination",
+                                       "radius", "radius_var", "life_span", "life_span_var", "color"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        std::string name;
+        if (!Attribute(element, "name", name) || name.empty())
+            return Fail(element, "an emitter needs a \"name\"");
+        f32 at[3] = {0.0f, 0.0f, 0.0f}, size[3] = {0.0f, 0.0f, 0.0f};
+        f32 rate = 0.0f, declination = 0.0f;
+        EnPointer<EnPSBoxEmitter> box = new EnPSBoxEmitter;
+        if (!OptionalFloats(element, "at", at, 3) || !Floats(element, "size", size, 3) ||
+            !Floats(element, "birth_rate", &rate, 1) || !OptionalFloats(element, "speed", &box->m_fSpeed, 1) ||
+            !OptionalFloats(element, "speed_var", &box->m_fSpeedVar, 1) ||
+            !OptionalFloats(element, "declination", &declination, 1) ||
+            !OptionalFloats(element, "radius", &box->m_fRadius, 1) ||
+            !OptionalFloats(element, "radius_var", &box->m_fRadiusVar, 1) ||
+            !OptionalFloats(element, "life_span", &box->m_fLifeSpan, 1) ||
+            !OptionalFloats(element, "life_span_var", &box->m_fLifeSpanVar, 1))
+            return false;
+        if (!(size[0] >= 0.0f && size[1] >= 0.0f && size[2] >= 0.0f))
+            return Fail(element, "\"size\" is never negative");
+        if (!(rate >= 0.0f && rate <= 1e6f))
+            return Fail(element, "\"birth_rate\" is from 0 to 1000000 a second");
+        if (!(box->m_fLifeSpan > 0.0f) || !(box->m_fRadius > 0.0f))
+            return Fail(element, "\"life_span\" and \"radius\" are above 0");
+        std::string text;
+        if (Attribute(element, "color", text)) {
+            f32 color[4];
+            if (!Floats(element, "color", color, 4))
+                return false;
+            for (u32 c = 0; c < 4; ++c) {
+                if (!(color[c] >= 0.0f && color[c] <= 255.0f) || color[c] != std::floor(color[c]))
+                    return Fail(element, "\"color\" is four bytes from 0 to 255");
+                box->m_auColor[c] = u8(color[c]);
+            }
+        }
+        box->m_kName = EnFixedString(name.c_str());
+        box->m_fDeclination = declination * 3.14159265f / 180.0f;
+        box->m_fWidth = size[0];
+        box->m_fHeight = size[1];
+        box->m_fDepth = size[2];
+        EnPointer<EnNode> place = new EnNode;
+        place->SetName(box->m_kName);
+        place->SetTranslate(EnPoint3(at[0], at[1], at[2]));
+        node->AttachChild(place);
+        box->m_pkEmitterObject = place;
+        system->AddEmitter(box);
+        // Always on at a constant rate from time 0 on: the controller's time is never clamped above.
+        EnPointer<EnPSEmitParticlesCtlr> controller = new EnPSEmitParticlesCtlr(box->m_kName);
+        controller->SetInterpolator(new EnFloatInterpolator(rate), 0);
+        controller->SetInterpolator(new EnBoolInterpolator(true), 1);
+        controller->SetKeyTimes(0.0f, FLT_MAX);
+        controller->SetTarget(system);
+        return true;
+    }
+
+    // The plane z = "z" of the node's space, "size" wide, that particles bounce on or die on.
+    bool ReadGroundCollider(ZrXmlNode* element, EnNode* node, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"z", "size", "bounce", "die"}) || element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        f32 z = 0.0f, bounce = 0.0f, size[2] = {1.0f, 1.0f};
+        if (!OptionalFloats(element, "z", &z, 1) || !Floats(element, "size", size, 2) ||
+            !OptionalFloats(element, "bounce", &bounce, 1))
+            return false;
+        if (!(size[0] > 0.0f && size[1] > 0.0f))
+            return Fail(element, "\"size\" is above 0");
+        std::string text;
+        const bool die = Attribute(element, "die", text) && text == "true";
+        if (!text.empty() && text != "true" && text != "false")
+            return Fail(element, "\"die\" is true or false");
+        EnPointer<EnNode> ground = new EnNode;
+        ground->SetName(EnFixedString((std::string(system->GetName().GetString()) + "Ground").c_str()));
+        ground->SetTranslate(EnPoint3(0.0f, 0.0f, z));
+        node->AttachChild(ground);
+        auto* step = static_cast<EnPSSimulatorCollidersStep*>(
+            system->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
+        if (!step)
+            return Fail(element, "the particle system has no colliders step");
+        step->AddCollider(new EnPSPlanarCollider(bounce, false, die, nullptr, ground, size[0], size[1]));
+        return true;
+    }
+
+    // Drift: turbulence of "magnitude" and "frequency", or an air field blowing along "direction", both placed at
+    // the node.
+    bool ReadParticleField(ZrXmlNode* element, bool air, EnNode* node, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"name", "magnitude", "frequency", "direction", "air_friction"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        f32 magnitude = 1.0f, frequency = 1.0f, friction = 0.5f, direction[3] = {1.0f, 0.0f, 0.0f};
+        if (!OptionalFloats(element, "magnitude", &magnitude, 1) ||
+            !OptionalFloats(element, "frequency", &frequency, 1) ||
+            !OptionalFloats(element, "direction", direction, 3) ||
+            !OptionalFloats(element, "air_friction", &friction, 1))
+            return false;
+        std::string text;
+        if (!air && (Attribute(element, "direction", text) || Attribute(element, "air_friction", text)))
+            return Fail(element, "turbulence has no direction or air friction");
+        if (air && Attribute(element, "frequency", text))
+            return Fail(element, "an air field has no frequency");
+        EnPointer<EnPSFieldForce> force;
+        if (air) {
+            auto* field = new EnPSAirFieldForce;
+            field->SetDirection(EnPoint3(direction[0], direction[1], direction[2]));
+            field->SetAirFriction(friction);
+            force = field;
+        } else {
+            auto* field = new EnPSTurbulenceFieldForce;
+            field->SetFrequency(frequency);
+            force = field;
+        }
+        force->Field().m_fMagnitude = magnitude;
+        force->m_pkFieldObject = node;
+        if (Attribute(element, "name", text))
+            force->SetName(EnFixedString(text.c_str()));
+        auto* step = static_cast<EnPSSimulatorForcesStep*>(
+            system->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
+        if (!step)
+            return Fail(element, "the particle system has no forces step");
+        step->AddForce(force);
+        return true;
     }
 
     // Rows of empty nodes, the placement markers of a crowd's seats: "count" per row from "start" on by "step",

@@ -44,6 +44,14 @@
 //          (no interpolator yet: it moves nothing but marks the tree animated; cycle loop, reverse or clamp)
 //       <markers name="Seat" start="x y z" step="x y z" count="n" rows="m" row_step="x y z"/>
 //          (n x m empty child nodes "Seat0", "Seat1", ..., row by row: the placement markers of an impostor set)
+//       <particles name="Rain" max="10000">   a world-space particle system of unlit, alpha-blended facing quads,
+//                                                a child of the node
+//         <box_emitter name="Cloud" at="0 0 25" size="120 80 0" birth_rate="3000" speed="9" declination="180"
+//                      radius="0.02" life_span="3" color="180 190 210 140"/>   (one; emits from a child node "name";
+//                      speed_var, radius_var, life_span_var also; the colour in bytes; declination in degrees)
+//         <ground_collider z="0" size="140 100" bounce="0" die="true"/>   a plane under the node
+//         <turbulence magnitude="1" frequency="2"/> <air_field direction="1 0 0" magnitude="1" air_friction="0.5"/>
+//       </particles>
 //       <skeleton file="Skeleton.xml"/>   the one <node> tree of a <skeleton> file beside the description
 //       <node .../>
 //       <switch name="Either" index="0"> <node .../> <node .../> </switch>   shows its index-th child only

@@ -722,6 +722,29 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
          "\"index_bits\" is 8, 16 or 32"},
         {"<esf><switch index=\"1\"><node/></switch></esf>", "\"index\" names a child, or is -1 for none"},
         {"<esf><node><switch index=\"0.5\"><node/></switch></node></esf>", "\"index\" names a child"},
+        {"<esf><node><particles name=\"P\" max=\"0\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "</particles></node></esf>",
+         "\"max\" is a count from 1 to 1000000"},
+        {"<esf><node><particles name=\"P\" max=\"2000000\"/></node></esf>", "\"max\" is a count from 1 to 1000000"},
+        {"<esf><node><particles name=\"P\" max=\"10\"/></node></esf>", "particles need a box_emitter"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"-1\"/>"
+         "</particles></node></esf>",
+         "\"birth_rate\" is from 0 to 1000000 a second"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\" "
+         "color=\"1 2 3 256\"/></particles></node></esf>",
+         "\"color\" is four bytes from 0 to 255"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\" "
+         "life_span=\"0\"/></particles></node></esf>",
+         "\"life_span\" and \"radius\" are above 0"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<box_emitter name=\"F\" size=\"1 1 1\" birth_rate=\"1\"/></particles></node></esf>",
+         "a particle system holds one box_emitter"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<turbulence direction=\"1 0 0\"/></particles></node></esf>",
+         "turbulence has no direction or air friction"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<ground_collider size=\"0 1\"/></particles></node></esf>",
+         "\"size\" is above 0"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
