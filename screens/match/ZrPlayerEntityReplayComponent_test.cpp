@@ -306,6 +306,12 @@ TEST_F(MatchPlayerReplayTest, AReplayShowsThePlayersAtTheirRecordedPlacesAndLive
         EXPECT_NE(lines[1]->GetInterface(), nullptr);
     }
     EXPECT_EQ(m_kLineKeeper->GetTimeLineCount(), 3u);
+    // The away player's waiting line starts at the first step after his controller manager comes.
+    ASSERT_NE(AddSequences(m_akPlayers[1].Get()), nullptr);
+    Step();
+    EXPECT_NE(Lines(1)[0]->GetInterface(), nullptr);
+    EXPECT_FALSE(Lines(1)[0]->IsStartPending());
+    EXPECT_EQ(m_kLineKeeper->GetTimeLineCount(), 4u);
     // He runs, and at 22 s walks instead.
     ZrEngineControllerSequence* run = Play(m_pWrapper, "Run");
     ZrEngineControllerSequence* twinRun = Play(m_pTwinWrapper, "Run");
@@ -314,8 +320,8 @@ TEST_F(MatchPlayerReplayTest, AReplayShowsThePlayersAtTheirRecordedPlacesAndLive
     const i32 runId = run->GetId();
     i32 walkId = -1;
     i32 twinWalkId = -1;
-    for (u32 i = 0; i < 750; ++i) {
-        if (i == 550) {
+    for (u32 i = 0; i < 749; ++i) {
+        if (i == 549) {
             ASSERT_TRUE(run->Deactivate(0.0f, false, false));
             ASSERT_TRUE(twinRun->Deactivate(0.0f, false, false));
             ZrEngineControllerSequence* walk = Play(m_pWrapper, "Walk");
