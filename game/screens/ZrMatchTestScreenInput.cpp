@@ -19,6 +19,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/ZrPlayerEntityReplayComponent.h"
 
 namespace
 {
@@ -232,7 +233,8 @@ void ZrMatchTestScreen::ToggleTacticsDebug()
     if (m_bInstanceTornDown) {
         m_bInstanceTornDown = false;
     } else if (m_kMatchDescription && m_kMatchDescription->GetPairPresenceState() == 2 && m_kMatchManager) {
-        m_kMatchManager->SetUpTeams(m_kMatchDescription.Get());
+        if (m_kMatchManager->SetUpTeams(m_kMatchDescription.Get()))
+            ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
     } else {
         m_bInstanceTornDown = true;
     }

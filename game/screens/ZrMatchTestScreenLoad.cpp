@@ -51,6 +51,7 @@
 #include "screens/match/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
+#include "screens/match/ZrPlayerEntityReplayComponent.h"
 #include "world/ZrPersistentComponentLoader.h"
 
 #include <cmath>
@@ -488,8 +489,8 @@ void ZrMatchTestScreen::PrepareMatchInstance()
     m_bInstanceTornDown = false;
     if (!m_kMatchManager || !m_kMatchManager->StartMatch(m_kMatchDescription.Get()))
         return;
-    if (m_kMatchDescription->GetPairPresenceState() == 2)
-        m_kMatchManager->SetUpTeams(m_kMatchDescription.Get());
+    if (m_kMatchDescription->GetPairPresenceState() == 2 && m_kMatchManager->SetUpTeams(m_kMatchDescription.Get()))
+        ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
 }
 
 bool ZrMatchTestScreen::SetupMatchInstance()
@@ -501,6 +502,8 @@ bool ZrMatchTestScreen::SetupMatchInstance()
     FillUserLineUp();
     m_kMatchManager->PrepareInstance(0);
     m_kMatchManager->SetUpTeams(m_kMatchDescription.Get());
+    // The players' replay lines: a replay shows them where they were (the ball and officials make their own).
+    ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
     if (ZrMatchActivity* activity = GetMatchActivity()) {
         const u32 match = m_kMatchDescription->GetMatch();
         const bool extra = match && ZrCalendarMatchesDataTable::GetCouldGoToExtraTime(match);

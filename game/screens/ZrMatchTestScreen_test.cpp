@@ -59,6 +59,7 @@
 #include "screens/match/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
+#include "screens/match/ZrPlayerEntityReplayComponent.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -434,6 +435,8 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
                       setup->GetSide(side).m_kSquad.GetRecord());
             records.insert(players[i]->GetPlayerRecord());
             onPitch += ZrPlayerEntity::IsPlayerOnPitch(players[i].Get());
+            // A replay shows him: his replay lines come with the line-up.
+            EXPECT_NE(players[i]->GetComponentByRtti(ZrPlayerEntityReplayComponent::GetStaticRtti()), nullptr) << i;
         }
         EXPECT_EQ(records.size(), players.size());
         EXPECT_EQ(onPitch, 11u) << "side " << side;

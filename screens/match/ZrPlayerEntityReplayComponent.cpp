@@ -3,6 +3,8 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
+#include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -65,4 +67,28 @@ bool ZrPlayerEntityReplayComponent::CreateInterface(ZrReplayTimeLineManagerCompo
     m_kInterface->RegisterTimeLine(ZrReplayTimeLineTypes::TYPE_STATE_MACHINE, name);
     SetInterfaceCreated();
     return true;
+}
+
+u32 ZrPlayerEntityReplayComponent::AttachToMatchPlayers(ZrMatchActivity* activity)
+{
+    if (!activity)
+        return 0;
+    u32 given = 0;
+    for (u32 side = 0; side < 2; ++side) {
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(side).m_kPlayers) {
+            if (!player || player->GetComponentByRtti(ZrPlayerEntityReplayComponent::GetStaticRtti()))
+                continue;
+            bool attached = true;
+            for (const i32 type : {TIME_LINE_ANIMATION, TIME_LINE_TRANSFORM}) {
+                ZrRefPtr<ZrPlayerEntityReplayComponent> line(new ZrPlayerEntityReplayComponent());
+                line->SetTimeLineType(type);
+                attached = player->AttachComponent(line.Get()) && attached;
+                // A player already in the activity starts at once; one who joins later starts on activation.
+                if (attached && !line->GetInterface())
+                    line->StartTimeLine();
+            }
+            given += attached;
+        }
+    }
+    return given;
 }

@@ -8,6 +8,7 @@
 #include "platform/ZrTypes.h"
 
 class ZrEntity;
+class ZrMatchActivity;
 class ZrReplayTimeLineManagerComponent;
 
 // The time line of one player's state machine; it records and plays back as its base does.
@@ -45,6 +46,11 @@ public:
     bool CreateInterface(ZrReplayTimeLineManagerComponent* manager, const ZrString8& name) override;
 
     bool GetSavedPhysicsState() const { return m_bSavedPhysicsState; }
+
+    // Gives every player of both teams who has none an animation and a transform line (no thresholds: a replay
+    // shows him exactly where he was each step); a line starts once its player is in the activity. Answers how
+    // many players were given lines.
+    static u32 AttachToMatchPlayers(ZrMatchActivity* activity);
 
 private:
     bool m_bSavedPhysicsState = true;
