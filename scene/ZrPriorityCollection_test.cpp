@@ -209,3 +209,44 @@ TEST_F(ZrPriorityCollectionTest, AnEntryAwaitingRemovalIsRevivedWithItsNewPriori
     EXPECT_EQ(a->GetRefCount(), 2);
     EXPECT_EQ(Pass(collection), "ab");
 }
+
+TEST_F(ZrPriorityCollectionTest, APassSkipsFlaggedEntriesWhoseFlagsFollowThemThroughSortsAndDrops)
+{
+    ZrPriorityCollection collection;
+    ZrObject* a = m_akObjects[0].Get();
+    ZrObject* b = m_akObjects[1].Get();
+    ZrObject* c = m_akObjects[2].Get();
+    ZrObject* d = m_akObjects[3].Get();
+    ASSERT_TRUE(collection.Add(c, 2));
+    ASSERT_TRUE(collection.Add(b, 1, 1u));
+    ASSERT_TRUE(collection.Add(a, 0));
+    auto skipping = [&collection](u32 skip) {
+        std::string order;
+        collection.ForEachLive([&order](ZrObject* object) { order += object->GetName().CStr(); }, skip);
+        return order;
+    };
+    // Sorted on the first pass; without a skip mask every live entry is called, flagged or not.
+    EXPECT_EQ(skipping(1u), "ac");
+    EXPECT_EQ(Pass(collection), "abc");
+    EXPECT_EQ(skipping(2u), "abc");
+
+    // An addition made in a pass keeps its flags when merged; a removal's drop keeps the others' flags.
+    collection.ForEachLive([&](ZrObject* object) {
+        if (object == a) {
+            EXPECT_TRUE(collection.Add(d, 0, 1u));
+            EXPECT_TRUE(collection.Remove(c));
+        }
+    });
+    EXPECT_EQ(skipping(1u), "a");
+    EXPECT_EQ(Pass(collection), "adb");
+
+    // A revived entry takes the flags it is given.
+    ASSERT_TRUE(collection.Remove(b));
+    ASSERT_TRUE(collection.Revive(b, 1, 0u));
+    EXPECT_EQ(skipping(1u), "ab");
+    ASSERT_TRUE(collection.Remove(a));
+    ASSERT_TRUE(collection.Revive(a, 0, 1u));
+    EXPECT_EQ(skipping(1u), "b");
+    EXPECT_EQ(collection.Find(a)->m_uFlags, 1u);
+    EXPECT_EQ(collection.Find(b)->m_uFlags, 0u);
+}

@@ -20,6 +20,8 @@
 #include "engine/main/ZrEngineMemoryAdapter.h"
 #include "platform/ZrPlatformFailure.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
+#include "rtti/ZrScriptManager.h"
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrEngineFilesLoader.h"
@@ -383,6 +385,15 @@ void ZrSceneFrameworkModule::StartUp()
 
 void ZrSceneFrameworkModule::ShutDown()
 {
+    // What the scripts held last (models and meshes a script made, was given or looked up, the cached scripts' too)
+    // waits in the script manager, which the core module ends after this one: it is destroyed now, while the engine
+    // and this module's statics it lives in still run.
+    if (ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance())
+        cache->FlushCache();
+    if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
+        scripts->CollectAllGarbage();
+        scripts->DestroyAllDeferred();
+    }
     for (u32 stop = 0; stop < STOP_COUNT; ++stop) {
         if (!s_apStops[stop])
             continue;

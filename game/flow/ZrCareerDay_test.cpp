@@ -366,7 +366,11 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         // The media room's radio and the audio console on its screen.
         "AudioConsole", "RadioGUI",
         // The camera's collision fades and the windbreak it fades.
-        "CollisionManager", "TrainingFence"};
+        "CollisionManager", "TrainingFence",
+        // The interactions of the grounds' people and the meeting's volumes by the main pitch.
+        "InteractionsManager", "Meeting_West_Host", "Meeting_West_Guest1", "Meeting_West_Guest2",
+        "Meeting_West_Guest3", "Meeting_East_Host", "Meeting_East_Guest1", "Meeting_East_Guest2",
+        "Meeting_East_Guest3"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
