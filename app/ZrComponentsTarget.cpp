@@ -163,8 +163,7 @@ bool ZrComponentsTarget::AttachComponent(ZrComponent* component, u32 priority)
     }
     // A component detached earlier and not yet dropped by a pass (swapped out and back within a frame, or within
     // the pass that runs the swap) takes its old entry again.
-    const u32 flags = component->OverridesUpdate() ? 0u : ENTRY_NO_UPDATE;
-    if (!m_kComponents.Revive(component, priority, flags) && !m_kComponents.Add(component, priority, flags)) {
+    if (!m_kComponents.Revive(component, priority) && !m_kComponents.Add(component, priority)) {
         ZR_LOG_ERROR("Cannot attach %s to %s\n", component->GetDebugName().CStr(), GetDebugName().CStr());
         return false;
     }
@@ -210,13 +209,11 @@ void ZrComponentsTarget::DetachAllComponents(bool bulk)
 
 void ZrComponentsTarget::UpdateComponents(ZrUpdateContext& context)
 {
-    m_kComponents.ForEachLive(
-        [&context](ZrObject* object) {
-            ZrComponent* component = AsComponent(object);
-            if (component->m_bRunning)
-                component->Update(context);
-        },
-        ENTRY_NO_UPDATE);
+    m_kComponents.ForEachLive([&context](ZrObject* object) {
+        ZrComponent* component = AsComponent(object);
+        if (component->m_bRunning)
+            component->Update(context);
+    });
 }
 
 void ZrComponentsTarget::PreUpdateComponents(ZrUpdateContext& context)

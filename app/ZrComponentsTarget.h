@@ -40,9 +40,6 @@ public:
         ComponentList m_kAddedComponents;
     };
 
-    // The entry flag of a component whose class leaves Update as the base's.
-    static constexpr u32 ENTRY_NO_UPDATE = 1u;
-
     ZrComponentsTarget() = default;
     ~ZrComponentsTarget() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -66,8 +63,7 @@ public:
     // Detaches every live component of the main array with the bulk flag, going on after failures, then empties the
     // main array. Components added in the current pass are not touched.
     void DetachAllComponents(bool bulk);
-    // One pass: Update on every live, running component whose class overrides it; the others (decided at
-    // attachment) are passed over without being touched.
+    // One pass: Update on every live, running component.
     void UpdateComponents(ZrUpdateContext& context);
     // PreUpdate on every live component of the main array that is running and pre-update enabled, in array order,
     // without merging, sorting or dropping.

@@ -65,31 +65,11 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 };
 
-// Keeps the base's Update (as path-finding and gomap components do); journals its attachments.
-class ZrTestSilentComponent : public ZrEntityComponent
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-
-    bool OnTargetAttach() override
-    {
-        ZrTestComponent::s_strJournal += std::string("A") + GetName().CStr();
-        return true;
-    }
-    bool OnTargetDetach(bool) override
-    {
-        ZrTestComponent::s_strJournal += std::string("D") + GetName().CStr();
-        return true;
-    }
-};
-
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestComponent, "ZrTestComponent", ZrEntityComponent, RTTI_MODULE_GAME, 700, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestDerivedComponent, "ZrTestDerivedComponent", ZrTestComponent, RTTI_MODULE_GAME, 701,
                              6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestLevelComponent, "ZrTestLevelComponent", ZrLevelComponent, RTTI_MODULE_GAME, 702, 6,
                              nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestSilentComponent, "ZrTestSilentComponent", ZrEntityComponent, RTTI_MODULE_GAME, 703,
-                             6, nullptr)
 
 namespace
 {
@@ -249,69 +229,6 @@ TEST_F(ZrComponentsTargetTest, RunningAndPreUpdateSwitches)
         target->PreUpdateComponents(m_kContext);
         EXPECT_EQ(ZrTestComponent::s_strJournal, r.preUpdateJournal);
     }
-}
-
-TEST_F(ZrComponentsTargetTest, OnlyComponentsWhoseClassOverridesUpdateAreUpdated)
-{
-    struct Row
-    {
-        ZrRefPtr<ZrComponent> component;
-        bool overrides;
-    };
-    const Row rows[] = {
-        {ZrRefPtr<ZrComponent>(new ZrComponent()), false},
-        {ZrRefPtr<ZrComponent>(new ZrEntityComponent()), false},
-        {ZrRefPtr<ZrComponent>(new ZrLevelComponent()), false},
-        {ZrRefPtr<ZrComponent>(new ZrTestSilentComponent()), false},
-        {ZrRefPtr<ZrComponent>(new ZrTestComponent()), true},
-        {ZrRefPtr<ZrComponent>(new ZrTestDerivedComponent()), true},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(r.component->OverridesUpdate(), r.overrides) << r.component->GetRtti()->GetName();
-
-    ZrRefPtr<ZrTestComponent> a = Make("a");
-    ZrRefPtr<ZrTestSilentComponent> s = Make<ZrTestSilentComponent>("s");
-    ZrRefPtr<ZrTestDerivedComponent> b = Make<ZrTestDerivedComponent>("b");
-    ZrRefPtr<ZrTestSilentComponent> t = Make<ZrTestSilentComponent>("t");
-    ZrRefPtr<ZrTestComponent> n = Make("n");
-    ASSERT_TRUE(m_kTarget->AttachComponent(a.Get(), 0));
-    ASSERT_TRUE(m_kTarget->AttachComponent(s.Get(), 1));
-    ASSERT_TRUE(m_kTarget->AttachComponent(b.Get(), 2));
-    auto flagsOf = [this](ZrComponent* component) {
-        const ZrPriorityCollection::Entry* entry = m_kTarget->GetComponents().Find(component);
-        return entry ? entry->m_uFlags : 0xFFFFFFFFu;
-    };
-    EXPECT_EQ(flagsOf(a.Get()), 0u);
-    EXPECT_EQ(flagsOf(s.Get()), ZrComponentsTarget::ENTRY_NO_UPDATE);
-    EXPECT_EQ(flagsOf(b.Get()), 0u);
-    EXPECT_EQ(Pass(), "UaUb");
-
-    // Within a pass: a silent one leaves, another comes, an updating one comes (first called next pass), and b
-    // leaves and comes back into its old entry.
-    a->m_kOnUpdate = [&] {
-        EXPECT_TRUE(m_kTarget->DetachComponent(s.Get()));
-        EXPECT_TRUE(m_kTarget->AttachComponent(t.Get(), 1));
-        EXPECT_TRUE(m_kTarget->AttachComponent(n.Get(), 1));
-        EXPECT_TRUE(m_kTarget->DetachComponent(b.Get()));
-        EXPECT_TRUE(m_kTarget->AttachComponent(b.Get(), 2));
-        a->m_kOnUpdate = nullptr;
-    };
-    EXPECT_EQ(Pass(), "UaDsAtAnDbAbUb");
-    EXPECT_EQ(m_kTarget->GetComponents().Size(), 4u);
-    EXPECT_EQ(s->GetRefCount(), 1);
-    EXPECT_EQ(flagsOf(t.Get()), ZrComponentsTarget::ENTRY_NO_UPDATE);
-    EXPECT_EQ(flagsOf(n.Get()), 0u);
-    EXPECT_EQ(flagsOf(b.Get()), 0u);
-    EXPECT_EQ(Pass(), "UaUnUb");
-
-    // A silent one swapped out and back between passes takes its entry again, still passed over; a stopped
-    // updating one is skipped as before.
-    ASSERT_TRUE(m_kTarget->DetachComponent(t.Get()));
-    ASSERT_TRUE(m_kTarget->AttachComponent(t.Get(), 0));
-    EXPECT_EQ(flagsOf(t.Get()), ZrComponentsTarget::ENTRY_NO_UPDATE);
-    n->SetRunning(false);
-    EXPECT_EQ(Pass(), "UaUb");
-    EXPECT_EQ(m_kTarget->GetComponents().Size(), 4u);
 }
 
 TEST_F(ZrComponentsTargetTest, LookupsByNameAndClass)

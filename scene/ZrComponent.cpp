@@ -8,10 +8,6 @@
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneClassIndex.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
 namespace
 {
 // Creatable classes cannot be copied or assigned through their descriptor; abstract ones cannot be created either.
@@ -57,56 +53,6 @@ bool ZrInteractiveObject::ReceiveLabel(ZrLabel8 label)
 {
     ZrLabelEvent event(label);
     return ReceiveLabelEvent(event);
-}
-
-namespace
-{
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define ZR_COMPONENT_READS_UPDATE_SLOT 1
-// The Itanium C++ ABI: a pointer to a virtual member holds one plus the byte offset of its slot in the virtual
-// table, and an object's table holds the final overrider in that slot.
-void* ReadUpdateSlot(const ZrComponent* component)
-{
-    using Method = void (ZrComponent::*)(ZrUpdateContext&);
-    struct Raw
-    {
-        uintptr_t m_uPointer;
-        ptrdiff_t m_iAdjustment;
-    };
-    static_assert(sizeof(Method) == sizeof(Raw), "a pointer to member is two words");
-    Method method = &ZrComponent::Update;
-    Raw raw;
-    std::memcpy(&raw, &method, sizeof(raw));
-    if (!(raw.m_uPointer & 1u))
-        return nullptr;
-    void* const* table = nullptr;
-    std::memcpy(&table, static_cast<const void*>(component), sizeof(table));
-    return table[(raw.m_uPointer - 1u) / sizeof(void*)];
-}
-
-// This class's own Update, as its table holds it.
-void* s_pBaseUpdate = nullptr;
-#endif
-} // namespace
-
-ZrComponent::ZrComponent()
-{
-#ifdef ZR_COMPONENT_READS_UPDATE_SLOT
-    // While this constructor runs, the object's table is this class's.
-    static const bool s_bRead = (s_pBaseUpdate = ReadUpdateSlot(this), true);
-    (void)s_bRead;
-#endif
-}
-
-bool ZrComponent::OverridesUpdate() const
-{
-#ifdef ZR_COMPONENT_READS_UPDATE_SLOT
-    void* slot = ReadUpdateSlot(this);
-    return !slot || !s_pBaseUpdate || slot != s_pBaseUpdate;
-#else
-    // Elsewhere every component counts as updating, as before.
-    return true;
-#endif
 }
 
 void ZrComponent::Update(ZrUpdateContext&) {}

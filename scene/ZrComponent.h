@@ -37,14 +37,10 @@ public:
 class ZrComponent : public ZrInteractiveObject
 {
 public:
-    ZrComponent();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     // Once per update step while live and running.
     virtual void Update(ZrUpdateContext& context);
-    // Whether the object's class, or one between it and this one, overrides Update: read from the object's virtual
-    // table, so that a target decides once, at attachment, to pass over a component whose update does nothing.
-    bool OverridesUpdate() const;
     // Components of a level only, before the level's activities; needs running and pre-update enabled.
     virtual void PreUpdate(ZrUpdateContext& context);
     // The owning entity enters (leaves) the world; results are not used.

@@ -72,7 +72,7 @@ const ZrPriorityCollection::Entry* ZrPriorityCollection::Find(const ZrObject* ob
     return const_cast<ZrPriorityCollection*>(this)->Find(object);
 }
 
-bool ZrPriorityCollection::Add(ZrObject* object, u32 priority, u32 flags)
+bool ZrPriorityCollection::Add(ZrObject* object, u32 priority)
 {
     ZR_ASSERT(object != nullptr);
     ZR_ASSERT(priority <= MAX_PRIORITY);
@@ -81,7 +81,7 @@ bool ZrPriorityCollection::Add(ZrObject* object, u32 priority, u32 flags)
         return false;
     }
     ZrRefObjectShutdown::AddRef(object);
-    Entry entry = {object, (priority << PRIORITY_SHIFT) | STATE_LIVE, flags};
+    Entry entry = {object, (priority << PRIORITY_SHIFT) | STATE_LIVE};
     if (m_bIterating)
         Append(m_pPending, m_uPendingCount, m_uPendingCapacity, entry);
     else
@@ -102,7 +102,7 @@ bool ZrPriorityCollection::Remove(ZrObject* object)
     return true;
 }
 
-bool ZrPriorityCollection::Revive(ZrObject* object, u32 priority, u32 flags)
+bool ZrPriorityCollection::Revive(ZrObject* object, u32 priority)
 {
     ZR_ASSERT(priority <= MAX_PRIORITY);
     Entry* entry = object ? FindAny(object) : nullptr;
@@ -110,7 +110,6 @@ bool ZrPriorityCollection::Revive(ZrObject* object, u32 priority, u32 flags)
         return false;
     // The entry kept its reference while it waited to be dropped: it is the collection's again.
     entry->m_uWord = (priority << PRIORITY_SHIFT) | STATE_LIVE;
-    entry->m_uFlags = flags;
     m_bNeedsSort = true;
     return true;
 }

@@ -18,13 +18,11 @@ public:
     static constexpr u32 PRIORITY_SHIFT = 2;
     static constexpr u32 MAX_PRIORITY = 0x3FFFFFFFu;
 
-    // The entry holds one reference of its object. Word: priority << 2 | state. Flags: the owner's own bits, fixed
-    // when the entry is made (a pass may skip entries by them without touching their objects).
+    // The entry holds one reference of its object. Word: priority << 2 | state.
     struct Entry
     {
         ZrObject* m_pObject;
         u32 m_uWord;
-        u32 m_uFlags = 0;
 
         u32 GetPriority() const { return m_uWord >> PRIORITY_SHIFT; }
         u32 GetState() const { return m_uWord & STATE_MASK; }
@@ -38,12 +36,12 @@ public:
 
     // False with "Cannot add %s because it is alread in this collection\n" when the object has an entry in either
     // array, also one awaiting removal. During a pass the new entry waits for the pass's end.
-    bool Add(ZrObject* object, u32 priority, u32 flags = 0);
+    bool Add(ZrObject* object, u32 priority);
     // Marks the object's live entry; a pass drops it. False with "Cannot find %s\n" when there is none.
     bool Remove(ZrObject* object);
     // The object's entry awaiting removal is live again with the priority (an object removed and wanted back before
-    // a pass dropped it), with the flags; false, silently, when it has no such entry.
-    bool Revive(ZrObject* object, u32 priority, u32 flags = 0);
+    // a pass dropped it); false, silently, when it has no such entry.
+    bool Revive(ZrObject* object, u32 priority);
     bool SetPriority(ZrObject* object, u32 priority);
     bool GetPriority(const ZrObject* object, u32* priority) const;
     // The live entry of object, main array first; null when none.
@@ -54,14 +52,13 @@ public:
 
     // One pass: call(ZrObject*) for every live entry in ascending priority. Objects added by the calls are first
     // called by the next pass; objects removed by them are not called again and are dropped when the pass ends.
-    // Entries with any of skipFlags are passed over, their objects untouched; the pass ends as any other.
     template <class Call>
-    void ForEachLive(Call&& call, u32 skipFlags = 0)
+    void ForEachLive(Call&& call)
     {
         BeginPass();
         for (u32 i = 0; i < m_uMainCount; ++i) {
             const Entry& entry = m_pMain[i];
-            if (entry.IsLive() && !(entry.m_uFlags & skipFlags))
+            if (entry.IsLive())
                 call(entry.m_pObject);
         }
         EndPass();
