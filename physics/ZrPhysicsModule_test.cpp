@@ -62,6 +62,16 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         {PHYSICS_CLASS_ZrPhysicsShape_ShapeFlag, "ZrPhysicsShape::ShapeFlag"},
         {PHYSICS_CLASS_ZrPhysicsContactPair_ContactFlag, "ZrPhysicsContactPair::ContactFlag"},
         {PHYSICS_CLASS_ZrPhysicsLevelAttachHelper, "ZrPhysicsLevelAttachHelper"},
+        {PHYSICS_CLASS_ZrPhysicsManagerParametersComponent_Descriptor, "ZrPhysicsManagerParametersComponent::Descriptor"},
+        {PHYSICS_CLASS_ZrPhysicsSceneComponent_Descriptor, "ZrPhysicsSceneComponent::Descriptor"},
+        {PHYSICS_CLASS_ZrPhysicsCloth_Descriptor, "ZrPhysicsCloth::Descriptor"},
+        {PHYSICS_CLASS_ZrPhysicsCloth_ClothFlag, "ZrPhysicsCloth::ClothFlag"},
+        {PHYSICS_CLASS_ZrPhysicsSceneComponent, "ZrPhysicsSceneComponent"},
+        {PHYSICS_CLASS_ZrPhysicsEventsListenerComponent, "ZrPhysicsEventsListenerComponent"},
+        {PHYSICS_CLASS_ZrPhysicsCloth, "ZrPhysicsCloth"},
+        {PHYSICS_CLASS_ZrPhysicsEventsListenerComponent_Descriptor, "ZrPhysicsEventsListenerComponent::Descriptor"},
+        {PHYSICS_CLASS_ZrPhysicsManagerParametersComponent, "ZrPhysicsManagerParametersComponent"},
+        {PHYSICS_CLASS_ZrPhysicsUtils, "ZrPhysicsUtils"},
     };
     std::set<u32> seen;
     for (const auto& c : classes) {
@@ -72,6 +82,9 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
         EXPECT_EQ(byName->GetTypeId(), id) << c.m_pName;
         EXPECT_EQ(ZrRttiManager::GetRttiById(id), byName) << c.m_pName;
     }
+    EXPECT_EQ(seen.size(), size_t(PHYSICS_CLASS_COUNT)) << "every class of the module";
+    EXPECT_EQ(*seen.begin(), 1u);
+    EXPECT_EQ(*seen.rbegin(), u32(PHYSICS_CLASS_COUNT));
     EXPECT_EQ(PHYSICS_CLASS_ZrPhysicsActor, 0x11u) << "type id 0x0A001100";
     EXPECT_EQ(PHYSICS_CLASS_COUNT, 53u);
     const ZrRttiGenericClass* actor = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysXStreamActor"));
@@ -80,6 +93,25 @@ TEST(ZrPhysicsModuleTest, EveryLandedClassHasItsFixedIndexAndTypeId)
     const ZrRttiGenericClass* runtime = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsActor"));
     ASSERT_TRUE(runtime);
     EXPECT_EQ(runtime->GetParent(), ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsObject")));
+    const struct
+    {
+        const char* m_pClass;
+        const char* m_pParent;
+    } parents[] = {
+        {"ZrPhysicsSceneComponent", "ZrLevelComponent"},
+        {"ZrPhysicsSceneComponent::Descriptor", "ZrDescriptor"},
+        {"ZrPhysicsManagerParametersComponent", "ZrComponent"},
+        {"ZrPhysicsManagerParametersComponent::Descriptor", "ZrDescriptor"},
+        {"ZrPhysicsEventsListenerComponent", "ZrComponent"},
+        {"ZrPhysicsEventsListenerComponent::Descriptor", "ZrDescriptor"},
+        {"ZrPhysicsCloth", "ZrPhysicsObject"},
+        {"ZrPhysicsCloth::Descriptor", "ZrPhysicsObject::Descriptor"},
+    };
+    for (const auto& row : parents) {
+        const ZrRttiGenericClass* type = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(row.m_pClass));
+        ASSERT_TRUE(type) << row.m_pClass;
+        EXPECT_EQ(type->GetParent(), ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(row.m_pParent))) << row.m_pClass;
+    }
     // Registered only: a level attach helper whose class record makes nothing.
     ZrRttiGenericClass* helper = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsLevelAttachHelper"));
     ASSERT_TRUE(helper);

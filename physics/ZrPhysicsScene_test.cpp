@@ -20,13 +20,19 @@
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsActorTransformHandler.h"
+#include "physics/ZrPhysicsCloth.h"
 #include "physics/ZrPhysicsContactPair.h"
+#include "physics/ZrPhysicsEventsListenerComponent.h"
 #include "physics/ZrPhysicsManager.h"
+#include "physics/ZrPhysicsManagerParametersComponent.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsObjectsComponent.h"
+#include "physics/ZrPhysicsSceneComponent.h"
+#include "physics/ZrPhysicsUtils.h"
 #include "physics/ZrPhysicsShape.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrLogCapture.h"
@@ -38,6 +44,7 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
+#include "scene/ZrUpdateContext.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
@@ -1703,12 +1710,13 @@ TEST_F(ZrPhysicsSceneTest, ScriptsReachTheScenesActorsAndShapesMethodsAndTheirFl
          {"GetTargetEntity", "SetTargetEntity", "GetTargetEntityNode", "SetTargetEntityNode", "IsSource",
           "SetSource", "IsDestination", "SetDestination"}},
         {"ZrPhysicsShape",
-         {"GetPhysicsActor", "GetCollisionGroup", "SetCollisionGroup", "IsShapeFlagSet", "SetShapeFlag",
+         {"GetPhysicsActor", "GetName", "SetName", "GetCollisionGroup", "SetCollisionGroup", "IsShapeFlagSet", "SetShapeFlag",
           "GetSkinWidth", "SetSkinWidth", "GetLocalTransform", "SetLocalTransform", "GetLocalTranslation",
           "SetLocalTranslation", "GetLocalRotation", "SetLocalRotation", "GetWorldExtents"}},
         {"ZrPhysicsBoxShape", {"GetDimensions", "SetDimensions", "GetWorldObb"}},
         {"ZrPhysicsSphereShape", {"GetRadius", "SetRadius"}},
         {"ZrPhysicsCapsuleShape", {"SetDimensions", "GetRadius", "SetRadius", "GetHeight", "SetHeight"}},
+        {"ZrPhysicsPlaneShape", {"GetPlane", "SetPlane"}},
     };
     for (const auto& surface : surfaces) {
         const ZrRttiGenericClass* type = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(surface.m_pClass));
@@ -1773,4 +1781,199 @@ TEST_F(ZrPhysicsSceneTest, ScriptsReachTheScenesActorsAndShapesMethodsAndTheirFl
     EXPECT_FLOAT_EQ(step, 1.0f / 60.0f);
     EXPECT_EQ(iterations, 8u);
     EXPECT_TRUE(fixed);
+}
+
+TEST_F(ZrPhysicsSceneTest, ScriptsSetAPlaneShapesPlaneAndNameBeforeAndAfterCreation)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), false);
+    ASSERT_TRUE(scene);
+    ZrPhysicsActor* pitch = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObjectByName(ZrString8("Pitch")));
+    ASSERT_TRUE(pitch);
+    auto* ground = ZrRttiKindCast<ZrPhysicsPlaneShape>(pitch->GetPhysicsShape(0));
+    ASSERT_TRUE(ground);
+    const NxPlaneShapeDesc& file = static_cast<const NxPlaneShapeDesc&>(*ground->GetStreamShape()->GetDesc());
+    const char* fileName = file.name;
+    const f32 fileD = file.d;
+    const NxPlaneShapeDesc& own = static_cast<const NxPlaneShapeDesc&>(*ground->GetDesc());
+    ZrRttiArg args[1], result;
+
+    // Before creation: the shape's own description takes the plane and the name.
+    ZrPlane raised(ZrVec3(0.0f, 0.0f, 1.0f), 0.5f);
+    args[0].Set<ZrPlane*>(ZrRttiType<ZrPlane*>::Get(), &raised);
+    ASSERT_TRUE(CallScript(ground, "SetPlane", args, 1, nullptr));
+    EXPECT_EQ(own.d, 0.5f);
+    ASSERT_TRUE(CallScript(ground, "GetPlane", nullptr, 0, &result));
+    const ZrPlane* read = static_cast<const ZrPlane*>(ZrRttiArg::GetData(&result));
+    EXPECT_EQ(read->m_fConstant, 0.5f);
+    EXPECT_EQ(read->m_vNormal.m_fZ, 1.0f);
+    ZrString8 turf("Turf");
+    args[0].Set<ZrString8*>(ZrRttiType<ZrString8*>::Get(), &turf);
+    ASSERT_TRUE(CallScript(ground, "SetName", args, 1, nullptr));
+    EXPECT_STREQ(ground->GetName().CStr(), "Turf");
+    ASSERT_TRUE(own.name);
+    EXPECT_STREQ(own.name, "Turf");
+    EXPECT_EQ(own.name, ground->GetName().CStr()) << "the description points at the stored text";
+    EXPECT_EQ(file.name, fileName) << "the file's description is not edited";
+    EXPECT_EQ(file.d, fileD);
+
+    // Created from that description; afterwards the SDK shape takes both, and the plane also stays in the
+    // description for the next creation.
+    ASSERT_TRUE(scene->Initialize());
+    ASSERT_TRUE(ground->GetNxShape());
+    EXPECT_STREQ(ground->GetNxShape()->GetName(), "Turf");
+    EXPECT_STREQ(ground->GetName().CStr(), "Turf");
+    EXPECT_EQ(ground->GetNxShape()->GetPlane().d, 0.5f);
+    ZrString8 grass("Grass");
+    args[0].Set<ZrString8*>(ZrRttiType<ZrString8*>::Get(), &grass);
+    ASSERT_TRUE(CallScript(ground, "SetName", args, 1, nullptr));
+    EXPECT_STREQ(ground->GetNxShape()->GetName(), "Grass");
+    ASSERT_TRUE(CallScript(ground, "GetName", nullptr, 0, &result));
+    EXPECT_STREQ((*static_cast<const ZrString8**>(ZrRttiArg::GetData(&result)))->CStr(), "Grass");
+    ZrPlane higher(ZrVec3(0.0f, 0.0f, 1.0f), 1.0f);
+    args[0].Set<ZrPlane*>(ZrRttiType<ZrPlane*>::Get(), &higher);
+    ASSERT_TRUE(CallScript(ground, "SetPlane", args, 1, nullptr));
+    ASSERT_TRUE(CallScript(ground, "GetPlane", nullptr, 0, &result));
+    EXPECT_EQ(static_cast<const ZrPlane*>(ZrRttiArg::GetData(&result))->m_fConstant, 1.0f);
+    EXPECT_EQ(ground->GetNxShape()->GetPlane().d, 1.0f);
+    EXPECT_EQ(own.d, 1.0f);
+    // A plane without a normal is refused by the SDK shape and kept nowhere.
+    ZrPlane flat(ZrVec3(0.0f, 0.0f, 0.0f), 2.0f);
+    args[0].Set<ZrPlane*>(ZrRttiType<ZrPlane*>::Get(), &flat);
+    ASSERT_TRUE(CallScript(ground, "SetPlane", args, 1, nullptr));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot set the plane of"), 1u);
+    EXPECT_EQ(ground->GetNxShape()->GetPlane().d, 1.0f);
+    EXPECT_EQ(own.d, 1.0f);
+    EXPECT_EQ(file.d, fileD);
+
+    // Released and created again: the plane edited while the shape lived survives.
+    ASSERT_TRUE(scene->Deinitialize());
+    EXPECT_EQ(ground->GetNxShape(), nullptr);
+    ASSERT_TRUE(scene->Initialize());
+    ASSERT_TRUE(ground->GetNxShape());
+    EXPECT_EQ(ground->GetNxShape()->GetPlane().d, 1.0f);
+    EXPECT_STREQ(ground->GetNxShape()->GetName(), "Grass") << "and the name the script gave it";
+}
+
+TEST_F(ZrPhysicsHandlerTest, TheParametersComponentLoadsTheFilesParametersOnlyOnceAManagerExists)
+{
+    ZrMemoryXmlFiles files;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"Parameters.xml", GeneratedText("Parameters.xml"));
+    ZrRefPtr<ZrPhysicsManagerParametersComponent> component = new ZrPhysicsManagerParametersComponent;
+    ZrRefPtr<ZrDescriptor> made;
+    component->CreateDescriptor(made);
+    auto* descriptor = ZrRttiKindCast<ZrPhysicsManagerParametersComponent::Descriptor>(made.Get());
+    ASSERT_TRUE(descriptor);
+    descriptor->SetNxuStreamPath(ZrPath(u"Physics/Parameters.xml"));
+    NxPhysicsSDK* sdk = ZrPhysicsManager::Get()->GetSdk();
+    ASSERT_TRUE(sdk->SetParameter(NX_SKIN_WIDTH, 0.05f));
+    RecordingContext context;
+    EXPECT_TRUE(component->StreamInit(descriptor, &context)) << context.GetErrorText().CStr();
+    EXPECT_FLOAT_EQ(sdk->GetParameter(NX_SKIN_WIDTH), 0.01f);
+    EXPECT_FALSE(component->IsRunning()) << "never updated";
+
+    ZrRefPtr<ZrPhysicsManagerParametersComponent> missing = new ZrPhysicsManagerParametersComponent;
+    descriptor->SetNxuStreamPath(ZrPath(u"Physics/NoSuchParameters.xml"));
+    EXPECT_FALSE(missing->StreamInit(descriptor, &context));
+    EXPECT_STREQ(context.GetErrorText().CStr(), "Cannot read the physics file Physics\\NoSuchParameters.xml");
+
+    m_spScene = nullptr;
+    ZrPhysicsManager::Destroy();
+    ZrRefPtr<ZrPhysicsManagerParametersComponent> early = new ZrPhysicsManagerParametersComponent;
+    descriptor->SetNxuStreamPath(ZrPath(u"Physics/Parameters.xml"));
+    EXPECT_FALSE(early->StreamInit(descriptor, &context));
+    EXPECT_STREQ(context.GetErrorText().CStr(), "ZrPhysicsManager has not been initialized");
+    ASSERT_TRUE(ZrPhysicsManager::Create());
+}
+
+TEST_F(ZrPhysicsSceneTest, TheSceneComponentListenerClothAndUtilitiesStartInTheirLeastForm)
+{
+    // A scene component without a scene: running with pre-update, an update does nothing, attaching fails and a
+    // detach answers false (the level's detach still runs).
+    ZrRefPtr<ZrPhysicsSceneComponent> component = new ZrPhysicsSceneComponent;
+    EXPECT_FALSE(component->GetPhysicsScene());
+    EXPECT_TRUE(component->IsRunning());
+    EXPECT_TRUE(component->IsPreUpdateEnabled());
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(1.0f / 60.0f);
+    component->Update(context);
+    EXPECT_FALSE(component->OnTargetAttach());
+    EXPECT_FALSE(component->OnTargetDetach(false));
+    ZrRefPtr<ZrDescriptor> made;
+    component->CreateDescriptor(made);
+    auto* sceneDescriptor = ZrRttiKindCast<ZrPhysicsSceneComponent::Descriptor>(made.Get());
+    ASSERT_TRUE(sceneDescriptor);
+    EXPECT_FALSE(sceneDescriptor->GetDebugRenderEnabled());
+    sceneDescriptor->SetNumPhysicsObject(2);
+    sceneDescriptor->SetPhysicsObject(1, ZrString8("Posts01"));
+    sceneDescriptor->SetPhysicsObject(2, ZrString8("Outside"));
+    EXPECT_EQ(sceneDescriptor->GetNumPhysicsObject(), 2u);
+    EXPECT_TRUE(sceneDescriptor->GetPhysicsObject(0).IsEmpty()) << "new entries are empty";
+    EXPECT_STREQ(sceneDescriptor->GetPhysicsObject(1).CStr(), "Posts01");
+    EXPECT_TRUE(sceneDescriptor->GetPhysicsObject(2).IsEmpty());
+
+    // A listener keeps what it is given and is never updated once initialised; its scene name is its one link.
+    ZrRefPtr<ZrPhysicsEventsListenerComponent> listener = new ZrPhysicsEventsListenerComponent;
+    listener->CreateDescriptor(made);
+    auto* listenerDescriptor = ZrRttiKindCast<ZrPhysicsEventsListenerComponent::Descriptor>(made.Get());
+    ASSERT_TRUE(listenerDescriptor);
+    listenerDescriptor->Prop_SetPhysicsSceneName(ZrString8());
+    ASSERT_EQ(listenerDescriptor->m_kLinkNames.size(), 1u) << "an empty name too";
+    listenerDescriptor->Prop_SetPhysicsSceneName(ZrString8("Stadium"));
+    ASSERT_EQ(listenerDescriptor->m_kLinkNames.size(), 1u);
+    EXPECT_STREQ(listenerDescriptor->m_kLinkNames[0].CStr(), "Stadium");
+    listenerDescriptor->Prop_SetOnContactFunctionName(ZrString8("OnContact"));
+    EXPECT_TRUE(listener->StreamInit(listenerDescriptor, nullptr));
+    EXPECT_FALSE(listener->IsRunning());
+    EXPECT_STREQ(listener->GetOnContactFunctionName().CStr(), "OnContact");
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), false);
+    ASSERT_TRUE(scene);
+    listener->SetPhysicsScene(scene.Get());
+    EXPECT_EQ(listener->GetPhysicsScene(), scene.Get());
+    listener->SetPhysicsScene(nullptr);
+    EXPECT_FALSE(listener->GetPhysicsScene());
+
+    // A cloth from its class record, unbound: no flags, never asleep; its descriptor's target is one name or none.
+    void* created = nullptr;
+    ZrRttiGenericClass* clothClass = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsCloth"));
+    ASSERT_TRUE(clothClass && clothClass->Create(&created) && created);
+    ZrRefPtr<ZrPhysicsCloth> cloth = static_cast<ZrPhysicsCloth*>(created);
+    EXPECT_FALSE(cloth->IsClothFlagSet(ZrPhysicsCloth::CF_GRAVITY));
+    EXPECT_FALSE(cloth->IsSleeping());
+    EXPECT_TRUE(cloth->InitializePhysicsData());
+    cloth->CreateDescriptor(made);
+    auto* clothDescriptor = ZrRttiKindCast<ZrPhysicsCloth::Descriptor>(made.Get());
+    ASSERT_TRUE(clothDescriptor);
+    clothDescriptor->SetTargetEntity(ZrString8("Net"));
+    EXPECT_STREQ(clothDescriptor->GetTargetEntity().CStr(), "Net");
+    clothDescriptor->SetTargetEntity(ZrString8());
+    EXPECT_TRUE(clothDescriptor->m_kTargetEntity.empty());
+    EXPECT_EQ(ConstantValue(ZrRttiType<ZrPhysicsCloth::ClothFlag>::Get(), "CF_GRAVITY"), 0x20);
+    EXPECT_EQ(ConstantValue(ZrRttiType<ZrPhysicsCloth::ClothFlag>::Get(), "CF_ADHERE"), 0x40000);
+    // Bound to the fixture's cloth: its own copy takes the edits, the file's stays.
+    ZrRefPtr<ZrPhysXStream> clothFile = ZrLoadPhysicsTestFile(BTV_PHYSX_FIXTURES_DIR, "Cloth.xml");
+    ZrPhysXStreamScene* corner = clothFile->FindScene(ZrString8("Corner"));
+    ASSERT_TRUE(corner);
+    ZrPhysXStreamCloth* flag = corner->FindCloth(ZrString8("Flag"));
+    ASSERT_TRUE(flag);
+    cloth->BindStreamCloth(flag);
+    EXPECT_TRUE(cloth->IsClothFlagSet(ZrPhysicsCloth::CF_GRAVITY)) << "gravity by default";
+    cloth->SetClothFlag(ZrPhysicsCloth::CF_GRAVITY, false);
+    EXPECT_FALSE(cloth->IsClothFlagSet(ZrPhysicsCloth::CF_GRAVITY));
+    EXPECT_EQ(cloth->GetDesc()->flags & 0x20u, 0u);
+    cloth->SetCollisionGroup(5);
+    EXPECT_EQ(cloth->GetCollisionGroup(), 5u);
+    EXPECT_EQ(flag->GetDesc()->flags, 0x20u);
+    EXPECT_EQ(flag->GetDesc()->collisionGroup, 0u);
+
+    // The utilities move a single physics object; without a scene they fail.
+    ZrRefPtr<ZrPhysicsObject> pitch = scene->GetPhysicsObjectByName(ZrString8("Pitch"));
+    ASSERT_TRUE(pitch);
+    const u32 count = scene->GetPhysicsObjectCount();
+    EXPECT_FALSE(ZrPhysicsUtils::AttachPhysicsObjects(pitch.Get(), nullptr));
+    EXPECT_TRUE(ZrPhysicsUtils::DetachPhysicsObjects(pitch.Get(), scene.Get()));
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), count - 1);
+    EXPECT_FALSE(pitch->GetPhysicsScene());
+    EXPECT_TRUE(ZrPhysicsUtils::AttachPhysicsObjects(pitch.Get(), scene.Get()));
+    EXPECT_EQ(pitch->GetPhysicsScene(), scene.Get());
 }

@@ -9,6 +9,7 @@
 #include "physics/ZrPhysicsScene.h"
 #include "physics/ZrPhysicsActor.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
 namespace
@@ -56,6 +57,8 @@ void BuildPhysicsShape(ZrRttiGenericClass* type)
 {
     using S = ZrPhysicsShape;
     ZrRttiRegisterMethod<S, &S::GetPhysicsActor>(type, "GetPhysicsActor");
+    ZrRttiRegisterMethod<S, &S::GetName>(type, "GetName");
+    ZrRttiRegisterMethod<S, &S::SetName>(type, "SetName");
     ZrRttiRegisterMethod<S, &S::GetCollisionGroup>(type, "GetCollisionGroup");
     ZrRttiRegisterMethod<S, &S::SetCollisionGroup>(type, "SetCollisionGroup");
     ZrRttiRegisterMethod<S, &S::IsShapeFlagSet>(type, "IsShapeFlagSet");
@@ -97,6 +100,13 @@ void BuildCapsuleShape(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<S, &S::GetHeight>(type, "GetHeight");
     ZrRttiRegisterMethod<S, &S::SetHeight>(type, "SetHeight");
 }
+
+void BuildPlaneShape(ZrRttiGenericClass* type)
+{
+    using S = ZrPhysicsPlaneShape;
+    ZrRttiRegisterMethod<S, &S::GetPlane>(type, "GetPlane");
+    ZrRttiRegisterMethod<S, &S::SetPlane>(type, "SetPlane");
+}
 } // namespace
 
 ZrRttiGenericType* ZrRttiType<ZrPhysicsShape::ShapeFlag>::Get()
@@ -113,7 +123,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsSphereShape, "ZrPhysicsSphereShape", ZrPhy
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsCapsuleShape, "ZrPhysicsCapsuleShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsCapsuleShape, SHAPE_FLAGS, BuildCapsuleShape)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsPlaneShape, "ZrPhysicsPlaneShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
-                             PHYSICS_CLASS_ZrPhysicsPlaneShape, SHAPE_FLAGS, nullptr)
+                             PHYSICS_CLASS_ZrPhysicsPlaneShape, SHAPE_FLAGS, BuildPlaneShape)
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysicsConvexShape, "ZrPhysicsConvexShape", ZrPhysicsShape, RTTI_MODULE_PHYSICS,
                              PHYSICS_CLASS_ZrPhysicsConvexShape, SHAPE_FLAGS, nullptr)
@@ -186,10 +196,24 @@ ZrRefPtr<ZrPhysicsShape> ZrPhysXStreamTriangleMeshShape::CreateShape()
     return ZrRefPtr<ZrPhysicsShape>(new ZrPhysicsTriangleMeshShape(this));
 }
 
+void ZrPhysicsShape::SetName(const ZrString8& name)
+{
+    ZrObject::SetName(name);
+    // The SDK shape takes the stored text; the description always points at it too, so that it never keeps the
+    // text of a replaced name and a creation after a release keeps the name.
+    if (m_pNxShape)
+        m_pNxShape->SetName(m_strName.CStr());
+    if (m_pDesc)
+        m_pDesc->name = m_strName.CStr();
+}
+
 void ZrPhysicsShape::SetNxShape(NxShape* shape)
 {
     if (shape) {
-        SetName(ZrString8(shape->GetName()));
+        const bool named = m_pDesc && !m_strName.IsEmpty() && m_pDesc->name == m_strName.CStr();
+        ZrObject::SetName(ZrString8(shape->GetName()));
+        if (named)
+            m_pDesc->name = m_strName.CStr();
         shape->userData = this;
     }
     m_pNxShape = shape;
@@ -392,10 +416,12 @@ void ZrPhysicsPlaneShape::SetPlane(const ZrPlane& plane)
         NxPlane made;
         made.normal = ZrPhysXTypes::ToNxVec3(plane.m_vNormal);
         made.d = plane.m_fConstant;
-        if (!GetNxShape()->SetPlane(made))
+        if (!GetNxShape()->SetPlane(made)) {
             ZR_LOG_ERROR("Cannot set the plane of %s\n", GetDebugName().CStr());
-        return;
+            return;
+        }
     }
+    // Also the description, like the box's dimensions: the next creation keeps the edit.
     NxPlaneShapeDesc& desc = static_cast<NxPlaneShapeDesc&>(*GetDesc());
     desc.normal = ZrPhysXTypes::ToNxVec3(plane.m_vNormal);
     desc.d = plane.m_fConstant;

@@ -63,6 +63,10 @@ public:
     // Binds the SDK shape (taking its name and pointing its user data here) or unbinds it (null).
     void SetNxShape(NxShape* shape);
 
+    // Stores the name, then names the SDK shape, or the description before it exists, by the stored text.
+    void SetName(const ZrString8& name);
+    const ZrString8& GetName() const { return ZrObject::GetName(); }
+
     u16 GetCollisionGroup() const;
     void SetCollisionGroup(u16 group);
     // Without an SDK shape, true only when every bit of the flag is set.

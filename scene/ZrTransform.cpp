@@ -47,12 +47,19 @@ void BuildBoundingSphere(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<S, &S::GetRadius>(type, "GetRadius");
     ZrRttiRegisterMethod<S, &S::SetRadius>(type, "SetRadius");
 }
+
+void BuildPlane(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterField(type, "m_vNormal", &ZrPlane::m_vNormal);
+    ZrRttiRegisterField(type, "m_fConstant", &ZrPlane::m_fConstant);
+}
 } // namespace
 
 ZR_RTTI_DEFINE_CLASS(ZrTransform, "ZrTransform", ZrRttiObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrTransform, 0,
                      BuildTransform)
 ZR_RTTI_DEFINE_CLASS(ZrBoundingSphere, "ZrBoundingSphere", ZrRttiObject, RTTI_MODULE_ENGINE,
                      CLASS_INDEX_ZrBoundingSphere, 0, BuildBoundingSphere)
+ZR_RTTI_DEFINE_CLASS(ZrPlane, "ZrPlane", ZrRttiObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrPlane, 0, BuildPlane)
 
 ZrTransform ZrTransform::FromEngine(const EnTransform& engine)
 {

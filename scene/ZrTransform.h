@@ -67,9 +67,11 @@ public:
 };
 
 // A point p lies on the plane when normal . p = constant.
-class ZrPlane
+class ZrPlane : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrPlane() : m_vNormal(0.0f, 0.0f, 0.0f) {}
     ZrPlane(const ZrVec3& normal, f32 constant) : m_vNormal(normal), m_fConstant(constant) {}
 

@@ -213,6 +213,8 @@ public:
     f32 GetSkinWidth() const { return m_fSkinWidth; }
     const NxMat34& GetLocalPose() const { return m_kLocalPose; }
     const char* GetName() const { return m_strName.c_str(); }
+    // The layer keeps its own copy of the text.
+    void SetName(const char* name) { m_strName = name ? name : ""; }
     NxActor& GetActor() const { return *m_pActor; }
     // Collides by the new group from the next step (a dynamic actor's body takes its first shape's group).
     void SetGroup(u16 group);
