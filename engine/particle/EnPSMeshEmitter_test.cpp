@@ -3,6 +3,7 @@
 // compared and cloned.
 #include "engine/particle/EnPSMeshEmitter.h"
 
+#include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/mesh/EnDataStream.h"
@@ -10,11 +11,13 @@
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnParticleRandom.h"
 #include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestSkinStreams.h"
 #include "tests/EnTestParticleScope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -193,6 +196,37 @@ TEST_F(EnPSMeshEmitterTest, EmittedParticlesStartOnTheMeshInTheSystemsSpace)
         const f32* p = spSystem->GetPositions() + 3 * i;
         EXPECT_EQ(EnPoint3(p[0], p[1], p[2]), EnPoint3(11.0f, 2.0f, 3.0f)) << i;
     }
+}
+
+// Started on a skinned mesh, particles follow its bone: the deformed vertex comes from the skinning modifier.
+TEST_F(EnPSMeshEmitterTest, ParticlesOnASkinnedMeshFollowItsBone)
+{
+    EnPointer<EnNode> spRoot = new EnNode;
+    EnPointer<EnMesh> spMesh = new EnMesh;
+    EnTestAddSkinStreams(spMesh, 3, 1);
+    std::vector<EnPointer<EnNode>> kNodes;
+    EnPointer<EnSkinningMeshModifier> spSkin = EnTestMakeSkin(1, kNodes);
+    spRoot->AttachChild(spMesh);
+    spRoot->AttachChild(kNodes[1]);
+    kNodes[1]->AttachChild(kNodes[0]);
+    spRoot->Update(0.0f);
+    ASSERT_TRUE(spMesh->AddModifierAt(0, spSkin, true));
+    EnPSMeshEmitter k;
+    ASSERT_TRUE(k.AddMesh(spMesh));
+    const u32 uSeed = SeedWhere([](EnParticleRandom& r) { return r.Unit() * 3.0f >= 2.0f; }); // vertex 2
+    EnParticleRandom::Library().Seed(uSeed);
+    ExpectNear(Start(k), EnPoint3(2.0f, 0.0f, 0.0f), "the bind pose");
+    EnMatrix3 kTurn;
+    kTurn.MakeZRotation(1.5707963705062866f);
+    kNodes[0]->SetRotate(kTurn);
+    spRoot->Update(0.5f);
+    EnParticleRandom::Library().Seed(uSeed);
+    const EnPoint3 p = Start(k);
+    const EnPoint3 kWanted = kNodes[0]->GetWorldTransform().m_kRotate * EnPoint3(2.0f, 0.0f, 0.0f);
+    EXPECT_GT(kWanted.SqrLength(), 3.9f);
+    EXPECT_LT(std::abs(kWanted.m_fX), 1e-5f) << "a quarter turn";
+    EXPECT_NEAR(p.m_fX, kWanted.m_fX, 1e-5f) << "turned with the bone";
+    EXPECT_NEAR(p.m_fY, kWanted.m_fY, 1e-5f) << "turned with the bone";
 }
 
 TEST_F(EnPSMeshEmitterTest, TheRecordIsSavedReloadedComparedAndCloned)
