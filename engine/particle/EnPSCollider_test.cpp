@@ -225,7 +225,7 @@ TEST_F(EnPSColliderTest, AHitOfASpawningColliderAndADeathOfAgeSpawnThroughTheSys
     for (u32 j = 0; j < 2; ++j) {
         EXPECT_EQ(m_spSystem->GetFlags()[j], 1u) << "generation 1";
         EXPECT_EQ(m_spSystem->GetLastUpdates()[j], 0.5f) << "the hit time and the time of death";
-        EXPECT_FLOAT_EQ(m_spSystem->GetAges()[j], 0.5f);
+        EXPECT_EQ(m_spSystem->GetAges()[j], 0.0f) << "as of its birth, its last update";
     }
     // Where the final step left each source at the frame's end.
     f32 afZ[2] = {m_spSystem->GetPositions()[2], m_spSystem->GetPositions()[5]};

@@ -80,13 +80,22 @@ protected:
         pk->SetTarget(m_spSystem);
         return pk;
     }
-    // The ages of the particles reserved since the last call, which then become live.
-    std::vector<f32> Born()
+    // The system's own step at fAt (as the world pass runs it after the controllers), and the ages then of the
+    // particles it took in: a particle's age after its first step is the time since its birth.
+    std::vector<f32> Born(f32 fAt)
     {
-        std::vector<f32> k;
+        const u32 uBefore = m_spSystem->GetNumParticles();
         for (u32 i = 0; i < m_spSystem->GetNumReserved(); ++i)
-            k.push_back(m_spSystem->GetAges()[m_spSystem->GetFirstReserved() + i]);
-        m_spSystem->CommitAddedParticles(false);
+            EXPECT_EQ(m_spSystem->GetAges()[m_spSystem->GetFirstReserved() + i], 0.0f) << "as of its birth";
+        EnPointer<EnUpdateProcess> spProcess(new EnMeshUpdateProcess);
+        spProcess->SetTime(fAt);
+        spProcess->SetUpdateControllers(false);
+        m_spSystem->UpdateWithProcess(*spProcess);
+        EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+        m_spSystem->CompleteModifiers(kPair);
+        std::vector<f32> k;
+        for (u32 j = uBefore; j < m_spSystem->GetNumParticles(); ++j)
+            k.push_back(m_spSystem->GetAges()[j]);
         return k;
     }
     static void ExpectAges(const std::vector<f32>& kGot, std::initializer_list<f32> kWanted, const char* pcAt)
@@ -109,15 +118,15 @@ TEST_F(EnPSControllersTest, AConstantBirthRateEmitsEachParticleWithTheAgeItHasAt
     EnPointer<EnPSEmitParticlesCtlr> sp = Emit(new EnFloatInterpolator(10.0f), new EnBoolInterpolator(true));
     EXPECT_EQ(sp->GetEmitter(), m_pkEmitter);
     sp->Update(0.0f);
-    ExpectAges(Born(), {}, "the first update only records the time");
+    ExpectAges(Born(0.0f), {}, "the first update only records the time");
     sp->Update(0.25f);
-    ExpectAges(Born(), {0.15f, 0.05f}, "0 to 0.25: born at 0.1 and 0.2");
+    ExpectAges(Born(0.25f), {0.15f, 0.05f}, "0 to 0.25: born at 0.1 and 0.2");
     sp->Update(0.5f);
-    ExpectAges(Born(), {0.2f, 0.1f, 0.0f}, "0.25 to 0.5: born at 0.3, 0.4 and 0.5");
+    ExpectAges(Born(0.5f), {0.2f, 0.1f, 0.0f}, "0.25 to 0.5: born at 0.3, 0.4 and 0.5");
     // Two updates of 0.125 give the same births as one of 0.25.
     sp->Update(0.625f);
     sp->Update(0.75f);
-    EXPECT_EQ(Born().size(), 2u);
+    EXPECT_EQ(Born(0.75f).size(), 2u);
 }
 
 TEST_F(EnPSControllersTest, OnOffKeysEmitOnlyInsideTheirOnRun)
@@ -126,13 +135,14 @@ TEST_F(EnPSControllersTest, OnOffKeysEmitOnlyInsideTheirOnRun)
     auto* pkActive = new EnBoolInterpolator(CtlrBoolData({{0.0f, 0}, {1.0f, 1}, {2.0f, 0}}));
     EnPointer<EnPSEmitParticlesCtlr> sp = Emit(pkRate, pkActive, 10.0f);
     sp->Update(0.5f);
-    ExpectAges(Born(), {}, "the first keyed update records only");
+    ExpectAges(Born(0.5f), {}, "the first keyed update records only");
     sp->Update(1.5f);
-    ExpectAges(Born(), {0.25f, 0.0f}, "born at 1.25 and 1.5 (ages to 1.5)");
+    ExpectAges(Born(1.5f), {0.25f, 0.0f}, "born at 1.25 and 1.5");
     sp->Update(2.5f);
-    ExpectAges(Born(), {0.25f, 0.0f}, "born at 1.75 and 2.0 (ages to the run's end)");
+    // Born at 1.75 and 2.0 with their ages counted to the run's end (the controller's rule), at the update's time.
+    ExpectAges(Born(2.5f), {0.25f, 0.0f}, "born at 1.75 and 2.0 (ages to the run's end)");
     sp->Update(3.5f);
-    ExpectAges(Born(), {}, "off after the run");
+    ExpectAges(Born(3.5f), {}, "off after the run");
 }
 
 TEST_F(EnPSControllersTest, ABirthRateOfZeroEmitsAndDrawsNothing)
@@ -152,7 +162,7 @@ TEST_F(EnPSControllersTest, AWrapEmitsTheTailBeforeTheStart)
     EnPointer<EnPSEmitParticlesCtlr> sp = Emit(pkRate, new EnBoolInterpolator(true), 1.0f);
     sp->SetCycleType(EnTimeController::LOOP);
     sp->Update(0.8f);
-    ExpectAges(Born(), {}, "records the time");
+    EXPECT_EQ(m_spSystem->GetNumReserved(), 0u) << "records the time";
     sp->Update(1.2f); // scaled 0.2
     // The tail 0.8..1 (born 0.9, 1.0) at 0.2 after the last time, then 0..0.2 (born 0.1, 0.2) 0.2 later.
     const u32 uFirst = m_spSystem->GetFirstReserved();
@@ -187,6 +197,44 @@ TEST_F(EnPSControllersTest, ParticlesMoveOnWhenTheControllersRunApartFromTheWorl
     EXPECT_EQ(m_spSystem->GetLastUpdateTime(), 1.0f);
     // The first particle, born at 0.1, has moved 0.9 s at 2 m/s along +z.
     EXPECT_NEAR(m_spSystem->GetPositions()[2], 1.8f, 1e-4f);
+}
+
+// A particle born between two frames is counted from its birth once: after its first step its age is the frame
+// time since it was born, and it has moved for that long (it once counted its age at emission twice).
+TEST_F(EnPSControllersTest, AnEmittedParticlesAgeAfterItsFirstStepIsTheTimeSinceItsBirth)
+{
+    EnPointer<EnNode> spRoot = new EnNode;
+    spRoot->AttachChild(m_spSystem);
+    m_pkEmitter->m_fSpeed = 2.0f;
+    EnPointer<EnPSEmitParticlesCtlr> sp = Emit(new EnFloatInterpolator(10.0f), new EnBoolInterpolator(true));
+    const auto Frame = [&](f32 t) {
+        m_spSystem->UpdateObjectControllers(t, false);
+        EnPointer<EnUpdateProcess> spProcess(new EnMeshUpdateProcess);
+        spProcess->SetTime(t);
+        spProcess->SetUpdateControllers(false);
+        spRoot->UpdateWithProcess(*spProcess);
+        EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+        m_spSystem->CompleteModifiers(kPair);
+    };
+    struct Step
+    {
+        f32 m_fTime;
+        std::vector<f32> m_kAges; // of the live particles, oldest first
+    };
+    const Step STEPS[] = {
+        {0.0f, {}},
+        {0.25f, {0.15f, 0.05f}},          // born at 0.1 and 0.2
+        {0.5f, {0.4f, 0.3f, 0.2f, 0.1f, 0.0f}}, // then at 0.3, 0.4 and 0.5
+    };
+    for (const Step& k : STEPS) {
+        Frame(k.m_fTime);
+        ASSERT_EQ(m_spSystem->GetNumParticles(), u32(k.m_kAges.size())) << k.m_fTime;
+        for (u32 i = 0; i < k.m_kAges.size(); ++i) {
+            EXPECT_NEAR(m_spSystem->GetAges()[i], k.m_kAges[i], 1e-5f) << k.m_fTime << " particle " << i;
+            EXPECT_NEAR(m_spSystem->GetPositions()[3 * i + 2], 2.0f * k.m_kAges[i], 1e-4f) << "moved since birth";
+            EXPECT_EQ(m_spSystem->GetLastUpdates()[i], k.m_fTime);
+        }
+    }
 }
 
 TEST_F(EnPSControllersTest, ForceControllersDriveTheirSettingAndOnlyAForceOfTheirClass)

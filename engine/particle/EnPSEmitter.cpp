@@ -61,7 +61,8 @@ u32 EnPSEmitter::EmitParticles(EnPSParticleSystem* pkSystem, f32 fTime, u32 uCou
         const u32 uIndex = pkSystem->ReserveParticle();
         if (uIndex == EnPSParticleSystem::FULL)
             break;
-        pkSystem->GetAges()[uIndex] = fAge;
+        // The age is kept as of the particle's last update (its birth): the final step adds the time since.
+        pkSystem->GetAges()[uIndex] = 0.0f;
         pkSystem->GetLifeSpans()[uIndex] = fLife;
         pkSystem->GetFlags()[uIndex] = 0;
         std::memcpy(pkSystem->GetPositions() + 3 * uIndex, &kPosition, 12);

@@ -48,7 +48,7 @@ public:
     bool IsEqual(EnObject* pkOther) override;
     void GetViewerStrings(EnViewerStringArray* pkStrings) override;
 
-protected:
+    // The settings above onto another emitter (a clone, or a converted older one).
     void CopyEmitterMembers(EnPSEmitter* pkClone) const;
 };
 

@@ -65,7 +65,7 @@ TEST_F(EnPSEmitterTest, WithoutVariationsParticlesStartAtTheObjectAlongItsTurned
         EXPECT_EQ(EnPoint3(p[0], p[1], p[2]), EnPoint3(1.0f, 2.0f, 3.0f));
         EXPECT_NEAR(Velocity(i).m_fX, 2.0f, 1e-6f);
         EXPECT_NEAR(Velocity(i).m_fZ, 0.0f, 1e-6f);
-        EXPECT_EQ(m_spSystem->GetAges()[i], AGES[i]);
+        EXPECT_EQ(m_spSystem->GetAges()[i], 0.0f) << "as of its birth, its last update";
         EXPECT_EQ(m_spSystem->GetLastUpdates()[i], 1.0f - AGES[i]);
         EXPECT_EQ(m_spSystem->GetSizes()[i], 1.0f);
         EXPECT_EQ(m_spSystem->GetColors()[4 * i], 255);

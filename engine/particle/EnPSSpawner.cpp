@@ -44,7 +44,7 @@ u32 EnPSSpawner::CountFor(f32 u) const
     return m_uMinNumToSpawn + u32(fWhole) + (x - fWhole > 0.5f ? 1u : 0u);
 }
 
-void EnPSSpawner::SpawnFrom(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
+void EnPSSpawner::SpawnFrom(f32 /*t: a spawn's age counts from s*/, f32 s, u32 i, EnPSParticleSystem* pkSource)
 {
     // Without a master (a spawner reached only through a collider) the old code dereferenced null.
     if (!pkSource || !m_pkMaster || i >= pkSource->GetNumParticles())
@@ -62,11 +62,11 @@ void EnPSSpawner::SpawnFrom(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
     // failure ends the loop (a file's count of billions would otherwise hang here).
     n = std::min(n, m_pkMaster->GetMaxNumParticles());
     for (u32 k = 0; k < n; ++k)
-        if (!SpawnOne(t, s, i, pkSource))
+        if (!SpawnOne(s, i, pkSource))
             break;
 }
 
-bool EnPSSpawner::SpawnOne(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
+bool EnPSSpawner::SpawnOne(f32 s, u32 i, EnPSParticleSystem* pkSource)
 {
     EnPSParticleSystem* M = m_pkMaster;
     if (!pkSource || !M || i >= pkSource->GetNumParticles())
@@ -86,7 +86,8 @@ bool EnPSSpawner::SpawnOne(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource)
     const u32 j = M->ReserveParticle();
     if (j == EnPSParticleSystem::FULL)
         return false;
-    M->GetAges()[j] = t - s;
+    // Born at s: the age is kept as of that last update, the next final step adds the time since.
+    M->GetAges()[j] = 0.0f;
     const f32 L = std::sqrt(v.m_fX * v.m_fX + v.m_fY * v.m_fY + v.m_fZ * v.m_fZ);
     f32 fSpeed = L;
     if (m_fSpawnSpeedChaos != 0.0f)

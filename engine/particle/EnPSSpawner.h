@@ -20,7 +20,7 @@ public:
     // Whether and how many from particle i of the source, at the current time t for the spawn time s.
     void SpawnFrom(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource);
     // One particle from particle i; false (nothing made) when the master is missing or full.
-    bool SpawnOne(f32 t, f32 s, u32 i, EnPSParticleSystem* pkSource);
+    bool SpawnOne(f32 s, u32 i, EnPSParticleSystem* pkSource);
     // The count SpawnFrom makes for the unit draw u (when Min and Max differ).
     u32 CountFor(f32 u) const;
 

@@ -72,7 +72,7 @@ TEST_F(EnPSSpawnerTest, DefaultsSpawnOneParticleOfTheNextGenerationThatNeverSpaw
     EXPECT_EQ(EnParticleRandom::Library().GetState(), kCopy.GetState()) << "only the percentage draw";
     const u32 j = 1;
     EXPECT_EQ(m_spSystem->GetFlags()[j], 1u) << "generation 1, no other bit";
-    EXPECT_FLOAT_EQ(m_spSystem->GetAges()[j], 0.5f) << "t - s";
+    EXPECT_EQ(m_spSystem->GetAges()[j], 0.0f) << "as of its birth at s, its last update";
     EXPECT_EQ(m_spSystem->GetLastUpdates()[j], 1.5f);
     EXPECT_EQ(m_spSystem->GetPositions()[3 * j + 2], 3.0f);
     EXPECT_EQ(m_spSystem->GetRadii()[j], 0.5f);

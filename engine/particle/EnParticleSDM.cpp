@@ -8,6 +8,7 @@
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSMeshEmitter.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
@@ -66,7 +67,7 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSResetOnLoopCtlr", &EnPSResetOnLoopCtlr::CreateObject},
     {"EnPSBoxEmitter", &EnPSBoxEmitter::CreateObject},
     {"EnPSCylinderEmitter", &EnPSCylinderEmitter::CreateObject},
-    {"EnPSMeshEmitter", nullptr},
+    {"EnPSMeshEmitter", &EnPSMeshEmitter::CreateObject},
     {"EnPSSpawner", &EnPSSpawner::CreateObject},
     {"EnPSSphereEmitter", &EnPSSphereEmitter::CreateObject},
     {"EnPSAirFieldForce", &EnPSAirFieldForce::CreateObject},
