@@ -20,6 +20,7 @@
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -165,7 +166,10 @@ f32 ZrAssistRefTaskComponent::GetLineY() const
     if (!pitches || !m_pMatch)
         return 0.0f;
     const ZrLabel8 pitch = m_pMatch->GetPitchId();
-    return m_bSide ? pitches->GetPitchFloatG(pitch) - 1.0f : pitches->GetPitchFloatH(pitch) + 1.0f;
+    const f32 g = pitches->GetPitchFloatG(pitch);
+    const f32 h = pitches->GetPitchFloatH(pitch);
+    // Touch line A is the one of larger y, B the other: a metre beyond either is off the pitch.
+    return m_bSide ? std::min(g, h) - 1.0f : std::max(g, h) + 1.0f;
 }
 
 f32 ZrAssistRefTaskComponent::HoldToHalf(f32 x) const
@@ -197,7 +201,8 @@ bool ZrAssistRefTaskComponent::AttachToMatch(ZrMatchActivity* match, ZrEntity* a
     m_pAssistant = assistant;
     m_bSide = side;
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const f32 touchLine = pitches ? pitches->GetPitchFloatH(match->GetPitchId()) : 0.0f;
+    const ZrLabel8 pitch = match->GetPitchId();
+    const f32 touchLine = pitches ? std::max(pitches->GetPitchFloatG(pitch), pitches->GetPitchFloatH(pitch)) : 0.0f;
     if (m_pAssistant)
         m_pAssistant->SetTranslation(ZrVec3(51.0f, touchLine + 25.0f, 0.0f));
     Enter(DefaultTaskState());
