@@ -1,8 +1,11 @@
-// The assistant referees' AI requests, gaits, places and arm signals, on the headless match frame.
+// The assistant referees' AI requests, gaits, places and arm signals, and the fourth official's walk, on the
+// headless match frame.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrAssistantRefereeAiComponent.h"
+#include "match/officials/Zr4thOfficialAiComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
 
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
@@ -176,4 +179,39 @@ TEST_F(AssistantFrame, TheArmFollowsTheRestartingSideAndWhereHeStandsAndTheOffsi
                   ZrLabel8("CALLOFFSIDERIGHTARM"));
         EXPECT_EQ(variant, expected[i]) << across[i];
     }
+}
+
+TEST_F(AssistantFrame, TheFourthOfficialWalksHisPathPointByPointAndHisTasksHearWhenItEnds)
+{
+    ZrEntity* fourth = m_pMatch->GetFourthOfficial();
+    ASSERT_NE(fourth, nullptr);
+    ZrRefPtr<Zr4thOfficialAiComponent> ai(new Zr4thOfficialAiComponent());
+    ASSERT_TRUE(fourth->AttachComponent(ai.Get()));
+    ZrForthOffTaskComponent* tasks = m_pMatch->GetFourthOfficialTasks();
+    ASSERT_NE(tasks, nullptr);
+    fourth->SetTranslation(ZrVec3(0.0f, -40.0f, 0.0f));
+    tasks->ShowAddedTime(3);
+    ASSERT_TRUE(tasks->IsInFsmState(ZrForthOffTaskComponent::ShowMinutesState()));
+    ASSERT_TRUE(ai->GoToPositions({ZrVec3(4.0f, -40.0f, 0.0f), ZrVec3(4.0f, -44.0f, 0.0f)}, 13));
+    EXPECT_EQ(ai->GetStateData().m_uSpeedIndex, 0u) << "STANCE walks";
+    bool passedFirst = false;
+    for (u32 i = 0; i < 500 && ai->IsGoingToPosition(); ++i) {
+        m_fTime += 0.04f;
+        m_kContext.SetUpdateTime(m_fTime);
+        ai->Update(m_kContext);
+        passedFirst = passedFirst || ai->GetStateData().m_kPath.size() == 1;
+    }
+    EXPECT_TRUE(passedFirst);
+    EXPECT_FALSE(ai->IsGoingToPosition());
+    EXPECT_NEAR(fourth->GetTranslation().m_fX, 4.0f, 0.31f);
+    EXPECT_NEAR(fourth->GetTranslation().m_fY, -44.0f, 0.31f);
+    EXPECT_TRUE(tasks->IsInFsmState(ZrForthOffTaskComponent::DropBoardState())) << "his tasks were told";
+    EXPECT_TRUE(ai->IsInFsmState(ZrPersonAiComponent::WaitState()));
+    // An empty path ends at once.
+    ASSERT_TRUE(ai->GoToPositions({}, 0));
+    m_fTime += 0.04f;
+    m_kContext.SetUpdateTime(m_fTime);
+    ai->Update(m_kContext);
+    EXPECT_FALSE(ai->IsGoingToPosition());
+    fourth->DetachComponent(ai.Get());
 }
