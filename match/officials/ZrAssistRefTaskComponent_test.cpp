@@ -7,18 +7,23 @@
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
 
+#include "app/ZrEntity.h"
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
 #include "world/ZrOfficialEntities.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
