@@ -1,11 +1,11 @@
 // ZrHeadlessMatch: a whole 3D match played without a window at fixed steps, for tests and benchmarks: the generated
 // stadium's level with its match action log, the match activity with the teams and officials it makes, 28 players made
 // by the player factory from the squads' match set-ups (22 on the pitch, three substitutes a side), the referee, his
-// two assistants and the fourth official, and the ball; and a
-// scripted double of the players' decisions (tests only; the game's decisions grow in the players' tasks) that takes
-// the kick-offs, keeps the ball in play in the middle third, scores, puts the ball out, fouls, calls offside, makes
-// substitutions, shows cards and takes the shoot-out's kicks, every choice drawn from one seed. Each state change is
-// recorded with the clock, period, score and ball, so two runs can be compared byte for byte.
+// two assistants and the fourth official, and the ball; and a scripted double of the players' decisions (tests only;
+// the game's decisions grow in the players' tasks) that takes (and whistles) the kick-offs, keeps the ball in play in
+// the middle third, scores, puts the ball out, fouls, calls offside, makes substitutions, shows cards and takes the
+// shoot-out's kicks, every choice drawn from one seed. Each state change is recorded with the clock, period, score
+// and ball, so two runs can be compared byte for byte.
 #pragma once
 
 #include "platform/ZrTypes.h"
