@@ -450,7 +450,7 @@ TEST(HeadlessMatchTest, TheStadiumsBenchesGiveEachTeamTenSeatsAtTheirGroundNodes
     match.DetachEntity(entrance.Get());
 }
 
-TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndAnOffsideIsFlaggedByTheAssistantAndSignalledByTheReferee)
+TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndAnOffsideIsFlaggedAndSignalled)
 {
     // No events of the frame's own: the test makes them.
     ZrHeadlessMatch frame;

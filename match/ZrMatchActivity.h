@@ -243,8 +243,8 @@ public:
     // The referee's indirect free kick for the player caught offside; the assistant at the ball's end raises his
     // flag for him.
     bool SignalOffside(ZrPlayerEntity* player, const ZrVec3& position);
-    // The referee's direct free kick at the position (the set-piece cue a penalty starts is not built); the assistant on the
-    // ball's touch line shows the foul.
+    // The referee's direct free kick at the position (the set-piece cue a penalty starts is not built); the
+    // assistant on the ball's touch line shows the foul.
     bool SignalDirectFreeKick(const ZrVec3& position);
     bool SignalPenalty(const ZrVec3& position);
     // The referee awards the goal; the assistant on the ball's touch line signals it.

@@ -682,7 +682,10 @@ public:
     ZrLevel* GetLevel() const { return m_kLevel.Get(); }
     ZrMatchActivity* GetMatch() const { return m_kMatch.Get(); }
     ZrRefereeEntity* GetReferee() const { return m_kReferee.Get(); }
-    ZrAssistantRefereeEntity* GetAssistant(u32 index) const { return index < 2 ? m_akAssistants[index].Get() : nullptr; }
+    ZrAssistantRefereeEntity* GetAssistant(u32 index) const
+    {
+        return index < 2 ? m_akAssistants[index].Get() : nullptr;
+    }
     ZrMatchDecisionsDouble* GetDecisions() const { return m_kDecisions.Get(); }
     ZrMatchActionManager* GetActions() const { return m_kActions.Get(); }
     u32 GetSteps() const { return m_uSteps; }

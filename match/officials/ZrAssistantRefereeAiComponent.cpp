@@ -78,7 +78,8 @@ const ZrFsmStateBase& ZrAssistantRefereeAiComponent::GoingToPositionState()
 
 const ZrFsmStateBase& ZrAssistantRefereeAiComponent::SignalState()
 {
-    static const ZrFsmState<ZrAssistantRefereeAiComponent> s_kState("signal", &ZrAssistantRefereeAiComponent::RunSignal);
+    static const ZrFsmState<ZrAssistantRefereeAiComponent> s_kState("signal",
+                                                                    &ZrAssistantRefereeAiComponent::RunSignal);
     return s_kState;
 }
 
