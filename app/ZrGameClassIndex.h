@@ -221,6 +221,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrRefereeAiComponent = 0x0285,
     // The referee's tasks.
     CLASS_INDEX_ZrRefTaskComponent = 0x0500,
+    // The assistant referees' AI and tasks, the fourth official's AI.
+    CLASS_INDEX_ZrAssistantRefereeAiComponent = 0x0501,
+    CLASS_INDEX_ZrAssistRefTaskComponent = 0x0502,
+    CLASS_INDEX_Zr4thOfficialAiComponent = 0x0503,
     // The entity factory with its creation data and handler.
     CLASS_INDEX_ZrEntityFactory = 0x02C0,
     CLASS_INDEX_ZrEntityFactory_PlayerCreationData = 0x02C1,

@@ -16,8 +16,11 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/ZrAssistRefTaskComponent.h"
+#include "match/officials/ZrAssistantRefereeAiComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "scene/ZrFsmStateBase.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
 #include "tests/ZrLogCapture.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -446,10 +450,11 @@ TEST(HeadlessMatchTest, TheStadiumsBenchesGiveEachTeamTenSeatsAtTheirGroundNodes
     match.DetachEntity(entrance.Get());
 }
 
-TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndSignalsAnOffsideTheOfficialsCaught)
+TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndAnOffsideIsFlaggedAndSignalled)
 {
+    // No events of the frame's own: the test makes them.
     ZrHeadlessMatch frame;
-    ASSERT_TRUE(frame.SetUp(11, false, 12, true, BTV_GAMEDATA_BUILD_DIR));
+    ASSERT_TRUE(frame.SetUp(11, false, 0, true, BTV_GAMEDATA_BUILD_DIR));
     ZrMatchActivity& match = *frame.GetMatch();
     ZrOfficialsComponent* officials = match.GetOfficials();
     ZrRefTaskComponent* referee = match.GetRefereeTasks();
@@ -489,13 +494,33 @@ TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndSignalsAnOffsid
     ZrTeamComponent* attackers = match.GetTeamComponent(0);
     ZrTeamComponent* defenders = match.GetTeamComponent(1);
     const f32 towards = attackers->GetAttackedGoal().m_fX > 0.0f ? 1.0f : -1.0f;
-    ZrPlayerEntity* defender = defenders->GetPlayer(2);
-    defender->SetTranslation(ZrVec3(towards * 20.0f, -5.0f, 0.0f));
-    defenders->SetLineResult(ZrTeamComponent::LINE_SECOND_LAST_DEFENDER, defender);
-    // The frame's players read no line of their own yet (every one reads 5): these two are given theirs.
+    // The frame's players read no line of their own yet (every one reads 5): each side's eleven are given theirs and
+    // places along the length, so the teams' analysis finds the defenders' second-last at 38 and the attackers' own
+    // at 20 (the frame passes among numbers 5 to 9 in the middle third, never deeper).
+    for (u32 i = 0; i < 11; ++i) {
+        ZrPlayerEntity* own = defenders->GetPlayer(i);
+        own->SetLine(i == 0 ? 0 : 1);
+        own->SetTranslation(ZrVec3(towards * (i == 0 ? 50.0f : i == 2 ? 38.0f : 5.0f + f32(i)), -5.0f, 0.0f));
+        ZrPlayerEntity* other = attackers->GetPlayer(i);
+        other->SetLine(i == 0 ? 0 : 2);
+        other->SetTranslation(ZrVec3(-towards * (i == 0 ? 50.0f : i == 2 ? 20.0f : f32(i)), 5.0f, 0.0f));
+    }
+    // The assistant of the attacked half runs his touch line up to the defenders' offside line.
+    ZrAssistRefTaskComponent* flagging = match.GetAssistantTasks(towards > 0.0f ? 0 : 1);
+    ZrEntity* flagger = frame.GetAssistant(towards > 0.0f ? 0 : 1);
+    ASSERT_NE(flagging, nullptr);
+    for (u32 i = 0; i < 1500 && match.GetMatchState() == 4u &&
+                    std::fabs(flagger->GetTranslation().m_fX - towards * 38.0f) > 2.0f;
+         ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    // He stops once within 2 of his place.
+    EXPECT_NEAR(flagger->GetTranslation().m_fX, towards * 38.0f, 2.05f) << "level with the offside line";
+    EXPECT_NEAR(flagger->GetTranslation().m_fY, flagging->GetLineY(), 0.5f) << "on his touch line";
+    const ZrVec3 otherAt = frame.GetAssistant(towards > 0.0f ? 1 : 0)->GetTranslation();
+    EXPECT_LE(otherAt.m_fX * towards, 0.0f) << "the other assistant keeps to his half";
     ZrPlayerEntity* passer = attackers->GetPlayer(6);
-    ZrPlayerEntity* runner = attackers->GetPlayer(9);
-    passer->SetLine(2);
+    ZrPlayerEntity* runner = attackers->GetPlayer(10);
     runner->SetLine(3);
     runner->SetTranslation(ZrVec3(towards * 40.0f, 10.0f, 0.0f));
     match.RecordOffsidePositions(passer, attackers);
@@ -509,9 +534,27 @@ TEST(HeadlessMatchTest, WhileTheFramePlaysTheRefereeShowsCardsAndSignalsAnOffsid
     EXPECT_EQ(officials->GetOffsidePlayer(), runner);
     EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::IndirectFreeKickState()));
     EXPECT_EQ(referee->GetSignalledPlayer(), runner);
-    for (u32 i = 0; i < 3000 && match.GetMatchState() == 12u; ++i)
+    // The assistant at the ball's end runs level with the offside and raises his flag for the player, the right
+    // arm, "medium" at 25 to 45 across; the flag comes down with the restart.
+    EXPECT_EQ(match.GetAssistantAtBallsEnd(), flagging);
+    EXPECT_TRUE(flagging->IsInFsmState(ZrAssistRefTaskComponent::ShowOffsideState()));
+    EXPECT_EQ(flagging->GetOffsidePlayer(), runner);
+    ZrAssistantRefereeAiComponent* flagAi =
+        ZrAssistantRefereeAiComponent::FindIn(frame.GetAssistant(towards > 0.0f ? 0 : 1));
+    ASSERT_NE(flagAi, nullptr);
+    bool raised = false;
+    for (u32 i = 0; i < 3000 && match.GetMatchState() == 12u; ++i) {
         frame.Step();
+        raised = raised || (flagAi->IsSignalling() && flagAi->GetSignal() == ZrLabel8("CALLOFFSIDERIGHTARM") &&
+                            flagAi->GetSignalVariant() == ZrLabel8("medium"));
+    }
+    EXPECT_TRUE(raised) << "the flag went up while the offside stood";
+    const ZrVec3 flaggedAt = flagger->GetTranslation();
+    EXPECT_NEAR(flaggedAt.m_fX, officials->GetOffsidePosition().m_fX, 2.5f) << "level with the offside";
+    EXPECT_NEAR(flaggedAt.m_fY, flagging->GetLineY(), 0.5f) << "on his touch line";
     EXPECT_EQ(match.GetMatchState(), 26u);
+    EXPECT_TRUE(flagging->IsInFsmState(ZrAssistRefTaskComponent::DefaultTaskState())) << "the flag is down";
+    EXPECT_FALSE(flagAi->IsSignalling());
     for (u32 i = 0; i < 500 && !referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()); ++i)
         frame.Step();
     EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()));

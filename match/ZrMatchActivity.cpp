@@ -16,6 +16,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
 #include "match/marking/ZrTeamMarkingComponent.h"
+#include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -141,6 +142,27 @@ ZrRefTaskComponent* ZrMatchActivity::GetRefereeTasks() const
     return m_bReducedMode ? nullptr : ZrRefTaskComponent::FindIn(m_kReferee.Get());
 }
 
+ZrAssistRefTaskComponent* ZrMatchActivity::GetAssistantTasks(u32 index) const
+{
+    return m_bReducedMode || index > 1 ? nullptr : ZrAssistRefTaskComponent::FindIn(m_akAssistants[index].Get());
+}
+
+ZrAssistRefTaskComponent* ZrMatchActivity::GetAssistantOnBallsTouchLine() const
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!m_kBall || !pitches)
+        return nullptr;
+    return GetAssistantTasks(m_kBall->GetTranslation().m_fY < pitches->GetPitchCenterY(m_kPitchId) ? 0 : 1);
+}
+
+ZrAssistRefTaskComponent* ZrMatchActivity::GetAssistantAtBallsEnd() const
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!m_kBall || !pitches)
+        return nullptr;
+    return GetAssistantTasks(m_kBall->GetTranslation().m_fX > pitches->GetPitchCenterX(m_kPitchId) ? 0 : 1);
+}
+
 bool ZrMatchActivity::IsRefereeShowingCard() const
 {
     const ZrRefTaskComponent* referee = GetRefereeTasks();
@@ -155,9 +177,11 @@ bool ZrMatchActivity::IsRefereeReady() const
 
 void ZrMatchActivity::ResetOfficials()
 {
-    // The assistants' places come with their task components.
     if (ZrRefTaskComponent* referee = GetRefereeTasks())
         referee->PlaceAtPosition();
+    for (u32 i = 0; i < 2; ++i)
+        if (ZrAssistRefTaskComponent* assistant = GetAssistantTasks(i))
+            assistant->PlaceAtPosition();
     if (ZrForthOffTaskComponent* fourth = GetFourthOfficialTasks())
         fourth->ReturnToPlace();
 }
@@ -853,11 +877,12 @@ bool ZrMatchActivity::RegisterCard(ZrPlayerEntity* player, u32 cardKind)
 
 bool ZrMatchActivity::SignalOffside(ZrPlayerEntity* player, const ZrVec3& position)
 {
-    (void)position;
     if (ZrRefTaskComponent* referee = GetRefereeTasks()) {
         referee->SetSignalledPlayer(player);
         referee->EnterIndirectFreeKick();
     }
+    if (ZrAssistRefTaskComponent* assistant = GetAssistantAtBallsEnd())
+        assistant->EnterShowOffside(player, position.m_fX, position.m_fY, position.m_fZ);
     return true;
 }
 
@@ -865,15 +890,52 @@ bool ZrMatchActivity::SignalDirectFreeKick(const ZrVec3& position)
 {
     if (ZrRefTaskComponent* referee = GetRefereeTasks())
         referee->EnterDirectFreeKick(position.m_fX, position.m_fY, position.m_fZ);
+    if (ZrAssistRefTaskComponent* assistant = GetAssistantOnBallsTouchLine())
+        assistant->EnterShowFoul(position.m_fX, position.m_fY, position.m_fZ);
     return true;
+}
+
+bool ZrMatchActivity::SignalPenalty(const ZrVec3& position)
+{
+    // The set-piece cue is not built yet.
+    return SignalDirectFreeKick(position);
 }
 
 bool ZrMatchActivity::SignalGoal(const ZrVec3& position)
 {
-    (void)position;
     if (ZrRefTaskComponent* referee = GetRefereeTasks())
         referee->EnterAwardGoal();
+    if (ZrAssistRefTaskComponent* assistant = GetAssistantOnBallsTouchLine())
+        assistant->EnterShowGoal(position.m_fX, position.m_fY, position.m_fZ);
     return true;
+}
+
+bool ZrMatchActivity::SignalGoalKick(const ZrVec3& position)
+{
+    if (ZrAssistRefTaskComponent* assistant = GetAssistantAtBallsEnd())
+        assistant->EnterShowGoalKick(position.m_fX, position.m_fY, position.m_fZ);
+    return true;
+}
+
+bool ZrMatchActivity::SignalCorner(const ZrVec3& position)
+{
+    if (ZrAssistRefTaskComponent* assistant = GetAssistantAtBallsEnd())
+        assistant->EnterShowCorner(position.m_fX, position.m_fY, position.m_fZ);
+    return true;
+}
+
+bool ZrMatchActivity::SignalThrowIn(const ZrVec3& position)
+{
+    if (ZrAssistRefTaskComponent* assistant = GetAssistantOnBallsTouchLine())
+        assistant->EnterShowThrowIn(position.m_fX, position.m_fY, position.m_fZ);
+    return true;
+}
+
+void ZrMatchActivity::LowerAssistantFlags()
+{
+    for (u32 i = 0; i < 2; ++i)
+        if (ZrAssistRefTaskComponent* assistant = GetAssistantTasks(i))
+            assistant->LowerFlag();
 }
 
 void ZrMatchActivity::ShowPossession()

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class ZrAssistRefTaskComponent;
 class ZrEntity;
 class ZrForthOffTaskComponent;
 class ZrRefTaskComponent;
@@ -128,6 +129,13 @@ public:
     ZrForthOffTaskComponent* GetFourthOfficialTasks() const;
     // The referee's tasks; null without him or in reduced mode.
     ZrRefTaskComponent* GetRefereeTasks() const;
+    // The first (0) or second (1) assistant's tasks; null without him or in reduced mode. The first covers the
+    // half beyond the centre (larger x) along touch line B, the second the other.
+    ZrAssistRefTaskComponent* GetAssistantTasks(u32 index) const;
+    // The assistant on the ball's touch-line side (the first while the ball's y is below the centre's) and the one
+    // at the ball's end (the first while its x is above the centre's); null as GetAssistantTasks.
+    ZrAssistRefTaskComponent* GetAssistantOnBallsTouchLine() const;
+    ZrAssistRefTaskComponent* GetAssistantAtBallsEnd() const;
     // False without referee; else his task is "show card".
     bool IsRefereeShowingCard() const;
     // True without referee tasks; else the referee is in his default task.
@@ -232,11 +240,22 @@ public:
     // Added time for a card, which the referee's tasks show (kind 1 a yellow card, any other a red one); they keep
     // the state and bring it back once the card is shown.
     bool RegisterCard(ZrPlayerEntity* player, u32 cardKind);
-    // The referee's indirect free kick for the player caught offside (the assistants' flags come with their tasks).
+    // The referee's indirect free kick for the player caught offside; the assistant at the ball's end raises his
+    // flag for him.
     bool SignalOffside(ZrPlayerEntity* player, const ZrVec3& position);
-    // The referee's direct free kick at the position, the goal awarded, possession shown, the whistle.
+    // The referee's direct free kick at the position (the set-piece cue a penalty starts is not built); the
+    // assistant on the ball's touch line shows the foul.
     bool SignalDirectFreeKick(const ZrVec3& position);
+    bool SignalPenalty(const ZrVec3& position);
+    // The referee awards the goal; the assistant on the ball's touch line signals it.
     bool SignalGoal(const ZrVec3& position);
+    // The assistant at the ball's end signals the goal kick or the corner (nor a corner's cue).
+    bool SignalGoalKick(const ZrVec3& position);
+    bool SignalCorner(const ZrVec3& position);
+    // The assistant on the ball's touch line signals the throw-in.
+    bool SignalThrowIn(const ZrVec3& position);
+    // Both assistants lower their flags.
+    void LowerAssistantFlags();
     void ShowPossession();
     void BlowWhistle();
     // Unless a throw-in is to be taken (29): the officials record the team's players standing offside at the pass.

@@ -379,7 +379,8 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         break;
     case 12:
         StopOwner(ball);
-        AfterDelay(match, 26, g_fGameMatchOutofplayRestartTime);
+        if (AfterDelay(match, 26, g_fGameMatchOutofplayRestartTime))
+            match.LowerAssistantFlags();
         break;
     case 14:
         AfterDelay(match, 26, g_fGameMatchOutofplayRestartTime);

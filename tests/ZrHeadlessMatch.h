@@ -1,10 +1,11 @@
 // ZrHeadlessMatch: a whole 3D match played without a window at fixed steps, for tests and benchmarks: the generated
 // stadium's level with its match action log, the match activity with the teams and officials it makes, 28 players made
-// by the player factory from the squads' match set-ups (22 on the pitch, three substitutes a side) and the ball; and a
-// scripted double of the players' decisions (tests only; the game's decisions grow in the players' tasks) that takes
-// the kick-offs, keeps the ball in play in the middle third, scores, puts the ball out, fouls, calls offside, makes
-// substitutions, shows cards and takes the shoot-out's kicks, every choice drawn from one seed. Each state change is
-// recorded with the clock, period, score and ball, so two runs can be compared byte for byte.
+// by the player factory from the squads' match set-ups (22 on the pitch, three substitutes a side), the referee, his
+// two assistants and the fourth official, and the ball; and a scripted double of the players' decisions (tests only;
+// the game's decisions grow in the players' tasks) that takes (and whistles) the kick-offs, keeps the ball in play in
+// the middle third, scores, puts the ball out, fouls, calls offside, makes substitutions, shows cards and takes the
+// shoot-out's kicks, every choice drawn from one seed. Each state change is recorded with the clock, period, score
+// and ball, so two runs can be compared byte for byte.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -30,6 +31,8 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/ZrAssistRefTaskComponent.h"
+#include "match/officials/ZrAssistantRefereeAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
@@ -561,7 +564,22 @@ public:
             !m_kReferee->AttachComponent(ZrRefPtr<ZrRefTaskComponent>(new ZrRefTaskComponent()).Get()) ||
             !m_kMatch->AttachEntity(m_kReferee.Get(), 101))
             return Fail("the referee could not join the match");
-        m_kMatch->SetOfficials(m_kReferee.Get(), nullptr, nullptr, m_kFourth.Get());
+        // The first assistant covers the half of larger x along touch line B, the second the other.
+        for (u32 i = 0; i < 2; ++i) {
+            m_akAssistants[i] = new ZrAssistantRefereeEntity();
+            if (!m_akAssistants[i]->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+                !m_akAssistants[i]->AttachComponent(
+                    ZrRefPtr<ZrAssistantRefereeAiComponent>(new ZrAssistantRefereeAiComponent()).Get()) ||
+                !m_akAssistants[i]->AttachComponent(
+                    ZrRefPtr<ZrAssistRefTaskComponent>(new ZrAssistRefTaskComponent()).Get()) ||
+                !m_kMatch->AttachEntity(m_akAssistants[i].Get(), 102 + i))
+                return Fail("an assistant referee could not join the match");
+        }
+        m_kMatch->SetOfficials(m_kReferee.Get(), m_akAssistants[0].Get(), m_akAssistants[1].Get(), m_kFourth.Get());
+        for (u32 i = 0; i < 2; ++i)
+            if (!ZrAssistRefTaskComponent::FindIn(m_akAssistants[i].Get())
+                     ->AttachToMatch(m_kMatch.Get(), m_akAssistants[i].Get(), i == 0))
+                return Fail("an assistant referee could not be attached to the match");
         if (!ZrForthOffTaskComponent::FindIn(m_kFourth.Get())->Initialize(m_kMatch.Get(), m_kFourth.Get()))
             return Fail("the fourth official could not be initialised");
         if (!ZrRefTaskComponent::FindIn(m_kReferee.Get())->AttachToMatch(m_kMatch.Get(), m_kReferee.Get()))
@@ -605,6 +623,8 @@ public:
         m_kDivergence = nullptr;
         m_kFourth = nullptr;
         m_kReferee = nullptr;
+        m_akAssistants[0] = nullptr;
+        m_akAssistants[1] = nullptr;
         m_kMatch = nullptr;
         m_kActions = nullptr;
         m_kSetups = nullptr;
@@ -662,6 +682,10 @@ public:
     ZrLevel* GetLevel() const { return m_kLevel.Get(); }
     ZrMatchActivity* GetMatch() const { return m_kMatch.Get(); }
     ZrRefereeEntity* GetReferee() const { return m_kReferee.Get(); }
+    ZrAssistantRefereeEntity* GetAssistant(u32 index) const
+    {
+        return index < 2 ? m_akAssistants[index].Get() : nullptr;
+    }
     ZrMatchDecisionsDouble* GetDecisions() const { return m_kDecisions.Get(); }
     ZrMatchActionManager* GetActions() const { return m_kActions.Get(); }
     u32 GetSteps() const { return m_uSteps; }
@@ -762,6 +786,7 @@ private:
     ZrRefPtr<ZrDivergenceCheckManager> m_kDivergence;
     ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
     ZrRefPtr<ZrRefereeEntity> m_kReferee;
+    ZrRefPtr<ZrAssistantRefereeEntity> m_akAssistants[2];
     ZrUpdateContext m_kContext;
     u32 m_uSteps = 0;
 };

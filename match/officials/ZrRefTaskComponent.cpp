@@ -530,11 +530,16 @@ bool ZrRefTaskComponent::RunShowCard()
 
 f32 ZrRefTaskComponent::OffsideLine(bool sideFlag) const
 {
+    return OffsideLineOf(m_pMatch, sideFlag);
+}
+
+f32 ZrRefTaskComponent::OffsideLineOf(const ZrMatchActivity* match, bool sideFlag)
+{
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const f32 centreX = pitches && m_pMatch ? pitches->GetPitchCenterX(m_pMatch->GetPitchId()) : 0.0f;
+    const f32 centreX = pitches && match ? pitches->GetPitchCenterX(match->GetPitchId()) : 0.0f;
     const ZrTeamComponent* wanted = nullptr;
     for (u32 side = 0; side < 2; ++side) {
-        const ZrTeamComponent* team = m_pMatch ? m_pMatch->GetTeamComponent(side) : nullptr;
+        const ZrTeamComponent* team = match ? match->GetTeamComponent(side) : nullptr;
         if (!team || !team->GetSecondLastDefender())
             return centreX;
         if (team->GetSideFlag() == sideFlag)

@@ -85,6 +85,9 @@ public:
     void Think(f32 time);
     // The smoothing step of the positioning for the point (x, y).
     void SmoothTarget(f32 x, f32 y);
+    // The x of the second-last defender of the team with the side flag; the pitch centre's x when either team lacks
+    // one (the assistants keep level with it too).
+    static f32 OffsideLineOf(const ZrMatchActivity* match, bool sideFlag);
 
 private:
     void Enter(const ZrFsmStateBase& state);

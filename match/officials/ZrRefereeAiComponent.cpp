@@ -56,7 +56,37 @@ bool ZrRefereeAiComponent::MoveTo(const ZrVec3& point, u32 moveType)
 
 f32 ZrRefereeAiComponent::AngleTo(const ZrVec3& point) const
 {
-    const ZrEntity* entity = ZrRttiKindCast<ZrEntity>(GetOwner());
+    return AngleFrom(ZrRttiKindCast<ZrEntity>(GetOwner()), point);
+}
+
+bool ZrRefereeAiComponent::StepOfficial(ZrEntity* entity, const ZrVec3& target, u32 moveType, f32 deltaTime)
+{
+    if (!entity)
+        return false;
+    const bool backward = moveType >= WALK_BACKWARD && moveType <= RUN_BACKWARD;
+    const f32 a = AngleFrom(entity, target);
+    f32 turn = a;
+    if (moveType >= WALK_SIDE_LEFT && moveType <= RUN_SIDE_LEFT)
+        turn = a < -PI / 2.0f ? a + 3.0f * PI / 2.0f : a - PI / 2.0f;
+    else if (moveType >= WALK_SIDE_RIGHT)
+        turn = a >= PI / 2.0f ? a - 3.0f * PI / 2.0f : a + PI / 2.0f;
+    if (!backward)
+        entity->AddRotationAngle(-std::clamp(turn, -g_fMidMovementRotationLimit, g_fMidMovementRotationLimit), 0.0f,
+                                 0.0f, 1.0f);
+    const ZrVec3 at = entity->GetTranslation();
+    const f32 dx = target.m_fX - at.m_fX;
+    const f32 dy = target.m_fY - at.m_fY;
+    f32 distance = std::sqrt(dx * dx + dy * dy);
+    if (!backward && distance > 0.0f && std::fabs(deltaTime) >= TIME_EPSILON) {
+        const f32 step = std::min(distance, PaceOf(std::min<u32>(moveType, RUN_SIDE_RIGHT)) * deltaTime);
+        entity->SetTranslation(ZrVec3(at.m_fX + dx / distance * step, at.m_fY + dy / distance * step, at.m_fZ));
+        distance -= step;
+    }
+    return distance * distance - ARRIVAL_RADIUS * ARRIVAL_RADIUS < TIME_EPSILON;
+}
+
+f32 ZrRefereeAiComponent::AngleFrom(const ZrEntity* entity, const ZrVec3& point)
+{
     if (!entity)
         return 0.0f;
     const ZrVec3 at = entity->GetTranslation();

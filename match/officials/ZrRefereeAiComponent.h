@@ -13,6 +13,7 @@
 #include <vector>
 
 class ZrComponentsTarget;
+class ZrEntity;
 class ZrUpdateContext;
 
 class ZrRefereeAiComponent : public ZrPersonAiComponent
@@ -62,6 +63,12 @@ public:
 
     // The angle from the referee's forward direction to the point on the ground, about the up axis, in -pi..pi.
     f32 AngleTo(const ZrVec3& point) const;
+    // The angle from an entity's forward direction to the point on the ground (0 without an entity).
+    static f32 AngleFrom(const ZrEntity* entity, const ZrVec3& point);
+    // One step of an official towards the point at the move type's pace: forward types turn him to it, sideways
+    // types turn him so that he moves sideways to it (left up to RUN_SIDE_LEFT, right above); backward types take
+    // no step. True once the point is reached (within the arrival radius).
+    static bool StepOfficial(ZrEntity* entity, const ZrVec3& target, u32 moveType, f32 deltaTime);
     // The body turned towards the point by at most the limit.
     void TurnTowards(const ZrVec3& point, f32 limit);
 

@@ -1,0 +1,222 @@
+// The assistant referees' AI requests, gaits, places and arm signals, and the fourth official's walk, on the
+// headless match frame.
+#include "tests/ZrHeadlessMatch.h"
+
+#include "match/officials/ZrAssistRefTaskComponent.h"
+#include "match/officials/ZrAssistantRefereeAiComponent.h"
+#include "match/officials/Zr4thOfficialAiComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
+
+#include "app/ZrEntity.h"
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "scene/ZrFsmStateBase.h"
+#include "scene/ZrUpdateContext.h"
+#include "world/ZrOfficialEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+struct AssistantFrame : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_kFrame.SetUp(3, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+        m_pMatch = m_kFrame.GetMatch();
+        m_pEntity = m_kFrame.GetAssistant(0);
+        m_pAi = ZrAssistantRefereeAiComponent::FindIn(m_pEntity);
+        m_pTasks = m_pMatch->GetAssistantTasks(0);
+        ASSERT_NE(m_pAi, nullptr);
+        ASSERT_NE(m_pTasks, nullptr);
+        m_kContext.SetUpdateTimeDelta(0.04f);
+    }
+    // One AI update of 0.04 s on its own.
+    void StepAi()
+    {
+        m_fTime += 0.04f;
+        m_kContext.SetUpdateTime(m_fTime);
+        m_pAi->Update(m_kContext);
+    }
+
+    ZrHeadlessMatch m_kFrame;
+    ZrMatchActivity* m_pMatch = nullptr;
+    ZrAssistantRefereeEntity* m_pEntity = nullptr;
+    ZrAssistantRefereeAiComponent* m_pAi = nullptr;
+    ZrAssistRefTaskComponent* m_pTasks = nullptr;
+    ZrUpdateContext m_kContext;
+    f32 m_fTime = 100.0f;
+};
+} // namespace
+
+TEST_F(AssistantFrame, GoingToAPositionWalksForStanceRetargetsInPlaceAndEndsWithItsPath)
+{
+    m_pEntity->SetTranslation(ZrVec3(10.0f, -35.0f, 0.0f));
+    ASSERT_TRUE(m_pAi->GoToPosition(ZrVec3(20.0f, -35.0f, 0.0f), 13));
+    EXPECT_TRUE(m_pAi->IsGoingToPosition());
+    EXPECT_EQ(m_pAi->GetStateData().m_uSpeedIndex, 0u) << "STANCE walks";
+    // A second order retargets the running request: one point, the new speed.
+    ASSERT_TRUE(m_pAi->GoToPosition(ZrVec3(30.0f, -35.0f, 0.0f), 3));
+    ASSERT_EQ(m_pAi->GetStateData().m_kPath.size(), 1u);
+    EXPECT_EQ(m_pAi->GetStateData().m_kPath[0].m_fX, 30.0f);
+    EXPECT_EQ(m_pAi->GetStateData().m_uSpeedIndex, 3u);
+    for (u32 i = 0; i < 200 && m_pAi->IsGoingToPosition(); ++i)
+        StepAi();
+    EXPECT_FALSE(m_pAi->IsGoingToPosition()) << "the path's end ends the request";
+    EXPECT_TRUE(m_pAi->IsInFsmState(ZrPersonAiComponent::WaitState()));
+    EXPECT_NEAR(m_pEntity->GetTranslation().m_fX, 30.0f, 0.31f);
+
+    // A backward gait never advances along its path.
+    ASSERT_TRUE(m_pAi->GoToPosition(ZrVec3(40.0f, -35.0f, 0.0f), 8));
+    const ZrVec3 before = m_pEntity->GetTranslation();
+    for (u32 i = 0; i < 25; ++i)
+        StepAi();
+    EXPECT_TRUE(m_pAi->IsGoingToPosition());
+    EXPECT_EQ(m_pEntity->GetTranslation().m_fX, before.m_fX);
+
+    // An empty path ends the state in its first update.
+    m_pAi->GetStateData().m_kPath.clear();
+    StepAi();
+    EXPECT_FALSE(m_pAi->IsGoingToPosition());
+}
+
+TEST_F(AssistantFrame, TheGaitTableRefusesBackwardGaitsAndAGaitAlreadyPlayingChangesNothing)
+{
+    ASSERT_TRUE(m_pAi->GoToPosition(ZrVec3(0.0f, -35.0f, 0.0f), 0));
+    struct Row
+    {
+        u32 m_uMode;
+        bool m_bResult;
+        const char* m_pName;
+    };
+    const Row rows[] = {{3, true, "sprinting"},  {3, true, "sprinting"},           {7, false, "sprinting"},
+                        {9, false, "sprinting"}, {14, true, "sprinting"},          {6, true, "running_side_left"},
+                        {11, true, "slowrunning_side_right"}, {13, true, "standing"}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(m_pAi->SetLocomotion(row.m_uMode), row.m_bResult) << row.m_uMode;
+        EXPECT_EQ(m_pAi->GetLocomotionName(), ZrLabel8(row.m_pName)) << row.m_uMode;
+    }
+    EXPECT_TRUE(m_pAi->SetLocomotion(3));
+    EXPECT_EQ(m_pAi->GetStateData().m_uSpeedIndex, 3u);
+}
+
+TEST_F(AssistantFrame, SmallTargetShiftsAreIgnoredAFarFoulIsLeftAndTheShootOutPlacesAreFixed)
+{
+    m_pTasks->SetTarget(10.0f, -35.0f, 0.0f);
+    EXPECT_TRUE(m_pTasks->SetTarget(10.9f, -35.0f, 0.0f)) << "a shift of 1 or less";
+    EXPECT_EQ(m_pTasks->GetTarget().m_fX, 10.0f);
+    EXPECT_FALSE(m_pTasks->SetTarget(11.5f, -35.0f, 0.0f));
+    EXPECT_EQ(m_pTasks->GetTarget().m_fX, 11.5f);
+
+    m_pEntity->SetTranslation(ZrVec3(10.0f, -35.0f, 0.0f));
+    EXPECT_TRUE(m_pTasks->EnterShowFoul(10.0f, 20.0f, 0.0f)) << "55 away";
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrAssistRefTaskComponent::DefaultTaskState()));
+    EXPECT_TRUE(m_pTasks->EnterShowFoul(10.0f, 10.0f, 0.0f));
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrAssistRefTaskComponent::ShowFoulState()));
+    // A goal kick's signal outlasts its animation; a foul's does not.
+    m_pTasks->EnterShowGoalKick(40.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(m_pTasks->OnAnimationEnded());
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrAssistRefTaskComponent::ShowGoalKickState()));
+    m_pTasks->EnterShowFoul(10.0f, 10.0f, 0.0f);
+    m_pTasks->OnAnimationEnded();
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrAssistRefTaskComponent::DefaultTaskState()));
+
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const f32 cy = pitches->GetPitchCenterY(m_pMatch->GetPitchId());
+    m_pMatch->SetMatchState(37);
+    ZrAssistRefTaskComponent* second = m_pMatch->GetAssistantTasks(1);
+    m_pTasks->Think(200.0f);
+    second->Think(200.0f);
+    EXPECT_EQ(m_pTasks->GetTarget().m_fX, 63.0f);
+    EXPECT_EQ(m_pTasks->GetTarget().m_fY, cy);
+    EXPECT_EQ(second->GetTarget().m_fX, 104.5f);
+    EXPECT_EQ(second->GetTarget().m_fY, cy + 10.0f);
+}
+
+TEST_F(AssistantFrame, TheArmFollowsTheRestartingSideAndWhereHeStandsAndTheOffsideFlagItsDistance)
+{
+    const f32 cy = ZrPitchUtility::Instance()->GetPitchCenterY(m_pMatch->GetPitchId());
+    ZrLabel8 variant;
+    // No ball owner: the right arm.
+    m_pMatch->GetBall()->SetOwnerPlayer(nullptr);
+    EXPECT_EQ(m_pTasks->ChooseSignal(ZrAssistRefTaskComponent::SIGNAL_CORNER, variant), ZrLabel8("CALLCORNERRIGHTARM"));
+    ZrPlayerEntity* owner = m_pMatch->GetTeam(0).m_kPlayers[5].Get();
+    m_pMatch->GetBall()->SetOwnerPlayer(owner);
+    const bool t = m_pMatch->GetTeamComponent(0)->GetSideFlag();
+    struct Row
+    {
+        ZrAssistRefTaskComponent::ESignal m_eSignal;
+        f32 m_fY;
+        bool m_bLeft;
+        const char* m_pLeft;
+        const char* m_pRight;
+    };
+    const Row rows[] = {
+        {ZrAssistRefTaskComponent::SIGNAL_CORNER, cy - 35.0f, t, "CALLCORNERLEFTARM", "CALLCORNERRIGHTARM"},
+        {ZrAssistRefTaskComponent::SIGNAL_CORNER, cy + 35.0f, !t, "CALLCORNERLEFTARM", "CALLCORNERRIGHTARM"},
+        {ZrAssistRefTaskComponent::SIGNAL_THROW_IN, cy, t, "CALLTHROWINLEFTARM", "CALLTHROWINRIGHTARM"},
+        {ZrAssistRefTaskComponent::SIGNAL_THROW_IN, cy + 35.0f, !t, "CALLTHROWINLEFTARM", "CALLTHROWINRIGHTARM"},
+        {ZrAssistRefTaskComponent::SIGNAL_GOAL_KICK, cy - 35.0f, t, "CALLGOALLEFTARM", "CALLGOALRIGHTARM"},
+        {ZrAssistRefTaskComponent::SIGNAL_GOAL, cy, !t, "CALLGOALLEFTARM", "CALLGOALRIGHTARM"},
+        {ZrAssistRefTaskComponent::SIGNAL_GOAL, cy + 35.0f, t, "CALLGOALLEFTARM", "CALLGOALRIGHTARM"},
+    };
+    for (const Row& row : rows) {
+        m_pEntity->SetTranslation(ZrVec3(20.0f, row.m_fY, 0.0f));
+        EXPECT_EQ(m_pTasks->ChooseSignal(row.m_eSignal, variant), ZrLabel8(row.m_bLeft ? row.m_pLeft : row.m_pRight))
+            << row.m_eSignal << " at " << row.m_fY;
+    }
+    // The offside: always the right arm, "far" from 50 across, "medium" from 15, else no variant.
+    m_pEntity->SetTranslation(ZrVec3(20.0f, -35.0f, 0.0f));
+    const f32 across[3] = {60.0f, 20.0f, 10.0f};
+    const ZrLabel8 expected[3] = {ZrLabel8("far"), ZrLabel8("medium"), ZrLabel8()};
+    for (u32 i = 0; i < 3; ++i) {
+        m_pTasks->EnterShowOffside(owner, 30.0f, -35.0f + across[i], 0.0f);
+        EXPECT_EQ(m_pTasks->ChooseSignal(ZrAssistRefTaskComponent::SIGNAL_OFFSIDE, variant),
+                  ZrLabel8("CALLOFFSIDERIGHTARM"));
+        EXPECT_EQ(variant, expected[i]) << across[i];
+    }
+}
+
+TEST_F(AssistantFrame, TheFourthOfficialWalksHisPathPointByPointAndHisTasksHearWhenItEnds)
+{
+    ZrEntity* fourth = m_pMatch->GetFourthOfficial();
+    ASSERT_NE(fourth, nullptr);
+    ZrRefPtr<Zr4thOfficialAiComponent> ai(new Zr4thOfficialAiComponent());
+    ASSERT_TRUE(fourth->AttachComponent(ai.Get()));
+    ZrForthOffTaskComponent* tasks = m_pMatch->GetFourthOfficialTasks();
+    ASSERT_NE(tasks, nullptr);
+    fourth->SetTranslation(ZrVec3(0.0f, -40.0f, 0.0f));
+    tasks->ShowAddedTime(3);
+    ASSERT_TRUE(tasks->IsInFsmState(ZrForthOffTaskComponent::ShowMinutesState()));
+    ASSERT_TRUE(ai->GoToPositions({ZrVec3(4.0f, -40.0f, 0.0f), ZrVec3(4.0f, -44.0f, 0.0f)}, 13));
+    EXPECT_EQ(ai->GetStateData().m_uSpeedIndex, 0u) << "STANCE walks";
+    bool passedFirst = false;
+    for (u32 i = 0; i < 500 && ai->IsGoingToPosition(); ++i) {
+        m_fTime += 0.04f;
+        m_kContext.SetUpdateTime(m_fTime);
+        ai->Update(m_kContext);
+        passedFirst = passedFirst || ai->GetStateData().m_kPath.size() == 1;
+    }
+    EXPECT_TRUE(passedFirst);
+    EXPECT_FALSE(ai->IsGoingToPosition());
+    EXPECT_NEAR(fourth->GetTranslation().m_fX, 4.0f, 0.31f);
+    EXPECT_NEAR(fourth->GetTranslation().m_fY, -44.0f, 0.31f);
+    EXPECT_TRUE(tasks->IsInFsmState(ZrForthOffTaskComponent::DropBoardState())) << "his tasks were told";
+    EXPECT_TRUE(ai->IsInFsmState(ZrPersonAiComponent::WaitState()));
+    // An empty path ends at once.
+    ASSERT_TRUE(ai->GoToPositions({}, 0));
+    m_fTime += 0.04f;
+    m_kContext.SetUpdateTime(m_fTime);
+    ai->Update(m_kContext);
+    EXPECT_FALSE(ai->IsGoingToPosition());
+    fourth->DetachComponent(ai.Get());
+}

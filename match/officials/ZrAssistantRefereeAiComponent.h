@@ -1,0 +1,72 @@
+// ZrAssistantRefereeAiComponent: an assistant referee's person AI. It adds the "going to a position" task state that
+// walks him along a list of path points (forward gaits turn him to the point, sideways gaits keep him facing across
+// the pitch), the two movement requests his tasks use (GoToPosition, SetLocomotion) and his signals, which play for
+// a fixed time until the person animation plays them; when a signal ends his tasks are told. Game time only.
+#pragma once
+
+#include "platform/ZrTypes.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLabel.h"
+#include "core/ZrVec3.h"
+
+class ZrComponentsTarget;
+class ZrFsmStateBase;
+class ZrUpdateContext;
+
+class ZrAssistantRefereeAiComponent : public ZrPersonAiComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // How long a signal plays (the referee's signals play as long).
+    static constexpr f32 SIGNAL_LENGTH = 1.5f;
+
+    ZrAssistantRefereeAiComponent() = default;
+    static ZrAssistantRefereeAiComponent* FindIn(const ZrComponentsTarget* entity);
+
+    static const ZrFsmStateBase& GoingToPositionState();
+    static const ZrFsmStateBase& SignalState();
+
+    // Mode 13 walks. A running "going to a position" takes the mode and the one point, the queued request dropped
+    // (true); otherwise a forced request of the state, whose answer is returned.
+    bool GoToPosition(const ZrVec3& point, u32 mode);
+    // The gait of the mode (0-6, 10-12, 13 standing): true at once when it already plays; else started, and the
+    // request's speed index becomes the mode. Backward modes (7-9) false; modes above 13 true without change.
+    bool SetLocomotion(u32 mode);
+    // The gait's name ("walking", "running_side_left", "standing"...).
+    ZrLabel8 GetLocomotionName() const { return m_kLocomotion; }
+
+    // He stops and plays the arm signal (the second label its variant) for SIGNAL_LENGTH.
+    void PlaySignal(ZrLabel8 animation, ZrLabel8 variant);
+    // The person AI's wait: nothing when he already waits.
+    void Wait();
+    // His body turned towards the point by at most the limit (a turn on the spot, done within the call).
+    void TurnTowards(const ZrVec3& point, f32 limit);
+    f32 GetSignedAngleTo(const ZrVec3& point) const;
+    // The signal playing, else the gait's animation while he goes somewhere, else "STANCE".
+    ZrLabel8 GetCurrentAnimation() const;
+    bool IsStanding() const;
+    // A turn animation playing, or the person AI's turning in place.
+    bool IsBusyTurning() const;
+    bool IsGoingToPosition() const;
+    bool IsSignalling() const;
+    ZrLabel8 GetSignal() const { return m_kSignal; }
+    ZrLabel8 GetSignalVariant() const { return m_kSignalVariant; }
+    u32 GetSignalCount() const { return m_uSignals; }
+
+    // The tasks are told that the signal ended (OnAnimationEnded); then the queued request, else "wait".
+    void OnStateFinished(bool suppressFollowUp) override;
+    void Update(ZrUpdateContext& context) override;
+
+private:
+    bool RunGoingToPosition();
+    bool RunSignal();
+    // The end of a request that is no signal: the queued request, else "wait" (the tasks are not told: a run to
+    // the signal's place is no signal).
+    void FinishMove();
+
+    ZrLabel8 m_kLocomotion = ZrLabel8("standing");
+    ZrLabel8 m_kSignal;
+    ZrLabel8 m_kSignalVariant;
+    u32 m_uSignals = 0;
+};
