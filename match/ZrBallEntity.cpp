@@ -546,6 +546,18 @@ void ZrBallEntity::Step()
     MeasureMotion(m_fDeltaTime);
 }
 
+bool ZrBallEntity::IsBehind(const ZrVec3& point) const
+{
+    const auto squared = [&point](const ZrVec3& p) {
+        const f32 dx = p.m_fX - point.m_fX;
+        const f32 dy = p.m_fY - point.m_fY;
+        const f32 dz = p.m_fZ - point.m_fZ;
+        return dx * dx + dy * dy + dz * dz;
+    };
+    const f32 now = squared(m_kPosition);
+    return now >= 0.4f && now - squared(m_kPreviousPosition) > 0.0025f;
+}
+
 void ZrBallEntity::MeasureMotion(f32 deltaTime)
 {
     if (!(deltaTime > 0.0f))

@@ -174,6 +174,9 @@ public:
     const ZrVec3& GetMeasuredPosition() const { return m_kPosition; }
     const ZrVec3& GetPreviousPosition() const { return m_kPreviousPosition; }
     f32 GetSpeed() const { return m_fSpeed; }
+    // The ball lies at least about 0.63 m from the point (squared 0.4) and moves away from it: its measured position
+    // is farther from the point than the previous measured one by more than 0.0025 squared metres.
+    bool IsBehind(const ZrVec3& point) const;
     // Written by player code: the pass calculation's target when it kicks the ball; zeroed by a teleport.
     const ZrVec3& GetPlayerVector() const { return m_kPlayerVector; }
     void SetPlayerVector(const ZrVec3& point) { m_kPlayerVector = point; }

@@ -191,6 +191,28 @@ TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficial
     EXPECT_EQ(ball->GetTranslation().m_fX, 20.0f);
 }
 
+TEST(HeadlessMatchTest, AFourFourTwoLineUpReadsKeeperDefenceMidfieldAndAttackLinesAndItsSubstitutesTheBench)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(1, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    // Keeper, four defenders, four midfielders, two forwards, three substitutes; the keeper alone in line 0.
+    const u32 lines[ZrHeadlessMatch::PLAYERS_PER_SIDE] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 4};
+    for (u32 side = 0; side < 2; ++side) {
+        const std::vector<ZrRefPtr<ZrPlayerEntity>>& players = match.GetTeam(side).m_kPlayers;
+        ASSERT_EQ(players.size(), size_t(ZrHeadlessMatch::PLAYERS_PER_SIDE));
+        for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {
+            const ZrPlayerEntity& player = *players[i];
+            EXPECT_EQ(player.GetLine(), lines[i]) << side << " " << i;
+            EXPECT_EQ(player.IsGoalkeeper(), lines[i] == 0) << side << " " << i;
+            EXPECT_EQ(player.IsDefence(), lines[i] == 1) << side << " " << i;
+            EXPECT_EQ(player.IsMidfield(), lines[i] == 2) << side << " " << i;
+            EXPECT_EQ(player.IsAttack(), lines[i] == 3) << side << " " << i;
+            EXPECT_EQ(ZrPlayerEntity::IsPlayerOnPitch(&player), lines[i] <= 3) << side << " " << i;
+        }
+    }
+}
+
 TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsItsResult)
 {
     ZrHeadlessMatch frame;

@@ -144,7 +144,8 @@ void ZrMatchManager::CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity)
         for (const ZrMatchLineUpEntry& entry : setup.GetSide(side).m_vEntries) {
             ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
             player->SetPlayerRecord(entry.m_pkPlayer);
-            player->SetRole(u32(entry.m_iRole));
+            // The match reads the position's kind as the role; its line follows from it.
+            player->SetRole(u32(entry.m_iKind));
             player->SetTeam(side);
             player->SetMatchState(entry.m_iKind == i32(ZrMatchTypes::SUB) ? ZrPlayerEntity::BENCH_STATE : 0);
             players.push_back(player);

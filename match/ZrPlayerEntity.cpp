@@ -7,7 +7,7 @@
 #include "app/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
-#include "data/ZrFormationData.h"
+#include "data/ZrMatchTypes.h"
 #include "match/ZrPassCalculation.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrPlayerSupportRunsComponent.h"
@@ -328,25 +328,37 @@ bool ZrPlayerEntity::IsPlayerOnPitch(const ZrPlayerEntity* player)
     return player && player->m_uMatchState <= LAST_ON_PITCH_STATE;
 }
 
-// Role 0 is no role: in no line.
+u32 ZrPlayerEntity::GetLineOfPositionRole(u32 role)
+{
+    if (role == ZrMatchTypes::GOALKEEPER)
+        return 0;
+    if (role <= ZrMatchTypes::SWEEPER)
+        return 1;
+    if (role <= ZrMatchTypes::CENTRALMIDFIELDOF3)
+        return 2;
+    if (role <= ZrMatchTypes::FORWARDOF3)
+        return LINE_ATTACKER;
+    return LINE_BENCH;
+}
+
 bool ZrPlayerEntity::IsGoalkeeper() const
 {
-    return m_uRole != 0 && ZrFormationData::GetLineOfRole(m_uRole) == ZrMatchTypes::GOAL;
+    return GetLineOfPositionRole(m_uRole) == 0;
 }
 
 bool ZrPlayerEntity::IsDefence() const
 {
-    return m_uRole != 0 && ZrFormationData::GetLineOfRole(m_uRole) == ZrMatchTypes::DEFENDER;
+    return GetLineOfPositionRole(m_uRole) == 1;
 }
 
 bool ZrPlayerEntity::IsMidfield() const
 {
-    return m_uRole != 0 && ZrFormationData::GetLineOfRole(m_uRole) == ZrMatchTypes::MIDFIELDER;
+    return GetLineOfPositionRole(m_uRole) == 2;
 }
 
 bool ZrPlayerEntity::IsAttack() const
 {
-    return m_uRole != 0 && ZrFormationData::GetLineOfRole(m_uRole) == ZrMatchTypes::ATTACKER;
+    return GetLineOfPositionRole(m_uRole) == LINE_ATTACKER;
 }
 
 u32 ZrPlayerEntity::GetLine() const
@@ -355,19 +367,7 @@ u32 ZrPlayerEntity::GetLine() const
         return m_uLine;
     if (m_uMatchState == BENCH_STATE)
         return LINE_BENCH;
-    if (m_uMatchState > LAST_ON_PITCH_STATE || m_uRole == 0)
-        return LINE_OFF;
-    switch (ZrFormationData::GetLineOfRole(m_uRole)) {
-    case ZrMatchTypes::GOAL:
-        return 0;
-    case ZrMatchTypes::DEFENDER:
-        return 1;
-    case ZrMatchTypes::MIDFIELDER:
-        return 2;
-    case ZrMatchTypes::ATTACKER:
-        return LINE_ATTACKER;
-    default:
-        return LINE_OFF;
-    }
+    const u32 line = GetLineOfPositionRole(m_uRole);
+    return m_uMatchState > LAST_ON_PITCH_STATE || line == LINE_BENCH ? LINE_OFF : line;
 }
 

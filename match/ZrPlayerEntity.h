@@ -95,7 +95,12 @@ public:
     // The match tasks drop their match, then the person's detach.
     bool DetachFromLevel(bool value) override;
 
-    // The formation role (ZrFormationData roles); the role tests read its line.
+    // The position role, a ZrMatchTypes::PlayerPosition (0 goalkeeper to 14, ROLE_NONE none) as the line-up entry's
+    // kind gives it, not a formation role code; the role tests read its line.
+    static constexpr u32 ROLE_NONE = 15;
+    // The line of a position role: 0 goalkeeper, 1 wing-back to sweeper, 2 winger to central midfield, 3 forwards,
+    // LINE_BENCH for none.
+    static u32 GetLineOfPositionRole(u32 role);
     void SetRole(u32 role) { m_uRole = role; }
     u32 GetRole() const { return m_uRole; }
     bool IsGoalkeeper() const;
@@ -114,7 +119,7 @@ public:
     void SetMatchState(u32 state) { m_uMatchState = state; }
     u32 GetMatchState() const { return m_uMatchState; }
     // The line his team's position gives him: 0 goalkeeper to 3 attacker, 4 the bench, 5 off the pitch. Until it is
-    // set, it follows his match state and the line of his role.
+    // set, it follows his match state and the line of his position role.
     void SetLine(u32 line) { m_uLine = line; }
     u32 GetLine() const;
     // Whether his last touch held the ball legally (a deflection or a handball does not); the action log's assist
@@ -155,7 +160,7 @@ private:
     bool m_bPhysicsCollisions = false;
     bool m_bCollisionBodyActive = true;
 
-    u32 m_uRole = 0;
+    u32 m_uRole = ROLE_NONE;
     u32 m_uTeam = 0;
     u32 m_uPlayerRecord = 0;
     i32 m_iShirtNumber = 0;

@@ -9,6 +9,7 @@
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
 #include "ai/ZrVehicleEntity.h"
+#include "data/ZrMatchTypes.h"
 #include "data/ZrPlayerData.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPassCalculation.h"
@@ -340,4 +341,43 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     ZrFileSystem::SetCurrentDir(folder, true);
     if (hadScheduler)
         ZrTaskScheduler::Start();
+}
+
+TEST(PlayerEntityRoleTest, ThePositionRoleGivesTheLineAndTheRoleTestsAndTheMatchStateBenchesOrTakesHimOff)
+{
+    // The match's position roles, not formation role codes (64 and up read as none).
+    const struct
+    {
+        u32 m_uRole;
+        u32 m_uLine;
+    } roles[] = {{ZrMatchTypes::GOALKEEPER, 0},
+                 {ZrMatchTypes::WINGBACK, 1},
+                 {ZrMatchTypes::FULLBACK, 1},
+                 {ZrMatchTypes::CENTREBACKOF3, 1},
+                 {ZrMatchTypes::SWEEPER, 1},
+                 {ZrMatchTypes::WINGER, 2},
+                 {ZrMatchTypes::WIDEMIDFIELD, 2},
+                 {ZrMatchTypes::CENTRALMIDFIELDOF3, 2},
+                 {ZrMatchTypes::FORWARDOF1, 3},
+                 {ZrMatchTypes::FORWARDOF3, 3},
+                 {ZrPlayerEntity::ROLE_NONE, ZrPlayerEntity::LINE_OFF},
+                 {64, ZrPlayerEntity::LINE_OFF}};
+    for (const auto& r : roles) {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        player->SetRole(r.m_uRole);
+        EXPECT_EQ(player->GetLine(), r.m_uLine) << r.m_uRole;
+        EXPECT_EQ(player->IsGoalkeeper(), r.m_uLine == 0) << r.m_uRole;
+        EXPECT_EQ(player->IsDefence(), r.m_uLine == 1) << r.m_uRole;
+        EXPECT_EQ(player->IsMidfield(), r.m_uLine == 2) << r.m_uRole;
+        EXPECT_EQ(player->IsAttack(), r.m_uLine == 3) << r.m_uRole;
+        player->SetMatchState(ZrPlayerEntity::BENCH_STATE);
+        EXPECT_EQ(player->GetLine(), ZrPlayerEntity::LINE_BENCH) << r.m_uRole;
+        player->SetMatchState(ZrPlayerEntity::LAST_ON_PITCH_STATE + 2);
+        EXPECT_EQ(player->GetLine(), ZrPlayerEntity::LINE_OFF) << r.m_uRole;
+        // A line set by the team wins.
+        player->SetLine(2);
+        EXPECT_EQ(player->GetLine(), 2u) << r.m_uRole;
+    }
+    // A new player has no role.
+    EXPECT_FALSE(ZrRefPtr<ZrPlayerEntity>(new ZrPlayerEntity())->IsGoalkeeper());
 }

@@ -107,8 +107,12 @@ public:
     void SetInPossession(bool inPossession) { m_bInPossession = inPossession; }
 
     //--- named players (not owned; null when none)
+    // The receiver is the side's designated player (the one the ball is meant for).
     ZrPlayerEntity* GetReceiver() const { return m_pReceiver; }
     void SetReceiver(ZrPlayerEntity* player) { m_pReceiver = player; }
+    // The player the side's play turns around (the one who last made himself the point of the attack).
+    ZrPlayerEntity* GetFocusPlayer() const { return m_pFocusPlayer; }
+    void SetFocusPlayer(ZrPlayerEntity* player) { m_pFocusPlayer = player; }
     ZrPlayerEntity* GetRestartTaker() const { return m_pRestartTaker; }
     void SetRestartTaker(ZrPlayerEntity* player) { m_pRestartTaker = player; }
     ZrPlayerEntity* GetSetPieceTaker(ESetPieceSlot slot) const
@@ -466,6 +470,7 @@ private:
     bool m_bHasHoldingMidfielder = false;
     // Owned by the match.
     ZrPlayerEntity* m_pReceiver = nullptr;
+    ZrPlayerEntity* m_pFocusPlayer = nullptr;
     std::vector<ZrPlayerEntity*> m_kWall;
     ZrPlayerEntity* m_pRestartTaker = nullptr;
     ZrPlayerEntity* m_apSetPieceTakers[TAKER_COUNT] = {};

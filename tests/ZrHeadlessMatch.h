@@ -494,6 +494,8 @@ public:
     static constexpr f32 STEP = 1.0f / 50.0f;
 
     static constexpr u32 PLAYERS_PER_SIDE = 14;
+    // A 4-4-2 in the team's position roles (ZrMatchTypes::PlayerPosition), keeper first.
+    static constexpr u32 LINE_UP_ROLES[11] = {0, 2, 4, 4, 2, 8, 10, 10, 8, 13, 13};
 
     // The data folder is the build tree's (the stadium's scenes and the players' models are generated there); it is
     // the current folder while the frame lives. False (logged) when the pitches, the stadium or the players cannot be
@@ -540,7 +542,8 @@ public:
         for (u32 side = 0; side < 2; ++side) {
             for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i) {
                 ZrPlayerEntity* player = made[side * PLAYERS_PER_SIDE + i].Get();
-                player->SetRole(i < 11 ? i : ZrTeamComponent::ROLE_SUBSTITUTE);
+                player->SetRole(i < 11 ? LINE_UP_ROLES[i] : ZrTeamComponent::ROLE_SUBSTITUTE);
+                player->SetMatchState(i < 11 ? 0 : ZrPlayerEntity::BENCH_STATE);
                 player->SetShirtNumber(i32(i + 1));
                 if (!m_kMatch->AttachPlayer(player, side * PLAYERS_PER_SIDE + i) ||
                     !m_kMatch->AddPlayerToTeam(player, side))

@@ -247,7 +247,7 @@ public:
     // The settings of a group (index 0 selected, 1 to 8 home goalkeepers ... away attack) applied to a skill set of
     // sixteen values: a value outside [0, 1] leaves its skill.
     static void ApplySkillSettings(u32 group, f32 (&skills)[16]);
-    // The settings group of a line-up player: home or away, by the line of his role; NO_SKILL_GROUP for none.
+    // The settings group of a line-up player: home or away, by the line of his position role; NO_SKILL_GROUP for none.
     static constexpr u32 NO_SKILL_GROUP = 0xFFFFFFFFu;
     static u32 GetSkillGroup(bool home, u32 role);
     static constexpr u32 SELECTED_PLAYER_SKILL_GROUP = 0;

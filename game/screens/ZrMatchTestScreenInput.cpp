@@ -7,7 +7,6 @@
 #include "app/ZrInputTrigger.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
-#include "data/ZrFormationData.h"
 #include "game/app/ZrBtvApp.h"
 #include "game/screens/ZrGameScreensVocabulary.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
@@ -265,8 +264,8 @@ void ZrMatchTestScreen::ApplySkillSettings(u32 group, f32 (&skills)[16])
 
 u32 ZrMatchTestScreen::GetSkillGroup(bool home, u32 role)
 {
-    const u32 line = u32(ZrFormationData::GetLineOfRole(role));
-    if (role == 0 || line > 3)
+    const u32 line = ZrPlayerEntity::GetLineOfPositionRole(role);
+    if (line > ZrPlayerEntity::LINE_ATTACKER)
         return NO_SKILL_GROUP;
     return (home ? 1 : 5) + line;
 }

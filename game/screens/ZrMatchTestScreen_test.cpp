@@ -19,6 +19,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrFormationData.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrMatchTypes.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSimulationConfig.h"
 #include "data/ZrSquadGroupData.h"
@@ -1063,9 +1064,9 @@ TEST_F(MatchScreenTest, PlayerKeysFollowTheInstancesPlayersAndBallAndWriteTheirS
 {
     using S = ZrMatchTestScreen;
     ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
-    ZrPlayerEntity* homeKeeper = AddPlayer(screen->m_kActivity.Get(), 0, ZrFormationData::ROLE_GOALKEEPER);
-    ZrPlayerEntity* homeStriker = AddPlayer(screen->m_kActivity.Get(), 0, ZrFormationData::ROLE_STRIKER);
-    ZrPlayerEntity* awayKeeper = AddPlayer(screen->m_kActivity.Get(), 1, ZrFormationData::ROLE_GOALKEEPER);
+    ZrPlayerEntity* homeKeeper = AddPlayer(screen->m_kActivity.Get(), 0, ZrMatchTypes::GOALKEEPER);
+    ZrPlayerEntity* homeStriker = AddPlayer(screen->m_kActivity.Get(), 0, ZrMatchTypes::FORWARDOF1);
+    ZrPlayerEntity* awayKeeper = AddPlayer(screen->m_kActivity.Get(), 1, ZrMatchTypes::GOALKEEPER);
     ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
     screen->m_kActivity->SetBall(ball.Get());
 
@@ -1172,9 +1173,9 @@ TEST(MatchScreenRegistrations, TheHomeGoalkeepersSettingReachesOnlyTheHomeGoalke
         bool m_bHome;
         u32 m_uRole;
         f32 m_fHandling;
-    } players[] = {{true, ZrFormationData::ROLE_GOALKEEPER, 0.5f},   {false, ZrFormationData::ROLE_GOALKEEPER, 0.2f},
-                   {true, ZrFormationData::ROLE_DEFENDER_CENTRAL, 0.2f}, {true, ZrFormationData::ROLE_STRIKER, 0.2f},
-                   {true, ZrFormationData::ROLE_NONE, 0.2f}};
+    } players[] = {{true, ZrMatchTypes::GOALKEEPER, 0.5f},    {false, ZrMatchTypes::GOALKEEPER, 0.2f},
+                   {true, ZrMatchTypes::CENTREBACKOF2, 0.2f}, {true, ZrMatchTypes::FORWARDOF2, 0.2f},
+                   {true, ZrPlayerEntity::ROLE_NONE, 0.2f}};
     for (f32 setting : {0.5f, -1.0f}) {
         ASSERT_TRUE(ZrSettings::SetFloat(key, ZrSettings::RIGHTS_CONFIG, setting));
         for (const auto& p : players) {
@@ -1332,9 +1333,9 @@ TEST(PlayersProximityToCursor, EachFrameMeasuresThePlayersOnThePitchWhileTheBall
     proximity->SetScreenSize(1920.0f, 1080.0f);
     proximity->SetMouseOverride(960.0f, 540.0f);
 
-    ZrPlayerEntity* home = AddPlayer(activity.Get(), 0, ZrFormationData::ROLE_STRIKER);
-    ZrPlayerEntity* away = AddPlayer(activity.Get(), 1, ZrFormationData::ROLE_GOALKEEPER);
-    ZrPlayerEntity* benched = AddPlayer(activity.Get(), 1, ZrFormationData::ROLE_STRIKER);
+    ZrPlayerEntity* home = AddPlayer(activity.Get(), 0, ZrMatchTypes::FORWARDOF1);
+    ZrPlayerEntity* away = AddPlayer(activity.Get(), 1, ZrMatchTypes::GOALKEEPER);
+    ZrPlayerEntity* benched = AddPlayer(activity.Get(), 1, ZrMatchTypes::FORWARDOF1);
     home->SetTranslation(ZrVec3(1.0f, 10.0f, 0.0f));
     away->SetTranslation(ZrVec3(0.0f, 10.0f, 0.0f));
     benched->SetTranslation(ZrVec3(0.0f, 10.0f, 0.0f));

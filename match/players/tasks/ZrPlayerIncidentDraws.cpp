@@ -254,3 +254,81 @@ i32 ZrPlayerTasksComponent::OpenPlaySpeedClass()
         c = 1;
     return c;
 }
+
+namespace
+{
+constexpr f32 FIRST_TOUCH_FACING = 1.0471976f; // 60 degrees
+
+// The pitch-plane direction from a to b, unit length; unset when the points meet.
+ZrVec3 PlaneDirection(const ZrVec3& a, const ZrVec3& b)
+{
+    ZrVec3 v(b.m_fX - a.m_fX, b.m_fY - a.m_fY, 0.0f);
+    if (v.SquaredLength() <= 0.0f)
+        return ZrVec3::Unset();
+    v.Unitize();
+    return v;
+}
+} // namespace
+
+ZrVec3 ZrPlayerTasksComponent::GetFirstTouchDirection()
+{
+    const ZrVec3 none = ZrVec3::Unset();
+    if (!m_pPlayer || !m_pTeam || !m_pMatchActivity)
+        return none;
+    const ZrMatchActivity& match = *m_pMatchActivity;
+    if (match.GetMatchState() == 2)
+        return none;
+    if (match.GetPreviousState() == 3 && m_pTeam->GetSetPieceTaker(ZrTeamComponent::TAKER_KICK_OFF) == m_pPlayer)
+        return none;
+    if (m_pTeam->GetReceiver() != m_pPlayer)
+        return none;
+    const ZrBallEntity* ball = match.GetBall();
+    if (!ball)
+        return none;
+    // The reception point: the team's estimate for him, else the ball's target, else where the ball is.
+    f32 unusedTime = 0.0f;
+    if (!m_pTeam->GetControlEstimate(m_pPlayer, m_vBallPoint, unusedTime))
+        m_vBallPoint = ball->IsBallTargetValid() ? ball->GetBallTargetPosition() : ball->GetTranslation();
+    const ZrVec3 r = m_vBallPoint;
+    if (IsBusyTurning())
+        return none;
+    const ZrVec3 at = m_pPlayer->GetTranslation();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch = match.GetPitchId();
+    if (pitches && !pitches->IsInsidePitch(pitch, r, -6.45f)) {
+        // Near the edge the touch goes along the length: towards his side of it on the wings, else into the pitch.
+        const f32 s = std::fabs(r.m_fY - pitches->GetPitchCenterY(pitch)) > 25.0f
+                          ? (r.m_fX > at.m_fX ? 1.0f : -1.0f)
+                          : (r.m_fX < pitches->GetPitchCenterX(pitch) ? 1.0f : -1.0f);
+        return ZrVec3(s, 0.0f, 0.0f);
+    }
+    const ZrVec3 ballAt = ball->GetTranslation();
+    if (ball->GetSpeed() > 30.0f || ZrPitchUtility::DistanceXY(r, ballAt) < 5.0f)
+        return none;
+    const ZrTeamComponent* opponents = m_pTeam->GetOpponent();
+    const ZrPlayerEntity* nearest = opponents ? opponents->FindNearestPlayer(r, nullptr) : nullptr;
+    const f32 toNearest = nearest ? ZrPitchUtility::DistanceXY(nearest->GetTranslation(), r) : 999.9f;
+    const f32 apart = nearest ? ZrPitchUtility::DistanceXY(at, nearest->GetTranslation()) : 0.0f;
+    const f32 q = apart > 0.0f ? ZrPitchUtility::DistanceXY(at, r) / apart : 0.0f;
+    if (!IsFacingPoint(r, FIRST_TOUCH_FACING))
+        return none;
+    if (ball->IsBehind(at)) {
+        const ZrVec3 travel = PlaneDirection(ball->GetPreviousPosition(), ball->GetMeasuredPosition());
+        return travel;
+    }
+    const ZrVec3& goal = m_pTeam->GetAttackedGoal();
+    bool towardsGoal = false;
+    if (IsFacingPoint(goal, FIRST_TOUCH_FACING)) {
+        if (nearest && nearest == m_pMarkedBy && (q > 0.45f || toNearest < 5.0f))
+            return IsInAttackingMood() ? none : PlaneDirection(r, ballAt);
+        towardsGoal = IsInAttackingMood();
+    } else {
+        towardsGoal = !IsInAttackingMood();
+    }
+    if (!towardsGoal)
+        return none;
+    const bool side = m_pTeam->GetSideFlag();
+    const bool inBox = pitches && pitches->GetPitchZone(pitch, side, r) == 0;
+    const ZrVec3 aim = inBox ? goal : ZrVec3(m_pTeam->GetAttackGoalLine(), goal.m_fY, 0.0f);
+    return PlaneDirection(r, aim);
+}

@@ -444,8 +444,8 @@ bool ZrPlayerTasksComponent::IsInAttackingMood()
     }
     const ZrTeamComponent* opponents = m_pTeam->GetOpponent();
     const bool noDefenders = opponents && opponents->CountDefenders() == 0;
-    const ZrPlayerPositionComponent* place = m_pPlayer->GetPositionComponent();
-    const f32 f = MoodFactor(place ? place->GetPosition() : -1, noDefenders);
+    // The position role the line-up gave him (the team reads the same).
+    const f32 f = MoodFactor(i32(m_pPlayer->GetRole()), noDefenders);
     if (!IsMoodMarkRunning()) {
         i32 unusedInteger = 0;
         f32 unusedFloat = 0.0f;
@@ -506,4 +506,111 @@ bool ZrPlayerTasksComponent::IsInAttackingMood()
         }
     }
     return m_bAttackingMood;
+}
+
+namespace
+{
+// The coordinate along the pitch's length, as the team's goal lines take it: y on a rotated pitch, else x.
+f32 AlongLength(bool rotated, const ZrVec3& point)
+{
+    return rotated ? point.m_fY : point.m_fX;
+}
+
+// Lines 0 (goal) and 4 to 6 stay out of the line counts.
+bool IsCountedOutfieldLine(u32 line)
+{
+    return line >= 1 && line <= ZrPlayerEntity::LINE_ATTACKER;
+}
+} // namespace
+
+bool ZrPlayerTasksComponent::IsLineOutnumbered(f32 x)
+{
+    if (!m_pPlayer || !m_pTeam)
+        return false;
+    const f32 e = IsInAttackingMood() ? 5.0f : 0.0f;
+    const bool rotated = m_pMatchActivity && m_pMatchActivity->IsPitchRotated();
+    const ZrPlayerEntity* advanced = m_pTeam->GetMostAdvancedPlayer();
+    const ZrPlayerEntity* deepest = m_pTeam->GetDeepestDefender();
+    f32 c = advanced ? std::fabs(x - AlongLength(rotated, advanced->GetTranslation())) / 4.0f : 0.0f;
+    f32 d = deepest ? std::fabs(x - AlongLength(rotated, deepest->GetTranslation())) / 4.0f : 0.0f;
+    c = c > 5.0f ? c : 5.0f;
+    d = d > 5.0f ? d : 5.0f;
+    const u32 role = m_pPlayer->GetRole();
+    switch (role) {
+    case ZrMatchTypes::GOALKEEPER:
+    case ZrMatchTypes::CENTREBACKOF1:
+    case ZrMatchTypes::CENTREBACKOF2:
+    case ZrMatchTypes::CENTREBACKOF3:
+    case ZrMatchTypes::SWEEPER:
+        c *= 1.5f;
+        d *= 0.5f;
+        break;
+    case ZrMatchTypes::WINGBACK:
+    case ZrMatchTypes::FULLBACK:
+        c *= 0.5f;
+        d *= 1.25f;
+        break;
+    case ZrMatchTypes::WINGER:
+    case ZrMatchTypes::FORWARDOF1:
+    case ZrMatchTypes::FORWARDOF2:
+    case ZrMatchTypes::FORWARDOF3:
+        c *= 0.25f;
+        d *= 1.5f;
+        break;
+    default:
+        break;
+    }
+    const f32 ownLine = m_pTeam->GetOwnGoalLine();
+    const f32 h = std::fabs(x - ownLine) + e;
+    const ZrPlayerEntity* focus = m_pTeam->GetFocusPlayer();
+    i32 n = 0;
+    for (u32 i = 0; i < m_pTeam->GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* mate = m_pTeam->GetPlayer(i);
+        if (!mate || mate == m_pPlayer || mate == focus || !IsCountedOutfieldLine(mate->GetLine()))
+            continue;
+        n += std::fabs(AlongLength(rotated, mate->GetTranslation()) - ownLine) < h - d;
+    }
+    i32 k = 0;
+    if (const ZrTeamComponent* opponents = m_pTeam->GetOpponent()) {
+        for (u32 i = 0; i < opponents->GetPlayerCount(); ++i) {
+            const ZrPlayerEntity* opponent = opponents->GetPlayer(i);
+            if (!opponent || !IsCountedOutfieldLine(opponent->GetLine()))
+                continue;
+            k += std::fabs(AlongLength(rotated, opponent->GetTranslation()) - ownLine) < h + c;
+        }
+    }
+    switch (role) {
+    case ZrMatchTypes::GOALKEEPER:
+    case ZrMatchTypes::CENTREBACKOF1:
+    case ZrMatchTypes::CENTREBACKOF2:
+    case ZrMatchTypes::CENTREBACKOF3:
+    case ZrMatchTypes::SWEEPER: return n < k + 2;
+    case ZrMatchTypes::WINGBACK:
+    case ZrMatchTypes::WIDEMIDFIELD: return n + 1 < k;
+    case ZrMatchTypes::FULLBACK: return n < k;
+    case ZrMatchTypes::WINGER:
+    case ZrMatchTypes::FORWARDOF1:
+    case ZrMatchTypes::FORWARDOF2:
+    case ZrMatchTypes::FORWARDOF3: return n + 2 < k;
+    default: return n < k + 1;
+    }
+}
+
+void ZrPlayerTasksComponent::SetTeamFocusPlayer(ZrPlayerEntity* player)
+{
+    if (!m_pTeam)
+        return;
+    if (ZrTeamComponent* opponents = m_pTeam->GetOpponent())
+        opponents->SetFocusPlayer(nullptr);
+    m_pTeam->SetFocusPlayer(player);
+}
+
+ZrPlayerTasksComponent* ZrPlayerTasksComponent::GetTasksOfPlayer(ZrPlayerEntity* player, bool flag)
+{
+    if (!m_pTeam)
+        return player ? player->GetTasksComponent() : nullptr;
+    if (flag && player && m_pTeam->GetReceiver() == player)
+        return this;
+    m_pTeam->SetReceiver(player);
+    return player ? player->GetTasksComponent() : nullptr;
 }

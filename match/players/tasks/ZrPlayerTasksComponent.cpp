@@ -97,8 +97,13 @@ void ZrPlayerTasksComponent::SetMatchContext(ZrMatchActivity* activity, ZrPlayer
         activity && activity->GetRtti() == ZrMatchActivity::GetStaticRtti() ? activity : nullptr;
     m_pPlayer = player;
     m_pTeam = team;
+    for (i32& counter : m_aiMatchCounters)
+        counter = 0;
     m_iMatchScore = 500;
     ChooseDefaultTask(false);
+    // The attacking mood of a former match does not carry over.
+    m_bAttackingMood = false;
+    ClearTimer(TIMER_REACH);
 }
 
 //-----------------------------------------------------------------------------

@@ -41,7 +41,7 @@ public:
     // The match drops the context (the entity leaves its level).
     void DropMatchContext();
     // The match (only of exactly ZrMatchActivity's class), the player and his team; the per-match counters and
-    // score anew, then the default task.
+    // score anew, then the default task, then the attacking mood off with no mood mark running.
     void SetMatchContext(ZrMatchActivity* activity, ZrPlayerEntity* player, ZrTeamComponent* team);
     ZrMatchActivity* GetMatchActivity() const { return m_pMatchActivity; }
     ZrPlayerEntity* GetPlayer() const { return m_pPlayer; }
@@ -97,6 +97,15 @@ public:
     // The next minimal-standard draw, mod 100.
     i32 RandomPercent();
     i32 GetMatchScore() const { return m_iMatchScore; }
+    // The task states' own counts of a match (passes, fouls, tackles and the like), 0 from SetMatchContext; an
+    // index beyond them reads 0 and counts nothing.
+    static constexpr u32 MATCH_COUNTERS = 8;
+    i32 GetMatchCounter(u32 index) const { return index < MATCH_COUNTERS ? m_aiMatchCounters[index] : 0; }
+    void AddMatchCounter(u32 index, i32 count)
+    {
+        if (index < MATCH_COUNTERS)
+            m_aiMatchCounters[index] += count;
+    }
     void AddMatchScore(i32 points) { m_iMatchScore += points; }
     bool IsUserCommandActive() const { return m_bUserCommandActive; }
     void SetAttackGoalOrder(bool on) { m_bAttackGoalOrder = on; }
@@ -236,6 +245,29 @@ public:
     // The pass target scattered by the distance squared over 250 and the lack of skill (attribute 7, or attribute 4
     // with the alternate flag): two draws of -49 to 50; none for a player who passes his attribute-7 check unforced.
     void ApplyPassInaccuracy(f32& x, f32& y, f32 distance, bool force, bool alternate);
+
+    //--- the lines and the side's named players
+    // Whether the player's line is outnumbered at the length coordinate x: team-mates (not the focus player, no
+    // goalkeeper, none off the pitch) deeper than his goal-line distance h (plus 5 m in attacking mood) by more than
+    // d, against opponents deeper than h plus c, with c and d a quarter of x's distance to his side's most advanced
+    // and deepest players (at least 5 m) weighted by his position role; the margin the role needs decides.
+    bool IsLineOutnumbered(f32 x);
+    // The player becomes his side's focus player; the opposing side's is cleared.
+    void SetTeamFocusPlayer(ZrPlayerEntity* player);
+    // With the flag set and the player already his side's designated player (the receiver), this component;
+    // otherwise the side designates him and his own tasks component is returned (null without one).
+    ZrPlayerTasksComponent* GetTasksOfPlayer(ZrPlayerEntity* player, bool flag);
+
+    //--- the first touch
+    // The way a receiving player's first touch takes the ball, a unit vector on the pitch plane, or
+    // ZrVec3::Unset() for none: none at state 2, for the first set-piece taker just after state 3, for a player not
+    // designated or turning, for a ball faster than 30 or within 5 m of the reception point, or a point he does not
+    // face within 60 degrees. Near the pitch's edge (6.45 m) along the length; with the ball moving away, along its
+    // travel; otherwise by his facing of the attacked goal and his attacking mood: back towards the ball when his
+    // marker is close, else towards the goal (its centre from zone 0, else the goal line level with it). The
+    // reception point is kept (GetBallPoint): the team's estimate for him, else the ball's target, else the ball.
+    ZrVec3 GetFirstTouchDirection();
+    const ZrVec3& GetBallPoint() const { return m_vBallPoint; }
 
     //--- the attacking mood: the decision holds for its mark (long, mid or short), then the mood mode decides again
     bool IsInAttackingMood();
@@ -441,6 +473,8 @@ private:
     i32 m_iPendingOrderIndex = -1;
     // Not owned: players belong to the match.
     ZrPlayerEntity* m_pMarkedBy = nullptr;
+    i32 m_aiMatchCounters[MATCH_COUNTERS] = {};
+    ZrVec3 m_vBallPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrPlayerEntity* m_pLastMarker = nullptr;
     f32 m_fMarkingTimer = 0.0f;
     u32 m_uMarkingTimerRestarts = 0;

@@ -17,6 +17,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
+#include "data/ZrMatchTypes.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
@@ -34,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -975,3 +978,196 @@ TEST_F(PlayerReachEstimatesTest, AnOffsetTurnsTowardsThePlayerByTenDegreesLessTh
     }
 }
 } // namespace
+
+namespace
+{
+class PlayerLineCountsTest : public PlayerReachEstimatesTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerReachEstimatesTest::SetUp();
+        // The defender asks at 30 m from his goal line; his midfielder 10 m and his attacker 22.5 m from it.
+        m_kPlayers[2]->SetTranslation(ZrVec3(-42.5f, 0.0f, 0.0f));
+        m_kPlayers[3]->SetTranslation(ZrVec3(-30.0f, 0.0f, 0.0f));
+        m_kPlayers[0]->SetTranslation(ZrVec3(-52.0f, 0.0f, 0.0f));
+    }
+    // Three team-mates in the mood keep the asking player out of it; none lets a running mark keep his.
+    void SetMood(bool on)
+    {
+        for (u32 line : {0u, 2u, 3u})
+            Tasks(line).SetAttackingMood(!on);
+        Tasks(1).SetAttackingMood(on);
+        Tasks(1).StartMoodMark(100.0f);
+    }
+    // Opponents at these distances from the defender's goal line (x = -52.5); earlier ones taken off.
+    void PlaceOpponents(std::initializer_list<f32> distances)
+    {
+        for (ZrRefPtr<ZrPlayerEntity>& opponent : m_kOpponents)
+            opponent->SetLine(ZrPlayerEntity::LINE_OFF);
+        for (f32 d : distances)
+            AddOpponent(1, ZrVec3(-52.5f + d, 3.0f, 0.0f));
+    }
+    static constexpr f32 ASKED_X = -22.5f;
+};
+} // namespace
+
+TEST_F(PlayerLineCountsTest, ALineIsOutnumberedByTheMarginItsPositionRoleNeeds)
+{
+    SetMood(false);
+    // Without line results c and d are 5 m, weighted by the role; team-mates count deeper than h - d, opponents
+    // deeper than h + c (h = 30 m). The midfielder and the attacker count (n = 2) except for a winger (d = 7.5 m:
+    // n = 1).
+    struct Row
+    {
+        u32 m_uRole;
+        std::initializer_list<f32> m_kOpponents;
+        bool m_bOutnumbered;
+    };
+    const Row rows[] = {
+        // No role: n < k + 1, c = 5.
+        {ZrPlayerEntity::ROLE_NONE, {10.0f}, false},
+        {ZrPlayerEntity::ROLE_NONE, {10.0f, 34.9f}, true},
+        {ZrPlayerEntity::ROLE_NONE, {10.0f, 35.1f}, false},
+        // A centre-back: n < k + 2, c = 7.5.
+        {ZrMatchTypes::CENTREBACKOF2, {37.0f}, true},
+        {ZrMatchTypes::CENTREBACKOF2, {}, false},
+        // A full-back: n < k, c = 2.5.
+        {ZrMatchTypes::FULLBACK, {10.0f, 20.0f, 32.4f}, true},
+        {ZrMatchTypes::FULLBACK, {10.0f, 20.0f, 32.6f}, false},
+        // A winger: n + 2 < k, c = 1.25.
+        {ZrMatchTypes::WINGER, {10.0f, 20.0f, 30.0f}, false},
+        {ZrMatchTypes::WINGER, {10.0f, 20.0f, 30.0f, 31.0f}, true},
+        // A wide midfielder: n + 1 < k, c = 5.
+        {ZrMatchTypes::WIDEMIDFIELD, {10.0f, 20.0f, 30.0f}, false},
+        {ZrMatchTypes::WIDEMIDFIELD, {10.0f, 20.0f, 30.0f, 34.0f}, true},
+    };
+    ZrPlayerTasksComponent& tasks = Tasks(1);
+    for (const Row& row : rows) {
+        m_kPlayers[1]->SetRole(row.m_uRole);
+        PlaceOpponents(row.m_kOpponents);
+        EXPECT_EQ(tasks.IsLineOutnumbered(ASKED_X), row.m_bOutnumbered)
+            << row.m_uRole << " against " << row.m_kOpponents.size();
+    }
+
+    // The focus player is no team-mate of the count: without the attacker n = 1.
+    m_kPlayers[1]->SetRole(ZrPlayerEntity::ROLE_NONE);
+    PlaceOpponents({10.0f});
+    tasks.SetTeamFocusPlayer(m_kPlayers[3].Get());
+    EXPECT_TRUE(tasks.IsLineOutnumbered(ASKED_X));
+    tasks.SetTeamFocusPlayer(nullptr);
+
+    // In the attacking mood h grows by 5 m: an opponent at 37 m counts.
+    PlaceOpponents({10.0f, 37.0f});
+    EXPECT_FALSE(tasks.IsLineOutnumbered(ASKED_X));
+    SetMood(true);
+    EXPECT_TRUE(tasks.IsLineOutnumbered(ASKED_X));
+    SetMood(false);
+
+    // The side's most advanced player 40 m ahead of x makes c 10 m.
+    m_kPlayers[0]->SetTranslation(ZrVec3(17.5f, 0.0f, 0.0f));
+    m_kTeams[0]->SetLineResult(ZrTeamComponent::LINE_MOST_ADVANCED, m_kPlayers[0].Get());
+    EXPECT_TRUE(tasks.IsLineOutnumbered(ASKED_X));
+}
+
+TEST_F(PlayerLineCountsTest, TheFocusAndTheDesignatedPlayerAreTheSidesAndTheMatchContextStartsAfresh)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    ZrPlayerEntity& opponent = AddOpponent(2, ZrVec3(0.0f, 0.0f, 0.0f));
+    // Making a player the focus clears the other side's.
+    m_kTeams[1]->SetFocusPlayer(&opponent);
+    tasks.SetTeamFocusPlayer(m_kPlayers[3].Get());
+    EXPECT_EQ(m_kTeams[0]->GetFocusPlayer(), m_kPlayers[3].Get());
+    EXPECT_EQ(m_kTeams[1]->GetFocusPlayer(), nullptr);
+
+    // The flag keeps an already designated player and answers with the asking tasks; otherwise the side designates
+    // him and his own tasks answer.
+    EXPECT_EQ(tasks.GetTasksOfPlayer(m_kPlayers[3].Get(), true), &Tasks(3));
+    EXPECT_EQ(m_kTeams[0]->GetReceiver(), m_kPlayers[3].Get());
+    EXPECT_EQ(tasks.GetTasksOfPlayer(m_kPlayers[3].Get(), true), &tasks);
+    EXPECT_EQ(tasks.GetTasksOfPlayer(m_kPlayers[3].Get(), false), &Tasks(3));
+    EXPECT_EQ(tasks.GetTasksOfPlayer(nullptr, false), nullptr);
+    EXPECT_EQ(m_kTeams[0]->GetReceiver(), nullptr);
+
+    // A new match context: the counters at 0, the score at 500, the mood off with no mark.
+    tasks.AddMatchCounter(0, 3);
+    tasks.AddMatchCounter(ZrPlayerTasksComponent::MATCH_COUNTERS - 1, 2);
+    tasks.AddMatchCounter(ZrPlayerTasksComponent::MATCH_COUNTERS, 9);
+    EXPECT_EQ(tasks.GetMatchCounter(0), 3);
+    EXPECT_EQ(tasks.GetMatchCounter(ZrPlayerTasksComponent::MATCH_COUNTERS), 0);
+    tasks.AddMatchScore(-5);
+    tasks.SetAttackingMood(true);
+    tasks.StartMoodMark(10.0f);
+    tasks.SetMatchContext(m_kMatch.Get(), m_kPlayers[2].Get(), m_kTeams[0].Get());
+    for (u32 i = 0; i < ZrPlayerTasksComponent::MATCH_COUNTERS; ++i)
+        EXPECT_EQ(tasks.GetMatchCounter(i), 0) << i;
+    EXPECT_EQ(tasks.GetMatchScore(), 500);
+    EXPECT_FALSE(tasks.GetAttackingMood());
+    EXPECT_FALSE(tasks.IsMoodMarkRunning());
+    EXPECT_EQ(tasks.GetMoodMarkEnd(), FLT_MAX);
+}
+
+TEST_F(PlayerLineCountsTest, TheFirstTouchIsNoneUntilHeIsDesignatedAndAlongTheLengthNearThePitchsEdge)
+{
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    m_kPlayers[2]->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    m_kModels.emplace_back(new ZrModel());
+    ASSERT_TRUE(ball->SetSceneObject(m_kModels.back().Get()));
+    m_kMatch->SetBall(ball.Get());
+    ball->SetTranslation(ZrVec3(50.0f, 30.0f, 0.0f));
+    EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet()) << "not designated";
+    m_kTeams[0]->SetReceiver(m_kPlayers[2].Get());
+
+    // The ball at rest is the reception point. Beyond the pitch shrunk by 6.45 m: on the wings (more than 25 m
+    // across) towards the point's end from him, else towards the other end from the centre.
+    struct Row
+    {
+        f32 m_fX, m_fY;
+        f32 m_fDirection; // 0 for none
+    };
+    const Row rows[] = {{50.0f, 30.0f, 1.0f}, {-50.0f, 30.0f, -1.0f}, {50.0f, 10.0f, -1.0f},
+                        {-50.0f, 10.0f, 1.0f}, {10.0f, 28.0f, 1.0f}, {10.0f, 0.0f, 0.0f}};
+    for (const Row& row : rows) {
+        ball->SetTranslation(ZrVec3(row.m_fX, row.m_fY, 0.0f));
+        const ZrVec3 direction = tasks.GetFirstTouchDirection();
+        EXPECT_EQ(tasks.GetBallPoint().m_fX, row.m_fX) << "the reception point is kept";
+        if (row.m_fDirection == 0.0f) {
+            // Inside, a point less than 5 m from the ball has no first touch.
+            EXPECT_FALSE(direction.IsSet()) << row.m_fX << " " << row.m_fY;
+            continue;
+        }
+        EXPECT_EQ(direction.m_fX, row.m_fDirection) << row.m_fX << " " << row.m_fY;
+        EXPECT_EQ(direction.m_fY, 0.0f);
+        EXPECT_EQ(direction.m_fZ, 0.0f);
+    }
+
+    // None at state 2, nor for the kick-off taker right after state 3.
+    ball->SetTranslation(ZrVec3(50.0f, 30.0f, 0.0f));
+    m_kMatch->SetMatchState(2);
+    EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet());
+    m_kMatch->SetMatchState(3);
+    m_kMatch->SetMatchState(4);
+    EXPECT_TRUE(tasks.GetFirstTouchDirection().IsSet());
+    m_kTeams[0]->SetSetPieceTaker(ZrTeamComponent::TAKER_KICK_OFF, m_kPlayers[2].Get());
+    EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet());
+    m_kMatch->SetBall(nullptr);
+}
+
+TEST(BallIsBehindTest, TheBallMovesAwayFromAPointAtLeastAboutTwoThirdsOfAMetreFromIt)
+{
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ASSERT_TRUE(ball->SetSceneObject(model.Get()));
+    ball->SetTranslation(ZrVec3(5.0f, 0.0f, 0.0f));
+    ball->MeasureMotion(1.0f);
+    ball->SetTranslation(ZrVec3(6.0f, 0.0f, 0.0f));
+    ball->MeasureMotion(1.0f);
+    const struct
+    {
+        f32 m_fX;
+        bool m_bBehind;
+    } rows[] = {{0.0f, true}, {10.0f, false}, {5.3f, true}, {6.3f, false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(ball->IsBehind(ZrVec3(row.m_fX, 0.0f, 0.0f)), row.m_bBehind) << row.m_fX;
+}
