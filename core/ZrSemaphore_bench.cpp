@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <semaphore>
 #include <thread>
@@ -35,13 +36,16 @@ struct StdSemaphore
     void WaitDone() { m_kDone.acquire(); }
 };
 
-// range(0) jobs per batch for WORKERS sleeping workers; each job is a few hundred nanoseconds of work.
+// range(0) jobs per batch for WORKERS sleeping workers; each job is a few hundred nanoseconds of work. range(1)
+// microseconds pass between batches (outside the timing), as a frame apart in the game, so that every worker is
+// asleep when the next batch comes; 0 hands the batches over back to back.
 template <typename Semaphores>
 void BatchWake(benchmark::State& state)
 {
     if (!ZrThreadSystem::IsRunning())
         ZrThreadSystem::Start();
     const u32 jobs = static_cast<u32>(state.range(0));
+    const auto gap = std::chrono::microseconds(state.range(1));
     Semaphores s;
     std::atomic<bool> stop{false};
     std::atomic<u64> sink{0};
@@ -59,13 +63,19 @@ void BatchWake(benchmark::State& state)
                 s.Finish();
             }
         });
-    const std::clock_t cpuStart = std::clock();
+    double cpuSeconds = 0;
     for (auto _ : state) {
+        if (gap.count() != 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(gap);
+            state.ResumeTiming();
+        }
+        const std::clock_t cpuStart = std::clock();
         s.Give(jobs);
         for (u32 i = 0; i < jobs; ++i)
             s.WaitDone();
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
-    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     stop.store(true);
     s.Give(WORKERS);
     for (auto& t : workers)
@@ -78,12 +88,12 @@ void BM_SemaphoreBatchWake(benchmark::State& state)
 {
     BatchWake<OwnSemaphore>(state);
 }
-BENCHMARK(BM_SemaphoreBatchWake)->Arg(1)->Arg(2)->Arg(8)->UseRealTime();
+BENCHMARK(BM_SemaphoreBatchWake)->ArgsProduct({{1, 2, 8}, {0, 1000}})->UseRealTime();
 
 // Reference: the standard library's semaphore, which wakes one waiter per unit.
 void BM_StdSemaphoreBatchWake(benchmark::State& state)
 {
     BatchWake<StdSemaphore>(state);
 }
-BENCHMARK(BM_StdSemaphoreBatchWake)->Arg(1)->Arg(2)->Arg(8)->UseRealTime();
+BENCHMARK(BM_StdSemaphoreBatchWake)->ArgsProduct({{1, 2, 8}, {0, 1000}})->UseRealTime();
 } // namespace
