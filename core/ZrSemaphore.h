@@ -1,4 +1,5 @@
-// ZrSemaphore: counting semaphore on one claimed state word and a wait slot, like ZrMutex.
+// ZrSemaphore: counting semaphore on one claimed state word; sleepers wait on a word of wake tokens, one per unit
+// released to them, so a release wakes no more threads than it gives units.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -11,7 +12,6 @@ class ZrSemaphore
 public:
     // No units unless asked for; units beyond the word's range are dropped.
     constexpr explicit ZrSemaphore(u32 units = 0) : m_uState(EVENT_SET | (1 + (units < MAX_UNITS ? units : MAX_UNITS))) {}
-    ~ZrSemaphore() { m_kEvent.Release(); }
     ZrSemaphore(const ZrSemaphore&) = delete;
     ZrSemaphore& operator=(const ZrSemaphore&) = delete;
 
@@ -24,9 +24,12 @@ public:
     // Free units now; a snapshot only.
     u32 GetUnits() const;
     u32 GetStateWord() const { return m_uState.load(); }
-    // Gives the kernel event back (also done by the destructor).
-    void ReleaseWaitEvent() { m_kEvent.Release(); }
+    // Sleeping threads no release has woken yet; a snapshot only.
+    u32 GetSleepers() const;
+    // Nothing to give back: sleepers wait on the semaphore's own word, which holds no kernel object.
+    void ReleaseWaitEvent() {}
 
+    // Set while no thread sleeps unwoken.
     static constexpr u32 EVENT_SET = 0x80000000u;
     static constexpr u32 COUNT_MASK = 0x7FFFFFFFu; // free units + 1; 0 while a thread has claimed the word
     static constexpr u32 MAX_UNITS = COUNT_MASK - 1;
@@ -38,7 +41,14 @@ private:
     u32 Claim();
     // Looks at the word up to spins times before each sleep.
     bool AcquireSpinning(u32 timeoutMs, u32 spins);
+    // Sleeps until a wake token is taken (true) or remaining runs out (false); remaining is what is left after.
+    bool SleepForToken(u32* remaining);
+    // After a time-out: leaves the sleepers, or takes the token already given and the unit it stood for.
+    bool LeaveAfterTimeout();
 
     std::atomic<u32> m_uState;
-    ZrWaitEvent m_kEvent;
+    // Sleepers not yet given a token; changed only under the claim.
+    std::atomic<u32> m_uSleepers{0};
+    // Tokens released to sleepers and not yet taken: a sleeper takes one, then competes for a unit.
+    std::atomic<u32> m_uTokens{0};
 };

@@ -1,12 +1,14 @@
 // ZrPlatformThread: pthreads with a futex start gate, sched affinity and pthread keys.
 #include "platform/ZrPlatformThread.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 static_assert(sizeof(pthread_t) <= sizeof(u64), "pthread_t must fit the stored handle");
@@ -195,4 +197,27 @@ void ZrPlatformTlsSet(u32 index, void* value)
 void ZrPlatformThreadYield()
 {
     sched_yield();
+}
+
+static_assert(sizeof(std::atomic<u32>) == sizeof(u32), "a futex is one plain 32-bit word");
+
+bool ZrPlatformWordWait(std::atomic<u32>* word, u32 expected, u32 timeoutMs)
+{
+    timespec relative{};
+    timespec* limit = nullptr;
+    if (timeoutMs != 0xFFFFFFFFu) {
+        relative.tv_sec = timeoutMs / 1000;
+        relative.tv_nsec = static_cast<long>(timeoutMs % 1000) * 1000000L;
+        limit = &relative;
+    }
+    long r = syscall(SYS_futex, reinterpret_cast<u32*>(word), FUTEX_WAIT_PRIVATE, expected, limit, nullptr, 0);
+    return r == 0 || errno != ETIMEDOUT;
+}
+
+void ZrPlatformWordWake(std::atomic<u32>* word, u32 count)
+{
+    if (count == 0)
+        return;
+    const int n = count > static_cast<u32>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+    syscall(SYS_futex, reinterpret_cast<u32*>(word), FUTEX_WAKE_PRIVATE, n, nullptr, nullptr, 0);
 }

@@ -38,6 +38,11 @@ inline void ZrPlatformSpinPause()
     __builtin_ia32_pause();
 #endif
 }
+// Sleeps while *word holds expected, at most timeoutMs (0xFFFFFFFF: no limit). False on time-out; it may also
+// return true without a wake, so callers look at the word again.
+bool ZrPlatformWordWait(std::atomic<u32>* word, u32 expected, u32 timeoutMs);
+// Wakes at most count threads sleeping on word, the others sleep on.
+void ZrPlatformWordWake(std::atomic<u32>* word, u32 count);
 // Copies the current thread's name, 0-terminated, into buffer; false when it cannot be read.
 bool ZrPlatformGetCurrentThreadName(char* buffer, u32 capacity);
 
