@@ -23,6 +23,8 @@ import ZrWindowTestSupport  # noqa: E402
 ZrWindowTestSupport.install(globals())
 # The road's panel helpers: the building buttons, the 3D panels' projections, open_screen and close_screen.
 install_script(globals(), "ZrRoadWindowTest.py")
+# The president's talk and the monthly report (report_checks).
+install_script(globals(), "ZrReportWindowTest.py")
 
 FRENCH = language_texts(True)
 ENGLISH = language_texts(False)
@@ -56,9 +58,10 @@ def column_inked(rows, names, what):
 
 
 def panel_french(rows, panel, clip, what, least=1):
-    """Each captioned button of a 3D panel's clip that is drawn (its style's colour just inside its left end) carries
-    its French caption: its inked columns span FreeType's ink width of the French text at its style's size projected
-    by the panel's scale (+-2 px: the panel's texture is scaled). Fails on fewer than least captions."""
+    """Each captioned button of a 3D panel's clip that is drawn and enabled (its style's colour just inside its left
+    end) carries its French caption: its inked columns span FreeType's ink width of the French text at its style's
+    size projected by the panel's scale (+-2 px: the panel's texture is scaled). Fails on fewer than least
+    captions."""
     layout = layout_file(os.path.basename(panel.gfx)[:-4] + ".xml")
     keys = dict(re.findall(r'<object class="\w+" name="(\w+)" text="([^"]+)"', open(layout).read()))
     source = open(panel.gfx).read() + open(theme_gfx).read()
@@ -73,7 +76,9 @@ def panel_french(rows, panel, clip, what, least=1):
         right, bottom = int(round(panel.ox + (x + w) * panel.scale)), int(round(panel.oy + (y + h) * panel.scale))
         style = values.get("style", "Button")
         fill = rows[(top + bottom) // 2][left + 5]
-        if not any(close(fill, c, 6) for c in node_style_colours(panel.gfx, style).values()):
+        # A disabled button's caption is drawn dim, its faint edges below the span's threshold: read the others.
+        states = node_style_colours(panel.gfx, style)
+        if not any(close(fill, c, 6) for state, c in states.items() if state != "disabled"):
             continue
         size = int(re.search(r'<style name="%s"[^>]*size="(\d+)"' % style, source).group(1))
         inked = caption_span(rows, (left, top, right, bottom), fill)
@@ -205,11 +210,21 @@ try:
     # The management screens by their buildings' buttons, each read in French and closed by its Cancel; the pointer
     # rests on the ground in front of the buildings, as the road's walk rests it.
     globals()["rest_pointer"] = lambda: xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
-    for name, clip, least in (("competitions", "Competitions", 1), ("market", "Market", 1),
-                              ("newspaper", "Newspaper", 1), ("injury list", "PlayerStatistics", 1)):
+    # The talk first: it reads the grounds' starting view, which its Goodbye gives back; the report's title French.
+    REPORT_FRENCH = True
+    report_checks()
+    # Each screen's tabs are pressed in turn, each page read.
+    for name, clip, tabs in (("competitions", "Competitions", ("StandingsTabButton", "StatisticsTabButton")),
+                             ("market", "Market", ("InboundTabBtn", "OutboundTabBtn")),
+                             ("newspaper", "Newspaper", ()), ("injury list", "PlayerStatistics", ())):
         panel, rows = open_screen(name)
-        shot(name.replace(" ", "-") + "-french")
-        panel_french(rows, panel, clip, name + " in French", least)
+        label = name.replace(" ", "-")
+        panel_french(shot(label + "-french"), panel, clip, name + " in French")
+        for tab in tabs:
+            press_point(panel.point(tab), 2)
+            rest_pointer()
+            settle(frames=5)
+            panel_french(shot("%s-%s-french" % (label, tab)), panel, clip, "%s's %s in French" % (name, tab), 3)
         close_screen(name, panel)
     print("done after %.0f s" % (time.time() - started), flush=True)
     end_session()
