@@ -4,9 +4,11 @@
 # part choice, then the hub's Confirm, the players presentation and the club grounds, whose HUD's planner button reads
 # French. On every page each captioned button that is drawn carries its French caption where it stands, as wide as
 # FreeType inks the French text (+-1 px), and no two of its drawn controls and labels overlap; the hub's and the
-# grounds' captions differ from the English ones. On the grounds the competitions, the market, the newspaper and the
-# injury list open by their buildings' buttons, each panel's drawn buttons carrying their French captions as wide as
-# FreeType inks them projected by the panel's scale, and close by their Cancel.
+# grounds' captions differ from the English ones. On the grounds the president's talk and its monthly report are
+# walked as the report's window test walks them, the report's title read in French; then the competitions (with their
+# standings and statistics tabs), the market (with its buy and sell tabs), the newspaper and the injury list open by
+# their buildings' buttons, each page's drawn and enabled buttons carrying their French captions as wide as FreeType
+# inks them projected by the panel's scale, and close by their Cancel.
 import os
 import re
 import sys
