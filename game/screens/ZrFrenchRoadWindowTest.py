@@ -4,7 +4,11 @@
 # part choice, then the hub's Confirm, the players presentation and the club grounds, whose HUD's planner button reads
 # French. On every page each captioned button that is drawn carries its French caption where it stands, as wide as
 # FreeType inks the French text (+-1 px), and no two of its drawn controls and labels overlap; the hub's and the
-# grounds' captions differ from the English ones.
+# grounds' captions differ from the English ones. On the grounds the president's talk and its monthly report are
+# walked as the report's window test walks them, the report's title read in French; then the competitions (with their
+# standings and statistics tabs), the market (with its buy and sell tabs), the newspaper and the injury list open by
+# their buildings' buttons, each page's drawn and enabled buttons carrying their French captions as wide as FreeType
+# inks them projected by the panel's scale, and close by their Cancel.
 import os
 import re
 import sys
@@ -19,6 +23,10 @@ sys.path.insert(0, HERE)
 import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
+# The road's panel helpers: the building buttons, the 3D panels' projections, open_screen and close_screen.
+install_script(globals(), "ZrRoadWindowTest.py")
+# The president's talk and the monthly report (report_checks).
+install_script(globals(), "ZrReportWindowTest.py")
 
 FRENCH = language_texts(True)
 ENGLISH = language_texts(False)
@@ -49,6 +57,42 @@ def column_inked(rows, names, what):
     if wrong:
         fail("the %s: %s" % (what, "; ".join(wrong)))
     print("the %s: %d French captions inked as wide as FreeType inks them" % (what, len(names)), flush=True)
+
+
+def panel_french(rows, panel, clip, what, least=1):
+    """Each captioned button of a 3D panel's clip that is drawn and enabled (its style's colour just inside its left
+    end) carries its French caption: its inked columns span FreeType's ink width of the French text at its style's
+    size projected by the panel's scale (+-2 px: the panel's texture is scaled). Fails on fewer than least
+    captions."""
+    layout = layout_file(os.path.basename(panel.gfx)[:-4] + ".xml")
+    keys = dict(re.findall(r'<object class="\w+" name="(\w+)" text="([^"]+)"', open(layout).read()))
+    source = open(panel.gfx).read() + open(theme_gfx).read()
+    measured, wrong = 0, []
+    for name, kind, x, y, w, h, values in clip_nodes(panel.gfx, clip):
+        if kind not in ("Button", "RadioButton"):
+            continue
+        key = values.get("text") or keys.get(name)
+        if not key or key not in FRENCH:
+            continue
+        left, top = int(round(panel.ox + x * panel.scale)), int(round(panel.oy + y * panel.scale))
+        right, bottom = int(round(panel.ox + (x + w) * panel.scale)), int(round(panel.oy + (y + h) * panel.scale))
+        style = values.get("style", "Button")
+        fill = rows[(top + bottom) // 2][left + 5]
+        # A disabled button's caption is drawn dim, its faint edges below the span's threshold: read the others.
+        states = node_style_colours(panel.gfx, style)
+        if not any(close(fill, c, 6) for state, c in states.items() if state != "disabled"):
+            continue
+        size = int(re.search(r'<style name="%s"[^>]*size="(\d+)"' % style, source).group(1))
+        inked = caption_span(rows, (left, top, right, bottom), fill)
+        expected = int(round(freetype_ink_width(FONT, size, FRENCH[key]) * panel.scale))
+        measured += 1
+        if abs(inked - expected) > 2:
+            wrong.append("%s \"%s\" inks %d px, FreeType %d" % (name, FRENCH[key], inked, expected))
+    if wrong:
+        fail("the %s: %s" % (what, "; ".join(wrong)))
+    if measured < least:
+        fail("the %s shows %d French captions, fewer than %d" % (what, measured, least))
+    print("the %s: %d French captions inked as wide as FreeType inks them" % (what, measured), flush=True)
 
 
 def french(rows, clip, what, texts=None, least=1):
@@ -165,6 +209,25 @@ try:
     if abs(inked - expected) > 1:
         fail("the HUD's planner button inks %d px, not the %d of \"%s\"" % (inked, expected,
                                                                           FRENCH["ZR_GUI_HUD_PLANNER"]))
+    # The management screens by their buildings' buttons, each read in French and closed by its Cancel; the pointer
+    # rests on the ground in front of the buildings, as the road's walk rests it.
+    globals()["rest_pointer"] = lambda: xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
+    # The talk first: it reads the grounds' starting view, which its Goodbye gives back; the report's title French.
+    REPORT_FRENCH = True
+    report_checks()
+    # Each screen's tabs are pressed in turn, each page read.
+    for name, clip, tabs in (("competitions", "Competitions", ("StandingsTabButton", "StatisticsTabButton")),
+                             ("market", "Market", ("InboundTabBtn", "OutboundTabBtn")),
+                             ("newspaper", "Newspaper", ()), ("injury list", "PlayerStatistics", ())):
+        panel, rows = open_screen(name)
+        label = name.replace(" ", "-")
+        panel_french(shot(label + "-french"), panel, clip, name + " in French")
+        for tab in tabs:
+            press_point(panel.point(tab), 2)
+            rest_pointer()
+            settle(frames=5)
+            panel_french(shot("%s-%s-french" % (label, tab)), panel, clip, "%s's %s in French" % (name, tab), 3)
+        close_screen(name, panel)
     print("done after %.0f s" % (time.time() - started), flush=True)
     end_session()
 finally:

@@ -4,13 +4,16 @@
 # page; the match day shows its stadium, the pitch lit, the team benches in their colours; nobody can choose before the
 # match, so it is simulated as without a display, the day ends with its save written anew and the next club-grounds day
 # opens, drawn, with its HUD live. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG
-# files.
-# python3 ZrMatchDayWindowTest.py BTV WORLD GAMEDATA WORK
+# files. With "french" after the folders the language question is turned to French first.
+# python3 ZrMatchDayWindowTest.py BTV WORLD GAMEDATA WORK [french]
 import os
+import re
 import sys
 import time
 
 BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
+# "french": the language question is turned to French first.
+FRENCH = sys.argv[5:] == ["french"]
 SCREEN_W, SCREEN_H = 1280, 720
 STAGE_W, STAGE_H = 1024, 576
 
@@ -59,6 +62,36 @@ def benches_lit(rows):
     return blue, red, black
 
 
+def tip_title_french(rows):
+    """The tip's title reads one of the tips' French topics: the columns of its label (2 pixels past each end) where
+    a pixel is brighter than halfway from the box's ground to the heading's text colour span FreeType's columns of
+    half coverage of that French text at the heading's size on this screen (+-1 px), and no English topic's."""
+    gfx = os.path.join(GAMEDATA, "Flash", "WideTutorialMessage.gfx")
+    x, y, w, h = layout_rect(gfx, "HeaderTitle")
+    left, top = to_screen(x, y)
+    right, bottom = to_screen(x + w, y + h)
+    ink = max(gfx_style(theme_gfx, "Heading", "text"))
+    grounds = sorted(max(rows[top + 1][c]) for c in range(left, right))
+    half = (ink + grounds[len(grounds) // 2]) / 2
+    columns = [c for c in range(left - 2, right + 2) if any(max(rows[r][c]) >= half for r in range(top + 2, bottom - 2))]
+    inked = columns[-1] - columns[0] + 1 if columns else 0
+    font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
+    size = int(round(20 * SCREEN_H / STAGE_H))
+    topics = re.findall(r'Topic="(\w+)"', open(os.path.join(GAMEDATA, "Scripts", "TutorialTips", "TutorialTips.xml"))
+                        .read())
+    widths = {}
+    for french in (True, False):
+        texts = language_texts(french)
+        widths[french] = {texts[t]: freetype_ink_width(font, size, texts[t], 128) for t in topics if t in texts}
+    english = [t for t, width in widths[False].items() if abs(width - inked) <= 1 and t not in widths[True]]
+    matched = [t for t, width in widths[True].items() if abs(width - inked) <= 1]
+    if not matched or english:
+        fail("the tip's title inks %d px: no French topic's width (%s)%s" % (
+            inked, ", ".join("%s %d" % (t, v) for t, v in sorted(widths[True].items())),
+            "; English \"%s\"" % english[0] if english else ""))
+    print("the tip's title inks %d px, as FreeType inks \"%s\"" % (inked, matched[0]), flush=True)
+
+
 first_day = {}
 # The unattended match day shows its stadium for seconds of real time before it simulates the match: long enough here
 # for a screenshot to find it on a loaded machine, where one shot and its reading take seconds.
@@ -80,6 +113,9 @@ try:
           flush=True)
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
     time.sleep(2)
+    if FRENCH:
+        click("LanguageRightBtn")
+        settle(frames=4)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
     time.sleep(2)
@@ -115,10 +151,18 @@ try:
         return next_day(rows) or (tip_shown(rows) and not pitch_shown(rows))
 
     limit = guard(300)
-    while not next_day(wait_for("the next club-grounds day with its HUD after the match day's save",
-                                next_day_or_tip, 300, "next-day")):
+    tips = 0
+    while True:
+        rows = wait_for("the next club-grounds day with its HUD after the match day's save", next_day_or_tip, 300,
+                        "next-day")
+        if next_day(rows):
+            break
         if limit.expired():
             fail("no next club-grounds day (%s)" % limit.tell())
+        if FRENCH:
+            time.sleep(1)
+            tip_title_french(shot("tip-french"))
+            tips += 1
         close_tip()
         print("a tip of the new day showed its box; its Cancel gave the HUD back", flush=True)
     time.sleep(7)
@@ -126,6 +170,8 @@ try:
         for name in os.listdir(folder):
             if name.endswith(".tmp") or name.startswith("~"):
                 fail("a half-written file %s stays in %s" % (name, folder))
+    if FRENCH and not tips:
+        fail("no tip showed on the new day: its French title was not read")
     rows = shot("next-day-settled")
     if not hud_shown(rows) or pitch_shown(rows):
         fail("the grounds did not stay after the match day")

@@ -364,13 +364,15 @@ def report_checks():
                            int(oy + (ty + th) * scale)), title)
     size = int(re.search(r'<style name="Title"[^>]*size="(\d+)"', open(theme_gfx).read()).group(1))
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
-    expected = int(round(freetype_ink_width(font, size, "Monthly report") * scale))
+    # The title in the game's language (a French walk sets REPORT_FRENCH).
+    title_text = language_texts(globals().get("REPORT_FRENCH", False))["ZR_GUI_REPORT_TITLE"]
+    expected = int(round(freetype_ink_width(font, size, title_text) * scale))
     if not span:
         fail("the report shows no title")
     measured = span[1] - span[0] + 1
     if abs(measured - expected) > 1:
-        fail("the title's ink spans %d pixels (%d..%d), FreeType's ink of \"Monthly report\" at %d px projected by "
-             "%.4f is %d" % (measured, span[0], span[1], size, scale, expected))
+        fail("the title's ink spans %d pixels (%d..%d), FreeType's ink of \"%s\" at %d px projected by "
+             "%.4f is %d" % (measured, span[0], span[1], title_text, size, scale, expected))
     print("the report: Cancel %s flat, the title's ink %d px against FreeType's %d (scale %.4f)" %
           (box, measured, expected, scale), flush=True)
 

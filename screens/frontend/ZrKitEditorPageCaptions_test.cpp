@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -557,6 +558,28 @@ TEST(KitEditorPageCaptionsTest, EveryTextOfTheLanguageFilesHasAFrenchTextWithThe
     for (const char* key : {"ZR_GUI_KIT_EDITOR_MAIN_CONFIRM_BUTTON", "ZR_GUI_HUD_PLANNER", "ZR_GUI_COMPETITION_STANDINGS",
                             "ZR_DATE_MONTH_JANUARY", "ZR_DATE_DAY_MONDAY", "ZR_GUI_DIALOGUE_QUESTIONS"})
         EXPECT_NE(english[key], french[key]) << key;
+}
+
+// The tutorial tips' topics and pages are keys of the language files with a French text of their own: the box over a
+// French game's new day stood in English ("Your first season in the top division").
+TEST(KitEditorPageCaptionsTest, EveryTutorialTipsTopicAndPageIsALanguageKeyWithAFrenchText)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    std::set<std::string> translated;
+    ReadEveryLanguage(data, english, french, translated);
+    std::ifstream file(data + "/Scripts/TutorialTips/TutorialTips.xml");
+    ASSERT_TRUE(file.good());
+    const std::string tips((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    static const std::regex text(R"re(\b(Topic|Description)="([^"]*)")re");
+    u32 checked = 0;
+    for (std::sregex_iterator it(tips.begin(), tips.end(), text), end; it != end; ++it, ++checked) {
+        const std::string key = (*it)[2].str();
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(translated.count(key)) << "\"" << key << "\" is no key with a French text";
+        EXPECT_NE(english[key], french[key]);
+    }
+    EXPECT_GE(checked, 40u);
 }
 
 // Every captioned button, radio button, label and text of every bundled movie (its text key in the movie or in its

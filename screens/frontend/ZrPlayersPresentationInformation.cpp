@@ -25,6 +25,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 
+#include <string>
 #include <thread>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayersPresentationInformation, "ZrPlayersPresentationInformation", ZrObject,
@@ -66,6 +67,39 @@ void Call(ZrFlashMovie* movie, const char* function, const char16_t* label)
     argument.SetString(ZrConstString16(label));
     movie->Invoke(ZrString8(function), &argument, 1);
 }
+// A static text as read: a saved board holds its text's UTF-8 bytes one to a unit, which read back as that text; any
+// other text (a description's own, a parameter's French value) is kept as it is, not cut to bytes ("Personnalité").
+ZrString16 StaticText(const ZrString16& value)
+{
+    std::string bytes;
+    bool wide = false;
+    for (u32 i = 0; i < value.Length(); ++i) {
+        // A byte above 0x7F may stand widened with its sign (0xFFC3 for 0xC3).
+        const u16 unit = value.CStr()[i] >= 0xFF80 ? u16(value.CStr()[i] & 0xFF) : u16(value.CStr()[i]);
+        if (unit > 0xFF)
+            return value;
+        wide |= unit >= 0x80;
+        bytes.push_back(static_cast<char>(unit));
+    }
+    if (!wide)
+        return value;
+    // Valid UTF-8 only: lead bytes followed by their continuation bytes.
+    for (size_t i = 0; i < bytes.size();) {
+        const u8 lead = static_cast<u8>(bytes[i]);
+        const size_t more = lead < 0x80             ? 0
+                            : (lead & 0xE0) == 0xC0 ? 1
+                            : (lead & 0xF0) == 0xE0 ? 2
+                            : (lead & 0xF8) == 0xF0 ? 3
+                                                    : 9;
+        if (more == 9 || (lead & 0xFE) == 0xC0 || (more && i + more >= bytes.size()))
+            return value;
+        for (size_t k = 1; k <= more; ++k)
+            if ((static_cast<u8>(bytes[i + k]) & 0xC0) != 0x80)
+                return value;
+        i += more + 1;
+    }
+    return ZrString16().FromUtf8(ZrString8(bytes.c_str()));
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -101,10 +135,10 @@ bool ZrPlayersPresentationInformation::Descriptor::StreamLoad(ZrGameStream& stre
             m_kAffected.push_back(ZrToUtf8(child->GetText()));
         } else if (ZrSameText(child->GetName(), NAME_STATIC)) {
             u32 id = 0;
-            ZrString8 value;
-            if (!stream.ReadIntegerAttribute(child, NAME_ID, id) || !stream.ReadStringAttribute(child, NAME_VALUE, value))
+            ZrString16 value;
+            if (!stream.ReadIntegerAttribute(child, NAME_ID, id) || !stream.ReadRequiredAttribute(child, NAME_VALUE, value))
                 return false;
-            if (!m_kStatic.emplace(id, ZrString16().FromUtf8(value)).second) {
+            if (!m_kStatic.emplace(id, StaticText(value)).second) {
                 ZR_LOG_WARNING("%s", LOAD_FAILED);
                 return false;
             }

@@ -189,6 +189,27 @@ TEST_F(PresentationBoardTest, TheDescriptorReadsItsAttributesAndChildrenAndRefus
     loader.PopLoadNode();
     EXPECT_EQ(again.m_kAffected, descriptor.m_kAffected);
     EXPECT_EQ(again.m_kStatic, descriptor.m_kStatic);
+
+    // A text beyond ASCII, as the presentation's French texts give it ("${playerTraitsTitle}" is "Personnalité"),
+    // keeps its letters (they were cut to bytes and read as UTF-8: "Personnalit?", "S?cteur"), and through a save.
+    for (const char* text : {"Personnalité", "Séducteur", "Ann Example", "Ça va"}) {
+        Board::Descriptor french;
+        ASSERT_TRUE(LoadFrom(french, std::string(R"(<object swf="a.swf" alpha="1" width="4" height="4" enabled="true">)"
+                                                 "<static id=\"4\" value=\"") + text + "\"/></object>"))
+            << text;
+        EXPECT_EQ(french.m_kStatic.at(4), ZrString16().FromUtf8(ZrString8(text))) << text;
+        ZrGameStream frenchSaver(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+        ZrRefPtr<ZrXmlNode> saved = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"object"));
+        frenchSaver.PushSaveNode(saved.Get());
+        ASSERT_TRUE(french.StreamSave(frenchSaver));
+        frenchSaver.PopSaveNode();
+        ZrGameStream frenchLoader(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        frenchLoader.PushLoadNode(saved.Get());
+        Board::Descriptor read;
+        ASSERT_TRUE(read.StreamLoad(frenchLoader)) << text;
+        frenchLoader.PopLoadNode();
+        EXPECT_EQ(read.m_kStatic, french.m_kStatic) << text;
+    }
     EXPECT_EQ(again.m_uWidth, 512u);
     EXPECT_TRUE(again.m_bEnabled);
 
