@@ -26,6 +26,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,7 @@ protected:
         ZrLogger::Create();
         ZrRandomizer::SeedAll();
         ASSERT_TRUE(m_kDocuments.IsReady());
-        m_kFiles.Set(u"Pitches.xml",
-                     "<config><pitch name=\"BigPitch\" physics_scene=\"Scene\" center_x=\"0\" center_y=\"0\" "
-                     "center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40\" box_length=\"16\" "
-                     "six_yards_box_width=\"18\" six_yards_box_length=\"6\" goal_width=\"8\" goal_length=\"2\" "
-                     "goal_high=\"2.5\" center_circle_radius=\"9\" /></config>");
-        ZrPitchUtility::CreateInstance();
-        ASSERT_TRUE(ZrPitchUtility::Instance()->LoadPitches(ZrPath(ZrConstString16(u"Scripts/PitchInfo/Pitches.xml"))));
+        ASSERT_TRUE(ZrTestLoadBigPitch(m_kFiles));
         m_pPositions = ZrMatchPlayerPositionsManager::CreateInstance();
         m_pPositions->ClearRecords();
         m_kMatch = new ZrMatchActivity();

@@ -2,6 +2,8 @@
 // that place players on a real pitch.
 #pragma once
 
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "core/ZrXmlDocManager.h"
 #include "match/ZrPitchUtility.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -25,4 +27,17 @@ inline bool ZrTestLoadBundledPitches(const ZrTestXmlDocumentsScope& documents)
     const bool loaded = ZrPitchUtility::CreateInstance() && ZrPitchUtility::Instance()->LoadPitches();
     ZrXmlDocManager::GetInstance()->FlushCache();
     return loaded;
+}
+
+// A fresh pitch utility over one made-up pitch of 105 x 68 m centred on the origin, "BigPitch", kept in files for as
+// long as the caller keeps them.
+inline bool ZrTestLoadBigPitch(ZrMemoryXmlFiles& files)
+{
+    files.Set(u"Pitches.xml",
+              "<config><pitch name=\"BigPitch\" physics_scene=\"Scene\" center_x=\"0\" center_y=\"0\" "
+              "center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40\" box_length=\"16\" "
+              "six_yards_box_width=\"18\" six_yards_box_length=\"6\" goal_width=\"8\" goal_length=\"2\" "
+              "goal_high=\"2.5\" center_circle_radius=\"9\" /></config>");
+    ZrPitchUtility::CreateInstance();
+    return ZrPitchUtility::Instance()->LoadPitches(ZrPath(ZrConstString16(u"Scripts/PitchInfo/Pitches.xml")));
 }

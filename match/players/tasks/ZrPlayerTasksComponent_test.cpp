@@ -1156,6 +1156,9 @@ TEST_F(PlayerLineCountsTest, TheFirstTouchIsNoneUntilHeIsDesignatedAndAlongTheLe
 
 TEST(BallIsBehindTest, TheBallMovesAwayFromAPointAtLeastAboutTwoThirdsOfAMetreFromIt)
 {
+    // The ball's model comes from the engine's allocator, which a test run alone has not started yet.
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
     ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
     ZrRefPtr<ZrModel> model(new ZrModel());
     ASSERT_TRUE(ball->SetSceneObject(model.Get()));
