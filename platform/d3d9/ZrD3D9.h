@@ -996,6 +996,10 @@ public:
     // The ramp last set (the identity until one is); swap chain 0 only.
     virtual void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) = 0;
     virtual HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9** block) = 0;
+    // Between the two, state calls go into the block being recorded and leave the device's state as it was; the
+    // block holds only the states they named (its Capture reads just those, its Apply sets just those).
+    virtual HRESULT BeginStateBlock() = 0;
+    virtual HRESULT EndStateBlock(IDirect3DStateBlock9** block) = 0;
 };
 class IDirect3DDevice9Ex : public IDirect3DDevice9
 {

@@ -7,6 +7,8 @@
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <atomic>
+#include <bitset>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -344,6 +346,28 @@ struct ZrD3D9State
     std::vector<ZrD3D9LightSlot> m_kLights;
 };
 
+// The states a recorded block holds: a mark for each state its recording set.
+struct ZrD3D9StateMask
+{
+    std::bitset<ZR_D3D_RENDER_STATE_COUNT> m_kRender;
+    std::bitset<ZR_D3D_STAGE_STATE_COUNT> m_akStage[16];
+    std::bitset<ZR_D3D_SAMPLER_STATE_COUNT> m_akSampler[ZR_D3D9_SAMPLER_SLOTS];
+    std::bitset<ZR_D3D9_SAMPLER_SLOTS> m_kTextures;
+    std::bitset<ZR_D3D9_TRANSFORM_SLOTS> m_kTransforms;
+    std::bitset<16> m_kStreams;
+    bool m_bVertexShader = false;
+    bool m_bPixelShader = false;
+    bool m_bDeclaration = false; // the declaration and the flexible format, which replace each other
+    bool m_bViewport = false;
+    bool m_bMaterial = false;
+    bool m_bLights = false;
+    bool m_bIndices = false;
+    bool m_bNPatch = false;
+    bool m_abConstants[6] = {}; // whole banks: vertex float, integer, boolean, then pixel
+};
+// The marked states of from written into to.
+void ZrD3D9CopyMaskedState(const ZrD3D9StateMask& mask, const ZrD3D9State& from, ZrD3D9State& to);
+
 // The fixed-function pipeline as a vertex and a pixel stage that link with programmable ones by semantic names,
 // and the device state packed into their uniform arrays ("ZrFfVs", "ZrFfPs").
 const ZrD3DXGlslStage& ZrD3D9FixedVertexStage();
@@ -476,6 +500,8 @@ public:
     void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp) override;
     void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) override;
     HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9** block) override;
+    HRESULT BeginStateBlock() override;
+    HRESULT EndStateBlock(IDirect3DStateBlock9** block) override;
     HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
                           const POINT* destPoint) override;
 
@@ -515,6 +541,7 @@ public:
     const ZrD3D9State& State() const { return m_kState; }
     ZrD3D9State& MutableState() { return m_kState; }
     void ApplyState(const ZrD3D9State& state);
+    void ApplyState(const ZrD3D9State& state, const ZrD3D9StateMask& mask);
 
 protected:
     //-----------------------------------------------------------------------------
@@ -570,6 +597,9 @@ protected:
     u32 m_auCallCounts[ZR_D3D9_CALL_OTHER + 1] = {};
     bool m_bRecording = true;
     std::vector<ZrD3D9StateBlock*> m_kStateBlocks;
+    // While a block records: the states its calls named, and the device state before them, put back at its end.
+    std::unique_ptr<ZrD3D9StateMask> m_pRecordedMask;
+    std::unique_ptr<ZrD3D9State> m_pBeforeRecording;
     void RecordCall(u32 call, u32 a, u32 b, u32 c, u32 d);
     // Each state that may name the object: the device's own and every live block's.
     template <class Forget>
@@ -623,12 +653,13 @@ ZrD3D9Device* ZrD3D9CreateGLDevice(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CRE
 // The GL device's format answers; false when it has no mapping for the format.
 bool ZrD3D9GLSupportsFormat(D3DFORMAT format, DWORD usage, D3DRESOURCETYPE type);
 
-// A full state block: a copy of the device state, applied back whole. It keeps its device alive and is told of
-// every object that goes away.
+// A state block: a copy of the device state, applied back whole, or, when recorded, of only the states its
+// recording named. It keeps its device alive and is told of every object that goes away.
 class ZrD3D9StateBlock final : public ZrD3D9Object<IDirect3DStateBlock9>
 {
 public:
-    explicit ZrD3D9StateBlock(ZrD3D9Device* device) : ZrD3D9Object(ZR_D3D9_OBJECT_STATE_BLOCK, device)
+    explicit ZrD3D9StateBlock(ZrD3D9Device* device, std::unique_ptr<ZrD3D9StateMask> mask = nullptr)
+        : ZrD3D9Object(ZR_D3D9_OBJECT_STATE_BLOCK, device), m_pMask(std::move(mask))
     {
         m_kState = device->State();
         device->AddRef();
@@ -642,15 +673,22 @@ public:
     ZrD3D9State& CapturedState() { return m_kState; }
     HRESULT Capture() override
     {
-        m_kState = m_pDevice->State();
+        if (m_pMask)
+            ZrD3D9CopyMaskedState(*m_pMask, m_pDevice->State(), m_kState);
+        else
+            m_kState = m_pDevice->State();
         return D3D_OK;
     }
     HRESULT Apply() override
     {
-        m_pDevice->ApplyState(m_kState);
+        if (m_pMask)
+            m_pDevice->ApplyState(m_kState, *m_pMask);
+        else
+            m_pDevice->ApplyState(m_kState);
         return D3D_OK;
     }
 
 private:
     ZrD3D9State m_kState;
+    std::unique_ptr<ZrD3D9StateMask> m_pMask; // null: the whole state
 };

@@ -189,6 +189,9 @@ void ZrD3D9Device::FreeBackBuffer()
 
 void ZrD3D9Device::ResetState()
 {
+    // A reset ends a recording: its block would put back the state from before the reset.
+    m_pRecordedMask.reset();
+    m_pBeforeRecording.reset();
     ZrD3D9State& s = m_kState;
     std::memset(s.m_auRender, 0, sizeof(s.m_auRender));
     for (const RenderDefault& row : RENDER_DEFAULTS)
@@ -474,6 +477,8 @@ HRESULT ZrD3D9Device::SetViewport(const D3DVIEWPORT9* viewport)
     if (u64(viewport->X) + viewport->Width > d.Width || u64(viewport->Y) + viewport->Height > d.Height)
         return D3DERR_INVALIDCALL;
     m_kState.m_kViewport = *viewport;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bViewport = true;
     Record(ZR_D3D9_CALL_SET_VIEWPORT, viewport->X, viewport->Y, viewport->Width, viewport->Height);
     return D3D_OK;
 }
@@ -491,6 +496,8 @@ HRESULT ZrD3D9Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX*
     if (!matrix || u32(state) >= ZR_D3D9_TRANSFORM_SLOTS)
         return D3DERR_INVALIDCALL;
     m_kState.m_akTransform[state] = *matrix;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_kTransforms.set(state);
     Record(ZR_D3D9_CALL_SET_TRANSFORM, state);
     return D3D_OK;
 }
@@ -508,6 +515,8 @@ HRESULT ZrD3D9Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
     if (u32(state) >= ZR_D3D_RENDER_STATE_COUNT)
         return D3DERR_INVALIDCALL;
     m_kState.m_auRender[state] = value;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_kRender.set(state);
     Record(ZR_D3D9_CALL_SET_RENDER_STATE, state, value);
     return D3D_OK;
 }
@@ -525,6 +534,8 @@ HRESULT ZrD3D9Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE
     if (stage >= 16 || u32(type) >= ZR_D3D_STAGE_STATE_COUNT)
         return D3DERR_INVALIDCALL;
     m_kState.m_auStage[stage][type] = value;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_akStage[stage].set(type);
     Record(ZR_D3D9_CALL_SET_STAGE_STATE, stage, type, value);
     return D3D_OK;
 }
@@ -535,6 +546,8 @@ HRESULT ZrD3D9Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, D
     if (!ZrD3D9SamplerSlot(sampler, &slot) || u32(type) >= ZR_D3D_SAMPLER_STATE_COUNT)
         return D3DERR_INVALIDCALL;
     m_kState.m_auSampler[slot][type] = value;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_akSampler[slot].set(type);
     Record(ZR_D3D9_CALL_SET_SAMPLER_STATE, sampler, type, value);
     return D3D_OK;
 }
@@ -547,6 +560,8 @@ HRESULT ZrD3D9Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
     if (texture && !ZrD3D9TextureOf(texture))
         return D3DERR_INVALIDCALL;
     m_kState.m_apTexture[slot] = texture;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_kTextures.set(slot);
     Record(ZR_D3D9_CALL_SET_TEXTURE, stage);
     return D3D_OK;
 }
@@ -556,6 +571,8 @@ HRESULT ZrD3D9Device::SetMaterial(const D3DMATERIAL9* material)
     if (!material)
         return D3DERR_INVALIDCALL;
     m_kState.m_kMaterial = *material;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bMaterial = true;
     Record(ZR_D3D9_CALL_SET_MATERIAL);
     return D3D_OK;
 }
@@ -566,6 +583,8 @@ HRESULT ZrD3D9Device::SetLight(DWORD index, const D3DLIGHT9* light)
         return D3DERR_INVALIDCALL;
     m_kState.m_kLights[index].m_kLight = *light;
     m_kState.m_kLights[index].m_bSet = true;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bLights = true;
     Record(ZR_D3D9_CALL_SET_LIGHT, index);
     return D3D_OK;
 }
@@ -584,6 +603,8 @@ HRESULT ZrD3D9Device::LightEnable(DWORD index, BOOL enable)
         slot.m_bSet = true;
     }
     slot.m_bEnabled = enable != 0;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bLights = true;
     Record(ZR_D3D9_CALL_LIGHT_ENABLE, index, enable ? 1 : 0);
     return D3D_OK;
 }
@@ -599,6 +620,8 @@ HRESULT ZrD3D9Device::GetLightEnable(DWORD index, BOOL* enable)
 HRESULT ZrD3D9Device::SetVertexShader(IDirect3DVertexShader9* shader)
 {
     m_kState.m_pVertexShader = shader;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bVertexShader = true;
     Record(ZR_D3D9_CALL_OTHER);
     return D3D_OK;
 }
@@ -606,6 +629,8 @@ HRESULT ZrD3D9Device::SetVertexShader(IDirect3DVertexShader9* shader)
 HRESULT ZrD3D9Device::SetPixelShader(IDirect3DPixelShader9* shader)
 {
     m_kState.m_pPixelShader = shader;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bPixelShader = true;
     Record(ZR_D3D9_CALL_OTHER);
     return D3D_OK;
 }
@@ -613,6 +638,8 @@ HRESULT ZrD3D9Device::SetPixelShader(IDirect3DPixelShader9* shader)
 HRESULT ZrD3D9Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
 {
     m_kState.m_pDeclaration = declaration;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bDeclaration = true;
     Record(ZR_D3D9_CALL_OTHER);
     return D3D_OK;
 }
@@ -622,6 +649,8 @@ HRESULT ZrD3D9Device::SetFVF(DWORD fvf)
     m_kState.m_uFVF = fvf;
     // Setting a flexible format replaces the declaration, as in Direct3D.
     m_kState.m_pDeclaration = nullptr;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bDeclaration = true;
     Record(ZR_D3D9_CALL_OTHER);
     return D3D_OK;
 }
@@ -629,6 +658,8 @@ HRESULT ZrD3D9Device::SetFVF(DWORD fvf)
 HRESULT ZrD3D9Device::SetNPatchMode(float segments)
 {
     m_kState.m_fNPatch = segments;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bNPatch = true;
     return D3D_OK;
 }
 
@@ -647,31 +678,43 @@ HRESULT SetConstants(T (&table)[N], u32 width, UINT start, const T* data, UINT c
 HRESULT ZrD3D9Device::SetVertexShaderConstantF(UINT start, const float* data, UINT count)
 {
     Record(ZR_D3D9_CALL_SET_CONSTANTS, 0, start, count);
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_abConstants[0] = true;
     return SetConstants(m_kState.m_afVertexF, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetVertexShaderConstantI(UINT start, const int* data, UINT count)
 {
     Record(ZR_D3D9_CALL_SET_CONSTANTS, 1, start, count);
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_abConstants[1] = true;
     return SetConstants(m_kState.m_aiVertexI, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
     Record(ZR_D3D9_CALL_SET_CONSTANTS, 2, start, count);
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_abConstants[2] = true;
     return SetConstants(m_kState.m_abVertexB, 1, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantF(UINT start, const float* data, UINT count)
 {
     Record(ZR_D3D9_CALL_SET_CONSTANTS, 3, start, count);
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_abConstants[3] = true;
     return SetConstants(m_kState.m_afPixelF, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantI(UINT start, const int* data, UINT count)
 {
     Record(ZR_D3D9_CALL_SET_CONSTANTS, 4, start, count);
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_abConstants[4] = true;
     return SetConstants(m_kState.m_aiPixelI, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
     Record(ZR_D3D9_CALL_SET_CONSTANTS, 5, start, count);
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_abConstants[5] = true;
     return SetConstants(m_kState.m_abPixelB, 1, start, data, count);
 }
 
@@ -689,6 +732,8 @@ HRESULT ZrD3D9Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffe
     s.m_pBuffer = ZrD3D9BufferOf(buffer);
     s.m_uOffset = offset;
     s.m_uStride = stride;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_kStreams.set(stream);
     return D3D_OK;
 }
 
@@ -697,6 +742,8 @@ HRESULT ZrD3D9Device::SetStreamSourceFreq(UINT stream, UINT setting)
     if (stream >= 16)
         return D3DERR_INVALIDCALL;
     m_kState.m_akStreams[stream].m_uFrequency = setting;
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_kStreams.set(stream);
     return D3D_OK;
 }
 
@@ -710,6 +757,8 @@ HRESULT ZrD3D9Device::SetIndices(IDirect3DIndexBuffer9* indices)
         return D3DERR_INVALIDCALL;
     }
     m_kState.m_pIndices = ZrD3D9BufferOf(indices);
+    if (ZrD3D9StateMask* recorded = m_pRecordedMask.get())
+        recorded->m_bIndices = true;
     return D3D_OK;
 }
 
@@ -907,6 +956,8 @@ template <class Forget>
 void ZrD3D9Device::ForgetInStates(Forget forget)
 {
     forget(m_kState);
+    if (m_pBeforeRecording)
+        forget(*m_pBeforeRecording);
     for (ZrD3D9StateBlock* block : m_kStateBlocks)
         forget(block->CapturedState());
 }
@@ -1260,7 +1311,95 @@ HRESULT ZrD3D9Device::CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlo
     return *block ? D3D_OK : E_OUTOFMEMORY;
 }
 
+void ZrD3D9CopyMaskedState(const ZrD3D9StateMask& mask, const ZrD3D9State& from, ZrD3D9State& to)
+{
+    for (u32 i = 0; i < ZR_D3D_RENDER_STATE_COUNT; ++i)
+        if (mask.m_kRender.test(i))
+            to.m_auRender[i] = from.m_auRender[i];
+    for (u32 stage = 0; stage < 16; ++stage)
+        if (mask.m_akStage[stage].any())
+            for (u32 i = 0; i < ZR_D3D_STAGE_STATE_COUNT; ++i)
+                if (mask.m_akStage[stage].test(i))
+                    to.m_auStage[stage][i] = from.m_auStage[stage][i];
+    for (u32 slot = 0; slot < ZR_D3D9_SAMPLER_SLOTS; ++slot) {
+        if (mask.m_akSampler[slot].any())
+            for (u32 i = 0; i < ZR_D3D_SAMPLER_STATE_COUNT; ++i)
+                if (mask.m_akSampler[slot].test(i))
+                    to.m_auSampler[slot][i] = from.m_auSampler[slot][i];
+        if (mask.m_kTextures.test(slot))
+            to.m_apTexture[slot] = from.m_apTexture[slot];
+    }
+    if (mask.m_kTransforms.any())
+        for (u32 i = 0; i < ZR_D3D9_TRANSFORM_SLOTS; ++i)
+            if (mask.m_kTransforms.test(i))
+                to.m_akTransform[i] = from.m_akTransform[i];
+    for (u32 i = 0; i < 16; ++i)
+        if (mask.m_kStreams.test(i))
+            to.m_akStreams[i] = from.m_akStreams[i];
+    if (mask.m_bVertexShader)
+        to.m_pVertexShader = from.m_pVertexShader;
+    if (mask.m_bPixelShader)
+        to.m_pPixelShader = from.m_pPixelShader;
+    if (mask.m_bDeclaration) {
+        to.m_pDeclaration = from.m_pDeclaration;
+        to.m_uFVF = from.m_uFVF;
+    }
+    if (mask.m_bViewport)
+        to.m_kViewport = from.m_kViewport;
+    if (mask.m_bMaterial)
+        to.m_kMaterial = from.m_kMaterial;
+    if (mask.m_bLights)
+        to.m_kLights = from.m_kLights;
+    if (mask.m_bIndices)
+        to.m_pIndices = from.m_pIndices;
+    if (mask.m_bNPatch)
+        to.m_fNPatch = from.m_fNPatch;
+    const bool* banks = mask.m_abConstants;
+    if (banks[0])
+        std::memcpy(to.m_afVertexF, from.m_afVertexF, sizeof(to.m_afVertexF));
+    if (banks[1])
+        std::memcpy(to.m_aiVertexI, from.m_aiVertexI, sizeof(to.m_aiVertexI));
+    if (banks[2])
+        std::memcpy(to.m_abVertexB, from.m_abVertexB, sizeof(to.m_abVertexB));
+    if (banks[3])
+        std::memcpy(to.m_afPixelF, from.m_afPixelF, sizeof(to.m_afPixelF));
+    if (banks[4])
+        std::memcpy(to.m_aiPixelI, from.m_aiPixelI, sizeof(to.m_aiPixelI));
+    if (banks[5])
+        std::memcpy(to.m_abPixelB, from.m_abPixelB, sizeof(to.m_abPixelB));
+}
+
 void ZrD3D9Device::ApplyState(const ZrD3D9State& state) { m_kState = state; }
+
+void ZrD3D9Device::ApplyState(const ZrD3D9State& state, const ZrD3D9StateMask& mask)
+{
+    ZrD3D9CopyMaskedState(mask, state, m_kState);
+}
+
+HRESULT ZrD3D9Device::BeginStateBlock()
+{
+    if (m_pRecordedMask)
+        return D3DERR_INVALIDCALL;
+    m_pBeforeRecording.reset(new (std::nothrow) ZrD3D9State(m_kState));
+    m_pRecordedMask.reset(m_pBeforeRecording ? new (std::nothrow) ZrD3D9StateMask() : nullptr);
+    if (!m_pRecordedMask) {
+        m_pBeforeRecording.reset();
+        return E_OUTOFMEMORY;
+    }
+    return D3D_OK;
+}
+
+HRESULT ZrD3D9Device::EndStateBlock(IDirect3DStateBlock9** block)
+{
+    if (!block || !m_pRecordedMask)
+        return D3DERR_INVALIDCALL;
+    // The block takes the recorded values from the device, which then gets back what it held before them.
+    *block = new (std::nothrow) ZrD3D9StateBlock(this, std::move(m_pRecordedMask));
+    m_pRecordedMask.reset();
+    m_kState = *m_pBeforeRecording;
+    m_pBeforeRecording.reset();
+    return *block ? D3D_OK : E_OUTOFMEMORY;
+}
 
 void ZrD3D9Device::ForgetGpuObjects(ZrD3D9Surface* surface)
 {

@@ -462,6 +462,76 @@ TEST_P(ZrD3D9DeviceTest, StateBlockCapturesAndApplies)
     d3d->Release();
 }
 
+TEST_P(ZrD3D9DeviceTest, ARecordedStateBlockHoldsOnlyTheStatesItsRecordingSet)
+{
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = Make(d3d, 8, 8);
+    auto state = [device](D3DRENDERSTATETYPE which) {
+        DWORD value = 0xDEADu;
+        device->GetRenderState(which, &value);
+        return u32(value);
+    };
+    auto viewY = [device]() {
+        D3DMATRIX m{};
+        device->GetTransform(D3DTS_VIEW, &m);
+        return m._42;
+    };
+    D3DMATRIX identity{};
+    identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetTransform(D3DTS_VIEW, &identity);
+
+    ASSERT_EQ(D3D_OK, device->BeginStateBlock());
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->BeginStateBlock()) << "one recording at a time";
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    D3DMATRIX view = identity;
+    view._42 = 7.0f;
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->LightEnable(2, 1);
+    IDirect3DStateBlock9* block = nullptr;
+    ASSERT_EQ(D3D_OK, device->EndStateBlock(&block));
+    ASSERT_NE(nullptr, block);
+    IDirect3DStateBlock9* none = nullptr;
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->EndStateBlock(&none)) << "no recording is open";
+
+    // The recording left the device as it was.
+    EXPECT_EQ(u32(D3DCULL_CW), state(D3DRS_CULLMODE));
+    EXPECT_EQ(0.0f, viewY());
+    BOOL enabled = 1;
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->GetLightEnable(2, &enabled)) << "the light was never set on the device";
+
+    // Applied, it sets what it recorded and nothing else.
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    block->Apply();
+    EXPECT_EQ(u32(D3DCULL_NONE), state(D3DRS_CULLMODE));
+    EXPECT_EQ(7.0f, viewY());
+    ASSERT_EQ(D3D_OK, device->GetLightEnable(2, &enabled));
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(u32(D3DZB_FALSE), state(D3DRS_ZENABLE));
+
+    // A capture reads back only its own states.
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    ASSERT_EQ(D3D_OK, block->Capture());
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    block->Apply();
+    EXPECT_EQ(u32(D3DCULL_CCW), state(D3DRS_CULLMODE));
+    EXPECT_EQ(u32(D3DZB_FALSE), state(D3DRS_ZENABLE));
+    block->Release();
+
+    // A reset ends an open recording, whose block would bring back the state from before it.
+    ASSERT_EQ(D3D_OK, device->BeginStateBlock());
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    D3DPRESENT_PARAMETERS p = Parameters(8, 8);
+    ASSERT_EQ(D3D_OK, device->Reset(&p));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->EndStateBlock(&none));
+    EXPECT_EQ(u32(D3DCULL_CCW), state(D3DRS_CULLMODE)) << "the reset's default";
+    device->Release();
+    d3d->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDevices, ZrD3D9DeviceTest,
                          ::testing::Values(ZR_D3D9_DEVICE_RECORDING, ZR_D3D9_DEVICE_GL), DeviceName);
 
