@@ -5,7 +5,9 @@
 # they stand on the screen (their frames' colours of the generated strip): the camera flies to the building and the
 # screen's panel shows whole inside the window with no button drawn over it (the market also shows its pitch and its
 # selected tab in their style colours); the panel's Cancel button closes it and the grounds show again with the
-# buttons where they stood before. Screenshots go into the build tree as PNG files.
+# buttons where they stood before. Builds that count GL calls report every tenth frame's: a standing panel's frames
+# and every reported frame of the road send GL no redundant state call. Screenshots go into the build tree as PNG
+# files.
 # python3 ZrClubGroundsWindowTest.py BTV WORLD GAMEDATA WORK [WIDTHxHEIGHT]   (the window's size, 1280x720 by default)
 import os
 import re
@@ -63,6 +65,18 @@ def centre(points):
     return (sum(p[0] for p in points) // len(points), sum(p[1] for p in points) // len(points))
 
 
+def gl_reports():
+    """The frames' GL call reports btv logged so far (none from builds that do not count GL calls)."""
+    log.flush()
+    return [line.strip() for line in open(log.name, errors="replace") if line.startswith("gl calls: frame ")]
+
+
+def redundant_reports(reports):
+    return [line for line in reports if not line.endswith(" 0 redundant state calls")]
+
+
+# Counting builds log every tenth frame's draws, GL calls and redundant state calls.
+os.environ["BTV_GL_CALL_REPORT"] = "10"
 start_session()
 
 try:
@@ -210,6 +224,19 @@ try:
         if shown is not None and not shown(rows):
             fail("the %s did not stay" % name)
         print("the %s panel shows whole at %s" % (name, box), flush=True)
+        # The standing panel's frames over the grounds send GL only what it does not hold already.
+        before = len(gl_reports())
+        if before:
+            limit = guard(60)
+            while len(gl_reports()) < before + 2 and not limit.expired():
+                time.sleep(0.5)
+            standing = gl_reports()[before:]
+            if len(standing) < 2:
+                fail("btv reported %d frames of the standing %s panel in %s" % (len(standing), name, limit.tell()))
+            if redundant_reports(standing):
+                fail("the standing %s panel's frames sent redundant GL state calls: %s" %
+                     (name, "; ".join(redundant_reports(standing)[:3])))
+            print("the %s panel's frames send no redundant GL state call: %s" % (name, standing[-1]), flush=True)
         # Its Cancel button, placed on the panel as the movie places it on its stage.
         path = os.path.join(GAMEDATA, "Flash", gfx)
         stage = re.search(r'<movie width="(\d+)" height="(\d+)"', open(path).read())
@@ -239,6 +266,11 @@ try:
     open_panel("market", "ZrGuiMarket.gfx", market_shown)
 
     end_session()
+    # No reported frame of the whole road, the presentation's and the panels' flights too, sent GL a redundant call.
+    reports = gl_reports()
+    if redundant_reports(reports):
+        fail("frames with redundant GL state calls: %s" % "; ".join(redundant_reports(reports)[:3]))
+    print("%d frames reported, none with a redundant GL state call" % len(reports), flush=True)
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)
 finally:
     kill_session()
