@@ -1,5 +1,6 @@
 // ZrFlashManager tests: creation with the fonts configuration, movies from the Flash folder, the file opener's names
-// and refusals, font styles, deferred destruction, the overlay order and the 3D movies' placement.
+// and refusals, font styles, deferred destruction, the overlay order, the 3D movies' placement and the states a pass
+// puts back.
 #include "gui/ZrFlashManager.h"
 
 #include "app/ZrRendererManager.h"
@@ -395,6 +396,56 @@ TEST_F(ZrFlashManagerTest, TheFixedStepClockMovesByTheStepOncePerUpdate)
     EXPECT_NEAR(double(EnGFxManager::GetTime()), dWall, 1000.0);
     flash->Update(false);
     EXPECT_NEAR(double(movie->GetLastAdvanceTime()), dWall, 1000.0);
+}
+
+// The bridge's pass brackets save and put back just the states the movies change, so that what the engine set
+// between them through its caches stays as the caches hold it.
+TEST_F(ZrFlashManagerTest, APassPutsBackTheStatesTheMoviesChangeAndLeavesTheOthers)
+{
+    ZrD3D9ResetHooks();
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    EnDX9Renderer::CreationParameters p;
+    p.m_uWidth = 64;
+    p.m_uHeight = 64;
+    p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+    EnPointer<EnDX9Renderer> spRenderer(EnDX9Renderer::Create(p));
+    ASSERT_NE(spRenderer.Get(), nullptr);
+    IDirect3DDevice9* device = spRenderer->GetD3DDevice();
+    EnGFxRenderer* gfx = EnGFxRenderer::Create(spRenderer, nullptr);
+    ASSERT_NE(gfx, nullptr);
+    EXPECT_TRUE(gfx->HasStateBlock());
+    auto state = [device](D3DRENDERSTATETYPE which) {
+        DWORD value = 0;
+        device->GetRenderState(which, &value);
+        return u32(value);
+    };
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    device->SetRenderState(D3DRS_LIGHTING, 1);
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    D3DMATRIX view{};
+    view._11 = view._22 = view._33 = view._44 = 1.0f;
+    device->SetTransform(D3DTS_VIEW, &view);
+
+    gfx->Begin();
+    gfx->SetWireframe(true);
+    EXPECT_EQ(u32(D3DFILL_WIREFRAME), state(D3DRS_FILLMODE));
+    EnGFxPlayerRenderer::SetListStates(device);
+    EXPECT_EQ(u32(D3DCULL_NONE), state(D3DRS_CULLMODE));
+    // Something drawn between that is no movie state stays as it was set.
+    view._42 = 5.0f;
+    device->SetTransform(D3DTS_VIEW, &view);
+    gfx->End();
+    EXPECT_EQ(u32(D3DCULL_CW), state(D3DRS_CULLMODE));
+    EXPECT_EQ(1u, state(D3DRS_LIGHTING));
+    EXPECT_EQ(u32(D3DFILL_SOLID), state(D3DRS_FILLMODE));
+    D3DMATRIX now{};
+    device->GetTransform(D3DTS_VIEW, &now);
+    EXPECT_EQ(5.0f, now._42);
+    gfx->DecRefCount();
+    spRenderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9ResetHooks();
 }
 
 // A movie drawn at once outside the frame gets a device scene of its own and leaves the renderer's frame state and

@@ -1,6 +1,6 @@
 // EnGFxManager tests: the bridge clock's steps, command dispatch, images, list removal, 3D culling and order, the
-// overlay click's skip and viewport defaults, and the player renderer's textures going with their movies and
-// staying on the device that draws them.
+// overlay click's skip and viewport defaults, the player renderer's textures going with their movies and staying on
+// the device that draws them, the list states prepared once and the one-byte atlas.
 #include "engine/gfx/EnGFxManager.h"
 
 #include "engine/gfx/EnGFxRenderer.h"
@@ -333,5 +333,107 @@ TEST(EnGFxPlayerRendererDevices, AnAtlasDrawnOnASecondDeviceBindsATextureOfThatD
         EXPECT_EQ(first->Release(), 0u);
         EXPECT_EQ(second->Release(), 0u);
     }
+    d3d->Release();
+}
+
+TEST(EnGFxPlayerRendererDevices, AListDrawsWithStatesPreparedAtAttachAndTheAtlasIsOneAlphaByteATexel)
+{
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 16;
+    p.BackBufferHeight = 16;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferCount = 1;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.Windowed = 1;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device));
+    // What a drawn scene leaves on the device.
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device->SetRenderState(D3DRS_LIGHTING, 1);
+    device->SetFVF(D3DFVF_XYZ);
+    auto* renderer = new EnGFxPlayerRenderer();
+    renderer->Attach(device);
+    DWORD cull = 0;
+    device->GetRenderState(D3DRS_CULLMODE, &cull);
+    EXPECT_EQ(u32(D3DCULL_CW), cull) << "preparing the states leaves the device as it was";
+
+    ZrFxDrawList list;
+    for (const f32 corner : {0.0f, 1.0f, 2.0f, 3.0f}) {
+        ZrFxVertex vertex{};
+        vertex.m_fX = corner == 1.0f || corner == 2.0f ? 8.0f : 0.0f;
+        vertex.m_fY = corner >= 2.0f ? 8.0f : 0.0f;
+        vertex.m_fRhw = 1.0f;
+        vertex.m_uColor = 0xFF336699u;
+        list.m_aVertices.push_back(vertex);
+    }
+    list.m_aIndices = {0, 1, 2, 0, 2, 3};
+    ZrFxDrawCommand command;
+    command.m_uVertexCount = 4;
+    command.m_uIndexCount = 6;
+    command.m_uShapes = 1;
+    list.m_aCommands = {command};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const u32 states = ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_RENDER_STATE);
+        const u32 samplers = ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_SAMPLER_STATE);
+        const u32 draws = ZrD3D9CountCalls(device, ZR_D3D9_CALL_DRAW);
+        renderer->DrawList(list);
+        EXPECT_EQ(states, ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_RENDER_STATE));
+        EXPECT_EQ(samplers, ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_SAMPLER_STATE));
+        ASSERT_EQ(draws + 1, ZrD3D9CountCalls(device, ZR_D3D9_CALL_DRAW));
+        // The draw saw the movie's states, not the scene's.
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        const u32 count = ZrD3D9GetCalls(device, calls.data(), ZR_D3D9_CALL_RING);
+        const ZrD3D9CallRecord* drawn = nullptr;
+        for (u32 i = count; i-- > 0 && !drawn;)
+            if (calls[i].m_eCall == ZR_D3D9_CALL_DRAW)
+                drawn = &calls[i];
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->m_kStates.m_uCullMode, u32(D3DCULL_NONE));
+        EXPECT_EQ(drawn->m_kStates.m_uZEnable, 0u);
+        EXPECT_EQ(drawn->m_kStates.m_uAlphaBlendEnable, 1u);
+        EXPECT_EQ(drawn->m_kStates.m_uLighting, 0u);
+        EXPECT_EQ(drawn->m_kStates.m_uFVF, u32(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1));
+        EXPECT_EQ(drawn->m_kStates.m_pVertexShader, nullptr);
+        EXPECT_EQ(drawn->m_kStates.m_uColorOp0, u32(D3DTOP_SELECTARG1));
+        EXPECT_EQ(drawn->m_kStates.m_uColorArg10, u32(D3DTA_DIFFUSE));
+        // The scene sets its states again before the next list.
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        device->SetRenderState(D3DRS_LIGHTING, 1);
+    }
+    EXPECT_EQ(renderer->GetDeviceDrawCount(), 2u);
+
+    // The glyph atlas goes to the device as one alpha byte a texel, its coverage as it is.
+    ZrFxTexture* atlas = renderer->CreateTexture(4, 2);
+    ASSERT_NE(atlas, nullptr);
+    const u8 coverage[8] = {0, 17, 34, 51, 255, 128, 64, 1};
+    ASSERT_TRUE(atlas->Update(coverage, 4, 2));
+    list.m_aCommands[0].m_pTexture = atlas;
+    renderer->DrawList(list);
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    const u32 count = ZrD3D9GetCalls(device, calls.data(), ZR_D3D9_CALL_RING);
+    u32 last = count;
+    while (last > 0 && calls[last - 1].m_eCall != ZR_D3D9_CALL_DRAW)
+        --last;
+    ASSERT_GT(last, 0u);
+    auto* bound = static_cast<IDirect3DTexture9*>(
+        static_cast<IDirect3DBaseTexture9*>(const_cast<void*>(calls[last - 1].m_kStates.m_pTexture0)));
+    ASSERT_NE(bound, nullptr);
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(D3D_OK, bound->GetLevelDesc(0, &desc));
+    EXPECT_EQ(desc.Format, D3DFMT_A8);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(D3D_OK, bound->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
+    for (u32 y = 0; y < 2; ++y)
+        for (u32 x = 0; x < 4; ++x)
+            EXPECT_EQ(static_cast<const u8*>(locked.pBits)[y * u32(locked.Pitch) + x], coverage[y * 4 + x]) << x << y;
+    bound->UnlockRect(0);
+    atlas->Release();
+    renderer->Release();
+    EXPECT_EQ(device->Release(), 0u) << "the prepared states went with the renderer";
     d3d->Release();
 }

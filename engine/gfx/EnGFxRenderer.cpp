@@ -2,14 +2,13 @@
 // its device drawing.
 #include "engine/gfx/EnGFxRenderer.h"
 
-#include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
-#include "engine/dx9/EnDX9ShaderConstantCache.h"
 #include "engine/frame/EnRenderer.h"
 #include "platform/d3d9/ZrD3D9.h"
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <vector>
 
@@ -78,8 +77,9 @@ public:
         ++m_uVersion;
         return true;
     }
-    // The device texture of the coverage (white, the coverage as alpha) on the device asking; null when it cannot
-    // be made. A copy made on another device is never bound here: it is made again on this one.
+    // The device texture of the coverage (the coverage as alpha: one byte a texel where the device has an alpha
+    // format, else white texels) on the device asking; null when it cannot be made. A copy made on another device is
+    // never bound here: it is made again on this one. Lists take only its alpha, their colour from the vertices.
     IDirect3DTexture9* GetDeviceTexture(IDirect3DDevice9* device)
     {
         if (!device || m_aPixels.empty())
@@ -87,10 +87,17 @@ public:
         if (m_pTexture && m_pTextureDevice != device)
             DropDevice();
         if (!m_pTexture) {
-            if (FAILED(device->CreateTexture(m_uWidth, m_uHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_pTexture,
-                                             nullptr)) &&
-                FAILED(device->CreateTexture(m_uWidth, m_uHeight, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
-                                             D3DPOOL_DEFAULT, &m_pTexture, nullptr)))
+            m_bAlphaOnly = true;
+            for (const D3DFORMAT format : {D3DFMT_A8, D3DFMT_A8R8G8B8}) {
+                m_bAlphaOnly = format == D3DFMT_A8;
+                if (SUCCEEDED(device->CreateTexture(m_uWidth, m_uHeight, 1, 0, format, D3DPOOL_MANAGED, &m_pTexture,
+                                                    nullptr)) ||
+                    SUCCEEDED(device->CreateTexture(m_uWidth, m_uHeight, 1, D3DUSAGE_DYNAMIC, format, D3DPOOL_DEFAULT,
+                                                    &m_pTexture, nullptr)))
+                    break;
+                m_pTexture = nullptr;
+            }
+            if (!m_pTexture)
                 return nullptr;
             m_pTextureDevice = device;
             m_uDeviceVersion = 0;
@@ -105,8 +112,13 @@ public:
                 return nullptr;
             const u32 width = u32(part.right - part.left);
             for (u32 y = 0; y < u32(part.bottom - part.top); ++y) {
-                u32* row = reinterpret_cast<u32*>(static_cast<u8*>(locked.pBits) + y * static_cast<u32>(locked.Pitch));
+                u8* bytes = static_cast<u8*>(locked.pBits) + y * static_cast<u32>(locked.Pitch);
                 const u8* coverage = m_aPixels.data() + static_cast<size_t>(y + u32(part.top)) * m_uWidth + part.left;
+                if (m_bAlphaOnly) {
+                    std::memcpy(bytes, coverage, width);
+                    continue;
+                }
+                u32* row = reinterpret_cast<u32*>(bytes);
                 for (u32 x = 0; x < width; ++x)
                     row[x] = (static_cast<u32>(coverage[x]) << 24) | 0x00FFFFFFu;
             }
@@ -135,6 +147,7 @@ private:
     std::vector<u8> m_aPixels;
     u32 m_uVersion = 0, m_uDeviceVersion = 0, m_uDeviceUploads = 0;
     bool m_bPart = false; // the device copy lacks only m_kPart
+    bool m_bAlphaOnly = false; // the device copy is one alpha byte a texel
     RECT m_kPart = {};
     IDirect3DTexture9* m_pTexture = nullptr;
     // The device m_pTexture was made on (the texture keeps it alive, so the address is never another's).
@@ -202,6 +215,12 @@ IDirect3DDevice9* EnGFxRenderer::GetDevice() const
     return static_cast<EnDX9Renderer*>(m_spEngineRenderer)->GetD3DDevice();
 }
 
+u32 EnGFxRenderer::MovieStages(IDirect3DDevice9* device)
+{
+    D3DCAPS9 caps = {};
+    return SUCCEEDED(device->GetDeviceCaps(&caps)) ? std::min<u32>(caps.MaxTextureBlendStages, 16) : 8;
+}
+
 bool EnGFxRenderer::MakeStateBlock()
 {
     IDirect3DDevice9* device = GetDevice();
@@ -211,7 +230,22 @@ bool EnGFxRenderer::MakeStateBlock()
     }
     if (m_pkStateBlock)
         return true;
-    return SUCCEEDED(device->CreateStateBlock(D3DSBT_ALL, &m_pkStateBlock));
+    // What the movies change, recorded once (the values do not matter): Begin saves just these states and End puts
+    // them back, rather than a copy of the whole device state a frame.
+    if (FAILED(device->BeginStateBlock()))
+        return false;
+    EnGFxPlayerRenderer::SetListStates(device);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    for (const D3DTEXTURESTAGESTATETYPE op : {D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAOP,
+                                              D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2})
+        device->SetTextureStageState(0, op, 0);
+    for (u32 stage = 0; stage < MovieStages(device); ++stage)
+        device->SetTexture(stage, nullptr);
+    // A draw from the program's memory leaves stream 0 and the indices unset.
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    return SUCCEEDED(device->EndStateBlock(&m_pkStateBlock));
 }
 
 void EnGFxRenderer::Begin()
@@ -222,23 +256,16 @@ void EnGFxRenderer::Begin()
         return;
     if (m_pkStateBlock)
         m_pkStateBlock->Capture();
-    D3DCAPS9 caps = {};
-    const u32 stages = SUCCEEDED(device->GetDeviceCaps(&caps)) ? std::min<u32>(caps.MaxTextureBlendStages, 16) : 8;
-    for (u32 stage = 0; stage < stages; ++stage)
+    for (u32 stage = 0, stages = MovieStages(device); stage < stages; ++stage)
         device->SetTexture(stage, nullptr);
 }
 
 void EnGFxRenderer::End()
 {
     ++m_uEnds;
-    if (!m_pkStateBlock)
-        return;
-    m_pkStateBlock->Apply();
-    // The block put back the device's constants of Begin; the constant cache sends its own again.
-    if (IDirect3DDevice9* device = GetDevice())
-        if (EnDX9RenderStateCache* cache = static_cast<EnDX9Renderer*>(m_spEngineRenderer)->GetRenderStateCache())
-            if (device == cache->GetDevice() && cache->GetShaderConstantCache())
-                cache->GetShaderConstantCache()->MarkAllDirty();
+    // The block holds no shader constant, so the constant cache still holds what the device does.
+    if (m_pkStateBlock)
+        m_pkStateBlock->Apply();
 }
 
 void EnGFxRenderer::SetWireframe(bool wireframe)
@@ -285,6 +312,14 @@ EnGFxPlayerRenderer::~EnGFxPlayerRenderer()
 {
     // Atlases that outlive this renderer keep no copy on its device, which may go before them.
     DropDeviceTextures(nullptr);
+    DropPreparedStates();
+}
+
+void EnGFxPlayerRenderer::DropPreparedStates()
+{
+    if (m_pkListStates)
+        m_pkListStates->Release();
+    m_pkListStates = nullptr;
 }
 
 void EnGFxPlayerRenderer::DropDeviceTextures(IDirect3DDevice9* keep)
@@ -311,9 +346,17 @@ bool EnGFxPlayerRenderer::Attach(void* device)
 {
     m_bAttached = true;
     m_pDevice = static_cast<IDirect3DDevice9*>(device);
+    DropPreparedStates();
     // Copies made on an earlier device go now rather than hold that device alive.
-    if (m_pDevice)
+    if (m_pDevice) {
         DropDeviceTextures(m_pDevice);
+        // Recorded, the states leave the device as it was; without a block each list sets them itself.
+        if (SUCCEEDED(m_pDevice->BeginStateBlock())) {
+            SetListStates(m_pDevice);
+            if (FAILED(m_pDevice->EndStateBlock(&m_pkListStates)))
+                m_pkListStates = nullptr;
+        }
+    }
     return true;
 }
 
@@ -322,6 +365,7 @@ void EnGFxPlayerRenderer::Detach()
     m_bAttached = false;
     // Device textures of the default pool would keep the device from resetting.
     DropDeviceTextures(nullptr);
+    DropPreparedStates();
     m_pDevice = nullptr;
 }
 
@@ -403,13 +447,8 @@ IDirect3DBaseTexture9* EnGFxPlayerRenderer::DeviceTextureOf(void* engineTexture)
     return engineTexture && s_pfnDeviceTexture ? s_pfnDeviceTexture(engineTexture, m_pDevice) : nullptr;
 }
 
-void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
+void EnGFxPlayerRenderer::SetListStates(IDirect3DDevice9* device)
 {
-    if (list.m_aCommands.empty())
-        return;
-    IDirect3DDevice9* device = m_pDevice;
-    // Over a drawn scene the device still holds the scene's programs and states; the frame's state block brings
-    // them back after the movies.
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
@@ -438,7 +477,19 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+}
 
+void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
+{
+    if (list.m_aCommands.empty())
+        return;
+    IDirect3DDevice9* device = m_pDevice;
+    // Over a drawn scene the device still holds the scene's programs and states; the frame's state block brings
+    // them back after the movies.
+    if (m_pkListStates)
+        m_pkListStates->Apply();
+    else
+        SetListStates(device);
     // The prepared corners in the device's vertex form: pixel centres lie half a pixel in, so corners go half a
     // pixel back and edges fall on pixel edges; a 3D list's target fractions scale to the viewport, depth tested
     // without writes when it asks for it.

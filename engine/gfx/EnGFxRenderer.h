@@ -37,7 +37,7 @@ public:
     static EnGFxRenderer* Create(EnRenderer* engineRenderer, ZrFxRenderer* playerRenderer = nullptr);
     ~EnGFxRenderer() override;
 
-    // Captures the device state and clears every texture stage; End brings the captured state back.
+    // Captures the states the movies change and clears every texture stage; End brings those states back.
     void Begin();
     void End();
     // Fill mode wire-frame (2) or solid (3).
@@ -61,6 +61,8 @@ public:
 private:
     EnGFxRenderer() = default;
     bool MakeStateBlock();
+    // The texture stages Begin clears.
+    static u32 MovieStages(IDirect3DDevice9* device);
 
     EnRenderer* m_spEngineRenderer = nullptr;
     ZrFxRenderer* m_pkPlayerRenderer = nullptr;
@@ -77,6 +79,9 @@ class EnGFxPlayerRenderer : public ZrFxRenderer
 public:
     ~EnGFxPlayerRenderer() override;
 
+    // The states every list draws with, set on the device (recorded once into the prepared set, or set by each
+    // list when the device could not record one).
+    static void SetListStates(IDirect3DDevice9* device);
     // The device is the engine's Direct3D 9 device (or null: nothing to draw with).
     bool Attach(void* device) override;
     void Detach() override;
@@ -114,6 +119,7 @@ public:
 
 private:
     void DrawWithDevice(const ZrFxDrawList& list);
+    void DropPreparedStates();
     // The live textures' device copies go, but those made on keep (null: all go).
     void DropDeviceTextures(IDirect3DDevice9* keep);
     // An engine texture's Direct3D texture on the attached device, made on first use; null otherwise.
@@ -121,6 +127,8 @@ private:
 
     bool m_bAttached = true;
     IDirect3DDevice9* m_pDevice = nullptr;
+    // The list states recorded once on the attached device: a list applies them in one call.
+    IDirect3DStateBlock9* m_pkListStates = nullptr;
     u32 m_uLists = 0, m_uFrames = 0, m_uDeviceQuads = 0, m_uDeviceImages = 0, m_uDraws = 0;
     struct DeviceVertex
     {
