@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace
 {
 constexpr u32 MAXIMUM_STEPS = 200000;
@@ -21,16 +23,18 @@ void WholeHeadlessMatch(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        ZrHeadlessMatch frame;
-        if (!frame.SetUp(7, false, 12, true, BTV_GAMEDATA_BUILD_DIR)) {
+        // Made and given up outside the timing, as the bare updates' frame is.
+        std::unique_ptr<ZrHeadlessMatch> frame(new ZrHeadlessMatch());
+        if (!frame->SetUp(7, false, 12, true, BTV_GAMEDATA_BUILD_DIR)) {
             state.SkipWithError("the match could not be set up");
             return;
         }
         state.ResumeTiming();
-        frame.PlayToTheEnd(MAXIMUM_STEPS);
+        frame->PlayToTheEnd(MAXIMUM_STEPS);
         state.PauseTiming();
-        s_uMatchSteps = frame.GetSteps();
-        state.counters["steps"] = f64(frame.GetSteps());
+        s_uMatchSteps = frame->GetSteps();
+        state.counters["steps"] = f64(frame->GetSteps());
+        frame.reset();
         state.ResumeTiming();
     }
     // Seconds of the 90-minute slot played per second of the run: its real-time factor.

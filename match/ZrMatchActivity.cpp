@@ -310,6 +310,9 @@ bool ZrMatchActivity::InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool c
     if (!pitch)
         return false;
     SetPitchId(pitchId);
+    m_uCueSteps = 0;
+    m_uCueCountdown = 0;
+    m_bCueRequest = false;
     m_bReducedMode = reducedMode;
     ZrTeamComponent* first = GetTeamComponent(0);
     ZrTeamComponent* second = GetTeamComponent(1);
@@ -897,7 +900,7 @@ bool ZrMatchActivity::SignalDirectFreeKick(const ZrVec3& position)
 
 bool ZrMatchActivity::SignalPenalty(const ZrVec3& position)
 {
-    // The set-piece cue is not built yet.
+    RequestCue();
     return SignalDirectFreeKick(position);
 }
 
@@ -919,6 +922,7 @@ bool ZrMatchActivity::SignalGoalKick(const ZrVec3& position)
 
 bool ZrMatchActivity::SignalCorner(const ZrVec3& position)
 {
+    RequestCue();
     if (ZrAssistRefTaskComponent* assistant = GetAssistantAtBallsEnd())
         assistant->EnterShowCorner(position.m_fX, position.m_fY, position.m_fZ);
     return true;
@@ -946,6 +950,8 @@ void ZrMatchActivity::ShowPossession()
 
 void ZrMatchActivity::BlowWhistle()
 {
+    if (m_bWhistleBlocked)
+        return;
     if (ZrRefTaskComponent* referee = GetRefereeTasks())
         referee->EnterBlowWhistle();
 }
@@ -996,4 +1002,29 @@ bool ZrMatchActivity::IsTeamsReadyForKickOff() const
     const ZrOfficialsComponent* officials = ZrOfficialsComponent::FindInActivity(this);
     return teams && !m_bStartHold && !IsSubstitutionInProgress() && officials && officials->IsOutOfPlayDelayOver() &&
            IsRefereeReady();
+}
+
+void ZrMatchActivity::RequestCue()
+{
+    if (m_uCueCountdown >= 60 || m_bReducedMode)
+        return;
+    m_bCueRequest = true;
+    m_uCueCountdown = 240;
+}
+
+bool ZrMatchActivity::StartCue()
+{
+    m_uCueSteps = 0;
+    m_bCueRequest = true;
+    return false;
+}
+
+void ZrMatchActivity::PostUpdateEntities(ZrUpdateContext&)
+{
+    if (m_uCueCountdown > 0)
+        --m_uCueCountdown;
+    if (m_bCueRequest) {
+        m_bCueArmed = true;
+        m_bCueRequest = false;
+    }
 }

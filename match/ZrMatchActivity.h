@@ -243,13 +243,13 @@ public:
     // The referee's indirect free kick for the player caught offside; the assistant at the ball's end raises his
     // flag for him.
     bool SignalOffside(ZrPlayerEntity* player, const ZrVec3& position);
-    // The referee's direct free kick at the position (the set-piece cue a penalty starts is not built); the
-    // assistant on the ball's touch line shows the foul.
+    // The referee's direct free kick at the position; the assistant on the ball's touch line shows the foul. A
+    // penalty first requests the set-piece cue.
     bool SignalDirectFreeKick(const ZrVec3& position);
     bool SignalPenalty(const ZrVec3& position);
     // The referee awards the goal; the assistant on the ball's touch line signals it.
     bool SignalGoal(const ZrVec3& position);
-    // The assistant at the ball's end signals the goal kick or the corner (nor a corner's cue).
+    // The assistant at the ball's end signals the goal kick or the corner (a corner first requests the cue).
     bool SignalGoalKick(const ZrVec3& position);
     bool SignalCorner(const ZrVec3& position);
     // The assistant on the ball's touch line signals the throw-in.
@@ -257,7 +257,10 @@ public:
     // Both assistants lower their flags.
     void LowerAssistantFlags();
     void ShowPossession();
+    // The referee blows his whistle unless the whistle block is set.
     void BlowWhistle();
+    void SetWhistleBlocked(bool blocked) { m_bWhistleBlocked = blocked; }
+    bool IsWhistleBlocked() const { return m_bWhistleBlocked; }
     // Unless a throw-in is to be taken (29): the officials record the team's players standing offside at the pass.
     void RecordOffsidePositions(ZrPlayerEntity* passer, ZrTeamComponent* team);
     // False in reduced mode; else the officials' first recorded offside position.
@@ -273,6 +276,19 @@ public:
     void ResetForKickOff();
     // Extra time and the two legs the rules of the calendar match give.
     void SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 firstLegAway, u32 legs);
+
+    //--- the set-piece cue: a countdown of updates that corners, penalties and the players' decisions start
+    // Unless reduced or a cue is still far from its end (60 updates or more left): 240 updates and a request.
+    void RequestCue();
+    // The match screen completes a cue: the steps back to 0 and a request; always false.
+    bool StartCue();
+    u32 GetCueSteps() const { return m_uCueSteps; }
+    u32 GetCueCountdown() const { return m_uCueCountdown; }
+    bool IsCueRequested() const { return m_bCueRequest; }
+    // Set by the first update after a request; nothing reads it yet.
+    bool IsCueArmed() const { return m_bCueArmed; }
+    // After the entities' update: the cue counts down and a request arms it.
+    void PostUpdateEntities(ZrUpdateContext& context) override;
 
     // Set once the match has started: the sides analyse the play only while it is set.
     void SetMatchRunning(bool running) { m_bMatchRunning = running; }
@@ -327,6 +343,11 @@ private:
     ZrVec3 m_kStadiumEntrance = ZrVec3(51.0f, 0.0f, 0.0f);
     bool m_bReducedMode = false;
     bool m_bMatchRunning = false;
+    u32 m_uCueSteps = 0;
+    u32 m_uCueCountdown = 0;
+    bool m_bCueRequest = false;
+    bool m_bCueArmed = false;
+    bool m_bWhistleBlocked = false;
     ZrRefPtr<ZrPhysicsScene> m_spPhysicsScene;
     TrajectoryKick m_kLastKick;
 };

@@ -1,6 +1,6 @@
 // ZrMatchActivity tests: the one rule of state changes (warned and still made), the restart point of each state
 // (the saved state's in a substitution stoppage), the clock's whole seconds, the small-pitch test and the bench
-// seats.
+// seats, the set-piece cue.
 #include "match/ZrMatchActivity.h"
 
 #include "core/ZrLogger.h"
@@ -10,6 +10,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestPitches.h"
@@ -204,4 +205,42 @@ TEST_F(MatchActivityTest, BenchSeatsAreFreedShuffledAndTakenUntilNoneIsLeft)
         a->SetBenchSeatTaken(u32(seat), true, true);
         b->SetBenchSeatTaken(u32(seat), true, true);
     }
+}
+
+TEST_F(MatchActivityTest, TheSetPieceCueCountsDownItsUpdatesAndAFreshRequestWaitsForItsLastSixty)
+{
+    ZrUpdateContext context;
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 0u);
+    EXPECT_TRUE(m_kMatch->SignalCorner(ZrVec3(52.5f, 34.0f, 0.0f)));
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 240u);
+    EXPECT_TRUE(m_kMatch->IsCueRequested());
+    EXPECT_FALSE(m_kMatch->IsCueArmed());
+    m_kMatch->PostUpdateEntities(context);
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 239u);
+    EXPECT_FALSE(m_kMatch->IsCueRequested());
+    EXPECT_TRUE(m_kMatch->IsCueArmed());
+    // A penalty while the cue still runs long starts nothing new.
+    EXPECT_TRUE(m_kMatch->SignalPenalty(ZrVec3(41.5f, 0.0f, 0.0f)));
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 239u);
+    EXPECT_FALSE(m_kMatch->IsCueRequested());
+    while (m_kMatch->GetCueCountdown() >= 60)
+        m_kMatch->PostUpdateEntities(context);
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 59u);
+    m_kMatch->RequestCue();
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 240u);
+    for (u32 i = 0; i < 300; ++i)
+        m_kMatch->PostUpdateEntities(context);
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 0u) << "the countdown stops at zero";
+    // The match screen completes a cue.
+    EXPECT_FALSE(m_kMatch->StartCue());
+    EXPECT_EQ(m_kMatch->GetCueSteps(), 0u);
+    EXPECT_TRUE(m_kMatch->IsCueRequested());
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 0u);
+    // Reduced mode never starts one.
+    m_kMatch->PostUpdateEntities(context);
+    m_kMatch->SetReducedMode(true);
+    m_kMatch->RequestCue();
+    EXPECT_TRUE(m_kMatch->SignalPenalty(ZrVec3(41.5f, 0.0f, 0.0f)));
+    EXPECT_EQ(m_kMatch->GetCueCountdown(), 0u);
+    EXPECT_FALSE(m_kMatch->IsCueRequested());
 }

@@ -126,8 +126,21 @@ void ZrTeamComponent::GivePossessionBySideFlag()
 
 ZrMatchActivity* ZrTeamComponent::Match() const
 {
+    // The owner is set before the attach hook and cleared after the detach hook.
+    return GetOwner() ? m_pMatch : nullptr;
+}
+
+bool ZrTeamComponent::OnTargetAttach()
+{
     ZrComponentsTarget* owner = GetOwner();
-    return owner ? ZrRttiKindCast<ZrMatchActivity>(owner) : nullptr;
+    m_pMatch = owner ? ZrRttiKindCast<ZrMatchActivity>(owner) : nullptr;
+    return ZrActivityComponent::OnTargetAttach();
+}
+
+bool ZrTeamComponent::OnTargetDetach(bool bulk)
+{
+    m_pMatch = nullptr;
+    return ZrActivityComponent::OnTargetDetach(bulk);
 }
 
 u32 ZrTeamComponent::GetPlayerCount() const

@@ -34,8 +34,11 @@ public:
 
     // The team of the side (0 home, 1 away) among the activity's components; null when it has none.
     static ZrTeamComponent* FindInActivity(const ZrComponentsTarget* activity, u32 side);
-    // The match activity the team belongs to; null when it has none.
+    // The match activity the team belongs to; null when it has none. Kept from the attachment: the analysis asks
+    // for it for every player it looks at.
     ZrMatchActivity* Match() const;
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
 
     u32 GetSide() const { return m_uSide; }
     // Takes the side's squad and formation; starting players from the first 11 line-up entries, bench players from
@@ -431,6 +434,8 @@ public:
     }
 
 private:
+    ZrMatchActivity* m_pMatch = nullptr;
+
     // The formation's eighteen places.
     static constexpr u32 MAX_SLOTS = 18;
 

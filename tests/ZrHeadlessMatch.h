@@ -31,6 +31,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrAssistantRefereeAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
@@ -559,6 +560,7 @@ public:
         if (!m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
             !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffBoardComponent>(new ZrForthOffBoardComponent()).Get()) ||
             !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffTaskComponent>(new ZrForthOffTaskComponent()).Get()) ||
+            !m_kFourth->AttachComponent(ZrRefPtr<Zr4thOfficialAiComponent>(new Zr4thOfficialAiComponent()).Get()) ||
             !m_kMatch->AttachEntity(m_kFourth.Get(), 100))
             return Fail("the fourth official could not join the match");
         m_kReferee = new ZrRefereeEntity();

@@ -15,6 +15,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
@@ -34,6 +35,8 @@ constexpr u32 ACTION_SUBSTITUTE_OUT = 40;
 // He walks again once his place has moved this far, and has arrived this close.
 constexpr f32 PLACE_MOVED = 1.0f;
 constexpr f32 ARRIVED = 0.5f;
+// The person AI's walk.
+constexpr u32 WALK_SPEED_INDEX = 0;
 } // namespace
 
 ZrForthOffTaskComponent::ZrForthOffTaskComponent() : m_kUpdateGate(g_fMatchUpdatesPerSecond)
@@ -309,7 +312,8 @@ bool ZrForthOffTaskComponent::WalkToPlace()
     const f32 dx = place.m_fX - m_kTarget.m_fX;
     const f32 dy = place.m_fY - m_kTarget.m_fY;
     const f32 dz = place.m_fZ - m_kTarget.m_fZ;
-    if (dx * dx + dy * dy + dz * dz > PLACE_MOVED * PLACE_MOVED) {
+    const bool moved = dx * dx + dy * dy + dz * dz > PLACE_MOVED * PLACE_MOVED;
+    if (moved) {
         m_kTarget = place;
         m_bArrived = false;
     }
@@ -323,7 +327,13 @@ bool ZrForthOffTaskComponent::WalkToPlace()
         m_bArrived = true;
         return true;
     }
-    // His walk along a path comes with the officials' locomotion: a walking pace of steps towards the place.
+    // His AI walks him there along a path of the one point; asked again only when the place moved or he stopped.
+    if (Zr4thOfficialAiComponent* ai = Zr4thOfficialAiComponent::FindIn(m_pEntity)) {
+        if (moved || !ai->IsGoingToPosition())
+            ai->GoToPositions({m_kTarget}, WALK_SPEED_INDEX);
+        return true;
+    }
+    // Without his AI: a walking pace of steps towards the place.
     const f32 step = std::fmin(distance, 1.4f / g_fMatchUpdatesPerSecond);
     m_pEntity->SetTranslation(ZrVec3(at.m_fX + ex / distance * step, at.m_fY + ey / distance * step, 0.0f));
     return true;

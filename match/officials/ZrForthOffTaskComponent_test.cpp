@@ -13,6 +13,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrActivity.h"
@@ -259,4 +260,42 @@ TEST_F(FourthOfficialTest, ARoleChangeAtAStoppageRestartsThePlayersTasksSwitches
     EXPECT_FALSE(other->AreTakersFromSettings());
     EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DefaultTaskState()));
     m_kMatch->GetTeam(0).m_kPlayers.clear();
+}
+
+TEST_F(FourthOfficialTest, WithHisAiHeWalksToHisPlaceAlongItsPathAndStopsThere)
+{
+    ZrRefPtr<Zr4thOfficialAiComponent> ai(new Zr4thOfficialAiComponent());
+    ASSERT_TRUE(m_kFourth->AttachComponent(ai.Get()));
+    const f32 lateral = ZrPitchUtility::Instance()->GetPitchFloatG(ZrLabel8("BigPitch"));
+    m_kTasks->Reset();
+    Tick();
+    ASSERT_TRUE(ai->IsGoingToPosition()) << "his tasks asked his AI to walk";
+    ASSERT_EQ(ai->GetStateData().m_kPath.size(), 1u);
+    EXPECT_EQ(ai->GetStateData().m_kPath.front().m_fY, lateral + 5.0f);
+    EXPECT_EQ(ai->GetStateData().m_uSpeedIndex, 0u) << "a walk";
+    const ZrVec3 start = m_kFourth->GetTranslation();
+    Tick();
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fY, start.m_fY) << "only his AI moves him";
+    for (u32 i = 0; i < 400 && !m_kTasks->HasArrived(); ++i) {
+        m_fTime += 0.05f;
+        m_kContext.SetUpdateTime(m_fTime);
+        m_kContext.SetUpdateTimeDelta(0.05f);
+        ai->Update(m_kContext);
+        m_kTasks->Update(m_kContext);
+    }
+    EXPECT_TRUE(m_kTasks->HasArrived());
+    // His AI takes the last steps onto the point and then waits.
+    for (u32 i = 0; i < 100 && ai->IsGoingToPosition(); ++i) {
+        m_fTime += 0.05f;
+        m_kContext.SetUpdateTime(m_fTime);
+        m_kContext.SetUpdateTimeDelta(0.05f);
+        ai->Update(m_kContext);
+        m_kTasks->Update(m_kContext);
+    }
+    EXPECT_FALSE(ai->IsGoingToPosition());
+    EXPECT_TRUE(ai->IsInFsmState(ZrPersonAiComponent::WaitState()));
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DefaultTaskState())) << "the walk's end drops nothing";
+    EXPECT_NEAR(m_kFourth->GetTranslation().m_fY, lateral + 5.0f, 0.5f);
+    EXPECT_NEAR(m_kFourth->GetTranslation().m_fX, 2.5f, 0.5f);
+    m_kFourth->DetachComponent(ai.Get());
 }

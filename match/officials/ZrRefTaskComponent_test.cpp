@@ -347,3 +347,18 @@ TEST_F(RefTaskTest, InTheShootOutTheAnchorIsFixedWhateverTheBallDoes)
     const ZrVec3 now = m_kReferee->GetTranslation();
     EXPECT_GT(now.m_fX - placed.m_fX, 5.0f) << "he followed the play";
 }
+
+TEST_F(RefTaskTest, TheActivitysWhistleBlockKeepsTheRefereeFromWhistling)
+{
+    m_kMatch->SetMatchState(4);
+    m_kTasks->PlaceAtPosition();
+    m_kMatch->SetWhistleBlocked(true);
+    m_kMatch->BlowWhistle();
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()));
+    EXPECT_FALSE(m_kTasks->IsWhistleHeld());
+    m_kMatch->SetWhistleBlocked(false);
+    m_kMatch->BlowWhistle();
+    EXPECT_TRUE(m_kTasks->IsWhistleHeld());
+    const u32 whistles = m_kTasks->GetWhistles();
+    ASSERT_TRUE(StepUntil([&] { return m_kTasks->GetWhistles() == whistles + 1; }, 50));
+}

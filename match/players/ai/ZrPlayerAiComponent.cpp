@@ -74,6 +74,17 @@ f32 Squared2D(const ZrVec3& a, const ZrVec3& b)
     return dx * dx + dy * dy;
 }
 
+// The ball's attachment labels, hashed once: every tick asks for them.
+const ZrLabel8& BallLabel()
+{
+    static const ZrLabel8 s_kLabel("ball");
+    return s_kLabel;
+}
+const ZrLabel8& BallInHandsLabel()
+{
+    static const ZrLabel8 s_kLabel("ball_in_hands");
+    return s_kLabel;
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -497,7 +508,7 @@ ZrLabel8 ZrPlayerAiComponent::GetBallAttachment() const
 {
     if (const ZrPersonAnimationComponent* animation = GetAnimation()) {
         const ZrLabel8 label = animation->GetObjectLabel();
-        if (label == ZrLabel8("ball") || label == ZrLabel8("ball_in_hands"))
+        if (label == BallLabel() || label == BallInHandsLabel())
             return label;
     }
     return m_kBallAttachment;
@@ -505,12 +516,12 @@ ZrLabel8 ZrPlayerAiComponent::GetBallAttachment() const
 
 bool ZrPlayerAiComponent::HasBallAtFeet() const
 {
-    return GetBallAttachment() == ZrLabel8("ball");
+    return GetBallAttachment() == BallLabel();
 }
 
 bool ZrPlayerAiComponent::HasBallInHands() const
 {
-    return GetBallAttachment() == ZrLabel8("ball_in_hands");
+    return GetBallAttachment() == BallInHandsLabel();
 }
 
 bool ZrPlayerAiComponent::IsLocomotionActive() const

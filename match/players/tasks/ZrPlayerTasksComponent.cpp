@@ -30,6 +30,18 @@ namespace
 {
 // The minimal-standard generator's seed mask.
 constexpr i32 RANDOM_MASK = 123459876;
+
+// Labels the ticks compare with, hashed once.
+const ZrLabel8& BallLabel()
+{
+    static const ZrLabel8 s_kLabel("ball");
+    return s_kLabel;
+}
+const ZrLabel8& BallInHandsLabel()
+{
+    static const ZrLabel8 s_kLabel("ball_in_hands");
+    return s_kLabel;
+}
 } // namespace
 
 ZrPlayerTasksComponent::ZrPlayerTasksComponent() : m_kUpdateTicker(25.0f)
@@ -161,7 +173,7 @@ void ZrPlayerTasksComponent::Tick(f32 time)
                                                             : nullptr;
         const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
         const ZrLabel8 held = ai ? ai->GetBallAttachment() : ZrLabel8();
-        if (!m_bBallControlTimeRunning && (held == ZrLabel8("ball") || held == ZrLabel8("ball_in_hands")))
+        if (!m_bBallControlTimeRunning && (held == BallLabel() || held == BallInHandsLabel()))
             StartBallControlTime();
         ChooseSpeedClass();
     }
@@ -187,7 +199,7 @@ void ZrPlayerTasksComponent::CheckBallAttachment()
         return;
     const ZrLabel8 held = ai->GetBallAttachment();
     const ZrPlayerEntity* owner = ball->GetOwnerPlayer();
-    if (held == ZrLabel8("ball") && owner != m_pPlayer) {
+    if (held == BallLabel() && owner != m_pPlayer) {
         ZR_LOG_ERROR("%s", "Ball attachment wrong\n");
         // A free ball last touched by someone else waits for the on-ball states' recovery; otherwise the
         // animation lets the ball go.
@@ -251,7 +263,7 @@ void ZrPlayerTasksComponent::ChooseDefaultTask(bool userCommand)
     case 2:
     case 3: {
         const ZrLabel8 held = ai ? ai->GetBallAttachment() : ZrLabel8();
-        if (held == ZrLabel8("ball") || held == ZrLabel8("ball_in_hands"))
+        if (held == BallLabel() || held == BallInHandsLabel())
             ChangeTask(Task(TASK_CONTROL_BALL), false);
         else
             ChangeTask(Task(m_pTeam && m_pTeam->IsInPossession() ? TASK_ATTACK : TASK_MARKING), userCommand);
@@ -355,14 +367,15 @@ bool ZrPlayerTasksComponent::IsBusyWithUninterruptibleAction() const
     if (ai && (ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)) || ai->IsInFsmState(Ai(AI_HITTING_THE_BALL))))
         return true;
     const ZrLabel8 action = ai ? ai->GetCurrentAction() : ZrLabel8();
-    if (action == ZrLabel8("SLIDINGTACKLE"))
+    static const ZrLabel8 s_kSliding("SLIDINGTACKLE");
+    if (action == s_kSliding)
         return true;
     if (animation && animation->IsFalling())
         return true;
-    static const char* const HELD[] = {"DEFENSIVEWALL", "TACKLE", "DEFENSIVETACKLE", "DEFENSIVETORUNTACKLE",
-                                       "PANICCONTROLTACKLE"};
-    for (const char* label : HELD)
-        if (action == ZrLabel8(label))
+    static const ZrLabel8 HELD[] = {ZrLabel8("DEFENSIVEWALL"), ZrLabel8("TACKLE"), ZrLabel8("DEFENSIVETACKLE"),
+                                    ZrLabel8("DEFENSIVETORUNTACKLE"), ZrLabel8("PANICCONTROLTACKLE")};
+    for (const ZrLabel8& label : HELD)
+        if (action == label)
             return true;
     return false;
 }
