@@ -1093,20 +1093,18 @@ ZrString8 ZrBallEntity::ContactName(const ZrPhysicsContactPair& pair, const ZrPh
     for (const char* name : {"Posts01", "Posts02", "Pitch", "Net"})
         if (other && ZrTagList::ContainsName(other->GetTags(), ZrConstString8(name)))
             return ZrString8(name);
-    // The net only when nothing but its shapes is touched: a ball at a post beside the side net hit the post.
+    // A net shape names the net, unless a post or the bar is touched with it: a ball at a post beside the side net
+    // hit the post.
     bool net = false;
+    bool frame = false;
     for (u32 i = 0; i < pair.GetShapePairCount(); ++i) {
         const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePair(i);
         const ZrPhysicsShape* shape = shapes ? (first ? shapes->GetShape1() : shapes->GetShape0()) : nullptr;
-        if (!shape)
-            continue;
-        if (!std::strstr(shape->GetName().CStr(), "_Net")) {
-            net = false;
-            break;
-        }
-        net = true;
+        const char* name = shape ? shape->GetName().CStr() : "";
+        net = net || std::strstr(name, "_Net");
+        frame = frame || std::strstr(name, "_Post") || std::strstr(name, "_Bar");
     }
-    if (net)
+    if (net && !frame)
         return ZrString8("Net");
     return other ? ZrString8(other->GetName()) : ZrString8();
 }

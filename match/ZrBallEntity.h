@@ -272,8 +272,8 @@ public:
     u32 GetContactCount() const { return m_uContactCount; }
     const ZrString8& GetLastContactName() const { return m_strLastContact; }
     // The name a contact record gives the actor's other body: the first of "Posts01", "Posts02", "Pitch" and "Net"
-    // its tag list holds, else "Net" when every touched shape of it is a net shape (the name holds "_Net"), else its
-    // name; empty when the actor is not one of the pair.
+    // its tag list holds, else "Net" when a touched shape of it is a net shape (the name holds "_Net") and none is a
+    // post or the bar ("_Post", "_Bar"), else its name; empty when the actor is not one of the pair.
     static ZrString8 ContactName(const ZrPhysicsContactPair& pair, const ZrPhysicsActor* actor);
     // Whether the ball's contacts come from its scene's reports (else a ground touch stand-in brakes its roll).
     bool AreContactsReported() const { return m_spContactScene.Get() != nullptr; }

@@ -8,6 +8,7 @@
 #include "core/ZrDelegateList.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrBallPhysicsActor.h"
+#include "match/ZrBallTrajectorySimulator.h"
 #include "match/ZrBallTrajectorySettings.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
@@ -314,8 +315,9 @@ TEST_F(MatchContactsTest, AFreeBallTouchedByAPlayersBodyIsDeflectedUnlessHisStat
         EXPECT_EQ(kick.m_uCount, kicks + (row.m_bDeflected ? 1u : 0u)) << row.m_eCase;
         // The deflecting player's tasks hear of it (an outfield player's code), the others' not.
         EXPECT_EQ(player->GetTasksComponent()->GetNotifyCount(), told + (row.m_bDeflected ? 1u : 0u)) << row.m_eCase;
-        if (row.m_bDeflected)
+        if (row.m_bDeflected) {
             EXPECT_EQ(player->GetTasksComponent()->GetLastNotifyCode(), ZrMatchActivity::NOTIFY_PLAYER_DEFLECTION);
+        }
         if (!row.m_bDeflected) {
             EXPECT_NE(ball->GetState(), ZrBallEntity::STATE_KICKED) << row.m_eCase;
             continue;
