@@ -269,7 +269,7 @@ bool ZrBallTrajectorySimulator::StepOnce()
     const bool changed = change.Length() > CONTACT_VELOCITY_CHANGE;
     const bool contact = m_bContactsReported ? m_bTouchStarted || (!frictionPending && changed) : changed;
     const u32 count = m_uPointCount.load();
-    // A rebound begun and ended within the step has no start of its own: the body it touched names it.
+    // A contact told by the velocity's change, without a start of its own: the body touched in the step names it.
     if (contact && count > 1 && m_kContacts.size() == namedBefore && !m_strStepTouch.IsEmpty() &&
         m_kContacts.size() < MAX_CONTACTS) {
         Contact touch;
