@@ -623,6 +623,7 @@ void ZrBallEntity::StepKicked()
             return;
     }
     if (m_kTrajectory.empty() || m_kTrajectory.back().m_fTime <= m_fNow) {
+        PlayTrajectoryContacts();
         SetState(STATE_FREE);
         return;
     }
@@ -648,6 +649,7 @@ void ZrBallEntity::StepKicked()
         m_pPhysicsActor->SetAngularVelocity(Lerp(a.m_kAngularVelocity, b.m_kAngularVelocity, t));
     }
     m_uCurrentRecord = i;
+    PlayTrajectoryContacts();
     if (a.m_uPhase == ZrMotionRecord::PHASE_LEFT_PITCH)
         m_kReachable.clear();
     UpdateBallTarget();
@@ -689,6 +691,7 @@ bool ZrBallEntity::KickTo(const ZrVec3& velocity, const ZrVec3& angularVelocity,
     while (!PullTrajectoryRecords())
         std::this_thread::yield();
     m_bPending = false;
+    m_pSimulator->TakeContacts(m_kTrajectoryContacts);
     if (keeperDeflection)
         m_pLastToucher = toucher;
     const ZrMatchActivity* match = ZrRttiKindCast<ZrMatchActivity>(GetActivity());
@@ -752,7 +755,28 @@ void ZrBallEntity::ClearTrajectory()
     m_uCurrentRecord = 0;
     m_kTrajectory.clear();
     m_kReachable.clear();
+    m_kTrajectoryContacts.clear();
+    m_uContactsPlayed = 0;
     m_bBallTargetValid = false;
+}
+
+void ZrBallEntity::PlayTrajectoryContacts()
+{
+    while (m_uContactsPlayed < m_kTrajectoryContacts.size()) {
+        const ZrBallTrajectorySimulator::Contact& touch = m_kTrajectoryContacts[m_uContactsPlayed];
+        // A touch whose record the run never wrote (a stopped run) is not played.
+        if (touch.m_uRecord >= m_kTrajectory.size()) {
+            m_uContactsPlayed = u32(m_kTrajectoryContacts.size());
+            return;
+        }
+        if (m_kTrajectory[touch.m_uRecord].m_fTime > m_fNow)
+            return;
+        ++m_uContactsPlayed;
+        // OnContact may change the state; the touch is copied first.
+        const ZrString8 name = touch.m_strName;
+        const ZrVec3 velocity = touch.m_kVelocity;
+        OnContact(GetName(), name, velocity);
+    }
 }
 
 void ZrBallEntity::TakeTrajectoryRecords(const std::vector<ZrMotionRecord>& records)
@@ -1036,6 +1060,8 @@ void ZrBallEntity::OnContact(const ZrStringBase8& first, const ZrStringBase8& se
 {
     const ZrString8 a(first);
     const ZrString8 b(second);
+    ++m_uContactCount;
+    m_strLastContact = b;
     auto either = [&a, &b](const char* name) { return a == ZrString8(name) || b == ZrString8(name); };
     if (either("Posts01") || either("Posts02")) {
         ZrPlayerEntity* hitter = m_pOwner ? m_pOwner : m_pLastToucher;
@@ -1067,12 +1093,19 @@ ZrString8 ZrBallEntity::ContactName(const ZrPhysicsContactPair& pair, const ZrPh
     for (const char* name : {"Posts01", "Posts02", "Pitch", "Net"})
         if (other && ZrTagList::ContainsName(other->GetTags(), ZrConstString8(name)))
             return ZrString8(name);
+    // A net shape names the net, unless a post or the bar is touched with it: a ball at a post beside the side net
+    // hit the post.
+    bool net = false;
+    bool frame = false;
     for (u32 i = 0; i < pair.GetShapePairCount(); ++i) {
         const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePair(i);
         const ZrPhysicsShape* shape = shapes ? (first ? shapes->GetShape1() : shapes->GetShape0()) : nullptr;
-        if (shape && std::strstr(shape->GetName().CStr(), "_Net"))
-            return ZrString8("Net");
+        const char* name = shape ? shape->GetName().CStr() : "";
+        net = net || std::strstr(name, "_Net");
+        frame = frame || std::strstr(name, "_Post") || std::strstr(name, "_Bar");
     }
+    if (net && !frame)
+        return ZrString8("Net");
     return other ? ZrString8(other->GetName()) : ZrString8();
 }
 
@@ -1091,6 +1124,8 @@ void ZrBallEntity::OnContactReport(const ZrPhysicsContactPair& pair)
     ZrBallPhysicsActor* actor = m_pPhysicsActor;
     if (!actor || !pair.IsActorInvolved(actor) ||
         !pair.IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+        return;
+    if (m_eState == STATE_KICKED && m_pSimulator && m_pSimulator->AreContactsReported())
         return;
     // A player's body is the match's to handle (a deflection), not a sound of the ball's.
     const ZrPhysicsActor* other = pair.GetActor0() == actor ? pair.GetActor1() : pair.GetActor0();

@@ -12,6 +12,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
+#include "match/ZrBallTrajectorySimulator.h"
 #include "match/ZrMotionRecord.h"
 
 #include <memory>
@@ -209,8 +210,15 @@ public:
     u32 GetTrajectoryCount() const { return u32(m_kTrajectory.size()); }
     u32 GetReachableCount() const { return u32(m_kReachable.size()); }
     u32 GetFirstBounceIndex() const { return m_uFirstBounceIndex; }
-    // Both lists emptied, the kick's velocities zeroed, the marker invalid.
+    // Both lists and the flight's touches emptied, the kick's velocities zeroed, the marker invalid.
     void ClearTrajectory();
+    // The touches of the kick's flight, in record order, as its world reported them; each is the ball's contact
+    // (OnContact) when the played time reaches its record.
+    u32 GetTrajectoryContactCount() const { return u32(m_kTrajectoryContacts.size()); }
+    const ZrBallTrajectorySimulator::Contact* GetTrajectoryContact(u32 index) const
+    {
+        return index < m_kTrajectoryContacts.size() ? &m_kTrajectoryContacts[index] : nullptr;
+    }
     // Records the trajectory simulator produced, appended to the trajectory; those of phase 1 or 2 also to the
     // reachable records, the first contact among them setting the first bounce index (reachable count - 2).
     void TakeTrajectoryRecords(const std::vector<ZrMotionRecord>& records);
@@ -259,14 +267,20 @@ public:
     // the owner's (else the last toucher's) action and sounds "BALL_POST"; a pitch bounce "BALL_BOUNCE"; the net
     // "BALL_NET". The velocity is the ball's at the contact.
     void OnContact(const ZrStringBase8& first, const ZrStringBase8& second, const ZrVec3& velocity);
+    // The ball's contacts so far (live touches of a free ball, a kicked flight's as they are played) and the other
+    // body's name of the last one, for the officials and player code.
+    u32 GetContactCount() const { return m_uContactCount; }
+    const ZrString8& GetLastContactName() const { return m_strLastContact; }
     // The name a contact record gives the actor's other body: the first of "Posts01", "Posts02", "Pitch" and "Net"
-    // its tag list holds, else "Net" when its touched shape is a net shape (the name holds "_Net"), else its name;
-    // empty when the actor is not one of the pair.
+    // its tag list holds, else "Net" when a touched shape of it is a net shape (the name holds "_Net") and none is a
+    // post or the bar ("_Post", "_Bar"), else its name; empty when the actor is not one of the pair.
     static ZrString8 ContactName(const ZrPhysicsContactPair& pair, const ZrPhysicsActor* actor);
     // Whether the ball's contacts come from its scene's reports (else a ground touch stand-in brakes its roll).
     bool AreContactsReported() const { return m_spContactScene.Get() != nullptr; }
     // A reported pair's sounds: at the start of a touch of the ball's body with anything but a player's body, the
-    // sound of the other body's name (OnContact).
+    // sound of the other body's name (OnContact). While kicked along a flight whose world reports its touches, the
+    // flight's touches are the ball's (the live body only follows the records' velocities), so the live one's are
+    // left out.
     void OnContactReport(const ZrPhysicsContactPair& pair);
     // Set while the match activity routes the scene's reports (it calls OnContactReport); the ball's own delegate then
     // only feeds the roll friction.
@@ -287,6 +301,8 @@ private:
     void StepFree();
     void StepControlled();
     void StepKicked();
+    // The flight's touches whose records the played time has reached.
+    void PlayTrajectoryContacts();
     void UpdateBallTarget();
 
     bool m_bShowBallTarget = true;
@@ -318,6 +334,10 @@ private:
     std::vector<ZrMotionRecord> m_kTrajectory;
     std::vector<ZrMotionRecord> m_kReachable;
     bool m_bPending = false;
+    std::vector<ZrBallTrajectorySimulator::Contact> m_kTrajectoryContacts;
+    u32 m_uContactsPlayed = 0;
+    u32 m_uContactCount = 0;
+    ZrString8 m_strLastContact;
     // Owned by the entity's physics objects; the simulator by the ball.
     ZrBallPhysicsActor* m_pPhysicsActor = nullptr;
     std::unique_ptr<ZrBallTrajectorySimulator> m_pSimulator;

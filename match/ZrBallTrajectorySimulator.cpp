@@ -8,6 +8,7 @@
 #include "core/ZrQuaternion.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrBallTrajectorySettings.h"
 #include "physics/ZrPhysXTypes.h"
@@ -24,6 +25,7 @@
 ZrBallTrajectorySimulator::ZrBallTrajectorySimulator()
     : m_kJob(this, &ZrBallTrajectorySimulator::Run), m_kStartRotation(ZrMat3::IDENTITY)
 {
+    m_kContacts.reserve(MAX_CONTACTS);
 }
 
 ZrBallTrajectorySimulator::~ZrBallTrajectorySimulator()
@@ -182,6 +184,8 @@ void ZrBallTrajectorySimulator::Start(const ZrMat3& rotation, const ZrVec3& tran
     m_uPointCount.store(0);
     m_uPointsRead.store(0);
     m_kPoints.clear();
+    m_kContacts.clear();
+    m_strStepTouch = ZrString8();
     const f32 limit = g_fBallTrajectorySimulatorMaxSimulationTime > 0.0f ? g_fBallTrajectorySimulatorMaxSimulationTime
                                                                          : 0.0f;
     m_kPoints.reserve(std::max<size_t>(1, size_t(std::floor(limit / timeStep))));
@@ -245,6 +249,8 @@ bool ZrBallTrajectorySimulator::StepOnce()
     const bool frictionPending = m_bTouching;
     m_bTouchStarted = false;
     m_bTouching = false;
+    m_strStepTouch = ZrString8();
+    const size_t namedBefore = m_kContacts.size();
     m_spScene->Simulate(m_fTimeStep);
     m_spScene->FetchResults();
     if (manager)
@@ -263,6 +269,15 @@ bool ZrBallTrajectorySimulator::StepOnce()
     const bool changed = change.Length() > CONTACT_VELOCITY_CHANGE;
     const bool contact = m_bContactsReported ? m_bTouchStarted || (!frictionPending && changed) : changed;
     const u32 count = m_uPointCount.load();
+    // A contact told by the velocity's change, without a start of its own: the body touched in the step names it.
+    if (contact && count > 1 && m_kContacts.size() == namedBefore && !m_strStepTouch.IsEmpty() &&
+        m_kContacts.size() < MAX_CONTACTS) {
+        Contact touch;
+        touch.m_uRecord = count;
+        touch.m_strName = m_strStepTouch;
+        touch.m_kVelocity = after;
+        m_kContacts.push_back(touch);
+    }
     const u32 previous = m_kPoints[count - 1].m_uPhase;
     const f32 time = m_fStartTime + f32(count) * dt;
     const ZrMotionRecord record =
@@ -285,10 +300,33 @@ void ZrBallTrajectorySimulator::OnSceneContact(void* object, void*, void* record
     const auto* pair = static_cast<const ZrPhysicsContactPair*>(record);
     if (!self->m_pBall || !self->m_pBall->OnContactPair(*pair))
         return;
-    if (pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH))
+    const bool started = pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH);
+    if (started || pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH))
+        self->m_strStepTouch = ZrBallEntity::ContactName(*pair, self->m_pBall);
+    if (started) {
         self->m_bTouchStarted = true;
+        // Each run's body is new, so what it lay on at the kick starts a touch in the first step: that is the ball
+        // leaving it, no touch of the flight.
+        const u32 record = self->m_uPointCount.load();
+        if (record > 1 && self->m_kContacts.size() < MAX_CONTACTS) {
+            Contact touch;
+            // Reported at the step's fetch, before its record is written.
+            touch.m_uRecord = record;
+            touch.m_strName = self->m_strStepTouch;
+            touch.m_kVelocity = self->m_pBall->GetLinearVelocity();
+            self->m_kContacts.push_back(touch);
+        }
+    }
     if (pair->IsContactFlagSet(ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH))
         self->m_bTouching = true;
+}
+
+bool ZrBallTrajectorySimulator::TakeContacts(std::vector<Contact>& out) const
+{
+    if (!m_bFinished.load())
+        return false;
+    out.insert(out.end(), m_kContacts.begin(), m_kContacts.end());
+    return true;
 }
 
 ZrVec3 ZrBallTrajectorySimulator::ApplyGroundTouch(ZrBallPhysicsActor* ball, ZrPhysicsScene* scene)

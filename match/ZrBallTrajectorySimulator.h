@@ -34,6 +34,17 @@ public:
     static constexpr u32 MAX_ITERATIONS = 8;
     // A ball this close above the ground touches it.
     static constexpr f32 GROUND_TOUCH_DISTANCE = 0.01f;
+    // The named touches a run keeps; later ones still mark their records but go unnamed.
+    static constexpr u32 MAX_CONTACTS = 256;
+
+    // A touch the world reported in a run: the record whose step it began in, the other body's name as the ball
+    // names it ("Pitch", "Posts01", "Posts02", "Net", else the body's own) and the ball copy's velocity after it.
+    struct Contact
+    {
+        u32 m_uRecord = 0;
+        ZrString8 m_strName;
+        ZrVec3 m_kVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    };
 
     ZrBallTrajectorySimulator();
     ~ZrBallTrajectorySimulator();
@@ -57,6 +68,8 @@ public:
     // Appends the records made since the last take; finished tells whether the run has ended (read before the
     // count, so a finished run's records are all taken). Answers the number appended.
     u32 TakePoints(std::vector<ZrMotionRecord>& out, bool& finished);
+    // The run's named touches in record order, once it has finished (false, nothing appended, before).
+    bool TakeContacts(std::vector<Contact>& out) const;
     void RequestStop() { m_bStopRequested.store(true); }
     // Stops the run, waits for it and releases the world.
     void Shutdown();
@@ -99,6 +112,10 @@ private:
     std::atomic<u32> m_uPointCount{0};
     std::atomic<u32> m_uPointsRead{0};
     std::vector<ZrMotionRecord> m_kPoints;
+    // Written by the run only, read once it has finished.
+    std::vector<Contact> m_kContacts;
+    // The body the ball copy touched last in the step being simulated (names a rebound whose start went unreported).
+    ZrString8 m_strStepTouch;
     std::atomic<bool> m_bStopRequested{false};
     std::atomic<bool> m_bFinished{true};
     bool m_bContactsReported = false;

@@ -278,14 +278,36 @@ TEST_F(BallTrajectoryTest, APenaltyFliesItsPrecomputedRecordsIntoTheNetAndTheBal
     EXPECT_TRUE(scored);
     EXPECT_GT(deepest, -52.56f - 2.2f) << "the net holds it";
     EXPECT_EQ(records.back().m_uPhase, u32(Phase::PHASE_LEFT_PITCH));
-    // Played back: the ball is where the records put it, then free with the last record's velocity.
+    // The flight's world named its touches at their records: the net first (nothing before it on the way in).
+    ASSERT_GT(ball->GetTrajectoryContactCount(), 0u);
+    const ZrBallTrajectorySimulator::Contact* net = ball->GetTrajectoryContact(0);
+    ASSERT_TRUE(net);
+    EXPECT_STREQ(net->m_strName.CStr(), "Net");
+    ASSERT_LT(net->m_uRecord, records.size());
+    EXPECT_LT(records[net->m_uRecord].m_kPosition.m_fX, -52.5f) << "inside the goal";
+    for (u32 i = 1; i < ball->GetTrajectoryContactCount(); ++i)
+        EXPECT_GE(ball->GetTrajectoryContact(i)->m_uRecord, ball->GetTrajectoryContact(i - 1)->m_uRecord);
+    // Played back: the ball is where the records put it, then free with the last record's velocity; the net's
+    // touch is the ball's contact once the played time reaches its record, not before.
     const f32 last = records.back().m_fTime;
+    const u32 contactsAtKick = ball->GetContactCount();
     u32 updates = 0;
+    bool netHeard = false;
     while (m_fTime + 0.04f < last && updates < 1000) {
+        const f32 before = m_fTime;
+        const u32 heard = ball->GetContactCount();
         Update();
         ++updates;
         EXPECT_EQ(ball->GetState(), ZrBallEntity::STATE_KICKED) << m_fTime;
+        if (!netHeard && ball->GetContactCount() > heard) {
+            netHeard = true;
+            EXPECT_STREQ(ball->GetLastContactName().CStr(), "Net");
+            EXPECT_LE(records[net->m_uRecord].m_fTime, m_fTime);
+            EXPECT_GT(records[net->m_uRecord].m_fTime, before);
+        }
     }
+    EXPECT_TRUE(netHeard);
+    EXPECT_LE(ball->GetContactCount() - contactsAtKick, ball->GetTrajectoryContactCount());
     u32 index = 0;
     ZrMotionRecord at;
     EXPECT_EQ(ball->GetReachableCount(), 0u) << "emptied once a record beyond the line was played";
@@ -459,7 +481,7 @@ TEST_F(BallTrajectoryTest, AFortyMetreShotAtAPostBouncesOffItAndNeverPassesThrou
         const std::vector<ZrMotionRecord> records = Trajectory();
         ASSERT_GT(records.size(), 18u);
         // Over the first 0.3 s: one contact record at the post, after which it never goes on at speed, and the
-        // ball never gets past the post (centre at y 3.72, radius 0.06).
+        // ball never gets past the post (its axis at y 3.66, radius 0.06).
         f32 furthest = 0.0f;
         u32 contacts = 0;
         for (u32 r = 0; r < 18; ++r) {
@@ -471,6 +493,27 @@ TEST_F(BallTrajectoryTest, AFortyMetreShotAtAPostBouncesOffItAndNeverPassesThrou
         }
         EXPECT_LT(furthest, 3.66f) << i;
         EXPECT_EQ(contacts, 1u) << i;
+    }
+    // Face on from the pitch at the post's axis (y 3.66), from starts over one step: the flight's first touch is
+    // the post, named at its contact record or the next (the world reports a start at the fetch after the step
+    // that met it), and the ball comes back off it without ever reaching the post's axis.
+    for (u32 i = 0; i < 4; ++i) {
+        ball->Teleport(ZrVec3(-48.0f - f32(i) * 0.17f, 3.66f, 1.0f));
+        Update();
+        ASSERT_TRUE(ball->KickTo(ZrVec3(-40.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                                 true, false, true, false));
+        const std::vector<ZrMotionRecord> records = Trajectory();
+        ASSERT_GT(ball->GetTrajectoryContactCount(), 0u) << i;
+        const ZrBallTrajectorySimulator::Contact* post = ball->GetTrajectoryContact(0);
+        EXPECT_STREQ(post->m_strName.CStr(), "Posts01") << i;
+        ASSERT_LT(post->m_uRecord + 1, records.size());
+        u32 hit = post->m_uRecord;
+        if (records[hit].m_uPhase != Phase::PHASE_CONTACT && hit > 0)
+            --hit;
+        EXPECT_EQ(records[hit].m_uPhase, u32(Phase::PHASE_CONTACT)) << i;
+        EXPECT_GT(records[hit + 1].m_kLinearVelocity.m_fX, 0.0f) << i << " back off the post";
+        for (const ZrMotionRecord& record : records)
+            ASSERT_GT(record.m_kPosition.m_fX, -52.56f) << i;
     }
 }
 
@@ -524,9 +567,10 @@ TEST_F(BallTrajectoryTest, AKeepersDeflectionKeepsThePreviousToucherAndAShotName
     EXPECT_EQ(ball->GetKickCount(), 2u);
 }
 
-TEST_F(BallTrajectoryTest, TheSameKickGivesBitIdenticalRecordsInlineAndOnATaskWorker)
+TEST_F(BallTrajectoryTest, TheSameKickGivesBitIdenticalRecordsAndTouchesInlineAndOnTaskWorkers)
 {
     ZrBallEntity* ball = MakeBall();
+    std::vector<std::string> touchesOf;
     const auto kick = [&] {
         ball->Teleport(ZrVec3(-20.0f, 10.0f, 0.126f));
         Update();
@@ -536,23 +580,44 @@ TEST_F(BallTrajectoryTest, TheSameKickGivesBitIdenticalRecordsInlineAndOnATaskWo
         // Relative to the kick's time, which differs between kicks.
         for (ZrMotionRecord& record : records)
             record.m_fTime -= records[0].m_fTime;
+        std::string touches;
+        for (u32 i = 0; i < ball->GetTrajectoryContactCount(); ++i) {
+            const ZrBallTrajectorySimulator::Contact* touch = ball->GetTrajectoryContact(i);
+            touches += std::to_string(touch->m_uRecord) + touch->m_strName.CStr() + " ";
+        }
+        touchesOf.push_back(touches);
         return records;
     };
     const bool started = ZrTaskScheduler::Get() == nullptr && ZrTaskScheduler::Start();
     ASSERT_TRUE(ZrTaskScheduler::Get());
     ASSERT_GE(ZrTaskScheduler::Get()->GetWorkerCount(), 1u);
     const std::vector<ZrMotionRecord> worker = kick();
+    // And with at least four workers to take the run (a small machine starts with fewer).
+    while (started && ZrTaskScheduler::Get()->GetWorkerCount() < 4 && ZrTaskScheduler::Get()->AddWorker()) {
+    }
+    const std::vector<ZrMotionRecord> four = kick();
     if (started)
         ZrTaskScheduler::Shutdown();
     ASSERT_FALSE(ZrTaskScheduler::Get() && started);
     const std::vector<ZrMotionRecord> again = kick();
     ASSERT_GT(worker.size(), 60u);
-    ASSERT_EQ(worker.size(), again.size());
-    for (size_t i = 0; i < worker.size(); ++i) {
-        ASSERT_EQ(std::memcmp(&worker[i].m_kPosition, &again[i].m_kPosition, sizeof(ZrVec3)), 0) << i;
-        ASSERT_EQ(std::memcmp(&worker[i].m_kLinearVelocity, &again[i].m_kLinearVelocity, sizeof(ZrVec3)), 0) << i;
-        ASSERT_EQ(worker[i].m_uPhase, again[i].m_uPhase) << i;
+    for (const std::vector<ZrMotionRecord>* other : {&again, &four}) {
+        ASSERT_EQ(worker.size(), other->size());
+        for (size_t i = 0; i < worker.size(); ++i) {
+            const ZrMotionRecord& a = worker[i];
+            const ZrMotionRecord& b = (*other)[i];
+            ASSERT_EQ(std::memcmp(&a.m_kPosition, &b.m_kPosition, sizeof(ZrVec3)), 0) << i;
+            ASSERT_EQ(std::memcmp(&a.m_kLinearVelocity, &b.m_kLinearVelocity, sizeof(ZrVec3)), 0) << i;
+            ASSERT_EQ(std::memcmp(&a.m_kAngularVelocity, &b.m_kAngularVelocity, sizeof(ZrVec3)), 0) << i;
+            ASSERT_EQ(std::memcmp(a.m_afRotation, b.m_afRotation, sizeof(a.m_afRotation)), 0) << i;
+            ASSERT_EQ(a.m_uPhase, b.m_uPhase) << i;
+        }
     }
+    // Its bounces are named at the same records.
+    ASSERT_EQ(touchesOf.size(), 3u);
+    EXPECT_NE(touchesOf[0].find("Pitch"), std::string::npos) << touchesOf[0];
+    EXPECT_EQ(touchesOf[0], touchesOf[1]);
+    EXPECT_EQ(touchesOf[0], touchesOf[2]);
 }
 
 TEST_F(BallTrajectoryTest, PlayerCodeFindsTheRecordAtATimeTheDescentPointAndWhetherTheBallMovesAway)

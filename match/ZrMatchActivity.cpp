@@ -490,6 +490,8 @@ bool ZrMatchActivity::Deflect(ZrPlayerEntity& player, ZrBallEntity& ball, const 
         if (!pitches || !pitches->IsInsideAnyBox(m_kPitchId, player.GetTranslation(), 0.0f, false))
             return false;
     }
+    if (const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(&player); ai && !ai->AgreesToDeflect(&ball))
+        return false;
     // The normal from the player's body towards the ball's.
     const ZrPhysicsActor* ballActor = PlayerOf(pair.GetActor0()) == &player ? pair.GetActor1() : pair.GetActor0();
     ZrVec3 point, normal;
@@ -530,6 +532,8 @@ bool ZrMatchActivity::Deflect(ZrPlayerEntity& player, ZrBallEntity& ball, const 
     RecordOffsidePositions(&player, team);
     if (!shot)
         ball.SetLastTouchPlayer(&player);
+    if (ZrPlayerTasksComponent* tasks = player.GetTasksComponent())
+        tasks->Notify(keeper ? NOTIFY_KEEPER_DEFLECTION : NOTIFY_PLAYER_DEFLECTION);
     return true;
 }
 

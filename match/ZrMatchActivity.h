@@ -85,7 +85,10 @@ public:
     // set, for a keeper just after a keeper deflection (0.15 s), for a player without a team or animation, the
     // restart taker, a player tackling, dribbling or falling or whose task lets the ball go, before 0.05 s after the
     // kick, and as the collision settings say. Otherwise the ball leaves from the point mirrored about the normal at
-    // the power fraction of its speed (of the minimum speed for a ball at rest). True when it was deflected.
+    // the power fraction of its speed (of the minimum speed for a ball at rest); a player whose AI does not agree
+    // lets it pass. The deflecting player's tasks are told (the two codes below). True when it was deflected.
+    static constexpr u32 NOTIFY_KEEPER_DEFLECTION = 16;
+    static constexpr u32 NOTIFY_PLAYER_DEFLECTION = 20;
     bool Deflect(ZrPlayerEntity& player, ZrBallEntity& ball, const ZrPhysicsContactPair& pair);
     // The player moved along the pair's normal (turned towards him) by the depth of its deepest point; false without
     // a point.

@@ -8,6 +8,7 @@
 #include "core/ZrDelegateList.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrBallPhysicsActor.h"
+#include "match/ZrBallTrajectorySimulator.h"
 #include "match/ZrBallTrajectorySettings.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
@@ -16,6 +17,7 @@
 #include "match/players/ZrMatchPlayerStates.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsContactPair.h"
@@ -226,15 +228,35 @@ TEST_F(MatchContactsTest, APenaltyKickedThroughThePhysicsSceneIntoTheNetIsAGoal)
     EXPECT_TRUE(entered);
     EXPECT_TRUE(turned) << "the net sent it back";
     EXPECT_LT(deepest, 2.2f) << "the net holds it";
-    for (u32 i = 0; i < 150 && match->GetMatchState() != 23; ++i)
+    // The goal is given as the ball crosses the line; the flight's touch of the net, a little later, is the ball's
+    // contact when its record is played.
+    ASSERT_GT(ball->GetTrajectoryContactCount(), 0u);
+    EXPECT_STREQ(ball->GetTrajectoryContact(0)->m_strName.CStr(), "Net");
+    std::vector<std::string> heard;
+    bool latched = false;
+    u32 state = 0, previous = 0, goals[2] = {9, 9};
+    for (u32 i = 0; i < 150 && (state != 23 || heard.empty()); ++i) {
+        const u32 count = ball->GetContactCount();
         Step();
+        if (ball->GetContactCount() > count)
+            heard.push_back(ball->GetLastContactName().CStr());
+        if (state != 23 && match->GetMatchState() == 23) {
+            state = 23;
+            latched = officials->IsGoalLatched();
+            previous = match->GetPreviousState();
+            goals[0] = match->GetTeamComponent(0)->GetGoals();
+            goals[1] = match->GetTeamComponent(1)->GetGoals();
+        }
+    }
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "Net");
     // The ball's body stays in the match's scene: it never touched a post or the bar on the way.
     EXPECT_FALSE(m_kTouches.Has("Posts01") || m_kTouches.Has("Posts02")) << "under the bar, between the posts";
-    EXPECT_TRUE(officials->IsGoalLatched());
-    EXPECT_EQ(match->GetMatchState(), 23u);
-    EXPECT_EQ(match->GetPreviousState(), 8u) << "team 0 scored";
-    EXPECT_EQ(match->GetTeamComponent(0)->GetGoals(), 1u);
-    EXPECT_EQ(match->GetTeamComponent(1)->GetGoals(), 0u);
+    EXPECT_TRUE(latched);
+    EXPECT_EQ(state, 23u);
+    EXPECT_EQ(previous, 8u) << "team 0 scored";
+    EXPECT_EQ(goals[0], 1u);
+    EXPECT_EQ(goals[1], 0u);
 }
 
 TEST_F(MatchContactsTest, AFreeBallTouchedByAPlayersBodyIsDeflectedUnlessHisStateOrTheSettingsSayNot)
@@ -286,10 +308,16 @@ TEST_F(MatchContactsTest, AFreeBallTouchedByAPlayersBodyIsDeflectedUnlessHisStat
         ASSERT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE) << row.m_eCase;
         ASSERT_EQ(ball->GetSpeed(), 0.0f) << "lying still";
         const u32 kicks = match->GetLastTrajectoryKick().m_uCount;
+        const u32 told = player->GetTasksComponent()->GetNotifyCount();
         ASSERT_TRUE(ThrowAtBall(body, ZrVec3(rest.m_fX - 1.0f, rest.m_fY, rest.m_fZ), ZrVec3(10.0f, 0.0f, 0.0f)))
             << row.m_eCase;
         const ZrMatchActivity::TrajectoryKick& kick = match->GetLastTrajectoryKick();
         EXPECT_EQ(kick.m_uCount, kicks + (row.m_bDeflected ? 1u : 0u)) << row.m_eCase;
+        // The deflecting player's tasks hear of it (an outfield player's code), the others' not.
+        EXPECT_EQ(player->GetTasksComponent()->GetNotifyCount(), told + (row.m_bDeflected ? 1u : 0u)) << row.m_eCase;
+        if (row.m_bDeflected) {
+            EXPECT_EQ(player->GetTasksComponent()->GetLastNotifyCode(), ZrMatchActivity::NOTIFY_PLAYER_DEFLECTION);
+        }
         if (!row.m_bDeflected) {
             EXPECT_NE(ball->GetState(), ZrBallEntity::STATE_KICKED) << row.m_eCase;
             continue;

@@ -16,6 +16,8 @@
 #include "core/ZrXmlReader.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrBallPhysicsActor.h"
+#include "match/ZrBallTrajectorySimulator.h"
+#include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrActivity.h"
@@ -220,7 +222,12 @@ TEST_F(MatchSoundTest, AKickSoundsByItsKindAtItsSpeedAndAThrowFromTheHandsIsSile
     ZrPhysicsModule::RegisterClasses();
     ASSERT_TRUE(ZrPhysicsManager::Create());
     {
-        // The ball's body in the stadium's world, and its simulator over it.
+        // The world's parameters (the swept ball among them), the ball's body in the stadium's world, and its
+        // simulator over it.
+        ZrRefPtr<ZrPhysXStream> parameters = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "Parameters.xml");
+        ASSERT_TRUE(parameters);
+        for (const auto& parameter : parameters->GetParameters())
+            ZrPhysicsManager::Get()->GetSdk()->SetParameter(parameter.first, parameter.second);
         ZrRefPtr<ZrPhysXStream> stadium = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "StadiumPhysics.xml");
         ZrRefPtr<ZrPhysXStream> ballFile = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "BallPhysics.xml");
         ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(stadium->FindScene(ZrString8("StadiumPhysics")), true);
@@ -244,6 +251,12 @@ TEST_F(MatchSoundTest, AKickSoundsByItsKindAtItsSpeedAndAThrowFromTheHandsIsSile
         ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
         ASSERT_TRUE(activity->AttachEntity(ball.Get(), 500));
         ball->SetTrajectorySceneTag(ZrLabel8("AddToBigPitchTrajSim"));
+        // The stadium's bodies go into the flight's world.
+        ZrTagList copied;
+        ZrTagList::Append(copied, ZrString8("AddToBigPitchTrajSim"));
+        for (u32 i = 0; i < scene->GetPhysicsObjectCount(); ++i)
+            if (scene->GetPhysicsObject(i) != body.Get())
+                scene->GetPhysicsObject(i)->SetTags(copied);
         ASSERT_TRUE(ball->ActivatePhysics(static_cast<ZrBallPhysicsActor*>(body.Get()), pitch));
         ZrRefPtr<ZrPlayerEntity> keeper(new ZrPlayerEntity());
         ASSERT_TRUE(keeper->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
@@ -293,6 +306,37 @@ TEST_F(MatchSoundTest, AKickSoundsByItsKindAtItsSpeedAndAThrowFromTheHandsIsSile
                 EXPECT_FLOAT_EQ(value, ZrBallEntity::SoundIntensity(row.m_kVelocity)) << row.m_pPlays;
             }
         }
+        // A penalty into the west goal: its flight's net sounds when the played time reaches the net's record, not
+        // at the kick.
+        ASSERT_NE(player("BALL_NET"), nullptr);
+        player("BALL_NET")->Stop();
+        ball->Teleport(ZrVec3(-41.5f, 0.0f, 0.126f));
+        ball->OnUpdate(context);
+        // At 25 m/s, aimed above the goal's centre by what gravity takes over the 11 m.
+        const ZrVec3 aim(-11.0f, 0.0f, 2.1f - 0.126f);
+        const f32 length = aim.Length();
+        ASSERT_TRUE(ball->KickTo(ZrVec3(aim.m_fX * 25.0f / length, 0.0f, aim.m_fZ * 25.0f / length),
+                                 ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f, true, false, true, true));
+        EXPECT_FALSE(player("BALL_NET")->IsPlaying());
+        f32 netTime = -1.0f;
+        for (u32 i = 0; i < ball->GetTrajectoryContactCount() && netTime < 0.0f; ++i) {
+            ZrMotionRecord record;
+            const ZrBallTrajectorySimulator::Contact* touch = ball->GetTrajectoryContact(i);
+            if (touch->m_strName == ZrString8("Net") && ball->GetTrajectoryRecordAt(touch->m_uRecord, record))
+                netTime = record.m_fTime;
+        }
+        ASSERT_GT(netTime, 1.0f) << "the flight meets the net";
+        f32 now = 1.0f;
+        f32 heardAt = -1.0f;
+        for (u32 i = 0; i < 100 && heardAt < 0.0f && ball->GetState() == ZrBallEntity::STATE_KICKED; ++i) {
+            now += 0.04f;
+            context.SetUpdateTime(now);
+            ball->OnUpdate(context);
+            if (player("BALL_NET")->IsPlaying())
+                heardAt = now;
+        }
+        EXPECT_GE(heardAt, netTime);
+        EXPECT_LT(heardAt, netTime + 0.04f);
         ball->DeactivatePhysics();
         activity->DetachEntity(ball.Get());
         scene->DetachAllPhysicsObjects();

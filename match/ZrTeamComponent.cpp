@@ -689,9 +689,11 @@ ZrPlayerEntity* ZrTeamComponent::FindNearestPlayer(const ZrVec3& point, const Zr
         ZrPlayerEntity* player = GetPlayer(i);
         if (!IsPlaying(player) || player == excluded)
             continue;
-        // A falling player (his task of falling and getting up comes with the players' tasks).
-        const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(player);
-        if (animation && animation->IsFalling())
+        // Down, getting up or protesting, he cannot go for it.
+        using namespace ZrMatchPlayerStates;
+        if (const ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
+            tasks && (tasks->IsInFsmState(Task(TASK_FALLING)) || tasks->IsInFsmState(Task(TASK_PROTEST)) ||
+                      tasks->IsInFsmState(Task(TASK_GETTING_UP))))
             continue;
         const f32 distance = SquaredDistance(player->GetTranslation(), point);
         if (distance < bestDistance) {
@@ -700,6 +702,26 @@ ZrPlayerEntity* ZrTeamComponent::FindNearestPlayer(const ZrVec3& point, const Zr
         }
     }
     return best;
+}
+
+bool ZrTeamComponent::GetFormationSpot(const ZrPlayerEntity* player, ZrVec3& out) const
+{
+    // The player's row, as the line-up and the formation name him.
+    const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+    const u32 record = data && !data->GetPlayerData().IsNull() ? data->GetPlayerData().GetRecord()
+                       : player                                ? player->GetPlayerRecord()
+                                                               : 0u;
+    if (!record)
+        return false;
+    const u32 position = m_kFormation.GetPositionOfPlayer(record);
+    if (position >= ZrFormationData::NO_POSITION)
+        return false;
+    const ZrVec2 spot = m_kFormation.GetPositionCoordinates(position);
+    // (-1, -1) stands for a missing row or an unset coordinate.
+    if (spot.m_fX == -1.0f && spot.m_fY == -1.0f)
+        return false;
+    out = ZrVec3(spot.m_fX, spot.m_fY, 0.0f);
+    return true;
 }
 
 ZrPlayerEntity* ZrTeamComponent::GetControllingPlayer() const

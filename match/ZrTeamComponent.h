@@ -202,6 +202,8 @@ public:
     f32 GetNearestOpponentDistance() const { return m_fNearestOpponentDistance; }
     ZrPlayerEntity* GetNearestTrailingOpponent() const { return m_pNearestTrailingOpponent; }
     u32 GetActivePlayerCount() const { return m_uActivePlayerCount; }
+    // The last line analysis counted fewer than eight on the pitch.
+    bool HasFewerThanEightPlayers() const { return m_uActivePlayerCount < 8; }
 
     //--- the queries player code asks (walks from the last index unless said; "playing" is a line of 0 to 3)
     // The wall of a free kick holds at most this many.
@@ -217,6 +219,9 @@ public:
     // The playing player nearest the point in 3D (goalkeepers too), skipping the excluded one and a falling one;
     // of equal distances the highest index; null when all were skipped.
     ZrPlayerEntity* FindNearestPlayer(const ZrVec3& point, const ZrPlayerEntity* excluded) const;
+    // The formation's stored coordinates of the player's position as (x, y, 0); false, the point unchanged, when he
+    // holds no position of the formation or it stores none.
+    bool GetFormationSpot(const ZrPlayerEntity* player, ZrVec3& out) const;
     // The angle at the player, on the pitch plane, between the way to the opponent and the way to the attacked goal
     // centre (0 when either way has no length).
     f32 GetAngleToGoal(const ZrPlayerEntity& opponent, const ZrPlayerEntity& player) const;

@@ -431,12 +431,26 @@ TEST_F(SetPieceTest, TheNearestPlayerTheControllerTheLinesTheTakerAndTheWall)
     Player(6)->SetLine(ZrPlayerEntity::LINE_BENCH);
     EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(5));
     Player(6)->SetLine(2);
-    // A falling player never.
-    ZrRefPtr<ZrPlayerAnimationComponent> falling(new ZrPlayerAnimationComponent());
-    ASSERT_TRUE(Player(6)->AddVisualMode(ZrLabel8("Match"), nullptr, falling.Get(), nullptr));
-    Player(6)->SetVisualMode(ZrLabel8("Match"), true);
-    falling->SetFalling(true);
-    EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(5));
+    // A player falling, getting up or protesting never; back on his feet he is the answer again.
+    {
+        using namespace ZrMatchPlayerStates;
+        ZrPlayerTasksComponent* tasks = Player(6)->GetTasksComponent();
+        ASSERT_TRUE(tasks);
+        for (ETaskState down : {TASK_FALLING, TASK_GETTING_UP, TASK_PROTEST}) {
+            tasks->ResetToState(&Task(down), 0.0f, 0.0f);
+            EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(5)) << down;
+        }
+        tasks->ResetToState(&Task(TASK_NULL_TASK), 0.0f, 0.0f);
+        EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(6));
+        // His task decides, not his animation's falling flag.
+        ZrRefPtr<ZrPlayerAnimationComponent> falling(new ZrPlayerAnimationComponent());
+        ASSERT_TRUE(Player(6)->AddVisualMode(ZrLabel8("Match"), nullptr, falling.Get(), nullptr));
+        Player(6)->SetVisualMode(ZrLabel8("Match"), true);
+        falling->SetFalling(true);
+        EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(6));
+        tasks->ResetToState(&Task(TASK_FALLING), 0.0f, 0.0f);
+        EXPECT_EQ(m_pTeam->FindNearestPlayer(ball->GetTranslation(), nullptr), Player(5));
+    }
 
     // The owner controls the ball, whichever side he plays for; a free ball has no controller here.
     EXPECT_EQ(m_pTeam->GetControllingPlayer(), nullptr);
@@ -1068,6 +1082,36 @@ TEST_F(SetPieceTest, StoppingAllPlayersStopsTheBenchButNotTheSubstitutedOrSentOf
             EXPECT_EQ(Player(i)->GetMode(), ZrPlayerEntity::MODE_MATCH) << i;
         }
     }
+}
+
+TEST_F(SetPieceSettingsTest, AFormationSpotIsThePlayersPositionsStoredPlaceAndNoneWithoutAPosition)
+{
+    // The goalkeeper's place is fixed, an outfield player's is his position's; the eleventh holds none.
+    const ZrVec2 keeper = m_kFormation.GetPositionCoordinates(0);
+    const ZrVec2 midfielder = m_kFormation.GetPositionCoordinates(5);
+    ASSERT_GE(midfielder.m_fX, 0.0f);
+    const struct
+    {
+        u32 m_uPlayer;
+        bool m_bFound;
+        ZrVec3 m_kSpot;
+    } rows[] = {
+        {0, true, ZrVec3(keeper.m_fX, keeper.m_fY, 0.0f)},
+        {5, true, ZrVec3(midfielder.m_fX, midfielder.m_fY, 0.0f)},
+        {10, false, ZrVec3(7.0f, 8.0f, 9.0f)},
+    };
+    for (const auto& row : rows) {
+        ZrVec3 spot(7.0f, 8.0f, 9.0f);
+        EXPECT_EQ(m_pTeam->GetFormationSpot(Player(row.m_uPlayer), spot), row.m_bFound) << row.m_uPlayer;
+        EXPECT_EQ(spot.m_fX, row.m_kSpot.m_fX) << row.m_uPlayer;
+        EXPECT_EQ(spot.m_fY, row.m_kSpot.m_fY) << row.m_uPlayer;
+        EXPECT_EQ(spot.m_fZ, row.m_kSpot.m_fZ) << row.m_uPlayer;
+    }
+    ZrVec3 untouched(1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(m_pTeam->GetFormationSpot(nullptr, untouched));
+    EXPECT_EQ(untouched.m_fX, 1.0f);
+    // Before any line analysis the count is 0.
+    EXPECT_TRUE(m_pTeam->HasFewerThanEightPlayers());
 }
 
 TEST_F(SetPieceSettingsTest, TheBreakRecoversEnergyByNaturalFitnessAndTheMatchEndOnlyForTheUsersSide)

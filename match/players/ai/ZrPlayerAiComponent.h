@@ -32,6 +32,9 @@ public:
     // Whether the current AI state is one of the receive states or one of the kick states.
     bool IsInReceiveState() const;
     bool IsInKickState() const;
+    // Whether the player lets the ball deflect off his body; least form: he always does, until the AI's states
+    // say otherwise (a leave-the-ball choice, a dummy).
+    bool AgreesToDeflect(const ZrEntity* ball) const { return ball != nullptr; }
     ZrLabel8 GetPitchType() const { return m_kPitchType; }
     void SetPitchType(ZrLabel8 type) { m_kPitchType = type; }
 

@@ -86,6 +86,15 @@ public:
         m_uLastTouchDetail = detail;
         return true;
     }
+    // A coded message to the tasks (the match's contacts send 16, a deflection off a goalkeeper, and 20, off another
+    // player); least form: the last code and the count, for the task states to act on.
+    void Notify(u32 code)
+    {
+        m_uLastNotifyCode = code;
+        ++m_uNotifyCount;
+    }
+    u32 GetLastNotifyCode() const { return m_uLastNotifyCode; }
+    u32 GetNotifyCount() const { return m_uNotifyCount; }
 
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
@@ -442,6 +451,8 @@ private:
     u32 m_uAiFinishedReports = 0;
     u32 m_uLastTouchKind = 0;
     u32 m_uLastTouchDetail = 0;
+    u32 m_uLastNotifyCode = 0;
+    u32 m_uNotifyCount = 0;
     ZrVec3 m_vBallReference = ZrVec3(0.0f, 0.0f, 0.0f);
     f32 m_fLastGoToTime = 0.0f;
     bool m_bMoveTargetReached = false;
