@@ -84,16 +84,27 @@ ZrReplayTimeLine::~ZrReplayTimeLine() = default;
 
 void ZrReplayTimeLine::AppendEvent(ZrReplayTimeLineEvent* event)
 {
-    if (event)
-        m_kEvents.emplace_back(event);
+    if (!event)
+        return;
+    m_kEvents.emplace_back(event);
+    if (event->m_bClosed)
+        OnEventClosed(event);
+    else
+        m_kOpen.push_back(event);
+}
+
+void ZrReplayTimeLine::OnEventClosed(ZrReplayTimeLineEvent* event)
+{
+    // A NaN end is never before the window: it would only disorder the heap.
+    if (event->m_fEnd == event->m_fEnd)
+        m_kClosedEnds.push(event->m_fEnd);
 }
 
 void ZrReplayTimeLine::CloseOpenEvent(i32 id, f32 time)
 {
-    for (ZrRefPtr<ZrReplayTimeLineEvent>& event : m_kEvents) {
+    for (ZrReplayTimeLineEvent* event : m_kOpen) {
         if (!event->m_bClosed && event->m_iId == id) {
-            event->m_fEnd = time;
-            event->m_bClosed = true;
+            CloseEvent(event, time);
             return;
         }
     }
@@ -101,13 +112,19 @@ void ZrReplayTimeLine::CloseOpenEvent(i32 id, f32 time)
 
 void ZrReplayTimeLine::CloseEvent(ZrReplayTimeLineEvent* event, f32 time)
 {
-    for (ZrRefPtr<ZrReplayTimeLineEvent>& held : m_kEvents) {
-        if (!held->m_bClosed && held.Get() == event) {
-            held->m_fEnd = time;
-            held->m_bClosed = true;
-            return;
-        }
+    if (!event || event->m_bClosed)
+        return;
+    const auto open = std::find(m_kOpen.begin(), m_kOpen.end(), event);
+    if (open == m_kOpen.end())
+        return;
+    event->m_fEnd = time;
+    event->m_bClosed = true;
+    // The same event appended twice is closed at both of its places.
+    for (auto i = open; i != m_kOpen.end(); ++i) {
+        if (*i == event)
+            OnEventClosed(event);
     }
+    m_kOpen.erase(std::remove(open, m_kOpen.end(), event), m_kOpen.end());
 }
 
 ZrReplayTimeLineEvent* ZrReplayTimeLine::FindEventById(i32 id, u32 n) const
@@ -145,6 +162,28 @@ void ZrReplayTimeLine::Clear()
     if (m_pInterface)
         m_pInterface->OnEventsCleared();
     m_kEvents.clear();
+    m_kOpen.clear();
+    m_kClosedEnds = {};
+}
+
+void ZrReplayTimeLine::TrimBefore(f32 oldest)
+{
+    u32 expired = 0;
+    while (!m_kClosedEnds.empty() && m_kClosedEnds.top() < oldest) {
+        m_kClosedEnds.pop();
+        ++expired;
+    }
+    // Appending goes by time, so the expired events lie near the front; erasing there moves only the few open
+    // events before them.
+    for (size_t i = 0; expired > 0 && i < m_kEvents.size();) {
+        const ZrReplayTimeLineEvent* event = m_kEvents[i].Get();
+        if (event->m_bClosed && event->m_fEnd < oldest) {
+            m_kEvents.erase(m_kEvents.begin() + std::ptrdiff_t(i));
+            --expired;
+        } else {
+            ++i;
+        }
+    }
 }
 
 u32 ZrReplayTimeLine::CountWeightPoints() const
@@ -188,16 +227,11 @@ void ZrReplayTimeLine::Update(ZrReplayTimeLineManagerComponent* manager, bool sw
     if (!manager->IsRecording())
         return;
     const f32 oldest = manager->GetOldestKeptTime();
-    m_kEvents.erase(std::remove_if(m_kEvents.begin(), m_kEvents.end(),
-                                   [oldest](const ZrRefPtr<ZrReplayTimeLineEvent>& event) {
-                                       return event->m_bClosed && event->m_fEnd < oldest;
-                                   }),
-                    m_kEvents.end());
+    TrimBefore(oldest);
     // An open animation event keeps its weight inside the window and no older point.
-    for (ZrRefPtr<ZrReplayTimeLineEvent>& event : m_kEvents) {
-        if (!event->m_bClosed &&
-            ZrRttiClass::IsKindOf(event->GetRtti(), ZrReplayTimeLineEventAnimation::GetStaticRtti()))
-            static_cast<ZrReplayTimeLineEventAnimation*>(event.Get())->TrimWeights(oldest);
+    for (ZrReplayTimeLineEvent* event : m_kOpen) {
+        if (ZrRttiClass::IsKindOf(event->GetRtti(), ZrReplayTimeLineEventAnimation::GetStaticRtti()))
+            static_cast<ZrReplayTimeLineEventAnimation*>(event)->TrimWeights(oldest);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "scene/ZrTransform.h"
 
 #include <deque>
+#include <functional>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -136,8 +138,17 @@ public:
     u32 CountWeightPoints() const;
 
 private:
+    // An event of the queue became closed (once per place it holds in the queue).
+    void OnEventClosed(ZrReplayTimeLineEvent* event);
+    void TrimBefore(f32 oldest);
+
     i32 m_iType;
     std::deque<ZrRefPtr<ZrReplayTimeLineEvent>> m_kEvents;
+    // The open events in queue order: closing searches them, not the whole queue.
+    std::vector<ZrReplayTimeLineEvent*> m_kOpen;
+    // The ends of the held closed events, earliest on top: a step removes as many events as ends fell out of the
+    // window, and looks no further into the queue than the last of them.
+    std::priority_queue<f32, std::vector<f32>, std::greater<f32>> m_kClosedEnds;
     ZrReplayTimeLineInterface* m_pInterface = nullptr;
     ZrString8 m_strName;
     ZrEntity* m_pOwner = nullptr;

@@ -209,6 +209,41 @@ TEST_F(ReplayTest, TrimmingKeepsTheWindowAndOpenEventsAndStopsWithTheRecording)
     m_pManager->RemoveComponent(component.Get());
 }
 
+TEST_F(ReplayTest, TrimmingRemovesEveryExpiredEventWhateverOrderTheyClosedIn)
+{
+    m_pManager->StartRecording();
+    Record(25.0f);
+    ZrRefPtr<ZrReplayTimeLineManagerComponent> component(new ZrReplayTimeLineManagerComponent());
+    ZrReplayTimeLine* line = component->CreateTimeLine(0, nullptr, ZrString8("Referee"));
+    // An open event first, then one closed late before one closed early, then a repeated one.
+    ZrRefPtr<ZrReplayTimeLineEventTransform> open = MakeEvent(3, 1.0f, 0.0f);
+    ZrRefPtr<ZrReplayTimeLineEventTransform> late = MakeEvent(1, 2.0f, 0.0f);
+    ZrRefPtr<ZrReplayTimeLineEventTransform> early = MakeEvent(2, 3.0f, 0.0f);
+    ZrRefPtr<ZrReplayTimeLineEventTransform> twice = MakeEvent(4, 4.0f, 0.0f);
+    line->AppendEvent(open.Get());
+    line->AppendEvent(late.Get());
+    line->AppendEvent(early.Get());
+    line->AppendEvent(twice.Get());
+    line->AppendEvent(twice.Get());
+    line->CloseOpenEvent(2, 5.0f);
+    line->CloseOpenEvent(4, 6.0f);
+    line->CloseOpenEvent(1, 20.0f);
+    EXPECT_TRUE(twice->m_bClosed);
+    LiveAt(*component, 25.0f);
+    ASSERT_EQ(line->GetEventCount(), 2u);
+    EXPECT_EQ(line->GetEventAt(0), open.Get());
+    EXPECT_EQ(line->GetEventAt(1), late.Get());
+    // Closing picks the open event of the id only, and the late one goes once it falls out of the window.
+    line->CloseOpenEvent(1, 26.0f);
+    EXPECT_FLOAT_EQ(late->m_fEnd, 20.0f);
+    LiveAt(*component, 30.5f);
+    ASSERT_EQ(line->GetEventCount(), 1u);
+    EXPECT_EQ(line->GetEventAt(0), open.Get());
+    line->CloseOpenEvent(3, 31.0f);
+    LiveAt(*component, 41.5f);
+    EXPECT_EQ(line->GetEventCount(), 0u);
+}
+
 TEST_F(ReplayTest, LookUpsFindTheNextEventAndCloseOnlyTheFirstOpenOne)
 {
     ZrRefPtr<ZrReplayTimeLine> line(new ZrReplayTimeLine(1, ZrString8("Ball")));
