@@ -178,7 +178,10 @@ void ZrReplayTimeLine::TrimBefore(f32 oldest)
     for (size_t i = 0; expired > 0 && i < m_kEvents.size();) {
         const ZrReplayTimeLineEvent* event = m_kEvents[i].Get();
         if (event->m_bClosed && event->m_fEnd < oldest) {
-            m_kEvents.erase(m_kEvents.begin() + std::ptrdiff_t(i));
+            if (i == 0)
+                m_kEvents.pop_front();
+            else
+                m_kEvents.erase(m_kEvents.begin() + std::ptrdiff_t(i));
             --expired;
         } else {
             ++i;

@@ -2,6 +2,8 @@
 // screen's request; the internal state machine's table and change modes; the stadium size, the debug stadium
 // settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
 #include "ai/ZrDirector.h"
+#include "animation/ZrReplayTimeLine.h"
+#include "animation/ZrReplayTimeLineInterfaceTransform.h"
 #include "animation/ZrReplayTimeLineManager.h"
 #include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "app/ZrCamera.h"
@@ -257,6 +259,8 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
         screen->GetMatchActivity()->GetComponents(), ZrReplayTimeLineManagerComponent::GetStaticRtti()));
     ASSERT_NE(timeLines, nullptr);
     EXPECT_EQ(timeLines->GetActivity(), screen->GetMatchActivity());
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Cannot read the match activity's replay time-line manager"), 0u)
+        << "the keeper comes from the activity's scene description";
     ASSERT_NE(ZrReplayTimeLineManager::Instance(), nullptr);
     EXPECT_EQ(ZrReplayTimeLineManager::Instance()->GetComponentCount(), 1u);
     EXPECT_TRUE(ZrReplayTimeLineManager::Instance()->IsRecording());
@@ -436,8 +440,14 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
                       setup->GetSide(side).m_kSquad.GetRecord());
             records.insert(players[i]->GetPlayerRecord());
             onPitch += ZrPlayerEntity::IsPlayerOnPitch(players[i].Get());
-            // A replay shows him: his replay lines come with the line-up.
+            // A replay shows him: his replay lines come with the line-up, and his transform line records since he
+            // is in the activity.
             EXPECT_NE(players[i]->GetComponentByRtti(ZrPlayerEntityReplayComponent::GetStaticRtti()), nullptr) << i;
+            EXPECT_EQ(players[i]->GetActivity(), activity) << i;
+            ZrReplayTimeLineInterfaceTransform* line = players[i]->GetReplayTransformInterface();
+            ASSERT_NE(line, nullptr) << i;
+            EXPECT_NE(line->GetTimeLine(), nullptr) << i;
+            EXPECT_EQ(line->GetManagerComponent()->GetActivity(), activity) << i;
         }
         EXPECT_EQ(records.size(), players.size());
         EXPECT_EQ(onPitch, 11u) << "side " << side;
@@ -466,6 +476,17 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     EXPECT_EQ(gui->GetTeamsPresentation(), nullptr);
     EXPECT_EQ(gui->GetCommandsGui()->GetFillCount(), 1u);
     EXPECT_FALSE(activity->m_bStartHold);
+    // A live step of the match activity records every player where he stands.
+    ZrUpdateContext step;
+    step.SetUpdateTimeDelta(0.04f);
+    activity->Update(step);
+    for (u32 side = 0; side < 2; ++side) {
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(side).m_kPlayers) {
+            ZrReplayTimeLineInterfaceTransform* line = player->GetReplayTransformInterface();
+            ASSERT_NE(line, nullptr);
+            EXPECT_GT(line->GetTimeLine()->GetEventCount(), 0u) << "side " << side;
+        }
+    }
 
     // With the entities set up come the statistics and the ratings: a record for every player of both sides, each
     // rated 6 before anything is counted.
