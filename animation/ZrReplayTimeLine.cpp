@@ -86,6 +86,8 @@ void ZrReplayTimeLine::AppendEvent(ZrReplayTimeLineEvent* event)
 {
     if (!event)
         return;
+    if (!m_kEvents.empty() && event->m_fStart < m_kEvents.back()->m_fStart)
+        m_bStartsOrdered = false;
     m_kEvents.emplace_back(event);
     if (event->m_bClosed)
         OnEventClosed(event);
@@ -141,9 +143,16 @@ ZrReplayTimeLineEvent* ZrReplayTimeLine::FindEventById(i32 id, u32 n) const
 
 ZrReplayTimeLineEvent* ZrReplayTimeLine::FindNextEvent(const ZrReplayTimeLineEvent* current, f32 time, i32 kind) const
 {
-    size_t i = 0;
-    while (i < m_kEvents.size() && m_kEvents[i].Get() != current)
+    // The current event is an active one, found from the playback cursor on; else from the front.
+    const size_t count = m_kEvents.size();
+    size_t i = std::min(m_uPlayCursor, count);
+    while (i < count && m_kEvents[i].Get() != current)
         ++i;
+    if (i == count) {
+        i = 0;
+        while (i < count && m_kEvents[i].Get() != current)
+            ++i;
+    }
     for (++i; i < m_kEvents.size(); ++i) {
         const ZrReplayTimeLineEvent* event = m_kEvents[i].Get();
         if (event->m_fStart >= time && (kind == -1 || event->m_iKind == kind))
@@ -164,6 +173,8 @@ void ZrReplayTimeLine::Clear()
     m_kEvents.clear();
     m_kOpen.clear();
     m_kClosedEnds = {};
+    m_bStartsOrdered = true;
+    m_uPlayCursor = 0;
 }
 
 void ZrReplayTimeLine::TrimBefore(f32 oldest)
@@ -173,6 +184,8 @@ void ZrReplayTimeLine::TrimBefore(f32 oldest)
         m_kClosedEnds.pop();
         ++expired;
     }
+    if (expired > 0)
+        m_uPlayCursor = 0;
     // Appending goes by time, so the expired events lie near the front; erasing there moves only the few open
     // events before them.
     for (size_t i = 0; expired > 0 && i < m_kEvents.size();) {
@@ -212,15 +225,26 @@ void ZrReplayTimeLine::Update(ZrReplayTimeLineManagerComponent* manager, bool sw
                 component->OnReplayBegin();
             m_bPlaying = true;
             m_bBeginPending = false;
+            m_uPlayCursor = 0;
             return;
         }
         m_pInterface->StartPlaybackStep();
         const f32 t = manager->GetReplayTime();
-        // The interface may look events up while it applies; hold them for the step.
-        for (size_t i = 0; i < m_kEvents.size(); ++i) {
-            if (m_kEvents[i]->IsActiveAt(t))
-                m_pInterface->AddActiveEvent(context, m_kEvents[i].Get());
+        // The interface may look events up while it applies; hold them for the step. In start order, nothing after
+        // an event starting later than t is active, and the cursor holds while the replay time does not go back.
+        size_t i = m_bStartsOrdered && t >= m_fPlayCursorTime ? std::min(m_uPlayCursor, m_kEvents.size()) : 0;
+        size_t firstActive = m_kEvents.size();
+        for (; i < m_kEvents.size(); ++i) {
+            ZrReplayTimeLineEvent* event = m_kEvents[i].Get();
+            if (m_bStartsOrdered && event->m_fStart > t)
+                break;
+            if (event->IsActiveAt(t)) {
+                firstActive = std::min(firstActive, i);
+                m_pInterface->AddActiveEvent(context, event);
+            }
         }
+        m_uPlayCursor = m_bStartsOrdered ? std::min(firstActive, i) : 0;
+        m_fPlayCursorTime = t;
         m_pInterface->Apply(context);
         m_pInterface->SetLastAppliedTime(m_pInterface->GetReplayTime());
         return;

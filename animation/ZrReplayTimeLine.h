@@ -10,6 +10,7 @@
 #include "rtti/ZrRefObject.h"
 #include "scene/ZrTransform.h"
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <queue>
@@ -149,6 +150,11 @@ private:
     // The ends of the held closed events, earliest on top: a step removes as many events as ends fell out of the
     // window, and looks no further into the queue than the last of them.
     std::priority_queue<f32, std::vector<f32>, std::greater<f32>> m_kClosedEnds;
+    // While the starts are in order, playback looks from the first event still active at the cursor's time on: every
+    // event before it has ended by then.
+    bool m_bStartsOrdered = true;
+    size_t m_uPlayCursor = 0;
+    f32 m_fPlayCursorTime = 0.0f;
     ZrReplayTimeLineInterface* m_pInterface = nullptr;
     ZrString8 m_strName;
     ZrEntity* m_pOwner = nullptr;
