@@ -98,7 +98,11 @@ void ZrReplayTimeLine::AppendEvent(ZrReplayTimeLineEvent* event)
 void ZrReplayTimeLine::OnEventClosed(ZrReplayTimeLineEvent* event)
 {
     // A NaN end is never before the window: it would only disorder the heap.
-    if (event->m_fEnd == event->m_fEnd)
+    if (event->m_fEnd != event->m_fEnd)
+        return;
+    if (m_kOrderedEnds.empty() || event->m_fEnd >= m_kOrderedEnds.back())
+        m_kOrderedEnds.push_back(event->m_fEnd);
+    else
         m_kClosedEnds.push(event->m_fEnd);
 }
 
@@ -172,6 +176,7 @@ void ZrReplayTimeLine::Clear()
         m_pInterface->OnEventsCleared();
     m_kEvents.clear();
     m_kOpen.clear();
+    m_kOrderedEnds.clear();
     m_kClosedEnds = {};
     m_bStartsOrdered = true;
     m_uPlayCursor = 0;
@@ -180,6 +185,10 @@ void ZrReplayTimeLine::Clear()
 void ZrReplayTimeLine::TrimBefore(f32 oldest)
 {
     u32 expired = 0;
+    while (!m_kOrderedEnds.empty() && m_kOrderedEnds.front() < oldest) {
+        m_kOrderedEnds.pop_front();
+        ++expired;
+    }
     while (!m_kClosedEnds.empty() && m_kClosedEnds.top() < oldest) {
         m_kClosedEnds.pop();
         ++expired;

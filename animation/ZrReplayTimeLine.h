@@ -147,8 +147,9 @@ private:
     std::deque<ZrRefPtr<ZrReplayTimeLineEvent>> m_kEvents;
     // The open events in queue order: closing searches them, not the whole queue.
     std::vector<ZrReplayTimeLineEvent*> m_kOpen;
-    // The ends of the held closed events, earliest on top: a step removes as many events as ends fell out of the
-    // window, and looks no further into the queue than the last of them.
+    // The ends of the held closed events: a step removes as many events as ends fell out of the window, and looks
+    // no further into the queue than the last of them. Ends closed in time order queue up; the others go on a heap.
+    std::deque<f32> m_kOrderedEnds;
     std::priority_queue<f32, std::vector<f32>, std::greater<f32>> m_kClosedEnds;
     // While the starts are in order, playback looks from the first event still active at the cursor's time on: every
     // event before it has ended by then.

@@ -504,6 +504,57 @@ TEST_F(ReplayTest, PlaybackInterpolatesBetweenEventsOnTheShorterArc)
         EXPECT_EQ(back.m_mRotation[i], live.m_mRotation[i]);
 }
 
+TEST_F(ReplayTest, PlaybackHandsOverEveryActiveEventWhereverTheReplayTimeGoes)
+{
+    // A long translation event under short ones, an open rotation, then (second case) one appended out of start order.
+    for (const bool ordered : {true, false}) {
+        SCOPED_TRACE(ordered);
+        ReplayMatch match;
+        match.m_kBall->SetRunning(false);
+        m_pManager->StartRecording();
+        while (m_pManager->GetRecordedTime() < 20.0f)
+            match.Step();
+        ZrReplayTimeLine* line = match.Line();
+        line->Clear();
+        std::vector<ZrRefPtr<ZrReplayTimeLineEventTransform>> events;
+        events.push_back(MakeEvent(1, 10.0f, 0.0f));
+        Close(events.back().Get(), 19.0f);
+        for (u32 i = 0; i < 8; ++i) {
+            events.push_back(MakeEvent(1, 10.0f + f32(i), f32(i)));
+            Close(events.back().Get(), 11.0f + f32(i));
+        }
+        events.push_back(MakeEvent(2, 12.0f, 0.0f));
+        if (!ordered) {
+            events.push_back(MakeEvent(1, 11.5f, 9.0f));
+            Close(events.back().Get(), 16.5f);
+        }
+        for (const ZrRefPtr<ZrReplayTimeLineEventTransform>& event : events)
+            line->AppendEvent(event.Get());
+        m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+        match.Step();
+        match.Step();
+        ASSERT_TRUE(line->IsPlaying());
+        m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PAUSED);
+        const f32 start = match.m_kManagerComponent->GetReplayStart();
+        const f32 duration = match.m_kManagerComponent->GetReplayDuration();
+        ZrUpdateContext context;
+        for (const f32 at : {12.5f, 13.5f, 11.25f, 16.0f, 18.5f, 10.5f, 19.5f}) {
+            SCOPED_TRACE(at);
+            match.m_kManagerComponent->SetPosition((at - start) / duration);
+            match.m_kManagerComponent->Update(context);
+            const f32 g = match.m_kManagerComponent->GetReplayTime();
+            std::vector<ZrReplayTimeLineEvent*> expected;
+            for (u32 i = 0; i < line->GetEventCount(); ++i) {
+                if (line->GetEventAt(i)->IsActiveAt(g))
+                    expected.push_back(line->GetEventAt(i));
+            }
+            EXPECT_EQ(match.Interface()->GetCurrentEvents(), expected);
+        }
+        m_pManager->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
+        match.Step();
+    }
+}
+
 TEST_F(ReplayTest, AMatchRecordsPlaysTheLastTenSecondsBackAndGoesOnAsIfNoReplayHadBeenShown)
 {
     // The reference's manager component is not registered: the replay leaves it live.
