@@ -79,6 +79,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -487,6 +488,44 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
             EXPECT_GT(line->GetTimeLine()->GetEventCount(), 0u) << "side " << side;
         }
     }
+    // Two seconds of the match with one player walked along x step by step; then a replay stands him where he was
+    // at a recorded step, and the return to live puts him back where live play stopped.
+    ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance();
+    ZrReplayTimeLineManagerComponent* keeper =
+        static_cast<ZrReplayTimeLineManagerComponent*>(ZrComponentsTarget::FindInComponentArray(
+            activity->GetComponents(), ZrReplayTimeLineManagerComponent::GetStaticRtti()));
+    ASSERT_NE(keeper, nullptr);
+    ZrPlayerEntity* walker = activity->GetTeam(0).m_kPlayers[1].Get();
+    // The screen's players have no models yet: this one is given a scene object to stand somewhere.
+    ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> bodyDescriptor(new ZrSceneObject::Descriptor());
+    ASSERT_TRUE(body->StreamInit(bodyDescriptor.Get(), nullptr));
+    ASSERT_TRUE(walker->SetSceneObject(body.Get()));
+    std::vector<std::pair<f32, f32>> walked;
+    for (u32 k = 0; k < 50; ++k) {
+        walker->SetTranslation(ZrVec3(0.1f * f32(k), 2.0f, 0.0f));
+        activity->Update(step);
+        lines->Update(step, nullptr, true);
+        walked.emplace_back(activity->GetActivityTime(), walker->GetTranslation().m_fX);
+    }
+    const ZrVec3 stopped = walker->GetTranslation();
+    lines->SetReturnToLiveAtEnd(false);
+    lines->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+    for (u32 k = 0; k < 3; ++k)
+        lines->Update(step, nullptr, activity->IsRunning());
+    EXPECT_FALSE(activity->IsRunning());
+    lines->SetMode(ZrReplayTimeLineManager::MODE_PAUSED);
+    const auto& [at, x] = walked[30];
+    keeper->SetPosition((at - keeper->GetReplayStart()) / keeper->GetReplayDuration());
+    keeper->Update(step);
+    EXPECT_NEAR(keeper->GetReplayTime(), at, 1e-4f);
+    EXPECT_NEAR(walker->GetTranslation().m_fX, x, 1e-3f);
+    EXPECT_NE(walker->GetTranslation().m_fX, stopped.m_fX);
+    lines->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
+    lines->Update(step, nullptr, false);
+    EXPECT_TRUE(activity->IsRunning());
+    EXPECT_EQ(walker->GetTranslation().m_fX, stopped.m_fX);
+    EXPECT_EQ(walker->GetTranslation().m_fY, stopped.m_fY);
 
     // With the entities set up come the statistics and the ratings: a record for every player of both sides, each
     // rated 6 before anything is counted.
