@@ -108,9 +108,9 @@ void ZrReplayTimeLine::OnEventClosed(ZrReplayTimeLineEvent* event)
 
 void ZrReplayTimeLine::CloseOpenEvent(i32 id, f32 time)
 {
-    for (ZrReplayTimeLineEvent* event : m_kOpen) {
-        if (!event->m_bClosed && event->m_iId == id) {
-            CloseEvent(event, time);
+    for (size_t i = 0; i < m_kOpen.size(); ++i) {
+        if (!m_kOpen[i]->m_bClosed && m_kOpen[i]->m_iId == id) {
+            CloseOpenAt(i, time);
             return;
         }
     }
@@ -120,17 +120,28 @@ void ZrReplayTimeLine::CloseEvent(ZrReplayTimeLineEvent* event, f32 time)
 {
     if (!event || event->m_bClosed)
         return;
-    const auto open = std::find(m_kOpen.begin(), m_kOpen.end(), event);
-    if (open == m_kOpen.end())
-        return;
+    for (size_t i = 0; i < m_kOpen.size(); ++i) {
+        if (m_kOpen[i] == event) {
+            CloseOpenAt(i, time);
+            return;
+        }
+    }
+}
+
+void ZrReplayTimeLine::CloseOpenAt(size_t index, f32 time)
+{
+    ZrReplayTimeLineEvent* event = m_kOpen[index];
     event->m_fEnd = time;
     event->m_bClosed = true;
     // The same event appended twice is closed at both of its places.
-    for (auto i = open; i != m_kOpen.end(); ++i) {
-        if (*i == event)
+    size_t kept = index;
+    for (size_t i = index; i < m_kOpen.size(); ++i) {
+        if (m_kOpen[i] == event)
             OnEventClosed(event);
+        else
+            m_kOpen[kept++] = m_kOpen[i];
     }
-    m_kOpen.erase(std::remove(open, m_kOpen.end(), event), m_kOpen.end());
+    m_kOpen.resize(kept);
 }
 
 ZrReplayTimeLineEvent* ZrReplayTimeLine::FindEventById(i32 id, u32 n) const

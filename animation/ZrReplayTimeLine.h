@@ -141,6 +141,8 @@ public:
 private:
     // An event of the queue became closed (once per place it holds in the queue).
     void OnEventClosed(ZrReplayTimeLineEvent* event);
+    // Closes the open event at the index of the open list.
+    void CloseOpenAt(size_t index, f32 time);
     void TrimBefore(f32 oldest);
 
     i32 m_iType;
