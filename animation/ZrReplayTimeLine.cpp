@@ -84,16 +84,33 @@ ZrReplayTimeLine::~ZrReplayTimeLine() = default;
 
 void ZrReplayTimeLine::AppendEvent(ZrReplayTimeLineEvent* event)
 {
-    if (event)
-        m_kEvents.emplace_back(event);
+    if (!event)
+        return;
+    if (!m_kEvents.empty() && event->m_fStart < m_kEvents.back()->m_fStart)
+        m_bStartsOrdered = false;
+    m_kEvents.emplace_back(event);
+    if (event->m_bClosed)
+        OnEventClosed(event);
+    else
+        m_kOpen.push_back(event);
+}
+
+void ZrReplayTimeLine::OnEventClosed(ZrReplayTimeLineEvent* event)
+{
+    // A NaN end is never before the window: it would only disorder the heap.
+    if (event->m_fEnd != event->m_fEnd)
+        return;
+    if (m_kOrderedEnds.empty() || event->m_fEnd >= m_kOrderedEnds.back())
+        m_kOrderedEnds.push_back(event->m_fEnd);
+    else
+        m_kClosedEnds.push(event->m_fEnd);
 }
 
 void ZrReplayTimeLine::CloseOpenEvent(i32 id, f32 time)
 {
-    for (ZrRefPtr<ZrReplayTimeLineEvent>& event : m_kEvents) {
-        if (!event->m_bClosed && event->m_iId == id) {
-            event->m_fEnd = time;
-            event->m_bClosed = true;
+    for (size_t i = 0; i < m_kOpen.size(); ++i) {
+        if (!m_kOpen[i]->m_bClosed && m_kOpen[i]->m_iId == id) {
+            CloseOpenAt(i, time);
             return;
         }
     }
@@ -101,13 +118,30 @@ void ZrReplayTimeLine::CloseOpenEvent(i32 id, f32 time)
 
 void ZrReplayTimeLine::CloseEvent(ZrReplayTimeLineEvent* event, f32 time)
 {
-    for (ZrRefPtr<ZrReplayTimeLineEvent>& held : m_kEvents) {
-        if (!held->m_bClosed && held.Get() == event) {
-            held->m_fEnd = time;
-            held->m_bClosed = true;
+    if (!event || event->m_bClosed)
+        return;
+    for (size_t i = 0; i < m_kOpen.size(); ++i) {
+        if (m_kOpen[i] == event) {
+            CloseOpenAt(i, time);
             return;
         }
     }
+}
+
+void ZrReplayTimeLine::CloseOpenAt(size_t index, f32 time)
+{
+    ZrReplayTimeLineEvent* event = m_kOpen[index];
+    event->m_fEnd = time;
+    event->m_bClosed = true;
+    // The same event appended twice is closed at both of its places.
+    size_t kept = index;
+    for (size_t i = index; i < m_kOpen.size(); ++i) {
+        if (m_kOpen[i] == event)
+            OnEventClosed(event);
+        else
+            m_kOpen[kept++] = m_kOpen[i];
+    }
+    m_kOpen.resize(kept);
 }
 
 ZrReplayTimeLineEvent* ZrReplayTimeLine::FindEventById(i32 id, u32 n) const
@@ -124,9 +158,16 @@ ZrReplayTimeLineEvent* ZrReplayTimeLine::FindEventById(i32 id, u32 n) const
 
 ZrReplayTimeLineEvent* ZrReplayTimeLine::FindNextEvent(const ZrReplayTimeLineEvent* current, f32 time, i32 kind) const
 {
-    size_t i = 0;
-    while (i < m_kEvents.size() && m_kEvents[i].Get() != current)
+    // The current event is an active one, found from the playback cursor on; else from the front.
+    const size_t count = m_kEvents.size();
+    size_t i = std::min(m_uPlayCursor, count);
+    while (i < count && m_kEvents[i].Get() != current)
         ++i;
+    if (i == count) {
+        i = 0;
+        while (i < count && m_kEvents[i].Get() != current)
+            ++i;
+    }
     for (++i; i < m_kEvents.size(); ++i) {
         const ZrReplayTimeLineEvent* event = m_kEvents[i].Get();
         if (event->m_fStart >= time && (kind == -1 || event->m_iKind == kind))
@@ -145,6 +186,40 @@ void ZrReplayTimeLine::Clear()
     if (m_pInterface)
         m_pInterface->OnEventsCleared();
     m_kEvents.clear();
+    m_kOpen.clear();
+    m_kOrderedEnds.clear();
+    m_kClosedEnds = {};
+    m_bStartsOrdered = true;
+    m_uPlayCursor = 0;
+}
+
+void ZrReplayTimeLine::TrimBefore(f32 oldest)
+{
+    u32 expired = 0;
+    while (!m_kOrderedEnds.empty() && m_kOrderedEnds.front() < oldest) {
+        m_kOrderedEnds.pop_front();
+        ++expired;
+    }
+    while (!m_kClosedEnds.empty() && m_kClosedEnds.top() < oldest) {
+        m_kClosedEnds.pop();
+        ++expired;
+    }
+    if (expired > 0)
+        m_uPlayCursor = 0;
+    // Appending goes by time, so the expired events lie near the front; erasing there moves only the few open
+    // events before them.
+    for (size_t i = 0; expired > 0 && i < m_kEvents.size();) {
+        const ZrReplayTimeLineEvent* event = m_kEvents[i].Get();
+        if (event->m_bClosed && event->m_fEnd < oldest) {
+            if (i == 0)
+                m_kEvents.pop_front();
+            else
+                m_kEvents.erase(m_kEvents.begin() + std::ptrdiff_t(i));
+            --expired;
+        } else {
+            ++i;
+        }
+    }
 }
 
 u32 ZrReplayTimeLine::CountWeightPoints() const
@@ -170,15 +245,26 @@ void ZrReplayTimeLine::Update(ZrReplayTimeLineManagerComponent* manager, bool sw
                 component->OnReplayBegin();
             m_bPlaying = true;
             m_bBeginPending = false;
+            m_uPlayCursor = 0;
             return;
         }
         m_pInterface->StartPlaybackStep();
         const f32 t = manager->GetReplayTime();
-        // The interface may look events up while it applies; hold them for the step.
-        for (size_t i = 0; i < m_kEvents.size(); ++i) {
-            if (m_kEvents[i]->IsActiveAt(t))
-                m_pInterface->AddActiveEvent(context, m_kEvents[i].Get());
+        // The interface may look events up while it applies; hold them for the step. In start order, nothing after
+        // an event starting later than t is active, and the cursor holds while the replay time does not go back.
+        size_t i = m_bStartsOrdered && t >= m_fPlayCursorTime ? std::min(m_uPlayCursor, m_kEvents.size()) : 0;
+        size_t firstActive = m_kEvents.size();
+        for (; i < m_kEvents.size(); ++i) {
+            ZrReplayTimeLineEvent* event = m_kEvents[i].Get();
+            if (m_bStartsOrdered && event->m_fStart > t)
+                break;
+            if (event->IsActiveAt(t)) {
+                firstActive = std::min(firstActive, i);
+                m_pInterface->AddActiveEvent(context, event);
+            }
         }
+        m_uPlayCursor = m_bStartsOrdered ? std::min(firstActive, i) : 0;
+        m_fPlayCursorTime = t;
         m_pInterface->Apply(context);
         m_pInterface->SetLastAppliedTime(m_pInterface->GetReplayTime());
         return;
@@ -188,16 +274,11 @@ void ZrReplayTimeLine::Update(ZrReplayTimeLineManagerComponent* manager, bool sw
     if (!manager->IsRecording())
         return;
     const f32 oldest = manager->GetOldestKeptTime();
-    m_kEvents.erase(std::remove_if(m_kEvents.begin(), m_kEvents.end(),
-                                   [oldest](const ZrRefPtr<ZrReplayTimeLineEvent>& event) {
-                                       return event->m_bClosed && event->m_fEnd < oldest;
-                                   }),
-                    m_kEvents.end());
+    TrimBefore(oldest);
     // An open animation event keeps its weight inside the window and no older point.
-    for (ZrRefPtr<ZrReplayTimeLineEvent>& event : m_kEvents) {
-        if (!event->m_bClosed &&
-            ZrRttiClass::IsKindOf(event->GetRtti(), ZrReplayTimeLineEventAnimation::GetStaticRtti()))
-            static_cast<ZrReplayTimeLineEventAnimation*>(event.Get())->TrimWeights(oldest);
+    for (ZrReplayTimeLineEvent* event : m_kOpen) {
+        if (ZrRttiClass::IsKindOf(event->GetRtti(), ZrReplayTimeLineEventAnimation::GetStaticRtti()))
+            static_cast<ZrReplayTimeLineEventAnimation*>(event)->TrimWeights(oldest);
     }
 }
 

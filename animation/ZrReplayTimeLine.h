@@ -10,7 +10,10 @@
 #include "rtti/ZrRefObject.h"
 #include "scene/ZrTransform.h"
 
+#include <cstddef>
 #include <deque>
+#include <functional>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -136,8 +139,25 @@ public:
     u32 CountWeightPoints() const;
 
 private:
+    // An event of the queue became closed (once per place it holds in the queue).
+    void OnEventClosed(ZrReplayTimeLineEvent* event);
+    // Closes the open event at the index of the open list.
+    void CloseOpenAt(size_t index, f32 time);
+    void TrimBefore(f32 oldest);
+
     i32 m_iType;
     std::deque<ZrRefPtr<ZrReplayTimeLineEvent>> m_kEvents;
+    // The open events in queue order: closing searches them, not the whole queue.
+    std::vector<ZrReplayTimeLineEvent*> m_kOpen;
+    // The ends of the held closed events: a step removes as many events as ends fell out of the window, and looks
+    // no further into the queue than the last of them. Ends closed in time order queue up; the others go on a heap.
+    std::deque<f32> m_kOrderedEnds;
+    std::priority_queue<f32, std::vector<f32>, std::greater<f32>> m_kClosedEnds;
+    // While the starts are in order, playback looks from the first event still active at the cursor's time on: every
+    // event before it has ended by then.
+    bool m_bStartsOrdered = true;
+    size_t m_uPlayCursor = 0;
+    f32 m_fPlayCursorTime = 0.0f;
     ZrReplayTimeLineInterface* m_pInterface = nullptr;
     ZrString8 m_strName;
     ZrEntity* m_pOwner = nullptr;

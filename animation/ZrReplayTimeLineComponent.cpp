@@ -30,6 +30,28 @@ constexpr ZrConstString16 NAME_REPLAY_OPT_ORIENT{u"optOrient"};
 constexpr ZrConstString16 NAME_REPLAY_OPT_DISTANCE{u"optDistance"};
 } // namespace
 
+bool ZrReplayTimeLineComponent::AttachOfficialLines(ZrEntity* official, f32 orientation)
+{
+    if (!official)
+        return false;
+    if (official->GetComponentByRtti(ZrReplayTimeLineComponent::GetStaticRtti()))
+        return true;
+    ZrRefPtr<ZrReplayTimeLineComponent> animation(new ZrReplayTimeLineComponent());
+    animation->SetTimeLineType(TIME_LINE_ANIMATION);
+    bool attached = official->AttachComponent(animation.Get());
+    ZrRefPtr<ZrReplayTimeLineComponent> transform(new ZrReplayTimeLineComponent());
+    transform->SetTimeLineType(TIME_LINE_TRANSFORM);
+    transform->SetOptimizerSettings(THRESHOLD_DIRECTION | THRESHOLD_ORIENTATION | THRESHOLD_DISTANCE, 1.0f,
+                                    orientation, 0.1f);
+    attached = official->AttachComponent(transform.Get()) && attached;
+    // An official already in his activity starts at once; one who joins later starts on activation.
+    for (ZrReplayTimeLineComponent* line : {animation.Get(), transform.Get()}) {
+        if (line->GetOwner() && !line->GetInterface())
+            line->StartTimeLine();
+    }
+    return attached;
+}
+
 //-----------------------------------------------------------------------------
 // ZrReplayTimeLineComponent::Descriptor
 //-----------------------------------------------------------------------------

@@ -68,6 +68,10 @@ public:
     void DestroyInterface();
     void SetThresholds(u32 flags, f32 direction, f32 orientation, f32 distance);
 
+    // Gives a match official his animation line and his transform line (direction 1 rad, the orientation given in
+    // degrees, distance 0.1), unless he has a replay component already. Answers whether he has them now.
+    static bool AttachOfficialLines(ZrEntity* official, f32 orientation);
+
     void SetTimeLineType(i32 type) { m_iTimeLineType = type; }
     i32 GetTimeLineType() const { return m_iTimeLineType; }
     // Direction in radians, orientation in degrees, distance compared squared; only the flagged ones count.

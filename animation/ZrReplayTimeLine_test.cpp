@@ -209,6 +209,41 @@ TEST_F(ReplayTest, TrimmingKeepsTheWindowAndOpenEventsAndStopsWithTheRecording)
     m_pManager->RemoveComponent(component.Get());
 }
 
+TEST_F(ReplayTest, TrimmingRemovesEveryExpiredEventWhateverOrderTheyClosedIn)
+{
+    m_pManager->StartRecording();
+    Record(25.0f);
+    ZrRefPtr<ZrReplayTimeLineManagerComponent> component(new ZrReplayTimeLineManagerComponent());
+    ZrReplayTimeLine* line = component->CreateTimeLine(0, nullptr, ZrString8("Referee"));
+    // An open event first, then one closed late before one closed early, then a repeated one.
+    ZrRefPtr<ZrReplayTimeLineEventTransform> open = MakeEvent(3, 1.0f, 0.0f);
+    ZrRefPtr<ZrReplayTimeLineEventTransform> late = MakeEvent(1, 2.0f, 0.0f);
+    ZrRefPtr<ZrReplayTimeLineEventTransform> early = MakeEvent(2, 3.0f, 0.0f);
+    ZrRefPtr<ZrReplayTimeLineEventTransform> twice = MakeEvent(4, 4.0f, 0.0f);
+    line->AppendEvent(open.Get());
+    line->AppendEvent(late.Get());
+    line->AppendEvent(early.Get());
+    line->AppendEvent(twice.Get());
+    line->AppendEvent(twice.Get());
+    line->CloseOpenEvent(2, 5.0f);
+    line->CloseOpenEvent(4, 6.0f);
+    line->CloseOpenEvent(1, 20.0f);
+    EXPECT_TRUE(twice->m_bClosed);
+    LiveAt(*component, 25.0f);
+    ASSERT_EQ(line->GetEventCount(), 2u);
+    EXPECT_EQ(line->GetEventAt(0), open.Get());
+    EXPECT_EQ(line->GetEventAt(1), late.Get());
+    // Closing picks the open event of the id only, and the late one goes once it falls out of the window.
+    line->CloseOpenEvent(1, 26.0f);
+    EXPECT_FLOAT_EQ(late->m_fEnd, 20.0f);
+    LiveAt(*component, 30.5f);
+    ASSERT_EQ(line->GetEventCount(), 1u);
+    EXPECT_EQ(line->GetEventAt(0), open.Get());
+    line->CloseOpenEvent(3, 31.0f);
+    LiveAt(*component, 41.5f);
+    EXPECT_EQ(line->GetEventCount(), 0u);
+}
+
 TEST_F(ReplayTest, LookUpsFindTheNextEventAndCloseOnlyTheFirstOpenOne)
 {
     ZrRefPtr<ZrReplayTimeLine> line(new ZrReplayTimeLine(1, ZrString8("Ball")));
@@ -467,6 +502,57 @@ TEST_F(ReplayTest, PlaybackInterpolatesBetweenEventsOnTheShorterArc)
     EXPECT_EQ(back.m_vTranslation.m_fY, live.m_vTranslation.m_fY);
     for (u32 i = 0; i < 9; ++i)
         EXPECT_EQ(back.m_mRotation[i], live.m_mRotation[i]);
+}
+
+TEST_F(ReplayTest, PlaybackHandsOverEveryActiveEventWhereverTheReplayTimeGoes)
+{
+    // A long translation event under short ones, an open rotation, then (second case) one appended out of start order.
+    for (const bool ordered : {true, false}) {
+        SCOPED_TRACE(ordered);
+        ReplayMatch match;
+        match.m_kBall->SetRunning(false);
+        m_pManager->StartRecording();
+        while (m_pManager->GetRecordedTime() < 20.0f)
+            match.Step();
+        ZrReplayTimeLine* line = match.Line();
+        line->Clear();
+        std::vector<ZrRefPtr<ZrReplayTimeLineEventTransform>> events;
+        events.push_back(MakeEvent(1, 10.0f, 0.0f));
+        Close(events.back().Get(), 19.0f);
+        for (u32 i = 0; i < 8; ++i) {
+            events.push_back(MakeEvent(1, 10.0f + f32(i), f32(i)));
+            Close(events.back().Get(), 11.0f + f32(i));
+        }
+        events.push_back(MakeEvent(2, 12.0f, 0.0f));
+        if (!ordered) {
+            events.push_back(MakeEvent(1, 11.5f, 9.0f));
+            Close(events.back().Get(), 16.5f);
+        }
+        for (const ZrRefPtr<ZrReplayTimeLineEventTransform>& event : events)
+            line->AppendEvent(event.Get());
+        m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+        match.Step();
+        match.Step();
+        ASSERT_TRUE(line->IsPlaying());
+        m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PAUSED);
+        const f32 start = match.m_kManagerComponent->GetReplayStart();
+        const f32 duration = match.m_kManagerComponent->GetReplayDuration();
+        ZrUpdateContext context;
+        for (const f32 at : {12.5f, 13.5f, 11.25f, 16.0f, 18.5f, 10.5f, 19.5f}) {
+            SCOPED_TRACE(at);
+            match.m_kManagerComponent->SetPosition((at - start) / duration);
+            match.m_kManagerComponent->Update(context);
+            const f32 g = match.m_kManagerComponent->GetReplayTime();
+            std::vector<ZrReplayTimeLineEvent*> expected;
+            for (u32 i = 0; i < line->GetEventCount(); ++i) {
+                if (line->GetEventAt(i)->IsActiveAt(g))
+                    expected.push_back(line->GetEventAt(i));
+            }
+            EXPECT_EQ(match.Interface()->GetCurrentEvents(), expected);
+        }
+        m_pManager->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
+        match.Step();
+    }
 }
 
 TEST_F(ReplayTest, AMatchRecordsPlaysTheLastTenSecondsBackAndGoesOnAsIfNoReplayHadBeenShown)

@@ -131,8 +131,13 @@ bool ZrSimpleAnimationComponent::OnTargetAttach()
     if (!owner->GetControllerManager())
         owner->CreateControllerManager(false);
     for (const auto& [label, info] : m_kSequences) {
-        if (info.m_bPlayOnAttach)
-            return StartSequence(ZrLabel8::FromValue(label));
+        if (!info.m_bPlayOnAttach)
+            continue;
+        // A prop whose animation cannot start stands still: refusing it would make its whole level unloadable.
+        if (!StartSequence(ZrLabel8::FromValue(label)))
+            ZR_LOG_WARNING("ZrSimpleAnimationComponent: %s could not start its sequence on attach\n",
+                           owner->GetName().CStr());
+        return true;
     }
     return true;
 }

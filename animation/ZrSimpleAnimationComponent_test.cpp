@@ -111,6 +111,36 @@ TEST_F(SimpleAnimationTest, AttachingStartsTheEntryThatPlaysOnAttachAndDetaching
     EXPECT_FALSE(component->IsPlaying());
 }
 
+TEST_F(SimpleAnimationTest, AnAttachWhoseSequenceCannotStartWarnsOnceAndStillAttaches)
+{
+    // A file nobody provides, and a provided one without the sequence manager (as in a level loaded without it).
+    struct Case
+    {
+        const char* m_pXml;
+        bool m_bWithSequenceManager;
+    };
+    const Case cases[] = {
+        {R"(<c><s tag="lost" sequence="Animations/Props/Missing.kf" play_on_attach="true"/></c>)", true},
+        {R"(<c><s tag="open" sequence="Animations/Props/Open.kf" play_on_attach="true"/></c>)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pXml);
+        if (!c.m_bWithSequenceManager)
+            ZrSequenceManager::Destroy();
+        ZrRefPtr<ZrSimpleAnimationComponent> component = Make(c.m_pXml);
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ASSERT_TRUE(m_kEntity->AttachComponent(component.Get()));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark,
+                                      "ZrSimpleAnimationComponent: Gate could not start its sequence on attach"),
+                  1u);
+        EXPECT_EQ(component->GetOwner(), m_kEntity.Get());
+        EXPECT_NE(m_kEntity->GetControllerManager(), nullptr);
+        EXPECT_EQ(component->GetActiveSequence(), nullptr);
+        EXPECT_FALSE(component->IsPlaying());
+        EXPECT_TRUE(component->DetachFromTarget(false));
+    }
+}
+
 TEST_F(SimpleAnimationTest, TwoStartsPlayBothAndHoldTheSecondAndAStopIsAlwaysTrue)
 {
     ZrRefPtr<ZrSimpleAnimationComponent> component = Make(

@@ -128,6 +128,7 @@ public:
     void SetOfficials(ZrEntity* referee, ZrEntity* firstAssistant, ZrEntity* secondAssistant, ZrEntity* fourth);
     ZrEntity* GetReferee() const { return m_kReferee.Get(); }
     ZrEntity* GetFourthOfficial() const { return m_kFourthOfficial.Get(); }
+    ZrEntity* GetAssistant(u32 index) const { return index < 2 ? m_akAssistants[index].Get() : nullptr; }
     // The fourth official's tasks; null without him.
     ZrForthOffTaskComponent* GetFourthOfficialTasks() const;
     // The referee's tasks; null without him or in reduced mode.

@@ -127,6 +127,8 @@ bool ZrMatchManager::SetUpTeams(ZrMatchSetup* setup)
 
 void ZrMatchManager::CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity)
 {
+    // Players are updated in the order they were made, the home side first.
+    u32 order = 0;
     for (u32 side = 0; side < 2; ++side) {
         // Each side's team component, made once per activity, holds the side's squad and line-up.
         ZrTeamComponent* team = ZrTeamComponent::FindInActivity(&activity, side);
@@ -148,7 +150,10 @@ void ZrMatchManager::CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity)
             player->SetRole(u32(entry.m_iKind));
             player->SetTeam(side);
             player->SetMatchState(entry.m_iKind == i32(ZrMatchTypes::SUB) ? ZrPlayerEntity::BENCH_STATE : 0);
-            players.push_back(player);
+            // He joins the activity, which updates him and records him for a replay, and then his team.
+            if (!activity.AttachPlayer(player.Get(), order++))
+                ZR_LOG_ERROR("ZrMatchManager: a player of side %u could not join the match activity\n", side);
+            activity.AddPlayerToTeam(player.Get(), side);
         }
     }
     // The ball joins the activity on the stadium's pitch; without the pitch record it stays a bare ball.

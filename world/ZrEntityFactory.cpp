@@ -270,23 +270,6 @@ ZrRefPtr<T> AsKind(const ZrRefPtr<ZrEntity>& entity)
 {
     return ZrRefPtr<T>(static_cast<T*>(entity.Get()));
 }
-
-// The referee keeps his orientation exactly; the others may lag it by 5 degrees.
-void AddReplayComponents(ZrEntity* official, f32 orientation)
-{
-    if (!official)
-        return;
-    ZrRefPtr<ZrReplayTimeLineComponent> animation(new ZrReplayTimeLineComponent());
-    animation->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_ANIMATION);
-    official->AttachComponent(animation.Get());
-    ZrRefPtr<ZrReplayTimeLineComponent> transform(new ZrReplayTimeLineComponent());
-    transform->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
-    transform->SetOptimizerSettings(ZrReplayTimeLineComponent::THRESHOLD_DIRECTION |
-                                        ZrReplayTimeLineComponent::THRESHOLD_ORIENTATION |
-                                        ZrReplayTimeLineComponent::THRESHOLD_DISTANCE,
-                                    1.0f, orientation, 0.1f);
-    official->AttachComponent(transform.Get());
-}
 } // namespace
 
 ZrRefPtr<ZrRefereeEntity> ZrEntityFactory::CreateRefereeEntity(const ZrPath& path, ZrTaskContext* context)
@@ -315,7 +298,8 @@ ZrRefPtr<ZrRefereeEntity> ZrEntityFactory::CreateRefereeEntity(const ZrPath& pat
 {
     ZrRefPtr<ZrRefereeEntity> referee = CreateRefereeEntity(path, context);
     if (replay)
-        AddReplayComponents(referee.Get(), 0.0f);
+        // The referee keeps his orientation exactly; the others may lag it by 5 degrees.
+        ZrReplayTimeLineComponent::AttachOfficialLines(referee.Get(), 0.0f);
     return referee;
 }
 
@@ -324,7 +308,7 @@ ZrRefPtr<ZrAssistantRefereeEntity> ZrEntityFactory::CreateAssistantRefereeEntity
 {
     ZrRefPtr<ZrAssistantRefereeEntity> assistant = CreateAssistantRefereeEntity(path, context);
     if (replay)
-        AddReplayComponents(assistant.Get(), 5.0f);
+        ZrReplayTimeLineComponent::AttachOfficialLines(assistant.Get(), 5.0f);
     return assistant;
 }
 
@@ -333,7 +317,7 @@ ZrRefPtr<Zr4thOfficialEntity> ZrEntityFactory::Create4thOfficialEntity(const ZrP
 {
     ZrRefPtr<Zr4thOfficialEntity> official = Create4thOfficialEntity(path, context);
     if (replay)
-        AddReplayComponents(official.Get(), 5.0f);
+        ZrReplayTimeLineComponent::AttachOfficialLines(official.Get(), 5.0f);
     return official;
 }
 

@@ -232,8 +232,10 @@ void ZrMatchTestScreen::ToggleTacticsDebug()
     if (m_bInstanceTornDown) {
         m_bInstanceTornDown = false;
     } else if (m_kMatchDescription && m_kMatchDescription->GetPairPresenceState() == 2 && m_kMatchManager) {
-        if (m_kMatchManager->SetUpTeams(m_kMatchDescription.Get()))
+        if (m_kMatchManager->SetUpTeams(m_kMatchDescription.Get())) {
             ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
+            ZrPlayerEntityReplayComponent::AttachToMatchOfficials(GetMatchActivity());
+        }
     } else {
         m_bInstanceTornDown = true;
     }

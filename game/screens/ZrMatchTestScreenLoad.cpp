@@ -4,6 +4,7 @@
 
 #include "animation/ZrReplayTimeLineManager.h"
 #include "animation/ZrReplayTimeLineManagerComponent.h"
+#include "app/ZrComponentsTarget.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
@@ -16,6 +17,7 @@
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrFormationData.h"
@@ -43,6 +45,8 @@
 #include "match/ZrMatchSupporterManager.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerRatingTable.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrComponent.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
@@ -55,6 +59,7 @@
 #include "world/ZrPersistentComponentLoader.h"
 
 #include <cmath>
+#include <vector>
 
 ZR_SETTING_BOOL(g_bGameDivergenceCheckManagerEnabled, "ZR_GAME_DIVERGENCE_CHECK_MANAGER_ENABLED",
                 ZrSettings::CATEGORY_TUNABLE, false);
@@ -88,6 +93,29 @@ namespace
 ZrPath MatchPersistentComponentsPath()
 {
     return ZrPath(g_kMatchTestScreenPersistentComponents.CStr());
+}
+
+constexpr char16_t MATCH_ACTIVITY_COMPONENTS[] = u"Level\\Common\\MatchActivityComponents.xml";
+
+// The match activity's components from their scene description; answers whether it holds the replay time lines'
+// keeper now.
+bool AttachMatchActivityComponents(ZrMatchActivity& activity)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    if (stream.Load(ZrPath(MATCH_ACTIVITY_COMPONENTS), true) && stream.GetScene()) {
+        std::vector<ZrRefPtr<ZrActivityComponent>> components;
+        for (const ZrRefPtr<ZrObject>& object : stream.GetScene()->GetModuleElements()) {
+            if (ZrActivityComponent* component = ZrRttiKindCast<ZrActivityComponent>(object.Get()))
+                components.emplace_back(component);
+        }
+        stream.GetScene()->Clear();
+        for (const ZrRefPtr<ZrActivityComponent>& component : components) {
+            if (!activity.AttachComponent(component.Get()))
+                ZR_LOG_ERROR("Cannot attach the component %s to the match activity\n", component->GetName().CStr());
+        }
+    }
+    return ZrComponentsTarget::FindInComponentArray(activity.GetComponents(),
+                                                    ZrReplayTimeLineManagerComponent::GetStaticRtti()) != nullptr;
 }
 
 const char* const CROWD_SETUPS[] = {"SupporterVipMatchSetup", "SupporterFamilyMatchSetup",
@@ -277,9 +305,14 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
 
     ZrRefPtr<ZrMatchActivity> activity(new ZrMatchActivity());
     // Before the activity joins: its ball, officials and players find the time lines' keeper when they activate.
-    ZrRefPtr<ZrReplayTimeLineManagerComponent> timeLines(new ZrReplayTimeLineManagerComponent());
-    if (!activity->AttachComponent(timeLines.Get()))
-        ZR_LOG_ERROR("%s", "Cannot attach the replay time-line manager to the match activity\n");
+    // Without its description the match still records: the keeper is made here.
+    if (!AttachMatchActivityComponents(*activity)) {
+        ZR_LOG_ERROR("Cannot read the match activity's replay time-line manager from %s\n",
+                     ZrToUtf8(ZrPath(MATCH_ACTIVITY_COMPONENTS)).CStr());
+        ZrRefPtr<ZrReplayTimeLineManagerComponent> timeLines(new ZrReplayTimeLineManagerComponent());
+        if (!activity->AttachComponent(timeLines.Get()))
+            ZR_LOG_ERROR("%s", "Cannot attach the replay time-line manager to the match activity\n");
+    }
     if (!level->AttachActivity(activity.Get())) {
         ZR_LOG_ERROR("%s", "Cannot attach the match activity\n");
         return false;
@@ -489,8 +522,10 @@ void ZrMatchTestScreen::PrepareMatchInstance()
     m_bInstanceTornDown = false;
     if (!m_kMatchManager || !m_kMatchManager->StartMatch(m_kMatchDescription.Get()))
         return;
-    if (m_kMatchDescription->GetPairPresenceState() == 2 && m_kMatchManager->SetUpTeams(m_kMatchDescription.Get()))
+    if (m_kMatchDescription->GetPairPresenceState() == 2 && m_kMatchManager->SetUpTeams(m_kMatchDescription.Get())) {
         ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
+        ZrPlayerEntityReplayComponent::AttachToMatchOfficials(GetMatchActivity());
+    }
 }
 
 bool ZrMatchTestScreen::SetupMatchInstance()
@@ -502,8 +537,9 @@ bool ZrMatchTestScreen::SetupMatchInstance()
     FillUserLineUp();
     m_kMatchManager->PrepareInstance(0);
     m_kMatchManager->SetUpTeams(m_kMatchDescription.Get());
-    // The players' replay lines: a replay shows them where they were (the ball and officials make their own).
+    // The players' and officials' replay lines: a replay shows them where they were (the ball makes its own).
     ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
+    ZrPlayerEntityReplayComponent::AttachToMatchOfficials(GetMatchActivity());
     if (ZrMatchActivity* activity = GetMatchActivity()) {
         const u32 match = m_kMatchDescription->GetMatch();
         const bool extra = match && ZrCalendarMatchesDataTable::GetCouldGoToExtraTime(match);

@@ -2,6 +2,8 @@
 // screen's request; the internal state machine's table and change modes; the stadium size, the debug stadium
 // settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
 #include "ai/ZrDirector.h"
+#include "animation/ZrReplayTimeLine.h"
+#include "animation/ZrReplayTimeLineInterfaceTransform.h"
 #include "animation/ZrReplayTimeLineManager.h"
 #include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "app/ZrCamera.h"
@@ -77,6 +79,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -257,6 +260,8 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
         screen->GetMatchActivity()->GetComponents(), ZrReplayTimeLineManagerComponent::GetStaticRtti()));
     ASSERT_NE(timeLines, nullptr);
     EXPECT_EQ(timeLines->GetActivity(), screen->GetMatchActivity());
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Cannot read the match activity's replay time-line manager"), 0u)
+        << "the keeper comes from the activity's scene description";
     ASSERT_NE(ZrReplayTimeLineManager::Instance(), nullptr);
     EXPECT_EQ(ZrReplayTimeLineManager::Instance()->GetComponentCount(), 1u);
     EXPECT_TRUE(ZrReplayTimeLineManager::Instance()->IsRecording());
@@ -436,8 +441,14 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
                       setup->GetSide(side).m_kSquad.GetRecord());
             records.insert(players[i]->GetPlayerRecord());
             onPitch += ZrPlayerEntity::IsPlayerOnPitch(players[i].Get());
-            // A replay shows him: his replay lines come with the line-up.
+            // A replay shows him: his replay lines come with the line-up, and his transform line records since he
+            // is in the activity.
             EXPECT_NE(players[i]->GetComponentByRtti(ZrPlayerEntityReplayComponent::GetStaticRtti()), nullptr) << i;
+            EXPECT_EQ(players[i]->GetActivity(), activity) << i;
+            ZrReplayTimeLineInterfaceTransform* line = players[i]->GetReplayTransformInterface();
+            ASSERT_NE(line, nullptr) << i;
+            EXPECT_NE(line->GetTimeLine(), nullptr) << i;
+            EXPECT_EQ(line->GetManagerComponent()->GetActivity(), activity) << i;
         }
         EXPECT_EQ(records.size(), players.size());
         EXPECT_EQ(onPitch, 11u) << "side " << side;
@@ -466,6 +477,55 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     EXPECT_EQ(gui->GetTeamsPresentation(), nullptr);
     EXPECT_EQ(gui->GetCommandsGui()->GetFillCount(), 1u);
     EXPECT_FALSE(activity->m_bStartHold);
+    // A live step of the match activity records every player where he stands.
+    ZrUpdateContext step;
+    step.SetUpdateTimeDelta(0.04f);
+    activity->Update(step);
+    for (u32 side = 0; side < 2; ++side) {
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(side).m_kPlayers) {
+            ZrReplayTimeLineInterfaceTransform* line = player->GetReplayTransformInterface();
+            ASSERT_NE(line, nullptr);
+            EXPECT_GT(line->GetTimeLine()->GetEventCount(), 0u) << "side " << side;
+        }
+    }
+    // Two seconds of the match with one player walked along x step by step; then a replay stands him where he was
+    // at a recorded step, and the return to live puts him back where live play stopped.
+    ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance();
+    ZrReplayTimeLineManagerComponent* keeper =
+        static_cast<ZrReplayTimeLineManagerComponent*>(ZrComponentsTarget::FindInComponentArray(
+            activity->GetComponents(), ZrReplayTimeLineManagerComponent::GetStaticRtti()));
+    ASSERT_NE(keeper, nullptr);
+    ZrPlayerEntity* walker = activity->GetTeam(0).m_kPlayers[1].Get();
+    // The screen's players have no models yet: this one is given a scene object to stand somewhere.
+    ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> bodyDescriptor(new ZrSceneObject::Descriptor());
+    ASSERT_TRUE(body->StreamInit(bodyDescriptor.Get(), nullptr));
+    ASSERT_TRUE(walker->SetSceneObject(body.Get()));
+    std::vector<std::pair<f32, f32>> walked;
+    for (u32 k = 0; k < 50; ++k) {
+        walker->SetTranslation(ZrVec3(0.1f * f32(k), 2.0f, 0.0f));
+        activity->Update(step);
+        lines->Update(step, nullptr, true);
+        walked.emplace_back(activity->GetActivityTime(), walker->GetTranslation().m_fX);
+    }
+    const ZrVec3 stopped = walker->GetTranslation();
+    lines->SetReturnToLiveAtEnd(false);
+    lines->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+    for (u32 k = 0; k < 3; ++k)
+        lines->Update(step, nullptr, activity->IsRunning());
+    EXPECT_FALSE(activity->IsRunning());
+    lines->SetMode(ZrReplayTimeLineManager::MODE_PAUSED);
+    const auto& [at, x] = walked[30];
+    keeper->SetPosition((at - keeper->GetReplayStart()) / keeper->GetReplayDuration());
+    keeper->Update(step);
+    EXPECT_NEAR(keeper->GetReplayTime(), at, 1e-4f);
+    EXPECT_NEAR(walker->GetTranslation().m_fX, x, 1e-3f);
+    EXPECT_NE(walker->GetTranslation().m_fX, stopped.m_fX);
+    lines->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
+    lines->Update(step, nullptr, false);
+    EXPECT_TRUE(activity->IsRunning());
+    EXPECT_EQ(walker->GetTranslation().m_fX, stopped.m_fX);
+    EXPECT_EQ(walker->GetTranslation().m_fY, stopped.m_fY);
 
     // With the entities set up come the statistics and the ratings: a record for every player of both sides, each
     // rated 6 before anything is counted.

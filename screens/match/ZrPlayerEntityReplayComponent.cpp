@@ -92,3 +92,26 @@ u32 ZrPlayerEntityReplayComponent::AttachToMatchPlayers(ZrMatchActivity* activit
     }
     return given;
 }
+
+u32 ZrPlayerEntityReplayComponent::AttachToMatchOfficials(ZrMatchActivity* activity)
+{
+    if (!activity)
+        return 0;
+    struct Official
+    {
+        ZrEntity* m_pEntity;
+        f32 m_fOrientation;
+    };
+    const Official officials[] = {{activity->GetReferee(), 0.0f},
+                                  {activity->GetAssistant(0), 5.0f},
+                                  {activity->GetAssistant(1), 5.0f},
+                                  {activity->GetFourthOfficial(), 5.0f}};
+    u32 given = 0;
+    for (const Official& official : officials) {
+        if (!official.m_pEntity ||
+            official.m_pEntity->GetComponentByRtti(ZrReplayTimeLineComponent::GetStaticRtti()))
+            continue;
+        given += ZrReplayTimeLineComponent::AttachOfficialLines(official.m_pEntity, official.m_fOrientation);
+    }
+    return given;
+}

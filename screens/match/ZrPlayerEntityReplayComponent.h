@@ -51,6 +51,9 @@ public:
     // shows him exactly where he was each step); a line starts once its player is in the activity. Answers how
     // many players were given lines.
     static u32 AttachToMatchPlayers(ZrMatchActivity* activity);
+    // Gives the match's referee, assistants and fourth official who have none their replay lines (the referee
+    // keeps his orientation exactly, the others within 5 degrees). Answers how many were given lines.
+    static u32 AttachToMatchOfficials(ZrMatchActivity* activity);
 
 private:
     bool m_bSavedPhysicsState = true;

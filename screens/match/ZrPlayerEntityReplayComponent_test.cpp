@@ -6,6 +6,7 @@
 #include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrReplayTimeLine.h"
+#include "animation/ZrReplayTimeLineComponent.h"
 #include "animation/ZrReplayTimeLineInterfaceTransform.h"
 #include "animation/ZrReplayTimeLineManager.h"
 #include "animation/ZrReplayTimeLineManagerComponent.h"
@@ -428,4 +429,49 @@ TEST_F(MatchPlayerReplayTest, AReplayShowsThePlayersAtTheirRecordedPlacesAndLive
         EXPECT_EQ(walking->GetCurrentTime(), twinWalking->GetCurrentTime()) << t;
     }
     EXPECT_TRUE(m_pLines->IsRecording());
+}
+
+TEST_F(MatchPlayerReplayTest, TheOfficialsGetTheirLinesOnceAndThoseWhoHaveOneAreLeftAlone)
+{
+    // The referee is in the activity before his lines, the first assistant joins after them, the second has his own
+    // replay line already; there is no fourth official.
+    ZrRefPtr<ZrEntity> officials[3];
+    for (u32 i = 0; i < 3; ++i) {
+        officials[i] = new ZrEntity();
+        officials[i]->SetName(ZrString8(i == 0 ? "Referee" : i == 1 ? "FirstAssistant" : "SecondAssistant"));
+        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+        ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+        ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+        ASSERT_TRUE(officials[i]->SetSceneObject(object.Get()));
+    }
+    ZrRefPtr<ZrReplayTimeLineComponent> own(new ZrReplayTimeLineComponent());
+    own->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+    ASSERT_TRUE(officials[2]->AttachComponent(own.Get()));
+    ASSERT_TRUE(m_kActivity->AttachEntity(officials[0].Get(), 101));
+    m_kActivity->SetOfficials(officials[0].Get(), officials[1].Get(), officials[2].Get(), nullptr);
+    EXPECT_EQ(ZrPlayerEntityReplayComponent::AttachToMatchOfficials(m_kActivity.Get()), 2u);
+    EXPECT_EQ(ZrPlayerEntityReplayComponent::AttachToMatchOfficials(m_kActivity.Get()), 0u) << "once an official";
+    EXPECT_NE(officials[0]->GetReplayTransformInterface(), nullptr) << "in the activity: records at once";
+    EXPECT_EQ(officials[1]->GetReplayTransformInterface(), nullptr) << "not in the activity yet";
+    ASSERT_TRUE(m_kActivity->AttachEntity(officials[1].Get(), 102));
+    EXPECT_NE(officials[1]->GetReplayTransformInterface(), nullptr);
+    for (u32 i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::vector<const ZrReplayTimeLineComponent*> lines;
+        const ZrPriorityCollection& components = officials[i]->GetComponents();
+        for (u32 c = 0; c < components.GetMainCount(); ++c) {
+            auto* component = static_cast<ZrComponent*>(
+                static_cast<ZrInteractiveObject*>(components.GetMainEntry(c).m_pObject));
+            if (component && ZrRttiClass::IsKindOf(component->GetRtti(), ZrReplayTimeLineComponent::GetStaticRtti()))
+                lines.push_back(static_cast<const ZrReplayTimeLineComponent*>(component));
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_ANIMATION);
+        EXPECT_EQ(lines[1]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+        EXPECT_EQ(lines[1]->GetOptimizerFlags(), 7u);
+        EXPECT_EQ(lines[1]->GetDirectionThreshold(), 1.0f);
+        EXPECT_EQ(lines[1]->GetOrientationThreshold(), i == 0 ? 0.0f : 5.0f);
+        EXPECT_EQ(lines[1]->GetDistanceThreshold(), 0.1f);
+    }
+    m_kActivity->SetOfficials(nullptr, nullptr, nullptr, nullptr);
 }
