@@ -4,7 +4,7 @@
 // tag-related, Mexican wave, stomping with sound keys (once carrying an animated object), an up-body claim, a jump,
 // a turn with tag actions and post-conditions that switch to the jump, one that sits down after it, one whose file
 // is missing,
-// a look with head and face, the head and face layers, a seated stance, a women-only record, and the four drag and
+// a look with head and face (and a walk and a run that look about), the head and face layers, a seated stance, a women-only record, and the four drag and
 // drop files.
 #pragma once
 
@@ -97,6 +97,8 @@ inline std::string Animations()
                                         "</post-condition>") +
            Record("LOOK", "stance", Step("STANCE", true),
                   "is_head_rotation_available=\"YES\" is_facial_expression_available=\"YES\"") +
+           Record("LOOKWALK", "", Step("WALK", true, "skill=\"Walk\""), "is_head_rotation_available=\"YES\"") +
+           Record("LOOKRUN", "", Step("RUN", true), "is_head_rotation_available=\"YES\"") +
            Record("HEADROTATION", "", Layer({"up", "down", "left", "right"})) +
            Record("FACEEXPRESSION", "", Layer({"generic", "neutral", "happy"})) + Record("WOMANONLY", "", Step("TURN", false), "", "standing", "female") + "</config>";
 }
