@@ -20,6 +20,8 @@
 #include "match/ZrPlayerDecisionSettings.h"
 #include "world/ZrEntityTurning.h"
 
+#include <cstddef>
+
 namespace
 {
 constexpr u16 PERSON_AI_FLAGS = 6;
@@ -47,6 +49,37 @@ void ZrPersonAiComponent::SetDropPoint(f32 height, u32 navmeshIndex)
     m_uDropNavmeshIndex = navmeshIndex;
     if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(GetOwner()))
         animation->Drop();
+}
+
+bool ZrPersonAiComponent::OnXmlAnimationEnd(ZrPersonAnimationComponent& animation, bool naturalEnd)
+{
+    if (!naturalEnd) {
+        ++m_uFailedAnimations;
+        return false;
+    }
+    ++m_uAnimationEnds;
+    const ZrIds::AnimationRecord* record = animation.GetCurrentRecord();
+    if (!record)
+        return false;
+    bool tookOver = false;
+    for (const ZrIds::Condition& condition : record->m_kPostConditions) {
+        if (condition.m_kName == ZrLabel8("set_action_state")) {
+            animation.StoreCharacterState(condition.m_kType);
+            tookOver = true;
+        } else if (condition.m_kName == ZrLabel8("switch_to_animation")) {
+            tookOver = true;
+        }
+    }
+    return tookOver;
+}
+
+void ZrPersonAiComponent::OnAnimationEvent(const ZrIds::TagEntry& action)
+{
+    // A person plays for a whole career: only the last few are kept.
+    constexpr size_t KEPT = 16;
+    if (m_kAnimationEvents.size() >= KEPT)
+        m_kAnimationEvents.erase(m_kAnimationEvents.begin());
+    m_kAnimationEvents.push_back(action);
 }
 
 void ZrPersonAiComponent::RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter)

@@ -3,6 +3,7 @@
 // read back; a person without the component skips the step that needs it.
 #pragma once
 
+#include "animation/ZrIds.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrFsmComponent.h"
@@ -12,6 +13,7 @@
 
 class ZrEntity;
 class ZrGomapSchedule;
+class ZrPersonAnimationComponent;
 class ZrSceneObject;
 class ZrUpdateContext;
 
@@ -123,6 +125,18 @@ public:
     f32 GetDropHeight() const { return m_fDropHeight; }
     u32 GetDropNavmeshIndex() const { return m_uDropNavmeshIndex; }
 
+    //--- the person animation's hand-off (through the world's hooks)
+    // An animation ended (natural) or failed to start (counted only). At a natural end the post-conditions this form
+    // knows run in list order: "set_action_state" stores its character state in the animation, "switch_to_animation"
+    // is left to the animation to play; whether any ran, so that the AI took over.
+    bool OnXmlAnimationEnd(ZrPersonAnimationComponent& animation, bool naturalEnd);
+    // One action of a fired tag; this form keeps the last few (held objects, chairs and saved transforms land with
+    // the planner).
+    void OnAnimationEvent(const ZrIds::TagEntry& action);
+    const std::vector<ZrIds::TagEntry>& GetAnimationEvents() const { return m_kAnimationEvents; }
+    u32 GetAnimationEndCount() const { return m_uAnimationEnds; }
+    u32 GetFailedAnimationCount() const { return m_uFailedAnimations; }
+
     ZrLabel8 GetLastInteraction() const { return m_kLastInteraction; }
     ZrLabel8 GetLastInteractionParameter() const { return m_kLastParameter; }
     u32 GetInteractionCount() const { return m_uInteractions; }
@@ -214,4 +228,7 @@ private:
     u32 m_uTakeOvers = 0;
     u32 m_uWaitRestarts = 0;
     u32 m_uGaitState = 0;
+    std::vector<ZrIds::TagEntry> m_kAnimationEvents;
+    u32 m_uAnimationEnds = 0;
+    u32 m_uFailedAnimations = 0;
 };

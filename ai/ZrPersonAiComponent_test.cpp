@@ -8,6 +8,7 @@
 #include "engine/main/EnSystem.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrPersonAnimationTestData.h"
+#include "world/ZrPersonAnimationHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,71 @@ TEST(ZrPersonAiComponentTest, ALiftedPersonHangsFromTheCursorAndLandsWhereHeIsPu
     person->SetControllerManager(nullptr);
     manager->Release();
     ZrPersonAnimationComponent::SetOwnerQuery(old);
+}
+
+// Through the world's hooks the person AI hears a fired tag's actions with their labels, each end and each failed
+// start; its post-conditions store a character state ("set_action_state") or leave the switch to the animation.
+TEST(ZrPersonAiComponentTest, TheAnimationsTagActionsEndsAndPostConditionsReachThePersonsAi)
+{
+    ZrPersonAnimationTestData data;
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    using PA = ZrPersonAnimationComponent;
+    const PA::OwnerQuery old = PA::GetOwnerQuery();
+    PA::SetOwnerQuery(&DescribeMan);
+    PA::SetEndHandler(&ZrHandlePersonAnimationEnd);
+    PA::SetTagActionHandler(&ZrHandlePersonAnimationAction);
+    ZrRefPtr<ZrEntity> person(new ZrEntity());
+    ZrRefPtr<ZrEngineControllerManager> manager(new ZrEngineControllerManager(person.Get(), nullptr, false, 0.0f));
+    person->SetControllerManager(manager.Get());
+    ZrRefPtr<ZrPersonAiComponent> ai(new ZrPersonAiComponent());
+    ZrRefPtr<PA> animation(new PA());
+    ASSERT_TRUE(person->AttachComponent(ai.Get()));
+    ASSERT_TRUE(person->AttachComponent(animation.Get()));
+    ASSERT_TRUE(animation->Activate());
+    ZrUpdateContext context;
+    const auto run = [&](f32 seconds) {
+        for (f32 done = 0.0f; done < seconds - 1e-4f; done += 0.04f) {
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            manager->Update(context);
+            animation->Update(context);
+        }
+    };
+
+    ASSERT_TRUE(animation->PlayAnimation(ZrLabel8("SWITCHER"), ZrLabel8()));
+    run(0.08f);
+    const std::vector<ZrIds::TagEntry>& events = ai->GetAnimationEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_kInfo, ZrLabel8("save_transform"));
+    EXPECT_EQ(events[1].m_kInfo, ZrLabel8("create"));
+    EXPECT_EQ(events[1].m_kObject, ZrLabel8("ball"));
+    EXPECT_EQ(events[1].m_kCharacterDummy, ZrLabel8("right_hand_dummy"));
+    EXPECT_EQ(events[1].m_kSpecial, ZrLabel8("hold_object"));
+    run(1.0f);
+    EXPECT_EQ(ai->GetAnimationEndCount(), 1u);
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("JUMP")) << "taken over: the switch plays";
+    run(1.1f);
+    EXPECT_EQ(ai->GetAnimationEndCount(), 2u);
+    EXPECT_TRUE(animation->IsStanding()) << "the jump has no post-condition: the state's animation";
+
+    EXPECT_EQ(ai->GetFailedAnimationCount(), 0u);
+    EXPECT_FALSE(animation->PlayAnimation(ZrLabel8("BROKEN"), ZrLabel8()));
+    EXPECT_EQ(ai->GetFailedAnimationCount(), 1u);
+    EXPECT_TRUE(animation->IsStanding()) << "a failed start changes nothing";
+
+    ASSERT_TRUE(animation->PlayAnimation(ZrLabel8("SITDOWN"), ZrLabel8()));
+    run(1.1f);
+    EXPECT_EQ(ai->GetAnimationEndCount(), 3u);
+    EXPECT_EQ(animation->GetCharacterState(), ZrLabel8("sit_bench"));
+    EXPECT_TRUE(animation->IsSitting()) << "the stored state's animation followed";
+
+
+    animation->Deactivate();
+    person->DetachAllComponents(true);
+    person->SetControllerManager(nullptr);
+    manager->Release();
+    PA::SetOwnerQuery(old);
+    PA::SetEndHandler(nullptr);
+    PA::SetTagActionHandler(nullptr);
 }

@@ -45,6 +45,11 @@ void BuildPersonAnimation(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::IsTurningOrFinishingTurn>(type, "IsTurningOrFinishingTurn");
     ZrRttiRegisterMethod<C, &C::GetAnimationEndTime>(type, "GetAnimationEndTime");
     ZrRttiRegisterMethod<C, &C::SetBallInHands>(type, "SetBallInHands");
+    ZrRttiRegisterMethod<C, &C::SetBlendWeight>(type, "SetBlendWeight");
+    ZrRttiRegisterMethod<C, &C::GetEventTime>(type, "GetEventTime");
+    ZrRttiRegisterMethod<C, &C::GetJumpAbility>(type, "GetJumpAbility");
+    ZrRttiRegisterMethod<C, &C::PlayAnimationForSpeed>(type, "PlayAnimationForSpeed");
+    ZrRttiRegisterMethod<C, &C::SetFrequency>(type, "SetFrequency");
 }
 
 std::string SequenceName(const ZrEngineControllerSequence* sequence)
@@ -68,6 +73,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAnimationComponent, "ZrPersonAnimationCompo
 
 ZrPersonAnimationComponent::OwnerQuery ZrPersonAnimationComponent::s_pfnOwnerQuery = nullptr;
 ZrPersonAnimationComponent::SoundHandler ZrPersonAnimationComponent::s_pfnSoundHandler = nullptr;
+ZrPersonAnimationComponent::EndHandler ZrPersonAnimationComponent::s_pfnEndHandler = nullptr;
+ZrPersonAnimationComponent::TagActionHandler ZrPersonAnimationComponent::s_pfnTagActionHandler = nullptr;
 
 ZrPersonAnimationComponent::ZrPersonAnimationComponent()
     : m_kCharacterState("standing"), m_kObjectLabel("none")
@@ -237,10 +244,15 @@ bool ZrPersonAnimationComponent::OnAnimationTag(ZrEngineSequenceDataTag* tag, u3
 // States and look-up
 //-----------------------------------------------------------------------------
 
-bool ZrPersonAnimationComponent::SetCharacterState(ZrLabel8 state)
+void ZrPersonAnimationComponent::StoreCharacterState(ZrLabel8 state)
 {
     if (state != L("keep_same_state"))
         m_kCharacterState = state;
+}
+
+bool ZrPersonAnimationComponent::SetCharacterState(ZrLabel8 state)
+{
+    StoreCharacterState(state);
     ++m_uCharacterStateRestarts;
     RestartCharacterState();
     return true;
@@ -423,6 +435,8 @@ bool ZrPersonAnimationComponent::StartAnimation(ZrLabel8 animation, ZrLabel8 var
     m_kVariant = variant;
     m_pRecord = record;
     if (!record || record->m_kSteps.empty()) {
+        // The AI hears which request failed.
+        TellAnimationEnd(false);
         m_kAnimation = oldAnimation;
         m_kVariant = oldVariant;
         m_pRecord = oldRecord;
@@ -431,6 +445,7 @@ bool ZrPersonAnimationComponent::StartAnimation(ZrLabel8 animation, ZrLabel8 var
     const u32 oldStep = m_uStep;
     PrepareSteps();
     if (!RunStep()) {
+        TellAnimationEnd(false);
         m_kAnimation = oldAnimation;
         m_kVariant = oldVariant;
         m_pRecord = oldRecord;
@@ -818,9 +833,46 @@ void ZrPersonAnimationComponent::OnStepEnd()
     RunStep();
 }
 
+bool ZrPersonAnimationComponent::TellAnimationEnd(bool naturalEnd)
+{
+    return s_pfnEndHandler && GetOwner() && s_pfnEndHandler(GetOwner(), *this, naturalEnd);
+}
+
 void ZrPersonAnimationComponent::OnAnimationEnd()
 {
-    // No person AI takes over here yet: the character state's animation follows.
+    if (TellAnimationEnd(true)) {
+        // The AI took over: the ended sequences fade out and the record's switch, if any, follows.
+        const ZrIds::AnimationStep* step = GetCurrentStep();
+        const f32 blend = step ? step->m_fEaseOutTime : 0.0f;
+        for (Started& started : m_kLayers)
+            StopSequence(started.m_kSequence.Get(), blend);
+        for (Started& started : m_kBase)
+            StopSequence(started.m_kSequence.Get(), blend);
+        m_kLayers.clear();
+        m_kBase.clear();
+        m_bResumeAtNextStep = true;
+        m_kOneShot = nullptr;
+        const ZrIds::Condition* switchTo = nullptr;
+        if (m_pRecord)
+            for (const ZrIds::Condition& condition : m_pRecord->m_kPostConditions)
+                if (condition.m_kName == L("switch_to_animation")) {
+                    switchTo = &condition;
+                    break;
+                }
+        if (switchTo) {
+            const bool keep = switchTo->m_kInfo == L("keep_special_state");
+            const L animation = switchTo->m_kType;
+            if (PlayAnimation(animation, keep ? m_kVariant : L("generic"))) {
+                if (!keep)
+                    m_kVariant = L("generic");
+                return;
+            }
+        }
+        m_bResumeAtNextStep = false;
+        RestartCharacterState();
+        return;
+    }
+    // No AI took over: the character state's animation follows.
     const ZrFsmStateBase* pending = GetNextFsmState();
     const bool stance = HasFlag(FLAG_STANCE);
     if (!RestartCharacterState())
@@ -899,6 +951,16 @@ void ZrPersonAnimationComponent::FireTagActions(const std::string& tag)
     if (m_kFiredTags.size() >= FIRED_TAGS_KEPT)
         m_kFiredTags.erase(m_kFiredTags.begin());
     m_kFiredTags.push_back(tag);
+    const ZrIds::AnimationStep* step = GetCurrentStep();
+    if (!step || !s_pfnTagActionHandler || !GetOwner())
+        return;
+    // The handler may start another animation, which changes the step: its actions are copied first.
+    std::vector<ZrIds::TagEntry> actions;
+    for (const auto& entry : step->m_kTags)
+        if (tag == entry.first.CStr())
+            actions.push_back(entry.second);
+    for (const ZrIds::TagEntry& action : actions)
+        s_pfnTagActionHandler(GetOwner(), *this, action);
 }
 
 //-----------------------------------------------------------------------------

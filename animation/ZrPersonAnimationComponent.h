@@ -90,6 +90,17 @@ public:
     static void SetSoundHandler(SoundHandler handler) { s_pfnSoundHandler = handler; }
     static SoundHandler GetSoundHandler() { return s_pfnSoundHandler; }
 
+    // The person AI's side of an animation, filled by the game: the end of an animation (natural: true after a
+    // normal end, false after a failed start) answers whether the AI took over; each action of a fired tag is handed
+    // over with its labels. Without them no AI takes over and tag actions are only recorded.
+    using EndHandler = bool (*)(ZrComponentsTarget* owner, ZrPersonAnimationComponent& animation, bool naturalEnd);
+    using TagActionHandler = void (*)(ZrComponentsTarget* owner, ZrPersonAnimationComponent& animation,
+                                      const ZrIds::TagEntry& action);
+    static void SetEndHandler(EndHandler handler) { s_pfnEndHandler = handler; }
+    static EndHandler GetEndHandler() { return s_pfnEndHandler; }
+    static void SetTagActionHandler(TagActionHandler handler) { s_pfnTagActionHandler = handler; }
+    static TagActionHandler GetTagActionHandler() { return s_pfnTagActionHandler; }
+
     ZrPersonAnimationComponent();
     ~ZrPersonAnimationComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -123,6 +134,9 @@ public:
     //--- states and look-up
     // Stores the state unless "keep_same_state", then replays the state's animation.
     bool SetCharacterState(ZrLabel8 state);
+    // Stores the state unless "keep_same_state" and plays nothing (the AI's "set_action_state" at an animation's end,
+    // after which the state's animation follows).
+    void StoreCharacterState(ZrLabel8 state);
     ZrLabel8 GetCharacterState() const { return m_kCharacterState; }
     bool PlayAnimation(ZrLabel8 animation, ZrLabel8 object);
     bool PlayAnimationAs(ZrLabel8 animation, ZrLabel8 state, ZrLabel8 object);
@@ -149,6 +163,8 @@ public:
     bool UpdateXmlLoadedState();
     void OnStepEnd();
     void OnAnimationEnd();
+    // The end handler's answer: whether the AI took over (false without handler or owner).
+    bool TellAnimationEnd(bool naturalEnd);
     bool IsFirstStep() const { return m_uStep == 0; }
     bool IsLastStep() const;
     bool IsCompleteSequenceStep() const;
@@ -437,6 +453,8 @@ private:
 
     static OwnerQuery s_pfnOwnerQuery;
     static SoundHandler s_pfnSoundHandler;
+    static EndHandler s_pfnEndHandler;
+    static TagActionHandler s_pfnTagActionHandler;
 
     ZrRefPtr<ZrEngineControllerManager> m_kManager;
     ZrRefPtr<ZrEngineControllerSequence> m_kLooped;

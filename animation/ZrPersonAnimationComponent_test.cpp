@@ -85,6 +85,8 @@ protected:
         m_kManager->Release();
         C::SetOwnerQuery(m_pfnOldQuery);
         C::SetSoundHandler(m_pfnOldSound);
+        C::SetEndHandler(nullptr);
+        C::SetTagActionHandler(nullptr);
     }
     // Advances the manager and the component by steps of 0.04 s.
     void Run(f32 seconds)
@@ -502,7 +504,15 @@ TEST_F(ZrPersonAnimationComponentTest, TheScriptMethodsReachTheObjectsOwnOperati
                                "function busy(a) return a:IsBusy() end\n"
                                "function acting(a) return a:IsActing() end\n"
                                "function restart(a) a:Restart() return true end\n"
-                               "function foot(a) return a:IsKickingBallWithFoot() end\n";
+                               "function foot(a) return a:IsKickingBallWithFoot() end\n"
+                               "function run(a) return a:PlayAnimationForSpeed('RUN') end\n"
+                               "function faster(a) a:SetFrequency(2) return true end\n"
+                               "function jumps(a) return a:GetJumpAbility() == 1 end\n"
+                               "function touch(a) return a:GetEventTime('touchball') > 0.39 end\n"
+                               "function nokey(a) return a:GetEventTime('nothing') < -1e38 end\n"
+                               "function ends(a) return a:IsTurningOrFinishingTurn() == false end\n"
+                               "function hands(a) a:SetBallInHands(true) return true end\n"
+                               "function weight(a) return a:SetBlendWeight('generic', 0.5) end\n";
     ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("person_animation"));
     ASSERT_TRUE(object->LoadFromMemory(script.c_str(), u32(script.size()), "person_animation.lua"));
     const auto call = [&object](const char* function, ZrPersonAnimationComponent* self) {
@@ -524,8 +534,23 @@ TEST_F(ZrPersonAnimationComponentTest, TheScriptMethodsReachTheObjectsOwnOperati
     ASSERT_TRUE(m_kAnimation->PlayAnimation(ZrLabel8("KICK"), ZrLabel8()));
     EXPECT_EQ(call("busy", m_kAnimation.Get()), "true");
     EXPECT_EQ(call("foot", m_kAnimation.Get()), "true");
+    ASSERT_NEAR(m_kAnimation->GetEventTime("touchball"), 0.4f, 1e-4f);
+    EXPECT_EQ(call("touch", m_kAnimation.Get()), "true");
+    EXPECT_EQ(call("nokey", m_kAnimation.Get()), "true") << "-3.4028235e38 without the key";
     EXPECT_EQ(call("restart", m_kAnimation.Get()), "true");
     EXPECT_TRUE(m_kAnimation->IsStanding()) << "restarted";
+
+    // The callers' names reach the same operations.
+    EXPECT_EQ(call("jumps", m_kAnimation.Get()), "true");
+    EXPECT_EQ(call("ends", m_kAnimation.Get()), "true");
+    EXPECT_EQ(call("run", m_kAnimation.Get()), "true");
+    EXPECT_EQ(Playing(), "RUN");
+    EXPECT_EQ(call("faster", m_kAnimation.Get()), "true");
+    EXPECT_NEAR(m_kAnimation->GetLoopedSequence()->GetFrequency(), 2.0f, 1e-5f);
+    EXPECT_EQ(call("hands", m_kAnimation.Get()), "true");
+    EXPECT_EQ(m_kAnimation->GetObjectLabel(), ZrLabel8("ball_in_hands"));
+    m_kAnimation->SetWithBall(false);
+    EXPECT_EQ(call("weight", m_kAnimation.Get()), m_kAnimation->SetBlendWeight(ZrLabel8("generic"), 0.5f) ? "true" : "false");
 
     ASSERT_TRUE(m_kEntity->DetachComponent(m_kAnimation.Get()));
     ASSERT_TRUE(m_kEntity->AttachComponent(derived.Get()));
@@ -554,6 +579,79 @@ TEST_F(ZrPersonAnimationComponentTest, SoundKeysReachTheOwnersPlayersAndALiftSto
     EXPECT_EQ(s_kSounds.back(), "2:");
     PA::SetSoundHandler(nullptr);
     EXPECT_FALSE(a.OnAnimationTag(nullptr, 0));
+}
+
+namespace PersonAnimationTests
+{
+// What the person AI was told, and whether it takes over at a natural end. Labels are hashes: they are named from
+// the few this test uses.
+std::vector<std::string> s_kAiCalls;
+bool s_bAiTakesOver = false;
+std::string Name(ZrLabel8 label)
+{
+    for (const char* text : {"SWITCHER", "JUMP", "BROKEN", "STANCE", "save_transform", "create", "ball",
+                             "right_hand_dummy", "hold_object"})
+        if (label == ZrLabel8(text))
+            return text;
+    return label == ZrLabel8() ? "" : "?";
+}
+bool RecordEnd(ZrComponentsTarget*, ZrPersonAnimationComponent& animation, bool naturalEnd)
+{
+    s_kAiCalls.push_back(std::string(naturalEnd ? "end " : "failed ") + Name(animation.GetCurrentAnimation()));
+    return naturalEnd && s_bAiTakesOver;
+}
+void RecordAction(ZrComponentsTarget*, ZrPersonAnimationComponent& animation, const ZrIds::TagEntry& action)
+{
+    s_kAiCalls.push_back(Name(action.m_kInfo) + " " + Name(action.m_kObject) + " " + Name(action.m_kCharacterDummy) +
+                         " " + Name(action.m_kSpecial) + " at " + Name(animation.GetCurrentAnimation()));
+}
+} // namespace PersonAnimationTests
+
+// The person AI hears every action of a fired tag with its labels, each natural end and each failed start; when it
+// takes over, the record's "switch_to_animation" follows, else the character state's animation.
+TEST_F(ZrPersonAnimationComponentTest, TheAiHearsTagActionsAndEndsAndTakesOverIntoTheSwitch)
+{
+    using PersonAnimationTests::s_kAiCalls;
+    PA& a = *m_kAnimation;
+    PA::SetEndHandler(&PersonAnimationTests::RecordEnd);
+    PA::SetTagActionHandler(&PersonAnimationTests::RecordAction);
+    s_kAiCalls.clear();
+    ASSERT_TRUE(a.Activate());
+    s_kAiCalls.clear();
+
+    for (const bool takesOver : {true, false}) {
+        PersonAnimationTests::s_bAiTakesOver = takesOver;
+        s_kAiCalls.clear();
+        ASSERT_TRUE(a.PlayAnimation(L("SWITCHER"), L()));
+        EXPECT_TRUE(s_kAiCalls.empty()) << "the start tag fires after the blend-in and 0.05 s";
+        Run(0.08f);
+        EXPECT_EQ(s_kAiCalls, std::vector<std::string>({"save_transform    at SWITCHER",
+                                                        "create ball right_hand_dummy hold_object at SWITCHER"}));
+        Run(1.0f);
+        ASSERT_GE(s_kAiCalls.size(), 3u);
+        EXPECT_EQ(s_kAiCalls[2], "end SWITCHER");
+        if (takesOver) {
+            EXPECT_EQ(a.GetCurrentAnimation(), L("JUMP")) << "the switch follows";
+            EXPECT_EQ(a.GetCurrentVariant(), L("generic")) << "the kept variant";
+            EXPECT_EQ(a.GetPreviousAnimation(), L("SWITCHER"));
+            EXPECT_TRUE(a.IsBusy());
+            Run(1.1f);
+            EXPECT_EQ(s_kAiCalls.back(), "end JUMP");
+            EXPECT_TRUE(a.IsStanding()) << "after the switch the state's animation";
+        } else {
+            EXPECT_TRUE(a.IsStanding()) << "not taken over: the state's animation";
+            EXPECT_EQ(s_kAiCalls.size(), 3u);
+        }
+    }
+
+    // A start that cannot run tells the AI with the flag false and leaves the stance playing.
+    s_kAiCalls.clear();
+    EXPECT_FALSE(a.PlayAnimation(L("BROKEN"), L()));
+    EXPECT_EQ(s_kAiCalls, std::vector<std::string>({"failed BROKEN"}));
+    EXPECT_TRUE(a.IsStanding());
+    EXPECT_EQ(Playing(), "STANCE");
+    PA::SetEndHandler(nullptr);
+    PA::SetTagActionHandler(nullptr);
 }
 
 // The four head weights move towards the look angles by at most 0.05 a call; the face plays the mood's sequence.

@@ -2,7 +2,9 @@
 // tests of the person animation and of the entities that play through it: looped stance, ready, walk and run;
 // one-shot turns, a kick with "touchball", forced, not stoppable, multi-step, exit-able, random, complete, repeated,
 // tag-related, Mexican wave, stomping with sound keys (once carrying an animated object), an up-body claim, a jump,
-// a look with head and face, the head and face layers, a seated stance, a women-only record, and the four drag and
+// a turn with tag actions and post-conditions that switch to the jump, one that sits down after it, one whose file
+// is missing,
+// a look with head and face (and a walk and a run that look about), the head and face layers, a seated stance, a women-only record, and the four drag and
 // drop files.
 #pragma once
 
@@ -82,8 +84,21 @@ inline std::string Animations()
            Record("STOMP", "", Step("STOMP", false)) +
            Record("CARRY", "", Step("STOMP", false, "", "<path name=\"animated_object\" path=\"Anim\\WAVE.kf\"/>")) +
            Record("CLAIM", "up_body", Step("WAVE", false)) + Record("JUMP", "", Step("TURN", false)) +
+           Record("SWITCHER", "",
+                  Step("TURN", false, "", "<tag name=\"start\" info=\"save_transform\"/>"
+                                          "<tag name=\"start\" info=\"create\" object=\"ball\" "
+                                          "character_dummy=\"right_hand_dummy\" special=\"hold_object\"/>") +
+                      "<post-condition><condition name=\"set_action_state\" type=\"walking\"/>"
+                      "<condition name=\"switch_to_animation\" type=\"JUMP\" info=\"keep_special_state\"/>"
+                      "</post-condition>") +
+           Record("BROKEN", "", Step("NOSUCHFILE", false)) +
+           Record("SITDOWN", "",
+                  Step("TURN", false) + "<post-condition><condition name=\"set_action_state\" type=\"sit_bench\"/>"
+                                        "</post-condition>") +
            Record("LOOK", "stance", Step("STANCE", true),
                   "is_head_rotation_available=\"YES\" is_facial_expression_available=\"YES\"") +
+           Record("LOOKWALK", "", Step("WALK", true, "skill=\"Walk\""), "is_head_rotation_available=\"YES\"") +
+           Record("LOOKRUN", "", Step("RUN", true), "is_head_rotation_available=\"YES\"") +
            Record("HEADROTATION", "", Layer({"up", "down", "left", "right"})) +
            Record("FACEEXPRESSION", "", Layer({"generic", "neutral", "happy"})) + Record("WOMANONLY", "", Step("TURN", false), "", "standing", "female") + "</config>";
 }

@@ -3,6 +3,7 @@
 #include "world/ZrPersonAnimationHooks.h"
 
 #include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "core/ZrString.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
@@ -17,6 +18,21 @@ void ZrInstallPersonAnimationHooks()
 {
     ZrPersonAnimationComponent::SetOwnerQuery(&ZrDescribePersonAnimationOwner);
     ZrPersonAnimationComponent::SetSoundHandler(&ZrHandlePersonAnimationSound);
+    ZrPersonAnimationComponent::SetEndHandler(&ZrHandlePersonAnimationEnd);
+    ZrPersonAnimationComponent::SetTagActionHandler(&ZrHandlePersonAnimationAction);
+}
+
+bool ZrHandlePersonAnimationEnd(ZrComponentsTarget* owner, ZrPersonAnimationComponent& animation, bool naturalEnd)
+{
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(owner);
+    return ai && ai->OnXmlAnimationEnd(animation, naturalEnd);
+}
+
+void ZrHandlePersonAnimationAction(ZrComponentsTarget* owner, ZrPersonAnimationComponent&,
+                                   const ZrIds::TagEntry& action)
+{
+    if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(owner))
+        ai->OnAnimationEvent(action);
 }
 
 bool ZrDescribePersonAnimationOwner(const ZrComponentsTarget* owner, ZrPersonAnimationOwner& out)

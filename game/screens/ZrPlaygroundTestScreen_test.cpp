@@ -8,6 +8,7 @@
 #include "data/ZrNonplayerData.h"
 #include "engine/main/EnFrustum.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
+#include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
 #include "world/ZrPeopleEntities.h"
@@ -1048,7 +1049,7 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFind
 // The squad's players stand on the grounds in their stance, which plays looped on each one's controller manager; one
 // told to run switches to the run, and within a tenth of a second his pelvis has moved in the world (where his skin is
 // drawn from), measured from his own place.
-TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceAndOneToldToRunMovesHisPelvisWithinATenthOfASecond)
+TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLiftedDroppedAndStandsAgain)
 {
     // The engine application's sequence manager, which loads the people's keyframe files.
     struct Sequences
@@ -1112,6 +1113,44 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceAndOneToldToRunMo
             worldMoved = std::max(worldMoved, std::fabs(running.m_mRotation.m.m_aMatrix[3 * r + c] -
                                                           standing.m_mRotation.m.m_aMatrix[3 * r + c]));
     EXPECT_GT(worldMoved, 1e-3f) << "his pelvis moves in the world, where his skin is drawn";
+
+    // Another, lifted by the cursor (the drag and drop asks his AI), is lifted, hangs, falls, lands and stands again.
+    auto* lifted = ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(1));
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(lifted);
+    ASSERT_TRUE(ai);
+    ZrPersonAnimationComponent* carried = lifted->GetAnimationComponent();
+    const auto playing = [carried]() {
+        const ZrEngineControllerSequence* active = carried->GetActiveSequence();
+        return std::string(active && active->GetSequenceData() ? active->GetSequenceData()->GetName().CStr() : "");
+    };
+    std::vector<std::string> seen;
+    const auto see = [&]() {
+        const std::string name = playing();
+        for (const char* phase : {"DRAG_S_N", "DRAG_0_N", "DROP_0_N", "DROP_E_N", "STANCE"})
+            if (name.find(phase) != std::string::npos && (seen.empty() || seen.back() != phase))
+                seen.push_back(phase);
+    };
+    using PA = ZrPersonAnimationComponent;
+    ai->StartCarried();
+    EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DRAG));
+    see();
+    for (u32 i = 0; i < 100 && carried->GetStepIndex() == 0; ++i) {
+        step(0.02f);
+        see();
+    }
+    step(0.2f);
+    see();
+    EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DRAG)) << "he hangs while held";
+    ai->SetDropPoint(0.0f, 0u);
+    EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DROP));
+    see();
+    for (u32 i = 0; i < 250 && carried->GetTaskState() != PA::TASK_STATE_XML_LOADED; ++i) {
+        step(0.02f);
+        see();
+    }
+    EXPECT_EQ(seen, std::vector<std::string>({"DRAG_S_N", "DRAG_0_N", "DROP_0_N", "DROP_E_N", "STANCE"}));
+    EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_XML_LOADED)) << "landed";
+    EXPECT_TRUE(carried->IsStanding()) << "stands again";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
