@@ -369,7 +369,7 @@ void EnPSParticleSystem::Update(EnUpdateProcess& kProcess, u32 uPass)
     else
         EnMesh::UpdateSelectedDownwardPass(kProcess);
     if (bStep)
-        m_fLastUpdate = kProcess.GetTime();
+        StoreUpdateTime(kProcess);
 }
 
 void EnPSParticleSystem::UpdateDownwardPass(EnUpdateProcess& kProcess)
