@@ -64,9 +64,8 @@ EnPSMeshParticleSystem* EnPSMeshParticleSystem::Create(u32 uMax, bool bColors, b
 
 void EnPSMeshParticleSystem::MakePools()
 {
+    // Pools grow as copies come back: a file's pool size reserves nothing.
     m_kPools.assign(m_kMasters.size(), {});
-    for (auto& kPool : m_kPools)
-        kPool.reserve(std::min(m_uPoolSize, GetMaxNumParticles()));
 }
 
 void EnPSMeshParticleSystem::SetMasterAt(u32 i, EnAVObject* pkMaster)
@@ -87,10 +86,19 @@ u32 EnPSMeshParticleSystem::GetPoolCount(u32 uGeneration) const
 
 void EnPSMeshParticleSystem::FillPools()
 {
+    // All pools together hold no more copies than a system may have particles.
+    u64 uCopies = 0;
+    for (const auto& kPool : m_kPools)
+        uCopies += kPool.size();
     for (u32 g = 0; g < m_kPools.size(); ++g)
         if (m_kMasters[g])
-            while (m_kPools[g].size() < m_uPoolSize && m_kPools[g].size() < GetMaxNumParticles())
+            while (m_kPools[g].size() < m_uPoolSize && m_kPools[g].size() < GetMaxNumParticles()) {
+                if (uCopies++ >= MAX_PARTICLES) {
+                    ZR_LOG_WARNING("EnPSMeshParticleSystem: pools filled up to %u copies in all\n", MAX_PARTICLES);
+                    return;
+                }
                 m_kPools[g].emplace_back(static_cast<EnAVObject*>(m_kMasters[g]->Clone()));
+            }
 }
 
 u32 EnPSMeshParticleSystem::GenerationOf(u32 uIndex) const
@@ -321,6 +329,13 @@ void EnPSMeshParticleSystem::StreamLink(EnStream& kStream)
 void EnPSMeshParticleSystem::PostLinkObject(EnStream& kStream)
 {
     EnPSParticleSystem::PostLinkObject(kStream);
+    // A master holding this system would copy it into itself and never be released.
+    for (EnPointer<EnAVObject>& sp : m_kMasters)
+        for (EnAVObject* pk = this; sp && pk; pk = pk->GetParent())
+            if (pk == sp) {
+                ZR_LOG_WARNING("EnPSMeshParticleSystem: a master holds the system itself; left null\n");
+                sp = nullptr;
+            }
     m_spContainer = new EnNode(GetMaxNumParticles());
     if (m_bAutoFill)
         FillPools();
@@ -376,6 +391,8 @@ void EnPSMeshParticleSystem::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 EnObject* EnPSMeshParticleSystem::CreateClone(EnCloningProcess& kProcess)
 {
+    EnSyncPair kAll{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_ANY, nullptr};
+    CompleteModifiers(kAll);
     auto* pkClone = new EnPSMeshParticleSystem;
     CopyMembers(pkClone, kProcess);
     return pkClone;
@@ -389,13 +406,13 @@ void EnPSMeshParticleSystem::CopyMembers(EnObject* pkObject, EnCloningProcess& k
     pk->m_bAutoFill = m_bAutoFill;
     pk->m_kMasters.clear();
     for (const EnPointer<EnAVObject>& sp : m_kMasters)
-        pk->m_kMasters.emplace_back(sp ? static_cast<EnAVObject*>(sp->CreateClone(kProcess)) : nullptr);
+        pk->m_kMasters.emplace_back(sp ? static_cast<EnAVObject*>(sp->CreateSharedClone(kProcess)) : nullptr);
     pk->MakePools();
     if (m_bAutoFill)
         for (u32 g = 0; g < m_kPools.size(); ++g)
             for (const EnPointer<EnAVObject>& sp : m_kPools[g])
                 if (sp)
-                    pk->m_kPools[g].emplace_back(static_cast<EnAVObject*>(sp->CreateClone(kProcess)));
+                    pk->m_kPools[g].emplace_back(static_cast<EnAVObject*>(sp->CreateSharedClone(kProcess)));
 }
 
 void EnPSMeshParticleSystem::ProcessClone(EnCloningProcess& kProcess)
@@ -403,12 +420,13 @@ void EnPSMeshParticleSystem::ProcessClone(EnCloningProcess& kProcess)
     EnPSParticleSystem::ProcessClone(kProcess);
     if (auto* pkClone = EnDynamicCast<EnPSMeshParticleSystem>(kProcess.FindClone(this)); pkClone && pkClone != this)
         pkClone->m_spContainer = new EnNode(GetMaxNumParticles());
+    // A master may also sit in the scene above or beside the system: each is processed once.
     for (EnPointer<EnAVObject>& sp : m_kMasters)
-        if (sp)
+        if (sp && !kProcess.IsProcessed(sp))
             sp->ProcessClone(kProcess);
     if (m_bAutoFill)
         for (auto& kPool : m_kPools)
             for (EnPointer<EnAVObject>& sp : kPool)
-                if (sp)
+                if (sp && !kProcess.IsProcessed(sp))
                     sp->ProcessClone(kProcess);
 }

@@ -218,6 +218,37 @@ TEST_F(EnPSMeshParticleSystemTest, TheRecordSurvivesASaveAndReloadAndAClone)
     EXPECT_FALSE(pkClone->IsEqual(pkLoaded));
 }
 
+TEST_F(EnPSMeshParticleSystemTest, AMasterHoldingTheSystemIsDroppedAtLoadAndClonesOnce)
+{
+    EnPointer<EnNode> spRoot = new EnNode;
+    EnPointer<EnPSMeshParticleSystem> sp = Make(4, 2, 0, true);
+    spRoot->AttachChild(sp);
+    sp->SetMasterAt(0, spRoot);
+    const std::vector<u8> kFile = EnSaveObjects({spRoot});
+    {
+        EnPointer<EnObject> spClone = spRoot->Clone();
+        auto* pkClone = EnDynamicCast<EnNode>(spClone.Get());
+        ASSERT_NE(pkClone, nullptr);
+        auto* pkSystem = EnDynamicCast<EnPSMeshParticleSystem>(pkClone->GetAt(0));
+        ASSERT_NE(pkSystem, nullptr);
+        EXPECT_EQ(pkSystem->GetMasterAt(0), pkClone) << "the master maps to the cloned root";
+        pkSystem->SetMasterAt(0, nullptr);
+    }
+    sp->SetMasterAt(0, nullptr); // the test's own cycle
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    auto* pkLoaded = EnDynamicCast<EnPSMeshParticleSystem>(pkRoot->GetAt(0));
+    ASSERT_NE(pkLoaded, nullptr);
+    ASSERT_EQ(pkLoaded->GetNumGenerations(), 1u);
+    EXPECT_EQ(pkLoaded->GetMasterAt(0), nullptr);
+    EXPECT_EQ(pkLoaded->GetPoolCount(0), 0u);
+    Add(*pkLoaded, {0});
+    EXPECT_EQ(pkLoaded->GetNumParticles(), 1u) << "a generation without a master has particles, no copies";
+    EXPECT_EQ(pkLoaded->GetContainer()->GetAt(0), nullptr);
+}
+
 TEST_F(EnPSMeshParticleSystemTest, AGenerationCountBeyondTheDataFailsTheLoad)
 {
     EnPointer<EnPSMeshParticleSystem> sp = Make(4, 7, 0);
