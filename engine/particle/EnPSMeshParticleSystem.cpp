@@ -8,7 +8,6 @@
 #include "engine/main/EnViewerStrings.h"
 #include "engine/particle/EnPSBoundUpdater.h"
 #include "engine/particle/EnPSSimulator.h"
-#include "engine/particle/EnPSSimulatorStep.h"
 
 #include "core/ZrLogger.h"
 
@@ -50,11 +49,7 @@ EnPSMeshParticleSystem* EnPSMeshParticleSystem::Create(u32 uMax, bool bColors, b
         ZR_LOG_ERROR("EnPSMeshParticleSystem: %u particles asked for, at most %u\n", uMax, MAX_PARTICLES);
         return nullptr;
     }
-    auto* pkSimulator = new EnPSSimulator;
-    pkSimulator->AddStep(new EnPSSimulatorGeneralStep);
-    pkSimulator->AddStep(new EnPSSimulatorForcesStep);
-    pkSimulator->AddStep(new EnPSSimulatorCollidersStep);
-    pkSimulator->AddStep(new EnPSSimulatorFinalStep);
+    EnPSSimulator* pkSimulator = CreateStandardSimulator();
     EnPSBoundUpdater* pkBound = bBoundUpdater ? new EnPSBoundUpdater : nullptr;
     auto* pkSystem = new EnPSMeshParticleSystem(pkSimulator, uMax, bColors, bRotations, bWorldSpace, pkBound,
                                                 uPoolSize, uGenerations, bAutoFill);

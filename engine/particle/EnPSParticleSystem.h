@@ -103,6 +103,10 @@ public:
     // A simulator link that names none of the mesh's own modifiers is let go: nothing would hold it.
     void PostLinkObject(EnStream& kStream) override;
 
+protected:
+    // A simulator with the four standard steps: general, forces, colliders, final.
+    static EnPSSimulator* CreateStandardSimulator();
+
 private:
     void AllocateArrays(u32 uMax, bool bColors, bool bRotations, bool bRotationAxes);
     void FreeArrays();
