@@ -7,6 +7,7 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
+#include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestParticleScope.h"
@@ -185,6 +186,9 @@ TEST_F(EnPSMeshParticleSystemTest, TheRecordSurvivesASaveAndReloadAndAClone)
     spRoot->AttachChild(sp);
     sp->SetMasterAt(0, pkA);
     sp->SetMasterAt(1, pkB);
+    auto* pkEmitter = new EnPSBoxEmitter;
+    pkEmitter->m_fWidth = pkEmitter->m_fHeight = pkEmitter->m_fDepth = 1.0f;
+    sp->AddEmitter(pkEmitter);
     EXPECT_TRUE(EnHasViewerLine(sp, "NumGenerations = 2"));
     EXPECT_TRUE(EnHasViewerLine(sp, "PoolSize = 3"));
 
@@ -205,6 +209,13 @@ TEST_F(EnPSMeshParticleSystemTest, TheRecordSurvivesASaveAndReloadAndAClone)
     EXPECT_EQ(pkLoaded->GetPoolCount(1), 3u);
     ASSERT_NE(pkLoaded->GetContainer(), nullptr);
     EXPECT_EQ(pkLoaded->GetContainer()->GetChildCapacity(), 8u);
+    // The emitter's particles (generation 0) take their copies from the filled pool.
+    ASSERT_EQ(pkLoaded->GetEmitterCount(), 1u);
+    EXPECT_EQ(pkLoaded->GetEmitterAt(0)->EmitParticles(pkLoaded, 0.0f, 2, nullptr), 2u);
+    pkLoaded->CommitAddedParticles(false);
+    EXPECT_EQ(pkLoaded->GetPoolCount(0), 1u);
+    EXPECT_EQ(NameAt(*pkLoaded, 1), "A");
+    EXPECT_FALSE(pkLoaded->GetContainer()->GetAt(1)->GetAppCulled());
 
     EnPointer<EnObject> spClone = pkLoaded->Clone();
     auto* pkClone = EnDynamicCast<EnPSMeshParticleSystem>(spClone.Get());
