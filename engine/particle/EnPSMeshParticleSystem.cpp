@@ -127,8 +127,11 @@ void EnPSMeshParticleSystem::InitializeParticleSize(u32 uIndex)
     } else if (m_kMasters[g]) {
         spCopy = static_cast<EnAVObject*>(m_kMasters[g]->Clone());
     }
-    if (!spCopy)
+    if (!spCopy) {
+        if (uIndex < m_spContainer->GetArrayCount())
+            m_spContainer->SetAt(uIndex, nullptr);
         return;
+    }
     spCopy->SetAppCulled(true);
     m_spContainer->SetAt(uIndex, spCopy);
     if (GetPropertyState())
@@ -187,15 +190,17 @@ void EnPSMeshParticleSystem::RemoveParticleAt(u32 uIndex)
     }
     const u32 g = GenerationOf(uIndex);
     EnPSParticleSystem::RemoveParticleAt(uIndex);
-    if (!m_spContainer || L > m_spContainer->GetArrayCount())
+    if (!m_spContainer)
         return;
+    // Slots past the container's used size read as empty (a generation without a master has no copies).
     EnPointer<EnAVObject> spRemoved;
     if (uIndex == L - 1) {
         spRemoved = m_spContainer->DetachChildAt(L - 1);
     } else {
         EnPointer<EnAVObject> spMoved = m_spContainer->DetachChildAt(L - 1);
         spRemoved = m_spContainer->DetachChildAt(uIndex);
-        m_spContainer->SetAt(uIndex, spMoved);
+        if (spMoved)
+            m_spContainer->SetAt(uIndex, spMoved);
     }
     ReturnToPool(g, spRemoved);
 }

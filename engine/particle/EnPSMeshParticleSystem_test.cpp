@@ -111,6 +111,26 @@ TEST_F(EnPSMeshParticleSystemTest, RemovingAParticleMovesTheLastCopyIntoItsPlace
     EXPECT_EQ(sp->GetPoolCount(1), 1u);
 }
 
+TEST_F(EnPSMeshParticleSystemTest, ParticlesOfAGenerationWithoutAMasterHaveNoCopyAndMoveWithoutOne)
+{
+    EnPointer<EnPSMeshParticleSystem> sp = Make(8, 4, 2);
+    sp->SetMasterAt(0, nullptr);
+    Add(*sp, {1, 0, 1});
+    EnAVObject* pkLast = sp->GetContainer()->GetAt(2);
+    ASSERT_NE(pkLast, nullptr);
+    EXPECT_EQ(sp->GetContainer()->GetAt(1), nullptr);
+    sp->RemoveParticleAt(0);
+    EXPECT_EQ(sp->GetContainer()->GetAt(0), pkLast);
+    EXPECT_EQ(sp->GetContainer()->GetAt(1), nullptr);
+    sp->RemoveParticleAt(0); // the particle without a copy moves into place 0
+    EXPECT_EQ(sp->GetNumParticles(), 1u);
+    EXPECT_EQ(sp->GetContainer()->GetAt(0), nullptr);
+    EXPECT_EQ(sp->GetPoolCount(1), 2u);
+    sp->RemoveParticleAt(0);
+    EXPECT_EQ(sp->GetNumParticles(), 0u);
+    EXPECT_EQ(sp->GetContainer()->GetChildCount(), 0u);
+}
+
 TEST_F(EnPSMeshParticleSystemTest, AFullPoolReleasesTheCopyAndMinusOneMeansTheMaximum)
 {
     EnPointer<EnPSMeshParticleSystem> sp = Make(8, 2, 1);
