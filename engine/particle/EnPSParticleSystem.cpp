@@ -60,17 +60,23 @@ EnPSParticleSystem* EnPSParticleSystem::Create(u32 uMax, bool bColors, bool bRot
         ZR_LOG_ERROR("EnPSParticleSystem: %u particles asked for, at most %u\n", uMax, MAX_PARTICLES);
         return nullptr;
     }
-    auto* pkSimulator = new EnPSSimulator;
-    pkSimulator->AddStep(new EnPSSimulatorGeneralStep);
-    pkSimulator->AddStep(new EnPSSimulatorForcesStep);
-    pkSimulator->AddStep(new EnPSSimulatorCollidersStep);
-    pkSimulator->AddStep(new EnPSSimulatorFinalStep);
+    EnPSSimulator* pkSimulator = CreateStandardSimulator();
     EnPSBoundUpdater* pkBound = bBoundUpdater ? new EnPSBoundUpdater : nullptr;
     auto* pkSystem = new EnPSParticleSystem(pkSimulator, uMax, bColors, bRotations, false, bWorldSpace, pkBound);
     pkSystem->AddModifierAt(pkSystem->GetModifierCount(), pkSimulator, bAttach);
     if (bFacingQuads)
         pkSystem->AddModifierAt(pkSystem->GetModifierCount(), new EnPSFacingQuadGenerator, bAttach);
     return pkSystem;
+}
+
+EnPSSimulator* EnPSParticleSystem::CreateStandardSimulator()
+{
+    auto* pkSimulator = new EnPSSimulator;
+    pkSimulator->AddStep(new EnPSSimulatorGeneralStep);
+    pkSimulator->AddStep(new EnPSSimulatorForcesStep);
+    pkSimulator->AddStep(new EnPSSimulatorCollidersStep);
+    pkSimulator->AddStep(new EnPSSimulatorFinalStep);
+    return pkSimulator;
 }
 
 //-----------------------------------------------------------------------------
@@ -369,7 +375,7 @@ void EnPSParticleSystem::Update(EnUpdateProcess& kProcess, u32 uPass)
     else
         EnMesh::UpdateSelectedDownwardPass(kProcess);
     if (bStep)
-        m_fLastUpdate = kProcess.GetTime();
+        StoreUpdateTime(kProcess);
 }
 
 void EnPSParticleSystem::UpdateDownwardPass(EnUpdateProcess& kProcess)

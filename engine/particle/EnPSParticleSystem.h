@@ -35,15 +35,16 @@ public:
     static EnPSParticleSystem* Create(u32 uMax, bool bColors, bool bRotations, bool bWorldSpace, bool bBoundUpdater,
                                       bool bFacingQuads, bool bAttach);
 
-    void ResetParticles();
-    void CommitAddedParticles(bool bUpdateBound);
-    void InitializeParticleSize(u32 uIndex);
+    // The mesh particle system follows these with its copies.
+    virtual void ResetParticles();
+    virtual void CommitAddedParticles(bool bUpdateBound);
+    virtual void InitializeParticleSize(u32 uIndex);
     void FinishSimulation();
-    void StoreUpdateTime(EnUpdateProcess& kProcess);
+    virtual void StoreUpdateTime(EnUpdateProcess& kProcess);
     // Whether an update pass moves the particles on: it updates controllers or brings a new time.
     bool IsTimeStep(EnUpdateProcess& kProcess) const;
     void ResolveSpawnsAndDeaths();
-    void RemoveParticleAt(u32 uIndex);
+    virtual void RemoveParticleAt(u32 uIndex);
     // The index of a new particle, or FULL.
     u32 ReserveParticle();
     EnPSEmitter* FindEmitterByName(const EnFixedString& kName, u32& uIndex) const;
@@ -101,6 +102,10 @@ public:
     void RenderImmediate(EnRenderer* pkRenderer) override;
     // A simulator link that names none of the mesh's own modifiers is let go: nothing would hold it.
     void PostLinkObject(EnStream& kStream) override;
+
+protected:
+    // A simulator with the four standard steps: general, forces, colliders, final.
+    static EnPSSimulator* CreateStandardSimulator();
 
 private:
     void AllocateArrays(u32 uMax, bool bColors, bool bRotations, bool bRotationAxes);

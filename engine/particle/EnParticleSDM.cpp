@@ -9,6 +9,7 @@
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSMeshEmitter.h"
+#include "engine/particle/EnPSMeshParticleSystem.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
@@ -39,7 +40,7 @@ struct ClassEntry
 const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSBoundUpdater", &EnPSBoundUpdater::CreateObject},
     {"EnPSFacingQuadGenerator", &EnPSFacingQuadGenerator::CreateObject},
-    {"EnPSMeshParticleSystem", nullptr},
+    {"EnPSMeshParticleSystem", &EnPSMeshParticleSystem::CreateObject},
     {"EnPSParticleSystem", &EnPSParticleSystem::CreateObject},
     {"EnPSSimulator", &EnPSSimulator::CreateObject},
     {"EnPSPlanarCollider", &EnPSPlanarCollider::CreateObject},
