@@ -1,10 +1,10 @@
 // ZrGomapMessageManager: the kept messages.
 #include "ai/ZrGomapMessageManager.h"
 
-#include "ai/ZrDirector.h"
-#include "ai/ZrGomap.h"
 #include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrDirector.h"
 #include "ai/ZrEntitySpawner.h"
+#include "ai/ZrGomap.h"
 #include "ai/ZrGomapComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
@@ -15,10 +15,13 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrComponent.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrPriorityCollection.h"
 #include "world/ZrAiAgentFinder.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "ai/ZrInteractionsManager.h"
 
 #include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrDirector.h"
 #include "ai/ZrEntitySpawner.h"
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapComponent.h"
@@ -27,6 +28,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrAiAgentFinder.h"
+#include "world/ZrObjectFinder.h"
 #include "world/ZrPersonEntity.h"
 
 #include <gtest/gtest.h>
