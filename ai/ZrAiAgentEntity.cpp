@@ -463,8 +463,13 @@ void ZrAiAgentEntity::SetVisible(bool visible)
 
 void ZrAiAgentEntity::OnUpdate(ZrUpdateContext& context)
 {
-    RunPendingVisualModeOperation();
+    if (m_ePendingVisualModeOperation != VISUAL_MODE_OPERATION_NONE)
+        RunPendingVisualModeOperation();
     ZrEntity::OnUpdate(context);
+    // Most agents stand settled with nothing asked of them: no fade to step.
+    const bool settled = m_eFadeState == FADE_STATE_VISIBLE || m_eFadeState == FADE_STATE_HIDDEN;
+    if (settled && m_eRequestedFadeState == m_eFadeState)
+        return;
     if (context.GetUpdateProcess())
         UpdateFade(context.GetUpdateTime());
 }

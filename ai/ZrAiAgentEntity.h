@@ -198,16 +198,22 @@ public:
     // The level of the agent's activity; null without one.
     ZrLevel* GetAgentLevel() const;
 
-    std::vector<ZrLabel8> m_aGroupLabels;
-    // Counted, so that a component made but never attached is released with the agent (the components target
-    // holds its own reference once attached).
-    ZrRefPtr<ZrPathFindingComponent> m_kPathFindingComponent;
-    ZrRefPtr<ZrGomapComponent> m_kGomapComponent;
+    // What every update reads comes first, beside the entity's own members.
     EFadeState m_eFadeState = FADE_STATE_VISIBLE;
     EFadeState m_eRequestedFadeState = FADE_STATE_VISIBLE;
     f32 m_fFadeStartTime = 0.0f;
     // The end of the running transition; the requested duration while a fade waits to begin.
     f32 m_fFadeEndTime = 0.0f;
+
+private:
+    EVisualModeOperation m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;
+
+public:
+    std::vector<ZrLabel8> m_aGroupLabels;
+    // Counted, so that a component made but never attached is released with the agent (the components target
+    // holds its own reference once attached).
+    ZrRefPtr<ZrPathFindingComponent> m_kPathFindingComponent;
+    ZrRefPtr<ZrGomapComponent> m_kGomapComponent;
     std::vector<FadeMaterial> m_aFadeMaterials;
     // The fade's own wrappers of the model's meshes that the model does not list (a graph read from a file).
     std::vector<ZrRefPtr<ZrMesh>> m_aFadeMeshes;
@@ -222,7 +228,6 @@ protected:
 private:
     std::unordered_map<u32, VisualMode> m_kVisualModes;
     std::vector<VisualMode> m_aVisualModeStack;
-    EVisualModeOperation m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;
     ZrLabel8 m_kPendingVisualMode;
     // The place the agent left for a model switch, entered again after it (not counted: places outlive people).
     ZrObject* m_pPlaceAcrossModelChange = nullptr;

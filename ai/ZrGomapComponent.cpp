@@ -26,6 +26,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGomapComponent, "ZrGomapComponent", ZrEntityCompo
 ZrGomapComponent::ZrGomapComponent() : m_kMain(new ZrGomap("EntityGomap")), m_kIdle(new ZrGomap("EndityIdleGomap"))
 {
     SetName(ZrString8("GomapComponent"));
+    // No per-frame work until the planner runtime gives the gomaps their update.
+    SetHasUpdateWork(false);
 }
 
 ZrGomapComponent::~ZrGomapComponent() = default;

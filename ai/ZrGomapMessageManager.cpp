@@ -1,7 +1,9 @@
 // ZrGomapMessageManager: the kept messages.
 #include "ai/ZrGomapMessageManager.h"
 
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrDirector.h"
+#include "ai/ZrEntitySpawner.h"
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapComponent.h"
 #include "app/ZrComponentsTarget.h"
@@ -9,12 +11,17 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrComponent.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrPriorityCollection.h"
+#include "world/ZrAiAgentFinder.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -26,6 +33,31 @@ void BuildMessageManager(ZrRttiGenericClass* type)
     using M = ZrGomapMessageManager;
     ZrRttiRegisterMethod<M, &M::SendSynchronizedGomapMessage>(type, "SendSynchronizedGomapMessage");
     ZrRttiRegisterMethod<M, &M::SendSynchronizedGomapMessageWithData>(type, "SendSynchronizedGomapMessageWithData");
+    ZrRttiRegisterMethod<M, &M::BroadcastSynchronizedGomapMessageToGroup>(type, "BroadcastSynchronizedGomapMessage");
+    ZrRttiRegisterMethod<M, &M::BroadcastSynchronizedGomapMessageWithQuery>(
+        type, "BroadcastSynchronizedGomapMessageWithQuery");
+    ZrRttiRegisterMethod<M, &M::BroadcastSynchronizedGomapMessageToAll>(type, "BroadcastSynchronizedGomapMessageToAll");
+    ZrRttiRegisterMethod<M, &M::BroadcastSynchronizedGomapMessageToSpawners>(
+        type, "BroadcastSynchronizedGomapMessageToSpawners");
+    ZrRttiRegisterMethod<M, &M::BroadcastSynchronizedGomapMessageToDirectors>(
+        type, "BroadcastSynchronizedGomapMessageToDirectors");
+}
+
+// The level of the sender: an entity's activity's, a component's owner's, or the level itself.
+const ZrLevel* LevelOf(const ZrObject* sender)
+{
+    ZrObject* object = const_cast<ZrObject*>(sender);
+    for (int depth = 0; object && depth < 4; ++depth) {
+        if (ZrLevel* level = ZrRttiKindCast<ZrLevel>(object))
+            return level;
+        if (ZrEntity* entity = ZrRttiKindCast<ZrEntity>(object)) {
+            const ZrActivity* activity = entity->GetActivity();
+            return activity ? activity->GetLevel() : nullptr;
+        }
+        ZrComponent* component = ZrRttiKindCast<ZrComponent>(object);
+        object = component ? component->GetOwner() : nullptr;
+    }
+    return nullptr;
 }
 
 // The level object of that name in the level of the sender's activity; null when there is none.
@@ -160,6 +192,79 @@ bool ZrGomapMessageManager::BroadcastSynchronizedGomapMessage(const ZrDirector* 
         SendMessage(message, sender, agent);
         m_kSent.back().m_kData = held;
         taken = gomap->ReceiveMessage(sender, message, data, time) || taken;
+    }
+    return taken;
+}
+
+bool ZrGomapMessageManager::BroadcastSynchronizedGomapMessageToGroup(ZrObject* sender, ZrLabel8 group,
+                                                                     ZrLabel8 message, ZrGomapAttributesMap* data)
+{
+    ZrRefPtr<ZrGomapAttributesMap> held(data);
+    ZrRefPtr<ZrObjectFinder::Query> query(new ZrObjectFinder::Query());
+    query->AddFilter(new ZrAiAgentFinder::GroupFilter(group));
+    return BroadcastSynchronizedGomapMessageWithQuery(sender, query.Get(), message, data);
+}
+
+bool ZrGomapMessageManager::BroadcastSynchronizedGomapMessageWithQuery(ZrObject* sender, ZrObjectFinder::Query* query,
+                                                                       ZrLabel8 message, ZrGomapAttributesMap* data)
+{
+    ZrRefPtr<ZrGomapAttributesMap> held(data);
+    const ZrGameDirector* director = query ? ZrGameDirector::FindInLevel(LevelOf(sender)) : nullptr;
+    if (!director)
+        return false;
+    ZrObjectFinder::ObjectList candidates(director->GetActiveEntities().begin(), director->GetActiveEntities().end());
+    query->Run(candidates);
+    bool taken = false;
+    for (ZrRttiVirtualObject* candidate : candidates) {
+        ZrAiAgentEntity* agent = ZrRttiKindCast<ZrAiAgentEntity>(candidate);
+        ZrGomap* gomap = agent && agent != sender ? ZrGomapComponent::FindMainGomap(agent) : nullptr;
+        if (!gomap)
+            continue;
+        SendMessage(message, sender, agent);
+        m_kSent.back().m_kData = held;
+        taken = gomap->ReceiveMessage(sender, message, data, 0.0f) || taken;
+    }
+    return taken;
+}
+
+bool ZrGomapMessageManager::BroadcastSynchronizedGomapMessageToAll(ZrObject* sender, ZrLabel8 message,
+                                                                   ZrGomapAttributesMap* data)
+{
+    ZrRefPtr<ZrGomapAttributesMap> held(data);
+    ZrRefPtr<ZrObjectFinder::Query> everyone(new ZrObjectFinder::Query());
+    return BroadcastSynchronizedGomapMessageWithQuery(sender, everyone.Get(), message, data);
+}
+
+bool ZrGomapMessageManager::BroadcastSynchronizedGomapMessageToSpawners(ZrObject* sender, ZrLabel8 message)
+{
+    const ZrGameDirector* director = ZrGameDirector::FindInLevel(LevelOf(sender));
+    if (!director)
+        return false;
+    bool taken = false;
+    for (const auto& spawner : director->GetEntitySpawners()) {
+        ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+        taken = DeliverToGomaps(spawner.second.Get(), sender, message, data.Get()) || taken;
+    }
+    return taken;
+}
+
+bool ZrGomapMessageManager::BroadcastSynchronizedGomapMessageToDirectors(ZrObject* sender, ZrLabel8 message)
+{
+    const ZrLevel* level = LevelOf(sender);
+    if (!level)
+        return false;
+    // Gathered first: a delivery may change the level's components.
+    std::vector<ZrRefPtr<ZrDirector>> directors;
+    const ZrPriorityCollection& components = level->GetComponents();
+    for (u32 i = 0; i < components.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = components.GetMainEntry(i);
+        if (ZrDirector* director = entry.IsLive() ? ZrRttiKindCast<ZrDirector>(entry.m_pObject) : nullptr)
+            directors.push_back(ZrRefPtr<ZrDirector>(director));
+    }
+    bool taken = false;
+    for (const ZrRefPtr<ZrDirector>& director : directors) {
+        ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+        taken = DeliverToGomaps(director.Get(), sender, message, data.Get()) || taken;
     }
     return taken;
 }

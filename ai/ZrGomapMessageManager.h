@@ -7,6 +7,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "rtti/ZrRttiObject.h"
+#include "world/ZrObjectFinder.h"
 
 #include <vector>
 
@@ -67,6 +68,19 @@ public:
     bool SendSynchronizedGomapMessage(ZrObject* sender, ZrLabel8 receiver, ZrLabel8 message);
     bool SendSynchronizedGomapMessageWithData(ZrObject* sender, ZrLabel8 receiver, ZrLabel8 message,
                                               ZrGomapAttributesMap* data);
+    // Script broadcasts over the agents of the game director of the sender's level (the sender an entity of a level,
+    // a component of one, or the level): each selected agent but the sender gets the message in its main gomap only.
+    // True when at least one accepted. The script name of the group form is "BroadcastSynchronizedGomapMessage".
+    bool BroadcastSynchronizedGomapMessageToGroup(ZrObject* sender, ZrLabel8 group, ZrLabel8 message,
+                                                  ZrGomapAttributesMap* data);
+    // The query's filters in turn over the director's active agents, then its sort; a null query selects none.
+    bool BroadcastSynchronizedGomapMessageWithQuery(ZrObject* sender, ZrObjectFinder::Query* query, ZrLabel8 message,
+                                                    ZrGomapAttributesMap* data);
+    bool BroadcastSynchronizedGomapMessageToAll(ZrObject* sender, ZrLabel8 message, ZrGomapAttributesMap* data);
+    // Delivered, each with a fresh empty attributes map, to every spawner of the game director (to every director
+    // among the level's components); true when at least one delivery was taken.
+    bool BroadcastSynchronizedGomapMessageToSpawners(ZrObject* sender, ZrLabel8 message);
+    bool BroadcastSynchronizedGomapMessageToDirectors(ZrObject* sender, ZrLabel8 message);
 
     // A null planner removes the receiver's.
     void SetPlanner(const ZrObject* receiver, Planner planner, void* user);

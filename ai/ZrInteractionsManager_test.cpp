@@ -1,10 +1,14 @@
 // ZrInteractionsManager tests: an interaction's life (created with the first id, joined, started by its rules, ready,
 // left, killed, finalised and unregistered), what refuses one (an unknown kind, a definition without join or start
 // rules, the game's chat without a path finder), the broadcast's bounds, and scripts reaching the manager and the
-// message manager through an agent.
+// message manager through an agent; the message manager's broadcasts.
 #include "ai/ZrInteractionsManager.h"
 
 #include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrDirector.h"
+#include "ai/ZrEntitySpawner.h"
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapComponent.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
@@ -24,6 +28,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrAiAgentFinder.h"
+#include "world/ZrObjectFinder.h"
 #include "world/ZrPersonEntity.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +351,102 @@ TEST_F(InteractionsManagerTest, ScriptsStartATalkAndSendMessagesThroughTheAgents
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Invalid message receiver"), 1u);
     for (ZrRttiArg& arg : args)
         ZrRttiArg::Clear(&arg);
+    object->CollectGarbage();
+    if (ZrScriptManager::Get())
+        ZrScriptManager::Get()->ProcessDeferredDestroys();
+}
+
+// The message manager's broadcasts over the director's agents: a group, a query, everyone (never the sender, main
+// gomaps only), the spawners and the level's directors; a sender outside any level reaches nobody.
+TEST_F(InteractionsManagerTest, BroadcastsReachAGroupAQueryEveryoneTheSpawnersAndTheDirectors)
+{
+    ZrAiAgentEntity* coach = Agent("Coach");
+    ZrAiAgentEntity* a = Agent("A");
+    ZrAiAgentEntity* b = Agent("B");
+    for (ZrAiAgentEntity* agent : {coach, a, b})
+        ASSERT_TRUE(agent->PrepareForLevel());
+    a->AddGroupLabel(ZrLabel8("Squad"));
+    b->AddGroupLabel(ZrLabel8("Squad"));
+    auto mainCount = [](ZrAiAgentEntity* agent, const char* message) {
+        return agent->GetGomapComponent()->GetMainGomap()->CountReceived(ZrLabel8(message));
+    };
+    auto idleCount = [](ZrAiAgentEntity* agent, const char* message) {
+        return agent->GetGomapComponent()->GetIdleGomap()->CountReceived(ZrLabel8(message));
+    };
+    ZrGomapMessageManager& messages = ZrGomapMessageManager::Get();
+
+    // The planners' least form accepts nothing, so every answer is false while the messages arrive.
+    ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+    EXPECT_FALSE(messages.BroadcastSynchronizedGomapMessageToGroup(coach, ZrLabel8("Squad"), ZrLabel8("Gather"),
+                                                                   data.Get()));
+    EXPECT_FALSE(messages.BroadcastSynchronizedGomapMessageToGroup(a, ZrLabel8("Squad"), ZrLabel8("Gather"),
+                                                                   data.Get()));
+    EXPECT_EQ(mainCount(coach, "Gather"), 0u);
+    EXPECT_EQ(mainCount(a, "Gather"), 1u);
+    EXPECT_EQ(mainCount(b, "Gather"), 2u);
+    EXPECT_EQ(idleCount(b, "Gather"), 0u);
+    EXPECT_EQ(b->GetGomapComponent()->GetMainGomap()->FindLastReceived(ZrLabel8("Gather"))->m_kData.Get(),
+              data.Get());
+
+    ZrRefPtr<ZrObjectFinder::Query> query(new ZrObjectFinder::Query());
+    ZrRefPtr<ZrAiAgentFinder::GroupFilter> squad(new ZrAiAgentFinder::GroupFilter(ZrLabel8("Squad")));
+    query->AddFilter(squad.Get());
+    messages.BroadcastSynchronizedGomapMessageWithQuery(b, query.Get(), ZrLabel8("Pass"), nullptr);
+    EXPECT_EQ(mainCount(a, "Pass"), 1u);
+    EXPECT_EQ(mainCount(b, "Pass") + mainCount(coach, "Pass"), 0u);
+    EXPECT_FALSE(messages.BroadcastSynchronizedGomapMessageWithQuery(b, nullptr, ZrLabel8("Pass"), nullptr));
+    EXPECT_EQ(mainCount(a, "Pass"), 1u);
+
+    messages.BroadcastSynchronizedGomapMessageToAll(coach, ZrLabel8("Hello"), nullptr);
+    EXPECT_EQ(mainCount(coach, "Hello"), 0u);
+    EXPECT_EQ(mainCount(a, "Hello") + mainCount(b, "Hello"), 2u);
+
+    ZrEntitySpawner* north = m_kDirector->CreateEntitySpawner(ZrString8("NorthGate"), ZrLabel8(), ZrLabel8(),
+                                                              ZrLabel8(), 0.0f, 0.0f);
+    ZrEntitySpawner* south = m_kDirector->CreateEntitySpawner(ZrString8("SouthGate"), ZrLabel8(), ZrLabel8(),
+                                                              ZrLabel8(), 0.0f, 0.0f);
+    messages.BroadcastSynchronizedGomapMessageToSpawners(coach, ZrLabel8("Open"));
+    EXPECT_EQ(north->GetGomap()->CountReceived(ZrLabel8("Open")), 1u);
+    EXPECT_EQ(south->GetGomap()->CountReceived(ZrLabel8("Open")), 1u);
+    EXPECT_EQ(m_kDirector->GetGomap()->CountReceived(ZrLabel8("Open")), 0u);
+    // Each delivery carries its own empty map.
+    EXPECT_NE(north->GetGomap()->FindLastReceived(ZrLabel8("Open"))->m_kData.Get(), nullptr);
+    EXPECT_NE(north->GetGomap()->FindLastReceived(ZrLabel8("Open"))->m_kData.Get(),
+              south->GetGomap()->FindLastReceived(ZrLabel8("Open"))->m_kData.Get());
+
+    // The directors among the level's components: the game director and both spawners (sent by the director).
+    messages.BroadcastSynchronizedGomapMessageToDirectors(m_kDirector.Get(), ZrLabel8("Wake"));
+    for (ZrDirector* director : {static_cast<ZrDirector*>(m_kDirector.Get()), static_cast<ZrDirector*>(north),
+                                 static_cast<ZrDirector*>(south)})
+        EXPECT_EQ(director->GetGomap()->CountReceived(ZrLabel8("Wake")), 1u);
+    EXPECT_EQ(mainCount(a, "Wake"), 0u);
+
+    // Outside a level there is no director to ask.
+    ZrRefPtr<ZrAiAgentEntity> stranger(new ZrAiAgentEntity());
+    EXPECT_FALSE(messages.BroadcastSynchronizedGomapMessageToAll(stranger.Get(), ZrLabel8("Lost"), nullptr));
+    EXPECT_FALSE(messages.BroadcastSynchronizedGomapMessageToSpawners(stranger.Get(), ZrLabel8("Lost")));
+    EXPECT_FALSE(messages.BroadcastSynchronizedGomapMessageToDirectors(stranger.Get(), ZrLabel8("Lost")));
+    EXPECT_EQ(mainCount(a, "Lost") + north->GetGomap()->CountReceived(ZrLabel8("Lost")), 0u);
+
+    // Scripts reach the five broadcasts by their names.
+    const char* const script = "function broadcast(coach)\n"
+                               "  local m = coach:GetGomapMessageManager()\n"
+                               "  m:BroadcastSynchronizedGomapMessage(coach, 'Squad', 'S1', nil)\n"
+                               "  m:BroadcastSynchronizedGomapMessageToAll(coach, 'S2', nil)\n"
+                               "  m:BroadcastSynchronizedGomapMessageToSpawners(coach, 'S3')\n"
+                               "  return m:BroadcastSynchronizedGomapMessageToDirectors(coach, 'S4')\n"
+                               "end\n";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("broadcast"));
+    ASSERT_TRUE(object->LoadFromMemory(script, static_cast<u32>(std::char_traits<char>::length(script)), "b.lua"));
+    ZrRttiArg arg;
+    ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentEntity*>::Get(), &arg, &coach);
+    ZrRttiArg result;
+    ASSERT_TRUE(object->CallFunction("broadcast", &arg, 1, ZrRttiType<bool>::Get(), &result));
+    EXPECT_EQ(mainCount(a, "S1") + mainCount(b, "S1"), 2u);
+    EXPECT_EQ(mainCount(a, "S2") + mainCount(b, "S2") + mainCount(coach, "S2"), 2u);
+    EXPECT_EQ(north->GetGomap()->CountReceived(ZrLabel8("S3")), 1u);
+    EXPECT_EQ(m_kDirector->GetGomap()->CountReceived(ZrLabel8("S4")), 1u);
+    ZrRttiArg::Clear(&arg);
     object->CollectGarbage();
     if (ZrScriptManager::Get())
         ZrScriptManager::Get()->ProcessDeferredDestroys();

@@ -25,7 +25,11 @@ const ZrPath3DManager* InitialisedManager()
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPathFindingComponent, "ZrPathFindingComponent", ZrEntityComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPathFindingComponent, PATH_FINDING_COMPONENT_FLAGS, nullptr)
 
-ZrPathFindingComponent::ZrPathFindingComponent() = default;
+ZrPathFindingComponent::ZrPathFindingComponent()
+{
+    // It answers queries; nothing to do per frame.
+    SetHasUpdateWork(false);
+}
 
 bool ZrPathFindingComponent::OnTargetAttach()
 {

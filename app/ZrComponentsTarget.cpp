@@ -187,6 +187,7 @@ bool ZrComponentsTarget::DetachComponent(ZrComponent* component)
     bool detached = component->DetachFromTarget(false);
     if (detached && m_kComponents.Remove(component))
         return true;
+    m_bUnownedLiveEntries = true;
     ZR_LOG_ERROR("Cannot detach %s from %s\n", component->GetDebugName().CStr(), GetDebugName().CStr());
     return false;
 }
@@ -207,8 +208,22 @@ void ZrComponentsTarget::DetachAllComponents(bool bulk)
     m_kComponents.ClearMain();
 }
 
+void ZrComponentsTarget::CountUpdatingComponent(bool added)
+{
+    if (added) {
+        ++m_uUpdatingComponents;
+    } else {
+        ZR_ASSERT(m_uUpdatingComponents > 0);
+        if (m_uUpdatingComponents > 0)
+            --m_uUpdatingComponents;
+    }
+}
+
 void ZrComponentsTarget::UpdateComponents(ZrUpdateContext& context)
 {
+    // Most agents' and plain entities' components have no per-frame work: their pass would call nothing.
+    if (m_uUpdatingComponents == 0 && !m_bUnownedLiveEntries && !m_kComponents.HasPassWork())
+        return;
     m_kComponents.ForEachLive([&context](ZrObject* object) {
         ZrComponent* component = AsComponent(object);
         if (component->m_bRunning)

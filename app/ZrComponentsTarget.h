@@ -63,7 +63,8 @@ public:
     // Detaches every live component of the main array with the bulk flag, going on after failures, then empties the
     // main array. Components added in the current pass are not touched.
     void DetachAllComponents(bool bulk);
-    // One pass: Update on every live, running component.
+    // One pass: Update on every live, running component. Skipped whole while no attached component needs a pass
+    // and the collection has nothing to merge, sort or drop.
     void UpdateComponents(ZrUpdateContext& context);
     // PreUpdate on every live component of the main array that is running and pre-update enabled, in array order,
     // without merging, sorting or dropping.
@@ -77,7 +78,16 @@ public:
 
     ZrPriorityCollection& GetComponents() { return m_kComponents; }
     const ZrPriorityCollection& GetComponents() const { return m_kComponents; }
+    // The attached components that are running and have update work.
+    u32 CountUpdatingComponents() const { return m_uUpdatingComponents; }
 
 private:
+    friend class ZrComponent;
+    // Kept by the component as its owner, running flag or update work change.
+    void CountUpdatingComponent(bool added);
+
     ZrPriorityCollection m_kComponents;
+    u32 m_uUpdatingComponents = 0;
+    // A component whose detach hook refused stays live without an owner, uncounted; passes then always run.
+    bool m_bUnownedLiveEntries = false;
 };

@@ -231,6 +231,53 @@ TEST_F(ZrComponentsTargetTest, RunningAndPreUpdateSwitches)
     }
 }
 
+TEST_F(ZrComponentsTargetTest, AWholePassIsSkippedWhileNoAttachedComponentHasUpdateWork)
+{
+    // a declares no work: alone it is not called, the pass being skipped whole.
+    ZrRefPtr<ZrTestComponent> a = Make("a");
+    a->SetHasUpdateWork(false);
+    ASSERT_TRUE(m_kTarget->AttachComponent(a.Get(), 0));
+    EXPECT_EQ(m_kTarget->CountUpdatingComponents(), 0u);
+    EXPECT_EQ(Pass(), "Ua"); // the first pass still sorts the new entry
+    EXPECT_EQ(Pass(), "");
+
+    // A component with work brings the pass back, for every component in it.
+    ZrRefPtr<ZrTestComponent> b = Make("b");
+    ASSERT_TRUE(m_kTarget->AttachComponent(b.Get(), 1));
+    EXPECT_EQ(m_kTarget->CountUpdatingComponents(), 1u);
+    EXPECT_EQ(Pass(), "UaUb");
+    b->SetRunning(false);
+    EXPECT_EQ(m_kTarget->CountUpdatingComponents(), 0u);
+    EXPECT_EQ(Pass(), "");
+    b->SetRunning(true);
+    b->SetRunning(true);
+    EXPECT_EQ(m_kTarget->CountUpdatingComponents(), 1u);
+    a->SetHasUpdateWork(true);
+    EXPECT_EQ(m_kTarget->CountUpdatingComponents(), 2u);
+    a->SetHasUpdateWork(false);
+
+    // A detached component is dropped by one more pass although nothing is left to call.
+    ASSERT_TRUE(m_kTarget->DetachComponent(b.Get()));
+    EXPECT_EQ(m_kTarget->CountUpdatingComponents(), 0u);
+    EXPECT_EQ(Pass(), "Ua");
+    EXPECT_EQ(b->GetRefCount(), 1);
+    EXPECT_EQ(Pass(), "");
+
+    // Switches changed while detached count only from the attachment on.
+    b->SetRunning(false);
+    ASSERT_TRUE(m_kOther->AttachComponent(b.Get(), 0));
+    EXPECT_EQ(m_kOther->CountUpdatingComponents(), 0u);
+    b->SetRunning(true);
+    EXPECT_EQ(m_kOther->CountUpdatingComponents(), 1u);
+    EXPECT_EQ(m_kTarget->CountUpdatingComponents(), 0u);
+
+    // A refused detach leaves a live entry without an owner: passes keep calling it, as they always did.
+    a->m_bDetachAnswer = false;
+    EXPECT_FALSE(m_kTarget->DetachComponent(a.Get()));
+    EXPECT_EQ(Pass(), "Ua");
+    EXPECT_EQ(Pass(), "Ua");
+}
+
 TEST_F(ZrComponentsTargetTest, LookupsByNameAndClass)
 {
     ZrRefPtr<ZrTestComponent> a = Make("a");

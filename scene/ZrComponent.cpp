@@ -1,6 +1,7 @@
 // ZrComponent: default hooks, the owner steps, level registration and the reflection of the component classes.
 #include "scene/ZrComponent.h"
 
+#include "app/ZrComponentsTarget.h"
 #include "app/ZrLevel.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -78,15 +79,39 @@ bool ZrComponent::OnTargetDetach(bool)
     return true;
 }
 
+void ZrComponent::SetRunning(bool running)
+{
+    if (running == m_bRunning)
+        return;
+    const bool before = NeedsUpdatePass();
+    m_bRunning = running;
+    if (m_pOwner && before != NeedsUpdatePass())
+        m_pOwner->CountUpdatingComponent(!before);
+}
+
+void ZrComponent::SetHasUpdateWork(bool work)
+{
+    if (work == m_bHasUpdateWork)
+        return;
+    const bool before = NeedsUpdatePass();
+    m_bHasUpdateWork = work;
+    if (m_pOwner && before != NeedsUpdatePass())
+        m_pOwner->CountUpdatingComponent(!before);
+}
+
 bool ZrComponent::AttachToTarget(ZrComponentsTarget* target)
 {
     m_pOwner = target;
+    if (m_pOwner && NeedsUpdatePass())
+        m_pOwner->CountUpdatingComponent(true);
     return OnTargetAttach();
 }
 
 bool ZrComponent::DetachFromTarget(bool bulk)
 {
     bool detached = OnTargetDetach(bulk);
+    if (m_pOwner && NeedsUpdatePass())
+        m_pOwner->CountUpdatingComponent(false);
     m_pOwner = nullptr;
     return detached;
 }

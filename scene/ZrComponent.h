@@ -54,7 +54,14 @@ public:
 
     ZrComponentsTarget* GetOwner() const { return m_pOwner; }
     bool IsRunning() const { return m_bRunning; }
-    void SetRunning(bool running) { m_bRunning = running; }
+    // Also keeps the owner's count of the components its update pass must call.
+    void SetRunning(bool running);
+    // Whether the class has per-frame work in Update (on by default). A class whose Update does nothing turns it off
+    // in its constructor, so that a target none of whose components has work skips its whole update pass.
+    bool HasUpdateWork() const { return m_bHasUpdateWork; }
+    void SetHasUpdateWork(bool work);
+    // Running and with work: the owner's pass must call it.
+    bool NeedsUpdatePass() const { return m_bRunning && m_bHasUpdateWork; }
     bool IsPreUpdateEnabled() const { return m_bPreUpdateEnabled; }
     void SetPreUpdateEnabled(bool enabled) { m_bPreUpdateEnabled = enabled; }
 
@@ -65,6 +72,7 @@ public:
     ZrComponentsTarget* m_pOwner = nullptr;
     bool m_bRunning = true;
     bool m_bPreUpdateEnabled = true;
+    bool m_bHasUpdateWork = true;
 };
 
 class ZrEntityComponent : public ZrComponent

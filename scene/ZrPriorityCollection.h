@@ -69,6 +69,8 @@ public:
     // Entries of the main array, whatever their state.
     u32 Size() const { return m_uMainCount; }
     bool IsIterating() const { return m_bIterating; }
+    // Whether a pass would merge, sort or drop anything.
+    bool HasPassWork() const { return m_uPendingCount != 0 || m_bNeedsSort || m_bRemovalsPending; }
 
     // Plain walks that neither merge, sort nor drop (broadcasts, detaching all): the arrays as they stand.
     u32 GetMainCount() const { return m_uMainCount; }

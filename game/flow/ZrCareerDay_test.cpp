@@ -367,6 +367,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "AudioConsole", "RadioGUI",
         // The camera's collision fades and the windbreak it fades.
         "CollisionManager", "TrainingFence",
+        // The car park's barrier.
+        "CarParkBarrier",
         // The interactions of the grounds' people and the meeting's volumes by the main pitch.
         "InteractionsManager", "Meeting_West_Host", "Meeting_West_Guest1", "Meeting_West_Guest2",
         "Meeting_West_Guest3", "Meeting_East_Host", "Meeting_East_Guest1", "Meeting_East_Guest2",

@@ -12,6 +12,7 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrCheckpointBarrierEntity.h"
 #include "world/ZrInteraction.h"
 #include "world/ZrPersonEntity.h"
 
@@ -38,6 +39,7 @@
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "data/ZrDataServiceHolder.h"
@@ -1043,6 +1045,60 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFind
     EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
     interactions->UpdateInteractions();
     EXPECT_EQ(interactions->GetInteractionCount(), 0u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The car park's barrier stands on the grounds with its arm "D_Barrier" level across the south path; opened, the arm
+// turns up about its hinge over ZR_BARRIER_MOV_LENGTH seconds until it stands on end, and closed it comes down again,
+// its hinge staying where the model puts it.
+TEST_F(PlaygroundScreenTest, TheCarParksBarrierStandsItsArmOnEndWhenOpenedAndLaysItDownWhenClosed)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrUpdateContext update;
+    for (u32 frame = 0; frame < 3; ++frame) {
+        update.SetUpdateTimeDelta(0.02f);
+        update.SetRealTime(update.GetRealTime() + 0.02f);
+        screen->Update(update);
+        update.IncFrameId();
+    }
+    auto* barrier = ZrRttiKindCast<ZrCheckpointBarrierEntity>(
+        screen->GetLevel()->GetGameplayInterpreter()->GetLevelObject(ZrLabel8("CarParkBarrier")));
+    ASSERT_NE(barrier, nullptr);
+    ASSERT_TRUE(barrier->GetSceneObject());
+    ZrSceneGraphNode* arm = barrier->GetSceneObject()->GetSceneGraphNode(ZrString8("D_Barrier"));
+    ASSERT_NE(arm, nullptr);
+    // The arm runs from its hinge against its node's second axis: along -y while down, up the z axis when raised.
+    const auto along = [&] {
+        const ZrMat3 rotation = arm->GetLocalTransform().GetRotation();
+        return ZrVec3(-rotation[1], -rotation[4], -rotation[7]);
+    };
+    const auto hinge = [&] { return arm->GetLocalTransform().m_vTranslation; };
+    EXPECT_EQ(barrier->GetBarrierState(), ZrCheckpointBarrierEntity::BARRIER_DOWN);
+    EXPECT_NEAR(along().m_fY, -1.0f, 1e-5f);
+    EXPECT_NEAR(hinge().m_fZ, 0.9f, 1e-5f);
+
+    ASSERT_TRUE(barrier->OpenBarrier());
+    barrier->Advance(100.0f);
+    barrier->Advance(101.0f);
+    EXPECT_EQ(barrier->GetBarrierState(), ZrCheckpointBarrierEntity::BARRIER_MOVING_UP);
+    EXPECT_NEAR(along().m_fY, -std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(along().m_fZ, std::sqrt(0.5f), 1e-4f);
+    barrier->Advance(102.01f);
+    EXPECT_EQ(barrier->GetBarrierState(), ZrCheckpointBarrierEntity::BARRIER_UP);
+    EXPECT_NEAR(along().m_fZ, 1.0f, 1e-4f);
+    EXPECT_NEAR(along().m_fY, 0.0f, 1e-4f);
+
+    ASSERT_TRUE(barrier->CloseBarrier());
+    barrier->Advance(103.0f);
+    barrier->Advance(105.01f);
+    EXPECT_EQ(barrier->GetBarrierState(), ZrCheckpointBarrierEntity::BARRIER_DOWN);
+    EXPECT_NEAR(along().m_fY, -1.0f, 1e-4f);
+    EXPECT_NEAR(along().m_fZ, 0.0f, 1e-4f);
+    EXPECT_NEAR(hinge().m_fX, 0.0f, 1e-4f);
+    EXPECT_NEAR(hinge().m_fY, 0.0f, 1e-4f);
+    EXPECT_NEAR(hinge().m_fZ, 0.9f, 1e-4f);
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
