@@ -7,6 +7,7 @@
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnParticleRandom.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestParticleScope.h"
 #include "tests/ZrLogCapture.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -281,5 +283,145 @@ TEST_F(EnPSForceTest, DragRadialAndVortexFieldsChangeVelocitiesAsTheirKinds)
     ExpectNear(Apply(spVortex, EnPoint3(1.0f, 0.0f, 0.0f), EnPoint3(), 0.5f), EnPoint3(0.0f, 0.5f, 0.0f),
                "vortex: around the axis");
     ExpectNear(Apply(spVortex, EnPoint3(0.0f, 0.0f, 3.0f), EnPoint3(), 0.5f), EnPoint3(), "vortex: on the axis");
+}
+// The records of a force list built from data blocks, as the forces step lays them out.
+struct ForceRecords
+{
+    EnPSForcesHeader m_kHeader;
+    std::vector<u8> m_kBytes;
+
+    template <class T>
+    void Add(u32 uType, const T& kData)
+    {
+        const u32 uSize = EnPSPaddedForceSize(u32(sizeof kData));
+        const size_t uAt = m_kBytes.size();
+        m_kBytes.resize(uAt + 16 + uSize, 0);
+        std::memcpy(m_kBytes.data() + uAt, &uType, 4);
+        std::memcpy(m_kBytes.data() + uAt + 16, &kData, sizeof kData);
+        m_kHeader.m_auSizes[uType] = uSize;
+        m_kHeader.m_uRecordBytes = u32(m_kBytes.size());
+    }
+};
+
+TEST(EnPSForceKernelTest, TheFourPerPassLoopsGiveTheScalarLoopsBits)
+{
+    EnPSGravityFieldData kGravityField;
+    kGravityField.m_kField.m_fMagnitude = 9.81f;
+    kGravityField.m_kSpaceDirection = EnPoint3(0.3f, -9.81f, 0.1f);
+    EnPSRadialFieldData kRadial;
+    kRadial.m_kField.m_fMagnitude = 1.5f;
+    kRadial.m_kPosition = EnPoint3(1.0f, 2.0f, 3.0f);
+    EnPSRadialFieldData kRadialTypeZero = kRadial;
+    kRadialTypeZero.m_kField.m_fAttenuation = 2.0f;
+    kRadialTypeZero.m_fHalfAttenuation = 1.0f;
+    EnPSDragFieldData kDragField;
+    kDragField.m_kField.m_fMagnitude = 0.7f;
+    kDragField.m_kPosition = EnPoint3(-1.0f, 0.5f, 0.0f);
+    EnPSDragFieldData kDragFieldBounded = kDragField;
+    kDragFieldBounded.m_kField.m_bUseMaxDistance = 1;
+    kDragFieldBounded.m_kField.m_fMaxDistance = 5.0f;
+    kDragFieldBounded.m_kField.m_fMaxDistanceSquared = 25.0f;
+    EnPSDragFieldData kDragFieldDirected = kDragField;
+    kDragFieldDirected.m_bUseDirection = 1;
+    kDragFieldDirected.m_kUnitDirection = EnPoint3(0.0f, 1.0f, 0.0f);
+    EnPSGravityData kPlanar;
+    kPlanar.m_fStrength = 2.0f;
+    kPlanar.m_kUnitAxis = EnPoint3(0.0f, 0.6f, 0.8f);
+    kPlanar.m_uForceType = EnPSGravityForce::FORCE_PLANAR;
+    EnPSGravityData kSpherical = kPlanar;
+    kSpherical.m_kPosition = EnPoint3(0.5f, 0.5f, 0.5f);
+    kSpherical.m_uForceType = EnPSGravityForce::FORCE_SPHERICAL;
+    EnPSGravityData kDecaying = kSpherical;
+    kDecaying.m_fDecay = 0.5f;
+
+    using Fill = std::function<void(ForceRecords&)>;
+    const struct
+    {
+        const char* m_pcWhat;
+        Fill m_fnFill;
+    } akCases[] = {
+        {"gravity field", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_GRAVITY_FIELD, kGravityField); }},
+        {"radial field", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_RADIAL_FIELD, kRadial); }},
+        {"radial field of type 0", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_RADIAL_FIELD, kRadialTypeZero); }},
+        {"drag field", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_DRAG_FIELD, kDragField); }},
+        {"drag field within 5 m", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_DRAG_FIELD, kDragFieldBounded); }},
+        {"directed drag field", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_DRAG_FIELD, kDragFieldDirected); }},
+        {"planar gravity", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_GRAVITY, kPlanar); }},
+        {"spherical gravity", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_GRAVITY, kSpherical); }},
+        {"decaying gravity", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_GRAVITY, kDecaying); }},
+        {"all in a row, each on the last one's velocities",
+         [&](ForceRecords& r) {
+             r.Add(EnPSForce::FORCE_GRAVITY, kSpherical);
+             r.Add(EnPSForce::FORCE_DRAG_FIELD, kDragFieldBounded);
+             r.Add(EnPSForce::FORCE_GRAVITY_FIELD, kGravityField);
+             r.Add(EnPSForce::FORCE_RADIAL_FIELD, kRadial);
+             r.Add(EnPSForce::FORCE_GRAVITY, kPlanar);
+         }},
+    };
+
+    // 1,031 particles (a tail of 3 after the passes of four) up to 8 m away (the first four within 2 m), elapsed
+    // times 0 to 2 s (some over the drag field's stop), one particle on every force's own position and one at rest.
+    const u32 n = 1031;
+    EnParticleRandom kRandom(7);
+    auto Draw = [&](f32 fRange) { return fRange * (2.0f * f32(kRandom.Next()) / 32767.0f - 1.0f); };
+    std::vector<f32> kLast(n), kPositions(3 * n), kVelocities(3 * n);
+    for (u32 i = 0; i < n; ++i) {
+        kLast[i] = 10.0f - (1.0f + Draw(1.0f));
+        for (u32 c = 0; c < 3; ++c) {
+            kPositions[3 * i + c] = Draw(i < 4 ? 2.0f : 8.0f);
+            kVelocities[3 * i + c] = Draw(5.0f);
+        }
+    }
+    const EnPoint3 akOn[] = {kRadial.m_kPosition, kDragField.m_kPosition, kSpherical.m_kPosition};
+    for (u32 i = 0; i < 3; ++i)
+        std::memcpy(&kPositions[3 * (100 + i)], &akOn[i].m_fX, 12);
+    kLast[200] = 10.0f;
+    std::fill_n(&kVelocities[3 * 201], 3, 0.0f);
+
+    for (const auto& kCase : akCases) {
+        ForceRecords kRecords;
+        kRecords.m_kHeader.m_fTime = 10.0f;
+        kCase.m_fnFill(kRecords);
+        for (const u32 uCount : {n, 4u, 3u}) {
+            std::vector<f32> kFour(3 * n, -1.0f), kScalar(3 * n, -1.0f);
+            EnPSApplyForces(kRecords.m_kHeader, kRecords.m_kBytes.data(), uCount, kLast.data(), kPositions.data(),
+                            kVelocities.data(), kFour.data(), 0, true);
+            EnPSApplyForces(kRecords.m_kHeader, kRecords.m_kBytes.data(), uCount, kLast.data(), kPositions.data(),
+                            kVelocities.data(), kScalar.data(), 0, false);
+            EXPECT_EQ(std::memcmp(kFour.data(), kScalar.data(), kFour.size() * 4), 0)
+                << kCase.m_pcWhat << ", " << uCount << " particles";
+            EXPECT_NE(std::memcmp(kFour.data(), kVelocities.data(), size_t(uCount) * 12), 0)
+                << kCase.m_pcWhat << ": the force changed nothing";
+        }
+    }
+}
+
+// The forces change the velocities in place as the kernel does after the first record: the four-per-pass loops
+// read each particle before they write it.
+TEST(EnPSForceKernelTest, TheFourPerPassLoopsWorkInPlace)
+{
+    EnPSGravityData kSpherical;
+    kSpherical.m_fStrength = 1.0f;
+    kSpherical.m_kPosition = EnPoint3(0.0f, 3.0f, 0.0f);
+    kSpherical.m_uForceType = EnPSGravityForce::FORCE_SPHERICAL;
+    EnPSDragFieldData kDragField;
+    kDragField.m_kField.m_fMagnitude = 0.5f;
+    ForceRecords kRecords;
+    kRecords.m_kHeader.m_fTime = 1.0f;
+    kRecords.Add(EnPSForce::FORCE_GRAVITY, kSpherical);
+    kRecords.Add(EnPSForce::FORCE_DRAG_FIELD, kDragField);
+    const u32 n = 9;
+    std::vector<f32> kLast(n, 0.5f), kPositions(3 * n, 0.0f), kVelocities(3 * n, 2.0f);
+    for (u32 i = 0; i < n; ++i)
+        kPositions[3 * i] = f32(i);
+    std::vector<f32> kScalar(3 * n);
+    EnPSApplyForces(kRecords.m_kHeader, kRecords.m_kBytes.data(), n, kLast.data(), kPositions.data(),
+                    kVelocities.data(), kScalar.data(), 0, false);
+    std::vector<f32> kInPlace = kVelocities;
+    EnPSApplyForces(kRecords.m_kHeader, kRecords.m_kBytes.data(), n, kLast.data(), kPositions.data(),
+                    kInPlace.data(), kInPlace.data(), 0, true);
+    EXPECT_EQ(std::memcmp(kInPlace.data(), kScalar.data(), kScalar.size() * 4), 0);
+    // Particle 0: pulled 1.6 x 0.5 = 0.8 up towards (0, 3, 0), then a quarter of it dragged away.
+    EXPECT_FLOAT_EQ(kInPlace[1], (2.0f + 0.8f) * 0.75f);
 }
 } // namespace

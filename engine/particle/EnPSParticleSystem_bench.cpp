@@ -1,8 +1,17 @@
 // EnPSParticleSystem_bench: one frame of 10,000 live particles under gravity, drag and turbulence (the simulator's
 // kernels on the task pool, then the facing-quad kernel), against a plain single-threaded loop doing the same
 // arithmetic over plain arrays. Each iteration times both in turn; the counter "ratio" is the frame's time over
-// the loop's.
+// the loop's. And that system drawn on the OpenGL device offscreen at 1280 x 720 (update, quads, draw, present)
+// against the reference frame of a clear and one full-screen textured quad on the same device, in wall time
+// (llvmpipe draws on its own threads); the bar is the particle frame at most 20x the reference.
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnImageConverter.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/main/EnCamera.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/mesh/EnMeshCullingProcess.h"
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSParticleSystem.h"
@@ -11,12 +20,20 @@
 #include "engine/particle/EnParticleSDM.h"
 #include "engine/sluice/EnSluiceScheduler.h"
 #include "tests/EnBenchMeshStart.h"
+#include "tests/EnBenchReferenceFrame.h"
+#include "tests/EnOffscreenRenderer.h"
+#include "tests/EnShaderTablesScope.h"
+#include "tests/EnTestMaterialScope.h"
+#include "tests/EnTestParticleScope.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -137,4 +154,176 @@ void BM_ParticleFrameAgainstAPlainLoop(benchmark::State& state)
     EnSluiceScheduler::Get()->SetWorkerCount(uDefault);
 }
 BENCHMARK(BM_ParticleFrameAgainstAPlainLoop)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+constexpr u32 WIDTH = 1280;
+constexpr u32 HEIGHT = 720;
+
+// The engine, the libraries, the shader tables and a GL renderer offscreen, as the drawing tests start them.
+struct DrawnBench
+{
+    DrawnBench()
+    {
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        m_kTables.emplace();
+        m_spConverterBefore = EnImageConverter::GetImageConverter();
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
+        m_bReady = m_kOffscreen.Make(WIDTH, HEIGHT);
+    }
+    ~DrawnBench()
+    {
+        m_spFrame = nullptr;
+        m_spSystem = nullptr;
+        m_spRoot = nullptr;
+        m_kOffscreen.Drop();
+        m_kTables.reset();
+        EnImageConverter::SetImageConverter(m_spConverterBefore);
+    }
+
+    // 10,000 unlit vertex-colour particles of 0.1 m on a grid filling the view of a camera 10 m away, under planar
+    // gravity, drag and turbulence as in the loop benchmark.
+    void MakeScene()
+    {
+        m_spRoot = new EnNode;
+        EnPointer<EnNode> spObject = new EnNode;
+        m_spRoot->AttachChild(spObject);
+        m_spSystem = EnPSParticleSystem::Create(PARTICLES, true, false, true, true, true, true);
+        auto* pkVertexColors = new EnVertexColorProperty;
+        pkVertexColors->SetSourceMode(EnVertexColorProperty::SOURCE_EMISSIVE);
+        pkVertexColors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
+        m_spSystem->AddProperty(pkVertexColors);
+        m_spRoot->AttachChild(m_spSystem);
+        auto* pkForces = static_cast<EnPSSimulatorForcesStep*>(
+            m_spSystem->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
+        auto* pkGravity = new EnPSGravityForce;
+        pkGravity->m_pkObject = spObject;
+        pkGravity->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, -1.0f);
+        pkGravity->m_kData.m_fStrength = 1.0f;
+        auto* pkDrag = new EnPSDragForce;
+        pkDrag->m_pkObject = spObject;
+        pkDrag->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
+        pkDrag->m_kData.m_fPercentage = 0.1f;
+        pkDrag->m_kData.m_fRange = pkDrag->m_kData.m_fRangeFalloff = 1e6f;
+        auto* pkTurbulence = new EnPSTurbulenceFieldForce;
+        pkTurbulence->m_pkFieldObject = spObject;
+        pkTurbulence->m_kData.m_kField.m_fMagnitude = 0.05f;
+        pkTurbulence->SetFrequency(1000.0f);
+        for (EnPSForce* pk : {static_cast<EnPSForce*>(pkGravity), static_cast<EnPSForce*>(pkDrag),
+                              static_cast<EnPSForce*>(pkTurbulence)})
+            pkForces->AddForce(pk);
+        m_spCamera = new EnCamera;
+        m_spCamera->SetTranslate(EnPoint3(0.0f, -10.0f, 0.0f));
+        EnMatrix3 kLook;
+        kLook.FromColumns(EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f), EnPoint3(1.0f, 0.0f, 0.0f));
+        m_spCamera->SetRotate(kLook);
+        m_spCamera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.28125f, -0.28125f, 1.0f, 100.0f, false));
+        m_spRoot->AttachChild(m_spCamera);
+        m_spRoot->Update(0.0f);
+        m_kStart.assign(3 * PARTICLES, 0.0f);
+        for (u32 i = 0; i < PARTICLES; ++i) {
+            const u32 n = m_spSystem->ReserveParticle();
+            m_kStart[3 * n] = f32(i % 100) * 0.1f - 4.95f;
+            m_kStart[3 * n + 2] = f32(i / 100) * 0.056f - 2.77f;
+            m_spSystem->GetLifeSpans()[n] = 1e6f;
+            m_spSystem->GetRadii()[n] = 0.05f;
+            m_spSystem->GetSizes()[n] = 1.0f;
+            const u8 COLOR[4] = {255, u8(i % 251), u8(i % 241), 255};
+            std::memcpy(m_spSystem->GetColors() + 4 * n, COLOR, 4);
+        }
+        Restart();
+        // The reserved particles go live at the next update.
+        m_fTime = 1.0f / 60.0f;
+        m_spRoot->Update(m_fTime);
+        m_spRoot->UpdateProperties();
+        m_spRoot->UpdateEffects();
+        EnPointer<En3DRenderView> spView(new En3DRenderView(m_spCamera, new EnMeshCullingProcess(nullptr)));
+        spView->AppendScene(m_spRoot);
+        EnPointer<EnViewRenderClick> spClick(new EnViewRenderClick);
+        spClick->AppendView(spView);
+        spClick->SetClearMode(EnRenderer::CLEAR_ALL);
+        EnPointer<EnDefaultClickRenderStep> spStep(new EnDefaultClickRenderStep);
+        spStep->GetRenderClicks().AddTail(spClick);
+        m_spFrame = new EnRenderFrame;
+        m_spFrame->AppendRenderStep(spStep);
+    }
+    // Back on the grid at rest, so every timed frame draws the same full view.
+    void Restart()
+    {
+        std::memcpy(m_spSystem->GetPositions(), m_kStart.data(), m_kStart.size() * 4);
+        std::memset(m_spSystem->GetVelocities(), 0, m_kStart.size() * 4);
+        for (u32 i = 0; i < PARTICLES; ++i)
+            m_spSystem->GetLastUpdates()[i] = m_fTime;
+    }
+
+    EnTestParticleScope m_kParticles;
+    EnTestMaterialScope m_kMaterials;
+    std::optional<EnShaderTablesScope> m_kTables;
+    EnOffscreenRenderer m_kOffscreen;
+    EnPointer<EnImageConverter> m_spConverterBefore;
+    bool m_bReady = false;
+    EnPointer<EnNode> m_spRoot;
+    EnPointer<EnCamera> m_spCamera;
+    EnPointer<EnPSParticleSystem> m_spSystem;
+    EnPointer<EnRenderFrame> m_spFrame;
+    std::vector<f32> m_kStart;
+    f32 m_fTime = 0.0f;
+};
+
+void BM_ParticleFrameDrawnOnGL(benchmark::State& state)
+{
+    DrawnBench k;
+    if (!k.m_bReady) {
+        state.SkipWithError("no OpenGL renderer");
+        return;
+    }
+    k.MakeScene();
+    // The first frame compiles the programs; it must show the red grid over most of the view (a benchmark of an
+    // empty frame measures nothing).
+    k.m_spFrame->Draw();
+    EnPointer<EnPixelData> spShot(k.m_kOffscreen.Get()->TakeScreenShot(nullptr, nullptr));
+    if (const char* pcDir = std::getenv("BTV_DX9_SHOT_DIR"))
+        k.m_kOffscreen.Get()->SaveScreenShot((std::string(pcDir) + "/particle_bench_frame.png").c_str(), 1);
+    k.m_spFrame->Display();
+    u32 uRed = 0;
+    for (u32 y = 0; spShot && y < HEIGHT; y += 4)
+        for (u32 x = 0; x < WIDTH; x += 4)
+            uRed += k.m_kOffscreen.Channel(spShot, x, y, 0) > 200;
+    if (uRed < WIDTH * HEIGHT / 32) {
+        state.SkipWithError("the particles were not drawn");
+        return;
+    }
+    state.counters["red_samples"] = uRed;
+    for (auto _ : state) {
+        // Every 30 frames (half a second) the grid starts again, outside the timed part.
+        if (u32(k.m_fTime * 60.0f + 0.5f) % 30 == 0)
+            k.Restart();
+        k.m_fTime += 1.0f / 60.0f;
+        const auto t0 = std::chrono::steady_clock::now();
+        k.m_spRoot->Update(k.m_fTime);
+        k.m_spFrame->Draw();
+        k.m_spFrame->Display();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<f64>(t1 - t0).count());
+    }
+    state.counters["particles"] = k.m_spSystem->GetNumParticles();
+}
+BENCHMARK(BM_ParticleFrameDrawnOnGL)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The reference: a clear and one full-screen quad of a 256 x 256 texture, straight on the same kind of device.
+void BM_ParticleReferenceClearAndTexturedQuadOnGL(benchmark::State& state)
+{
+    DrawnBench k;
+    if (!k.m_bReady) {
+        state.SkipWithError("no OpenGL renderer");
+        return;
+    }
+    EnBenchReferenceQuad kReference(k.m_kOffscreen.Get()->GetD3DDevice(), WIDTH, HEIGHT);
+    if (!kReference.IsReady()) {
+        state.SkipWithError("no texture");
+        return;
+    }
+    kReference.Frame();
+    for (auto _ : state)
+        kReference.Frame();
+}
+BENCHMARK(BM_ParticleReferenceClearAndTexturedQuadOnGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -302,6 +302,150 @@ void VortexField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
 
 const Visit VISITS[EnPSForce::FORCE_TYPE_COUNT] = {Bomb,        Drag,        AirField,        DragField, GravityField,
                                                     RadialField, TurbulenceField, VortexField, Gravity};
+
+// The four-per-pass loops of the simple cases: each lane does the scalar loop's operations in its order, so the
+// results are bit for bit those of the scalar loop; the last n mod 4 particles go through the scalar loop.
+constexpr u32 LANES = 4;
+
+// out = v + C x t for a constant C.
+void AddTimesElapsed(u32 n, const EnPoint3& kC, f32 fTime, const f32* pfLast, const f32* pfIn, f32* pfOut)
+{
+    const f32 afC[3] = {kC.m_fX, kC.m_fY, kC.m_fZ};
+    for (u32 i = 0; i + LANES <= n; i += LANES) {
+        f32 afT[LANES];
+        for (u32 l = 0; l < LANES; ++l)
+            afT[l] = fTime - pfLast[i + l];
+        const f32* pf = pfIn + 3 * i;
+        f32* pfO = pfOut + 3 * i;
+        for (u32 j = 0; j < 3 * LANES; ++j)
+            pfO[j] = pf[j] + afC[j % 3] * afT[j / 3];
+    }
+}
+
+// Runs the scalar loop over the particles the four-per-pass loop left.
+void Tail(Visit pfn, u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+          f32* pfOut, EnParticleRandom& kRandom)
+{
+    const u32 i = n - n % LANES;
+    if (i < n)
+        pfn(n - i, pv, fTime, pfLast + i, pfPos + 3 * i, pfIn + 3 * i, pfOut + 3 * i, kRandom);
+}
+
+void GravityFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                      f32* pfOut, EnParticleRandom& kRandom)
+{
+    const EnPSGravityFieldData k = *static_cast<const EnPSGravityFieldData*>(pv);
+    if (k.m_kField.m_bUseMaxDistance || k.m_kField.m_fAttenuation != 0.0f) {
+        GravityField(n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+        return;
+    }
+    AddTimesElapsed(n, k.m_kSpaceDirection, fTime, pfLast, pfIn, pfOut);
+    Tail(GravityField, n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+}
+
+void RadialFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                     f32* pfOut, EnParticleRandom& kRandom)
+{
+    const EnPSRadialFieldData k = *static_cast<const EnPSRadialFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    if (f.m_bUseMaxDistance || (f.m_fAttenuation != 0.0f && k.m_fRadialType != 0.0f)) {
+        RadialField(n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+        return;
+    }
+    const f32 afF[3] = {k.m_kPosition.m_fX, k.m_kPosition.m_fY, k.m_kPosition.m_fZ};
+    for (u32 i = 0; i + LANES <= n; i += LANES) {
+        f32 afK[LANES];
+        for (u32 l = 0; l < LANES; ++l)
+            afK[l] = (fTime - pfLast[i + l]) * f.m_fMagnitude;
+        const f32* pf = pfIn + 3 * i;
+        const f32* pfP = pfPos + 3 * i;
+        f32* pfO = pfOut + 3 * i;
+        for (u32 j = 0; j < 3 * LANES; ++j)
+            pfO[j] = pf[j] + (pfP[j] - afF[j % 3]) * afK[j / 3];
+    }
+    Tail(RadialField, n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+}
+
+void DragFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                   f32* pfOut, EnParticleRandom& kRandom)
+{
+    const EnPSDragFieldData k = *static_cast<const EnPSDragFieldData*>(pv);
+    const EnPSFieldData& f = k.m_kField;
+    if (k.m_bUseDirection || f.m_fAttenuation != 0.0f) {
+        DragField(n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+        return;
+    }
+    // The distance stays a length (not a squared length) so the maximum-distance test rounds as the scalar one.
+    const f32 afF[3] = {k.m_kPosition.m_fX, k.m_kPosition.m_fY, k.m_kPosition.m_fZ};
+    for (u32 i = 0; i + LANES <= n; i += LANES) {
+        const f32* pf = pfIn + 3 * i;
+        const f32* pfP = pfPos + 3 * i;
+        f32* pfO = pfOut + 3 * i;
+        f32 afD[3 * LANES];
+        for (u32 j = 0; j < 3 * LANES; ++j)
+            afD[j] = pfP[j] - afF[j % 3];
+        f32 afScale[LANES];
+        bool abKeep[LANES];
+        for (u32 l = 0; l < LANES; ++l) {
+            const f32* d = afD + 3 * l;
+            const f32 fDist = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            abKeep[l] = f.m_bUseMaxDistance && fDist > f.m_fMaxDistance;
+            afScale[l] = (fTime - pfLast[i + l]) * f.m_fMagnitude * 1.0f / (f.m_fAttenuation * fDist + 1.0f);
+        }
+        for (u32 j = 0; j < 3 * LANES; ++j) {
+            const u32 l = j / 3;
+            const f32 v = pf[j];
+            pfO[j] = abKeep[l] ? v : (afScale[l] >= 1.0f ? 0.0f : v - v * afScale[l]);
+        }
+    }
+    Tail(DragField, n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+}
+
+void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
+                 f32* pfOut, EnParticleRandom& kRandom)
+{
+    const EnPSGravityData k = *static_cast<const EnPSGravityData*>(pv);
+    if (k.m_fDecay != 0.0f || k.m_fTurbulence != 0.0f ||
+        (k.m_uForceType != EnPSGravityForce::FORCE_PLANAR && k.m_uForceType != EnPSGravityForce::FORCE_SPHERICAL)) {
+        Gravity(n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+        return;
+    }
+    const f32 a = k.m_fStrength * 1.6f;
+    const f32 b = k.m_fTurbulence * k.m_fTurbulenceScale * 500.0f;
+    // The scalar loop adds the zero noise times b; so does this (it keeps a NaN b and the sign of zeros).
+    const f32 fNoise = 0.0f * b;
+    if (k.m_uForceType == EnPSGravityForce::FORCE_PLANAR) {
+        const EnPoint3 kU = k.m_kUnitAxis * (a * 1.0f);
+        AddTimesElapsed(n, EnPoint3(kU.m_fX + fNoise, kU.m_fY + fNoise, kU.m_fZ + fNoise), fTime, pfLast, pfIn,
+                        pfOut);
+    } else {
+        const f32 afP[3] = {k.m_kPosition.m_fX, k.m_kPosition.m_fY, k.m_kPosition.m_fZ};
+        const f32 fA = a * 1.0f;
+        for (u32 i = 0; i + LANES <= n; i += LANES) {
+            const f32* pf = pfIn + 3 * i;
+            const f32* pfQ = pfPos + 3 * i;
+            f32* pfO = pfOut + 3 * i;
+            f32 afU[3 * LANES];
+            for (u32 j = 0; j < 3 * LANES; ++j)
+                afU[j] = afP[j % 3] - pfQ[j];
+            f32 afT[LANES];
+            for (u32 l = 0; l < LANES; ++l) {
+                f32* u = afU + 3 * l;
+                // EnPoint3::Normalize, lane by lane.
+                const f32 fLength = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+                for (u32 c = 0; c < 3; ++c)
+                    u[c] = fLength > 1e-6f ? u[c] / fLength : 0.0f;
+                afT[l] = fTime - pfLast[i + l];
+            }
+            for (u32 j = 0; j < 3 * LANES; ++j)
+                pfO[j] = pf[j] + (afU[j] * fA + fNoise) * afT[j / 3];
+        }
+    }
+    Tail(Gravity, n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+}
+
+const Visit VISITS_FOUR[EnPSForce::FORCE_TYPE_COUNT] = {
+    nullptr, nullptr, nullptr, DragFieldFour, GravityFieldFour, RadialFieldFour, nullptr, nullptr, GravityFour};
 } // namespace
 
 f32 EnPSComputeSize(u32 uFlags, f32 fAge, f32 fLifeSpan, f32 fGrowTime, f32 fShrinkTime, u32 uGrowGeneration,
@@ -379,7 +523,8 @@ void EnPSSimulatorGeneralKernel::Execute(const EnSluiceBlock& kBlock)
 }
 
 void EnPSApplyForces(const EnPSForcesHeader& kHeader, const u8* puRecords, u32 n, const f32* pfLastUpdate,
-                     const f32* pfPositions, const f32* pfVelocitiesIn, f32* pfVelocitiesOut, u32 uBlockFirst)
+                     const f32* pfPositions, const f32* pfVelocitiesIn, f32* pfVelocitiesOut, u32 uBlockFirst,
+                     bool bFourPerPass)
 {
     if (kHeader.m_uRecordBytes == 0 || !puRecords) {
         if (pfVelocitiesOut != pfVelocitiesIn)
@@ -398,7 +543,7 @@ void EnPSApplyForces(const EnPSForcesHeader& kHeader, const u8* puRecords, u32 n
         const u32 uSize = kHeader.m_auSizes[uType];
         if (uOffset + 16 + uSize > kHeader.m_uRecordBytes)
             break;
-        if (const Visit pfn = VISITS[uType]) {
+        if (const Visit pfn = bFourPerPass && VISITS_FOUR[uType] ? VISITS_FOUR[uType] : VISITS[uType]) {
             // The block is copied out, so a kernel never reads past a record however the buffer is aligned.
             alignas(16) u8 auData[128] = {};
             std::memcpy(auData, puRecords + uOffset + 16, std::min<u32>(uSize, sizeof auData));

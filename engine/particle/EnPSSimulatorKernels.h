@@ -103,9 +103,12 @@ f32 EnPSComputeSize(u32 uFlags, f32 fAge, f32 fLifeSpan, f32 fGrowTime, f32 fShr
 void EnPSComputeColor(const EnPSColorKey* pkKeys, u32 uKeys, f32 fT, u8* puOut);
 f32 EnPSWrapAngle(f32 fAngle);
 
-// Applies the records to the velocities of n particles (scalar loop), as the forces kernel does for one block.
+// Applies the records to the velocities of n particles, as the forces kernel does for one block. The simple cases
+// of the drag, gravity and radial fields and of the gravity take four particles per pass unless bFourPerPass is
+// false; both give the same bits.
 void EnPSApplyForces(const EnPSForcesHeader& kHeader, const u8* puRecords, u32 n, const f32* pfLastUpdate,
-                     const f32* pfPositions, const f32* pfVelocitiesIn, f32* pfVelocitiesOut, u32 uBlockFirst);
+                     const f32* pfPositions, const f32* pfVelocitiesIn, f32* pfVelocitiesOut, u32 uBlockFirst,
+                     bool bFourPerPass = true);
 
 // Collides n particles with the records (scalar loop), as the colliders kernel does for one block; the outputs may be
 // the inputs.
