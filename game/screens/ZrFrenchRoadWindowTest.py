@@ -97,11 +97,21 @@ def french(rows, clip, what, texts=None, least=1):
         fail("the %s shows fewer than %d French captions" % (what, least))
 
 
+def focus_ring_pixels(rows, box):
+    """The pixels inside the box (left, top, right, bottom) in the theme's focus ring colour."""
+    value = re.search(r'<style name="FocusRing" fill="#([0-9A-Fa-f]{6})', open(theme_gfx).read()).group(1)
+    ring = tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+    left, top, right, bottom = (int(v) for v in box)
+    return sum(1 for y in range(max(0, top), min(SCREEN_H, bottom)) for x in range(max(0, left), min(SCREEN_W, right))
+               if close(rows[y][x], ring, 12))
+
+
 def french_grounds_checks():
     """On a French game's club grounds in their starting view: the HUD's planner button reads French, the president's
     talk and its monthly report (its title read in French), then the competitions, market (each with its tabs),
     newspaper and injury list by their buildings' buttons, each page's drawn and enabled buttons carrying their French
-    captions as wide as FreeType inks them projected by the panel's scale, each closed by its Cancel. The caller
+    captions as wide as FreeType inks them projected by the panel's scale, the first arrow showing the keys' focus
+    ringed on the panel, each closed by its Cancel. The caller
     installs the road's and the report's window scripts."""
     rows = wait_for("the HUD", hud_shown, 120, "hud")
     if tip_shown(rows):
@@ -137,12 +147,21 @@ def french_grounds_checks():
                              ("newspaper", "Newspaper", ()), ("injury list", "PlayerStatistics", ())):
         panel, rows = open_screen(name)
         label = name.replace(" ", "-")
-        panel_french(shot(label + "-french"), panel, clip, name + " in French")
+        rows = shot(label + "-french")
+        panel_french(rows, panel, clip, name + " in French")
         for tab in tabs:
             press_point(panel.point(tab), 2)
             rest_pointer()
             settle(frames=5)
-            panel_french(shot("%s-%s-french" % (label, tab)), panel, clip, "%s's %s in French" % (name, tab), 3)
+            rows = shot("%s-%s-french" % (label, tab))
+            panel_french(rows, panel, clip, "%s's %s in French" % (name, tab), 3)
+        # The keys reach the panel: the first arrow shows the focus, ringed where the panel stands.
+        before = focus_ring_pixels(rows, panel.box)
+        press("Down")
+        rows = wait_for("the keys' focus ringed on the %s" % name, lambda r: focus_ring_pixels(r, panel.box) >
+                        before + 40, 30, label + "-focus")
+        print("the %s shows the keys' focus: %d ring pixels (%d before)" % (name, focus_ring_pixels(rows, panel.box),
+                                                                           before), flush=True)
         close_screen(name, panel)
 
 
