@@ -4,6 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettingsLoader.h"
+#include "core/ZrString.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
@@ -332,6 +333,16 @@ bool ZrXmlDefinitionsLoader::ReadStringAttribute(const ZrXmlNode* node, const Zr
     if (!ReadAttribute(node, name, value, requirement))
         return false;
     out = ZrNarrow(value);
+    return true;
+}
+
+bool ZrXmlDefinitionsLoader::ReadTextAttribute(const ZrXmlNode* node, const ZrStringBase16& name, ZrString8& out,
+                                               u32 requirement)
+{
+    ZrString16 value;
+    if (!ReadAttribute(node, name, value, requirement))
+        return false;
+    out = ZrToUtf8(value);
     return true;
 }
 

@@ -45,6 +45,9 @@ public:
     bool ReadAttribute(const ZrXmlNode* node, const ZrStringBase16& name, ZrString16& out, u32 requirement);
     // The typed readers write out only when the attribute exists.
     bool ReadStringAttribute(const ZrXmlNode* node, const ZrStringBase16& name, ZrString8& out, u32 requirement);
+    // A text a person reads (a key or words as written), as UTF-8: ReadStringAttribute keeps each unit's low byte,
+    // which suits names and keys but cuts a word's letters beyond ASCII.
+    bool ReadTextAttribute(const ZrXmlNode* node, const ZrStringBase16& name, ZrString8& out, u32 requirement);
     bool ReadLabelAttribute(const ZrXmlNode* node, const ZrStringBase16& name, ZrLabel8& out, u32 requirement);
     // "true" or "false" in any letter case; anything else logs and reads false.
     bool ReadBoolAttribute(const ZrXmlNode* node, const ZrStringBase16& name, bool& out, u32 requirement);

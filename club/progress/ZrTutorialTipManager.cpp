@@ -571,7 +571,8 @@ bool ZrTutorialTipManager::Loader::ParseNode(ZrXmlNode* node)
     ReadAttribute(node, ZrConstString16(u"MatchDay"), matchDay, ATTRIBUTE_OPTIONAL);
     ReadAttribute(node, ZrConstString16(u"Hour"), hourText, ATTRIBUTE_OPTIONAL);
     ReadAttribute(node, ZrConstString16(u"Minute"), minuteText, ATTRIBUTE_OPTIONAL);
-    ReadStringAttribute(node, ZrConstString16(u"Topic"), topic, ATTRIBUTE_OPTIONAL);
+    // The topic and the pages are keys or the file's own words, shown as written: read as UTF-8.
+    ReadTextAttribute(node, ZrConstString16(u"Topic"), topic, ATTRIBUTE_OPTIONAL);
     ReadAttribute(node, ZrConstString16(u"EntityToGoToOnCloseLabel"), entity, ATTRIBUTE_OPTIONAL);
     ReadAttribute(node, ZrConstString16(u"InterfaceToOpenOnClose"), place, ATTRIBUTE_OPTIONAL);
     ReadStringAttribute(node, ZrConstString16(u"ObjectToGoToOnClose"), object, ATTRIBUTE_OPTIONAL);
@@ -601,7 +602,7 @@ bool ZrTutorialTipManager::Loader::ParseNode(ZrXmlNode* node)
             ZrString8 text;
             ZrString16 picture, video;
             bool looped = false;
-            ReadStringAttribute(child, ZrConstString16(u"Description"), text, ATTRIBUTE_OPTIONAL);
+            ReadTextAttribute(child, ZrConstString16(u"Description"), text, ATTRIBUTE_OPTIONAL);
             ReadAttribute(child, ZrConstString16(u"TexturePath"), picture, ATTRIBUTE_OPTIONAL);
             if (ReadAttribute(child, ZrConstString16(u"VideoPath"), video, ATTRIBUTE_OPTIONAL))
                 ReadBoolAttribute(child, ZrConstString16(u"VideoLooped"), looped, ATTRIBUTE_OPTIONAL);

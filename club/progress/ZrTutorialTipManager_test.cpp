@@ -179,6 +179,26 @@ TEST_F(TutorialTipManagerTest, TheTipFilesFillTheThreeTables)
     EXPECT_EQ(m_kShown, (std::vector<std::string>{"Tactics", "Tactics", "Tactics", "Tactics"}));
 }
 
+TEST_F(TutorialTipManagerTest, ATipsOwnWordsKeepTheirLettersBeyondAscii)
+{
+    // A tip file's own words (no key) show as written: its topic and pages were cut to one byte a letter and then
+    // read as UTF-8, so "Première", "cœur" and "l’équipe" lost their letters. The file carries its UTF-8 mark, as the
+    // game's files beyond ASCII do.
+    WriteFile(Work() / "Scripts" / "TutorialTips" / "Words.xml",
+              "\xEF\xBB\xBF<GameplaySpecs><TutorialTip Event=\"Words\" Topic=\"Premi\xC3\xA8re saison\">"
+              "<Page Description=\"Le c\xC5\x93ur de l\xE2\x80\x99\xC3\xA9quipe\"/><Page Description=\"ZR_TIP_KEY\"/>"
+              "</TutorialTip></GameplaySpecs>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    Attach();
+    const ZrTutorialTip* words = m_kTips->FindEventTip(ZrLabel8("Words"));
+    ASSERT_NE(words, nullptr);
+    EXPECT_STREQ(words->m_strTopic.CStr(), "Premi\xC3\xA8re saison");
+    ASSERT_EQ(words->GetPageCount(), 2u);
+    EXPECT_STREQ(words->m_kPageTexts[0].CStr(), "Le c\xC5\x93ur de l\xE2\x80\x99\xC3\xA9quipe");
+    // A key reads as it stands.
+    EXPECT_STREQ(words->m_kPageTexts[1].CStr(), "ZR_TIP_KEY");
+}
+
 TEST_F(TutorialTipManagerTest, ATimedTipShowsAtTheFirstCheckAfterItsMinuteOnce)
 {
     m_kTips->Update(m_kContext);

@@ -215,6 +215,9 @@ try:
     # The drop-downs: the user's nation, and the competition of his last match, which may be a cup; the league is
     # the first of the nation's competitions (they stand by type).
     size = int(re.search(r'<style name="DropdownButton"[^>]*?size="(\d+)"', open(theme_gfx).read(), re.S).group(1))
+    # The style's indent keeps the choice off the drop-down's left border (it stood against it).
+    indent = float(re.search(r'<style name="DropdownButton"[^>]*?indent="(\d+)"', open(theme_gfx).read(),
+                             re.S).group(1))
 
     def drop_down_shows(rows, node, text, on=None):
         on = on or panel
@@ -223,6 +226,9 @@ try:
         if not runs:
             fail("the %s shows no text" % node)
         expected = ink_expected(on, text, size)
+        if runs[0][0] < left + indent * on.scale - 1:
+            fail("the %s's \"%s\" starts %d px right of its left end, not past its indent of %.1f px" %
+                 (node, text, runs[0][0] - left, indent * on.scale))
         expect_width((runs[0][0], max(r[1] for r in runs if r[0] - runs[0][0] < expected + 12)), expected,
                      "the %s's \"%s\"" % (node, text))
         no_problems("the drop-downs")

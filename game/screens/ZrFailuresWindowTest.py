@@ -216,10 +216,12 @@ def column_point(row, dx=4):
 
 
 def press_at(point):
+    # The pointer stays over the button for frames btv has run, not a time: under load a click half a second after
+    # the move came before btv had read the pointer's arrival, and was lost.
     xdo("mousemove", str(point[0]), str(point[1]))
-    time.sleep(0.5)
+    settle()
     xdo("click", "1")
-    time.sleep(0.5)
+    settle()
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
 
 
@@ -246,9 +248,13 @@ try:
         return any(close(rows[slot_edge[1]][slot_edge[0]], buttons[s]) for s in ("fill", "over", "selected"))
 
     wait_for("the save page", save_page, 30, "unwritable-save-page")
-    time.sleep(1)
+    settle(frames=5)
     press_at(to_screen(x + w / 2, y + h / 2))
-    click("confirmButton")
+    # The chosen slot enables Confirm; it is clicked once the page shows it enabled.
+    wait_for("the save page's Confirm enabled by the chosen slot", lambda r: shows(r, "confirmButton", "Button",
+                                                                                ("fill", "over")), 30,
+             "unwritable-slot-chosen")
+    press_at(node_centre("confirmButton"))
     title = theme_colour(theme_gfx, "Title", "text")
     rows = wait_for("the box that says the save failed", lambda r: shows(r, "popupConfirmBtn", "Button") and
                     inked(r, "popupWarningTitle", title, 0) >= 30, 30, "unwritable-box")

@@ -67,7 +67,7 @@ def focus_checks():
     wait_for("the in-game menu", menu_shown, 30, "menu")
     x, y = column_point(3)
     xdo("mousemove", str(x + 40), str(y))
-    time.sleep(0.5)
+    settle()
     xdo("click", "1")
     wait_for("the settings hub", lambda r: not menu_shown(r), 30, "settings")
     time.sleep(2)

@@ -1,14 +1,11 @@
-# btv in a window of an X server of the test's own, walked by the pointer through a new career in French, as a French
-# player starts it: the language question turned to French and confirmed, the main menu's column, the name, nation
-# and club pages, the team hub (its buttons stood in English), its team-name, players, crest and kit pages, the kit's
-# part choice, then the hub's Confirm, the players presentation and the club grounds, whose HUD's planner button reads
-# French. On every page each captioned button that is drawn carries its French caption where it stands, as wide as
-# FreeType inks the French text (+-1 px), and no two of its drawn controls and labels overlap; the hub's and the
-# grounds' captions differ from the English ones. On the grounds the president's talk and its monthly report are
-# walked as the report's window test walks them, the report's title read in French; then the competitions (with their
-# standings and statistics tabs), the market (with its buy and sell tabs), the newspaper and the injury list open by
-# their buildings' buttons, each page's drawn and enabled buttons carrying their French captions as wide as FreeType
-# inks them projected by the panel's scale, and close by their Cancel.
+# btv in a window of an X server of the test's own, walked by the pointer through a new career's pages in French, as
+# a French player starts it: the language question turned to French and confirmed, the main menu's column, the name,
+# nation and club pages, the team hub (its buttons stood in English), its team-name, players, crest and kit pages and
+# the kit's part choice. On every page each captioned button that is drawn carries its French caption where it stands,
+# as wide as FreeType inks the French text (+-1 px), and no two of its drawn controls and labels overlap; the hub's
+# captions differ from the English ones. The walk ends at the hub: the English road already makes the career, and the
+# French grounds (the HUD's planner, the president's talk and monthly report, the competitions, market, newspaper and
+# injury list, french_grounds_checks below) are read by the match day's window test on the French day it reaches.
 import os
 import re
 import sys
@@ -28,7 +25,7 @@ install_script(globals(), "ZrRoadWindowTest.py")
 # The president's talk and the monthly report (report_checks).
 install_script(globals(), "ZrReportWindowTest.py")
 
-FRENCH = language_texts(True)
+FRENCH_TEXTS = language_texts(True)
 ENGLISH = language_texts(False)
 FONT = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
 
@@ -51,9 +48,9 @@ def column_inked(rows, names, what):
         right, bottom = to_screen(x + w, y + h)
         fill = rows[(top + bottom) // 2][left + 5]
         inked = caption_span(rows, (left, top, right, bottom), fill)
-        expected = freetype_ink_width(FONT, int(round(16 * scale)), FRENCH[keys[name]])
+        expected = freetype_ink_width(FONT, int(round(16 * scale)), FRENCH_TEXTS[keys[name]])
         if abs(inked - expected) > 1:
-            wrong.append("%s \"%s\" inks %d px, FreeType %d" % (name, FRENCH[keys[name]], inked, expected))
+            wrong.append("%s \"%s\" inks %d px, FreeType %d" % (name, FRENCH_TEXTS[keys[name]], inked, expected))
     if wrong:
         fail("the %s: %s" % (what, "; ".join(wrong)))
     print("the %s: %d French captions inked as wide as FreeType inks them" % (what, len(names)), flush=True)
@@ -72,7 +69,7 @@ def panel_french(rows, panel, clip, what, least=1):
         if kind not in ("Button", "RadioButton"):
             continue
         key = values.get("text") or keys.get(name)
-        if not key or key not in FRENCH:
+        if not key or key not in FRENCH_TEXTS:
             continue
         left, top = int(round(panel.ox + x * panel.scale)), int(round(panel.oy + y * panel.scale))
         right, bottom = int(round(panel.ox + (x + w) * panel.scale)), int(round(panel.oy + (y + h) * panel.scale))
@@ -84,10 +81,10 @@ def panel_french(rows, panel, clip, what, least=1):
             continue
         size = int(re.search(r'<style name="%s"[^>]*size="(\d+)"' % style, source).group(1))
         inked = caption_span(rows, (left, top, right, bottom), fill)
-        expected = int(round(freetype_ink_width(FONT, size, FRENCH[key]) * panel.scale))
+        expected = int(round(freetype_ink_width(FONT, size, FRENCH_TEXTS[key]) * panel.scale))
         measured += 1
         if abs(inked - expected) > 2:
-            wrong.append("%s \"%s\" inks %d px, FreeType %d" % (name, FRENCH[key], inked, expected))
+            wrong.append("%s \"%s\" inks %d px, FreeType %d" % (name, FRENCH_TEXTS[key], inked, expected))
     if wrong:
         fail("the %s: %s" % (what, "; ".join(wrong)))
     if measured < least:
@@ -98,6 +95,74 @@ def panel_french(rows, panel, clip, what, least=1):
 def french(rows, clip, what, texts=None, least=1):
     if captions_inked(rows, pages_gfx, clip, what, texts, french=True) < least:
         fail("the %s shows fewer than %d French captions" % (what, least))
+
+
+def focus_ring_pixels(rows, box):
+    """The pixels inside the box (left, top, right, bottom) in the theme's focus ring colour."""
+    value = re.search(r'<style name="FocusRing" fill="#([0-9A-Fa-f]{6})', open(theme_gfx).read()).group(1)
+    ring = tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+    left, top, right, bottom = (int(v) for v in box)
+    return sum(1 for y in range(max(0, top), min(SCREEN_H, bottom)) for x in range(max(0, left), min(SCREEN_W, right))
+               if close(rows[y][x], ring, 12))
+
+
+def french_grounds_checks():
+    """On a French game's club grounds in their starting view: the HUD's planner button reads French, the president's
+    talk and its monthly report (its title read in French), then the competitions, market (each with its tabs),
+    newspaper and injury list by their buildings' buttons, each page's drawn and enabled buttons carrying their French
+    captions as wide as FreeType inks them projected by the panel's scale, the first arrow showing the keys' focus
+    ringed on the panel, each closed by its Cancel. The caller
+    installs the road's and the report's window scripts."""
+    rows = wait_for("the HUD", hud_shown, 120, "hud")
+    if tip_shown(rows):
+        close_tip()
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 2))
+    settle(frames=4)
+    # The HUD's planner button (its stage is the window, so its rectangle is in screen pixels) reads "Planning".
+    hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
+    x, y, w, h = (int(v) for v in layout_rect(hud_gfx, "TimeControlButton"))
+    rows = shot("hud-french")
+    fill = rows[y + h // 2][x + 5]
+    inked = caption_span(rows, (x, y, x + w, y + h), fill)
+    expected = freetype_ink_width(FONT, 16, FRENCH_TEXTS["ZR_GUI_HUD_PLANNER"])
+    print("the HUD's planner button inks %d px, FreeType %d for \"%s\" (\"%s\" %d)" % (
+        inked, expected, FRENCH_TEXTS["ZR_GUI_HUD_PLANNER"], ENGLISH["ZR_GUI_HUD_PLANNER"],
+        freetype_ink_width(FONT, 16, ENGLISH["ZR_GUI_HUD_PLANNER"])), flush=True)
+    english = freetype_ink_width(FONT, 16, ENGLISH["ZR_GUI_HUD_PLANNER"])
+    if abs(english - expected) <= 2:
+        fail("the planner's French and English captions ink alike (%d and %d px): the check tells them not apart" %
+             (expected, english))
+    if abs(inked - expected) > 1:
+        fail("the HUD's planner button inks %d px, not the %d of \"%s\"" % (inked, expected,
+                                                                          FRENCH_TEXTS["ZR_GUI_HUD_PLANNER"]))
+    # The management screens by their buildings' buttons, each read in French and closed by its Cancel; the pointer
+    # rests on the ground in front of the buildings, as the road's walk rests it.
+    globals()["rest_pointer"] = lambda: xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
+    # The talk first: it reads the grounds' starting view, which its Goodbye gives back; the report's title French.
+    globals()["REPORT_FRENCH"] = True
+    report_checks()
+    # Each screen's tabs are pressed in turn, each page read.
+    for name, clip, tabs in (("competitions", "Competitions", ("StandingsTabButton", "StatisticsTabButton")),
+                             ("market", "Market", ("InboundTabBtn", "OutboundTabBtn")),
+                             ("newspaper", "Newspaper", ()), ("injury list", "PlayerStatistics", ())):
+        panel, rows = open_screen(name)
+        label = name.replace(" ", "-")
+        rows = shot(label + "-french")
+        panel_french(rows, panel, clip, name + " in French")
+        for tab in tabs:
+            press_point(panel.point(tab), 2)
+            rest_pointer()
+            settle(frames=5)
+            rows = shot("%s-%s-french" % (label, tab))
+            panel_french(rows, panel, clip, "%s's %s in French" % (name, tab), 3)
+        # The keys reach the panel: the first arrow shows the focus, ringed where the panel stands.
+        before = focus_ring_pixels(rows, panel.box)
+        press("Down")
+        rows = wait_for("the keys' focus ringed on the %s" % name, lambda r: focus_ring_pixels(r, panel.box) >
+                        before + 40, 30, label + "-focus")
+        print("the %s shows the keys' focus: %d ring pixels (%d before)" % (name, focus_ring_pixels(rows, panel.box),
+                                                                           before), flush=True)
+        close_screen(name, panel)
 
 
 started = time.time()
@@ -143,8 +208,8 @@ try:
     # The hub's five buttons read French (they stood in English: "Start the career").
     french(shot("hub-french"), "modifyMainClip", "team hub in French", least=5)
     for key in ("ZR_GUI_KIT_EDITOR_MAIN_CONFIRM_BUTTON", "ZR_GUI_KIT_EDITOR_MAIN_LOGO_BUTTON"):
-        if FRENCH[key] == ENGLISH[key]:
-            fail("%s reads \"%s\" in both languages" % (key, FRENCH[key]))
+        if FRENCH_TEXTS[key] == ENGLISH[key]:
+            fail("%s reads \"%s\" in both languages" % (key, FRENCH_TEXTS[key]))
     for button, shown, clip, what, least in (
             ("teamNameChangeBtn", lambda r: shows(r, "nameSelectText", "TextInput"), "nameSelectClip",
              "team-name page", 1),
@@ -167,67 +232,6 @@ try:
         click("backButton")
         wait_for("team hub again", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "hub-again")
 
-    # The hub's Confirm, the players presentation and the club grounds.
-    click("customizeConfirmBtn")
-    time.sleep(2)
-    if shows(shot("hub-confirmed"), "popupConfirmBtn", "Button"):
-        click("popupConfirmBtn")
-    x, y, w, h = layout_rect(presentation_gfx, "quitButton")
-    scale = SCREEN_H / STAGE_H
-    quit_point = (int(round((x + 4) * scale)), int(round(SCREEN_H - (160 - y - h / 2) * scale)))
-    quit_colours = style_colours("Button")
-
-    def presentation(r):
-        return any(close(r[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
-
-    board = [(x, y) for x in range(40, SCREEN_W - 40, 40) for y in range(40, SCREEN_H * 2 // 3, 40)]
-    wait_for("players presentation", lambda r: presentation(r) and lit(r, board), 240, "presentation")
-    time.sleep(2)
-    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
-    press("Escape")
-    grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
-    wait_for("club grounds", lambda r: not presentation(r) and lit(r, grounds) and len(saves()) > 0, 240, "grounds")
-    rows = wait_for("the HUD", hud_shown, 120, "hud")
-    if tip_shown(rows):
-        close_tip()
-    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 2))
-    settle(frames=4)
-    # The HUD's planner button (its stage is the window, so its rectangle is in screen pixels) reads "Planning".
-    hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
-    x, y, w, h = (int(v) for v in layout_rect(hud_gfx, "TimeControlButton"))
-    rows = shot("hud-french")
-    fill = rows[y + h // 2][x + 5]
-    inked = caption_span(rows, (x, y, x + w, y + h), fill)
-    expected = freetype_ink_width(FONT, 16, FRENCH["ZR_GUI_HUD_PLANNER"])
-    print("the HUD's planner button inks %d px, FreeType %d for \"%s\" (\"%s\" %d)" % (
-        inked, expected, FRENCH["ZR_GUI_HUD_PLANNER"], ENGLISH["ZR_GUI_HUD_PLANNER"],
-        freetype_ink_width(FONT, 16, ENGLISH["ZR_GUI_HUD_PLANNER"])), flush=True)
-    english = freetype_ink_width(FONT, 16, ENGLISH["ZR_GUI_HUD_PLANNER"])
-    if abs(english - expected) <= 2:
-        fail("the planner's French and English captions ink alike (%d and %d px): the check tells them not apart" %
-             (expected, english))
-    if abs(inked - expected) > 1:
-        fail("the HUD's planner button inks %d px, not the %d of \"%s\"" % (inked, expected,
-                                                                          FRENCH["ZR_GUI_HUD_PLANNER"]))
-    # The management screens by their buildings' buttons, each read in French and closed by its Cancel; the pointer
-    # rests on the ground in front of the buildings, as the road's walk rests it.
-    globals()["rest_pointer"] = lambda: xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
-    # The talk first: it reads the grounds' starting view, which its Goodbye gives back; the report's title French.
-    REPORT_FRENCH = True
-    report_checks()
-    # Each screen's tabs are pressed in turn, each page read.
-    for name, clip, tabs in (("competitions", "Competitions", ("StandingsTabButton", "StatisticsTabButton")),
-                             ("market", "Market", ("InboundTabBtn", "OutboundTabBtn")),
-                             ("newspaper", "Newspaper", ()), ("injury list", "PlayerStatistics", ())):
-        panel, rows = open_screen(name)
-        label = name.replace(" ", "-")
-        panel_french(shot(label + "-french"), panel, clip, name + " in French")
-        for tab in tabs:
-            press_point(panel.point(tab), 2)
-            rest_pointer()
-            settle(frames=5)
-            panel_french(shot("%s-%s-french" % (label, tab)), panel, clip, "%s's %s in French" % (name, tab), 3)
-        close_screen(name, panel)
     print("done after %.0f s" % (time.time() - started), flush=True)
     end_session()
 finally:

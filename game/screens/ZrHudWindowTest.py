@@ -35,11 +35,12 @@ PANEL = (27, 38, 47)
 
 def hud_click(name):
     x, y, w, h = layout_rect(hud_gfx, name)
+    # The pointer stays over the button for frames btv has run (its arrival and the click read), not a time.
     xdo("mousemove", str(int(x + w / 2)), str(int(y + h / 2)))
-    time.sleep(0.5)
+    settle()
     xdo("click", "1")
     # Away again, so that the button's over colour does not stay.
-    time.sleep(0.5)
+    settle()
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 2))
 
 

@@ -58,10 +58,12 @@ def menu_shown(rows):
 
 
 def press_at(point):
+    # The pointer stays over the button for frames btv has run, not a time: under load a click half a second after
+    # the move came before btv had read the pointer's arrival, and was lost.
     xdo("mousemove", str(point[0]), str(point[1]))
-    time.sleep(0.5)
+    settle()
     xdo("click", "1")
-    time.sleep(0.5)
+    settle()
     # Away again, off the buttons and the window's scrolling edges.
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
 
@@ -111,10 +113,12 @@ def in_game_menu_checks():
     slot_edge = to_screen(x + w - 10, y + h / 2)
     wait_for("the save page", lambda r: any(close(r[slot_edge[1]][slot_edge[0]], buttons[s])
                                             for s in ("fill", "over", "selected")), 30, "save-page")
-    time.sleep(1)
+    settle(frames=5)
     press_at(to_screen(x + w / 2, y + h / 2))
-    shot("slot-chosen")
-    click("confirmButton")
+    # The chosen slot enables Confirm; it is clicked once the page shows it enabled.
+    wait_for("the save page's Confirm enabled by the chosen slot", lambda r: shows(r, "confirmButton", "Button",
+                                                                                ("fill", "over")), 30, "slot-chosen")
+    press_at(node_centre("confirmButton"))
     limit = guard(60)
     while slot_folder(15) is None:
         if limit.expired():
@@ -145,10 +149,9 @@ def in_game_menu_checks():
           (slot_text_ink(rows, "saveButton1", 0), slot_text_ink(rows, "saveButton1", 1)), flush=True)
 
     # The footer's Back leads to the column, then Resume: the menu goes and the HUD is back.
-    time.sleep(1)
-    click("backButton")
+    press_at(node_centre("backButton"))
     wait_for("the column again", menu_shown, 30, "column-again")
-    time.sleep(1)
+    settle(frames=5)
     press_at(column_point(0, 60))
     wait_for("the grounds again", lambda r: not column_shown(r, 1, "Button") and hud_shown(r), 30, "resumed")
     print("Resume closed the menu", flush=True)

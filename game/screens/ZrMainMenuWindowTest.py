@@ -265,7 +265,11 @@ def xdo(*args):
 def click(name):
     x, y = node_centre(name)
     xdo("mousemove", str(x), str(y))
+    # Half a second and the frames btv has run since (its settle, once the frame count is installed): a loaded btv
+    # that had not read the pointer's arrival lost the click.
     time.sleep(0.5)
+    if "settle" in globals():
+        settle(frames=2)
     xdo("click", "1")
 
 

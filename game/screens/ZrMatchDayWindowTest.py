@@ -4,7 +4,9 @@
 # page; the match day shows its stadium, the pitch lit, the team benches in their colours; nobody can choose before the
 # match, so it is simulated as without a display, the day ends with its save written anew and the next club-grounds day
 # opens, drawn, with its HUD live. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG
-# files. With "french" after the folders the language question is turned to French first.
+# files. With "french" after the folders the language question is turned to French first, the next day's tip title
+# reads a French topic, and the French grounds are read on that day as the French road's french_grounds_checks reads
+# them (the HUD's planner, the president's talk and monthly report, and the management screens with their tabs).
 # python3 ZrMatchDayWindowTest.py BTV WORLD GAMEDATA WORK [french]
 import os
 import re
@@ -21,6 +23,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
+# The French grounds' checks and the helpers they use: the road's panels, the president's talk and report.
+for script in ("ZrRoadWindowTest.py", "ZrReportWindowTest.py", "ZrFrenchRoadWindowTest.py"):
+    install_script(globals(), script)
 
 GRID = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
 
@@ -176,6 +181,8 @@ try:
     if not hud_shown(rows) or pitch_shown(rows):
         fail("the grounds did not stay after the match day")
     print("the match was simulated, the day saved, and the next club-grounds day shows its HUD", flush=True)
+    if FRENCH:
+        french_grounds_checks()
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:

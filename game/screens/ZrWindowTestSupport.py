@@ -357,10 +357,11 @@ def tip_shown(rows):
 def close_tip():
     """The tip's Cancel clicked as a person clicks it; then the box is gone and the HUD is back."""
     centre = tip_cancel_points()[1]
+    # The pointer stays for frames btv has run (its arrival and the click read), not a time.
     xdo("mousemove", str(centre[0]), str(centre[1]))
-    time.sleep(0.5)
+    settle()
     xdo("click", "1")
-    time.sleep(0.5)
+    settle()
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
     wait_for("the HUD after the tip", lambda r: not tip_shown(r) and hud_shown(r), 60, "tip-closed")
 
@@ -607,10 +608,13 @@ def load_newest_save():
     colours = style_colours("Button")
     wait_for("the load page", lambda r: any(close(r[edge[1]][edge[0]], colours[s])
                                             for s in ("fill", "over", "selected")), 30, "load-page")
+    # The pointer stays for frames btv has run, not a time; Confirm is clicked once the chosen slot enabled it.
     xdo("mousemove", str(slot[0]), str(slot[1]))
-    time.sleep(0.5)
+    settle()
     xdo("click", "1")
-    time.sleep(2)
+    settle()
+    wait_for("the load page's Confirm enabled by the chosen slot", lambda r: shows(r, "confirmButton", "Button",
+                                                                                ("fill", "over")), 30, "slot-chosen")
     click("confirmButton")
     hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
     px, py, pw, ph = layout_rect(hud_gfx, "PlayBtn")

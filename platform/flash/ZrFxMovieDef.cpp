@@ -165,12 +165,12 @@ struct ZrFxMovieReader
         bool unused = false;
         std::string align;
         if (!OnlyAttributes(e, {"name", "fill", "border", "borderWidth", "text", "font", "size", "fit", "align",
-                                "over", "down", "disabled", "selected"}) ||
+                                "over", "down", "disabled", "selected", "indent"}) ||
             !Name(e, "name", style.m_strName) || !Color(e, "fill", style.m_uFill, style.m_bFill) ||
             !Color(e, "border", style.m_uBorder, style.m_bBorder) ||
             !Float(e, "borderWidth", 0, 256, style.m_fBorderWidth) || !Color(e, "text", style.m_uText, unused) ||
             !Name(e, "font", style.m_strFont, false) || !Float(e, "size", 1, 512, style.m_fSize) ||
-            !Float(e, "fit", 1, 512, style.m_fFitSize) ||
+            !Float(e, "fit", 1, 512, style.m_fFitSize) || !Float(e, "indent", 0, 256, style.m_fIndent) ||
             !Text(e, "align", 16, align) || !Color(e, "over", style.m_uOver, style.m_bOver) ||
             !Color(e, "down", style.m_uDown, style.m_bDown) ||
             !Color(e, "disabled", style.m_uDisabled, style.m_bDisabled) ||

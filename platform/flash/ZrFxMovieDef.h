@@ -55,6 +55,9 @@ public:
         // keeps the size.
         f32 m_fFitSize = 0.0f;
         u8 m_uAlign = 0; // ZrFxTextEngine::EAlign
+        // "indent": the stage pixels a one-line text keeps from its box's left and right ends (a boxed control's
+        // text off its border); 0 lays it from the box's ends.
+        f32 m_fIndent = 0.0f;
     };
     // What a creating method makes of a name: a node of this kind, style and size (0: the method's own size).
     struct Template

@@ -2136,6 +2136,10 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
             const std::string& cased = caseMode ? cache.m_strCased : text;
             const f32 clipW = state.m_fTextClip > 0 ? state.m_fTextClip * scaleX : w;
             const f32 textAlpha = alpha * state.m_fTextAlpha;
+            // A style's indent keeps a one-line text off its box's ends (a drop-down's choice stood against its
+            // left border).
+            const ZrFxMovieDef::Style* textStyle = def.m_iStyle >= 0 ? &m_pDef->GetStyles()[def.m_iStyle] : nullptr;
+            const f32 indent = textStyle ? std::min(textStyle->m_fIndent * scaleX, clipW / 4) : 0.0f;
             if (state.m_bTextWrap)
                 DrawWrapped(node, cased, x, y, clipW, h, textAlpha, scaleY);
             else if (state.m_fTextShift != 0)
@@ -2143,7 +2147,8 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
                 DrawText(node, cased, x - state.m_fTextShift * scaleX, y, clipW + state.m_fTextShift * scaleX, h,
                          textAlpha, scaleY, x, clipW);
             else
-                DrawText(node, cased, x, y, clipW, h, textAlpha, scaleY, x, clipW);
+                DrawText(node, cased, x + indent, y, clipW - 2 * indent, h, textAlpha, scaleY, x + indent,
+                         clipW - 2 * indent);
         }
     }
     for (u32 child : def.m_aChildren)

@@ -1259,6 +1259,48 @@ TEST_F(ZrFxMovieTest, AStyleWithAFittingSizeShrinksATextUntilItFitsItsBox)
     EXPECT_EQ(sizes[2], 12u) << "no smaller than the fitting size";
 }
 
+// A style's indent keeps a one-line text that many stage pixels off its box's ends (a drop-down's choice stood against
+// its left border): a left-aligned text starts, and a right-aligned one ends, the indent further in, and its clip
+// leaves the indent free; a movie drawn at twice its stage indents twice as far.
+TEST_F(ZrFxMovieTest, AStylesIndentKeepsItsTextOffTheBoxsEnds)
+{
+    ZrFxMovieView* view = Open("Indented", R"(<movie width="320" height="180" fps="30">
+  <style name="Flush" text="#FFFFFFFF" size="16" align="left"/>
+  <style name="Inset" text="#FFFFFFFF" size="16" align="left" indent="8"/>
+  <style name="InsetRight" text="#FFFFFFFF" size="16" align="right" indent="8"/>
+  <style name="FlushRight" text="#FFFFFFFF" size="16" align="right"/>
+  <node name="A" kind="Text" x="10" y="10" w="200" h="30" style="Flush" text="Amiara"/>
+  <node name="B" kind="Text" x="10" y="50" w="200" h="30" style="Inset" text="Amiara"/>
+  <node name="C" kind="Text" x="10" y="90" w="200" h="30" style="FlushRight" text="Amiara"/>
+  <node name="D" kind="Text" x="10" y="130" w="200" h="30" style="InsetRight" text="Amiara"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    for (const f32 scale : {1.0f, 2.0f}) {
+        ZrFxViewport viewport;
+        view->GetViewport(viewport);
+        viewport.m_iBufferWidth = viewport.m_iWidth = static_cast<i32>(320 * scale);
+        viewport.m_iBufferHeight = viewport.m_iHeight = static_cast<i32>(180 * scale);
+        view->SetViewport(viewport);
+        ZrFxTestDriver driver(view);
+        view->Advance(0.0f);
+        driver.DrawList();
+        const ZrFxDrawList& list = view->GetLastDrawList();
+        // Each row's leftmost and rightmost glyph edges and its clip's left end, by the row's top.
+        f32 left[4] = {1e9f, 1e9f, 1e9f, 1e9f}, right[4] = {-1e9f, -1e9f, -1e9f, -1e9f}, clip[4] = {0, 0, 0, 0};
+        for (const ZrFxGlyphQuad& quad : list.m_aGlyphs) {
+            const int row = std::clamp(static_cast<int>(quad.m_fY / scale - 10) / 40, 0, 3);
+            left[row] = std::min(left[row], quad.m_fX);
+            right[row] = std::max(right[row], quad.m_fX + quad.m_fWidth);
+        }
+        for (const ZrFxDrawItem& item : list.m_aItems)
+            if (item.m_eKind == ZrFxDrawItem::KIND_CLIP_PUSH)
+                clip[std::clamp(static_cast<int>(item.m_fY / scale - 10) / 40, 0, 3)] = item.m_fX;
+        EXPECT_NEAR(left[1] - left[0], 8 * scale, 1.0f) << "scale " << scale;
+        EXPECT_NEAR(right[2] - right[3], 8 * scale, 1.0f) << "scale " << scale;
+        EXPECT_NEAR(clip[1] - clip[0], 8 * scale, 0.01f) << "scale " << scale;
+    }
+}
+
 // A movie drawn larger than its stage puts rows at fractions of a pixel (22 stage pixels are 27.5 at 1.25): every
 // glyph still stands on a whole pixel row and column, or a one-pixel hyphen samples its atlas row's edge and is lost
 // on every other row ("1 2" read as twelve).

@@ -963,6 +963,22 @@ TEST_F(MarketDrawingTest, TheRoleColumnTheSkillBoxesAndTheBuyBoxShowTheirTexts)
     EXPECT_GE(roleInk, int(InkWidth(role, 12)) - 1);
     EXPECT_LE(roleInk, int(InkWidth(role, 14)) + 1);
     EXPECT_NEAR(int(first + last + 1) / 2.0, 75.0, 2.0) << "centred in the cell 30..120";
+    // "regularButton1" (110, 50, 290 x 50): the regular's name and rating stand in the row's middle (they stood in its
+    // top third), read over the row's own fill left of them.
+    {
+        const u8* fill = analysis->GetPixels() + (160 * analysis->GetWidth() + 134) * 4;
+        const u32 background = u32(fill[2]) << 16 | u32(fill[1]) << 8 | fill[0];
+        int top = -1, bottom = -1;
+        for (u32 y = 151; y < 199; ++y) {
+            u32 a = 0, b = 0;
+            if (ZrTestInkedColumns(analysis.Get(), 140, 410, y, y + 1, background, a, b)) {
+                top = top < 0 ? int(y) : top;
+                bottom = int(y);
+            }
+        }
+        ASSERT_GE(top, 0) << "no text in the first row";
+        EXPECT_NEAR((top + bottom + 1) / 2.0, 175.0, 3.0) << "the row's texts span rows " << top << ".." << bottom;
+    }
     // "SelectFormationsButton" (10, 420, 300 x 36) shows the formation's shape.
     EXPECT_GT(Inked(analysis.Get(), 32, 328, 522, 554, 0x2D6A4F), 10u) << "the formation chooser's caption";
 

@@ -628,12 +628,17 @@ TEST(KitEditorPageCaptionsTest, EveryMoviesCaptionsHaveAFrenchTextThatFitsInBoth
             const std::string styles = movie + theme;
             ASSERT_TRUE(std::regex_search(styles, size, styleSize)) << styleName;
             const u32 pixels = std::stoul(std::regex_search(styles, fit, styleFit) ? fit[1].str() : size[1].str());
+            // A style's indent keeps the text that far from both ends of its box.
+            const std::regex styleIndent("<style name=\"" + styleName + "\"[^>]*?indent=\"(\\d+)\"");
+            std::smatch indent;
+            const u32 indented =
+                std::regex_search(styles, indent, styleIndent) ? u32(2 * std::stoul(indent[1].str())) : 0u;
             EXPECT_TRUE(translated.count(key)) << key << " has no French text";
             for (const auto* language : {&english, &french}) {
                 const auto found = language->find(key);
                 ASSERT_NE(found, language->end()) << key << (language == &english ? " in English" : " in French");
                 const u32 ink = ZrTestInkWidth(engine, font, Utf32(found->second), pixels);
-                EXPECT_LE(ink + (button ? 8 : 0), u32(std::stoul(w[1])))
+                EXPECT_LE(ink + (button ? 8 : 0) + indented, u32(std::stoul(w[1])))
                     << "\"" << found->second << "\" inks " << ink << " px at " << pixels;
                 ++checked;
             }
