@@ -26,6 +26,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "match/ZrGameEvents.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "rtti/ZrEventsManager.h"
 #include "season/ZrDivisionManager.h"
 
@@ -341,12 +342,16 @@ void ZrCareerRun::Begin()
     m_bQuitPosted = false;
     m_bFailed = false;
     m_bRunning = true;
+    // Unattended and undrawn, nobody opens the grounds' or the match's in-game menu.
+    ZrEngineApplication* application = ZrEngineApplication::Instance();
+    ZrGuiMainMenu::SetLoadsInGameMenus(!application || application->DrawsFrames());
     Subscribe(true);
 }
 
 void ZrCareerRun::End()
 {
     Subscribe(false);
+    ZrGuiMainMenu::SetLoadsInGameMenus(true);
     m_bRunning = false;
 }
 
