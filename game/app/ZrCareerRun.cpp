@@ -26,7 +26,9 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "match/ZrGameEvents.h"
+#include "platform/ZrPlatformWindow.h"
 #include "rtti/ZrEventsManager.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "season/ZrDivisionManager.h"
 
 #include <cstdio>
@@ -341,12 +343,17 @@ void ZrCareerRun::Begin()
     m_bQuitPosted = false;
     m_bFailed = false;
     m_bRunning = true;
+    // Unattended, undrawn and without a display, nobody opens the grounds' or the match's in-game menu (a window,
+    // even hidden for now, may be shown and its menu opened).
+    ZrEngineApplication* application = ZrEngineApplication::Instance();
+    ZrGuiMainMenu::SetLoadsInGameMenus(!application || application->DrawsFrames() || !ZrPlatformVideoIsHeadless());
     Subscribe(true);
 }
 
 void ZrCareerRun::End()
 {
     Subscribe(false);
+    ZrGuiMainMenu::SetLoadsInGameMenus(true);
     m_bRunning = false;
 }
 

@@ -390,8 +390,11 @@ bool ZrPlayersPresentationBakingManager::FinishQueuedPictures()
     // One picture at a time: each bake's scene lets go of its board's movie, which the interface frees at its next
     // step; a squad's pictures finished in one wait held every board (hundreds of megabytes) until the wait ended.
     bool finished = true;
-    for (const ZrRefPtr<ZrTexture>& texture : queued) {
+    for (ZrRefPtr<ZrTexture>& texture : queued) {
         finished = baker->WaitForRequests({texture}) && finished;
+        // A finished picture is in its file: held to the loop's end, each one's pixels and the device copy the next
+        // bake's texture update made of it summed up over a squad's pictures.
+        texture = nullptr;
         if (ZrFlashManager* flash = ZrFlashManager::Get())
             flash->FlushDestroyedMovies();
         // The picture's boards and textures are freed: their pages go back before the next picture is drawn.

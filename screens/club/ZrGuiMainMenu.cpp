@@ -91,13 +91,16 @@ ZR_SETTING_UCS2(g_strMainMenuSettingsDestination, "ZR_MAIN_MENU_SETTINGS_DESTINA
                 u"user:/Settings/AudioVideo.xml");
 ZR_SETTING_FLOAT(g_fKitEditorFirstFadeOutTime, "ZR_KIT_EDITOR_FIRST_FADE_OUT_TIME", ZrSettings::CATEGORY_TUNABLE, 2.0f);
 
+bool ZrGuiMainMenu::s_bLoadsInGameMenus = true;
+
 ZrGuiMainMenu::ZrGuiMainMenu(EVariant variant) : m_eVariant(variant) {}
 
 bool ZrGuiMainMenu::Initialise()
 {
     // Without the Flash manager no movie exists (the menu keeps what it is handed); a window that cannot load leaves
-    // the menu without windows: it logged why and never shows.
-    if (!m_kData.empty() || !ZrFlashManager::Get())
+    // the menu without windows: it logged why and never shows. An in-game menu nobody can open stays without them
+    // too: its two movies took about a twentieth of a headless season's processor time, loaded for every day.
+    if (!m_kData.empty() || !ZrFlashManager::Get() || (m_eVariant != VARIANT_FRONT_END && !s_bLoadsInGameMenus))
         return true;
     SetStatus(ASYNCHRONOUS_LOADING);
     StartLoadJob(&m_kLoadJob);

@@ -100,6 +100,10 @@ public:
     static bool ResolveSettingsDestination(const ZrStringBase16& destination, ZrPath& out);
     // ZR_MAIN_MENU_SETTINGS_DESTINATION resolved; the invalid path (logged) when it is refused.
     static ZrPath GetSettingsFilePath();
+    // Whether the grounds' and the match's in-game menus load their movies (the front end's always does). A career
+    // played unattended where nobody looks turns it off: nobody can open those menus there.
+    static void SetLoadsInGameMenus(bool loads) { s_bLoadsInGameMenus = loads; }
+    static bool LoadsInGameMenus() { return s_bLoadsInGameMenus; }
 
     // Serves the pages: while no page is current, opens the first (the language page when language selection is
     // on, else the background page); then polls the current page and serves its request: a page kind switches
@@ -166,6 +170,7 @@ public:
     void RefreshTexts();
 
 private:
+    static bool s_bLoadsInGameMenus;
     // Hands the footballer, the crest and the overlay camera to every page (the kit and crest pages use them).
     void HandKitEditorObjects();
     void HandKitEditorObjects(ZrGuiMainMenuSubWindow* page) const;

@@ -505,3 +505,20 @@ TEST_F(MainMenuHostTest, ASettingsDestinationOffTheUsersFolderIsRefusedWithOneLi
     }
     ZrSettings::SetFloatUnsafe("ZR_KIT_EDITOR_FIRST_FADE_OUT_TIME", 2.0f);
 }
+
+// A career played where nobody looks turns the in-game menus' loading off: the grounds' and the match's menus start
+// no load job and stay without windows, as one whose movies cannot load; turned on again, the setting reads so.
+TEST_F(MainMenuHostTest, InGameMenusThatNobodyCanOpenLoadNoMovies)
+{
+    ZrGuiMainMenu::SetLoadsInGameMenus(false);
+    for (ZrGuiMainMenu::EVariant variant : {ZrGuiMainMenu::VARIANT_CLUB_GROUNDS, ZrGuiMainMenu::VARIANT_MATCH}) {
+        SCOPED_TRACE(variant);
+        ZrGuiMainMenu* menu = Menu(variant);
+        EXPECT_TRUE(menu->Initialise());
+        EXPECT_FALSE(menu->HasLoadJob());
+        EXPECT_EQ(menu->GetStatus(), ZrGuiInterface::UNINITIALISED);
+        EXPECT_EQ(menu->GetMenuMovie(), nullptr);
+    }
+    ZrGuiMainMenu::SetLoadsInGameMenus(true);
+    EXPECT_TRUE(ZrGuiMainMenu::LoadsInGameMenus());
+}
