@@ -1,0 +1,317 @@
+// ZrD3D10: the project's own device interface under Direct3D 10's and DXGI's published names and values (no Windows
+// header): the types, constants and abstract interfaces the Direct3D 10 renderer calls, and the entry points of the
+// "D3D10.dll" and "DXGI.dll" modules, bound by name. A recording device in memory implements it (tests, runs without
+// a display). The basic types (HRESULT, GUID, IUnknown, RECT ...) are the Direct3D 9 interface's, so one file may use
+// both renderers' names.
+#pragma once
+
+#include "platform/ZrTypes.h"
+#include "platform/d3d9/ZrD3D9.h"
+
+using WCHAR = char16_t;
+using SIZE_T = size_t;
+using HMODULE = void*;
+using HMONITOR = void*;
+
+struct LUID
+{
+    u32 LowPart;
+    i32 HighPart;
+};
+
+constexpr GUID IID_IDXGIObject{0xAEC22FB8, 0x76F3, 0x4639, {0x9B, 0xE0, 0x28, 0xEB, 0x43, 0xA6, 0x7A, 0x2E}};
+constexpr GUID IID_IDXGIFactory{0x7B7166EC, 0x21C7, 0x44AE, {0xB2, 0x1A, 0xC9, 0xAE, 0x32, 0x1A, 0xE3, 0x69}};
+constexpr GUID IID_IDXGIAdapter{0x2411E7E1, 0x12AC, 0x4CCF, {0xBD, 0x14, 0x97, 0x98, 0xE8, 0x53, 0x4D, 0xC0}};
+constexpr GUID IID_IDXGIOutput{0xAE02EEDB, 0xC735, 0x4690, {0x8D, 0x52, 0x5A, 0x8D, 0xC2, 0x02, 0x13, 0xAA}};
+constexpr GUID IID_ID3D10Device{0x9B7E4C0F, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
+
+//-----------------------------------------------------------------------------
+// result codes
+//-----------------------------------------------------------------------------
+constexpr HRESULT DXGI_STATUS_OCCLUDED = ZR_D3D_HR(0x087A0001);
+constexpr HRESULT DXGI_ERROR_INVALID_CALL = ZR_D3D_HR(0x887A0001);
+constexpr HRESULT DXGI_ERROR_NOT_FOUND = ZR_D3D_HR(0x887A0002);
+constexpr HRESULT DXGI_ERROR_MORE_DATA = ZR_D3D_HR(0x887A0003);
+constexpr HRESULT DXGI_ERROR_UNSUPPORTED = ZR_D3D_HR(0x887A0004);
+constexpr HRESULT DXGI_ERROR_DEVICE_REMOVED = ZR_D3D_HR(0x887A0005);
+constexpr HRESULT DXGI_ERROR_DEVICE_HUNG = ZR_D3D_HR(0x887A0006);
+constexpr HRESULT DXGI_ERROR_DEVICE_RESET = ZR_D3D_HR(0x887A0007);
+constexpr HRESULT DXGI_ERROR_WAS_STILL_DRAWING = ZR_D3D_HR(0x887A000A);
+constexpr HRESULT DXGI_ERROR_DRIVER_INTERNAL_ERROR = ZR_D3D_HR(0x887A0020);
+
+//-----------------------------------------------------------------------------
+// formats
+//-----------------------------------------------------------------------------
+enum DXGI_FORMAT : u32
+{
+    DXGI_FORMAT_UNKNOWN = 0,
+    DXGI_FORMAT_R32G32B32A32_TYPELESS = 1,
+    DXGI_FORMAT_R32G32B32A32_FLOAT = 2,
+    DXGI_FORMAT_R32G32B32A32_UINT = 3,
+    DXGI_FORMAT_R32G32B32A32_SINT = 4,
+    DXGI_FORMAT_R32G32B32_TYPELESS = 5,
+    DXGI_FORMAT_R32G32B32_FLOAT = 6,
+    DXGI_FORMAT_R32G32B32_UINT = 7,
+    DXGI_FORMAT_R32G32B32_SINT = 8,
+    DXGI_FORMAT_R16G16B16A16_TYPELESS = 9,
+    DXGI_FORMAT_R16G16B16A16_FLOAT = 10,
+    DXGI_FORMAT_R16G16B16A16_UNORM = 11,
+    DXGI_FORMAT_R16G16B16A16_UINT = 12,
+    DXGI_FORMAT_R16G16B16A16_SNORM = 13,
+    DXGI_FORMAT_R16G16B16A16_SINT = 14,
+    DXGI_FORMAT_R32G32_TYPELESS = 15,
+    DXGI_FORMAT_R32G32_FLOAT = 16,
+    DXGI_FORMAT_R32G32_UINT = 17,
+    DXGI_FORMAT_R32G32_SINT = 18,
+    DXGI_FORMAT_R32G8X24_TYPELESS = 19,
+    DXGI_FORMAT_D32_FLOAT_S8X24_UINT = 20,
+    DXGI_FORMAT_R32_FLOAT_X8X24_TYPELESS = 21,
+    DXGI_FORMAT_X32_TYPELESS_G8X24_UINT = 22,
+    DXGI_FORMAT_R10G10B10A2_TYPELESS = 23,
+    DXGI_FORMAT_R10G10B10A2_UNORM = 24,
+    DXGI_FORMAT_R10G10B10A2_UINT = 25,
+    DXGI_FORMAT_R11G11B10_FLOAT = 26,
+    DXGI_FORMAT_R8G8B8A8_TYPELESS = 27,
+    DXGI_FORMAT_R8G8B8A8_UNORM = 28,
+    DXGI_FORMAT_R8G8B8A8_UNORM_SRGB = 29,
+    DXGI_FORMAT_R8G8B8A8_UINT = 30,
+    DXGI_FORMAT_R8G8B8A8_SNORM = 31,
+    DXGI_FORMAT_R8G8B8A8_SINT = 32,
+    DXGI_FORMAT_R16G16_TYPELESS = 33,
+    DXGI_FORMAT_R16G16_FLOAT = 34,
+    DXGI_FORMAT_R16G16_UNORM = 35,
+    DXGI_FORMAT_R16G16_UINT = 36,
+    DXGI_FORMAT_R16G16_SNORM = 37,
+    DXGI_FORMAT_R16G16_SINT = 38,
+    DXGI_FORMAT_R32_TYPELESS = 39,
+    DXGI_FORMAT_D32_FLOAT = 40,
+    DXGI_FORMAT_R32_FLOAT = 41,
+    DXGI_FORMAT_R32_UINT = 42,
+    DXGI_FORMAT_R32_SINT = 43,
+    DXGI_FORMAT_R24G8_TYPELESS = 44,
+    DXGI_FORMAT_D24_UNORM_S8_UINT = 45,
+    DXGI_FORMAT_R24_UNORM_X8_TYPELESS = 46,
+    DXGI_FORMAT_X24_TYPELESS_G8_UINT = 47,
+    DXGI_FORMAT_R8G8_TYPELESS = 48,
+    DXGI_FORMAT_R8G8_UNORM = 49,
+    DXGI_FORMAT_R8G8_UINT = 50,
+    DXGI_FORMAT_R8G8_SNORM = 51,
+    DXGI_FORMAT_R8G8_SINT = 52,
+    DXGI_FORMAT_R16_TYPELESS = 53,
+    DXGI_FORMAT_R16_FLOAT = 54,
+    DXGI_FORMAT_D16_UNORM = 55,
+    DXGI_FORMAT_R16_UNORM = 56,
+    DXGI_FORMAT_R16_UINT = 57,
+    DXGI_FORMAT_R16_SNORM = 58,
+    DXGI_FORMAT_R16_SINT = 59,
+    DXGI_FORMAT_R8_TYPELESS = 60,
+    DXGI_FORMAT_R8_UNORM = 61,
+    DXGI_FORMAT_R8_UINT = 62,
+    DXGI_FORMAT_R8_SNORM = 63,
+    DXGI_FORMAT_R8_SINT = 64,
+    DXGI_FORMAT_A8_UNORM = 65,
+    DXGI_FORMAT_R1_UNORM = 66,
+    DXGI_FORMAT_R9G9B9E5_SHAREDEXP = 67,
+    DXGI_FORMAT_R8G8_B8G8_UNORM = 68,
+    DXGI_FORMAT_G8R8_G8B8_UNORM = 69,
+    DXGI_FORMAT_BC1_TYPELESS = 70,
+    DXGI_FORMAT_BC1_UNORM = 71,
+    DXGI_FORMAT_BC1_UNORM_SRGB = 72,
+    DXGI_FORMAT_BC2_TYPELESS = 73,
+    DXGI_FORMAT_BC2_UNORM = 74,
+    DXGI_FORMAT_BC2_UNORM_SRGB = 75,
+    DXGI_FORMAT_BC3_TYPELESS = 76,
+    DXGI_FORMAT_BC3_UNORM = 77,
+    DXGI_FORMAT_BC3_UNORM_SRGB = 78,
+    DXGI_FORMAT_BC4_TYPELESS = 79,
+    DXGI_FORMAT_BC4_UNORM = 80,
+    DXGI_FORMAT_BC4_SNORM = 81,
+    DXGI_FORMAT_BC5_TYPELESS = 82,
+    DXGI_FORMAT_BC5_UNORM = 83,
+    DXGI_FORMAT_BC5_SNORM = 84,
+    DXGI_FORMAT_B5G6R5_UNORM = 85,
+    DXGI_FORMAT_B5G5R5A1_UNORM = 86,
+    DXGI_FORMAT_B8G8R8A8_UNORM = 87,
+    DXGI_FORMAT_B8G8R8X8_UNORM = 88,
+};
+// Formats 1 to 88 are the ones the renderer knows; 85 to 88 are not Direct3D 10 formats.
+constexpr u32 ZR_DXGI_FORMAT_COUNT = 89;
+
+// D3D10_FORMAT_SUPPORT bits (CheckFormatSupport).
+enum D3D10_FORMAT_SUPPORT : u32
+{
+    D3D10_FORMAT_SUPPORT_BUFFER = 0x1,
+    D3D10_FORMAT_SUPPORT_IA_VERTEX_BUFFER = 0x2,
+    D3D10_FORMAT_SUPPORT_IA_INDEX_BUFFER = 0x4,
+    D3D10_FORMAT_SUPPORT_SO_BUFFER = 0x8,
+    D3D10_FORMAT_SUPPORT_TEXTURE1D = 0x10,
+    D3D10_FORMAT_SUPPORT_TEXTURE2D = 0x20,
+    D3D10_FORMAT_SUPPORT_TEXTURE3D = 0x40,
+    D3D10_FORMAT_SUPPORT_TEXTURECUBE = 0x80,
+    D3D10_FORMAT_SUPPORT_SHADER_LOAD = 0x100,
+    D3D10_FORMAT_SUPPORT_SHADER_SAMPLE = 0x200,
+    D3D10_FORMAT_SUPPORT_SHADER_SAMPLE_COMPARISON = 0x400,
+    D3D10_FORMAT_SUPPORT_SHADER_SAMPLE_MONO_TEXT = 0x800,
+    D3D10_FORMAT_SUPPORT_MIP = 0x1000,
+    D3D10_FORMAT_SUPPORT_MIP_AUTOGEN = 0x2000,
+    D3D10_FORMAT_SUPPORT_RENDER_TARGET = 0x4000,
+    D3D10_FORMAT_SUPPORT_BLENDABLE = 0x8000,
+    D3D10_FORMAT_SUPPORT_DEPTH_STENCIL = 0x10000,
+    D3D10_FORMAT_SUPPORT_CPU_LOCKABLE = 0x20000,
+    D3D10_FORMAT_SUPPORT_MULTISAMPLE_RESOLVE = 0x40000,
+    D3D10_FORMAT_SUPPORT_DISPLAY = 0x80000,
+    D3D10_FORMAT_SUPPORT_CAST_WITHIN_BIT_LAYOUT = 0x100000,
+    D3D10_FORMAT_SUPPORT_MULTISAMPLE_RENDERTARGET = 0x200000,
+    D3D10_FORMAT_SUPPORT_MULTISAMPLE_LOAD = 0x400000,
+};
+
+//-----------------------------------------------------------------------------
+// DXGI descriptions
+//-----------------------------------------------------------------------------
+enum DXGI_MODE_SCANLINE_ORDER : u32
+{
+    DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED = 0,
+    DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE = 1,
+    DXGI_MODE_SCANLINE_ORDER_UPPER_FIELD_FIRST = 2,
+    DXGI_MODE_SCANLINE_ORDER_LOWER_FIELD_FIRST = 3,
+};
+enum DXGI_MODE_SCALING : u32
+{
+    DXGI_MODE_SCALING_UNSPECIFIED = 0,
+    DXGI_MODE_SCALING_CENTERED = 1,
+    DXGI_MODE_SCALING_STRETCHED = 2,
+};
+enum DXGI_MODE_ROTATION : u32
+{
+    DXGI_MODE_ROTATION_UNSPECIFIED = 0,
+    DXGI_MODE_ROTATION_IDENTITY = 1,
+    DXGI_MODE_ROTATION_ROTATE90 = 2,
+    DXGI_MODE_ROTATION_ROTATE180 = 3,
+    DXGI_MODE_ROTATION_ROTATE270 = 4,
+};
+// GetDisplayModeList flags.
+constexpr UINT DXGI_ENUM_MODES_INTERLACED = 1;
+constexpr UINT DXGI_ENUM_MODES_SCALING = 2;
+// MakeWindowAssociation flags.
+constexpr UINT DXGI_MWA_NO_WINDOW_CHANGES = 1;
+constexpr UINT DXGI_MWA_NO_ALT_ENTER = 2;
+constexpr UINT DXGI_MWA_NO_PRINT_SCREEN = 4;
+// Present flags.
+constexpr UINT DXGI_PRESENT_TEST = 1;
+
+struct DXGI_RATIONAL
+{
+    UINT Numerator;
+    UINT Denominator;
+};
+struct DXGI_MODE_DESC
+{
+    UINT Width;
+    UINT Height;
+    DXGI_RATIONAL RefreshRate;
+    DXGI_FORMAT Format;
+    DXGI_MODE_SCANLINE_ORDER ScanlineOrdering;
+    DXGI_MODE_SCALING Scaling;
+};
+struct DXGI_ADAPTER_DESC
+{
+    WCHAR Description[128];
+    UINT VendorId;
+    UINT DeviceId;
+    UINT SubSysId;
+    UINT Revision;
+    SIZE_T DedicatedVideoMemory;
+    SIZE_T DedicatedSystemMemory;
+    SIZE_T SharedSystemMemory;
+    LUID AdapterLuid;
+};
+struct DXGI_OUTPUT_DESC
+{
+    WCHAR DeviceName[32];
+    RECT DesktopCoordinates;
+    BOOL AttachedToDesktop;
+    DXGI_MODE_ROTATION Rotation;
+    HMONITOR Monitor;
+};
+
+//-----------------------------------------------------------------------------
+// DXGI interfaces
+//-----------------------------------------------------------------------------
+class IDXGIObject : public IUnknown
+{
+public:
+    // The object that made this one (an output's adapter, an adapter's factory).
+    virtual HRESULT GetParent(REFIID riid, void** parent) = 0;
+};
+class IDXGIOutput : public IDXGIObject
+{
+public:
+    virtual HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) = 0;
+    // With null modes: the count; else fills at most *count modes (DXGI_ERROR_MORE_DATA when they do not fit).
+    virtual HRESULT GetDisplayModeList(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC* modes) = 0;
+    // The listed mode nearest the asked one: the asked size first, then the refresh rate; a zero field matches any.
+    virtual HRESULT FindClosestMatchingMode(const DXGI_MODE_DESC* mode, DXGI_MODE_DESC* closest,
+                                            IUnknown* device) = 0;
+};
+class IDXGIAdapter : public IDXGIObject
+{
+public:
+    virtual HRESULT EnumOutputs(UINT output, IDXGIOutput** out) = 0;
+    virtual HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) = 0;
+};
+class IDXGIFactory : public IDXGIObject
+{
+public:
+    virtual HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** out) = 0;
+    virtual HRESULT MakeWindowAssociation(HWND window, UINT flags) = 0;
+    virtual HRESULT GetWindowAssociation(HWND* window) = 0;
+};
+
+//-----------------------------------------------------------------------------
+// the Direct3D 10 device
+//-----------------------------------------------------------------------------
+enum D3D10_DRIVER_TYPE : u32
+{
+    D3D10_DRIVER_TYPE_HARDWARE = 0,
+    D3D10_DRIVER_TYPE_REFERENCE = 1,
+    D3D10_DRIVER_TYPE_NULL = 2,
+    D3D10_DRIVER_TYPE_SOFTWARE = 3,
+};
+// D3D10CreateDevice flags.
+constexpr UINT D3D10_CREATE_DEVICE_SINGLETHREADED = 0x1;
+constexpr UINT D3D10_CREATE_DEVICE_DEBUG = 0x2;
+constexpr UINT D3D10_CREATE_DEVICE_SWITCH_TO_REF = 0x4;
+constexpr UINT D3D10_CREATE_DEVICE_PREVENT_INTERNAL_THREADING_OPTIMIZATIONS = 0x8;
+constexpr UINT D3D10_SDK_VERSION = 29;
+constexpr UINT D3D10_MAX_MULTISAMPLE_SAMPLE_COUNT = 32;
+
+class ID3D10Device : public IUnknown
+{
+public:
+    // The support bits of a format; E_FAIL for a format the device does not know.
+    virtual HRESULT CheckFormatSupport(DXGI_FORMAT format, UINT* support) = 0;
+    // The quality levels of a sample count in a format; 0 levels when the count is not supported.
+    virtual HRESULT CheckMultisampleQualityLevels(DXGI_FORMAT format, UINT sampleCount, UINT* levels) = 0;
+    // S_OK while the device works; the removal's reason after.
+    virtual HRESULT GetDeviceRemovedReason() = 0;
+    virtual UINT GetCreationFlags() = 0;
+};
+
+//-----------------------------------------------------------------------------
+// the modules
+//-----------------------------------------------------------------------------
+// The entry points as the renderer looks them up by name.
+using ZrD3D10CreateDeviceFunction = HRESULT (*)(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE type, HMODULE software,
+                                                UINT flags, UINT sdkVersion, ID3D10Device** device);
+using ZrCreateDXGIFactoryFunction = HRESULT (*)(REFIID riid, void** factory);
+
+HRESULT D3D10CreateDevice(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE type, HMODULE software, UINT flags,
+                          UINT sdkVersion, ID3D10Device** device);
+HRESULT CreateDXGIFactory(REFIID riid, void** factory);
+
+// "D3D10.dll" and "DXGI.dll": null when the module is absent (a test hook). Each load takes a reference the free
+// gives back.
+HMODULE ZrD3D10LoadLibrary(const char* name);
+void ZrD3D10FreeLibrary(HMODULE module);
+// An entry point of a loaded module by its exported name; null for a name the module does not export.
+void* ZrD3D10GetProcAddress(HMODULE module, const char* name);

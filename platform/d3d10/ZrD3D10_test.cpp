@@ -1,0 +1,324 @@
+// ZrD3D10_test: the Direct3D 10 interface on the recording machine: the modules bound by name, the adapters, outputs
+// and modes each profile describes, device creation rules, format support and multisample levels, and that every
+// object made is released.
+#include "platform/d3d10/ZrD3D10Hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class ZrD3D10Test : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            m_auLiveBefore[k] = ZrD3D10LiveObjects(EZrD3D10ObjectKind(k));
+    }
+    void TearDown() override
+    {
+        ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            EXPECT_EQ(m_auLiveBefore[k], ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
+    }
+    static IDXGIFactory* Factory()
+    {
+        void* factory = nullptr;
+        EXPECT_EQ(S_OK, CreateDXGIFactory(IID_IDXGIFactory, &factory));
+        return static_cast<IDXGIFactory*>(factory);
+    }
+    static std::string Narrow(const WCHAR* text)
+    {
+        std::string s;
+        for (; *text; ++text)
+            s += char(*text);
+        return s;
+    }
+    u32 m_auLiveBefore[ZR_D3D10_OBJECT_KIND_COUNT] = {};
+};
+
+TEST_F(ZrD3D10Test, ModulesBindTheirEntryPointsByName)
+{
+    HMODULE d3d10 = ZrD3D10LoadLibrary("D3D10.dll");
+    HMODULE dxgi = ZrD3D10LoadLibrary("DXGI.dll");
+    ASSERT_NE(nullptr, d3d10);
+    ASSERT_NE(nullptr, dxgi);
+    EXPECT_EQ(reinterpret_cast<void*>(&D3D10CreateDevice), ZrD3D10GetProcAddress(d3d10, "D3D10CreateDevice"));
+    EXPECT_EQ(reinterpret_cast<void*>(&CreateDXGIFactory), ZrD3D10GetProcAddress(dxgi, "CreateDXGIFactory"));
+    // Each module exports only its own names.
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "CreateDXGIFactory"));
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(dxgi, "D3D10CreateDevice"));
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "NoSuchEntry"));
+    EXPECT_EQ(nullptr, ZrD3D10LoadLibrary("other.dll"));
+    ZrD3D10FreeLibrary(d3d10);
+    ZrD3D10FreeLibrary(dxgi);
+    // A freed module answers no name.
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "D3D10CreateDevice"));
+
+    ZrD3D10GetHooks().m_bD3D10Absent = true;
+    EXPECT_EQ(nullptr, ZrD3D10LoadLibrary("D3D10.dll"));
+    ZrD3D10GetHooks().m_bNoCreateFactory = true;
+    dxgi = ZrD3D10LoadLibrary("DXGI.dll");
+    ASSERT_NE(nullptr, dxgi);
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(dxgi, "CreateDXGIFactory"));
+    ZrD3D10FreeLibrary(dxgi);
+    ZrD3D10GetHooks().m_bDXGIAbsent = true;
+    EXPECT_EQ(nullptr, ZrD3D10LoadLibrary("DXGI.dll"));
+}
+
+TEST_F(ZrD3D10Test, FactoryAnswersOnlyItsInterface)
+{
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(E_NOINTERFACE, CreateDXGIFactory(IID_IDXGIAdapter, &object));
+    EXPECT_EQ(nullptr, object);
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, CreateDXGIFactory(IID_IDXGIFactory, nullptr));
+}
+
+// What each profile's machine looks like: per adapter, its outputs' mode counts in R8G8B8A8_UNORM.
+struct MachineCase
+{
+    u32 m_eProfile;
+    std::vector<std::vector<u32>> m_kModes; // [adapter][output]
+    std::vector<std::string> m_kNames;
+};
+class ZrD3D10MachineTest : public ZrD3D10Test, public testing::WithParamInterface<MachineCase>
+{
+};
+
+TEST_P(ZrD3D10MachineTest, EnumeratesAdaptersOutputsAndModes)
+{
+    const MachineCase& c = GetParam();
+    ZrD3D10GetHooks().m_eProfile = c.m_eProfile;
+    IDXGIFactory* factory = Factory();
+    ASSERT_NE(nullptr, factory);
+    u32 adapters = 0;
+    IDXGIAdapter* adapter = nullptr;
+    for (; factory->EnumAdapters(adapters, &adapter) == S_OK; ++adapters)
+    {
+        ASSERT_LT(adapters, c.m_kModes.size());
+        DXGI_ADAPTER_DESC desc;
+        ASSERT_EQ(S_OK, adapter->GetDesc(&desc));
+        EXPECT_EQ(c.m_kNames[adapters], Narrow(desc.Description));
+        EXPECT_GT(desc.DedicatedVideoMemory, 0u);
+        u32 outputs = 0;
+        IDXGIOutput* output = nullptr;
+        for (; adapter->EnumOutputs(outputs, &output) == S_OK; ++outputs)
+        {
+            ASSERT_LT(outputs, c.m_kModes[adapters].size());
+            UINT count = 99;
+            ASSERT_EQ(S_OK, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, nullptr));
+            EXPECT_EQ(c.m_kModes[adapters][outputs], count);
+            DXGI_OUTPUT_DESC outDesc;
+            ASSERT_EQ(S_OK, output->GetDesc(&outDesc));
+            EXPECT_EQ("\\\\.\\DISPLAY" + std::to_string(outputs + 1), Narrow(outDesc.DeviceName));
+            // The output's parent is its adapter.
+            void* parent = nullptr;
+            ASSERT_EQ(S_OK, output->GetParent(IID_IDXGIAdapter, &parent));
+            EXPECT_EQ(adapter, parent);
+            static_cast<IDXGIAdapter*>(parent)->Release();
+            output->Release();
+        }
+        EXPECT_EQ(nullptr, output);
+        EXPECT_EQ(c.m_kModes[adapters].size(), outputs);
+        adapter->Release();
+    }
+    EXPECT_EQ(nullptr, adapter);
+    EXPECT_EQ(c.m_kModes.size(), adapters);
+    factory->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ZrD3D10MachineTest,
+    testing::Values(MachineCase{ZR_D3D10_PROFILE_ONE_ADAPTER, {{7}}, {"Recording Adapter"}},
+                    MachineCase{ZR_D3D10_PROFILE_TWO_ADAPTERS, {{7}, {7}}, {"Recording Adapter", "Recording Adapter Two"}},
+                    MachineCase{ZR_D3D10_PROFILE_PERFHUD, {{7}, {7}}, {"Recording Adapter", "Recording PerfHUD Adapter"}},
+                    MachineCase{ZR_D3D10_PROFILE_OUTPUT_WITHOUT_MODES, {{0, 7}, {}},
+                                {"Recording Adapter", "Recording Adapter Headless"}}));
+
+TEST_F(ZrD3D10Test, ModeListsComeInTheFourDisplayFormatsOnly)
+{
+    IDXGIFactory* factory = Factory();
+    IDXGIAdapter* adapter = nullptr;
+    ASSERT_EQ(S_OK, factory->EnumAdapters(0, &adapter));
+    IDXGIOutput* output = nullptr;
+    ASSERT_EQ(S_OK, adapter->EnumOutputs(0, &output));
+    const struct
+    {
+        DXGI_FORMAT m_eFormat;
+        UINT m_uCount;
+    } cases[] = {{DXGI_FORMAT_R8G8B8A8_UNORM, 7}, {DXGI_FORMAT_R16G16B16A16_FLOAT, 7},
+                 {DXGI_FORMAT_R10G10B10A2_UNORM, 7}, {DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, 7},
+                 {DXGI_FORMAT_B8G8R8A8_UNORM, 0}, {DXGI_FORMAT_D24_UNORM_S8_UINT, 0}};
+    for (const auto& c : cases)
+    {
+        UINT count = 0;
+        EXPECT_EQ(S_OK, output->GetDisplayModeList(c.m_eFormat, 0, &count, nullptr));
+        EXPECT_EQ(c.m_uCount, count) << c.m_eFormat;
+    }
+    // Filling: the list in the format asked, smallest first, the desktop's size last; a short array says so.
+    DXGI_MODE_DESC modes[7];
+    UINT count = 7;
+    ASSERT_EQ(S_OK, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, 0, &count, modes));
+    EXPECT_EQ(640u, modes[0].Width);
+    EXPECT_EQ(1920u, modes[6].Width);
+    EXPECT_EQ(1080u, modes[6].Height);
+    EXPECT_EQ(DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, modes[6].Format);
+    EXPECT_EQ(60u, modes[6].RefreshRate.Numerator / modes[6].RefreshRate.Denominator);
+    count = 3;
+    EXPECT_EQ(DXGI_ERROR_MORE_DATA, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, modes));
+    EXPECT_EQ(3u, count);
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, nullptr, modes));
+
+    // The closest mode: the nearest size; zero sides match any; no list, not found.
+    DXGI_MODE_DESC want{1300, 730, {0, 0}, DXGI_FORMAT_R8G8B8A8_UNORM, {}, {}};
+    DXGI_MODE_DESC got{};
+    ASSERT_EQ(S_OK, output->FindClosestMatchingMode(&want, &got, nullptr));
+    EXPECT_EQ(1280u, got.Width);
+    EXPECT_EQ(720u, got.Height);
+    want.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    EXPECT_EQ(DXGI_ERROR_NOT_FOUND, output->FindClosestMatchingMode(&want, &got, nullptr));
+
+    DXGI_OUTPUT_DESC desc;
+    ASSERT_EQ(S_OK, output->GetDesc(&desc));
+    EXPECT_EQ(1920, desc.DesktopCoordinates.right - desc.DesktopCoordinates.left);
+    EXPECT_EQ(1080, desc.DesktopCoordinates.bottom - desc.DesktopCoordinates.top);
+    IDXGIOutput* none = output;
+    EXPECT_EQ(DXGI_ERROR_NOT_FOUND, adapter->EnumOutputs(1, &none));
+    EXPECT_EQ(nullptr, none);
+    // Released in any order: children hold their parents (the fixture checks nothing is left).
+    factory->Release();
+    adapter->Release();
+    output->Release();
+}
+
+TEST_F(ZrD3D10Test, WindowAssociationKeepsTheWindow)
+{
+    IDXGIFactory* factory = Factory();
+    HWND window = reinterpret_cast<HWND>(0x10);
+    EXPECT_EQ(S_OK, factory->MakeWindowAssociation(window, DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_ENTER));
+    HWND kept = nullptr;
+    EXPECT_EQ(S_OK, factory->GetWindowAssociation(&kept));
+    EXPECT_EQ(window, kept);
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, factory->MakeWindowAssociation(window, 8));
+    factory->Release();
+}
+
+// Device creation by adapter and driver type.
+TEST_F(ZrD3D10Test, DevicesFollowTheirAdapterAndDriverType)
+{
+    ZrD3D10GetHooks().m_eProfile = ZR_D3D10_PROFILE_PERFHUD;
+    IDXGIFactory* factory = Factory();
+    IDXGIAdapter* plain = nullptr;
+    IDXGIAdapter* perfHUD = nullptr;
+    ASSERT_EQ(S_OK, factory->EnumAdapters(0, &plain));
+    ASSERT_EQ(S_OK, factory->EnumAdapters(1, &perfHUD));
+    struct Case
+    {
+        IDXGIAdapter* m_pAdapter;
+        D3D10_DRIVER_TYPE m_eType;
+        HRESULT m_hr;
+        i32 m_iAdapter;
+    } cases[] = {
+        {plain, D3D10_DRIVER_TYPE_HARDWARE, S_OK, 0},
+        {nullptr, D3D10_DRIVER_TYPE_HARDWARE, S_OK, 0},       // the default adapter
+        {nullptr, D3D10_DRIVER_TYPE_REFERENCE, S_OK, -1},     // the reference driver without adapter
+        {plain, D3D10_DRIVER_TYPE_REFERENCE, E_INVALIDARG, 0}, // a reference driver takes no plain adapter
+        {perfHUD, D3D10_DRIVER_TYPE_REFERENCE, S_OK, 1},      // but a PerfHUD one
+        {perfHUD, D3D10_DRIVER_TYPE_HARDWARE, E_FAIL, 0},     // which has no hardware device
+    };
+    for (const Case& c : cases)
+    {
+        ID3D10Device* device = nullptr;
+        const HRESULT hr = D3D10CreateDevice(c.m_pAdapter, c.m_eType, nullptr, D3D10_CREATE_DEVICE_SINGLETHREADED,
+                                             D3D10_SDK_VERSION, &device);
+        EXPECT_EQ(c.m_hr, hr) << c.m_eType << " " << c.m_iAdapter;
+        if (hr != S_OK)
+        {
+            EXPECT_EQ(nullptr, device);
+            continue;
+        }
+        ASSERT_NE(nullptr, device);
+        ZrD3D10DeviceInfo info;
+        ASSERT_TRUE(ZrD3D10GetDeviceInfo(device, &info));
+        EXPECT_EQ(u32(c.m_eType), info.m_eDriverType);
+        EXPECT_EQ(c.m_iAdapter, info.m_iAdapter);
+        EXPECT_EQ(D3D10_CREATE_DEVICE_SINGLETHREADED, device->GetCreationFlags());
+        EXPECT_EQ(S_OK, device->GetDeviceRemovedReason());
+        device->Release();
+    }
+    ID3D10Device* device = nullptr;
+    EXPECT_EQ(E_INVALIDARG, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, 28, &device));
+    EXPECT_EQ(S_FALSE, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, nullptr));
+    plain->Release();
+    perfHUD->Release();
+    factory->Release();
+}
+
+TEST_F(ZrD3D10Test, InjectedFailuresRefuseCreation)
+{
+    ZrD3D10GetHooks().m_uFailCreateDevice = 1;
+    ZrD3D10GetHooks().m_bNoReferenceDriver = true;
+    ID3D10Device* device = nullptr;
+    EXPECT_EQ(E_FAIL, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    EXPECT_EQ(nullptr, device);
+    EXPECT_EQ(DXGI_ERROR_UNSUPPORTED,
+              D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_REFERENCE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    // The failure was for one creation.
+    ASSERT_EQ(S_OK, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    device->Release();
+}
+
+TEST_F(ZrD3D10Test, FormatSupportAndMultisampleLevels)
+{
+    ZrD3D10HookNoDepthSupport(DXGI_FORMAT_D24_UNORM_S8_UINT);
+    ID3D10Device* device = nullptr;
+    ASSERT_EQ(S_OK, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    const struct
+    {
+        DXGI_FORMAT m_eFormat;
+        HRESULT m_hr;
+        UINT m_uHas;
+        UINT m_uHasNot;
+    } cases[] = {
+        {DXGI_FORMAT_R8G8B8A8_UNORM, S_OK, D3D10_FORMAT_SUPPORT_RENDER_TARGET | D3D10_FORMAT_SUPPORT_DISPLAY,
+         D3D10_FORMAT_SUPPORT_DEPTH_STENCIL},
+        {DXGI_FORMAT_D16_UNORM, S_OK, D3D10_FORMAT_SUPPORT_DEPTH_STENCIL, D3D10_FORMAT_SUPPORT_RENDER_TARGET},
+        {DXGI_FORMAT_D24_UNORM_S8_UINT, S_OK, D3D10_FORMAT_SUPPORT_TEXTURE2D, D3D10_FORMAT_SUPPORT_DEPTH_STENCIL},
+        {DXGI_FORMAT_BC1_UNORM, S_OK, D3D10_FORMAT_SUPPORT_SHADER_SAMPLE, D3D10_FORMAT_SUPPORT_RENDER_TARGET},
+        {DXGI_FORMAT_R16_UINT, S_OK, D3D10_FORMAT_SUPPORT_IA_INDEX_BUFFER, 0},
+        {DXGI_FORMAT_B8G8R8A8_UNORM, E_FAIL, 0, ~0u}, // not a Direct3D 10 format
+        {DXGI_FORMAT_UNKNOWN, E_FAIL, 0, ~0u},
+        {DXGI_FORMAT(200), E_FAIL, 0, ~0u},
+    };
+    for (const auto& c : cases)
+    {
+        UINT support = 0xDEAD;
+        EXPECT_EQ(c.m_hr, device->CheckFormatSupport(c.m_eFormat, &support)) << c.m_eFormat;
+        EXPECT_EQ(c.m_uHas, support & c.m_uHas) << c.m_eFormat;
+        EXPECT_EQ(0u, support & c.m_uHasNot) << c.m_eFormat;
+    }
+    const struct
+    {
+        UINT m_uCount;
+        HRESULT m_hr;
+        UINT m_uLevels;
+    } samples[] = {{0, E_FAIL, 0}, {1, S_OK, 1}, {2, S_OK, 2}, {3, S_OK, 0}, {4, S_OK, 4},
+                   {8, S_OK, 8}, {16, S_OK, 0}, {32, S_OK, 0}, {33, E_FAIL, 0}};
+    for (const auto& s : samples)
+    {
+        UINT levels = 99;
+        EXPECT_EQ(s.m_hr, device->CheckMultisampleQualityLevels(DXGI_FORMAT_R8G8B8A8_UNORM, s.m_uCount, &levels))
+            << s.m_uCount;
+        EXPECT_EQ(s.m_uLevels, levels) << s.m_uCount;
+    }
+    // A format that cannot be a target has no levels.
+    UINT levels = 99;
+    EXPECT_EQ(S_OK, device->CheckMultisampleQualityLevels(DXGI_FORMAT_BC1_UNORM, 4, &levels));
+    EXPECT_EQ(0u, levels);
+    device->Release();
+}
+} // namespace
