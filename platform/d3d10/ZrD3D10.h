@@ -12,6 +12,7 @@ using WCHAR = char16_t;
 using SIZE_T = size_t;
 using HMODULE = void*;
 using HMONITOR = void*;
+using UINT8 = u8;
 
 struct LUID
 {
@@ -23,6 +24,8 @@ constexpr GUID IID_IDXGIObject{0xAEC22FB8, 0x76F3, 0x4639, {0x9B, 0xE0, 0x28, 0x
 constexpr GUID IID_IDXGIFactory{0x7B7166EC, 0x21C7, 0x44AE, {0xB2, 0x1A, 0xC9, 0xAE, 0x32, 0x1A, 0xE3, 0x69}};
 constexpr GUID IID_IDXGIAdapter{0x2411E7E1, 0x12AC, 0x4CCF, {0xBD, 0x14, 0x97, 0x98, 0xE8, 0x53, 0x4D, 0xC0}};
 constexpr GUID IID_IDXGIOutput{0xAE02EEDB, 0xC735, 0x4690, {0x8D, 0x52, 0x5A, 0x8D, 0xC2, 0x02, 0x13, 0xAA}};
+constexpr GUID IID_IDXGISwapChain{0x310D36A0, 0xD2E7, 0x4C0A, {0xAA, 0x04, 0x6A, 0x9D, 0x23, 0xB8, 0x88, 0x6A}};
+constexpr GUID IID_ID3D10Texture2D{0x9B7E4C04, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
 constexpr GUID IID_ID3D10Device{0x9B7E4C0F, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
 
 //-----------------------------------------------------------------------------
@@ -234,6 +237,33 @@ struct DXGI_OUTPUT_DESC
     HMONITOR Monitor;
 };
 
+struct DXGI_SAMPLE_DESC
+{
+    UINT Count;
+    UINT Quality;
+};
+// Buffer usage bits of a swap chain.
+constexpr UINT DXGI_USAGE_SHADER_INPUT = 0x10;
+constexpr UINT DXGI_USAGE_RENDER_TARGET_OUTPUT = 0x20;
+constexpr UINT DXGI_USAGE_BACK_BUFFER = 0x40;
+enum DXGI_SWAP_EFFECT : u32
+{
+    DXGI_SWAP_EFFECT_DISCARD = 0,
+    DXGI_SWAP_EFFECT_SEQUENTIAL = 1,
+};
+constexpr UINT DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH = 2;
+struct DXGI_SWAP_CHAIN_DESC
+{
+    DXGI_MODE_DESC BufferDesc;
+    DXGI_SAMPLE_DESC SampleDesc;
+    UINT BufferUsage;
+    UINT BufferCount;
+    HWND OutputWindow;
+    BOOL Windowed;
+    DXGI_SWAP_EFFECT SwapEffect;
+    UINT Flags;
+};
+
 //-----------------------------------------------------------------------------
 // DXGI interfaces
 //-----------------------------------------------------------------------------
@@ -259,10 +289,25 @@ public:
     virtual HRESULT EnumOutputs(UINT output, IDXGIOutput** out) = 0;
     virtual HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) = 0;
 };
+class IDXGISwapChain : public IDXGIObject
+{
+public:
+    // With DXGI_PRESENT_TEST nothing is shown: the answer says whether the output is occluded.
+    virtual HRESULT Present(UINT syncInterval, UINT flags) = 0;
+    // Buffer 0, the back buffer, as an ID3D10Texture2D.
+    virtual HRESULT GetBuffer(UINT buffer, REFIID riid, void** surface) = 0;
+    virtual HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) = 0;
+    // Refused while the back buffer is held outside the chain. Zero sides keep the size, UNKNOWN keeps the format.
+    virtual HRESULT ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags) = 0;
+    virtual HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) = 0;
+    virtual HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) = 0;
+};
 class IDXGIFactory : public IDXGIObject
 {
 public:
     virtual HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** out) = 0;
+    // The device is the ID3D10Device the chain's buffers belong to.
+    virtual HRESULT CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** chain) = 0;
     virtual HRESULT MakeWindowAssociation(HWND window, UINT flags) = 0;
     virtual HRESULT GetWindowAssociation(HWND* window) = 0;
 };
@@ -285,9 +330,199 @@ constexpr UINT D3D10_CREATE_DEVICE_PREVENT_INTERNAL_THREADING_OPTIMIZATIONS = 0x
 constexpr UINT D3D10_SDK_VERSION = 29;
 constexpr UINT D3D10_MAX_MULTISAMPLE_SAMPLE_COUNT = 32;
 
+enum D3D10_USAGE : u32
+{
+    D3D10_USAGE_DEFAULT = 0,
+    D3D10_USAGE_IMMUTABLE = 1,
+    D3D10_USAGE_DYNAMIC = 2,
+    D3D10_USAGE_STAGING = 3,
+};
+enum D3D10_BIND_FLAG : u32
+{
+    D3D10_BIND_VERTEX_BUFFER = 0x1,
+    D3D10_BIND_INDEX_BUFFER = 0x2,
+    D3D10_BIND_CONSTANT_BUFFER = 0x4,
+    D3D10_BIND_SHADER_RESOURCE = 0x8,
+    D3D10_BIND_STREAM_OUTPUT = 0x10,
+    D3D10_BIND_RENDER_TARGET = 0x20,
+    D3D10_BIND_DEPTH_STENCIL = 0x40,
+};
+enum D3D10_CPU_ACCESS_FLAG : u32
+{
+    D3D10_CPU_ACCESS_WRITE = 0x10000,
+    D3D10_CPU_ACCESS_READ = 0x20000,
+};
+enum D3D10_RESOURCE_MISC_FLAG : u32
+{
+    D3D10_RESOURCE_MISC_GENERATE_MIPS = 0x1,
+    D3D10_RESOURCE_MISC_SHARED = 0x2,
+    D3D10_RESOURCE_MISC_TEXTURECUBE = 0x4,
+};
+enum D3D10_RESOURCE_DIMENSION : u32
+{
+    D3D10_RESOURCE_DIMENSION_UNKNOWN = 0,
+    D3D10_RESOURCE_DIMENSION_BUFFER = 1,
+    D3D10_RESOURCE_DIMENSION_TEXTURE1D = 2,
+    D3D10_RESOURCE_DIMENSION_TEXTURE2D = 3,
+    D3D10_RESOURCE_DIMENSION_TEXTURE3D = 4,
+};
+enum D3D10_MAP : u32
+{
+    D3D10_MAP_READ = 1,
+    D3D10_MAP_WRITE = 2,
+    D3D10_MAP_READ_WRITE = 3,
+    D3D10_MAP_WRITE_DISCARD = 4,
+    D3D10_MAP_WRITE_NO_OVERWRITE = 5,
+};
+enum D3D10_CLEAR_FLAG : u32
+{
+    D3D10_CLEAR_DEPTH = 0x1,
+    D3D10_CLEAR_STENCIL = 0x2,
+};
+constexpr UINT D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT = 8;
+
+struct D3D10_TEXTURE2D_DESC
+{
+    UINT Width;
+    UINT Height;
+    UINT MipLevels; // 0: the full chain
+    UINT ArraySize;
+    DXGI_FORMAT Format;
+    DXGI_SAMPLE_DESC SampleDesc;
+    D3D10_USAGE Usage;
+    UINT BindFlags;
+    UINT CPUAccessFlags;
+    UINT MiscFlags;
+};
+struct D3D10_SUBRESOURCE_DATA
+{
+    const void* pSysMem;
+    UINT SysMemPitch;
+    UINT SysMemSlicePitch;
+};
+struct D3D10_MAPPED_TEXTURE2D
+{
+    void* pData;
+    UINT RowPitch;
+};
+struct D3D10_VIEWPORT
+{
+    INT TopLeftX;
+    INT TopLeftY;
+    UINT Width;
+    UINT Height;
+    float MinDepth;
+    float MaxDepth;
+};
+
+enum D3D10_RTV_DIMENSION : u32
+{
+    D3D10_RTV_DIMENSION_UNKNOWN = 0,
+    D3D10_RTV_DIMENSION_BUFFER = 1,
+    D3D10_RTV_DIMENSION_TEXTURE1D = 2,
+    D3D10_RTV_DIMENSION_TEXTURE1DARRAY = 3,
+    D3D10_RTV_DIMENSION_TEXTURE2D = 4,
+    D3D10_RTV_DIMENSION_TEXTURE2DARRAY = 5,
+    D3D10_RTV_DIMENSION_TEXTURE2DMS = 6,
+    D3D10_RTV_DIMENSION_TEXTURE2DMSARRAY = 7,
+    D3D10_RTV_DIMENSION_TEXTURE3D = 8,
+};
+enum D3D10_DSV_DIMENSION : u32
+{
+    D3D10_DSV_DIMENSION_UNKNOWN = 0,
+    D3D10_DSV_DIMENSION_TEXTURE1D = 1,
+    D3D10_DSV_DIMENSION_TEXTURE1DARRAY = 2,
+    D3D10_DSV_DIMENSION_TEXTURE2D = 3,
+    D3D10_DSV_DIMENSION_TEXTURE2DARRAY = 4,
+    D3D10_DSV_DIMENSION_TEXTURE2DMS = 5,
+    D3D10_DSV_DIMENSION_TEXTURE2DMSARRAY = 6,
+};
+struct D3D10_TEX2D_VIEW
+{
+    UINT MipSlice;
+};
+struct D3D10_TEX2D_ARRAY_VIEW
+{
+    UINT MipSlice;
+    UINT FirstArraySlice;
+    UINT ArraySize;
+};
+struct D3D10_RENDER_TARGET_VIEW_DESC
+{
+    DXGI_FORMAT Format;
+    D3D10_RTV_DIMENSION ViewDimension;
+    union {
+        D3D10_TEX2D_VIEW Texture2D;
+        D3D10_TEX2D_ARRAY_VIEW Texture2DArray;
+    };
+};
+struct D3D10_DEPTH_STENCIL_VIEW_DESC
+{
+    DXGI_FORMAT Format;
+    D3D10_DSV_DIMENSION ViewDimension;
+    union {
+        D3D10_TEX2D_VIEW Texture2D;
+        D3D10_TEX2D_ARRAY_VIEW Texture2DArray;
+    };
+};
+
+class ID3D10Device;
+class ID3D10DeviceChild : public IUnknown
+{
+public:
+    virtual void GetDevice(ID3D10Device** device) = 0;
+};
+class ID3D10Resource : public ID3D10DeviceChild
+{
+public:
+    virtual void GetType(D3D10_RESOURCE_DIMENSION* dimension) = 0;
+};
+class ID3D10Texture2D : public ID3D10Resource
+{
+public:
+    virtual void GetDesc(D3D10_TEXTURE2D_DESC* desc) = 0;
+    // Subresource = mip level + array slice × levels. One map at a time per subresource.
+    virtual HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE2D* mapped) = 0;
+    virtual void Unmap(UINT subresource) = 0;
+};
+class ID3D10View : public ID3D10DeviceChild
+{
+public:
+    virtual void GetResource(ID3D10Resource** resource) = 0;
+};
+class ID3D10RenderTargetView : public ID3D10View
+{
+public:
+    virtual void GetDesc(D3D10_RENDER_TARGET_VIEW_DESC* desc) = 0;
+};
+class ID3D10DepthStencilView : public ID3D10View
+{
+public:
+    virtual void GetDesc(D3D10_DEPTH_STENCIL_VIEW_DESC* desc) = 0;
+};
+
 class ID3D10Device : public IUnknown
 {
 public:
+    // The textures, with initial data of every subresource or none (an immutable texture needs it).
+    virtual HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                    ID3D10Texture2D** texture) = 0;
+    // Views of 2D textures: a null description views level 0 of every slice in the texture's format.
+    virtual HRESULT CreateRenderTargetView(ID3D10Resource* resource, const D3D10_RENDER_TARGET_VIEW_DESC* desc,
+                                           ID3D10RenderTargetView** view) = 0;
+    virtual HRESULT CreateDepthStencilView(ID3D10Resource* resource, const D3D10_DEPTH_STENCIL_VIEW_DESC* desc,
+                                           ID3D10DepthStencilView** view) = 0;
+    virtual void OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views,
+                                    ID3D10DepthStencilView* depthStencil) = 0;
+    virtual void OMGetRenderTargets(UINT count, ID3D10RenderTargetView** views,
+                                    ID3D10DepthStencilView** depthStencil) = 0;
+    virtual void ClearRenderTargetView(ID3D10RenderTargetView* view, const float color[4]) = 0;
+    virtual void ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, float depth, UINT8 stencil) = 0;
+    virtual void RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports) = 0;
+    virtual void RSGetViewports(UINT* count, D3D10_VIEWPORT* viewports) = 0;
+    // Same size and format, neither mapped.
+    virtual void CopyResource(ID3D10Resource* dest, ID3D10Resource* source) = 0;
+    virtual void Flush() = 0;
     // The support bits of a format; E_FAIL for a format the device does not know.
     virtual HRESULT CheckFormatSupport(DXGI_FORMAT format, UINT* support) = 0;
     // The quality levels of a sample count in a format; 0 levels when the count is not supported.

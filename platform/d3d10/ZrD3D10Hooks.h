@@ -26,6 +26,10 @@ struct ZrD3D10Hooks
     u64 m_uNoDepthSupport[2] = {0, 0};  // formats (bit n of 128) whose depth/stencil support bit is cleared
     u32 m_uDesktopWidth = 1920;         // the recording outputs' desktop
     u32 m_uDesktopHeight = 1080;
+    // The next presents' answers in order (DXGI_STATUS_OCCLUDED, DXGI_ERROR_DEVICE_REMOVED ...), then S_OK. A
+    // removed, hung or reset answer also removes the device for good.
+    HRESULT m_ahrPresent[8] = {};
+    u32 m_uPresentResults = 0;
 };
 // The process's hooks (tests change them before loading the modules); reset restores the defaults.
 ZrD3D10Hooks& ZrD3D10GetHooks();
@@ -43,6 +47,23 @@ struct ZrD3D10DeviceInfo
 };
 bool ZrD3D10GetDeviceInfo(ID3D10Device* device, ZrD3D10DeviceInfo* info);
 
+// Queues a present answer.
+void ZrD3D10HookPresentResult(HRESULT result);
+
+// Counts of a device's calls of a kind since its creation.
+enum EZrD3D10Call : u32
+{
+    ZR_D3D10_CALL_PRESENT = 0,       // presents that showed a frame (not the tests)
+    ZR_D3D10_CALL_PRESENT_TEST,
+    ZR_D3D10_CALL_CLEAR_TARGET,
+    ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL,
+    ZR_D3D10_CALL_SET_TARGETS,
+    ZR_D3D10_CALL_SET_VIEWPORTS,
+    ZR_D3D10_CALL_RESIZE_BUFFERS,
+    ZR_D3D10_CALL_KIND_COUNT,
+};
+u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call);
+
 // Live objects of each kind, process-wide.
 enum EZrD3D10ObjectKind : u32
 {
@@ -50,6 +71,9 @@ enum EZrD3D10ObjectKind : u32
     ZR_D3D10_OBJECT_ADAPTER,
     ZR_D3D10_OBJECT_OUTPUT,
     ZR_D3D10_OBJECT_DEVICE,
+    ZR_D3D10_OBJECT_SWAP_CHAIN,
+    ZR_D3D10_OBJECT_TEXTURE,
+    ZR_D3D10_OBJECT_VIEW,
     ZR_D3D10_OBJECT_KIND_COUNT,
 };
 u32 ZrD3D10LiveObjects(EZrD3D10ObjectKind kind);

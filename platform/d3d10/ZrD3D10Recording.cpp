@@ -2,7 +2,10 @@
 // recording Direct3D 10 device, which keeps everything in memory and draws nothing.
 #include "platform/d3d10/ZrD3D10Hooks.h"
 
+#include "platform/ZrPlatformWindow.h"
+
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -49,12 +52,14 @@ public:
     {
         const u32 left = --m_uRefs;
         if (left == 0)
-            delete this;
+            LastRelease();
         return left;
     }
+    u32 Refs() const { return m_uRefs.load(); }
 
 protected:
     ~Counted() override { --s_auLive[Kind]; }
+    virtual void LastRelease() { delete this; }
     HRESULT Answer(REFIID riid, const GUID& own, void** object)
     {
         if (!object)
@@ -256,6 +261,7 @@ public:
         *out = new (std::nothrow) RecordingAdapter(this, adapter, m_kMachine[adapter]);
         return *out ? S_OK : E_OUTOFMEMORY;
     }
+    HRESULT CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** chain) override;
     HRESULT MakeWindowAssociation(HWND window, UINT flags) override
     {
         if (flags & ~(DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_ENTER | DXGI_MWA_NO_PRINT_SCREEN))
@@ -282,6 +288,173 @@ bool IsDepthFormat(u32 f)
            f == DXGI_FORMAT_D16_UNORM;
 }
 bool IsBlockFormat(u32 f) { return f >= DXGI_FORMAT_BC1_TYPELESS && f <= DXGI_FORMAT_BC5_SNORM; }
+
+class RecordingDevice;
+
+// Bytes of a format's 4 × 4 block (block formats) or pixel (others, rounded up; R1 counts 1).
+bool BlockFormat(u32 f, u32* bytes)
+{
+    if (!IsBlockFormat(f))
+        return false;
+    *bytes = (f <= DXGI_FORMAT_BC1_UNORM_SRGB || (f >= DXGI_FORMAT_BC4_TYPELESS && f <= DXGI_FORMAT_BC4_SNORM)) ? 8 : 16;
+    return true;
+}
+u32 PixelBytes(u32 f)
+{
+    if (f >= 1 && f <= 4)
+        return 16;
+    if (f >= 5 && f <= 8)
+        return 12;
+    if (f >= 9 && f <= 22)
+        return 8;
+    if ((f >= 48 && f <= 59) || f == 68 || f == 69 || f == 85 || f == 86)
+        return 2;
+    if (f >= 60 && f <= 66)
+        return 1;
+    return 4;
+}
+
+// A device's child: keeps its device alive (the device goes when neither references nor children are left).
+void ChildMade(RecordingDevice* device);
+void ChildGone(RecordingDevice* device);
+ID3D10Device* AsDevice(RecordingDevice* device);
+
+class RecordingTexture final : public Counted<ID3D10Texture2D, ZR_D3D10_OBJECT_TEXTURE>
+{
+public:
+    RecordingTexture(RecordingDevice* device, const D3D10_TEXTURE2D_DESC& desc) : m_pDevice(device), m_kDesc(desc)
+    {
+        ChildMade(m_pDevice);
+        const u32 levels = m_kDesc.MipLevels;
+        m_kLevels.resize(size_t(levels) * m_kDesc.ArraySize);
+        for (u32 slice = 0; slice < m_kDesc.ArraySize; ++slice)
+            for (u32 level = 0; level < levels; ++level)
+            {
+                Level& l = m_kLevels[slice * levels + level];
+                l.m_uWidth = m_kDesc.Width >> level ? m_kDesc.Width >> level : 1;
+                l.m_uHeight = m_kDesc.Height >> level ? m_kDesc.Height >> level : 1;
+                u32 block = 0;
+                if (BlockFormat(m_kDesc.Format, &block))
+                {
+                    l.m_uPitch = ((l.m_uWidth + 3) / 4) * block;
+                    l.m_uRows = (l.m_uHeight + 3) / 4;
+                }
+                else
+                {
+                    l.m_uPitch = m_kDesc.Format == DXGI_FORMAT_R1_UNORM ? (l.m_uWidth + 7) / 8
+                                                                         : l.m_uWidth * PixelBytes(m_kDesc.Format);
+                    l.m_uRows = l.m_uHeight;
+                }
+                l.m_kBytes.assign(size_t(l.m_uPitch) * l.m_uRows * m_kDesc.SampleDesc.Count, 0);
+            }
+    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_ID3D10Texture2D, object); }
+    void GetDevice(ID3D10Device** device) override
+    {
+        if (!device)
+            return;
+        *device = AsDevice(m_pDevice);
+        (*device)->AddRef();
+    }
+    void GetType(D3D10_RESOURCE_DIMENSION* dimension) override
+    {
+        if (dimension)
+            *dimension = D3D10_RESOURCE_DIMENSION_TEXTURE2D;
+    }
+    void GetDesc(D3D10_TEXTURE2D_DESC* desc) override
+    {
+        if (desc)
+            *desc = m_kDesc;
+    }
+    HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE2D* mapped) override;
+    void Unmap(UINT subresource) override
+    {
+        if (subresource < m_kLevels.size())
+            m_kLevels[subresource].m_bMapped = false;
+    }
+
+    struct Level
+    {
+        u32 m_uWidth = 0, m_uHeight = 0, m_uPitch = 0, m_uRows = 0;
+        std::vector<u8> m_kBytes;
+        bool m_bMapped = false;
+    };
+    const D3D10_TEXTURE2D_DESC& Desc() const { return m_kDesc; }
+    Level* Sub(u32 level, u32 slice)
+    {
+        return level < m_kDesc.MipLevels && slice < m_kDesc.ArraySize ? &m_kLevels[slice * m_kDesc.MipLevels + level]
+                                                                      : nullptr;
+    }
+    std::vector<Level>& Levels() { return m_kLevels; }
+    RecordingDevice* Owner() const { return m_pDevice; }
+
+private:
+    ~RecordingTexture() override { ChildGone(m_pDevice); }
+    RecordingDevice* m_pDevice;
+    D3D10_TEXTURE2D_DESC m_kDesc;
+    std::vector<Level> m_kLevels;
+};
+
+// A view of levels and slices of a texture; render-target and depth-stencil views share it.
+template <class Interface, class Desc>
+class RecordingView final : public Counted<Interface, ZR_D3D10_OBJECT_VIEW>
+{
+public:
+    RecordingView(RecordingTexture* texture, const Desc& desc, u32 level, u32 first, u32 count)
+        : m_pTexture(texture), m_kDesc(desc), m_uLevel(level), m_uFirst(first), m_uCount(count)
+    {
+        m_pTexture->AddRef();
+    }
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_INVALIDARG;
+        if (riid == IID_IUnknown)
+        {
+            this->AddRef();
+            *object = static_cast<Interface*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    void GetDevice(ID3D10Device** device) override { m_pTexture->GetDevice(device); }
+    void GetResource(ID3D10Resource** resource) override
+    {
+        if (!resource)
+            return;
+        m_pTexture->AddRef();
+        *resource = m_pTexture;
+    }
+    void GetDesc(Desc* desc) override
+    {
+        if (desc)
+            *desc = m_kDesc;
+    }
+    RecordingTexture* Texture() const { return m_pTexture; }
+    u32 Level() const { return m_uLevel; }
+    u32 First() const { return m_uFirst; }
+    u32 Count() const { return m_uCount; }
+
+private:
+    ~RecordingView() override { m_pTexture->Release(); }
+    RecordingTexture* m_pTexture;
+    Desc m_kDesc;
+    u32 m_uLevel, m_uFirst, m_uCount;
+};
+using RecordingTargetView = RecordingView<ID3D10RenderTargetView, D3D10_RENDER_TARGET_VIEW_DESC>;
+using RecordingDepthView = RecordingView<ID3D10DepthStencilView, D3D10_DEPTH_STENCIL_VIEW_DESC>;
+
+u8 UnitByte(float v)
+{
+    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return u8(v * 255.0f + 0.5f);
+}
+float ToSrgb(float v)
+{
+    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
 
 class RecordingDevice final : public Counted<ID3D10Device, ZR_D3D10_OBJECT_DEVICE>
 {
@@ -318,11 +491,394 @@ public:
             *levels = sampleCount;
         return S_OK;
     }
-    HRESULT GetDeviceRemovedReason() override { return S_OK; }
+    HRESULT GetDeviceRemovedReason() override { return m_hrRemoved; }
     UINT GetCreationFlags() override { return m_kInfo.m_uFlags; }
+
+    HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                            ID3D10Texture2D** texture) override
+    {
+        if (texture)
+            *texture = nullptr;
+        if (m_hrRemoved != S_OK)
+            return m_hrRemoved;
+        D3D10_TEXTURE2D_DESC d;
+        if (!desc || !ValidTexture(*desc, initial, &d))
+        {
+            Log("ID3D10Device::CreateTexture2D: an invalid description");
+            return E_INVALIDARG;
+        }
+        if (!texture)
+            return S_FALSE;
+        auto* t = new (std::nothrow) RecordingTexture(this, d);
+        if (!t)
+            return E_OUTOFMEMORY;
+        if (initial)
+            for (size_t i = 0; i < t->Levels().size(); ++i)
+            {
+                RecordingTexture::Level& l = t->Levels()[i];
+                if (!initial[i].pSysMem)
+                {
+                    t->Release();
+                    return E_INVALIDARG;
+                }
+                const u32 pitch = initial[i].SysMemPitch ? initial[i].SysMemPitch : l.m_uPitch;
+                if (pitch < l.m_uPitch)
+                {
+                    t->Release();
+                    return E_INVALIDARG;
+                }
+                for (u32 row = 0; row < l.m_uRows; ++row)
+                    std::memcpy(&l.m_kBytes[size_t(row) * l.m_uPitch],
+                                static_cast<const u8*>(initial[i].pSysMem) + size_t(row) * pitch, l.m_uPitch);
+            }
+        *texture = t;
+        return S_OK;
+    }
+    HRESULT CreateRenderTargetView(ID3D10Resource* resource, const D3D10_RENDER_TARGET_VIEW_DESC* desc,
+                                   ID3D10RenderTargetView** view) override
+    {
+        if (view)
+            *view = nullptr;
+        auto* t = OwnTexture(resource);
+        if (!t || !(t->Desc().BindFlags & D3D10_BIND_RENDER_TARGET))
+            return E_INVALIDARG;
+        D3D10_RENDER_TARGET_VIEW_DESC d{};
+        const bool ms = t->Desc().SampleDesc.Count > 1;
+        if (desc)
+            d = *desc;
+        else
+        {
+            d.Format = t->Desc().Format;
+            d.ViewDimension = ms ? D3D10_RTV_DIMENSION_TEXTURE2DMS : t->Desc().ArraySize > 1 ? D3D10_RTV_DIMENSION_TEXTURE2DARRAY : D3D10_RTV_DIMENSION_TEXTURE2D;
+            d.Texture2DArray = {0, 0, t->Desc().ArraySize};
+        }
+        u32 level = 0, first = 0, count = 1;
+        switch (d.ViewDimension)
+        {
+        case D3D10_RTV_DIMENSION_TEXTURE2D: level = d.Texture2D.MipSlice; break;
+        case D3D10_RTV_DIMENSION_TEXTURE2DARRAY:
+            level = d.Texture2DArray.MipSlice, first = d.Texture2DArray.FirstArraySlice, count = d.Texture2DArray.ArraySize;
+            break;
+        case D3D10_RTV_DIMENSION_TEXTURE2DMS: break;
+        default: return E_INVALIDARG;
+        }
+        if (!ValidView(t, d.Format, level, first, count, ms != (d.ViewDimension == D3D10_RTV_DIMENSION_TEXTURE2DMS)))
+            return E_INVALIDARG;
+        if (d.Format == DXGI_FORMAT_UNKNOWN)
+            d.Format = t->Desc().Format;
+        if (!view)
+            return S_FALSE;
+        *view = new (std::nothrow) RecordingTargetView(t, d, level, first, count);
+        return *view ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT CreateDepthStencilView(ID3D10Resource* resource, const D3D10_DEPTH_STENCIL_VIEW_DESC* desc,
+                                   ID3D10DepthStencilView** view) override
+    {
+        if (view)
+            *view = nullptr;
+        auto* t = OwnTexture(resource);
+        if (!t || !(t->Desc().BindFlags & D3D10_BIND_DEPTH_STENCIL))
+            return E_INVALIDARG;
+        D3D10_DEPTH_STENCIL_VIEW_DESC d{};
+        const bool ms = t->Desc().SampleDesc.Count > 1;
+        if (desc)
+            d = *desc;
+        else
+        {
+            d.Format = t->Desc().Format;
+            d.ViewDimension = ms ? D3D10_DSV_DIMENSION_TEXTURE2DMS : t->Desc().ArraySize > 1 ? D3D10_DSV_DIMENSION_TEXTURE2DARRAY : D3D10_DSV_DIMENSION_TEXTURE2D;
+            d.Texture2DArray = {0, 0, t->Desc().ArraySize};
+        }
+        u32 level = 0, first = 0, count = 1;
+        switch (d.ViewDimension)
+        {
+        case D3D10_DSV_DIMENSION_TEXTURE2D: level = d.Texture2D.MipSlice; break;
+        case D3D10_DSV_DIMENSION_TEXTURE2DARRAY:
+            level = d.Texture2DArray.MipSlice, first = d.Texture2DArray.FirstArraySlice, count = d.Texture2DArray.ArraySize;
+            break;
+        case D3D10_DSV_DIMENSION_TEXTURE2DMS: break;
+        default: return E_INVALIDARG;
+        }
+        if (!ValidView(t, d.Format, level, first, count, ms != (d.ViewDimension == D3D10_DSV_DIMENSION_TEXTURE2DMS)))
+            return E_INVALIDARG;
+        if (d.Format == DXGI_FORMAT_UNKNOWN)
+            d.Format = t->Desc().Format;
+        if (!view)
+            return S_FALSE;
+        *view = new (std::nothrow) RecordingDepthView(t, d, level, first, count);
+        return *view ? S_OK : E_OUTOFMEMORY;
+    }
+    void OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views, ID3D10DepthStencilView* depth) override
+    {
+        ++m_auCalls[ZR_D3D10_CALL_SET_TARGETS];
+        if (count > D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT || (count && !views))
+        {
+            Log("ID3D10Device::OMSetRenderTargets: %u targets asked; nothing bound", count);
+            return;
+        }
+        // Bound views are held; the ones let go are released after the new ones are taken.
+        ID3D10RenderTargetView* old[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT];
+        std::memcpy(old, m_apTargets, sizeof old);
+        ID3D10DepthStencilView* oldDepth = m_pDepth;
+        for (u32 i = 0; i < D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+        {
+            m_apTargets[i] = i < count ? views[i] : nullptr;
+            if (m_apTargets[i])
+                m_apTargets[i]->AddRef();
+        }
+        m_pDepth = depth;
+        if (m_pDepth)
+            m_pDepth->AddRef();
+        for (ID3D10RenderTargetView* v : old)
+            if (v)
+                v->Release();
+        if (oldDepth)
+            oldDepth->Release();
+    }
+    void OMGetRenderTargets(UINT count, ID3D10RenderTargetView** views, ID3D10DepthStencilView** depth) override
+    {
+        for (u32 i = 0; views && i < count; ++i)
+        {
+            views[i] = i < D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT ? m_apTargets[i] : nullptr;
+            if (views[i])
+                views[i]->AddRef();
+        }
+        if (depth)
+        {
+            *depth = m_pDepth;
+            if (m_pDepth)
+                m_pDepth->AddRef();
+        }
+    }
+    void ClearRenderTargetView(ID3D10RenderTargetView* view, const float color[4]) override
+    {
+        auto* v = dynamic_cast<RecordingTargetView*>(view);
+        if (!v || !color || v->Texture()->Owner() != this)
+            return;
+        ++m_auCalls[ZR_D3D10_CALL_CLEAR_TARGET];
+        u8 pixel[16];
+        u32 size = 0;
+        DXGI_FORMAT format = DXGI_FORMAT(0);
+        D3D10_RENDER_TARGET_VIEW_DESC d;
+        v->GetDesc(&d);
+        format = d.Format;
+        const float r = color[0], g = color[1], b = color[2], a = color[3];
+        switch (format)
+        {
+        case DXGI_FORMAT_R8G8B8A8_UNORM:
+            pixel[0] = UnitByte(r), pixel[1] = UnitByte(g), pixel[2] = UnitByte(b), pixel[3] = UnitByte(a), size = 4;
+            break;
+        case DXGI_FORMAT_R8G8B8A8_UNORM_SRGB:
+            pixel[0] = UnitByte(ToSrgb(r)), pixel[1] = UnitByte(ToSrgb(g)), pixel[2] = UnitByte(ToSrgb(b));
+            pixel[3] = UnitByte(a), size = 4;
+            break;
+        case DXGI_FORMAT_B8G8R8A8_UNORM:
+        case DXGI_FORMAT_B8G8R8X8_UNORM:
+            pixel[0] = UnitByte(b), pixel[1] = UnitByte(g), pixel[2] = UnitByte(r), pixel[3] = UnitByte(a), size = 4;
+            break;
+        case DXGI_FORMAT_R32G32B32A32_FLOAT:
+            std::memcpy(pixel, color, 16), size = 16;
+            break;
+        case DXGI_FORMAT_R10G10B10A2_UNORM:
+        {
+            auto unit = [](float x, float m) { x = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); return u32(x * m + 0.5f); };
+            const u32 packed = unit(r, 1023) | (unit(g, 1023) << 10) | (unit(b, 1023) << 20) | (unit(a, 3) << 30);
+            std::memcpy(pixel, &packed, 4), size = 4;
+            break;
+        }
+        default:
+            return; // other formats are only counted
+        }
+        for (u32 s = v->First(); s < v->First() + v->Count(); ++s)
+            if (RecordingTexture::Level* l = v->Texture()->Sub(v->Level(), s))
+                for (size_t o = 0; o + size <= l->m_kBytes.size(); o += size)
+                    std::memcpy(&l->m_kBytes[o], pixel, size);
+    }
+    void ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, float depth, UINT8 stencil) override
+    {
+        auto* v = dynamic_cast<RecordingDepthView*>(view);
+        if (!v || v->Texture()->Owner() != this)
+            return;
+        ++m_auCalls[ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL];
+        depth = depth < 0.0f ? 0.0f : (depth > 1.0f ? 1.0f : depth);
+        const u32 format = v->Texture()->Desc().Format;
+        for (u32 s = v->First(); s < v->First() + v->Count(); ++s)
+        {
+            RecordingTexture::Level* l = v->Texture()->Sub(v->Level(), s);
+            if (!l)
+                continue;
+            u8* p = l->m_kBytes.data();
+            const size_t n = l->m_kBytes.size();
+            if (format == DXGI_FORMAT_D24_UNORM_S8_UINT)
+                for (size_t o = 0; o + 4 <= n; o += 4)
+                {
+                    u32 x;
+                    std::memcpy(&x, p + o, 4);
+                    if (flags & D3D10_CLEAR_DEPTH)
+                        x = (x & 0xFF000000u) | (u32(double(depth) * 16777215.0 + 0.5) & 0x00FFFFFFu);
+                    if (flags & D3D10_CLEAR_STENCIL)
+                        x = (x & 0x00FFFFFFu) | (u32(stencil) << 24);
+                    std::memcpy(p + o, &x, 4);
+                }
+            else if (format == DXGI_FORMAT_D32_FLOAT && (flags & D3D10_CLEAR_DEPTH))
+                for (size_t o = 0; o + 4 <= n; o += 4)
+                    std::memcpy(p + o, &depth, 4);
+            else if (format == DXGI_FORMAT_D16_UNORM && (flags & D3D10_CLEAR_DEPTH))
+                for (size_t o = 0; o + 2 <= n; o += 2)
+                {
+                    const u16 x = u16(depth * 65535.0f + 0.5f);
+                    std::memcpy(p + o, &x, 2);
+                }
+            else if (format == DXGI_FORMAT_D32_FLOAT_S8X24_UINT)
+                for (size_t o = 0; o + 8 <= n; o += 8)
+                {
+                    if (flags & D3D10_CLEAR_DEPTH)
+                        std::memcpy(p + o, &depth, 4);
+                    if (flags & D3D10_CLEAR_STENCIL)
+                        p[o + 4] = stencil;
+                }
+        }
+    }
+    void RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports) override
+    {
+        ++m_auCalls[ZR_D3D10_CALL_SET_VIEWPORTS];
+        m_uViewports = 0;
+        for (u32 i = 0; viewports && i < count && i < 16; ++i)
+            m_akViewports[m_uViewports++] = viewports[i];
+    }
+    void RSGetViewports(UINT* count, D3D10_VIEWPORT* viewports) override
+    {
+        if (!count)
+            return;
+        if (viewports)
+            for (u32 i = 0; i < *count && i < m_uViewports; ++i)
+                viewports[i] = m_akViewports[i];
+        *count = m_uViewports;
+    }
+    void CopyResource(ID3D10Resource* dest, ID3D10Resource* source) override
+    {
+        auto* d = OwnTexture(dest);
+        auto* s = OwnTexture(source);
+        if (!d || !s || d == s || d->Desc().Usage == D3D10_USAGE_IMMUTABLE || d->Levels().size() != s->Levels().size() ||
+            d->Desc().Width != s->Desc().Width || d->Desc().Height != s->Desc().Height ||
+            PixelBytes(d->Desc().Format) != PixelBytes(s->Desc().Format) ||
+            d->Desc().SampleDesc.Count != s->Desc().SampleDesc.Count)
+        {
+            Log("ID3D10Device::CopyResource: resources that do not match; nothing copied");
+            return;
+        }
+        for (size_t i = 0; i < d->Levels().size(); ++i)
+        {
+            if (d->Levels()[i].m_bMapped || s->Levels()[i].m_bMapped)
+                return;
+        }
+        for (size_t i = 0; i < d->Levels().size(); ++i)
+            d->Levels()[i].m_kBytes = s->Levels()[i].m_kBytes;
+    }
+    void Flush() override {}
+
     const ZrD3D10DeviceInfo& Info() const { return m_kInfo; }
+    bool Supports(u32 format, UINT bits) const
+    {
+        return format < ZR_DXGI_FORMAT_COUNT && (m_auSupport[format] & bits) == bits;
+    }
+    bool Removed() const { return m_hrRemoved != S_OK; }
+    void Remove(HRESULT reason)
+    {
+        if (m_hrRemoved == S_OK)
+        {
+            m_hrRemoved = reason;
+            Log("ID3D10Device: removed (0x%08X)", u32(reason));
+        }
+    }
+    void Count(EZrD3D10Call call) { ++m_auCalls[call]; }
+    u32 Calls(EZrD3D10Call call) const { return call < ZR_D3D10_CALL_KIND_COUNT ? m_auCalls[call] : 0; }
+    void AddChild() { ++m_uChildren; }
+    void DropChild()
+    {
+        if (--m_uChildren == 0 && Refs() == 0)
+            delete this;
+    }
+
+protected:
+    void LastRelease() override
+    {
+        // Letting go of the bound views may release the last children.
+        ++m_uChildren;
+        OMSetRenderTargets(0, nullptr, nullptr);
+        DropChild();
+    }
 
 private:
+    bool ValidTexture(const D3D10_TEXTURE2D_DESC& in, const D3D10_SUBRESOURCE_DATA* initial,
+                      D3D10_TEXTURE2D_DESC* out) const
+    {
+        D3D10_TEXTURE2D_DESC d = in;
+        if (d.Width == 0 || d.Height == 0 || d.Width > 8192 || d.Height > 8192 || d.ArraySize == 0 ||
+            d.ArraySize > 512 || d.SampleDesc.Count == 0 || !Supports(d.Format, D3D10_FORMAT_SUPPORT_TEXTURE2D))
+            return false;
+        u32 full = 1;
+        for (u32 side = d.Width > d.Height ? d.Width : d.Height; side > 1; side >>= 1)
+            ++full;
+        if (d.MipLevels == 0)
+            d.MipLevels = full;
+        if (d.MipLevels > full)
+            return false;
+        if ((d.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE) && (d.ArraySize != 6 || d.Width != d.Height))
+            return false;
+        if ((d.BindFlags & D3D10_BIND_RENDER_TARGET) && !Supports(d.Format, D3D10_FORMAT_SUPPORT_RENDER_TARGET))
+            return false;
+        if ((d.BindFlags & D3D10_BIND_DEPTH_STENCIL) &&
+            (!Supports(d.Format, D3D10_FORMAT_SUPPORT_DEPTH_STENCIL) || (d.BindFlags & D3D10_BIND_RENDER_TARGET)))
+            return false;
+        if (d.BindFlags & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER | D3D10_BIND_CONSTANT_BUFFER))
+            return false;
+        if (d.SampleDesc.Count > 1)
+        {
+            UINT levels = 0;
+            const_cast<RecordingDevice*>(this)->CheckMultisampleQualityLevels(d.Format, d.SampleDesc.Count, &levels);
+            if (d.SampleDesc.Quality >= levels || d.MipLevels != 1 || d.Usage != D3D10_USAGE_DEFAULT)
+                return false;
+        }
+        else if (d.SampleDesc.Quality != 0)
+            return false;
+        switch (d.Usage)
+        {
+        case D3D10_USAGE_DEFAULT:
+            if (d.CPUAccessFlags)
+                return false;
+            break;
+        case D3D10_USAGE_IMMUTABLE:
+            if (!initial || d.CPUAccessFlags)
+                return false;
+            break;
+        case D3D10_USAGE_DYNAMIC:
+            if (d.CPUAccessFlags != D3D10_CPU_ACCESS_WRITE || d.MipLevels != 1 || d.ArraySize != 1 ||
+                (d.BindFlags & (D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL)))
+                return false;
+            break;
+        case D3D10_USAGE_STAGING:
+            if (d.BindFlags || !d.CPUAccessFlags)
+                return false;
+            break;
+        default:
+            return false;
+        }
+        *out = d;
+        return true;
+    }
+    RecordingTexture* OwnTexture(ID3D10Resource* resource) const
+    {
+        auto* t = dynamic_cast<RecordingTexture*>(resource);
+        return t && t->Owner() == this ? t : nullptr;
+    }
+    static bool ValidView(RecordingTexture* t, DXGI_FORMAT format, u32 level, u32 first, u32 count, bool wrongKind)
+    {
+        if (wrongKind || level >= t->Desc().MipLevels || count == 0 || first + count > t->Desc().ArraySize)
+            return false;
+        return format == DXGI_FORMAT_UNKNOWN || format == t->Desc().Format ||
+               PixelBytes(format) == PixelBytes(t->Desc().Format);
+    }
     static UINT Support(u32 f, const ZrD3D10Hooks& h)
     {
         if (f >= DXGI_FORMAT_B5G6R5_UNORM && f <= DXGI_FORMAT_B8G8R8X8_UNORM)
@@ -350,10 +906,223 @@ private:
             bits |= D3D10_FORMAT_SUPPORT_DISPLAY;
         return bits;
     }
+    ~RecordingDevice() override = default;
+
     ZrD3D10DeviceInfo m_kInfo;
     u32 m_uMaxSamples = 8;
     UINT m_auSupport[ZR_DXGI_FORMAT_COUNT] = {};
+    HRESULT m_hrRemoved = S_OK;
+    std::atomic<u32> m_uChildren{0};
+    u32 m_auCalls[ZR_D3D10_CALL_KIND_COUNT] = {};
+    ID3D10RenderTargetView* m_apTargets[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
+    ID3D10DepthStencilView* m_pDepth = nullptr;
+    D3D10_VIEWPORT m_akViewports[16] = {};
+    u32 m_uViewports = 0;
 };
+
+void ChildMade(RecordingDevice* device) { device->AddChild(); }
+void ChildGone(RecordingDevice* device) { device->DropChild(); }
+ID3D10Device* AsDevice(RecordingDevice* device) { return device; }
+
+HRESULT RecordingTexture::Map(UINT subresource, D3D10_MAP type, UINT, D3D10_MAPPED_TEXTURE2D* mapped)
+{
+    if (!mapped)
+        return E_INVALIDARG;
+    mapped->pData = nullptr;
+    mapped->RowPitch = 0;
+    if (m_pDevice->Removed())
+        return DXGI_ERROR_DEVICE_REMOVED;
+    if (subresource >= m_kLevels.size() || m_kLevels[subresource].m_bMapped)
+        return E_INVALIDARG;
+    const UINT cpu = m_kDesc.CPUAccessFlags;
+    bool allowed = false;
+    if (m_kDesc.Usage == D3D10_USAGE_DYNAMIC)
+        allowed = type == D3D10_MAP_WRITE_DISCARD || type == D3D10_MAP_WRITE_NO_OVERWRITE;
+    else if (m_kDesc.Usage == D3D10_USAGE_STAGING)
+        allowed = ((type == D3D10_MAP_READ || type == D3D10_MAP_READ_WRITE) ? (cpu & D3D10_CPU_ACCESS_READ) != 0 : true) &&
+                  ((type == D3D10_MAP_WRITE || type == D3D10_MAP_READ_WRITE) ? (cpu & D3D10_CPU_ACCESS_WRITE) != 0 : true) &&
+                  type >= D3D10_MAP_READ && type <= D3D10_MAP_READ_WRITE;
+    if (!allowed)
+        return E_INVALIDARG;
+    Level& l = m_kLevels[subresource];
+    l.m_bMapped = true;
+    mapped->pData = l.m_kBytes.data();
+    mapped->RowPitch = l.m_uPitch;
+    return S_OK;
+}
+
+class RecordingSwapChain final : public Counted<IDXGISwapChain, ZR_D3D10_OBJECT_SWAP_CHAIN>
+{
+public:
+    RecordingSwapChain(IDXGIFactory* factory, RecordingDevice* device, const DXGI_SWAP_CHAIN_DESC& desc,
+                       RecordingTexture* buffer)
+        : m_pFactory(factory), m_pDevice(device), m_kDesc(desc), m_pBuffer(buffer)
+    {
+        m_pFactory->AddRef();
+        m_pDevice->AddRef();
+    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_IDXGISwapChain, object); }
+    HRESULT GetParent(REFIID riid, void** parent) override { return m_pFactory->QueryInterface(riid, parent); }
+    HRESULT Present(UINT syncInterval, UINT flags) override
+    {
+        if (syncInterval > 4)
+            return DXGI_ERROR_INVALID_CALL;
+        if (m_pDevice->Removed())
+            return m_pDevice->GetDeviceRemovedReason();
+        HRESULT hr = S_OK;
+        {
+            std::lock_guard<std::mutex> lock(s_kHookMutex);
+            ZrD3D10Hooks& h = ZrD3D10GetHooks();
+            if (h.m_uPresentResults)
+            {
+                hr = h.m_ahrPresent[0];
+                for (u32 i = 1; i < h.m_uPresentResults; ++i)
+                    h.m_ahrPresent[i - 1] = h.m_ahrPresent[i];
+                --h.m_uPresentResults;
+            }
+        }
+        if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_HUNG || hr == DXGI_ERROR_DEVICE_RESET)
+            m_pDevice->Remove(hr);
+        m_pDevice->Count((flags & DXGI_PRESENT_TEST) ? ZR_D3D10_CALL_PRESENT_TEST : ZR_D3D10_CALL_PRESENT);
+        return hr;
+    }
+    HRESULT GetBuffer(UINT buffer, REFIID riid, void** surface) override
+    {
+        if (!surface)
+            return DXGI_ERROR_INVALID_CALL;
+        *surface = nullptr;
+        if (buffer != 0 && m_kDesc.SwapEffect == DXGI_SWAP_EFFECT_DISCARD)
+            return DXGI_ERROR_INVALID_CALL;
+        if (buffer >= m_kDesc.BufferCount)
+            return DXGI_ERROR_INVALID_CALL;
+        return m_pBuffer->QueryInterface(riid, surface);
+    }
+    HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override
+    {
+        if (!desc)
+            return DXGI_ERROR_INVALID_CALL;
+        *desc = m_kDesc;
+        return S_OK;
+    }
+    HRESULT ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags) override;
+    HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput*) override
+    {
+        m_bFullscreen = fullscreen != 0;
+        return S_OK;
+    }
+    HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) override
+    {
+        if (fullscreen)
+            *fullscreen = m_bFullscreen;
+        if (target)
+            *target = nullptr;
+        return S_OK;
+    }
+    static RecordingTexture* MakeBuffer(RecordingDevice* device, const DXGI_SWAP_CHAIN_DESC& desc)
+    {
+        D3D10_TEXTURE2D_DESC t{};
+        t.Width = desc.BufferDesc.Width;
+        t.Height = desc.BufferDesc.Height;
+        t.MipLevels = 1;
+        t.ArraySize = 1;
+        t.Format = desc.BufferDesc.Format;
+        t.SampleDesc = desc.SampleDesc;
+        t.Usage = D3D10_USAGE_DEFAULT;
+        t.BindFlags = ((desc.BufferUsage & DXGI_USAGE_RENDER_TARGET_OUTPUT) ? UINT(D3D10_BIND_RENDER_TARGET) : 0u) |
+                      ((desc.BufferUsage & DXGI_USAGE_SHADER_INPUT) ? UINT(D3D10_BIND_SHADER_RESOURCE) : 0u);
+        ID3D10Texture2D* texture = nullptr;
+        if (device->CreateTexture2D(&t, nullptr, &texture) != S_OK)
+            return nullptr;
+        return static_cast<RecordingTexture*>(texture);
+    }
+
+private:
+    ~RecordingSwapChain() override
+    {
+        m_pBuffer->Release();
+        m_pDevice->Release();
+        m_pFactory->Release();
+    }
+    IDXGIFactory* m_pFactory;
+    RecordingDevice* m_pDevice;
+    DXGI_SWAP_CHAIN_DESC m_kDesc;
+    RecordingTexture* m_pBuffer;
+    BOOL m_bFullscreen = 0;
+};
+
+HRESULT RecordingSwapChain::ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags)
+{
+    m_pDevice->Count(ZR_D3D10_CALL_RESIZE_BUFFERS);
+    // The buffers cannot change while anyone outside the chain holds one (a view holds its texture too).
+    if (m_pBuffer->Refs() > 1)
+    {
+        Log("IDXGISwapChain::ResizeBuffers: the back buffer is still referenced");
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    DXGI_SWAP_CHAIN_DESC d = m_kDesc;
+    if (count)
+        d.BufferCount = count;
+    if (width)
+        d.BufferDesc.Width = width;
+    if (height)
+        d.BufferDesc.Height = height;
+    if (format != DXGI_FORMAT_UNKNOWN)
+        d.BufferDesc.Format = format;
+    d.Flags = flags;
+    if (d.BufferCount > 8 || !m_pDevice->Supports(d.BufferDesc.Format, D3D10_FORMAT_SUPPORT_DISPLAY))
+        return DXGI_ERROR_INVALID_CALL;
+    RecordingTexture* buffer = MakeBuffer(m_pDevice, d);
+    if (!buffer)
+        return DXGI_ERROR_INVALID_CALL;
+    m_pBuffer->Release();
+    m_pBuffer = buffer;
+    m_kDesc = d;
+    return S_OK;
+}
+
+HRESULT CreateRecordingSwapChain(IDXGIFactory* factory, IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc,
+                                 IDXGISwapChain** chain)
+{
+    if (!chain)
+        return DXGI_ERROR_INVALID_CALL;
+    *chain = nullptr;
+    auto* d3d = dynamic_cast<RecordingDevice*>(device);
+    if (!d3d || !desc || desc->BufferCount == 0 || desc->BufferCount > 8)
+        return DXGI_ERROR_INVALID_CALL;
+    DXGI_SWAP_CHAIN_DESC d = *desc;
+    // Zero sides take the window's.
+    if ((d.BufferDesc.Width == 0 || d.BufferDesc.Height == 0) && d.OutputWindow)
+    {
+        i32 x = 0, y = 0;
+        u32 w = 0, h = 0;
+        if (ZrPlatformGetWindowRect(d.OutputWindow, &x, &y, &w, &h))
+        {
+            d.BufferDesc.Width = d.BufferDesc.Width ? d.BufferDesc.Width : w;
+            d.BufferDesc.Height = d.BufferDesc.Height ? d.BufferDesc.Height : h;
+        }
+    }
+    if (d.BufferDesc.Width == 0 || d.BufferDesc.Height == 0 ||
+        !d3d->Supports(d.BufferDesc.Format, D3D10_FORMAT_SUPPORT_DISPLAY))
+        return DXGI_ERROR_INVALID_CALL;
+    if (d3d->Removed())
+        return DXGI_ERROR_DEVICE_REMOVED;
+    RecordingTexture* buffer = RecordingSwapChain::MakeBuffer(d3d, d);
+    if (!buffer)
+        return DXGI_ERROR_INVALID_CALL;
+    *desc = d;
+    *chain = new (std::nothrow) RecordingSwapChain(factory, d3d, d, buffer);
+    if (!*chain)
+    {
+        buffer->Release();
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT RecordingFactory::CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** chain)
+{
+    return CreateRecordingSwapChain(this, device, desc, chain);
+}
 
 // The modules: a load count each; their handles are the addresses of these tags.
 struct Module
@@ -371,6 +1140,17 @@ void ZrD3D10HookNoDepthSupport(DXGI_FORMAT format)
 {
     if (format < 128)
         s_kHooks.m_uNoDepthSupport[format >> 6] |= u64(1) << (format & 63);
+}
+void ZrD3D10HookPresentResult(HRESULT result)
+{
+    std::lock_guard<std::mutex> lock(s_kHookMutex);
+    if (s_kHooks.m_uPresentResults < 8)
+        s_kHooks.m_ahrPresent[s_kHooks.m_uPresentResults++] = result;
+}
+u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call)
+{
+    auto* recording = dynamic_cast<RecordingDevice*>(device);
+    return recording ? recording->Calls(call) : 0;
 }
 void ZrD3D10SetLogFunction(ZrD3D10LogFunction function) { s_pfnLog.store(function); }
 u32 ZrD3D10LiveObjects(EZrD3D10ObjectKind kind) { return kind < ZR_D3D10_OBJECT_KIND_COUNT ? s_auLive[kind].load() : 0; }

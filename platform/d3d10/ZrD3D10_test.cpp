@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,7 @@ struct MachineCase
     std::vector<std::vector<u32>> m_kModes; // [adapter][output]
     std::vector<std::string> m_kNames;
 };
+void PrintTo(const MachineCase& c, std::ostream* out) { *out << "profile " << c.m_eProfile; }
 class ZrD3D10MachineTest : public ZrD3D10Test, public testing::WithParamInterface<MachineCase>
 {
 };
@@ -320,5 +323,298 @@ TEST_F(ZrD3D10Test, FormatSupportAndMultisampleLevels)
     EXPECT_EQ(S_OK, device->CheckMultisampleQualityLevels(DXGI_FORMAT_BC1_UNORM, 4, &levels));
     EXPECT_EQ(0u, levels);
     device->Release();
+}
+
+// A device on the recording machine and its swap chain.
+class ZrD3D10FrameTest : public ZrD3D10Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrD3D10Test::SetUp();
+        ASSERT_EQ(S_OK, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &m_pDevice));
+        m_pFactory = Factory();
+    }
+    void TearDown() override
+    {
+        if (m_pChain)
+            m_pChain->Release();
+        m_pFactory->Release();
+        m_pDevice->Release();
+        ZrD3D10Test::TearDown();
+    }
+    DXGI_SWAP_CHAIN_DESC ChainDesc(u32 w, u32 h) const
+    {
+        DXGI_SWAP_CHAIN_DESC d{};
+        d.BufferDesc = {w, h, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, {}, {}};
+        d.SampleDesc = {1, 0};
+        d.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+        d.BufferCount = 1;
+        d.Windowed = 1;
+        return d;
+    }
+    ID3D10Texture2D* Texture(u32 w, u32 h, DXGI_FORMAT format, D3D10_USAGE usage, UINT bind, UINT cpu, u32 levels = 1)
+    {
+        D3D10_TEXTURE2D_DESC d{w, h, levels, 1, format, {1, 0}, usage, bind, cpu, 0};
+        ID3D10Texture2D* t = nullptr;
+        EXPECT_EQ(S_OK, m_pDevice->CreateTexture2D(&d, nullptr, &t));
+        return t;
+    }
+    // One pixel of a texture, read back through a staging copy.
+    u32 Pixel(ID3D10Texture2D* texture, u32 x, u32 y)
+    {
+        D3D10_TEXTURE2D_DESC d;
+        texture->GetDesc(&d);
+        ID3D10Texture2D* staging = Texture(d.Width, d.Height, d.Format, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ);
+        m_pDevice->CopyResource(staging, texture);
+        D3D10_MAPPED_TEXTURE2D mapped{};
+        EXPECT_EQ(S_OK, staging->Map(0, D3D10_MAP_READ, 0, &mapped));
+        u32 v = 0;
+        std::memcpy(&v, static_cast<u8*>(mapped.pData) + y * mapped.RowPitch + x * 4, 4);
+        staging->Unmap(0);
+        staging->Release();
+        return v;
+    }
+    ID3D10Device* m_pDevice = nullptr;
+    IDXGIFactory* m_pFactory = nullptr;
+    IDXGISwapChain* m_pChain = nullptr;
+};
+
+TEST_F(ZrD3D10FrameTest, ClearsTheBackBufferThroughItsViewAndPresents)
+{
+    DXGI_SWAP_CHAIN_DESC desc = ChainDesc(64, 32);
+    ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &desc, &m_pChain));
+    ID3D10Texture2D* back = nullptr;
+    ASSERT_EQ(S_OK, m_pChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&back)));
+    ID3D10RenderTargetView* view = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(back, nullptr, &view));
+    ID3D10Texture2D* depth = Texture(64, 32, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D10_USAGE_DEFAULT, D3D10_BIND_DEPTH_STENCIL, 0);
+    ID3D10DepthStencilView* depthView = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilView(depth, nullptr, &depthView));
+
+    m_pDevice->OMSetRenderTargets(1, &view, depthView);
+    const float color[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    m_pDevice->ClearRenderTargetView(view, color);
+    EXPECT_EQ(0xFF0080FFu, Pixel(back, 0, 0));
+    EXPECT_EQ(0xFF0080FFu, Pixel(back, 63, 31));
+    // Depth only: the stencil byte stays.
+    m_pDevice->ClearDepthStencilView(depthView, D3D10_CLEAR_DEPTH | D3D10_CLEAR_STENCIL, 0.0f, 0x5A);
+    m_pDevice->ClearDepthStencilView(depthView, D3D10_CLEAR_DEPTH, 1.0f, 0);
+    D3D10_TEXTURE2D_DESC stagingDesc{64, 32, 1, 1, DXGI_FORMAT_D24_UNORM_S8_UINT, {1, 0}, D3D10_USAGE_STAGING, 0,
+                                     D3D10_CPU_ACCESS_READ, 0};
+    ID3D10Texture2D* staging = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&stagingDesc, nullptr, &staging));
+    m_pDevice->CopyResource(staging, depth);
+    D3D10_MAPPED_TEXTURE2D mapped{};
+    ASSERT_EQ(S_OK, staging->Map(0, D3D10_MAP_READ, 0, &mapped));
+    u32 packed = 0;
+    std::memcpy(&packed, mapped.pData, 4);
+    EXPECT_EQ(0x5AFFFFFFu, packed);
+    staging->Unmap(0);
+    staging->Release();
+
+    // The device holds what is bound.
+    ID3D10RenderTargetView* bound = nullptr;
+    ID3D10DepthStencilView* boundDepth = nullptr;
+    m_pDevice->OMGetRenderTargets(1, &bound, &boundDepth);
+    EXPECT_EQ(view, bound);
+    EXPECT_EQ(depthView, boundDepth);
+    bound->Release();
+    boundDepth->Release();
+
+    EXPECT_EQ(S_OK, m_pChain->Present(0, 0));
+    EXPECT_EQ(S_OK, m_pChain->Present(0, DXGI_PRESENT_TEST));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_PRESENT));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_PRESENT_TEST));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_CLEAR_TARGET));
+    EXPECT_EQ(2u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL));
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pChain->Present(5, 0));
+
+    // Resizing waits until nothing outside the chain holds the back buffer; the bound view holds it too.
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pChain->ResizeBuffers(1, 128, 96, DXGI_FORMAT_UNKNOWN, 0));
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    view->Release();
+    back->Release();
+    ASSERT_EQ(S_OK, m_pChain->ResizeBuffers(0, 128, 96, DXGI_FORMAT_UNKNOWN, 0));
+    ASSERT_EQ(S_OK, m_pChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&back)));
+    D3D10_TEXTURE2D_DESC backDesc;
+    back->GetDesc(&backDesc);
+    EXPECT_EQ(128u, backDesc.Width);
+    EXPECT_EQ(96u, backDesc.Height);
+    EXPECT_EQ(DXGI_FORMAT_R8G8B8A8_UNORM, backDesc.Format);
+    back->Release();
+    depthView->Release();
+    depth->Release();
+}
+
+TEST_F(ZrD3D10FrameTest, PresentAnswersComeFromTheHooksAndRemovalLasts)
+{
+    DXGI_SWAP_CHAIN_DESC desc = ChainDesc(16, 16);
+    ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &desc, &m_pChain));
+    ZrD3D10HookPresentResult(DXGI_STATUS_OCCLUDED);
+    ZrD3D10HookPresentResult(S_OK);
+    ZrD3D10HookPresentResult(DXGI_ERROR_DEVICE_HUNG);
+    EXPECT_EQ(DXGI_STATUS_OCCLUDED, m_pChain->Present(0, 0));
+    EXPECT_EQ(S_OK, m_pChain->Present(0, DXGI_PRESENT_TEST));
+    EXPECT_EQ(S_OK, m_pDevice->GetDeviceRemovedReason());
+    EXPECT_EQ(DXGI_ERROR_DEVICE_HUNG, m_pChain->Present(0, 0));
+    // Removed for good: later presents, creations and maps say so.
+    EXPECT_EQ(DXGI_ERROR_DEVICE_HUNG, m_pDevice->GetDeviceRemovedReason());
+    EXPECT_EQ(DXGI_ERROR_DEVICE_HUNG, m_pChain->Present(0, 0));
+    D3D10_TEXTURE2D_DESC d{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, 0};
+    ID3D10Texture2D* t = nullptr;
+    EXPECT_EQ(DXGI_ERROR_DEVICE_HUNG, m_pDevice->CreateTexture2D(&d, nullptr, &t));
+    EXPECT_EQ(nullptr, t);
+}
+
+TEST_F(ZrD3D10FrameTest, SwapChainsRefuseWhatCannotBeShown)
+{
+    struct Case
+    {
+        const char* m_pName;
+        u32 m_uWidth, m_uHeight, m_uCount;
+        DXGI_FORMAT m_eFormat;
+    } cases[] = {{"no size without a window", 0, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM},
+                 {"no buffers", 16, 16, 0, DXGI_FORMAT_R8G8B8A8_UNORM},
+                 {"nine buffers", 16, 16, 9, DXGI_FORMAT_R8G8B8A8_UNORM},
+                 {"a format not shown", 16, 16, 1, DXGI_FORMAT_R32_FLOAT}};
+    for (const Case& c : cases)
+    {
+        DXGI_SWAP_CHAIN_DESC desc = ChainDesc(c.m_uWidth, c.m_uHeight);
+        desc.BufferCount = c.m_uCount;
+        desc.BufferDesc.Format = c.m_eFormat;
+        IDXGISwapChain* chain = nullptr;
+        EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pFactory->CreateSwapChain(m_pDevice, &desc, &chain)) << c.m_pName;
+        EXPECT_EQ(nullptr, chain) << c.m_pName;
+    }
+    DXGI_SWAP_CHAIN_DESC desc = ChainDesc(16, 16);
+    IDXGISwapChain* chain = nullptr;
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pFactory->CreateSwapChain(m_pFactory, &desc, &chain)); // not a device
+    // Four samples of quality 2 exist; quality 4 does not.
+    desc.SampleDesc = {4, 2};
+    ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &desc, &m_pChain));
+    desc.SampleDesc = {4, 4};
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pFactory->CreateSwapChain(m_pDevice, &desc, &chain));
+}
+
+// Texture descriptions the device takes and refuses.
+TEST_F(ZrD3D10FrameTest, TextureDescriptionsFollowUsageRules)
+{
+    const u8 bytes[64 * 4] = {};
+    const D3D10_SUBRESOURCE_DATA initial{bytes, 16, 0};
+    struct Case
+    {
+        const char* m_pName;
+        D3D10_TEXTURE2D_DESC m_kDesc;
+        bool m_bInitial;
+        HRESULT m_hr;
+    } cases[] = {
+        {"default target", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0}, false, S_OK},
+        {"immutable with data", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0}, true, S_OK},
+        {"immutable without data", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0}, false, E_INVALIDARG},
+        {"dynamic written", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DYNAMIC, D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_WRITE, 0}, false, S_OK},
+        {"dynamic read", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DYNAMIC, D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_READ, 0}, false, E_INVALIDARG},
+        {"staging bound", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_STAGING, D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_READ, 0}, false, E_INVALIDARG},
+        {"block target", {4, 4, 1, 1, DXGI_FORMAT_BC1_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0}, false, E_INVALIDARG},
+        {"depth without support", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_DEPTH_STENCIL, 0, 0}, false, E_INVALIDARG},
+        {"too many levels", {4, 4, 4, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, 0}, false, E_INVALIDARG},
+        {"cube of five", {4, 4, 1, 5, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, D3D10_RESOURCE_MISC_TEXTURECUBE}, false, E_INVALIDARG},
+        {"not a Direct3D 10 format", {4, 4, 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, 0}, false, E_INVALIDARG},
+        {"no width", {0, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, 0}, false, E_INVALIDARG},
+    };
+    for (const Case& c : cases)
+    {
+        ID3D10Texture2D* t = nullptr;
+        EXPECT_EQ(c.m_hr, m_pDevice->CreateTexture2D(&c.m_kDesc, c.m_bInitial ? &initial : nullptr, &t)) << c.m_pName;
+        EXPECT_EQ(c.m_hr == S_OK, t != nullptr) << c.m_pName;
+        if (t)
+            t->Release();
+    }
+}
+
+TEST_F(ZrD3D10FrameTest, BlockTexturesHaveBlockPitchesAndFullChains)
+{
+    // A 130 × 130 BC3 texture: rows of 33 blocks of 16 bytes; level 0 of 0 means the full chain of 8.
+    ID3D10Texture2D* t = Texture(130, 130, DXGI_FORMAT_BC3_UNORM, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_WRITE, 0);
+    ASSERT_NE(nullptr, t);
+    D3D10_TEXTURE2D_DESC d;
+    t->GetDesc(&d);
+    EXPECT_EQ(8u, d.MipLevels);
+    D3D10_MAPPED_TEXTURE2D mapped{};
+    ASSERT_EQ(S_OK, t->Map(0, D3D10_MAP_WRITE, 0, &mapped));
+    EXPECT_EQ(33u * 16u, mapped.RowPitch);
+    // One map at a time; a staging texture without read access is not read.
+    D3D10_MAPPED_TEXTURE2D again{};
+    EXPECT_EQ(E_INVALIDARG, t->Map(0, D3D10_MAP_WRITE, 0, &again));
+    EXPECT_EQ(nullptr, again.pData);
+    t->Unmap(0);
+    EXPECT_EQ(E_INVALIDARG, t->Map(0, D3D10_MAP_READ, 0, &again));
+    ASSERT_EQ(S_OK, t->Map(7, D3D10_MAP_WRITE, 0, &mapped)); // the 1 × 1 level is one block
+    EXPECT_EQ(16u, mapped.RowPitch);
+    t->Unmap(7);
+    EXPECT_EQ(E_INVALIDARG, t->Map(8, D3D10_MAP_WRITE, 0, &mapped));
+    t->Release();
+
+    // A dynamic texture is only written, discarding.
+    ID3D10Texture2D* dynamic = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DYNAMIC, D3D10_BIND_SHADER_RESOURCE,
+                                       D3D10_CPU_ACCESS_WRITE);
+    ASSERT_NE(nullptr, dynamic);
+    EXPECT_EQ(E_INVALIDARG, dynamic->Map(0, D3D10_MAP_WRITE, 0, &mapped));
+    ASSERT_EQ(S_OK, dynamic->Map(0, D3D10_MAP_WRITE_DISCARD, 0, &mapped));
+    EXPECT_EQ(32u, mapped.RowPitch);
+    dynamic->Unmap(0);
+    dynamic->Release();
+}
+
+TEST_F(ZrD3D10FrameTest, CubeTargetsHaveAViewPerFace)
+{
+    D3D10_TEXTURE2D_DESC d{8, 8, 1, 6, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                           D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0, D3D10_RESOURCE_MISC_TEXTURECUBE};
+    ID3D10Texture2D* cube = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&d, nullptr, &cube));
+    ID3D10RenderTargetView* faces[6] = {};
+    for (u32 face = 0; face < 6; ++face)
+    {
+        D3D10_RENDER_TARGET_VIEW_DESC v{};
+        v.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        v.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY;
+        v.Texture2DArray = {0, face, 1};
+        ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(cube, &v, &faces[face]));
+    }
+    D3D10_RENDER_TARGET_VIEW_DESC past{};
+    past.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    past.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY;
+    past.Texture2DArray = {0, 6, 1};
+    ID3D10RenderTargetView* none = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateRenderTargetView(cube, &past, &none));
+    // A depth view of a colour texture is refused.
+    ID3D10DepthStencilView* depth = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateDepthStencilView(cube, nullptr, &depth));
+    // Clearing face 2 leaves face 1.
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    m_pDevice->ClearRenderTargetView(faces[2], green);
+    D3D10_TEXTURE2D_DESC s = d;
+    s.Usage = D3D10_USAGE_STAGING;
+    s.BindFlags = 0;
+    s.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+    s.MiscFlags = 0;
+    ID3D10Texture2D* staging = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&s, nullptr, &staging));
+    m_pDevice->CopyResource(staging, cube);
+    D3D10_MAPPED_TEXTURE2D mapped{};
+    u32 v = 0;
+    ASSERT_EQ(S_OK, staging->Map(2, D3D10_MAP_READ, 0, &mapped));
+    std::memcpy(&v, mapped.pData, 4);
+    EXPECT_EQ(0xFF00FF00u, v);
+    staging->Unmap(2);
+    ASSERT_EQ(S_OK, staging->Map(1, D3D10_MAP_READ, 0, &mapped));
+    std::memcpy(&v, mapped.pData, 4);
+    EXPECT_EQ(0u, v);
+    staging->Unmap(1);
+    staging->Release();
+    for (ID3D10RenderTargetView* f : faces)
+        f->Release();
+    // The views held the texture until now.
+    cube->Release();
 }
 } // namespace
