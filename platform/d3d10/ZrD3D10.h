@@ -466,6 +466,165 @@ struct D3D10_DEPTH_STENCIL_VIEW_DESC
     };
 };
 
+enum D3D10_BLEND : u32
+{
+    D3D10_BLEND_ZERO = 1,
+    D3D10_BLEND_ONE = 2,
+    D3D10_BLEND_SRC_COLOR = 3,
+    D3D10_BLEND_INV_SRC_COLOR = 4,
+    D3D10_BLEND_SRC_ALPHA = 5,
+    D3D10_BLEND_INV_SRC_ALPHA = 6,
+    D3D10_BLEND_DEST_ALPHA = 7,
+    D3D10_BLEND_INV_DEST_ALPHA = 8,
+    D3D10_BLEND_DEST_COLOR = 9,
+    D3D10_BLEND_INV_DEST_COLOR = 10,
+    D3D10_BLEND_SRC_ALPHA_SAT = 11,
+    D3D10_BLEND_BLEND_FACTOR = 14,
+    D3D10_BLEND_INV_BLEND_FACTOR = 15,
+    D3D10_BLEND_SRC1_COLOR = 16,
+    D3D10_BLEND_INV_SRC1_COLOR = 17,
+    D3D10_BLEND_SRC1_ALPHA = 18,
+    D3D10_BLEND_INV_SRC1_ALPHA = 19,
+};
+enum D3D10_BLEND_OP : u32
+{
+    D3D10_BLEND_OP_ADD = 1,
+    D3D10_BLEND_OP_SUBTRACT = 2,
+    D3D10_BLEND_OP_REV_SUBTRACT = 3,
+    D3D10_BLEND_OP_MIN = 4,
+    D3D10_BLEND_OP_MAX = 5,
+};
+constexpr UINT8 D3D10_COLOR_WRITE_ENABLE_ALL = 0xF;
+enum D3D10_COMPARISON_FUNC : u32
+{
+    D3D10_COMPARISON_NEVER = 1,
+    D3D10_COMPARISON_LESS = 2,
+    D3D10_COMPARISON_EQUAL = 3,
+    D3D10_COMPARISON_LESS_EQUAL = 4,
+    D3D10_COMPARISON_GREATER = 5,
+    D3D10_COMPARISON_NOT_EQUAL = 6,
+    D3D10_COMPARISON_GREATER_EQUAL = 7,
+    D3D10_COMPARISON_ALWAYS = 8,
+};
+enum D3D10_DEPTH_WRITE_MASK : u32
+{
+    D3D10_DEPTH_WRITE_MASK_ZERO = 0,
+    D3D10_DEPTH_WRITE_MASK_ALL = 1,
+};
+enum D3D10_STENCIL_OP : u32
+{
+    D3D10_STENCIL_OP_KEEP = 1,
+    D3D10_STENCIL_OP_ZERO = 2,
+    D3D10_STENCIL_OP_REPLACE = 3,
+    D3D10_STENCIL_OP_INCR_SAT = 4,
+    D3D10_STENCIL_OP_DECR_SAT = 5,
+    D3D10_STENCIL_OP_INVERT = 6,
+    D3D10_STENCIL_OP_INCR = 7,
+    D3D10_STENCIL_OP_DECR = 8,
+};
+enum D3D10_FILL_MODE : u32
+{
+    D3D10_FILL_WIREFRAME = 2,
+    D3D10_FILL_SOLID = 3,
+};
+enum D3D10_CULL_MODE : u32
+{
+    D3D10_CULL_NONE = 1,
+    D3D10_CULL_FRONT = 2,
+    D3D10_CULL_BACK = 3,
+};
+enum D3D10_FILTER : u32
+{
+    D3D10_FILTER_MIN_MAG_MIP_POINT = 0,
+    D3D10_FILTER_MIN_MAG_POINT_MIP_LINEAR = 0x1,
+    D3D10_FILTER_MIN_POINT_MAG_LINEAR_MIP_POINT = 0x4,
+    D3D10_FILTER_MIN_POINT_MAG_MIP_LINEAR = 0x5,
+    D3D10_FILTER_MIN_LINEAR_MAG_MIP_POINT = 0x10,
+    D3D10_FILTER_MIN_LINEAR_MAG_POINT_MIP_LINEAR = 0x11,
+    D3D10_FILTER_MIN_MAG_LINEAR_MIP_POINT = 0x14,
+    D3D10_FILTER_MIN_MAG_MIP_LINEAR = 0x15,
+    D3D10_FILTER_ANISOTROPIC = 0x55,
+    D3D10_FILTER_COMPARISON_MIN_MAG_MIP_POINT = 0x80,
+    D3D10_FILTER_COMPARISON_MIN_MAG_MIP_LINEAR = 0x95,
+    D3D10_FILTER_COMPARISON_ANISOTROPIC = 0xD5,
+};
+enum D3D10_TEXTURE_ADDRESS_MODE : u32
+{
+    D3D10_TEXTURE_ADDRESS_WRAP = 1,
+    D3D10_TEXTURE_ADDRESS_MIRROR = 2,
+    D3D10_TEXTURE_ADDRESS_CLAMP = 3,
+    D3D10_TEXTURE_ADDRESS_BORDER = 4,
+    D3D10_TEXTURE_ADDRESS_MIRROR_ONCE = 5,
+};
+constexpr UINT D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT = 16;
+constexpr UINT D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT = 14;
+constexpr UINT D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT = 16;
+
+struct D3D10_BLEND_DESC
+{
+    BOOL AlphaToCoverageEnable;
+    BOOL BlendEnable[8];
+    D3D10_BLEND SrcBlend;
+    D3D10_BLEND DestBlend;
+    D3D10_BLEND_OP BlendOp;
+    D3D10_BLEND SrcBlendAlpha;
+    D3D10_BLEND DestBlendAlpha;
+    D3D10_BLEND_OP BlendOpAlpha;
+    UINT8 RenderTargetWriteMask[8];
+};
+struct D3D10_DEPTH_STENCILOP_DESC
+{
+    D3D10_STENCIL_OP StencilFailOp;
+    D3D10_STENCIL_OP StencilDepthFailOp;
+    D3D10_STENCIL_OP StencilPassOp;
+    D3D10_COMPARISON_FUNC StencilFunc;
+};
+struct D3D10_DEPTH_STENCIL_DESC
+{
+    BOOL DepthEnable;
+    D3D10_DEPTH_WRITE_MASK DepthWriteMask;
+    D3D10_COMPARISON_FUNC DepthFunc;
+    BOOL StencilEnable;
+    UINT8 StencilReadMask;
+    UINT8 StencilWriteMask;
+    D3D10_DEPTH_STENCILOP_DESC FrontFace;
+    D3D10_DEPTH_STENCILOP_DESC BackFace;
+};
+struct D3D10_RASTERIZER_DESC
+{
+    D3D10_FILL_MODE FillMode;
+    D3D10_CULL_MODE CullMode;
+    BOOL FrontCounterClockwise;
+    INT DepthBias;
+    float DepthBiasClamp;
+    float SlopeScaledDepthBias;
+    BOOL DepthClipEnable;
+    BOOL ScissorEnable;
+    BOOL MultisampleEnable;
+    BOOL AntialiasedLineEnable;
+};
+struct D3D10_SAMPLER_DESC
+{
+    D3D10_FILTER Filter;
+    D3D10_TEXTURE_ADDRESS_MODE AddressU;
+    D3D10_TEXTURE_ADDRESS_MODE AddressV;
+    D3D10_TEXTURE_ADDRESS_MODE AddressW;
+    float MipLODBias;
+    UINT MaxAnisotropy;
+    D3D10_COMPARISON_FUNC ComparisonFunc;
+    float BorderColor[4];
+    float MinLOD;
+    float MaxLOD;
+};
+struct D3D10_BUFFER_DESC
+{
+    UINT ByteWidth;
+    D3D10_USAGE Usage;
+    UINT BindFlags;
+    UINT CPUAccessFlags;
+    UINT MiscFlags;
+};
+
 class ID3D10Device;
 class ID3D10DeviceChild : public IUnknown
 {
@@ -484,6 +643,35 @@ public:
     // Subresource = mip level + array slice × levels. One map at a time per subresource.
     virtual HRESULT Map(UINT subresource, D3D10_MAP type, UINT flags, D3D10_MAPPED_TEXTURE2D* mapped) = 0;
     virtual void Unmap(UINT subresource) = 0;
+};
+class ID3D10Buffer : public ID3D10Resource
+{
+public:
+    virtual void GetDesc(D3D10_BUFFER_DESC* desc) = 0;
+    // Dynamic buffers: WRITE_DISCARD or WRITE_NO_OVERWRITE; staging ones as their CPU access allows. One at a time.
+    virtual HRESULT Map(D3D10_MAP type, UINT flags, void** data) = 0;
+    virtual void Unmap() = 0;
+};
+// Immutable state objects: the device hands out the one object of an equal description while it lives.
+class ID3D10BlendState : public ID3D10DeviceChild
+{
+public:
+    virtual void GetDesc(D3D10_BLEND_DESC* desc) = 0;
+};
+class ID3D10DepthStencilState : public ID3D10DeviceChild
+{
+public:
+    virtual void GetDesc(D3D10_DEPTH_STENCIL_DESC* desc) = 0;
+};
+class ID3D10RasterizerState : public ID3D10DeviceChild
+{
+public:
+    virtual void GetDesc(D3D10_RASTERIZER_DESC* desc) = 0;
+};
+class ID3D10SamplerState : public ID3D10DeviceChild
+{
+public:
+    virtual void GetDesc(D3D10_SAMPLER_DESC* desc) = 0;
 };
 class ID3D10View : public ID3D10DeviceChild
 {
@@ -523,6 +711,24 @@ public:
     // Same size and format, neither mapped.
     virtual void CopyResource(ID3D10Resource* dest, ID3D10Resource* source) = 0;
     virtual void Flush() = 0;
+
+    // Buffers, with their initial data (an immutable buffer needs it).
+    virtual HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                 ID3D10Buffer** buffer) = 0;
+    virtual HRESULT CreateBlendState(const D3D10_BLEND_DESC* desc, ID3D10BlendState** state) = 0;
+    virtual HRESULT CreateDepthStencilState(const D3D10_DEPTH_STENCIL_DESC* desc, ID3D10DepthStencilState** state) = 0;
+    virtual HRESULT CreateRasterizerState(const D3D10_RASTERIZER_DESC* desc, ID3D10RasterizerState** state) = 0;
+    virtual HRESULT CreateSamplerState(const D3D10_SAMPLER_DESC* desc, ID3D10SamplerState** state) = 0;
+    virtual void OMSetBlendState(ID3D10BlendState* state, const float factor[4], UINT sampleMask) = 0;
+    virtual void OMSetDepthStencilState(ID3D10DepthStencilState* state, UINT stencilRef) = 0;
+    virtual void RSSetState(ID3D10RasterizerState* state) = 0;
+    virtual void VSSetSamplers(UINT start, UINT count, ID3D10SamplerState* const* samplers) = 0;
+    virtual void PSSetSamplers(UINT start, UINT count, ID3D10SamplerState* const* samplers) = 0;
+    virtual void VSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers) = 0;
+    virtual void PSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers) = 0;
+    virtual void IASetVertexBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers, const UINT* strides,
+                                    const UINT* offsets) = 0;
+    virtual void IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) = 0;
     // The support bits of a format; E_FAIL for a format the device does not know.
     virtual HRESULT CheckFormatSupport(DXGI_FORMAT format, UINT* support) = 0;
     // The quality levels of a sample count in a format; 0 levels when the count is not supported.

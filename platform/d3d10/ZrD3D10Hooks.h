@@ -60,9 +60,26 @@ enum EZrD3D10Call : u32
     ZR_D3D10_CALL_SET_TARGETS,
     ZR_D3D10_CALL_SET_VIEWPORTS,
     ZR_D3D10_CALL_RESIZE_BUFFERS,
+    ZR_D3D10_CALL_SET_BLEND_STATE,
+    ZR_D3D10_CALL_SET_DEPTH_STENCIL_STATE,
+    ZR_D3D10_CALL_SET_RASTERIZER_STATE,
+    ZR_D3D10_CALL_SET_SAMPLERS,         // a: 0 vertex, 1 pixel; b: start; c: count
+    ZR_D3D10_CALL_SET_CONSTANT_BUFFERS, // a: 0 vertex, 1 pixel; b: start; c: count
+    ZR_D3D10_CALL_SET_VERTEX_BUFFERS,   // b: start; c: count
+    ZR_D3D10_CALL_SET_INDEX_BUFFER,     // a: format
+    ZR_D3D10_CALL_CREATE_STATE,         // a: 0 blend, 1 depth-stencil, 2 rasterizer, 3 sampler; b: 1 a new object
     ZR_D3D10_CALL_KIND_COUNT,
 };
 u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call);
+// The last calls of a device, oldest first (at most the ring's size).
+struct ZrD3D10CallRecord
+{
+    u32 m_eCall = ZR_D3D10_CALL_KIND_COUNT;
+    u32 m_uA = 0, m_uB = 0, m_uC = 0;
+};
+constexpr u32 ZR_D3D10_CALL_RING = 256;
+u32 ZrD3D10GetCalls(ID3D10Device* device, ZrD3D10CallRecord* out, u32 capacity);
+void ZrD3D10ClearCalls(ID3D10Device* device);
 
 // Live objects of each kind, process-wide.
 enum EZrD3D10ObjectKind : u32
@@ -74,6 +91,8 @@ enum EZrD3D10ObjectKind : u32
     ZR_D3D10_OBJECT_SWAP_CHAIN,
     ZR_D3D10_OBJECT_TEXTURE,
     ZR_D3D10_OBJECT_VIEW,
+    ZR_D3D10_OBJECT_BUFFER,
+    ZR_D3D10_OBJECT_STATE,
     ZR_D3D10_OBJECT_KIND_COUNT,
 };
 u32 ZrD3D10LiveObjects(EZrD3D10ObjectKind kind);

@@ -610,7 +610,7 @@ public:
     }
     void OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views, ID3D10DepthStencilView* depth) override
     {
-        ++m_auCalls[ZR_D3D10_CALL_SET_TARGETS];
+        Record(ZR_D3D10_CALL_SET_TARGETS, count);
         if (count > D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT || (count && !views))
         {
             Log("ID3D10Device::OMSetRenderTargets: %u targets asked; nothing bound", count);
@@ -655,7 +655,7 @@ public:
         auto* v = dynamic_cast<RecordingTargetView*>(view);
         if (!v || !color || v->Texture()->Owner() != this)
             return;
-        ++m_auCalls[ZR_D3D10_CALL_CLEAR_TARGET];
+        Record(ZR_D3D10_CALL_CLEAR_TARGET);
         u8 pixel[16];
         u32 size = 0;
         DXGI_FORMAT format = DXGI_FORMAT(0);
@@ -699,7 +699,7 @@ public:
         auto* v = dynamic_cast<RecordingDepthView*>(view);
         if (!v || v->Texture()->Owner() != this)
             return;
-        ++m_auCalls[ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL];
+        Record(ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL, flags);
         depth = depth < 0.0f ? 0.0f : (depth > 1.0f ? 1.0f : depth);
         const u32 format = v->Texture()->Desc().Format;
         for (u32 s = v->First(); s < v->First() + v->Count(); ++s)
@@ -741,7 +741,7 @@ public:
     }
     void RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports) override
     {
-        ++m_auCalls[ZR_D3D10_CALL_SET_VIEWPORTS];
+        Record(ZR_D3D10_CALL_SET_VIEWPORTS, count);
         m_uViewports = 0;
         for (u32 i = 0; viewports && i < count && i < 16; ++i)
             m_akViewports[m_uViewports++] = viewports[i];
@@ -777,6 +777,76 @@ public:
     }
     void Flush() override {}
 
+    HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                         ID3D10Buffer** buffer) override;
+    HRESULT CreateBlendState(const D3D10_BLEND_DESC* desc, ID3D10BlendState** state) override;
+    HRESULT CreateDepthStencilState(const D3D10_DEPTH_STENCIL_DESC* desc, ID3D10DepthStencilState** state) override;
+    HRESULT CreateRasterizerState(const D3D10_RASTERIZER_DESC* desc, ID3D10RasterizerState** state) override;
+    HRESULT CreateSamplerState(const D3D10_SAMPLER_DESC* desc, ID3D10SamplerState** state) override;
+    void OMSetBlendState(ID3D10BlendState* state, const float factor[4], UINT sampleMask) override
+    {
+        Record(ZR_D3D10_CALL_SET_BLEND_STATE, sampleMask);
+        Hold(m_pBlend, state);
+        for (u32 i = 0; i < 4; ++i)
+            m_afBlendFactor[i] = factor ? factor[i] : 1.0f;
+    }
+    void OMSetDepthStencilState(ID3D10DepthStencilState* state, UINT stencilRef) override
+    {
+        Record(ZR_D3D10_CALL_SET_DEPTH_STENCIL_STATE, stencilRef);
+        Hold(m_pDepthState, state);
+    }
+    void RSSetState(ID3D10RasterizerState* state) override
+    {
+        Record(ZR_D3D10_CALL_SET_RASTERIZER_STATE);
+        Hold(m_pRaster, state);
+    }
+    void VSSetSamplers(UINT start, UINT count, ID3D10SamplerState* const* samplers) override
+    {
+        SetSlots(ZR_D3D10_CALL_SET_SAMPLERS, 0, m_apSamplers[0], D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT, start, count,
+                 samplers);
+    }
+    void PSSetSamplers(UINT start, UINT count, ID3D10SamplerState* const* samplers) override
+    {
+        SetSlots(ZR_D3D10_CALL_SET_SAMPLERS, 1, m_apSamplers[1], D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT, start, count,
+                 samplers);
+    }
+    void VSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers) override
+    {
+        SetSlots(ZR_D3D10_CALL_SET_CONSTANT_BUFFERS, 0, m_apConstants[0],
+                 D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT, start, count, buffers);
+    }
+    void PSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers) override
+    {
+        SetSlots(ZR_D3D10_CALL_SET_CONSTANT_BUFFERS, 1, m_apConstants[1],
+                 D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT, start, count, buffers);
+    }
+    void IASetVertexBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers, const UINT* strides,
+                            const UINT* offsets) override
+    {
+        if (count && (!strides || !offsets))
+        {
+            Log("ID3D10Device::IASetVertexBuffers: no strides or offsets; nothing bound");
+            return;
+        }
+        SetSlots(ZR_D3D10_CALL_SET_VERTEX_BUFFERS, 0, m_apVertexBuffers, D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT,
+                 start, count, buffers);
+    }
+    void IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT) override
+    {
+        if (buffer && format != DXGI_FORMAT_R16_UINT && format != DXGI_FORMAT_R32_UINT)
+        {
+            Log("ID3D10Device::IASetIndexBuffer: format %u is not an index format; nothing bound", u32(format));
+            return;
+        }
+        Record(ZR_D3D10_CALL_SET_INDEX_BUFFER, format);
+        Hold(m_pIndexBuffer, buffer);
+    }
+    // What is bound, for the tests' checks.
+    ID3D10SamplerState* BoundSampler(u32 stage, u32 slot) const { return m_apSamplers[stage][slot]; }
+    ID3D10Buffer* BoundConstants(u32 stage, u32 slot) const { return m_apConstants[stage][slot]; }
+    template <class State, class Made, class Desc>
+    HRESULT FindOrMake(u32 kind, const Desc& desc, State** state);
+
     const ZrD3D10DeviceInfo& Info() const { return m_kInfo; }
     bool Supports(u32 format, UINT bits) const
     {
@@ -791,8 +861,39 @@ public:
             Log("ID3D10Device: removed (0x%08X)", u32(reason));
         }
     }
-    void Count(EZrD3D10Call call) { ++m_auCalls[call]; }
+    void Count(EZrD3D10Call call) { Record(call); }
+    void Record(EZrD3D10Call call, u32 a = 0, u32 b = 0, u32 c = 0)
+    {
+        ++m_auCalls[call];
+        m_akRing[m_uRingNext % ZR_D3D10_CALL_RING] = ZrD3D10CallRecord{call, a, b, c};
+        ++m_uRingNext;
+    }
     u32 Calls(EZrD3D10Call call) const { return call < ZR_D3D10_CALL_KIND_COUNT ? m_auCalls[call] : 0; }
+    u32 Ring(ZrD3D10CallRecord* out, u32 capacity) const
+    {
+        const u32 held = m_uRingNext < ZR_D3D10_CALL_RING ? m_uRingNext : ZR_D3D10_CALL_RING;
+        const u32 n = held < capacity ? held : capacity;
+        for (u32 i = 0; out && i < n; ++i)
+            out[i] = m_akRing[(m_uRingNext - held + i) % ZR_D3D10_CALL_RING];
+        return out ? n : held;
+    }
+    void ClearRing()
+    {
+        m_uRingNext = 0;
+        for (u32& c : m_auCalls)
+            c = 0;
+    }
+    // A state object going: the device forgets it (it hands out equal ones only while they live).
+    void StateGone(u32 kind, ID3D10DeviceChild* state)
+    {
+        std::vector<ID3D10DeviceChild*>& list = m_akStates[kind];
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == state)
+            {
+                list.erase(list.begin() + long(i));
+                break;
+            }
+    }
     void AddChild() { ++m_uChildren; }
     void DropChild()
     {
@@ -806,10 +907,48 @@ protected:
         // Letting go of the bound views may release the last children.
         ++m_uChildren;
         OMSetRenderTargets(0, nullptr, nullptr);
+        Hold(m_pBlend, static_cast<ID3D10BlendState*>(nullptr));
+        Hold(m_pDepthState, static_cast<ID3D10DepthStencilState*>(nullptr));
+        Hold(m_pRaster, static_cast<ID3D10RasterizerState*>(nullptr));
+        for (u32 stage = 0; stage < 2; ++stage)
+        {
+            for (ID3D10SamplerState*& slot : m_apSamplers[stage])
+                Hold(slot, static_cast<ID3D10SamplerState*>(nullptr));
+            for (ID3D10Buffer*& slot : m_apConstants[stage])
+                Hold(slot, static_cast<ID3D10Buffer*>(nullptr));
+        }
+        for (ID3D10Buffer*& slot : m_apVertexBuffers)
+            Hold(slot, static_cast<ID3D10Buffer*>(nullptr));
+        Hold(m_pIndexBuffer, static_cast<ID3D10Buffer*>(nullptr));
         DropChild();
     }
 
 private:
+    template <class T>
+    static void Hold(T*& slot, T* value)
+    {
+        if (slot == value)
+            return;
+        if (value)
+            value->AddRef();
+        T* old = slot;
+        slot = value;
+        if (old)
+            old->Release();
+    }
+    template <class T>
+    void SetSlots(EZrD3D10Call call, u32 stage, T** slots, u32 slotCount, UINT start, UINT count, T* const* values)
+    {
+        if (start >= slotCount || count > slotCount - start || (count && !values))
+        {
+            Log("ID3D10Device: slots %u to %u asked of %u; nothing bound", start, start + count, slotCount);
+            return;
+        }
+        Record(call, stage, start, count);
+        for (u32 i = 0; i < count; ++i)
+            Hold(slots[start + i], values[i]);
+    }
+    float m_afBlendFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     bool ValidTexture(const D3D10_TEXTURE2D_DESC& in, const D3D10_SUBRESOURCE_DATA* initial,
                       D3D10_TEXTURE2D_DESC* out) const
     {
@@ -914,11 +1053,272 @@ private:
     HRESULT m_hrRemoved = S_OK;
     std::atomic<u32> m_uChildren{0};
     u32 m_auCalls[ZR_D3D10_CALL_KIND_COUNT] = {};
+    ZrD3D10CallRecord m_akRing[ZR_D3D10_CALL_RING];
+    u32 m_uRingNext = 0;
+    std::vector<ID3D10DeviceChild*> m_akStates[4];
+    ID3D10BlendState* m_pBlend = nullptr;
+    ID3D10DepthStencilState* m_pDepthState = nullptr;
+    ID3D10RasterizerState* m_pRaster = nullptr;
+    ID3D10SamplerState* m_apSamplers[2][D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT] = {};
+    ID3D10Buffer* m_apConstants[2][D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT] = {};
+    ID3D10Buffer* m_apVertexBuffers[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+    ID3D10Buffer* m_pIndexBuffer = nullptr;
     ID3D10RenderTargetView* m_apTargets[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
     ID3D10DepthStencilView* m_pDepth = nullptr;
     D3D10_VIEWPORT m_akViewports[16] = {};
     u32 m_uViewports = 0;
 };
+
+// An immutable state object of one kind (0 blend, 1 depth-stencil, 2 rasterizer, 3 sampler).
+template <class Interface, class Desc, u32 KindIndex>
+class RecordingState final : public Counted<Interface, ZR_D3D10_OBJECT_STATE>
+{
+public:
+    RecordingState(RecordingDevice* device, const Desc& desc) : m_pDevice(device), m_kDesc(desc) { ChildMade(device); }
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_INVALIDARG;
+        if (riid == IID_IUnknown)
+        {
+            this->AddRef();
+            *object = static_cast<Interface*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    void GetDevice(ID3D10Device** device) override
+    {
+        if (!device)
+            return;
+        *device = AsDevice(m_pDevice);
+        (*device)->AddRef();
+    }
+    void GetDesc(Desc* desc) override
+    {
+        if (desc)
+            *desc = m_kDesc;
+    }
+
+private:
+    ~RecordingState() override;
+    RecordingDevice* m_pDevice;
+    Desc m_kDesc;
+};
+using RecordingBlendState = RecordingState<ID3D10BlendState, D3D10_BLEND_DESC, 0>;
+using RecordingDepthStencilState = RecordingState<ID3D10DepthStencilState, D3D10_DEPTH_STENCIL_DESC, 1>;
+using RecordingRasterizerState = RecordingState<ID3D10RasterizerState, D3D10_RASTERIZER_DESC, 2>;
+using RecordingSamplerState = RecordingState<ID3D10SamplerState, D3D10_SAMPLER_DESC, 3>;
+
+template <class Interface, class Desc, u32 KindIndex>
+RecordingState<Interface, Desc, KindIndex>::~RecordingState()
+{
+    m_pDevice->StateGone(KindIndex, this);
+    ChildGone(m_pDevice);
+}
+
+bool Same(const D3D10_BLEND_DESC& a, const D3D10_BLEND_DESC& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const D3D10_RASTERIZER_DESC& a, const D3D10_RASTERIZER_DESC& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const D3D10_SAMPLER_DESC& a, const D3D10_SAMPLER_DESC& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const D3D10_DEPTH_STENCILOP_DESC& a, const D3D10_DEPTH_STENCILOP_DESC& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+// Field by field: the description has padding.
+bool Same(const D3D10_DEPTH_STENCIL_DESC& a, const D3D10_DEPTH_STENCIL_DESC& b)
+{
+    return a.DepthEnable == b.DepthEnable && a.DepthWriteMask == b.DepthWriteMask && a.DepthFunc == b.DepthFunc &&
+           a.StencilEnable == b.StencilEnable && a.StencilReadMask == b.StencilReadMask &&
+           a.StencilWriteMask == b.StencilWriteMask && Same(a.FrontFace, b.FrontFace) && Same(a.BackFace, b.BackFace);
+}
+bool ValidBlend(u32 b) { return b >= D3D10_BLEND_ZERO && b <= D3D10_BLEND_INV_SRC1_ALPHA && b != 12 && b != 13; }
+bool ValidOp(u32 op) { return op >= D3D10_BLEND_OP_ADD && op <= D3D10_BLEND_OP_MAX; }
+bool ValidFunc(u32 f) { return f >= D3D10_COMPARISON_NEVER && f <= D3D10_COMPARISON_ALWAYS; }
+bool ValidStencilOp(const D3D10_DEPTH_STENCILOP_DESC& d)
+{
+    auto op = [](u32 o) { return o >= D3D10_STENCIL_OP_KEEP && o <= D3D10_STENCIL_OP_DECR; };
+    return op(d.StencilFailOp) && op(d.StencilDepthFailOp) && op(d.StencilPassOp) && ValidFunc(d.StencilFunc);
+}
+bool ValidAddress(u32 a) { return a >= D3D10_TEXTURE_ADDRESS_WRAP && a <= D3D10_TEXTURE_ADDRESS_MIRROR_ONCE; }
+
+template <class State, class Made, class Desc>
+HRESULT RecordingDevice::FindOrMake(u32 kind, const Desc& desc, State** state)
+{
+    for (ID3D10DeviceChild* child : m_akStates[kind])
+    {
+        auto* existing = static_cast<Made*>(child);
+        Desc held;
+        existing->GetDesc(&held);
+        if (Same(held, desc))
+        {
+            Record(ZR_D3D10_CALL_CREATE_STATE, kind, 0);
+            if (!state)
+                return S_FALSE;
+            existing->AddRef();
+            *state = existing;
+            return S_OK;
+        }
+    }
+    Record(ZR_D3D10_CALL_CREATE_STATE, kind, 1);
+    if (!state)
+        return S_FALSE;
+    Made* made = new (std::nothrow) Made(this, desc);
+    if (!made)
+        return E_OUTOFMEMORY;
+    m_akStates[kind].push_back(made);
+    *state = made;
+    return S_OK;
+}
+
+HRESULT RecordingDevice::CreateBlendState(const D3D10_BLEND_DESC* desc, ID3D10BlendState** state)
+{
+    if (state)
+        *state = nullptr;
+    if (!desc || !ValidBlend(desc->SrcBlend) || !ValidBlend(desc->DestBlend) || !ValidOp(desc->BlendOp) ||
+        !ValidBlend(desc->SrcBlendAlpha) || !ValidBlend(desc->DestBlendAlpha) || !ValidOp(desc->BlendOpAlpha))
+        return E_INVALIDARG;
+    return FindOrMake<ID3D10BlendState, RecordingBlendState>(0, *desc, state);
+}
+HRESULT RecordingDevice::CreateDepthStencilState(const D3D10_DEPTH_STENCIL_DESC* desc, ID3D10DepthStencilState** state)
+{
+    if (state)
+        *state = nullptr;
+    if (!desc || desc->DepthWriteMask > D3D10_DEPTH_WRITE_MASK_ALL || !ValidFunc(desc->DepthFunc) ||
+        !ValidStencilOp(desc->FrontFace) || !ValidStencilOp(desc->BackFace))
+        return E_INVALIDARG;
+    return FindOrMake<ID3D10DepthStencilState, RecordingDepthStencilState>(1, *desc, state);
+}
+HRESULT RecordingDevice::CreateRasterizerState(const D3D10_RASTERIZER_DESC* desc, ID3D10RasterizerState** state)
+{
+    if (state)
+        *state = nullptr;
+    if (!desc || (desc->FillMode != D3D10_FILL_WIREFRAME && desc->FillMode != D3D10_FILL_SOLID) ||
+        desc->CullMode < D3D10_CULL_NONE || desc->CullMode > D3D10_CULL_BACK)
+        return E_INVALIDARG;
+    return FindOrMake<ID3D10RasterizerState, RecordingRasterizerState>(2, *desc, state);
+}
+HRESULT RecordingDevice::CreateSamplerState(const D3D10_SAMPLER_DESC* desc, ID3D10SamplerState** state)
+{
+    if (state)
+        *state = nullptr;
+    if (!desc || !ValidAddress(desc->AddressU) || !ValidAddress(desc->AddressV) || !ValidAddress(desc->AddressW) ||
+        desc->MaxAnisotropy > 16 || !ValidFunc(desc->ComparisonFunc) || (desc->Filter & ~0xD5u) != 0)
+        return E_INVALIDARG;
+    return FindOrMake<ID3D10SamplerState, RecordingSamplerState>(3, *desc, state);
+}
+
+class RecordingBuffer final : public Counted<ID3D10Buffer, ZR_D3D10_OBJECT_BUFFER>
+{
+public:
+    RecordingBuffer(RecordingDevice* device, const D3D10_BUFFER_DESC& desc)
+        : m_pDevice(device), m_kDesc(desc), m_kBytes(desc.ByteWidth, 0)
+    {
+        ChildMade(device);
+    }
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_INVALIDARG;
+        if (riid == IID_IUnknown)
+        {
+            AddRef();
+            *object = static_cast<ID3D10Buffer*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    void GetDevice(ID3D10Device** device) override
+    {
+        if (!device)
+            return;
+        *device = AsDevice(m_pDevice);
+        (*device)->AddRef();
+    }
+    void GetType(D3D10_RESOURCE_DIMENSION* dimension) override
+    {
+        if (dimension)
+            *dimension = D3D10_RESOURCE_DIMENSION_BUFFER;
+    }
+    void GetDesc(D3D10_BUFFER_DESC* desc) override
+    {
+        if (desc)
+            *desc = m_kDesc;
+    }
+    HRESULT Map(D3D10_MAP type, UINT, void** data) override;
+    void Unmap() override { m_bMapped = false; }
+    std::vector<u8>& Bytes() { return m_kBytes; }
+
+private:
+    ~RecordingBuffer() override { ChildGone(m_pDevice); }
+    RecordingDevice* m_pDevice;
+    D3D10_BUFFER_DESC m_kDesc;
+    std::vector<u8> m_kBytes;
+    bool m_bMapped = false;
+};
+
+HRESULT RecordingBuffer::Map(D3D10_MAP type, UINT, void** data)
+{
+    if (!data)
+        return E_INVALIDARG;
+    *data = nullptr;
+    if (m_pDevice->Removed())
+        return DXGI_ERROR_DEVICE_REMOVED;
+    if (m_bMapped)
+        return E_INVALIDARG;
+    const UINT cpu = m_kDesc.CPUAccessFlags;
+    bool allowed = false;
+    if (m_kDesc.Usage == D3D10_USAGE_DYNAMIC)
+        allowed = type == D3D10_MAP_WRITE_DISCARD ||
+                  (type == D3D10_MAP_WRITE_NO_OVERWRITE && !(m_kDesc.BindFlags & D3D10_BIND_CONSTANT_BUFFER));
+    else if (m_kDesc.Usage == D3D10_USAGE_STAGING)
+        allowed = type >= D3D10_MAP_READ && type <= D3D10_MAP_READ_WRITE &&
+                  (!(type & D3D10_MAP_READ) || (cpu & D3D10_CPU_ACCESS_READ)) &&
+                  (!(type & D3D10_MAP_WRITE) || (cpu & D3D10_CPU_ACCESS_WRITE));
+    if (!allowed)
+        return E_INVALIDARG;
+    m_bMapped = true;
+    *data = m_kBytes.data();
+    return S_OK;
+}
+
+HRESULT RecordingDevice::CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                      ID3D10Buffer** buffer)
+{
+    if (buffer)
+        *buffer = nullptr;
+    if (m_hrRemoved != S_OK)
+        return m_hrRemoved;
+    bool valid = desc && desc->ByteWidth > 0;
+    if (valid && (desc->BindFlags & D3D10_BIND_CONSTANT_BUFFER))
+        valid = desc->BindFlags == D3D10_BIND_CONSTANT_BUFFER && desc->ByteWidth % 16 == 0 && desc->ByteWidth <= 65536;
+    if (valid && (desc->BindFlags & (D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL)))
+        valid = false;
+    if (valid)
+        switch (desc->Usage)
+        {
+        case D3D10_USAGE_DEFAULT: valid = desc->CPUAccessFlags == 0; break;
+        case D3D10_USAGE_IMMUTABLE: valid = initial && initial->pSysMem && desc->CPUAccessFlags == 0; break;
+        case D3D10_USAGE_DYNAMIC: valid = desc->CPUAccessFlags == D3D10_CPU_ACCESS_WRITE && desc->BindFlags != 0; break;
+        case D3D10_USAGE_STAGING: valid = desc->BindFlags == 0 && desc->CPUAccessFlags != 0; break;
+        default: valid = false;
+        }
+    if (!valid || (initial && !initial->pSysMem))
+    {
+        Log("ID3D10Device::CreateBuffer: an invalid description");
+        return E_INVALIDARG;
+    }
+    if (!buffer)
+        return S_FALSE;
+    auto* b = new (std::nothrow) RecordingBuffer(this, *desc);
+    if (!b)
+        return E_OUTOFMEMORY;
+    if (initial)
+        std::memcpy(b->Bytes().data(), initial->pSysMem, desc->ByteWidth);
+    *buffer = b;
+    return S_OK;
+}
 
 void ChildMade(RecordingDevice* device) { device->AddChild(); }
 void ChildGone(RecordingDevice* device) { device->DropChild(); }
@@ -1151,6 +1551,16 @@ u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call)
 {
     auto* recording = dynamic_cast<RecordingDevice*>(device);
     return recording ? recording->Calls(call) : 0;
+}
+u32 ZrD3D10GetCalls(ID3D10Device* device, ZrD3D10CallRecord* out, u32 capacity)
+{
+    auto* recording = dynamic_cast<RecordingDevice*>(device);
+    return recording ? recording->Ring(out, capacity) : 0;
+}
+void ZrD3D10ClearCalls(ID3D10Device* device)
+{
+    if (auto* recording = dynamic_cast<RecordingDevice*>(device))
+        recording->ClearRing();
 }
 void ZrD3D10SetLogFunction(ZrD3D10LogFunction function) { s_pfnLog.store(function); }
 u32 ZrD3D10LiveObjects(EZrD3D10ObjectKind kind) { return kind < ZR_D3D10_OBJECT_KIND_COUNT ? s_auLive[kind].load() : 0; }

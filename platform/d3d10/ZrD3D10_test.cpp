@@ -617,4 +617,170 @@ TEST_F(ZrD3D10FrameTest, CubeTargetsHaveAViewPerFace)
     // The views held the texture until now.
     cube->Release();
 }
+
+TEST_F(ZrD3D10FrameTest, EqualStateDescriptionsShareOneObjectWhileItLives)
+{
+    D3D10_BLEND_DESC blend{};
+    for (u32 i = 0; i < 8; ++i)
+    {
+        blend.BlendEnable[i] = 1;
+        blend.RenderTargetWriteMask[i] = D3D10_COLOR_WRITE_ENABLE_ALL;
+    }
+    blend.SrcBlend = blend.SrcBlendAlpha = D3D10_BLEND_SRC_ALPHA;
+    blend.DestBlend = blend.DestBlendAlpha = D3D10_BLEND_INV_SRC_ALPHA;
+    blend.BlendOp = blend.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+    ID3D10BlendState* a = nullptr;
+    ID3D10BlendState* b = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBlendState(&blend, &a));
+    ASSERT_EQ(S_OK, m_pDevice->CreateBlendState(&blend, &b));
+    EXPECT_EQ(a, b);
+    blend.BlendOp = D3D10_BLEND_OP_MAX;
+    ID3D10BlendState* c = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBlendState(&blend, &c));
+    EXPECT_NE(a, c);
+    D3D10_BLEND_DESC held;
+    c->GetDesc(&held);
+    EXPECT_EQ(D3D10_BLEND_OP_MAX, held.BlendOp);
+    blend.SrcBlend = D3D10_BLEND(12); // no such factor
+    ID3D10BlendState* bad = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateBlendState(&blend, &bad));
+    a->Release();
+    b->Release();
+    c->Release();
+
+    // The depth-stencil description has padding: equality goes by its fields.
+    D3D10_DEPTH_STENCIL_DESC ds1;
+    std::memset(&ds1, 0x11, sizeof ds1);
+    D3D10_DEPTH_STENCIL_DESC ds2;
+    std::memset(&ds2, 0x22, sizeof ds2);
+    for (D3D10_DEPTH_STENCIL_DESC* d : {&ds1, &ds2})
+    {
+        d->DepthEnable = 1;
+        d->DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;
+        d->DepthFunc = D3D10_COMPARISON_ALWAYS;
+        d->StencilEnable = 0;
+        d->StencilReadMask = d->StencilWriteMask = 0xFF;
+        d->FrontFace = d->BackFace = {D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP,
+                                      D3D10_COMPARISON_ALWAYS};
+    }
+    ID3D10DepthStencilState* s1 = nullptr;
+    ID3D10DepthStencilState* s2 = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilState(&ds1, &s1));
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilState(&ds2, &s2));
+    EXPECT_EQ(s1, s2);
+    s1->Release();
+    s2->Release();
+    // Gone, a new description makes a new object.
+    ZrD3D10ClearCalls(m_pDevice);
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilState(&ds1, &s1));
+    ZrD3D10CallRecord calls[4];
+    ASSERT_EQ(1u, ZrD3D10GetCalls(m_pDevice, calls, 4));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_CREATE_STATE), calls[0].m_eCall);
+    EXPECT_EQ(1u, calls[0].m_uA);
+    EXPECT_EQ(1u, calls[0].m_uB);
+    s1->Release();
+}
+
+TEST_F(ZrD3D10FrameTest, SlotSettersRecordTheirRangeAndHoldWhatIsBound)
+{
+    D3D10_SAMPLER_DESC sd{D3D10_FILTER_MIN_MAG_MIP_POINT, D3D10_TEXTURE_ADDRESS_WRAP, D3D10_TEXTURE_ADDRESS_WRAP,
+                          D3D10_TEXTURE_ADDRESS_WRAP, 0.0f, 1, D3D10_COMPARISON_NEVER, {0, 0, 0, 0}, 0.0f, 1000.0f};
+    ID3D10SamplerState* sampler = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateSamplerState(&sd, &sampler));
+    sd.Filter = D3D10_FILTER(0x100);
+    ID3D10SamplerState* bad = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateSamplerState(&sd, &bad));
+    D3D10_BUFFER_DESC cd{64, D3D10_USAGE_DYNAMIC, D3D10_BIND_CONSTANT_BUFFER, D3D10_CPU_ACCESS_WRITE, 0};
+    ID3D10Buffer* constants = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&cd, nullptr, &constants));
+
+    ZrD3D10ClearCalls(m_pDevice);
+    ID3D10SamplerState* two[2] = {sampler, sampler};
+    m_pDevice->PSSetSamplers(14, 2, two);
+    m_pDevice->PSSetSamplers(15, 2, two); // past slot 15: refused, not recorded
+    ID3D10Buffer* cbs[3] = {constants, nullptr, nullptr};
+    m_pDevice->VSSetConstantBuffers(0, 1, cbs);
+    m_pDevice->VSSetConstantBuffers(13, 2, cbs); // past slot 13
+    ZrD3D10CallRecord calls[8];
+    ASSERT_EQ(2u, ZrD3D10GetCalls(m_pDevice, calls, 8));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_SET_SAMPLERS), calls[0].m_eCall);
+    EXPECT_EQ(1u, calls[0].m_uA);
+    EXPECT_EQ(14u, calls[0].m_uB);
+    EXPECT_EQ(2u, calls[0].m_uC);
+    EXPECT_EQ(u32(ZR_D3D10_CALL_SET_CONSTANT_BUFFERS), calls[1].m_eCall);
+    EXPECT_EQ(0u, calls[1].m_uA);
+    EXPECT_EQ(1u, calls[1].m_uC);
+
+    // The device holds what is bound: released here, both live on until unbound.
+    sampler->Release();
+    constants->Release();
+    EXPECT_LT(0u, ZrD3D10LiveObjects(ZR_D3D10_OBJECT_STATE));
+    ID3D10Buffer* unbind[2] = {nullptr, nullptr};
+    ID3D10SamplerState* noSamplers[2] = {nullptr, nullptr};
+    m_pDevice->VSSetConstantBuffers(0, 1, unbind);
+    m_pDevice->PSSetSamplers(14, 2, noSamplers);
+    EXPECT_EQ(m_auLiveBefore[ZR_D3D10_OBJECT_STATE], ZrD3D10LiveObjects(ZR_D3D10_OBJECT_STATE));
+    EXPECT_EQ(m_auLiveBefore[ZR_D3D10_OBJECT_BUFFER], ZrD3D10LiveObjects(ZR_D3D10_OBJECT_BUFFER));
+
+    // Left bound when the device goes: its last release lets go of them (the fixture counts what is left).
+    D3D10_RASTERIZER_DESC rd{D3D10_FILL_SOLID, D3D10_CULL_FRONT, 0, 0, 0.0f, 0.0f, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rd, &raster));
+    m_pDevice->RSSetState(raster);
+    raster->Release();
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&cd, nullptr, &constants));
+    m_pDevice->PSSetConstantBuffers(0, 1, &constants);
+    constants->Release();
+}
+
+// Buffer usages: which descriptions are taken and how each maps.
+TEST_F(ZrD3D10FrameTest, BufferUsagesDecideCreationAndMapping)
+{
+    const u8 bytes[64] = {7};
+    const D3D10_SUBRESOURCE_DATA initial{bytes, 0, 0};
+    struct Case
+    {
+        const char* m_pName;
+        D3D10_BUFFER_DESC m_kDesc;
+        bool m_bInitial;
+        HRESULT m_hrCreate;
+        D3D10_MAP m_eMap;
+        HRESULT m_hrMap;
+    } cases[] = {
+        {"immutable vertices", {64, D3D10_USAGE_IMMUTABLE, D3D10_BIND_VERTEX_BUFFER, 0, 0}, true, S_OK, D3D10_MAP_WRITE_DISCARD, E_INVALIDARG},
+        {"immutable without data", {64, D3D10_USAGE_IMMUTABLE, D3D10_BIND_VERTEX_BUFFER, 0, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"dynamic indices", {64, D3D10_USAGE_DYNAMIC, D3D10_BIND_INDEX_BUFFER, D3D10_CPU_ACCESS_WRITE, 0}, false, S_OK, D3D10_MAP_WRITE_DISCARD, S_OK},
+        {"dynamic not overwritten", {64, D3D10_USAGE_DYNAMIC, D3D10_BIND_VERTEX_BUFFER, D3D10_CPU_ACCESS_WRITE, 0}, false, S_OK, D3D10_MAP_WRITE_NO_OVERWRITE, S_OK},
+        {"dynamic constants not overwritten", {64, D3D10_USAGE_DYNAMIC, D3D10_BIND_CONSTANT_BUFFER, D3D10_CPU_ACCESS_WRITE, 0}, false, S_OK, D3D10_MAP_WRITE_NO_OVERWRITE, E_INVALIDARG},
+        {"dynamic read", {64, D3D10_USAGE_DYNAMIC, D3D10_BIND_VERTEX_BUFFER, D3D10_CPU_ACCESS_READ, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"dynamic bound to nothing", {64, D3D10_USAGE_DYNAMIC, 0, D3D10_CPU_ACCESS_WRITE, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"default", {64, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0}, false, S_OK, D3D10_MAP_WRITE_DISCARD, E_INVALIDARG},
+        {"staging read back", {64, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ, 0}, true, S_OK, D3D10_MAP_READ, S_OK},
+        {"staging not written", {64, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ, 0}, false, S_OK, D3D10_MAP_WRITE, E_INVALIDARG},
+        {"constants of 20 bytes", {20, D3D10_USAGE_DEFAULT, D3D10_BIND_CONSTANT_BUFFER, 0, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"constants bound as vertices too", {64, D3D10_USAGE_DEFAULT, D3D10_BIND_CONSTANT_BUFFER | D3D10_BIND_VERTEX_BUFFER, 0, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"empty", {0, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+    };
+    for (const Case& c : cases)
+    {
+        ID3D10Buffer* b = nullptr;
+        EXPECT_EQ(c.m_hrCreate, m_pDevice->CreateBuffer(&c.m_kDesc, c.m_bInitial ? &initial : nullptr, &b)) << c.m_pName;
+        if (!b)
+            continue;
+        void* data = nullptr;
+        EXPECT_EQ(c.m_hrMap, b->Map(c.m_eMap, 0, &data)) << c.m_pName;
+        EXPECT_EQ(c.m_hrMap == S_OK, data != nullptr) << c.m_pName;
+        if (data)
+        {
+            if (c.m_bInitial)
+            {
+                EXPECT_EQ(7, *static_cast<u8*>(data)) << c.m_pName;
+            }
+            void* again = nullptr;
+            EXPECT_EQ(E_INVALIDARG, b->Map(c.m_eMap, 0, &again)) << c.m_pName; // one map at a time
+            b->Unmap();
+        }
+        b->Release();
+    }
+}
 } // namespace
