@@ -560,6 +560,24 @@ constexpr UINT D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT = 16;
 constexpr UINT D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT = 14;
 constexpr UINT D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT = 16;
 
+enum D3D10_PRIMITIVE_TOPOLOGY : u32
+{
+    D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED = 0,
+    D3D10_PRIMITIVE_TOPOLOGY_POINTLIST = 1,
+    D3D10_PRIMITIVE_TOPOLOGY_LINELIST = 2,
+    D3D10_PRIMITIVE_TOPOLOGY_LINESTRIP = 3,
+    D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST = 4,
+    D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP = 5,
+};
+struct D3D10_BOX
+{
+    UINT left;
+    UINT top;
+    UINT front;
+    UINT right;
+    UINT bottom;
+    UINT back;
+};
 struct D3D10_BLEND_DESC
 {
     BOOL AlphaToCoverageEnable;
@@ -729,6 +747,21 @@ public:
     virtual void IASetVertexBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers, const UINT* strides,
                                     const UINT* offsets) = 0;
     virtual void IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) = 0;
+    virtual void IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY topology) = 0;
+    virtual void RSSetScissorRects(UINT count, const RECT* rects) = 0;
+    virtual void Draw(UINT vertexCount, UINT startVertex) = 0;
+    virtual void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) = 0;
+    virtual void DrawInstanced(UINT vertexCountPerInstance, UINT instanceCount, UINT startVertex,
+                               UINT startInstance) = 0;
+    virtual void DrawIndexedInstanced(UINT indexCountPerInstance, UINT instanceCount, UINT startIndex,
+                                      INT baseVertex, UINT startInstance) = 0;
+    virtual void DrawAuto() = 0;
+    // A default-usage resource's subresource from memory: a box of pixels (bytes of a buffer), or all of it.
+    virtual void UpdateSubresource(ID3D10Resource* dest, UINT subresource, const D3D10_BOX* box, const void* data,
+                                   UINT rowPitch, UINT depthPitch) = 0;
+    // A box of one texture's subresource into another's at (x, y); block formats in whole blocks.
+    virtual void CopySubresourceRegion(ID3D10Resource* dest, UINT destSubresource, UINT x, UINT y, UINT z,
+                                       ID3D10Resource* source, UINT sourceSubresource, const D3D10_BOX* box) = 0;
     // The support bits of a format; E_FAIL for a format the device does not know.
     virtual HRESULT CheckFormatSupport(DXGI_FORMAT format, UINT* support) = 0;
     // The quality levels of a sample count in a format; 0 levels when the count is not supported.

@@ -68,6 +68,10 @@ enum EZrD3D10Call : u32
     ZR_D3D10_CALL_SET_VERTEX_BUFFERS,   // b: start; c: count
     ZR_D3D10_CALL_SET_INDEX_BUFFER,     // a: format
     ZR_D3D10_CALL_CREATE_STATE,         // a: 0 blend, 1 depth-stencil, 2 rasterizer, 3 sampler; b: 1 a new object
+    ZR_D3D10_CALL_DRAW,                 // a: 0 plain, 1 indexed, 2 instanced, 3 indexed instanced, 4 auto;
+                                        // b: vertices or indices (per instance); c: instances
+    ZR_D3D10_CALL_UPDATE_SUBRESOURCE,   // a: subresource; b: 1 a box was given
+    ZR_D3D10_CALL_COPY_REGION,          // a: width, b: height of what was copied
     ZR_D3D10_CALL_KIND_COUNT,
 };
 u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call);

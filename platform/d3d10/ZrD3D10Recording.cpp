@@ -82,7 +82,7 @@ const DXGI_FORMAT kModeFormats[] = {DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_FORMAT_R16G
                                     DXGI_FORMAT_R10G10B10A2_UNORM, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB};
 const u32 kModeSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1600, 900}, {1920, 1080}};
 
-struct AdapterSpec
+struct AdapterPlan
 {
     const char* m_pName;
     u32 m_uDeviceId;
@@ -90,9 +90,9 @@ struct AdapterSpec
     bool m_bOutputZeroWithoutModes;
     bool m_bPerfHUD;
 };
-std::vector<AdapterSpec> Machine(u32 profile)
+std::vector<AdapterPlan> Machine(u32 profile)
 {
-    const AdapterSpec first{"Recording Adapter", 0x0100, 1, false, false};
+    const AdapterPlan first{"Recording Adapter", 0x0100, 1, false, false};
     switch (profile)
     {
     case ZR_D3D10_PROFILE_TWO_ADAPTERS:
@@ -199,8 +199,8 @@ private:
 class RecordingAdapter final : public Counted<IDXGIAdapter, ZR_D3D10_OBJECT_ADAPTER>
 {
 public:
-    RecordingAdapter(IDXGIFactory* factory, u32 ordinal, const AdapterSpec& spec)
-        : m_pFactory(factory), m_uOrdinal(ordinal), m_kSpec(spec)
+    RecordingAdapter(IDXGIFactory* factory, u32 ordinal, const AdapterPlan& plan)
+        : m_pFactory(factory), m_uOrdinal(ordinal), m_kPlan(plan)
     {
         m_pFactory->AddRef();
     }
@@ -211,9 +211,9 @@ public:
         if (!out)
             return DXGI_ERROR_INVALID_CALL;
         *out = nullptr;
-        if (output >= m_kSpec.m_uOutputs)
+        if (output >= m_kPlan.m_uOutputs)
             return DXGI_ERROR_NOT_FOUND;
-        const bool modes = !(output == 0 && m_kSpec.m_bOutputZeroWithoutModes);
+        const bool modes = !(output == 0 && m_kPlan.m_bOutputZeroWithoutModes);
         *out = new (std::nothrow) RecordingOutput(this, output, modes);
         return *out ? S_OK : E_OUTOFMEMORY;
     }
@@ -222,22 +222,22 @@ public:
         if (!desc)
             return DXGI_ERROR_INVALID_CALL;
         std::memset(desc, 0, sizeof *desc);
-        CopyWide(desc->Description, 128, m_kSpec.m_pName);
+        CopyWide(desc->Description, 128, m_kPlan.m_pName);
         desc->VendorId = 0x1D0C;
-        desc->DeviceId = m_kSpec.m_uDeviceId;
+        desc->DeviceId = m_kPlan.m_uDeviceId;
         desc->DedicatedVideoMemory = SIZE_T(256) << 20;
         desc->SharedSystemMemory = SIZE_T(512) << 20;
         desc->AdapterLuid = LUID{m_uOrdinal + 1, 0};
         return S_OK;
     }
     u32 Ordinal() const { return m_uOrdinal; }
-    bool IsPerfHUD() const { return m_kSpec.m_bPerfHUD; }
+    bool IsPerfHUD() const { return m_kPlan.m_bPerfHUD; }
 
 private:
     ~RecordingAdapter() override { m_pFactory->Release(); }
     IDXGIFactory* m_pFactory;
     u32 m_uOrdinal;
-    AdapterSpec m_kSpec;
+    AdapterPlan m_kPlan;
 };
 
 class RecordingFactory final : public Counted<IDXGIFactory, ZR_D3D10_OBJECT_FACTORY>
@@ -278,7 +278,7 @@ public:
     }
 
 private:
-    std::vector<AdapterSpec> m_kMachine;
+    std::vector<AdapterPlan> m_kMachine;
     HWND m_pWindow = nullptr;
 };
 
@@ -841,6 +841,23 @@ public:
         Record(ZR_D3D10_CALL_SET_INDEX_BUFFER, format);
         Hold(m_pIndexBuffer, buffer);
     }
+    void IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY topology) override { m_eTopology = topology; }
+    void RSSetScissorRects(UINT, const RECT*) override {}
+    void Draw(UINT vertexCount, UINT) override { Record(ZR_D3D10_CALL_DRAW, 0, vertexCount, 1); }
+    void DrawIndexed(UINT indexCount, UINT, INT) override { Record(ZR_D3D10_CALL_DRAW, 1, indexCount, 1); }
+    void DrawInstanced(UINT vertexCount, UINT instances, UINT, UINT) override
+    {
+        Record(ZR_D3D10_CALL_DRAW, 2, vertexCount, instances);
+    }
+    void DrawIndexedInstanced(UINT indexCount, UINT instances, UINT, INT, UINT) override
+    {
+        Record(ZR_D3D10_CALL_DRAW, 3, indexCount, instances);
+    }
+    void DrawAuto() override { Record(ZR_D3D10_CALL_DRAW, 4, 0, 1); }
+    void UpdateSubresource(ID3D10Resource* dest, UINT subresource, const D3D10_BOX* box, const void* data,
+                           UINT rowPitch, UINT depthPitch) override;
+    void CopySubresourceRegion(ID3D10Resource* dest, UINT destSubresource, UINT x, UINT y, UINT z,
+                               ID3D10Resource* source, UINT sourceSubresource, const D3D10_BOX* box) override;
     // What is bound, for the tests' checks.
     ID3D10SamplerState* BoundSampler(u32 stage, u32 slot) const { return m_apSamplers[stage][slot]; }
     ID3D10Buffer* BoundConstants(u32 stage, u32 slot) const { return m_apConstants[stage][slot]; }
@@ -949,6 +966,7 @@ private:
             Hold(slots[start + i], values[i]);
     }
     float m_afBlendFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    D3D10_PRIMITIVE_TOPOLOGY m_eTopology = D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED;
     bool ValidTexture(const D3D10_TEXTURE2D_DESC& in, const D3D10_SUBRESOURCE_DATA* initial,
                       D3D10_TEXTURE2D_DESC* out) const
     {
@@ -1318,6 +1336,111 @@ HRESULT RecordingDevice::CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10
         std::memcpy(b->Bytes().data(), initial->pSysMem, desc->ByteWidth);
     *buffer = b;
     return S_OK;
+}
+
+
+// A texture level's box in its own units (pixels, or blocks of 4 × 4): false when it leaves the level or cuts blocks.
+bool BoxInUnits(const D3D10_TEXTURE2D_DESC& desc, const RecordingTexture::Level& level, const D3D10_BOX& box,
+                u32* x0, u32* y0, u32* w, u32* h, u32* unitBytes)
+{
+    if (box.left >= box.right || box.top >= box.bottom || box.right > level.m_uWidth || box.bottom > level.m_uHeight)
+        return false;
+    u32 block = 0;
+    if (BlockFormat(desc.Format, &block))
+    {
+        // A box ending at the level's edge may end inside a block.
+        auto edge = [](u32 v, u32 size) { return v % 4 == 0 || v == size; };
+        if (box.left % 4 || box.top % 4 || !edge(box.right, level.m_uWidth) || !edge(box.bottom, level.m_uHeight))
+            return false;
+        *x0 = box.left / 4, *y0 = box.top / 4, *w = (box.right - box.left + 3) / 4, *h = (box.bottom - box.top + 3) / 4;
+        *unitBytes = block;
+        return true;
+    }
+    if (desc.Format == DXGI_FORMAT_R1_UNORM)
+        return false;
+    *x0 = box.left, *y0 = box.top, *w = box.right - box.left, *h = box.bottom - box.top;
+    *unitBytes = PixelBytes(desc.Format);
+    return true;
+}
+
+void RecordingDevice::UpdateSubresource(ID3D10Resource* dest, UINT subresource, const D3D10_BOX* box,
+                                        const void* data, UINT rowPitch, UINT)
+{
+    if (!data || m_hrRemoved != S_OK)
+        return;
+    if (auto* b = dynamic_cast<RecordingBuffer*>(dest))
+    {
+        D3D10_BUFFER_DESC d;
+        b->GetDesc(&d);
+        const u32 left = box ? box->left : 0, right = box ? box->right : d.ByteWidth;
+        // Constant buffers are updated whole.
+        if (d.Usage != D3D10_USAGE_DEFAULT || subresource != 0 || left >= right || right > d.ByteWidth ||
+            ((d.BindFlags & D3D10_BIND_CONSTANT_BUFFER) && box))
+        {
+            Log("ID3D10Device::UpdateSubresource: a buffer region that cannot be updated");
+            return;
+        }
+        Record(ZR_D3D10_CALL_UPDATE_SUBRESOURCE, subresource, box ? 1 : 0);
+        std::memcpy(b->Bytes().data() + left, data, right - left);
+        return;
+    }
+    RecordingTexture* t = OwnTexture(dest);
+    if (!t || t->Desc().Usage != D3D10_USAGE_DEFAULT || t->Desc().SampleDesc.Count > 1 ||
+        (t->Desc().BindFlags & D3D10_BIND_DEPTH_STENCIL) || subresource >= t->Levels().size())
+    {
+        Log("ID3D10Device::UpdateSubresource: a resource that cannot be updated");
+        return;
+    }
+    RecordingTexture::Level& l = t->Levels()[subresource];
+    const D3D10_BOX whole{0, 0, 0, l.m_uWidth, l.m_uHeight, 1};
+    u32 x0, y0, w, h, unit;
+    if (!BoxInUnits(t->Desc(), l, box ? *box : whole, &x0, &y0, &w, &h, &unit) || rowPitch < w * unit)
+    {
+        Log("ID3D10Device::UpdateSubresource: a box outside the subresource");
+        return;
+    }
+    Record(ZR_D3D10_CALL_UPDATE_SUBRESOURCE, subresource, box ? 1 : 0);
+    for (u32 row = 0; row < h; ++row)
+        std::memcpy(&l.m_kBytes[size_t(y0 + row) * l.m_uPitch + size_t(x0) * unit],
+                    static_cast<const u8*>(data) + size_t(row) * rowPitch, size_t(w) * unit);
+}
+
+void RecordingDevice::CopySubresourceRegion(ID3D10Resource* dest, UINT destSubresource, UINT x, UINT y, UINT z,
+                                            ID3D10Resource* source, UINT sourceSubresource, const D3D10_BOX* box)
+{
+    RecordingTexture* d = OwnTexture(dest);
+    RecordingTexture* s = OwnTexture(source);
+    if (!d || !s || z != 0 || d->Desc().Usage == D3D10_USAGE_IMMUTABLE || destSubresource >= d->Levels().size() ||
+        sourceSubresource >= s->Levels().size() || PixelBytes(d->Desc().Format) != PixelBytes(s->Desc().Format) ||
+        IsBlockFormat(d->Desc().Format) != IsBlockFormat(s->Desc().Format) ||
+        d->Desc().SampleDesc.Count != s->Desc().SampleDesc.Count || (d == s && destSubresource == sourceSubresource))
+    {
+        Log("ID3D10Device::CopySubresourceRegion: resources that do not match; nothing copied");
+        return;
+    }
+    RecordingTexture::Level& from = s->Levels()[sourceSubresource];
+    RecordingTexture::Level& to = d->Levels()[destSubresource];
+    if (from.m_bMapped || to.m_bMapped)
+        return;
+    const D3D10_BOX whole{0, 0, 0, from.m_uWidth, from.m_uHeight, 1};
+    const D3D10_BOX b = box ? *box : whole;
+    u32 sx, sy, w, h, unit;
+    if (!BoxInUnits(s->Desc(), from, b, &sx, &sy, &w, &h, &unit))
+    {
+        Log("ID3D10Device::CopySubresourceRegion: a box outside the source");
+        return;
+    }
+    const D3D10_BOX target{x, y, 0, x + (b.right - b.left), y + (b.bottom - b.top), 1};
+    u32 dx, dy, dw, dh, dunit;
+    if (!BoxInUnits(d->Desc(), to, target, &dx, &dy, &dw, &dh, &dunit) || dw != w || dh != h)
+    {
+        Log("ID3D10Device::CopySubresourceRegion: the copy leaves the destination");
+        return;
+    }
+    Record(ZR_D3D10_CALL_COPY_REGION, b.right - b.left, b.bottom - b.top);
+    for (u32 row = 0; row < h; ++row)
+        std::memmove(&to.m_kBytes[size_t(dy + row) * to.m_uPitch + size_t(dx) * unit],
+                     &from.m_kBytes[size_t(sy + row) * from.m_uPitch + size_t(sx) * unit], size_t(w) * unit);
 }
 
 void ChildMade(RecordingDevice* device) { device->AddChild(); }

@@ -783,4 +783,52 @@ TEST_F(ZrD3D10FrameTest, BufferUsagesDecideCreationAndMapping)
         b->Release();
     }
 }
+
+TEST_F(ZrD3D10FrameTest, UpdatesAndRegionCopiesMoveTheBoxedPixels)
+{
+    ID3D10Texture2D* source = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
+    ID3D10Texture2D* dest = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
+    const u32 red[4] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+    const D3D10_BOX box{2, 3, 0, 4, 5, 1}; // 2 × 2 at (2, 3)
+    m_pDevice->UpdateSubresource(source, 0, &box, red, 8, 0);
+    EXPECT_EQ(0xFF0000FFu, Pixel(source, 2, 3));
+    EXPECT_EQ(0xFF0000FFu, Pixel(source, 3, 4));
+    EXPECT_EQ(0u, Pixel(source, 4, 3));
+    EXPECT_EQ(0u, Pixel(source, 1, 3));
+    // The boxed pixels go to (6, 6).
+    m_pDevice->CopySubresourceRegion(dest, 0, 6, 6, 0, source, 0, &box);
+    EXPECT_EQ(0xFF0000FFu, Pixel(dest, 6, 6));
+    EXPECT_EQ(0xFF0000FFu, Pixel(dest, 7, 7));
+    EXPECT_EQ(0u, Pixel(dest, 5, 6));
+    // Leaving the destination copies nothing; a box past the source either.
+    m_pDevice->CopySubresourceRegion(dest, 0, 7, 0, 0, source, 0, &box);
+    EXPECT_EQ(0u, Pixel(dest, 7, 0));
+    const D3D10_BOX past{6, 6, 0, 9, 8, 1};
+    m_pDevice->UpdateSubresource(source, 0, &past, red, 12, 0);
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_UPDATE_SUBRESOURCE));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_COPY_REGION));
+
+    // Block formats move whole blocks; a box cutting a block is refused.
+    ID3D10Texture2D* blocks = Texture(8, 8, DXGI_FORMAT_BC1_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
+    const u8 block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const D3D10_BOX blockBox{4, 4, 0, 8, 8, 1};
+    m_pDevice->UpdateSubresource(blocks, 0, &blockBox, block, 8, 0);
+    const D3D10_BOX cut{2, 0, 0, 6, 4, 1};
+    m_pDevice->UpdateSubresource(blocks, 0, &cut, block, 8, 0);
+    EXPECT_EQ(2u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_UPDATE_SUBRESOURCE));
+    blocks->Release();
+
+    // Draws are recorded with their counts.
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    ZrD3D10ClearCalls(m_pDevice);
+    m_pDevice->DrawIndexedInstanced(36, 5, 0, 0, 0);
+    ZrD3D10CallRecord call;
+    ASSERT_EQ(1u, ZrD3D10GetCalls(m_pDevice, &call, 1));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_DRAW), call.m_eCall);
+    EXPECT_EQ(3u, call.m_uA);
+    EXPECT_EQ(36u, call.m_uB);
+    EXPECT_EQ(5u, call.m_uC);
+    source->Release();
+    dest->Release();
+}
 } // namespace
