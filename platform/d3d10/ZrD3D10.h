@@ -771,6 +771,14 @@ public:
     virtual UINT GetCreationFlags() = 0;
 };
 
+// Bytes in memory: shader code, signatures, compiler messages.
+class ID3D10Blob : public IUnknown
+{
+public:
+    virtual void* GetBufferPointer() = 0;
+    virtual SIZE_T GetBufferSize() = 0;
+};
+
 //-----------------------------------------------------------------------------
 // the modules
 //-----------------------------------------------------------------------------
@@ -782,10 +790,22 @@ using ZrCreateDXGIFactoryFunction = HRESULT (*)(REFIID riid, void** factory);
 HRESULT D3D10CreateDevice(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE type, HMODULE software, UINT flags,
                           UINT sdkVersion, ID3D10Device** device);
 HRESULT CreateDXGIFactory(REFIID riid, void** factory);
+// A device and a swap chain on it, through the adapter's factory (a new one without adapter).
+HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE type, HMODULE software, UINT flags,
+                                      UINT sdkVersion, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** chain,
+                                      ID3D10Device** device);
+// A zeroed blob of the size (0 refused).
+HRESULT D3D10CreateBlob(SIZE_T size, ID3D10Blob** blob);
+// The shader profiles of a device: "vs_4_0", "gs_4_0", "ps_4_0"; null without a device.
+const char* D3D10GetVertexShaderProfile(ID3D10Device* device);
+const char* D3D10GetGeometryShaderProfile(ID3D10Device* device);
+const char* D3D10GetPixelShaderProfile(ID3D10Device* device);
 
 // "D3D10.dll" and "DXGI.dll": null when the module is absent (a test hook). Each load takes a reference the free
 // gives back.
 HMODULE ZrD3D10LoadLibrary(const char* name);
 void ZrD3D10FreeLibrary(HMODULE module);
-// An entry point of a loaded module by its exported name; null for a name the module does not export.
+// An entry point of a loaded module by its exported name; null for a name the module does not export. "D3D10.dll"
+// exports so far "D3D10CreateDevice", "D3D10CreateDeviceAndSwapChain", "D3D10CreateBlob" and the three profile
+// queries; "DXGI.dll" exports "CreateDXGIFactory".
 void* ZrD3D10GetProcAddress(HMODULE module, const char* name);

@@ -19,6 +19,7 @@ struct ZrD3D10Hooks
     bool m_bD3D10Absent = false;        // "D3D10.dll" does not load
     bool m_bDXGIAbsent = false;         // "DXGI.dll" does not load
     bool m_bNoCreateFactory = false;    // "DXGI.dll" lacks "CreateDXGIFactory"
+    const char* m_pMissingEntry = nullptr; // "D3D10.dll" lacks this entry point
     u32 m_eProfile = ZR_D3D10_PROFILE_ONE_ADAPTER;
     u32 m_uFailCreateDevice = 0;        // the next n device creations fail with E_FAIL
     bool m_bNoReferenceDriver = false;  // reference devices fail with DXGI_ERROR_UNSUPPORTED
@@ -97,6 +98,7 @@ enum EZrD3D10ObjectKind : u32
     ZR_D3D10_OBJECT_VIEW,
     ZR_D3D10_OBJECT_BUFFER,
     ZR_D3D10_OBJECT_STATE,
+    ZR_D3D10_OBJECT_BLOB,
     ZR_D3D10_OBJECT_KIND_COUNT,
 };
 u32 ZrD3D10LiveObjects(EZrD3D10ObjectKind kind);

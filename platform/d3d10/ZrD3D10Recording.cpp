@@ -1647,6 +1647,36 @@ HRESULT RecordingFactory::CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC
     return CreateRecordingSwapChain(this, device, desc, chain);
 }
 
+class RecordingBlob final : public Counted<ID3D10Blob, ZR_D3D10_OBJECT_BLOB>
+{
+public:
+    explicit RecordingBlob(SIZE_T size) : m_kBytes(size, 0) {}
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_INVALIDARG;
+        if (riid == IID_IUnknown)
+        {
+            AddRef();
+            *object = static_cast<ID3D10Blob*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    void* GetBufferPointer() override { return m_kBytes.data(); }
+    SIZE_T GetBufferSize() override { return m_kBytes.size(); }
+
+private:
+    std::vector<u8> m_kBytes;
+};
+
+struct Entry
+{
+    const char* m_pName;
+    void* m_pFunction;
+};
+
 // The modules: a load count each; their handles are the addresses of these tags.
 struct Module
 {
@@ -1734,6 +1764,54 @@ HRESULT D3D10CreateDevice(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE type, HMODULE
     return *device ? S_OK : E_OUTOFMEMORY;
 }
 
+HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE type, HMODULE software, UINT flags,
+                                      UINT sdkVersion, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** chain,
+                                      ID3D10Device** device)
+{
+    if (chain)
+        *chain = nullptr;
+    if (device)
+        *device = nullptr;
+    if (!desc || !chain || !device)
+        return E_INVALIDARG;
+    ID3D10Device* made = nullptr;
+    HRESULT hr = D3D10CreateDevice(adapter, type, software, flags, sdkVersion, &made);
+    if (hr != S_OK)
+        return hr;
+    IDXGIFactory* factory = nullptr;
+    if (adapter)
+        hr = adapter->GetParent(IID_IDXGIFactory, reinterpret_cast<void**>(&factory));
+    else
+        hr = CreateDXGIFactory(IID_IDXGIFactory, reinterpret_cast<void**>(&factory));
+    if (hr == S_OK)
+    {
+        hr = factory->CreateSwapChain(made, desc, chain);
+        factory->Release();
+    }
+    if (hr != S_OK)
+    {
+        made->Release();
+        return hr;
+    }
+    *device = made;
+    return S_OK;
+}
+
+HRESULT D3D10CreateBlob(SIZE_T size, ID3D10Blob** blob)
+{
+    if (!blob)
+        return E_INVALIDARG;
+    *blob = nullptr;
+    if (size == 0)
+        return E_INVALIDARG;
+    *blob = new (std::nothrow) RecordingBlob(size);
+    return *blob ? S_OK : E_OUTOFMEMORY;
+}
+
+const char* D3D10GetVertexShaderProfile(ID3D10Device* device) { return device ? "vs_4_0" : nullptr; }
+const char* D3D10GetGeometryShaderProfile(ID3D10Device* device) { return device ? "gs_4_0" : nullptr; }
+const char* D3D10GetPixelShaderProfile(ID3D10Device* device) { return device ? "ps_4_0" : nullptr; }
+
 HRESULT CreateDXGIFactory(REFIID riid, void** factory)
 {
     if (!factory)
@@ -1773,8 +1851,20 @@ void* ZrD3D10GetProcAddress(HMODULE handle, const char* name)
         return nullptr;
     if (handle == &s_kD3D10 && s_kD3D10.m_uLoads.load() > 0)
     {
-        if (std::strcmp(name, "D3D10CreateDevice") == 0)
-            return reinterpret_cast<void*>(&D3D10CreateDevice);
+        const Entry entries[] = {
+            {"D3D10CreateDevice", reinterpret_cast<void*>(&D3D10CreateDevice)},
+            {"D3D10CreateDeviceAndSwapChain", reinterpret_cast<void*>(&D3D10CreateDeviceAndSwapChain)},
+            {"D3D10CreateBlob", reinterpret_cast<void*>(&D3D10CreateBlob)},
+            {"D3D10GetVertexShaderProfile", reinterpret_cast<void*>(&D3D10GetVertexShaderProfile)},
+            {"D3D10GetGeometryShaderProfile", reinterpret_cast<void*>(&D3D10GetGeometryShaderProfile)},
+            {"D3D10GetPixelShaderProfile", reinterpret_cast<void*>(&D3D10GetPixelShaderProfile)},
+        };
+        const char* missing = s_kHooks.m_pMissingEntry;
+        if (missing && std::strcmp(missing, name) == 0)
+            return nullptr;
+        for (const Entry& e : entries)
+            if (std::strcmp(e.m_pName, name) == 0)
+                return e.m_pFunction;
         return nullptr;
     }
     if (handle == &s_kDXGI && s_kDXGI.m_uLoads.load() > 0)

@@ -55,6 +55,12 @@ TEST_F(ZrD3D10Test, ModulesBindTheirEntryPointsByName)
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "CreateDXGIFactory"));
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(dxgi, "D3D10CreateDevice"));
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "NoSuchEntry"));
+    for (const char* name : {"D3D10CreateDeviceAndSwapChain", "D3D10CreateBlob", "D3D10GetVertexShaderProfile",
+                             "D3D10GetGeometryShaderProfile", "D3D10GetPixelShaderProfile"})
+        EXPECT_NE(nullptr, ZrD3D10GetProcAddress(d3d10, name)) << name;
+    ZrD3D10GetHooks().m_pMissingEntry = "D3D10CreateBlob";
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "D3D10CreateBlob"));
+    ZrD3D10GetHooks().m_pMissingEntry = nullptr;
     EXPECT_EQ(nullptr, ZrD3D10LoadLibrary("other.dll"));
     ZrD3D10FreeLibrary(d3d10);
     ZrD3D10FreeLibrary(dxgi);
@@ -830,5 +836,41 @@ TEST_F(ZrD3D10FrameTest, UpdatesAndRegionCopiesMoveTheBoxedPixels)
     EXPECT_EQ(5u, call.m_uC);
     source->Release();
     dest->Release();
+}
+
+TEST_F(ZrD3D10Test, BlobsProfilesAndADeviceWithItsSwapChain)
+{
+    ID3D10Blob* blob = nullptr;
+    ASSERT_EQ(S_OK, D3D10CreateBlob(24, &blob));
+    EXPECT_EQ(24u, blob->GetBufferSize());
+    EXPECT_EQ(0, static_cast<u8*>(blob->GetBufferPointer())[23]);
+    blob->Release();
+    EXPECT_EQ(E_INVALIDARG, D3D10CreateBlob(0, &blob));
+    EXPECT_EQ(nullptr, blob);
+
+    DXGI_SWAP_CHAIN_DESC desc{};
+    desc.BufferDesc = {32, 16, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, {}, {}};
+    desc.SampleDesc = {1, 0};
+    desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    desc.BufferCount = 1;
+    desc.Windowed = 1;
+    IDXGISwapChain* chain = nullptr;
+    ID3D10Device* device = nullptr;
+    ASSERT_EQ(S_OK, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION,
+                                                  &desc, &chain, &device));
+    EXPECT_STREQ("vs_4_0", D3D10GetVertexShaderProfile(device));
+    EXPECT_STREQ("gs_4_0", D3D10GetGeometryShaderProfile(device));
+    EXPECT_STREQ("ps_4_0", D3D10GetPixelShaderProfile(device));
+    EXPECT_EQ(nullptr, D3D10GetPixelShaderProfile(nullptr));
+    EXPECT_EQ(S_OK, chain->Present(0, 0));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(device, ZR_D3D10_CALL_PRESENT));
+    chain->Release();
+    device->Release();
+    // A chain that cannot be made leaves no device.
+    desc.BufferCount = 0;
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0,
+                                                                     D3D10_SDK_VERSION, &desc, &chain, &device));
+    EXPECT_EQ(nullptr, device);
+    EXPECT_EQ(nullptr, chain);
 }
 } // namespace
