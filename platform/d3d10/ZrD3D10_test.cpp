@@ -1,0 +1,876 @@
+// ZrD3D10_test: the Direct3D 10 interface on the recording machine: the modules bound by name, the adapters, outputs
+// and modes each profile describes, device creation rules, format support and multisample levels, and that every
+// object made is released.
+#include "platform/d3d10/ZrD3D10Hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ZrD3D10Test : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            m_auLiveBefore[k] = ZrD3D10LiveObjects(EZrD3D10ObjectKind(k));
+    }
+    void TearDown() override
+    {
+        ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            EXPECT_EQ(m_auLiveBefore[k], ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
+    }
+    static IDXGIFactory* Factory()
+    {
+        void* factory = nullptr;
+        EXPECT_EQ(S_OK, CreateDXGIFactory(IID_IDXGIFactory, &factory));
+        return static_cast<IDXGIFactory*>(factory);
+    }
+    static std::string Narrow(const WCHAR* text)
+    {
+        std::string s;
+        for (; *text; ++text)
+            s += char(*text);
+        return s;
+    }
+    u32 m_auLiveBefore[ZR_D3D10_OBJECT_KIND_COUNT] = {};
+};
+
+TEST_F(ZrD3D10Test, ModulesBindTheirEntryPointsByName)
+{
+    HMODULE d3d10 = ZrD3D10LoadLibrary("D3D10.dll");
+    HMODULE dxgi = ZrD3D10LoadLibrary("DXGI.dll");
+    ASSERT_NE(nullptr, d3d10);
+    ASSERT_NE(nullptr, dxgi);
+    EXPECT_EQ(reinterpret_cast<void*>(&D3D10CreateDevice), ZrD3D10GetProcAddress(d3d10, "D3D10CreateDevice"));
+    EXPECT_EQ(reinterpret_cast<void*>(&CreateDXGIFactory), ZrD3D10GetProcAddress(dxgi, "CreateDXGIFactory"));
+    // Each module exports only its own names.
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "CreateDXGIFactory"));
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(dxgi, "D3D10CreateDevice"));
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "NoSuchEntry"));
+    for (const char* name : {"D3D10CreateDeviceAndSwapChain", "D3D10CreateBlob", "D3D10GetVertexShaderProfile",
+                             "D3D10GetGeometryShaderProfile", "D3D10GetPixelShaderProfile"})
+        EXPECT_NE(nullptr, ZrD3D10GetProcAddress(d3d10, name)) << name;
+    ZrD3D10GetHooks().m_pMissingEntry = "D3D10CreateBlob";
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "D3D10CreateBlob"));
+    ZrD3D10GetHooks().m_pMissingEntry = nullptr;
+    EXPECT_EQ(nullptr, ZrD3D10LoadLibrary("other.dll"));
+    ZrD3D10FreeLibrary(d3d10);
+    ZrD3D10FreeLibrary(dxgi);
+    // A freed module answers no name.
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "D3D10CreateDevice"));
+
+    ZrD3D10GetHooks().m_bD3D10Absent = true;
+    EXPECT_EQ(nullptr, ZrD3D10LoadLibrary("D3D10.dll"));
+    ZrD3D10GetHooks().m_bNoCreateFactory = true;
+    dxgi = ZrD3D10LoadLibrary("DXGI.dll");
+    ASSERT_NE(nullptr, dxgi);
+    EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(dxgi, "CreateDXGIFactory"));
+    ZrD3D10FreeLibrary(dxgi);
+    ZrD3D10GetHooks().m_bDXGIAbsent = true;
+    EXPECT_EQ(nullptr, ZrD3D10LoadLibrary("DXGI.dll"));
+}
+
+TEST_F(ZrD3D10Test, FactoryAnswersOnlyItsInterface)
+{
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(E_NOINTERFACE, CreateDXGIFactory(IID_IDXGIAdapter, &object));
+    EXPECT_EQ(nullptr, object);
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, CreateDXGIFactory(IID_IDXGIFactory, nullptr));
+}
+
+// What each profile's machine looks like: per adapter, its outputs' mode counts in R8G8B8A8_UNORM.
+struct MachineCase
+{
+    u32 m_eProfile;
+    std::vector<std::vector<u32>> m_kModes; // [adapter][output]
+    std::vector<std::string> m_kNames;
+};
+void PrintTo(const MachineCase& c, std::ostream* out) { *out << "profile " << c.m_eProfile; }
+class ZrD3D10MachineTest : public ZrD3D10Test, public testing::WithParamInterface<MachineCase>
+{
+};
+
+TEST_P(ZrD3D10MachineTest, EnumeratesAdaptersOutputsAndModes)
+{
+    const MachineCase& c = GetParam();
+    ZrD3D10GetHooks().m_eProfile = c.m_eProfile;
+    IDXGIFactory* factory = Factory();
+    ASSERT_NE(nullptr, factory);
+    u32 adapters = 0;
+    IDXGIAdapter* adapter = nullptr;
+    for (; factory->EnumAdapters(adapters, &adapter) == S_OK; ++adapters)
+    {
+        ASSERT_LT(adapters, c.m_kModes.size());
+        DXGI_ADAPTER_DESC desc;
+        ASSERT_EQ(S_OK, adapter->GetDesc(&desc));
+        EXPECT_EQ(c.m_kNames[adapters], Narrow(desc.Description));
+        EXPECT_GT(desc.DedicatedVideoMemory, 0u);
+        u32 outputs = 0;
+        IDXGIOutput* output = nullptr;
+        for (; adapter->EnumOutputs(outputs, &output) == S_OK; ++outputs)
+        {
+            ASSERT_LT(outputs, c.m_kModes[adapters].size());
+            UINT count = 99;
+            ASSERT_EQ(S_OK, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, nullptr));
+            EXPECT_EQ(c.m_kModes[adapters][outputs], count);
+            DXGI_OUTPUT_DESC outDesc;
+            ASSERT_EQ(S_OK, output->GetDesc(&outDesc));
+            EXPECT_EQ("\\\\.\\DISPLAY" + std::to_string(outputs + 1), Narrow(outDesc.DeviceName));
+            // The output's parent is its adapter.
+            void* parent = nullptr;
+            ASSERT_EQ(S_OK, output->GetParent(IID_IDXGIAdapter, &parent));
+            EXPECT_EQ(adapter, parent);
+            static_cast<IDXGIAdapter*>(parent)->Release();
+            output->Release();
+        }
+        EXPECT_EQ(nullptr, output);
+        EXPECT_EQ(c.m_kModes[adapters].size(), outputs);
+        adapter->Release();
+    }
+    EXPECT_EQ(nullptr, adapter);
+    EXPECT_EQ(c.m_kModes.size(), adapters);
+    factory->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ZrD3D10MachineTest,
+    testing::Values(MachineCase{ZR_D3D10_PROFILE_ONE_ADAPTER, {{7}}, {"Recording Adapter"}},
+                    MachineCase{ZR_D3D10_PROFILE_TWO_ADAPTERS, {{7}, {7}}, {"Recording Adapter", "Recording Adapter Two"}},
+                    MachineCase{ZR_D3D10_PROFILE_PERFHUD, {{7}, {7}}, {"Recording Adapter", "Recording PerfHUD Adapter"}},
+                    MachineCase{ZR_D3D10_PROFILE_OUTPUT_WITHOUT_MODES, {{0, 7}, {}},
+                                {"Recording Adapter", "Recording Adapter Headless"}}));
+
+TEST_F(ZrD3D10Test, ModeListsComeInTheFourDisplayFormatsOnly)
+{
+    IDXGIFactory* factory = Factory();
+    IDXGIAdapter* adapter = nullptr;
+    ASSERT_EQ(S_OK, factory->EnumAdapters(0, &adapter));
+    IDXGIOutput* output = nullptr;
+    ASSERT_EQ(S_OK, adapter->EnumOutputs(0, &output));
+    const struct
+    {
+        DXGI_FORMAT m_eFormat;
+        UINT m_uCount;
+    } cases[] = {{DXGI_FORMAT_R8G8B8A8_UNORM, 7}, {DXGI_FORMAT_R16G16B16A16_FLOAT, 7},
+                 {DXGI_FORMAT_R10G10B10A2_UNORM, 7}, {DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, 7},
+                 {DXGI_FORMAT_B8G8R8A8_UNORM, 0}, {DXGI_FORMAT_D24_UNORM_S8_UINT, 0}};
+    for (const auto& c : cases)
+    {
+        UINT count = 0;
+        EXPECT_EQ(S_OK, output->GetDisplayModeList(c.m_eFormat, 0, &count, nullptr));
+        EXPECT_EQ(c.m_uCount, count) << c.m_eFormat;
+    }
+    // Filling: the list in the format asked, smallest first, the desktop's size last; a short array says so.
+    DXGI_MODE_DESC modes[7];
+    UINT count = 7;
+    ASSERT_EQ(S_OK, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, 0, &count, modes));
+    EXPECT_EQ(640u, modes[0].Width);
+    EXPECT_EQ(1920u, modes[6].Width);
+    EXPECT_EQ(1080u, modes[6].Height);
+    EXPECT_EQ(DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, modes[6].Format);
+    EXPECT_EQ(60u, modes[6].RefreshRate.Numerator / modes[6].RefreshRate.Denominator);
+    count = 3;
+    EXPECT_EQ(DXGI_ERROR_MORE_DATA, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, modes));
+    EXPECT_EQ(3u, count);
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, nullptr, modes));
+
+    // The closest mode: the nearest size; zero sides match any; no list, not found.
+    DXGI_MODE_DESC want{1300, 730, {0, 0}, DXGI_FORMAT_R8G8B8A8_UNORM, {}, {}};
+    DXGI_MODE_DESC got{};
+    ASSERT_EQ(S_OK, output->FindClosestMatchingMode(&want, &got, nullptr));
+    EXPECT_EQ(1280u, got.Width);
+    EXPECT_EQ(720u, got.Height);
+    want.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    EXPECT_EQ(DXGI_ERROR_NOT_FOUND, output->FindClosestMatchingMode(&want, &got, nullptr));
+
+    DXGI_OUTPUT_DESC desc;
+    ASSERT_EQ(S_OK, output->GetDesc(&desc));
+    EXPECT_EQ(1920, desc.DesktopCoordinates.right - desc.DesktopCoordinates.left);
+    EXPECT_EQ(1080, desc.DesktopCoordinates.bottom - desc.DesktopCoordinates.top);
+    IDXGIOutput* none = output;
+    EXPECT_EQ(DXGI_ERROR_NOT_FOUND, adapter->EnumOutputs(1, &none));
+    EXPECT_EQ(nullptr, none);
+    // Released in any order: children hold their parents (the fixture checks nothing is left).
+    factory->Release();
+    adapter->Release();
+    output->Release();
+}
+
+TEST_F(ZrD3D10Test, WindowAssociationKeepsTheWindow)
+{
+    IDXGIFactory* factory = Factory();
+    HWND window = reinterpret_cast<HWND>(0x10);
+    EXPECT_EQ(S_OK, factory->MakeWindowAssociation(window, DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_ENTER));
+    HWND kept = nullptr;
+    EXPECT_EQ(S_OK, factory->GetWindowAssociation(&kept));
+    EXPECT_EQ(window, kept);
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, factory->MakeWindowAssociation(window, 8));
+    factory->Release();
+}
+
+// Device creation by adapter and driver type.
+TEST_F(ZrD3D10Test, DevicesFollowTheirAdapterAndDriverType)
+{
+    ZrD3D10GetHooks().m_eProfile = ZR_D3D10_PROFILE_PERFHUD;
+    IDXGIFactory* factory = Factory();
+    IDXGIAdapter* plain = nullptr;
+    IDXGIAdapter* perfHUD = nullptr;
+    ASSERT_EQ(S_OK, factory->EnumAdapters(0, &plain));
+    ASSERT_EQ(S_OK, factory->EnumAdapters(1, &perfHUD));
+    struct Case
+    {
+        IDXGIAdapter* m_pAdapter;
+        D3D10_DRIVER_TYPE m_eType;
+        HRESULT m_hr;
+        i32 m_iAdapter;
+    } cases[] = {
+        {plain, D3D10_DRIVER_TYPE_HARDWARE, S_OK, 0},
+        {nullptr, D3D10_DRIVER_TYPE_HARDWARE, S_OK, 0},       // the default adapter
+        {nullptr, D3D10_DRIVER_TYPE_REFERENCE, S_OK, -1},     // the reference driver without adapter
+        {plain, D3D10_DRIVER_TYPE_REFERENCE, E_INVALIDARG, 0}, // a reference driver takes no plain adapter
+        {perfHUD, D3D10_DRIVER_TYPE_REFERENCE, S_OK, 1},      // but a PerfHUD one
+        {perfHUD, D3D10_DRIVER_TYPE_HARDWARE, E_FAIL, 0},     // which has no hardware device
+    };
+    for (const Case& c : cases)
+    {
+        ID3D10Device* device = nullptr;
+        const HRESULT hr = D3D10CreateDevice(c.m_pAdapter, c.m_eType, nullptr, D3D10_CREATE_DEVICE_SINGLETHREADED,
+                                             D3D10_SDK_VERSION, &device);
+        EXPECT_EQ(c.m_hr, hr) << c.m_eType << " " << c.m_iAdapter;
+        if (hr != S_OK)
+        {
+            EXPECT_EQ(nullptr, device);
+            continue;
+        }
+        ASSERT_NE(nullptr, device);
+        ZrD3D10DeviceInfo info;
+        ASSERT_TRUE(ZrD3D10GetDeviceInfo(device, &info));
+        EXPECT_EQ(u32(c.m_eType), info.m_eDriverType);
+        EXPECT_EQ(c.m_iAdapter, info.m_iAdapter);
+        EXPECT_EQ(D3D10_CREATE_DEVICE_SINGLETHREADED, device->GetCreationFlags());
+        EXPECT_EQ(S_OK, device->GetDeviceRemovedReason());
+        device->Release();
+    }
+    ID3D10Device* device = nullptr;
+    EXPECT_EQ(E_INVALIDARG, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, 28, &device));
+    EXPECT_EQ(S_FALSE, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, nullptr));
+    plain->Release();
+    perfHUD->Release();
+    factory->Release();
+}
+
+TEST_F(ZrD3D10Test, InjectedFailuresRefuseCreation)
+{
+    ZrD3D10GetHooks().m_uFailCreateDevice = 1;
+    ZrD3D10GetHooks().m_bNoReferenceDriver = true;
+    ID3D10Device* device = nullptr;
+    EXPECT_EQ(E_FAIL, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    EXPECT_EQ(nullptr, device);
+    EXPECT_EQ(DXGI_ERROR_UNSUPPORTED,
+              D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_REFERENCE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    // The failure was for one creation.
+    ASSERT_EQ(S_OK, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    device->Release();
+}
+
+TEST_F(ZrD3D10Test, FormatSupportAndMultisampleLevels)
+{
+    ZrD3D10HookNoDepthSupport(DXGI_FORMAT_D24_UNORM_S8_UINT);
+    ID3D10Device* device = nullptr;
+    ASSERT_EQ(S_OK, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    const struct
+    {
+        DXGI_FORMAT m_eFormat;
+        HRESULT m_hr;
+        UINT m_uHas;
+        UINT m_uHasNot;
+    } cases[] = {
+        {DXGI_FORMAT_R8G8B8A8_UNORM, S_OK, D3D10_FORMAT_SUPPORT_RENDER_TARGET | D3D10_FORMAT_SUPPORT_DISPLAY,
+         D3D10_FORMAT_SUPPORT_DEPTH_STENCIL},
+        {DXGI_FORMAT_D16_UNORM, S_OK, D3D10_FORMAT_SUPPORT_DEPTH_STENCIL, D3D10_FORMAT_SUPPORT_RENDER_TARGET},
+        {DXGI_FORMAT_D24_UNORM_S8_UINT, S_OK, D3D10_FORMAT_SUPPORT_TEXTURE2D, D3D10_FORMAT_SUPPORT_DEPTH_STENCIL},
+        {DXGI_FORMAT_BC1_UNORM, S_OK, D3D10_FORMAT_SUPPORT_SHADER_SAMPLE, D3D10_FORMAT_SUPPORT_RENDER_TARGET},
+        {DXGI_FORMAT_R16_UINT, S_OK, D3D10_FORMAT_SUPPORT_IA_INDEX_BUFFER, 0},
+        {DXGI_FORMAT_B8G8R8A8_UNORM, E_FAIL, 0, ~0u}, // not a Direct3D 10 format
+        {DXGI_FORMAT_UNKNOWN, E_FAIL, 0, ~0u},
+        {DXGI_FORMAT(200), E_FAIL, 0, ~0u},
+    };
+    for (const auto& c : cases)
+    {
+        UINT support = 0xDEAD;
+        EXPECT_EQ(c.m_hr, device->CheckFormatSupport(c.m_eFormat, &support)) << c.m_eFormat;
+        EXPECT_EQ(c.m_uHas, support & c.m_uHas) << c.m_eFormat;
+        EXPECT_EQ(0u, support & c.m_uHasNot) << c.m_eFormat;
+    }
+    const struct
+    {
+        UINT m_uCount;
+        HRESULT m_hr;
+        UINT m_uLevels;
+    } samples[] = {{0, E_FAIL, 0}, {1, S_OK, 1}, {2, S_OK, 2}, {3, S_OK, 0}, {4, S_OK, 4},
+                   {8, S_OK, 8}, {16, S_OK, 0}, {32, S_OK, 0}, {33, E_FAIL, 0}};
+    for (const auto& s : samples)
+    {
+        UINT levels = 99;
+        EXPECT_EQ(s.m_hr, device->CheckMultisampleQualityLevels(DXGI_FORMAT_R8G8B8A8_UNORM, s.m_uCount, &levels))
+            << s.m_uCount;
+        EXPECT_EQ(s.m_uLevels, levels) << s.m_uCount;
+    }
+    // A format that cannot be a target has no levels.
+    UINT levels = 99;
+    EXPECT_EQ(S_OK, device->CheckMultisampleQualityLevels(DXGI_FORMAT_BC1_UNORM, 4, &levels));
+    EXPECT_EQ(0u, levels);
+    device->Release();
+}
+
+// A device on the recording machine and its swap chain.
+class ZrD3D10FrameTest : public ZrD3D10Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrD3D10Test::SetUp();
+        ASSERT_EQ(S_OK, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &m_pDevice));
+        m_pFactory = Factory();
+    }
+    void TearDown() override
+    {
+        if (m_pChain)
+            m_pChain->Release();
+        m_pFactory->Release();
+        m_pDevice->Release();
+        ZrD3D10Test::TearDown();
+    }
+    DXGI_SWAP_CHAIN_DESC ChainDesc(u32 w, u32 h) const
+    {
+        DXGI_SWAP_CHAIN_DESC d{};
+        d.BufferDesc = {w, h, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, {}, {}};
+        d.SampleDesc = {1, 0};
+        d.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+        d.BufferCount = 1;
+        d.Windowed = 1;
+        return d;
+    }
+    ID3D10Texture2D* Texture(u32 w, u32 h, DXGI_FORMAT format, D3D10_USAGE usage, UINT bind, UINT cpu, u32 levels = 1)
+    {
+        D3D10_TEXTURE2D_DESC d{w, h, levels, 1, format, {1, 0}, usage, bind, cpu, 0};
+        ID3D10Texture2D* t = nullptr;
+        EXPECT_EQ(S_OK, m_pDevice->CreateTexture2D(&d, nullptr, &t));
+        return t;
+    }
+    // One pixel of a texture, read back through a staging copy.
+    u32 Pixel(ID3D10Texture2D* texture, u32 x, u32 y)
+    {
+        D3D10_TEXTURE2D_DESC d;
+        texture->GetDesc(&d);
+        ID3D10Texture2D* staging = Texture(d.Width, d.Height, d.Format, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ);
+        m_pDevice->CopyResource(staging, texture);
+        D3D10_MAPPED_TEXTURE2D mapped{};
+        EXPECT_EQ(S_OK, staging->Map(0, D3D10_MAP_READ, 0, &mapped));
+        u32 v = 0;
+        std::memcpy(&v, static_cast<u8*>(mapped.pData) + y * mapped.RowPitch + x * 4, 4);
+        staging->Unmap(0);
+        staging->Release();
+        return v;
+    }
+    ID3D10Device* m_pDevice = nullptr;
+    IDXGIFactory* m_pFactory = nullptr;
+    IDXGISwapChain* m_pChain = nullptr;
+};
+
+TEST_F(ZrD3D10FrameTest, ClearsTheBackBufferThroughItsViewAndPresents)
+{
+    DXGI_SWAP_CHAIN_DESC desc = ChainDesc(64, 32);
+    ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &desc, &m_pChain));
+    ID3D10Texture2D* back = nullptr;
+    ASSERT_EQ(S_OK, m_pChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&back)));
+    ID3D10RenderTargetView* view = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(back, nullptr, &view));
+    ID3D10Texture2D* depth = Texture(64, 32, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D10_USAGE_DEFAULT, D3D10_BIND_DEPTH_STENCIL, 0);
+    ID3D10DepthStencilView* depthView = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilView(depth, nullptr, &depthView));
+
+    m_pDevice->OMSetRenderTargets(1, &view, depthView);
+    const float color[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    m_pDevice->ClearRenderTargetView(view, color);
+    EXPECT_EQ(0xFF0080FFu, Pixel(back, 0, 0));
+    EXPECT_EQ(0xFF0080FFu, Pixel(back, 63, 31));
+    // Depth only: the stencil byte stays.
+    m_pDevice->ClearDepthStencilView(depthView, D3D10_CLEAR_DEPTH | D3D10_CLEAR_STENCIL, 0.0f, 0x5A);
+    m_pDevice->ClearDepthStencilView(depthView, D3D10_CLEAR_DEPTH, 1.0f, 0);
+    D3D10_TEXTURE2D_DESC stagingDesc{64, 32, 1, 1, DXGI_FORMAT_D24_UNORM_S8_UINT, {1, 0}, D3D10_USAGE_STAGING, 0,
+                                     D3D10_CPU_ACCESS_READ, 0};
+    ID3D10Texture2D* staging = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&stagingDesc, nullptr, &staging));
+    m_pDevice->CopyResource(staging, depth);
+    D3D10_MAPPED_TEXTURE2D mapped{};
+    ASSERT_EQ(S_OK, staging->Map(0, D3D10_MAP_READ, 0, &mapped));
+    u32 packed = 0;
+    std::memcpy(&packed, mapped.pData, 4);
+    EXPECT_EQ(0x5AFFFFFFu, packed);
+    staging->Unmap(0);
+    staging->Release();
+
+    // The device holds what is bound.
+    ID3D10RenderTargetView* bound = nullptr;
+    ID3D10DepthStencilView* boundDepth = nullptr;
+    m_pDevice->OMGetRenderTargets(1, &bound, &boundDepth);
+    EXPECT_EQ(view, bound);
+    EXPECT_EQ(depthView, boundDepth);
+    bound->Release();
+    boundDepth->Release();
+
+    EXPECT_EQ(S_OK, m_pChain->Present(0, 0));
+    EXPECT_EQ(S_OK, m_pChain->Present(0, DXGI_PRESENT_TEST));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_PRESENT));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_PRESENT_TEST));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_CLEAR_TARGET));
+    EXPECT_EQ(2u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL));
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pChain->Present(5, 0));
+
+    // Resizing waits until nothing outside the chain holds the back buffer; the bound view holds it too.
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pChain->ResizeBuffers(1, 128, 96, DXGI_FORMAT_UNKNOWN, 0));
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    view->Release();
+    back->Release();
+    ASSERT_EQ(S_OK, m_pChain->ResizeBuffers(0, 128, 96, DXGI_FORMAT_UNKNOWN, 0));
+    ASSERT_EQ(S_OK, m_pChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&back)));
+    D3D10_TEXTURE2D_DESC backDesc;
+    back->GetDesc(&backDesc);
+    EXPECT_EQ(128u, backDesc.Width);
+    EXPECT_EQ(96u, backDesc.Height);
+    EXPECT_EQ(DXGI_FORMAT_R8G8B8A8_UNORM, backDesc.Format);
+    back->Release();
+    depthView->Release();
+    depth->Release();
+}
+
+TEST_F(ZrD3D10FrameTest, PresentAnswersComeFromTheHooksAndRemovalLasts)
+{
+    DXGI_SWAP_CHAIN_DESC desc = ChainDesc(16, 16);
+    ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &desc, &m_pChain));
+    ZrD3D10HookPresentResult(DXGI_STATUS_OCCLUDED);
+    ZrD3D10HookPresentResult(S_OK);
+    ZrD3D10HookPresentResult(DXGI_ERROR_DEVICE_HUNG);
+    EXPECT_EQ(DXGI_STATUS_OCCLUDED, m_pChain->Present(0, 0));
+    EXPECT_EQ(S_OK, m_pChain->Present(0, DXGI_PRESENT_TEST));
+    EXPECT_EQ(S_OK, m_pDevice->GetDeviceRemovedReason());
+    EXPECT_EQ(DXGI_ERROR_DEVICE_HUNG, m_pChain->Present(0, 0));
+    // Removed for good: later presents, creations and maps say so.
+    EXPECT_EQ(DXGI_ERROR_DEVICE_HUNG, m_pDevice->GetDeviceRemovedReason());
+    EXPECT_EQ(DXGI_ERROR_DEVICE_HUNG, m_pChain->Present(0, 0));
+    D3D10_TEXTURE2D_DESC d{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, 0};
+    ID3D10Texture2D* t = nullptr;
+    EXPECT_EQ(DXGI_ERROR_DEVICE_HUNG, m_pDevice->CreateTexture2D(&d, nullptr, &t));
+    EXPECT_EQ(nullptr, t);
+}
+
+TEST_F(ZrD3D10FrameTest, SwapChainsRefuseWhatCannotBeShown)
+{
+    struct Case
+    {
+        const char* m_pName;
+        u32 m_uWidth, m_uHeight, m_uCount;
+        DXGI_FORMAT m_eFormat;
+    } cases[] = {{"no size without a window", 0, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM},
+                 {"no buffers", 16, 16, 0, DXGI_FORMAT_R8G8B8A8_UNORM},
+                 {"nine buffers", 16, 16, 9, DXGI_FORMAT_R8G8B8A8_UNORM},
+                 {"a format not shown", 16, 16, 1, DXGI_FORMAT_R32_FLOAT}};
+    for (const Case& c : cases)
+    {
+        DXGI_SWAP_CHAIN_DESC desc = ChainDesc(c.m_uWidth, c.m_uHeight);
+        desc.BufferCount = c.m_uCount;
+        desc.BufferDesc.Format = c.m_eFormat;
+        IDXGISwapChain* chain = nullptr;
+        EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pFactory->CreateSwapChain(m_pDevice, &desc, &chain)) << c.m_pName;
+        EXPECT_EQ(nullptr, chain) << c.m_pName;
+    }
+    DXGI_SWAP_CHAIN_DESC desc = ChainDesc(16, 16);
+    IDXGISwapChain* chain = nullptr;
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pFactory->CreateSwapChain(m_pFactory, &desc, &chain)); // not a device
+    // Four samples of quality 2 exist; quality 4 does not.
+    desc.SampleDesc = {4, 2};
+    ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &desc, &m_pChain));
+    desc.SampleDesc = {4, 4};
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pFactory->CreateSwapChain(m_pDevice, &desc, &chain));
+}
+
+// Texture descriptions the device takes and refuses.
+TEST_F(ZrD3D10FrameTest, TextureDescriptionsFollowUsageRules)
+{
+    const u8 bytes[64 * 4] = {};
+    const D3D10_SUBRESOURCE_DATA initial{bytes, 16, 0};
+    struct Case
+    {
+        const char* m_pName;
+        D3D10_TEXTURE2D_DESC m_kDesc;
+        bool m_bInitial;
+        HRESULT m_hr;
+    } cases[] = {
+        {"default target", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0}, false, S_OK},
+        {"immutable with data", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0}, true, S_OK},
+        {"immutable without data", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0}, false, E_INVALIDARG},
+        {"dynamic written", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DYNAMIC, D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_WRITE, 0}, false, S_OK},
+        {"dynamic read", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DYNAMIC, D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_READ, 0}, false, E_INVALIDARG},
+        {"staging bound", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_STAGING, D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_READ, 0}, false, E_INVALIDARG},
+        {"block target", {4, 4, 1, 1, DXGI_FORMAT_BC1_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0}, false, E_INVALIDARG},
+        {"depth without support", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_DEPTH_STENCIL, 0, 0}, false, E_INVALIDARG},
+        {"too many levels", {4, 4, 4, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, 0}, false, E_INVALIDARG},
+        {"cube of five", {4, 4, 1, 5, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, D3D10_RESOURCE_MISC_TEXTURECUBE}, false, E_INVALIDARG},
+        {"not a Direct3D 10 format", {4, 4, 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, 0}, false, E_INVALIDARG},
+        {"no width", {0, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, 0, 0, 0}, false, E_INVALIDARG},
+    };
+    for (const Case& c : cases)
+    {
+        ID3D10Texture2D* t = nullptr;
+        EXPECT_EQ(c.m_hr, m_pDevice->CreateTexture2D(&c.m_kDesc, c.m_bInitial ? &initial : nullptr, &t)) << c.m_pName;
+        EXPECT_EQ(c.m_hr == S_OK, t != nullptr) << c.m_pName;
+        if (t)
+            t->Release();
+    }
+}
+
+TEST_F(ZrD3D10FrameTest, BlockTexturesHaveBlockPitchesAndFullChains)
+{
+    // A 130 × 130 BC3 texture: rows of 33 blocks of 16 bytes; level 0 of 0 means the full chain of 8.
+    ID3D10Texture2D* t = Texture(130, 130, DXGI_FORMAT_BC3_UNORM, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_WRITE, 0);
+    ASSERT_NE(nullptr, t);
+    D3D10_TEXTURE2D_DESC d;
+    t->GetDesc(&d);
+    EXPECT_EQ(8u, d.MipLevels);
+    D3D10_MAPPED_TEXTURE2D mapped{};
+    ASSERT_EQ(S_OK, t->Map(0, D3D10_MAP_WRITE, 0, &mapped));
+    EXPECT_EQ(33u * 16u, mapped.RowPitch);
+    // One map at a time; a staging texture without read access is not read.
+    D3D10_MAPPED_TEXTURE2D again{};
+    EXPECT_EQ(E_INVALIDARG, t->Map(0, D3D10_MAP_WRITE, 0, &again));
+    EXPECT_EQ(nullptr, again.pData);
+    t->Unmap(0);
+    EXPECT_EQ(E_INVALIDARG, t->Map(0, D3D10_MAP_READ, 0, &again));
+    ASSERT_EQ(S_OK, t->Map(7, D3D10_MAP_WRITE, 0, &mapped)); // the 1 × 1 level is one block
+    EXPECT_EQ(16u, mapped.RowPitch);
+    t->Unmap(7);
+    EXPECT_EQ(E_INVALIDARG, t->Map(8, D3D10_MAP_WRITE, 0, &mapped));
+    t->Release();
+
+    // A dynamic texture is only written, discarding.
+    ID3D10Texture2D* dynamic = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DYNAMIC, D3D10_BIND_SHADER_RESOURCE,
+                                       D3D10_CPU_ACCESS_WRITE);
+    ASSERT_NE(nullptr, dynamic);
+    EXPECT_EQ(E_INVALIDARG, dynamic->Map(0, D3D10_MAP_WRITE, 0, &mapped));
+    ASSERT_EQ(S_OK, dynamic->Map(0, D3D10_MAP_WRITE_DISCARD, 0, &mapped));
+    EXPECT_EQ(32u, mapped.RowPitch);
+    dynamic->Unmap(0);
+    dynamic->Release();
+}
+
+TEST_F(ZrD3D10FrameTest, CubeTargetsHaveAViewPerFace)
+{
+    D3D10_TEXTURE2D_DESC d{8, 8, 1, 6, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                           D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0, D3D10_RESOURCE_MISC_TEXTURECUBE};
+    ID3D10Texture2D* cube = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&d, nullptr, &cube));
+    ID3D10RenderTargetView* faces[6] = {};
+    for (u32 face = 0; face < 6; ++face)
+    {
+        D3D10_RENDER_TARGET_VIEW_DESC v{};
+        v.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        v.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY;
+        v.Texture2DArray = {0, face, 1};
+        ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(cube, &v, &faces[face]));
+    }
+    D3D10_RENDER_TARGET_VIEW_DESC past{};
+    past.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    past.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY;
+    past.Texture2DArray = {0, 6, 1};
+    ID3D10RenderTargetView* none = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateRenderTargetView(cube, &past, &none));
+    // A depth view of a colour texture is refused.
+    ID3D10DepthStencilView* depth = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateDepthStencilView(cube, nullptr, &depth));
+    // Clearing face 2 leaves face 1.
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    m_pDevice->ClearRenderTargetView(faces[2], green);
+    D3D10_TEXTURE2D_DESC s = d;
+    s.Usage = D3D10_USAGE_STAGING;
+    s.BindFlags = 0;
+    s.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+    s.MiscFlags = 0;
+    ID3D10Texture2D* staging = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&s, nullptr, &staging));
+    m_pDevice->CopyResource(staging, cube);
+    D3D10_MAPPED_TEXTURE2D mapped{};
+    u32 v = 0;
+    ASSERT_EQ(S_OK, staging->Map(2, D3D10_MAP_READ, 0, &mapped));
+    std::memcpy(&v, mapped.pData, 4);
+    EXPECT_EQ(0xFF00FF00u, v);
+    staging->Unmap(2);
+    ASSERT_EQ(S_OK, staging->Map(1, D3D10_MAP_READ, 0, &mapped));
+    std::memcpy(&v, mapped.pData, 4);
+    EXPECT_EQ(0u, v);
+    staging->Unmap(1);
+    staging->Release();
+    for (ID3D10RenderTargetView* f : faces)
+        f->Release();
+    // The views held the texture until now.
+    cube->Release();
+}
+
+TEST_F(ZrD3D10FrameTest, EqualStateDescriptionsShareOneObjectWhileItLives)
+{
+    D3D10_BLEND_DESC blend{};
+    for (u32 i = 0; i < 8; ++i)
+    {
+        blend.BlendEnable[i] = 1;
+        blend.RenderTargetWriteMask[i] = D3D10_COLOR_WRITE_ENABLE_ALL;
+    }
+    blend.SrcBlend = blend.SrcBlendAlpha = D3D10_BLEND_SRC_ALPHA;
+    blend.DestBlend = blend.DestBlendAlpha = D3D10_BLEND_INV_SRC_ALPHA;
+    blend.BlendOp = blend.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+    ID3D10BlendState* a = nullptr;
+    ID3D10BlendState* b = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBlendState(&blend, &a));
+    ASSERT_EQ(S_OK, m_pDevice->CreateBlendState(&blend, &b));
+    EXPECT_EQ(a, b);
+    blend.BlendOp = D3D10_BLEND_OP_MAX;
+    ID3D10BlendState* c = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBlendState(&blend, &c));
+    EXPECT_NE(a, c);
+    D3D10_BLEND_DESC held;
+    c->GetDesc(&held);
+    EXPECT_EQ(D3D10_BLEND_OP_MAX, held.BlendOp);
+    blend.SrcBlend = D3D10_BLEND(12); // no such factor
+    ID3D10BlendState* bad = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateBlendState(&blend, &bad));
+    a->Release();
+    b->Release();
+    c->Release();
+
+    // The depth-stencil description has padding: equality goes by its fields.
+    D3D10_DEPTH_STENCIL_DESC ds1;
+    std::memset(&ds1, 0x11, sizeof ds1);
+    D3D10_DEPTH_STENCIL_DESC ds2;
+    std::memset(&ds2, 0x22, sizeof ds2);
+    for (D3D10_DEPTH_STENCIL_DESC* d : {&ds1, &ds2})
+    {
+        d->DepthEnable = 1;
+        d->DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;
+        d->DepthFunc = D3D10_COMPARISON_ALWAYS;
+        d->StencilEnable = 0;
+        d->StencilReadMask = d->StencilWriteMask = 0xFF;
+        d->FrontFace = d->BackFace = {D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP,
+                                      D3D10_COMPARISON_ALWAYS};
+    }
+    ID3D10DepthStencilState* s1 = nullptr;
+    ID3D10DepthStencilState* s2 = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilState(&ds1, &s1));
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilState(&ds2, &s2));
+    EXPECT_EQ(s1, s2);
+    s1->Release();
+    s2->Release();
+    // Gone, a new description makes a new object.
+    ZrD3D10ClearCalls(m_pDevice);
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilState(&ds1, &s1));
+    ZrD3D10CallRecord calls[4];
+    ASSERT_EQ(1u, ZrD3D10GetCalls(m_pDevice, calls, 4));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_CREATE_STATE), calls[0].m_eCall);
+    EXPECT_EQ(1u, calls[0].m_uA);
+    EXPECT_EQ(1u, calls[0].m_uB);
+    s1->Release();
+}
+
+TEST_F(ZrD3D10FrameTest, SlotSettersRecordTheirRangeAndHoldWhatIsBound)
+{
+    D3D10_SAMPLER_DESC sd{D3D10_FILTER_MIN_MAG_MIP_POINT, D3D10_TEXTURE_ADDRESS_WRAP, D3D10_TEXTURE_ADDRESS_WRAP,
+                          D3D10_TEXTURE_ADDRESS_WRAP, 0.0f, 1, D3D10_COMPARISON_NEVER, {0, 0, 0, 0}, 0.0f, 1000.0f};
+    ID3D10SamplerState* sampler = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateSamplerState(&sd, &sampler));
+    sd.Filter = D3D10_FILTER(0x100);
+    ID3D10SamplerState* bad = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateSamplerState(&sd, &bad));
+    D3D10_BUFFER_DESC cd{64, D3D10_USAGE_DYNAMIC, D3D10_BIND_CONSTANT_BUFFER, D3D10_CPU_ACCESS_WRITE, 0};
+    ID3D10Buffer* constants = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&cd, nullptr, &constants));
+
+    ZrD3D10ClearCalls(m_pDevice);
+    ID3D10SamplerState* two[2] = {sampler, sampler};
+    m_pDevice->PSSetSamplers(14, 2, two);
+    m_pDevice->PSSetSamplers(15, 2, two); // past slot 15: refused, not recorded
+    ID3D10Buffer* cbs[3] = {constants, nullptr, nullptr};
+    m_pDevice->VSSetConstantBuffers(0, 1, cbs);
+    m_pDevice->VSSetConstantBuffers(13, 2, cbs); // past slot 13
+    ZrD3D10CallRecord calls[8];
+    ASSERT_EQ(2u, ZrD3D10GetCalls(m_pDevice, calls, 8));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_SET_SAMPLERS), calls[0].m_eCall);
+    EXPECT_EQ(1u, calls[0].m_uA);
+    EXPECT_EQ(14u, calls[0].m_uB);
+    EXPECT_EQ(2u, calls[0].m_uC);
+    EXPECT_EQ(u32(ZR_D3D10_CALL_SET_CONSTANT_BUFFERS), calls[1].m_eCall);
+    EXPECT_EQ(0u, calls[1].m_uA);
+    EXPECT_EQ(1u, calls[1].m_uC);
+
+    // The device holds what is bound: released here, both live on until unbound.
+    sampler->Release();
+    constants->Release();
+    EXPECT_LT(0u, ZrD3D10LiveObjects(ZR_D3D10_OBJECT_STATE));
+    ID3D10Buffer* unbind[2] = {nullptr, nullptr};
+    ID3D10SamplerState* noSamplers[2] = {nullptr, nullptr};
+    m_pDevice->VSSetConstantBuffers(0, 1, unbind);
+    m_pDevice->PSSetSamplers(14, 2, noSamplers);
+    EXPECT_EQ(m_auLiveBefore[ZR_D3D10_OBJECT_STATE], ZrD3D10LiveObjects(ZR_D3D10_OBJECT_STATE));
+    EXPECT_EQ(m_auLiveBefore[ZR_D3D10_OBJECT_BUFFER], ZrD3D10LiveObjects(ZR_D3D10_OBJECT_BUFFER));
+
+    // Left bound when the device goes: its last release lets go of them (the fixture counts what is left).
+    D3D10_RASTERIZER_DESC rd{D3D10_FILL_SOLID, D3D10_CULL_FRONT, 0, 0, 0.0f, 0.0f, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rd, &raster));
+    m_pDevice->RSSetState(raster);
+    raster->Release();
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&cd, nullptr, &constants));
+    m_pDevice->PSSetConstantBuffers(0, 1, &constants);
+    constants->Release();
+}
+
+// Buffer usages: which descriptions are taken and how each maps.
+TEST_F(ZrD3D10FrameTest, BufferUsagesDecideCreationAndMapping)
+{
+    const u8 bytes[64] = {7};
+    const D3D10_SUBRESOURCE_DATA initial{bytes, 0, 0};
+    struct Case
+    {
+        const char* m_pName;
+        D3D10_BUFFER_DESC m_kDesc;
+        bool m_bInitial;
+        HRESULT m_hrCreate;
+        D3D10_MAP m_eMap;
+        HRESULT m_hrMap;
+    } cases[] = {
+        {"immutable vertices", {64, D3D10_USAGE_IMMUTABLE, D3D10_BIND_VERTEX_BUFFER, 0, 0}, true, S_OK, D3D10_MAP_WRITE_DISCARD, E_INVALIDARG},
+        {"immutable without data", {64, D3D10_USAGE_IMMUTABLE, D3D10_BIND_VERTEX_BUFFER, 0, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"dynamic indices", {64, D3D10_USAGE_DYNAMIC, D3D10_BIND_INDEX_BUFFER, D3D10_CPU_ACCESS_WRITE, 0}, false, S_OK, D3D10_MAP_WRITE_DISCARD, S_OK},
+        {"dynamic not overwritten", {64, D3D10_USAGE_DYNAMIC, D3D10_BIND_VERTEX_BUFFER, D3D10_CPU_ACCESS_WRITE, 0}, false, S_OK, D3D10_MAP_WRITE_NO_OVERWRITE, S_OK},
+        {"dynamic constants not overwritten", {64, D3D10_USAGE_DYNAMIC, D3D10_BIND_CONSTANT_BUFFER, D3D10_CPU_ACCESS_WRITE, 0}, false, S_OK, D3D10_MAP_WRITE_NO_OVERWRITE, E_INVALIDARG},
+        {"dynamic read", {64, D3D10_USAGE_DYNAMIC, D3D10_BIND_VERTEX_BUFFER, D3D10_CPU_ACCESS_READ, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"dynamic bound to nothing", {64, D3D10_USAGE_DYNAMIC, 0, D3D10_CPU_ACCESS_WRITE, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"default", {64, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0}, false, S_OK, D3D10_MAP_WRITE_DISCARD, E_INVALIDARG},
+        {"staging read back", {64, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ, 0}, true, S_OK, D3D10_MAP_READ, S_OK},
+        {"staging not written", {64, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ, 0}, false, S_OK, D3D10_MAP_WRITE, E_INVALIDARG},
+        {"constants of 20 bytes", {20, D3D10_USAGE_DEFAULT, D3D10_BIND_CONSTANT_BUFFER, 0, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"constants bound as vertices too", {64, D3D10_USAGE_DEFAULT, D3D10_BIND_CONSTANT_BUFFER | D3D10_BIND_VERTEX_BUFFER, 0, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+        {"empty", {0, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0}, false, E_INVALIDARG, D3D10_MAP_READ, S_OK},
+    };
+    for (const Case& c : cases)
+    {
+        ID3D10Buffer* b = nullptr;
+        EXPECT_EQ(c.m_hrCreate, m_pDevice->CreateBuffer(&c.m_kDesc, c.m_bInitial ? &initial : nullptr, &b)) << c.m_pName;
+        if (!b)
+            continue;
+        void* data = nullptr;
+        EXPECT_EQ(c.m_hrMap, b->Map(c.m_eMap, 0, &data)) << c.m_pName;
+        EXPECT_EQ(c.m_hrMap == S_OK, data != nullptr) << c.m_pName;
+        if (data)
+        {
+            if (c.m_bInitial)
+            {
+                EXPECT_EQ(7, *static_cast<u8*>(data)) << c.m_pName;
+            }
+            void* again = nullptr;
+            EXPECT_EQ(E_INVALIDARG, b->Map(c.m_eMap, 0, &again)) << c.m_pName; // one map at a time
+            b->Unmap();
+        }
+        b->Release();
+    }
+}
+
+TEST_F(ZrD3D10FrameTest, UpdatesAndRegionCopiesMoveTheBoxedPixels)
+{
+    ID3D10Texture2D* source = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
+    ID3D10Texture2D* dest = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
+    const u32 red[4] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+    const D3D10_BOX box{2, 3, 0, 4, 5, 1}; // 2 × 2 at (2, 3)
+    m_pDevice->UpdateSubresource(source, 0, &box, red, 8, 0);
+    EXPECT_EQ(0xFF0000FFu, Pixel(source, 2, 3));
+    EXPECT_EQ(0xFF0000FFu, Pixel(source, 3, 4));
+    EXPECT_EQ(0u, Pixel(source, 4, 3));
+    EXPECT_EQ(0u, Pixel(source, 1, 3));
+    // The boxed pixels go to (6, 6).
+    m_pDevice->CopySubresourceRegion(dest, 0, 6, 6, 0, source, 0, &box);
+    EXPECT_EQ(0xFF0000FFu, Pixel(dest, 6, 6));
+    EXPECT_EQ(0xFF0000FFu, Pixel(dest, 7, 7));
+    EXPECT_EQ(0u, Pixel(dest, 5, 6));
+    // Leaving the destination copies nothing; a box past the source either.
+    m_pDevice->CopySubresourceRegion(dest, 0, 7, 0, 0, source, 0, &box);
+    EXPECT_EQ(0u, Pixel(dest, 7, 0));
+    const D3D10_BOX past{6, 6, 0, 9, 8, 1};
+    m_pDevice->UpdateSubresource(source, 0, &past, red, 12, 0);
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_UPDATE_SUBRESOURCE));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_COPY_REGION));
+
+    // Block formats move whole blocks; a box cutting a block is refused.
+    ID3D10Texture2D* blocks = Texture(8, 8, DXGI_FORMAT_BC1_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
+    const u8 block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const D3D10_BOX blockBox{4, 4, 0, 8, 8, 1};
+    m_pDevice->UpdateSubresource(blocks, 0, &blockBox, block, 8, 0);
+    const D3D10_BOX cut{2, 0, 0, 6, 4, 1};
+    m_pDevice->UpdateSubresource(blocks, 0, &cut, block, 8, 0);
+    EXPECT_EQ(2u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_UPDATE_SUBRESOURCE));
+    blocks->Release();
+
+    // Draws are recorded with their counts.
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    ZrD3D10ClearCalls(m_pDevice);
+    m_pDevice->DrawIndexedInstanced(36, 5, 0, 0, 0);
+    ZrD3D10CallRecord call;
+    ASSERT_EQ(1u, ZrD3D10GetCalls(m_pDevice, &call, 1));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_DRAW), call.m_eCall);
+    EXPECT_EQ(3u, call.m_uA);
+    EXPECT_EQ(36u, call.m_uB);
+    EXPECT_EQ(5u, call.m_uC);
+    source->Release();
+    dest->Release();
+}
+
+TEST_F(ZrD3D10Test, BlobsProfilesAndADeviceWithItsSwapChain)
+{
+    ID3D10Blob* blob = nullptr;
+    ASSERT_EQ(S_OK, D3D10CreateBlob(24, &blob));
+    EXPECT_EQ(24u, blob->GetBufferSize());
+    EXPECT_EQ(0, static_cast<u8*>(blob->GetBufferPointer())[23]);
+    blob->Release();
+    EXPECT_EQ(E_INVALIDARG, D3D10CreateBlob(0, &blob));
+    EXPECT_EQ(nullptr, blob);
+
+    DXGI_SWAP_CHAIN_DESC desc{};
+    desc.BufferDesc = {32, 16, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, {}, {}};
+    desc.SampleDesc = {1, 0};
+    desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    desc.BufferCount = 1;
+    desc.Windowed = 1;
+    IDXGISwapChain* chain = nullptr;
+    ID3D10Device* device = nullptr;
+    ASSERT_EQ(S_OK, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION,
+                                                  &desc, &chain, &device));
+    EXPECT_STREQ("vs_4_0", D3D10GetVertexShaderProfile(device));
+    EXPECT_STREQ("gs_4_0", D3D10GetGeometryShaderProfile(device));
+    EXPECT_STREQ("ps_4_0", D3D10GetPixelShaderProfile(device));
+    EXPECT_EQ(nullptr, D3D10GetPixelShaderProfile(nullptr));
+    EXPECT_EQ(S_OK, chain->Present(0, 0));
+    EXPECT_EQ(1u, ZrD3D10CountCalls(device, ZR_D3D10_CALL_PRESENT));
+    chain->Release();
+    device->Release();
+    // A chain that cannot be made leaves no device.
+    desc.BufferCount = 0;
+    EXPECT_EQ(DXGI_ERROR_INVALID_CALL, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0,
+                                                                     D3D10_SDK_VERSION, &desc, &chain, &device));
+    EXPECT_EQ(nullptr, device);
+    EXPECT_EQ(nullptr, chain);
+}
+} // namespace
