@@ -103,6 +103,7 @@ void ZrPlayerPositionComponent::SetPosition(i32 side, i32 adjust, u32 slot, i32 
     m_iPosition = position;
     m_iSide = side;
     m_iLine = line;
+    m_bLinePlaced = true;
     m_iTacticalAdjust = adjust;
 
     if (!m_pPositions)
