@@ -3,8 +3,9 @@
 // player is a person through the player base and carries the match machinery as components (position, marking,
 // match tasks, training tasks, support runs, pass calculation), made and attached by the agent's post-creation, his
 // AI a player AI, a link to the physics scene his actors are in, his match kit and his visual modes. Until the
-// match's agents run he also keeps his role, team side, match state, the sixteen match skills the debug keys write,
-// the dribbling-directions debug flag and a count of his animation refreshes; the ball keeps its owner and motion.
+// match's agents run he also keeps his team side, match state, the sixteen match skills the debug keys write, the
+// dribbling-directions debug flag and a count of his animation refreshes (his role and line are his position
+// component's); the ball keeps its owner and motion.
 #pragma once
 
 #include "app/ZrEntity.h"
