@@ -142,10 +142,12 @@ TEST_F(PlayerEntityMatchTest, ModesPutTheTaskMachinesInTheirStatesAndResetsReset
 
     ZrRefPtr<ZrModel> model(new ZrModel());
     ASSERT_TRUE(player->SetSceneObject(model.Get()));
-    player->GetPositionComponent()->SetPlaysInGoal(true);
+    EXPECT_FALSE(player->GetPositionComponent()->PlaysInGoal()) << "no position yet";
+    player->SetRole(ZrMatchTypes::GOALKEEPER);
     player->ResetAtPosition(3.0f, -4.0f, 0.0f);
     EXPECT_FLOAT_EQ(player->GetTranslation().m_fX, 3.0f);
-    EXPECT_FALSE(player->GetPositionComponent()->PlaysInGoal());
+    EXPECT_EQ(player->GetPositionComponent()->GetResetCount(), 1u);
+    EXPECT_TRUE(player->GetPositionComponent()->PlaysInGoal()) << "a reset keeps his place";
     EXPECT_EQ(player->GetMarkingComponent()->GetResetCount(), 1u);
     EXPECT_EQ(player->GetSupportRunsComponent()->GetResetCount(), 1u);
     EXPECT_EQ(player->GetPassCalculation()->GetResetCount(), 1u);

@@ -73,7 +73,6 @@ ZrPlayerPositionComponent* ZrPlayerPositionComponent::FindIn(const ZrComponentsT
 
 void ZrPlayerPositionComponent::Reset()
 {
-    m_bPlaysInGoal = false;
     m_bHasTarget = false;
     m_pNearestOpponent = nullptr;
     m_pNearestMate = nullptr;

@@ -63,9 +63,8 @@ public:
     // Null without one.
     static ZrPlayerPositionComponent* FindIn(const ZrComponentsTarget* entity);
 
-    // The goalkeeper's line; false until the team places the player.
-    bool PlaysInGoal() const { return m_bPlaysInGoal; }
-    void SetPlaysInGoal(bool inGoal) { m_bPlaysInGoal = inGoal; }
+    // His formation position is the goalkeeper's (the one place that says so; a reset keeps it).
+    bool PlaysInGoal() const { return m_iPosition == 0; }
     // Has target false, no nearest mate or opponent.
     virtual void Reset();
     // Attached, the component reapplies its place whenever the player positions are reloaded.
@@ -179,7 +178,6 @@ private:
     void DrawPositioningError(const ZrVec3& maximum);
     static bool SetSlotValue(f32 (&table)[SLOT_COUNT], u32 slot, f32 value);
 
-    bool m_bPlaysInGoal = false;
     u32 m_uResets = 0;
     bool m_bHasTarget = false;
     ZrVec3 m_kTarget = ZrVec3(0.0f, 0.0f, 0.0f);
