@@ -92,6 +92,31 @@ void ZrPlayerEntity::CreatePositionComponent()
     m_kPosition = new ZrPlayerPositionComponent();
 }
 
+ZrPlayerPositionComponent* ZrPlayerEntity::PositionHolder()
+{
+    if (!m_kPosition)
+        CreatePositionComponent();
+    return m_kPosition.Get();
+}
+
+void ZrPlayerEntity::SetRole(u32 role)
+{
+    if (ZrPlayerPositionComponent* position = PositionHolder())
+        position->SetPositionKind(role > ROLE_NONE ? i32(ROLE_NONE) : i32(role));
+}
+
+u32 ZrPlayerEntity::GetRole() const
+{
+    const i32 position = m_kPosition ? m_kPosition->GetPosition() : i32(ROLE_NONE);
+    return position < 0 || position > i32(ROLE_NONE) ? ROLE_NONE : u32(position);
+}
+
+void ZrPlayerEntity::SetLine(u32 line)
+{
+    if (ZrPlayerPositionComponent* position = PositionHolder())
+        position->SetLine(i32(line));
+}
+
 void ZrPlayerEntity::CreateMarkingComponent()
 {
     m_kMarking = new ZrPlayerMarkingComponent();
@@ -343,31 +368,31 @@ u32 ZrPlayerEntity::GetLineOfPositionRole(u32 role)
 
 bool ZrPlayerEntity::IsGoalkeeper() const
 {
-    return GetLineOfPositionRole(m_uRole) == 0;
+    return GetLineOfPositionRole(GetRole()) == 0;
 }
 
 bool ZrPlayerEntity::IsDefence() const
 {
-    return GetLineOfPositionRole(m_uRole) == 1;
+    return GetLineOfPositionRole(GetRole()) == 1;
 }
 
 bool ZrPlayerEntity::IsMidfield() const
 {
-    return GetLineOfPositionRole(m_uRole) == 2;
+    return GetLineOfPositionRole(GetRole()) == 2;
 }
 
 bool ZrPlayerEntity::IsAttack() const
 {
-    return GetLineOfPositionRole(m_uRole) == LINE_ATTACKER;
+    return GetLineOfPositionRole(GetRole()) == LINE_ATTACKER;
 }
 
 u32 ZrPlayerEntity::GetLine() const
 {
-    if (m_uLine != LINE_UNSET)
-        return m_uLine;
+    if (m_kPosition && m_kPosition->IsLinePlaced())
+        return m_kPosition->GetLine() < 0 ? LINE_OFF : u32(m_kPosition->GetLine());
     if (m_uMatchState == BENCH_STATE)
         return LINE_BENCH;
-    const u32 line = GetLineOfPositionRole(m_uRole);
+    const u32 line = GetLineOfPositionRole(GetRole());
     return m_uMatchState > LAST_ON_PITCH_STATE || line == LINE_BENCH ? LINE_OFF : line;
 }
 

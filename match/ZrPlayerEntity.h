@@ -3,8 +3,9 @@
 // player is a person through the player base and carries the match machinery as components (position, marking,
 // match tasks, training tasks, support runs, pass calculation), made and attached by the agent's post-creation, his
 // AI a player AI, a link to the physics scene his actors are in, his match kit and his visual modes. Until the
-// match's agents run he also keeps his role, team side, match state, the sixteen match skills the debug keys write,
-// the dribbling-directions debug flag and a count of his animation refreshes; the ball keeps its owner and motion.
+// match's agents run he also keeps his team side, match state, the sixteen match skills the debug keys write, the
+// dribbling-directions debug flag and a count of his animation refreshes (his role and line are his position
+// component's); the ball keeps its owner and motion.
 #pragma once
 
 #include "app/ZrEntity.h"
@@ -33,6 +34,7 @@ public:
     static constexpr u32 LINE_ATTACKER = 3;
     static constexpr u32 LINE_BENCH = 4;
     static constexpr u32 LINE_OFF = 5;
+    // No line (callers without a player).
     static constexpr u32 LINE_UNSET = 0xFFFFFFFFu;
 
     // The player modes: 0 none, 1 training, 2 match.
@@ -101,8 +103,9 @@ public:
     // The line of a position role: 0 goalkeeper, 1 wing-back to sweeper, 2 winger to central midfield, 3 forwards,
     // LINE_BENCH for none.
     static u32 GetLineOfPositionRole(u32 role);
-    void SetRole(u32 role) { m_uRole = role; }
-    u32 GetRole() const { return m_uRole; }
+    // Held by the position component as its position kind (made here when the player has none yet).
+    void SetRole(u32 role);
+    u32 GetRole() const;
     bool IsGoalkeeper() const;
     bool IsDefence() const;
     bool IsMidfield() const;
@@ -118,9 +121,10 @@ public:
     u32 GetPlayerRecord() const { return m_uPlayerRecord; }
     void SetMatchState(u32 state) { m_uMatchState = state; }
     u32 GetMatchState() const { return m_uMatchState; }
-    // The line his team's position gives him: 0 goalkeeper to 3 attacker, 4 the bench, 5 off the pitch. Until it is
-    // set, it follows his match state and the line of his position role.
-    void SetLine(u32 line) { m_uLine = line; }
+    // The line his team's position gives him: 0 goalkeeper to 3 attacker, 4 the bench, 5 off the pitch, held by the
+    // position component (made here when the player has none yet). Until it is placed, it follows his match state
+    // and the line of his position role.
+    void SetLine(u32 line);
     u32 GetLine() const;
     // Whether his last touch held the ball legally (a deflection or a handball does not); the action log's assist
     // walk stops at an opponent's touch that did.
@@ -143,6 +147,8 @@ protected:
     // tasks, tasks. Each is tried after a failure.
     bool AttachComponents() override;
     virtual void CreatePositionComponent();
+    // The position component, made when missing (the role and line live there).
+    ZrPlayerPositionComponent* PositionHolder();
     virtual void CreateMarkingComponent();
     virtual void CreateTasksComponent();
     virtual void CreateTrainingTasksComponent();
@@ -160,12 +166,10 @@ private:
     bool m_bPhysicsCollisions = false;
     bool m_bCollisionBodyActive = true;
 
-    u32 m_uRole = ROLE_NONE;
     u32 m_uTeam = 0;
     u32 m_uPlayerRecord = 0;
     i32 m_iShirtNumber = 0;
     u32 m_uMatchState = 0;
-    u32 m_uLine = LINE_UNSET;
     bool m_bHeldBallLegally = true;
     f32 m_afMatchSkills[SKILL_COUNT];
     bool m_bDribblingDirections = false;

@@ -142,10 +142,12 @@ TEST_F(PlayerEntityMatchTest, ModesPutTheTaskMachinesInTheirStatesAndResetsReset
 
     ZrRefPtr<ZrModel> model(new ZrModel());
     ASSERT_TRUE(player->SetSceneObject(model.Get()));
-    player->GetPositionComponent()->SetPlaysInGoal(true);
+    EXPECT_FALSE(player->GetPositionComponent()->PlaysInGoal()) << "no position yet";
+    player->SetRole(ZrMatchTypes::GOALKEEPER);
     player->ResetAtPosition(3.0f, -4.0f, 0.0f);
     EXPECT_FLOAT_EQ(player->GetTranslation().m_fX, 3.0f);
-    EXPECT_FALSE(player->GetPositionComponent()->PlaysInGoal());
+    EXPECT_EQ(player->GetPositionComponent()->GetResetCount(), 1u);
+    EXPECT_TRUE(player->GetPositionComponent()->PlaysInGoal()) << "a reset keeps his place";
     EXPECT_EQ(player->GetMarkingComponent()->GetResetCount(), 1u);
     EXPECT_EQ(player->GetSupportRunsComponent()->GetResetCount(), 1u);
     EXPECT_EQ(player->GetPassCalculation()->GetResetCount(), 1u);
@@ -380,4 +382,37 @@ TEST(PlayerEntityRoleTest, ThePositionRoleGivesTheLineAndTheRoleTestsAndTheMatch
     }
     // A new player has no role.
     EXPECT_FALSE(ZrRefPtr<ZrPlayerEntity>(new ZrPlayerEntity())->IsGoalkeeper());
+}
+
+TEST_F(PlayerEntityMatchTest, TheRoleAndTheLineAreThePositionComponentsOwn)
+{
+    // The entity reads and writes the component's position kind and line: the team's placing shows in his role
+    // tests, and what the entity is told shows in the component, with no second copy to fall out of step.
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    player->SetRole(ZrMatchTypes::WINGER);
+    ZrPlayerPositionComponent* position = player->GetPositionComponent();
+    ASSERT_TRUE(position != nullptr);
+    EXPECT_EQ(position->GetPosition(), i32(ZrMatchTypes::WINGER));
+    EXPECT_FALSE(position->IsLinePlaced());
+    EXPECT_EQ(player->GetLine(), 2u);
+
+    // The team places him at centre back in the defence.
+    position->SetPosition(ZrPlayerPositionComponent::SIDE_CENTRE, 0, 3, ZrMatchTypes::CENTREBACKOF1, 0, 1, nullptr);
+    EXPECT_EQ(player->GetRole(), u32(ZrMatchTypes::CENTREBACKOF1));
+    EXPECT_TRUE(player->IsDefence());
+    EXPECT_EQ(player->GetLine(), 1u);
+
+    // Taken off by the entity: the component's line says so and the team's next placing leaves him there.
+    player->SetLine(ZrPlayerEntity::LINE_OFF);
+    EXPECT_EQ(position->GetLine(), i32(ZrPlayerEntity::LINE_OFF));
+    position->SetPosition(ZrPlayerPositionComponent::SIDE_CENTRE, 0, 3, ZrMatchTypes::FORWARDOF1, 0, 3, nullptr);
+    EXPECT_EQ(player->GetLine(), ZrPlayerEntity::LINE_OFF);
+    EXPECT_TRUE(player->IsDefence());
+
+    // The post-creation keeps and attaches the one already made, and a reset keeps the place.
+    ASSERT_TRUE(player->PostCreate());
+    EXPECT_EQ(player->GetPositionComponent(), position);
+    EXPECT_EQ(position->GetOwner(), player.Get());
+    position->Reset();
+    EXPECT_EQ(player->GetRole(), u32(ZrMatchTypes::CENTREBACKOF1));
 }

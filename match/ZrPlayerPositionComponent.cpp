@@ -73,7 +73,6 @@ ZrPlayerPositionComponent* ZrPlayerPositionComponent::FindIn(const ZrComponentsT
 
 void ZrPlayerPositionComponent::Reset()
 {
-    m_bPlaysInGoal = false;
     m_bHasTarget = false;
     m_pNearestOpponent = nullptr;
     m_pNearestMate = nullptr;
@@ -103,6 +102,7 @@ void ZrPlayerPositionComponent::SetPosition(i32 side, i32 adjust, u32 slot, i32 
     m_iPosition = position;
     m_iSide = side;
     m_iLine = line;
+    m_bLinePlaced = true;
     m_iTacticalAdjust = adjust;
 
     if (!m_pPositions)

@@ -63,9 +63,8 @@ public:
     // Null without one.
     static ZrPlayerPositionComponent* FindIn(const ZrComponentsTarget* entity);
 
-    // The goalkeeper's line; false until the team places the player.
-    bool PlaysInGoal() const { return m_bPlaysInGoal; }
-    void SetPlaysInGoal(bool inGoal) { m_bPlaysInGoal = inGoal; }
+    // His formation position is the goalkeeper's (the one place that says so; a reset keeps it).
+    bool PlaysInGoal() const { return m_iPosition == 0; }
     // Has target false, no nearest mate or opponent.
     virtual void Reset();
     // Attached, the component reapplies its place whenever the player positions are reloaded.
@@ -97,7 +96,16 @@ public:
     u32 GetSlot() const { return m_uSlot; }
     ZrMatchActivity* GetMatch() const { return m_pMatch; }
     // The team moves players out of the match to lines 5 and 6 (and back).
-    void SetLine(i32 line) { m_iLine = line; }
+    void SetLine(i32 line)
+    {
+        m_iLine = line;
+        m_bLinePlaced = true;
+    }
+    // Whether a line was given (by a placing or SetLine); until then the player's line follows his match state.
+    bool IsLinePlaced() const { return m_bLinePlaced; }
+    // The position kind alone, as the line-up entry gives it before the team places the player (no previous value,
+    // no formation data).
+    void SetPositionKind(i32 position) { m_iPosition = position; }
     f32 GetFormationValue(u32 index) const { return index < FORMATION_VALUE_COUNT ? m_afFormation[index] : 0.0f; }
     // Whether the formation value runs across the pitch (scaled by its width) rather than along it (its length).
     static bool IsAcrossValue(u32 index);
@@ -170,7 +178,6 @@ private:
     void DrawPositioningError(const ZrVec3& maximum);
     static bool SetSlotValue(f32 (&table)[SLOT_COUNT], u32 slot, f32 value);
 
-    bool m_bPlaysInGoal = false;
     u32 m_uResets = 0;
     bool m_bHasTarget = false;
     ZrVec3 m_kTarget = ZrVec3(0.0f, 0.0f, 0.0f);
@@ -180,6 +187,7 @@ private:
     i32 m_iPreviousPosition = POSITION_NONE;
     i32 m_iLine = LINE_BENCH;
     i32 m_iPreviousLine = LINE_BENCH;
+    bool m_bLinePlaced = false;
     i32 m_iSide = SIDE_CENTRE;
     i32 m_iPreviousSide = SIDE_CENTRE;
     i32 m_iFormationCell = 0;

@@ -23,6 +23,7 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrMotionRecord.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -1151,6 +1152,116 @@ TEST_F(PlayerLineCountsTest, TheFirstTouchIsNoneUntilHeIsDesignatedAndAlongTheLe
     EXPECT_TRUE(tasks.GetFirstTouchDirection().IsSet());
     m_kTeams[0]->SetSetPieceTaker(ZrTeamComponent::TAKER_KICK_OFF, m_kPlayers[2].Get());
     EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet());
+    m_kMatch->SetBall(nullptr);
+}
+
+TEST_F(PlayerLineCountsTest, TheFirstTouchFollowsTheFacingTheBallsTravelTheMarkerAndTheMood)
+{
+    // The midfielder at the centre, designated; the ball at rest 10 m behind him; his reception point R, 4 m to
+    // his left 10 m ahead, is the one record of the ball's flight (the team's estimate for him).
+    ZrPlayerTasksComponent& tasks = Tasks(2);
+    ZrPlayerEntity& player = *m_kPlayers[2];
+    player.SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kTeams[0]->SetReceiver(&player);
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    m_kModels.emplace_back(new ZrModel());
+    ASSERT_TRUE(ball->SetSceneObject(m_kModels.back().Get()));
+    m_kMatch->SetBall(ball.Get());
+    const auto ballAt = [&ball](f32 from, f32 to) {
+        ball->SetTranslation(ZrVec3(from, 0.0f, 0.0f));
+        ball->MeasureMotion(1.0f);
+        ball->SetTranslation(ZrVec3(to, 0.0f, 0.0f));
+        ball->MeasureMotion(1.0f);
+    };
+    ballAt(-10.0f, -10.0f);
+    const ZrVec3 r(10.0f, 4.0f, 0.0f);
+    ZrMotionRecord flight;
+    flight.m_fTime = 1.0f;
+    flight.m_kPosition = r;
+    flight.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+    ball->TakeTrajectoryRecords({flight});
+    // The mood by the side's cap: three others in it keep him out; alone, a running mark keeps his.
+    const auto mood = [this, &tasks](bool on) {
+        for (u32 other : {0u, 3u, 4u})
+            Tasks(other).SetAttackingMood(!on);
+        tasks.SetAttackingMood(on);
+        tasks.StartMoodMark(100.0f);
+    };
+    ZrPlayerEntity& opponent = AddOpponent(2, ZrVec3(30.0f, 4.0f, 0.0f));
+    const auto expectToward = [](const ZrVec3& direction, const ZrVec3& from, const ZrVec3& to, const char* what) {
+        ASSERT_TRUE(direction.IsSet()) << what;
+        ZrVec3 expected(to.m_fX - from.m_fX, to.m_fY - from.m_fY, 0.0f);
+        expected.Unitize();
+        EXPECT_NEAR(direction.m_fX, expected.m_fX, 1e-6f) << what;
+        EXPECT_NEAR(direction.m_fY, expected.m_fY, 1e-6f) << what;
+        EXPECT_EQ(direction.m_fZ, 0.0f) << what;
+    };
+    const ZrVec3 goal = m_kTeams[0]->GetAttackedGoal();
+    const ZrVec3 ballPoint(-10.0f, 0.0f, 0.0f);
+
+    // Facing R and the goal, the nearest opponent 20 m beyond R (q = 0.36, not his marker anyway): the touch goes
+    // towards the goal in the mood, none out of it.
+    mood(true);
+    expectToward(tasks.GetFirstTouchDirection(), r, goal, "towards the goal in the mood");
+    ASSERT_EQ(tasks.GetBallPoint().m_fX, r.m_fX) << "the flight's point is the reception point";
+    ASSERT_EQ(tasks.GetBallPoint().m_fY, r.m_fY);
+    mood(false);
+    EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet()) << "facing the goal out of the mood";
+
+    // His marker nearest to R: within 5 m of it, or with q above 0.45, the touch goes back towards the ball out
+    // of the mood and is none in it; at q 0.36 and 20 m he is only an opponent.
+    tasks.SetMarkedBy(&opponent);
+    EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet()) << "marked from 20 m at q 0.36, out of the mood";
+    mood(true);
+    expectToward(tasks.GetFirstTouchDirection(), r, goal, "marked from 20 m at q 0.36, in the mood");
+    struct MarkerRow
+    {
+        ZrVec3 m_kAt;
+        const char* m_pWhat;
+    };
+    const MarkerRow markers[] = {{ZrVec3(13.0f, 4.0f, 0.0f), "3 m from R"},
+                                 {ZrVec3(10.0f, 10.0f, 0.0f), "6 m from R, q 0.76"}};
+    for (const MarkerRow& row : markers) {
+        opponent.SetTranslation(row.m_kAt);
+        mood(false);
+        expectToward(tasks.GetFirstTouchDirection(), r, ballPoint, row.m_pWhat);
+        mood(true);
+        EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet()) << row.m_pWhat;
+    }
+    tasks.SetMarkedBy(nullptr);
+    mood(false);
+    EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet()) << "not his marker: as any opponent, out of the mood";
+
+    // The ball rolling away from him: its way, whatever the mood.
+    ballAt(-10.0f, -11.0f);
+    for (bool on : {false, true}) {
+        mood(on);
+        const ZrVec3 direction = tasks.GetFirstTouchDirection();
+        EXPECT_EQ(direction.m_fX, -1.0f) << on;
+        EXPECT_EQ(direction.m_fY, 0.0f) << on;
+    }
+    ballAt(-10.0f, -10.0f);
+
+    // Turned to face along +y: R (22 degrees off) still faced, the goal not: towards it out of the mood, none in
+    // it. Turned away from R: none.
+    player.SetRotationAngle(-1.5707964f, 0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(tasks.IsFacingPoint(ZrVec3(0.0f, 10.0f, 0.0f), 0.01f));
+    const ZrVec3 left(4.0f, 10.0f, 0.0f);
+    flight.m_kPosition = left;
+    ZrRefPtr<ZrBallEntity> second(new ZrBallEntity());
+    m_kModels.emplace_back(new ZrModel());
+    ASSERT_TRUE(second->SetSceneObject(m_kModels.back().Get()));
+    second->SetTranslation(ballPoint);
+    second->TakeTrajectoryRecords({flight});
+    m_kMatch->SetBall(second.Get());
+    mood(false);
+    expectToward(tasks.GetFirstTouchDirection(), left, goal, "not facing the goal, out of the mood");
+    ASSERT_EQ(tasks.GetBallPoint().m_fY, left.m_fY);
+    mood(true);
+    EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet()) << "not facing the goal, in the mood";
+    player.SetRotationAngle(1.5707964f, 0.0f, 0.0f, 1.0f);
+    mood(false);
+    EXPECT_FALSE(tasks.GetFirstTouchDirection().IsSet()) << "R behind him";
     m_kMatch->SetBall(nullptr);
 }
 
