@@ -1562,9 +1562,11 @@ TEST_F(TacticalEvaluationTest, TheLanesFromTheBallHoldTheOpponentsWithinTheirAng
     Opponent(2)->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
     Opponent(2)->SetLine(ZrPlayerEntity::LINE_BENCH);
     EXPECT_FALSE(m_pTeam->IsLaneBlocked(nullptr, point, 1.0f, 30.0f));
-    EXPECT_NEAR(ZrTeamComponent::AngleAtPoint(ZrVec3(0.0f, 1.0f, 0.0f), ZrVec3(-1.0f, -0.0001f, 0.0f),
-                                              ZrVec3(0.0f, 0.0f, 0.0f)),
+    // The angle between the ways is unsigned: 135 degrees, never 225.
+    EXPECT_NEAR(ZrTeamComponent::AngleAtPoint(ZrVec3(2.0f, 1.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 1.0f, 0.0f)),
                 2.3562f, 1e-3f);
+    EXPECT_EQ(ZrTeamComponent::AngleAtPoint(ZrVec3(1.0f, 1.0f, 0.0f), ZrVec3(3.0f, 0.0f, 0.0f), ZrVec3(1.0f, 1.0f, 0.0f)),
+              0.0f);
 }
 
 TEST_F(TacticalEvaluationTest, ACloseSupporterHasFewerThanThreeTeamMatesAheadOfHimAndNearerTheBall)
