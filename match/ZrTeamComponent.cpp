@@ -1882,7 +1882,10 @@ bool ZrTeamComponent::IsTeamMateNear(const ZrPlayerEntity* excluded, const ZrVec
     if (GetPlayerCount() == 0 || !match)
         return false;
     const u32 zone = ZoneOf(*match, m_bSideFlag, point);
-    const f32 scale = zone == 1 || zone == 2 ? 0.67f : zone >= 3 && zone <= 5 ? 1.0f : zone == 6 || zone == 7 ? 1.5f : 0.33f;
+    const f32 scale = zone == 1 || zone == 2   ? 0.67f
+                      : zone >= 3 && zone <= 5 ? 1.0f
+                      : zone == 6 || zone == 7 ? 1.5f
+                                               : 0.33f;
     const f32 limit = scale * distance;
     const f32 squared = limit * limit;
     for (u32 i = GetPlayerCount(); i-- > 0;) {
@@ -2063,7 +2066,8 @@ f32 RunWeightOfRole(u32 role)
 bool MakesForwardRun(ZrPlayerEntity* player)
 {
     ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
-    return tasks && tasks->IsInAttackingMood() && !tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_FAKE_RUN));
+    return tasks && tasks->IsInAttackingMood() &&
+           !tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_FAKE_RUN));
 }
 } // namespace
 

@@ -1393,7 +1393,8 @@ TEST_F(SetPieceSettingsTest, PressingIsAllowedByTheFormationsTacticAndTheBallsDi
     ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
     m_kMatch->SetBall(ball.Get());
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const f32 length = std::fabs(pitches->GetPitchFloatB(ZrLabel8("BigPitch")) - pitches->GetPitchFloatA(ZrLabel8("BigPitch")));
+    const ZrLabel8 id("BigPitch");
+    const f32 length = std::fabs(pitches->GetPitchFloatB(id) - pitches->GetPitchFloatA(id));
     const f32 own = m_pTeam->GetOwnGoalLine();
     const u32 row = m_kFormation.GetRecord();
     // Zone 4 gives the percentage 66.7: pressing while the ball is within a third of the length of the own line.
@@ -1563,10 +1564,10 @@ TEST_F(TacticalEvaluationTest, TheLanesFromTheBallHoldTheOpponentsWithinTheirAng
     Opponent(2)->SetLine(ZrPlayerEntity::LINE_BENCH);
     EXPECT_FALSE(m_pTeam->IsLaneBlocked(nullptr, point, 1.0f, 30.0f));
     // The angle between the ways is unsigned: 135 degrees, never 225.
-    EXPECT_NEAR(ZrTeamComponent::AngleAtPoint(ZrVec3(2.0f, 1.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 1.0f, 0.0f)),
-                2.3562f, 1e-3f);
-    EXPECT_EQ(ZrTeamComponent::AngleAtPoint(ZrVec3(1.0f, 1.0f, 0.0f), ZrVec3(3.0f, 0.0f, 0.0f), ZrVec3(1.0f, 1.0f, 0.0f)),
-              0.0f);
+    const ZrVec3 apex(1.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(ZrTeamComponent::AngleAtPoint(ZrVec3(2.0f, 1.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), apex), 2.3562f,
+                1e-3f);
+    EXPECT_EQ(ZrTeamComponent::AngleAtPoint(apex, ZrVec3(3.0f, 0.0f, 0.0f), apex), 0.0f) << "a way of no length";
 }
 
 TEST_F(TacticalEvaluationTest, ACloseSupporterHasFewerThanThreeTeamMatesAheadOfHimAndNearerTheBall)
