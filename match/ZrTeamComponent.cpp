@@ -43,6 +43,8 @@ ZR_SETTING_FLOAT(g_fDefensiveMidfielderRange, "ZR_GAME_MATCH_DEBUG_TARGET_POSITI
 // player on the ball.
 ZR_SETTING_BOOL(g_bCommandsForReceivers, "ZR_GAME_MATCH_COMMANDS_ATTACKING_OPTIONS_FOR_RECEIVERS",
                 ZrSettings::CATEGORY_TUNABLE, false);
+// The weight of an opponent's time on the ball when the side judges whether to press.
+ZR_SETTING_FLOAT(g_fOnBallPressingFactor, "ZR_GAME_MATCH_ONBALL_PRESSING_FACTOR", ZrSettings::CATEGORY_TUNABLE, 1.2f);
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTeamComponent, "ZrTeamComponent", ZrActivityComponent, RTTI_MODULE_GAME,
@@ -1814,4 +1816,382 @@ void ZrTeamComponent::PlayOffsideTrap()
             if (ZrPlayerTasksComponent* tasks = TasksOf(player))
                 tasks->OrderOffsideTrap();
     }
+}
+
+//-----------------------------------------------------------------------------
+// The tactical evaluations
+
+namespace
+{
+bool IsOutfieldOnPitch(const ZrPlayerEntity* player)
+{
+    const u32 line = player ? player->GetLine() : 0u;
+    return line >= 1 && line <= 3;
+}
+
+// The lane tests lean on the point's zone: narrower lanes near the attacked goal.
+f32 LaneZoneFactor(u32 zone)
+{
+    switch (zone) {
+    case 0:
+        return 0.5f;
+    case 1:
+        return 0.67f;
+    case 2:
+        return 0.8f;
+    case 3:
+    case 4:
+    case 5:
+        return 0.9f;
+    case 6:
+        return 0.95f;
+    default:
+        return 1.0f;
+    }
+}
+
+// The angle limit of a lane for an opponent at the distance from the source (60 degrees when he stands at it).
+bool IsInLane(f32 angle, f32 sourceDistance, f32 factor)
+{
+    const f32 limit = sourceDistance < 1.0f ? 1.0472f : sourceDistance < 5.0f ? 0.5236f * factor : 0.3491f * factor;
+    return angle < limit || 6.2831853f - angle < limit;
+}
+} // namespace
+
+bool ZrTeamComponent::RollAttribute(ZrPlayerEntity* player, u32 attribute, f32 factor)
+{
+    ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return true;
+    return f32(tasks->RandomPercent()) < player->GetAttributePercent(attribute) * factor;
+}
+
+bool ZrTeamComponent::RollDefending(ZrPlayerEntity* player, f32 factor)
+{
+    ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return true;
+    const f32 mean =
+        (player->GetAttributePercent(0) + player->GetAttributePercent(8) + player->GetAttributePercent(14)) / 3.0f;
+    return f32(tasks->RandomPercent()) < mean * factor;
+}
+
+bool ZrTeamComponent::IsPressingAllowed() const
+{
+    i32 unused = 0;
+    f32 percent = 0.0f;
+    const i32 tactic = GetTacticValue(0, unused, percent);
+    if (tactic == 2)
+        return true;
+    if (tactic == 0)
+        return false;
+    const ZrMatchActivity* match = Match();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || !pitches || !pitches->FindPitch(match->GetPitchId()))
+        return false;
+    const ZrLabel8 id = match->GetPitchId();
+    const f32 length = std::fabs(pitches->GetPitchFloatB(id) - pitches->GetPitchFloatA(id));
+    if (length <= 0.0f)
+        return false;
+    const f32 ballLength = Length(ball->GetTranslation(), match->IsPitchRotated());
+    return percent < 100.0f - 100.0f * std::fabs(GetOwnGoalLine() - ballLength) / length;
+}
+
+bool ZrTeamComponent::IsTeamMateNear(const ZrPlayerEntity* excluded, const ZrVec3& point, f32 distance) const
+{
+    const ZrMatchActivity* match = Match();
+    if (GetPlayerCount() == 0 || !match)
+        return false;
+    const u32 zone = ZoneOf(*match, m_bSideFlag, point);
+    const f32 scale = zone == 1 || zone == 2   ? 0.67f
+                      : zone >= 3 && zone <= 5 ? 1.0f
+                      : zone == 6 || zone == 7 ? 1.5f
+                                               : 0.33f;
+    const f32 limit = scale * distance;
+    const f32 squared = limit * limit;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        const ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsOnPitchLine(player) || player == excluded)
+            continue;
+        if (PlaneSquared(player->GetTranslation(), point) < squared)
+            return true;
+        const ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
+        if (tasks && PlaneSquared(tasks->GetMoveTarget(), point) < squared)
+            return true;
+    }
+    return false;
+}
+
+ZrPlayerEntity* ZrTeamComponent::FindSupportPlayer(const ZrPlayerEntity* player) const
+{
+    if (!player || player->GetRole() == 0)
+        return nullptr;
+    const ZrVec3& at = player->GetTranslation();
+    ZrVec3 back(m_kAttackedGoal.m_fX - at.m_fX, 0.0f, m_kAttackedGoal.m_fZ - at.m_fZ);
+    const f32 length = std::sqrt(back.m_fX * back.m_fX + back.m_fZ * back.m_fZ);
+    ZrVec3 support = at;
+    if (length > 0.0f) {
+        support.m_fX -= 9.0f * back.m_fX / length;
+        support.m_fZ -= 9.0f * back.m_fZ / length;
+    }
+    ZrPlayerEntity* defender = nullptr;
+    ZrPlayerEntity* midfielder = nullptr;
+    ZrPlayerEntity* any = nullptr;
+    f32 bestDefender = 99999.9f;
+    f32 bestMidfielder = 99999.9f;
+    f32 bestAny = 99999.9f;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* mate = GetPlayer(i);
+        if (!IsOutfieldOnPitch(mate) || mate == player)
+            continue;
+        const ZrVec3& place = mate->GetTranslation();
+        const f32 distance = PlaneDistance(place, support);
+        const f32 across = std::fabs(support.m_fY - place.m_fY);
+        if (mate->GetLine() == 1 && distance + across < bestDefender) {
+            bestDefender = distance + across;
+            defender = mate;
+        }
+        if (mate->GetLine() == 2 && distance + 0.5f * across < bestMidfielder) {
+            bestMidfielder = distance + 0.5f * across;
+            midfielder = mate;
+        }
+        if (distance < bestAny) {
+            bestAny = distance;
+            any = mate;
+        }
+    }
+    if (defender && bestDefender < 25.0f)
+        return defender;
+    if (midfielder && bestMidfielder < 12.0f)
+        return midfielder;
+    return any;
+}
+
+f32 ZrTeamComponent::AngleAtPoint(const ZrVec3& a, const ZrVec3& b, const ZrVec3& apex)
+{
+    const f32 ax = a.m_fX - apex.m_fX;
+    const f32 ay = a.m_fY - apex.m_fY;
+    const f32 bx = b.m_fX - apex.m_fX;
+    const f32 by = b.m_fY - apex.m_fY;
+    if ((ax == 0.0f && ay == 0.0f) || (bx == 0.0f && by == 0.0f))
+        return 0.0f;
+    return std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+}
+
+bool ZrTeamComponent::FindOpponentInLane(const ZrVec3& point, f32 factor, f32 reach, f32& outAngle,
+                                         f32& outDistance, ZrVec3& outPosition) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || !m_pOpponent)
+        return false;
+    const ZrVec3 source = ball->GetTranslation();
+    const f32 f = factor * LaneZoneFactor(ZoneOf(*match, m_bSideFlag, point));
+    const f32 pointDistance = PlaneDistance(source, point);
+    for (u32 i = m_pOpponent->GetPlayerCount(); i-- > 0;) {
+        const ZrPlayerEntity* opponent = m_pOpponent->GetPlayer(i);
+        if (!IsOutfieldOnPitch(opponent))
+            continue;
+        const ZrVec3& at = opponent->GetTranslation();
+        const f32 toPoint = PlaneDistance(point, at);
+        const f32 toSource = PlaneDistance(source, at);
+        const f32 angle = AngleAtPoint(at, point, source);
+        if (toPoint < pointDistance && toSource < reach && IsInLane(angle, toSource, f)) {
+            outAngle = angle;
+            outDistance = toSource;
+            outPosition = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrTeamComponent::IsLaneBlocked(ZrPlayerEntity* player, const ZrVec3& point, f32 factor, f32 reach) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || !m_pOpponent)
+        return false;
+    ZrVec3 source = ball->GetTranslation();
+    f32 time = 0.0f;
+    ZrVec3 estimate(0.0f, 0.0f, 0.0f);
+    if (player && GetControlEstimate(player, estimate, time))
+        source = estimate;
+    const f32 f = factor * LaneZoneFactor(ZoneOf(*match, m_bSideFlag, point));
+    const f32 pointDistance = PlaneDistance(point, source);
+    for (u32 i = m_pOpponent->GetPlayerCount(); i-- > 0;) {
+        const ZrPlayerEntity* opponent = m_pOpponent->GetPlayer(i);
+        if (!IsOutfieldOnPitch(opponent))
+            continue;
+        const ZrVec3& at = opponent->GetTranslation();
+        const f32 toSource = PlaneDistance(source, at);
+        if (PlaneDistance(point, at) < pointDistance && toSource < pointDistance - 0.33f && toSource < reach &&
+            IsInLane(AngleAtPoint(at, point, source), toSource, f))
+            return true;
+    }
+    return false;
+}
+
+bool ZrTeamComponent::IsCloseSupporter(const ZrPlayerEntity* player) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!player || !ball)
+        return false;
+    const bool rotated = match->IsPitchRotated();
+    const f32 goal = GetAttackGoalLine();
+    const ZrVec3& ballAt = ball->GetTranslation();
+    const f32 ahead = std::fabs(goal - Length(player->GetTranslation(), rotated));
+    const f32 near = PlaneSquared(player->GetTranslation(), ballAt);
+    const ZrPlayerEntity* owner = ball->GetOwnerPlayer();
+    u32 count = 0;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        const ZrPlayerEntity* mate = GetPlayer(i);
+        if (!IsOutfieldOnPitch(mate) || mate == player || mate == owner)
+            continue;
+        if (std::fabs(goal - Length(mate->GetTranslation(), rotated)) <= ahead &&
+            PlaneSquared(mate->GetTranslation(), ballAt) < near)
+            ++count;
+    }
+    return count < 3;
+}
+
+namespace
+{
+// How much a forward run of the role weighs in pressing and pushing forward; the goalkeeper none.
+f32 RunWeightOfRole(u32 role)
+{
+    switch (role) {
+    case 0:
+        return 0.0f;
+    case 1:
+    case 7:
+        return 0.9f;
+    case 2:
+        return 0.8f;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        return 0.6f;
+    case 12:
+    case 13:
+    case 14:
+        return 1.2f;
+    default:
+        return 1.0f;
+    }
+}
+
+// The player's forward-run decision (his attacking mood, which it may start), not while he fakes a run.
+bool MakesForwardRun(ZrPlayerEntity* player)
+{
+    ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
+    return tasks && tasks->IsInAttackingMood() &&
+           !tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_FAKE_RUN));
+}
+} // namespace
+
+bool ZrTeamComponent::ShouldPressBall() const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (m_bInPossession || !ball)
+        return false;
+    const bool rotated = match->IsPitchRotated();
+    const f32 goal = GetAttackGoalLine();
+    const ZrVec3& ballAt = ball->GetTranslation();
+    const f32 ballAhead = std::fabs(goal - Length(ballAt, rotated));
+    const u32 zone = ZoneOf(*match, m_bSideFlag, ballAt);
+    const f32 factor = g_fOnBallPressingFactor;
+    f32 s = 0.0f;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (IsOutfieldOnPitch(player) && MakesForwardRun(player))
+            s += RunWeightOfRole(player->GetRole());
+    }
+    for (u32 i = m_pOpponent ? m_pOpponent->GetPlayerCount() : 0u; i-- > 0;) {
+        ZrPlayerEntity* opponent = m_pOpponent->GetPlayer(i);
+        if (!IsOutfieldOnPitch(opponent))
+            continue;
+        const ZrPlayerTasksComponent* tasks = opponent->GetTasksComponent();
+        const f32 held = tasks && ball->GetOwnerPlayer() == opponent ? tasks->GetBallControlTime() : 0.0f;
+        switch (zone) {
+        case 0:
+            s += 0.25f;
+            break;
+        case 1:
+            s += 0.1f;
+            break;
+        case 2:
+            s -= 0.25f;
+            break;
+        case 3:
+        case 4:
+            break;
+        case 5:
+            s += held * factor + 0.2f;
+            break;
+        case 6:
+            s += held * factor + 0.3f;
+            break;
+        default:
+            s += held * factor + 0.5f;
+            break;
+        }
+        const f32 ahead = std::fabs(goal - Length(opponent->GetTranslation(), rotated));
+        s += ahead / 220.0f;
+        if (ahead < ballAhead)
+            s -= 0.8f;
+        if (RollAttribute(opponent, 14, 1.0f))
+            s *= 1.1f;
+    }
+    i32 unused = 0;
+    f32 share = 0.0f;
+    switch (GetTacticValue(5, unused, share)) {
+    case 0:
+        s *= 0.6f;
+        break;
+    case 1:
+        s *= 0.8f;
+        break;
+    case 3:
+        s *= 1.1f;
+        break;
+    case 4:
+        s *= 1.2f;
+        break;
+    default:
+        break;
+    }
+    if (GetTacticValue(4, unused, share) == 2)
+        s *= 1.1f;
+    return s > 12.5f;
+}
+
+bool ZrTeamComponent::ShouldPushForward() const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!m_bInPossession || !ball)
+        return false;
+    const bool rotated = match->IsPitchRotated();
+    const f32 goal = GetAttackGoalLine();
+    const f32 ballAhead = std::fabs(goal - Length(ball->GetTranslation(), rotated));
+    f32 s = 0.0f;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsOutfieldOnPitch(player))
+            continue;
+        if (MakesForwardRun(player))
+            s += RunWeightOfRole(player->GetRole());
+        s += std::fabs(goal - Length(player->GetTranslation(), rotated)) / 100.0f;
+    }
+    for (u32 i = m_pOpponent ? m_pOpponent->GetPlayerCount() : 0u; i-- > 0;) {
+        const ZrPlayerEntity* opponent = m_pOpponent->GetPlayer(i);
+        if (IsOutfieldOnPitch(opponent) && std::fabs(goal - Length(opponent->GetTranslation(), rotated)) < ballAhead)
+            s -= 0.8f;
+    }
+    return s > 7.5f;
 }

@@ -299,6 +299,43 @@ public:
     // Every defender steps up.
     void PlayOffsideTrap();
 
+    //--- the tactical evaluations: judgements over both sides and the ball that keep no state in the team; only the
+    // rolls advance the rolled player's draws
+    // A player's draw of 0 to 99 below his attribute as a percentage (100 without player data) times the factor;
+    // true for a null player or one without tasks (there is nothing to roll).
+    static bool RollAttribute(ZrPlayerEntity* player, u32 attribute, f32 factor);
+    // The same over the mean of the attributes 0, 8 and 14.
+    static bool RollDefending(ZrPlayerEntity* player, f32 factor);
+    // The formation's pressing tactic 2 always, 0 never, else while the ball is nearer the own goal line than
+    // (100 - its percentage) % of the pitch length.
+    bool IsPressingAllowed() const;
+    // A playing player other than the excluded one (goalkeepers too) stands, or has his move target, strictly within
+    // the distance scaled by the point's zone (a third in zone 0, 0.67 in 1 and 2, 1.5 in 6 and 7) of the point.
+    bool IsTeamMateNear(const ZrPlayerEntity* excluded, const ZrVec3& point, f32 distance) const;
+    // The team-mate who supports the player from 9 m behind him: a defender under 25 (distance plus the width
+    // apart), else a midfielder under 12 (distance plus half the width apart), else the nearest outfield player;
+    // null for a goalkeeper, a null player or nobody else.
+    ZrPlayerEntity* FindSupportPlayer(const ZrPlayerEntity* player) const;
+    // The unsigned angle on the pitch plane at the apex between the ways to a and to b, 0 to pi (0 when either way
+    // has no length).
+    static f32 AngleAtPoint(const ZrVec3& a, const ZrVec3& b, const ZrVec3& apex);
+    // The first opponent on the pitch from the last (outfield only) nearer the point than the ball is, within the
+    // reach of the ball and inside the lane from the ball to the point; false when none.
+    bool FindOpponentInLane(const ZrVec3& point, f32 factor, f32 reach, f32& outAngle, f32& outDistance,
+                            ZrVec3& outPosition) const;
+    // The lane to the point from where the player will play the ball (his control estimate, else the ball; the ball
+    // for a null player) holds an opponent nearer the point than the source, 0.33 m short of it and within reach.
+    bool IsLaneBlocked(ZrPlayerEntity* player, const ZrVec3& point, f32 factor, f32 reach) const;
+    // Only without the possession flag: the side's forward runs by role weight, the opponents' places against the
+    // ball's zone and their time on the ball, scaled by the mentality and the tackling type, come above 12.5.
+    bool ShouldPressBall() const;
+    // Only with the possession flag: the forward runs by role weight and the players' distances from the attacked
+    // goal line over 100, less 0.8 for each opponent nearer that line than the ball, come above 7.5.
+    bool ShouldPushForward() const;
+    // Fewer than three outfield team-mates on the pitch (not the ball's owner) stand at least as far forward as the
+    // player and strictly nearer the ball.
+    bool IsCloseSupporter(const ZrPlayerEntity* player) const;
+
     //--- who can take control of the ball, where and when (lower scores are better)
     struct ControlCandidate
     {

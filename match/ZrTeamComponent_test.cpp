@@ -3,7 +3,8 @@
 // most 25 times a second of fixed steps, over the players in turn, skipped by a side without players; the set-piece
 // takers and the queries player code asks: the nearest player, the controller, the lines, the wall, offside against
 // the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball; the
-// executors of the user's commands.
+// executors of the user's commands; the tactical evaluations (the rolls, pressing, the support player, the team-mate
+// near a point, the lanes and the close supporter).
 #include "match/ZrTeamComponent.h"
 
 #include "core/ZrPath.h"
@@ -1425,4 +1426,224 @@ TEST_F(TeamCommandTest, ACounterAttackSendsCentralMidfieldersHalfwayAndTheOthers
     // Decisions' counter-attack keeps the runs onside.
     m_pTeam->OrderCounterAttack();
     EXPECT_FALSE(Tasks(Player(8)).GetLastOrder().m_bFlag);
+}
+
+TEST_F(SetPieceSettingsTest, PressingIsAllowedByTheFormationsTacticAndTheBallsDistanceFromTheOwnGoalLine)
+{
+    ZrTestXmlDocumentsScope documents;
+    ASSERT_TRUE(ZrTestLoadBundledPitches(documents));
+    m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    m_kMatch->SetBall(ball.Get());
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 id("BigPitch");
+    const f32 length = std::fabs(pitches->GetPitchFloatB(id) - pitches->GetPitchFloatA(id));
+    const f32 own = m_pTeam->GetOwnGoalLine();
+    const u32 row = m_kFormation.GetRecord();
+    // Zone 4 gives the percentage 66.7: pressing while the ball is within a third of the length of the own line.
+    m_kFormation.SetAttackingZone(4);
+    m_pTeam->SetFormation(m_kFormation);
+    const struct
+    {
+        i8 m_iTactic;
+        f32 m_fShare;
+        bool m_bAllowed;
+    } cases[] = {{1, 0.30f, true}, {1, 0.34f, false}, {2, 0.90f, true}, {0, 0.05f, false}};
+    for (const auto& c : cases) {
+        ZrFormationsSettingsDataTable::SetPressingType(row, c.m_iTactic);
+        ball->SetTranslation(ZrVec3(own + c.m_fShare * length, 0.0f, 0.11f));
+        EXPECT_EQ(m_pTeam->IsPressingAllowed(), c.m_bAllowed) << int(c.m_iTactic) << " at " << c.m_fShare;
+    }
+    // A small pitch reads no tactic: never.
+    ZrFormationsSettingsDataTable::SetPressingType(row, 2);
+    m_kMatch->SetPitchId(ZrLabel8("TrainingPitch"));
+    EXPECT_FALSE(m_pTeam->IsPressingAllowed());
+    m_kMatch->SetBall(nullptr);
+    ZrPitchUtility::DestroyInstance();
+}
+
+namespace
+{
+// Team 0 attacks +x on the big pitch; every player of both sides waits far from play until a case places him.
+class TacticalEvaluationTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        for (u32 i = 0; i < m_pOpponent->GetPlayerCount(); ++i)
+            Opponent(i)->SetTranslation(ZrVec3(-60.0f, -30.0f, 0.0f));
+        m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.11f));
+    }
+    u32 Zone(const ZrVec3& point) const
+    {
+        return ZrPitchUtility::Instance()->GetPitchZone(ZrLabel8("BigPitch"), true, point);
+    }
+};
+} // namespace
+
+TEST_F(TacticalEvaluationTest, TheRollsSucceedBelowTheAttributeTimesTheFactor)
+{
+    ZrPlayerTasksComponent* tasks = Player(5)->GetTasksComponent();
+    ASSERT_NE(tasks, nullptr);
+    tasks->Reset();
+    std::vector<i32> draws;
+    for (u32 i = 0; i < 200; ++i)
+        draws.push_back(tasks->RandomPercent());
+    tasks->Reset();
+    // Without player data every attribute is 100: a factor 0.5 passes the draws 0 to 49 and fails 50 to 99.
+    bool seenPass = false;
+    bool seenFail = false;
+    for (u32 i = 0; i < 100; ++i) {
+        const bool pass = ZrTeamComponent::RollAttribute(Player(5), 3, 0.5f);
+        EXPECT_EQ(pass, draws[i] < 50) << draws[i];
+        seenPass |= pass;
+        seenFail |= !pass;
+    }
+    EXPECT_TRUE(seenPass && seenFail);
+    for (u32 i = 100; i < 200; ++i)
+        EXPECT_EQ(ZrTeamComponent::RollDefending(Player(5), 0.25f), draws[i] < 25) << draws[i];
+    EXPECT_TRUE(ZrTeamComponent::RollAttribute(nullptr, 3, 0.0f));
+    EXPECT_TRUE(ZrTeamComponent::RollDefending(nullptr, 0.0f));
+}
+
+TEST_F(TacticalEvaluationTest, TheSupportPlayerIsADefenderUnder25ElseAMidfielderUnder12ElseTheNearest)
+{
+    // The attacker at the centre is supported from 9 m behind him, at (-9, 0).
+    Player(9)->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    const struct
+    {
+        ZrVec3 m_kDefender;
+        ZrVec3 m_kMidfielder;
+        ZrVec3 m_kForward;
+        u32 m_uExpected;
+    } cases[] = {
+        // The defender 20 away beats the midfielder 5 away.
+        {ZrVec3(-29.0f, 0.0f, 0.0f), ZrVec3(-14.0f, 0.0f, 0.0f), ZrVec3(-60.0f, 30.0f, 0.0f), 1},
+        // The defender at 26 loses to the midfielder at 11.
+        {ZrVec3(-35.0f, 0.0f, 0.0f), ZrVec3(-20.0f, 0.0f, 0.0f), ZrVec3(-60.0f, 30.0f, 0.0f), 5},
+        // 13 m to the side counts 19.5 for the midfielder: the nearest outfield player, the forward 10 m away.
+        {ZrVec3(-35.0f, 0.0f, 0.0f), ZrVec3(-9.0f, 13.0f, 0.0f), ZrVec3(-9.0f, 10.0f, 0.0f), 10},
+        // The defender's distance plus his 4 m apart: 21 + 4 is not under 25.
+        {ZrVec3(-9.0f - std::sqrt(21.0f * 21.0f - 16.0f), 4.0f, 0.0f), ZrVec3(-60.0f, 30.0f, 0.0f),
+         ZrVec3(-60.0f, 30.0f, 0.0f), 1},
+    };
+    for (const auto& c : cases) {
+        Player(1)->SetTranslation(c.m_kDefender);
+        Player(5)->SetTranslation(c.m_kMidfielder);
+        Player(10)->SetTranslation(c.m_kForward);
+        EXPECT_EQ(m_pTeam->FindSupportPlayer(Player(9)), Player(c.m_uExpected)) << c.m_uExpected;
+    }
+    EXPECT_EQ(m_pTeam->FindSupportPlayer(Player(0)), nullptr) << "a goalkeeper";
+    EXPECT_EQ(m_pTeam->FindSupportPlayer(nullptr), nullptr);
+}
+
+TEST_F(TacticalEvaluationTest, ATeamMateIsNearByTheDistanceTheZoneOfThePointScales)
+{
+    const struct
+    {
+        ZrVec3 m_kPoint;
+        u32 m_uZone;
+        f32 m_fFar;
+        f32 m_fNear;
+    } cases[] = {
+        // Near the attacked goal a third: 3.5 m apart is near for 11 m (3.63), not for 10 m (3.3).
+        {ZrVec3(48.0f, 0.0f, 0.0f), 0, 10.0f, 11.0f},
+        // In the middle the distance itself.
+        {ZrVec3(0.0f, 0.0f, 0.0f), 4, 3.4f, 3.6f},
+    };
+    for (const auto& c : cases) {
+        const u32 zone = Zone(c.m_kPoint);
+        if (c.m_uZone == 0)
+            ASSERT_EQ(zone, 0u);
+        else
+            ASSERT_TRUE(zone >= 3 && zone <= 5) << zone;
+        Player(9)->SetTranslation(ZrVec3(c.m_kPoint.m_fX, c.m_kPoint.m_fY + 3.5f, 0.0f));
+        EXPECT_FALSE(m_pTeam->IsTeamMateNear(nullptr, c.m_kPoint, c.m_fFar)) << zone;
+        EXPECT_TRUE(m_pTeam->IsTeamMateNear(nullptr, c.m_kPoint, c.m_fNear)) << zone;
+        EXPECT_FALSE(m_pTeam->IsTeamMateNear(Player(9), c.m_kPoint, c.m_fNear)) << "the excluded player";
+        Player(9)->SetTranslation(ZrVec3(-60.0f, 30.0f, 0.0f));
+        // His move target counts as well as where he stands.
+        ZrPlayerTasksComponent* tasks = Player(9)->GetTasksComponent();
+        ASSERT_NE(tasks, nullptr);
+        tasks->MoveTo(ZrVec3(c.m_kPoint.m_fX, c.m_kPoint.m_fY - 3.5f, 0.0f), true);
+        EXPECT_FALSE(m_pTeam->IsTeamMateNear(nullptr, c.m_kPoint, c.m_fFar)) << zone;
+        EXPECT_TRUE(m_pTeam->IsTeamMateNear(nullptr, c.m_kPoint, c.m_fNear)) << zone;
+        tasks->MoveTo(ZrVec3(-60.0f, 30.0f, 0.0f), true);
+    }
+}
+
+TEST_F(TacticalEvaluationTest, TheLanesFromTheBallHoldTheOpponentsWithinTheirAngleLimits)
+{
+    const ZrVec3 point(20.0f, 0.0f, 0.0f);
+    ASSERT_NE(Zone(point), 0u) << "the zone factor is at least 0.67";
+    f32 angle = 0.0f;
+    f32 distance = 0.0f;
+    ZrVec3 at(0.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(m_pTeam->FindOpponentInLane(point, 1.0f, 30.0f, angle, distance, at));
+    EXPECT_FALSE(m_pTeam->IsLaneBlocked(nullptr, point, 1.0f, 30.0f));
+    // 0.54 m from the ball and 21.8 degrees off: the 60 degree limit whatever the factor.
+    Opponent(3)->SetTranslation(ZrVec3(0.5f, 0.2f, 0.0f));
+    EXPECT_TRUE(m_pTeam->FindOpponentInLane(point, 0.01f, 30.0f, angle, distance, at));
+    EXPECT_NEAR(angle, std::atan2(0.2f, 0.5f), 1e-5f);
+    EXPECT_NEAR(distance, std::sqrt(0.29f), 1e-5f);
+    EXPECT_EQ(at.m_fX, 0.5f);
+    Opponent(3)->SetTranslation(ZrVec3(-60.0f, -30.0f, 0.0f));
+    // 10.2 m out and 11.3 degrees off: inside 20 degrees times the zone factor, outside half of it.
+    Opponent(2)->SetTranslation(ZrVec3(10.0f, 2.0f, 0.0f));
+    EXPECT_TRUE(m_pTeam->FindOpponentInLane(point, 1.0f, 30.0f, angle, distance, at));
+    EXPECT_FALSE(m_pTeam->FindOpponentInLane(point, 0.5f, 30.0f, angle, distance, at));
+    EXPECT_FALSE(m_pTeam->FindOpponentInLane(point, 1.0f, 10.0f, angle, distance, at)) << "beyond the reach";
+    EXPECT_TRUE(m_pTeam->IsLaneBlocked(nullptr, point, 1.0f, 30.0f));
+    // At the point itself the lane is open (he stands within 0.33 m of the lane's length), though he is in it.
+    Opponent(2)->SetTranslation(ZrVec3(19.9f, 0.3f, 0.0f));
+    EXPECT_TRUE(m_pTeam->FindOpponentInLane(point, 1.0f, 30.0f, angle, distance, at));
+    EXPECT_FALSE(m_pTeam->IsLaneBlocked(nullptr, point, 1.0f, 30.0f));
+    // Farther from the point than the ball is, nobody is in the lane.
+    Opponent(2)->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_pTeam->FindOpponentInLane(point, 1.0f, 30.0f, angle, distance, at));
+    // A substitute is nobody.
+    Opponent(2)->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
+    Opponent(2)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    EXPECT_FALSE(m_pTeam->IsLaneBlocked(nullptr, point, 1.0f, 30.0f));
+    // The angle between the ways is unsigned: 135 degrees, never 225.
+    const ZrVec3 apex(1.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(ZrTeamComponent::AngleAtPoint(ZrVec3(2.0f, 1.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), apex), 2.3562f,
+                1e-3f);
+    EXPECT_EQ(ZrTeamComponent::AngleAtPoint(apex, ZrVec3(3.0f, 0.0f, 0.0f), apex), 0.0f) << "a way of no length";
+}
+
+TEST_F(TacticalEvaluationTest, ACloseSupporterHasFewerThanThreeTeamMatesAheadOfHimAndNearerTheBall)
+{
+    Player(5)->SetTranslation(ZrVec3(0.0f, 10.0f, 0.0f));
+    EXPECT_TRUE(m_pTeam->IsCloseSupporter(Player(5)));
+    // Three ahead of him and nearer the ball; the third one owning the ball does not count.
+    for (u32 i : {6u, 7u, 9u})
+        Player(i)->SetTranslation(ZrVec3(1.0f, 5.0f + f32(i) * 0.1f, 0.0f));
+    EXPECT_FALSE(m_pTeam->IsCloseSupporter(Player(5)));
+    m_kBall->SetOwnerPlayer(Player(9));
+    EXPECT_TRUE(m_pTeam->IsCloseSupporter(Player(5)));
+    m_kBall->Teleport(ZrVec3(0.0f, 0.0f, 0.11f));
+    ASSERT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    // Level with him counts; behind him does not.
+    Player(9)->SetTranslation(ZrVec3(0.0f, 4.0f, 0.0f));
+    EXPECT_FALSE(m_pTeam->IsCloseSupporter(Player(5)));
+    Player(9)->SetTranslation(ZrVec3(-0.5f, 4.0f, 0.0f));
+    EXPECT_TRUE(m_pTeam->IsCloseSupporter(Player(5)));
+    EXPECT_FALSE(m_pTeam->IsCloseSupporter(nullptr));
+}
+
+TEST_F(TacticalEvaluationTest, PressingOnlyWithoutTheBallAndPushingForwardOnlyWithIt)
+{
+    // Ten outfield players 112.5 m from the attacked goal line weigh 11.25 by their distances alone; the four
+    // opponents ahead of the ball take 3.2 off: forward runs only add to it.
+    m_kBall->SetTranslation(ZrVec3(-50.0f, 0.0f, 0.11f));
+    for (u32 i = 0; i < m_pOpponent->GetPlayerCount(); ++i)
+        Opponent(i)->SetTranslation(ZrVec3(40.0f, f32(i), 0.0f));
+    m_pTeam->SetInPossession(true);
+    EXPECT_TRUE(m_pTeam->ShouldPushForward());
+    EXPECT_FALSE(m_pTeam->ShouldPressBall());
+    m_pTeam->SetInPossession(false);
+    EXPECT_FALSE(m_pTeam->ShouldPushForward());
 }

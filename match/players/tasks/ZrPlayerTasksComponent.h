@@ -74,6 +74,8 @@ public:
         m_fBallControlStartTime = 0.0f;
     }
     bool IsBallControlTimeRunning() const { return m_bBallControlTimeRunning; }
+    // Seconds on the clock since the control time started; 0 while it does not run.
+    f32 GetBallControlTime() const { return m_bBallControlTimeRunning ? m_fTime - m_fBallControlStartTime : 0.0f; }
 
     //--- the execution layer's reports (the AI-finished and ball-touch Parts grow them)
     // The player AI's state is done.
