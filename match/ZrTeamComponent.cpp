@@ -1823,12 +1823,6 @@ void ZrTeamComponent::PlayOffsideTrap()
 
 namespace
 {
-bool IsOutfieldOnPitch(const ZrPlayerEntity* player)
-{
-    const u32 line = player ? player->GetLine() : 0u;
-    return line >= 1 && line <= 3;
-}
-
 // The lane tests lean on the point's zone: narrower lanes near the attacked goal.
 f32 LaneZoneFactor(u32 zone)
 {
@@ -2194,4 +2188,10 @@ bool ZrTeamComponent::ShouldPushForward() const
             s -= 0.8f;
     }
     return s > 7.5f;
+}
+
+bool ZrTeamComponent::IsOutfieldOnPitch(const ZrPlayerEntity* player)
+{
+    const u32 line = player ? player->GetLine() : 0u;
+    return line >= 1 && line <= 3;
 }

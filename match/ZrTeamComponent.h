@@ -230,6 +230,8 @@ public:
     static bool SkillCheck(ZrPlayerEntity* player, u32 attribute, f32 factor);
     // 100 times the attribute's normalised value, 85 without player data.
     static f32 GetPlayingAttribute(const ZrPlayerEntity* player, u32 attribute);
+    // On the pitch in one of the outfield lines (1 to 3).
+    static bool IsOutfieldOnPitch(const ZrPlayerEntity* player);
     // Players of the side other than the excluded one and the defenders whose attacking mood is set.
     u32 CountAttackingMood(const ZrPlayerEntity* excluded) const;
     // The ball's owner whichever side he plays for; with a free ball the receiver while he runs to, clears, shoots,

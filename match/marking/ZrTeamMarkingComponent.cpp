@@ -102,11 +102,6 @@ f32 Interp(f32 x, f32 x0, f32 x1, f32 y0, f32 y1)
     return std::min(std::max(y, std::min(y0, y1)), std::max(y0, y1));
 }
 
-bool IsOutfieldOnPitch(const ZrPlayerEntity* player)
-{
-    return player && player->GetLine() >= 1 && player->GetLine() <= 3;
-}
-
 bool IsOutOfPlay(const ZrPlayerEntity* player)
 {
     return !player || player->GetLine() >= ZrPlayerEntity::LINE_BENCH;
@@ -280,7 +275,7 @@ void ZrTeamMarkingComponent::Prepare()
     if (m_pOpposingTeam) {
         for (u32 i = 0; i < m_pOpposingTeam->GetPlayerCount(); ++i) {
             ZrPlayerEntity* player = m_pOpposingTeam->GetPlayer(i);
-            if (IsOutfieldOnPitch(player)) {
+            if (ZrTeamComponent::IsOutfieldOnPitch(player)) {
                 Attacker record;
                 record.m_pAttacker = player;
                 m_kAttackers.push_back(record);
@@ -291,7 +286,7 @@ void ZrTeamMarkingComponent::Prepare()
     if (m_pOwnTeam) {
         for (u32 i = 0; i < m_pOwnTeam->GetPlayerCount(); ++i) {
             ZrPlayerEntity* player = m_pOwnTeam->GetPlayer(i);
-            if (IsOutfieldOnPitch(player))
+            if (ZrTeamComponent::IsOutfieldOnPitch(player))
                 m_kDefenders.push_back(player);
         }
     }

@@ -73,18 +73,6 @@ f32 Squared2D(const ZrVec3& a, const ZrVec3& b)
     const f32 dy = a.m_fY - b.m_fY;
     return dx * dx + dy * dy;
 }
-
-// The ball's attachment labels, hashed once: every tick asks for them.
-const ZrLabel8& BallLabel()
-{
-    static const ZrLabel8 s_kLabel("ball");
-    return s_kLabel;
-}
-const ZrLabel8& BallInHandsLabel()
-{
-    static const ZrLabel8 s_kLabel("ball_in_hands");
-    return s_kLabel;
-}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -508,7 +496,7 @@ ZrLabel8 ZrPlayerAiComponent::GetBallAttachment() const
 {
     if (const ZrPersonAnimationComponent* animation = GetAnimation()) {
         const ZrLabel8 label = animation->GetObjectLabel();
-        if (label == BallLabel() || label == BallInHandsLabel())
+        if (label == ZrPlayerTasksComponent::BallLabel() || label == ZrPlayerTasksComponent::BallInHandsLabel())
             return label;
     }
     return m_kBallAttachment;
@@ -516,12 +504,12 @@ ZrLabel8 ZrPlayerAiComponent::GetBallAttachment() const
 
 bool ZrPlayerAiComponent::HasBallAtFeet() const
 {
-    return GetBallAttachment() == BallLabel();
+    return GetBallAttachment() == ZrPlayerTasksComponent::BallLabel();
 }
 
 bool ZrPlayerAiComponent::HasBallInHands() const
 {
-    return GetBallAttachment() == BallInHandsLabel();
+    return GetBallAttachment() == ZrPlayerTasksComponent::BallInHandsLabel();
 }
 
 bool ZrPlayerAiComponent::IsLocomotionActive() const

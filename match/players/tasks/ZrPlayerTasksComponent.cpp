@@ -30,19 +30,19 @@ namespace
 {
 // The minimal-standard generator's seed mask.
 constexpr i32 RANDOM_MASK = 123459876;
+} // namespace
 
 // Labels the ticks compare with, hashed once.
-const ZrLabel8& BallLabel()
+const ZrLabel8& ZrPlayerTasksComponent::BallLabel()
 {
     static const ZrLabel8 s_kLabel("ball");
     return s_kLabel;
 }
-const ZrLabel8& BallInHandsLabel()
+const ZrLabel8& ZrPlayerTasksComponent::BallInHandsLabel()
 {
     static const ZrLabel8 s_kLabel("ball_in_hands");
     return s_kLabel;
 }
-} // namespace
 
 ZrPlayerTasksComponent::ZrPlayerTasksComponent() : m_kUpdateTicker(25.0f)
 {

@@ -29,6 +29,9 @@ public:
 
     // The machine's states, compared by identity.
     static const ZrFsmStateBase& NullTaskState();
+    // The ball's attachment labels ("ball", "ball_in_hands"), hashed once: every tick compares with them.
+    static const ZrLabel8& BallLabel();
+    static const ZrLabel8& BallInHandsLabel();
 
     //--- the frame
     // One frame: the delta kept, then at most one tick of the 25 a second (none outside a match; "null task" runs
