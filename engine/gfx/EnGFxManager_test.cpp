@@ -17,6 +17,22 @@
 
 namespace
 {
+// Two triangles over the 8-pixel square at the origin, in one colour.
+ZrFxDrawList EightPixelSquare(u32 color)
+{
+    ZrFxDrawList list;
+    for (const f32 corner : {0.0f, 1.0f, 2.0f, 3.0f}) {
+        ZrFxVertex vertex{};
+        vertex.m_fX = corner == 1.0f || corner == 2.0f ? 8.0f : 0.0f;
+        vertex.m_fY = corner >= 2.0f ? 8.0f : 0.0f;
+        vertex.m_fRhw = 1.0f;
+        vertex.m_uColor = color;
+        list.m_aVertices.push_back(vertex);
+    }
+    list.m_aIndices = {0, 1, 2, 0, 2, 3};
+    return list;
+}
+
 u32 s_uNow = 0;
 u32 TestTime(void*)
 {
@@ -286,16 +302,7 @@ TEST(EnGFxPlayerRendererDevices, AnAtlasDrawnOnASecondDeviceBindsATextureOfThatD
                                             &device));
         return device;
     };
-    ZrFxDrawList list;
-    for (const f32 corner : {0.0f, 1.0f, 2.0f, 3.0f}) {
-        ZrFxVertex vertex{};
-        vertex.m_fX = corner == 1.0f || corner == 2.0f ? 8.0f : 0.0f;
-        vertex.m_fY = corner >= 2.0f ? 8.0f : 0.0f;
-        vertex.m_fRhw = 1.0f;
-        vertex.m_uColor = 0xFFFFFFFFu;
-        list.m_aVertices.push_back(vertex);
-    }
-    list.m_aIndices = {0, 1, 2, 0, 2, 3};
+    ZrFxDrawList list = EightPixelSquare(0xFFFFFFFFu);
     const u8 pixels[4] = {255, 255, 255, 255};
 
     // The same renderer attached to the new device, and a new renderer on it drawing a movie's surviving atlas.
@@ -361,16 +368,7 @@ TEST(EnGFxPlayerRendererDevices, AListDrawsWithStatesPreparedAtAttachAndTheAtlas
     device->GetRenderState(D3DRS_CULLMODE, &cull);
     EXPECT_EQ(u32(D3DCULL_CW), cull) << "preparing the states leaves the device as it was";
 
-    ZrFxDrawList list;
-    for (const f32 corner : {0.0f, 1.0f, 2.0f, 3.0f}) {
-        ZrFxVertex vertex{};
-        vertex.m_fX = corner == 1.0f || corner == 2.0f ? 8.0f : 0.0f;
-        vertex.m_fY = corner >= 2.0f ? 8.0f : 0.0f;
-        vertex.m_fRhw = 1.0f;
-        vertex.m_uColor = 0xFF336699u;
-        list.m_aVertices.push_back(vertex);
-    }
-    list.m_aIndices = {0, 1, 2, 0, 2, 3};
+    ZrFxDrawList list = EightPixelSquare(0xFF336699u);
     ZrFxDrawCommand command;
     command.m_uVertexCount = 4;
     command.m_uIndexCount = 6;

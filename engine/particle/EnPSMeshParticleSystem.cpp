@@ -3,6 +3,7 @@
 #include "engine/particle/EnPSMeshParticleSystem.h"
 
 #include "engine/main/EnMatrix3.h"
+#include "engine/main/EnPtrArray.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/main/EnViewerStrings.h"
@@ -45,8 +46,9 @@ EnPSMeshParticleSystem* EnPSMeshParticleSystem::Create(u32 uMax, bool bColors, b
                                                        bool bBoundUpdater, bool bAttach, u32 uPoolSize,
                                                        u32 uGenerations, bool bAutoFill)
 {
-    if (uMax > MAX_PARTICLES) {
-        ZR_LOG_ERROR("EnPSMeshParticleSystem: %u particles asked for, at most %u\n", uMax, MAX_PARTICLES);
+    // Each particle's copy is a child of one container node, which holds at most EN_ARRAY_MAX_CAPACITY.
+    if (uMax > MAX_PARTICLES || uMax > EN_ARRAY_MAX_CAPACITY) {
+        ZR_LOG_ERROR("EnPSMeshParticleSystem: %u particles asked for, at most %u\n", uMax, EN_ARRAY_MAX_CAPACITY);
         return nullptr;
     }
     EnPSSimulator* pkSimulator = CreateStandardSimulator();
@@ -297,6 +299,10 @@ void EnPSMeshParticleSystem::StreamLoad(EnStream& kStream)
     EnPSParticleSystem::StreamLoad(kStream);
     if (kStream.HasFailed())
         return;
+    if (GetMaxNumParticles() > EN_ARRAY_MAX_CAPACITY) {
+        kStream.SetDamaged("mesh particle system of more than 65535 particles");
+        return;
+    }
     u32 uGenerations = 0;
     kStream.Read(uGenerations);
     if (uGenerations > MAX_GENERATIONS) {

@@ -292,4 +292,18 @@ TEST_F(EnPSMeshParticleSystemTest, AGenerationCountBeyondTheDataFailsTheLoad)
     std::memcpy(&*it, &uHuge, 4);
     EXPECT_EQ(EnLoadError(kFile), u32(EnStream::ERROR_DAMAGED));
 }
+
+TEST_F(EnPSMeshParticleSystemTest, AMaximumBeyondWhatItsContainerHoldsIsRefusedAtCreationAndAtLoad)
+{
+    EXPECT_EQ(EnPSMeshParticleSystem::Create(EN_ARRAY_MAX_CAPACITY + 1, false, false, true, false, true, 1, 1, false),
+              nullptr);
+    EnPointer<EnPSMeshParticleSystem> sp = Make(4321, 7, 0);
+    std::vector<u8> kFile = EnSaveObjects({sp});
+    const EnBytes kMax = EnBytes().Put(u32(4321));
+    auto it = std::search(kFile.begin(), kFile.end(), kMax.m_k.begin(), kMax.m_k.end());
+    ASSERT_NE(it, kFile.end());
+    const u32 uHuge = 524296;
+    std::memcpy(&*it, &uHuge, 4);
+    EXPECT_EQ(EnLoadError(kFile), u32(EnStream::ERROR_DAMAGED));
+}
 } // namespace

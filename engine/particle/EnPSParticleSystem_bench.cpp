@@ -75,6 +75,29 @@ void PlainFrame(Plain& k, f32 fTime, u32& uState)
     }
 }
 
+// Gravity (planar, -z), drag (z axis, 10 %) and a turbulence of the magnitude, all about the object.
+void AddForces(EnPSParticleSystem& kSystem, EnAVObject* pkObject, f32 fTurbulence)
+{
+    auto* pkForces = static_cast<EnPSSimulatorForcesStep*>(
+        kSystem.GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
+    auto* pkGravity = new EnPSGravityForce;
+    pkGravity->m_pkObject = pkObject;
+    pkGravity->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, -1.0f);
+    pkGravity->m_kData.m_fStrength = 1.0f;
+    auto* pkDrag = new EnPSDragForce;
+    pkDrag->m_pkObject = pkObject;
+    pkDrag->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
+    pkDrag->m_kData.m_fPercentage = 0.1f;
+    pkDrag->m_kData.m_fRange = pkDrag->m_kData.m_fRangeFalloff = 1e6f;
+    auto* pkTurbulence = new EnPSTurbulenceFieldForce;
+    pkTurbulence->m_pkFieldObject = pkObject;
+    pkTurbulence->m_kData.m_kField.m_fMagnitude = fTurbulence;
+    pkTurbulence->SetFrequency(1000.0f);
+    for (EnPSForce* pk : {static_cast<EnPSForce*>(pkGravity), static_cast<EnPSForce*>(pkDrag),
+                          static_cast<EnPSForce*>(pkTurbulence)})
+        pkForces->AddForce(pk);
+}
+
 // Arguments: workers.
 void BM_ParticleFrameAgainstAPlainLoop(benchmark::State& state)
 {
@@ -89,24 +112,7 @@ void BM_ParticleFrameAgainstAPlainLoop(benchmark::State& state)
     EnPointer<EnPSParticleSystem> spSystem =
         EnPSParticleSystem::Create(PARTICLES, false, false, true, false, true, true);
     spRoot->AttachChild(spSystem);
-    auto* pkForces = static_cast<EnPSSimulatorForcesStep*>(
-        spSystem->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
-    auto* pkGravity = new EnPSGravityForce;
-    pkGravity->m_pkObject = spObject;
-    pkGravity->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, -1.0f);
-    pkGravity->m_kData.m_fStrength = 1.0f;
-    auto* pkDrag = new EnPSDragForce;
-    pkDrag->m_pkObject = spObject;
-    pkDrag->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
-    pkDrag->m_kData.m_fPercentage = 0.1f;
-    pkDrag->m_kData.m_fRange = pkDrag->m_kData.m_fRangeFalloff = 1e6f;
-    auto* pkTurbulence = new EnPSTurbulenceFieldForce;
-    pkTurbulence->m_pkFieldObject = spObject;
-    pkTurbulence->m_kData.m_kField.m_fMagnitude = 0.5f;
-    pkTurbulence->SetFrequency(1000.0f);
-    for (EnPSForce* pk : {static_cast<EnPSForce*>(pkGravity), static_cast<EnPSForce*>(pkDrag),
-                          static_cast<EnPSForce*>(pkTurbulence)})
-        pkForces->AddForce(pk);
+    AddForces(*spSystem, spObject, 0.5f);
     spRoot->Update(0.0f);
     Plain kPlain;
     for (u32 i = 0; i < PARTICLES; ++i) {
@@ -192,24 +198,7 @@ struct DrawnBench
         pkVertexColors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
         m_spSystem->AddProperty(pkVertexColors);
         m_spRoot->AttachChild(m_spSystem);
-        auto* pkForces = static_cast<EnPSSimulatorForcesStep*>(
-            m_spSystem->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
-        auto* pkGravity = new EnPSGravityForce;
-        pkGravity->m_pkObject = spObject;
-        pkGravity->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, -1.0f);
-        pkGravity->m_kData.m_fStrength = 1.0f;
-        auto* pkDrag = new EnPSDragForce;
-        pkDrag->m_pkObject = spObject;
-        pkDrag->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
-        pkDrag->m_kData.m_fPercentage = 0.1f;
-        pkDrag->m_kData.m_fRange = pkDrag->m_kData.m_fRangeFalloff = 1e6f;
-        auto* pkTurbulence = new EnPSTurbulenceFieldForce;
-        pkTurbulence->m_pkFieldObject = spObject;
-        pkTurbulence->m_kData.m_kField.m_fMagnitude = 0.05f;
-        pkTurbulence->SetFrequency(1000.0f);
-        for (EnPSForce* pk : {static_cast<EnPSForce*>(pkGravity), static_cast<EnPSForce*>(pkDrag),
-                              static_cast<EnPSForce*>(pkTurbulence)})
-            pkForces->AddForce(pk);
+        AddForces(*m_spSystem, spObject, 0.05f);
         m_spCamera = new EnCamera;
         m_spCamera->SetTranslate(EnPoint3(0.0f, -10.0f, 0.0f));
         EnMatrix3 kLook;

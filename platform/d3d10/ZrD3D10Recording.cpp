@@ -537,75 +537,53 @@ public:
     HRESULT CreateRenderTargetView(ID3D10Resource* resource, const D3D10_RENDER_TARGET_VIEW_DESC* desc,
                                    ID3D10RenderTargetView** view) override
     {
-        if (view)
-            *view = nullptr;
-        auto* t = OwnTexture(resource);
-        if (!t || !(t->Desc().BindFlags & D3D10_BIND_RENDER_TARGET))
-            return E_INVALIDARG;
-        D3D10_RENDER_TARGET_VIEW_DESC d{};
-        const bool ms = t->Desc().SampleDesc.Count > 1;
-        if (desc)
-            d = *desc;
-        else
-        {
-            d.Format = t->Desc().Format;
-            d.ViewDimension = ms ? D3D10_RTV_DIMENSION_TEXTURE2DMS : t->Desc().ArraySize > 1 ? D3D10_RTV_DIMENSION_TEXTURE2DARRAY : D3D10_RTV_DIMENSION_TEXTURE2D;
-            d.Texture2DArray = {0, 0, t->Desc().ArraySize};
-        }
-        u32 level = 0, first = 0, count = 1;
-        switch (d.ViewDimension)
-        {
-        case D3D10_RTV_DIMENSION_TEXTURE2D: level = d.Texture2D.MipSlice; break;
-        case D3D10_RTV_DIMENSION_TEXTURE2DARRAY:
-            level = d.Texture2DArray.MipSlice, first = d.Texture2DArray.FirstArraySlice, count = d.Texture2DArray.ArraySize;
-            break;
-        case D3D10_RTV_DIMENSION_TEXTURE2DMS: break;
-        default: return E_INVALIDARG;
-        }
-        if (!ValidView(t, d.Format, level, first, count, ms != (d.ViewDimension == D3D10_RTV_DIMENSION_TEXTURE2DMS)))
-            return E_INVALIDARG;
-        if (d.Format == DXGI_FORMAT_UNKNOWN)
-            d.Format = t->Desc().Format;
-        if (!view)
-            return S_FALSE;
-        *view = new (std::nothrow) RecordingTargetView(t, d, level, first, count);
-        return *view ? S_OK : E_OUTOFMEMORY;
+        return CreateView<RecordingTargetView>(resource, desc, view, D3D10_BIND_RENDER_TARGET,
+                                               D3D10_RTV_DIMENSION_TEXTURE2D, D3D10_RTV_DIMENSION_TEXTURE2DARRAY,
+                                               D3D10_RTV_DIMENSION_TEXTURE2DMS);
     }
     HRESULT CreateDepthStencilView(ID3D10Resource* resource, const D3D10_DEPTH_STENCIL_VIEW_DESC* desc,
                                    ID3D10DepthStencilView** view) override
     {
+        return CreateView<RecordingDepthView>(resource, desc, view, D3D10_BIND_DEPTH_STENCIL,
+                                              D3D10_DSV_DIMENSION_TEXTURE2D, D3D10_DSV_DIMENSION_TEXTURE2DARRAY,
+                                              D3D10_DSV_DIMENSION_TEXTURE2DMS);
+    }
+    // Target and depth views share their rules: the same description members under their own dimension names.
+    template <class TView, class TDesc, class TOut>
+    HRESULT CreateView(ID3D10Resource* resource, const TDesc* desc, TOut** view, UINT bind, int dim2D, int dimArray,
+                       int dimMS)
+    {
         if (view)
             *view = nullptr;
         auto* t = OwnTexture(resource);
-        if (!t || !(t->Desc().BindFlags & D3D10_BIND_DEPTH_STENCIL))
+        if (!t || !(t->Desc().BindFlags & bind))
             return E_INVALIDARG;
-        D3D10_DEPTH_STENCIL_VIEW_DESC d{};
+        using TDimension = decltype(TDesc::ViewDimension);
+        TDesc d{};
         const bool ms = t->Desc().SampleDesc.Count > 1;
         if (desc)
             d = *desc;
         else
         {
             d.Format = t->Desc().Format;
-            d.ViewDimension = ms ? D3D10_DSV_DIMENSION_TEXTURE2DMS : t->Desc().ArraySize > 1 ? D3D10_DSV_DIMENSION_TEXTURE2DARRAY : D3D10_DSV_DIMENSION_TEXTURE2D;
+            d.ViewDimension = TDimension(ms ? dimMS : t->Desc().ArraySize > 1 ? dimArray : dim2D);
             d.Texture2DArray = {0, 0, t->Desc().ArraySize};
         }
         u32 level = 0, first = 0, count = 1;
-        switch (d.ViewDimension)
-        {
-        case D3D10_DSV_DIMENSION_TEXTURE2D: level = d.Texture2D.MipSlice; break;
-        case D3D10_DSV_DIMENSION_TEXTURE2DARRAY:
+        const int dimension = int(d.ViewDimension);
+        if (dimension == dim2D)
+            level = d.Texture2D.MipSlice;
+        else if (dimension == dimArray)
             level = d.Texture2DArray.MipSlice, first = d.Texture2DArray.FirstArraySlice, count = d.Texture2DArray.ArraySize;
-            break;
-        case D3D10_DSV_DIMENSION_TEXTURE2DMS: break;
-        default: return E_INVALIDARG;
-        }
-        if (!ValidView(t, d.Format, level, first, count, ms != (d.ViewDimension == D3D10_DSV_DIMENSION_TEXTURE2DMS)))
+        else if (dimension != dimMS)
+            return E_INVALIDARG;
+        if (!ValidView(t, d.Format, level, first, count, ms != (dimension == dimMS)))
             return E_INVALIDARG;
         if (d.Format == DXGI_FORMAT_UNKNOWN)
             d.Format = t->Desc().Format;
         if (!view)
             return S_FALSE;
-        *view = new (std::nothrow) RecordingDepthView(t, d, level, first, count);
+        *view = new (std::nothrow) TView(t, d, level, first, count);
         return *view ? S_OK : E_OUTOFMEMORY;
     }
     void OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views, ID3D10DepthStencilView* depth) override
