@@ -303,38 +303,39 @@ void EnPSMeshParticleSystem::StreamLoad(EnStream& kStream)
         kStream.SetDamaged("mesh particle system of more than 65535 particles");
         return;
     }
-    u32 uGenerations = 0;
-    kStream.Read(uGenerations);
+    // The masters are resolved while linking: held from loading on, a master above the system would hold it in
+    // a cycle that a load failing before the check never breaks.
+    const u32 uGenerations = kStream.ReadMultipleLinkIDs();
     if (uGenerations > MAX_GENERATIONS) {
         kStream.SetDamaged("mesh particle system of more than 65535 generations");
         return;
     }
-    if (!kStream.CheckRoom(u64(uGenerations) * 4, "mesh particle masters"))
-        return;
+    m_kMasters.clear();
+    kStream.Read(m_uPoolSize);
+    m_bAutoFill = kStream.ReadBool();
+}
+
+void EnPSMeshParticleSystem::StreamLink(EnStream& kStream)
+{
+    EnPSParticleSystem::StreamLink(kStream);
+    u32 uGenerations = kStream.GetNextLinkCount();
+    if (uGenerations > MAX_GENERATIONS)
+        uGenerations = 0; // refused while loading
     m_kMasters.assign(uGenerations, {});
-    for (u32 i = 0; i < uGenerations && !kStream.HasFailed(); ++i) {
-        EnObject* pk = kStream.ReadLinkedObject();
+    for (u32 i = 0; i < uGenerations; ++i) {
+        EnObject* pk = kStream.ResolveLinkID();
         if (pk && !pk->GetRTTI()->IsKindOf(&EnClassRecords::EnAVObject)) {
             ZR_LOG_WARNING("EnPSMeshParticleSystem: a master link names a %s; left null\n", pk->GetRTTI()->GetName());
             pk = nullptr;
         }
         m_kMasters[i] = static_cast<EnAVObject*>(pk);
     }
-    kStream.Read(m_uPoolSize);
-    m_bAutoFill = kStream.ReadBool();
-    if (kStream.HasFailed())
-        return;
+    DropMastersHoldingTheSystem();
     MakePools();
 }
 
-void EnPSMeshParticleSystem::StreamLink(EnStream& kStream)
+void EnPSMeshParticleSystem::DropMastersHoldingTheSystem()
 {
-    EnPSParticleSystem::StreamLink(kStream);
-}
-
-void EnPSMeshParticleSystem::PostLinkObject(EnStream& kStream)
-{
-    EnPSParticleSystem::PostLinkObject(kStream);
     // A master holding this system would copy it into itself and never be released.
     for (EnPointer<EnAVObject>& sp : m_kMasters)
         for (EnAVObject* pk = this; sp && pk; pk = pk->GetParent())
@@ -342,6 +343,13 @@ void EnPSMeshParticleSystem::PostLinkObject(EnStream& kStream)
                 ZR_LOG_WARNING("EnPSMeshParticleSystem: a master holds the system itself; left null\n");
                 sp = nullptr;
             }
+}
+
+void EnPSMeshParticleSystem::PostLinkObject(EnStream& kStream)
+{
+    EnPSParticleSystem::PostLinkObject(kStream);
+    // Masters linked before their nodes took the system in are seen only now.
+    DropMastersHoldingTheSystem();
     m_spContainer = new EnNode(GetMaxNumParticles());
     if (m_bAutoFill)
         FillPools();

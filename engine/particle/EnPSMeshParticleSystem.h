@@ -64,6 +64,8 @@ private:
     u32 GenerationOf(u32 uIndex) const;
     void ReturnToPool(u32 uGeneration, EnPointer<EnAVObject> spCopy);
     void MakePools();
+    // Masters that are the system or above it become null, with a warning.
+    void DropMastersHoldingTheSystem();
 
     EnPointer<EnNode> m_spContainer;
     std::vector<std::vector<EnPointer<EnAVObject>>> m_kPools;
