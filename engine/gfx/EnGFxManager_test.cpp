@@ -17,6 +17,19 @@
 
 namespace
 {
+// A windowed 16 x 16 device of the default adapter.
+HRESULT MakeSmallDevice(IDirect3D9* d3d, IDirect3DDevice9** device)
+{
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 16;
+    p.BackBufferHeight = 16;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferCount = 1;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.Windowed = 1;
+    return d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, device);
+}
+
 // Two triangles over the 8-pixel square at the origin, in one colour.
 ZrFxDrawList EightPixelSquare(u32 color)
 {
@@ -290,16 +303,8 @@ TEST(EnGFxPlayerRendererDevices, AnAtlasDrawnOnASecondDeviceBindsATextureOfThatD
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
     auto makeDevice = [d3d]() {
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = 16;
-        p.BackBufferHeight = 16;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.Windowed = 1;
         IDirect3DDevice9* device = nullptr;
-        EXPECT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                                            &device));
+        EXPECT_EQ(D3D_OK, MakeSmallDevice(d3d, &device));
         return device;
     };
     ZrFxDrawList list = EightPixelSquare(0xFFFFFFFFu);
@@ -347,15 +352,8 @@ TEST(EnGFxPlayerRendererDevices, AListDrawsWithStatesPreparedAtAttachAndTheAtlas
 {
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 16;
-    p.BackBufferHeight = 16;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = 1;
     IDirect3DDevice9* device = nullptr;
-    ASSERT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device));
+    ASSERT_EQ(D3D_OK, MakeSmallDevice(d3d, &device));
     // What a drawn scene leaves on the device.
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
