@@ -1,6 +1,6 @@
 // ZrFxKindScrollingList: the scrolling list kind: property 520 holds the rows (each an array of element values),
-// 521 the kind of each element position (1 text, 2 label, 3 crest, 4 frame, 5 gauge; a crest is a plain swatch, a
-// frame a swatch in its frame's colour),
+// 521 the kind of each element position (1 text, 2 label, 3 crest, 4 frame, 5 gauge; a crest is a swatch in the
+// crest's first colour, a frame a swatch in its frame's colour),
 // laid out in equal columns of rows 28 high (unless a text would be cut: then each column takes what its widest
 // entry needs and shares the rest); 512 and 513 [[i, true]] highlight and mark, 514 [i] selects, 515 []
 // resets; a click sends 516 [row], the pointer coming onto the list 517 [], onto a row 514 [row] and off it 515 [row],
@@ -28,8 +28,9 @@ constexpr u32 PROPERTY_SELECTED = 513;
 constexpr f32 ROW_HEIGHT = 28.0f;
 constexpr u32 KEY_UP = 38, KEY_DOWN = 40;
 constexpr u32 MAX_ROWS = 1024, MAX_ELEMENTS = 32;
-// The room a text cell keeps beside its widest text.
-constexpr f32 TEXT_PAD = 12.0f;
+// The room a text cell keeps beside its widest text, and how far its text stands off its column's left edge (so that
+// the first column's words do not touch the list's edge).
+constexpr f32 TEXT_PAD = 12.0f, TEXT_INSET = 6.0f;
 enum : u32 { KIND_TEXT = 1, KIND_LABEL = 2, KIND_CREST = 3, KIND_FRAME = 4, KIND_GAUGE = 5 };
 // A frame cell (a table's zone, a last result) shows its frame as a flat colour of its own (0xRRGGBBAA), so that
 // every frame a list uses reads apart from the others and from the lists' grey texts; other values keep the cell's
@@ -51,6 +52,26 @@ struct ScrollingData : ZrFxKindData
     i32 m_iKeyRow = -1; // the row the keys mark while the list holds the focus
     std::vector<i32> m_aHeaders; // per element position, its title's node (-1: none)
 };
+
+// A crest value is [colours, measures, nibbles], its colours red, green, blue from 0 to 1 for each of its colours: the
+// swatch shows the first. Anything else keeps the cell's style.
+bool CrestColour(const ZrFxValue& value, u32& rgba)
+{
+    if (value.GetType() != ZrFxValue::TYPE_ARRAY || value.GetArray().empty())
+        return false;
+    const ZrFxValue& colours = value.GetArray()[0];
+    if (colours.GetType() != ZrFxValue::TYPE_ARRAY || colours.GetArray().size() < 3)
+        return false;
+    rgba = 0xFF;
+    for (u32 c = 0; c < 3; ++c) {
+        const ZrFxValue& part = colours.GetArray()[c];
+        if (part.GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(part.GetNumber()))
+            return false;
+        const u32 byte = static_cast<u32>(std::lround(std::clamp(part.GetNumber(), 0.0, 1.0) * 255.0));
+        rgba |= byte << (24 - 8 * c);
+    }
+    return true;
+}
 
 // The list's header titles: its own text split at "|" (none without a text).
 std::vector<std::string> HeaderTitles(const ZrFxMovieView& view, u32 node)
@@ -197,8 +218,12 @@ public:
                 const bool swatch = data.m_aKinds[k] == KIND_CREST || data.m_aKinds[k] == KIND_FRAME;
                 const f32 column = fitted ? data.m_aColumnW[k] : cellWidth;
                 const f32 left = fitted ? data.m_aColumnX[k] : cellWidth * static_cast<f32>(k);
-                const f32 width = data.m_aKinds[k] == KIND_GAUGE ? cw : swatch ? ROW_HEIGHT - 8 : column;
-                view.SetNodeLocal(static_cast<u32>(cell), left + (swatch ? 4 : 0),
+                const bool text = data.m_aKinds[k] <= KIND_LABEL;
+                const f32 width = data.m_aKinds[k] == KIND_GAUGE ? cw
+                                  : swatch                      ? ROW_HEIGHT - 8
+                                  : text                        ? std::max(0.0f, column - TEXT_INSET)
+                                                                : column;
+                view.SetNodeLocal(static_cast<u32>(cell), left + (swatch ? 4 : text ? TEXT_INSET : 0),
                                   top + (swatch || data.m_aKinds[k] == KIND_GAUGE ? 4 : 0), width,
                                   swatch || data.m_aKinds[k] == KIND_GAUGE ? ROW_HEIGHT - 8 : ROW_HEIGHT);
                 view.SetNodeVisible(static_cast<u32>(cell), shown);
@@ -303,6 +328,10 @@ public:
                     const std::string text = CellText(value);
                     view.SetNodeText(static_cast<u32>(cell), text);
                     widest[k] = std::max(widest[k], view.MeasureNodeText(static_cast<u32>(cell), text));
+                } else if (data.m_aKinds[k] == KIND_CREST) {
+                    u32 rgba = 0;
+                    const bool known = CrestColour(value, rgba);
+                    view.SetNodeFill(static_cast<u32>(cell), known, rgba);
                 } else if (data.m_aKinds[k] == KIND_FRAME) {
                     const f64 frame = value.GetType() == ZrFxValue::TYPE_NUMBER ? value.GetNumber() : -1.0;
                     const bool known = frame >= 0.0 && frame < static_cast<f64>(std::size(FRAME_COLOURS));
