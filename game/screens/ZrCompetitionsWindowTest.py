@@ -106,7 +106,11 @@ def text_runs(rows, box):
             runs[-1][1] = x
         else:
             runs.append([x, x])
-    return [tuple(r) for r in runs]
+    # A crest cell is a flat square in the club's colour, a light one looks like text: one colour all through is no
+    # text.
+    middle = range(top + (bottom - top) // 4, bottom - (bottom - top) // 4)
+    return [tuple(r) for r in runs
+            if len({rows[y][x] for y in middle for x in range(r[0], r[1] + 1)}) > 1 or r[1] - r[0] < 8]
 
 
 def ink_expected(panel, text, size=14):
@@ -121,10 +125,11 @@ def header_rows(name):
 
 def row_box(panel, name, index):
     """A list row's screen rectangle (the lists' rows are 28 stage pixels high, below the header row of a list that
-    has one; index -1 is that header row), a pixel in from its edges."""
+    has one; index -1 is that header row), inside the list's left edge (the texts stand off it) and a pixel in from
+    the others."""
     x, y, w, h = layout_rect(competitions_gfx, name)
     index += header_rows(name)
-    return (int(panel.ox + x * panel.scale) - 1, int(round(panel.oy + (y + index * 28 + 2) * panel.scale)),
+    return (int(panel.ox + x * panel.scale) + 2, int(round(panel.oy + (y + index * 28 + 2) * panel.scale)),
             int(round(panel.ox + (x + w) * panel.scale)) - 1, int(round(panel.oy + (y + index * 28 + 26) * panel.scale)))
 
 

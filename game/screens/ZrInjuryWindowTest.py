@@ -103,7 +103,8 @@ try:
                          open(os.path.join(flash, "ZrTheme.gfx")).read()).group(1))
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
     left, right = x + 1, x + w / COLUMNS - 1
-    rect = (int(panel.ox + left * panel.scale) - 1, int(round(panel.oy + (y + 2) * panel.scale)),
+    # The name stands 6 stage pixels off the list's left edge: the scan starts inside the edge line.
+    rect = (int(panel.ox + left * panel.scale) + 2, int(round(panel.oy + (y + 2) * panel.scale)),
             int(round(panel.ox + right * panel.scale)), int(round(panel.oy + (y + ROW_H - 2) * panel.scale)))
     columns = bright_columns(rows, rect)
     if not columns:

@@ -344,8 +344,8 @@ def club_row(panel, rows, name, number, numbers, what):
     top, bottom = y + index * ROW_H + 2, y + (index + 1) * ROW_H - 2
     for cell, text in ((0, str(number)), (1, name)):
         left, right = x + cell * w / cells + 1, x + (cell + 1) * w / cells - 1
-        # The text starts at the cell's left edge, which may fall within a screen pixel's first half.
-        sx0, sy0 = int(panel.ox + left * panel.scale) - 1, int(round(panel.oy + top * panel.scale))
+        # The text stands 6 stage pixels off the cell's left edge: the scan starts inside the list's edge line.
+        sx0, sy0 = int(panel.ox + left * panel.scale) + 2, int(round(panel.oy + top * panel.scale))
         sx1, sy1 = int(round(panel.ox + right * panel.scale)), int(round(panel.oy + bottom * panel.scale))
         columns = bright_columns(rows, (sx0, sy0, sx1, sy1))
         # Whole pixels: the stage's ink width projected onto the screen, rounded.

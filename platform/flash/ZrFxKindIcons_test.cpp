@@ -183,11 +183,11 @@ TEST_F(ZrFxIconKindTest, AScrollingListGivesATextThatWouldBeCutItsRoomAndKeepsIt
     EXPECT_GT(club.m_fWidth, 30.0f);
     EXPECT_GT(club.m_fWidth, 3 * Info("Table.TableR1E3").m_fWidth);
     EXPECT_FLOAT_EQ(Info("Table.TableR1E1").m_fWidth, 20.0f);
-    // Short texts again: equal columns.
+    // Short texts again: equal columns (the text 6 px inside its column of 30 from 260).
     rows = ZrFxValue::Array({ZrFxValue::Array({S("1"), N(0), S("A"), N(1), N(2), N(3)})});
     Property("Table", 520, rows);
-    EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fX, 260.0f);
-    EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fWidth, 30.0f);
+    EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fX, 266.0f);
+    EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fWidth, 24.0f);
 }
 
 TEST_F(ZrFxIconKindTest, AScrollingListsTextIsItsHeaderRowOverItsColumns)
@@ -373,4 +373,38 @@ TEST_F(ZrFxIconKindTest, AScrollingListsFrameCellsDrawEachFrameInAColourOfItsOwn
     }
     EXPECT_EQ(fills(N(-1)), plain);
     EXPECT_EQ(fills(N(4000)), plain);
+}
+
+// A crest cell shows the crest's field (its first colour); a value that is no crest keeps the cell's style. The
+// texts stand off their columns' left edges, the first off the list's.
+TEST_F(ZrFxIconKindTest, AScrollingListsCrestCellShowsTheCrestsFieldAndItsTextsStandOffTheEdge)
+{
+    Property("Table", 521, ZrFxValue::Array({N(2), N(3)}));
+    auto crest = [](std::vector<ZrFxValue> colours) {
+        return ZrFxValue::Array({ZrFxValue::Array(std::move(colours)), ZrFxValue::Array({N(1)}), ZrFxValue::Array({})});
+    };
+    const struct
+    {
+        ZrFxValue m_kValue;
+        const char* m_szDrawn; // the swatch's colour, or null: the style's
+    } cases[] = {
+        {crest({N(0.0), N(0.5), N(1.0), N(1.0), N(0.0), N(0.0)}), "#0080FFFF"},
+        {crest({N(2.0), N(-1.0), N(0.2)}), "#FF0033FF"},
+        {crest({N(0.5), N(0.5)}), nullptr},
+        {crest({N(0.5), S("red"), N(0.5)}), nullptr},
+        {S("no crest"), nullptr},
+    };
+    Property("Table", 520, ZrFxValue::Array({ZrFxValue::Array({S("Riverside"), S("none")})}));
+    const std::string plain = m_pDriver->DrawList();
+    for (const auto& c : cases) {
+        Property("Table", 520, ZrFxValue::Array({ZrFxValue::Array({S("Riverside"), c.m_kValue})}));
+        const std::string list = m_pDriver->DrawList();
+        if (c.m_szDrawn)
+            EXPECT_NE(list.find(std::string(c.m_szDrawn)), std::string::npos) << c.m_szDrawn << "\n" << list;
+        else
+            EXPECT_EQ(list, plain);
+    }
+    ZrFxNodeInfo text;
+    ASSERT_TRUE(m_pDriver->Node("Table.TableR0E0", text));
+    EXPECT_FLOAT_EQ(text.m_fX, 206.0f) << "6 px inside the list's left edge";
 }

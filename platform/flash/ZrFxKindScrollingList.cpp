@@ -188,7 +188,8 @@ public:
             const f32 right = end >= data.m_aKinds.size() ? w
                               : fitted                   ? data.m_aColumnX[end]
                                                          : cellWidth * static_cast<f32>(end);
-            view.SetNodeLocal(static_cast<u32>(data.m_aHeaders[k]), left, 0, std::max(0.0f, right - left), ROW_HEIGHT);
+            view.SetNodeLocal(static_cast<u32>(data.m_aHeaders[k]), left + TEXT_INSET, 0,
+                              std::max(0.0f, right - left - TEXT_INSET), ROW_HEIGHT);
         }
     }
 
