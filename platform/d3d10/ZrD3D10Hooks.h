@@ -32,6 +32,16 @@ struct ZrD3D10Hooks
     HRESULT m_ahrPresent[8] = {};
     u32 m_uPresentResults = 0;
 };
+// Which device D3D10CreateDevice makes: the recording one (everything in memory, the machine of the profile), or
+// the OpenGL 3.3 one (one adapter named by the driver's renderer, one output with the display's modes).
+enum EZrD3D10DeviceKind : u32
+{
+    ZR_D3D10_DEVICE_RECORDING = 0,
+    ZR_D3D10_DEVICE_GL = 1,
+};
+void ZrD3D10SetDeviceKind(EZrD3D10DeviceKind kind);
+EZrD3D10DeviceKind ZrD3D10GetDeviceKind();
+
 // The process's hooks (tests change them before loading the modules); reset restores the defaults.
 ZrD3D10Hooks& ZrD3D10GetHooks();
 void ZrD3D10ResetHooks();
