@@ -4,6 +4,8 @@
 
 #include "platform/d3d10/ZrD3D10.h"
 
+#include <vector>
+
 // The machines the recording factory describes. Every adapter has the fixed mode list (640 × 480 to 1920 × 1080 at
 // 60 Hz) in each of R8G8B8A8_UNORM, R16G16B16A16_FLOAT, R10G10B10A2_UNORM and R8G8B8A8_UNORM_SRGB unless said.
 enum EZrD3D10Profile : u32
@@ -30,7 +32,11 @@ struct ZrD3D10Hooks
     // The next presents' answers in order (DXGI_STATUS_OCCLUDED, DXGI_ERROR_DEVICE_REMOVED ...), then S_OK. A
     // removed, hung or reset answer also removes the device for good.
     HRESULT m_ahrPresent[8] = {};
-    u32 m_uPresentResults = 0;
+    u32 m_uPresentResults = 0;    // When set, the OpenGL device reads each presented window back into it (top row first, R, G, B, A bytes) with
+    // the window's size.
+    std::vector<u8>* m_pPresentedPixels = nullptr;
+    u32 m_uPresentedWidth = 0;
+    u32 m_uPresentedHeight = 0;
 };
 // Which device D3D10CreateDevice makes: the recording one (everything in memory, the machine of the profile), or
 // the OpenGL 3.3 one (one adapter named by the driver's renderer, one output with the display's modes).
