@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <strings.h>
 
 namespace
 {
@@ -468,4 +469,162 @@ bool ZrD3D10GetDeviceInfo(ID3D10Device* device, ZrD3D10DeviceInfo* info)
         return false;
     *info = own->Info();
     return true;
+}
+
+u32 ZrD3D10ElementBytes(u32 format) { return ZrD3D10IsBlockFormat(format) ? 0 : ZrD3D10PixelBytes(format); }
+
+HRESULT ZrD3D10Device::CreateShaderResourceView(ID3D10Resource* resource, const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
+                                                ID3D10ShaderResourceView** view)
+{
+    if (view)
+        *view = nullptr;
+    if (m_hrRemoved != S_OK)
+        return m_hrRemoved;
+    ZrD3D10Texture* t = OwnTexture(resource);
+    if (!t || !(t->Desc().BindFlags & D3D10_BIND_SHADER_RESOURCE))
+    {
+        ZrD3D10Log("ID3D10Device::CreateShaderResourceView: not a texture bound as a shader resource");
+        return E_INVALIDARG;
+    }
+    const D3D10_TEXTURE2D_DESC& td = t->Desc();
+    const bool cube = (td.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE) != 0;
+    const bool ms = td.SampleDesc.Count > 1;
+    D3D10_SHADER_RESOURCE_VIEW_DESC d{};
+    if (desc)
+        d = *desc;
+    else
+    {
+        d.Format = td.Format;
+        d.ViewDimension = ms                  ? D3D10_SRV_DIMENSION_TEXTURE2DMS
+                          : cube              ? D3D10_SRV_DIMENSION_TEXTURECUBE
+                          : td.ArraySize > 1 ? D3D10_SRV_DIMENSION_TEXTURE2DARRAY
+                                              : D3D10_SRV_DIMENSION_TEXTURE2D;
+        d.Texture2DArray = {0, td.MipLevels, 0, td.ArraySize};
+    }
+    if (d.Format == DXGI_FORMAT_UNKNOWN)
+        d.Format = td.Format;
+    u32 most = 0, mips = 1, first = 0, count = 1;
+    bool wrongKind = false;
+    switch (d.ViewDimension)
+    {
+    case D3D10_SRV_DIMENSION_TEXTURE2D:
+        most = d.Texture2D.MostDetailedMip, mips = d.Texture2D.MipLevels;
+        wrongKind = ms || td.ArraySize != 1;
+        break;
+    case D3D10_SRV_DIMENSION_TEXTURE2DARRAY:
+        most = d.Texture2DArray.MostDetailedMip, mips = d.Texture2DArray.MipLevels;
+        first = d.Texture2DArray.FirstArraySlice, count = d.Texture2DArray.ArraySize;
+        wrongKind = ms;
+        break;
+    case D3D10_SRV_DIMENSION_TEXTURECUBE:
+        most = d.TextureCube.MostDetailedMip, mips = d.TextureCube.MipLevels, count = 6;
+        wrongKind = !cube;
+        break;
+    case D3D10_SRV_DIMENSION_TEXTURE2DMS:
+        mips = 1;
+        wrongKind = !ms;
+        break;
+    default:
+        wrongKind = true;
+    }
+    // All levels from the most detailed one.
+    if (mips == 0xFFFFFFFFu && most < td.MipLevels)
+        mips = td.MipLevels - most;
+    if (wrongKind || mips == 0 || most >= td.MipLevels || mips > td.MipLevels - most ||
+        !ValidView(t, d.Format, most, first, count, false) ||
+        !Supports(d.Format, D3D10_FORMAT_SUPPORT_SHADER_LOAD))
+    {
+        ZrD3D10Log("ID3D10Device::CreateShaderResourceView: a description the texture cannot be viewed with");
+        return E_INVALIDARG;
+    }
+    if (d.ViewDimension == D3D10_SRV_DIMENSION_TEXTURE2DARRAY)
+        d.Texture2DArray.MipLevels = mips;
+    else if (d.ViewDimension != D3D10_SRV_DIMENSION_TEXTURE2DMS)
+        d.Texture2D.MipLevels = mips; // the cube's members lie at the same places
+    if (!view)
+        return S_FALSE;
+    *view = new (std::nothrow) ZrD3D10ResourceView(t, d, most, first, count);
+    return *view ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT ZrD3D10Device::CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT count, const void* signature,
+                                         SIZE_T signatureLength, ID3D10InputLayout** layout)
+{
+    if (layout)
+        *layout = nullptr;
+    if (m_hrRemoved != S_OK)
+        return m_hrRemoved;
+    if (!elements || count == 0 || count > D3D10_IA_VERTEX_INPUT_STRUCTURE_ELEMENT_COUNT || !signature ||
+        signatureLength == 0)
+    {
+        ZrD3D10Log("ID3D10Device::CreateInputLayout: %u elements, or no signature", count);
+        return E_INVALIDARG;
+    }
+    for (UINT i = 0; i < count; ++i)
+    {
+        const D3D10_INPUT_ELEMENT_DESC& e = elements[i];
+        bool valid = e.SemanticName && e.SemanticName[0] && e.InputSlot < D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT &&
+                     Supports(e.Format, D3D10_FORMAT_SUPPORT_IA_VERTEX_BUFFER) &&
+                     (e.InputSlotClass == D3D10_INPUT_PER_INSTANCE_DATA ||
+                      (e.InputSlotClass == D3D10_INPUT_PER_VERTEX_DATA && e.InstanceDataStepRate == 0));
+        // A semantic and index occur once.
+        for (UINT j = 0; valid && j < i; ++j)
+            valid = !(elements[j].SemanticIndex == e.SemanticIndex && strcasecmp(elements[j].SemanticName, e.SemanticName) == 0);
+        if (!valid)
+        {
+            ZrD3D10Log("ID3D10Device::CreateInputLayout: element %u is invalid", i);
+            return E_INVALIDARG;
+        }
+    }
+    if (!layout)
+        return S_FALSE;
+    *layout = new (std::nothrow) ZrD3D10InputLayout(this, elements, count, signature, signatureLength);
+    return *layout ? S_OK : E_OUTOFMEMORY;
+}
+
+void ZrD3D10Device::ResolveSubresource(ID3D10Resource* dest, UINT destSubresource, ID3D10Resource* source,
+                                       UINT sourceSubresource, DXGI_FORMAT format)
+{
+    ZrD3D10Texture* d = OwnTexture(dest);
+    ZrD3D10Texture* s = OwnTexture(source);
+    if (m_hrRemoved != S_OK)
+        return;
+    if (!d || !s || s->Desc().SampleDesc.Count < 2 || d->Desc().SampleDesc.Count != 1 ||
+        d->Desc().Usage != D3D10_USAGE_DEFAULT || destSubresource >= d->Levels().size() ||
+        sourceSubresource >= s->Levels().size() || !Supports(format, D3D10_FORMAT_SUPPORT_MULTISAMPLE_RESOLVE) ||
+        ZrD3D10PixelBytes(format) != ZrD3D10PixelBytes(s->Desc().Format) ||
+        ZrD3D10PixelBytes(format) != ZrD3D10PixelBytes(d->Desc().Format))
+    {
+        ZrD3D10Log("ID3D10Device::ResolveSubresource: resources that cannot be resolved; nothing copied");
+        return;
+    }
+    ZrD3D10Texture::Level& from = s->Levels()[sourceSubresource];
+    ZrD3D10Texture::Level& to = d->Levels()[destSubresource];
+    if (from.m_uWidth != to.m_uWidth || from.m_uHeight != to.m_uHeight || from.m_bMapped || to.m_bMapped)
+    {
+        ZrD3D10Log("ID3D10Device::ResolveSubresource: sizes differ or a subresource is mapped; nothing copied");
+        return;
+    }
+    Record(ZR_D3D10_CALL_RESOLVE, format);
+    SyncToMemory(s);
+    SyncToMemory(d);
+    // The samples lie one after another, each a whole image; byte channels are averaged, other formats take the
+    // first sample.
+    const size_t image = size_t(from.m_uPitch) * from.m_uRows;
+    const u32 samples = s->Desc().SampleDesc.Count;
+    const bool bytes = format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_R8G8B8A8_UNORM_SRGB ||
+                       format == DXGI_FORMAT_B8G8R8A8_UNORM || format == DXGI_FORMAT_B8G8R8X8_UNORM;
+    for (size_t o = 0; o < image && o < to.m_kBytes.size(); ++o)
+    {
+        if (!bytes)
+        {
+            to.m_kBytes[o] = from.m_kBytes[o];
+            continue;
+        }
+        u32 sum = 0;
+        for (u32 k = 0; k < samples; ++k)
+            sum += from.m_kBytes[k * image + o];
+        to.m_kBytes[o] = u8((sum + samples / 2) / samples);
+    }
+    d->m_bMemoryNewer = true;
 }

@@ -24,6 +24,8 @@ bool ZrD3D10IsBlockFormat(u32 format);
 bool ZrD3D10BlockBytes(u32 format, u32* bytes);
 u32 ZrD3D10PixelBytes(u32 format);
 u8 ZrD3D10UnitByte(float v);
+// Bytes of one vertex element of a format (the whole pixel of the non-block formats).
+u32 ZrD3D10ElementBytes(u32 format);
 float ZrD3D10ToSrgb(float v);
 
 // Reference counting and the live count of one kind.
@@ -203,6 +205,69 @@ private:
 };
 using ZrD3D10TargetView = ZrD3D10View<ID3D10RenderTargetView, D3D10_RENDER_TARGET_VIEW_DESC>;
 using ZrD3D10DepthView = ZrD3D10View<ID3D10DepthStencilView, D3D10_DEPTH_STENCIL_VIEW_DESC>;
+// Level() is the most detailed level, First() and Count() the slices; the description keeps the level count.
+using ZrD3D10ResourceView = ZrD3D10View<ID3D10ShaderResourceView, D3D10_SHADER_RESOURCE_VIEW_DESC>;
+
+// An input layout keeps its elements (with their semantic names) and the signature it was made against.
+class ZrD3D10InputLayout final : public ZrD3D10Counted<ID3D10InputLayout, ZR_D3D10_OBJECT_INPUT_LAYOUT>
+{
+public:
+    struct Element
+    {
+        std::string m_kSemantic;
+        D3D10_INPUT_ELEMENT_DESC m_kDesc; // its name points into m_kSemantic
+    };
+    ZrD3D10InputLayout(ZrD3D10Device* device, const D3D10_INPUT_ELEMENT_DESC* elements, UINT count,
+                       const void* signature, SIZE_T length)
+        : m_pDevice(device), m_kElements(count),
+          m_kSignature(static_cast<const u8*>(signature), static_cast<const u8*>(signature) + length)
+    {
+        ZrD3D10ChildMade(device);
+        u32 offsets[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+        for (UINT i = 0; i < count; ++i)
+        {
+            Element& e = m_kElements[i];
+            e.m_kSemantic = elements[i].SemanticName;
+            e.m_kDesc = elements[i];
+            // Appended elements follow the slot's previous one.
+            u32& next = offsets[e.m_kDesc.InputSlot];
+            if (e.m_kDesc.AlignedByteOffset == D3D10_APPEND_ALIGNED_ELEMENT)
+                e.m_kDesc.AlignedByteOffset = next;
+            next = e.m_kDesc.AlignedByteOffset + ZrD3D10ElementBytes(e.m_kDesc.Format);
+        }
+        for (Element& e : m_kElements)
+            e.m_kDesc.SemanticName = e.m_kSemantic.c_str();
+    }
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_INVALIDARG;
+        if (riid == IID_IUnknown)
+        {
+            AddRef();
+            *object = static_cast<ID3D10InputLayout*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    void GetDevice(ID3D10Device** device) override
+    {
+        if (!device)
+            return;
+        *device = ZrD3D10AsDevice(m_pDevice);
+        (*device)->AddRef();
+    }
+    const std::vector<Element>& Elements() const { return m_kElements; }
+    const std::vector<u8>& Signature() const { return m_kSignature; }
+    ZrD3D10Device* Owner() const { return m_pDevice; }
+
+private:
+    ~ZrD3D10InputLayout() override { ZrD3D10ChildGone(m_pDevice); }
+    ZrD3D10Device* m_pDevice;
+    std::vector<Element> m_kElements;
+    std::vector<u8> m_kSignature;
+};
 
 // An immutable state object of one kind (0 blend, 1 depth-stencil, 2 rasterizer, 3 sampler).
 template <class Interface, class Desc, u32 KindIndex>
@@ -429,6 +494,35 @@ public:
         *view = new (std::nothrow) TView(t, d, level, first, count);
         return *view ? S_OK : E_OUTOFMEMORY;
     }
+    HRESULT CreateShaderResourceView(ID3D10Resource* resource, const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
+                                     ID3D10ShaderResourceView** view) override;
+    void VSSetShaderResources(UINT start, UINT count, ID3D10ShaderResourceView* const* views) override
+    {
+        SetSlots(ZR_D3D10_CALL_SET_SHADER_RESOURCES, 0, m_apResources[0], D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT,
+                 start, count, views);
+    }
+    void PSSetShaderResources(UINT start, UINT count, ID3D10ShaderResourceView* const* views) override
+    {
+        SetSlots(ZR_D3D10_CALL_SET_SHADER_RESOURCES, 1, m_apResources[1], D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT,
+                 start, count, views);
+    }
+    HRESULT CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT count, const void* signature,
+                              SIZE_T signatureLength, ID3D10InputLayout** layout) override;
+    void IASetInputLayout(ID3D10InputLayout* layout) override
+    {
+        auto* own = dynamic_cast<ZrD3D10InputLayout*>(layout);
+        if (layout && (!own || own->Owner() != this))
+        {
+            ZrD3D10Log("ID3D10Device::IASetInputLayout: a layout of another device; nothing bound");
+            return;
+        }
+        Record(ZR_D3D10_CALL_SET_INPUT_LAYOUT, layout ? 1 : 0);
+        Hold(m_pInputLayout, layout);
+    }
+    void ResolveSubresource(ID3D10Resource* dest, UINT destSubresource, ID3D10Resource* source,
+                            UINT sourceSubresource, DXGI_FORMAT format) override;
+    ID3D10ShaderResourceView* BoundResource(u32 stage, u32 slot) const { return m_apResources[stage][slot]; }
+    ID3D10InputLayout* BoundInputLayout() const { return m_pInputLayout; }
     void OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views, ID3D10DepthStencilView* depth) override
     {
         Record(ZR_D3D10_CALL_SET_TARGETS, count);
@@ -787,6 +881,10 @@ protected:
         for (ID3D10Buffer*& slot : m_apVertexBuffers)
             Hold(slot, static_cast<ID3D10Buffer*>(nullptr));
         Hold(m_pIndexBuffer, static_cast<ID3D10Buffer*>(nullptr));
+        for (u32 stage = 0; stage < 2; ++stage)
+            for (ID3D10ShaderResourceView*& slot : m_apResources[stage])
+                Hold(slot, static_cast<ID3D10ShaderResourceView*>(nullptr));
+        Hold(m_pInputLayout, static_cast<ID3D10InputLayout*>(nullptr));
         DropChild();
     }
 
@@ -935,6 +1033,8 @@ private:
     ID3D10Buffer* m_apConstants[2][D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT] = {};
     ID3D10Buffer* m_apVertexBuffers[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
     ID3D10Buffer* m_pIndexBuffer = nullptr;
+    ID3D10ShaderResourceView* m_apResources[2][D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT] = {};
+    ID3D10InputLayout* m_pInputLayout = nullptr;
     ID3D10RenderTargetView* m_apTargets[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
     ID3D10DepthStencilView* m_pDepth = nullptr;
     D3D10_VIEWPORT m_akViewports[16] = {};

@@ -89,6 +89,9 @@ enum EZrD3D10Call : u32
                                         // b: vertices or indices (per instance); c: instances
     ZR_D3D10_CALL_UPDATE_SUBRESOURCE,   // a: subresource; b: 1 a box was given
     ZR_D3D10_CALL_COPY_REGION,          // a: width, b: height of what was copied
+    ZR_D3D10_CALL_SET_SHADER_RESOURCES, // a: 0 vertex, 1 pixel; b: start; c: count
+    ZR_D3D10_CALL_SET_INPUT_LAYOUT,     // a: 1 a layout, 0 none
+    ZR_D3D10_CALL_RESOLVE,              // a: the format resolved in
     ZR_D3D10_CALL_KIND_COUNT,
 };
 u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call);
@@ -115,6 +118,7 @@ enum EZrD3D10ObjectKind : u32
     ZR_D3D10_OBJECT_BUFFER,
     ZR_D3D10_OBJECT_STATE,
     ZR_D3D10_OBJECT_BLOB,
+    ZR_D3D10_OBJECT_INPUT_LAYOUT,
     ZR_D3D10_OBJECT_KIND_COUNT,
 };
 u32 ZrD3D10LiveObjects(EZrD3D10ObjectKind kind);

@@ -739,6 +739,180 @@ TEST_P(ZrD3D10FrameTest, EqualStateDescriptionsShareOneObjectWhileItLives)
     s1->Release();
 }
 
+TEST_P(ZrD3D10FrameTest, ShaderResourceViewsCoverTheirLevelsAndSlices)
+{
+    ID3D10Texture2D* chain = Texture(64, 64, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0, 0);
+    ID3D10ShaderResourceView* view = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(chain, nullptr, &view));
+    D3D10_SHADER_RESOURCE_VIEW_DESC d{};
+    view->GetDesc(&d);
+    EXPECT_EQ(D3D10_SRV_DIMENSION_TEXTURE2D, d.ViewDimension);
+    EXPECT_EQ(7u, d.Texture2D.MipLevels) << "the whole chain of 64 to 1";
+    // "All from the most detailed" becomes the count left.
+    D3D10_SHADER_RESOURCE_VIEW_DESC asked{};
+    asked.Format = DXGI_FORMAT_UNKNOWN;
+    asked.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D;
+    asked.Texture2D = {2, 0xFFFFFFFFu};
+    ID3D10ShaderResourceView* tail = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(chain, &asked, &tail));
+    tail->GetDesc(&d);
+    EXPECT_EQ(5u, d.Texture2D.MipLevels);
+    EXPECT_EQ(DXGI_FORMAT_R8G8B8A8_UNORM, d.Format);
+    struct Refused
+    {
+        const char* m_pName;
+        D3D10_SRV_DIMENSION m_eDimension;
+        UINT m_uMost, m_uLevels;
+        DXGI_FORMAT m_eFormat;
+    } refused[] = {{"past the chain", D3D10_SRV_DIMENSION_TEXTURE2D, 4, 4, DXGI_FORMAT_UNKNOWN},
+                   {"no levels", D3D10_SRV_DIMENSION_TEXTURE2D, 0, 0, DXGI_FORMAT_UNKNOWN},
+                   {"a cube of a 2D texture", D3D10_SRV_DIMENSION_TEXTURECUBE, 0, 1, DXGI_FORMAT_UNKNOWN},
+                   {"multisampled of one sample", D3D10_SRV_DIMENSION_TEXTURE2DMS, 0, 1, DXGI_FORMAT_UNKNOWN},
+                   {"another pixel size", D3D10_SRV_DIMENSION_TEXTURE2D, 0, 1, DXGI_FORMAT_R16_UNORM}};
+    for (const Refused& r : refused)
+    {
+        D3D10_SHADER_RESOURCE_VIEW_DESC bad{};
+        bad.Format = r.m_eFormat;
+        bad.ViewDimension = r.m_eDimension;
+        bad.Texture2D = {r.m_uMost, r.m_uLevels};
+        ID3D10ShaderResourceView* none = nullptr;
+        EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateShaderResourceView(chain, &bad, &none)) << r.m_pName;
+        EXPECT_EQ(nullptr, none) << r.m_pName;
+    }
+    // A texture not bound as a shader resource, and a depth format, have no such view.
+    ID3D10Texture2D* target = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10ShaderResourceView* none = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateShaderResourceView(target, nullptr, &none));
+    ID3D10Texture2D* depth = Texture(8, 8, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D10_USAGE_DEFAULT,
+                                     D3D10_BIND_DEPTH_STENCIL | D3D10_BIND_SHADER_RESOURCE, 0);
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateShaderResourceView(depth, nullptr, &none));
+    // Its depth read as R24 with the stencil left out is a view.
+    D3D10_SHADER_RESOURCE_VIEW_DESC r24{};
+    r24.Format = DXGI_FORMAT_R24_UNORM_X8_TYPELESS;
+    r24.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D;
+    r24.Texture2D = {0, 1};
+    ID3D10ShaderResourceView* depthView = nullptr;
+    EXPECT_EQ(S_OK, m_pDevice->CreateShaderResourceView(depth, &r24, &depthView));
+
+    // A cube texture is viewed as a cube.
+    D3D10_TEXTURE2D_DESC cd{16, 16, 1, 6, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                            D3D10_BIND_SHADER_RESOURCE, 0, D3D10_RESOURCE_MISC_TEXTURECUBE};
+    ID3D10Texture2D* cube = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&cd, nullptr, &cube));
+    ID3D10ShaderResourceView* cubeView = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(cube, nullptr, &cubeView));
+    cubeView->GetDesc(&d);
+    EXPECT_EQ(D3D10_SRV_DIMENSION_TEXTURECUBE, d.ViewDimension);
+
+    // Bound views are held by the device and recorded with their range.
+    ZrD3D10ClearCalls(m_pDevice);
+    ID3D10ShaderResourceView* two[2] = {view, cubeView};
+    m_pDevice->PSSetShaderResources(126, 2, two);
+    m_pDevice->PSSetShaderResources(127, 2, two); // past slot 127: refused
+    ZrD3D10CallRecord call;
+    ASSERT_EQ(1u, ZrD3D10GetCalls(m_pDevice, &call, 1));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_SET_SHADER_RESOURCES), call.m_eCall);
+    EXPECT_EQ(1u, call.m_uA);
+    EXPECT_EQ(126u, call.m_uB);
+    EXPECT_EQ(2u, call.m_uC);
+    view->Release();
+    cubeView->Release();
+    chain->Release();
+    cube->Release();
+    EXPECT_LT(m_auLiveBefore[ZR_D3D10_OBJECT_TEXTURE] + 1, ZrD3D10LiveObjects(ZR_D3D10_OBJECT_TEXTURE))
+        << "the bound views keep their textures";
+    // Left bound when the device goes: the fixture counts that nothing is left.
+    tail->Release();
+    depthView->Release();
+    depth->Release();
+    target->Release();
+}
+
+TEST_P(ZrD3D10FrameTest, InputLayoutsCheckTheirElementsAndPlaceAppendedOnes)
+{
+    const u8 signature[4] = {1, 2, 3, 4};
+    D3D10_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 1, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_INSTANCE_DATA, 1},
+    };
+    ID3D10InputLayout* layout = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(elements, 4, signature, sizeof signature, &layout));
+    ZrD3D10ClearCalls(m_pDevice);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetInputLayout(nullptr);
+    ZrD3D10CallRecord calls[2];
+    ASSERT_EQ(2u, ZrD3D10GetCalls(m_pDevice, calls, 2));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_SET_INPUT_LAYOUT), calls[0].m_eCall);
+    EXPECT_EQ(1u, calls[0].m_uA);
+    EXPECT_EQ(0u, calls[1].m_uA);
+
+    struct Case
+    {
+        const char* m_pName;
+        u32 m_uElement;
+        D3D10_INPUT_ELEMENT_DESC m_kDesc;
+    } cases[] = {
+        {"a second TEXCOORD 0", 2, {"texcoord", 0, DXGI_FORMAT_R32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"no semantic", 0, {"", 0, DXGI_FORMAT_R32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"slot 16", 0, {"POSITION", 0, DXGI_FORMAT_R32_FLOAT, 16, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"a block format", 0, {"POSITION", 0, DXGI_FORMAT_BC1_UNORM, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"a step rate per vertex", 0, {"POSITION", 0, DXGI_FORMAT_R32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        D3D10_INPUT_ELEMENT_DESC changed[4];
+        std::memcpy(changed, elements, sizeof changed);
+        changed[c.m_uElement] = c.m_kDesc;
+        ID3D10InputLayout* none = nullptr;
+        EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateInputLayout(changed, 4, signature, sizeof signature, &none)) << c.m_pName;
+        EXPECT_EQ(nullptr, none) << c.m_pName;
+    }
+    // Seventeen elements, and no signature, are refused.
+    D3D10_INPUT_ELEMENT_DESC many[17];
+    for (u32 i = 0; i < 17; ++i)
+        many[i] = {"TEXCOORD", i, DXGI_FORMAT_R32_FLOAT, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0};
+    ID3D10InputLayout* none = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateInputLayout(many, 17, signature, sizeof signature, &none));
+    EXPECT_EQ(S_OK, m_pDevice->CreateInputLayout(many, 16, signature, sizeof signature, &none));
+    none->Release();
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateInputLayout(elements, 4, nullptr, 0, &none));
+    // Left bound when the device goes.
+    m_pDevice->IASetInputLayout(layout);
+    layout->Release();
+}
+
+TEST_P(ZrD3D10FrameTest, AResolveAveragesTheSamplesIntoASingleSampledTexture)
+{
+    D3D10_TEXTURE2D_DESC md{8, 8, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {4, 0}, D3D10_USAGE_DEFAULT,
+                            D3D10_BIND_RENDER_TARGET, 0, 0};
+    ID3D10Texture2D* samples = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&md, nullptr, &samples));
+    ID3D10RenderTargetView* view = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(samples, nullptr, &view));
+    const float color[4] = {0.0f, 1.0f, 0.5f, 1.0f};
+    m_pDevice->ClearRenderTargetView(view, color);
+    ID3D10Texture2D* single = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    m_pDevice->ResolveSubresource(single, 0, samples, 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+    EXPECT_EQ(0xFF80FF00u, Pixel(single, 0, 0));
+    EXPECT_EQ(0xFF80FF00u, Pixel(single, 7, 7));
+    // One sample into one, another size, or a format that cannot resolve: nothing copied.
+    ID3D10Texture2D* other = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10Texture2D* small = Texture(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ZrD3D10ClearCalls(m_pDevice);
+    m_pDevice->ResolveSubresource(other, 0, single, 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+    m_pDevice->ResolveSubresource(small, 0, samples, 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+    m_pDevice->ResolveSubresource(other, 0, samples, 0, DXGI_FORMAT_BC1_UNORM);
+    EXPECT_EQ(0u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_RESOLVE));
+    EXPECT_EQ(0u, Pixel(other, 3, 3));
+    view->Release();
+    samples->Release();
+    single->Release();
+    other->Release();
+    small->Release();
+}
+
 TEST_P(ZrD3D10FrameTest, SlotSettersRecordTheirRangeAndHoldWhatIsBound)
 {
     D3D10_SAMPLER_DESC sd{D3D10_FILTER_MIN_MAG_MIP_POINT, D3D10_TEXTURE_ADDRESS_WRAP, D3D10_TEXTURE_ADDRESS_WRAP,
