@@ -880,11 +880,48 @@ const char* D3D10GetVertexShaderProfile(ID3D10Device* device);
 const char* D3D10GetGeometryShaderProfile(ID3D10Device* device);
 const char* D3D10GetPixelShaderProfile(ID3D10Device* device);
 
+// The entry points of the state-block, signature, shader-compiler and effect work, bound with the others: until that
+// work exists each answers E_NOTIMPL, leaves its outputs null (a mask setting reads false) and logs one line.
+struct D3D10_SHADER_MACRO
+{
+    const char* Name;
+    const char* Definition;
+};
+class ID3D10Include;
+struct D3D10_STATE_BLOCK_MASK;
+HRESULT D3D10CreateStateBlock(ID3D10Device* device, D3D10_STATE_BLOCK_MASK* mask, IUnknown** stateBlock);
+HRESULT D3D10GetInputAndOutputSignatureBlob(const void* shader, SIZE_T length, ID3D10Blob** blob);
+HRESULT D3D10GetInputSignatureBlob(const void* shader, SIZE_T length, ID3D10Blob** blob);
+HRESULT D3D10GetOutputSignatureBlob(const void* shader, SIZE_T length, ID3D10Blob** blob);
+HRESULT D3D10StateBlockMaskDifference(D3D10_STATE_BLOCK_MASK* a, D3D10_STATE_BLOCK_MASK* b, D3D10_STATE_BLOCK_MASK* out);
+HRESULT D3D10StateBlockMaskDisableAll(D3D10_STATE_BLOCK_MASK* mask);
+HRESULT D3D10StateBlockMaskDisableCapture(D3D10_STATE_BLOCK_MASK* mask, UINT type, UINT start, UINT count);
+HRESULT D3D10StateBlockMaskEnableAll(D3D10_STATE_BLOCK_MASK* mask);
+HRESULT D3D10StateBlockMaskEnableCapture(D3D10_STATE_BLOCK_MASK* mask, UINT type, UINT start, UINT count);
+BOOL D3D10StateBlockMaskGetSetting(D3D10_STATE_BLOCK_MASK* mask, UINT type, UINT entry);
+HRESULT D3D10StateBlockMaskIntersect(D3D10_STATE_BLOCK_MASK* a, D3D10_STATE_BLOCK_MASK* b, D3D10_STATE_BLOCK_MASK* out);
+HRESULT D3D10StateBlockMaskUnion(D3D10_STATE_BLOCK_MASK* a, D3D10_STATE_BLOCK_MASK* b, D3D10_STATE_BLOCK_MASK* out);
+HRESULT D3D10CompileShader(const char* source, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
+                           ID3D10Include* include, const char* function, const char* profile, UINT flags,
+                           ID3D10Blob** shader, ID3D10Blob** errors);
+HRESULT D3D10DisassembleShader(const void* shader, SIZE_T length, BOOL color, const char* comments,
+                               ID3D10Blob** text);
+HRESULT D3D10PreprocessShader(const char* source, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
+                              ID3D10Include* include, ID3D10Blob** text, ID3D10Blob** errors);
+HRESULT D3D10ReflectShader(const void* shader, SIZE_T length, IUnknown** reflector);
+HRESULT D3D10CompileEffectFromMemory(void* data, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
+                                     ID3D10Include* include, UINT hlslFlags, UINT fxFlags, ID3D10Blob** compiled,
+                                     ID3D10Blob** errors);
+HRESULT D3D10CreateEffectFromMemory(void* data, SIZE_T length, UINT fxFlags, ID3D10Device* device, IUnknown* pool,
+                                    IUnknown** effect);
+HRESULT D3D10CreateEffectPoolFromMemory(void* data, SIZE_T length, UINT fxFlags, ID3D10Device* device,
+                                        IUnknown** pool);
+HRESULT D3D10DisassembleEffect(IUnknown* effect, BOOL color, ID3D10Blob** text);
+
 // "D3D10.dll" and "DXGI.dll": null when the module is absent (a test hook). Each load takes a reference the free
 // gives back.
 HMODULE ZrD3D10LoadLibrary(const char* name);
 void ZrD3D10FreeLibrary(HMODULE module);
 // An entry point of a loaded module by its exported name; null for a name the module does not export. "D3D10.dll"
-// exports so far "D3D10CreateDevice", "D3D10CreateDeviceAndSwapChain", "D3D10CreateBlob" and the three profile
-// queries; "DXGI.dll" exports "CreateDXGIFactory".
+// exports the 26 names of the functions above from D3D10CreateDevice on; "DXGI.dll" exports "CreateDXGIFactory".
 void* ZrD3D10GetProcAddress(HMODULE module, const char* name);

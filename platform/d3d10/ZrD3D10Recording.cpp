@@ -409,6 +409,115 @@ HRESULT D3D10CreateBlob(SIZE_T size, ID3D10Blob** blob)
     return *blob ? S_OK : E_OUTOFMEMORY;
 }
 
+namespace
+{
+HRESULT Unavailable(const char* name)
+{
+    ZrD3D10Log("%s: not available yet", name);
+    return E_NOTIMPL;
+}
+template <class T>
+void Clear(T** out)
+{
+    if (out)
+        *out = nullptr;
+}
+} // namespace
+
+HRESULT D3D10CreateStateBlock(ID3D10Device*, D3D10_STATE_BLOCK_MASK*, IUnknown** stateBlock)
+{
+    Clear(stateBlock);
+    return Unavailable("D3D10CreateStateBlock");
+}
+HRESULT D3D10GetInputAndOutputSignatureBlob(const void*, SIZE_T, ID3D10Blob** blob)
+{
+    Clear(blob);
+    return Unavailable("D3D10GetInputAndOutputSignatureBlob");
+}
+HRESULT D3D10GetInputSignatureBlob(const void*, SIZE_T, ID3D10Blob** blob)
+{
+    Clear(blob);
+    return Unavailable("D3D10GetInputSignatureBlob");
+}
+HRESULT D3D10GetOutputSignatureBlob(const void*, SIZE_T, ID3D10Blob** blob)
+{
+    Clear(blob);
+    return Unavailable("D3D10GetOutputSignatureBlob");
+}
+HRESULT D3D10StateBlockMaskDifference(D3D10_STATE_BLOCK_MASK*, D3D10_STATE_BLOCK_MASK*, D3D10_STATE_BLOCK_MASK*)
+{
+    return Unavailable("D3D10StateBlockMaskDifference");
+}
+HRESULT D3D10StateBlockMaskDisableAll(D3D10_STATE_BLOCK_MASK*) { return Unavailable("D3D10StateBlockMaskDisableAll"); }
+HRESULT D3D10StateBlockMaskDisableCapture(D3D10_STATE_BLOCK_MASK*, UINT, UINT, UINT)
+{
+    return Unavailable("D3D10StateBlockMaskDisableCapture");
+}
+HRESULT D3D10StateBlockMaskEnableAll(D3D10_STATE_BLOCK_MASK*) { return Unavailable("D3D10StateBlockMaskEnableAll"); }
+HRESULT D3D10StateBlockMaskEnableCapture(D3D10_STATE_BLOCK_MASK*, UINT, UINT, UINT)
+{
+    return Unavailable("D3D10StateBlockMaskEnableCapture");
+}
+BOOL D3D10StateBlockMaskGetSetting(D3D10_STATE_BLOCK_MASK*, UINT, UINT)
+{
+    Unavailable("D3D10StateBlockMaskGetSetting");
+    return 0;
+}
+HRESULT D3D10StateBlockMaskIntersect(D3D10_STATE_BLOCK_MASK*, D3D10_STATE_BLOCK_MASK*, D3D10_STATE_BLOCK_MASK*)
+{
+    return Unavailable("D3D10StateBlockMaskIntersect");
+}
+HRESULT D3D10StateBlockMaskUnion(D3D10_STATE_BLOCK_MASK*, D3D10_STATE_BLOCK_MASK*, D3D10_STATE_BLOCK_MASK*)
+{
+    return Unavailable("D3D10StateBlockMaskUnion");
+}
+HRESULT D3D10CompileShader(const char*, SIZE_T, const char*, const D3D10_SHADER_MACRO*, ID3D10Include*, const char*,
+                           const char*, UINT, ID3D10Blob** shader, ID3D10Blob** errors)
+{
+    Clear(shader);
+    Clear(errors);
+    return Unavailable("D3D10CompileShader");
+}
+HRESULT D3D10DisassembleShader(const void*, SIZE_T, BOOL, const char*, ID3D10Blob** text)
+{
+    Clear(text);
+    return Unavailable("D3D10DisassembleShader");
+}
+HRESULT D3D10PreprocessShader(const char*, SIZE_T, const char*, const D3D10_SHADER_MACRO*, ID3D10Include*,
+                              ID3D10Blob** text, ID3D10Blob** errors)
+{
+    Clear(text);
+    Clear(errors);
+    return Unavailable("D3D10PreprocessShader");
+}
+HRESULT D3D10ReflectShader(const void*, SIZE_T, IUnknown** reflector)
+{
+    Clear(reflector);
+    return Unavailable("D3D10ReflectShader");
+}
+HRESULT D3D10CompileEffectFromMemory(void*, SIZE_T, const char*, const D3D10_SHADER_MACRO*, ID3D10Include*, UINT, UINT,
+                                     ID3D10Blob** compiled, ID3D10Blob** errors)
+{
+    Clear(compiled);
+    Clear(errors);
+    return Unavailable("D3D10CompileEffectFromMemory");
+}
+HRESULT D3D10CreateEffectFromMemory(void*, SIZE_T, UINT, ID3D10Device*, IUnknown*, IUnknown** effect)
+{
+    Clear(effect);
+    return Unavailable("D3D10CreateEffectFromMemory");
+}
+HRESULT D3D10CreateEffectPoolFromMemory(void*, SIZE_T, UINT, ID3D10Device*, IUnknown** pool)
+{
+    Clear(pool);
+    return Unavailable("D3D10CreateEffectPoolFromMemory");
+}
+HRESULT D3D10DisassembleEffect(IUnknown*, BOOL, ID3D10Blob** text)
+{
+    Clear(text);
+    return Unavailable("D3D10DisassembleEffect");
+}
+
 const char* D3D10GetVertexShaderProfile(ID3D10Device* device) { return device ? "vs_4_0" : nullptr; }
 const char* D3D10GetGeometryShaderProfile(ID3D10Device* device) { return device ? "gs_4_0" : nullptr; }
 const char* D3D10GetPixelShaderProfile(ID3D10Device* device) { return device ? "ps_4_0" : nullptr; }
@@ -459,6 +568,26 @@ void* ZrD3D10GetProcAddress(HMODULE handle, const char* name)
             {"D3D10GetVertexShaderProfile", reinterpret_cast<void*>(&D3D10GetVertexShaderProfile)},
             {"D3D10GetGeometryShaderProfile", reinterpret_cast<void*>(&D3D10GetGeometryShaderProfile)},
             {"D3D10GetPixelShaderProfile", reinterpret_cast<void*>(&D3D10GetPixelShaderProfile)},
+            {"D3D10CreateStateBlock", reinterpret_cast<void*>(&D3D10CreateStateBlock)},
+            {"D3D10GetInputAndOutputSignatureBlob", reinterpret_cast<void*>(&D3D10GetInputAndOutputSignatureBlob)},
+            {"D3D10GetInputSignatureBlob", reinterpret_cast<void*>(&D3D10GetInputSignatureBlob)},
+            {"D3D10GetOutputSignatureBlob", reinterpret_cast<void*>(&D3D10GetOutputSignatureBlob)},
+            {"D3D10StateBlockMaskDifference", reinterpret_cast<void*>(&D3D10StateBlockMaskDifference)},
+            {"D3D10StateBlockMaskDisableAll", reinterpret_cast<void*>(&D3D10StateBlockMaskDisableAll)},
+            {"D3D10StateBlockMaskDisableCapture", reinterpret_cast<void*>(&D3D10StateBlockMaskDisableCapture)},
+            {"D3D10StateBlockMaskEnableAll", reinterpret_cast<void*>(&D3D10StateBlockMaskEnableAll)},
+            {"D3D10StateBlockMaskEnableCapture", reinterpret_cast<void*>(&D3D10StateBlockMaskEnableCapture)},
+            {"D3D10StateBlockMaskGetSetting", reinterpret_cast<void*>(&D3D10StateBlockMaskGetSetting)},
+            {"D3D10StateBlockMaskIntersect", reinterpret_cast<void*>(&D3D10StateBlockMaskIntersect)},
+            {"D3D10StateBlockMaskUnion", reinterpret_cast<void*>(&D3D10StateBlockMaskUnion)},
+            {"D3D10CompileShader", reinterpret_cast<void*>(&D3D10CompileShader)},
+            {"D3D10DisassembleShader", reinterpret_cast<void*>(&D3D10DisassembleShader)},
+            {"D3D10PreprocessShader", reinterpret_cast<void*>(&D3D10PreprocessShader)},
+            {"D3D10ReflectShader", reinterpret_cast<void*>(&D3D10ReflectShader)},
+            {"D3D10CompileEffectFromMemory", reinterpret_cast<void*>(&D3D10CompileEffectFromMemory)},
+            {"D3D10CreateEffectFromMemory", reinterpret_cast<void*>(&D3D10CreateEffectFromMemory)},
+            {"D3D10CreateEffectPoolFromMemory", reinterpret_cast<void*>(&D3D10CreateEffectPoolFromMemory)},
+            {"D3D10DisassembleEffect", reinterpret_cast<void*>(&D3D10DisassembleEffect)},
         };
         const char* missing = s_kHooks.m_pMissingEntry;
         if (missing && std::strcmp(missing, name) == 0)

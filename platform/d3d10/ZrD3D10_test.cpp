@@ -84,9 +84,31 @@ TEST_F(ZrD3D10Test, ModulesBindTheirEntryPointsByName)
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "CreateDXGIFactory"));
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(dxgi, "D3D10CreateDevice"));
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "NoSuchEntry"));
-    for (const char* name : {"D3D10CreateDeviceAndSwapChain", "D3D10CreateBlob", "D3D10GetVertexShaderProfile",
-                             "D3D10GetGeometryShaderProfile", "D3D10GetPixelShaderProfile"})
-        EXPECT_NE(nullptr, ZrD3D10GetProcAddress(d3d10, name)) << name;
+    // The 26 names the renderer binds at once.
+    const char* const names[] = {
+        "D3D10CreateBlob", "D3D10CreateDevice", "D3D10CreateDeviceAndSwapChain", "D3D10CreateStateBlock",
+        "D3D10GetInputAndOutputSignatureBlob", "D3D10GetInputSignatureBlob", "D3D10GetOutputSignatureBlob",
+        "D3D10StateBlockMaskDifference", "D3D10StateBlockMaskDisableAll", "D3D10StateBlockMaskDisableCapture",
+        "D3D10StateBlockMaskEnableAll", "D3D10StateBlockMaskEnableCapture", "D3D10StateBlockMaskGetSetting",
+        "D3D10StateBlockMaskIntersect", "D3D10StateBlockMaskUnion", "D3D10CompileShader", "D3D10DisassembleShader",
+        "D3D10GetGeometryShaderProfile", "D3D10GetPixelShaderProfile", "D3D10GetVertexShaderProfile",
+        "D3D10PreprocessShader", "D3D10ReflectShader", "D3D10CompileEffectFromMemory", "D3D10CreateEffectFromMemory",
+        "D3D10CreateEffectPoolFromMemory", "D3D10DisassembleEffect"};
+    std::vector<void*> bound;
+    for (const char* name : names)
+    {
+        void* entry = ZrD3D10GetProcAddress(d3d10, name);
+        EXPECT_NE(nullptr, entry) << name;
+        for (void* other : bound)
+            EXPECT_NE(other, entry) << name << " is bound to another name's function";
+        bound.push_back(entry);
+    }
+    // The ones whose work comes later answer that it is not there and make nothing.
+    ID3D10Blob* blob = reinterpret_cast<ID3D10Blob*>(&bound);
+    const u8 code[4] = {};
+    EXPECT_EQ(E_NOTIMPL, D3D10GetInputSignatureBlob(code, sizeof code, &blob));
+    EXPECT_EQ(nullptr, blob);
+    EXPECT_EQ(0, D3D10StateBlockMaskGetSetting(nullptr, 0, 0));
     ZrD3D10GetHooks().m_pMissingEntry = "D3D10CreateBlob";
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "D3D10CreateBlob"));
     ZrD3D10GetHooks().m_pMissingEntry = nullptr;
