@@ -4,6 +4,7 @@
 // device, which clears, copies and presents through OpenGL 3.3.
 #pragma once
 
+#include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 
 #include <atomic>
@@ -1057,7 +1058,11 @@ public:
     {
         m_pFactory->AddRef();
         m_pDevice->AddRef();
+        // A window destroyed before the chain leaves it presenting nowhere, never into a window that is gone.
+        if (m_kDesc.OutputWindow)
+            ZrPlatformWatchWindowGone(m_kDesc.OutputWindow, &WindowGone, this);
     }
+    static void WindowGone(void* user) { static_cast<ZrD3D10SwapChain*>(user)->m_kDesc.OutputWindow = nullptr; }
     HRESULT QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_IDXGISwapChain, object); }
     HRESULT GetParent(REFIID riid, void** parent) override { return m_pFactory->QueryInterface(riid, parent); }
     HRESULT Present(UINT syncInterval, UINT flags) override
@@ -1140,6 +1145,8 @@ public:
 private:
     ~ZrD3D10SwapChain() override
     {
+        if (m_kDesc.OutputWindow)
+            ZrPlatformUnwatchWindowGone(m_kDesc.OutputWindow, this);
         m_pBuffer->Release();
         m_pDevice->Release();
         m_pFactory->Release();

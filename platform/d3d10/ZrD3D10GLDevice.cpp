@@ -4,6 +4,7 @@
 // bring its pixels back into memory; the other resources live in memory as on the recording device. Textures keep
 // Direct3D's row order (row 0 on top in memory is GL's row 0), so Present blits flipped into the window. Direct3D 10
 // puts pixel centres where OpenGL does: no half-pixel move.
+#include "platform/ZrPlatformGL.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Device.h"
 
@@ -67,12 +68,6 @@ struct GlWindow
 {
     bool Open()
     {
-        const char* refuse = std::getenv("BTV_GL_UNAVAILABLE");
-        if (refuse && *refuse && std::strcmp(refuse, "0") != 0)
-        {
-            ZrD3D10Log("D3D10CreateDevice: no OpenGL 3.3 core context (refused by BTV_GL_UNAVAILABLE)");
-            return false;
-        }
         if (!ZrPlatformVideoStart())
             return false;
         m_bVideo = true;
@@ -82,17 +77,13 @@ struct GlWindow
             ZrD3D10Log("D3D10CreateDevice: no OpenGL without a display");
             return false;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         m_pWindow = SDL_CreateWindow("d3d10", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        m_pContext = m_pWindow ? SDL_GL_CreateContext(m_pWindow) : nullptr;
+        m_pContext = static_cast<SDL_GLContext>(ZrPlatformCreateGLContext(m_pWindow));
         if (!m_pContext)
         {
-            ZrD3D10Log("D3D10CreateDevice: no OpenGL 3.3 core context: %s", SDL_GetError());
+            ZrD3D10Log("D3D10CreateDevice: no OpenGL 3.3 core context: %s", ZrPlatformGLError());
             return false;
         }
-        SDL_GL_MakeCurrent(m_pWindow, m_pContext);
         return true;
     }
     ~GlWindow()

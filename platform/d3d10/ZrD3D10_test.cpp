@@ -1211,6 +1211,18 @@ TEST_F(ZrD3D10Test, TheOpenGLDevicePresentsTheBackBufferUprightInTheWindow)
         }
     EXPECT_EQ(0u, wrong);
 
+    // A window destroyed before its chain: the chain presents nowhere and still answers.
+    ZrPlatformDestroyWindow(gl.m_pWindow);
+    gl.m_pWindow = nullptr;
+    shown.clear();
+    ZrD3D10GetHooks().m_pPresentedPixels = &shown;
+    EXPECT_EQ(S_OK, chain->Present(0, 0));
+    ZrD3D10GetHooks().m_pPresentedPixels = nullptr;
+    EXPECT_TRUE(shown.empty());
+    DXGI_SWAP_CHAIN_DESC after{};
+    chain->GetDesc(&after);
+    EXPECT_EQ(nullptr, after.OutputWindow);
+
     boxView->Release();
     box->Release();
     view->Release();
