@@ -61,6 +61,20 @@ protected:
         *object = nullptr;
         return E_NOINTERFACE;
     }
+    // The interfaces that answer only as themselves.
+    HRESULT AnswerUnknown(REFIID riid, void** object)
+    {
+        if (!object)
+            return E_INVALIDARG;
+        if (riid == IID_IUnknown)
+        {
+            AddRef();
+            *object = static_cast<Interface*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
 
 private:
     std::atomic<u32> m_uRefs{1};
@@ -72,12 +86,31 @@ void ZrD3D10ChildMade(ZrD3D10Device* device);
 void ZrD3D10ChildGone(ZrD3D10Device* device);
 ID3D10Device* ZrD3D10AsDevice(ZrD3D10Device* device);
 
-class ZrD3D10Texture final : public ZrD3D10Counted<ID3D10Texture2D, ZR_D3D10_OBJECT_TEXTURE>
+// An object a device made: it keeps its device alive and names it.
+template <class Interface, EZrD3D10ObjectKind Kind>
+class ZrD3D10Child : public ZrD3D10Counted<Interface, Kind>
 {
 public:
-    ZrD3D10Texture(ZrD3D10Device* device, const D3D10_TEXTURE2D_DESC& desc) : m_pDevice(device), m_kDesc(desc)
+    explicit ZrD3D10Child(ZrD3D10Device* device) : m_pDevice(device) { ZrD3D10ChildMade(device); }
+    void GetDevice(ID3D10Device** device) override
     {
-        ZrD3D10ChildMade(m_pDevice);
+        if (!device)
+            return;
+        *device = ZrD3D10AsDevice(m_pDevice);
+        (*device)->AddRef();
+    }
+    ZrD3D10Device* Owner() const { return m_pDevice; }
+
+protected:
+    ~ZrD3D10Child() override { ZrD3D10ChildGone(m_pDevice); }
+    ZrD3D10Device* m_pDevice;
+};
+
+class ZrD3D10Texture final : public ZrD3D10Child<ID3D10Texture2D, ZR_D3D10_OBJECT_TEXTURE>
+{
+public:
+    ZrD3D10Texture(ZrD3D10Device* device, const D3D10_TEXTURE2D_DESC& desc) : ZrD3D10Child(device), m_kDesc(desc)
+    {
         const u32 levels = m_kDesc.MipLevels;
         m_kLevels.resize(size_t(levels) * m_kDesc.ArraySize);
         for (u32 slice = 0; slice < m_kDesc.ArraySize; ++slice)
@@ -102,13 +135,6 @@ public:
             }
     }
     HRESULT QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_ID3D10Texture2D, object); }
-    void GetDevice(ID3D10Device** device) override
-    {
-        if (!device)
-            return;
-        *device = ZrD3D10AsDevice(m_pDevice);
-        (*device)->AddRef();
-    }
     void GetType(D3D10_RESOURCE_DIMENSION* dimension) override
     {
         if (dimension)
@@ -143,7 +169,6 @@ public:
                                                                       : nullptr;
     }
     std::vector<Level>& Levels() { return m_kLevels; }
-    ZrD3D10Device* Owner() const { return m_pDevice; }
     // Where the newest pixels are: memory written since the last upload, or the GPU drawn into since the last
     // read-back (the OpenGL device's own texture).
     bool m_bMemoryNewer = true;
@@ -152,7 +177,6 @@ public:
 
 private:
     ~ZrD3D10Texture() override;
-    ZrD3D10Device* m_pDevice;
     D3D10_TEXTURE2D_DESC m_kDesc;
     std::vector<Level> m_kLevels;
 };
@@ -167,19 +191,7 @@ public:
     {
         m_pTexture->AddRef();
     }
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_INVALIDARG;
-        if (riid == IID_IUnknown)
-        {
-            this->AddRef();
-            *object = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return this->AnswerUnknown(riid, object); }
     void GetDevice(ID3D10Device** device) override { m_pTexture->GetDevice(device); }
     void GetResource(ID3D10Resource** resource) override
     {
@@ -210,7 +222,7 @@ using ZrD3D10DepthView = ZrD3D10View<ID3D10DepthStencilView, D3D10_DEPTH_STENCIL
 using ZrD3D10ResourceView = ZrD3D10View<ID3D10ShaderResourceView, D3D10_SHADER_RESOURCE_VIEW_DESC>;
 
 // An input layout keeps its elements (with their semantic names) and the signature it was made against.
-class ZrD3D10InputLayout final : public ZrD3D10Counted<ID3D10InputLayout, ZR_D3D10_OBJECT_INPUT_LAYOUT>
+class ZrD3D10InputLayout final : public ZrD3D10Child<ID3D10InputLayout, ZR_D3D10_OBJECT_INPUT_LAYOUT>
 {
 public:
     struct Element
@@ -220,10 +232,9 @@ public:
     };
     ZrD3D10InputLayout(ZrD3D10Device* device, const D3D10_INPUT_ELEMENT_DESC* elements, UINT count,
                        const void* signature, SIZE_T length)
-        : m_pDevice(device), m_kElements(count),
+        : ZrD3D10Child(device), m_kElements(count),
           m_kSignature(static_cast<const u8*>(signature), static_cast<const u8*>(signature) + length)
     {
-        ZrD3D10ChildMade(device);
         u32 offsets[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
         for (UINT i = 0; i < count; ++i)
         {
@@ -239,63 +250,26 @@ public:
         for (Element& e : m_kElements)
             e.m_kDesc.SemanticName = e.m_kSemantic.c_str();
     }
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_INVALIDARG;
-        if (riid == IID_IUnknown)
-        {
-            AddRef();
-            *object = static_cast<ID3D10InputLayout*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    void GetDevice(ID3D10Device** device) override
-    {
-        if (!device)
-            return;
-        *device = ZrD3D10AsDevice(m_pDevice);
-        (*device)->AddRef();
-    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return AnswerUnknown(riid, object); }
     const std::vector<Element>& Elements() const { return m_kElements; }
     const std::vector<u8>& Signature() const { return m_kSignature; }
-    ZrD3D10Device* Owner() const { return m_pDevice; }
 
 private:
-    ~ZrD3D10InputLayout() override { ZrD3D10ChildGone(m_pDevice); }
-    ZrD3D10Device* m_pDevice;
+    ~ZrD3D10InputLayout() override = default;
     std::vector<Element> m_kElements;
     std::vector<u8> m_kSignature;
 };
 
 // An immutable state object of one kind (0 blend, 1 depth-stencil, 2 rasterizer, 3 sampler).
 template <class Interface, class Desc, u32 KindIndex>
-class ZrD3D10StateObject final : public ZrD3D10Counted<Interface, ZR_D3D10_OBJECT_STATE>
+class ZrD3D10StateObject final : public ZrD3D10Child<Interface, ZR_D3D10_OBJECT_STATE>
 {
 public:
-    ZrD3D10StateObject(ZrD3D10Device* device, const Desc& desc) : m_pDevice(device), m_kDesc(desc) { ZrD3D10ChildMade(device); }
-    HRESULT QueryInterface(REFIID riid, void** object) override
+    ZrD3D10StateObject(ZrD3D10Device* device, const Desc& desc)
+        : ZrD3D10Child<Interface, ZR_D3D10_OBJECT_STATE>(device), m_kDesc(desc)
     {
-        if (!object)
-            return E_INVALIDARG;
-        if (riid == IID_IUnknown)
-        {
-            this->AddRef();
-            *object = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
     }
-    void GetDevice(ID3D10Device** device) override
-    {
-        if (!device)
-            return;
-        *device = ZrD3D10AsDevice(m_pDevice);
-        (*device)->AddRef();
-    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return this->AnswerUnknown(riid, object); }
     void GetDesc(Desc* desc) override
     {
         if (desc)
@@ -304,7 +278,6 @@ public:
 
 private:
     ~ZrD3D10StateObject() override;
-    ZrD3D10Device* m_pDevice;
     Desc m_kDesc;
 };
 using ZrD3D10BlendState = ZrD3D10StateObject<ID3D10BlendState, D3D10_BLEND_DESC, 0>;
@@ -312,34 +285,14 @@ using ZrD3D10DepthStencilState = ZrD3D10StateObject<ID3D10DepthStencilState, D3D
 using ZrD3D10RasterizerState = ZrD3D10StateObject<ID3D10RasterizerState, D3D10_RASTERIZER_DESC, 2>;
 using ZrD3D10SamplerState = ZrD3D10StateObject<ID3D10SamplerState, D3D10_SAMPLER_DESC, 3>;
 
-class ZrD3D10Buffer final : public ZrD3D10Counted<ID3D10Buffer, ZR_D3D10_OBJECT_BUFFER>
+class ZrD3D10Buffer final : public ZrD3D10Child<ID3D10Buffer, ZR_D3D10_OBJECT_BUFFER>
 {
 public:
     ZrD3D10Buffer(ZrD3D10Device* device, const D3D10_BUFFER_DESC& desc)
-        : m_pDevice(device), m_kDesc(desc), m_kBytes(desc.ByteWidth, 0)
+        : ZrD3D10Child(device), m_kDesc(desc), m_kBytes(desc.ByteWidth, 0)
     {
-        ZrD3D10ChildMade(device);
     }
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_INVALIDARG;
-        if (riid == IID_IUnknown)
-        {
-            AddRef();
-            *object = static_cast<ID3D10Buffer*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    void GetDevice(ID3D10Device** device) override
-    {
-        if (!device)
-            return;
-        *device = ZrD3D10AsDevice(m_pDevice);
-        (*device)->AddRef();
-    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return AnswerUnknown(riid, object); }
     void GetType(D3D10_RESOURCE_DIMENSION* dimension) override
     {
         if (dimension)
@@ -355,8 +308,7 @@ public:
     std::vector<u8>& Bytes() { return m_kBytes; }
 
 private:
-    ~ZrD3D10Buffer() override { ZrD3D10ChildGone(m_pDevice); }
-    ZrD3D10Device* m_pDevice;
+    ~ZrD3D10Buffer() override = default;
     D3D10_BUFFER_DESC m_kDesc;
     std::vector<u8> m_kBytes;
     bool m_bMapped = false;
@@ -1045,8 +997,7 @@ private:
 template <class Interface, class Desc, u32 KindIndex>
 ZrD3D10StateObject<Interface, Desc, KindIndex>::~ZrD3D10StateObject()
 {
-    m_pDevice->StateGone(KindIndex, this);
-    ZrD3D10ChildGone(m_pDevice);
+    this->m_pDevice->StateGone(KindIndex, this);
 }
 
 class ZrD3D10SwapChain final : public ZrD3D10Counted<IDXGISwapChain, ZR_D3D10_OBJECT_SWAP_CHAIN>

@@ -270,19 +270,7 @@ class RecordingBlob final : public ZrD3D10Counted<ID3D10Blob, ZR_D3D10_OBJECT_BL
 {
 public:
     explicit RecordingBlob(SIZE_T size) : m_kBytes(size, 0) {}
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_INVALIDARG;
-        if (riid == IID_IUnknown)
-        {
-            AddRef();
-            *object = static_cast<ID3D10Blob*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return AnswerUnknown(riid, object); }
     void* GetBufferPointer() override { return m_kBytes.data(); }
     SIZE_T GetBufferSize() override { return m_kBytes.size(); }
 
