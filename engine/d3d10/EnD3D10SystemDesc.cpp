@@ -113,6 +113,129 @@ const char* const FORMAT_NAMES[87] = {
     "DXGI_FORMAT_B5G6R5_UNORM",
     "DXGI_FORMAT_B5G5R5A1_UNORM",
     "DXGI_FORMAT_B8G8R8A8_UNORM"};
+
+// The renderer's pixel formats, one per DXGI format: kind, bits per pixel, sRGB, components (meaning,
+// representation, bits, signed).
+struct PixelRow
+{
+    u32 m_uFormat, m_uKind, m_uBits, m_uSrgb;
+    EnPixelFormat::Channel m_akChannels[EnPixelFormat::MAX_CHANNELS];
+};
+constexpr u32 R = EnPixelFormat::COMP_RED, G = EnPixelFormat::COMP_GREEN, B = EnPixelFormat::COMP_BLUE,
+              A = EnPixelFormat::COMP_ALPHA, CK = EnPixelFormat::COMP_COMPRESSED, Z = EnPixelFormat::COMP_DEPTH,
+              ST = EnPixelFormat::COMP_STENCIL, P = EnPixelFormat::COMP_PADDING;
+// The channels of the signed-normalized formats, by their engine codes.
+constexpr u32 C5 = 5, C6 = 6, C9 = 9, C10 = 10;
+constexpr u32 NI = EnPixelFormat::REP_NORM_INT, HF = EnPixelFormat::REP_HALF, FL = EnPixelFormat::REP_FLOAT,
+              IT = EnPixelFormat::REP_INT, CP = EnPixelFormat::REP_COMPRESSED, UN = EnPixelFormat::REP_UNKNOWN;
+const PixelRow PIXEL_ROWS[88] = {
+    {1, 1, 128, 0, {{R, UN, 32, 0}, {G, UN, 32, 0}, {B, UN, 32, 0}, {A, UN, 32, 0}}}, // R32G32B32A32_TYPELESS
+    {2, 1, 128, 0, {{R, FL, 32, 1}, {G, FL, 32, 1}, {B, FL, 32, 1}, {A, FL, 32, 1}}}, // R32G32B32A32_FLOAT
+    {3, 1, 128, 0, {{R, IT, 32, 0}, {G, IT, 32, 0}, {B, IT, 32, 0}, {A, IT, 32, 0}}}, // R32G32B32A32_UINT
+    {4, 1, 128, 0, {{R, IT, 32, 1}, {G, IT, 32, 1}, {B, IT, 32, 1}, {A, IT, 32, 1}}}, // R32G32B32A32_SINT
+    {5, 0, 96, 0, {{R, UN, 32, 0}, {G, UN, 32, 0}, {B, UN, 32, 0}}}, // R32G32B32_TYPELESS
+    {6, 0, 96, 0, {{R, FL, 32, 1}, {G, FL, 32, 1}, {B, FL, 32, 1}}}, // R32G32B32_FLOAT
+    {7, 0, 96, 0, {{R, IT, 32, 0}, {G, IT, 32, 0}, {B, IT, 32, 0}}}, // R32G32B32_UINT
+    {8, 0, 96, 0, {{R, IT, 32, 1}, {G, IT, 32, 1}, {B, IT, 32, 1}}}, // R32G32B32_SINT
+    {9, 1, 64, 0, {{R, UN, 16, 0}, {G, UN, 16, 0}, {B, UN, 16, 0}, {A, UN, 16, 0}}}, // R16G16B16A16_TYPELESS
+    {10, 1, 64, 0, {{R, HF, 16, 1}, {G, HF, 16, 1}, {B, HF, 16, 1}, {A, HF, 16, 1}}}, // R16G16B16A16_FLOAT
+    {11, 1, 64, 0, {{R, NI, 16, 0}, {G, NI, 16, 0}, {B, NI, 16, 0}, {A, NI, 16, 0}}}, // R16G16B16A16_UNORM
+    {12, 1, 64, 0, {{R, IT, 16, 0}, {G, IT, 16, 0}, {B, IT, 16, 0}, {A, IT, 16, 0}}}, // R16G16B16A16_UINT
+    {13, 9, 64, 0, {{C5, NI, 16, 1}, {C6, NI, 16, 1}, {C9, NI, 16, 1}, {C10, NI, 16, 1}}}, // R16G16B16A16_SNORM
+    {14, 1, 64, 0, {{R, IT, 16, 1}, {G, IT, 16, 1}, {B, IT, 16, 1}, {A, IT, 16, 1}}}, // R16G16B16A16_SINT
+    {15, 0, 64, 0, {{R, UN, 32, 0}, {G, UN, 32, 0}}}, // R32G32_TYPELESS
+    {16, 0, 64, 0, {{R, FL, 32, 1}, {G, FL, 32, 1}}}, // R32G32_FLOAT
+    {17, 0, 64, 0, {{R, IT, 32, 0}, {G, IT, 32, 0}}}, // R32G32_UINT
+    {18, 0, 64, 0, {{R, IT, 32, 1}, {G, IT, 32, 1}}}, // R32G32_SINT
+    {19, 0, 64, 0, {{R, UN, 32, 0}, {G, UN, 8, 0}, {P, UN, 24, 0}}}, // R32G8X24_TYPELESS
+    {20, 15, 64, 0, {{Z, FL, 32, 1}, {ST, NI, 8, 0}, {P, UN, 24, 0}}}, // D32_FLOAT_S8X24_UINT
+    {21, 0, 64, 0, {{R, FL, 32, 1}, {P, UN, 8, 0}, {P, UN, 24, 0}}}, // R32_FLOAT_X8X24_TYPELESS
+    {22, 0, 64, 0, {{P, UN, 32, 0}, {G, IT, 8, 0}, {P, UN, 24, 0}}}, // X32_TYPELESS_G8X24_UINT
+    {23, 1, 32, 0, {{R, UN, 10, 0}, {G, UN, 10, 0}, {B, UN, 10, 0}, {A, UN, 2, 0}}}, // R10G10B10A2_TYPELESS
+    {24, 1, 32, 0, {{R, NI, 10, 0}, {G, NI, 10, 0}, {B, NI, 10, 0}, {A, NI, 2, 0}}}, // R10G10B10A2_UNORM
+    {25, 1, 32, 0, {{R, IT, 10, 0}, {G, IT, 10, 0}, {B, IT, 10, 0}, {A, IT, 2, 0}}}, // R10G10B10A2_UINT
+    {26, 0, 32, 0, {{R, FL, 11, 1}, {G, FL, 11, 1}, {B, FL, 10, 1}}}, // R11G11B10_FLOAT
+    {27, 1, 32, 0, {{R, UN, 8, 0}, {G, UN, 8, 0}, {B, UN, 8, 0}, {A, UN, 8, 0}}}, // R8G8B8A8_TYPELESS
+    {28, 1, 32, 0, {{R, NI, 8, 0}, {G, NI, 8, 0}, {B, NI, 8, 0}, {A, NI, 8, 0}}}, // R8G8B8A8_UNORM
+    {29, 1, 32, 1, {{R, NI, 8, 0}, {G, NI, 8, 0}, {B, NI, 8, 0}, {A, NI, 8, 0}}}, // R8G8B8A8_UNORM_SRGB
+    {30, 1, 32, 0, {{R, IT, 8, 0}, {G, IT, 8, 0}, {B, IT, 8, 0}, {A, IT, 8, 0}}}, // R8G8B8A8_UINT
+    {31, 9, 32, 0, {{C5, NI, 8, 1}, {C6, NI, 8, 1}, {C9, NI, 8, 1}, {C10, NI, 8, 1}}}, // R8G8B8A8_SNORM
+    {32, 1, 32, 0, {{R, IT, 8, 1}, {G, IT, 8, 1}, {B, IT, 8, 1}, {A, IT, 8, 1}}}, // R8G8B8A8_SINT
+    {33, 0, 32, 0, {{R, UN, 16, 0}, {G, UN, 16, 0}}}, // R16G16_TYPELESS
+    {34, 0, 32, 0, {{R, HF, 16, 1}, {G, HF, 16, 1}}}, // R16G16_FLOAT
+    {35, 0, 32, 0, {{R, NI, 16, 0}, {G, NI, 16, 0}}}, // R16G16_UNORM
+    {36, 0, 32, 0, {{R, IT, 16, 0}, {G, IT, 16, 0}}}, // R16G16_UINT
+    {37, 8, 32, 0, {{C5, NI, 16, 1}, {C6, NI, 16, 1}}}, // R16G16_SNORM
+    {38, 0, 32, 0, {{R, IT, 16, 1}, {G, IT, 16, 1}}}, // R16G16_SINT
+    {39, 0, 32, 0, {{R, UN, 32, 0}}}, // R32_TYPELESS
+    {40, 15, 32, 0, {{Z, FL, 32, 1}}}, // D32_FLOAT
+    {41, 0, 32, 0, {{R, FL, 32, 1}}}, // R32_FLOAT
+    {42, 0, 32, 0, {{R, IT, 32, 0}}}, // R32_UINT
+    {43, 0, 32, 0, {{R, IT, 32, 1}}}, // R32_SINT
+    {44, 0, 32, 0, {{R, UN, 24, 1}, {G, UN, 8, 1}}}, // R24G8_TYPELESS
+    {45, 15, 32, 0, {{Z, NI, 24, 0}, {ST, IT, 8, 0}}}, // D24_UNORM_S8_UINT
+    {46, 0, 32, 0, {{R, NI, 24, 0}, {P, UN, 8, 0}}}, // R24_UNORM_X8_TYPELESS
+    {47, 0, 32, 0, {{P, UN, 24, 0}, {G, IT, 8, 0}}}, // X24_TYPELESS_G8_UINT
+    {48, 0, 16, 0, {{R, UN, 8, 0}, {G, UN, 8, 0}}}, // R8G8_TYPELESS
+    {49, 0, 16, 0, {{R, NI, 8, 0}, {G, NI, 8, 0}}}, // R8G8_UNORM
+    {50, 0, 16, 0, {{R, IT, 8, 0}, {G, IT, 8, 0}}}, // R8G8_UINT
+    {51, 8, 16, 0, {{C5, NI, 8, 1}, {C6, NI, 8, 1}}}, // R8G8_SNORM
+    {52, 0, 16, 0, {{R, IT, 8, 1}, {G, IT, 8, 1}}}, // R8G8_SINT
+    {53, 0, 16, 0, {{R, UN, 16, 0}}}, // R16_TYPELESS
+    {54, 0, 16, 0, {{R, HF, 16, 1}}}, // R16_FLOAT
+    {55, 15, 16, 0, {{Z, NI, 16, 0}}}, // D16_UNORM
+    {56, 0, 16, 0, {{R, NI, 16, 0}}}, // R16_UNORM
+    {57, 0, 16, 0, {{R, IT, 16, 0}}}, // R16_UINT
+    {58, 8, 16, 0, {{C5, NI, 16, 1}}}, // R16_SNORM
+    {59, 0, 16, 0, {{R, IT, 16, 1}}}, // R16_SINT
+    {60, 0, 8, 0, {{R, UN, 8, 0}}}, // R8_TYPELESS
+    {61, 0, 8, 0, {{R, NI, 8, 0}}}, // R8_UNORM
+    {62, 0, 8, 0, {{R, IT, 8, 0}}}, // R8_UINT
+    {63, 8, 8, 0, {{C5, NI, 8, 1}}}, // R8_SNORM
+    {64, 0, 8, 0, {{R, IT, 8, 1}}}, // R8_SINT
+    {65, 1, 8, 0, {{A, NI, 8, 0}}}, // A8_UNORM
+    {66, 0, 1, 0, {{R, NI, 1, 0}}}, // R1_UNORM
+    {67, 10, 0, 0, {{CK, CP, 0, 0}}}, // R9G9B9E5_SHAREDEXP
+    {68, 10, 0, 0, {{CK, CP, 0, 0}}}, // R8G8_B8G8_UNORM
+    {69, 10, 0, 0, {{CK, CP, 0, 0}}}, // G8R8_G8B8_UNORM
+    {70, 4, 0, 0, {{CK, CP, 0, 0}}}, // BC1_TYPELESS
+    {71, 4, 0, 0, {{CK, CP, 0, 0}}}, // BC1_UNORM
+    {72, 4, 0, 1, {{CK, CP, 0, 0}}}, // BC1_UNORM_SRGB
+    {73, 5, 0, 0, {{CK, CP, 0, 0}}}, // BC2_TYPELESS
+    {74, 5, 0, 0, {{CK, CP, 0, 0}}}, // BC2_UNORM
+    {75, 5, 0, 1, {{CK, CP, 0, 0}}}, // BC2_UNORM_SRGB
+    {76, 6, 0, 0, {{CK, CP, 0, 0}}}, // BC3_TYPELESS
+    {77, 6, 0, 0, {{CK, CP, 0, 0}}}, // BC3_UNORM
+    {78, 6, 0, 1, {{CK, CP, 0, 0}}}, // BC3_UNORM_SRGB
+    {79, 10, 0, 0, {{CK, CP, 0, 0}}}, // BC4_TYPELESS
+    {80, 10, 0, 0, {{CK, CP, 0, 0}}}, // BC4_UNORM
+    {81, 10, 0, 0, {{CK, CP, 0, 0}}}, // BC4_SNORM
+    {82, 10, 0, 0, {{CK, CP, 0, 0}}}, // BC5_TYPELESS
+    {83, 10, 0, 0, {{CK, CP, 0, 0}}}, // BC5_UNORM
+    {84, 10, 0, 0, {{CK, CP, 0, 0}}}, // BC5_SNORM
+    {85, 0, 16, 0, {{B, NI, 5, 0}, {G, NI, 6, 0}, {R, NI, 5, 0}}}, // B5G6R5_UNORM
+    {86, 1, 16, 0, {{B, NI, 5, 0}, {G, NI, 5, 0}, {R, NI, 5, 0}, {A, NI, 1, 0}}}, // B5G5R5A1_UNORM
+    {87, 1, 32, 0, {{B, NI, 8, 0}, {G, NI, 8, 0}, {R, NI, 8, 0}, {A, NI, 8, 0}}}, // B8G8R8A8_UNORM
+    {88, 0, 32, 0, {{B, NI, 8, 0}, {G, NI, 8, 0}, {R, NI, 8, 0}, {P, UN, 8, 0}}}, // B8G8R8X8_UNORM
+};
+
+// The 88 constants, built once from the rows (components left out are the empty channel).
+const EnPixelFormat* PixelFormats()
+{
+    static const struct Table
+    {
+        EnPixelFormat m_akFormats[88];
+        Table()
+        {
+            for (u32 i = 0; i < 88; ++i)
+            {
+                const PixelRow& r = PIXEL_ROWS[i];
+                m_akFormats[i].Define(1, u8(r.m_uBits), u8(r.m_uSrgb), r.m_uKind, 0, i32(r.m_uFormat), 0, r.m_akChannels);
+            }
+        }
+    } table;
+    return table.m_akFormats;
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -452,4 +575,54 @@ u32 EnD3D10SystemDesc::GetDXGIFormatForElement(u32 element)
             E::GetFormat(type, count, normalized) == element)
             return r.m_auDxgi[count - 1];
     return 0;
+}
+
+const EnPixelFormat* EnD3D10SystemDesc::GetPixelFormat(u32 format)
+{
+    return format >= 1 && format <= 88 ? &PixelFormats()[format - 1] : nullptr;
+}
+
+u32 EnD3D10SystemDesc::GetDXGIFormat(const EnPixelFormat& f)
+{
+    if (f.m_iRendererHint != EnPixelFormat::NO_HINT)
+        return u32(f.m_iRendererHint);
+    const bool srgb = f.m_uExtra != 0;
+    switch (f.m_eFormat)
+    {
+    case EnPixelFormat::FORMAT_DXT1: return srgb ? DXGI_FORMAT_BC1_UNORM_SRGB : DXGI_FORMAT_BC1_UNORM;
+    case EnPixelFormat::FORMAT_DXT3: return srgb ? DXGI_FORMAT_BC2_UNORM_SRGB : DXGI_FORMAT_BC2_UNORM;
+    case EnPixelFormat::FORMAT_DXT5: return srgb ? DXGI_FORMAT_BC3_UNORM_SRGB : DXGI_FORMAT_BC3_UNORM;
+    case EnPixelFormat::FORMAT_DEPTH_STENCIL:
+        if (f.m_uBitsPerPixel == 16)
+            return DXGI_FORMAT_D16_UNORM;
+        if (f.m_uBitsPerPixel == 32)
+            return f.GetBits(EnPixelFormat::COMP_STENCIL) ? DXGI_FORMAT_D24_UNORM_S8_UINT : DXGI_FORMAT_D32_FLOAT;
+        return f.m_uBitsPerPixel == 64 ? DXGI_FORMAT_D32_FLOAT_S8X24_UINT : DXGI_FORMAT_UNKNOWN;
+    default: break;
+    }
+    // 32-bit colour of 8-bit components: sRGB, and the blue-first layouts, have their own formats.
+    const u32 count = f.GetChannelCount();
+    bool bytes = f.m_uBitsPerPixel == 32 && count > 0;
+    for (u32 c = 0; c < count; ++c)
+        bytes = bytes && f.m_akChannels[c].m_uBits == 8;
+    if (bytes && srgb)
+        return DXGI_FORMAT_R8G8B8A8_UNORM_SRGB;
+    if (bytes && f.m_akChannels[0].m_uMeaning == EnPixelFormat::COMP_BLUE)
+        return f.GetBits(EnPixelFormat::COMP_ALPHA) ? DXGI_FORMAT_B8G8R8A8_UNORM : DXGI_FORMAT_B8G8R8X8_UNORM;
+    // Else the first constant of the same bits, component count and components' bits and representation.
+    for (u32 i = 0; i < 88; ++i)
+    {
+        const EnPixelFormat& k = PixelFormats()[i];
+        if (k.m_eFormat == EnPixelFormat::FORMAT_DEPTH_STENCIL || k.m_uBitsPerPixel != f.m_uBitsPerPixel ||
+            k.GetChannelCount() != count || (k.m_uExtra != 0) != srgb)
+            continue;
+        bool same = true;
+        for (u32 c = 0; c < count && same; ++c)
+            same = k.m_akChannels[c].m_uBits == f.m_akChannels[c].m_uBits &&
+                   k.m_akChannels[c].m_uConvention == f.m_akChannels[c].m_uConvention &&
+                   k.m_akChannels[c].m_uSigned == f.m_akChannels[c].m_uSigned;
+        if (same)
+            return PIXEL_ROWS[i].m_uFormat;
+    }
+    return DXGI_FORMAT_UNKNOWN;
 }

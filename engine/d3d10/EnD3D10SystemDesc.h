@@ -4,6 +4,7 @@
 // chooses from it and the renderer creates its device from the same one. Also the renderer's format tables.
 #pragma once
 
+#include "engine/main/EnPixelFormat.h"
 #include "engine/main/EnRefObject.h"
 #include "platform/d3d10/ZrD3D10.h"
 
@@ -121,6 +122,10 @@ public:
     static i32 GetBitsPerPixel(u32 format);
     // The DXGI format of an engine data-stream element format; 0 for one without.
     static u32 GetDXGIFormatForElement(u32 elementFormat);
+    // The renderer's pixel-format constant of DXGI formats 1 to 88 (its renderer hint is the format); null else.
+    static const EnPixelFormat* GetPixelFormat(u32 format);
+    // A pixel format's DXGI format: its hint, else derived from its kind, bits, sRGB and components; 0 for none.
+    static u32 GetDXGIFormat(const EnPixelFormat& format);
     // false only for B8G8R8X8_UNORM.
     static bool IsNotB8G8R8X8(u32 format) { return format != DXGI_FORMAT_B8G8R8X8_UNORM; }
 

@@ -4,6 +4,7 @@
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "engine/frame/EnRenderer.h"
+#include "engine/main/EnPixelFormat.h"
 #include "engine/mesh/EnDataStream.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
@@ -253,6 +254,68 @@ TEST_F(EnD3D10Test, FormatTablesNameCountAndMapFormats)
     for (const Element& e : elements)
         EXPECT_EQ(e.m_uDxgi, EnD3D10SystemDesc::GetDXGIFormatForElement(e.m_uElement)) << std::hex << e.m_uElement;
     EXPECT_FALSE(EnD3D10SystemDesc::IsNotB8G8R8X8(88));
+
+    // The pixel-format constants: each names its DXGI format as its hint.
+    using F = EnPixelFormat;
+    EXPECT_EQ(nullptr, EnD3D10SystemDesc::GetPixelFormat(0));
+    EXPECT_EQ(nullptr, EnD3D10SystemDesc::GetPixelFormat(89));
+    for (u32 format = 1; format <= 88; ++format)
+    {
+        const F* constant = EnD3D10SystemDesc::GetPixelFormat(format);
+        ASSERT_NE(nullptr, constant) << format;
+        EXPECT_EQ(i32(format), constant->m_iRendererHint) << format;
+        EXPECT_EQ(format, EnD3D10SystemDesc::GetDXGIFormat(*constant)) << format;
+        if (EnD3D10SystemDesc::GetBitsPerPixel(format) > 0 && format != 67 && format != 68 && format != 69)
+            EXPECT_EQ(EnD3D10SystemDesc::GetBitsPerPixel(format), i32(constant->m_uBitsPerPixel)) << format;
+    }
+    // D24S8 is the depth kind's 32-bit format of 24 depth bits and 8 stencil bits.
+    const F::Channel d24s8[F::MAX_CHANNELS] = {{F::COMP_DEPTH, F::REP_NORM_INT, 24, 0}, {F::COMP_STENCIL, F::REP_INT, 8, 0}};
+    F depth;
+    depth.Define(1, 32, 0, F::FORMAT_DEPTH_STENCIL, 0, F::NO_HINT, 0, d24s8);
+    EXPECT_TRUE(depth == *EnD3D10SystemDesc::GetPixelFormat(45));
+    EXPECT_EQ(45u, EnD3D10SystemDesc::GetDXGIFormat(depth));
+    // The sRGB forms differ from their linear ones in the sRGB flag only.
+    const u32 allButSrgb = F::TEST_LAYOUT | F::TEST_EXTRA | F::TEST_FLAG0 | F::TEST_TILING | F::TEST_FORMAT;
+    for (u32 linear : {28u, 71u, 74u, 77u})
+    {
+        const F& a = *EnD3D10SystemDesc::GetPixelFormat(linear);
+        const F& s = *EnD3D10SystemDesc::GetPixelFormat(linear + 1);
+        EXPECT_TRUE(a.Matches(s, allButSrgb & ~F::TEST_EXTRA)) << linear;
+        EXPECT_FALSE(a.Matches(s, F::TEST_EXTRA)) << linear;
+        EXPECT_EQ(0u, a.m_uExtra);
+        EXPECT_NE(0u, s.m_uExtra);
+    }
+    // Without a hint the format is derived from the layout.
+    struct Derived
+    {
+        const char* m_pName;
+        u32 m_uKind, m_uBits, m_uSrgb;
+        F::Channel m_akChannels[F::MAX_CHANNELS];
+        u32 m_uDxgi;
+    } derived[] = {
+        {"RGBA8", F::FORMAT_RGBA, 32, 0, {{F::COMP_RED, F::REP_NORM_INT, 8, 0}, {F::COMP_GREEN, F::REP_NORM_INT, 8, 0},
+                                         {F::COMP_BLUE, F::REP_NORM_INT, 8, 0}, {F::COMP_ALPHA, F::REP_NORM_INT, 8, 0}}, 28},
+        {"RGBA8 sRGB", F::FORMAT_RGBA, 32, 1, {{F::COMP_RED, F::REP_NORM_INT, 8, 0}, {F::COMP_GREEN, F::REP_NORM_INT, 8, 0},
+                                              {F::COMP_BLUE, F::REP_NORM_INT, 8, 0}, {F::COMP_ALPHA, F::REP_NORM_INT, 8, 0}}, 29},
+        {"BGRA8", F::FORMAT_RGBA, 32, 0, {{F::COMP_BLUE, F::REP_NORM_INT, 8, 0}, {F::COMP_GREEN, F::REP_NORM_INT, 8, 0},
+                                         {F::COMP_RED, F::REP_NORM_INT, 8, 0}, {F::COMP_ALPHA, F::REP_NORM_INT, 8, 0}}, 87},
+        {"BGRX8", F::FORMAT_RGB, 32, 0, {{F::COMP_BLUE, F::REP_NORM_INT, 8, 0}, {F::COMP_GREEN, F::REP_NORM_INT, 8, 0},
+                                        {F::COMP_RED, F::REP_NORM_INT, 8, 0}, {F::COMP_PADDING, F::REP_UNKNOWN, 8, 0}}, 88},
+        {"RGBA16F", F::FORMAT_RGBA, 64, 0, {{F::COMP_RED, F::REP_HALF, 16, 1}, {F::COMP_GREEN, F::REP_HALF, 16, 1},
+                                           {F::COMP_BLUE, F::REP_HALF, 16, 1}, {F::COMP_ALPHA, F::REP_HALF, 16, 1}}, 10},
+        {"DXT1 sRGB", F::FORMAT_DXT1, 0, 1, {{F::COMP_COMPRESSED, F::REP_COMPRESSED, 0, 0}}, 72},
+        {"DXT5", F::FORMAT_DXT5, 0, 0, {{F::COMP_COMPRESSED, F::REP_COMPRESSED, 0, 0}}, 77},
+        {"D16", F::FORMAT_DEPTH_STENCIL, 16, 0, {{F::COMP_DEPTH, F::REP_NORM_INT, 16, 0}}, 55},
+        {"D32F", F::FORMAT_DEPTH_STENCIL, 32, 0, {{F::COMP_DEPTH, F::REP_FLOAT, 32, 1}}, 40},
+        {"24 bits", F::FORMAT_RGB, 24, 0, {{F::COMP_RED, F::REP_NORM_INT, 8, 0}, {F::COMP_GREEN, F::REP_NORM_INT, 8, 0},
+                                          {F::COMP_BLUE, F::REP_NORM_INT, 8, 0}}, 0},
+    };
+    for (const Derived& d : derived)
+    {
+        F f;
+        f.Define(1, u8(d.m_uBits), u8(d.m_uSrgb), d.m_uKind, 0, F::NO_HINT, 0, d.m_akChannels);
+        EXPECT_EQ(d.m_uDxgi, EnD3D10SystemDesc::GetDXGIFormat(f)) << d.m_pName;
+    }
     EXPECT_TRUE(EnD3D10SystemDesc::IsNotB8G8R8X8(87));
 }
 } // namespace

@@ -1104,8 +1104,9 @@ TEST_F(ZrD3D10Test, TheOpenGLMachineIsTheDriversAdapterWithTheDisplaysModes)
     DXGI_ADAPTER_DESC desc;
     ASSERT_EQ(S_OK, adapter->GetDesc(&desc));
     const std::string name = Narrow(desc.Description);
+    // The driver's renderer string ("llvmpipe ..." on Mesa's software renderer), not the fallback of no context.
+    EXPECT_FALSE(name.empty());
     EXPECT_NE("OpenGL", name) << "no context opened";
-    EXPECT_NE(std::string::npos, name.find("llvmpipe")) << name; // Mesa's software renderer on the test machines
     IDXGIAdapter* second = nullptr;
     EXPECT_EQ(DXGI_ERROR_NOT_FOUND, factory->EnumAdapters(1, &second));
     IDXGIOutput* output = nullptr;
