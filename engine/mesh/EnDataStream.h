@@ -34,6 +34,7 @@ public:
     static constexpr u32 F_NORMUINT8_4 = 0x40110;
     static constexpr u32 F_NORMUINT8_4_BGRA = 0x4013C;
     static constexpr u32 F_NORMINT_11_11_10 = 0x1043B;
+    static constexpr u32 F_UINT_10_10_10_2 = 0x1043E;
 
     u32 m_uOffset = 0xFFFFFFFF;
     u32 m_uFormat = F_UNKNOWN;

@@ -447,6 +447,64 @@ struct D3D10_TEX2D_ARRAY_VIEW
     UINT FirstArraySlice;
     UINT ArraySize;
 };
+enum D3D10_SRV_DIMENSION : u32
+{
+    D3D10_SRV_DIMENSION_UNKNOWN = 0,
+    D3D10_SRV_DIMENSION_BUFFER = 1,
+    D3D10_SRV_DIMENSION_TEXTURE1D = 2,
+    D3D10_SRV_DIMENSION_TEXTURE1DARRAY = 3,
+    D3D10_SRV_DIMENSION_TEXTURE2D = 4,
+    D3D10_SRV_DIMENSION_TEXTURE2DARRAY = 5,
+    D3D10_SRV_DIMENSION_TEXTURE2DMS = 6,
+    D3D10_SRV_DIMENSION_TEXTURE2DMSARRAY = 7,
+    D3D10_SRV_DIMENSION_TEXTURE3D = 8,
+    D3D10_SRV_DIMENSION_TEXTURECUBE = 9,
+};
+struct D3D10_TEX2D_SRV
+{
+    UINT MostDetailedMip;
+    UINT MipLevels;
+};
+struct D3D10_TEX2D_ARRAY_SRV
+{
+    UINT MostDetailedMip;
+    UINT MipLevels;
+    UINT FirstArraySlice;
+    UINT ArraySize;
+};
+struct D3D10_TEXCUBE_SRV
+{
+    UINT MostDetailedMip;
+    UINT MipLevels;
+};
+struct D3D10_SHADER_RESOURCE_VIEW_DESC
+{
+    DXGI_FORMAT Format;
+    D3D10_SRV_DIMENSION ViewDimension;
+    union {
+        D3D10_TEX2D_SRV Texture2D;
+        D3D10_TEX2D_ARRAY_SRV Texture2DArray;
+        D3D10_TEXCUBE_SRV TextureCube;
+    };
+};
+enum D3D10_INPUT_CLASSIFICATION : u32
+{
+    D3D10_INPUT_PER_VERTEX_DATA = 0,
+    D3D10_INPUT_PER_INSTANCE_DATA = 1,
+};
+constexpr UINT D3D10_APPEND_ALIGNED_ELEMENT = 0xFFFFFFFF;
+constexpr UINT D3D10_IA_VERTEX_INPUT_STRUCTURE_ELEMENT_COUNT = 16;
+constexpr UINT D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT = 128;
+struct D3D10_INPUT_ELEMENT_DESC
+{
+    const char* SemanticName;
+    UINT SemanticIndex;
+    DXGI_FORMAT Format;
+    UINT InputSlot;
+    UINT AlignedByteOffset;
+    D3D10_INPUT_CLASSIFICATION InputSlotClass;
+    UINT InstanceDataStepRate;
+};
 struct D3D10_RENDER_TARGET_VIEW_DESC
 {
     DXGI_FORMAT Format;
@@ -706,6 +764,15 @@ class ID3D10DepthStencilView : public ID3D10View
 public:
     virtual void GetDesc(D3D10_DEPTH_STENCIL_VIEW_DESC* desc) = 0;
 };
+class ID3D10ShaderResourceView : public ID3D10View
+{
+public:
+    virtual void GetDesc(D3D10_SHADER_RESOURCE_VIEW_DESC* desc) = 0;
+};
+// How vertex-buffer bytes reach a vertex shader's inputs, made against the shader's input signature.
+class ID3D10InputLayout : public ID3D10DeviceChild
+{
+};
 
 class ID3D10Device : public IUnknown
 {
@@ -718,6 +785,18 @@ public:
                                            ID3D10RenderTargetView** view) = 0;
     virtual HRESULT CreateDepthStencilView(ID3D10Resource* resource, const D3D10_DEPTH_STENCIL_VIEW_DESC* desc,
                                            ID3D10DepthStencilView** view) = 0;
+    // A null description views every level of every slice in the texture's format (a cube texture as a cube).
+    virtual HRESULT CreateShaderResourceView(ID3D10Resource* resource, const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
+                                             ID3D10ShaderResourceView** view) = 0;
+    virtual void VSSetShaderResources(UINT start, UINT count, ID3D10ShaderResourceView* const* views) = 0;
+    virtual void PSSetShaderResources(UINT start, UINT count, ID3D10ShaderResourceView* const* views) = 0;
+    // At most 16 elements, each with a semantic, a vertex-buffer format and a slot; the signature's bytes are kept.
+    virtual HRESULT CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT count, const void* signature,
+                                      SIZE_T signatureLength, ID3D10InputLayout** layout) = 0;
+    virtual void IASetInputLayout(ID3D10InputLayout* layout) = 0;
+    // A multisampled subresource into a single-sampled one of the same size, averaged in the format given.
+    virtual void ResolveSubresource(ID3D10Resource* dest, UINT destSubresource, ID3D10Resource* source,
+                                    UINT sourceSubresource, DXGI_FORMAT format) = 0;
     virtual void OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views,
                                     ID3D10DepthStencilView* depthStencil) = 0;
     virtual void OMGetRenderTargets(UINT count, ID3D10RenderTargetView** views,
@@ -801,11 +880,48 @@ const char* D3D10GetVertexShaderProfile(ID3D10Device* device);
 const char* D3D10GetGeometryShaderProfile(ID3D10Device* device);
 const char* D3D10GetPixelShaderProfile(ID3D10Device* device);
 
+// The entry points of the state-block, signature, shader-compiler and effect work, bound with the others: until that
+// work exists each answers E_NOTIMPL, leaves its outputs null (a mask setting reads false) and logs one line.
+struct D3D10_SHADER_MACRO
+{
+    const char* Name;
+    const char* Definition;
+};
+class ID3D10Include;
+struct D3D10_STATE_BLOCK_MASK;
+HRESULT D3D10CreateStateBlock(ID3D10Device* device, D3D10_STATE_BLOCK_MASK* mask, IUnknown** stateBlock);
+HRESULT D3D10GetInputAndOutputSignatureBlob(const void* shader, SIZE_T length, ID3D10Blob** blob);
+HRESULT D3D10GetInputSignatureBlob(const void* shader, SIZE_T length, ID3D10Blob** blob);
+HRESULT D3D10GetOutputSignatureBlob(const void* shader, SIZE_T length, ID3D10Blob** blob);
+HRESULT D3D10StateBlockMaskDifference(D3D10_STATE_BLOCK_MASK* a, D3D10_STATE_BLOCK_MASK* b, D3D10_STATE_BLOCK_MASK* out);
+HRESULT D3D10StateBlockMaskDisableAll(D3D10_STATE_BLOCK_MASK* mask);
+HRESULT D3D10StateBlockMaskDisableCapture(D3D10_STATE_BLOCK_MASK* mask, UINT type, UINT start, UINT count);
+HRESULT D3D10StateBlockMaskEnableAll(D3D10_STATE_BLOCK_MASK* mask);
+HRESULT D3D10StateBlockMaskEnableCapture(D3D10_STATE_BLOCK_MASK* mask, UINT type, UINT start, UINT count);
+BOOL D3D10StateBlockMaskGetSetting(D3D10_STATE_BLOCK_MASK* mask, UINT type, UINT entry);
+HRESULT D3D10StateBlockMaskIntersect(D3D10_STATE_BLOCK_MASK* a, D3D10_STATE_BLOCK_MASK* b, D3D10_STATE_BLOCK_MASK* out);
+HRESULT D3D10StateBlockMaskUnion(D3D10_STATE_BLOCK_MASK* a, D3D10_STATE_BLOCK_MASK* b, D3D10_STATE_BLOCK_MASK* out);
+HRESULT D3D10CompileShader(const char* source, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
+                           ID3D10Include* include, const char* function, const char* profile, UINT flags,
+                           ID3D10Blob** shader, ID3D10Blob** errors);
+HRESULT D3D10DisassembleShader(const void* shader, SIZE_T length, BOOL color, const char* comments,
+                               ID3D10Blob** text);
+HRESULT D3D10PreprocessShader(const char* source, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
+                              ID3D10Include* include, ID3D10Blob** text, ID3D10Blob** errors);
+HRESULT D3D10ReflectShader(const void* shader, SIZE_T length, IUnknown** reflector);
+HRESULT D3D10CompileEffectFromMemory(void* data, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
+                                     ID3D10Include* include, UINT hlslFlags, UINT fxFlags, ID3D10Blob** compiled,
+                                     ID3D10Blob** errors);
+HRESULT D3D10CreateEffectFromMemory(void* data, SIZE_T length, UINT fxFlags, ID3D10Device* device, IUnknown* pool,
+                                    IUnknown** effect);
+HRESULT D3D10CreateEffectPoolFromMemory(void* data, SIZE_T length, UINT fxFlags, ID3D10Device* device,
+                                        IUnknown** pool);
+HRESULT D3D10DisassembleEffect(IUnknown* effect, BOOL color, ID3D10Blob** text);
+
 // "D3D10.dll" and "DXGI.dll": null when the module is absent (a test hook). Each load takes a reference the free
 // gives back.
 HMODULE ZrD3D10LoadLibrary(const char* name);
 void ZrD3D10FreeLibrary(HMODULE module);
 // An entry point of a loaded module by its exported name; null for a name the module does not export. "D3D10.dll"
-// exports so far "D3D10CreateDevice", "D3D10CreateDeviceAndSwapChain", "D3D10CreateBlob" and the three profile
-// queries; "DXGI.dll" exports "CreateDXGIFactory".
+// exports the 26 names of the functions above from D3D10CreateDevice on; "DXGI.dll" exports "CreateDXGIFactory".
 void* ZrD3D10GetProcAddress(HMODULE module, const char* name);

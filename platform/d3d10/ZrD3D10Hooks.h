@@ -4,6 +4,8 @@
 
 #include "platform/d3d10/ZrD3D10.h"
 
+#include <vector>
+
 // The machines the recording factory describes. Every adapter has the fixed mode list (640 × 480 to 1920 × 1080 at
 // 60 Hz) in each of R8G8B8A8_UNORM, R16G16B16A16_FLOAT, R10G10B10A2_UNORM and R8G8B8A8_UNORM_SRGB unless said.
 enum EZrD3D10Profile : u32
@@ -30,8 +32,22 @@ struct ZrD3D10Hooks
     // The next presents' answers in order (DXGI_STATUS_OCCLUDED, DXGI_ERROR_DEVICE_REMOVED ...), then S_OK. A
     // removed, hung or reset answer also removes the device for good.
     HRESULT m_ahrPresent[8] = {};
-    u32 m_uPresentResults = 0;
+    u32 m_uPresentResults = 0;    // When set, the OpenGL device reads each presented window back into it (top row first, R, G, B, A bytes) with
+    // the window's size.
+    std::vector<u8>* m_pPresentedPixels = nullptr;
+    u32 m_uPresentedWidth = 0;
+    u32 m_uPresentedHeight = 0;
 };
+// Which device D3D10CreateDevice makes: the recording one (everything in memory, the machine of the profile), or
+// the OpenGL 3.3 one (one adapter named by the driver's renderer, one output with the display's modes).
+enum EZrD3D10DeviceKind : u32
+{
+    ZR_D3D10_DEVICE_RECORDING = 0,
+    ZR_D3D10_DEVICE_GL = 1,
+};
+void ZrD3D10SetDeviceKind(EZrD3D10DeviceKind kind);
+EZrD3D10DeviceKind ZrD3D10GetDeviceKind();
+
 // The process's hooks (tests change them before loading the modules); reset restores the defaults.
 ZrD3D10Hooks& ZrD3D10GetHooks();
 void ZrD3D10ResetHooks();
@@ -73,6 +89,9 @@ enum EZrD3D10Call : u32
                                         // b: vertices or indices (per instance); c: instances
     ZR_D3D10_CALL_UPDATE_SUBRESOURCE,   // a: subresource; b: 1 a box was given
     ZR_D3D10_CALL_COPY_REGION,          // a: width, b: height of what was copied
+    ZR_D3D10_CALL_SET_SHADER_RESOURCES, // a: 0 vertex, 1 pixel; b: start; c: count
+    ZR_D3D10_CALL_SET_INPUT_LAYOUT,     // a: 1 a layout, 0 none
+    ZR_D3D10_CALL_RESOLVE,              // a: the format resolved in
     ZR_D3D10_CALL_KIND_COUNT,
 };
 u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call);
@@ -99,6 +118,7 @@ enum EZrD3D10ObjectKind : u32
     ZR_D3D10_OBJECT_BUFFER,
     ZR_D3D10_OBJECT_STATE,
     ZR_D3D10_OBJECT_BLOB,
+    ZR_D3D10_OBJECT_INPUT_LAYOUT,
     ZR_D3D10_OBJECT_KIND_COUNT,
 };
 u32 ZrD3D10LiveObjects(EZrD3D10ObjectKind kind);

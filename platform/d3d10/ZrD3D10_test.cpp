@@ -1,17 +1,46 @@
 // ZrD3D10_test: the Direct3D 10 interface on the recording machine: the modules bound by name, the adapters, outputs
 // and modes each profile describes, device creation rules, format support and multisample levels, and that every
 // object made is released.
+#include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace
 {
+// The OpenGL device's window: SDL's offscreen driver, an OpenGL window for the swap chains.
+struct GlScope
+{
+    GlScope()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        m_bVideo = ZrPlatformVideoStart();
+        ZrPlatformSetOpenGLWindows(true);
+        if (m_bVideo)
+            m_pWindow = ZrPlatformCreateWindow("d3d10", 0, 0, 64, 32);
+        ZrPlatformSetOpenGLWindows(false);
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
+    }
+    ~GlScope()
+    {
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        if (m_bVideo)
+            ZrPlatformVideoStop();
+    }
+    bool m_bVideo = false;
+    ZrPlatformWindow* m_pWindow = nullptr;
+};
+
 class ZrD3D10Test : public testing::Test
 {
 protected:
@@ -55,9 +84,31 @@ TEST_F(ZrD3D10Test, ModulesBindTheirEntryPointsByName)
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "CreateDXGIFactory"));
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(dxgi, "D3D10CreateDevice"));
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "NoSuchEntry"));
-    for (const char* name : {"D3D10CreateDeviceAndSwapChain", "D3D10CreateBlob", "D3D10GetVertexShaderProfile",
-                             "D3D10GetGeometryShaderProfile", "D3D10GetPixelShaderProfile"})
-        EXPECT_NE(nullptr, ZrD3D10GetProcAddress(d3d10, name)) << name;
+    // The 26 names the renderer binds at once.
+    const char* const names[] = {
+        "D3D10CreateBlob", "D3D10CreateDevice", "D3D10CreateDeviceAndSwapChain", "D3D10CreateStateBlock",
+        "D3D10GetInputAndOutputSignatureBlob", "D3D10GetInputSignatureBlob", "D3D10GetOutputSignatureBlob",
+        "D3D10StateBlockMaskDifference", "D3D10StateBlockMaskDisableAll", "D3D10StateBlockMaskDisableCapture",
+        "D3D10StateBlockMaskEnableAll", "D3D10StateBlockMaskEnableCapture", "D3D10StateBlockMaskGetSetting",
+        "D3D10StateBlockMaskIntersect", "D3D10StateBlockMaskUnion", "D3D10CompileShader", "D3D10DisassembleShader",
+        "D3D10GetGeometryShaderProfile", "D3D10GetPixelShaderProfile", "D3D10GetVertexShaderProfile",
+        "D3D10PreprocessShader", "D3D10ReflectShader", "D3D10CompileEffectFromMemory", "D3D10CreateEffectFromMemory",
+        "D3D10CreateEffectPoolFromMemory", "D3D10DisassembleEffect"};
+    std::vector<void*> bound;
+    for (const char* name : names)
+    {
+        void* entry = ZrD3D10GetProcAddress(d3d10, name);
+        EXPECT_NE(nullptr, entry) << name;
+        for (void* other : bound)
+            EXPECT_NE(other, entry) << name << " is bound to another name's function";
+        bound.push_back(entry);
+    }
+    // The ones whose work comes later answer that it is not there and make nothing.
+    ID3D10Blob* blob = reinterpret_cast<ID3D10Blob*>(&bound);
+    const u8 code[4] = {};
+    EXPECT_EQ(E_NOTIMPL, D3D10GetInputSignatureBlob(code, sizeof code, &blob));
+    EXPECT_EQ(nullptr, blob);
+    EXPECT_EQ(0, D3D10StateBlockMaskGetSetting(nullptr, 0, 0));
     ZrD3D10GetHooks().m_pMissingEntry = "D3D10CreateBlob";
     EXPECT_EQ(nullptr, ZrD3D10GetProcAddress(d3d10, "D3D10CreateBlob"));
     ZrD3D10GetHooks().m_pMissingEntry = nullptr;
@@ -331,13 +382,19 @@ TEST_F(ZrD3D10Test, FormatSupportAndMultisampleLevels)
     device->Release();
 }
 
-// A device on the recording machine and its swap chain.
-class ZrD3D10FrameTest : public ZrD3D10Test
+// The device rules run on both devices behind the one front: the recording device and the OpenGL one (offscreen),
+// each with a swap chain on the window.
+class ZrD3D10FrameTest : public ZrD3D10Test, public testing::WithParamInterface<EZrD3D10DeviceKind>
 {
 protected:
     void SetUp() override
     {
         ZrD3D10Test::SetUp();
+        if (GetParam() == ZR_D3D10_DEVICE_GL)
+        {
+            m_pGl = std::make_unique<GlScope>();
+            ASSERT_NE(nullptr, m_pGl->m_pWindow);
+        }
         ASSERT_EQ(S_OK, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &m_pDevice));
         m_pFactory = Factory();
     }
@@ -345,10 +402,14 @@ protected:
     {
         if (m_pChain)
             m_pChain->Release();
-        m_pFactory->Release();
-        m_pDevice->Release();
+        if (m_pFactory)
+            m_pFactory->Release();
+        if (m_pDevice)
+            m_pDevice->Release();
+        m_pGl.reset();
         ZrD3D10Test::TearDown();
     }
+    HWND Window() const { return m_pGl ? m_pGl->m_pWindow : nullptr; }
     DXGI_SWAP_CHAIN_DESC ChainDesc(u32 w, u32 h) const
     {
         DXGI_SWAP_CHAIN_DESC d{};
@@ -356,6 +417,7 @@ protected:
         d.SampleDesc = {1, 0};
         d.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
         d.BufferCount = 1;
+        d.OutputWindow = Window();
         d.Windowed = 1;
         return d;
     }
@@ -384,9 +446,10 @@ protected:
     ID3D10Device* m_pDevice = nullptr;
     IDXGIFactory* m_pFactory = nullptr;
     IDXGISwapChain* m_pChain = nullptr;
+    std::unique_ptr<GlScope> m_pGl;
 };
 
-TEST_F(ZrD3D10FrameTest, ClearsTheBackBufferThroughItsViewAndPresents)
+TEST_P(ZrD3D10FrameTest, ClearsTheBackBufferThroughItsViewAndPresents)
 {
     DXGI_SWAP_CHAIN_DESC desc = ChainDesc(64, 32);
     ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &desc, &m_pChain));
@@ -453,7 +516,7 @@ TEST_F(ZrD3D10FrameTest, ClearsTheBackBufferThroughItsViewAndPresents)
     depth->Release();
 }
 
-TEST_F(ZrD3D10FrameTest, PresentAnswersComeFromTheHooksAndRemovalLasts)
+TEST_P(ZrD3D10FrameTest, PresentAnswersComeFromTheHooksAndRemovalLasts)
 {
     DXGI_SWAP_CHAIN_DESC desc = ChainDesc(16, 16);
     ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &desc, &m_pChain));
@@ -473,7 +536,7 @@ TEST_F(ZrD3D10FrameTest, PresentAnswersComeFromTheHooksAndRemovalLasts)
     EXPECT_EQ(nullptr, t);
 }
 
-TEST_F(ZrD3D10FrameTest, SwapChainsRefuseWhatCannotBeShown)
+TEST_P(ZrD3D10FrameTest, SwapChainsRefuseWhatCannotBeShown)
 {
     struct Case
     {
@@ -489,12 +552,23 @@ TEST_F(ZrD3D10FrameTest, SwapChainsRefuseWhatCannotBeShown)
         DXGI_SWAP_CHAIN_DESC desc = ChainDesc(c.m_uWidth, c.m_uHeight);
         desc.BufferCount = c.m_uCount;
         desc.BufferDesc.Format = c.m_eFormat;
+        desc.OutputWindow = nullptr;
         IDXGISwapChain* chain = nullptr;
         EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pFactory->CreateSwapChain(m_pDevice, &desc, &chain)) << c.m_pName;
         EXPECT_EQ(nullptr, chain) << c.m_pName;
     }
     DXGI_SWAP_CHAIN_DESC desc = ChainDesc(16, 16);
     IDXGISwapChain* chain = nullptr;
+    if (Window())
+    {
+        // Zero sides take the window's.
+        DXGI_SWAP_CHAIN_DESC sized = ChainDesc(0, 0);
+        ASSERT_EQ(S_OK, m_pFactory->CreateSwapChain(m_pDevice, &sized, &chain));
+        EXPECT_EQ(64u, sized.BufferDesc.Width);
+        EXPECT_EQ(32u, sized.BufferDesc.Height);
+        chain->Release();
+        chain = nullptr;
+    }
     EXPECT_EQ(DXGI_ERROR_INVALID_CALL, m_pFactory->CreateSwapChain(m_pFactory, &desc, &chain)); // not a device
     // Four samples of quality 2 exist; quality 4 does not.
     desc.SampleDesc = {4, 2};
@@ -504,7 +578,7 @@ TEST_F(ZrD3D10FrameTest, SwapChainsRefuseWhatCannotBeShown)
 }
 
 // Texture descriptions the device takes and refuses.
-TEST_F(ZrD3D10FrameTest, TextureDescriptionsFollowUsageRules)
+TEST_P(ZrD3D10FrameTest, TextureDescriptionsFollowUsageRules)
 {
     const u8 bytes[64 * 4] = {};
     const D3D10_SUBRESOURCE_DATA initial{bytes, 16, 0};
@@ -538,7 +612,7 @@ TEST_F(ZrD3D10FrameTest, TextureDescriptionsFollowUsageRules)
     }
 }
 
-TEST_F(ZrD3D10FrameTest, BlockTexturesHaveBlockPitchesAndFullChains)
+TEST_P(ZrD3D10FrameTest, BlockTexturesHaveBlockPitchesAndFullChains)
 {
     // A 130 × 130 BC3 texture: rows of 33 blocks of 16 bytes; level 0 of 0 means the full chain of 8.
     ID3D10Texture2D* t = Texture(130, 130, DXGI_FORMAT_BC3_UNORM, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_WRITE, 0);
@@ -572,7 +646,7 @@ TEST_F(ZrD3D10FrameTest, BlockTexturesHaveBlockPitchesAndFullChains)
     dynamic->Release();
 }
 
-TEST_F(ZrD3D10FrameTest, CubeTargetsHaveAViewPerFace)
+TEST_P(ZrD3D10FrameTest, CubeTargetsHaveAViewPerFace)
 {
     D3D10_TEXTURE2D_DESC d{8, 8, 1, 6, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
                            D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0, D3D10_RESOURCE_MISC_TEXTURECUBE};
@@ -624,7 +698,7 @@ TEST_F(ZrD3D10FrameTest, CubeTargetsHaveAViewPerFace)
     cube->Release();
 }
 
-TEST_F(ZrD3D10FrameTest, EqualStateDescriptionsShareOneObjectWhileItLives)
+TEST_P(ZrD3D10FrameTest, EqualStateDescriptionsShareOneObjectWhileItLives)
 {
     D3D10_BLEND_DESC blend{};
     for (u32 i = 0; i < 8; ++i)
@@ -687,7 +761,181 @@ TEST_F(ZrD3D10FrameTest, EqualStateDescriptionsShareOneObjectWhileItLives)
     s1->Release();
 }
 
-TEST_F(ZrD3D10FrameTest, SlotSettersRecordTheirRangeAndHoldWhatIsBound)
+TEST_P(ZrD3D10FrameTest, ShaderResourceViewsCoverTheirLevelsAndSlices)
+{
+    ID3D10Texture2D* chain = Texture(64, 64, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0, 0);
+    ID3D10ShaderResourceView* view = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(chain, nullptr, &view));
+    D3D10_SHADER_RESOURCE_VIEW_DESC d{};
+    view->GetDesc(&d);
+    EXPECT_EQ(D3D10_SRV_DIMENSION_TEXTURE2D, d.ViewDimension);
+    EXPECT_EQ(7u, d.Texture2D.MipLevels) << "the whole chain of 64 to 1";
+    // "All from the most detailed" becomes the count left.
+    D3D10_SHADER_RESOURCE_VIEW_DESC asked{};
+    asked.Format = DXGI_FORMAT_UNKNOWN;
+    asked.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D;
+    asked.Texture2D = {2, 0xFFFFFFFFu};
+    ID3D10ShaderResourceView* tail = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(chain, &asked, &tail));
+    tail->GetDesc(&d);
+    EXPECT_EQ(5u, d.Texture2D.MipLevels);
+    EXPECT_EQ(DXGI_FORMAT_R8G8B8A8_UNORM, d.Format);
+    struct Refused
+    {
+        const char* m_pName;
+        D3D10_SRV_DIMENSION m_eDimension;
+        UINT m_uMost, m_uLevels;
+        DXGI_FORMAT m_eFormat;
+    } refused[] = {{"past the chain", D3D10_SRV_DIMENSION_TEXTURE2D, 4, 4, DXGI_FORMAT_UNKNOWN},
+                   {"no levels", D3D10_SRV_DIMENSION_TEXTURE2D, 0, 0, DXGI_FORMAT_UNKNOWN},
+                   {"a cube of a 2D texture", D3D10_SRV_DIMENSION_TEXTURECUBE, 0, 1, DXGI_FORMAT_UNKNOWN},
+                   {"multisampled of one sample", D3D10_SRV_DIMENSION_TEXTURE2DMS, 0, 1, DXGI_FORMAT_UNKNOWN},
+                   {"another pixel size", D3D10_SRV_DIMENSION_TEXTURE2D, 0, 1, DXGI_FORMAT_R16_UNORM}};
+    for (const Refused& r : refused)
+    {
+        D3D10_SHADER_RESOURCE_VIEW_DESC bad{};
+        bad.Format = r.m_eFormat;
+        bad.ViewDimension = r.m_eDimension;
+        bad.Texture2D = {r.m_uMost, r.m_uLevels};
+        ID3D10ShaderResourceView* none = nullptr;
+        EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateShaderResourceView(chain, &bad, &none)) << r.m_pName;
+        EXPECT_EQ(nullptr, none) << r.m_pName;
+    }
+    // A texture not bound as a shader resource, and a depth format, have no such view.
+    ID3D10Texture2D* target = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10ShaderResourceView* none = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateShaderResourceView(target, nullptr, &none));
+    ID3D10Texture2D* depth = Texture(8, 8, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D10_USAGE_DEFAULT,
+                                     D3D10_BIND_DEPTH_STENCIL | D3D10_BIND_SHADER_RESOURCE, 0);
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateShaderResourceView(depth, nullptr, &none));
+    // Its depth read as R24 with the stencil left out is a view.
+    D3D10_SHADER_RESOURCE_VIEW_DESC r24{};
+    r24.Format = DXGI_FORMAT_R24_UNORM_X8_TYPELESS;
+    r24.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D;
+    r24.Texture2D = {0, 1};
+    ID3D10ShaderResourceView* depthView = nullptr;
+    EXPECT_EQ(S_OK, m_pDevice->CreateShaderResourceView(depth, &r24, &depthView));
+
+    // A cube texture is viewed as a cube.
+    D3D10_TEXTURE2D_DESC cd{16, 16, 1, 6, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                            D3D10_BIND_SHADER_RESOURCE, 0, D3D10_RESOURCE_MISC_TEXTURECUBE};
+    ID3D10Texture2D* cube = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&cd, nullptr, &cube));
+    ID3D10ShaderResourceView* cubeView = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(cube, nullptr, &cubeView));
+    cubeView->GetDesc(&d);
+    EXPECT_EQ(D3D10_SRV_DIMENSION_TEXTURECUBE, d.ViewDimension);
+
+    // Bound views are held by the device and recorded with their range.
+    ZrD3D10ClearCalls(m_pDevice);
+    ID3D10ShaderResourceView* two[2] = {view, cubeView};
+    m_pDevice->PSSetShaderResources(126, 2, two);
+    m_pDevice->PSSetShaderResources(127, 2, two); // past slot 127: refused
+    ZrD3D10CallRecord call;
+    ASSERT_EQ(1u, ZrD3D10GetCalls(m_pDevice, &call, 1));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_SET_SHADER_RESOURCES), call.m_eCall);
+    EXPECT_EQ(1u, call.m_uA);
+    EXPECT_EQ(126u, call.m_uB);
+    EXPECT_EQ(2u, call.m_uC);
+    view->Release();
+    cubeView->Release();
+    chain->Release();
+    cube->Release();
+    EXPECT_LT(m_auLiveBefore[ZR_D3D10_OBJECT_TEXTURE] + 1, ZrD3D10LiveObjects(ZR_D3D10_OBJECT_TEXTURE))
+        << "the bound views keep their textures";
+    // Left bound when the device goes: the fixture counts that nothing is left.
+    tail->Release();
+    depthView->Release();
+    depth->Release();
+    target->Release();
+}
+
+TEST_P(ZrD3D10FrameTest, InputLayoutsCheckTheirElementsAndPlaceAppendedOnes)
+{
+    const u8 signature[4] = {1, 2, 3, 4};
+    D3D10_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 1, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_INSTANCE_DATA, 1},
+    };
+    ID3D10InputLayout* layout = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(elements, 4, signature, sizeof signature, &layout));
+    ZrD3D10ClearCalls(m_pDevice);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetInputLayout(nullptr);
+    ZrD3D10CallRecord calls[2];
+    ASSERT_EQ(2u, ZrD3D10GetCalls(m_pDevice, calls, 2));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_SET_INPUT_LAYOUT), calls[0].m_eCall);
+    EXPECT_EQ(1u, calls[0].m_uA);
+    EXPECT_EQ(0u, calls[1].m_uA);
+
+    struct Case
+    {
+        const char* m_pName;
+        u32 m_uElement;
+        D3D10_INPUT_ELEMENT_DESC m_kDesc;
+    } cases[] = {
+        {"a second TEXCOORD 0", 2, {"texcoord", 0, DXGI_FORMAT_R32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"no semantic", 0, {"", 0, DXGI_FORMAT_R32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"slot 16", 0, {"POSITION", 0, DXGI_FORMAT_R32_FLOAT, 16, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"a block format", 0, {"POSITION", 0, DXGI_FORMAT_BC1_UNORM, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"a step rate per vertex", 0, {"POSITION", 0, DXGI_FORMAT_R32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        D3D10_INPUT_ELEMENT_DESC changed[4];
+        std::memcpy(changed, elements, sizeof changed);
+        changed[c.m_uElement] = c.m_kDesc;
+        ID3D10InputLayout* none = nullptr;
+        EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateInputLayout(changed, 4, signature, sizeof signature, &none)) << c.m_pName;
+        EXPECT_EQ(nullptr, none) << c.m_pName;
+    }
+    // Seventeen elements, and no signature, are refused.
+    D3D10_INPUT_ELEMENT_DESC many[17];
+    for (u32 i = 0; i < 17; ++i)
+        many[i] = {"TEXCOORD", i, DXGI_FORMAT_R32_FLOAT, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0};
+    ID3D10InputLayout* none = nullptr;
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateInputLayout(many, 17, signature, sizeof signature, &none));
+    EXPECT_EQ(S_OK, m_pDevice->CreateInputLayout(many, 16, signature, sizeof signature, &none));
+    none->Release();
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateInputLayout(elements, 4, nullptr, 0, &none));
+    // Left bound when the device goes.
+    m_pDevice->IASetInputLayout(layout);
+    layout->Release();
+}
+
+TEST_P(ZrD3D10FrameTest, AResolveAveragesTheSamplesIntoASingleSampledTexture)
+{
+    D3D10_TEXTURE2D_DESC md{8, 8, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {4, 0}, D3D10_USAGE_DEFAULT,
+                            D3D10_BIND_RENDER_TARGET, 0, 0};
+    ID3D10Texture2D* samples = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&md, nullptr, &samples));
+    ID3D10RenderTargetView* view = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(samples, nullptr, &view));
+    const float color[4] = {0.0f, 1.0f, 0.5f, 1.0f};
+    m_pDevice->ClearRenderTargetView(view, color);
+    ID3D10Texture2D* single = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    m_pDevice->ResolveSubresource(single, 0, samples, 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+    EXPECT_EQ(0xFF80FF00u, Pixel(single, 0, 0));
+    EXPECT_EQ(0xFF80FF00u, Pixel(single, 7, 7));
+    // One sample into one, another size, or a format that cannot resolve: nothing copied.
+    ID3D10Texture2D* other = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10Texture2D* small = Texture(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ZrD3D10ClearCalls(m_pDevice);
+    m_pDevice->ResolveSubresource(other, 0, single, 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+    m_pDevice->ResolveSubresource(small, 0, samples, 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+    m_pDevice->ResolveSubresource(other, 0, samples, 0, DXGI_FORMAT_BC1_UNORM);
+    EXPECT_EQ(0u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_RESOLVE));
+    EXPECT_EQ(0u, Pixel(other, 3, 3));
+    view->Release();
+    samples->Release();
+    single->Release();
+    other->Release();
+    small->Release();
+}
+
+TEST_P(ZrD3D10FrameTest, SlotSettersRecordTheirRangeAndHoldWhatIsBound)
 {
     D3D10_SAMPLER_DESC sd{D3D10_FILTER_MIN_MAG_MIP_POINT, D3D10_TEXTURE_ADDRESS_WRAP, D3D10_TEXTURE_ADDRESS_WRAP,
                           D3D10_TEXTURE_ADDRESS_WRAP, 0.0f, 1, D3D10_COMPARISON_NEVER, {0, 0, 0, 0}, 0.0f, 1000.0f};
@@ -740,7 +988,7 @@ TEST_F(ZrD3D10FrameTest, SlotSettersRecordTheirRangeAndHoldWhatIsBound)
 }
 
 // Buffer usages: which descriptions are taken and how each maps.
-TEST_F(ZrD3D10FrameTest, BufferUsagesDecideCreationAndMapping)
+TEST_P(ZrD3D10FrameTest, BufferUsagesDecideCreationAndMapping)
 {
     const u8 bytes[64] = {7};
     const D3D10_SUBRESOURCE_DATA initial{bytes, 0, 0};
@@ -790,7 +1038,7 @@ TEST_F(ZrD3D10FrameTest, BufferUsagesDecideCreationAndMapping)
     }
 }
 
-TEST_F(ZrD3D10FrameTest, UpdatesAndRegionCopiesMoveTheBoxedPixels)
+TEST_P(ZrD3D10FrameTest, UpdatesAndRegionCopiesMoveTheBoxedPixels)
 {
     ID3D10Texture2D* source = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
     ID3D10Texture2D* dest = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
@@ -836,6 +1084,153 @@ TEST_F(ZrD3D10FrameTest, UpdatesAndRegionCopiesMoveTheBoxedPixels)
     EXPECT_EQ(5u, call.m_uC);
     source->Release();
     dest->Release();
+}
+
+std::string DeviceName(const testing::TestParamInfo<EZrD3D10DeviceKind>& info)
+{
+    return info.param == ZR_D3D10_DEVICE_GL ? "OpenGL" : "Recording";
+}
+INSTANTIATE_TEST_SUITE_P(BothDevices, ZrD3D10FrameTest, testing::Values(ZR_D3D10_DEVICE_RECORDING, ZR_D3D10_DEVICE_GL),
+                         DeviceName);
+
+// The OpenGL kind's machine: one adapter named by the driver, one output with the display's modes.
+TEST_F(ZrD3D10Test, TheOpenGLMachineIsTheDriversAdapterWithTheDisplaysModes)
+{
+    GlScope gl;
+    ASSERT_NE(nullptr, gl.m_pWindow);
+    IDXGIFactory* factory = Factory();
+    IDXGIAdapter* adapter = nullptr;
+    ASSERT_EQ(S_OK, factory->EnumAdapters(0, &adapter));
+    DXGI_ADAPTER_DESC desc;
+    ASSERT_EQ(S_OK, adapter->GetDesc(&desc));
+    const std::string name = Narrow(desc.Description);
+    // The driver's renderer string ("llvmpipe ..." on Mesa's software renderer), not the fallback of no context.
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE("OpenGL", name) << "no context opened";
+    IDXGIAdapter* second = nullptr;
+    EXPECT_EQ(DXGI_ERROR_NOT_FOUND, factory->EnumAdapters(1, &second));
+    IDXGIOutput* output = nullptr;
+    ASSERT_EQ(S_OK, adapter->EnumOutputs(0, &output));
+    IDXGIOutput* secondOutput = nullptr;
+    EXPECT_EQ(DXGI_ERROR_NOT_FOUND, adapter->EnumOutputs(1, &secondOutput));
+    ZrPlatformDisplayMode modes[64];
+    const u32 displayModes = ZrPlatformGetDisplayModes(modes, 64);
+    UINT count = 0;
+    ASSERT_EQ(S_OK, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, nullptr));
+    EXPECT_EQ(displayModes, count);
+    ASSERT_EQ(S_OK, output->GetDisplayModeList(DXGI_FORMAT_R32_FLOAT, 0, &count, nullptr));
+    EXPECT_EQ(0u, count);
+    ZrPlatformDisplayMode desktop{};
+    DXGI_OUTPUT_DESC outputDesc;
+    ASSERT_EQ(S_OK, output->GetDesc(&outputDesc));
+    if (ZrPlatformGetDesktopMode(&desktop))
+    {
+        EXPECT_EQ(LONG(desktop.m_uWidth), outputDesc.DesktopCoordinates.right);
+        EXPECT_EQ(LONG(desktop.m_uHeight), outputDesc.DesktopCoordinates.bottom);
+    }
+    output->Release();
+    adapter->Release();
+    factory->Release();
+}
+
+// Without OpenGL the kind makes no device: one line, and the creation fails.
+TEST_F(ZrD3D10Test, TheOpenGLKindFailsWhereNoContextOpens)
+{
+    GlScope gl;
+    setenv("BTV_GL_UNAVAILABLE", "1", 1);
+    ID3D10Device* device = nullptr;
+    EXPECT_EQ(E_FAIL, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    EXPECT_EQ(nullptr, device);
+    unsetenv("BTV_GL_UNAVAILABLE");
+}
+
+// The window shows the back buffer upright: a frame cleared blue with a red box copied into its top-left corner.
+TEST_F(ZrD3D10Test, TheOpenGLDevicePresentsTheBackBufferUprightInTheWindow)
+{
+    GlScope gl;
+    ASSERT_NE(nullptr, gl.m_pWindow);
+    ID3D10Device* device = nullptr;
+    ASSERT_EQ(S_OK, D3D10CreateDevice(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION, &device));
+    IDXGIFactory* factory = Factory();
+    DXGI_SWAP_CHAIN_DESC desc{};
+    desc.BufferDesc = {64, 32, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, {}, {}};
+    desc.SampleDesc = {1, 0};
+    desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    desc.BufferCount = 1;
+    desc.OutputWindow = gl.m_pWindow;
+    desc.Windowed = 1;
+    IDXGISwapChain* chain = nullptr;
+    ASSERT_EQ(S_OK, factory->CreateSwapChain(device, &desc, &chain));
+    ID3D10Texture2D* back = nullptr;
+    ASSERT_EQ(S_OK, chain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&back)));
+    ID3D10RenderTargetView* view = nullptr;
+    ASSERT_EQ(S_OK, device->CreateRenderTargetView(back, nullptr, &view));
+    const float blue[4] = {0.0f, 0.25f, 1.0f, 1.0f};
+    device->ClearRenderTargetView(view, blue);
+    D3D10_TEXTURE2D_DESC boxDesc{16, 8, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                                 D3D10_BIND_RENDER_TARGET, 0, 0};
+    ID3D10Texture2D* box = nullptr;
+    ASSERT_EQ(S_OK, device->CreateTexture2D(&boxDesc, nullptr, &box));
+    ID3D10RenderTargetView* boxView = nullptr;
+    ASSERT_EQ(S_OK, device->CreateRenderTargetView(box, nullptr, &boxView));
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    device->ClearRenderTargetView(boxView, red);
+    device->CopySubresourceRegion(back, 0, 0, 0, 0, box, 0, nullptr);
+
+    std::vector<u8> shown;
+    ZrD3D10GetHooks().m_pPresentedPixels = &shown;
+    ASSERT_EQ(S_OK, chain->Present(0, 0));
+    ZrD3D10GetHooks().m_pPresentedPixels = nullptr;
+    const u32 w = ZrD3D10GetHooks().m_uPresentedWidth, h = ZrD3D10GetHooks().m_uPresentedHeight;
+    ASSERT_EQ(64u, w);
+    ASSERT_EQ(32u, h);
+    ASSERT_EQ(size_t(w) * h * 4, shown.size());
+    if (const char* dir = std::getenv("BTV_TEST_PICTURES"))
+    {
+        const std::string path = std::string(dir) + "/d3d10_present.png";
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = w;
+        image.height = h;
+        image.format = PNG_FORMAT_RGBA;
+        png_image_write_to_file(&image, path.c_str(), 0, shown.data(), 0, nullptr);
+    }
+    // Inside the box red, outside it the clear's blue (0.25 is 64 of 255), on every row: row 0 is the window's top.
+    u32 wrong = 0;
+    for (u32 y = 0; y < h; ++y)
+        for (u32 x = 0; x < w; ++x)
+        {
+            const u8* p = &shown[(size_t(y) * w + x) * 4];
+            const bool inBox = x < 16 && y < 8;
+            const int expected[3] = {inBox ? 255 : 0, inBox ? 0 : 64, inBox ? 0 : 255};
+            for (u32 c = 0; c < 3; ++c)
+                if (p[c] + 1 < expected[c] || p[c] > expected[c] + 1)
+                {
+                    ++wrong;
+                    break;
+                }
+        }
+    EXPECT_EQ(0u, wrong);
+
+    // A window destroyed before its chain: the chain presents nowhere and still answers.
+    ZrPlatformDestroyWindow(gl.m_pWindow);
+    gl.m_pWindow = nullptr;
+    shown.clear();
+    ZrD3D10GetHooks().m_pPresentedPixels = &shown;
+    EXPECT_EQ(S_OK, chain->Present(0, 0));
+    ZrD3D10GetHooks().m_pPresentedPixels = nullptr;
+    EXPECT_TRUE(shown.empty());
+    DXGI_SWAP_CHAIN_DESC after{};
+    chain->GetDesc(&after);
+    EXPECT_EQ(nullptr, after.OutputWindow);
+
+    boxView->Release();
+    box->Release();
+    view->Release();
+    back->Release();
+    chain->Release();
+    factory->Release();
+    device->Release();
 }
 
 TEST_F(ZrD3D10Test, BlobsProfilesAndADeviceWithItsSwapChain)

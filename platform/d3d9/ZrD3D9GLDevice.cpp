@@ -1,6 +1,7 @@
 // ZrD3D9GLDevice: the device interface over OpenGL 3.3 core in the SDL2 window. Surfaces keep Direct3D's row order
 // (row 0 on top): framebuffer objects draw under an upper-left, zero-to-one clip control, Present blits flipped into
 // the window, and clip positions move by half a pixel so that pixel centres fall where Direct3D 9 puts them.
+#include "platform/ZrPlatformGL.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Device.h"
 
@@ -25,10 +26,6 @@
 #include <string>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 #ifndef GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
 #define GL_COMPRESSED_RGBA_S3TC_DXT1_EXT 0x83F1
@@ -524,21 +521,15 @@ public:
             ZrD3D9Log("IDirect3D9::CreateDevice> the focus window has no OpenGL flag");
             return false;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         m_pWindow = window;
-        // Tests stand in for a driver without OpenGL 3.3 through this variable.
-        const char* refuse = std::getenv("BTV_GL_UNAVAILABLE");
-        m_pContext = refuse && *refuse && std::strcmp(refuse, "0") != 0 ? nullptr : SDL_GL_CreateContext(window);
+        m_pContext = static_cast<SDL_GLContext>(ZrPlatformCreateGLContext(window));
         if (!m_pContext) {
-            ZrD3D9Log("IDirect3D9::CreateDevice> no OpenGL 3.3 core context: %s", SDL_GetError());
+            ZrD3D9Log("IDirect3D9::CreateDevice> no OpenGL 3.3 core context: %s", ZrPlatformGLError());
             return false;
         }
         m_pWatchedWindow = m_kCreation.hFocusWindow;
         ZrPlatformWatchWindowGone(m_pWatchedWindow, &WindowGone, this);
         MakeCurrent();
-        PinDriverLibraries();
         // Direct3D's orientation needs the clip control of OpenGL 4.5 (or its extension).
         if (!SDL_GL_GetProcAddress("glClipControl")) {
             ZrD3D9Log("IDirect3D9::CreateDevice> the OpenGL driver has no glClipControl");
@@ -565,24 +556,6 @@ public:
     {
         if (m_pWindow && SDL_SetWindowGammaRamp(m_pWindow, ramp.red, ramp.green, ramp.blue) != 0)
             ZrD3D9Log("IDirect3DDevice9::SetGammaRamp> the window takes no gamma ramp: %s", SDL_GetError());
-    }
-
-    // Under the leak checker the driver's libraries stay mapped to the end: once unloaded, what they keep would be
-    // reported without names, where no suppression reaches it.
-    static void PinDriverLibraries()
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                const char* name = info->dlpi_name;
-                if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL") ||
-                             std::strstr(name, "libgallium") || std::strstr(name, "libGLX") ||
-                             std::strstr(name, "libglapi")))
-                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
-#endif
     }
 
     // The drivers that tell their memory do so through one of two extensions, in KiB.
