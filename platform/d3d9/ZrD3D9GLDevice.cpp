@@ -429,12 +429,33 @@ struct GlShadow
         // compares unequal to every value.
         std::memset(static_cast<void*>(this), 0xFF, sizeof(*this));
     }
-    // A new context holds GL's initial values: no texture or sampler on any unit, unit 0 active, and every
-    // attribute's current value zero with w one. Left unknown, the first unbind or default of each would be a
-    // call that changes nothing, in whichever frame first needs it.
+    // A new context holds GL's initial values: no texture or sampler on any unit, unit 0 active, every attribute's
+    // current value zero with w one, the capabilities off, back faces culled with counter-clockwise fronts, filled
+    // polygons, the depth and blend defaults, all masks open, nothing bound. Left unknown, the first unbind or
+    // default of each would be a call that changes nothing, in whichever frame first needs it. The viewport and
+    // scissor start as the window's size, which the device does not know here: they stay unknown.
     void AssumeNewContext()
     {
         Invalidate();
+        for (u32& cap : m_auCap)
+            cap = 0;
+        m_uCullFace = GL_BACK;
+        m_uFrontFace = GL_CCW;
+        m_uPolygonMode = GL_FILL;
+        m_uDepthFunc = GL_LESS;
+        m_uDepthMask = 1;
+        m_uBlendSrc = GL_ONE;
+        m_uBlendDst = GL_ZERO;
+        m_uBlendEquation = GL_FUNC_ADD;
+        m_uColorMask = 0xF;
+        m_uStencilMask = ~0u;
+        m_afDepthRange[0] = 0.0f;
+        m_afDepthRange[1] = 1.0f;
+        for (float& c : m_afClearColor)
+            c = 0.0f;
+        m_fClearDepth = 1.0f;
+        m_uClearStencil = 0;
+        m_uProgram = m_uVertexArray = m_uArrayBuffer = m_uDrawFramebuffer = m_uReadFramebuffer = m_uRenderbuffer = 0;
         m_uActiveUnit = 0;
         for (u32 unit = 0; unit < TEXTURE_UNITS; ++unit)
             m_auTexture2D[unit] = m_auTextureCube[unit] = m_auSampler[unit] = 0;

@@ -509,8 +509,9 @@ TEST(ZrD3DXShaderTest, ASteadyFrameOnTheOpenGLDeviceIssuesNoRedundantStateCall)
         device->Present(nullptr, nullptr, nullptr, nullptr);
         return std::vector<u32>{scope.Pixel(16, 32), scope.Pixel(48, 32), scope.Pixel(32, 4)};
     };
-    // A new context's first frame: its units hold no texture and its attributes zero with w one, so neither an
-    // unbind nor an attribute's default is sent again.
+    // A new context's first frame: it holds GL's initial values (no texture on its units, attributes zero with w
+    // one, capabilities off, the depth, blend, face and mask defaults), so no default is sent again; only the
+    // viewport and scissor, the window's size at first, are not known before the first frame sets them.
     ZrD3D9ClearGLCallCounts();
     ZrD3D9CheckGLRedundancy(true);
     const std::vector<u32> first = frame();
@@ -519,6 +520,10 @@ TEST(ZrD3DXShaderTest, ASteadyFrameOnTheOpenGLDeviceIssuesNoRedundantStateCall)
         const GlCalls calls = ReadGlCalls();
         for (const char* kind : {"glBindTexture", "glBindSampler", "glActiveTexture", "glVertexAttrib4f"})
             EXPECT_EQ(0u, calls.RedundantOf(kind)) << kind;
+        for (u32 i = 0; i < calls.m_uKinds; ++i)
+            if (std::strcmp(calls.m_akCounts[i].m_pName, "glViewport") != 0 &&
+                std::strcmp(calls.m_akCounts[i].m_pName, "glScissor") != 0)
+                EXPECT_EQ(0u, calls.m_akCounts[i].m_uRedundant) << calls.m_akCounts[i].m_pName;
         // The fixed-function strip reads attributes it has no data for, whose values GL already holds.
         EXPECT_EQ(0u, calls.Of("glVertexAttrib4f"));
     }
