@@ -9,6 +9,7 @@
 #include "engine/particle/EnPSCollider.h"
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSMeshParticleSystem.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
@@ -208,6 +209,7 @@ TEST_F(EnPSysConversionTest, AnOlderFileReplacesItsSystemWithACurrentOneOfTheSam
 {
     EnPointer<EnNode> spScene = MakeOlderScene();
     EnStream kStream;
+    EnWriteFuzzSeed("particles_older_20_3_0_9.esf", AsVersion(EnSaveObjects({spScene}), VERSION_20_3_0_9));
     EnNode* pkRoot = Load(kStream, spScene, VERSION_20_3_0_9);
     ASSERT_NE(pkRoot, nullptr);
     auto* pkNew = EnDynamicCast<EnPSParticleSystem>(Child(pkRoot, "Sparks"));
@@ -314,6 +316,7 @@ TEST_F(EnPSysConversionTest, AMeshUpdateModifierRunsLastAndAColliderChainThatRep
     pkOld->AddModifier(pkManager);
     pkRoot->AttachChild(pkOld, false);
     const std::vector<u8> kFile = EnSaveObjects({pkRoot});
+    EnWriteFuzzSeed("particles_older_collider_loop.esf", kFile);
     EnPointer<EnNode> spHold = pkRoot;
     pkB->m_spNext = nullptr; // the test's own scene is freed without its loop
 
@@ -328,6 +331,40 @@ TEST_F(EnPSysConversionTest, AMeshUpdateModifierRunsLastAndAColliderChainThatRep
     ASSERT_NE(pkLoadedManager, nullptr);
     EXPECT_EQ(pkLoadedManager->GetColliders().size(), 2u);
     EXPECT_EQ(pkLoadedManager->GetColliders()[1]->m_spNext.Get(), nullptr) << "the loop is cut where it repeats";
+}
+
+TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSystemWithItsMastersInItsPlace)
+{
+    auto* pkData = new EnMeshPSysData;
+    pkData->Replace(6, EnNewPlainArray<EnPoint3>(6), nullptr, nullptr, nullptr, 0);
+    pkData->m_kParticles.resize(6);
+    pkData->m_uPoolSize = 2;
+    pkData->m_uNumGenerations = 3;
+    EnPointer<EnMeshParticleSystem> spOld = new EnMeshParticleSystem;
+    spOld->SetName(EnFixedString("Debris"));
+    spOld->SetModelData(pkData);
+    auto* pkMeshes = new EnPSysMeshUpdateModifier;
+    for (const char* pc : {"Chunk", "Splinter"}) {
+        auto* pkMaster = new EnNode;
+        pkMaster->SetName(EnFixedString(pc));
+        pkMeshes->m_kMeshes.emplace_back(pkMaster);
+    }
+    spOld->AddModifier(pkMeshes);
+    const std::vector<u8> kFile = AsVersion(EnSaveObjects({spOld}), VERSION_20_3_0_9);
+    EnWriteFuzzSeed("particles_older_mesh_system.esf", kFile);
+
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    ASSERT_EQ(kStream.GetObjectCount(), 1u);
+    auto* pkNew = EnDynamicCast<EnPSMeshParticleSystem>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkNew, nullptr) << "a system without a parent takes its place among the top-level objects";
+    EXPECT_STREQ(pkNew->GetName().GetString(), "Debris");
+    EXPECT_EQ(pkNew->GetMaxNumParticles(), 6u);
+    EXPECT_EQ(pkNew->GetPoolSize(), 2u);
+    ASSERT_EQ(pkNew->GetNumGenerations(), 2u) << "the mesh-update modifier's mesh count";
+    EXPECT_STREQ(pkNew->GetMasterAt(0)->GetName().GetString(), "Chunk");
+    EXPECT_STREQ(pkNew->GetMasterAt(1)->GetName().GetString(), "Splinter");
+    EXPECT_EQ(pkNew->GetMasterAt(1)->GetParent(), nullptr);
 }
 
 TEST_F(EnPSysConversionTest, AnOlderSystemWithoutParticleDataIsLeftOut)

@@ -710,6 +710,16 @@ void EnPSysCollider::GetViewerStrings(EnViewerStringArray* pkStrings)
 void EnPSysCollider::PostLinkObject(EnStream& kStream)
 {
     EnObject::PostLinkObject(kStream);
+    // A chain that comes back here would hold itself for ever: the link that closes it is cut.
+    u32 uSteps = 0;
+    for (EnPSysCollider* pk = GetNext(); pk && uSteps < EnPSysColliderManager::MAX_CHAIN; pk = pk->GetNext(), ++uSteps)
+        if (pk->GetNext() == this) {
+            ZR_LOG_WARNING("EnPSysCollider: a collider chain comes back on itself; cut\n");
+            pk->m_spNext = nullptr;
+            break;
+        }
+    if (GetNext() == this)
+        m_spNext = nullptr;
     CheckSceneLink(kStream, m_pkColliderObject, m_spColliderHold, GetRTTI()->GetName());
 }
 

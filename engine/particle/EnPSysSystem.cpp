@@ -73,6 +73,42 @@ bool EnParticleSystem::RegisterStreamables(EnStream& kStream)
     return true;
 }
 
+namespace
+{
+bool HoldsSystem(const EnObject* pkHeld, const EnAVObject* pkSystem)
+{
+    for (const EnAVObject* pk = pkSystem; pk; pk = pk->GetParent())
+        if (pk == pkHeld)
+            return true;
+    return false;
+}
+
+void DropHolders(std::vector<EnPointer<EnObject>>& kList, const EnAVObject* pkSystem, const char* pcWhat)
+{
+    for (EnPointer<EnObject>& sp : kList)
+        if (sp && HoldsSystem(sp, pkSystem)) {
+            ZR_LOG_WARNING("EnParticleSystem: a %s holds its own system; left out\n", pcWhat);
+            sp = nullptr;
+        }
+}
+} // namespace
+
+void EnParticleSystem::PostLinkObject(EnStream& kStream)
+{
+    EnParticles::PostLinkObject(kStream);
+    for (EnPointer<EnObject>& sp : m_kModifiers) {
+        if (auto* pk = EnDynamicCast<EnPSysMeshUpdateModifier>(sp.Get()))
+            DropHolders(pk->m_kMeshes, this, "particle mesh");
+        else if (auto* pk = EnDynamicCast<EnPSysMeshEmitter>(sp.Get()))
+            DropHolders(pk->m_kMeshes, this, "emitter mesh");
+    }
+    if (auto* pkData = EnDynamicCast<EnMeshPSysData>(GetModelData()))
+        if (pkData->m_spParticleMeshes && HoldsSystem(pkData->m_spParticleMeshes, this)) {
+            ZR_LOG_WARNING("EnParticleSystem: the particle-mesh node holds its own system; left out\n");
+            pkData->m_spParticleMeshes = nullptr;
+        }
+}
+
 void EnParticleSystem::StreamSave(EnStream& kStream)
 {
     EnParticles::StreamSave(kStream);

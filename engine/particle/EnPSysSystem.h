@@ -33,6 +33,8 @@ public:
     u32 GetModifierCount() const { return u32(m_kModifiers.size()); }
     EnPSysModifier* GetModifierAt(u32 i) const;
     EnPSysModifier* FindModifierByName(const EnFixedString& kName) const;
+    // Held objects that are the system or above it would hold it in a cycle: they are let go, with a warning.
+    void PostLinkObject(EnStream& kStream) override;
 
 protected:
     bool m_bWorldSpace = true;
