@@ -16,7 +16,11 @@
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
 #include "engine/particle/EnPSSpawner.h"
+#include "engine/particle/EnPSysControllers.h"
 #include "engine/particle/EnPSysSystem.h"
+#include "engine/particle/EnPSControllers.h"
+#include "engine/animation/EnInterpController.h"
+#include "engine/main/EnTimeController.h"
 
 #include "core/ZrLogger.h"
 
@@ -437,5 +441,113 @@ EnPointer<EnPSParticleSystem> EnPSysConversion::Convert(EnParticleSystem* pkOld)
     }
     if (pkMeshSystem && pkMeshSystem->GetAutoFillPools())
         pkMeshSystem->FillPools();
+    ConvertControllers(pkOld, spNew);
     return spNew;
+}
+
+namespace
+{
+// A new controller takes over the older one's interpolators and timing.
+void TakeOver(EnTimeController* pkOld, EnTimeController* pkNew)
+{
+    // Bit 0x20 (sequence control), the animation, cycle and active bits.
+    constexpr u16 KEPT = 0x002F;
+    pkNew->SetFlags(u16((pkNew->GetFlags() & ~KEPT) | (pkOld->GetFlags() & KEPT)));
+    pkNew->SetFrequency(pkOld->GetFrequency());
+    pkNew->SetPhase(pkOld->GetPhase());
+    pkNew->SetKeyTimes(pkOld->GetLoKeyTime(), pkOld->GetHiKeyTime());
+    auto* pkOldInterp = EnDynamicCast<EnInterpController>(pkOld);
+    auto* pkNewInterp = EnDynamicCast<EnInterpController>(pkNew);
+    if (!pkOldInterp || !pkNewInterp)
+        return;
+    for (u16 i = 0; i < pkOldInterp->GetInterpolatorCount() && i < pkNewInterp->GetInterpolatorCount(); ++i)
+        if (EnInterpolator* pk = pkOldInterp->GetInterpolator(i); pk && pkNewInterp->InterpolatorIsCorrectType(pk, i))
+            pkNewInterp->SetInterpolator(pk, i);
+}
+
+// The current force or emitter controller of an older modifier controller's class, or null.
+EnPointer<EnTimeController> MakeNamedController(const EnObject* pkOld, const EnFixedString& kName)
+{
+    struct Entry
+    {
+        const EnRTTI* m_pkOld;
+        EnTimeController* (*m_pfnMake)(const EnFixedString&);
+    };
+#define EN_PSYS_MAP(oldName, newName)                                                                                  Entry{&oldName::ms_RTTI, [](const EnFixedString& k) -> EnTimeController* { return new newName(k); }}
+    static const Entry MAP[] = {
+        EN_PSYS_MAP(EnPSysEmitterCtlr, EnPSEmitParticlesCtlr),
+        EN_PSYS_MAP(EnPSysModifierActiveCtlr, EnPSForceActiveCtlr),
+        EN_PSYS_MAP(EnPSysAirFieldAirFrictionCtlr, EnPSAirFieldAirFrictionCtlr),
+        EN_PSYS_MAP(EnPSysAirFieldInheritVelocityCtlr, EnPSAirFieldInheritedVelocityCtlr),
+        EN_PSYS_MAP(EnPSysAirFieldSpreadCtlr, EnPSAirFieldSpreadCtlr),
+        EN_PSYS_MAP(EnPSysEmitterDeclinationCtlr, EnPSEmitterDeclinationCtlr),
+        EN_PSYS_MAP(EnPSysEmitterDeclinationVarCtlr, EnPSEmitterDeclinationVarCtlr),
+        EN_PSYS_MAP(EnPSysEmitterInitialRadiusCtlr, EnPSEmitterRadiusCtlr),
+        EN_PSYS_MAP(EnPSysEmitterLifeSpanCtlr, EnPSEmitterLifeSpanCtlr),
+        EN_PSYS_MAP(EnPSysEmitterPlanarAngleCtlr, EnPSEmitterPlanarAngleCtlr),
+        EN_PSYS_MAP(EnPSysEmitterPlanarAngleVarCtlr, EnPSEmitterPlanarAngleVarCtlr),
+        EN_PSYS_MAP(EnPSysEmitterSpeedCtlr, EnPSEmitterSpeedCtlr),
+        EN_PSYS_MAP(EnPSysFieldAttenuationCtlr, EnPSFieldAttenuationCtlr),
+        EN_PSYS_MAP(EnPSysFieldMagnitudeCtlr, EnPSFieldMagnitudeCtlr),
+        EN_PSYS_MAP(EnPSysFieldMaxDistanceCtlr, EnPSFieldMaxDistanceCtlr),
+        EN_PSYS_MAP(EnPSysGravityStrengthCtlr, EnPSGravityStrengthCtlr),
+        EN_PSYS_MAP(EnPSysInitialRotAngleCtlr, EnPSEmitterRotAngleCtlr),
+        EN_PSYS_MAP(EnPSysInitialRotAngleVarCtlr, EnPSEmitterRotAngleVarCtlr),
+        EN_PSYS_MAP(EnPSysInitialRotSpeedCtlr, EnPSEmitterRotSpeedCtlr),
+        EN_PSYS_MAP(EnPSysInitialRotSpeedVarCtlr, EnPSEmitterRotSpeedVarCtlr),
+    };
+#undef EN_PSYS_MAP
+    for (const Entry& k : MAP)
+        if (EnObject::IsExactKindOf(k.m_pkOld, pkOld))
+            return k.m_pfnMake(kName);
+    return nullptr;
+}
+
+bool IsInitialRotationCtlr(const EnObject* pk)
+{
+    return EnObject::IsExactKindOf(&EnPSysInitialRotAngleCtlr::ms_RTTI, pk) ||
+           EnObject::IsExactKindOf(&EnPSysInitialRotAngleVarCtlr::ms_RTTI, pk) ||
+           EnObject::IsExactKindOf(&EnPSysInitialRotSpeedCtlr::ms_RTTI, pk) ||
+           EnObject::IsExactKindOf(&EnPSysInitialRotSpeedVarCtlr::ms_RTTI, pk);
+}
+} // namespace
+
+void EnPSysConversion::ConvertControllers(EnParticleSystem* pkOld, EnPSParticleSystem* pkNew)
+{
+    // The copied chain is dropped: the controllers are made again from the older ones, in their order.
+    pkNew->RemoveAllControllers();
+    std::vector<EnPointer<EnTimeController>> kOld, kNew;
+    u32 uGuard = 0;
+    for (EnTimeController* pk = pkOld->GetControllers(); pk && uGuard < 65536; pk = pk->GetNext(), ++uGuard)
+        kOld.emplace_back(pk);
+    for (EnPointer<EnTimeController>& spOld : kOld) {
+        if (EnObject::IsExactKindOf(&EnPSysUpdateCtlr::ms_RTTI, spOld))
+            continue; // the simulator takes its place
+        if (EnObject::IsExactKindOf(&EnPSysResetOnLoopCtlr::ms_RTTI, spOld)) {
+            EnPointer<EnTimeController> sp = new EnPSResetOnLoopCtlr;
+            TakeOver(spOld, sp);
+            kNew.push_back(sp);
+            continue;
+        }
+        if (auto* pkModifierCtlr = EnDynamicCast<EnPSysModifierCtlr>(spOld.Get())) {
+            if (IsInitialRotationCtlr(pkModifierCtlr)) {
+                // The rotation settings live on every emitter now: one controller per emitter.
+                for (u32 e = 0; e < pkNew->GetEmitterCount(); ++e)
+                    if (EnPointer<EnTimeController> sp =
+                            MakeNamedController(pkModifierCtlr, pkNew->GetEmitterAt(e)->GetName())) {
+                        TakeOver(spOld, sp);
+                        kNew.push_back(sp);
+                    }
+            } else if (EnPointer<EnTimeController> sp =
+                           MakeNamedController(pkModifierCtlr, pkModifierCtlr->GetModifierName())) {
+                TakeOver(spOld, sp);
+                kNew.push_back(sp);
+            }
+            continue;
+        }
+        kNew.push_back(spOld); // any other controller is kept as it is
+    }
+    // Each joins at the head of the chain: attached last to first, they keep their order.
+    for (size_t i = kNew.size(); i-- > 0;)
+        kNew[i]->SetTarget(pkNew);
 }

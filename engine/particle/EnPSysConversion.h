@@ -54,6 +54,8 @@ private:
     EnPSSpawner* SpawnerFor(EnObject* pkSpawnModifier, EnPSParticleSystem* pkSystem);
     // A scene-object link, redirected to what replaced it during this load.
     EnAVObject* Redirect(EnObject* pkObject) const;
+    // The older system's controllers as current ones on the new system, in their order.
+    void ConvertControllers(EnParticleSystem* pkOld, EnPSParticleSystem* pkNew);
     void CopyEmitterSettings(const EnPSysEmitter& kOld, const EnPSysRotationModifier* pkRotation,
                              EnPSEmitter& kNew) const;
 

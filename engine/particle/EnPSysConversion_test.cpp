@@ -6,7 +6,10 @@
 #include "engine/animation/EnKeyData.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
+#include "engine/animation/EnKeyInterpolators.h"
 #include "engine/particle/EnPSCollider.h"
+#include "engine/particle/EnPSControllers.h"
+#include "engine/particle/EnPSysControllers.h"
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSMeshParticleSystem.h"
@@ -52,6 +55,16 @@ std::vector<u8> AsVersion(std::vector<u8> kFile, u32 uVersion)
 
 constexpr u32 VERSION_20_3_0_9 = 0x14030009;
 
+// n zeroed entries of the engine allocator.
+template <class T>
+T* Zeroed(u32 n)
+{
+    T* p = EnNewPlainArray<T>(n);
+    for (u32 i = 0; i < n; ++i)
+        p[i] = T{};
+    return p;
+}
+
 class EnPSysConversionTest : public testing::Test
 {
 protected:
@@ -67,8 +80,8 @@ protected:
         spRoot->AttachChild(pkCloud, false);
 
         auto* pkData = new EnPSysData;
-        auto* pkPoints = EnNewPlainArray<EnPoint3>(40);
-        auto* pkColours = EnNewPlainArray<EnColorA>(40);
+        auto* pkPoints = Zeroed<EnPoint3>(40);
+        auto* pkColours = Zeroed<EnColorA>(40);
         pkData->Replace(40, pkPoints, nullptr, pkColours, nullptr, 0);
         f32* pfRadii = EnNewPlainArray<f32>(40);
         f32* pfSizes = EnNewPlainArray<f32>(40);
@@ -136,10 +149,31 @@ protected:
         pkAir->m_kDirection = EnPoint3(0.0f, 3.0f, 0.0f);
         pkAir->m_fAirFriction = 0.3f;
         pkAir->m_pkFieldObject = pkCloud;
+        auto* pkBall = new EnPSysSphereEmitter;
+        pkBall->m_kName = EnFixedString("Ball");
+        pkBall->m_uOrder = 1000;
+        pkBall->m_fEmitterRadius = 2.0f;
         for (EnPSysModifier* pk : std::initializer_list<EnPSysModifier*>{pkColour, pkBox, pkSpawn, pkDeath,
-                                                                        pkColliders, pkGrow, pkGravity, pkAir})
+                                                                        pkColliders, pkGrow, pkGravity, pkAir, pkBall})
             pkOld->AddModifier(pk);
         spRoot->AttachChild(pkOld, false);
+
+        // Controllers, head first: the update controller goes last by itself.
+        auto* pkUpdate = new EnPSysUpdateCtlr;
+        auto* pkSpin = new EnPSysInitialRotSpeedCtlr;
+        pkSpin->SetModifierName(EnFixedString("Rotation"));
+        pkSpin->SetInterpolator(new EnFloatInterpolator(2.5f));
+        pkSpin->SetFrequency(2.0f);
+        auto* pkStrength = new EnPSysGravityStrengthCtlr;
+        pkStrength->SetModifierName(EnFixedString("Gravity"));
+        pkStrength->SetInterpolator(new EnFloatInterpolator(4.0f));
+        auto* pkEmit = new EnPSysEmitterCtlr;
+        pkEmit->SetModifierName(EnFixedString("Box"));
+        pkEmit->SetInterpolator(new EnFloatInterpolator(3000.0f), 0);
+        auto* pkReset = new EnPSysResetOnLoopCtlr;
+        for (EnTimeController* pk : std::initializer_list<EnTimeController*>{pkUpdate, pkReset, pkEmit, pkStrength,
+                                                                            pkSpin})
+            pk->SetTarget(pkOld);
         return spRoot;
     }
 
@@ -221,7 +255,7 @@ TEST_F(EnPSysConversionTest, AnOlderFileReplacesItsSystemWithACurrentOneOfTheSam
     EXPECT_TRUE(pkNew->HasColors());
     EXPECT_FALSE(pkNew->GetWorldSpace());
 
-    ASSERT_EQ(pkNew->GetEmitterCount(), 1u);
+    ASSERT_EQ(pkNew->GetEmitterCount(), 2u);
     auto* pkBox = EnDynamicCast<EnPSBoxEmitter>(pkNew->GetEmitterAt(0));
     ASSERT_NE(pkBox, nullptr);
     EXPECT_STREQ(pkBox->GetName().GetString(), "Box");
@@ -270,7 +304,33 @@ TEST_F(EnPSysConversionTest, AnOlderFileReplacesItsSystemWithACurrentOneOfTheSam
     EXPECT_FLOAT_EQ(pkAir->m_kData.m_kUnitDirection.m_fY, 1.0f);
     EXPECT_EQ(pkAir->m_pkFieldObject, pkCloud);
 
-    // The converted system runs: a few emissions over the cloud, moved by an update.
+    // The controllers: a rotation-speed controller for each of the two emitters, the others one each in their
+    // order, the update controller dropped.
+    std::vector<EnTimeController*> kChain;
+    for (EnTimeController* pk = pkNew->GetControllers(); pk; pk = pk->GetNext())
+        kChain.push_back(pk);
+    ASSERT_EQ(kChain.size(), 5u);
+    auto* pkSpinBox = EnDynamicCast<EnPSEmitterRotSpeedCtlr>(kChain[0]);
+    auto* pkSpinBall = EnDynamicCast<EnPSEmitterRotSpeedCtlr>(kChain[1]);
+    ASSERT_NE(pkSpinBox, nullptr);
+    ASSERT_NE(pkSpinBall, nullptr);
+    EXPECT_STREQ(pkSpinBox->GetEmitterName().GetString(), "Box");
+    EXPECT_STREQ(pkSpinBall->GetEmitterName().GetString(), "Ball");
+    EXPECT_EQ(pkSpinBall->GetEmitter(), pkNew->GetEmitterAt(1));
+    EXPECT_FLOAT_EQ(pkSpinBall->GetFrequency(), 2.0f);
+    EXPECT_NE(pkSpinBall->GetInterpolator(), nullptr);
+    auto* pkStrength = EnDynamicCast<EnPSGravityStrengthCtlr>(kChain[2]);
+    ASSERT_NE(pkStrength, nullptr);
+    EXPECT_EQ(pkStrength->GetForce(), pkGravity) << "the controller finds its force by name";
+    auto* pkEmit = EnDynamicCast<EnPSEmitParticlesCtlr>(kChain[3]);
+    ASSERT_NE(pkEmit, nullptr);
+    EXPECT_EQ(pkEmit->GetEmitter(), pkBox);
+    EXPECT_NE(pkEmit->GetInterpolator(0), nullptr);
+    EXPECT_NE(EnDynamicCast<EnPSResetOnLoopCtlr>(kChain[4]), nullptr);
+    for (EnTimeController* pk : kChain)
+        EXPECT_EQ(pk->GetTarget(), pkNew);
+
+    // The converted system runs: a few emissions over the cloud.
     EXPECT_EQ(pkBox->EmitParticles(pkNew, 0.0f, 5, nullptr), 5u);
 }
 
@@ -282,13 +342,19 @@ TEST_F(EnPSysConversionTest, ANewerFileKeepsItsOlderClassesAndTheyCompareEqualAf
     ASSERT_NE(pkRoot, nullptr);
     auto* pkOld = EnDynamicCast<EnParticleSystem>(Child(pkRoot, "Sparks"));
     ASSERT_NE(pkOld, nullptr) << "files from 20.3.0.10 on are never converted";
+    u32 uControllers = 0;
+    EnTimeController* pkLast = nullptr;
+    for (EnTimeController* pk = pkOld->GetControllers(); pk; pk = pk->GetNext(), ++uControllers)
+        pkLast = pk;
+    EXPECT_EQ(uControllers, 5u);
+    EXPECT_NE(EnDynamicCast<EnPSysUpdateCtlr>(pkLast), nullptr) << "the update controller runs last";
     auto* pkOriginal = EnDynamicCast<EnParticleSystem>(Child(spScene, "Sparks"));
     EXPECT_TRUE(pkOriginal->IsEqual(pkOld));
-    ASSERT_EQ(pkOld->GetModifierCount(), 8u);
+    ASSERT_EQ(pkOld->GetModifierCount(), 9u);
     EXPECT_EQ(EnDynamicCast<EnPSysData>(pkOld->GetModelData())->m_kParticles[3].m_uGeneration, 1u);
     // Sorted by Order; equal Orders in the order they were added (Spawn before Death).
-    EXPECT_STREQ(pkOld->GetModifierAt(4)->m_kName.GetString(), "Spawn");
-    EXPECT_STREQ(pkOld->GetModifierAt(5)->m_kName.GetString(), "Death");
+    EXPECT_STREQ(pkOld->GetModifierAt(5)->m_kName.GetString(), "Spawn");
+    EXPECT_STREQ(pkOld->GetModifierAt(6)->m_kName.GetString(), "Death");
     EXPECT_EQ(pkOld->GetModifierAt(0)->m_pkTarget, pkOld);
     auto* pkAir = EnDynamicCast<EnPSysAirFieldModifier>(pkOld->FindModifierByName(EnFixedString("Air")));
     ASSERT_NE(pkAir, nullptr);
@@ -336,7 +402,7 @@ TEST_F(EnPSysConversionTest, AMeshUpdateModifierRunsLastAndAColliderChainThatRep
 TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSystemWithItsMastersInItsPlace)
 {
     auto* pkData = new EnMeshPSysData;
-    pkData->Replace(6, EnNewPlainArray<EnPoint3>(6), nullptr, nullptr, nullptr, 0);
+    pkData->Replace(6, Zeroed<EnPoint3>(6), nullptr, nullptr, nullptr, 0);
     pkData->m_kParticles.resize(6);
     pkData->m_uPoolSize = 2;
     pkData->m_uNumGenerations = 3;
