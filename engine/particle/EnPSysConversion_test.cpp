@@ -433,6 +433,23 @@ TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSyste
     EXPECT_EQ(pkNew->GetMasterAt(1)->GetParent(), nullptr);
 }
 
+TEST_F(EnPSysConversionTest, TheOlderUpdateControllerJoinsItsTargetsChainAtTheEnd)
+{
+    EnPointer<EnParticleSystem> spOld = new EnParticleSystem;
+    auto* pkReset = new EnPSysResetOnLoopCtlr;
+    auto* pkEmit = new EnPSysEmitterCtlr;
+    pkReset->SetTarget(spOld);
+    pkEmit->SetTarget(spOld);
+    auto* pkUpdate = new EnPSysUpdateCtlr;
+    pkUpdate->SetTarget(spOld);
+    std::vector<EnTimeController*> kChain;
+    for (EnTimeController* pk = spOld->GetControllers(); pk; pk = pk->GetNext())
+        kChain.push_back(pk);
+    const std::vector<EnTimeController*> kExpected{pkEmit, pkReset, pkUpdate};
+    EXPECT_EQ(kChain, kExpected);
+    EXPECT_TRUE(pkUpdate->HasRequiredTargetType());
+}
+
 TEST_F(EnPSysConversionTest, AnOlderSystemWithoutParticleDataIsLeftOut)
 {
     EnPointer<EnParticleSystem> spOld = new EnParticleSystem;

@@ -208,8 +208,9 @@ void EnPSysFields::Back(EnObject*& pk)
         m_pkStream->ReadLinkID();
         break;
     case LINK:
-        // Never followed: only kept so that a save writes it again.
-        pk = m_pkStream->ResolveLinkID();
+        // The id is taken in its turn but the pointer is not kept: the owner that holds this object sets it, and
+        // clears it when it goes (a resolved pointer could outlive its object and be saved).
+        m_pkStream->ResolveLinkID();
         break;
     case SAVE:
         m_pkStream->SaveLinkID(pk);
@@ -513,6 +514,7 @@ void EnPSysColliderManager::PostLinkObject(EnStream& kStream)
     auto* pk = EnDynamicCast<EnPSysCollider>(m_spFirstCollider.Get());
     while (pk) {
         kSeen.push_back(pk);
+        pk->m_pkParent = this;
         auto* pkNext = pk->GetNext();
         if (pkNext && (kSeen.size() >= MAX_CHAIN || std::find(kSeen.begin(), kSeen.end(), pkNext) != kSeen.end())) {
             ZR_LOG_WARNING("EnPSysColliderManager: the collider chain repeats or runs past %u colliders; cut\n",
@@ -522,6 +524,13 @@ void EnPSysColliderManager::PostLinkObject(EnStream& kStream)
         }
         pk = pkNext;
     }
+}
+
+EnPSysColliderManager::~EnPSysColliderManager()
+{
+    for (EnPSysCollider* pk : GetColliders())
+        if (pk->m_pkParent == this)
+            pk->m_pkParent = nullptr;
 }
 
 std::vector<EnPSysCollider*> EnPSysColliderManager::GetColliders() const

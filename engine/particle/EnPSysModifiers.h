@@ -72,7 +72,8 @@ public:
     // Digest compares a deep link's objects too, any other link by presence.
     void Held(EnPointer<EnObject>& sp, const EnRTTI& kClass, const char* pcWhat, bool bDeep = true);
     void HeldList(std::vector<EnPointer<EnObject>>& kList, const EnRTTI& kClass, const char* pcWhat);
-    // A scene-object link held only from load to post-link (uncounted after), or a back link never followed.
+    // A scene-object link held only from load to post-link (uncounted after), or a back link to the owner: its id
+    // is read and written, the pointer is the owner's to set.
     void Scene(EnObject*& pk, EnPointer<EnObject>& spLoadHold, const char* pcWhat);
     void Back(EnObject*& pk);
 
@@ -105,7 +106,7 @@ class EnPSysModifier : public EnObject, public EnPSysStreamable
 public:
     EnFixedString m_kName;
     u32 m_uOrder = 0;
-    EnObject* m_pkTarget = nullptr; // the older system; a back link, never followed
+    EnObject* m_pkTarget = nullptr; // the older system holding it (set and cleared by the system); never followed
     bool m_bActive = true;
 
     void Fields(EnPSysFields& kFields) override;
@@ -277,7 +278,7 @@ public:
     bool m_bSpawnOnCollide = false;
     bool m_bDieOnCollide = false;
     EnPointer<EnObject> m_spSpawnModifier;
-    EnObject* m_pkParent = nullptr; // the collider manager; a back link
+    EnObject* m_pkParent = nullptr; // the collider manager holding the chain (set and cleared by it)
     // Held: the chain is owned link by link. The manager cuts a chain that repeats or runs past MAX_CHAIN.
     EnPointer<EnObject> m_spNext;
     EnObject* m_pkColliderObject = nullptr;
@@ -309,6 +310,7 @@ class EnPSysColliderManager : public EnPSysModifier
 {
     EN_PSYS_DECLARE(EnPSysColliderManager)
     static constexpr u32 MAX_CHAIN = 256;
+    ~EnPSysColliderManager() override;
     EnPointer<EnObject> m_spFirstCollider;
     void PostLinkObject(EnStream& kStream) override;
     // The colliders of the chain in order (cut as at load).

@@ -18,6 +18,14 @@ EnObject* EnParticleSystem::CreateObject(const char* const*, u32)
     return new EnParticleSystem;
 }
 
+EnParticleSystem::~EnParticleSystem()
+{
+    // A modifier held elsewhere must not keep a pointer to a system that is gone.
+    for (EnPointer<EnObject>& sp : m_kModifiers)
+        if (auto* pk = static_cast<EnPSysModifier*>(sp.Get()); pk && pk->m_pkTarget == this)
+            pk->m_pkTarget = nullptr;
+}
+
 void EnParticleSystem::AddModifier(EnPSysModifier* pkModifier)
 {
     if (!pkModifier)

@@ -24,6 +24,7 @@ class EnParticleSystem : public EnParticles
     EN_DECLARE_CLONING
 
 public:
+    ~EnParticleSystem() override;
     static EnObject* CreateObject(const char* const*, u32);
 
     bool GetWorldSpace() const { return m_bWorldSpace; }
