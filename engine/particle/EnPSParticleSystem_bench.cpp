@@ -423,6 +423,79 @@ void BM_ParticleFrameDrawnOnGL(benchmark::State& state)
 }
 BENCHMARK(BM_ParticleFrameDrawnOnGL)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The stadium's rain (Rain.esf as zresf writes it) at its steady state, drawn on the OpenGL device offscreen from a
+// camera 2 m outside the cloud at half its height, looking over the centre spot with a wide view: each iteration
+// one update at 30 a second and the frame. Against BM_ParticleReferenceClearAndTexturedQuadOnGL of the same run
+// (the bar is 20x); the stadium's own scene is not drawn.
+void BM_RainFrameDrawnOnGL(benchmark::State& state)
+{
+    DrawnBench k;
+    if (!k.m_bReady) {
+        state.SkipWithError("no OpenGL renderer");
+        return;
+    }
+    EnStream kStream;
+    if (!kStream.LoadFile(BTV_GAMEDATA_BUILD_DIR "/Effects/Weather/Rain.esf")) {
+        state.SkipWithError("cannot load Effects/Weather/Rain.esf of the build tree");
+        return;
+    }
+    EnPointer<EnNode> spRoot = new EnNode;
+    spRoot->AttachChild(EnDynamicCast<EnNode>(kStream.GetObjectAt(0)));
+    EnPointer<EnCamera> spCamera = new EnCamera;
+    spCamera->SetTranslate(EnPoint3(0.0f, -42.0f, 12.5f));
+    EnMatrix3 kLook;
+    kLook.FromColumns(EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f), EnPoint3(1.0f, 0.0f, 0.0f));
+    spCamera->SetRotate(kLook);
+    spCamera->SetViewFrustum(EnFrustum(-2.0f, 2.0f, 1.125f, -1.125f, 1.0f, 200.0f, false));
+    spRoot->AttachChild(spCamera);
+    constexpr f32 STEP = 1.0f / 30.0f;
+    u32 uFrame = 0;
+    for (; uFrame <= 150; ++uFrame)
+        spRoot->Update(f32(uFrame) * STEP);
+    spRoot->UpdateProperties();
+    spRoot->UpdateEffects();
+    EnPointer<En3DRenderView> spView(new En3DRenderView(spCamera, new EnMeshCullingProcess(nullptr)));
+    spView->AppendScene(spRoot);
+    EnPointer<EnViewRenderClick> spClick(new EnViewRenderClick);
+    spClick->AppendView(spView);
+    spClick->SetClearMode(EnRenderer::CLEAR_ALL);
+    spClick->SetUseRendererBackgroundColor(false);
+    spClick->SetBackgroundColor(EnColorA(0.05f, 0.08f, 0.05f, 1.0f));
+    EnPointer<EnDefaultClickRenderStep> spStep(new EnDefaultClickRenderStep);
+    spStep->GetRenderClicks().AddTail(spClick);
+    EnPointer<EnRenderFrame> spFrame = new EnRenderFrame;
+    spFrame->AppendRenderStep(spStep);
+    // The first frame compiles the programs; it must show drops (a benchmark of an empty frame measures nothing).
+    spFrame->Draw();
+    EnPointer<EnPixelData> spShot(k.m_kOffscreen.Get()->TakeScreenShot(nullptr, nullptr));
+    if (const char* pcDir = std::getenv("BTV_DX9_SHOT_DIR"))
+        k.m_kOffscreen.Get()->SaveScreenShot((std::string(pcDir) + "/rain_bench_frame.png").c_str(), 1);
+    spFrame->Display();
+    u32 uWet = 0;
+    for (u32 y = 0; spShot && y < HEIGHT; ++y)
+        for (u32 x = 0; x < WIDTH; ++x)
+            uWet += k.m_kOffscreen.Channel(spShot, x, y, 2) > 40;
+    if (uWet < 1000) {
+        state.SkipWithError("the rain was not drawn");
+        return;
+    }
+    state.counters["wet_pixels"] = uWet;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        spRoot->Update(f32(uFrame++) * STEP);
+        spFrame->Draw();
+        spFrame->Display();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<f64>(t1 - t0).count());
+    }
+    spFrame = nullptr;
+    spView = nullptr;
+    spClick = nullptr;
+    spStep = nullptr;
+    spRoot = nullptr;
+}
+BENCHMARK(BM_RainFrameDrawnOnGL)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // The reference: a clear and one full-screen quad of a 256 x 256 texture, straight on the same kind of device.
 void BM_ParticleReferenceClearAndTexturedQuadOnGL(benchmark::State& state)
 {
