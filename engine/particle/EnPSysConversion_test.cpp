@@ -18,11 +18,13 @@
 #include "engine/particle/EnPSSimulatorStep.h"
 #include "engine/particle/EnPSSpawner.h"
 #include "engine/particle/EnPSysSystem.h"
+#include "engine/particle/EnParticleRandom.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestParticleScope.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -431,6 +433,94 @@ TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSyste
     EXPECT_STREQ(pkNew->GetMasterAt(0)->GetName().GetString(), "Chunk");
     EXPECT_STREQ(pkNew->GetMasterAt(1)->GetName().GetString(), "Splinter");
     EXPECT_EQ(pkNew->GetMasterAt(1)->GetParent(), nullptr);
+}
+
+TEST_F(EnPSysConversionTest, AConvertedSystemMovesItsParticlesAsTheSameSystemWrittenNew)
+{
+    // An older system of a box emitter, planar gravity and a bouncing ground, converted by a load.
+    EnPointer<EnNode> spScene = new EnNode;
+    auto* pkCloud = new EnNode;
+    pkCloud->SetName(EnFixedString("Cloud"));
+    pkCloud->SetTranslate(EnPoint3(0.0f, 0.0f, 2.0f));
+    spScene->AttachChild(pkCloud, false);
+    auto* pkData = new EnPSysData;
+    pkData->Replace(64, Zeroed<EnPoint3>(64), nullptr, Zeroed<EnColorA>(64), nullptr, 0);
+    pkData->m_kParticles.resize(64);
+    auto* pkOld = new EnParticleSystem;
+    pkOld->SetName(EnFixedString("Old"));
+    pkOld->SetModelData(pkData);
+    auto* pkBox = new EnPSysBoxEmitter;
+    pkBox->m_kName = EnFixedString("Box");
+    pkBox->m_fSpeed = 2.0f;
+    pkBox->m_fSpeedVar = 0.5f;
+    pkBox->m_fDeclinationVar = 0.3f;
+    pkBox->m_fPlanarAngleVar = 3.0f;
+    pkBox->m_fLifeSpan = 10.0f;
+    pkBox->m_fWidth = pkBox->m_fHeight = pkBox->m_fDepth = 1.0f;
+    pkBox->m_pkEmitterObject = pkCloud;
+    auto* pkGravity = new EnPSysGravityModifier;
+    pkGravity->m_kGravityAxis = EnPoint3(0.0f, 0.0f, -1.0f);
+    pkGravity->m_fStrength = 9.8f;
+    pkGravity->m_pkGravityObject = pkCloud;
+    auto* pkGround = new EnPSysPlanarCollider;
+    pkGround->m_fBounce = 0.5f;
+    pkGround->m_fWidth = pkGround->m_fHeight = 100.0f;
+    auto* pkColliders = new EnPSysColliderManager;
+    pkColliders->m_spFirstCollider = pkGround;
+    for (EnPSysModifier* pk : std::initializer_list<EnPSysModifier*>{pkBox, pkGravity, pkColliders})
+        pkOld->AddModifier(pk);
+    spScene->AttachChild(pkOld, false);
+    EnStream kStream;
+    EnNode* pkConvertedRoot = Load(kStream, spScene, VERSION_20_3_0_9);
+    ASSERT_NE(pkConvertedRoot, nullptr);
+    auto* pkConverted = EnDynamicCast<EnPSParticleSystem>(Child(pkConvertedRoot, "Old"));
+    ASSERT_NE(pkConverted, nullptr);
+
+    // The same system written with the current classes.
+    EnPointer<EnNode> spNewRoot = new EnNode;
+    auto* pkNewCloud = new EnNode;
+    pkNewCloud->SetTranslate(EnPoint3(0.0f, 0.0f, 2.0f));
+    spNewRoot->AttachChild(pkNewCloud, false);
+    EnPointer<EnPSParticleSystem> spNew = EnPSParticleSystem::Create(64, true, false, true, false, true, true);
+    auto* pkNewBox = new EnPSBoxEmitter;
+    pkNewBox->m_fSpeed = 2.0f;
+    pkNewBox->m_fSpeedVar = 0.5f;
+    pkNewBox->m_fDeclinationVar = 0.3f;
+    pkNewBox->m_fPlanarAngleVar = 3.0f;
+    pkNewBox->m_fLifeSpan = 10.0f;
+    pkNewBox->m_fWidth = pkNewBox->m_fHeight = pkNewBox->m_fDepth = 1.0f;
+    pkNewBox->m_pkEmitterObject = pkNewCloud;
+    spNew->AddEmitter(pkNewBox);
+    auto* pkNewGravity = new EnPSGravityForce;
+    pkNewGravity->m_pkObject = pkNewCloud;
+    pkNewGravity->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, -1.0f);
+    pkNewGravity->m_kData.m_fStrength = 9.8f;
+    Step<EnPSSimulatorForcesStep>(spNew)->AddForce(pkNewGravity);
+    Step<EnPSSimulatorCollidersStep>(spNew)->AddCollider(
+        new EnPSPlanarCollider(0.5f, false, false, nullptr, nullptr, 100.0f, 100.0f));
+    spNewRoot->AttachChild(spNew, false);
+
+    // The same draws and updates for both: every position the same to the bit after 2 s.
+    std::vector<f32> kPositions[2];
+    EnNode* apkRoots[2] = {pkConvertedRoot, spNewRoot};
+    EnPSParticleSystem* apkSystems[2] = {pkConverted, spNew};
+    for (u32 s = 0; s < 2; ++s) {
+        EnParticleRandom::Library().Seed(11);
+        apkRoots[s]->Update(0.0f);
+        ASSERT_EQ(apkSystems[s]->GetEmitterAt(0)->EmitParticles(apkSystems[s], 0.0f, 40, nullptr), 40u);
+        for (u32 i = 1; i <= 60; ++i) {
+            apkRoots[s]->Update(f32(i) / 30.0f);
+            EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+            apkSystems[s]->CompleteModifiers(kPair);
+        }
+        kPositions[s].assign(apkSystems[s]->GetPositions(), apkSystems[s]->GetPositions() + 3 * 40);
+        ASSERT_EQ(apkSystems[s]->GetNumParticles(), 40u);
+    }
+    EXPECT_EQ(std::memcmp(kPositions[0].data(), kPositions[1].data(), kPositions[0].size() * 4), 0);
+    f32 fLowest = 1e9f;
+    for (u32 i = 0; i < 40; ++i)
+        fLowest = std::min(fLowest, kPositions[0][3 * i + 2]);
+    EXPECT_GT(fLowest, -0.01f) << "the ground bounces them";
 }
 
 TEST_F(EnPSysConversionTest, TheOlderUpdateControllerJoinsItsTargetsChainAtTheEnd)
