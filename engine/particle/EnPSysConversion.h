@@ -6,6 +6,7 @@
 #include "engine/main/EnRefArray.h"
 #include "engine/main/EnRefObject.h"
 #include "engine/particle/EnPSSimulatorKernels.h"
+#include "engine/particle/EnPSSpawner.h"
 
 #include "platform/ZrTypes.h"
 
@@ -17,7 +18,6 @@ class EnColorData;
 class EnObject;
 class EnPSEmitter;
 class EnPSParticleSystem;
-class EnPSSpawner;
 class EnPSysEmitter;
 class EnPSysRotationModifier;
 class EnPSysSpawnModifier;
