@@ -114,7 +114,8 @@ EnNode* AsNode(ZrSceneGraphNode* node)
     return node ? EnDynamicCast<EnNode>(node->GetEngineObject()) : nullptr;
 }
 
-// Every engine mesh of the subtree: at a node its children from the last to the first, then the node itself.
+// Every engine mesh of the subtree: at a node its children from the last to the first, then the node itself; a
+// mesh adds what it gathers (a mesh particle system also the meshes inside its masters).
 void CollectMeshes(EnAVObject* object, std::vector<EnMesh*>& out, u32 depth)
 {
     if (!object || depth > 512)
@@ -123,7 +124,7 @@ void CollectMeshes(EnAVObject* object, std::vector<EnMesh*>& out, u32 depth)
         for (u32 i = node->GetArrayCount(); i-- > 0;)
             CollectMeshes(node->GetAt(i), out, depth + 1);
     if (EnMesh* mesh = EnDynamicCast<EnMesh>(object))
-        out.push_back(mesh);
+        mesh->CollectMeshes(out);
 }
 
 // The level a mesh's name carries ("L0_" near, "L1_" farther): false for a name without one.

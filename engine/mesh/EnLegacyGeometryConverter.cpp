@@ -147,6 +147,18 @@ EnGeometry* EnLegacyGeometryConverter::FindReplacedGeometry(const EnStream& kStr
     return nullptr;
 }
 
+const EnMesh* EnLegacyGeometryConverter::FindReplacingMesh(const EnStream& kStream, const EnGeometry* pkGeometry)
+{
+    std::lock_guard<std::mutex> kGuard(s_kReplacedLock);
+    auto it = s_kReplaced.find(&kStream);
+    if (!pkGeometry || it == s_kReplaced.end())
+        return nullptr;
+    for (const auto& k : it->second)
+        if (k.first == pkGeometry)
+            return k.second;
+    return nullptr;
+}
+
 void EnLegacyGeometryConverter::RemoveLegacyGeometryOfFile(EnStream& kStream, EnRefArray<EnObject>& kTopObjects)
 {
     RemoveReplacedObjects(kStream);

@@ -44,6 +44,8 @@ public:
     // The load's map of replaced objects: the geometry a conversion of the stream's current load replaced by the
     // mesh (null when none). The geometry is held until the load's clean-up.
     static EnGeometry* FindReplacedGeometry(const EnStream& kStream, const EnMesh* pkMesh);
+    // The other way round: the mesh that replaced the geometry in the stream's current load, or null.
+    static const EnMesh* FindReplacingMesh(const EnStream& kStream, const EnGeometry* pkGeometry);
     // Drops the map of the stream's load (its clean-up does).
     static void RemoveReplacedObjects(const EnStream& kStream);
 

@@ -7,6 +7,7 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/main/EnViewerStrings.h"
+#include "engine/mesh/EnMesh.h"
 #include "engine/particle/EnPSBoundUpdater.h"
 #include "engine/particle/EnPSSimulator.h"
 
@@ -281,6 +282,33 @@ void EnPSMeshParticleSystem::PurgeRendererData()
         for (EnPointer<EnAVObject>& sp : kPool)
             if (sp)
                 sp->PurgeRendererData();
+}
+
+namespace
+{
+// Masters are scene files' trees: the depth is bounded so a damaged file cannot exhaust the stack.
+void CollectMeshesBelow(EnAVObject* pkObject, std::vector<EnMesh*>& kMeshes, u32 uDepth)
+{
+    if (!pkObject || uDepth > 512)
+        return;
+    if (EnMesh* pkMesh = EnDynamicCast<EnMesh>(pkObject)) {
+        // Two systems may hold each other in their masters: each is gathered once.
+        if (!EnDynamicCast<EnPSMeshParticleSystem>(pkMesh) ||
+            std::find(kMeshes.begin(), kMeshes.end(), pkMesh) == kMeshes.end())
+            pkMesh->CollectMeshes(kMeshes);
+        return;
+    }
+    if (EnNode* pkNode = EnDynamicCast<EnNode>(pkObject))
+        for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
+            CollectMeshesBelow(pkNode->GetAt(i), kMeshes, uDepth + 1);
+}
+} // namespace
+
+void EnPSMeshParticleSystem::CollectMeshes(std::vector<EnMesh*>& kMeshes)
+{
+    kMeshes.push_back(this);
+    for (EnPointer<EnAVObject>& spMaster : m_kMasters)
+        CollectMeshesBelow(spMaster, kMeshes, 0);
 }
 
 void EnPSMeshParticleSystem::RenderImmediate(EnRenderer*)

@@ -58,6 +58,9 @@ public:
     void OnVisible(EnCullingProcess& kProcess) override;
     void PurgeRendererData() override;
     void RenderImmediate(EnRenderer* pkRenderer) override;
+    // The system, then every mesh inside its masters (through nodes), so a model's mesh settings reach the
+    // masters its copies are cloned from.
+    void CollectMeshes(std::vector<EnMesh*>& kMeshes) override;
     void PostLinkObject(EnStream& kStream) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSParticleSystem.h"
@@ -147,6 +148,32 @@ TEST_F(EnPSMeshParticleSystemTest, AFullPoolReleasesTheCopyAndMinusOneMeansTheMa
     EXPECT_EQ(spAll->GetPoolCount(0), 6u);
     Add(*spAll, {0});
     EXPECT_EQ(spAll->GetPoolCount(0), 5u) << "a pooled copy, not a new clone";
+}
+
+TEST_F(EnPSMeshParticleSystemTest, GatheringMeshesGivesTheSystemThenTheMeshesInsideItsMastersOnce)
+{
+    // Master 0 is a node holding a mesh and a node with a mesh; master 1 a mesh; master 2 a second system whose
+    // own master holds the first: each system is gathered once.
+    EnPointer<EnPSMeshParticleSystem> sp = Make(4, 1, 3);
+    auto* pkInner = new EnNode;
+    EnPointer<EnMesh> spA = new EnMesh, spB = new EnMesh, spC = new EnMesh;
+    EnNode* pkMaster0 = EnDynamicCast<EnNode>(sp->GetMasterAt(0));
+    ASSERT_NE(pkMaster0, nullptr);
+    pkMaster0->AttachChild(spA, false);
+    pkInner->AttachChild(spB, false);
+    pkMaster0->AttachChild(pkInner, false);
+    sp->SetMasterAt(1, spC);
+    EnPointer<EnPSMeshParticleSystem> spOther = Make(4, 1, 1);
+    auto* pkHolder = new EnNode;
+    pkHolder->AttachChild(sp, false);
+    spOther->SetMasterAt(0, pkHolder);
+    sp->SetMasterAt(2, spOther);
+
+    std::vector<EnMesh*> kMeshes;
+    sp->CollectMeshes(kMeshes);
+    const std::vector<EnMesh*> kExpected{sp, spA, spB, spC, spOther};
+    EXPECT_EQ(kMeshes, kExpected);
+    sp->SetMasterAt(2, nullptr); // breaks the cycle of references
 }
 
 TEST_F(EnPSMeshParticleSystemTest, CopiesArePlacedAtTheirParticlesAndScaledByRadiusTimesSize)

@@ -3,7 +3,8 @@
 // arithmetic over plain arrays. Each iteration times both in turn; the counter "ratio" is the frame's time over
 // the loop's. And that system drawn on the OpenGL device offscreen at 1280 x 720 (update, quads, draw, present)
 // against the reference frame of a clear and one full-screen textured quad on the same device, in wall time
-// (llvmpipe draws on its own threads); the bar is the particle frame at most 20x the reference.
+// (llvmpipe draws on its own threads); the bar is the particle frame at most 20x the reference. And the stadium's
+// rain at its steady state against a plain loop of its arithmetic.
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnImageConverter.h"
 #include "engine/frame/EnRenderFrame.h"
@@ -11,6 +12,7 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnStream.h"
 #include "engine/mesh/EnMeshCullingProcess.h"
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
@@ -160,6 +162,130 @@ void BM_ParticleFrameAgainstAPlainLoop(benchmark::State& state)
     EnSluiceScheduler::Get()->SetWorkerCount(uDefault);
 }
 BENCHMARK(BM_ParticleFrameAgainstAPlainLoop)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The stadium's rain as a plain loop over plain arrays: the frame's births dropped at random in the cloud's box,
+// each drop moved, aged and killed where it crosses the ground or outlives its life span, then its quad.
+struct PlainRain
+{
+    std::vector<f32> m_kPositions, m_kVelocities, m_kAges, m_kLifeSpans, m_kQuads;
+    u32 m_uLive = 0;
+    f64 m_fOwed = 0.0;
+};
+
+void PlainRainFrame(PlainRain& k, f32 fStep, u32& uState, u32 uMax)
+{
+    auto Random = [&uState] {
+        uState = uState * 214013u + 2531011u;
+        return f32(double((uState >> 16) & 0x7FFF) / 32767.0);
+    };
+    k.m_fOwed += 3000.0 * f64(fStep);
+    for (; k.m_fOwed >= 1.0 && k.m_uLive < uMax; k.m_fOwed -= 1.0) {
+        const u32 n = k.m_uLive++;
+        f32* p = &k.m_kPositions[3 * n];
+        p[0] = (Random() - 0.5f) * 120.0f;
+        p[1] = (Random() - 0.5f) * 80.0f;
+        p[2] = 25.0f;
+        f32* v = &k.m_kVelocities[3 * n];
+        v[0] = v[1] = 0.0f;
+        v[2] = -9.0f;
+        k.m_kAges[n] = 0.0f;
+        k.m_kLifeSpans[n] = 3.0f;
+    }
+    for (u32 i = 0; i < k.m_uLive;) {
+        f32* p = &k.m_kPositions[3 * i];
+        const f32* v = &k.m_kVelocities[3 * i];
+        const f32 fBefore = p[2];
+        for (u32 c = 0; c < 3; ++c)
+            p[c] += v[c] * fStep;
+        k.m_kAges[i] += fStep;
+        // The ground plane's rectangle, 140 x 100 about the origin, as the collider kernel tests it.
+        const bool bHit = fBefore >= 0.0f && p[2] < 0.0f && std::fabs(p[0]) <= 70.0f && std::fabs(p[1]) <= 50.0f;
+        if (bHit || k.m_kAges[i] > k.m_kLifeSpans[i]) {
+            const u32 uLast = --k.m_uLive;
+            std::memcpy(p, &k.m_kPositions[3 * uLast], 12);
+            std::memcpy(&k.m_kVelocities[3 * i], &k.m_kVelocities[3 * uLast], 12);
+            k.m_kAges[i] = k.m_kAges[uLast];
+            k.m_kLifeSpans[i] = k.m_kLifeSpans[uLast];
+            continue;
+        }
+        f32* q = &k.m_kQuads[12 * i];
+        const f32 OFFSETS[4][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}};
+        for (u32 c = 0; c < 4; ++c) {
+            q[3 * c] = p[0] + OFFSETS[c][0] * 0.02f;
+            q[3 * c + 1] = p[1];
+            q[3 * c + 2] = p[2] + OFFSETS[c][1] * 0.02f;
+        }
+        ++i;
+    }
+}
+
+// The stadium's rain (Rain.esf as zresf writes it) at its steady state after 5 s of updates at 30 a second: each
+// iteration one more update (the birth-rate controller's emission, the ground collider, the simulator) and the
+// quads, on the task pool with one worker, against PlainRainFrame at the same step; the counter "ratio" is the
+// rain's frame over the plain loop's (the bar is 2).
+void BM_RainSteadyStateAgainstAPlainLoop(benchmark::State& state)
+{
+    const u32 uDefault = EnBenchStartMeshLibrary();
+    if (!EnParticleSDM::IsInitialized())
+        EnParticleSDM::Init();
+    EnSluiceScheduler::Get()->SetWorkerCount(1);
+    EnStream kStream;
+    if (!kStream.LoadFile(BTV_GAMEDATA_BUILD_DIR "/Effects/Weather/Rain.esf")) {
+        state.SkipWithError("cannot load Effects/Weather/Rain.esf of the build tree");
+        return;
+    }
+    EnPointer<EnNode> spRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    EnPSParticleSystem* pkRain = nullptr;
+    for (u32 i = 0; spRoot && i < spRoot->GetArrayCount(); ++i)
+        if (auto* pk = EnDynamicCast<EnPSParticleSystem>(spRoot->GetAt(i)))
+            pkRain = pk;
+    if (!pkRain) {
+        state.SkipWithError("Rain.esf holds no particle system");
+        return;
+    }
+    constexpr f32 STEP = 1.0f / 30.0f;
+    u32 uFrame = 0;
+    for (; uFrame <= 150; ++uFrame)
+        spRoot->Update(f32(uFrame) * STEP);
+    auto* pkQuads =
+        static_cast<EnPSFacingQuadGenerator*>(pkRain->GetModifierByType(&EnPSFacingQuadGenerator::ms_RTTI));
+    pkQuads->SetCameraAxes(pkRain, EnPoint3(0.0f, 0.0f, 1.0f), EnPoint3(1.0f, 0.0f, 0.0f));
+    PlainRain kPlain;
+    const u32 uMax = pkRain->GetMaxNumParticles();
+    kPlain.m_kPositions.assign(3 * uMax, 0.0f);
+    kPlain.m_kVelocities.assign(3 * uMax, 0.0f);
+    kPlain.m_kAges.assign(uMax, 0.0f);
+    kPlain.m_kLifeSpans.assign(uMax, 0.0f);
+    kPlain.m_kQuads.assign(12 * uMax, 0.0f);
+    u32 uState = 1;
+    for (u32 i = 0; i <= 150; ++i)
+        PlainRainFrame(kPlain, STEP, uState, uMax);
+    f64 fFrame = 0.0, fPlain = 0.0, fLive = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        spRoot->Update(f32(uFrame++) * STEP);
+        EnSyncPair kVisible{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+        pkRain->CompleteModifiers(kVisible);
+        EnSyncPair kQuads{EnMeshModifier::SYNC_VISIBLE, EnMeshModifier::SYNC_ANY, nullptr};
+        pkQuads->SubmitTasks(pkRain, kQuads, nullptr);
+        EnSyncPair kRender{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_RENDER, nullptr};
+        pkRain->CompleteModifiers(kRender);
+        const auto t1 = std::chrono::steady_clock::now();
+        PlainRainFrame(kPlain, STEP, uState, uMax);
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(kPlain.m_kQuads.data());
+        fFrame += std::chrono::duration<f64>(t1 - t0).count();
+        fPlain += std::chrono::duration<f64>(t2 - t1).count();
+        fLive += pkRain->GetNumParticles();
+    }
+    state.counters["frame_ms"] = 1000.0 * fFrame / f64(state.iterations());
+    state.counters["plain_ms"] = 1000.0 * fPlain / f64(state.iterations());
+    state.counters["ratio"] = fPlain > 0.0 ? fFrame / fPlain : 0.0;
+    state.counters["live"] = fLive / f64(state.iterations());
+    state.counters["plain_live"] = kPlain.m_uLive;
+    EnSluiceScheduler::Get()->SetWorkerCount(uDefault);
+}
+BENCHMARK(BM_RainSteadyStateAgainstAPlainLoop)->Unit(benchmark::kMillisecond);
 constexpr u32 WIDTH = 1280;
 constexpr u32 HEIGHT = 720;
 
@@ -296,6 +422,79 @@ void BM_ParticleFrameDrawnOnGL(benchmark::State& state)
     state.counters["particles"] = k.m_spSystem->GetNumParticles();
 }
 BENCHMARK(BM_ParticleFrameDrawnOnGL)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The stadium's rain (Rain.esf as zresf writes it) at its steady state, drawn on the OpenGL device offscreen from a
+// camera 2 m outside the cloud at half its height, looking over the centre spot with a wide view: each iteration
+// one update at 30 a second and the frame. Against BM_ParticleReferenceClearAndTexturedQuadOnGL of the same run
+// (the bar is 20x); the stadium's own scene is not drawn.
+void BM_RainFrameDrawnOnGL(benchmark::State& state)
+{
+    DrawnBench k;
+    if (!k.m_bReady) {
+        state.SkipWithError("no OpenGL renderer");
+        return;
+    }
+    EnStream kStream;
+    if (!kStream.LoadFile(BTV_GAMEDATA_BUILD_DIR "/Effects/Weather/Rain.esf")) {
+        state.SkipWithError("cannot load Effects/Weather/Rain.esf of the build tree");
+        return;
+    }
+    EnPointer<EnNode> spRoot = new EnNode;
+    spRoot->AttachChild(EnDynamicCast<EnNode>(kStream.GetObjectAt(0)));
+    EnPointer<EnCamera> spCamera = new EnCamera;
+    spCamera->SetTranslate(EnPoint3(0.0f, -42.0f, 12.5f));
+    EnMatrix3 kLook;
+    kLook.FromColumns(EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f), EnPoint3(1.0f, 0.0f, 0.0f));
+    spCamera->SetRotate(kLook);
+    spCamera->SetViewFrustum(EnFrustum(-2.0f, 2.0f, 1.125f, -1.125f, 1.0f, 200.0f, false));
+    spRoot->AttachChild(spCamera);
+    constexpr f32 STEP = 1.0f / 30.0f;
+    u32 uFrame = 0;
+    for (; uFrame <= 150; ++uFrame)
+        spRoot->Update(f32(uFrame) * STEP);
+    spRoot->UpdateProperties();
+    spRoot->UpdateEffects();
+    EnPointer<En3DRenderView> spView(new En3DRenderView(spCamera, new EnMeshCullingProcess(nullptr)));
+    spView->AppendScene(spRoot);
+    EnPointer<EnViewRenderClick> spClick(new EnViewRenderClick);
+    spClick->AppendView(spView);
+    spClick->SetClearMode(EnRenderer::CLEAR_ALL);
+    spClick->SetUseRendererBackgroundColor(false);
+    spClick->SetBackgroundColor(EnColorA(0.05f, 0.08f, 0.05f, 1.0f));
+    EnPointer<EnDefaultClickRenderStep> spStep(new EnDefaultClickRenderStep);
+    spStep->GetRenderClicks().AddTail(spClick);
+    EnPointer<EnRenderFrame> spFrame = new EnRenderFrame;
+    spFrame->AppendRenderStep(spStep);
+    // The first frame compiles the programs; it must show drops (a benchmark of an empty frame measures nothing).
+    spFrame->Draw();
+    EnPointer<EnPixelData> spShot(k.m_kOffscreen.Get()->TakeScreenShot(nullptr, nullptr));
+    if (const char* pcDir = std::getenv("BTV_DX9_SHOT_DIR"))
+        k.m_kOffscreen.Get()->SaveScreenShot((std::string(pcDir) + "/rain_bench_frame.png").c_str(), 1);
+    spFrame->Display();
+    u32 uWet = 0;
+    for (u32 y = 0; spShot && y < HEIGHT; ++y)
+        for (u32 x = 0; x < WIDTH; ++x)
+            uWet += k.m_kOffscreen.Channel(spShot, x, y, 2) > 40;
+    if (uWet < 1000) {
+        state.SkipWithError("the rain was not drawn");
+        return;
+    }
+    state.counters["wet_pixels"] = uWet;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        spRoot->Update(f32(uFrame++) * STEP);
+        spFrame->Draw();
+        spFrame->Display();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<f64>(t1 - t0).count());
+    }
+    spFrame = nullptr;
+    spView = nullptr;
+    spClick = nullptr;
+    spStep = nullptr;
+    spRoot = nullptr;
+}
+BENCHMARK(BM_RainFrameDrawnOnGL)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The reference: a clear and one full-screen quad of a 256 x 256 texture, straight on the same kind of device.
 void BM_ParticleReferenceClearAndTexturedQuadOnGL(benchmark::State& state)

@@ -14,6 +14,10 @@
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
 #include "engine/particle/EnPSSpawner.h"
+#include "engine/particle/EnPSysControllers.h"
+#include "engine/particle/EnPSysConversion.h"
+#include "engine/particle/EnPSysModifiers.h"
+#include "engine/particle/EnPSysSystem.h"
 #include "engine/particle/EnParticleRandom.h"
 
 namespace
@@ -84,57 +88,57 @@ const ClassEntry CLASSES[EnParticleSDM::CLASS_NAME_COUNT] = {
     {"EnPSSimulatorFinalStep", &EnPSSimulatorFinalStep::CreateObject},
     {"EnPSSimulatorForcesStep", &EnPSSimulatorForcesStep::CreateObject},
     {"EnPSSimulatorGeneralStep", &EnPSSimulatorGeneralStep::CreateObject},
-    {"EnMeshParticleSystem", nullptr},
-    {"EnMeshPSysData", nullptr},
-    {"EnParticleSystem", nullptr},
-    {"EnPSysAirFieldAirFrictionCtlr", nullptr},
-    {"EnPSysAirFieldInheritVelocityCtlr", nullptr},
-    {"EnPSysAirFieldModifier", nullptr},
-    {"EnPSysAirFieldSpreadCtlr", nullptr},
-    {"EnPSysAgeDeathModifier", nullptr},
-    {"EnPSysBombModifier", nullptr},
-    {"EnPSysBoundUpdateModifier", nullptr},
-    {"EnPSysBoxEmitter", nullptr},
-    {"EnPSysColliderManager", nullptr},
-    {"EnPSysColorModifier", nullptr},
-    {"EnPSysCylinderEmitter", nullptr},
-    {"EnPSysData", nullptr},
-    {"EnPSysDragFieldModifier", nullptr},
-    {"EnPSysDragModifier", nullptr},
-    {"EnPSysEmitterCtlr", nullptr},
+    {"EnMeshParticleSystem", &EnMeshParticleSystem::CreateObject},
+    {"EnMeshPSysData", &EnMeshPSysData::CreateObject},
+    {"EnParticleSystem", &EnParticleSystem::CreateObject},
+    {"EnPSysAirFieldAirFrictionCtlr", &EnPSysAirFieldAirFrictionCtlr::CreateObject},
+    {"EnPSysAirFieldInheritVelocityCtlr", &EnPSysAirFieldInheritVelocityCtlr::CreateObject},
+    {"EnPSysAirFieldModifier", &EnPSysAirFieldModifier::CreateObject},
+    {"EnPSysAirFieldSpreadCtlr", &EnPSysAirFieldSpreadCtlr::CreateObject},
+    {"EnPSysAgeDeathModifier", &EnPSysAgeDeathModifier::CreateObject},
+    {"EnPSysBombModifier", &EnPSysBombModifier::CreateObject},
+    {"EnPSysBoundUpdateModifier", &EnPSysBoundUpdateModifier::CreateObject},
+    {"EnPSysBoxEmitter", &EnPSysBoxEmitter::CreateObject},
+    {"EnPSysColliderManager", &EnPSysColliderManager::CreateObject},
+    {"EnPSysColorModifier", &EnPSysColorModifier::CreateObject},
+    {"EnPSysCylinderEmitter", &EnPSysCylinderEmitter::CreateObject},
+    {"EnPSysData", &EnPSysData::CreateObject},
+    {"EnPSysDragFieldModifier", &EnPSysDragFieldModifier::CreateObject},
+    {"EnPSysDragModifier", &EnPSysDragModifier::CreateObject},
+    {"EnPSysEmitterCtlr", &EnPSysEmitterCtlr::CreateObject},
     {"EnPSysEmitterCtlrData", nullptr},
-    {"EnPSysEmitterDeclinationCtlr", nullptr},
-    {"EnPSysEmitterDeclinationVarCtlr", nullptr},
-    {"EnPSysEmitterInitialRadiusCtlr", nullptr},
-    {"EnPSysEmitterLifeSpanCtlr", nullptr},
-    {"EnPSysEmitterPlanarAngleCtlr", nullptr},
-    {"EnPSysEmitterPlanarAngleVarCtlr", nullptr},
-    {"EnPSysEmitterSpeedCtlr", nullptr},
-    {"EnPSysFieldAttenuationCtlr", nullptr},
-    {"EnPSysFieldMagnitudeCtlr", nullptr},
-    {"EnPSysFieldMaxDistanceCtlr", nullptr},
-    {"EnPSysGravityModifier", nullptr},
-    {"EnPSysGravityFieldModifier", nullptr},
-    {"EnPSysGravityStrengthCtlr", nullptr},
-    {"EnPSysGrowFadeModifier", nullptr},
-    {"EnPSysInitialRotAngleCtlr", nullptr},
-    {"EnPSysInitialRotAngleVarCtlr", nullptr},
-    {"EnPSysInitialRotSpeedCtlr", nullptr},
-    {"EnPSysInitialRotSpeedVarCtlr", nullptr},
-    {"EnPSysMeshEmitter", nullptr},
-    {"EnPSysMeshUpdateModifier", nullptr},
-    {"EnPSysModifierActiveCtlr", nullptr},
-    {"EnPSysPlanarCollider", nullptr},
-    {"EnPSysPositionModifier", nullptr},
-    {"EnPSysRadialFieldModifier", nullptr},
-    {"EnPSysResetOnLoopCtlr", nullptr},
-    {"EnPSysRotationModifier", nullptr},
-    {"EnPSysSpawnModifier", nullptr},
-    {"EnPSysSphereEmitter", nullptr},
-    {"EnPSysSphericalCollider", nullptr},
-    {"EnPSysTurbulenceFieldModifier", nullptr},
-    {"EnPSysUpdateCtlr", nullptr},
-    {"EnPSysVortexFieldModifier", nullptr},
+    {"EnPSysEmitterDeclinationCtlr", &EnPSysEmitterDeclinationCtlr::CreateObject},
+    {"EnPSysEmitterDeclinationVarCtlr", &EnPSysEmitterDeclinationVarCtlr::CreateObject},
+    {"EnPSysEmitterInitialRadiusCtlr", &EnPSysEmitterInitialRadiusCtlr::CreateObject},
+    {"EnPSysEmitterLifeSpanCtlr", &EnPSysEmitterLifeSpanCtlr::CreateObject},
+    {"EnPSysEmitterPlanarAngleCtlr", &EnPSysEmitterPlanarAngleCtlr::CreateObject},
+    {"EnPSysEmitterPlanarAngleVarCtlr", &EnPSysEmitterPlanarAngleVarCtlr::CreateObject},
+    {"EnPSysEmitterSpeedCtlr", &EnPSysEmitterSpeedCtlr::CreateObject},
+    {"EnPSysFieldAttenuationCtlr", &EnPSysFieldAttenuationCtlr::CreateObject},
+    {"EnPSysFieldMagnitudeCtlr", &EnPSysFieldMagnitudeCtlr::CreateObject},
+    {"EnPSysFieldMaxDistanceCtlr", &EnPSysFieldMaxDistanceCtlr::CreateObject},
+    {"EnPSysGravityModifier", &EnPSysGravityModifier::CreateObject},
+    {"EnPSysGravityFieldModifier", &EnPSysGravityFieldModifier::CreateObject},
+    {"EnPSysGravityStrengthCtlr", &EnPSysGravityStrengthCtlr::CreateObject},
+    {"EnPSysGrowFadeModifier", &EnPSysGrowFadeModifier::CreateObject},
+    {"EnPSysInitialRotAngleCtlr", &EnPSysInitialRotAngleCtlr::CreateObject},
+    {"EnPSysInitialRotAngleVarCtlr", &EnPSysInitialRotAngleVarCtlr::CreateObject},
+    {"EnPSysInitialRotSpeedCtlr", &EnPSysInitialRotSpeedCtlr::CreateObject},
+    {"EnPSysInitialRotSpeedVarCtlr", &EnPSysInitialRotSpeedVarCtlr::CreateObject},
+    {"EnPSysMeshEmitter", &EnPSysMeshEmitter::CreateObject},
+    {"EnPSysMeshUpdateModifier", &EnPSysMeshUpdateModifier::CreateObject},
+    {"EnPSysModifierActiveCtlr", &EnPSysModifierActiveCtlr::CreateObject},
+    {"EnPSysPlanarCollider", &EnPSysPlanarCollider::CreateObject},
+    {"EnPSysPositionModifier", &EnPSysPositionModifier::CreateObject},
+    {"EnPSysRadialFieldModifier", &EnPSysRadialFieldModifier::CreateObject},
+    {"EnPSysResetOnLoopCtlr", &EnPSysResetOnLoopCtlr::CreateObject},
+    {"EnPSysRotationModifier", &EnPSysRotationModifier::CreateObject},
+    {"EnPSysSpawnModifier", &EnPSysSpawnModifier::CreateObject},
+    {"EnPSysSphereEmitter", &EnPSysSphereEmitter::CreateObject},
+    {"EnPSysSphericalCollider", &EnPSysSphericalCollider::CreateObject},
+    {"EnPSysTurbulenceFieldModifier", &EnPSysTurbulenceFieldModifier::CreateObject},
+    {"EnPSysUpdateCtlr", &EnPSysUpdateCtlr::CreateObject},
+    {"EnPSysVortexFieldModifier", &EnPSysVortexFieldModifier::CreateObject},
 };
 } // namespace
 
@@ -162,14 +166,15 @@ void EnParticleSDM::Init()
     s_pkSemantics = new EnFixedString[PS_SEMANTIC_COUNT];
     for (u32 s = 1; s < PS_SEMANTIC_COUNT; ++s)
         s_pkSemantics[s] = SEMANTIC_NAMES[s];
-    // The conversion of older particle systems installs itself here as the engine stream's post-load callback
-    // once those classes land.
+    // Older particle systems are replaced after every load of an older file.
+    EnStream::RegisterLoadCallback(&EnPSysConversion::ConvertLoadedObjects);
 }
 
 void EnParticleSDM::Shutdown()
 {
     if (!s_bInitialized)
         return;
+    EnStream::UnregisterLoadCallback(&EnPSysConversion::ConvertLoadedObjects);
     for (const ClassEntry& k : CLASSES)
         if (k.m_pfnCreate)
             EnStream::UnregisterCreateFunction(k.m_pcName);

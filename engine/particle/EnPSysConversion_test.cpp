@@ -1,0 +1,549 @@
+// EnPSysConversion tests: older particle systems saved, loaded as a 20.3.0.9 file and replaced by current ones; the
+// colour keys, the shared spawner, the forces and colliders; the older classes' own records; newer files untouched.
+#include "engine/particle/EnPSysConversion.h"
+
+#include "engine/animation/EnAnimationKey.h"
+#include "engine/animation/EnKeyData.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
+#include "engine/animation/EnKeyInterpolators.h"
+#include "engine/particle/EnPSCollider.h"
+#include "engine/particle/EnPSControllers.h"
+#include "engine/particle/EnPSysControllers.h"
+#include "engine/particle/EnPSEmitter.h"
+#include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSMeshParticleSystem.h"
+#include "engine/particle/EnPSParticleSystem.h"
+#include "engine/particle/EnPSSimulator.h"
+#include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
+#include "engine/particle/EnPSysSystem.h"
+#include "engine/particle/EnParticleRandom.h"
+#include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestParticleScope.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using Key = EnAnimationKey;
+
+EnColorData* ColourData(const std::vector<std::pair<f32, EnColorA>>& kKeys)
+{
+    auto* pd = new EnColorData;
+    auto* pk = static_cast<EnColorKey*>(Key::GetCell(Key::COLOR_KEY, Key::LINEAR).m_pfnNewArray(u32(kKeys.size())));
+    for (u32 i = 0; i < kKeys.size(); ++i)
+        pk[i].m_fTime = kKeys[i].first, pk[i].m_kColor = kKeys[i].second;
+    pd->ReplaceKeys(pk, u32(kKeys.size()), Key::LINEAR);
+    return pd;
+}
+
+// The file's version field (after the header line) set to another version whose layouts of these classes are the
+// same: the older classes save their newest layout.
+std::vector<u8> AsVersion(std::vector<u8> kFile, u32 uVersion)
+{
+    const auto it = std::find(kFile.begin(), kFile.end(), u8('\n'));
+    const size_t uAt = size_t(it - kFile.begin()) + 1;
+    if (uAt + 4 <= kFile.size())
+        std::memcpy(kFile.data() + uAt, &uVersion, 4);
+    return kFile;
+}
+
+constexpr u32 VERSION_20_3_0_9 = 0x14030009;
+
+// n zeroed entries of the engine allocator.
+template <class T>
+T* Zeroed(u32 n)
+{
+    T* p = EnNewPlainArray<T>(n);
+    for (u32 i = 0; i < n; ++i)
+        p[i] = T{};
+    return p;
+}
+
+class EnPSysConversionTest : public testing::Test
+{
+protected:
+    // "Root" holding "Cloud" (the emitter's and collider's object) and the older system "Sparks": a box emitter,
+    // colour keys at 0.2 and 0.8 (red 1.5 in the first), a spawn modifier used for death and by a planar collider,
+    // grow and fade, a planar gravity and an air field.
+    EnPointer<EnNode> MakeOlderScene()
+    {
+        EnPointer<EnNode> spRoot = new EnNode;
+        spRoot->SetName(EnFixedString("Root"));
+        auto* pkCloud = new EnNode;
+        pkCloud->SetName(EnFixedString("Cloud"));
+        spRoot->AttachChild(pkCloud, false);
+
+        auto* pkData = new EnPSysData;
+        auto* pkPoints = Zeroed<EnPoint3>(40);
+        auto* pkColours = Zeroed<EnColorA>(40);
+        pkData->Replace(40, pkPoints, nullptr, pkColours, nullptr, 0);
+        f32* pfRadii = EnNewPlainArray<f32>(40);
+        f32* pfSizes = EnNewPlainArray<f32>(40);
+        for (u32 i = 0; i < 40; ++i)
+            pfRadii[i] = pfSizes[i] = 1.0f;
+        pkData->SetArrays(pfRadii, pfSizes, nullptr, nullptr, nullptr);
+        pkData->m_kParticles.resize(40);
+        pkData->m_kParticles[3].m_fAge = 0.5f;
+        pkData->m_kParticles[3].m_uGeneration = 1;
+        auto* pkOld = new EnParticleSystem;
+        pkOld->SetName(EnFixedString("Sparks"));
+        pkOld->SetModelData(pkData);
+        pkOld->SetWorldSpace(false);
+
+        auto* pkBox = new EnPSysBoxEmitter;
+        pkBox->m_kName = EnFixedString("Box");
+        pkBox->m_uOrder = 1000;
+        pkBox->m_fSpeed = 9.0f;
+        pkBox->m_fDeclination = 3.0f;
+        pkBox->m_kColor = EnColorA{0.5f, 1.5f, -0.25f, 1.0f};
+        pkBox->m_fRadius = 0.02f;
+        pkBox->m_fLifeSpan = 3.0f;
+        pkBox->m_fWidth = 120.0f;
+        pkBox->m_fHeight = 80.0f;
+        pkBox->m_pkEmitterObject = pkCloud;
+        auto* pkColour = new EnPSysColorModifier;
+        pkColour->m_kName = EnFixedString("Colour");
+        pkColour->m_uOrder = 3000;
+        pkColour->m_spColorData = ColourData({{0.2f, {1.5f, 0.0f, 0.0f, 1.0f}}, {0.8f, {0.0f, 0.0f, 1.0f, 0.5f}}});
+        auto* pkSpawn = new EnPSysSpawnModifier;
+        pkSpawn->m_kName = EnFixedString("Spawn");
+        pkSpawn->m_uOrder = 2000;
+        pkSpawn->m_uMinNumToSpawn = 2;
+        pkSpawn->m_uMaxNumToSpawn = 4;
+        auto* pkDeath = new EnPSysAgeDeathModifier;
+        pkDeath->m_kName = EnFixedString("Death");
+        pkDeath->m_uOrder = 2000;
+        pkDeath->m_bSpawnOnDeath = true;
+        pkDeath->m_spSpawnModifier = pkSpawn;
+        auto* pkPlane = new EnPSysPlanarCollider;
+        pkPlane->m_fBounce = 0.5f;
+        pkPlane->m_bSpawnOnCollide = true;
+        pkPlane->m_spSpawnModifier = pkSpawn;
+        pkPlane->m_pkColliderObject = pkCloud;
+        pkPlane->m_fWidth = 140.0f;
+        pkPlane->m_fHeight = 100.0f;
+        auto* pkColliders = new EnPSysColliderManager;
+        pkColliders->m_kName = EnFixedString("Colliders");
+        pkColliders->m_uOrder = 4000;
+        pkColliders->m_spFirstCollider = pkPlane;
+        pkPlane->m_pkParent = pkColliders;
+        auto* pkGrow = new EnPSysGrowFadeModifier;
+        pkGrow->m_kName = EnFixedString("Grow");
+        pkGrow->m_fGrowTime = 0.25f;
+        pkGrow->m_fFadeTime = 0.5f;
+        pkGrow->m_uFadeGeneration = 1;
+        auto* pkGravity = new EnPSysGravityModifier;
+        pkGravity->m_kName = EnFixedString("Gravity");
+        pkGravity->m_kGravityAxis = EnPoint3(0.0f, 0.0f, -1.0f);
+        pkGravity->m_fStrength = 9.8f;
+        pkGravity->m_pkGravityObject = pkCloud;
+        auto* pkAir = new EnPSysAirFieldModifier;
+        pkAir->m_kName = EnFixedString("Air");
+        pkAir->m_fMagnitude = 2.0f;
+        pkAir->m_kDirection = EnPoint3(0.0f, 3.0f, 0.0f);
+        pkAir->m_fAirFriction = 0.3f;
+        pkAir->m_pkFieldObject = pkCloud;
+        auto* pkBall = new EnPSysSphereEmitter;
+        pkBall->m_kName = EnFixedString("Ball");
+        pkBall->m_uOrder = 1000;
+        pkBall->m_fEmitterRadius = 2.0f;
+        for (EnPSysModifier* pk : std::initializer_list<EnPSysModifier*>{pkColour, pkBox, pkSpawn, pkDeath,
+                                                                        pkColliders, pkGrow, pkGravity, pkAir, pkBall})
+            pkOld->AddModifier(pk);
+        spRoot->AttachChild(pkOld, false);
+
+        // Controllers, head first: the update controller goes last by itself.
+        auto* pkUpdate = new EnPSysUpdateCtlr;
+        auto* pkSpin = new EnPSysInitialRotSpeedCtlr;
+        pkSpin->SetModifierName(EnFixedString("Rotation"));
+        pkSpin->SetInterpolator(new EnFloatInterpolator(2.5f));
+        pkSpin->SetFrequency(2.0f);
+        auto* pkStrength = new EnPSysGravityStrengthCtlr;
+        pkStrength->SetModifierName(EnFixedString("Gravity"));
+        pkStrength->SetInterpolator(new EnFloatInterpolator(4.0f));
+        auto* pkEmit = new EnPSysEmitterCtlr;
+        pkEmit->SetModifierName(EnFixedString("Box"));
+        pkEmit->SetInterpolator(new EnFloatInterpolator(3000.0f), 0);
+        auto* pkReset = new EnPSysResetOnLoopCtlr;
+        for (EnTimeController* pk : std::initializer_list<EnTimeController*>{pkUpdate, pkReset, pkEmit, pkStrength,
+                                                                            pkSpin})
+            pk->SetTarget(pkOld);
+        return spRoot;
+    }
+
+    // The loaded root of the scene saved and read back as a file of the version.
+    EnNode* Load(EnStream& kStream, EnNode* pkRoot, u32 uVersion)
+    {
+        const std::vector<u8> kFile = AsVersion(EnSaveObjects({pkRoot}), uVersion);
+        EXPECT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        return EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    }
+
+    static EnAVObject* Child(EnNode* pkNode, const char* pcName)
+    {
+        for (u32 i = 0; pkNode && i < pkNode->GetArrayCount(); ++i)
+            if (EnAVObject* pk = pkNode->GetAt(i); pk && !pk->GetName().IsNull() &&
+                                                   std::strcmp(pk->GetName().GetString(), pcName) == 0)
+                return pk;
+        return nullptr;
+    }
+
+    template <class T>
+    static T* Step(EnPSParticleSystem* pk)
+    {
+        for (u32 i = 0; i < pk->GetSimulator()->GetStepCount(); ++i)
+            if (T* p = EnDynamicCast<T>(pk->GetSimulator()->GetStepAt(i)))
+                return p;
+        return nullptr;
+    }
+
+    EnTestParticleScope m_kScope;
+};
+
+TEST_F(EnPSysConversionTest, ColourChannelsSaturateAndKeysGainEndsWhereMissing)
+{
+    struct Case
+    {
+        f32 m_fIn;
+        u8 m_uOut;
+    };
+    for (const Case& c : {Case{0.0f, 0}, Case{0.5f, 127}, Case{1.0f, 255}, Case{1.5f, 255}, Case{-0.5f, 0},
+                          Case{std::numeric_limits<f32>::quiet_NaN(), 0}})
+        EXPECT_EQ(EnPSysConversion::ToByte(c.m_fIn), c.m_uOut) << c.m_fIn;
+
+    EnPointer<EnColorData> spInside =
+        ColourData({{0.2f, {1.0f, 0.0f, 0.0f, 1.0f}}, {0.8f, {0.0f, 0.0f, 1.0f, 0.0f}}});
+    const std::vector<EnPSColorKey> kFour = EnPSysConversion::ConvertColorKeys(spInside);
+    ASSERT_EQ(kFour.size(), 4u);
+    const f32 TIMES[4] = {0.0f, 0.2f, 0.8f, 1.0f};
+    const u8 RED[4] = {255, 255, 0, 0};
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(kFour[i].m_fTime, TIMES[i]);
+        EXPECT_EQ(kFour[i].m_auColor[0], RED[i]);
+        EXPECT_EQ(kFour[i].m_auColor[2], 255 - RED[i]);
+    }
+    EnPointer<EnColorData> spEnds = ColourData({{0.0f, {1, 1, 1, 1}}, {1.0f, {0, 0, 0, 0}}});
+    EXPECT_EQ(EnPSysConversion::ConvertColorKeys(spEnds).size(), 2u);
+    EXPECT_TRUE(EnPSysConversion::ConvertColorKeys(nullptr).empty());
+
+    std::vector<std::pair<f32, EnColorA>> kMany;
+    for (u32 i = 0; i < 300; ++i)
+        kMany.push_back({0.1f + 0.8f * f32(i) / 300.0f, {1, 1, 1, 1}});
+    EnPointer<EnColorData> spMany = ColourData(kMany);
+    EXPECT_EQ(EnPSysConversion::ConvertColorKeys(spMany).size(), 255u) << "a one-byte count would have wrapped";
+}
+
+TEST_F(EnPSysConversionTest, AnOlderFileReplacesItsSystemWithACurrentOneOfTheSameSettings)
+{
+    EnPointer<EnNode> spScene = MakeOlderScene();
+    EnStream kStream;
+    EnWriteFuzzSeed("particles_older_20_3_0_9.esf", AsVersion(EnSaveObjects({spScene}), VERSION_20_3_0_9));
+    EnNode* pkRoot = Load(kStream, spScene, VERSION_20_3_0_9);
+    ASSERT_NE(pkRoot, nullptr);
+    auto* pkNew = EnDynamicCast<EnPSParticleSystem>(Child(pkRoot, "Sparks"));
+    ASSERT_NE(pkNew, nullptr) << "the older system is replaced in its parent";
+    EXPECT_TRUE(EnObject::IsExactKindOf(&EnPSParticleSystem::ms_RTTI, pkNew));
+    EXPECT_EQ(pkRoot->GetAt(pkRoot->GetArrayCount() - 1), pkNew) << "attached at the end";
+    EnAVObject* pkCloud = Child(pkRoot, "Cloud");
+    EXPECT_EQ(pkNew->GetMaxNumParticles(), 40u);
+    EXPECT_TRUE(pkNew->HasColors());
+    EXPECT_FALSE(pkNew->GetWorldSpace());
+
+    ASSERT_EQ(pkNew->GetEmitterCount(), 2u);
+    auto* pkBox = EnDynamicCast<EnPSBoxEmitter>(pkNew->GetEmitterAt(0));
+    ASSERT_NE(pkBox, nullptr);
+    EXPECT_STREQ(pkBox->GetName().GetString(), "Box");
+    EXPECT_EQ(pkBox->m_pkEmitterObject, pkCloud);
+    EXPECT_FLOAT_EQ(pkBox->m_fSpeed, 9.0f);
+    EXPECT_FLOAT_EQ(pkBox->m_fWidth, 120.0f);
+    EXPECT_EQ(pkBox->m_auColor[0], 127);
+    EXPECT_EQ(pkBox->m_auColor[1], 255) << "a channel of 1.5 saturates";
+    EXPECT_EQ(pkBox->m_auColor[2], 0);
+
+    // One spawner, both the death spawner and the collider's.
+    ASSERT_EQ(pkNew->GetSpawnerCount(), 1u);
+    EnPSSpawner* pkSpawner = pkNew->GetSpawnerAt(0);
+    EXPECT_EQ(pkNew->GetDeathSpawner(), pkSpawner);
+    EXPECT_EQ(pkSpawner->m_uMinNumToSpawn, 2u);
+    EXPECT_EQ(pkSpawner->m_uMaxNumToSpawn, 4u);
+    auto* pkColliders = Step<EnPSSimulatorCollidersStep>(pkNew);
+    ASSERT_NE(pkColliders, nullptr);
+    ASSERT_EQ(pkColliders->GetColliderCount(), 1u);
+    auto* pkPlane = EnDynamicCast<EnPSPlanarCollider>(pkColliders->GetColliderAt(0));
+    ASSERT_NE(pkPlane, nullptr);
+    EXPECT_EQ(pkPlane->GetSpawner(), pkSpawner);
+    EXPECT_FLOAT_EQ(pkPlane->GetBounce(), 0.5f);
+    EXPECT_TRUE(pkPlane->GetSpawnOnCollide());
+    EXPECT_EQ(pkPlane->GetColliderObject(), pkCloud);
+
+    auto* pkGeneral = Step<EnPSSimulatorGeneralStep>(pkNew);
+    ASSERT_NE(pkGeneral, nullptr);
+    EXPECT_FLOAT_EQ(pkGeneral->m_fGrowTime, 0.25f);
+    EXPECT_FLOAT_EQ(pkGeneral->m_fShrinkTime, 0.5f);
+    EXPECT_EQ(pkGeneral->m_uShrinkGeneration, 1u);
+    ASSERT_EQ(pkGeneral->GetColorKeyCount(), 4u);
+    EXPECT_EQ(pkGeneral->GetColorKeys()[0].m_auColor[0], 255) << "a channel of 1.5 saturates";
+
+    auto* pkForces = Step<EnPSSimulatorForcesStep>(pkNew);
+    ASSERT_NE(pkForces, nullptr);
+    ASSERT_EQ(pkForces->GetForceCount(), 2u);
+    auto* pkGravity = EnDynamicCast<EnPSGravityForce>(pkForces->GetForceAt(0));
+    ASSERT_NE(pkGravity, nullptr);
+    EXPECT_FLOAT_EQ(pkGravity->m_kData.m_fStrength, 9.8f);
+    EXPECT_EQ(pkGravity->m_kData.m_uForceType, u32(EnPSGravityForce::FORCE_PLANAR));
+    EXPECT_EQ(pkGravity->m_pkObject, pkCloud);
+    auto* pkAir = EnDynamicCast<EnPSAirFieldForce>(pkForces->GetForceAt(1));
+    ASSERT_NE(pkAir, nullptr);
+    EXPECT_FLOAT_EQ(pkAir->Field().m_fMagnitude, 2.0f);
+    EXPECT_FLOAT_EQ(pkAir->m_kData.m_kUnitDirection.m_fY, 1.0f);
+    EXPECT_EQ(pkAir->m_pkFieldObject, pkCloud);
+
+    // The controllers: a rotation-speed controller for each of the two emitters, the others one each in their
+    // order, the update controller dropped.
+    std::vector<EnTimeController*> kChain;
+    for (EnTimeController* pk = pkNew->GetControllers(); pk; pk = pk->GetNext())
+        kChain.push_back(pk);
+    ASSERT_EQ(kChain.size(), 5u);
+    auto* pkSpinBox = EnDynamicCast<EnPSEmitterRotSpeedCtlr>(kChain[0]);
+    auto* pkSpinBall = EnDynamicCast<EnPSEmitterRotSpeedCtlr>(kChain[1]);
+    ASSERT_NE(pkSpinBox, nullptr);
+    ASSERT_NE(pkSpinBall, nullptr);
+    EXPECT_STREQ(pkSpinBox->GetEmitterName().GetString(), "Box");
+    EXPECT_STREQ(pkSpinBall->GetEmitterName().GetString(), "Ball");
+    EXPECT_EQ(pkSpinBall->GetEmitter(), pkNew->GetEmitterAt(1));
+    EXPECT_FLOAT_EQ(pkSpinBall->GetFrequency(), 2.0f);
+    EXPECT_NE(pkSpinBall->GetInterpolator(), nullptr);
+    auto* pkStrength = EnDynamicCast<EnPSGravityStrengthCtlr>(kChain[2]);
+    ASSERT_NE(pkStrength, nullptr);
+    EXPECT_EQ(pkStrength->GetForce(), pkGravity) << "the controller finds its force by name";
+    auto* pkEmit = EnDynamicCast<EnPSEmitParticlesCtlr>(kChain[3]);
+    ASSERT_NE(pkEmit, nullptr);
+    EXPECT_EQ(pkEmit->GetEmitter(), pkBox);
+    EXPECT_NE(pkEmit->GetInterpolator(0), nullptr);
+    EXPECT_NE(EnDynamicCast<EnPSResetOnLoopCtlr>(kChain[4]), nullptr);
+    for (EnTimeController* pk : kChain)
+        EXPECT_EQ(pk->GetTarget(), pkNew);
+
+    // The converted system runs: a few emissions over the cloud.
+    EXPECT_EQ(pkBox->EmitParticles(pkNew, 0.0f, 5, nullptr), 5u);
+}
+
+TEST_F(EnPSysConversionTest, ANewerFileKeepsItsOlderClassesAndTheyCompareEqualAfterAReload)
+{
+    EnPointer<EnNode> spScene = MakeOlderScene();
+    EnStream kStream;
+    EnNode* pkRoot = Load(kStream, spScene, EnStream::CURRENT_VERSION);
+    ASSERT_NE(pkRoot, nullptr);
+    auto* pkOld = EnDynamicCast<EnParticleSystem>(Child(pkRoot, "Sparks"));
+    ASSERT_NE(pkOld, nullptr) << "files from 20.3.0.10 on are never converted";
+    u32 uControllers = 0;
+    EnTimeController* pkLast = nullptr;
+    for (EnTimeController* pk = pkOld->GetControllers(); pk; pk = pk->GetNext(), ++uControllers)
+        pkLast = pk;
+    EXPECT_EQ(uControllers, 5u);
+    EXPECT_NE(EnDynamicCast<EnPSysUpdateCtlr>(pkLast), nullptr) << "the update controller runs last";
+    auto* pkOriginal = EnDynamicCast<EnParticleSystem>(Child(spScene, "Sparks"));
+    EXPECT_TRUE(pkOriginal->IsEqual(pkOld));
+    ASSERT_EQ(pkOld->GetModifierCount(), 9u);
+    EXPECT_EQ(EnDynamicCast<EnPSysData>(pkOld->GetModelData())->m_kParticles[3].m_uGeneration, 1u);
+    // Sorted by Order; equal Orders in the order they were added (Spawn before Death).
+    EXPECT_STREQ(pkOld->GetModifierAt(5)->m_kName.GetString(), "Spawn");
+    EXPECT_STREQ(pkOld->GetModifierAt(6)->m_kName.GetString(), "Death");
+    EXPECT_EQ(pkOld->GetModifierAt(0)->m_pkTarget, pkOld);
+    auto* pkAir = EnDynamicCast<EnPSysAirFieldModifier>(pkOld->FindModifierByName(EnFixedString("Air")));
+    ASSERT_NE(pkAir, nullptr);
+    EXPECT_FLOAT_EQ(pkAir->m_kUnitDirection.m_fY, 1.0f) << "normalised at load";
+
+    // A changed field makes them unequal.
+    static_cast<EnPSysBoxEmitter*>(pkOld->FindModifierByName(EnFixedString("Box")))->m_fDepth = 1.0f;
+    EXPECT_FALSE(pkOriginal->IsEqual(pkOld));
+}
+
+TEST_F(EnPSysConversionTest, AMeshUpdateModifierRunsLastAndAColliderChainThatRepeatsIsCut)
+{
+    auto* pkMeshes = new EnPSysMeshUpdateModifier;
+    pkMeshes->m_uOrder = 100;
+    auto* pkA = new EnPSysSphericalCollider;
+    auto* pkB = new EnPSysSphericalCollider;
+    pkA->m_spNext = pkB;
+    pkB->m_spNext = pkA; // a loop a damaged file may hold
+    auto* pkManager = new EnPSysColliderManager;
+    pkManager->m_spFirstCollider = pkA;
+    auto* pkRoot = new EnNode;
+    auto* pkOld = new EnParticleSystem;
+    pkOld->SetModelData(new EnPSysData);
+    pkOld->AddModifier(pkMeshes);
+    pkOld->AddModifier(pkManager);
+    pkRoot->AttachChild(pkOld, false);
+    const std::vector<u8> kFile = EnSaveObjects({pkRoot});
+    EnWriteFuzzSeed("particles_older_collider_loop.esf", kFile);
+    EnPointer<EnNode> spHold = pkRoot;
+    pkB->m_spNext = nullptr; // the test's own scene is freed without its loop
+
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<EnParticleSystem>(EnDynamicCast<EnNode>(kStream.GetObjectAt(0))->GetAt(0));
+    ASSERT_NE(pkLoaded, nullptr);
+    ASSERT_EQ(pkLoaded->GetModifierCount(), 2u);
+    EXPECT_EQ(pkLoaded->GetModifierAt(1)->m_uOrder, 6500u);
+    EXPECT_NE(EnDynamicCast<EnPSysMeshUpdateModifier>(pkLoaded->GetModifierAt(1)), nullptr);
+    auto* pkLoadedManager = EnDynamicCast<EnPSysColliderManager>(pkLoaded->GetModifierAt(0));
+    ASSERT_NE(pkLoadedManager, nullptr);
+    EXPECT_EQ(pkLoadedManager->GetColliders().size(), 2u);
+    EXPECT_EQ(pkLoadedManager->GetColliders()[1]->m_spNext.Get(), nullptr) << "the loop is cut where it repeats";
+}
+
+TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSystemWithItsMastersInItsPlace)
+{
+    auto* pkData = new EnMeshPSysData;
+    pkData->Replace(6, Zeroed<EnPoint3>(6), nullptr, nullptr, nullptr, 0);
+    pkData->m_kParticles.resize(6);
+    pkData->m_uPoolSize = 2;
+    pkData->m_uNumGenerations = 3;
+    EnPointer<EnMeshParticleSystem> spOld = new EnMeshParticleSystem;
+    spOld->SetName(EnFixedString("Debris"));
+    spOld->SetModelData(pkData);
+    auto* pkMeshes = new EnPSysMeshUpdateModifier;
+    for (const char* pc : {"Chunk", "Splinter"}) {
+        auto* pkMaster = new EnNode;
+        pkMaster->SetName(EnFixedString(pc));
+        pkMeshes->m_kMeshes.emplace_back(pkMaster);
+    }
+    spOld->AddModifier(pkMeshes);
+    const std::vector<u8> kFile = AsVersion(EnSaveObjects({spOld}), VERSION_20_3_0_9);
+    EnWriteFuzzSeed("particles_older_mesh_system.esf", kFile);
+
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    ASSERT_EQ(kStream.GetObjectCount(), 1u);
+    auto* pkNew = EnDynamicCast<EnPSMeshParticleSystem>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkNew, nullptr) << "a system without a parent takes its place among the top-level objects";
+    EXPECT_STREQ(pkNew->GetName().GetString(), "Debris");
+    EXPECT_EQ(pkNew->GetMaxNumParticles(), 6u);
+    EXPECT_EQ(pkNew->GetPoolSize(), 2u);
+    ASSERT_EQ(pkNew->GetNumGenerations(), 2u) << "the mesh-update modifier's mesh count";
+    EXPECT_STREQ(pkNew->GetMasterAt(0)->GetName().GetString(), "Chunk");
+    EXPECT_STREQ(pkNew->GetMasterAt(1)->GetName().GetString(), "Splinter");
+    EXPECT_EQ(pkNew->GetMasterAt(1)->GetParent(), nullptr);
+}
+
+TEST_F(EnPSysConversionTest, AConvertedSystemMovesItsParticlesAsTheSameSystemWrittenNew)
+{
+    // An older system of a box emitter, planar gravity and a bouncing ground, converted by a load.
+    EnPointer<EnNode> spScene = new EnNode;
+    auto* pkCloud = new EnNode;
+    pkCloud->SetName(EnFixedString("Cloud"));
+    pkCloud->SetTranslate(EnPoint3(0.0f, 0.0f, 2.0f));
+    spScene->AttachChild(pkCloud, false);
+    auto* pkData = new EnPSysData;
+    pkData->Replace(64, Zeroed<EnPoint3>(64), nullptr, Zeroed<EnColorA>(64), nullptr, 0);
+    pkData->m_kParticles.resize(64);
+    auto* pkOld = new EnParticleSystem;
+    pkOld->SetName(EnFixedString("Old"));
+    pkOld->SetModelData(pkData);
+    auto* pkBox = new EnPSysBoxEmitter;
+    pkBox->m_kName = EnFixedString("Box");
+    pkBox->m_fSpeed = 2.0f;
+    pkBox->m_fSpeedVar = 0.5f;
+    pkBox->m_fDeclinationVar = 0.3f;
+    pkBox->m_fPlanarAngleVar = 3.0f;
+    pkBox->m_fLifeSpan = 10.0f;
+    pkBox->m_fWidth = pkBox->m_fHeight = pkBox->m_fDepth = 1.0f;
+    pkBox->m_pkEmitterObject = pkCloud;
+    auto* pkGravity = new EnPSysGravityModifier;
+    pkGravity->m_kGravityAxis = EnPoint3(0.0f, 0.0f, -1.0f);
+    pkGravity->m_fStrength = 9.8f;
+    pkGravity->m_pkGravityObject = pkCloud;
+    auto* pkGround = new EnPSysPlanarCollider;
+    pkGround->m_fBounce = 0.5f;
+    pkGround->m_fWidth = pkGround->m_fHeight = 100.0f;
+    auto* pkColliders = new EnPSysColliderManager;
+    pkColliders->m_spFirstCollider = pkGround;
+    for (EnPSysModifier* pk : std::initializer_list<EnPSysModifier*>{pkBox, pkGravity, pkColliders})
+        pkOld->AddModifier(pk);
+    spScene->AttachChild(pkOld, false);
+    EnStream kStream;
+    EnNode* pkConvertedRoot = Load(kStream, spScene, VERSION_20_3_0_9);
+    ASSERT_NE(pkConvertedRoot, nullptr);
+    auto* pkConverted = EnDynamicCast<EnPSParticleSystem>(Child(pkConvertedRoot, "Old"));
+    ASSERT_NE(pkConverted, nullptr);
+
+    // The same system written with the current classes.
+    EnPointer<EnNode> spNewRoot = new EnNode;
+    auto* pkNewCloud = new EnNode;
+    pkNewCloud->SetTranslate(EnPoint3(0.0f, 0.0f, 2.0f));
+    spNewRoot->AttachChild(pkNewCloud, false);
+    EnPointer<EnPSParticleSystem> spNew = EnPSParticleSystem::Create(64, true, false, true, false, true, true);
+    auto* pkNewBox = new EnPSBoxEmitter;
+    pkNewBox->m_fSpeed = 2.0f;
+    pkNewBox->m_fSpeedVar = 0.5f;
+    pkNewBox->m_fDeclinationVar = 0.3f;
+    pkNewBox->m_fPlanarAngleVar = 3.0f;
+    pkNewBox->m_fLifeSpan = 10.0f;
+    pkNewBox->m_fWidth = pkNewBox->m_fHeight = pkNewBox->m_fDepth = 1.0f;
+    pkNewBox->m_pkEmitterObject = pkNewCloud;
+    spNew->AddEmitter(pkNewBox);
+    auto* pkNewGravity = new EnPSGravityForce;
+    pkNewGravity->m_pkObject = pkNewCloud;
+    pkNewGravity->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, -1.0f);
+    pkNewGravity->m_kData.m_fStrength = 9.8f;
+    Step<EnPSSimulatorForcesStep>(spNew)->AddForce(pkNewGravity);
+    Step<EnPSSimulatorCollidersStep>(spNew)->AddCollider(
+        new EnPSPlanarCollider(0.5f, false, false, nullptr, nullptr, 100.0f, 100.0f));
+    spNewRoot->AttachChild(spNew, false);
+
+    // The same draws and updates for both: every position the same to the bit after 2 s.
+    std::vector<f32> kPositions[2];
+    EnNode* apkRoots[2] = {pkConvertedRoot, spNewRoot};
+    EnPSParticleSystem* apkSystems[2] = {pkConverted, spNew};
+    for (u32 s = 0; s < 2; ++s) {
+        EnParticleRandom::Library().Seed(11);
+        apkRoots[s]->Update(0.0f);
+        ASSERT_EQ(apkSystems[s]->GetEmitterAt(0)->EmitParticles(apkSystems[s], 0.0f, 40, nullptr), 40u);
+        for (u32 i = 1; i <= 60; ++i) {
+            apkRoots[s]->Update(f32(i) / 30.0f);
+            EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+            apkSystems[s]->CompleteModifiers(kPair);
+        }
+        kPositions[s].assign(apkSystems[s]->GetPositions(), apkSystems[s]->GetPositions() + 3 * 40);
+        ASSERT_EQ(apkSystems[s]->GetNumParticles(), 40u);
+    }
+    EXPECT_EQ(std::memcmp(kPositions[0].data(), kPositions[1].data(), kPositions[0].size() * 4), 0);
+    f32 fLowest = 1e9f;
+    for (u32 i = 0; i < 40; ++i)
+        fLowest = std::min(fLowest, kPositions[0][3 * i + 2]);
+    EXPECT_GT(fLowest, -0.01f) << "the ground bounces them";
+}
+
+TEST_F(EnPSysConversionTest, TheOlderUpdateControllerJoinsItsTargetsChainAtTheEnd)
+{
+    EnPointer<EnParticleSystem> spOld = new EnParticleSystem;
+    auto* pkReset = new EnPSysResetOnLoopCtlr;
+    auto* pkEmit = new EnPSysEmitterCtlr;
+    pkReset->SetTarget(spOld);
+    pkEmit->SetTarget(spOld);
+    auto* pkUpdate = new EnPSysUpdateCtlr;
+    pkUpdate->SetTarget(spOld);
+    std::vector<EnTimeController*> kChain;
+    for (EnTimeController* pk = spOld->GetControllers(); pk; pk = pk->GetNext())
+        kChain.push_back(pk);
+    const std::vector<EnTimeController*> kExpected{pkEmit, pkReset, pkUpdate};
+    EXPECT_EQ(kChain, kExpected);
+    EXPECT_TRUE(pkUpdate->HasRequiredTargetType());
+}
+
+TEST_F(EnPSysConversionTest, AnOlderSystemWithoutParticleDataIsLeftOut)
+{
+    EnPointer<EnParticleSystem> spOld = new EnParticleSystem;
+    EnPSysConversion kConversion;
+    EXPECT_EQ(kConversion.Convert(spOld).Get(), nullptr);
+}
+} // namespace
