@@ -162,39 +162,69 @@ void ZrGomap::Initialise(const ZrDate& date, const ZrObject* owner, f32 time, Zr
     ++m_uInitialisations;
 }
 
-void ZrGomap::AddStatusEffect(ZrLabel8 label, bool flag, u32)
+void ZrGomap::AddStatusEffect(ZrLabel8 label, bool flag, u32 kind)
 {
-    // The kind tells who set it; the least planner keeps one set of effects.
-    SetStatusEffect(label, flag);
+    // The kind is the scope: the agent's own (2) or a place's (3); anything else is the agent's own.
+    const u32 scope = kind == STATUS_EFFECT_SCOPE_PLACE ? STATUS_EFFECT_SCOPE_PLACE : STATUS_EFFECT_SCOPE_GOMAP;
+    m_akStatus[scope].SetEffect(ZrGomapStatusEffect{label, flag, false, scope});
 }
 
 void ZrGomap::SetStatusEffect(ZrLabel8 label, bool value)
 {
-    // Kept sorted by label value, as the planner's status sets are.
-    auto at = std::lower_bound(m_kStatus.begin(), m_kStatus.end(), label.m_uValue,
-                               [](const StatusEffect& effect, u32 key) { return effect.m_kLabel.m_uValue < key; });
-    if (at != m_kStatus.end() && at->m_kLabel.m_uValue == label.m_uValue)
-        at->m_bValue = value;
-    else
-        m_kStatus.insert(at, StatusEffect{label, value});
+    m_akStatus[STATUS_EFFECT_SCOPE_GOMAP].SetEffect(
+        ZrGomapStatusEffect{label, value, false, STATUS_EFFECT_SCOPE_GOMAP});
 }
 
 bool ZrGomap::RemoveStatusEffect(ZrLabel8 label)
 {
-    for (auto at = m_kStatus.begin(); at != m_kStatus.end(); ++at) {
-        if (at->m_kLabel.m_uValue == label.m_uValue) {
-            m_kStatus.erase(at);
-            return true;
-        }
-    }
-    return false;
+    ZrGomapStatusEffects& own = m_akStatus[STATUS_EFFECT_SCOPE_GOMAP];
+    ZrGomapStatusEffect found;
+    if (!own.GetEffect(label, found))
+        return false;
+    own.RemoveEffect(label);
+    return true;
 }
 
 bool ZrGomap::HasStatusEffect(ZrLabel8 label) const
 {
-    auto at = std::lower_bound(m_kStatus.begin(), m_kStatus.end(), label.m_uValue,
-                               [](const StatusEffect& effect, u32 key) { return effect.m_kLabel.m_uValue < key; });
-    return at != m_kStatus.end() && at->m_kLabel.m_uValue == label.m_uValue && at->m_bValue;
+    // The last scope that holds the label decides, as in the combined status.
+    if (m_kWorldStatus) {
+        ZrGomapStatusEffect effect;
+        if (m_kWorldStatus->GetStatus().GetEffect(label, effect))
+            return effect.m_bValue;
+    }
+    for (u32 scope = STATUS_EFFECT_SCOPE_WORLD; scope-- > 0;) {
+        ZrGomapStatusEffect effect;
+        if (m_akStatus[scope].GetEffect(label, effect))
+            return effect.m_bValue;
+    }
+    return false;
+}
+
+ZrGomapStatusEffects* ZrGomap::GetScopeStatus(u32 scope)
+{
+    return scope < STATUS_EFFECT_SCOPE_WORLD ? &m_akStatus[scope] : nullptr;
+}
+
+const ZrGomapStatusEffects* ZrGomap::GetScopeStatus(u32 scope) const
+{
+    return scope < STATUS_EFFECT_SCOPE_WORLD ? &m_akStatus[scope] : nullptr;
+}
+
+ZrGomapStatusEffects ZrGomap::GetCombinedStatus() const
+{
+    ZrGomapStatusEffects combined;
+    for (const ZrGomapStatusEffects& status : m_akStatus)
+        combined.MergeEffects(status);
+    if (m_kWorldStatus)
+        combined.MergeEffects(m_kWorldStatus->GetStatus());
+    return combined;
+}
+
+void ZrGomap::ClearStatus()
+{
+    for (ZrGomapStatusEffects& status : m_akStatus)
+        status.ClearEffects();
 }
 
 void ZrGomap::SetActivityFlag(ZrLabel8 activity, u8 flag)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrGomapStatusEffects.h"
 #include "ai/ZrTimedModifiers.h"
 #include "core/ZrDate.h"
 #include "core/ZrLabel.h"
@@ -62,11 +63,6 @@ private:
 class ZrGomap : public ZrRefObject
 {
 public:
-    struct StatusEffect
-    {
-        ZrLabel8 m_kLabel;
-        bool m_bValue = true;
-    };
     struct ReceivedMessage
     {
         ZrLabel8 m_kMessage;
@@ -109,11 +105,19 @@ public:
     ZrGomapGoalModifiers& GetGoalModifiers() { return m_kGoalModifiers; }
     const ZrGomapGoalModifiers& GetGoalModifiers() const { return m_kGoalModifiers; }
 
-    //--- status effects: a set by label, a later set of a label replacing its value
+    //--- status effects: one set per scope but the world's, which the factory shares among all planners
+    // The planner's own (GOMAP scope) effect; a later set of a label replaces its value.
     void SetStatusEffect(ZrLabel8 label, bool value = true);
     bool RemoveStatusEffect(ZrLabel8 label);
-    // True when the effect is present with the value true.
+    // True when the combined status holds the effect with the value true.
     bool HasStatusEffect(ZrLabel8 label) const;
+    // The set of a scope below WORLD; null for WORLD or beyond.
+    ZrGomapStatusEffects* GetScopeStatus(u32 scope);
+    const ZrGomapStatusEffects* GetScopeStatus(u32 scope) const;
+    void SetWorldStatus(ZrGomapWorldStatus* status) { m_kWorldStatus = status; }
+    ZrGomapWorldStatus* GetWorldStatus() const { return m_kWorldStatus.Get(); }
+    // The five scopes merged in scope order, a later scope winning.
+    ZrGomapStatusEffects GetCombinedStatus() const;
 
     //--- per-activity flags: a locked map from an activity label to an 8-bit flag, read by other threads' queries
     void SetActivityFlag(ZrLabel8 activity, u8 flag);
@@ -143,7 +147,8 @@ public:
     bool HasBehaviour() const { return m_kBehaviour != ZrLabel8(); }
     // A status effect as set-ups add it: the agent's own (kind 2) or a place's (kind 3).
     void AddStatusEffect(ZrLabel8 label, bool flag, u32 kind);
-    void ClearStatus() { m_kStatus.clear(); }
+    // Empties the planner's own scopes; the shared world status stays.
+    void ClearStatus();
     void Restart() { ++m_uRestarts; }
     u32 GetRestartCount() const { return m_uRestarts; }
     void Poke() { ++m_uPokes; }
@@ -171,7 +176,8 @@ private:
     u32 m_uPokes = 0;
     ZrRefPtr<ZrGomapAttributesMap> m_kAttributes;
     ZrGomapGoalModifiers m_kGoalModifiers;
-    std::vector<StatusEffect> m_kStatus;
+    ZrGomapStatusEffects m_akStatus[STATUS_EFFECT_SCOPE_WORLD];
+    ZrRefPtr<ZrGomapWorldStatus> m_kWorldStatus;
     mutable ZrMutex m_kActivityFlagsLock;
     std::vector<ActivityFlag> m_kActivityFlags;
     std::vector<ReceivedMessage> m_kReceived;
