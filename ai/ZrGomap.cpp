@@ -83,6 +83,34 @@ f32 ZrGomapGoalModifiers::ApplyToGoal(ZrLabel8 goal, f32 value, f32 time) const
     return modifiers && modifiers->GetCount() ? modifiers->ApplyAll(value, time) : value;
 }
 
+f32 ZrGomapGoalModifiers::ApplyForGoal(ZrLabel8 goal, const std::vector<ZrLabel8>& groups, f32 value, f32 time) const
+{
+    value = ApplyToGoal(goal, value, time);
+    for (ZrLabel8 group : groups) {
+        if (group.m_uValue != goal.m_uValue)
+            value = ApplyToGoal(group, value, time);
+    }
+    return value;
+}
+
+namespace
+{
+void BuildGoalModifiers(ZrRttiGenericClass* type)
+{
+    using G = ZrGomapGoalModifiers;
+    ZrRttiRegisterMethod<G, &G::AddModifier>(type, "AddModifier");
+    ZrRttiRegisterMethod<G, &G::RemoveModifier>(type, "RemoveModifier");
+    ZrRttiRegisterMethod<G, &G::RemoveModifierFromAllGoals>(type, "RemoveModifierFromAllGoals");
+    ZrRttiRegisterMethod<G, &G::RemoveModifierGroupFromAllGoals>(type, "RemoveModifierGroupFromAllGoals");
+    ZrRttiRegisterMethod<G, &G::RemoveAllGoalModifiers>(type, "RemoveAllGoalModifiers");
+    ZrRttiRegisterMethod<G, &G::Clear>(type, "Clear");
+}
+} // namespace
+
+// Lives inside its planner or schedule; never made through the descriptor.
+ZR_RTTI_DEFINE_CLASS(ZrGomapGoalModifiers, "ZrGomapGoalModifiers", ZrRttiObject, RTTI_MODULE_GAME,
+                     CLASS_INDEX_ZrGomapGoalModifiers, ZR_RTTI_FLAGS_NEVER_CREATED, BuildGoalModifiers)
+
 //-----------------------------------------------------------------------------
 // Planner
 //-----------------------------------------------------------------------------
@@ -95,19 +123,20 @@ void BuildGomap(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterMethod<ZrGomap, &ZrGomap::HasStatusEffect>(type, "HasStatusEffect");
     ZrRttiRegisterMethod<ZrGomap, &ZrGomap::GetAttributes>(type, "GetAttributesMap");
+    ZrRttiRegisterMethod<ZrGomap, &ZrGomap::GetObjectsFactory>(type, "GetObjectsFactory");
 }
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGomap, "ZrGomap", ZrRefObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrGomap, GOMAP_FLAGS,
                              BuildGomap)
 
-ZrGomap::ZrGomap(const char* name) : m_strName(name), m_kAttributes(new ZrGomapAttributesMap()) {}
+ZrGomap::ZrGomap(const char* name) : m_strName(name), m_kFactory(this), m_kAttributes(new ZrGomapAttributesMap()) {}
 
 ZrGomap::~ZrGomap() = default;
 
 void ZrGomap::Start(const ZrObject* owner, f32 time, ZrLabel8 behaviour)
 {
-    (void)time;
+    m_fStartTime = time;
     m_pOwner = owner;
     m_kBehaviour = behaviour;
     m_bStarted = true;
@@ -154,6 +183,7 @@ void ZrGomap::Initialise(const ZrDate& date, const ZrObject* owner, f32 time, Zr
     m_kBehavioursBelow.clear();
     m_kInitialiseDate = date;
     m_fInitialiseTime = time;
+    m_fStartTime = time;
     m_pOwner = owner;
     m_bStarted = true;
     SetBehaviour(behaviour);

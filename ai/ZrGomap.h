@@ -3,7 +3,7 @@
 // effects it holds, the per-activity flag table, the goal modifiers (timed modifiers keyed by goal label), and the
 // messages it received, kept in order so that the senders' effect can be read back.
 //
-// Index: ZrGomapGoalModifiers, ZrGomap.
+// Index: ZrGomapGoalModifiers, ZrGomapRuntime, ZrGomap.
 #pragma once
 
 #include "ai/ZrGomapAttributesMap.h"
@@ -23,10 +23,12 @@ class ZrObject;
 //-----------------------------------------------------------------------------
 // Goal modifiers
 //-----------------------------------------------------------------------------
-// Modifier lists keyed by goal label; a goal may map to an empty list.
-class ZrGomapGoalModifiers
+// Modifier lists keyed by goal label, in the order goals first got an entry; a goal may map to an empty list.
+class ZrGomapGoalModifiers : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     // With replace, the goal's modifiers of the same non-empty name leave first.
     void AddModifier(ZrLabel8 goal, ZrTimedModifier* modifier, bool replace);
     // The three creating forms make an empty entry for a goal that has none.
@@ -41,6 +43,8 @@ public:
     void ConsumeAll(f32 time);
     // The value through the goal's list; unchanged without one.
     f32 ApplyToGoal(ZrLabel8 goal, f32 value, f32 time) const;
+    // The goal's own list, then the list of each of its groups in order (its own label skipped among them).
+    f32 ApplyForGoal(ZrLabel8 goal, const std::vector<ZrLabel8>& groups, f32 value, f32 time) const;
 
     // Null when the goal has no entry.
     const ZrTimedModifiersCollection* FindGoal(ZrLabel8 goal) const;
@@ -55,6 +59,20 @@ private:
     Goal& FindOrAdd(ZrLabel8 goal);
 
     std::vector<Goal> m_kGoals;
+};
+
+//-----------------------------------------------------------------------------
+// Runtime
+//-----------------------------------------------------------------------------
+// What the running planner answers about itself: its time and its current action's modifiers.
+class ZrGomapRuntime
+{
+public:
+    virtual ~ZrGomapRuntime() = default;
+    // Game seconds of the last update.
+    virtual f32 GetPlannerTime() const = 0;
+    // Null while there is no current action.
+    virtual ZrTimedModifiersCollection* GetCurrentActionModifiers() = 0;
 };
 
 //-----------------------------------------------------------------------------
@@ -99,6 +117,17 @@ public:
     void PushSchedule(ZrLabel8 schedule);
     void PopSchedule();
     u32 GetScheduleStackSize() const { return u32(m_kSchedulesBelow.size()) + (m_kSchedule != ZrLabel8() ? 1u : 0u); }
+
+    // The running planner's side; null until it runs, then the time is that of the last start.
+    void SetRuntime(ZrGomapRuntime* runtime) { m_pRuntime = runtime; }
+    ZrGomapRuntime* GetRuntime() const { return m_pRuntime; }
+    f32 GetPlannerTime() const { return m_pRuntime ? m_pRuntime->GetPlannerTime() : m_fStartTime; }
+    ZrTimedModifiersCollection* GetCurrentActionModifiers() const
+    {
+        return m_pRuntime ? m_pRuntime->GetCurrentActionModifiers() : nullptr;
+    }
+    // What scripts make timed modifiers with.
+    ZrTimedModifiersFactory* GetObjectsFactory() { return &m_kFactory; }
 
     // The map scripts and set-ups fill; never null.
     ZrGomapAttributesMap* GetAttributes() const { return m_kAttributes.Get(); }
@@ -163,6 +192,9 @@ private:
 
     ZrString8 m_strName;
     const ZrObject* m_pOwner = nullptr;
+    ZrGomapRuntime* m_pRuntime = nullptr;
+    f32 m_fStartTime = 0.0f;
+    ZrTimedModifiersFactory m_kFactory;
     bool m_bStarted = false;
     ZrLabel8 m_kBehaviour;
     std::vector<ZrLabel8> m_kBehavioursBelow;
