@@ -15,7 +15,8 @@ const ZrConstString16 SCHEDULE_ATTRIBUTE_START(u"Start");
 const ZrConstString16 SCHEDULE_ATTRIBUTE_END(u"End");
 const ZrConstString16 SCHEDULE_ATTRIBUTE_FUNCTION(u"Function");
 
-// One piece of a time of day: an unsigned 32-bit number in the core reader's radix rules.
+// One piece of a time of day: an unsigned 32-bit decimal number, so "08" is eight hours (a radix guessed from a
+// leading zero would read it as octal and stop at the 8).
 bool ReadPiece(const char16_t* begin, const char16_t* end, u64& value)
 {
     ZrString16 piece;
@@ -23,7 +24,7 @@ bool ReadPiece(const char16_t* begin, const char16_t* end, u64& value)
         piece.AppendChar(*c);
     const char16_t* cursor = piece.CStr();
     bool negative = false;
-    return ZrParseInteger16(&cursor, &value, &negative, 0) && !negative && value <= 0xFFFFFFFFull;
+    return ZrParseInteger16(&cursor, &value, &negative, 10) && !negative && value <= 0xFFFFFFFFull;
 }
 } // namespace
 

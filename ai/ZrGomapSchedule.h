@@ -56,7 +56,7 @@ public:
 
     bool ParseNode(ZrXmlNode* node) override;
 
-    // "h" or "h:m" as seconds since midnight; false when a piece cannot be read. More than two pieces log
+    // "h" or "h:m" in decimal as seconds since midnight ("08:30" is 30600); false when a piece cannot be read. More than two pieces log
     // "Invalid Time XML Attribute" and give 0.
     static bool ParseTimeOfDay(const ZrStringBase16& text, f32& seconds);
 
