@@ -3,6 +3,8 @@
 // conventional hooks, and hook calls that fail.
 #include "ai/ZrGomapSpecs.h"
 
+#include "ai/ZrGameplayScriptCall.h"
+#include "ai/ZrGomapSchedule.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -225,4 +228,52 @@ TEST_F(GomapSpecsTest, ClassHooksAndFailingCalls)
     EXPECT_EQ(greet.m_strFullName, ZrString8("Tools.Greet"));
     ZrRttiArg answer;
     EXPECT_TRUE(greet.Call(ZrString8("Nap"), nullptr, 0, ZrRttiType<bool>::Get(), &answer));
+}
+
+TEST_F(GomapSpecsTest, TheShippedDirectorsBindEveryHookTheyName)
+{
+    const std::filesystem::path shipped = std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Scripts/Gameplay/Directors";
+    std::filesystem::copy(shipped, Work() / "Scripts" / "Gameplay" / "Directors");
+    const ZrPath folder(u"Scripts/Gameplay/Directors");
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrTimedModifiersLibrary::Instance().Load(folder);
+    ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
+    ASSERT_TRUE(library.Load(folder));
+    ZrGomapSchedulesLibrary schedules;
+    ASSERT_TRUE(schedules.Load(folder));
+    EXPECT_EQ(ZrGameplayScript::LoadScriptsFolder(folder, true), 3u);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, sequence), "");
+    for (const char* name : {"GameDirectorStandardWorkDaySchedule", "GameDirectorMatchDaySchedule",
+                             "AudioDirectorNormalSchedule", "AudioDirectorMatchSchedule"})
+        EXPECT_NE(schedules.Find(ZrLabel8(name)), nullptr) << name;
+
+    // Each specification's bound slots, as "owner: hook=function".
+    std::string bound;
+    auto list = [&bound](const ZrString8& owner, const ZrGomapScriptFunctionTable& table) {
+        for (const ZrGomapScriptFunctionSlot& slot : table) {
+            if (slot.IsBound())
+                bound += std::string(owner.CStr()) + ": " + slot.m_strName.CStr() + "=" + slot.m_strFullName.CStr() +
+                         "\n";
+        }
+    };
+    for (const char* name : {"GameDirectorBehaviour", "PhaseDirectorBehaviour", "AudioDirectorBehaviour"}) {
+        const ZrGomapBehaviourSpec* behaviour = library.FindBehaviour(ZrLabel8(name));
+        ASSERT_NE(behaviour, nullptr) << name;
+        for (const auto& action : behaviour->m_kActions.GetEntries())
+            list(action.second.m_kConditions.m_strName, action.second.m_kResolved);
+        for (const auto& goal : behaviour->m_kGoals.GetEntries())
+            list(goal.second.m_strName, goal.second.m_kResolved);
+        for (const auto& handler : behaviour->m_kHandlers.GetEntries())
+            list(handler.second.m_kConditions.m_strName, handler.second.m_kResolved);
+    }
+    EXPECT_EQ(bound, "GameDirectorWatchTheDay: Activate=GameDirectorWatchTheDay.Activate\n"
+                     "GameDirectorWatchTheDay: Process=GameDirectorWatchTheDay.Process\n"
+                     "GameDirectorDayRuns: Calculate=GameDirectorDayRuns_Calculate\n"
+                     "PhaseDirectorFollowThePhase: Activate=PhaseDirectorFollowThePhase.Activate\n"
+                     "PhaseDirectorPhaseKept: Calculate=PhaseDirectorPhaseKept_Calculate\n"
+                     "AudioDirectorPlayAmbience: Activate=AudioDirectorPlayAmbience.Activate\n"
+                     "AudioDirectorCheerTheStand: Activate=AudioDirectorCheerTheStand_Activate\n"
+                     "AudioDirectorAmbienceSet: Calculate=AudioDirectorAmbienceSet_Calculate\n"
+                     "OnMatchEvent: Function=AudioDirectorBehaviourOnMatchEvent_Function\n");
 }
