@@ -123,7 +123,11 @@ bool ZrGomapSchedulesLibrary::ParseTimeOfDay(const ZrStringBase16& text, f32& se
     u64 hours = 0, minutes = 0;
     if (!ReadPiece(begin, colon, hours) || (second && !ReadPiece(second, end2, minutes)))
         return false;
-    seconds = f32(hours * 3600 + minutes * 60);
+    // A time of day never lies past midnight: a larger one would make an entry longer than the day.
+    const u64 total = hours * 3600 + minutes * 60;
+    if (total > u64(ZrGomapSchedule::SECONDS_PER_DAY))
+        return false;
+    seconds = f32(total);
     return true;
 }
 

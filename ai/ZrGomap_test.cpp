@@ -260,7 +260,8 @@ TEST(GomapScheduleTest, TimesOfDayReadInDecimal)
         f32 m_fSeconds;
     } rows[] = {
         {u"8:30", true, 30600.0f}, {u"08:30", true, 30600.0f}, {u"22", true, 79200.0f}, {u"0:09", true, 540.0f},
-        {u"-1", false, 0.0f},      {u"1:2:3", true, 0.0f},
+        {u"-1", false, 0.0f},      {u"1:2:3", true, 0.0f},   {u"24:00", true, 86400.0f}, {u"24:01", false, 0.0f},
+        {u"4294967295", false, 0.0f},
     };
     for (const auto& row : rows) {
         f32 seconds = -1.0f;
