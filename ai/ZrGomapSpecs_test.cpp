@@ -5,6 +5,7 @@
 
 #include "ai/ZrGameplayScriptCall.h"
 #include "ai/ZrGomapSchedule.h"
+#include "ai/ZrScheduledEvents.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
@@ -28,6 +29,9 @@ function Broken(owner, gomap, action) error('broken on purpose') end
 function Endless(owner, gomap, action) while true do end end
 Tools = {}
 function Tools.Greet() return true end
+Daily = {}
+function Daily.Run(entity, gomap, date) return true end
+function Daily_Check(entity, gomap, date) return true end
 )";
 
 const char* const SPECS_XML = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -276,4 +280,20 @@ TEST_F(GomapSpecsTest, TheShippedDirectorsBindEveryHookTheyName)
                      "AudioDirectorCheerTheStand: Activate=AudioDirectorCheerTheStand_Activate\n"
                      "AudioDirectorAmbienceSet: Calculate=AudioDirectorAmbienceSet_Calculate\n"
                      "OnMatchEvent: Function=AudioDirectorBehaviourOnMatchEvent_Function\n");
+}
+
+TEST_F(GomapSpecsTest, ScheduledEventsCallOnlyWhatTheGameplayScriptDefines)
+{
+    const ZrDate date(2031, 8, 8, 9, 0, 0);
+    for (const char16_t* function : {u"Daily.Run", u"Daily_Check"})
+        EXPECT_TRUE(ZrScheduledEventInfoScripted::CallEventFunction(ZrConstString16(u"Office.lua"),
+                                                                    ZrConstString16(function), nullptr, nullptr, date))
+            << ZrNarrow(ZrConstString16(function)).CStr();
+    for (const char16_t* function : {u"os.execute", u"print", u"Daily.Absent"}) {
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(ZrScheduledEventInfoScripted::CallEventFunction(ZrConstString16(u"Office.lua"),
+                                                                     ZrConstString16(function), nullptr, nullptr, date));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "defines no function"), 1u)
+            << ZrNarrow(ZrConstString16(function)).CStr();
+    }
 }
