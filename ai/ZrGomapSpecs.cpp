@@ -370,11 +370,11 @@ namespace
 // Nesting deeper than this is a damaged file, not a condition.
 constexpr u32 MAX_PREREQUISITE_DEPTH = 32;
 
-const ZrConstString16 ATTRIBUTE_NAME(u"Name");
-const ZrConstString16 ATTRIBUTE_SCOPE(u"Scope");
-const ZrConstString16 ATTRIBUTE_FILTER(u"Filter");
-const ZrConstString16 ATTRIBUTE_RESULT(u"Result");
-const ZrConstString16 ATTRIBUTE_ACTIVE(u"Active");
+const ZrConstString16 SPEC_ATTRIBUTE_NAME(u"Name");
+const ZrConstString16 SPEC_ATTRIBUTE_SCOPE(u"Scope");
+const ZrConstString16 SPEC_ATTRIBUTE_FILTER(u"Filter");
+const ZrConstString16 SPEC_ATTRIBUTE_RESULT(u"Result");
+const ZrConstString16 SPEC_ATTRIBUTE_ACTIVE(u"Active");
 
 bool ScopeByName(const ZrString16& text, u32& scope)
 {
@@ -450,7 +450,7 @@ bool ZrGomapSpecsReader::ReadStatus(const ZrXmlNode* node, ZrLabel8& label, bool
 {
     for (u32 i = 0; i < node->GetAttributeCount(); ++i) {
         const ZrXmlNode::Attribute* attribute = node->GetAttributeAt(i);
-        if (attribute->m_strName == ATTRIBUTE_FILTER || attribute->m_strName == ATTRIBUTE_SCOPE)
+        if (attribute->m_strName == SPEC_ATTRIBUTE_FILTER || attribute->m_strName == SPEC_ATTRIBUTE_SCOPE)
             continue;
         label = ZrLabel8(Narrow(attribute->m_strName).CStr());
         value = false;
@@ -463,7 +463,7 @@ bool ZrGomapSpecsReader::ReadStatus(const ZrXmlNode* node, ZrLabel8& label, bool
 bool ZrGomapSpecsReader::ReadScope(const ZrXmlNode* node, u32& scope)
 {
     ZrString16 text;
-    return m_kLoader.ReadAttribute(node, ATTRIBUTE_SCOPE, text, L::ATTRIBUTE_REQUIRED) && ScopeByName(text, scope);
+    return m_kLoader.ReadAttribute(node, SPEC_ATTRIBUTE_SCOPE, text, L::ATTRIBUTE_REQUIRED) && ScopeByName(text, scope);
 }
 
 void ZrGomapSpecsReader::AddSorted(std::vector<ZrGomapPrerequisite>& list, const ZrGomapPrerequisite& node)
@@ -533,7 +533,7 @@ bool ZrGomapSpecsReader::ReadCondition(const ZrXmlNode* node, ZrGomapConditions&
     }
     if (Is(node, u"IgnoreFiltersScope")) {
         ZrString16 text;
-        if (!m_kLoader.ReadAttribute(node, ATTRIBUTE_SCOPE, text, L::ATTRIBUTE_REQUIRED))
+        if (!m_kLoader.ReadAttribute(node, SPEC_ATTRIBUTE_SCOPE, text, L::ATTRIBUTE_REQUIRED))
             return false;
         u32 scope = 0;
         if (text == ZrConstString16(u"All"))
@@ -557,7 +557,7 @@ bool ZrGomapSpecsReader::ReadEffect(const ZrXmlNode* node, ZrGomapStatusEffects*
     ZrGomapStatusEffect effect;
     if (!ReadScope(node, scope) || !ReadStatus(node, effect.m_kLabel, effect.m_bValue))
         return false;
-    m_kLoader.ReadBoolAttribute(node, ATTRIBUTE_FILTER, effect.m_bFilter, L::ATTRIBUTE_OPTIONAL);
+    m_kLoader.ReadBoolAttribute(node, SPEC_ATTRIBUTE_FILTER, effect.m_bFilter, L::ATTRIBUTE_OPTIONAL);
     effect.m_eScope = scope;
     effects[scope].SetEffect(effect);
     return true;
@@ -566,7 +566,7 @@ bool ZrGomapSpecsReader::ReadEffect(const ZrXmlNode* node, ZrGomapStatusEffects*
 bool ZrGomapSpecsReader::ReadResult(const ZrXmlNode* node, u32& result)
 {
     ZrString16 text;
-    if (!m_kLoader.ReadAttribute(node, ATTRIBUTE_RESULT, text, L::ATTRIBUTE_REQUIRED))
+    if (!m_kLoader.ReadAttribute(node, SPEC_ATTRIBUTE_RESULT, text, L::ATTRIBUTE_REQUIRED))
         return false;
     static const char16_t* const NAMES[] = {u"Ongoing", u"CheckDesires", u"Success", u"Fail", u"Interrupted"};
     for (u32 i = 0; i < 5; ++i) {
@@ -587,7 +587,7 @@ bool ZrGomapSpecsReader::ReadResult(const ZrXmlNode* node, u32& result)
 bool ZrGomapSpecsReader::ReadModifierOn(const ZrXmlNode* node, ZrGomapModifiersHelper& modifiers, u32 hook)
 {
     ZrLabel8 name;
-    m_kLoader.ReadLabelAttribute(node, ATTRIBUTE_NAME, name, L::ATTRIBUTE_OPTIONAL);
+    m_kLoader.ReadLabelAttribute(node, SPEC_ATTRIBUTE_NAME, name, L::ATTRIBUTE_OPTIONAL);
     if (ZrTimedModifierDescription* listed = name.m_uValue ? modifiers.FindDescription(hook, name) : nullptr)
         return ZrTimedModifierDescription::Parse(m_kLoader, node, *listed);
     ZrTimedModifierDescription description;
@@ -675,7 +675,7 @@ bool ZrGomapSpecsReader::ReadAttributeEntry(const ZrXmlNode* node, ZrGomapAttrib
 
 bool ZrGomapSpecsReader::ReadHandler(const ZrXmlNode* node, ZrGomapMessageHandlerSpec& spec)
 {
-    if (!m_kLoader.ReadStringAttribute(node, ATTRIBUTE_NAME, spec.m_kConditions.m_strName, L::ATTRIBUTE_REQUIRED))
+    if (!m_kLoader.ReadStringAttribute(node, SPEC_ATTRIBUTE_NAME, spec.m_kConditions.m_strName, L::ATTRIBUTE_REQUIRED))
         return false;
     ReadScript(node, spec.m_strScript);
     ReadHooks(node, spec.m_strScript, spec.m_kHooks, ZrGomapHooks::HANDLER, 1);
@@ -684,7 +684,7 @@ bool ZrGomapSpecsReader::ReadHandler(const ZrXmlNode* node, ZrGomapMessageHandle
         if (ReadCondition(child, spec.m_kConditions) || ReadEffect(child, spec.m_akEffects))
             continue;
         if (Is(child, u"DefaultMessageResult"))
-            m_kLoader.ReadBoolAttribute(child, ATTRIBUTE_RESULT, spec.m_bDefaultResult, L::ATTRIBUTE_REQUIRED);
+            m_kLoader.ReadBoolAttribute(child, SPEC_ATTRIBUTE_RESULT, spec.m_bDefaultResult, L::ATTRIBUTE_REQUIRED);
         else if (Is(child, u"Modifier"))
             ReadModifierOn(child, spec.m_kModifiers, 0);
         else if (Is(child, u"RemoveModifier"))
@@ -709,7 +709,7 @@ bool ZrGomapSpecsReader::ReadAction(const ZrXmlNode* node, ZrGomapActionSpec& sp
         }
     }
     ZrString8 name;
-    m_kLoader.ReadStringAttribute(node, ATTRIBUTE_NAME, name, L::ATTRIBUTE_REQUIRED);
+    m_kLoader.ReadStringAttribute(node, SPEC_ATTRIBUTE_NAME, name, L::ATTRIBUTE_REQUIRED);
     if (inBehaviour) {
         if (const ZrGomapActionSpec* found = m_kLibrary.FindAction(LabelOf(name)))
             spec = *found;
@@ -745,17 +745,17 @@ bool ZrGomapSpecsReader::ReadAction(const ZrXmlNode* node, ZrGomapActionSpec& sp
             }
         } else if (Is(child, u"Goal")) {
             ZrString8 goal;
-            if (m_kLoader.ReadStringAttribute(child, ATTRIBUTE_NAME, goal, L::ATTRIBUTE_REQUIRED))
+            if (m_kLoader.ReadStringAttribute(child, SPEC_ATTRIBUTE_NAME, goal, L::ATTRIBUTE_REQUIRED))
                 spec.m_kGoals.push_back(LabelOf(goal));
             known = true;
         } else if (Is(child, u"DefaultProcessResult")) {
             known = ReadUsageTime(child, spec.m_kUsageTimes) || known;
         } else if (Is(child, u"ReplanCheckPoint")) {
-            known = m_kLoader.ReadBoolAttribute(child, ATTRIBUTE_ACTIVE, spec.m_bReplanCheckPoint,
+            known = m_kLoader.ReadBoolAttribute(child, SPEC_ATTRIBUTE_ACTIVE, spec.m_bReplanCheckPoint,
                                                 L::ATTRIBUTE_OPTIONAL) ||
                     known;
         } else if (Is(child, u"ReplanLocked")) {
-            known = m_kLoader.ReadBoolAttribute(child, ATTRIBUTE_ACTIVE, spec.m_bReplanLocked, L::ATTRIBUTE_OPTIONAL) ||
+            known = m_kLoader.ReadBoolAttribute(child, SPEC_ATTRIBUTE_ACTIVE, spec.m_bReplanLocked, L::ATTRIBUTE_OPTIONAL) ||
                     known;
         } else if (Is(child, u"Attribute")) {
             known = ReadAttributeEntry(child, *spec.m_kAttributes) || known;
@@ -778,7 +778,7 @@ bool ZrGomapSpecsReader::ReadGoal(const ZrXmlNode* node, ZrGomapGoalSpec& spec, 
         else
             ZR_LOG_ERROR("Failed to override Goal %s\n", spec.m_strName.CStr());
     }
-    m_kLoader.ReadStringAttribute(node, ATTRIBUTE_NAME, spec.m_strName, L::ATTRIBUTE_REQUIRED);
+    m_kLoader.ReadStringAttribute(node, SPEC_ATTRIBUTE_NAME, spec.m_strName, L::ATTRIBUTE_REQUIRED);
     if (behaviour) {
         const ZrString8 name = spec.m_strName;
         if (const ZrGomapGoalSpec* own = behaviour->m_kGoals.Find(LabelOf(name)))
@@ -808,7 +808,7 @@ bool ZrGomapSpecsReader::ReadGoal(const ZrXmlNode* node, ZrGomapGoalSpec& spec, 
         const ZrXmlNode* child = node->GetChild(i);
         bool known = false;
         if (Is(child, u"Group")) {
-            if (m_kLoader.ReadLabelAttribute(child, ATTRIBUTE_NAME, group, L::ATTRIBUTE_REQUIRED)) {
+            if (m_kLoader.ReadLabelAttribute(child, SPEC_ATTRIBUTE_NAME, group, L::ATTRIBUTE_REQUIRED)) {
                 addGroup(group);
                 known = true;
             }
@@ -951,7 +951,7 @@ bool ZrGomapSpecsReader::ReadBehaviour(const ZrXmlNode* node)
                 behaviour.m_kGoals.Replace(goal, *found);
         }
     }
-    m_kLoader.ReadStringAttribute(node, ATTRIBUTE_NAME, behaviour.m_strName, L::ATTRIBUTE_REQUIRED);
+    m_kLoader.ReadStringAttribute(node, SPEC_ATTRIBUTE_NAME, behaviour.m_strName, L::ATTRIBUTE_REQUIRED);
     if (behaviour.m_strName.Length() == 0) {
         ZR_LOG_ERROR("A behaviour must have a name\n");
         return true;
