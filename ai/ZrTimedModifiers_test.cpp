@@ -317,6 +317,28 @@ TEST_F(TimedModifiersTest, CollectionsApplyActiveModifiersAndSaveTheirTimes)
     EXPECT_TRUE(loaded->GetAt(0)->HasGroup(ZrLabel8("Mood")));
     EXPECT_FLOAT_EQ(loaded->ApplyAll(4.0f, 106.0f), 3.0f);
 
+    // The asymmetric curve keeps the factors and k its parent class reflects; the linear one its slope.
+    ZrTimedModifiersCollection curves;
+    auto* asyn = new ZrTimedModifierCurveAsyn();
+    asyn->SetStartFactor(1.0f);
+    asyn->SetEndFactor(3.0f);
+    asyn->SetCurveK(1.0f);
+    asyn->SetEndTime(4.0f);
+    auto* linear = new ZrTimedModifierLinear();
+    linear->SetStartFactor(1.0f);
+    linear->SetEndFactor(3.0f);
+    linear->SetEndTime(4.0f);
+    curves.Add(asyn);
+    curves.Add(linear);
+    const std::vector<u8> curveBytes = ZrTestSaveBinary(ZrTimedModifiersCollection::GetStaticRtti(), &curves);
+    std::vector<ZrObjectHandle> curvesMade;
+    auto* curvesLoaded = static_cast<ZrTimedModifiersCollection*>(ZrTestLoadBinaryHeld(curveBytes, &type, curvesMade));
+    ASSERT_NE(curvesLoaded, nullptr);
+    std::unique_ptr<ZrTimedModifiersCollection, decltype(deleteRoot)> curvesOwned(curvesLoaded, deleteRoot);
+    ASSERT_EQ(curvesLoaded->GetCount(), 2u);
+    EXPECT_FLOAT_EQ(curvesLoaded->GetAt(0)->Apply(1.0f, 2.0f), asyn->Apply(1.0f, 2.0f));
+    EXPECT_FLOAT_EQ(curvesLoaded->GetAt(1)->Apply(2.0f, 2.0f), 4.0f);
+
     collection.RemoveExpired(200.0f);
     EXPECT_EQ(collection.GetCount(), 1u);
     collection.Add(a.Get());
