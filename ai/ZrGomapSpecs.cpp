@@ -5,6 +5,7 @@
 
 #include "ai/ZrGameplayScriptCall.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlNode.h"
 #include "rtti/ZrRttiArg.h"
@@ -13,6 +14,14 @@
 
 #include <algorithm>
 #include <cstring>
+
+// The hook-call logger's settings: declared so that configuration files may set them; no behaviour reads them.
+ZR_SETTING_BOOL(g_bGomapScriptFunctionsLoggerEnabled, "ZR_GAMEPLAY_SCRIPT_FUNCTIONS_LOGGER_ENABLED",
+                ZrSettings::CATEGORY_TUNABLE, false);
+ZR_SETTING_UCS2(g_kGomapScriptCallLoggerFile, "ZR_GAMEPLAY_GOMAP_SCRIPT_FUNCTION_CALL_LOGGER_FILENAME",
+                ZrSettings::CATEGORY_TUNABLE, u"GomapScriptRunFunctions.csv");
+ZR_SETTING_UCS2(g_kGameScriptCallLoggerFile, "ZR_GAMEPLAY_GAME_SCRIPT_FUNCTION_CALL_LOGGER_FILENAME",
+                ZrSettings::CATEGORY_TUNABLE, u"GameScriptRunFunctions.csv");
 
 //-----------------------------------------------------------------------------
 // 1. Hooks
