@@ -1,6 +1,8 @@
 // ZrDirector: the named level component the directors share, its planner's labels and its paused update.
 #include "ai/ZrDirector.h"
 
+#include "ai/ZrGomapStatusEffects.h"
+
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
 #include "rtti/ZrRttiClass.h"
@@ -14,7 +16,7 @@ constexpr u16 DIRECTOR_FLAGS = 6;
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDirector, "ZrDirector", ZrLevelComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrDirector,
                              DIRECTOR_FLAGS, nullptr)
 
-ZrDirector::ZrDirector() : m_kGomap(new ZrGomap("DirectorGomap"))
+ZrDirector::ZrDirector() : m_kGomap(ZrGomapFactory::MakeGomap("DirectorGomap"))
 {
     m_kGomap->Start(this, 0.0f, ZrLabel8());
 }

@@ -4,8 +4,13 @@
 #include "core/ZrLogger.h"
 #include "core/ZrProcess.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrScriptCacheManager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 ZR_SETTING_UCS2(g_kGameplayScriptsFolder, "ZR_GAMEPLAY_SCRIPTS_FOLDER", ZrSettings::CATEGORY_TUNABLE,
                 u".\\Scripts\\Gameplay\\");
@@ -107,6 +112,70 @@ ZrRefPtr<ZrScriptObject> ZrGameplayScript::GetScript(const ZrPath& path)
     if (!resolved.IsValid())
         return nullptr;
     return LoadScriptFile(resolved);
+}
+
+bool ZrGameplayScript::IsLuaFileName(const ZrStringBase16& name)
+{
+    const u32 length = name.Length();
+    if (length < 4)
+        return false;
+    const char16_t* end = name.CStr() + length - 4;
+    return end[0] == u'.' && (end[1] | 0x20) == u'l' && (end[2] | 0x20) == u'u' && (end[3] | 0x20) == u'a';
+}
+
+namespace
+{
+struct ScriptNames
+{
+    std::vector<std::u16string> m_kFiles;
+    std::vector<std::u16string> m_kFolders;
+};
+
+bool CollectScriptName(const ZrPath& name, bool isFolder, void* context)
+{
+    ScriptNames& names = *static_cast<ScriptNames*>(context);
+    const ZrString16& text = name.ToString16();
+    const std::u16string entry(text.CStr(), text.Length());
+    if (isFolder) {
+        if (entry != u"." && entry != u"..")
+            names.m_kFolders.push_back(entry);
+    } else if (ZrGameplayScript::IsLuaFileName(text)) {
+        names.m_kFiles.push_back(entry);
+    }
+    return true;
+}
+} // namespace
+
+u32 ZrGameplayScript::LoadScriptsFolder(const ZrPath& folder, bool recursive)
+{
+    ZrSettingsLoader::ListFunction lister = ZrSettingsLoader::GetFolderLister();
+    if (!lister)
+        return 0;
+    ZrPath base = folder;
+    base.EnsureTrailingSeparator();
+    ScriptNames names;
+    if (!lister(base, CollectScriptName, &names))
+        return 0;
+    // Code-unit order: the same on every file system, whatever order its listing gives.
+    std::sort(names.m_kFiles.begin(), names.m_kFiles.end());
+    std::sort(names.m_kFolders.begin(), names.m_kFolders.end());
+    u32 loaded = 0;
+    for (const std::u16string& file : names.m_kFiles) {
+        ZrPath path = base;
+        path.Append(ZrPath(ZrString16(file.c_str())));
+        if (LoadScriptFile(path))
+            ++loaded;
+        else
+            ZR_LOG_ERROR("Unable to load %s script\n", ZrToUtf8(path.ToString16()).CStr());
+    }
+    if (recursive) {
+        for (const std::u16string& sub : names.m_kFolders) {
+            ZrPath path = base;
+            path.Append(ZrPath(ZrString16(sub.c_str())));
+            loaded += LoadScriptsFolder(path, true);
+        }
+    }
+    return loaded;
 }
 
 ZrRefPtr<ZrScriptObject> LoadGameplayScript(const ZrPath& relativePath)

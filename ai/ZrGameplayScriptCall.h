@@ -35,6 +35,12 @@ public:
     static ZrRefPtr<ZrScriptObject> LoadScriptFile(const ZrPath& path);
     // LoadScriptFile of the resolved path; null for a refused path.
     static ZrRefPtr<ZrScriptObject> GetScript(const ZrPath& path);
+    // Loads every Lua file of the folder (".lua" in any letter case) into the script cache, in the order of the
+    // names' UTF-16 code units on every file system, then (recursive) each subfolder the same way; a file that does
+    // not load logs "Unable to load %s script" and the others still load. Returns how many loaded.
+    static u32 LoadScriptsFolder(const ZrPath& folder, bool recursive);
+    // Whether the name ends in ".lua", in any letter case.
+    static bool IsLuaFileName(const ZrStringBase16& name);
 };
 
 // The loaded gameplay script of a path relative to the gameplay scripts folder, or null.

@@ -9,6 +9,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrScriptCacheManager.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +160,26 @@ TEST_F(ScriptFilesTest, ScriptPathsResolveOnlyInsideTheGameplayFolder)
     }
     // A name that only starts with two dots is an ordinary name.
     EXPECT_TRUE(ZrGameplayScript::ResolvePath(ZrPath(u"..name.lua")).IsValid());
+}
+
+TEST_F(ScriptFilesTest, TheFolderLoadLoadsEveryLuaFileWhateverItsLetterCase)
+{
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Load" / "b.lua", "function b() return 1 end\n");
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Load" / "FOO.LUA", "function foo() return 2 end\n");
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Load" / "notes.txt", "not a script\n");
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Load" / "Sub" / "c.Lua", "function c() return 3 end\n");
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Empty" / "readme.txt", "nothing\n");
+    EXPECT_TRUE(ZrGameplayScript::IsLuaFileName(ZrConstString16(u"FOO.LUA")));
+    EXPECT_FALSE(ZrGameplayScript::IsLuaFileName(ZrConstString16(u"lua")));
+    EXPECT_FALSE(ZrGameplayScript::IsLuaFileName(ZrConstString16(u"x.luac")));
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrGameplayScript::LoadScriptsFolder(ZrPath(u"Scripts/Gameplay/Load"), false), 2u);
+    EXPECT_EQ(ZrGameplayScript::LoadScriptsFolder(ZrPath(u"Scripts/Gameplay/Load"), true), 3u);
+    // A folder without Lua files loads nothing and says nothing.
+    EXPECT_EQ(ZrGameplayScript::LoadScriptsFolder(ZrPath(u"Scripts/Gameplay/Empty"), true), 0u);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Broken" / "bad.lua", "function (\n");
+    EXPECT_EQ(ZrGameplayScript::LoadScriptsFolder(ZrPath(u"Scripts/Gameplay/Broken"), true), 0u);
+    // After the cache's own lines, one of the folder load.
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "bad.lua script\n"), 1u);
 }

@@ -83,6 +83,34 @@ f32 ZrGomapGoalModifiers::ApplyToGoal(ZrLabel8 goal, f32 value, f32 time) const
     return modifiers && modifiers->GetCount() ? modifiers->ApplyAll(value, time) : value;
 }
 
+f32 ZrGomapGoalModifiers::ApplyForGoal(ZrLabel8 goal, const std::vector<ZrLabel8>& groups, f32 value, f32 time) const
+{
+    value = ApplyToGoal(goal, value, time);
+    for (ZrLabel8 group : groups) {
+        if (group.m_uValue != goal.m_uValue)
+            value = ApplyToGoal(group, value, time);
+    }
+    return value;
+}
+
+namespace
+{
+void BuildGoalModifiers(ZrRttiGenericClass* type)
+{
+    using G = ZrGomapGoalModifiers;
+    ZrRttiRegisterMethod<G, &G::AddModifier>(type, "AddModifier");
+    ZrRttiRegisterMethod<G, &G::RemoveModifier>(type, "RemoveModifier");
+    ZrRttiRegisterMethod<G, &G::RemoveModifierFromAllGoals>(type, "RemoveModifierFromAllGoals");
+    ZrRttiRegisterMethod<G, &G::RemoveModifierGroupFromAllGoals>(type, "RemoveModifierGroupFromAllGoals");
+    ZrRttiRegisterMethod<G, &G::RemoveAllGoalModifiers>(type, "RemoveAllGoalModifiers");
+    ZrRttiRegisterMethod<G, &G::Clear>(type, "Clear");
+}
+} // namespace
+
+// Lives inside its planner or schedule; never made through the descriptor.
+ZR_RTTI_DEFINE_CLASS(ZrGomapGoalModifiers, "ZrGomapGoalModifiers", ZrRttiObject, RTTI_MODULE_GAME,
+                     CLASS_INDEX_ZrGomapGoalModifiers, ZR_RTTI_FLAGS_NEVER_CREATED, BuildGoalModifiers)
+
 //-----------------------------------------------------------------------------
 // Planner
 //-----------------------------------------------------------------------------
@@ -95,19 +123,20 @@ void BuildGomap(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterMethod<ZrGomap, &ZrGomap::HasStatusEffect>(type, "HasStatusEffect");
     ZrRttiRegisterMethod<ZrGomap, &ZrGomap::GetAttributes>(type, "GetAttributesMap");
+    ZrRttiRegisterMethod<ZrGomap, &ZrGomap::GetObjectsFactory>(type, "GetObjectsFactory");
 }
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGomap, "ZrGomap", ZrRefObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrGomap, GOMAP_FLAGS,
                              BuildGomap)
 
-ZrGomap::ZrGomap(const char* name) : m_strName(name), m_kAttributes(new ZrGomapAttributesMap()) {}
+ZrGomap::ZrGomap(const char* name) : m_strName(name), m_kFactory(this), m_kAttributes(new ZrGomapAttributesMap()) {}
 
 ZrGomap::~ZrGomap() = default;
 
 void ZrGomap::Start(const ZrObject* owner, f32 time, ZrLabel8 behaviour)
 {
-    (void)time;
+    m_fStartTime = time;
     m_pOwner = owner;
     m_kBehaviour = behaviour;
     m_bStarted = true;
@@ -154,6 +183,7 @@ void ZrGomap::Initialise(const ZrDate& date, const ZrObject* owner, f32 time, Zr
     m_kBehavioursBelow.clear();
     m_kInitialiseDate = date;
     m_fInitialiseTime = time;
+    m_fStartTime = time;
     m_pOwner = owner;
     m_bStarted = true;
     SetBehaviour(behaviour);
@@ -162,39 +192,69 @@ void ZrGomap::Initialise(const ZrDate& date, const ZrObject* owner, f32 time, Zr
     ++m_uInitialisations;
 }
 
-void ZrGomap::AddStatusEffect(ZrLabel8 label, bool flag, u32)
+void ZrGomap::AddStatusEffect(ZrLabel8 label, bool flag, u32 kind)
 {
-    // The kind tells who set it; the least planner keeps one set of effects.
-    SetStatusEffect(label, flag);
+    // The kind is the scope: the agent's own (2) or a place's (3); anything else is the agent's own.
+    const u32 scope = kind == STATUS_EFFECT_SCOPE_PLACE ? STATUS_EFFECT_SCOPE_PLACE : STATUS_EFFECT_SCOPE_GOMAP;
+    m_akStatus[scope].SetEffect(ZrGomapStatusEffect{label, flag, false, scope});
 }
 
 void ZrGomap::SetStatusEffect(ZrLabel8 label, bool value)
 {
-    // Kept sorted by label value, as the planner's status sets are.
-    auto at = std::lower_bound(m_kStatus.begin(), m_kStatus.end(), label.m_uValue,
-                               [](const StatusEffect& effect, u32 key) { return effect.m_kLabel.m_uValue < key; });
-    if (at != m_kStatus.end() && at->m_kLabel.m_uValue == label.m_uValue)
-        at->m_bValue = value;
-    else
-        m_kStatus.insert(at, StatusEffect{label, value});
+    m_akStatus[STATUS_EFFECT_SCOPE_GOMAP].SetEffect(
+        ZrGomapStatusEffect{label, value, false, STATUS_EFFECT_SCOPE_GOMAP});
 }
 
 bool ZrGomap::RemoveStatusEffect(ZrLabel8 label)
 {
-    for (auto at = m_kStatus.begin(); at != m_kStatus.end(); ++at) {
-        if (at->m_kLabel.m_uValue == label.m_uValue) {
-            m_kStatus.erase(at);
-            return true;
-        }
-    }
-    return false;
+    ZrGomapStatusEffects& own = m_akStatus[STATUS_EFFECT_SCOPE_GOMAP];
+    ZrGomapStatusEffect found;
+    if (!own.GetEffect(label, found))
+        return false;
+    own.RemoveEffect(label);
+    return true;
 }
 
 bool ZrGomap::HasStatusEffect(ZrLabel8 label) const
 {
-    auto at = std::lower_bound(m_kStatus.begin(), m_kStatus.end(), label.m_uValue,
-                               [](const StatusEffect& effect, u32 key) { return effect.m_kLabel.m_uValue < key; });
-    return at != m_kStatus.end() && at->m_kLabel.m_uValue == label.m_uValue && at->m_bValue;
+    // The last scope that holds the label decides, as in the combined status.
+    if (m_kWorldStatus) {
+        ZrGomapStatusEffect effect;
+        if (m_kWorldStatus->GetStatus().GetEffect(label, effect))
+            return effect.m_bValue;
+    }
+    for (u32 scope = STATUS_EFFECT_SCOPE_WORLD; scope-- > 0;) {
+        ZrGomapStatusEffect effect;
+        if (m_akStatus[scope].GetEffect(label, effect))
+            return effect.m_bValue;
+    }
+    return false;
+}
+
+ZrGomapStatusEffects* ZrGomap::GetScopeStatus(u32 scope)
+{
+    return scope < STATUS_EFFECT_SCOPE_WORLD ? &m_akStatus[scope] : nullptr;
+}
+
+const ZrGomapStatusEffects* ZrGomap::GetScopeStatus(u32 scope) const
+{
+    return scope < STATUS_EFFECT_SCOPE_WORLD ? &m_akStatus[scope] : nullptr;
+}
+
+ZrGomapStatusEffects ZrGomap::GetCombinedStatus() const
+{
+    ZrGomapStatusEffects combined;
+    for (const ZrGomapStatusEffects& status : m_akStatus)
+        combined.MergeEffects(status);
+    if (m_kWorldStatus)
+        combined.MergeEffects(m_kWorldStatus->GetStatus());
+    return combined;
+}
+
+void ZrGomap::ClearStatus()
+{
+    for (ZrGomapStatusEffects& status : m_akStatus)
+        status.ClearEffects();
 }
 
 void ZrGomap::SetActivityFlag(ZrLabel8 activity, u8 flag)

@@ -3,10 +3,11 @@
 // effects it holds, the per-activity flag table, the goal modifiers (timed modifiers keyed by goal label), and the
 // messages it received, kept in order so that the senders' effect can be read back.
 //
-// Index: ZrGomapGoalModifiers, ZrGomap.
+// Index: ZrGomapGoalModifiers, ZrGomapRuntime, ZrGomap.
 #pragma once
 
 #include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrGomapStatusEffects.h"
 #include "ai/ZrTimedModifiers.h"
 #include "core/ZrDate.h"
 #include "core/ZrLabel.h"
@@ -22,10 +23,12 @@ class ZrObject;
 //-----------------------------------------------------------------------------
 // Goal modifiers
 //-----------------------------------------------------------------------------
-// Modifier lists keyed by goal label; a goal may map to an empty list.
-class ZrGomapGoalModifiers
+// Modifier lists keyed by goal label, in the order goals first got an entry; a goal may map to an empty list.
+class ZrGomapGoalModifiers : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     // With replace, the goal's modifiers of the same non-empty name leave first.
     void AddModifier(ZrLabel8 goal, ZrTimedModifier* modifier, bool replace);
     // The three creating forms make an empty entry for a goal that has none.
@@ -40,6 +43,8 @@ public:
     void ConsumeAll(f32 time);
     // The value through the goal's list; unchanged without one.
     f32 ApplyToGoal(ZrLabel8 goal, f32 value, f32 time) const;
+    // The goal's own list, then the list of each of its groups in order (its own label skipped among them).
+    f32 ApplyForGoal(ZrLabel8 goal, const std::vector<ZrLabel8>& groups, f32 value, f32 time) const;
 
     // Null when the goal has no entry.
     const ZrTimedModifiersCollection* FindGoal(ZrLabel8 goal) const;
@@ -57,16 +62,25 @@ private:
 };
 
 //-----------------------------------------------------------------------------
+// Runtime
+//-----------------------------------------------------------------------------
+// What the running planner answers about itself: its time and its current action's modifiers.
+class ZrGomapRuntime
+{
+public:
+    virtual ~ZrGomapRuntime() = default;
+    // Game seconds of the last update.
+    virtual f32 GetPlannerTime() const = 0;
+    // Null while there is no current action.
+    virtual ZrTimedModifiersCollection* GetCurrentActionModifiers() = 0;
+};
+
+//-----------------------------------------------------------------------------
 // Planner
 //-----------------------------------------------------------------------------
 class ZrGomap : public ZrRefObject
 {
 public:
-    struct StatusEffect
-    {
-        ZrLabel8 m_kLabel;
-        bool m_bValue = true;
-    };
     struct ReceivedMessage
     {
         ZrLabel8 m_kMessage;
@@ -104,16 +118,35 @@ public:
     void PopSchedule();
     u32 GetScheduleStackSize() const { return u32(m_kSchedulesBelow.size()) + (m_kSchedule != ZrLabel8() ? 1u : 0u); }
 
+    // The running planner's side; null until it runs, then the time is that of the last start.
+    void SetRuntime(ZrGomapRuntime* runtime) { m_pRuntime = runtime; }
+    ZrGomapRuntime* GetRuntime() const { return m_pRuntime; }
+    f32 GetPlannerTime() const { return m_pRuntime ? m_pRuntime->GetPlannerTime() : m_fStartTime; }
+    ZrTimedModifiersCollection* GetCurrentActionModifiers() const
+    {
+        return m_pRuntime ? m_pRuntime->GetCurrentActionModifiers() : nullptr;
+    }
+    // What scripts make timed modifiers with.
+    ZrTimedModifiersFactory* GetObjectsFactory() { return &m_kFactory; }
+
     // The map scripts and set-ups fill; never null.
     ZrGomapAttributesMap* GetAttributes() const { return m_kAttributes.Get(); }
     ZrGomapGoalModifiers& GetGoalModifiers() { return m_kGoalModifiers; }
     const ZrGomapGoalModifiers& GetGoalModifiers() const { return m_kGoalModifiers; }
 
-    //--- status effects: a set by label, a later set of a label replacing its value
+    //--- status effects: one set per scope but the world's, which the factory shares among all planners
+    // The planner's own (GOMAP scope) effect; a later set of a label replaces its value.
     void SetStatusEffect(ZrLabel8 label, bool value = true);
     bool RemoveStatusEffect(ZrLabel8 label);
-    // True when the effect is present with the value true.
+    // True when the combined status holds the effect with the value true.
     bool HasStatusEffect(ZrLabel8 label) const;
+    // The set of a scope below WORLD; null for WORLD or beyond.
+    ZrGomapStatusEffects* GetScopeStatus(u32 scope);
+    const ZrGomapStatusEffects* GetScopeStatus(u32 scope) const;
+    void SetWorldStatus(ZrGomapWorldStatus* status) { m_kWorldStatus = status; }
+    ZrGomapWorldStatus* GetWorldStatus() const { return m_kWorldStatus.Get(); }
+    // The five scopes merged in scope order, a later scope winning.
+    ZrGomapStatusEffects GetCombinedStatus() const;
 
     //--- per-activity flags: a locked map from an activity label to an 8-bit flag, read by other threads' queries
     void SetActivityFlag(ZrLabel8 activity, u8 flag);
@@ -143,7 +176,8 @@ public:
     bool HasBehaviour() const { return m_kBehaviour != ZrLabel8(); }
     // A status effect as set-ups add it: the agent's own (kind 2) or a place's (kind 3).
     void AddStatusEffect(ZrLabel8 label, bool flag, u32 kind);
-    void ClearStatus() { m_kStatus.clear(); }
+    // Empties the planner's own scopes; the shared world status stays.
+    void ClearStatus();
     void Restart() { ++m_uRestarts; }
     u32 GetRestartCount() const { return m_uRestarts; }
     void Poke() { ++m_uPokes; }
@@ -158,6 +192,9 @@ private:
 
     ZrString8 m_strName;
     const ZrObject* m_pOwner = nullptr;
+    ZrGomapRuntime* m_pRuntime = nullptr;
+    f32 m_fStartTime = 0.0f;
+    ZrTimedModifiersFactory m_kFactory;
     bool m_bStarted = false;
     ZrLabel8 m_kBehaviour;
     std::vector<ZrLabel8> m_kBehavioursBelow;
@@ -171,7 +208,8 @@ private:
     u32 m_uPokes = 0;
     ZrRefPtr<ZrGomapAttributesMap> m_kAttributes;
     ZrGomapGoalModifiers m_kGoalModifiers;
-    std::vector<StatusEffect> m_kStatus;
+    ZrGomapStatusEffects m_akStatus[STATUS_EFFECT_SCOPE_WORLD];
+    ZrRefPtr<ZrGomapWorldStatus> m_kWorldStatus;
     mutable ZrMutex m_kActivityFlagsLock;
     std::vector<ActivityFlag> m_kActivityFlags;
     std::vector<ReceivedMessage> m_kReceived;

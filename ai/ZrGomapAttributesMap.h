@@ -1,16 +1,21 @@
 // ZrGomapAttributesMap: the planner's small typed dictionary, a name mapped to an ordered list of values (bools,
-// numbers, texts, labels, objects). It is the data of planner messages and a scratch store for scripts; counted, so
-// a message hands it on by reference.
+// numbers, texts, labels, objects, any reflected value). It is the data of planner messages and a scratch store for
+// scripts; counted, so a message hands it on by reference. An object value of a named object is held weakly and
+// reads null once the object is gone.
 #pragma once
 
+#include "platform/ZrTypes.h"
 #include "core/ZrLabel.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiArg.h"
 
 #include <utility>
 #include <vector>
 
+class ZrRttiObject;
 class ZrRttiVirtualObject;
+struct ZrObjectWeakRef;
 
 class ZrGomapAttributesMap : public ZrRefObject
 {
@@ -27,7 +32,7 @@ public:
     void SetAttributeNumber(ZrLabel8 name, f32 value) { Set(name, Value::MakeNumber(value)); }
     void SetAttributeString(ZrLabel8 name, const ZrString8& value) { Set(name, Value::MakeString(value)); }
     void SetAttributeLabel(ZrLabel8 name, ZrLabel8 value) { Set(name, Value::MakeLabel(value)); }
-    // The object is neither owned nor counted.
+    // The object is neither owned nor counted; a named object (ZrObject) reads null once destroyed.
     void SetAttributeVirtual(ZrLabel8 name, ZrRttiVirtualObject* value) { Set(name, Value::MakeVirtual(value)); }
     bool GetAttributeBool(ZrLabel8 name) const { return GetAttributeBoolByIndex(name, 0); }
     f32 GetAttributeNumber(ZrLabel8 name) const { return GetAttributeNumberByIndex(name, 0); }
@@ -67,6 +72,17 @@ public:
     ZrLabel8 GetAttributeLabelByIndex(ZrLabel8 name, u32 index) const;
     ZrRttiVirtualObject* GetAttributeVirtualByIndex(ZrLabel8 name, u32 index) const;
 
+    // Any variant, copied (a held object pointer counts as the variant counts it).
+    void SetAttributeRtti(ZrLabel8 name, ZrRttiArg* value);
+    // Element 0 as a variant; null when absent or empty. A typed element is viewed through a variant the map keeps
+    // until its next change (an object there is not counted).
+    ZrRttiArg* GetAttributeRtti(ZrLabel8 name) const;
+    // A copy of the value as the named reflected type; nothing for a type the registry does not know.
+    void SetAttributeGeneric(ZrLabel8 name, ZrRttiObject* value, const ZrString8& typeName);
+    // Element 0 assigned into out as the named type: false (out untouched) when absent, empty, of an unknown type or
+    // holding another type.
+    bool FillAttributeGeneric(ZrLabel8 name, ZrRttiObject* out, const ZrString8& typeName) const;
+
     bool HasAttribute(ZrLabel8 name) const { return Find(name) != nullptr; }
     u32 GetAttributeCount(ZrLabel8 name) const;
     void RemoveAttribute(ZrLabel8 name) { Remove(name); }
@@ -81,36 +97,38 @@ private:
         KIND_STRING,
         KIND_LABEL,
         KIND_VIRTUAL,
+        KIND_RTTI,
     };
-    struct Value
+    class Value
     {
+    public:
+        Value() = default;
+        Value(const Value& other);
+        Value& operator=(const Value& other);
+        ~Value();
+
+        static Value MakeBool(bool value);
+        static Value MakeNumber(f32 value);
+        static Value MakeString(const ZrString8& value);
+        static Value MakeLabel(ZrLabel8 value);
+        static Value MakeVirtual(ZrRttiVirtualObject* value);
+        static Value MakeRtti(const ZrRttiArg& value);
+        // The object, null once a named object is gone.
+        ZrRttiVirtualObject* GetObject() const;
+        // Refreshes the variant view of a typed value.
+        ZrRttiArg* GetArg() const;
+
         EKind m_eKind = KIND_BOOL;
         bool m_bBool = false;
         f32 m_fNumber = 0.0f;
         ZrLabel8 m_kLabel;
         ZrString8 m_strText;
-        ZrRttiVirtualObject* m_pObject = nullptr;
 
-        static Value Make(EKind kind)
-        {
-            Value made;
-            made.m_eKind = kind;
-            return made;
-        }
-        static Value MakeBool(bool value) { return Make(KIND_BOOL).With(&Value::m_bBool, value); }
-        static Value MakeNumber(f32 value) { return Make(KIND_NUMBER).With(&Value::m_fNumber, value); }
-        static Value MakeString(const ZrString8& value) { return Make(KIND_STRING).With(&Value::m_strText, value); }
-        static Value MakeLabel(ZrLabel8 value) { return Make(KIND_LABEL).With(&Value::m_kLabel, value); }
-        static Value MakeVirtual(ZrRttiVirtualObject* value)
-        {
-            return Make(KIND_VIRTUAL).With(&Value::m_pObject, value);
-        }
-        template <class T>
-        Value With(T Value::*member, const T& value) &&
-        {
-            this->*member = value;
-            return std::move(*this);
-        }
+    private:
+        // A plain object, or null when the object is named and held through its weak block.
+        ZrRttiVirtualObject* m_pObject = nullptr;
+        ZrObjectWeakRef* m_pWeak = nullptr;
+        mutable ZrRttiArg m_kArg;
     };
     struct Entry
     {

@@ -1,6 +1,8 @@
 // ZrGomapComponent: the two planners of an agent and their start.
 #include "ai/ZrGomapComponent.h"
 
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapStatusEffects.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 
@@ -23,7 +25,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGomapComponent, "ZrGomapComponent", ZrEntityCompo
                              CLASS_INDEX_ZrGomapComponent, GOMAP_COMPONENT_FLAGS, BuildGomapComponent)
 
 // The idle gomap's first name is kept as registered.
-ZrGomapComponent::ZrGomapComponent() : m_kMain(new ZrGomap("EntityGomap")), m_kIdle(new ZrGomap("EndityIdleGomap"))
+ZrGomapComponent::ZrGomapComponent()
+    : m_kMain(ZrGomapFactory::MakeGomap("EntityGomap")), m_kIdle(ZrGomapFactory::MakeGomap("EndityIdleGomap"))
 {
     SetName(ZrString8("GomapComponent"));
     // No per-frame work until the planner runtime gives the gomaps their update.

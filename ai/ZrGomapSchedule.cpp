@@ -15,7 +15,8 @@ const ZrConstString16 SCHEDULE_ATTRIBUTE_START(u"Start");
 const ZrConstString16 SCHEDULE_ATTRIBUTE_END(u"End");
 const ZrConstString16 SCHEDULE_ATTRIBUTE_FUNCTION(u"Function");
 
-// One piece of a time of day: an unsigned 32-bit number in the core reader's radix rules.
+// One piece of a time of day: an unsigned 32-bit decimal number, so "08" is eight hours (a radix guessed from a
+// leading zero would read it as octal and stop at the 8).
 bool ReadPiece(const char16_t* begin, const char16_t* end, u64& value)
 {
     ZrString16 piece;
@@ -23,7 +24,7 @@ bool ReadPiece(const char16_t* begin, const char16_t* end, u64& value)
         piece.AppendChar(*c);
     const char16_t* cursor = piece.CStr();
     bool negative = false;
-    return ZrParseInteger16(&cursor, &value, &negative, 0) && !negative && value <= 0xFFFFFFFFull;
+    return ZrParseInteger16(&cursor, &value, &negative, 10) && !negative && value <= 0xFFFFFFFFull;
 }
 } // namespace
 
@@ -122,7 +123,11 @@ bool ZrGomapSchedulesLibrary::ParseTimeOfDay(const ZrStringBase16& text, f32& se
     u64 hours = 0, minutes = 0;
     if (!ReadPiece(begin, colon, hours) || (second && !ReadPiece(second, end2, minutes)))
         return false;
-    seconds = f32(hours * 3600 + minutes * 60);
+    // A time of day never lies past midnight: a larger one would make an entry longer than the day.
+    const u64 total = hours * 3600 + minutes * 60;
+    if (total > u64(ZrGomapSchedule::SECONDS_PER_DAY))
+        return false;
+    seconds = f32(total);
     return true;
 }
 

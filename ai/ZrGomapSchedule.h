@@ -53,10 +53,13 @@ public:
     bool Load(const ZrPath& path);
     const ZrGomapSchedule* Find(ZrLabel8 name) const;
     u32 GetCount() const { return u32(m_kSchedules.size()); }
+    // In the order first read; null beyond the count.
+    const ZrGomapSchedule* GetAt(u32 index) const { return index < m_kSchedules.size() ? &m_kSchedules[index] : nullptr; }
 
     bool ParseNode(ZrXmlNode* node) override;
 
-    // "h" or "h:m" as seconds since midnight; false when a piece cannot be read. More than two pieces log
+    // "h" or "h:m" in decimal as seconds since midnight ("08:30" is 30600); false when a piece cannot be read or the
+    // time lies past the end of the day. More than two pieces log
     // "Invalid Time XML Attribute" and give 0.
     static bool ParseTimeOfDay(const ZrStringBase16& text, f32& seconds);
 

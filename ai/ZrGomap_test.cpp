@@ -250,3 +250,24 @@ TEST(GomapScheduleTest, ATimeOfDayKeepsTheDayAndClampsItsSecondsToTheDay)
             << row.m_fSeconds;
     }
 }
+
+TEST(GomapScheduleTest, TimesOfDayReadInDecimal)
+{
+    const struct
+    {
+        const char16_t* m_pText;
+        bool m_bRead;
+        f32 m_fSeconds;
+    } rows[] = {
+        {u"8:30", true, 30600.0f}, {u"08:30", true, 30600.0f}, {u"22", true, 79200.0f}, {u"0:09", true, 540.0f},
+        {u"-1", false, 0.0f},      {u"1:2:3", true, 0.0f},   {u"24:00", true, 86400.0f}, {u"24:01", false, 0.0f},
+        {u"4294967295", false, 0.0f},
+    };
+    for (const auto& row : rows) {
+        f32 seconds = -1.0f;
+        EXPECT_EQ(ZrGomapSchedulesLibrary::ParseTimeOfDay(ZrConstString16(row.m_pText), seconds), row.m_bRead)
+            << ZrNarrow(ZrConstString16(row.m_pText)).CStr();
+        if (row.m_bRead)
+            EXPECT_EQ(seconds, row.m_fSeconds) << ZrNarrow(ZrConstString16(row.m_pText)).CStr();
+    }
+}

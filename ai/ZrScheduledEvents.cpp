@@ -152,14 +152,23 @@ ZrScheduledEventInfoScriptedEntity::ZrScheduledEventInfoScriptedEntity(
 
 namespace
 {
+// "Function", "Table_Function" or "Table.Function": identifiers, at most one dot between two of them.
 bool IsLuaIdentifier(const ZrStringBase16& text)
 {
     if (text.IsEmpty())
         return false;
+    u32 start = 0;
+    u32 dots = 0;
     for (u32 i = 0; i < text.Length(); ++i) {
         const char16_t c = text[i];
+        if (c == u'.') {
+            if (++dots > 1 || i == start || i + 1 == text.Length())
+                return false;
+            start = i + 1;
+            continue;
+        }
         const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-        if (!letter && !(i > 0 && c >= u'0' && c <= u'9'))
+        if (!letter && !(i > start && c >= u'0' && c <= u'9'))
             return false;
     }
     return true;
@@ -224,6 +233,12 @@ bool CallBoolFunction(const ZrStringBase16& scriptName, const ZrStringBase16& sc
     ZrRefPtr<ZrScriptObject> script = ZrGameplayScript::GetScript(ZrPath(scriptName));
     if (!script) {
         ZR_LOG_ERROR("Scheduled event: the script '%s' cannot be loaded\n", ZrNarrow(scriptName).CStr());
+        return false;
+    }
+    // Only what the gameplay script itself defines: never a base library's function ("os.execute", "print").
+    if (!script->HasScriptFunction(ZrNarrow(scriptFunction).CStr())) {
+        ZR_LOG_ERROR("Scheduled event: the script '%s' defines no function '%s'\n", ZrNarrow(scriptName).CStr(),
+                     ZrNarrow(scriptFunction).CStr());
         return false;
     }
     ZrRttiArg result;

@@ -3,6 +3,7 @@
 // Index: 1. XML readers  2. modifiers  3. collections  4. library  5. reflection
 #include "ai/ZrTimedModifiers.h"
 
+#include "ai/ZrGomap.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
@@ -176,11 +177,15 @@ bool ZrTimedModifierRemoval::Parse(ZrXmlDefinitionsLoader& loader, const ZrXmlNo
 
 namespace
 {
-// The progress from the start (0) to the end (1); held at 1 after the end, not clamped before the start.
+// The progress from the start (0) to the end (1); held at 1 after the end, not clamped before the start. A
+// modifier without length is at its end at once: no division by zero.
 f32 Progress(const ZrTimedModifier& modifier, f32 time)
 {
+    const f32 length = modifier.m_fEndTime - modifier.m_fStartTime;
+    if (length == 0.0f)
+        return 1.0f;
     const f32 elapsed = std::min(time, modifier.m_fEndTime) - modifier.m_fStartTime;
-    return elapsed / (modifier.m_fEndTime - modifier.m_fStartTime);
+    return elapsed / length;
 }
 
 f32 Factor(f32 value, f32 start, f32 end, f32 g)
@@ -215,9 +220,38 @@ f32 ZrTimedModifierMulAdd::Apply(f32 value, f32) const
 
 f32 ZrTimedModifierLinear::Apply(f32 value, f32 time) const
 {
-    const f32 slope = (m_fEndFactor - m_fStartFactor) / (m_fEndTime - m_fStartTime);
     const f32 elapsed = std::min(time, m_fEndTime) - m_fStartTime;
-    return value * (m_fStartFactor + slope * elapsed);
+    return value * (m_fStartFactor + m_fSlope * elapsed);
+}
+
+void ZrTimedModifierLinear::UpdateSlope()
+{
+    const f32 length = m_fEndTime - m_fStartTime;
+    m_fSlope = length == 0.0f ? 0.0f : (m_fEndFactor - m_fStartFactor) / length;
+}
+
+void ZrTimedModifierLinear::SetStartTime(f32 time)
+{
+    m_fStartTime = time;
+    UpdateSlope();
+}
+
+void ZrTimedModifierLinear::SetEndTime(f32 time)
+{
+    m_fEndTime = time;
+    UpdateSlope();
+}
+
+void ZrTimedModifierLinear::SetStartFactor(f32 factor)
+{
+    m_fStartFactor = factor;
+    UpdateSlope();
+}
+
+void ZrTimedModifierLinear::SetEndFactor(f32 factor)
+{
+    m_fEndFactor = factor;
+    UpdateSlope();
 }
 
 f32 ZrTimedModifierCurvePower::Apply(f32 value, f32 time) const
@@ -252,12 +286,14 @@ f32 ZrTimedModifierCurveAsynDouble::Apply(f32 value, f32 time) const
     return Factor(value, m_fStartFactor, m_fEndFactor, g);
 }
 
-ZrRefPtr<ZrTimedModifier> ZrTimedModifier::CreateFromDescription(const ZrTimedModifierDescription& description,
-                                                                   f32 now, f32 continueTime)
+namespace
+{
+// A new modifier nobody holds yet; null for the kind none.
+ZrTimedModifier* MakeFromDescription(const ZrTimedModifierDescription& description, f32 now, f32 continueTime)
 {
     using D = ZrTimedModifierDescription;
     const f32* p = description.m_afParameters;
-    ZrRefPtr<ZrTimedModifier> modifier;
+    ZrTimedModifier* modifier = nullptr;
     switch (description.m_eFunction) {
     case D::FUNCTION_MULADD: {
         auto* made = new ZrTimedModifierMulAdd();
@@ -299,7 +335,7 @@ ZrRefPtr<ZrTimedModifier> ZrTimedModifier::CreateFromDescription(const ZrTimedMo
         break;
     }
     default:
-        return ZrRefPtr<ZrTimedModifier>();
+        return nullptr;
     }
     f32 start = 0.0f;
     switch (description.m_eStartTimeMode) {
@@ -314,10 +350,102 @@ ZrRefPtr<ZrTimedModifier> ZrTimedModifier::CreateFromDescription(const ZrTimedMo
         duration += DrawDurationFraction() * (description.m_fMaxDuration - description.m_fMinDuration);
     modifier->m_kName = description.m_kName;
     modifier->m_eExpireMode = static_cast<i32>(description.m_eExpireMode);
-    modifier->m_fStartTime = start;
-    modifier->m_fEndTime = start + duration;
+    modifier->SetStartTime(start);
+    modifier->SetEndTime(start + duration);
     modifier->m_kGroups.assign(description.m_kGroups.begin(), description.m_kGroups.end());
     return modifier;
+}
+} // namespace
+
+ZrRefPtr<ZrTimedModifier> ZrTimedModifier::CreateFromDescription(const ZrTimedModifierDescription& description,
+                                                                   f32 now, f32 continueTime)
+{
+    return ZrRefPtr<ZrTimedModifier>(MakeFromDescription(description, now, continueTime));
+}
+
+ZrRefPtr<ZrTimedModifier> ZrTimedModifier::CreateFromDescription(const ZrGomap* gomap,
+                                                                   const ZrTimedModifierDescription& description,
+                                                                   f32 continueTime)
+{
+    return CreateFromDescription(description, gomap ? gomap->GetPlannerTime() : 0.0f, continueTime);
+}
+
+//-----------------------------------------------------------------------------
+// Factory
+//-----------------------------------------------------------------------------
+
+namespace
+{
+i32 CheckedExpireMode(i32 mode)
+{
+    if (mode >= ZR_TIMED_MODIFIER_EXPIRE_MODE_DURATION && mode <= ZR_TIMED_MODIFIER_EXPIRE_MODE_INFINITE)
+        return mode;
+    ZR_LOG_ERROR("Invalid timed modifier expire mode (%d)\n", mode);
+    return ZR_TIMED_MODIFIER_EXPIRE_MODE_DURATION;
+}
+
+template <class M>
+M* MakeTimed(ZrLabel8 name, f32 start, f32 duration, i32 expireMode)
+{
+    M* made = new M();
+    made->m_kName = name;
+    made->m_eExpireMode = CheckedExpireMode(expireMode);
+    made->SetStartTime(start);
+    made->SetEndTime(start + duration);
+    return made;
+}
+
+ZrTimedModifier* MakeMulAdd(ZrLabel8 name, f32 start, f32 duration, f32 mul, f32 add, i32 expireMode)
+{
+    auto* made = MakeTimed<ZrTimedModifierMulAdd>(name, start, duration, expireMode);
+    made->m_fMul = mul;
+    made->m_fAdd = add;
+    return made;
+}
+
+ZrTimedModifier* MakeLinear(ZrLabel8 name, f32 start, f32 duration, f32 startFactor, f32 endFactor, i32 expireMode)
+{
+    auto* made = MakeTimed<ZrTimedModifierLinear>(name, start, duration, expireMode);
+    made->SetStartFactor(startFactor);
+    made->SetEndFactor(endFactor);
+    return made;
+}
+} // namespace
+
+ZrTimedModifier* ZrTimedModifiersFactory::CreateMAddTimedModifierFromTime(ZrLabel8 name, f32 startTime, f32 duration,
+                                                                          f32 mul, f32 add, i32 expireMode)
+{
+    return MakeMulAdd(name, startTime, duration, mul, add, expireMode);
+}
+
+ZrTimedModifier* ZrTimedModifiersFactory::CreateMAddTimedModifierDelayed(ZrLabel8 name, f32 delay, f32 duration,
+                                                                         f32 mul, f32 add, i32 expireMode) const
+{
+    const f32 now = m_pGomap ? m_pGomap->GetPlannerTime() : 0.0f;
+    return MakeMulAdd(name, now + delay, duration, mul, add, expireMode);
+}
+
+ZrTimedModifier* ZrTimedModifiersFactory::CreateLinearTimedModifierFromTime(ZrLabel8 name, f32 startTime,
+                                                                            f32 duration, f32 startFactor,
+                                                                            f32 endFactor, i32 expireMode)
+{
+    return MakeLinear(name, startTime, duration, startFactor, endFactor, expireMode);
+}
+
+ZrTimedModifier* ZrTimedModifiersFactory::CreateLinearTimedModifierDelayed(ZrLabel8 name, f32 delay, f32 duration,
+                                                                           f32 startFactor, f32 endFactor,
+                                                                           i32 expireMode) const
+{
+    const f32 now = m_pGomap ? m_pGomap->GetPlannerTime() : 0.0f;
+    return MakeLinear(name, now + delay, duration, startFactor, endFactor, expireMode);
+}
+
+ZrTimedModifier* ZrTimedModifiersFactory::CreateTimedModifierFromLibrary(ZrLabel8 name, f32 now, f32 continueTime)
+{
+    const ZrTimedModifierDescription* description = ZrTimedModifiersLibrary::Instance().Find(name);
+    if (!description)
+        return nullptr;
+    return MakeFromDescription(*description, now, continueTime);
 }
 
 //-----------------------------------------------------------------------------
@@ -383,6 +511,34 @@ ZrTimedModifier* ZrTimedModifiersCollection::FindByName(ZrLabel8 name) const
             return modifier.Get();
     }
     return nullptr;
+}
+
+bool ZrTimedModifiersCollection::IsActiveByName(ZrLabel8 name, f32 time) const
+{
+    const ZrTimedModifier* modifier = FindByName(name);
+    return modifier && modifier->IsActive(time);
+}
+
+void ZrTimedModifiersCollection::CollectActive(f32 time, std::vector<ZrTimedModifier*>& out) const
+{
+    for (const ZrRefPtr<ZrTimedModifier>& modifier : m_TimedModifiers) {
+        if (modifier->IsActive(time))
+            out.push_back(modifier.Get());
+    }
+}
+
+ZrTimedModifier* ZrTimedModifiersCollection::GetSingleActive(f32 time) const
+{
+    ZrTimedModifier* first = nullptr;
+    for (const ZrRefPtr<ZrTimedModifier>& modifier : m_TimedModifiers) {
+        if (!modifier->IsActive(time))
+            continue;
+        if (first)
+            ZR_LOG_ERROR("Multiple modifiers at the same time\n");
+        else
+            first = modifier.Get();
+    }
+    return first;
 }
 
 //-----------------------------------------------------------------------------
@@ -519,6 +675,9 @@ void BuildCollection(ZrRttiGenericClass* type)
     type->m_pReadWalker = ReadCollections;
 }
 
+constexpr i32 EXPIRE_MODES[] = {ZR_TIMED_MODIFIER_EXPIRE_MODE_DURATION, ZR_TIMED_MODIFIER_EXPIRE_MODE_FIRST_USE,
+                                 ZR_TIMED_MODIFIER_EXPIRE_MODE_INFINITE};
+
 void BuildTimedModifier(ZrRttiGenericClass* type)
 {
     using M = ZrTimedModifier;
@@ -526,32 +685,58 @@ void BuildTimedModifier(ZrRttiGenericClass* type)
     ZrRttiRegisterField(type, "m_fEndTime", &M::m_fEndTime);
     ZrRttiRegisterField(type, "m_eExpireMode", &M::m_eExpireMode);
     ZrRttiRegisterField(type, "m_kGroups", &M::m_kGroups);
+    ZrRttiRegisterMethod<M, &M::AddGroup>(type, "AddGroup");
+    // The expire modes, for the factory functions' last argument.
+    ZrRttiRegisterConstant(type, "ZR_TIMED_MODIFIER_EXPIRE_MODE_DURATION", &EXPIRE_MODES[0], ZrRttiType<i32>::Get());
+    ZrRttiRegisterConstant(type, "ZR_TIMED_MODIFIER_EXPIRE_MODE_FIRST_USE", &EXPIRE_MODES[1], ZrRttiType<i32>::Get());
+    ZrRttiRegisterConstant(type, "ZR_TIMED_MODIFIER_EXPIRE_MODE_INFINITE", &EXPIRE_MODES[2], ZrRttiType<i32>::Get());
 }
 
 void BuildMulAdd(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterField(type, "m_fMul", &ZrTimedModifierMulAdd::m_fMul);
-    ZrRttiRegisterField(type, "m_fAdd", &ZrTimedModifierMulAdd::m_fAdd);
+    using M = ZrTimedModifierMulAdd;
+    ZrRttiRegisterField(type, "m_fMul", &M::m_fMul);
+    ZrRttiRegisterField(type, "m_fAdd", &M::m_fAdd);
+    ZrRttiRegisterMethod<M, &M::SetMul>(type, "SetMul");
+    ZrRttiRegisterMethod<M, &M::SetAdd>(type, "SetAdd");
 }
 
 void BuildLinear(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterField(type, "m_fStartFactor", &ZrTimedModifierLinear::m_fStartFactor);
-    ZrRttiRegisterField(type, "m_fEndFactor", &ZrTimedModifierLinear::m_fEndFactor);
+    using M = ZrTimedModifierLinear;
+    ZrRttiRegisterField(type, "m_fStartFactor", &M::m_fStartFactor);
+    ZrRttiRegisterField(type, "m_fEndFactor", &M::m_fEndFactor);
+    ZrRttiRegisterMethod<M, &M::SetStartFactor>(type, "SetStartFactor");
+    ZrRttiRegisterMethod<M, &M::SetEndFactor>(type, "SetEndFactor");
 }
 
 // Power curves keep their factors unreflected: a saved one comes back with them 0.
-void BuildCurveAsyn(ZrRttiGenericClass* type)
+void BuildCurve(ZrRttiGenericClass* type)
 {
-    using C = ZrTimedModifierCurveAsyn;
+    using C = ZrTimedModifierCurve;
     ZrRttiRegisterField(type, "m_fStartFactor", &C::m_fStartFactor);
     ZrRttiRegisterField(type, "m_fEndFactor", &C::m_fEndFactor);
     ZrRttiRegisterField(type, "m_fCurveK", &C::m_fCurveK);
+    ZrRttiRegisterMethod<C, &C::SetStartFactor>(type, "SetStartFactor");
+    ZrRttiRegisterMethod<C, &C::SetEndFactor>(type, "SetEndFactor");
+    ZrRttiRegisterMethod<C, &C::SetCurveK>(type, "SetCurveK");
 }
 
 void BuildCurveAsynDouble(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterField(type, "m_fCenter", &ZrTimedModifierCurveAsynDouble::m_fCenter);
+    using C = ZrTimedModifierCurveAsynDouble;
+    ZrRttiRegisterField(type, "m_fCenter", &C::m_fCenter);
+    ZrRttiRegisterMethod<C, &C::SetCenter>(type, "SetCenter");
+}
+
+void BuildFactory(ZrRttiGenericClass* type)
+{
+    using F = ZrTimedModifiersFactory;
+    ZrRttiRegisterStaticFunction<&F::CreateMAddTimedModifierFromTime>(type, "CreateMAddTimedModifierFromTime");
+    ZrRttiRegisterMethod<F, &F::CreateMAddTimedModifierDelayed>(type, "CreateMAddTimedModifierDelayed");
+    ZrRttiRegisterStaticFunction<&F::CreateLinearTimedModifierFromTime>(type, "CreateLinearTimedModifierFromTime");
+    ZrRttiRegisterMethod<F, &F::CreateLinearTimedModifierDelayed>(type, "CreateLinearTimedModifierDelayed");
+    ZrRttiRegisterStaticFunction<&F::CreateTimedModifierFromLibrary>(type, "CreateTimedModifierFromLibrary");
 }
 } // namespace
 
@@ -565,10 +750,15 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTimedModifierLinear, "ZrTimedModifierLinear", ZrT
                              CLASS_INDEX_ZrTimedModifierLinear, MODIFIER_FLAGS, BuildLinear)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTimedModifierCurvePower, "ZrTimedModifierCurvePower", ZrTimedModifier,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrTimedModifierCurvePower, MODIFIER_FLAGS, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTimedModifierCurveAsyn, "ZrTimedModifierCurveAsyn", ZrTimedModifier, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrTimedModifierCurveAsyn, MODIFIER_FLAGS, BuildCurveAsyn)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTimedModifierCurve, "ZrTimedModifierCurve", ZrTimedModifier, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrTimedModifierCurve, ABSTRACT_MODIFIER_FLAGS, BuildCurve)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTimedModifierCurveAsyn, "ZrTimedModifierCurveAsyn", ZrTimedModifierCurve,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrTimedModifierCurveAsyn, MODIFIER_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTimedModifierCurveAsynDouble, "ZrTimedModifierCurveAsynDouble", ZrTimedModifier,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrTimedModifierCurveAsynDouble, MODIFIER_FLAGS,
                              BuildCurveAsynDouble)
+// Handed out by a planner; scripts never make one.
+ZR_RTTI_DEFINE_CLASS(ZrTimedModifiersFactory, "ZrTimedModifiersFactory", ZrRttiObject, RTTI_MODULE_GAME,
+                     CLASS_INDEX_ZrTimedModifiersFactory, ZR_RTTI_FLAGS_NEVER_CREATED, BuildFactory)
 ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrTimedModifiersCollection, "ZrTimedModifiersCollection", RTTI_MODULE_GAME,
                                   CLASS_INDEX_ZrTimedModifiersCollection, 0, BuildCollection)

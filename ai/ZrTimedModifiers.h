@@ -4,7 +4,7 @@
 // with their remaining times.
 //
 // Index: ZrTimedModifierExpireMode, ZrTimedModifierDescription and ZrTimedModifierRemoval (XML), ZrTimedModifier and
-// its kinds, ZrTimedModifiersCollection, ZrTimedModifiersLibrary.
+// its kinds, ZrTimedModifiersFactory (scripts), ZrTimedModifiersCollection, ZrTimedModifiersLibrary.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -12,10 +12,12 @@
 #include "core/ZrString.h"
 #include "core/ZrXmlDefinitionsLoader.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <map>
 #include <vector>
 
+class ZrGomap;
 class ZrXmlNode;
 
 enum ZrTimedModifierExpireMode : i32
@@ -118,6 +120,10 @@ public:
     // only when the minimum and maximum differ.
     static ZrRefPtr<ZrTimedModifier> CreateFromDescription(const ZrTimedModifierDescription& description, f32 now,
                                                            f32 continueTime);
+    // The same with the planner's current time as now.
+    static ZrRefPtr<ZrTimedModifier> CreateFromDescription(const ZrGomap* gomap,
+                                                           const ZrTimedModifierDescription& description,
+                                                           f32 continueTime);
 
     f32 m_fStartTime = 0.0f;
     f32 m_fEndTime = 0.0f;
@@ -132,6 +138,8 @@ class ZrTimedModifierMulAdd : public ZrTimedModifier
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     f32 Apply(f32 value, f32 time) const override;
+    void SetMul(f32 mul) { m_fMul = mul; }
+    void SetAdd(f32 add) { m_fAdd = add; }
     f32 m_fMul = 0.0f;
     f32 m_fAdd = 0.0f;
 };
@@ -141,8 +149,22 @@ class ZrTimedModifierLinear : public ZrTimedModifier
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     f32 Apply(f32 value, f32 time) const override;
+    // Each keeps the cached slope up to date.
+    void SetStartTime(f32 time) override;
+    void SetEndTime(f32 time) override;
+    void SetStartFactor(f32 factor);
+    void SetEndFactor(f32 factor);
+    void OnPostLoad() override { UpdateSlope(); }
+    // 0 when the end equals the start.
+    f32 GetSlope() const { return m_fSlope; }
+    void UpdateSlope();
+
     f32 m_fStartFactor = 0.0f;
     f32 m_fEndFactor = 0.0f;
+
+private:
+    // Never saved: made again from the factors and times.
+    f32 m_fSlope = 0.0f;
 };
 
 // The factor kinds whose factor follows a curve g(u) of the progress u from the start to the end time.
@@ -156,14 +178,24 @@ public:
     f32 m_fCurveK = 0.0f;
 };
 
-class ZrTimedModifierCurveAsyn : public ZrTimedModifier
+// The fields and setters the asymmetric curve inherits; no instances of its own.
+class ZrTimedModifierCurve : public ZrTimedModifier
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    void SetStartFactor(f32 factor) { m_fStartFactor = factor; }
+    void SetEndFactor(f32 factor) { m_fEndFactor = factor; }
+    void SetCurveK(f32 k) { m_fCurveK = k; }
+    f32 m_fStartFactor = 0.0f;
+    f32 m_fEndFactor = 0.0f;
+    f32 m_fCurveK = 0.0f;
+};
+
+class ZrTimedModifierCurveAsyn : public ZrTimedModifierCurve
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     f32 Apply(f32 value, f32 time) const override;
-    f32 m_fStartFactor = 0.0f;
-    f32 m_fEndFactor = 0.0f;
-    f32 m_fCurveK = 0.0f;
 };
 
 class ZrTimedModifierCurveAsynDouble : public ZrTimedModifier
@@ -171,10 +203,37 @@ class ZrTimedModifierCurveAsynDouble : public ZrTimedModifier
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     f32 Apply(f32 value, f32 time) const override;
+    void SetCenter(f32 center) { m_fCenter = center; }
     f32 m_fStartFactor = 0.0f;
     f32 m_fEndFactor = 0.0f;
     f32 m_fCurveK = 0.0f;
     f32 m_fCenter = 0.0f;
+};
+
+//-----------------------------------------------------------------------------
+// Factory
+//-----------------------------------------------------------------------------
+
+// What a planner hands scripts to make modifiers with; the delayed forms start at the planner's time plus the delay.
+// Each answers a modifier nobody holds yet: the receiver takes the first reference.
+class ZrTimedModifiersFactory : public ZrRttiObject
+{
+public:
+    ZR_RTTI_DECLARE_CLASS();
+    explicit ZrTimedModifiersFactory(ZrGomap* gomap = nullptr) : m_pGomap(gomap) {}
+
+    static ZrTimedModifier* CreateMAddTimedModifierFromTime(ZrLabel8 name, f32 startTime, f32 duration, f32 mul,
+                                                            f32 add, i32 expireMode);
+    ZrTimedModifier* CreateMAddTimedModifierDelayed(ZrLabel8 name, f32 delay, f32 duration, f32 mul, f32 add,
+                                                    i32 expireMode) const;
+    static ZrTimedModifier* CreateLinearTimedModifierFromTime(ZrLabel8 name, f32 startTime, f32 duration,
+                                                              f32 startFactor, f32 endFactor, i32 expireMode);
+    ZrTimedModifier* CreateLinearTimedModifierDelayed(ZrLabel8 name, f32 delay, f32 duration, f32 startFactor,
+                                                      f32 endFactor, i32 expireMode) const;
+    // Null for a name the library does not hold.
+    static ZrTimedModifier* CreateTimedModifierFromLibrary(ZrLabel8 name, f32 now, f32 continueTime);
+
+    ZrGomap* m_pGomap;
 };
 
 //-----------------------------------------------------------------------------
@@ -203,6 +262,12 @@ public:
     // The value through every modifier active at time, in list order.
     f32 ApplyAll(f32 value, f32 time) const;
     ZrTimedModifier* FindByName(ZrLabel8 name) const;
+    // False when none has the name, else whether the first of that name is active.
+    bool IsActiveByName(ZrLabel8 name, f32 time) const;
+    // Appends the active ones (no reference taken).
+    void CollectActive(f32 time, std::vector<ZrTimedModifier*>& out) const;
+    // The first active one; each further active one logs an error line.
+    ZrTimedModifier* GetSingleActive(f32 time) const;
     u32 GetCount() const { return static_cast<u32>(m_TimedModifiers.size()); }
     ZrTimedModifier* GetAt(u32 index) const { return index < GetCount() ? m_TimedModifiers[index].Get() : nullptr; }
     void Clear() { m_TimedModifiers.clear(); }

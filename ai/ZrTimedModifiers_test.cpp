@@ -2,6 +2,7 @@
 // "Template", the formulas of the modifier kinds, collections (activity, expiry, removal) and their saved form.
 #include "ai/ZrTimedModifiers.h"
 
+#include "ai/ZrGomap.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
@@ -127,8 +128,8 @@ TEST_F(TimedModifiersTest, LibraryUseAndTemplate)
 TEST_F(TimedModifiersTest, KindsFollowTheirFormulas)
 {
     auto make = [](ZrTimedModifier* m, f32 start, f32 end) {
-        m->m_fStartTime = start;
-        m->m_fEndTime = end;
+        m->SetStartTime(start);
+        m->SetEndTime(end);
         return ZrRefPtr<ZrTimedModifier>(m);
     };
     auto* mulAdd = new ZrTimedModifierMulAdd();
@@ -147,6 +148,20 @@ TEST_F(TimedModifiersTest, KindsFollowTheirFormulas)
     twice->m_fEndFactor = 1.0f;
     twice->m_fCurveK = 1.0f;
     twice->m_fCenter = 0.5f;
+    auto* mirrored = new ZrTimedModifierCurvePower();
+    mirrored->m_fEndFactor = 1.0f;
+    mirrored->m_fCurveK = -2.0f;
+    auto* flat = new ZrTimedModifierCurvePower();
+    flat->m_fEndFactor = 1.0f;
+    // A modifier whose end equals its start stands at its end: a finite value, never a division by zero.
+    auto* instant = new ZrTimedModifierCurveAsyn();
+    instant->SetStartFactor(1.0f);
+    instant->SetEndFactor(3.0f);
+    instant->SetCurveK(1.0f);
+    instant->m_eExpireMode = ZR_TIMED_MODIFIER_EXPIRE_MODE_INFINITE;
+    auto* instantLinear = new ZrTimedModifierLinear();
+    instantLinear->SetStartFactor(2.0f);
+    instantLinear->SetEndFactor(5.0f);
     struct Row
     {
         ZrRefPtr<ZrTimedModifier> m_kModifier;
@@ -157,10 +172,115 @@ TEST_F(TimedModifiersTest, KindsFollowTheirFormulas)
         {make(linear, 10, 14), 2.0f, 20.0f, 6.0f}, {make(linear, 10, 14), 2.0f, 8.0f, 0.0f},
         {make(power, 0, 2), 1.0f, 1.0f, 0.25f},    {make(asyn, 0, 2), 1.0f, 1.0f, 2.0f / 3.0f},
         {make(twice, 0, 4), 1.0f, 1.0f, 1.0f / 3.0f}, {make(twice, 0, 4), 1.0f, 3.0f, 2.0f / 3.0f},
+        {make(twice, 0, 4), 1.0f, 2.0f, 0.5f},     {make(mirrored, 0, 2), 1.0f, 1.0f, 0.75f},
+        {make(flat, 0, 2), 1.0f, 1.0f, 0.0f},      {make(instant, 7, 7), 2.0f, 7.0f, 6.0f},
+        {make(instant, 7, 7), 2.0f, 9.0f, 6.0f},   {make(instantLinear, 7, 7), 2.0f, 9.0f, 4.0f},
     };
     for (const Row& row : rows)
         EXPECT_NEAR(row.m_kModifier->Apply(row.m_fValue, row.m_fTime), row.m_fExpected, 1e-5f)
             << row.m_kModifier->GetRtti()->GetName() << " at " << row.m_fTime;
+    EXPECT_EQ(instantLinear->GetSlope(), 0.0f);
+    // The slope follows every setter.
+    instantLinear->SetEndTime(10.0f);
+    EXPECT_FLOAT_EQ(instantLinear->GetSlope(), 1.0f);
+    instantLinear->SetEndFactor(8.0f);
+    EXPECT_FLOAT_EQ(instantLinear->GetSlope(), 2.0f);
+}
+
+TEST_F(TimedModifiersTest, TheFactoryMakesModifiersFromTimesDelaysAndTheLibrary)
+{
+    // The planner's time comes from its runtime.
+    struct Runtime : ZrGomapRuntime
+    {
+        f32 GetPlannerTime() const override { return 100.0f; }
+        ZrTimedModifiersCollection* GetCurrentActionModifiers() override { return nullptr; }
+    } runtime;
+    ZrRefPtr<ZrGomap> gomap(new ZrGomap("Director"));
+    gomap->SetRuntime(&runtime);
+    ZrTimedModifiersFactory* factory = gomap->GetObjectsFactory();
+    ASSERT_EQ(factory->m_pGomap, gomap.Get());
+
+    ZrRefPtr<ZrTimedModifier> delayed(factory->CreateMAddTimedModifierDelayed(
+        ZrLabel8("Later"), 30.0f, 10.0f, 2.0f, 1.0f, ZR_TIMED_MODIFIER_EXPIRE_MODE_FIRST_USE));
+    EXPECT_FLOAT_EQ(delayed->m_fStartTime, 130.0f);
+    EXPECT_FLOAT_EQ(delayed->m_fEndTime, 140.0f);
+    EXPECT_EQ(delayed->m_eExpireMode, ZR_TIMED_MODIFIER_EXPIRE_MODE_FIRST_USE);
+    EXPECT_EQ(delayed->m_kName, ZrLabel8("Later"));
+    EXPECT_FLOAT_EQ(delayed->Apply(3.0f, 135.0f), 7.0f);
+
+    ZrRefPtr<ZrTimedModifier> linear(factory->CreateLinearTimedModifierDelayed(
+        ZrLabel8("Ramp"), 0.0f, 4.0f, 1.0f, 3.0f, ZR_TIMED_MODIFIER_EXPIRE_MODE_DURATION));
+    EXPECT_FLOAT_EQ(linear->Apply(2.0f, 102.0f), 4.0f);
+    ZrRefPtr<ZrTimedModifier> fromTime(ZrTimedModifiersFactory::CreateLinearTimedModifierFromTime(
+        ZrLabel8("Ramp"), 10.0f, 4.0f, 1.0f, 3.0f, ZR_TIMED_MODIFIER_EXPIRE_MODE_INFINITE));
+    EXPECT_FLOAT_EQ(fromTime->Apply(2.0f, 12.0f), 4.0f);
+    EXPECT_TRUE(fromTime->IsActive(1000.0f));
+    EXPECT_FALSE(fromTime->IsExpired(1000.0f));
+
+    // A mode scripts cannot mean is one line and the duration mode.
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrTimedModifier> odd(
+        ZrTimedModifiersFactory::CreateMAddTimedModifierFromTime(ZrLabel8("Odd"), 0.0f, 1.0f, 1.0f, 0.0f, 9));
+    EXPECT_EQ(odd->m_eExpireMode, ZR_TIMED_MODIFIER_EXPIRE_MODE_DURATION);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Invalid timed modifier expire mode (9)"), 1u);
+
+    ZrTimedModifierDescription later;
+    ASSERT_TRUE(Parse("Name=Later Function=MulAdd Mul=2 Duration=5 StartTime=5 StartTimeMode=Continue", later));
+    ASSERT_TRUE(ZrTimedModifiersLibrary::Instance().Insert(later));
+    EXPECT_EQ(ZrTimedModifiersFactory::CreateTimedModifierFromLibrary(ZrLabel8("None"), 0.0f, 0.0f), nullptr);
+    ZrRefPtr<ZrTimedModifier> continued(
+        ZrTimedModifiersFactory::CreateTimedModifierFromLibrary(ZrLabel8("Later"), 1000.0f, 40.0f));
+    ASSERT_TRUE(continued);
+    EXPECT_EQ(continued->GetRefCount(), 1);
+    EXPECT_FLOAT_EQ(continued->m_fStartTime, 45.0f);
+    EXPECT_FLOAT_EQ(ZrTimedModifier::CreateFromDescription(gomap.Get(), later, 0.0f)->m_fStartTime, 5.0f);
+}
+
+TEST_F(TimedModifiersTest, OneActiveModifierIsExpectedAndOrderDecidesTheResult)
+{
+    auto mulAdd = [](const char* name, f32 mul, f32 add, f32 start, f32 end) {
+        return ZrRefPtr<ZrTimedModifier>(ZrTimedModifiersFactory::CreateMAddTimedModifierFromTime(
+            ZrLabel8(name), start, end - start, mul, add, ZR_TIMED_MODIFIER_EXPIRE_MODE_DURATION));
+    };
+    ZrTimedModifiersCollection doubling;
+    doubling.Add(mulAdd("Twice", 2.0f, 0.0f, 0.0f, 10.0f).Get());
+    doubling.Add(mulAdd("One", 1.0f, 1.0f, 0.0f, 10.0f).Get());
+    EXPECT_FLOAT_EQ(doubling.ApplyAll(3.0f, 5.0f), 7.0f);
+    ZrTimedModifiersCollection adding;
+    adding.Add(mulAdd("One", 1.0f, 1.0f, 0.0f, 10.0f).Get());
+    adding.Add(mulAdd("Twice", 2.0f, 0.0f, 0.0f, 10.0f).Get());
+    EXPECT_FLOAT_EQ(adding.ApplyAll(3.0f, 5.0f), 8.0f);
+    EXPECT_FLOAT_EQ(adding.ApplyAll(3.0f, 20.0f), 3.0f);
+
+    adding.Add(mulAdd("Third", 1.0f, 0.0f, 0.0f, 10.0f).Get());
+    adding.Add(mulAdd("Later", 1.0f, 0.0f, 50.0f, 60.0f).Get());
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrTimedModifier* single = adding.GetSingleActive(5.0f);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->m_kName, ZrLabel8("One"));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Multiple modifiers at the same time"), 2u);
+    std::vector<ZrTimedModifier*> active;
+    adding.CollectActive(5.0f, active);
+    EXPECT_EQ(active.size(), 3u);
+    EXPECT_TRUE(adding.IsActiveByName(ZrLabel8("Third"), 5.0f));
+    EXPECT_FALSE(adding.IsActiveByName(ZrLabel8("Later"), 5.0f));
+    EXPECT_FALSE(adding.IsActiveByName(ZrLabel8("Absent"), 5.0f));
+    EXPECT_EQ(adding.GetSingleActive(30.0f), nullptr);
+
+    // Replace drops every earlier one of the name and appends the new one; the empty name replaces nothing.
+    adding.Add(mulAdd("One", 3.0f, 0.0f, 0.0f, 10.0f).Get());
+    adding.Add(mulAdd("One", 4.0f, 0.0f, 0.0f, 10.0f).Get(), true);
+    EXPECT_EQ(adding.GetCount(), 4u);
+    EXPECT_EQ(adding.GetAt(3)->m_kName, ZrLabel8("One"));
+    adding.Add(mulAdd("", 1.0f, 0.0f, 0.0f, 10.0f).Get(), true);
+    adding.Add(mulAdd("", 1.0f, 0.0f, 0.0f, 10.0f).Get(), true);
+    EXPECT_EQ(adding.GetCount(), 6u);
+    // A first-use modifier that has not started yet leaves at the consume pass.
+    ZrRefPtr<ZrTimedModifier> once(ZrTimedModifiersFactory::CreateMAddTimedModifierFromTime(
+        ZrLabel8("Once"), 50.0f, 10.0f, 1.0f, 0.0f, ZR_TIMED_MODIFIER_EXPIRE_MODE_FIRST_USE));
+    adding.Add(once.Get());
+    adding.Consume(5.0f);
+    EXPECT_EQ(adding.FindByName(ZrLabel8("Once")), nullptr);
 }
 
 TEST_F(TimedModifiersTest, CollectionsApplyActiveModifiersAndSaveTheirTimes)
@@ -196,6 +316,28 @@ TEST_F(TimedModifiersTest, CollectionsApplyActiveModifiersAndSaveTheirTimes)
     EXPECT_FLOAT_EQ(loaded->GetAt(0)->m_fEndTime, 110.0f);
     EXPECT_TRUE(loaded->GetAt(0)->HasGroup(ZrLabel8("Mood")));
     EXPECT_FLOAT_EQ(loaded->ApplyAll(4.0f, 106.0f), 3.0f);
+
+    // The asymmetric curve keeps the factors and k its parent class reflects; the linear one its slope.
+    ZrTimedModifiersCollection curves;
+    auto* asyn = new ZrTimedModifierCurveAsyn();
+    asyn->SetStartFactor(1.0f);
+    asyn->SetEndFactor(3.0f);
+    asyn->SetCurveK(1.0f);
+    asyn->SetEndTime(4.0f);
+    auto* linear = new ZrTimedModifierLinear();
+    linear->SetStartFactor(1.0f);
+    linear->SetEndFactor(3.0f);
+    linear->SetEndTime(4.0f);
+    curves.Add(asyn);
+    curves.Add(linear);
+    const std::vector<u8> curveBytes = ZrTestSaveBinary(ZrTimedModifiersCollection::GetStaticRtti(), &curves);
+    std::vector<ZrObjectHandle> curvesMade;
+    auto* curvesLoaded = static_cast<ZrTimedModifiersCollection*>(ZrTestLoadBinaryHeld(curveBytes, &type, curvesMade));
+    ASSERT_NE(curvesLoaded, nullptr);
+    std::unique_ptr<ZrTimedModifiersCollection, decltype(deleteRoot)> curvesOwned(curvesLoaded, deleteRoot);
+    ASSERT_EQ(curvesLoaded->GetCount(), 2u);
+    EXPECT_FLOAT_EQ(curvesLoaded->GetAt(0)->Apply(1.0f, 2.0f), asyn->Apply(1.0f, 2.0f));
+    EXPECT_FLOAT_EQ(curvesLoaded->GetAt(1)->Apply(2.0f, 2.0f), 4.0f);
 
     collection.RemoveExpired(200.0f);
     EXPECT_EQ(collection.GetCount(), 1u);

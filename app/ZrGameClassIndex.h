@@ -331,6 +331,11 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAchievementManager = 0x03F0,
     // The 3D match results a competition's match opens (screens/match).
     CLASS_INDEX_ZrGuiInterfaceMatchResults3D = 0x0460,
+    // The planner's values and authored data (ai).
+    CLASS_INDEX_ZrTimedModifierCurve = 0x05B0,
+    CLASS_INDEX_ZrTimedModifiersFactory = 0x05B1,
+    CLASS_INDEX_ZrGomapGoalModifiers = 0x05B2,
+    CLASS_INDEX_ZrGomapModifiersHelper = 0x05B3,
     // The building model's descriptor and the building parts' fade components (world/buildings).
     CLASS_INDEX_ZrBuildingModel_Descriptor = 0x05E0,
     CLASS_INDEX_ZrBuildingPartComponent = 0x05E1,

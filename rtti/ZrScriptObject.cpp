@@ -71,12 +71,41 @@ struct CallContext
     char* m_pError; // allocator copy of the called function's error
 };
 
+// Pushes the global of that name (raw: without the globals' metamethods); a dotted name that is not itself a global
+// is then looked up table by table ("Table.Function"), without metamethods.
+void PushGlobalPath(lua_State* L, const char* name, bool raw)
+{
+    lua_pushstring(L, name);
+    if (raw)
+        lua_rawget(L, LUA_GLOBALSINDEX);
+    else
+        lua_gettable(L, LUA_GLOBALSINDEX);
+    if (!lua_isnil(L, -1) || !std::strchr(name, '.'))
+        return;
+    lua_pop(L, 1);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    for (const char* part = name;;) {
+        const char* dot = std::strchr(part, '.');
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            return;
+        }
+        lua_pushlstring(L, part, dot ? size_t(dot - part) : std::strlen(part));
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (!dot)
+            return;
+        part = dot + 1;
+    }
+}
+
 int CallBody(lua_State* L)
 {
     CallContext* context = static_cast<CallContext*>(lua_touserdata(L, 1));
     lua_pop(L, 1);
-    lua_pushstring(L, context->m_pName);
-    lua_gettable(L, LUA_GLOBALSINDEX);
+    // A dotted name is looked up raw: the globals' guard would refuse it as an undefined global.
+    PushGlobalPath(L, context->m_pName, std::strchr(context->m_pName, '.') != nullptr);
     int pushed = 0;
     for (u32 i = 0; i < context->m_uCount; ++i)
         pushed += ZrScriptManager::RttiArgToLua(L, &context->m_pArgs[i]);
@@ -275,8 +304,7 @@ bool ZrScriptObject::HasScriptFunction(const char* name)
     Enter();
     bool found = false;
     if (m_pState && name) {
-        lua_pushstring(m_pState, name);
-        lua_rawget(m_pState, LUA_GLOBALSINDEX);
+        PushGlobalPath(m_pState, name, true);
         found = lua_isfunction(m_pState, -1) && !lua_iscfunction(m_pState, -1);
         lua_pop(m_pState, 1);
     }

@@ -89,7 +89,9 @@ TEST(ZrScheduledEvents, ScriptedEventsStayInsideTheScriptsFolder)
         {u"Events/Daily.lua", u"OnDailyCheck", true},   {u"Events/Daily.lua", u"_run2", true},
         {u"../Daily.lua", u"Run", false},               {u"/etc/Daily.lua", u"Run", false},
         {u"Events/../../x.lua", u"Run", false},         {u"Events/Daily.lua", u"2run", false},
-        {u"Events/Daily.lua", u"os.execute", false},    {u"Events/Daily.lua", u"", false},
+        {u"Events/Daily.lua", u"Daily.Run", true},      {u"Events/Daily.lua", u"", false},
+        {u"Events/Daily.lua", u"a.b.c", false},         {u"Events/Daily.lua", u"Daily.", false},
+        {u"Events/Daily.lua", u".Run", false},          {u"Events/Daily.lua", u"os.execute()", false},
     };
     for (const Row& row : rows) {
         ScriptedEvent event(At(1, 9), ZrConstString16(u"n"), ZrLabel8(), true, ZrConstString16(u"f"),

@@ -5,6 +5,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "ai/ZrGomapSchedule.h"
+#include "ai/ZrGomapSpecs.h"
 #include "ai/ZrTimedModifiers.h"
 #include "animation/ZrIds.h"
 #include "app/ZrEsfManager.h"
@@ -587,6 +588,37 @@ TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheNamedTimedModifiers)
     EXPECT_EQ(ZrTimedModifiersLibrary::Instance().Find(ZrLabel8("WorkPhase")), nullptr);
     ZrTimedModifiersLibrary::Instance().Clear();
     ZrSettings::SetString16Value("ZR_GAME_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, saved);
+}
+
+TEST_F(ZrBtvAppTest, ScriptPreloadingLinksTheDirectorsHooksAndLoadsTheScriptsWithoutAnErrorLine)
+{
+    // A copy of the shipped folder: the libraries read a file once per path and process.
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("btv_gameplay_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay", copy, std::filesystem::copy_options::recursive);
+    const ZrString16 savedGame(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
+    const ZrString16 savedGameplay(ZrSettings::GetString16Unsafe("ZR_GAMEPLAY_SCRIPTS_FOLDER"));
+    const ZrString16 folder = ZrString16().FromUtf8((copy.string() + "/").c_str());
+    ZrSettings::SetString16Value("ZR_GAME_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, folder);
+    ZrSettings::SetString16Value("ZR_GAMEPLAY_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, folder);
+    ZrTimedModifiersLibrary::Instance().Clear();
+    ZrGomapSpecsLibrary::Instance().Clear();
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_pApp->PreloadScriptsJob();
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    const ZrGomapBehaviourSpec* director =
+        ZrGomapSpecsLibrary::Instance().FindBehaviour(ZrLabel8("GameDirectorBehaviour"));
+    ASSERT_NE(director, nullptr);
+    const ZrGomapActionSpec* watch = director->m_kActions.Find(ZrLabel8("GameDirectorWatchTheDay"));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_NE(ZrGomapHooks::GetSlot(watch->m_kResolved, 2), nullptr);
+    EXPECT_NE(ZrGomapSchedulesLibrary::Get().Find(ZrLabel8("AudioDirectorMatchSchedule")), nullptr);
+    ZrGomapSpecsLibrary::Instance().Clear();
+    ZrTimedModifiersLibrary::Instance().Clear();
+    ZrSettings::SetString16Value("ZR_GAME_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, savedGame);
+    ZrSettings::SetString16Value("ZR_GAMEPLAY_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, savedGameplay);
+    std::filesystem::remove_all(copy);
 }
 
 TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheDaySchedulesOfTheScriptsFolder)

@@ -12,8 +12,10 @@
 #include "app/ZrRenderingServices.h"
 #include "render/ZrRenderLayerServices.h"
 
+#include "ai/ZrGameplayScriptCall.h"
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "ai/ZrGomapSchedule.h"
+#include "ai/ZrGomapSpecs.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrTimedModifiers.h"
 #include "app/ZrGameClassIndex.h"
@@ -396,9 +398,13 @@ void ZrGameApplication::PreloadScriptsJob()
     const ZrPath folder(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
     // The named modifiers first: the definitions read next, and the events' lists on first use, refer to them.
     ZrTimedModifiersLibrary::Instance().Load(folder);
+    // The planners' specifications, linked to their hooks as they load.
+    ZrGomapSpecsLibrary::Instance().Load(folder);
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::SHARED_DEFINITIONS, folder);
     // The day schedules: without them the phase director knows no phase of the day, and the grounds build no icon.
     ZrGomapSchedulesLibrary::Get().Load(folder);
+    // Every gameplay script, so that the first hook called never waits for a compile.
+    ZrGameplayScript::LoadScriptsFolder(folder, true);
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::EVENT_DEFINITIONS, ZrPath(u"Scripts/Gameplay/Events"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_FIRST, ZrPath(u"Scripts/Match"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_SECOND, ZrPath(u"Scripts/Match"));

@@ -1,0 +1,299 @@
+// ZrGomapSpecs tests: a fixture folder of one behaviour with two actions (a Lua hook and a usage-time action), a
+// goal with a Calculate hook and a library modifier taken by "Use"; the reader's edge cases; explicit and
+// conventional hooks, and hook calls that fail.
+#include "ai/ZrGomapSpecs.h"
+
+#include "ai/ZrGameplayScriptCall.h"
+#include "ai/ZrGomapSchedule.h"
+#include "ai/ZrScheduledEvents.h"
+#include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiGenericType.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+const char* const OFFICE_LUA = R"(
+WalkToBench = {}
+function WalkToBench.Activate(owner, gomap, action) return true end
+function WalkToBench_Process(owner, gomap, action) return 2 end
+function Rest_Calculate(owner, gomap, goal) return 1.5 end
+function OfficeOnPhone_Function(owner, sender, attributes, time, behaviour) return true end
+function Broken(owner, gomap, action) error('broken on purpose') end
+function Endless(owner, gomap, action) while true do end end
+Tools = {}
+function Tools.Greet() return true end
+Daily = {}
+function Daily.Run(entity, gomap, date) return true end
+function Daily_Check(entity, gomap, date) return true end
+)";
+
+const char* const SPECS_XML = R"(<?xml version="1.0" encoding="utf-8"?>
+<GameplaySpecs>
+  <Modifier Name="CoffeeBreak" Function="MulAdd" Mul="2" Duration="600"/>
+  <Goals>
+    <Goal Name="Rest" Script="Office.lua" MaxDesirability="10"><Group Name="Breaks"/></Goal>
+  </Goals>
+  <Behaviour Name="Office">
+    <Prerequisite InOffice="true"/>
+    <Action Name="WalkToBench" Script="Office.lua" BaseDesirability="2" Failed="A.B.C" AddActionGoals="true">
+      <Goal Name="Rest"/>
+      <Effect Scope="Gomap" OnBench="true"/>
+      <ModifierOnActivate Use="CoffeeBreak"/>
+    </Action>
+    <Action Name="Wait">
+      <DefaultProcessResult Result="Ongoing" Time="5"/>
+      <DefaultProcessResult Result="Success"/>
+      <Attribute Type="Number" Patience="3"/>
+    </Action>
+    <OnMessage Name="OnPhone" Script="Office.lua"><DefaultMessageResult Result="True"/></OnMessage>
+  </Behaviour>
+</GameplaySpecs>
+)";
+
+class GomapSpecsTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrTempFolderFixture::SetUp();
+        ZrTimedModifiersLibrary::Instance().Clear();
+        ZrGomapSpecsLibrary::Instance().Clear();
+        WriteFile(Work() / "Scripts" / "Gameplay" / "Office.lua", OFFICE_LUA);
+    }
+    void TearDown() override
+    {
+        ZrGomapSpecsLibrary::Instance().Clear();
+        ZrTimedModifiersLibrary::Instance().Clear();
+        ZrTempFolderFixture::TearDown();
+    }
+    // Each test its own folder: documents stay cached by path for the process.
+    ZrPath Write(const char* folder, const std::string& xml)
+    {
+        WriteFile(Work() / "Scripts" / "Gameplay" / folder / "Specs.xml", xml);
+        return ZrPath(ZrString16().FromUtf8((std::string("Scripts/Gameplay/") + folder).c_str()));
+    }
+    static std::string Wrap(const std::string& body)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameplaySpecs>" + body + "</GameplaySpecs>\n";
+    }
+    static const ZrGomapScriptFunctionSlot& Slot(const ZrGomapScriptFunctionTable& table, u32 index)
+    {
+        return table[index];
+    }
+};
+} // namespace
+
+TEST_F(GomapSpecsTest, TheFixtureLoadsLinksEveryHookAndKeepsDocumentOrder)
+{
+    ZrTimedModifiersLibrary::Instance().Load(Write("Fixture", SPECS_XML));
+    ASSERT_NE(ZrTimedModifiersLibrary::Instance().Find(ZrLabel8("CoffeeBreak")), nullptr);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
+    ASSERT_TRUE(library.Load(ZrPath(u"Scripts/Gameplay/Fixture")));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+
+    const ZrGomapBehaviourSpec* office = library.FindBehaviour(ZrLabel8("Office"));
+    ASSERT_NE(office, nullptr);
+    ASSERT_EQ(office->m_kActions.GetCount(), 2u);
+    EXPECT_EQ(office->m_kActions.GetEntries()[0].second.m_kConditions.m_strName, ZrString8("WalkToBench"));
+    const ZrGomapActionSpec& walk = office->m_kActions.GetEntries()[0].second;
+    const ZrGomapActionSpec& wait = office->m_kActions.GetEntries()[1].second;
+
+    // Activate by "Table.Hook", Process by "Table_Hook", Failed explicitly as one name; the rest stay unbound.
+    using H = ZrGomapScriptFunctionSlot;
+    EXPECT_EQ(Slot(walk.m_kResolved, 2).m_eKind, u32(H::KIND_LUA));
+    EXPECT_EQ(Slot(walk.m_kResolved, 2).m_strFullName, ZrString8("WalkToBench.Activate"));
+    EXPECT_EQ(Slot(walk.m_kResolved, 3).m_strFullName, ZrString8("WalkToBench_Process"));
+    EXPECT_EQ(Slot(walk.m_kResolved, 6).m_strFullName, ZrString8("A.B.C"));
+    EXPECT_EQ(ZrGomapHooks::GetSlot(walk.m_kResolved, 1), nullptr);
+    EXPECT_EQ(ZrGomapHooks::GetSlot(walk.m_kResolved, 8), nullptr);
+    EXPECT_FLOAT_EQ(walk.m_fBaseDesirability, 2.0f);
+    EXPECT_TRUE(walk.m_akEffects[STATUS_EFFECT_SCOPE_GOMAP].GetEffectValue(ZrLabel8("OnBench")));
+    // The behaviour's conditions reach its actions, and their leaves the filters.
+    ASSERT_EQ(walk.m_kConditions.m_akPrerequisites[0].size(), 1u);
+    ASSERT_NE(walk.m_kConditions.FindFilter(ZrLabel8("InOffice")), nullptr);
+    const ZrTimedModifiersCollection* unused = nullptr;
+    (void)unused;
+    ASSERT_EQ(walk.m_kModifiers.GetFunction(2)->m_kDescriptions.size(), 1u);
+    EXPECT_EQ(walk.m_kModifiers.GetFunction(2)->m_kDescriptions[0].m_kName, ZrLabel8("CoffeeBreak"));
+
+    // A usage-time action: the entry without duration gives way to the next.
+    ASSERT_EQ(wait.m_kUsageTimes.size(), 2u);
+    EXPECT_EQ(wait.m_kUsageTimes[0].m_eResult, u32(GOMAP_RESULT_ONGOING));
+    EXPECT_FLOAT_EQ(wait.m_kUsageTimes[0].m_fMinimum, 5.0f);
+    EXPECT_EQ(wait.m_kUsageTimes[1].m_eResult, u32(GOMAP_RESULT_SUCCESS));
+    EXPECT_FLOAT_EQ(wait.m_kAttributes->GetAttributeNumber(ZrLabel8("Patience")), 3.0f);
+
+    // The action's goal came in with it; its Calculate hook binds by convention.
+    const ZrGomapGoalSpec* rest = office->m_kGoals.Find(ZrLabel8("Rest"));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(Slot(library.FindGoal(ZrLabel8("Rest"))->m_kResolved, 1).m_strFullName, ZrString8("Rest_Calculate"));
+    EXPECT_EQ(rest->m_kGroups.size(), 1u);
+    EXPECT_FLOAT_EQ(rest->m_fMaxDesirability, 10.0f);
+
+    const ZrGomapMessageHandlerSpec* phone = office->m_kHandlers.Find(ZrLabel8("OnPhone"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_TRUE(phone->m_bDefaultResult);
+    // The handler's table is the behaviour's name followed by the message's.
+    EXPECT_EQ(Slot(phone->m_kResolved, 0).m_strFullName, ZrString8("OfficeOnPhone_Function"));
+
+    // The bound hooks answer through Lua.
+    ZrRttiArg result;
+    ASSERT_TRUE(Slot(walk.m_kResolved, 3).Call(ZrString8("WalkToBench"), nullptr, 0, ZrRttiType<u32>::Get(), &result));
+    EXPECT_EQ(*static_cast<u32*>(ZrRttiArg::GetData(&result)), 2u);
+    ASSERT_TRUE(Slot(walk.m_kResolved, 2).Call(ZrString8("WalkToBench"), nullptr, 0, ZrRttiType<bool>::Get(), &result));
+}
+
+TEST_F(GomapSpecsTest, TheReadersEdgeCases)
+{
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
+    library.Load(Write("Edges", Wrap(R"(
+      <Actions><Action Name="Sit"/></Actions>
+      <Actions><Action Name="Sit" BaseDesirability="9"/><Action Name="Stand"/></Actions>
+      <Actions>
+        <Action Name="Nap" Script="Office.lua">
+          <PostponeOnActivate Indefinitely="true" Time="5"/>
+          <ReplanLocked/>
+          <Dance/>
+          <ReplanCheckPoint Active="True"/>
+          <Attribute Type="Bool" Tired="yes"/>
+        </Action>
+      </Actions>
+      <Behaviour Name="Early"><Include Behaviour="Late"/></Behaviour>
+      <Behaviour Name="Late"><Action Name="Sit"/></Behaviour>
+      <Behaviour Name="Bad"><Action Name="Sit"/><Unknown/></Behaviour>
+    )")));
+    // The second "Actions": first a duplicate, then a new action, so the element succeeds.
+    ASSERT_NE(library.FindAction(ZrLabel8("Stand")), nullptr);
+    EXPECT_FLOAT_EQ(library.FindAction(ZrLabel8("Sit"))->m_fBaseDesirability, 0.0f);
+    const ZrGomapActionSpec* nap = library.FindAction(ZrLabel8("Nap"));
+    ASSERT_NE(nap, nullptr);
+    EXPECT_FLOAT_EQ(nap->m_akPostpone[2].m_fTime, -1.0f);
+    EXPECT_TRUE(nap->m_bReplanCheckPoint);
+    EXPECT_FALSE(nap->m_bReplanLocked);
+    EXPECT_FALSE(nap->m_kAttributes->GetAttributeBool(ZrLabel8("Tired")));
+    const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+    EXPECT_EQ(ZrTestCountIn(errors, "Looking for 'Time' in node >PostponeOnActivate>Action(Nap)"), 1u) << errors;
+    EXPECT_EQ(ZrTestCountIn(errors, "Invalid action sub node \n  ReplanLocked \n in file: \n  Office.lua \n"), 1u);
+    EXPECT_EQ(ZrTestCountIn(errors, "Invalid action sub node \n  Dance \n"), 1u);
+    EXPECT_EQ(ZrTestCountIn(errors, "Invalid boolean"), 1u);
+    // An include of a later behaviour fails its behaviour; an unknown child fails "Bad".
+    EXPECT_EQ(library.FindBehaviour(ZrLabel8("Early")), nullptr);
+    EXPECT_NE(library.FindBehaviour(ZrLabel8("Late")), nullptr);
+    EXPECT_EQ(library.FindBehaviour(ZrLabel8("Bad")), nullptr);
+    EXPECT_EQ(ZrTestCountIn(errors, "Invalid GomapSpecs kBehaviourSpecs Xml Node"), 2u);
+}
+
+TEST_F(GomapSpecsTest, ClassHooksAndFailingCalls)
+{
+    ZrGomapScriptFunctionSlot slot;
+    slot.m_strName = ZrString8("Activate");
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(ZrGomapHooks::BindRtti(ZrString8("Tools::Greet"), ZrConstString16(u"ZrGomapModifiersHelper"), slot));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Invalid Rtti function (Tools::Greet)"), 1u);
+    EXPECT_FALSE(slot.IsBound());
+    // A class's own static function by "Class::Function" and by the specification's class.
+    ASSERT_TRUE(ZrGomapHooks::BindRtti(ZrString8("ZrGomapModifiersHelper::ExecuteModifierFromLibrary"),
+                                       ZrConstString16(u""), slot));
+    EXPECT_EQ(slot.m_eKind, u32(ZrGomapScriptFunctionSlot::KIND_RTTI));
+    EXPECT_FALSE(ZrGomapHooks::BindRtti(ZrString8("ExecuteModifierFromLibrary"),
+                                        ZrConstString16(u"ZrGomapModifiersHelper"), slot));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Function already initialised"), 1u);
+    EXPECT_TRUE(ZrGomapHooks::IsScriptName(ZrConstString16(u"FOO.LUA")));
+    EXPECT_FALSE(ZrGomapHooks::IsScriptName(ZrConstString16(u"ZrGomap")));
+
+    // A hook that raises an error or runs past its budget fails with one line naming its owner; the result stays.
+    for (const char* function : {"Broken", "Endless"}) {
+        ZrGomapScriptFunctionSlot lua;
+        lua.m_strName = ZrString8("Process");
+        ZrGomapHooks::BindLua(ZrString8(function), ZrConstString16(u"Office.lua"), lua);
+        ASSERT_TRUE(lua.m_kScript) << function;
+        ZrRttiArg result;
+        u32 kept = 5;
+        result.Set(ZrRttiType<u32>::Get(), kept);
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(lua.Call(ZrString8("Nap"), nullptr, 0, ZrRttiType<u32>::Get(), &result)) << function;
+        EXPECT_EQ(*static_cast<u32*>(ZrRttiArg::GetData(&result)), 5u);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "Gomap hook Process of Nap failed"), 1u) << function;
+    }
+    // "Table.Function" loads the named script when there is one, else the whole value is the function.
+    ZrGomapScriptFunctionSlot greet;
+    greet.m_strName = ZrString8("Activate");
+    ZrGomapHooks::BindLua(ZrString8("Tools.Greet"), ZrConstString16(u"Office.lua"), greet);
+    EXPECT_EQ(greet.m_strFullName, ZrString8("Tools.Greet"));
+    ZrRttiArg answer;
+    EXPECT_TRUE(greet.Call(ZrString8("Nap"), nullptr, 0, ZrRttiType<bool>::Get(), &answer));
+}
+
+TEST_F(GomapSpecsTest, TheShippedDirectorsBindEveryHookTheyName)
+{
+    const std::filesystem::path shipped = std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Scripts/Gameplay/Directors";
+    std::filesystem::copy(shipped, Work() / "Scripts" / "Gameplay" / "Directors");
+    const ZrPath folder(u"Scripts/Gameplay/Directors");
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrTimedModifiersLibrary::Instance().Load(folder);
+    ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
+    ASSERT_TRUE(library.Load(folder));
+    ZrGomapSchedulesLibrary schedules;
+    ASSERT_TRUE(schedules.Load(folder));
+    EXPECT_EQ(ZrGameplayScript::LoadScriptsFolder(folder, true), 3u);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, sequence), "");
+    for (const char* name : {"GameDirectorStandardWorkDaySchedule", "GameDirectorMatchDaySchedule",
+                             "AudioDirectorNormalSchedule", "AudioDirectorMatchSchedule"})
+        EXPECT_NE(schedules.Find(ZrLabel8(name)), nullptr) << name;
+
+    // Each specification's bound slots, as "owner: hook=function".
+    std::string bound;
+    auto list = [&bound](const ZrString8& owner, const ZrGomapScriptFunctionTable& table) {
+        for (const ZrGomapScriptFunctionSlot& slot : table) {
+            if (slot.IsBound())
+                bound += std::string(owner.CStr()) + ": " + slot.m_strName.CStr() + "=" + slot.m_strFullName.CStr() +
+                         "\n";
+        }
+    };
+    for (const char* name : {"GameDirectorBehaviour", "PhaseDirectorBehaviour", "AudioDirectorBehaviour"}) {
+        const ZrGomapBehaviourSpec* behaviour = library.FindBehaviour(ZrLabel8(name));
+        ASSERT_NE(behaviour, nullptr) << name;
+        for (const auto& action : behaviour->m_kActions.GetEntries())
+            list(action.second.m_kConditions.m_strName, action.second.m_kResolved);
+        for (const auto& goal : behaviour->m_kGoals.GetEntries())
+            list(goal.second.m_strName, goal.second.m_kResolved);
+        for (const auto& handler : behaviour->m_kHandlers.GetEntries())
+            list(handler.second.m_kConditions.m_strName, handler.second.m_kResolved);
+    }
+    EXPECT_EQ(bound, "GameDirectorWatchTheDay: Activate=GameDirectorWatchTheDay.Activate\n"
+                     "GameDirectorWatchTheDay: Process=GameDirectorWatchTheDay.Process\n"
+                     "GameDirectorDayRuns: Calculate=GameDirectorDayRuns_Calculate\n"
+                     "PhaseDirectorFollowThePhase: Activate=PhaseDirectorFollowThePhase.Activate\n"
+                     "PhaseDirectorPhaseKept: Calculate=PhaseDirectorPhaseKept_Calculate\n"
+                     "AudioDirectorPlayAmbience: Activate=AudioDirectorPlayAmbience.Activate\n"
+                     "AudioDirectorCheerTheStand: Activate=AudioDirectorCheerTheStand_Activate\n"
+                     "AudioDirectorAmbienceSet: Calculate=AudioDirectorAmbienceSet_Calculate\n"
+                     "OnMatchEvent: Function=AudioDirectorBehaviourOnMatchEvent_Function\n");
+}
+
+TEST_F(GomapSpecsTest, ScheduledEventsCallOnlyWhatTheGameplayScriptDefines)
+{
+    const ZrDate date(2031, 8, 8, 9, 0, 0);
+    for (const char16_t* function : {u"Daily.Run", u"Daily_Check"})
+        EXPECT_TRUE(ZrScheduledEventInfoScripted::CallEventFunction(ZrConstString16(u"Office.lua"),
+                                                                    ZrConstString16(function), nullptr, nullptr, date))
+            << ZrNarrow(ZrConstString16(function)).CStr();
+    for (const char16_t* function : {u"os.execute", u"print", u"Daily.Absent"}) {
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(ZrScheduledEventInfoScripted::CallEventFunction(ZrConstString16(u"Office.lua"),
+                                                                     ZrConstString16(function), nullptr, nullptr, date));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "defines no function"), 1u)
+            << ZrNarrow(ZrConstString16(function)).CStr();
+    }
+}
