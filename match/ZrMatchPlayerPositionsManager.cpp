@@ -507,10 +507,12 @@ bool ZrMatchPlayerPositionsManager::GetThrowinX(bool nearBlock, f32 ballPosition
         const ZrPlayerThrowinPositions& previous = rows[i - 1];
         const ZrPlayerThrowinPositions& current = rows[i];
         if (previous.m_fBallPosition <= ballPosition && ballPosition <= current.m_fBallPosition) {
-            const f32 span = current.m_fBallPosition - previous.m_fBallPosition;
-            f32 t = span > 0.0f ? (ballPosition - previous.m_fBallPosition) / span : 0.0f;
-            t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
-            *x = previous.m_kPositions[index] + t * (current.m_kPositions[index] - previous.m_kPositions[index]);
+            // In double: the difference of two large finite values must not overflow to an infinite result.
+            const double span = double(current.m_fBallPosition) - double(previous.m_fBallPosition);
+            double t = span > 0.0 ? (double(ballPosition) - double(previous.m_fBallPosition)) / span : 0.0;
+            t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+            const double from = previous.m_kPositions[index];
+            *x = f32(from + t * (double(current.m_kPositions[index]) - from));
             return true;
         }
     }

@@ -101,6 +101,21 @@ public:
     u32 GetLastNotifyCode() const { return m_uLastNotifyCode; }
     u32 GetNotifyCount() const { return m_uNotifyCount; }
 
+    //--- off-ball target adjustments (each changes the target in place, or leaves it when its conditions fail)
+    // The width squeezed towards the ball's side, then scaled by the target's depth.
+    void AdjustTargetForBallWidth(ZrVec3& target) const;
+    // A midfielder keeps 0.15 of the opponent's defence line's distance from the attacked goal away from it.
+    void AdjustTargetForOpponentDefence(ZrVec3& target) const;
+    // Restarts: 18 m from a goal whose box holds the ball, 10 m from the ball (the other side of it when the own
+    // side's point is off the pitch); on the training pitches the own goal's width and 5 m in state 45.
+    void AdjustTargetForRestartDistance(ZrVec3& target) const;
+    // Corners keep 5 m inside the pitch.
+    void AdjustTargetForCorner(ZrVec3& target) const;
+    // Near the ball in play, a step towards the attacked goal's penalty spot.
+    void AdjustTargetTowardSpot(ZrVec3& target) const;
+    // The defensive line for the ball while the team does not have it.
+    void AdjustTargetForBall(ZrVec3& target) const;
+
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
     f32 GetDeltaTime() const { return m_fDeltaTime; }

@@ -1,0 +1,341 @@
+// ZrPlayerTargetAdjustments: the small steps that adjust an off-ball player's target for the ball's side, the
+// opponent's defence line, the distances of restarts, corners, the penalty spot and the defensive line. Each takes the
+// target in place and leaves it as it was when its conditions do not hold or what it needs is missing.
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "core/ZrLabel.h"
+#include "core/ZrVec3.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMotionRecord.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace
+{
+constexpr u32 LINE_DEFENDER = 1;
+constexpr u32 LINE_MIDFIELDER = 2;
+
+const ZrLabel8& BigPitch()
+{
+    static const ZrLabel8 s_kLabel("BigPitch");
+    return s_kLabel;
+}
+
+bool StateIn(u32 state, std::initializer_list<u32> states)
+{
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// What every step reads of the match: its pitch, whether the length runs along y, the ball and the team's goals.
+struct TargetFrame
+{
+    const ZrMatchActivity* m_pMatch = nullptr;
+    const ZrTeamComponent* m_pTeam = nullptr;
+    const ZrPitchUtility* m_pPitches = nullptr;
+    const ZrPitchInfo* m_pPitch = nullptr;
+    const ZrBallEntity* m_pBall = nullptr;
+    ZrLabel8 m_kPitchId;
+    bool m_bRotated = false;
+    u32 m_uState = 0;
+
+    f32 Length(const ZrVec3& p) const { return m_bRotated ? p.m_fY : p.m_fX; }
+    f32 Width(const ZrVec3& p) const { return m_bRotated ? p.m_fX : p.m_fY; }
+    void SetLength(ZrVec3& p, f32 v) const { (m_bRotated ? p.m_fY : p.m_fX) = v; }
+    void SetWidth(ZrVec3& p, f32 v) const { (m_bRotated ? p.m_fX : p.m_fY) = v; }
+    const ZrVec3& Centre() const { return m_pPitch->m_akPoints[ZrPitchInfo::POINT_CENTRE]; }
+    f32 PitchWidth() const { return m_pPitch->m_afDimensions[ZrPitchInfo::WIDTH]; }
+    bool IsBigPitch() const { return m_kPitchId == BigPitch(); }
+    // Distance along the length from the own goal.
+    f32 Depth(const ZrVec3& p) const { return std::fabs(Length(p) - Length(m_pTeam->GetOwnGoal())); }
+    // +1 when the attacked goal lies towards the larger length coordinate.
+    f32 AttackSign() const
+    {
+        return Length(m_pTeam->GetAttackedGoal()) >= Length(m_pTeam->GetOwnGoal()) ? 1.0f : -1.0f;
+    }
+    u32 Zone(const ZrVec3& p) const { return m_pPitches->GetPitchZone(m_kPitchId, m_pTeam->GetSideFlag(), p); }
+    void Clamp(ZrVec3& p, f32 margin) const { m_pPitches->ClampInsidePitch(m_kPitchId, p, margin); }
+    ZrVec3 Ball() const { return m_pBall->GetTranslation(); }
+    bool IsBallFree() const { return !m_pBall->GetOwnerPlayer(); }
+    // The end of the ball's current flight, the ball itself without one.
+    ZrVec3 BallEnd() const
+    {
+        ZrMotionRecord last;
+        const u32 count = m_pBall->GetTrajectoryCount();
+        if (count > 0 && m_pBall->GetTrajectoryRecordAt(count - 1, last))
+            return last.m_kPosition;
+        return Ball();
+    }
+    // The ball, or the mid-point of it and its end point while it is free.
+    ZrVec3 BallReference() const
+    {
+        if (!IsBallFree())
+            return Ball();
+        const ZrVec3 ball = Ball();
+        const ZrVec3 end = BallEnd();
+        return ZrVec3((ball.m_fX + end.m_fX) * 0.5f, (ball.m_fY + end.m_fY) * 0.5f, 0.0f);
+    }
+};
+
+bool MakeFrame(const ZrPlayerTasksComponent& tasks, TargetFrame& frame)
+{
+    frame.m_pMatch = tasks.GetMatchActivity();
+    frame.m_pTeam = tasks.GetTeam();
+    frame.m_pPitches = ZrPitchUtility::Instance();
+    if (!frame.m_pMatch || !frame.m_pTeam || !frame.m_pPitches || !tasks.GetPlayer())
+        return false;
+    frame.m_kPitchId = frame.m_pMatch->GetPitchId();
+    frame.m_pPitch = frame.m_pPitches->FindPitch(frame.m_kPitchId);
+    frame.m_pBall = frame.m_pMatch->GetBall();
+    frame.m_bRotated = frame.m_pMatch->IsPitchRotated();
+    frame.m_uState = frame.m_pMatch->GetMatchState();
+    return frame.m_pPitch && frame.m_pBall;
+}
+
+const ZrPlayerPositionComponent* PositionOf(const ZrPlayerEntity* player)
+{
+    return player ? player->GetPositionComponent() : nullptr;
+}
+
+i32 RoleOf(const ZrPlayerEntity* player)
+{
+    const ZrPlayerPositionComponent* position = PositionOf(player);
+    return position ? position->GetPosition() : ZrPlayerPositionComponent::POSITION_NONE;
+}
+
+// Puts the point distance from the centre along the line from the centre through it (along the x axis when the two
+// meet).
+ZrVec3 AtDistanceFrom(const ZrVec3& centre, const ZrVec3& point, f32 distance)
+{
+    ZrVec3 d(point.m_fX - centre.m_fX, point.m_fY - centre.m_fY, 0.0f);
+    const f32 length = std::sqrt(d.m_fX * d.m_fX + d.m_fY * d.m_fY);
+    if (length <= 0.0f)
+        d = ZrVec3(1.0f, 0.0f, 0.0f);
+    else
+        d = ZrVec3(d.m_fX / length, d.m_fY / length, 0.0f);
+    return ZrVec3(centre.m_fX + d.m_fX * distance, centre.m_fY + d.m_fY * distance, point.m_fZ);
+}
+
+// A target within 10.5 m of the ball goes 10.0 m from it on its own side, or on the opposite side of the ball when
+// that point lies outside the pitch.
+void KeepRestartDistance(const TargetFrame& frame, ZrVec3& target)
+{
+    const ZrVec3 ball = frame.Ball();
+    if (ZrPitchUtility::DistanceXY(ball, target) >= 10.5f)
+        return;
+    const ZrVec3 own = AtDistanceFrom(ball, target, 10.0f);
+    if (frame.m_pPitches->IsInsidePitch(frame.m_kPitchId, own, 0.0f)) {
+        target = own;
+        return;
+    }
+    target = ZrVec3(2.0f * ball.m_fX - own.m_fX, 2.0f * ball.m_fY - own.m_fY, own.m_fZ);
+}
+
+// The players of the team in roles 12 to 14 on the pitch.
+u32 CountForwards(const ZrTeamComponent& team)
+{
+    u32 count = 0;
+    for (u32 i = 0; i < team.GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* player = team.GetPlayer(i);
+        const i32 role = RoleOf(player);
+        if (ZrTeamComponent::IsOutfieldOnPitch(player) && role >= 12 && role <= 14)
+            ++count;
+    }
+    return count;
+}
+} // namespace
+
+void ZrPlayerTasksComponent::AdjustTargetForBallWidth(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || StateIn(frame.m_uState, {0, 1, 2, 3, 10, 13, 14, 15, 24, 26, 28, 29}))
+        return;
+    const f32 centre = frame.Width(frame.Centre());
+    ZrVec3 reference = frame.Ball();
+    if (frame.m_uState != 4) {
+        frame.SetWidth(reference, (frame.Width(reference) + centre) * 0.5f);
+    } else if (frame.IsBallFree()) {
+        reference = frame.BallReference();
+    } else {
+        const ZrPlayerEntity* owner = frame.m_pBall->GetOwnerPlayer();
+        const ZrVec3 forward = owner->GetForward();
+        const ZrVec3 at = owner->GetTranslation();
+        ZrVec3 ahead(at.m_fX + forward.m_fX * 20.0f, at.m_fY + forward.m_fY * 20.0f, 0.0f);
+        frame.Clamp(ahead, 1.0f);
+        reference = ZrVec3((reference.m_fX + ahead.m_fX) * 0.5f, (reference.m_fY + ahead.m_fY) * 0.5f, 0.0f);
+    }
+    const f32 across = frame.Width(reference);
+    const bool larger = across > centre;
+    u32 ballSide = 2;
+    if (std::fabs(across - centre) > 10.0f)
+        ballSide = larger == frame.m_pTeam->GetSideFlag() ? 1 : 0;
+    const f32 lineA = frame.m_pPitches->GetPitchFloatH(frame.m_kPitchId);
+    const f32 lineB = frame.m_pPitches->GetPitchFloatG(frame.m_kPitchId);
+    const f32 nearLine = larger ? std::max(lineA, lineB) : std::min(lineA, lineB);
+    const f32 q = 100.0f - 100.0f * (std::fabs(centre - across) / frame.PitchWidth()) *
+                               g_fGameMatchDebugTargetPositionAdjustForBallWidth;
+    const f32 w = frame.Width(target);
+    const f32 squeezed = nearLine + (w - nearLine) * q / 100.0f;
+
+    const ZrPlayerPositionComponent* position = PositionOf(GetPlayer());
+    const i32 role = RoleOf(GetPlayer());
+    const i32 side = position ? position->GetSide() : ZrPlayerPositionComponent::SIDE_CENTRE;
+    // A wide player on the ball's side takes the whole squeeze, one on the far side half of it.
+    const bool ballsSide = (side == 0 && ballSide == 1) || (side == 1 && (ballSide == 0 || ballSide == 2)) ||
+                           side == ZrPlayerPositionComponent::SIDE_CENTRE;
+    f32 chosen = w;
+    if ((role >= 2 && role <= 6) || (role >= 9 && role <= 11))
+        chosen = squeezed;
+    else if ((role == 1 || role == 7 || role == 8) || (role >= 12 && role <= 14 && CountForwards(*frame.m_pTeam) == 2))
+        chosen = ballsSide ? squeezed : (w + squeezed) * 0.5f;
+    const f32 depth = std::min(frame.Depth(target), 50.0f);
+    frame.SetWidth(target, centre + (chosen - centre) * (depth / 100.0f + 0.5f));
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForOpponentDefence(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || StateIn(frame.m_uState, {0, 1, 2, 3, 10, 29}) || !GetPlayer() ||
+        GetPlayer()->GetLine() != LINE_MIDFIELDER || !frame.m_pTeam->GetOpponent())
+        return;
+    const f32 line = frame.m_pTeam->GetOpponent()->GetLineMean(ZrTeamComponent::MEAN_DEFENCE);
+    const f32 goal = frame.Length(frame.m_pTeam->GetAttackedGoal());
+    const f32 g = std::fabs(goal - line);
+    const f32 keep = 0.15f * g;
+    if (std::fabs(frame.Length(target) - line) < keep)
+        frame.SetLength(target, line - frame.AttackSign() * keep);
+    frame.Clamp(target, 1.0f);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForRestartDistance(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || StateIn(frame.m_uState, {10, 29}))
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const ZrVec3 ball = frame.Ball();
+    if (!frame.IsBigPitch()) {
+        // The training pitches: out of the width of the own box's goal, and 5 m from the ball in state 45.
+        if (frame.m_pPitches->IsInsideBox(frame.m_kPitchId, frame.m_pTeam->GetSideFlag(), target, 0.5f, false) &&
+            std::fabs(frame.Width(target) - frame.Width(frame.Centre())) > 13.7f) {
+            frame.SetWidth(target, frame.Width(frame.Centre()) + (frame.m_pTeam->GetSideFlag() ? 13.7f : -13.7f));
+            return;
+        }
+        if (frame.m_uState == 45 && ZrPitchUtility::DistanceXY(ball, target) < 5.0f)
+            target = AtDistanceFrom(ball, target, 5.0f);
+        return;
+    }
+    const bool inPossession = frame.m_pTeam->IsInPossession();
+    const u32 ballZone = frame.Zone(ball);
+    const ZrVec3 predicted = player->GetTranslation();
+    if (frame.m_uState == 16 || frame.m_uState == 25) {
+        // A penalty: 18 m from the goal it is taken at, 10 m from the ball.
+        const ZrVec3& goal = inPossession ? frame.m_pTeam->GetAttackedGoal() : frame.m_pTeam->GetOwnGoal();
+        const f32 toward = frame.Length(frame.Centre()) >= frame.Length(goal) ? 1.0f : -1.0f;
+        if (std::fabs(frame.Length(target) - frame.Length(goal)) < 18.0f)
+            frame.SetLength(target, frame.Length(goal) + toward * 18.0f);
+        KeepRestartDistance(frame, target);
+        return;
+    }
+    if (!inPossession && StateIn(frame.m_uState, {0, 1, 2, 3, 11, 12, 13, 14, 15, 17, 18, 23, 24, 26, 28})) {
+        if (RoleOf(player) != 0 && ballZone == 7 && (frame.Zone(target) == 7 || frame.Zone(predicted) == 7))
+            frame.SetLength(target, frame.Length(frame.m_pTeam->GetOwnGoal()) + frame.AttackSign() * 18.0f);
+        KeepRestartDistance(frame, target);
+        return;
+    }
+    if (inPossession && StateIn(frame.m_uState, {11, 12, 13, 14, 15, 17, 18, 24, 26, 27, 28, 29}) &&
+        player != frame.m_pTeam->GetRestartTaker() && RoleOf(player) != 0) {
+        const u32 targetZone = frame.Zone(target);
+        const u32 predictedZone = frame.Zone(predicted);
+        if ((ballZone == 0 || ballZone == 7) && (targetZone == ballZone || predictedZone == ballZone)) {
+            const ZrVec3& goal = ballZone == 0 ? frame.m_pTeam->GetAttackedGoal() : frame.m_pTeam->GetOwnGoal();
+            const f32 toward = frame.Length(frame.Centre()) >= frame.Length(goal) ? 1.0f : -1.0f;
+            frame.SetLength(target, frame.Length(goal) + toward * 18.0f);
+        }
+        KeepRestartDistance(frame, target);
+    }
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForCorner(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (MakeFrame(*this, frame) && (frame.m_uState == 10 || frame.m_uState == 29))
+        frame.Clamp(target, 5.0f);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetTowardSpot(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState != 4)
+        return;
+    const ZrVec3 ball = frame.IsBallFree() ? frame.BallEnd() : frame.Ball();
+    if (ZrPitchUtility::DistanceXY(ball, target) >= 10.0f)
+        return;
+    // The attacked goal's penalty spot: 11 m in front of its centre on the centre line.
+    ZrVec3 spot = frame.m_pTeam->GetAttackedGoal();
+    frame.SetLength(spot, frame.Length(spot) - frame.AttackSign() * 11.0f);
+    frame.SetWidth(spot, frame.Width(frame.Centre()));
+    const f32 distance = ZrPitchUtility::DistanceXY(ball, spot);
+    if (distance <= 0.0f)
+        return;
+    const f32 step = std::min(distance * 0.25f, 2.5f);
+    target.m_fX += (spot.m_fX - ball.m_fX) / distance * step;
+    target.m_fY += (spot.m_fY - ball.m_fY) / distance * step;
+    frame.Clamp(target, 3.0f);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForBall(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || (frame.m_pMatch->GetPreviousState() >= 38 && frame.m_pMatch->GetPreviousState() <= 41) ||
+        frame.m_uState == 10 || frame.m_uState == 29)
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const u32 line = player->GetLine();
+    const bool inPossession = frame.m_pTeam->IsInPossession();
+    const ZrTeamComponent* opponent = frame.m_pTeam->GetOpponent();
+    // In possession only a defender whose attack check passes keeps the line here; that check is not built yet, so
+    // the step leaves the team with the ball alone.
+    if (inPossession)
+        return;
+    // The marker of the ball's carrier stays with him.
+    const ZrPlayerMarkingComponent* marking = ZrPlayerMarkingComponent::FindIn(player);
+    if (marking && marking->GetMarkedAttacker() && marking->GetMarkedAttacker() == frame.m_pBall->GetOwnerPlayer())
+        return;
+    ZrVec3 reference = frame.BallReference();
+    if (frame.m_uState != 4 && opponent)
+        frame.SetLength(reference, opponent->GetLineMean(ZrTeamComponent::MEAN_DEFENCE));
+    const f32 sign = frame.AttackSign();
+    const f32 whole = frame.Depth(reference);
+    const f32 depth = std::min(whole, 50.0f);
+    f32 value = frame.Length(target);
+    {
+        if (line == LINE_DEFENDER) {
+            const u32 zone = frame.Zone(reference);
+            const f32 f = zone == 6                ? g_fGameMatchDebugTargetPositionAdjustForBallDefensivelineCross
+                          : zone == 5 || zone == 7 ? g_fGameMatchDebugTargetPositionAdjustForBallDefensivelineBox
+                                                   : g_fGameMatchDebugTargetPositionAdjustForBallDefensivelineDefault;
+            value = frame.Length(reference) - sign * depth * f;
+        } else if (line == LINE_MIDFIELDER) {
+            value = frame.Length(reference) - sign * whole * 0.1f;
+        }
+        // Near the own goal the line moves at most the largest shift from the target.
+        if (whole < 30.0f) {
+            const f32 most = g_fGameMatchDebugTargetPositionAdjustForBallMaxDist;
+            value = std::max(frame.Length(target) - most, std::min(frame.Length(target) + most, value));
+        }
+    }
+    // Deeper means nearer the own goal: a smaller length times the attack sign.
+    const bool deeperThanTarget = value * sign < frame.Length(target) * sign;
+    const bool ballLessDeep = frame.Length(reference) * sign > frame.Length(target) * sign;
+    if (deeperThanTarget && (g_bGameMatchDebugTargetPositionAdjustForBall || ballLessDeep))
+        frame.SetLength(target, value);
+}

@@ -1,0 +1,206 @@
+// Target adjustment tests: the squeeze towards the ball's touch line (a defender's distance to 80 %, a far-side wide
+// player half as much), the 10 m of an opponent's restart on "BigPitch" (and the other side of the ball when the own
+// side is off the pitch), the midfielder kept off the opponent's defence line, the corner margin, and the defensive
+// line for the ball with and without its debug switch.
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestPitches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+class TargetAdjustmentTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        m_kMatch = new ZrMatchActivity();
+        for (u32 side = 0; side < 2; ++side) {
+            m_kTeams[side] = new ZrTeamComponent(side);
+            ASSERT_TRUE(m_kMatch->AttachComponent(m_kTeams[side].Get()));
+        }
+        m_kTeams[0]->SetOpponent(m_kTeams[1].Get());
+        m_kTeams[1]->SetOpponent(m_kTeams[0].Get());
+        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
+        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
+        m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+        m_kBall = new ZrBallEntity();
+        m_kModels.emplace_back(new ZrModel());
+        ASSERT_TRUE(m_kBall->SetSceneObject(m_kModels.back().Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(4);
+        m_kTeams[0]->SetInPossession(false);
+        m_kTeams[1]->SetInPossession(true);
+        m_bSavedSwitch = g_bGameMatchDebugTargetPositionAdjustForBall;
+    }
+    void TearDown() override
+    {
+        g_bGameMatchDebugTargetPositionAdjustForBall = m_bSavedSwitch;
+        m_kMatch->SetBall(nullptr);
+        m_kMatch->DetachAllComponents(false);
+        ZrPitchUtility::DestroyInstance();
+    }
+
+    // A player of the side in the role, side and line, standing at the point.
+    ZrPlayerEntity& Add(u32 team, i32 role, i32 side, u32 line, const ZrVec3& at)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        EXPECT_TRUE(player->PostCreate());
+        EXPECT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), team));
+        player->GetPositionComponent()->SetPosition(side, 0, 0, role, 0, i32(line), m_kMatch.Get());
+        m_kModels.emplace_back(new ZrModel());
+        EXPECT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+        player->SetTranslation(at);
+        m_kPlayers.push_back(player);
+        return *player;
+    }
+    static ZrPlayerTasksComponent& Tasks(ZrPlayerEntity& player) { return *player.GetTasksComponent(); }
+    static f32 Distance(const ZrVec3& a, const ZrVec3& b) { return ZrPitchUtility::DistanceXY(a, b); }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
+    bool m_bSavedSwitch = false;
+};
+} // namespace
+
+TEST_F(TargetAdjustmentTest, WithTheBallOnATouchLineADefenderKeepsEightyPercentAndAFarWidePlayerMovesHalfAsMuch)
+{
+    const ZrPitchUtility& pitches = *ZrPitchUtility::Instance();
+    const ZrLabel8 id("BigPitch");
+    const f32 lineA = pitches.GetPitchFloatH(id);
+    const f32 lineB = pitches.GetPitchFloatG(id);
+    const f32 touch = std::max(lineA, lineB);
+    m_kBall->SetTranslation(ZrVec3(-10.0f, touch, 0.0f));
+    ZrPlayerEntity& defender = Add(0, 2, 0, 1, ZrVec3(-30.0f, 0.0f, 0.0f));
+    // Side RIGHT with the ball on the larger touch line and the side flag set: the ball's side is 1, his.
+    ZrPlayerEntity& nearWide = Add(0, 8, 0, 2, ZrVec3(-20.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& farWide = Add(0, 8, 1, 2, ZrVec3(-20.0f, 0.0f, 0.0f));
+    const f32 depthFactor = (52.5f - 30.0f) / 100.0f + 0.5f;
+
+    ZrVec3 target(-30.0f, -10.0f, 0.0f);
+    Tasks(defender).AdjustTargetForBallWidth(target);
+    EXPECT_FLOAT_EQ(target.m_fX, -30.0f);
+    EXPECT_NEAR(target.m_fY, (touch + (-10.0f - touch) * 0.8f) * depthFactor, 1e-4f);
+
+    const f32 squeezed = touch + (-10.0f - touch) * 0.8f;
+    ZrVec3 nearTarget(-30.0f, -10.0f, 0.0f);
+    ZrVec3 farTarget(-30.0f, -10.0f, 0.0f);
+    Tasks(nearWide).AdjustTargetForBallWidth(nearTarget);
+    Tasks(farWide).AdjustTargetForBallWidth(farTarget);
+    EXPECT_NEAR(nearTarget.m_fY, squeezed * depthFactor, 1e-4f);
+    EXPECT_NEAR(farTarget.m_fY, (-10.0f + squeezed) * 0.5f * depthFactor, 1e-4f);
+
+    // Not in the kick-off and corner states.
+    m_kMatch->SetMatchState(13);
+    ZrVec3 kept(-30.0f, -10.0f, 0.0f);
+    Tasks(defender).AdjustTargetForBallWidth(kept);
+    EXPECT_FLOAT_EQ(kept.m_fY, -10.0f);
+}
+
+TEST_F(TargetAdjustmentTest, AtAnOpponentsRestartATargetNearTheBallEndsTenMetresFromItOnTheOtherSideIfItMust)
+{
+    ZrPlayerEntity& player = Add(0, 9, 2, 2, ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kMatch->SetMatchState(24);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrVec3 target(5.0f, 3.0f, 0.0f);
+    Tasks(player).AdjustTargetForRestartDistance(target);
+    EXPECT_NEAR(Distance(target, m_kBall->GetTranslation()), 10.0f, 1e-4f);
+    EXPECT_NEAR(target.m_fY / target.m_fX, 3.0f / 5.0f, 1e-4f);
+    // 10.5 m and beyond stays.
+    ZrVec3 far(10.6f, 0.0f, 0.0f);
+    Tasks(player).AdjustTargetForRestartDistance(far);
+    EXPECT_FLOAT_EQ(far.m_fX, 10.6f);
+
+    // Beside a touch line the own side's point is off the pitch: the target goes to the other side of the ball.
+    const f32 touch = std::max(ZrPitchUtility::Instance()->GetPitchFloatH(ZrLabel8("BigPitch")),
+                               ZrPitchUtility::Instance()->GetPitchFloatG(ZrLabel8("BigPitch")));
+    m_kBall->SetTranslation(ZrVec3(0.0f, touch - 2.0f, 0.0f));
+    ZrVec3 beside(0.0f, touch - 1.0f, 0.0f);
+    Tasks(player).AdjustTargetForRestartDistance(beside);
+    EXPECT_NEAR(Distance(beside, m_kBall->GetTranslation()), 10.0f, 1e-4f);
+    EXPECT_NEAR(beside.m_fY, touch - 12.0f, 1e-4f);
+
+    // The team with the restart keeps no such distance in open play.
+    m_kMatch->SetMatchState(4);
+    ZrVec3 open(5.0f, 3.0f, 0.0f);
+    Tasks(player).AdjustTargetForRestartDistance(open);
+    EXPECT_FLOAT_EQ(open.m_fX, 5.0f);
+}
+
+TEST_F(TargetAdjustmentTest, AMidfielderKeepsOffTheOpponentsDefenceLineAndCornersKeepFiveMetresInside)
+{
+    ZrPlayerEntity& midfielder = Add(0, 9, 2, 2, ZrVec3(0.0f, 0.0f, 0.0f));
+    Add(1, 3, 2, 1, ZrVec3(20.0f, 0.0f, 0.0f));
+    Add(1, 4, 0, 1, ZrVec3(20.0f, 10.0f, 0.0f));
+    m_kTeams[1]->ComputeLineMeans();
+    const f32 line = m_kTeams[1]->GetLineMean(ZrTeamComponent::MEAN_DEFENCE);
+    ASSERT_FLOAT_EQ(line, 20.0f);
+    const f32 keep = 0.15f * (52.5f - line);
+    for (f32 x : {18.0f, 20.0f, 24.0f}) {
+        ZrVec3 target(x, 5.0f, 0.0f);
+        Tasks(midfielder).AdjustTargetForOpponentDefence(target);
+        EXPECT_NEAR(target.m_fX, line - keep, 1e-4f) << x;
+        EXPECT_GE(std::fabs(target.m_fX - line), keep - 1e-4f) << x;
+    }
+    ZrVec3 clear(10.0f, 5.0f, 0.0f);
+    Tasks(midfielder).AdjustTargetForOpponentDefence(clear);
+    EXPECT_FLOAT_EQ(clear.m_fX, 10.0f);
+
+    m_kMatch->SetMatchState(29);
+    ZrVec3 corner(52.0f, 33.5f, 0.0f);
+    Tasks(midfielder).AdjustTargetForCorner(corner);
+    EXPECT_TRUE(ZrPitchUtility::Instance()->IsInsidePitch(ZrLabel8("BigPitch"), corner, -4.99f));
+}
+
+TEST_F(TargetAdjustmentTest, WithItsSwitchADefenderDropsToTheLineEvenWithTheBallDeeper)
+{
+    ZrPlayerEntity& defender = Add(0, 3, 2, 1, ZrVec3(-30.0f, 0.0f, 0.0f));
+    // The ball less deep than the target: the line 0.4 of the ball's depth behind it.
+    m_kBall->SetTranslation(ZrVec3(-10.0f, 0.0f, 0.0f));
+    ZrVec3 target(-20.0f, 0.0f, 0.0f);
+    Tasks(defender).AdjustTargetForBall(target);
+    EXPECT_NEAR(target.m_fX, -10.0f - 42.5f * 0.4f, 1e-4f);
+
+    // The ball deeper than the target: only with the switch, and within 6 m of the target near the own goal.
+    m_kBall->SetTranslation(ZrVec3(-40.0f, 0.0f, 0.0f));
+    g_bGameMatchDebugTargetPositionAdjustForBall = false;
+    ZrVec3 kept(-30.0f, 0.0f, 0.0f);
+    Tasks(defender).AdjustTargetForBall(kept);
+    EXPECT_FLOAT_EQ(kept.m_fX, -30.0f);
+    g_bGameMatchDebugTargetPositionAdjustForBall = true;
+    ZrVec3 dropped(-30.0f, 0.0f, 0.0f);
+    Tasks(defender).AdjustTargetForBall(dropped);
+    EXPECT_NEAR(dropped.m_fX, -36.0f, 1e-4f);
+
+    // The team with the ball is left alone.
+    m_kTeams[0]->SetInPossession(true);
+    ZrVec3 attack(-30.0f, 0.0f, 0.0f);
+    Tasks(defender).AdjustTargetForBall(attack);
+    EXPECT_FLOAT_EQ(attack.m_fX, -30.0f);
+}
