@@ -339,3 +339,81 @@ void ZrPlayerTasksComponent::AdjustTargetForBall(ZrVec3& target) const
     if (deeperThanTarget && (g_bGameMatchDebugTargetPositionAdjustForBall || ballLessDeep))
         frame.SetLength(target, value);
 }
+
+void ZrPlayerTasksComponent::AdjustTargetForLastManSafety(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame))
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const ZrPlayerEntity* lastMan = frame.m_pTeam->GetSecondLastDefender();
+    const ZrPlayerEntity* lastBack = frame.m_pTeam->GetDeepestDefender();
+    const u32 previous = frame.m_pMatch->GetPreviousState();
+    const i32 role = RoleOf(player);
+    if (player->GetLine() != LINE_DEFENDER || !lastBack || StateIn(frame.m_uState, {6, 26, 27, 29}) ||
+        (previous >= 38 && previous <= 41) ||
+        (role >= 2 && role <= 5 && StateIn(frame.m_uState, {13, 15, 24, 28})))
+        return;
+    const f32 sign = frame.AttackSign();
+    const f32 halfway = frame.Length(frame.Centre());
+    const f32 safety = g_fGameMatchDebugTargetPositionAdjustForLastmanSafty;
+    // Seen from the own goal: no farther than the safety distance short of the halfway line.
+    const auto keepInside = [&](f32 v) { return std::min(v * sign, (halfway - sign * safety) * sign) * sign; };
+    const f32 ball = frame.Length(frame.Ball());
+    const f32 lastManGap = lastMan ? std::fabs(ball - frame.Length(lastMan->GetTranslation())) : 0.0f;
+    const f32 share = g_fGameMatchDebugTargetPositionAdjustForBallDefensivelineAttackOther / 100.0f * 0.3f;
+    f32 v = keepInside(frame.Length(target));
+    if (player == lastBack || role == 6) {
+        const f32 o = std::min(share * lastManGap, 25.0f);
+        const f32 line = frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE) - sign * o;
+        v = std::min(v * sign, line * sign) * sign;
+        v = keepInside((frame.Length(target) + v) * 0.5f);
+    } else {
+        const ZrPlayerTasksComponent* backTasks = lastBack->GetTasksComponent();
+        f32 r = frame.Length(backTasks ? backTasks->GetMoveTarget() : lastBack->GetTranslation());
+        if (r * sign > halfway * sign)
+            r = halfway;
+        const f32 o = std::min(lastManGap, 25.0f) * share;
+        v = std::max(v * sign, (r + sign * o) * sign) * sign;
+        // Room from the team-mate nearest to where he would stand.
+        ZrVec3 point = target;
+        frame.SetLength(point, v);
+        const ZrVec3 at = player->GetTranslation();
+        if (const ZrPlayerEntity* mate = frame.m_pTeam->FindNearestPlayer(point, player)) {
+            const ZrVec3 mateAt = mate->GetTranslation();
+            if (ZrPitchUtility::DistanceXY(mateAt, target) < 5.0f) {
+                const f32 dx = at.m_fX - mateAt.m_fX;
+                const f32 dy = at.m_fY - mateAt.m_fY;
+                const f32 length = std::sqrt(dx * dx + dy * dy);
+                const f32 along = length > 0.0f ? (frame.m_bRotated ? dy : dx) / length : 0.0f;
+                v = frame.Length(mateAt) + 5.0f * along;
+            }
+        }
+        // The defenders beside the last centre-back in width, one on each side, close up on him in length only.
+        const f32 backWidth = frame.Width(lastBack->GetTranslation());
+        const ZrPlayerEntity* beside[2] = {nullptr, nullptr};
+        f32 best[2] = {999.9f, 999.9f};
+        for (u32 i = 0; i < frame.m_pTeam->GetPlayerCount(); ++i) {
+            const ZrPlayerEntity* mate = frame.m_pTeam->GetPlayer(i);
+            if (!mate || mate == lastBack || !ZrTeamComponent::IsOutfieldOnPitch(mate) ||
+                mate->GetLine() != LINE_DEFENDER)
+                continue;
+            const f32 offset = frame.Width(mate->GetTranslation()) - backWidth;
+            const u32 slot = offset > 0.0f ? 0 : 1;
+            if (std::fabs(offset) < best[slot]) {
+                best[slot] = std::fabs(offset);
+                beside[slot] = mate;
+            }
+        }
+        if (player == beside[0] || player == beside[1]) {
+            const f32 before = v;
+            const f32 centre = frame.Width(frame.Centre());
+            const bool sameSide = (frame.Width(target) - centre) * (frame.Width(frame.Ball()) - centre) > 0.0f;
+            v = (v + r) * 0.5f + (sameSide ? -sign : sign) * 0.2f * std::fabs(r - before);
+        }
+    }
+    const bool deeperThanBall = v * sign < ball * sign;
+    const bool deeperThanTarget = v * sign < frame.Length(target) * sign;
+    if (deeperThanBall || deeperThanTarget)
+        frame.SetLength(target, v);
+}

@@ -204,3 +204,33 @@ TEST_F(TargetAdjustmentTest, WithItsSwitchADefenderDropsToTheLineEvenWithTheBall
     Tasks(defender).AdjustTargetForBall(attack);
     EXPECT_FLOAT_EQ(attack.m_fX, -30.0f);
 }
+
+TEST_F(TargetAdjustmentTest, InTheLastManStepTheLastCentreBacksNeighbourInWidthMovesInLengthOnly)
+{
+    Add(0, 0, 2, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& back = Add(0, 3, 2, 1, ZrVec3(-35.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& neighbour = Add(0, 2, 0, 1, ZrVec3(-33.0f, -12.0f, 0.0f));
+    Add(0, 4, 1, 1, ZrVec3(-34.0f, 14.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(10.0f, -20.0f, 0.0f));
+    m_kTeams[0]->ComputeLineMeans();
+    m_kTeams[0]->AnalyseLines();
+    ASSERT_EQ(m_kTeams[0]->GetDeepestDefender(), &back);
+    ASSERT_TRUE(m_kTeams[0]->GetSecondLastDefender());
+    Tasks(back).MoveTo(ZrVec3(-30.0f, 0.0f, 0.0f), true);
+    ASSERT_FLOAT_EQ(Tasks(back).GetMoveTarget().m_fX, -30.0f);
+
+    const ZrVec3 start(-20.0f, -14.0f, 0.0f);
+    ZrVec3 target = start;
+    Tasks(neighbour).AdjustTargetForLastManSafety(target);
+    EXPECT_FLOAT_EQ(target.m_fY, start.m_fY);
+    EXPECT_NE(target.m_fX, start.m_fX);
+    // Near the last centre-back's move target, stepped towards the own goal (target and ball on one side).
+    EXPECT_LT(target.m_fX, -25.0f);
+    EXPECT_GT(target.m_fX, -40.0f);
+
+    // Never beyond the halfway line less the safety distance.
+    ZrVec3 forward(5.0f, -14.0f, 0.0f);
+    Tasks(back).AdjustTargetForLastManSafety(forward);
+    EXPECT_LE(forward.m_fX, -g_fGameMatchDebugTargetPositionAdjustForLastmanSafty + 1e-4f);
+    EXPECT_FLOAT_EQ(forward.m_fY, -14.0f);
+}

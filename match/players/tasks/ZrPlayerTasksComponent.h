@@ -115,6 +115,9 @@ public:
     void AdjustTargetTowardSpot(ZrVec3& target) const;
     // The defensive line for the ball while the team does not have it.
     void AdjustTargetForBall(ZrVec3& target) const;
+    // A defender stays inside his half; the last centre-back and a sweeper hold the line off the ball, the others
+    // keep level with the last centre-back's move target and room from their nearest team-mate (length only).
+    void AdjustTargetForLastManSafety(ZrVec3& target) const;
 
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
