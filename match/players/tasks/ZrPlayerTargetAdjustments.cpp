@@ -417,3 +417,85 @@ void ZrPlayerTasksComponent::AdjustTargetForLastManSafety(ZrVec3& target) const
     if (deeperThanBall || deeperThanTarget)
         frame.SetLength(target, v);
 }
+
+void ZrPlayerTasksComponent::AdjustTargetForBallCarrier(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState != 4 || !frame.m_pBall->GetOwnerPlayer())
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3 forward = player->GetForward();
+    const bool ahead = (target.m_fX - at.m_fX) * forward.m_fX + (target.m_fY - at.m_fY) * forward.m_fY > 0.0f;
+    if (ahead && IsFacingPoint(*player, frame.m_pBall->GetOwnerPlayer()->GetTranslation(), 0.5235988f) &&
+        ZrPitchUtility::DistanceXY(at, frame.Ball()) < 5.0f)
+        target = ZrVec3(at.m_fX, at.m_fY, 0.0f);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForLastPair(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState != 4)
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const ZrPlayerEntity* lastMan = frame.m_pTeam->GetSecondLastDefender();
+    const ZrPlayerEntity* lastBack = frame.m_pTeam->GetDeepestDefender();
+    if (!lastMan || !lastBack || lastMan == lastBack || (player != lastMan && player != lastBack))
+        return;
+    const f32 ballDepth = frame.Depth(frame.IsBallFree() ? frame.BallEnd() : frame.Ball());
+    if (frame.Depth(lastMan->GetTranslation()) > ballDepth || frame.Depth(lastBack->GetTranslation()) > ballDepth)
+        return;
+    const f32 sign = frame.AttackSign();
+    const ZrPlayerMarkingComponent* marking = ZrPlayerMarkingComponent::FindIn(lastMan);
+    const bool marks = marking && marking->GetMarkedAttacker();
+    f32 value = 0.0f;
+    if (!marks && player == lastMan)
+        value = frame.Length(lastBack->GetTranslation()) + sign;
+    else if (marks && player == lastBack)
+        value = frame.Length(lastMan->GetTranslation()) - sign;
+    else
+        return;
+    if (value * sign > frame.Length(target) * sign)
+        frame.SetLength(target, value);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForTeammates(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || !StateIn(frame.m_uState, {4, 6, 2, 16, 25, 10, 29, 24, 26}))
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    if (frame.m_pTeam->IsInPossession() &&
+        (player == frame.m_pTeam->GetKickOffTaker() || player == frame.m_pTeam->GetKickOffReceiver()))
+        return;
+    const ZrPlayerEntity* mate = frame.m_pTeam->FindNearestPlayer(target, player);
+    const ZrPlayerTasksComponent* mateTasks = mate ? mate->GetTasksComponent() : nullptr;
+    if (!mateTasks)
+        return;
+    const ZrVec3& theirs = mateTasks->GetMoveTarget();
+    if (ZrPitchUtility::DistanceXY(theirs, target) >= 3.0f)
+        return;
+    target = AtDistanceFrom(theirs, target, 3.0f);
+    frame.Clamp(target, 1.0f);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetGoalSide(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState < 5 || frame.m_uState > 29 || frame.m_uState == 6)
+        return;
+    const ZrPlayerMarkingComponent* marking = ZrPlayerMarkingComponent::FindIn(GetPlayer());
+    const ZrPlayerEntity* marked = marking ? marking->GetMarkedAttacker() : nullptr;
+    if (!marked)
+        return;
+    const ZrVec3& goal = frame.m_pTeam->GetOwnGoal();
+    const ZrVec3 at = marked->GetTranslation();
+    const f32 distance = ZrPitchUtility::DistanceXY(at, goal);
+    if (distance >= 15.0f)
+        return;
+    target = distance > 0.0f ? ZrVec3(at.m_fX + (goal.m_fX - at.m_fX) / distance * 0.8f,
+                                      at.m_fY + (goal.m_fY - at.m_fY) / distance * 0.8f, 0.0f)
+                             : ZrVec3(at.m_fX, at.m_fY, 0.0f);
+    AdjustTargetForRestartDistance(target);
+    frame.Clamp(target, 1.0f);
+}

@@ -13,6 +13,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
 #include "scene/ZrModel.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -233,4 +234,52 @@ TEST_F(TargetAdjustmentTest, InTheLastManStepTheLastCentreBacksNeighbourInWidthM
     Tasks(back).AdjustTargetForLastManSafety(forward);
     EXPECT_LE(forward.m_fX, -g_fGameMatchDebugTargetPositionAdjustForLastmanSafty + 1e-4f);
     EXPECT_FLOAT_EQ(forward.m_fY, -14.0f);
+}
+
+TEST_F(TargetAdjustmentTest, TeamMatesKeepThreeMetresAndAMarkerOfAnOpponentNearGoalStandsGoalSideOfHim)
+{
+    ZrPlayerEntity& player = Add(0, 9, 2, 2, ZrVec3(-10.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 10, 0, 2, ZrVec3(-5.0f, 1.0f, 0.0f));
+    mate.GetTasksComponent()->MoveTo(ZrVec3(-4.0f, 0.0f, 0.0f), true);
+    ZrVec3 target(-5.0f, 0.0f, 0.0f);
+    Tasks(player).AdjustTargetForTeammates(target);
+    EXPECT_NEAR(Distance(target, ZrVec3(-4.0f, 0.0f, 0.0f)), 3.0f, 1e-4f);
+    EXPECT_NEAR(target.m_fX, -7.0f, 1e-4f);
+    ZrVec3 room(-8.0f, 0.0f, 0.0f);
+    Tasks(player).AdjustTargetForTeammates(room);
+    EXPECT_FLOAT_EQ(room.m_fX, -8.0f);
+
+    // A marked forward 10 m from the own goal at a free kick: 0.8 m from him towards the goal's centre.
+    ZrPlayerEntity& forward = Add(1, 12, 2, 3, ZrVec3(-42.5f, 0.0f, 0.0f));
+    ZrPlayerMarkingComponent::FindIn(&player)->SetMarkedAttacker(&forward, forward.GetTranslation(), 1.0f);
+    m_kMatch->SetMatchState(12);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 30.0f, 0.0f));
+    ZrVec3 marking(-20.0f, 5.0f, 0.0f);
+    Tasks(player).AdjustTargetGoalSide(marking);
+    EXPECT_NEAR(marking.m_fX, -43.3f, 1e-4f);
+    EXPECT_NEAR(marking.m_fY, 0.0f, 1e-4f);
+    // Not in open play, nor with him 15 m out.
+    m_kMatch->SetMatchState(4);
+    ZrVec3 open(-20.0f, 5.0f, 0.0f);
+    Tasks(player).AdjustTargetGoalSide(open);
+    EXPECT_FLOAT_EQ(open.m_fX, -20.0f);
+}
+
+TEST_F(TargetAdjustmentTest, TheLastManWhoMarksNobodyStaysAMetreAheadOfTheLastCentreBack)
+{
+    Add(0, 0, 2, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& back = Add(0, 3, 2, 1, ZrVec3(-38.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& fullback = Add(0, 2, 0, 1, ZrVec3(-40.0f, -15.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kTeams[0]->ComputeLineMeans();
+    m_kTeams[0]->AnalyseLines();
+    ASSERT_EQ(m_kTeams[0]->GetDeepestDefender(), &back);
+    ASSERT_EQ(m_kTeams[0]->GetSecondLastDefender(), &fullback);
+    ZrVec3 target(-42.0f, -15.0f, 0.0f);
+    Tasks(fullback).AdjustTargetForLastPair(target);
+    EXPECT_FLOAT_EQ(target.m_fX, -37.0f);
+    // Only forward: a target already ahead of that stays.
+    ZrVec3 ahead(-30.0f, -15.0f, 0.0f);
+    Tasks(fullback).AdjustTargetForLastPair(ahead);
+    EXPECT_FLOAT_EQ(ahead.m_fX, -30.0f);
 }

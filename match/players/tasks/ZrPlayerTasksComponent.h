@@ -118,6 +118,14 @@ public:
     // A defender stays inside his half; the last centre-back and a sweeper hold the line off the ball, the others
     // keep level with the last centre-back's move target and room from their nearest team-mate (length only).
     void AdjustTargetForLastManSafety(ZrVec3& target) const;
+    // Close to the carrier he faces and walks into, the player stays where he is.
+    void AdjustTargetForBallCarrier(ZrVec3& target) const;
+    // The last man and the last centre-back, both goal side of the ball, keep a metre from each other.
+    void AdjustTargetForLastPair(ZrVec3& target) const;
+    // 3 m from the move target of the team-mate nearest to the target.
+    void AdjustTargetForTeammates(ZrVec3& target) const;
+    // Goal side of a marked opponent within 15 m of the own goal.
+    void AdjustTargetGoalSide(ZrVec3& target) const;
 
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
