@@ -283,3 +283,25 @@ TEST_F(TargetAdjustmentTest, TheLastManWhoMarksNobodyStaysAMetreAheadOfTheLastCe
     Tasks(fullback).AdjustTargetForLastPair(ahead);
     EXPECT_FLOAT_EQ(ahead.m_fX, -30.0f);
 }
+
+// The gait towards the target (0 walk, 1 slow run, 2 run, 3 sprint).
+TEST_F(TargetAdjustmentTest, ADefenderWithoutTheBallRunsToATargetSixMetresAwayWhileACentreBackWithItJogs)
+{
+    ZrPlayerEntity& fullback = Add(0, 2, 0, 1, ZrVec3(-30.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& back = Add(0, 3, 2, 1, ZrVec3(-30.0f, 5.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(-17.0f, 0.0f, 0.0f));
+    // The play 7 m from the target: a run, raised once for the 6 m to go.
+    EXPECT_EQ(Tasks(fullback).ChooseMoveGait(ZrVec3(-24.0f, 0.0f, 0.0f)), 3);
+    EXPECT_EQ(Tasks(back).ChooseMoveGait(ZrVec3(-24.0f, 5.0f, 0.0f)), 3);
+    m_kTeams[0]->SetInPossession(true);
+    Tasks(back).SetAttackingMood(true);
+    EXPECT_EQ(Tasks(back).ChooseMoveGait(ZrVec3(-24.0f, 5.0f, 0.0f)), 1);
+    // Outside open play, close to the target: a slow run; a goalkeeper by the distance alone.
+    m_kMatch->SetMatchState(12);
+    EXPECT_EQ(Tasks(fullback).ChooseMoveGait(ZrVec3(-27.0f, 0.0f, 0.0f)), 1);
+    m_kMatch->SetMatchState(4);
+    ZrPlayerEntity& keeper = Add(0, 0, 2, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Tasks(keeper).ChooseMoveGait(ZrVec3(-49.0f, 0.0f, 0.0f)), 0);
+    EXPECT_EQ(Tasks(keeper).ChooseMoveGait(ZrVec3(-48.0f, 0.0f, 0.0f)), 1);
+    EXPECT_EQ(Tasks(keeper).ChooseMoveGait(ZrVec3(-40.0f, 0.0f, 0.0f)), 2);
+}

@@ -126,6 +126,11 @@ public:
     void AdjustTargetForTeammates(ZrVec3& target) const;
     // Goal side of a marked opponent within 15 m of the own goal.
     void AdjustTargetGoalSide(ZrVec3& target) const;
+    // The gait level towards the target (0 walk to 3 sprint): by how far the play is from it, raised for defenders
+    // and midfielders without the ball, lowered for centre-backs with it; by distance alone in "fake run" and for a
+    // goalkeeper, and a slow run near the target outside open play. The support runs' and the current gait's floors
+    // come with the moving step.
+    i32 ChooseMoveGait(const ZrVec3& target) const;
 
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
