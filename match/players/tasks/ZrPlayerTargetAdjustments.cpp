@@ -499,3 +499,146 @@ void ZrPlayerTasksComponent::AdjustTargetGoalSide(ZrVec3& target) const
     AdjustTargetForRestartDistance(target);
     frame.Clamp(target, 1.0f);
 }
+
+void ZrPlayerTasksComponent::AdjustTargetForLines(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState != 4)
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const bool inPossession = frame.m_pTeam->IsInPossession();
+    if (!inPossession && frame.Depth(player->GetTranslation()) > frame.Depth(frame.Ball()))
+        return;
+    const ZrTeamComponent* opponent = frame.m_pTeam->GetOpponent();
+    const f32 defence = frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE);
+    const f32 midfield = frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD);
+    const f32 attack = frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_ATTACK);
+    const ZrVec3& goal = frame.m_pTeam->GetOwnGoal();
+    ZrVec3 u(target.m_fX - goal.m_fX, target.m_fY - goal.m_fY, target.m_fZ - goal.m_fZ);
+    const f32 size = std::sqrt(u.m_fX * u.m_fX + u.m_fY * u.m_fY + u.m_fZ * u.m_fZ);
+    if (size <= 0.0f)
+        return;
+    u = ZrVec3(u.m_fX / size, u.m_fY / size, u.m_fZ / size);
+    const f32 h = 0.5f * std::fabs(midfield - defence);
+    const f32 length = frame.Length(target);
+    f32 r = 0.0f;
+    f32 test = 0.0f;
+    if (player->GetLine() == LINE_DEFENDER) {
+        r = defence;
+        u = ZrVec3(-u.m_fX, -u.m_fY, -u.m_fZ);
+        test = std::fabs(midfield - length);
+    } else if (player->GetLine() == LINE_MIDFIELDER && !inPossession) {
+        const ZrPlayerMarkingComponent* marking = ZrPlayerMarkingComponent::FindIn(player);
+        if ((marking && marking->GetMarkedAttacker()) || !opponent)
+            return;
+        const f32 reach = 1.1f * std::fabs(opponent->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD) - defence);
+        r = midfield;
+        if (std::fabs(length - attack) > reach) {
+            frame.SetLength(target, attack - frame.Length(u) * reach);
+            return;
+        }
+        if (std::fabs(length - defence) > reach) {
+            frame.SetLength(target, defence + frame.Length(u) * reach);
+            return;
+        }
+        test = std::fabs(defence - length);
+    } else {
+        return;
+    }
+    if (test < h) {
+        frame.SetLength(target, (length + r) * 0.5f + 0.5f * frame.Length(u));
+        frame.SetWidth(target, frame.Width(target) + 0.5f * frame.Width(u));
+        target.m_fZ += 0.5f * u.m_fZ;
+        frame.Clamp(target, 1.0f);
+    }
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForLineStep(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || !frame.IsBigPitch())
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const ZrTeamComponent* opponent = frame.m_pTeam->GetOpponent();
+    const u32 previous = frame.m_pMatch->GetPreviousState();
+    if (player->GetLine() != LINE_DEFENDER || frame.m_pTeam->HasSweeper() || frame.m_pTeam->IsInPossession() ||
+        !opponent || StateIn(frame.m_uState, {6, 10, 11, 13, 14, 15, 24, 26, 27, 28, 29}) ||
+        (previous >= 38 && previous <= 41))
+        return;
+    const f32 sign = frame.AttackSign();
+    const f32 ballDepth = frame.Depth(frame.Ball());
+    const f32 targetDepth = frame.Depth(target);
+    bool found = false;
+    f32 reference = 0.0f;
+    // The first opponent in the own half, not deeper than the ball and deeper than the target.
+    for (u32 i = 0; i < opponent->GetPlayerCount() && !found; ++i) {
+        const ZrPlayerEntity* other = opponent->GetPlayer(i);
+        if (!ZrTeamComponent::IsOutfieldOnPitch(other))
+            continue;
+        const ZrVec3 at = other->GetTranslation();
+        const u32 zone = frame.Zone(at);
+        if (zone >= 4 && frame.Depth(at) >= ballDepth && frame.Depth(at) < targetDepth) {
+            reference = frame.Length(at) - sign;
+            found = true;
+        }
+    }
+    if (!found) {
+        const ZrPlayerEntity* advanced = opponent->GetMostAdvancedPlayer();
+        if (!advanced)
+            return;
+        reference = frame.Length(advanced->GetTranslation());
+    }
+    const f32 referenceDepth = std::fabs(reference - frame.Length(frame.m_pTeam->GetOwnGoal()));
+    if (targetDepth < referenceDepth - 2.0f && (referenceDepth < ballDepth - 10.0f || frame.m_uState != 4))
+        frame.SetLength(target, reference);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForAttackingThird(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame))
+        return;
+    const ZrVec3 ball = frame.Ball();
+    if (frame.m_uState == 4 && frame.Zone(frame.IsBallFree() ? frame.BallEnd() : ball) <= 2) {
+        const i32 role = RoleOf(GetPlayer());
+        const f32 share = (role == 1 || (role >= 8 && role <= 11)) ? 0.5f
+                          : (role == 7 || (role >= 12 && role <= 14)) ? 0.75f
+                                                                       : 0.0f;
+        if (share <= 0.0f)
+            return;
+        ZrVec3 spot = frame.m_pTeam->GetAttackedGoal();
+        frame.SetLength(spot, frame.Length(spot) - frame.AttackSign() * 11.0f);
+        frame.SetWidth(spot, frame.Width(frame.Centre()));
+        const ZrVec3& from = GetMoveTarget();
+        target.m_fX += (spot.m_fX - from.m_fX) * share;
+        target.m_fY += (spot.m_fY - from.m_fY) * share;
+        frame.Clamp(target, 3.0f);
+    } else if (frame.m_uState == 24) {
+        // A lane kept free in front of a direct free kick.
+        const ZrVec3& goal = frame.m_pTeam->GetAttackedGoal();
+        ZrVec3 lane = AtDistanceFrom(ball, goal, 10.5f);
+        const f32 centre = frame.Width(frame.Centre());
+        frame.SetWidth(lane, frame.Width(lane) + (frame.Width(ball) >= centre ? 2.5f : -2.5f));
+        if (std::fabs(frame.Width(target) - frame.Width(lane)) < 5.0f &&
+            std::fabs(frame.Length(target) - frame.Length(lane)) < 3.0f)
+            frame.SetWidth(target, frame.Width(target) + (frame.Width(target) >= centre ? -5.0f : 5.0f));
+    }
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForMarkedBallPlayer(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame))
+        return;
+    const ZrPlayerEntity* owner = frame.m_pBall->GetOwnerPlayer();
+    const ZrPlayerMarkingComponent* marking = ZrPlayerMarkingComponent::FindIn(GetPlayer());
+    if (!owner || !marking || marking->GetMarkedAttacker() != owner || !owner->GetTasksComponent() ||
+        owner->GetTasksComponent()->GetTeam() != frame.m_pTeam->GetOpponent())
+        return;
+    const ZrVec3 at = owner->GetTranslation();
+    const f32 from = GetPlayer()->GetLine() == LINE_DEFENDER ? frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE)
+                                                             : frame.Length(marking->GetMarkingPoint());
+    const f32 d = std::fabs(frame.Length(at) - from);
+    const ZrVec3 guard = AtDistanceFrom(at, frame.m_pTeam->GetOwnGoal(), d * 0.67f);
+    target = ZrVec3((target.m_fX + guard.m_fX) * 0.5f, (target.m_fY + guard.m_fY) * 0.5f, 0.0f);
+}

@@ -305,3 +305,35 @@ TEST_F(TargetAdjustmentTest, ADefenderWithoutTheBallRunsToATargetSixMetresAwayWh
     EXPECT_EQ(Tasks(keeper).ChooseMoveGait(ZrVec3(-48.0f, 0.0f, 0.0f)), 1);
     EXPECT_EQ(Tasks(keeper).ChooseMoveGait(ZrVec3(-40.0f, 0.0f, 0.0f)), 2);
 }
+
+TEST_F(TargetAdjustmentTest, ADefenderNearTheMidfieldLineDropsHalfWayToTheDefenceLineAndForwardsGoForTheSpot)
+{
+    ZrPlayerEntity& defender = Add(0, 3, 2, 1, ZrVec3(-30.0f, 0.0f, 0.0f));
+    Add(0, 4, 0, 1, ZrVec3(-30.0f, -10.0f, 0.0f));
+    Add(0, 9, 2, 2, ZrVec3(-10.0f, 0.0f, 0.0f));
+    Add(0, 10, 0, 2, ZrVec3(-10.0f, -10.0f, 0.0f));
+    ZrPlayerEntity& forward = Add(0, 12, 2, 3, ZrVec3(-10.0f, 10.0f, 0.0f));
+    Add(0, 13, 0, 3, ZrVec3(5.0f, 10.0f, 0.0f));
+    m_kTeams[0]->ComputeLineMeans();
+    ASSERT_FLOAT_EQ(m_kTeams[0]->GetLineMean(ZrTeamComponent::MEAN_DEFENCE), -30.0f);
+    ASSERT_FLOAT_EQ(m_kTeams[0]->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD), -10.0f);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrVec3 target(-18.0f, 0.0f, 0.0f);
+    Tasks(defender).AdjustTargetForLines(target);
+    EXPECT_NEAR(target.m_fX, -24.5f, 1e-4f);
+    // Beyond half the lines' gap from the midfield line he stays.
+    ZrVec3 deep(-25.0f, 0.0f, 0.0f);
+    Tasks(defender).AdjustTargetForLines(deep);
+    EXPECT_FLOAT_EQ(deep.m_fX, -25.0f);
+
+    // The ball in the attacking third: a forward moves three quarters of the way from his move target to the spot.
+    m_kBall->SetTranslation(ZrVec3(30.0f, 0.0f, 0.0f));
+    Tasks(forward).MoveTo(ZrVec3(25.5f, 8.0f, 0.0f), true);
+    ZrVec3 run(25.5f, 8.0f, 0.0f);
+    Tasks(forward).AdjustTargetForAttackingThird(run);
+    EXPECT_NEAR(run.m_fX, 25.5f + 0.75f * (41.5f - 25.5f), 1e-4f);
+    EXPECT_NEAR(run.m_fY, 8.0f - 0.75f * 8.0f, 1e-4f);
+    ZrVec3 kept(-20.0f, 0.0f, 0.0f);
+    Tasks(defender).AdjustTargetForAttackingThird(kept);
+    EXPECT_FLOAT_EQ(kept.m_fX, -20.0f);
+}

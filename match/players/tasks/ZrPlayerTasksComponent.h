@@ -126,6 +126,15 @@ public:
     void AdjustTargetForTeammates(ZrVec3& target) const;
     // Goal side of a marked opponent within 15 m of the own goal.
     void AdjustTargetGoalSide(ZrVec3& target) const;
+    // Defenders and unmarking midfielders without the ball keep between the team's lines.
+    void AdjustTargetForLines(ZrVec3& target) const;
+    // Without a sweeper and the ball, the defence steps up to the deepest opponent in the own half (forward only).
+    void AdjustTargetForLineStep(ZrVec3& target) const;
+    // Wide players, midfielders and forwards go towards the penalty spot in the attacking third; a lane stays free
+    // in front of a direct free kick.
+    void AdjustTargetForAttackingThird(ZrVec3& target) const;
+    // The marker of the carrier stays between him and the own goal.
+    void AdjustTargetForMarkedBallPlayer(ZrVec3& target) const;
     // The gait level towards the target (0 walk to 3 sprint): by how far the play is from it, raised for defenders
     // and midfielders without the ball, lowered for centre-backs with it; by distance alone in "fake run" and for a
     // goalkeeper, and a slow run near the target outside open play. The support runs' and the current gait's floors
