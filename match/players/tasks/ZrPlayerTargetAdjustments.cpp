@@ -642,3 +642,71 @@ void ZrPlayerTasksComponent::AdjustTargetForMarkedBallPlayer(ZrVec3& target) con
     const ZrVec3 guard = AtDistanceFrom(at, frame.m_pTeam->GetOwnGoal(), d * 0.67f);
     target = ZrVec3((target.m_fX + guard.m_fX) * 0.5f, (target.m_fY + guard.m_fY) * 0.5f, 0.0f);
 }
+
+void ZrPlayerTasksComponent::AdjustTargetForHoldingMidfield(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState != 4)
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const ZrTeamComponent* opponent = frame.m_pTeam->GetOpponent();
+    const bool inPossession = frame.m_pTeam->IsInPossession();
+    const f32 sign = frame.AttackSign();
+    const ZrPlayerMarkingComponent* marking = ZrPlayerMarkingComponent::FindIn(player);
+    const ZrPlayerEntity* marked = marking ? marking->GetMarkedAttacker() : nullptr;
+    // The marked opponent's position 0.4 m towards the own goal.
+    const auto goalSideOf = [&](const ZrPlayerEntity* other) {
+        const ZrVec3 at = other->GetTranslation();
+        return AtDistanceFrom(at, frame.m_pTeam->GetOwnGoal(), 0.4f);
+    };
+    const f32 defence = frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE);
+    if (player == frame.m_pTeam->GetHoldingMidfielder()) {
+        const ZrPlayerEntity* lastMan = frame.m_pTeam->GetSecondLastDefender();
+        const ZrPlayerEntity* lastBack = frame.m_pTeam->GetDeepestDefender();
+        const ZrPlayerEntity* theirLast = opponent ? opponent->GetSecondLastDefender() : nullptr;
+        const ZrVec3 reference = lastBack ? lastBack->GetTranslation()
+                                 : lastMan ? lastMan->GetTranslation()
+                                           : frame.Ball();
+        const f32 o = lastMan && theirLast ? std::fabs(frame.Length(lastMan->GetTranslation()) -
+                                                       frame.Length(theirLast->GetTranslation())) *
+                                                 g_fGameMatchDebugTargetPositionAdjustForDefmidSafty / 100.0f
+                                           : 0.0f;
+        // The sub-cases in the order they are described: the guard of the last centre-back without the ball, the
+        // guard of the defence line with it (its length first, then the width, then the room from a team-mate).
+        if (!inPossession) {
+            const f32 guardLine = frame.Length(reference) + sign * o;
+            ZrVec3 guard = reference;
+            frame.SetLength(guard, guardLine);
+            if (marked)
+                guard = goalSideOf(marked);
+            const f32 toBall = std::fabs(frame.Length(frame.Ball()) - frame.Length(target));
+            const f32 toGuard = std::fabs(frame.Length(player->GetTranslation()) - guardLine);
+            if (toBall > 2.0f * toGuard)
+                target = ZrVec3((target.m_fX + guard.m_fX) * 0.5f, (target.m_fY + guard.m_fY) * 0.5f, 0.0f);
+            else if (guardLine * sign < frame.Length(target) * sign)
+                frame.SetLength(target, guardLine);
+        } else {
+            const f32 guardLine = defence + sign * o;
+            if (guardLine * sign < frame.Length(target) * sign)
+                frame.SetLength(target, guardLine);
+            frame.SetWidth(target,
+                           (frame.Width(target) + frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_WIDTH)) * 0.5f);
+            if (const ZrPlayerEntity* mate = frame.m_pTeam->FindNearestPlayer(target, player)) {
+                const ZrVec3 at = mate->GetTranslation();
+                if (ZrPitchUtility::DistanceXY(at, target) < 5.0f)
+                    target = AtDistanceFrom(at, target, 5.0f);
+            }
+        }
+        return;
+    }
+    // The other midfielders without the ball, the ball deeper than they are, keep in front of the defence.
+    if (player->GetLine() != LINE_MIDFIELDER || inPossession ||
+        frame.Depth(frame.Ball()) >= frame.Depth(player->GetTranslation()))
+        return;
+    const f32 lineDepth = std::fabs(defence - frame.Length(frame.m_pTeam->GetOwnGoal()));
+    if (frame.Depth(target) >= 1.3f * lineDepth)
+        return;
+    const f32 front = defence + sign * 0.3f * lineDepth;
+    const f32 other = marked ? frame.Length(goalSideOf(marked)) : front;
+    frame.SetLength(target, (front + other) * 0.5f);
+}

@@ -337,3 +337,23 @@ TEST_F(TargetAdjustmentTest, ADefenderNearTheMidfieldLineDropsHalfWayToTheDefenc
     Tasks(defender).AdjustTargetForAttackingThird(kept);
     EXPECT_FLOAT_EQ(kept.m_fX, -20.0f);
 }
+
+TEST_F(TargetAdjustmentTest, AMidfielderWithTheBallBehindHimKeepsInFrontOfTheDefence)
+{
+    Add(0, 3, 2, 1, ZrVec3(-40.0f, 0.0f, 0.0f));
+    Add(0, 4, 0, 1, ZrVec3(-40.0f, -10.0f, 0.0f));
+    ZrPlayerEntity& midfielder = Add(0, 10, 0, 2, ZrVec3(-10.0f, -5.0f, 0.0f));
+    Add(0, 11, 1, 2, ZrVec3(-10.0f, 5.0f, 0.0f));
+    m_kTeams[0]->ComputeLineMeans();
+    m_kTeams[0]->AnalyseLines();
+    ASSERT_NE(m_kTeams[0]->GetHoldingMidfielder(), &midfielder);
+    m_kBall->SetTranslation(ZrVec3(-30.0f, 0.0f, 0.0f));
+    // The defence 12.5 m from the own goal: a target less than 16.25 m deep goes 3.75 m in front of it.
+    ZrVec3 target(-38.0f, -5.0f, 0.0f);
+    Tasks(midfielder).AdjustTargetForHoldingMidfield(target);
+    EXPECT_NEAR(target.m_fX, -40.0f + 0.3f * 12.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(target.m_fY, -5.0f);
+    ZrVec3 ahead(-20.0f, -5.0f, 0.0f);
+    Tasks(midfielder).AdjustTargetForHoldingMidfield(ahead);
+    EXPECT_FLOAT_EQ(ahead.m_fX, -20.0f);
+}

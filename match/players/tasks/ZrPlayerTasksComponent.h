@@ -135,6 +135,9 @@ public:
     void AdjustTargetForAttackingThird(ZrVec3& target) const;
     // The marker of the carrier stays between him and the own goal.
     void AdjustTargetForMarkedBallPlayer(ZrVec3& target) const;
+    // The holding midfielder guards the space in front of the last centre-back (of the defence line in
+    // possession); the other midfielders without the ball keep in front of the defence while it is behind them.
+    void AdjustTargetForHoldingMidfield(ZrVec3& target) const;
     // The gait level towards the target (0 walk to 3 sprint): by how far the play is from it, raised for defenders
     // and midfielders without the ball, lowered for centre-backs with it; by distance alone in "fake run" and for a
     // goalkeeper, and a slow run near the target outside open play. The support runs' and the current gait's floors
