@@ -14,6 +14,8 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/marking/ZrPlayerMarkingComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "scene/ZrFsmStateBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -709,4 +711,77 @@ void ZrPlayerTasksComponent::AdjustTargetForHoldingMidfield(ZrVec3& target) cons
     const f32 front = defence + sign * 0.3f * lineDepth;
     const f32 other = marked ? frame.Length(goalSideOf(marked)) : front;
     frame.SetLength(target, (front + other) * 0.5f);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForDefenderSpacing(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState != 4)
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const i32 role = RoleOf(player);
+    if (role < 1 || role > 5)
+        return;
+    using namespace ZrMatchPlayerStates;
+    const bool inPossession = frame.m_pTeam->IsInPossession();
+    const f32 s = std::fabs(frame.Length(frame.m_pTeam->GetOwnGoal()) - frame.Length(target)) *
+                      g_fGameMatchDebugTargetPositionAdjustForDefenderSpacingWidthMultiplier +
+                  g_fGameMatchDebugTargetPositionAdjustForDefenderSpacingWidthMin +
+                  (inPossession ? g_fGameMatchDebugTargetPositionAdjustForDefenderSpacingWidthExtra : 0.0f);
+    const ZrPlayerEntity* lastMan = frame.m_pTeam->GetSecondLastDefender();
+    const f32 band = 0.67f * std::fabs(frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD) -
+                                       frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE));
+    const f32 playerDepth = frame.Depth(player->GetTranslation());
+    const f32 entryWidth = frame.Width(target);
+    // The nearest defender to the target on each side of it in width (greater, smaller).
+    const ZrPlayerEntity* neighbours[2] = {nullptr, nullptr};
+    f32 best[2] = {999.9f, 999.9f};
+    for (u32 i = 0; i < frame.m_pTeam->GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* mate = frame.m_pTeam->GetPlayer(i);
+        if (!mate || mate == player || !ZrTeamComponent::IsOutfieldOnPitch(mate) || mate->GetLine() != LINE_DEFENDER)
+            continue;
+        const ZrPlayerTasksComponent* tasks = mate->GetTasksComponent();
+        const ZrFsmStateBase* state = tasks ? tasks->GetCurrentFsmState() : nullptr;
+        if (state == &Task(TASK_GETTING_UP) || state == &Task(TASK_FALLING) || state == &Task(TASK_PROTEST) ||
+            state == &Task(TASK_STUMBLING))
+            continue;
+        const ZrVec3 at = mate->GetTranslation();
+        const bool nearLastMan =
+            lastMan && std::fabs(frame.Length(at) - frame.Length(lastMan->GetTranslation())) <= band;
+        if (!nearLastMan && frame.Depth(at) > playerDepth)
+            continue;
+        const f32 width = frame.Width(at) - entryWidth;
+        if (width == 0.0f)
+            continue;
+        const u32 slot = width > 0.0f ? 0 : 1;
+        const f32 distance = ZrPitchUtility::DistanceXY(at, target);
+        if (distance < best[slot]) {
+            best[slot] = distance;
+            neighbours[slot] = mate;
+        }
+    }
+    if (neighbours[0] && neighbours[1]) {
+        frame.SetWidth(target,
+                       (frame.Width(neighbours[0]->GetTranslation()) + frame.Width(neighbours[1]->GetTranslation())) *
+                           0.5f);
+    } else if (neighbours[0] || neighbours[1]) {
+        const ZrPlayerEntity* neighbour = neighbours[0] ? neighbours[0] : neighbours[1];
+        const ZrVec3 at = neighbour->GetTranslation();
+        const f32 distance = ZrPitchUtility::DistanceXY(at, target);
+        if (distance < s - 3.0f)
+            target = AtDistanceFrom(at, target, s - 3.0f);
+        else if (distance > s + 3.0f)
+            target = AtDistanceFrom(at, target, s + 3.0f);
+        const f32 ball = frame.Width(frame.Ball());
+        const f32 side = frame.Width(at) - frame.Width(target);
+        if ((side > 0.0f && ball < frame.Width(target)) || (side < 0.0f && ball > frame.Width(target)))
+            frame.SetWidth(target, (ball + entryWidth) * 0.5f);
+    }
+    if (!inPossession) {
+        const ZrPlayerMarkingComponent* marking = ZrPlayerMarkingComponent::FindIn(player);
+        const ZrPlayerEntity* marked = marking ? marking->GetMarkedAttacker() : nullptr;
+        if (marked && marked != frame.m_pBall->GetOwnerPlayer() &&
+            std::fabs(frame.Width(target) - frame.Width(frame.Ball())) < s)
+            frame.SetWidth(target, (frame.Width(target) + frame.Width(marked->GetTranslation())) * 0.5f);
+    }
 }

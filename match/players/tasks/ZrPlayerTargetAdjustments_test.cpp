@@ -357,3 +357,26 @@ TEST_F(TargetAdjustmentTest, AMidfielderWithTheBallBehindHimKeepsInFrontOfTheDef
     Tasks(midfielder).AdjustTargetForHoldingMidfield(ahead);
     EXPECT_FLOAT_EQ(ahead.m_fX, -20.0f);
 }
+
+TEST_F(TargetAdjustmentTest, ADefenderBetweenTwoNeighboursTakesTheMiddleAndBesideOneKeepsTheSpacing)
+{
+    Add(0, 0, 2, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& left = Add(0, 3, 1, 1, ZrVec3(-35.0f, 6.0f, 0.0f));
+    ZrPlayerEntity& middle = Add(0, 4, 2, 1, ZrVec3(-35.0f, 0.0f, 0.0f));
+    Add(0, 5, 0, 1, ZrVec3(-35.0f, -10.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kTeams[0]->ComputeLineMeans();
+    m_kTeams[0]->AnalyseLines();
+    ZrVec3 target(-35.0f, 1.0f, 0.0f);
+    Tasks(middle).AdjustTargetForDefenderSpacing(target);
+    EXPECT_NEAR(target.m_fY, -2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(target.m_fX, -35.0f);
+    // The widest has one neighbour: kept between s - 3 and s + 3 from him, s = 0.2 of his depth + 3.
+    const f32 s = 17.5f * 0.2f + 3.0f;
+    ZrVec3 close(-35.0f, 2.0f, 0.0f);
+    Tasks(left).AdjustTargetForDefenderSpacing(close);
+    EXPECT_NEAR(close.m_fY, s - 3.0f, 1e-4f);
+    ZrVec3 kept(-35.0f, 7.0f, 0.0f);
+    Tasks(left).AdjustTargetForDefenderSpacing(kept);
+    EXPECT_FLOAT_EQ(kept.m_fY, 7.0f);
+}

@@ -138,6 +138,8 @@ public:
     // The holding midfielder guards the space in front of the last centre-back (of the defence line in
     // possession); the other midfielders without the ball keep in front of the defence while it is behind them.
     void AdjustTargetForHoldingMidfield(ZrVec3& target) const;
+    // Defenders spread between their neighbours in width, or keep a depth-grown spacing from a lone one.
+    void AdjustTargetForDefenderSpacing(ZrVec3& target) const;
     // The gait level towards the target (0 walk to 3 sprint): by how far the play is from it, raised for defenders
     // and midfielders without the ball, lowered for centre-backs with it; by distance alone in "fake run" and for a
     // goalkeeper, and a slow run near the target outside open play. The support runs' and the current gait's floors
