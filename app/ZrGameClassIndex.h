@@ -225,6 +225,12 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAssistantRefereeAiComponent = 0x0501,
     CLASS_INDEX_ZrAssistRefTaskComponent = 0x0502,
     CLASS_INDEX_Zr4thOfficialAiComponent = 0x0503,
+    // The players' reference positions, a level component, with its rows and tables.
+    CLASS_INDEX_ZrMatchPlayerPositionsManager = 0x0530,
+    CLASS_INDEX_ZrMatchPlayerPositionsManager_ZrPlayerPositions = 0x0531,
+    CLASS_INDEX_ZrMatchPlayerPositionsManager_ZrPlayerPositionsMap = 0x0532,
+    CLASS_INDEX_ZrMatchPlayerPositionsManager_ZrPlayerThrowinPositions = 0x0533,
+    CLASS_INDEX_ZrMatchPlayerPositionsManager_ZrPlayerThrowinPositionsArray = 0x0534,
     // The entity factory with its creation data and handler.
     CLASS_INDEX_ZrEntityFactory = 0x02C0,
     CLASS_INDEX_ZrEntityFactory_PlayerCreationData = 0x02C1,

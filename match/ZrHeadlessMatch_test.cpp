@@ -12,9 +12,11 @@
 #include "engine/main/EnNode.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrDivergenceCheckManager.h"
-#include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManagerSettings.h"
+#include "match/ZrMatchPlayerPositionsManager.h"
 #include "match/ZrOfficialsComponent.h"
+#include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrAssistantRefereeAiComponent.h"
@@ -211,6 +213,23 @@ TEST(HeadlessMatchTest, AFourFourTwoLineUpReadsKeeperDefenceMidfieldAndAttackLin
             EXPECT_EQ(ZrPlayerEntity::IsPlayerOnPitch(&player), lines[i] <= 3) << side << " " << i;
         }
     }
+    // The stadium's level holds the players' reference positions, read from the generated files; a placed player
+    // takes his formation data from them, scaled by the pitch.
+    const ZrMatchPlayerPositionsManager* positions = ZrMatchPlayerPositionsManager::FindInLevel(frame.GetLevel());
+    ASSERT_NE(positions, nullptr);
+    EXPECT_TRUE(positions->IsLoaded());
+    EXPECT_EQ(positions->GetPlayerPositions().size(), 144u);
+    EXPECT_EQ(positions->GetThrowinPositions().size(), 5u);
+    ZrPlayerPositionComponent* place = match.GetTeam(0).m_kPlayers[1]->GetPositionComponent();
+    ASSERT_NE(place, nullptr);
+    place->SetPosition(0, 0, 1, 2, 0, 1, &match);
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(match.GetPitchId());
+    ASSERT_NE(pitch, nullptr);
+    const auto& row = positions->GetPlayerPositions().at(ZrMatchPlayerPositionsManager::KeyOf(2, 0, 0));
+    EXPECT_FLOAT_EQ(place->GetFormationValue(ZrPlayerPositionComponent::DEFENDING_X_FAR),
+                    row[0] * pitch->m_afDimensions[ZrPitchInfo::LENGTH]);
+    EXPECT_FLOAT_EQ(place->GetFormationValue(ZrPlayerPositionComponent::KICKOFF_OUT_Y),
+                    row[9] * pitch->m_afDimensions[ZrPitchInfo::WIDTH]);
 }
 
 TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsItsResult)

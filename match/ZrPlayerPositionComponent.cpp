@@ -4,6 +4,7 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
@@ -105,8 +106,9 @@ void ZrPlayerPositionComponent::SetPosition(i32 side, i32 adjust, u32 slot, i32 
     m_bLinePlaced = true;
     m_iTacticalAdjust = adjust;
 
+    // The manager is a component of the match's level; found once and kept.
     if (!m_pPositions)
-        m_pPositions = ZrMatchPlayerPositionsManager::Instance();
+        m_pPositions = ZrMatchPlayerPositionsManager::FindInLevel(match ? match->GetLevel() : nullptr);
     f32 filled[FORMATION_VALUE_COUNT];
     if (!m_pPositions) {
         ZR_LOG_ERROR("ZrPlayerPositionComponent: no player positions manager\n");
@@ -546,8 +548,8 @@ bool ZrPlayerPositionComponent::ThrowInOffset(const TargetFrame& frame, ZrVec3& 
     f32 x = 0.0f;
     f32 y = 0.0f;
     if (position < 0 || side < 0 || adjust < 0 || m_iLine < 0 ||
-        !m_pPositions->FindThrowInPosition(u32(position), u32(side), u32(m_iLine), u32(adjust), below,
-                                           frame.m_bInPossession, along, &x, &y))
+        !m_pPositions->GetThrowinPosition(u32(position), u32(side), u32(m_iLine), u32(adjust), below,
+                                          frame.m_bInPossession, along, &x, &y))
         return false;
     out = frame.m_bRotated ? ZrVec3(y, x, 0.0f) : ZrVec3(x, y, 0.0f);
     out.m_fX *= frame.m_fLength;
@@ -568,8 +570,8 @@ bool ZrPlayerPositionComponent::CornerOffset(const TargetFrame& frame, ZrVec3& o
     f32 x = 0.0f;
     f32 y = 0.0f;
     if (position < 0 || side < 0 || adjust < 0 ||
-        !m_pPositions->FindCornerPosition(u32(position), u32(side), below, frame.m_bInPossession, u32(adjust), &x,
-                                          &y))
+        !m_pPositions->GetCornerPosition(u32(position), u32(side), u32(adjust), below, frame.m_bInPossession, &x,
+                                         &y))
         return false;
     out = ZrVec3(x * frame.m_fLength, y * frame.m_fWidth, 0.0f);
     return true;
@@ -584,8 +586,8 @@ bool ZrPlayerPositionComponent::FreeKickOffset(const TargetFrame& frame, ZrVec3&
     f32 x = 0.0f;
     f32 y = 0.0f;
     if (m_iPosition < 0 || m_iSide < 0 || m_iTacticalAdjust < 0 ||
-        !m_pPositions->FindFreeKickPosition(u32(m_iPosition), u32(m_iSide), below, frame.m_bInPossession,
-                                            u32(m_iTacticalAdjust), &x, &y))
+        !m_pPositions->GetFreekickPosition(u32(m_iPosition), u32(m_iSide), u32(m_iTacticalAdjust), below,
+                                           frame.m_bInPossession, &x, &y))
         return false;
     out = ZrVec3(x * frame.m_fLength, y * frame.m_fWidth, 0.0f);
 

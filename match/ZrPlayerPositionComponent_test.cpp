@@ -19,6 +19,7 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "engine/main/EnSystem.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
@@ -44,9 +45,14 @@ protected:
         ZrRandomizer::SeedAll();
         ASSERT_TRUE(m_kDocuments.IsReady());
         ASSERT_TRUE(ZrTestLoadBigPitch(m_kFiles));
-        m_pPositions = ZrMatchPlayerPositionsManager::CreateInstance();
-        m_pPositions->ClearRecords();
+        // The manager is the level's component, its files left unread: the tests set its rows.
+        m_kLevel = new ZrLevel();
+        m_kPositions = new ZrMatchPlayerPositionsManager();
+        m_kPositions->m_bLoaded = true;
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kPositions.Get()));
+        m_pPositions = m_kPositions.Get();
         m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kMatch.Get()));
         m_kSavedMin = g_fGameMatchMinBalancedPositioningError;
         m_kSavedMax = g_fGameMatchMaxBalancedPositioningError;
         m_kSavedError = g_kGameMatchMaxPositioningError;
@@ -61,7 +67,8 @@ protected:
         g_fGameMatchMaxBalancedPositioningError = m_kSavedMax;
         g_kGameMatchMaxPositioningError = m_kSavedError;
         g_kGameMatchMaxPositioningErrorKickoff = m_kSavedKickoffError;
-        ZrMatchPlayerPositionsManager::DestroyInstance();
+        m_kLevel->DetachActivity(m_kMatch.Get());
+        m_kLevel->DetachAllComponents(false);
         ZrPitchUtility::DestroyInstance();
     }
 
@@ -75,6 +82,8 @@ protected:
     // The process's document manager stays for the later tests.
     ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrMatchPlayerPositionsManager> m_kPositions;
     ZrMatchPlayerPositionsManager* m_pPositions = nullptr;
     ZrRefPtr<ZrMatchActivity> m_kMatch;
     f32 m_kSavedMin = 0.0f;
@@ -314,21 +323,21 @@ TEST_F(PlayerPositionTest, TheSetPieceLookUpsMirrorRightAndLeftAndTheThrowInRows
     f32 x = 0.0f;
     f32 y = 0.0f;
     // Mirrored (ball below the centre): the record as it is; the first point out of possession, the second in it.
-    ASSERT_TRUE(m_pPositions->FindCornerPosition(2, 0, true, false, 1, &x, &y));
+    ASSERT_TRUE(m_pPositions->GetCornerPosition(2, 0, 1, true, false, &x, &y));
     EXPECT_FLOAT_EQ(x, 0.17f);
     EXPECT_FLOAT_EQ(y, 0.18f);
-    ASSERT_TRUE(m_pPositions->FindFreeKickPosition(2, 0, true, true, 1, &x, &y));
+    ASSERT_TRUE(m_pPositions->GetFreekickPosition(2, 0, 1, true, true, &x, &y));
     EXPECT_FLOAT_EQ(x, 0.23f);
     EXPECT_FLOAT_EQ(y, 0.24f);
     // Not mirrored: a left player reads the right record with y negated, a centre player his own negated.
-    ASSERT_TRUE(m_pPositions->FindCornerPosition(2, 1, false, true, 1, &x, &y));
+    ASSERT_TRUE(m_pPositions->GetCornerPosition(2, 1, 1, false, true, &x, &y));
     EXPECT_FLOAT_EQ(x, 0.19f);
     EXPECT_FLOAT_EQ(y, -0.20f);
-    ASSERT_TRUE(m_pPositions->FindFreeKickPosition(2, 2, false, false, 1, &x, &y));
+    ASSERT_TRUE(m_pPositions->GetFreekickPosition(2, 2, 1, false, false, &x, &y));
     EXPECT_FLOAT_EQ(x, 1.21f);
     EXPECT_FLOAT_EQ(y, -1.22f);
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    EXPECT_FALSE(m_pPositions->FindCornerPosition(2, 0, false, true, 1, &x, &y));
+    EXPECT_FALSE(m_pPositions->GetCornerPosition(2, 0, 1, false, true, &x, &y));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence,
                                   "could not find a corner position for position 2, side 0 and tactical adjust 1"),
               1u);
@@ -340,7 +349,7 @@ TEST_F(PlayerPositionTest, TheSetPieceLookUpsMirrorRightAndLeftAndTheThrowInRows
     second[1] = 30.0f;
     first[10] = -1.0f;
     second[10] = -3.0f;
-    EXPECT_FALSE(m_pPositions->GetThrowInX(true, 0.4f, 1, 1, &x)) << "no rows";
+    EXPECT_FALSE(m_pPositions->GetThrowinX(true, 0.4f, 1, 1, &x)) << "no rows";
     m_pPositions->AddThrowInRow(0.2f, first);
     m_pPositions->AddThrowInRow(0.6f, second);
     const struct
@@ -350,14 +359,14 @@ TEST_F(PlayerPositionTest, TheSetPieceLookUpsMirrorRightAndLeftAndTheThrowInRows
         f32 m_fX;
     } rows[] = {{true, 0.4f, 20.0f}, {true, 0.1f, 10.0f}, {true, 0.9f, 30.0f}, {false, 0.5f, -2.5f}};
     for (const auto& row : rows) {
-        ASSERT_TRUE(m_pPositions->GetThrowInX(row.m_bNear, row.m_fBall, 1, 1, &x)) << row.m_fBall;
+        ASSERT_TRUE(m_pPositions->GetThrowinX(row.m_bNear, row.m_fBall, 1, 1, &x)) << row.m_fBall;
         EXPECT_FLOAT_EQ(x, row.m_fX) << row.m_fBall;
     }
-    EXPECT_FALSE(m_pPositions->GetThrowInX(true, 0.4f, 4, 0, &x));
-    EXPECT_FALSE(m_pPositions->GetThrowInX(true, 0.4f, 0, 0, &x));
+    EXPECT_FALSE(m_pPositions->GetThrowinX(true, 0.4f, 4, 0, &x));
+    EXPECT_FALSE(m_pPositions->GetThrowinX(true, 0.4f, 0, 0, &x));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "could not find a throw in X position for line 4"), 1u);
     // In possession the near block: y is the record's 28th value.
-    ASSERT_TRUE(m_pPositions->FindThrowInPosition(2, 0, 1, 1, true, true, 0.4f, &x, &y));
+    ASSERT_TRUE(m_pPositions->GetThrowinPosition(2, 0, 1, 1, true, true, 0.4f, &x, &y));
     EXPECT_FLOAT_EQ(x, 20.0f);
     EXPECT_FLOAT_EQ(y, 0.28f);
 }

@@ -346,7 +346,7 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         expected.push_back(std::string(place) + "_IconAnchor");
     // The time document's light is the sun; the sky, the effects, the trees and the grass follow it.
     const std::vector<std::string> others = {
-        "AiAgentSetupManager", "UserSquadManager", "AudioDirector", "BuildingActivityManager",
+        "AiAgentSetupManager", "UserSquadManager", "MatchPlayerPositionsManager", "AudioDirector", "BuildingActivityManager",
         "BuildingUpgradeInterfaceCameraTargetVolume", "BuildingUpgradeInterfaceTargetVolume", "Canteen_FocalTarget",
         "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
         "CompetitionPanelVolume", "Dialogue_SentencesBoard", "GameDirector", "GamesRoom_FocalTarget", "GroundHeight", "Grounds",

@@ -101,6 +101,51 @@ public:
     u32 GetLastNotifyCode() const { return m_uLastNotifyCode; }
     u32 GetNotifyCount() const { return m_uNotifyCount; }
 
+    //--- off-ball target adjustments (each changes the target in place, or leaves it when its conditions fail)
+    // The width squeezed towards the ball's side, then scaled by the target's depth.
+    void AdjustTargetForBallWidth(ZrVec3& target) const;
+    // A midfielder keeps 0.15 of the opponent's defence line's distance from the attacked goal away from it.
+    void AdjustTargetForOpponentDefence(ZrVec3& target) const;
+    // Restarts: 18 m from a goal whose box holds the ball, 10 m from the ball (the other side of it when the own
+    // side's point is off the pitch); on the training pitches the own goal's width and 5 m in state 45.
+    void AdjustTargetForRestartDistance(ZrVec3& target) const;
+    // Corners keep 5 m inside the pitch.
+    void AdjustTargetForCorner(ZrVec3& target) const;
+    // Near the ball in play, a step towards the attacked goal's penalty spot.
+    void AdjustTargetTowardSpot(ZrVec3& target) const;
+    // The defensive line for the ball while the team does not have it.
+    void AdjustTargetForBall(ZrVec3& target) const;
+    // A defender stays inside his half; the last centre-back and a sweeper hold the line off the ball, the others
+    // keep level with the last centre-back's move target and room from their nearest team-mate (length only).
+    void AdjustTargetForLastManSafety(ZrVec3& target) const;
+    // Close to the carrier he faces and walks into, the player stays where he is.
+    void AdjustTargetForBallCarrier(ZrVec3& target) const;
+    // The last man and the last centre-back, both goal side of the ball, keep a metre from each other.
+    void AdjustTargetForLastPair(ZrVec3& target) const;
+    // 3 m from the move target of the team-mate nearest to the target.
+    void AdjustTargetForTeammates(ZrVec3& target) const;
+    // Goal side of a marked opponent within 15 m of the own goal.
+    void AdjustTargetGoalSide(ZrVec3& target) const;
+    // Defenders and unmarking midfielders without the ball keep between the team's lines.
+    void AdjustTargetForLines(ZrVec3& target) const;
+    // Without a sweeper and the ball, the defence steps up to the deepest opponent in the own half (forward only).
+    void AdjustTargetForLineStep(ZrVec3& target) const;
+    // Wide players, midfielders and forwards go towards the penalty spot in the attacking third; a lane stays free
+    // in front of a direct free kick.
+    void AdjustTargetForAttackingThird(ZrVec3& target) const;
+    // The marker of the carrier stays between him and the own goal.
+    void AdjustTargetForMarkedBallPlayer(ZrVec3& target) const;
+    // The holding midfielder guards the space in front of the last centre-back (of the defence line in
+    // possession); the other midfielders without the ball keep in front of the defence while it is behind them.
+    void AdjustTargetForHoldingMidfield(ZrVec3& target) const;
+    // Defenders spread between their neighbours in width, or keep a depth-grown spacing from a lone one.
+    void AdjustTargetForDefenderSpacing(ZrVec3& target) const;
+    // The gait level towards the target (0 walk to 3 sprint): by how far the play is from it, raised for defenders
+    // and midfielders without the ball, lowered for centre-backs with it; by distance alone in "fake run" and for a
+    // goalkeeper, and a slow run near the target outside open play. The support runs' and the current gait's floors
+    // come with the moving step.
+    i32 ChooseMoveGait(const ZrVec3& target) const;
+
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
     f32 GetDeltaTime() const { return m_fDeltaTime; }
