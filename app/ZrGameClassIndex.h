@@ -338,6 +338,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBuildingWallComponent = 0x05E3,
     // The agents' path-finding component (ai).
     CLASS_INDEX_ZrPathFindingComponent = 0x0610,
+    // The level's people collision solver (ai).
+    CLASS_INDEX_ZrPeopleCollisionsSolverManager = 0x0590,
     // The state machines' base and states, the persons' and vehicles' data, the vehicle agent and the ownership
     // manager (world, ai).
     CLASS_INDEX_ZrFsmStateBase = 0x0620,
