@@ -6,6 +6,7 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrStream.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace
@@ -136,14 +137,15 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
     SetSize(header ? n : 0);
     if (!header)
         return Corrupted(stream);
-    // Every index, neighbour and slot is checked against the capacity and the node's slots before it is used: the
-    // file is outside input.
+    // Every index, neighbour and slot is checked against the capacity and the node's slots before it is used, and
+    // positions must be finite and costs numbers: the file is outside input.
     for (u32 i = 0; i < n; ++i) {
         u16 index = 0;
         u8 neighbours = 0;
         f32 xyz[3] = {0.0f, 0.0f, 0.0f};
         if (!ReadField(stream, &index, 2) || !ReadField(stream, &neighbours, 1) || !ReadField(stream, &xyz[0], 4) ||
-            !ReadField(stream, &xyz[1], 4) || !ReadField(stream, &xyz[2], 4) || index >= n) {
+            !ReadField(stream, &xyz[1], 4) || !ReadField(stream, &xyz[2], 4) || index >= n ||
+            !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
             SetSize(0);
             return Corrupted(stream);
         }
@@ -168,7 +170,7 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
             u8 slot = 0;
             f32 cost = 0.0f;
             if (!ReadField(stream, &node, 2) || !ReadField(stream, &neighbour, 2) || !ReadField(stream, &slot, 1) ||
-                !ReadField(stream, &cost, 4) || node >= n || neighbour >= n ||
+                !ReadField(stream, &cost, 4) || std::isnan(cost) || node >= n || neighbour >= n ||
                 slot >= m_kNodes[node].m_kNeighbours.size()) {
                 SetSize(0);
                 return Corrupted(stream);

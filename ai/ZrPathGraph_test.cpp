@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -85,6 +86,9 @@ TEST(PathGraphTest, ACutOrOutOfRangeFileLogsOnceAndAnswersFalse)
         {"link's node at the capacity", Patched<u16>(good, 38, 2)},
         {"link's neighbour at the capacity", Patched<u16>(good, 40, 0xFFFF)},
         {"link's slot past the node's slots", Patched<u8>(good, 42, 1)},
+        {"a position that is no number", Patched<f32>(good, 2 + 3, std::nanf(""))},
+        {"an infinite position", Patched<f32>(good, 2 + 15 + 11, INFINITY)},
+        {"a cost that is no number", Patched<f32>(good, 43, std::nanf(""))},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.m_pName);

@@ -19,6 +19,7 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrInteractionsManager.h"
+#include "ai/ZrPath3DManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
@@ -78,6 +79,8 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrEngineUtils.h"
 #include "scene/ZrGameplayInterpreter.h"
@@ -109,6 +112,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestHeadlessRun.h"
+#include "tools/ZrToolFiles.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrWorldIconTypes.h"
 #include "world/buildings/ZrBuildingEntity.h"
@@ -241,6 +245,84 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     ASSERT_EQ(next->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_TRUE(next->GetLevel()->GetComponentByName(ZrString8("SimulationComponent")));
     ASSERT_TRUE(next->BeginUnload(true));
+}
+
+// The grounds' path graph, as zrgrounds wrote it, loads with the level; between every two building doors a person's
+// path runs over linked nodes, none of them inside a building's "NavCollide" box.
+TEST_F(PlaygroundScreenTest, TheGroundsPathGraphLoadsAndLeadsFromEveryDoorToEveryOtherOutsideTheBuildings)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrPath3DManager* paths = ZrPath3DManager::Get();
+    ASSERT_TRUE(paths && paths->IsInitialised());
+    const ZrPathGraph& graph = *paths->GetPathGraph();
+    std::string bytes;
+    ASSERT_TRUE(ZrToolReadFile((kPlaygroundData + "/Environment/Playground01/NavMesh/script/Mesh.bin").c_str(), &bytes));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(graph.GetCount(), u32(u8(bytes[0])) | (u32(u8(bytes[1])) << 8));
+    // Every building's obstacle boxes, in the world.
+    struct Box
+    {
+        ZrVec3 m_vMin, m_vMax;
+    };
+    std::vector<Box> boxes;
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        ZrBuildingEntity* building =
+            ZrBuildingEntity::DynamicCast(screen->GetLevel()->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)));
+        ASSERT_TRUE(building && building->GetBuildingModel() && building->GetBuildingModel()->GetSceneGraph()) << name;
+        const ZrCollisionObject* collision = building->GetBuildingModel()->GetSceneGraph()->GetCollisionObject(true);
+        ASSERT_TRUE(collision) << name;
+        for (u32 i = 0; i < collision->GetElementCount(); ++i) {
+            const ZrCollisionObject::Element* element = collision->GetElement(i);
+            if (!ZrCollisionObject::HasGroupName(element, ZrString8("NavCollide")))
+                continue;
+            for (const auto& volume : ZrCollisionObject::GetVolumes(element, true)) {
+                const auto* box = ZrRttiKindCast<ZrBoxBoundingVolume>(volume.Get());
+                ASSERT_TRUE(box);
+                const ZrVec3 a = box->GetPointFromBoxCoordinates(-1, -1, -1), b = box->GetPointFromBoxCoordinates(1, 1, 1);
+                boxes.push_back({ZrVec3(std::min(a.m_fX, b.m_fX), std::min(a.m_fY, b.m_fY), std::min(a.m_fZ, b.m_fZ)),
+                                 ZrVec3(std::max(a.m_fX, b.m_fX), std::max(a.m_fY, b.m_fY), std::max(a.m_fZ, b.m_fZ))});
+            }
+        }
+    }
+    ASSERT_EQ(boxes.size(), 6u);
+    auto inside = [&](const ZrVec3& p) {
+        for (const Box& box : boxes)
+            if (p.m_fX >= box.m_vMin.m_fX && p.m_fX <= box.m_vMax.m_fX && p.m_fY >= box.m_vMin.m_fY &&
+                p.m_fY <= box.m_vMax.m_fY && p.m_fZ >= box.m_vMin.m_fZ && p.m_fZ <= box.m_vMax.m_fZ)
+                return true;
+        return false;
+    };
+    std::vector<u16> doors;
+    for (u16 i = 0; i < graph.GetCapacity(); ++i) {
+        EXPECT_FALSE(inside(graph.GetPosition(i))) << i;
+        if (graph.GetNodeStatus(i) == (ZrPathGraph::FLAG_WALKABLE_BY_PERSON | ZrPathGraph::FLAG_IS_DROP_AREA))
+            doors.push_back(i);
+    }
+    ASSERT_EQ(doors.size(), 6u);
+    for (const u16 from : doors) {
+        for (const u16 to : doors) {
+            if (from == to)
+                continue;
+            std::vector<ZrPathNode::Point> path;
+            bool done = false;
+            ASSERT_TRUE(paths->FindPath(path, false, graph.GetPosition(from), graph.GetPosition(to), 0, -1, false,
+                                        ZrVec3(0, 0, 0), &done));
+            ASSERT_TRUE(done);
+            ASSERT_FALSE(path.empty()) << from << " to " << to;
+            EXPECT_EQ(path.front().m_uNavmeshIndex, from);
+            path.emplace_back(to, graph.GetPosition(to));
+            for (size_t k = 0; k < path.size(); ++k) {
+                ASSERT_LT(path[k].m_uNavmeshIndex, graph.GetCapacity());
+                EXPECT_FALSE(inside(path[k].m_vPosition));
+                if (k == 0)
+                    continue;
+                const std::vector<u16>& links = graph.GetNode(path[k - 1].m_uNavmeshIndex).m_kNeighbours;
+                EXPECT_NE(std::find(links.begin(), links.end(), u16(path[k].m_uNavmeshIndex)), links.end());
+            }
+        }
+    }
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 TEST_F(PlaygroundScreenTest, TheMenuKeyOpensTheInGameMenuOverAnIdleHudAndClosesItFromItsFirstPage)
