@@ -20,6 +20,7 @@
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrInteractionsManager.h"
 #include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathFinderUtility.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
@@ -286,6 +287,33 @@ TEST_F(PlaygroundScreenTest, TheGroundsPathGraphLoadsAndLeadsFromEveryDoorToEver
         }
     }
     ASSERT_EQ(boxes.size(), 6u);
+    // The obstacle marking finds what the tool left out: no node within a "NavCollide" box or its margin.
+    ZrPathFinderUtility::RegisterTaggedObstacles(screen->GetLevel(), true, false);
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        std::vector<u32> taken;
+        ZrPathFinderUtility::RegisterEntityObstacles(
+            screen->GetLevel()->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)), true, taken);
+        EXPECT_TRUE(taken.empty()) << name;
+    }
+    for (u16 i = 0; i < graph.GetCapacity(); ++i)
+        ASSERT_FALSE(graph.GetNodeStatus(i) & ZrPathFinderUtility::BLOCKED) << i;
+    // With a margin of 1.5 m the clubhouse's box takes in its door node, 1 m before its face, and gives it back.
+    ZrSettings::SetFloatUnsafe("ZR_PATHFIDER_UTLITY_NAVMESH_TRESHOLD", 1.5f);
+    std::vector<u32> taken;
+    ZrObject* clubhouse = screen->GetLevel()->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("Clubhouse"));
+    ZrPathFinderUtility::RegisterEntityObstacles(clubhouse, true, taken);
+    ASSERT_FALSE(taken.empty());
+    u32 doorsTaken = 0;
+    for (const u32 node : taken) {
+        EXPECT_TRUE(graph.GetNodeStatus(node) & ZrPathFinderUtility::BLOCKED);
+        doorsTaken += graph.GetNodeStatus(node) == (0xA | ZrPathFinderUtility::BLOCKED);
+    }
+    EXPECT_EQ(doorsTaken, 1u);
+    taken.clear();
+    ZrPathFinderUtility::RegisterEntityObstacles(clubhouse, false, taken);
+    ZrSettings::SetFloatUnsafe("ZR_PATHFIDER_UTLITY_NAVMESH_TRESHOLD", 0.35f);
+    for (const u32 node : taken)
+        EXPECT_FALSE(graph.GetNodeStatus(node) & ZrPathFinderUtility::BLOCKED);
     auto inside = [&](const ZrVec3& p) {
         for (const Box& box : boxes)
             if (p.m_fX >= box.m_vMin.m_fX && p.m_fX <= box.m_vMax.m_fX && p.m_fY >= box.m_vMin.m_fY &&
