@@ -14,20 +14,20 @@ ZR_SETTING_FLOAT(s_fAstarWeight, "ZR_GAMEPLAY_ASTAR_WEIGHT", ZrSettings::CATEGOR
 ZR_SETTING_UINT(s_uAstarMaxCacheElements, "ZR_GAMEPLAY_ASTAR_MAX_CACHE_ELEMENTS", ZrSettings::CATEGORY_TUNABLE, 250000);
 ZR_SETTING_FLOAT(s_fAstarSteeringMult, "ZR_GAMEPLAY_ASTAR_STEERING_MULT", ZrSettings::CATEGORY_TUNABLE, 1000.0f);
 
-constexpr f32 IMPASSABLE = 3.4028235e38f;
-constexpr f32 QUARTER_PI = 0.7853982f;
-constexpr f32 PI = 3.14159265f;
-constexpr u64 EMPTY_KEY = ~0ull;
-constexpr u8 STATE_OPEN = 1;
-constexpr u8 STATE_CLOSED = 2;
-constexpr u32 NOT_IN_HEAP = 0xFFFFFFFF;
+constexpr f32 ASTAR_IMPASSABLE = 3.4028235e38f;
+constexpr f32 ASTAR_QUARTER_PI = 0.7853982f;
+constexpr f32 ASTAR_PI = 3.14159265f;
+constexpr u64 ASTAR_EMPTY_KEY = ~0ull;
+constexpr u8 ASTAR_STATE_OPEN = 1;
+constexpr u8 ASTAR_STATE_CLOSED = 2;
+constexpr u32 ASTAR_NOT_IN_HEAP = 0xFFFFFFFF;
 
-u64 CacheKey(i32 mode, u16 goal, u16 node)
+u64 AstarCacheKey(i32 mode, u16 goal, u16 node)
 {
     return (u64(u32(mode) & 0xFF) << 32) | (u64(goal) << 16) | u64(node);
 }
 
-u64 HashKey(u64 key)
+u64 AstarHashKey(u64 key)
 {
     key ^= key >> 33;
     key *= 0xff51afd7ed558ccdull;
@@ -35,12 +35,12 @@ u64 HashKey(u64 key)
     return key;
 }
 
-f32 Chebyshev(const ZrVec3& a, const ZrVec3& b)
+f32 AstarChebyshev(const ZrVec3& a, const ZrVec3& b)
 {
     return std::max(std::fabs(a.m_fX - b.m_fX), std::fabs(a.m_fY - b.m_fY));
 }
 
-f32 TurnAngle(const ZrVec3& from, const ZrVec3& to)
+f32 AstarTurnAngle(const ZrVec3& from, const ZrVec3& to)
 {
     return ZrApproxAtan2(from.m_fY - to.m_fY, from.m_fX - to.m_fX);
 }
@@ -65,16 +65,16 @@ f32 ZrAstarAlgorithm::PseudoAngleDifference(f32 a2, f32 a1)
 {
     // Wrapped into -pi..pi both ways, so a small turn across the seam at pi stays small whichever way one drives.
     f32 d = a2 - a1;
-    if (d > PI)
-        d -= 2.0f * PI;
-    else if (d < -PI)
-        d += 2.0f * PI;
+    if (d > ASTAR_PI)
+        d -= 2.0f * ASTAR_PI;
+    else if (d < -ASTAR_PI)
+        d += 2.0f * ASTAR_PI;
     return d;
 }
 
 void ZrAstarAlgorithm::NextHopCache::Clear()
 {
-    std::fill(m_kKeys.begin(), m_kKeys.end(), EMPTY_KEY);
+    std::fill(m_kKeys.begin(), m_kKeys.end(), ASTAR_EMPTY_KEY);
     m_uSize = 0;
 }
 
@@ -83,12 +83,12 @@ bool ZrAstarAlgorithm::NextHopCache::Find(u64 key, u16& value) const
     if (m_kKeys.empty())
         return false;
     const size_t mask = m_kKeys.size() - 1;
-    for (size_t at = HashKey(key) & mask;; at = (at + 1) & mask) {
+    for (size_t at = AstarHashKey(key) & mask;; at = (at + 1) & mask) {
         if (m_kKeys[at] == key) {
             value = m_kValues[at];
             return true;
         }
-        if (m_kKeys[at] == EMPTY_KEY)
+        if (m_kKeys[at] == ASTAR_EMPTY_KEY)
             return false;
     }
 }
@@ -98,12 +98,12 @@ void ZrAstarAlgorithm::NextHopCache::Insert(u64 key, u16 value)
     if ((m_uSize + 1) * 2 > m_kKeys.size())
         Grow();
     const size_t mask = m_kKeys.size() - 1;
-    for (size_t at = HashKey(key) & mask;; at = (at + 1) & mask) {
+    for (size_t at = AstarHashKey(key) & mask;; at = (at + 1) & mask) {
         if (m_kKeys[at] == key) {
             m_kValues[at] = value;
             return;
         }
-        if (m_kKeys[at] == EMPTY_KEY) {
+        if (m_kKeys[at] == ASTAR_EMPTY_KEY) {
             m_kKeys[at] = key;
             m_kValues[at] = value;
             ++m_uSize;
@@ -114,19 +114,19 @@ void ZrAstarAlgorithm::NextHopCache::Insert(u64 key, u16 value)
 
 void ZrAstarAlgorithm::NextHopCache::Grow()
 {
-    std::vector<u64> keys(std::max<size_t>(64, m_kKeys.size() * 2), EMPTY_KEY);
+    std::vector<u64> keys(std::max<size_t>(64, m_kKeys.size() * 2), ASTAR_EMPTY_KEY);
     std::vector<u16> values(keys.size(), 0);
     keys.swap(m_kKeys);
     values.swap(m_kValues);
     m_uSize = 0;
     for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i] != EMPTY_KEY)
+        if (keys[i] != ASTAR_EMPTY_KEY)
             Insert(keys[i], values[i]);
 }
 
 ZrAstarAlgorithm::ZrAstarAlgorithm(u32 nodeCount)
     : m_kF(nodeCount, 0.0f), m_kG(nodeCount, 0.0f), m_kParent(nodeCount, ZrPathNode::NO_NODE),
-      m_kState(nodeCount, 0), m_kStamp(nodeCount, 0), m_kSequence(nodeCount, 0), m_kHeapAt(nodeCount, NOT_IN_HEAP)
+      m_kState(nodeCount, 0), m_kStamp(nodeCount, 0), m_kSequence(nodeCount, 0), m_kHeapAt(nodeCount, ASTAR_NOT_IN_HEAP)
 {
     m_kHeap.reserve(64);
 }
@@ -140,7 +140,7 @@ void ZrAstarAlgorithm::Touch(u16 node)
     m_kG[node] = 0.0f;
     m_kParent[node] = ZrPathNode::NO_NODE;
     m_kState[node] = 0;
-    m_kHeapAt[node] = NOT_IN_HEAP;
+    m_kHeapAt[node] = ASTAR_NOT_IN_HEAP;
 }
 
 bool ZrAstarAlgorithm::HeapLess(u16 a, u16 b) const
@@ -188,7 +188,7 @@ void ZrAstarAlgorithm::HeapDown(u32 at)
 void ZrAstarAlgorithm::HeapPush(u16 node)
 {
     m_kSequence[node] = m_uNextSequence++;
-    if (m_kHeapAt[node] != NOT_IN_HEAP) {
+    if (m_kHeapAt[node] != ASTAR_NOT_IN_HEAP) {
         // A decrease: the entry moves towards the top only.
         HeapUp(m_kHeapAt[node]);
         return;
@@ -200,7 +200,7 @@ void ZrAstarAlgorithm::HeapPush(u16 node)
 u16 ZrAstarAlgorithm::HeapPop()
 {
     const u16 top = m_kHeap.front();
-    m_kHeapAt[top] = NOT_IN_HEAP;
+    m_kHeapAt[top] = ASTAR_NOT_IN_HEAP;
     const u16 last = m_kHeap.back();
     m_kHeap.pop_back();
     if (!m_kHeap.empty()) {
@@ -232,12 +232,12 @@ bool ZrAstarAlgorithm::IsBlocked(const Search& search, u16 c, u16 nb) const
 f32 ZrAstarAlgorithm::Heuristic(const Search& search, u16 c, u16 nb) const
 {
     if (search.m_bHeading && !search.m_vHeading.IsZero()) {
-        const f32 a1 = TurnAngle(search.Pos(c), search.Pos(nb));
+        const f32 a1 = AstarTurnAngle(search.Pos(c), search.Pos(nb));
         const f32 a2 = ZrApproxAtan2(search.m_vHeading.m_fY, search.m_vHeading.m_fX);
-        if (std::fabs(PseudoAngleDifference(a2, a1)) > QUARTER_PI)
+        if (std::fabs(PseudoAngleDifference(a2, a1)) > ASTAR_QUARTER_PI)
             return search.m_fSteering;
     }
-    return search.m_fWeight * Chebyshev(search.Pos(nb), search.Pos(search.m_uGoal));
+    return search.m_fWeight * AstarChebyshev(search.Pos(nb), search.Pos(search.m_uGoal));
 }
 
 void ZrAstarAlgorithm::Expand(Search& search, u16 c)
@@ -254,7 +254,7 @@ void ZrAstarAlgorithm::Expand(Search& search, u16 c)
         if (IsBlocked(search, c, nb))
             continue;
         Touch(nb);
-        if (m_kState[nb] == STATE_CLOSED)
+        if (m_kState[nb] == ASTAR_STATE_CLOSED)
             continue;
         if (!(statusC & walk) || !(search.Status(nb) & walk))
             continue;
@@ -262,15 +262,15 @@ void ZrAstarAlgorithm::Expand(Search& search, u16 c)
             continue;
         f32 cost = node.m_kCosts[slot];
         if (search.m_iMode == SEARCH_VEHICLE && m_kParent[c] != ZrPathNode::NO_NODE) {
-            const f32 a1 = TurnAngle(search.Pos(c), search.Pos(nb));
-            const f32 a2 = TurnAngle(search.Pos(m_kParent[c]), search.Pos(c));
-            if (std::fabs(PseudoAngleDifference(a2, a1)) > QUARTER_PI)
+            const f32 a1 = AstarTurnAngle(search.Pos(c), search.Pos(nb));
+            const f32 a2 = AstarTurnAngle(search.Pos(m_kParent[c]), search.Pos(c));
+            if (std::fabs(PseudoAngleDifference(a2, a1)) > ASTAR_QUARTER_PI)
                 cost = search.m_fSteering;
         }
-        if (cost == IMPASSABLE)
+        if (cost == ASTAR_IMPASSABLE)
             continue;
         const f32 tentative = m_kG[c] + cost;
-        if (m_kState[nb] == STATE_OPEN) {
+        if (m_kState[nb] == ASTAR_STATE_OPEN) {
             if (m_kG[nb] > tentative) {
                 m_kG[nb] = tentative;
                 m_kParent[nb] = c;
@@ -282,7 +282,7 @@ void ZrAstarAlgorithm::Expand(Search& search, u16 c)
             m_kF[nb] = tentative + Heuristic(search, c, nb);
             m_kParent[nb] = c;
             HeapPush(nb);
-            m_kState[nb] = STATE_OPEN;
+            m_kState[nb] = ASTAR_STATE_OPEN;
         }
     }
 }
@@ -324,7 +324,7 @@ bool ZrAstarAlgorithm::FindPath(const ZrPathGraph& graph, u16 start, u16 goal, s
     if (m_kCache.Size() > s_uAstarMaxCacheElements)
         m_kCache.Clear();
     u16 next = 0;
-    const bool cached = m_kCache.Find(CacheKey(searchMode, goal, start), next);
+    const bool cached = m_kCache.Find(AstarCacheKey(searchMode, goal, start), next);
     const i32 owner = graph.GetNodeOwner(start);
     const bool conflict = agentId != -1 && owner != ZrPathGraph::NO_OWNER && owner != agentId;
     if (!force && cached && !conflict && !(graph.GetNodeStatus(start) & ZrPathGraph::FLAG_SKIP_THIS_NODE)) {
@@ -332,7 +332,7 @@ bool ZrAstarAlgorithm::FindPath(const ZrPathGraph& graph, u16 start, u16 goal, s
         path.emplace_back(start, graph.GetPosition(start));
         for (u32 guard = 0; next != goal && guard < count; ++guard) {
             path.emplace_back(next, graph.GetPosition(next));
-            if (!m_kCache.Find(CacheKey(searchMode, goal, next), next))
+            if (!m_kCache.Find(AstarCacheKey(searchMode, goal, next), next))
                 break;
         }
         if (next != goal) {
@@ -354,12 +354,12 @@ bool ZrAstarAlgorithm::FindPath(const ZrPathGraph& graph, u16 start, u16 goal, s
     Touch(start);
     Touch(goal);
     m_kG[start] = 0.0f;
-    m_kF[start] = search.m_fWeight * Chebyshev(graph.GetPosition(start), graph.GetPosition(goal));
+    m_kF[start] = search.m_fWeight * AstarChebyshev(graph.GetPosition(start), graph.GetPosition(goal));
     HeapPush(start);
-    m_kState[start] = STATE_OPEN;
-    while (!m_kHeap.empty() && m_kState[goal] != STATE_CLOSED) {
+    m_kState[start] = ASTAR_STATE_OPEN;
+    while (!m_kHeap.empty() && m_kState[goal] != ASTAR_STATE_CLOSED) {
         const u16 c = HeapPop();
-        m_kState[c] = STATE_CLOSED;
+        m_kState[c] = ASTAR_STATE_CLOSED;
         ++m_uClosed;
         Expand(search, c);
         search.m_bHeading = false;
@@ -381,7 +381,7 @@ bool ZrAstarAlgorithm::FindPath(const ZrPathGraph& graph, u16 start, u16 goal, s
             break;
         }
         path.emplace_back(p, graph.GetPosition(p));
-        m_kCache.Insert(CacheKey(searchMode, goal, p), cur);
+        m_kCache.Insert(AstarCacheKey(searchMode, goal, p), cur);
         cur = p;
     }
     std::reverse(path.begin(), path.end());

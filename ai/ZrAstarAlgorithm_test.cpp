@@ -12,8 +12,8 @@
 
 namespace
 {
-constexpr i32 PERSON = ZrPathfindingAlgorithmInterface::SEARCH_PERSON;
-constexpr i32 VEHICLE = ZrPathfindingAlgorithmInterface::SEARCH_VEHICLE;
+constexpr i32 ASTAR_PERSON = ZrPathfindingAlgorithmInterface::SEARCH_PERSON;
+constexpr i32 ASTAR_VEHICLE = ZrPathfindingAlgorithmInterface::SEARCH_VEHICLE;
 
 class AstarTest : public ::testing::Test
 {
@@ -25,7 +25,7 @@ protected:
         m_kAstar = ZrRefPtr<ZrAstarAlgorithm>(new ZrAstarAlgorithm(m_kGraph.GetCapacity()));
     }
     // The nodes of the path found (force off unless asked, no heading); done must come back true.
-    std::vector<u32> Route(u16 start, u16 goal, i32 mode = PERSON, bool force = false, i32 agent = -1,
+    std::vector<u32> Route(u16 start, u16 goal, i32 mode = ASTAR_PERSON, bool force = false, i32 agent = -1,
                            const ZrVec3* heading = nullptr)
     {
         std::vector<ZrPathNode::Point> path;
@@ -74,9 +74,9 @@ TEST_F(AstarTest, ShapesOfPathRoomsAndBadIndices)
 
     std::vector<ZrPathNode::Point> path{ZrPathNode::Point(7, ZrVec3(1.0f, 2.0f, 3.0f))};
     bool done = false;
-    m_kAstar->FindPath(m_kGraph, ZrPathNode::NO_NODE, 1, path, PERSON, -1, false, -1, false, ZrVec3(0, 0, 0), &done);
+    m_kAstar->FindPath(m_kGraph, ZrPathNode::NO_NODE, 1, path, ASTAR_PERSON, -1, false, -1, false, ZrVec3(0, 0, 0), &done);
     EXPECT_TRUE(done);
-    m_kAstar->FindPath(m_kGraph, 1, 6, path, PERSON, -1, false, -1, false, ZrVec3(0, 0, 0), &done);
+    m_kAstar->FindPath(m_kGraph, 1, 6, path, ASTAR_PERSON, -1, false, -1, false, ZrVec3(0, 0, 0), &done);
     EXPECT_EQ(path.size(), 1u); // left as it was
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "Unable to reach location - Invalid node index for Start node\n"), 1u);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "Unable to reach location - Invalid node index for Goal node\n"), 1u);
@@ -87,24 +87,24 @@ TEST_F(AstarTest, VehiclesPayForSharpTurnsAndTheFirstStepFollowsTheHeading)
     // A (0,0) to G (2,2): through B (2,0) at cost 1 + 1, a right angle at B; through D (1,1) at 10 + 10, straight on.
     Use(ZrMakeFixtureGraph({{0, 0, 0x6}, {2, 0, 0x6}, {1, 1, 0x6}, {2, 2, 0x6}},
                            {{0, 1, 1.0f}, {1, 3, 1.0f}, {0, 2, 10.0f}, {2, 3, 10.0f}}));
-    EXPECT_EQ(Route(0, 3, PERSON), (std::vector<u32>{0, 1}));
+    EXPECT_EQ(Route(0, 3, ASTAR_PERSON), (std::vector<u32>{0, 1}));
     // The turn costs 1000 for a vehicle: the straight way wins.
-    EXPECT_EQ(Route(0, 3, VEHICLE, true), (std::vector<u32>{0, 2}));
+    EXPECT_EQ(Route(0, 3, ASTAR_VEHICLE, true), (std::vector<u32>{0, 2}));
     // A slight turn across the seam of the pseudo-angle (driving east, the way back pointing west) is no sharp turn.
     Use(ZrMakeFixtureGraph({{0, 0, 0x6}, {1, 0.2f, 0x6}, {2, 0, 0x6}, {1, 0, 0x6}},
                            {{0, 1, 1.0f}, {1, 2, 1.0f}, {0, 3, 5.0f}, {3, 2, 5.0f}}));
-    EXPECT_EQ(Route(0, 2, VEHICLE, true), (std::vector<u32>{0, 1}));
+    EXPECT_EQ(Route(0, 2, ASTAR_VEHICLE, true), (std::vector<u32>{0, 1}));
 
     // S (0,0) to G (4,0): through R (1,0) is shorter than through U (0,1). The heading's test measures the
     // direction from the neighbour back to the start: with heading (0, -1) the step to U keeps it, the step to R
     // turns by more than a quarter and gets h = 1000.
     Use(ZrMakeFixtureGraph({{0, 0, 0x2}, {1, 0, 0x2}, {0, 1, 0x2}, {4, 0, 0x2}},
                            {{0, 1, 1.0f}, {0, 2, 1.0f}, {1, 3, 3.0f}, {2, 3, 4.1f}}));
-    EXPECT_EQ(Route(0, 3, PERSON, true), (std::vector<u32>{0, 1}));
+    EXPECT_EQ(Route(0, 3, ASTAR_PERSON, true), (std::vector<u32>{0, 1}));
     const ZrVec3 heading(0.0f, -3.0f, 7.0f); // z is dropped, the rest made unit
-    EXPECT_EQ(Route(0, 3, PERSON, true, -1, &heading), (std::vector<u32>{0, 2}));
+    EXPECT_EQ(Route(0, 3, ASTAR_PERSON, true, -1, &heading), (std::vector<u32>{0, 2}));
     const ZrVec3 none(0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(Route(0, 3, PERSON, true, -1, &none), (std::vector<u32>{0, 1}));
+    EXPECT_EQ(Route(0, 3, ASTAR_PERSON, true, -1, &none), (std::vector<u32>{0, 1}));
 }
 
 TEST_F(AstarTest, ImpassableLinksWalkabilityAndCrossings)
@@ -120,8 +120,8 @@ TEST_F(AstarTest, ImpassableLinksWalkabilityAndCrossings)
     // A person crosses at the zebra crossing, never over the vehicle-only node between the pavements.
     EXPECT_EQ(Route(7, 8), (std::vector<u32>{7, 5, 2, 6}));
     // A vehicle keeps to the road and drives over the crossing.
-    EXPECT_EQ(Route(0, 4, VEHICLE), (std::vector<u32>{0, 1, 2, 3}));
-    EXPECT_TRUE(Route(0, 5, VEHICLE).empty());
+    EXPECT_EQ(Route(0, 4, ASTAR_VEHICLE), (std::vector<u32>{0, 1, 2, 3}));
+    EXPECT_TRUE(Route(0, 5, ASTAR_VEHICLE).empty());
     // An outdoor drop area (exactly 0x8A) is entered only from one like it.
     Use(ZrMakeFixtureGraph({{0, 0, 0x2}, {1, 0, 0x8A}, {2, 0, 0x8B}}, ZrBothWays({{0, 1}, {1, 2}})));
     EXPECT_TRUE(Route(0, 2).empty());
@@ -135,18 +135,18 @@ TEST_F(AstarTest, TheCacheServesTheSearchedShapePerModeAndEmptiesWhenFull)
     EXPECT_EQ(m_kAstar->GetCacheSize(), 4u);
     // Served from the cache: the same shape a search gives.
     EXPECT_EQ(Route(1, 5), (std::vector<u32>{1, 2, 3, 4}));
-    EXPECT_EQ(Route(1, 5, PERSON, true), (std::vector<u32>{1, 2, 3, 4}));
+    EXPECT_EQ(Route(1, 5, ASTAR_PERSON, true), (std::vector<u32>{1, 2, 3, 4}));
     EXPECT_EQ(m_kAstar->GetCacheSize(), 4u);
     // Another agent holds the start: searched again; so is a skipped start.
     m_kGraph.SetNodeOwner(2, 8);
-    EXPECT_EQ(Route(2, 5, PERSON, false, 9), (std::vector<u32>{2, 3, 4}));
+    EXPECT_EQ(Route(2, 5, ASTAR_PERSON, false, 9), (std::vector<u32>{2, 3, 4}));
 
     // A person's route is never served to a vehicle: node 2 is person-only, the vehicle drives round it over 6.
     Use(ZrMakeFixtureGraph({{-1, 0, 0x6}, {0, 0, 0x6}, {1, 0, 0x2}, {2, 0, 0x6}, {3, 0, 0x6}, {1, 0.2f, 0x6}},
                            ZrBothWays({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {1, 5}, {5, 3}})));
-    EXPECT_EQ(Route(0, 4, PERSON), (std::vector<u32>{0, 1, 2, 3}));
-    EXPECT_EQ(Route(1, 4, VEHICLE), (std::vector<u32>{1, 5, 3}));
-    EXPECT_EQ(Route(1, 4, PERSON), (std::vector<u32>{1, 2, 3}));
+    EXPECT_EQ(Route(0, 4, ASTAR_PERSON), (std::vector<u32>{0, 1, 2, 3}));
+    EXPECT_EQ(Route(1, 4, ASTAR_VEHICLE), (std::vector<u32>{1, 5, 3}));
+    EXPECT_EQ(Route(1, 4, ASTAR_PERSON), (std::vector<u32>{1, 2, 3}));
 
     // Over the limit (250,000 entries), the next request empties the cache before it looks its own route up.
     Use(Line(709));

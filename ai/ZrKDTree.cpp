@@ -8,12 +8,12 @@
 
 namespace
 {
-f32 Axis(const ZrVec3& v, u32 axis)
+f32 KdAxis(const ZrVec3& v, u32 axis)
 {
     return axis == 0 ? v.m_fX : v.m_fY;
 }
 
-f32 SquaredDistance(const ZrVec3& a, const ZrVec3& b)
+f32 KdSquaredDistance(const ZrVec3& a, const ZrVec3& b)
 {
     const f32 x = a.m_fX - b.m_fX, y = a.m_fY - b.m_fY, z = a.m_fZ - b.m_fZ;
     return x * x + y * y + z * z;
@@ -61,7 +61,7 @@ void ZrKDTree::BuildRange(u32 begin, u32 end, u32 depth)
     const u32 axis = depth & 1;
     // A strict order on the exact coordinate; the index breaks ties.
     std::sort(m_kElements.begin() + begin, m_kElements.begin() + end, [axis](const Element& a, const Element& b) {
-        const f32 ca = Axis(a.m_vPosition, axis), cb = Axis(b.m_vPosition, axis);
+        const f32 ca = KdAxis(a.m_vPosition, axis), cb = KdAxis(b.m_vPosition, axis);
         return ca < cb || (ca == cb && a.m_uNode < b.m_uNode);
     });
     const u32 mid = begin + (end - begin) / 2;
@@ -75,13 +75,13 @@ void ZrKDTree::Nearest(Query& query, u32 begin, u32 end, u32 depth) const
         return;
     const u32 mid = begin + (end - begin) / 2;
     const Element& element = m_kElements[mid];
-    const f32 d = SquaredDistance(query.m_vPosition, element.m_vPosition);
+    const f32 d = KdSquaredDistance(query.m_vPosition, element.m_vPosition);
     if ((d < query.m_fBest || (d == query.m_fBest && element.m_uNode < query.m_uBest)) && query.Matches(element.m_uNode)) {
         query.m_fBest = d;
         query.m_uBest = element.m_uNode;
     }
     const u32 axis = depth & 1;
-    const f32 diff = Axis(query.m_vPosition, axis) - Axis(element.m_vPosition, axis);
+    const f32 diff = KdAxis(query.m_vPosition, axis) - KdAxis(element.m_vPosition, axis);
     const bool lowerFirst = diff < 0.0f;
     if (lowerFirst)
         Nearest(query, begin, mid, depth + 1);
@@ -128,13 +128,13 @@ void ZrKDTree::Within(const ZrVec3& q, const ZrPathGraph& graph, f32 radiusSquar
         return;
     const u32 mid = begin + (end - begin) / 2;
     const Element& element = m_kElements[mid];
-    if (SquaredDistance(q, element.m_vPosition) < radiusSquared) {
+    if (KdSquaredDistance(q, element.m_vPosition) < radiusSquared) {
         const u32 v = graph.GetNodeStatus(element.m_uNode) & ZrPathGraph::PUBLIC_MASK;
         if (v > 1 && (v & (ZrPathGraph::FLAG_WALKABLE_BY_PERSON | ZrPathGraph::FLAG_WALKABLE_BY_VEHICLE)))
             out.push_back(element.m_uNode);
     }
     const u32 axis = depth & 1;
-    const f32 diff = Axis(q, axis) - Axis(element.m_vPosition, axis);
+    const f32 diff = KdAxis(q, axis) - KdAxis(element.m_vPosition, axis);
     if (diff < 0.0f || diff * diff < radiusSquared)
         Within(q, graph, radiusSquared, out, begin, mid, depth + 1);
     if (diff >= 0.0f || diff * diff < radiusSquared)

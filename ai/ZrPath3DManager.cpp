@@ -8,19 +8,19 @@
 namespace
 {
 // Declared with the manager; no operation reads it.
-ZR_SETTING_FLOAT(s_fMinDistance, "ZR_PATH3DMANAGER_MINDISTANCE", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(s_fPath3DManagerMinDistance, "ZR_PATH3DMANAGER_MINDISTANCE", ZrSettings::CATEGORY_TUNABLE, 2.0f);
 
-constexpr f32 EPS = 1.1920929e-7f;
+constexpr f32 PATH3D_EPS = 1.1920929e-7f;
 
 // Strictly inside the triangle (a, b, c) in the horizontal plane; a degenerate triangle holds nothing.
-bool InsideTriangle(const ZrVec3& a, const ZrVec3& b, const ZrVec3& c, const ZrVec3& p)
+bool InsideWalkableTriangle(const ZrVec3& a, const ZrVec3& b, const ZrVec3& c, const ZrVec3& p)
 {
     const f32 e1x = b.m_fX - a.m_fX, e1y = b.m_fY - a.m_fY;
     const f32 e2x = c.m_fX - a.m_fX, e2y = c.m_fY - a.m_fY;
     const f32 wx = p.m_fX - a.m_fX, wy = p.m_fY - a.m_fY;
     const f32 e11 = e1x * e1x + e1y * e1y, e22 = e2x * e2x + e2y * e2y, e12 = e1x * e2x + e1y * e2y;
     const f32 g = e11 * e22 - e12 * e12;
-    if (g > -EPS && g < EPS)
+    if (g > -PATH3D_EPS && g < PATH3D_EPS)
         return false;
     const f32 e1w = e1x * wx + e1y * wy, e2w = e2x * wx + e2y * wy;
     const f32 u = (e2w * e11 - e1w * e12) / g;
@@ -264,7 +264,7 @@ bool ZrPath3DManager::IsOnWalkableSurface(const ZrVec3& position) const
                 continue;
             if (skipped(s) && skipped(p) && skipped(a))
                 continue;
-            if (InsideTriangle(graph.GetPosition(a), graph.GetPosition(s), graph.GetPosition(p), position))
+            if (InsideWalkableTriangle(graph.GetPosition(a), graph.GetPosition(s), graph.GetPosition(p), position))
                 return true;
         }
     }

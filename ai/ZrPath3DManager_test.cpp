@@ -15,7 +15,7 @@
 namespace
 {
 // The program form of a file written into the test's temporary folder (backslashes).
-ZrPath WriteTemporary(const std::string& name, const std::string& bytes)
+ZrPath WriteTemporaryGraph(const std::string& name, const std::string& bytes)
 {
     const std::string file = ::testing::TempDir() + name;
     FILE* out = std::fopen(file.c_str(), "wb");
@@ -30,7 +30,7 @@ ZrPath WriteTemporary(const std::string& name, const std::string& bytes)
     return ZrPath(ZrString16(text.c_str()));
 }
 
-ZrPath WithoutBin(const ZrPath& path)
+ZrPath WithoutBinSuffix(const ZrPath& path)
 {
     std::u16string text(path.ToString16().CStr());
     return ZrPath(ZrString16(text.substr(0, text.size() - 4).c_str()));
@@ -66,11 +66,11 @@ protected:
 TEST_F(Path3DManagerTest, TheGraphFileLoadsPlacedAtTheAnchorAndACutFileLoadsNothing)
 {
     const std::string bytes = ZrPathGraphBytes(ZrFixtureGymGrid());
-    const ZrPath file = WriteTemporary("Grid.bin", bytes);
+    const ZrPath file = WriteTemporaryGraph("Grid.bin", bytes);
     // A quarter turn about z and a move: (2, 0, 0) lands at (10, 22, 1).
     const ZrMat3 rotation(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
     const ZrVec3 translation(10.0f, 20.0f, 1.0f);
-    ASSERT_TRUE(m_pManager->Load(rotation, translation, WithoutBin(file)));
+    ASSERT_TRUE(m_pManager->Load(rotation, translation, WithoutBinSuffix(file)));
     ASSERT_TRUE(m_pManager->IsInitialised());
     const ZrPathGraph& graph = *m_pManager->GetPathGraph();
     EXPECT_EQ(graph.GetCount(), 6u);
@@ -82,8 +82,8 @@ TEST_F(Path3DManagerTest, TheGraphFileLoadsPlacedAtTheAnchorAndACutFileLoadsNoth
 
     // A cut copy: false, one line, no path finder left.
     const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    const ZrPath cut = WriteTemporary("Cut.bin", bytes.substr(0, bytes.size() - 5));
-    EXPECT_FALSE(m_pManager->Load(ZrMat3::IDENTITY, ZrVec3(0, 0, 0), WithoutBin(cut)));
+    const ZrPath cut = WriteTemporaryGraph("Cut.bin", bytes.substr(0, bytes.size() - 5));
+    EXPECT_FALSE(m_pManager->Load(ZrMat3::IDENTITY, ZrVec3(0, 0, 0), WithoutBinSuffix(cut)));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "ZrPathGraph Stream seems corrupted (file: "), 1u);
     EXPECT_FALSE(m_pManager->IsInitialised());
     EXPECT_FALSE(m_pManager->Load(ZrMat3::IDENTITY, ZrVec3(0, 0, 0), ZrPath(u"NoSuchFolder\\Mesh")));

@@ -21,7 +21,7 @@ namespace
 {
 ZR_SETTING_FLOAT(s_fNavmeshThreshold, "ZR_PATHFIDER_UTLITY_NAVMESH_TRESHOLD", ZrSettings::CATEGORY_TUNABLE, 0.35f);
 
-const char* const NAV_COLLIDE = "NavCollide";
+const char* const OBSTACLE_COLLISION_GROUP = "NavCollide";
 } // namespace
 
 void ZrPathFinderUtility::RegisterTaggedObstacles(const ZrLevel* level, bool blocked, bool respectProtected)
@@ -58,7 +58,7 @@ void ZrPathFinderUtility::MarkSceneObjectObstacles(const ZrSceneObject* object, 
         return;
     const ZrSceneGraphNode* root = graph->GetRootNode();
     const ZrTransform transform = root ? root->GetLocalTransform() : ZrTransform();
-    const ZrString8 group(NAV_COLLIDE);
+    const ZrString8 group(OBSTACLE_COLLISION_GROUP);
     for (u32 i = 0; i < collision->GetElementCount(); ++i) {
         const ZrCollisionObject::Element* element = collision->GetElement(i);
         if (!ZrCollisionObject::HasGroupName(element, group))

@@ -11,12 +11,12 @@
 
 namespace
 {
-bool ReadField(ZrStream& stream, void* out, u32 size)
+bool ReadGraphField(ZrStream& stream, void* out, u32 size)
 {
     return stream.ReadSwapped(size, nullptr, 0, out, 1) == size;
 }
 
-bool WriteField(ZrStream& stream, const void* value, u32 size)
+bool WriteGraphField(ZrStream& stream, const void* value, u32 size)
 {
     return stream.WriteSwapped(size, value, nullptr, 0, 1) == size;
 }
@@ -133,7 +133,7 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
         return false;
     stream.SetSwap(false);
     u16 n = 0;
-    const bool header = ReadField(stream, &n, 2);
+    const bool header = ReadGraphField(stream, &n, 2);
     SetSize(header ? n : 0);
     if (!header)
         return Corrupted(stream);
@@ -143,8 +143,8 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
         u16 index = 0;
         u8 neighbours = 0;
         f32 xyz[3] = {0.0f, 0.0f, 0.0f};
-        if (!ReadField(stream, &index, 2) || !ReadField(stream, &neighbours, 1) || !ReadField(stream, &xyz[0], 4) ||
-            !ReadField(stream, &xyz[1], 4) || !ReadField(stream, &xyz[2], 4) || index >= n ||
+        if (!ReadGraphField(stream, &index, 2) || !ReadGraphField(stream, &neighbours, 1) || !ReadGraphField(stream, &xyz[0], 4) ||
+            !ReadGraphField(stream, &xyz[1], 4) || !ReadGraphField(stream, &xyz[2], 4) || index >= n ||
             !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
             SetSize(0);
             return Corrupted(stream);
@@ -158,7 +158,7 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
     for (u32 i = 0; i < n; ++i) {
         u16 index = 0;
         u32 status = 0;
-        if (!ReadField(stream, &index, 2) || !ReadField(stream, &status, 4) || index >= n) {
+        if (!ReadGraphField(stream, &index, 2) || !ReadGraphField(stream, &status, 4) || index >= n) {
             SetSize(0);
             return Corrupted(stream);
         }
@@ -169,8 +169,8 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
             u16 node = 0, neighbour = 0;
             u8 slot = 0;
             f32 cost = 0.0f;
-            if (!ReadField(stream, &node, 2) || !ReadField(stream, &neighbour, 2) || !ReadField(stream, &slot, 1) ||
-                !ReadField(stream, &cost, 4) || std::isnan(cost) || node >= n || neighbour >= n ||
+            if (!ReadGraphField(stream, &node, 2) || !ReadGraphField(stream, &neighbour, 2) || !ReadGraphField(stream, &slot, 1) ||
+                !ReadGraphField(stream, &cost, 4) || std::isnan(cost) || node >= n || neighbour >= n ||
                 slot >= m_kNodes[node].m_kNeighbours.size()) {
                 SetSize(0);
                 return Corrupted(stream);
@@ -186,24 +186,24 @@ bool ZrPathGraph::SaveToStream(ZrStream& stream) const
 {
     stream.SetSwap(false);
     const u16 n = GetCapacity();
-    bool ok = WriteField(stream, &n, 2);
+    bool ok = WriteGraphField(stream, &n, 2);
     for (u16 i = 0; ok && i < n; ++i) {
         const ZrPathNode& node = m_kNodes[i];
         const u8 neighbours = node.GetNeighbourCount();
         const f32 xyz[3] = {node.m_vPosition.m_fX, node.m_vPosition.m_fY, node.m_vPosition.m_fZ};
-        ok = WriteField(stream, &i, 2) && WriteField(stream, &neighbours, 1) && WriteField(stream, &xyz[0], 4) &&
-             WriteField(stream, &xyz[1], 4) && WriteField(stream, &xyz[2], 4);
+        ok = WriteGraphField(stream, &i, 2) && WriteGraphField(stream, &neighbours, 1) && WriteGraphField(stream, &xyz[0], 4) &&
+             WriteGraphField(stream, &xyz[1], 4) && WriteGraphField(stream, &xyz[2], 4);
     }
     for (u16 i = 0; ok && i < n; ++i) {
         const ZrPathNode& node = m_kNodes[i];
-        ok = WriteField(stream, &i, 2) && WriteField(stream, &m_kStatus[i], 4);
+        ok = WriteGraphField(stream, &i, 2) && WriteGraphField(stream, &m_kStatus[i], 4);
         for (u32 k = 0; ok && k < node.m_kNeighbours.size(); ++k) {
             // An unset slot is written as a link back to the node itself at the largest cost: never taken.
             const u16 neighbour = node.m_kNeighbours[k] == NO_NODE ? i : node.m_kNeighbours[k];
             const f32 cost = node.m_kNeighbours[k] == NO_NODE ? 3.4028235e38f : node.m_kCosts[k];
             const u8 slot = u8(k);
-            ok = WriteField(stream, &i, 2) && WriteField(stream, &neighbour, 2) && WriteField(stream, &slot, 1) &&
-                 WriteField(stream, &cost, 4);
+            ok = WriteGraphField(stream, &i, 2) && WriteGraphField(stream, &neighbour, 2) && WriteGraphField(stream, &slot, 1) &&
+                 WriteGraphField(stream, &cost, 4);
         }
     }
     return ok && stream.IsSuccess();

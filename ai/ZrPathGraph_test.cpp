@@ -13,9 +13,9 @@
 
 namespace
 {
-const char* const CORRUPTED = "ZrPathGraph Stream seems corrupted (file: ";
+const char* const GRAPH_CORRUPTED = "ZrPathGraph Stream seems corrupted (file: ";
 
-bool Load(ZrPathGraph& graph, const std::string& bytes)
+bool LoadGraphBytes(ZrPathGraph& graph, const std::string& bytes)
 {
     ZrLogger::Create();
     ZrMemStream stream(bytes.data(), bytes.size());
@@ -23,7 +23,7 @@ bool Load(ZrPathGraph& graph, const std::string& bytes)
 }
 
 // Overwrites the bytes at offset with the value's.
-template <typename T> std::string Patched(std::string bytes, size_t offset, T value)
+template <typename T> std::string PatchedGraphBytes(std::string bytes, size_t offset, T value)
 {
     std::memcpy(&bytes[offset], &value, sizeof(T));
     return bytes;
@@ -35,7 +35,7 @@ TEST(PathGraphTest, TheTwoNodeFileLoadsItsNodesLinksAndStatus)
     const std::string bytes = ZrPathGraphBytes(ZrFixtureTwoNodes());
     ASSERT_EQ(bytes.size(), 62u);
     ZrPathGraph graph;
-    ASSERT_TRUE(Load(graph, bytes));
+    ASSERT_TRUE(LoadGraphBytes(graph, bytes));
     EXPECT_EQ(graph.GetCount(), 2u);
     EXPECT_EQ(graph.GetCapacity(), 2u);
     for (u16 i = 0; i < 2; ++i) {
@@ -56,15 +56,15 @@ TEST(PathGraphTest, TheTwoNodeFileLoadsItsNodesLinksAndStatus)
 TEST(PathGraphTest, AnEmptyFileGivesAnEmptyGraphAndARepeatedIndexReplacesItsSlot)
 {
     ZrPathGraph graph;
-    ASSERT_TRUE(Load(graph, std::string(2, '\0')));
+    ASSERT_TRUE(LoadGraphBytes(graph, std::string(2, '\0')));
     EXPECT_EQ(graph.GetCount(), 0u);
     EXPECT_EQ(graph.GetCapacity(), 0u);
 
     // The second node record says index 0 again, at x = 5.
     std::string bytes = ZrPathGraphBytes(ZrFixtureTwoNodes());
-    bytes = Patched<u16>(bytes, 2 + 15, 0);
-    bytes = Patched<f32>(bytes, 2 + 15 + 3, 5.0f);
-    ASSERT_TRUE(Load(graph, bytes));
+    bytes = PatchedGraphBytes<u16>(bytes, 2 + 15, 0);
+    bytes = PatchedGraphBytes<f32>(bytes, 2 + 15 + 3, 5.0f);
+    ASSERT_TRUE(LoadGraphBytes(graph, bytes));
     EXPECT_EQ(graph.GetCount(), 2u);
     EXPECT_FLOAT_EQ(graph.GetPosition(0).m_fX, 5.0f);
     EXPECT_EQ(graph.GetNode(0).GetNeighbourCount(), 1u);
@@ -81,21 +81,21 @@ TEST(PathGraphTest, ACutOrOutOfRangeFileLogsOnceAndAnswersFalse)
     } rows[] = {
         {"cut in the links", good.substr(0, 40)},
         {"cut in the header", good.substr(0, 1)},
-        {"node index at the capacity", Patched<u16>(good, 2, 2)},
-        {"status record index at the capacity", Patched<u16>(good, 32, 2)},
-        {"link's node at the capacity", Patched<u16>(good, 38, 2)},
-        {"link's neighbour at the capacity", Patched<u16>(good, 40, 0xFFFF)},
-        {"link's slot past the node's slots", Patched<u8>(good, 42, 1)},
-        {"a position that is no number", Patched<f32>(good, 2 + 3, std::nanf(""))},
-        {"an infinite position", Patched<f32>(good, 2 + 15 + 11, INFINITY)},
-        {"a cost that is no number", Patched<f32>(good, 43, std::nanf(""))},
+        {"node index at the capacity", PatchedGraphBytes<u16>(good, 2, 2)},
+        {"status record index at the capacity", PatchedGraphBytes<u16>(good, 32, 2)},
+        {"link's node at the capacity", PatchedGraphBytes<u16>(good, 38, 2)},
+        {"link's neighbour at the capacity", PatchedGraphBytes<u16>(good, 40, 0xFFFF)},
+        {"link's slot past the node's slots", PatchedGraphBytes<u8>(good, 42, 1)},
+        {"a position that is no number", PatchedGraphBytes<f32>(good, 2 + 3, std::nanf(""))},
+        {"an infinite position", PatchedGraphBytes<f32>(good, 2 + 15 + 11, INFINITY)},
+        {"a cost that is no number", PatchedGraphBytes<f32>(good, 43, std::nanf(""))},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.m_pName);
         const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ZrPathGraph graph;
-        EXPECT_FALSE(Load(graph, row.m_kBytes));
-        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, CORRUPTED), 1u);
+        EXPECT_FALSE(LoadGraphBytes(graph, row.m_kBytes));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, GRAPH_CORRUPTED), 1u);
         // Nothing half-read is kept.
         EXPECT_EQ(graph.GetCapacity(), 0u);
     }
@@ -103,7 +103,7 @@ TEST(PathGraphTest, ACutOrOutOfRangeFileLogsOnceAndAnswersFalse)
     const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrPathGraph graph;
     EXPECT_FALSE(graph.LoadFromStream(ZrPath(u"NoSuchFolder/NoSuchGraph.bin")));
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, CORRUPTED), 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, GRAPH_CORRUPTED), 0u);
 }
 
 TEST(PathGraphTest, MarksUsersAndSkipProtection)

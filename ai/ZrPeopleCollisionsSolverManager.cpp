@@ -14,10 +14,10 @@ namespace
 ZR_SETTING_FLOAT(s_fCylinderDiameterSquared, "ZR_GAME_PEOPLE_CYLINDER_DIAMETER_SQUARED", ZrSettings::CATEGORY_TUNABLE,
                  1.0f);
 
-constexpr f32 EPS = 1.1920929e-7f;
-constexpr f32 STEP_ANGLE = 0.31415927f;
+constexpr f32 COLLISION_EPS = 1.1920929e-7f;
+constexpr f32 COLLISION_STEP_ANGLE = 0.31415927f;
 
-bool OnSurface(const ZrVec3& position)
+bool OnWalkableSurface(const ZrVec3& position)
 {
     const ZrPath3DManager* paths = ZrPath3DManager::Get();
     return paths && paths->IsOnWalkableSurface(position);
@@ -42,7 +42,7 @@ ZrPeopleCollisionsSolverManager* ZrPeopleCollisionsSolverManager::FindInLevel(co
 bool ZrPeopleCollisionsSolverManager::IsPositionBlocked(const ZrVec3& position, const ZrVec3& ignoredPosition,
                                                         const ZrEntity* ignoredOwner) const
 {
-    if (!OnSurface(position))
+    if (!OnWalkableSurface(position))
         return true;
     for (const Reservation& reservation : m_kReservations) {
         if (reservation.m_vPosition.IsEqual(ignoredPosition) || reservation.m_pOwner == ignoredOwner)
@@ -59,7 +59,7 @@ bool ZrPeopleCollisionsSolverManager::Reserve(ZrEntity* owner, const ZrVec3& pos
 {
     const f32 key = position.SquaredLength();
     for (const Reservation& reservation : m_kReservations)
-        if (std::fabs(reservation.m_fKey - key) < EPS && reservation.m_vPosition.IsEqual(position))
+        if (std::fabs(reservation.m_fKey - key) < COLLISION_EPS && reservation.m_vPosition.IsEqual(position))
             return false;
     m_kReservations.push_back({key, position, owner});
     return true;
@@ -88,12 +88,12 @@ void ZrPeopleCollisionsSolverManager::ReleaseOtherReservation(const ZrEntity* ow
 bool ZrPeopleCollisionsSolverManager::FindFreePositionAround(const ZrVec3& centre, ZrVec3& position,
                                                              const ZrEntity* owner) const
 {
-    const f32 c = std::cos(STEP_ANGLE), s = std::sin(STEP_ANGLE);
+    const f32 c = std::cos(COLLISION_STEP_ANGLE), s = std::sin(COLLISION_STEP_ANGLE);
     ZrVec3 v(position.m_fX - centre.m_fX, position.m_fY - centre.m_fY, position.m_fZ - centre.m_fZ);
     for (u32 i = 0; i < SEARCH_STEPS; ++i) {
         v = ZrVec3(c * v.m_fX - s * v.m_fY, s * v.m_fX + c * v.m_fY, v.m_fZ);
         const ZrVec3 candidate(centre.m_fX + v.m_fX, centre.m_fY + v.m_fY, centre.m_fZ + v.m_fZ);
-        if (OnSurface(candidate) && !IsPositionBlocked(candidate, centre, owner)) {
+        if (OnWalkableSurface(candidate) && !IsPositionBlocked(candidate, centre, owner)) {
             position = candidate;
             return true;
         }

@@ -1101,7 +1101,7 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersAndThePresidentAreAgentsOfTheirKind
 // The grounds hold an interactions manager that knows the game's interactions and that the grounds' people reach;
 // a chat between two squad players is refused whole while no path finder can place the receiver at his meeting point
 // (nobody is moved, nobody is left in an interaction); a meeting at the grounds' volumes runs its whole course.
-TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFinderAndRunAMeetingAtTheirVolumes)
+TEST_F(PlaygroundScreenTest, TheGroundsInteractionsPlaceTheChatOverThePathsRefuseItWithoutAndRunAMeetingAtTheirVolumes)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
@@ -1116,6 +1116,19 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFind
     ZrPlayerBaseEntity* second = squad->GetPlayerAt(1);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->GetInteractionsManager(), interactions);
+    // Over the grounds' path graph the chat places its receiver and starts to gather them.
+    ASSERT_TRUE(ZrPath3DManager::Get() && ZrPath3DManager::Get()->IsInitialised());
+    EXPECT_FALSE(first->IsInGroup(ZrLabel8("Chatting")));
+    EXPECT_TRUE(interactions->TryInteraction(first, second, ZrLabel8("Chat")));
+    ZrInteraction* chat = interactions->GetCurrentEntityInteraction(first);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(second), chat);
+    interactions->KillInteraction(chat);
+    interactions->UpdateInteractions();
+    EXPECT_EQ(interactions->GetInteractionCount(), 0u);
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
+    // Without a path finder the receiver cannot be placed: refused, nobody moved.
+    ZrPath3DManager::Get()->Unload();
     const ZrVec3 before = second->GetTranslation();
     EXPECT_FALSE(interactions->TryInteraction(first, second, ZrLabel8("Chat")));
     EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
@@ -1123,7 +1136,6 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFind
     EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     EXPECT_FLOAT_EQ(second->GetTranslation().m_fX, before.m_fX);
     EXPECT_FLOAT_EQ(second->GetTranslation().m_fY, before.m_fY);
-    EXPECT_FALSE(first->IsInGroup(ZrLabel8("Chatting")));
 
     // The meeting at the grounds' tagged volumes needs no path: the initiator takes the host volume nearest him, the
     // receiver one of that group's guest volumes; once both are ready the start puts each at his volume, and one
