@@ -1,7 +1,9 @@
 // ZrPath3DManager: the one path manager and the level's path finder.
 #include "ai/ZrPath3DManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
 
@@ -27,7 +29,22 @@ bool InsideWalkableTriangle(const ZrVec3& a, const ZrVec3& b, const ZrVec3& c, c
     const f32 v = (e1w * e22 - e12 * e2w) / g;
     return u > 0.0f && v > 0.0f && u + v < 1.0f;
 }
+
+ZrPath3DManager* Path3DManagerInstance()
+{
+    return ZrPath3DManager::Get();
+}
+
+void BuildPath3DManager(ZrRttiGenericClass* type)
+{
+    using C = ZrPath3DManager;
+    ZrRttiRegisterStaticFunction<&Path3DManagerInstance>(type, "Instance");
+    ZrRttiRegisterMethod<C, &C::GetPathGraph>(type, "GetPathGraph");
+}
 } // namespace
+
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPath3DManager, "ZrPath3DManager", RTTI_MODULE_GAME, CLASS_INDEX_ZrPath3DManager,
+                                  ZR_RTTI_FLAGS_NEVER_CREATED, BuildPath3DManager)
 
 ZrPath3DManager* ZrPath3DManager::s_pInstance = nullptr;
 

@@ -12,9 +12,12 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <memory>
 #include <vector>
+
+class ZrRttiGenericClass;
 
 class ZrPathfinder3D
 {
@@ -44,6 +47,9 @@ private:
 class ZrPath3DManager
 {
 public:
+    // Scripts reach the instance ("Instance") and its graph ("GetPathGraph").
+    ZR_RTTI_DECLARE_GENERIC_CLASS();
+
     static constexpr u16 NO_NODE = ZrPathNode::NO_NODE;
     // At most this many of an avoiding search's nodes are marked and released.
     static constexpr u32 MAX_AVOIDED_NODES = 20;

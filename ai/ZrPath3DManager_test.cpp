@@ -3,7 +3,10 @@
 // finder.
 #include "ai/ZrPath3DManager.h"
 
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrPathGraphFixtures.h"
 
 #include <gtest/gtest.h>
@@ -210,3 +213,28 @@ TEST_F(Path3DManagerTest, TheWalkableSurfaceIsTheInsideOfLinkedTriangles)
     EXPECT_EQ(near.size(), 3u);
 }
 } // namespace
+
+TEST(Path3DManagerScriptTest, ScriptsReachTheInstanceAndItsGraph)
+{
+    ZrStartObjectModelForTests();
+    ZrPath3DManager::Destroy();
+    const ZrRttiGenericClass* type = ZrPath3DManager::GetStaticRtti();
+    ASSERT_NE(type, nullptr);
+    const i32 instance = ZrRttiClass::FindMethodIndex(type->m_uStaticFunctionCount, type->m_pStaticFunctions, "Instance");
+    const i32 graph = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "GetPathGraph");
+    ASSERT_GE(instance, 0);
+    ASSERT_GE(graph, 0);
+    const auto callInstance = [&] {
+        ZrRttiArg result;
+        type->m_pStaticFunctions[instance].m_pThunk(&result, nullptr, nullptr);
+        return result.GetPointer();
+    };
+    EXPECT_EQ(callInstance(), nullptr);
+    ASSERT_TRUE(ZrPath3DManager::Create());
+    EXPECT_EQ(callInstance(), ZrPath3DManager::Get());
+    ZrPath3DManager::Get()->LoadGraph(ZrFixtureTwoNodes(), ZrMat3::IDENTITY, ZrVec3(0, 0, 0));
+    ZrRttiArg result;
+    type->m_pMethods[graph].m_pThunk(&result, ZrPath3DManager::Get(), nullptr);
+    EXPECT_EQ(result.GetPointer(), ZrPath3DManager::Get()->GetPathGraph());
+    ZrPath3DManager::Destroy();
+}

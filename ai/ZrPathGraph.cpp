@@ -1,10 +1,12 @@
 // ZrPathGraph: the nodes, their links and marks, and the graph file's reader and writer.
 #include "ai/ZrPathGraph.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrStream.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <cmath>
 #include <cstddef>
@@ -20,7 +22,19 @@ bool WriteGraphField(ZrStream& stream, const void* value, u32 size)
 {
     return stream.WriteSwapped(size, value, nullptr, 0, 1) == size;
 }
+
+void BuildPathGraph(ZrRttiGenericClass* type)
+{
+    using C = ZrPathGraph;
+    ZrRttiRegisterMethod<C, &C::SetSize>(type, "SetSize");
+    ZrRttiRegisterMethod<C, &C::CreateAndAddNode>(type, "CreateAndAddNode");
+    ZrRttiRegisterMethod<C, &C::SetNeighbours>(type, "SetNeighbours");
+    ZrRttiRegisterMethod<C, &C::MarkNode>(type, "MarkNode");
+}
 } // namespace
+
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPathGraph, "ZrPathGraph", RTTI_MODULE_GAME, CLASS_INDEX_ZrPathGraph,
+                                  ZR_RTTI_FLAGS_NEVER_CREATED, BuildPathGraph)
 
 void ZrPathGraph::SetSize(u16 n)
 {

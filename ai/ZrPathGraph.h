@@ -7,9 +7,11 @@
 #include "core/ZrPath.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <vector>
 
+class ZrRttiGenericClass;
 class ZrStream;
 
 // One node of the path graph. Links are directed; a slot whose neighbour is NO_NODE is not set.
@@ -73,6 +75,9 @@ struct ZrDropPoint
 class ZrPathGraph
 {
 public:
+    // Scripts fill a graph through SetSize, CreateAndAddNode, SetNeighbours and MarkNode.
+    ZR_RTTI_DECLARE_GENERIC_CLASS();
+
     enum ENodeStatus : u32
     {
         FLAG_CURRENTLY_USED = 0x1,

@@ -1,7 +1,11 @@
 // ZrPathGraph tests: the graph file read back from the writer's bytes, corrupt and hostile files, and the marks.
 #include "ai/ZrPathGraph.h"
 
+#include "core/ZrRefPtr.h"
 #include "io/ZrMemStream.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrScriptObject.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPathGraphFixtures.h"
 
@@ -139,4 +143,31 @@ TEST(PathGraphTest, MarksUsersAndSkipProtection)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "ZrPathGraph: "), 5u);
     EXPECT_TRUE(graph.SetNeighbours(0, 0, 0, 2.0f));
     EXPECT_EQ(graph.GetNode(0).m_kNeighbours[0], 0u);
+}
+
+TEST(PathGraphTest, ScriptsFillAGraphThroughItsFourMethods)
+{
+    ZrStartObjectModelForTests();
+    ZrLogger::Create();
+    const std::string script = "function fill(g)\n"
+                               "  g:SetSize(2)\n"
+                               "  g:CreateAndAddNode(0, 1, 0, 0, 0)\n"
+                               "  g:CreateAndAddNode(1, 1, 2, 0, 0)\n"
+                               "  g:SetNeighbours(0, 1, 0, 2.5)\n"
+                               "  g:SetNeighbours(1, 0, 0, 2.5)\n"
+                               "  g:MarkNode(0, 2)\n"
+                               "  g:MarkNode(1, 2)\n"
+                               "  return g:MarkNode(5, 2) == false and g:SetNeighbours(0, 1, 3, 1.0) == false\n"
+                               "end\n";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("path_graph"));
+    ASSERT_TRUE(object->LoadFromMemory(script.c_str(), u32(script.size()), "path_graph.lua"));
+    ZrPathGraph graph;
+    ZrPathGraph* self = &graph;
+    ZrRttiArg argument;
+    ZrRttiArg::SetResult(ZrRttiType<ZrPathGraph*>::Get(), &argument, &self);
+    ZrRttiArg result;
+    ASSERT_TRUE(object->CallFunction("fill", &argument, 1, ZrRttiType<bool>::Get(), &result));
+    EXPECT_TRUE(ZrRttiArg::GetIntegerValue(&result) != 0);
+    EXPECT_EQ(ZrPathGraphBytes(graph),
+              ZrPathGraphBytes(ZrMakeFixtureGraph({{0, 0, 0x2}, {2, 0, 0x2}}, ZrBothWays({{0, 1}}, 2.5f))));
 }
