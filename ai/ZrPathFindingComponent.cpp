@@ -38,37 +38,38 @@ bool ZrPathFindingComponent::OnTargetAttach()
     return ZrEntityComponent::OnTargetAttach();
 }
 
-bool ZrPathFindingComponent::FindPath(std::vector<ZrDropPoint>& path, const ZrVec3& from, const ZrVec3& to, u32 mode,
-                                      bool flag, const ZrVec3& second, const std::vector<u16>& nodes) const
+bool ZrPathFindingComponent::FindPath(std::vector<ZrPathNode::Point>& path, const ZrVec3& start,
+                                      const ZrVec3& heading, const ZrVec3& target, bool force, i32 searchMode,
+                                      bool headingFlag, bool* reached) const
 {
     const ZrPath3DManager* manager = InitialisedManager();
-    return manager && manager->FindPath(m_uOwnerId, from, to, mode, flag, second, nodes, path);
+    return manager &&
+           manager->FindPath(path, force, start, target, searchMode, i32(m_uOwnerId), headingFlag, heading, reached);
 }
 
-bool ZrPathFindingComponent::FindPathReleasingNodes(std::vector<ZrDropPoint>& path, const ZrVec3& from,
-                                                    const ZrVec3& to, u32 mode, bool flag, const ZrVec3& second,
-                                                    const std::vector<u16>& nodes,
-                                                    const std::vector<u16>& heldNodes) const
+bool ZrPathFindingComponent::FindPathAvoiding(std::vector<ZrPathNode::Point>& path, const ZrVec3& start,
+                                              const ZrVec3& heading, const ZrVec3& target, i32 searchMode,
+                                              bool headingFlag, const std::vector<u16>& nodes, bool* reached) const
 {
     const ZrPath3DManager* manager = InitialisedManager();
-    return manager && manager->FindPathReleasingNodes(m_uOwnerId, from, to, mode, flag, second, nodes, heldNodes, path);
+    return manager && manager->FindPathAvoiding(start, target, searchMode, i32(m_uOwnerId), nodes, headingFlag,
+                                                heading, path, reached);
 }
 
 u32 ZrPathFindingComponent::ClaimNearestNode()
 {
-    ZrPath3DManager* manager = ZrPath3DManager::Get();
+    const ZrPath3DManager* manager = InitialisedManager();
     ZrEntity* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
     if (!manager || !owner)
         return NO_NODE;
     const ZrVec3 p = owner->GetTranslation();
-    ZrPathGraph& graph = manager->GetPathGraph();
-    const ZrDropPoint point = graph.FindNearestPoint(p, ZrPathGraph::FLAG_WALKABLE_BY_PERSON);
+    const ZrDropPoint point = manager->GetClosestWalkablePoint(p);
     if (!point.IsNode())
         return NO_NODE;
     const ZrVec3 d(point.m_vPosition.m_fX - p.m_fX, point.m_vPosition.m_fY - p.m_fY, point.m_vPosition.m_fZ - p.m_fZ);
     if (!(d.SquaredLength() < s_fMinDistance))
         return NO_NODE;
-    graph.SetNodeFlags(point.m_uNode, ZrPathGraph::FLAG_CURRENTLY_USED, true);
-    graph.SetNodeOwner(point.m_uNode, i32(owner->m_uObjectId));
+    manager->SetNodeFlag(point.m_uNode, ZrPathGraph::FLAG_CURRENTLY_USED, true);
+    manager->SetNodeOwner(point.m_uNode, i32(owner->m_uObjectId));
     return point.m_uNode;
 }

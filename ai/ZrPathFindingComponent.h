@@ -22,13 +22,14 @@ public:
     // Records the new owner's object id.
     bool OnTargetAttach() override;
 
-    // False without an initialised path manager; otherwise its path query for the owner.
-    bool FindPath(std::vector<ZrDropPoint>& path, const ZrVec3& from, const ZrVec3& to, u32 mode, bool flag,
-                  const ZrVec3& second, const std::vector<u16>& nodes) const;
-    // The same, letting the agent pass through the nodes it holds.
-    bool FindPathReleasingNodes(std::vector<ZrDropPoint>& path, const ZrVec3& from, const ZrVec3& to, u32 mode,
-                                bool flag, const ZrVec3& second, const std::vector<u16>& nodes,
-                                const std::vector<u16>& heldNodes) const;
+    // False without a loaded path finder; otherwise the path manager's search from the start to the target for the
+    // owner (its first point the start's node), with *reached set once the route is known.
+    bool FindPath(std::vector<ZrPathNode::Point>& path, const ZrVec3& start, const ZrVec3& heading,
+                  const ZrVec3& target, bool force, i32 searchMode, bool headingFlag, bool* reached) const;
+    // The same, passing none of the listed nodes that are free or the owner's, which are released after it.
+    bool FindPathAvoiding(std::vector<ZrPathNode::Point>& path, const ZrVec3& start, const ZrVec3& heading,
+                          const ZrVec3& target, i32 searchMode, bool headingFlag, const std::vector<u16>& nodes,
+                          bool* reached) const;
     // Claims the graph node nearest to the owner (flag 0x1, owner id) when its squared distance is below the
     // setting; else NO_NODE and nothing changes.
     u32 ClaimNearestNode();

@@ -26,10 +26,11 @@ protected:
 
     bool Query(const ZrPathFindingComponent& component, bool releasing)
     {
-        std::vector<ZrDropPoint> path;
+        std::vector<ZrPathNode::Point> path;
         const ZrVec3 a(0.0f, 0.0f, 0.0f), b(5.0f, 0.0f, 0.0f);
-        return releasing ? component.FindPathReleasingNodes(path, a, b, 0, false, b, {}, {1, 2})
-                         : component.FindPath(path, a, b, 0, false, b, {});
+        bool reached = false;
+        return releasing ? component.FindPathAvoiding(path, a, b, b, 0, false, {1, 2}, &reached)
+                         : component.FindPath(path, a, b, b, false, 0, false, &reached);
     }
 };
 
@@ -65,13 +66,15 @@ TEST_F(PathFindingComponentTest, ClaimsTheNearestNodeOnlyStrictlyInsideTheSquare
     for (const Case& c : {Case{1.0f, false}, Case{0.99f, true}, Case{0.0f, true}, Case{4.0f, false}}) {
         SCOPED_TRACE(c.squaredDistance);
         ASSERT_TRUE(ZrPath3DManager::Create());
-        ZrPathGraph& graph = ZrPath3DManager::Get()->GetPathGraph();
-        graph.SetSize(2);
-        ASSERT_TRUE(graph.CreateAndAddNode(0, 50.0f, 0.0f, 0.0f));
+        ZrPathGraph made;
+        made.SetSize(2);
+        ASSERT_TRUE(made.CreateAndAddNode(0, 0, 50.0f, 0.0f, 0.0f));
         // The agent stands at the origin (an entity without a scene object).
-        ASSERT_TRUE(graph.CreateAndAddNode(1, 0.0f, 0.0f, std::sqrt(c.squaredDistance)));
-        ASSERT_TRUE(graph.MarkNode(0, ZrPathGraph::FLAG_WALKABLE_BY_PERSON));
-        ASSERT_TRUE(graph.MarkNode(1, ZrPathGraph::FLAG_WALKABLE_BY_PERSON));
+        ASSERT_TRUE(made.CreateAndAddNode(1, 0, 0.0f, 0.0f, std::sqrt(c.squaredDistance)));
+        ASSERT_TRUE(made.MarkNode(0, ZrPathGraph::FLAG_WALKABLE_BY_PERSON));
+        ASSERT_TRUE(made.MarkNode(1, ZrPathGraph::FLAG_WALKABLE_BY_PERSON));
+        ZrPath3DManager::Get()->LoadGraph(std::move(made), ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f));
+        const ZrPathGraph& graph = *ZrPath3DManager::Get()->GetPathGraph();
 
         ZrRefPtr<ZrAiAgentEntity> agent(new ZrAiAgentEntity());
         ZrRefPtr<ZrPathFindingComponent> component(new ZrPathFindingComponent());

@@ -1,24 +1,74 @@
-// ZrPathGraph: the points, their marks and the two nearest-point queries.
+// ZrPathGraph: the nodes, their links and marks, and the graph file's reader and writer.
 #include "ai/ZrPathGraph.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
+#include "io/ZrFileStream.h"
+#include "io/ZrStream.h"
+#include "rtti/ZrRttiClass.h"
 
-#include <cfloat>
+#include <cmath>
+#include <cstddef>
+
+namespace
+{
+bool ReadGraphField(ZrStream& stream, void* out, u32 size)
+{
+    return stream.ReadSwapped(size, nullptr, 0, out, 1) == size;
+}
+
+bool WriteGraphField(ZrStream& stream, const void* value, u32 size)
+{
+    return stream.WriteSwapped(size, value, nullptr, 0, 1) == size;
+}
+
+void BuildPathGraph(ZrRttiGenericClass* type)
+{
+    using C = ZrPathGraph;
+    ZrRttiRegisterMethod<C, &C::SetSize>(type, "SetSize");
+    ZrRttiRegisterMethod<C, &C::CreateAndAddNode>(type, "CreateAndAddNode");
+    ZrRttiRegisterMethod<C, &C::SetNeighbours>(type, "SetNeighbours");
+    ZrRttiRegisterMethod<C, &C::MarkNode>(type, "MarkNode");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPathGraph, "ZrPathGraph", RTTI_MODULE_GAME, CLASS_INDEX_ZrPathGraph,
+                                  ZR_RTTI_FLAGS_NEVER_CREATED, BuildPathGraph)
 
 void ZrPathGraph::SetSize(u16 n)
 {
-    m_kPositions.assign(n, ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kNodes.assign(n, ZrPathNode());
+    m_uCount = 0;
     m_kStatus.assign(n, 0u);
     m_kOwners.assign(n, NO_OWNER);
+    m_kUsers.assign(n, 0);
 }
 
-bool ZrPathGraph::CreateAndAddNode(u16 index, f32 x, f32 y, f32 z)
+bool ZrPathGraph::CreateAndAddNode(u16 index, u8 neighbourCount, f32 x, f32 y, f32 z)
 {
-    if (index >= m_kPositions.size()) {
-        ZR_LOG_ERROR("ZrPathGraph: node %u is outside the graph of %u nodes\n", u32(index), u32(m_kPositions.size()));
+    if (index >= m_kNodes.size()) {
+        ZR_LOG_ERROR("ZrPathGraph: node %u is outside the graph of %u nodes\n", u32(index), u32(m_kNodes.size()));
         return false;
     }
-    m_kPositions[index] = ZrVec3(x, y, z);
+    ZrPathNode& node = m_kNodes[index];
+    node.m_vPosition = ZrVec3(x, y, z);
+    node.m_kNeighbours.assign(neighbourCount, NO_NODE);
+    node.m_kCosts.assign(neighbourCount, 0.0f);
+    node.m_uIndex = index;
+    ++m_uCount;
+    return true;
+}
+
+bool ZrPathGraph::SetNeighbours(u16 node, u16 neighbour, u8 slot, f32 cost)
+{
+    if (node >= m_kNodes.size() || neighbour >= m_kNodes.size() || slot >= m_kNodes[node].m_kNeighbours.size()) {
+        ZR_LOG_ERROR("ZrPathGraph: cannot link node %u to %u in slot %u of a graph of %u nodes\n", u32(node),
+                     u32(neighbour), u32(slot), u32(m_kNodes.size()));
+        return false;
+    }
+    m_kNodes[node].m_kNeighbours[slot] = neighbour;
+    m_kNodes[node].m_kCosts[slot] = cost;
     return true;
 }
 
@@ -32,6 +82,22 @@ bool ZrPathGraph::MarkNode(u32 index, i32 status)
     return true;
 }
 
+bool ZrPathGraph::SetNodeFlag(u32 index, u32 bits, bool on)
+{
+    if (index >= m_kStatus.size()) {
+        ZR_LOG_ERROR("ZrPathGraph: cannot flag node %u of %u\n", index, u32(m_kStatus.size()));
+        return false;
+    }
+    m_kStatus[index] = on ? (m_kStatus[index] | bits) : (m_kStatus[index] & ~bits);
+    return true;
+}
+
+void ZrPathGraph::SetSkipProtected(u32 index, bool on)
+{
+    if (index < m_kStatus.size() && !(m_kStatus[index] & SKIP_PROTECTED))
+        SetNodeFlag(index, FLAG_SKIP_THIS_NODE, on);
+}
+
 bool ZrPathGraph::SetNodeOwner(u32 index, i32 owner)
 {
     if (index >= m_kOwners.size()) {
@@ -42,62 +108,117 @@ bool ZrPathGraph::SetNodeOwner(u32 index, i32 owner)
     return true;
 }
 
-bool ZrPathGraph::SetNodeFlags(u32 index, u32 mask, bool set)
+u16 ZrPathGraph::AddNodeUser(u32 index)
 {
-    if (index >= m_kStatus.size()) {
-        ZR_LOG_ERROR("ZrPathGraph: cannot flag node %u of %u\n", index, u32(m_kStatus.size()));
+    if (index >= m_kUsers.size())
+        return 0;
+    // The counter saturates rather than wrapping to "unused".
+    if (m_kUsers[index] != 0xFFFF)
+        ++m_kUsers[index];
+    return m_kUsers[index];
+}
+
+u16 ZrPathGraph::RemoveNodeUser(u32 index)
+{
+    if (index >= m_kUsers.size())
+        return 0;
+    if (m_kUsers[index] > 0)
+        --m_kUsers[index];
+    return m_kUsers[index];
+}
+
+bool ZrPathGraph::Corrupted(ZrStream& stream)
+{
+    ZR_LOG_ERROR("ZrPathGraph Stream seems corrupted (file: %s)\n", ZrToUtf8(stream.GetPath()).CStr());
+    return false;
+}
+
+bool ZrPathGraph::LoadFromStream(const ZrPath& path)
+{
+    ZrRefPtr<ZrFileStream> stream(new ZrFileStream(path, ZrFileStream::READ_ONLY));
+    if (!stream->IsSuccess() || !stream->IsOpened())
         return false;
+    return LoadFromStream(*stream);
+}
+
+bool ZrPathGraph::LoadFromStream(ZrStream& stream)
+{
+    if (!stream.IsSuccess())
+        return false;
+    stream.SetSwap(false);
+    u16 n = 0;
+    const bool header = ReadGraphField(stream, &n, 2);
+    SetSize(header ? n : 0);
+    if (!header)
+        return Corrupted(stream);
+    // Every index, neighbour and slot is checked against the capacity and the node's slots before it is used, and
+    // positions must be finite and costs numbers: the file is outside input.
+    for (u32 i = 0; i < n; ++i) {
+        u16 index = 0;
+        u8 neighbours = 0;
+        f32 xyz[3] = {0.0f, 0.0f, 0.0f};
+        if (!ReadGraphField(stream, &index, 2) || !ReadGraphField(stream, &neighbours, 1) || !ReadGraphField(stream, &xyz[0], 4) ||
+            !ReadGraphField(stream, &xyz[1], 4) || !ReadGraphField(stream, &xyz[2], 4) || index >= n ||
+            !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+            SetSize(0);
+            return Corrupted(stream);
+        }
+        m_kNodes[index].m_vPosition = ZrVec3(xyz[0], xyz[1], xyz[2]);
+        m_kNodes[index].m_kNeighbours.assign(neighbours, NO_NODE);
+        m_kNodes[index].m_kCosts.assign(neighbours, 0.0f);
+        m_kNodes[index].m_uIndex = index;
+        ++m_uCount;
     }
-    m_kStatus[index] = set ? (m_kStatus[index] | mask) : (m_kStatus[index] & ~mask);
+    for (u32 i = 0; i < n; ++i) {
+        u16 index = 0;
+        u32 status = 0;
+        if (!ReadGraphField(stream, &index, 2) || !ReadGraphField(stream, &status, 4) || index >= n) {
+            SetSize(0);
+            return Corrupted(stream);
+        }
+        m_kStatus[index] = status;
+        // The i-th record carries as many links as slot i was given in the first pass.
+        const u32 links = m_kNodes[i].m_kNeighbours.size();
+        for (u32 k = 0; k < links; ++k) {
+            u16 node = 0, neighbour = 0;
+            u8 slot = 0;
+            f32 cost = 0.0f;
+            if (!ReadGraphField(stream, &node, 2) || !ReadGraphField(stream, &neighbour, 2) || !ReadGraphField(stream, &slot, 1) ||
+                !ReadGraphField(stream, &cost, 4) || std::isnan(cost) || node >= n || neighbour >= n ||
+                slot >= m_kNodes[node].m_kNeighbours.size()) {
+                SetSize(0);
+                return Corrupted(stream);
+            }
+            m_kNodes[node].m_kNeighbours[slot] = neighbour;
+            m_kNodes[node].m_kCosts[slot] = cost;
+        }
+    }
     return true;
 }
 
-bool ZrPathGraph::Qualifies(u32 index, u32 queryBits, i32 owner) const
+bool ZrPathGraph::SaveToStream(ZrStream& stream) const
 {
-    const u32 status = m_kStatus[index];
-    if ((status & PUBLIC_MASK) <= 1)
-        return false;
-    if (queryBits & (FLAG_WALKABLE_BY_VEHICLE | FLAG_IS_RUNNING_TRACK))
-        return true;
-    const i32 holder = m_kOwners[index];
-    const bool ownerFits = holder == NO_OWNER || owner == NO_OWNER || holder == owner;
-    return ownerFits && !(status & FLAG_SKIP_THIS_NODE);
-}
-
-ZrDropPoint ZrPathGraph::MakePoint(u32 index) const
-{
-    ZrDropPoint point;
-    point.m_vPosition = m_kPositions[index];
-    point.m_iStatus = i32(m_kStatus[index] & PUBLIC_MASK);
-    point.m_uNode = u16(index);
-    return point;
-}
-
-ZrDropPoint ZrPathGraph::Nearest(const ZrVec3& position, u32 queryBits, i32 owner, bool exact) const
-{
-    u32 best = ZrDropPoint::NO_NODE;
-    f32 bestDistance = FLT_MAX;
-    for (u32 i = 0; i < m_kPositions.size(); ++i) {
-        const bool fits = exact ? ((m_kStatus[i] & PUBLIC_MASK) | 1u) == (queryBits | 1u) : (m_kStatus[i] & queryBits) != 0;
-        if (!fits || !Qualifies(i, queryBits, owner))
-            continue;
-        const ZrVec3 d(m_kPositions[i].m_fX - position.m_fX, m_kPositions[i].m_fY - position.m_fY,
-                       m_kPositions[i].m_fZ - position.m_fZ);
-        // The first of equally near points wins.
-        if (d.SquaredLength() < bestDistance) {
-            bestDistance = d.SquaredLength();
-            best = i;
+    stream.SetSwap(false);
+    const u16 n = GetCapacity();
+    bool ok = WriteGraphField(stream, &n, 2);
+    for (u16 i = 0; ok && i < n; ++i) {
+        const ZrPathNode& node = m_kNodes[i];
+        const u8 neighbours = node.GetNeighbourCount();
+        const f32 xyz[3] = {node.m_vPosition.m_fX, node.m_vPosition.m_fY, node.m_vPosition.m_fZ};
+        ok = WriteGraphField(stream, &i, 2) && WriteGraphField(stream, &neighbours, 1) && WriteGraphField(stream, &xyz[0], 4) &&
+             WriteGraphField(stream, &xyz[1], 4) && WriteGraphField(stream, &xyz[2], 4);
+    }
+    for (u16 i = 0; ok && i < n; ++i) {
+        const ZrPathNode& node = m_kNodes[i];
+        ok = WriteGraphField(stream, &i, 2) && WriteGraphField(stream, &m_kStatus[i], 4);
+        for (u32 k = 0; ok && k < node.m_kNeighbours.size(); ++k) {
+            // An unset slot is written as a link back to the node itself at the largest cost: never taken.
+            const u16 neighbour = node.m_kNeighbours[k] == NO_NODE ? i : node.m_kNeighbours[k];
+            const f32 cost = node.m_kNeighbours[k] == NO_NODE ? 3.4028235e38f : node.m_kCosts[k];
+            const u8 slot = u8(k);
+            ok = WriteGraphField(stream, &i, 2) && WriteGraphField(stream, &neighbour, 2) && WriteGraphField(stream, &slot, 1) &&
+                 WriteGraphField(stream, &cost, 4);
         }
     }
-    return best == ZrDropPoint::NO_NODE ? ZrDropPoint() : MakePoint(best);
-}
-
-ZrDropPoint ZrPathGraph::FindNearestPoint(const ZrVec3& position, u32 mask) const
-{
-    return Nearest(position, mask, NO_OWNER, false);
-}
-
-ZrDropPoint ZrPathGraph::FindNearestPointWithFlags(const ZrVec3& position, u32 flags, i32 owner) const
-{
-    return Nearest(position, flags, owner, true);
+    return ok && stream.IsSuccess();
 }

@@ -1,79 +1,173 @@
-// ZrPathGraph tests: the two nearest-point queries and which points qualify for them.
+// ZrPathGraph tests: the graph file read back from the writer's bytes, corrupt and hostile files, and the marks.
 #include "ai/ZrPathGraph.h"
+
+#include "core/ZrRefPtr.h"
+#include "io/ZrMemStream.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrScriptObject.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrPathGraphFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
+
 namespace
 {
-// Five points on the x axis at 0, 10, 20, 30 and 40.
-ZrPathGraph MakeLine(const u32 (&status)[5])
+const char* const GRAPH_CORRUPTED = "ZrPathGraph Stream seems corrupted (file: ";
+
+bool LoadGraphBytes(ZrPathGraph& graph, const std::string& bytes)
 {
-    ZrPathGraph graph;
-    graph.SetSize(5);
-    for (u16 i = 0; i < 5; ++i) {
-        EXPECT_TRUE(graph.CreateAndAddNode(i, 10.0f * f32(i), 0.0f, 0.5f));
-        EXPECT_TRUE(graph.MarkNode(i, i32(status[i])));
-    }
-    return graph;
+    ZrLogger::Create();
+    ZrMemStream stream(bytes.data(), bytes.size());
+    return graph.LoadFromStream(stream);
+}
+
+// Overwrites the bytes at offset with the value's.
+template <typename T> std::string PatchedGraphBytes(std::string bytes, size_t offset, T value)
+{
+    std::memcpy(&bytes[offset], &value, sizeof(T));
+    return bytes;
 }
 } // namespace
 
-TEST(PathGraphTest, TheNearestPointSharesABitOfTheMaskAndIsARealPlace)
+TEST(PathGraphTest, TheTwoNodeFileLoadsItsNodesLinksAndStatus)
 {
-    // Point 0 is only "in use" (status 1: no place), 1 is a drop area, 2 walkable but skipped, 3 and 4 walkable.
-    const ZrPathGraph graph = MakeLine({0x1, 0x8, 0x12, 0x2 | 0x20, 0x2 | 0xE0000000u});
-    const struct
-    {
-        f32 m_fX;
-        u32 m_uMask;
-        u16 m_uNode;
-    } rows[] = {
-        {0.0f, 0x1, ZrDropPoint::NO_NODE}, // a status of 1 is no place
-        {0.0f, 0x2, 3},                    // 2 is skipped, 3 is the nearest walkable
-        {0.0f, 0x8, 1},
-        {39.0f, 0x2, 4},
-        {24.0f, 0x20, 3},
-        {0.0f, 0x100, ZrDropPoint::NO_NODE},
-    };
-    for (const auto& row : rows) {
-        const ZrDropPoint point = graph.FindNearestPoint(ZrVec3(row.m_fX, 0.0f, 0.0f), row.m_uMask);
-        EXPECT_EQ(point.m_uNode, row.m_uNode) << row.m_fX << " " << row.m_uMask;
+    const std::string bytes = ZrPathGraphBytes(ZrFixtureTwoNodes());
+    ASSERT_EQ(bytes.size(), 62u);
+    ZrPathGraph graph;
+    ASSERT_TRUE(LoadGraphBytes(graph, bytes));
+    EXPECT_EQ(graph.GetCount(), 2u);
+    EXPECT_EQ(graph.GetCapacity(), 2u);
+    for (u16 i = 0; i < 2; ++i) {
+        const ZrPathNode& node = graph.GetNode(i);
+        EXPECT_EQ(node.m_uIndex, i);
+        ASSERT_EQ(node.GetNeighbourCount(), 1u);
+        EXPECT_EQ(node.m_kNeighbours[0], u16(1 - i));
+        EXPECT_FLOAT_EQ(node.m_kCosts[0], 1.0f);
+        EXPECT_EQ(graph.GetNodeStatus(i), 0x2u);
+        EXPECT_EQ(graph.GetNodeOwner(i), ZrPathGraph::NO_OWNER);
+        EXPECT_EQ(graph.GetNodeUsers(i), 0u);
     }
-    // The point carries its position and its public status (bits 29 to 31 dropped).
-    const ZrDropPoint last = graph.FindNearestPoint(ZrVec3(100.0f, 0.0f, 0.0f), 0x2);
-    EXPECT_EQ(last.m_uNode, 4u);
-    EXPECT_EQ(last.m_iStatus, 0x2);
-    EXPECT_FLOAT_EQ(last.m_vPosition.m_fX, 40.0f);
-    EXPECT_FLOAT_EQ(last.m_vPosition.m_fZ, 0.5f);
-    // Equally near points: the first wins.
-    EXPECT_EQ(graph.FindNearestPoint(ZrVec3(35.0f, 0.0f, 0.0f), 0x2).m_uNode, 3u);
+    EXPECT_FLOAT_EQ(graph.GetPosition(1).m_fX, 1.0f);
+    // The writer's bytes of what was read are the file's.
+    EXPECT_EQ(ZrPathGraphBytes(graph), bytes);
 }
 
-TEST(PathGraphTest, TheFlagQueryMatchesTheWholeStatusBitZeroAsideForItsOwner)
+TEST(PathGraphTest, AnEmptyFileGivesAnEmptyGraphAndARepeatedIndexReplacesItsSlot)
 {
-    ZrPathGraph graph = MakeLine({0x22, 0x23, 0x2, 0x22, 0x22});
-    ASSERT_TRUE(graph.SetNodeOwner(3, 7));
+    ZrPathGraph graph;
+    ASSERT_TRUE(LoadGraphBytes(graph, std::string(2, '\0')));
+    EXPECT_EQ(graph.GetCount(), 0u);
+    EXPECT_EQ(graph.GetCapacity(), 0u);
+
+    // The second node record says index 0 again, at x = 5.
+    std::string bytes = ZrPathGraphBytes(ZrFixtureTwoNodes());
+    bytes = PatchedGraphBytes<u16>(bytes, 2 + 15, 0);
+    bytes = PatchedGraphBytes<f32>(bytes, 2 + 15 + 3, 5.0f);
+    ASSERT_TRUE(LoadGraphBytes(graph, bytes));
+    EXPECT_EQ(graph.GetCount(), 2u);
+    EXPECT_FLOAT_EQ(graph.GetPosition(0).m_fX, 5.0f);
+    EXPECT_EQ(graph.GetNode(0).GetNeighbourCount(), 1u);
+    EXPECT_EQ(graph.GetNode(1).m_uIndex, ZrPathGraph::NO_NODE); // slot 1 was never given a node
+}
+
+TEST(PathGraphTest, ACutOrOutOfRangeFileLogsOnceAndAnswersFalse)
+{
+    const std::string good = ZrPathGraphBytes(ZrFixtureTwoNodes());
     const struct
     {
-        f32 m_fX;
-        u32 m_uFlags;
-        i32 m_iOwner;
-        u16 m_uNode;
+        const char* m_pName;
+        std::string m_kBytes;
     } rows[] = {
-        {10.0f, 0x22, -1, 1}, // bit 0 of the status is not compared
-        {20.0f, 0x22, -1, 1}, // 2 has other flags
-        {30.0f, 0x22, 7, 3},  // the owner's own point
-        {30.0f, 0x22, 8, 4},  // another's point is passed over
-        {30.0f, 0x22, -1, 3}, // a query of nobody takes any
-        {30.0f, 0x2, -1, 2},
+        {"cut in the links", good.substr(0, 40)},
+        {"cut in the header", good.substr(0, 1)},
+        {"node index at the capacity", PatchedGraphBytes<u16>(good, 2, 2)},
+        {"status record index at the capacity", PatchedGraphBytes<u16>(good, 32, 2)},
+        {"link's node at the capacity", PatchedGraphBytes<u16>(good, 38, 2)},
+        {"link's neighbour at the capacity", PatchedGraphBytes<u16>(good, 40, 0xFFFF)},
+        {"link's slot past the node's slots", PatchedGraphBytes<u8>(good, 42, 1)},
+        {"a position that is no number", PatchedGraphBytes<f32>(good, 2 + 3, std::nanf(""))},
+        {"an infinite position", PatchedGraphBytes<f32>(good, 2 + 15 + 11, INFINITY)},
+        {"a cost that is no number", PatchedGraphBytes<f32>(good, 43, std::nanf(""))},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(graph.FindNearestPointWithFlags(ZrVec3(row.m_fX, 0.0f, 0.0f), row.m_uFlags, row.m_iOwner).m_uNode,
-                  row.m_uNode)
-            << row.m_fX << " " << row.m_iOwner;
-    // Indexes outside the graph are refused; an empty graph answers no node.
-    EXPECT_FALSE(graph.CreateAndAddNode(5, 0.0f, 0.0f, 0.0f));
-    EXPECT_FALSE(graph.MarkNode(9, 2));
-    EXPECT_FALSE(graph.SetNodeOwner(5, 1));
-    EXPECT_FALSE(ZrPathGraph().FindNearestPoint(ZrVec3(0.0f, 0.0f, 0.0f), 0xFFFFFFFFu).IsNode());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pName);
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrPathGraph graph;
+        EXPECT_FALSE(LoadGraphBytes(graph, row.m_kBytes));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, GRAPH_CORRUPTED), 1u);
+        // Nothing half-read is kept.
+        EXPECT_EQ(graph.GetCapacity(), 0u);
+    }
+    // A file that does not open: false, no line.
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrPathGraph graph;
+    EXPECT_FALSE(graph.LoadFromStream(ZrPath(u"NoSuchFolder/NoSuchGraph.bin")));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, GRAPH_CORRUPTED), 0u);
+}
+
+TEST(PathGraphTest, MarksUsersAndSkipProtection)
+{
+    ZrLogger::Create();
+    ZrPathGraph graph = ZrFixtureTwoNodes();
+    ASSERT_TRUE(graph.SetNodeFlag(0, 0x30, true));
+    EXPECT_TRUE(graph.MarkNode(0, 0x8));
+    EXPECT_EQ(graph.GetNodeStatus(0), 0x8u); // replaced, not ORed
+    EXPECT_EQ(graph.RemoveNodeUser(0), 0u);
+    EXPECT_EQ(graph.GetNodeUsers(0), 0u);
+    EXPECT_EQ(graph.AddNodeUser(0), 1u);
+    EXPECT_EQ(graph.AddNodeUser(0), 2u);
+    EXPECT_EQ(graph.RemoveNodeUser(0), 1u);
+    // A protected node keeps its skip bit, set or clear, whatever is asked.
+    for (const u32 status : {0x10000002u, 0x10000012u}) {
+        graph.MarkNode(1, i32(status));
+        graph.SetSkipProtected(1, true);
+        EXPECT_EQ(graph.GetNodeStatus(1), status);
+        graph.SetSkipProtected(1, false);
+        EXPECT_EQ(graph.GetNodeStatus(1), status);
+    }
+    graph.MarkNode(1, 0x2);
+    graph.SetSkipProtected(1, true);
+    EXPECT_EQ(graph.GetNodeStatus(1), 0x12u);
+    // Arguments outside the graph or the node's slots are refused with a line each.
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(graph.MarkNode(2, 0x2));
+    EXPECT_FALSE(graph.SetNeighbours(2, 0, 0, 1.0f));
+    EXPECT_FALSE(graph.SetNeighbours(0, 2, 0, 1.0f));
+    EXPECT_FALSE(graph.SetNeighbours(0, 1, 1, 1.0f));
+    EXPECT_FALSE(graph.CreateAndAddNode(2, 0, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "ZrPathGraph: "), 5u);
+    EXPECT_TRUE(graph.SetNeighbours(0, 0, 0, 2.0f));
+    EXPECT_EQ(graph.GetNode(0).m_kNeighbours[0], 0u);
+}
+
+TEST(PathGraphTest, ScriptsFillAGraphThroughItsFourMethods)
+{
+    ZrStartObjectModelForTests();
+    ZrLogger::Create();
+    const std::string script = "function fill(g)\n"
+                               "  g:SetSize(2)\n"
+                               "  g:CreateAndAddNode(0, 1, 0, 0, 0)\n"
+                               "  g:CreateAndAddNode(1, 1, 2, 0, 0)\n"
+                               "  g:SetNeighbours(0, 1, 0, 2.5)\n"
+                               "  g:SetNeighbours(1, 0, 0, 2.5)\n"
+                               "  g:MarkNode(0, 2)\n"
+                               "  g:MarkNode(1, 2)\n"
+                               "  return g:MarkNode(5, 2) == false and g:SetNeighbours(0, 1, 3, 1.0) == false\n"
+                               "end\n";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("path_graph"));
+    ASSERT_TRUE(object->LoadFromMemory(script.c_str(), u32(script.size()), "path_graph.lua"));
+    ZrPathGraph graph;
+    ZrPathGraph* self = &graph;
+    ZrRttiArg argument;
+    ZrRttiArg::SetResult(ZrRttiType<ZrPathGraph*>::Get(), &argument, &self);
+    ZrRttiArg result;
+    ASSERT_TRUE(object->CallFunction("fill", &argument, 1, ZrRttiType<bool>::Get(), &result));
+    EXPECT_TRUE(ZrRttiArg::GetIntegerValue(&result) != 0);
+    EXPECT_EQ(ZrPathGraphBytes(graph),
+              ZrPathGraphBytes(ZrMakeFixtureGraph({{0, 0, 0x2}, {2, 0, 0x2}}, ZrBothWays({{0, 1}}, 2.5f))));
 }

@@ -349,6 +349,11 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBuildingWallComponent = 0x05E3,
     // The agents' path-finding component (ai).
     CLASS_INDEX_ZrPathFindingComponent = 0x0610,
+    // The level's people collision solver (ai).
+    CLASS_INDEX_ZrPeopleCollisionsSolverManager = 0x0590,
+    // The path graph and the path manager, as scripts see them (ai).
+    CLASS_INDEX_ZrPathGraph = 0x0591,
+    CLASS_INDEX_ZrPath3DManager = 0x0592,
     // The state machines' base and states, the persons' and vehicles' data, the vehicle agent and the ownership
     // manager (world, ai).
     CLASS_INDEX_ZrFsmStateBase = 0x0620,

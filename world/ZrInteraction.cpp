@@ -548,10 +548,10 @@ bool ZrInteraction::PlaceParticipant(ZrAiAgentEntity* person, const ZrVec3& orig
 {
     const f32 distance = m_pDefinition->m_fInteractionDistance;
     const ZrPathFindingComponent* paths = person->GetPathFindingComponent();
-    std::vector<ZrDropPoint> path;
-    const std::vector<u16> noNodes;
+    std::vector<ZrPathNode::Point> path;
+    bool reached = false;
     if (paths)
-        paths->FindPath(path, person->GetTranslation(), origin, 0, false, origin, noNodes);
+        paths->FindPath(path, person->GetTranslation(), origin, origin, false, 0, false, &reached);
     // Back along the path from its end, the interaction distance.
     ZrVec3 cur = origin;
     f32 remaining = distance;
@@ -575,10 +575,10 @@ bool ZrInteraction::PlaceParticipant(ZrAiAgentEntity* person, const ZrVec3& orig
         if (IsZero(away))
             return false;
         away = Scaled(away, 1.0f / Length(away));
-        std::vector<ZrDropPoint> again;
+        std::vector<ZrPathNode::Point> again;
         const ZrVec3 goal = Plus(origin, Scaled(away, distance));
         if (paths)
-            paths->FindPath(again, person->GetTranslation(), goal, 0, false, goal, noNodes);
+            paths->FindPath(again, person->GetTranslation(), goal, goal, false, 0, false, &reached);
         // A new path of no point fails the placement; it is never read.
         if (again.empty())
             return false;

@@ -381,7 +381,7 @@ bool ZrLevelScreen::InitializeNavmesh(const ZrString8& anchor, const ZrPath& nav
     const ZrMat3 rotation = node ? node->GetLocalRotation() : ZrMat3::IDENTITY;
     const ZrVec3 translation = node ? node->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
     ZrPath3DManager* paths = ZrPath3DManager::Get();
-    if (!paths || !paths->ReplaceNavMesh(navmesh, rotation, translation)) {
+    if (!paths || !paths->Load(rotation, translation, navmesh)) {
         ZR_LOG_ERROR("Cannot initialize the navmesh: %s\n", ZrToUtf8(navmesh).CStr());
         return false;
     }

@@ -3,6 +3,7 @@
 #include "game/screens/ZrLevelScreen.h"
 
 #include "ai/ZrPath3DManager.h"
+#include "tests/ZrPathGraphFixtures.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrRendererConfigWin32.h"
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <string>
 
 #include <unistd.h>
@@ -278,6 +280,23 @@ TEST_F(LevelScreenTest, TheNavigationMeshNeedsItsAnchorAndAReadableFile)
     EXPECT_EQ(Errors("Cannot find the anchor object for the navmesh: \"NavMesh_Elsewhere\"\n"), 1u);
     EXPECT_FALSE(m_kScreen->InitializeNavmesh(ZrString8("NavMesh_Anchor"), ZrPath(u"Level\\NoSuchNavMesh.nav")));
     EXPECT_EQ(Errors("Cannot initialize the navmesh: Level\\NoSuchNavMesh.nav\n"), 1u);
+    // A whole graph file loads at the anchor; a cut copy fails the same way (its reader says why) and leaves no path
+    // finder behind.
+    const std::string whole = ZrPathGraphBytes(ZrFixtureGymGrid());
+    for (const bool cut : {false, true}) {
+        const std::string file = ::testing::TempDir() + (cut ? "CutMesh" : "Mesh");
+        FILE* out = std::fopen((file + ".bin").c_str(), "wb");
+        ASSERT_TRUE(out);
+        const std::string bytes = cut ? whole.substr(0, whole.size() / 2) : whole;
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        ZrString16 wide;
+        wide.FromString8(ZrConstString8(file.c_str()));
+        EXPECT_EQ(m_kScreen->InitializeNavmesh(ZrString8("NavMesh_Anchor"), ZrPath(wide)), !cut);
+        EXPECT_EQ(ZrPath3DManager::Get()->IsInitialised(), !cut);
+    }
+    EXPECT_EQ(Errors("Cannot initialize the navmesh: "), 2u);
+    EXPECT_EQ(Errors("ZrPathGraph Stream seems corrupted (file: "), 1u);
     if (made)
         ZrPath3DManager::Destroy();
 }

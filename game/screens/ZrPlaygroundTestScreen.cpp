@@ -13,6 +13,7 @@
 #include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrPitchUtility.h"
 
+#include "ai/ZrPath3DManager.h"
 #include "app/ZrApplication.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEngineApplication.h"
@@ -96,6 +97,7 @@ ZR_SETTING_FLOAT(s_fCameraStartZRotation, "ZR_GAME_CAMERA_STARTING_Z_ROTATION", 
 ZR_SETTING_FLOAT(s_fCameraStartZoom, "ZR_GAME_CAMERA_STARTING_ZOOM_DISTANCE", SCREEN_TUNABLE, 180.0f);
 
 const char* const NAVMESH_ANCHOR = "NavMesh_Anchor";
+const char16_t* const NAVMESH_PATH = u"Environment\\Playground01\\NavMesh\\script\\Mesh";
 constexpr u32 WEATHER_RAINY = 3;
 constexpr u32 WEATHER_SNOWY = 5;
 constexpr i64 SECONDS_PER_DAY = 86400;
@@ -375,6 +377,12 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
         ZR_LOG_ERROR("Cannot find the navigation mesh anchor %s\n", NAVMESH_ANCHOR);
         return false;
     }
+    // The grounds' path graph, placed at the anchor (".bin" is appended by the path finder). The application made
+    // the path manager; a screen loaded without one (its tests) makes it.
+    if (!ZrPath3DManager::Get())
+        ZrPath3DManager::Create();
+    if (!InitializeNavmesh(anchor, ZrPath(NAVMESH_PATH)))
+        return false;
     FindLevelComponents();
     GenerateSquadEntities();
     // The user's fixtures become the calendar's match events (each once; the season's scripts leave it to the

@@ -19,6 +19,8 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrInteractionsManager.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathFinderUtility.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
@@ -78,6 +80,8 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrEngineUtils.h"
 #include "scene/ZrGameplayInterpreter.h"
@@ -109,6 +113,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestHeadlessRun.h"
+#include "tools/ZrToolFiles.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrWorldIconTypes.h"
 #include "world/buildings/ZrBuildingEntity.h"
@@ -224,7 +229,7 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     // The level loader read the grounds' document (its directors) and, right after it, the optional components.
     for (const char* name : {"GameDirector", "AudioDirector", "ScreenTransition", "ToastManager", "PlaygroundGuiManager",
                              "DesiresIconsComponent", "HighlightEffectController", "AiAgentEntityHighlightedManager",
-                             "DragAndDropComponent"})
+                             "DragAndDropComponent", "PeopleCollisionsSolverManager"})
         EXPECT_TRUE(level->GetComponentByName(ZrString8(name))) << name;
     // The lockers talk's sentence board: a model whose mesh of the same name carries the talk's movie.
     auto* board = ZrRttiKindCast<ZrModel>(level->FindEntityByName(ZrString8("Dialogue_Sentences")));
@@ -241,6 +246,111 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     ASSERT_EQ(next->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_TRUE(next->GetLevel()->GetComponentByName(ZrString8("SimulationComponent")));
     ASSERT_TRUE(next->BeginUnload(true));
+}
+
+// The grounds' path graph, as zrgrounds wrote it, loads with the level; between every two building doors a person's
+// path runs over linked nodes, none of them inside a building's "NavCollide" box.
+TEST_F(PlaygroundScreenTest, TheGroundsPathGraphLoadsAndLeadsFromEveryDoorToEveryOtherOutsideTheBuildings)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrPath3DManager* paths = ZrPath3DManager::Get();
+    ASSERT_TRUE(paths && paths->IsInitialised());
+    const ZrPathGraph& graph = *paths->GetPathGraph();
+    std::string bytes;
+    ASSERT_TRUE(ZrToolReadFile((kPlaygroundData + "/Environment/Playground01/NavMesh/script/Mesh.bin").c_str(), &bytes));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(graph.GetCount(), u32(u8(bytes[0])) | (u32(u8(bytes[1])) << 8));
+    // Every building's obstacle boxes, in the world.
+    struct Box
+    {
+        ZrVec3 m_vMin, m_vMax;
+    };
+    std::vector<Box> boxes;
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        ZrBuildingEntity* building =
+            ZrBuildingEntity::DynamicCast(screen->GetLevel()->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)));
+        ASSERT_TRUE(building && building->GetBuildingModel() && building->GetBuildingModel()->GetSceneGraph()) << name;
+        const ZrCollisionObject* collision = building->GetBuildingModel()->GetSceneGraph()->GetCollisionObject(true);
+        ASSERT_TRUE(collision) << name;
+        for (u32 i = 0; i < collision->GetElementCount(); ++i) {
+            const ZrCollisionObject::Element* element = collision->GetElement(i);
+            if (!ZrCollisionObject::HasGroupName(element, ZrString8("NavCollide")))
+                continue;
+            for (const auto& volume : ZrCollisionObject::GetVolumes(element, true)) {
+                const auto* box = ZrRttiKindCast<ZrBoxBoundingVolume>(volume.Get());
+                ASSERT_TRUE(box);
+                const ZrVec3 a = box->GetPointFromBoxCoordinates(-1, -1, -1), b = box->GetPointFromBoxCoordinates(1, 1, 1);
+                boxes.push_back({ZrVec3(std::min(a.m_fX, b.m_fX), std::min(a.m_fY, b.m_fY), std::min(a.m_fZ, b.m_fZ)),
+                                 ZrVec3(std::max(a.m_fX, b.m_fX), std::max(a.m_fY, b.m_fY), std::max(a.m_fZ, b.m_fZ))});
+            }
+        }
+    }
+    ASSERT_EQ(boxes.size(), 6u);
+    // The obstacle marking finds what the tool left out: no node within a "NavCollide" box or its margin.
+    ZrPathFinderUtility::RegisterTaggedObstacles(screen->GetLevel(), true, false);
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        std::vector<u32> taken;
+        ZrPathFinderUtility::RegisterEntityObstacles(
+            screen->GetLevel()->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)), true, taken);
+        EXPECT_TRUE(taken.empty()) << name;
+    }
+    for (u16 i = 0; i < graph.GetCapacity(); ++i)
+        ASSERT_FALSE(graph.GetNodeStatus(i) & ZrPathFinderUtility::BLOCKED) << i;
+    // With a margin of 1.5 m the clubhouse's box takes in its door node, 1 m before its face, and gives it back.
+    ZrSettings::SetFloatUnsafe("ZR_PATHFIDER_UTLITY_NAVMESH_TRESHOLD", 1.5f);
+    std::vector<u32> taken;
+    ZrObject* clubhouse = screen->GetLevel()->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("Clubhouse"));
+    ZrPathFinderUtility::RegisterEntityObstacles(clubhouse, true, taken);
+    ASSERT_FALSE(taken.empty());
+    u32 doorsTaken = 0;
+    for (const u32 node : taken) {
+        EXPECT_TRUE(graph.GetNodeStatus(node) & ZrPathFinderUtility::BLOCKED);
+        doorsTaken += graph.GetNodeStatus(node) == (0xA | ZrPathFinderUtility::BLOCKED);
+    }
+    EXPECT_EQ(doorsTaken, 1u);
+    taken.clear();
+    ZrPathFinderUtility::RegisterEntityObstacles(clubhouse, false, taken);
+    ZrSettings::SetFloatUnsafe("ZR_PATHFIDER_UTLITY_NAVMESH_TRESHOLD", 0.35f);
+    for (const u32 node : taken)
+        EXPECT_FALSE(graph.GetNodeStatus(node) & ZrPathFinderUtility::BLOCKED);
+    auto inside = [&](const ZrVec3& p) {
+        for (const Box& box : boxes)
+            if (p.m_fX >= box.m_vMin.m_fX && p.m_fX <= box.m_vMax.m_fX && p.m_fY >= box.m_vMin.m_fY &&
+                p.m_fY <= box.m_vMax.m_fY && p.m_fZ >= box.m_vMin.m_fZ && p.m_fZ <= box.m_vMax.m_fZ)
+                return true;
+        return false;
+    };
+    std::vector<u16> doors;
+    for (u16 i = 0; i < graph.GetCapacity(); ++i) {
+        EXPECT_FALSE(inside(graph.GetPosition(i))) << i;
+        if (graph.GetNodeStatus(i) == (ZrPathGraph::FLAG_WALKABLE_BY_PERSON | ZrPathGraph::FLAG_IS_DROP_AREA))
+            doors.push_back(i);
+    }
+    ASSERT_EQ(doors.size(), 6u);
+    for (const u16 from : doors) {
+        for (const u16 to : doors) {
+            if (from == to)
+                continue;
+            std::vector<ZrPathNode::Point> path;
+            bool done = false;
+            ASSERT_TRUE(paths->FindPath(path, false, graph.GetPosition(from), graph.GetPosition(to), 0, -1, false,
+                                        ZrVec3(0, 0, 0), &done));
+            ASSERT_TRUE(done);
+            ASSERT_FALSE(path.empty()) << from << " to " << to;
+            EXPECT_EQ(path.front().m_uNavmeshIndex, from);
+            path.emplace_back(to, graph.GetPosition(to));
+            for (size_t k = 0; k < path.size(); ++k) {
+                ASSERT_LT(path[k].m_uNavmeshIndex, graph.GetCapacity());
+                EXPECT_FALSE(inside(path[k].m_vPosition));
+                if (k == 0)
+                    continue;
+                const std::vector<u16>& links = graph.GetNode(path[k - 1].m_uNavmeshIndex).m_kNeighbours;
+                EXPECT_NE(std::find(links.begin(), links.end(), u16(path[k].m_uNavmeshIndex)), links.end());
+            }
+        }
+    }
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 TEST_F(PlaygroundScreenTest, TheMenuKeyOpensTheInGameMenuOverAnIdleHudAndClosesItFromItsFirstPage)
@@ -991,7 +1101,7 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersAndThePresidentAreAgentsOfTheirKind
 // The grounds hold an interactions manager that knows the game's interactions and that the grounds' people reach;
 // a chat between two squad players is refused whole while no path finder can place the receiver at his meeting point
 // (nobody is moved, nobody is left in an interaction); a meeting at the grounds' volumes runs its whole course.
-TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFinderAndRunAMeetingAtTheirVolumes)
+TEST_F(PlaygroundScreenTest, TheGroundsInteractionsPlaceTheChatOverThePathsRefuseItWithoutAndRunAMeetingAtTheirVolumes)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
@@ -1006,6 +1116,19 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFind
     ZrPlayerBaseEntity* second = squad->GetPlayerAt(1);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->GetInteractionsManager(), interactions);
+    // Over the grounds' path graph the chat places its receiver and starts to gather them.
+    ASSERT_TRUE(ZrPath3DManager::Get() && ZrPath3DManager::Get()->IsInitialised());
+    EXPECT_FALSE(first->IsInGroup(ZrLabel8("Chatting")));
+    EXPECT_TRUE(interactions->TryInteraction(first, second, ZrLabel8("Chat")));
+    ZrInteraction* chat = interactions->GetCurrentEntityInteraction(first);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(second), chat);
+    interactions->KillInteraction(chat);
+    interactions->UpdateInteractions();
+    EXPECT_EQ(interactions->GetInteractionCount(), 0u);
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
+    // Without a path finder the receiver cannot be placed: refused, nobody moved.
+    ZrPath3DManager::Get()->Unload();
     const ZrVec3 before = second->GetTranslation();
     EXPECT_FALSE(interactions->TryInteraction(first, second, ZrLabel8("Chat")));
     EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
@@ -1013,7 +1136,6 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsRefuseTheChatWithoutAPathFind
     EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     EXPECT_FLOAT_EQ(second->GetTranslation().m_fX, before.m_fX);
     EXPECT_FLOAT_EQ(second->GetTranslation().m_fY, before.m_fY);
-    EXPECT_FALSE(first->IsInGroup(ZrLabel8("Chatting")));
 
     // The meeting at the grounds' tagged volumes needs no path: the initiator takes the host volume nearest him, the
     // receiver one of that group's guest volumes; once both are ready the start puts each at his volume, and one

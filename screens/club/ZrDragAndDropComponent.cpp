@@ -217,10 +217,10 @@ ZrDropPoint DragPointOrPosition(const ZrDropPoint& found, const ZrVec3& position
     return point;
 }
 
-const ZrPathGraph* DragPathGraph()
+const ZrPath3DManager* DragPaths()
 {
-    ZrPath3DManager* paths = ZrPath3DManager::Get();
-    return paths ? &paths->GetPathGraph() : nullptr;
+    const ZrPath3DManager* paths = ZrPath3DManager::Get();
+    return paths && paths->IsInitialised() ? paths : nullptr;
 }
 } // namespace
 
@@ -1045,9 +1045,9 @@ void ZrDragAndDropComponent::Drop(ZrEntity* hotSpot)
     auto it = std::find_if(carried.rbegin(), carried.rend(), [&](const ZrRefPtr<ZrEntity>& e) { return eligible(e.Get()); });
     if (it == carried.rend())
         return;
-    const ZrPathGraph* graph = DragPathGraph();
+    const ZrPath3DManager* graph = DragPaths();
     const ZrDropPoint leaderPoint = DragPointOrPosition(
-        graph ? graph->FindNearestPoint(m_vCursorPoint, DRAG_POINT_MASK) : ZrDropPoint(), m_vCursorPoint);
+        graph ? graph->GetClosestDropPoint(m_vCursorPoint, DRAG_POINT_MASK) : ZrDropPoint(), m_vCursorPoint);
     const ZrVec3 offset = DragSub(leaderPoint.m_vPosition, (*it)->GetTranslation());
     const u32 followerFlags = u32(leaderPoint.m_iStatus) & ~DRAG_FOLLOWER_IGNORED_BITS;
     PutDown(it->Get(), leaderPoint, hotSpot);
@@ -1056,7 +1056,7 @@ void ZrDragAndDropComponent::Drop(ZrEntity* hotSpot)
             continue;
         const ZrVec3 wanted = DragAdd((*it)->GetTranslation(), offset);
         const ZrDropPoint found = graph && leaderPoint.IsNode()
-                                      ? graph->FindNearestPointWithFlags(wanted, followerFlags, i32((*it)->m_uObjectId))
+                                      ? graph->GetClosestDropPointExact(wanted, followerFlags, i32((*it)->m_uObjectId))
                                       : ZrDropPoint();
         PutDown(it->Get(), DragPointOrPosition(found, wanted), hotSpot);
     }
@@ -1113,7 +1113,7 @@ const ZrDragAndDropComponent::DropRecord* ZrDragAndDropComponent::FindDropRecord
 void ZrDragAndDropComponent::ProcessPendingDrops()
 {
     ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
-    const ZrPathGraph* graph = DragPathGraph();
+    const ZrPath3DManager* graph = DragPaths();
     for (size_t i = 0; i < m_kPendingDrops.size();) {
         const ZrRefPtr<ZrEntity> person = m_kPendingDrops[i].first;
         // Still landing: the record waits for a later step.
@@ -1126,7 +1126,7 @@ void ZrDragAndDropComponent::ProcessPendingDrops()
         m_kPendingDrops.erase(m_kPendingDrops.begin() + std::ptrdiff_t(i));
         gomap.SendMessage(ZrLabel8("FinishedDrop"), this, person.Get());
         const ZrDropPoint point = DragPointOrPosition(
-            graph ? graph->FindNearestPoint(record.m_vPoint, DRAG_POINT_MASK) : ZrDropPoint(), record.m_vPoint);
+            graph ? graph->GetClosestDropPoint(record.m_vPoint, DRAG_POINT_MASK) : ZrDropPoint(), record.m_vPoint);
         std::vector<ZrGomapMessageManager::Attribute> attributes = {{ZrLabel8("DropPoint"), u64(point.m_uNode)}};
         if (!record.m_kTarget) {
             gomap.DeliverMessage(ZrLabel8("DroppedOnEmptyPosition"), this, person.Get(), &attributes);

@@ -145,7 +145,7 @@ protected:
         if (m_bMadePaths)
             ZrPath3DManager::Destroy();
         else
-            ZrPath3DManager::Get()->GetPathGraph().SetSize(0);
+            ZrPath3DManager::Get()->Unload();
     }
     // A player of the group "Players" with a scene object and icons over his head.
     ZrPlayerBaseEntity* AddPlayer()
@@ -516,7 +516,7 @@ TEST_F(DragAndDropTest, TheLeaderLandsOnThePathPointNearestTheCursorAndTheOthers
 {
     // Walkable points: 0 and 1 of the pitch (0x22, 1 also in use), 2 plain ground (0x2) right where the follower
     // would land, 3 a drop area nobody walks on.
-    ZrPathGraph& graph = ZrPath3DManager::Get()->GetPathGraph();
+    ZrPathGraph graph;
     graph.SetSize(4);
     const struct
     {
@@ -524,9 +524,10 @@ TEST_F(DragAndDropTest, TheLeaderLandsOnThePathPointNearestTheCursorAndTheOthers
         i32 m_iStatus;
     } points[] = {{10.0f, 10.0f, 0x22}, {9.0f, 8.5f, 0x23}, {9.25f, 9.1f, 0x2}, {11.0f, 10.5f, 0x8}};
     for (u16 i = 0; i < 4; ++i) {
-        ASSERT_TRUE(graph.CreateAndAddNode(i, points[i].m_fX, points[i].m_fY, 0.25f));
+        ASSERT_TRUE(graph.CreateAndAddNode(i, 0, points[i].m_fX, points[i].m_fY, 0.25f));
         ASSERT_TRUE(graph.MarkNode(i, points[i].m_iStatus));
     }
+    ZrPath3DManager::Get()->LoadGraph(std::move(graph), ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f));
     ZrEntity* leader = AddPlayer();
     ZrEntity* follower = AddPlayer();
     ZrRefPtr<ZrPersonAiComponent> ai(new ZrPersonAiComponent());

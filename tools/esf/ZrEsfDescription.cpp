@@ -1094,12 +1094,22 @@ private:
     {
         u32 mode = EnCollisionData::USE_ABV;
         u32 propagation = EnCollisionData::PROPAGATE_ALWAYS;
-        if (!CheckAttributes(element, {"mode", "propagation"}) || element->GetChildCount() > 1)
-            return Fail(element, "holds at most one volume and no attributes but \"mode\" and \"propagation\"");
+        if (!CheckAttributes(element, {"mode", "propagation", "group"}) || element->GetChildCount() > 1)
+            return Fail(element,
+                        "holds at most one volume and no attributes but \"mode\", \"propagation\" and \"group\"");
         if (!CollisionModes(element, "mode", "propagation", mode, propagation))
             return false;
         if (node->GetCollisionObject())
             return Fail(element, "a node holds one collision object");
+        // The group joins the node's collision groups (its string extra data) under the name "CollisionGroup".
+        std::string group;
+        if (Attribute(element, "group", group)) {
+            if (group.empty())
+                return Fail(element, "an empty \"group\"");
+            EnPointer<EnExtraData> data = new EnStringExtraData(EnFixedString(group.c_str()));
+            if (!node->AddExtraData(EnFixedString("CollisionGroup"), data))
+                return Fail(element, "a second collision group");
+        }
         if (element->GetChildCount() == 0) {
             if (mode == EnCollisionData::USE_ABV)
                 return Fail(element, "USE_ABV needs a volume");
