@@ -16,6 +16,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/passing/ZrPassCalculation.h"
 #include "physics/ZrPhysXStream.h"
 #include "core/ZrDelegateList.h"
 #include "physics/ZrPhysicsActor.h"
@@ -698,4 +699,56 @@ TEST_F(BallTrajectoryTest, ATeleportedBallStaysPutForOneUpdateThenFallsFromRest)
     EXPECT_LT(ball->GetTranslation().m_fZ, 2.0f) << "it falls, and the entity follows its body";
     EXPECT_NEAR(ball->GetTranslation().m_fX, 3.0f, 1e-4f);
     EXPECT_FLOAT_EQ(ball->GetRadius(), 0.126f);
+}
+
+TEST_F(BallTrajectoryTest, AGroundPassOfTheShippedWeathersStopsWithinATenthOfItsDistanceAndSleeps)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/PitchInfo/PitchesInfo.xml", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ASSERT_TRUE(root);
+    std::vector<ZrPitchWeather> weathers;
+    for (u32 i = 0; i < root->GetChildCount(); ++i) {
+        if (!(root->GetChild(i)->GetName() == u"weather"))
+            continue;
+        weathers.emplace_back();
+        ASSERT_TRUE(ZrPitchUtility::ParseWeather(root->GetChild(i), weathers.back()));
+    }
+    ASSERT_EQ(weathers.size(), 3u);
+    // The solver's built-in values are the shipped "normal" record's.
+    for (u32 v = 0; v < ZrPitchWeather::VALUE_COUNT; ++v)
+        EXPECT_FLOAT_EQ(weathers[0].m_afValues[v], ZrPassCalculation::GetBuiltInKickParameters().m_afValues[v]) << v;
+    ZrBallEntity* ball = MakeBall();
+    const ZrVec3 start(-20.0f, 0.0f, 0.126f);
+    for (const ZrPitchWeather& weather : weathers) {
+        for (const f32 d : {5.0f, 10.0f, 20.0f, 30.0f, 40.0f}) {
+            ball->Teleport(start);
+            Update();
+            ASSERT_TRUE(ZrPassCalculation::ComputeKickVelocity(weather, ball, ZrVec3(start.m_fX + d, 0.0f, 0.0f),
+                                                               ZrVec3(0.0f, 0.0f, 0.0f), 0.0f, 1.0f, false, false,
+                                                               false, true));
+            const std::vector<ZrMotionRecord> records = Trajectory();
+            ASSERT_FALSE(records.empty());
+            const f32 rolled = records.back().m_kPosition.m_fX - start.m_fX;
+            EXPECT_NEAR(rolled, d, 0.1f * d) << d << " in weather " << &weather - weathers.data();
+            EXPECT_LT(records.size(), ball->GetTrajectorySimulator()->GetCapacity()) << "asleep before the limit";
+            EXPECT_EQ(ball->GetPlayerVector().m_fX, start.m_fX + d) << "the aimed point is kept";
+        }
+    }
+}
+
+TEST(BallRollFrictionTest, TheSpinsFrictionNeverReversesTheSpin)
+{
+    const ZrVec3 spin(0.0f, 1.0f, 0.0f);
+    // The rule's change for a 0.43 kg ball under its weight: about 1.27 rad/s against 1 rad/s of spin.
+    const ZrVec3 change = ZrBallPhysicsActor::ComputeRollFriction(spin, 0.43f, 0.43f * 9.81f, 0.3f, 1.0f / 60.0f);
+    ASSERT_GT(change.Length(), spin.Length());
+    const ZrVec3 limited = ZrBallPhysicsActor::LimitSpinChange(change, spin);
+    EXPECT_NEAR(limited.m_fY, -0.9f, 1e-5f);
+    // A change shorter than the spin is kept.
+    const ZrVec3 fast(0.0f, 10.0f, 0.0f);
+    const ZrVec3 kept = ZrBallPhysicsActor::ComputeRollFriction(fast, 0.43f, 0.43f * 9.81f, 0.3f, 1.0f / 60.0f);
+    EXPECT_EQ(ZrBallPhysicsActor::LimitSpinChange(kept, fast).m_fY, kept.m_fY);
 }

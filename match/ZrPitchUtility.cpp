@@ -188,6 +188,9 @@ bool ZrPitchUtility::LoadPitchesRoot(const ZrXmlNode* root)
             return false;
         }
     }
+    // Every other weather falls back to "normal"; without it the kicks use their built-in values.
+    if (m_kWeathers.find(ZrWeatherNames::g_kLabelNormal.m_uValue) == m_kWeathers.end())
+        ZR_LOG_ERROR("%s", "ZrPitchUtility::LoadPitches(), no \"normal\" weather: kicks use built-in values\n");
     return true;
 }
 

@@ -133,7 +133,7 @@ TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategory
 {
     GoldenTable table;
     ASSERT_TRUE(ReadGolden(table));
-    EXPECT_EQ(table.m_akRows.size(), 513u);
+    EXPECT_EQ(table.m_akRows.size(), 548u);
     CheckGolden(table);
 }
 
