@@ -15,6 +15,7 @@
 #include "io/ZrFileSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrBallPhysicsActor.h"
+#include "match/ZrBallTrajectorySettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/passing/ZrPassCalculation.h"
 #include "physics/ZrPhysXStream.h"
@@ -751,4 +752,97 @@ TEST(BallRollFrictionTest, TheSpinsFrictionNeverReversesTheSpin)
     const ZrVec3 fast(0.0f, 10.0f, 0.0f);
     const ZrVec3 kept = ZrBallPhysicsActor::ComputeRollFriction(fast, 0.43f, 0.43f * 9.81f, 0.3f, 1.0f / 60.0f);
     EXPECT_EQ(ZrBallPhysicsActor::LimitSpinChange(kept, fast).m_fY, kept.m_fY);
+}
+
+TEST_F(BallTrajectoryTest, ABallKickedStraightOutIsOutsideThroughoutAndOneThatWasInsideHasLeftForGood)
+{
+    ZrBallEntity* ball = MakeBall();
+    // From beyond the touch line, away from the pitch.
+    ball->Teleport(ZrVec3(0.0f, 40.0f, 0.126f));
+    Update();
+    ASSERT_TRUE(ball->KickTo(ZrVec3(0.0f, 15.0f, 4.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, false, true, false));
+    std::vector<ZrMotionRecord> records = Trajectory();
+    ASSERT_GT(records.size(), 10u);
+    for (const ZrMotionRecord& record : records)
+        EXPECT_EQ(record.m_uPhase, u32(Phase::PHASE_OUTSIDE)) << record.m_fTime;
+    EXPECT_LT(records.size(), ball->GetTrajectorySimulator()->GetCapacity()) << "ended before the time limit";
+    // From inside across the touch line: reachable or high first, then left for good.
+    ball->Teleport(ZrVec3(0.0f, 30.0f, 0.126f));
+    Update();
+    ASSERT_TRUE(ball->KickTo(ZrVec3(0.0f, 15.0f, 4.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, false, true, false));
+    records = Trajectory();
+    ASSERT_GT(records.size(), 10u);
+    EXPECT_NE(records[1].m_uPhase, u32(Phase::PHASE_OUTSIDE));
+    bool left = false;
+    for (const ZrMotionRecord& record : records) {
+        if (left)
+            EXPECT_EQ(record.m_uPhase, u32(Phase::PHASE_LEFT_PITCH)) << record.m_fTime;
+        left = left || record.m_uPhase == Phase::PHASE_LEFT_PITCH;
+    }
+    EXPECT_TRUE(left);
+}
+
+TEST_F(BallTrajectoryTest, AFullReservationWarnsOnceAndFinishesWithEveryRecordTaken)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrBallTrajectorySimulator* simulator = ball->GetTrajectorySimulator();
+    const f32 limit = g_fBallTrajectorySimulatorMaxSimulationTime;
+    // A ball thrown high stays in the air longer than half a second.
+    g_fBallTrajectorySimulatorMaxSimulationTime = 0.5f;
+    const u32 before = Logged(ZrLogger::WARNING, "TrajectoryPoints container is full!");
+    simulator->Start(ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.126f), ZrVec3(0.0f, 0.0f, 20.0f),
+                     ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 3.0f, g_fBallEntityTrajSimTimeStep);
+    std::vector<ZrMotionRecord> points;
+    bool finished = false;
+    while (!finished) {
+        const u32 had = u32(points.size());
+        simulator->TakePoints(points, finished);
+        // Finished is read first: a finished run has handed over its last point with it.
+        if (finished) {
+            EXPECT_EQ(simulator->TakePoints(points, finished), 0u);
+            EXPECT_TRUE(finished);
+        }
+        (void)had;
+    }
+    g_fBallTrajectorySimulatorMaxSimulationTime = limit;
+    const u32 capacity = u32(std::floor(0.5f / g_fBallEntityTrajSimTimeStep));
+    EXPECT_EQ(simulator->GetCapacity(), capacity);
+    EXPECT_EQ(points.size(), capacity);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "TrajectoryPoints container is full!") - before, 1u);
+    EXPECT_FLOAT_EQ(points.front().m_fTime, 3.0f);
+    EXPECT_FLOAT_EQ(points.back().m_fTime, 3.0f + f32(capacity - 1) * g_fBallEntityTrajSimTimeStep);
+    // Nothing more to take without a new step.
+    EXPECT_EQ(simulator->TakePoints(points, finished), 0u);
+    EXPECT_EQ(points.size(), capacity);
+}
+
+TEST_F(BallTrajectoryTest, AStartDuringARunLeavesNoPointOfTheOldRunAfterTheNewFirstPoint)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrBallTrajectorySimulator* simulator = ball->GetTrajectorySimulator();
+    const bool started = ZrTaskScheduler::Get() == nullptr && ZrTaskScheduler::Start();
+    ASSERT_TRUE(ZrTaskScheduler::Get());
+    const f32 dt = g_fBallEntityTrajSimTimeStep;
+    // A long high run on a worker, restarted at once from elsewhere with another time.
+    simulator->Start(ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.126f), ZrVec3(1.0f, 0.0f, 25.0f),
+                     ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f, dt);
+    std::vector<ZrMotionRecord> points;
+    bool finished = false;
+    simulator->TakePoints(points, finished);
+    simulator->Start(ZrMat3::IDENTITY, ZrVec3(10.0f, 5.0f, 0.126f), ZrVec3(0.0f, 8.0f, 0.0f),
+                     ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 50.0f, dt);
+    points.clear();
+    for (finished = false; !finished;)
+        simulator->TakePoints(points, finished);
+    if (started)
+        ZrTaskScheduler::Shutdown();
+    ASSERT_GT(points.size(), 2u);
+    EXPECT_FLOAT_EQ(points.front().m_fTime, 50.0f);
+    EXPECT_FLOAT_EQ(points.front().m_kPosition.m_fX, 10.0f);
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_FLOAT_EQ(points[i].m_fTime, 50.0f + f32(i) * dt) << i;
+        EXPECT_NEAR(points[i].m_kPosition.m_fX, 10.0f, 0.05f) << "the new run's ball " << i;
+    }
 }

@@ -278,6 +278,20 @@ bool ZrPitchUtility::IsInsidePitch(const ZrPitchInfo& pitch, const ZrVec3& point
            std::fabs(across) <= pitch.m_afDimensions[ZrPitchInfo::WIDTH] / 2.0f + margin;
 }
 
+bool ZrPitchUtility::IsInsideRestrictedArea(const ZrPitchInfo& pitch, const ZrVec3& point, f32 margin)
+{
+    for (u32 side = 2; side-- > 0;) {
+        f32 along = 0.0f;
+        f32 across = 0.0f;
+        // Each side's direction points from its goal line into the pitch.
+        LocalCoordinates(point, pitch.GetSidePoint(side, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE),
+                         pitch.GetSidePoint(side, ZrPitchInfo::SIDE_DIRECTION), along, across);
+        if (along < -margin)
+            return true;
+    }
+    return false;
+}
+
 bool ZrPitchUtility::IsInsideBox(const ZrPitchInfo& pitch, u32 side, const ZrVec3& point, f32 margin)
 {
     f32 along = 0.0f;
