@@ -275,6 +275,8 @@ public:
     bool AreContactsRoutedByMatch() const { return m_bContactsRoutedByMatch; }
     // The update time less the last kick's (the time of the last update when never kicked).
     f32 GetTimeSinceKick() const { return m_fNow - m_fKickTime; }
+    // The ball's clock: the update time of its last update, the clock of its records.
+    f32 GetClock() const { return m_fNow; }
 
 private:
     // The scene's contact delegate: the ball's records reach the actor's roll friction, a start of touch the sounds.

@@ -128,6 +128,7 @@ void ZrPlayerAiComponent::Reset()
     m_pCurrentActionName = "";
     m_uAnimationSpeed = SPEED_NONE;
     m_bTurnRunning = false;
+    m_kContactPlan.Reset();
 }
 
 bool ZrPlayerAiComponent::IsInReceiveState() const

@@ -7,8 +7,14 @@
 #include "platform/ZrTypes.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
+#include "match/players/ai/ZrBallContactPlan.h"
 #include "match/players/ai/ZrBasicPlayerAiComponent.h"
 
+#include "animation/ZrIds.h"
+
+#include <vector>
+
+class ZrBallEntity;
 class ZrEntity;
 class ZrPersonAnimationComponent;
 
@@ -129,6 +135,23 @@ public:
     // false.
     bool SetSpeedIndex(u32 index);
 
+    //--- the ball contact plan
+    // Where, when and with which animation of the action the player meets the ball; false (the plan untouched)
+    // without a ball, with an owned ball or without a fitting entry. Waiting for the ball faces against its travel;
+    // a non-zero direction is the facing at the strike; without allowHigh no head, and unless waiting no chest.
+    bool ComputeContactPlan(bool waiting, ZrLabel8 action, u32 speedIndex, u32 approachSpeedIndex,
+                            const ZrVec3& direction, bool allowHigh, ZrBallContactPlan& out) const;
+    // One record (its position at its time; the largest float for no time limit) against the candidates in order.
+    bool TestContactCandidates(const std::vector<const ZrIds::BallAnimation*>& candidates, const ZrVec3& ballDirection,
+                               const ZrVec3& position, const ZrVec3& facing, f32 time, f32 speed, bool waiting,
+                               ZrBallContactPlan& out, f32& pinDistance) const;
+    // The ball's flight ends at rest and the ball has reached its limit.
+    bool IsBallStopped() const;
+    bool IsContactPlanStillValid(const ZrBallContactPlan& plan) const;
+    bool IsContactPlanValid() const { return IsContactPlanStillValid(m_kContactPlan); }
+    const ZrBallContactPlan& GetContactPlan() const { return m_kContactPlan; }
+    ZrBallContactPlan& GetContactPlan() { return m_kContactPlan; }
+
 private:
     bool RunReadyPose();
     bool RunGoingToAPosition();
@@ -165,4 +188,5 @@ private:
     bool m_bCelebrationPlaying = false;
     ZrVec3 m_kRoundPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     u32 m_uFinishedReports = 0;
+    ZrBallContactPlan m_kContactPlan;
 };

@@ -1,0 +1,214 @@
+// ZrBallContactPlan and the AI's planning over a ball's records: no plan at a held ball, the body parts a plan may
+// use, a stopped ball planned where it lies, the extra time of a player already at the ball's path, the input cone.
+#include "match/players/ai/ZrBallContactPlan.h"
+
+#include "animation/ZrIds.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchNames.h"
+#include "match/ZrMotionRecord.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A foot control low, a chest control at chest height, a header above it; any direction.
+const char* const kBallData = R"(<config>
+  <type type="BALL_CONTROL">
+    <speed speed="standing">
+      <animation name="CONTROL_HEADER" group="head" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="1.6" ball_pin_z_max="2.0"/>
+      <animation name="CONTROL_CHEST" group="chest" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="1.0" ball_pin_z_max="1.6"/>
+      <animation name="CONTROL_FOOT" group="foot" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="0.0" ball_pin_z_max="0.4"/>
+      <animation name="CONTROL_NARROW" group="narrow" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="5.0" ball_pin_z_max="6.0" ball_input_cone_angle="90"/>
+    </speed>
+  </type>
+</config>)";
+
+class BallContactPlanTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        m_pMadeIds = ZrIds::CreateInstance();
+        if (!m_pMadeIds)
+            GTEST_SKIP() << "the animation database of another test is loaded";
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(kBallData), u32(std::strlen(kBallData)), &line);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(m_pMadeIds->LoadBallInteractions(root.Get(), 1.0f));
+        m_kPlayer = new ZrPlayerEntity();
+        ASSERT_TRUE(m_kPlayer->PostCreate());
+        ASSERT_TRUE(m_kPlayer->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_pAi = ZrPlayerEntity::GetPlayerAiComponent(m_kPlayer.Get());
+        ASSERT_NE(m_pAi, nullptr);
+        m_kBall = new ZrBallEntity();
+        ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_pAi->SetBall(m_kBall.Get());
+        m_kForward = m_kPlayer->GetForward();
+    }
+    void TearDown() override
+    {
+        if (m_pMadeIds)
+            ZrIds::DestroyInstance();
+    }
+    // Records along the player's forward from the distance towards him at the speed, at the height, one per 1/60 s
+    // from the time; reachable all.
+    void Fly(f32 from, f32 speed, f32 height, f32 start, u32 count, bool stopAtEnd = false)
+    {
+        std::vector<ZrMotionRecord> records;
+        for (u32 i = 0; i < count; ++i) {
+            ZrMotionRecord record;
+            record.m_fTime = start + f32(i) / 60.0f;
+            const f32 along = from - speed * f32(i) / 60.0f;
+            record.m_kPosition = ZrVec3(m_kForward.m_fX * along, m_kForward.m_fY * along, height);
+            const bool last = stopAtEnd && i + 1 == count;
+            record.m_kLinearVelocity = last ? ZrVec3(0.0f, 0.0f, 0.0f)
+                                            : ZrVec3(-m_kForward.m_fX * speed, -m_kForward.m_fY * speed, 0.0f);
+            record.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+            records.push_back(record);
+        }
+        m_kBall->SetTranslation(records.front().m_kPosition);
+        m_kBall->TakeTrajectoryRecords(records);
+    }
+    bool Plan(bool waiting, bool allowHigh)
+    {
+        m_kPlan.Reset();
+        return m_pAi->ComputeContactPlan(waiting, ZrMatchPlayerNames::g_kLabelBallControl, 2, 13,
+                                         ZrVec3(0.0f, 0.0f, 0.0f), allowHigh, m_kPlan);
+    }
+    std::vector<const ZrIds::BallAnimation*> Entries() const
+    {
+        std::vector<const ZrIds::BallAnimation*> out;
+        for (const ZrIds::BallAnimation& entry : *ZrIds::Instance()->FindBallInteractionAnimations(
+                 ZrMatchPlayerNames::g_kLabelBallControl, ZrMatchPlayerNames::g_kLabelStanding))
+            out.push_back(&entry);
+        return out;
+    }
+
+    ZrIds* m_pMadeIds = nullptr;
+    ZrRefPtr<ZrPlayerEntity> m_kPlayer;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrPlayerAiComponent* m_pAi = nullptr;
+    ZrVec3 m_kForward;
+    ZrBallContactPlan m_kPlan;
+};
+
+TEST(BallContactPlanRecordTest, AResetPlanHasNoActionAndEveryFieldCounts)
+{
+    ZrBallContactPlan plan;
+    EXPECT_FALSE(plan.HasAction());
+    EXPECT_EQ(plan.m_fContactTime, -1.0f);
+    EXPECT_EQ(plan.m_vStandPoint.m_fX, ZrBallContactPlan::UNSET);
+    ZrBallContactPlan other = plan;
+    EXPECT_EQ(plan, other);
+    other.m_vContactPoint.m_fZ = 1.0f;
+    EXPECT_NE(plan, other);
+    other = plan;
+    other.m_eFacingMode = ZrBallContactPlan::FACE_BALL;
+    EXPECT_NE(plan, other);
+}
+
+TEST_F(BallContactPlanTest, AHeldBallGivesNoPlanAndAFreeOneIsMetAtTheFeet)
+{
+    Fly(10.0f, 6.0f, 0.11f, 0.05f, 120);
+    ZrRefPtr<ZrPlayerEntity> holder(new ZrPlayerEntity());
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(holder.Get()));
+    EXPECT_FALSE(Plan(false, true));
+    EXPECT_FALSE(m_kPlan.HasAction()) << "the plan is left alone";
+    m_kBall->SetOwnerPlayer(nullptr);
+    ASSERT_TRUE(Plan(false, true));
+    EXPECT_EQ(m_kPlan.m_uGroupLabel, ZrLabel8("foot"));
+    EXPECT_EQ(m_kPlan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelBallControl);
+    EXPECT_EQ(m_kPlan.m_vStandPoint.m_fZ, 0.0f);
+    EXPECT_EQ(m_kPlan.m_eFacingMode, u32(ZrBallContactPlan::FACE_ORIENTATION));
+    EXPECT_TRUE(m_pAi->IsContactPlanStillValid(m_kPlan));
+    m_kPlan.m_fContactTime += 0.5f;
+    EXPECT_FALSE(m_pAi->IsContactPlanStillValid(m_kPlan)) << "its record no longer falls at its time";
+}
+
+TEST_F(BallContactPlanTest, WithoutHighBallsNoHeadOrChestIsChosenUnlessWaitingAllowsTheChest)
+{
+    struct Row
+    {
+        f32 m_fHeight;
+        bool m_bWaiting, m_bAllowHigh, m_bPlanned;
+        const char* m_pGroup;
+    } rows[] = {
+        {1.8f, false, false, false, ""}, {1.8f, true, false, false, ""},   {1.8f, false, true, true, "head"},
+        {1.3f, false, false, false, ""}, {1.3f, true, false, true, "chest"}, {1.3f, false, true, true, "chest"},
+    };
+    for (const Row& row : rows) {
+        m_kBall->ClearTrajectory();
+        Fly(10.0f, 6.0f, row.m_fHeight, 0.05f, 120);
+        EXPECT_EQ(Plan(row.m_bWaiting, row.m_bAllowHigh), row.m_bPlanned) << row.m_fHeight << row.m_bWaiting;
+        if (row.m_bPlanned)
+            EXPECT_EQ(m_kPlan.m_uGroupLabel, ZrLabel8(row.m_pGroup)) << row.m_fHeight;
+    }
+}
+
+TEST_F(BallContactPlanTest, AStoppedBallIsPlannedWhereItLies)
+{
+    // Every record at or before the ball's clock (0): none lies in the future; the last is at rest.
+    Fly(3.0f, 1.0f, 0.11f, -1.0f, 61, true);
+    ASSERT_TRUE(m_pAi->IsBallStopped());
+    ASSERT_TRUE(Plan(false, false));
+    ZrMotionRecord last;
+    ASSERT_TRUE(m_kBall->GetMotionRecordAt(60, last));
+    EXPECT_EQ(m_kPlan.m_vContactPoint.m_fX, last.m_kPosition.m_fX);
+    EXPECT_EQ(m_kPlan.m_vContactPoint.m_fY, last.m_kPosition.m_fY);
+    EXPECT_EQ(m_kPlan.m_uTrajectoryIndex, 60u);
+    EXPECT_TRUE(m_kPlan.m_bReachable);
+}
+
+TEST_F(BallContactPlanTest, APlayerAtTheBallsPathGainsItsExtraTimeAndAFullConeTakesAnyDirection)
+{
+    const std::vector<const ZrIds::BallAnimation*> entries = Entries();
+    // The ball 0.3 ahead (the foot entry's pin) at a record 0.25 s away: 0.3 s are needed, 0.08 s are given.
+    const ZrVec3 point(m_kForward.m_fX * 0.3f, m_kForward.m_fY * 0.3f, 0.11f);
+    const ZrVec3 towards(-m_kForward.m_fX, -m_kForward.m_fY, 0.0f);
+    Fly(1.0f, 6.0f, 0.11f, 0.0f, 30);
+    ZrBallContactPlan plan;
+    f32 pin = 0.0f;
+    EXPECT_TRUE(m_pAi->TestContactCandidates(entries, towards, point, m_kForward, 0.25f, 5.0f, false, plan, pin));
+    EXPECT_FLOAT_EQ(pin, 0.3f);
+    EXPECT_NEAR(plan.m_vStandPoint.m_fX, 0.0f, 1e-5f);
+    const f32 offset = g_fPlayerInterceptionPointBallDirectedToPlayerOffset;
+    g_fPlayerInterceptionPointBallDirectedToPlayerOffset = 0.0f;
+    EXPECT_FALSE(m_pAi->TestContactCandidates(entries, towards, point, m_kForward, 0.25f, 5.0f, false, plan, pin));
+    g_fPlayerInterceptionPointBallDirectedToPlayerOffset = offset;
+
+    // The 360 degree entries take a ball from every side; the 90 degree one only from ahead.
+    for (const f32 angle : {0.0f, 1.5f, 3.0f, 4.5f}) {
+        const ZrVec3 u(std::cos(angle), std::sin(angle), 0.0f);
+        EXPECT_TRUE(m_pAi->TestContactCandidates(entries, u, ZrVec3(2.0f, 1.0f, 0.2f), m_kForward, 3.4028235e38f,
+                                                 5.0f, false, plan, pin))
+            << angle;
+    }
+    const ZrVec3 high(m_kForward.m_fX * 3.0f, m_kForward.m_fY * 3.0f, 5.5f);
+    EXPECT_TRUE(m_pAi->TestContactCandidates(entries, towards, high, m_kForward, 3.4028235e38f, 5.0f, false, plan,
+                                             pin))
+        << "coming from ahead";
+    EXPECT_FALSE(m_pAi->TestContactCandidates(entries, m_kForward, high, m_kForward, 3.4028235e38f, 5.0f, false,
+                                              plan, pin))
+        << "from behind";
+}
+} // namespace
