@@ -3,6 +3,7 @@
 #include "match/players/ai/ZrBallContactPlan.h"
 
 #include "animation/ZrIds.h"
+#include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -12,12 +13,16 @@
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "scene/ZrModel.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -210,5 +215,54 @@ TEST_F(BallContactPlanTest, APlayerAtTheBallsPathGainsItsExtraTimeAndAFullConeTa
     EXPECT_FALSE(m_pAi->TestContactCandidates(entries, m_kForward, high, m_kForward, 3.4028235e38f, 5.0f, false,
                                               plan, pin))
         << "from behind";
+}
+
+TEST_F(BallContactPlanTest, AReceivingStateWhoseBallIsHeldEndsAtOnceAndAKickWithoutATargetIsLogged)
+{
+    using namespace ZrMatchPlayerStates;
+    Fly(10.0f, 6.0f, 0.11f, 0.05f, 120);
+    m_pAi->SetStepTimes(0.0f, 0.04f);
+    ZrPersonAiComponent::PersonStateData data;
+    data.m_uSpeedIndex = 2;
+    // Already holding it: the first update ends the state.
+    m_pAi->SetBallAttachment(ZrMatchPlayerNames::g_kLabelBall);
+    ASSERT_TRUE(m_pAi->RequestState(Ai(AI_GOING_TO_TAKE_THE_BALL), data, true));
+    ASSERT_EQ(m_pAi->GetCurrentFsmState(), &Ai(AI_GOING_TO_TAKE_THE_BALL));
+    m_pAi->StepCurrentState();
+    EXPECT_NE(m_pAi->GetCurrentFsmState(), &Ai(AI_GOING_TO_TAKE_THE_BALL));
+    // Free: he plans his control and goes for it.
+    m_pAi->SetBallAttachment(ZrLabel8());
+    ASSERT_TRUE(m_pAi->RequestState(Ai(AI_GOING_TO_TAKE_THE_BALL), data, true));
+    m_pAi->StepCurrentState();
+    EXPECT_EQ(m_pAi->GetCurrentFsmState(), &Ai(AI_GOING_TO_TAKE_THE_BALL));
+    EXPECT_TRUE(m_pAi->GetContactPlan().HasAction());
+    EXPECT_EQ(m_pAi->GetContactPlan().m_uActionLabel, ZrMatchPlayerNames::g_kLabelBallControl);
+
+    // A kick with neither a point nor a player to aim at.
+    if (!ZrLogger::s_pSingleton)
+        ZrLogger::Create();
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(m_pAi->RequestState(Ai(AI_PASSING_THE_BALL), data, true));
+    m_pAi->StepCurrentState();
+    EXPECT_NE(m_pAi->GetCurrentFsmState(), &Ai(AI_PASSING_THE_BALL));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "No valid target set in kick ball requests!"), 1u);
+}
+
+TEST(FreeKickVariantTest, TheRunUpFollowsTheModeAndTheFootTheFlag)
+{
+    const struct
+    {
+        i32 m_iMode;
+        bool m_bRight;
+        const char* m_pVariant;
+    } rows[] = {
+        {0, true, "short_run_up_right_foot"},  {0, false, "short_run_up_left_foot"},
+        {1, true, "medium_run_up_right_foot"}, {1, false, "medium_run_up_left_foot"},
+        {2, true, "long_run_up_right_foot"},   {2, false, "long_run_up_left_foot"},
+        {7, false, "short_run_up_right_foot"},
+    };
+    for (const auto& row : rows)
+        EXPECT_STREQ(ZrPlayerAiComponent::ChooseFreeKickVariant(row.m_iMode, row.m_bRight), row.m_pVariant)
+            << row.m_iMode << row.m_bRight;
 }
 } // namespace

@@ -149,6 +149,13 @@ public:
     bool IsBallStopped() const;
     bool IsContactPlanStillValid(const ZrBallContactPlan& plan) const;
     bool IsContactPlanValid() const { return IsContactPlanStillValid(m_kContactPlan); }
+    // The receiving and kick states' movement and start: the plan kept while valid, else planned again at most
+    // every recomputation delay; the walk to its standing point; the contact state entered ("hooking the ball"
+    // when receiving, else "hitting the ball") once the touch is due within half a frame after the lead time.
+    void ApproachBall(ZrLabel8 action, bool waiting, bool receiving, u32 speedIndex, u32 approachSpeedIndex,
+                      bool trajectoryReady, const ZrVec3& direction, const ZrVec3& target);
+    // The free kick's run-up and foot: mode 0 short, 1 medium, 2 long (any other short with the right foot).
+    static const char* ChooseFreeKickVariant(i32 mode, bool rightFoot);
     const ZrBallContactPlan& GetContactPlan() const { return m_kContactPlan; }
     ZrBallContactPlan& GetContactPlan() { return m_kContactPlan; }
 
@@ -160,6 +167,8 @@ private:
     bool RunMovingToAPointCelebrating();
     bool RunRunningOnTheSpot();
     bool RunNothing() { return true; }
+    bool RunReceiving();
+    bool RunKicking();
     static void BindStates();
 
     // Plays the action through the animation component when there is one and keeps it as the request.
