@@ -42,6 +42,19 @@ const char* const kBallData = R"(<config>
                  ball_pin_z_min="5.0" ball_pin_z_max="6.0" ball_input_cone_angle="90"/>
     </speed>
   </type>
+  <type type="BALL_KICK">
+    <speed speed="standing">
+      <animation name="PASS_FORWARD" group="foot" side_or_foot="use_favourite_foot" time_to_touch_ball="0.4"
+                 ball_pin_x="0.3" ball_pin_y="0" ball_pin_z_min="0" ball_pin_z_max="0.4" ball_output_x="1"
+                 ball_output_y="0" ball_output_cone_angle="90" target_distance="20"/>
+      <animation name="LONG_PASS" group="foot" side_or_foot="right" time_to_touch_ball="0.4" ball_pin_x="0.3"
+                 ball_pin_y="0" ball_pin_z_min="0" ball_pin_z_max="0.4" ball_output_x="1" ball_output_y="0"
+                 ball_output_cone_angle="90"/>
+      <animation name="BACK_PASS" group="foot" side_or_foot="left" time_to_touch_ball="0.4" ball_pin_x="0.3"
+                 ball_pin_y="0" ball_pin_z_min="0" ball_pin_z_max="0.4" ball_output_x="-1" ball_output_y="0"
+                 ball_output_cone_angle="90"/>
+    </speed>
+  </type>
 </config>)";
 
 class BallContactPlanTest : public testing::Test
@@ -264,5 +277,40 @@ TEST(FreeKickVariantTest, TheRunUpFollowsTheModeAndTheFootTheFlag)
     for (const auto& row : rows)
         EXPECT_STREQ(ZrPlayerAiComponent::ChooseFreeKickVariant(row.m_iMode, row.m_bRight), row.m_pVariant)
             << row.m_iMode << row.m_bRight;
+}
+
+TEST_F(BallContactPlanTest, AKickTakesTheTightestCoveringAnimationWhoseOutputConeHoldsTheTarget)
+{
+    const ZrVec3 contact(0.0f, 0.0f, 0.11f);
+    const auto ahead = [&](f32 d) { return ZrVec3(m_kForward.m_fX * d, m_kForward.m_fY * d, 0.0f); };
+    struct Row
+    {
+        f32 m_fAlong;
+        const char* m_pAnimation;
+        const char* m_pSide;
+    } rows[] = {{10.0f, "PASS_FORWARD", "right"}, {30.0f, "LONG_PASS", "right"}, {-10.0f, "BACK_PASS", "left"}};
+    for (const Row& row : rows) {
+        ZrLabel8 animation, side;
+        ASSERT_TRUE(m_pAi->ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding,
+                                               ZrMatchPlayerNames::g_kLabelBallKick, ZrMatchPlayerNames::g_kLabelFoot,
+                                               true, contact, ahead(row.m_fAlong), animation, side))
+            << row.m_fAlong;
+        EXPECT_EQ(animation, ZrLabel8(row.m_pAnimation)) << row.m_fAlong;
+        EXPECT_EQ(side, ZrLabel8(row.m_pSide)) << row.m_fAlong << " (no player data: the right foot)";
+    }
+    ZrLabel8 animation, side;
+    EXPECT_FALSE(m_pAi->ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, ZrMatchPlayerNames::g_kLabelBallKick,
+                                            ZrMatchPlayerNames::g_kLabelChest, true, contact, ahead(5.0f), animation,
+                                            side))
+        << "no entry of the group";
+    // The playing animation's entry: a favourite-foot entry answers either side, a sided one only its own.
+    ZrIds::BallAnimation entry;
+    EXPECT_TRUE(ZrPlayerAiComponent::FindBallDataEntry(ZrMatchPlayerNames::g_kLabelBallKick,
+                                                       ZrMatchPlayerNames::g_kLabelStanding, ZrLabel8("PASS_FORWARD"),
+                                                       ZrMatchPlayerNames::g_kLabelLeft, entry));
+    EXPECT_EQ(entry.m_fTargetDistance, 20.0f);
+    EXPECT_FALSE(ZrPlayerAiComponent::FindBallDataEntry(ZrMatchPlayerNames::g_kLabelBallKick,
+                                                        ZrMatchPlayerNames::g_kLabelStanding, ZrLabel8("LONG_PASS"),
+                                                        ZrMatchPlayerNames::g_kLabelLeft, entry));
 }
 } // namespace

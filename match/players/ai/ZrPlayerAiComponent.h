@@ -154,6 +154,16 @@ public:
     // when receiving, else "hitting the ball") once the touch is due within half a frame after the lead time.
     void ApproachBall(ZrLabel8 action, bool waiting, bool receiving, u32 speedIndex, u32 approachSpeedIndex,
                       bool trajectoryReady, const ZrVec3& direction, const ZrVec3& target);
+    // The kick animation of the group for a ball met at the contact and sent to the target (unset: straight
+    // ahead): of the entries whose input cone holds where the flight came from (not tested from the feet or without
+    // records) and whose output cone holds the target, the one whose target distance covers the kick most tightly;
+    // else the last one only the input cone refused. "use_favourite_foot" becomes the player's foot.
+    bool ChooseKickAnimation(ZrLabel8 speed, ZrLabel8 action, ZrLabel8 group, bool fromFeet, const ZrVec3& contact,
+                             const ZrVec3& target, ZrLabel8& animation, ZrLabel8& side) const;
+    // The entry of the (speed, action) list named by the animation whose side is the favourite foot, the side, or
+    // none for "generic".
+    static bool FindBallDataEntry(ZrLabel8 action, ZrLabel8 speed, ZrLabel8 animation, ZrLabel8 side,
+                                  ZrIds::BallAnimation& out);
     // The free kick's run-up and foot: mode 0 short, 1 medium, 2 long (any other short with the right foot).
     static const char* ChooseFreeKickVariant(i32 mode, bool rightFoot);
     const ZrBallContactPlan& GetContactPlan() const { return m_kContactPlan; }
