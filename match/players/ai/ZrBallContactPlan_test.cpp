@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -312,5 +313,61 @@ TEST_F(BallContactPlanTest, AKickTakesTheTightestCoveringAnimationWhoseOutputCon
     EXPECT_FALSE(ZrPlayerAiComponent::FindBallDataEntry(ZrMatchPlayerNames::g_kLabelBallKick,
                                                         ZrMatchPlayerNames::g_kLabelStanding, ZrLabel8("LONG_PASS"),
                                                         ZrMatchPlayerNames::g_kLabelLeft, entry));
+}
+
+TEST_F(BallContactPlanTest, ATackleIsRefusedWithTheBallAndASlideStartsAtTheDistanceOfItsSpeed)
+{
+    using namespace ZrMatchPlayerStates;
+    m_pAi->SetStepTimes(0.0f, 0.04f);
+    const auto ahead = [&](f32 d) { return ZrVec3(m_kForward.m_fX * d, m_kForward.m_fY * d, 0.0f); };
+    // With the ball: refused; a tackle state that finds it at his feet ends.
+    m_pAi->SetBallAttachment(ZrMatchPlayerNames::g_kLabelBall);
+    EXPECT_FALSE(m_pAi->RequestTackle(ahead(2.0f), false, 0));
+    m_pAi->SetBallAttachment(ZrLabel8());
+    ASSERT_TRUE(m_pAi->RequestTackle(ahead(2.0f), false, 0));
+    ASSERT_EQ(m_pAi->GetCurrentFsmState(), &Ai(AI_DOING_A_TACKLE));
+    m_pAi->SetBallAttachment(ZrMatchPlayerNames::g_kLabelBall);
+    m_pAi->StepCurrentState();
+    EXPECT_NE(m_pAi->GetCurrentFsmState(), &Ai(AI_DOING_A_TACKLE));
+    m_pAi->SetBallAttachment(ZrLabel8());
+
+    EXPECT_EQ(ZrPlayerAiComponent::GetSlideTackleDistance(ZrMatchPlayerNames::g_kLabelRunning), 5.0f);
+    EXPECT_EQ(ZrPlayerAiComponent::GetSlideTackleDistance(ZrMatchPlayerNames::g_kLabelSlowrunning), 3.3f);
+    EXPECT_EQ(ZrPlayerAiComponent::GetSlideTackleDistance(ZrMatchPlayerNames::g_kLabelSprinting), 5.1f);
+    EXPECT_EQ(ZrPlayerAiComponent::GetSlideTackleDistance(ZrMatchPlayerNames::g_kLabelStanding), 3.2f);
+    struct Row
+    {
+        u32 m_uSpeed;
+        f32 m_fDistance;
+        bool m_bSlides;
+    } rows[] = {{2, 4.9f, true}, {2, 5.1f, false}, {1, 4.9f, false}, {1, 3.2f, true}};
+    for (const Row& row : rows) {
+        m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        m_pAi->Reset();
+        m_pAi->SetBall(m_kBall.Get());
+        ASSERT_TRUE(m_pAi->RequestSlideTackle(ahead(row.m_fDistance), row.m_uSpeed));
+        ASSERT_EQ(m_pAi->GetCurrentFsmState(), &Ai(AI_DOING_A_SLIDE_TACKLE));
+        m_pAi->StepCurrentState();
+        EXPECT_EQ(m_pAi->GetCurrentAction() == ZrLabel8("SLIDINGTACKLE"), row.m_bSlides)
+            << row.m_uSpeed << " at " << row.m_fDistance;
+        m_pAi->SetBusy(false);
+    }
+}
+
+TEST_F(BallContactPlanTest, OutsideAMatchTheTacklerIsTurnedTowardsHisTarget)
+{
+    using namespace ZrMatchPlayerStates;
+    m_pAi->SetStepTimes(0.0f, 0.04f);
+    // A target a little to his left: a forward defensive tackle, the AI turning him towards it.
+    const ZrVec3 left(-m_kForward.m_fY, m_kForward.m_fX, 0.0f);
+    const ZrVec3 target(m_kForward.m_fX * 2.0f + left.m_fX * 0.5f, m_kForward.m_fY * 2.0f + left.m_fY * 0.5f, 0.0f);
+    const f32 before = m_pAi->GetSignedAngleToPoint(target);
+    ASSERT_GT(before, 0.1f);
+    ASSERT_TRUE(m_pAi->RequestTackle(target, false, 0));
+    m_pAi->StepCurrentState();
+    EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("DEFENSIVETACKLE"));
+    EXPECT_STREQ(m_pAi->GetCurrentVariant(), "forward");
+    // Turned by the heading helpers' approximate angle: most of the way.
+    EXPECT_LT(std::fabs(m_pAi->GetSignedAngleToPoint(target)), 0.5f * before);
 }
 } // namespace

@@ -104,6 +104,8 @@ void ZrPlayerAiComponent::BindStates()
         for (const EAiState state : {AI_WAITING_THE_BALL_AND_PASSING_IT, AI_PASSING_THE_BALL,
                                      AI_WAITING_THE_BALL_AND_DOING_A_SHOT, AI_DOING_A_SHOT})
             BindAi(state, &ZrPlayerAiComponent::RunKicking);
+        BindAi(AI_DOING_A_TACKLE, &ZrPlayerAiComponent::RunTackle);
+        BindAi(AI_DOING_A_SLIDE_TACKLE, &ZrPlayerAiComponent::RunSlideTackle);
         // The other states of the ball-meeting Parts run nothing until those land.
         for (u32 i = 0; i < AI_STATE_COUNT; ++i) {
             const EAiState state = EAiState(i);
@@ -111,6 +113,7 @@ void ZrPlayerAiComponent::BindStates()
                 state != AI_GOING_TO_A_POSITION_INJURED &&
                 state != AI_MOVING_TO_A_POINT_CELEBRATING && state != AI_RUNNING_ON_THE_SPOT &&
                 state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION &&
+                state != AI_DOING_A_TACKLE && state != AI_DOING_A_SLIDE_TACKLE &&
                 ((!IsReceiveState(&Ai(state)) && !IsKickState(&Ai(state))) || state == AI_HOOKING_THE_BALL ||
                  state == AI_HITTING_THE_BALL))
                 BindAi(state, &ZrPlayerAiComponent::RunNothing);

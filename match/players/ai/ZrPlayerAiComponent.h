@@ -96,6 +96,7 @@ public:
     ZrLabel8 GetCurrentAction() const { return m_kCurrentAction; }
     // Its text; empty for none.
     const char* GetCurrentActionName() const { return m_pCurrentActionName; }
+    const char* GetCurrentVariant() const { return m_pCurrentVariant; }
     // The gait's speed index the request plays; 13 while it plays no gait.
     u32 GetAnimationSpeedIndex() const { return m_uAnimationSpeed; }
     // Whether the request is a turn animation that still plays (a turn without a playing animation component ends
@@ -164,6 +165,14 @@ public:
     // none for "generic".
     static bool FindBallDataEntry(ZrLabel8 action, ZrLabel8 speed, ZrLabel8 animation, ZrLabel8 side,
                                   ZrIds::BallAnimation& out);
+    //--- tackles
+    // "doing a tackle" at the point (mode 1: approach it first; defensive: the tackle that runs on); refused while
+    // he holds the ball. Entered at once, or queued while busy; in place when already current.
+    bool RequestTackle(const ZrVec3& position, bool defensive, i32 mode);
+    // "doing a slide tackle" at the point with the approach speed.
+    bool RequestSlideTackle(const ZrVec3& position, u32 speedIndex);
+    // The distance from the target at which a slide starts, by the approach speed's label.
+    static f32 GetSlideTackleDistance(ZrLabel8 speed);
     // The free kick's run-up and foot: mode 0 short, 1 medium, 2 long (any other short with the right foot).
     static const char* ChooseFreeKickVariant(i32 mode, bool rightFoot);
     const ZrBallContactPlan& GetContactPlan() const { return m_kContactPlan; }
@@ -178,6 +187,10 @@ private:
     bool RunRunningOnTheSpot();
     bool RunNothing() { return true; }
     bool RunReceiving();
+    bool RunTackle();
+    bool RunSlideTackle();
+    // Entered at once, or queued while busy; the data replaced in place when the state is current.
+    bool RequestDirect(u32 state, const PersonStateData& data);
     bool RunKicking();
     static void BindStates();
 
@@ -199,6 +212,8 @@ private:
     ZrLabel8 m_kPitchType;
     ZrLabel8 m_kCurrentAction;
     const char* m_pCurrentActionName = "";
+    // The variant of the tackle asked for last ("forward", "left", ...); empty for none.
+    const char* m_pCurrentVariant = "";
     ZrLabel8 m_kBallAttachment;
     u32 m_uAnimationSpeed = SPEED_NONE;
     bool m_bTurnRunning = false;
