@@ -11,6 +11,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrMotionRecord.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -369,5 +370,58 @@ TEST_F(BallContactPlanTest, OutsideAMatchTheTacklerIsTurnedTowardsHisTarget)
     EXPECT_STREQ(m_pAi->GetCurrentVariant(), "forward");
     // Turned by the heading helpers' approximate angle: most of the way.
     EXPECT_LT(std::fabs(m_pAi->GetSignedAngleToPoint(target)), 0.5f * before);
+}
+
+TEST_F(BallContactPlanTest, ACatchMustStandInsideABoxAPunchNeedNotAndNoFittingEntryIsLogged)
+{
+    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    ASSERT_TRUE(pitches);
+    const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
+                             "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
+                             "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
+                             "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
+                             "center_circle_radius=\"9.15\"/></config>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ASSERT_TRUE(root);
+    pitches->LoadPitchesRoot(root.Get());
+    // One centred entry: the ball a metre ahead at chest height, caught or punched where the keeper stands.
+    ZrIds::BallAnimation entry;
+    entry.m_kName = ZrLabel8("GK_CATCH");
+    entry.m_kGroup = ZrLabel8("catch");
+    entry.m_fBallPinX = 1.0f;
+    entry.m_fBallPinZMin = 0.0f;
+    entry.m_fBallPinZMax = 2.0f;
+    entry.m_fTimeToTouchBall = 0.2f;
+    const std::vector<const ZrIds::BallAnimation*> entries = {&entry};
+    const ZrVec3 approach(-m_kForward.m_fX, -m_kForward.m_fY, 0.0f);
+    for (const bool inBox : {false, true}) {
+        // At the centre spot, or 5 m in front of a goal line.
+        const ZrVec3 keeper = inBox ? ZrVec3(-47.5f, 0.0f, 0.0f) : ZrVec3(0.0f, 0.0f, 0.0f);
+        m_kPlayer->SetTranslation(keeper);
+        const ZrVec3 ball(keeper.m_fX + m_kForward.m_fX, keeper.m_fY + m_kForward.m_fY, 1.2f);
+        ZrBallContactPlan plan;
+        EXPECT_EQ(m_pAi->ChooseSaveAnimation(entries, ball, 0.5f, true, approach, plan), inBox) << "catch " << inBox;
+        EXPECT_TRUE(m_pAi->ChooseSaveAnimation(entries, ball, 0.5f, false, approach, plan)) << "punch " << inBox;
+        EXPECT_TRUE(plan.m_bReachable);
+        EXPECT_NEAR(plan.m_vStandPoint.m_fX, keeper.m_fX, 1e-4f);
+        EXPECT_NEAR(plan.m_vStandPoint.m_fY, keeper.m_fY, 1e-4f);
+        EXPECT_EQ(plan.m_uGroupLabel, ZrLabel8("catch"));
+        // Too late: the touch needs longer than the ball leaves.
+        EXPECT_FALSE(m_pAi->ChooseSaveAnimation(entries, ball, 0.1f, false, approach, plan));
+    }
+    // A ball below every entry's lowest reach: none fits.
+    entry.m_fBallPinZMin = 1.5f;
+    if (!ZrLogger::s_pSingleton)
+        ZrLogger::Create();
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrBallContactPlan plan;
+    plan.m_bReachable = true;
+    EXPECT_FALSE(m_pAi->ChooseSaveAnimation(entries, ZrVec3(1.0f, 0.0f, 0.5f), 0.5f, false, approach, plan));
+    EXPECT_FALSE(plan.m_bReachable);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Empty list in the save animations!"), 1u);
+    if (made)
+        ZrPitchUtility::DestroyInstance();
 }
 } // namespace

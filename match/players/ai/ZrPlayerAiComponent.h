@@ -165,6 +165,15 @@ public:
     // none for "generic".
     static bool FindBallDataEntry(ZrLabel8 action, ZrLabel8 speed, ZrLabel8 animation, ZrLabel8 side,
                                   ZrIds::BallAnimation& out);
+    //--- saves
+    // The save animation of the entries for a ball met at the save point within the time, approached from the
+    // direction: of the entries reaching its height on its side, the reachable one nearest the keeper's middle,
+    // else the best of those too late or too low; its standing point and basis go into the plan. A catch (box check)
+    // must stand and end inside a penalty box. True for a reachable choice; "Empty list in the save animations!"
+    // (the plan unreachable) when no entry fits.
+    bool ChooseSaveAnimation(const std::vector<const ZrIds::BallAnimation*>& entries, const ZrVec3& savePoint,
+                             f32 time, bool boxCheck, const ZrVec3& approach, ZrBallContactPlan& plan) const;
+
     //--- tackles
     // "doing a tackle" at the point (mode 1: approach it first; defensive: the tackle that runs on); refused while
     // he holds the ball. Entered at once, or queued while busy; in place when already current.
