@@ -23,14 +23,12 @@
 
 namespace
 {
-constexpr f32 kEpsilon = ZrMath::EPSILON;
-
 f32 Value(const ZrPitchWeather& params, ZrPassCalculation::EKickValue index)
 {
     return params.m_afValues[index];
 }
 
-ZrVec3 Scaled(const ZrVec3& v, f32 factor)
+ZrVec3 KickScaled(const ZrVec3& v, f32 factor)
 {
     return ZrVec3(v.m_fX * factor, v.m_fY * factor, v.m_fZ * factor);
 }
@@ -46,7 +44,7 @@ ZrVec3 RollingSpin(const ZrVec3& velocity)
 {
     ZrVec3 unit = velocity;
     unit.Unitize();
-    return Scaled(CrossUp(unit), -g_fBallNormalAngularRotation);
+    return KickScaled(CrossUp(unit), -g_fBallNormalAngularRotation);
 }
 
 // The ground bands after the first: the ratio from the base and the distance, the hop from the band.
@@ -76,7 +74,7 @@ bool StrictlyBefore(f32 distance, f32 end)
 
 bool BeforeByEpsilon(f32 distance, f32 end)
 {
-    return distance - end <= -kEpsilon;
+    return distance - end <= -ZrMath::EPSILON;
 }
 
 ZrBallEntity* HeldBall(const ZrComponent* component)
@@ -149,7 +147,7 @@ void ZrPassCalculation::ComputeGroundKickVelocity(const ZrVec3& displacement, f3
 {
     const f32 base = Value(params, KICK_GROUND_BASIC_RATIO);
     if (distance < Value(params, KICK_GROUND_MAX_DIST_STEP1))
-        velocity = Scaled(displacement, base + Value(params, KICK_GROUND_INCREASING_RATIO_STEP1));
+        velocity = KickScaled(displacement, base + Value(params, KICK_GROUND_INCREASING_RATIO_STEP1));
     else
         GroundBand(params, base, distance, &StrictlyBefore, displacement, velocity);
     spin = RollingSpin(velocity);
@@ -182,7 +180,7 @@ void ZrPassCalculation::SolveKick(const ZrPitchWeather& params, const ZrVec3& ba
     if (!(h > 0.15f))
         h = 0.15f;
     // Straight up to the apex: the angle of a flight of no length is undefined.
-    if (distance < kEpsilon) {
+    if (distance < ZrMath::EPSILON) {
         velocity = ZrVec3(0.0f, 0.0f, std::sqrt(2.0f * GRAVITY * h));
         spin = ZrVec3(0.0f, 0.0f, 0.0f);
         return;
@@ -198,10 +196,10 @@ void ZrPassCalculation::SolveKick(const ZrPitchWeather& params, const ZrVec3& ba
     velocity = ZrVec3(d.m_fX * speed * std::cos(theta), d.m_fY * speed * std::cos(theta), speed * sine);
     const f32 factor = distance < limit ? Value(params, KICK_HIGH_LOWER_DISTANCE_LIMIT_FACTOR)
                                         : Value(params, KICK_HIGH_HIGHER_DISTANCE_LIMIT_FACTOR);
-    velocity = Scaled(velocity, Value(params, KICK_HIGH_INCREASING_RATIO) + (distance - limit) * factor);
+    velocity = KickScaled(velocity, Value(params, KICK_HIGH_INCREASING_RATIO) + (distance - limit) * factor);
     const ZrVec3 axis = CrossUp(d);
-    spin = g_fBallAngularRotationLimitRatio * distance < h ? Scaled(axis, g_fBallHighAngularRotation)
-                                                           : Scaled(axis, -g_fBallNormalAngularRotation);
+    spin = g_fBallAngularRotationLimitRatio * distance < h ? KickScaled(axis, g_fBallHighAngularRotation)
+                                                           : KickScaled(axis, -g_fBallNormalAngularRotation);
 }
 
 bool ZrPassCalculation::SolveFeetPass(const ZrPitchWeather& params, const ZrVec3& ball, const ZrVec3& target,
@@ -218,7 +216,7 @@ bool ZrPassCalculation::SolveFeetPass(const ZrPitchWeather& params, const ZrVec3
         distance = 50.0f;
     const f32 base = 0.9f * Value(params, KICK_GROUND_BASIC_RATIO);
     if (BeforeByEpsilon(distance, Value(params, KICK_GROUND_MAX_DIST_STEP1)))
-        velocity = Scaled(d, base + Value(params, KICK_GROUND_INCREASING_RATIO_STEP1));
+        velocity = KickScaled(d, base + Value(params, KICK_GROUND_INCREASING_RATIO_STEP1));
     else
         GroundBand(params, base, distance, &BeforeByEpsilon, d, velocity);
     spin = RollingSpin(velocity);
@@ -244,7 +242,7 @@ void ZrPassCalculation::SolveVolley(const ZrPitchWeather& params, const ZrVec3& 
         ratio = (base + distance * Value(params, KICK_GROUND_INCREASING_RATIO_STEP2)) * pace * 0.5f;
     else
         ratio = (base - distance * Value(params, KICK_GROUND_DECREASING_RATIO_STEP3)) * pace;
-    velocity = Scaled(d, ratio);
+    velocity = KickScaled(d, ratio);
     spin = RollingSpin(velocity);
 }
 
@@ -252,11 +250,11 @@ ZrPassCalculation::EApexKick ZrPassCalculation::SolveApexKick(const ZrPitchWeath
                                                               const ZrVec3& target, const ZrVec3& extra, f32 apexZ,
                                                               ZrVec3& velocity, ZrVec3& spin)
 {
-    if (!(apexZ - target.m_fZ >= kEpsilon && apexZ - 0.1f >= kEpsilon))
-        return target.m_fZ - 0.5f <= -kEpsilon ? APEX_GROUND : APEX_TARGET;
+    if (!(apexZ - target.m_fZ >= ZrMath::EPSILON && apexZ - 0.1f >= ZrMath::EPSILON))
+        return target.m_fZ - 0.5f <= -ZrMath::EPSILON ? APEX_GROUND : APEX_TARGET;
     ZrVec3 d(target.m_fX - ball.m_fX, target.m_fY - ball.m_fY, 0.0f);
     const f32 distance = d.Length();
-    if (distance - g_fBallMinVelToApply <= -kEpsilon)
+    if (distance - g_fBallMinVelToApply <= -ZrMath::EPSILON)
         return APEX_TOO_NEAR;
     const f32 reach = distance * (1.0f + std::sqrt(1.0f - target.m_fZ / apexZ));
     const f32 theta = std::atan(2.0f * apexZ * reach / (distance * distance));
@@ -271,16 +269,16 @@ ZrPassCalculation::EApexKick ZrPassCalculation::SolveApexKick(const ZrPitchWeath
     d.Unitize();
     velocity = ZrVec3(d.m_fX * speed * std::cos(theta), d.m_fY * speed * std::cos(theta), speed * sine);
     const f32 limit = Value(params, KICK_HIGH_DISTANCE_LIMIT);
-    const f32 factor = distance - limit <= -kEpsilon ? Value(params, KICK_HIGH_LOWER_DISTANCE_LIMIT_FACTOR)
+    const f32 factor = distance - limit <= -ZrMath::EPSILON ? Value(params, KICK_HIGH_LOWER_DISTANCE_LIMIT_FACTOR)
                                                      : Value(params, KICK_HIGH_HIGHER_DISTANCE_LIMIT_FACTOR);
-    velocity = Scaled(velocity, Value(params, KICK_HIGH_INCREASING_RATIO) + (distance - limit) * factor);
+    velocity = KickScaled(velocity, Value(params, KICK_HIGH_INCREASING_RATIO) + (distance - limit) * factor);
     const ZrVec3 axis = CrossUp(d);
-    spin = apexZ - g_fBallAngularRotationLimitRatio * distance >= kEpsilon
-               ? Scaled(axis, -g_fBallHighAngularRotation)
-               : Scaled(axis, g_fBallNormalAngularRotation);
+    spin = apexZ - g_fBallAngularRotationLimitRatio * distance >= ZrMath::EPSILON
+               ? KickScaled(axis, -g_fBallHighAngularRotation)
+               : KickScaled(axis, g_fBallNormalAngularRotation);
     const f32 length = velocity.Length();
     if (length > g_fGameMatchKickPowerLimit && length > 0.0f)
-        velocity = Scaled(velocity, g_fGameMatchKickPowerLimit / length);
+        velocity = KickScaled(velocity, g_fGameMatchKickPowerLimit / length);
     return APEX_KICKED;
 }
 

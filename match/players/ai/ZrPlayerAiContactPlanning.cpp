@@ -5,6 +5,7 @@
 
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
+#include "core/ZrMath.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrMotionRecord.h"
@@ -15,18 +16,17 @@
 
 namespace
 {
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr f32 kLargest = 3.4028235e38f;
 constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kTwoPi = 6.2831855f;
 
-f32 Dot2(const ZrVec3& a, const ZrVec3& b)
+f32 PlanDot2(const ZrVec3& a, const ZrVec3& b)
 {
     return a.m_fX * b.m_fX + a.m_fY * b.m_fY;
 }
 
 // The horizontal part, unit length unless zero.
-ZrVec3 Flat(const ZrVec3& v)
+ZrVec3 PlanFlat(const ZrVec3& v)
 {
     ZrVec3 out(v.m_fX, v.m_fY, 0.0f);
     const f32 length = std::sqrt(out.m_fX * out.m_fX + out.m_fY * out.m_fY);
@@ -42,7 +42,7 @@ bool IsZero(const ZrVec3& v)
     return v.m_fX == 0.0f && v.m_fY == 0.0f && v.m_fZ == 0.0f;
 }
 
-f32 SquaredDistance(const ZrVec3& a, const ZrVec3& b)
+f32 PlanSquaredDistance(const ZrVec3& a, const ZrVec3& b)
 {
     const f32 x = a.m_fX - b.m_fX, y = a.m_fY - b.m_fY, z = a.m_fZ - b.m_fZ;
     return x * x + y * y + z * z;
@@ -67,12 +67,12 @@ bool FitsCone(const ZrIds::BallAnimation& entry, const ZrVec3& t, const ZrVec3& 
     const ZrVec3 s = LeftOf(t);
     ZrVec3 axis(t.m_fX * entry.m_kBallInput.m_fX + s.m_fX * entry.m_kBallInput.m_fY,
                 t.m_fY * entry.m_kBallInput.m_fX + s.m_fY * entry.m_kBallInput.m_fY, 0.0f);
-    axis = Flat(axis);
+    axis = PlanFlat(axis);
     const ZrVec3 from(-u.m_fX, -u.m_fY, 0.0f);
     const f32 limit = std::cos(0.5f * entry.m_fInputConeAngle * kDegree);
-    if (Dot2(from, axis) >= limit)
+    if (PlanDot2(from, axis) >= limit)
         return true;
-    return comingToPlayer && std::fabs(entry.m_kBallInput.m_fX - 1.0f) < kEpsilon && -Dot2(from, axis) >= limit;
+    return comingToPlayer && std::fabs(entry.m_kBallInput.m_fX - 1.0f) < ZrMath::EPSILON && -PlanDot2(from, axis) >= limit;
 }
 } // namespace
 
@@ -92,16 +92,16 @@ bool ZrPlayerAiComponent::TestContactCandidates(const std::vector<const ZrIds::B
     const ZrVec3 ground(position.m_fX, position.m_fY, 0.0f);
     const ZrVec3 ballNow = ball->GetTranslation();
     const bool comingToPlayer =
-        !staticBall && Dot2(u, ZrVec3(ballNow.m_fX - me.m_fX, ballNow.m_fY - me.m_fY, 0.0f)) < 0.0f;
+        !staticBall && PlanDot2(u, ZrVec3(ballNow.m_fX - me.m_fX, ballNow.m_fY - me.m_fY, 0.0f)) < 0.0f;
     ZrVec3 t;
     if (waiting)
         t = ZrVec3(-u.m_fX, -u.m_fY, 0.0f);
     else if (!IsZero(facing))
-        t = Flat(facing);
+        t = PlanFlat(facing);
     else {
-        t = Flat(ZrVec3(ground.m_fX - me.m_fX, ground.m_fY - me.m_fY, 0.0f));
+        t = PlanFlat(ZrVec3(ground.m_fX - me.m_fX, ground.m_fY - me.m_fY, 0.0f));
         if (IsZero(t))
-            t = Flat(forward);
+            t = PlanFlat(forward);
     }
     const ZrIds::BallAnimation* chosen = nullptr;
     for (const ZrIds::BallAnimation* entry : candidates) {
@@ -111,7 +111,7 @@ bool ZrPlayerAiComponent::TestContactCandidates(const std::vector<const ZrIds::B
         if (entry->m_fInputConeAngle * kDegree >= kTwoPi)
             fits = true;
         else if (waiting || staticBall)
-            fits = std::fabs(entry->m_kBallInput.m_fY) < kEpsilon &&
+            fits = std::fabs(entry->m_kBallInput.m_fY) < ZrMath::EPSILON &&
                    (!staticBall || entry->m_kSideOrFoot == ZrMatchPlayerNames::g_kLabelForceToFaceBall);
         else
             fits = FitsCone(*entry, t, u, comingToPlayer);
@@ -130,9 +130,9 @@ bool ZrPlayerAiComponent::TestContactCandidates(const std::vector<const ZrIds::B
     f32 budget = kLargest;
     if (limited) {
         budget = time - now;
-        if (Dot2(toGround, toGround) < valid * valid)
+        if (PlanDot2(toGround, toGround) < valid * valid)
             budget += g_fPlayerInterceptionPointBallDirectedToPlayerOffset;
-        if ((waiting || forceFace) && Dot2(toGround, u) > 0.0f)
+        if ((waiting || forceFace) && PlanDot2(toGround, u) > 0.0f)
             budget -= g_fPlayerInterceptionPointTimeToTurnOffset;
         budget -= chosen->m_fTimeToTouchBall;
         if (budget < 0.0f)
@@ -142,10 +142,10 @@ bool ZrPlayerAiComponent::TestContactCandidates(const std::vector<const ZrIds::B
         t = ZrVec3(-u.m_fX, -u.m_fY, 0.0f);
     const ZrVec3 stand(ground.m_fX - t.m_fX * chosen->m_fBallPinX, ground.m_fY - t.m_fY * chosen->m_fBallPinX, 0.0f);
     const ZrVec3 toStand(stand.m_fX - me.m_fX, stand.m_fY - me.m_fY, 0.0f);
-    const f32 standDistance = Dot2(toStand, toStand) + me.m_fZ * me.m_fZ;
-    const bool atOnce = standDistance < valid * valid && (staticBall || Dot2(forward, toGround) >= 0.0f);
+    const f32 standDistance = PlanDot2(toStand, toStand) + me.m_fZ * me.m_fZ;
+    const bool atOnce = standDistance < valid * valid && (staticBall || PlanDot2(forward, toGround) >= 0.0f);
     if (!atOnce) {
-        if (limited && Dot2(forward, toStand) < 0.0f) {
+        if (limited && PlanDot2(forward, toStand) < 0.0f) {
             budget -= g_fPlayerInterceptionPointTimeToTurn180Offset;
             if (budget < 0.0f)
                 return false;
@@ -219,10 +219,10 @@ bool ZrPlayerAiComponent::ComputeContactPlan(bool waiting, ZrLabel8 action, u32 
         ZrVec3 facing = direction;
         bool towardsBall = false;
         if (IsZero(facing)) {
-            facing = Flat(ZrVec3(point.m_fX - me.m_fX, point.m_fY - me.m_fY, 0.0f));
+            facing = PlanFlat(ZrVec3(point.m_fX - me.m_fX, point.m_fY - me.m_fY, 0.0f));
             towardsBall = !IsZero(facing);
             if (!towardsBall)
-                facing = Flat(owner->GetForward());
+                facing = PlanFlat(owner->GetForward());
         }
         const f32 runSpeed = approachSpeedIndex == SPEED_NONE ? speedOf(2) : speed;
         ZrBallContactPlan plan = out;
@@ -232,7 +232,7 @@ bool ZrPlayerAiComponent::ComputeContactPlan(bool waiting, ZrLabel8 action, u32 
             return false;
         plan.m_vStandPoint.m_fZ = 0.0f;
         const ZrVec3 toStand(plan.m_vStandPoint.m_fX - me.m_fX, plan.m_vStandPoint.m_fY - me.m_fY, 0.0f);
-        f32 travel = std::sqrt(Dot2(toStand, toStand));
+        f32 travel = std::sqrt(PlanDot2(toStand, toStand));
         if (towardsBall)
             travel -= pin;
         const f32 travelTime = travel < valid ? 0.0f : (runSpeed > 0.0f ? travel / runSpeed : kLargest);
@@ -267,9 +267,9 @@ bool ZrPlayerAiComponent::ComputeContactPlan(bool waiting, ZrLabel8 action, u32 
     ZrMotionRecord lastRecord;
     ball->GetMotionRecordAt(last, lastRecord);
     ZrVec3 u = last >= current
-                   ? Flat(ZrVec3(lastRecord.m_kPosition.m_fX - record.m_kPosition.m_fX,
+                   ? PlanFlat(ZrVec3(lastRecord.m_kPosition.m_fX - record.m_kPosition.m_fX,
                                  lastRecord.m_kPosition.m_fY - record.m_kPosition.m_fY, 0.0f))
-                   : Flat(ZrVec3(record.m_kPosition.m_fX - ball->GetTranslation().m_fX,
+                   : PlanFlat(ZrVec3(record.m_kPosition.m_fX - ball->GetTranslation().m_fX,
                                  record.m_kPosition.m_fY - ball->GetTranslation().m_fY, 0.0f));
     ZrVec3 facing(0.0f, 0.0f, 0.0f);
     if (waiting)
@@ -288,7 +288,7 @@ bool ZrPlayerAiComponent::ComputeContactPlan(bool waiting, ZrLabel8 action, u32 
         f32 pin = 0.0f;
         if (!TestContactCandidates(candidates, u, at.m_kPosition, facing, at.m_fTime, speed, waiting, plan, pin))
             continue;
-        const f32 distance = SquaredDistance(plan.m_vStandPoint, me);
+        const f32 distance = PlanSquaredDistance(plan.m_vStandPoint, me);
         if (distance < best) {
             best = distance;
             kept = plan;
@@ -305,7 +305,7 @@ bool ZrPlayerAiComponent::ComputeContactPlan(bool waiting, ZrLabel8 action, u32 
         out.m_uSpeedLabel = approach;
         out.m_vStandPoint.m_fZ = 0.0f;
         const ZrVec3 toStand(out.m_vStandPoint.m_fX - me.m_fX, out.m_vStandPoint.m_fY - me.m_fY, 0.0f);
-        out.m_bReachable = Dot2(toStand, toStand) < valid * valid || !busy;
+        out.m_bReachable = PlanDot2(toStand, toStand) < valid * valid || !busy;
         return true;
     }
     if (!IsBallStopped())
@@ -328,7 +328,7 @@ bool ZrPlayerAiComponent::IsBallStopped() const
     ZrMotionRecord reachable, simulated;
     ball->GetMotionRecordAt(ball->GetReachableCount() - 1, reachable);
     ball->GetTrajectoryRecordAt(ball->GetTrajectoryCount() - 1, simulated);
-    return index >= limit && std::fabs(reachable.m_fTime - simulated.m_fTime) < kEpsilon &&
+    return index >= limit && std::fabs(reachable.m_fTime - simulated.m_fTime) < ZrMath::EPSILON &&
            IsZero(simulated.m_kLinearVelocity);
 }
 
@@ -342,7 +342,7 @@ bool ZrPlayerAiComponent::IsContactPlanStillValid(const ZrBallContactPlan& plan)
     ZrMotionRecord record;
     const bool found = ball->GetMotionRecordAt(plan.m_uTrajectoryIndex, record) ||
                        ball->GetTrajectoryRecordAt(plan.m_uTrajectoryIndex, record);
-    if (found && std::fabs(record.m_fTime - plan.m_fContactTime) < kEpsilon)
+    if (found && std::fabs(record.m_fTime - plan.m_fContactTime) < ZrMath::EPSILON)
         return true;
     return ball->GetTrajectoryCount() > 0 && plan.m_uTrajectoryIndex == ball->GetTrajectoryCount() - 1;
 }

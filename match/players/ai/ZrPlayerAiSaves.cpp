@@ -6,6 +6,7 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMath.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
@@ -15,9 +16,7 @@
 
 namespace
 {
-constexpr f32 kEpsilon = 1.1920929e-7f;
-
-ZrVec3 Cross(const ZrVec3& a, const ZrVec3& b)
+ZrVec3 SaveCross(const ZrVec3& a, const ZrVec3& b)
 {
     return ZrVec3(a.m_fY * b.m_fZ - a.m_fZ * b.m_fY, a.m_fZ * b.m_fX - a.m_fX * b.m_fZ,
                   a.m_fX * b.m_fY - a.m_fY * b.m_fX);
@@ -34,7 +33,7 @@ bool ZrPlayerAiComponent::ChooseSaveAnimation(const std::vector<const ZrIds::Bal
     const ZrVec3 up(0.0f, 0.0f, 1.0f);
     const f32 height = savePoint.m_fZ > 0.0f ? savePoint.m_fZ : 0.0f;
     const ZrVec3 keeper = owner->GetTranslation();
-    const ZrVec3 side = Cross(up, ZrVec3(-approach.m_fX, -approach.m_fY, -approach.m_fZ));
+    const ZrVec3 side = SaveCross(up, ZrVec3(-approach.m_fX, -approach.m_fY, -approach.m_fZ));
     const ZrVec3 toBall(savePoint.m_fX - keeper.m_fX, savePoint.m_fY - keeper.m_fY, 0.0f);
     const bool leftSide = side.m_fX * toBall.m_fX + side.m_fY * toBall.m_fY > 0.0f;
     ZrVec3 r = toBall;
@@ -66,15 +65,15 @@ bool ZrPlayerAiComponent::ChooseSaveAnimation(const std::vector<const ZrIds::Bal
         const f32 pinX = entry->m_fBallPinX, pinY = entry->m_fBallPinY;
         const bool absolute = entry->m_bAbsoluteValue;
         const bool frontal = absolute || std::fabs(pinY) < pinX + g_fPlayerValidDistanceToTakeBall;
-        const bool centred = std::fabs(pinY) < kEpsilon;
+        const bool centred = std::fabs(pinY) < ZrMath::EPSILON;
         const f32 left = time - entry->m_fTimeToTouchBall;
         const f32 budget = left > 0.0f ? left * runSpeed : 0.0f;
         ZrVec3 f;
         if (absolute || frontal)
             f = centred ? r : ZrVec3(-approach.m_fX, -approach.m_fY, 0.0f);
         else
-            f = leftSide ? Cross(r, up) : Cross(up, r);
-        const ZrVec3 s = Cross(up, f);
+            f = leftSide ? SaveCross(r, up) : SaveCross(up, r);
+        const ZrVec3 s = SaveCross(up, f);
         const ZrVec3 stand(savePoint.m_fX - f.m_fX * pinX - s.m_fX * pinY,
                            savePoint.m_fY - f.m_fY * pinX - s.m_fY * pinY, 0.0f);
         f32 dist = 0.0f;
@@ -117,7 +116,7 @@ bool ZrPlayerAiComponent::ChooseSaveAnimation(const std::vector<const ZrIds::Bal
     }
     plan.m_uGroupLabel = best->m_kGroup;
     plan.m_fTouchLeadTime = best->m_fTimeToTouchBall;
-    const bool centred = std::fabs(best->m_fBallPinY) < kEpsilon;
+    const bool centred = std::fabs(best->m_fBallPinY) < ZrMath::EPSILON;
     const f32 reach = centred ? std::fabs(best->m_fBallPinX) : (best->m_bAbsoluteValue ? 0.0f : std::fabs(best->m_fBallPinY));
     plan.m_uSpeedLabel = distance - reach > 0.0f ? ZrMatchPlayerNames::g_kLabelRunning
                                                  : ZrMatchPlayerNames::g_kLabelStanding;
