@@ -106,7 +106,7 @@ void ZrPlayerAiComponent::BindStates()
             BindAi(state, &ZrPlayerAiComponent::RunKicking);
         BindAi(AI_DOING_A_TACKLE, &ZrPlayerAiComponent::RunTackle);
         BindAi(AI_DOING_A_SLIDE_TACKLE, &ZrPlayerAiComponent::RunSlideTackle);
-        // The other states of the ball-meeting Parts run nothing until those land.
+        // The other ball-meeting states run nothing until their handlers exist.
         for (u32 i = 0; i < AI_STATE_COUNT; ++i) {
             const EAiState state = EAiState(i);
             if (state != AI_READY_POSE && state != AI_GOING_TO_A_POSITION && state != AI_MOVING_AROUND_A_POINT &&
