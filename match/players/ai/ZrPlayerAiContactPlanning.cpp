@@ -12,6 +12,7 @@
 #include "match/ZrPlayerDecisionSettings.h"
 #include "rtti/ZrRttiClass.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -280,9 +281,30 @@ bool ZrPlayerAiComponent::ComputeContactPlan(bool waiting, ZrLabel8 action, u32 
     f32 best = kLargest;
     ZrBallContactPlan kept;
     u32 keptIndex = 0;
+    // Bounds over every candidate, so that a record no candidate can take is passed over before the full test:
+    // its height in no range, too little time for the quickest touch even with the extra time, or a standing
+    // point beyond any run (never within the distance that takes the ball at once).
+    f32 lowest = kLargest, highest = -kLargest, quickest = kLargest, longestPin = 0.0f;
+    for (const ZrIds::BallAnimation* entry : candidates) {
+        lowest = std::min(lowest, entry->m_fBallPinZMin);
+        highest = std::max(highest, entry->m_fBallPinZMax);
+        quickest = std::min(quickest, entry->m_fTimeToTouchBall);
+        longestPin = std::max(longestPin, std::fabs(entry->m_fBallPinX));
+    }
+    const f32 extra = std::max(0.0f, g_fPlayerInterceptionPointBallDirectedToPlayerOffset);
     for (u32 i = current; i <= last; ++i) {
         ZrMotionRecord at;
         if (!ball->GetMotionRecordAt(i, at) || !(at.m_fTime > now))
+            continue;
+        const ZrVec3& p = at.m_kPosition;
+        if (p.m_fZ < lowest || p.m_fZ > highest)
+            continue;
+        const f32 budget = at.m_fTime - now + extra - quickest;
+        if (budget < 0.0f)
+            continue;
+        const f32 dx = p.m_fX - me.m_fX, dy = p.m_fY - me.m_fY;
+        const f32 gap = std::sqrt(dx * dx + dy * dy) - longestPin;
+        if (gap >= valid && gap > budget * speed)
             continue;
         ZrBallContactPlan plan;
         f32 pin = 0.0f;
