@@ -18,6 +18,7 @@
 #include "core/ZrQuaternion.h"
 #include "core/ZrXmlNode.h"
 #include "match/ZrBallPhysicsActor.h"
+#include "match/ZrBallSettings.h"
 #include "match/ZrBallTrajectorySimulator.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
@@ -73,10 +74,6 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallEntity, "ZrBallEntity", ZrEntity, RTTI_MODULE
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallEntity::Descriptor, "ZrBallEntity::Descriptor", ZrEntity::Descriptor,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrBallEntity_Descriptor, 6, BuildBallEntityDescriptor)
 
-const char16_t* const ZrBallEntity::PHYSICS_PATH = u"./Object/Pitch/Common/Ball/XML/BallEntityPhysics.xml";
-const char16_t* const ZrBallEntity::NO_PHYSICS_PATH = u"./Object/Pitch/Common/Ball/XML/BallEntityNoPhysics.xml";
-const char16_t* const ZrBallEntity::BALL_TARGET_ESF = u"Object\\GUI\\Arrows\\Model\\Ball_Target.esf";
-const char16_t* const ZrBallEntity::GOLDEN_BALL_MODEL = u"Object/Pitch/Common/Ball/XML/BallModel_Gold.xml";
 
 namespace
 {
@@ -169,10 +166,12 @@ void ZrBallEntity::FillCreationParameters(ZrParameterTable* table, const ZrStrin
         return wide;
     };
     if (pitchName) {
-        table->SetParam(ZrString8("PitchType"), text(*pitchName));
-        table->SetParam(ZrString8("TrajSimTag"), text(ZrString8("AddTo%1TrajSim").Arg(ZrString8(*pitchName).CStr())));
+        table->SetParam(ZrString8(g_kBallEntityPitchTypeParam), text(*pitchName));
+        ZrString8 format;
+        format.FromUtf16(g_kBallEntityTrajSimTagParamFormat);
+        table->SetParam(ZrString8(g_kBallEntityTrajSimTagParam), text(format.Arg(ZrString8(*pitchName).CStr())));
     }
-    table->SetParam(ZrString8("Competition"), ZrString16(competition ? u"CHL_" : u""));
+    table->SetParam(ZrString8(g_kBallEntityCompetitionTypeParam), ZrString16(competition ? u"CHL_" : u""));
     if (!weather)
         return;
     const char16_t* kind = u"Dry";
@@ -182,7 +181,7 @@ void ZrBallEntity::FillCreationParameters(ZrParameterTable* table, const ZrStrin
         kind = u"Rain";
     else if (weather->GetWeather() == 5)
         kind = u"Snow";
-    table->SetParam(ZrString8("Weather"), ZrString16(kind));
+    table->SetParam(ZrString8(g_kBallEntityWeatherTypeParam), ZrString16(kind));
 }
 
 ZrRefPtr<ZrBallEntity> ZrBallEntity::Create(ZrLabel8 pitchType, bool physical, ZrActivity* activity, u32 priority,
@@ -209,7 +208,7 @@ ZrRefPtr<ZrBallEntity> ZrBallEntity::Create(ZrLabel8 pitchType, bool physical, Z
         table.Get(), physical ? &pitchName : nullptr, competition,
         level ? static_cast<const ZrWeatherManager*>(level->GetComponentByRtti(ZrWeatherManager::GetStaticRtti()))
               : nullptr);
-    const ZrPath path(physical ? PHYSICS_PATH : NO_PHYSICS_PATH);
+    const ZrPath path(physical ? g_kBallEntityPhysicsPath : g_kBallEntityNoPhysicsPath);
     // The loader names a missing file or a file without a ball itself.
     ZrRefPtr<ZrObject> loaded = ZrEntityFactory::CreateFromStream(table.Get(), path, GetStaticRtti(), nullptr);
     ZrRefPtr<ZrBallEntity> ball(static_cast<ZrBallEntity*>(loaded.Get()));
@@ -259,7 +258,8 @@ bool ZrBallEntity::AttachToLevel()
         return true;
     // The marker's scene comes from the game's data folder; without it (the scene cache says why) the ball plays on
     // without a marker.
-    ZrRefPtr<ZrEntity> target = ZrEntityFactory::CreateSimpleModel(ZrPath(BALL_TARGET_ESF), ZrEntity::GetStaticRtti());
+    ZrRefPtr<ZrEntity> target =
+        ZrEntityFactory::CreateSimpleModel(ZrPath(g_kBallEntityBallTargetEsf), ZrEntity::GetStaticRtti());
     if (!target)
         return true;
     target->SetName(ZrString8("BallTarget"));
@@ -341,6 +341,12 @@ void ZrBallEntity::SetLinearVelocity(const ZrVec3& velocity)
         m_pPhysicsActor->SetLinearVelocity(velocity);
 }
 
+void ZrBallEntity::ApplyShotVelocity(const ZrVec3& velocity)
+{
+    SetLinearVelocity(velocity);
+    Play("BALL_SHOT", SoundIntensity(velocity), false);
+}
+
 bool ZrBallEntity::InstallModel(ZrSceneObject* model)
 {
     ZrPlaceComponent* place = static_cast<ZrPlaceComponent*>(GetComponentByRtti(ZrPlaceComponent::GetStaticRtti()));
@@ -358,7 +364,7 @@ bool ZrBallEntity::SetGoldenModel()
     if (m_kSavedModel)
         return false;
     ZrRefPtr<ZrObject> loaded =
-        ZrEntityFactory::CreateFromStream(nullptr, ZrPath(GOLDEN_BALL_MODEL), ZrModel::GetStaticRtti(), nullptr);
+        ZrEntityFactory::CreateFromStream(nullptr, ZrPath(g_kGoldenBallModel), ZrModel::GetStaticRtti(), nullptr);
     ZrSceneObject* golden = static_cast<ZrSceneObject*>(static_cast<ZrModel*>(loaded.Get()));
     ZrRefPtr<ZrSceneObject> own(GetSceneObject());
     if (!golden || !own)
@@ -707,7 +713,7 @@ bool ZrBallEntity::KickTo(const ZrVec3& velocity, const ZrVec3& angularVelocity,
             event = "BALL_HEADER";
         else if (isShot)
             event = "BALL_SHOT";
-        else if (velocity.SquaredLength() < PASS_SOUND_THRESHOLD_SQR_VELOCITY)
+        else if (velocity.SquaredLength() < g_fBallEntityPassSoundThresholdSqrVelocity)
             event = "BALL_PASS";
         Play(event, SoundIntensity(velocity), false);
     }
@@ -1018,7 +1024,7 @@ bool ZrBallEntity::FindBallTarget(const std::vector<ZrMotionRecord>& records, u3
             m = h(r);
         }
     }
-    if (highest < MIN_MAX_HEIGHT_TO_SHOW_BALL_TARGET || m > MIN_TARGET_HEIGHT_TO_SHOW_BALL_TARGET ||
+    if (highest < g_fBallEntityMinMaxHeightToShowBallTarget || m > g_fBallEntityMinTargetHeightToShowBallTarget ||
         start + 1 >= count || end < 2)
         return false;
     const u32 k = end - 1;
@@ -1026,10 +1032,10 @@ bool ZrBallEntity::FindBallTarget(const std::vector<ZrMotionRecord>& records, u3
     const ZrVec3& p1 = records[k].m_kPosition;
     const f32 rise = p1.m_fZ - p0.m_fZ;
     if (std::fabs(rise) < 1.1920929e-7f) {
-        out = ZrVec3(p1.m_fX, p1.m_fY, BALL_TARGET_HEIGHT);
+        out = ZrVec3(p1.m_fX, p1.m_fY, g_fBallEntityBallTargetHeight);
     } else {
-        const f32 t = (BALL_TARGET_HEIGHT - p0.m_fZ) / rise;
-        out = ZrVec3(p0.m_fX + (p1.m_fX - p0.m_fX) * t, p0.m_fY + (p1.m_fY - p0.m_fY) * t, BALL_TARGET_HEIGHT);
+        const f32 t = (g_fBallEntityBallTargetHeight - p0.m_fZ) / rise;
+        out = ZrVec3(p0.m_fX + (p1.m_fX - p0.m_fX) * t, p0.m_fY + (p1.m_fY - p0.m_fY) * t, g_fBallEntityBallTargetHeight);
     }
     return true;
 }
@@ -1045,15 +1051,15 @@ void ZrBallEntity::UpdateBallTarget()
 
 f32 ZrBallEntity::SoundIntensity(const ZrVec3& velocity)
 {
-    return std::clamp(Length(velocity), 0.0f, SHOT_SOUND_MAX_VELOCITY) / SHOT_SOUND_MAX_VELOCITY;
+    return std::clamp(Length(velocity), 0.0f, g_fBallEntityShotSoundMaxVelocity) / g_fBallEntityShotSoundMaxVelocity;
 }
 
 f32 ZrBallEntity::BounceIntensity(f32 verticalVelocity)
 {
     const f32 speed = std::fabs(verticalVelocity);
-    if (!(speed > BOUNCE_SOUND_MIN_Z_VELOCITY))
+    if (!(speed > g_fBallEntityBounceSoundMinZVelocity))
         return -1.0f;
-    return std::clamp(speed, 0.0f, BOUNCE_SOUND_MAX_Z_VELOCITY) / BOUNCE_SOUND_MAX_Z_VELOCITY;
+    return std::clamp(speed, 0.0f, g_fBallEntityBounceSoundMaxZVelocity) / g_fBallEntityBounceSoundMaxZVelocity;
 }
 
 void ZrBallEntity::OnContact(const ZrStringBase8& first, const ZrStringBase8& second, const ZrVec3& velocity)

@@ -66,32 +66,17 @@ public:
         STATE_TELEPORTED = 3,
     };
 
-    // Sound intensities: a velocity's length over 1500 m/s, clamped to 0..1; a bounce's vertical speed over 18 m/s,
-    // clamped, and none (a negative answer) at 0.5 m/s or less.
-    static constexpr f32 SHOT_SOUND_MAX_VELOCITY = 1500.0f;
-    static constexpr f32 BOUNCE_SOUND_MIN_Z_VELOCITY = 0.5f;
-    static constexpr f32 BOUNCE_SOUND_MAX_Z_VELOCITY = 18.0f;
-    // The landing marker: shown only for a flight at least this high that comes down this low.
-    static constexpr f32 MIN_MAX_HEIGHT_TO_SHOW_BALL_TARGET = 0.5f;
-    static constexpr f32 MIN_TARGET_HEIGHT_TO_SHOW_BALL_TARGET = 0.5f;
-    static constexpr f32 BALL_TARGET_HEIGHT = 0.01f;
+    // Sound intensities and the landing marker follow the ball's settings (match/ZrBallSettings.h).
     // The match action of a post hit.
     static constexpr u32 ACTION_POST_HIT = 31;
     // The physical ball's radius.
     static constexpr f32 BALL_RADIUS = 0.126f;
     // Below this height the free ball's spin is dropped.
     static constexpr f32 SPIN_MIN_HEIGHT = 0.4f;
-    // Below this squared speed an unscaled kick sounds as a pass, above it as a launch.
-    static constexpr f32 PASS_SOUND_THRESHOLD_SQR_VELOCITY = 1000.0f;
     // The bounce sound's "material" parameter: the pitch's.
     static constexpr f32 BOUNCE_MATERIAL = 9.0f;
     // The landing marker's update priority in its activity.
     static constexpr u32 PRIORITY_BALL_TARGET = 2000;
-    // The description files, the marker's scene and the golden model, from the game's data folder.
-    static const char16_t* const PHYSICS_PATH;
-    static const char16_t* const NO_PHYSICS_PATH;
-    static const char16_t* const BALL_TARGET_ESF;
-    static const char16_t* const GOLDEN_BALL_MODEL;
 
     // Out of line: the simulator's type is complete only there.
     ZrBallEntity();
@@ -130,6 +115,8 @@ public:
     // The actor's velocity; zero without one (the setter does nothing then).
     ZrVec3 GetLinearVelocity() const;
     void SetLinearVelocity(const ZrVec3& velocity);
+    // The physical velocity set directly, with no simulated flight; sounds "BALL_SHOT".
+    void ApplyShotVelocity(const ZrVec3& velocity);
     ZrEntity* GetBallTarget() const { return m_kBallTarget.Get(); }
     // The physical ball's radius with a physics actor, else the radius of its scene graph's world bounding sphere.
     f32 GetRadius() const;
@@ -288,6 +275,8 @@ public:
     bool AreContactsRoutedByMatch() const { return m_bContactsRoutedByMatch; }
     // The update time less the last kick's (the time of the last update when never kicked).
     f32 GetTimeSinceKick() const { return m_fNow - m_fKickTime; }
+    // The ball's clock: the update time of its last update, the clock of its records.
+    f32 GetClock() const { return m_fNow; }
 
 private:
     // The scene's contact delegate: the ball's records reach the actor's roll friction, a start of touch the sounds.

@@ -10,6 +10,7 @@
 #include "app/ZrLevel.h"
 #include "career/managers/ZrWeatherManager.h"
 #include "club/settings/ZrClubWorldSettings.h"
+#include "match/ZrBallSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrPath.h"
@@ -169,7 +170,7 @@ TEST(BallTargetTest, OnlyALoftedFlightThatComesDownShowsWhereItLands)
         const f32 h20 = lob[20].m_kPosition.m_fZ;
         const f32 h21 = lob[21].m_kPosition.m_fZ;
         EXPECT_NEAR(at.m_fX, 20.0f + (0.01f - h20) / (h21 - h20), 1e-4f) << current;
-        EXPECT_EQ(at.m_fZ, ZrBallEntity::BALL_TARGET_HEIGHT);
+        EXPECT_EQ(at.m_fZ, g_fBallEntityBallTargetHeight);
     }
     // A flight still climbing to its last record never comes down.
     EXPECT_FALSE(ZrBallEntity::FindBallTarget(Flight(10, [](u32 i) { return 0.11f + f32(i); }), 0, at));

@@ -217,6 +217,17 @@ ZrVec3 ZrBallPhysicsActor::ComputeRollFriction(const ZrVec3& velocity, f32 mass,
     return force;
 }
 
+ZrVec3 ZrBallPhysicsActor::LimitSpinChange(const ZrVec3& change, const ZrVec3& angularVelocity)
+{
+    // Applied as a velocity change, a friction longer than the spin itself would reverse it every step, and the
+    // ball would spin to and fro and never sleep.
+    const f32 length = change.Length();
+    const f32 spin = angularVelocity.Length();
+    if (!(length > spin) || length == 0.0f)
+        return change;
+    return Scaled(change, spin * ROLL_FRICTION_MOMENTUM_PART / length);
+}
+
 void ZrBallPhysicsActor::OnContact(const ZrPhysicsActor* first, const ZrPhysicsActor* second,
                                    const ZrVec3& normalForce, u32 events)
 {
@@ -230,7 +241,9 @@ void ZrBallPhysicsActor::OnContact(const ZrPhysicsActor* first, const ZrPhysicsA
     const ZrVec3 force = ComputeRollFriction(GetLinearVelocity(), mass, n, m_fRollFrictionCoefficient, step);
     if (!force.IsZero())
         AddForce(force, FM_FORCE, false);
-    const ZrVec3 torque = ComputeRollFriction(GetAngularVelocity(), mass, n, m_fRollFrictionCoefficient, step);
+    const ZrVec3 torque =
+        LimitSpinChange(ComputeRollFriction(GetAngularVelocity(), mass, n, m_fRollFrictionCoefficient, step),
+                        GetAngularVelocity());
     if (!torque.IsZero())
         AddTorque(torque, FM_VELOCITY_CHANGE, false);
 }

@@ -100,6 +100,8 @@ public:
     bool AreContactsReported() const;
     // The linear and angular parts of that rule for a velocity, a mass and a normal force's length.
     static ZrVec3 ComputeRollFriction(const ZrVec3& velocity, f32 mass, f32 normalForce, f32 coefficient, f32 step);
+    // The spin friction's velocity change, cut to 0.9 of the spin when it is longer, so that it never reverses it.
+    static ZrVec3 LimitSpinChange(const ZrVec3& change, const ZrVec3& angularVelocity);
 
 private:
     bool m_bAirFrictionEnabled = false;

@@ -15,7 +15,9 @@
 #include "io/ZrFileSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrBallPhysicsActor.h"
+#include "match/ZrBallTrajectorySettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/passing/ZrPassCalculation.h"
 #include "physics/ZrPhysXStream.h"
 #include "core/ZrDelegateList.h"
 #include "physics/ZrPhysicsActor.h"
@@ -698,4 +700,149 @@ TEST_F(BallTrajectoryTest, ATeleportedBallStaysPutForOneUpdateThenFallsFromRest)
     EXPECT_LT(ball->GetTranslation().m_fZ, 2.0f) << "it falls, and the entity follows its body";
     EXPECT_NEAR(ball->GetTranslation().m_fX, 3.0f, 1e-4f);
     EXPECT_FLOAT_EQ(ball->GetRadius(), 0.126f);
+}
+
+TEST_F(BallTrajectoryTest, AGroundPassOfTheShippedWeathersStopsWithinATenthOfItsDistanceAndSleeps)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/PitchInfo/PitchesInfo.xml", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ASSERT_TRUE(root);
+    std::vector<ZrPitchWeather> weathers;
+    for (u32 i = 0; i < root->GetChildCount(); ++i) {
+        if (!(root->GetChild(i)->GetName() == u"weather"))
+            continue;
+        weathers.emplace_back();
+        ASSERT_TRUE(ZrPitchUtility::ParseWeather(root->GetChild(i), weathers.back()));
+    }
+    ASSERT_EQ(weathers.size(), 3u);
+    // The solver's built-in values are the shipped "normal" record's.
+    for (u32 v = 0; v < ZrPitchWeather::VALUE_COUNT; ++v)
+        EXPECT_FLOAT_EQ(weathers[0].m_afValues[v], ZrPassCalculation::GetBuiltInKickParameters().m_afValues[v]) << v;
+    ZrBallEntity* ball = MakeBall();
+    const ZrVec3 start(-20.0f, 0.0f, 0.126f);
+    for (const ZrPitchWeather& weather : weathers) {
+        for (const f32 d : {5.0f, 10.0f, 20.0f, 30.0f, 40.0f}) {
+            ball->Teleport(start);
+            Update();
+            ASSERT_TRUE(ZrPassCalculation::ComputeKickVelocity(weather, ball, ZrVec3(start.m_fX + d, 0.0f, 0.0f),
+                                                               ZrVec3(0.0f, 0.0f, 0.0f), 0.0f, 1.0f, false, false,
+                                                               false, true));
+            const std::vector<ZrMotionRecord> records = Trajectory();
+            ASSERT_FALSE(records.empty());
+            const f32 rolled = records.back().m_kPosition.m_fX - start.m_fX;
+            EXPECT_NEAR(rolled, d, 0.1f * d) << d << " in weather " << &weather - weathers.data();
+            EXPECT_LT(records.size(), ball->GetTrajectorySimulator()->GetCapacity()) << "asleep before the limit";
+            EXPECT_EQ(ball->GetPlayerVector().m_fX, start.m_fX + d) << "the aimed point is kept";
+        }
+    }
+}
+
+TEST(BallRollFrictionTest, TheSpinsFrictionNeverReversesTheSpin)
+{
+    const ZrVec3 spin(0.0f, 1.0f, 0.0f);
+    // The rule's change for a 0.43 kg ball under its weight: about 1.27 rad/s against 1 rad/s of spin.
+    const ZrVec3 change = ZrBallPhysicsActor::ComputeRollFriction(spin, 0.43f, 0.43f * 9.81f, 0.3f, 1.0f / 60.0f);
+    ASSERT_GT(change.Length(), spin.Length());
+    const ZrVec3 limited = ZrBallPhysicsActor::LimitSpinChange(change, spin);
+    EXPECT_NEAR(limited.m_fY, -0.9f, 1e-5f);
+    // A change shorter than the spin is kept.
+    const ZrVec3 fast(0.0f, 10.0f, 0.0f);
+    const ZrVec3 kept = ZrBallPhysicsActor::ComputeRollFriction(fast, 0.43f, 0.43f * 9.81f, 0.3f, 1.0f / 60.0f);
+    EXPECT_EQ(ZrBallPhysicsActor::LimitSpinChange(kept, fast).m_fY, kept.m_fY);
+}
+
+TEST_F(BallTrajectoryTest, ABallKickedStraightOutIsOutsideThroughoutAndOneThatWasInsideHasLeftForGood)
+{
+    ZrBallEntity* ball = MakeBall();
+    // From beyond the touch line, away from the pitch.
+    ball->Teleport(ZrVec3(0.0f, 40.0f, 0.126f));
+    Update();
+    ASSERT_TRUE(ball->KickTo(ZrVec3(0.0f, 15.0f, 4.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, false, true, false));
+    std::vector<ZrMotionRecord> records = Trajectory();
+    ASSERT_GT(records.size(), 10u);
+    for (const ZrMotionRecord& record : records)
+        EXPECT_EQ(record.m_uPhase, u32(Phase::PHASE_OUTSIDE)) << record.m_fTime;
+    EXPECT_LT(records.size(), ball->GetTrajectorySimulator()->GetCapacity()) << "ended before the time limit";
+    // From inside across the touch line: reachable or high first, then left for good.
+    ball->Teleport(ZrVec3(0.0f, 30.0f, 0.126f));
+    Update();
+    ASSERT_TRUE(ball->KickTo(ZrVec3(0.0f, 15.0f, 4.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f,
+                             false, false, true, false));
+    records = Trajectory();
+    ASSERT_GT(records.size(), 10u);
+    EXPECT_NE(records[1].m_uPhase, u32(Phase::PHASE_OUTSIDE));
+    bool left = false;
+    for (const ZrMotionRecord& record : records) {
+        if (left)
+            EXPECT_EQ(record.m_uPhase, u32(Phase::PHASE_LEFT_PITCH)) << record.m_fTime;
+        left = left || record.m_uPhase == Phase::PHASE_LEFT_PITCH;
+    }
+    EXPECT_TRUE(left);
+}
+
+TEST_F(BallTrajectoryTest, AFullReservationWarnsOnceAndFinishesWithEveryRecordTaken)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrBallTrajectorySimulator* simulator = ball->GetTrajectorySimulator();
+    const f32 limit = g_fBallTrajectorySimulatorMaxSimulationTime;
+    // A ball thrown high stays in the air longer than half a second.
+    g_fBallTrajectorySimulatorMaxSimulationTime = 0.5f;
+    const u32 before = Logged(ZrLogger::WARNING, "TrajectoryPoints container is full!");
+    simulator->Start(ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.126f), ZrVec3(0.0f, 0.0f, 20.0f),
+                     ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 3.0f, g_fBallEntityTrajSimTimeStep);
+    std::vector<ZrMotionRecord> points;
+    bool finished = false;
+    while (!finished) {
+        const u32 had = u32(points.size());
+        simulator->TakePoints(points, finished);
+        // Finished is read first: a finished run has handed over its last point with it.
+        if (finished) {
+            EXPECT_EQ(simulator->TakePoints(points, finished), 0u);
+            EXPECT_TRUE(finished);
+        }
+        (void)had;
+    }
+    g_fBallTrajectorySimulatorMaxSimulationTime = limit;
+    const u32 capacity = u32(std::floor(0.5f / g_fBallEntityTrajSimTimeStep));
+    EXPECT_EQ(simulator->GetCapacity(), capacity);
+    EXPECT_EQ(points.size(), capacity);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "TrajectoryPoints container is full!") - before, 1u);
+    EXPECT_FLOAT_EQ(points.front().m_fTime, 3.0f);
+    EXPECT_FLOAT_EQ(points.back().m_fTime, 3.0f + f32(capacity - 1) * g_fBallEntityTrajSimTimeStep);
+    // Nothing more to take without a new step.
+    EXPECT_EQ(simulator->TakePoints(points, finished), 0u);
+    EXPECT_EQ(points.size(), capacity);
+}
+
+TEST_F(BallTrajectoryTest, AStartDuringARunLeavesNoPointOfTheOldRunAfterTheNewFirstPoint)
+{
+    ZrBallEntity* ball = MakeBall();
+    ZrBallTrajectorySimulator* simulator = ball->GetTrajectorySimulator();
+    const bool started = ZrTaskScheduler::Get() == nullptr && ZrTaskScheduler::Start();
+    ASSERT_TRUE(ZrTaskScheduler::Get());
+    const f32 dt = g_fBallEntityTrajSimTimeStep;
+    // A long high run on a worker, restarted at once from elsewhere with another time.
+    simulator->Start(ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.126f), ZrVec3(1.0f, 0.0f, 25.0f),
+                     ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 1.0f, dt);
+    std::vector<ZrMotionRecord> points;
+    bool finished = false;
+    simulator->TakePoints(points, finished);
+    simulator->Start(ZrMat3::IDENTITY, ZrVec3(10.0f, 5.0f, 0.126f), ZrVec3(0.0f, 8.0f, 0.0f),
+                     ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), 50.0f, dt);
+    points.clear();
+    for (finished = false; !finished;)
+        simulator->TakePoints(points, finished);
+    if (started)
+        ZrTaskScheduler::Shutdown();
+    ASSERT_GT(points.size(), 2u);
+    EXPECT_FLOAT_EQ(points.front().m_fTime, 50.0f);
+    EXPECT_FLOAT_EQ(points.front().m_kPosition.m_fX, 10.0f);
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_FLOAT_EQ(points[i].m_fTime, 50.0f + f32(i) * dt) << i;
+        EXPECT_NEAR(points[i].m_kPosition.m_fX, 10.0f, 0.05f) << "the new run's ball " << i;
+    }
 }

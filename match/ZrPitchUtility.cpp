@@ -188,6 +188,9 @@ bool ZrPitchUtility::LoadPitchesRoot(const ZrXmlNode* root)
             return false;
         }
     }
+    // Every other weather falls back to "normal"; without it the kicks use their built-in values.
+    if (m_kWeathers.find(ZrWeatherNames::g_kLabelNormal.m_uValue) == m_kWeathers.end())
+        ZR_LOG_ERROR("%s", "ZrPitchUtility::LoadPitches(), no \"normal\" weather: kicks use built-in values\n");
     return true;
 }
 
@@ -273,6 +276,20 @@ bool ZrPitchUtility::IsInsidePitch(const ZrPitchInfo& pitch, const ZrVec3& point
                      pitch.GetSidePoint(0, ZrPitchInfo::SIDE_DIRECTION), along, across);
     return std::fabs(along) <= pitch.m_afDimensions[ZrPitchInfo::LENGTH] / 2.0f + margin &&
            std::fabs(across) <= pitch.m_afDimensions[ZrPitchInfo::WIDTH] / 2.0f + margin;
+}
+
+bool ZrPitchUtility::IsInsideRestrictedArea(const ZrPitchInfo& pitch, const ZrVec3& point, f32 margin)
+{
+    for (u32 side = 2; side-- > 0;) {
+        f32 along = 0.0f;
+        f32 across = 0.0f;
+        // Each side's direction points from its goal line into the pitch.
+        LocalCoordinates(point, pitch.GetSidePoint(side, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE),
+                         pitch.GetSidePoint(side, ZrPitchInfo::SIDE_DIRECTION), along, across);
+        if (along < -margin)
+            return true;
+    }
+    return false;
 }
 
 bool ZrPitchUtility::IsInsideBox(const ZrPitchInfo& pitch, u32 side, const ZrVec3& point, f32 margin)

@@ -147,6 +147,8 @@ public:
     // Whether the point (x and y, in the pitch's own turned frame) lies inside the pitch rectangle grown by the
     // margin; a negative margin shrinks it.
     static bool IsInsidePitch(const ZrPitchInfo& pitch, const ZrVec3& point, f32 margin);
+    // Behind either goal line by more than the margin (the second side tested first), whatever the distance across.
+    static bool IsInsideRestrictedArea(const ZrPitchInfo& pitch, const ZrVec3& point, f32 margin);
     // The same for the penalty box of the side (0 or 1), from its goal line to its front line.
     static bool IsInsideBox(const ZrPitchInfo& pitch, u32 side, const ZrVec3& point, f32 margin);
     // The record of the weather, else that of "normal", else null.

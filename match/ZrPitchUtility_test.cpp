@@ -159,22 +159,25 @@ TEST_F(PitchUtilityTest, PointsInsideThePitchAndTheBoxesByMargin)
     {
         ZrVec3 m_kPoint;
         f32 m_fMargin;
-        bool m_bPitch, m_bBox0, m_bBox1;
+        bool m_bPitch, m_bBox0, m_bBox1, m_bBehind;
     } cases[] = {
-        {{0.0f, 0.0f, 0.0f}, 0.0f, true, false, false},
-        {{52.5f, 34.0f, 0.0f}, 0.0f, true, false, false},  // on the corner
-        {{53.0f, 0.0f, 0.0f}, 0.0f, false, false, false},  // behind a goal line
-        {{53.0f, 0.0f, 0.0f}, 1.0f, true, false, true},    // within the grown pitch and box
-        {{0.0f, -35.0f, 0.0f}, 0.0f, false, false, false},
-        {{-40.0f, 10.0f, 5.0f}, 0.0f, true, true, false},  // the height plays no part
-        {{-36.5f, 0.0f, 0.0f}, 0.0f, true, true, false},   // on the box's front line
-        {{-36.5f, 0.0f, 0.0f}, -1.5f, true, false, false}, // a shrunk box
-        {{45.0f, 21.0f, 0.0f}, 0.0f, true, false, false},  // beside the box
+        {{0.0f, 0.0f, 0.0f}, 0.0f, true, false, false, false},
+        {{52.5f, 34.0f, 0.0f}, 0.0f, true, false, false, false},  // on the corner
+        {{53.0f, 0.0f, 0.0f}, 0.0f, false, false, false, true},   // behind a goal line
+        {{53.0f, 0.0f, 0.0f}, 1.0f, true, false, true, false},    // within the grown pitch and box
+        {{-53.0f, 50.0f, 0.0f}, 0.18f, false, false, false, true}, // behind the other, however far across
+        {{0.0f, -35.0f, 0.0f}, 0.0f, false, false, false, false},
+        {{-40.0f, 10.0f, 5.0f}, 0.0f, true, true, false, false},  // the height plays no part
+        {{-36.5f, 0.0f, 0.0f}, 0.0f, true, true, false, false},   // on the box's front line
+        {{-36.5f, 0.0f, 0.0f}, -1.5f, true, false, false, false}, // a shrunk box
+        {{45.0f, 21.0f, 0.0f}, 0.0f, true, false, false, false},  // beside the box
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZrPitchUtility::IsInsidePitch(*pitch, c.m_kPoint, c.m_fMargin), c.m_bPitch) << c.m_kPoint.m_fX;
         EXPECT_EQ(ZrPitchUtility::IsInsideBox(*pitch, 0, c.m_kPoint, c.m_fMargin), c.m_bBox0) << c.m_kPoint.m_fX;
         EXPECT_EQ(ZrPitchUtility::IsInsideBox(*pitch, 1, c.m_kPoint, c.m_fMargin), c.m_bBox1) << c.m_kPoint.m_fX;
+        EXPECT_EQ(ZrPitchUtility::IsInsideRestrictedArea(*pitch, c.m_kPoint, c.m_fMargin), c.m_bBehind)
+            << c.m_kPoint.m_fX;
     }
     // A pitch turned a quarter runs its length along y.
     EXPECT_TRUE(ZrPitchUtility::IsInsidePitch(*turned, ZrVec3(30.0f, 50.0f, 0.0f), 0.0f));

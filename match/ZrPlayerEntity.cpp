@@ -8,7 +8,7 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
 #include "data/ZrMatchTypes.h"
-#include "match/ZrPassCalculation.h"
+#include "match/passing/ZrPassCalculation.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrPlayerSupportRunsComponent.h"
 #include "match/marking/ZrPlayerMarkingComponent.h"

@@ -12,7 +12,7 @@
 #include "data/ZrMatchTypes.h"
 #include "data/ZrPlayerData.h"
 #include "io/ZrFileSystem.h"
-#include "match/ZrPassCalculation.h"
+#include "match/passing/ZrPassCalculation.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrPlayerSupportRunsComponent.h"
 #include "match/marking/ZrPlayerMarkingComponent.h"

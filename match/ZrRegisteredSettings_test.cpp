@@ -10,8 +10,10 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrString.h"
+#include "core/ZrXmlDocManager.h"
 
 #include "gui/ZrGuiCursor.h"
+#include "match/ZrBallSettings.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrPlayerDecisionSettings.h"
@@ -133,7 +135,7 @@ TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategory
 {
     GoldenTable table;
     ASSERT_TRUE(ReadGolden(table));
-    EXPECT_EQ(table.m_akRows.size(), 513u);
+    EXPECT_EQ(table.m_akRows.size(), 548u);
     CheckGolden(table);
 }
 
@@ -363,6 +365,30 @@ TEST(ZrRegisteredSettingsTest, DefaultsReadBeforeAnyConfigurationAndWritesByKeyR
     ZrSettings::DefineSymbol(ZrSettings::CATEGORY_TUNABLE, ZrSettings::TYPE_FLOAT, record, "ZR_MATCH_HUD_SCORE_SCALE",
                              &g_fMatchHudScoreScale);
     EXPECT_EQ(ZrTestCountSettingRecords()["ZR_MATCH_HUD_SCORE_SCALE"], 1u);
+}
+
+TEST(ZrRegisteredSettingsTest, ASettingsFileOverridesTheBallsDefaults)
+{
+    ZrStartObjectModelForTests();
+    EXPECT_EQ(g_fBallMinVelToApply, 0.3f);
+    EXPECT_EQ(g_fBallAngularRotationLimitRatio, 0.35f);
+    EXPECT_EQ(std::u16string(g_kBallEntityTrajSimTagParamFormat.CStr()), u"AddTo%1TrajSim");
+    ZrMemoryXmlFiles files;
+    files.Set(u"BallSettings.xml", "<config><parameters>"
+                                   "<symbol name=\"ZR_BALL_MIN_VEL_TO_APPLY\" type=\"float\">0.5</symbol>"
+                                   "<symbol name=\"ZR_BALL_ENTITY_TRAJ_SIM_TAG_PARAM_FORMAT\" type=\"ucs2\">Sim%1</symbol>"
+                                   "</parameters></config>");
+    ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"BallSettings.xml"), ZrSettings::RIGHTS_CONFIG));
+    EXPECT_EQ(g_fBallMinVelToApply, 0.5f);
+    EXPECT_EQ(std::u16string(g_kBallEntityTrajSimTagParamFormat.CStr()), u"Sim%1");
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_BALL_MIN_VEL_TO_APPLY", ZrSettings::RIGHTS_CONFIG, 0.3f));
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrMemoryXmlFiles restore;
+    restore.Set(u"BallSettings.xml", "<config><parameters>"
+                                     "<symbol name=\"ZR_BALL_ENTITY_TRAJ_SIM_TAG_PARAM_FORMAT\" type=\"ucs2\">AddTo%1TrajSim</symbol>"
+                                     "</parameters></config>");
+    ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"BallSettings.xml"), ZrSettings::RIGHTS_CONFIG));
+    EXPECT_EQ(std::u16string(g_kBallEntityTrajSimTagParamFormat.CStr()), u"AddTo%1TrajSim");
 }
 
 TEST(ZrRegisteredSettingsTest, TheLanguageFilesGiveEveryLocalisableTextOfTheMatchScreens)

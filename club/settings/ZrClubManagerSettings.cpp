@@ -224,6 +224,8 @@ ZR_SETTING_UINT(g_uGuiMiActivityFilterTeamReserve, "ZR_GUI_MI_ACTIVITY_FILTER_TE
 //-----------------------------------------------------------------------------
 ZR_SETTING_BOOL(g_bGameBoolEnvironmentUpgradeDeactivateInterface, "ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_DEACTIVATE_INTERFACE",
     ZrSettings::CATEGORY_TUNABLE, false);
+ZR_SETTING_BOOL(g_bGameBoolEnvironmentUpgradeAllExercisesAvailable,
+    "ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_EXERCISES_AVAILABLE", ZrSettings::CATEGORY_TUNABLE, false);
 ZR_SETTING_UCS2(g_kGameDebugUpgradeBranch, "ZR_GAME_DEBUG_UPGRADE_BRANCH", ZrSettings::CATEGORY_TUNABLE,
     u"GOALS_UPGRADE_BRANCH");
 ZR_SETTING_FLOAT(g_fGameFloatEnvironmentUpgradeTotalTargetInterpolationTime,

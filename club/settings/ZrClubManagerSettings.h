@@ -146,6 +146,8 @@ extern u32 g_uGuiMiActivityFilterTeamReserve;
 // Environment upgrade manager and its sequence
 //-----------------------------------------------------------------------------
 extern bool g_bGameBoolEnvironmentUpgradeDeactivateInterface;
+// Every training exercise available, whatever the upgrades (read where their availability is decided).
+extern bool g_bGameBoolEnvironmentUpgradeAllExercisesAvailable;
 extern ZrConstString16 g_kGameDebugUpgradeBranch;
 extern f32 g_fGameFloatEnvironmentUpgradeTotalTargetInterpolationTime;
 extern f32 g_fFloatWaitPerformUpgradeTime;

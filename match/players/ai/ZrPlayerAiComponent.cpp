@@ -98,13 +98,24 @@ void ZrPlayerAiComponent::BindStates()
         BindAi(AI_GOING_TO_A_POSITION_INJURED, &ZrPlayerAiComponent::RunGoingToAPositionInjured);
         BindAi(AI_MOVING_TO_A_POINT_CELEBRATING, &ZrPlayerAiComponent::RunMovingToAPointCelebrating);
         BindAi(AI_RUNNING_ON_THE_SPOT, &ZrPlayerAiComponent::RunRunningOnTheSpot);
-        // The states of the ball-meeting Parts run nothing until those land.
+        for (const EAiState state :
+             {AI_WAITING_THE_BALL, AI_GOING_TO_TAKE_THE_BALL, AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT})
+            BindAi(state, &ZrPlayerAiComponent::RunReceiving);
+        for (const EAiState state : {AI_WAITING_THE_BALL_AND_PASSING_IT, AI_PASSING_THE_BALL,
+                                     AI_WAITING_THE_BALL_AND_DOING_A_SHOT, AI_DOING_A_SHOT})
+            BindAi(state, &ZrPlayerAiComponent::RunKicking);
+        BindAi(AI_DOING_A_TACKLE, &ZrPlayerAiComponent::RunTackle);
+        BindAi(AI_DOING_A_SLIDE_TACKLE, &ZrPlayerAiComponent::RunSlideTackle);
+        // The other ball-meeting states run nothing until their handlers exist.
         for (u32 i = 0; i < AI_STATE_COUNT; ++i) {
             const EAiState state = EAiState(i);
             if (state != AI_READY_POSE && state != AI_GOING_TO_A_POSITION && state != AI_MOVING_AROUND_A_POINT &&
                 state != AI_GOING_TO_A_POSITION_INJURED &&
                 state != AI_MOVING_TO_A_POINT_CELEBRATING && state != AI_RUNNING_ON_THE_SPOT &&
-                state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION)
+                state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION &&
+                state != AI_DOING_A_TACKLE && state != AI_DOING_A_SLIDE_TACKLE &&
+                ((!IsReceiveState(&Ai(state)) && !IsKickState(&Ai(state))) || state == AI_HOOKING_THE_BALL ||
+                 state == AI_HITTING_THE_BALL))
                 BindAi(state, &ZrPlayerAiComponent::RunNothing);
         }
         return true;
@@ -128,6 +139,7 @@ void ZrPlayerAiComponent::Reset()
     m_pCurrentActionName = "";
     m_uAnimationSpeed = SPEED_NONE;
     m_bTurnRunning = false;
+    m_kContactPlan.Reset();
 }
 
 bool ZrPlayerAiComponent::IsInReceiveState() const

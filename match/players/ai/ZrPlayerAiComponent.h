@@ -7,8 +7,14 @@
 #include "platform/ZrTypes.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
+#include "match/players/ai/ZrBallContactPlan.h"
 #include "match/players/ai/ZrBasicPlayerAiComponent.h"
 
+#include "animation/ZrIds.h"
+
+#include <vector>
+
+class ZrBallEntity;
 class ZrEntity;
 class ZrPersonAnimationComponent;
 
@@ -90,6 +96,7 @@ public:
     ZrLabel8 GetCurrentAction() const { return m_kCurrentAction; }
     // Its text; empty for none.
     const char* GetCurrentActionName() const { return m_pCurrentActionName; }
+    const char* GetCurrentVariant() const { return m_pCurrentVariant; }
     // The gait's speed index the request plays; 13 while it plays no gait.
     u32 GetAnimationSpeedIndex() const { return m_uAnimationSpeed; }
     // Whether the request is a turn animation that still plays (a turn without a playing animation component ends
@@ -129,6 +136,57 @@ public:
     // false.
     bool SetSpeedIndex(u32 index);
 
+    //--- the ball contact plan
+    // Where, when and with which animation of the action the player meets the ball; false (the plan untouched)
+    // without a ball, with an owned ball or without a fitting entry. Waiting for the ball faces against its travel;
+    // a non-zero direction is the facing at the strike; without allowHigh no head, and unless waiting no chest.
+    bool ComputeContactPlan(bool waiting, ZrLabel8 action, u32 speedIndex, u32 approachSpeedIndex,
+                            const ZrVec3& direction, bool allowHigh, ZrBallContactPlan& out) const;
+    // One record (its position at its time; the largest float for no time limit) against the candidates in order.
+    bool TestContactCandidates(const std::vector<const ZrIds::BallAnimation*>& candidates, const ZrVec3& ballDirection,
+                               const ZrVec3& position, const ZrVec3& facing, f32 time, f32 speed, bool waiting,
+                               ZrBallContactPlan& out, f32& pinDistance) const;
+    // The ball's flight ends at rest and the ball has reached its limit.
+    bool IsBallStopped() const;
+    bool IsContactPlanStillValid(const ZrBallContactPlan& plan) const;
+    bool IsContactPlanValid() const { return IsContactPlanStillValid(m_kContactPlan); }
+    // The receiving and kick states' movement and start: the plan kept while valid, else planned again at most
+    // every recomputation delay; the walk to its standing point; the contact state entered ("hooking the ball"
+    // when receiving, else "hitting the ball") once the touch is due within half a frame after the lead time.
+    void ApproachBall(ZrLabel8 action, bool waiting, bool receiving, u32 speedIndex, u32 approachSpeedIndex,
+                      bool trajectoryReady, const ZrVec3& direction, const ZrVec3& target);
+    // The kick animation of the group for a ball met at the contact and sent to the target (unset: straight
+    // ahead): of the entries whose input cone holds where the flight came from (not tested from the feet or without
+    // records) and whose output cone holds the target, the one whose target distance covers the kick most tightly;
+    // else the last one only the input cone refused. "use_favourite_foot" becomes the player's foot.
+    bool ChooseKickAnimation(ZrLabel8 speed, ZrLabel8 action, ZrLabel8 group, bool fromFeet, const ZrVec3& contact,
+                             const ZrVec3& target, ZrLabel8& animation, ZrLabel8& side) const;
+    // The entry of the (speed, action) list named by the animation whose side is the favourite foot, the side, or
+    // none for "generic".
+    static bool FindBallDataEntry(ZrLabel8 action, ZrLabel8 speed, ZrLabel8 animation, ZrLabel8 side,
+                                  ZrIds::BallAnimation& out);
+    //--- saves
+    // The save animation of the entries for a ball met at the save point within the time, approached from the
+    // direction: of the entries reaching its height on its side, the reachable one nearest the keeper's middle,
+    // else the best of those too late or too low; its standing point and basis go into the plan. A catch (box check)
+    // must stand and end inside a penalty box. True for a reachable choice; "Empty list in the save animations!"
+    // (the plan unreachable) when no entry fits.
+    bool ChooseSaveAnimation(const std::vector<const ZrIds::BallAnimation*>& entries, const ZrVec3& savePoint,
+                             f32 time, bool boxCheck, const ZrVec3& approach, ZrBallContactPlan& plan) const;
+
+    //--- tackles
+    // "doing a tackle" at the point (mode 1: approach it first; defensive: the tackle that runs on); refused while
+    // he holds the ball. Entered at once, or queued while busy; in place when already current.
+    bool RequestTackle(const ZrVec3& position, bool defensive, i32 mode);
+    // "doing a slide tackle" at the point with the approach speed.
+    bool RequestSlideTackle(const ZrVec3& position, u32 speedIndex);
+    // The distance from the target at which a slide starts, by the approach speed's label.
+    static f32 GetSlideTackleDistance(ZrLabel8 speed);
+    // The free kick's run-up and foot: mode 0 short, 1 medium, 2 long (any other short with the right foot).
+    static const char* ChooseFreeKickVariant(i32 mode, bool rightFoot);
+    const ZrBallContactPlan& GetContactPlan() const { return m_kContactPlan; }
+    ZrBallContactPlan& GetContactPlan() { return m_kContactPlan; }
+
 private:
     bool RunReadyPose();
     bool RunGoingToAPosition();
@@ -137,6 +195,12 @@ private:
     bool RunMovingToAPointCelebrating();
     bool RunRunningOnTheSpot();
     bool RunNothing() { return true; }
+    bool RunReceiving();
+    bool RunTackle();
+    bool RunSlideTackle();
+    // Entered at once, or queued while busy; the data replaced in place when the state is current.
+    bool RequestDirect(u32 state, const PersonStateData& data);
+    bool RunKicking();
     static void BindStates();
 
     // Plays the action through the animation component when there is one and keeps it as the request.
@@ -157,6 +221,8 @@ private:
     ZrLabel8 m_kPitchType;
     ZrLabel8 m_kCurrentAction;
     const char* m_pCurrentActionName = "";
+    // The variant of the tackle asked for last ("forward", "left", ...); empty for none.
+    const char* m_pCurrentVariant = "";
     ZrLabel8 m_kBallAttachment;
     u32 m_uAnimationSpeed = SPEED_NONE;
     bool m_bTurnRunning = false;
@@ -165,4 +231,5 @@ private:
     bool m_bCelebrationPlaying = false;
     ZrVec3 m_kRoundPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     u32 m_uFinishedReports = 0;
+    ZrBallContactPlan m_kContactPlan;
 };

@@ -1,5 +1,5 @@
 // ZrPassCalculation: the component's reflection and its reset.
-#include "match/ZrPassCalculation.h"
+#include "match/passing/ZrPassCalculation.h"
 
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"

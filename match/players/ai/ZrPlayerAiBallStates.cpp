@@ -1,0 +1,251 @@
+// ZrPlayerAiComponent's receiving and kick states: the checks that end them (no ball, a ball already held, a kick
+// without a target), the approach over the contact plan and the start of the contact state; the free kick's
+// run-up choice.
+#include "match/players/ai/ZrPlayerAiComponent.h"
+
+#include "app/ZrEntity.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrLogger.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrRowWrappers.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchNames.h"
+#include "match/ZrMotionRecord.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "rtti/ZrRttiClass.h"
+
+#include <cfloat>
+#include <cmath>
+
+using namespace ZrMatchPlayerStates;
+
+namespace
+{
+bool IsSet(const ZrVec3& v)
+{
+    return !(v.m_fX == FLT_MAX && v.m_fY == FLT_MAX && v.m_fZ == FLT_MAX);
+}
+} // namespace
+
+const char* ZrPlayerAiComponent::ChooseFreeKickVariant(i32 mode, bool rightFoot)
+{
+    switch (mode) {
+    case 0:
+        return rightFoot ? "short_run_up_right_foot" : "short_run_up_left_foot";
+    case 1:
+        return rightFoot ? "medium_run_up_right_foot" : "medium_run_up_left_foot";
+    case 2:
+        return rightFoot ? "long_run_up_right_foot" : "long_run_up_left_foot";
+    default:
+        return "short_run_up_right_foot";
+    }
+}
+
+bool ZrPlayerAiComponent::RunReceiving()
+{
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    if (!ball || HasBallAtFeet() || HasBallInHands()) {
+        OnStateFinished(false);
+        return true;
+    }
+    const ZrFsmStateBase* state = GetCurrentFsmState();
+    const PersonStateData& data = GetStateData();
+    u32 speed = data.m_uSpeedIndex;
+    u32 approach = data.m_uSpeedIndex;
+    const bool waiting = state == &Ai(AI_WAITING_THE_BALL);
+    if (waiting) {
+        speed = 2;
+        approach = SPEED_NONE;
+    } else if (state == &Ai(AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT)) {
+        approach = SPEED_NONE;
+    }
+    const ZrVec3 direction = IsSet(data.m_kTargetPosition) ? data.m_kTargetPosition : ZrVec3(0.0f, 0.0f, 0.0f);
+    ApproachBall(ZrMatchPlayerNames::g_kLabelBallControl, waiting, true, speed, approach,
+                 !ball->IsTrajectoryPending(), direction, ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX));
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunKicking()
+{
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    if (!ball) {
+        OnStateFinished(false);
+        return true;
+    }
+    const PersonStateData& data = GetStateData();
+    ZrVec3 target = data.m_kTargetPosition;
+    if (!IsSet(target) && data.m_pTargetEntity)
+        target = data.m_pTargetEntity->GetTranslation();
+    if (!IsSet(target)) {
+        ZR_LOG_ERROR("%s", "No valid target set in kick ball requests!\n");
+        OnStateFinished(false);
+        return true;
+    }
+    if (HasBallAtFeet() || HasBallInHands())
+        return true; // the kick from where he stands comes with the kick animations' choice
+    const ZrFsmStateBase* state = GetCurrentFsmState();
+    const bool waiting =
+        state == &Ai(AI_WAITING_THE_BALL_AND_PASSING_IT) || state == &Ai(AI_WAITING_THE_BALL_AND_DOING_A_SHOT);
+    ApproachBall(ZrMatchPlayerNames::g_kLabelBallKick, waiting, false, waiting ? 2u : data.m_uSpeedIndex,
+                 waiting ? u32(SPEED_NONE) : data.m_uSpeedIndex, !ball->IsTrajectoryPending(),
+                 ZrVec3(0.0f, 0.0f, 0.0f), target);
+    return true;
+}
+
+void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool receiving, u32 speedIndex,
+                                       u32 approachSpeedIndex, bool trajectoryReady, const ZrVec3& direction,
+                                       const ZrVec3& target)
+{
+    (void)target;
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    if (!ball || !trajectoryReady)
+        return;
+    const f32 now = GetGameTime();
+    const bool valid = IsContactPlanStillValid(m_kContactPlan);
+    if (!valid || now >= GetNextPlanTime()) {
+        ZrBallContactPlan plan;
+        // Head and chest allowed until the tasks keep their run urgency and training its high-balls flag.
+        const bool allowHigh = true;
+        if (ComputeContactPlan(waiting, action, speedIndex, approachSpeedIndex, direction, allowHigh, plan)) {
+            m_kContactPlan = plan;
+            SetPlanRefresh(true);
+        } else if (!valid) {
+            m_kContactPlan.Reset();
+        }
+        SetNextPlanTime(now + g_fPlayerInterceptionPointComputationDelay);
+    }
+    if (!m_kContactPlan.HasAction())
+        return;
+    const bool due = m_kContactPlan.m_fContactTime - now <= 0.5f * GetFrameTime() + m_kContactPlan.m_fTouchLeadTime;
+    if (m_kContactPlan.m_bReachable && due) {
+        EnterStateNow(Ai(receiving ? AI_HOOKING_THE_BALL : AI_HITTING_THE_BALL), GetStateData());
+        return;
+    }
+    if (!MoveTowards(m_kContactPlan.m_vStandPoint, speedIndex, m_kContactPlan.m_bReachable))
+        SetGait(speedIndex);
+}
+
+namespace
+{
+constexpr f32 kDegreeToRadian = 0.017453292f;
+constexpr f32 kLargestDistance = 3.4028235e38f;
+
+// A player whose data give the left foot as his preferred one.
+bool LeftFooted(const ZrEntity* owner)
+{
+    const ZrPlayerBaseEntity* player = ZrRttiKindCast<ZrPlayerBaseEntity>(const_cast<ZrEntity*>(owner));
+    const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+    return data && !data->GetPlayerData().IsNull() &&
+           data->GetPlayerData().GetPreferredFoot() == ZrPlayersDataTypes::LEFT_FOOT;
+}
+
+// The entry's direction (x forward, y left) in the owner's basis.
+ZrVec3 InBasis(const ZrVec3& local, const ZrVec3& forward)
+{
+    const ZrVec3 left(-forward.m_fY, forward.m_fX, 0.0f);
+    return ZrVec3(forward.m_fX * local.m_fX + left.m_fX * local.m_fY, forward.m_fY * local.m_fX + left.m_fY * local.m_fY,
+                  0.0f);
+}
+
+// The point lies within the cone of the full opening around the axis from the apex, on the pitch plane.
+bool InCone(const ZrVec3& apex, const ZrVec3& axis, f32 openingDegrees, const ZrVec3& point)
+{
+    if (openingDegrees >= 360.0f)
+        return true;
+    ZrVec3 to(point.m_fX - apex.m_fX, point.m_fY - apex.m_fY, 0.0f);
+    ZrVec3 a(axis.m_fX, axis.m_fY, 0.0f);
+    const f32 lt = std::sqrt(to.m_fX * to.m_fX + to.m_fY * to.m_fY);
+    const f32 la = std::sqrt(a.m_fX * a.m_fX + a.m_fY * a.m_fY);
+    if (lt == 0.0f || la == 0.0f)
+        return true;
+    const f32 cosine = (to.m_fX * a.m_fX + to.m_fY * a.m_fY) / (lt * la);
+    return cosine >= std::cos(0.5f * openingDegrees * kDegreeToRadian);
+}
+} // namespace
+
+bool ZrPlayerAiComponent::FindBallDataEntry(ZrLabel8 action, ZrLabel8 speed, ZrLabel8 animation, ZrLabel8 side,
+                                            ZrIds::BallAnimation& out)
+{
+    const ZrIds* ids = ZrIds::Instance();
+    const std::vector<ZrIds::BallAnimation>* list = ids ? ids->FindBallInteractionAnimations(action, speed) : nullptr;
+    if (!list)
+        return false;
+    const ZrLabel8 generic("generic");
+    for (const ZrIds::BallAnimation& entry : *list) {
+        if (entry.m_kName != animation)
+            continue;
+        if (entry.m_kSideOrFoot == ZrMatchPlayerNames::g_kLabelUseFavouriteFoot || entry.m_kSideOrFoot == side ||
+            (entry.m_kSideOrFoot == ZrMatchPlayerNames::g_kLabelNone && side == generic)) {
+            out = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrPlayerAiComponent::ChooseKickAnimation(ZrLabel8 speed, ZrLabel8 action, ZrLabel8 group, bool fromFeet,
+                                              const ZrVec3& contact, const ZrVec3& target, ZrLabel8& animation,
+                                              ZrLabel8& side) const
+{
+    const ZrIds* ids = ZrIds::Instance();
+    const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    if (!ids || !owner || speed.IsEmpty() || speed == ZrMatchPlayerNames::g_kLabelNone)
+        return false;
+    const std::vector<ZrIds::BallAnimation>* list = ids->FindBallInteractionAnimations(action, speed);
+    if (!list)
+        list = ids->FindBallInteractionAnimations(action, ZrMatchPlayerNames::g_kLabelStanding);
+    if (!list)
+        return false;
+    ZrVec3 forward = owner->GetForward();
+    forward.m_fZ = 0.0f;
+    forward.Unitize();
+    const ZrVec3 aim =
+        IsSet(target) ? target : ZrVec3(contact.m_fX + forward.m_fX, contact.m_fY + forward.m_fY, contact.m_fZ);
+    // Where the flight came from: its first record, else (no cone test) the ball.
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    ZrMotionRecord first;
+    const bool fromRecord = ball && ball->GetTrajectoryRecordAt(0, first);
+    const ZrVec3 incoming = fromRecord ? first.m_kPosition : (ball ? ball->GetTranslation() : contact);
+    const bool testInput = !fromFeet && fromRecord;
+    const ZrIds::BallAnimation* chosen = nullptr;
+    const ZrIds::BallAnimation* fallback = nullptr;
+    f32 best = kLargestDistance;
+    const f32 dx = aim.m_fX - contact.m_fX, dy = aim.m_fY - contact.m_fY, dz = aim.m_fZ - contact.m_fZ;
+    const f32 distance = dx * dx + dy * dy + dz * dz;
+    for (const ZrIds::BallAnimation& entry : *list) {
+        if (entry.m_kGroup != group || entry.m_kSideOrFoot == ZrMatchPlayerNames::g_kLabelForceToFaceBall)
+            continue;
+        if (entry.m_bUsedJustWithBall && !fromFeet)
+            continue;
+        bool inputFits = true;
+        if (testInput && !InCone(contact, InBasis(entry.m_kBallInput, forward), entry.m_fInputConeAngle, incoming)) {
+            if (chosen)
+                continue;
+            inputFits = false;
+        }
+        if (!InCone(contact, InBasis(entry.m_kBallOutput, forward), entry.m_fOutputConeAngle, aim))
+            continue;
+        if (!inputFits) {
+            fallback = &entry;
+            continue;
+        }
+        const f32 reach = entry.m_fTargetDistance;
+        if (distance < reach * reach && reach < best) {
+            chosen = &entry;
+            best = reach;
+        } else if (best == kLargestDistance) {
+            chosen = &entry;
+        }
+    }
+    if (!chosen)
+        chosen = fallback;
+    if (!chosen)
+        return false;
+    animation = chosen->m_kName;
+    side = chosen->m_kSideOrFoot;
+    if (side == ZrMatchPlayerNames::g_kLabelUseFavouriteFoot)
+        side = LeftFooted(owner) ? ZrMatchPlayerNames::g_kLabelLeft : ZrMatchPlayerNames::g_kLabelRight;
+    return true;
+}
