@@ -1977,3 +1977,110 @@ TEST_F(ZrPhysicsSceneTest, TheSceneComponentListenerClothAndUtilitiesStartInThei
     EXPECT_TRUE(ZrPhysicsUtils::AttachPhysicsObjects(pitch.Get(), scene.Get()));
     EXPECT_EQ(pitch->GetPhysicsScene(), scene.Get());
 }
+
+TEST_F(ZrPhysicsHandlerTest, ALevelsSceneComponentLoadsItsFilesSceneLinksItsObjectsAndStepsOnlyWithTime)
+{
+    ZrMemoryXmlFiles files;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"StadiumPhysics.xml", GeneratedText("StadiumPhysics.xml"));
+    files.Set(u"BallPhysics.xml", GeneratedText("BallPhysics.xml"));
+    // The ball named by the component and one name no object bears.
+    files.Set(u"level.xml",
+              "<stream><object class=\"ZrPhysicsSceneComponent\" name=\"Physics\"><nxu path=\"Physics/StadiumPhysics.xml\" "
+              "scene=\"StadiumPhysics\"/><debug_render value=\"false\"/><physics_object id=\"Kicked\"/>"
+              "<physics_object id=\"Nobody\"/></object>"
+              "<object class=\"ZrPhysicsActor\" name=\"Kicked\"><nxu path=\"Physics/BallPhysics.xml\" scene=\"Ball\" "
+              "object=\"Ball\"/></object></stream>");
+    ZrGameStream stream;
+    stream.Load(ZrPath(u"level.xml"), false); // the name nobody bears is the linker's to report
+    auto* component =
+        ZrRttiKindCast<ZrPhysicsSceneComponent>(stream.GetScene()->FindObjectByName(ZrString8("Physics")));
+    ASSERT_TRUE(component);
+    ZrPhysicsScene* scene = component->GetPhysicsScene();
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->IsInitialized()) << "made uninitialised";
+    EXPECT_FALSE(scene->IsDebugRenderEnabled());
+    auto* kicked = ZrRttiKindCast<ZrPhysicsActor>(stream.GetScene()->FindObjectByName(ZrString8("Kicked")));
+    ASSERT_TRUE(kicked);
+    EXPECT_EQ(kicked->GetPhysicsScene(), scene) << "the named object joined the file's actors";
+    EXPECT_TRUE(scene->GetPhysicsObjectByName(ZrString8("Posts01")));
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), Stadium()->GetActors().size() + 1);
+
+    // Attached: the SDK scene exists. An update of no time neither steps nor fetches.
+    kicked->SetTranslation(ZrVec3(0.0f, 0.0f, 0.13f));
+    ASSERT_TRUE(component->OnTargetAttach());
+    ASSERT_TRUE(scene->IsInitialized());
+    u32 records = 0;
+    const auto count = [](void* object, void*, void*) { ++*static_cast<u32*>(object); };
+    scene->GetContactDelegates().Add(ZrDelegate(&records, +count));
+    ZrUpdateContext context;
+    for (u32 frame = 0; frame < 30; ++frame) {
+        context.SetUpdateTimeDelta(1.0f / 60.0f);
+        component->Update(context);
+    }
+    const u64 steps = scene->GetNxScene()->GetStepCount();
+    EXPECT_GT(steps, 0u);
+    EXPECT_GT(records, 0u) << "the ball lying on the pitch";
+    const u32 before = records;
+    for (const f32 none : {0.0f, -1.0f, std::nanf("")}) {
+        context.SetUpdateTimeDelta(none);
+        component->Update(context);
+    }
+    EXPECT_EQ(scene->GetNxScene()->GetStepCount(), steps);
+    EXPECT_EQ(records, before) << "no fetch either";
+    scene->GetContactDelegates().Remove(ZrDelegate(&records, +count));
+
+    // Detached: SDK data gone, objects kept.
+    EXPECT_TRUE(component->OnTargetDetach(false));
+    EXPECT_FALSE(scene->IsInitialized());
+    EXPECT_EQ(kicked->GetPhysicsScene(), scene);
+
+    // Saved: "nxu", "debug_render" and the names in order; read back alike.
+    ZrRefPtr<ZrDescriptor> base = stream.GetScene()->GetDescriptor(component);
+    ASSERT_TRUE(base);
+    auto* descriptor = static_cast<ZrPhysicsSceneComponent::Descriptor*>(base.Get());
+    EXPECT_STREQ(descriptor->GetNxuSceneId().CStr(), "StadiumPhysics");
+    ASSERT_EQ(descriptor->GetNumPhysicsObject(), 2u);
+    EXPECT_STREQ(descriptor->GetPhysicsObject(1).CStr(), "Nobody");
+    ZrGameStream saver;
+    ZrRefPtr<ZrXmlNode> element = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(element.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    ASSERT_TRUE(element->FindChild(ZrString16(u"nxu")));
+    ASSERT_TRUE(element->FindChild(ZrString16(u"debug_render")));
+    u32 names = 0;
+    for (u32 i = 0; i < element->GetChildCount(); ++i)
+        names += element->GetChild(i)->GetName() == ZrString16(u"physics_object") ? 1 : 0;
+    EXPECT_EQ(names, 2u);
+    descriptor->SetNxuStreamPath(ZrPath());
+    ZrRefPtr<ZrXmlNode> bare = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(bare.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    EXPECT_FALSE(bare->FindChild(ZrString16(u"nxu"))) << "only with a path";
+    EXPECT_TRUE(bare->FindChild(ZrString16(u"debug_render"))) << "always";
+
+    // Start-up errors go into the context: a scene the file lacks, a file that cannot be read.
+    const struct
+    {
+        const char16_t* m_pPath;
+        const char* m_pScene;
+        const char* m_pError;
+    } refused[] = {
+        {u"Physics/StadiumPhysics.xml", "Moon", "Cannot find a \"Moon\" scene in Physics"},
+        {u"Physics/NoSuch.xml", "StadiumPhysics", "Cannot read the physics file Physics"},
+    };
+    for (const auto& k : refused) {
+        ZrRefPtr<ZrPhysicsSceneComponent::Descriptor> own(new ZrPhysicsSceneComponent::Descriptor);
+        own->SetNxuStreamPath(ZrPath(k.m_pPath));
+        own->SetNxuSceneId(ZrString8(k.m_pScene));
+        ZrRefPtr<ZrPhysicsSceneComponent> refusing(new ZrPhysicsSceneComponent);
+        RecordingContext errors;
+        EXPECT_FALSE(refusing->StreamInit(own.Get(), &errors)) << k.m_pError;
+        EXPECT_EQ(std::string(errors.GetErrorText().CStr()).rfind(k.m_pError, 0), 0u) << errors.GetErrorText().CStr();
+        EXPECT_FALSE(refusing->GetPhysicsScene());
+        EXPECT_FALSE(refusing->OnTargetDetach(false)) << "no scene: false, the base detach still ran";
+    }
+    ZrXmlDocManager::GetInstance()->FlushCache();
+}
