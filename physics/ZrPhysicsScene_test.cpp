@@ -35,6 +35,9 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
+#include "rtti/ZrScriptObject.h"
+#include "core/ZrAllocator.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -2082,5 +2085,154 @@ TEST_F(ZrPhysicsHandlerTest, ALevelsSceneComponentLoadsItsFilesSceneLinksItsObje
         EXPECT_FALSE(refusing->GetPhysicsScene());
         EXPECT_FALSE(refusing->OnTargetDetach(false)) << "no scene: false, the base detach still ran";
     }
+    ZrXmlDocManager::GetInstance()->FlushCache();
+}
+
+namespace
+{
+// Serves scripts from the source tree's gamedata while it lives; a path of "Missing" is not found.
+class SourceScripts
+{
+public:
+    SourceScripts()
+    {
+        m_pSaved = ZrScriptCacheManager::GetFileReader();
+        ZrScriptCacheManager::SetFileReader(&Read);
+        if (ZrScriptCacheManager::Instance())
+            ZrScriptCacheManager::Instance()->FlushCache();
+    }
+    ~SourceScripts()
+    {
+        if (ZrScriptCacheManager::Instance())
+            ZrScriptCacheManager::Instance()->FlushCache();
+        ZrScriptCacheManager::SetFileReader(m_pSaved);
+    }
+
+private:
+    static ZrScriptCacheManager::EReadResult Read(const ZrPath& path, u8** bytes, u32* count)
+    {
+        std::string name = ZrNarrow(path.ToString16()).CStr();
+        std::replace(name.begin(), name.end(), '\\', '/');
+        std::ifstream file(std::string(BTV_SOURCE_GAMEDATA_DIR) + "/" + name, std::ios::binary);
+        if (!file || name.find("Missing") != std::string::npos)
+            return ZrScriptCacheManager::READ_NOT_OPENED;
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        *count = u32(text.size());
+        *bytes = static_cast<u8*>(ZrAllocator::Alloc(*count + 1, 4));
+        std::memcpy(*bytes, text.data(), *count);
+        return ZrScriptCacheManager::READ_OK;
+    }
+    ZrScriptCacheManager::FileReader m_pSaved = nullptr;
+};
+
+i32 ScriptNumber(ZrScriptObject* script, const char* function)
+{
+    ZrRttiArg result;
+    EXPECT_TRUE(script->CallFunction(function, nullptr, 0, ZrRttiType<i32>::Get(), &result)) << function;
+    return *static_cast<i32*>(ZrRttiArg::GetData(&result));
+}
+
+void CountRecord(void* object, void*, void*)
+{
+    ++*static_cast<u32*>(object);
+}
+} // namespace
+
+TEST_F(ZrPhysicsHandlerTest, AListenerLinkedToASceneComponentHandsEachContactPairToItsScriptOnce)
+{
+    SourceScripts scripts;
+    ZrMemoryXmlFiles files;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"StadiumPhysics.xml", GeneratedText("StadiumPhysics.xml"));
+    files.Set(u"BallPhysics.xml", GeneratedText("BallPhysics.xml"));
+    files.Set(u"level.xml",
+              "<stream><object class=\"ZrPhysicsSceneComponent\" name=\"Physics\"><nxu path=\"Physics/StadiumPhysics.xml\" "
+              "scene=\"StadiumPhysics\"/><physics_object id=\"Kicked\"/></object>"
+              "<object class=\"ZrPhysicsActor\" name=\"Kicked\"><nxu path=\"Physics/BallPhysics.xml\" scene=\"Ball\" "
+              "object=\"Ball\"/></object>"
+              "<object class=\"ZrPhysicsEventsListenerComponent\" name=\"Log\" physics_scene=\"Physics\" "
+              "script=\"Scripts/Physics/ContactLog.lua\" on_contact=\"OnContact\"/>"
+              "<object class=\"ZrPhysicsEventsListenerComponent\" name=\"Quiet\" physics_scene=\"Physics\" "
+              "script=\"Scripts/Physics/ContactLog.lua\"/></stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"level.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    auto* component =
+        ZrRttiKindCast<ZrPhysicsSceneComponent>(stream.GetScene()->FindObjectByName(ZrString8("Physics")));
+    auto* log = ZrRttiKindCast<ZrPhysicsEventsListenerComponent>(stream.GetScene()->FindObjectByName(ZrString8("Log")));
+    auto* quiet =
+        ZrRttiKindCast<ZrPhysicsEventsListenerComponent>(stream.GetScene()->FindObjectByName(ZrString8("Quiet")));
+    ASSERT_TRUE(component && log && quiet);
+    ZrPhysicsScene* scene = component->GetPhysicsScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(log->GetPhysicsScene(), scene) << "the component's scene, linked by name";
+    EXPECT_EQ(quiet->GetPhysicsScene(), scene);
+    EXPECT_FALSE(log->IsRunning());
+    ASSERT_TRUE(log->GetScriptObject());
+    EXPECT_STREQ(log->GetOnContactFunctionName().CStr(), "OnContact");
+    EXPECT_TRUE(quiet->GetOnContactFunctionName().IsEmpty()) << "no on_contact: calls nothing";
+    // Set again: still one subscription each.
+    log->SetPhysicsScene(scene);
+    log->SetPhysicsScene(scene);
+    EXPECT_EQ(scene->GetContactDelegates().GetCount(), 2u);
+
+    auto* ball = ZrRttiKindCast<ZrPhysicsActor>(stream.GetScene()->FindObjectByName(ZrString8("Kicked")));
+    ASSERT_TRUE(ball);
+    ball->SetTranslation(ZrVec3(0.0f, 0.0f, 0.6f));
+    ASSERT_TRUE(component->OnTargetAttach());
+    u32 records = 0;
+    scene->GetContactDelegates().Add(ZrDelegate(&records, &CountRecord));
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(1.0f / 60.0f);
+    for (u32 frame = 0; frame < 240; ++frame)
+        component->Update(context);
+    ASSERT_GT(records, 30u) << "bouncing, then lying on the pitch";
+    ZrScriptObject* script = log->GetScriptObject();
+    EXPECT_EQ(ScriptNumber(script, "GetContactCount"), i32(records)) << "each record once";
+    EXPECT_GE(ScriptNumber(script, "GetStartCount"), 1);
+    EXPECT_EQ(ScriptNumber(script, "GetLastFlags") & 0x8, 0x8) << "resting: touching";
+
+    // A function the script lacks: one line a record, and the records still reach the others.
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    log->SetOnContactFunctionName(ZrString8("NoSuchFunction"));
+    const u32 before = records;
+    component->Update(context);
+    const u32 delivered = records - before;
+    ASSERT_GT(delivered, 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Function Name: NoSuchFunction"), delivered);
+
+    // Given no scene, it leaves the list; released, so does the other.
+    log->SetPhysicsScene(nullptr);
+    EXPECT_EQ(scene->GetContactDelegates().GetCount(), 2u);
+    scene->GetContactDelegates().Remove(ZrDelegate(&records, &CountRecord));
+    EXPECT_TRUE(component->OnTargetDetach(false));
+
+    // A script that cannot be loaded fails the start-up with its path; a listener without "physics_scene" or
+    // "script" fails the load.
+    ZrRefPtr<ZrPhysicsEventsListenerComponent::Descriptor> descriptor(new ZrPhysicsEventsListenerComponent::Descriptor);
+    descriptor->Prop_SetScriptPath(ZrPath(u"Scripts/Physics/Missing.lua"));
+    descriptor->Prop_SetPhysicsSceneName(ZrString8("Physics"));
+    ZrRefPtr<ZrPhysicsEventsListenerComponent> refused(new ZrPhysicsEventsListenerComponent);
+    RecordingContext errors;
+    EXPECT_FALSE(refused->StreamInit(descriptor.Get(), &errors));
+    EXPECT_EQ(std::string(errors.GetErrorText().CStr()).rfind("Cannot load a script: Scripts", 0), 0u)
+        << errors.GetErrorText().CStr();
+    for (const char* bad : {"<stream><object class=\"ZrPhysicsEventsListenerComponent\" name=\"L\" "
+                            "script=\"Scripts/Physics/ContactLog.lua\"/></stream>",
+                            "<stream><object class=\"ZrPhysicsEventsListenerComponent\" name=\"L\" "
+                            "physics_scene=\"Physics\"/></stream>"}) {
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        files.Set(u"bad.xml", bad);
+        ZrGameStream refusing;
+        EXPECT_FALSE(refusing.Load(ZrPath(u"bad.xml"), false)) << bad;
+    }
+    // Saved: "script" and "physics_scene", "on_contact" only when named.
+    ZrGameStream saver;
+    ZrRefPtr<ZrXmlNode> element = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(element.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    EXPECT_TRUE(element->HasAttribute(ZrString16(u"script")));
+    EXPECT_TRUE(element->HasAttribute(ZrString16(u"physics_scene")));
+    EXPECT_FALSE(element->HasAttribute(ZrString16(u"on_contact")));
     ZrXmlDocManager::GetInstance()->FlushCache();
 }
