@@ -45,6 +45,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "core/ZrXmlDocManager.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrObjectGroup.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrUpdateContext.h"
@@ -2235,4 +2236,66 @@ TEST_F(ZrPhysicsHandlerTest, AListenerLinkedToASceneComponentHandsEachContactPai
     EXPECT_TRUE(element->HasAttribute(ZrString16(u"physics_scene")));
     EXPECT_FALSE(element->HasAttribute(ZrString16(u"on_contact")));
     ZrXmlDocManager::GetInstance()->FlushCache();
+}
+
+TEST_F(ZrPhysicsSceneTest, AnEntitysObjectsComponentHoldsEachObjectOnceAndTheUtilitiesWalkEntitiesAndGroups)
+{
+    ZrRefPtr<ZrEntity> entity(new ZrEntity);
+    ZrRefPtr<ZrPhysicsObjectsComponent> held(new ZrPhysicsObjectsComponent);
+    ASSERT_TRUE(entity->AttachComponent(held.Get()));
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetName(ZrString8("Ball"));
+    void* created = nullptr;
+    ZrRttiGenericClass* clothClass = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsCloth"));
+    ASSERT_TRUE(clothClass && clothClass->Create(&created) && created);
+    ZrRefPtr<ZrPhysicsCloth> cloth = static_cast<ZrPhysicsCloth*>(created);
+    cloth->SetName(ZrString8("Net"));
+
+    EXPECT_TRUE(held->AttachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(held->AttachPhysicsObject(ball.Get())) << "held once";
+    EXPECT_TRUE(held->AttachPhysicsObject(cloth.Get()));
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 2u);
+    EXPECT_EQ(held->GetPhysicsObjectByName(ZrString8("Ball")), ball.Get());
+    EXPECT_FALSE(held->GetPhysicsObjectByName(ZrString8("ball"))) << "names match byte by byte";
+    EXPECT_FALSE(held->GetPhysicsObjectByName(ZrString8("Bal")));
+    EXPECT_EQ(held->GetPhysicsObjectByRtti(ZrPhysicsCloth::GetStaticRtti()), cloth.Get()) << "only cloths";
+    EXPECT_EQ(held->GetPhysicsObjectByRtti(ZrPhysicsObject::GetStaticRtti()), ball.Get()) << "any, the first";
+    EXPECT_FALSE(held->GetPhysicsObjectByRtti(nullptr));
+
+    // The utilities: an entity's held objects, a group's members (entities and objects), a bare entity.
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), false);
+    ASSERT_TRUE(scene);
+    const u32 fileActors = scene->GetPhysicsObjectCount();
+    ZrRefPtr<ZrEntity> bare(new ZrEntity);
+    EXPECT_TRUE(ZrPhysicsUtils::AttachPhysicsObjects(bare.Get(), scene.Get())) << "nothing to attach";
+    EXPECT_FALSE(ZrPhysicsUtils::AttachPhysicsObjects(entity.Get(), nullptr));
+    EXPECT_FALSE(ZrPhysicsUtils::AttachPhysicsObjects(nullptr, scene.Get()));
+    ZrRefPtr<ZrPhysicsActor> loose = NewBall();
+    ZrRefPtr<ZrObjectGroup> group(new ZrObjectGroup);
+    ASSERT_TRUE(group->AddElement(entity.Get()));
+    ASSERT_TRUE(group->AddElement(bare.Get()));
+    ASSERT_TRUE(group->AddElement(loose.Get()));
+    EXPECT_TRUE(ZrPhysicsUtils::AttachPhysicsObjects(group.Get(), scene.Get()));
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), fileActors + 3);
+    EXPECT_EQ(ball->GetPhysicsScene(), scene.Get());
+    EXPECT_EQ(cloth->GetPhysicsScene(), scene.Get());
+    EXPECT_EQ(loose->GetPhysicsScene(), scene.Get());
+    // Again: each attach fails (already attached), the walk goes on and answers false.
+    EXPECT_FALSE(ZrPhysicsUtils::AttachPhysicsObjects(group.Get(), scene.Get()));
+    EXPECT_TRUE(ZrPhysicsUtils::DetachPhysicsObjects(group.Get(), scene.Get()));
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), fileActors);
+    EXPECT_FALSE(ZrPhysicsUtils::DetachPhysicsObjects(group.Get(), scene.Get())) << "none attached any more";
+
+    // Detached in bulk the component keeps its objects; otherwise it lets them all go.
+    EXPECT_TRUE(held->OnTargetDetach(true));
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 2u);
+    EXPECT_TRUE(held->OnTargetDetach(false));
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 0u);
+    EXPECT_TRUE(held->AttachPhysicsObject(ball.Get()));
+    EXPECT_TRUE(held->DetachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(held->DetachPhysicsObject(ball.Get())) << "not held";
+    EXPECT_FALSE(held->OnSceneObjectChanged(nullptr));
+    group->RemoveElement(entity.Get());
+    group->RemoveElement(bare.Get());
+    group->RemoveElement(loose.Get());
 }
