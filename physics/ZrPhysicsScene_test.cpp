@@ -2299,3 +2299,76 @@ TEST_F(ZrPhysicsSceneTest, AnEntitysObjectsComponentHoldsEachObjectOnceAndTheUti
     group->RemoveElement(bare.Get());
     group->RemoveElement(loose.Get());
 }
+
+TEST_F(ZrPhysicsSceneTest, ACopyStepsItsOwnWorldOnAWorkerBesideTheLiveSceneAndFollowsItsBall)
+{
+    ZrRefPtr<ZrPhysicsScene> live = ZrPhysicsScene::Create(Stadium(), true);
+    ASSERT_TRUE(live);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetName(ZrString8("Ball"));
+    ZrTagList tags;
+    ASSERT_TRUE(live->AttachPhysicsObject(ball.Get()));
+    ball->SetTranslation(ZrVec3(-41.5f, 0.0f, 0.13f));
+    // A plain sphere rolls on for ever: damped as a ball in grass, which the copy takes over.
+    ball->SetLinearDamping(0.6f);
+    ball->SetAngularDamping(0.6f);
+    // Kicked towards the west goal, a little upward.
+    ball->SetLinearVelocity(ZrVec3(-20.0f, 2.0f, 4.0f));
+    for (u32 frame = 0; frame < 3; ++frame) {
+        live->Simulate(1.0f / 60.0f);
+        live->FetchResults();
+    }
+    ZrRefPtr<ZrPhysicsScene> copy = live->Copy();
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->IsInitialized());
+    EXPECT_NE(copy->GetNxScene(), live->GetNxScene()) << "a world of its own";
+    EXPECT_EQ(copy->GetStreamScene(), live->GetStreamScene());
+    EXPECT_EQ(copy->GetPhysicsObjectCount(), live->GetPhysicsObjectCount());
+    auto* ballCopy = ZrRttiKindCast<ZrPhysicsActor>(copy->GetPhysicsObjectByName(ZrString8("Ball")));
+    ASSERT_TRUE(ballCopy);
+    EXPECT_NE(ballCopy, ball.Get());
+    EXPECT_TRUE(copy->GetPhysicsObjectByName(ZrString8("Posts01")));
+    EXPECT_EQ(ballCopy->GetTranslation().m_fX, ball->GetTranslation().m_fX);
+    EXPECT_EQ(ballCopy->GetLinearVelocity().m_fZ, ball->GetLinearVelocity().m_fZ);
+
+    // The copy runs ahead on a worker with one shared slot of the SDK lock while the live scene steps here.
+    constexpr u32 FRAMES = 60 * 30;
+    std::vector<ZrVec3> predicted;
+    predicted.reserve(FRAMES);
+    u32 sleptAt = 0;
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    std::thread worker([&] {
+        manager->LockSdkShared();
+        for (u32 frame = 1; frame <= FRAMES && !sleptAt; ++frame) {
+            copy->Simulate(1.0f / 60.0f);
+            copy->FetchResults();
+            predicted.push_back(ballCopy->GetTranslation());
+            if (ballCopy->IsSleeping())
+                sleptAt = frame;
+        }
+        manager->UnlockSdkShared();
+    });
+    std::vector<ZrVec3> actual;
+    for (u32 frame = 0; frame < 60; ++frame) {
+        live->Simulate(1.0f / 60.0f);
+        live->FetchResults();
+        actual.push_back(ball->GetTranslation());
+    }
+    worker.join();
+    ASSERT_GE(predicted.size(), actual.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(predicted[i].m_fX, actual[i].m_fX, 1e-4f) << i;
+        EXPECT_NEAR(predicted[i].m_fY, actual[i].m_fY, 1e-4f) << i;
+        EXPECT_NEAR(predicted[i].m_fZ, actual[i].m_fZ, 1e-4f) << i;
+    }
+    EXPECT_GT(sleptAt, 60u) << "the prediction ends when its ball sleeps, within 30 s";
+    EXPECT_TRUE(copy->Deinitialize());
+    EXPECT_TRUE(live->Deinitialize());
+
+    // A copy of a scene never initialised holds its copies uninitialised.
+    ZrRefPtr<ZrPhysicsScene> idle = ZrPhysicsScene::Create(Stadium(), false);
+    ZrRefPtr<ZrPhysicsScene> idleCopy = idle->Copy();
+    ASSERT_TRUE(idleCopy);
+    EXPECT_FALSE(idleCopy->IsInitialized());
+    EXPECT_EQ(idleCopy->GetPhysicsObjectCount(), idle->GetPhysicsObjectCount());
+}
