@@ -102,6 +102,14 @@ ZrRefPtr<ZrPhysicsScene> ZrPhysicsScene::Copy() const
         }
         made->SetName(actor->GetName());
         made->SetTags(actor->GetTags());
+        // Into the copy's own descriptions: made where the original stands, moving as it moves.
+        if (actor->IsDynamic()) {
+            ZrTransform pose;
+            actor->GetTransform(pose);
+            made->SetTransform(pose);
+            made->SetLinearVelocity(actor->GetLinearVelocity());
+            made->SetAngularVelocity(actor->GetAngularVelocity());
+        }
         pairs.emplace_back(actor, made.Get());
     }
     if (!m_pNxScene)

@@ -6,6 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "physics/ZrPhysXStream.h"
+#include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsObject.h"
 #include "io/ZrStream.h"
@@ -38,6 +39,17 @@ public:
             return false;
         ZrPhysicsScene* scene = static_cast<ZrPhysicsSceneComponent*>(owner)->GetPhysicsScene();
         auto* physicsObject = static_cast<ZrPhysicsObject*>(object);
+        // A level actor over one of the file's actors (the same file, read by the actor itself) takes the place of
+        // the scene's own copy of it: the body exists once, named and tagged as the level says.
+        const ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(physicsObject);
+        ZrPhysXStreamScene* own = scene ? scene->GetStreamScene() : nullptr;
+        ZrPhysXStreamActor* replaced =
+            own && actor && actor->GetStreamActor() ? own->FindActor(actor->GetStreamActor()->GetId()) : nullptr;
+        for (u32 i = replaced ? scene->GetPhysicsObjectCount() : 0; i-- > 0;) {
+            ZrPhysicsActor* made = ZrRttiKindCast<ZrPhysicsActor>(scene->GetPhysicsObject(i));
+            if (made && made != actor && made->GetStreamActor() == replaced)
+                scene->DetachPhysicsObject(made);
+        }
         if (!scene || !scene->AttachPhysicsObject(physicsObject)) {
             ZR_LOG_ERROR("Cannot attach %s to %s\n", physicsObject->GetDebugName().CStr(),
                          scene ? scene->GetDebugName().CStr() : "no scene");
