@@ -1095,12 +1095,8 @@ ZrString8 ZrBallEntity::ContactName(const ZrPhysicsContactPair& pair, const ZrPh
         return ZrString8();
     const bool first = pair.GetActor0() == actor;
     const ZrPhysicsActor* other = first ? pair.GetActor1() : pair.GetActor0();
-    // A tag naming the body wins over its shapes and its name.
-    for (const char* name : {"Posts01", "Posts02", "Pitch", "Net"})
-        if (other && ZrTagList::ContainsName(other->GetTags(), ZrConstString8(name)))
-            return ZrString8(name);
     // A net shape names the net, unless a post or the bar is touched with it: a ball at a post beside the side net
-    // hit the post.
+    // hit the post. Before the body's tags: a goal's body tagged "Posts01" holds its net's shapes too.
     bool net = false;
     bool frame = false;
     for (u32 i = 0; i < pair.GetShapePairCount(); ++i) {
@@ -1112,6 +1108,10 @@ ZrString8 ZrBallEntity::ContactName(const ZrPhysicsContactPair& pair, const ZrPh
     }
     if (net && !frame)
         return ZrString8("Net");
+    // A tag naming the body wins over its name.
+    for (const char* name : {"Posts01", "Posts02", "Pitch", "Net"})
+        if (other && ZrTagList::ContainsName(other->GetTags(), ZrConstString8(name)))
+            return ZrString8(name);
     return other ? ZrString8(other->GetName()) : ZrString8();
 }
 

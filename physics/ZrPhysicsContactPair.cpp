@@ -1,6 +1,7 @@
 // ZrPhysicsContactPair: the copy of the SDK's contact report into the scene's buffer, and the record views.
 #include "physics/ZrPhysicsContactPair.h"
 
+#include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsModule.h"
 #include "platform/physics/ZrPhysXBullet.h"
 #include "rtti/ZrRttiClass.h"
@@ -41,11 +42,19 @@ const ContactFlagName CONTACT_FLAG_NAMES[] = {
     {ZrPhysicsContactPair::CF_NOTIFY_ALL, "CF_NOTIFY_ALL"},
 };
 
-// The flag constants only: the record's script methods come with the events listener.
 void BuildContactPair(ZrRttiGenericClass* type)
 {
     for (const ContactFlagName& row : CONTACT_FLAG_NAMES)
         ZrRttiRegisterConstant(type, row.m_pName, &row.m_eFlag, &s_kContactFlagType);
+    using C = ZrPhysicsContactPair;
+    ZrRttiRegisterMethod<C, &C::GetActor0>(type, "GetActor0");
+    ZrRttiRegisterMethod<C, &C::GetActor1>(type, "GetActor1");
+    ZrRttiRegisterMethod<C, &C::IsActorInvolved>(type, "IsActorInvolved");
+    ZrRttiRegisterMethod<C, &C::AreActorsInvolved>(type, "AreActorsInvolved");
+    ZrRttiRegisterMethod<C, &C::GetTotalNormalForce>(type, "GetTotalNormalForce");
+    ZrRttiRegisterMethod<C, &C::GetTotalFrictionForce>(type, "GetTotalFrictionForce");
+    ZrRttiRegisterMethod<C, &C::IsContactFlagSet>(type, "IsContactFlagSet");
+    ZrRttiRegisterMethod<C, &C::GetContactFlags>(type, "GetContactFlags");
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -79,6 +80,61 @@ void ZrPhysicsScene::AdoptStreamScene(ZrPhysXStreamScene* streamScene)
         if (actor)
             AttachPhysicsObject(actor.Get());
     }
+}
+
+ZrRefPtr<ZrPhysicsScene> ZrPhysicsScene::Copy() const
+{
+    ZrRefPtr<ZrPhysicsScene> copy(new ZrPhysicsScene());
+    copy->m_spStreamScene = m_spStreamScene;
+    copy->m_pSceneDesc = m_pSceneDesc;
+    copy->m_bDebugRender = m_bDebugRender;
+    std::vector<std::pair<const ZrPhysicsActor*, ZrPhysicsActor*>> pairs;
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects) {
+        const ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(object.Get());
+        if (!actor)
+            continue;
+        ZrRefPtr<ZrPhysicsActor> made =
+            actor->GetStreamActor() ? ZrPhysicsActor::CreateFromStream(actor->GetRtti(), actor->GetStreamActor())
+                                    : nullptr;
+        if (!made || !copy->AttachPhysicsObject(made.Get())) {
+            ZR_LOG_ERROR("Cannot create a copy of %s\n", actor->GetDebugName().CStr());
+            return nullptr;
+        }
+        made->SetName(actor->GetName());
+        made->SetTags(actor->GetTags());
+        // Into the copy's own descriptions: made where the original stands, moving as it moves.
+        if (actor->IsDynamic()) {
+            ZrTransform pose;
+            actor->GetTransform(pose);
+            made->SetTransform(pose);
+            made->SetLinearVelocity(actor->GetLinearVelocity());
+            made->SetAngularVelocity(actor->GetAngularVelocity());
+        }
+        pairs.emplace_back(actor, made.Get());
+    }
+    if (!m_pNxScene)
+        return copy;
+    if (!copy->Initialize()) {
+        copy->Deinitialize();
+        return nullptr;
+    }
+    // Through the SDK actors: the descriptions are shared with the original's.
+    for (const auto& pair : pairs) {
+        NxActor* from = pair.first->GetNxActor();
+        NxActor* to = pair.second->GetNxActor();
+        if (!from || !to || !from->IsDynamic() || !to->IsDynamic())
+            continue;
+        to->SetGlobalPose(from->GetGlobalPose());
+        // What game code may have changed since the description: the damping and the angular limit.
+        to->SetLinearDamping(from->GetLinearDamping());
+        to->SetAngularDamping(from->GetAngularDamping());
+        to->SetMaxAngularVelocity(from->GetMaxAngularVelocity());
+        to->SetLinearVelocity(from->GetLinearVelocity());
+        to->SetAngularVelocity(from->GetAngularVelocity());
+        if (from->IsSleeping())
+            to->PutToSleep();
+    }
+    return copy;
 }
 
 bool ZrPhysicsScene::Initialize()

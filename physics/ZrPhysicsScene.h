@@ -36,6 +36,13 @@ public:
     // that fails.
     static ZrRefPtr<ZrPhysicsScene> Create(ZrPhysXStreamScene* streamScene, bool initialize);
 
+    // A scene over the same stream scene with a world of its own (the trajectory world): a copy of each attached
+    // actor (its class, stream actor, name and tags), initialised when this scene is, each dynamic copy at its
+    // original's pose, velocities, damping and angular limit and asleep when it sleeps; settings of derived classes
+    // are their owners' to copy. Null, logged, when a copy cannot be made. Main thread
+    // (the creation takes the SDK lock); the copy may then be stepped on another thread.
+    ZrRefPtr<ZrPhysicsScene> Copy() const;
+
     bool Initialize();
     // Releases the objects' SDK data, then the SDK scene; the objects stay attached.
     bool Deinitialize();

@@ -1,7 +1,6 @@
-// ZrPhysicsSceneComponent: the level component that holds one physics scene, initialises it when attached to its
-// level, steps it once per update sub-step and releases it when detached. Loading the scene of a file from the
-// descriptor and linking the level's named objects to it come with levels that carry physics; until then a
-// component made from a descriptor holds no scene (attach answers false, updates do nothing).
+// ZrPhysicsSceneComponent: the level component that loads one scene of a physics scene file, holds it as a physics
+// scene with the file's actors and the level's named physics objects, initialises it when attached to its level,
+// steps it once per update sub-step and releases its SDK data when detached.
 #pragma once
 
 #include "core/ZrPath.h"
@@ -15,6 +14,7 @@
 #include <vector>
 
 class ZrErrorContext;
+class ZrGameStream;
 class ZrUpdateContext;
 
 class ZrPhysicsSceneComponent : public ZrLevelComponent
@@ -27,9 +27,16 @@ public:
     {
     public:
         ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        // "nxu" (optional: "path", "scene"), "debug_render" (optional: "value"), every "physics_object" ("id").
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
 
         const ZrPath& GetNxuStreamPath() const { return m_kNxuStreamPath; }
-        void SetNxuStreamPath(const ZrPath& path) { m_kNxuStreamPath = path; }
+        void SetNxuStreamPath(const ZrPath& path)
+        {
+            m_kNxuStreamPath = path;
+            m_strNxuStreamPathText = ZrString16();
+        }
         const ZrString8& GetNxuSceneId() const { return m_strNxuSceneId; }
         void SetNxuSceneId(const ZrString8& id) { m_strNxuSceneId = id; }
         // An index past the list answers an empty name and sets nothing.
@@ -49,6 +56,7 @@ public:
         void SetDebugRenderEnabled(bool enabled) { m_bDebugRenderEnabled = enabled; }
 
         ZrPath m_kNxuStreamPath;
+        ZrString16 m_strNxuStreamPathText; // as written, when read from a file
         ZrString8 m_strNxuSceneId;
         std::vector<ZrString8> m_kPhysicsObjects;
         bool m_bDebugRenderEnabled = false;
@@ -57,6 +65,8 @@ public:
     ZrPhysicsSceneComponent();
     ~ZrPhysicsSceneComponent() override = default;
 
+    // Loads the file's scene (an empty one without a path), makes the physics scene over it uninitialised and asks
+    // the level for the named physics objects, each attached to the scene when its link resolves.
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
     // The level's registration, then the scene's initialisation (deinitialised again when that fails).

@@ -35,6 +35,9 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
+#include "rtti/ZrScriptObject.h"
+#include "core/ZrAllocator.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -42,6 +45,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "core/ZrXmlDocManager.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrObjectGroup.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrUpdateContext.h"
@@ -1976,4 +1980,395 @@ TEST_F(ZrPhysicsSceneTest, TheSceneComponentListenerClothAndUtilitiesStartInThei
     EXPECT_FALSE(pitch->GetPhysicsScene());
     EXPECT_TRUE(ZrPhysicsUtils::AttachPhysicsObjects(pitch.Get(), scene.Get()));
     EXPECT_EQ(pitch->GetPhysicsScene(), scene.Get());
+}
+
+TEST_F(ZrPhysicsHandlerTest, ALevelsSceneComponentLoadsItsFilesSceneLinksItsObjectsAndStepsOnlyWithTime)
+{
+    ZrMemoryXmlFiles files;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"StadiumPhysics.xml", GeneratedText("StadiumPhysics.xml"));
+    files.Set(u"BallPhysics.xml", GeneratedText("BallPhysics.xml"));
+    // The ball named by the component and one name no object bears.
+    files.Set(u"level.xml",
+              "<stream><object class=\"ZrPhysicsSceneComponent\" name=\"Physics\"><nxu path=\"Physics/StadiumPhysics.xml\" "
+              "scene=\"StadiumPhysics\"/><debug_render value=\"false\"/><physics_object id=\"Kicked\"/>"
+              "<physics_object id=\"Nobody\"/></object>"
+              "<object class=\"ZrPhysicsActor\" name=\"Kicked\"><nxu path=\"Physics/BallPhysics.xml\" scene=\"Ball\" "
+              "object=\"Ball\"/></object></stream>");
+    ZrGameStream stream;
+    stream.Load(ZrPath(u"level.xml"), false); // the name nobody bears is the linker's to report
+    auto* component =
+        ZrRttiKindCast<ZrPhysicsSceneComponent>(stream.GetScene()->FindObjectByName(ZrString8("Physics")));
+    ASSERT_TRUE(component);
+    ZrPhysicsScene* scene = component->GetPhysicsScene();
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->IsInitialized()) << "made uninitialised";
+    EXPECT_FALSE(scene->IsDebugRenderEnabled());
+    auto* kicked = ZrRttiKindCast<ZrPhysicsActor>(stream.GetScene()->FindObjectByName(ZrString8("Kicked")));
+    ASSERT_TRUE(kicked);
+    EXPECT_EQ(kicked->GetPhysicsScene(), scene) << "the named object joined the file's actors";
+    EXPECT_TRUE(scene->GetPhysicsObjectByName(ZrString8("Posts01")));
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), Stadium()->GetActors().size() + 1);
+
+    // Attached: the SDK scene exists. An update of no time neither steps nor fetches.
+    kicked->SetTranslation(ZrVec3(0.0f, 0.0f, 0.13f));
+    ASSERT_TRUE(component->OnTargetAttach());
+    ASSERT_TRUE(scene->IsInitialized());
+    u32 records = 0;
+    const auto count = [](void* object, void*, void*) { ++*static_cast<u32*>(object); };
+    scene->GetContactDelegates().Add(ZrDelegate(&records, +count));
+    ZrUpdateContext context;
+    for (u32 frame = 0; frame < 30; ++frame) {
+        context.SetUpdateTimeDelta(1.0f / 60.0f);
+        component->Update(context);
+    }
+    const u64 steps = scene->GetNxScene()->GetStepCount();
+    EXPECT_GT(steps, 0u);
+    EXPECT_GT(records, 0u) << "the ball lying on the pitch";
+    const u32 before = records;
+    for (const f32 none : {0.0f, -1.0f, std::nanf("")}) {
+        context.SetUpdateTimeDelta(none);
+        component->Update(context);
+    }
+    EXPECT_EQ(scene->GetNxScene()->GetStepCount(), steps);
+    EXPECT_EQ(records, before) << "no fetch either";
+    scene->GetContactDelegates().Remove(ZrDelegate(&records, +count));
+
+    // Detached: SDK data gone, objects kept.
+    EXPECT_TRUE(component->OnTargetDetach(false));
+    EXPECT_FALSE(scene->IsInitialized());
+    EXPECT_EQ(kicked->GetPhysicsScene(), scene);
+
+    // Saved: "nxu", "debug_render" and the names in order; read back alike.
+    ZrRefPtr<ZrDescriptor> base = stream.GetScene()->GetDescriptor(component);
+    ASSERT_TRUE(base);
+    auto* descriptor = static_cast<ZrPhysicsSceneComponent::Descriptor*>(base.Get());
+    EXPECT_STREQ(descriptor->GetNxuSceneId().CStr(), "StadiumPhysics");
+    ASSERT_EQ(descriptor->GetNumPhysicsObject(), 2u);
+    EXPECT_STREQ(descriptor->GetPhysicsObject(1).CStr(), "Nobody");
+    ZrGameStream saver;
+    ZrRefPtr<ZrXmlNode> element = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(element.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    ASSERT_TRUE(element->FindChild(ZrString16(u"nxu")));
+    ASSERT_TRUE(element->FindChild(ZrString16(u"debug_render")));
+    u32 names = 0;
+    for (u32 i = 0; i < element->GetChildCount(); ++i)
+        names += element->GetChild(i)->GetName() == ZrString16(u"physics_object") ? 1 : 0;
+    EXPECT_EQ(names, 2u);
+    descriptor->SetNxuStreamPath(ZrPath());
+    ZrRefPtr<ZrXmlNode> bare = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(bare.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    EXPECT_FALSE(bare->FindChild(ZrString16(u"nxu"))) << "only with a path";
+    EXPECT_TRUE(bare->FindChild(ZrString16(u"debug_render"))) << "always";
+
+    // Start-up errors go into the context: a scene the file lacks, a file that cannot be read.
+    const struct
+    {
+        const char16_t* m_pPath;
+        const char* m_pScene;
+        const char* m_pError;
+    } refused[] = {
+        {u"Physics/StadiumPhysics.xml", "Moon", "Cannot find a \"Moon\" scene in Physics"},
+        {u"Physics/NoSuch.xml", "StadiumPhysics", "Cannot read the physics file Physics"},
+    };
+    for (const auto& k : refused) {
+        ZrRefPtr<ZrPhysicsSceneComponent::Descriptor> own(new ZrPhysicsSceneComponent::Descriptor);
+        own->SetNxuStreamPath(ZrPath(k.m_pPath));
+        own->SetNxuSceneId(ZrString8(k.m_pScene));
+        ZrRefPtr<ZrPhysicsSceneComponent> refusing(new ZrPhysicsSceneComponent);
+        RecordingContext errors;
+        EXPECT_FALSE(refusing->StreamInit(own.Get(), &errors)) << k.m_pError;
+        EXPECT_EQ(std::string(errors.GetErrorText().CStr()).rfind(k.m_pError, 0), 0u) << errors.GetErrorText().CStr();
+        EXPECT_FALSE(refusing->GetPhysicsScene());
+        EXPECT_FALSE(refusing->OnTargetDetach(false)) << "no scene: false, the base detach still ran";
+    }
+    ZrXmlDocManager::GetInstance()->FlushCache();
+}
+
+namespace
+{
+// Serves scripts from the source tree's gamedata while it lives; a path of "Missing" is not found.
+class SourceScripts
+{
+public:
+    SourceScripts()
+    {
+        m_pSaved = ZrScriptCacheManager::GetFileReader();
+        ZrScriptCacheManager::SetFileReader(&Read);
+        if (ZrScriptCacheManager::Instance())
+            ZrScriptCacheManager::Instance()->FlushCache();
+    }
+    ~SourceScripts()
+    {
+        if (ZrScriptCacheManager::Instance())
+            ZrScriptCacheManager::Instance()->FlushCache();
+        ZrScriptCacheManager::SetFileReader(m_pSaved);
+    }
+
+private:
+    static ZrScriptCacheManager::EReadResult Read(const ZrPath& path, u8** bytes, u32* count)
+    {
+        std::string name = ZrNarrow(path.ToString16()).CStr();
+        std::replace(name.begin(), name.end(), '\\', '/');
+        std::ifstream file(std::string(BTV_SOURCE_GAMEDATA_DIR) + "/" + name, std::ios::binary);
+        if (!file || name.find("Missing") != std::string::npos)
+            return ZrScriptCacheManager::READ_NOT_OPENED;
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        *count = u32(text.size());
+        *bytes = static_cast<u8*>(ZrAllocator::Alloc(*count + 1, 4));
+        std::memcpy(*bytes, text.data(), *count);
+        return ZrScriptCacheManager::READ_OK;
+    }
+    ZrScriptCacheManager::FileReader m_pSaved = nullptr;
+};
+
+i32 ScriptNumber(ZrScriptObject* script, const char* function)
+{
+    ZrRttiArg result;
+    EXPECT_TRUE(script->CallFunction(function, nullptr, 0, ZrRttiType<i32>::Get(), &result)) << function;
+    return *static_cast<i32*>(ZrRttiArg::GetData(&result));
+}
+
+void CountRecord(void* object, void*, void*)
+{
+    ++*static_cast<u32*>(object);
+}
+} // namespace
+
+TEST_F(ZrPhysicsHandlerTest, AListenerLinkedToASceneComponentHandsEachContactPairToItsScriptOnce)
+{
+    SourceScripts scripts;
+    ZrMemoryXmlFiles files;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"StadiumPhysics.xml", GeneratedText("StadiumPhysics.xml"));
+    files.Set(u"BallPhysics.xml", GeneratedText("BallPhysics.xml"));
+    files.Set(u"level.xml",
+              "<stream><object class=\"ZrPhysicsSceneComponent\" name=\"Physics\"><nxu path=\"Physics/StadiumPhysics.xml\" "
+              "scene=\"StadiumPhysics\"/><physics_object id=\"Kicked\"/></object>"
+              "<object class=\"ZrPhysicsActor\" name=\"Kicked\"><nxu path=\"Physics/BallPhysics.xml\" scene=\"Ball\" "
+              "object=\"Ball\"/></object>"
+              "<object class=\"ZrPhysicsEventsListenerComponent\" name=\"Log\" physics_scene=\"Physics\" "
+              "script=\"Scripts/Physics/ContactLog.lua\" on_contact=\"OnContact\"/>"
+              "<object class=\"ZrPhysicsEventsListenerComponent\" name=\"Quiet\" physics_scene=\"Physics\" "
+              "script=\"Scripts/Physics/ContactLog.lua\"/></stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"level.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    auto* component =
+        ZrRttiKindCast<ZrPhysicsSceneComponent>(stream.GetScene()->FindObjectByName(ZrString8("Physics")));
+    auto* log = ZrRttiKindCast<ZrPhysicsEventsListenerComponent>(stream.GetScene()->FindObjectByName(ZrString8("Log")));
+    auto* quiet =
+        ZrRttiKindCast<ZrPhysicsEventsListenerComponent>(stream.GetScene()->FindObjectByName(ZrString8("Quiet")));
+    ASSERT_TRUE(component && log && quiet);
+    ZrPhysicsScene* scene = component->GetPhysicsScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(log->GetPhysicsScene(), scene) << "the component's scene, linked by name";
+    EXPECT_EQ(quiet->GetPhysicsScene(), scene);
+    EXPECT_FALSE(log->IsRunning());
+    ASSERT_TRUE(log->GetScriptObject());
+    EXPECT_STREQ(log->GetOnContactFunctionName().CStr(), "OnContact");
+    EXPECT_TRUE(quiet->GetOnContactFunctionName().IsEmpty()) << "no on_contact: calls nothing";
+    // Set again: still one subscription each.
+    log->SetPhysicsScene(scene);
+    log->SetPhysicsScene(scene);
+    EXPECT_EQ(scene->GetContactDelegates().GetCount(), 2u);
+
+    auto* ball = ZrRttiKindCast<ZrPhysicsActor>(stream.GetScene()->FindObjectByName(ZrString8("Kicked")));
+    ASSERT_TRUE(ball);
+    ball->SetTranslation(ZrVec3(0.0f, 0.0f, 0.6f));
+    ASSERT_TRUE(component->OnTargetAttach());
+    u32 records = 0;
+    scene->GetContactDelegates().Add(ZrDelegate(&records, &CountRecord));
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(1.0f / 60.0f);
+    for (u32 frame = 0; frame < 240; ++frame)
+        component->Update(context);
+    ASSERT_GT(records, 30u) << "bouncing, then lying on the pitch";
+    ZrScriptObject* script = log->GetScriptObject();
+    EXPECT_EQ(ScriptNumber(script, "GetContactCount"), i32(records)) << "each record once";
+    EXPECT_GE(ScriptNumber(script, "GetStartCount"), 1);
+    EXPECT_EQ(ScriptNumber(script, "GetLastFlags") & 0x8, 0x8) << "resting: touching";
+
+    // A function the script lacks: one line a record, and the records still reach the others.
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    log->SetOnContactFunctionName(ZrString8("NoSuchFunction"));
+    const u32 before = records;
+    component->Update(context);
+    const u32 delivered = records - before;
+    ASSERT_GT(delivered, 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Function Name: NoSuchFunction"), delivered);
+
+    // Given no scene, it leaves the list; released, so does the other.
+    log->SetPhysicsScene(nullptr);
+    EXPECT_EQ(scene->GetContactDelegates().GetCount(), 2u);
+    scene->GetContactDelegates().Remove(ZrDelegate(&records, &CountRecord));
+    EXPECT_TRUE(component->OnTargetDetach(false));
+
+    // A script that cannot be loaded fails the start-up with its path; a listener without "physics_scene" or
+    // "script" fails the load.
+    ZrRefPtr<ZrPhysicsEventsListenerComponent::Descriptor> descriptor(new ZrPhysicsEventsListenerComponent::Descriptor);
+    descriptor->Prop_SetScriptPath(ZrPath(u"Scripts/Physics/Missing.lua"));
+    descriptor->Prop_SetPhysicsSceneName(ZrString8("Physics"));
+    ZrRefPtr<ZrPhysicsEventsListenerComponent> refused(new ZrPhysicsEventsListenerComponent);
+    RecordingContext errors;
+    EXPECT_FALSE(refused->StreamInit(descriptor.Get(), &errors));
+    EXPECT_EQ(std::string(errors.GetErrorText().CStr()).rfind("Cannot load a script: Scripts", 0), 0u)
+        << errors.GetErrorText().CStr();
+    for (const char* bad : {"<stream><object class=\"ZrPhysicsEventsListenerComponent\" name=\"L\" "
+                            "script=\"Scripts/Physics/ContactLog.lua\"/></stream>",
+                            "<stream><object class=\"ZrPhysicsEventsListenerComponent\" name=\"L\" "
+                            "physics_scene=\"Physics\"/></stream>"}) {
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        files.Set(u"bad.xml", bad);
+        ZrGameStream refusing;
+        EXPECT_FALSE(refusing.Load(ZrPath(u"bad.xml"), false)) << bad;
+    }
+    // Saved: "script" and "physics_scene", "on_contact" only when named.
+    ZrGameStream saver;
+    ZrRefPtr<ZrXmlNode> element = ZrXmlNode::CreateNode(nullptr, ZrString16(u"object"));
+    saver.PushSaveNode(element.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saver));
+    saver.PopSaveNode();
+    EXPECT_TRUE(element->HasAttribute(ZrString16(u"script")));
+    EXPECT_TRUE(element->HasAttribute(ZrString16(u"physics_scene")));
+    EXPECT_FALSE(element->HasAttribute(ZrString16(u"on_contact")));
+    ZrXmlDocManager::GetInstance()->FlushCache();
+}
+
+TEST_F(ZrPhysicsSceneTest, AnEntitysObjectsComponentHoldsEachObjectOnceAndTheUtilitiesWalkEntitiesAndGroups)
+{
+    ZrRefPtr<ZrEntity> entity(new ZrEntity);
+    ZrRefPtr<ZrPhysicsObjectsComponent> held(new ZrPhysicsObjectsComponent);
+    ASSERT_TRUE(entity->AttachComponent(held.Get()));
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetName(ZrString8("Ball"));
+    void* created = nullptr;
+    ZrRttiGenericClass* clothClass = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrPhysicsCloth"));
+    ASSERT_TRUE(clothClass && clothClass->Create(&created) && created);
+    ZrRefPtr<ZrPhysicsCloth> cloth = static_cast<ZrPhysicsCloth*>(created);
+    cloth->SetName(ZrString8("Net"));
+
+    EXPECT_TRUE(held->AttachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(held->AttachPhysicsObject(ball.Get())) << "held once";
+    EXPECT_TRUE(held->AttachPhysicsObject(cloth.Get()));
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 2u);
+    EXPECT_EQ(held->GetPhysicsObjectByName(ZrString8("Ball")), ball.Get());
+    EXPECT_FALSE(held->GetPhysicsObjectByName(ZrString8("ball"))) << "names match byte by byte";
+    EXPECT_FALSE(held->GetPhysicsObjectByName(ZrString8("Bal")));
+    EXPECT_EQ(held->GetPhysicsObjectByRtti(ZrPhysicsCloth::GetStaticRtti()), cloth.Get()) << "only cloths";
+    EXPECT_EQ(held->GetPhysicsObjectByRtti(ZrPhysicsObject::GetStaticRtti()), ball.Get()) << "any, the first";
+    EXPECT_FALSE(held->GetPhysicsObjectByRtti(nullptr));
+
+    // The utilities: an entity's held objects, a group's members (entities and objects), a bare entity.
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), false);
+    ASSERT_TRUE(scene);
+    const u32 fileActors = scene->GetPhysicsObjectCount();
+    ZrRefPtr<ZrEntity> bare(new ZrEntity);
+    EXPECT_TRUE(ZrPhysicsUtils::AttachPhysicsObjects(bare.Get(), scene.Get())) << "nothing to attach";
+    EXPECT_FALSE(ZrPhysicsUtils::AttachPhysicsObjects(entity.Get(), nullptr));
+    EXPECT_FALSE(ZrPhysicsUtils::AttachPhysicsObjects(nullptr, scene.Get()));
+    ZrRefPtr<ZrPhysicsActor> loose = NewBall();
+    ZrRefPtr<ZrObjectGroup> group(new ZrObjectGroup);
+    ASSERT_TRUE(group->AddElement(entity.Get()));
+    ASSERT_TRUE(group->AddElement(bare.Get()));
+    ASSERT_TRUE(group->AddElement(loose.Get()));
+    EXPECT_TRUE(ZrPhysicsUtils::AttachPhysicsObjects(group.Get(), scene.Get()));
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), fileActors + 3);
+    EXPECT_EQ(ball->GetPhysicsScene(), scene.Get());
+    EXPECT_EQ(cloth->GetPhysicsScene(), scene.Get());
+    EXPECT_EQ(loose->GetPhysicsScene(), scene.Get());
+    // Again: each attach fails (already attached), the walk goes on and answers false.
+    EXPECT_FALSE(ZrPhysicsUtils::AttachPhysicsObjects(group.Get(), scene.Get()));
+    EXPECT_TRUE(ZrPhysicsUtils::DetachPhysicsObjects(group.Get(), scene.Get()));
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), fileActors);
+    EXPECT_FALSE(ZrPhysicsUtils::DetachPhysicsObjects(group.Get(), scene.Get())) << "none attached any more";
+
+    // Detached in bulk the component keeps its objects; otherwise it lets them all go.
+    EXPECT_TRUE(held->OnTargetDetach(true));
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 2u);
+    EXPECT_TRUE(held->OnTargetDetach(false));
+    EXPECT_EQ(held->GetPhysicsObjectCount(), 0u);
+    EXPECT_TRUE(held->AttachPhysicsObject(ball.Get()));
+    EXPECT_TRUE(held->DetachPhysicsObject(ball.Get()));
+    EXPECT_FALSE(held->DetachPhysicsObject(ball.Get())) << "not held";
+    EXPECT_FALSE(held->OnSceneObjectChanged(nullptr));
+    group->RemoveElement(entity.Get());
+    group->RemoveElement(bare.Get());
+    group->RemoveElement(loose.Get());
+}
+
+TEST_F(ZrPhysicsSceneTest, ACopyStepsItsOwnWorldOnAWorkerBesideTheLiveSceneAndFollowsItsBall)
+{
+    ZrRefPtr<ZrPhysicsScene> live = ZrPhysicsScene::Create(Stadium(), true);
+    ASSERT_TRUE(live);
+    ZrRefPtr<ZrPhysicsActor> ball = NewBall();
+    ball->SetName(ZrString8("Ball"));
+    ZrTagList tags;
+    ASSERT_TRUE(live->AttachPhysicsObject(ball.Get()));
+    ball->SetTranslation(ZrVec3(-41.5f, 0.0f, 0.13f));
+    // A plain sphere rolls on for ever: damped as a ball in grass, which the copy takes over.
+    ball->SetLinearDamping(0.6f);
+    ball->SetAngularDamping(0.6f);
+    // Kicked towards the west goal, a little upward.
+    ball->SetLinearVelocity(ZrVec3(-20.0f, 2.0f, 4.0f));
+    for (u32 frame = 0; frame < 3; ++frame) {
+        live->Simulate(1.0f / 60.0f);
+        live->FetchResults();
+    }
+    ZrRefPtr<ZrPhysicsScene> copy = live->Copy();
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->IsInitialized());
+    EXPECT_NE(copy->GetNxScene(), live->GetNxScene()) << "a world of its own";
+    EXPECT_EQ(copy->GetStreamScene(), live->GetStreamScene());
+    EXPECT_EQ(copy->GetPhysicsObjectCount(), live->GetPhysicsObjectCount());
+    auto* ballCopy = ZrRttiKindCast<ZrPhysicsActor>(copy->GetPhysicsObjectByName(ZrString8("Ball")));
+    ASSERT_TRUE(ballCopy);
+    EXPECT_NE(ballCopy, ball.Get());
+    EXPECT_TRUE(copy->GetPhysicsObjectByName(ZrString8("Posts01")));
+    EXPECT_EQ(ballCopy->GetTranslation().m_fX, ball->GetTranslation().m_fX);
+    EXPECT_EQ(ballCopy->GetLinearVelocity().m_fZ, ball->GetLinearVelocity().m_fZ);
+
+    // The copy runs ahead on a worker with one shared slot of the SDK lock while the live scene steps here.
+    constexpr u32 FRAMES = 60 * 30;
+    std::vector<ZrVec3> predicted;
+    predicted.reserve(FRAMES);
+    u32 sleptAt = 0;
+    ZrPhysicsManager* manager = ZrPhysicsManager::Get();
+    std::thread worker([&] {
+        manager->LockSdkShared();
+        for (u32 frame = 1; frame <= FRAMES && !sleptAt; ++frame) {
+            copy->Simulate(1.0f / 60.0f);
+            copy->FetchResults();
+            predicted.push_back(ballCopy->GetTranslation());
+            if (ballCopy->IsSleeping())
+                sleptAt = frame;
+        }
+        manager->UnlockSdkShared();
+    });
+    std::vector<ZrVec3> actual;
+    for (u32 frame = 0; frame < 60; ++frame) {
+        live->Simulate(1.0f / 60.0f);
+        live->FetchResults();
+        actual.push_back(ball->GetTranslation());
+    }
+    worker.join();
+    ASSERT_GE(predicted.size(), actual.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(predicted[i].m_fX, actual[i].m_fX, 1e-4f) << i;
+        EXPECT_NEAR(predicted[i].m_fY, actual[i].m_fY, 1e-4f) << i;
+        EXPECT_NEAR(predicted[i].m_fZ, actual[i].m_fZ, 1e-4f) << i;
+    }
+    EXPECT_GT(sleptAt, 60u) << "the prediction ends when its ball sleeps, within 30 s";
+    EXPECT_TRUE(copy->Deinitialize());
+    EXPECT_TRUE(live->Deinitialize());
+
+    // A copy of a scene never initialised holds its copies uninitialised.
+    ZrRefPtr<ZrPhysicsScene> idle = ZrPhysicsScene::Create(Stadium(), false);
+    ZrRefPtr<ZrPhysicsScene> idleCopy = idle->Copy();
+    ASSERT_TRUE(idleCopy);
+    EXPECT_FALSE(idleCopy->IsInitialized());
+    EXPECT_EQ(idleCopy->GetPhysicsObjectCount(), idle->GetPhysicsObjectCount());
 }

@@ -1,6 +1,6 @@
 // ZrPhysicsUtils: the static script functions that attach every physics object found under an object to a physics
-// scene, or detach them. Its least form reaches a single physics object or an entity's physics objects component;
-// scene instances and object groups are walked once levels carry physics.
+// scene, or detach them: an entity's held objects, every object of a scene instance and every member of an object
+// group, walked in their order, or a single physics object.
 #pragma once
 
 #include "rtti/ZrRttiObject.h"
@@ -13,7 +13,8 @@ class ZrPhysicsUtils : public ZrRttiObject
 public:
     ZR_RTTI_DECLARE_CLASS();
 
-    // False without a scene or when some object fails; the others are still attached (detached).
+    // False without a root or a scene, or when some object fails; the others are still attached (detached). An object
+    // that holds none (an entity without physics objects) succeeds.
     static bool AttachPhysicsObjects(ZrObject* root, ZrPhysicsScene* scene);
     static bool DetachPhysicsObjects(ZrObject* root, ZrPhysicsScene* scene);
 };

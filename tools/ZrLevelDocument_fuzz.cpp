@@ -1,8 +1,8 @@
 // ZrLevelDocument_fuzz: libFuzzer target for the club-grounds level document as a game screen's level loader reads
-// it: the input is the document (its location, weather, season and time documents and the calendar are fixed small
-// ones), loaded with the loader's parameters and every attach helper into a game screen's level, stepped twice and
-// unloaded. Whatever the text, the screen either reports the loader's failure or holds a level, and its unload
-// leaves no followable entity behind. BTV_FUZZ_SEEDS=dir writes seeds first.
+// it: the input is the document (its location, weather, season and time documents, the calendar and a physics file
+// are fixed small ones), loaded with the loader's parameters and every attach helper into a game screen's level,
+// stepped twice and unloaded. Whatever the text, the screen either reports the loader's failure or holds a level,
+// and its unload leaves no followable entity behind. BTV_FUZZ_SEEDS=dir writes seeds first.
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLibraryModule.h"
@@ -11,6 +11,7 @@
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "physics/ZrPhysicsManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrFuzzCheck.h"
@@ -40,10 +41,40 @@ void WriteSeeds(const char* folder)
                    "name=\"CameraBoundingVolume\"/><object class=\"ZrGameDirector\" name=\"GameDirector\"/>"
                    "<object class=\"ZrGameDirector\" name=\"Second\"/></stream>"},
         {"unknown", "<stream><object class=\"ZrNoSuchClass\" name=\"X\"/><object path=\"${Missing}\"/></stream>"},
+        {"physics_scene",
+         "<stream><object class=\"ZrPhysicsManagerParametersComponent\" name=\"Parameters\" "
+         "nxu_path=\"Physics/FuzzPhysics.xml\"/><object class=\"ZrPhysicsSceneComponent\" name=\"Physics\">"
+         "<nxu path=\"Physics/FuzzPhysics.xml\" scene=\"Field\"/><debug_render value=\"true\"/>"
+         "<physics_object id=\"Kicked\"/><physics_object id=\"Nobody\"/></object>"
+         "<object class=\"ZrPhysicsActor\" name=\"Kicked\"><nxu path=\"Physics/FuzzPhysics.xml\" scene=\"Field\" "
+         "object=\"Ball\"/><target entity=\"Holder\"/></object><object class=\"ZrEntity\" name=\"Holder\"/>"
+         "<object class=\"ZrGameDirector\" name=\"GameDirector\"/></stream>"},
+        {"physics_listener",
+         "<stream><object class=\"ZrPhysicsSceneComponent\" name=\"Physics\"><nxu path=\"Physics/FuzzPhysics.xml\" "
+         "scene=\"Field\"/></object><object class=\"ZrPhysicsEventsListenerComponent\" name=\"Log\" "
+         "physics_scene=\"Physics\" script=\"Scripts/Physics/ContactLog.lua\" on_contact=\"OnContact\"/>"
+         "<object class=\"ZrPhysicsEventsListenerComponent\" name=\"Bare\" physics_scene=\"Nothing\" "
+         "script=\"Scripts/Physics/ContactLog.lua\"/></stream>"},
+        {"physics_bad",
+         "<stream><object class=\"ZrPhysicsSceneComponent\" name=\"A\"><nxu path=\"Physics/FuzzPhysics.xml\" "
+         "scene=\"Moon\"/></object><object class=\"ZrPhysicsSceneComponent\" name=\"B\"><nxu scene=\"Field\"/>"
+         "</object><object class=\"ZrPhysicsSceneComponent\" name=\"C\"><debug_render value=\"maybe\"/></object>"
+         "<object class=\"ZrPhysicsSceneComponent\" name=\"D\"><physics_object/></object>"
+         "<object class=\"ZrPhysicsEventsListenerComponent\" name=\"E\" script=\"..\\..\\x.lua\"/></stream>"},
     };
     for (const auto& seed : seeds)
         std::ofstream(std::string(folder) + "/" + seed[0], std::ios::binary) << seed[1];
 }
+
+// A ground and a ball: what the physics seeds' components load.
+const char* const PHYSICS_DOCUMENT =
+    "<NXUSTREAM2><NxuPhysicsCollection><NxSceneDesc id=\"Field\"><gravity>0 0 -9.81</gravity>"
+    "<NxMaterialDesc id=\"M\" materialIndex=\"0\"/><NxActorDesc id=\"Ground\" name=\"Ground\" hasBody=\"false\">"
+    "<NxBoxShapeDesc dimensions=\"5 5 0.5\"><NxShapeDesc name=\"g\"/></NxBoxShapeDesc></NxActorDesc>"
+    "<NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\">"
+    "<contactReportFlags>0x8A</contactReportFlags><NxBodyDesc><mass>0.43</mass></NxBodyDesc><globalPose>1 0 0 0 1 0 0 0 1 0 0 1</globalPose>"
+    "<NxSphereShapeDesc radius=\"0.126\"><NxShapeDesc name=\"b\"/></NxSphereShapeDesc></NxActorDesc>"
+    "</NxSceneDesc></NxuPhysicsCollection></NXUSTREAM2>";
 
 class FuzzScreen : public ZrBtvScreen
 {
@@ -57,6 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!EnIsEngineStarted())
         EnEngineStartup();
     ZrGameStream::Startup();
+    // The physics seeds' scenes are made and stepped, as in a stadium.
+    ZrPhysicsManager::Create();
     if (const char* folder = std::getenv("BTV_FUZZ_SEEDS"))
         WriteSeeds(folder);
     return 0;
@@ -71,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     for (const char16_t* side : {u"Location_UK.xml", u"Weather_ClearSky.xml", u"Season_Winter.xml", u"Time_Day.xml"})
         files.Set(side, SIDE_DOCUMENT);
     files.Set(u"PhaseDirectorCalendar.xml", CALENDAR);
+    files.Set(u"FuzzPhysics.xml", PHYSICS_DOCUMENT);
     ZrXmlDocManager::GetInstance()->FlushCache();
 
     ZrRefPtr<FuzzScreen> screen(new FuzzScreen());

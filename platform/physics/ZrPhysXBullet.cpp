@@ -434,6 +434,28 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
 }
 } // namespace
 
+struct ZrPhysXPendingPoint
+{
+    NxVec3 position;
+    f32 separation = 0.0f, force = 0.0f;
+};
+
+struct ZrPhysXPendingShapePair
+{
+    NxShape* shapes[2] = {nullptr, nullptr};
+    btVector3 normalSum{0.0f, 0.0f, 0.0f};
+    std::vector<ZrPhysXPendingPoint> points;
+};
+
+// An actor pair touching in some step of the Simulate call since the last fetch.
+struct ZrPhysXPendingPair
+{
+    NxActor* actors[2] = {nullptr, nullptr};
+    u64 tick = 0; // the step its points are of
+    std::vector<ZrPhysXPendingShapePair> shapePairs;
+    btVector3 normalImpulse{0.0f, 0.0f, 0.0f}, frictionImpulse{0.0f, 0.0f, 0.0f};
+};
+
 struct ZrPhysXBulletWorld
 {
     ZrPhysXBulletWorld()
@@ -456,7 +478,13 @@ struct ZrPhysXBulletWorld
         m_pConfig.reset();
     }
 
+    // Called by Bullet after every step: the step's touching manifolds are gathered for the next fetch.
+    static void OnTick(btDynamicsWorld* world, btScalar step);
+
     ZrPhysXGroupFilter m_kFilter;
+    std::vector<ZrPhysXPendingPair> m_kPending;
+    f64 m_dTouchTime = 0.0;
+    u64 m_uTouchSteps = 0;
     std::unique_ptr<btDefaultCollisionConfiguration> m_pConfig;
     std::unique_ptr<btCollisionDispatcher> m_pDispatcher;
     std::unique_ptr<btDbvtBroadphase> m_pBroadphase;
@@ -1186,6 +1214,7 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_pWorld->m_kFilter.m_pfnCollides = [](const NxScene& scene, const ZrPhysXBulletBody& a,
                                            const ZrPhysXBulletBody& b) { return scene.PairCollides(a, b); };
     m_pWorld->m_pWorld->setGravity(ToBullet(desc.gravity));
+    m_pWorld->m_pWorld->setInternalTickCallback(&ZrPhysXBulletWorld::OnTick, this);
     btContactSolverInfo& info = m_pWorld->m_pWorld->getSolverInfo();
     // Below the bounce threshold's speed a contact does not bounce.
     info.m_restitutionVelocityThreshold = std::fabs(sdk.GetParameter(NX_BOUNCE_THRESHOLD));
@@ -1413,19 +1442,6 @@ template <class T> void Put(std::vector<u8>& bytes, const T& value)
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
-struct ZrPhysXPatchPoint
-{
-    NxVec3 position;
-    f32 separation = 0.0f, force = 0.0f;
-};
-
-struct ZrPhysXShapePairPoints
-{
-    NxShape* shapes[2] = {nullptr, nullptr};
-    NxVec3 normal;
-    std::vector<ZrPhysXPatchPoint> points;
-};
-
 // The actor's shape that a side of a contact point stands on.
 NxShape* ContactShape(const ZrPhysXBulletBody& body, i32 childIndex)
 {
@@ -1438,32 +1454,25 @@ NxShape* ContactShape(const ZrPhysXBulletBody& body, i32 childIndex)
 }
 } // namespace
 
-bool NxScene::FetchResults(bool /*block*/)
+void ZrPhysXBulletWorld::OnTick(btDynamicsWorld* world, btScalar step)
 {
-    if (m_bSteppedSinceFetch) {
-        m_bSteppedSinceFetch = false;
-        ReportContacts();
-    }
-    return true;
+    if (auto* scene = static_cast<NxScene*>(world->getWorldUserInfo()))
+        scene->CollectContacts(f32(step));
 }
 
-void NxScene::ReportContacts()
+void NxScene::CollectContacts(f32 step)
 {
-    // Touching manifolds, grouped by actor pair in the order the dispatcher holds them (the actor made first is
-    // actor 0).
-    struct Found
-    {
-        NxActor* actors[2];
-        std::vector<const btPersistentManifold*> manifolds;
-    };
-    std::vector<Found> found;
+    ZrPhysXBulletWorld& world = *m_pWorld;
+    world.m_dTouchTime += step;
+    ++world.m_uTouchSteps;
     const auto indexOf = [this](const NxActor* actor) {
         for (size_t i = 0; i < m_kActors.size(); ++i)
             if (m_kActors[i].get() == actor)
                 return i;
         return m_kActors.size();
     };
-    btDispatcher& dispatcher = *m_pWorld->m_pDispatcher;
+    const u64 tick = world.m_uTouchSteps;
+    btDispatcher& dispatcher = *world.m_pDispatcher;
     for (i32 m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const auto* body0 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody0()->getUserPointer());
@@ -1477,82 +1486,125 @@ void NxScene::ReportContacts()
             continue;
         NxActor* a = body0->m_pActor;
         NxActor* b = body1->m_pActor;
+        // The actor made first is actor 0.
         if (indexOf(b) < indexOf(a))
             std::swap(a, b);
-        auto it = std::find_if(found.begin(), found.end(),
-                               [a, b](const Found& f) { return f.actors[0] == a && f.actors[1] == b; });
-        if (it == found.end()) {
-            found.push_back({{a, b}, {}});
-            it = found.end() - 1;
+        auto it = std::find_if(world.m_kPending.begin(), world.m_kPending.end(),
+                               [a, b](const ZrPhysXPendingPair& f) { return f.actors[0] == a && f.actors[1] == b; });
+        if (it == world.m_kPending.end()) {
+            world.m_kPending.emplace_back();
+            it = world.m_kPending.end() - 1;
+            it->actors[0] = a;
+            it->actors[1] = b;
         }
-        it->manifolds.push_back(manifold);
+        // The points are the last touching step's; the forces add up over every step.
+        if (it->tick != tick) {
+            it->tick = tick;
+            it->shapePairs.clear();
+        }
+        const bool swapped = body0->m_pActor != a;
+        const f32 sign = swapped ? -1.0f : 1.0f;
+        const f32 inverseStep = step > 0.0f ? 1.0f / step : 0.0f;
+        for (i32 p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > TOUCH_DISTANCE)
+                continue;
+            NxShape* shape0 = ContactShape(*body0, point.m_index0);
+            NxShape* shape1 = ContactShape(*body1, point.m_index1);
+            if (swapped)
+                std::swap(shape0, shape1);
+            // Bullet's normal points from body 1 to body 0: from actor 1 towards actor 0 unless swapped.
+            const btVector3 normal = point.m_normalWorldOnB * sign;
+            auto shapePair = std::find_if(it->shapePairs.begin(), it->shapePairs.end(),
+                                          [&](const ZrPhysXPendingShapePair& s) {
+                                              return s.shapes[0] == shape0 && s.shapes[1] == shape1;
+                                          });
+            if (shapePair == it->shapePairs.end()) {
+                it->shapePairs.emplace_back();
+                shapePair = it->shapePairs.end() - 1;
+                shapePair->shapes[0] = shape0;
+                shapePair->shapes[1] = shape1;
+            }
+            shapePair->normalSum += normal;
+            ZrPhysXPendingPoint record;
+            record.position = FromBullet(0.5f * (point.getPositionWorldOnA() + point.getPositionWorldOnB()));
+            record.separation = point.getDistance();
+            record.force = point.getAppliedImpulse() * inverseStep;
+            shapePair->points.push_back(record);
+            it->normalImpulse += normal * point.getAppliedImpulse();
+            it->frictionImpulse += (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                    point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) *
+                                   sign;
+        }
     }
+}
 
-    std::vector<std::pair<NxActor*, NxActor*>> touching;
-    const f32 inverseStep = m_fLastStep > 0.0f ? 1.0f / m_fLastStep : 0.0f;
-    for (const Found& pair : found) {
-        touching.emplace_back(pair.actors[0], pair.actors[1]);
-        const u32 requested = GetActorGroupPairFlags(pair.actors[0]->GetGroup(), pair.actors[1]->GetGroup()) |
-                              pair.actors[0]->GetContactReportFlags() | pair.actors[1]->GetContactReportFlags();
-        const bool was = std::find(m_kTouching.begin(), m_kTouching.end(), touching.back()) != m_kTouching.end();
-        const u32 events = (requested & NX_NOTIFY_ON_TOUCH) | (was ? 0u : requested & NX_NOTIFY_ON_START_TOUCH);
+bool NxScene::FetchResults(bool /*block*/)
+{
+    if (m_bSteppedSinceFetch) {
+        m_bSteppedSinceFetch = false;
+        ReportContacts();
+    }
+    return true;
+}
+
+namespace
+{
+u32 RequestedFlags(const NxScene& scene, const NxActor& a, const NxActor& b)
+{
+    return scene.GetActorGroupPairFlags(a.GetGroup(), b.GetGroup()) | a.GetContactReportFlags() |
+           b.GetContactReportFlags();
+}
+} // namespace
+
+void NxScene::ReportContacts()
+{
+    ZrPhysXBulletWorld& world = *m_pWorld;
+    // Forces over the whole Simulate: its impulses over the time its steps took.
+    const f32 inverseTime = world.m_dTouchTime > 0.0 ? f32(1.0 / world.m_dTouchTime) : 0.0f;
+    std::vector<ZrPhysXTouch> touching;
+    for (const ZrPhysXPendingPair& pair : world.m_kPending) {
+        NxActor& actor0 = *pair.actors[0];
+        NxActor& actor1 = *pair.actors[1];
+        const btVector3 normalForce = pair.normalImpulse * inverseTime;
+        const btVector3 frictionForce = pair.frictionImpulse * inverseTime;
+        // Either actor's threshold is reached when the smaller one is.
+        const f32 threshold = std::min(actor0.m_fContactReportThreshold, actor1.m_fContactReportThreshold);
+        const bool above = f32(normalForce.length()) > threshold;
+        touching.push_back({pair.actors[0], pair.actors[1], above});
+        const u32 requested = RequestedFlags(*this, actor0, actor1);
+        const auto before = std::find_if(m_kTouching.begin(), m_kTouching.end(), [&](const ZrPhysXTouch& t) {
+            return t.actors[0] == pair.actors[0] && t.actors[1] == pair.actors[1];
+        });
+        const bool was = before != m_kTouching.end();
+        const bool wasAbove = was && before->above;
+        u32 events = (requested & NX_NOTIFY_ON_TOUCH) | (was ? 0u : requested & NX_NOTIFY_ON_START_TOUCH);
+        if (above)
+            events |= requested & (NX_NOTIFY_ON_TOUCH_FORCE_THRESHOLD |
+                                   (wasAbove ? 0u : u32(NX_NOTIFY_ON_START_TOUCH_FORCE_THRESHOLD)));
+        else if (wasAbove)
+            events |= requested & NX_NOTIFY_ON_END_TOUCH_FORCE_THRESHOLD;
         if (!m_pContactReport || !events || (requested & NX_IGNORE_PAIR))
             continue;
         const bool forces = (requested & NX_NOTIFY_FORCES) != 0;
         NxContactPair report;
         report.actors[0] = pair.actors[0];
         report.actors[1] = pair.actors[1];
-        std::vector<ZrPhysXShapePairPoints> shapePairs;
-        btVector3 normalForce(0.0f, 0.0f, 0.0f), frictionForce(0.0f, 0.0f, 0.0f);
-        for (const btPersistentManifold* manifold : pair.manifolds) {
-            const auto* body0 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody0()->getUserPointer());
-            const auto* body1 = static_cast<const ZrPhysXBulletBody*>(manifold->getBody1()->getUserPointer());
-            const bool swapped = body0->m_pActor != pair.actors[0];
-            const f32 sign = swapped ? -1.0f : 1.0f;
-            for (i32 p = 0; p < manifold->getNumContacts(); ++p) {
-                const btManifoldPoint& point = manifold->getContactPoint(p);
-                if (point.getDistance() > TOUCH_DISTANCE)
-                    continue;
-                NxShape* shape0 = ContactShape(*body0, point.m_index0);
-                NxShape* shape1 = ContactShape(*body1, point.m_index1);
-                if (swapped)
-                    std::swap(shape0, shape1);
-                // Bullet's normal points from body 1 to body 0: from actor 1 towards actor 0 unless swapped.
-                const btVector3 normal = point.m_normalWorldOnB * sign;
-                auto it = std::find_if(shapePairs.begin(), shapePairs.end(), [&](const ZrPhysXShapePairPoints& s) {
-                    return s.shapes[0] == shape0 && s.shapes[1] == shape1;
-                });
-                if (it == shapePairs.end()) {
-                    shapePairs.emplace_back();
-                    it = shapePairs.end() - 1;
-                    it->shapes[0] = shape0;
-                    it->shapes[1] = shape1;
-                    it->normal = FromBullet(normal);
-                }
-                ZrPhysXPatchPoint record;
-                record.position = FromBullet(0.5f * (point.getPositionWorldOnA() + point.getPositionWorldOnB()));
-                record.separation = point.getDistance();
-                record.force = point.getAppliedImpulse() * inverseStep;
-                it->points.push_back(record);
-                normalForce += normal * record.force;
-                frictionForce += (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
-                                  point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) *
-                                 (inverseStep * sign);
-            }
-        }
-        if (forces) {
-            report.sumNormalForce = FromBullet(normalForce);
-            report.sumFrictionForce = FromBullet(frictionForce);
-        }
+        report.sumNormalForce = FromBullet(normalForce);
+        report.sumFrictionForce = FromBullet(frictionForce);
         m_kContactStream.clear();
-        Put(m_kContactStream, u32(shapePairs.size()));
-        for (const ZrPhysXShapePairPoints& shapePair : shapePairs) {
+        Put(m_kContactStream, u32(pair.shapePairs.size()));
+        for (const ZrPhysXPendingShapePair& shapePair : pair.shapePairs) {
             Put(m_kContactStream, shapePair.shapes[0]);
             Put(m_kContactStream, shapePair.shapes[1]);
             Put(m_kContactStream, u32(1) | ((forces ? NX_CONTACT_STREAM_FORCES : 0u) << 16));
-            Put(m_kContactStream, shapePair.normal);
+            // One patch: the mean of its points' normals.
+            btVector3 normal = shapePair.normalSum;
+            if (normal.length2() > 0.0f)
+                normal.normalize();
+            Put(m_kContactStream, FromBullet(normal));
             Put(m_kContactStream, u32(shapePair.points.size()));
-            for (const ZrPhysXPatchPoint& point : shapePair.points) {
+            for (const ZrPhysXPendingPoint& point : shapePair.points) {
                 Put(m_kContactStream, point.position);
                 Put(m_kContactStream, point.separation);
                 if (forces)
@@ -1563,19 +1615,24 @@ void NxScene::ReportContacts()
         m_pContactReport->OnContactNotify(report, events);
     }
     // Pairs that parted since the last report.
-    for (const std::pair<NxActor*, NxActor*>& before : m_kTouching) {
-        if (std::find(touching.begin(), touching.end(), before) != touching.end() || !m_pContactReport)
+    for (const ZrPhysXTouch& before : m_kTouching) {
+        if (!m_pContactReport || std::find_if(touching.begin(), touching.end(), [&](const ZrPhysXTouch& t) {
+                                     return t.actors[0] == before.actors[0] && t.actors[1] == before.actors[1];
+                                 }) != touching.end())
             continue;
-        const u32 requested = GetActorGroupPairFlags(before.first->GetGroup(), before.second->GetGroup()) |
-                              before.first->GetContactReportFlags() | before.second->GetContactReportFlags();
-        if (!(requested & NX_NOTIFY_ON_END_TOUCH) || (requested & NX_IGNORE_PAIR))
+        const u32 requested = RequestedFlags(*this, *before.actors[0], *before.actors[1]);
+        const u32 events =
+            requested & (NX_NOTIFY_ON_END_TOUCH | (before.above ? u32(NX_NOTIFY_ON_END_TOUCH_FORCE_THRESHOLD) : 0u));
+        if (!events || (requested & NX_IGNORE_PAIR))
             continue;
         NxContactPair report;
-        report.actors[0] = before.first;
-        report.actors[1] = before.second;
-        m_pContactReport->OnContactNotify(report, NX_NOTIFY_ON_END_TOUCH);
+        report.actors[0] = before.actors[0];
+        report.actors[1] = before.actors[1];
+        m_pContactReport->OnContactNotify(report, events);
     }
     m_kTouching = std::move(touching);
+    world.m_kPending.clear();
+    world.m_dTouchTime = 0.0;
 }
 
 f32 NxScene::GetShapeMargin(const NxShapeDesc& shape) const
@@ -1626,6 +1683,8 @@ NxActor* NxScene::CreateActor(const NxActorDesc& desc)
     actor->m_bDynamic = bDynamic;
     actor->m_usGroup = desc.group;
     actor->m_uContactReportFlags = desc.contactReportFlags;
+    if (desc.body)
+        actor->m_fContactReportThreshold = desc.body->contactReportThreshold;
     actor->m_uBodyFlags = bDynamic ? desc.body->flags : 0;
     actor->m_uActorFlags = desc.flags;
     actor->m_kStaticPose = desc.globalPose;
@@ -1842,10 +1901,16 @@ void NxScene::ReleaseActor(NxActor& actor)
 {
     // A pair of a gone actor never ends: its end is never reported.
     m_kTouching.erase(std::remove_if(m_kTouching.begin(), m_kTouching.end(),
-                                     [&actor](const std::pair<NxActor*, NxActor*>& pair) {
-                                         return pair.first == &actor || pair.second == &actor;
+                                     [&actor](const ZrPhysXTouch& pair) {
+                                         return pair.actors[0] == &actor || pair.actors[1] == &actor;
                                      }),
                       m_kTouching.end());
+    auto& pending = m_pWorld->m_kPending;
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [&actor](const ZrPhysXPendingPair& pair) {
+                                     return pair.actors[0] == &actor || pair.actors[1] == &actor;
+                                 }),
+                  pending.end());
     for (auto it = m_kActors.begin(); it != m_kActors.end(); ++it)
         if (it->get() == &actor) {
             m_kActors.erase(it);

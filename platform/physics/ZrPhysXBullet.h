@@ -131,6 +131,10 @@ enum NxContactPairFlag : u32
     NX_NOTIFY_ON_END_TOUCH = 0x4,
     NX_NOTIFY_ON_TOUCH = 0x8,
     NX_NOTIFY_FORCES = 0x80,
+    // Against the smaller "contactReportThreshold" of the two actors (a static actor has none).
+    NX_NOTIFY_ON_START_TOUCH_FORCE_THRESHOLD = 0x100,
+    NX_NOTIFY_ON_END_TOUCH_FORCE_THRESHOLD = 0x200,
+    NX_NOTIFY_ON_TOUCH_FORCE_THRESHOLD = 0x400,
 };
 
 // Flags of a shape pair in a contact stream.
@@ -150,7 +154,10 @@ struct NxContactPair
 };
 
 // Told once per Simulate with steps, at FetchResults, of every pair whose flags ask for an event that happened:
-// start touch and touch while the shapes touch, end touch once they part.
+// start touch on the first Simulate a pair touches in any of its steps, touch on every such Simulate, end touch on
+// the first it does not; the force-threshold events alike for the summed normal force above the threshold. The
+// summed forces are the impulses of the Simulate's steps over the time they took; the points and their forces are
+// the last touching step's.
 class NxUserContactReport
 {
 public:
@@ -353,6 +360,7 @@ private:
     bool m_bDynamic = false;
     u16 m_usGroup = 0;
     u32 m_uContactReportFlags = 0, m_uBodyFlags = 0, m_uActorFlags = 0;
+    f32 m_fContactReportThreshold = 3.402823466e+38f;
     NxMat34 m_kStaticPose;
     f32 m_fMaxAngularVelocity = -1.0f;
     f32 m_fCcdSkeletonRadius = -1.0f; // half the skeleton's smallest size; -1 without a skeleton
@@ -430,7 +438,10 @@ private:
     friend class NxPhysicsSDK;
     friend class NxActor;
     friend class NxShape;
+    friend struct ZrPhysXBulletWorld;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
+    // After each step: gathers its touching pairs with their points and impulses.
+    void CollectContacts(f32 step);
     bool PairCollides(const ZrPhysXBulletBody& a, const ZrPhysXBulletBody& b) const;
     void Step(f32 step, u32 index, u32 count);
     f32 GetShapeMargin(const NxShapeDesc& shape) const;
@@ -450,8 +461,14 @@ private:
     NxUserContactReport* m_pContactReport = nullptr;
     bool m_bSteppedSinceFetch = false;
     f32 m_fLastStep = 0.0f;
-    // The actor pairs touching at the last report, in the order they were found.
-    std::vector<std::pair<NxActor*, NxActor*>> m_kTouching;
+    // The actor pairs touching at the last report, in the order they were found, and whether their summed normal
+    // force was above their threshold.
+    struct ZrPhysXTouch
+    {
+        NxActor* actors[2];
+        bool above;
+    };
+    std::vector<ZrPhysXTouch> m_kTouching;
     std::vector<u8> m_kContactStream;
     void ReportContacts();
     std::vector<NxActorGroupPair> m_kActorGroupPairs;

@@ -105,7 +105,7 @@ protected:
     }
 
     // A ground plane z = 0 of restitution 0.6 and, above it, a ball of radius 0.126 and mass 0.43.
-    NxScene* GroundAndBall(NxActor** ball, f32 height = 1.0f)
+    NxScene* GroundAndBall(NxActor** ball, f32 height = 1.0f, f32 contactThreshold = 3.402823466e+38f)
     {
         NxSceneDesc sceneDesc;
         sceneDesc.gravity = {0.0f, 0.0f, -9.81f};
@@ -133,6 +133,7 @@ protected:
         NxBodyDesc body;
         body.mass = 0.43f;
         body.CCDMotionThreshold = 0.05f;
+        body.contactReportThreshold = contactThreshold;
         NxActorDesc ballDesc;
         ballDesc.name = "Ball";
         ballDesc.body = &body;
@@ -306,6 +307,85 @@ TEST_F(ZrPhysXBulletTest, ABallDroppedOnTheGroundBouncesLowerEachTimeAndComesToR
     EXPECT_LT(std::fabs(ball->GetLinearVelocity().z), 0.01f);
     EXPECT_FLOAT_EQ(ball->GetMass(), 0.43f);
     EXPECT_EQ(scene->GetStepCount(), 480u);
+}
+
+namespace
+{
+// What one fetch reported of the ball and the ground.
+struct ContactCall
+{
+    u32 events = 0;
+    NxVec3 normalForce, patchNormal;
+    u32 shapePairs = 0, points = 0;
+};
+
+class RecordingReport : public NxUserContactReport
+{
+public:
+    std::vector<ContactCall> calls;
+    void OnContactNotify(NxContactPair& pair, u32 events) override
+    {
+        ContactCall call;
+        call.events = events;
+        call.normalForce = pair.sumNormalForce;
+        if (pair.stream) {
+            const u8* at = pair.stream;
+            std::memcpy(&call.shapePairs, at, 4);
+            at += 4;
+            if (call.shapePairs) {
+                at += 2 * sizeof(NxShape*) + 4;
+                std::memcpy(&call.patchNormal, at, sizeof call.patchNormal);
+                std::memcpy(&call.points, at + sizeof call.patchNormal, 4);
+            }
+        }
+        calls.push_back(call);
+    }
+};
+} // namespace
+
+TEST_F(ZrPhysXBulletTest, ContactsGatherEveryStepOfASimulateAndReportTouchesAndForceThresholdsOncePerFetch)
+{
+    const f32 weight = 0.43f * 9.81f;
+    NxActor* ball = nullptr;
+    NxScene* scene = GroundAndBall(&ball, 0.5f, 0.5f * weight);
+    // Two steps a Simulate: the summed force is the pair's force over the call, not twice it.
+    scene->SetTiming(1.0f / 120.0f, 8, 0);
+    scene->SetActorGroupPairFlags(0, 0, 0x2 | 0x4 | 0x8 | 0x80 | 0x100 | 0x200 | 0x400);
+    RecordingReport report;
+    scene->SetUserContactReport(&report);
+    u32 fetches = 0;
+    for (u32 frame = 0; frame < 240; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+        ++fetches;
+    }
+    ASSERT_FALSE(report.calls.empty());
+    EXPECT_EQ(report.calls.front().events & 0xA, 0xAu) << "the first touch starts and touches";
+    u32 starts = 0;
+    for (const ContactCall& call : report.calls)
+        starts += (call.events & 0x2) ? 1 : 0;
+    EXPECT_GE(starts, 1u);
+    EXPECT_LT(starts, report.calls.size()) << "touching on without a new start";
+    const ContactCall& resting = report.calls.back();
+    EXPECT_EQ(resting.events, 0x8u | 0x400u) << "touching above its threshold, started long ago";
+    EXPECT_NEAR(std::fabs(resting.normalForce.z), weight, 0.05f * weight);
+    EXPECT_NEAR(resting.normalForce.x, 0.0f, 1e-3f);
+    EXPECT_EQ(resting.shapePairs, 1u);
+    EXPECT_GE(resting.points, 1u);
+    // The patch normal points from actor 1 (the ball) towards actor 0 (the ground, made first).
+    EXPECT_NEAR(resting.patchNormal.z, -1.0f, 1e-3f);
+    // Taken away, the pair ends once, with its threshold.
+    report.calls.clear();
+    ball->SetGlobalPosition({0.0f, 0.0f, 5.0f});
+    scene->Simulate(1.0f / 60.0f);
+    scene->FetchResults();
+    ASSERT_EQ(report.calls.size(), 1u);
+    EXPECT_EQ(report.calls[0].events, 0x4u | 0x200u);
+    EXPECT_EQ(report.calls[0].shapePairs, 0u);
+    scene->Simulate(1.0f / 60.0f);
+    scene->FetchResults();
+    EXPECT_EQ(report.calls.size(), 1u) << "ended once";
+    EXPECT_EQ(fetches, 240u);
 }
 
 TEST_F(ZrPhysXBulletTest, AFixedStepSceneGivesTheSameResultsHoweverItsTimeIsSplitAndOnAnyThread)
