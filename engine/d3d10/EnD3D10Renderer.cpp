@@ -315,6 +315,9 @@ bool EnD3D10Renderer::ResizeSwapChainBuffers(u32 width, u32 height, HWND window)
     if (depthFormat)
         kept = *depthFormat;
     group->AttachDepthStencilBuffer(nullptr);
+    // The device's bound views hold the chain's buffer, which DXGI resizes only when nothing references it.
+    if (m_pDevice && !m_spCurrentGroup)
+        m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
     const bool resized = data->ResizeBuffers(width, height);
     if (depthFormat) {
         EnPointer<EnDepthStencilBuffer> depth(EnDepthStencilBuffer::Create(

@@ -336,6 +336,7 @@ TEST_F(EnD3D10RendererTest, ResizingTheChainKeepsItsSampleCountAndMakesANewDepth
     EnD3D10Renderer* r = Make(WithChain(8));
     EnRenderTargetGroup* group = r->GetDefaultRenderTargetGroup();
     ASSERT_NE(nullptr, group);
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL)) << "the views bound by a frame do not keep the chain from resizing";
     ASSERT_TRUE(r->ResizeSwapChainBuffers(100, 50, nullptr));
     EXPECT_EQ(100u, group->GetWidth(0));
     EXPECT_EQ(50u, group->GetHeight(0));
