@@ -188,7 +188,8 @@ IDXGISwapChain* EnD3D10Renderer::CreateSwapChain(const DXGI_SWAP_CHAIN_DESC& des
         return nullptr;
     }
     DXGI_SWAP_CHAIN_DESC copy = description;
-    if (m_iAdapter >= 0 && m_spSystemDesc) {
+    // A full-screen chain takes the output's closest mode; a windowed one keeps its window's size.
+    if (!copy.Windowed && m_iAdapter >= 0 && m_spSystemDesc) {
         const EnD3D10AdapterDesc* adapter = m_spSystemDesc->GetAdapter(u32(m_iAdapter));
         const EnD3D10OutputDesc* out =
             adapter ? adapter->GetOutput(output < adapter->GetOutputCount() ? output : 0) : nullptr;

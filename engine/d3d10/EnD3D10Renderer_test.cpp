@@ -6,12 +6,15 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnFrustum.h"
+#include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <string>
 
 namespace
@@ -366,5 +369,62 @@ TEST_F(EnD3D10RendererTest, PlainTargetDataDoesNotPresent)
     EXPECT_EQ(E_NOTIMPL, data->Present(0, false));
     EXPECT_EQ(16u, buffer->GetWidth());
     EXPECT_EQ(0x0100u, data->GetMultiSample());
+}
+TEST_F(EnD3D10RendererTest, AFullScreenChainTakesTheClosestModeAndAWindowedOneItsSize)
+{
+    EnD3D10Renderer::CreationParameters p = WithChain();
+    p.m_kSwapChainDesc.BufferDesc.Width = 64;
+    p.m_kSwapChainDesc.BufferDesc.Height = 32;
+    EnD3D10Renderer* r = Make(p);
+    EXPECT_EQ(64u, r->GetDefaultRenderTargetGroup()->GetWidth(0));
+    EXPECT_EQ(32u, r->GetDefaultRenderTargetGroup()->GetHeight(0));
+    p.m_kSwapChainDesc.Windowed = 0;
+    r = Make(p);
+    EXPECT_EQ(640u, r->GetDefaultRenderTargetGroup()->GetWidth(0)) << "the smallest mode of the output";
+    EXPECT_EQ(480u, r->GetDefaultRenderTargetGroup()->GetHeight(0));
+}
+
+// The OpenGL device in an off-screen SDL window: the frame's clear reaches the window the chain presents into.
+TEST_F(EnD3D10RendererTest, OnTheOpenGLDeviceAFrameClearsAndPresentsIntoTheWindow)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!ZrPlatformVideoStart())
+        GTEST_SKIP() << "no video driver";
+    ZrPlatformSetOpenGLWindows(true);
+    ZrPlatformWindow* window = ZrPlatformCreateWindow("d3d10 renderer", 0, 0, 64, 32);
+    ZrPlatformSetOpenGLWindows(false);
+    if (!window) {
+        ZrPlatformVideoStop();
+        GTEST_SKIP() << "no OpenGL window";
+    }
+    ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
+    std::vector<u8> presented;
+    ZrD3D10GetHooks().m_pPresentedPixels = &presented;
+    {
+        EnD3D10Renderer::CreationParameters p = WithChain();
+        p.m_kSwapChainDesc.BufferDesc.Width = 64;
+        p.m_kSwapChainDesc.BufferDesc.Height = 32;
+        p.m_kSwapChainDesc.OutputWindow = window;
+        p.m_bAssociateWindow = true;
+        EnD3D10Renderer* r = Make(p);
+        ASSERT_NE(nullptr, r);
+        r->SetBackgroundColor(EnColorA(0.2f, 0.4f, 0.6f, 1.0f));
+        ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+        EnPixelData* shot = r->TakeScreenShot(nullptr, nullptr);
+        ASSERT_NE(nullptr, shot);
+        const u8 expected[3] = {51, 102, 153};
+        for (u32 corner : {0u, 63u, 31u * 64u, 31u * 64u + 63u})
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(expected[c], shot->GetPixels()[corner * 4 + c], 2) << corner << " " << c;
+        delete shot;
+        ASSERT_EQ(64u * 32u * 4u, presented.size());
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(expected[c], presented[(16 * 64 + 32) * 4 + c], 2) << c;
+        m_spRenderer.Release();
+    }
+    ZrD3D10GetHooks().m_pPresentedPixels = nullptr;
+    ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+    ZrPlatformDestroyWindow(window);
+    ZrPlatformVideoStop();
 }
 } // namespace
