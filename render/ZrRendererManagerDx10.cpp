@@ -19,13 +19,13 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererManagerDx10, "ZrRendererManagerDx10", ZrR
 
 namespace
 {
-struct ManagerRegistration
+struct Dx10ManagerRegistration
 {
-    ManagerRegistration()
+    Dx10ManagerRegistration()
     {
         ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX10, &ZrRendererManagerDx10::Make);
     }
-} s_kManagerRegistration;
+} s_kDx10ManagerRegistration;
 
 // The text begins with the name; an empty name matches nothing.
 bool BeginsWith(const WCHAR* text, const ZrString16& name)
@@ -38,15 +38,13 @@ bool BeginsWith(const WCHAR* text, const ZrString16& name)
     return true;
 }
 
-ZrString8 Narrow(const WCHAR* text) { return ZrToUtf8(ZrString16(text)); }
-
 u32 ModeBits(const DXGI_MODE_DESC& mode)
 {
     const i32 bits = EnD3D10SystemDesc::GetBitsPerPixel(mode.Format);
     return bits < 0 ? 0 : u32(bits);
 }
 
-bool ChooseMode(ZrRendererConfigWin32& config, ZrDx10CreationParameters& p)
+bool ChooseDx10Mode(ZrRendererConfigWin32& config, ZrDx10CreationParameters& p)
 {
     const EnD3D10OutputDesc* output = p.pkOutputDesc;
     f32 aspect = 0.0f;
@@ -171,7 +169,7 @@ bool ZrRendererManagerDx10::PrepareDx10CreationParameters(ZrDx10CreationParamete
         config.m_strAdapterName = name;
     }
     // 4. Display mode, full screen only.
-    if (config.m_bFullscreen && !ChooseMode(config, p))
+    if (config.m_bFullscreen && !ChooseDx10Mode(config, p))
         return false;
     // 5. Back-buffer format, in every mode.
     u32 format = 0;

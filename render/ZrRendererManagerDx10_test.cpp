@@ -20,7 +20,7 @@
 namespace
 {
 // The manager's device part, reached without the whole start.
-class TestManager : public ZrRendererManagerDx10
+class Dx10TestManager : public ZrRendererManagerDx10
 {
 public:
     bool MakeRenderer(ZrRendererConfigWin32* config)
@@ -167,7 +167,7 @@ TEST_F(ZrRendererManagerDx10Test, ThePerfHudAdapterIsRefused)
 TEST_F(ZrRendererManagerDx10Test, TheRendererIsMadeRecreatedWithADefaultGroupAndResized)
 {
     m_kConfig->m_bVertSync = false;
-    TestManager test;
+    Dx10TestManager test;
     ASSERT_TRUE(test.MakeRenderer(m_kConfig.Get()));
     EnD3D10Renderer* renderer = test.GetD3D10Renderer();
     ASSERT_NE(nullptr, renderer);
