@@ -4,6 +4,7 @@
 #include "render/ZrRendererManagerDx10.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
@@ -87,6 +88,9 @@ TEST_F(ZrRendererManagerDx10Test, AnUnknownAdapterTakesTheFirstAdapterAndOutputA
     EXPECT_EQ(1u, Count(ZrLogger::WARNING, "Cannot find display"));
     const ZrString16 display(m_kParameters.pkOutputDesc->GetDesc().DeviceName);
     EXPECT_TRUE(m_kConfig->m_strAdapterName == display);
+    // A save stores that name.
+    ASSERT_TRUE(m_kConfig->Save());
+    EXPECT_TRUE(ZrSettings::GetString16Unsafe("ZR_RENDERER_ADAPTER_NAME") == display);
     // One setting names both: the display's name finds no adapter, so a later start switches (and warns) alike
     // and ends with the same name.
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
