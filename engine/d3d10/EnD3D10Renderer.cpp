@@ -3,6 +3,7 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 
 #include "engine/d3d10/EnD3D10BufferData.h"
+#include "engine/d3d10/EnD3D10DeviceState.h"
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/frame/EnPixelData.h"
@@ -54,6 +55,7 @@ EnD3D10Renderer::~EnD3D10Renderer()
     m_spCurrentGroup.Release();
     m_spDefaultGroup.Release();
     m_kSwapChains.clear();
+    m_pDeviceState.reset();
     if (m_pDevice) {
         m_pDevice->Release();
     }
@@ -92,6 +94,7 @@ bool EnD3D10Renderer::Initialize(const CreationParameters& parameters)
     }
     if (!CreateDevice(parameters))
         return false;
+    m_pDeviceState = std::make_unique<EnD3D10DeviceState>(m_pDevice);
     if (parameters.m_bCreateDefaultSwapChain) {
         IDXGISwapChain* chain = CreateSwapChain(parameters.m_kSwapChainDesc, parameters.m_uOutput);
         EnRenderTargetGroup* group = nullptr;
@@ -107,6 +110,7 @@ bool EnD3D10Renderer::Initialize(const CreationParameters& parameters)
                                        "could not be created; destroying D3D10 Device.");
         }
         if (!group) {
+            m_pDeviceState.reset();
             m_pDevice->Release();
             m_pDevice = nullptr;
             m_iAdapter = -1;

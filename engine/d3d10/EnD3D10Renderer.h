@@ -10,9 +10,10 @@
 #include "engine/main/EnFrustum.h"
 #include "platform/d3d10/ZrD3D10.h"
 
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
+class EnD3D10DeviceState;
 class EnD3D10SwapChainBufferData;
 
 class EnD3D10Renderer : public EnRenderer
@@ -75,6 +76,8 @@ public:
     bool HandleDeviceStatus(HRESULT status);
     u32 QueryFormatSupport(u32 format) const { return format < FORMAT_TABLE_SIZE ? m_auFormatSupport[format] : 0; }
     ID3D10Device* GetD3DDevice() const { return m_pDevice; }
+    // What is bound on the device, made with it.
+    EnD3D10DeviceState* GetDeviceState() const { return m_pDeviceState.get(); }
     i32 GetAdapterIndex() const { return m_iAdapter; }
     const CreationParameters& GetCreationParameters() const { return m_kParameters; }
     bool IsInitialized() const { return m_bInitialized; }
@@ -175,6 +178,7 @@ private:
     EnPointer<EnD3D10SystemDesc> m_spSystemDesc;
     char m_acDriverDescription[DRIVER_DESCRIPTION_SIZE] = {};
     ID3D10Device* m_pDevice = nullptr;
+    std::unique_ptr<EnD3D10DeviceState> m_pDeviceState;
     i32 m_iAdapter = -1;
     bool m_bInitialized = false;
     u32 m_auFormatSupport[FORMAT_TABLE_SIZE] = {};

@@ -72,6 +72,7 @@ TEST_F(EnD3D10RendererTest, DefaultParametersMakeADeviceWithoutDefaultGroup)
 {
     EnD3D10Renderer* r = Make(EnD3D10Renderer::CreationParameters());
     ASSERT_NE(nullptr, r->GetD3DDevice());
+    EXPECT_NE(nullptr, r->GetDeviceState());
     EXPECT_EQ(r, EnD3D10Renderer::GetRenderer());
     EXPECT_EQ(3u, r->GetRendererID());
     EXPECT_EQ(0x7Au, r->GetFlags());
