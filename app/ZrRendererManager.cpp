@@ -69,31 +69,37 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
         return true;
     }
     u32 kind = config ? static_cast<u32>(config->m_eType) : 0;
-    // No Direct3D 10 renderer is built: its choice runs on the Direct3D 9 one.
-    if (kind == ZrRendererConfig::RENDERER_TYPE_DX10) {
-        ZR_LOG_WARNING("ZrRendererManager: the Direct3D 10 renderer manager is not available\n");
+    for (;;) {
+        Factory factory = kind < MAX_RENDERER_KINDS ? s_apFactories[kind] : nullptr;
+        // A Direct3D 10 choice that cannot run (not linked, or its start fails) runs on Direct3D 9.
+        if (!factory && kind == ZrRendererConfig::RENDERER_TYPE_DX10) {
+            ZR_LOG_WARNING("ZrRendererManager: the Direct3D 10 renderer manager is not available\n");
+            kind = ZrRendererConfig::RENDERER_TYPE_DX9;
+            continue;
+        }
+        if (!factory) {
+            ZR_LOG_ERROR("ZrRendererManager: no renderer for the renderer type %u\n", kind);
+            return false;
+        }
+        const bool hadCanvas = ZrBakingCanvas::HasInstance();
+        // Documents read while no renderer ran (a level loaded headless) hold no device buffers and the dummy
+        // textures: the new renderer reads them anew.
+        ZrEsfManager::OnRendererDestroyed();
+        s_pInstance = factory();
+        if (s_pInstance && s_pInstance->Start(config))
+            return true;
+        // A start that failed after making the 2D canvas must not leave it drawing into the renderer that goes now.
+        if (!hadCanvas)
+            ZrBakingCanvas::DestroyInstance();
+        if (s_pInstance)
+            ZrEsfManager::OnRendererDestroyed();
+        delete s_pInstance;
+        s_pInstance = nullptr;
+        if (kind != ZrRendererConfig::RENDERER_TYPE_DX10)
+            return false;
+        ZR_LOG_WARNING("ZrRendererManager: the Direct3D 10 renderer manager did not start; running Direct3D 9\n");
         kind = ZrRendererConfig::RENDERER_TYPE_DX9;
     }
-    Factory factory = kind < MAX_RENDERER_KINDS ? s_apFactories[kind] : nullptr;
-    if (!factory) {
-        ZR_LOG_ERROR("ZrRendererManager: no renderer for the renderer type %u\n", kind);
-        return false;
-    }
-    const bool hadCanvas = ZrBakingCanvas::HasInstance();
-    // Documents read while no renderer ran (a level loaded headless) hold no device buffers and the dummy
-    // textures: the new renderer reads them anew.
-    ZrEsfManager::OnRendererDestroyed();
-    s_pInstance = factory();
-    if (s_pInstance && s_pInstance->Start(config))
-        return true;
-    // A start that failed after making the 2D canvas must not leave it drawing into the renderer that goes now.
-    if (!hadCanvas)
-        ZrBakingCanvas::DestroyInstance();
-    if (s_pInstance)
-        ZrEsfManager::OnRendererDestroyed();
-    delete s_pInstance;
-    s_pInstance = nullptr;
-    return false;
 }
 
 void ZrRendererManager::Destroy()

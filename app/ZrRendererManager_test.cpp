@@ -239,7 +239,7 @@ TEST_F(ZrRendererManagerTest, TheEffectChainLivesAsLongAsTheManager)
     EXPECT_FALSE(ZrPostProcessingManager::IsCreated());
 }
 
-TEST_F(ZrRendererManagerTest, TheDirect3D10KindSaysSoAndRunsOnTheDirect3D9Manager)
+TEST_F(ZrRendererManagerTest, TheDirect3D10KindThatCannotStartSaysSoAndRunsOnTheDirect3D9Manager)
 {
     ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
     config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX10;
@@ -247,7 +247,10 @@ TEST_F(ZrRendererManagerTest, TheDirect3D10KindSaysSoAndRunsOnTheDirect3D9Manage
     config->m_uHeight = 480;
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     ASSERT_NE(ZrRendererManager::Get(), nullptr);
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, "Direct3D 10 renderer manager is not available"), 1u);
+    // Without a window the Direct3D 10 manager does not start.
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, "Direct3D 10 renderer manager did not start; running "
+                                                              "Direct3D 9"),
+              1u);
     EXPECT_NE(ZrRendererManager::Get()->GetRenderer(), nullptr);
     ZrRendererManager::Destroy();
 }

@@ -145,12 +145,16 @@ private:
         if (m_bDisplay)
         {
             ZrPlatformDisplayMode modes[256];
-            const u32 n = ZrPlatformGetDisplayModes(modes, 256);
+            u32 n = ZrPlatformGetDisplayModes(modes, 256);
+            // A display that lists no mode (an off-screen or virtual one) still shows its desktop.
+            if (n == 0 && ZrPlatformGetDesktopMode(&modes[0]))
+                n = 1;
             for (u32 i = 0; i < n; ++i)
                 list.push_back(DXGI_MODE_DESC{modes[i].m_uWidth, modes[i].m_uHeight,
                                               {modes[i].m_uRefreshRate ? modes[i].m_uRefreshRate : 60, 1}, format,
                                               DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE, DXGI_MODE_SCALING_UNSPECIFIED});
-            return list;
+            if (n > 0)
+                return list;
         }
         for (const auto& size : kModeSizes)
             list.push_back(DXGI_MODE_DESC{size[0], size[1], {60, 1}, format, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE,

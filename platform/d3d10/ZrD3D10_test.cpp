@@ -1117,7 +1117,14 @@ TEST_F(ZrD3D10Test, TheOpenGLMachineIsTheDriversAdapterWithTheDisplaysModes)
     const u32 displayModes = ZrPlatformGetDisplayModes(modes, 64);
     UINT count = 0;
     ASSERT_EQ(S_OK, output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, nullptr));
-    EXPECT_EQ(displayModes, count);
+    // A display that lists no mode (the off-screen driver) offers its desktop, else the fixed list.
+    ZrPlatformDisplayMode shown{};
+    if (displayModes > 0)
+        EXPECT_EQ(displayModes, count);
+    else if (ZrPlatformGetDesktopMode(&shown))
+        EXPECT_EQ(1u, count);
+    else
+        EXPECT_LT(0u, count);
     ASSERT_EQ(S_OK, output->GetDisplayModeList(DXGI_FORMAT_R32_FLOAT, 0, &count, nullptr));
     EXPECT_EQ(0u, count);
     ZrPlatformDisplayMode desktop{};

@@ -1,0 +1,431 @@
+// EnD3D10Renderer_test: the Direct3D 10 renderer on the recording device: creation and its fall-backs, the swap-chain
+// groups per window, frames that clear and present, the present statuses, cameras, depth buffers and screenshots.
+#include "engine/d3d10/EnD3D10BufferData.h"
+#include "engine/d3d10/EnD3D10Error.h"
+#include "engine/d3d10/EnD3D10Library.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/main/EnFrustum.h"
+#include "platform/ZrPlatformWindow.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <string>
+
+namespace
+{
+HWND FakeWindow(uintptr_t n) { return reinterpret_cast<HWND>(n * 0x100); }
+
+class EnD3D10RendererTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrD3D10ResetHooks();
+        EnD3D10Library::LibraryStartup();
+    }
+    void TearDown() override
+    {
+        m_spRenderer.Release();
+        EnD3D10Library::LibraryShutdown();
+        ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
+    }
+    // A renderer with a default 640 × 480 chain (no window; a display mode, so the closest mode keeps it) and its
+    // D24S8 depth buffer.
+    static EnD3D10Renderer::CreationParameters WithChain(u32 samples = 1)
+    {
+        EnD3D10Renderer::CreationParameters p;
+        p.m_bCreateDefaultSwapChain = true;
+        p.m_eDepthStencilFormat = DXGI_FORMAT_D24_UNORM_S8_UINT;
+        p.m_kSwapChainDesc.BufferDesc.Width = 640;
+        p.m_kSwapChainDesc.BufferDesc.Height = 480;
+        p.m_kSwapChainDesc.SampleDesc = {samples, 0};
+        p.m_kSwapChainDesc.Windowed = 1;
+        return p;
+    }
+    EnD3D10Renderer* Make(const EnD3D10Renderer::CreationParameters& p)
+    {
+        EXPECT_TRUE(EnD3D10Renderer::Create(p, m_spRenderer));
+        return m_spRenderer;
+    }
+    u32 Calls(EZrD3D10Call call) const { return ZrD3D10CountCalls(m_spRenderer->GetD3DDevice(), call); }
+    // One frame of the default group with the clear flags.
+    bool Frame(u32 clear)
+    {
+        EnD3D10Renderer* r = m_spRenderer;
+        return r->BeginFrame() && r->BeginUsingDefaultRenderTargetGroup(clear) && r->EndUsingRenderTargetGroup() &&
+               r->EndFrame() && r->DisplayFrame();
+    }
+
+    EnTestEngineScope m_kEngine;
+    EnPointer<EnD3D10Renderer> m_spRenderer;
+};
+
+TEST_F(EnD3D10RendererTest, DefaultParametersMakeADeviceWithoutDefaultGroup)
+{
+    EnD3D10Renderer* r = Make(EnD3D10Renderer::CreationParameters());
+    ASSERT_NE(nullptr, r->GetD3DDevice());
+    EXPECT_NE(nullptr, r->GetDeviceState());
+    EXPECT_EQ(r, EnD3D10Renderer::GetRenderer());
+    EXPECT_EQ(3u, r->GetRendererID());
+    EXPECT_EQ(0x7Au, r->GetFlags());
+    EXPECT_EQ(nullptr, r->GetDefaultRenderTargetGroup());
+    EXPECT_EQ(nullptr, r->GetDefaultBackBuffer());
+    EXPECT_EQ(0, r->GetAdapterIndex());
+    EXPECT_EQ(1u, r->GetPresentInterval());
+    EXPECT_NE(0u, r->QueryFormatSupport(DXGI_FORMAT_R8G8B8A8_UNORM));
+    EXPECT_EQ(0u, r->QueryFormatSupport(86)) << "formats Direct3D 10 does not know stay 0";
+    EXPECT_NE(std::string::npos, std::string(r->GetDriverDescription()).find(" (Hardware driver)"));
+    // A second Initialize warns and makes nothing.
+    EXPECT_FALSE(r->Initialize(EnD3D10Renderer::CreationParameters()));
+    EXPECT_STREQ("EnD3D10Renderer WARNING: Attempting to initialize renderer that is already initialized.\n",
+                 EnD3D10Error::GetLastWarningText());
+    EnPointer<EnD3D10Renderer> second(r);
+    EXPECT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), second));
+    EXPECT_NE(r, second.Get()) << "Create releases what the reference held and makes a new renderer";
+}
+
+TEST_F(EnD3D10RendererTest, TheAdapterIndexChoosesTheDeviceAndFallsBack)
+{
+    ZrD3D10GetHooks().m_eProfile = ZR_D3D10_PROFILE_TWO_ADAPTERS;
+    struct Case
+    {
+        u32 m_uAdapter;
+        u32 m_eDriverType;
+        i32 m_iExpected;
+        u32 m_eExpectedType;
+    } cases[] = {
+        {EnD3D10Renderer::ADAPTER_REFERENCE, D3D10_DRIVER_TYPE_HARDWARE, -1, D3D10_DRIVER_TYPE_REFERENCE},
+        {7, D3D10_DRIVER_TYPE_HARDWARE, 0, D3D10_DRIVER_TYPE_HARDWARE},
+        {1, D3D10_DRIVER_TYPE_HARDWARE, 1, D3D10_DRIVER_TYPE_HARDWARE},
+        {1, D3D10_DRIVER_TYPE_REFERENCE, -1, D3D10_DRIVER_TYPE_REFERENCE},
+    };
+    for (const Case& c : cases) {
+        EnD3D10Renderer::CreationParameters p;
+        p.m_uAdapter = c.m_uAdapter;
+        p.m_eDriverType = c.m_eDriverType;
+        EnD3D10Renderer* r = Make(p);
+        ASSERT_NE(nullptr, r);
+        EXPECT_EQ(c.m_iExpected, r->GetAdapterIndex()) << c.m_uAdapter;
+        ZrD3D10DeviceInfo info;
+        ASSERT_TRUE(ZrD3D10GetDeviceInfo(r->GetD3DDevice(), &info));
+        EXPECT_EQ(c.m_eExpectedType, info.m_eDriverType) << c.m_uAdapter;
+        EXPECT_EQ(c.m_iExpected, info.m_iAdapter) << c.m_uAdapter;
+    }
+}
+
+TEST_F(EnD3D10RendererTest, SwitchToReferenceIsDroppedForMultisampling)
+{
+    EnD3D10Renderer::CreationParameters p = WithChain(4);
+    p.m_uDeviceFlags |= D3D10_CREATE_DEVICE_SWITCH_TO_REF;
+    EnD3D10Renderer* r = Make(p);
+    ASSERT_NE(nullptr, r);
+    ZrD3D10DeviceInfo info;
+    ASSERT_TRUE(ZrD3D10GetDeviceInfo(r->GetD3DDevice(), &info));
+    EXPECT_EQ(0u, info.m_uFlags & D3D10_CREATE_DEVICE_SWITCH_TO_REF);
+    EXPECT_EQ(0u, r->GetCreationParameters().m_uDeviceFlags & D3D10_CREATE_DEVICE_SWITCH_TO_REF);
+    EXPECT_EQ(0x0400u, r->GetDefaultBackBuffer()->GetRendererData()->GetMultiSample());
+}
+
+TEST_F(EnD3D10RendererTest, AFailedDeviceLeavesNoRenderer)
+{
+    // The machine is described first (its enumeration makes devices of its own).
+    EnPointer<EnD3D10SystemDesc> system;
+    EnD3D10SystemDesc::GetSystemDesc(system);
+    ASSERT_TRUE(system && system->IsEnumerated());
+    ZrD3D10GetHooks().m_uFailCreateDevice = 1;
+    EXPECT_FALSE(EnD3D10Renderer::Create(WithChain(), m_spRenderer));
+    EXPECT_EQ(nullptr, m_spRenderer.Get());
+    EXPECT_EQ(4u, EnD3D10Error::GetLastErrorCode());
+    EXPECT_EQ(nullptr, EnD3D10Renderer::GetRenderer());
+}
+
+TEST_F(EnD3D10RendererTest, AFrameClearsTheDefaultGroupAndPresentsIt)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    EnRenderTargetGroup* group = r->GetDefaultRenderTargetGroup();
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(640u, group->GetWidth(0));
+    ASSERT_NE(nullptr, r->GetDefaultDepthStencilBuffer());
+    EXPECT_EQ(u32(DXGI_FORMAT_D24_UNORM_S8_UINT),
+              EnD3D10SystemDesc::GetDXGIFormat(*group->GetDepthStencilPixelFormat()));
+    EXPECT_TRUE(r->ValidateRenderTargetGroup(group));
+    r->SetBackgroundColor(EnColorA(1.0f, 0.5f, 0.0f, 1.0f));
+
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    EXPECT_EQ(1u, Calls(ZR_D3D10_CALL_CLEAR_TARGET));
+    EXPECT_EQ(1u, Calls(ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL));
+    EXPECT_EQ(1u, Calls(ZR_D3D10_CALL_PRESENT));
+    EXPECT_EQ(0u, r->GetPresentListSize());
+
+    EnPixelData* shot = r->TakeScreenShot(nullptr, nullptr);
+    ASSERT_NE(nullptr, shot);
+    EXPECT_EQ(640u, shot->GetWidth());
+    EXPECT_EQ(480u, shot->GetHeight());
+    const u8* p = shot->GetPixels() + (479 * 640 + 639) * 4;
+    EXPECT_EQ(255, p[0]);
+    EXPECT_NEAR(128, p[1], 1);
+    EXPECT_EQ(0, p[2]);
+    EXPECT_EQ(255, p[3]);
+    delete shot;
+
+    // Flags 6 clear depth and stencil only.
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ZBUFFER | EnRenderer::CLEAR_STENCIL));
+    EXPECT_EQ(1u, Calls(ZR_D3D10_CALL_CLEAR_TARGET));
+    EXPECT_EQ(2u, Calls(ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL));
+    EXPECT_EQ(2u, Calls(ZR_D3D10_CALL_PRESENT));
+}
+
+TEST_F(EnD3D10RendererTest, TwoGroupsOnOneSwapChainPresentItOnce)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    EnPointer<EnRenderTargetGroup> second(EnRenderTargetGroup::Create(r->GetDefaultBackBuffer(), r));
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(r->BeginFrame());
+    ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_BACKBUFFER));
+    ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(r->BeginUsingRenderTargetGroup(second, EnRenderer::CLEAR_BACKBUFFER));
+    EXPECT_EQ(second.Get(), r->GetCurrentRenderTargetGroup());
+    ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+    EXPECT_EQ(nullptr, r->GetCurrentRenderTargetGroup());
+    EXPECT_EQ(1u, r->GetPresentListSize());
+    ASSERT_TRUE(r->EndFrame());
+    ASSERT_TRUE(r->DisplayFrame());
+    EXPECT_EQ(1u, Calls(ZR_D3D10_CALL_PRESENT));
+}
+
+TEST_F(EnD3D10RendererTest, PresentStatusesSetOccludedAndARemovedDeviceRefusesEveryFrame)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    EXPECT_TRUE(r->HandleDeviceStatus(DXGI_STATUS_OCCLUDED));
+    EXPECT_TRUE(r->IsOccluded());
+    EXPECT_TRUE(r->HandleDeviceStatus(S_OK));
+    EXPECT_FALSE(r->IsOccluded());
+
+    // An occluded present; the next frame tests the chain (S_OK) and clears the flag.
+    ZrD3D10HookPresentResult(DXGI_STATUS_OCCLUDED);
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    EXPECT_TRUE(r->IsOccluded());
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    EXPECT_FALSE(r->IsOccluded());
+    EXPECT_EQ(1u, Calls(ZR_D3D10_CALL_PRESENT_TEST));
+
+    ZrD3D10HookPresentResult(DXGI_ERROR_DEVICE_REMOVED);
+    EXPECT_FALSE(Frame(EnRenderer::CLEAR_ALL));
+    EXPECT_TRUE(r->IsDeviceRemoved());
+    EXPECT_NE(std::string::npos, std::string(EnD3D10Error::GetLastWarningText()).find("has been removed"));
+    EXPECT_FALSE(r->BeginFrame());
+    EXPECT_FALSE(r->BeginFrame());
+
+    EXPECT_FALSE(r->HandleDeviceStatus(E_FAIL));
+    EXPECT_EQ(18u, EnD3D10Error::GetLastErrorCode());
+}
+
+TEST_F(EnD3D10RendererTest, EachWindowHasOneGroupAndTheDefaultStaysWhenItsWindowIsRecreated)
+{
+    EnD3D10Renderer::CreationParameters p = WithChain();
+    p.m_kSwapChainDesc.OutputWindow = FakeWindow(1);
+    EnD3D10Renderer* r = Make(p);
+    EnRenderTargetGroup* first = r->GetDefaultRenderTargetGroup();
+    ASSERT_EQ(first, r->GetSwapChainRenderTargetGroup(FakeWindow(1)));
+    EXPECT_FALSE(r->CreateSwapChainRenderTargetGroup(p.m_kSwapChainDesc, 0, true, DXGI_FORMAT_D24_UNORM_S8_UINT));
+    EXPECT_EQ(1u, r->GetSwapChainGroupCount());
+
+    DXGI_SWAP_CHAIN_DESC other = p.m_kSwapChainDesc;
+    other.OutputWindow = FakeWindow(2);
+    ASSERT_TRUE(r->CreateSwapChainRenderTargetGroup(other, 0, false, 0));
+    EXPECT_EQ(first, r->GetDefaultRenderTargetGroup()) << "a new window's group is not the default";
+    EXPECT_EQ(nullptr, r->GetSwapChainRenderTargetGroup(FakeWindow(2))->GetDepthStencilBuffer());
+
+    // The current group's window keeps its group.
+    ASSERT_TRUE(r->BeginFrame());
+    ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    r->DestroySwapChainRenderTargetGroup(FakeWindow(1));
+    EXPECT_EQ(first, r->GetSwapChainRenderTargetGroup(FakeWindow(1)));
+    ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(r->EndFrame());
+    ASSERT_TRUE(r->DisplayFrame());
+
+    // Destroyed, the default moves to the remaining window's group; with none left a new group becomes it.
+    r->DestroySwapChainRenderTargetGroup(FakeWindow(1));
+    EXPECT_EQ(r->GetSwapChainRenderTargetGroup(FakeWindow(2)), r->GetDefaultRenderTargetGroup());
+    r->DestroySwapChainRenderTargetGroup(FakeWindow(2));
+    EXPECT_EQ(nullptr, r->GetDefaultRenderTargetGroup());
+    ASSERT_TRUE(r->CreateSwapChainRenderTargetGroup(p.m_kSwapChainDesc, 0, true, DXGI_FORMAT_D24_UNORM_S8_UINT));
+    ASSERT_NE(nullptr, r->GetDefaultRenderTargetGroup());
+    EXPECT_EQ(r->GetSwapChainRenderTargetGroup(FakeWindow(1)), r->GetDefaultRenderTargetGroup());
+    EXPECT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+}
+
+TEST_F(EnD3D10RendererTest, ADepthFormatWithoutSupportFallsBackToACompatibleBufferOrNone)
+{
+    ZrD3D10HookNoDepthSupport(DXGI_FORMAT_D24_UNORM_S8_UINT);
+    {
+        EnD3D10Renderer* r = Make(WithChain());
+        ASSERT_NE(nullptr, r->GetDefaultDepthStencilBuffer());
+        EXPECT_EQ(u32(DXGI_FORMAT_D32_FLOAT_S8X24_UINT),
+                  EnD3D10SystemDesc::GetDXGIFormat(*r->GetDefaultRenderTargetGroup()->GetDepthStencilPixelFormat()));
+        // 16 depth bits without stencil try D16 first.
+        const EnPixelFormat* d16 = r->FindClosestDepthStencilFormat(nullptr, 16, 0);
+        ASSERT_NE(nullptr, d16);
+        EXPECT_EQ(u32(DXGI_FORMAT_D16_UNORM), EnD3D10SystemDesc::GetDXGIFormat(*d16));
+    }
+    ZrD3D10HookNoDepthSupport(DXGI_FORMAT_D32_FLOAT_S8X24_UINT);
+    ZrD3D10HookNoDepthSupport(DXGI_FORMAT_D32_FLOAT);
+    ZrD3D10HookNoDepthSupport(DXGI_FORMAT_D16_UNORM);
+    EnD3D10Renderer* r = Make(WithChain());
+    ASSERT_NE(nullptr, r->GetDefaultRenderTargetGroup());
+    EXPECT_EQ(nullptr, r->GetDefaultDepthStencilBuffer());
+    EXPECT_STREQ("EnD3D10Renderer WARNING: Compatible depth/stencil buffer could not be created; render target group "
+                 "will have no depth/stencil buffer.\n",
+                 EnD3D10Error::GetLastWarningText());
+    EXPECT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    EXPECT_EQ(0u, Calls(ZR_D3D10_CALL_CLEAR_DEPTH_STENCIL));
+}
+
+TEST_F(EnD3D10RendererTest, CamerasSetTheProjectionTheViewportAndTheKeptFrustum)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    ASSERT_TRUE(r->BeginFrame());
+    ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    const EnFrustum frustum(-2.0f, 2.0f, 1.0f, -1.0f, 1.0f, 101.0f, false);
+    EnRectF half;
+    half.m_fRight = 0.5f;
+    r->SetInvertedWinding(true);
+    r->SetCameraData(EnPoint3(1, 2, 3), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0), frustum, half);
+    EXPECT_FLOAT_EQ(-2.0f / 4.0f, r->GetProjectionMatrix()[0][0]);
+    EXPECT_FLOAT_EQ(101.0f / 100.0f, r->GetProjectionMatrix()[2][2]);
+    EXPECT_FLOAT_EQ(-3.0f, r->GetViewMatrix()[3][2]);
+    EnPoint3 l, d, u, rt;
+    EnFrustum kept;
+    EnRectF rect;
+    r->GetCameraData(l, d, u, rt, kept, rect);
+    EXPECT_EQ(EnPoint3(1, 2, 3), l);
+    EXPECT_EQ(frustum, kept);
+    EXPECT_EQ(half, rect);
+
+    r->SetInvertedWinding(false);
+    r->SetScreenSpaceCameraData(nullptr);
+    r->GetCameraData(l, d, u, rt, kept, rect);
+    EXPECT_EQ(EnRectF{}, rect);
+    EXPECT_EQ(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 10000.0f, true), kept);
+    EXPECT_FLOAT_EQ(2.0f, r->GetProjectionMatrix()[0][0]);
+    EXPECT_EQ(2u, Calls(ZR_D3D10_CALL_SET_VIEWPORTS));
+    ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+}
+
+TEST_F(EnD3D10RendererTest, AScreenShotRectangleIsOrderedAndOneOutsideGivesNothing)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    const EnRectU outside{640, 700, 0, 4};
+    EXPECT_EQ(nullptr, r->TakeScreenShot(&outside, nullptr));
+    const EnRectU reversed{10, 2, 30, 20}; // left, right, top, bottom
+    EnPixelData* shot = r->TakeScreenShot(&reversed, nullptr);
+    ASSERT_NE(nullptr, shot);
+    EXPECT_EQ(8u, shot->GetWidth());
+    EXPECT_EQ(10u, shot->GetHeight());
+    delete shot;
+}
+
+TEST_F(EnD3D10RendererTest, ResizingTheChainKeepsItsSampleCountAndMakesANewDepthBuffer)
+{
+    EnD3D10Renderer* r = Make(WithChain(8));
+    EnRenderTargetGroup* group = r->GetDefaultRenderTargetGroup();
+    ASSERT_NE(nullptr, group);
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL)) << "the views bound by a frame do not keep the chain from resizing";
+    ASSERT_TRUE(r->ResizeSwapChainBuffers(100, 50, nullptr));
+    EXPECT_EQ(100u, group->GetWidth(0));
+    EXPECT_EQ(50u, group->GetHeight(0));
+    // The word is count << 8 | quality: 8 samples read 8, and the new depth buffer matches them.
+    EXPECT_EQ(0x0800u, group->GetBuffer(0)->GetRendererData()->GetMultiSample());
+    ASSERT_NE(nullptr, group->GetDepthStencilBuffer());
+    EXPECT_EQ(100u, group->GetDepthStencilWidth());
+    EXPECT_EQ(0x0800u, group->GetDepthStencilBuffer()->GetRendererData()->GetMultiSample());
+    EXPECT_TRUE(r->IsDepthBufferCompatible(group->GetBuffer(0), group->GetDepthStencilBuffer()));
+    EXPECT_EQ(1u, Calls(ZR_D3D10_CALL_RESIZE_BUFFERS));
+    EXPECT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    EXPECT_FALSE(r->ResizeSwapChainBuffers(10, 10, FakeWindow(9))) << "a window without a group";
+}
+
+TEST_F(EnD3D10RendererTest, PlainTargetDataDoesNotPresent)
+{
+    EnD3D10Renderer* r = Make(EnD3D10Renderer::CreationParameters());
+    D3D10_TEXTURE2D_DESC desc{16, 16, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                              D3D10_BIND_RENDER_TARGET, 0, 0};
+    ID3D10Texture2D* texture = nullptr;
+    ASSERT_EQ(S_OK, r->GetD3DDevice()->CreateTexture2D(&desc, nullptr, &texture));
+    En2DBuffer* buffer = nullptr;
+    EnD3D10RenderTargetBufferData* data = EnD3D10RenderTargetBufferData::Create(texture, buffer, nullptr);
+    texture->Release();
+    ASSERT_NE(nullptr, data);
+    EnPointer<En2DBuffer> held(buffer);
+    EXPECT_EQ(E_NOTIMPL, data->Present(0, false));
+    EXPECT_EQ(16u, buffer->GetWidth());
+    EXPECT_EQ(0x0100u, data->GetMultiSample());
+}
+TEST_F(EnD3D10RendererTest, AFullScreenChainTakesTheClosestModeAndAWindowedOneItsSize)
+{
+    EnD3D10Renderer::CreationParameters p = WithChain();
+    p.m_kSwapChainDesc.BufferDesc.Width = 64;
+    p.m_kSwapChainDesc.BufferDesc.Height = 32;
+    EnD3D10Renderer* r = Make(p);
+    EXPECT_EQ(64u, r->GetDefaultRenderTargetGroup()->GetWidth(0));
+    EXPECT_EQ(32u, r->GetDefaultRenderTargetGroup()->GetHeight(0));
+    p.m_kSwapChainDesc.Windowed = 0;
+    r = Make(p);
+    EXPECT_EQ(640u, r->GetDefaultRenderTargetGroup()->GetWidth(0)) << "the smallest mode of the output";
+    EXPECT_EQ(480u, r->GetDefaultRenderTargetGroup()->GetHeight(0));
+}
+
+// The OpenGL device in an off-screen SDL window: the frame's clear reaches the window the chain presents into.
+TEST_F(EnD3D10RendererTest, OnTheOpenGLDeviceAFrameClearsAndPresentsIntoTheWindow)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!ZrPlatformVideoStart())
+        GTEST_SKIP() << "no video driver";
+    ZrPlatformSetOpenGLWindows(true);
+    ZrPlatformWindow* window = ZrPlatformCreateWindow("d3d10 renderer", 0, 0, 64, 32);
+    ZrPlatformSetOpenGLWindows(false);
+    if (!window) {
+        ZrPlatformVideoStop();
+        GTEST_SKIP() << "no OpenGL window";
+    }
+    ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
+    std::vector<u8> presented;
+    ZrD3D10GetHooks().m_pPresentedPixels = &presented;
+    {
+        EnD3D10Renderer::CreationParameters p = WithChain();
+        p.m_kSwapChainDesc.BufferDesc.Width = 64;
+        p.m_kSwapChainDesc.BufferDesc.Height = 32;
+        p.m_kSwapChainDesc.OutputWindow = window;
+        p.m_bAssociateWindow = true;
+        EnD3D10Renderer* r = Make(p);
+        ASSERT_NE(nullptr, r);
+        r->SetBackgroundColor(EnColorA(0.2f, 0.4f, 0.6f, 1.0f));
+        ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+        EnPixelData* shot = r->TakeScreenShot(nullptr, nullptr);
+        ASSERT_NE(nullptr, shot);
+        const u8 expected[3] = {51, 102, 153};
+        for (u32 corner : {0u, 63u, 31u * 64u, 31u * 64u + 63u})
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(expected[c], shot->GetPixels()[corner * 4 + c], 2) << corner << " " << c;
+        delete shot;
+        ASSERT_EQ(64u * 32u * 4u, presented.size());
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(expected[c], presented[(16 * 64 + 32) * 4 + c], 2) << c;
+        m_spRenderer.Release();
+    }
+    ZrD3D10GetHooks().m_pPresentedPixels = nullptr;
+    ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+    ZrPlatformDestroyWindow(window);
+    ZrPlatformVideoStop();
+}
+} // namespace
