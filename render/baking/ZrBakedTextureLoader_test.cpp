@@ -6,6 +6,8 @@
 #include "render/baking/ZrBakedTextureLoader.h"
 
 #include "app/ZrGameStream.h"
+#include "app/ZrRendererManager.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflowGroup.h"
@@ -316,8 +318,9 @@ TEST_F(ZrBakedTextureLoaderTest, ALoaderWithoutABakerGivesNoTexture)
     EXPECT_FALSE(plain->GenerateTexture(nullptr));
 }
 
-// A loader in a material read from a stream bakes with its nested baker's size and its layer's colour. Without a bake
-// manager (no renderer) the material keeps an unbaked placeholder and still loads.
+// A loader in a material read from a stream bakes with its nested baker's size and its layer's colour, and the next
+// frame gives the device the baked texels. Without a bake manager (no renderer) the material keeps an unbaked
+// placeholder and still loads.
 TEST_F(ZrBakedTextureLoaderTest, ALoaderInAStreamsMaterialBakesItsNestedLayersAndWithoutABakerKeepsAPlaceholder)
 {
     ASSERT_TRUE(StartWithCache(true) || StartWithCache(false));
@@ -357,6 +360,10 @@ TEST_F(ZrBakedTextureLoaderTest, ALoaderInAStreamsMaterialBakesItsNestedLayersAn
     ASSERT_TRUE(pixels->GetPixelFormat() == EnPixelFormat::RGBA32);
     const u8* middle = pixels->GetPixels(0, 0) + (4 * 8 + 4) * 4;
     EXPECT_EQ(std::vector<u8>(middle, middle + 4), (std::vector<u8>{255, 0, 0, 255})) << "the layer took its colour";
+    // The device still holds the placeholder's texels: the next frame hands it the baked ones.
+    EXPECT_EQ(ZrTextureManager::Instance()->GetQueuedUpdateCount(), 1u);
+    ZrRendererManager::Get()->RenderFrame();
+    EXPECT_EQ(ZrTextureManager::Instance()->GetQueuedUpdateCount(), 0u);
 
     ZrTextureBakerManager::Destroy();
     ZrRefPtr<ZrTexture> unbaked = load();
