@@ -17,6 +17,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/main/EnCamera.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/screens/ZrBtvScreen.h"
@@ -26,6 +27,7 @@
 #include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrLight.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -198,6 +200,15 @@ public:
         ZrRendererManager::Get()->RenderFrame();
         if (display)
             ZrRendererManager::Get()->DisplayFrame();
+    }
+
+    // A level light's engine light by name.
+    static EnLight* FindLight(ZrLevel* level, const char* name)
+    {
+        ZrSceneObject* object = level->FindEntityByName(ZrString8(name));
+        if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrLight::GetStaticRtti()))
+            return nullptr;
+        return EnDynamicCast<EnLight>(static_cast<ZrLight*>(object)->GetEngineEffect());
     }
 
     // A few frames, then one read back; saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
