@@ -107,15 +107,16 @@ public:
     ZrClubGroundsFrame(const ZrClubGroundsFrame&) = delete;
     ZrClubGroundsFrame& operator=(const ZrClubGroundsFrame&) = delete;
 
-    // False without video or a renderer.
-    bool StartRenderer()
+    // False without video or a renderer; on the recording device instead of the OpenGL one when asked.
+    bool StartRenderer(bool gl = true)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ZrD3D9ResetHooks();
         m_bVideo = ZrPlatformVideoStart();
         if (!m_bVideo || !m_bFolder)
             return false;
-        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl"));
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER,
+                                   ZrConstString8(gl ? "gl" : "recording"));
         EnDX9Renderer::ChooseDevice();
         m_pWindow = ZrPlatformCreateWindow("club grounds", 0, 0, WIDTH, HEIGHT);
         ZrPlatformSetOpenGLWindows(false);
