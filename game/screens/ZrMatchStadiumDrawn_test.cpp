@@ -1,8 +1,9 @@
 // ZrMatchStadiumDrawn tests: a match day's stadium document loaded as the match screen loads it and drawn by the
 // renderer manager on the OpenGL device offscreen at 1024 x 576: its pitch is lit by the stadium's own lights (a
 // stadium without them drew every surface black), its grass green and its lines white; its crowd stands on the
-// stands' steps as the impostor set's quads of the spectator figures; in rain its drops fall over the pitch, seen
-// from the match's slow-motion camera, and the recording device draws them at once; under a clear sky it has none.
+// stands' steps as the impostor set's quads of the spectator figures; in rain (a match frame of 1280 x 720) its drops
+// fall over the pitch, seen from the match's slow-motion camera, and the recording device draws them at once; under
+// a clear sky it has none.
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "app/ZrCamera.h"
@@ -342,19 +343,22 @@ u32 CheckRainView(Frame& frame, EnPSParticleSystem* rain, f32 distance, const ch
         ADD_FAILURE() << "no shot";
         return 0;
     }
-    const std::vector<u8> wetPixels(wet->GetPixels(), wet->GetPixels() + Frame::WIDTH * Frame::HEIGHT * 4);
-    const auto wetChannel = [&](u32 x, u32 y, u32 c) { return wetPixels[(size_t(y) * Frame::WIDTH + x) * 4 + 2 - c]; };
     const Frame::Projection p = frame.CameraProjection();
+    const u32 width = p.m_uWidth, height = p.m_uHeight;
+    EXPECT_EQ(wet->GetWidth(), width);
+    EXPECT_EQ(wet->GetHeight(), height);
+    const std::vector<u8> wetPixels(wet->GetPixels(), wet->GetPixels() + size_t(width) * height * 4);
+    const auto wetChannel = [&](u32 x, u32 y, u32 c) { return wetPixels[(size_t(y) * width + x) * 4 + 2 - c]; };
     EXPECT_NEAR(p.m_kEye.m_fZ, distance * std::sin(3.14159265f / 4.0f), 1e-3f * distance);
     EXPECT_NEAR(std::hypot(p.m_kEye.m_fX, p.m_kEye.m_fY), distance * std::cos(3.14159265f / 4.0f), 1e-3f * distance);
     f32 spotX = 0.0f, spotY = 0.0f;
     EXPECT_TRUE(p.Project(EnPoint3(0.0f, 0.0f, 0.0f), spotX, spotY));
-    EXPECT_NEAR(spotX, Frame::WIDTH / 2.0f, 1.0f);
-    EXPECT_NEAR(spotY, Frame::HEIGHT / 2.0f, 1.0f);
+    EXPECT_NEAR(spotX, width / 2.0f, 1.0f);
+    EXPECT_NEAR(spotY, height / 2.0f, 1.0f);
 
-    const f32 focal = f32(Frame::HEIGHT) / (p.m_kFrustum.m_fTop - p.m_kFrustum.m_fBottom);
-    std::vector<u8> touched(Frame::WIDTH * Frame::HEIGHT, 0);
-    std::vector<u32> column(Frame::WIDTH, 0);
+    const f32 focal = f32(height) / (p.m_kFrustum.m_fTop - p.m_kFrustum.m_fBottom);
+    std::vector<u8> touched(width * height, 0);
+    std::vector<u32> column(width, 0);
     const EnTransform world = rain->GetWorldTransform();
     for (u32 i = 0; i < rain->GetNumParticles(); ++i) {
         const f32* at = rain->GetPositions() + 3 * i;
@@ -367,15 +371,15 @@ u32 CheckRainView(Frame& frame, EnPSParticleSystem* rain, f32 distance, const ch
         if (depth - r <= 0.0f || !p.Project(drop, x, y))
             continue;
         const f32 half = r / depth * focal * 1.2f + 1.0f;
-        if (x + half < 0.0f || y + half < 0.0f || x - half >= Frame::WIDTH || y - half >= Frame::HEIGHT)
+        if (x + half < 0.0f || y + half < 0.0f || x - half >= width || y - half >= height)
             continue;
         const i32 x0 = std::max(i32(std::floor(x - half)), 0);
-        const i32 x1 = std::min(i32(std::ceil(x + half)), i32(Frame::WIDTH) - 1);
+        const i32 x1 = std::min(i32(std::ceil(x + half)), i32(width) - 1);
         const i32 y0 = std::max(i32(std::floor(y - half)), 0);
-        const i32 y1 = std::min(i32(std::ceil(y + half)), i32(Frame::HEIGHT) - 1);
+        const i32 y1 = std::min(i32(std::ceil(y + half)), i32(height) - 1);
         for (i32 py = y0; py <= y1; ++py)
             for (i32 px = x0; px <= x1; ++px)
-                touched[size_t(py) * Frame::WIDTH + u32(px)] = 1;
+                touched[size_t(py) * width + u32(px)] = 1;
         for (i32 px = x0; px <= x1; ++px)
             ++column[u32(px)];
     }
@@ -389,7 +393,7 @@ u32 CheckRainView(Frame& frame, EnPSParticleSystem* rain, f32 distance, const ch
     }
     const u32 chosen = u32(std::max_element(column.begin(), column.end()) - column.begin());
     bool brighterInColumn = false;
-    for (u32 y = 0; y < Frame::HEIGHT && !brighterInColumn; ++y) {
+    for (u32 y = 0; y < height && !brighterInColumn; ++y) {
         u32 sumWet = 0, sumDry = 0;
         for (u32 c = 0; c < 3; ++c) {
             sumWet += wetChannel(chosen, y, c);
@@ -403,15 +407,15 @@ u32 CheckRainView(Frame& frame, EnPSParticleSystem* rain, f32 distance, const ch
     const bool farLine = p.Project(EnPoint3(0.0f, 34.0f, 0.0f), touchX, touchY); // the pitch's far touchline
     const u32 grassTop = farLine ? u32(std::max(touchY, 0.0f)) + 2 : 0;
     u32 differing = 0, untouched = 0, brighter = 0, darker = 0;
-    for (u32 y = 0; y < Frame::HEIGHT; ++y)
-        for (u32 x = 0; x < Frame::WIDTH; ++x) {
+    for (u32 y = 0; y < height; ++y)
+        for (u32 x = 0; x < width; ++x) {
             i32 sum = 0, most = 0;
             for (u32 c = 0; c < 3; ++c) {
                 const i32 d = i32(wetChannel(x, y, c)) - i32(Frame::Channel(dry, x, y, c));
                 sum += d;
                 most = std::max(most, std::abs(d));
             }
-            if (!touched[size_t(y) * Frame::WIDTH + x]) {
+            if (!touched[size_t(y) * width + x]) {
                 ++untouched;
                 if (most > 1 && ++differing <= 5)
                     ADD_FAILURE() << "pixel " << x << ", " << y << " differs by " << most << " where no drop projects";
@@ -427,7 +431,7 @@ u32 CheckRainView(Frame& frame, EnPSParticleSystem* rain, f32 distance, const ch
             }
         }
     EXPECT_EQ(differing, 0u);
-    EXPECT_GT(untouched, Frame::WIDTH * Frame::HEIGHT / 2) << "most of the frame sees no drop";
+    EXPECT_GT(untouched, width * height / 2) << "most of the frame sees no drop";
     EXPECT_GT(brighter, 0u) << "the drops show over the grass";
     EXPECT_EQ(darker, 0u) << "pale drops over a darker stadium";
     return column[chosen];
@@ -442,8 +446,10 @@ u32 CheckRainView(Frame& frame, EnPSParticleSystem* rain, f32 distance, const ch
 TEST(ZrMatchStadiumDrawn, TheSmallStadiumsRainFallsOverThePitchAndBrightensOnlyWhereItsDropsAre)
 {
     Frame frame;
-    if (!frame.StartRenderer())
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
+    ASSERT_EQ(Frame::GetWidth(), Frame::MATCH_WIDTH);
+    ASSERT_EQ(Frame::GetHeight(), Frame::MATCH_HEIGHT);
     EnPSParticleSystem* rain = nullptr;
     ASSERT_TRUE(LoadRainyStadium(frame, rain));
     const f32 own = ZrSettings::GetFloatUnsafe(SLOW_MOTION_DISTANCE);
@@ -476,7 +482,7 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsRainFallsOverThePitchAndBrightensOnlyW
 TEST(ZrMatchStadiumDrawn, OnTheRecordingDeviceTheStadiumsRainIsOneDraw)
 {
     Frame frame;
-    ASSERT_TRUE(frame.StartRenderer(false));
+    ASSERT_TRUE(frame.StartRenderer(false, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT));
     EnPSParticleSystem* rain = nullptr;
     ASSERT_TRUE(LoadRainyStadium(frame, rain));
     frame.Frame();
