@@ -847,8 +847,7 @@ void ZrPlayerTasksComponent::AdjustTargetForForwardSpacing(ZrVec3& target) const
     f32 gait = 0.0f;
     GetGaitFactor(gait);
     const f32 stride = gait + 3.0f;
-    if (frame.m_pTeam->IsOffsideTarget(player, target, stride)) {
-        frame.m_pTeam->ClampToOffsideLine(target.m_fX, 1.0f);
+    if (PullTargetOnside(target, stride, 1.0f)) {
         const ZrVec3 at = player->GetTranslation();
         if (ZrPitchUtility::DistanceXY(at, target) < stride)
             target = AtDistanceFrom(at, target, stride);
@@ -959,4 +958,22 @@ void ZrPlayerTasksComponent::AdjustTargetForHoldingLine(ZrVec3& target)
         v = frame.Length(reference) + (own - frame.Length(reference)) * 0.25f;
     frame.SetLength(target, (length + v) * 0.5f);
     AdjustTargetForRestartDistance(target);
+}
+
+bool ZrPlayerTasksComponent::PullTargetOnside(ZrVec3& target, f32 bias, f32 margin, bool keepOnsideRun,
+                                              f32 ownBias) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame))
+        return false;
+    const ZrPlayerEntity* player = GetPlayer();
+    if (!frame.m_pTeam->IsOffsideTarget(player, target, bias))
+        return false;
+    // A player onside in open play keeps his run beyond the line: the ball may be played to him before he arrives.
+    if (keepOnsideRun && frame.m_uState == 4 &&
+        !frame.m_pTeam->IsOffsideTarget(player, player->GetTranslation(), ownBias))
+        return false;
+    // The offside tests and the line run along x, the full pitch's length.
+    frame.m_pTeam->ClampToOffsideLine(target.m_fX, margin);
+    return true;
 }

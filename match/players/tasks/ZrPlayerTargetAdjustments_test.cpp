@@ -522,3 +522,40 @@ TEST_F(TargetAdjustmentTest, ADefenderHoldsTheLineByTheBallsDepthAndStepsUpWhile
     Tasks(defender).AdjustTargetForHoldingLine(corner);
     EXPECT_FLOAT_EQ(corner.m_fX, -30.0f);
 }
+
+TEST_F(TargetAdjustmentTest, AnOnsidePlayerKeepsAnOffsideTargetInPlayAndAtARestartItIsPulledBackAMetreOnside)
+{
+    Add(1, 0, 2, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    Add(1, 3, 2, 1, ZrVec3(20.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& onside = Add(0, 12, 2, 3, ZrVec3(15.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& offside = Add(0, 13, 0, 3, ZrVec3(21.0f, 8.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kTeams[1]->ComputeLineMeans();
+    m_kTeams[1]->AnalyseLines();
+    struct Case
+    {
+        ZrPlayerEntity* m_pPlayer;
+        u32 m_uState;
+        bool m_bPulled;
+    };
+    const Case cases[] = {
+        {&onside, 4, false},
+        {&onside, 12, true},
+        {&offside, 4, true},
+    };
+    for (const Case& c : cases) {
+        m_kMatch->SetMatchState(c.m_uState);
+        ZrVec3 target(30.0f, 0.0f, 0.0f);
+        EXPECT_EQ(Tasks(*c.m_pPlayer).PullTargetOnside(target, 1.0f, 1.0f, true, 1.0f), c.m_bPulled) << c.m_uState;
+        EXPECT_FLOAT_EQ(target.m_fX, c.m_bPulled ? 19.0f : 30.0f) << c.m_uState;
+        EXPECT_FLOAT_EQ(target.m_fY, 0.0f);
+    }
+    // Without the run kept an offside target is always pulled; an onside one never.
+    m_kMatch->SetMatchState(4);
+    ZrVec3 always(30.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(Tasks(onside).PullTargetOnside(always, 2.5f, 2.5f));
+    EXPECT_FLOAT_EQ(always.m_fX, 17.5f);
+    ZrVec3 behind(10.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(Tasks(onside).PullTargetOnside(behind, 1.0f, 1.0f));
+    EXPECT_FLOAT_EQ(behind.m_fX, 10.0f);
+}
