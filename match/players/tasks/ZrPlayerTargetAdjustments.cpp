@@ -28,7 +28,6 @@ namespace
 {
 constexpr u32 LINE_DEFENDER = 1;
 constexpr u32 LINE_MIDFIELDER = 2;
-constexpr u32 LINE_ATTACKER = 3;
 
 const ZrLabel8& BigPitch()
 {
@@ -301,7 +300,8 @@ void ZrPlayerTasksComponent::AdjustTargetTowardSpot(ZrVec3& target) const
 void ZrPlayerTasksComponent::AdjustTargetForBall(ZrVec3& target) const
 {
     TargetFrame frame;
-    if (!MakeFrame(*this, frame) || (frame.m_pMatch->GetPreviousState() >= 38 && frame.m_pMatch->GetPreviousState() <= 41) ||
+    if (!MakeFrame(*this, frame) ||
+        (frame.m_pMatch->GetPreviousState() >= 38 && frame.m_pMatch->GetPreviousState() <= 41) ||
         frame.m_uState == 10 || frame.m_uState == 29)
         return;
     const ZrPlayerEntity* player = GetPlayer();
@@ -801,7 +801,7 @@ void ZrPlayerTasksComponent::AdjustTargetForForwardSpacing(ZrVec3& target) const
     const f32 goal = frame.Length(frame.m_pTeam->GetAttackedGoal());
     const f32 halfway = frame.Length(frame.Centre());
     const ZrVec3 ball = frame.Ball();
-    if (player->GetLine() == LINE_ATTACKER && opponent) {
+    if (player->GetLine() == ZrPlayerEntity::LINE_ATTACKER && opponent) {
         const ZrVec3& own = GetMoveTarget();
         const f32 e = std::fabs(frame.Length(own) - goal);
         const f32 dropBack = g_fGameMatchDebugAttackerPercentageDropback * 0.005f *
@@ -813,8 +813,8 @@ void ZrPlayerTasksComponent::AdjustTargetForForwardSpacing(ZrVec3& target) const
                                             : nullptr;
         for (u32 i = 0; i < frame.m_pTeam->GetPlayerCount(); ++i) {
             const ZrPlayerEntity* mate = frame.m_pTeam->GetPlayer(i);
-            if (!mate || mate == player || !ZrTeamComponent::IsOutfieldOnPitch(mate) || mate->GetLine() != LINE_ATTACKER ||
-                !mate->GetTasksComponent())
+            if (!mate || mate == player || !ZrTeamComponent::IsOutfieldOnPitch(mate) ||
+                mate->GetLine() != ZrPlayerEntity::LINE_ATTACKER || !mate->GetTasksComponent())
                 continue;
             const ZrVec3& theirs = mate->GetTasksComponent()->GetMoveTarget();
             if (std::fabs(frame.Width(theirs) - frame.Width(own)) > 8.0f)
@@ -833,7 +833,8 @@ void ZrPlayerTasksComponent::AdjustTargetForForwardSpacing(ZrVec3& target) const
                 r = halfway;
             frame.SetLength(target, (frame.Length(target) + r) * 0.5f);
             const ZrPlayerTasksComponent* nearestTasks = nearest ? nearest->GetTasksComponent() : nullptr;
-            if (nearestTasks && std::fabs(frame.Width(nearestTasks->GetMoveTarget()) - frame.Width(target)) < 0.3f * e) {
+            if (nearestTasks &&
+                std::fabs(frame.Width(nearestTasks->GetMoveTarget()) - frame.Width(target)) < 0.3f * e) {
                 const f32 away = frame.Width(target) >= frame.Width(nearest->GetTranslation()) ? 1.0f : -1.0f;
                 frame.SetWidth(target, frame.Width(target) + away * 0.15f * e);
             }
