@@ -19,6 +19,7 @@
 #include <vector>
 
 class ZrObject;
+class ZrGomapSchedule;
 
 //-----------------------------------------------------------------------------
 // Goal modifiers
@@ -114,6 +115,8 @@ public:
     // The schedule stack, the same way.
     void SetSchedule(ZrLabel8 schedule) { m_kSchedule = schedule; }
     ZrLabel8 GetScheduleLabel() const { return m_kSchedule; }
+    // The library's schedule of the top label; null without one.
+    const ZrGomapSchedule* GetActiveSchedule() const;
     void PushSchedule(ZrLabel8 schedule);
     void PopSchedule();
     u32 GetScheduleStackSize() const { return u32(m_kSchedulesBelow.size()) + (m_kSchedule != ZrLabel8() ? 1u : 0u); }

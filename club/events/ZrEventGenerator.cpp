@@ -4,8 +4,8 @@
 // Index: 1. settings and reflection  2. persistent data  3. records  4. generation  5. dates
 #include "club/events/ZrEventGenerator.h"
 
+#include "ai/ZrGomap.h"
 #include "ai/ZrGomapSchedule.h"
-#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -944,11 +944,11 @@ bool ZrEventGenerator::CheckPendingEvents(ZrEventProbabilities* winner,
 
 namespace
 {
-// The day schedule of the player's planner; null while he has none.
+// The current day schedule of the player's main planner, whose entries weigh his goals; null while he has none.
 const ZrGomapSchedule* PlayerSchedule(ZrPlayerBaseEntity* player)
 {
-    const ZrPersonAiComponent* ai = player ? ZrPersonAiComponent::FindIn(player) : nullptr;
-    return ai ? ai->GetActiveSchedule() : nullptr;
+    const ZrGomap* gomap = player ? player->GetGomap() : nullptr;
+    return gomap ? gomap->GetActiveSchedule() : nullptr;
 }
 
 ZrDate MidnightOf(const ZrDate& date)
