@@ -50,6 +50,12 @@ public:
     // Null when the goal has no entry.
     const ZrTimedModifiersCollection* FindGoal(ZrLabel8 goal) const;
     u32 GetGoalCount() const { return u32(m_kGoals.size()); }
+    // In the order the goals were first named; the empty label and null beyond the count.
+    ZrLabel8 GetGoalLabelAt(u32 index) const { return index < m_kGoals.size() ? m_kGoals[index].m_kGoal : ZrLabel8(); }
+    const ZrTimedModifiersCollection* GetGoalModifiersAt(u32 index) const
+    {
+        return index < m_kGoals.size() ? &m_kGoals[index].m_kModifiers : nullptr;
+    }
 
 private:
     struct Goal

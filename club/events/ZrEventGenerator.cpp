@@ -975,12 +975,12 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
     }
     // The end of the player's current activity: a player without a schedule entry now is never near its end.
     const ZrGomapSchedule* schedule = PlayerSchedule(winner->GetEntity());
-    const ZrGomapSchedule::Entry* current = schedule ? schedule->FindModifierAt(now) : nullptr;
+    const ZrTimedModifier* current = schedule ? schedule->FindModifierAt(now) : nullptr;
     ZrDate activityEnd;
     bool nearEnd = false;
     if (current) {
         activityEnd = MidnightOf(now);
-        activityEnd.AddDifference(ZrDateDifference(i64(current->m_fEnd)));
+        activityEnd.AddDifference(ZrDateDifference(i64(current->m_fEndTime)));
         const i64 minutesLeft = now.Subtract(activityEnd).GetSeconds() / 60;
         nearEnd = minutesLeft <= i64(spec->m_uMinSecondsToActivityEnd / 60);
     }
