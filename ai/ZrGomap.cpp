@@ -1,6 +1,8 @@
 // ZrGomap: the planner's goal modifiers, status effects, activity flags and received messages.
 #include "ai/ZrGomap.h"
 
+#include "ai/ZrGomapSchedule.h"
+
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -166,6 +168,11 @@ void ZrGomap::PushSchedule(ZrLabel8 schedule)
     if (m_kSchedule != ZrLabel8())
         m_kSchedulesBelow.push_back(m_kSchedule);
     m_kSchedule = schedule;
+}
+
+const ZrGomapSchedule* ZrGomap::GetActiveSchedule() const
+{
+    return m_kSchedule == ZrLabel8() ? nullptr : ZrGomapSchedulesLibrary::Get().Find(m_kSchedule);
 }
 
 void ZrGomap::PopSchedule()

@@ -19,6 +19,7 @@
 #include <vector>
 
 class ZrObject;
+class ZrGomapSchedule;
 
 //-----------------------------------------------------------------------------
 // Goal modifiers
@@ -49,6 +50,12 @@ public:
     // Null when the goal has no entry.
     const ZrTimedModifiersCollection* FindGoal(ZrLabel8 goal) const;
     u32 GetGoalCount() const { return u32(m_kGoals.size()); }
+    // In the order the goals were first named; the empty label and null beyond the count.
+    ZrLabel8 GetGoalLabelAt(u32 index) const { return index < m_kGoals.size() ? m_kGoals[index].m_kGoal : ZrLabel8(); }
+    const ZrTimedModifiersCollection* GetGoalModifiersAt(u32 index) const
+    {
+        return index < m_kGoals.size() ? &m_kGoals[index].m_kModifiers : nullptr;
+    }
 
 private:
     struct Goal
@@ -114,6 +121,8 @@ public:
     // The schedule stack, the same way.
     void SetSchedule(ZrLabel8 schedule) { m_kSchedule = schedule; }
     ZrLabel8 GetScheduleLabel() const { return m_kSchedule; }
+    // The library's schedule of the top label; null without one.
+    const ZrGomapSchedule* GetActiveSchedule() const;
     void PushSchedule(ZrLabel8 schedule);
     void PopSchedule();
     u32 GetScheduleStackSize() const { return u32(m_kSchedulesBelow.size()) + (m_kSchedule != ZrLabel8() ? 1u : 0u); }

@@ -1,7 +1,10 @@
-// ZrGomapSchedule: the entries of the "Schedule" elements, the entry in force at a time of day and the library.
+// ZrGomapSchedule: the entries of the "Schedule" elements as goal modifiers, the one in force at a time of day and
+// the library.
 #include "ai/ZrGomapSchedule.h"
 
+#include "ai/ZrTimedModifiers.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlNode.h"
 
@@ -28,46 +31,61 @@ bool ReadPiece(const char16_t* begin, const char16_t* end, u64& value)
 }
 } // namespace
 
-const ZrGomapSchedule::Entry* ZrGomapSchedule::FindModifierAt(const ZrDate& date) const
+const ZrTimedModifier* ZrGomapSchedule::FindModifierAt(const ZrDate& date) const
 {
     const f32 t = SecondsSinceMidnight(date);
-    const Entry* found = nullptr;
-    for (const Entry& entry : m_kEntries) {
-        if (!entry.IsActiveAt(t))
+    const ZrTimedModifier* found = nullptr;
+    for (u32 g = 0; g < GetGoalCount(); ++g) {
+        const ZrTimedModifier* active = GetGoalModifiersAt(g)->GetSingleActive(t);
+        if (!active)
             continue;
         if (!found)
-            found = &entry;
-        else if (!(entry.m_kGoal == found->m_kGoal))
+            found = active;
+        else
             ZR_LOG_ERROR("%s", "Multiple schedule modifiers at the same time");
     }
     return found;
 }
 
-void ZrGomapSchedule::CollectModifiersAt(const ZrDate& date, std::vector<const Entry*>& out) const
+void ZrGomapSchedule::CollectModifiersAt(const ZrDate& date, std::vector<const ZrTimedModifier*>& out) const
 {
     const f32 t = SecondsSinceMidnight(date);
-    for (const Entry& entry : m_kEntries) {
-        if (entry.IsActiveAt(t))
-            out.push_back(&entry);
+    for (u32 g = 0; g < GetGoalCount(); ++g) {
+        const ZrTimedModifiersCollection* modifiers = GetGoalModifiersAt(g);
+        for (u32 i = 0; i < modifiers->GetCount(); ++i) {
+            if (modifiers->GetAt(i)->IsActive(t))
+                out.push_back(modifiers->GetAt(i));
+        }
     }
+}
+
+const ZrTimedModifier* ZrGomapSchedule::FindByName(ZrLabel8 name) const
+{
+    for (u32 g = 0; g < GetGoalCount(); ++g) {
+        if (const ZrTimedModifier* found = GetGoalModifiersAt(g)->FindByName(name))
+            return found;
+    }
+    return nullptr;
 }
 
 f32 ZrGomapSchedule::GetScheduleEntryTimeStart(ZrLabel8 name) const
 {
-    for (const Entry& entry : m_kEntries) {
-        if (entry.m_kName == name)
-            return entry.m_fStart;
-    }
-    return -1.0f;
+    const ZrTimedModifier* found = FindByName(name);
+    return found ? found->m_fStartTime : -1.0f;
 }
 
 f32 ZrGomapSchedule::GetScheduleEntryTimeEnd(ZrLabel8 name) const
 {
-    for (const Entry& entry : m_kEntries) {
-        if (entry.m_kName == name)
-            return entry.m_fEnd;
-    }
-    return -1.0f;
+    const ZrTimedModifier* found = FindByName(name);
+    return found ? found->m_fEndTime : -1.0f;
+}
+
+u32 ZrGomapSchedule::GetModifierCount() const
+{
+    u32 count = 0;
+    for (u32 g = 0; g < GetGoalCount(); ++g)
+        count += GetGoalModifiersAt(g)->GetCount();
+    return count;
 }
 
 ZrDate ZrGomapSchedule::SetTimeOfDay(const ZrDate& date, f32 seconds)
@@ -151,32 +169,49 @@ bool ZrGomapSchedulesLibrary::ParseNode(ZrXmlNode* node)
         ZrString16 start, end, function;
         ReadStringAttribute(child, SCHEDULE_ATTRIBUTE_NAME, entryName, ATTRIBUTE_OPTIONAL);
         f32 from = 0.0f, to = 0.0f;
+        ZrTimedModifierDescription description;
         const bool valid = ReadStringAttribute(child, SCHEDULE_ATTRIBUTE_GOAL, goal, ATTRIBUTE_REQUIRED) &&
                            ReadAttribute(child, SCHEDULE_ATTRIBUTE_START, start, ATTRIBUTE_REQUIRED) &&
                            ReadAttribute(child, SCHEDULE_ATTRIBUTE_END, end, ATTRIBUTE_REQUIRED) &&
                            ReadAttribute(child, SCHEDULE_ATTRIBUTE_FUNCTION, function, ATTRIBUTE_REQUIRED) &&
-                           ParseTimeOfDay(start, from) && ParseTimeOfDay(end, to);
+                           ParseTimeOfDay(start, from) && ParseTimeOfDay(end, to) &&
+                           ZrTimedModifierDescription::Parse(*this, child, description);
         if (!valid) {
             ZR_LOG_ERROR("%s", "Error parsing timed modifier");
             ok = false;
             continue;
         }
-        ZrGomapSchedule::Entry entry;
-        entry.m_kName = ZrLabel8(entryName);
-        entry.m_kGoal = ZrLabel8(goal);
-        entry.m_fStart = from;
-        if (to >= from) {
-            entry.m_fEnd = to;
-            schedule.m_kEntries.push_back(entry);
-        } else {
-            // Across midnight: the evening part, then the morning part when it lasts.
-            entry.m_fEnd = ZrGomapSchedule::SECONDS_PER_DAY;
-            schedule.m_kEntries.push_back(entry);
+        // The window's parts: across midnight the evening part, then the morning part when it lasts.
+        f32 parts[2][2] = {{from, to}, {0.0f, 0.0f}};
+        u32 partCount = 1;
+        if (to < from) {
+            parts[0][1] = ZrGomapSchedule::SECONDS_PER_DAY;
             if (to > 0.0f) {
-                entry.m_fStart = 0.0f;
-                entry.m_fEnd = to;
-                schedule.m_kEntries.push_back(entry);
+                parts[1][1] = to;
+                partCount = 2;
             }
+        }
+        const ZrLabel8 goalLabel(goal);
+        for (u32 p = 0; p < partCount; ++p) {
+            ZrTimedModifierDescription part;
+            part.m_kName = ZrLabel8(entryName);
+            part.m_eFunction = description.m_eFunction;
+            part.m_eExpireMode = description.m_eExpireMode;
+            part.m_afParameters[0] = description.m_afParameters[0];
+            part.m_afParameters[1] = description.m_afParameters[1];
+            // A function that makes no modifier ("Constant") keeps its window as one that leaves the goal's value
+            // as it is: the phases of a day are such windows.
+            if (part.m_eFunction == ZrTimedModifierDescription::FUNCTION_NONE) {
+                part.m_eFunction = ZrTimedModifierDescription::FUNCTION_MULADD;
+                part.m_afParameters[0] = 1.0f;
+                part.m_afParameters[1] = 0.0f;
+            }
+            part.m_eStartTimeMode = ZrTimedModifierDescription::START_ABSOLUTE;
+            part.m_fStartTime = parts[p][0];
+            part.m_fMinDuration = part.m_fMaxDuration = parts[p][1] - parts[p][0];
+            ZrRefPtr<ZrTimedModifier> modifier = ZrTimedModifier::CreateFromDescription(part, 0.0f, 0.0f);
+            if (modifier)
+                schedule.AddModifier(goalLabel, modifier.Get(), false);
         }
     }
     if (!ok)

@@ -1,8 +1,9 @@
-// ZrGomapSchedule: a named day schedule of timed entries {start, end, label} in seconds since midnight, and the
-// library of every schedule read from the gameplay schedule files. So far only the entries: the timed
-// modifiers' functions and the goals they weigh come with the agent planner.
+// ZrGomapSchedule: a named day schedule, a set of goal modifiers whose times are seconds since midnight: each entry
+// of a "Schedule" element is a timed modifier on its goal for its window of the day. The library holds every
+// schedule read from the gameplay specification files.
 #pragma once
 
+#include "ai/ZrGomap.h"
 #include "core/ZrDate.h"
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
@@ -10,37 +11,35 @@
 
 #include <vector>
 
-class ZrGomapSchedule
+class ZrGomapSchedule : public ZrGomapGoalModifiers
 {
 public:
     static constexpr f32 SECONDS_PER_DAY = 86400.0f;
 
-    struct Entry
-    {
-        ZrLabel8 m_kName;
-        ZrLabel8 m_kGoal;
-        f32 m_fStart = 0.0f;
-        f32 m_fEnd = 0.0f;
-        // Active at t when start <= t < end.
-        bool IsActiveAt(f32 t) const { return m_fStart <= t && t < m_fEnd; }
-    };
-
     ZrLabel8 m_kName;
-    // A window across midnight is two entries, as the file's reader splits it.
-    std::vector<Entry> m_kEntries;
 
-    // The first entry active at the date's time of day; null outside every entry. Another active entry of another
-    // goal logs "Multiple schedule modifiers at the same time".
-    const Entry* FindModifierAt(const ZrDate& date) const;
-    // Appends every entry active at the date's time of day.
-    void CollectModifiersAt(const ZrDate& date, std::vector<const Entry*>& out) const;
-    // The first entry of that name; -1 when none.
+    // The active modifier of the first goal that has one at the date's time of day; null outside every window.
+    // Another goal active too logs "Multiple schedule modifiers at the same time".
+    const ZrTimedModifier* FindModifierAt(const ZrDate& date) const;
+    // Appends every modifier, of every goal, active at the date's time of day.
+    void CollectModifiersAt(const ZrDate& date, std::vector<const ZrTimedModifier*>& out) const;
+    // Of the first modifier of that name, the goals searched in order; -1 when none.
     f32 GetScheduleEntryTimeStart(ZrLabel8 name) const;
     f32 GetScheduleEntryTimeEnd(ZrLabel8 name) const;
+    // The goal's value through its modifiers at the date's time of day.
+    f32 ApplyAt(const ZrDate& date, ZrLabel8 goal, f32 value) const
+    {
+        return ApplyToGoal(goal, value, SecondsSinceMidnight(date));
+    }
+    // Every goal's modifiers together.
+    u32 GetModifierCount() const;
 
     static f32 SecondsSinceMidnight(const ZrDate& date) { return f32(date.GetSecondsOfDay()); }
     // The start of the date's day plus the seconds, truncated to whole seconds.
     static ZrDate SetTimeOfDay(const ZrDate& date, f32 seconds);
+
+private:
+    const ZrTimedModifier* FindByName(ZrLabel8 name) const;
 };
 
 // Every schedule read so far, in the order first read; a schedule read again replaces the one of its name.

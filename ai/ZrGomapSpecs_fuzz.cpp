@@ -73,9 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     ZrGomapSchedulesLibrary schedules;
     schedules.Load(path);
     for (u32 i = 0; i < schedules.GetCount(); ++i) {
-        for (const ZrGomapSchedule::Entry& entry : schedules.GetAt(i)->m_kEntries)
-            ZR_FUZZ_CHECK(entry.m_fStart >= 0.0f && entry.m_fStart <= entry.m_fEnd &&
-                          entry.m_fEnd <= ZrGomapSchedule::SECONDS_PER_DAY);
+        const ZrGomapSchedule* schedule = schedules.GetAt(i);
+        for (u32 g = 0; g < schedule->GetGoalCount(); ++g) {
+            const ZrTimedModifiersCollection* modifiers = schedule->GetGoalModifiersAt(g);
+            for (u32 m = 0; m < modifiers->GetCount(); ++m) {
+                const ZrTimedModifier* entry = modifiers->GetAt(m);
+                ZR_FUZZ_CHECK(entry->m_fStartTime >= 0.0f && entry->m_fStartTime <= entry->m_fEndTime &&
+                              entry->m_fEndTime <= ZrGomapSchedule::SECONDS_PER_DAY);
+            }
+        }
     }
 
     // Every named modifier the file defines can be made and applied; a copy of the library's entries is not kept.

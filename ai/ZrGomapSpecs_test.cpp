@@ -6,6 +6,7 @@
 #include "ai/ZrGameplayScriptCall.h"
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrScheduledEvents.h"
+#include "ai/ZrTimedModifiers.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -232,6 +235,96 @@ TEST_F(GomapSpecsTest, ClassHooksAndFailingCalls)
     EXPECT_EQ(greet.m_strFullName, ZrString8("Tools.Greet"));
     ZrRttiArg answer;
     EXPECT_TRUE(greet.Call(ZrString8("Nap"), nullptr, 0, ZrRttiType<bool>::Get(), &answer));
+}
+
+// Each schedule entry is a timed modifier on its goal for its window of the day: a window across midnight is two,
+// one that ends at midnight one, an entry of no length one that never applies; a function that makes no modifier
+// keeps its window and leaves the goal's value as it is; "Use" takes a named library modifier.
+TEST_F(GomapSpecsTest, ScheduleEntriesAreTimedModifiersOnTheirGoals)
+{
+    const ZrPath folder = Write("Schedules", Wrap(R"(
+  <Modifier Name="Doubled" Function="MulAdd" Mul="2"/>
+  <Schedule Name="Day">
+    <Modifier Name="Night" Goal="Sleep" Start="22:00" End="2:00" Function="MulAdd" Mul="3"/>
+    <Modifier Name="Evening" Goal="Rest" Start="6:00" End="0:00" Function="LinearMul" StartFactor="1"
+              EndFactor="3"/>
+    <Modifier Name="Noon" Goal="Eat" Start="12" End="12" Function="MulAdd" Add="1"/>
+    <Modifier Name="Lunch" Goal="Eat" Start="12" End="13:30" Function="MulAdd" Use="Doubled"/>
+  </Schedule>
+  <Schedule Name="Phases">
+    <Modifier Name="WorkPhase" Goal="DayPhase" Start="08:30" End="18" Function="Constant"/>
+  </Schedule>)"));
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrTimedModifiersLibrary::Instance().Load(folder);
+    ZrGomapSchedulesLibrary schedules;
+    ASSERT_TRUE(schedules.Load(folder));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    const ZrGomapSchedule* day = schedules.Find(ZrLabel8("Day"));
+    ASSERT_NE(day, nullptr);
+    ASSERT_EQ(day->GetGoalCount(), 3u);
+    EXPECT_EQ(day->GetModifierCount(), 5u);
+    // Goals in document order, each window's parts in order.
+    struct Part
+    {
+        u32 m_uGoal, m_uIndex;
+        f32 m_fStart, m_fEnd;
+    };
+    const Part parts[] = {
+        {0, 0, 79200.0f, 86400.0f}, {0, 1, 0.0f, 7200.0f}, {1, 0, 21600.0f, 86400.0f},
+        {2, 0, 43200.0f, 43200.0f}, {2, 1, 43200.0f, 48600.0f},
+    };
+    for (const Part& part : parts) {
+        const ZrTimedModifier* modifier = day->GetGoalModifiersAt(part.m_uGoal)->GetAt(part.m_uIndex);
+        ASSERT_NE(modifier, nullptr) << part.m_uGoal << "/" << part.m_uIndex;
+        EXPECT_EQ(modifier->m_fStartTime, part.m_fStart) << part.m_uGoal << "/" << part.m_uIndex;
+        EXPECT_EQ(modifier->m_fEndTime, part.m_fEnd) << part.m_uGoal << "/" << part.m_uIndex;
+    }
+    EXPECT_EQ(day->GetGoalLabelAt(0), ZrLabel8("Sleep"));
+    EXPECT_EQ(day->GetScheduleEntryTimeStart(ZrLabel8("Night")), 79200.0f);
+    EXPECT_EQ(day->GetScheduleEntryTimeEnd(ZrLabel8("Night")), 86400.0f);
+    EXPECT_EQ(day->GetScheduleEntryTimeEnd(ZrLabel8("Nothing")), -1.0f);
+
+    // The goals' values by the hour: x3 at night on both sides of midnight, x2 for lunch, the evening's factor
+    // halfway from 1 to 3 at 15:00; the entry of no length never applies and stays finite.
+    struct Value
+    {
+        u32 m_uHour, m_uMinute;
+        const char* m_pGoal;
+        f32 m_fIn, m_fOut;
+    };
+    const Value values[] = {
+        {23, 0, "Sleep", 2.0f, 6.0f},  {1, 0, "Sleep", 2.0f, 6.0f}, {3, 0, "Sleep", 2.0f, 2.0f},
+        {12, 30, "Eat", 3.0f, 6.0f},   {12, 0, "Eat", 3.0f, 6.0f},  {15, 0, "Rest", 2.0f, 4.0f},
+        {14, 0, "Eat", 3.0f, 3.0f},
+    };
+    for (const Value& value : values) {
+        const ZrDate date(2031, 8, 11, value.m_uHour, value.m_uMinute);
+        EXPECT_FLOAT_EQ(day->ApplyAt(date, ZrLabel8(value.m_pGoal), value.m_fIn), value.m_fOut)
+            << value.m_pGoal << " at " << value.m_uHour << ":" << value.m_uMinute;
+    }
+    const ZrTimedModifier* noon = day->GetGoalModifiersAt(2)->GetAt(0);
+    EXPECT_TRUE(std::isfinite(noon->Apply(3.0f, 43200.0f)));
+    EXPECT_FALSE(noon->IsActive(43200.0f));
+
+    // At 23:00 night and evening overlap: the first goal's answers, with one line.
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    const ZrTimedModifier* late = day->FindModifierAt(ZrDate(2031, 8, 11, 23, 0));
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->m_kName, ZrLabel8("Night"));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "Multiple schedule modifiers at the same time"), 1u);
+    std::vector<const ZrTimedModifier*> active;
+    day->CollectModifiersAt(ZrDate(2031, 8, 11, 23, 0), active);
+    EXPECT_EQ(active.size(), 2u);
+
+    // A phase window of the kind none is kept by name and changes nothing.
+    const ZrGomapSchedule* phases = schedules.Find(ZrLabel8("Phases"));
+    ASSERT_NE(phases, nullptr);
+    const ZrTimedModifier* work = phases->FindModifierAt(ZrDate(2031, 8, 11, 10, 0));
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->m_kName, ZrLabel8("WorkPhase"));
+    EXPECT_EQ(phases->GetScheduleEntryTimeStart(ZrLabel8("WorkPhase")), 30600.0f);
+    EXPECT_FLOAT_EQ(phases->ApplyAt(ZrDate(2031, 8, 11, 10, 0), ZrLabel8("DayPhase"), 5.0f), 5.0f);
+    EXPECT_EQ(phases->FindModifierAt(ZrDate(2031, 8, 11, 19, 0)), nullptr);
 }
 
 TEST_F(GomapSpecsTest, TheShippedDirectorsBindEveryHookTheyName)

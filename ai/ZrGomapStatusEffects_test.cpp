@@ -3,11 +3,13 @@
 #include "ai/ZrGomapStatusEffects.h"
 
 #include "ai/ZrGomap.h"
+#include "ai/ZrGomapModule.h"
 #include "ai/ZrGomapPrerequisite.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace
@@ -136,6 +138,46 @@ TEST_F(StatusEffectsTest, TheWalkSeesASnapshotTheCallbackMayChange)
     // The lock is recursive and taken by one thread at a time only.
     ASSERT_NE(ZrGomapStatusEffects::GetStatusLock(), nullptr);
     EXPECT_EQ(ZrGomapStatusEffects::GetStatusLock()->GetDepth(), 0);
+}
+
+// The module makes the factory and the status lock and takes both away again; between the two, two threads change
+// one shared world status and read it through the same locks without losing a change.
+TEST_F(StatusEffectsTest, TheModulesLocksKeepTwoThreadsChangingTheWorldStatusWhole)
+{
+    ZrGomapStatusEffects::DestroyStatusLock();
+    ZrGomapModule::Get()->StartUp();
+    ASSERT_NE(ZrGomapFactory::Get(), nullptr);
+    ASSERT_NE(ZrGomapStatusEffects::GetStatusLock(), nullptr);
+    ZrGomapFactory::Get()->ResetWorldStatus();
+    constexpr u32 PER_THREAD = 400;
+    ZrGomapWorldStatus* seen[2] = {nullptr, nullptr};
+    auto work = [&seen](u32 thread) {
+        ZrRefPtr<ZrGomapWorldStatus> world = ZrGomapFactory::Get()->GetWorldStatus();
+        seen[thread] = world.Get();
+        ZrGomapStatusEffects& status = world->GetStatus();
+        for (u32 i = 0; i < PER_THREAD; ++i) {
+            // Each thread owns the odd or the even labels; it sets each, merges a false one away and reads back.
+            const u32 label = 2 * i + thread + 1;
+            status.SetEffect(Effect(label, true));
+            status.MergeEffect(Effect(label + 10000, true));
+            status.MergeEffect(Effect(label + 10000, false));
+            (void)status.GetStatusHash();
+            (void)status.GetEffects();
+        }
+    };
+    std::thread other(work, 1u);
+    work(0u);
+    other.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    ASSERT_NE(seen[0], nullptr);
+    const ZrGomapStatusEffects& status = seen[0]->GetStatus();
+    EXPECT_EQ(status.GetCount(), 2 * PER_THREAD);
+    for (u32 label = 1; label <= 2 * PER_THREAD; ++label)
+        EXPECT_TRUE(status.GetEffectValue(Raw(label))) << label;
+    EXPECT_EQ(ZrGomapStatusEffects::GetStatusLock()->GetDepth(), 0);
+    ZrGomapModule::Get()->ShutDown();
+    EXPECT_EQ(ZrGomapStatusEffects::GetStatusLock(), nullptr);
+    EXPECT_EQ(ZrGomapFactory::Get(), nullptr);
 }
 
 TEST_F(StatusEffectsTest, TheFactorySharesOneWorldStatusWithEveryPlanner)

@@ -361,9 +361,12 @@ void ZrRendererManager::ReleaseTasks()
 
 void ZrRendererManager::FinishBackgroundTextures()
 {
-    // Every texture asked for before the frame is whole when it draws, however fast the workers were.
-    if (ZrTextureManager* textures = ZrTextureManager::Instance())
+    // Every texture asked for before the frame is whole when it draws, however fast the workers were; a texture
+    // whose pixels a finished bake replaced reaches the device too, or it would draw its placeholder for good.
+    if (ZrTextureManager* textures = ZrTextureManager::Instance()) {
         textures->FinishBackgroundLoads();
+        textures->UpdateRendererData();
+    }
 }
 
 void ZrRendererManager::RenderFrame()

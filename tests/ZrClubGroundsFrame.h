@@ -1,7 +1,8 @@
 // ZrClubGroundsFrame: the club grounds' level document loaded the way a game screen's loader reads it (Riverside by
-// day or at another hour, clear weather), joined to a renderer manager started windowed on the OpenGL device offscreen (1024 x 576, the
-// game's shader folder of the build tree) and to the shadows, and seen through the level's "RenderCheckCamera"; for
-// the grounds' drawing test and benchmark. Everything it started is stopped when it goes.
+// day or at another hour, clear weather), or a match day's stadium, joined to a renderer manager started windowed on
+// the OpenGL device offscreen (1024 x 576 unless asked otherwise, the game's shader folder of the build tree) and to
+// the shadows, and seen through the level's "RenderCheckCamera"; for the grounds' drawing test and benchmark.
+// Everything it started is stopped when it goes.
 #pragma once
 
 #include "app/ZrCamera.h"
@@ -17,6 +18,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/main/EnCamera.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/screens/ZrBtvScreen.h"
@@ -26,6 +28,7 @@
 #include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrLight.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -41,6 +44,9 @@ public:
     // renderer's default size).
     static constexpr u32 WIDTH = 1024;
     static constexpr u32 HEIGHT = 576;
+    // A match frame's size: beyond that desktop, so the OpenGL adapter is given the hooks' desktop of 1920 x 1080.
+    static constexpr u32 MATCH_WIDTH = 1280;
+    static constexpr u32 MATCH_HEIGHT = 720;
 
     class Screen : public ZrBtvScreen
     {
@@ -52,6 +58,7 @@ public:
     {
         EnPoint3 m_kEye, m_kDirection, m_kUp, m_kRight;
         EnFrustum m_kFrustum;
+        u32 m_uWidth = WIDTH, m_uHeight = HEIGHT;
         // Continuous pixel coordinates; false behind the camera.
         bool Project(const EnPoint3& p, f32& x, f32& y) const
         {
@@ -60,8 +67,8 @@ public:
             if (depth <= 0.0f)
                 return false;
             const f32 w = m_kFrustum.m_fRight - m_kFrustum.m_fLeft, h = m_kFrustum.m_fTop - m_kFrustum.m_fBottom;
-            x = (v.Dot(m_kRight) / depth - m_kFrustum.m_fLeft) / w * WIDTH;
-            y = (1.0f - (v.Dot(m_kUp) / depth - m_kFrustum.m_fBottom) / h) * HEIGHT;
+            x = (v.Dot(m_kRight) / depth - m_kFrustum.m_fLeft) / w * f32(m_uWidth);
+            y = (1.0f - (v.Dot(m_kUp) / depth - m_kFrustum.m_fBottom) / h) * f32(m_uHeight);
             return true;
         }
     };
@@ -107,26 +114,32 @@ public:
     ZrClubGroundsFrame(const ZrClubGroundsFrame&) = delete;
     ZrClubGroundsFrame& operator=(const ZrClubGroundsFrame&) = delete;
 
-    // False without video or a renderer.
-    bool StartRenderer()
+    // False without video or a renderer; on the recording device instead of the OpenGL one when asked, and at another
+    // size (within 1920 x 1080).
+    bool StartRenderer(bool gl = true, u32 width = WIDTH, u32 height = HEIGHT)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ZrD3D9ResetHooks();
+        // The offscreen display's desktop is 1024 x 768: a larger window would fall back to the default size.
+        ZrD3D9GetHooks().m_bGLDesktopFromHooks = width > 1024 || height > 768;
+        m_uWidth = width;
+        m_uHeight = height;
         m_bVideo = ZrPlatformVideoStart();
         if (!m_bVideo || !m_bFolder)
             return false;
-        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl"));
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER,
+                                   ZrConstString8(gl ? "gl" : "recording"));
         EnDX9Renderer::ChooseDevice();
-        m_pWindow = ZrPlatformCreateWindow("club grounds", 0, 0, WIDTH, HEIGHT);
+        m_pWindow = ZrPlatformCreateWindow("club grounds", 0, 0, width, height);
         ZrPlatformSetOpenGLWindows(false);
         ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
         if (!m_pWindow)
             return false;
         m_kConfig = new ZrRendererConfigWin32();
         m_kConfig->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
-        m_kConfig->m_uWidth = WIDTH;
-        m_kConfig->m_uHeight = HEIGHT;
-        m_kConfig->m_fAspectRatio = 16.0f / 9.0f;
+        m_kConfig->m_uWidth = width;
+        m_kConfig->m_uHeight = height;
+        m_kConfig->m_fAspectRatio = f32(width) / f32(height);
         m_kConfig->m_bFullscreen = false;
         m_kConfig->m_kShadersPath = ZrTestUtf8Path(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Shaders");
         m_kConfig->m_hWindow = m_pWindow;
@@ -200,6 +213,15 @@ public:
             ZrRendererManager::Get()->DisplayFrame();
     }
 
+    // A level light's engine light by name.
+    static EnLight* FindLight(ZrLevel* level, const char* name)
+    {
+        ZrSceneObject* object = level->FindEntityByName(ZrString8(name));
+        if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrLight::GetStaticRtti()))
+            return nullptr;
+        return EnDynamicCast<EnLight>(static_cast<ZrLight*>(object)->GetEngineEffect());
+    }
+
     // A few frames, then one read back; saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
     EnPixelData* Shoot(const char* name)
     {
@@ -224,13 +246,15 @@ public:
         p.m_kUp = EnPoint3(r.m_afEntry[0][1], r.m_afEntry[1][1], r.m_afEntry[2][1]);
         p.m_kRight = EnPoint3(r.m_afEntry[0][2], r.m_afEntry[1][2], r.m_afEntry[2][2]);
         p.m_kFrustum = camera->GetViewFrustum();
+        p.m_uWidth = m_uWidth;
+        p.m_uHeight = m_uHeight;
         return p;
     }
 
     // Channel c (0 red, 1 green, 2 blue) of a screenshot's pixel: the back buffer holds B, G, R, X bytes.
     static u8 Channel(const EnPixelData* shot, u32 x, u32 y, u32 c)
     {
-        return shot->GetPixels()[(size_t(y) * WIDTH + x) * 4 + 2 - c];
+        return shot->GetPixels()[(size_t(y) * shot->GetWidth() + x) * 4 + 2 - c];
     }
 
     // A screenshot pixel's red, green and blue, 0-255 each.
@@ -264,6 +288,7 @@ private:
     ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
     ZrPlatformWindow* m_pWindow = nullptr;
     bool m_bVideo = false, m_bFolder = false;
+    u32 m_uWidth = WIDTH, m_uHeight = HEIGHT;
     f32 m_fStep = 0.04f;
     ZrRefPtr<Screen> m_kScreen;
     ZrCamera* m_pkCamera = nullptr;

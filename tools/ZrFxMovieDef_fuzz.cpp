@@ -86,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             for (const ZrFxMovieDef::Function& function : def->GetFunctions()) {
                 ZrFxValue arg = ZrFxValue::String("label");
                 view->Invoke(function.m_strName.c_str(), nullptr, &arg, 1);
+                // A number too: a text colour's, in range or not (the input's size chooses).
+                arg = ZrFxValue::Number(size % 3 == 0 ? -1.0 : f64(size) * 4099.0);
+                view->Invoke(function.m_strName.c_str(), nullptr, &arg, 1);
             }
             view->Advance(0.1f);
             // A crest turned by one of these, chosen by the input's size: upright, right and odd angles, huge turns

@@ -4,8 +4,8 @@
 // Index: 1. settings and reflection  2. persistent data  3. records  4. generation  5. dates
 #include "club/events/ZrEventGenerator.h"
 
+#include "ai/ZrGomap.h"
 #include "ai/ZrGomapSchedule.h"
-#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -944,11 +944,11 @@ bool ZrEventGenerator::CheckPendingEvents(ZrEventProbabilities* winner,
 
 namespace
 {
-// The day schedule of the player's planner; null while he has none.
+// The current day schedule of the player's main planner, whose entries weigh his goals; null while he has none.
 const ZrGomapSchedule* PlayerSchedule(ZrPlayerBaseEntity* player)
 {
-    const ZrPersonAiComponent* ai = player ? ZrPersonAiComponent::FindIn(player) : nullptr;
-    return ai ? ai->GetActiveSchedule() : nullptr;
+    const ZrGomap* gomap = player ? player->GetGomap() : nullptr;
+    return gomap ? gomap->GetActiveSchedule() : nullptr;
 }
 
 ZrDate MidnightOf(const ZrDate& date)
@@ -975,12 +975,12 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
     }
     // The end of the player's current activity: a player without a schedule entry now is never near its end.
     const ZrGomapSchedule* schedule = PlayerSchedule(winner->GetEntity());
-    const ZrGomapSchedule::Entry* current = schedule ? schedule->FindModifierAt(now) : nullptr;
+    const ZrTimedModifier* current = schedule ? schedule->FindModifierAt(now) : nullptr;
     ZrDate activityEnd;
     bool nearEnd = false;
     if (current) {
         activityEnd = MidnightOf(now);
-        activityEnd.AddDifference(ZrDateDifference(i64(current->m_fEnd)));
+        activityEnd.AddDifference(ZrDateDifference(i64(current->m_fEndTime)));
         const i64 minutesLeft = now.Subtract(activityEnd).GetSeconds() / 60;
         nearEnd = minutesLeft <= i64(spec->m_uMinSecondsToActivityEnd / 60);
     }

@@ -7,8 +7,8 @@
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGameplayScriptCall.h"
+#include "ai/ZrGomap.h"
 #include "ai/ZrGomapSchedule.h"
-#include "ai/ZrPersonAiComponent.h"
 #include "ai/ZrTimedModifiers.h"
 #include "career/events/ZrGeneratedEventInfoScriptedEntity.h"
 #include "career/managers/ZrScheduledEventManager.h"
@@ -610,15 +610,15 @@ TEST_F(EventGeneratorTest, AScriptedEntityEventRunsForEveryAgentOfItsGroupOrForI
         m_kActivity->DetachEntity(person.Get());
 }
 
-TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)
+TEST_F(EventGeneratorTest, EventDatesFollowTheDayScheduleOfThePlayersPlanner)
 {
     MakeClub(1);
     ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(
         ZrPath(ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/Schedules"))));
     ZrPlayerBaseEntity* player = SquadEntity(0);
-    // The person AI the player was made with.
-    ZrPersonAiComponent* ai = player->GetAiComponent();
-    ASSERT_NE(ai, nullptr);
+    // The main planner the player was made with.
+    ZrGomap* gomap = player->GetGomap();
+    ASSERT_NE(gomap, nullptr);
     // Work 08:30-18:00, transition 18:00-06:00; the events may wait two hours.
     struct Row
     {
@@ -645,7 +645,7 @@ TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)
         Spec spec = MoodSpec(u"Dated", Manager::GOODNESS_BAD, 1);
         spec.m_strTriggerCategory = ZrString16(row.m_pCategory);
         spec.m_uMinSecondsToActivityEnd = row.m_uMinSecondsToEnd;
-        ai->SetDaySchedule(row.m_bSchedule ? ZrLabel8("PhaseDirectorStandardWorkdaySchedule") : ZrLabel8());
+        gomap->SetSchedule(row.m_bSchedule ? ZrLabel8("PhaseDirectorStandardWorkdaySchedule") : ZrLabel8());
         Game()->m_kDate = ZrDate(2031, 8, 11, row.m_uHour, row.m_uMinute);
         ZrEventProbabilities probability(&spec, player, m_kGenerator.Get());
         ZrDate trigger, expiry;
@@ -653,7 +653,7 @@ TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)
         EXPECT_TRUE(trigger == row.m_kTrigger) << row.m_pCase << ": " << ZrNarrow(trigger.ToText()).CStr();
         EXPECT_TRUE(expiry == row.m_kExpiry) << row.m_pCase << ": " << ZrNarrow(expiry.ToText()).CStr();
     }
-    ai->SetDaySchedule(ZrLabel8());
+    gomap->SetSchedule(ZrLabel8());
 }
 
 // A saved generator naming one player, one vice or one event twice is refused with one line, and every modifier the

@@ -639,10 +639,11 @@ TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheDaySchedulesOfTheScriptsFolder)
     std::filesystem::remove_all(folder);
     const ZrGomapSchedule* day = ZrGomapSchedulesLibrary::Get().Find(ZrLabel8("ZrPreloadTestDay"));
     ASSERT_NE(day, nullptr);
-    ASSERT_EQ(day->m_kEntries.size(), 1u);
-    EXPECT_EQ(day->m_kEntries[0].m_kName, ZrLabel8("WorkPhase"));
-    EXPECT_FLOAT_EQ(day->m_kEntries[0].m_fStart, 8.5f * 3600.0f);
-    EXPECT_FLOAT_EQ(day->m_kEntries[0].m_fEnd, 18.0f * 3600.0f);
+    ASSERT_EQ(day->GetModifierCount(), 1u);
+    const ZrTimedModifier* work = day->GetGoalModifiersAt(0)->GetAt(0);
+    EXPECT_EQ(work->m_kName, ZrLabel8("WorkPhase"));
+    EXPECT_FLOAT_EQ(work->m_fStartTime, 8.5f * 3600.0f);
+    EXPECT_FLOAT_EQ(work->m_fEndTime, 18.0f * 3600.0f);
 }
 
 TEST_F(ZrBtvAppTest, AnInactiveWindowPausesTheThreeSoundCategories)

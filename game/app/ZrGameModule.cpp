@@ -2,6 +2,7 @@
 #include "game/app/ZrGameModule.h"
 
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "ai/ZrGomapModule.h"
 #include "animation/ZrIds.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "data/ZrDataModelModule.h"
@@ -100,6 +101,7 @@ void ZrGameModule::StartDependencies()
     ZrLibraryModule::Start(ZrSceneFrameworkModule::Get());
     ZrLibraryModule::Start(ZrPhysicsModule::Get());
     ZrLibraryModule::Start(ZrGuiModule::Get());
+    ZrLibraryModule::Start(ZrGomapModule::Get());
     ZrLibraryModule::Start(ZrDataModelModule::Instance());
     ZrLibraryModule::Start(ZrTreesModule::Get());
     ZrLibraryModule::Start(ZrSocialModule::Get());

@@ -3,6 +3,7 @@
 #include "game/flow/ZrPhaseDirector.h"
 
 #include "ai/ZrGomapSchedule.h"
+#include "ai/ZrTimedModifiers.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
@@ -298,7 +299,7 @@ void ZrPhaseDirector::SetNow(const ZrDate& date)
 ZrLabel8 ZrPhaseDirector::GetCurrentScheduledPhase() const
 {
     const ZrGomapSchedule* schedule = GetActiveSchedule();
-    const ZrGomapSchedule::Entry* entry = schedule ? schedule->FindModifierAt(Now()) : nullptr;
+    const ZrTimedModifier* entry = schedule ? schedule->FindModifierAt(Now()) : nullptr;
     return entry ? entry->m_kName : ZrLabel8();
 }
 
@@ -306,31 +307,31 @@ bool ZrPhaseDirector::GetCurrentScheduledPhaseBounds(ZrDate& start, ZrDate& end)
 {
     const ZrGomapSchedule* schedule = GetActiveSchedule();
     const ZrDate now = Now();
-    const ZrGomapSchedule::Entry* entry = schedule ? schedule->FindModifierAt(now) : nullptr;
+    const ZrTimedModifier* entry = schedule ? schedule->FindModifierAt(now) : nullptr;
     if (!entry)
         return false;
-    start = ZrGomapSchedule::SetTimeOfDay(now, entry->m_fStart);
-    end = ZrGomapSchedule::SetTimeOfDay(now, entry->m_fEnd);
+    start = ZrGomapSchedule::SetTimeOfDay(now, entry->m_fStartTime);
+    end = ZrGomapSchedule::SetTimeOfDay(now, entry->m_fEndTime);
     return true;
 }
 
 bool ZrPhaseDirector::AdvanceToNextEntry(ZrDate& date) const
 {
     const ZrGomapSchedule* schedule = GetActiveSchedule();
-    const ZrGomapSchedule::Entry* current = schedule ? schedule->FindModifierAt(date) : nullptr;
+    const ZrTimedModifier* current = schedule ? schedule->FindModifierAt(date) : nullptr;
     if (!current)
         return false;
     // An entry that runs to midnight ends at the next day's start: read as today's last second, it found itself
     // again and took the clock back to its own start.
-    const ZrDate end = current->m_fEnd >= ZrGomapSchedule::SECONDS_PER_DAY
+    const ZrDate end = current->m_fEndTime >= ZrGomapSchedule::SECONDS_PER_DAY
                            ? NextMidnight(date)
-                           : ZrGomapSchedule::SetTimeOfDay(date, current->m_fEnd);
-    const ZrGomapSchedule::Entry* next = schedule->FindModifierAt(end);
+                           : ZrGomapSchedule::SetTimeOfDay(date, current->m_fEndTime);
+    const ZrTimedModifier* next = schedule->FindModifierAt(end);
     if (!next) {
         ZR_LOG_ERROR("%s", "Phase Director Modifier not found");
         return false;
     }
-    date = ZrGomapSchedule::SetTimeOfDay(end, next->m_fStart);
+    date = ZrGomapSchedule::SetTimeOfDay(end, next->m_fStartTime);
     return true;
 }
 
@@ -338,8 +339,8 @@ void ZrPhaseDirector::SkipTransitionEntries(ZrDate& date) const
 {
     const ZrGomapSchedule* schedule = GetActiveSchedule();
     // Each step moves to a later entry of the day, so the walk ends within the entries' count.
-    for (size_t guard = schedule ? schedule->m_kEntries.size() : 0; guard > 0; --guard) {
-        const ZrGomapSchedule::Entry* entry = schedule->FindModifierAt(date);
+    for (u32 guard = schedule ? schedule->GetModifierCount() : 0; guard > 0; --guard) {
+        const ZrTimedModifier* entry = schedule->FindModifierAt(date);
         if (!entry || !(entry->m_kName == LABEL_TRANSITION_PHASE) || !AdvanceToNextEntry(date))
             return;
     }

@@ -32,15 +32,6 @@ namespace
 using Frame = ZrClubGroundsFrame;
 const std::string kData = BTV_GAMEDATA_BUILD_DIR;
 
-// A level light's engine light by name.
-EnLight* FindLight(ZrLevel* level, const char* name)
-{
-    ZrSceneObject* object = level->FindEntityByName(ZrString8(name));
-    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrLight::GetStaticRtti()))
-        return nullptr;
-    return EnDynamicCast<EnLight>(static_cast<ZrLight*>(object)->GetEngineEffect());
-}
-
 // The mean of each channel (0..255) over the pixels of a grid of ground points in [x0, x1] x [y0, y1] at height z.
 void MeanOver(const EnPixelData* shot, const Frame::Projection& p, f32 x0, f32 y0, f32 x1, f32 y1, f32 z, f32 out[3])
 {
@@ -94,8 +85,8 @@ TEST(ZrClubGroundsDrawing, TheGroundsShowTheLitPitchTheLoungesShadowTheTreeAndTh
     ASSERT_EQ(Frame::GetHeight(), Frame::HEIGHT);
     ASSERT_TRUE(frame.LoadGrounds());
     ZrLevel* level = frame.GetLevel();
-    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(FindLight(level, "Sun"));
-    EnLight* ambient = FindLight(level, "Ambient");
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(level, "Sun"));
+    EnLight* ambient = Frame::FindLight(level, "Ambient");
     ASSERT_TRUE(sun && ambient) << "the time document's lights";
     EnPointer<EnPixelData> shot(frame.Shoot("club_grounds"));
     ASSERT_TRUE(shot);
@@ -236,8 +227,8 @@ TEST(ZrClubGroundsDrawing, EveryBuildingsWallAndTheSwitchedInHallShowTheirLitBri
         GTEST_SKIP() << "no OpenGL device";
     ASSERT_TRUE(frame.LoadGrounds());
     ZrLevel* level = frame.GetLevel();
-    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(FindLight(level, "Sun"));
-    EnLight* ambient = FindLight(level, "Ambient");
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(level, "Sun"));
+    EnLight* ambient = Frame::FindLight(level, "Ambient");
     ASSERT_TRUE(sun && ambient);
     ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
     ASSERT_TRUE(names);
@@ -323,8 +314,8 @@ TEST(ZrClubGroundsDrawing, AtNightTheSwitchedInGymnasiumsShowTheirWallsUnderTheM
         GTEST_SKIP() << "no OpenGL device";
     ASSERT_TRUE(frame.LoadGrounds(22));
     ZrLevel* level = frame.GetLevel();
-    EnDirectionalLight* moon = EnDynamicCast<EnDirectionalLight>(FindLight(level, "Sun"));
-    EnLight* ambient = FindLight(level, "Ambient");
+    EnDirectionalLight* moon = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(level, "Sun"));
+    EnLight* ambient = Frame::FindLight(level, "Ambient");
     ASSERT_TRUE(moon && ambient);
     EXPECT_NEAR(moon->GetDiffuseColor().m_fB, 0.25f, 1e-4f) << "the night's light";
     const EnPoint3 travel = moon->GetWorldDirection();

@@ -1,16 +1,25 @@
 // ZrMatchStadiumDrawn tests: a match day's stadium document loaded as the match screen loads it and drawn by the
 // renderer manager on the OpenGL device offscreen at 1024 x 576: its pitch is lit by the stadium's own lights (a
 // stadium without them drew every surface black), its grass green and its lines white; its crowd stands on the
-// stands' steps as the impostor set's quads of the spectator figures; in rain its drops fall over the pitch.
+// stands' steps as the impostor set's quads of the spectator figures; in rain (a match frame of 1280 x 720) its drops
+// fall over the pitch, seen from the match's slow-motion camera, and the recording device draws them at once; under
+// a clear sky it has none.
 #include "tests/ZrClubGroundsFrame.h"
 
+#include "app/ZrCamera.h"
+#include "app/ZrCameraController.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/particle/EnPSParticleSystem.h"
+#include "game/presentation/ZrSlowMotionModeCameraController.h"
 #include "match/ZrMatchSupporterManager.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrRendererManagerDx9.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
@@ -245,90 +254,274 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsBenchesShowTheirFrameColoursLit)
 
 namespace
 {
-// The first particle system at the top of a scene object of the level, or null.
-EnPSParticleSystem* ParticlesOf(ZrLevel* level)
+// The particle systems anywhere in the scene graphs of the level's scene objects.
+void CollectParticles(EnAVObject* object, std::vector<EnPSParticleSystem*>& out)
 {
-    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i) {
-        auto* root = EnDynamicCast<EnNode>(level->GetSceneObject(i)->GetSceneGraphRoot()->GetEngineObject());
-        for (u32 c = 0; root && c < root->GetArrayCount(); ++c)
-            if (auto* system = EnDynamicCast<EnPSParticleSystem>(root->GetAt(c)))
-                return system;
-    }
-    return nullptr;
+    if (auto* system = EnDynamicCast<EnPSParticleSystem>(object))
+        out.push_back(system);
+    if (auto* node = EnDynamicCast<EnNode>(object))
+        for (u32 c = 0; c < node->GetArrayCount(); ++c)
+            if (EnAVObject* child = node->GetAt(c))
+                CollectParticles(child, out);
 }
-} // namespace
-
-// The small stadium in rain after five seconds of fixed updates, seen from above the halfway line's end: the rain
-// holds its steady count, and against the same view with the rain hidden every changed pixel is a brighter one
-// inside the projection of the cloud's box swept down to the ground. With a clear sky the stadium has no rain.
-TEST(ZrMatchStadiumDrawn, TheSmallStadiumsRainFallsOverThePitchAndBrightensOnlyWhereItsDropsAre)
+std::vector<EnPSParticleSystem*> ParticlesOf(ZrLevel* level)
 {
-    Frame frame;
-    if (!frame.StartRenderer())
-        GTEST_SKIP() << "no OpenGL device";
-    ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -45.0f, 12.0f), ZrVec3(0.0f, 0.0f, 6.0f), 3));
-    EnPSParticleSystem* rain = ParticlesOf(frame.GetLevel());
-    ASSERT_NE(rain, nullptr) << "the rainy weather's entity holds the rain";
+    std::vector<EnPSParticleSystem*> out;
+    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i)
+        if (ZrSceneGraphNode* root = level->GetSceneObject(i)->GetSceneGraphRoot())
+            CollectParticles(root->GetEngineObject(), out);
+    return out;
+}
+
+// The cloud's box over the pitch (120 x 80 m at 25 m) swept down to the ground.
+constexpr f32 RAIN_HALF_X = 60.0f, RAIN_HALF_Y = 40.0f, RAIN_TOP = 25.0f;
+constexpr const char* SLOW_MOTION_DISTANCE = "ZR_FLOAT_SLOW_MOTION_MODE_CAMERA_CONTROLLER_DISTANCE_FROM_FOCAL_POINT";
+
+// A fresh slow-motion controller made the level camera's active one (the previous one detached), at a distance from
+// the centre spot (its setting put back after), the cursor held in the window's middle so that it stays where it
+// starts; false (reported) otherwise.
+bool SlowMotionOverTheCentreSpot(Frame& frame, f32 distance)
+{
+    ZrCamera* camera = frame.GetLevel()->GetActiveCamera();
+    if (!camera) {
+        ADD_FAILURE() << "no level camera";
+        return false;
+    }
+    if (ZrCameraController* previous = camera->GetActiveController())
+        camera->DetachComponent(previous);
+    const f32 saved = ZrSettings::GetFloatUnsafe(SLOW_MOTION_DISTANCE);
+    ZrSettings::SetFloatUnsafe(SLOW_MOTION_DISTANCE, distance);
+    ZrRefPtr<ZrSlowMotionModeCameraController> slowMotion(new ZrSlowMotionModeCameraController());
+    const bool attached = camera->AttachComponent(slowMotion.Get(), 0);
+    ZrSettings::SetFloatUnsafe(SLOW_MOTION_DISTANCE, saved);
+    if (!attached || camera->GetActiveController() != slowMotion.Get()) {
+        ADD_FAILURE() << "the slow-motion controller drives the level's camera";
+        return false;
+    }
+    slowMotion->GetScrollingHelper()->SetCursor(0.5f, 0.5f);
+    slowMotion->SetFocalPoint(ZrVec3(0.0f, 0.0f, 0.0f));
+    return true;
+}
+
+// The small stadium in rain seen from the slow-motion camera over the centre spot, after 5 s of fixed updates of
+// 0.1 s (the first shot's own four steps included); false (reported) otherwise.
+bool LoadRainyStadium(Frame& frame, EnPSParticleSystem*& rain)
+{
+    if (!frame.LoadStadium(1, ZrVec3(0.0f, -45.0f, 12.0f), ZrVec3(0.0f, 0.0f, 0.0f), 3)) {
+        ADD_FAILURE() << "the rainy stadium does not load";
+        return false;
+    }
+    const std::vector<EnPSParticleSystem*> systems = ParticlesOf(frame.GetLevel());
+    if (systems.size() != 1) {
+        ADD_FAILURE() << "the rainy weather's entity holds the rain, and nothing else has particles: "
+                      << systems.size();
+        return false;
+    }
+    rain = systems[0];
+    if (!SlowMotionOverTheCentreSpot(frame, ZrSettings::GetFloatUnsafe(SLOW_MOTION_DISTANCE)))
+        return false;
     frame.SetStep(0.1f);
     for (u32 i = 0; i < 46; ++i)
         frame.Frame();
-    const EnPixelData* wet = frame.Shoot("match_stadium_small_rain"); // four more steps: 5 s
-    ASSERT_NE(wet, nullptr);
-    EXPECT_GE(rain->GetNumParticles(), 8000u);
-    EXPECT_LE(rain->GetNumParticles(), 10000u);
-    const std::vector<u8> wetPixels(wet->GetPixels(), wet->GetPixels() + Frame::WIDTH * Frame::HEIGHT * 4);
-    const Frame::Projection p = frame.CameraProjection();
-    // The screen rectangle of the swept box's corners.
-    f32 x0 = f32(Frame::WIDTH), y0 = f32(Frame::HEIGHT), x1 = 0.0f, y1 = 0.0f;
-    for (f32 x : {-60.0f, 60.0f})
-        for (f32 y : {-40.0f, 40.0f})
-            for (f32 z : {0.0f, 25.0f}) {
-                f32 sx = 0, sy = 0;
-                if (!p.Project(EnPoint3(x, y, z), sx, sy)) {
-                    sx = x < 0 ? -1e9f : 1e9f;
-                    sy = 1e9f;
-                }
-                x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
-            }
-    rain->SetAppCulled(true);
+    return true;
+}
+
+// The rain drawn from the slow-motion camera at a distance, against the same view with the rain hidden (the rain
+// stands still: the steps are 0 from the first call on): the eye stands at the controller's distance and 45 degrees
+// up, the centre spot at the frame's centre; every pixel no drop's quad reaches (its screen square at its depth, a
+// fifth wider and a pixel more each way for the edges' smoothing) reads as in the dry view within 1/255; over the
+// grass a drop only brightens; the column where the most drops project holds a brighter pixel. Answers that
+// column's drop count.
+u32 CheckRainView(Frame& frame, EnPSParticleSystem* rain, f32 distance, const char* name)
+{
+    SCOPED_TRACE(std::string("slow-motion camera ") + std::to_string(distance) + " m from the centre spot");
+    if (!SlowMotionOverTheCentreSpot(frame, distance))
+        return 0;
+    const EnPixelData* wet = frame.Shoot(name);
     frame.SetStep(0.0f);
-    const EnPixelData* dry = frame.Shoot("match_stadium_small_rain_hidden");
-    ASSERT_NE(dry, nullptr);
-    u32 brighter = 0, darker = 0, outside = 0;
-    f32 grassX = 0.0f, grassY = 0.0f;
-    ASSERT_TRUE(p.Project(EnPoint3(0.0f, 34.0f, 0.0f), grassX, grassY)); // the pitch's far touchline
-    const u32 grassTop = u32(grassY) + 2;
-    for (u32 y = 0; y < Frame::HEIGHT; ++y)
-        for (u32 x = 0; x < Frame::WIDTH; ++x) {
+    if (!wet) {
+        ADD_FAILURE() << "no shot";
+        return 0;
+    }
+    const Frame::Projection p = frame.CameraProjection();
+    const u32 width = p.m_uWidth, height = p.m_uHeight;
+    EXPECT_EQ(wet->GetWidth(), width);
+    EXPECT_EQ(wet->GetHeight(), height);
+    const std::vector<u8> wetPixels(wet->GetPixels(), wet->GetPixels() + size_t(width) * height * 4);
+    const auto wetChannel = [&](u32 x, u32 y, u32 c) { return wetPixels[(size_t(y) * width + x) * 4 + 2 - c]; };
+    EXPECT_NEAR(p.m_kEye.m_fZ, distance * std::sin(3.14159265f / 4.0f), 1e-3f * distance);
+    EXPECT_NEAR(std::hypot(p.m_kEye.m_fX, p.m_kEye.m_fY), distance * std::cos(3.14159265f / 4.0f), 1e-3f * distance);
+    f32 spotX = 0.0f, spotY = 0.0f;
+    EXPECT_TRUE(p.Project(EnPoint3(0.0f, 0.0f, 0.0f), spotX, spotY));
+    EXPECT_NEAR(spotX, width / 2.0f, 1.0f);
+    EXPECT_NEAR(spotY, height / 2.0f, 1.0f);
+
+    const f32 focal = f32(height) / (p.m_kFrustum.m_fTop - p.m_kFrustum.m_fBottom);
+    std::vector<u8> touched(width * height, 0);
+    std::vector<u32> column(width, 0);
+    const EnTransform world = rain->GetWorldTransform();
+    for (u32 i = 0; i < rain->GetNumParticles(); ++i) {
+        const f32* at = rain->GetPositions() + 3 * i;
+        EnPoint3 drop(at[0], at[1], at[2]);
+        if (!rain->GetWorldSpace())
+            drop = world.TransformPoint(drop);
+        const f32 r = std::fabs(rain->GetRadii()[i] * rain->GetSizes()[i]);
+        f32 x = 0.0f, y = 0.0f;
+        const f32 depth = (drop - p.m_kEye).Dot(p.m_kDirection);
+        if (depth - r <= 0.0f || !p.Project(drop, x, y))
+            continue;
+        const f32 half = r / depth * focal * 1.2f + 1.0f;
+        if (x + half < 0.0f || y + half < 0.0f || x - half >= width || y - half >= height)
+            continue;
+        const i32 x0 = std::max(i32(std::floor(x - half)), 0);
+        const i32 x1 = std::min(i32(std::ceil(x + half)), i32(width) - 1);
+        const i32 y0 = std::max(i32(std::floor(y - half)), 0);
+        const i32 y1 = std::min(i32(std::ceil(y + half)), i32(height) - 1);
+        for (i32 py = y0; py <= y1; ++py)
+            for (i32 px = x0; px <= x1; ++px)
+                touched[size_t(py) * width + u32(px)] = 1;
+        for (i32 px = x0; px <= x1; ++px)
+            ++column[u32(px)];
+    }
+
+    rain->SetAppCulled(true);
+    const EnPixelData* dry = frame.Shoot((std::string(name) + "_hidden").c_str());
+    rain->SetAppCulled(false);
+    if (!dry) {
+        ADD_FAILURE() << "no shot";
+        return 0;
+    }
+    const u32 chosen = u32(std::max_element(column.begin(), column.end()) - column.begin());
+    bool brighterInColumn = false;
+    for (u32 y = 0; y < height && !brighterInColumn; ++y) {
+        u32 sumWet = 0, sumDry = 0;
+        for (u32 c = 0; c < 3; ++c) {
+            sumWet += wetChannel(chosen, y, c);
+            sumDry += Frame::Channel(dry, chosen, y, c);
+        }
+        brighterInColumn = sumWet > sumDry;
+    }
+    EXPECT_TRUE(brighterInColumn) << "column " << chosen << " with " << column[chosen] << " drops";
+
+    f32 touchX = 0.0f, touchY = 0.0f;
+    const bool farLine = p.Project(EnPoint3(0.0f, 34.0f, 0.0f), touchX, touchY); // the pitch's far touchline
+    const u32 grassTop = farLine ? u32(std::max(touchY, 0.0f)) + 2 : 0;
+    u32 differing = 0, untouched = 0, brighter = 0, darker = 0;
+    for (u32 y = 0; y < height; ++y)
+        for (u32 x = 0; x < width; ++x) {
             i32 sum = 0, most = 0;
             for (u32 c = 0; c < 3; ++c) {
-                const i32 d = i32(wetPixels[(size_t(y) * Frame::WIDTH + x) * 4 + c]) -
-                              i32(Frame::Channel(dry, x, y, 2 - c));
+                const i32 d = i32(wetChannel(x, y, c)) - i32(Frame::Channel(dry, x, y, c));
                 sum += d;
                 most = std::max(most, std::abs(d));
             }
-            if (most <= 1)
+            if (!touched[size_t(y) * width + x]) {
+                ++untouched;
+                if (most > 1 && ++differing <= 5)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << " differs by " << most << " where no drop projects";
                 continue;
-            // Over the grass (below the stands' foot), wherever the stadium is darker than the drops' colour in
-            // every channel (not on a white line), a blended drop only brightens.
+            }
+            // Wherever the grass is darker than the drops' colour in every channel (not on a white line), a blended
+            // drop only brightens.
             const bool under = Frame::Channel(dry, x, y, 0) < 180 && Frame::Channel(dry, x, y, 1) < 190 &&
                                Frame::Channel(dry, x, y, 2) < 210;
-            if (y >= grassTop && under) {
+            if (most > 1 && y >= grassTop && under) {
                 brighter += sum > 0;
                 darker += sum < 0;
             }
-            outside += f32(x) < x0 - 1.0f || f32(x) > x1 + 1.0f || f32(y) < y0 - 1.0f || f32(y) > y1 + 1.0f;
         }
-    EXPECT_GT(brighter, 200u) << "the drops show over the grass";
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(untouched, width * height / 2) << "most of the frame sees no drop";
+    EXPECT_GT(brighter, 0u) << "the drops show over the grass";
     EXPECT_EQ(darker, 0u) << "pale drops over a darker stadium";
-    EXPECT_EQ(outside, 0u) << "nothing changes outside the rain's volume";
+    return column[chosen];
+}
+} // namespace
+
+// The small stadium in rain after five seconds of fixed updates: the rain holds its steady count and every drop lies
+// in the cloud's box swept down to the ground (so its quad projects inside the box's projection). Seen from the
+// match's slow-motion camera over the centre spot at its own 10 m (inside the rain, which it sees as a few drops)
+// and at 60 m (above the cloud, seeing most of it, where a column holds 20 drops), the drops brighten the frame
+// where they project and nowhere else.
+TEST(ZrMatchStadiumDrawn, TheSmallStadiumsRainFallsOverThePitchAndBrightensOnlyWhereItsDropsAre)
+{
+    Frame frame;
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_EQ(Frame::GetWidth(), Frame::MATCH_WIDTH);
+    ASSERT_EQ(Frame::GetHeight(), Frame::MATCH_HEIGHT);
+    EnPSParticleSystem* rain = nullptr;
+    ASSERT_TRUE(LoadRainyStadium(frame, rain));
+    const f32 own = ZrSettings::GetFloatUnsafe(SLOW_MOTION_DISTANCE);
+    EXPECT_EQ(own, 10.0f);
+    EXPECT_GE(CheckRainView(frame, rain, own, "match_stadium_small_rain"), 1u);
+    const u32 live = rain->GetNumParticles();
+    EXPECT_GE(live, 8000u);
+    EXPECT_LE(live, 10000u);
+    const EnTransform world = rain->GetWorldTransform();
+    u32 outside = 0;
+    for (u32 i = 0; i < live; ++i) {
+        const f32* at = rain->GetPositions() + 3 * i;
+        EnPoint3 drop(at[0], at[1], at[2]);
+        if (!rain->GetWorldSpace())
+            drop = world.TransformPoint(drop);
+        constexpr f32 EPSILON = 1e-3f;
+        if (std::fabs(drop.m_fX) > RAIN_HALF_X + EPSILON || std::fabs(drop.m_fY) > RAIN_HALF_Y + EPSILON ||
+            drop.m_fZ < -EPSILON || drop.m_fZ > RAIN_TOP + EPSILON) {
+            if (++outside <= 5)
+                ADD_FAILURE() << "drop " << i << " at " << drop.m_fX << " " << drop.m_fY << " " << drop.m_fZ
+                              << " outside the cloud's swept box";
+        }
+    }
+    EXPECT_EQ(outside, 0u);
+    EXPECT_GE(CheckRainView(frame, rain, 60.0f, "match_stadium_small_rain_above"), 20u);
 }
 
+// The same rain on the recording device: the rain's quads are one draw of two triangles a drop, the only draw the
+// frame loses when the rain is hidden.
+TEST(ZrMatchStadiumDrawn, OnTheRecordingDeviceTheStadiumsRainIsOneDraw)
+{
+    Frame frame;
+    ASSERT_TRUE(frame.StartRenderer(false, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT));
+    EnPSParticleSystem* rain = nullptr;
+    ASSERT_TRUE(LoadRainyStadium(frame, rain));
+    frame.Frame();
+    frame.Frame();
+    frame.Frame();
+    frame.Frame();
+    IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
+    ASSERT_NE(device, nullptr);
+    frame.SetStep(0.0f);
+    // A frame's draws, and the triangle lists of as many triangles as two a live drop.
+    const auto drawFrame = [&](u32& draws, u32& rainDraws) {
+        frame.Frame();
+        ZrD3D9ClearCalls(device);
+        frame.Frame();
+        draws = ZrD3D9CountCalls(device, ZR_D3D9_CALL_DRAW);
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+        rainDraws = u32(std::count_if(calls.begin(), calls.end(), [&](const ZrD3D9CallRecord& call) {
+            return call.m_eCall == ZR_D3D9_CALL_DRAW && call.m_uA == u32(D3DPT_TRIANGLELIST) &&
+                   call.m_uB == 2 * rain->GetNumParticles();
+        }));
+    };
+    u32 wetDraws = 0, wetRain = 0, dryDraws = 0, dryRain = 0;
+    drawFrame(wetDraws, wetRain);
+    EXPECT_GE(rain->GetNumParticles(), 8000u);
+    EXPECT_EQ(wetRain, 1u) << "every drop in one draw";
+    rain->SetAppCulled(true);
+    drawFrame(dryDraws, dryRain);
+    EXPECT_EQ(dryRain, 0u);
+    EXPECT_EQ(wetDraws, dryDraws + 1);
+}
+
+// Under a clear sky the small stadium has no particle system anywhere in its scenes.
 TEST(ZrMatchStadiumDrawn, UnderAClearSkyTheSmallStadiumHasNoParticleSystem)
 {
     Frame frame;
     if (!frame.StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
     ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -45.0f, 12.0f), ZrVec3(0.0f, 0.0f, 6.0f), 0));
-    EXPECT_EQ(ParticlesOf(frame.GetLevel()), nullptr);
+    EXPECT_GT(frame.GetLevel()->GetSceneObjectCount(), 0u);
+    EXPECT_TRUE(ParticlesOf(frame.GetLevel()).empty());
 }

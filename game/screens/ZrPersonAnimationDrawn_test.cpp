@@ -3,7 +3,11 @@
 // grounds' check camera looks at him from the front. At the drawn frame's time, the places of his pelvis and knees
 // (where his posed skeleton puts them) show his figure over what is behind him (read from a frame where he is
 // hidden); told to run, they show it where the run puts them, his pelvis far from where it stood, and that place
-// shows the grounds again: the skin follows the pose, not the figure file's bind pose.
+// shows the grounds again: the skin follows the pose, not the figure file's bind pose. His head's centre, carried from
+// the bind pose by the head bone that forward kinematics from the stance's keys places, shows his skin's texture under
+// the grounds' ambient light and sun on the face the camera sees there, worked out, never read from a stored image.
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrSequenceManager.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -11,9 +15,14 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "engine/main/EnAVObject.h"
+#include "engine/main/EnLight.h"
+#include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrDxt1Mean.h"
+#include "tests/ZrKeyedPose.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "world/ZrPersonEntity.h"
 
@@ -21,6 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -102,6 +113,78 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     Spot stance[3];
     check(standing.Get(), "standing", stance);
     ASSERT_FALSE(HasFatalFailure());
+
+    // His head at the drawn frame, by forward kinematics from the stance's keys at its sequence's time then: the
+    // stance plays alone at full weight, so its keys make the whole pose.
+    ZrEngineControllerManager* manager = animation->GetControllerManager();
+    ASSERT_EQ(manager->GetSequenceCount(), 1u);
+    const ZrEngineControllerSequence* stanceSequence = manager->GetSequenceAt(0);
+    ASSERT_EQ(stanceSequence->GetSequenceData()->GetName(), ZrString8("STANCE"));
+    ASSERT_EQ(stanceSequence->GetWeight(), 1.0f);
+    const ZrSceneGraphNode* hips = player->GetSceneGraphNode(ZrString8("Bip01"));
+    ASSERT_TRUE(hips && hips->GetEngineObject());
+    EnAVObject* skeleton = hips->GetEngineObject();
+    EnAVObject* figure = skeleton;
+    while (figure->GetParent())
+        figure = figure->GetParent();
+    // The bones the stance does not key keep their bind locals.
+    std::map<std::string, EnTransform> locals, worlds;
+    ZrBindLocals(skeleton, locals);
+    ASSERT_TRUE(ZrKeyLocals(*stanceSequence->GetSequenceData()->GetEngineSequence(), stanceSequence->GetCurrentTime(),
+                            locals));
+    ZrKeyedWorlds(skeleton, skeleton->GetParent() ? skeleton->GetParent()->GetWorldTransform() : EnTransform(), locals,
+                  worlds);
+    ASSERT_TRUE(worlds.count("Bip01 Head"));
+    const EnTransform& headBone = worlds["Bip01 Head"];
+    const EnPoint3 engineHead =
+        player->GetSceneGraphNode(ZrString8("Bip01 Head"))->GetEngineObject()->GetWorldTransform().m_kTranslate;
+    EXPECT_LT((engineHead - headBone.m_kTranslate).Length(), 1e-3f) << "the drawn head bone stands where the keys say";
+    // The head is a capsule skinned to the head bone alone (gamedata/Art/Character/KitModels.xml: centre 0 0 1.7 in
+    // the figure's bind space, radius 0.11, 0.27 long along z): its centre rides with the head bone from the bind pose.
+    auto* headMesh = EnDynamicCast<EnMesh>(figure->GetObjectByName(EnFixedString("L0_PlayerHead")));
+    ASSERT_TRUE(headMesh);
+    auto* skin = static_cast<EnSkinningMeshModifier*>(headMesh->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI));
+    ASSERT_TRUE(skin && skin->GetBoneCount() == 1u);
+    const EnTransform headFromBind = headBone * skin->GetSkinToBone(0);
+    const EnPoint3 centreBind(0.0f, 0.0f, 1.7f);
+    const EnPoint3 head = headFromBind.TransformPoint(centreBind);
+    // Where the camera's ray through the centre meets the capsule: its straight part, whose normal is the radial one.
+    const Frame::Projection projection = frame.CameraProjection();
+    const EnPoint3 from = headFromBind.Invert().TransformPoint(projection.m_kEye);
+    const EnPoint3 along = centreBind - from;
+    const f32 radius = 0.11f;
+    const f32 a2 = along.m_fX * along.m_fX + along.m_fY * along.m_fY;
+    const f32 b2 = from.m_fX * along.m_fX + from.m_fY * along.m_fY;
+    const f32 c2 = from.m_fX * from.m_fX + from.m_fY * from.m_fY - radius * radius;
+    const f32 enter = (-b2 - std::sqrt(b2 * b2 - a2 * c2)) / a2;
+    const EnPoint3 hit = from + along * enter;
+    ASSERT_LE(std::fabs(hit.m_fZ - centreBind.m_fZ), 0.135f - radius) << "the ray meets the straight part";
+    EnPoint3 normal = headFromBind.m_kRotate * EnPoint3(hit.m_fX / radius, hit.m_fY / radius, 0.0f);
+    normal.Normalize();
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(frame.GetLevel(), "Sun"));
+    EnLight* ambient = Frame::FindLight(frame.GetLevel(), "Ambient");
+    ASSERT_TRUE(sun && ambient) << "the grounds' lights";
+    const EnPoint3 travel = sun->GetWorldDirection();
+    const f32 nDotL = std::max(0.0f, -normal.Dot(travel));
+    f32 texel[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Character/Player/Skin/SkinMedium.dds", texel));
+    f32 hx = 0.0f, hy = 0.0f;
+    ASSERT_TRUE(projection.Project(head, hx, hy));
+    const f32 sunColour[3] = {sun->GetDiffuseColor().m_fR, sun->GetDiffuseColor().m_fG, sun->GetDiffuseColor().m_fB};
+    const f32 ambientColour[3] = {ambient->GetAmbientColor().m_fR, ambient->GetAmbientColor().m_fG,
+                                  ambient->GetAmbientColor().m_fB};
+    f32 litColour[3] = {}, apartFromBehind = 0.0f;
+    for (u32 c = 0; c < 3; ++c) {
+        // The global ambient reaches the device as an 8-bit colour; the material's diffuse and ambient are white.
+        const f32 light = std::floor(ambientColour[c] * 255.0f) / 255.0f + nDotL * sunColour[c];
+        litColour[c] = 255.0f * std::min(1.0f, texel[c] * light);
+        apartFromBehind = std::max(apartFromBehind, std::fabs(f32(Frame::Channel(behind.Get(), u32(hx), u32(hy), c)) -
+                                                              litColour[c]));
+    }
+    ASSERT_GT(apartFromBehind, 40.0f) << "his lit skin is not the sky behind his head";
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(f32(Frame::Channel(standing.Get(), u32(hx), u32(hy), c)), litColour[c], 4.0f)
+            << "his head's centre at " << hx << "," << hy << ", channel " << c;
 
     ASSERT_TRUE(animation->PlayRun());
     EnPointer<EnPixelData> running(frame.Shoot("person_animation_run"));

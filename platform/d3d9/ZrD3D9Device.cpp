@@ -848,7 +848,7 @@ ZrD3D9Direct3D::ZrD3D9Direct3D(bool ex)
     ZrPlatformDisplayMode listed[256];
     const u32 count = ZrPlatformGetDisplayModes(listed, u32(std::size(listed)));
     ZrPlatformDisplayMode desktop{};
-    const bool known = ZrPlatformGetDesktopMode(&desktop);
+    const bool known = !s_kHooks.m_bGLDesktopFromHooks && ZrPlatformGetDesktopMode(&desktop);
     m_kDesktop = known ? D3DDISPLAYMODE{desktop.m_uWidth, desktop.m_uHeight,
                                         desktop.m_uRefreshRate ? desktop.m_uRefreshRate : 60, D3DFMT_X8R8G8B8}
                        : D3DDISPLAYMODE{s_kHooks.m_uDesktopWidth, s_kHooks.m_uDesktopHeight, 60, D3DFMT_X8R8G8B8};

@@ -30,6 +30,7 @@ struct ZrD3D9Hooks
     u32 m_uMaxMultisample = 16;        // the recording device's highest multisample type
     u32 m_uDesktopWidth = 1920;        // the recording adapter's display mode
     u32 m_uDesktopHeight = 1080;
+    bool m_bGLDesktopFromHooks = false; // the OpenGL adapter's display mode is the one above, not the display's
     bool m_bCompilerAbsent = false;    // the shader compiler library does not load
     u32 m_uMaxTextureAspectRatio = 0;  // the caps' texture aspect limit; 0: none
     u32 m_uResetsRefusedForLiveResources = 0; // what the devices saw: resets refused for a live default resource

@@ -1,6 +1,6 @@
 // ZrD3D9 display modes: the OpenGL kind lists the display's own modes (SDL's offscreen driver here) and the window
-// sizes from 800 x 600 to 1920 x 1080, each once, with the desktop as SDL reports it; the recording kind keeps its
-// fixed list and the hooks' desktop.
+// sizes from 800 x 600 to 1920 x 1080, each once, with the desktop as SDL reports it (or the hooks' when asked); the
+// recording kind keeps its fixed list and the hooks' desktop.
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 
@@ -81,6 +81,22 @@ TEST(ZrD3D9ModesTest, TheOpenGLKindListsTheDisplaysModesAndTheWindowSizes)
             EXPECT_EQ(current.Height, desktop.m_uHeight);
         }
     }
+    // Asked by the hooks, the OpenGL kind takes their desktop instead of the display's (for a frame larger than the
+    // offscreen display's desktop).
+    ZrD3D9GetHooks().m_bGLDesktopFromHooks = true;
+    ZrD3D9GetHooks().m_uDesktopWidth = 1680;
+    ZrD3D9GetHooks().m_uDesktopHeight = 1050;
+    {
+        Direct3D direct3d(ZR_D3D9_DEVICE_GL);
+        IDirect3D9* d3d = direct3d.m_pD3D;
+        ASSERT_NE(d3d, nullptr);
+        D3DDISPLAYMODE current{};
+        ASSERT_EQ(d3d->GetAdapterDisplayMode(0, &current), D3D_OK);
+        EXPECT_EQ(current.Width, 1680u);
+        EXPECT_EQ(current.Height, 1050u);
+        EXPECT_TRUE(Lists(d3d, 1280, 720, 60));
+    }
+    ZrD3D9ResetHooks();
     ZrPlatformVideoStop();
     // Without the video subsystem nothing is listed.
     EXPECT_EQ(ZrPlatformGetDisplayModes(listed, 64), 0u);

@@ -452,8 +452,18 @@ struct ZrFxMovieReader
                     function.m_eBehaviour = ZrFxMovieDef::Function::BEHAVIOUR_GOTO;
                 else if (ok && behaviour == "fscommand")
                     function.m_eBehaviour = ZrFxMovieDef::Function::BEHAVIOUR_FSCOMMAND;
+                else if (ok && behaviour == "text")
+                    function.m_eBehaviour = ZrFxMovieDef::Function::BEHAVIOUR_TEXT;
+                else if (ok && behaviour == "text_color")
+                    function.m_eBehaviour = ZrFxMovieDef::Function::BEHAVIOUR_TEXT_COLOR;
                 else if (ok && behaviour != "record")
-                    ok = Fail(child, "behaviour \"" + behaviour + "\" is not record, goto or fscommand");
+                    ok = Fail(child, "behaviour \"" + behaviour +
+                                         "\" is not record, goto, fscommand, text or text_color");
+                // A text or text colour goes to a node: the root has no text.
+                if (ok && function.m_strNode.empty() &&
+                    (function.m_eBehaviour == ZrFxMovieDef::Function::BEHAVIOUR_TEXT ||
+                     function.m_eBehaviour == ZrFxMovieDef::Function::BEHAVIOUR_TEXT_COLOR))
+                    ok = Fail(child, "behaviour \"" + behaviour + "\" needs a node");
                 if (ok && m_kDef.m_aFunctions.size() >= 256)
                     ok = Fail(child, "too many functions");
                 if (ok)

@@ -136,7 +136,16 @@ public:
     };
     struct Function
     {
-        enum EBehaviour : u8 { BEHAVIOUR_RECORD, BEHAVIOUR_GOTO, BEHAVIOUR_FSCOMMAND };
+        // text: the node's text becomes the first argument (a number's text too); text_color: the node and the
+        // texts below it draw in the first argument's colour (r * 65536 + g * 256 + b).
+        enum EBehaviour : u8
+        {
+            BEHAVIOUR_RECORD,
+            BEHAVIOUR_GOTO,
+            BEHAVIOUR_FSCOMMAND,
+            BEHAVIOUR_TEXT,
+            BEHAVIOUR_TEXT_COLOR
+        };
         std::string m_strName;
         EBehaviour m_eBehaviour;
         std::string m_strNode;

@@ -1138,6 +1138,43 @@ bool ZrFxMovieView::Invoke(const char* name, ZrFxValue* result, const ZrFxValue*
                 return false;
             return GotoNodeFrame(node, args[0], true);
         }
+        case ZrFxMovieDef::Function::BEHAVIOUR_TEXT: {
+            i32 node = FindNodePath(declared.m_strNode);
+            if (node < 0 || count < 1)
+                return false;
+            NodeState& state = m_aNodes[static_cast<u32>(node)];
+            state.m_bProgramText = true;
+            state.m_bHasKindText = true;
+            // Shown as given: a name that looks like a text key is still a name.
+            state.m_strKindText = args[0].GetType() == ZrFxValue::TYPE_STRING ? args[0].GetString() : args[0].ToText();
+            state.m_strKey.clear();
+            state.m_bKeyRequest = false;
+            state.m_kProperties.erase(PROPERTY_KEY_TEXT);
+            MarkDirty();
+            if (result)
+                *result = ZrFxValue::Bool(true);
+            return true;
+        }
+        case ZrFxMovieDef::Function::BEHAVIOUR_TEXT_COLOR: {
+            i32 node = FindNodePath(declared.m_strNode);
+            if (node < 0 || count < 1 || args[0].GetType() != ZrFxValue::TYPE_NUMBER)
+                return false;
+            const f64 number = args[0].GetNumber();
+            if (!(number >= 0.0 && number <= 16777215.0))
+                return false;
+            const u32 rgb = static_cast<u32>(number);
+            std::vector<u32> pending(1, static_cast<u32>(node));
+            while (!pending.empty()) {
+                const u32 at = pending.back();
+                pending.pop_back();
+                SetNodeTextColor(at, true, rgb);
+                for (u32 child : m_aDefs[at].m_aChildren)
+                    pending.push_back(child);
+            }
+            if (result)
+                *result = ZrFxValue::Bool(true);
+            return true;
+        }
         case ZrFxMovieDef::Function::BEHAVIOUR_FSCOMMAND: {
             auto* handler = static_cast<ZrFxFsCommandHandler*>(GetState(FX_STATE_FSCOMMAND_HANDLER));
             std::string command = count > 0 && args[0].GetType() == ZrFxValue::TYPE_STRING ? args[0].GetString()

@@ -103,6 +103,11 @@ TEST_F(ZrFxMovieTest, RefusesBadFilesWithOneLine)
         {"ThemePath", R"(<movie width="10" height="10" fps="30" theme="../x"/>)", "is not a movie name"},
         {"BadUtf8", "<movie width=\"10\" height=\"10\" fps=\"30\"><node name=\"A\" kind=\"Text\" text=\"\xC0\xAF\"/></movie>",
          "text is not UTF-8"},
+        {"TextWithoutNode", R"(<movie width="10" height="10" fps="30"><function name="F" behaviour="text"/></movie>)",
+         "behaviour \"text\" needs a node"},
+        {"UnknownBehaviour",
+         R"(<movie width="10" height="10" fps="30"><function name="F" behaviour="jump" node="A"/></movie>)",
+         "is not record, goto, fscommand, text or text_color"},
         {"NoFontFile", R"(<movie width="10" height="10" fps="30"><font name="F" file="Fonts/None.ttf"/></movie>)",
          "cannot be read"},
     };
@@ -388,6 +393,57 @@ TEST_F(ZrFxMovieTest, RootFunctions)
         view->Advance(0.1f);
     EXPECT_TRUE(Call(view, "Finish", {S("quit"), S("now")}));
     EXPECT_EQ(driver.GetFsCommands(), (std::vector<std::string>{"end", "third", "quit now"}));
+}
+
+// A text function shows its first argument in its node as given (a text-key look-alike too, a number as its text);
+// a text-colour function colours its node and every text below it, and refuses what is no 24-bit colour.
+TEST_F(ZrFxMovieTest, TextFunctionsSetANodesTextAndTheColourOfTheTextsBelowIt)
+{
+    ZrFxMovieView* view = Open("Decal", R"(<movie width="100" height="100" fps="30">
+      <function name="SetName" behaviour="text" node="Top.Name"/>
+      <function name="SetColours" behaviour="text_color" node="Top"/>
+      <function name="Lost" behaviour="text" node="Nowhere"/>
+      <node name="Top" kind="Shape" w="100" h="100">
+        <node name="Name" kind="Text" w="100" h="40"/>
+        <node name="Number" kind="Text" y="40" w="100" h="60" text="7"/>
+      </node>
+      <node name="Other" kind="Text" w="100" h="20" text="x"/>
+    </movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.TakeCalls();
+    ZrFxNodeInfo info;
+    for (const ZrFxValue& given : {S("ZR_LOOKS_LIKE_A_KEY"), N(10), S("")}) {
+        ZrFxValue result;
+        EXPECT_TRUE(Call(view, "SetName", {given}, &result));
+        EXPECT_EQ(result, ZrFxValue::Bool(true));
+        driver.Node("Top.Name", info);
+        EXPECT_EQ(info.m_strShownText, given.GetType() == ZrFxValue::TYPE_STRING ? given.GetString() : "10");
+    }
+    view->Advance(0.0f);
+    EXPECT_TRUE(driver.TakeCalls().empty()) << "a shown name asks for no key";
+    EXPECT_FALSE(Call(view, "SetName", {}));
+    EXPECT_FALSE(Call(view, "Lost", {S("a")}));
+
+    EXPECT_TRUE(Call(view, "SetColours", {N(16711680), N(0), N(49.8)}));
+    for (const char* path : {"Top.Name", "Top.Number"}) {
+        driver.Node(path, info);
+        EXPECT_TRUE(info.m_bTextColor) << path;
+        EXPECT_EQ(info.m_uTextColor, 0xFF0000u) << path;
+    }
+    driver.Node("Other", info);
+    EXPECT_FALSE(info.m_bTextColor);
+    driver.DrawList();
+    u32 red = 0;
+    for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.GetText() == "7")
+            red += item.m_uColor == 0xFF0000FFu;
+    EXPECT_EQ(red, 1u);
+    for (const ZrFxValue& bad : {N(-1), N(16777216), S("red"), N(std::nan(""))})
+        EXPECT_FALSE(Call(view, "SetColours", {bad}));
+    driver.Node("Top.Number", info);
+    EXPECT_EQ(info.m_uTextColor, 0xFF0000u);
 }
 
 //-----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneClassIndex.h"
 
 #include <cstdio>
@@ -110,6 +111,27 @@ void ZrBakedTextureLoader::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
     out.Reset(new Descriptor());
 }
 
+bool ZrBakedTextureLoader::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrTextureLoader::StreamInit(descriptor, context))
+        return false;
+    const Descriptor* own = dynamic_cast<const Descriptor*>(descriptor);
+    ZrTextureBaker* baker = own ? own->m_kBaker.Get() : nullptr;
+    ZrScene* scene = dynamic_cast<ZrScene*>(context);
+    ZrDescriptor* bakerDescriptor = baker && scene ? scene->GetDescriptor(baker) : nullptr;
+    if (!bakerDescriptor)
+        return true;
+    if (!baker->StreamInit(bakerDescriptor, context))
+        return false;
+    for (u32 i = 0; i < baker->GetLayerCount(); ++i) {
+        ZrTextureLayer* layer = baker->GetLayer(i);
+        ZrDescriptor* layerDescriptor = layer && !layer->GetDescriptor() ? scene->GetDescriptor(layer) : nullptr;
+        if (layerDescriptor && !layer->StreamInit(layerDescriptor, context))
+            return false;
+    }
+    return true;
+}
+
 void ZrBakedTextureLoader::MakeKey(const ZrTextureBaker& baker, ZrString16& key)
 {
     // A description may hold any float; the key takes channels in 0..1.
@@ -161,9 +183,18 @@ ZrRefPtr<ZrTexture> ZrBakedTextureLoader::DoGenerateTexture(ZrTaskContext* conte
     ZrTextureBakerManager* cache = ZrTextureBakerManager::Get();
     ZrTextureManager* textures = ZrTextureManager::Instance();
     ZrTextureUtils* utils = ZrTextureUtils::Get();
-    if (!cache || !textures || !utils) {
+    if (!textures || !utils) {
         ZR_LOG_ERROR("ZrBakedTextureLoader: cannot bake without the bake manager, texture manager and utilities\n");
         return ZrRefPtr<ZrTexture>();
+    }
+    if (!cache) {
+        // No renderer, so no bake manager and nothing drawn: the material keeps the bake's placeholder and loads.
+        EnPointer<EnSourceTexture> placeholder(utils->GetReplacementTexture(ZrTextureUtils::REPLACEMENT_BAKING));
+        if (!placeholder)
+            return ZrRefPtr<ZrTexture>();
+        ZrRefPtr<ZrTexture> unbaked(new ZrTexture());
+        unbaked->SetTexture(ZrPath(), placeholder, EstimateSize(*baker));
+        return unbaked;
     }
     if (m_kWorker.m_pWorkflow) {
         ZR_LOG_ERROR("ZrBakedTextureLoader: a bake of this loader is still running\n");

@@ -41,6 +41,9 @@ public:
     static u32 EstimateSize(const ZrBakingOptions& options);
 
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // The parent's; in a scene, also the baker and its bare layers from their descriptors: a material asks for its
+    // texture while it is initialised, before the scene reaches the objects nested in it.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     ZrString8 GetSourceName() const override;
 
     bool IsBaking() const { return m_kWorker.m_pWorkflow != nullptr; }

@@ -1,13 +1,17 @@
 // ZrBakedTextureLoader and ZrBakingSequence bakes: the key, a kit sequence baked on the OpenGL device into the bake
 // cache as a seven-level DXT1 file (texels checked after decoding), the cached file taken after the save and after a
 // restart, bakes again before the save and with export off, RGB compressed as RGBA, the transparent placeholder, the
-// same bake on the recording device (its levels recorded, the same file), and the backgrounds of a new and a split
-// sequence.
+// same bake on the recording device (its levels recorded, the same file), the backgrounds of a new and a split
+// sequence, and a loader nested in a material.
 #include "render/baking/ZrBakedTextureLoader.h"
 
+#include "app/ZrGameStream.h"
+#include "app/ZrRendererManager.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflowGroup.h"
+#include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDxtBlockDecoder.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -15,7 +19,10 @@
 #include "render/ZrBakingSequence.h"
 #include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrScene.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestBakeQueue.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +316,58 @@ TEST_F(ZrBakedTextureLoaderTest, ALoaderWithoutABakerGivesNoTexture)
     EXPECT_FALSE(loader->GenerateTexture(nullptr));
     ZrRefPtr<ZrBakedTextureLoader> plain(new ZrBakedTextureLoader());
     EXPECT_FALSE(plain->GenerateTexture(nullptr));
+}
+
+// A loader in a material read from a stream bakes with its nested baker's size and its layer's colour, and the next
+// frame gives the device the baked texels. Without a bake manager (no renderer) the material keeps an unbaked
+// placeholder and still loads.
+TEST_F(ZrBakedTextureLoaderTest, ALoaderInAStreamsMaterialBakesItsNestedLayersAndWithoutABakerKeepsAPlaceholder)
+{
+    ASSERT_TRUE(StartWithCache(true) || StartWithCache(false));
+    ZrStartSceneForTests();
+    WriteFile(Work() / "Material.xml", R"(<stream><object class="ZrMaterial" name="Hair"><textures>
+  <base loader="ZrBakedTextureLoader" width="8" height="8" format="rgba">
+    <layer class="ZrDefaultTextureLayer" color="1 0 0 1"/>
+  </base></textures></object></stream>)");
+    const auto load = [&] {
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrGameStream stream;
+        EXPECT_TRUE(stream.Load(ZrPath(u"Material.xml"), false)) << stream.GetLastErrorMessage().CStr();
+        ZrObject* found = stream.GetScene() ? stream.GetScene()->FindObjectByName(ZrString8("Hair")) : nullptr;
+        ZrMaterial* material = dynamic_cast<ZrMaterial*>(found);
+        EXPECT_NE(material, nullptr);
+        return material ? material->GetTexture(ZrMaterial::BASE_MAP) : ZrRefPtr<ZrTexture>();
+    };
+    ZrRefPtr<ZrTexture> baked = load();
+    ASSERT_TRUE(baked);
+    EXPECT_NE(std::string(ZrToUtf8(baked->GetPath()).CStr()).find("Cache"), std::string::npos);
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+    for (u32 round = 0; round < 20000; ++round) {
+        ZrTextureUtils::EnterTextureDataLock();
+        const EnPixelData* pixels = PixelsOf(baked.Get());
+        const bool done = pixels && pixels->GetWidth(0) == 8 && pixels->GetPixels(0, 0)[3] == 255;
+        ZrTextureUtils::LeaveTextureDataLock();
+        if (done)
+            break;
+        if (!scheduler->RunTasks(render, 1))
+            ZrSleep(1);
+    }
+    scheduler->DestroyJobSlot(render);
+    const EnPixelData* pixels = PixelsOf(baked.Get());
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->GetWidth(0), 8u) << "the baker took its size";
+    ASSERT_TRUE(pixels->GetPixelFormat() == EnPixelFormat::RGBA32);
+    const u8* middle = pixels->GetPixels(0, 0) + (4 * 8 + 4) * 4;
+    EXPECT_EQ(std::vector<u8>(middle, middle + 4), (std::vector<u8>{255, 0, 0, 255})) << "the layer took its colour";
+    // The device still holds the placeholder's texels: the next frame hands it the baked ones.
+    EXPECT_EQ(ZrTextureManager::Instance()->GetQueuedUpdateCount(), 1u);
+    ZrRendererManager::Get()->RenderFrame();
+    EXPECT_EQ(ZrTextureManager::Instance()->GetQueuedUpdateCount(), 0u);
+
+    ZrTextureBakerManager::Destroy();
+    ZrRefPtr<ZrTexture> unbaked = load();
+    ASSERT_TRUE(unbaked);
+    EXPECT_NE(EnDynamicCast<EnSourceTexture>(unbaked->GetEnTexture()), nullptr);
+    EXPECT_TRUE(unbaked->GetPath().IsEmpty()) << "nothing baked, nothing cached";
 }

@@ -34,6 +34,7 @@
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/ZrDxt1Mean.h"
+#include "tests/ZrKeyedPose.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tools/anim/ZrAnimDescription.h"
 #include "tools/esf/ZrEsfArtFixture.h"
@@ -767,65 +768,6 @@ struct KeyFrames
     }
 };
 
-// Forward kinematics from the keys: each bone the sequence keys takes its keys' value at that time, the others the
-// local transform they had in the bind pose; world transforms by name.
-void KeyedWorlds(EnAVObject* object, const EnTransform& parent, const std::map<std::string, EnTransform>& locals,
-                 std::map<std::string, EnTransform>& worlds)
-{
-    const char* name = object->GetName().GetString();
-    const auto local = name ? locals.find(name) : locals.end();
-    const EnTransform world = parent * (local != locals.end() ? local->second : object->GetLocalTransform());
-    if (name)
-        worlds[name] = world;
-    if (auto* node = EnDynamicCast<EnNode>(object))
-        for (u32 i = 0; i < node->GetArrayCount(); ++i)
-            if (node->GetAt(i))
-                KeyedWorlds(node->GetAt(i), world, locals, worlds);
-}
-
-void BindLocals(EnAVObject* object, std::map<std::string, EnTransform>& out)
-{
-    if (const char* name = object->GetName().GetString())
-        out[name] = object->GetLocalTransform();
-    if (auto* node = EnDynamicCast<EnNode>(object))
-        for (u32 i = 0; i < node->GetArrayCount(); ++i)
-            if (node->GetAt(i))
-                BindLocals(node->GetAt(i), out);
-}
-
-// The bind locals with the sequence's keys at the key time laid over them; false when a keyed bone has no keys.
-bool KeyLocals(const EnSequenceData& data, f32 keyTime, std::map<std::string, EnTransform>& locals)
-{
-    for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
-        const EnEvaluator* evaluator = data.GetEvaluatorAt(i);
-        const char* name = evaluator->GetIDTag().GetString(0).GetString();
-        auto found = name ? locals.find(name) : locals.end();
-        if (found == locals.end())
-            continue;
-        EnTransform& local = found->second;
-        if (auto* still = EnDynamicCast<EnConstTransformEvaluator>(const_cast<EnEvaluator*>(evaluator))) {
-            local.m_kTranslate = still->GetValue().GetTranslate();
-            local.m_kRotate = still->GetValue().GetRotate().ToRotation();
-        } else if (auto* keyed = EnDynamicCast<EnTransformEvaluator>(const_cast<EnEvaluator*>(evaluator))) {
-            const auto* positions = static_cast<const EnPosKey*>(keyed->GetKeyArray(0));
-            const auto* rotations = static_cast<const EnRotKey*>(keyed->GetKeyArray(1));
-            const u32 count = keyed->GetKeyCount(1);
-            if (count == 0 || keyed->GetKeyCount(0) != count)
-                return false;
-            // Linear keys between the two about the time: positions by lerp, rotations by slerp.
-            u32 k = 0;
-            while (k + 1 < count && rotations[k + 1].m_fTime <= keyTime)
-                ++k;
-            const u32 next = std::min(k + 1, count - 1);
-            const f32 span = rotations[next].m_fTime - rotations[k].m_fTime;
-            const f32 t = span > 0.0f ? std::clamp((keyTime - rotations[k].m_fTime) / span, 0.0f, 1.0f) : 0.0f;
-            local.m_kTranslate = positions[k].m_kValue + (positions[next].m_kValue - positions[k].m_kValue) * t;
-            local.m_kRotate = EnQuaternion::Slerp(t, rotations[k].m_kQuat, rotations[next].m_kQuat).ToRotation();
-        }
-    }
-    return true;
-}
-
 EnPoint3 At(const EnTransform& world, const f32 point[3])
 {
     return world.TransformPoint(EnPoint3(point[0], point[1], point[2]));
@@ -913,7 +855,7 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
     std::map<std::string, EnTransform> bind;
     {
         ASSERT_TRUE(LoadKitPlayer(travel, camera, target));
-        BindLocals(m_spRoot, bind);
+        ZrBindLocals(m_spRoot, bind);
         Forget();
     }
     ASSERT_TRUE(bind.count("Bip01 NonAccum") && bind.count("Bip01 R Foot")) << "the shared skeleton";
@@ -923,8 +865,8 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
 
     // Forward kinematics from the kick's keys at the touch.
     std::map<std::string, EnTransform> locals = bind, worlds;
-    ASSERT_TRUE(KeyLocals(*kick.m_spData, touch, locals));
-    KeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(),
+    ASSERT_TRUE(ZrKeyLocals(*kick.m_spData, touch, locals));
+    ZrKeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(),
                 locals, worlds);
     const EnTransform& foot = worlds["Bip01 R Foot"];
     // The engine stands within a millimetre of the keys: its clock reaches the key time within a float's rounding.
@@ -938,7 +880,7 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
 
     // The shoe's box is skinned to the foot alone: its centre rides with the foot from the bind pose.
     std::map<std::string, EnTransform> bindWorlds;
-    KeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(), bind,
+    ZrKeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(), bind,
                 bindWorlds);
     const EnPoint3 shoeBind(-0.1f, -0.04f, 0.045f);
     const EnPoint3 shoeInFoot = bindWorlds["Bip01 R Foot"].Invert().TransformPoint(shoeBind);
@@ -1005,8 +947,8 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
     };
     EXPECT_NEAR(drawn.m_fRunKeyTime, 0.25f * run.m_spData->GetDuration(), 1e-4f);
     std::map<std::string, EnTransform> runLocals = bind, runWorlds;
-    ASSERT_TRUE(KeyLocals(*run.m_spData, drawn.m_fRunKeyTime, runLocals)) << "the run keys its quarter";
-    KeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(),
+    ASSERT_TRUE(ZrKeyLocals(*run.m_spData, drawn.m_fRunKeyTime, runLocals)) << "the run keys its quarter";
+    ZrKeyedWorlds(m_spRoot, m_spRoot->GetParent() ? m_spRoot->GetParent()->GetWorldTransform() : EnTransform(),
                 runLocals, runWorlds);
     for (const char* calf : {"Bip01 R Calf", "Bip01 L Calf"}) {
         SCOPED_TRACE(calf);

@@ -1,8 +1,9 @@
-// ZrPlayerTargetAdjustments: the small steps that adjust an off-ball player's target for the ball's side, the
-// opponent's defence line, the distances of restarts, corners, the penalty spot and the defensive line. Each takes the
-// target in place and leaves it as it was when its conditions do not hold or what it needs is missing.
+// ZrPlayerTargetAdjustments: the small steps that adjust an off-ball player's target for the ball's side, the team's
+// lines, team-mates, the marked opponent, the offside line and the rules of restarts. Each takes the target in place
+// and leaves it as it was when its conditions do not hold or what it needs is missing.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
@@ -15,6 +16,8 @@
 #include "match/ZrTeamComponent.h"
 #include "match/marking/ZrPlayerMarkingComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
 
 #include <algorithm>
@@ -297,7 +300,8 @@ void ZrPlayerTasksComponent::AdjustTargetTowardSpot(ZrVec3& target) const
 void ZrPlayerTasksComponent::AdjustTargetForBall(ZrVec3& target) const
 {
     TargetFrame frame;
-    if (!MakeFrame(*this, frame) || (frame.m_pMatch->GetPreviousState() >= 38 && frame.m_pMatch->GetPreviousState() <= 41) ||
+    if (!MakeFrame(*this, frame) ||
+        (frame.m_pMatch->GetPreviousState() >= 38 && frame.m_pMatch->GetPreviousState() <= 41) ||
         frame.m_uState == 10 || frame.m_uState == 29)
         return;
     const ZrPlayerEntity* player = GetPlayer();
@@ -784,4 +788,193 @@ void ZrPlayerTasksComponent::AdjustTargetForDefenderSpacing(ZrVec3& target) cons
             std::fabs(frame.Width(target) - frame.Width(frame.Ball())) < s)
             frame.SetWidth(target, (frame.Width(target) + frame.Width(marked->GetTranslation())) * 0.5f);
     }
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForForwardSpacing(ZrVec3& target) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState != 4)
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const ZrTeamComponent* opponent = frame.m_pTeam->GetOpponent();
+    const f32 sign = frame.AttackSign();
+    const f32 goal = frame.Length(frame.m_pTeam->GetAttackedGoal());
+    const f32 halfway = frame.Length(frame.Centre());
+    const ZrVec3 ball = frame.Ball();
+    if (player->GetLine() == ZrPlayerEntity::LINE_ATTACKER && opponent) {
+        const ZrVec3& own = GetMoveTarget();
+        const f32 e = std::fabs(frame.Length(own) - goal);
+        const f32 dropBack = g_fGameMatchDebugAttackerPercentageDropback * 0.005f *
+                             std::fabs(frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE) -
+                                       opponent->GetLineMean(ZrTeamComponent::MEAN_DEFENCE));
+        const ZrPlayerPositionComponent* position = PositionOf(player);
+        const ZrPlayerEntity* nearest = position && position->GetNearestMate()
+                                            ? ZrRttiKindCast<ZrPlayerEntity>(position->GetNearestMate())
+                                            : nullptr;
+        for (u32 i = 0; i < frame.m_pTeam->GetPlayerCount(); ++i) {
+            const ZrPlayerEntity* mate = frame.m_pTeam->GetPlayer(i);
+            if (!mate || mate == player || !ZrTeamComponent::IsOutfieldOnPitch(mate) ||
+                mate->GetLine() != ZrPlayerEntity::LINE_ATTACKER || !mate->GetTasksComponent())
+                continue;
+            const ZrVec3& theirs = mate->GetTasksComponent()->GetMoveTarget();
+            if (std::fabs(frame.Width(theirs) - frame.Width(own)) > 8.0f)
+                continue;
+            if (std::fabs(frame.Length(theirs) - goal) <= std::fabs(frame.Length(own) - goal)) {
+                frame.SetLength(target, frame.Length(theirs) - sign * dropBack);
+                continue;
+            }
+            // The deeper of the ball and the opponent's last man, no deeper than the halfway line; the room from the
+            // recorded nearest team-mate belongs to this branch (the drop behind an advanced one is already apart).
+            const ZrPlayerEntity* theirLast = opponent->GetSecondLastDefender();
+            f32 r = frame.Length(ball);
+            if (theirLast && std::fabs(frame.Length(theirLast->GetTranslation()) - goal) > std::fabs(r - goal))
+                r = frame.Length(theirLast->GetTranslation());
+            if (r * sign < halfway * sign)
+                r = halfway;
+            frame.SetLength(target, (frame.Length(target) + r) * 0.5f);
+            const ZrPlayerTasksComponent* nearestTasks = nearest ? nearest->GetTasksComponent() : nullptr;
+            if (nearestTasks &&
+                std::fabs(frame.Width(nearestTasks->GetMoveTarget()) - frame.Width(target)) < 0.3f * e) {
+                const f32 away = frame.Width(target) >= frame.Width(nearest->GetTranslation()) ? 1.0f : -1.0f;
+                frame.SetWidth(target, frame.Width(target) + away * 0.15f * e);
+            }
+        }
+        const u32 ballZone = frame.Zone(ball);
+        if (frame.m_pTeam->IsInPossession() && ballZone <= 1 &&
+            std::fabs(frame.Length(target) - frame.Length(ball)) > std::fabs(frame.Length(ball) - goal))
+            frame.SetLength(target, (frame.Length(target) + frame.Length(ball)) * 0.5f);
+    }
+    // The offside pull-back of every line: the team's offside test widened by a stride, its line kept a metre off.
+    f32 gait = 0.0f;
+    GetGaitFactor(gait);
+    const f32 stride = gait + 3.0f;
+    if (PullTargetOnside(target, stride, 1.0f)) {
+        const ZrVec3 at = player->GetTranslation();
+        if (ZrPitchUtility::DistanceXY(at, target) < stride)
+            target = AtDistanceFrom(at, target, stride);
+    }
+    frame.Clamp(target, 1.0f);
+}
+
+void ZrPlayerTasksComponent::AdjustTargetInOpponentBox(ZrVec3& target)
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.m_uState != 4)
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const ZrVec3 at = player->GetTranslation();
+    if (frame.Zone(at) != 0)
+        return;
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player);
+    // Standing is the animation speed of none (the AI's own standing query is its private affair).
+    if (ai && ai->GetAnimationSpeedIndex() != ZrPersonAiComponent::SPEED_NONE) {
+        const ZrVec3& moveTarget = GetMoveTarget();
+        const f32 toMoveTarget = ZrPitchUtility::DistanceXY(at, moveTarget);
+        if (toMoveTarget < 3.0f && ZrPitchUtility::DistanceXY(target, moveTarget) < toMoveTarget)
+            target = ZrVec3(moveTarget.m_fX, moveTarget.m_fY, target.m_fZ);
+        return;
+    }
+    const ZrVec3 reference = frame.IsBallFree() ? frame.BallEnd() : frame.Ball();
+    const ZrVec3& goal = frame.m_pTeam->GetAttackedGoal();
+    const f32 toReference = ZrPitchUtility::DistanceXY(at, reference);
+    const f32 toGoal = ZrPitchUtility::DistanceXY(at, goal);
+    const bool marked = GetMarkedBy() != nullptr;
+    // On the line from the reference through him, the given distance beyond him.
+    const auto beyond = [&](f32 distance) { return AtDistanceFrom(reference, at, toReference + distance); };
+    const auto awayFromGoal = [&] { return AtDistanceFrom(goal, at, toGoal * 1.4f); };
+    const auto halfWay = [&] {
+        return ZrVec3((at.m_fX + reference.m_fX) * 0.5f, (at.m_fY + reference.m_fY) * 0.5f, target.m_fZ);
+    };
+    const f32 markedStep = 10.0f - std::min(toReference, 7.0f);
+    // The draw's lowest bit and its remainder by 4 are those of the generator's number: 100 is a multiple of 4.
+    const i32 draw = RandomPercent();
+    if (toReference < 64.0f) {
+        target = (draw & 1) ? beyond(marked ? markedStep : toReference) : awayFromGoal();
+        return;
+    }
+    switch (draw % 4) {
+    case 0:
+        target = awayFromGoal();
+        break;
+    case 1:
+        target = beyond(toReference);
+        break;
+    case 2:
+        target = halfWay();
+        break;
+    default:
+        target = marked ? beyond(markedStep) : halfWay();
+        break;
+    }
+}
+
+void ZrPlayerTasksComponent::AdjustTargetForHoldingLine(ZrVec3& target)
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame))
+        return;
+    const ZrPlayerEntity* player = GetPlayer();
+    const u32 previous = frame.m_pMatch->GetPreviousState();
+    if (player->GetLine() != LINE_DEFENDER || StateIn(frame.m_uState, {10, 13, 15, 24, 26, 27, 28, 29}) ||
+        (previous >= 38 && previous <= 41))
+        return;
+    const ZrTeamComponent* opponent = frame.m_pTeam->GetOpponent();
+    const f32 sign = frame.AttackSign();
+    const f32 own = frame.Length(frame.m_pTeam->GetOwnGoal());
+    // The carrier, else the opponent's designated player's meeting point with the free ball, else the ball.
+    ZrVec3 reference = frame.Ball();
+    if (const ZrPlayerEntity* owner = frame.m_pBall->GetOwnerPlayer()) {
+        reference = owner->GetTranslation();
+    } else if (ZrPlayerEntity* designated = opponent ? opponent->GetReceiver() : nullptr) {
+        ZrVec3 meeting;
+        f32 when = 0.0f;
+        if (opponent->GetControlEstimate(designated, meeting, when))
+            reference = meeting;
+    }
+    const f32 dr = frame.Depth(reference);
+    const f32 dp = frame.Depth(player->GetTranslation());
+    f32 w = own + sign * 0.67f * dr;
+    if (const ZrPlayerEntity* advanced = opponent ? opponent->GetMostAdvancedPlayer() : nullptr) {
+        const f32 depth = 0.67f * frame.Depth(advanced->GetTranslation());
+        if (depth < 0.67f * dr && 1.1f * depth < dr)
+            w = own + sign * depth;
+    }
+    const f32 length = frame.Length(target);
+    const f32 midfield = frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD);
+    const f32 midfieldDepth = std::fabs(midfield - own);
+    f32 v = length;
+    if (frame.m_uState == 6) {
+        // The own goalkeeper holds the ball: out of the own third the line steps up to the midfield's.
+        if (frame.Zone(target) <= 4) {
+            v = midfield - sign * 0.33f * midfieldDepth;
+            SetSpeedIndex(2);
+        }
+    } else if (dp < 0.67f * dr || dp > 0.9f * dr) {
+        v = w;
+    } else if (std::min(std::fabs(length - midfield), std::fabs(length - frame.Length(reference))) < 0.25f * dp) {
+        v = midfield - sign * 0.25f * midfieldDepth;
+    }
+    const i32 role = RoleOf(player);
+    if (role >= 3 && role <= 5 && frame.m_pTeam->IsInPossession() && frame.m_uState != 6)
+        v = frame.Length(reference) + (own - frame.Length(reference)) * 0.25f;
+    frame.SetLength(target, (length + v) * 0.5f);
+    AdjustTargetForRestartDistance(target);
+}
+
+bool ZrPlayerTasksComponent::PullTargetOnside(ZrVec3& target, f32 bias, f32 margin, bool keepOnsideRun,
+                                              f32 ownBias) const
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame))
+        return false;
+    const ZrPlayerEntity* player = GetPlayer();
+    if (!frame.m_pTeam->IsOffsideTarget(player, target, bias))
+        return false;
+    // A player onside in open play keeps his run beyond the line: the ball may be played to him before he arrives.
+    if (keepOnsideRun && frame.m_uState == 4 &&
+        !frame.m_pTeam->IsOffsideTarget(player, player->GetTranslation(), ownBias))
+        return false;
+    // The offside tests and the line run along x, the full pitch's length.
+    frame.m_pTeam->ClampToOffsideLine(target.m_fX, margin);
+    return true;
 }

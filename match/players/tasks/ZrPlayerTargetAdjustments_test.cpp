@@ -1,7 +1,8 @@
 // Target adjustment tests: the squeeze towards the ball's touch line (a defender's distance to 80 %, a far-side wide
 // player half as much), the 10 m of an opponent's restart on "BigPitch" (and the other side of the ball when the own
 // side is off the pitch), the midfielder kept off the opponent's defence line, the corner margin, and the defensive
-// line for the ball with and without its debug switch.
+// line for the ball with and without its debug switch, and the other steps one by one (lines, spacing, offside
+// pull-back, the opponent's box, the holding line).
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "core/ZrRefPtr.h"
@@ -379,4 +380,182 @@ TEST_F(TargetAdjustmentTest, ADefenderBetweenTwoNeighboursTakesTheMiddleAndBesid
     ZrVec3 kept(-35.0f, 7.0f, 0.0f);
     Tasks(left).AdjustTargetForDefenderSpacing(kept);
     EXPECT_FLOAT_EQ(kept.m_fY, 7.0f);
+}
+
+TEST_F(TargetAdjustmentTest, AnAttackerDropsBehindAMoreAdvancedOneAndStepsAwayFromHisNearestMateBehindHim)
+{
+    Add(0, 3, 2, 1, ZrVec3(-30.0f, 0.0f, 0.0f));
+    Add(0, 4, 0, 1, ZrVec3(-30.0f, -10.0f, 0.0f));
+    Add(1, 0, 2, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    Add(1, 3, 2, 1, ZrVec3(20.0f, 5.0f, 0.0f));
+    Add(1, 4, 0, 1, ZrVec3(20.0f, -5.0f, 0.0f));
+    ZrPlayerEntity& forward = Add(0, 12, 0, 3, ZrVec3(10.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& ahead = Add(0, 13, 1, 3, ZrVec3(15.0f, 4.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    for (u32 side = 0; side < 2; ++side) {
+        m_kTeams[side]->ComputeLineMeans();
+        m_kTeams[side]->AnalyseLines();
+    }
+    ASSERT_FLOAT_EQ(m_kTeams[0]->GetLineMean(ZrTeamComponent::MEAN_DEFENCE), -30.0f);
+    ASSERT_FLOAT_EQ(m_kTeams[1]->GetLineMean(ZrTeamComponent::MEAN_DEFENCE), 20.0f);
+    Tasks(forward).MoveTo(ZrVec3(10.0f, 0.0f, 0.0f), true);
+    Tasks(ahead).MoveTo(ZrVec3(15.0f, 4.0f, 0.0f), true);
+    // Behind the more advanced one by the drop-back share of the two defence lines' gap (50 m).
+    ZrVec3 target(12.0f, 1.0f, 0.0f);
+    Tasks(forward).AdjustTargetForForwardSpacing(target);
+    EXPECT_NEAR(target.m_fX, 15.0f - g_fGameMatchDebugAttackerPercentageDropback * 0.005f * 50.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(target.m_fY, 1.0f);
+
+    // The more advanced one, the other behind him and recorded as his nearest: half-way to the deeper of the ball
+    // and the opponent's last man (the ball at the halfway line), then 0.15 of his distance to goal away from him.
+    ahead.GetPositionComponent()->SetNearestMate(&forward, 6.4f);
+    Tasks(ahead).MoveTo(ZrVec3(15.0f, 0.0f, 0.0f), true);
+    Tasks(forward).MoveTo(ZrVec3(10.0f, 3.0f, 0.0f), true);
+    forward.SetTranslation(ZrVec3(10.0f, 3.0f, 0.0f));
+    ZrVec3 spread(15.0f, 0.0f, 0.0f);
+    Tasks(ahead).AdjustTargetForForwardSpacing(spread);
+    EXPECT_NEAR(spread.m_fX, 7.5f, 1e-4f);
+    EXPECT_NEAR(spread.m_fY, -0.15f * 37.5f, 1e-4f);
+
+    // Not outside open play.
+    m_kMatch->SetMatchState(12);
+    ZrVec3 kept(12.0f, 1.0f, 0.0f);
+    Tasks(forward).AdjustTargetForForwardSpacing(kept);
+    EXPECT_FLOAT_EQ(kept.m_fX, 12.0f);
+}
+
+TEST_F(TargetAdjustmentTest, AnOffsideTargetOfAnyLineIsPulledBackAMetreOnsideAndAStrideFromThePlayer)
+{
+    Add(1, 0, 2, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    Add(1, 3, 2, 1, ZrVec3(20.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& far = Add(0, 9, 2, 2, ZrVec3(10.0f, -10.0f, 0.0f));
+    ZrPlayerEntity& near = Add(0, 10, 0, 2, ZrVec3(18.0f, 10.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kTeams[1]->ComputeLineMeans();
+    m_kTeams[1]->AnalyseLines();
+    ASSERT_TRUE(m_kTeams[0]->GetOffsideDefender());
+    ZrVec3 target(30.0f, -10.0f, 0.0f);
+    Tasks(far).AdjustTargetForForwardSpacing(target);
+    EXPECT_NEAR(target.m_fX, 19.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(target.m_fY, -10.0f);
+    // Pulled back to within a stride of him, it goes a stride (his gait factor + 3 m) from him.
+    f32 gait = 0.0f;
+    Tasks(near).GetGaitFactor(gait);
+    ZrVec3 close(25.0f, 10.0f, 0.0f);
+    Tasks(near).AdjustTargetForForwardSpacing(close);
+    EXPECT_NEAR(close.m_fX, 18.0f + gait + 3.0f, 1e-4f);
+    // An onside target stays.
+    ZrVec3 onside(12.0f, -10.0f, 0.0f);
+    Tasks(far).AdjustTargetForForwardSpacing(onside);
+    EXPECT_FLOAT_EQ(onside.m_fX, 12.0f);
+}
+
+TEST_F(TargetAdjustmentTest, StandingInTheOpponentsBoxAPlayerDrawsARunAwayFromTheBallOrFromTheGoal)
+{
+    ZrPlayerEntity& forward = Add(0, 12, 2, 3, ZrVec3(45.0f, 0.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(30.0f, 0.0f, 0.0f));
+    // 15 m from the ball, 7.5 m from the goal: 15 m beyond him from the ball, or 3 m of the goal's distance back.
+    const ZrVec3 beyond(60.0f, 0.0f, 0.0f);
+    const ZrVec3 back(45.0f - 0.4f * 7.5f, 0.0f, 0.0f);
+    u32 seen[2] = {0, 0};
+    for (u32 i = 0; i < 40; ++i) {
+        ZrVec3 target(45.0f, 0.0f, 0.0f);
+        Tasks(forward).AdjustTargetInOpponentBox(target);
+        const bool isBeyond = Distance(target, beyond) < 1e-3f;
+        EXPECT_TRUE(isBeyond || Distance(target, back) < 1e-3f) << target.m_fX << " " << target.m_fY;
+        ++seen[isBeyond ? 0 : 1];
+    }
+    EXPECT_GT(seen[0], 0u);
+    EXPECT_GT(seen[1], 0u);
+    // Marked, the run beyond him is 10 m less the ball's distance (at most 7 m): 3 m.
+    ZrPlayerEntity& marker = Add(1, 3, 2, 1, ZrVec3(46.0f, 1.0f, 0.0f));
+    Tasks(forward).SetMarkedBy(&marker);
+    for (u32 i = 0; i < 20; ++i) {
+        ZrVec3 target(45.0f, 0.0f, 0.0f);
+        Tasks(forward).AdjustTargetInOpponentBox(target);
+        EXPECT_TRUE(Distance(target, ZrVec3(48.0f, 0.0f, 0.0f)) < 1e-3f || Distance(target, back) < 1e-3f);
+    }
+    // Outside the box nothing is drawn.
+    forward.SetTranslation(ZrVec3(20.0f, 0.0f, 0.0f));
+    ZrVec3 outside(20.0f, 0.0f, 0.0f);
+    Tasks(forward).AdjustTargetInOpponentBox(outside);
+    EXPECT_FLOAT_EQ(outside.m_fX, 20.0f);
+}
+
+TEST_F(TargetAdjustmentTest, ADefenderHoldsTheLineByTheBallsDepthAndStepsUpWhileTheOwnGoalkeeperHoldsIt)
+{
+    ZrPlayerEntity& defender = Add(0, 2, 0, 1, ZrVec3(-30.0f, -10.0f, 0.0f));
+    ZrPlayerEntity& back = Add(0, 3, 2, 1, ZrVec3(-30.0f, 0.0f, 0.0f));
+    Add(0, 9, 2, 2, ZrVec3(-10.0f, 0.0f, 0.0f));
+    Add(0, 10, 0, 2, ZrVec3(-10.0f, 10.0f, 0.0f));
+    m_kTeams[0]->ComputeLineMeans();
+    ASSERT_FLOAT_EQ(m_kTeams[0]->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD), -10.0f);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    // 22.5 m deep against the ball's 52.5 m, below two thirds of it: the line 0.67 of the way to the ball.
+    const f32 w = -52.5f + 0.67f * 52.5f;
+    ZrVec3 target(-30.0f, -10.0f, 0.0f);
+    Tasks(defender).AdjustTargetForHoldingLine(target);
+    EXPECT_NEAR(target.m_fX, (-30.0f + w) * 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(target.m_fY, -10.0f);
+
+    // A centre-back of the team with the ball: a quarter of the way from the ball to the own goal.
+    m_kTeams[0]->SetInPossession(true);
+    ZrVec3 central(-30.0f, 0.0f, 0.0f);
+    Tasks(back).AdjustTargetForHoldingLine(central);
+    EXPECT_NEAR(central.m_fX, (-30.0f - 0.25f * 52.5f) * 0.5f, 1e-4f);
+
+    // The own goalkeeper holds the ball: out of the own third the line is the midfield's, a third of its depth back,
+    // and he runs; in the own third he stays.
+    m_kMatch->SetMatchState(6);
+    Tasks(defender).SetSpeedIndex(0);
+    ZrVec3 up(-10.0f, -10.0f, 0.0f);
+    Tasks(defender).AdjustTargetForHoldingLine(up);
+    EXPECT_NEAR(up.m_fX, (-10.0f + (-10.0f - 0.33f * 42.5f)) * 0.5f, 1e-4f);
+    EXPECT_EQ(Tasks(defender).GetSpeedIndex(), 2);
+    ZrVec3 deep(-40.0f, -10.0f, 0.0f);
+    Tasks(defender).AdjustTargetForHoldingLine(deep);
+    EXPECT_FLOAT_EQ(deep.m_fX, -40.0f);
+
+    // Not at a corner, nor for a midfielder.
+    m_kMatch->SetMatchState(10);
+    ZrVec3 corner(-30.0f, -10.0f, 0.0f);
+    Tasks(defender).AdjustTargetForHoldingLine(corner);
+    EXPECT_FLOAT_EQ(corner.m_fX, -30.0f);
+}
+
+TEST_F(TargetAdjustmentTest, AnOnsidePlayerKeepsAnOffsideTargetInPlayAndAtARestartItIsPulledBackAMetreOnside)
+{
+    Add(1, 0, 2, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    Add(1, 3, 2, 1, ZrVec3(20.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& onside = Add(0, 12, 2, 3, ZrVec3(15.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& offside = Add(0, 13, 0, 3, ZrVec3(21.0f, 8.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kTeams[1]->ComputeLineMeans();
+    m_kTeams[1]->AnalyseLines();
+    struct Case
+    {
+        ZrPlayerEntity* m_pPlayer;
+        u32 m_uState;
+        bool m_bPulled;
+    };
+    const Case cases[] = {
+        {&onside, 4, false},
+        {&onside, 12, true},
+        {&offside, 4, true},
+    };
+    for (const Case& c : cases) {
+        m_kMatch->SetMatchState(c.m_uState);
+        ZrVec3 target(30.0f, 0.0f, 0.0f);
+        EXPECT_EQ(Tasks(*c.m_pPlayer).PullTargetOnside(target, 1.0f, 1.0f, true, 1.0f), c.m_bPulled) << c.m_uState;
+        EXPECT_FLOAT_EQ(target.m_fX, c.m_bPulled ? 19.0f : 30.0f) << c.m_uState;
+        EXPECT_FLOAT_EQ(target.m_fY, 0.0f);
+    }
+    // Without the run kept an offside target is always pulled; an onside one never.
+    m_kMatch->SetMatchState(4);
+    ZrVec3 always(30.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(Tasks(onside).PullTargetOnside(always, 2.5f, 2.5f));
+    EXPECT_FLOAT_EQ(always.m_fX, 17.5f);
+    ZrVec3 behind(10.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(Tasks(onside).PullTargetOnside(behind, 1.0f, 1.0f));
+    EXPECT_FLOAT_EQ(behind.m_fX, 10.0f);
 }

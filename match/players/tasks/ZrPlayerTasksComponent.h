@@ -140,6 +140,21 @@ public:
     void AdjustTargetForHoldingMidfield(ZrVec3& target) const;
     // Defenders spread between their neighbours in width, or keep a depth-grown spacing from a lone one.
     void AdjustTargetForDefenderSpacing(ZrVec3& target) const;
+    // Attackers keep apart from each other's move targets (a drop behind a more advanced one, towards the deeper of
+    // the ball and the opponent's last man otherwise) and close on the ball near the goal; every line is then
+    // pulled back onside, at least a stride from the player.
+    void AdjustTargetForForwardSpacing(ZrVec3& target) const;
+    // In the opponent's box: moving, he keeps a near move target; standing, a draw sends him away from the ball, away
+    // from the goal or half-way to the ball (the tasks' draws advance).
+    void AdjustTargetInOpponentBox(ZrVec3& target);
+    // Defenders hold a line by the reference's depth (the carrier, the meeting point of the opponent's designated
+    // player with a free ball, else the ball); with the own goalkeeper holding the ball they step out (speed index 2).
+    void AdjustTargetForHoldingLine(ZrVec3& target);
+    // The target chains' offside rule: a target offside for the player by the team's test widened by the bias is
+    // brought the margin onside of the line (or the ball, whichever is further); with the onside run kept, only when
+    // his own position is offside too (by its own bias) or the ball is out of play. True when it was made onside
+    // (the bias can find a target offside that already lies the margin short of the line).
+    bool PullTargetOnside(ZrVec3& target, f32 bias, f32 margin, bool keepOnsideRun = false, f32 ownBias = 0.0f) const;
     // The gait level towards the target (0 walk to 3 sprint): by how far the play is from it, raised for defenders
     // and midfielders without the ball, lowered for centre-backs with it; by distance alone in "fake run" and for a
     // goalkeeper, and a slow run near the target outside open play. The support runs' and the current gait's floors
