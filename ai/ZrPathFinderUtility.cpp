@@ -1,6 +1,7 @@
 // ZrPathFinderUtility: the obstacle boxes' nodes and the marks round entities.
 #include "ai/ZrPathFinderUtility.h"
 
+#include "ai/ZrClubWorldAiSettings.h"
 #include "ai/ZrPath3DManager.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-ZR_SETTING_FLOAT(s_fNavmeshThreshold, "ZR_PATHFIDER_UTLITY_NAVMESH_TRESHOLD", ZrSettings::CATEGORY_TUNABLE, 0.35f);
 
 const char* const OBSTACLE_COLLISION_GROUP = "NavCollide";
 } // namespace
@@ -90,7 +90,7 @@ void ZrPathFinderUtility::GatherNodesInBox(const ZrBoundingVolume& volume, const
     manager.GetNodesWithinRadius(candidates, c, std::sqrt(e.SquaredLength()) * scale);
     ZrMat3 inverse;
     transform.GetRotation().GetTransposed(inverse);
-    const f32 margin = s_fNavmeshThreshold;
+    const f32 margin = g_fPathfiderUtlityNavmeshTreshold;
     for (const u32 node : candidates) {
         const ZrVec3& p = graph->GetPosition(node);
         const ZrVec3 q = inverse.Transform(ZrVec3(p.m_fX - c.m_fX, p.m_fY - c.m_fY, p.m_fZ - c.m_fZ));

@@ -1,6 +1,7 @@
 // ZrPeopleCollisionsSolverManager: the reservations and the free-spot search.
 #include "ai/ZrPeopleCollisionsSolverManager.h"
 
+#include "ai/ZrClubWorldAiSettings.h"
 #include "ai/ZrPath3DManager.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-ZR_SETTING_FLOAT(s_fCylinderDiameterSquared, "ZR_GAME_PEOPLE_CYLINDER_DIAMETER_SQUARED", ZrSettings::CATEGORY_TUNABLE,
-                 1.0f);
 
 constexpr f32 COLLISION_EPS = 1.1920929e-7f;
 constexpr f32 COLLISION_STEP_ANGLE = 0.31415927f;
@@ -49,7 +48,7 @@ bool ZrPeopleCollisionsSolverManager::IsPositionBlocked(const ZrVec3& position, 
             continue;
         const ZrVec3 d(reservation.m_vPosition.m_fX - position.m_fX, reservation.m_vPosition.m_fY - position.m_fY,
                        reservation.m_vPosition.m_fZ - position.m_fZ);
-        if (d.SquaredLength() < s_fCylinderDiameterSquared)
+        if (d.SquaredLength() < g_fGamePeopleCylinderDiameterSquared)
             return true;
     }
     return false;

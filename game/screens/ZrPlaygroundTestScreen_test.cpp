@@ -112,8 +112,8 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestFileBytes.h"
 #include "tests/ZrTestHeadlessRun.h"
-#include "tools/ZrToolFiles.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrWorldIconTypes.h"
 #include "world/buildings/ZrBuildingEntity.h"
@@ -257,8 +257,7 @@ TEST_F(PlaygroundScreenTest, TheGroundsPathGraphLoadsAndLeadsFromEveryDoorToEver
     const ZrPath3DManager* paths = ZrPath3DManager::Get();
     ASSERT_TRUE(paths && paths->IsInitialised());
     const ZrPathGraph& graph = *paths->GetPathGraph();
-    std::string bytes;
-    ASSERT_TRUE(ZrToolReadFile((kPlaygroundData + "/Environment/Playground01/NavMesh/script/Mesh.bin").c_str(), &bytes));
+    const std::string bytes = ZrTestReadFileBytes(kPlaygroundData + "/Environment/Playground01/NavMesh/script/Mesh.bin");
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(graph.GetCount(), u32(u8(bytes[0])) | (u32(u8(bytes[1])) << 8));
     // Every building's obstacle boxes, in the world.
