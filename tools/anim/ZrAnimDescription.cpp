@@ -1020,12 +1020,13 @@ private:
     void WriteBallEntry(ZrXmlNode* parent, const Motion& motion, const Contact& contact) const
     {
         const EnPoint3 pin = PinOf(motion, contact);
-        // Contact times are seconds at the base frequency.
+        // Contact times are seconds at the base frequency. The database's pins and directions are forward and left
+        // of the player: the skeleton faces -y with its left at +x.
         ZrXmlNode* entry = Add(parent, "animation",
                                {{"name", motion.m_strLabel},
                                 {"time_to_touch_ball", Number(contact.m_fTime * m_fBaseFrequency)},
-                                {"ball_pin_x", Number(pin.m_fX)},
-                                {"ball_pin_y", Number(pin.m_fY)},
+                                {"ball_pin_x", Number(0.0f - pin.m_fY)},
+                                {"ball_pin_y", Number(pin.m_fX)},
                                 {"ball_pin_z_max", Number(pin.m_fZ + 0.1f)},
                                 {"ball_pin_z_min", Number(pin.m_fZ - 0.1f)},
                                 {"group", contact.m_strGroup}});
@@ -1041,13 +1042,13 @@ private:
         set("side_or_foot", contact.m_strSide);
         set("used_just_with_ball", contact.m_strJustWithBall);
         if (contact.m_bInput) {
-            set("ball_input_x", Number(contact.m_afInput[0]));
-            set("ball_input_y", Number(contact.m_afInput[1]));
+            set("ball_input_x", Number(0.0f - contact.m_afInput[1]));
+            set("ball_input_y", Number(contact.m_afInput[0]));
         }
         set("ball_input_cone_angle", contact.m_strInputCone);
         if (contact.m_bOutput) {
-            set("ball_output_x", Number(contact.m_afOutput[0]));
-            set("ball_output_y", Number(contact.m_afOutput[1]));
+            set("ball_output_x", Number(0.0f - contact.m_afOutput[1]));
+            set("ball_output_y", Number(contact.m_afOutput[0]));
         }
         set("ball_output_cone_angle", contact.m_strOutputCone);
         set("target_distance", contact.m_strTargetDistance);

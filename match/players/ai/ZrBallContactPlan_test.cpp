@@ -1,5 +1,6 @@
 // ZrBallContactPlan and the AI's planning over a ball's records: no plan at a held ball, the body parts a plan may
-// use, a stopped ball planned where it lies, the extra time of a player already at the ball's path, the input cone.
+// use, a stopped ball planned where it lies, the extra time of a player already at the ball's path, the input cone;
+// a pass passed and received over the game's generated animation database.
 #include "match/players/ai/ZrBallContactPlan.h"
 
 #include "animation/ZrIds.h"
@@ -8,6 +9,7 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "engine/main/EnSystem.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrMotionRecord.h"
@@ -180,8 +182,9 @@ TEST_F(BallContactPlanTest, WithoutHighBallsNoHeadOrChestIsChosenUnlessWaitingAl
         m_kBall->ClearTrajectory();
         Fly(10.0f, 6.0f, row.m_fHeight, 0.05f, 120);
         EXPECT_EQ(Plan(row.m_bWaiting, row.m_bAllowHigh), row.m_bPlanned) << row.m_fHeight << row.m_bWaiting;
-        if (row.m_bPlanned)
+        if (row.m_bPlanned) {
             EXPECT_EQ(m_kPlan.m_uGroupLabel, ZrLabel8(row.m_pGroup)) << row.m_fHeight;
+        }
     }
 }
 
@@ -425,3 +428,107 @@ TEST_F(BallContactPlanTest, ACatchMustStandInsideABoxAPunchNeedNotAndNoFittingEn
         ZrPitchUtility::DestroyInstance();
 }
 } // namespace
+
+namespace
+{
+// The game's own animation database, generated into the build tree, as a match's players load it.
+class ShippedBallDataPlanTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kFolder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+        m_bEntered = true;
+        m_bMadeDatabase = ZrIds::CreateInstance() != nullptr;
+        if (!ZrIds::Instance()->AreAnimationsLoaded())
+            ZrIds::Instance()->Create();
+        ASSERT_TRUE(ZrIds::Instance()->AreAnimationsLoaded());
+        m_kBall = new ZrBallEntity();
+        ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        for (ZrRefPtr<ZrPlayerEntity>* player : {&m_kPasser, &m_kReceiver}) {
+            *player = new ZrPlayerEntity();
+            ASSERT_TRUE((*player)->PostCreate());
+            ASSERT_TRUE((*player)->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+            ZrPlayerEntity::GetPlayerAiComponent(player->Get())->SetBall(m_kBall.Get());
+        }
+    }
+    void TearDown() override
+    {
+        if (m_bMadeDatabase)
+            ZrIds::DestroyInstance();
+        if (m_bEntered)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
+    }
+
+    ZrPath m_kFolder;
+    bool m_bEntered = false, m_bMadeDatabase = false;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrPlayerEntity> m_kPasser, m_kReceiver;
+};
+} // namespace
+
+TEST_F(ShippedBallDataPlanTest, APassIsStruckAndReceivedWithTheGeneratedEntries)
+{
+    // The passer stands behind the ball at the centre spot, the receiver 20 m ahead of him facing back.
+    const ZrVec3 forward = m_kPasser->GetForward();
+    const ZrVec3 spot(0.0f, 0.0f, 0.11f);
+    m_kBall->SetTranslation(spot);
+    m_kPasser->SetTranslation(ZrVec3(-forward.m_fX * 0.6f, -forward.m_fY * 0.6f, 0.0f));
+    const ZrVec3 receiver(forward.m_fX * 20.0f, forward.m_fY * 20.0f, 0.0f);
+    m_kReceiver->SetTranslation(receiver);
+    ZrPlayerAiComponent* passer = ZrPlayerEntity::GetPlayerAiComponent(m_kPasser.Get());
+    ZrPlayerAiComponent* taker = ZrPlayerEntity::GetPlayerAiComponent(m_kReceiver.Get());
+
+    // The still ball: a kick with the foot planned where it lies, and a forward pass chosen towards the receiver.
+    ZrBallContactPlan kick;
+    ASSERT_TRUE(passer->ComputeContactPlan(false, ZrMatchPlayerNames::g_kLabelBallKick, 2, 2, forward, false, kick));
+    EXPECT_EQ(kick.m_uGroupLabel, ZrMatchPlayerNames::g_kLabelFoot);
+    EXPECT_GT(kick.m_fTouchLeadTime, 0.0f);
+    EXPECT_TRUE(kick.m_bReachable);
+    ZrLabel8 animation, side;
+    ASSERT_TRUE(passer->ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, ZrMatchPlayerNames::g_kLabelBallKick,
+                                            ZrMatchPlayerNames::g_kLabelFoot, true, spot, receiver, animation, side));
+    EXPECT_EQ(animation, ZrMatchPlayerNames::g_kLabelPassForward);
+    ZrIds::BallAnimation entry;
+    ASSERT_TRUE(ZrPlayerAiComponent::FindBallDataEntry(ZrMatchPlayerNames::g_kLabelBallKick,
+                                                       ZrMatchPlayerNames::g_kLabelStanding, animation, side, entry));
+    EXPECT_GT(entry.m_fBallPinX, 0.0f) << "the ball is struck ahead of the feet";
+
+    // The pass rolls along the ground towards the receiver, slowing from 12 m/s, one record per 1/60 s.
+    std::vector<ZrMotionRecord> records;
+    f32 along = 0.0f, speed = 12.0f;
+    for (u32 i = 0; i < 150; ++i) {
+        ZrMotionRecord record;
+        record.m_fTime = 0.05f + f32(i) / 60.0f;
+        record.m_kPosition = ZrVec3(forward.m_fX * along, forward.m_fY * along, 0.11f);
+        record.m_kLinearVelocity = ZrVec3(forward.m_fX * speed, forward.m_fY * speed, 0.0f);
+        record.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+        records.push_back(record);
+        along += speed / 60.0f;
+        speed -= 2.0f / 60.0f;
+    }
+    m_kBall->TakeTrajectoryRecords(records);
+    for (const bool waiting : {true, false}) {
+        ZrBallContactPlan plan;
+        ASSERT_TRUE(taker->ComputeContactPlan(waiting, ZrMatchPlayerNames::g_kLabelBallControl, 2, 13,
+                                              ZrVec3(0.0f, 0.0f, 0.0f), false, plan))
+            << waiting;
+        EXPECT_EQ(plan.m_uGroupLabel, ZrMatchPlayerNames::g_kLabelFoot) << waiting;
+        EXPECT_EQ(plan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelBallControl);
+        EXPECT_TRUE(plan.m_bReachable);
+        // The receiver meets it in front of him, before it passes him, and stands on its line.
+        ZrMotionRecord met;
+        ASSERT_TRUE(m_kBall->GetMotionRecordAt(plan.m_uTrajectoryIndex, met));
+        EXPECT_EQ(plan.m_fContactTime, met.m_fTime);
+        EXPECT_LT(plan.m_vContactPoint.m_fX * forward.m_fX + plan.m_vContactPoint.m_fY * forward.m_fY, 20.0f);
+        const f32 stand = plan.m_vStandPoint.m_fX * forward.m_fX + plan.m_vStandPoint.m_fY * forward.m_fY;
+        EXPECT_GT(stand, plan.m_vContactPoint.m_fX * forward.m_fX + plan.m_vContactPoint.m_fY * forward.m_fY)
+            << "he stands beyond the ball, facing it";
+        EXPECT_GT(plan.m_fContactTime - plan.m_fTouchLeadTime, 0.0f) << waiting;
+    }
+}
