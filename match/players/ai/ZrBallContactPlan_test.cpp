@@ -46,6 +46,24 @@ const char* const kBallData = R"(<config>
                  ball_pin_z_min="5.0" ball_pin_z_max="6.0" ball_input_cone_angle="90"/>
     </speed>
   </type>
+  <type type="CATCHSAVE">
+    <speed speed="standing">
+      <animation name="GK_CATCH" group="catch" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="0.0" ball_pin_z_max="2.2" distance_after_ball_control="0.3"/>
+    </speed>
+  </type>
+  <type type="PUNCHSAVE">
+    <speed speed="standing">
+      <animation name="GK_PUNCH" group="punch" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="0.0" ball_pin_z_max="2.2"/>
+    </speed>
+  </type>
+  <type type="SMOTHERCATCHSAVE">
+    <speed speed="standing">
+      <animation name="SMOTHERCATCHSAVE" group="smother" time_to_touch_ball="0.4" ball_pin_x="0.8" ball_pin_y="0"
+                 ball_pin_z_min="-0.1" ball_pin_z_max="0.4"/>
+    </speed>
+  </type>
   <type type="BALL_KICK">
     <speed speed="standing">
       <animation name="PASS_FORWARD" group="foot" side_or_foot="use_favourite_foot" time_to_touch_ball="0.4"
@@ -116,6 +134,22 @@ protected:
         m_kPlan.Reset();
         return m_pAi->ComputeContactPlan(waiting, ZrMatchPlayerNames::g_kLabelBallControl, 2, 13,
                                          ZrVec3(0.0f, 0.0f, 0.0f), allowHigh, m_kPlan);
+    }
+    // The full pitch (105 by 68, its goal lines at x = -52.5 and 52.5); the instance made, if one was.
+    static ZrPitchUtility* LoadPitch()
+    {
+        ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
+        const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
+                                 "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
+                                 "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
+                                 "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
+                                 "center_circle_radius=\"9.15\"/></config>";
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+        if (root && ZrPitchUtility::Instance())
+            ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get());
+        return made;
     }
     std::vector<const ZrIds::BallAnimation*> Entries() const
     {
@@ -377,18 +411,8 @@ TEST_F(BallContactPlanTest, OutsideAMatchTheTacklerIsTurnedTowardsHisTarget)
 
 TEST_F(BallContactPlanTest, ACatchMustStandInsideABoxAPunchNeedNotAndNoFittingEntryIsLogged)
 {
-    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
-    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    ASSERT_TRUE(pitches);
-    const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
-                             "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
-                             "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
-                             "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
-                             "center_circle_radius=\"9.15\"/></config>";
-    u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
-    ASSERT_TRUE(root);
-    pitches->LoadPitchesRoot(root.Get());
+    ZrPitchUtility* made = LoadPitch();
+    ASSERT_TRUE(ZrPitchUtility::Instance());
     // One centred entry: the ball a metre ahead at chest height, caught or punched where the keeper stands.
     ZrIds::BallAnimation entry;
     entry.m_kName = ZrLabel8("GK_CATCH");
@@ -424,6 +448,88 @@ TEST_F(BallContactPlanTest, ACatchMustStandInsideABoxAPunchNeedNotAndNoFittingEn
     EXPECT_FALSE(m_pAi->ChooseSaveAnimation(entries, ZrVec3(1.0f, 0.0f, 0.5f), 0.5f, false, approach, plan));
     EXPECT_FALSE(plan.m_bReachable);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Empty list in the save animations!"), 1u);
+    if (made)
+        ZrPitchUtility::DestroyInstance();
+}
+
+TEST_F(BallContactPlanTest, ASaveMeetsAFastBallWhereItCrossesTheKeeperAndASlowOneByTheSweep)
+{
+    ZrPitchUtility* made = LoadPitch();
+    const char* const states = "<config><action_state name=\"running\"><values animation_name=\"RUN\" "
+                               "animation_type=\"locomotion\" speed_value=\"5\" frequency_used=\"RUN\"/>"
+                               "</action_state></config>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(states), u32(std::strlen(states)), &line);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(m_pMadeIds->LoadActionStates(root.Get()));
+    // The keeper 7.5 m off his goal line; the ball flies at him from 12 m ahead, 1 m high, over 1.5 s of records.
+    const ZrVec3 keeper(-45.0f, 0.0f, 0.0f);
+    m_kPlayer->SetTranslation(keeper);
+    const ZrVec3 unset(FLT_MAX, FLT_MAX, FLT_MAX);
+    const auto fly = [&](f32 speed) {
+        m_kBall->ClearTrajectory();
+        std::vector<ZrMotionRecord> records;
+        for (u32 i = 0; i < 90; ++i) {
+            ZrMotionRecord record;
+            record.m_fTime = 0.05f + f32(i) / 60.0f;
+            const f32 along = 12.0f - speed * (record.m_fTime - 0.05f);
+            record.m_kPosition = ZrVec3(keeper.m_fX + m_kForward.m_fX * along, keeper.m_fY + m_kForward.m_fY * along, 1.0f);
+            record.m_kLinearVelocity = ZrVec3(-m_kForward.m_fX * speed, -m_kForward.m_fY * speed, 0.0f);
+            record.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+            records.push_back(record);
+        }
+        m_kBall->SetTranslation(records.front().m_kPosition);
+        m_kBall->TakeTrajectoryRecords(records);
+    };
+    // The record nearest his front point (0.3 ahead) at 25 m/s: 11.7 m, 28 records in.
+    fly(25.0f);
+    ZrBallContactPlan plan;
+    ASSERT_TRUE(m_pAi->PlanSave(unset, true, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan));
+    EXPECT_EQ(plan.m_uTrajectoryIndex, 28u);
+    EXPECT_EQ(plan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelCatchsave);
+    EXPECT_EQ(plan.m_uGroupLabel, ZrLabel8("catch"));
+    EXPECT_TRUE(plan.m_bReachable);
+    ZrMotionRecord met;
+    ASSERT_TRUE(m_kBall->GetMotionRecordAt(plan.m_uTrajectoryIndex, met));
+    EXPECT_EQ(plan.m_fContactTime, met.m_fTime);
+    EXPECT_TRUE(m_pAi->IsContactPlanStillValid(plan));
+    // At 10 m/s the ball is easy: the first record of the flight he can reach in time, well before the crossing.
+    fly(10.0f);
+    ASSERT_TRUE(m_pAi->PlanSave(unset, true, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan));
+    EXPECT_GT(plan.m_uTrajectoryIndex, 0u);
+    EXPECT_LT(plan.m_uTrajectoryIndex, 60u);
+    ASSERT_TRUE(m_kBall->GetMotionRecordAt(plan.m_uTrajectoryIndex, met));
+    EXPECT_EQ(plan.m_fContactTime, met.m_fTime);
+    ZrBallContactPlan earlier;
+    ASSERT_TRUE(m_kBall->GetMotionRecordAt(plan.m_uTrajectoryIndex - 1, met));
+    EXPECT_FALSE(m_pAi->ChooseSaveAnimation({&ZrIds::Instance()->FindBallInteractionAnimations(
+                                                 ZrMatchPlayerNames::g_kLabelCatchsave,
+                                                 ZrMatchPlayerNames::g_kLabelStanding)->front()},
+                                             met.m_kPosition, met.m_fTime - m_kBall->GetClock(), true,
+                                             ZrVec3(-m_kForward.m_fX, -m_kForward.m_fY, 0.0f), earlier))
+        << "the record before it is out of his reach";
+    // A given save point is met now; with the result forced a punch is planned whatever the choice says.
+    const ZrVec3 point(keeper.m_fX + m_kForward.m_fX * 5.0f, keeper.m_fY + m_kForward.m_fY * 5.0f, 1.0f);
+    ASSERT_TRUE(m_pAi->PlanSave(point, true, ZrMatchPlayerNames::g_kLabelPunchsave, true, plan));
+    EXPECT_EQ(plan.m_vContactPoint.m_fX, point.m_fX);
+    EXPECT_EQ(plan.m_fContactTime, m_kBall->GetClock());
+    EXPECT_EQ(plan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelPunchsave);
+    // The smother is at the ball on the ground, after the run to it and the touch's lead.
+    m_kBall->ClearTrajectory();
+    const ZrVec3 loose(keeper.m_fX + m_kForward.m_fX * 3.0f, keeper.m_fY + m_kForward.m_fY * 3.0f, 0.11f);
+    m_kBall->SetTranslation(loose);
+    ASSERT_TRUE(m_pAi->PlanSave(unset, false, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan));
+    EXPECT_EQ(plan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelSmothercatchsave);
+    EXPECT_EQ(plan.m_uSpeedLabel, ZrMatchPlayerNames::g_kLabelRunning);
+    EXPECT_EQ(plan.m_vContactPoint.m_fX, loose.m_fX);
+    // 3 m less the front point's 0.3 and the entry's 0.8 reach, at 5 m/s, after the 0.4 s lead.
+    EXPECT_NEAR(plan.m_fContactTime, m_kBall->GetClock() + 0.4f + 1.9f / 5.0f, 1e-4f);
+    EXPECT_NEAR(plan.m_vStandPoint.m_fX, keeper.m_fX + m_kForward.m_fX * 2.2f, 1e-4f);
+    m_kBall->SetTranslation(ZrVec3(loose.m_fX, loose.m_fY, 1.0f));
+    EXPECT_FALSE(m_pAi->PlanSave(unset, false, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan))
+        << "a ball above every smother's reach";
+    EXPECT_FALSE(plan.HasAction());
     if (made)
         ZrPitchUtility::DestroyInstance();
 }

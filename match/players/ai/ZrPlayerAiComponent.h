@@ -173,6 +173,12 @@ public:
     // (the plan unreachable) when no entry fits.
     bool ChooseSaveAnimation(const std::vector<const ZrIds::BallAnimation*>& entries, const ZrVec3& savePoint,
                              f32 time, bool boxCheck, const ZrVec3& approach, ZrBallContactPlan& plan) const;
+    // Where along the ball's flight the keeper meets it with the save of the label: at the given save point (unset:
+    // every component the largest float), else at the record nearest where the flight passes his front point, else
+    // (an easy ball, or one that ends in a goal area while there is time) the first record inside a box he can take;
+    // a smother (normal false, or no flight) at the ball. forceResult answers true for any plan made.
+    bool PlanSave(const ZrVec3& savePoint, bool normal, ZrLabel8 label, bool forceResult,
+                  ZrBallContactPlan& out) const;
 
     //--- tackles
     // "doing a tackle" at the point (mode 1: approach it first; defensive: the tackle that runs on); refused while
