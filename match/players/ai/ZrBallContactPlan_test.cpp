@@ -52,6 +52,12 @@ const char* const kBallData = R"(<config>
                  ball_pin_z_min="0.0" ball_pin_z_max="2.2" distance_after_ball_control="0.3"/>
     </speed>
   </type>
+  <type type="CROSSBALLCATCHSAVE">
+    <speed speed="standing">
+      <animation name="GK_CATCH_HIGH" group="catch_high" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="0.0" ball_pin_z_max="2.2"/>
+    </speed>
+  </type>
   <type type="PUNCHSAVE">
     <speed speed="standing">
       <animation name="GK_PUNCH" group="punch" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
@@ -452,7 +458,7 @@ TEST_F(BallContactPlanTest, ACatchMustStandInsideABoxAPunchNeedNotAndNoFittingEn
         ZrPitchUtility::DestroyInstance();
 }
 
-TEST_F(BallContactPlanTest, ASaveMeetsAFastBallWhereItCrossesTheKeeperAndASlowOneByTheSweep)
+TEST_F(BallContactPlanTest, ASaveMeetsAFastBallWhereItCrossesTheKeeperASlowOneByTheSweepAndACrossWaitsInReady)
 {
     ZrPitchUtility* made = LoadPitch();
     const char* const states = "<config><action_state name=\"running\"><values animation_name=\"RUN\" "
@@ -530,6 +536,23 @@ TEST_F(BallContactPlanTest, ASaveMeetsAFastBallWhereItCrossesTheKeeperAndASlowOn
     EXPECT_FALSE(m_pAi->PlanSave(unset, false, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan))
         << "a ball above every smother's reach";
     EXPECT_FALSE(plan.HasAction());
+
+    // A cross save holds "READY" until its start time, then plans the catch and takes the ball when it is due.
+    using namespace ZrMatchPlayerStates;
+    fly(25.0f);
+    ZrPersonAiComponent::PersonStateData data;
+    data.m_fParameter = 0.2f;
+    data.m_uFlag = 1;
+    m_pAi->SetStepTimes(0.0f, 0.04f);
+    ASSERT_TRUE(m_pAi->RequestState(Ai(AI_DOING_A_SAVE_FROM_A_CROSS_BALL), data, true));
+    m_pAi->StepCurrentState();
+    EXPECT_EQ(m_pAi->GetCurrentAction(), ZrMatchPlayerNames::g_kLabelReady);
+    EXPECT_FALSE(m_pAi->GetContactPlan().HasAction());
+    m_pAi->SetStepTimes(0.24f, 0.04f);
+    m_pAi->StepCurrentState();
+    EXPECT_EQ(m_pAi->GetContactPlan().m_uActionLabel, ZrMatchPlayerNames::g_kLabelCrossballcatchsave);
+    EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("GK_CATCH_HIGH"));
+    EXPECT_EQ(m_pAi->GetCurrentFsmState(), &Ai(AI_HOOKING_THE_BALL)) << "a catch ends in the hooking state";
     if (made)
         ZrPitchUtility::DestroyInstance();
 }

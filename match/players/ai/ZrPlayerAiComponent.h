@@ -179,6 +179,11 @@ public:
     // a smother (normal false, or no flight) at the ball. forceResult answers true for any plan made.
     bool PlanSave(const ZrVec3& savePoint, bool normal, ZrLabel8 label, bool forceResult,
                   ZrBallContactPlan& out) const;
+    // The step of "doing a save" (normal: the keeper's "READYTOSAVE" pose) and "doing a save from a cross ball"
+    // ("READY"): the pose held until the start time; the plan kept and refreshed while reachable, else planned with
+    // the result forced; the save animation played and the contact state entered when the touch is due; otherwise
+    // the walk to the standing point, or the pose held there.
+    void SaveStep(ZrLabel8 label, bool normal, bool trajectoryReady, f32 startTime, const ZrVec3& savePoint);
 
     //--- tackles
     // "doing a tackle" at the point (mode 1: approach it first; defensive: the tackle that runs on); refused while
@@ -204,6 +209,8 @@ private:
     bool RunReceiving();
     bool RunTackle();
     bool RunSlideTackle();
+    bool RunSave();
+    bool RunCrossSave();
     // Entered at once, or queued while busy; the data replaced in place when the state is current.
     bool RequestDirect(u32 state, const PersonStateData& data);
     bool RunKicking();

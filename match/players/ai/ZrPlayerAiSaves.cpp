@@ -13,6 +13,7 @@
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
@@ -376,4 +377,109 @@ bool ZrPlayerAiComponent::PlanSave(const ZrVec3& savePoint, bool normal, ZrLabel
         return false;
     out = plan;
     return forceResult || found;
+}
+
+bool ZrPlayerAiComponent::RunSave()
+{
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    if (!ball) {
+        OnStateFinished(false);
+        return true;
+    }
+    const PersonStateData& data = GetStateData();
+    SaveStep(ZrMatchPlayerNames::g_kLabelPunchsave, true, !ball->IsTrajectoryPending(), data.m_fParameter,
+             data.m_kTargetPosition);
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunCrossSave()
+{
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    if (!ball) {
+        OnStateFinished(false);
+        return true;
+    }
+    const PersonStateData& data = GetStateData();
+    if (GetGameTime() + 0.5f * GetFrameTime() < data.m_fParameter) {
+        if (m_kCurrentAction != ZrMatchPlayerNames::g_kLabelReady)
+            PlayAction("READY");
+        return true;
+    }
+    SaveStep(data.m_uFlag != 0 ? ZrMatchPlayerNames::g_kLabelCrossballcatchsave
+                               : ZrMatchPlayerNames::g_kLabelCrossballpunchsave,
+             false, !ball->IsTrajectoryPending(), data.m_fParameter, data.m_kTargetPosition);
+    return true;
+}
+
+void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryReady, f32 startTime,
+                                   const ZrVec3& savePoint)
+{
+    using namespace ZrMatchPlayerStates;
+    const f32 now = GetGameTime();
+    const f32 half = 0.5f * GetFrameTime();
+    const char* pose = normal ? "READYTOSAVE" : "READY";
+    const auto hold = [&]() {
+        if (m_kCurrentAction != ZrLabel8(pose))
+            PlayAction(pose);
+    };
+    if (startTime > now + half) {
+        hold();
+        return;
+    }
+    // The planner's "normal" means no smother: a cross save plans along the flight as well.
+    ZrBallContactPlan& plan = m_kContactPlan;
+    if (trajectoryReady && plan.HasAction() && plan.m_bReachable && plan.m_uTrajectoryIndex != 0) {
+        if (now >= GetNextPlanTime()) {
+            SetNextPlanTime(FLT_MAX);
+            if (plan.m_fContactTime - plan.m_fTouchLeadTime - now > g_fPlayerInterceptionPointComputationDelay) {
+                ZrBallContactPlan again;
+                if (PlanSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), true, plan.m_uActionLabel, false, again)) {
+                    plan = again;
+                    SetPlanRefresh(true);
+                }
+            }
+        }
+    } else if (trajectoryReady) {
+        ZrBallContactPlan fresh;
+        if (PlanSave(savePoint, true, label, true, fresh))
+            plan = fresh;
+        SetNextPlanTime(FLT_MAX);
+    }
+    if (!plan.HasAction() || !plan.m_bReachable) {
+        SetPlanRefresh(!trajectoryReady);
+        hold();
+        return;
+    }
+    const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    if (plan.m_fContactTime - now <= half + plan.m_fTouchLeadTime) {
+        ZrLabel8 animation, side;
+        const ZrVec3 aim(FLT_MAX, FLT_MAX, FLT_MAX);
+        if (!ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, plan.m_uActionLabel, plan.m_uGroupLabel, false,
+                                 plan.m_vContactPoint, aim, animation, side)) {
+            plan.m_bReachable = false;
+            return;
+        }
+        m_kCurrentAction = animation;
+        m_pCurrentActionName = "";
+        if (ZrPersonAnimationComponent* component = GetAnimation())
+            if (component->IsActive())
+                component->PlayAnimation(animation, component->GetObjectLabel());
+        if (plan.m_fContactTime - now - plan.m_fTouchLeadTime < -1.5f * GetFrameTime())
+            plan.m_fContactTime = now + plan.m_fTouchLeadTime;
+        const bool punch = plan.m_uActionLabel == ZrMatchPlayerNames::g_kLabelPunchsave ||
+                           plan.m_uActionLabel == ZrMatchPlayerNames::g_kLabelCrossballpunchsave;
+        EnterStateNow(Ai(punch ? AI_HITTING_THE_BALL : AI_HOOKING_THE_BALL), GetStateData());
+        return;
+    }
+    if (!owner)
+        return;
+    const ZrVec3 me = owner->GetTranslation();
+    const f32 dx = plan.m_vStandPoint.m_fX - me.m_fX, dy = plan.m_vStandPoint.m_fY - me.m_fY;
+    if (dx * dx + dy * dy < g_fPlayerValidDistanceToTakeBall * g_fPlayerValidDistanceToTakeBall) {
+        hold();
+        return;
+    }
+    const u32 speed = plan.m_uSpeedLabel == ZrMatchPlayerNames::g_kLabelRunning ? 2u : 1u;
+    if (!MoveTowards(plan.m_vStandPoint, speed, true))
+        SetGait(speed);
 }
