@@ -29,7 +29,8 @@
 // values; the first goes on its records); a seated record keeps the seated state unless "record_action_state" says.
 // A motion without "label" is a file only (the fixed files). A contact's "ball_input" and "ball_output" are given in
 // the skeleton's frame, as displacements are (forward -y, left +x); the ball-interaction document holds them and the
-// pin as forward and left of the player, as the planners read them.
+// pin as forward and left of the player, as the planners read them. A contact's "reach" (below above, default
+// "0.1 0.1") is the height range about the effector's point over which its entry takes the ball.
 // Anything unknown, a bone the skeleton lacks, two motions of one label or one path refuse the description.
 #pragma once
 

@@ -85,6 +85,23 @@ const char* const kBallData = R"(<config>
   </type>
 </config>)";
 
+// The full pitch (105 by 68, its goal lines at x = -52.5 and 52.5); the instance made, if one was.
+ZrPitchUtility* LoadPitch()
+{
+    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
+    const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
+                             "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
+                             "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
+                             "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
+                             "center_circle_radius=\"9.15\"/></config>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    if (root && ZrPitchUtility::Instance())
+        ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get());
+    return made;
+}
+
 class BallContactPlanTest : public testing::Test
 {
 protected:
@@ -140,22 +157,6 @@ protected:
         m_kPlan.Reset();
         return m_pAi->ComputeContactPlan(waiting, ZrMatchPlayerNames::g_kLabelBallControl, 2, 13,
                                          ZrVec3(0.0f, 0.0f, 0.0f), allowHigh, m_kPlan);
-    }
-    // The full pitch (105 by 68, its goal lines at x = -52.5 and 52.5); the instance made, if one was.
-    static ZrPitchUtility* LoadPitch()
-    {
-        ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
-        const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
-                                 "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
-                                 "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
-                                 "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
-                                 "center_circle_radius=\"9.15\"/></config>";
-        u32 line = 0;
-        ZrRefPtr<ZrXmlNode> root =
-            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
-        if (root && ZrPitchUtility::Instance())
-            ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get());
-        return made;
     }
     std::vector<const ZrIds::BallAnimation*> Entries() const
     {
@@ -660,4 +661,52 @@ TEST_F(ShippedBallDataPlanTest, APassIsStruckAndReceivedWithTheGeneratedEntries)
             << "he stands beyond the ball, facing it";
         EXPECT_GT(plan.m_fContactTime - plan.m_fTouchLeadTime, 0.0f) << waiting;
     }
+}
+
+TEST_F(ShippedBallDataPlanTest, AKeeperPlansADiveAtALowShotBesideHimAndACatchAtOneAtHisChest)
+{
+    ZrPitchUtility* made = LoadPitch();
+    // The keeper 7.5 m off his goal line; shots come at him from 12 m ahead at 25 m/s.
+    const ZrVec3 forward = m_kReceiver->GetForward();
+    const ZrVec3 left(-forward.m_fY, forward.m_fX, 0.0f);
+    const ZrVec3 keeper(-45.0f, 0.0f, 0.0f);
+    m_kReceiver->SetTranslation(keeper);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kReceiver.Get());
+    struct Row
+    {
+        f32 m_fSide, m_fHeight;
+        const char* m_pGroup;
+    } rows[] = {{1.4f, 0.3f, "dive_left"}, {-1.4f, 0.3f, "dive_right"}, {0.0f, 1.3f, "catch"}};
+    for (const Row& row : rows) {
+        m_kBall->ClearTrajectory();
+        std::vector<ZrMotionRecord> records;
+        for (u32 i = 0; i < 60; ++i) {
+            ZrMotionRecord record;
+            record.m_fTime = 0.05f + f32(i) / 60.0f;
+            const f32 along = 12.0f - 25.0f * f32(i) / 60.0f;
+            record.m_kPosition = ZrVec3(keeper.m_fX + forward.m_fX * along + left.m_fX * row.m_fSide,
+                                        keeper.m_fY + forward.m_fY * along + left.m_fY * row.m_fSide, row.m_fHeight);
+            record.m_kLinearVelocity = ZrVec3(-forward.m_fX * 25.0f, -forward.m_fY * 25.0f, 0.0f);
+            record.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+            records.push_back(record);
+        }
+        m_kBall->SetTranslation(records.front().m_kPosition);
+        m_kBall->TakeTrajectoryRecords(records);
+        ZrBallContactPlan plan;
+        ASSERT_TRUE(ai->PlanSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), true, ZrMatchPlayerNames::g_kLabelCatchsave,
+                                 false, plan))
+            << row.m_fSide << " " << row.m_fHeight;
+        EXPECT_EQ(plan.m_uGroupLabel, ZrLabel8(row.m_pGroup)) << row.m_fSide;
+        EXPECT_TRUE(plan.m_bReachable);
+        ZrLabel8 animation, side;
+        ASSERT_TRUE(ai->ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, plan.m_uActionLabel,
+                                            plan.m_uGroupLabel, false, plan.m_vContactPoint,
+                                            ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), animation, side))
+            << row.m_fSide;
+        // Each save entry has a group of its own, so the group names the animation.
+        const char* expected = row.m_fSide > 0.0f ? "GK_DIVELEFT" : (row.m_fSide < 0.0f ? "GK_DIVERIGHT" : "GK_CATCH");
+        EXPECT_EQ(animation, ZrLabel8(expected)) << row.m_fSide;
+    }
+    if (made)
+        ZrPitchUtility::DestroyInstance();
 }
