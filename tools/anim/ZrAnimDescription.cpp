@@ -179,6 +179,8 @@ struct Contact
     f32 m_afInput[2] = {1.0f, 0.0f};
     f32 m_afOutput[2] = {1.0f, 0.0f};
     bool m_bInput = false, m_bOutput = false;
+    // How far below and above the effector's point the entry reaches the ball.
+    f32 m_afReach[2] = {0.1f, 0.1f};
     std::string m_strInputCone, m_strOutputCone, m_strTargetDistance, m_strDistanceAfterControl;
 };
 
@@ -576,10 +578,13 @@ private:
         if (!CheckAttributes(element,
                              {"time", "effector", "type", "speed", "group", "side_or_foot", "just_hands_animations",
                               "used_just_with_ball", "hit", "ball_input", "ball_output", "ball_input_cone_angle",
-                              "ball_output_cone_angle", "target_distance", "distance_after_ball_control"},
+                              "ball_output_cone_angle", "target_distance", "distance_after_ball_control", "reach"},
                              m_strError) ||
-            !FloatsAttribute(element, "time", &c.m_fTime, 1, true, m_strError))
+            !FloatsAttribute(element, "time", &c.m_fTime, 1, true, m_strError) ||
+            !FloatsAttribute(element, "reach", c.m_afReach, 2, false, m_strError))
             return false;
+        if (!(c.m_afReach[0] >= 0.0f) || !(c.m_afReach[1] > 0.0f))
+            return Fail(m_strError, element, "\"reach\" is how far below (0 or more) and above (more than 0) it reaches");
         if (c.m_fTime <= 0.0f || c.m_fTime >= motion.m_fDuration)
             return Fail(m_strError, element, "a contact lies inside its motion");
         if (!Attribute(element, "effector", c.m_strEffector) || !Effector(c.m_strEffector, nullptr))
@@ -1020,14 +1025,15 @@ private:
     void WriteBallEntry(ZrXmlNode* parent, const Motion& motion, const Contact& contact) const
     {
         const EnPoint3 pin = PinOf(motion, contact);
-        // Contact times are seconds at the base frequency.
+        // Contact times are seconds at the base frequency. The database's pins and directions are forward and left
+        // of the player: the skeleton faces -y with its left at +x.
         ZrXmlNode* entry = Add(parent, "animation",
                                {{"name", motion.m_strLabel},
                                 {"time_to_touch_ball", Number(contact.m_fTime * m_fBaseFrequency)},
-                                {"ball_pin_x", Number(pin.m_fX)},
-                                {"ball_pin_y", Number(pin.m_fY)},
-                                {"ball_pin_z_max", Number(pin.m_fZ + 0.1f)},
-                                {"ball_pin_z_min", Number(pin.m_fZ - 0.1f)},
+                                {"ball_pin_x", Number(0.0f - pin.m_fY)},
+                                {"ball_pin_y", Number(pin.m_fX)},
+                                {"ball_pin_z_max", Number(pin.m_fZ + contact.m_afReach[1])},
+                                {"ball_pin_z_min", Number(pin.m_fZ - contact.m_afReach[0])},
                                 {"group", contact.m_strGroup}});
         auto set = [entry](const char* name, const std::string& value) {
             if (!value.empty())
@@ -1041,13 +1047,13 @@ private:
         set("side_or_foot", contact.m_strSide);
         set("used_just_with_ball", contact.m_strJustWithBall);
         if (contact.m_bInput) {
-            set("ball_input_x", Number(contact.m_afInput[0]));
-            set("ball_input_y", Number(contact.m_afInput[1]));
+            set("ball_input_x", Number(0.0f - contact.m_afInput[1]));
+            set("ball_input_y", Number(contact.m_afInput[0]));
         }
         set("ball_input_cone_angle", contact.m_strInputCone);
         if (contact.m_bOutput) {
-            set("ball_output_x", Number(contact.m_afOutput[0]));
-            set("ball_output_y", Number(contact.m_afOutput[1]));
+            set("ball_output_x", Number(0.0f - contact.m_afOutput[1]));
+            set("ball_output_y", Number(contact.m_afOutput[0]));
         }
         set("ball_output_cone_angle", contact.m_strOutputCone);
         set("target_distance", contact.m_strTargetDistance);

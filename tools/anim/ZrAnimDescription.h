@@ -15,7 +15,7 @@
 //             swing="26" knee="45" arms="14" lean="3" .../>                a locomotion cycle with root motion
 //       <move label="BALL_KICK" duration="1.2" displacement="x y" turn="deg" ...>   a one-shot move between poses
 //         <key time="0.3" pose="kick_back" lift="0"/>
-//         <contact time="0.45" effector="right_foot" type="kick_ball" speed="standing" group="..." .../>
+//         <contact time="0.45" effector="right_foot" type="BALL_KICK" speed="standing" group="foot" .../>
 //         <text time="0.45" name="sound_kick"/>
 //       </move>
 //       <layer label="HEADROTATION" bones="Bip01 Neck,Bip01 Head" priority="10" weight="0">   looped poses
@@ -27,7 +27,10 @@
 // goalkeepers), "states" (character states, default "standing"), "type" (flag words), "ball" ("YES" writes a ball
 // variant too) and "frequency" (written on every path). "action_state" may name several states (each gets the motion's
 // values; the first goes on its records); a seated record keeps the seated state unless "record_action_state" says.
-// A motion without "label" is a file only (the fixed files).
+// A motion without "label" is a file only (the fixed files). A contact's "ball_input" and "ball_output" are given in
+// the skeleton's frame, as displacements are (forward -y, left +x); the ball-interaction document holds them and the
+// pin as forward and left of the player, as the planners read them. A contact's "reach" (below above, default
+// "0.1 0.1") is the height range about the effector's point over which its entry takes the ball.
 // Anything unknown, a bone the skeleton lacks, two motions of one label or one path refuse the description.
 #pragma once
 

@@ -147,6 +147,10 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
          "<contact time=\"0.5\" effector=\"tail\" type=\"t\" speed=\"s\" group=\"g\"/></move></file></motions>",
          "\"effector\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
+         "<contact time=\"0.5\" effector=\"head\" type=\"t\" speed=\"s\" group=\"g\" reach=\"0.2 0\"/></move>"
+         "</file></motions>",
+         "\"reach\""},
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><gait label=\"G\" speed=\"1\"/></file></motions>",
          "needs \"cycle\""},
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" duration=\"1\" path=\"..\\x.kf\"/>"

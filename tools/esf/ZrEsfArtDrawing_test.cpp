@@ -874,7 +874,8 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballerKicksTheBallThroughTheControllerManager
     EXPECT_NEAR(drawn.m_kWorlds["kick Bip01 R Foot"].m_kTranslate.m_fY, foot.m_kTranslate.m_fY, 1e-3f);
     EXPECT_NEAR(drawn.m_kWorlds["kick Bip01 R Foot"].m_kTranslate.m_fZ, foot.m_kTranslate.m_fZ, 1e-3f);
     const EnPoint3 sole = At(foot, ZrAnimDescription::FOOT_STRIKE);
-    EXPECT_LE(std::hypot(sole.m_fX - pin.m_fX, sole.m_fY - pin.m_fY), 0.03f) << "the sole meets the pin";
+    // The pin is forward and left of the player: the skeleton faces -y with its left at +x.
+    EXPECT_LE(std::hypot(-sole.m_fY - pin.m_fX, sole.m_fX - pin.m_fY), 0.03f) << "the sole meets the pin";
     EXPECT_GE(sole.m_fZ, zMin);
     EXPECT_LE(sole.m_fZ, zMax);
 

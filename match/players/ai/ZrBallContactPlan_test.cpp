@@ -1,5 +1,6 @@
 // ZrBallContactPlan and the AI's planning over a ball's records: no plan at a held ball, the body parts a plan may
-// use, a stopped ball planned where it lies, the extra time of a player already at the ball's path, the input cone.
+// use, a stopped ball planned where it lies, the extra time of a player already at the ball's path, the input cone;
+// a pass passed and received over the game's generated animation database.
 #include "match/players/ai/ZrBallContactPlan.h"
 
 #include "animation/ZrIds.h"
@@ -8,6 +9,7 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "engine/main/EnSystem.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrMotionRecord.h"
@@ -44,6 +46,30 @@ const char* const kBallData = R"(<config>
                  ball_pin_z_min="5.0" ball_pin_z_max="6.0" ball_input_cone_angle="90"/>
     </speed>
   </type>
+  <type type="CATCHSAVE">
+    <speed speed="standing">
+      <animation name="GK_CATCH" group="catch" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="0.0" ball_pin_z_max="2.2" distance_after_ball_control="0.3"/>
+    </speed>
+  </type>
+  <type type="CROSSBALLCATCHSAVE">
+    <speed speed="standing">
+      <animation name="GK_CATCH_HIGH" group="catch_high" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="0.0" ball_pin_z_max="2.2"/>
+    </speed>
+  </type>
+  <type type="PUNCHSAVE">
+    <speed speed="standing">
+      <animation name="GK_PUNCH" group="punch" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="0.0" ball_pin_z_max="2.2"/>
+    </speed>
+  </type>
+  <type type="SMOTHERCATCHSAVE">
+    <speed speed="standing">
+      <animation name="SMOTHERCATCHSAVE" group="smother" time_to_touch_ball="0.4" ball_pin_x="0.8" ball_pin_y="0"
+                 ball_pin_z_min="-0.1" ball_pin_z_max="0.4"/>
+    </speed>
+  </type>
   <type type="BALL_KICK">
     <speed speed="standing">
       <animation name="PASS_FORWARD" group="foot" side_or_foot="use_favourite_foot" time_to_touch_ball="0.4"
@@ -58,6 +84,23 @@ const char* const kBallData = R"(<config>
     </speed>
   </type>
 </config>)";
+
+// The full pitch (105 by 68, its goal lines at x = -52.5 and 52.5); the instance made, if one was.
+ZrPitchUtility* LoadPitch()
+{
+    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
+    const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
+                             "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
+                             "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
+                             "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
+                             "center_circle_radius=\"9.15\"/></config>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    if (root && ZrPitchUtility::Instance())
+        ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get());
+    return made;
+}
 
 class BallContactPlanTest : public testing::Test
 {
@@ -180,8 +223,9 @@ TEST_F(BallContactPlanTest, WithoutHighBallsNoHeadOrChestIsChosenUnlessWaitingAl
         m_kBall->ClearTrajectory();
         Fly(10.0f, 6.0f, row.m_fHeight, 0.05f, 120);
         EXPECT_EQ(Plan(row.m_bWaiting, row.m_bAllowHigh), row.m_bPlanned) << row.m_fHeight << row.m_bWaiting;
-        if (row.m_bPlanned)
+        if (row.m_bPlanned) {
             EXPECT_EQ(m_kPlan.m_uGroupLabel, ZrLabel8(row.m_pGroup)) << row.m_fHeight;
+        }
     }
 }
 
@@ -374,18 +418,8 @@ TEST_F(BallContactPlanTest, OutsideAMatchTheTacklerIsTurnedTowardsHisTarget)
 
 TEST_F(BallContactPlanTest, ACatchMustStandInsideABoxAPunchNeedNotAndNoFittingEntryIsLogged)
 {
-    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
-    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    ASSERT_TRUE(pitches);
-    const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
-                             "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
-                             "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
-                             "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
-                             "center_circle_radius=\"9.15\"/></config>";
-    u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
-    ASSERT_TRUE(root);
-    pitches->LoadPitchesRoot(root.Get());
+    ZrPitchUtility* made = LoadPitch();
+    ASSERT_TRUE(ZrPitchUtility::Instance());
     // One centred entry: the ball a metre ahead at chest height, caught or punched where the keeper stands.
     ZrIds::BallAnimation entry;
     entry.m_kName = ZrLabel8("GK_CATCH");
@@ -424,4 +458,255 @@ TEST_F(BallContactPlanTest, ACatchMustStandInsideABoxAPunchNeedNotAndNoFittingEn
     if (made)
         ZrPitchUtility::DestroyInstance();
 }
+
+TEST_F(BallContactPlanTest, ASaveMeetsAFastBallWhereItCrossesTheKeeperASlowOneByTheSweepAndACrossWaitsInReady)
+{
+    ZrPitchUtility* made = LoadPitch();
+    const char* const states = "<config><action_state name=\"running\"><values animation_name=\"RUN\" "
+                               "animation_type=\"locomotion\" speed_value=\"5\" frequency_used=\"RUN\"/>"
+                               "</action_state></config>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(states), u32(std::strlen(states)), &line);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(m_pMadeIds->LoadActionStates(root.Get()));
+    // The keeper 7.5 m off his goal line; the ball flies at him from 12 m ahead, 1 m high, over 1.5 s of records.
+    const ZrVec3 keeper(-45.0f, 0.0f, 0.0f);
+    m_kPlayer->SetTranslation(keeper);
+    const ZrVec3 unset(FLT_MAX, FLT_MAX, FLT_MAX);
+    const auto fly = [&](f32 speed) {
+        m_kBall->ClearTrajectory();
+        std::vector<ZrMotionRecord> records;
+        for (u32 i = 0; i < 90; ++i) {
+            ZrMotionRecord record;
+            record.m_fTime = 0.05f + f32(i) / 60.0f;
+            const f32 along = 12.0f - speed * (record.m_fTime - 0.05f);
+            record.m_kPosition = ZrVec3(keeper.m_fX + m_kForward.m_fX * along, keeper.m_fY + m_kForward.m_fY * along, 1.0f);
+            record.m_kLinearVelocity = ZrVec3(-m_kForward.m_fX * speed, -m_kForward.m_fY * speed, 0.0f);
+            record.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+            records.push_back(record);
+        }
+        m_kBall->SetTranslation(records.front().m_kPosition);
+        m_kBall->TakeTrajectoryRecords(records);
+    };
+    // The record nearest his front point (0.3 ahead) at 25 m/s: 11.7 m, 28 records in.
+    fly(25.0f);
+    ZrBallContactPlan plan;
+    ASSERT_TRUE(m_pAi->PlanSave(unset, true, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan));
+    EXPECT_EQ(plan.m_uTrajectoryIndex, 28u);
+    EXPECT_EQ(plan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelCatchsave);
+    EXPECT_EQ(plan.m_uGroupLabel, ZrLabel8("catch"));
+    EXPECT_TRUE(plan.m_bReachable);
+    ZrMotionRecord met;
+    ASSERT_TRUE(m_kBall->GetMotionRecordAt(plan.m_uTrajectoryIndex, met));
+    EXPECT_EQ(plan.m_fContactTime, met.m_fTime);
+    EXPECT_TRUE(m_pAi->IsContactPlanStillValid(plan));
+    // At 10 m/s the ball is easy: the first record of the flight he can reach in time, well before the crossing.
+    fly(10.0f);
+    ASSERT_TRUE(m_pAi->PlanSave(unset, true, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan));
+    EXPECT_GT(plan.m_uTrajectoryIndex, 0u);
+    EXPECT_LT(plan.m_uTrajectoryIndex, 60u);
+    ASSERT_TRUE(m_kBall->GetMotionRecordAt(plan.m_uTrajectoryIndex, met));
+    EXPECT_EQ(plan.m_fContactTime, met.m_fTime);
+    ZrBallContactPlan earlier;
+    ASSERT_TRUE(m_kBall->GetMotionRecordAt(plan.m_uTrajectoryIndex - 1, met));
+    EXPECT_FALSE(m_pAi->ChooseSaveAnimation({&ZrIds::Instance()->FindBallInteractionAnimations(
+                                                 ZrMatchPlayerNames::g_kLabelCatchsave,
+                                                 ZrMatchPlayerNames::g_kLabelStanding)->front()},
+                                             met.m_kPosition, met.m_fTime - m_kBall->GetClock(), true,
+                                             ZrVec3(-m_kForward.m_fX, -m_kForward.m_fY, 0.0f), earlier))
+        << "the record before it is out of his reach";
+    // A given save point is met now; with the result forced a punch is planned whatever the choice says.
+    const ZrVec3 point(keeper.m_fX + m_kForward.m_fX * 5.0f, keeper.m_fY + m_kForward.m_fY * 5.0f, 1.0f);
+    ASSERT_TRUE(m_pAi->PlanSave(point, true, ZrMatchPlayerNames::g_kLabelPunchsave, true, plan));
+    EXPECT_EQ(plan.m_vContactPoint.m_fX, point.m_fX);
+    EXPECT_EQ(plan.m_fContactTime, m_kBall->GetClock());
+    EXPECT_EQ(plan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelPunchsave);
+    // The smother is at the ball on the ground, after the run to it and the touch's lead.
+    m_kBall->ClearTrajectory();
+    const ZrVec3 loose(keeper.m_fX + m_kForward.m_fX * 3.0f, keeper.m_fY + m_kForward.m_fY * 3.0f, 0.11f);
+    m_kBall->SetTranslation(loose);
+    ASSERT_TRUE(m_pAi->PlanSave(unset, false, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan));
+    EXPECT_EQ(plan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelSmothercatchsave);
+    EXPECT_EQ(plan.m_uSpeedLabel, ZrMatchPlayerNames::g_kLabelRunning);
+    EXPECT_EQ(plan.m_vContactPoint.m_fX, loose.m_fX);
+    // 3 m less the front point's 0.3 and the entry's 0.8 reach, at 5 m/s, after the 0.4 s lead.
+    EXPECT_NEAR(plan.m_fContactTime, m_kBall->GetClock() + 0.4f + 1.9f / 5.0f, 1e-4f);
+    EXPECT_NEAR(plan.m_vStandPoint.m_fX, keeper.m_fX + m_kForward.m_fX * 2.2f, 1e-4f);
+    m_kBall->SetTranslation(ZrVec3(loose.m_fX, loose.m_fY, 1.0f));
+    EXPECT_FALSE(m_pAi->PlanSave(unset, false, ZrMatchPlayerNames::g_kLabelCatchsave, false, plan))
+        << "a ball above every smother's reach";
+    EXPECT_FALSE(plan.HasAction());
+
+    // A cross save holds "READY" until its start time, then plans the catch and takes the ball when it is due.
+    using namespace ZrMatchPlayerStates;
+    fly(25.0f);
+    ZrPersonAiComponent::PersonStateData data;
+    data.m_fParameter = 0.2f;
+    data.m_uFlag = 1;
+    m_pAi->SetStepTimes(0.0f, 0.04f);
+    ASSERT_TRUE(m_pAi->RequestState(Ai(AI_DOING_A_SAVE_FROM_A_CROSS_BALL), data, true));
+    m_pAi->StepCurrentState();
+    EXPECT_EQ(m_pAi->GetCurrentAction(), ZrMatchPlayerNames::g_kLabelReady);
+    EXPECT_FALSE(m_pAi->GetContactPlan().HasAction());
+    m_pAi->SetStepTimes(0.24f, 0.04f);
+    m_pAi->StepCurrentState();
+    EXPECT_EQ(m_pAi->GetContactPlan().m_uActionLabel, ZrMatchPlayerNames::g_kLabelCrossballcatchsave);
+    EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("GK_CATCH_HIGH"));
+    EXPECT_EQ(m_pAi->GetCurrentFsmState(), &Ai(AI_HOOKING_THE_BALL)) << "a catch ends in the hooking state";
+    if (made)
+        ZrPitchUtility::DestroyInstance();
+}
 } // namespace
+
+namespace
+{
+// The game's own animation database, generated into the build tree, as a match's players load it.
+class ShippedBallDataPlanTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kFolder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+        m_bEntered = true;
+        m_bMadeDatabase = ZrIds::CreateInstance() != nullptr;
+        if (!ZrIds::Instance()->AreAnimationsLoaded())
+            ZrIds::Instance()->Create();
+        ASSERT_TRUE(ZrIds::Instance()->AreAnimationsLoaded());
+        m_kBall = new ZrBallEntity();
+        ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        for (ZrRefPtr<ZrPlayerEntity>* player : {&m_kPasser, &m_kReceiver}) {
+            *player = new ZrPlayerEntity();
+            ASSERT_TRUE((*player)->PostCreate());
+            ASSERT_TRUE((*player)->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+            ZrPlayerEntity::GetPlayerAiComponent(player->Get())->SetBall(m_kBall.Get());
+        }
+    }
+    void TearDown() override
+    {
+        if (m_bMadeDatabase)
+            ZrIds::DestroyInstance();
+        if (m_bEntered)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
+    }
+
+    ZrPath m_kFolder;
+    bool m_bEntered = false, m_bMadeDatabase = false;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrPlayerEntity> m_kPasser, m_kReceiver;
+};
+} // namespace
+
+TEST_F(ShippedBallDataPlanTest, APassIsStruckAndReceivedWithTheGeneratedEntries)
+{
+    // The passer stands behind the ball at the centre spot, the receiver 20 m ahead of him facing back.
+    const ZrVec3 forward = m_kPasser->GetForward();
+    const ZrVec3 spot(0.0f, 0.0f, 0.11f);
+    m_kBall->SetTranslation(spot);
+    m_kPasser->SetTranslation(ZrVec3(-forward.m_fX * 0.6f, -forward.m_fY * 0.6f, 0.0f));
+    const ZrVec3 receiver(forward.m_fX * 20.0f, forward.m_fY * 20.0f, 0.0f);
+    m_kReceiver->SetTranslation(receiver);
+    ZrPlayerAiComponent* passer = ZrPlayerEntity::GetPlayerAiComponent(m_kPasser.Get());
+    ZrPlayerAiComponent* taker = ZrPlayerEntity::GetPlayerAiComponent(m_kReceiver.Get());
+
+    // The still ball: a kick with the foot planned where it lies, and a forward pass chosen towards the receiver.
+    ZrBallContactPlan kick;
+    ASSERT_TRUE(passer->ComputeContactPlan(false, ZrMatchPlayerNames::g_kLabelBallKick, 2, 2, forward, false, kick));
+    EXPECT_EQ(kick.m_uGroupLabel, ZrMatchPlayerNames::g_kLabelFoot);
+    EXPECT_GT(kick.m_fTouchLeadTime, 0.0f);
+    EXPECT_TRUE(kick.m_bReachable);
+    ZrLabel8 animation, side;
+    ASSERT_TRUE(passer->ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, ZrMatchPlayerNames::g_kLabelBallKick,
+                                            ZrMatchPlayerNames::g_kLabelFoot, true, spot, receiver, animation, side));
+    EXPECT_EQ(animation, ZrMatchPlayerNames::g_kLabelPassForward);
+    ZrIds::BallAnimation entry;
+    ASSERT_TRUE(ZrPlayerAiComponent::FindBallDataEntry(ZrMatchPlayerNames::g_kLabelBallKick,
+                                                       ZrMatchPlayerNames::g_kLabelStanding, animation, side, entry));
+    EXPECT_GT(entry.m_fBallPinX, 0.0f) << "the ball is struck ahead of the feet";
+
+    // The pass rolls along the ground towards the receiver, slowing from 12 m/s, one record per 1/60 s.
+    std::vector<ZrMotionRecord> records;
+    f32 along = 0.0f, speed = 12.0f;
+    for (u32 i = 0; i < 150; ++i) {
+        ZrMotionRecord record;
+        record.m_fTime = 0.05f + f32(i) / 60.0f;
+        record.m_kPosition = ZrVec3(forward.m_fX * along, forward.m_fY * along, 0.11f);
+        record.m_kLinearVelocity = ZrVec3(forward.m_fX * speed, forward.m_fY * speed, 0.0f);
+        record.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+        records.push_back(record);
+        along += speed / 60.0f;
+        speed -= 2.0f / 60.0f;
+    }
+    m_kBall->TakeTrajectoryRecords(records);
+    for (const bool waiting : {true, false}) {
+        ZrBallContactPlan plan;
+        ASSERT_TRUE(taker->ComputeContactPlan(waiting, ZrMatchPlayerNames::g_kLabelBallControl, 2, 13,
+                                              ZrVec3(0.0f, 0.0f, 0.0f), false, plan))
+            << waiting;
+        EXPECT_EQ(plan.m_uGroupLabel, ZrMatchPlayerNames::g_kLabelFoot) << waiting;
+        EXPECT_EQ(plan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelBallControl);
+        EXPECT_TRUE(plan.m_bReachable);
+        // The receiver meets it in front of him, before it passes him, and stands on its line.
+        ZrMotionRecord met;
+        ASSERT_TRUE(m_kBall->GetMotionRecordAt(plan.m_uTrajectoryIndex, met));
+        EXPECT_EQ(plan.m_fContactTime, met.m_fTime);
+        EXPECT_LT(plan.m_vContactPoint.m_fX * forward.m_fX + plan.m_vContactPoint.m_fY * forward.m_fY, 20.0f);
+        const f32 stand = plan.m_vStandPoint.m_fX * forward.m_fX + plan.m_vStandPoint.m_fY * forward.m_fY;
+        EXPECT_GT(stand, plan.m_vContactPoint.m_fX * forward.m_fX + plan.m_vContactPoint.m_fY * forward.m_fY)
+            << "he stands beyond the ball, facing it";
+        EXPECT_GT(plan.m_fContactTime - plan.m_fTouchLeadTime, 0.0f) << waiting;
+    }
+}
+
+TEST_F(ShippedBallDataPlanTest, AKeeperPlansADiveAtALowShotBesideHimAndACatchAtOneAtHisChest)
+{
+    ZrPitchUtility* made = LoadPitch();
+    // The keeper 7.5 m off his goal line; shots come at him from 12 m ahead at 25 m/s.
+    const ZrVec3 forward = m_kReceiver->GetForward();
+    const ZrVec3 left(-forward.m_fY, forward.m_fX, 0.0f);
+    const ZrVec3 keeper(-45.0f, 0.0f, 0.0f);
+    m_kReceiver->SetTranslation(keeper);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kReceiver.Get());
+    struct Row
+    {
+        f32 m_fSide, m_fHeight;
+        const char* m_pGroup;
+    } rows[] = {{1.4f, 0.3f, "dive_left"}, {-1.4f, 0.3f, "dive_right"}, {0.0f, 1.3f, "catch"}};
+    for (const Row& row : rows) {
+        m_kBall->ClearTrajectory();
+        std::vector<ZrMotionRecord> records;
+        for (u32 i = 0; i < 60; ++i) {
+            ZrMotionRecord record;
+            record.m_fTime = 0.05f + f32(i) / 60.0f;
+            const f32 along = 12.0f - 25.0f * f32(i) / 60.0f;
+            record.m_kPosition = ZrVec3(keeper.m_fX + forward.m_fX * along + left.m_fX * row.m_fSide,
+                                        keeper.m_fY + forward.m_fY * along + left.m_fY * row.m_fSide, row.m_fHeight);
+            record.m_kLinearVelocity = ZrVec3(-forward.m_fX * 25.0f, -forward.m_fY * 25.0f, 0.0f);
+            record.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+            records.push_back(record);
+        }
+        m_kBall->SetTranslation(records.front().m_kPosition);
+        m_kBall->TakeTrajectoryRecords(records);
+        ZrBallContactPlan plan;
+        ASSERT_TRUE(ai->PlanSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), true, ZrMatchPlayerNames::g_kLabelCatchsave,
+                                 false, plan))
+            << row.m_fSide << " " << row.m_fHeight;
+        EXPECT_EQ(plan.m_uGroupLabel, ZrLabel8(row.m_pGroup)) << row.m_fSide;
+        EXPECT_TRUE(plan.m_bReachable);
+        ZrLabel8 animation, side;
+        ASSERT_TRUE(ai->ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, plan.m_uActionLabel,
+                                            plan.m_uGroupLabel, false, plan.m_vContactPoint,
+                                            ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), animation, side))
+            << row.m_fSide;
+        // Each save entry has a group of its own, so the group names the animation.
+        const char* expected = row.m_fSide > 0.0f ? "GK_DIVELEFT" : (row.m_fSide < 0.0f ? "GK_DIVERIGHT" : "GK_CATCH");
+        EXPECT_EQ(animation, ZrLabel8(expected)) << row.m_fSide;
+    }
+    if (made)
+        ZrPitchUtility::DestroyInstance();
+}

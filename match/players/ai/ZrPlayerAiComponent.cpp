@@ -106,6 +106,8 @@ void ZrPlayerAiComponent::BindStates()
             BindAi(state, &ZrPlayerAiComponent::RunKicking);
         BindAi(AI_DOING_A_TACKLE, &ZrPlayerAiComponent::RunTackle);
         BindAi(AI_DOING_A_SLIDE_TACKLE, &ZrPlayerAiComponent::RunSlideTackle);
+        BindAi(AI_DOING_A_SAVE, &ZrPlayerAiComponent::RunSave);
+        BindAi(AI_DOING_A_SAVE_FROM_A_CROSS_BALL, &ZrPlayerAiComponent::RunCrossSave);
         // The other ball-meeting states run nothing until their handlers exist.
         for (u32 i = 0; i < AI_STATE_COUNT; ++i) {
             const EAiState state = EAiState(i);
@@ -113,7 +115,8 @@ void ZrPlayerAiComponent::BindStates()
                 state != AI_GOING_TO_A_POSITION_INJURED &&
                 state != AI_MOVING_TO_A_POINT_CELEBRATING && state != AI_RUNNING_ON_THE_SPOT &&
                 state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION &&
-                state != AI_DOING_A_TACKLE && state != AI_DOING_A_SLIDE_TACKLE &&
+                state != AI_DOING_A_TACKLE && state != AI_DOING_A_SLIDE_TACKLE && state != AI_DOING_A_SAVE &&
+                state != AI_DOING_A_SAVE_FROM_A_CROSS_BALL &&
                 ((!IsReceiveState(&Ai(state)) && !IsKickState(&Ai(state))) || state == AI_HOOKING_THE_BALL ||
                  state == AI_HITTING_THE_BALL))
                 BindAi(state, &ZrPlayerAiComponent::RunNothing);

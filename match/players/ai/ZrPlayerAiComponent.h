@@ -173,6 +173,17 @@ public:
     // (the plan unreachable) when no entry fits.
     bool ChooseSaveAnimation(const std::vector<const ZrIds::BallAnimation*>& entries, const ZrVec3& savePoint,
                              f32 time, bool boxCheck, const ZrVec3& approach, ZrBallContactPlan& plan) const;
+    // Where along the ball's flight the keeper meets it with the save of the label: at the given save point (unset:
+    // every component the largest float), else at the record nearest where the flight passes his front point, else
+    // (an easy ball, or one that ends in a goal area while there is time) the first record inside a box he can take;
+    // a smother (normal false, or no flight) at the ball. forceResult answers true for any plan made.
+    bool PlanSave(const ZrVec3& savePoint, bool normal, ZrLabel8 label, bool forceResult,
+                  ZrBallContactPlan& out) const;
+    // The step of "doing a save" (normal: the keeper's "READYTOSAVE" pose) and "doing a save from a cross ball"
+    // ("READY"): the pose held until the start time; the plan kept and refreshed while reachable, else planned with
+    // the result forced; the save animation played and the contact state entered when the touch is due; otherwise
+    // the walk to the standing point, or the pose held there.
+    void SaveStep(ZrLabel8 label, bool normal, bool trajectoryReady, f32 startTime, const ZrVec3& savePoint);
 
     //--- tackles
     // "doing a tackle" at the point (mode 1: approach it first; defensive: the tackle that runs on); refused while
@@ -198,6 +209,8 @@ private:
     bool RunReceiving();
     bool RunTackle();
     bool RunSlideTackle();
+    bool RunSave();
+    bool RunCrossSave();
     // Entered at once, or queued while busy; the data replaced in place when the state is current.
     bool RequestDirect(u32 state, const PersonStateData& data);
     bool RunKicking();

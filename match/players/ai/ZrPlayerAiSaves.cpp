@@ -1,17 +1,23 @@
-// ZrPlayerAiComponent's save animation choice: the entries that reach the ball's height on its side, ranked by
-// whether the keeper gets there in time and reaches high enough, their standing point and basis, and the penalty
-// box that a catch must stand and end in.
+// ZrPlayerAiComponent's saves: the save animation choice (the entries that reach the ball's height on its side,
+// ranked by whether the keeper gets there in time and reaches high enough, their standing point and basis, and the
+// penalty box that a catch must stand and end in) and the save planner over the ball's records.
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMath.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrMatchNames.h"
+#include "match/ZrMatchPlayerSettings.h"
+#include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiClass.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -60,7 +66,7 @@ bool ZrPlayerAiComponent::ChooseSaveAnimation(const std::vector<const ZrIds::Bal
     }
     const ZrIds::BallAnimation* best = nullptr;
     u32 bestCategory = 0;
-    ZrVec3 bestForward, bestSide, bestStand;
+    ZrVec3 bestForward(0.0f, 0.0f, 0.0f), bestSide(0.0f, 0.0f, 0.0f), bestStand(0.0f, 0.0f, 0.0f);
     for (const ZrIds::BallAnimation* entry : candidates) {
         const f32 pinX = entry->m_fBallPinX, pinY = entry->m_fBallPinY;
         const bool absolute = entry->m_bAbsoluteValue;
@@ -138,4 +144,342 @@ bool ZrPlayerAiComponent::ChooseSaveAnimation(const std::vector<const ZrIds::Bal
                 pitches->IsInsideAnyBox(m_kPitchType, end, 0.0f, false);
     }
     return bestCategory == 0 && boxes;
+}
+
+namespace
+{
+// The horizontal direction from a to b, unit length unless zero.
+ZrVec3 SaveFlatDirection(const ZrVec3& a, const ZrVec3& b)
+{
+    ZrVec3 d(b.m_fX - a.m_fX, b.m_fY - a.m_fY, 0.0f);
+    const f32 length = std::sqrt(d.m_fX * d.m_fX + d.m_fY * d.m_fY);
+    if (length > 0.0f) {
+        d.m_fX /= length;
+        d.m_fY /= length;
+    }
+    return d;
+}
+
+f32 SaveFlatDistance(const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 x = a.m_fX - b.m_fX, y = a.m_fY - b.m_fY;
+    return std::sqrt(x * x + y * y);
+}
+} // namespace
+
+bool ZrPlayerAiComponent::PlanSave(const ZrVec3& savePoint, bool normal, ZrLabel8 label, bool forceResult,
+                                   ZrBallContactPlan& out) const
+{
+    const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    const ZrIds* ids = ZrIds::Instance();
+    if (!owner || !ball || !ids)
+        return false;
+    ZrVec3 forward = owner->GetForward();
+    forward.m_fZ = 0.0f;
+    forward.Unitize();
+    const ZrVec3 me = owner->GetTranslation();
+    const f32 ahead = g_fGoalkeeperForwardDistanceFromFeetPosition;
+    const ZrVec3 front(me.m_fX + forward.m_fX * ahead, me.m_fY + forward.m_fY * ahead, me.m_fZ);
+    const f32 now = ball->GetClock();
+    const ZrPersonAnimationComponent* animation = GetAnimation();
+    const auto speedOf = [&](ZrLabel8 speed) {
+        if (animation)
+            return animation->GetActionStateSpeed(speed, true);
+        const ZrIds::ActionStateInfo* info = ids->FindActionState(speed);
+        return info ? info->m_fSpeedValueWithBall : 0.0f;
+    };
+
+    // The smother: at the ball, the first entry on its side whose height range holds it.
+    if (!normal || ball->GetReachableCount() == 0) {
+        const std::vector<ZrIds::BallAnimation>* smothers = ids->FindBallInteractionAnimations(
+            ZrMatchPlayerNames::g_kLabelSmothercatchsave, ZrMatchPlayerNames::g_kLabelStanding);
+        const ZrVec3 position = ball->GetTranslation();
+        const ZrVec3 left(-forward.m_fY, forward.m_fX, 0.0f);
+        const bool right = left.m_fX * (position.m_fX - front.m_fX) + left.m_fY * (position.m_fY - front.m_fY) < 0.0f;
+        const ZrIds::BallAnimation* chosen = nullptr;
+        for (u32 i = 0; smothers && i < smothers->size() && !chosen; ++i) {
+            const ZrIds::BallAnimation& entry = (*smothers)[i];
+            const bool side = entry.m_bAbsoluteValue || (right ? entry.m_fBallPinY < 0.0f : !(entry.m_fBallPinY < 0.0f));
+            if (side && entry.m_fBallPinZMin < position.m_fZ && position.m_fZ < entry.m_fBallPinZMax)
+                chosen = &entry;
+        }
+        if (!chosen) {
+            out.Reset();
+            return false;
+        }
+        ZrBallContactPlan plan;
+        plan.m_vContactPoint = position;
+        plan.m_uTrajectoryIndex = 0;
+        plan.m_uActionLabel = ZrMatchPlayerNames::g_kLabelSmothercatchsave;
+        plan.m_uSpeedLabel = ZrMatchPlayerNames::g_kLabelRunning;
+        plan.m_eFacingMode = ZrBallContactPlan::FACE_CONTACT_POINT;
+        plan.m_bReachable = true;
+        plan.m_uGroupLabel = chosen->m_kGroup;
+        plan.m_fTouchLeadTime = chosen->m_fTimeToTouchBall;
+        const ZrVec3 r = SaveFlatDirection(front, position);
+        const f32 length = SaveFlatDistance(front, position);
+        plan.m_vStandPoint = ZrVec3(position.m_fX - r.m_fX * chosen->m_fBallPinX,
+                                    position.m_fY - r.m_fY * chosen->m_fBallPinX, 0.0f);
+        f32 travel = length - chosen->m_fBallPinX;
+        if (travel < g_fPlayerValidDistanceToTakeBall)
+            travel = 0.0f;
+        const f32 run = speedOf(ZrMatchPlayerNames::g_kLabelRunning);
+        plan.m_fContactTime = now + plan.m_fTouchLeadTime + (travel > 0.0f && run > 0.0f ? travel / run : 0.0f);
+        out = plan;
+        return true;
+    }
+
+    const std::vector<ZrIds::BallAnimation>* list =
+        ids->FindBallInteractionAnimations(label, ZrMatchPlayerNames::g_kLabelStanding);
+    if (!list || list->empty())
+        return false;
+    std::vector<const ZrIds::BallAnimation*> entries;
+    for (const ZrIds::BallAnimation& entry : *list)
+        entries.push_back(&entry);
+    const bool punch =
+        label == ZrMatchPlayerNames::g_kLabelPunchsave || label == ZrMatchPlayerNames::g_kLabelCrossballpunchsave;
+    const bool boxCheck = !punch;
+    const auto start = [&](const ZrVec3& contact, f32 time, u32 index) {
+        ZrBallContactPlan plan;
+        plan.m_vContactPoint = contact;
+        plan.m_fContactTime = time;
+        plan.m_uTrajectoryIndex = index;
+        plan.m_uActionLabel = label;
+        plan.m_uSpeedLabel = ZrMatchPlayerNames::g_kLabelStanding;
+        plan.m_eFacingMode = ZrBallContactPlan::FACE_CONTACT_POINT;
+        plan.m_bReachable = true;
+        plan.m_uGroupLabel = ZrMatchPlayerNames::g_kLabelNone;
+        plan.m_fTouchLeadTime = 0.0f;
+        plan.m_vStandPoint = ZrVec3(contact.m_fX, contact.m_fY, 0.0f);
+        return plan;
+    };
+
+    // A given save point: met now, facing back along the keeper's forward.
+    if (!(savePoint.m_fX == FLT_MAX && savePoint.m_fY == FLT_MAX && savePoint.m_fZ == FLT_MAX)) {
+        ZrBallContactPlan plan = start(savePoint, now, 0);
+        const bool chosen = ChooseSaveAnimation(entries, savePoint, 0.0f, boxCheck,
+                                                ZrVec3(-forward.m_fX, -forward.m_fY, -forward.m_fZ), plan);
+        out = plan;
+        return forceResult || chosen;
+    }
+
+    ZrMotionRecord current;
+    u32 currentIndex = 0;
+    if (!ball->FindReachableRecordAtTime(now, current, currentIndex))
+        return false;
+    const u32 count = ball->GetReachableCount();
+    const u32 limit = ball->GetFirstBounceIndex();
+    const u32 last = limit != 0 && currentIndex <= limit && limit < count ? limit : count - 1;
+    ZrMotionRecord end;
+    ball->GetMotionRecordAt(last, end);
+    const ZrVec3 position = ball->GetTranslation();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+
+    // The sweep: the first future record inside a box that a save animation takes.
+    const auto sweep = [&](ZrBallContactPlan& result) {
+        const ZrVec3 travel = SaveFlatDirection(current.m_kPosition, end.m_kPosition);
+        for (u32 i = currentIndex; i <= last; ++i) {
+            ZrMotionRecord at;
+            if (!ball->GetMotionRecordAt(i, at) || !(at.m_fTime > now))
+                continue;
+            if (!pitches || !pitches->IsInsideAnyBox(m_kPitchType, at.m_kPosition, 0.0f, false))
+                continue;
+            ZrBallContactPlan plan = start(at.m_kPosition, at.m_fTime, i);
+            if (ChooseSaveAnimation(entries, at.m_kPosition, at.m_fTime - now, boxCheck, travel, plan)) {
+                result = plan;
+                return true;
+            }
+        }
+        if (!IsBallStopped())
+            return false;
+        // A ball come to rest is taken where it lies, however long the way there.
+        ZrBallContactPlan plan = start(end.m_kPosition, end.m_fTime, last);
+        ChooseSaveAnimation(entries, end.m_kPosition, end.m_fTime - now, boxCheck, travel, plan);
+        if (!plan.m_uGroupLabel.IsEmpty() && plan.m_uGroupLabel != ZrMatchPlayerNames::g_kLabelNone) {
+            const f32 distance = SaveFlatDistance(plan.m_vStandPoint, me);
+            const f32 speed = speedOf(plan.m_uSpeedLabel);
+            const f32 way = distance < g_fPlayerValidDistanceToTakeBall ? 0.0f
+                                                                      : (speed > 0.0f ? distance / speed : FLT_MAX);
+            plan.m_fContactTime = std::max(plan.m_fContactTime, now + plan.m_fTouchLeadTime + way);
+            plan.m_bReachable = true;
+            result = plan;
+            return true;
+        }
+        return false;
+    };
+    const auto swept = [&]() {
+        ZrBallContactPlan plan;
+        const bool found = sweep(plan);
+        if (found)
+            out = plan;
+        return found;
+    };
+
+    // The crossing: where the line from the ball to the end record passes nearest the keeper's front point.
+    const ZrVec3 line(end.m_kPosition.m_fX - position.m_fX, end.m_kPosition.m_fY - position.m_fY, 0.0f);
+    const f32 along2 = line.m_fX * line.m_fX + line.m_fY * line.m_fY;
+    f32 t = along2 > 0.0f
+                ? ((front.m_fX - position.m_fX) * line.m_fX + (front.m_fY - position.m_fY) * line.m_fY) / along2
+                : 0.0f;
+    t = std::min(1.0f, std::max(0.0f, t));
+    const ZrVec3 closest(position.m_fX + line.m_fX * t, position.m_fY + line.m_fY * t, 0.0f);
+    u32 crossing = currentIndex;
+    f32 nearest = FLT_MAX;
+    for (u32 i = currentIndex; i <= last; ++i) {
+        ZrMotionRecord at;
+        if (!ball->GetMotionRecordAt(i, at))
+            continue;
+        const f32 d = SaveFlatDistance(at.m_kPosition, closest);
+        if (d < nearest) {
+            nearest = d;
+            crossing = i;
+        }
+    }
+    ZrMotionRecord met;
+    ball->GetMotionRecordAt(crossing, met);
+    const ZrVec3& v = met.m_kLinearVelocity;
+    if (std::sqrt(v.m_fX * v.m_fX + v.m_fY * v.m_fY + v.m_fZ * v.m_fZ) < g_fGoalieMinBallVelocityToConsiderItEasyToSave)
+        return swept();
+    ZrVec3 from = position;
+    if (crossing == last) {
+        ZrMotionRecord first;
+        if (limit != 0 && limit < crossing && ball->GetMotionRecordAt(limit, first))
+            from = first.m_kPosition;
+        else if (ball->GetMotionRecordAt(0, first))
+            from = first.m_kPosition;
+    }
+    const ZrVec3 approach = SaveFlatDirection(from, met.m_kPosition);
+    ZrBallContactPlan plan = start(met.m_kPosition, met.m_fTime, crossing);
+    bool found = ChooseSaveAnimation(entries, met.m_kPosition, met.m_fTime - now, boxCheck, approach, plan);
+    if (!found) {
+        ZrMotionRecord final;
+        ball->GetMotionRecordAt(count - 1, final);
+        const bool time = met.m_fTime - now - plan.m_fTouchLeadTime > g_fGoalkeeperReactionTimeToTestLastPointInTrajectory;
+        if (time && final.m_fTime > met.m_fTime && pitches &&
+            pitches->IsInsideAnySixYardBox(m_kPitchType, final.m_kPosition, 0.15f, true))
+            return swept();
+        if (boxCheck) {
+            const u32 tries = g_uGoalkeeperMaxPointIterationToNotCatchBallInGoal;
+            for (u32 back = 1; back < tries && crossing > back && !found; ++back) {
+                ZrMotionRecord before;
+                if (!ball->GetMotionRecordAt(crossing - back, before))
+                    continue;
+                ZrBallContactPlan earlier = start(before.m_kPosition, before.m_fTime, crossing - back);
+                if (ChooseSaveAnimation(entries, before.m_kPosition, before.m_fTime - now, true, approach, earlier)) {
+                    plan = earlier;
+                    found = true;
+                }
+            }
+        }
+    }
+    if (crossing == last && now > end.m_fTime)
+        return false;
+    out = plan;
+    return forceResult || found;
+}
+
+bool ZrPlayerAiComponent::RunSave()
+{
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    if (!ball) {
+        OnStateFinished(false);
+        return true;
+    }
+    const PersonStateData& data = GetStateData();
+    SaveStep(ZrMatchPlayerNames::g_kLabelPunchsave, true, !ball->IsTrajectoryPending(), data.m_fParameter,
+             data.m_kTargetPosition);
+    return true;
+}
+
+bool ZrPlayerAiComponent::RunCrossSave()
+{
+    const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    if (!ball) {
+        OnStateFinished(false);
+        return true;
+    }
+    const PersonStateData& data = GetStateData();
+    if (GetGameTime() + 0.5f * GetFrameTime() < data.m_fParameter) {
+        if (m_kCurrentAction != ZrMatchPlayerNames::g_kLabelReady)
+            PlayAction("READY");
+        return true;
+    }
+    SaveStep(data.m_uFlag != 0 ? ZrMatchPlayerNames::g_kLabelCrossballcatchsave
+                               : ZrMatchPlayerNames::g_kLabelCrossballpunchsave,
+             false, !ball->IsTrajectoryPending(), data.m_fParameter, data.m_kTargetPosition);
+    return true;
+}
+
+void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryReady, f32 startTime,
+                                   const ZrVec3& savePoint)
+{
+    using namespace ZrMatchPlayerStates;
+    const f32 now = GetGameTime();
+    const f32 half = 0.5f * GetFrameTime();
+    const char* pose = normal ? "READYTOSAVE" : "READY";
+    const auto hold = [&]() {
+        if (m_kCurrentAction != ZrLabel8(pose))
+            PlayAction(pose);
+    };
+    if (startTime > now + half) {
+        hold();
+        return;
+    }
+    // The planner's "normal" means no smother: a cross save plans along the flight as well.
+    ZrBallContactPlan& plan = m_kContactPlan;
+    if (trajectoryReady && plan.HasAction() && plan.m_bReachable && plan.m_uTrajectoryIndex != 0) {
+        if (now >= GetNextPlanTime()) {
+            SetNextPlanTime(FLT_MAX);
+            if (plan.m_fContactTime - plan.m_fTouchLeadTime - now > g_fPlayerInterceptionPointComputationDelay) {
+                ZrBallContactPlan again;
+                if (PlanSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), true, plan.m_uActionLabel, false, again)) {
+                    plan = again;
+                    SetPlanRefresh(true);
+                }
+            }
+        }
+    } else if (trajectoryReady) {
+        ZrBallContactPlan fresh;
+        if (PlanSave(savePoint, true, label, true, fresh))
+            plan = fresh;
+        SetNextPlanTime(FLT_MAX);
+    }
+    if (!plan.HasAction() || !plan.m_bReachable) {
+        SetPlanRefresh(!trajectoryReady);
+        hold();
+        return;
+    }
+    const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    if (plan.m_fContactTime - now <= half + plan.m_fTouchLeadTime) {
+        ZrLabel8 animation, side;
+        const ZrVec3 aim(FLT_MAX, FLT_MAX, FLT_MAX);
+        if (!ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, plan.m_uActionLabel, plan.m_uGroupLabel, false,
+                                 plan.m_vContactPoint, aim, animation, side)) {
+            plan.m_bReachable = false;
+            return;
+        }
+        m_kCurrentAction = animation;
+        m_pCurrentActionName = "";
+        if (ZrPersonAnimationComponent* component = GetAnimation())
+            if (component->IsActive())
+                component->PlayAnimation(animation, component->GetObjectLabel());
+        if (plan.m_fContactTime - now - plan.m_fTouchLeadTime < -1.5f * GetFrameTime())
+            plan.m_fContactTime = now + plan.m_fTouchLeadTime;
+        const bool punch = plan.m_uActionLabel == ZrMatchPlayerNames::g_kLabelPunchsave ||
+                           plan.m_uActionLabel == ZrMatchPlayerNames::g_kLabelCrossballpunchsave;
+        EnterStateNow(Ai(punch ? AI_HITTING_THE_BALL : AI_HOOKING_THE_BALL), GetStateData());
+        return;
+    }
+    if (!owner)
+        return;
+    const ZrVec3 me = owner->GetTranslation();
+    const f32 dx = plan.m_vStandPoint.m_fX - me.m_fX, dy = plan.m_vStandPoint.m_fY - me.m_fY;
+    if (dx * dx + dy * dy < g_fPlayerValidDistanceToTakeBall * g_fPlayerValidDistanceToTakeBall) {
+        hold();
+        return;
+    }
+    const u32 speed = plan.m_uSpeedLabel == ZrMatchPlayerNames::g_kLabelRunning ? 2u : 1u;
+    if (!MoveTowards(plan.m_vStandPoint, speed, true))
+        SetGait(speed);
 }

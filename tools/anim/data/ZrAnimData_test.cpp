@@ -117,7 +117,7 @@ const Listed kListed[] = {
     {"PASS_BACKWARD_HEEL", "lg"}, {"PASS_LEFT_SIDE", "lg"}, {"PASS_RIGHT_SIDE", "lg"}, {"HANDLONGPASS", "g"},
     {"BALL_KICK", "lg"}, {"SHOT", "lg"}, {"HEADER", "lg"}, {"SLIDINGTACKLE", "lg"}, {"STUMBLE", "plg"},
     {"STUMBLEBACKWARD", "plg"}, {"JUMP", "plg"}, {"MEXICANWAVE", "p"}, {"FALL", "plg"}, {"GETUP", "plg"},
-    {"GK_STANCE", "g"}, {"GK_CATCH", "g"}, {"GK_DIVELEFT", "g"}, {"GK_DIVERIGHT", "g"}, {"GK_THROW", "g"},
+    {"GK_STANCE", "g"}, {"GK_CATCH", "g"}, {"GK_DIVELEFT", "g"}, {"GK_DIVERIGHT", "g"}, {"GK_THROW", "g"}, {"READYTOSAVE", "g"}, {"SMOTHERCATCHSAVE", "g"},
     {"CELEBRATE", "lg"}, {"REFEREE_YELLOWCARD", "p"}, {"REFEREE_REDCARD", "p"}, {"SITDOWN", "plg"},
     {"STANDUP", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
 };
@@ -464,7 +464,8 @@ TEST_F(ZrAnimDataTest, EveryBallContactHasItsKeyWhereTheEffectorMeetsThePin)
                         sum = sum + world[s_kSkeleton.Find(point.first)].TransformPoint(
                                         EnPoint3(point.second[0], point.second[1], point.second[2]));
                     sum = sum * (1.0f / f32(effector.second.size()));
-                    const f32 d = std::hypot(sum.m_fX - pin.m_fX, sum.m_fY - pin.m_fY);
+                    // The pin is forward and left of the player: the skeleton faces -y with its left at +x.
+                    const f32 d = std::hypot(-sum.m_fY - pin.m_fX, sum.m_fX - pin.m_fY);
                     if (d < best)
                         best = d, z = sum.m_fZ;
                 }
@@ -578,7 +579,7 @@ TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
             EXPECT_NE(ids.FindRecord(ZrLabel8(label), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("standing")),
                       nullptr)
                 << label;
-        const auto* kicks = ids.FindBallInteractionAnimations(ZrLabel8("kick_ball"), ZrLabel8(""));
+        const auto* kicks = ids.FindBallInteractionAnimations(ZrLabel8("BALL_KICK"), ZrLabel8(""));
         ASSERT_NE(kicks, nullptr);
         EXPECT_EQ(kicks->front().m_kName, ZrLabel8("BALL_KICK"));
         EXPECT_GE(ids.GetMaxBallPinZ(), ids.GetMaxBallPinZWithoutHands());
