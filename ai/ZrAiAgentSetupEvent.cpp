@@ -438,6 +438,28 @@ ZrSetupEventCommand* CreateAddGroup(ZrSetupEventParser& parser, const ZrXmlNode*
     return command;
 }
 
+//--- "RemoveGroup": the inverse of "AddGroup" (one occurrence of the label), so a state a group marks can end
+class ZrRemoveGroupCommand : public ZrAgentCommand
+{
+public:
+    bool Apply(ZrAiAgentEntity* agent, ZrObject*) override
+    {
+        // Not in the group is no failure: the state is already over.
+        (void)agent->RemoveGroupLabel(m_kName);
+        return true;
+    }
+};
+
+ZrSetupEventCommand* CreateRemoveGroup(ZrSetupEventParser& parser, const ZrXmlNode* node)
+{
+    ZrLabel8 group;
+    if (!parser.ReadLabelAttribute(node, ATTRIBUTE_GROUP, group, ZrXmlDefinitionsLoader::ATTRIBUTE_REQUIRED))
+        return nullptr;
+    auto* command = new ZrRemoveGroupCommand();
+    command->m_kName = group;
+    return command;
+}
+
 struct AgentCommand
 {
     const char16_t* m_pElement;
@@ -455,6 +477,7 @@ const AgentCommand AGENT_COMMANDS[] = {
     {u"GomapMessage", &CreateGomapMessage},
     {u"Effect", &CreateEffect},
     {u"AddGroup", &CreateAddGroup},
+    {u"RemoveGroup", &CreateRemoveGroup},
 };
 } // namespace
 

@@ -40,9 +40,10 @@ f32 AstarChebyshev(const ZrVec3& a, const ZrVec3& b)
     return std::max(std::fabs(a.m_fX - b.m_fX), std::fabs(a.m_fY - b.m_fY));
 }
 
+// The direction of travel from one node towards the next, comparable with a heading.
 f32 AstarTurnAngle(const ZrVec3& from, const ZrVec3& to)
 {
-    return ZrApproxAtan2(from.m_fY - to.m_fY, from.m_fX - to.m_fX);
+    return ZrApproxAtan2(to.m_fY - from.m_fY, to.m_fX - from.m_fX);
 }
 } // namespace
 

@@ -95,16 +95,23 @@ TEST_F(AstarTest, VehiclesPayForSharpTurnsAndTheFirstStepFollowsTheHeading)
                            {{0, 1, 1.0f}, {1, 2, 1.0f}, {0, 3, 5.0f}, {3, 2, 5.0f}}));
     EXPECT_EQ(Route(0, 2, ASTAR_VEHICLE, true), (std::vector<u32>{0, 1}));
 
-    // S (0,0) to G (4,0): through R (1,0) is shorter than through U (0,1). The heading's test measures the
-    // direction from the neighbour back to the start: with heading (0, -1) the step to U keeps it, the step to R
-    // turns by more than a quarter and gets h = 1000.
-    Use(ZrMakeFixtureGraph({{0, 0, 0x2}, {1, 0, 0x2}, {0, 1, 0x2}, {4, 0, 0x2}},
-                           {{0, 1, 1.0f}, {0, 2, 1.0f}, {1, 3, 3.0f}, {2, 3, 4.1f}}));
-    EXPECT_EQ(Route(0, 3, ASTAR_PERSON, true), (std::vector<u32>{0, 1}));
-    const ZrVec3 heading(0.0f, -3.0f, 7.0f); // z is dropped, the rest made unit
-    EXPECT_EQ(Route(0, 3, ASTAR_PERSON, true, -1, &heading), (std::vector<u32>{0, 2}));
-    const ZrVec3 none(0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(Route(0, 3, ASTAR_PERSON, true, -1, &none), (std::vector<u32>{0, 1}));
+    // S (0,0) to G (4,0): east over E (1,0) costs 1 + 3, west over W (-1,0) costs 1 + 5.1. The first step follows
+    // the heading measured from the start towards the neighbour; a step off it by more than a quarter gets h = 1000.
+    Use(ZrMakeFixtureGraph({{0, 0, 0x2}, {1, 0, 0x2}, {-1, 0, 0x2}, {4, 0, 0x2}},
+                           {{0, 1, 1.0f}, {0, 2, 1.0f}, {1, 3, 3.0f}, {2, 3, 5.1f}}));
+    const struct
+    {
+        ZrVec3 m_vHeading; // z is dropped, the rest made unit
+        std::vector<u32> m_kRoute;
+    } headings[] = {
+        {ZrVec3(3.0f, 0.0f, 7.0f), {0, 1}},  // east: straight on, never a step west first
+        {ZrVec3(-2.0f, 0.5f, 0.0f), {0, 2}}, // west: the longer way that starts the way it faces
+        {ZrVec3(0.0f, 1.0f, 0.0f), {0, 1}},  // north: both steps are off it, the shorter way wins
+        {ZrVec3(0.0f, 0.0f, 0.0f), {0, 1}},  // none
+    };
+    for (const auto& c : headings)
+        EXPECT_EQ(Route(0, 3, ASTAR_PERSON, true, -1, &c.m_vHeading), c.m_kRoute)
+            << c.m_vHeading.m_fX << ", " << c.m_vHeading.m_fY;
 }
 
 TEST_F(AstarTest, ImpassableLinksWalkabilityAndCrossings)

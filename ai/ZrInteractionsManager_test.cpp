@@ -1,7 +1,8 @@
 // ZrInteractionsManager tests: an interaction's life (created with the first id, joined, started by its rules, ready,
 // left, killed, finalised and unregistered), what refuses one (an unknown kind, a definition without join or start
-// rules, the game's chat without a path finder), the broadcast's bounds, and scripts reaching the manager and the
-// message manager through an agent; the message manager's broadcasts.
+// rules, the game's chat without a path finder), the game's chat leaving nobody in its group, the broadcast's
+// bounds, and scripts reaching the manager and the message manager through an agent; the message manager's
+// broadcasts.
 #include "ai/ZrInteractionsManager.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -10,6 +11,7 @@
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrPath3DManager.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
@@ -26,6 +28,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrTagList.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrPathGraphFixtures.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrAiAgentFinder.h"
 #include "world/ZrObjectFinder.h"
@@ -33,7 +36,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -264,6 +270,62 @@ TEST_F(InteractionsManagerTest, RefusedInteractionsRegisterNothing)
     EXPECT_FALSE(coach->IsInGroup(ZrLabel8("Chatting")));
     EXPECT_FALSE(m_kManager->TryInteraction(coach, nullptr, ZrLabel8("NoStart")));
     EXPECT_FALSE(m_kManager->TryInteraction(nullptr, player, ZrLabel8("NoStart")));
+}
+
+// The game's chat over a path graph: its start puts both in "Chatting", and whichever way it ends (killed after it
+// started, or one leaving, which ends it for the other) nobody stays in the group; a second chat is as the first.
+TEST_F(InteractionsManagerTest, TheGamesChatLeavesNobodyChattingWhenItEnds)
+{
+    ASSERT_TRUE(m_kManager->GetDefinitions().LoadFolder(
+        ZrPath(ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay"))));
+    Attach();
+    // Person nodes 1 m apart over x = -1..7, y = -1..1, linked to their eight neighbours.
+    std::vector<ZrPathGraphFixtureNode> nodes;
+    std::vector<std::pair<u16, u16>> links;
+    for (u16 i = 0; i < 27; ++i) {
+        nodes.push_back({f32(i % 9) - 1.0f, f32(i / 9) - 1.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON});
+        for (u16 j = 0; j < i; ++j)
+            if (std::abs(i32(i % 9) - i32(j % 9)) <= 1 && std::abs(i32(i / 9) - i32(j / 9)) <= 1)
+                links.push_back({j, i});
+    }
+    ZrPath3DManager::Destroy();
+    ASSERT_TRUE(ZrPath3DManager::Create());
+    ZrPath3DManager::Get()->LoadGraph(ZrMakeFixtureGraph(nodes, ZrBothWays(links)), ZrMat3::IDENTITY,
+                                      ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrAiAgentEntity* coach = Agent("Coach", ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrAiAgentEntity* player = Agent("Player", ZrVec3(6.0f, 0.0f, 0.0f));
+    const ZrLabel8 chatting("Chatting");
+
+    const auto chat = [&]() -> ZrInteraction* {
+        EXPECT_TRUE(m_kManager->TryInteraction(coach, player, ZrLabel8("Chat")));
+        ZrInteraction* started = m_kManager->GetCurrentEntityInteraction(coach);
+        EXPECT_NE(started, nullptr);
+        EXPECT_TRUE(coach->IsInGroup(chatting));
+        EXPECT_TRUE(player->IsInGroup(chatting));
+        if (started) {
+            started->SetEntityReadyToStart(coach);
+            started->SetEntityReadyToStart(player);
+        }
+        m_kManager->UpdateInteractions();
+        EXPECT_TRUE(started && started->IsStarted());
+        return started;
+    };
+    ZrInteraction* first = chat();
+    ASSERT_NE(first, nullptr);
+    m_kManager->KillInteraction(first);
+    m_kManager->UpdateInteractions();
+    EXPECT_EQ(m_kManager->GetInteractionCount(), 0u);
+    EXPECT_FALSE(coach->IsInGroup(chatting)) << "the initiator of a killed chat";
+    EXPECT_FALSE(player->IsInGroup(chatting)) << "the receiver of a killed chat";
+
+    ASSERT_NE(chat(), nullptr);
+    EXPECT_TRUE(m_kManager->TryTerminateInvolvementInInteraction(player));
+    EXPECT_EQ(m_kManager->GetCurrentEntityInteraction(coach), nullptr) << "one alone cannot go on";
+    m_kManager->UpdateInteractions();
+    EXPECT_EQ(m_kManager->GetInteractionCount(), 0u);
+    EXPECT_FALSE(coach->IsInGroup(chatting)) << "the one left alone";
+    EXPECT_FALSE(player->IsInGroup(chatting)) << "the one who left";
+    ZrPath3DManager::Destroy();
 }
 
 // A broadcast takes receivers from the director's agents the query keeps, never the initiator, up to the maximum;

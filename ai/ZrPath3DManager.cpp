@@ -40,6 +40,8 @@ void BuildPath3DManager(ZrRttiGenericClass* type)
     using C = ZrPath3DManager;
     ZrRttiRegisterStaticFunction<&Path3DManagerInstance>(type, "Instance");
     ZrRttiRegisterMethod<C, &C::GetPathGraph>(type, "GetPathGraph");
+    // The scripts get the drop point as the answer rather than through an out argument.
+    ZrRttiRegisterMethod<C, &C::GetClosestDropPoint>(type, "GetClosestPoint");
 }
 } // namespace
 

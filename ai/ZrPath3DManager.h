@@ -47,7 +47,8 @@ private:
 class ZrPath3DManager
 {
 public:
-    // Scripts reach the instance ("Instance") and its graph ("GetPathGraph").
+    // Scripts reach the instance ("Instance"), its graph ("GetPathGraph") and the nearest drop point matching a mask
+    // ("GetClosestPoint", which answers the point instead of filling an out argument).
     ZR_RTTI_DECLARE_GENERIC_CLASS();
 
     static constexpr u16 NO_NODE = ZrPathNode::NO_NODE;

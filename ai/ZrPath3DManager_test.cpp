@@ -1,10 +1,12 @@
 // ZrPath3DManager tests: loading and placing the graph file, the searches through the manager, avoiding held
 // nodes, the running track, nearest queries and drop points, the walkable surface, and every query without a path
-// finder.
+// finder; what scripts reach of it.
 #include "ai/ZrPath3DManager.h"
 
+#include "core/ZrRefPtr.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrScriptObject.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrPathGraphFixtures.h"
@@ -236,5 +238,55 @@ TEST(Path3DManagerScriptTest, ScriptsReachTheInstanceAndItsGraph)
     ZrRttiArg result;
     type->m_pMethods[graph].m_pThunk(&result, ZrPath3DManager::Get(), nullptr);
     EXPECT_EQ(result.GetPointer(), ZrPath3DManager::Get()->GetPathGraph());
+    ZrPath3DManager::Destroy();
+}
+
+TEST(Path3DManagerScriptTest, ScriptsAskTheNearestDropPointAndItsKindOfPlace)
+{
+    ZrStartObjectModelForTests();
+    ZrLogger::Create();
+    ZrPath3DManager::Destroy();
+    ASSERT_TRUE(ZrPath3DManager::Create());
+    // Each check that holds sets its bit, so a failure names itself.
+    const std::string script =
+        "function ask(x, y)\n"
+        "  local manager = ZrPath3DManager!Instance()\n"
+        "  local point = manager:GetClosestPoint(ZrVec3(x, y, 0), ZrPathGraph!FLAG_IS_GYM)\n"
+        "  local at = point:GetPoint()\n"
+        "  local r = 0\n"
+        "  if point:IsGym() then r = r + 1 end\n"
+        "  if not point:IsPub() then r = r + 2 end\n"
+        "  if at:GetX() == 0 and at:GetY() == 2 then r = r + 4 end\n"
+        "  return r\n"
+        "end\n"
+        "function made()\n"
+        "  local none = ZrDropPoint()\n"
+        "  local pub = ZrDropPoint(ZrPathGraph!FLAG_IS_PUB + ZrPathGraph!FLAG_WALKABLE_BY_PERSON, 1, 2, 3, 7)\n"
+        "  local r = 0\n"
+        "  if none:IsDisco() and none:IsRestaurant() and none:IsGym() then r = r + 1 end\n"
+        "  if none:GetPoint():IsZero() then r = r + 2 end\n"
+        "  if pub:IsPub() and not pub:IsGym() and not pub:IsDisco() then r = r + 4 end\n"
+        "  if pub:GetPoint():GetZ() == 3 then r = r + 8 end\n"
+        "  if ZrPathGraph!FLAG_ALL == -1 and ZrPathGraph!FLAG_IS_CASINO == 65536 then r = r + 16 end\n"
+        "  return r\n"
+        "end\n";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("path_manager"));
+    ASSERT_TRUE(object->LoadFromMemory(script.c_str(), u32(script.size()), "path_manager.lua"));
+    const auto ask = [&](f32 x, f32 y) {
+        ZrRttiArg args[2];
+        args[0].Set(ZrRttiType<f32>::Get(), x);
+        args[1].Set(ZrRttiType<f32>::Get(), y);
+        ZrRttiArg result;
+        EXPECT_TRUE(object->CallFunction("ask", args, 2, ZrRttiType<i32>::Get(), &result));
+        return ZrRttiArg::GetIntegerValue(&result);
+    };
+    // Without a graph the answer is the default drop point: every kind of place, at the origin.
+    EXPECT_EQ(ask(4.0f, 2.0f), 1);
+    // The gym is the grid's first column: the nearest gym node to (4, 2.2) is (0, 2), whatever lies nearer.
+    ZrPath3DManager::Get()->LoadGraph(ZrFixtureGymGrid(), ZrMat3::IDENTITY, ZrVec3(0, 0, 0));
+    EXPECT_EQ(ask(4.0f, 2.2f), 7);
+    ZrRttiArg result;
+    ASSERT_TRUE(object->CallFunction("made", nullptr, 0, ZrRttiType<i32>::Get(), &result));
+    EXPECT_EQ(ZrRttiArg::GetIntegerValue(&result), 31);
     ZrPath3DManager::Destroy();
 }

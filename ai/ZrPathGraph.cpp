@@ -7,6 +7,7 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 
 #include <cmath>
 #include <cstddef>
@@ -23,6 +24,44 @@ bool WriteGraphField(ZrStream& stream, const void* value, u32 size)
     return stream.WriteSwapped(size, value, nullptr, 0, 1) == size;
 }
 
+ZrRttiEnumeratorType s_kNodeStatusType("ZrPathGraph::NodeStatus", 4, RTTI_MODULE_GAME,
+                                       CLASS_INDEX_ZrPathGraph_NodeStatus);
+
+struct NodeStatusName
+{
+    ZrPathGraph::ENodeStatus m_eStatus;
+    const char* m_pName;
+};
+// In registration order.
+const NodeStatusName NODE_STATUS_NAMES[] = {
+    {ZrPathGraph::FLAG_CURRENTLY_USED, "FLAG_CURRENTLY_USED"},
+    {ZrPathGraph::FLAG_WALKABLE_BY_PERSON, "FLAG_WALKABLE_BY_PERSON"},
+    {ZrPathGraph::FLAG_WALKABLE_BY_VEHICLE, "FLAG_WALKABLE_BY_VEHICLE"},
+    {ZrPathGraph::FLAG_IS_DROP_AREA, "FLAG_IS_DROP_AREA"},
+    {ZrPathGraph::FLAG_SKIP_THIS_NODE, "FLAG_SKIP_THIS_NODE"},
+    {ZrPathGraph::FLAG_IS_PITCH_AREA, "FLAG_IS_PITCH_AREA"},
+    {ZrPathGraph::FLAG_IS_LOCKERROOM_AREA, "FLAG_IS_LOCKERROOM_AREA"},
+    {ZrPathGraph::FLAG_IS_OUTSIDE_DROP_AREA, "FLAG_IS_OUTSIDE_DROP_AREA"},
+    {ZrPathGraph::FLAG_IS_PARKING_DROP_AREA, "FLAG_IS_PARKING_DROP_AREA"},
+    {ZrPathGraph::FLAG_IS_SMALL_PITCH, "FLAG_IS_SMALL_PITCH"},
+    {ZrPathGraph::FLAG_IS_VEHICLE_HOME, "FLAG_IS_VEHICLE_HOME"},
+    {ZrPathGraph::FLAG_IS_RUNNING_TRACK, "FLAG_IS_RUNNING_TRACK"},
+    {ZrPathGraph::FLAG_IS_CAR_PEDESTRANT_CHECK, "FLAG_IS_CAR_PEDESTRANT_CHECK"},
+    {ZrPathGraph::FLAG_IS_OFFICE1, "FLAG_IS_OFFICE1"},
+    {ZrPathGraph::FLAG_IS_PHYSIO, "FLAG_IS_PHYSIO"},
+    {ZrPathGraph::FLAG_IS_GYM, "FLAG_IS_GYM"},
+    {ZrPathGraph::FLAG_IS_PUB, "FLAG_IS_PUB"},
+    {ZrPathGraph::FLAG_IS_PRESSROOM, "FLAG_IS_PRESSROOM"},
+    {ZrPathGraph::FLAG_IS_FANCLUB, "FLAG_IS_FANCLUB"},
+    {ZrPathGraph::FLAG_IS_DISCO, "FLAG_IS_DISCO"},
+    {ZrPathGraph::FLAG_IS_RESTAURANT, "FLAG_IS_RESTAURANT"},
+    {ZrPathGraph::FLAG_IS_RADIO, "FLAG_IS_RADIO"},
+    {ZrPathGraph::FLAG_IS_ZEBRA_CROSSING, "FLAG_IS_ZEBRA_CROSSING"},
+    {ZrPathGraph::FLAG_IS_PSYCHO, "FLAG_IS_PSYCHO"},
+    {ZrPathGraph::FLAG_IS_CASINO, "FLAG_IS_CASINO"},
+    {ZrPathGraph::FLAG_ALL, "FLAG_ALL"},
+};
+
 void BuildPathGraph(ZrRttiGenericClass* type)
 {
     using C = ZrPathGraph;
@@ -30,11 +69,52 @@ void BuildPathGraph(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::CreateAndAddNode>(type, "CreateAndAddNode");
     ZrRttiRegisterMethod<C, &C::SetNeighbours>(type, "SetNeighbours");
     ZrRttiRegisterMethod<C, &C::MarkNode>(type, "MarkNode");
+    for (const NodeStatusName& row : NODE_STATUS_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eStatus, &s_kNodeStatusType);
+}
+
+void BuildPathPoint(ZrRttiGenericClass* type)
+{
+    using P = ZrPathNode::Point;
+    ZrRttiRegisterField(type, "m_uNavmeshIndex", &P::m_uNavmeshIndex);
+    ZrRttiRegisterField(type, "m_vPosition", &P::m_vPosition);
+}
+
+void BuildDropPoint(ZrRttiGenericClass* type)
+{
+    using D = ZrDropPoint;
+    ZrRttiRegisterConstructor<D>(type);
+    ZrRttiRegisterConstructor<D, i32, f32, f32, f32, u16>(type);
+    ZrRttiRegisterMethod<D, &D::IsDisco>(type, "IsDisco");
+    ZrRttiRegisterMethod<D, &D::IsFanClub>(type, "IsFanClub");
+    ZrRttiRegisterMethod<D, &D::IsGym>(type, "IsGym");
+    ZrRttiRegisterMethod<D, &D::IsLockerRoom>(type, "IsLockerRoom");
+    ZrRttiRegisterMethod<D, &D::IsMainOffice>(type, "IsMainOffice");
+    ZrRttiRegisterMethod<D, &D::IsParking>(type, "IsParking");
+    ZrRttiRegisterMethod<D, &D::IsPhysio>(type, "IsPhysio");
+    ZrRttiRegisterMethod<D, &D::IsCasino>(type, "IsCasino");
+    ZrRttiRegisterMethod<D, &D::IsPitch>(type, "IsPitch");
+    ZrRttiRegisterMethod<D, &D::IsPressRoom>(type, "IsPressRoom");
+    ZrRttiRegisterMethod<D, &D::IsPub>(type, "IsPub");
+    ZrRttiRegisterMethod<D, &D::IsPsycho>(type, "IsPsycho");
+    ZrRttiRegisterMethod<D, &D::IsSmallPitch>(type, "IsSmallPitch");
+    ZrRttiRegisterMethod<D, &D::IsRadio>(type, "IsRadio");
+    ZrRttiRegisterMethod<D, &D::IsRestaurant>(type, "IsRestaurant");
+    ZrRttiRegisterMethod<D, &D::ScriptGetPoint>(type, "GetPoint");
 }
 } // namespace
 
+ZrRttiGenericType* ZrRttiType<ZrPathGraph::ENodeStatus>::Get()
+{
+    return &s_kNodeStatusType;
+}
+
 ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPathGraph, "ZrPathGraph", RTTI_MODULE_GAME, CLASS_INDEX_ZrPathGraph,
                                   ZR_RTTI_FLAGS_NEVER_CREATED, BuildPathGraph)
+ZR_RTTI_DEFINE_CLASS(ZrPathNode::Point, "ZrPathNode::Point", ZrRttiObject, RTTI_MODULE_GAME,
+                     CLASS_INDEX_ZrPathNode_Point, 0, BuildPathPoint)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDropPoint, "ZrDropPoint", ZrRttiVirtualObject, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrDropPoint, 0, BuildDropPoint)
 
 void ZrPathGraph::SetSize(u16 n)
 {

@@ -7,6 +7,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiObject.h"
 
 #include <vector>
@@ -20,9 +21,11 @@ class ZrPathNode
 public:
     static constexpr u16 NO_NODE = 0xFFFF;
 
-    // One point of a path: the node it stands on (0xFFFF when none) and its position.
-    struct Point
+    // One point of a path: the node it stands on (0xFFFF when none) and its position. Scripts see both fields.
+    struct Point : public ZrRttiObject
     {
+        ZR_RTTI_DECLARE_CLASS();
+
         Point() = default;
         explicit Point(const ZrVec3& position) : m_vPosition(position) {}
         Point(u32 node, const ZrVec3& position) : m_uNavmeshIndex(node), m_vPosition(position) {}
@@ -40,9 +43,12 @@ public:
 };
 
 // One node of the graph as a place to put someone: its position, its status (without bits 29 to 31) and its index.
-// A default drop point names no node and has every status bit, so each Is test answers true.
-struct ZrDropPoint
+// A default drop point names no node and has every status bit, so each Is test answers true. Scripts build one
+// (default, or from status, x, y, z and node), ask its Is tests and read its position through GetPoint.
+struct ZrDropPoint : public ZrRttiVirtualObject
 {
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     static constexpr u16 NO_NODE = 0xFFFF;
 
     ZrDropPoint() = default;
@@ -54,6 +60,8 @@ struct ZrDropPoint
 
     bool IsNode() const { return m_uNode != NO_NODE; }
     const ZrVec3& GetPoint() const { return m_vPosition; }
+    // The scripts' GetPoint: a copy, which outlives the drop point it came from.
+    ZrVec3 ScriptGetPoint() const { return m_vPosition; }
     bool Has(u32 bit) const { return (u32(m_iStatus) & bit) != 0; }
     bool IsDisco() const { return Has(0x400000); }
     bool IsFanClub() const { return Has(0x200000); }
@@ -75,7 +83,8 @@ struct ZrDropPoint
 class ZrPathGraph
 {
 public:
-    // Scripts fill a graph through SetSize, CreateAndAddNode, SetNeighbours and MarkNode.
+    // Scripts fill a graph through SetSize, CreateAndAddNode, SetNeighbours and MarkNode, and name the status bits
+    // as the class's constants (ZrPathGraph!FLAG_WALKABLE_BY_PERSON...).
     ZR_RTTI_DECLARE_GENERIC_CLASS();
 
     enum ENodeStatus : u32
@@ -162,3 +171,6 @@ private:
     std::vector<i32> m_kOwners;
     std::vector<u16> m_kUsers;
 };
+
+// The status bits as scripts see them: the enumeration "ZrPathGraph::NodeStatus".
+ZR_RTTI_DECLARE_EXTERNAL(ZrPathGraph::ENodeStatus);

@@ -1,9 +1,11 @@
-// ZrPathGraph tests: the graph file read back from the writer's bytes, corrupt and hostile files, and the marks.
+// ZrPathGraph tests: the graph file read back from the writer's bytes, corrupt and hostile files, the marks, and what
+// scripts see of the graph, its points and drop points.
 #include "ai/ZrPathGraph.h"
 
 #include "core/ZrRefPtr.h"
 #include "io/ZrMemStream.h"
 #include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrScriptObject.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrLogCapture.h"
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace
@@ -170,4 +173,58 @@ TEST(PathGraphTest, ScriptsFillAGraphThroughItsFourMethods)
     EXPECT_TRUE(ZrRttiArg::GetIntegerValue(&result) != 0);
     EXPECT_EQ(ZrPathGraphBytes(graph),
               ZrPathGraphBytes(ZrMakeFixtureGraph({{0, 0, 0x2}, {2, 0, 0x2}}, ZrBothWays({{0, 1}}, 2.5f))));
+}
+
+TEST(PathGraphTest, ThePathPointDropPointAndStatusBitsAreReflected)
+{
+    ZrStartObjectModelForTests();
+    // A path's point: its two fields, made and copied through its descriptor.
+    ZrRttiGenericClass* point = ZrPathNode::Point::GetStaticRtti();
+    ASSERT_EQ(point->m_uFieldCount, 2u);
+    EXPECT_STREQ(point->m_pFields[0].m_pName, "m_uNavmeshIndex");
+    EXPECT_EQ(point->m_pFields[0].m_pType, ZrRttiType<u32>::Get());
+    EXPECT_STREQ(point->m_pFields[1].m_pName, "m_vPosition");
+    EXPECT_EQ(point->m_pFields[1].m_pType, ZrVec3::GetStaticRtti());
+    void* made = nullptr;
+    ASSERT_TRUE(point->Create(&made));
+    EXPECT_EQ(static_cast<ZrPathNode::Point*>(made)->m_uNavmeshIndex, 0xFFFFu);
+    const ZrPathNode::Point source(4, ZrVec3(1.0f, 2.0f, 3.0f));
+    ASSERT_TRUE(point->Assign(made, &source));
+    void* copy = nullptr;
+    ASSERT_TRUE(point->CreateCopy(&copy, made));
+    EXPECT_EQ(static_cast<ZrPathNode::Point*>(copy)->m_uNavmeshIndex, 4u);
+    EXPECT_FLOAT_EQ(static_cast<ZrPathNode::Point*>(copy)->m_vPosition.m_fY, 2.0f);
+    point->Delete(made);
+    point->Delete(copy);
+
+    // A drop point: its Is tests in their order, then GetPoint; it knows its own class.
+    ZrRttiGenericClass* drop = ZrDropPoint::GetStaticRtti();
+    const char* const methods[] = {"IsDisco",  "IsFanClub",   "IsGym",  "IsLockerRoom", "IsMainOffice", "IsParking",
+                                   "IsPhysio", "IsCasino",    "IsPitch", "IsPressRoom", "IsPub",        "IsPsycho",
+                                   "IsSmallPitch", "IsRadio", "IsRestaurant", "GetPoint"};
+    ASSERT_EQ(drop->m_uMethodCount, std::size(methods));
+    for (u32 i = 0; i < std::size(methods); ++i)
+        EXPECT_STREQ(drop->m_pMethods[i].m_pName, methods[i]);
+    EXPECT_EQ(drop->m_uConstructorCount, 2u);
+    const ZrDropPoint gym(ZrPathGraph::FLAG_IS_GYM, 1.0f, 2.0f, 3.0f, 5);
+    EXPECT_EQ(gym.GetRtti(), drop);
+    ZrRttiArg result;
+    drop->m_pMethods[2].m_pThunk(&result, const_cast<ZrDropPoint*>(&gym), nullptr);
+    EXPECT_TRUE(ZrRttiArg::GetIntegerValue(&result) != 0);
+
+    // The status bits are the graph's constants, in their order, of the enumeration "ZrPathGraph::NodeStatus".
+    ZrRttiGenericClass* graph = ZrPathGraph::GetStaticRtti();
+    ASSERT_EQ(graph->m_uConstantCount, 26u);
+    EXPECT_STREQ(graph->m_pConstants[0].m_pName, "FLAG_CURRENTLY_USED");
+    EXPECT_STREQ(graph->m_pConstants[23].m_pName, "FLAG_IS_PSYCHO");
+    EXPECT_STREQ(graph->m_pConstants[25].m_pName, "FLAG_ALL");
+    u32 bits = 0;
+    for (u32 i = 0; i < graph->m_uConstantCount; ++i) {
+        EXPECT_EQ(graph->m_pConstants[i].m_pType, ZrRttiType<ZrPathGraph::ENodeStatus>::Get());
+        if (i + 1 < graph->m_uConstantCount)
+            bits |= *static_cast<const u32*>(graph->m_pConstants[i].m_pValue);
+    }
+    EXPECT_EQ(bits, 0x3FFFDFFu); // every enumerated bit but the junction's 0x200
+    EXPECT_EQ(*static_cast<const u32*>(graph->m_pConstants[25].m_pValue), 0xFFFFFFFFu);
+    EXPECT_STREQ(ZrRttiType<ZrPathGraph::ENodeStatus>::Get()->GetTypeName(), "ZrPathGraph::NodeStatus");
 }

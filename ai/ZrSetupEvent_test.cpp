@@ -88,7 +88,7 @@ TEST_F(SetupEventTest, AnUnusableElementLogsAndLeavesTheResult)
     EXPECT_EQ(Errors("Error on node Callback"), 1u);
 }
 
-TEST_F(SetupEventTest, TheAgentEventAcceptsItsElevenCommandsAndTheBase)
+TEST_F(SetupEventTest, TheAgentEventAcceptsItsTwelveCommandsAndTheBase)
 {
     const char* const commands[] = {"<RegisterVisualMode Name=\"Work\"/>",
                                     "<VisualMode Name=\"Work\" SetupMode=\"Set\"/>",
@@ -100,7 +100,8 @@ TEST_F(SetupEventTest, TheAgentEventAcceptsItsElevenCommandsAndTheBase)
                                     "<RemoveGoalModifier Group=\"Tired\"/>",
                                     "<GomapMessage Name=\"Hello\" ResponseAttribute=\"Answered\"/>",
                                     "<Effect Scope=\"Gomap\" Happy=\"true\"/>",
-                                    "<AddGroup Group=\"Visitors\"/>"};
+                                    "<AddGroup Group=\"Visitors\"/>",
+                                    "<RemoveGroup Group=\"Visitors\"/>"};
     std::string xml = "<OnEvent Name=\"Arrive\">";
     for (const char* command : commands)
         xml += command;
@@ -108,7 +109,7 @@ TEST_F(SetupEventTest, TheAgentEventAcceptsItsElevenCommandsAndTheBase)
     ZrRefPtr<ZrXmlNode> node = Xml(xml);
     ZrRefPtr<ZrSetupEvent> agentEvent(new ZrAiAgentSetupEvent());
     EXPECT_TRUE(agentEvent->Parse(node.Get()));
-    EXPECT_EQ(agentEvent->GetCommandCount(), 12u);
+    EXPECT_EQ(agentEvent->GetCommandCount(), 13u);
     // The base event refuses the agent commands.
     ZrRefPtr<ZrSetupEvent> baseEvent(new ZrSetupEvent());
     EXPECT_FALSE(baseEvent->Parse(node.Get()));
@@ -137,7 +138,8 @@ TEST_F(SetupEventTest, AgentCommandsWithoutTheirRequiredAttributesAreNotMade)
                                    "<Effect Happy=\"true\"/>",
                                    "<Effect Scope=\"Town\" Happy=\"true\"/>",
                                    "<Effect Scope=\"Gomap\"/>",
-                                   "<AddGroup/>"};
+                                   "<AddGroup/>",
+                                   "<RemoveGroup/>"};
     for (const char* command : refused) {
         ZrRefPtr<ZrXmlNode> node = Xml(std::string("<OnEvent Name=\"Arrive\">") + command + "</OnEvent>");
         ZrRefPtr<ZrSetupEvent> event(new ZrAiAgentSetupEvent());
@@ -206,6 +208,13 @@ TEST_F(SetupEventTest, AgentCommandsActOnTheAgentAsTheirElementsSay)
 
     ASSERT_TRUE(Command("<AddGroup Group=\"Visitors\"/>")->Execute(target, nullptr));
     EXPECT_TRUE(agent->IsInGroup(ZrLabel8("Visitors")));
+    // Each removal takes one occurrence away; one more, with none left, still succeeds.
+    ASSERT_TRUE(Command("<AddGroup Group=\"Visitors\"/>")->Execute(target, nullptr));
+    ASSERT_TRUE(Command("<RemoveGroup Group=\"Visitors\"/>")->Execute(target, nullptr));
+    EXPECT_TRUE(agent->IsInGroup(ZrLabel8("Visitors")));
+    ASSERT_TRUE(Command("<RemoveGroup Group=\"Visitors\"/>")->Execute(target, nullptr));
+    EXPECT_FALSE(agent->IsInGroup(ZrLabel8("Visitors")));
+    EXPECT_TRUE(Command("<RemoveGroup Group=\"Visitors\"/>")->Execute(target, nullptr));
     ASSERT_TRUE(Command("<Effect Scope=\"Gomap\" Filter=\"true\" Happy=\"true\"/>")->Execute(target, nullptr));
     EXPECT_TRUE(gomap->HasStatusEffect(ZrLabel8("Happy")));
 

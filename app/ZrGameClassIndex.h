@@ -354,6 +354,10 @@ enum EGameClassIndex : u32
     // The path graph and the path manager, as scripts see them (ai).
     CLASS_INDEX_ZrPathGraph = 0x0591,
     CLASS_INDEX_ZrPath3DManager = 0x0592,
+    // The path graph's status bits, a path's point and the drop point, as scripts see them (ai).
+    CLASS_INDEX_ZrPathGraph_NodeStatus = 0x0593,
+    CLASS_INDEX_ZrPathNode_Point = 0x0594,
+    CLASS_INDEX_ZrDropPoint = 0x0595,
     // The state machines' base and states, the persons' and vehicles' data, the vehicle agent and the ownership
     // manager (world, ai).
     CLASS_INDEX_ZrFsmStateBase = 0x0620,

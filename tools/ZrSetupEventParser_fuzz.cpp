@@ -20,7 +20,7 @@ bool IsCommandName(const ZrString16& name)
         u"FunctionCall", u"Callback",        u"RegisterVisualMode", u"VisualMode", u"Behaviour",   u"IdleBehaviour",
         u"Schedule",     u"Place",           u"AddGoalModifier",    u"RemoveGoalModifier",         u"GomapMessage",
         u"Effect",       u"AddGroup",        u"JumpToDay",          u"DisableGui", u"DisableWorldIcon",
-        u"EndGame"};
+        u"EndGame",      u"RemoveGroup"};
     const std::u16string text(name.CStr(), name.Length());
     for (const char16_t* candidate : NAMES) {
         if (text == candidate)

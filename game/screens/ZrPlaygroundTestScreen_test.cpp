@@ -1098,8 +1098,9 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersAndThePresidentAreAgentsOfTheirKind
 }
 
 // The grounds hold an interactions manager that knows the game's interactions and that the grounds' people reach;
-// a chat between two squad players is refused whole while no path finder can place the receiver at his meeting point
-// (nobody is moved, nobody is left in an interaction); a meeting at the grounds' volumes runs its whole course.
+// a chat between two squad players marks both "Chatting" until it ends and is refused whole while no path finder
+// can place the receiver at his meeting point (nobody is moved, nobody is left in an interaction); a meeting at the
+// grounds' volumes runs its whole course.
 TEST_F(PlaygroundScreenTest, TheGroundsInteractionsPlaceTheChatOverThePathsRefuseItWithoutAndRunAMeetingAtTheirVolumes)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
@@ -1122,10 +1123,15 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsPlaceTheChatOverThePathsRefus
     ZrInteraction* chat = interactions->GetCurrentEntityInteraction(first);
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(interactions->GetCurrentEntityInteraction(second), chat);
+    EXPECT_TRUE(first->IsInGroup(ZrLabel8("Chatting")));
+    EXPECT_TRUE(second->IsInGroup(ZrLabel8("Chatting")));
     interactions->KillInteraction(chat);
     interactions->UpdateInteractions();
     EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     EXPECT_EQ(interactions->GetCurrentEntityInteraction(first), nullptr);
+    // The chat's group ends with it.
+    EXPECT_FALSE(first->IsInGroup(ZrLabel8("Chatting")));
+    EXPECT_FALSE(second->IsInGroup(ZrLabel8("Chatting")));
     // Without a path finder the receiver cannot be placed: refused, nobody moved.
     ZrPath3DManager::Get()->Unload();
     const ZrVec3 before = second->GetTranslation();
