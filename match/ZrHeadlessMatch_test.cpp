@@ -22,9 +22,15 @@
 #include "match/officials/ZrAssistantRefereeAiComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "physics/ZrPhysicsManagerParametersComponent.h"
+#include "physics/ZrPhysicsObject.h"
+#include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsSceneComponent.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +171,20 @@ TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficial
     ZrVec3 seat;
     ASSERT_GE(match.GetFreeBenchSeat(true, &seat), 0);
     EXPECT_NEAR(seat.m_fY, -36.15f, 1e-3f) << "the stadium's bench";
+    // The stadium's physics joined the level: its scene made, with the pitch, both goals and the boards in it as the
+    // level's tagged objects.
+    ZrLevel& level = *frame.GetLevel();
+    EXPECT_NE(level.FindSceneInstance(ZrLabel8("Physics")), nullptr);
+    auto* physics = static_cast<ZrPhysicsSceneComponent*>(
+        level.GetComponentByRtti(ZrPhysicsSceneComponent::GetStaticRtti()));
+    ASSERT_NE(physics, nullptr);
+    ASSERT_NE(physics->GetPhysicsScene(), nullptr);
+    EXPECT_TRUE(physics->GetPhysicsScene()->IsInitialized());
+    EXPECT_NE(level.GetComponentByRtti(ZrPhysicsManagerParametersComponent::GetStaticRtti()), nullptr);
+    for (const char* name : {"Pitch", "Posts01", "Posts02", "Boards"}) {
+        const ZrPhysicsObject* body = physics->GetPhysicsScene()->GetPhysicsObjectByName(ZrString8(name));
+        EXPECT_TRUE(body && ZrTagList::ContainsName(body->GetTags(), ZrConstString8(name))) << name;
+    }
     // The ball is kept; an unknown pitch is refused.
     EXPECT_TRUE(match.InitializeMatch(ZrLabel8("BigPitch"), false, false));
     EXPECT_EQ(match.GetBall(), ball);

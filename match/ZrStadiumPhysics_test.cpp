@@ -1,7 +1,8 @@
 // The stadium's physics end to end: the stadiums' physics document (Level/Stadiums/Common/StadiumPhysics.xml) loaded
 // through the level loader, a contact log listener on its scene, and the match ball from its own file kicked from the
-// penalty spot at the west goal's left post: it hits the post, comes back, bounces on the pitch, rolls and comes to rest, the
-// same in every run, while a trajectory copy of the scene made at the kick predicts its flight on a worker.
+// penalty spot at the west goal's left post: it hits the post, comes back, bounces on the pitch, rolls, comes to rest
+// and sleeps, the same in every run, while a trajectory copy of the scene made at the kick predicts its flight on a
+// worker until its own ball sleeps.
 #include "app/ZrGameStream.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
@@ -285,7 +286,7 @@ protected:
 };
 } // namespace
 
-TEST_F(StadiumPhysicsTest, ABallKickedAtThePostBouncesBackRollsAndRestsAlikeInEveryRunAndAsItsCopyPredicted)
+TEST_F(StadiumPhysicsTest, ABallKickedAtThePostBouncesBackRollsAndSleepsAlikeInEveryRunAndAsItsCopyPredicted)
 {
     const KickRun first = Kick();
     ASSERT_FALSE(first.m_kTouches.empty());
@@ -297,9 +298,9 @@ TEST_F(StadiumPhysicsTest, ABallKickedAtThePostBouncesBackRollsAndRestsAlikeInEv
     EXPECT_TRUE(first.m_bPostPushed) << "a summed normal force above 0";
     EXPECT_TRUE(first.m_bCameBack) << "bounced back off the post";
     EXPECT_TRUE(first.m_bPitchAfterPost);
-    // At rest within 30 s. It does not fall asleep: the post leaves it spinning about the vertical, which its roll
-    // friction does not take away.
     EXPECT_GT(first.m_uRestedAt, 0u) << "at rest within 30 s";
+    EXPECT_GT(first.m_uSleptAt, 0u) << "asleep within 30 s";
+    EXPECT_GE(first.m_uSleptAt, first.m_uRestedAt) << "asleep only once at rest";
     EXPECT_NEAR(first.m_fRestingForce, WEIGHT, 0.1f * WEIGHT) << "its resting contact carries its weight";
     EXPECT_EQ(first.m_iScriptRecords, i32(first.m_uRecords)) << "the script's OnContact saw every pair";
 
@@ -311,11 +312,12 @@ TEST_F(StadiumPhysicsTest, ABallKickedAtThePostBouncesBackRollsAndRestsAlikeInEv
         EXPECT_NEAR(first.m_kPredicted[i].m_fY, first.m_kPositions[i].m_fY, 1e-4f) << i;
         EXPECT_NEAR(first.m_kPredicted[i].m_fZ, first.m_kPositions[i].m_fZ, 1e-4f) << i;
     }
-    EXPECT_EQ(first.m_kPredicted.size(), first.m_uCopySleptAt ? first.m_uCopySleptAt : MAX_FRAMES)
-        << "the prediction ends when its ball sleeps, or after 30 s";
+    EXPECT_GT(first.m_uCopySleptAt, 0u) << "the copy's ball sleeps within 30 s";
+    EXPECT_EQ(first.m_kPredicted.size(), first.m_uCopySleptAt) << "the prediction ends when its ball sleeps";
 
     const KickRun second = Kick();
     EXPECT_TRUE(second.m_kTouches == first.m_kTouches) << "the same contact sequence";
     EXPECT_EQ(std::memcmp(&second.m_kFinal, &first.m_kFinal, sizeof first.m_kFinal), 0) << "the same final pose";
     EXPECT_EQ(second.m_uRestedAt, first.m_uRestedAt);
+    EXPECT_EQ(second.m_uSleptAt, first.m_uSleptAt);
 }

@@ -31,6 +31,7 @@
 #include "scene/ZrLight.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
@@ -78,6 +79,8 @@ public:
     {
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
+        // A stadium's physics needs the manager the game makes at start-up.
+        m_kPhysics.Start();
         if (!EnIsEngineStarted())
             EnEngineStartup();
         m_bFolder = ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(BTV_GAMEDATA_BUILD_DIR), true);
@@ -285,6 +288,7 @@ public:
     void SetStep(f32 step) { m_fStep = step; }
 
 private:
+    ZrTestPhysicsScope m_kPhysics;
     ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
     ZrPlatformWindow* m_pWindow = nullptr;
     bool m_bVideo = false, m_bFolder = false;

@@ -47,6 +47,7 @@
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrOfficialEntities.h"
@@ -510,6 +511,9 @@ public:
             EnEngineStartup();
         if (!ZrEventsManager::Instance())
             ZrEventsManager::Create();
+        // The stadium's physics scene is made while its level loads, as in the game.
+        if (!m_kPhysics.Start())
+            return Fail("the physics manager could not be made");
         // The game's generators start from fixed states (a seed setting of -1 asks the clock), before the match's
         // entities draw from them as they join and again once everything is made: a run depends on the double's seed
         // alone.
@@ -634,6 +638,7 @@ public:
         m_kActions = nullptr;
         m_kSetups = nullptr;
         m_kLevel = nullptr;
+        m_kPhysics.Stop();
         ZrPitchUtility::DestroyInstance();
         if (ZrPlayerFactory::HasJobLists())
             ZrPlayerFactory::DestroyPendingJobs();
@@ -778,6 +783,7 @@ private:
         return true;
     }
 
+    ZrTestPhysicsScope m_kPhysics;
     ZrPath m_kFolder;
     bool m_bFolderChanged = false;
     bool m_bRestartScheduler = false;

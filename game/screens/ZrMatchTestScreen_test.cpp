@@ -64,6 +64,7 @@
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -133,6 +134,8 @@ protected:
         ZrTempFolderFixture::SetUp();
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
+        // The stadiums' physics needs the manager the game makes at start-up.
+        ASSERT_TRUE(m_kPhysics.Start());
         if (!EnIsEngineStarted())
             EnEngineStartup();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
@@ -161,6 +164,7 @@ protected:
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         // The screen's load keeps the rating table for the process, as the game's shutdown would release it.
         ZrPlayerRatingTable::SetInstance(nullptr);
+        m_kPhysics.Stop();
         ZrTempFolderFixture::TearDown();
     }
 
@@ -194,6 +198,7 @@ protected:
         return count;
     }
 
+    ZrTestPhysicsScope m_kPhysics;
     std::unique_ptr<EventRecorder> m_pEvents;
     std::unique_ptr<ZrTestProviderScope> m_pProviders;
     u32 m_uSquad = 0;
