@@ -20,12 +20,12 @@
 
 namespace
 {
-using Manager = ZrMatchPlayerPositionsManager;
+using PositionsManager = ZrMatchPlayerPositionsManager;
 
 const char HEADER[] = "Role,Side,Adjust,numbers\n";
 
 // A positions line of the role, side and adjust with numbers first, first + 1, ...; count numbers in all.
-std::string Line(const std::string& key, f32 first, u32 count = Manager::RECORD_VALUE_COUNT)
+std::string Line(const std::string& key, f32 first, u32 count = PositionsManager::RECORD_VALUE_COUNT)
 {
     std::string line = key;
     for (u32 i = 0; i < count; ++i)
@@ -36,7 +36,7 @@ std::string Line(const std::string& key, f32 first, u32 count = Manager::RECORD_
 std::string ThrowinLine(f32 ball, f32 value)
 {
     std::string line = std::to_string(ball);
-    for (u32 i = 0; i < Manager::THROW_IN_VALUE_COUNT; ++i)
+    for (u32 i = 0; i < PositionsManager::THROW_IN_VALUE_COUNT; ++i)
         line += "," + std::to_string(i == 1 ? value : f32(i));
     return line + "\n";
 }
@@ -58,17 +58,18 @@ protected:
         ZrTempFolderFixture::SetUp();
     }
 
-    static void ReadPositions(Manager& manager, const std::string& text)
+    static void ReadPositions(PositionsManager& manager, const std::string& text)
     {
         manager.ReadPlayerPositions(text.data(), text.size());
     }
-    static void ReadThrowins(Manager& manager, const std::string& text)
+    static void ReadThrowins(PositionsManager& manager, const std::string& text)
     {
         manager.ReadThrowinPositions(text.data(), text.size());
     }
-    static const Manager::ZrPlayerPositions* Row(const Manager& manager, u32 position, u32 side, u32 adjust)
+    static const PositionsManager::ZrPlayerPositions* Row(const PositionsManager& manager, u32 position, u32 side,
+                                                          u32 adjust)
     {
-        const auto found = manager.GetPlayerPositions().find(Manager::KeyOf(position, side, adjust));
+        const auto found = manager.GetPlayerPositions().find(PositionsManager::KeyOf(position, side, adjust));
         return found == manager.GetPlayerPositions().end() ? nullptr : &found->second;
     }
     void WriteDefaultFiles(const std::string& positions, const std::string& throwins) const
@@ -84,16 +85,16 @@ TEST_F(PlayerPositionsManagerTest, ACrLfFileLoadsTheRowsOfAnLfFileAndEveryKeyKee
     const std::string text = std::string(HEADER) + Line("GOALKEEPER,CENTRE,NORMAL", 1.0f) +
                              "\n" + Line("\"FULLBACK\",LEFT,\"DEFENSIVE\"", 100.0f) +
                              Line("FULLBACK,LEFT,DEFENSIVE", 500.0f) + Line("SUB,RIGHT,ATTACKING", -3.5f);
-    Manager lf;
-    Manager crlf;
+    PositionsManager lf;
+    PositionsManager crlf;
     ReadPositions(lf, text);
     ReadPositions(crlf, WithCrLf(text));
     ASSERT_EQ(lf.GetPlayerPositions().size(), 3u);
     EXPECT_EQ(lf.GetPlayerPositions(), crlf.GetPlayerPositions());
     // Quotes are removed before the split; the second line of a key is dropped without a message.
-    const Manager::ZrPlayerPositions* fullback = Row(lf, 2, 1, 2);
+    const PositionsManager::ZrPlayerPositions* fullback = Row(lf, 2, 1, 2);
     ASSERT_TRUE(fullback);
-    ASSERT_EQ(fullback->size(), Manager::RECORD_VALUE_COUNT);
+    ASSERT_EQ(fullback->size(), PositionsManager::RECORD_VALUE_COUNT);
     EXPECT_FLOAT_EQ((*fullback)[0], 100.0f);
     EXPECT_FLOAT_EQ((*fullback)[27], 127.0f);
     ASSERT_TRUE(Row(lf, 15, 0, 1));
@@ -119,7 +120,7 @@ TEST_F(PlayerPositionsManagerTest, ShortLinesNamesInTheWrongCaseAndBadNumbersAre
     };
     for (const auto& c : cases) {
         ForgetLogged();
-        Manager manager;
+        PositionsManager manager;
         ReadPositions(manager, std::string(HEADER) + Line(c.m_pLine, 0.0f, c.m_uNumbers));
         EXPECT_EQ(manager.GetPlayerPositions().size(), c.m_bLoads ? 1u : 0u) << c.m_pLine << " " << c.m_uNumbers;
         if (c.m_pMessage)
@@ -129,12 +130,12 @@ TEST_F(PlayerPositionsManagerTest, ShortLinesNamesInTheWrongCaseAndBadNumbersAre
 
     // A slot whose text is not a finite number keeps 0, each reported with its text; the row is kept.
     ForgetLogged();
-    Manager manager;
+    PositionsManager manager;
     std::string line = "WINGER,LEFT,NORMAL,abc,1e999,nan,inf,,2.5x";
-    for (u32 i = 6; i < Manager::RECORD_VALUE_COUNT; ++i)
+    for (u32 i = 6; i < PositionsManager::RECORD_VALUE_COUNT; ++i)
         line += ",1.25";
     ReadPositions(manager, std::string(HEADER) + line + "\n");
-    const Manager::ZrPlayerPositions* row = Row(manager, 7, 1, 0);
+    const PositionsManager::ZrPlayerPositions* row = Row(manager, 7, 1, 0);
     ASSERT_TRUE(row);
     for (u32 i = 0; i < 6; ++i)
         EXPECT_EQ((*row)[i], 0.0f) << i;
@@ -144,16 +145,16 @@ TEST_F(PlayerPositionsManagerTest, ShortLinesNamesInTheWrongCaseAndBadNumbersAre
 
     // A line past the bound is refused, shown only in part; the header is never read.
     ForgetLogged();
-    Manager bounded;
+    PositionsManager bounded;
     ReadPositions(bounded, Line("WINGER,LEFT,NORMAL", 0.0f) + Line("WINGER,LEFT,NORMAL", 0.0f) +
-                               "WINGER,RIGHT,NORMAL" + std::string(Manager::MAX_LINE_LENGTH, ',') + "\n");
+                               "WINGER,RIGHT,NORMAL" + std::string(PositionsManager::MAX_LINE_LENGTH, ',') + "\n");
     EXPECT_EQ(bounded.GetPlayerPositions().size(), 1u);
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Player position data line too long (WINGER,RIGHT,NORMAL,"), 1);
 }
 
 TEST_F(PlayerPositionsManagerTest, TheThrowinRowsInterpolateAndABallAtAnInnerRowTakesThatRowsValue)
 {
-    Manager manager;
+    PositionsManager manager;
     ReadThrowins(manager, "Ball,numbers\n" + ThrowinLine(0.2f, 10.0f) + ThrowinLine(0.6f, 30.0f));
     ASSERT_EQ(manager.GetThrowinPositions().size(), 2u);
     f32 x = 0.0f;
@@ -174,7 +175,7 @@ TEST_F(PlayerPositionsManagerTest, TheThrowinRowsInterpolateAndABallAtAnInnerRow
     // Short rows and ball positions that are not numbers are skipped with their line; bad numbers kept as 0.
     ForgetLogged();
     std::string infinite = "0.7,inf";
-    for (u32 i = 1; i < Manager::THROW_IN_VALUE_COUNT; ++i)
+    for (u32 i = 1; i < PositionsManager::THROW_IN_VALUE_COUNT; ++i)
         infinite += ",1";
     ReadThrowins(manager, "Ball,numbers\n0.5,1,2\nx" + ThrowinLine(0.5f, 7.0f) + infinite + "\n");
     ASSERT_EQ(manager.GetThrowinPositions().size(), 1u);
@@ -188,11 +189,11 @@ TEST_F(PlayerPositionsManagerTest, TheFilesAreReadAtTheFirstAttachOnlyAndAMissin
 {
     WriteDefaultFiles(std::string(HEADER) + Line("FORWARDOF1,CENTRE,NORMAL", 0.0f), "Ball\n" + ThrowinLine(0.0f, 4.0f));
     ZrRefPtr<ZrLevel> level = new ZrLevel();
-    ZrRefPtr<Manager> manager = new Manager();
+    ZrRefPtr<PositionsManager> manager = new PositionsManager();
     EXPECT_FALSE(manager->IsLoaded());
     ASSERT_TRUE(level->AttachComponent(manager.Get()));
     EXPECT_TRUE(manager->IsLoaded());
-    EXPECT_EQ(Manager::FindInLevel(level.Get()), manager.Get());
+    EXPECT_EQ(PositionsManager::FindInLevel(level.Get()), manager.Get());
     EXPECT_EQ(manager->GetPlayerPositions().size(), 1u);
     EXPECT_EQ(manager->GetThrowinPositions().size(), 1u);
 
@@ -206,13 +207,13 @@ TEST_F(PlayerPositionsManagerTest, TheFilesAreReadAtTheFirstAttachOnlyAndAMissin
 
     // A fresh manager without the files: one line each, empty tables, every look-up fails with its line.
     WriteFile(Work() / "Scripts/Match/PlayerPositions/ThrowinPositions.csv", "Ball\n" + ThrowinLine(0.0f, 4.0f));
-    ZrRefPtr<Manager> fresh = new Manager();
+    ZrRefPtr<PositionsManager> fresh = new PositionsManager();
     ASSERT_TRUE(level->AttachComponent(fresh.Get()));
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Failed to load"), 1);
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "PlayerPositions.csv"), 1);
     EXPECT_TRUE(fresh->GetPlayerPositions().empty());
     EXPECT_EQ(fresh->GetThrowinPositions().size(), 1u);
-    f32 filled[Manager::FILLED_VALUE_COUNT] = {};
+    f32 filled[PositionsManager::FILLED_VALUE_COUNT] = {};
     EXPECT_FALSE(fresh->FillPlayerPositions(12, 2, 0, filled));
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "could not fill player positions for position 12, side 2"), 1);
     level->DetachAllComponents(false);
@@ -220,16 +221,16 @@ TEST_F(PlayerPositionsManagerTest, TheFilesAreReadAtTheFirstAttachOnlyAndAMissin
 
 TEST_F(PlayerPositionsManagerTest, TheStreamFormSavesAndLoadsTheThreeContainersEqualAndACutStreamOnlyWholeEntries)
 {
-    ZrRefPtr<Manager> manager = new Manager();
+    ZrRefPtr<PositionsManager> manager = new PositionsManager();
     ReadPositions(*manager, std::string(HEADER) + Line("WINGER,LEFT,ATTACKING", 1.0f) + Line("SWEEPER,CENTRE,NORMAL", 7.0f));
     ReadThrowins(*manager, "Ball\n" + ThrowinLine(-0.5f, 1.0f) + ThrowinLine(0.5f, 3.0f));
     manager->m_bLoaded = true;
-    const std::vector<u8> bytes = ZrTestSaveBinary(Manager::GetStaticRtti(), manager.Get());
+    const std::vector<u8> bytes = ZrTestSaveBinary(PositionsManager::GetStaticRtti(), manager.Get());
     ZrRttiGenericType* type = nullptr;
     void* root = ZrTestLoadBinary(bytes, &type);
     ASSERT_TRUE(root);
-    ASSERT_EQ(type, Manager::GetStaticRtti());
-    ZrRefPtr<Manager> loaded(static_cast<Manager*>(root));
+    ASSERT_EQ(type, PositionsManager::GetStaticRtti());
+    ZrRefPtr<PositionsManager> loaded(static_cast<PositionsManager*>(root));
     EXPECT_EQ(loaded->GetPlayerPositions(), manager->GetPlayerPositions());
     ASSERT_EQ(loaded->GetThrowinPositions().size(), 2u);
     for (u32 i = 0; i < 2; ++i) {
@@ -241,7 +242,7 @@ TEST_F(PlayerPositionsManagerTest, TheStreamFormSavesAndLoadsTheThreeContainersE
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         const std::vector<u8> head(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
         std::vector<ZrObjectHandle> made;
-        const auto* part = static_cast<const Manager*>(ZrTestLoadBinaryHeld(head, &type, made));
+        const auto* part = static_cast<const PositionsManager*>(ZrTestLoadBinaryHeld(head, &type, made));
         if (!part)
             continue;
         for (const auto& entry : part->GetPlayerPositions()) {
@@ -250,14 +251,14 @@ TEST_F(PlayerPositionsManagerTest, TheStreamFormSavesAndLoadsTheThreeContainersE
             EXPECT_EQ(entry.second, original->second) << cut;
         }
         for (const auto& row : part->GetThrowinPositions())
-            EXPECT_EQ(row.m_kPositions.size(), Manager::THROW_IN_VALUE_COUNT) << cut;
+            EXPECT_EQ(row.m_kPositions.size(), PositionsManager::THROW_IN_VALUE_COUNT) << cut;
     }
 }
 
 // The generated files: every key once, no line reported, and a shape a player would expect of them.
 TEST_F(PlayerPositionsManagerTest, TheGeneratedFilesHoldEveryKeyAndAPlausibleShape)
 {
-    Manager manager;
+    PositionsManager manager;
     const std::string folder = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Scripts/Match/PlayerPositions/";
     ZrString16 positions;
     ZrString16 throwins;
@@ -277,7 +278,7 @@ TEST_F(PlayerPositionsManagerTest, TheGeneratedFilesHoldEveryKeyAndAPlausibleSha
     for (u32 side = 0; side < 3; ++side)
         for (u32 adjust = 0; adjust < 3; ++adjust)
             for (u32 a = 1; a < 15; ++a) {
-                const Manager::ZrPlayerPositions& row = *Row(manager, a, side, adjust);
+                const PositionsManager::ZrPlayerPositions& row = *Row(manager, a, side, adjust);
                 for (u32 point : {16u, 18u, 20u, 22u}) {
                     EXPECT_GE(std::fabs(row[point]), boxFront) << a << " " << side << " " << point;
                     EXPECT_LE(std::fabs(row[point + 1]), boxSide) << a << " " << side << " " << point;
@@ -288,7 +289,7 @@ TEST_F(PlayerPositionsManagerTest, TheGeneratedFilesHoldEveryKeyAndAPlausibleSha
                     EXPECT_GE(std::hypot(row[point] * 105.0f, row[point + 1] * 68.0f), 9.15f) << a;
                 }
                 for (u32 b = 0; b < a; ++b) {
-                    const Manager::ZrPlayerPositions& other = *Row(manager, b, side, adjust);
+                    const PositionsManager::ZrPlayerPositions& other = *Row(manager, b, side, adjust);
                     for (u32 point : {0u, 8u, 12u, 16u, 20u, 24u})
                         EXPECT_FALSE(row[point] == other[point] && row[point + 1] == other[point + 1])
                             << a << " and " << b << " share point " << point << " on side " << side;

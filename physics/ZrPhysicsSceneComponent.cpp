@@ -18,13 +18,13 @@
 
 namespace
 {
-constexpr ZrConstString16 NAME_NXU{u"nxu"};
-constexpr ZrConstString16 NAME_PATH{u"path"};
-constexpr ZrConstString16 NAME_SCENE{u"scene"};
-constexpr ZrConstString16 NAME_DEBUG_RENDER{u"debug_render"};
-constexpr ZrConstString16 NAME_VALUE{u"value"};
-constexpr ZrConstString16 NAME_PHYSICS_OBJECT{u"physics_object"};
-constexpr ZrConstString16 NAME_ID{u"id"};
+constexpr ZrConstString16 SCENE_KEY_NXU{u"nxu"};
+constexpr ZrConstString16 SCENE_KEY_PATH{u"path"};
+constexpr ZrConstString16 SCENE_KEY_SCENE{u"scene"};
+constexpr ZrConstString16 SCENE_KEY_DEBUG_RENDER{u"debug_render"};
+constexpr ZrConstString16 SCENE_KEY_VALUE{u"value"};
+constexpr ZrConstString16 SCENE_KEY_PHYSICS_OBJECT{u"physics_object"};
+constexpr ZrConstString16 SCENE_KEY_ID{u"id"};
 
 // The level's answer to one named physics object: attached to the component's scene.
 class ObjectLinkHandler : public ZrAbstractHandler
@@ -108,19 +108,19 @@ bool ZrPhysicsSceneComponent::Descriptor::StreamLoad(ZrGameStream& stream)
     m_strNxuSceneId = ZrString8();
     m_bDebugRenderEnabled = false;
     m_kPhysicsObjects.clear();
-    if (ZrXmlNode* nxu = node->FindChild(NAME_NXU))
-        if (!stream.ReadPathAttribute(nxu, NAME_PATH, m_kNxuStreamPath, &m_strNxuStreamPathText) ||
-            !stream.ReadStringAttribute(nxu, NAME_SCENE, m_strNxuSceneId))
+    if (ZrXmlNode* nxu = node->FindChild(SCENE_KEY_NXU))
+        if (!stream.ReadPathAttribute(nxu, SCENE_KEY_PATH, m_kNxuStreamPath, &m_strNxuStreamPathText) ||
+            !stream.ReadStringAttribute(nxu, SCENE_KEY_SCENE, m_strNxuSceneId))
             return false;
-    if (ZrXmlNode* debug = node->FindChild(NAME_DEBUG_RENDER))
-        if (!stream.ReadBoolAttribute(debug, NAME_VALUE, m_bDebugRenderEnabled))
+    if (ZrXmlNode* debug = node->FindChild(SCENE_KEY_DEBUG_RENDER))
+        if (!stream.ReadBoolAttribute(debug, SCENE_KEY_VALUE, m_bDebugRenderEnabled))
             return false;
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* child = node->GetChild(i);
-        if (!child || child->GetName() != NAME_PHYSICS_OBJECT)
+        if (!child || child->GetName() != SCENE_KEY_PHYSICS_OBJECT)
             continue;
         ZrString8 id;
-        if (!stream.ReadStringAttribute(child, NAME_ID, id))
+        if (!stream.ReadStringAttribute(child, SCENE_KEY_ID, id))
             return false;
         m_kPhysicsObjects.push_back(id);
     }
@@ -135,16 +135,16 @@ bool ZrPhysicsSceneComponent::Descriptor::StreamSave(ZrGameStream& stream)
     if (!node)
         return false;
     if (!m_kNxuStreamPath.IsEmpty()) {
-        ZrRefPtr<ZrXmlNode> nxu = node->AddChild(NAME_NXU);
-        if (!stream.WritePathAttribute(nxu.Get(), NAME_PATH, m_kNxuStreamPath, m_strNxuStreamPathText))
+        ZrRefPtr<ZrXmlNode> nxu = node->AddChild(SCENE_KEY_NXU);
+        if (!stream.WritePathAttribute(nxu.Get(), SCENE_KEY_PATH, m_kNxuStreamPath, m_strNxuStreamPathText))
             return false;
-        ZrGameStream::WriteStringAttribute(nxu.Get(), NAME_SCENE, m_strNxuSceneId);
+        ZrGameStream::WriteStringAttribute(nxu.Get(), SCENE_KEY_SCENE, m_strNxuSceneId);
     }
-    ZrRefPtr<ZrXmlNode> debug = node->AddChild(NAME_DEBUG_RENDER);
-    ZrGameStream::WriteBoolAttribute(debug.Get(), NAME_VALUE, m_bDebugRenderEnabled);
+    ZrRefPtr<ZrXmlNode> debug = node->AddChild(SCENE_KEY_DEBUG_RENDER);
+    ZrGameStream::WriteBoolAttribute(debug.Get(), SCENE_KEY_VALUE, m_bDebugRenderEnabled);
     for (const ZrString8& id : m_kPhysicsObjects) {
-        ZrRefPtr<ZrXmlNode> object = node->AddChild(NAME_PHYSICS_OBJECT);
-        ZrGameStream::WriteStringAttribute(object.Get(), NAME_ID, id);
+        ZrRefPtr<ZrXmlNode> object = node->AddChild(SCENE_KEY_PHYSICS_OBJECT);
+        ZrGameStream::WriteStringAttribute(object.Get(), SCENE_KEY_ID, id);
     }
     return true;
 }

@@ -21,6 +21,14 @@ public:
     static void operator delete(void* p, std::align_val_t alignment) noexcept;
 };
 
+// A handler that does nothing and answers handled: for a call that needs no work, such as an unlink of a link that
+// holds nothing.
+class ZrDoNothingHandler final : public ZrAbstractHandler
+{
+public:
+    bool Handle(uintptr_t, uintptr_t) override { return true; }
+};
+
 class ZrCallbackList : public ZrRefObject
 {
 public:

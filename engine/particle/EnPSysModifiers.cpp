@@ -294,42 +294,38 @@ void EnPSysModifier::Fields(EnPSysFields& k)
     k.Bool(m_bActive);
 }
 
-void EnPSysModifier::StreamLoad(EnStream& kStream)
-{
-    EnObject::StreamLoad(kStream);
-    LoadFields(*this, kStream);
-}
+// The stream passes of a root older class: its base's, then its field list's.
+#define EN_PSYS_ROOT_STREAM(className)                                                                             \
+    void className::StreamLoad(EnStream& kStream)                                                                  \
+    {                                                                                                              \
+        EnObject::StreamLoad(kStream);                                                                             \
+        LoadFields(*this, kStream);                                                                                \
+    }                                                                                                              \
+    void className::StreamLink(EnStream& kStream)                                                                  \
+    {                                                                                                              \
+        EnObject::StreamLink(kStream);                                                                             \
+        LinkFields(*this, kStream);                                                                                \
+    }                                                                                                              \
+    bool className::RegisterStreamables(EnStream& kStream)                                                         \
+    {                                                                                                              \
+        if (!EnObject::RegisterStreamables(kStream))                                                               \
+            return false;                                                                                          \
+        RegisterFields(*this, kStream);                                                                            \
+        return true;                                                                                               \
+    }                                                                                                              \
+    void className::StreamSave(EnStream& kStream)                                                                  \
+    {                                                                                                              \
+        EnObject::StreamSave(kStream);                                                                             \
+        SaveFields(*this, kStream);                                                                                \
+    }                                                                                                              \
+    bool className::IsEqual(EnObject* pkOther)                                                                     \
+    {                                                                                                              \
+        auto* pk = EnDynamicCast<className>(pkOther);                                                              \
+        return pk && EnObject::IsEqual(pkOther) && EqualFields(*this, *pk);                                        \
+    }                                                                                                              \
+    void className::GetViewerStrings(EnViewerStringArray* pkStrings) { EnObject::GetViewerStrings(pkStrings); }
 
-void EnPSysModifier::StreamLink(EnStream& kStream)
-{
-    EnObject::StreamLink(kStream);
-    LinkFields(*this, kStream);
-}
-
-bool EnPSysModifier::RegisterStreamables(EnStream& kStream)
-{
-    if (!EnObject::RegisterStreamables(kStream))
-        return false;
-    RegisterFields(*this, kStream);
-    return true;
-}
-
-void EnPSysModifier::StreamSave(EnStream& kStream)
-{
-    EnObject::StreamSave(kStream);
-    SaveFields(*this, kStream);
-}
-
-bool EnPSysModifier::IsEqual(EnObject* pkOther)
-{
-    auto* pk = EnDynamicCast<EnPSysModifier>(pkOther);
-    return pk && EnObject::IsEqual(pkOther) && EqualFields(*this, *pk);
-}
-
-void EnPSysModifier::GetViewerStrings(EnViewerStringArray* pkStrings)
-{
-    EnObject::GetViewerStrings(pkStrings);
-}
+EN_PSYS_ROOT_STREAM(EnPSysModifier)
 
 void EnPSysModifier::PostLinkObject(EnStream& kStream)
 {
@@ -679,42 +675,7 @@ void EnPSysCollider::Fields(EnPSysFields& k)
     k.Held(m_spNext, EnClassRecords::EnPSysCollider, "next collider", false);
 }
 
-void EnPSysCollider::StreamLoad(EnStream& kStream)
-{
-    EnObject::StreamLoad(kStream);
-    LoadFields(*this, kStream);
-}
-
-void EnPSysCollider::StreamLink(EnStream& kStream)
-{
-    EnObject::StreamLink(kStream);
-    LinkFields(*this, kStream);
-}
-
-bool EnPSysCollider::RegisterStreamables(EnStream& kStream)
-{
-    if (!EnObject::RegisterStreamables(kStream))
-        return false;
-    RegisterFields(*this, kStream);
-    return true;
-}
-
-void EnPSysCollider::StreamSave(EnStream& kStream)
-{
-    EnObject::StreamSave(kStream);
-    SaveFields(*this, kStream);
-}
-
-bool EnPSysCollider::IsEqual(EnObject* pkOther)
-{
-    auto* pk = EnDynamicCast<EnPSysCollider>(pkOther);
-    return pk && EnObject::IsEqual(pkOther) && EqualFields(*this, *pk);
-}
-
-void EnPSysCollider::GetViewerStrings(EnViewerStringArray* pkStrings)
-{
-    EnObject::GetViewerStrings(pkStrings);
-}
+EN_PSYS_ROOT_STREAM(EnPSysCollider)
 
 void EnPSysCollider::PostLinkObject(EnStream& kStream)
 {

@@ -69,12 +69,6 @@ public:
     }
 };
 
-class NoUnlinkHandler : public ZrAbstractHandler
-{
-public:
-    bool Handle(uintptr_t, uintptr_t) override { return true; }
-};
-
 ZrLight* LightOf(ZrObject* object)
 {
     if (!object)
@@ -188,7 +182,7 @@ bool ZrAtmosphere::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
     if (provider && !own->m_aSunNames.empty()) {
         ZrRefPtr<ZrCallbackList> handler(new ZrCallbackList());
         handler->PushBack(new SunLinkHandler(), LINK_KIND_LINK);
-        handler->PushBack(new NoUnlinkHandler(), LINK_KIND_UNLINK);
+        handler->PushBack(new ZrDoNothingHandler(), LINK_KIND_UNLINK);
         ZrLinkProvider::Vector<ZrString8> names(own->m_aSunNames.begin(), own->m_aSunNames.end());
         provider->RequestLink(this, handler.Get(), names, 0);
     }

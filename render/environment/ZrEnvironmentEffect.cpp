@@ -69,12 +69,6 @@ private:
     ELinkTarget m_eTarget;
 };
 
-class NothingHandler : public ZrAbstractHandler
-{
-public:
-    bool Handle(uintptr_t, uintptr_t) override { return true; }
-};
-
 void RequestNames(ZrLinkProvider* provider, ZrEnvironmentEffect* effect, ELinkTarget target,
                   const std::vector<ZrString8>& names)
 {
@@ -82,7 +76,7 @@ void RequestNames(ZrLinkProvider* provider, ZrEnvironmentEffect* effect, ELinkTa
         return;
     ZrRefPtr<ZrCallbackList> handler(new ZrCallbackList());
     handler->PushBack(new NameHandler(target), LINK_KIND_LINK);
-    handler->PushBack(new NothingHandler(), LINK_KIND_UNLINK);
+    handler->PushBack(new ZrDoNothingHandler(), LINK_KIND_UNLINK);
     ZrLinkProvider::Vector<ZrString8> copy(names.begin(), names.end());
     provider->RequestLink(effect, handler.Get(), copy, 0);
 }

@@ -113,12 +113,6 @@ public:
         return true;
     }
 };
-
-class NoUnlinkHandler : public ZrAbstractHandler
-{
-public:
-    bool Handle(uintptr_t, uintptr_t) override { return true; }
-};
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrImpostorSet, "ZrImpostorSet", ZrLevelComponent, RTTI_MODULE_ENGINE,
@@ -396,7 +390,7 @@ bool ZrImpostorSet::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context
     if (provider && !description->m_aImpostorNames.empty()) {
         ZrRefPtr<ZrCallbackList> handler(new ZrCallbackList());
         handler->PushBack(new RootLinkHandler(), LINK_KIND_LINK);
-        handler->PushBack(new NoUnlinkHandler(), LINK_KIND_UNLINK);
+        handler->PushBack(new ZrDoNothingHandler(), LINK_KIND_UNLINK);
         ZrLinkProvider::Vector<ZrString8> names(description->m_aImpostorNames.begin(),
                                                 description->m_aImpostorNames.end());
         provider->RequestLink(this, handler.Get(), names, 0);
