@@ -1,11 +1,12 @@
-// A squad player's animation drawn on the club grounds on the OpenGL device offscreen at 1280 x 720: the user squad manager makes
-// the roster's first outfield player, whose animation component plays his stance on his controller manager, and the
-// grounds' check camera looks at him from the front. At the drawn frame's time, the places of his pelvis and knees
-// (where his posed skeleton puts them) show his figure over what is behind him (read from a frame where he is
-// hidden); told to run, they show it where the run puts them, his pelvis far from where it stood, and that place
-// shows the grounds again: the skin follows the pose, not the figure file's bind pose. His head's centre, carried from
-// the bind pose by the head bone that forward kinematics from the stance's keys places, shows his skin's texture under
-// the grounds' ambient light and sun on the face the camera sees there, worked out, never read from a stored image.
+// A squad player's animation drawn on the club grounds on the OpenGL device offscreen at 1280 x 720: the user squad
+// manager makes the roster's first outfield player, whose animation component plays his stance on his controller
+// manager, and the grounds' check camera looks at him from the front. At the drawn frame's time, the places of his
+// pelvis and knees (where his posed skeleton puts them) show his figure over what is behind him (read from a frame
+// where he is hidden); told to run, they show it where the run puts them, his pelvis far from where it stood, and that
+// place shows the grounds again: the skin follows the pose, not the figure file's bind pose. His head's centre, carried
+// from the bind pose by the head bone that forward kinematics from the stance's keys places, shows his skin's texture
+// under the grounds' ambient light and sun on the face the camera sees there, worked out, never read from a stored
+// image.
 #include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
