@@ -1337,6 +1337,76 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+// The president's figure stands his shared skeleton turned to face his way: standing, his neck is over his figure's
+// place; walking, the walk carries his skeleton the way his figure faces, never sideways; back in his stance, his neck
+// is over his figure's place again, where the talk's camera looks.
+TEST_F(PlaygroundScreenTest, ThePresidentsTurnedSkeletonWalksTheWayHisFigureFacesAndStandsBackAtIt)
+{
+    // The engine application's sequence manager, which loads the people's keyframe files.
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrSceneObject* figure = screen->GetLevel()->FindEntityByName(ZrString8("President_Model"));
+    ASSERT_TRUE(figure);
+    auto* president = ZrPresidentEntity::DynamicCast(figure->GetEntity());
+    ASSERT_TRUE(president);
+    ZrPersonAnimationComponent* animation = president->GetAnimationComponent();
+    ASSERT_TRUE(animation && animation->GetControllerManager());
+    const ZrSceneGraphNode* root = president->GetSceneGraphRoot();
+    const ZrSceneGraphNode* hips = figure->GetSceneGraphNode(ZrString8("Bip01"));
+    const ZrSceneGraphNode* neck = figure->GetSceneGraphNode(ZrString8("Bip01 Neck"));
+    ASSERT_TRUE(root && hips && neck);
+    ZrUpdateContext update;
+    const auto step = [&](f32 seconds) {
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += 0.02f) {
+            update.SetUpdateTimeDelta(0.02f);
+            update.SetRealTime(update.GetRealTime() + 0.02f);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        }
+    };
+    // A node's place on the ground from his figure's place, and the way his figure faces (its +x) on the ground.
+    const auto along = [&](const ZrSceneGraphNode* node, f32& ahead, f32& aside) {
+        const ZrTransform at = root->GetWorldTransform();
+        const ZrVec3 p = node->GetWorldTransform().m_vTranslation;
+        const f32 dx = p.m_fX - at.m_vTranslation.m_fX, dy = p.m_fY - at.m_vTranslation.m_fY;
+        const f32 fx = at.m_mRotation.m.m_aMatrix[0], fy = at.m_mRotation.m.m_aMatrix[3];
+        ahead = dx * fx + dy * fy;
+        aside = dy * fx - dx * fy;
+    };
+    step(0.2f);
+    f32 ahead = 0.0f, aside = 0.0f;
+    along(neck, ahead, aside);
+    EXPECT_LT(std::hypot(ahead, aside), 0.02f) << "standing, his neck is over his figure's place";
+    EXPECT_GT(neck->GetWorldTransform().m_vTranslation.m_fZ - root->GetWorldTransform().m_vTranslation.m_fZ, 1.5f);
+
+    ASSERT_TRUE(animation->PlayWalk());
+    step(0.5f);
+    along(hips, ahead, aside);
+    EXPECT_GT(ahead, 0.3f) << "the walk carries his skeleton ahead of him";
+    EXPECT_LT(std::fabs(aside), 0.02f) << "and not sideways";
+    along(neck, ahead, aside);
+    EXPECT_GT(ahead, 0.3f);
+    EXPECT_LT(std::fabs(aside), 0.05f);
+
+    ASSERT_TRUE(animation->PlayStance());
+    step(1.0f);
+    EXPECT_TRUE(animation->IsStanding());
+    along(neck, ahead, aside);
+    EXPECT_LT(std::hypot(ahead, aside), 0.02f) << "back in his stance, his neck is over his figure's place";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 namespace
 {
 // Frames of the grounds during a talk, as the application runs them: the screen, the camera's controller (the
