@@ -1231,7 +1231,8 @@ TEST_F(PlaygroundScreenTest, TheCarParksBarrierStandsItsArmOnEndWhenOpenedAndLay
 
 // The squad's players stand on the grounds in their stance, which plays looped on each one's controller manager; one
 // told to run switches to the run, and within a tenth of a second his pelvis has moved in the world (where his skin is
-// drawn from), measured from his own place.
+// drawn from), measured from his own place; another, carried and put down by the grounds' drag and drop, plays the
+// lift, the hanging, the fall and the landing and stands again.
 TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLiftedDroppedAndStandsAgain)
 {
     // The engine application's sequence manager, which loads the people's keyframe files.
@@ -1297,10 +1298,26 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
                                                           standing.m_mRotation.m.m_aMatrix[3 * r + c]));
     EXPECT_GT(worldMoved, 1e-3f) << "his pelvis moves in the world, where his skin is drawn";
 
-    // Another, lifted by the cursor (the drag and drop asks his AI), is lifted, hangs, falls, lands and stands again.
+    // Another, taken by the cursor through the grounds' drag and drop (a click on him makes him its candidate, his
+    // planner accepts, it asks his AI to be carried), is lifted, hangs, falls when put down, lands and stands again.
     auto* lifted = ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(1));
-    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(lifted);
-    ASSERT_TRUE(ai);
+    ZrLevel* level = screen->GetLevel();
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    ASSERT_TRUE(drag);
+    ASSERT_TRUE(ZrPersonAiComponent::FindIn(lifted));
+    struct PlannerScope
+    {
+        ZrEntity* m_pPerson;
+        ~PlannerScope() { ZrGomapMessageManager::Get().SetPlanner(m_pPerson, nullptr, nullptr); }
+    } planner{lifted};
+    ZrGomapMessageManager::Get().SetPlanner(
+        lifted,
+        [](void*, const ZrGomapMessageManager::Message& message,
+           std::vector<ZrGomapMessageManager::Attribute>* attributes) {
+            if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
+                attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
+        },
+        nullptr);
     ZrPersonAnimationComponent* carried = lifted->GetAnimationComponent();
     const auto playing = [carried]() {
         const ZrEngineControllerSequence* active = carried->GetActiveSequence();
@@ -1314,7 +1331,10 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
                 seen.push_back(phase);
     };
     using PA = ZrPersonAnimationComponent;
-    ai->StartCarried();
+    drag->AddCandidate(lifted);
+    drag->Step(0.0f);
+    ASSERT_EQ(drag->GetCarried().size(), 1u) << "the drag and drop carries him";
+    EXPECT_EQ(drag->GetCarried()[0].Get(), lifted);
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DRAG));
     see();
     for (u32 i = 0; i < 100 && carried->GetStepIndex() == 0; ++i) {
@@ -1324,7 +1344,9 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
     step(0.2f);
     see();
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DRAG)) << "he hangs while held";
-    ai->SetDropPoint(0.0f, 0u);
+    // Put down where the cursor is: his AI is given the drop point.
+    drag->DropAll();
+    EXPECT_TRUE(drag->GetCarried().empty());
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DROP));
     see();
     for (u32 i = 0; i < 250 && carried->GetTaskState() != PA::TASK_STATE_XML_LOADED; ++i) {
