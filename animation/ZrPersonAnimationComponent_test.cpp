@@ -280,6 +280,56 @@ TEST_F(ZrPersonAnimationComponentTest, ARandomSequenceStartsAtAStepOfTheComponen
     }
 }
 
+// Unseeded components draw their seeds from the match generator at their first random choice, in the order they
+// choose: the same match seed, the same steps for each person, and one draw each from the generator.
+TEST_F(ZrPersonAnimationComponentTest, ComponentsSeedTheirStepsFromTheMatchGeneratorInTheOrderTheyChoose)
+{
+    struct Generators
+    {
+        Generators() { ZrRandomizer::SeedAll(); }
+        ~Generators() { ZrRandomizer::ShutdownAll(); }
+    } generators;
+    const i32 seed = 424242;
+    std::vector<u32> first[2];
+    for (u32 run = 0; run < 2; ++run) {
+        g_kRandomizerMatch.SetState(seed);
+        std::vector<u32> steps[2];
+        for (u32 person = 0; person < 2; ++person) {
+            ZrRefPtr<ZrEntity> entity = new ZrEntity();
+            ZrRefPtr<ZrEngineControllerManager> manager =
+                new ZrEngineControllerManager(entity.Get(), nullptr, false, 0.0f);
+            entity->SetControllerManager(manager.Get());
+            ZrRefPtr<PA> animation = new PA();
+            entity->AttachComponent(animation.Get());
+            ASSERT_TRUE(animation->Activate());
+            for (u32 i = 0; i < 6; ++i) {
+                ASSERT_TRUE(animation->Restart());
+                ASSERT_TRUE(animation->PlayAnimation(ZrLabel8("DICE"), ZrLabel8()));
+                steps[person].push_back(animation->GetStepIndex());
+            }
+            animation->Deactivate();
+            entity->DetachAllComponents(true);
+            entity->SetControllerManager(nullptr);
+            manager->Release();
+        }
+        // The first person drew the generator's next value, the second the one after it.
+        i32 state = seed;
+        for (u32 person = 0; person < 2; ++person) {
+            state = ZrRandNext(state);
+            const i32 own = i32((u32(state) ^ ZR_RAND_DRAW_MASK) ^ 0x075BD924u);
+            EXPECT_EQ(steps[person].front(), u32(ZrRandNext(own)) % 3u) << "person " << person;
+        }
+        EXPECT_EQ(g_kRandomizerMatch.GetState(), state) << "one draw a person";
+        EXPECT_NE(steps[0], steps[1]) << "each person his own steps";
+        for (u32 person = 0; person < 2; ++person) {
+            if (run == 0)
+                first[person] = steps[person];
+            else
+                EXPECT_EQ(steps[person], first[person]) << "the same seed, the same steps: person " << person;
+        }
+    }
+}
+
 // A tag without its key logs and fires at the end time; the key time of a kick is on the component's clock.
 TEST_F(ZrPersonAnimationComponentTest, TagsAndKeyTimesOnTheComponentsClock)
 {

@@ -2,8 +2,8 @@
 // renderer manager on the OpenGL device offscreen at 1024 x 576: its pitch is lit by the stadium's own lights (a
 // stadium without them drew every surface black), its grass green and its lines white; its crowd stands on the
 // stands' steps as the impostor set's quads of the spectator figures; in rain (a match frame of 1280 x 720) its drops
-// fall over the pitch, seen from the match's slow-motion camera, and the recording device draws them at once; under
-// a clear sky it has none.
+// fall over the pitch, seen from the match's slow-motion camera, and the recording device draws them at once; in snow
+// its flakes drift slowly down over the pitch, drawn at once too; under a clear sky it has none.
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "app/ZrCamera.h"
@@ -513,6 +513,60 @@ TEST(ZrMatchStadiumDrawn, OnTheRecordingDeviceTheStadiumsRainIsOneDraw)
     drawFrame(dryDraws, dryRain);
     EXPECT_EQ(dryRain, 0u);
     EXPECT_EQ(wetDraws, dryDraws + 1);
+}
+
+// The small stadium in snow on the recording device after the rain's five seconds of fixed updates: the snowy
+// weather's entity holds one particle system, the snow's white flakes of 5 cm, 800 a second with none old
+// enough to land (25 m at 1 m/s), drifting sideways a few metres at most over the cloud's swept box and drawn as one
+// draw of two triangles a flake.
+TEST(ZrMatchStadiumDrawn, TheSmallStadiumsSnowFallsSlowlyOverThePitchAsOneDraw)
+{
+    Frame frame;
+    ASSERT_TRUE(frame.StartRenderer(false, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT));
+    ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -45.0f, 12.0f), ZrVec3(0.0f, 0.0f, 0.0f), 5));
+    const std::vector<EnPSParticleSystem*> systems = ParticlesOf(frame.GetLevel());
+    ASSERT_EQ(systems.size(), 1u) << "the snowy weather's entity holds the snow, and nothing else has particles";
+    EnPSParticleSystem* snow = systems[0];
+    frame.SetStep(0.1f);
+    for (u32 i = 0; i < 46; ++i)
+        frame.Frame();
+    const u32 live = snow->GetNumParticles();
+    EXPECT_NEAR(f32(live), 800.0f * 4.5f, 8.0f) << "800 a second over the 4.5 s since its first update";
+    const EnTransform world = snow->GetWorldTransform();
+    u32 outside = 0, drifted = 0;
+    for (u32 i = 0; i < live; ++i) {
+        const f32* at = snow->GetPositions() + 3 * i;
+        EnPoint3 flake(at[0], at[1], at[2]);
+        if (!snow->GetWorldSpace())
+            flake = world.TransformPoint(flake);
+        constexpr f32 DRIFT = 10.0f;
+        if (std::fabs(flake.m_fX) > RAIN_HALF_X + DRIFT || std::fabs(flake.m_fY) > RAIN_HALF_Y + DRIFT ||
+            flake.m_fZ < 15.0f || flake.m_fZ > RAIN_TOP + 1e-3f)
+            ++outside;
+        const f32* v = snow->GetVelocities() + 3 * i;
+        drifted += v[0] * v[0] + v[1] * v[1] > 1e-4f;
+        ASSERT_EQ(snow->GetColors()[4 * i + 0], 255) << "white";
+        ASSERT_EQ(snow->GetColors()[4 * i + 2], 255) << "white";
+        ASSERT_NEAR(std::fabs(snow->GetRadii()[i] * snow->GetSizes()[i]), 0.05f, 1e-6f);
+    }
+    EXPECT_EQ(outside, 0u) << "over the pitch, about 1 m/s down";
+    EXPECT_GT(drifted, live / 2) << "the wind and turbulence move the flakes sideways";
+
+    IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
+    ASSERT_NE(device, nullptr);
+    frame.SetStep(0.0f);
+    frame.Frame();
+    ZrD3D9ClearCalls(device);
+    frame.Frame();
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [&](const ZrD3D9CallRecord& call) {
+                                return call.m_eCall == ZR_D3D9_CALL_DRAW && call.m_uA == u32(D3DPT_TRIANGLELIST) &&
+                                       call.m_uB == 2 * snow->GetNumParticles();
+                            }),
+              1)
+        << "every flake in one draw";
 }
 
 // Under a clear sky the small stadium has no particle system anywhere in its scenes.

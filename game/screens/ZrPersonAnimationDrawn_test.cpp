@@ -1,11 +1,12 @@
-// A squad player's animation drawn on the club grounds on the OpenGL device offscreen: the user squad manager makes
-// the roster's first outfield player, whose animation component plays his stance on his controller manager, and the
-// grounds' check camera looks at him from the front. At the drawn frame's time, the places of his pelvis and knees
-// (where his posed skeleton puts them) show his figure over what is behind him (read from a frame where he is
-// hidden); told to run, they show it where the run puts them, his pelvis far from where it stood, and that place
-// shows the grounds again: the skin follows the pose, not the figure file's bind pose. His head's centre, carried from
-// the bind pose by the head bone that forward kinematics from the stance's keys places, shows his skin's texture under
-// the grounds' ambient light and sun on the face the camera sees there, worked out, never read from a stored image.
+// A squad player's animation drawn on the club grounds on the OpenGL device offscreen at 1280 x 720: the user squad
+// manager makes the roster's first outfield player, whose animation component plays his stance on his controller
+// manager, and the grounds' check camera looks at him from the front. At the drawn frame's time, the places of his
+// pelvis and knees (where his posed skeleton puts them) show his figure over what is behind him (read from a frame
+// where he is hidden); told to run, they show it where the run puts them, his pelvis far from where it stood, and that
+// place shows the grounds again: the skin follows the pose, not the figure file's bind pose. His head's centre, carried
+// from the bind pose by the head bone that forward kinematics from the stance's keys places, shows his skin's texture
+// under the grounds' ambient light and sun on the face the camera sees there, worked out, never read from a stored
+// image.
 #include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -61,8 +62,11 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
 {
     SequencesScope sequences;
     Frame frame;
-    if (!frame.StartRenderer())
+    // At the size a match frame has, as the game's window is by default.
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
+    ASSERT_EQ(Frame::GetWidth(), Frame::MATCH_WIDTH);
+    ASSERT_EQ(Frame::GetHeight(), Frame::MATCH_HEIGHT);
     ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
     ASSERT_TRUE(frame.LoadGrounds());
     ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(frame.GetLevel());
@@ -101,8 +105,8 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
             ASSERT_TRUE(node && node->GetEngineObject()) << BONES[i];
             const EnPoint3 p = node->GetEngineObject()->GetWorldTransform().m_kTranslate;
             ASSERT_TRUE(projection.Project(p, spots[i].x, spots[i].y)) << what << " " << BONES[i];
-            ASSERT_TRUE(spots[i].x >= 0.0f && spots[i].y >= 0.0f && spots[i].x < Frame::WIDTH &&
-                        spots[i].y < Frame::HEIGHT)
+            ASSERT_TRUE(spots[i].x >= 0.0f && spots[i].y >= 0.0f && spots[i].x < Frame::MATCH_WIDTH &&
+                        spots[i].y < Frame::MATCH_HEIGHT)
                 << what << " " << BONES[i] << " " << spots[i].x << "," << spots[i].y;
             EXPECT_GT(Apart(shot, behind.Get(), u32(spots[i].x), u32(spots[i].y)), 24.0f)
                 << what << ": his figure covers his " << BONES[i] << " at " << spots[i].x << "," << spots[i].y;

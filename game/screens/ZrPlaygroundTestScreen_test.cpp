@@ -1231,7 +1231,8 @@ TEST_F(PlaygroundScreenTest, TheCarParksBarrierStandsItsArmOnEndWhenOpenedAndLay
 
 // The squad's players stand on the grounds in their stance, which plays looped on each one's controller manager; one
 // told to run switches to the run, and within a tenth of a second his pelvis has moved in the world (where his skin is
-// drawn from), measured from his own place.
+// drawn from), measured from his own place; another, carried and put down by the grounds' drag and drop, plays the
+// lift, the hanging, the fall and the landing and stands again.
 TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLiftedDroppedAndStandsAgain)
 {
     // The engine application's sequence manager, which loads the people's keyframe files.
@@ -1297,10 +1298,26 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
                                                           standing.m_mRotation.m.m_aMatrix[3 * r + c]));
     EXPECT_GT(worldMoved, 1e-3f) << "his pelvis moves in the world, where his skin is drawn";
 
-    // Another, lifted by the cursor (the drag and drop asks his AI), is lifted, hangs, falls, lands and stands again.
+    // Another, taken by the cursor through the grounds' drag and drop (a click on him makes him its candidate, his
+    // planner accepts, it asks his AI to be carried), is lifted, hangs, falls when put down, lands and stands again.
     auto* lifted = ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(1));
-    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(lifted);
-    ASSERT_TRUE(ai);
+    ZrLevel* level = screen->GetLevel();
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    ASSERT_TRUE(drag);
+    ASSERT_TRUE(ZrPersonAiComponent::FindIn(lifted));
+    struct PlannerScope
+    {
+        ZrEntity* m_pPerson;
+        ~PlannerScope() { ZrGomapMessageManager::Get().SetPlanner(m_pPerson, nullptr, nullptr); }
+    } planner{lifted};
+    ZrGomapMessageManager::Get().SetPlanner(
+        lifted,
+        [](void*, const ZrGomapMessageManager::Message& message,
+           std::vector<ZrGomapMessageManager::Attribute>* attributes) {
+            if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
+                attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
+        },
+        nullptr);
     ZrPersonAnimationComponent* carried = lifted->GetAnimationComponent();
     const auto playing = [carried]() {
         const ZrEngineControllerSequence* active = carried->GetActiveSequence();
@@ -1314,7 +1331,10 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
                 seen.push_back(phase);
     };
     using PA = ZrPersonAnimationComponent;
-    ai->StartCarried();
+    drag->AddCandidate(lifted);
+    drag->Step(0.0f);
+    ASSERT_EQ(drag->GetCarried().size(), 1u) << "the drag and drop carries him";
+    EXPECT_EQ(drag->GetCarried()[0].Get(), lifted);
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DRAG));
     see();
     for (u32 i = 0; i < 100 && carried->GetStepIndex() == 0; ++i) {
@@ -1324,7 +1344,9 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
     step(0.2f);
     see();
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DRAG)) << "he hangs while held";
-    ai->SetDropPoint(0.0f, 0u);
+    // Put down where the cursor is: his AI is given the drop point.
+    drag->DropAll();
+    EXPECT_TRUE(drag->GetCarried().empty());
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_DROP));
     see();
     for (u32 i = 0; i < 250 && carried->GetTaskState() != PA::TASK_STATE_XML_LOADED; ++i) {
@@ -1334,6 +1356,76 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
     EXPECT_EQ(seen, std::vector<std::string>({"DRAG_S_N", "DRAG_0_N", "DROP_0_N", "DROP_E_N", "STANCE"}));
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_XML_LOADED)) << "landed";
     EXPECT_TRUE(carried->IsStanding()) << "stands again";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The president's figure stands his shared skeleton turned to face his way: standing, his neck is over his figure's
+// place; walking, the walk carries his skeleton the way his figure faces, never sideways; back in his stance, his neck
+// is over his figure's place again, where the talk's camera looks.
+TEST_F(PlaygroundScreenTest, ThePresidentsTurnedSkeletonWalksTheWayHisFigureFacesAndStandsBackAtIt)
+{
+    // The engine application's sequence manager, which loads the people's keyframe files.
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrSceneObject* figure = screen->GetLevel()->FindEntityByName(ZrString8("President_Model"));
+    ASSERT_TRUE(figure);
+    auto* president = ZrPresidentEntity::DynamicCast(figure->GetEntity());
+    ASSERT_TRUE(president);
+    ZrPersonAnimationComponent* animation = president->GetAnimationComponent();
+    ASSERT_TRUE(animation && animation->GetControllerManager());
+    const ZrSceneGraphNode* root = president->GetSceneGraphRoot();
+    const ZrSceneGraphNode* hips = figure->GetSceneGraphNode(ZrString8("Bip01"));
+    const ZrSceneGraphNode* neck = figure->GetSceneGraphNode(ZrString8("Bip01 Neck"));
+    ASSERT_TRUE(root && hips && neck);
+    ZrUpdateContext update;
+    const auto step = [&](f32 seconds) {
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += 0.02f) {
+            update.SetUpdateTimeDelta(0.02f);
+            update.SetRealTime(update.GetRealTime() + 0.02f);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        }
+    };
+    // A node's place on the ground from his figure's place, and the way his figure faces (its +x) on the ground.
+    const auto along = [&](const ZrSceneGraphNode* node, f32& ahead, f32& aside) {
+        const ZrTransform at = root->GetWorldTransform();
+        const ZrVec3 p = node->GetWorldTransform().m_vTranslation;
+        const f32 dx = p.m_fX - at.m_vTranslation.m_fX, dy = p.m_fY - at.m_vTranslation.m_fY;
+        const f32 fx = at.m_mRotation.m.m_aMatrix[0], fy = at.m_mRotation.m.m_aMatrix[3];
+        ahead = dx * fx + dy * fy;
+        aside = dy * fx - dx * fy;
+    };
+    step(0.2f);
+    f32 ahead = 0.0f, aside = 0.0f;
+    along(neck, ahead, aside);
+    EXPECT_LT(std::hypot(ahead, aside), 0.02f) << "standing, his neck is over his figure's place";
+    EXPECT_GT(neck->GetWorldTransform().m_vTranslation.m_fZ - root->GetWorldTransform().m_vTranslation.m_fZ, 1.5f);
+
+    ASSERT_TRUE(animation->PlayWalk());
+    step(0.5f);
+    along(hips, ahead, aside);
+    EXPECT_GT(ahead, 0.3f) << "the walk carries his skeleton ahead of him";
+    EXPECT_LT(std::fabs(aside), 0.02f) << "and not sideways";
+    along(neck, ahead, aside);
+    EXPECT_GT(ahead, 0.3f);
+    EXPECT_LT(std::fabs(aside), 0.05f);
+
+    ASSERT_TRUE(animation->PlayStance());
+    step(1.0f);
+    EXPECT_TRUE(animation->IsStanding());
+    along(neck, ahead, aside);
+    EXPECT_LT(std::hypot(ahead, aside), 0.02f) << "back in his stance, his neck is over his figure's place";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
