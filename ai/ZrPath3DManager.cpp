@@ -45,8 +45,10 @@ void BuildPath3DManager(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPath3DManager, "ZrPath3DManager", RTTI_MODULE_GAME, CLASS_INDEX_ZrPath3DManager,
-                                  ZR_RTTI_FLAGS_NEVER_CREATED, BuildPath3DManager)
+ZR_RTTI_DEFINE_CLASS(ZrPath3DManager, "ZrPath3DManager", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrPath3DManager,
+                     ZR_RTTI_FLAGS_NEVER_CREATED, BuildPath3DManager)
+ZR_RTTI_DEFINE_CLASS(ZrPathfinder3D, "ZrPathfinder3D", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrPathfinder3D,
+                     ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
 
 ZrPath3DManager* ZrPath3DManager::s_pInstance = nullptr;
 

@@ -19,9 +19,12 @@
 
 class ZrRttiGenericClass;
 
-class ZrPathfinder3D
+class ZrPathfinder3D : public ZrRttiObject
 {
 public:
+    // Made and destroyed through its descriptor, never copied through it.
+    ZR_RTTI_DECLARE_CLASS();
+
     // Reads path + ".bin", places every node (rotation × p + translation) and builds the tree and the A*; answers
     // the reader's result.
     bool Load(const ZrPath& path, const ZrMat3& rotation, const ZrVec3& translation);
@@ -44,12 +47,13 @@ private:
     ZrRefPtr<ZrAstarAlgorithm> m_kAlgorithm;
 };
 
-class ZrPath3DManager
+class ZrPath3DManager : public ZrRttiObject
 {
 public:
     // Scripts reach the instance ("Instance"), its graph ("GetPathGraph") and the nearest drop point matching a mask
-    // ("GetClosestPoint", which answers the point instead of filling an out argument).
-    ZR_RTTI_DECLARE_GENERIC_CLASS();
+    // ("GetClosestPoint", which answers the point instead of filling an out argument). Its descriptor creates none:
+    // the one manager is made by Create.
+    ZR_RTTI_DECLARE_CLASS();
 
     static constexpr u16 NO_NODE = ZrPathNode::NO_NODE;
     // At most this many of an avoiding search's nodes are marked and released.
