@@ -304,6 +304,15 @@ TEST(Path3DManagerScriptTest, ThePathFinderIsMadeThroughItsDescriptorAndTheManag
     EXPECT_EQ(finder->GetGraph().GetCapacity(), 0u);
     finder->Place(ZrFixtureTwoNodes(), ZrMat3::IDENTITY, ZrVec3(0, 0, 0));
     EXPECT_EQ(finder->FindNodeFor(ZrVec3(0.9f, 0, 0), 0, -1), 1u);
+    // Its search is an A*, a counted path-finding algorithm; its tree is made and destroyed through its descriptor.
+    ASSERT_NE(finder->GetAlgorithm(), nullptr);
+    EXPECT_EQ(finder->GetAlgorithm()->GetRtti(), ZrAstarAlgorithm::GetStaticRtti());
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(ZrAstarAlgorithm::GetStaticRtti(), ZrPathfindingAlgorithmInterface::GetStaticRtti()));
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(ZrPathfindingAlgorithmInterface::GetStaticRtti(), ZrRefObject::GetStaticRtti()));
+    void* tree = nullptr;
+    ASSERT_TRUE(ZrKDTree::GetStaticRtti()->Create(&tree));
+    EXPECT_TRUE(static_cast<ZrKDTree*>(tree)->IsEmpty());
+    EXPECT_TRUE(ZrKDTree::GetStaticRtti()->Delete(tree));
     void* copy = made;
     EXPECT_FALSE(finderType->CreateCopy(&copy, made));
     EXPECT_EQ(copy, nullptr);
