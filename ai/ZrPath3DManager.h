@@ -34,7 +34,8 @@ public:
     ZrPathGraph& GetGraph() { return m_kGraph; }
     const ZrPathGraph& GetGraph() const { return m_kGraph; }
     const ZrKDTree& GetTree() const { return m_kTree; }
-    ZrAstarAlgorithm* GetAlgorithm() const { return m_kAlgorithm.Get(); }
+    // The search is held as the path-finding interface; Place always makes an A*.
+    ZrAstarAlgorithm* GetAlgorithm() const { return static_cast<ZrAstarAlgorithm*>(m_kAlgorithm.Get()); }
 
     // A vehicle's nearest vehicle node; otherwise the nearest person node free for the agent.
     u16 FindNodeFor(const ZrVec3& position, i32 searchMode, i32 agentId) const;
@@ -44,7 +45,7 @@ public:
 private:
     ZrPathGraph m_kGraph;
     ZrKDTree m_kTree;
-    ZrRefPtr<ZrAstarAlgorithm> m_kAlgorithm;
+    ZrRefPtr<ZrPathfindingAlgorithmInterface> m_kAlgorithm;
 };
 
 class ZrPath3DManager : public ZrRttiObject

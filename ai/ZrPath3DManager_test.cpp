@@ -302,12 +302,18 @@ TEST(Path3DManagerScriptTest, ThePathFinderIsMadeThroughItsDescriptorAndTheManag
     ASSERT_TRUE(finderType->Create(&made));
     ZrPathfinder3D* finder = static_cast<ZrPathfinder3D*>(made);
     EXPECT_EQ(finder->GetGraph().GetCapacity(), 0u);
+    std::vector<ZrPathNode::Point> path;
+    bool done = false;
+    EXPECT_FALSE(
+        finder->FindPath(path, ZrVec3(0, 0, 0), ZrVec3(1, 0, 0), 0, -1, false, -1, false, ZrVec3(0, 0, 0), &done));
+    EXPECT_TRUE(path.empty());
     finder->Place(ZrFixtureTwoNodes(), ZrMat3::IDENTITY, ZrVec3(0, 0, 0));
     EXPECT_EQ(finder->FindNodeFor(ZrVec3(0.9f, 0, 0), 0, -1), 1u);
     // Its search is an A*, a counted path-finding algorithm; its tree is made and destroyed through its descriptor.
     ASSERT_NE(finder->GetAlgorithm(), nullptr);
     EXPECT_EQ(finder->GetAlgorithm()->GetRtti(), ZrAstarAlgorithm::GetStaticRtti());
-    EXPECT_TRUE(ZrRttiClass::IsKindOf(ZrAstarAlgorithm::GetStaticRtti(), ZrPathfindingAlgorithmInterface::GetStaticRtti()));
+    EXPECT_TRUE(
+        ZrRttiClass::IsKindOf(ZrAstarAlgorithm::GetStaticRtti(), ZrPathfindingAlgorithmInterface::GetStaticRtti()));
     EXPECT_TRUE(ZrRttiClass::IsKindOf(ZrPathfindingAlgorithmInterface::GetStaticRtti(), ZrRefObject::GetStaticRtti()));
     void* tree = nullptr;
     ASSERT_TRUE(ZrKDTree::GetStaticRtti()->Create(&tree));

@@ -112,8 +112,8 @@ ZrRttiGenericType* ZrRttiType<ZrPathGraph::ENodeStatus>::Get()
 // A graph is made and destroyed through its descriptor, never copied through it.
 ZR_RTTI_DEFINE_CLASS(ZrPathGraph, "ZrPathGraph", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrPathGraph,
                      ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, BuildPathGraph)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPathNode, "ZrPathNode", ZrRttiVirtualObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrPathNode,
-                             0, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPathNode, "ZrPathNode", ZrRttiVirtualObject, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPathNode, 0, nullptr)
 ZR_RTTI_DEFINE_CLASS(ZrPathNode::Point, "ZrPathNode::Point", ZrRttiObject, RTTI_MODULE_GAME,
                      CLASS_INDEX_ZrPathNode_Point, 0, BuildPathPoint)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDropPoint, "ZrDropPoint", ZrRttiVirtualObject, RTTI_MODULE_GAME,
