@@ -1,9 +1,11 @@
 // ZrAstarAlgorithm: the search, its open list and its next-hop cache.
 #include "ai/ZrAstarAlgorithm.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMath.h"
 #include "core/ZrSettings.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,16 @@ f32 AstarTurnAngle(const ZrVec3& from, const ZrVec3& to)
     return ZrApproxAtan2(to.m_fY - from.m_fY, to.m_fX - from.m_fX);
 }
 } // namespace
+
+// Counted objects, made for one graph's node count: their descriptors create and copy none.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPathfindingAlgorithmInterface, "ZrPathfindingAlgorithmInterface", ZrRefObject,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPathfindingAlgorithmInterface, ZR_RTTI_FLAGS_NEVER_CREATED,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAstarAlgorithm, "ZrAstarAlgorithm", ZrPathfindingAlgorithmInterface, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrAstarAlgorithm,
+                             ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR |
+                                 ZrRttiGenericType::FLAG_NO_ASSIGNMENT,
+                             nullptr)
 
 struct ZrAstarAlgorithm::Search
 {

@@ -13,6 +13,8 @@
 class ZrPathfindingAlgorithmInterface : public ZrRefObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     enum ESearchMode : i32
     {
         SEARCH_PERSON = 0,
@@ -29,6 +31,8 @@ public:
 class ZrAstarAlgorithm : public ZrPathfindingAlgorithmInterface
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     explicit ZrAstarAlgorithm(u32 nodeCount);
 
     bool FindPath(const ZrPathGraph& graph, u16 startNode, u16 goalNode, std::vector<ZrPathNode::Point>& path,

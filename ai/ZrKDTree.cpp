@@ -2,6 +2,8 @@
 #include "ai/ZrKDTree.h"
 
 #include "ai/ZrPathGraph.h"
+#include "app/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -19,6 +21,8 @@ f32 KdSquaredDistance(const ZrVec3& a, const ZrVec3& b)
     return x * x + y * y + z * z;
 }
 } // namespace
+
+ZR_RTTI_DEFINE_CLASS(ZrKDTree, "ZrKDTree", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrKDTree, 0, nullptr)
 
 struct ZrKDTree::Query
 {

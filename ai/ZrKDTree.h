@@ -5,14 +5,17 @@
 
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <vector>
 
 class ZrPathGraph;
 
-class ZrKDTree
+class ZrKDTree : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     static constexpr u16 NO_NODE = 0xFFFF;
 
     struct Element

@@ -45,8 +45,10 @@ void BuildPath3DManager(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPath3DManager, "ZrPath3DManager", RTTI_MODULE_GAME, CLASS_INDEX_ZrPath3DManager,
-                                  ZR_RTTI_FLAGS_NEVER_CREATED, BuildPath3DManager)
+ZR_RTTI_DEFINE_CLASS(ZrPath3DManager, "ZrPath3DManager", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrPath3DManager,
+                     ZR_RTTI_FLAGS_NEVER_CREATED, BuildPath3DManager)
+ZR_RTTI_DEFINE_CLASS(ZrPathfinder3D, "ZrPathfinder3D", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrPathfinder3D,
+                     ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, nullptr)
 
 ZrPath3DManager* ZrPath3DManager::s_pInstance = nullptr;
 
@@ -64,7 +66,7 @@ void ZrPathfinder3D::Place(ZrPathGraph graph, const ZrMat3& rotation, const ZrVe
 {
     m_kGraph = std::move(graph);
     const u32 capacity = m_kGraph.GetCapacity();
-    m_kAlgorithm = ZrRefPtr<ZrAstarAlgorithm>(new ZrAstarAlgorithm(capacity));
+    m_kAlgorithm = ZrRefPtr<ZrPathfindingAlgorithmInterface>(new ZrAstarAlgorithm(capacity));
     std::vector<ZrKDTree::Element> elements;
     elements.reserve(capacity);
     for (u32 i = 0; i < capacity; ++i) {
@@ -91,7 +93,8 @@ bool ZrPathfinder3D::FindPath(std::vector<ZrPathNode::Point>& path, const ZrVec3
                                       : m_kTree.FindNearest(start, m_kGraph, u32(filterMask), agentId);
     const u16 to = filterMask == -1 ? FindNodeFor(goal, searchMode, agentId)
                                     : m_kTree.FindNearest(goal, m_kGraph, u32(filterMask), agentId);
-    if (from == ZrPathNode::NO_NODE || to == ZrPathNode::NO_NODE)
+    // A path finder made empty (through its descriptor) has no search until it is placed.
+    if (from == ZrPathNode::NO_NODE || to == ZrPathNode::NO_NODE || !m_kAlgorithm)
         return false;
     return m_kAlgorithm->FindPath(m_kGraph, from, to, path, searchMode, filterMask, force, agentId, headingFlag,
                                   heading, done);

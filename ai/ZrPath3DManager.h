@@ -19,9 +19,12 @@
 
 class ZrRttiGenericClass;
 
-class ZrPathfinder3D
+class ZrPathfinder3D : public ZrRttiObject
 {
 public:
+    // Made and destroyed through its descriptor, never copied through it.
+    ZR_RTTI_DECLARE_CLASS();
+
     // Reads path + ".bin", places every node (rotation × p + translation) and builds the tree and the A*; answers
     // the reader's result.
     bool Load(const ZrPath& path, const ZrMat3& rotation, const ZrVec3& translation);
@@ -31,7 +34,8 @@ public:
     ZrPathGraph& GetGraph() { return m_kGraph; }
     const ZrPathGraph& GetGraph() const { return m_kGraph; }
     const ZrKDTree& GetTree() const { return m_kTree; }
-    ZrAstarAlgorithm* GetAlgorithm() const { return m_kAlgorithm.Get(); }
+    // The search is held as the path-finding interface; Place always makes an A*.
+    ZrAstarAlgorithm* GetAlgorithm() const { return static_cast<ZrAstarAlgorithm*>(m_kAlgorithm.Get()); }
 
     // A vehicle's nearest vehicle node; otherwise the nearest person node free for the agent.
     u16 FindNodeFor(const ZrVec3& position, i32 searchMode, i32 agentId) const;
@@ -41,15 +45,16 @@ public:
 private:
     ZrPathGraph m_kGraph;
     ZrKDTree m_kTree;
-    ZrRefPtr<ZrAstarAlgorithm> m_kAlgorithm;
+    ZrRefPtr<ZrPathfindingAlgorithmInterface> m_kAlgorithm;
 };
 
-class ZrPath3DManager
+class ZrPath3DManager : public ZrRttiObject
 {
 public:
     // Scripts reach the instance ("Instance"), its graph ("GetPathGraph") and the nearest drop point matching a mask
-    // ("GetClosestPoint", which answers the point instead of filling an out argument).
-    ZR_RTTI_DECLARE_GENERIC_CLASS();
+    // ("GetClosestPoint", which answers the point instead of filling an out argument). Its descriptor creates none:
+    // the one manager is made by Create.
+    ZR_RTTI_DECLARE_CLASS();
 
     static constexpr u16 NO_NODE = ZrPathNode::NO_NODE;
     // At most this many of an avoiding search's nodes are marked and released.

@@ -290,3 +290,46 @@ TEST(Path3DManagerScriptTest, ScriptsAskTheNearestDropPointAndItsKindOfPlace)
     EXPECT_EQ(ZrRttiArg::GetIntegerValue(&result), 31);
     ZrPath3DManager::Destroy();
 }
+
+TEST(Path3DManagerScriptTest, ThePathFinderIsMadeThroughItsDescriptorAndTheManagerOnlyByCreate)
+{
+    ZrStartObjectModelForTests();
+    // A path finder made through its descriptor is empty and, once placed, searches its graph.
+    ZrRttiGenericClass* finderType = ZrPathfinder3D::GetStaticRtti();
+    ASSERT_NE(finderType, nullptr);
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(finderType, ZrRttiObject::GetStaticRtti()));
+    void* made = nullptr;
+    ASSERT_TRUE(finderType->Create(&made));
+    ZrPathfinder3D* finder = static_cast<ZrPathfinder3D*>(made);
+    EXPECT_EQ(finder->GetGraph().GetCapacity(), 0u);
+    std::vector<ZrPathNode::Point> path;
+    bool done = false;
+    EXPECT_FALSE(
+        finder->FindPath(path, ZrVec3(0, 0, 0), ZrVec3(1, 0, 0), 0, -1, false, -1, false, ZrVec3(0, 0, 0), &done));
+    EXPECT_TRUE(path.empty());
+    finder->Place(ZrFixtureTwoNodes(), ZrMat3::IDENTITY, ZrVec3(0, 0, 0));
+    EXPECT_EQ(finder->FindNodeFor(ZrVec3(0.9f, 0, 0), 0, -1), 1u);
+    // Its search is an A*, a counted path-finding algorithm; its tree is made and destroyed through its descriptor.
+    ASSERT_NE(finder->GetAlgorithm(), nullptr);
+    EXPECT_EQ(finder->GetAlgorithm()->GetRtti(), ZrAstarAlgorithm::GetStaticRtti());
+    EXPECT_TRUE(
+        ZrRttiClass::IsKindOf(ZrAstarAlgorithm::GetStaticRtti(), ZrPathfindingAlgorithmInterface::GetStaticRtti()));
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(ZrPathfindingAlgorithmInterface::GetStaticRtti(), ZrRefObject::GetStaticRtti()));
+    void* tree = nullptr;
+    ASSERT_TRUE(ZrKDTree::GetStaticRtti()->Create(&tree));
+    EXPECT_TRUE(static_cast<ZrKDTree*>(tree)->IsEmpty());
+    EXPECT_TRUE(ZrKDTree::GetStaticRtti()->Delete(tree));
+    void* copy = made;
+    EXPECT_FALSE(finderType->CreateCopy(&copy, made));
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_TRUE(finderType->Delete(made));
+
+    // The one manager is Create's: its descriptor makes none.
+    ZrPath3DManager::Destroy();
+    ZrRttiGenericClass* managerType = ZrPath3DManager::GetStaticRtti();
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(managerType, ZrRttiObject::GetStaticRtti()));
+    void* manager = nullptr;
+    EXPECT_FALSE(managerType->Create(&manager));
+    EXPECT_EQ(manager, nullptr);
+    EXPECT_EQ(ZrPath3DManager::Get(), nullptr);
+}

@@ -4,6 +4,7 @@
 #include "ai/ZrClubWorldAiSettings.h"
 #include "ai/ZrPath3DManager.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
@@ -23,6 +24,10 @@ namespace
 
 const char* const OBSTACLE_COLLISION_GROUP = "NavCollide";
 } // namespace
+
+// Only static operations: nothing of it is ever made.
+ZR_RTTI_DEFINE_CLASS(ZrPathFinderUtility, "ZrPathFinderUtility", ZrRttiObject, RTTI_MODULE_GAME,
+                     CLASS_INDEX_ZrPathFinderUtility, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 
 void ZrPathFinderUtility::RegisterTaggedObstacles(const ZrLevel* level, bool blocked, bool respectProtected)
 {

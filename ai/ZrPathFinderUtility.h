@@ -6,6 +6,7 @@
 
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <vector>
 
@@ -17,9 +18,11 @@ class ZrPath3DManager;
 class ZrSceneObject;
 class ZrTransform;
 
-class ZrPathFinderUtility
+class ZrPathFinderUtility : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     static constexpr u32 BLOCKED = 0x10;
     static constexpr u32 PROTECTED = 0x10000000;
     static constexpr u32 STATE_BITS = 0xE0000000;

@@ -5,6 +5,7 @@
 #include "ai/ZrPath3DManager.h"
 #include "engine/collision/EnBoundingVolume.h"
 #include "engine/main/EnSystem.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrTransform.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -94,3 +95,15 @@ TEST_F(PathFinderUtilityTest, MarksRoundAnEntityFollowItsMaskAStateBitWinning)
     ZrPathFinderUtility::UpdateNodesInSphere(ZrBoundingSphere(ZrVec3(0, 0, 0), 3.0f), 0x2);
 }
 } // namespace
+
+TEST(PathFinderUtilityClassTest, ItsDescriptorNamesTheClassAndMakesNone)
+{
+    ZrStartObjectModelForTests();
+    ZrRttiGenericClass* type = ZrPathFinderUtility::GetStaticRtti();
+    ASSERT_NE(type, nullptr);
+    EXPECT_STREQ(type->GetTypeName(), "ZrPathFinderUtility");
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(type, ZrRttiObject::GetStaticRtti()));
+    void* made = nullptr;
+    EXPECT_FALSE(type->Create(&made));
+    EXPECT_EQ(made, nullptr);
+}

@@ -109,8 +109,11 @@ ZrRttiGenericType* ZrRttiType<ZrPathGraph::ENodeStatus>::Get()
     return &s_kNodeStatusType;
 }
 
-ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPathGraph, "ZrPathGraph", RTTI_MODULE_GAME, CLASS_INDEX_ZrPathGraph,
-                                  ZR_RTTI_FLAGS_NEVER_CREATED, BuildPathGraph)
+// A graph is made and destroyed through its descriptor, never copied through it.
+ZR_RTTI_DEFINE_CLASS(ZrPathGraph, "ZrPathGraph", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrPathGraph,
+                     ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT, BuildPathGraph)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPathNode, "ZrPathNode", ZrRttiVirtualObject, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPathNode, 0, nullptr)
 ZR_RTTI_DEFINE_CLASS(ZrPathNode::Point, "ZrPathNode::Point", ZrRttiObject, RTTI_MODULE_GAME,
                      CLASS_INDEX_ZrPathNode_Point, 0, BuildPathPoint)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDropPoint, "ZrDropPoint", ZrRttiVirtualObject, RTTI_MODULE_GAME,

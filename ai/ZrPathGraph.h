@@ -15,11 +15,21 @@
 class ZrRttiGenericClass;
 class ZrStream;
 
-// One node of the path graph. Links are directed; a slot whose neighbour is NO_NODE is not set.
-class ZrPathNode
+// One node of the path graph. Links are directed; a slot whose neighbour is NO_NODE is not set. Links are kept as
+// node indices rather than pointers so a graph stays whole when it is copied or moved.
+class ZrPathNode : public ZrRttiVirtualObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     static constexpr u16 NO_NODE = 0xFFFF;
+
+    ZrPathNode() = default;
+    ZrPathNode(const ZrPathNode&) = default;
+    ZrPathNode(ZrPathNode&&) = default;
+    ZrPathNode& operator=(const ZrPathNode&) = default;
+    ZrPathNode& operator=(ZrPathNode&&) = default;
+    ~ZrPathNode() override = default;
 
     // One point of a path: the node it stands on (0xFFFF when none) and its position. Scripts see both fields.
     struct Point : public ZrRttiObject
@@ -80,12 +90,12 @@ struct ZrDropPoint : public ZrRttiVirtualObject
     bool IsRestaurant() const { return Has(0x800000); }
 };
 
-class ZrPathGraph
+class ZrPathGraph : public ZrRttiObject
 {
 public:
     // Scripts fill a graph through SetSize, CreateAndAddNode, SetNeighbours and MarkNode, and name the status bits
     // as the class's constants (ZrPathGraph!FLAG_WALKABLE_BY_PERSON...).
-    ZR_RTTI_DECLARE_GENERIC_CLASS();
+    ZR_RTTI_DECLARE_CLASS();
 
     enum ENodeStatus : u32
     {

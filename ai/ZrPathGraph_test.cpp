@@ -228,3 +228,46 @@ TEST(PathGraphTest, ThePathPointDropPointAndStatusBitsAreReflected)
     EXPECT_EQ(*static_cast<const u32*>(graph->m_pConstants[25].m_pValue), 0xFFFFFFFFu);
     EXPECT_STREQ(ZrRttiType<ZrPathGraph::ENodeStatus>::Get()->GetTypeName(), "ZrPathGraph::NodeStatus");
 }
+
+TEST(PathGraphTest, TheNodeAndTheGraphAreMadeCopiedAndDestroyedThroughTheirDescriptors)
+{
+    ZrStartObjectModelForTests();
+    // A node knows its class; a default one has no slots and no index; a copy owns copies of both link arrays.
+    ZrRttiGenericClass* node = ZrPathNode::GetStaticRtti();
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(node, ZrRttiVirtualObject::GetStaticRtti()));
+    void* made = nullptr;
+    ASSERT_TRUE(node->Create(&made));
+    ZrPathNode* fresh = static_cast<ZrPathNode*>(made);
+    EXPECT_EQ(fresh->GetRtti(), node);
+    EXPECT_EQ(fresh->m_uIndex, 0xFFFFu);
+    EXPECT_EQ(fresh->GetNeighbourCount(), 0u);
+    const ZrPathGraph graph = ZrFixtureTwoNodes();
+    ASSERT_TRUE(node->Assign(made, &graph.GetNode(1)));
+    void* copy = nullptr;
+    ASSERT_TRUE(node->CreateCopy(&copy, made));
+    ZrPathNode* copied = static_cast<ZrPathNode*>(copy);
+    fresh->m_kCosts[0] = 9.0f;
+    EXPECT_EQ(copied->m_uIndex, 1u);
+    ASSERT_EQ(copied->GetNeighbourCount(), 1u);
+    EXPECT_EQ(copied->m_kNeighbours[0], 0u);
+    EXPECT_FLOAT_EQ(copied->m_kCosts[0], 1.0f);
+    EXPECT_FLOAT_EQ(graph.GetNode(1).m_kCosts[0], 1.0f);
+    EXPECT_TRUE(node->Delete(made));
+    EXPECT_TRUE(node->Delete(copy));
+
+    // A graph is made empty and destroyed through its descriptor, never copied through it; scripts fill it.
+    ZrRttiGenericClass* type = ZrPathGraph::GetStaticRtti();
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(type, ZrRttiObject::GetStaticRtti()));
+    void* empty = nullptr;
+    ASSERT_TRUE(type->Create(&empty));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(static_cast<ZrPathGraph*>(empty)->GetCapacity(), 0u);
+    static_cast<ZrPathGraph*>(empty)->SetSize(3);
+    void* refused = empty;
+    EXPECT_FALSE(type->CreateCopy(&refused, empty));
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_FALSE(type->Assign(empty, &graph));
+    EXPECT_EQ(static_cast<ZrPathGraph*>(empty)->GetCapacity(), 3u);
+    EXPECT_TRUE(type->Delete(empty));
+}

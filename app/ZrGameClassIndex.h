@@ -358,6 +358,14 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPathGraph_NodeStatus = 0x0593,
     CLASS_INDEX_ZrPathNode_Point = 0x0594,
     CLASS_INDEX_ZrDropPoint = 0x0595,
+    // A path graph's node and one level's path finder (ai).
+    CLASS_INDEX_ZrPathNode = 0x0596,
+    CLASS_INDEX_ZrPathfinder3D = 0x0597,
+    // The path searches, the nodes' spatial index and the obstacle marking (ai).
+    CLASS_INDEX_ZrKDTree = 0x0598,
+    CLASS_INDEX_ZrPathfindingAlgorithmInterface = 0x0599,
+    CLASS_INDEX_ZrAstarAlgorithm = 0x059A,
+    CLASS_INDEX_ZrPathFinderUtility = 0x059B,
     // The state machines' base and states, the persons' and vehicles' data, the vehicle agent and the ownership
     // manager (world, ai).
     CLASS_INDEX_ZrFsmStateBase = 0x0620,
