@@ -226,6 +226,8 @@ ZrRefPtr<ZrBallEntity> ZrBallEntity::Create(ZrLabel8 pitchType, bool physical, Z
         ball->AttachComponent(replay.Get());
     }
     if (!activity || !activity->AttachEntity(ball.Get(), priority)) {
+        // A ball that joins no activity leaves no body in the scene.
+        ball->LeavePhysicsScene();
         ZR_LOG_ERROR("Cannot attach %s to %s\n", ball->GetName().CStr(),
                      activity ? activity->GetName().CStr() : "no activity");
         return ZrRefPtr<ZrBallEntity>();
@@ -263,7 +265,20 @@ bool ZrBallEntity::JoinPhysicsScene(const ZrPitchInfo& pitch, const ZrActivity* 
         return false;
     }
     m_spJoinedActor = actor;
-    return ActivatePhysics(ZrRttiKindCast<ZrBallPhysicsActor>(actor), pitch);
+    if (ActivatePhysics(ZrRttiKindCast<ZrBallPhysicsActor>(actor), pitch))
+        return true;
+    LeavePhysicsScene();
+    return false;
+}
+
+void ZrBallEntity::LeavePhysicsScene()
+{
+    if (!m_spJoinedActor)
+        return;
+    DeactivatePhysics();
+    if (ZrPhysicsScene* scene = m_spJoinedActor->GetPhysicsScene())
+        scene->DetachPhysicsObject(m_spJoinedActor.Get());
+    m_spJoinedActor = nullptr;
 }
 
 bool ZrBallEntity::Initialize(ZrDescriptor* descriptor, ZrErrorContext* context)
@@ -309,12 +324,7 @@ bool ZrBallEntity::AttachToLevel()
 bool ZrBallEntity::DetachFromLevel(bool value)
 {
     // The ball's body leaves the scene it joined at creation.
-    if (m_spJoinedActor) {
-        DeactivatePhysics();
-        if (ZrPhysicsScene* scene = m_spJoinedActor->GetPhysicsScene())
-            scene->DetachPhysicsObject(m_spJoinedActor.Get());
-        m_spJoinedActor = nullptr;
-    }
+    LeavePhysicsScene();
     if (m_kBallTarget) {
         if (ZrActivity* activity = m_kBallTarget->GetActivity())
             activity->DetachEntity(m_kBallTarget.Get());

@@ -111,6 +111,8 @@ public:
     // The physical ball's actor (from its physics-objects component) joins the level's scene of the pitch and the
     // physics is activated with it; false with one line when a piece is missing.
     bool JoinPhysicsScene(const ZrPitchInfo& pitch, const ZrActivity* activity);
+    // Undoes it: the physics deactivated and the body out of its scene.
+    void LeavePhysicsScene();
     // The simulator shut down and freed, the actor dropped.
     void DeactivatePhysics();
     ZrBallPhysicsActor* GetPhysicsActor() const { return m_pPhysicsActor; }
