@@ -26,8 +26,11 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "core/ZrDelegateList.h"
+#include "physics/ZrPhysicsActor.h"
 #include "physics/ZrPhysicsContactPair.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsSceneComponent.h"
 #include "physics/ZrPhysicsShape.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventModifier.h"
@@ -189,13 +192,14 @@ ZrRefPtr<ZrBallEntity> ZrBallEntity::Create(ZrLabel8 pitchType, bool physical, Z
 {
     ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
     ZrString8 pitchName;
+    const ZrPitchInfo* pitch = nullptr;
     if (physical) {
         ZrPitchUtility* pitches = ZrPitchUtility::Instance();
         if (!pitches || !pitches->IsInitialized()) {
             ZR_LOG_ERROR("%s", "Cannot create a ball with physical properties: ZrPitchUtility is not initialized\n");
             return ZrRefPtr<ZrBallEntity>();
         }
-        const ZrPitchInfo* pitch = pitches->FindPitch(pitchType);
+        pitch = pitches->FindPitch(pitchType);
         if (!pitch) {
             ZR_LOG_ERROR("%s", "Cannot create a ball with physical properties: cannot find a pitch with the given "
                                "type\n");
@@ -214,22 +218,67 @@ ZrRefPtr<ZrBallEntity> ZrBallEntity::Create(ZrLabel8 pitchType, bool physical, Z
     ZrRefPtr<ZrBallEntity> ball(static_cast<ZrBallEntity*>(loaded.Get()));
     if (!ball)
         return ball;
-    if (physical) {
-        // The physics-objects component with the ball's actor comes with the physics layer.
-        ZR_LOG_ERROR("Cannot find a %s in %s\n", "ZrPhysicsObjectsComponent", ball->GetName().CStr());
+    if (physical && !ball->JoinPhysicsScene(*pitch, activity))
         return ZrRefPtr<ZrBallEntity>();
-    }
     if (withReplay) {
         ZrRefPtr<ZrReplayTimeLineComponent> replay(new ZrReplayTimeLineComponent());
         replay->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
         ball->AttachComponent(replay.Get());
     }
     if (!activity || !activity->AttachEntity(ball.Get(), priority)) {
+        // A ball that joins no activity leaves no body in the scene.
+        ball->LeavePhysicsScene();
         ZR_LOG_ERROR("Cannot attach %s to %s\n", ball->GetName().CStr(),
                      activity ? activity->GetName().CStr() : "no activity");
         return ZrRefPtr<ZrBallEntity>();
     }
     return ball;
+}
+
+bool ZrBallEntity::JoinPhysicsScene(const ZrPitchInfo& pitch, const ZrActivity* activity)
+{
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    ZrPhysicsObjectsComponent* objects = ZrPhysicsObjectsComponent::FindIn(this);
+    if (!objects) {
+        ZR_LOG_ERROR("Cannot find a %s in %s\n", "ZrPhysicsObjectsComponent", GetName().CStr());
+        return false;
+    }
+    ZrPhysicsActor* actor =
+        static_cast<ZrPhysicsActor*>(objects->GetPhysicsObjectByRtti(ZrPhysicsActor::GetStaticRtti()));
+    if (!actor) {
+        ZR_LOG_ERROR("Cannot find a %s in %s\n", "ZrPhysicsActor", GetName().CStr());
+        return false;
+    }
+    if (!level) {
+        ZR_LOG_ERROR("Cannot initialize %s: %s is not attached to the level\n", GetName().CStr(),
+                     activity ? activity->GetName().CStr() : "no activity");
+        return false;
+    }
+    auto* component = ZrRttiKindCast<ZrPhysicsSceneComponent>(level->GetComponentByName(pitch.m_strPhysicsScene));
+    ZrPhysicsScene* scene = component ? component->GetPhysicsScene() : nullptr;
+    if (!scene) {
+        ZR_LOG_ERROR("Cannot find a physics scene component: \"%s\"\n", pitch.m_strPhysicsScene.CStr());
+        return false;
+    }
+    if (!scene->AttachPhysicsObject(actor)) {
+        ZR_LOG_ERROR("Cannot attach %s to %s\n", actor->GetDebugName().CStr(), scene->GetDebugName().CStr());
+        return false;
+    }
+    m_spJoinedActor = actor;
+    if (ActivatePhysics(ZrRttiKindCast<ZrBallPhysicsActor>(actor), pitch))
+        return true;
+    LeavePhysicsScene();
+    return false;
+}
+
+void ZrBallEntity::LeavePhysicsScene()
+{
+    if (!m_spJoinedActor)
+        return;
+    DeactivatePhysics();
+    if (ZrPhysicsScene* scene = m_spJoinedActor->GetPhysicsScene())
+        scene->DetachPhysicsObject(m_spJoinedActor.Get());
+    m_spJoinedActor = nullptr;
 }
 
 bool ZrBallEntity::Initialize(ZrDescriptor* descriptor, ZrErrorContext* context)
@@ -274,6 +323,8 @@ bool ZrBallEntity::AttachToLevel()
 
 bool ZrBallEntity::DetachFromLevel(bool value)
 {
+    // The ball's body leaves the scene it joined at creation.
+    LeavePhysicsScene();
     if (m_kBallTarget) {
         if (ZrActivity* activity = m_kBallTarget->GetActivity())
             activity->DetachEntity(m_kBallTarget.Get());

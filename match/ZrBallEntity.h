@@ -108,6 +108,11 @@ public:
     // simulator made over its scene for the pitch (the records' phases read the animation database's reach height,
     // 0 without it). False after one error line; the actor stays without a simulator.
     bool ActivatePhysics(ZrBallPhysicsActor* actor, const ZrPitchInfo& pitch);
+    // The physical ball's actor (from its physics-objects component) joins the level's scene of the pitch and the
+    // physics is activated with it; false with one line when a piece is missing.
+    bool JoinPhysicsScene(const ZrPitchInfo& pitch, const ZrActivity* activity);
+    // Undoes it: the physics deactivated and the body out of its scene.
+    void LeavePhysicsScene();
     // The simulator shut down and freed, the actor dropped.
     void DeactivatePhysics();
     ZrBallPhysicsActor* GetPhysicsActor() const { return m_pPhysicsActor; }
@@ -332,6 +337,7 @@ private:
     std::unique_ptr<ZrBallTrajectorySimulator> m_pSimulator;
     // The scene whose contact delegates hold the ball, while it reports the actor's contacts.
     ZrRefPtr<ZrPhysicsScene> m_spContactScene;
+    ZrRefPtr<ZrPhysicsActor> m_spJoinedActor; // the body Create added to the level's scene
     bool m_bContactsRoutedByMatch = false;
     // The velocities a state takes on entering (a kick's last record's when it ends).
     ZrVec3 m_kCarriedLinearVelocity = ZrVec3(0.0f, 0.0f, 0.0f);

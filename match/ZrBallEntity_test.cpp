@@ -23,6 +23,7 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "physics/ZrPhysicsModule.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
@@ -337,11 +338,19 @@ TEST_F(BallFilesTest, APhysicalBallNeedsThePitchesAPitchOfItsTypeAndItsBody)
                                   "Cannot create a ball with physical properties: cannot find a pitch with the given "
                                   "type"),
               1u);
-    // The physical file loads (its pitch and simulator tag expanded) but holds no body until the physics layer.
+    // The physical file loads with its body (its pitch and simulator tag expanded), but the ball joins only a level
+    // holding the pitch's scene, and only through an activity in a level.
+    ZrPhysicsModule::RegisterClasses();
     mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_EQ(create("BigPitch").Get(), nullptr);
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot find a ZrPhysicsObjectsComponent in Ball"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot find a physics scene component: \"StadiumPhysics\""),
+              1u);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "\n"), 1u) << "the file itself loaded";
+    ZrRefPtr<ZrMatchActivity> alone(new ZrMatchActivity());
+    mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrBallEntity::Create(ZrLabel8("BigPitch"), true, alone.Get(), 500, true, false).Get(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot initialize Ball: "), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "is not attached to the level"), 1u);
     EXPECT_EQ(m_kMatch->GetEntities().CountLive(), 0u);
 }
 

@@ -56,7 +56,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallPhysicsActor, "ZrBallPhysicsActor", ZrPhysics
                              CLASS_INDEX_ZrBallPhysicsActor,
                              ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT,
                              BuildBallPhysicsActor)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallPhysicsActor::Descriptor, "ZrBallPhysicsActor::Descriptor", ZrDescriptor,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallPhysicsActor::Descriptor, "ZrBallPhysicsActor::Descriptor",
+                             ZrPhysicsActor::Descriptor,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrBallPhysicsActor_Descriptor, 6,
                              BuildBallPhysicsActorDescriptor)
 
@@ -84,7 +85,7 @@ f32 NotNegative(f32 value)
 
 bool ZrBallPhysicsActor::Descriptor::StreamLoad(ZrGameStream& stream)
 {
-    if (!ZrDescriptor::StreamLoad(stream))
+    if (!ZrPhysicsActor::Descriptor::StreamLoad(stream))
         return false;
     ZrXmlNode* node = stream.GetCurrentLoadNode();
     if (!node)
@@ -105,7 +106,7 @@ bool ZrBallPhysicsActor::Descriptor::StreamLoad(ZrGameStream& stream)
 
 bool ZrBallPhysicsActor::Descriptor::StreamSave(ZrGameStream& stream)
 {
-    if (!ZrDescriptor::StreamSave(stream))
+    if (!ZrPhysicsActor::Descriptor::StreamSave(stream))
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     if (!node)

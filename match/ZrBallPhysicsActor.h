@@ -21,8 +21,8 @@ public:
 
     // The five values in the object stream: "air_friction" ("enabled", "air_density", "drag_coefficient") and
     // "roll_friction" ("enabled", "coefficient"), floats within 0 to 1000; a missing element keeps the defaults.
-    // Derives from the plain descriptor until the physics actor has one of its own.
-    class Descriptor : public ZrDescriptor
+    // Over the actor's own: its "nxu" body and its "target".
+    class Descriptor : public ZrPhysicsActor::Descriptor
     {
     public:
         ZR_RTTI_DECLARE_VIRTUAL_CLASS();

@@ -98,10 +98,13 @@ TEST(BallPhysicsActorTest, TheDescriptorReadsBothElementsRefusesValuesOutOfRange
     ZrPhysicsModule::RegisterClasses();
     ZrTestXmlDocumentsScope documents;
     ZrMemoryXmlFiles files;
+    // The body comes from the generated ball file, as in the ball's entity file.
+    files.Set(u"BallPhysics.xml", ZrReadPhysicsTestFile(BTV_PHYSICS_DIR, "BallPhysics.xml"));
     const auto load = [&files](ZrGameStream& stream, const std::string& children) {
         ZrXmlDocManager::GetInstance()->FlushCache();
-        files.Set(u"ball.xml", "<stream><object class=\"ZrBallPhysicsActor\" name=\"Ball\">" + children +
-                                   "</object></stream>");
+        files.Set(u"ball.xml", "<stream><object class=\"ZrBallPhysicsActor\" name=\"Ball\">"
+                               "<nxu path=\"BallPhysics.xml\" scene=\"Ball\" object=\"Ball\"/>" +
+                                   children + "</object></stream>");
         return stream.Load(ZrPath(u"ball.xml"), false);
     };
     ZrGameStream full;

@@ -11,6 +11,7 @@
 #include "core/ZrString.h"
 #include "engine/main/EnNode.h"
 #include "io/ZrFileSystem.h"
+#include "match/ZrBallPhysicsActor.h"
 #include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManagerSettings.h"
@@ -24,6 +25,7 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "physics/ZrPhysicsManagerParametersComponent.h"
 #include "physics/ZrPhysicsObject.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
 #include "physics/ZrPhysicsScene.h"
 #include "physics/ZrPhysicsSceneComponent.h"
 #include "scene/ZrFsmStateBase.h"
@@ -185,6 +187,17 @@ TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficial
         const ZrPhysicsObject* body = physics->GetPhysicsScene()->GetPhysicsObjectByName(ZrString8(name));
         EXPECT_TRUE(body && ZrTagList::ContainsName(body->GetTags(), ZrConstString8(name))) << name;
     }
+    // The ball is physical: its body, held by its physics-objects component, is in the stadium's scene, the match
+    // listens to that scene and the ball's trajectory simulator is made.
+    ZrBallPhysicsActor* body = ball->GetPhysicsActor();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetPhysicsScene(), physics->GetPhysicsScene());
+    EXPECT_NE(body->GetNxActor(), nullptr);
+    EXPECT_EQ(body->GetTargetEntity(), static_cast<ZrEntity*>(ball));
+    const ZrPhysicsObjectsComponent* objects = ZrPhysicsObjectsComponent::FindIn(ball);
+    EXPECT_TRUE(objects && objects->GetPhysicsObjectByRtti(ZrBallPhysicsActor::GetStaticRtti()) == body);
+    EXPECT_EQ(match.GetPhysicsScene(), physics->GetPhysicsScene());
+    EXPECT_TRUE(ball->HasTrajectorySimulator());
     // The ball is kept; an unknown pitch is refused.
     EXPECT_TRUE(match.InitializeMatch(ZrLabel8("BigPitch"), false, false));
     EXPECT_EQ(match.GetBall(), ball);

@@ -324,8 +324,8 @@ bool ZrMatchActivity::InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool c
         second->SetupEnds(ownGoal, attackedGoal, ZrVec3(-direction.m_fX, -direction.m_fY, -direction.m_fZ), false);
     }
     if (!m_kBall) {
-        // The ball of the description without physics until the physics layer gives the match its scene.
-        m_kBall = ZrBallEntity::Create(pitchId, false, this, g_uPriorityBallFree, true, competition);
+        // The physical ball: its body joins the level's scene of the pitch.
+        m_kBall = ZrBallEntity::Create(pitchId, true, this, g_uPriorityBallFree, true, competition);
         if (!m_kBall)
             return false;
     }

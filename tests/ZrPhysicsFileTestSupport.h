@@ -18,11 +18,17 @@
 #include <iterator>
 #include <string>
 
-inline ZrRefPtr<ZrPhysXStream> ZrLoadPhysicsTestFile(const char* folder, const char* name)
+inline std::string ZrReadPhysicsTestFile(const char* folder, const char* name)
 {
     std::ifstream file(std::string(folder) + "/" + name, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(text.empty()) << name;
+    return text;
+}
+
+inline ZrRefPtr<ZrPhysXStream> ZrLoadPhysicsTestFile(const char* folder, const char* name)
+{
+    const std::string text = ZrReadPhysicsTestFile(folder, name);
     u32 line = 0;
     ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
     ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
