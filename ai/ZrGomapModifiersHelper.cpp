@@ -19,14 +19,14 @@ void BuildModifiersHelper(ZrRttiGenericClass* type)
 }
 } // namespace
 
-// Filled while specifications load and copied with them; never made through the descriptor.
+// Filled while the planner definitions load and copied with them; never made through the descriptor.
 ZR_RTTI_DEFINE_CLASS(ZrGomapModifiersHelper, "ZrGomapModifiersHelper", ZrRttiObject, RTTI_MODULE_GAME,
                      CLASS_INDEX_ZrGomapModifiersHelper, ZR_RTTI_FLAGS_NEVER_CREATED, BuildModifiersHelper)
 
 bool ZrGomapModifiersHelper::SetFunctionCount(u32 count)
 {
     if (count > MAX_FUNCTIONS) {
-        ZR_LOG_ERROR("Too many specification functions (%u)\n", count);
+        ZR_LOG_ERROR("Too many functions in one planner definition (%u)\n", count);
         return false;
     }
     m_kFunctions.resize(count);

@@ -1,4 +1,4 @@
-// ZrGomapModifiersHelper: for each function of an action, goal or behaviour specification, the timed-modifier
+// ZrGomapModifiersHelper: for each function of an action, goal or behaviour definition, the timed-modifier
 // descriptions to add and the removal orders to carry out when that function runs; and the script function that
 // runs a named library description on a planner.
 #pragma once
@@ -16,7 +16,7 @@ class ZrGomapModifiersHelper : public ZrRttiObject
 {
 public:
     ZR_RTTI_DECLARE_CLASS();
-    // A specification never has more functions than this; more is a damaged file.
+    // A definition never has more functions than this; more is a damaged file.
     static constexpr u32 MAX_FUNCTIONS = 64;
 
     struct Function

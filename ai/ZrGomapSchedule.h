@@ -1,6 +1,6 @@
 // ZrGomapSchedule: a named day schedule, a set of goal modifiers whose times are seconds since midnight: each entry
 // of a "Schedule" element is a timed modifier on its goal for its window of the day. The library holds every
-// schedule read from the gameplay specification files.
+// schedule read from the gameplay definition files.
 #pragma once
 
 #include "ai/ZrGomap.h"

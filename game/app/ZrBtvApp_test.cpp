@@ -4,8 +4,8 @@
 
 #include "engine/dx9/EnDX9Renderer.h"
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapSchedule.h"
-#include "ai/ZrGomapSpecs.h"
 #include "ai/ZrTimedModifiers.h"
 #include "animation/ZrIds.h"
 #include "app/ZrEsfManager.h"

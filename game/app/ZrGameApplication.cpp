@@ -14,8 +14,8 @@
 
 #include "ai/ZrGameplayScriptCall.h"
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapSchedule.h"
-#include "ai/ZrGomapSpecs.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrTimedModifiers.h"
 #include "app/ZrGameClassIndex.h"
@@ -398,7 +398,7 @@ void ZrGameApplication::PreloadScriptsJob()
     const ZrPath folder(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
     // The named modifiers first: the definitions read next, and the events' lists on first use, refer to them.
     ZrTimedModifiersLibrary::Instance().Load(folder);
-    // The planners' specifications, linked to their hooks as they load.
+    // The planners' definitions, linked to their hooks as they load.
     ZrGomapSpecsLibrary::Instance().Load(folder);
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::SHARED_DEFINITIONS, folder);
     // The day schedules: without them the phase director knows no phase of the day, and the grounds build no icon.

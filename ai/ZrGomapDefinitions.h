@@ -1,7 +1,7 @@
-// ZrGomapSpecs: what designers write about club people and directors, read from the "GameplaySpecs" files: actions
-// with conditions, effects, usage times and postpone rules; goals with desirabilities; behaviours that group them
-// with message handlers; each with its script hooks. The library reads, stores and links them; every map whose order
-// reaches a planner's result keeps document order.
+// ZrGomapDefinitions: what designers write about club people and directors, read from the "GameplaySpecs" files:
+// actions with conditions, effects, usage times and postpone rules; goals with desirabilities; behaviours that group
+// them with message handlers; each with its script hooks. The library reads, stores and links them; every map whose
+// order reaches a planner's result keeps document order.
 //
 // Index: ZrGomapScriptFunctionSlot (hooks), ZrGomapLabelMap, ZrGomapConditions, ZrGomapMessageHandlerSpec,
 // ZrGomapActionSpec, ZrGomapGoalSpec, ZrGomapBehaviourSpec, ZrGomapSpecsLibrary.
@@ -67,7 +67,7 @@ extern const char* const HANDLER[1];
 
 // A name containing ".lua" in any letter case names a gameplay script; any other non-empty name a reflected class.
 bool IsScriptName(const ZrStringBase16& name);
-// The gameplay script of a name as written in a specification (relative to the gameplay scripts folder).
+// The gameplay script of a name as written in a definition (relative to the gameplay scripts folder).
 ZrRefPtr<ZrScriptObject> LoadScript(const ZrStringBase8& name);
 // An explicit "Script.Function" or "Function" hook; always bound (the function is looked up at call time).
 void BindLua(const ZrString8& value, const ZrStringBase16& specScript, ZrGomapScriptFunctionSlot& slot);
@@ -126,7 +126,7 @@ private:
 };
 
 //-----------------------------------------------------------------------------
-// Specifications
+// Definitions
 //-----------------------------------------------------------------------------
 enum ZrGomapActionResult : u32
 {
@@ -262,11 +262,11 @@ public:
     static ZrGomapSpecsLibrary& Instance();
     ZrGomapSpecsLibrary() : m_kLoader(this) {}
 
-    // Every "*.xml" of the folder and its sub-folders in name order, then the linking of every specification.
+    // Every "*.xml" of the folder and its sub-folders in name order, then the linking of every definition.
     bool Load(const ZrPath& folder);
     // Empties the maps and reads every file loaded so far again; no linking follows.
     bool Reload();
-    // Links every stored specification to its scripts, classes and template.
+    // Links every stored definition to its scripts, classes and template.
     void LinkAll();
     void Clear();
 

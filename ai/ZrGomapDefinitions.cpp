@@ -1,7 +1,8 @@
-// ZrGomapSpecs: hook binding and calling, the readers of the specification elements, and the library's linking.
+// ZrGomapDefinitions: hook binding and calling, the readers of the planner definitions' elements, and the
+// library's linking.
 //
-// Index: 1. hooks  2. specifications  3. readers  4. library
-#include "ai/ZrGomapSpecs.h"
+// Index: 1. hooks  2. definitions  3. readers  4. library
+#include "ai/ZrGomapDefinitions.h"
 
 #include "ai/ZrGameplayScriptCall.h"
 #include "core/ZrLogger.h"
@@ -228,7 +229,7 @@ bool ZrGomapScriptFunctionSlot::Call(const ZrString8& owner, ZrRttiArg* args, u3
 }
 
 //-----------------------------------------------------------------------------
-// 2. Specifications
+// 2. Definitions
 //-----------------------------------------------------------------------------
 namespace
 {

@@ -1,7 +1,7 @@
-// ZrGomapSpecs tests: a fixture folder of one behaviour with two actions (a Lua hook and a usage-time action), a
+// ZrGomapDefinitions tests: a fixture folder of one behaviour with two actions (a Lua hook and a usage-time action), a
 // goal with a Calculate hook and a library modifier taken by "Use"; the reader's edge cases; explicit and
 // conventional hooks, and hook calls that fail.
-#include "ai/ZrGomapSpecs.h"
+#include "ai/ZrGomapDefinitions.h"
 
 #include "ai/ZrGameplayScriptCall.h"
 #include "ai/ZrGomapSchedule.h"
@@ -60,7 +60,7 @@ const char* const SPECS_XML = R"(<?xml version="1.0" encoding="utf-8"?>
 </GameplaySpecs>
 )";
 
-class GomapSpecsTest : public ZrTempFolderFixture
+class GomapDefinitionsTest : public ZrTempFolderFixture
 {
 protected:
     void SetUp() override
@@ -94,7 +94,7 @@ protected:
 };
 } // namespace
 
-TEST_F(GomapSpecsTest, TheFixtureLoadsLinksEveryHookAndKeepsDocumentOrder)
+TEST_F(GomapDefinitionsTest, TheFixtureLoadsLinksEveryHookAndKeepsDocumentOrder)
 {
     ZrTimedModifiersLibrary::Instance().Load(Write("Fixture", SPECS_XML));
     ASSERT_NE(ZrTimedModifiersLibrary::Instance().Find(ZrLabel8("CoffeeBreak")), nullptr);
@@ -155,7 +155,7 @@ TEST_F(GomapSpecsTest, TheFixtureLoadsLinksEveryHookAndKeepsDocumentOrder)
     ASSERT_TRUE(Slot(walk.m_kResolved, 2).Call(ZrString8("WalkToBench"), nullptr, 0, ZrRttiType<bool>::Get(), &result));
 }
 
-TEST_F(GomapSpecsTest, TheReadersEdgeCases)
+TEST_F(GomapDefinitionsTest, TheReadersEdgeCases)
 {
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
@@ -196,7 +196,7 @@ TEST_F(GomapSpecsTest, TheReadersEdgeCases)
     EXPECT_EQ(ZrTestCountIn(errors, "Invalid GomapSpecs kBehaviourSpecs Xml Node"), 2u);
 }
 
-TEST_F(GomapSpecsTest, ClassHooksAndFailingCalls)
+TEST_F(GomapDefinitionsTest, ClassHooksAndFailingCalls)
 {
     ZrGomapScriptFunctionSlot slot;
     slot.m_strName = ZrString8("Activate");
@@ -204,7 +204,7 @@ TEST_F(GomapSpecsTest, ClassHooksAndFailingCalls)
     EXPECT_FALSE(ZrGomapHooks::BindRtti(ZrString8("Tools::Greet"), ZrConstString16(u"ZrGomapModifiersHelper"), slot));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Invalid Rtti function (Tools::Greet)"), 1u);
     EXPECT_FALSE(slot.IsBound());
-    // A class's own static function by "Class::Function" and by the specification's class.
+    // A class's own static function by "Class::Function" and by the definition's class.
     ASSERT_TRUE(ZrGomapHooks::BindRtti(ZrString8("ZrGomapModifiersHelper::ExecuteModifierFromLibrary"),
                                        ZrConstString16(u""), slot));
     EXPECT_EQ(slot.m_eKind, u32(ZrGomapScriptFunctionSlot::KIND_RTTI));
@@ -240,7 +240,7 @@ TEST_F(GomapSpecsTest, ClassHooksAndFailingCalls)
 // Each schedule entry is a timed modifier on its goal for its window of the day: a window across midnight is two,
 // one that ends at midnight one, an entry of no length one that never applies; a function that makes no modifier
 // keeps its window and leaves the goal's value as it is; "Use" takes a named library modifier.
-TEST_F(GomapSpecsTest, ScheduleEntriesAreTimedModifiersOnTheirGoals)
+TEST_F(GomapDefinitionsTest, ScheduleEntriesAreTimedModifiersOnTheirGoals)
 {
     const ZrPath folder = Write("Schedules", Wrap(R"(
   <Modifier Name="Doubled" Function="MulAdd" Mul="2"/>
@@ -327,7 +327,7 @@ TEST_F(GomapSpecsTest, ScheduleEntriesAreTimedModifiersOnTheirGoals)
     EXPECT_EQ(phases->FindModifierAt(ZrDate(2031, 8, 11, 19, 0)), nullptr);
 }
 
-TEST_F(GomapSpecsTest, TheShippedDirectorsBindEveryHookTheyName)
+TEST_F(GomapDefinitionsTest, TheShippedDirectorsBindEveryHookTheyName)
 {
     const std::filesystem::path shipped = std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Scripts/Gameplay/Directors";
     std::filesystem::copy(shipped, Work() / "Scripts" / "Gameplay" / "Directors");
@@ -345,7 +345,7 @@ TEST_F(GomapSpecsTest, TheShippedDirectorsBindEveryHookTheyName)
                              "AudioDirectorNormalSchedule", "AudioDirectorMatchSchedule"})
         EXPECT_NE(schedules.Find(ZrLabel8(name)), nullptr) << name;
 
-    // Each specification's bound slots, as "owner: hook=function".
+    // Each definition's bound slots, as "owner: hook=function".
     std::string bound;
     auto list = [&bound](const ZrString8& owner, const ZrGomapScriptFunctionTable& table) {
         for (const ZrGomapScriptFunctionSlot& slot : table) {
@@ -375,7 +375,7 @@ TEST_F(GomapSpecsTest, TheShippedDirectorsBindEveryHookTheyName)
                      "OnMatchEvent: Function=AudioDirectorBehaviourOnMatchEvent_Function\n");
 }
 
-TEST_F(GomapSpecsTest, ScheduledEventsCallOnlyWhatTheGameplayScriptDefines)
+TEST_F(GomapDefinitionsTest, ScheduledEventsCallOnlyWhatTheGameplayScriptDefines)
 {
     const ZrDate date(2031, 8, 8, 9, 0, 0);
     for (const char16_t* function : {u"Daily.Run", u"Daily_Check"})

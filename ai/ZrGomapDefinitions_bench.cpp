@@ -1,9 +1,9 @@
-// ZrGomapSpecs benchmark: the start-up load of the shipped gameplay folder (the named modifiers, the specifications
+// ZrGomapDefinitions benchmark: the start-up load of the shipped gameplay folder (the named modifiers, the definitions
 // with their linking, the day schedules and every gameplay script, compiled) against reading the same XML files with
 // the XML reader alone and compiling the same Lua files once. The goal is at most 2 times the reference.
 #include "ai/ZrGameplayScriptCall.h"
+#include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapSchedule.h"
-#include "ai/ZrGomapSpecs.h"
 #include "ai/ZrTimedModifiers.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"

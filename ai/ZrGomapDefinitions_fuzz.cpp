@@ -1,9 +1,9 @@
-// ZrGomapSpecs_fuzz: libFuzzer target for the planner's authored data. The input is one "GameplaySpecs" file read
-// by the three libraries that share such files: the named timed modifiers, the specifications (then linked) and the
-// day schedules. No input may end the process; every specification keeps its fixed hook tables, every schedule
-// entry stays within the day, and every library modifier can be made and applied.
+// ZrGomapDefinitions_fuzz: libFuzzer target for the planner's authored data. The input is one "GameplaySpecs" file read
+// by the three libraries that share such files: the named timed modifiers, the planner definitions (then linked) and
+// the day schedules. No input may end the process; every definition keeps its fixed hook tables, every schedule entry
+// stays within the day, and every library modifier can be made and applied.
+#include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapSchedule.h"
-#include "ai/ZrGomapSpecs.h"
 #include "ai/ZrTimedModifiers.h"
 
 #include "core/ZrXmlDocManager.h"
