@@ -29,14 +29,7 @@ namespace
 // A given time of -1 is none.
 constexpr f32 NO_TIME = -1.0f;
 
-// The lock held for one scope.
-struct AnimationLock
-{
-    AnimationLock() { ZrEngineControllerManager::GetAnimationLock().Enter(); }
-    ~AnimationLock() { ZrEngineControllerManager::GetAnimationLock().Leave(); }
-    AnimationLock(const AnimationLock&) = delete;
-    AnimationLock& operator=(const AnimationLock&) = delete;
-};
+using AnimationLock = ZrEngineControllerManager::AnimationScope;
 
 constexpr char NON_ACCUM_SUFFIX[] = " NonAccum";
 constexpr size_t NON_ACCUM_LENGTH = sizeof(NON_ACCUM_SUFFIX) - 1;

@@ -88,6 +88,14 @@ public:
 
     // The program-wide recursive animation lock.
     static ZrRecursiveLock& GetAnimationLock();
+    // The animation lock held for one scope; inner calls of the same thread then take the lock's cheap path.
+    struct AnimationScope
+    {
+        AnimationScope() { GetAnimationLock().Enter(); }
+        ~AnimationScope() { GetAnimationLock().Leave(); }
+        AnimationScope(const AnimationScope&) = delete;
+        AnimationScope& operator=(const AnimationScope&) = delete;
+    };
 
     //--- queries
     f32 GetTime() const { return m_fTime; }

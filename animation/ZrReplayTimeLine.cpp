@@ -12,6 +12,7 @@
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
+#include <utility>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrReplayTimeLineTypes, "ZrReplayTimeLineTypes", ZrRttiVirtualObject,
                              RTTI_MODULE_ENGINE, CLASS_INDEX_ZrReplayTimeLineTypes, 6, nullptr)
@@ -84,11 +85,17 @@ ZrReplayTimeLine::~ZrReplayTimeLine() = default;
 
 void ZrReplayTimeLine::AppendEvent(ZrReplayTimeLineEvent* event)
 {
+    AppendEvent(ZrRefPtr<ZrReplayTimeLineEvent>(event));
+}
+
+void ZrReplayTimeLine::AppendEvent(ZrRefPtr<ZrReplayTimeLineEvent>&& held)
+{
+    ZrReplayTimeLineEvent* event = held.Get();
     if (!event)
         return;
     if (!m_kEvents.empty() && event->m_fStart < m_kEvents.back()->m_fStart)
         m_bStartsOrdered = false;
-    m_kEvents.emplace_back(event);
+    m_kEvents.push_back(std::move(held));
     if (event->m_bClosed)
         OnEventClosed(event);
     else
@@ -211,6 +218,7 @@ void ZrReplayTimeLine::TrimBefore(f32 oldest)
     for (size_t i = 0; expired > 0 && i < m_kEvents.size();) {
         const ZrReplayTimeLineEvent* event = m_kEvents[i].Get();
         if (event->m_bClosed && event->m_fEnd < oldest) {
+            Recycle(m_kEvents[i]);
             if (i == 0)
                 m_kEvents.pop_front();
             else
@@ -220,6 +228,32 @@ void ZrReplayTimeLine::TrimBefore(f32 oldest)
             ++i;
         }
     }
+}
+
+void ZrReplayTimeLine::Recycle(ZrRefPtr<ZrReplayTimeLineEvent>& event)
+{
+    // About two windows' worth of a player's steps is never needed: the window lets go as many as it records.
+    constexpr size_t SPARE_LIMIT = 64;
+    if (m_kSpareTransforms.size() >= SPARE_LIMIT || event->GetRefCount() != 1 ||
+        event->GetRtti() != ZrReplayTimeLineEventTransform::GetStaticRtti())
+        return;
+    m_kSpareTransforms.push_back(std::move(event));
+}
+
+ZrRefPtr<ZrReplayTimeLineEvent> ZrReplayTimeLine::MakeTransformEvent()
+{
+    if (m_kSpareTransforms.empty())
+        return ZrRefPtr<ZrReplayTimeLineEvent>(new ZrReplayTimeLineEventTransform());
+    ZrRefPtr<ZrReplayTimeLineEvent> event = std::move(m_kSpareTransforms.back());
+    m_kSpareTransforms.pop_back();
+    auto* sample = static_cast<ZrReplayTimeLineEventTransform*>(event.Get());
+    sample->m_iId = 0;
+    sample->m_iKind = -1;
+    sample->m_fStart = 0.0f;
+    sample->m_fEnd = 0.0f;
+    sample->m_bClosed = false;
+    sample->m_kTransform = ZrTransform::Zero();
+    return event;
 }
 
 u32 ZrReplayTimeLine::CountWeightPoints() const
@@ -386,6 +420,12 @@ void ZrReplayTimeLineInterface::AppendEvent(ZrReplayTimeLineEvent* event)
 {
     if (m_bRegistered && m_kTimeLine)
         m_kTimeLine->AppendEvent(event);
+}
+
+void ZrReplayTimeLineInterface::AppendEvent(ZrRefPtr<ZrReplayTimeLineEvent>&& event)
+{
+    if (m_bRegistered && m_kTimeLine)
+        m_kTimeLine->AppendEvent(std::move(event));
 }
 
 void ZrReplayTimeLineInterface::CloseOpenEvent(i32 id, f32 time)

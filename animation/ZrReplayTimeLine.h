@@ -108,6 +108,7 @@ public:
     ZrReplayTimeLine& operator=(const ZrReplayTimeLine&) = delete;
 
     void AppendEvent(ZrReplayTimeLineEvent* event);
+    void AppendEvent(ZrRefPtr<ZrReplayTimeLineEvent>&& event);
     // The first open event of the id (of the event itself) ends at time; nothing when there is none.
     void CloseOpenEvent(i32 id, f32 time);
     void CloseEvent(ZrReplayTimeLineEvent* event, f32 time);
@@ -120,6 +121,9 @@ public:
     u32 GetEventCount() const { return u32(m_kEvents.size()); }
     // Releases every event.
     void Clear();
+    // A transform event reset to its defaults: one the window let go when nothing else held it, else a new one
+    // (a match records two a step for each player; reusing them spares the allocator and the cold memory).
+    ZrRefPtr<ZrReplayTimeLineEvent> MakeTransformEvent();
 
     // One step: in playback the active events go to the interface, which applies them (the first step after the
     // switch only begins playback); otherwise, while recording, closed events that ended before the window go.
@@ -145,8 +149,12 @@ private:
     void CloseOpenAt(size_t index, f32 time);
     void TrimBefore(f32 oldest);
 
+    // Keeps an expired event for reuse when it is a transform event nobody else holds; else lets it go.
+    void Recycle(ZrRefPtr<ZrReplayTimeLineEvent>& event);
+
     i32 m_iType;
     std::deque<ZrRefPtr<ZrReplayTimeLineEvent>> m_kEvents;
+    std::vector<ZrRefPtr<ZrReplayTimeLineEvent>> m_kSpareTransforms;
     // The open events in queue order: closing searches them, not the whole queue.
     std::vector<ZrReplayTimeLineEvent*> m_kOpen;
     // The ends of the held closed events: a step removes as many events as ends fell out of the window, and looks
@@ -194,6 +202,7 @@ public:
     // Recording does nothing while this is true.
     bool IsPlayingBack() const;
     void AppendEvent(ZrReplayTimeLineEvent* event);
+    void AppendEvent(ZrRefPtr<ZrReplayTimeLineEvent>&& event);
     void CloseOpenEvent(i32 id, f32 time);
     void CloseEvent(ZrReplayTimeLineEvent* event, f32 time);
     void AddDependentEntity(ZrEntity* entity) { m_kDependents.push_back(entity); }

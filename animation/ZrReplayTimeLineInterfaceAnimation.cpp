@@ -2,6 +2,7 @@
 // depends on, and the rebuild of the controller manager's state at the replay time.
 #include "animation/ZrReplayTimeLineInterfaceAnimation.h"
 
+#include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "app/ZrEntity.h"
@@ -386,6 +387,8 @@ void ZrReplayTimeLineInterfaceAnimation::Apply(ZrUpdateContext& context)
         ZrReplayTimeLineInterface::Apply(context);
         return;
     }
+    // Once for the whole rebuild, instead of once for each of the many wrapper calls below.
+    const ZrEngineControllerManager::AnimationScope hold;
     const f32 t = GetReplayTime();
     context.SetUpdateTime(t);
     if (m_kCurrent == m_kPrevious && !m_pManager->IsRestoring()) {

@@ -12,6 +12,8 @@
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrUpdateContext.h"
 
+#include <utility>
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrReplayTimeLineInterfaceTransform, "ZrReplayTimeLineInterfaceTransform",
                              ZrReplayTimeLineInterface, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrReplayTimeLineInterfaceTransform, 7, nullptr)
@@ -69,12 +71,15 @@ void ZrReplayTimeLineInterfaceTransform::BeginPlayback()
 void ZrReplayTimeLineInterfaceTransform::AppendSample(i32 channel, f32 time, const ZrTransform& transform)
 {
     CloseOpenEvent(channel, time);
-    ZrRefPtr<ZrReplayTimeLineEventTransform> event(new ZrReplayTimeLineEventTransform());
-    event->m_iId = channel;
-    event->m_iKind = channel;
-    event->m_fStart = time;
-    event->m_kTransform = transform;
-    AppendEvent(event.Get());
+    if (!m_bRegistered || !m_kTimeLine)
+        return;
+    ZrRefPtr<ZrReplayTimeLineEvent> event = m_kTimeLine->MakeTransformEvent();
+    auto* sample = static_cast<ZrReplayTimeLineEventTransform*>(event.Get());
+    sample->m_iId = channel;
+    sample->m_iKind = channel;
+    sample->m_fStart = time;
+    sample->m_kTransform = transform;
+    AppendEvent(std::move(event));
 }
 
 void ZrReplayTimeLineInterfaceTransform::RecordTransform()

@@ -182,13 +182,15 @@ void ZrReplayTimeLineManagerComponent::Update(ZrUpdateContext& context)
     // Animation lines first, so transforms replayed after them win over root motion.
     for (const i32 pass : {0, 1, 2}) {
         for (size_t i = 0; i < m_kTimeLines.size(); ++i) {
-            ZrRefPtr<ZrReplayTimeLine> line = m_kTimeLines[i];
-            const i32 type = line->GetType();
+            const i32 type = m_kTimeLines[i]->GetType();
             const bool inPass = pass == 2 ? (type != ZrReplayTimeLineTypes::TYPE_ANIMATION &&
                                              type != ZrReplayTimeLineTypes::TYPE_TRANSFORM)
                                           : type == pass;
-            if (inPass)
-                line->Update(this, switched, context);
+            if (!inPass)
+                continue;
+            // Held while it steps: its owner may unregister it meanwhile.
+            ZrRefPtr<ZrReplayTimeLine> line = m_kTimeLines[i];
+            line->Update(this, switched, context);
         }
     }
     if (m_bRequestPending && m_iRequestedMode == MODE_LIVE) {
