@@ -314,6 +314,11 @@ public:
     // A playing player other than the excluded one (goalkeepers too) stands, or has his move target, strictly within
     // the distance scaled by the point's zone (a third in zone 0, 0.67 in 1 and 2, 1.5 in 6 and 7) of the point.
     bool IsTeamMateNear(const ZrPlayerEntity* excluded, const ZrVec3& point, f32 distance) const;
+    // Whether an opponent (no goalkeeper, none off the pitch) can cut the pass lane from the passer's contact point
+    // (else the ball) to the target: nearer the target than the start, nearer the start than the target's distance
+    // less 0.33 and within the reach, inside the lane's angle (60 degrees within 1 m of the start, 30 times the
+    // scale within 5 m, else 20 times it; the scale shrinks by the passer's zone, 0.5 in the attacked box to 0.95).
+    bool IsPassLaneBlocked(const ZrPlayerEntity* passer, const ZrVec3& target, f32 angleScale, f32 reach) const;
     // The team-mate who supports the player from 9 m behind him: a defender under 25 (distance plus the width
     // apart), else a midfielder under 12 (distance plus half the width apart), else the nearest outfield player;
     // null for a goalkeeper, a null player or nobody else.

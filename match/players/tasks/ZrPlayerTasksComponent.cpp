@@ -321,6 +321,16 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_bInjuryPlainWalk = false;
     m_bRunOrder = false;
     m_uPassKind = 0;
+    m_pTargetPlayer = nullptr;
+    m_vTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_bTargetIsPosition = false;
+    m_bLoftedPass = false;
+    m_bBallStruck = false;
+    m_pLastPasser = nullptr;
+    m_vIncomingPassPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_bIncomingPassToPoint = false;
+    m_pLastPassRequest = "";
+    m_vLastPassRequestPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     m_kLastOrder = Order();
     m_uOrderCount = 0;
 }

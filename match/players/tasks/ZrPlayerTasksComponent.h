@@ -285,6 +285,8 @@ public:
     // The point on the ground lies closer than 0.25 m, or less than the angle off the player's facing (equal to
     // either bound is not facing). False without a player.
     bool IsFacingPoint(const ZrVec3& point, f32 maxAngle) const;
+    // The signed angle on the pitch plane from his facing to the point (-pi to pi).
+    static f32 GetPlaneAngleToPoint(const ZrPlayerEntity& player, const ZrVec3& point);
     static bool IsFacingPoint(const ZrPlayerEntity& player, const ZrVec3& point, f32 maxAngle);
     // Facing within 33.75 degrees.
     bool IsFacingPassTarget(const ZrVec3& point) const;
@@ -474,7 +476,80 @@ public:
     f32 GetMarkingTimer() const { return m_fMarkingTimer; }
     u32 GetMarkingTimerRestarts() const { return m_uMarkingTimerRestarts; }
 
+
+    //--- going for the ball and taking it: the pass candidate, the pass starts and the pass choice
+    // The candidate the on-ball decision writes (the receiver, the point, whether the pass goes to the point, the
+    // kind); the kind is the pass kind above.
+    void SetPassCandidate(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint, u32 kind)
+    {
+        m_pTargetPlayer = receiver;
+        m_vTargetPosition = point;
+        m_bTargetIsPosition = toPoint;
+        m_uPassKind = kind;
+    }
+    ZrPlayerEntity* GetTargetPlayer() const { return m_pTargetPlayer; }
+    const ZrVec3& GetTargetPosition() const { return m_vTargetPosition; }
+    bool IsTargetPosition() const { return m_bTargetIsPosition; }
+    u32 GetPassKind() const { return m_uPassKind; }
+    // Whether the last pass or header was lofted.
+    bool IsLoftedPass() const { return m_bLoftedPass; }
+    // On a receiver: the player whose pass he is to receive, the point it comes to and whether it goes to the point.
+    ZrPlayerEntity* GetLastPasser() const { return m_pLastPasser; }
+    void SetLastPasser(ZrPlayerEntity* passer) { m_pLastPasser = passer; }
+    const ZrVec3& GetIncomingPassPoint() const { return m_vIncomingPassPoint; }
+    bool IsIncomingPassToPoint() const { return m_bIncomingPassToPoint; }
+    // The receiver is told a pass comes to the point (his own position for a pass to the feet).
+    void ExpectPass(ZrPlayerEntity* passer, const ZrVec3& point, bool toPoint);
+    bool IsBallStruck() const { return m_bBallStruck; }
+    void SetBallStruck(bool struck) { m_bBallStruck = struck; }
+    // The locomotion is a walk, a jump or a run.
+    bool IsMoving() const;
+    // True when he faces the point well enough to kick (80 degrees, a goalkeeper 30 degrees or exactly it);
+    // otherwise a turn is asked for (a walk for a goalkeeper, a run otherwise) unless one plays already, and false.
+    bool TurnTowardsPoint(const ZrVec3& point);
+    // Towards the player's position a second ahead; false without one.
+    bool TurnTowardsPlayer(const ZrPlayerEntity* player);
+    // The candidate's point, else its receiver's position a second ahead (unset without either).
+    ZrVec3 GetPassStartTarget() const;
+    // The starts of the candidate; true when the pass choice started a kick. With the ball he turns first (the task
+    // becomes "turn pass the ball" until he faces the target); a ball still coming must be faced within the pass
+    // facing test.
+    bool StartPass();
+    bool StartPassWithoutTurning();
+    bool StartPassDirect();
+    bool StartFirstTimePass();
+    // The candidate as one pass request: low or lofted, to the feet or to the kick point, after the ball is under
+    // control or first time; true when the AI took it and the task switched ("pass the ball", "quick pass the
+    // ball"), the ordered flag passed on as the user-command flag.
+    bool ChoosePass(bool ordered);
+    // With the ball, 3 m towards the target; a ball still coming: 3 m from his reception point towards a target
+    // farther than it, else the candidate's point.
+    ZrVec3 KickDirectionPoint() const;
+    // A pass across the pitch between defenders (half the width difference beyond the length difference).
+    bool IsCrossPitchPass() const;
+    // The thirteen pass requests: the guarded ones refuse while the attack-goal order runs.
+    bool PassLowToPlayer(bool ordered);
+    bool PassLowToPlayerQuickState(bool ordered);
+    bool PassLowToPlayerAnyway(bool ordered);
+    bool PassLoftedToPlayer(bool ordered);
+    bool PassLoftedToPlayerQuickState(bool ordered);
+    bool PassFirstTimeLowToPlayer(bool ordered);
+    bool PassFirstTimeLoftedToPlayer(bool ordered);
+    bool PassLowToPoint(const ZrVec3& point, bool ordered);
+    bool PassLowToPointQuickState(const ZrVec3& point, bool ordered);
+    bool PassLoftedToPoint(const ZrVec3& point, bool ordered);
+    bool PassLoftedToPointQuickState(const ZrVec3& point, bool ordered);
+    bool PassFirstTimeLowToPoint(const ZrVec3& point, bool ordered);
+    bool PassFirstTimeLoftedToPoint(const ZrVec3& point, bool ordered);
+    // The request the pass choice made last: its operation's name (empty before one) and its point.
+    const char* GetLastPassRequest() const { return m_pLastPassRequest; }
+    const ZrVec3& GetLastPassRequestPoint() const { return m_vLastPassRequestPoint; }
+
 private:
+    // One pass request: refused while guarded and the attack-goal order runs; the AI's kick (a first-time one waits
+    // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
+    bool RequestPass(const char* name, bool guarded, bool firstTime, bool lofted, bool toPlayer, const ZrVec3& point,
+                     bool quickState, bool ordered);
     bool RunsNothing() { return true; }
     // The speed class of match states 4 and 5 (before the common caps).
     i32 OpenPlaySpeedClass();
@@ -556,4 +631,15 @@ private:
     u32 m_uMarkingTimerRestarts = 0;
     Order m_kLastOrder;
     u32 m_uOrderCount = 0;
+    // The pass candidate and the receiving side of a pass (not owned: players belong to the match).
+    ZrPlayerEntity* m_pTargetPlayer = nullptr;
+    ZrVec3 m_vTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bTargetIsPosition = false;
+    bool m_bLoftedPass = false;
+    bool m_bBallStruck = false;
+    ZrPlayerEntity* m_pLastPasser = nullptr;
+    ZrVec3 m_vIncomingPassPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bIncomingPassToPoint = false;
+    const char* m_pLastPassRequest = "";
+    ZrVec3 m_vLastPassRequestPoint = ZrVec3(0.0f, 0.0f, 0.0f);
 };
