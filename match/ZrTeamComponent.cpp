@@ -669,6 +669,16 @@ bool ZrTeamComponent::SkillCheck(ZrPlayerEntity* player, u32 attribute, f32 fact
     return percent * factor > f32(tasks->RandomPercent());
 }
 
+bool ZrTeamComponent::SkillCheckAverage(ZrPlayerEntity* player, f32 factor)
+{
+    ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return true;
+    const f32 mean =
+        (GetPlayingAttribute(player, 0) + GetPlayingAttribute(player, 8) + GetPlayingAttribute(player, 14)) / 3.0f;
+    return mean * factor > f32(tasks->RandomPercent());
+}
+
 u32 ZrTeamComponent::CountAttackingMood(const ZrPlayerEntity* excluded) const
 {
     u32 count = 0;

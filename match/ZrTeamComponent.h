@@ -228,6 +228,8 @@ public:
     // The player's attribute as a percentage (85 without player data) times the factor beats one draw of 0 to 99
     // of his tasks' generator (true for a null player or one without tasks).
     static bool SkillCheck(ZrPlayerEntity* player, u32 attribute, f32 factor);
+    // The same with the mean of his attributes 0, 8 and 14 (one draw).
+    static bool SkillCheckAverage(ZrPlayerEntity* player, f32 factor);
     // 100 times the attribute's normalised value, 85 without player data.
     static f32 GetPlayingAttribute(const ZrPlayerEntity* player, u32 attribute);
     // On the pitch in one of the outfield lines (1 to 3).

@@ -84,13 +84,13 @@ public:
     // The player AI's state is done.
     void OnAiStateFinished() { ++m_uAiFinishedReports; }
     u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
-    // A touch of the kind and detail; true lets the AI finish its state.
-    bool OnBallTouched(u32 kind, u32 detail)
-    {
-        m_uLastTouchKind = kind;
-        m_uLastTouchDetail = detail;
-        return true;
-    }
+    // A touch of the kind (0 a control, 1 a kick with its kind, 2 a tackle with 7 standing or 6 sliding, 3 and 4 a
+    // save) and detail decides what the contact does; true lets the AI finish its state.
+    bool OnBallTouched(u32 kind, u32 detail);
+    u32 GetLastTouchKind() const { return m_uLastTouchKind; }
+    u32 GetLastTouchDetail() const { return m_uLastTouchDetail; }
+    // Touch reports heard since the match context.
+    u32 GetTouchReports() const { return m_uTouchReports; }
     // A coded message to the tasks (the match's contacts send 16, a deflection off a goalkeeper, and 20, off another
     // player); least form: the last code and the count, for the task states to act on.
     void Notify(u32 code)
@@ -545,7 +545,106 @@ public:
     const char* GetLastPassRequest() const { return m_pLastPassRequest; }
     const ZrVec3& GetLastPassRequestPoint() const { return m_vLastPassRequestPoint; }
 
+    //--- touching the ball
+    // A push-touch's power: at most 1.5 times the ball's speed (6 m/s at least), halved under 10 m/s and again
+    // under 4 m/s.
+    static f32 PushTouchPower(f32 power, f32 ballSpeed);
+    // The receiving touch's power by the locomotion, in front of or behind the ball.
+    static f32 ReceiveTouchPower(ZrLabel8 locomotion, bool behindBall);
+    // A header strikes once the clock is within 0.1 s of its contact event (at once without one).
+    static bool IsHeaderContactDue(f32 eventTime, f32 now);
+    // A clearing header's apex: the draw's offset of -0.5 to 0.475 m on the distance's share and the ball height.
+    static f32 ClearingHeaderHeight(i32 draw, f32 distance, f32 ballHeight);
+    bool IsHeaderAnimation() const;
+    bool IsJumpAction() const;
+    bool IsStumbling() const;
+    // The locomotion the AI plays ("STANCE", "WALK", ... "SPRINT"; a turn or an action otherwise).
+    ZrLabel8 GetLocomotion() const;
+    // With the ball at his feet, whether the current locomotion lets a ball action towards the target gait start.
+    bool AllowsBallAction(ZrLabel8 target) const;
+    // How far a touch may go to a team-mate: 5 m, less while he controls it on the chest standing or walking.
+    f32 TouchPassReach() const;
+    // A clearance's touch power by the speed index, gentler for a bouncing ball.
+    f32 ClearanceTouchPower() const;
+    // Where the ball sits at his feet.
+    ZrVec3 GetPlayerBallPoint() const;
+    // The length of the ball's last measured step.
+    f32 StepDisplacement() const;
+    // The ball pushed on with the power (a header strikes instead); true when touched.
+    bool TouchBall(f32 power);
+    // The first touch of a receiver (always false: its effect is the touch and the state).
+    bool ReceiveTouch();
+    f32 GetLastReceivePower() const { return m_fLastReceivePower; }
+    // The header at its contact event; whether the ball was struck.
+    bool HeaderTouch(f32 power);
+    // The match state after the first kick of a restart.
+    void CloseRestart();
+    // The ball becomes his and his animation carries it.
+    void ReceiveBall();
+    // Touches he made (pushes and headers) since the match context.
+    u32 GetTouchCount() const { return m_uTouchCount; }
+    // The action of the kind into the match's action log (on the big pitch, with a log), from the ball to the end
+    // point (the stored target, his move target for kind 11, the target player, else the ball).
+    void ReportMatchAction(u32 kind, bool onTarget);
+
+    //--- the touch reports and the first touch
+    // The reach of a ball arriving at him by the locomotion: sprinting 1.1 m, running 1.0, walking 0.8, else 0.9.
+    static f32 ReachDistance(ZrLabel8 locomotion);
+    // The ball within the reach plus its step of his ball point or of him.
+    bool IsBallInHitReach() const;
+    // The kick of the kind at the power towards the stored target (the receiver, the point, else ahead), lofted
+    // after a lofted request; the action logged by its kind. False without a ball or a refused kick.
+    bool ExecuteKick(u32 kind, f32 power);
+    u32 GetKickCount() const { return m_uKicks; }
+    u32 GetLastKickKind() const { return m_uLastKickKind; }
+    f32 GetLastKickPower() const { return m_fLastKickPower; }
+    // The ball arriving at him: by its height a header strikes, the chest or thigh takes it, or the feet; out of
+    // reach he only nearly missed it. True lets the AI finish its state.
+    bool ReactToArrivingBall();
+    // The ball becomes his in open play and at a kick-off by his animation and the time since the kick; his team
+    // gets possession and the take is logged.
+    bool TakePossession();
+    // What the last arriving ball met: nothing yet, a header, the possession asked for, the ball received by a
+    // controlling animation, a push-touch, the receiving touch.
+    enum EFirstTouch : u32
+    {
+        FIRST_TOUCH_NONE,
+        FIRST_TOUCH_HEADER,
+        FIRST_TOUCH_TAKEN,
+        FIRST_TOUCH_RECEIVED,
+        FIRST_TOUCH_PUSHED,
+        FIRST_TOUCH_RECEIVE_TOUCH
+    };
+    EFirstTouch GetLastFirstTouch() const { return m_eFirstTouch; }
+    // The first touch's body part of the last arriving ball: 0 none, 1 the feet, 2 the thigh or chest, 3 the head.
+    u32 GetLastBodyPart() const { return m_uLastBodyPart; }
+    // The frames "reacting to quick turn" waits before the loose-ball run.
+    void SetQuickTurnFrames(i32 frames) { m_iQuickTurnFrames = frames; }
+    i32 GetQuickTurnFrames() const { return m_iQuickTurnFrames; }
+    // How often the loose-ball run was asked for.
+    u32 GetGoForBallCount() const { return m_uGoForBall; }
+    // Whether he sets off for a loose ball (least form: only counts the asks until the run to the ball lands).
+    bool GoForBall();
+    // The careful approach mode of the run to the ball.
+    bool IsSlowApproach() const { return m_bSlowApproach; }
+    void SetSlowApproach(bool on) { m_bSlowApproach = on; }
+    // While a tackle plays, the ball within its step plus 0.5 m and kicked more than 0.2 s ago is pushed on with the
+    // locomotion's power (sprinting 4.5, running 3, slow running 2.5, else 1.5), then the arriving ball is met; true
+    // when a tackle plays (the update is done).
+    bool TryTackleTouch();
+    f32 GetLastTacklePower() const { return m_fLastTacklePower; }
+    // One gait harder in the run to the ball, at most 3.
+    void RaiseSpeedIndex()
+    {
+        if (m_iSpeedIndex < 3)
+            ++m_iSpeedIndex;
+    }
+    // "miss the ball" lasts until its end on the clock.
+    void SetMissBallEndTime(f32 time) { m_fMissBallEndTime = time; }
+
 private:
+    bool RunReactingToQuickTurn();
+    bool RunMissTheBall();
     // One pass request: refused while guarded and the attack-goal order runs; the AI's kick (a first-time one waits
     // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
     bool RequestPass(const char* name, bool guarded, bool firstTime, bool lofted, bool toPlayer, const ZrVec3& point,
@@ -642,4 +741,17 @@ private:
     bool m_bIncomingPassToPoint = false;
     const char* m_pLastPassRequest = "";
     ZrVec3 m_vLastPassRequestPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fLastReceivePower = 0.0f;
+    u32 m_uTouchCount = 0;
+    u32 m_uTouchReports = 0;
+    u32 m_uKicks = 0;
+    u32 m_uLastKickKind = 0;
+    f32 m_fLastKickPower = 0.0f;
+    u32 m_uLastBodyPart = 0;
+    i32 m_iQuickTurnFrames = 0;
+    u32 m_uGoForBall = 0;
+    f32 m_fMissBallEndTime = 0.0f;
+    EFirstTouch m_eFirstTouch = FIRST_TOUCH_NONE;
+    bool m_bSlowApproach = false;
+    f32 m_fLastTacklePower = 0.0f;
 };
