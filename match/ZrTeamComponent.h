@@ -230,6 +230,21 @@ public:
     static bool SkillCheck(ZrPlayerEntity* player, u32 attribute, f32 factor);
     // The same with the mean of his attributes 0, 8 and 14 (one draw).
     static bool SkillCheckAverage(ZrPlayerEntity* player, f32 factor);
+    // The side's race for a loose ball: who can reach it, where, when, and a second measure that breaks ties.
+    struct Interceptor
+    {
+        ZrPlayerEntity* m_pPlayer = nullptr;
+        ZrVec3 m_kPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+        f32 m_fTime = 0.0f;
+        f32 m_fSecond = 0.0f;
+    };
+    // Least form: the list its estimate writes, kept in the side's order; false when empty.
+    void SetInterceptors(const std::vector<Interceptor>& list) { m_akInterceptors = list; }
+    bool GetInterceptors(std::vector<Interceptor>& out) const
+    {
+        out = m_akInterceptors;
+        return !out.empty();
+    }
     // 100 times the attribute's normalised value, 85 without player data.
     static f32 GetPlayingAttribute(const ZrPlayerEntity* player, u32 attribute);
     // On the pitch in one of the outfield lines (1 to 3).
@@ -497,6 +512,7 @@ private:
     ZrVec3 OffsideLinePoint(const ZrPlayerEntity& defender) const;
 
     u32 m_uSide;
+    std::vector<Interceptor> m_akInterceptors;
     ZrTeamComponent* m_pOpponent = nullptr;
     u8 m_aauGrid[GRID_COLUMNS * GRID_ROWS][2] = {};
     f32 m_afZoneFactors[MAX_SLOTS] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,

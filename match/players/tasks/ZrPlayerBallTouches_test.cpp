@@ -15,6 +15,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/ZrPlayerPositionComponent.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -293,4 +294,114 @@ TEST_F(BallTouchTest, TheQuickTurnHandsOverOnItsThirdUpdateAndTheSpeedIndexStops
     tasks.SetMissBallEndTime(0.5f);
     tasks.RunCurrentFsmState();
     EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_MISS_THE_BALL)));
+}
+
+TEST_F(BallTouchTest, ALooseBallIsLeftToAQuickerTeamMateAndEqualTimesToTheSmallerMeasure)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerEntity* mate = Add(0, ZrVec3(-5.0f, 0.0f, 0.0f));
+    using Entry = ZrTeamComponent::Interceptor;
+    const auto race = [&](f32 own, f32 ownSecond, f32 other, f32 otherSecond) {
+        Entry a;
+        a.m_pPlayer = m_pPlayer;
+        a.m_kPoint = ZrVec3(10.0f, 0.0f, 0.0f);
+        a.m_fTime = own;
+        a.m_fSecond = ownSecond;
+        Entry b;
+        b.m_pPlayer = mate;
+        b.m_kPoint = ZrVec3(10.0f, 0.0f, 0.0f);
+        b.m_fTime = other;
+        b.m_fSecond = otherSecond;
+        m_kTeams[0]->SetInterceptors({a, b});
+    };
+    EXPECT_TRUE(tasks.IsBallLeftToOthers()) << "no race";
+    race(1.0f, 5.0f, 2.0f, 5.0f);
+    EXPECT_FALSE(tasks.IsBallLeftToOthers()) << "he is first";
+    race(2.0f, 5.0f, 1.0f, 5.0f);
+    EXPECT_TRUE(tasks.IsBallLeftToOthers()) << "the team-mate is first";
+    race(2.0f, 5.0f, 1.0f, 6.0f);
+    EXPECT_FALSE(tasks.IsBallLeftToOthers()) << "quicker but with a larger second measure";
+    race(1.0f, 5.0f, 1.0f, 4.0f);
+    EXPECT_TRUE(tasks.IsBallLeftToOthers()) << "equal times: the smaller measure";
+    race(1.0f, 4.0f, 1.0f, 5.0f);
+    EXPECT_FALSE(tasks.IsBallLeftToOthers());
+    // Facing away from his point costs him 0.6 s.
+    m_pPlayer->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    race(1.0f, 5.0f, 1.5f, 5.0f);
+    EXPECT_TRUE(tasks.IsBallLeftToOthers());
+    m_pPlayer->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+    // Missing from the list, injured, or a goalkeeper: left to others.
+    Entry only;
+    only.m_pPlayer = mate;
+    m_kTeams[0]->SetInterceptors({only});
+    EXPECT_TRUE(tasks.IsBallLeftToOthers());
+    race(1.0f, 5.0f, 2.0f, 5.0f);
+    tasks.SetInjuryState(1, false);
+    EXPECT_TRUE(tasks.IsBallLeftToOthers());
+    tasks.SetInjuryState(0, false);
+    m_pPlayer->SetRole(0);
+    EXPECT_TRUE(tasks.IsBallLeftToOthers());
+}
+
+TEST_F(BallTouchTest, AReceiverNotFacingTheGoalIsExpectedAheadByHisGaitAndAQuarterMetreTowardsIt)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerEntity* receiver = Add(0, ZrVec3(0.0f, 0.0f, 0.0f));
+    // Facing his own goal (-x): 180 degrees from the attacked one.
+    receiver->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    ZrPlayerAiComponent& ai = *ZrPlayerEntity::GetPlayerAiComponent(receiver);
+    struct Row
+    {
+        u32 m_uSpeed;
+        f32 m_fExpectedX;
+        const char* m_pWhat;
+    };
+    // Standing 0.33 ahead, sprinting 1.5 ahead, slow-running backward 0.2 behind; each 0.25 towards +x.
+    const Row rows[] = {{13, -0.33f + 0.25f, "standing"}, {3, -1.5f + 0.25f, "sprinting"},
+                        {8, 0.2f + 0.25f, "slow-running backward"}};
+    for (const Row& row : rows) {
+        ai.Reset();
+        if (row.m_uSpeed != 13)
+            ASSERT_TRUE(ai.SetGait(row.m_uSpeed)) << row.m_pWhat;
+        else
+            ai.RequestReadyPose();
+        ZrVec3 point;
+        f32 angle = -1.0f;
+        tasks.PredictReceptionPoint(*receiver, point, angle);
+        EXPECT_NEAR(point.m_fX, row.m_fExpectedX, 1e-4f) << row.m_pWhat << " " << ai.GetCurrentActionName();
+        EXPECT_NEAR(point.m_fY, 0.0f, 1e-4f) << row.m_pWhat;
+    }
+    // Sprinting along the touch line's way: never beyond it.
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    ASSERT_NE(pitches, nullptr);
+    const ZrLabel8 big("BigPitch");
+    const f32 line = std::max(pitches->GetPitchFloatG(big), pitches->GetPitchFloatH(big));
+    receiver->SetTranslation(ZrVec3(0.0f, line - 0.5f, 0.0f));
+    receiver->SetRotationAngle(-1.5707964f, 0.0f, 0.0f, 1.0f);
+    ai.Reset();
+    ASSERT_TRUE(ai.SetGait(3));
+    ZrVec3 point;
+    f32 angle = 0.0f;
+    tasks.PredictReceptionPoint(*receiver, point, angle);
+    EXPECT_TRUE(pitches->IsInsidePitch(ZrLabel8("BigPitch"), point, 0.0f)) << point.m_fY << " against " << line;
+}
+
+TEST_F(BallTouchTest, ASubstitutesPlayingSkillIsNoneAndTheMeetingPointOfAnOwnedBallIsTheBall)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    EXPECT_FLOAT_EQ(tasks.GetPlayingSkill5(), ZrTeamComponent::GetPlayingAttribute(m_pPlayer, 5)) << "on the pitch";
+    for (u32 line : {4u, 5u, 6u}) {
+        m_pPlayer->SetLine(line);
+        EXPECT_FLOAT_EQ(tasks.GetPlayingSkill5(), 0.0f) << line;
+    }
+    m_pPlayer->SetLine(2);
+    ZrVec3 point;
+    f32 time = 0.0f;
+    EXPECT_FALSE(tasks.GetMeetingPoint(point, time)) << "no plan";
+    PlaceBall(ZrVec3(0.3f, 0.0f, 0.11f), 0.0f);
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(m_pPlayer));
+    tasks.Tick(3.0f);
+    ASSERT_TRUE(tasks.GetMeetingPoint(point, time));
+    EXPECT_FLOAT_EQ(point.m_fX, 0.3f);
+    EXPECT_FLOAT_EQ(time, tasks.GetTime());
 }

@@ -625,6 +625,22 @@ public:
     u32 GetGoForBallCount() const { return m_uGoForBall; }
     // Whether he sets off for a loose ball (least form: only counts the asks until the run to the ball lands).
     bool GoForBall();
+    // Whether he leaves a loose ball to others: busy on the ground or tackling, injured, a goalkeeper, not in his
+    // side's race, or a team-mate quicker by the race time (grown 0.2 s and 0.4 s more when the point lies beyond 60
+    // and 120 degrees of his facing) without a larger second measure, equal times going to the smaller measure.
+    bool IsBallLeftToOthers() const;
+    static f32 RaceTime(const ZrPlayerEntity& player, const ZrVec3& point, f32 time);
+    //--- kick targets and small queries
+    // Where the receiver is expected to take a pass: ahead along his movement by his gait, a look-ahead along his
+    // run when he faces the attacked goal within 60 degrees, then 0.25 m towards that goal, inside the pitch; the
+    // angle to goal in degrees for a running receiver, else 0.
+    void PredictReceptionPoint(const ZrPlayerEntity& receiver, ZrVec3& out, f32& angle) const;
+    // The receiver's step ahead by his gait (0.33 standing) and its direction.
+    static f32 ReceptionStep(const ZrPlayerEntity& receiver, ZrVec3& direction);
+    // Owning the ball: the ball and the clock; otherwise the AI's planned contact, false without one.
+    bool GetMeetingPoint(ZrVec3& point, f32& time) const;
+    // 0 for a substitute, one off or sent off; else his attribute 5 (85 without a player).
+    f32 GetPlayingSkill5() const;
     // The careful approach mode of the run to the ball.
     bool IsSlowApproach() const { return m_bSlowApproach; }
     void SetSlowApproach(bool on) { m_bSlowApproach = on; }

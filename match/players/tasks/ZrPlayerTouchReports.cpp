@@ -15,6 +15,7 @@
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -191,4 +192,54 @@ bool ZrPlayerTasksComponent::ExecuteKick(u32 kind, f32 power)
     }
     ReportMatchAction(KickActionKind(kind), false);
     return kicked;
+}
+
+f32 ZrPlayerTasksComponent::RaceTime(const ZrPlayerEntity& player, const ZrVec3& point, f32 time)
+{
+    // Turning to the point costs time.
+    f32 t = time;
+    if (!IsFacingPoint(player, point, 1.0471976f))
+        t += 0.2f;
+    if (!IsFacingPoint(player, point, 2.0943952f))
+        t += 0.4f;
+    return t;
+}
+
+bool ZrPlayerTasksComponent::IsBallLeftToOthers() const
+{
+    using namespace ZrMatchPlayerStates;
+    if (IsInFsmState(Task(TASK_PROTEST)) || IsInFsmState(Task(TASK_GETTING_UP)) || IsInFsmState(Task(TASK_FALLING)) ||
+        IsInFsmState(Task(TASK_WAIT_TACKLED)) || IsInFsmState(Task(TASK_WAIT_TACKLE)) ||
+        IsInFsmState(Task(TASK_STUMBLING)))
+        return true;
+    if (IsInFsmState(Task(TASK_QUICK_HEAD_THE_BALL)) || IsInFsmState(Task(TASK_CONTROL_BALL_NOT_FEET)) ||
+        IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL)))
+        return false;
+    if (!m_pPlayer || !m_pTeam || m_iInjuryState != 0 || m_pPlayer->IsGoalkeeper())
+        return true;
+    std::vector<ZrTeamComponent::Interceptor> list;
+    if (!m_pTeam->GetInterceptors(list))
+        return true;
+    const ZrTeamComponent::Interceptor* own = nullptr;
+    for (const ZrTeamComponent::Interceptor& entry : list)
+        if (entry.m_pPlayer == m_pPlayer)
+            own = &entry;
+    if (!own)
+        return true;
+    const f32 t0 = RaceTime(*m_pPlayer, own->m_kPoint, own->m_fTime);
+    const f32 m0 = own->m_fSecond;
+    for (const ZrTeamComponent::Interceptor& entry : list) {
+        const ZrPlayerEntity* q = entry.m_pPlayer;
+        if (!q || q == m_pPlayer || q->IsGoalkeeper())
+            continue;
+        const ZrPlayerTasksComponent* tasks = q->GetTasksComponent();
+        if (tasks && (tasks->IsInFsmState(Task(TASK_QUICK_HEAD_THE_BALL)) ||
+                      tasks->IsInFsmState(Task(TASK_CONTROL_BALL_NOT_FEET)) ||
+                      tasks->IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL))))
+            return true;
+        const f32 tq = RaceTime(*q, entry.m_kPoint, entry.m_fTime);
+        if ((tq < t0 && entry.m_fSecond <= m0) || (tq == t0 && entry.m_fSecond < m0))
+            return true;
+    }
+    return false;
 }
