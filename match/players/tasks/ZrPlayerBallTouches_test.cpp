@@ -10,6 +10,7 @@
 #include "engine/main/EnSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
@@ -404,4 +405,61 @@ TEST_F(BallTouchTest, ASubstitutesPlayingSkillIsNoneAndTheMeetingPointOfAnOwnedB
     ASSERT_TRUE(tasks.GetMeetingPoint(point, time));
     EXPECT_FLOAT_EQ(point.m_fX, 0.3f);
     EXPECT_FLOAT_EQ(time, tasks.GetTime());
+}
+
+TEST_F(BallTouchTest, ABallAnOpponentPlayedThatGoesOutIsLeftUnlessThroughTheGoalMouth)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerAiComponent& ai = Ai();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    ASSERT_NE(pitches, nullptr);
+    const ZrLabel8 big("BigPitch");
+    const f32 touch = std::max(pitches->GetPitchFloatG(big), pitches->GetPitchFloatH(big));
+    // Within 25 m of his own goal line (zone 6 keeps the look-ahead), facing his own goal.
+    m_pPlayer->SetTranslation(ZrVec3(-40.0f, touch - 4.0f, 0.0f));
+    m_pPlayer->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    m_pOpponent->SetTranslation(ZrVec3(0.0f, -20.0f, 0.0f));
+    const auto flight = [&](f32 outAt) {
+        m_kBall->ClearTrajectory();
+        std::vector<ZrMotionRecord> records;
+        for (u32 i = 0; i < 5; ++i) {
+            ZrMotionRecord r;
+            r.m_fTime = 1.0f + 0.25f * f32(i);
+            // Inside until the time, then beyond the touch line.
+            r.m_kPosition = ZrVec3(-40.0f, r.m_fTime < outAt ? touch - 1.0f : touch + 1.0f, 0.11f);
+            r.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+            records.push_back(r);
+        }
+        m_kBall->TakeTrajectoryRecords(records);
+        m_kBall->SetTranslation(ZrVec3(-40.0f, touch - 2.0f, 0.11f));
+    };
+    ai.GetContactPlan().m_vContactPoint = ZrVec3(-40.0f, touch - 0.5f, 0.0f);
+    ai.GetContactPlan().m_fContactTime = 2.0f;
+    m_kBall->SetLastToucher(m_pOpponent);
+    flight(1.25f);
+    EXPECT_TRUE(tasks.ShouldLeaveBall()) << "outside 0.25 s on";
+    m_kBall->SetLastToucher(m_pPlayer);
+    EXPECT_FALSE(tasks.ShouldLeaveBall()) << "his own side played it";
+    m_kBall->SetLastToucher(m_pOpponent);
+    flight(1.5f);
+    EXPECT_FALSE(tasks.ShouldLeaveBall()) << "still inside 0.25 s on";
+    // An opponent about to win it: half a second on.
+    m_pOpponent->SetTranslation(ZrVec3(-40.5f, touch - 4.0f, 0.0f));
+    EXPECT_TRUE(tasks.ShouldLeaveBall());
+    // Over the goal line 2 m from the centre and 2 m high: never left.
+    m_pOpponent->SetTranslation(ZrVec3(0.0f, -20.0f, 0.0f));
+    m_pPlayer->SetTranslation(ZrVec3(-40.0f, 2.0f, 0.0f));
+    m_kBall->ClearTrajectory();
+    std::vector<ZrMotionRecord> records;
+    for (u32 i = 0; i < 5; ++i) {
+        ZrMotionRecord r;
+        r.m_fTime = 1.0f + 0.25f * f32(i);
+        r.m_kPosition = ZrVec3(-60.0f, pitches->GetPitchCenterY(big) + 2.0f, 2.0f);
+        r.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+        records.push_back(r);
+    }
+    m_kBall->TakeTrajectoryRecords(records);
+    m_kBall->SetTranslation(ZrVec3(-45.0f, 2.0f, 1.0f));
+    ai.GetContactPlan().m_vContactPoint = ZrVec3(-45.0f, 2.0f, 0.0f);
+    EXPECT_FALSE(tasks.ShouldLeaveBall());
 }

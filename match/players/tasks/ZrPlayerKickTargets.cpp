@@ -19,7 +19,7 @@
 namespace
 {
 constexpr f32 HALF_PI = 1.5707964f;
-constexpr f32 PI_3 = 1.0471976f;
+constexpr f32 RECEIVER_FACING_GOAL = 1.0471976f;
 constexpr f32 TOWARD_GOAL = 0.25f;
 constexpr f32 SEARCH_END = 15.0f;
 constexpr f32 DEGREES_PER_RADIAN = 57.29578f;
@@ -113,7 +113,7 @@ void ZrPlayerTasksComponent::PredictReceptionPoint(const ZrPlayerEntity& receive
     const ZrVec3 u = FlatUnit(ZrVec3(goal.m_fX - ahead.m_fX, goal.m_fY - ahead.m_fY, 0.0f));
     ZrVec3 result = p0;
     const u32 state = m_pMatchActivity ? m_pMatchActivity->GetMatchState() : 4;
-    if (IsFacingPoint(receiver, goal, PI_3) && state != 3) {
+    if (IsFacingPoint(receiver, goal, RECEIVER_FACING_GOAL) && state != 3) {
         // Along his run while no opponent gets there first.
         const ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
         const ZrPlayerTasksComponent* tasks = receiver.GetTasksComponent();

@@ -5,11 +5,15 @@
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMotionRecord.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+
+#include <cmath>
 
 namespace
 {
@@ -53,4 +57,42 @@ bool ZrPlayerTasksComponent::RunMissTheBall()
     if (m_fTime >= m_fMissBallEndTime)
         ChooseDefaultTask(false);
     return true;
+}
+
+bool ZrPlayerTasksComponent::ShouldLeaveBall() const
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !ai || !pitches || !m_pTeam)
+        return false;
+    const ZrPlayerEntity* last = ball->GetLastToucher();
+    if (!last || last->GetTeam() == m_pPlayer->GetTeam())
+        return false;
+    const ZrBallContactPlan& plan = ai->GetContactPlan();
+    const ZrLabel8 pitch = m_pMatchActivity->GetPitchId();
+    if (!plan.m_vContactPoint.IsSet() || plan.m_fContactTime < 0.0f ||
+        !pitches->IsInsidePitch(pitch, ball->GetTranslation(), 0.18f))
+        return false;
+    // Sooner when an opponent is about to win it; by the zone of the meeting point.
+    f32 ahead = IsOpponentClosingIn(0.5f) ? 0.5f : IsOpponentClosingIn(1.0f) ? 0.33f : 0.25f;
+    const u32 zone = pitches->GetPitchZone(pitch, m_pTeam->GetSideFlag(), plan.m_vContactPoint);
+    if (zone == 0 || zone == 7)
+        ahead -= 0.25f;
+    else if (zone >= 2 && zone <= 5)
+        ahead += 0.25f;
+    const f32 time = ball->GetClock() + ahead;
+    ZrMotionRecord record;
+    u32 index = 0;
+    if (!ball->GetTrajectoryRecordAtTime(time, index, record) || plan.m_fContactTime < time)
+        return false;
+    f32 g = 0.4f;
+    GetGaitFactor(g);
+    const ZrVec3 f = m_pPlayer->GetForward();
+    const ZrVec3 p(record.m_kPosition.m_fX + f.m_fX * g, record.m_kPosition.m_fY + f.m_fY * g,
+                   record.m_kPosition.m_fZ);
+    // A ball going out through the goal mouth is never left.
+    if (1.2f * std::fabs(p.m_fY - pitches->GetPitchCenterY(pitch)) < 3.47f && p.m_fZ < 2.26f)
+        return false;
+    return !pitches->IsInsidePitch(pitch, p, 0.0f);
 }

@@ -649,6 +649,10 @@ public:
     // when a tackle plays (the update is done).
     bool TryTackleTouch();
     f32 GetLastTacklePower() const { return m_fLastTacklePower; }
+    // Whether he lets a ball an opponent played last run out: its predicted point a quarter second on (half a
+    // second with an opponent about to win it, a third within a second; a quarter less in the boxes, more in the
+    // middle zones), moved by his gait along his facing, lies outside the pitch and not in the goal mouth.
+    bool ShouldLeaveBall() const;
     // One gait harder in the run to the ball, at most 3.
     void RaiseSpeedIndex()
     {
