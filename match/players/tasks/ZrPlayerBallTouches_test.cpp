@@ -463,3 +463,29 @@ TEST_F(BallTouchTest, ABallAnOpponentPlayedThatGoesOutIsLeftUnlessThroughTheGoal
     ai.GetContactPlan().m_vContactPoint = ZrVec3(-45.0f, 2.0f, 0.0f);
     EXPECT_FALSE(tasks.ShouldLeaveBall());
 }
+
+TEST_F(BallTouchTest, HeRunsOntoALowBallWithRoomAheadAndApproachesCarefullyOtherwise)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerAiComponent& ai = Ai();
+    m_kBall->SetTranslation(ZrVec3(2.0f, 0.0f, 0.11f));
+    EXPECT_TRUE(tasks.CanRunOntoBall()) << "room ahead of the ball";
+    ai.GetContactPlan().m_vContactPoint = ZrVec3(2.0f, 0.0f, 0.6f);
+    EXPECT_FALSE(tasks.CanRunOntoBall()) << "met above the foot kick limit";
+    ai.GetContactPlan().m_vContactPoint = ZrVec3(2.0f, 0.0f, 0.3f);
+    EXPECT_TRUE(tasks.CanRunOntoBall());
+    // Facing his own goal with the ball 6 m from it.
+    m_pPlayer->SetTranslation(ZrVec3(-44.0f, 0.0f, 0.0f));
+    m_pPlayer->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    ai.GetContactPlan().m_vContactPoint = ZrVec3(-46.5f, 0.0f, 0.1f);
+    EXPECT_FALSE(tasks.CanRunOntoBall());
+    // Towards the touch line with the ball at it.
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 big("BigPitch");
+    const f32 touch = std::max(pitches->GetPitchFloatG(big), pitches->GetPitchFloatH(big));
+    m_pPlayer->SetTranslation(ZrVec3(0.0f, touch - 3.0f, 0.0f));
+    m_pPlayer->SetRotationAngle(-1.5707964f, 0.0f, 0.0f, 1.0f);
+    ai.GetContactPlan().m_vContactPoint = ZrVec3(0.0f, touch - 1.0f, 0.1f);
+    m_kBall->SetTranslation(ZrVec3(0.0f, touch - 1.0f, 0.11f));
+    EXPECT_FALSE(tasks.CanRunOntoBall());
+}

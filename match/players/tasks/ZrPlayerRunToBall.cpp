@@ -8,7 +8,9 @@
 #include "match/ZrMotionRecord.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -95,4 +97,45 @@ bool ZrPlayerTasksComponent::ShouldLeaveBall() const
     if (1.2f * std::fabs(p.m_fY - pitches->GetPitchCenterY(pitch)) < 3.47f && p.m_fZ < 2.26f)
         return false;
     return !pitches->IsInsidePitch(pitch, p, 0.0f);
+}
+
+bool ZrPlayerTasksComponent::CanRunOntoBall() const
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !ai || !m_pTeam || !pitches)
+        return false;
+    ZrVec3 point = ai->GetContactPlan().m_vContactPoint;
+    if (point.IsSet()) {
+        if (point.m_fZ > g_fPlayerFootKickBallLimit)
+            return false;
+    } else {
+        point = ZrPlayerPositionComponent::GetTargetPosition(*m_pPlayer, 1.0f);
+    }
+    constexpr f32 QUARTER = 0.78539816f;
+    const ZrVec3& ownGoal = m_pTeam->GetOwnGoal();
+    if (IsFacingPoint(ownGoal, QUARTER) && ZrPitchUtility::DistanceXY(point, ownGoal) <= 8.0f)
+        return false;
+    // An opponent who goes for the same ball from in front of him.
+    const ZrTeamComponent* other = m_pTeam->GetOpponent();
+    const ZrPlayerEntity* rival = other ? other->FindNearestPlayer(point, nullptr) : nullptr;
+    if (rival && IsFacingPoint(rival->GetTranslation(), QUARTER)) {
+        const f32 d = ZrPitchUtility::DistanceXY(rival->GetTranslation(), point);
+        const ZrPlayerTasksComponent* tasks = rival->GetTasksComponent();
+        const bool going = tasks && (tasks->IsInFsmState(Task(TASK_RUN_TO_THE_BALL)) ||
+                                     tasks->IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL)) ||
+                                     tasks->IsInFsmState(Task(TASK_RECEIVE_THE_BALL)) ||
+                                     tasks->IsInFsmState(Task(TASK_CLEAR)) || tasks->IsInFsmState(Task(TASK_SHOOT)));
+        if (d > 1.5f && d < 5.0f && IsFacingPoint(*rival, point, QUARTER) && going)
+            return false;
+    }
+    f32 g = 0.4f;
+    GetGaitFactor(g);
+    const f32 ahead = (g + 1.0f) * 1.5f + 1.5f;
+    const ZrVec3& b = ball->GetTranslation();
+    const ZrVec3 f = m_pPlayer->GetForward();
+    const ZrVec3 look(b.m_fX + f.m_fX * ahead, b.m_fY + f.m_fY * ahead, 0.0f);
+    return pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), look, 0.18f);
 }

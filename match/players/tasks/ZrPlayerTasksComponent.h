@@ -653,6 +653,10 @@ public:
     // second with an opponent about to win it, a third within a second; a quarter less in the boxes, more in the
     // middle zones), moved by his gait along his facing, lies outside the pitch and not in the goal mouth.
     bool ShouldLeaveBall() const;
+    // Whether he may run onto the ball in the normal run: a ball he meets no higher than the foot kick limit, not
+    // near his own goal while he faces it, no opponent going for it from in front of him, and room on the pitch
+    // ahead of the ball by his gait; otherwise he approaches carefully.
+    bool CanRunOntoBall() const;
     // One gait harder in the run to the ball, at most 3.
     void RaiseSpeedIndex()
     {
