@@ -489,3 +489,37 @@ TEST_F(BallTouchTest, HeRunsOntoALowBallWithRoomAheadAndApproachesCarefullyOther
     m_kBall->SetTranslation(ZrVec3(0.0f, touch - 1.0f, 0.11f));
     EXPECT_FALSE(tasks.CanRunOntoBall());
 }
+
+TEST_F(BallTouchTest, AnOpponentIsFirstToTheBallWhenClearlyNearerOrSooner)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    using Entry = ZrTeamComponent::Interceptor;
+    Entry mine;
+    mine.m_pPlayer = m_pPlayer;
+    mine.m_kPoint = ZrVec3(10.0f, 0.0f, 0.0f);
+    mine.m_fTime = 1.0f;
+    m_kTeams[0]->SetInterceptors({mine});
+    m_pOpponent->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    struct Row
+    {
+        f32 m_fX;
+        f32 m_fTime;
+        bool m_bFirst;
+        const char* m_pWhat;
+    };
+    const Row rows[] = {{20.0f, 0.5f, true, "as far, sooner by more than 0.1 s"},
+                        {20.0f, 0.95f, false, "as far, sooner by less"},
+                        {12.0f, 5.0f, true, "much nearer his point"},
+                        {40.0f, 0.1f, false, "far beyond: not compared"}};
+    for (const Row& row : rows) {
+        m_pOpponent->SetTranslation(ZrVec3(row.m_fX, 0.0f, 0.0f));
+        Entry theirs;
+        theirs.m_pPlayer = m_pOpponent;
+        theirs.m_kPoint = ZrVec3(10.0f, 0.0f, 0.0f);
+        theirs.m_fTime = row.m_fTime;
+        m_kTeams[1]->SetInterceptors({theirs});
+        EXPECT_EQ(tasks.IsOpponentFirstToBall(), row.m_bFirst) << row.m_pWhat;
+    }
+    m_kTeams[0]->SetInterceptors({});
+    EXPECT_FALSE(tasks.IsOpponentFirstToBall()) << "he is not in the race";
+}

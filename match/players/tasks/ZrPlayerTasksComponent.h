@@ -630,6 +630,10 @@ public:
     // and 120 degrees of his facing) without a larger second measure, equal times going to the smaller measure.
     bool IsBallLeftToOthers() const;
     static f32 RaceTime(const ZrPlayerEntity& player, const ZrVec3& point, f32 time);
+    // Whether an opponent in his side's race clearly reaches the ball first: much nearer his point, or sooner by
+    // 0.1 s while the player needs more than a third of a second (each 0.67 s later when not facing his point
+    // within 45 degrees); opponents far beyond the player's own distance are not compared.
+    bool IsOpponentFirstToBall() const;
     //--- kick targets and small queries
     // Where the receiver is expected to take a pass: ahead along his movement by his gait, a look-ahead along his
     // run when he faces the attacked goal within 60 degrees, then 0.25 m towards that goal, inside the pitch; the

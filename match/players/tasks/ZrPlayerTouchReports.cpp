@@ -243,3 +243,50 @@ bool ZrPlayerTasksComponent::IsBallLeftToOthers() const
     }
     return false;
 }
+
+bool ZrPlayerTasksComponent::IsOpponentFirstToBall() const
+{
+    using namespace ZrMatchPlayerStates;
+    if (!m_pPlayer || !m_pTeam || m_iInjuryState != 0)
+        return false;
+    constexpr f32 QUARTER = 0.78539816f;
+    constexpr f32 TURN_COST = 0.67f;
+    std::vector<ZrTeamComponent::Interceptor> own;
+    m_pTeam->GetInterceptors(own);
+    const ZrTeamComponent::Interceptor* mine = nullptr;
+    for (const ZrTeamComponent::Interceptor& entry : own)
+        if (entry.m_pPlayer == m_pPlayer)
+            mine = &entry;
+    if (!mine)
+        return false;
+    f32 t0 = mine->m_fTime;
+    if (!IsFacingPoint(mine->m_kPoint, QUARTER))
+        t0 += TURN_COST;
+    const f32 d0 = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), mine->m_kPoint);
+    const ZrTeamComponent* other = m_pTeam->GetOpponent();
+    std::vector<ZrTeamComponent::Interceptor> theirs;
+    if (!other || !other->GetInterceptors(theirs))
+        return false;
+    for (const ZrTeamComponent::Interceptor& entry : theirs) {
+        const ZrPlayerEntity* q = entry.m_pPlayer;
+        if (!q)
+            continue;
+        const u32 line = q->GetLine();
+        if (line == 0 || line == ZrPlayerEntity::LINE_BENCH || line == ZrPlayerEntity::LINE_OFF || line == 6)
+            continue;
+        const ZrPlayerTasksComponent* tasks = q->GetTasksComponent();
+        if (tasks && (tasks->IsInFsmState(Task(TASK_GETTING_UP)) || tasks->IsInFsmState(Task(TASK_FALLING))))
+            continue;
+        const f32 e = ZrPitchUtility::DistanceXY(q->GetTranslation(), entry.m_kPoint);
+        if (d0 < TURN_COST * e)
+            continue;
+        f32 tq = entry.m_fTime;
+        if (!IsFacingPoint(*q, entry.m_kPoint, QUARTER))
+            tq += TURN_COST;
+        if (TURN_COST * d0 > e)
+            return true;
+        if (t0 - 0.1f >= tq && t0 - m_fTime > 0.33f)
+            return true;
+    }
+    return false;
+}
