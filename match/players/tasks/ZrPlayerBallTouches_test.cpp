@@ -523,3 +523,22 @@ TEST_F(BallTouchTest, AnOpponentIsFirstToTheBallWhenClearlyNearerOrSooner)
     m_kTeams[0]->SetInterceptors({});
     EXPECT_FALSE(tasks.IsOpponentFirstToBall()) << "he is not in the race";
 }
+
+TEST_F(BallTouchTest, TheRunToTheBallClimbsOneGaitAnUpdateAndEndsWhenTheBallIsTaken)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    m_kBall->SetTranslation(ZrVec3(10.0f, 0.0f, 0.11f));
+    tasks.Tick(1.0f);
+    tasks.ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+    tasks.SetSpeedIndex(0);
+    // The handler alone: the tick's speed step writes the index after it.
+    for (i32 expected : {1, 2, 3, 3}) {
+        tasks.RunCurrentFsmState();
+        EXPECT_EQ(tasks.GetSpeedIndex(), expected);
+        EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_RUN_TO_THE_BALL)));
+    }
+    EXPECT_TRUE(Ai().IsInFsmState(ZrMatchPlayerStates::Ai(AI_GOING_TO_A_POSITION))) << "he runs to it";
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(m_pOpponent));
+    tasks.RunCurrentFsmState();
+    EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_RUN_TO_THE_BALL))) << "the opponent has it";
+}

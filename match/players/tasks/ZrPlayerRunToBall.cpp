@@ -139,3 +139,46 @@ bool ZrPlayerTasksComponent::CanRunOntoBall() const
     const ZrVec3 look(b.m_fX + f.m_fX * ahead, b.m_fY + f.m_fY * ahead, 0.0f);
     return pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), look, 0.18f);
 }
+
+bool ZrPlayerTasksComponent::RunRunToTheBall()
+{
+    using namespace ZrMatchPlayerStates;
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ball || !m_pPlayer) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    // Out of play only the set-piece taker goes on.
+    const u32 state = m_pMatchActivity->GetMatchState();
+    const bool taker = m_pTeam && m_pTeam->GetRestartTaker() == m_pPlayer;
+    if (state != 4 && state != 32 && !taker) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (TryTackleTouch())
+        return true;
+    const ZrPlayerEntity* owner = ball->GetOwnerPlayer();
+    if (owner) {
+        // Whoever has it, the run is over; a team-mate's ball frees his designation.
+        if (owner->GetTeam() == m_pPlayer->GetTeam() && owner != m_pPlayer && m_pTeam &&
+            m_pTeam->GetReceiver() == m_pPlayer)
+            m_pTeam->SetReceiver(nullptr);
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (ShouldLeaveBall()) {
+        RequestMove(m_vMoveTarget, 2, true);
+        if (m_pTeam && m_pTeam->GetReceiver() == m_pPlayer)
+            m_pTeam->SetReceiver(nullptr);
+        ChangeTask(Task(TASK_LEAVE_THE_BALL), false);
+        return true;
+    }
+    // Towards where he meets the ball, one gait harder each update.
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    const ZrVec3 point = ai && ai->GetContactPlan().m_vContactPoint.IsSet() ? ai->GetContactPlan().m_vContactPoint
+                                                                             : ball->GetTranslation();
+    RaiseSpeedIndex();
+    m_bSlowApproach = !CanRunOntoBall();
+    RequestMove(point, u32(m_bSlowApproach && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex), true);
+    return true;
+}

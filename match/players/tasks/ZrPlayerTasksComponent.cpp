@@ -65,12 +65,15 @@ void ZrPlayerTasksComponent::BindStates()
             const auto state = ZrMatchPlayerStates::ETaskState(i);
             if (state != ZrMatchPlayerStates::TASK_NULL_TASK && state != ZrMatchPlayerStates::TASK_STANDING_UP &&
                 state != ZrMatchPlayerStates::TASK_IN_TRAINING && state != ZrMatchPlayerStates::TASK_MISS_THE_BALL &&
-                state != ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN)
+                state != ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN &&
+                state != ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL)
                 ZrMatchPlayerStates::BindTask(state, &ZrPlayerTasksComponent::RunsNothing);
         }
         ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall);
         ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN,
                                       &ZrPlayerTasksComponent::RunReactingToQuickTurn);
+        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL,
+                                      &ZrPlayerTasksComponent::RunRunToTheBall);
         return true;
     }();
     (void)s_bBound;

@@ -671,6 +671,9 @@ public:
     void SetMissBallEndTime(f32 time) { m_fMissBallEndTime = time; }
 
 private:
+    // "run to the ball": out of play, or once anyone has the ball, the run ends; a tackle's touch, a ball to leave
+    // run out, else the run towards the meeting point one gait harder, careful when he may not run onto it.
+    bool RunRunToTheBall();
     bool RunReactingToQuickTurn();
     bool RunMissTheBall();
     // One pass request: refused while guarded and the attack-goal order runs; the AI's kick (a first-time one waits
