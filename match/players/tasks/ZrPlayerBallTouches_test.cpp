@@ -542,3 +542,55 @@ TEST_F(BallTouchTest, TheRunToTheBallClimbsOneGaitAnUpdateAndEndsWhenTheBallIsTa
     tasks.RunCurrentFsmState();
     EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_RUN_TO_THE_BALL))) << "the opponent has it";
 }
+
+TEST_F(BallTouchTest, ASlideInterceptStartsHalfASecondAndTwoMetresAwayOrOnTheBallWithinEightTenths)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    // In his own third, where anyone may slide; the opponent runs for the same point from the other side.
+    const ZrVec3 at(-30.0f, 25.0f, 0.0f);
+    m_pPlayer->SetTranslation(at);
+    ASSERT_GE(ZrPitchUtility::Instance()->GetPitchZone(ZrLabel8("BigPitch"), m_kTeams[0]->GetSideFlag(), at), 6u);
+    m_kTeams[0]->SetInPossession(false);
+    m_pOpponent->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    ZrPlayerTasksComponent& theirs = *m_pOpponent->GetTasksComponent();
+    theirs.ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+    tasks.Tick(1.0f);
+    struct Row
+    {
+        bool m_bOnPath;
+        i32 m_iSpeedIndex;
+        f32 m_fArrival;
+        f32 m_fDistance;
+        f32 m_fBallX;
+        bool m_bSlide;
+        const char* m_pWhat;
+    };
+    const Row rows[] = {{false, 3, 0.5f, 2.0f, 10.0f, false, "no intercept on the path"},
+                        {true, 1, 0.5f, 2.0f, 10.0f, false, "not running hard enough"},
+                        {true, 3, 0.7f, 2.0f, 10.0f, false, "too late"},
+                        {true, 3, 0.5f, 3.5f, 10.0f, false, "too far"},
+                        {true, 3, 0.7f, 2.0f, 0.9f, false, "the ball 0.9 m from him"},
+                        {true, 3, 0.5f, 2.0f, 10.0f, true, "the planned slide"},
+                        {true, 3, 0.7f, 2.0f, 0.7f, true, "on the ball 0.7 m from him"}};
+    for (const Row& row : rows) {
+        tasks.ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+        tasks.SetInterceptOnPathAnswer(row.m_bOnPath);
+        tasks.SetSpeedIndex(row.m_iSpeedIndex);
+        const ZrVec3 point(at.m_fX + row.m_fDistance, at.m_fY, 0.1f);
+        Ai().GetContactPlan().m_vContactPoint = point;
+        Ai().GetContactPlan().m_fContactTime = 1.0f + row.m_fArrival;
+        ZrPlayerAiComponent& rival = *ZrPlayerEntity::GetPlayerAiComponent(m_pOpponent);
+        rival.GetContactPlan().m_vContactPoint = point;
+        rival.GetContactPlan().m_fContactTime = 1.0f + row.m_fArrival;
+        m_pOpponent->SetTranslation(ZrVec3(point.m_fX + row.m_fDistance, at.m_fY, 0.0f));
+        const ZrVec3 ballAt(at.m_fX + row.m_fBallX, at.m_fY, 0.11f);
+        PlaceBall(ballAt, 0.0f);
+        BallClock(1.0f);
+        EXPECT_EQ(tasks.DecideSlidingIntercept(), row.m_bSlide) << row.m_pWhat;
+        EXPECT_EQ(tasks.IsInFsmState(Task(TASK_WAIT_SLIDING_INTERCEPT)), row.m_bSlide) << row.m_pWhat;
+        if (row.m_bSlide)
+            EXPECT_FLOAT_EQ(tasks.GetSlideTarget().m_fX, row.m_fBallX < 1.0f ? ballAt.m_fX : point.m_fX)
+                << row.m_pWhat;
+    }
+    EXPECT_EQ(tasks.GetInterceptOnPathCount(), 7u);
+}

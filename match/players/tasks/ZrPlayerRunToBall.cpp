@@ -13,6 +13,7 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include <cmath>
@@ -166,6 +167,8 @@ bool ZrPlayerTasksComponent::RunRunToTheBall()
         ChooseDefaultTask(false);
         return true;
     }
+    if (DecideSlidingIntercept())
+        return true;
     if (ShouldLeaveBall()) {
         RequestMove(m_vMoveTarget, 2, true);
         if (m_pTeam && m_pTeam->GetReceiver() == m_pPlayer)
@@ -180,5 +183,88 @@ bool ZrPlayerTasksComponent::RunRunToTheBall()
     RaiseSpeedIndex();
     m_bSlowApproach = !CanRunOntoBall();
     RequestMove(point, u32(m_bSlowApproach && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex), true);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::TryInterceptOnPath()
+{
+    ++m_uInterceptOnPath;
+    return m_bInterceptOnPath;
+}
+
+bool ZrPlayerTasksComponent::DecideSlidingIntercept()
+{
+    using namespace ZrMatchPlayerStates;
+    constexpr f32 QUARTER = 0.78539816f;
+    if (!TryInterceptOnPath())
+        return false;
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !ai || !m_pTeam || !pitches || m_pTeam->GetReceiver() == m_pPlayer ||
+        m_pMatchActivity->GetMatchState() != 4)
+        return false;
+    if (ai->GetCurrentAction() == ZrLabel8("SLIDINGTACKLE"))
+        return true;
+    if (ball->GetTranslation().m_fZ > g_fPlayerChestCatchBallLimit || m_iSpeedIndex < 2)
+        return false;
+    const ZrPlayerMarkingComponent* marking = m_pPlayer->GetMarkingComponent();
+    const ZrPlayerEntity* marked = marking ? marking->GetMarkedAttacker() : nullptr;
+    const ZrVec3& at = m_pPlayer->GetTranslation();
+    if (marked && ZrPitchUtility::SquaredDistanceXY(at, marked->GetTranslation()) > 64.0f)
+        return false;
+    ZrVec3 point;
+    f32 time = 0.0f;
+    if (!GetMeetingPoint(point, time))
+        return false;
+    const f32 arrival = time - m_fTime;
+    const f32 sinceKick = ball->GetTimeSinceKick();
+    if (sinceKick < 0.33f && arrival < 0.67f)
+        return false;
+    const f32 distance = ZrPitchUtility::DistanceXY(at, point);
+    if (m_pTeam->IsInPossession())
+        return false;
+    // A rival going for the same ball about as soon and as near: the designated team-mate, else the opponent
+    // nearest the point.
+    const ZrPlayerEntity* designated = m_pTeam->GetReceiver();
+    const ZrTeamComponent* other = m_pTeam->GetOpponent();
+    const ZrPlayerEntity* rival = designated ? designated : other ? other->FindNearestPlayer(point, nullptr) : nullptr;
+    const ZrPlayerTasksComponent* rivalTasks = rival ? rival->GetTasksComponent() : nullptr;
+    ZrVec3 rivalPoint;
+    f32 rivalTime = 0.0f;
+    if (!rivalTasks || !rivalTasks->GetMeetingPoint(rivalPoint, rivalTime) || rivalTime < time - 0.2f)
+        return false;
+    const f32 rivalDistance = ZrPitchUtility::DistanceXY(rival->GetTranslation(), rivalPoint);
+    if (designated) {
+        if (std::fabs(rivalDistance - distance) > 3.0f || !rivalTasks->IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
+            return false;
+    } else if (std::fabs(rivalDistance - distance) > 1.5f || !IsFacingPoint(rival->GetTranslation(), QUARTER) ||
+               !(rivalTasks->IsInFsmState(Task(TASK_RUN_TO_THE_BALL)) ||
+                 rivalTasks->IsInFsmState(Task(TASK_SHOOT)))) {
+        return false;
+    }
+    // Far forward only attackers slide, in the middle in an attacking mood, before the own box only defenders.
+    const u32 zone = pitches->GetPitchZone(m_pMatchActivity->GetPitchId(), m_pTeam->GetSideFlag(), at);
+    const u32 line = m_pPlayer->GetLine();
+    const bool allowed = zone <= 2   ? line == ZrPlayerEntity::LINE_ATTACKER
+                         : zone <= 4 ? IsInAttackingMood()
+                         : zone == 5 ? line == 1
+                                     : true;
+    if (!allowed || distance > 5.0f || point.m_fZ > 0.5f || !IsFacingPoint(point, QUARTER))
+        return false;
+    ZrVec3 slide;
+    if (arrival > 0.3f && arrival < 0.67f && distance > 1.5f && distance < 3.0f) {
+        slide = point;
+    } else {
+        // On the ball itself: low, not running away from him, within 0.8 m, not just kicked.
+        const ZrVec3& b = ball->GetTranslation();
+        if (b.m_fZ >= 0.25f || ball->IsBehind(at) || ZrPitchUtility::SquaredDistanceXY(at, b) >= 0.64f ||
+            sinceKick <= 0.15f)
+            return false;
+        slide = b;
+    }
+    m_vSlideTarget = slide;
+    ai->RequestSlideTackle(slide, u32(m_iSpeedIndex));
+    ChangeTask(Task(TASK_WAIT_SLIDING_INTERCEPT), false);
     return true;
 }

@@ -346,6 +346,7 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_uLastBodyPart = 0;
     m_iQuickTurnFrames = 0;
     m_fMissBallEndTime = 0.0f;
+    m_vSlideTarget = ZrVec3(0.0f, 0.0f, 0.0f);
     m_eFirstTouch = FIRST_TOUCH_NONE;
     m_bSlowApproach = false;
     m_fLastTacklePower = 0.0f;

@@ -669,6 +669,17 @@ public:
     }
     // "miss the ball" lasts until its end on the clock.
     void SetMissBallEndTime(f32 time) { m_fMissBallEndTime = time; }
+    // Whether he slides in to intercept: with an intercept on the path, in open play, not designated, a low ball
+    // he faces within 5 m, a rival going for it as soon and as near, and his zone allowing it by line and mood; the
+    // planned slide 0.3 to 0.67 s and 1.5 to 3 m ahead, or on the ball itself within 0.8 m. True once he waits
+    // for the slide ("wait sliding intercept"), or at once when a slide already plays.
+    bool DecideSlidingIntercept();
+    const ZrVec3& GetSlideTarget() const { return m_vSlideTarget; }
+    // Whether he intercepts the ball on its path (least form until the off-ball run decisions land: counts the
+    // asks and gives the answer set here, false by default).
+    bool TryInterceptOnPath();
+    void SetInterceptOnPathAnswer(bool answer) { m_bInterceptOnPath = answer; }
+    u32 GetInterceptOnPathCount() const { return m_uInterceptOnPath; }
 
 private:
     // "run to the ball": out of play, or once anyone has the ball, the run ends; a tackle's touch, a ball to leave
@@ -782,6 +793,9 @@ private:
     i32 m_iQuickTurnFrames = 0;
     u32 m_uGoForBall = 0;
     f32 m_fMissBallEndTime = 0.0f;
+    ZrVec3 m_vSlideTarget = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bInterceptOnPath = false;
+    u32 m_uInterceptOnPath = 0;
     EFirstTouch m_eFirstTouch = FIRST_TOUCH_NONE;
     bool m_bSlowApproach = false;
     f32 m_fLastTacklePower = 0.0f;
