@@ -251,7 +251,7 @@ public:
     static f32 GetActionBlendTime();
 
     //--- flag predicates (false without record)
-    bool HasFlag(u32 mask) const { return ZrIds::HasFlag(m_pRecord, mask); }
+    bool HasFlag(u32 mask) const { return ZrIds::HasFlag(m_pRecord, mask) || (m_uFlagsSet & mask) != 0; }
     bool IsStanding() const { return m_iStandingOverride >= 0 ? m_iStandingOverride != 0 : HasFlag(FLAG_STANCE); }
     bool IsMovingSideways() const { return HasFlag(FLAG_SIDE_MOVEMENT); }
     bool IsMovingBackward() const { return HasFlag(FLAG_BACKWARD_MOVEMENT); }
@@ -364,6 +364,8 @@ public:
     void SetStanding(bool on) { m_iStandingOverride = on ? 1 : 0; }
     void SetTurning(bool on) { m_iTurningOverride = on ? 1 : 0; }
     void SetBusy(bool on) { m_iBusyOverride = on ? 1 : 0; }
+    // Flags that hold beside the playing record's (the players' tests stand a person in a ball action); 0 none.
+    void SetFlagsSet(u32 mask) { m_uFlagsSet = mask; }
     void SetTaskState(u32 state) { m_iTaskStateOverride = i32(state); }
     // The last request of PlayAnimation (its labels and the count of requests), whatever it answered.
     ZrLabel8 GetPlayedFirst() const { return m_kPlayedFirst; }
@@ -494,6 +496,7 @@ private:
     f32 m_fLastBlend = 0.0f;
     std::vector<std::string> m_kFiredTags;
     i32 m_iStandingOverride = -1, m_iTurningOverride = -1, m_iBusyOverride = -1, m_iTaskStateOverride = -1;
+    u32 m_uFlagsSet = 0;
     ZrPlayerData m_kPlayer;
     ZrLabel8 m_kPlayedFirst, m_kPlayedSecond;
     u32 m_uPlayCount = 0;

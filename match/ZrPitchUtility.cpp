@@ -861,3 +861,28 @@ void ZrPitchUtility::GetFreeKickPosition(ZrLabel8 id, bool f, ZrVec3& out)
     if (!IsInsidePitch(id, out, g_fPitchUtilsFreeKickOnPitchOffset))
         ClampInsidePitch(id, out, -g_fPitchUtilsFreeKickOnPitchOffset);
 }
+
+void ZrPitchUtility::MoveInside(ZrLabel8 id, ZrVec3& point, f32 margin) const
+{
+    if (!FindPitch(id))
+        return;
+    const bool big = id == ZrPitchNames::g_kLabelBigPitch;
+    f32& length = big ? point.m_fX : point.m_fY;
+    f32& width = big ? point.m_fY : point.m_fX;
+    const f32 a = GetPitchFloatA(id);
+    const f32 b = GetPitchFloatB(id);
+    const f32 g = GetPitchFloatG(id);
+    const f32 h = GetPitchFloatH(id);
+    const auto clamp = [margin](f32& v, f32 first, f32 second) {
+        const f32 low = (first < second ? first : second) + margin;
+        const f32 high = (first < second ? second : first) - margin;
+        if (low > high)
+            return;
+        if (v < low)
+            v = low;
+        else if (v > high)
+            v = high;
+    };
+    clamp(length, a, b);
+    clamp(width, g, h);
+}

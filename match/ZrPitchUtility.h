@@ -136,6 +136,9 @@ public:
     // The touch lines' coordinate across the width (y on "BigPitch", x elsewhere), lines B and A.
     f32 GetPitchFloatG(ZrLabel8 id) const;
     f32 GetPitchFloatH(ZrLabel8 id) const;
+    // The point brought inside the pitch's goal and touch lines by the margin (along x and y on "BigPitch", swapped
+    // elsewhere); untouched for an unknown pitch.
+    void MoveInside(ZrLabel8 id, ZrVec3& point, f32 margin) const;
     // The front corners of the penalty boxes, right (A) and left (B) as seen from each goal line, sides 0 and 1;
     // the origin for an id not in the table.
     const ZrVec3& GetBoxFrontCornerA0(ZrLabel8 id) const;

@@ -669,6 +669,16 @@ bool ZrTeamComponent::SkillCheck(ZrPlayerEntity* player, u32 attribute, f32 fact
     return percent * factor > f32(tasks->RandomPercent());
 }
 
+bool ZrTeamComponent::SkillCheckAverage(ZrPlayerEntity* player, f32 factor)
+{
+    ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return true;
+    const f32 mean =
+        (GetPlayingAttribute(player, 0) + GetPlayingAttribute(player, 8) + GetPlayingAttribute(player, 14)) / 3.0f;
+    return mean * factor > f32(tasks->RandomPercent());
+}
+
 u32 ZrTeamComponent::CountAttackingMood(const ZrPlayerEntity* excluded) const
 {
     u32 count = 0;
@@ -2194,4 +2204,51 @@ bool ZrTeamComponent::IsOutfieldOnPitch(const ZrPlayerEntity* player)
 {
     const u32 line = player ? player->GetLine() : 0u;
     return line >= 1 && line <= 3;
+}
+
+bool ZrTeamComponent::IsPassLaneBlocked(const ZrPlayerEntity* passer, const ZrVec3& target, f32 angleScale,
+                                        f32 reach) const
+{
+    const ZrMatchActivity* match = Match();
+    if (!passer || !m_pOpponent || !match)
+        return false;
+    ZrVec3 start = passer->GetTranslation();
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(passer);
+    const ZrBallEntity* ball = match->GetBall();
+    if (ai && ai->GetContactPlan().m_vContactPoint.IsSet())
+        start = ai->GetContactPlan().m_vContactPoint;
+    else if (ball)
+        start = ball->GetTranslation();
+    // The lane narrows towards the attacked goal.
+    static const f32 ZONE_SCALES[] = {0.5f, 0.67f, 0.8f, 0.9f, 0.95f, 0.95f, 0.95f, 0.95f};
+    const u32 zone = ZoneOf(*match, m_bSideFlag, passer->GetTranslation());
+    const f32 scale = angleScale * ZONE_SCALES[zone < 8 ? zone : 7];
+    const f32 length = std::sqrt(PlaneSquared(start, target));
+    if (length <= 0.0f)
+        return false;
+    const f32 lx = (target.m_fX - start.m_fX) / length;
+    const f32 ly = (target.m_fY - start.m_fY) / length;
+    constexpr f32 DEGREE = 0.017453292f;
+    for (u32 i = m_pOpponent->GetPlayerCount(); i-- > 0;) {
+        const ZrPlayerEntity* opponent = m_pOpponent->GetPlayer(i);
+        if (!opponent || opponent == passer)
+            continue;
+        const u32 line = opponent->GetLine();
+        // Line 0 is the goal.
+        if (line == 0 || line >= ZrPlayerEntity::LINE_BENCH)
+            continue;
+        const ZrVec3& at = opponent->GetTranslation();
+        const f32 toStart = std::sqrt(PlaneSquared(at, start));
+        if (std::sqrt(PlaneSquared(at, target)) >= length || toStart >= length - 0.33f || toStart > reach)
+            continue;
+        const f32 limit = toStart < 1.0f   ? 60.0f * DEGREE
+                          : toStart < 5.0f ? 30.0f * DEGREE * scale
+                                           : 20.0f * DEGREE * scale;
+        if (toStart <= 0.0f)
+            return true;
+        const f32 c = ((at.m_fX - start.m_fX) * lx + (at.m_fY - start.m_fY) * ly) / toStart;
+        if (std::acos(std::max(-1.0f, std::min(1.0f, c))) < limit)
+            return true;
+    }
+    return false;
 }

@@ -228,6 +228,23 @@ public:
     // The player's attribute as a percentage (85 without player data) times the factor beats one draw of 0 to 99
     // of his tasks' generator (true for a null player or one without tasks).
     static bool SkillCheck(ZrPlayerEntity* player, u32 attribute, f32 factor);
+    // The same with the mean of his attributes 0, 8 and 14 (one draw).
+    static bool SkillCheckAverage(ZrPlayerEntity* player, f32 factor);
+    // The side's race for a loose ball: who can reach it, where, when, and a second measure that breaks ties.
+    struct Interceptor
+    {
+        ZrPlayerEntity* m_pPlayer = nullptr;
+        ZrVec3 m_kPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+        f32 m_fTime = 0.0f;
+        f32 m_fSecond = 0.0f;
+    };
+    // Least form: the list its estimate writes, kept in the side's order; false when empty.
+    void SetInterceptors(const std::vector<Interceptor>& list) { m_akInterceptors = list; }
+    bool GetInterceptors(std::vector<Interceptor>& out) const
+    {
+        out = m_akInterceptors;
+        return !out.empty();
+    }
     // 100 times the attribute's normalised value, 85 without player data.
     static f32 GetPlayingAttribute(const ZrPlayerEntity* player, u32 attribute);
     // On the pitch in one of the outfield lines (1 to 3).
@@ -314,6 +331,11 @@ public:
     // A playing player other than the excluded one (goalkeepers too) stands, or has his move target, strictly within
     // the distance scaled by the point's zone (a third in zone 0, 0.67 in 1 and 2, 1.5 in 6 and 7) of the point.
     bool IsTeamMateNear(const ZrPlayerEntity* excluded, const ZrVec3& point, f32 distance) const;
+    // Whether an opponent (no goalkeeper, none off the pitch) can cut the pass lane from the passer's contact point
+    // (else the ball) to the target: nearer the target than the start, nearer the start than the target's distance
+    // less 0.33 and within the reach, inside the lane's angle (60 degrees within 1 m of the start, 30 times the
+    // scale within 5 m, else 20 times it; the scale shrinks by the passer's zone, 0.5 in the attacked box to 0.95).
+    bool IsPassLaneBlocked(const ZrPlayerEntity* passer, const ZrVec3& target, f32 angleScale, f32 reach) const;
     // The team-mate who supports the player from 9 m behind him: a defender under 25 (distance plus the width
     // apart), else a midfielder under 12 (distance plus half the width apart), else the nearest outfield player;
     // null for a goalkeeper, a null player or nobody else.
@@ -490,6 +512,7 @@ private:
     ZrVec3 OffsideLinePoint(const ZrPlayerEntity& defender) const;
 
     u32 m_uSide;
+    std::vector<Interceptor> m_akInterceptors;
     ZrTeamComponent* m_pOpponent = nullptr;
     u8 m_aauGrid[GRID_COLUMNS * GRID_ROWS][2] = {};
     f32 m_afZoneFactors[MAX_SLOTS] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,

@@ -725,6 +725,22 @@ bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedInde
     return false;
 }
 
+bool ZrPlayerAiComponent::GetBallPoint(ZrVec3& out) const
+{
+    const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    if (!owner)
+        return false;
+    const ZrVec3 f = owner->GetForward();
+    const f32 length = std::sqrt(f.m_fX * f.m_fX + f.m_fY * f.m_fY);
+    const ZrVec3 p = owner->GetTranslation();
+    constexpr f32 AHEAD = 0.3f;
+    const f32 ax = length > 0.0f ? f.m_fX / length * AHEAD : 0.0f;
+    const f32 ay = length > 0.0f ? f.m_fY / length * AHEAD : 0.0f;
+    const auto round = [](f32 v) { return std::ceil(v / 0.01f - 0.5f) * 0.01f; };
+    out = ZrVec3(round(p.m_fX + ax), round(p.m_fY + ay), 0.0f);
+    return true;
+}
+
 bool ZrPlayerAiComponent::IsBehind(const ZrVec3& point) const
 {
     const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;

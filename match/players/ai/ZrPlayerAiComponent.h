@@ -129,6 +129,9 @@ public:
     bool MoveWithBallTowards(const ZrVec3& point, u32 speedIndex, u32 turnPreference);
     // The dot product of the owner's forward with the way to the point is negative.
     bool IsBehind(const ZrVec3& point) const;
+    // Where the ball sits at his feet: 0.3 m ahead of him on the ground, each coordinate rounded to 0.01; false
+    // (the point untouched) without an owner.
+    bool GetBallPoint(ZrVec3& out) const;
     // In the going, taking, passing and shooting states the request's speed index; otherwise the playing gait's
     // (13 for none).
     u32 GetSpeedIndex() const;

@@ -3,6 +3,7 @@
 // speed class, the turning predicates, and the offset turned towards the player.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "core/ZrMath.h"
 #include "core/ZrVec3.h"
 #include "data/ZrMatchTypes.h"
 #include "match/ZrBallEntity.h"
@@ -245,12 +246,25 @@ constexpr f32 PASS_TARGET_ANGLE = 0.5890486f;
 constexpr f32 UNSEEN_PENALTY = 3.0f;
 } // namespace
 
+f32 ZrPlayerTasksComponent::GetPlaneAngleToPoint(const ZrPlayerEntity& player, const ZrVec3& point)
+{
+    const ZrVec3 at = player.GetTranslation();
+    const ZrVec3 forward = player.GetForward();
+    // The polynomial arc tangent: the cheap one is off by up to 4 degrees between its exact eighths.
+    f32 angle = ZrAtan2(point.m_fY - at.m_fY, point.m_fX - at.m_fX) - ZrAtan2(forward.m_fY, forward.m_fX);
+    if (angle > REACH_PI)
+        angle -= 2.0f * REACH_PI;
+    else if (angle < -REACH_PI)
+        angle += 2.0f * REACH_PI;
+    return angle;
+}
+
 bool ZrPlayerTasksComponent::IsFacingPoint(const ZrPlayerEntity& player, const ZrVec3& point, f32 maxAngle)
 {
     const ZrVec3 ground(point.m_fX, point.m_fY, 0.0f);
     if (ZrPitchUtility::SquaredDistanceXY(player.GetTranslation(), ground) < 0.0625f)
         return true;
-    return std::fabs(GetSignedAngleToPoint(&player, ground)) < maxAngle;
+    return std::fabs(GetPlaneAngleToPoint(player, ground)) < maxAngle;
 }
 
 bool ZrPlayerTasksComponent::IsFacingPoint(const ZrVec3& point, f32 maxAngle) const

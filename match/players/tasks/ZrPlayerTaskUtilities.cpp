@@ -4,8 +4,11 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrLevel.h"
 #include "core/ZrVec3.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -176,4 +179,18 @@ bool ZrPlayerTasksComponent::GetGaitFactor(f32& out) const
         return true;
     }
     return false;
+}
+
+void ZrPlayerTasksComponent::ReportMatchAction(u32 kind, bool onTarget)
+{
+    if (!m_pMatchActivity || !m_pPlayer || m_pMatchActivity->HasPitch())
+        return;
+    ZrMatchActionManager* log = ZrMatchActionManager::FindInLevel(m_pMatchActivity->GetLevel());
+    const ZrBallEntity* ball = m_pMatchActivity->GetBall();
+    if (!log || !ball)
+        return;
+    // The log's action keeps where it started: the ball.
+    const ZrVec3& start = ball->GetTranslation();
+    log->AddAction(ZrMatchAction(m_pPlayer, m_pMatchActivity->GetMatchClock(), kind, ZrVec2(start.m_fX, start.m_fY),
+                                 onTarget));
 }

@@ -64,9 +64,16 @@ void ZrPlayerTasksComponent::BindStates()
         for (u32 i = 0; i < ZrMatchPlayerStates::TASK_STATE_COUNT; ++i) {
             const auto state = ZrMatchPlayerStates::ETaskState(i);
             if (state != ZrMatchPlayerStates::TASK_NULL_TASK && state != ZrMatchPlayerStates::TASK_STANDING_UP &&
-                state != ZrMatchPlayerStates::TASK_IN_TRAINING)
+                state != ZrMatchPlayerStates::TASK_IN_TRAINING && state != ZrMatchPlayerStates::TASK_MISS_THE_BALL &&
+                state != ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN &&
+                state != ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL)
                 ZrMatchPlayerStates::BindTask(state, &ZrPlayerTasksComponent::RunsNothing);
         }
+        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall);
+        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN,
+                                      &ZrPlayerTasksComponent::RunReactingToQuickTurn);
+        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL,
+                                      &ZrPlayerTasksComponent::RunRunToTheBall);
         return true;
     }();
     (void)s_bBound;
@@ -111,6 +118,10 @@ void ZrPlayerTasksComponent::SetMatchContext(ZrMatchActivity* activity, ZrPlayer
     m_pTeam = team;
     for (i32& counter : m_aiMatchCounters)
         counter = 0;
+    m_uTouchCount = 0;
+    m_uTouchReports = 0;
+    m_uKicks = 0;
+    m_uGoForBall = 0;
     m_iMatchScore = 500;
     ChooseDefaultTask(false);
     // The attacking mood of a former match does not carry over.
@@ -321,6 +332,24 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_bInjuryPlainWalk = false;
     m_bRunOrder = false;
     m_uPassKind = 0;
+    m_pTargetPlayer = nullptr;
+    m_vTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_bTargetIsPosition = false;
+    m_bLoftedPass = false;
+    m_bBallStruck = false;
+    m_pLastPasser = nullptr;
+    m_vIncomingPassPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_bIncomingPassToPoint = false;
+    m_pLastPassRequest = "";
+    m_vLastPassRequestPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_fLastReceivePower = 0.0f;
+    m_uLastBodyPart = 0;
+    m_iQuickTurnFrames = 0;
+    m_fMissBallEndTime = 0.0f;
+    m_vSlideTarget = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_eFirstTouch = FIRST_TOUCH_NONE;
+    m_bSlowApproach = false;
+    m_fLastTacklePower = 0.0f;
     m_kLastOrder = Order();
     m_uOrderCount = 0;
 }

@@ -84,13 +84,13 @@ public:
     // The player AI's state is done.
     void OnAiStateFinished() { ++m_uAiFinishedReports; }
     u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
-    // A touch of the kind and detail; true lets the AI finish its state.
-    bool OnBallTouched(u32 kind, u32 detail)
-    {
-        m_uLastTouchKind = kind;
-        m_uLastTouchDetail = detail;
-        return true;
-    }
+    // A touch of the kind (0 a control, 1 a kick with its kind, 2 a tackle with 7 standing or 6 sliding, 3 and 4 a
+    // save) and detail decides what the contact does; true lets the AI finish its state.
+    bool OnBallTouched(u32 kind, u32 detail);
+    u32 GetLastTouchKind() const { return m_uLastTouchKind; }
+    u32 GetLastTouchDetail() const { return m_uLastTouchDetail; }
+    // Touch reports heard since the match context.
+    u32 GetTouchReports() const { return m_uTouchReports; }
     // A coded message to the tasks (the match's contacts send 16, a deflection off a goalkeeper, and 20, off another
     // player); least form: the last code and the count, for the task states to act on.
     void Notify(u32 code)
@@ -285,6 +285,8 @@ public:
     // The point on the ground lies closer than 0.25 m, or less than the angle off the player's facing (equal to
     // either bound is not facing). False without a player.
     bool IsFacingPoint(const ZrVec3& point, f32 maxAngle) const;
+    // The signed angle on the pitch plane from his facing to the point (-pi to pi).
+    static f32 GetPlaneAngleToPoint(const ZrPlayerEntity& player, const ZrVec3& point);
     static bool IsFacingPoint(const ZrPlayerEntity& player, const ZrVec3& point, f32 maxAngle);
     // Facing within 33.75 degrees.
     bool IsFacingPassTarget(const ZrVec3& point) const;
@@ -474,7 +476,221 @@ public:
     f32 GetMarkingTimer() const { return m_fMarkingTimer; }
     u32 GetMarkingTimerRestarts() const { return m_uMarkingTimerRestarts; }
 
+
+    //--- going for the ball and taking it: the pass candidate, the pass starts and the pass choice
+    // The candidate the on-ball decision writes (the receiver, the point, whether the pass goes to the point, the
+    // kind); the kind is the pass kind above.
+    void SetPassCandidate(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint, u32 kind)
+    {
+        m_pTargetPlayer = receiver;
+        m_vTargetPosition = point;
+        m_bTargetIsPosition = toPoint;
+        m_uPassKind = kind;
+    }
+    ZrPlayerEntity* GetTargetPlayer() const { return m_pTargetPlayer; }
+    const ZrVec3& GetTargetPosition() const { return m_vTargetPosition; }
+    bool IsTargetPosition() const { return m_bTargetIsPosition; }
+    u32 GetPassKind() const { return m_uPassKind; }
+    // Whether the last pass or header was lofted.
+    bool IsLoftedPass() const { return m_bLoftedPass; }
+    // On a receiver: the player whose pass he is to receive, the point it comes to and whether it goes to the point.
+    ZrPlayerEntity* GetLastPasser() const { return m_pLastPasser; }
+    void SetLastPasser(ZrPlayerEntity* passer) { m_pLastPasser = passer; }
+    const ZrVec3& GetIncomingPassPoint() const { return m_vIncomingPassPoint; }
+    bool IsIncomingPassToPoint() const { return m_bIncomingPassToPoint; }
+    // The receiver is told a pass comes to the point (his own position for a pass to the feet).
+    void ExpectPass(ZrPlayerEntity* passer, const ZrVec3& point, bool toPoint);
+    bool IsBallStruck() const { return m_bBallStruck; }
+    void SetBallStruck(bool struck) { m_bBallStruck = struck; }
+    // The locomotion is a walk, a jump or a run.
+    bool IsMoving() const;
+    // True when he faces the point well enough to kick (80 degrees, a goalkeeper 30 degrees or exactly it);
+    // otherwise a turn is asked for (a walk for a goalkeeper, a run otherwise) unless one plays already, and false.
+    bool TurnTowardsPoint(const ZrVec3& point);
+    // Towards the player's position a second ahead; false without one.
+    bool TurnTowardsPlayer(const ZrPlayerEntity* player);
+    // The candidate's point, else its receiver's position a second ahead (unset without either).
+    ZrVec3 GetPassStartTarget() const;
+    // The starts of the candidate; true when the pass choice started a kick. With the ball he turns first (the task
+    // becomes "turn pass the ball" until he faces the target); a ball still coming must be faced within the pass
+    // facing test.
+    bool StartPass();
+    bool StartPassWithoutTurning();
+    bool StartPassDirect();
+    bool StartFirstTimePass();
+    // The candidate as one pass request: low or lofted, to the feet or to the kick point, after the ball is under
+    // control or first time; true when the AI took it and the task switched ("pass the ball", "quick pass the
+    // ball"), the ordered flag passed on as the user-command flag.
+    bool ChoosePass(bool ordered);
+    // With the ball, 3 m towards the target; a ball still coming: 3 m from his reception point towards a target
+    // farther than it, else the candidate's point.
+    ZrVec3 KickDirectionPoint() const;
+    // A pass across the pitch between defenders (half the width difference beyond the length difference).
+    bool IsCrossPitchPass() const;
+    // The thirteen pass requests: the guarded ones refuse while the attack-goal order runs.
+    bool PassLowToPlayer(bool ordered);
+    bool PassLowToPlayerQuickState(bool ordered);
+    bool PassLowToPlayerAnyway(bool ordered);
+    bool PassLoftedToPlayer(bool ordered);
+    bool PassLoftedToPlayerQuickState(bool ordered);
+    bool PassFirstTimeLowToPlayer(bool ordered);
+    bool PassFirstTimeLoftedToPlayer(bool ordered);
+    bool PassLowToPoint(const ZrVec3& point, bool ordered);
+    bool PassLowToPointQuickState(const ZrVec3& point, bool ordered);
+    bool PassLoftedToPoint(const ZrVec3& point, bool ordered);
+    bool PassLoftedToPointQuickState(const ZrVec3& point, bool ordered);
+    bool PassFirstTimeLowToPoint(const ZrVec3& point, bool ordered);
+    bool PassFirstTimeLoftedToPoint(const ZrVec3& point, bool ordered);
+    // The request the pass choice made last: its operation's name (empty before one) and its point.
+    const char* GetLastPassRequest() const { return m_pLastPassRequest; }
+    const ZrVec3& GetLastPassRequestPoint() const { return m_vLastPassRequestPoint; }
+
+    //--- touching the ball
+    // A push-touch's power: at most 1.5 times the ball's speed (6 m/s at least), halved under 10 m/s and again
+    // under 4 m/s.
+    static f32 PushTouchPower(f32 power, f32 ballSpeed);
+    // The receiving touch's power by the locomotion, in front of or behind the ball.
+    static f32 ReceiveTouchPower(ZrLabel8 locomotion, bool behindBall);
+    // A header strikes once the clock is within 0.1 s of its contact event (at once without one).
+    static bool IsHeaderContactDue(f32 eventTime, f32 now);
+    // A clearing header's apex: the draw's offset of -0.5 to 0.475 m on the distance's share and the ball height.
+    static f32 ClearingHeaderHeight(i32 draw, f32 distance, f32 ballHeight);
+    bool IsHeaderAnimation() const;
+    bool IsJumpAction() const;
+    bool IsStumbling() const;
+    // The locomotion the AI plays ("STANCE", "WALK", ... "SPRINT"; a turn or an action otherwise).
+    ZrLabel8 GetLocomotion() const;
+    // With the ball at his feet, whether the current locomotion lets a ball action towards the target gait start.
+    bool AllowsBallAction(ZrLabel8 target) const;
+    // How far a touch may go to a team-mate: 5 m, less while he controls it on the chest standing or walking.
+    f32 TouchPassReach() const;
+    // A clearance's touch power by the speed index, gentler for a bouncing ball.
+    f32 ClearanceTouchPower() const;
+    // Where the ball sits at his feet.
+    ZrVec3 GetPlayerBallPoint() const;
+    // The length of the ball's last measured step.
+    f32 StepDisplacement() const;
+    // The ball pushed on with the power (a header strikes instead); true when touched.
+    bool TouchBall(f32 power);
+    // The first touch of a receiver (always false: its effect is the touch and the state).
+    bool ReceiveTouch();
+    f32 GetLastReceivePower() const { return m_fLastReceivePower; }
+    // The header at its contact event; whether the ball was struck.
+    bool HeaderTouch(f32 power);
+    // The match state after the first kick of a restart.
+    void CloseRestart();
+    // The ball becomes his and his animation carries it.
+    void ReceiveBall();
+    // Touches he made (pushes and headers) since the match context.
+    u32 GetTouchCount() const { return m_uTouchCount; }
+    // The action of the kind into the match's action log (on the big pitch, with a log), from the ball to the end
+    // point (the stored target, his move target for kind 11, the target player, else the ball).
+    void ReportMatchAction(u32 kind, bool onTarget);
+
+    //--- the touch reports and the first touch
+    // The reach of a ball arriving at him by the locomotion: sprinting 1.1 m, running 1.0, walking 0.8, else 0.9.
+    static f32 ReachDistance(ZrLabel8 locomotion);
+    // The ball within the reach plus its step of his ball point or of him.
+    bool IsBallInHitReach() const;
+    // The kick of the kind at the power towards the stored target (the receiver, the point, else ahead), lofted
+    // after a lofted request; the action logged by its kind. False without a ball or a refused kick.
+    bool ExecuteKick(u32 kind, f32 power);
+    u32 GetKickCount() const { return m_uKicks; }
+    u32 GetLastKickKind() const { return m_uLastKickKind; }
+    f32 GetLastKickPower() const { return m_fLastKickPower; }
+    // The ball arriving at him: by its height a header strikes, the chest or thigh takes it, or the feet; out of
+    // reach he only nearly missed it. True lets the AI finish its state.
+    bool ReactToArrivingBall();
+    // The ball becomes his in open play and at a kick-off by his animation and the time since the kick; his team
+    // gets possession and the take is logged.
+    bool TakePossession();
+    // What the last arriving ball met: nothing yet, a header, the possession asked for, the ball received by a
+    // controlling animation, a push-touch, the receiving touch.
+    enum EFirstTouch : u32
+    {
+        FIRST_TOUCH_NONE,
+        FIRST_TOUCH_HEADER,
+        FIRST_TOUCH_TAKEN,
+        FIRST_TOUCH_RECEIVED,
+        FIRST_TOUCH_PUSHED,
+        FIRST_TOUCH_RECEIVE_TOUCH
+    };
+    EFirstTouch GetLastFirstTouch() const { return m_eFirstTouch; }
+    // The first touch's body part of the last arriving ball: 0 none, 1 the feet, 2 the thigh or chest, 3 the head.
+    u32 GetLastBodyPart() const { return m_uLastBodyPart; }
+    // The frames "reacting to quick turn" waits before the loose-ball run.
+    void SetQuickTurnFrames(i32 frames) { m_iQuickTurnFrames = frames; }
+    i32 GetQuickTurnFrames() const { return m_iQuickTurnFrames; }
+    // How often the loose-ball run was asked for.
+    u32 GetGoForBallCount() const { return m_uGoForBall; }
+    // Whether he sets off for a loose ball (least form: only counts the asks until the run to the ball lands).
+    bool GoForBall();
+    // Whether he leaves a loose ball to others: busy on the ground or tackling, injured, a goalkeeper, not in his
+    // side's race, or a team-mate quicker by the race time (grown 0.2 s and 0.4 s more when the point lies beyond 60
+    // and 120 degrees of his facing) without a larger second measure, equal times going to the smaller measure.
+    bool IsBallLeftToOthers() const;
+    static f32 RaceTime(const ZrPlayerEntity& player, const ZrVec3& point, f32 time);
+    // Whether an opponent in his side's race clearly reaches the ball first: much nearer his point, or sooner by
+    // 0.1 s while the player needs more than a third of a second (each 0.67 s later when not facing his point
+    // within 45 degrees); opponents far beyond the player's own distance are not compared.
+    bool IsOpponentFirstToBall() const;
+    //--- kick targets and small queries
+    // Where the receiver is expected to take a pass: ahead along his movement by his gait, a look-ahead along his
+    // run when he faces the attacked goal within 60 degrees, then 0.25 m towards that goal, inside the pitch; the
+    // angle to goal in degrees for a running receiver, else 0.
+    void PredictReceptionPoint(const ZrPlayerEntity& receiver, ZrVec3& out, f32& angle) const;
+    // The receiver's step ahead by his gait (0.33 standing) and its direction.
+    static f32 ReceptionStep(const ZrPlayerEntity& receiver, ZrVec3& direction);
+    // Owning the ball: the ball and the clock; otherwise the AI's planned contact, false without one.
+    bool GetMeetingPoint(ZrVec3& point, f32& time) const;
+    // 0 for a substitute, one off or sent off; else his attribute 5 (85 without a player).
+    f32 GetPlayingSkill5() const;
+    // The careful approach mode of the run to the ball.
+    bool IsSlowApproach() const { return m_bSlowApproach; }
+    void SetSlowApproach(bool on) { m_bSlowApproach = on; }
+    // While a tackle plays, the ball within its step plus 0.5 m and kicked more than 0.2 s ago is pushed on with the
+    // locomotion's power (sprinting 4.5, running 3, slow running 2.5, else 1.5), then the arriving ball is met; true
+    // when a tackle plays (the update is done).
+    bool TryTackleTouch();
+    f32 GetLastTacklePower() const { return m_fLastTacklePower; }
+    // Whether he lets a ball an opponent played last run out: its predicted point a quarter second on (half a
+    // second with an opponent about to win it, a third within a second; a quarter less in the boxes, more in the
+    // middle zones), moved by his gait along his facing, lies outside the pitch and not in the goal mouth.
+    bool ShouldLeaveBall() const;
+    // Whether he may run onto the ball in the normal run: a ball he meets no higher than the foot kick limit, not
+    // near his own goal while he faces it, no opponent going for it from in front of him, and room on the pitch
+    // ahead of the ball by his gait; otherwise he approaches carefully.
+    bool CanRunOntoBall() const;
+    // One gait harder in the run to the ball, at most 3.
+    void RaiseSpeedIndex()
+    {
+        if (m_iSpeedIndex < 3)
+            ++m_iSpeedIndex;
+    }
+    // "miss the ball" lasts until its end on the clock.
+    void SetMissBallEndTime(f32 time) { m_fMissBallEndTime = time; }
+    // Whether he slides in to intercept: with an intercept on the path, in open play, not designated, a low ball
+    // he faces within 5 m, a rival going for it as soon and as near, and his zone allowing it by line and mood; the
+    // planned slide 0.3 to 0.67 s and 1.5 to 3 m ahead, or on the ball itself within 0.8 m. True once he waits
+    // for the slide ("wait sliding intercept"), or at once when a slide already plays.
+    bool DecideSlidingIntercept();
+    const ZrVec3& GetSlideTarget() const { return m_vSlideTarget; }
+    // Whether he intercepts the ball on its path (least form until the off-ball run decisions land: counts the
+    // asks and gives the answer set here, false by default).
+    bool TryInterceptOnPath();
+    void SetInterceptOnPathAnswer(bool answer) { m_bInterceptOnPath = answer; }
+    u32 GetInterceptOnPathCount() const { return m_uInterceptOnPath; }
+
 private:
+    // "run to the ball": out of play, or once anyone has the ball, the run ends; a tackle's touch, a ball to leave
+    // run out, else the run towards the meeting point one gait harder, careful when he may not run onto it.
+    bool RunRunToTheBall();
+    bool RunReactingToQuickTurn();
+    bool RunMissTheBall();
+    // One pass request: refused while guarded and the attack-goal order runs; the AI's kick (a first-time one waits
+    // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
+    bool RequestPass(const char* name, bool guarded, bool firstTime, bool lofted, bool toPlayer, const ZrVec3& point,
+                     bool quickState, bool ordered);
     bool RunsNothing() { return true; }
     // The speed class of match states 4 and 5 (before the common caps).
     i32 OpenPlaySpeedClass();
@@ -556,4 +772,31 @@ private:
     u32 m_uMarkingTimerRestarts = 0;
     Order m_kLastOrder;
     u32 m_uOrderCount = 0;
+    // The pass candidate and the receiving side of a pass (not owned: players belong to the match).
+    ZrPlayerEntity* m_pTargetPlayer = nullptr;
+    ZrVec3 m_vTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bTargetIsPosition = false;
+    bool m_bLoftedPass = false;
+    bool m_bBallStruck = false;
+    ZrPlayerEntity* m_pLastPasser = nullptr;
+    ZrVec3 m_vIncomingPassPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bIncomingPassToPoint = false;
+    const char* m_pLastPassRequest = "";
+    ZrVec3 m_vLastPassRequestPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fLastReceivePower = 0.0f;
+    u32 m_uTouchCount = 0;
+    u32 m_uTouchReports = 0;
+    u32 m_uKicks = 0;
+    u32 m_uLastKickKind = 0;
+    f32 m_fLastKickPower = 0.0f;
+    u32 m_uLastBodyPart = 0;
+    i32 m_iQuickTurnFrames = 0;
+    u32 m_uGoForBall = 0;
+    f32 m_fMissBallEndTime = 0.0f;
+    ZrVec3 m_vSlideTarget = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bInterceptOnPath = false;
+    u32 m_uInterceptOnPath = 0;
+    EFirstTouch m_eFirstTouch = FIRST_TOUCH_NONE;
+    bool m_bSlowApproach = false;
+    f32 m_fLastTacklePower = 0.0f;
 };

@@ -1,0 +1,270 @@
+// ZrPlayerTasksComponent: running to the ball: the touch of a tackling player, the loose-ball run's entry and the
+// state "miss the ball".
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "core/ZrLabel.h"
+#include "core/ZrVec3.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMotionRecord.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr f32 TACKLE_TOUCH_MARGIN = 0.5f;
+constexpr f32 TACKLE_TOUCH_AFTER_KICK = 0.2f;
+} // namespace
+
+bool ZrPlayerTasksComponent::TryTackleTouch()
+{
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ai || !ball)
+        return false;
+    const ZrLabel8 action = ai->GetCurrentAction();
+    if (action != ZrLabel8("TACKLE") && action != ZrLabel8("DEFENSIVETACKLE") &&
+        action != ZrLabel8("DEFENSIVETORUNTACKLE"))
+        return false;
+    const f32 d = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), ball->GetTranslation());
+    if (d < StepDisplacement() + TACKLE_TOUCH_MARGIN && ball->GetTimeSinceKick() > TACKLE_TOUCH_AFTER_KICK) {
+        // The gait the tackle runs on: the AI's while one plays under it, else the run's speed index.
+        const u32 playing = ai->GetAnimationSpeedIndex();
+        const u32 speed = playing < 4 ? playing : u32(m_iSpeedIndex < 0 ? 0 : m_iSpeedIndex);
+        m_fLastTacklePower = speed == 3 ? 4.5f : speed == 2 ? 3.0f : speed == 1 ? 2.5f : 1.5f;
+        TouchBall(m_fLastTacklePower);
+        ReactToArrivingBall();
+    }
+    return true;
+}
+
+bool ZrPlayerTasksComponent::GoForBall()
+{
+    using namespace ZrMatchPlayerStates;
+    ++m_uGoForBall;
+    if (!IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
+        ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunMissTheBall()
+{
+    if (m_fTime >= m_fMissBallEndTime)
+        ChooseDefaultTask(false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::ShouldLeaveBall() const
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !ai || !pitches || !m_pTeam)
+        return false;
+    const ZrPlayerEntity* last = ball->GetLastToucher();
+    if (!last || last->GetTeam() == m_pPlayer->GetTeam())
+        return false;
+    const ZrBallContactPlan& plan = ai->GetContactPlan();
+    const ZrLabel8 pitch = m_pMatchActivity->GetPitchId();
+    if (!plan.m_vContactPoint.IsSet() || plan.m_fContactTime < 0.0f ||
+        !pitches->IsInsidePitch(pitch, ball->GetTranslation(), 0.18f))
+        return false;
+    // Sooner when an opponent is about to win it; by the zone of the meeting point.
+    f32 ahead = IsOpponentClosingIn(0.5f) ? 0.5f : IsOpponentClosingIn(1.0f) ? 0.33f : 0.25f;
+    const u32 zone = pitches->GetPitchZone(pitch, m_pTeam->GetSideFlag(), plan.m_vContactPoint);
+    if (zone == 0 || zone == 7)
+        ahead -= 0.25f;
+    else if (zone >= 2 && zone <= 5)
+        ahead += 0.25f;
+    const f32 time = ball->GetClock() + ahead;
+    ZrMotionRecord record;
+    u32 index = 0;
+    if (!ball->GetTrajectoryRecordAtTime(time, index, record) || plan.m_fContactTime < time)
+        return false;
+    f32 g = 0.4f;
+    GetGaitFactor(g);
+    const ZrVec3 f = m_pPlayer->GetForward();
+    const ZrVec3 p(record.m_kPosition.m_fX + f.m_fX * g, record.m_kPosition.m_fY + f.m_fY * g,
+                   record.m_kPosition.m_fZ);
+    // A ball going out through the goal mouth is never left.
+    if (1.2f * std::fabs(p.m_fY - pitches->GetPitchCenterY(pitch)) < 3.47f && p.m_fZ < 2.26f)
+        return false;
+    return !pitches->IsInsidePitch(pitch, p, 0.0f);
+}
+
+bool ZrPlayerTasksComponent::CanRunOntoBall() const
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !ai || !m_pTeam || !pitches)
+        return false;
+    ZrVec3 point = ai->GetContactPlan().m_vContactPoint;
+    if (point.IsSet()) {
+        if (point.m_fZ > g_fPlayerFootKickBallLimit)
+            return false;
+    } else {
+        point = ZrPlayerPositionComponent::GetTargetPosition(*m_pPlayer, 1.0f);
+    }
+    constexpr f32 QUARTER = 0.78539816f;
+    const ZrVec3& ownGoal = m_pTeam->GetOwnGoal();
+    if (IsFacingPoint(ownGoal, QUARTER) && ZrPitchUtility::DistanceXY(point, ownGoal) <= 8.0f)
+        return false;
+    // An opponent who goes for the same ball from in front of him.
+    const ZrTeamComponent* other = m_pTeam->GetOpponent();
+    const ZrPlayerEntity* rival = other ? other->FindNearestPlayer(point, nullptr) : nullptr;
+    if (rival && IsFacingPoint(rival->GetTranslation(), QUARTER)) {
+        const f32 d = ZrPitchUtility::DistanceXY(rival->GetTranslation(), point);
+        const ZrPlayerTasksComponent* tasks = rival->GetTasksComponent();
+        const bool going = tasks && (tasks->IsInFsmState(Task(TASK_RUN_TO_THE_BALL)) ||
+                                     tasks->IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL)) ||
+                                     tasks->IsInFsmState(Task(TASK_RECEIVE_THE_BALL)) ||
+                                     tasks->IsInFsmState(Task(TASK_CLEAR)) || tasks->IsInFsmState(Task(TASK_SHOOT)));
+        if (d > 1.5f && d < 5.0f && IsFacingPoint(*rival, point, QUARTER) && going)
+            return false;
+    }
+    f32 g = 0.4f;
+    GetGaitFactor(g);
+    const f32 ahead = (g + 1.0f) * 1.5f + 1.5f;
+    const ZrVec3& b = ball->GetTranslation();
+    const ZrVec3 f = m_pPlayer->GetForward();
+    const ZrVec3 look(b.m_fX + f.m_fX * ahead, b.m_fY + f.m_fY * ahead, 0.0f);
+    return pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), look, 0.18f);
+}
+
+bool ZrPlayerTasksComponent::RunRunToTheBall()
+{
+    using namespace ZrMatchPlayerStates;
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ball || !m_pPlayer) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    // Out of play only the set-piece taker goes on.
+    const u32 state = m_pMatchActivity->GetMatchState();
+    const bool taker = m_pTeam && m_pTeam->GetRestartTaker() == m_pPlayer;
+    if (state != 4 && state != 32 && !taker) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (TryTackleTouch())
+        return true;
+    const ZrPlayerEntity* owner = ball->GetOwnerPlayer();
+    if (owner) {
+        // Whoever has it, the run is over; a team-mate's ball frees his designation.
+        if (owner->GetTeam() == m_pPlayer->GetTeam() && owner != m_pPlayer && m_pTeam &&
+            m_pTeam->GetReceiver() == m_pPlayer)
+            m_pTeam->SetReceiver(nullptr);
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (DecideSlidingIntercept())
+        return true;
+    if (ShouldLeaveBall()) {
+        RequestMove(m_vMoveTarget, 2, true);
+        if (m_pTeam && m_pTeam->GetReceiver() == m_pPlayer)
+            m_pTeam->SetReceiver(nullptr);
+        ChangeTask(Task(TASK_LEAVE_THE_BALL), false);
+        return true;
+    }
+    // Towards where he meets the ball, one gait harder each update.
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    const ZrVec3 point = ai && ai->GetContactPlan().m_vContactPoint.IsSet() ? ai->GetContactPlan().m_vContactPoint
+                                                                             : ball->GetTranslation();
+    RaiseSpeedIndex();
+    m_bSlowApproach = !CanRunOntoBall();
+    RequestMove(point, u32(m_bSlowApproach && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex), true);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::TryInterceptOnPath()
+{
+    ++m_uInterceptOnPath;
+    return m_bInterceptOnPath;
+}
+
+bool ZrPlayerTasksComponent::DecideSlidingIntercept()
+{
+    using namespace ZrMatchPlayerStates;
+    constexpr f32 QUARTER = 0.78539816f;
+    if (!TryInterceptOnPath())
+        return false;
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !ai || !m_pTeam || !pitches || m_pTeam->GetReceiver() == m_pPlayer ||
+        m_pMatchActivity->GetMatchState() != 4)
+        return false;
+    if (ai->GetCurrentAction() == ZrLabel8("SLIDINGTACKLE"))
+        return true;
+    if (ball->GetTranslation().m_fZ > g_fPlayerChestCatchBallLimit || m_iSpeedIndex < 2)
+        return false;
+    const ZrPlayerMarkingComponent* marking = m_pPlayer->GetMarkingComponent();
+    const ZrPlayerEntity* marked = marking ? marking->GetMarkedAttacker() : nullptr;
+    const ZrVec3& at = m_pPlayer->GetTranslation();
+    if (marked && ZrPitchUtility::SquaredDistanceXY(at, marked->GetTranslation()) > 64.0f)
+        return false;
+    ZrVec3 point;
+    f32 time = 0.0f;
+    if (!GetMeetingPoint(point, time))
+        return false;
+    const f32 arrival = time - m_fTime;
+    const f32 sinceKick = ball->GetTimeSinceKick();
+    if (sinceKick < 0.33f && arrival < 0.67f)
+        return false;
+    const f32 distance = ZrPitchUtility::DistanceXY(at, point);
+    if (m_pTeam->IsInPossession())
+        return false;
+    // A rival going for the same ball about as soon and as near: the designated team-mate, else the opponent
+    // nearest the point.
+    const ZrPlayerEntity* designated = m_pTeam->GetReceiver();
+    const ZrTeamComponent* other = m_pTeam->GetOpponent();
+    const ZrPlayerEntity* rival = designated ? designated : other ? other->FindNearestPlayer(point, nullptr) : nullptr;
+    const ZrPlayerTasksComponent* rivalTasks = rival ? rival->GetTasksComponent() : nullptr;
+    ZrVec3 rivalPoint;
+    f32 rivalTime = 0.0f;
+    if (!rivalTasks || !rivalTasks->GetMeetingPoint(rivalPoint, rivalTime) || rivalTime < time - 0.2f)
+        return false;
+    const f32 rivalDistance = ZrPitchUtility::DistanceXY(rival->GetTranslation(), rivalPoint);
+    if (designated) {
+        if (std::fabs(rivalDistance - distance) > 3.0f || !rivalTasks->IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
+            return false;
+    } else if (std::fabs(rivalDistance - distance) > 1.5f || !IsFacingPoint(rival->GetTranslation(), QUARTER) ||
+               !(rivalTasks->IsInFsmState(Task(TASK_RUN_TO_THE_BALL)) ||
+                 rivalTasks->IsInFsmState(Task(TASK_SHOOT)))) {
+        return false;
+    }
+    // Far forward only attackers slide, in the middle in an attacking mood, before the own box only defenders.
+    const u32 zone = pitches->GetPitchZone(m_pMatchActivity->GetPitchId(), m_pTeam->GetSideFlag(), at);
+    const u32 line = m_pPlayer->GetLine();
+    const bool allowed = zone <= 2   ? line == ZrPlayerEntity::LINE_ATTACKER
+                         : zone <= 4 ? IsInAttackingMood()
+                         : zone == 5 ? line == 1
+                                     : true;
+    if (!allowed || distance > 5.0f || point.m_fZ > 0.5f || !IsFacingPoint(point, QUARTER))
+        return false;
+    ZrVec3 slide;
+    if (arrival > 0.3f && arrival < 0.67f && distance > 1.5f && distance < 3.0f) {
+        slide = point;
+    } else {
+        // On the ball itself: low, not running away from him, within 0.8 m, not just kicked.
+        const ZrVec3& b = ball->GetTranslation();
+        if (b.m_fZ >= 0.25f || ball->IsBehind(at) || ZrPitchUtility::SquaredDistanceXY(at, b) >= 0.64f ||
+            sinceKick <= 0.15f)
+            return false;
+        slide = b;
+    }
+    m_vSlideTarget = slide;
+    ai->RequestSlideTackle(slide, u32(m_iSpeedIndex));
+    ChangeTask(Task(TASK_WAIT_SLIDING_INTERCEPT), false);
+    return true;
+}
