@@ -464,6 +464,7 @@ bool ZrPlayerTasksComponent::DecideMarkingPosition()
         if (ai && ai->GetAnimationSpeedIndex() < ZrPersonAiComponent::SPEED_NONE)
             RequestReadyPoseOrWait();
         MoveTo(point, false);
+        m_bMoveTargetReached = true;
         return true;
     }
     frame.Clamp(point, 1.0f);

@@ -67,6 +67,19 @@ bool IsThreat(const TargetFrame& frame, const ZrPlayerEntity& player, f32 k)
     const ZrVec3& goal = frame.m_pTeam->GetOwnGoal();
     return ZrPitchUtility::DistanceXY(ahead, goal) < ZrPitchUtility::DistanceXY(player.GetTranslation(), goal);
 }
+
+// No gait plays, or the execution layer is in none of its going states (a "wait" keeps the label of the last gait).
+bool IsStanding(const ZrPlayerAiComponent* ai)
+{
+    using namespace ZrMatchPlayerStates;
+    if (!ai || ai->GetAnimationSpeedIndex() >= ZrPersonAiComponent::SPEED_NONE)
+        return true;
+    for (EAiState state : {AI_GOING_TO_A_POSITION, AI_GOING_TO_A_POINT_USING_A_TARGET_TO_FACE,
+                           AI_GOING_TO_IN_DEFENSE_MODE, AI_GK_GOTO_USING_TARGET, AI_GOING_TO_A_POSITION_INJURED})
+        if (ai->IsInFsmState(Ai(state)))
+            return false;
+    return true;
+}
 } // namespace
 
 f32 ZrPlayerTasksComponent::GetMovementAngleToPoint(const ZrVec3& point) const
@@ -90,7 +103,7 @@ bool ZrPlayerTasksComponent::ShouldMoveToTarget(const ZrVec3& target, ZrVec3& lo
     if (!MakeFrame(*this, frame) || IsInFsmState(Task(TASK_COVER_INTERCEPT_POINT)))
         return true;
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
-    const bool standing = !ai || ai->GetAnimationSpeedIndex() >= ZrPersonAiComponent::SPEED_NONE;
+    const bool standing = IsStanding(ai);
     if (m_bMoveTargetReached) {
         if (standing)
             m_bMoving = false;
@@ -158,10 +171,14 @@ bool ZrPlayerTasksComponent::MoveToTarget(const ZrVec3& target, const ZrVec3& lo
         const ZrVec3 forward = m_pPlayer->GetForward();
         lookAt = ZrVec3(at.m_fX + forward.m_fX * 10.0f, at.m_fY + forward.m_fY * 10.0f, 0.0f);
     }
-    const bool standing = ai->GetAnimationSpeedIndex() >= ZrPersonAiComponent::SPEED_NONE;
+    const bool standing = IsStanding(ai);
     const f32 distance = ZrPitchUtility::DistanceXY(at, goal);
-    const bool arrived =
-        ((IsFacingPoint(goal, DEG_80) && distance < 1.1f) || distance < 0.3f) && !IsTargetForbidden();
+    // Settled: standing within the execution layer's own arrival radius of the kind he last asked for counts too;
+    // without it a player who backs or steps sideways to his target stands where that layer stopped him (0.4 m for a
+    // walk, 0.8 m for a slow run) short of the 0.3 m, asking for moves that end at once.
+    const bool arrived = ((IsFacingPoint(goal, DEG_80) && distance < 1.1f) || distance < 0.3f ||
+                          (standing && ai->IsWithinArrivalDistance(goal, m_uLastMoveKind))) &&
+                         !IsTargetForbidden();
     const auto faceBall = [&](f32 within) {
         if (!IsFacingPoint(ball, within) && ZrPitchUtility::DistanceXY(ball, at) > 1.0f)
             TurnEntityTowards(ai, ball, DEG_30);
@@ -219,7 +236,9 @@ bool ZrPlayerTasksComponent::MoveToTarget(const ZrVec3& target, const ZrVec3& lo
         kind = m_iSpeedIndex > 2 && u > 1 && IsFacingPoint(lookAt, DEG_45) ? 3u : g;
     else
         kind = angle <= 0.0f ? 4 + g : 10 + g;
-    if (RequestMove(goal, kind, true))
+    if (RequestMove(goal, kind, true)) {
         ++m_uMoveRequests;
+        m_uLastMoveKind = kind;
+    }
     return true;
 }

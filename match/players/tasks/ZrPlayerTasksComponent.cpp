@@ -340,6 +340,7 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_fLookAngle = 0.0f;
     m_fRunReplanTime = 0.0f;
     m_bMoving = false;
+    m_uLastMoveKind = 0;
     m_bHoldPosition = false;
     m_bPassIncoming = false;
     m_bKeepPossession = false;

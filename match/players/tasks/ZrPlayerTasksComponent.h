@@ -611,6 +611,7 @@ private:
     f32 m_fRunReplanTime = 0.0f;
     bool m_bMoving = false;
     u32 m_uMoveRequests = 0;
+    u32 m_uLastMoveKind = 0;
     bool m_bHoldPosition = false;
     bool m_bPassIncoming = false;
     bool m_bKeepPossession = false;
