@@ -411,7 +411,8 @@ bool ZrPlayerTasksComponent::Marking()
         m_bPassIncoming = false;
     if (possession) {
         const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
-        if (ai && ai->GetCurrentAction() == ZrLabel8("SLIDINGTACKLE"))
+        static const ZrLabel8 s_kSliding("SLIDINGTACKLE");
+        if (ai && ai->GetCurrentAction() == s_kSliding)
             return true;
         return toDefault();
     }

@@ -43,10 +43,19 @@ f32 Wrap(f32 angle)
     return angle;
 }
 
-bool IsLabelIn(ZrLabel8 label, std::initializer_list<const char*> names)
+// The sideways gaits to the left and to the right, hashed once.
+const ZrLabel8 (&SideGaits(bool left))[3]
 {
-    for (const char* name : names)
-        if (label == ZrLabel8(name))
+    static const ZrLabel8 s_akLeft[3] = {ZrLabel8("WALKSIDELEFT"), ZrLabel8("SLOWRUNSIDELEFT"), ZrLabel8("RUNSIDELEFT")};
+    static const ZrLabel8 s_akRight[3] = {ZrLabel8("WALKSIDERIGHT"), ZrLabel8("SLOWRUNSIDERIGHT"),
+                                          ZrLabel8("RUNSIDERIGHT")};
+    return left ? s_akLeft : s_akRight;
+}
+
+bool IsSideGait(ZrLabel8 label, bool left)
+{
+    for (const ZrLabel8& gait : SideGaits(left))
+        if (label == gait)
             return true;
     return false;
 }
@@ -89,9 +98,9 @@ f32 ZrPlayerTasksComponent::GetMovementAngleToPoint(const ZrVec3& point) const
     const f32 angle = GetSignedAngleToPoint(m_pPlayer, point);
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
     const ZrLabel8 gait = ai ? ai->GetCurrentAction() : ZrLabel8();
-    if (IsLabelIn(gait, {"WALKSIDELEFT", "SLOWRUNSIDELEFT", "RUNSIDELEFT"}))
+    if (IsSideGait(gait, true))
         return Wrap(angle - DEG_30);
-    if (IsLabelIn(gait, {"WALKSIDERIGHT", "SLOWRUNSIDERIGHT", "RUNSIDERIGHT"}))
+    if (IsSideGait(gait, false))
         return Wrap(angle + DEG_30);
     return angle;
 }
@@ -213,11 +222,14 @@ bool ZrPlayerTasksComponent::MoveToTarget(const ZrVec3& target, const ZrVec3& lo
     // The current gait is kept when it is higher.
     const ZrLabel8 action = ai->GetCurrentAction();
     const u32 playing = ai->GetAnimationSpeedIndex();
-    if (action == ZrLabel8("SPRINT") && playing == 3)
+    static const ZrLabel8 s_kSprint("SPRINT");
+    static const ZrLabel8 s_kRun("RUN");
+    static const ZrLabel8 s_kSlowRun("SLOWRUN");
+    if (action == s_kSprint && playing == 3)
         u = std::max(u, 3);
-    else if (action == ZrLabel8("RUN") && playing == 2)
+    else if (action == s_kRun && playing == 2)
         u = std::max(u, 2);
-    else if (action == ZrLabel8("SLOWRUN") && playing == 1)
+    else if (action == s_kSlowRun && playing == 1)
         u = std::max(u, 1);
 
     // The kind: the gait index by the lower of u and the speed level, the style by the angle to the target.

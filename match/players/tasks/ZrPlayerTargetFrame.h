@@ -61,7 +61,34 @@ struct TargetFrame
         return Length(m_pTeam->GetAttackedGoal()) >= Length(m_pTeam->GetOwnGoal()) ? 1.0f : -1.0f;
     }
     u32 Zone(const ZrVec3& p) const { return m_pPitches->GetPitchZone(m_kPitchId, m_pTeam->GetSideFlag(), p); }
-    void Clamp(ZrVec3& p, f32 margin) const { m_pPitches->ClampInsidePitch(m_kPitchId, p, margin); }
+    // The pitch's clamp, skipped for a point farther than the margin (and a centimetre) inside all four lines, which
+    // it leaves as it is: the chains clamp several times a tick.
+    void Clamp(ZrVec3& p, f32 margin) const
+    {
+        if (!IsWellInside(p, margin + 0.01f))
+            m_pPitches->ClampInsidePitch(m_kPitchId, p, margin);
+    }
+    bool IsWellInside(const ZrVec3& p, f32 inset) const
+    {
+        const ZrVec3& c0 = m_pPitch->GetSidePoint(0, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        const ZrVec3& c1 = m_pPitch->GetSidePoint(1, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        const f32 lx = c1.m_fX - c0.m_fX;
+        const f32 ly = c1.m_fY - c0.m_fY;
+        const f32 length = std::sqrt(lx * lx + ly * ly);
+        if (!(length > 0.0f))
+            return false;
+        const f32 ux = lx / length;
+        const f32 uy = ly / length;
+        const f32 along = (p.m_fX - c0.m_fX) * ux + (p.m_fY - c0.m_fY) * uy;
+        if (!(along > inset && along < length - inset))
+            return false;
+        // Across: from touch line A, between it and touch line B.
+        const ZrVec3& a = m_pPitch->m_akPoints[ZrPitchInfo::POINT_TOUCH_LINE_A];
+        const ZrVec3& b = m_pPitch->m_akPoints[ZrPitchInfo::POINT_TOUCH_LINE_B];
+        const f32 toA = (p.m_fX - a.m_fX) * -uy + (p.m_fY - a.m_fY) * ux;
+        const f32 toB = (p.m_fX - b.m_fX) * -uy + (p.m_fY - b.m_fY) * ux;
+        return (toA > inset && toB < -inset) || (toA < -inset && toB > inset);
+    }
     ZrVec3 Ball() const { return m_pBall->GetTranslation(); }
     bool IsBallFree() const { return !m_pBall->GetOwnerPlayer(); }
     // The end of the ball's current flight, the ball itself without one.
