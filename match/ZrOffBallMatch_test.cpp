@@ -30,13 +30,13 @@ namespace
 {
 constexpr f32 STEP = 0.04f;
 // A 4-4-2 keeper first: role, side (0 right, 1 left, 2 centre) and line of each of the eleven.
-struct Place
+struct LineUpPlace
 {
     i32 m_iRole;
     i32 m_iSide;
     i32 m_iLine;
 };
-constexpr Place LINE_UP[11] = {{0, 2, 0},  {2, 0, 1},  {4, 0, 1}, {4, 1, 1}, {2, 1, 1}, {8, 0, 2},
+constexpr LineUpPlace LINE_UP[11] = {{0, 2, 0},  {2, 0, 1},  {4, 0, 1}, {4, 1, 1}, {2, 1, 1}, {8, 0, 2},
                                {10, 0, 2}, {10, 1, 2}, {8, 1, 2}, {13, 0, 3}, {13, 1, 3}};
 constexpr u32 CENTRE_BACK = 2;
 
@@ -53,7 +53,7 @@ public:
         for (u32 side = 0; side < 2; ++side)
             for (u32 i = 0; i < 11; ++i) {
                 ZrPlayerEntity* player = Player(side, i);
-                const Place& place = LINE_UP[i];
+                const LineUpPlace& place = LINE_UP[i];
                 player->GetPositionComponent()->SetPosition(place.m_iSide, 0, i, place.m_iRole, 0, place.m_iLine,
                                                             &match);
             }
@@ -147,7 +147,7 @@ private:
     ZrHeadlessMatch m_kFrame;
 };
 
-std::string TaskName(ZrPlayerEntity* player)
+std::string OffBallTaskName(ZrPlayerEntity* player)
 {
     const ZrFsmStateBase* state = player->GetTasksComponent()->GetCurrentFsmState();
     return state ? state->GetName() : "";
@@ -179,9 +179,9 @@ std::vector<u8> PlayScenario(u32 seed, bool check)
             for (u32 i = 1; i < 11; ++i) {
                 ZrPlayerEntity* player = game.Player(side, i);
                 ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
-                SCOPED_TRACE(std::to_string(side) + "/" + std::to_string(i) + " " + TaskName(player));
+                SCOPED_TRACE(std::to_string(side) + "/" + std::to_string(i) + " " + OffBallTaskName(player));
                 const ZrVec3 at = player->GetTranslation();
-                EXPECT_LE(ZrPitchUtility::DistanceXY(at, tasks->GetMoveTarget()), 1.1f);
+                EXPECT_LE(ZrPitchUtility::DistanceXY(at, tasks->GetMoveTarget()), 1.0f);
                 // His own half: nearer his own goal line than the attacked one (the kick-off pair stand at the spot).
                 if (player != team.GetKickOffTaker() && player != team.GetKickOffReceiver())
                     EXPECT_LE(std::fabs(at.m_fX - team.GetOwnGoal().m_fX),
@@ -201,8 +201,8 @@ std::vector<u8> PlayScenario(u32 seed, bool check)
     if (check) {
         for (u32 i = 1; i < 11; ++i) {
             if (i != CENTRE_BACK)
-                EXPECT_EQ(TaskName(game.Player(0, i)), "attack") << i;
-            EXPECT_EQ(TaskName(game.Player(1, i)), "marking") << i;
+                EXPECT_EQ(OffBallTaskName(game.Player(0, i)), "attack") << i;
+            EXPECT_EQ(OffBallTaskName(game.Player(1, i)), "marking") << i;
         }
         // The side in possession spreads from its kick-off places towards its attacking points.
         // (The adjustment steps keep them a few metres off the bare formation points.)
@@ -234,7 +234,7 @@ std::vector<u8> PlayScenario(u32 seed, bool check)
             ZrPlayerEntity* player = game.Player(1, i);
             ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
             ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player);
-            SCOPED_TRACE(std::to_string(i) + " " + TaskName(player));
+            SCOPED_TRACE(std::to_string(i) + " " + OffBallTaskName(player));
             EXPECT_GE(ZrPitchUtility::DistanceXY(tasks->GetMoveTarget(), match.GetBall()->GetTranslation()), 10.0f);
             EXPECT_LE(ZrPitchUtility::DistanceXY(player->GetTranslation(), tasks->GetMoveTarget()), 1.1f);
             EXPECT_TRUE(tasks->IsMoveTargetReached());

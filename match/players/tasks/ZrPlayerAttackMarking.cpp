@@ -55,14 +55,14 @@ bool FormationPoint(const ZrPlayerEntity* player, ZrVec3& out)
     return true;
 }
 
-ZrVec3 Toward(const ZrVec3& from, const ZrVec3& to)
+ZrVec3 UnitToward(const ZrVec3& from, const ZrVec3& to)
 {
     ZrVec3 d(to.m_fX - from.m_fX, to.m_fY - from.m_fY, 0.0f);
     const f32 length = std::sqrt(d.m_fX * d.m_fX + d.m_fY * d.m_fY);
     return length > 0.0f ? ZrVec3(d.m_fX / length, d.m_fY / length, 0.0f) : ZrVec3(0.0f, 0.0f, 0.0f);
 }
 
-ZrVec3 Along(const ZrVec3& from, const ZrVec3& unit, f32 distance)
+ZrVec3 PointAlong(const ZrVec3& from, const ZrVec3& unit, f32 distance)
 {
     return ZrVec3(from.m_fX + unit.m_fX * distance, from.m_fY + unit.m_fY * distance, 0.0f);
 }
@@ -542,7 +542,7 @@ ZrVec3 ZrPlayerTasksComponent::GetRestartMarkingPoint() const
         if (ai && ai->GetAnimationSpeedIndex() < ZrPersonAiComponent::SPEED_NONE)
             continue;
         const ZrVec3 at = opponent->GetTranslation();
-        ZrVec3 cover = Along(at, Toward(at, goal), 1.75f);
+        ZrVec3 cover = PointAlong(at, UnitToward(at, goal), 1.75f);
         if (frame.m_pTeam->FindNearestPlayer(cover, nullptr) != m_pPlayer ||
             ZrPitchUtility::DistanceXY(cover, formation) > 5.0f)
             continue;
@@ -567,7 +567,7 @@ bool ZrPlayerTasksComponent::UpdateManMarkingPosition(ZrVec3 target)
         return DecideMarkingPositionZonal(target);
     const ZrVec3 at = opponent->GetTranslation();
     const ZrVec3& goal = frame.m_pTeam->GetOwnGoal();
-    const ZrVec3 u = Toward(at, goal);
+    const ZrVec3 u = UnitToward(at, goal);
     const ZrVec3 me = m_pPlayer->GetTranslation();
     if (opponent == ballPlayer && frame.m_uState == 4) {
         const f32 gap = ZrPitchUtility::DistanceXY(me, at);
@@ -588,11 +588,11 @@ bool ZrPlayerTasksComponent::UpdateManMarkingPosition(ZrVec3 target)
         ballTasks->GetGaitFactor(g);
         // The defensive order, the press and the stay-goal-side test come with the team's tactics.
         if (f > 100.0f)
-            target = Along(at, u, std::min(g, d) * 1.8f);
+            target = PointAlong(at, u, std::min(g, d) * 1.8f);
         else
-            target = Along(at, u, m_pPlayer->GetLine() == LINE_DEFENDER ? d : d * 0.9f);
+            target = PointAlong(at, u, m_pPlayer->GetLine() == LINE_DEFENDER ? d : d * 0.9f);
         if (frame.IsBallFree())
-            target = Along(at, u, d * 0.67f);
+            target = PointAlong(at, u, d * 0.67f);
         frame.SetLength(target, frame.Length(target) - frame.AttackSign() * (0.1f * d + 0.5f));
         return UpdateDefensivePosition(target, at);
     }
@@ -604,7 +604,7 @@ bool ZrPlayerTasksComponent::UpdateManMarkingPosition(ZrVec3 target)
             depth > 15.0f)
             frame.SetLength(target, frame.m_pTeam->GetLineMean(ZrTeamComponent::MEAN_DEFENCE));
     } else {
-        target = Along(at, u, std::min(ZrPitchUtility::DistanceXY(me, at), 0.8f * ZrPitchUtility::DistanceXY(at, goal)));
+        target = PointAlong(at, u, std::min(ZrPitchUtility::DistanceXY(me, at), 0.8f * ZrPitchUtility::DistanceXY(at, goal)));
         AdjustTargetForDefenderSpacing(target);
     }
     return UpdateDefensivePosition(target, frame.Ball());
@@ -656,10 +656,10 @@ bool ZrPlayerTasksComponent::UpdateSpecialMarkingPosition()
         frame.SetWidth(target, frame.Width(at) + (frame.Width(at) - frame.Width(me)) * 0.5f);
         lookAt = point;
     } else {
-        const ZrVec3 w = Toward(at, frame.m_pTeam->GetOwnGoal());
-        const ZrVec3 first = Along(point, w, g);
-        target = Along(first, Toward(first, frame.Ball()), 0.4f);
-        lookAt = Along(at, w, g);
+        const ZrVec3 w = UnitToward(at, frame.m_pTeam->GetOwnGoal());
+        const ZrVec3 first = PointAlong(point, w, g);
+        target = PointAlong(first, UnitToward(first, frame.Ball()), 0.4f);
+        lookAt = PointAlong(at, w, g);
     }
     AdjustTargetForRestartDistance(target);
     return MoveToTarget(target, lookAt);

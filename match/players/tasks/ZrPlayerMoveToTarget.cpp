@@ -24,7 +24,7 @@ using namespace ZrPlayerTargetFrames;
 
 namespace
 {
-constexpr f32 PI = 3.14159265f;
+constexpr f32 HALF_TURN = 3.14159265f;
 constexpr f32 DEG_30 = 0.5235988f;
 constexpr f32 DEG_45 = 0.7853982f;
 constexpr f32 DEG_60 = 1.0471976f;
@@ -36,10 +36,10 @@ constexpr f32 REPLAN_DELAY = 0.19f;
 
 f32 Wrap(f32 angle)
 {
-    while (angle > PI)
-        angle -= 2.0f * PI;
-    while (angle < -PI)
-        angle += 2.0f * PI;
+    while (angle > HALF_TURN)
+        angle -= 2.0f * HALF_TURN;
+    while (angle < -HALF_TURN)
+        angle += 2.0f * HALF_TURN;
     return angle;
 }
 
@@ -78,7 +78,7 @@ bool IsThreat(const TargetFrame& frame, const ZrPlayerEntity& player, f32 k)
 }
 
 // No gait plays, or the execution layer is in none of its going states (a "wait" keeps the label of the last gait).
-bool IsStanding(const ZrPlayerAiComponent* ai)
+bool IsStandingStill(const ZrPlayerAiComponent* ai)
 {
     using namespace ZrMatchPlayerStates;
     if (!ai || ai->GetAnimationSpeedIndex() >= ZrPersonAiComponent::SPEED_NONE)
@@ -112,7 +112,7 @@ bool ZrPlayerTasksComponent::ShouldMoveToTarget(const ZrVec3& target, ZrVec3& lo
     if (!MakeFrame(*this, frame) || IsInFsmState(Task(TASK_COVER_INTERCEPT_POINT)))
         return true;
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
-    const bool standing = IsStanding(ai);
+    const bool standing = IsStandingStill(ai);
     if (m_bMoveTargetReached) {
         if (standing)
             m_bMoving = false;
@@ -180,7 +180,7 @@ bool ZrPlayerTasksComponent::MoveToTarget(const ZrVec3& target, const ZrVec3& lo
         const ZrVec3 forward = m_pPlayer->GetForward();
         lookAt = ZrVec3(at.m_fX + forward.m_fX * 10.0f, at.m_fY + forward.m_fY * 10.0f, 0.0f);
     }
-    const bool standing = IsStanding(ai);
+    const bool standing = IsStandingStill(ai);
     const f32 distance = ZrPitchUtility::DistanceXY(at, goal);
     // Settled: standing within the execution layer's own arrival radius of the kind he last asked for counts too;
     // without it a player who backs or steps sideways to his target stands where that layer stopped him (0.4 m for a

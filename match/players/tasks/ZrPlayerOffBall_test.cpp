@@ -31,8 +31,6 @@
 #include <string>
 #include <vector>
 
-using namespace ZrMatchPlayerStates;
-
 namespace
 {
 class PlayerOffBallTest : public testing::Test
@@ -104,9 +102,9 @@ protected:
         Tasks(player).Tick(m_fClock);
     }
     // Into the state; its handler runs from the next tick.
-    void Enter(ZrPlayerEntity& player, ETaskState state)
+    void Enter(ZrPlayerEntity& player, ZrMatchPlayerStates::ETaskState state)
     {
-        Tasks(player).ChangeTask(Task(state), false);
+        Tasks(player).ChangeTask(ZrMatchPlayerStates::Task(state), false);
         Tick(player);
     }
 
@@ -126,21 +124,21 @@ TEST_F(PlayerOffBallTest, InAttackAPlayerMovesOnlyOnceHisFormationPointIsValidAn
     m_kBall->SetOwnerPlayer(&carrier);
     m_kBall->SetTranslation(carrier.GetTranslation());
     ZrPlayerEntity& player = Add(0, 9, 0, 2, ZrVec3(-30.0f, -20.0f, 0.0f));
-    Enter(player, TASK_ATTACK);
+    Enter(player, ZrMatchPlayerStates::TASK_ATTACK);
     Tick(player);
     EXPECT_EQ(TaskName(player), "attack");
     EXPECT_EQ(Tasks(player).GetMoveRequests(), 0u) << "no formation point, no move";
-    EXPECT_FALSE(Ai(player).IsInFsmState(ZrMatchPlayerStates::Ai(AI_GOING_TO_A_POSITION)));
+    EXPECT_FALSE(Ai(player).IsInFsmState(ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_GOING_TO_A_POSITION)));
 
     Place(player);
     Tick(player);
     EXPECT_EQ(Tasks(player).GetMoveRequests(), 1u);
-    EXPECT_TRUE(Ai(player).IsInFsmState(ZrMatchPlayerStates::Ai(AI_GOING_TO_A_POSITION)));
+    EXPECT_TRUE(Ai(player).IsInFsmState(ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_GOING_TO_A_POSITION)));
 
     // In "fake run" the chain stops before it moves him.
     ZrPlayerEntity& runner = Add(0, 13, 0, 3, ZrVec3(-30.0f, 20.0f, 0.0f));
     Place(runner);
-    Enter(runner, TASK_FAKE_RUN);
+    Enter(runner, ZrMatchPlayerStates::TASK_FAKE_RUN);
     for (u32 i = 0; i < 5; ++i) {
         m_fClock += 0.04f;
         Tasks(runner).Tick(m_fClock);
@@ -154,7 +152,7 @@ TEST_F(PlayerOffBallTest, ALookAtPointSwappingSidesChangesTheFacingAtMostEveryNi
     ZrPlayerEntity& player = Add(0, 9, 0, 2, ZrVec3(0.0f, 0.0f, 0.0f));
     m_kBall->SetTranslation(ZrVec3(20.0f, 0.0f, 0.0f));
     // A state whose handler runs nothing: the test drives the moving step.
-    Enter(player, TASK_WAIT_PASS);
+    Enter(player, ZrMatchPlayerStates::TASK_WAIT_PASS);
     const ZrVec3 target(3.0f, 0.0f, 0.0f);
     std::vector<f32> changes;
     ZrVec3 last = Tasks(player).GetLookAt();
@@ -177,7 +175,7 @@ TEST_F(PlayerOffBallTest, OnHisTargetFacingTheBallAPlayerNeitherMovesNorTurnsAnd
     ZrPlayerEntity& player = Add(0, 9, 0, 2, ZrVec3(0.0f, 0.0f, 0.0f));
     // He faces +x (the ball 5 degrees off), standing.
     m_kBall->SetTranslation(ZrVec3(20.0f, 20.0f * std::tan(0.0872665f), 0.0f));
-    Enter(player, TASK_WAIT_PASS);
+    Enter(player, ZrMatchPlayerStates::TASK_WAIT_PASS);
     const ZrVec3 forward = player.GetForward();
     ASSERT_NEAR(forward.m_fX, 1.0f, 1e-4f);
     Tick(player);
@@ -198,7 +196,7 @@ TEST_F(PlayerOffBallTest, OnHisTargetFacingTheBallAPlayerNeitherMovesNorTurnsAnd
 
     // 20 m away he asks to move; on arrival a mover stops.
     ZrPlayerEntity& mover = Add(0, 9, 1, 2, ZrVec3(-20.0f, 0.0f, 0.0f));
-    Enter(mover, TASK_WAIT_PASS);
+    Enter(mover, ZrMatchPlayerStates::TASK_WAIT_PASS);
     Tick(mover);
     Tasks(mover).MoveToTarget(ZrVec3(0.0f, 0.0f, 0.0f), m_kBall->GetTranslation());
     EXPECT_EQ(Tasks(mover).GetMoveRequests(), 1u);
@@ -208,7 +206,7 @@ TEST_F(PlayerOffBallTest, OnHisTargetFacingTheBallAPlayerNeitherMovesNorTurnsAnd
     Tick(mover);
     Tasks(mover).MoveToTarget(ZrVec3(0.0f, 0.0f, 0.0f), m_kBall->GetTranslation());
     EXPECT_TRUE(Tasks(mover).IsMoveTargetReached());
-    EXPECT_TRUE(Ai(mover).IsInFsmState(ZrMatchPlayerStates::Ai(AI_READY_POSE)));
+    EXPECT_TRUE(Ai(mover).IsInFsmState(ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_READY_POSE)));
 }
 
 TEST_F(PlayerOffBallTest, AnAttackerWhoseTeamLosesTheBallInOpenPlayMarksInTheSameUpdateAndTheFlagIsCleared)
@@ -216,7 +214,7 @@ TEST_F(PlayerOffBallTest, AnAttackerWhoseTeamLosesTheBallInOpenPlayMarksInTheSam
     ZrPlayerEntity& player = Add(0, 9, 0, 2, ZrVec3(-10.0f, 0.0f, 0.0f));
     ZrPlayerEntity& opponent = Add(1, 9, 0, 2, ZrVec3(0.0f, 0.0f, 0.0f));
     Place(player);
-    Enter(player, TASK_ATTACK);
+    Enter(player, ZrMatchPlayerStates::TASK_ATTACK);
     ASSERT_EQ(TaskName(player), "attack");
     m_kBall->SetOwnerPlayer(&opponent);
     m_kBall->SetTranslation(opponent.GetTranslation());
@@ -238,7 +236,7 @@ TEST_F(PlayerOffBallTest, AtAKickOffOnTheBigPitchOnlyStateTwoChoosesTheSetPieceP
         SCOPED_TRACE(state);
         m_kMatch->SetMatchState(state);
         Place(player);
-        Enter(player, TASK_ATTACK);
+        Enter(player, ZrMatchPlayerStates::TASK_ATTACK);
         const u32 before = Tasks(player).GetMoveRequests();
         Tick(player);
         EXPECT_EQ(TaskName(player), "attack");
@@ -255,7 +253,7 @@ TEST_F(PlayerOffBallTest, AtAKickOffOnTheBigPitchOnlyStateTwoChoosesTheSetPieceP
         ZrPlayerEntity& mate = *players[3];
         Place(mate);
         const u32 before = Tasks(mate).GetMoveRequests();
-        Enter(mate, TASK_ATTACK);
+        Enter(mate, ZrMatchPlayerStates::TASK_ATTACK);
         EXPECT_NE(m_kTeams[0]->GetRestartTaker(), nullptr);
         EXPECT_EQ(Tasks(mate).GetMoveRequests(), before);
         Tick(mate);
@@ -279,7 +277,7 @@ TEST_F(PlayerOffBallTest, AMarkerWhoseTeamWinsTheBallLeavesMarkingInTheSameUpdat
         m_kMatch->SetMatchState(row.m_uState);
         ZrPlayerEntity& player = Add(0, 9, 0, 2, ZrVec3(-10.0f, 0.0f, 0.0f));
         Place(player);
-        Enter(player, TASK_MARKING);
+        Enter(player, ZrMatchPlayerStates::TASK_MARKING);
         ASSERT_EQ(TaskName(player), "marking");
         m_kTeams[0]->SetInPossession(true);
         m_kTeams[1]->SetInPossession(false);
@@ -301,7 +299,7 @@ TEST_F(PlayerOffBallTest, TheCarriersManMarkerInHisOwnBoxTargetsAPointGoalSideOf
     Place(marker);
     m_kTeams[0]->ComputeLineMeans();
     m_kTeams[1]->ComputeLineMeans();
-    Enter(marker, TASK_MARKING);
+    Enter(marker, ZrMatchPlayerStates::TASK_MARKING);
     for (u32 i = 0; i < 30; ++i) {
         Tick(marker);
         // The carrier has had the ball a while; he stands.
@@ -328,7 +326,7 @@ TEST_F(PlayerOffBallTest, AtARestartNoMarkingPointOfTheTeamWithoutTheBallLiesWit
         m_kMatch->SetMatchState(state);
         for (ZrPlayerEntity* player : players) {
             Place(*player);
-            Enter(*player, TASK_MARKING);
+            Enter(*player, ZrMatchPlayerStates::TASK_MARKING);
             Tick(*player);
             EXPECT_GE(Distance(Tasks(*player).GetMoveTarget(), m_kBall->GetTranslation()), 9.25f)
                 << "player at " << player->GetTranslation().m_fX << ", " << player->GetTranslation().m_fY;
