@@ -656,6 +656,10 @@ public:
             ZrTaskScheduler::Start();
     }
 
+    // The fixed step of the frames (1/50 s unless set).
+    void SetStep(f32 step) { m_kContext.SetUpdateTimeDelta(step); }
+    // The decisions double leaves the match: the test drives its states itself.
+    bool DetachDecisions() { return m_kMatch && m_kDecisions && m_kMatch->DetachComponent(m_kDecisions.Get()); }
     void Step()
     {
         m_kLevel->Update(m_kContext);

@@ -66,6 +66,12 @@ f32 GetSignedAngleToPoint(const ZrEntity* entity, const ZrVec3& point)
 void TurnEntityTowards(ZrComponent* component, const ZrVec3& point, f32 max)
 {
     const ZrEntity* owner = OwnerOf(component);
-    if (owner)
-        RotateEntityAboutUpClamped(component, GetSignedAngleToPoint(owner, point), max);
+    if (!owner)
+        return;
+    // Already facing the point and upright: no turn, so the entity is not marked for a scene update (a skinned
+    // person's skin is not redone every frame he walks straight on).
+    const f32 angle = GetSignedAngleToPoint(owner, point);
+    if (std::fabs(angle) < 1e-4f && owner->GetRotation()[8] >= 0.99999f)
+        return;
+    RotateEntityAboutUpClamped(component, angle, max);
 }

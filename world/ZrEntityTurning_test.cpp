@@ -59,6 +59,12 @@ TEST_F(EntityTurningTest, APointAheadTurnsNothingAndOneBehindTurnsByTheLimit)
     const f32 before = Heading();
     TurnEntityTowards(m_kComponent.Get(), ahead, 0.5f);
     EXPECT_NEAR(Heading(), before, 1e-3f);
+    // Facing it exactly, the rotation is left as it is.
+    const ZrVec3 exact(2.0f + 5.0f * m_kEntity->GetForward().m_fX, 1.0f + 5.0f * m_kEntity->GetForward().m_fY, 0.0f);
+    const ZrMat3 kept = m_kEntity->GetRotation();
+    TurnEntityTowards(m_kComponent.Get(), exact, 0.5f);
+    for (u32 i = 0; i < 9; ++i)
+        EXPECT_EQ(m_kEntity->GetRotation()[i], kept[i]) << i;
 
     const ZrVec3 behind(2.0f - 5.0f * forward.m_fX, 1.0f - 5.0f * forward.m_fY, 0.0f);
     EXPECT_NEAR(std::fabs(GetSignedAngleToPoint(m_kEntity.Get(), behind)), 3.14159265f, 1e-2f);

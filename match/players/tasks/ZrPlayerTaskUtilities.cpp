@@ -54,11 +54,12 @@ bool ZrPlayerTasksComponent::RequestMove(const ZrVec3& point, u32 speedIndex, bo
     const bool standing = ai->GetAnimationSpeedIndex() >= ZrPersonAiComponent::SPEED_NONE;
     if (s == 3 && (standing || (animation && animation->IsControllingBall())))
         s = 2;
-    if (ai->GetCurrentAction() == ZrLabel8("SPRINT") && ai->GetBallAttachment() == ZrLabel8("ball") && s < 2)
+    static const ZrLabel8 s_kSprint("SPRINT");
+    if (ai->GetCurrentAction() == s_kSprint && ai->GetBallAttachment() == BallLabel() && s < 2)
         s = 2;
     const ZrVec3 ground(point.m_fX, point.m_fY, 0.0f);
     const ZrLabel8 held = ai->GetBallAttachment();
-    const bool holds = held == ZrLabel8("ball") || held == ZrLabel8("ball_in_hands");
+    const bool holds = held == BallLabel() || held == BallInHandsLabel();
     if (m_iInjuryState != 0 && !holds) {
         if (m_pPlayer->GetMode() == ZrPlayerEntity::MODE_TRAINING) {
             m_pPlayer->SetTranslation(m_vMoveTarget);
@@ -83,7 +84,7 @@ bool ZrPlayerTasksComponent::RequestGoToPosition(const ZrVec3& point, u32 speedI
     if (!ai)
         return false;
     // A turn with the ball at his feet is not cut short.
-    if (ai->GetBallAttachment() == ZrLabel8("ball") && ai->IsTurnAnimationRunning())
+    if (ai->GetBallAttachment() == BallLabel() && ai->IsTurnAnimationRunning())
         return false;
     m_fLastGoToTime = m_fTime;
     return ai->RequestGoToPosition(ZrVec3(point.m_fX, point.m_fY, 0.0f), speedIndex, force);

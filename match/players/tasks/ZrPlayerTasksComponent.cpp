@@ -58,22 +58,31 @@ ZrPlayerTasksComponent::~ZrPlayerTasksComponent() = default;
 
 void ZrPlayerTasksComponent::BindStates()
 {
+    using namespace ZrMatchPlayerStates;
     static const bool s_bBound = [] {
-        // The states of the later decision Parts start as no-ops; "null task", "standing up" and "in training" are
-        // bound already.
-        for (u32 i = 0; i < ZrMatchPlayerStates::TASK_STATE_COUNT; ++i) {
-            const auto state = ZrMatchPlayerStates::ETaskState(i);
-            if (state != ZrMatchPlayerStates::TASK_NULL_TASK && state != ZrMatchPlayerStates::TASK_STANDING_UP &&
-                state != ZrMatchPlayerStates::TASK_IN_TRAINING && state != ZrMatchPlayerStates::TASK_MISS_THE_BALL &&
-                state != ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN &&
-                state != ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL)
-                ZrMatchPlayerStates::BindTask(state, &ZrPlayerTasksComponent::RunsNothing);
+        // The states whose handlers are built; "null task", "standing up" and "in training" are bound already.
+        struct Handler
+        {
+            ETaskState m_eState;
+            TaskUpdate m_pUpdate;
+        };
+        static const Handler HANDLERS[] = {
+            {TASK_ATTACK, &ZrPlayerTasksComponent::Attack},
+            {TASK_MARKING, &ZrPlayerTasksComponent::Marking},
+            {TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall},
+            {TASK_REACTING_TO_QUICK_TURN, &ZrPlayerTasksComponent::RunReactingToQuickTurn},
+            {TASK_RUN_TO_THE_BALL, &ZrPlayerTasksComponent::RunRunToTheBall},
+        };
+        bool bound[TASK_STATE_COUNT] = {};
+        bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
+        for (const Handler& handler : HANDLERS) {
+            BindTask(handler.m_eState, handler.m_pUpdate);
+            bound[handler.m_eState] = true;
         }
-        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall);
-        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN,
-                                      &ZrPlayerTasksComponent::RunReactingToQuickTurn);
-        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL,
-                                      &ZrPlayerTasksComponent::RunRunToTheBall);
+        // The states of the later decision Parts start as no-ops.
+        for (u32 i = 0; i < TASK_STATE_COUNT; ++i)
+            if (!bound[i])
+                BindTask(ETaskState(i), &ZrPlayerTasksComponent::RunsNothing);
         return true;
     }();
     (void)s_bBound;
@@ -352,6 +361,14 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_fLastTacklePower = 0.0f;
     m_kLastOrder = Order();
     m_uOrderCount = 0;
+    m_vLookAt = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_fLookAngle = 0.0f;
+    m_fRunReplanTime = 0.0f;
+    m_bMoving = false;
+    m_uLastMoveKind = 0;
+    m_bHoldPosition = false;
+    m_bPassIncoming = false;
+    m_bKeepPossession = false;
 }
 
 void ZrPlayerTasksComponent::Reset()

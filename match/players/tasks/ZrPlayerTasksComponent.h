@@ -161,6 +161,52 @@ public:
     // come with the moving step.
     i32 ChooseMoveGait(const ZrVec3& target) const;
 
+    //--- moving to a target
+    // The signed angle from his facing to the point, with the 30 degrees of a sideways gait taken off (wrapped into
+    // -pi..pi).
+    f32 GetMovementAngleToPoint(const ZrVec3& point) const;
+    // The start/keep-moving hysteresis of running facing the target; while it holds the look-at point becomes the
+    // target. Always true.
+    bool ShouldMoveToTarget(const ZrVec3& target, ZrVec3& lookAt);
+    // The target and look-at point become a movement request (gait, forwards, sideways or backwards), or a stop and
+    // a turn to the ball on arrival; throttled by the next-move and next-turn marks. Always true.
+    bool MoveToTarget(const ZrVec3& target, const ZrVec3& lookAt);
+    bool IsMoveTargetReached() const { return m_bMoveTargetReached; }
+    bool IsMovingToTarget() const { return m_bMoving; }
+    const ZrVec3& GetLookAt() const { return m_vLookAt; }
+    f32 GetRunReplanTime() const { return m_fRunReplanTime; }
+    // The facing he asked for last (a look-at point's side changes it at most every 0.19 s).
+    f32 GetLookAngle() const { return m_fLookAngle; }
+
+    //--- the target chains (each ends with MoveToTarget, or stops without a move)
+    bool UpdateTacticalPosition();
+    bool UpdateMarkingPosition();
+    bool UpdateDefensivePosition(ZrVec3 target, const ZrVec3& lookAt);
+    // The team's ball player: the ball's owner of that team, else its designated player while he goes for the ball.
+    static ZrPlayerEntity* GetBallPlayer(const ZrTeamComponent* team);
+    // Moves issued by the chains and the moving step (tests count them).
+    u32 GetMoveRequests() const { return m_uMoveRequests; }
+
+    //--- "attack" and "marking"
+    bool Attack();
+    bool Marking();
+    void GoToKickOffPosition();
+    void GoToRestartPosition();
+    void UpdateCoverPosition();
+    bool DecideMarkingPosition();
+    bool UpdateManMarkingPosition(ZrVec3 target);
+    bool IsManMarkingActive() const;
+    ZrVec3 GetRestartMarkingPoint() const;
+    bool UpdateSpecialMarkingPosition();
+    // The restart rules forbid his present position.
+    bool IsTargetForbidden() const;
+    // A midfielder's zonal point more than a third of the defence line's depth off it comes half-way to it.
+    void AdjustMidfielderToDefenceLine(ZrVec3& target) const;
+    bool IsHoldPosition() const { return m_bHoldPosition; }
+    void SetHoldPosition(bool on) { m_bHoldPosition = on; }
+    bool IsPassIncoming() const { return m_bPassIncoming; }
+    void SetPassIncoming(bool on) { m_bPassIncoming = on; }
+
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
     f32 GetDeltaTime() const { return m_fDeltaTime; }
@@ -692,6 +738,9 @@ private:
     bool RequestPass(const char* name, bool guarded, bool firstTime, bool lofted, bool toPlayer, const ZrVec3& point,
                      bool quickState, bool ordered);
     bool RunsNothing() { return true; }
+    // The zonal finish of a man-marker outside open play or while his close marking is off; he looks at the point
+    // given, else the ball.
+    bool DecideMarkingPositionZonal(ZrVec3 target, const ZrVec3* lookAt = nullptr);
     // The speed class of match states 4 and 5 (before the common caps).
     i32 OpenPlaySpeedClass();
     static void BindStates();
@@ -799,4 +848,14 @@ private:
     EFirstTouch m_eFirstTouch = FIRST_TOUCH_NONE;
     bool m_bSlowApproach = false;
     f32 m_fLastTacklePower = 0.0f;
+    // Moving to a target.
+    ZrVec3 m_vLookAt = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fLookAngle = 0.0f;
+    f32 m_fRunReplanTime = 0.0f;
+    bool m_bMoving = false;
+    u32 m_uMoveRequests = 0;
+    u32 m_uLastMoveKind = 0;
+    bool m_bHoldPosition = false;
+    bool m_bPassIncoming = false;
+    bool m_bKeepPossession = false;
 };
