@@ -37,11 +37,14 @@ enum ETrainingDropRefusal : u32
     TRAINING_DROP_FULL_ENERGY = 0x10,
     TRAINING_DROP_NO_VICE = 0x20,
 };
+// The exercise type whose players may not start with full energy.
+constexpr u32 TRAINING_DROP_FULL_ENERGY_EXERCISE_TYPE = 20;
 // Looked up per player, never walked (its order would follow addresses).
 using ZrTrainingDropRefusals = std::unordered_map<const ZrEntity*, u32>;
 
-// Fills result with the role's groups (cleared first). A role the level's training exercise manager does not know
-// (every role while the manager names none, and the id 0) gives one unlimited group of every candidate in order.
+// Fills result with the role's groups (cleared first), one per eligibility rule that takes a player, and the refusal
+// reasons of the others; candidates that are no player entities are skipped without a reason. A role the level's
+// training exercise manager does not know (and the id 0) gives one unlimited group of every candidate in order.
 void BuildTrainingDropGroups(ZrLevel* level, u32 roleId, const std::vector<ZrEntity*>& candidates,
                              ZrTrainingDropGroups& result, ZrTrainingDropRefusals& refusals);
 // A player already in the role always; otherwise an eligible player while the group is not full.
