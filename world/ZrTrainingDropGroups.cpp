@@ -1,4 +1,5 @@
-// Training drop groups: the role's groups, their acceptance and the commit of a player put down.
+// Training drop groups: the role's groups, their acceptance and the commit of a player put down; the reader of the
+// entity classes the drag and drop's definitions name.
 #include "world/ZrTrainingDropGroups.h"
 
 #include "app/ZrEntity.h"
@@ -8,9 +9,14 @@
 #include "career/managers/ZrInjuryManager.h"
 #include "club/ZrVice.h"
 #include "club/squad/ZrVicesManager.h"
+#include "core/ZrString.h"
+#include "core/ZrXmlNode.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPsychologySettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "rtti/ZrRttiObject.h"
 #include "training/ZrTrainingExerciseManager.h"
 
 #include <algorithm>
@@ -188,4 +194,18 @@ void CommitTrainingDropPlayer(ZrTrainingDropGroups& groups, const ZrEntity* play
         if (group.m_uOccupied < 0xFF)
             ++group.m_uOccupied;
     }
+}
+
+bool ZrEntityClassesReader::ParseNode(ZrXmlNode* node)
+{
+    if (node->GetName() == u"Entity") {
+        ZrString8 name;
+        if (!ReadStringAttribute(node, ZrConstString16(u"Class"), name, ATTRIBUTE_REQUIRED))
+            return false;
+        const ZrRttiGenericClass* type = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(name.CStr()));
+        if (type && !ZrRttiClass::IsKindOf(type, ZrRttiVirtualObject::GetStaticRtti()))
+            type = nullptr;
+        m_kClasses.push_back(type);
+    }
+    return ZrXmlDefinitionsLoader::ParseNode(node);
 }

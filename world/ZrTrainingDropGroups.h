@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
+#include "core/ZrXmlDefinitionsLoader.h"
 #include "platform/ZrTypes.h"
 
 #include <list>
@@ -12,6 +13,7 @@
 
 class ZrEntity;
 class ZrLevel;
+class ZrRttiGenericClass;
 
 struct ZrTrainingDropGroup
 {
@@ -53,3 +55,18 @@ bool TrainingDropGroupAccepts(const ZrTrainingDropGroup& group, const ZrEntity* 
 bool TrainingDropGroupsAccept(const ZrTrainingDropGroups& groups, const ZrEntity* player);
 // The player leaves the eligible players of every group that held him, each counting one place taken.
 void CommitTrainingDropPlayer(ZrTrainingDropGroups& groups, const ZrEntity* player);
+
+// Collects the entity classes the drag and drop's definition files name: each "Entity" node's "Class" appends the
+// registered reflected class of that name, or null when no such class is registered or it is not a reflected
+// class with a vtable (nothing is ever created from the name). Every node then goes to the base loader.
+class ZrEntityClassesReader : public ZrXmlDefinitionsLoader
+{
+public:
+    explicit ZrEntityClassesReader(std::vector<const ZrRttiGenericClass*>& classes) : m_kClasses(classes) {}
+
+    // False when an "Entity" node has no readable "Class" or the base loader refuses the node.
+    bool ParseNode(ZrXmlNode* node) override;
+
+private:
+    std::vector<const ZrRttiGenericClass*>& m_kClasses;
+};

@@ -1,6 +1,7 @@
 // Training drop groups tests: the one unlimited group of a role nobody knows, acceptance by assigned and eligible
 // players of full and open groups, the commit that takes a player from every group that held him, and a role the
-// exercise manager holds: one group per rule, each refusal's reason and the places its training rows take.
+// exercise manager holds: one group per rule, each refusal's reason and the places its training rows take; the
+// entity classes reader.
 #include "world/ZrTrainingDropGroups.h"
 
 #include "app/ZrEntity.h"
@@ -8,10 +9,13 @@
 #include "career/managers/ZrEnergyManager.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "club/ZrVice.h"
+#include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "data/ZrDataTables.h"
 #include "io/ZrMemStream.h"
+#include "io/ZrTempFolderFixture.h"
 #include "match/ZrPlayerEntity.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -364,4 +369,63 @@ TEST_F(TrainingDropRoleTest, EachRefusalHasItsReasonAndAManagerMissingFromTheLev
         if (row.m_bInjuryManager)
             m_kLevel->DetachComponent(injuryManager);
     }
+}
+
+//-----------------------------------------------------------------------------
+// The entity classes reader
+//-----------------------------------------------------------------------------
+namespace
+{
+class EntityClassesReaderTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrTempFolderFixture::SetUp();
+    }
+    bool Load(const std::string& body)
+    {
+        WriteFile(Work() / "DragAndDrop.xml", "<GameplaySpecs>" + body + "</GameplaySpecs>");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_kClasses.clear();
+        ZrEntityClassesReader reader(m_kClasses);
+        return reader.LoadFile(ZrPath(u"DragAndDrop.xml"));
+    }
+    std::vector<const ZrRttiGenericClass*> m_kClasses;
+};
+} // namespace
+
+TEST_F(EntityClassesReaderTest, EachEntityNodeGivesItsRegisteredClassOrAnEmptyEntryAndNothingIsCreated)
+{
+    // Rows: the "Class" named and the entry expected (null: unknown, or no reflected class with a vtable).
+    const struct
+    {
+        const char* m_pName;
+        const ZrRttiGenericClass* m_pClass;
+    } rows[] = {
+        {"ZrPlayerEntity", ZrPlayerEntity::GetStaticRtti()},
+        {"ZrEntity", ZrEntity::GetStaticRtti()},
+        {"ZrNoSuchEntity", nullptr},
+        {"", nullptr},
+        {"ZrString8", nullptr},
+        {"ZrRttiObject", nullptr},
+    };
+    std::string body = "<Rule Target=\"Ground\"/>";
+    for (const auto& row : rows)
+        body += std::string("<Entity Class=\"") + row.m_pName + "\"/>";
+    ASSERT_TRUE(Load(body));
+    ASSERT_EQ(m_kClasses.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(m_kClasses[i], rows[i].m_pClass) << rows[i].m_pName;
+}
+
+TEST_F(EntityClassesReaderTest, AnEntityWithoutClassFailsTheFileAndTheBaseLoaderStillReadsItsIncludes)
+{
+    EXPECT_FALSE(Load("<Entity Class=\"ZrEntity\"/><Entity/>"));
+    EXPECT_EQ(m_kClasses.size(), 1u);
+    WriteFile(Work() / "More.xml", "<GameplaySpecs><Entity Class=\"ZrPlayerEntity\"/></GameplaySpecs>");
+    ASSERT_TRUE(Load("<Include Path=\"More.xml\"/><Entity Class=\"ZrEntity\"/>"));
+    EXPECT_EQ(m_kClasses, (std::vector<const ZrRttiGenericClass*>{ZrPlayerEntity::GetStaticRtti(),
+                                                                   ZrEntity::GetStaticRtti()}));
 }
