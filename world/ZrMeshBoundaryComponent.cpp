@@ -14,8 +14,10 @@
 #include "engine/mesh/EnDataStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrTransform.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -292,6 +294,88 @@ bool ZrMeshBoundaryComponent::FindClosestInLevel(const ZrLevel* level, ZrCamera*
         }
     }
     return found;
+}
+
+bool ZrMeshBoundaryComponent::IsPointedAt(const ZrCamera* camera, f32 x, f32 y) const
+{
+    const ZrEntity* entity = ZrEntity::DynamicCast(GetOwner());
+    const ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
+    const ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+    if (!camera || !root || m_kRecords.empty())
+        return false;
+    const ZrBoundingSphere sphere = root->GetWorldBoundingSphere();
+    ZrVec3 origin, direction;
+    camera->WindowPointToRay(x, y, origin, direction);
+    const ZrVec3 toCentre(sphere.m_vCenter.m_fX - origin.m_fX, sphere.m_vCenter.m_fY - origin.m_fY,
+                          sphere.m_vCenter.m_fZ - origin.m_fZ);
+    const f32 length2 = direction.SquaredLength();
+    if (length2 <= 0.0f)
+        return false;
+    // The ray's point nearest the centre, never behind the camera.
+    const f32 along = std::max(0.0f, (toCentre.m_fX * direction.m_fX + toCentre.m_fY * direction.m_fY +
+                                      toCentre.m_fZ * direction.m_fZ) /
+                                         length2);
+    const f32 dx = toCentre.m_fX - direction.m_fX * along, dy = toCentre.m_fY - direction.m_fY * along,
+              dz = toCentre.m_fZ - direction.m_fZ * along;
+    return dx * dx + dy * dy + dz * dz <= sphere.m_fRadius * sphere.m_fRadius;
+}
+
+bool ZrMeshBoundaryComponent::FindMeshHit(const ZrCamera* camera, f32 x, f32 y, ZrVec3& point, f32& distance) const
+{
+    if (!camera)
+        return false;
+    ZrVec3 origin, direction;
+    camera->WindowPointToRay(x, y, origin, direction);
+    const EnPoint3 from(origin.m_fX, origin.m_fY, origin.m_fZ);
+    const EnPoint3 way(direction.m_fX, direction.m_fY, direction.m_fZ);
+    bool found = false;
+    for (const std::unique_ptr<MeshRecord>& record : m_kRecords) {
+        ZrPickHit hit;
+        if (!ZrCollisionUtils::FindRayMeshIntersects(from, way, *record->m_spMesh, 0, false, hit))
+            continue;
+        if (!found || hit.m_fDistance < distance) {
+            distance = hit.m_fDistance;
+            point = hit.m_kPoint;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool ZrMeshBoundaryComponent::FindDropPointInLevel(const ZrLevel* level, ZrCamera* camera, f32 x, f32 y,
+                                                   ZrVec3& point)
+{
+    if (!level || !camera)
+        return false;
+    bool hit = false, snapped = false;
+    f32 nearestHit = FLT_MAX, nearestOutline = FLT_MAX;
+    ZrVec3 hitPoint, outlinePoint;
+    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i) {
+        const ZrSceneObject* object = level->GetSceneObject(i);
+        const ZrEntity* entity = object ? object->GetEntity() : nullptr;
+        const ZrMeshBoundaryComponent* boundary = entity ? FindInLevel(entity) : nullptr;
+        if (!boundary || !boundary->IsPointedAt(camera, x, y))
+            continue;
+        ZrVec3 candidate;
+        f32 distance = 0.0f;
+        if (boundary->FindMeshHit(camera, x, y, candidate, distance)) {
+            if (distance < nearestHit) {
+                nearestHit = distance;
+                hitPoint = candidate;
+                hit = true;
+            }
+        } else if (boundary->FindClosestBoundaryPoint(x, y, camera, candidate, distance) &&
+                   distance < nearestOutline) {
+            nearestOutline = distance;
+            outlinePoint = candidate;
+            snapped = true;
+        }
+    }
+    if (hit)
+        point = hitPoint;
+    else if (snapped)
+        point = outlinePoint;
+    return hit || snapped;
 }
 
 bool ZrMeshBoundaryComponent::ReadCursor(f32& x, f32& y) const
