@@ -317,8 +317,10 @@ TEST_F(MeshBoundaryTest, AnEntitysBoundaryIsExtractedAtAttachAndFoundThroughItsL
     area->DetachAllComponents(false);
 }
 
-// The pointer over the area: on its mesh the drop lands where the ray meets it; off the mesh but inside the area's
-// bounding sphere it snaps to the outline point nearest the cursor; away from the sphere (the sky) no target answers.
+// The pointer over the area: on its mesh the drop lands where the ray meets it; off the mesh but within the area's
+// footprint (its bounding sphere's radius about the centre, in its plane) it snaps to the outline point nearest the
+// cursor; beyond the footprint, behind the area on screen (where the sphere still shows) and in the sky, no target
+// answers.
 TEST_F(MeshBoundaryTest, APointerOverTheTargetLandsOnItsMeshOrSnapsToItsOutlineAndElsewhereNothingAnswers)
 {
     ZrRefPtr<ZrLevel> level(new ZrLevel());
@@ -343,7 +345,7 @@ TEST_F(MeshBoundaryTest, APointerOverTheTargetLandsOnItsMeshOrSnapsToItsOutlineA
     EXPECT_NEAR(point.m_fX, 1.0f, 1e-3f);
     EXPECT_NEAR(point.m_fY, 2.0f, 1e-3f);
     EXPECT_NEAR(point.m_fZ, 0.0f, 1e-3f);
-    // Off the mesh beyond its right side, inside the sphere (radius 5 * sqrt 2): the snap lands on x = 5.
+    // Off the mesh beyond its right side, within the footprint (radius 5 * sqrt 2): the snap lands on x = 5.
     ASSERT_TRUE(Screen(ZrVec3(6.0f, 0.5f, 0.0f), x, y));
     EXPECT_TRUE(m_kBoundary->IsPointedAt(m_kCamera.Get(), x, y));
     ASSERT_TRUE(ZrMeshBoundaryComponent::FindDropPointInLevel(level.Get(), m_kCamera.Get(), x, y, point));
@@ -352,8 +354,10 @@ TEST_F(MeshBoundaryTest, APointerOverTheTargetLandsOnItsMeshOrSnapsToItsOutlineA
     EXPECT_NEAR(point.m_fX, 5.0f, 1e-3f);
     EXPECT_NEAR(point.m_fX, snapped.m_fX, 1e-5f);
     EXPECT_NEAR(point.m_fY, snapped.m_fY, 1e-5f);
-    // Far to the side of the area, and the sky above it: the pointer is over no target.
-    for (const f32* cursor : {std::array<f32, 2>{0.98f, 0.5f}.data(), std::array<f32, 2>{0.5f, 0.01f}.data()}) {
+    // Far to the side of the area, just beyond its footprint behind it (inside the sphere's silhouette), and the sky.
+    ASSERT_TRUE(Screen(ZrVec3(0.0f, 7.3f, 0.0f), x, y));
+    for (const std::array<f32, 2>& cursor :
+         {std::array<f32, 2>{0.98f, 0.5f}, std::array<f32, 2>{x, y}, std::array<f32, 2>{0.5f, 0.01f}}) {
         EXPECT_FALSE(m_kBoundary->IsPointedAt(m_kCamera.Get(), cursor[0], cursor[1])) << cursor[0] << " " << cursor[1];
         EXPECT_FALSE(ZrMeshBoundaryComponent::FindDropPointInLevel(level.Get(), m_kCamera.Get(), cursor[0], cursor[1],
                                                                    point));

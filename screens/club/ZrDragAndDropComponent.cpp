@@ -661,8 +661,7 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
     // cursor when the ray misses the mesh. Then the ground object gives the height under the cursor; when its ray
     // misses (or there is none) the level's ground plane answers, and without either the picker's point stays.
     f32 cursorX = 0.0f, cursorY = 0.0f;
-    const ZrInputManager* pointer = ZrInputManager::Instance();
-    const bool cursor = pointer && pointer->GetScreenSpaceCursorPos(&cursorX, &cursorY);
+    const bool cursor = ReadCursor(cursorX, cursorY);
     bool grounded = cursor && ZrMeshBoundaryComponent::FindDropPointInLevel(level, camera, cursorX, cursorY, taken);
     if (!grounded && m_kGroundHeight && camera) {
         const ZrVec3 toCursor = DragSub(m_vCursorPoint, eye);
@@ -688,6 +687,12 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
         }
     }
     m_vCursorPoint = taken;
+}
+
+bool ZrDragAndDropComponent::ReadCursor(f32& x, f32& y) const
+{
+    const ZrInputManager* pointer = ZrInputManager::Instance();
+    return pointer && pointer->GetScreenSpaceCursorPos(&x, &y);
 }
 
 void ZrDragAndDropComponent::UpdatePlaces()
