@@ -1,12 +1,18 @@
-// ZrDragAndDropEligibilityRules_fuzz: libFuzzer target for the drag and drop eligibility rules file. The input is
-// the file. No input may end the process; the rules stay within their bound, one per target, with energies that
-// are percentages, and judging a player against each one gives only the six flags.
+// ZrDragAndDropEligibilityRules_fuzz: libFuzzer target for the drag and drop's definition files: the eligibility
+// rules and the entity classes they name. The input is the file. No input may end the process; the rules stay within
+// their bound, one per target, with energies that are percentages, and judging a player against each one gives only
+// the six flags; every entity class read is empty or a reflected class with a vtable.
 #include "world/ZrDragAndDropEligibilityRules.h"
 
 #include "core/ZrXmlDocManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiObject.h"
 #include "tests/ZrFuzzCheck.h"
 #include "tests/ZrFuzzFolder.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "world/ZrTrainingDropGroups.h"
+
+#include <vector>
 
 namespace
 {
@@ -43,5 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         const u32 flags = ZrDragAndDropEligibilityRules::Check(rule, person, &eligible);
         ZR_FUZZ_CHECK(flags < 64u && eligible == (flags == 0));
     }
+    std::vector<const ZrRttiGenericClass*> classes;
+    ZrEntityClassesReader reader(classes);
+    reader.LoadFile(folder.Path("Rules.xml"));
+    for (const ZrRttiGenericClass* type : classes)
+        ZR_FUZZ_CHECK(!type || ZrRttiClass::IsKindOf(type, ZrRttiVirtualObject::GetStaticRtti()));
     return 0;
 }

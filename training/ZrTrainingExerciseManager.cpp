@@ -103,3 +103,88 @@ void ZrTrainingExerciseManager::ReleaseAllPlayers()
     m_uRemovals += u32(m_kAssignments.size());
     m_kAssignments.clear();
 }
+
+//-----------------------------------------------------------------------------
+// Roles
+//-----------------------------------------------------------------------------
+bool ZrTrainingExerciseManager::AddRole(const ExerciseRole& role)
+{
+    if (role.m_uId == NO_ROLE)
+        return false;
+    for (ExerciseRole& held : m_kRoles) {
+        if (held.m_uId == role.m_uId) {
+            held = role;
+            return true;
+        }
+    }
+    m_kRoles.push_back(role);
+    return true;
+}
+
+const ZrTrainingExerciseManager::ExerciseRole* ZrTrainingExerciseManager::FindRole(u32 id) const
+{
+    if (id == NO_ROLE)
+        return nullptr;
+    for (const ExerciseRole& role : m_kRoles)
+        if (role.m_uId == id)
+            return &role;
+    return nullptr;
+}
+
+void ZrTrainingExerciseManager::AssignRole(const ZrEntity* person, u32 roleId)
+{
+    m_kRoleAssignments.erase(std::remove_if(m_kRoleAssignments.begin(), m_kRoleAssignments.end(),
+                                            [person](const RoleAssignment& a) { return a.m_pPerson == person; }),
+                             m_kRoleAssignments.end());
+    if (person && roleId != NO_ROLE)
+        m_kRoleAssignments.push_back(RoleAssignment{person, roleId});
+}
+
+u32 ZrTrainingExerciseManager::GetCurrentRole(const ZrEntity* person) const
+{
+    for (const RoleAssignment& assignment : m_kRoleAssignments)
+        if (assignment.m_pPerson == person)
+            return assignment.m_uRole;
+    return NO_ROLE;
+}
+
+const ZrTrainingExerciseManager::EligibilityRule*
+ZrTrainingExerciseManager::FindEligibilityRule(const ExerciseRole& role, u32 playerRecord)
+{
+    for (const EligibilityRule& rule : role.m_kRules) {
+        if (rule.m_kPlayers.empty() ||
+            std::find(rule.m_kPlayers.begin(), rule.m_kPlayers.end(), playerRecord) != rule.m_kPlayers.end())
+            return &rule;
+    }
+    return nullptr;
+}
+
+void ZrTrainingExerciseManager::SetViceRequirement(u32 viceKey, u32 type, u32 vice)
+{
+    for (ViceRequirement& held : m_kViceRequirements) {
+        if (held.m_uViceKey == viceKey && held.m_uType == type) {
+            held.m_uVice = vice;
+            return;
+        }
+    }
+    m_kViceRequirements.push_back(ViceRequirement{viceKey, type, vice});
+}
+
+u32 ZrTrainingExerciseManager::GetViceRequirement(u32 viceKey, u32 type) const
+{
+    for (const ViceRequirement& held : m_kViceRequirements)
+        if (held.m_uViceKey == viceKey && held.m_uType == type)
+            return held.m_uVice;
+    return 0;
+}
+
+void ZrTrainingExerciseManager::SetInjuredIntensities(bool matching, const std::vector<u32>& intensities)
+{
+    m_kInjuredIntensities[matching ? 0 : 1] = intensities;
+}
+
+bool ZrTrainingExerciseManager::IsIntensityAdmittedForInjured(u32 intensity, bool matching) const
+{
+    const std::vector<u32>& set = m_kInjuredIntensities[matching ? 0 : 1];
+    return std::find(set.begin(), set.end(), intensity) != set.end();
+}

@@ -2,6 +2,8 @@
 // the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
 // punishment exercises, and a person is in an exercise only once assigned to it. Training locations (a pitch, the
 // gymnasium ...) hold their exercises with an available flag; the club grounds' growth marks them available.
+// Exercise roles, in least form until the definitions are read: the roles added to it by id, each with its role
+// value, its exercise's definition and its eligibility rules; a player is in a role once assigned to it.
 #pragma once
 
 #include "core/ZrString.h"
@@ -32,6 +34,33 @@ public:
         Exercise* FindExercise(u32 type);
     };
 
+    // The rule of a role that applies to a player: who may take part and how many.
+    struct EligibilityRule
+    {
+        f32 m_fMinEnergy = 0.0f;
+        bool m_bInjuredOnly = false;
+        // Injury-kind bits (the injury categories) a player's injuries must share to be "matching".
+        u32 m_uInjuryMask = 0;
+        u8 m_uMaxPersons = 0xFF;
+        // The Players records the rule applies to; empty: every player.
+        std::vector<u32> m_kPlayers;
+    };
+    struct ExerciseDefinition
+    {
+        u32 m_uExerciseId = 0;
+        u32 m_uType = 0;
+        u32 m_uIntensity = 0;
+        u32 m_uViceKey = 0;
+    };
+    struct ExerciseRole
+    {
+        u32 m_uId = 0;
+        u32 m_uRole = 0;
+        ExerciseDefinition m_kDefinition;
+        std::vector<EligibilityRule> m_kRules;
+    };
+    static constexpr u32 NO_ROLE = 0;
+
     ZrTrainingExerciseManager();
     ~ZrTrainingExerciseManager() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -57,6 +86,24 @@ public:
     // Null when no location has the category.
     Location* FindLocation(u32 category);
 
+    //--- roles
+    // A role replaces an earlier one of the same id; the id 0 is refused.
+    bool AddRole(const ExerciseRole& role);
+    // Null for 0 and for an id the manager does not hold.
+    const ExerciseRole* FindRole(u32 id) const;
+    // A later role of the person replaces the earlier one; NO_ROLE takes him out of his.
+    void AssignRole(const ZrEntity* person, u32 roleId);
+    u32 GetCurrentRole(const ZrEntity* person) const;
+    // The first rule of the role that lists the player's record (or lists none); null when none applies.
+    static const EligibilityRule* FindEligibilityRule(const ExerciseRole& role, u32 playerRecord);
+    // The vice an exercise needs (by its vice key and type); Vice_Empty (0) when it needs none.
+    void SetViceRequirement(u32 viceKey, u32 type, u32 vice);
+    u32 GetViceRequirement(u32 viceKey, u32 type) const;
+    // The intensities admitted for injured players: one set for those whose injuries match the rule's mask, one
+    // for the others.
+    void SetInjuredIntensities(bool matching, const std::vector<u32>& intensities);
+    bool IsIntensityAdmittedForInjured(u32 intensity, bool matching) const;
+
 private:
     struct Assignment
     {
@@ -68,4 +115,19 @@ private:
     std::vector<Assignment> m_kAssignments;
     u32 m_uRemovals = 0;
     std::vector<Location> m_kLocations;
+    std::vector<ExerciseRole> m_kRoles;
+    struct RoleAssignment
+    {
+        const ZrEntity* m_pPerson;
+        u32 m_uRole;
+    };
+    std::vector<RoleAssignment> m_kRoleAssignments;
+    struct ViceRequirement
+    {
+        u32 m_uViceKey;
+        u32 m_uType;
+        u32 m_uVice;
+    };
+    std::vector<ViceRequirement> m_kViceRequirements;
+    std::vector<u32> m_kInjuredIntensities[2];
 };

@@ -1,7 +1,8 @@
-// The camera's collision fade on the club grounds, drawn on the OpenGL device offscreen: the windbreak south of the
-// training pitch, tagged "Collidable=Fade", stands whole while the camera is far; flown in to 5 m from it, the
-// level's collision manager fades it out, and the pixel at its projected centre reads what stands behind it (read
-// from a frame with the windbreak hidden); flown back out, it fades in and the pixel reads the windbreak again.
+// The camera's collision fade on the club grounds, drawn on the OpenGL device offscreen at 1280 x 720: the
+// windbreak south of the training pitch, tagged "Collidable=Fade", stands whole while the camera is far; flown in to
+// 5 m from it, the level's collision manager fades it out, and the pixel at its projected centre reads what stands
+// behind it (read from a frame with the windbreak hidden); flown back out, it fades in and the pixel reads the
+// windbreak again.
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "scene/ZrActivity.h"
@@ -42,7 +43,7 @@ bool RunUntil(Frame& frame, const ZrFadeComponent* fade, u32 state)
 TEST(ZrCollisionFadeDrawn, TheWindbreakFadesWhileTheCameraPassesThroughItAndComesBackAfter)
 {
     Frame frame;
-    if (!frame.StartRenderer())
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
     ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
     ZrFadeComponent::CreateStatic();
@@ -74,7 +75,7 @@ TEST(ZrCollisionFadeDrawn, TheWindbreakFadesWhileTheCameraPassesThroughItAndCome
     ASSERT_TRUE(frame.Aim(near, centre));
     f32 nx = 0.0f, ny = 0.0f;
     ASSERT_TRUE(frame.CameraProjection().Project(EnPoint3(centre.m_fX, centre.m_fY, centre.m_fZ), nx, ny));
-    ASSERT_TRUE(nx >= 0.0f && ny >= 0.0f && nx < Frame::WIDTH && ny < Frame::HEIGHT) << nx << "," << ny;
+    ASSERT_TRUE(nx >= 0.0f && ny >= 0.0f && nx < Frame::MATCH_WIDTH && ny < Frame::MATCH_HEIGHT) << nx << "," << ny;
     EnPointer<EnPixelData> close(frame.Shoot("collision_fade_near"));
     ASSERT_TRUE(close);
     const Rgb fenceNear = Frame::Pixel(close.Get(), u32(nx), u32(ny));

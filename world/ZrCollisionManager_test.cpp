@@ -1,11 +1,12 @@
 // ZrCollisionManager tests: the enlarged sphere's edge, the fade requests by state, the buildings spared by the
-// buildings context, and the tagged objects skipped (no entity, no scene object).
+// buildings context and by an available activity, and the tagged objects skipped (no entity, no scene object).
 #include "world/ZrCollisionManager.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "club/ZrBuildingActivityManager.h"
+#include "core/ZrXmlDocManager.h"
 #include "engine/main/EnAVObject.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrGameplayInterpreter.h"
@@ -13,6 +14,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrTagList.h"
 #include "screens/club/ZrFadeComponent.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestUserClub.h"
@@ -214,6 +216,32 @@ TEST_F(CollisionManagerTest, OpenableBuildingsAndThoseOfALevelWithoutBuildingAct
     m_kManager->Step();
     EXPECT_EQ(RequestOf(open), NONE);
     EXPECT_EQ(FadeOf(open)->GetState(), u32(ZrFadeComponent::HIDDEN));
+}
+
+// With a building activity manager, a building that is not openable is spared while one of its activities is
+// available, and fades when its activities are all unavailable or the manager does not know it.
+TEST_F(CollisionManagerTest, ABuildingWithAnAvailableActivityIsSparedAndOneWithoutFades)
+{
+    ZrMemoryXmlFiles files;
+    files.Set(u"Activities.xml", R"(<GameplaySpecs>
+  <Building Name="TestBar"><Activity Name="Taps" IsAvailable="true" Vice="Vice_Alcohol"/></Building>
+  <Building Name="TestShed"><Activity Name="Tools" IsAvailable="false" Vice="Vice_Food"/></Building>
+</GameplaySpecs>)");
+    auto* bar = Make<ZrBuildingEntity, ZrBuildingModel>("TestBar", u"Collidable=Fade", ZrVec3(1.0f, 0, 0));
+    auto* shed = Make<ZrBuildingEntity, ZrBuildingModel>("TestShed", u"Collidable=Fade", ZrVec3(-1.0f, 0, 0));
+    auto* kiosk = Make<ZrBuildingEntity, ZrBuildingModel>("TestKiosk", u"Collidable=Fade", ZrVec3(0, 1.0f, 0));
+    ZrRefPtr<ZrBuildingsContextComponent> context(new ZrBuildingsContextComponent());
+    ASSERT_TRUE(m_kLevel->AttachComponent(context.Get()));
+    ZrRefPtr<ZrBuildingActivityManager> activities(new ZrBuildingActivityManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(activities.Get()));
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ASSERT_TRUE(activities->LoadDefinitions(ZrPath(u"Activities.xml")));
+    ASSERT_TRUE(activities->IsAnyActivityAvailable(bar->GetLabel()));
+    ASSERT_FALSE(context->IsOpenable(bar));
+    m_kManager->Step();
+    EXPECT_EQ(RequestOf(bar), NONE);
+    EXPECT_EQ(RequestOf(shed), OUT);
+    EXPECT_EQ(RequestOf(kiosk), OUT);
 }
 
 // Tagged objects that are not entities, and entities without a scene object, are passed over.

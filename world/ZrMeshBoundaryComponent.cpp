@@ -14,8 +14,10 @@
 #include "engine/mesh/EnDataStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrTransform.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -79,12 +81,26 @@ ZrMeshBoundaryComponent* ZrMeshBoundaryComponent::FindInLevel(const ZrComponents
 bool ZrMeshBoundaryComponent::OnTargetAttach()
 {
     ZrLevelComponent::OnTargetAttach();
+    ExtractOwnerOutlines();
+    return true;
+}
+
+bool ZrMeshBoundaryComponent::OnActivate()
+{
+    // A level's stream attaches the components before its models make their meshes: the outline waits for the
+    // owner to enter the world.
+    if (m_kRecords.empty())
+        ExtractOwnerOutlines();
+    return ZrLevelComponent::OnActivate();
+}
+
+void ZrMeshBoundaryComponent::ExtractOwnerOutlines()
+{
     const ZrEntity* entity = ZrEntity::DynamicCast(GetOwner());
     const ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
     const ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
     if (root)
         ExtractOutlines(root->GetEngineObject());
-    return true;
 }
 
 void ZrMeshBoundaryComponent::ExtractOutlines(EnAVObject* root)
@@ -217,6 +233,12 @@ bool ZrMeshBoundaryComponent::FindClosestBoundaryPoint(f32 x, f32 y, ZrCamera* c
     const EnCamera* engine = camera->GetEnCamera();
     if (!engine)
         return false;
+    const EnFrustum& frustum = engine->GetViewFrustum();
+    const EnRect& port = engine->GetViewPort();
+    // The frame's width over its height: the frustum's shape is the viewport's, which spans that share of them.
+    const f32 high = (frustum.m_fTop - frustum.m_fBottom) * (port.m_fRight - port.m_fLeft);
+    const f32 wide = (frustum.m_fRight - frustum.m_fLeft) * (port.m_fTop - port.m_fBottom);
+    const f32 aspect = high != 0.0f && std::isfinite(wide / high) && wide / high > 0.0f ? wide / high : 1.0f;
     bool found = false;
     f32 best = FLT_MAX;
     for (const std::unique_ptr<MeshRecord>& record : m_kRecords) {
@@ -231,18 +253,19 @@ bool ZrMeshBoundaryComponent::FindClosestBoundaryPoint(f32 x, f32 y, ZrCamera* c
             f32 ax, ay, bx, by;
             if (!Project(engine, wa, ax, ay) || !Project(engine, wb, bx, by))
                 continue;
-            const f32 dx = bx - ax, dy = by - ay;
+            // Distances as the screen shows them: a unit of x is the frame's width, of y its height.
+            const f32 dx = (bx - ax) * aspect, dy = by - ay;
             const f32 length2 = dx * dx + dy * dy;
-            f32 t = length2 > 0.0f ? ((x - ax) * dx + (y - ay) * dy) / length2 : 0.0f;
+            f32 t = length2 > 0.0f ? ((x - ax) * aspect * dx + (y - ay) * dy) / length2 : 0.0f;
             t = std::clamp(t, 0.0f, 1.0f);
-            const f32 px = ax + t * dx - x, py = ay + t * dy - y;
+            const f32 px = (ax - x) * aspect + t * dx, py = ay + t * dy - y;
             const f32 d2 = px * px + py * py;
             if (d2 < recordBest) {
                 recordBest = d2;
                 a3 = wa;
                 b3 = wb;
                 bestT = t;
-                cx = ax + t * dx;
+                cx = ax + t * (bx - ax);
                 cy = ay + t * dy;
                 any = true;
             }
@@ -292,6 +315,86 @@ bool ZrMeshBoundaryComponent::FindClosestInLevel(const ZrLevel* level, ZrCamera*
         }
     }
     return found;
+}
+
+bool ZrMeshBoundaryComponent::IsPointedAt(const ZrCamera* camera, f32 x, f32 y) const
+{
+    const ZrEntity* entity = ZrEntity::DynamicCast(GetOwner());
+    const ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
+    const ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+    if (!camera || !root || m_kRecords.empty())
+        return false;
+    const ZrBoundingSphere sphere = root->GetWorldBoundingSphere();
+    ZrVec3 origin, direction;
+    camera->WindowPointToRay(x, y, origin, direction);
+    // The footprint, not the sphere: seen from above at a slant, a sphere's silhouette reaches far beyond a flat
+    // target over the ground behind it.
+    if (direction.m_fZ == 0.0f)
+        return false;
+    const f32 t = (sphere.m_vCenter.m_fZ - origin.m_fZ) / direction.m_fZ;
+    if (!(t > 0.0f))
+        return false;
+    const f32 dx = origin.m_fX + direction.m_fX * t - sphere.m_vCenter.m_fX;
+    const f32 dy = origin.m_fY + direction.m_fY * t - sphere.m_vCenter.m_fY;
+    return dx * dx + dy * dy <= sphere.m_fRadius * sphere.m_fRadius;
+}
+
+bool ZrMeshBoundaryComponent::FindMeshHit(const ZrCamera* camera, f32 x, f32 y, ZrVec3& point, f32& distance) const
+{
+    if (!camera)
+        return false;
+    ZrVec3 origin, direction;
+    camera->WindowPointToRay(x, y, origin, direction);
+    const EnPoint3 from(origin.m_fX, origin.m_fY, origin.m_fZ);
+    const EnPoint3 way(direction.m_fX, direction.m_fY, direction.m_fZ);
+    bool found = false;
+    for (const std::unique_ptr<MeshRecord>& record : m_kRecords) {
+        ZrPickHit hit;
+        if (!ZrCollisionUtils::FindRayMeshIntersects(from, way, *record->m_spMesh, 0, false, hit))
+            continue;
+        if (!found || hit.m_fDistance < distance) {
+            distance = hit.m_fDistance;
+            point = hit.m_kPoint;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool ZrMeshBoundaryComponent::FindDropPointInLevel(const ZrLevel* level, ZrCamera* camera, f32 x, f32 y,
+                                                   ZrVec3& point)
+{
+    if (!level || !camera)
+        return false;
+    bool hit = false, snapped = false;
+    f32 nearestHit = FLT_MAX, nearestOutline = FLT_MAX;
+    ZrVec3 hitPoint, outlinePoint;
+    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i) {
+        const ZrSceneObject* object = level->GetSceneObject(i);
+        const ZrEntity* entity = object ? object->GetEntity() : nullptr;
+        const ZrMeshBoundaryComponent* boundary = entity ? FindInLevel(entity) : nullptr;
+        if (!boundary || !boundary->IsPointedAt(camera, x, y))
+            continue;
+        ZrVec3 candidate;
+        f32 distance = 0.0f;
+        if (boundary->FindMeshHit(camera, x, y, candidate, distance)) {
+            if (distance < nearestHit) {
+                nearestHit = distance;
+                hitPoint = candidate;
+                hit = true;
+            }
+        } else if (boundary->FindClosestBoundaryPoint(x, y, camera, candidate, distance) &&
+                   distance < nearestOutline) {
+            nearestOutline = distance;
+            outlinePoint = candidate;
+            snapped = true;
+        }
+    }
+    if (hit)
+        point = hitPoint;
+    else if (snapped)
+        point = outlinePoint;
+    return hit || snapped;
 }
 
 bool ZrMeshBoundaryComponent::ReadCursor(f32& x, f32& y) const

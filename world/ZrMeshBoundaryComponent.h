@@ -1,7 +1,9 @@
 // ZrMeshBoundaryComponent: on a drop target of the club grounds' drag and drop, the outline of its owner's meshes
 // (the triangle edges of only one triangle), extracted once at attach, so that a drop whose pick ray misses the
-// target snaps to the outline point nearest the cursor on screen. Attached to a level (no meshes), it answers the
-// ground plane z = 0 under the cursor instead.
+// target snaps to the outline point nearest the cursor on screen. The pointer is over a target while the ray through
+// it meets the level plane of the owner's world bounding sphere's centre within its radius (the target's footprint);
+// elsewhere the target answers nothing. Attached to a level (no
+// meshes), it answers the ground plane z = 0 under the cursor instead.
 #pragma once
 
 #include "core/ZrVec3.h"
@@ -37,6 +39,8 @@ public:
 
     // On an entity, extracts the outlines of the meshes under its scene graph's root; always true.
     bool OnTargetAttach() override;
+    // Extracts them when the owner enters the world without outlines yet (its meshes came after the attach).
+    bool OnActivate() override;
     // The outlines of every mesh under the engine node, children from the last to the first; replaces the records.
     void ExtractOutlines(EnAVObject* root);
     const MeshRecords& GetMeshRecords() const { return m_kRecords; }
@@ -58,12 +62,21 @@ public:
     // Among the boundaries on the level's entities, the outline point nearest the cursor on screen; false when
     // none answers.
     static bool FindClosestInLevel(const ZrLevel* level, ZrCamera* camera, f32 x, f32 y, ZrVec3& point);
+    // Whether the camera's ray through the cursor meets the level plane through the centre of the owner's world
+    // bounding sphere within its radius.
+    bool IsPointedAt(const ZrCamera* camera, f32 x, f32 y) const;
+    // Where that ray meets the owner's meshes, nearest the camera, and how far along the ray; false when it misses.
+    bool FindMeshHit(const ZrCamera* camera, f32 x, f32 y, ZrVec3& point, f32& distance) const;
+    // The drop point among the level's targets the pointer is over: the nearest point of their meshes the ray meets,
+    // else the outline point of theirs nearest the cursor on screen. False when the pointer is over no target.
+    static bool FindDropPointInLevel(const ZrLevel* level, ZrCamera* camera, f32 x, f32 y, ZrVec3& point);
 
 protected:
     // The cursor in 0..1 of the window; false without an input manager.
     virtual bool ReadCursor(f32& x, f32& y) const;
 
 private:
+    void ExtractOwnerOutlines();
     void ExtractMesh(EnMesh* mesh);
 
     MeshRecords m_kRecords;

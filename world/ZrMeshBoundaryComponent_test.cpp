@@ -1,6 +1,7 @@
 // ZrMeshBoundaryComponent tests: outlines of triangle lists and strips (shared edges removed, an edge of three
 // triangles kept once), the meshes skipped with their messages, the walk of the owner's graph, and the nearest outline
-// point to the cursor: against a dense search on screen, behind the camera, and with the ray parallel to the segment.
+// point to the cursor: against a dense search on screen, behind the camera, and with the ray parallel to the segment;
+// the drop point of a target the pointer is over (on its mesh, or snapped to its outline) and of none elsewhere.
 #include "world/ZrMeshBoundaryComponent.h"
 
 #include "app/ZrCamera.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <set>
@@ -311,6 +313,55 @@ TEST_F(MeshBoundaryTest, AnEntitysBoundaryIsExtractedAtAttachAndFoundThroughItsL
     ASSERT_TRUE(ZrMeshBoundaryComponent::FindClosestInLevel(level.Get(), m_kCamera.Get(), 0.5f, 0.05f, point));
     EXPECT_NEAR(point.m_fY, 5.0f, 1e-3f);
     EXPECT_EQ(ZrMeshBoundaryComponent::FindInLevel(level.Get()), nullptr);
+    area->DetachFromActivity(false);
+    area->DetachAllComponents(false);
+}
+
+// The pointer over the area: on its mesh the drop lands where the ray meets it; off the mesh but within the area's
+// footprint (its bounding sphere's radius about the centre, in its plane) it snaps to the outline point nearest the
+// cursor; beyond the footprint, behind the area on screen (where the sphere still shows) and in the sky, no target
+// answers.
+TEST_F(MeshBoundaryTest, APointerOverTheTargetLandsOnItsMeshOrSnapsToItsOutlineAndElsewhereNothingAnswers)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrEntity> area(new ZrEntity());
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ASSERT_TRUE(area->SetSceneObject(model.Get()));
+    EnNode* root = EnDynamicCast<EnNode>(model->GetSceneGraphRoot()->GetEngineObject());
+    ASSERT_NE(root, nullptr);
+    EnPointer<EnMesh> mesh = MakeMesh(SQUARE, {0, 1, 2, 0, 2, 3}, EnMesh::PRIMITIVE_TRIANGLES);
+    mesh->SetModelBound(EnBound(EnPoint3(0.0f, 0.0f, 0.0f), 5.0f * std::sqrt(2.0f)));
+    root->AttachChild(mesh);
+    root->Update(0.0f);
+    ASSERT_TRUE(area->AttachComponent(m_kBoundary.Get()));
+    ASSERT_TRUE(area->AttachToActivity(level->GetMainActivity()));
+
+    f32 x = 0.0f, y = 0.0f;
+    ZrVec3 point;
+    // On the mesh: (1, 2) on the square.
+    ASSERT_TRUE(Screen(ZrVec3(1.0f, 2.0f, 0.0f), x, y));
+    EXPECT_TRUE(m_kBoundary->IsPointedAt(m_kCamera.Get(), x, y));
+    ASSERT_TRUE(ZrMeshBoundaryComponent::FindDropPointInLevel(level.Get(), m_kCamera.Get(), x, y, point));
+    EXPECT_NEAR(point.m_fX, 1.0f, 1e-3f);
+    EXPECT_NEAR(point.m_fY, 2.0f, 1e-3f);
+    EXPECT_NEAR(point.m_fZ, 0.0f, 1e-3f);
+    // Off the mesh beyond its right side, within the footprint (radius 5 * sqrt 2): the snap lands on x = 5.
+    ASSERT_TRUE(Screen(ZrVec3(6.0f, 0.5f, 0.0f), x, y));
+    EXPECT_TRUE(m_kBoundary->IsPointedAt(m_kCamera.Get(), x, y));
+    ASSERT_TRUE(ZrMeshBoundaryComponent::FindDropPointInLevel(level.Get(), m_kCamera.Get(), x, y, point));
+    ZrVec3 snapped;
+    ASSERT_TRUE(m_kBoundary->FindClosestBoundaryPoint(x, y, m_kCamera.Get(), snapped));
+    EXPECT_NEAR(point.m_fX, 5.0f, 1e-3f);
+    EXPECT_NEAR(point.m_fX, snapped.m_fX, 1e-5f);
+    EXPECT_NEAR(point.m_fY, snapped.m_fY, 1e-5f);
+    // Far to the side of the area, just beyond its footprint behind it (inside the sphere's silhouette), and the sky.
+    ASSERT_TRUE(Screen(ZrVec3(0.0f, 7.3f, 0.0f), x, y));
+    for (const std::array<f32, 2>& cursor :
+         {std::array<f32, 2>{0.98f, 0.5f}, std::array<f32, 2>{x, y}, std::array<f32, 2>{0.5f, 0.01f}}) {
+        EXPECT_FALSE(m_kBoundary->IsPointedAt(m_kCamera.Get(), cursor[0], cursor[1])) << cursor[0] << " " << cursor[1];
+        EXPECT_FALSE(ZrMeshBoundaryComponent::FindDropPointInLevel(level.Get(), m_kCamera.Get(), cursor[0], cursor[1],
+                                                                   point));
+    }
     area->DetachFromActivity(false);
     area->DetachAllComponents(false);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
+#include "core/ZrXmlDefinitionsLoader.h"
 #include "platform/ZrTypes.h"
 
 #include <list>
@@ -12,6 +13,7 @@
 
 class ZrEntity;
 class ZrLevel;
+class ZrRttiGenericClass;
 
 struct ZrTrainingDropGroup
 {
@@ -37,11 +39,14 @@ enum ETrainingDropRefusal : u32
     TRAINING_DROP_FULL_ENERGY = 0x10,
     TRAINING_DROP_NO_VICE = 0x20,
 };
+// The exercise type whose players may not start with full energy.
+constexpr u32 TRAINING_DROP_FULL_ENERGY_EXERCISE_TYPE = 20;
 // Looked up per player, never walked (its order would follow addresses).
 using ZrTrainingDropRefusals = std::unordered_map<const ZrEntity*, u32>;
 
-// Fills result with the role's groups (cleared first). A role the level's training exercise manager does not know
-// (every role while the manager names none, and the id 0) gives one unlimited group of every candidate in order.
+// Fills result with the role's groups (cleared first), one per eligibility rule that takes a player, and the refusal
+// reasons of the others; candidates that are no player entities are skipped without a reason. A role the level's
+// training exercise manager does not know (and the id 0) gives one unlimited group of every candidate in order.
 void BuildTrainingDropGroups(ZrLevel* level, u32 roleId, const std::vector<ZrEntity*>& candidates,
                              ZrTrainingDropGroups& result, ZrTrainingDropRefusals& refusals);
 // A player already in the role always; otherwise an eligible player while the group is not full.
@@ -50,3 +55,18 @@ bool TrainingDropGroupAccepts(const ZrTrainingDropGroup& group, const ZrEntity* 
 bool TrainingDropGroupsAccept(const ZrTrainingDropGroups& groups, const ZrEntity* player);
 // The player leaves the eligible players of every group that held him, each counting one place taken.
 void CommitTrainingDropPlayer(ZrTrainingDropGroups& groups, const ZrEntity* player);
+
+// Collects the entity classes the drag and drop's definition files name: each "Entity" node's "Class" appends the
+// registered reflected class of that name, or null when no such class is registered or it is not a reflected
+// class with a vtable (nothing is ever created from the name). Every node then goes to the base loader.
+class ZrEntityClassesReader : public ZrXmlDefinitionsLoader
+{
+public:
+    explicit ZrEntityClassesReader(std::vector<const ZrRttiGenericClass*>& classes) : m_kClasses(classes) {}
+
+    // False when an "Entity" node has no readable "Class" or the base loader refuses the node.
+    bool ParseNode(ZrXmlNode* node) override;
+
+private:
+    std::vector<const ZrRttiGenericClass*>& m_kClasses;
+};

@@ -367,6 +367,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "AudioConsole", "RadioGUI",
         // The camera's collision fades and the windbreak it fades.
         "CollisionManager", "TrainingFence",
+        // The training pitch's exercise areas, drop targets whose outlines a drop snaps to.
+        "TrainingPitch_ExerciseAreaNorth", "TrainingPitch_ExerciseAreaSouth",
         // The car park's barrier.
         "CarParkBarrier",
         // The interactions of the grounds' people and the meeting's volumes by the main pitch.

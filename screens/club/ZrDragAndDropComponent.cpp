@@ -657,10 +657,13 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
     ZrLevel* level = GetLevel();
     ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
     const ZrVec3 eye = camera ? camera->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
-    // The ground object gives the height under the cursor; when its ray misses (or there is none) the nearest drop
-    // target's outline answers, then the level's ground plane, and without either the picker's point stays.
-    bool grounded = false;
-    if (m_kGroundHeight && camera) {
+    // A drop target the pointer is over answers first: its mesh under the cursor, or its outline point nearest the
+    // cursor when the ray misses the mesh. Then the ground object gives the height under the cursor; when its ray
+    // misses (or there is none) the level's ground plane answers, and without either the picker's point stays.
+    f32 cursorX = 0.0f, cursorY = 0.0f;
+    const bool cursor = ReadCursor(cursorX, cursorY);
+    bool grounded = cursor && ZrMeshBoundaryComponent::FindDropPointInLevel(level, camera, cursorX, cursorY, taken);
+    if (!grounded && m_kGroundHeight && camera) {
         const ZrVec3 toCursor = DragSub(m_vCursorPoint, eye);
         const f32 length = toCursor.Length();
         ZrPickResults results(ZrPickResults::PICK_NEAREST);
@@ -670,10 +673,6 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
             grounded = true;
         }
     }
-    f32 cursorX = 0.0f, cursorY = 0.0f;
-    const ZrInputManager* pointer = ZrInputManager::Instance();
-    if (!grounded && pointer && pointer->GetScreenSpaceCursorPos(&cursorX, &cursorY))
-        grounded = ZrMeshBoundaryComponent::FindClosestInLevel(level, camera, cursorX, cursorY, taken);
     if (!grounded)
         if (const ZrMeshBoundaryComponent* boundary = ZrMeshBoundaryComponent::FindInLevel(level))
             boundary->GetCursorPoint(camera, taken);
@@ -688,6 +687,12 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
         }
     }
     m_vCursorPoint = taken;
+}
+
+bool ZrDragAndDropComponent::ReadCursor(f32& x, f32& y) const
+{
+    const ZrInputManager* pointer = ZrInputManager::Instance();
+    return pointer && pointer->GetScreenSpaceCursorPos(&x, &y);
 }
 
 void ZrDragAndDropComponent::UpdatePlaces()

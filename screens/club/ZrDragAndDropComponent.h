@@ -166,6 +166,10 @@ public:
     // Script and tests: the area's start time in seconds of the performance counter.
     f64 m_fAreaStartSeconds = 0.0;
 
+protected:
+    // The cursor in 0..1 of the window (y from the top); false without an input manager.
+    virtual bool ReadCursor(f32& x, f32& y) const;
+
 private:
     bool Passes(ZrEntity* entity, const Mode& mode, const EntityList& choice) const;
     const Mode* CurrentMode() const;

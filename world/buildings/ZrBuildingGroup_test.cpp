@@ -2,16 +2,21 @@
 // stay when the building leaves with a flag, follow the building's root by one relative transform, an unknown member
 // is logged and skipped, a group on anything but a building fails, the registry knows the group while the building is
 // in the level, and only parts with interiors feed the wall group; on the loaded club grounds every building has its
-// group, and the lounge's bench and planter keep their offsets within 1 mm as a test moves the lounge's root node.
+// group, and the lounge's bench and planter keep their offsets within 1 mm as a test moves the lounge's root node;
+// the wall group is saved only when set and reads back.
 #include "world/buildings/ZrBuildingGroup.h"
 
 #include "app/ZrEntity.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlDocManager.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
 #include "game/flow/ZrLevelGroup.h"
+#include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -29,6 +34,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
 namespace
 {
@@ -298,4 +304,71 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
     EXPECT_LT(GroupDistance(bench->GetSceneGraphRoot()->GetWorldTranslation(), (moved * benchIn).m_vTranslation), 1e-3f)
         << "the engine's world placement follows after a frame";
     root->SetLocalTransform(start);
+}
+
+namespace
+{
+class BuildingGroupFileTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        ZrBuildingConstants::CreateStatic();
+        ZrTempFolderFixture::SetUp();
+    }
+    // The group of the building "Shed" in the scene the stream loaded.
+    static ZrBuildingGroup* ShedGroup(const ZrGameStream& stream)
+    {
+        ZrObject* shed = stream.GetScene()->FindObjectByName(ZrString8("Shed"));
+        ZrBuildingEntity* building = shed && ZrRttiClass::IsKindOf(shed->GetRtti(), ZrBuildingEntity::GetStaticRtti())
+                                         ? static_cast<ZrBuildingEntity*>(shed)
+                                         : nullptr;
+        return building ? static_cast<ZrBuildingGroup*>(building->GetComponentByRtti(ZrBuildingGroup::GetStaticRtti()))
+                        : nullptr;
+    }
+};
+} // namespace
+
+// The wall group is written only when set, and what is written reads back as a link group; an element that yields
+// no link group fails the load.
+TEST_F(BuildingGroupFileTest, TheWallGroupIsSavedOnlyWhenSetAndReadsBack)
+{
+    const std::string shed =
+        "<object class=\"ZrBuildingEntity\" name=\"Shed\"><scene_object class=\"ZrBuildingModel\"/><components>"
+        "<component class=\"ZrBuildingGroup\" name=\"Shed_Group\">%s</component></components></object>";
+    for (const bool walls : {true, false}) {
+        std::string level = shed;
+        level.replace(level.find("%s"), 2, walls ? "<wall_group class=\"ZrLinkGroup\" name=\"ShedWalls\"/>" : "");
+        WriteFile(Work() / "shed.xml", "<stream>" + level + "</stream>");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrGameStream stream;
+        ASSERT_TRUE(stream.Load(ZrPath(u"shed.xml"), false)) << stream.GetLastErrorMessage().CStr();
+        ZrBuildingGroup* group = ShedGroup(stream);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetWallGroup() != nullptr, walls);
+        ASSERT_TRUE(stream.Save(ZrPath(u"saved.xml"))) << stream.GetLastErrorMessage().CStr();
+        const std::string saved = ReadFile(Work() / "saved.xml");
+        EXPECT_EQ(saved.find("<wall_group") != std::string::npos, walls) << saved;
+        EXPECT_EQ(saved.find("class=\"ZrLinkGroup\"") != std::string::npos, walls) << saved;
+
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrGameStream again;
+        ASSERT_TRUE(again.Load(ZrPath(u"saved.xml"), false)) << again.GetLastErrorMessage().CStr();
+        ZrBuildingGroup* reread = ShedGroup(again);
+        ASSERT_NE(reread, nullptr);
+        ASSERT_EQ(reread->GetWallGroup() != nullptr, walls);
+        if (walls) {
+            EXPECT_TRUE(ZrRttiClass::IsKindOf(reread->GetWallGroup()->GetRtti(), ZrLinkGroup::GetStaticRtti()));
+        }
+    }
+    std::string level = shed;
+    level.replace(level.find("%s"), 2, "<wall_group class=\"ZrEntity\"/>");
+    WriteFile(Work() / "shed.xml", "<stream>" + level + "</stream>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrGameStream stream;
+    EXPECT_FALSE(stream.Load(ZrPath(u"shed.xml"), false));
+    EXPECT_NE(ZrTestLogTextAfter(ZrLogger::ERROR, mark).find("the wall group yields no link group"), std::string::npos);
 }

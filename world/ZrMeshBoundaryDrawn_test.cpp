@@ -1,0 +1,132 @@
+// The training pitch's exercise areas on the club grounds, with the OpenGL device offscreen at 1280 x 720: each area
+// keeps the outline of its generated mesh (the north one's triangle list and the south one's strip), and the drag
+// and drop puts a carried person down on the point of the south area's outline nearest the pointer (within a pixel
+// of a dense search on screen) while the pointer is near the area but off its mesh, on the area itself where the
+// pointer is on it, and on the ground as before away from the areas (the hot spot between them).
+#include "app/ZrCamera.h"
+#include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
+#include "screens/club/ZrDragAndDropComponent.h"
+#include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "world/ZrMeshBoundaryComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+using Frame = ZrClubGroundsFrame;
+
+// The drag and drop with the pointer where the test puts it.
+class PointedDrag : public ZrDragAndDropComponent
+{
+public:
+    f32 m_fX = 0.0f, m_fY = 0.0f;
+
+protected:
+    bool ReadCursor(f32& x, f32& y) const override
+    {
+        x = m_fX;
+        y = m_fY;
+        return true;
+    }
+};
+
+const ZrMeshBoundaryComponent* Boundary(const ZrEntity* area)
+{
+    return area ? static_cast<const ZrMeshBoundaryComponent*>(
+                      area->GetComponentByRtti(ZrMeshBoundaryComponent::GetStaticRtti()))
+                : nullptr;
+}
+} // namespace
+
+TEST(ZrMeshBoundaryDrawn, ADropNearTheExerciseAreaButOffItSnapsToTheOutlinePointNearestThePointer)
+{
+    Frame frame;
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrLevel* level = frame.GetLevel();
+    ZrActivity* main = level->GetMainActivity();
+    const ZrEntity* north = main->FindEntityByName(ZrString8("TrainingPitch_ExerciseAreaNorth"));
+    const ZrEntity* south = main->FindEntityByName(ZrString8("TrainingPitch_ExerciseAreaSouth"));
+    ASSERT_TRUE(Boundary(north) && Boundary(south));
+    // A 3 x 2 grid's outline has 10 segments, a strip of six triangles along its length 8.
+    ASSERT_EQ(Boundary(north)->GetMeshRecords().size(), 1u);
+    EXPECT_EQ(Boundary(north)->GetMeshRecords()[0]->m_kSegments.size(), 10u);
+    ASSERT_EQ(Boundary(south)->GetMeshRecords().size(), 1u);
+    EXPECT_EQ(Boundary(south)->GetMeshRecords()[0]->m_kSegments.size(), 8u);
+
+    // The south area (12 x 8 m about (-62, 32), 6 cm up) seen from the south at a slant.
+    ASSERT_TRUE(frame.Aim(ZrVec3(-62.0f, 8.0f, 14.0f), ZrVec3(-62.0f, 34.0f, 0.0f)));
+    frame.Frame();
+    ZrRefPtr<PointedDrag> drag(new PointedDrag());
+    ASSERT_TRUE(level->AttachComponent(drag.Get()));
+    const Frame::Projection projection = frame.CameraProjection();
+    auto point = [&](const ZrVec3& at, f32& px, f32& py) {
+        // Pixels of the 1280 x 720 frame, and the pointer in 0..1 of it.
+        EXPECT_TRUE(projection.Project(EnPoint3(at.m_fX, at.m_fY, at.m_fZ), px, py));
+        drag->m_fX = px / f32(Frame::MATCH_WIDTH);
+        drag->m_fY = py / f32(Frame::MATCH_HEIGHT);
+        drag->OnCursorMoved(at);
+        return drag->GetCursorPoint();
+    };
+    const f32 z = 0.06f;
+    const ZrVec3 corners[4] = {{-68.0f, 28.0f, z}, {-56.0f, 28.0f, z}, {-56.0f, 36.0f, z}, {-68.0f, 36.0f, z}};
+    // Off the mesh, within the footprint (7.2 m about the centre): east of the east edge, south of the south edge,
+    // north of the north edge.
+    const ZrVec3 offs[] = {{-55.0f, 33.0f, z}, {-60.0f, 26.5f, z}, {-65.0f, 36.6f, z}};
+    for (const ZrVec3& off : offs) {
+        f32 cx = 0.0f, cy = 0.0f;
+        const ZrVec3 put = point(off, cx, cy);
+        f32 best = FLT_MAX, bx = 0.0f, by = 0.0f;
+        for (u32 side = 0; side < 4; ++side) {
+            const ZrVec3& a = corners[side];
+            const ZrVec3& b = corners[(side + 1) % 4];
+            for (u32 k = 0; k <= 20000; ++k) {
+                const f32 t = f32(k) / 20000.0f;
+                f32 sx = 0.0f, sy = 0.0f;
+                ASSERT_TRUE(projection.Project(
+                    EnPoint3(a.m_fX + t * (b.m_fX - a.m_fX), a.m_fY + t * (b.m_fY - a.m_fY), z), sx, sy));
+                const f32 d = (sx - cx) * (sx - cx) + (sy - cy) * (sy - cy);
+                if (d < best) {
+                    best = d;
+                    bx = sx;
+                    by = sy;
+                }
+            }
+        }
+        ASSERT_GT(best, 4.0f) << "the pointer is off the outline by more than two pixels";
+        f32 px = 0.0f, py = 0.0f;
+        ASSERT_TRUE(projection.Project(EnPoint3(put.m_fX, put.m_fY, put.m_fZ), px, py));
+        EXPECT_NEAR(px, bx, 1.0f) << off.m_fX << " " << off.m_fY;
+        EXPECT_NEAR(py, by, 1.0f) << off.m_fX << " " << off.m_fY;
+        EXPECT_NEAR(put.m_fZ, z, 1e-3f);
+        const bool onSide = std::fabs(put.m_fX + 68.0f) < 1e-2f || std::fabs(put.m_fX + 56.0f) < 1e-2f ||
+                            std::fabs(put.m_fY - 28.0f) < 1e-2f || std::fabs(put.m_fY - 36.0f) < 1e-2f;
+        EXPECT_TRUE(onSide) << put.m_fX << " " << put.m_fY;
+    }
+    // On the area: where the pointer is.
+    f32 cx = 0.0f, cy = 0.0f;
+    const ZrVec3 on = point(ZrVec3(-63.0f, 31.0f, z), cx, cy);
+    EXPECT_NEAR(on.m_fX, -63.0f, 0.02f);
+    EXPECT_NEAR(on.m_fY, 31.0f, 0.02f);
+    EXPECT_NEAR(on.m_fZ, z, 1e-3f);
+    // The hot spot's centre, between the areas and beyond their footprints: the ground under the pointer.
+    ASSERT_TRUE(frame.Aim(ZrVec3(-62.0f, 24.0f, 14.0f), ZrVec3(-62.0f, 48.0f, 0.0f)));
+    frame.Frame();
+    const Frame::Projection above = frame.CameraProjection();
+    f32 hx = 0.0f, hy = 0.0f;
+    ASSERT_TRUE(above.Project(EnPoint3(-62.0f, 48.0f, 0.0f), hx, hy));
+    drag->m_fX = hx / f32(Frame::MATCH_WIDTH);
+    drag->m_fY = hy / f32(Frame::MATCH_HEIGHT);
+    drag->OnCursorMoved(ZrVec3(-62.0f, 48.0f, 0.0f));
+    EXPECT_NEAR(drag->GetCursorPoint().m_fX, -62.0f, 0.1f);
+    EXPECT_NEAR(drag->GetCursorPoint().m_fY, 48.0f, 0.1f);
+    ASSERT_TRUE(level->DetachComponent(drag.Get()));
+}
