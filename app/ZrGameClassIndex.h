@@ -497,4 +497,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlayerEntityReplayComponent = 0x04C5,
     CLASS_INDEX_ZrReplayTimeLineInterfaceFSM = 0x04C6,
     CLASS_INDEX_ZrReplayTimeLineEventFSM = 0x04C7,
+    // The club world's weather, season and navigation-mesh components (world/).
+    CLASS_INDEX_ZrNavMeshManager = 0x0560,
+    CLASS_INDEX_ZrWeatherLine = 0x0561,
+    CLASS_INDEX_ZrWeatherLine_Descriptor = 0x0562,
+    CLASS_INDEX_ZrSeasonLine = 0x0563,
+    CLASS_INDEX_ZrLightningComponent = 0x0564,
+    CLASS_INDEX_ZrLightningComponent_Descriptor = 0x0565,
+    CLASS_INDEX_ZrPrecipitationLayer = 0x0566,
+    CLASS_INDEX_ZrPrecipitationLayer_Descriptor = 0x0567,
 };
