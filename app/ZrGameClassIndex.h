@@ -506,4 +506,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrLightningComponent_Descriptor = 0x0565,
     CLASS_INDEX_ZrPrecipitationLayer = 0x0566,
     CLASS_INDEX_ZrPrecipitationLayer_Descriptor = 0x0567,
+    CLASS_INDEX_ZrFogController = 0x0568,
+    CLASS_INDEX_ZrFogController_Descriptor = 0x0569,
+    CLASS_INDEX_ZrFogPoint = 0x056A,
 };
