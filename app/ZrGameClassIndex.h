@@ -509,4 +509,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrFogController = 0x0568,
     CLASS_INDEX_ZrFogController_Descriptor = 0x0569,
     CLASS_INDEX_ZrFogPoint = 0x056A,
+    CLASS_INDEX_ZrNewSequenceManager = 0x056B,
+    CLASS_INDEX_ZrNewSequenceManager_Descriptor = 0x056C,
+    CLASS_INDEX_ZrAnimationController = 0x056D,
 };

@@ -41,8 +41,8 @@ void PropertiesChanged(ZrSceneObject* object)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFogController, "ZrFogController", ZrEntity, RTTI_MODULE_GAME, CLASS_INDEX_ZrFogController,
-                             FOG_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFogController, "ZrFogController", ZrEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrFogController, FOG_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFogController::Descriptor, "ZrFogController::Descriptor", ZrEntity::Descriptor,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrFogController_Descriptor, FOG_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFogPoint, "ZrFogPoint", ZrInterpolationPoint, RTTI_MODULE_GAME, CLASS_INDEX_ZrFogPoint,

@@ -42,7 +42,8 @@ protected:
     // An entity whose scene object is a point light at the dimmer, with a lightning component attached.
     ZrLightningComponent* Storm(f32 dimmer, f32 lightAverage, f32 darkAverage)
     {
-        m_kFiles.Set(u"light.xml", "<stream><object class=\"ZrLight\" name=\"L\" type=\"Point Light\"><dimmer value=\"" +
+        m_kFiles.Set(u"light.xml", "<stream><object class=\"ZrLight\" name=\"L\" type=\"Point Light\">"
+                                   "<dimmer value=\"" +
                                        std::to_string(dimmer) + "\"/></object></stream>");
         ZrXmlDocManager::GetInstance()->FlushCache();
         m_pStream.reset(new ZrGameStream());

@@ -82,11 +82,13 @@ TEST_F(SoundCellPathTest, TheListenerGetsTheNearestPointOfTheBoxesByHorizontalDi
     // 3.5 from both: the first box in the collision object's order wins (it lists a union's members from the
     // last), whichever order the boxes are given in.
     for (const bool swapped : {false, true}) {
-        ZrRefPtr<ZrSceneObject> pair = swapped ? Cells({{10, 0, 0, 1}, {0, 0, 0, 2}}) : Cells({{0, 0, 0, 2}, {10, 0, 0, 1}});
+        ZrRefPtr<ZrSceneObject> pair =
+            swapped ? Cells({{10, 0, 0, 1}, {0, 0, 0, 2}}) : Cells({{0, 0, 0, 2}, {10, 0, 0, 1}});
         const ZrCollisionObject* collision = pair->GetSceneGraph()->GetCollisionObject(false);
         const ZrBoxBoundingVolume* first = nullptr;
         for (u32 i = 0; i < collision->GetElementCount() && !first; ++i)
-            for (const ZrRefPtr<ZrBoundingVolume>& volume : ZrCollisionObject::GetVolumes(collision->GetElement(i), true))
+            for (const ZrRefPtr<ZrBoundingVolume>& volume :
+                 ZrCollisionObject::GetVolumes(collision->GetElement(i), true))
                 if (!first && volume)
                     first = ZrRttiKindCast<const ZrBoxBoundingVolume>(volume.Get());
         ASSERT_NE(first, nullptr);

@@ -36,8 +36,8 @@ void BuildWeatherLine(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWeatherLine, "ZrWeatherLine", ZrKeyFrameLine, RTTI_MODULE_GAME, CLASS_INDEX_ZrWeatherLine,
-                             LINE_FLAGS, BuildWeatherLine)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWeatherLine, "ZrWeatherLine", ZrKeyFrameLine, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrWeatherLine, LINE_FLAGS, BuildWeatherLine)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWeatherLine::Descriptor, "ZrWeatherLine::Descriptor", ZrKeyFrameLine::Descriptor,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrWeatherLine_Descriptor, LINE_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSeasonLine, "ZrSeasonLine", ZrKeyFrameLine, RTTI_MODULE_GAME, CLASS_INDEX_ZrSeasonLine,

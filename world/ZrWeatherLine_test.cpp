@@ -74,7 +74,8 @@ TEST_F(WeatherLineTest, TheVariableIsReadByItsExactTextAndAnythingElseFailsTheLo
 
     // A line made from the descriptor takes its variable.
     ZrGameStream fog(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-    ZrRefPtr<ZrWeatherLine::Descriptor> descriptor = ZrTestLoadDescriptor<ZrWeatherLine::Descriptor>(fog, "variable=\"fog\"");
+    ZrRefPtr<ZrWeatherLine::Descriptor> descriptor =
+        ZrTestLoadDescriptor<ZrWeatherLine::Descriptor>(fog, "variable=\"fog\"");
     ZrRefPtr<ZrWeatherLine> line(new ZrWeatherLine());
     ASSERT_TRUE(line->StreamInit(descriptor.Get(), nullptr));
     EXPECT_EQ(line->GetVariable(), ZrWeatherLine::Fog);
