@@ -20,11 +20,14 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrTransform.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrNavMeshManager, "ZrNavMeshManager", ZrLevelComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrNavMeshManager, 0, nullptr)
-
 namespace
 {
+void BuildNavMeshManager(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrNavMeshManager, &ZrNavMeshManager::ScriptGetRandomPointInTargetVolume>(
+        type, "GetRandomPointInTargetVolume");
+}
+
 // The event's data as a reflected object; null when it carries none or no object.
 ZrObject* EventObject(const ZrEventMessage& message)
 {
@@ -39,6 +42,10 @@ const ZrEntity* AsEntity(const ZrObject* object)
     return object ? ZrRttiKindCast<const ZrEntity>(object) : nullptr;
 }
 } // namespace
+
+// Made by name, never copied through its descriptor.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrNavMeshManager, "ZrNavMeshManager", ZrLevelComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrNavMeshManager, 6, BuildNavMeshManager)
 
 ZrNavMeshManager::ZrNavMeshManager() = default;
 

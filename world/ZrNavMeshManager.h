@@ -24,9 +24,8 @@ public:
 
     ZrNavMeshManager();
     ~ZrNavMeshManager() override;
-    // A copy (reflection makes them) holds no lists and no subscriptions of its own.
-    ZrNavMeshManager(const ZrNavMeshManager& other) : ZrLevelComponent(other) {}
-    ZrNavMeshManager& operator=(const ZrNavMeshManager&) { return *this; }
+    ZrNavMeshManager(const ZrNavMeshManager&) = delete;
+    ZrNavMeshManager& operator=(const ZrNavMeshManager&) = delete;
 
     // Subscribe and unsubscribe the four navigation events; detaching forgets the lists without clearing them.
     bool OnTargetAttach() override;
@@ -44,6 +43,11 @@ public:
     static void ApplyAreaVersion(const ZrObject* object, u32 area, u32 version);
     // A random node within the volume's sphere sharing a bit of the mask; result untouched when none is found.
     bool GetRandomPointInTargetVolume(const ZrTargetVolume* volume, u32 mask, ZrDropPoint& result) const;
+    // The scripts' "GetRandomPointInTargetVolume".
+    bool ScriptGetRandomPointInTargetVolume(ZrTargetVolume* volume, u32 mask, ZrDropPoint& result)
+    {
+        return GetRandomPointInTargetVolume(volume, mask, result);
+    }
 
     // The nodes stored for an object id; null without an entry.
     const std::vector<u32>* FindBlockedNodes(u32 objectId) const;

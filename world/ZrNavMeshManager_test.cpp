@@ -12,12 +12,14 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrPathGraphFixtures.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -214,6 +216,14 @@ TEST_F(NavMeshManagerTest, ARandomPointComesFromAMatchingNodeInTheVolumeAndNoneL
         EXPECT_EQ(u32(point.m_iStatus), Paths().GetNodeStatus(point.m_uNode)); // without bits 29 to 31
     }
     EXPECT_TRUE(seen[1] && seen[2]);
+}
+
+TEST_F(NavMeshManagerTest, ScriptsReachTheRandomPointByItsName)
+{
+    ZrStartObjectModelForTests();
+    ZrRttiGenericClass* type = ZrNavMeshManager::GetStaticRtti();
+    ASSERT_NE(type, nullptr);
+    EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "GetRandomPointInTargetVolume"), 0);
 }
 
 TEST_F(NavMeshManagerTest, AllOfSixtyFiveThousandKeptNodesCanBeDrawn)
