@@ -102,7 +102,15 @@ bool ZrPersistentComponentLoader::Descriptor::StreamSave(ZrGameStream& stream)
 {
     if (!ZrDescriptor::StreamSave(stream))
         return false;
-    ZR_LOG_ERROR("%s", "StreamSave not supported\n");
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node)
+        return false;
+    // The reader takes the children from the last to the first: written in reverse, they read back in order.
+    for (auto it = m_kEntries.rbegin(); it != m_kEntries.rend(); ++it) {
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(NODE_OBJECT);
+        child->SetAttribute(ATTRIBUTE_NAME, it->m_strName);
+        ZrGameStream::WriteStringAttribute(child.Get(), ATTRIBUTE_CLASS, it->m_strClass);
+    }
     return true;
 }
 

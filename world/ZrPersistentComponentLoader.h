@@ -45,7 +45,7 @@ public:
 
         // One "object" child per component, each with a required "name" and "class".
         bool StreamLoad(ZrGameStream& stream) override;
-        // Entries are never written back.
+        // The same children, so that a saved descriptor reads back with the same entries in the same order.
         bool StreamSave(ZrGameStream& stream) override;
 
         EntryList m_kEntries;

@@ -2,7 +2,9 @@
 // per-entry failures, the component files' names and the driver's refusals.
 #include "world/ZrPersistentComponentLoader.h"
 
+#include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
+#include "core/ZrXmlNode.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -99,6 +101,31 @@ TEST_F(PersistentComponentLoaderTest, TheDescriptorReadsItsObjectsFromTheLastToT
             << bad.GetLastErrorMessage().CStr();
         if (bad.GetScene())
             bad.GetScene()->Clear();
+    }
+}
+
+TEST_F(PersistentComponentLoaderTest, ASavedDescriptorReadsBackWithTheSameEntriesInOrder)
+{
+    ZrPersistentComponentLoader::Descriptor saved;
+    saved.m_kEntries = {Entry(u"First", "ZrTestKeptComponent"), Entry(u"Second", "ZrWeatherManager"),
+                        Entry(u"Third", "ZrTestKeptComponent")};
+    ZrRefPtr<ZrXmlNode> node = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"object"));
+    ZrGameStream out(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    out.PushSaveNode(node.Get());
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, "StreamSave not supported\n");
+    ASSERT_TRUE(saved.StreamSave(out));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "StreamSave not supported\n"), before);
+    ASSERT_EQ(node->GetChildCount(), 3u);
+
+    ZrPersistentComponentLoader::Descriptor loaded;
+    ZrGameStream in(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    in.PushLoadNode(node.Get());
+    ASSERT_TRUE(loaded.StreamLoad(in)) << in.GetLastErrorMessage().CStr();
+    ASSERT_EQ(loaded.m_kEntries.size(), 3u);
+    auto a = saved.m_kEntries.begin();
+    for (auto b = loaded.m_kEntries.begin(); b != loaded.m_kEntries.end(); ++a, ++b) {
+        EXPECT_TRUE(b->m_strName == a->m_strName);
+        EXPECT_EQ(std::string(b->m_strClass.CStr()), a->m_strClass.CStr());
     }
 }
 

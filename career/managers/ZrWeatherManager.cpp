@@ -16,6 +16,7 @@
 #include "io/ZrFileStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "world/ZrWeatherLine.h"
 
 #include <cstring>
 #include <string>
@@ -257,6 +258,16 @@ bool ZrWeatherManager::GetOverride(const ZrStringBase8& list, u32 iteration, i32
     return false;
 }
 
+void ZrWeatherManager::WriteWeatherLines(u32 weather)
+{
+    const bool wet = weather == ZrWeatherTypes::WEATHER_RAINY || weather == ZrWeatherTypes::WEATHER_STORMY;
+    g_fWeatherLineRain = wet ? 1.0f : 0.0f;
+    g_fWeatherLineFog = weather == ZrWeatherTypes::WEATHER_FOGGY ? 1.0f : 0.0f;
+    g_fWeatherLineSnow = weather == ZrWeatherTypes::WEATHER_SNOWY ? 1.0f : 0.0f;
+    g_fWeatherLineClouds =
+        wet || weather == ZrWeatherTypes::WEATHER_CLOUDY || weather == ZrWeatherTypes::WEATHER_SNOWY ? 1.0f : 0.0f;
+}
+
 f32 ZrWeatherManager::DrawTemperatureFloat()
 {
     if (!m_bTemperatureSeeded) {
@@ -292,6 +303,7 @@ void ZrWeatherManager::DecideDay(u32 month)
         m_eWeather = static_cast<ZrWeatherTypes::Weather>(picked < 0 ? 0 : picked);
         m_iRandomZoneInitialSeed = static_cast<i32>(m_kPicker.m_kGenerator.GetSeed());
     }
+    WriteWeatherLines(m_eWeather);
 
     const f32 minMin = static_cast<f32>(g_uWeaterManagerMinMinTempHour);
     const f32 maxMin = static_cast<f32>(g_uWeaterManagerMaxMinTempHour);

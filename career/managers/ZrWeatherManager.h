@@ -52,8 +52,10 @@ public:
     // Every zone and month of the tables takes the season and only the weather; from the next attach.
     static void ForceSeasonAndWeather(u32 season, u32 weather);
 
-    // Steps 1 to 3 of the attach for a month from 0.
+    // Steps 1 to 3 of the attach for a month from 0; the day's weather is written to the weather lines' settings.
     void DecideDay(u32 month);
+    // Rain (rainy, stormy), fog, snow and clouds (every weather with a cover) at 1, the others at 0.
+    static void WriteWeatherLines(u32 weather);
     // The temperatures of the day from the two extreme hours and their temperatures (lower at firstHour).
     void SetDayTemperatures(f32 firstHour, f32 secondHour, f32 low, f32 high);
 

@@ -7,6 +7,7 @@
 #include "core/ZrSettings.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCareerClub.h"
+#include "world/ZrWeatherLine.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,30 @@ TEST_F(WeatherManagerTest, WeightsPickTheWeather)
     manager.DecideDay(7);
     EXPECT_EQ(manager.GetWeather(), ZrWeatherTypes::WEATHER_FOGGY);
     EXPECT_EQ(manager.GetSeason(), ZrWeatherTypes::SEASON_AUTUMN);
+}
+
+TEST_F(WeatherManagerTest, TheDaysWeatherIsWrittenToTheWeatherLinesSettings)
+{
+    // {weather, rain, fog, snow, clouds}
+    const struct
+    {
+        u32 m_uWeather;
+        f32 m_afValues[4];
+    } rows[] = {
+        {ZrWeatherTypes::WEATHER_CLEAR_SKY, {0, 0, 0, 0}}, {ZrWeatherTypes::WEATHER_CLOUDY, {0, 0, 0, 1}},
+        {ZrWeatherTypes::WEATHER_FOGGY, {0, 1, 0, 0}},     {ZrWeatherTypes::WEATHER_RAINY, {1, 0, 0, 1}},
+        {ZrWeatherTypes::WEATHER_STORMY, {1, 0, 0, 1}},    {ZrWeatherTypes::WEATHER_SNOWY, {0, 0, 1, 1}},
+    };
+    ZrWeatherManager manager;
+    for (const auto& row : rows) {
+        ZrWeatherManager::ForceSeasonAndWeather(ZrWeatherTypes::SEASON_WINTER, row.m_uWeather);
+        manager.DecideDay(0);
+        ASSERT_EQ(manager.GetWeather(), row.m_uWeather);
+        const f32 read[4] = {g_fWeatherLineRain, g_fWeatherLineFog, g_fWeatherLineSnow, g_fWeatherLineClouds};
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(read[i], row.m_afValues[i]) << row.m_uWeather << " " << i;
+    }
+    ZrWeatherManager::WriteWeatherLines(ZrWeatherTypes::WEATHER_CLEAR_SKY);
 }
 
 TEST_F(WeatherManagerTest, SameSeedsGiveTheSameDay)

@@ -212,6 +212,16 @@ EnPointer<EnProperty> EnAVObject::RemoveProperty(u32 uType)
     return nullptr;
 }
 
+void EnAVObject::DetachProperty(EnProperty* pkProperty)
+{
+    for (auto* pkNode = m_kProperties.GetHeadPos(); pkNode; pkNode = pkNode->m_pkNext) {
+        if (pkNode->m_pkElement == pkProperty) {
+            m_kProperties.RemovePosRef(pkNode);
+            return;
+        }
+    }
+}
+
 EnPointer<EnPropertyState> EnAVObject::MergeLocalProperties(EnPropertyState* pkState, bool bCopy)
 {
     if (m_kProperties.IsEmpty())

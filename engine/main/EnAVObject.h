@@ -68,6 +68,8 @@ public:
     void AddProperty(EnProperty* pkProperty);
     EnProperty* GetProperty(u32 uType) const;
     EnPointer<EnProperty> RemoveProperty(u32 uType);
+    // The first entry that holds this very property (by identity, not type) goes with the list's reference.
+    void DetachProperty(EnProperty* pkProperty);
     void RemoveAllProperties() { m_kProperties.RemoveAll(); }
     EnPointerList<EnProperty>& GetPropertyList() { return m_kProperties; }
     // Hints for a walk that reads this object soon (a save's registration): the lines it reads of a scene object, its
