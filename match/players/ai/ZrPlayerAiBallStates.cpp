@@ -3,6 +3,7 @@
 // run-up choice.
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -83,8 +84,26 @@ bool ZrPlayerAiComponent::RunKicking()
         OnStateFinished(false);
         return true;
     }
-    if (HasBallAtFeet() || HasBallInHands())
-        return true; // the kick from where he stands comes with the kick animations' choice
+    if (HasBallAtFeet() || HasBallInHands()) {
+        // From where he stands, unless a chest control still runs.
+        const ZrPersonAnimationComponent* component = GetAnimation();
+        if (component && component->IsActive() && component->IsControllingBallChest())
+            return true;
+        const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+        if (!owner)
+            return true;
+        const char* speedName = GetSpeedLabel(m_uAnimationSpeed);
+        const ZrLabel8 speed(speedName ? speedName : "standing");
+        SetPlanDirect(ZrMatchPlayerNames::g_kLabelBallKick, ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX),
+                      ZrLabel8(HasBallInHands() ? "hand" : "foot"), speed, owner->GetRotation());
+        ZrLabel8 animation, side;
+        if (!ChooseKickAnimation(speed, ZrMatchPlayerNames::g_kLabelBallKick, m_kContactPlan.m_uGroupLabel, true,
+                                 GetBallPoint(), target, animation, side))
+            return true;
+        if (PlayContactAnimation(animation, side))
+            EnterContactState(true);
+        return true;
+    }
     const ZrFsmStateBase* state = GetCurrentFsmState();
     const bool waiting =
         state == &Ai(AI_WAITING_THE_BALL_AND_PASSING_IT) || state == &Ai(AI_WAITING_THE_BALL_AND_DOING_A_SHOT);
@@ -120,7 +139,24 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
         return;
     const bool due = m_kContactPlan.m_fContactTime - now <= 0.5f * GetFrameTime() + m_kContactPlan.m_fTouchLeadTime;
     if (m_kContactPlan.m_bReachable && due) {
-        EnterStateNow(Ai(receiving ? AI_HOOKING_THE_BALL : AI_HITTING_THE_BALL), GetStateData());
+        FaceContact();
+        ZrVec3 aim = target;
+        if (!IsSet(aim) && (direction.m_fX != 0.0f || direction.m_fY != 0.0f || direction.m_fZ != 0.0f))
+            aim = ZrVec3(m_kContactPlan.m_vContactPoint.m_fX + direction.m_fX,
+                         m_kContactPlan.m_vContactPoint.m_fY + direction.m_fY,
+                         m_kContactPlan.m_vContactPoint.m_fZ + direction.m_fZ);
+        ZrLabel8 animation, side;
+        if (!ChooseKickAnimation(m_kContactPlan.m_uSpeedLabel, m_kContactPlan.m_uActionLabel,
+                                 m_kContactPlan.m_uGroupLabel, false, m_kContactPlan.m_vContactPoint, aim, animation,
+                                 side) ||
+            !PlayContactAnimation(animation, side)) {
+            m_kContactPlan.m_bReachable = false;
+            return;
+        }
+        const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+        if (owner && m_kContactPlan.m_eFacingMode != ZrBallContactPlan::FACE_ORIENTATION)
+            m_kContactPlan.m_kOrientation = owner->GetRotation();
+        EnterContactState(!receiving);
         return;
     }
     if (!MoveTowards(m_kContactPlan.m_vStandPoint, speedIndex, m_kContactPlan.m_bReachable))

@@ -108,6 +108,11 @@ void ZrPlayerAiComponent::BindStates()
         BindAi(AI_DOING_A_SLIDE_TACKLE, &ZrPlayerAiComponent::RunSlideTackle);
         BindAi(AI_DOING_A_SAVE, &ZrPlayerAiComponent::RunSave);
         BindAi(AI_DOING_A_SAVE_FROM_A_CROSS_BALL, &ZrPlayerAiComponent::RunCrossSave);
+        BindAi(AI_HOOKING_THE_BALL, &ZrPlayerAiComponent::RunHooking);
+        BindAi(AI_HITTING_THE_BALL, &ZrPlayerAiComponent::RunHitting);
+        BindAi(AI_KICKING_A_FREE_KICK, &ZrPlayerAiComponent::RunSetPieceKick);
+        BindAi(AI_KICKING_A_GOAL_KICK, &ZrPlayerAiComponent::RunSetPieceKick);
+        BindAi(AI_DOING_AN_HAND_THROW_IN, &ZrPlayerAiComponent::RunThrowIn);
         // The other ball-meeting states run nothing until their handlers exist.
         for (u32 i = 0; i < AI_STATE_COUNT; ++i) {
             const EAiState state = EAiState(i);
@@ -116,9 +121,9 @@ void ZrPlayerAiComponent::BindStates()
                 state != AI_MOVING_TO_A_POINT_CELEBRATING && state != AI_RUNNING_ON_THE_SPOT &&
                 state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION &&
                 state != AI_DOING_A_TACKLE && state != AI_DOING_A_SLIDE_TACKLE && state != AI_DOING_A_SAVE &&
-                state != AI_DOING_A_SAVE_FROM_A_CROSS_BALL &&
-                ((!IsReceiveState(&Ai(state)) && !IsKickState(&Ai(state))) || state == AI_HOOKING_THE_BALL ||
-                 state == AI_HITTING_THE_BALL))
+                state != AI_DOING_A_SAVE_FROM_A_CROSS_BALL && state != AI_HOOKING_THE_BALL &&
+                state != AI_HITTING_THE_BALL && state != AI_KICKING_A_FREE_KICK && state != AI_KICKING_A_GOAL_KICK &&
+                state != AI_DOING_AN_HAND_THROW_IN && !IsReceiveState(&Ai(state)) && !IsKickState(&Ai(state)))
                 BindAi(state, &ZrPlayerAiComponent::RunNothing);
         }
         return true;
@@ -143,6 +148,9 @@ void ZrPlayerAiComponent::Reset()
     m_uAnimationSpeed = SPEED_NONE;
     m_bTurnRunning = false;
     m_kContactPlan.Reset();
+    m_kCurrentVariant = ZrLabel8();
+    m_bContactRunning = false;
+    m_fContactFrequency = 1.0f;
 }
 
 bool ZrPlayerAiComponent::IsInReceiveState() const
@@ -541,6 +549,8 @@ bool ZrPlayerAiComponent::PlayAction(const char* action, u32 gaitSpeed)
 {
     m_kCurrentAction = ZrLabel8(action);
     m_pCurrentActionName = action;
+    m_kCurrentVariant = ZrLabel8();
+    m_bContactRunning = false;
     m_uAnimationSpeed = gaitSpeed;
     m_bTurnRunning = false;
     m_fTurnPlayed = 1.0f;
@@ -567,6 +577,7 @@ void ZrPlayerAiComponent::OnActionFinished()
         SetTurningInPlace(false);
     }
     m_bCelebrationPlaying = false;
+    m_bContactRunning = false;
 }
 
 bool ZrPlayerAiComponent::SetGait(u32 speedIndex)

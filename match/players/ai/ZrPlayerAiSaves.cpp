@@ -452,6 +452,7 @@ void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryR
     }
     const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
     if (plan.m_fContactTime - now <= half + plan.m_fTouchLeadTime) {
+        FaceContact();
         ZrLabel8 animation, side;
         const ZrVec3 aim(FLT_MAX, FLT_MAX, FLT_MAX);
         if (!ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, plan.m_uActionLabel, plan.m_uGroupLabel, false,
@@ -459,16 +460,17 @@ void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryR
             plan.m_bReachable = false;
             return;
         }
-        m_kCurrentAction = animation;
-        m_pCurrentActionName = "";
-        if (ZrPersonAnimationComponent* component = GetAnimation())
-            if (component->IsActive())
-                component->PlayAnimation(animation, component->GetObjectLabel());
+        if (!PlayContactAnimation(animation, side)) {
+            plan.m_bReachable = false;
+            return;
+        }
+        if (owner && plan.m_eFacingMode != ZrBallContactPlan::FACE_ORIENTATION)
+            plan.m_kOrientation = owner->GetRotation();
         if (plan.m_fContactTime - now - plan.m_fTouchLeadTime < -1.5f * GetFrameTime())
             plan.m_fContactTime = now + plan.m_fTouchLeadTime;
         const bool punch = plan.m_uActionLabel == ZrMatchPlayerNames::g_kLabelPunchsave ||
                            plan.m_uActionLabel == ZrMatchPlayerNames::g_kLabelCrossballpunchsave;
-        EnterStateNow(Ai(punch ? AI_HITTING_THE_BALL : AI_HOOKING_THE_BALL), GetStateData());
+        EnterContactState(punch);
         return;
     }
     if (!owner)

@@ -89,8 +89,12 @@ public:
     {
         m_uLastTouchKind = kind;
         m_uLastTouchDetail = detail;
+        ++m_uTouchReports;
         return true;
     }
+    u32 GetLastTouchKind() const { return m_uLastTouchKind; }
+    u32 GetLastTouchDetail() const { return m_uLastTouchDetail; }
+    u32 GetTouchReports() const { return m_uTouchReports; }
     // A coded message to the tasks (the match's contacts send 16, a deflection off a goalkeeper, and 20, off another
     // player); least form: the last code and the count, for the task states to act on.
     void Notify(u32 code)
@@ -516,6 +520,7 @@ private:
     u32 m_uAiFinishedReports = 0;
     u32 m_uLastTouchKind = 0;
     u32 m_uLastTouchDetail = 0;
+    u32 m_uTouchReports = 0;
     u32 m_uLastNotifyCode = 0;
     u32 m_uNotifyCount = 0;
     ZrVec3 m_vBallReference = ZrVec3(0.0f, 0.0f, 0.0f);
