@@ -16,6 +16,7 @@
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiClass.h"
+#include "world/ZrEntityTurning.h"
 
 #include <cfloat>
 #include <cmath>
@@ -156,11 +157,43 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
         const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
         if (owner && m_kContactPlan.m_eFacingMode != ZrBallContactPlan::FACE_ORIENTATION)
             m_kContactPlan.m_kOrientation = owner->GetRotation();
+        m_fReadyStartTime = -FLT_MAX;
         EnterContactState(!receiving);
         return;
     }
-    if (!MoveTowards(m_kContactPlan.m_vStandPoint, speedIndex, m_kContactPlan.m_bReachable))
+    if (!MoveTowards(m_kContactPlan.m_vStandPoint, speedIndex, m_kContactPlan.m_bReachable)) {
         SetGait(speedIndex);
+        return;
+    }
+    // Arrived too early: the ready pose, a slide onto the standing point by the contact's start, facing the ball.
+    if (m_kCurrentAction != ZrMatchPlayerNames::g_kLabelReady && !m_bTurnRunning) {
+        PlayAction(HasBallAtFeet() || HasBallInHands() ? "STANCE" : "READY");
+        m_fReadyStartTime = now;
+    }
+    ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    if (!owner)
+        return;
+    if (m_kContactPlan.m_bReachable && m_fReadyStartTime != -FLT_MAX) {
+        const f32 span = m_kContactPlan.m_fContactTime - m_kContactPlan.m_fTouchLeadTime - m_fReadyStartTime;
+        f32 share = std::fabs(span) < 1.1920929e-7f ? 1.0f : (now - m_fReadyStartTime) / span;
+        share = share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share);
+        const ZrVec3 p = owner->GetTranslation();
+        const ZrVec3& s = m_kContactPlan.m_vStandPoint;
+        owner->SetTranslation(
+            ZrVec3(p.m_fX + (s.m_fX - p.m_fX) * share, p.m_fY + (s.m_fY - p.m_fY) * share, p.m_fZ));
+    }
+    // Turned in place: a quarter turn animation for a wide angle, else at once.
+    const f32 a = GetSignedAngleToPoint(m_kContactPlan.m_vContactPoint);
+    const f32 threshold = g_fMidMovementRotationLimit + g_fMinMovementRotationLimit;
+    // Without a playing animation nothing would end the turn: then at once.
+    const ZrPersonAnimationComponent* component = GetAnimation();
+    const bool animated = component && component->IsActive();
+    if (animated && g_bPlayerUseRotationAnimations && std::fabs(a) >= threshold && std::fabs(a) > 0.3926991f) {
+        if (!m_bTurnRunning)
+            PlayTurn(a > 0.0f ? "TURN90LEFT" : "TURN90RIGHT");
+    } else if (!m_bTurnRunning) {
+        TurnEntityTowards(this, m_kContactPlan.m_vContactPoint, 3.14159265f);
+    }
 }
 
 namespace

@@ -309,4 +309,6 @@ private:
     bool m_bContactRunning = false;
     f32 m_fContactStart = 0.0f;
     f32 m_fContactFrequency = 1.0f;
+    // When the ready pose of an early arrival began; minus the largest float while none.
+    f32 m_fReadyStartTime = -3.4028235e38f;
 };
