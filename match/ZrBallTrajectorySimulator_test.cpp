@@ -2,7 +2,7 @@
 // world copy's refusals, a penalty flying its precomputed records into the net and played back to the free ball, a
 // dropped ball bouncing to rest, a 40 m/s shot at a post that never passes it, the horizontal scale, a kick from
 // outside the pitch, a keeper's deflection, and bit-identical records inline and on a task worker; a pass struck,
-// flown and received by two players' AI at their animations' keys.
+// flown and received by two players' AI at their animations' keys, and a low shot caught by the keeper.
 #include "match/ZrBallTrajectorySimulator.h"
 
 #include "animation/ZrIds.h"
@@ -1000,4 +1000,71 @@ TEST_F(BallTrajectoryTest, APassIsStruckAtItsKeyFliesAndIsReceivedAndTwoRunsAreA
     EXPECT_EQ(std::memcmp(first.m_kPositions.data(), second.m_kPositions.data(),
                           first.m_kPositions.size() * sizeof(f32)),
               0);
+}
+
+// A low ball at the corner of the goal at x = 52.5: the keeper in "doing a save" tries it as a catch first, moves
+// to his standing point, plays the save at its contact and reports a save touch (kind 4, a catch) at its key; his
+// tasks' part (the ball in his hands) is played here.
+TEST_F(BallTrajectoryTest, AShotAtAGoalCornerIsCaughtByTheKeeperAtTheSavesKey)
+{
+    using namespace ZrMatchPlayerStates;
+    ZrBallEntity* ball = MakeBall();
+    const ZrVec3 spot(38.0f, 0.0f, 0.126f);
+    ball->Teleport(spot);
+    for (u32 i = 0; i < 40; ++i)
+        Update();
+    ZrRefPtr<ZrPlayerEntity> keeper(new ZrPlayerEntity());
+    ASSERT_TRUE(keeper->PostCreate());
+    ASSERT_TRUE(keeper->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    keeper->SetTranslation(ZrVec3(51.0f, 0.0f, 0.0f));
+    keeper->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    keeper->SetMode(ZrPlayerEntity::MODE_MATCH);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(keeper.Get());
+    ai->SetBall(ball);
+    ZrPlayerTasksComponent* tasks = keeper->GetTasksComponent();
+    // Aimed along the line through the corner 2.8 m off the middle, to stop well behind the goal line.
+    // The catch must stand and end inside a box of the stadium's pitch.
+    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
+    const std::string pitches = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
+                                "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
+                                "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
+                                "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
+                                "center_circle_radius=\"9.15\"/></config>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(pitches.data()), u32(pitches.size()), &line);
+    ASSERT_TRUE(root && ZrPitchUtility::Instance() && ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get()));
+    const ZrVec3 target(60.0f, 2.8f * 22.0f / 14.5f, 0.0f);
+    ASSERT_TRUE(ZrPassCalculation::KickBallToTarget(ai, ball, target, ZrVec3(0.0f, 0.0f, 0.0f), 0.0f, 1.0f, false,
+                                                    false, false, true));
+    ZrPersonAiComponent::PersonStateData data;
+    data.m_fParameter = m_fTime;
+    ASSERT_TRUE(ai->RequestState(Ai(AI_DOING_A_SAVE), data, true));
+    bool saved = false;
+    for (u32 step = 0; step < 100 && !saved; ++step) {
+        Update();
+        ai->SetStepTimes(m_fTime, 0.04f);
+        ai->StepCurrentState();
+        const char* name = ZrPlayerAiComponent::GetSpeedLabel(ai->GetAnimationSpeedIndex());
+        const ZrIds::ActionStateInfo* info = name ? ZrIds::Instance()->FindActionState(ZrLabel8(name)) : nullptr;
+        if (info && info->m_fSpeedValue > 0.0f && !ai->IsTurnAnimationRunning()) {
+            const ZrVec3 at = keeper->GetTranslation(), f = keeper->GetForward();
+            keeper->SetTranslation(ZrVec3(at.m_fX + f.m_fX * info->m_fSpeedValue * 0.04f,
+                                          at.m_fY + f.m_fY * info->m_fSpeedValue * 0.04f, 0.0f));
+        }
+        if (tasks->GetTouchReports() != 0) {
+            saved = true;
+            EXPECT_EQ(tasks->GetLastTouchKind(), 4u) << "a catch after a save";
+            EXPECT_EQ(ai->GetContactPlan().m_uActionLabel, ZrMatchPlayerNames::g_kLabelCatchsave);
+            EXPECT_EQ(ai->GetPreviousFsmState(), &Ai(AI_DOING_A_SAVE));
+            EXPECT_TRUE(BallWithinPin(keeper.Get(), ai, ball, 0.3f));
+            EXPECT_LT(ball->GetTranslation().m_fX, 52.5f) << "before the goal line";
+            ASSERT_TRUE(ball->SetOwnerPlayer(keeper.Get()));
+            ai->SetBallAttachment(ZrPlayerTasksComponent::BallInHandsLabel());
+        }
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ai->GetBallAttachment(), ZrPlayerTasksComponent::BallInHandsLabel());
+    if (made)
+        ZrPitchUtility::DestroyInstance();
 }

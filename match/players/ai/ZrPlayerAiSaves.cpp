@@ -13,6 +13,9 @@
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchPositioning.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -22,6 +25,8 @@
 
 namespace
 {
+// The player attribute the tasks read as goalkeeping.
+constexpr u32 GOALKEEPING_ATTRIBUTE = 10;
 ZrVec3 SaveCross(const ZrVec3& a, const ZrVec3& b)
 {
     return ZrVec3(a.m_fY * b.m_fZ - a.m_fZ * b.m_fY, a.m_fZ * b.m_fX - a.m_fX * b.m_fZ,
@@ -440,8 +445,36 @@ void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryR
             }
         }
     } else if (trajectoryReady) {
+        // A punch is first tried as the matching catch, kept while reachable in time and slow enough to hold.
+        bool caught = false;
+        const bool punchLabel = label == ZrMatchPlayerNames::g_kLabelPunchsave ||
+                                label == ZrMatchPlayerNames::g_kLabelCrossballpunchsave;
+        if (punchLabel && !(savePoint.m_fX == FLT_MAX && savePoint.m_fY == FLT_MAX && savePoint.m_fZ == FLT_MAX)) {
+            // A given save point is punched.
+        } else if (punchLabel) {
+            const ZrLabel8 catchLabel = label == ZrMatchPlayerNames::g_kLabelPunchsave
+                                            ? ZrMatchPlayerNames::g_kLabelCatchsave
+                                            : ZrMatchPlayerNames::g_kLabelCrossballcatchsave;
+            ZrBallContactPlan held;
+            if (PlanSave(savePoint, true, catchLabel, false, held) && held.m_bReachable &&
+                held.m_fContactTime - held.m_fTouchLeadTime - now > -half) {
+                const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+                ZrMotionRecord record;
+                f32 speed = 0.0f;
+                if (ball && held.m_uTrajectoryIndex != 0 && ball->GetMotionRecordAt(held.m_uTrajectoryIndex, record))
+                    speed = std::sqrt(record.m_kLinearVelocity.m_fX * record.m_kLinearVelocity.m_fX +
+                                      record.m_kLinearVelocity.m_fY * record.m_kLinearVelocity.m_fY +
+                                      record.m_kLinearVelocity.m_fZ * record.m_kLinearVelocity.m_fZ);
+                const f32 limit = ZrMatchPositioning::GetMaxCatchSpeed(
+                    ZrTeamComponent::GetPlayingAttribute(GetPlayerEntity(), GOALKEEPING_ATTRIBUTE));
+                if (speed < limit) {
+                    plan = held;
+                    caught = true;
+                }
+            }
+        }
         ZrBallContactPlan fresh;
-        if (PlanSave(savePoint, true, label, true, fresh))
+        if (!caught && PlanSave(savePoint, true, label, true, fresh))
             plan = fresh;
         SetNextPlanTime(FLT_MAX);
     }
