@@ -520,6 +520,11 @@ TEST_F(BallTrajectoryTest, AFortyMetreShotAtAPostBouncesOffItAndNeverPassesThrou
             --hit;
         EXPECT_EQ(records[hit].m_uPhase, u32(Phase::PHASE_CONTACT)) << i;
         EXPECT_GT(records[hit + 1].m_kLinearVelocity.m_fX, 0.0f) << i << " back off the post";
+        // One contact point at the post, then back in play: reachable or too high.
+        EXPECT_NE(records[hit + 1].m_uPhase, u32(Phase::PHASE_CONTACT)) << i;
+        EXPECT_TRUE(records[hit + 1].m_uPhase == Phase::PHASE_REACHABLE ||
+                    records[hit + 1].m_uPhase == Phase::PHASE_TOO_HIGH)
+            << i << " " << records[hit + 1].m_uPhase;
         for (const ZrMotionRecord& record : records)
             ASSERT_GT(record.m_kPosition.m_fX, -52.56f) << i;
     }

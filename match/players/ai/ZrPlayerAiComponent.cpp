@@ -108,6 +108,8 @@ void ZrPlayerAiComponent::BindStates()
         BindAi(AI_DOING_A_SLIDE_TACKLE, &ZrPlayerAiComponent::RunSlideTackle);
         BindAi(AI_DOING_A_SAVE, &ZrPlayerAiComponent::RunSave);
         BindAi(AI_DOING_A_SAVE_FROM_A_CROSS_BALL, &ZrPlayerAiComponent::RunCrossSave);
+        BindAi(AI_DOING_A_SAVE_SMOTHERING, &ZrPlayerAiComponent::RunSmother);
+        BindAi(AI_GO_TO_READY_TO_SAVE_POSE, &ZrPlayerAiComponent::RunReadyToSavePose);
         BindAi(AI_HOOKING_THE_BALL, &ZrPlayerAiComponent::RunHooking);
         BindAi(AI_HITTING_THE_BALL, &ZrPlayerAiComponent::RunHitting);
         BindAi(AI_KICKING_A_FREE_KICK, &ZrPlayerAiComponent::RunSetPieceKick);
@@ -122,6 +124,7 @@ void ZrPlayerAiComponent::BindStates()
                 state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION &&
                 state != AI_DOING_A_TACKLE && state != AI_DOING_A_SLIDE_TACKLE && state != AI_DOING_A_SAVE &&
                 state != AI_DOING_A_SAVE_FROM_A_CROSS_BALL && state != AI_HOOKING_THE_BALL &&
+                state != AI_DOING_A_SAVE_SMOTHERING && state != AI_GO_TO_READY_TO_SAVE_POSE &&
                 state != AI_HITTING_THE_BALL && state != AI_KICKING_A_FREE_KICK && state != AI_KICKING_A_GOAL_KICK &&
                 state != AI_DOING_AN_HAND_THROW_IN && !IsReceiveState(&Ai(state)) && !IsKickState(&Ai(state)))
                 BindAi(state, &ZrPlayerAiComponent::RunNothing);

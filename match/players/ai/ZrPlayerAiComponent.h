@@ -185,6 +185,13 @@ public:
     // the result forced; the save animation played and the contact state entered when the touch is due; otherwise
     // the walk to the standing point, or the pose held there.
     void SaveStep(ZrLabel8 label, bool normal, bool trajectoryReady, f32 startTime, const ZrVec3& savePoint);
+    bool RequestReadyToSavePose(bool force);
+    // Entered directly (queued while busy): the save point (unset for none) and the time the save may start.
+    bool RequestSave(const ZrVec3& savePoint, f32 startTime);
+    bool RequestCrossSave(bool catchIt, f32 startTime);
+    bool RequestSmotherSave();
+    // The smother's run: the ready-to-save pose near the contact, else a sprint, turning towards it.
+    void SmotherRun();
 
     //--- tackles
     // "doing a tackle" at the point (mode 1: approach it first; defensive: the tackle that runs on); refused while
@@ -255,6 +262,8 @@ private:
     bool RunSlideTackle();
     bool RunSave();
     bool RunCrossSave();
+    bool RunSmother();
+    bool RunReadyToSavePose();
     // Entered at once, or queued while busy; the data replaced in place when the state is current.
     bool RequestDirect(u32 state, const PersonStateData& data);
     bool RunKicking();
@@ -269,6 +278,9 @@ private:
     void FitTouchToContact();
     void RestoreBaseFrequency();
     bool IsAfterSave() const;
+    // The playing contact's entry as the stand-ins for its skeleton and sequence read it: the current one, else
+    // the one of no side (a dive's variant is its side).
+    bool FindPlayingEntry(ZrIds::BallAnimation& out) const;
     f32 RunningSpeedWithBall() const;
     // The tackle animation has started: its touch read from its key (busy only).
     void StartTackleAnimation();

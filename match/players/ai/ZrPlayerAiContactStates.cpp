@@ -170,6 +170,14 @@ bool ZrPlayerAiComponent::GetCurrentBallDataEntry(ZrIds::BallAnimation& out) con
                              m_kCurrentVariant, out);
 }
 
+bool ZrPlayerAiComponent::FindPlayingEntry(ZrIds::BallAnimation& out) const
+{
+    // A save's variant names its side of the dive, not a foot: then the entry of no side.
+    return GetCurrentBallDataEntry(out) ||
+           FindBallDataEntry(m_kContactPlan.m_uActionLabel, ZrMatchPlayerNames::g_kLabelStanding, m_kCurrentAction,
+                             ZrLabel8("generic"), out);
+}
+
 ZrVec3 ZrPlayerAiComponent::GetBallPoint() const
 {
     const ZrEntity* owner = OwnerEntity(this);
@@ -178,7 +186,7 @@ ZrVec3 ZrPlayerAiComponent::GetBallPoint() const
     ZrVec3 p = owner->GetTranslation();
     // No skeleton carries a ball bone here: the playing entry's pin is where its foot or hands meet the ball.
     ZrIds::BallAnimation entry;
-    if (m_bContactRunning && GetCurrentBallDataEntry(entry)) {
+    if (m_bContactRunning && FindPlayingEntry(entry)) {
         const ZrVec3 f = owner->GetForward();
         const ZrVec3 l = owner->GetLeft();
         p = ZrVec3(p.m_fX + f.m_fX * entry.m_fBallPinX + l.m_fX * entry.m_fBallPinY,
@@ -281,7 +289,7 @@ f32 ZrPlayerAiComponent::GetTouchKeyTime() const
     if (component && component->IsActive() && component->GetActiveSequence())
         return component->GetEventTime("touchball");
     ZrIds::BallAnimation entry;
-    if (!m_bContactRunning || !GetCurrentBallDataEntry(entry))
+    if (!m_bContactRunning || !FindPlayingEntry(entry))
         return -FLT_MAX;
     // The entry's lead equals its sequence's key; it plays at the base frequency times the rescale.
     const f32 base = g_fCharacterBaseFreq > 0.0f ? g_fCharacterBaseFreq : 1.0f;
@@ -314,7 +322,7 @@ void ZrPlayerAiComponent::FitTouchToContact()
         return;
     const f32 base = g_fCharacterBaseFreq > 0.0f ? g_fCharacterBaseFreq : 1.0f;
     ZrIds::BallAnimation entry;
-    if (GetCurrentBallDataEntry(entry) && entry.m_fTimeToTouchBall > 0.0f)
+    if (FindPlayingEntry(entry) && entry.m_fTimeToTouchBall > 0.0f)
         m_fContactStart = contact - entry.m_fTimeToTouchBall * base / frequency;
     m_fContactFrequency = frequency;
     if (ZrPersonAnimationComponent* component = GetAnimation())
@@ -351,6 +359,31 @@ bool ZrPlayerAiComponent::RunHooking()
         return true;
     }
     const f32 now = GetGameTime();
+    if (GetPreviousFsmState() == &Ai(AI_DOING_A_SAVE_SMOTHERING)) {
+        // The smother: its touch from the animation's key, a slide onto the contact early in the dive.
+        if (GetTouchTime() == 0.0f) {
+            const f32 key = GetTouchKeyTime();
+            SetTouchTime(key == -FLT_MAX ? FLT_MAX : key);
+        }
+        const f32 touch = GetTouchTime();
+        if (touch == FLT_MAX)
+            return true;
+        ZrEntity* owner = OwnerEntity(this);
+        const ZrVec3& c = m_kContactPlan.m_vContactPoint;
+        if (owner && m_kCurrentAction == ZrMatchPlayerNames::g_kLabelSmothercatchsave && now - m_fContactStart < 0.5f) {
+            const ZrVec3 p = owner->GetTranslation();
+            const f32 dx = c.m_fX - p.m_fX, dy = c.m_fY - p.m_fY;
+            if (dx * dx + dy * dy < g_fGoalieSmotherSaveDistLimit * g_fGoalieSmotherSaveDistLimit) {
+                const f32 entered = GetTimeEntered();
+                f32 share = touch - entered > 0.0f ? (now - entered) / (touch - entered) : 1.0f;
+                share = share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share);
+                owner->SetTranslation(ZrVec3(p.m_fX + dx * share, p.m_fY + dy * share, 0.0f));
+            }
+        }
+        if (IsInMatch() && m_kContactPlan.m_fContactTime - now <= 0.5f * GetFrameTime())
+            OnBallTouchCallback();
+        return true;
+    }
     if (GetTouchTime() == 0.0f) {
         SetTouchTime(m_kContactPlan.m_fContactTime);
         if (!afterSave)

@@ -11,6 +11,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrMotionRecord.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -47,6 +48,12 @@ const char* const kContactData = R"(<config>
     <speed speed="running">
       <animation name="VOLLEY_TAKE" group="foot" side_or_foot="right" time_to_touch_ball="0.3"
                  time_to_hit_ball="0.2" ball_pin_x="0.3" ball_pin_y="0" ball_pin_z_min="0" ball_pin_z_max="0.4"/>
+    </speed>
+  </type>
+  <type type="SMOTHERCATCHSAVE">
+    <speed speed="standing">
+      <animation name="SMOTHERCATCHSAVE" group="smother" time_to_touch_ball="0.3" ball_pin_x="0.8" ball_pin_y="0"
+                 ball_pin_z_min="-0.1" ball_pin_z_max="0.4"/>
     </speed>
   </type>
   <type type="CATCHSAVE">
@@ -362,5 +369,74 @@ TEST_F(PlayerAiContactTest, TacklesReportTheirTouchAtTheirKey)
         Step();
     ASSERT_EQ(m_pTasks->GetTouchReports(), touches + 2);
     EXPECT_EQ(m_pTasks->GetLastTouchDetail(), 6u);
+}
+TEST_F(PlayerAiContactTest, ASmotherOutsideTheBoxIsASlideWithinTheSprintsDistanceAndInsideItADiveAtTheBall)
+{
+    const char* const states = "<config><action_state name=\"sprinting\"><values animation_name=\"SPRINT\" "
+                               "animation_type=\"locomotion\" speed_value=\"7\" frequency_used=\"SPRINT\"/>"
+                               "</action_state></config>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(states), u32(std::strlen(states)), &line);
+    ASSERT_TRUE(root && m_pMadeIds->LoadActionStates(root.Get()));
+    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
+    const std::string pitch = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
+                              "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
+                              "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
+                              "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
+                              "center_circle_radius=\"9.15\"/></config>";
+    ZrRefPtr<ZrXmlNode> pitches =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(pitch.data()), u32(pitch.size()), &line);
+    ASSERT_TRUE(pitches && ZrPitchUtility::Instance() && ZrPitchUtility::Instance()->LoadPitchesRoot(pitches.Get()));
+    m_kPlayer->SetMode(ZrPlayerEntity::MODE_MATCH);
+    ZrRefPtr<ZrPlayerEntity> attacker = MakePlayer();
+    // The attacker runs at the keeper along -x with the ball at his feet; the keeper faces him.
+    struct Row
+    {
+        f32 m_fKeeperX, m_fAttackerX;
+        bool m_bSlides, m_bDives;
+    } rows[] = {
+        {-30.0f, -26.0f, true, false},  // outside the box, 4 m: within the sprint's 5.1
+        {-30.0f, -22.0f, false, false}, // outside, 8 m: he runs on
+        {-48.0f, -47.0f, false, true},  // inside, 1 m: the dive at the ball
+    };
+    for (const Row& row : rows) {
+        m_pAi->Reset();
+        m_pAi->SetBall(m_kBall.Get());
+        m_kPlayer->SetTranslation(ZrVec3(row.m_fKeeperX, 0.0f, 0.0f));
+        m_kPlayer->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+        attacker->SetTranslation(ZrVec3(row.m_fAttackerX, 0.0f, 0.0f));
+        attacker->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+        m_kBall->ClearTrajectory();
+        ASSERT_TRUE(m_kBall->SetOwnerPlayer(attacker.Get()));
+        m_kBall->SetTranslation(ZrVec3(row.m_fAttackerX - 0.3f, 0.0f, 0.11f));
+        ASSERT_TRUE(m_pAi->RequestSmotherSave());
+        ASSERT_TRUE(m_pAi->IsInFsmState(Ai(AI_DOING_A_SAVE_SMOTHERING)));
+        m_fNow += STEP;
+        m_pAi->SetStepTimes(m_fNow, STEP);
+        m_pAi->StepCurrentState();
+        EXPECT_EQ(m_pAi->IsInFsmState(Ai(AI_DOING_A_SLIDE_TACKLE)), row.m_bSlides) << row.m_fAttackerX;
+        EXPECT_EQ(m_pAi->IsInFsmState(Ai(AI_HOOKING_THE_BALL)), row.m_bDives) << row.m_fAttackerX;
+        if (!row.m_bSlides && !row.m_bDives) {
+            EXPECT_TRUE(m_pAi->IsInFsmState(Ai(AI_DOING_A_SAVE_SMOTHERING)));
+            EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("SPRINT")) << "he runs at the ball";
+        }
+        if (!row.m_bDives)
+            continue;
+        EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("SMOTHERCATCHSAVE"));
+        // The dive's touch: a save touch (kind 4) once its contact is due.
+        const u32 touches = m_pTasks->GetTouchReports();
+        for (u32 i = 0; i < 20 && m_pTasks->GetTouchReports() == touches; ++i) {
+            m_fNow += STEP;
+            m_pAi->SetStepTimes(m_fNow, STEP);
+            m_pAi->StepCurrentState();
+        }
+        ASSERT_EQ(m_pTasks->GetTouchReports(), touches + 1);
+        EXPECT_EQ(m_pTasks->GetLastTouchKind(), 4u);
+        EXPECT_EQ(m_pTasks->GetLastTouchDetail(), 4u);
+    }
+    m_kBall->SetOwnerPlayer(nullptr);
+    if (made)
+        ZrPitchUtility::DestroyInstance();
 }
 } // namespace
