@@ -710,3 +710,23 @@ TEST_F(ShippedBallDataPlanTest, AKeeperPlansADiveAtALowShotBesideHimAndACatchAtO
     if (made)
         ZrPitchUtility::DestroyInstance();
 }
+
+TEST_F(ShippedBallDataPlanTest, TheSetPiecesAndTacklesTheStatesPlayHaveTheirBallDataWithTheirTouch)
+{
+    struct Row
+    {
+        const char* m_pType;
+        const char* m_pAnimation;
+        const char* m_pSide;
+    } rows[] = {{"FREE_KICK", "FREEKICK", "long_run_up_left_foot"}, {"FREE_KICK", "FREEKICK", "short_run_up_right_foot"},
+                {"FREE_KICK", "GOALKICK", "left"},                  {"tackle", "DEFENSIVETACKLE", "right"},
+                {"tackle", "DEFENSIVETORUNTACKLE", "right"},        {"tackle", "PANICCONTROLTACKLE", "right"}};
+    for (const Row& row : rows) {
+        ZrIds::BallAnimation entry;
+        ASSERT_TRUE(ZrPlayerAiComponent::FindBallDataEntry(ZrLabel8(row.m_pType), ZrMatchPlayerNames::g_kLabelStanding,
+                                                           ZrLabel8(row.m_pAnimation), ZrLabel8(row.m_pSide), entry))
+            << row.m_pAnimation << " " << row.m_pSide;
+        EXPECT_GT(entry.m_fTimeToTouchBall, 0.0f) << row.m_pAnimation;
+        EXPECT_NE(ZrIds::Instance()->FindAnimation(ZrLabel8(row.m_pAnimation)), nullptr) << row.m_pAnimation << " plays";
+    }
+}
