@@ -11,10 +11,12 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrRowWrappers.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "world/ZrEntityTurning.h"
 
@@ -155,6 +157,14 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
             return;
         }
         const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+        // In open play the tasks follow the kick: their movement target far along it.
+        ZrPlayerTasksComponent* tasks = IsInMatch() ? GetPlayerEntity()->GetTasksComponent() : nullptr;
+        const ZrMatchActivity* match = tasks ? tasks->GetMatchActivity() : nullptr;
+        if (owner && match && match->GetMatchState() == 4 && IsSet(aim)) {
+            const ZrVec3 p = owner->GetTranslation();
+            tasks->MoveTo(ZrVec3(p.m_fX + 20.0f * (aim.m_fX - p.m_fX), p.m_fY + 20.0f * (aim.m_fY - p.m_fY), 0.0f),
+                          true);
+        }
         if (owner && m_kContactPlan.m_eFacingMode != ZrBallContactPlan::FACE_ORIENTATION)
             m_kContactPlan.m_kOrientation = owner->GetRotation();
         m_fReadyStartTime = -FLT_MAX;

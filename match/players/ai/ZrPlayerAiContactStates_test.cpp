@@ -10,10 +10,12 @@
 #include "engine/main/EnSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchNames.h"
+#include "match/ZrMatchActivity.h"
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
@@ -438,5 +440,39 @@ TEST_F(PlayerAiContactTest, ASmotherOutsideTheBoxIsASlideWithinTheSprintsDistanc
     m_kBall->SetOwnerPlayer(nullptr);
     if (made)
         ZrPitchUtility::DestroyInstance();
+}
+TEST_F(PlayerAiContactTest, AKickStartedInOpenPlaySendsTheTasksMovementTargetFarAlongIt)
+{
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ZrRefPtr<ZrTeamComponent> teams[2] = {new ZrTeamComponent(0), new ZrTeamComponent(1)};
+    for (u32 side = 0; side < 2; ++side)
+        match->AttachComponent(teams[side].Get());
+    teams[0]->SetOpponent(teams[1].Get());
+    teams[1]->SetOpponent(teams[0].Get());
+    match->AddPlayerToTeam(m_kPlayer.Get(), 0);
+    m_kPlayer->SetMode(ZrPlayerEntity::MODE_MATCH);
+    for (const u32 state : {4u, 10u}) {
+        match->SetMatchState(state);
+        m_pAi->Reset();
+        m_pAi->SetBall(m_kBall.Get());
+        m_kBall->ClearTrajectory();
+        m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        m_kPlayer->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+        Fly(6.0f, 6.0f, 90);
+        const ZrVec3 before = m_pTasks->GetMoveTarget();
+        ASSERT_TRUE(m_pAi->RequestKick(false, nullptr, ZrVec3(-20.0f, 5.0f, 0.0f), 2, 2));
+        for (u32 steps = 0; steps < 40 && !m_pAi->IsInFsmState(Ai(AI_HITTING_THE_BALL)); ++steps)
+            Step();
+        ASSERT_TRUE(m_pAi->IsInFsmState(Ai(AI_HITTING_THE_BALL))) << state;
+        const ZrVec3 p = m_kPlayer->GetTranslation();
+        const ZrVec3 moved = m_pTasks->GetMoveTarget();
+        if (state == 4) {
+            EXPECT_NEAR(moved.m_fX, p.m_fX + 20.0f * (-20.0f - p.m_fX), 1e-2f);
+            EXPECT_NEAR(moved.m_fY, p.m_fY + 20.0f * (5.0f - p.m_fY), 1e-2f);
+        } else {
+            EXPECT_EQ(moved.m_fX, before.m_fX) << "only in open play";
+        }
+    }
+    match->DetachAllComponents(false);
 }
 } // namespace
