@@ -120,23 +120,67 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
                                        u32 approachSpeedIndex, bool trajectoryReady, const ZrVec3& direction,
                                        const ZrVec3& target)
 {
-    (void)target;
     const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
-    if (!ball || !trajectoryReady)
+    if (!ball)
         return;
+    // A stale prediction: nothing moves until the new one is taken.
+    if (!trajectoryReady) {
+        SetPlanRefresh(true);
+        return;
+    }
     const f32 now = GetGameTime();
-    const bool valid = IsContactPlanStillValid(m_kContactPlan);
-    if (!valid || now >= GetNextPlanTime()) {
-        ZrBallContactPlan plan;
-        // Head and chest allowed until the tasks keep their run urgency and training its high-balls flag.
-        const bool allowHigh = true;
-        if (ComputeContactPlan(waiting, action, speedIndex, approachSpeedIndex, direction, allowHigh, plan)) {
-            m_kContactPlan = plan;
-            SetPlanRefresh(true);
-        } else if (!valid) {
-            m_kContactPlan.Reset();
+    if (!IsContactPlanStillValid(m_kContactPlan))
+        m_kContactPlan.Reset();
+    // Head and chest allowed until the tasks keep their run urgency and training its high-balls flag.
+    const bool allowHigh = true;
+    const f32 delay = g_fPlayerInterceptionPointComputationDelay;
+    bool fresh = false;
+    u32 moveSpeed = speedIndex;
+    if (HasReachablePlan() && m_kContactPlan.m_uTrajectoryIndex != 0) {
+        const bool nearAhead = GetSignedAngleToPoint(m_kContactPlan.m_vContactPoint) < 0.3926991f;
+        const u32 planSpeed = FindSpeedIndex(m_kContactPlan.m_uSpeedLabel);
+        // The plan's speed is its approach's: a changed approach asks for a new one.
+        if (planSpeed != approachSpeedIndex || (nearAhead && IsLocomotionActive() && now >= GetNextPlanTime())) {
+            if (m_kContactPlan.m_fContactTime - now - m_kContactPlan.m_fTouchLeadTime > delay) {
+                SetNextPlanTime(now + delay);
+                ZrBallContactPlan plan;
+                if (ComputeContactPlan(waiting, action, speedIndex, approachSpeedIndex, direction, allowHigh, plan)) {
+                    if (IsWithinArrivalDistance(m_kContactPlan.m_vStandPoint, moveSpeed) &&
+                        plan.m_uTrajectoryIndex >= m_kContactPlan.m_uTrajectoryIndex) {
+                        SetNextPlanTime(FLT_MAX);
+                    } else {
+                        m_kContactPlan = plan;
+                        fresh = true;
+                        SetPlanRefresh(true);
+                    }
+                }
+            } else {
+                SetNextPlanTime(FLT_MAX);
+            }
+        } else if (planSpeed != SPEED_NONE && planSpeed != speedIndex) {
+            moveSpeed = planSpeed;
         }
-        SetNextPlanTime(now + g_fPlayerInterceptionPointComputationDelay);
+    } else {
+        fresh = ComputeContactPlan(waiting, action, speedIndex, approachSpeedIndex, direction, allowHigh,
+                                   m_kContactPlan);
+        SetNextPlanTime(now + delay);
+        if (!fresh) {
+            m_kContactPlan.Reset();
+            SetPlanRefresh(false);
+            // No plan: towards where the flight becomes reachable, else where it ends.
+            ZrMotionRecord record;
+            u32 current = 0;
+            const u32 limit = ball->GetFirstBounceIndex();
+            const bool known = ball->FindReachableRecordAtTime(now, record, current);
+            const bool ahead = known && limit > current && ball->GetMotionRecordAt(limit, record);
+            const u32 count = ball->GetReachableCount();
+            if (ahead || (count != 0 && ball->GetMotionRecordAt(count - 1, record))) {
+                const ZrVec3 point(record.m_kPosition.m_fX, record.m_kPosition.m_fY, 0.0f);
+                if (!MoveTowards(point, speedIndex, false))
+                    SetGait(speedIndex);
+            }
+            return;
+        }
     }
     if (!m_kContactPlan.HasAction())
         return;
@@ -171,8 +215,11 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
         EnterContactState(!receiving);
         return;
     }
-    if (!MoveTowards(m_kContactPlan.m_vStandPoint, speedIndex, m_kContactPlan.m_bReachable)) {
-        SetGait(speedIndex);
+    // A fresh plan met from standing does not start a gait in its first update.
+    if (fresh && IsStanding() && m_kContactPlan.m_uTrajectoryIndex != 0)
+        moveSpeed = SPEED_NONE;
+    if (!MoveTowards(m_kContactPlan.m_vStandPoint, moveSpeed, m_kContactPlan.m_bReachable)) {
+        SetGait(moveSpeed);
         return;
     }
     // Arrived too early: the ready pose, a slide onto the standing point by the contact's start, facing the ball.

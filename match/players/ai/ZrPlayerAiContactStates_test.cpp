@@ -475,4 +475,23 @@ TEST_F(PlayerAiContactTest, AKickStartedInOpenPlaySendsTheTasksMovementTargetFar
     }
     match->DetachAllComponents(false);
 }
+TEST_F(PlayerAiContactTest, WithoutAReadyPredictionTheApproachWaitsWhereHeIs)
+{
+    Fly(6.0f, 6.0f, 90);
+    ZrPersonAiComponent::PersonStateData data;
+    data.m_uSpeedIndex = 2;
+    ASSERT_TRUE(m_pAi->RequestState(Ai(AI_GOING_TO_TAKE_THE_BALL), data, true));
+    m_pAi->SetPlanRefresh(false);
+    const ZrVec3 forward = m_kPlayer->GetForward();
+    m_pAi->ApproachBall(ZrMatchPlayerNames::g_kLabelBallControl, false, true, 2, 2, false, ZrVec3(0.0f, 0.0f, 0.0f),
+                        ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX));
+    EXPECT_FALSE(m_pAi->GetContactPlan().HasAction());
+    EXPECT_EQ(m_pAi->GetAnimationSpeedIndex(), ZrPlayerAiComponent::SPEED_NONE) << "no gait";
+    EXPECT_EQ(m_kPlayer->GetForward().m_fX, forward.m_fX) << "not even turned";
+    EXPECT_TRUE(m_pAi->IsPlanRefresh());
+    // Ready: he plans and goes.
+    m_pAi->ApproachBall(ZrMatchPlayerNames::g_kLabelBallControl, false, true, 2, 2, true, ZrVec3(0.0f, 0.0f, 0.0f),
+                        ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX));
+    EXPECT_TRUE(m_pAi->GetContactPlan().HasAction());
+}
 } // namespace
