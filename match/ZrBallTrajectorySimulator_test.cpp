@@ -39,6 +39,7 @@
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -1029,16 +1030,8 @@ TEST_F(BallTrajectoryTest, AShotAtAGoalCornerIsCaughtByTheKeeperAtTheSavesKey)
     ZrPlayerTasksComponent* tasks = keeper->GetTasksComponent();
     // Aimed along the line through the corner 2.8 m off the middle, to stop well behind the goal line.
     // The catch must stand and end inside a box of the stadium's pitch.
-    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
-    const std::string pitches = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
-                                "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
-                                "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
-                                "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
-                                "center_circle_radius=\"9.15\"/></config>";
-    u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root =
-        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(pitches.data()), u32(pitches.size()), &line);
-    ASSERT_TRUE(root && ZrPitchUtility::Instance() && ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get()));
+    ZrPitchUtility* made = ZrTestLoadStadiumPitch();
+    ASSERT_TRUE(ZrPitchUtility::Instance());
     const ZrVec3 target(60.0f, 2.8f * 22.0f / 14.5f, 0.0f);
     ASSERT_TRUE(ZrPassCalculation::KickBallToTarget(ai, ball, target, ZrVec3(0.0f, 0.0f, 0.0f), 0.0f, 1.0f, false,
                                                     false, false, true));

@@ -21,6 +21,7 @@
 #include "scene/ZrModel.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -88,18 +89,7 @@ const char* const kBallData = R"(<config>
 // The full pitch (105 by 68, its goal lines at x = -52.5 and 52.5); the instance made, if one was.
 ZrPitchUtility* LoadPitch()
 {
-    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
-    const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
-                             "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
-                             "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
-                             "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
-                             "center_circle_radius=\"9.15\"/></config>";
-    u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root =
-        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
-    if (root && ZrPitchUtility::Instance())
-        ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get());
-    return made;
+    return ZrTestLoadStadiumPitch();
 }
 
 class BallContactPlanTest : public testing::Test

@@ -23,23 +23,23 @@ using namespace ZrMatchPlayerStates;
 
 namespace
 {
-constexpr f32 kPi = 3.14159265f;
-constexpr f32 kEighthPi = 0.3926991f;
-constexpr f32 kFloatEpsilon = 1.1920929e-7f;
+constexpr f32 kContactPi = 3.14159265f;
+constexpr f32 kContactEighthPi = 0.3926991f;
+constexpr f32 kContactEpsilon = 1.1920929e-7f;
 // The wait before a contact below which its touch is not rescaled.
-constexpr f32 kRescaleThreshold = 0.02f;
+constexpr f32 kContactRescaleThreshold = 0.02f;
 
-bool IsSetPoint(const ZrVec3& v)
+bool ContactIsSet(const ZrVec3& v)
 {
     return !(v.m_fX == FLT_MAX && v.m_fY == FLT_MAX && v.m_fZ == FLT_MAX);
 }
 
-f32 RoundToHundredth(f32 value)
+f32 ContactRounded(f32 value)
 {
     return std::floor(value * 100.0f + 0.5f) / 100.0f;
 }
 
-ZrEntity* OwnerEntity(const ZrComponent* component)
+ZrEntity* ContactOwner(const ZrComponent* component)
 {
     return component->GetOwner() ? ZrRttiKindCast<ZrEntity>(component->GetOwner()) : nullptr;
 }
@@ -133,13 +133,13 @@ void ZrPlayerAiComponent::SetPlanDirectForTackle(const ZrVec3& point, f32 time, 
 
 bool ZrPlayerAiComponent::HasReachablePlan() const
 {
-    return IsSetPoint(m_kContactPlan.m_vContactPoint) && m_kContactPlan.m_uTrajectoryIndex != 0xFFFFFFFFu &&
+    return ContactIsSet(m_kContactPlan.m_vContactPoint) && m_kContactPlan.m_uTrajectoryIndex != 0xFFFFFFFFu &&
            m_kContactPlan.m_bReachable;
 }
 
 void ZrPlayerAiComponent::FaceContact()
 {
-    ZrEntity* owner = OwnerEntity(this);
+    ZrEntity* owner = ContactOwner(this);
     if (!owner)
         return;
     switch (m_kContactPlan.m_eFacingMode) {
@@ -148,11 +148,11 @@ void ZrPlayerAiComponent::FaceContact()
         break;
     case ZrBallContactPlan::FACE_BALL:
         if (m_pBall)
-            TurnEntityTowards(this, m_pBall->GetTranslation(), kPi);
+            TurnEntityTowards(this, m_pBall->GetTranslation(), kContactPi);
         break;
     default:
-        if (IsSetPoint(m_kContactPlan.m_vContactPoint))
-            TurnEntityTowards(this, m_kContactPlan.m_vContactPoint, kPi);
+        if (ContactIsSet(m_kContactPlan.m_vContactPoint))
+            TurnEntityTowards(this, m_kContactPlan.m_vContactPoint, kContactPi);
         break;
     }
 }
@@ -180,7 +180,7 @@ bool ZrPlayerAiComponent::FindPlayingEntry(ZrIds::BallAnimation& out) const
 
 ZrVec3 ZrPlayerAiComponent::GetBallPoint() const
 {
-    const ZrEntity* owner = OwnerEntity(this);
+    const ZrEntity* owner = ContactOwner(this);
     if (!owner)
         return ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 p = owner->GetTranslation();
@@ -193,12 +193,12 @@ ZrVec3 ZrPlayerAiComponent::GetBallPoint() const
                    p.m_fY + f.m_fY * entry.m_fBallPinX + l.m_fY * entry.m_fBallPinY,
                    p.m_fZ + 0.5f * (entry.m_fBallPinZMin + entry.m_fBallPinZMax));
     }
-    return ZrVec3(RoundToHundredth(p.m_fX), RoundToHundredth(p.m_fY), RoundToHundredth(p.m_fZ));
+    return ZrVec3(ContactRounded(p.m_fX), ContactRounded(p.m_fY), ContactRounded(p.m_fZ));
 }
 
 bool ZrPlayerAiComponent::CanHitBall() const
 {
-    const ZrEntity* owner = OwnerEntity(this);
+    const ZrEntity* owner = ContactOwner(this);
     if (!owner || !m_pBall)
         return false;
     const ZrVec3 node = GetBallPoint();
@@ -235,11 +235,11 @@ void ZrPlayerAiComponent::AlignToContact()
     const f32 now = GetGameTime();
     const f32 touch = GetTouchTime();
     const ZrBallContactPlan& plan = m_kContactPlan;
-    if (!(touch > now) || !IsSetPoint(plan.m_vContactPoint))
+    if (!(touch > now) || !ContactIsSet(plan.m_vContactPoint))
         return;
     if (plan.m_uTrajectoryIndex != 0 && now > plan.m_fContactTime + 0.5f * GetFrameTime())
         return;
-    ZrEntity* owner = OwnerEntity(this);
+    ZrEntity* owner = ContactOwner(this);
     if (!owner)
         return;
     const ZrVec3 b = GetBallPoint();
@@ -253,7 +253,7 @@ void ZrPlayerAiComponent::AlignToContact()
                              p.m_fZ * p.m_fZ;
     const f32 contactToPlayer = (c.m_fX - p.m_fX) * (c.m_fX - p.m_fX) + (c.m_fY - p.m_fY) * (c.m_fY - p.m_fY) +
                                 p.m_fZ * p.m_fZ;
-    if (!(cx * cx + cy * cy < permitted * permitted - kFloatEpsilon) && !(nodeToPlayer > contactToPlayer))
+    if (!(cx * cx + cy * cy < permitted * permitted - kContactEpsilon) && !(nodeToPlayer > contactToPlayer))
         return;
     const f32 elapsed = now - GetTimeEntered();
     f32 share = elapsed + remaining > 0.0f ? elapsed / (elapsed + remaining) : 1.0f;
@@ -311,7 +311,7 @@ void ZrPlayerAiComponent::FitTouchToContact()
 {
     const f32 now = GetGameTime();
     const f32 contact = m_kContactPlan.m_fContactTime;
-    if (!(contact - now > kRescaleThreshold))
+    if (!(contact - now > kContactRescaleThreshold))
         return;
     const f32 key = GetTouchKeyTime();
     if (!(key - now > 0.0f))
@@ -332,7 +332,7 @@ void ZrPlayerAiComponent::FitTouchToContact()
 
 void ZrPlayerAiComponent::RestoreBaseFrequency()
 {
-    if (std::fabs(m_fContactFrequency - g_fCharacterBaseFreq) < kFloatEpsilon)
+    if (std::fabs(m_fContactFrequency - g_fCharacterBaseFreq) < kContactEpsilon)
         return;
     m_fContactFrequency = g_fCharacterBaseFreq;
     if (ZrPersonAnimationComponent* component = GetAnimation())
@@ -368,7 +368,7 @@ bool ZrPlayerAiComponent::RunHooking()
         const f32 touch = GetTouchTime();
         if (touch == FLT_MAX)
             return true;
-        ZrEntity* owner = OwnerEntity(this);
+        ZrEntity* owner = ContactOwner(this);
         const ZrVec3& c = m_kContactPlan.m_vContactPoint;
         if (owner && m_kCurrentAction == ZrMatchPlayerNames::g_kLabelSmothercatchsave && now - m_fContactStart < 0.5f) {
             const ZrVec3 p = owner->GetTranslation();
@@ -440,7 +440,7 @@ bool ZrPlayerAiComponent::RunHitting()
     }
     // Two phases: the ball is taken at the touch and struck at the hit.
     ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
-    const ZrEntity* owner = OwnerEntity(this);
+    const ZrEntity* owner = ContactOwner(this);
     const ZrEntity* holder = ball ? ball->GetOwnerPlayer() : nullptr;
     if (ball && (!holder || holder == owner) && CanHitBall()) {
         if (ZrPersonAnimationComponent* component = GetAnimation())
@@ -492,7 +492,7 @@ bool ZrPlayerAiComponent::RunSetPieceKick()
     m_pCurrentActionName = action;
     m_pCurrentVariant = variant;
     data.m_iMode = 3;
-    const ZrEntity* owner = OwnerEntity(this);
+    const ZrEntity* owner = ContactOwner(this);
     const ZrVec3 contact = m_pBall ? m_pBall->GetTranslation() : ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX);
     SetPlanDirect(ZrMatchPlayerNames::g_kLabelFreeKick, contact, ZrLabel8("foot"),
                   ZrMatchPlayerNames::g_kLabelStanding, owner ? owner->GetRotation() : ZrMat3::IDENTITY);
@@ -516,20 +516,20 @@ bool ZrPlayerAiComponent::RunThrowIn()
             ball->SetOwnerPlayer(GetPlayerEntity());
     }
     ZrVec3 target = data.m_kTargetPosition;
-    if (!IsSetPoint(target) && data.m_pTargetEntity)
+    if (!ContactIsSet(target) && data.m_pTargetEntity)
         target = data.m_pTargetEntity->GetTranslation();
     const char* variant = "";
-    if (IsSetPoint(target)) {
+    if (ContactIsSet(target)) {
         const ZrVec3 me = GetOwnerPosition();
         const f32 dx = target.m_fX - me.m_fX, dy = target.m_fY - me.m_fY, dz = target.m_fZ - me.m_fZ;
         const f32 a = GetSignedAngleToPoint(target);
         const f32 limit = g_fPlayerThrowinDistanceLimit;
-        if (dx * dx + dy * dy + dz * dz - limit * limit <= -kFloatEpsilon) {
-            if (!(std::fabs(a) < kEighthPi))
+        if (dx * dx + dy * dy + dz * dz - limit * limit <= -kContactEpsilon) {
+            if (!(std::fabs(a) < kContactEighthPi))
                 variant = a > 0.0f ? "left" : "right";
         } else {
             variant = "long";
-            RotateEntityAboutUpClamped(this, a, kPi);
+            RotateEntityAboutUpClamped(this, a, kContactPi);
         }
     }
     if (!PlayContactAnimation(ZrMatchPlayerNames::g_kLabelThrowin, ZrLabel8(variant)))

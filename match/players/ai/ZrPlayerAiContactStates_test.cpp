@@ -21,6 +21,7 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrModel.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ const char* const kContactData = R"(<config>
   </type>
 </config>)";
 
-constexpr f32 STEP = 0.04f;
+constexpr f32 kContactStep = 0.04f;
 
 class PlayerAiContactTest : public testing::Test
 {
@@ -92,7 +93,7 @@ protected:
         m_kBall = new ZrBallEntity();
         ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
         m_pAi->SetBall(m_kBall.Get());
-        m_pAi->SetStepTimes(0.0f, STEP);
+        m_pAi->SetStepTimes(0.0f, kContactStep);
     }
     void TearDown() override
     {
@@ -132,8 +133,8 @@ protected:
     // One update at the next step's time.
     void Step()
     {
-        m_fNow += STEP;
-        m_pAi->SetStepTimes(m_fNow, STEP);
+        m_fNow += kContactStep;
+        m_pAi->SetStepTimes(m_fNow, kContactStep);
         PlaceBallAt(m_fNow);
         m_pAi->StepCurrentState();
     }
@@ -170,15 +171,15 @@ TEST_F(PlayerAiContactTest, AControlsTouchKeyFallsOnThePlannedContactWhereTheBal
     EXPECT_EQ(m_pAi->GetTouchTime(), plan.m_fContactTime);
     const f32 key = m_pAi->GetTouchKeyTime();
     EXPECT_NEAR(key, plan.m_fContactTime, 1e-4f) << "the touch key on the contact";
-    EXPECT_NEAR(m_pAi->GetContactFrequency(), (0.3f - STEP) / (plan.m_fContactTime - started - STEP), 1e-3f)
+    EXPECT_NEAR(m_pAi->GetContactFrequency(), (0.3f - kContactStep) / (plan.m_fContactTime - started - kContactStep), 1e-3f)
         << "rescaled";
     while (m_pTasks->GetTouchReports() == touches && steps++ < 80) {
         const f32 before = m_fNow;
         Step();
         if (m_pTasks->GetTouchReports() != touches) {
             // Reported in the step that holds the contact, the ball point where the ball is.
-            EXPECT_LE(plan.m_fContactTime, m_fNow + 0.5f * STEP + 1e-5f);
-            EXPECT_GT(plan.m_fContactTime, before - 0.5f * STEP);
+            EXPECT_LE(plan.m_fContactTime, m_fNow + 0.5f * kContactStep + 1e-5f);
+            EXPECT_GT(plan.m_fContactTime, before - 0.5f * kContactStep);
             const ZrVec3 point = m_pAi->GetBallPoint();
             EXPECT_NEAR(point.m_fX, plan.m_vContactPoint.m_fX, 0.12f);
             EXPECT_NEAR(point.m_fY, plan.m_vContactPoint.m_fY, 0.12f);
@@ -208,7 +209,7 @@ TEST_F(PlayerAiContactTest, AKickFromTheFeetStartsAtOnceAndReportsItsKindAtTheKe
     while (m_pTasks->GetTouchReports() == touches && steps++ < 40)
         Step();
     ASSERT_EQ(m_pTasks->GetTouchReports(), touches + 1);
-    EXPECT_NEAR(m_fNow - started, 0.4f, 0.5f * STEP + 1e-4f) << "at the entry's key";
+    EXPECT_NEAR(m_fNow - started, 0.4f, 0.5f * kContactStep + 1e-4f) << "at the entry's key";
     EXPECT_EQ(m_pTasks->GetLastTouchKind(), 1u);
     EXPECT_EQ(m_pTasks->GetLastTouchDetail(), 1u) << "the kick kind";
 }
@@ -226,7 +227,7 @@ TEST_F(PlayerAiContactTest, ATwoPhaseKickTakesAFreeBallAndIsAbandonedWhenAnother
         m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
         m_kPlayer->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
         m_fNow = 0.0f;
-        m_pAi->SetStepTimes(0.0f, STEP);
+        m_pAi->SetStepTimes(0.0f, kContactStep);
         // A shot on the run at a ball rolling to him: the volley of the running list, taken then struck.
         Fly(6.0f, 6.0f, 90);
         ASSERT_TRUE(m_pAi->RequestKick(false, nullptr, ZrVec3(-20.0f, 5.0f, 0.0f), 2, 2));
@@ -254,7 +255,7 @@ TEST_F(PlayerAiContactTest, ATwoPhaseKickTakesAFreeBallAndIsAbandonedWhenAnother
         } else {
             ASSERT_EQ(m_pTasks->GetTouchReports(), touches + 1);
             ASSERT_GE(taken, 0.0f) << "the ball taken at the touch";
-            EXPECT_NEAR(m_fNow - taken, 0.2f, 0.5f * STEP + 1e-4f) << "struck at the hit";
+            EXPECT_NEAR(m_fNow - taken, 0.2f, 0.5f * kContactStep + 1e-4f) << "struck at the hit";
             EXPECT_EQ(m_pTasks->GetLastTouchKind(), 1u);
             EXPECT_EQ(m_pTasks->GetLastTouchDetail(), 2u);
             EXPECT_EQ(m_pAi->GetBallAttachment(), ZrPlayerTasksComponent::BallLabel());
@@ -358,7 +359,7 @@ TEST_F(PlayerAiContactTest, TacklesReportTheirTouchAtTheirKey)
     while (m_pTasks->GetTouchReports() == touches && steps++ < 30)
         Step();
     ASSERT_EQ(m_pTasks->GetTouchReports(), touches + 1);
-    EXPECT_NEAR(m_fNow - started, g_fMatchTacklingTimetotouchballTackle, 0.5f * STEP + 1e-4f);
+    EXPECT_NEAR(m_fNow - started, g_fMatchTacklingTimetotouchballTackle, 0.5f * kContactStep + 1e-4f);
     EXPECT_EQ(m_pTasks->GetLastTouchDetail(), 7u);
     // A slide within its distance: "SLIDINGTACKLE", detail 6.
     m_pAi->Reset();
@@ -381,15 +382,8 @@ TEST_F(PlayerAiContactTest, ASmotherOutsideTheBoxIsASlideWithinTheSprintsDistanc
     ZrRefPtr<ZrXmlNode> root =
         ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(states), u32(std::strlen(states)), &line);
     ASSERT_TRUE(root && m_pMadeIds->LoadActionStates(root.Get()));
-    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
-    const std::string pitch = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
-                              "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
-                              "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
-                              "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
-                              "center_circle_radius=\"9.15\"/></config>";
-    ZrRefPtr<ZrXmlNode> pitches =
-        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(pitch.data()), u32(pitch.size()), &line);
-    ASSERT_TRUE(pitches && ZrPitchUtility::Instance() && ZrPitchUtility::Instance()->LoadPitchesRoot(pitches.Get()));
+    ZrPitchUtility* made = ZrTestLoadStadiumPitch();
+    ASSERT_TRUE(ZrPitchUtility::Instance());
     m_kPlayer->SetMode(ZrPlayerEntity::MODE_MATCH);
     ZrRefPtr<ZrPlayerEntity> attacker = MakePlayer();
     // The attacker runs at the keeper along -x with the ball at his feet; the keeper faces him.
@@ -414,8 +408,8 @@ TEST_F(PlayerAiContactTest, ASmotherOutsideTheBoxIsASlideWithinTheSprintsDistanc
         m_kBall->SetTranslation(ZrVec3(row.m_fAttackerX - 0.3f, 0.0f, 0.11f));
         ASSERT_TRUE(m_pAi->RequestSmotherSave());
         ASSERT_TRUE(m_pAi->IsInFsmState(Ai(AI_DOING_A_SAVE_SMOTHERING)));
-        m_fNow += STEP;
-        m_pAi->SetStepTimes(m_fNow, STEP);
+        m_fNow += kContactStep;
+        m_pAi->SetStepTimes(m_fNow, kContactStep);
         m_pAi->StepCurrentState();
         EXPECT_EQ(m_pAi->IsInFsmState(Ai(AI_DOING_A_SLIDE_TACKLE)), row.m_bSlides) << row.m_fAttackerX;
         EXPECT_EQ(m_pAi->IsInFsmState(Ai(AI_HOOKING_THE_BALL)), row.m_bDives) << row.m_fAttackerX;
@@ -429,8 +423,8 @@ TEST_F(PlayerAiContactTest, ASmotherOutsideTheBoxIsASlideWithinTheSprintsDistanc
         // The dive's touch: a save touch (kind 4) once its contact is due.
         const u32 touches = m_pTasks->GetTouchReports();
         for (u32 i = 0; i < 20 && m_pTasks->GetTouchReports() == touches; ++i) {
-            m_fNow += STEP;
-            m_pAi->SetStepTimes(m_fNow, STEP);
+            m_fNow += kContactStep;
+            m_pAi->SetStepTimes(m_fNow, kContactStep);
             m_pAi->StepCurrentState();
         }
         ASSERT_EQ(m_pTasks->GetTouchReports(), touches + 1);
