@@ -242,6 +242,12 @@ public:
     // Whether the contact animation of the kind plays: the animation component's flags when it plays, else until
     // its end is reported (OnActionFinished).
     bool IsContactAnimationRunning(bool kick, bool save) const;
+    // For a kick or control plan: the target within the playing entry's output cone (apex the contact, else the
+    // ball point) and its target distance; true for other plans or without an entry.
+    bool IsTargetInKickCone(const ZrVec3& target) const;
+    // The target brought onto the cone's edge (as far as it lies, at most the reach) or within the reach, its
+    // height kept; true when it needed no change.
+    bool ClampKickTarget(const ZrVec3& target, ZrVec3& out) const;
     ZrLabel8 GetCurrentVariantLabel() const { return m_kCurrentVariant; }
     // The frequency the contact animation plays at (the base one unless the touch was rescaled).
     f32 GetContactFrequency() const { return m_fContactFrequency; }

@@ -540,3 +540,72 @@ bool ZrPlayerAiComponent::RunThrowIn()
     data.m_uFlag = 1;
     return true;
 }
+
+//-----------------------------------------------------------------------------
+// The kick target against the playing kick's output cone and reach
+//-----------------------------------------------------------------------------
+
+namespace
+{
+bool IsKickAction(ZrLabel8 action)
+{
+    return action == ZrMatchPlayerNames::g_kLabelBallKick || action == ZrMatchPlayerNames::g_kLabelFreeKick ||
+           action == ZrMatchPlayerNames::g_kLabelBallControl;
+}
+
+// The entry's output direction turned by the plan's basis (columns forward, left, up), on the pitch plane.
+ZrVec3 ContactOutput(const ZrMat3& basis, const ZrVec3& local)
+{
+    const f32 fx = basis[0], fy = basis[3], lx = basis[1], ly = basis[4];
+    ZrVec3 out(fx * local.m_fX + lx * local.m_fY, fy * local.m_fX + ly * local.m_fY, 0.0f);
+    out.Unitize();
+    return out;
+}
+} // namespace
+
+bool ZrPlayerAiComponent::IsTargetInKickCone(const ZrVec3& target) const
+{
+    if (!IsKickAction(m_kContactPlan.m_uActionLabel))
+        return true;
+    ZrIds::BallAnimation entry;
+    if (!GetCurrentBallDataEntry(entry))
+        return true;
+    const ZrVec3 apex = ContactIsSet(m_kContactPlan.m_vContactPoint) ? m_kContactPlan.m_vContactPoint : GetBallPoint();
+    const ZrVec3 axis = ContactOutput(m_kContactPlan.m_kOrientation, entry.m_kBallOutput);
+    const f32 dx = target.m_fX - apex.m_fX, dy = target.m_fY - apex.m_fY;
+    const f32 length = std::sqrt(dx * dx + dy * dy);
+    if (entry.m_fOutputConeAngle < 360.0f && length > 0.0f &&
+        (dx * axis.m_fX + dy * axis.m_fY) / length < std::cos(0.5f * entry.m_fOutputConeAngle * 0.017453292f))
+        return false;
+    return entry.m_fTargetDistance == FLT_MAX || length <= entry.m_fTargetDistance;
+}
+
+bool ZrPlayerAiComponent::ClampKickTarget(const ZrVec3& target, ZrVec3& out) const
+{
+    out = target;
+    ZrIds::BallAnimation entry;
+    if (!IsKickAction(m_kContactPlan.m_uActionLabel) || !GetCurrentBallDataEntry(entry))
+        return true;
+    const ZrVec3 c = ContactIsSet(m_kContactPlan.m_vContactPoint) ? m_kContactPlan.m_vContactPoint : GetBallPoint();
+    const ZrVec3 axis = ContactOutput(m_kContactPlan.m_kOrientation, entry.m_kBallOutput);
+    const f32 dx = target.m_fX - c.m_fX, dy = target.m_fY - c.m_fY;
+    const f32 length = std::sqrt(dx * dx + dy * dy);
+    const f32 reach = entry.m_fTargetDistance;
+    const f32 half = 0.5f * entry.m_fOutputConeAngle * 0.017453292f;
+    if (entry.m_fOutputConeAngle < 360.0f && length > 0.0f &&
+        (dx * axis.m_fX + dy * axis.m_fY) / length < std::cos(half)) {
+        // The cone's edge on the target's side, as far as the target or the reach.
+        const f32 side = axis.m_fX * dy - axis.m_fY * dx;
+        const f32 turn = side >= 0.0f ? half : -half;
+        const f32 cs = std::cos(turn), sn = std::sin(turn);
+        const ZrVec3 edge(axis.m_fX * cs - axis.m_fY * sn, axis.m_fX * sn + axis.m_fY * cs, 0.0f);
+        const f32 along = length < reach ? length : reach;
+        out = ZrVec3(c.m_fX + edge.m_fX * along, c.m_fY + edge.m_fY * along, target.m_fZ);
+        return false;
+    }
+    if (reach != FLT_MAX && length > reach) {
+        out = ZrVec3(c.m_fX + dx / length * reach, c.m_fY + dy / length * reach, target.m_fZ);
+        return false;
+    }
+    return true;
+}

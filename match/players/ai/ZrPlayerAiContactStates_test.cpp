@@ -488,4 +488,37 @@ TEST_F(PlayerAiContactTest, WithoutAReadyPredictionTheApproachWaitsWhereHeIs)
                         ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX));
     EXPECT_TRUE(m_pAi->GetContactPlan().HasAction());
 }
+TEST_F(PlayerAiContactTest, AKickTargetIsKeptWithinThePlayingKicksOutputConeAndReach)
+{
+    // The forward pass from the feet: output cone 90 degrees about his forward (+x), reach 30 m, from the origin.
+    m_kPlayer->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+    m_pAi->SetBallAttachment(ZrMatchPlayerNames::g_kLabelBall);
+    ASSERT_TRUE(m_pAi->RequestKick(false, nullptr, ZrVec3(20.0f, 0.0f, 0.0f), 2, 1));
+    Step();
+    ASSERT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("PASS_FORWARD"));
+    m_pAi->GetContactPlan().m_vContactPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    const f32 c = std::cos(3.14159265f / 4.0f);
+    struct Row
+    {
+        ZrVec3 m_kTarget;
+        bool m_bInside;
+        ZrVec3 m_kClamped;
+    } rows[] = {
+        {ZrVec3(20.0f, 5.0f, 0.0f), true, ZrVec3(20.0f, 5.0f, 0.0f)},
+        {ZrVec3(40.0f, 0.0f, 1.0f), false, ZrVec3(30.0f, 0.0f, 1.0f)},               // beyond the reach
+        {ZrVec3(0.0f, 10.0f, 0.0f), false, ZrVec3(10.0f * c, 10.0f * c, 0.0f)},     // left of the cone
+        {ZrVec3(0.0f, -50.0f, 0.0f), false, ZrVec3(30.0f * c, -30.0f * c, 0.0f)},   // right and too far
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(m_pAi->IsTargetInKickCone(row.m_kTarget), row.m_bInside) << row.m_kTarget.m_fY;
+        ZrVec3 out;
+        EXPECT_EQ(m_pAi->ClampKickTarget(row.m_kTarget, out), row.m_bInside) << row.m_kTarget.m_fY;
+        EXPECT_NEAR(out.m_fX, row.m_kClamped.m_fX, 1e-3f) << row.m_kTarget.m_fY;
+        EXPECT_NEAR(out.m_fY, row.m_kClamped.m_fY, 1e-3f) << row.m_kTarget.m_fY;
+        EXPECT_EQ(out.m_fZ, row.m_kClamped.m_fZ);
+    }
+    // Another plan's action: any target.
+    m_pAi->GetContactPlan().m_uActionLabel = ZrMatchPlayerNames::g_kLabelCatchsave;
+    EXPECT_TRUE(m_pAi->IsTargetInKickCone(ZrVec3(0.0f, -50.0f, 0.0f)));
+}
 } // namespace
