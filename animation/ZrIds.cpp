@@ -583,7 +583,7 @@ bool ZrIds::LoadBallInteractions(const ZrXmlNode* root, f32 baseFrequency)
                 animation.m_bAbsoluteValue = Bool(element, "is_absolute_value", false);
                 if (!Label(element, "group", animation.m_kGroup))
                     return Fail("group tag not found!\n");
-                animation.m_kSideOrFoot = LabelOr(element, "side_or_foot", "");
+                animation.m_kSideOrFoot = LabelOr(element, "side_or_foot", "none");
                 animation.m_bUsedJustWithBall = Bool(element, "used_just_with_ball", false);
                 // A direction is taken only whole, and then at unit length.
                 for (const auto& direction : {std::make_pair("ball_input", &animation.m_kBallInput),

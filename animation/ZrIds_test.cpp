@@ -155,6 +155,7 @@ TEST_F(ZrIdsTest, TheDocumentsBecomeRecordsAndAnEarlierListedFileWins)
     EXPECT_FLOAT_EQ((*kicks)[1].m_kBallOutput.m_fX, 0.6f);
     EXPECT_FLOAT_EQ((*kicks)[1].m_kBallOutput.m_fY, 0.8f);
     EXPECT_FLOAT_EQ((*kicks)[0].m_fTimeToHitBall, -1.0f);
+    EXPECT_EQ((*kicks)[0].m_kSideOrFoot, L("none")) << "no side or foot is \"none\"";
     EXPECT_EQ(m_kIds.FindBallInteractionAnimations(L("header"), L("standing")), nullptr);
     EXPECT_FLOAT_EQ(m_kIds.GetMaxBallPinZ(), 2.1f);
     EXPECT_FLOAT_EQ(m_kIds.GetMaxBallPinZWithoutHands(), 0.3f);

@@ -1,7 +1,8 @@
 // ZrBallTrajectorySimulator and the ball's kicks over it, on the generated stadium and ball: the phase rule, the
 // world copy's refusals, a penalty flying its precomputed records into the net and played back to the free ball, a
 // dropped ball bouncing to rest, a 40 m/s shot at a post that never passes it, the horizontal scale, a kick from
-// outside the pitch, a keeper's deflection, and bit-identical records inline and on a task worker.
+// outside the pitch, a keeper's deflection, and bit-identical records inline and on a task worker; a pass struck,
+// flown and received by two players' AI at their animations' keys, and a low shot caught by the keeper.
 #include "match/ZrBallTrajectorySimulator.h"
 
 #include "animation/ZrIds.h"
@@ -18,6 +19,11 @@
 #include "match/ZrBallTrajectorySettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/passing/ZrPassCalculation.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "match/ZrMatchNames.h"
 #include "physics/ZrPhysXStream.h"
 #include "core/ZrDelegateList.h"
 #include "physics/ZrPhysicsActor.h"
@@ -33,6 +39,7 @@
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -514,6 +521,11 @@ TEST_F(BallTrajectoryTest, AFortyMetreShotAtAPostBouncesOffItAndNeverPassesThrou
             --hit;
         EXPECT_EQ(records[hit].m_uPhase, u32(Phase::PHASE_CONTACT)) << i;
         EXPECT_GT(records[hit + 1].m_kLinearVelocity.m_fX, 0.0f) << i << " back off the post";
+        // One contact point at the post, then back in play: reachable or too high.
+        EXPECT_NE(records[hit + 1].m_uPhase, u32(Phase::PHASE_CONTACT)) << i;
+        EXPECT_TRUE(records[hit + 1].m_uPhase == Phase::PHASE_REACHABLE ||
+                    records[hit + 1].m_uPhase == Phase::PHASE_TOO_HIGH)
+            << i << " " << records[hit + 1].m_uPhase;
         for (const ZrMotionRecord& record : records)
             ASSERT_GT(record.m_kPosition.m_fX, -52.56f) << i;
     }
@@ -845,4 +857,212 @@ TEST_F(BallTrajectoryTest, AStartDuringARunLeavesNoPointOfTheOldRunAfterTheNewFi
         EXPECT_FLOAT_EQ(points[i].m_fTime, 50.0f + f32(i) * dt) << i;
         EXPECT_NEAR(points[i].m_kPosition.m_fX, 10.0f, 0.05f) << "the new run's ball " << i;
     }
+}
+
+namespace
+{
+// What one played pass leaves: the flight's records and the two players' positions at every step.
+struct PassRun
+{
+    std::vector<f32> m_kFlight;
+    std::vector<f32> m_kPositions;
+    u32 m_uKickTouches = 0, m_uControlTouches = 0;
+    bool m_bHeld = false;
+};
+
+// The ball's centre in the player's frame (forward, left, up) against the playing entry's pin: true inside its box
+// (the pin within the tolerance on the pitch plane, the height within its range and the tolerance).
+::testing::AssertionResult BallWithinPin(const ZrPlayerEntity* player, const ZrPlayerAiComponent* ai,
+                                         const ZrBallEntity* ball, f32 tolerance)
+{
+    ZrIds::BallAnimation entry;
+    if (!ai->GetCurrentBallDataEntry(entry))
+        return ::testing::AssertionFailure() << "no ball-data entry plays";
+    const ZrVec3 p = player->GetTranslation(), f = player->GetForward(), l = player->GetLeft();
+    const ZrVec3 b = ball->GetTranslation();
+    const ZrVec3 d(b.m_fX - p.m_fX, b.m_fY - p.m_fY, b.m_fZ - p.m_fZ);
+    const f32 along = d.m_fX * f.m_fX + d.m_fY * f.m_fY, side = d.m_fX * l.m_fX + d.m_fY * l.m_fY;
+    if (std::fabs(along - entry.m_fBallPinX) > tolerance || std::fabs(side - entry.m_fBallPinY) > tolerance ||
+        b.m_fZ < entry.m_fBallPinZMin - tolerance || b.m_fZ > entry.m_fBallPinZMax + tolerance)
+        return ::testing::AssertionFailure() << "the ball at " << along << ", " << side << ", " << b.m_fZ
+                                             << " against the pin " << entry.m_fBallPinX << ", " << entry.m_fBallPinY
+                                             << ", " << entry.m_fBallPinZMin << ".." << entry.m_fBallPinZMax;
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// The road of one pass at the fixed step of 0.04 s: A runs to the still ball and strikes it at the key of the kick
+// his plan chose, the solver launches it at B 20 m away, the simulator predicts it, and B, going to take it and
+// stop, meets it with a control at its key; the game's own animation database and the stadium's physics. The
+// tasks' part (the kick execution at A's touch, taking the ball at B's) is played here. Twice, bit for bit alike.
+TEST_F(BallTrajectoryTest, APassIsStruckAtItsKeyFliesAndIsReceivedAndTwoRunsAreAlike)
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrVec3 spot(-20.0f, 0.0f, 0.126f);
+    const auto speedOf = [](u32 index) {
+        const char* name = ZrPlayerAiComponent::GetSpeedLabel(index);
+        const ZrIds::ActionStateInfo* info = name ? ZrIds::Instance()->FindActionState(ZrLabel8(name)) : nullptr;
+        return info ? info->m_fSpeedValue : 0.0f;
+    };
+    const auto play = [&]() {
+        PassRun run;
+        // A fresh world and clock each run.
+        if (m_kBall) {
+            m_kBall->DeactivatePhysics();
+            m_kActivity->DetachEntity(m_kBall.Get());
+            m_kBall = nullptr;
+            m_spScene->DetachAllPhysicsObjects();
+            m_spScene->Deinitialize();
+            m_spScene = nullptr;
+        }
+        m_fTime = 1.0f;
+        ZrBallEntity* ball = MakeBall();
+        ball->Teleport(spot);
+        for (u32 i = 0; i < 40; ++i)
+            Update();
+        std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+        for (const f32 x : {-24.0f, 0.0f}) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            EXPECT_TRUE(player->PostCreate());
+            EXPECT_TRUE(player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+            player->SetTranslation(ZrVec3(x, 0.0f, 0.0f));
+            player->SetRotationAngle(x < -1.0f ? 0.0f : 3.14159265f, 0.0f, 0.0f, 1.0f);
+            player->SetMode(ZrPlayerEntity::MODE_MATCH);
+            ZrPlayerEntity::GetPlayerAiComponent(player.Get())->SetBall(ball);
+            players.push_back(player);
+        }
+        ZrPlayerAiComponent* a = ZrPlayerEntity::GetPlayerAiComponent(players[0].Get());
+        ZrPlayerAiComponent* b = ZrPlayerEntity::GetPlayerAiComponent(players[1].Get());
+        ZrPlayerTasksComponent* aTasks = players[0]->GetTasksComponent();
+        ZrPlayerTasksComponent* bTasks = players[1]->GetTasksComponent();
+        const ZrVec3 receiver = players[1]->GetTranslation();
+        EXPECT_TRUE(a->RequestKick(false, nullptr, receiver, 2, 0));
+        bool kicked = false;
+        for (u32 step = 0; step < 250 && !run.m_bHeld; ++step) {
+            Update();
+            for (u32 i = 0; i < 2; ++i) {
+                ZrPlayerAiComponent* ai = i == 0 ? a : b;
+                if (i == 0 && kicked)
+                    continue;
+                if (i == 1 && !kicked)
+                    continue;
+                ai->SetStepTimes(m_fTime, 0.04f);
+                ai->StepCurrentState();
+                // The gait's root motion.
+                const f32 v = speedOf(ai->GetAnimationSpeedIndex());
+                ZrPlayerEntity* player = players[i].Get();
+                if (v > 0.0f && !ai->IsTurnAnimationRunning()) {
+                    const ZrVec3 at = player->GetTranslation(), f = player->GetForward();
+                    player->SetTranslation(ZrVec3(at.m_fX + f.m_fX * v * 0.04f, at.m_fY + f.m_fY * v * 0.04f, 0.0f));
+                }
+                const ZrVec3 at = player->GetTranslation();
+                run.m_kPositions.insert(run.m_kPositions.end(), {at.m_fX, at.m_fY});
+            }
+            if (!kicked && aTasks->GetTouchReports() != 0) {
+                // A's touch: a kick (kind 1) at its key, the ball at his foot as the entry pins it.
+                ++run.m_uKickTouches;
+                EXPECT_EQ(aTasks->GetLastTouchKind(), 1u);
+                EXPECT_GT(players[0]->GetTranslation().m_fX, -21.5f) << "he ran the 3 m to the ball";
+                EXPECT_TRUE(BallWithinPin(players[0].Get(), a, ball, 0.15f));
+                EXPECT_TRUE(ZrPassCalculation::KickBallToTarget(a, ball, receiver, ZrVec3(0.0f, 0.0f, 0.0f), 0.0f,
+                                                                1.0f, false, false, false, true));
+                a->RequestReadyPose();
+                ZrPersonAiComponent::PersonStateData data;
+                data.m_uSpeedIndex = 2;
+                EXPECT_TRUE(b->RequestState(Ai(AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT), data, true));
+                kicked = true;
+                const std::vector<ZrMotionRecord> flight = Trajectory();
+                EXPECT_FALSE(flight.empty()) << "the flight is predicted at the kick";
+                for (const ZrMotionRecord& record : flight)
+                    run.m_kFlight.insert(run.m_kFlight.end(),
+                                         {record.m_fTime, record.m_kPosition.m_fX, record.m_kPosition.m_fY,
+                                          record.m_kPosition.m_fZ});
+            }
+            if (kicked && bTasks->GetTouchReports() != 0 && !run.m_bHeld) {
+                // B's touch: a control (kind 0) at its key, the ball at his foot; his tasks take it.
+                ++run.m_uControlTouches;
+                EXPECT_EQ(bTasks->GetLastTouchKind(), 0u);
+                EXPECT_GT(ball->GetTranslation().m_fX - spot.m_fX, 12.0f) << "the pass has come most of the way";
+                EXPECT_EQ(b->GetContactPlan().m_uActionLabel, ZrMatchPlayerNames::g_kLabelBallControl);
+                EXPECT_TRUE(BallWithinPin(players[1].Get(), b, ball, 0.25f));
+                run.m_bHeld = ball->SetOwnerPlayer(players[1].Get());
+                if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(players[1].Get()))
+                    animation->SetWithBall(true);
+                b->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+            }
+        }
+        EXPECT_TRUE(kicked) << "A struck the ball";
+        EXPECT_TRUE(run.m_bHeld) << "B holds it";
+        EXPECT_EQ(b->GetBallAttachment(), ZrPlayerTasksComponent::BallLabel());
+        return run;
+    };
+    const PassRun first = play();
+    EXPECT_EQ(first.m_uKickTouches, 1u);
+    EXPECT_EQ(first.m_uControlTouches, 1u);
+    const PassRun second = play();
+    ASSERT_EQ(first.m_kFlight.size(), second.m_kFlight.size());
+    EXPECT_EQ(std::memcmp(first.m_kFlight.data(), second.m_kFlight.data(), first.m_kFlight.size() * sizeof(f32)), 0);
+    ASSERT_EQ(first.m_kPositions.size(), second.m_kPositions.size());
+    EXPECT_EQ(std::memcmp(first.m_kPositions.data(), second.m_kPositions.data(),
+                          first.m_kPositions.size() * sizeof(f32)),
+              0);
+}
+
+// A low ball at the corner of the goal at x = 52.5: the keeper in "doing a save" tries it as a catch first, moves
+// to his standing point, plays the save at its contact and reports a save touch (kind 4, a catch) at its key; his
+// tasks' part (the ball in his hands) is played here.
+TEST_F(BallTrajectoryTest, AShotAtAGoalCornerIsCaughtByTheKeeperAtTheSavesKey)
+{
+    using namespace ZrMatchPlayerStates;
+    ZrBallEntity* ball = MakeBall();
+    const ZrVec3 spot(38.0f, 0.0f, 0.126f);
+    ball->Teleport(spot);
+    for (u32 i = 0; i < 40; ++i)
+        Update();
+    ZrRefPtr<ZrPlayerEntity> keeper(new ZrPlayerEntity());
+    ASSERT_TRUE(keeper->PostCreate());
+    ASSERT_TRUE(keeper->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    keeper->SetTranslation(ZrVec3(51.0f, 0.0f, 0.0f));
+    keeper->SetRotationAngle(3.14159265f, 0.0f, 0.0f, 1.0f);
+    keeper->SetMode(ZrPlayerEntity::MODE_MATCH);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(keeper.Get());
+    ai->SetBall(ball);
+    ZrPlayerTasksComponent* tasks = keeper->GetTasksComponent();
+    // Aimed along the line through the corner 2.8 m off the middle, to stop well behind the goal line.
+    // The catch must stand and end inside a box of the stadium's pitch.
+    ZrPitchUtility* made = ZrTestLoadStadiumPitch();
+    ASSERT_TRUE(ZrPitchUtility::Instance());
+    const ZrVec3 target(60.0f, 2.8f * 22.0f / 14.5f, 0.0f);
+    ASSERT_TRUE(ZrPassCalculation::KickBallToTarget(ai, ball, target, ZrVec3(0.0f, 0.0f, 0.0f), 0.0f, 1.0f, false,
+                                                    false, false, true));
+    ZrPersonAiComponent::PersonStateData data;
+    data.m_fParameter = m_fTime;
+    ASSERT_TRUE(ai->RequestState(Ai(AI_DOING_A_SAVE), data, true));
+    bool saved = false;
+    for (u32 step = 0; step < 100 && !saved; ++step) {
+        Update();
+        ai->SetStepTimes(m_fTime, 0.04f);
+        ai->StepCurrentState();
+        const char* name = ZrPlayerAiComponent::GetSpeedLabel(ai->GetAnimationSpeedIndex());
+        const ZrIds::ActionStateInfo* info = name ? ZrIds::Instance()->FindActionState(ZrLabel8(name)) : nullptr;
+        if (info && info->m_fSpeedValue > 0.0f && !ai->IsTurnAnimationRunning()) {
+            const ZrVec3 at = keeper->GetTranslation(), f = keeper->GetForward();
+            keeper->SetTranslation(ZrVec3(at.m_fX + f.m_fX * info->m_fSpeedValue * 0.04f,
+                                          at.m_fY + f.m_fY * info->m_fSpeedValue * 0.04f, 0.0f));
+        }
+        if (tasks->GetTouchReports() != 0) {
+            saved = true;
+            EXPECT_EQ(tasks->GetLastTouchKind(), 4u) << "a catch after a save";
+            EXPECT_EQ(ai->GetContactPlan().m_uActionLabel, ZrMatchPlayerNames::g_kLabelCatchsave);
+            EXPECT_EQ(ai->GetPreviousFsmState(), &Ai(AI_DOING_A_SAVE));
+            EXPECT_TRUE(BallWithinPin(keeper.Get(), ai, ball, 0.3f));
+            EXPECT_LT(ball->GetTranslation().m_fX, 52.5f) << "before the goal line";
+            ASSERT_TRUE(ball->SetOwnerPlayer(keeper.Get()));
+            ai->SetBallAttachment(ZrPlayerTasksComponent::BallInHandsLabel());
+        }
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ai->GetBallAttachment(), ZrPlayerTasksComponent::BallInHandsLabel());
+    if (made)
+        ZrPitchUtility::DestroyInstance();
 }

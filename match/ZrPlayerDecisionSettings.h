@@ -106,6 +106,7 @@ extern f32 g_fPlayerSlidingTackleDistanceLowSpeed;
 extern f32 g_fPlayerSlidingTackleDistanceSlowRun;
 extern f32 g_fPlayerSlidingTackleDistanceRun;
 extern f32 g_fPlayerSlidingTackleDistanceSprint;
+extern f32 g_fMatchTacklingTimetotouchballTackle;
 extern f32 g_fMatchTacklingTimebeforetackleDefenderfall;
 extern f32 g_fMatchTacklingTackledistanceAverage;
 extern f32 g_fMatchTacklingMaxdistancefromtargetCrouchmovement;

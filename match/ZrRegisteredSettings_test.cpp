@@ -201,11 +201,11 @@ TEST(ZrRegisteredSettingsTest, EveryPlayerDecisionKeyIsRegisteredOnceWithItsType
 {
     GoldenTable table;
     ASSERT_TRUE(ReadGolden(table, "ZrPlayerDecisionSettings.csv"));
-    ASSERT_EQ(table.m_akRows.size(), 186u);
+    ASSERT_EQ(table.m_akRows.size(), 187u);
     std::map<u32, u32> types;
     for (const ZrTestSettingRow& row : table.m_akRows)
         ++types[row.m_uType];
-    const std::map<u32, u32> wantedTypes = {{ZrSettings::TYPE_FLOAT, 178}, {ZrSettings::TYPE_BOOL, 3},
+    const std::map<u32, u32> wantedTypes = {{ZrSettings::TYPE_FLOAT, 179}, {ZrSettings::TYPE_BOOL, 3},
                                             {ZrSettings::TYPE_UINT, 2},   {ZrSettings::TYPE_INT, 1},
                                             {ZrSettings::TYPE_ASCII, 1},  {ZrSettings::TYPE_UCS2, 1}};
     EXPECT_EQ(types, wantedTypes);

@@ -21,6 +21,7 @@
 #include "scene/ZrModel.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -88,18 +89,7 @@ const char* const kBallData = R"(<config>
 // The full pitch (105 by 68, its goal lines at x = -52.5 and 52.5); the instance made, if one was.
 ZrPitchUtility* LoadPitch()
 {
-    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
-    const std::string text = "<config><pitch name=\"BigPitch\" physics_scene=\"StadiumPhysics\" center_x=\"0\" "
-                             "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40.32\" "
-                             "box_length=\"16.5\" six_yards_box_width=\"18.32\" six_yards_box_length=\"5.5\" "
-                             "goal_width=\"7.32\" goal_length=\"2\" goal_high=\"2.44\" "
-                             "center_circle_radius=\"9.15\"/></config>";
-    u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root =
-        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
-    if (root && ZrPitchUtility::Instance())
-        ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get());
-    return made;
+    return ZrTestLoadStadiumPitch();
 }
 
 class BallContactPlanTest : public testing::Test
@@ -709,4 +699,24 @@ TEST_F(ShippedBallDataPlanTest, AKeeperPlansADiveAtALowShotBesideHimAndACatchAtO
     }
     if (made)
         ZrPitchUtility::DestroyInstance();
+}
+
+TEST_F(ShippedBallDataPlanTest, TheSetPiecesAndTacklesTheStatesPlayHaveTheirBallDataWithTheirTouch)
+{
+    struct Row
+    {
+        const char* m_pType;
+        const char* m_pAnimation;
+        const char* m_pSide;
+    } rows[] = {{"FREE_KICK", "FREEKICK", "long_run_up_left_foot"}, {"FREE_KICK", "FREEKICK", "short_run_up_right_foot"},
+                {"FREE_KICK", "GOALKICK", "left"},                  {"tackle", "DEFENSIVETACKLE", "right"},
+                {"tackle", "DEFENSIVETORUNTACKLE", "right"},        {"tackle", "PANICCONTROLTACKLE", "right"}};
+    for (const Row& row : rows) {
+        ZrIds::BallAnimation entry;
+        ASSERT_TRUE(ZrPlayerAiComponent::FindBallDataEntry(ZrLabel8(row.m_pType), ZrMatchPlayerNames::g_kLabelStanding,
+                                                           ZrLabel8(row.m_pAnimation), ZrLabel8(row.m_pSide), entry))
+            << row.m_pAnimation << " " << row.m_pSide;
+        EXPECT_GT(entry.m_fTimeToTouchBall, 0.0f) << row.m_pAnimation;
+        EXPECT_NE(ZrIds::Instance()->FindAnimation(ZrLabel8(row.m_pAnimation)), nullptr) << row.m_pAnimation << " plays";
+    }
 }

@@ -3,6 +3,7 @@
 // run-up choice.
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -10,11 +11,14 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrRowWrappers.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
+#include "world/ZrEntityTurning.h"
 
 #include <cfloat>
 #include <cmath>
@@ -83,8 +87,26 @@ bool ZrPlayerAiComponent::RunKicking()
         OnStateFinished(false);
         return true;
     }
-    if (HasBallAtFeet() || HasBallInHands())
-        return true; // the kick from where he stands comes with the kick animations' choice
+    if (HasBallAtFeet() || HasBallInHands()) {
+        // From where he stands, unless a chest control still runs.
+        const ZrPersonAnimationComponent* component = GetAnimation();
+        if (component && component->IsActive() && component->IsControllingBallChest())
+            return true;
+        const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+        if (!owner)
+            return true;
+        const char* speedName = GetSpeedLabel(m_uAnimationSpeed);
+        const ZrLabel8 speed(speedName ? speedName : "standing");
+        SetPlanDirect(ZrMatchPlayerNames::g_kLabelBallKick, ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX),
+                      ZrLabel8(HasBallInHands() ? "hand" : "foot"), speed, owner->GetRotation());
+        ZrLabel8 animation, side;
+        if (!ChooseKickAnimation(speed, ZrMatchPlayerNames::g_kLabelBallKick, m_kContactPlan.m_uGroupLabel, true,
+                                 GetBallPoint(), target, animation, side))
+            return true;
+        if (PlayContactAnimation(animation, side))
+            EnterContactState(true);
+        return true;
+    }
     const ZrFsmStateBase* state = GetCurrentFsmState();
     const bool waiting =
         state == &Ai(AI_WAITING_THE_BALL_AND_PASSING_IT) || state == &Ai(AI_WAITING_THE_BALL_AND_DOING_A_SHOT);
@@ -98,33 +120,137 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
                                        u32 approachSpeedIndex, bool trajectoryReady, const ZrVec3& direction,
                                        const ZrVec3& target)
 {
-    (void)target;
     const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
-    if (!ball || !trajectoryReady)
+    if (!ball)
         return;
+    // A stale prediction: nothing moves until the new one is taken.
+    if (!trajectoryReady) {
+        SetPlanRefresh(true);
+        return;
+    }
     const f32 now = GetGameTime();
-    const bool valid = IsContactPlanStillValid(m_kContactPlan);
-    if (!valid || now >= GetNextPlanTime()) {
-        ZrBallContactPlan plan;
-        // Head and chest allowed until the tasks keep their run urgency and training its high-balls flag.
-        const bool allowHigh = true;
-        if (ComputeContactPlan(waiting, action, speedIndex, approachSpeedIndex, direction, allowHigh, plan)) {
-            m_kContactPlan = plan;
-            SetPlanRefresh(true);
-        } else if (!valid) {
-            m_kContactPlan.Reset();
+    if (!IsContactPlanStillValid(m_kContactPlan))
+        m_kContactPlan.Reset();
+    // Head and chest allowed until the tasks keep their run urgency and training its high-balls flag.
+    const bool allowHigh = true;
+    const f32 delay = g_fPlayerInterceptionPointComputationDelay;
+    bool fresh = false;
+    u32 moveSpeed = speedIndex;
+    if (HasReachablePlan() && m_kContactPlan.m_uTrajectoryIndex != 0) {
+        const bool nearAhead = GetSignedAngleToPoint(m_kContactPlan.m_vContactPoint) < 0.3926991f;
+        const u32 planSpeed = FindSpeedIndex(m_kContactPlan.m_uSpeedLabel);
+        // The plan's speed is its approach's: a changed approach asks for a new one.
+        if (planSpeed != approachSpeedIndex || (nearAhead && IsLocomotionActive() && now >= GetNextPlanTime())) {
+            if (m_kContactPlan.m_fContactTime - now - m_kContactPlan.m_fTouchLeadTime > delay) {
+                SetNextPlanTime(now + delay);
+                ZrBallContactPlan plan;
+                if (ComputeContactPlan(waiting, action, speedIndex, approachSpeedIndex, direction, allowHigh, plan)) {
+                    if (IsWithinArrivalDistance(m_kContactPlan.m_vStandPoint, moveSpeed) &&
+                        plan.m_uTrajectoryIndex >= m_kContactPlan.m_uTrajectoryIndex) {
+                        SetNextPlanTime(FLT_MAX);
+                    } else {
+                        m_kContactPlan = plan;
+                        fresh = true;
+                        SetPlanRefresh(true);
+                    }
+                }
+            } else {
+                SetNextPlanTime(FLT_MAX);
+            }
+        } else if (planSpeed != SPEED_NONE && planSpeed != speedIndex) {
+            moveSpeed = planSpeed;
         }
-        SetNextPlanTime(now + g_fPlayerInterceptionPointComputationDelay);
+    } else {
+        fresh = ComputeContactPlan(waiting, action, speedIndex, approachSpeedIndex, direction, allowHigh,
+                                   m_kContactPlan);
+        SetNextPlanTime(now + delay);
+        if (!fresh) {
+            m_kContactPlan.Reset();
+            SetPlanRefresh(false);
+            // No plan: towards where the flight becomes reachable, else where it ends.
+            ZrMotionRecord record;
+            u32 current = 0;
+            const u32 limit = ball->GetFirstBounceIndex();
+            const bool known = ball->FindReachableRecordAtTime(now, record, current);
+            const bool ahead = known && limit > current && ball->GetMotionRecordAt(limit, record);
+            const u32 count = ball->GetReachableCount();
+            if (ahead || (count != 0 && ball->GetMotionRecordAt(count - 1, record))) {
+                const ZrVec3 point(record.m_kPosition.m_fX, record.m_kPosition.m_fY, 0.0f);
+                if (!MoveTowards(point, speedIndex, false))
+                    SetGait(speedIndex);
+            }
+            return;
+        }
     }
     if (!m_kContactPlan.HasAction())
         return;
     const bool due = m_kContactPlan.m_fContactTime - now <= 0.5f * GetFrameTime() + m_kContactPlan.m_fTouchLeadTime;
     if (m_kContactPlan.m_bReachable && due) {
-        EnterStateNow(Ai(receiving ? AI_HOOKING_THE_BALL : AI_HITTING_THE_BALL), GetStateData());
+        FaceContact();
+        ZrVec3 aim = target;
+        if (!IsSet(aim) && (direction.m_fX != 0.0f || direction.m_fY != 0.0f || direction.m_fZ != 0.0f))
+            aim = ZrVec3(m_kContactPlan.m_vContactPoint.m_fX + direction.m_fX,
+                         m_kContactPlan.m_vContactPoint.m_fY + direction.m_fY,
+                         m_kContactPlan.m_vContactPoint.m_fZ + direction.m_fZ);
+        ZrLabel8 animation, side;
+        if (!ChooseKickAnimation(m_kContactPlan.m_uSpeedLabel, m_kContactPlan.m_uActionLabel,
+                                 m_kContactPlan.m_uGroupLabel, false, m_kContactPlan.m_vContactPoint, aim, animation,
+                                 side) ||
+            !PlayContactAnimation(animation, side)) {
+            m_kContactPlan.m_bReachable = false;
+            return;
+        }
+        const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+        // In open play the tasks follow the kick: their movement target far along it.
+        ZrPlayerTasksComponent* tasks = IsInMatch() ? GetPlayerEntity()->GetTasksComponent() : nullptr;
+        const ZrMatchActivity* match = tasks ? tasks->GetMatchActivity() : nullptr;
+        if (owner && match && match->GetMatchState() == 4 && IsSet(aim)) {
+            const ZrVec3 p = owner->GetTranslation();
+            tasks->MoveTo(ZrVec3(p.m_fX + 20.0f * (aim.m_fX - p.m_fX), p.m_fY + 20.0f * (aim.m_fY - p.m_fY), 0.0f),
+                          true);
+        }
+        if (owner && m_kContactPlan.m_eFacingMode != ZrBallContactPlan::FACE_ORIENTATION)
+            m_kContactPlan.m_kOrientation = owner->GetRotation();
+        m_fReadyStartTime = -FLT_MAX;
+        EnterContactState(!receiving);
         return;
     }
-    if (!MoveTowards(m_kContactPlan.m_vStandPoint, speedIndex, m_kContactPlan.m_bReachable))
-        SetGait(speedIndex);
+    // A fresh plan met from standing does not start a gait in its first update.
+    if (fresh && IsStanding() && m_kContactPlan.m_uTrajectoryIndex != 0)
+        moveSpeed = SPEED_NONE;
+    if (!MoveTowards(m_kContactPlan.m_vStandPoint, moveSpeed, m_kContactPlan.m_bReachable)) {
+        SetGait(moveSpeed);
+        return;
+    }
+    // Arrived too early: the ready pose, a slide onto the standing point by the contact's start, facing the ball.
+    if (m_kCurrentAction != ZrMatchPlayerNames::g_kLabelReady && !m_bTurnRunning) {
+        PlayAction(HasBallAtFeet() || HasBallInHands() ? "STANCE" : "READY");
+        m_fReadyStartTime = now;
+    }
+    ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    if (!owner)
+        return;
+    if (m_kContactPlan.m_bReachable && m_fReadyStartTime != -FLT_MAX) {
+        const f32 span = m_kContactPlan.m_fContactTime - m_kContactPlan.m_fTouchLeadTime - m_fReadyStartTime;
+        f32 share = std::fabs(span) < 1.1920929e-7f ? 1.0f : (now - m_fReadyStartTime) / span;
+        share = share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share);
+        const ZrVec3 p = owner->GetTranslation();
+        const ZrVec3& s = m_kContactPlan.m_vStandPoint;
+        owner->SetTranslation(
+            ZrVec3(p.m_fX + (s.m_fX - p.m_fX) * share, p.m_fY + (s.m_fY - p.m_fY) * share, p.m_fZ));
+    }
+    // Turned in place: a quarter turn animation for a wide angle, else at once.
+    const f32 a = GetSignedAngleToPoint(m_kContactPlan.m_vContactPoint);
+    const f32 threshold = g_fMidMovementRotationLimit + g_fMinMovementRotationLimit;
+    // Without a playing animation nothing would end the turn: then at once.
+    const ZrPersonAnimationComponent* component = GetAnimation();
+    const bool animated = component && component->IsActive();
+    if (animated && g_bPlayerUseRotationAnimations && std::fabs(a) >= threshold && std::fabs(a) > 0.3926991f) {
+        if (!m_bTurnRunning)
+            PlayTurn(a > 0.0f ? "TURN90LEFT" : "TURN90RIGHT");
+    } else if (!m_bTurnRunning) {
+        TurnEntityTowards(this, m_kContactPlan.m_vContactPoint, 3.14159265f);
+    }
 }
 
 namespace

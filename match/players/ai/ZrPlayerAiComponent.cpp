@@ -108,6 +108,13 @@ void ZrPlayerAiComponent::BindStates()
         BindAi(AI_DOING_A_SLIDE_TACKLE, &ZrPlayerAiComponent::RunSlideTackle);
         BindAi(AI_DOING_A_SAVE, &ZrPlayerAiComponent::RunSave);
         BindAi(AI_DOING_A_SAVE_FROM_A_CROSS_BALL, &ZrPlayerAiComponent::RunCrossSave);
+        BindAi(AI_DOING_A_SAVE_SMOTHERING, &ZrPlayerAiComponent::RunSmother);
+        BindAi(AI_GO_TO_READY_TO_SAVE_POSE, &ZrPlayerAiComponent::RunReadyToSavePose);
+        BindAi(AI_HOOKING_THE_BALL, &ZrPlayerAiComponent::RunHooking);
+        BindAi(AI_HITTING_THE_BALL, &ZrPlayerAiComponent::RunHitting);
+        BindAi(AI_KICKING_A_FREE_KICK, &ZrPlayerAiComponent::RunSetPieceKick);
+        BindAi(AI_KICKING_A_GOAL_KICK, &ZrPlayerAiComponent::RunSetPieceKick);
+        BindAi(AI_DOING_AN_HAND_THROW_IN, &ZrPlayerAiComponent::RunThrowIn);
         // The other ball-meeting states run nothing until their handlers exist.
         for (u32 i = 0; i < AI_STATE_COUNT; ++i) {
             const EAiState state = EAiState(i);
@@ -116,9 +123,10 @@ void ZrPlayerAiComponent::BindStates()
                 state != AI_MOVING_TO_A_POINT_CELEBRATING && state != AI_RUNNING_ON_THE_SPOT &&
                 state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION &&
                 state != AI_DOING_A_TACKLE && state != AI_DOING_A_SLIDE_TACKLE && state != AI_DOING_A_SAVE &&
-                state != AI_DOING_A_SAVE_FROM_A_CROSS_BALL &&
-                ((!IsReceiveState(&Ai(state)) && !IsKickState(&Ai(state))) || state == AI_HOOKING_THE_BALL ||
-                 state == AI_HITTING_THE_BALL))
+                state != AI_DOING_A_SAVE_FROM_A_CROSS_BALL && state != AI_HOOKING_THE_BALL &&
+                state != AI_DOING_A_SAVE_SMOTHERING && state != AI_GO_TO_READY_TO_SAVE_POSE &&
+                state != AI_HITTING_THE_BALL && state != AI_KICKING_A_FREE_KICK && state != AI_KICKING_A_GOAL_KICK &&
+                state != AI_DOING_AN_HAND_THROW_IN && !IsReceiveState(&Ai(state)) && !IsKickState(&Ai(state)))
                 BindAi(state, &ZrPlayerAiComponent::RunNothing);
         }
         return true;
@@ -143,6 +151,9 @@ void ZrPlayerAiComponent::Reset()
     m_uAnimationSpeed = SPEED_NONE;
     m_bTurnRunning = false;
     m_kContactPlan.Reset();
+    m_kCurrentVariant = ZrLabel8();
+    m_bContactRunning = false;
+    m_fContactFrequency = 1.0f;
 }
 
 bool ZrPlayerAiComponent::IsInReceiveState() const
@@ -541,6 +552,8 @@ bool ZrPlayerAiComponent::PlayAction(const char* action, u32 gaitSpeed)
 {
     m_kCurrentAction = ZrLabel8(action);
     m_pCurrentActionName = action;
+    m_kCurrentVariant = ZrLabel8();
+    m_bContactRunning = false;
     m_uAnimationSpeed = gaitSpeed;
     m_bTurnRunning = false;
     m_fTurnPlayed = 1.0f;
@@ -567,6 +580,7 @@ void ZrPlayerAiComponent::OnActionFinished()
         SetTurningInPlace(false);
     }
     m_bCelebrationPlaying = false;
+    m_bContactRunning = false;
 }
 
 bool ZrPlayerAiComponent::SetGait(u32 speedIndex)
@@ -730,14 +744,7 @@ bool ZrPlayerAiComponent::GetBallPoint(ZrVec3& out) const
     const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
     if (!owner)
         return false;
-    const ZrVec3 f = owner->GetForward();
-    const f32 length = std::sqrt(f.m_fX * f.m_fX + f.m_fY * f.m_fY);
-    const ZrVec3 p = owner->GetTranslation();
-    constexpr f32 AHEAD = 0.3f;
-    const f32 ax = length > 0.0f ? f.m_fX / length * AHEAD : 0.0f;
-    const f32 ay = length > 0.0f ? f.m_fY / length * AHEAD : 0.0f;
-    const auto round = [](f32 v) { return std::ceil(v / 0.01f - 0.5f) * 0.01f; };
-    out = ZrVec3(round(p.m_fX + ax), round(p.m_fY + ay), 0.0f);
+    out = GetBallPoint();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ZrTypes.h"
 #include "core/ZrLabel.h"
+#include "core/ZrMat3.h"
 #include "core/ZrVec3.h"
 #include "match/players/ai/ZrBallContactPlan.h"
 #include "match/players/ai/ZrBasicPlayerAiComponent.h"
@@ -129,8 +130,7 @@ public:
     bool MoveWithBallTowards(const ZrVec3& point, u32 speedIndex, u32 turnPreference);
     // The dot product of the owner's forward with the way to the point is negative.
     bool IsBehind(const ZrVec3& point) const;
-    // Where the ball sits at his feet: 0.3 m ahead of him on the ground, each coordinate rounded to 0.01; false
-    // (the point untouched) without an owner.
+    // The ball point below; false (the point untouched) without an owner.
     bool GetBallPoint(ZrVec3& out) const;
     // In the going, taking, passing and shooting states the request's speed index; otherwise the playing gait's
     // (13 for none).
@@ -187,6 +187,13 @@ public:
     // the result forced; the save animation played and the contact state entered when the touch is due; otherwise
     // the walk to the standing point, or the pose held there.
     void SaveStep(ZrLabel8 label, bool normal, bool trajectoryReady, f32 startTime, const ZrVec3& savePoint);
+    bool RequestReadyToSavePose(bool force);
+    // Entered directly (queued while busy): the save point (unset for none) and the time the save may start.
+    bool RequestSave(const ZrVec3& savePoint, f32 startTime);
+    bool RequestCrossSave(bool catchIt, f32 startTime);
+    bool RequestSmotherSave();
+    // The smother's run: the ready-to-save pose near the contact, else a sprint, turning towards it.
+    void SmotherRun();
 
     //--- tackles
     // "doing a tackle" at the point (mode 1: approach it first; defensive: the tackle that runs on); refused while
@@ -201,6 +208,55 @@ public:
     const ZrBallContactPlan& GetContactPlan() const { return m_kContactPlan; }
     ZrBallContactPlan& GetContactPlan() { return m_kContactPlan; }
 
+    //--- the contact states and the touch
+    // The ball-touch report: only in "hitting the ball", "hooking the ball" and the tackles (else false). The kind
+    // and detail by the state and the one before it; the contact animation's frequency back to the base one; in a
+    // match the tasks are told and a false answer keeps the state; otherwise not busy, the state finished and
+    // entered again. True.
+    bool OnBallTouchCallback();
+    // The report only while the ball is at his feet (false otherwise).
+    bool OnBallTouchWithBallCheckCallback();
+    // Enters "hitting the ball" (hit) or "hooking the ball" at once, without the entry hook: touch time 0, busy, the
+    // current state the previous one, the start stamped; the state data stays the starting state's.
+    void EnterContactState(bool hit);
+    // The plan of a kick by a player who holds the ball: reachable, no standing point, no times, facing the
+    // contact; the plan refresh on, no turning in place.
+    void SetPlanDirect(ZrLabel8 action, const ZrVec3& contact, ZrLabel8 group, ZrLabel8 speed,
+                       const ZrMat3& orientation);
+    void SetPlanDirectForTackle(const ZrVec3& point, f32 time, u32 index);
+    // A set contact point, an index with bits other than all set, and reachable.
+    bool HasReachablePlan() const;
+    // Mode 2 the plan's basis, 1 at once to the ball, 0 at once to the contact point (when set).
+    void FaceContact();
+    // Where the ball sits at his feet, each coordinate rounded to 0.01: while a contact animation with a ball-data
+    // entry plays, its pin turned by the plan's basis (the entry's height range's middle), else his root.
+    ZrVec3 GetBallPoint() const;
+    // The ball-data entry of the playing contact animation: the plan's action and speed, then "standing".
+    bool GetCurrentBallDataEntry(ZrIds::BallAnimation& out) const;
+    // The ball within the hit reach of the ball point (a save: of the middle between root and ball point) and not
+    // above the reach in height nor the database's highest pin.
+    bool CanHitBall() const;
+    // Moves him so that the ball point meets the plan's contact at the touch, by the share of the time gone.
+    void AlignToContact();
+    // The game time of the playing contact animation's "touchball" key: the animation component's, else (no
+    // sequence plays) its start plus its entry's lead time; minus the largest float without either.
+    f32 GetTouchKeyTime() const;
+    // Whether the contact animation of the kind plays: the animation component's flags when it plays, else until
+    // its end is reported (OnActionFinished).
+    bool IsContactAnimationRunning(bool kick, bool save) const;
+    // For a kick or control plan: the target within the playing entry's output cone (apex the contact, else the
+    // ball point) and its target distance; true for other plans or without an entry.
+    bool IsTargetInKickCone(const ZrVec3& target) const;
+    // The target brought onto the cone's edge (as far as it lies, at most the reach) or within the reach, its
+    // height kept; true when it needed no change.
+    bool ClampKickTarget(const ZrVec3& target, ZrVec3& out) const;
+    ZrLabel8 GetCurrentVariantLabel() const { return m_kCurrentVariant; }
+    // The frequency the contact animation plays at (the base one unless the touch was rescaled).
+    f32 GetContactFrequency() const { return m_fContactFrequency; }
+    // Forced: speed 13, the run-up (0 short, 1 medium, 2 long) as mode, the foot (true: right) as flag.
+    bool RequestFreeKick(i32 runUp, bool rightFoot);
+    bool RequestGoalKick(bool rightFoot);
+
 private:
     bool RunReadyPose();
     bool RunGoingToAPosition();
@@ -214,9 +270,30 @@ private:
     bool RunSlideTackle();
     bool RunSave();
     bool RunCrossSave();
+    bool RunSmother();
+    bool RunReadyToSavePose();
     // Entered at once, or queued while busy; the data replaced in place when the state is current.
     bool RequestDirect(u32 state, const PersonStateData& data);
     bool RunKicking();
+    bool RunHooking();
+    bool RunHitting();
+    bool RunSetPieceKick();
+    bool RunThrowIn();
+    // Plays a contact animation (the entry's name and side) and keeps it as the request.
+    bool PlayContactAnimation(ZrLabel8 animation, ZrLabel8 variant);
+    // The contact's touch key falls on the planned contact: the frequency scaled by the time left to the key over
+    // the time left to the contact.
+    void FitTouchToContact();
+    void RestoreBaseFrequency();
+    bool IsAfterSave() const;
+    // The playing contact's entry as the stand-ins for its skeleton and sequence read it: the current one, else
+    // the one of no side (a dive's variant is its side).
+    bool FindPlayingEntry(ZrIds::BallAnimation& out) const;
+    f32 RunningSpeedWithBall() const;
+    // The tackle animation has started: its touch read from its key (busy only).
+    void StartTackleAnimation();
+    // At the touch: the touch time 0 and the report.
+    void WaitForTackleTouch();
     static void BindStates();
 
     // Plays the action through the animation component when there is one and keeps it as the request.
@@ -248,4 +325,10 @@ private:
     ZrVec3 m_kRoundPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     u32 m_uFinishedReports = 0;
     ZrBallContactPlan m_kContactPlan;
+    ZrLabel8 m_kCurrentVariant;
+    bool m_bContactRunning = false;
+    f32 m_fContactStart = 0.0f;
+    f32 m_fContactFrequency = 1.0f;
+    // When the ready pose of an early arrival began; minus the largest float while none.
+    f32 m_fReadyStartTime = -3.4028235e38f;
 };

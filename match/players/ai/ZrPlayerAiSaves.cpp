@@ -13,6 +13,11 @@
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "world/ZrEntityTurning.h"
+#include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchPositioning.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -22,6 +27,8 @@
 
 namespace
 {
+// The player attribute the tasks read as goalkeeping.
+constexpr u32 GOALKEEPING_ATTRIBUTE = 10;
 ZrVec3 SaveCross(const ZrVec3& a, const ZrVec3& b)
 {
     return ZrVec3(a.m_fY * b.m_fZ - a.m_fZ * b.m_fY, a.m_fZ * b.m_fX - a.m_fX * b.m_fZ,
@@ -440,8 +447,36 @@ void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryR
             }
         }
     } else if (trajectoryReady) {
+        // A punch is first tried as the matching catch, kept while reachable in time and slow enough to hold.
+        bool caught = false;
+        const bool punchLabel = label == ZrMatchPlayerNames::g_kLabelPunchsave ||
+                                label == ZrMatchPlayerNames::g_kLabelCrossballpunchsave;
+        if (punchLabel && !(savePoint.m_fX == FLT_MAX && savePoint.m_fY == FLT_MAX && savePoint.m_fZ == FLT_MAX)) {
+            // A given save point is punched.
+        } else if (punchLabel) {
+            const ZrLabel8 catchLabel = label == ZrMatchPlayerNames::g_kLabelPunchsave
+                                            ? ZrMatchPlayerNames::g_kLabelCatchsave
+                                            : ZrMatchPlayerNames::g_kLabelCrossballcatchsave;
+            ZrBallContactPlan held;
+            if (PlanSave(savePoint, true, catchLabel, false, held) && held.m_bReachable &&
+                held.m_fContactTime - held.m_fTouchLeadTime - now > -half) {
+                const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+                ZrMotionRecord record;
+                f32 speed = 0.0f;
+                if (ball && held.m_uTrajectoryIndex != 0 && ball->GetMotionRecordAt(held.m_uTrajectoryIndex, record))
+                    speed = std::sqrt(record.m_kLinearVelocity.m_fX * record.m_kLinearVelocity.m_fX +
+                                      record.m_kLinearVelocity.m_fY * record.m_kLinearVelocity.m_fY +
+                                      record.m_kLinearVelocity.m_fZ * record.m_kLinearVelocity.m_fZ);
+                const f32 limit = ZrMatchPositioning::GetMaxCatchSpeed(
+                    ZrTeamComponent::GetPlayingAttribute(GetPlayerEntity(), GOALKEEPING_ATTRIBUTE));
+                if (speed < limit) {
+                    plan = held;
+                    caught = true;
+                }
+            }
+        }
         ZrBallContactPlan fresh;
-        if (PlanSave(savePoint, true, label, true, fresh))
+        if (!caught && PlanSave(savePoint, true, label, true, fresh))
             plan = fresh;
         SetNextPlanTime(FLT_MAX);
     }
@@ -452,6 +487,7 @@ void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryR
     }
     const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
     if (plan.m_fContactTime - now <= half + plan.m_fTouchLeadTime) {
+        FaceContact();
         ZrLabel8 animation, side;
         const ZrVec3 aim(FLT_MAX, FLT_MAX, FLT_MAX);
         if (!ChooseKickAnimation(ZrMatchPlayerNames::g_kLabelStanding, plan.m_uActionLabel, plan.m_uGroupLabel, false,
@@ -459,16 +495,17 @@ void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryR
             plan.m_bReachable = false;
             return;
         }
-        m_kCurrentAction = animation;
-        m_pCurrentActionName = "";
-        if (ZrPersonAnimationComponent* component = GetAnimation())
-            if (component->IsActive())
-                component->PlayAnimation(animation, component->GetObjectLabel());
+        if (!PlayContactAnimation(animation, side)) {
+            plan.m_bReachable = false;
+            return;
+        }
+        if (owner && plan.m_eFacingMode != ZrBallContactPlan::FACE_ORIENTATION)
+            plan.m_kOrientation = owner->GetRotation();
         if (plan.m_fContactTime - now - plan.m_fTouchLeadTime < -1.5f * GetFrameTime())
             plan.m_fContactTime = now + plan.m_fTouchLeadTime;
         const bool punch = plan.m_uActionLabel == ZrMatchPlayerNames::g_kLabelPunchsave ||
                            plan.m_uActionLabel == ZrMatchPlayerNames::g_kLabelCrossballpunchsave;
-        EnterStateNow(Ai(punch ? AI_HITTING_THE_BALL : AI_HOOKING_THE_BALL), GetStateData());
+        EnterContactState(punch);
         return;
     }
     if (!owner)
@@ -482,4 +519,168 @@ void ZrPlayerAiComponent::SaveStep(ZrLabel8 label, bool normal, bool trajectoryR
     const u32 speed = plan.m_uSpeedLabel == ZrMatchPlayerNames::g_kLabelRunning ? 2u : 1u;
     if (!MoveTowards(plan.m_vStandPoint, speed, true))
         SetGait(speed);
+}
+
+//-----------------------------------------------------------------------------
+// The save requests, the ready-to-save pose and the smother
+//-----------------------------------------------------------------------------
+
+using namespace ZrMatchPlayerStates;
+
+namespace
+{
+const ZrLabel8 kReadyToSave("READYTOSAVE");
+
+// Entered directly: queued while busy, else entered with the queued state dropped.
+bool EnterSaveState(ZrPlayerAiComponent& ai, ZrMatchPlayerStates::EAiState state,
+                    const ZrPersonAiComponent::PersonStateData& data)
+{
+    const ZrFsmStateBase& wanted = ZrMatchPlayerStates::Ai(state);
+    if (ai.IsBusy()) {
+        ai.QueueState(wanted, data);
+        return true;
+    }
+    ai.DropQueuedState();
+    ai.EnterStateNow(wanted, data);
+    return true;
+}
+} // namespace
+
+bool ZrPlayerAiComponent::RequestReadyToSavePose(bool force)
+{
+    return RequestState(Ai(AI_GO_TO_READY_TO_SAVE_POSE), PersonStateData(), force);
+}
+
+bool ZrPlayerAiComponent::RequestSave(const ZrVec3& savePoint, f32 startTime)
+{
+    PersonStateData data;
+    data.m_kTargetPosition = savePoint;
+    data.m_fParameter = startTime;
+    return EnterSaveState(*this, AI_DOING_A_SAVE, data);
+}
+
+bool ZrPlayerAiComponent::RequestCrossSave(bool catchIt, f32 startTime)
+{
+    PersonStateData data;
+    data.m_uFlag = catchIt ? 1u : 0u;
+    data.m_fParameter = startTime;
+    return EnterSaveState(*this, AI_DOING_A_SAVE_FROM_A_CROSS_BALL, data);
+}
+
+bool ZrPlayerAiComponent::RequestSmotherSave()
+{
+    PersonStateData data;
+    data.m_uFlag = 1;
+    data.m_uSpeedIndex = 2;
+    return EnterSaveState(*this, AI_DOING_A_SAVE_SMOTHERING, data);
+}
+
+bool ZrPlayerAiComponent::RunReadyToSavePose()
+{
+    if (HasBallAtFeet() || HasBallInHands()) {
+        OnStateFinished(false);
+        return true;
+    }
+    if (m_kCurrentAction == kReadyToSave || m_bTurnRunning) {
+        if (m_pBall)
+            TurnEntityTowards(this, m_pBall->GetTranslation(), ScaleByFrameTime(g_fMaxMovementRotationLimit));
+        return true;
+    }
+    PlayAction("READYTOSAVE");
+    return true;
+}
+
+void ZrPlayerAiComponent::SmotherRun()
+{
+    const ZrVec3& contact = m_kContactPlan.m_vContactPoint;
+    const ZrVec3 me = GetOwnerPosition();
+    const f32 dx = contact.m_fX - me.m_fX, dy = contact.m_fY - me.m_fY;
+    const f32 limit = g_bPlayerUseRotationAnimations ? ScaleByFrameTime(g_fMaxMovementRotationLimit) : 3.14159265f;
+    if (dx * dx + dy * dy < g_fSlowRunDistanceOffsetMale * g_fSlowRunDistanceOffsetMale) {
+        if (m_kCurrentAction != kReadyToSave)
+            PlayAction("READYTOSAVE");
+    } else if (m_uAnimationSpeed != 3) {
+        PlayAction("SPRINT", 3);
+    }
+    TurnEntityTowards(this, contact, limit);
+}
+
+bool ZrPlayerAiComponent::RunSmother()
+{
+    ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+    if (!ball) {
+        OnStateFinished(false);
+        return true;
+    }
+    const ZrPlayerEntity* attacker = ball->GetOwnerPlayer();
+    if (!attacker)
+        return true;
+    const ZrVec3 b = ball->GetTranslation();
+    const ZrVec3 f = attacker->GetForward();
+    f32 gait = 0.4f;
+    if (const ZrPlayerTasksComponent* tasks = attacker->GetTasksComponent())
+        tasks->GetGaitFactor(gait);
+    ZrVec3 ahead(b.m_fX + f.m_fX * 0.33f * gait, b.m_fY + f.m_fY * 0.33f * gait, b.m_fZ);
+    const ZrVec3 me = GetOwnerPosition();
+    ZrVec3 towards(me.m_fX - ahead.m_fX, me.m_fY - ahead.m_fY, me.m_fZ - ahead.m_fZ);
+    if (towards.Unitize() > 0.0f)
+        ahead = ZrVec3(ahead.m_fX + towards.m_fX * 0.33f, ahead.m_fY + towards.m_fY * 0.33f,
+                       ahead.m_fZ + towards.m_fZ * 0.33f);
+    m_kContactPlan.m_vContactPoint = ahead;
+    m_kContactPlan.m_uTrajectoryIndex = 0;
+    m_kContactPlan.m_fContactTime = 0.0f;
+    m_kContactPlan.m_bReachable = true;
+    SetPlanRefresh(true);
+    SmotherRun();
+    if (!m_kContactPlan.m_bReachable)
+        return true;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const bool inBox = pitches && pitches->IsInsideAnyBox(m_kPitchType, me, g_fGoalieIsInBoxIncreasingValue, false);
+    const f32 frame = GetFrameTime();
+    const ZrPersonAnimationComponent* animation = GetAnimation();
+    if (!inBox) {
+        const char* name = GetSpeedLabel(m_uAnimationSpeed);
+        const ZrLabel8 label(name ? name : "standing");
+        f32 speed = 0.0f;
+        if (animation) {
+            speed = animation->GetActionStateSpeed(label, false);
+        } else if (const ZrIds* ids = ZrIds::Instance()) {
+            const ZrIds::ActionStateInfo* info = ids->FindActionState(label);
+            speed = info ? info->m_fSpeedValue : 0.0f;
+        }
+        const f32 reach = speed * g_fMatchTacklingTimetotouchballTackle;
+        const ZrVec3 advanced(b.m_fX + f.m_fX * reach, b.m_fY + f.m_fY * reach, b.m_fZ + f.m_fZ * reach);
+        if (advanced.m_fX != 0.0f || advanced.m_fY != 0.0f || advanced.m_fZ != 0.0f) {
+            const f32 slide = GetSlideTackleDistance(ZrMatchPlayerNames::g_kLabelSprinting);
+            const f32 ax = advanced.m_fX - me.m_fX, ay = advanced.m_fY - me.m_fY, az = advanced.m_fZ - me.m_fZ;
+            if (ax * ax + ay * ay + az * az < slide * slide)
+                RequestSlideTackle(advanced, 3);
+            return true;
+        }
+    }
+    f32 sprint = 0.0f;
+    if (animation) {
+        sprint = animation->GetActionStateSpeed(ZrMatchPlayerNames::g_kLabelSprinting, false);
+    } else if (const ZrIds* ids = ZrIds::Instance()) {
+        const ZrIds::ActionStateInfo* info = ids->FindActionState(ZrMatchPlayerNames::g_kLabelSprinting);
+        sprint = info ? info->m_fSpeedValue : 0.0f;
+    }
+    const f32 cx = ahead.m_fX - me.m_fX, cy = ahead.m_fY - me.m_fY;
+    const f32 needed2 = sprint > 0.0f ? (cx * cx + cy * cy) / (sprint * sprint) : FLT_MAX;
+    const f32 window = 0.5f * frame + g_fGoalieSmotherSaveTimeLimit;
+    if (!(window * window >= needed2))
+        return true;
+    const ZrVec3& previous = ball->GetPreviousPosition();
+    const ZrVec3 step(b.m_fX - previous.m_fX, b.m_fY - previous.m_fY, b.m_fZ - previous.m_fZ);
+    const f32 a = GetSignedAngleToPoint(
+        ZrVec3(ahead.m_fX + step.m_fX, ahead.m_fY + step.m_fY, ahead.m_fZ + step.m_fZ));
+    const ZrLabel8 variant(a > 0.0f ? "left" : "right");
+    if (!PlayContactAnimation(ZrMatchPlayerNames::g_kLabelSmothercatchsave, variant)) {
+        SetBusy(false);
+        return true;
+    }
+    m_kContactPlan.m_uActionLabel = ZrMatchPlayerNames::g_kLabelSmothercatchsave;
+    m_kContactPlan.m_fContactTime = GetGameTime() + g_fGoalieSmotherSaveTimeLimit + frame;
+    EnterContactState(false);
+    return true;
 }

@@ -3,7 +3,11 @@
 // that starts at the distance of the approach speed.
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
+#include "career/settings/ZrCareerWorldSettings.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMotionRecord.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -83,15 +87,42 @@ bool ZrPlayerAiComponent::RunTackle()
     }
     const ZrLabel8 action = m_kCurrentAction;
     if (action == ZrLabel8("TACKLE") || action == ZrLabel8("DEFENSIVETACKLE") ||
-        action == ZrLabel8("DEFENSIVETORUNTACKLE"))
-        return true; // the touch follows the animation's key
+        action == ZrLabel8("DEFENSIVETORUNTACKLE")) {
+        if (IsSetPoint(m_kContactPlan.m_vContactPoint) && GetTouchTime() != -FLT_MAX)
+            AlignToContact();
+        WaitForTackleTouch();
+        return true;
+    }
     PersonStateData& data = GetStateData();
     const ZrVec3 target = data.m_kTargetPosition;
     if (!IsSetPoint(target))
         return true;
-    if (data.m_iMode == 1 && !MoveTowards(target, data.m_uSpeedIndex, true)) {
-        SetGait(data.m_uSpeedIndex);
-        return true;
+    if (data.m_iMode == 1) {
+        if (MoveTowards(target, data.m_uSpeedIndex, true)) {
+            if (m_kCurrentAction != ZrMatchPlayerNames::g_kLabelReady)
+                PlayAction("READY");
+        } else if (!IsTurningInPlace()) {
+            SetGait(data.m_uSpeedIndex);
+        }
+        // The plan: the ball where the tackle would meet it, else the target.
+        const f32 now = GetGameTime();
+        const f32 ahead = g_fMatchTacklingTimetotouchballTackle;
+        const ZrBallEntity* ball = ZrRttiKindCast<ZrBallEntity>(m_pBall);
+        ZrMotionRecord record;
+        u32 index = 0;
+        if (ball && ball->GetTrajectoryRecordAtTime(now + ahead, index, record) && record.m_fTime >= now)
+            SetPlanDirectForTackle(record.m_kPosition, record.m_fTime, index);
+        else
+            SetPlanDirectForTackle(target, -1.0f, 0);
+        const ZrVec3 me = GetOwnerPosition();
+        const f32 dx = m_kContactPlan.m_vContactPoint.m_fX - me.m_fX;
+        const f32 dy = m_kContactPlan.m_vContactPoint.m_fY - me.m_fY;
+        const f32 speed = RunningSpeedWithBall();
+        const f32 travel = speed > 0.0f ? std::sqrt(dx * dx + dy * dy) / speed : FLT_MAX;
+        if (m_kContactPlan.m_uTrajectoryIndex == 0)
+            m_kContactPlan.m_fContactTime = now + travel;
+        if (m_kContactPlan.m_fContactTime - now > ahead || travel > ahead)
+            return true;
     }
     const f32 a = GetSignedAngleToPoint(target);
     f32 turn = a;
@@ -115,7 +146,41 @@ bool ZrPlayerAiComponent::RunTackle()
     // In a match the animation carries the tackler round; elsewhere the AI turns him.
     if (!IsInMatch())
         RotateEntityAboutUpClamped(this, turn, kThreeEighthsPi);
+    StartTackleAnimation();
     return true;
+}
+
+f32 ZrPlayerAiComponent::RunningSpeedWithBall() const
+{
+    if (const ZrPersonAnimationComponent* animation = GetAnimation())
+        return animation->GetActionStateSpeed(ZrMatchPlayerNames::g_kLabelRunning, true);
+    const ZrIds* ids = ZrIds::Instance();
+    const ZrIds::ActionStateInfo* info = ids ? ids->FindActionState(ZrMatchPlayerNames::g_kLabelRunning) : nullptr;
+    return info ? info->m_fSpeedValueWithBall : 0.0f;
+}
+
+void ZrPlayerAiComponent::StartTackleAnimation()
+{
+    m_fContactStart = GetGameTime();
+    if (GetTouchTime() != 0.0f || !IsBusy())
+        return;
+    const ZrPersonAnimationComponent* component = GetAnimation();
+    if (component && component->IsActive() && component->GetActiveSequence()) {
+        SetTouchTime(component->GetEventTime("touchball"));
+        return;
+    }
+    // No sequence plays: its key comes after the tackle's look-ahead.
+    const f32 base = g_fCharacterBaseFreq > 0.0f ? g_fCharacterBaseFreq : 1.0f;
+    SetTouchTime(m_fContactStart + g_fMatchTacklingTimetotouchballTackle / base);
+}
+
+void ZrPlayerAiComponent::WaitForTackleTouch()
+{
+    const f32 touch = GetTouchTime();
+    if (touch == 0.0f || touch > GetGameTime() + 0.5f * GetFrameTime())
+        return;
+    SetTouchTime(0.0f);
+    OnBallTouchCallback();
 }
 
 bool ZrPlayerAiComponent::RunSlideTackle()
@@ -124,8 +189,10 @@ bool ZrPlayerAiComponent::RunSlideTackle()
         OnStateFinished(false);
         return true;
     }
-    if (m_kCurrentAction == ZrLabel8("SLIDINGTACKLE"))
-        return true; // the touch follows the animation's key
+    if (m_kCurrentAction == ZrLabel8("SLIDINGTACKLE")) {
+        WaitForTackleTouch();
+        return true;
+    }
     const PersonStateData& data = GetStateData();
     const ZrVec3 target = data.m_kTargetPosition;
     if (!IsSetPoint(target))
@@ -148,5 +215,6 @@ bool ZrPlayerAiComponent::RunSlideTackle()
     PlayAction("SLIDINGTACKLE");
     m_pCurrentVariant = ball && side > 0.0f ? "right" : "left";
     SetBusy(true);
+    StartTackleAnimation();
     return true;
 }

@@ -781,6 +781,7 @@ private:
     u32 m_uAiFinishedReports = 0;
     u32 m_uLastTouchKind = 0;
     u32 m_uLastTouchDetail = 0;
+    u32 m_uTouchReports = 0;
     u32 m_uLastNotifyCode = 0;
     u32 m_uNotifyCount = 0;
     ZrVec3 m_vBallReference = ZrVec3(0.0f, 0.0f, 0.0f);
@@ -834,7 +835,6 @@ private:
     ZrVec3 m_vLastPassRequestPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     f32 m_fLastReceivePower = 0.0f;
     u32 m_uTouchCount = 0;
-    u32 m_uTouchReports = 0;
     u32 m_uKicks = 0;
     u32 m_uLastKickKind = 0;
     f32 m_fLastKickPower = 0.0f;
