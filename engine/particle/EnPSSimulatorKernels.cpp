@@ -304,7 +304,8 @@ const Visit VISITS[EnPSForce::FORCE_TYPE_COUNT] = {Bomb,        Drag,        Air
                                                     RadialField, TurbulenceField, VortexField, Gravity};
 
 // The four-per-pass loops of the simple cases: each lane does the scalar loop's operations in its order, so the
-// results are bit for bit those of the scalar loop; the last n mod 4 particles go through the scalar loop.
+// results are bit for bit those of the scalar loop; the last n mod 4 particles go through the scalar loop. The lane
+// loops are unrolled whole, so their j / 3 and j % 3 are constants and the passes vectorise.
 constexpr u32 LANES = 4;
 
 // out = v + C x t for a constant C.
@@ -313,10 +314,12 @@ void AddTimesElapsed(u32 n, const EnPoint3& kC, f32 fTime, const f32* pfLast, co
     const f32 afC[3] = {kC.m_fX, kC.m_fY, kC.m_fZ};
     for (u32 i = 0; i + LANES <= n; i += LANES) {
         f32 afT[LANES];
+        #pragma GCC unroll 4
         for (u32 l = 0; l < LANES; ++l)
             afT[l] = fTime - pfLast[i + l];
         const f32* pf = pfIn + 3 * i;
         f32* pfO = pfOut + 3 * i;
+        #pragma GCC unroll 12
         for (u32 j = 0; j < 3 * LANES; ++j)
             pfO[j] = pf[j] + afC[j % 3] * afT[j / 3];
     }
@@ -355,11 +358,13 @@ void RadialFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const 
     const f32 afF[3] = {k.m_kPosition.m_fX, k.m_kPosition.m_fY, k.m_kPosition.m_fZ};
     for (u32 i = 0; i + LANES <= n; i += LANES) {
         f32 afK[LANES];
+        #pragma GCC unroll 4
         for (u32 l = 0; l < LANES; ++l)
             afK[l] = (fTime - pfLast[i + l]) * f.m_fMagnitude;
         const f32* pf = pfIn + 3 * i;
         const f32* pfP = pfPos + 3 * i;
         f32* pfO = pfOut + 3 * i;
+        #pragma GCC unroll 12
         for (u32 j = 0; j < 3 * LANES; ++j)
             pfO[j] = pf[j] + (pfP[j] - afF[j % 3]) * afK[j / 3];
     }
@@ -382,16 +387,19 @@ void DragFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f3
         const f32* pfP = pfPos + 3 * i;
         f32* pfO = pfOut + 3 * i;
         f32 afD[3 * LANES];
+        #pragma GCC unroll 12
         for (u32 j = 0; j < 3 * LANES; ++j)
             afD[j] = pfP[j] - afF[j % 3];
         f32 afScale[LANES];
         bool abKeep[LANES];
+        #pragma GCC unroll 4
         for (u32 l = 0; l < LANES; ++l) {
             const f32* d = afD + 3 * l;
             const f32 fDist = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
             abKeep[l] = f.m_bUseMaxDistance && fDist > f.m_fMaxDistance;
             afScale[l] = (fTime - pfLast[i + l]) * f.m_fMagnitude * 1.0f / (f.m_fAttenuation * fDist + 1.0f);
         }
+        #pragma GCC unroll 12
         for (u32 j = 0; j < 3 * LANES; ++j) {
             const u32 l = j / 3;
             const f32 v = pf[j];
@@ -426,9 +434,11 @@ void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
             const f32* pfQ = pfPos + 3 * i;
             f32* pfO = pfOut + 3 * i;
             f32 afU[3 * LANES];
+            #pragma GCC unroll 12
             for (u32 j = 0; j < 3 * LANES; ++j)
                 afU[j] = afP[j % 3] - pfQ[j];
             f32 afT[LANES];
+            #pragma GCC unroll 4
             for (u32 l = 0; l < LANES; ++l) {
                 f32* u = afU + 3 * l;
                 // EnPoint3::Normalize, lane by lane.
@@ -437,6 +447,7 @@ void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
                     u[c] = fLength > 1e-6f ? u[c] / fLength : 0.0f;
                 afT[l] = fTime - pfLast[i + l];
             }
+            #pragma GCC unroll 12
             for (u32 j = 0; j < 3 * LANES; ++j)
                 pfO[j] = pf[j] + (afU[j] * fA + fNoise) * afT[j / 3];
         }
@@ -589,10 +600,27 @@ void EnPSSimulatorFinalKernel::Execute(const EnSluiceBlock& kBlock)
         return;
     const EnPSFinalParameters k = *pkParams;
     const u32 n = kBlock.GetCount();
-    for (u32 i = 0; i < n; ++i) {
+    // Positions first, four particles a pass (every load of a pass before its stores, so the outputs may be the
+    // inputs), then ages, flags and last updates, which the positions' elapsed times read.
+    u32 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        f32 afDt[4];
+        #pragma GCC unroll 4
+        for (u32 l = 0; l < 4; ++l)
+            afDt[l] = k.m_fTime - pfLast[i + l];
+        f32 afP[12];
+        #pragma GCC unroll 12
+        for (u32 j = 0; j < 12; ++j)
+            afP[j] = pfPos[3 * i + j] + pfVel[3 * i + j] * afDt[j / 3];
+        std::memcpy(pfPosOut + 3 * i, afP, sizeof afP);
+    }
+    for (; i < n; ++i) {
         const f32 dt = k.m_fTime - pfLast[i];
         for (u32 c = 0; c < 3; ++c)
             pfPosOut[3 * i + c] = pfPos[3 * i + c] + pfVel[3 * i + c] * dt;
+    }
+    for (i = 0; i < n; ++i) {
+        const f32 dt = k.m_fTime - pfLast[i];
         const f32 fAge = pfAge[i] + dt;
         pfAgeOut[i] = fAge;
         u32 uFlags = puFlags[i];
@@ -707,9 +735,67 @@ bool HitSphere(const EnPSSphericalColliderData& d, const EnPoint3& p, const EnPo
 }
 } // namespace
 
+namespace
+{
+// One particle through every collider it meets this frame, earliest first, each collider at most once.
+[[gnu::noinline]] void CollideOne(const std::vector<ColliderRecord>& kRecords, std::vector<u32>& kWork, f32 fTime,
+                                  f32& t0, EnPoint3& p, EnPoint3& v, u32& f)
+{
+    f32 fEnd = fTime;
+    kWork.resize(kRecords.size());
+    for (u32 r = 0; r < kWork.size(); ++r)
+        kWork[r] = r;
+    for (;;) {
+        i32 iHit = -1;
+        EnPoint3 kHit;
+        for (u32 w = 0; w < kWork.size(); ++w) {
+            const ColliderRecord& c = kRecords[kWork[w]];
+            const bool bHit = c.m_uType == EnPSCollider::COLLIDER_PLANAR ? HitPlane(c.m_kPlane, p, v, t0, fEnd, kHit)
+                                                                         : HitSphere(c.m_kSphere, p, v, t0, fEnd, kHit);
+            if (bHit)
+                iHit = i32(w);
+        }
+        if (iHit < 0)
+            return;
+        const ColliderRecord& c = kRecords[kWork[u32(iHit)]];
+        EnPoint3 v2;
+        if (c.m_uType == EnPSCollider::COLLIDER_PLANAR) {
+            const EnPoint3& nrm = c.m_kPlane.m_kNormal;
+            const f32 vn = nrm.Dot(v);
+            if (fEnd != fTime || vn >= SURFACE_EPSILON)
+                v2 = (v - nrm * (2.0f * vn)) * c.m_kPlane.m_kCommon.m_fBounce;
+            else
+                v2 = v - nrm * vn; // at the frame's very end: slides, no bounce factor
+        } else {
+            const EnPoint3 nrm = (kHit - c.m_kSphere.m_kWorldCenter) / c.m_kSphere.m_fWorldRadius;
+            const f32 vn = nrm.Dot(v);
+            v2 = (v - nrm * (2.0f * vn)) * c.m_kSphere.m_kCommon.m_fBounce;
+        }
+        const EnPSColliderCommon& kCommon = c.Common();
+        if (kCommon.m_uSpawnOnCollide)
+            f = (f & ~EnPSFlags::SPAWNER_MASK) | ((u32(kCommon.m_uSpawnerId) & 0xFFFu) << EnPSFlags::SPAWNER_SHIFT) |
+                EnPSFlags::SPAWN;
+        if (kCommon.m_uDieOnCollide)
+            f |= EnPSFlags::DEATH;
+        p = kHit;
+        v = v2;
+        t0 = fEnd;
+        kWork[u32(iHit)] = kWork.back();
+        kWork.pop_back();
+    }
+}
+
+// A plane's normal and constant, for the quick look.
+struct QuickPlane
+{
+    f32 m_afNormal[3];
+    f32 m_fConstant;
+};
+} // namespace
+
 void EnPSApplyColliders(const EnPSCollidersParameters& k, const u8* puRecords, u32 n, const f32* pfLast,
                         const f32* pfPos, const f32* pfVel, const u32* puFlags, f32* pfPosOut, f32* pfVelOut,
-                        u32* puFlagsOut, f32* pfLastOut)
+                        u32* puFlagsOut, f32* pfLastOut, bool bQuickLook)
 {
     // The records are copied out once per call, so no kernel reads past a record however the buffer is aligned.
     std::vector<ColliderRecord> kRecords;
@@ -730,59 +816,104 @@ void EnPSApplyColliders(const EnPSCollidersParameters& k, const u8* puRecords, u
         kRecords.push_back(kRecord);
         uOffset += 16 + uSize;
     }
-    std::vector<u32> kWork;
-    for (u32 i = 0; i < n; ++i) {
-        f32 t0 = pfLast[i];
-        EnPoint3 p = Load3(pfPos + 3 * i);
-        EnPoint3 v = Load3(pfVel + 3 * i);
-        u32 f = puFlags[i];
-        f32 fEnd = k.m_fTime;
-        kWork.resize(kRecords.size());
-        for (u32 r = 0; r < kWork.size(); ++r)
-            kWork[r] = r;
-        for (;;) {
-            i32 iHit = -1;
-            EnPoint3 kHit;
-            for (u32 w = 0; w < kWork.size(); ++w) {
-                const ColliderRecord& c = kRecords[kWork[w]];
-                const bool bHit = c.m_uType == EnPSCollider::COLLIDER_PLANAR
-                                      ? HitPlane(c.m_kPlane, p, v, t0, fEnd, kHit)
-                                      : HitSphere(c.m_kSphere, p, v, t0, fEnd, kHit);
-                if (bHit)
-                    iHit = i32(w);
-            }
-            if (iHit < 0)
-                break;
-            const ColliderRecord& c = kRecords[kWork[u32(iHit)]];
-            EnPoint3 v2;
-            if (c.m_uType == EnPSCollider::COLLIDER_PLANAR) {
-                const EnPoint3& nrm = c.m_kPlane.m_kNormal;
-                const f32 vn = nrm.Dot(v);
-                if (fEnd != k.m_fTime || vn >= SURFACE_EPSILON)
-                    v2 = (v - nrm * (2.0f * vn)) * c.m_kPlane.m_kCommon.m_fBounce;
-                else
-                    v2 = v - nrm * vn; // at the frame's very end: slides, no bounce factor
-            } else {
-                const EnPoint3 nrm = (kHit - c.m_kSphere.m_kWorldCenter) / c.m_kSphere.m_fWorldRadius;
-                const f32 vn = nrm.Dot(v);
-                v2 = (v - nrm * (2.0f * vn)) * c.m_kSphere.m_kCommon.m_fBounce;
-            }
-            const EnPSColliderCommon& kCommon = c.Common();
-            if (kCommon.m_uSpawnOnCollide)
-                f = (f & ~EnPSFlags::SPAWNER_MASK) | ((u32(kCommon.m_uSpawnerId) & 0xFFFu) << EnPSFlags::SPAWNER_SHIFT) |
-                    EnPSFlags::SPAWN;
-            if (kCommon.m_uDieOnCollide)
-                f |= EnPSFlags::DEATH;
-            p = kHit;
-            v = v2;
-            t0 = fEnd;
-            kWork[u32(iHit)] = kWork.back();
-            kWork.pop_back();
+    // Most particles meet no collider in a frame and leave as they came: a quick look at the planes (the first
+    // tests of HitPlane, the same operations) and the spheres' own test picks the few that need the whole rounds.
+    std::vector<QuickPlane> kPlanes;
+    bool bSpheres = false;
+    for (const ColliderRecord& c : kRecords) {
+        if (c.m_uType == EnPSCollider::COLLIDER_PLANAR) {
+            const EnPoint3& nrm = c.m_kPlane.m_kNormal;
+            kPlanes.push_back({{nrm.m_fX, nrm.m_fY, nrm.m_fZ}, c.m_kPlane.m_fConstant});
+        } else {
+            bSpheres = true;
         }
+    }
+    std::vector<u32> kWork;
+    // One particle: its quick look at the spheres (the planes' was done), then the whole rounds if it may hit.
+    auto Finish = [&](u32 i, bool bMay) {
+        const f32* pf = pfPos + 3 * i;
+        const f32* pv = pfVel + 3 * i;
+        for (u32 r = 0; bSpheres && !bMay && r < kRecords.size(); ++r)
+            if (kRecords[r].m_uType != EnPSCollider::COLLIDER_PLANAR) {
+                f32 fEnd = k.m_fTime;
+                EnPoint3 kHit;
+                bMay = HitSphere(kRecords[r].m_kSphere, Load3(pf), Load3(pv), pfLast[i], fEnd, kHit);
+            }
+        if (!bMay) {
+            if (pfPosOut != pfPos)
+                std::memcpy(pfPosOut + 3 * i, pf, 12);
+            if (pfVelOut != pfVel)
+                std::memcpy(pfVelOut + 3 * i, pv, 12);
+            if (puFlagsOut != puFlags)
+                puFlagsOut[i] = puFlags[i];
+            if (pfLastOut != pfLast)
+                pfLastOut[i] = pfLast[i];
+            return;
+        }
+        f32 t0 = pfLast[i];
+        EnPoint3 p = Load3(pf);
+        EnPoint3 v = Load3(pv);
+        u32 f = puFlags[i];
+        CollideOne(kRecords, kWork, k.m_fTime, t0, p, v, f);
         Store3(pfPosOut + 3 * i, p);
         Store3(pfVelOut + 3 * i, v);
         puFlagsOut[i] = f;
         pfLastOut[i] = t0;
+    };
+    // The planes' quick look, four particles a pass without branches: HitPlane's first tests, the same
+    // operations, so a particle is passed over only where every HitPlane would answer false.
+    constexpr u32 QUICK_LANES = 4;
+    u32 i = 0;
+    if (!bQuickLook) {
+        for (; i < n; ++i)
+            Finish(i, true);
+        return;
+    }
+    for (; i + QUICK_LANES <= n; i += QUICK_LANES) {
+        const f32* pf = pfPos + 3 * i;
+        const f32* pv = pfVel + 3 * i;
+        f32 afDt[QUICK_LANES];
+        #pragma GCC unroll 4
+        for (u32 l = 0; l < QUICK_LANES; ++l)
+            afDt[l] = k.m_fTime - pfLast[i + l];
+        u32 auMay[QUICK_LANES] = {};
+        for (const QuickPlane& q : kPlanes) {
+            const f32* nrm = q.m_afNormal;
+            #pragma GCC unroll 4
+            for (u32 l = 0; l < QUICK_LANES; ++l) {
+                const f32* p = pf + 3 * l;
+                const f32* v = pv + 3 * l;
+                const f32 d0 = (nrm[0] * p[0] + nrm[1] * p[1] + nrm[2] * p[2]) - q.m_fConstant;
+                const f32 vn = nrm[0] * v[0] + nrm[1] * v[1] + nrm[2] * v[2];
+                const f32 dt = afDt[l];
+                f32 d1 = d0 + (nrm[0] * (v[0] * dt) + nrm[1] * (v[1] * dt) + nrm[2] * (v[2] * dt));
+                d1 = std::fabs(d1) < PLANE_EPSILON ? 0.0f : d1;
+                auMay[l] |= u32(d0 * vn <= 0.0f) & (u32(std::fabs(d0) < PLANE_EPSILON) | u32(d1 * d0 < 0.0f));
+            }
+        }
+        if ((auMay[0] | auMay[1] | auMay[2] | auMay[3] | u32(bSpheres)) == 0) {
+            if (pfPosOut != pfPos || pfVelOut != pfVel || puFlagsOut != puFlags || pfLastOut != pfLast)
+                for (u32 l = 0; l < QUICK_LANES; ++l)
+                    Finish(i + l, false);
+            continue;
+        }
+        for (u32 l = 0; l < QUICK_LANES; ++l)
+            Finish(i + l, auMay[l] != 0);
+    }
+    for (; i < n; ++i) {
+        const f32* p = pfPos + 3 * i;
+        const f32* v = pfVel + 3 * i;
+        const f32 dt = k.m_fTime - pfLast[i];
+        bool bMay = false;
+        for (const QuickPlane& q : kPlanes) {
+            const f32* nrm = q.m_afNormal;
+            const f32 d0 = (nrm[0] * p[0] + nrm[1] * p[1] + nrm[2] * p[2]) - q.m_fConstant;
+            const f32 vn = nrm[0] * v[0] + nrm[1] * v[1] + nrm[2] * v[2];
+            f32 d1 = d0 + (nrm[0] * (v[0] * dt) + nrm[1] * (v[1] * dt) + nrm[2] * (v[2] * dt));
+            d1 = std::fabs(d1) < PLANE_EPSILON ? 0.0f : d1;
+            bMay = bMay || (d0 * vn <= 0.0f && (std::fabs(d0) < PLANE_EPSILON || d1 * d0 < 0.0f));
+        }
+        Finish(i, bMay);
     }
 }
 
