@@ -33,6 +33,12 @@ void Store3(f32* pf, const EnPoint3& k)
     pf[2] = k.m_fZ;
 }
 
+// EnPoint3::Length's own expression, inlined in the particle loops (the same bits).
+inline f32 Length3(const EnPoint3& k)
+{
+    return std::sqrt(k.m_fX * k.m_fX + k.m_fY * k.m_fY + k.m_fZ * k.m_fZ);
+}
+
 // Records are read with unaligned loads: a record starts at 16 + n + n mod 16 bytes, not always a multiple of 16.
 template <class T>
 T LoadRecord(const u8* pu)
@@ -59,13 +65,13 @@ void Bomb(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos,
         Store3(pfOut + 3 * i, v);
         const f32 t = fTime - pfLast[i];
         const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
-        f32 fDist = d.Length();
+        f32 fDist = Length3(d);
         if (k.m_uDecayType != EnPSBombForce::DECAY_NONE && fDist > k.m_fDecay)
             continue;
         EnPoint3 u;
         if (k.m_uSymmType == EnPSBombForce::SYMM_CYLINDRICAL) {
             const EnPoint3 e = d - k.m_kUnitAxis * d.Dot(k.m_kUnitAxis);
-            fDist = e.Length();
+            fDist = Length3(e);
             u = fDist != 0.0f ? e / fDist : e;
         } else if (k.m_uSymmType == EnPSBombForce::SYMM_PLANAR) {
             fDist = d.Dot(k.m_kUnitAxis);
@@ -94,7 +100,7 @@ void Drag(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos,
     for (u32 i = 0; i < n; ++i) {
         const EnPoint3 v = Load3(pfIn + 3 * i);
         Store3(pfOut + 3 * i, v);
-        const f32 fDist = (Load3(pfPos + 3 * i) - k.m_kPosition).Length();
+        const f32 fDist = Length3(Load3(pfPos + 3 * i) - k.m_kPosition);
         f32 g = k.m_fPercentage;
         if (fDist > k.m_fRange) {
             if (fDist >= k.m_fRangeFalloff)
@@ -145,7 +151,7 @@ void TurbulenceField(u32 n, const void* pv, f32, const f32*, const f32* pfPos, c
         f32 fK = f.m_fMagnitude;
         const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
         if (f.m_fAttenuation != 0.0f) {
-            const f32 fDist = d.Length();
+            const f32 fDist = Length3(d);
             if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
                 continue;
             fK = f.m_fMagnitude / (fDist * f.m_fAttenuation + 1.0f);
@@ -181,7 +187,7 @@ void Gravity(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfP
                 fDecay = std::exp(-std::fabs(k.m_kUnitAxis.Dot(toCentre)) * k.m_fDecay);
         } else {
             u = toCentre;
-            const f32 fDist = u.Length();
+            const f32 fDist = Length3(u);
             u.Normalize();
             if (k.m_fDecay != 0.0f)
                 fDecay = std::exp(-fDist * k.m_fDecay);
@@ -219,7 +225,7 @@ void AirField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pf
             continue;
         f32 fK = fTime - pfLast[i];
         if (f.m_bUseMaxDistance && f.m_fAttenuation != 0.0f)
-            fK *= std::pow(1.0f - d.Length() / f.m_fMaxDistance, f.m_fAttenuation);
+            fK *= std::pow(1.0f - Length3(d) / f.m_fMaxDistance, f.m_fAttenuation);
         Store3(pfOut + 3 * i, v + w * (k.m_fAirFriction * fK));
     }
 }
@@ -232,7 +238,7 @@ void DragField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* p
     for (u32 i = 0; i < n; ++i) {
         const EnPoint3 v = Load3(pfIn + 3 * i);
         Store3(pfOut + 3 * i, v);
-        const f32 fDist = (Load3(pfPos + 3 * i) - k.m_kPosition).Length();
+        const f32 fDist = Length3(Load3(pfPos + 3 * i) - k.m_kPosition);
         if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
             continue;
         f32 c = 1.0f;
@@ -287,7 +293,7 @@ void VortexField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
         w.Normalize();
         f32 fK = f.m_fMagnitude * t;
         if (f.m_fAttenuation != 0.0f) {
-            const f32 fDist = d.Length();
+            const f32 fDist = Length3(d);
             if (fDist == 0.0f || (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance))
                 continue;
             fK = fK / std::pow(fDist, f.m_fAttenuation);
