@@ -415,6 +415,49 @@ void DragFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f3
     Tail(DragField, n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
 }
 
+void DragFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+              EnParticleRandom& kRandom)
+{
+    const EnPSDragData k = *static_cast<const EnPSDragData*>(pv);
+    const f32 afA[3] = {k.m_kUnitAxis.m_fX, k.m_kUnitAxis.m_fY, k.m_kUnitAxis.m_fZ};
+    const f32 afC[3] = {k.m_kPosition.m_fX, k.m_kPosition.m_fY, k.m_kPosition.m_fZ};
+    const f32 fAA = k.m_kUnitAxis.Dot(k.m_kUnitAxis);
+    for (u32 i = 0; i + LANES <= n; i += LANES) {
+        const f32* pf = pfIn + 3 * i;
+        const f32* pfP = pfPos + 3 * i;
+        f32* pfO = pfOut + 3 * i;
+        f32 afD[3 * LANES];
+        #pragma GCC unroll 12
+        for (u32 j = 0; j < 3 * LANES; ++j)
+            afD[j] = pfP[j] - afC[j % 3];
+        bool abKeep[LANES], abWhole[LANES];
+        f32 afW[LANES], afWgf[LANES];
+        #pragma GCC unroll 4
+        for (u32 l = 0; l < LANES; ++l) {
+            const f32* d = afD + 3 * l;
+            const f32* v = pf + 3 * l;
+            const f32 fDist = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            f32 g = k.m_fPercentage;
+            abKeep[l] = fDist > k.m_fRange && fDist >= k.m_fRangeFalloff;
+            if (fDist > k.m_fRange)
+                g = g * (1.0f - (fDist - k.m_fRange) / (k.m_fRangeFalloff - k.m_fRange));
+            const f32 f = f32(double(fTime - pfLast[i + l]) / double(0.0333333f));
+            afW[l] = (v[0] * afA[0] + v[1] * afA[1] + v[2] * afA[2]) / fAA;
+            abWhole[l] = g * f > 1.0f;
+            afWgf[l] = afW[l] * g * f;
+        }
+        f32 afOut[3 * LANES];
+        #pragma GCC unroll 12
+        for (u32 j = 0; j < 3 * LANES; ++j) {
+            const u32 l = j / 3;
+            const f32 v = pf[j];
+            afOut[j] = abKeep[l] ? v : (abWhole[l] ? v - afA[j % 3] * afW[l] : v - afA[j % 3] * afWgf[l]);
+        }
+        std::memcpy(pfO, afOut, sizeof afOut);
+    }
+    Tail(Drag, n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+}
+
 void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
                  f32* pfOut, EnParticleRandom& kRandom)
 {
@@ -462,7 +505,7 @@ void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
 }
 
 const Visit VISITS_FOUR[EnPSForce::FORCE_TYPE_COUNT] = {
-    nullptr, nullptr, nullptr, DragFieldFour, GravityFieldFour, RadialFieldFour, nullptr, nullptr, GravityFour};
+    nullptr, DragFour, nullptr, DragFieldFour, GravityFieldFour, RadialFieldFour, nullptr, nullptr, GravityFour};
 } // namespace
 
 f32 EnPSComputeSize(u32 uFlags, f32 fAge, f32 fLifeSpan, f32 fGrowTime, f32 fShrinkTime, u32 uGrowGeneration,
