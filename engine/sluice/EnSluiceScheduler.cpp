@@ -478,9 +478,9 @@ void EnSluiceScheduler::RunTaken(EnSluiceBatch* batch)
     }
     batch->FinishTasks();
     batch->SetState(EnSluiceBatch::STATE_COMPLETE);
-    // Only a stopping submit thread waits for the dispatched count to reach 0: a running one is not woken (two wakes
-    // of an idle thread a waited batch, in a machine's frame mostly). Both sides sequentially consistent, so either
-    // this thread sees the stop or the stopping thread sees the count.
+    // Only a stopping submit thread waits for the dispatched count to reach 0, so a running one is not woken (each
+    // waited batch woke the idle thread for nothing). Both sides are sequentially consistent: either this thread
+    // sees the stop or the stopping submit thread sees the count.
     m_uDispatched.fetch_sub(1, std::memory_order_seq_cst);
     if (m_uState.load(std::memory_order_seq_cst) != STATE_RUNNING)
         Signal();
