@@ -2,6 +2,7 @@
 // the simulated system, and the saved, reloaded and compared colliders.
 #include "engine/particle/EnPSCollider.h"
 
+#include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"

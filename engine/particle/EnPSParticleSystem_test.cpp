@@ -9,6 +9,7 @@
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/sluice/EnSluiceTask.h"
 #include "tests/EnTestParticleScope.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
+#include "engine/main/EnTransform.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "engine/particle/EnPSMeshEmitter.h"
