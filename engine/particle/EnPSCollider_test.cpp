@@ -2,6 +2,7 @@
 // the simulated system, and the saved, reloaded and compared colliders.
 #include "engine/particle/EnPSCollider.h"
 
+#include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -145,6 +147,87 @@ TEST_F(EnPSColliderTest, OfTwoPlanesCrossedInOneFrameTheEarlierCounts)
     ExpectPoint(r.m_kVelocity, EnPoint3(0.0f, 0.0f, 1.0f), "bounced up, away from the lower plane");
     EXPECT_EQ(r.m_uFlags, 0u) << "the lower plane would have killed it";
     EXPECT_NEAR(r.m_fLastUpdate, 0.5f, 1e-6f);
+}
+
+TEST_F(EnPSColliderTest, TheQuickLookGivesTheWholeRoundsBits)
+{
+    // Particles on a grid through and around a tilted plane, the ground and a sphere, some at rest, on a surface,
+    // at the frame's end or with a non-finite component; both passes in place and into other arrays.
+    m_spObject->SetTranslate(EnPoint3(0.25f, -0.5f, 0.3f));
+    EnMatrix3 kTilt;
+    kTilt.MakeRotation(0.35f, 0.6f, -0.3f, 0.74f);
+    m_spObject->SetRotate(kTilt);
+    m_spRoot->Update(0.0f);
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bTilted, m_bGround, m_bSphere;
+    };
+    const Case CASES[] = {{"ground", false, true, false},
+                          {"tilted plane and ground", true, true, false},
+                          {"sphere", false, false, true},
+                          {"all three", true, true, true}};
+    constexpr u32 N = 1031; // not a multiple of four: the last three take the single-particle look
+    std::vector<f32> kPos(3 * N), kVel(3 * N), kLast(N);
+    std::vector<u32> kFlags(N);
+    for (u32 i = 0; i < N; ++i) {
+        const f32 a = f32(i % 11) - 5.0f, b = f32((i / 11) % 9) - 4.0f, c = f32(i / 99) - 5.0f;
+        kPos[3 * i] = 0.37f * a;
+        kPos[3 * i + 1] = 0.41f * b;
+        kPos[3 * i + 2] = 0.23f * c;
+        kVel[3 * i] = i % 7 == 0 ? 0.0f : 0.5f * b - 0.3f * c;
+        kVel[3 * i + 1] = i % 7 == 0 ? 0.0f : 0.4f * c;
+        kVel[3 * i + 2] = i % 7 == 0 ? 0.0f : -0.6f * a - 0.7f;
+        kLast[i] = i % 5 == 0 ? 1.0f : 0.1f * f32(i % 4);
+        kFlags[i] = i % 3;
+    }
+    kPos[0] = 0.0f, kPos[1] = 0.0f, kPos[2] = 0.0f; // on the ground
+    kPos[3] = 1.0f, kPos[4] = 0.0f, kPos[5] = 0.0f; // on the sphere
+    kVel[6] = std::numeric_limits<f32>::infinity();
+    kPos[10] = std::numeric_limits<f32>::quiet_NaN();
+    for (const Case& c : CASES) {
+        SetUp();
+        m_spObject->SetTranslate(EnPoint3(0.25f, -0.5f, 0.3f));
+        m_spObject->SetRotate(kTilt);
+        m_spRoot->Update(0.0f);
+        if (c.m_bTilted)
+            Colliders()->AddCollider(new EnPSPlanarCollider(0.8f, false, true, nullptr, m_spObject, 3.0f, 2.0f));
+        if (c.m_bGround)
+            Colliders()->AddCollider(Ground(0.5f));
+        if (c.m_bSphere)
+            Colliders()->AddCollider(new EnPSSphericalCollider(1.0f, true, false, nullptr, nullptr, 1.0f));
+        EnPSSimulatorCollidersStep* pkStep = Colliders();
+        ASSERT_TRUE(pkStep->PrepareStep(m_spSystem, 1.0f)) << c.m_pcName;
+        const auto Run = [&](bool bQuick, bool bInPlace, std::vector<f32>& p, std::vector<f32>& v, std::vector<u32>& f,
+                             std::vector<f32>& l) {
+            p = kPos, v = kVel, f = kFlags, l = kLast;
+            std::vector<f32> kP(3 * N), kV(3 * N), kL(N);
+            std::vector<u32> kF(N);
+            if (bInPlace) {
+                EnPSApplyColliders(pkStep->GetParameters(), pkStep->GetRecords(), N, l.data(), p.data(), v.data(),
+                                   f.data(), p.data(), v.data(), f.data(), l.data(), bQuick);
+                return;
+            }
+            EnPSApplyColliders(pkStep->GetParameters(), pkStep->GetRecords(), N, l.data(), p.data(), v.data(),
+                               f.data(), kP.data(), kV.data(), kF.data(), kL.data(), bQuick);
+            p.swap(kP), v.swap(kV), f.swap(kF), l.swap(kL);
+        };
+        std::vector<f32> kP0, kV0, kL0, kP1, kV1, kL1;
+        std::vector<u32> kF0, kF1;
+        Run(false, false, kP0, kV0, kF0, kL0);
+        u32 uHits = 0;
+        for (u32 i = 0; i < N; ++i)
+            uHits += kL0[i] != kLast[i] ? 1u : 0u;
+        EXPECT_GT(uHits, 20u) << c.m_pcName << ": enough particles meet a collider";
+        EXPECT_LT(uHits, N / 2) << c.m_pcName << ": and enough meet none";
+        for (const bool bInPlace : {false, true}) {
+            Run(true, bInPlace, kP1, kV1, kF1, kL1);
+            EXPECT_EQ(std::memcmp(kP0.data(), kP1.data(), kP0.size() * 4), 0) << c.m_pcName << " " << bInPlace;
+            EXPECT_EQ(std::memcmp(kV0.data(), kV1.data(), kV0.size() * 4), 0) << c.m_pcName << " " << bInPlace;
+            EXPECT_EQ(kF0, kF1) << c.m_pcName << " " << bInPlace;
+            EXPECT_EQ(std::memcmp(kL0.data(), kL1.data(), kL0.size() * 4), 0) << c.m_pcName << " " << bInPlace;
+        }
+    }
 }
 
 TEST_F(EnPSColliderTest, ASphereFollowsItsColliderObjectAndAnInactiveColliderIsLeftOut)

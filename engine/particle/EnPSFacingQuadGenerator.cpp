@@ -78,13 +78,37 @@ void EnPSFacingQuadGeneratorKernel::Execute(const EnSluiceBlock& kBlock)
     if (!pkParams || !pfPos || !pfRadius || !pfSize || !pfOut)
         return;
     const EnPSQuadParameters k = *pkParams;
-    for (u32 i = 0; i < kBlock.GetCount(); ++i) {
-        EnPSFacingQuadCorners(k, pfPos + 3 * i, pfSize[i] * pfRadius[i], pfAngle ? pfAngle + i : nullptr,
-                              pfOut + 12 * i);
-        if (puColor && puColorOut)
-            for (u32 v = 0; v < 4; ++v)
-                std::memcpy(puColorOut + 16 * i + 4 * v, puColor + 4 * i, 4);
+    const u32 n = kBlock.GetCount();
+    if (pfAngle) {
+        for (u32 i = 0; i < n; ++i)
+            EnPSFacingQuadCorners(k, pfPos + 3 * i, pfSize[i] * pfRadius[i], pfAngle + i, pfOut + 12 * i);
+    } else {
+        // The unturned corners per unit scale, formed once as EnPSFacingQuadCorners forms them per particle, so
+        // both give the same bits.
+        const EnPoint3 OFFSETS[4] = {k.m_kA - k.m_kB, -(k.m_kA + k.m_kB), -(k.m_kA - k.m_kB), k.m_kA + k.m_kB};
+        f32 afOffsets[12];
+        for (u32 v = 0; v < 4; ++v) {
+            afOffsets[3 * v] = OFFSETS[v].m_fX;
+            afOffsets[3 * v + 1] = OFFSETS[v].m_fY;
+            afOffsets[3 * v + 2] = OFFSETS[v].m_fZ;
+        }
+        for (u32 i = 0; i < n; ++i) {
+            const f32 s = pfSize[i] * pfRadius[i];
+            const f32 P[3] = {pfPos[3 * i], pfPos[3 * i + 1], pfPos[3 * i + 2]};
+            f32* pf = pfOut + 12 * i;
+            // Unrolled whole: j % 3 is then a constant.
+            #pragma GCC unroll 12
+            for (u32 j = 0; j < 12; ++j)
+                pf[j] = P[j % 3] + afOffsets[j] * s;
+        }
     }
+    if (puColor && puColorOut)
+        for (u32 i = 0; i < n; ++i) {
+            u32 uColor;
+            std::memcpy(&uColor, puColor + 4 * i, 4);
+            const u32 auFour[4] = {uColor, uColor, uColor, uColor};
+            std::memcpy(puColorOut + 16 * i, auFour, 16);
+        }
 }
 
 EnObject* EnPSFacingQuadGenerator::CreateObject(const char* const*, u32)

@@ -333,6 +333,15 @@ TEST(EnPSForceKernelTest, TheFourPerPassLoopsGiveTheScalarLoopsBits)
     kSpherical.m_uForceType = EnPSGravityForce::FORCE_SPHERICAL;
     EnPSGravityData kDecaying = kSpherical;
     kDecaying.m_fDecay = 0.5f;
+    EnPSDragData kDrag;
+    kDrag.m_kUnitAxis = kDrag.m_kAxis = EnPoint3(0.0f, 0.6f, 0.8f);
+    kDrag.m_fPercentage = 0.4f;
+    kDrag.m_fRange = kDrag.m_fRangeFalloff = 1e6f;
+    kDrag.m_kPosition = EnPoint3(0.5f, -1.0f, 0.25f);
+    EnPSDragData kDragFalling = kDrag;
+    kDragFalling.m_fRange = 3.0f;
+    kDragFalling.m_fRangeFalloff = 9.0f;
+    kDragFalling.m_fPercentage = 0.9f;
 
     using Fill = std::function<void(ForceRecords&)>;
     const struct
@@ -349,6 +358,8 @@ TEST(EnPSForceKernelTest, TheFourPerPassLoopsGiveTheScalarLoopsBits)
         {"planar gravity", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_GRAVITY, kPlanar); }},
         {"spherical gravity", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_GRAVITY, kSpherical); }},
         {"decaying gravity", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_GRAVITY, kDecaying); }},
+        {"drag", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_DRAG, kDrag); }},
+        {"drag falling off from 3 m to 9 m", [&](ForceRecords& r) { r.Add(EnPSForce::FORCE_DRAG, kDragFalling); }},
         {"all in a row, each on the last one's velocities",
          [&](ForceRecords& r) {
              r.Add(EnPSForce::FORCE_GRAVITY, kSpherical);
@@ -356,6 +367,7 @@ TEST(EnPSForceKernelTest, TheFourPerPassLoopsGiveTheScalarLoopsBits)
              r.Add(EnPSForce::FORCE_GRAVITY_FIELD, kGravityField);
              r.Add(EnPSForce::FORCE_RADIAL_FIELD, kRadial);
              r.Add(EnPSForce::FORCE_GRAVITY, kPlanar);
+             r.Add(EnPSForce::FORCE_DRAG, kDragFalling);
          }},
     };
 

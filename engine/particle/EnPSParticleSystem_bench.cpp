@@ -14,6 +14,7 @@
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnStream.h"
 #include "engine/mesh/EnMeshCullingProcess.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSParticleSystem.h"
@@ -21,6 +22,7 @@
 #include "engine/particle/EnPSSimulatorStep.h"
 #include "engine/particle/EnParticleSDM.h"
 #include "engine/sluice/EnSluiceScheduler.h"
+#include "engine/sluice/EnSluiceTaskGroupMap.h"
 #include "tests/EnBenchMeshStart.h"
 #include "tests/EnBenchReferenceFrame.h"
 #include "tests/EnOffscreenRenderer.h"
@@ -138,6 +140,9 @@ void BM_ParticleFrameAgainstAPlainLoop(benchmark::State& state)
     f64 fFrame = 0.0, fPlain = 0.0;
     f32 fTime = 0.0f;
     u32 uState = 1;
+    // The quads go through a task-group map completed after visibility, as the culling pass submits them.
+    EnSluiceTaskGroupMap kCulling(EnMeshUpdateProcess::MAP_BUCKETS, EnMeshUpdateProcess::MAP_PRIORITY,
+                                  EnMeshUpdateProcess::MAP_THRESHOLD);
     for (auto _ : state) {
         fTime += 1.0f / 60.0f;
         const auto t0 = std::chrono::steady_clock::now();
@@ -145,7 +150,8 @@ void BM_ParticleFrameAgainstAPlainLoop(benchmark::State& state)
         EnSyncPair kVisible{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
         spSystem->CompleteModifiers(kVisible);
         EnSyncPair kQuads{EnMeshModifier::SYNC_VISIBLE, EnMeshModifier::SYNC_ANY, nullptr};
-        pkQuads->SubmitTasks(spSystem, kQuads, nullptr);
+        pkQuads->SubmitTasks(spSystem, kQuads, &kCulling);
+        kCulling.CompleteGroups(SYNC_VISIBLE, SYNC_ANY);
         EnSyncPair kRender{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_RENDER, nullptr};
         spSystem->CompleteModifiers(kRender);
         const auto t1 = std::chrono::steady_clock::now();
@@ -261,13 +267,16 @@ void BM_RainSteadyStateAgainstAPlainLoop(benchmark::State& state)
     for (u32 i = 0; i <= 150; ++i)
         PlainRainFrame(kPlain, STEP, uState, uMax);
     f64 fFrame = 0.0, fPlain = 0.0, fLive = 0.0;
+    EnSluiceTaskGroupMap kCulling(EnMeshUpdateProcess::MAP_BUCKETS, EnMeshUpdateProcess::MAP_PRIORITY,
+                                  EnMeshUpdateProcess::MAP_THRESHOLD);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         spRoot->Update(f32(uFrame++) * STEP);
         EnSyncPair kVisible{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
         pkRain->CompleteModifiers(kVisible);
         EnSyncPair kQuads{EnMeshModifier::SYNC_VISIBLE, EnMeshModifier::SYNC_ANY, nullptr};
-        pkQuads->SubmitTasks(pkRain, kQuads, nullptr);
+        pkQuads->SubmitTasks(pkRain, kQuads, &kCulling);
+        kCulling.CompleteGroups(SYNC_VISIBLE, SYNC_ANY);
         EnSyncPair kRender{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_RENDER, nullptr};
         pkRain->CompleteModifiers(kRender);
         const auto t1 = std::chrono::steady_clock::now();

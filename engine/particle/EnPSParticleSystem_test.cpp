@@ -9,12 +9,14 @@
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/sluice/EnSluiceTask.h"
 #include "tests/EnTestParticleScope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -261,6 +263,50 @@ TEST(EnPSFacingQuads, AnAngleOfZeroGivesTheUnrotatedCorners)
         EXPECT_EQ(afPlain[i], afTurned[i]) << i;
     EXPECT_EQ(afPlain[0], 0.5f) << "vertex 0: s(A - B)";
     EXPECT_EQ(afPlain[2], 3.5f);
+}
+
+TEST(EnPSFacingQuads, TheKernelsCornersAndColoursAreThoseOfTheCornerRuleBitForBit)
+{
+    EnTestParticleScope kScope;
+    // Skewed camera axes, scattered positions, sizes and radii; with and without turned quads.
+    EnPSQuadParameters k;
+    k.m_kA = EnPoint3(0.12f, 0.31f, 0.94f);
+    k.m_kB = EnPoint3(0.97f, -0.07f, -0.21f);
+    constexpr u32 N = 37;
+    std::vector<f32> kPos(3 * N), kRadius(N), kSize(N), kAngle(N);
+    std::vector<u8> kColor(4 * N);
+    for (u32 i = 0; i < N; ++i) {
+        for (u32 c = 0; c < 3; ++c)
+            kPos[3 * i + c] = 0.731f * f32(i) - 3.3f * f32(c) + 0.01f * f32(i * i % 17);
+        kRadius[i] = 0.02f + 0.013f * f32(i % 5);
+        kSize[i] = 1.0f - 0.021f * f32(i % 7);
+        kAngle[i] = 0.17f * f32(i) - 2.0f;
+        for (u32 c = 0; c < 4; ++c)
+            kColor[4 * i + c] = u8(37 * i + 61 * c);
+    }
+    for (const bool bTurned : {false, true}) {
+        std::vector<f32> kOut(12 * N), kExpected(12 * N);
+        std::vector<u8> kColorOut(16 * N);
+        const f32* const INPUTS[6] = {&k.m_kA.m_fX, kPos.data(), kRadius.data(), kSize.data(), nullptr,
+                                      bTurned ? kAngle.data() : nullptr};
+        EnSluiceBlock kBlock;
+        kBlock.SetRanges(6, 2, false);
+        for (u32 r = 0; r < 6; ++r)
+            kBlock.GetRange(r).m_pData = reinterpret_cast<u8*>(const_cast<f32*>(INPUTS[r]));
+        kBlock.GetRange(4).m_pData = kColor.data();
+        kBlock.GetRange(6).m_pData = reinterpret_cast<u8*>(kOut.data());
+        kBlock.GetRange(7).m_pData = kColorOut.data();
+        kBlock.m_uCount = N;
+        EnPSFacingQuadGeneratorKernel kKernel;
+        kKernel.Execute(kBlock);
+        for (u32 i = 0; i < N; ++i)
+            EnPSFacingQuadCorners(k, &kPos[3 * i], kSize[i] * kRadius[i], bTurned ? &kAngle[i] : nullptr,
+                                  &kExpected[12 * i]);
+        EXPECT_EQ(std::memcmp(kOut.data(), kExpected.data(), kOut.size() * 4), 0) << bTurned;
+        for (u32 i = 0; i < N; ++i)
+            for (u32 v = 0; v < 4; ++v)
+                ASSERT_EQ(std::memcmp(&kColorOut[16 * i + 4 * v], &kColor[4 * i], 4), 0) << i << " " << v;
+    }
 }
 
 TEST_F(EnPSParticleSystemTest, TheBoundUpdaterSamplesAndBoundsOneParticle)

@@ -33,6 +33,12 @@ void Store3(f32* pf, const EnPoint3& k)
     pf[2] = k.m_fZ;
 }
 
+// EnPoint3::Length's own expression, inlined in the particle loops (the same bits).
+inline f32 Length3(const EnPoint3& k)
+{
+    return std::sqrt(k.m_fX * k.m_fX + k.m_fY * k.m_fY + k.m_fZ * k.m_fZ);
+}
+
 // Records are read with unaligned loads: a record starts at 16 + n + n mod 16 bytes, not always a multiple of 16.
 template <class T>
 T LoadRecord(const u8* pu)
@@ -59,13 +65,13 @@ void Bomb(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos,
         Store3(pfOut + 3 * i, v);
         const f32 t = fTime - pfLast[i];
         const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
-        f32 fDist = d.Length();
+        f32 fDist = Length3(d);
         if (k.m_uDecayType != EnPSBombForce::DECAY_NONE && fDist > k.m_fDecay)
             continue;
         EnPoint3 u;
         if (k.m_uSymmType == EnPSBombForce::SYMM_CYLINDRICAL) {
             const EnPoint3 e = d - k.m_kUnitAxis * d.Dot(k.m_kUnitAxis);
-            fDist = e.Length();
+            fDist = Length3(e);
             u = fDist != 0.0f ? e / fDist : e;
         } else if (k.m_uSymmType == EnPSBombForce::SYMM_PLANAR) {
             fDist = d.Dot(k.m_kUnitAxis);
@@ -94,7 +100,7 @@ void Drag(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos,
     for (u32 i = 0; i < n; ++i) {
         const EnPoint3 v = Load3(pfIn + 3 * i);
         Store3(pfOut + 3 * i, v);
-        const f32 fDist = (Load3(pfPos + 3 * i) - k.m_kPosition).Length();
+        const f32 fDist = Length3(Load3(pfPos + 3 * i) - k.m_kPosition);
         f32 g = k.m_fPercentage;
         if (fDist > k.m_fRange) {
             if (fDist >= k.m_fRangeFalloff)
@@ -145,7 +151,7 @@ void TurbulenceField(u32 n, const void* pv, f32, const f32*, const f32* pfPos, c
         f32 fK = f.m_fMagnitude;
         const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
         if (f.m_fAttenuation != 0.0f) {
-            const f32 fDist = d.Length();
+            const f32 fDist = Length3(d);
             if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
                 continue;
             fK = f.m_fMagnitude / (fDist * f.m_fAttenuation + 1.0f);
@@ -181,7 +187,7 @@ void Gravity(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfP
                 fDecay = std::exp(-std::fabs(k.m_kUnitAxis.Dot(toCentre)) * k.m_fDecay);
         } else {
             u = toCentre;
-            const f32 fDist = u.Length();
+            const f32 fDist = Length3(u);
             u.Normalize();
             if (k.m_fDecay != 0.0f)
                 fDecay = std::exp(-fDist * k.m_fDecay);
@@ -219,7 +225,7 @@ void AirField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pf
             continue;
         f32 fK = fTime - pfLast[i];
         if (f.m_bUseMaxDistance && f.m_fAttenuation != 0.0f)
-            fK *= std::pow(1.0f - d.Length() / f.m_fMaxDistance, f.m_fAttenuation);
+            fK *= std::pow(1.0f - Length3(d) / f.m_fMaxDistance, f.m_fAttenuation);
         Store3(pfOut + 3 * i, v + w * (k.m_fAirFriction * fK));
     }
 }
@@ -232,7 +238,7 @@ void DragField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* p
     for (u32 i = 0; i < n; ++i) {
         const EnPoint3 v = Load3(pfIn + 3 * i);
         Store3(pfOut + 3 * i, v);
-        const f32 fDist = (Load3(pfPos + 3 * i) - k.m_kPosition).Length();
+        const f32 fDist = Length3(Load3(pfPos + 3 * i) - k.m_kPosition);
         if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
             continue;
         f32 c = 1.0f;
@@ -287,7 +293,7 @@ void VortexField(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
         w.Normalize();
         f32 fK = f.m_fMagnitude * t;
         if (f.m_fAttenuation != 0.0f) {
-            const f32 fDist = d.Length();
+            const f32 fDist = Length3(d);
             if (fDist == 0.0f || (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance))
                 continue;
             fK = fK / std::pow(fDist, f.m_fAttenuation);
@@ -304,7 +310,8 @@ const Visit VISITS[EnPSForce::FORCE_TYPE_COUNT] = {Bomb,        Drag,        Air
                                                     RadialField, TurbulenceField, VortexField, Gravity};
 
 // The four-per-pass loops of the simple cases: each lane does the scalar loop's operations in its order, so the
-// results are bit for bit those of the scalar loop; the last n mod 4 particles go through the scalar loop.
+// results are bit for bit those of the scalar loop; the last n mod 4 particles go through the scalar loop. The lane
+// loops are unrolled whole, so their j / 3 and j % 3 are constants and the passes vectorise.
 constexpr u32 LANES = 4;
 
 // out = v + C x t for a constant C.
@@ -313,10 +320,12 @@ void AddTimesElapsed(u32 n, const EnPoint3& kC, f32 fTime, const f32* pfLast, co
     const f32 afC[3] = {kC.m_fX, kC.m_fY, kC.m_fZ};
     for (u32 i = 0; i + LANES <= n; i += LANES) {
         f32 afT[LANES];
+        #pragma GCC unroll 4
         for (u32 l = 0; l < LANES; ++l)
             afT[l] = fTime - pfLast[i + l];
         const f32* pf = pfIn + 3 * i;
         f32* pfO = pfOut + 3 * i;
+        #pragma GCC unroll 12
         for (u32 j = 0; j < 3 * LANES; ++j)
             pfO[j] = pf[j] + afC[j % 3] * afT[j / 3];
     }
@@ -355,11 +364,13 @@ void RadialFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const 
     const f32 afF[3] = {k.m_kPosition.m_fX, k.m_kPosition.m_fY, k.m_kPosition.m_fZ};
     for (u32 i = 0; i + LANES <= n; i += LANES) {
         f32 afK[LANES];
+        #pragma GCC unroll 4
         for (u32 l = 0; l < LANES; ++l)
             afK[l] = (fTime - pfLast[i + l]) * f.m_fMagnitude;
         const f32* pf = pfIn + 3 * i;
         const f32* pfP = pfPos + 3 * i;
         f32* pfO = pfOut + 3 * i;
+        #pragma GCC unroll 12
         for (u32 j = 0; j < 3 * LANES; ++j)
             pfO[j] = pf[j] + (pfP[j] - afF[j % 3]) * afK[j / 3];
     }
@@ -382,16 +393,19 @@ void DragFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f3
         const f32* pfP = pfPos + 3 * i;
         f32* pfO = pfOut + 3 * i;
         f32 afD[3 * LANES];
+        #pragma GCC unroll 12
         for (u32 j = 0; j < 3 * LANES; ++j)
             afD[j] = pfP[j] - afF[j % 3];
         f32 afScale[LANES];
         bool abKeep[LANES];
+        #pragma GCC unroll 4
         for (u32 l = 0; l < LANES; ++l) {
             const f32* d = afD + 3 * l;
             const f32 fDist = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
             abKeep[l] = f.m_bUseMaxDistance && fDist > f.m_fMaxDistance;
             afScale[l] = (fTime - pfLast[i + l]) * f.m_fMagnitude * 1.0f / (f.m_fAttenuation * fDist + 1.0f);
         }
+        #pragma GCC unroll 12
         for (u32 j = 0; j < 3 * LANES; ++j) {
             const u32 l = j / 3;
             const f32 v = pf[j];
@@ -399,6 +413,49 @@ void DragFieldFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f3
         }
     }
     Tail(DragField, n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
+}
+
+void DragFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
+              EnParticleRandom& kRandom)
+{
+    const EnPSDragData k = *static_cast<const EnPSDragData*>(pv);
+    const f32 afA[3] = {k.m_kUnitAxis.m_fX, k.m_kUnitAxis.m_fY, k.m_kUnitAxis.m_fZ};
+    const f32 afC[3] = {k.m_kPosition.m_fX, k.m_kPosition.m_fY, k.m_kPosition.m_fZ};
+    const f32 fAA = k.m_kUnitAxis.Dot(k.m_kUnitAxis);
+    for (u32 i = 0; i + LANES <= n; i += LANES) {
+        const f32* pf = pfIn + 3 * i;
+        const f32* pfP = pfPos + 3 * i;
+        f32* pfO = pfOut + 3 * i;
+        f32 afD[3 * LANES];
+        #pragma GCC unroll 12
+        for (u32 j = 0; j < 3 * LANES; ++j)
+            afD[j] = pfP[j] - afC[j % 3];
+        bool abKeep[LANES], abWhole[LANES];
+        f32 afW[LANES], afWgf[LANES];
+        #pragma GCC unroll 4
+        for (u32 l = 0; l < LANES; ++l) {
+            const f32* d = afD + 3 * l;
+            const f32* v = pf + 3 * l;
+            const f32 fDist = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            f32 g = k.m_fPercentage;
+            abKeep[l] = fDist > k.m_fRange && fDist >= k.m_fRangeFalloff;
+            if (fDist > k.m_fRange)
+                g = g * (1.0f - (fDist - k.m_fRange) / (k.m_fRangeFalloff - k.m_fRange));
+            const f32 f = f32(double(fTime - pfLast[i + l]) / double(0.0333333f));
+            afW[l] = (v[0] * afA[0] + v[1] * afA[1] + v[2] * afA[2]) / fAA;
+            abWhole[l] = g * f > 1.0f;
+            afWgf[l] = afW[l] * g * f;
+        }
+        f32 afOut[3 * LANES];
+        #pragma GCC unroll 12
+        for (u32 j = 0; j < 3 * LANES; ++j) {
+            const u32 l = j / 3;
+            const f32 v = pf[j];
+            afOut[j] = abKeep[l] ? v : (abWhole[l] ? v - afA[j % 3] * afW[l] : v - afA[j % 3] * afWgf[l]);
+        }
+        std::memcpy(pfO, afOut, sizeof afOut);
+    }
+    Tail(Drag, n, pv, fTime, pfLast, pfPos, pfIn, pfOut, kRandom);
 }
 
 void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn,
@@ -426,9 +483,11 @@ void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
             const f32* pfQ = pfPos + 3 * i;
             f32* pfO = pfOut + 3 * i;
             f32 afU[3 * LANES];
+            #pragma GCC unroll 12
             for (u32 j = 0; j < 3 * LANES; ++j)
                 afU[j] = afP[j % 3] - pfQ[j];
             f32 afT[LANES];
+            #pragma GCC unroll 4
             for (u32 l = 0; l < LANES; ++l) {
                 f32* u = afU + 3 * l;
                 // EnPoint3::Normalize, lane by lane.
@@ -437,6 +496,7 @@ void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
                     u[c] = fLength > 1e-6f ? u[c] / fLength : 0.0f;
                 afT[l] = fTime - pfLast[i + l];
             }
+            #pragma GCC unroll 12
             for (u32 j = 0; j < 3 * LANES; ++j)
                 pfO[j] = pf[j] + (afU[j] * fA + fNoise) * afT[j / 3];
         }
@@ -445,7 +505,7 @@ void GravityFour(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32*
 }
 
 const Visit VISITS_FOUR[EnPSForce::FORCE_TYPE_COUNT] = {
-    nullptr, nullptr, nullptr, DragFieldFour, GravityFieldFour, RadialFieldFour, nullptr, nullptr, GravityFour};
+    nullptr, DragFour, nullptr, DragFieldFour, GravityFieldFour, RadialFieldFour, nullptr, nullptr, GravityFour};
 } // namespace
 
 f32 EnPSComputeSize(u32 uFlags, f32 fAge, f32 fLifeSpan, f32 fGrowTime, f32 fShrinkTime, u32 uGrowGeneration,
@@ -589,10 +649,27 @@ void EnPSSimulatorFinalKernel::Execute(const EnSluiceBlock& kBlock)
         return;
     const EnPSFinalParameters k = *pkParams;
     const u32 n = kBlock.GetCount();
-    for (u32 i = 0; i < n; ++i) {
+    // Positions first, four particles a pass (every load of a pass before its stores, so the outputs may be the
+    // inputs), then ages, flags and last updates, which the positions' elapsed times read.
+    u32 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        f32 afDt[4];
+        #pragma GCC unroll 4
+        for (u32 l = 0; l < 4; ++l)
+            afDt[l] = k.m_fTime - pfLast[i + l];
+        f32 afP[12];
+        #pragma GCC unroll 12
+        for (u32 j = 0; j < 12; ++j)
+            afP[j] = pfPos[3 * i + j] + pfVel[3 * i + j] * afDt[j / 3];
+        std::memcpy(pfPosOut + 3 * i, afP, sizeof afP);
+    }
+    for (; i < n; ++i) {
         const f32 dt = k.m_fTime - pfLast[i];
         for (u32 c = 0; c < 3; ++c)
             pfPosOut[3 * i + c] = pfPos[3 * i + c] + pfVel[3 * i + c] * dt;
+    }
+    for (i = 0; i < n; ++i) {
+        const f32 dt = k.m_fTime - pfLast[i];
         const f32 fAge = pfAge[i] + dt;
         pfAgeOut[i] = fAge;
         u32 uFlags = puFlags[i];
@@ -707,9 +784,67 @@ bool HitSphere(const EnPSSphericalColliderData& d, const EnPoint3& p, const EnPo
 }
 } // namespace
 
+namespace
+{
+// One particle through every collider it meets this frame, earliest first, each collider at most once.
+[[gnu::noinline]] void CollideOne(const std::vector<ColliderRecord>& kRecords, std::vector<u32>& kWork, f32 fTime,
+                                  f32& t0, EnPoint3& p, EnPoint3& v, u32& f)
+{
+    f32 fEnd = fTime;
+    kWork.resize(kRecords.size());
+    for (u32 r = 0; r < kWork.size(); ++r)
+        kWork[r] = r;
+    for (;;) {
+        i32 iHit = -1;
+        EnPoint3 kHit;
+        for (u32 w = 0; w < kWork.size(); ++w) {
+            const ColliderRecord& c = kRecords[kWork[w]];
+            const bool bHit = c.m_uType == EnPSCollider::COLLIDER_PLANAR ? HitPlane(c.m_kPlane, p, v, t0, fEnd, kHit)
+                                                                         : HitSphere(c.m_kSphere, p, v, t0, fEnd, kHit);
+            if (bHit)
+                iHit = i32(w);
+        }
+        if (iHit < 0)
+            return;
+        const ColliderRecord& c = kRecords[kWork[u32(iHit)]];
+        EnPoint3 v2;
+        if (c.m_uType == EnPSCollider::COLLIDER_PLANAR) {
+            const EnPoint3& nrm = c.m_kPlane.m_kNormal;
+            const f32 vn = nrm.Dot(v);
+            if (fEnd != fTime || vn >= SURFACE_EPSILON)
+                v2 = (v - nrm * (2.0f * vn)) * c.m_kPlane.m_kCommon.m_fBounce;
+            else
+                v2 = v - nrm * vn; // at the frame's very end: slides, no bounce factor
+        } else {
+            const EnPoint3 nrm = (kHit - c.m_kSphere.m_kWorldCenter) / c.m_kSphere.m_fWorldRadius;
+            const f32 vn = nrm.Dot(v);
+            v2 = (v - nrm * (2.0f * vn)) * c.m_kSphere.m_kCommon.m_fBounce;
+        }
+        const EnPSColliderCommon& kCommon = c.Common();
+        if (kCommon.m_uSpawnOnCollide)
+            f = (f & ~EnPSFlags::SPAWNER_MASK) | ((u32(kCommon.m_uSpawnerId) & 0xFFFu) << EnPSFlags::SPAWNER_SHIFT) |
+                EnPSFlags::SPAWN;
+        if (kCommon.m_uDieOnCollide)
+            f |= EnPSFlags::DEATH;
+        p = kHit;
+        v = v2;
+        t0 = fEnd;
+        kWork[u32(iHit)] = kWork.back();
+        kWork.pop_back();
+    }
+}
+
+// A plane's normal and constant, for the quick look.
+struct QuickPlane
+{
+    f32 m_afNormal[3];
+    f32 m_fConstant;
+};
+} // namespace
+
 void EnPSApplyColliders(const EnPSCollidersParameters& k, const u8* puRecords, u32 n, const f32* pfLast,
                         const f32* pfPos, const f32* pfVel, const u32* puFlags, f32* pfPosOut, f32* pfVelOut,
-                        u32* puFlagsOut, f32* pfLastOut)
+                        u32* puFlagsOut, f32* pfLastOut, bool bQuickLook)
 {
     // The records are copied out once per call, so no kernel reads past a record however the buffer is aligned.
     std::vector<ColliderRecord> kRecords;
@@ -730,59 +865,104 @@ void EnPSApplyColliders(const EnPSCollidersParameters& k, const u8* puRecords, u
         kRecords.push_back(kRecord);
         uOffset += 16 + uSize;
     }
-    std::vector<u32> kWork;
-    for (u32 i = 0; i < n; ++i) {
-        f32 t0 = pfLast[i];
-        EnPoint3 p = Load3(pfPos + 3 * i);
-        EnPoint3 v = Load3(pfVel + 3 * i);
-        u32 f = puFlags[i];
-        f32 fEnd = k.m_fTime;
-        kWork.resize(kRecords.size());
-        for (u32 r = 0; r < kWork.size(); ++r)
-            kWork[r] = r;
-        for (;;) {
-            i32 iHit = -1;
-            EnPoint3 kHit;
-            for (u32 w = 0; w < kWork.size(); ++w) {
-                const ColliderRecord& c = kRecords[kWork[w]];
-                const bool bHit = c.m_uType == EnPSCollider::COLLIDER_PLANAR
-                                      ? HitPlane(c.m_kPlane, p, v, t0, fEnd, kHit)
-                                      : HitSphere(c.m_kSphere, p, v, t0, fEnd, kHit);
-                if (bHit)
-                    iHit = i32(w);
-            }
-            if (iHit < 0)
-                break;
-            const ColliderRecord& c = kRecords[kWork[u32(iHit)]];
-            EnPoint3 v2;
-            if (c.m_uType == EnPSCollider::COLLIDER_PLANAR) {
-                const EnPoint3& nrm = c.m_kPlane.m_kNormal;
-                const f32 vn = nrm.Dot(v);
-                if (fEnd != k.m_fTime || vn >= SURFACE_EPSILON)
-                    v2 = (v - nrm * (2.0f * vn)) * c.m_kPlane.m_kCommon.m_fBounce;
-                else
-                    v2 = v - nrm * vn; // at the frame's very end: slides, no bounce factor
-            } else {
-                const EnPoint3 nrm = (kHit - c.m_kSphere.m_kWorldCenter) / c.m_kSphere.m_fWorldRadius;
-                const f32 vn = nrm.Dot(v);
-                v2 = (v - nrm * (2.0f * vn)) * c.m_kSphere.m_kCommon.m_fBounce;
-            }
-            const EnPSColliderCommon& kCommon = c.Common();
-            if (kCommon.m_uSpawnOnCollide)
-                f = (f & ~EnPSFlags::SPAWNER_MASK) | ((u32(kCommon.m_uSpawnerId) & 0xFFFu) << EnPSFlags::SPAWNER_SHIFT) |
-                    EnPSFlags::SPAWN;
-            if (kCommon.m_uDieOnCollide)
-                f |= EnPSFlags::DEATH;
-            p = kHit;
-            v = v2;
-            t0 = fEnd;
-            kWork[u32(iHit)] = kWork.back();
-            kWork.pop_back();
+    // Most particles meet no collider in a frame and leave as they came: a quick look at the planes (the first
+    // tests of HitPlane, the same operations) and the spheres' own test picks the few that need the whole rounds.
+    std::vector<QuickPlane> kPlanes;
+    bool bSpheres = false;
+    for (const ColliderRecord& c : kRecords) {
+        if (c.m_uType == EnPSCollider::COLLIDER_PLANAR) {
+            const EnPoint3& nrm = c.m_kPlane.m_kNormal;
+            kPlanes.push_back({{nrm.m_fX, nrm.m_fY, nrm.m_fZ}, c.m_kPlane.m_fConstant});
+        } else {
+            bSpheres = true;
         }
+    }
+    std::vector<u32> kWork;
+    // One particle: its quick look at the spheres (the planes' was done), then the whole rounds if it may hit.
+    auto Finish = [&](u32 i, bool bMay) {
+        const f32* pf = pfPos + 3 * i;
+        const f32* pv = pfVel + 3 * i;
+        for (u32 r = 0; bSpheres && !bMay && r < kRecords.size(); ++r)
+            if (kRecords[r].m_uType != EnPSCollider::COLLIDER_PLANAR) {
+                f32 fEnd = k.m_fTime;
+                EnPoint3 kHit;
+                bMay = HitSphere(kRecords[r].m_kSphere, Load3(pf), Load3(pv), pfLast[i], fEnd, kHit);
+            }
+        if (!bMay) {
+            if (pfPosOut != pfPos)
+                std::memcpy(pfPosOut + 3 * i, pf, 12);
+            if (pfVelOut != pfVel)
+                std::memcpy(pfVelOut + 3 * i, pv, 12);
+            if (puFlagsOut != puFlags)
+                puFlagsOut[i] = puFlags[i];
+            if (pfLastOut != pfLast)
+                pfLastOut[i] = pfLast[i];
+            return;
+        }
+        f32 t0 = pfLast[i];
+        EnPoint3 p = Load3(pf);
+        EnPoint3 v = Load3(pv);
+        u32 f = puFlags[i];
+        CollideOne(kRecords, kWork, k.m_fTime, t0, p, v, f);
         Store3(pfPosOut + 3 * i, p);
         Store3(pfVelOut + 3 * i, v);
         puFlagsOut[i] = f;
         pfLastOut[i] = t0;
+    };
+    // The planes' quick look, four particles a pass without branches: HitPlane's first tests, the same
+    // operations, so a particle is passed over only where every HitPlane would answer false.
+    constexpr u32 QUICK_LANES = 4;
+    u32 i = 0;
+    if (!bQuickLook) {
+        for (; i < n; ++i)
+            Finish(i, true);
+        return;
+    }
+    for (; i + QUICK_LANES <= n; i += QUICK_LANES) {
+        const f32* pf = pfPos + 3 * i;
+        const f32* pv = pfVel + 3 * i;
+        f32 afDt[QUICK_LANES];
+        #pragma GCC unroll 4
+        for (u32 l = 0; l < QUICK_LANES; ++l)
+            afDt[l] = k.m_fTime - pfLast[i + l];
+        u32 auMay[QUICK_LANES] = {};
+        for (const QuickPlane& q : kPlanes) {
+            const f32* nrm = q.m_afNormal;
+            #pragma GCC unroll 4
+            for (u32 l = 0; l < QUICK_LANES; ++l) {
+                const f32* p = pf + 3 * l;
+                const f32* v = pv + 3 * l;
+                const f32 d0 = (nrm[0] * p[0] + nrm[1] * p[1] + nrm[2] * p[2]) - q.m_fConstant;
+                const f32 vn = nrm[0] * v[0] + nrm[1] * v[1] + nrm[2] * v[2];
+                const f32 dt = afDt[l];
+                f32 d1 = d0 + (nrm[0] * (v[0] * dt) + nrm[1] * (v[1] * dt) + nrm[2] * (v[2] * dt));
+                d1 = std::fabs(d1) < PLANE_EPSILON ? 0.0f : d1;
+                auMay[l] |= u32(d0 * vn <= 0.0f) & (u32(std::fabs(d0) < PLANE_EPSILON) | u32(d1 * d0 < 0.0f));
+            }
+        }
+        if ((auMay[0] | auMay[1] | auMay[2] | auMay[3] | u32(bSpheres)) == 0) {
+            if (pfPosOut != pfPos || pfVelOut != pfVel || puFlagsOut != puFlags || pfLastOut != pfLast)
+                for (u32 l = 0; l < QUICK_LANES; ++l)
+                    Finish(i + l, false);
+            continue;
+        }
+        for (u32 l = 0; l < QUICK_LANES; ++l)
+            Finish(i + l, auMay[l] != 0);
+    }
+    for (; i < n; ++i) {
+        const f32* p = pfPos + 3 * i;
+        const f32* v = pfVel + 3 * i;
+        const f32 dt = k.m_fTime - pfLast[i];
+        bool bMay = false;
+        for (const QuickPlane& q : kPlanes) {
+            const f32* nrm = q.m_afNormal;
+            const f32 d0 = (nrm[0] * p[0] + nrm[1] * p[1] + nrm[2] * p[2]) - q.m_fConstant;
+            const f32 vn = nrm[0] * v[0] + nrm[1] * v[1] + nrm[2] * v[2];
+            f32 d1 = d0 + (nrm[0] * (v[0] * dt) + nrm[1] * (v[1] * dt) + nrm[2] * (v[2] * dt));
+            d1 = std::fabs(d1) < PLANE_EPSILON ? 0.0f : d1;
+            bMay = bMay || (d0 * vn <= 0.0f && (std::fabs(d0) < PLANE_EPSILON || d1 * d0 < 0.0f));
+        }
+        Finish(i, bMay);
     }
 }
 

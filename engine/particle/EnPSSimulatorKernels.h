@@ -110,8 +110,10 @@ void EnPSApplyForces(const EnPSForcesHeader& kHeader, const u8* puRecords, u32 n
                      const f32* pfPositions, const f32* pfVelocitiesIn, f32* pfVelocitiesOut, u32 uBlockFirst,
                      bool bFourPerPass = true);
 
-// Collides n particles with the records (scalar loop), as the colliders kernel does for one block; the outputs may be
-// the inputs.
+// Collides n particles with the records, as the colliders kernel does for one block; the outputs may be the inputs.
+// A quick look (four particles a pass over the planes) passes over the particles that meet no collider unless
+// bQuickLook is false, which takes every particle through the whole rounds; both give the same bits.
 void EnPSApplyColliders(const EnPSCollidersParameters& kParameters, const u8* puRecords, u32 n,
                         const f32* pfLastUpdate, const f32* pfPositions, const f32* pfVelocities, const u32* puFlags,
-                        f32* pfPositionsOut, f32* pfVelocitiesOut, u32* puFlagsOut, f32* pfLastUpdateOut);
+                        f32* pfPositionsOut, f32* pfVelocitiesOut, u32* puFlagsOut, f32* pfLastUpdateOut,
+                        bool bQuickLook = true);

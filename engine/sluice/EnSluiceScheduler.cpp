@@ -119,7 +119,7 @@ u32 EnSluiceSubmitter::ThreadProcedure(EnOsThread*)
     // The workers still run: every dispatched batch is seen to its completion, so its tasks are unlocked by the
     // thread that locked them and it is handed back whole.
     s->HandleNotices();
-    while (s->m_uDispatched.load(std::memory_order_acquire) != 0) {
+    while (s->m_uDispatched.load(std::memory_order_seq_cst) != 0) {
         s->WaitForSignal();
         s->HandleNotices();
     }
@@ -264,7 +264,7 @@ u32 EnSluiceScheduler::StopSubmitThread()
 {
     m_kLock.Enter();
     if (GetState() == STATE_RUNNING)
-        m_uState.store(STATE_STOPPING, std::memory_order_release);
+        m_uState.store(STATE_STOPPING, std::memory_order_seq_cst);
     m_kLock.Leave();
     Signal();
     if (m_pkSubmitThread) {
@@ -331,6 +331,38 @@ bool EnSluiceScheduler::Submit(EnSluiceBatch* batch, u32 priority)
     else
         ExecuteSerially(batch);
     return true;
+}
+
+bool EnSluiceScheduler::SubmitAndWait(EnSluiceBatch* batch, u32 priority)
+{
+    if (!batch)
+        return true;
+    if (priority > MAX_PRIORITY) {
+        ZR_LOG_ERROR("EnSluiceScheduler: priority %u taken as %u\n", priority, MAX_PRIORITY);
+        priority = MAX_PRIORITY;
+    }
+    batch->SetPriority(priority);
+    batch->SetState(EnSluiceBatch::STATE_SUBMITTED);
+    batch->AddRef();
+    // Counted dispatched under the lock, as a taken submission is: a switch to serial execution then waits for it.
+    m_kLock.Enter();
+    const bool taken = IsParallel() && m_pkSubmissions && m_pkWorkers && GetState() == STATE_RUNNING;
+    if (taken)
+        m_uDispatched.fetch_add(1, std::memory_order_acq_rel);
+    const bool queued = !taken && IsParallel() && m_pkSubmissions;
+    if (queued)
+        m_pkSubmissions->Push(batch);
+    m_kLock.Leave();
+    if (taken) {
+        RunTaken(batch);
+        return true;
+    }
+    if (!queued) {
+        ExecuteSerially(batch);
+        return true;
+    }
+    Signal();
+    return Wait(batch, WAIT_FOREVER);
 }
 
 bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
@@ -446,9 +478,12 @@ void EnSluiceScheduler::RunTaken(EnSluiceBatch* batch)
     }
     batch->FinishTasks();
     batch->SetState(EnSluiceBatch::STATE_COMPLETE);
-    m_uDispatched.fetch_sub(1, std::memory_order_acq_rel);
-    // A stopping submit thread waits for the dispatched count to reach 0.
-    Signal();
+    // Only a stopping submit thread waits for the dispatched count to reach 0, so a running one is not woken (each
+    // waited batch woke the idle thread for nothing). Both sides are sequentially consistent: either this thread
+    // sees the stop or the stopping submit thread sees the count.
+    m_uDispatched.fetch_sub(1, std::memory_order_seq_cst);
+    if (m_uState.load(std::memory_order_seq_cst) != STATE_RUNNING)
+        Signal();
     batch->Release();
 }
 

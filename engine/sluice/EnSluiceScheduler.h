@@ -67,6 +67,9 @@ public:
 
     // Always true; null is ignored. Priorities above 3 are taken as 3, with one line.
     bool Submit(EnSluiceBatch* batch, u32 priority);
+    // Submit and Wait without a limit in one: the batch's jobs go to the workers from this thread, which runs them
+    // alongside, and the submit thread is not woken for it (unless it has not started or is stopping).
+    bool SubmitAndWait(EnSluiceBatch* batch, u32 priority);
     // Whether the batch left the submitted and executing states within the timeout (microseconds; 0 only looks,
     // WAIT_FOREVER has no limit).
     bool Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds);

@@ -505,8 +505,9 @@ public:
     }
 };
 
-// A chain of four tasks over 20,000 elements in blocks of 333, run with the given worker count.
-std::vector<float> RunChain(EnSluiceScheduler* scheduler, u32 workers)
+// A chain of four tasks over 20,000 elements in blocks of 333, run with the given worker count (submitted and
+// waited for in one call when atOnce).
+std::vector<float> RunChain(EnSluiceScheduler* scheduler, u32 workers, bool atOnce = false)
 {
     scheduler->SetWorkerCount(workers);
     constexpr u32 N = 20000;
@@ -526,8 +527,13 @@ std::vector<float> RunChain(EnSluiceScheduler* scheduler, u32 workers)
         task->SetKernel(&kernel);
         task->SetBlockSize(333);
     }
-    scheduler->Submit(batch, 1);
-    scheduler->Wait(batch, EnSluiceScheduler::WAIT_FOREVER);
+    if (atOnce) {
+        EXPECT_TRUE(scheduler->SubmitAndWait(batch, 1));
+    } else {
+        scheduler->Submit(batch, 1);
+        scheduler->Wait(batch, EnSluiceScheduler::WAIT_FOREVER);
+    }
+    EXPECT_EQ(batch->GetState(), u32(EnSluiceBatch::STATE_COMPLETE));
     batch->Release();
     for (EnSluiceStream* stream : streams)
         delete stream;
@@ -543,6 +549,14 @@ TEST_F(EnSluiceSchedulerTest, ResultsAreTheSameSeriallyAndOnOneOrManyWorkers)
     ASSERT_EQ(serial.size(), one.size());
     EXPECT_EQ(0, std::memcmp(serial.data(), one.data(), serial.size() * sizeof(float)));
     EXPECT_EQ(0, std::memcmp(serial.data(), four.data(), serial.size() * sizeof(float)));
+    // Submitted and waited for in one call: the same results, serially and threaded, and the workers and the
+    // submit thread still stop (a running submit thread is no longer woken at such a batch's end).
+    for (const u32 workers : {0u, 1u, 4u, 0u}) {
+        const std::vector<float> atOnce = RunChain(Scheduler(), workers, true);
+        ASSERT_EQ(serial.size(), atOnce.size());
+        EXPECT_EQ(0, std::memcmp(serial.data(), atOnce.data(), serial.size() * sizeof(float))) << workers;
+    }
+    EXPECT_EQ(Scheduler()->GetPendingWorkCount(), 0u);
 }
 
 namespace

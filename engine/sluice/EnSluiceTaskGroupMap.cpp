@@ -142,12 +142,14 @@ void EnSluiceTaskGroupMap::SubmitGroups(u32 key, u32 mask)
 
 bool EnSluiceTaskGroupMap::CompleteGroups(u32 key, u32 mask)
 {
-    // Completing waits for what it submits: each batch is kept (one more reference) until its wait is over.
+    // Completing waits for what it submits: each batch is kept (one more reference) until its wait is over. The
+    // batches are submitted in the groups' order once all are taken; a single one is run by this thread at once.
     EnSluiceArray<EnSluiceBatch*> kSubmitted;
-    auto Submit = [&kSubmitted](EnSluiceBatch* batch, u32 priority) {
+    EnSluiceArray<u32> kPriorities;
+    auto Submit = [&kSubmitted, &kPriorities](EnSluiceBatch* batch, u32 priority) {
         batch->AddRef();
         kSubmitted.Add(batch);
-        SubmitBatch(batch, priority);
+        kPriorities.Add(priority);
     };
     const bool bAny = ForMatching(key, mask, [&Submit](Group* group) {
         if (group->m_pkImmediate) {
@@ -167,6 +169,16 @@ bool EnSluiceTaskGroupMap::CompleteGroups(u32 key, u32 mask)
         group->m_kHeldBatches.Clear();
     });
     EnSluiceScheduler* scheduler = EnSluiceScheduler::Get();
+    if (kSubmitted.GetCount() == 1 && scheduler) {
+        EnSluiceBatch* batch = kSubmitted[0];
+        batch->SetHolder(nullptr, 0);
+        scheduler->SubmitAndWait(batch, kPriorities[0]);
+        batch->Release();
+        batch->Release();
+        return bAny;
+    }
+    for (u32 i = 0; i < kSubmitted.GetCount(); ++i)
+        SubmitBatch(kSubmitted[i], kPriorities[i]);
     for (u32 i = 0; i < kSubmitted.GetCount(); ++i) {
         if (scheduler)
             scheduler->Wait(kSubmitted[i], EnSluiceScheduler::WAIT_FOREVER);
