@@ -45,7 +45,7 @@ void ZrDirector::StartGomap(ZrLabel8 behaviour)
     m_kBehaviour = behaviour;
     if (!m_kGomap)
         return;
-    ZrGameTimer* timer = GetGameTimer();
+    ZrGameTimer* timer = FindClock();
     if (timer)
         m_kGomap->Start(timer->GetDate(), this, timer->GetSeconds(), behaviour);
     else
@@ -78,7 +78,7 @@ ZrGameplayInterpreter* ZrDirector::GetGameplayInterpreter() const
     return level ? level->GetGameplayInterpreter() : nullptr;
 }
 
-ZrGameTimer* ZrDirector::GetGameTimer() const
+ZrGameTimer* ZrDirector::FindClock() const
 {
     if (m_kTimer)
         return m_kTimer.Get();
@@ -108,7 +108,7 @@ void ZrDirector::Update(ZrUpdateContext& context)
     ZrLevelComponent::Update(context);
     if (ZrScreen* screen = GetLevelScreen(); screen && screen->GetState() != ZrScreen::RUNNING)
         return;
-    ZrGameTimer* timer = GetGameTimer();
+    ZrGameTimer* timer = FindClock();
     if (timer && timer->IsPaused())
         return;
     ++m_uGomapUpdates;

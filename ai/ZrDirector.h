@@ -62,10 +62,10 @@ public:
     u32 GetReplanCount() const { return m_uReplans; }
     u32 GetGomapUpdateCount() const { return m_uGomapUpdates; }
 
-    // The level's game clock, whose date is "now" and whose pause stops the planner; the level's own when none
-    // was given.
+    // The level's game clock, whose date is "now" and whose pause stops the planner (the career's clock, which
+    // the concrete directors take from the level's time management when they attach).
     void SetGameTimer(ZrGameTimer* timer);
-    ZrGameTimer* GetGameTimer() const;
+    ZrGameTimer* GetGameTimer() const { return m_kTimer.Get(); }
     // The planner's update, skipped while the level screen does not run, while the game clock is paused and without
     // a clock.
     void Update(ZrUpdateContext& context) override;
@@ -76,6 +76,9 @@ public:
     virtual void EndDay() {}
 
 private:
+    // The given clock, else the level's own.
+    ZrGameTimer* FindClock() const;
+
     ZrActivity* m_pActivity = nullptr;
     ZrRefPtr<ZrGomap> m_kGomap;
     ZrLabel8 m_kSchedule;
