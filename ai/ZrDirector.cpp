@@ -112,7 +112,8 @@ void ZrDirector::Update(ZrUpdateContext& context)
     if (timer && timer->IsPaused())
         return;
     ++m_uGomapUpdates;
-    if (!m_kGomap || !timer)
+    // A director whose behaviour has no definition has nothing to plan: its planner waits, silent, for a push.
+    if (!m_kGomap || !timer || !m_kGomap->HasBehaviour())
         return;
     m_kGomap->Update(timer->GetDate(), timer->GetSeconds(), timer->GetTimeFactor());
 }

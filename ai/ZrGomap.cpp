@@ -475,7 +475,7 @@ void ZrGomap::PushBehaviour(ZrLabel8 label, u32 result)
         const ZrGomapBehaviourSpec* spec = ZrGomapSpecsLibrary::Instance().FindBehaviour(label);
         if (!spec) {
             m_kInstances.erase(label.m_uValue);
-            ZR_LOG_ERROR("No behaviour definition %u for %s\n", label.m_uValue, m_strName.CStr());
+            ZR_LOG_WARNING("No behaviour definition %u for %s\n", label.m_uValue, m_strName.CStr());
             return;
         }
         instance = new ZrGomapBehaviourInstance();

@@ -158,6 +158,12 @@ void ZrGomapComponent::Update(ZrUpdateContext& context)
     ZrGameTimer* timer = FindTimer();
     if (!timer || !m_kMain || !m_kIdle)
         return;
+    // The component runs only while the main gomap has something to plan.
+    const ZrGomapBehaviour* behaviour = m_kMain->GetBehaviour();
+    if (!behaviour || behaviour->GetActions().empty()) {
+        SetHasUpdateWork(false);
+        return;
+    }
     const ZrEntity* entity = ZrRttiKindCast<const ZrEntity>(GetOwner());
     const ZrDate date = timer->GetDate();
     const f32 time = timer->GetSeconds();

@@ -405,7 +405,7 @@ TEST_F(GomapPlannerTest, TheStackRefusesUnknownBehavioursAndPopsNothingWhenEmpty
     const u32 replans = m_kGomap->GetReplanCount();
     m_kGomap->PushBehaviour(ZrLabel8("Nobody"), GOMAP_RESULT_INTERRUPTED);
     EXPECT_EQ(m_kGomap->GetBehaviourStackSize(), 1u);
-    EXPECT_EQ(Errors("No behaviour definition"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uSequence, "No behaviour definition"), 1u);
     m_kGomap->PopBehaviourUntilRequestedBehaviour(GOMAP_RESULT_INTERRUPTED, m_kGomap->GetBehaviour());
     EXPECT_EQ(m_kGomap->GetReplanCount(), replans) << "the current behaviour: nothing";
     m_kGomap->PopBehaviour(GOMAP_RESULT_INTERRUPTED);
