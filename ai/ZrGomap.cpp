@@ -582,6 +582,8 @@ ZrGomapPlanEvaluation* ZrGomap::FindPlanEvaluation(const ZrGomapStatusEffects& s
     ZrGomapBehaviourInstance* instance = m_kStack.back().m_kInstance.Get();
     std::vector<ZrRefPtr<ZrGomapPlanEvaluation>>& bucket =
         instance->m_kEvaluations[ZrGomapGraph::Hash(status, false)];
+    if (!ZrGomapGraphManager::IsCacheEnabled())
+        bucket.clear();
     // A hash match counts only for an equal status.
     for (const ZrRefPtr<ZrGomapPlanEvaluation>& evaluation : bucket) {
         if (ZrGomapStatusEffects::CompareEffects(evaluation->GetGraph()->GetStatus(), status) == 0)

@@ -142,6 +142,8 @@ public:
     u32 GetGraphCount() const;
     // Off: every call builds anew (the benchmark's reference).
     void SetCacheEnabled(bool enabled) { m_bCacheEnabled = enabled; }
+    // Off also stops the planners reusing their evaluations, whose graphs they hold.
+    static bool IsCacheEnabled() { return !Get() || Get()->m_bCacheEnabled; }
 
 private:
     std::unordered_map<u32, std::unordered_map<u32, std::vector<ZrRefPtr<ZrGomapGraph>>>> m_kGraphs;
