@@ -10,6 +10,8 @@
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
 #include "core/ZrRandomizer.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -155,4 +157,27 @@ TEST_F(GomapRunnersTest, AnInvisibleAgentsIdleGomapStaysOff)
     EXPECT_TRUE(component->GetMainGomap()->HasStatusEffect(ZrLabel8("Idle")));
     EXPECT_FALSE(component->IsIdleActive());
     agent->DetachAllComponents(false);
+}
+
+TEST_F(GomapRunnersTest, APhaseSkipStopsTheComponentUntilItsContentIsCheckedAgain)
+{
+    if (!ZrEventsManager::Instance())
+        ZrEventsManager::Create();
+    ZrRefPtr<ZrAiAgentEntity> agent(new ZrAiAgentEntity());
+    ZrRefPtr<ZrGomapComponent> component(new ZrGomapComponent());
+    ASSERT_TRUE(agent->AttachComponent(component.Get()));
+    component->GetMainGomap()->Start(ZrDate(), agent.Get(), 0.0f, ZrLabel8("MainRound"));
+    component->CheckContent();
+    EXPECT_TRUE(component->HasUpdateWork());
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePhaseSkip, nullptr));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_FALSE(component->HasUpdateWork());
+    component->CheckContent();
+    EXPECT_TRUE(component->HasUpdateWork());
+    agent->DetachAllComponents(false);
+    // Detached: a later skip no longer reaches it.
+    component->CheckContent();
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePhaseSkip, nullptr));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_TRUE(component->HasUpdateWork());
 }
