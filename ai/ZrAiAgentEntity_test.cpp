@@ -3,6 +3,7 @@
 // receiver and the planners' reset of a reused agent; the place the game director keeps, the level set-up and the
 // level's clock under the planners.
 #include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrGomapDefinitions.h"
 
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapComponent.h"
@@ -34,7 +35,20 @@ namespace
 class AiAgentEntityTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ZrStartObjectModelForTests(); }
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        AddBehaviours();
+    }
+    // The behaviours the agents are given: empty ones, so that the planner keeps them on its stack.
+    static void AddBehaviours()
+    {
+        for (const char* name : {"Walk", "Sit"}) {
+            ZrGomapBehaviourSpec behaviour;
+            behaviour.m_strName = ZrString8(name);
+            ZrGomapSpecsLibrary::Instance().InsertBehaviour(behaviour);
+        }
+    }
 };
 
 TEST_F(AiAgentEntityTest, ANewAgentIsInAgentAndDuplicatesAreKept)
@@ -118,9 +132,10 @@ TEST_F(AiAgentEntityTest, MessagesNeedAReceiverAndResetAtPutsTheAgentBack)
     agent->CreateOwnComponents();
     ASSERT_TRUE(agent->AttachOwnComponents());
     const u32 restarts = agent->GetGomap()->GetRestartCount();
+    const u32 idleRestarts = agent->GetIdleGomap()->GetRestartCount();
     agent->ResetAt(ZrVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(agent->GetGomap()->GetRestartCount(), restarts + 1);
-    EXPECT_EQ(agent->GetIdleGomap()->GetRestartCount(), 1u);
+    EXPECT_EQ(agent->GetIdleGomap()->GetRestartCount(), idleRestarts + 1);
 }
 
 // An agent that counts the places the game director gives it.

@@ -1,12 +1,15 @@
-// ZrGomap: the planner of one agent or director, in the least form its callers ask until behaviours, actions and
-// the plan graph land: its name, owner, behaviour and schedule labels, the attributes map scripts fill, the status
-// effects it holds, the per-activity flag table, the goal modifiers (timed modifiers keyed by goal label), and the
-// messages it received, kept in order so that the senders' effect can be read back.
+// ZrGomap: the goal-oriented planner of one agent or director. A stack of behaviours supplies actions and goals; from
+// the status gathered over five scopes the planner takes the behaviour's plan graph, scores it, makes the best branch
+// its plan and runs the plan one action at a time through the actions' hooks. It is due by its own update times, so
+// an update that finds nothing due costs one comparison. Beside the plan it holds the attributes map scripts fill,
+// the goal modifiers, the per-activity flag table and the messages it received (kept so senders can be read back).
 //
-// Index: ZrGomapGoalModifiers, ZrGomapRuntime, ZrGomap.
+// Index: ZrGomapGoalModifiers, ZrGomapRuntime, ZrGomapBehaviourInstance, ZrGomap.
 #pragma once
 
 #include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrGomapBehaviour.h"
+#include "ai/ZrGomapGraph.h"
 #include "ai/ZrGomapStatusEffects.h"
 #include "ai/ZrTimedModifiers.h"
 #include "core/ZrDate.h"
@@ -16,6 +19,9 @@
 #include "core/ZrString.h"
 #include "rtti/ZrRefObject.h"
 
+#include <cfloat>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class ZrObject;
@@ -83,6 +89,18 @@ public:
 };
 
 //-----------------------------------------------------------------------------
+// Behaviour instance
+//-----------------------------------------------------------------------------
+// One per behaviour label a planner ever pushed, kept until the planner dies, with its evaluations by status.
+class ZrGomapBehaviourInstance : public ZrRefObject
+{
+public:
+    ZrGomapBehaviour m_kBehaviour;
+    // Status hash to the evaluations of statuses of that hash (a hash match is confirmed by comparing statuses).
+    std::unordered_map<u32, std::vector<ZrRefPtr<ZrGomapPlanEvaluation>>> m_kEvaluations;
+};
+
+//-----------------------------------------------------------------------------
 // Planner
 //-----------------------------------------------------------------------------
 class ZrGomap : public ZrRefObject
@@ -103,38 +121,99 @@ public:
     ~ZrGomap() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // Once, by the owner: the owner, the game time and the first behaviour (the empty label for none).
-    void Start(const ZrObject* owner, f32 time, ZrLabel8 behaviour);
+    //--- the owner's calls
+    // Pushes the behaviour (the empty label for none), empties the day schedules, clears the status and restarts:
+    // the first update plans.
+    void Start(const ZrDate& date, const ZrObject* owner, f32 time, ZrLabel8 behaviour);
+    void Start(const ZrObject* owner, f32 time, ZrLabel8 behaviour) { Start(ZrDate(), owner, time, behaviour); }
+    // Start, counted (the set-ups' call).
+    void Initialise(const ZrDate& date, const ZrObject* owner, f32 time, ZrLabel8 behaviour);
+    // One planner step; true when it replanned in its first step.
+    bool Update(const ZrDate& date, f32 time, f32 gameTimeFactor);
     bool IsStarted() const { return m_bStarted; }
     const ZrObject* GetOwner() const { return m_pOwner; }
+    void SetOwner(const ZrObject* owner)
+    {
+        m_pOwner = owner;
+        Bump();
+    }
     void SetName(const ZrString8& name) { m_strName = name; }
     const ZrString8& GetName() const { return m_strName; }
+    void ReloadCurrentBehaviour();
 
-    // The behaviour stack: its top is the current behaviour; Set replaces the top. Push and Pop hand the current
-    // action the result it ends with (kept until behaviours run actions); a Pop of the last entry empties the stack.
-    void SetBehaviour(ZrLabel8 behaviour) { m_kBehaviour = behaviour; }
-    ZrLabel8 GetBehaviourLabel() const { return m_kBehaviour; }
+    //--- the behaviour stack; changes asked while the planner runs or handles a message are queued
     void PushBehaviour(ZrLabel8 behaviour, u32 actionResult);
     void PopBehaviour(u32 actionResult);
-    u32 GetBehaviourStackSize() const { return u32(m_kBehavioursBelow.size()) + (HasBehaviour() ? 1u : 0u); }
+    void PopBehaviourUntilRequestedBehaviour(u32 actionResult, ZrGomapBehaviour* behaviour);
+    // Empties the stack (no pop steps, no replan request), then pushes the label unless it is empty.
+    void SetBehaviour(ZrLabel8 behaviour);
+    // The current behaviour; null when the stack is empty.
+    ZrGomapBehaviour* GetBehaviour() const;
+    ZrLabel8 GetBehaviourLabel() const;
+    bool HasBehaviour() const { return !m_kStack.empty(); }
+    u32 GetBehaviourStackSize() const { return u32(m_kStack.size()); }
+    // The result of the last push or pop.
     u32 GetLastActionResult() const { return m_uLastActionResult; }
-    // The schedule stack, the same way.
-    void SetSchedule(ZrLabel8 schedule) { m_kSchedule = schedule; }
-    ZrLabel8 GetScheduleLabel() const { return m_kSchedule; }
-    // The library's schedule of the top label; null without one.
-    const ZrGomapSchedule* GetActiveSchedule() const;
-    void PushSchedule(ZrLabel8 schedule);
-    void PopSchedule();
-    u32 GetScheduleStackSize() const { return u32(m_kSchedulesBelow.size()) + (m_kSchedule != ZrLabel8() ? 1u : 0u); }
 
-    // The running planner's side; null until it runs, then the time is that of the last start.
+    //--- day schedules: the last of the list is the current one
+    void SetDaySchedule(ZrLabel8 schedule);
+    void PushDaySchedule(ZrLabel8 schedule);
+    void PopDaySchedule();
+    const ZrGomapSchedule* GetDaySchedule() const { return GetActiveSchedule(); }
+    void SetSchedule(ZrLabel8 schedule) { SetDaySchedule(schedule); }
+    void PushSchedule(ZrLabel8 schedule) { PushDaySchedule(schedule); }
+    void PopSchedule() { PopDaySchedule(); }
+    ZrLabel8 GetScheduleLabel() const { return m_kSchedules.empty() ? ZrLabel8() : m_kSchedules.back(); }
+    // The library's schedule of the last label; null without one.
+    const ZrGomapSchedule* GetActiveSchedule() const;
+    u32 GetScheduleStackSize() const { return u32(m_kSchedules.size()); }
+
+    //--- time
+    f32 GetTime() const { return m_fTime; }
+    const ZrDate& GetDate() const { return m_kDate; }
+    f32 GetGameTimeFactor() const { return m_fGameTimeFactor; }
+    f32 GetNextUpdateTime() const { return m_fNextUpdateTime; }
+    f32 GetFlexibility() const { return m_fFlexibility; }
+    f32 GetLastUpdateTime() const { return m_fLastUpdateTime; }
+    f32 GetLastReplanTime() const { return m_fLastReplanTime; }
+    void SetNextUpdateTime(f32 time);
+    void PostponeNextUpdateGameTime(f32 delay, f32 flexibility);
+    void PostponeNextUpdateRealTime(f32 delay, f32 flexibility);
+    void PostponeNextUpdateIndefinitely();
+    void Poke();
+    void PokeFlexible(f32 flexibility);
+    // Finishes the plan and pokes.
+    void Restart();
+    bool IsDue() const { return m_fNextUpdateTime < m_fTime; }
+
+    //--- the plan
+    ZrGomapAction* GetCurrentAction() const;
+    const std::vector<ZrGomapAction*>& GetPlan() const { return m_kPlan; }
+    u32 GetPlanIndex() const { return m_uPlanIndex; }
+    bool IsPlanFinished() const { return m_uPlanIndex >= m_kPlan.size(); }
+    ZrGomapGoal* GetPlanGoal() const;
+    ZrGomapPlanEvaluation* GetPlanEvaluation() const { return m_kEvaluation.Get(); }
+    bool IsReplanRequested() const { return m_bReplanRequested; }
+    bool CheckIfReplanningIsNecessary(bool includeLastEffects);
+    void RequestReplan(u32 result);
+    void RequestReplan() { RequestReplan(GOMAP_RESULT_INTERRUPTED); }
+    u32 GetRequestedActionResult() const { return m_eRequestedActionResult; }
+    void RequestActionResult(u32 result);
+    void LockReplanning() { m_bReplanningLocked = true; }
+    void UnlockReplanning() { m_bReplanningLocked = false; }
+    bool IsReplanningLocked() const { return m_bReplanningLocked; }
+    u32 GetReplanCount() const { return m_uReplans; }
+    u32 GetRestartCount() const { return m_uRestarts; }
+    u32 GetPokeCount() const { return m_uPokes; }
+    u32 GetInitialiseCount() const { return m_uInitialisations; }
+    const ZrDate& GetInitialiseDate() const { return m_kInitialiseDate; }
+    f32 GetInitialiseTime() const { return m_fInitialiseTime; }
+
+    // The running planner's side for tests of the modifiers; without one the planner answers for itself.
     void SetRuntime(ZrGomapRuntime* runtime) { m_pRuntime = runtime; }
     ZrGomapRuntime* GetRuntime() const { return m_pRuntime; }
-    f32 GetPlannerTime() const { return m_pRuntime ? m_pRuntime->GetPlannerTime() : m_fStartTime; }
-    ZrTimedModifiersCollection* GetCurrentActionModifiers() const
-    {
-        return m_pRuntime ? m_pRuntime->GetCurrentActionModifiers() : nullptr;
-    }
+    f32 GetPlannerTime() const { return m_pRuntime ? m_pRuntime->GetPlannerTime() : m_fTime; }
+    ZrTimedModifiersCollection* GetCurrentActionModifiers() const;
     // What scripts make timed modifiers with.
     ZrTimedModifiersFactory* GetObjectsFactory() { return &m_kFactory; }
 
@@ -143,19 +222,34 @@ public:
     ZrGomapGoalModifiers& GetGoalModifiers() { return m_kGoalModifiers; }
     const ZrGomapGoalModifiers& GetGoalModifiers() const { return m_kGoalModifiers; }
 
-    //--- status effects: one set per scope but the world's, which the factory shares among all planners
+    //--- status effects
     // The planner's own (GOMAP scope) effect; a later set of a label replaces its value.
     void SetStatusEffect(ZrLabel8 label, bool value = true);
     bool RemoveStatusEffect(ZrLabel8 label);
-    // True when the combined status holds the effect with the value true.
+    // The value of the label in the combined status; false when absent.
     bool HasStatusEffect(ZrLabel8 label) const;
-    // The set of a scope below WORLD; null for WORLD or beyond.
+    // The set the scope designates; null when none (ACTION without current action, BEHAVIOUR with an empty stack,
+    // WORLD without world status).
     ZrGomapStatusEffects* GetScopeStatus(u32 scope);
-    const ZrGomapStatusEffects* GetScopeStatus(u32 scope) const;
-    void SetWorldStatus(ZrGomapWorldStatus* status) { m_kWorldStatus = status; }
+    const ZrGomapStatusEffects* GetScopeStatus(u32 scope) const { return const_cast<ZrGomap*>(this)->GetScopeStatus(scope); }
+    void SetWorldStatus(ZrGomapWorldStatus* status)
+    {
+        m_kWorldStatus = status;
+        Bump();
+    }
     ZrGomapWorldStatus* GetWorldStatus() const { return m_kWorldStatus.Get(); }
-    // The five scopes merged in scope order, a later scope winning.
-    ZrGomapStatusEffects GetCombinedStatus() const;
+    // The five scopes merged in scope order, a later scope winning; rebuilt when stale.
+    const ZrGomapStatusEffects& GetCombinedStatus();
+    void AddStatusEffect(const ZrGomapStatusEffect& effect);
+    // The script form: into the scope's set, if any.
+    void AddScopeStatusEffect(u32 scope, ZrLabel8 label, bool value, bool filter);
+    // A status effect as set-ups add it: the agent's own (kind 2) or a place's (kind 3).
+    void AddStatusEffect(ZrLabel8 label, bool flag, u32 kind);
+    // The BEHAVIOUR, GOMAP and PLACE sets; ACTION and WORLD stay.
+    void ClearStatus();
+    void ClearStatusEffects(u32 scope);
+    u32 GetStatusVersion() const { return m_uStatusVersion; }
+    void Bump() { ++m_uStatusVersion; }
 
     //--- per-activity flags: a locked map from an activity label to an 8-bit flag, read by other threads' queries
     void SetActivityFlag(ZrLabel8 activity, u8 flag);
@@ -163,64 +257,93 @@ public:
     bool GetActivityFlag(ZrLabel8 activity) const;
     void ClearActivityFlags();
 
-    // A message offered to the planner: kept, and true when a handler took it. Until behaviours land no handler
-    // takes one.
+    //--- messages: offered to the current action's handlers, then the behaviours' from the top; also kept
     bool ReceiveMessage(const ZrObject* sender, ZrLabel8 message, ZrGomapAttributesMap* data, f32 time);
     const std::vector<ReceivedMessage>& GetReceivedMessages() const { return m_kReceived; }
     // The last received message of that name; null when none.
     const ReceivedMessage* FindLastReceived(ZrLabel8 message) const;
     u32 CountReceived(ZrLabel8 message) const;
 
-    // A replan request (a message, a poke) counted; the plan itself comes with the plan graph.
-    void RequestReplan() { ++m_uReplans; }
-    u32 GetReplanCount() const { return m_uReplans; }
-
-    //--- the set-up calls of an owner; recorded until the planner runtime runs them
-    // Records date and time, sets the behaviour, clears the status effects and restarts, for the owner.
-    void Initialise(const ZrDate& date, const ZrObject* owner, f32 time, ZrLabel8 behaviour);
-    u32 GetInitialiseCount() const { return m_uInitialisations; }
-    const ZrDate& GetInitialiseDate() const { return m_kInitialiseDate; }
-    f32 GetInitialiseTime() const { return m_fInitialiseTime; }
-    // The behaviour stack's current behaviour; false when the stack is empty.
-    bool HasBehaviour() const { return m_kBehaviour != ZrLabel8(); }
-    // A status effect as set-ups add it: the agent's own (kind 2) or a place's (kind 3).
-    void AddStatusEffect(ZrLabel8 label, bool flag, u32 kind);
-    // Empties the planner's own scopes; the shared world status stays.
-    void ClearStatus();
-    void Restart() { ++m_uRestarts; }
-    u32 GetRestartCount() const { return m_uRestarts; }
-    void Poke() { ++m_uPokes; }
-    u32 GetPokeCount() const { return m_uPokes; }
+    //--- used by actions, goals and behaviours
+    // A failed hook: one replan with INTERRUPTED.
+    void OnHookFailed() { RequestReplan(GOMAP_RESULT_INTERRUPTED); }
+    // The owner's name for log lines.
+    ZrString8 GetOwnerName() const;
 
 private:
+    struct StackEntry
+    {
+        ZrRefPtr<ZrGomapBehaviourInstance> m_kInstance;
+        ZrGomapStatusEffects m_kStatus;
+    };
+    struct Deferred
+    {
+        ZrLabel8 m_kLabel;
+        u32 m_eResult;
+    };
     struct ActivityFlag
     {
         ZrLabel8 m_kActivity;
         u8 m_uFlag;
     };
 
+    bool IsReplanPending() const { return (m_bReplanRequested && !m_bReplanningLocked) || IsPlanFinished(); }
+    bool Replan();
+    void RunActions();
+    // True when a Restart was applied.
+    bool StartCurrentAction();
+    bool HandleResult(u32 result);
+    void TerminateCurrentAction(u32 result);
+    void ApplyDeferred();
+    ZrGomapPlanEvaluation* FindPlanEvaluation(const ZrGomapStatusEffects& status);
+    void BuildPlan(ZrGomapPlanEvaluation& evaluation);
+    bool TestHandler(const ZrGomapMessageHandlerSpec& handler);
+    bool InvokeHandler(const ZrGomapMessageHandlerSpec& handler, const ZrObject* sender, ZrGomapAttributesMap* data,
+                       f32 time, ZrGomapBehaviour* context);
+    void MergeSuccessEffects(const ZrGomapStatusEffects* effects);
+
     ZrString8 m_strName;
     const ZrObject* m_pOwner = nullptr;
     ZrGomapRuntime* m_pRuntime = nullptr;
-    f32 m_fStartTime = 0.0f;
+    ZrRefPtr<ZrGomapPlanEvaluation> m_kEvaluation;
+    std::unordered_map<u32, ZrRefPtr<ZrGomapBehaviourInstance>> m_kInstances;
+    std::vector<StackEntry> m_kStack;
+    ZrRefPtr<ZrGomapAttributesMap> m_kAttributes;
+    std::vector<ZrLabel8> m_kSchedules;
     ZrTimedModifiersFactory m_kFactory;
+    ZrGomapGoalModifiers m_kGoalModifiers;
+    std::vector<ZrGomapAction*> m_kPlan;
+    u32 m_uPlanIndex = 0;
+    ZrGomapStatusEffects m_kGomapStatus;
+    ZrGomapStatusEffects m_kPlaceStatus;
+    ZrRefPtr<ZrGomapWorldStatus> m_kWorldStatus;
+    ZrDate m_kDate;
+    f32 m_fTime = 0.0f;
+    f32 m_fPreviousUpdateTime = -FLT_MAX;
+    f32 m_fLastUpdateTime = -1.0f;
+    f32 m_fNextUpdateTime = -1.0f;
+    f32 m_fGameTimeFactor = 0.0f;
+    f32 m_fLastReplanTime = 0.0f;
+    f32 m_fFlexibility = 0.0f;
+    ZrGomapStatusEffects m_kCombined;
+    u32 m_uCombinedVersion = 0;
+    u32 m_uStatusVersion = 1;
+    bool m_bReplanRequested = false;
+    bool m_bDeferring = false;
+    bool m_bReplanningLocked = false;
     bool m_bStarted = false;
-    ZrLabel8 m_kBehaviour;
-    std::vector<ZrLabel8> m_kBehavioursBelow;
+    bool m_bNoBehaviourAtReplan = false;
+    std::vector<Deferred> m_kDeferred;
+    u32 m_eRequestedReplanResult = GOMAP_RESULT_NONE;
+    u32 m_eRequestedActionResult = GOMAP_RESULT_NONE;
     u32 m_uLastActionResult = 0;
-    ZrLabel8 m_kSchedule;
-    std::vector<ZrLabel8> m_kSchedulesBelow;
     ZrDate m_kInitialiseDate;
     f32 m_fInitialiseTime = 0.0f;
     u32 m_uInitialisations = 0;
     u32 m_uRestarts = 0;
     u32 m_uPokes = 0;
-    ZrRefPtr<ZrGomapAttributesMap> m_kAttributes;
-    ZrGomapGoalModifiers m_kGoalModifiers;
-    ZrGomapStatusEffects m_akStatus[STATUS_EFFECT_SCOPE_WORLD];
-    ZrRefPtr<ZrGomapWorldStatus> m_kWorldStatus;
+    u32 m_uReplans = 0;
     mutable ZrMutex m_kActivityFlagsLock;
     std::vector<ActivityFlag> m_kActivityFlags;
     std::vector<ReceivedMessage> m_kReceived;
-    u32 m_uReplans = 0;
 };

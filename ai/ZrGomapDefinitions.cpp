@@ -1009,6 +1009,11 @@ bool ZrGomapSpecsLibrary::Reload()
     return m_kLoader.ReloadAll();
 }
 
+bool ZrGomapSpecsLibrary::InsertBehaviour(const ZrGomapBehaviourSpec& behaviour)
+{
+    return m_kBehaviours.Insert(ZrLabel8(behaviour.m_strName.CStr()), behaviour);
+}
+
 void ZrGomapSpecsLibrary::Clear()
 {
     m_kActions.Clear();

@@ -269,6 +269,8 @@ public:
     // Links every stored definition to its scripts, classes and template.
     void LinkAll();
     void Clear();
+    // A behaviour made in code (tests, tools): stored under its name's label unless that label is taken.
+    bool InsertBehaviour(const ZrGomapBehaviourSpec& behaviour);
 
     const ZrGomapActionSpec* FindAction(ZrLabel8 label) const { return m_kActions.Find(label); }
     const ZrGomapGoalSpec* FindGoal(ZrLabel8 label) const { return m_kGoals.Find(label); }

@@ -2,6 +2,7 @@
 // with the AND of their answers, the agent event's registrations, the "SetupMode" reader and the failing
 // script and callback commands.
 #include "ai/ZrSetupEvent.h"
+#include "ai/ZrGomapDefinitions.h"
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrAiAgentSetupEvent.h"
@@ -48,7 +49,17 @@ protected:
     void SetUp() override
     {
         ZrStartObjectModelForTests();
+        AddBehaviours();
         m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    // The behaviours the agents are given: empty ones, so that the planner keeps them on its stack.
+    static void AddBehaviours()
+    {
+        for (const char* name : {"Train", "Chat", "Wait"}) {
+            ZrGomapBehaviourSpec behaviour;
+            behaviour.m_strName = ZrString8(name);
+            ZrGomapSpecsLibrary::Instance().InsertBehaviour(behaviour);
+        }
     }
     u32 Errors(const std::string& text) const { return ZrTestCountLogAfter(ZrLogger::ERROR, m_uSequence, text); }
 

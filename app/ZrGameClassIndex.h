@@ -342,6 +342,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTimedModifiersFactory = 0x05B1,
     CLASS_INDEX_ZrGomapGoalModifiers = 0x05B2,
     CLASS_INDEX_ZrGomapModifiersHelper = 0x05B3,
+    // The planner's behaviours, actions, goals and plan graph (ai).
+    CLASS_INDEX_ZrGomapMessageReceiver = 0x05B4,
+    CLASS_INDEX_ZrGomapAction = 0x05B5,
+    CLASS_INDEX_ZrGomapGoal = 0x05B6,
+    CLASS_INDEX_ZrGomapBehaviour = 0x05B7,
+    CLASS_INDEX_ZrGomapGraph = 0x05B8,
+    CLASS_INDEX_ZrGomapLogger = 0x05B9,
     // The building model's descriptor and the building parts' fade components (world/buildings).
     CLASS_INDEX_ZrBuildingModel_Descriptor = 0x05E0,
     CLASS_INDEX_ZrBuildingPartComponent = 0x05E1,

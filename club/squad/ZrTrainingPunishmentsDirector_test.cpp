@@ -168,9 +168,9 @@ TEST_F(PunishmentsTest, ExerciseStatesChangeOnlyOnceAndAnEndWithoutStartGradesNo
 
 TEST_F(PunishmentsTest, AStartedPunishmentDropsTheAddictionModifiersOfThePlayersGoals)
 {
-    // The director drives its own planner with its behaviour and schedule.
-    EXPECT_EQ(m_kPunishments->GetGomap()->GetBehaviourLabel().m_uValue,
-              ZrLabel8("PunishmentsDirectorBehaviour").m_uValue);
+    // The director drives its own planner with its behaviour and schedule; no definition names the behaviour, so
+    // the planner's stack stays empty and the director keeps the label.
+    EXPECT_EQ(m_kPunishments->GetGomapBehaviourLabel().m_uValue, ZrLabel8("PunishmentsDirectorBehaviour").m_uValue);
     EXPECT_EQ(m_kPunishments->GetGomap()->GetScheduleLabel().m_uValue,
               ZrLabel8("AudioDirectorNormalSchedule").m_uValue);
     ZrPlayerBaseEntity* player = SquadEntity(0);
