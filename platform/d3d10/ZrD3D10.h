@@ -774,9 +774,39 @@ class ID3D10InputLayout : public ID3D10DeviceChild
 {
 };
 
+// Shaders made from D3D10CompileShader's byte code; a geometry shader may stream its output to buffers.
+class ID3D10VertexShader : public ID3D10DeviceChild
+{
+};
+class ID3D10GeometryShader : public ID3D10DeviceChild
+{
+};
+class ID3D10PixelShader : public ID3D10DeviceChild
+{
+};
+struct D3D10_SO_DECLARATION_ENTRY
+{
+    const char* SemanticName;
+    UINT SemanticIndex;
+    BYTE StartComponent;
+    BYTE ComponentCount;
+    BYTE OutputSlot;
+};
+
 class ID3D10Device : public IUnknown
 {
 public:
+    // Byte code of the shader's own program type (the container's version checked); E_INVALIDARG otherwise.
+    virtual HRESULT CreateVertexShader(const void* code, SIZE_T length, ID3D10VertexShader** shader) = 0;
+    virtual HRESULT CreateGeometryShader(const void* code, SIZE_T length, ID3D10GeometryShader** shader) = 0;
+    // At most 64 entries; a stride of 0 only with every entry to slot 0 or entries to several slots.
+    virtual HRESULT CreateGeometryShaderWithStreamOutput(const void* code, SIZE_T length,
+                                                         const D3D10_SO_DECLARATION_ENTRY* entries, UINT count,
+                                                         UINT stride, ID3D10GeometryShader** shader) = 0;
+    virtual HRESULT CreatePixelShader(const void* code, SIZE_T length, ID3D10PixelShader** shader) = 0;
+    virtual void VSSetShader(ID3D10VertexShader* shader) = 0;
+    virtual void GSSetShader(ID3D10GeometryShader* shader) = 0;
+    virtual void PSSetShader(ID3D10PixelShader* shader) = 0;
     // The textures, with initial data of every subresource or none (an immutable texture needs it).
     virtual HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
                                     ID3D10Texture2D** texture) = 0;

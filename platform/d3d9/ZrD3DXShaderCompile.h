@@ -238,8 +238,8 @@ bool ZrD3DXCompileShaderTextSM4(const char* pcText, u32 uLength, const char* pcE
 bool ZrD3DXReflectSM4(ZrD3DXSM4Program& kProgram, std::string& kError);
 
 // One Shader Model 4 stage as GLSL 330: as ZrD3DXTranslateToGlsl's stage, but each constant buffer a vec4 array
-// "ZrCb<slot>" indexed by Direct3D 10's offsets, and each texture read with a sampler one combined sampler
-// "ZrTex<texture>S<sampler>" (the pairs listed for the device to bind).
+// "Zr<Vs|Ps>Cb<slot>" indexed by Direct3D 10's offsets, and each texture read with a sampler one combined sampler
+// "Zr<Vs|Ps>Tex<texture>S<sampler>" ("...SN" for a read without sampler; the pairs listed for the device to bind).
 struct ZrD3DXGlslTextureSampler
 {
     u32 m_uTexture = 0;

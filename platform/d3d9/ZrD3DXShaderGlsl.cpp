@@ -476,6 +476,8 @@ bool TranslateSM4(const std::vector<u32>& spirv, u32 type, ZrD3DXGlslStageSM4& o
     ZrD3DXGlslStage& stage = out.m_kStage;
     stage.m_bVertex = type == ZR_D3DX_PROGRAM_VERTEX;
     stage.m_uMajorVersion = 4;
+    // Each stage's names are its own: the two stages of a linked program share one uniform namespace.
+    const std::string prefix = stage.m_bVertex ? "ZrVs" : "ZrPs";
     return WithCompiler(spirv, error, [&](spvc_compiler compiler, spvc_resources resources) {
         spvc_compiler_options options = nullptr;
         spvc_compiler_create_compiler_options(compiler, &options);
@@ -492,7 +494,7 @@ bool TranslateSM4(const std::vector<u32>& spirv, u32 type, ZrD3DXGlslStageSM4& o
             size_t bytes = 0;
             spvc_compiler_get_declared_struct_size(compiler, spvc_compiler_get_type_handle(compiler, b.m_uBaseType),
                                                    &bytes);
-            const std::string name = "ZrCb" + std::to_string(b.m_uPoint);
+            const std::string name = prefix + "Cb" + std::to_string(b.m_uPoint);
             out.m_kConstantBuffers.push_back({b.m_uPoint, u32((bytes + 15) / 16), name});
             spvc_compiler_set_name(compiler, b.m_uId, name.c_str());
             spvc_compiler_set_name(compiler, b.m_uBaseType, name.c_str());
@@ -518,7 +520,7 @@ bool TranslateSM4(const std::vector<u32>& spirv, u32 type, ZrD3DXGlslStageSM4& o
                 if (b.m_uId == pairs[i].sampler_id)
                     p.m_uSampler = b.m_uPoint;
             }
-            p.m_kName = "ZrTex" + std::to_string(p.m_uTexture) + "S" +
+            p.m_kName = prefix + "Tex" + std::to_string(p.m_uTexture) + "S" +
                         (p.m_uSampler == 0xFFFFFFFF ? std::string("N") : std::to_string(p.m_uSampler));
             for (const Bound& b : bound)
                 if (b.m_uId == pairs[i].image_id) {
