@@ -1,11 +1,10 @@
 // ZrD3D10ShaderBlob_fuzz: libFuzzer target for Direct3D 10's byte-code container that program caches and shader
-// files feed: no read past the input, a container that reads writes back to the same bytes, and its reflection
-// answers every index.
+// files feed: no read past the input, a container that reads writes back to one that reads the same, and its
+// reflection answers every index.
 #include "platform/d3d10/ZrD3D10.h"
 #include "platform/d3d10/ZrD3D10Shader.h"
 #include "tests/ZrFuzzCheck.h"
 
-#include <algorithm>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -16,8 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     ZrD3DXSM4Program program;
     if (!ZrD3D10ReadShaderBlob(bytes.data(), bytes.size(), program))
         return 0;
+    // Written back, it reads as the same program (flags read as true or false come back as 1 or 0).
     const std::vector<u8> again = ZrD3D10WriteShaderBlob(program);
-    ZR_FUZZ_CHECK(again.size() <= bytes.size() && std::equal(again.begin(), again.end(), bytes.begin()));
+    ZrD3DXSM4Program back;
+    ZR_FUZZ_CHECK(again.size() <= bytes.size() && ZrD3D10ReadShaderBlob(again.data(), again.size(), back));
+    ZR_FUZZ_CHECK(ZrD3D10WriteShaderBlob(back) == again);
     ID3D10ShaderReflection* reflection = nullptr;
     ZR_FUZZ_CHECK(D3D10ReflectShader(bytes.data(), bytes.size(), &reflection) == S_OK && reflection);
     D3D10_SHADER_DESC desc;

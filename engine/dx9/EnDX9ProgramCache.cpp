@@ -64,19 +64,6 @@ std::vector<std::string> EnDX9ProgramCache::CompatibleProfiles(u32 uProgramType,
     return k;
 }
 
-std::string EnDX9ProgramCache::SafeName(const char* pcName)
-{
-    std::string k = pcName ? pcName : "";
-    for (char& c : k)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '-')
-            c = '_';
-    if (k.find("..") != std::string::npos)
-        for (char& c : k)
-            if (c == '.')
-                c = '_';
-    return k.empty() ? std::string("_") : k;
-}
-
 EnDX9ProgramCache::EnDX9ProgramCache(u32 uVersion, const char* pcDirectory, u32 uProgramType, const char* pcProfile,
                                      const char* pcCacheName, bool bAutoWrite, bool bWriteSources, bool bLocked,
                                      bool bLoad)

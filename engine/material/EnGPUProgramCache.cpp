@@ -5,7 +5,9 @@
 #include "engine/main/EnFile.h"
 #include "engine/main/EnPath.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 const char EnGPUProgramCache::HEADER_TEXT[24] = "EnGPUProgram Cache File";
 
@@ -143,6 +145,19 @@ bool EnGPUProgramCache::IsUnsafeFileName(const char* pcName)
     if (!pcName)
         return false;
     return std::strpbrk(pcName, "/\\:%") != nullptr || std::strstr(pcName, "..") != nullptr;
+}
+
+std::string EnGPUProgramCache::SafeName(const char* pcName)
+{
+    std::string k = pcName ? pcName : "";
+    for (char& c : k)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '-')
+            c = '_';
+    if (k.find("..") != std::string::npos)
+        for (char& c : k)
+            if (c == '.')
+                c = '_';
+    return k.empty() ? std::string("_") : k;
 }
 
 void EnGPUProgramCache::UpdateCacheFilePath()

@@ -9,6 +9,7 @@
 #include "engine/material/EnGPUProgram.h"
 #include "engine/material/EnMaterialNode.h"
 
+#include <string>
 #include <vector>
 
 class EnFile;
@@ -78,6 +79,9 @@ public:
     static u32 BytesLeft(EnFile* pkFile);
     // A file name that could leave the working directory or expand an environment reference.
     static bool IsUnsafeFileName(const char* pcName);
+    // A name as one file-name component: only [A-Za-z0-9_.-] (others become '_', and no ".." survives); "_" for
+    // none.
+    static std::string SafeName(const char* pcName);
 
     void SetFileName(const char* pcName);
     const EnFixedString& GetFileName() const { return m_kFileName; }
