@@ -51,6 +51,15 @@ GlFormat GlFormatOf(u32 format)
         return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_DEPTH_ATTACHMENT};
     case DXGI_FORMAT_D32_FLOAT_S8X24_UINT:
         return {GL_DEPTH32F_STENCIL8, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV, GL_DEPTH_STENCIL_ATTACHMENT};
+    case DXGI_FORMAT_R8_UNORM: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case DXGI_FORMAT_R32_FLOAT: return {GL_R32F, GL_RED, GL_FLOAT};
+    // Block formats (sampled only) upload their blocks as they are: no format or type.
+    case DXGI_FORMAT_BC1_UNORM: return {0x83F1 /* GL_COMPRESSED_RGBA_S3TC_DXT1_EXT */, 0, 0};
+    case DXGI_FORMAT_BC2_UNORM: return {0x83F2 /* GL_COMPRESSED_RGBA_S3TC_DXT3_EXT */, 0, 0};
+    case DXGI_FORMAT_BC3_UNORM: return {0x83F3 /* GL_COMPRESSED_RGBA_S3TC_DXT5_EXT */, 0, 0};
+    case DXGI_FORMAT_BC1_UNORM_SRGB: return {0x8C4D /* GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT */, 0, 0};
+    case DXGI_FORMAT_BC2_UNORM_SRGB: return {0x8C4E /* GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT */, 0, 0};
+    case DXGI_FORMAT_BC3_UNORM_SRGB: return {0x8C4F /* GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT */, 0, 0};
     default: return {};
     }
 }
@@ -433,6 +442,8 @@ private:
         if (!f.m_uInternal || d.SampleDesc.Count > 1 || !(d.BindFlags & gpuBinds) || !MakeCurrent())
             return false;
         const GLenum target = d.ArraySize > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
+        if (f.m_uFormat == 0)
+            return RealizeBlocks(t, f.m_uInternal);
         if (!t->m_uGlTexture)
         {
             glGenTextures(1, &t->m_uGlTexture);
@@ -473,6 +484,32 @@ private:
                         glTexSubImage3D(target, GLint(level), 0, 0, GLint(slice), GLsizei(l->m_uWidth),
                                         GLsizei(l->m_uHeight), 1, f.m_uFormat, f.m_uType, bytes);
                 }
+            t->m_bMemoryNewer = false;
+        }
+        return true;
+    }
+    // A block-format texture of one slice: its levels' blocks as memory holds them.
+    bool RealizeBlocks(ZrD3D10Texture* t, GLenum internal)
+    {
+        const D3D10_TEXTURE2D_DESC& d = t->Desc();
+        if (d.ArraySize != 1)
+            return false;
+        if (!t->m_uGlTexture)
+        {
+            glGenTextures(1, &t->m_uGlTexture);
+            glBindTexture(GL_TEXTURE_2D, t->m_uGlTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(d.MipLevels - 1));
+            t->m_bMemoryNewer = true;
+        }
+        if (t->m_bMemoryNewer)
+        {
+            glBindTexture(GL_TEXTURE_2D, t->m_uGlTexture);
+            for (u32 level = 0; level < d.MipLevels; ++level)
+            {
+                const ZrD3D10Texture::Level* l = t->Sub(level, 0);
+                glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l->m_uWidth),
+                                       GLsizei(l->m_uHeight), 0, GLsizei(l->m_kBytes.size()), l->m_kBytes.data());
+            }
             t->m_bMemoryNewer = false;
         }
         return true;

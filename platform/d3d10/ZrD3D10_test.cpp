@@ -1221,6 +1221,32 @@ TEST_P(ZrD3D10FrameTest, AStripDrawsWithItsConstantsTextureAndSampler)
             EXPECT_NEAR(double((v >> c) & 0xFF), double((expected >> c) & 0xFF), 1.0)
                 << p.x << "," << p.y << " reads " << std::hex << v;
     }
+    // The same texels as one BC1 block (red 565 in its left half, green in its right) draw alike.
+    const u16 colours[2] = {0xF800, 0x07E0};
+    u8 block[8] = {};
+    std::memcpy(block, colours, 4);
+    for (u32 row = 0; row < 4; ++row)
+        block[4 + row] = 0x50; // indices 0, 0, 1, 1 from the left
+    D3D10_TEXTURE2D_DESC bcDesc{4, 4, 1, 1, DXGI_FORMAT_BC1_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
+                                D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_SUBRESOURCE_DATA bcData{block, 8, 0};
+    ID3D10Texture2D* bc = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&bcDesc, &bcData, &bc));
+    ID3D10ShaderResourceView* bcView = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(bc, nullptr, &bcView));
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->ClearRenderTargetView(rtv, blue);
+    m_pDevice->OMSetRenderTargets(1, &rtv, nullptr);
+    m_pDevice->PSSetShaderResources(1, 1, &bcView);
+    m_pDevice->Draw(4, 0);
+    for (const Probe& p : probes)
+    {
+        const u32 v = Pixel(target, p.x, p.y);
+        const u32 expected = gl ? p.drawn : clear;
+        for (u32 c = 0; c < 32; c += 8)
+            EXPECT_NEAR(double((v >> c) & 0xFF), double((expected >> c) & 0xFF), 1.0)
+                << "BC1 " << p.x << "," << p.y << " reads " << std::hex << v;
+    }
     if (const char* dir = std::getenv("BTV_TEST_PICTURES"); dir && gl)
     {
         std::vector<u32> all(64 * 32);
@@ -1246,8 +1272,8 @@ TEST_P(ZrD3D10FrameTest, AStripDrawsWithItsConstantsTextureAndSampler)
     ID3D10SamplerState* noSampler = nullptr;
     m_pDevice->PSSetSamplers(0, 1, &noSampler);
     m_pDevice->RSSetState(nullptr);
-    for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, point, mapView, map, cb, vb, layout, ps, vs,
-                                                         psCode, vsCode})
+    for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, point, bcView, bc, mapView, map, cb, vb,
+                                                         layout, ps, vs, psCode, vsCode})
         o->Release();
 }
 
