@@ -444,6 +444,25 @@ protected:
         staging->Release();
         return v;
     }
+    // The texture's pixels as a PNG in BTV_TEST_PICTURES, when it is set, to be looked at.
+    void SavePicture(ID3D10Texture2D* texture, const char* name)
+    {
+        const char* dir = std::getenv("BTV_TEST_PICTURES");
+        if (!dir)
+            return;
+        D3D10_TEXTURE2D_DESC d;
+        texture->GetDesc(&d);
+        std::vector<u32> all(size_t(d.Width) * d.Height);
+        for (u32 y = 0; y < d.Height; ++y)
+            for (u32 x = 0; x < d.Width; ++x)
+                all[size_t(y) * d.Width + x] = Pixel(texture, x, y);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = d.Width;
+        image.height = d.Height;
+        image.format = PNG_FORMAT_RGBA;
+        png_image_write_to_file(&image, (std::string(dir) + "/" + name).c_str(), 0, all.data(), 0, nullptr);
+    }
     ID3D10Device* m_pDevice = nullptr;
     IDXGIFactory* m_pFactory = nullptr;
     IDXGISwapChain* m_pChain = nullptr;
@@ -1247,19 +1266,8 @@ TEST_P(ZrD3D10FrameTest, AStripDrawsWithItsConstantsTextureAndSampler)
             EXPECT_NEAR(double((v >> c) & 0xFF), double((expected >> c) & 0xFF), 1.0)
                 << "BC1 " << p.x << "," << p.y << " reads " << std::hex << v;
     }
-    if (const char* dir = std::getenv("BTV_TEST_PICTURES"); dir && gl)
-    {
-        std::vector<u32> all(64 * 32);
-        for (u32 y = 0; y < 32; ++y)
-            for (u32 x = 0; x < 64; ++x)
-                all[y * 64 + x] = Pixel(target, x, y);
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = 64;
-        image.height = 32;
-        image.format = PNG_FORMAT_RGBA;
-        png_image_write_to_file(&image, (std::string(dir) + "/d3d10_strip.png").c_str(), 0, all.data(), 0, nullptr);
-    }
+    if (gl)
+        SavePicture(target, "d3d10_strip.png");
     m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
     m_pDevice->VSSetShader(nullptr);
     m_pDevice->PSSetShader(nullptr);
@@ -1274,6 +1282,120 @@ TEST_P(ZrD3D10FrameTest, AStripDrawsWithItsConstantsTextureAndSampler)
     m_pDevice->RSSetState(nullptr);
     for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, point, bcView, bc, mapView, map, cb, vb,
                                                          layout, ps, vs, psCode, vsCode})
+        o->Release();
+}
+
+// Indexed quads of one index list at three base vertices, with a depth buffer and blending: the far green quad
+// loses the depth test to the red one, the near blue one blends half over it.
+TEST_P(ZrD3D10FrameTest, IndexedDrawsTestDepthAndBlend)
+{
+    const char* const vsText = "struct VsOut { float4 Pos : SV_Position; float4 Color : COLOR0; };\n"
+                               "VsOut Main(float3 Pos : POSITION, float4 Color : COLOR)\n"
+                               "{\n    VsOut o;\n    o.Pos = float4(Pos, 1);\n    o.Color = Color;\n    return o;\n}\n";
+    const char* const psText = "float4 Main(float4 Pos : SV_Position, float4 Color : COLOR0) : SV_Target\n"
+                               "{\n    return Color;\n}\n";
+    ID3D10Blob* vsCode = CompileText(vsText, "vs_4_0");
+    ID3D10Blob* psCode = CompileText(psText, "ps_4_0");
+    ASSERT_TRUE(vsCode && psCode);
+    ID3D10VertexShader* vs = nullptr;
+    ID3D10PixelShader* ps = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+    ASSERT_EQ(S_OK, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &ps));
+    const D3D10_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0}};
+    ID3D10InputLayout* layout = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(elements, 2, vsCode->GetBufferPointer(), vsCode->GetBufferSize(),
+                                                 &layout));
+    struct Vertex
+    {
+        float x, y, z;
+        u32 color;
+    };
+    auto quad = [](Vertex* v, float x0, float x1, float z, u32 color) {
+        v[0] = {x0, 1, z, color};
+        v[1] = {x1, 1, z, color};
+        v[2] = {x0, -1, z, color};
+        v[3] = {x1, -1, z, color};
+    };
+    Vertex vertices[12];
+    quad(vertices, -1, 1, 0.25f, 0xFF0000FF);    // red, everywhere
+    quad(vertices + 4, -1, 0, 0.75f, 0xFF00FF00); // green, behind, left half
+    quad(vertices + 8, 0, 1, 0.1f, 0x80FF0000);   // blue at half alpha, in front, right half
+    const u16 indices[6] = {0, 1, 2, 2, 1, 3};
+    D3D10_BUFFER_DESC vbDesc{sizeof vertices, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA vbData{vertices, 0, 0};
+    ID3D10Buffer* vb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&vbDesc, &vbData, &vb));
+    D3D10_BUFFER_DESC ibDesc{sizeof indices, D3D10_USAGE_DEFAULT, D3D10_BIND_INDEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA ibData{indices, 0, 0};
+    ID3D10Buffer* ib = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&ibDesc, &ibData, &ib));
+    D3D10_RASTERIZER_DESC rsDesc{D3D10_FILL_SOLID, D3D10_CULL_NONE, 0, 0, 0, 0, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rsDesc, &raster));
+    D3D10_BLEND_DESC blendDesc{};
+    blendDesc.BlendEnable[0] = 1;
+    blendDesc.SrcBlend = blendDesc.SrcBlendAlpha = D3D10_BLEND_SRC_ALPHA;
+    blendDesc.DestBlend = blendDesc.DestBlendAlpha = D3D10_BLEND_INV_SRC_ALPHA;
+    blendDesc.BlendOp = blendDesc.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+    for (UINT8& mask : blendDesc.RenderTargetWriteMask)
+        mask = 0xF;
+    ID3D10BlendState* blend = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBlendState(&blendDesc, &blend));
+
+    ID3D10Texture2D* target = Texture(64, 32, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10Texture2D* depth = Texture(64, 32, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D10_USAGE_DEFAULT, D3D10_BIND_DEPTH_STENCIL, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ID3D10DepthStencilView* dsv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilView(depth, nullptr, &dsv));
+    const float black[4] = {0, 0, 0, 1};
+    m_pDevice->ClearRenderTargetView(rtv, black);
+    m_pDevice->ClearDepthStencilView(dsv, D3D10_CLEAR_DEPTH, 1.0f, 0);
+    m_pDevice->OMSetRenderTargets(1, &rtv, dsv);
+    const D3D10_VIEWPORT viewport{0, 0, 64, 32, 0, 1};
+    m_pDevice->RSSetViewports(1, &viewport);
+    m_pDevice->RSSetState(raster);
+    const UINT stride = sizeof(Vertex), offset = 0;
+    m_pDevice->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+    m_pDevice->IASetIndexBuffer(ib, DXGI_FORMAT_R16_UINT, 0);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    m_pDevice->VSSetShader(vs);
+    m_pDevice->PSSetShader(ps);
+    m_pDevice->DrawIndexed(6, 0, 0);
+    m_pDevice->DrawIndexed(6, 0, 4);
+    m_pDevice->OMSetBlendState(blend, nullptr, 0xFFFFFFFF);
+    m_pDevice->DrawIndexed(6, 0, 8);
+    // Indices past the buffer's end draw nothing.
+    m_pDevice->DrawIndexed(6, 2, 8);
+
+    const bool gl = GetParam() == ZR_D3D10_DEVICE_GL;
+    // Red on the left; on the right blue at half over red: 0.5 × 255 + 0.5 × 255 of the two channels.
+    const u32 red = 0xFF0000FF, mixed = 0xFF800080, cleared = 0xFF000000;
+    const u32 probes[][3] = {{0, 0, red}, {31, 31, red}, {32, 0, mixed}, {63, 31, mixed}};
+    for (const auto& p : probes)
+    {
+        const u32 v = Pixel(target, p[0], p[1]);
+        const u32 expected = gl ? p[2] : cleared;
+        for (u32 c = 0; c < 24; c += 8)
+            EXPECT_NEAR(double((v >> c) & 0xFF), double((expected >> c) & 0xFF), 1.0)
+                << p[0] << "," << p[1] << " reads " << std::hex << v;
+    }
+    if (gl)
+        SavePicture(target, "d3d10_indexed.png");
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFF);
+    m_pDevice->VSSetShader(nullptr);
+    m_pDevice->PSSetShader(nullptr);
+    ID3D10Buffer* none = nullptr;
+    m_pDevice->IASetVertexBuffers(0, 1, &none, &stride, &offset);
+    m_pDevice->IASetIndexBuffer(nullptr, DXGI_FORMAT_R16_UINT, 0);
+    m_pDevice->IASetInputLayout(nullptr);
+    m_pDevice->RSSetState(nullptr);
+    for (IUnknown* o : std::initializer_list<IUnknown*>{dsv, rtv, depth, target, blend, raster, ib, vb, layout, ps, vs,
+                                                         psCode, vsCode})
         o->Release();
 }
 
