@@ -5,20 +5,11 @@
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/main/EnFile.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 namespace
 {
-bool SameNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
 constexpr u32 MAX_CLASS_NAME = 256;
 constexpr u32 MAX_CODE_BYTES = 16u << 20;
 constexpr u32 COMPILE_FLAGS = 0x1000;
@@ -33,6 +24,7 @@ EnD3D10GPUProgramCache::EnD3D10GPUProgramCache(u32 uStamp, const char* pcDirecto
 {
     const char* pc = pcProfile ? pcProfile : "";
     SetShaderProfile(pc);
+    const EnFixedString kProfile(pc);
     char acFile[CACHE_PATH_CHARS];
     std::snprintf(acFile, sizeof(acFile), "%s_%s_%s.cache", m_kMaterialName.c_str(), SafeName(pc).c_str(),
                   GetPlatformName());
@@ -40,11 +32,11 @@ EnD3D10GPUProgramCache::EnD3D10GPUProgramCache(u32 uStamp, const char* pcDirecto
     if (pcDirectory && *pcDirectory)
         SetWorkingDirectory(pcDirectory);
     if (uProgramType == EnGPUProgram::PROGRAM_VERTEX) {
-        if (SameNoCase(pc, "vs_4_0"))
+        if (kProfile.EqualsNoCase("vs_4_0"))
             AddValidProfile("vs_4_0");
-        if (SameNoCase(pc, "gs_4_0"))
+        if (kProfile.EqualsNoCase("gs_4_0"))
             AddValidProfile("gs_4_0");
-    } else if (uProgramType == EnGPUProgram::PROGRAM_PIXEL && SameNoCase(pc, "ps_4_0")) {
+    } else if (uProgramType == EnGPUProgram::PROGRAM_PIXEL && kProfile.EqualsNoCase("ps_4_0")) {
         AddValidProfile("ps_4_0");
     }
     if (bLoad && pcDirectory && *pcDirectory)
@@ -121,14 +113,7 @@ EnGPUProgram* EnD3D10GPUProgramCache::GenerateProgram(const char* pcName, const 
         kUniforms.RemoveAll();
         return nullptr;
     }
-    CacheEntry* pkEntry = new CacheEntry();
-    EnPointer<CacheEntry> spEntry = pkEntry;
-    pkEntry->m_spProgram = spProgram;
-    for (u32 i = 0; i < kUniforms.GetCount(); ++i)
-        pkEntry->m_kUniforms.Add(kUniforms.GetAt(i));
-    if (GetAutoWrite())
-        AppendEntry(pkEntry, pcName);
-    return AddCachedProgram(pcName, spProgram, &kUniforms)->m_spProgram;
+    return StoreGeneratedProgram(pcName, spProgram, kUniforms);
 }
 
 bool EnD3D10GPUProgramCache::WriteProgramData(EnFile* pkFile, EnGPUProgram* pkProgram)

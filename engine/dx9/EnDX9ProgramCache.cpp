@@ -126,14 +126,7 @@ EnGPUProgram* EnDX9ProgramCache::GenerateProgram(const char* pcName, const char*
         return nullptr;
     }
     RemoveUnusedUniforms(spProgram, kUniforms);
-    CacheEntry* pkEntry = new CacheEntry();
-    EnPointer<CacheEntry> spEntry = pkEntry;
-    pkEntry->m_spProgram = spProgram;
-    for (u32 i = 0; i < kUniforms.GetCount(); ++i)
-        pkEntry->m_kUniforms.Add(kUniforms.GetAt(i));
-    if (GetAutoWrite())
-        AppendEntry(pkEntry, pcName);
-    return AddCachedProgram(pcName, spProgram, &kUniforms)->m_spProgram;
+    return StoreGeneratedProgram(pcName, spProgram, kUniforms);
 }
 
 bool EnDX9ProgramCache::WriteProgramData(EnFile* pkFile, EnGPUProgram* pkProgram)

@@ -147,6 +147,19 @@ bool EnGPUProgramCache::IsUnsafeFileName(const char* pcName)
     return std::strpbrk(pcName, "/\\:%") != nullptr || std::strstr(pcName, "..") != nullptr;
 }
 
+EnGPUProgram* EnGPUProgramCache::StoreGeneratedProgram(const char* pcName, EnGPUProgram* pkProgram,
+                                                       const UniformArray& kUniforms)
+{
+    CacheEntry* pkEntry = new CacheEntry();
+    EnPointer<CacheEntry> spEntry = pkEntry;
+    pkEntry->m_spProgram = pkProgram;
+    for (u32 i = 0; i < kUniforms.GetCount(); ++i)
+        pkEntry->m_kUniforms.Add(kUniforms.GetAt(i));
+    if (GetAutoWrite())
+        AppendEntry(pkEntry, pcName);
+    return AddCachedProgram(pcName, pkProgram, &kUniforms)->m_spProgram;
+}
+
 std::string EnGPUProgramCache::SafeName(const char* pcName)
 {
     std::string k = pcName ? pcName : "";

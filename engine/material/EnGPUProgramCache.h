@@ -95,6 +95,8 @@ public:
 protected:
     // Stores a new entry under the name unless one is there; the entry is answered either way.
     CacheEntry* AddCachedProgram(const char* pcName, EnGPUProgram* pkProgram, const UniformArray* pkUniforms);
+    // A newly generated program with its uniforms: appended to the file when auto-writing, then stored.
+    EnGPUProgram* StoreGeneratedProgram(const char* pcName, EnGPUProgram* pkProgram, const UniformArray& kUniforms);
     void AddValidProfile(const char* pcProfile);
 
 private:

@@ -78,6 +78,69 @@ const ZrD3DXGlslVarying* FindVarying(const ZrD3DXGlslStage& stage, const std::st
     return nullptr;
 }
 
+void UseGlsl330(spvc_compiler compiler)
+{
+    spvc_compiler_options options = nullptr;
+    spvc_compiler_create_compiler_options(compiler, &options);
+    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
+    spvc_compiler_install_compiler_options(compiler, options);
+}
+
+// Varyings meet by name: their locations go; vertex inputs are found by name as well; a pixel stage tells whether
+// it writes the first target.
+void NameInterface(spvc_compiler compiler, spvc_resources resources, const char* color0, ZrD3DXGlslStage& stage)
+{
+    const spvc_reflected_resource* list = nullptr;
+    size_t count = 0;
+    ResourceList(resources, stage.m_bVertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_RESOURCE_TYPE_STAGE_INPUT, &list,
+                 &count);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = list[i].name ? list[i].name : "";
+        spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
+        if (name.compare(0, 2, "V_") != 0)
+            continue;
+        const spvc_type t = spvc_compiler_get_type_handle(compiler, list[i].type_id);
+        stage.m_kVaryings.push_back({name, spvc_type_get_vector_size(t)});
+    }
+    if (stage.m_bVertex) {
+        ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
+        for (size_t i = 0; i < count; ++i) {
+            spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
+            if (list[i].name)
+                stage.m_kAttributes.push_back(list[i].name);
+        }
+    } else {
+        ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
+        for (size_t i = 0; i < count; ++i)
+            stage.m_bWritesColor0 |= list[i].name && std::strcmp(list[i].name, color0) == 0;
+    }
+}
+
+// The stage's GLSL as a body for the pair's wrapper: no version line, main renamed "zr_main", the varyings private.
+bool CompileBody(spvc_compiler compiler, ZrD3DXGlslStage& stage, std::string& error)
+{
+    const char* source = nullptr;
+    if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source)
+        return false;
+    std::string body = source;
+    const size_t version = body.find("#version");
+    if (version != std::string::npos)
+        body.erase(version, body.find('\n', version) - version + 1);
+    const size_t main = body.find("void main()");
+    if (main == std::string::npos) {
+        error = "the translated program has no main";
+        return false;
+    }
+    body.replace(main, 11, "void zr_main()");
+    for (const ZrD3DXGlslVarying& v : stage.m_kVaryings)
+        MakePrivate(body, stage.m_bVertex ? "out" : "in", v.m_kName);
+    stage.m_kBody = body;
+    return true;
+}
+
 bool Translate(const std::vector<u32>& spirv, u32 type, u32 majorVersion, ZrD3DXGlslStage& stage, std::string& error)
 {
     stage = ZrD3DXGlslStage();
@@ -101,13 +164,7 @@ bool Translate(const std::vector<u32>& spirv, u32 type, u32 majorVersion, ZrD3DX
         if (spvc_context_create_compiler(context, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
                                          &compiler) != SPVC_SUCCESS)
             break;
-        spvc_compiler_options options = nullptr;
-        spvc_compiler_create_compiler_options(compiler, &options);
-        spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
-        spvc_compiler_install_compiler_options(compiler, options);
+        UseGlsl330(compiler);
 
         spvc_resources resources = nullptr;
         if (spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS)
@@ -150,46 +207,9 @@ bool Translate(const std::vector<u32>& spirv, u32 type, u32 majorVersion, ZrD3DX
             spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationBinding);
             spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationDescriptorSet);
         }
-        // Varyings meet by name: their locations go; vertex inputs are found by name as well.
-        const spvc_resource_type varyings =
-            stage.m_bVertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_RESOURCE_TYPE_STAGE_INPUT;
-        ResourceList(resources, varyings, &list, &count);
-        for (size_t i = 0; i < count; ++i) {
-            const std::string name = list[i].name ? list[i].name : "";
-            spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
-            if (name.compare(0, 2, "V_") != 0)
-                continue;
-            const spvc_type t = spvc_compiler_get_type_handle(compiler, list[i].type_id);
-            stage.m_kVaryings.push_back({name, spvc_type_get_vector_size(t)});
-        }
-        if (stage.m_bVertex) {
-            ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
-            for (size_t i = 0; i < count; ++i) {
-                spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
-                if (list[i].name)
-                    stage.m_kAttributes.push_back(list[i].name);
-            }
-        } else {
-            ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
-            for (size_t i = 0; i < count; ++i)
-                stage.m_bWritesColor0 |= list[i].name && std::strcmp(list[i].name, "P_COLOR0") == 0;
-        }
-        const char* source = nullptr;
-        if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source)
+        NameInterface(compiler, resources, "P_COLOR0", stage);
+        if (!CompileBody(compiler, stage, error))
             break;
-        std::string body = source;
-        const size_t version = body.find("#version");
-        if (version != std::string::npos)
-            body.erase(version, body.find('\n', version) - version + 1);
-        const size_t main = body.find("void main()");
-        if (main == std::string::npos) {
-            error = "the translated program has no main";
-            break;
-        }
-        body.replace(main, 11, "void zr_main()");
-        for (const ZrD3DXGlslVarying& v : stage.m_kVaryings)
-            MakePrivate(body, stage.m_bVertex ? "out" : "in", v.m_kName);
-        stage.m_kBody = body;
         ok = true;
     } while (false);
     spvc_context_destroy(context);
@@ -242,13 +262,11 @@ bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& 
     return false;
 }
 
-void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel, std::string& vertexText,
-                    std::string& pixelText)
+namespace
 {
-    //-----------------------------------------------------------------------------
-    // vertex
-    //-----------------------------------------------------------------------------
-    std::string decl, body;
+// The vertex stage's vec4 outputs, those the pixel stage reads and the vertex stage lacks written 0.
+void VertexVaryings(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel, std::string& decl, std::string& body)
+{
     for (const ZrD3DXGlslVarying& v : vertex.m_kVaryings) {
         decl += "out vec4 Z" + v.m_kName + ";\n";
         body += "    Z" + v.m_kName + " = " + Widen(v) + ";\n";
@@ -258,6 +276,26 @@ void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel,
             decl += "out vec4 Z" + v.m_kName + ";\n";
             body += "    Z" + v.m_kName + " = vec4(0.0);\n";
         }
+}
+
+// The pixel stage's vec4 inputs narrowed into its private varyings.
+void PixelVaryings(const ZrD3DXGlslStage& pixel, std::string& decl, std::string& body)
+{
+    for (const ZrD3DXGlslVarying& v : pixel.m_kVaryings) {
+        decl += "in vec4 Z" + v.m_kName + ";\n";
+        body += "    " + v.m_kName + " = " + Narrow(v) + ";\n";
+    }
+}
+} // namespace
+
+void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel, std::string& vertexText,
+                    std::string& pixelText)
+{
+    //-----------------------------------------------------------------------------
+    // vertex
+    //-----------------------------------------------------------------------------
+    std::string decl, body;
+    VertexVaryings(vertex, pixel, decl, body);
     vertexText = "#version 330\n" + vertex.m_kBody + decl +
                  "uniform vec2 ZrHalfPixel;\n"
                  "void main()\n{\n    zr_main();\n" +
@@ -270,10 +308,7 @@ void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel,
     //-----------------------------------------------------------------------------
     decl.clear();
     body.clear();
-    for (const ZrD3DXGlslVarying& v : pixel.m_kVaryings) {
-        decl += "in vec4 Z" + v.m_kName + ";\n";
-        body += "    " + v.m_kName + " = " + Narrow(v) + ";\n";
-    }
+    PixelVaryings(pixel, decl, body);
     const bool vertexFog = FindVarying(vertex, "V_FOG0") && !FindVarying(pixel, "V_FOG0");
     if (vertexFog)
         decl += "in vec4 ZV_FOG0;\n";
@@ -479,13 +514,7 @@ bool TranslateSM4(const std::vector<u32>& spirv, u32 type, ZrD3DXGlslStageSM4& o
     // Each stage's names are its own: the two stages of a linked program share one uniform namespace.
     const std::string prefix = stage.m_bVertex ? "ZrVs" : "ZrPs";
     return WithCompiler(spirv, error, [&](spvc_compiler compiler, spvc_resources resources) {
-        spvc_compiler_options options = nullptr;
-        spvc_compiler_create_compiler_options(compiler, &options);
-        spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
-        spvc_compiler_install_compiler_options(compiler, options);
+        UseGlsl330(compiler);
         std::vector<Bound> bound;
         CollectBound(compiler, resources, bound);
         for (const Bound& b : bound) {
@@ -532,47 +561,8 @@ bool TranslateSM4(const std::vector<u32>& spirv, u32 type, ZrD3DXGlslStageSM4& o
             spvc_compiler_unset_decoration(compiler, pairs[i].combined_id, SpvDecorationDescriptorSet);
             out.m_kTextureSamplers.push_back(p);
         }
-        const spvc_reflected_resource* list = nullptr;
-        size_t count = 0;
-        ResourceList(resources, stage.m_bVertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_RESOURCE_TYPE_STAGE_INPUT,
-                     &list, &count);
-        for (size_t i = 0; i < count; ++i) {
-            const std::string name = list[i].name ? list[i].name : "";
-            spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
-            if (name.compare(0, 2, "V_") != 0)
-                continue;
-            const spvc_type t = spvc_compiler_get_type_handle(compiler, list[i].type_id);
-            stage.m_kVaryings.push_back({name, spvc_type_get_vector_size(t)});
-        }
-        if (stage.m_bVertex) {
-            ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
-            for (size_t i = 0; i < count; ++i) {
-                spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
-                if (list[i].name)
-                    stage.m_kAttributes.push_back(list[i].name);
-            }
-        } else {
-            ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
-            for (size_t i = 0; i < count; ++i)
-                stage.m_bWritesColor0 |= list[i].name && std::strcmp(list[i].name, "P_SV_TARGET0") == 0;
-        }
-        const char* source = nullptr;
-        if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source)
-            return false;
-        std::string body = source;
-        const size_t version = body.find("#version");
-        if (version != std::string::npos)
-            body.erase(version, body.find('\n', version) - version + 1);
-        const size_t main = body.find("void main()");
-        if (main == std::string::npos) {
-            error = "the translated program has no main";
-            return false;
-        }
-        body.replace(main, 11, "void zr_main()");
-        for (const ZrD3DXGlslVarying& v : stage.m_kVaryings)
-            MakePrivate(body, stage.m_bVertex ? "out" : "in", v.m_kName);
-        stage.m_kBody = body;
-        return true;
+        NameInterface(compiler, resources, "P_SV_TARGET0", stage);
+        return CompileBody(compiler, stage, error);
     });
 }
 } // namespace
@@ -649,21 +639,10 @@ void ZrD3DXLinkGlslSM4(const ZrD3DXGlslStageSM4& vertexSM4, const ZrD3DXGlslStag
     const ZrD3DXGlslStage& vertex = vertexSM4.m_kStage;
     const ZrD3DXGlslStage& pixel = pixelSM4.m_kStage;
     std::string decl, body;
-    for (const ZrD3DXGlslVarying& v : vertex.m_kVaryings) {
-        decl += "out vec4 Z" + v.m_kName + ";\n";
-        body += "    Z" + v.m_kName + " = " + Widen(v) + ";\n";
-    }
-    for (const ZrD3DXGlslVarying& v : pixel.m_kVaryings)
-        if (!FindVarying(vertex, v.m_kName)) {
-            decl += "out vec4 Z" + v.m_kName + ";\n";
-            body += "    Z" + v.m_kName + " = vec4(0.0);\n";
-        }
+    VertexVaryings(vertex, pixel, decl, body);
     vertexText = "#version 330\n" + vertex.m_kBody + decl + "void main()\n{\n    zr_main();\n" + body + "}\n";
     decl.clear();
     body.clear();
-    for (const ZrD3DXGlslVarying& v : pixel.m_kVaryings) {
-        decl += "in vec4 Z" + v.m_kName + ";\n";
-        body += "    " + v.m_kName + " = " + Narrow(v) + ";\n";
-    }
+    PixelVaryings(pixel, decl, body);
     pixelText = "#version 330\n" + pixel.m_kBody + decl + "void main()\n{\n" + body + "    zr_main();\n}\n";
 }
