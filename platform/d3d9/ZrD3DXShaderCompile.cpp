@@ -1,8 +1,9 @@
 // ZrD3DXShaderCompile: HLSL through glslang's front end, its SPIR-V back end and its reflection; the call-argument
 // rewrite that gives glslang D3DX's reading of narrowing arguments; Direct3D 9's register assignment, the constant
-// table, the SPIR-V patch that names the stage interface by semantic, and the profiles.
+// table, the SPIR-V patch that names the stage interface by semantic, the profiles, and the Shader Model 4 front
+// end (Direct3D 10's reading, its signatures).
 //
-// Sections: tokens; types of names; the call rewrite; registers; SPIR-V patch; profiles; compiling.
+// Sections: tokens; types of names; the call rewrite; registers; SPIR-V patch; profiles; compiling; Shader Model 4.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <glslang/Public/ResourceLimits.h>

@@ -1,7 +1,9 @@
 // ZrD3DXShaderGlsl: a compiled program's SPIR-V as GLSL 330 for the OpenGL device (SPIRV-Cross's C API): register
 // banks flattened to arrays, samplers named by register, the stage interface met by semantic names; and the
 // wrapper mains of a linked pair (vec4 varyings, Direct3D 9's half-pixel move, alpha test and fog). Programs that
-// copy whole arrays of a bank are made legal by SPIRV-Tools' passes first.
+// copy whole arrays of a bank are made legal by SPIRV-Tools' passes first. Shader Model 4 programs: Direct3D 10's
+// reflection of their buffers and bindings, and their GLSL with each buffer a vec4 array read at Direct3D 10's
+// offsets and each texture-sampler pair one combined sampler.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <spirv-tools/optimizer.hpp>
