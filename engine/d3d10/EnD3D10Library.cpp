@@ -2,6 +2,7 @@
 #include "engine/d3d10/EnD3D10Library.h"
 
 #include "engine/d3d10/EnD3D10Error.h"
+#include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/main/EnCriticalSection.h"
 #include "engine/main/EnStaticDataManager.h"
 
@@ -142,6 +143,11 @@ void EnD3D10Library::LibraryStartup()
         return;
     s_bStarted = true;
     EnD3D10Error::CreateErrorRecord();
+    // The program factory with the one compiler, for every program extension.
+    EnD3D10ShaderProgramFactory::Create();
+    static EnD3D10HLSLProgramCreator s_kHlsl;
+    for (const char* pcExtension : {"hlsl", "vsh", "gsh", "psh"})
+        EnD3D10ShaderProgramFactory::RegisterCompiler(pcExtension, &s_kHlsl);
 }
 
 void EnD3D10Library::LibraryShutdown()
@@ -150,6 +156,9 @@ void EnD3D10Library::LibraryShutdown()
         return;
     s_bStarted = false;
     Release();
+    if (EnD3D10HLSLProgramCreator* pkHlsl = EnD3D10ShaderProgramFactory::FindCompiler("x.hlsl"))
+        EnD3D10ShaderProgramFactory::UnregisterCompiler(pkHlsl);
+    EnD3D10ShaderProgramFactory::Destroy();
     EnD3D10Error::DestroyErrorRecord();
 }
 

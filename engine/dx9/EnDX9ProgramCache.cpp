@@ -64,19 +64,6 @@ std::vector<std::string> EnDX9ProgramCache::CompatibleProfiles(u32 uProgramType,
     return k;
 }
 
-std::string EnDX9ProgramCache::SafeName(const char* pcName)
-{
-    std::string k = pcName ? pcName : "";
-    for (char& c : k)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '-')
-            c = '_';
-    if (k.find("..") != std::string::npos)
-        for (char& c : k)
-            if (c == '.')
-                c = '_';
-    return k.empty() ? std::string("_") : k;
-}
-
 EnDX9ProgramCache::EnDX9ProgramCache(u32 uVersion, const char* pcDirectory, u32 uProgramType, const char* pcProfile,
                                      const char* pcCacheName, bool bAutoWrite, bool bWriteSources, bool bLocked,
                                      bool bLoad)
@@ -139,14 +126,7 @@ EnGPUProgram* EnDX9ProgramCache::GenerateProgram(const char* pcName, const char*
         return nullptr;
     }
     RemoveUnusedUniforms(spProgram, kUniforms);
-    CacheEntry* pkEntry = new CacheEntry();
-    EnPointer<CacheEntry> spEntry = pkEntry;
-    pkEntry->m_spProgram = spProgram;
-    for (u32 i = 0; i < kUniforms.GetCount(); ++i)
-        pkEntry->m_kUniforms.Add(kUniforms.GetAt(i));
-    if (GetAutoWrite())
-        AppendEntry(pkEntry, pcName);
-    return AddCachedProgram(pcName, spProgram, &kUniforms)->m_spProgram;
+    return StoreGeneratedProgram(pcName, spProgram, kUniforms);
 }
 
 bool EnDX9ProgramCache::WriteProgramData(EnFile* pkFile, EnGPUProgram* pkProgram)

@@ -12,7 +12,7 @@ public:
     static constexpr EnRTTI ms_RTTI{"EnDX9ProgramCache", &EnGPUProgramCache::ms_RTTI};
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
-    // The name keeps only [A-Za-z0-9_.-] (others become '_', and no ".." survives) in file and dump names.
+    // The name is the base's SafeName in file and dump names.
     EnDX9ProgramCache(u32 uVersion, const char* pcDirectory, u32 uProgramType, const char* pcProfile,
                       const char* pcCacheName, bool bAutoWrite, bool bWriteSources, bool bLocked, bool bLoad);
 
@@ -26,7 +26,6 @@ public:
     const std::string& GetCacheName() const { return m_kCacheName; }
     // The cache profile's compatible profiles, itself first; none for a profile of the other kind.
     static std::vector<std::string> CompatibleProfiles(u32 uProgramType, const char* pcProfile);
-    static std::string SafeName(const char* pcName);
 
 private:
     u32 m_uProgramType;

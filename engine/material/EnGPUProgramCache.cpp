@@ -5,7 +5,9 @@
 #include "engine/main/EnFile.h"
 #include "engine/main/EnPath.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 const char EnGPUProgramCache::HEADER_TEXT[24] = "EnGPUProgram Cache File";
 
@@ -143,6 +145,32 @@ bool EnGPUProgramCache::IsUnsafeFileName(const char* pcName)
     if (!pcName)
         return false;
     return std::strpbrk(pcName, "/\\:%") != nullptr || std::strstr(pcName, "..") != nullptr;
+}
+
+EnGPUProgram* EnGPUProgramCache::StoreGeneratedProgram(const char* pcName, EnGPUProgram* pkProgram,
+                                                       const UniformArray& kUniforms)
+{
+    CacheEntry* pkEntry = new CacheEntry();
+    EnPointer<CacheEntry> spEntry = pkEntry;
+    pkEntry->m_spProgram = pkProgram;
+    for (u32 i = 0; i < kUniforms.GetCount(); ++i)
+        pkEntry->m_kUniforms.Add(kUniforms.GetAt(i));
+    if (GetAutoWrite())
+        AppendEntry(pkEntry, pcName);
+    return AddCachedProgram(pcName, pkProgram, &kUniforms)->m_spProgram;
+}
+
+std::string EnGPUProgramCache::SafeName(const char* pcName)
+{
+    std::string k = pcName ? pcName : "";
+    for (char& c : k)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '-')
+            c = '_';
+    if (k.find("..") != std::string::npos)
+        for (char& c : k)
+            if (c == '.')
+                c = '_';
+    return k.empty() ? std::string("_") : k;
 }
 
 void EnGPUProgramCache::UpdateCacheFilePath()

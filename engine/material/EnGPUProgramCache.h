@@ -9,6 +9,7 @@
 #include "engine/material/EnGPUProgram.h"
 #include "engine/material/EnMaterialNode.h"
 
+#include <string>
 #include <vector>
 
 class EnFile;
@@ -78,6 +79,9 @@ public:
     static u32 BytesLeft(EnFile* pkFile);
     // A file name that could leave the working directory or expand an environment reference.
     static bool IsUnsafeFileName(const char* pcName);
+    // A name as one file-name component: only [A-Za-z0-9_.-] (others become '_', and no ".." survives); "_" for
+    // none.
+    static std::string SafeName(const char* pcName);
 
     void SetFileName(const char* pcName);
     const EnFixedString& GetFileName() const { return m_kFileName; }
@@ -91,6 +95,8 @@ public:
 protected:
     // Stores a new entry under the name unless one is there; the entry is answered either way.
     CacheEntry* AddCachedProgram(const char* pcName, EnGPUProgram* pkProgram, const UniformArray* pkUniforms);
+    // A newly generated program with its uniforms: appended to the file when auto-writing, then stored.
+    EnGPUProgram* StoreGeneratedProgram(const char* pcName, EnGPUProgram* pkProgram, const UniformArray& kUniforms);
     void AddValidProfile(const char* pcProfile);
 
 private:

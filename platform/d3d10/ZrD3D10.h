@@ -774,9 +774,39 @@ class ID3D10InputLayout : public ID3D10DeviceChild
 {
 };
 
+// Shaders made from D3D10CompileShader's byte code; a geometry shader may stream its output to buffers.
+class ID3D10VertexShader : public ID3D10DeviceChild
+{
+};
+class ID3D10GeometryShader : public ID3D10DeviceChild
+{
+};
+class ID3D10PixelShader : public ID3D10DeviceChild
+{
+};
+struct D3D10_SO_DECLARATION_ENTRY
+{
+    const char* SemanticName;
+    UINT SemanticIndex;
+    BYTE StartComponent;
+    BYTE ComponentCount;
+    BYTE OutputSlot;
+};
+
 class ID3D10Device : public IUnknown
 {
 public:
+    // Byte code of the shader's own program type (the container's version checked); E_INVALIDARG otherwise.
+    virtual HRESULT CreateVertexShader(const void* code, SIZE_T length, ID3D10VertexShader** shader) = 0;
+    virtual HRESULT CreateGeometryShader(const void* code, SIZE_T length, ID3D10GeometryShader** shader) = 0;
+    // At most 64 entries; a stride of 0 only with every entry to slot 0 or entries to several slots.
+    virtual HRESULT CreateGeometryShaderWithStreamOutput(const void* code, SIZE_T length,
+                                                         const D3D10_SO_DECLARATION_ENTRY* entries, UINT count,
+                                                         UINT stride, ID3D10GeometryShader** shader) = 0;
+    virtual HRESULT CreatePixelShader(const void* code, SIZE_T length, ID3D10PixelShader** shader) = 0;
+    virtual void VSSetShader(ID3D10VertexShader* shader) = 0;
+    virtual void GSSetShader(ID3D10GeometryShader* shader) = 0;
+    virtual void PSSetShader(ID3D10PixelShader* shader) = 0;
     // The textures, with initial data of every subresource or none (an immutable texture needs it).
     virtual HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
                                     ID3D10Texture2D** texture) = 0;
@@ -859,6 +889,174 @@ public:
 };
 
 //-----------------------------------------------------------------------------
+// shader reflection
+//-----------------------------------------------------------------------------
+enum D3D10_SHADER_VARIABLE_CLASS : u32
+{
+    D3D10_SVC_SCALAR = 0,
+    D3D10_SVC_VECTOR = 1,
+    D3D10_SVC_MATRIX_ROWS = 2,
+    D3D10_SVC_MATRIX_COLUMNS = 3,
+    D3D10_SVC_OBJECT = 4,
+    D3D10_SVC_STRUCT = 5,
+};
+enum D3D10_SHADER_VARIABLE_TYPE : u32
+{
+    D3D10_SVT_VOID = 0,
+    D3D10_SVT_BOOL = 1,
+    D3D10_SVT_INT = 2,
+    D3D10_SVT_FLOAT = 3,
+    D3D10_SVT_UINT = 19,
+};
+enum D3D10_SHADER_INPUT_TYPE : u32
+{
+    D3D10_SIT_CBUFFER = 0,
+    D3D10_SIT_TBUFFER = 1,
+    D3D10_SIT_TEXTURE = 2,
+    D3D10_SIT_SAMPLER = 3,
+};
+enum D3D10_CBUFFER_TYPE : u32
+{
+    D3D10_CT_CBUFFER = 0,
+    D3D10_CT_TBUFFER = 1,
+};
+enum D3D10_NAME : u32
+{
+    D3D10_NAME_UNDEFINED = 0,
+    D3D10_NAME_POSITION = 1,
+    D3D10_NAME_VERTEX_ID = 6,
+    D3D10_NAME_INSTANCE_ID = 8,
+    D3D10_NAME_IS_FRONT_FACE = 9,
+    D3D10_NAME_TARGET = 64,
+    D3D10_NAME_DEPTH = 65,
+};
+enum D3D10_REGISTER_COMPONENT_TYPE : u32
+{
+    D3D10_REGISTER_COMPONENT_UNKNOWN = 0,
+    D3D10_REGISTER_COMPONENT_UINT32 = 1,
+    D3D10_REGISTER_COMPONENT_SINT32 = 2,
+    D3D10_REGISTER_COMPONENT_FLOAT32 = 3,
+};
+constexpr UINT D3D10_SVF_USED = 2;
+// Compile flags read here: D3D10_SHADER_PACK_MATRIX_ROW_MAJOR; the others are accepted and ignored.
+constexpr UINT D3D10_SHADER_PACK_MATRIX_ROW_MAJOR = 1u << 3;
+constexpr UINT D3D10_SHADER_PACK_MATRIX_COLUMN_MAJOR = 1u << 4;
+
+struct D3D10_SHADER_DESC
+{
+    UINT Version; // 0xFFFE0400 vertex, 0xFFFF0400 pixel, 0x00020400 geometry (the program type, then 4.0)
+    const char* Creator;
+    UINT Flags;
+    UINT ConstantBuffers;
+    UINT BoundResources;
+    UINT InputParameters;
+    UINT OutputParameters;
+    UINT InstructionCount; // SPIR-V words
+};
+struct D3D10_SHADER_BUFFER_DESC
+{
+    const char* Name;
+    D3D10_CBUFFER_TYPE Type;
+    UINT Variables;
+    UINT Size;
+    UINT uFlags;
+};
+struct D3D10_SHADER_VARIABLE_DESC
+{
+    const char* Name;
+    UINT StartOffset;
+    UINT Size;
+    UINT uFlags;
+    void* DefaultValue;
+};
+struct D3D10_SHADER_TYPE_DESC
+{
+    D3D10_SHADER_VARIABLE_CLASS Class;
+    D3D10_SHADER_VARIABLE_TYPE Type;
+    UINT Rows;
+    UINT Columns;
+    UINT Elements;
+    UINT Members;
+    UINT Offset;
+};
+struct D3D10_SHADER_INPUT_BIND_DESC
+{
+    const char* Name;
+    D3D10_SHADER_INPUT_TYPE Type;
+    UINT BindPoint;
+    UINT BindCount;
+    UINT uFlags;
+    UINT ReturnType;
+    D3D10_SRV_DIMENSION Dimension;
+    UINT NumSamples;
+};
+struct D3D10_SIGNATURE_PARAMETER_DESC
+{
+    const char* SemanticName;
+    UINT SemanticIndex;
+    UINT Register;
+    D3D10_NAME SystemValueType;
+    D3D10_REGISTER_COMPONENT_TYPE ComponentType;
+    BYTE Mask;
+    BYTE ReadWriteMask;
+};
+// The parts of a reflection live as long as it; an index or name it lacks gives an object whose GetDesc fails.
+class ID3D10ShaderReflectionType
+{
+public:
+    virtual HRESULT GetDesc(D3D10_SHADER_TYPE_DESC* desc) = 0;
+
+protected:
+    virtual ~ID3D10ShaderReflectionType() = default;
+};
+class ID3D10ShaderReflectionVariable
+{
+public:
+    virtual HRESULT GetDesc(D3D10_SHADER_VARIABLE_DESC* desc) = 0;
+    virtual ID3D10ShaderReflectionType* GetType() = 0;
+
+protected:
+    virtual ~ID3D10ShaderReflectionVariable() = default;
+};
+class ID3D10ShaderReflectionConstantBuffer
+{
+public:
+    virtual HRESULT GetDesc(D3D10_SHADER_BUFFER_DESC* desc) = 0;
+    virtual ID3D10ShaderReflectionVariable* GetVariableByIndex(UINT index) = 0;
+    virtual ID3D10ShaderReflectionVariable* GetVariableByName(const char* name) = 0;
+
+protected:
+    virtual ~ID3D10ShaderReflectionConstantBuffer() = default;
+};
+class ID3D10ShaderReflection : public IUnknown
+{
+public:
+    virtual HRESULT GetDesc(D3D10_SHADER_DESC* desc) = 0;
+    virtual ID3D10ShaderReflectionConstantBuffer* GetConstantBufferByIndex(UINT index) = 0;
+    virtual ID3D10ShaderReflectionConstantBuffer* GetConstantBufferByName(const char* name) = 0;
+    virtual HRESULT GetResourceBindingDesc(UINT index, D3D10_SHADER_INPUT_BIND_DESC* desc) = 0;
+    virtual HRESULT GetInputParameterDesc(UINT index, D3D10_SIGNATURE_PARAMETER_DESC* desc) = 0;
+    virtual HRESULT GetOutputParameterDesc(UINT index, D3D10_SIGNATURE_PARAMETER_DESC* desc) = 0;
+};
+
+enum D3D10_INCLUDE_TYPE : u32
+{
+    D3D10_INCLUDE_LOCAL = 0,
+    D3D10_INCLUDE_SYSTEM = 1,
+};
+// Serves "#include": Open hands out the file's bytes until Close takes them back.
+class ID3D10Include
+{
+public:
+    virtual HRESULT Open(D3D10_INCLUDE_TYPE type, const char* fileName, const void* parentData, const void** data,
+                         UINT* bytes) = 0;
+    virtual HRESULT Close(const void* data) = 0;
+
+protected:
+    virtual ~ID3D10Include() = default;
+};
+
+//-----------------------------------------------------------------------------
 // the modules
 //-----------------------------------------------------------------------------
 // The entry points as the renderer looks them up by name.
@@ -880,14 +1078,14 @@ const char* D3D10GetVertexShaderProfile(ID3D10Device* device);
 const char* D3D10GetGeometryShaderProfile(ID3D10Device* device);
 const char* D3D10GetPixelShaderProfile(ID3D10Device* device);
 
-// The entry points of the state-block, signature, shader-compiler and effect work, bound with the others: until that
-// work exists each answers E_NOTIMPL, leaves its outputs null (a mask setting reads false) and logs one line.
+// The entry points of the state-block, signature, disassembly, preprocessing and effect work, bound with the others:
+// until that work exists each answers E_NOTIMPL, leaves its outputs null (a mask setting reads false) and logs one
+// line. D3D10CompileShader and D3D10ReflectShader work (platform/d3d10/ZrD3D10Shader.h says how).
 struct D3D10_SHADER_MACRO
 {
     const char* Name;
     const char* Definition;
 };
-class ID3D10Include;
 struct D3D10_STATE_BLOCK_MASK;
 HRESULT D3D10CreateStateBlock(ID3D10Device* device, D3D10_STATE_BLOCK_MASK* mask, IUnknown** stateBlock);
 HRESULT D3D10GetInputAndOutputSignatureBlob(const void* shader, SIZE_T length, ID3D10Blob** blob);
@@ -908,7 +1106,7 @@ HRESULT D3D10DisassembleShader(const void* shader, SIZE_T length, BOOL color, co
                                ID3D10Blob** text);
 HRESULT D3D10PreprocessShader(const char* source, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
                               ID3D10Include* include, ID3D10Blob** text, ID3D10Blob** errors);
-HRESULT D3D10ReflectShader(const void* shader, SIZE_T length, IUnknown** reflector);
+HRESULT D3D10ReflectShader(const void* shader, SIZE_T length, ID3D10ShaderReflection** reflector);
 HRESULT D3D10CompileEffectFromMemory(void* data, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
                                      ID3D10Include* include, UINT hlslFlags, UINT fxFlags, ID3D10Blob** compiled,
                                      ID3D10Blob** errors);
@@ -917,6 +1115,11 @@ HRESULT D3D10CreateEffectFromMemory(void* data, SIZE_T length, UINT fxFlags, ID3
 HRESULT D3D10CreateEffectPoolFromMemory(void* data, SIZE_T length, UINT fxFlags, ID3D10Device* device,
                                         IUnknown** pool);
 HRESULT D3D10DisassembleEffect(IUnknown* effect, BOOL color, ID3D10Blob** text);
+// D3DX10's compile from memory: D3D10CompileShader's work (flags2 and the thread pump are not used; hresult, when
+// given, receives the result too).
+HRESULT D3DX10CompileFromMemory(const char* source, SIZE_T length, const char* file, const D3D10_SHADER_MACRO* defines,
+                                ID3D10Include* include, const char* function, const char* profile, UINT flags1,
+                                UINT flags2, void* pump, ID3D10Blob** shader, ID3D10Blob** errors, HRESULT* hresult);
 
 // "D3D10.dll" and "DXGI.dll": null when the module is absent (a test hook). Each load takes a reference the free
 // gives back.

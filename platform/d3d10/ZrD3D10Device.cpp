@@ -274,6 +274,7 @@ void ZrD3D10Device::UpdateSubresource(ID3D10Resource* dest, UINT subresource, co
         }
         Record(ZR_D3D10_CALL_UPDATE_SUBRESOURCE, subresource, box ? 1 : 0);
         std::memcpy(b->Bytes().data() + left, data, right - left);
+        ++b->m_uGeneration;
         return;
     }
     ZrD3D10Texture* t = OwnTexture(dest);
@@ -572,6 +573,22 @@ HRESULT ZrD3D10Device::CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* element
             return E_INVALIDARG;
         }
     }
+    // Byte code given as the signature: every input the vertex shader reads needs its element.
+    ZrD3DXSM4Program program;
+    if (ZrD3D10ReadShaderBlob(signature, signatureLength, program))
+        for (const ZrD3DXSM4Parameter& input : program.m_kInputs)
+        {
+            bool found = input.m_uSystemValue != 0;
+            for (UINT i = 0; i < count && !found; ++i)
+                found = elements[i].SemanticIndex == input.m_uIndex &&
+                        strcasecmp(elements[i].SemanticName, input.m_kSemantic.c_str()) == 0;
+            if (!found)
+            {
+                ZrD3D10Log("ID3D10Device::CreateInputLayout: the shader reads %s%u, which no element gives",
+                           input.m_kSemantic.c_str(), input.m_uIndex);
+                return E_INVALIDARG;
+            }
+        }
     if (!layout)
         return S_FALSE;
     *layout = new (std::nothrow) ZrD3D10InputLayout(this, elements, count, signature, signatureLength);

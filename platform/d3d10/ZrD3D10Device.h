@@ -6,6 +6,7 @@
 
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
+#include "platform/d3d10/ZrD3D10Shader.h"
 
 #include <atomic>
 #include <cstring>
@@ -304,14 +305,76 @@ public:
             *desc = m_kDesc;
     }
     HRESULT Map(D3D10_MAP type, UINT, void** data) override;
-    void Unmap() override { m_bMapped = false; }
+    void Unmap() override
+    {
+        if (m_bMapped)
+            ++m_uGeneration;
+        m_bMapped = false;
+    }
     std::vector<u8>& Bytes() { return m_kBytes; }
+    const D3D10_BUFFER_DESC& Desc() const { return m_kDesc; }
+    // Counts the writes to memory, so that the OpenGL device uploads a buffer once per change.
+    u32 m_uGeneration = 1;
+    u32 m_uGlGeneration = 0;
+    u32 m_uGlBuffer = 0;
 
 private:
     ~ZrD3D10Buffer() override = default;
     D3D10_BUFFER_DESC m_kDesc;
     std::vector<u8> m_kBytes;
     bool m_bMapped = false;
+};
+
+// A shader keeps its program (SPIR-V, reflection, signatures) and, for geometry, its stream-output declaration. Its
+// serial number keys the OpenGL device's linked programs (addresses come back after a delete).
+template <class Interface, u32 ProgramType>
+class ZrD3D10ShaderObject final : public ZrD3D10Child<Interface, ZR_D3D10_OBJECT_SHADER>
+{
+public:
+    ZrD3D10ShaderObject(ZrD3D10Device* device, ZrD3DXSM4Program program)
+        : ZrD3D10Child<Interface, ZR_D3D10_OBJECT_SHADER>(device), m_kProgram(std::move(program))
+    {
+        static std::atomic<u64> s_uSerial{0};
+        m_uSerial = ++s_uSerial;
+    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return this->AnswerUnknown(riid, object); }
+    const ZrD3DXSM4Program& Program() const { return m_kProgram; }
+    u64 Serial() const { return m_uSerial; }
+    void SetStreamOutput(const D3D10_SO_DECLARATION_ENTRY* entries, UINT count, UINT stride)
+    {
+        m_kSemantics.assign(count, std::string());
+        m_kStreamOutput.assign(entries, entries + count);
+        for (UINT i = 0; i < count; ++i)
+        {
+            m_kSemantics[i] = entries[i].SemanticName ? entries[i].SemanticName : "";
+            m_kStreamOutput[i].SemanticName = m_kSemantics[i].c_str();
+        }
+        m_uStride = stride;
+    }
+    const std::vector<D3D10_SO_DECLARATION_ENTRY>& StreamOutput() const { return m_kStreamOutput; }
+    UINT StreamOutputStride() const { return m_uStride; }
+
+private:
+    ~ZrD3D10ShaderObject() override = default;
+    ZrD3DXSM4Program m_kProgram;
+    u64 m_uSerial = 0;
+    std::vector<std::string> m_kSemantics;
+    std::vector<D3D10_SO_DECLARATION_ENTRY> m_kStreamOutput;
+    UINT m_uStride = 0;
+};
+using ZrD3D10VertexShader = ZrD3D10ShaderObject<ID3D10VertexShader, ZR_D3DX_PROGRAM_VERTEX>;
+using ZrD3D10PixelShader = ZrD3D10ShaderObject<ID3D10PixelShader, ZR_D3DX_PROGRAM_PIXEL>;
+using ZrD3D10GeometryShader = ZrD3D10ShaderObject<ID3D10GeometryShader, ZR_D3DX_PROGRAM_GEOMETRY>;
+
+// One draw as the front hands it to the device behind: kind as the call ring's (0 plain ... 4 auto).
+struct ZrD3D10DrawCall
+{
+    u32 m_uKind = 0;
+    u32 m_uCount = 0;
+    u32 m_uStart = 0;
+    i32 m_iBaseVertex = 0;
+    u32 m_uInstances = 1;
+    u32 m_uStartInstance = 0;
 };
 
 class ZrD3D10SwapChain;
@@ -679,6 +742,7 @@ public:
     {
         Record(ZR_D3D10_CALL_SET_DEPTH_STENCIL_STATE, stencilRef);
         Hold(m_pDepthState, state);
+        m_uStencilRef = stencilRef;
     }
     void RSSetState(ID3D10RasterizerState* state) override
     {
@@ -715,8 +779,14 @@ public:
         }
         SetSlots(ZR_D3D10_CALL_SET_VERTEX_BUFFERS, 0, m_apVertexBuffers, D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT,
                  start, count, buffers);
+        if (start < D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT && count <= D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT - start)
+            for (UINT i = 0; i < count; ++i)
+            {
+                m_auStrides[start + i] = strides[i];
+                m_auOffsets[start + i] = offsets[i];
+            }
     }
-    void IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT) override
+    void IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) override
     {
         if (buffer && format != DXGI_FORMAT_R16_UINT && format != DXGI_FORMAT_R32_UINT)
         {
@@ -725,20 +795,96 @@ public:
         }
         Record(ZR_D3D10_CALL_SET_INDEX_BUFFER, format);
         Hold(m_pIndexBuffer, buffer);
+        m_eIndexFormat = format;
+        m_uIndexOffset = offset;
     }
     void IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY topology) override { m_eTopology = topology; }
     void RSSetScissorRects(UINT, const RECT*) override {}
-    void Draw(UINT vertexCount, UINT) override { Record(ZR_D3D10_CALL_DRAW, 0, vertexCount, 1); }
-    void DrawIndexed(UINT indexCount, UINT, INT) override { Record(ZR_D3D10_CALL_DRAW, 1, indexCount, 1); }
-    void DrawInstanced(UINT vertexCount, UINT instances, UINT, UINT) override
+    void Draw(UINT vertexCount, UINT start) override { Submit({0, vertexCount, start, 0, 1, 0}); }
+    void DrawIndexed(UINT indexCount, UINT start, INT base) override { Submit({1, indexCount, start, base, 1, 0}); }
+    void DrawInstanced(UINT vertexCount, UINT instances, UINT start, UINT startInstance) override
     {
-        Record(ZR_D3D10_CALL_DRAW, 2, vertexCount, instances);
+        Submit({2, vertexCount, start, 0, instances, startInstance});
     }
-    void DrawIndexedInstanced(UINT indexCount, UINT instances, UINT, INT, UINT) override
+    void DrawIndexedInstanced(UINT indexCount, UINT instances, UINT start, INT base, UINT startInstance) override
     {
-        Record(ZR_D3D10_CALL_DRAW, 3, indexCount, instances);
+        Submit({3, indexCount, start, base, instances, startInstance});
     }
     void DrawAuto() override { Record(ZR_D3D10_CALL_DRAW, 4, 0, 1); }
+    HRESULT CreateVertexShader(const void* code, SIZE_T length, ID3D10VertexShader** shader) override
+    {
+        return MakeShader<ZrD3D10VertexShader>(code, length, ZR_D3DX_PROGRAM_VERTEX, nullptr, 0, 0, shader);
+    }
+    HRESULT CreateGeometryShader(const void* code, SIZE_T length, ID3D10GeometryShader** shader) override
+    {
+        return MakeShader<ZrD3D10GeometryShader>(code, length, ZR_D3DX_PROGRAM_GEOMETRY, nullptr, 0, 0, shader);
+    }
+    HRESULT CreateGeometryShaderWithStreamOutput(const void* code, SIZE_T length,
+                                                 const D3D10_SO_DECLARATION_ENTRY* entries, UINT count, UINT stride,
+                                                 ID3D10GeometryShader** shader) override
+    {
+        if (shader)
+            *shader = nullptr;
+        if (!entries || count == 0 || count > 64)
+        {
+            ZrD3D10Log("ID3D10Device::CreateGeometryShaderWithStreamOutput: %u entries", count);
+            return E_INVALIDARG;
+        }
+        bool severalSlots = false;
+        for (UINT i = 0; i < count; ++i)
+        {
+            severalSlots |= entries[i].OutputSlot != 0;
+            if (entries[i].OutputSlot > 3 || entries[i].StartComponent + entries[i].ComponentCount > 4 ||
+                entries[i].ComponentCount == 0)
+            {
+                ZrD3D10Log("ID3D10Device::CreateGeometryShaderWithStreamOutput: entry %u is invalid", i);
+                return E_INVALIDARG;
+            }
+        }
+        // One slot's stride is given; several slots take theirs from the entries (stride 0).
+        if (severalSlots != (stride == 0))
+        {
+            ZrD3D10Log("ID3D10Device::CreateGeometryShaderWithStreamOutput: stride %u for the slots named", stride);
+            return E_INVALIDARG;
+        }
+        return MakeShader<ZrD3D10GeometryShader>(code, length, ZR_D3DX_PROGRAM_GEOMETRY, entries, count, stride,
+                                                 shader);
+    }
+    HRESULT CreatePixelShader(const void* code, SIZE_T length, ID3D10PixelShader** shader) override
+    {
+        return MakeShader<ZrD3D10PixelShader>(code, length, ZR_D3DX_PROGRAM_PIXEL, nullptr, 0, 0, shader);
+    }
+    void VSSetShader(ID3D10VertexShader* shader) override { BindShader(m_pVertexShader, shader, 0); }
+    void GSSetShader(ID3D10GeometryShader* shader) override { BindShader(m_pGeometryShader, shader, 2); }
+    void PSSetShader(ID3D10PixelShader* shader) override { BindShader(m_pPixelShader, shader, 1); }
+    // What a draw uses, for the device behind.
+    ZrD3D10VertexShader* BoundVertexShader() const { return static_cast<ZrD3D10VertexShader*>(m_pVertexShader); }
+    ZrD3D10PixelShader* BoundPixelShader() const { return static_cast<ZrD3D10PixelShader*>(m_pPixelShader); }
+    ZrD3D10GeometryShader* BoundGeometryShader() const
+    {
+        return static_cast<ZrD3D10GeometryShader*>(m_pGeometryShader);
+    }
+    ID3D10Buffer* BoundVertexBuffer(u32 slot, u32* stride, u32* offset) const
+    {
+        *stride = m_auStrides[slot];
+        *offset = m_auOffsets[slot];
+        return m_apVertexBuffers[slot];
+    }
+    ID3D10Buffer* BoundIndexBuffer(DXGI_FORMAT* format, u32* offset) const
+    {
+        *format = m_eIndexFormat;
+        *offset = m_uIndexOffset;
+        return m_pIndexBuffer;
+    }
+    D3D10_PRIMITIVE_TOPOLOGY Topology() const { return m_eTopology; }
+    ID3D10RenderTargetView* BoundTarget(u32 slot) const { return m_apTargets[slot]; }
+    ID3D10DepthStencilView* BoundDepth() const { return m_pDepth; }
+    const D3D10_VIEWPORT* BoundViewport() const { return m_uViewports ? &m_akViewports[0] : nullptr; }
+    ID3D10BlendState* BoundBlend() const { return m_pBlend; }
+    const float* BlendFactor() const { return m_afBlendFactor; }
+    ID3D10DepthStencilState* BoundDepthState() const { return m_pDepthState; }
+    UINT StencilRef() const { return m_uStencilRef; }
+    ID3D10RasterizerState* BoundRasterizer() const { return m_pRaster; }
     void UpdateSubresource(ID3D10Resource* dest, UINT subresource, const D3D10_BOX* box, const void* data,
                            UINT rowPitch, UINT depthPitch) override;
     void CopySubresourceRegion(ID3D10Resource* dest, UINT destSubresource, UINT x, UINT y, UINT z,
@@ -762,6 +908,8 @@ public:
     virtual void TextureGone(ZrD3D10Texture*) {}
     // Shows the chain's back buffer in its window; the front has counted the present and taken the hooks' answer.
     virtual void DoPresent(ZrD3D10SwapChain*, UINT /*syncInterval*/) {}
+    // Draws with what is bound; the front has recorded the call. The recording device draws nothing.
+    virtual void DoDraw(const ZrD3D10DrawCall&) {}
     bool Supports(u32 format, UINT bits) const
     {
         return format < ZR_DXGI_FORMAT_COUNT && (m_auSupport[format] & bits) == bits;
@@ -838,10 +986,62 @@ protected:
             for (ID3D10ShaderResourceView*& slot : m_apResources[stage])
                 Hold(slot, static_cast<ID3D10ShaderResourceView*>(nullptr));
         Hold(m_pInputLayout, static_cast<ID3D10InputLayout*>(nullptr));
+        for (ID3D10DeviceChild** slot : {&m_pVertexShader, &m_pGeometryShader, &m_pPixelShader})
+            Hold(*slot, static_cast<ID3D10DeviceChild*>(nullptr));
         DropChild();
     }
 
 private:
+    void Submit(const ZrD3D10DrawCall& draw)
+    {
+        Record(ZR_D3D10_CALL_DRAW, draw.m_uKind, draw.m_uCount, draw.m_uInstances);
+        if (!Removed() && draw.m_uCount && draw.m_uInstances)
+            DoDraw(draw);
+    }
+    template <class TShader, class TOut>
+    HRESULT MakeShader(const void* code, SIZE_T length, u32 type, const D3D10_SO_DECLARATION_ENTRY* entries,
+                       UINT count, UINT stride, TOut** shader)
+    {
+        if (shader)
+            *shader = nullptr;
+        if (Removed())
+            return GetDeviceRemovedReason();
+        ZrD3DXSM4Program program;
+        if (!ZrD3D10ReadShaderBlob(code, length, program) ||
+            ZrD3DXProgramTypeOfProfile(program.m_kProfile.c_str()) != type)
+        {
+            ZrD3D10Log("ID3D10Device: no shader of type %u in the byte code given (%zu bytes)", type, size_t(length));
+            return E_INVALIDARG;
+        }
+        if (!shader)
+            return S_FALSE;
+        auto* made = new (std::nothrow) TShader(this, std::move(program));
+        if (!made)
+            return E_OUTOFMEMORY;
+        if (entries)
+            made->SetStreamOutput(entries, count, stride);
+        Record(ZR_D3D10_CALL_CREATE_SHADER, type, count);
+        *shader = made;
+        return S_OK;
+    }
+    template <class TShader>
+    void BindShader(ID3D10DeviceChild*& slot, TShader* shader, u32 type)
+    {
+        ZrD3D10Device* owner = nullptr;
+        if (auto* v = dynamic_cast<ZrD3D10VertexShader*>(shader))
+            owner = type == 0 ? v->Owner() : nullptr;
+        else if (auto* p = dynamic_cast<ZrD3D10PixelShader*>(shader))
+            owner = type == 1 ? p->Owner() : nullptr;
+        else if (auto* g = dynamic_cast<ZrD3D10GeometryShader*>(shader))
+            owner = type == 2 ? g->Owner() : nullptr;
+        if (shader && owner != this)
+        {
+            ZrD3D10Log("ID3D10Device: a shader of another device; nothing bound");
+            return;
+        }
+        Record(ZR_D3D10_CALL_SET_SHADER, type, shader ? 1 : 0);
+        Hold(slot, static_cast<ID3D10DeviceChild*>(shader));
+    }
     template <class T>
     static void Hold(T*& slot, T* value)
     {
@@ -988,6 +1188,14 @@ private:
     ID3D10Buffer* m_pIndexBuffer = nullptr;
     ID3D10ShaderResourceView* m_apResources[2][D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT] = {};
     ID3D10InputLayout* m_pInputLayout = nullptr;
+    ID3D10DeviceChild* m_pVertexShader = nullptr;
+    ID3D10DeviceChild* m_pGeometryShader = nullptr;
+    ID3D10DeviceChild* m_pPixelShader = nullptr;
+    u32 m_auStrides[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+    u32 m_auOffsets[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+    DXGI_FORMAT m_eIndexFormat = DXGI_FORMAT_UNKNOWN;
+    u32 m_uIndexOffset = 0;
+    UINT m_uStencilRef = 0;
     ID3D10RenderTargetView* m_apTargets[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
     ID3D10DepthStencilView* m_pDepth = nullptr;
     D3D10_VIEWPORT m_akViewports[16] = {};

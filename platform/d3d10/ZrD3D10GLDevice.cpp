@@ -12,8 +12,12 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -47,6 +51,15 @@ GlFormat GlFormatOf(u32 format)
         return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_DEPTH_ATTACHMENT};
     case DXGI_FORMAT_D32_FLOAT_S8X24_UINT:
         return {GL_DEPTH32F_STENCIL8, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV, GL_DEPTH_STENCIL_ATTACHMENT};
+    case DXGI_FORMAT_R8_UNORM: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case DXGI_FORMAT_R32_FLOAT: return {GL_R32F, GL_RED, GL_FLOAT};
+    // Block formats (sampled only) upload their blocks as they are: no format or type.
+    case DXGI_FORMAT_BC1_UNORM: return {0x83F1 /* GL_COMPRESSED_RGBA_S3TC_DXT1_EXT */, 0, 0};
+    case DXGI_FORMAT_BC2_UNORM: return {0x83F2 /* GL_COMPRESSED_RGBA_S3TC_DXT3_EXT */, 0, 0};
+    case DXGI_FORMAT_BC3_UNORM: return {0x83F3 /* GL_COMPRESSED_RGBA_S3TC_DXT5_EXT */, 0, 0};
+    case DXGI_FORMAT_BC1_UNORM_SRGB: return {0x8C4D /* GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT */, 0, 0};
+    case DXGI_FORMAT_BC2_UNORM_SRGB: return {0x8C4E /* GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT */, 0, 0};
+    case DXGI_FORMAT_BC3_UNORM_SRGB: return {0x8C4F /* GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT */, 0, 0};
     default: return {};
     }
 }
@@ -61,6 +74,94 @@ void SwapDepthStencilWords(u8* bytes, size_t size, bool toGl)
         x = toGl ? (x << 8) | (x >> 24) : (x >> 8) | (x << 24);
         std::memcpy(bytes + o, &x, 4);
     }
+}
+
+// A vertex element's format as an attribute: components, type, normalised, read as integers; 0 components for a
+// format that has no attribute form.
+struct GlAttribute
+{
+    GLint m_iComponents = 0;
+    GLenum m_uType = GL_FLOAT;
+    GLboolean m_bNormalized = GL_FALSE;
+    bool m_bInteger = false;
+};
+GlAttribute GlAttributeOf(u32 format)
+{
+    switch (format)
+    {
+    case DXGI_FORMAT_R32G32B32A32_FLOAT: return {4, GL_FLOAT};
+    case DXGI_FORMAT_R32G32B32_FLOAT: return {3, GL_FLOAT};
+    case DXGI_FORMAT_R32G32_FLOAT: return {2, GL_FLOAT};
+    case DXGI_FORMAT_R32_FLOAT: return {1, GL_FLOAT};
+    case DXGI_FORMAT_R16G16B16A16_FLOAT: return {4, GL_HALF_FLOAT};
+    case DXGI_FORMAT_R16G16_FLOAT: return {2, GL_HALF_FLOAT};
+    case DXGI_FORMAT_R16G16B16A16_UNORM: return {4, GL_UNSIGNED_SHORT, GL_TRUE};
+    case DXGI_FORMAT_R16G16B16A16_SNORM: return {4, GL_SHORT, GL_TRUE};
+    case DXGI_FORMAT_R16G16_SNORM: return {2, GL_SHORT, GL_TRUE};
+    case DXGI_FORMAT_R16G16_SINT: return {2, GL_SHORT, GL_FALSE, true};
+    case DXGI_FORMAT_R8G8B8A8_UNORM: return {4, GL_UNSIGNED_BYTE, GL_TRUE};
+    case DXGI_FORMAT_R8G8B8A8_SNORM: return {4, GL_BYTE, GL_TRUE};
+    case DXGI_FORMAT_R8G8B8A8_UINT: return {4, GL_UNSIGNED_BYTE, GL_FALSE, true};
+    case DXGI_FORMAT_B8G8R8A8_UNORM: return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};
+    case DXGI_FORMAT_R32_UINT: return {1, GL_UNSIGNED_INT, GL_FALSE, true};
+    case DXGI_FORMAT_R32G32_UINT: return {2, GL_UNSIGNED_INT, GL_FALSE, true};
+    default: return {};
+    }
+}
+
+GLenum GlBlend(u32 b)
+{
+    static const GLenum table[] = {GL_ONE, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
+                                   GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                   GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE, GL_ONE, GL_ONE, GL_CONSTANT_COLOR,
+                                   GL_ONE_MINUS_CONSTANT_COLOR, GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR, GL_SRC1_ALPHA,
+                                   GL_ONE_MINUS_SRC1_ALPHA};
+    return b < sizeof table / sizeof table[0] ? table[b] : GL_ONE;
+}
+GLenum GlBlendOp(u32 op)
+{
+    static const GLenum table[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+    return op < 6 ? table[op] : GL_FUNC_ADD;
+}
+// NEVER 1 ... ALWAYS 8, in OpenGL's order.
+GLenum GlCompare(u32 f) { return f >= 1 && f <= 8 ? GL_NEVER + (f - 1) : GL_ALWAYS; }
+GLenum GlStencilOp(u32 op)
+{
+    static const GLenum table[] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP,
+                                   GL_DECR_WRAP};
+    return op < 9 ? table[op] : GL_KEEP;
+}
+GLenum GlAddress(u32 a)
+{
+    switch (a)
+    {
+    case D3D10_TEXTURE_ADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case D3D10_TEXTURE_ADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    case D3D10_TEXTURE_ADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    case D3D10_TEXTURE_ADDRESS_MIRROR_ONCE: return GL_MIRRORED_REPEAT;
+    default: return GL_REPEAT;
+    }
+}
+
+// The texts of one GL shader stage compiled; 0 with the log line on failure.
+GLuint CompileStage(GLenum stage, const std::string& text)
+{
+    const GLuint id = glCreateShader(stage);
+    const char* source = text.c_str();
+    glShaderSource(id, 1, &source, nullptr);
+    glCompileShader(id);
+    GLint ok = 0;
+    glGetShaderiv(id, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[1024] = {};
+        glGetShaderInfoLog(id, sizeof log, nullptr, log);
+        ZrD3D10Log("ID3D10Device: a translated %s program does not compile: %s",
+                   stage == GL_VERTEX_SHADER ? "vertex" : "pixel", log);
+        glDeleteShader(id);
+        return 0;
+    }
+    return id;
 }
 
 // A hidden window with an OpenGL 3.3 core context on it; the video subsystem runs while it lives.
@@ -119,6 +220,13 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         // Direct3D 10 writes sRGB targets converted from linear values.
         glEnable(GL_FRAMEBUFFER_SRGB);
+        // Draws land as Direct3D's: row 0 on top (the textures' row 0) and depth from 0 to 1.
+        if (SDL_GL_GetProcAddress("glClipControl"))
+            glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        else
+            ZrD3D10Log("D3D10CreateDevice: the OpenGL driver has no glClipControl; draws come out upside down");
+        glGenVertexArrays(1, &m_uVao);
+        glBindVertexArray(m_uVao);
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -133,6 +241,7 @@ public:
             ClearTargetInMemory(view, color);
             return;
         }
+        OpenMasks();
         for (u32 s = view->First(); s < view->First() + view->Count(); ++s)
         {
             AttachDraw(t, view->Level(), s, GL_COLOR_ATTACHMENT0);
@@ -150,6 +259,7 @@ public:
         }
         const GlFormat f = GlFormatOf(t->Desc().Format);
         const bool withStencil = f.m_uAttachment == GL_DEPTH_STENCIL_ATTACHMENT;
+        OpenMasks();
         for (u32 s = view->First(); s < view->First() + view->Count(); ++s)
         {
             AttachDraw(t, view->Level(), s, f.m_uAttachment);
@@ -242,6 +352,60 @@ public:
         MakeCurrent();
     }
 
+    void DoDraw(const ZrD3D10DrawCall& draw) override
+    {
+        ZrD3D10VertexShader* vs = BoundVertexShader();
+        if (!vs || !MakeCurrent())
+            return;
+        if (BoundGeometryShader())
+        {
+            LogOnce(m_bToldGeometry, "ID3D10Device: geometry shaders do not draw on OpenGL; draw skipped");
+            return;
+        }
+        const GLenum mode = ModeOf(Topology());
+        if (mode == GL_NONE)
+            return;
+        Program* program = ProgramOf(vs, BoundPixelShader());
+        if (!program || !program->m_uId || !BindTargets())
+            return;
+        glUseProgram(program->m_uId);
+        ApplyStates();
+        UploadConstants(*program);
+        BindTextures(*program);
+        if (!BindVertices(*program))
+            return;
+        DXGI_FORMAT indexFormat = DXGI_FORMAT_UNKNOWN;
+        u32 indexOffset = 0;
+        auto* indices = static_cast<ZrD3D10Buffer*>(BoundIndexBuffer(&indexFormat, &indexOffset));
+        if (draw.m_uKind == 1 || draw.m_uKind == 3)
+        {
+            if (!indices)
+                return;
+            Upload(indices, GL_ELEMENT_ARRAY_BUFFER);
+            const u32 size = indexFormat == DXGI_FORMAT_R16_UINT ? 2 : 4;
+            const GLenum type = size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+            const u64 end = u64(indexOffset) + (u64(draw.m_uStart) + draw.m_uCount) * size;
+            if (end > indices->Bytes().size())
+            {
+                ZrD3D10Log("ID3D10Device::DrawIndexed: indices past the buffer's end; nothing drawn");
+                return;
+            }
+            const void* at = reinterpret_cast<const void*>(uintptr_t(indexOffset + u64(draw.m_uStart) * size));
+            if (draw.m_uKind == 1)
+                glDrawElementsBaseVertex(mode, GLsizei(draw.m_uCount), type, at, draw.m_iBaseVertex);
+            else
+                glDrawElementsInstancedBaseVertex(mode, GLsizei(draw.m_uCount), type, at, GLsizei(draw.m_uInstances),
+                                                  draw.m_iBaseVertex);
+        }
+        else if (draw.m_uKind == 0)
+            glDrawArrays(mode, GLint(draw.m_uStart), GLsizei(draw.m_uCount));
+        else
+            glDrawArraysInstanced(mode, GLint(draw.m_uStart), GLsizei(draw.m_uCount), GLsizei(draw.m_uInstances));
+        for (ZrD3D10Texture* t : m_apDrawn)
+            if (t)
+                t->m_bGpuNewer = true;
+    }
+
 protected:
     ~GLDevice() override
     {
@@ -249,6 +413,13 @@ protected:
         {
             glDeleteFramebuffers(1, &m_uDrawFbo);
             glDeleteFramebuffers(1, &m_uReadFbo);
+            for (auto& entry : m_kPrograms)
+                if (entry.second.m_uId)
+                    glDeleteProgram(entry.second.m_uId);
+            for (auto& entry : m_kSamplers)
+                glDeleteSamplers(1, &entry.second);
+            glDeleteVertexArrays(1, &m_uVao);
+            // Buffers still alive keep their names to the context's end (it goes with the device).
         }
     }
 
@@ -267,10 +438,12 @@ private:
     {
         const D3D10_TEXTURE2D_DESC& d = t->Desc();
         const GlFormat f = GlFormatOf(d.Format);
-        if (!f.m_uInternal || d.SampleDesc.Count > 1 || !(d.BindFlags & (D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL)) ||
-            !MakeCurrent())
+        const UINT gpuBinds = D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL | D3D10_BIND_SHADER_RESOURCE;
+        if (!f.m_uInternal || d.SampleDesc.Count > 1 || !(d.BindFlags & gpuBinds) || !MakeCurrent())
             return false;
         const GLenum target = d.ArraySize > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
+        if (f.m_uFormat == 0)
+            return RealizeBlocks(t, f.m_uInternal);
         if (!t->m_uGlTexture)
         {
             glGenTextures(1, &t->m_uGlTexture);
@@ -315,6 +488,32 @@ private:
         }
         return true;
     }
+    // A block-format texture of one slice: its levels' blocks as memory holds them.
+    bool RealizeBlocks(ZrD3D10Texture* t, GLenum internal)
+    {
+        const D3D10_TEXTURE2D_DESC& d = t->Desc();
+        if (d.ArraySize != 1)
+            return false;
+        if (!t->m_uGlTexture)
+        {
+            glGenTextures(1, &t->m_uGlTexture);
+            glBindTexture(GL_TEXTURE_2D, t->m_uGlTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(d.MipLevels - 1));
+            t->m_bMemoryNewer = true;
+        }
+        if (t->m_bMemoryNewer)
+        {
+            glBindTexture(GL_TEXTURE_2D, t->m_uGlTexture);
+            for (u32 level = 0; level < d.MipLevels; ++level)
+            {
+                const ZrD3D10Texture::Level* l = t->Sub(level, 0);
+                glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l->m_uWidth),
+                                       GLsizei(l->m_uHeight), 0, GLsizei(l->m_kBytes.size()), l->m_kBytes.data());
+            }
+            t->m_bMemoryNewer = false;
+        }
+        return true;
+    }
     // One level and slice of a texture (null: none) at an attachment point of the bound framebuffer.
     static void Attach(GLenum fbo, ZrD3D10Texture* t, u32 level, u32 slice, GLenum attachment)
     {
@@ -340,8 +539,384 @@ private:
             glDrawBuffer(GL_NONE);
     }
 
+    //-----------------------------------------------------------------------------
+    // drawing
+    //-----------------------------------------------------------------------------
+    struct Constant
+    {
+        u32 m_uStage, m_uSlot, m_uRegisters;
+        GLint m_iLocation;
+    };
+    struct Unit
+    {
+        u32 m_uStage, m_uTexture, m_uSampler, m_uDimension;
+    };
+    struct Attribute
+    {
+        std::string m_kName; // "A_TEXCOORD0"
+        GLint m_iLocation;
+    };
+    struct Program
+    {
+        GLuint m_uId = 0;
+        std::vector<Constant> m_kConstants;
+        std::vector<Unit> m_kUnits;
+        std::vector<Attribute> m_kAttributes;
+    };
+
+    static void LogOnce(bool& told, const char* line)
+    {
+        if (!told)
+            ZrD3D10Log("%s", line);
+        told = true;
+    }
+    static GLenum ModeOf(D3D10_PRIMITIVE_TOPOLOGY t)
+    {
+        switch (t)
+        {
+        case D3D10_PRIMITIVE_TOPOLOGY_POINTLIST: return GL_POINTS;
+        case D3D10_PRIMITIVE_TOPOLOGY_LINELIST: return GL_LINES;
+        case D3D10_PRIMITIVE_TOPOLOGY_LINESTRIP: return GL_LINE_STRIP;
+        case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST: return GL_TRIANGLES;
+        case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+        default: return GL_NONE;
+        }
+    }
+    // Clears write whatever the last draw's masks were.
+    void OpenMasks()
+    {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // The linked pair of the two shaders, translated and linked once; a pair that fails is remembered as failed.
+    Program* ProgramOf(ZrD3D10VertexShader* vs, ZrD3D10PixelShader* ps)
+    {
+        const std::pair<u64, u64> key(vs->Serial(), ps ? ps->Serial() : 0);
+        auto found = m_kPrograms.find(key);
+        if (found != m_kPrograms.end())
+            return &found->second;
+        Program& program = m_kPrograms[key];
+        ZrD3DXGlslStageSM4 vertex, pixel;
+        std::string error;
+        if (!ZrD3DXTranslateSM4ToGlsl(vs->Program(), vertex, error) ||
+            (ps && !ZrD3DXTranslateSM4ToGlsl(ps->Program(), pixel, error)))
+        {
+            ZrD3D10Log("ID3D10Device: a shader has no OpenGL form: %s", error.c_str());
+            return &program;
+        }
+        if (!ps)
+        {
+            pixel.m_kStage.m_bVertex = false;
+            pixel.m_kStage.m_kBody = "void zr_main()\n{\n}\n";
+        }
+        std::string vertexText, pixelText;
+        ZrD3DXLinkGlslSM4(vertex, pixel, vertexText, pixelText);
+        const GLuint v = CompileStage(GL_VERTEX_SHADER, vertexText);
+        const GLuint f = v ? CompileStage(GL_FRAGMENT_SHADER, pixelText) : 0;
+        if (!f)
+        {
+            if (v)
+                glDeleteShader(v);
+            return &program;
+        }
+        const GLuint id = glCreateProgram();
+        glAttachShader(id, v);
+        glAttachShader(id, f);
+        glLinkProgram(id);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok)
+        {
+            char log[1024] = {};
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            ZrD3D10Log("ID3D10Device: a translated shader pair does not link: %s", log);
+            glDeleteProgram(id);
+            return &program;
+        }
+        program.m_uId = id;
+        glUseProgram(id);
+        const ZrD3DXGlslStageSM4* stages[2] = {&vertex, &pixel};
+        for (u32 stage = 0; stage < 2; ++stage)
+        {
+            for (const ZrD3DXGlslConstantBuffer& cb : stages[stage]->m_kConstantBuffers)
+            {
+                const GLint location = glGetUniformLocation(id, cb.m_kName.c_str());
+                if (location >= 0)
+                    program.m_kConstants.push_back({stage, cb.m_uSlot, cb.m_uRegisters, location});
+            }
+            for (const ZrD3DXGlslTextureSampler& ts : stages[stage]->m_kTextureSamplers)
+            {
+                const GLint location = glGetUniformLocation(id, ts.m_kName.c_str());
+                if (location < 0)
+                    continue;
+                glUniform1i(location, GLint(program.m_kUnits.size()));
+                program.m_kUnits.push_back({stage, ts.m_uTexture, ts.m_uSampler, ts.m_uDimension});
+            }
+        }
+        for (const std::string& name : vertex.m_kStage.m_kAttributes)
+            program.m_kAttributes.push_back({name, glGetAttribLocation(id, name.c_str())});
+        return &program;
+    }
+
+    // The bound targets on the draw framebuffer; false when nothing can be drawn into.
+    bool BindTargets()
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uDrawFbo);
+        GLenum buffers[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT];
+        bool any = false;
+        for (u32 i = 0; i < D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+        {
+            auto* view = static_cast<ZrD3D10TargetView*>(BoundTarget(i));
+            ZrD3D10Texture* t = view ? view->Texture() : nullptr;
+            D3D10_RENDER_TARGET_VIEW_DESC d{};
+            if (view)
+                view->GetDesc(&d);
+            if (t && (d.Format != t->Desc().Format || !Realize(t)))
+                t = nullptr;
+            Attach(GL_DRAW_FRAMEBUFFER, t, view ? view->Level() : 0, view ? view->First() : 0, GL_COLOR_ATTACHMENT0 + i);
+            buffers[i] = t ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+            m_apDrawn[i] = t;
+            any |= t != nullptr;
+        }
+        auto* depth = static_cast<ZrD3D10DepthView*>(BoundDepth());
+        ZrD3D10Texture* dt = depth && Realize(depth->Texture()) ? depth->Texture() : nullptr;
+        Attach(GL_DRAW_FRAMEBUFFER, nullptr, 0, 0, GL_DEPTH_STENCIL_ATTACHMENT);
+        if (dt)
+            Attach(GL_DRAW_FRAMEBUFFER, dt, depth->Level(), depth->First(), GlFormatOf(dt->Desc().Format).m_uAttachment);
+        m_apDrawn[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = dt;
+        glDrawBuffers(D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT, buffers);
+        return any || dt;
+    }
+
+    void ApplyStates()
+    {
+        if (const D3D10_VIEWPORT* vp = BoundViewport())
+        {
+            glViewport(vp->TopLeftX, vp->TopLeftY, GLsizei(vp->Width), GLsizei(vp->Height));
+            glDepthRange(vp->MinDepth, vp->MaxDepth);
+        }
+        D3D10_BLEND_DESC blend{};
+        blend.SrcBlend = blend.SrcBlendAlpha = D3D10_BLEND_ONE;
+        blend.DestBlend = blend.DestBlendAlpha = D3D10_BLEND_ZERO;
+        blend.BlendOp = blend.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+        for (UINT8& mask : blend.RenderTargetWriteMask)
+            mask = 0xF;
+        if (ID3D10BlendState* b = BoundBlend())
+            b->GetDesc(&blend);
+        for (GLuint i = 0; i < D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+        {
+            if (blend.BlendEnable[i])
+                glEnablei(GL_BLEND, i);
+            else
+                glDisablei(GL_BLEND, i);
+            const UINT8 m = blend.RenderTargetWriteMask[i];
+            glColorMaski(i, m & 1, (m >> 1) & 1, (m >> 2) & 1, (m >> 3) & 1);
+        }
+        glBlendFuncSeparate(GlBlend(blend.SrcBlend), GlBlend(blend.DestBlend), GlBlend(blend.SrcBlendAlpha),
+                            GlBlend(blend.DestBlendAlpha));
+        glBlendEquationSeparate(GlBlendOp(blend.BlendOp), GlBlendOp(blend.BlendOpAlpha));
+        const float* factor = BlendFactor();
+        glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+
+        D3D10_DEPTH_STENCIL_DESC ds{};
+        ds.DepthEnable = 1;
+        ds.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;
+        ds.DepthFunc = D3D10_COMPARISON_LESS;
+        ds.StencilReadMask = ds.StencilWriteMask = 0xFF;
+        ds.FrontFace = ds.BackFace = {D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP,
+                                      D3D10_COMPARISON_ALWAYS};
+        if (ID3D10DepthStencilState* d = BoundDepthState())
+            d->GetDesc(&ds);
+        // Without a depth buffer nothing is tested.
+        const bool depth = ds.DepthEnable && m_apDrawn[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT];
+        if (depth)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GlCompare(ds.DepthFunc));
+        glDepthMask(ds.DepthWriteMask == D3D10_DEPTH_WRITE_MASK_ALL ? GL_TRUE : GL_FALSE);
+        if (ds.StencilEnable)
+            glEnable(GL_STENCIL_TEST);
+        else
+            glDisable(GL_STENCIL_TEST);
+        const GLint ref = GLint(StencilRef());
+        glStencilFuncSeparate(GL_FRONT, GlCompare(ds.FrontFace.StencilFunc), ref, ds.StencilReadMask);
+        glStencilFuncSeparate(GL_BACK, GlCompare(ds.BackFace.StencilFunc), ref, ds.StencilReadMask);
+        glStencilOpSeparate(GL_FRONT, GlStencilOp(ds.FrontFace.StencilFailOp), GlStencilOp(ds.FrontFace.StencilDepthFailOp),
+                            GlStencilOp(ds.FrontFace.StencilPassOp));
+        glStencilOpSeparate(GL_BACK, GlStencilOp(ds.BackFace.StencilFailOp), GlStencilOp(ds.BackFace.StencilDepthFailOp),
+                            GlStencilOp(ds.BackFace.StencilPassOp));
+        glStencilMask(ds.StencilWriteMask);
+
+        D3D10_RASTERIZER_DESC rs{};
+        rs.FillMode = D3D10_FILL_SOLID;
+        rs.CullMode = D3D10_CULL_BACK;
+        rs.DepthClipEnable = 1;
+        if (ID3D10RasterizerState* r = BoundRasterizer())
+            r->GetDesc(&rs);
+        glPolygonMode(GL_FRONT_AND_BACK, rs.FillMode == D3D10_FILL_WIREFRAME ? GL_LINE : GL_FILL);
+        if (rs.CullMode == D3D10_CULL_NONE)
+            glDisable(GL_CULL_FACE);
+        else
+        {
+            glEnable(GL_CULL_FACE);
+            glCullFace(rs.CullMode == D3D10_CULL_FRONT ? GL_FRONT : GL_BACK);
+        }
+        // The upper-left origin keeps Direct3D's winding as seen on screen.
+        glFrontFace(rs.FrontCounterClockwise ? GL_CCW : GL_CW);
+        if (rs.DepthClipEnable)
+            glDisable(GL_DEPTH_CLAMP);
+        else
+            glEnable(GL_DEPTH_CLAMP);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void UploadConstants(const Program& program)
+    {
+        for (const Constant& c : program.m_kConstants)
+        {
+            auto* b = static_cast<ZrD3D10Buffer*>(BoundConstants(c.m_uStage, c.m_uSlot));
+            if (!b)
+                continue;
+            // A buffer shorter than the program's block fills what it holds.
+            const u32 registers = std::min<u32>(c.m_uRegisters, u32(b->Bytes().size() / 16));
+            if (registers)
+                glUniform4fv(c.m_iLocation, GLsizei(registers), reinterpret_cast<const float*>(b->Bytes().data()));
+        }
+    }
+
+    GLuint SamplerOf(ID3D10SamplerState* state)
+    {
+        D3D10_SAMPLER_DESC d{};
+        d.Filter = D3D10_FILTER_MIN_MAG_MIP_LINEAR;
+        d.AddressU = d.AddressV = d.AddressW = D3D10_TEXTURE_ADDRESS_CLAMP;
+        d.MaxAnisotropy = 1;
+        d.MaxLOD = 3.402823466e+38f;
+        if (state)
+            state->GetDesc(&d);
+        const std::string key(reinterpret_cast<const char*>(&d), sizeof d);
+        auto found = m_kSamplers.find(key);
+        if (found != m_kSamplers.end())
+            return found->second;
+        GLuint id = 0;
+        glGenSamplers(1, &id);
+        const u32 f = d.Filter;
+        const bool mipLinear = f & 0x1, magLinear = f & 0x4, minLinear = f & 0x10, anisotropic = (f & 0x55) == 0x55;
+        glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER,
+                            minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                      : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST));
+        glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(id, GL_TEXTURE_WRAP_S, GLint(GlAddress(d.AddressU)));
+        glSamplerParameteri(id, GL_TEXTURE_WRAP_T, GLint(GlAddress(d.AddressV)));
+        glSamplerParameteri(id, GL_TEXTURE_WRAP_R, GLint(GlAddress(d.AddressW)));
+        glSamplerParameterf(id, GL_TEXTURE_LOD_BIAS, d.MipLODBias);
+        glSamplerParameterf(id, GL_TEXTURE_MIN_LOD, d.MinLOD);
+        glSamplerParameterf(id, GL_TEXTURE_MAX_LOD, d.MaxLOD);
+        glSamplerParameterfv(id, GL_TEXTURE_BORDER_COLOR, d.BorderColor);
+        if (anisotropic && d.MaxAnisotropy > 1)
+            glSamplerParameterf(id, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY */, float(d.MaxAnisotropy));
+        if (f & 0x80)
+        {
+            glSamplerParameteri(id, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glSamplerParameteri(id, GL_TEXTURE_COMPARE_FUNC, GLint(GlCompare(d.ComparisonFunc)));
+        }
+        m_kSamplers[key] = id;
+        return id;
+    }
+
+    // Each combined sampler's unit gets its texture (none when the slot is empty or the texture has no GL form).
+    void BindTextures(const Program& program)
+    {
+        for (GLuint unit = 0; unit < program.m_kUnits.size(); ++unit)
+        {
+            const Unit& u = program.m_kUnits[unit];
+            auto* view = u.m_uTexture < D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT
+                             ? static_cast<ZrD3D10ResourceView*>(BoundResource(u.m_uStage, u.m_uTexture))
+                             : nullptr;
+            ZrD3D10Texture* t = view ? view->Texture() : nullptr;
+            glActiveTexture(GL_TEXTURE0 + unit);
+            const GLenum target = u.m_uDimension == 3 ? GL_TEXTURE_3D : u.m_uDimension == 6 ? GL_TEXTURE_CUBE_MAP
+                                                                                            : GL_TEXTURE_2D;
+            const bool usable = t && target == GL_TEXTURE_2D && t->Desc().ArraySize == 1 && Realize(t);
+            glBindTexture(target, usable ? t->m_uGlTexture : 0);
+            ID3D10SamplerState* state = u.m_uSampler < D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT
+                                            ? BoundSampler(u.m_uStage, u.m_uSampler)
+                                            : nullptr;
+            glBindSampler(unit, SamplerOf(state));
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void Upload(ZrD3D10Buffer* b, GLenum target)
+    {
+        if (!b->m_uGlBuffer)
+            glGenBuffers(1, &b->m_uGlBuffer);
+        glBindBuffer(target, b->m_uGlBuffer);
+        if (b->m_uGlGeneration != b->m_uGeneration)
+        {
+            glBufferData(target, GLsizeiptr(b->Bytes().size()), b->Bytes().data(), GL_DYNAMIC_DRAW);
+            b->m_uGlGeneration = b->m_uGeneration;
+        }
+    }
+
+    // The input layout's elements on the program's attributes; false when the layout is missing.
+    bool BindVertices(const Program& program)
+    {
+        auto* layout = static_cast<ZrD3D10InputLayout*>(BoundInputLayout());
+        for (GLuint i = 0; i < 16; ++i)
+            glDisableVertexAttribArray(i);
+        if (!layout)
+        {
+            if (program.m_kAttributes.empty())
+                return true;
+            LogOnce(m_bToldLayout, "ID3D10Device: a draw without an input layout; nothing drawn");
+            return false;
+        }
+        for (const ZrD3D10InputLayout::Element& e : layout->Elements())
+        {
+            std::string name = "A_";
+            for (char c : e.m_kSemantic)
+                name += char(std::toupper(static_cast<unsigned char>(c)));
+            name += std::to_string(e.m_kDesc.SemanticIndex);
+            GLint location = -1;
+            for (const Attribute& a : program.m_kAttributes)
+                if (a.m_kName == name)
+                    location = a.m_iLocation;
+            const GlAttribute f = GlAttributeOf(e.m_kDesc.Format);
+            if (location < 0 || !f.m_iComponents)
+                continue;
+            u32 stride = 0, offset = 0;
+            auto* b = static_cast<ZrD3D10Buffer*>(BoundVertexBuffer(e.m_kDesc.InputSlot, &stride, &offset));
+            if (!b)
+                continue;
+            Upload(b, GL_ARRAY_BUFFER);
+            const void* at = reinterpret_cast<const void*>(uintptr_t(offset) + e.m_kDesc.AlignedByteOffset);
+            glEnableVertexAttribArray(GLuint(location));
+            if (f.m_bInteger)
+                glVertexAttribIPointer(GLuint(location), f.m_iComponents, f.m_uType, GLsizei(stride), at);
+            else
+                glVertexAttribPointer(GLuint(location), f.m_iComponents, f.m_uType, f.m_bNormalized, GLsizei(stride), at);
+            glVertexAttribDivisor(GLuint(location),
+                                  e.m_kDesc.InputSlotClass == D3D10_INPUT_PER_INSTANCE_DATA ? e.m_kDesc.InstanceDataStepRate
+                                                                                            : 0);
+        }
+        return true;
+    }
+
     GlWindow m_kGl;
     std::thread::id m_kThread = std::this_thread::get_id();
+    GLuint m_uVao = 0;
+    std::map<std::pair<u64, u64>, Program> m_kPrograms;
+    std::map<std::string, GLuint> m_kSamplers;
+    // The textures the current draw writes: the targets, then the depth buffer.
+    ZrD3D10Texture* m_apDrawn[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT + 1] = {};
+    bool m_bToldGeometry = false;
+    bool m_bToldLayout = false;
     GLuint m_uDrawFbo = 0;
     GLuint m_uReadFbo = 0;
 };

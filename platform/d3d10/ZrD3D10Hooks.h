@@ -92,6 +92,8 @@ enum EZrD3D10Call : u32
     ZR_D3D10_CALL_SET_SHADER_RESOURCES, // a: 0 vertex, 1 pixel; b: start; c: count
     ZR_D3D10_CALL_SET_INPUT_LAYOUT,     // a: 1 a layout, 0 none
     ZR_D3D10_CALL_RESOLVE,              // a: the format resolved in
+    ZR_D3D10_CALL_CREATE_SHADER,        // a: 0 vertex, 1 pixel, 2 geometry; b: stream-output entries
+    ZR_D3D10_CALL_SET_SHADER,           // a: 0 vertex, 1 pixel, 2 geometry; b: 1 a shader, 0 none
     ZR_D3D10_CALL_KIND_COUNT,
 };
 u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call);
@@ -119,6 +121,8 @@ enum EZrD3D10ObjectKind : u32
     ZR_D3D10_OBJECT_STATE,
     ZR_D3D10_OBJECT_BLOB,
     ZR_D3D10_OBJECT_INPUT_LAYOUT,
+    ZR_D3D10_OBJECT_REFLECTION,
+    ZR_D3D10_OBJECT_SHADER,
     ZR_D3D10_OBJECT_KIND_COUNT,
 };
 u32 ZrD3D10LiveObjects(EZrD3D10ObjectKind kind);

@@ -463,13 +463,6 @@ HRESULT D3D10StateBlockMaskUnion(D3D10_STATE_BLOCK_MASK*, D3D10_STATE_BLOCK_MASK
 {
     return Unavailable("D3D10StateBlockMaskUnion");
 }
-HRESULT D3D10CompileShader(const char*, SIZE_T, const char*, const D3D10_SHADER_MACRO*, ID3D10Include*, const char*,
-                           const char*, UINT, ID3D10Blob** shader, ID3D10Blob** errors)
-{
-    Clear(shader);
-    Clear(errors);
-    return Unavailable("D3D10CompileShader");
-}
 HRESULT D3D10DisassembleShader(const void*, SIZE_T, BOOL, const char*, ID3D10Blob** text)
 {
     Clear(text);
@@ -481,11 +474,6 @@ HRESULT D3D10PreprocessShader(const char*, SIZE_T, const char*, const D3D10_SHAD
     Clear(text);
     Clear(errors);
     return Unavailable("D3D10PreprocessShader");
-}
-HRESULT D3D10ReflectShader(const void*, SIZE_T, IUnknown** reflector)
-{
-    Clear(reflector);
-    return Unavailable("D3D10ReflectShader");
 }
 HRESULT D3D10CompileEffectFromMemory(void*, SIZE_T, const char*, const D3D10_SHADER_MACRO*, ID3D10Include*, UINT, UINT,
                                      ID3D10Blob** compiled, ID3D10Blob** errors)

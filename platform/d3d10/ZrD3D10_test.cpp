@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -442,6 +443,25 @@ protected:
         staging->Unmap(0);
         staging->Release();
         return v;
+    }
+    // The texture's pixels as a PNG in BTV_TEST_PICTURES, when it is set, to be looked at.
+    void SavePicture(ID3D10Texture2D* texture, const char* name)
+    {
+        const char* dir = std::getenv("BTV_TEST_PICTURES");
+        if (!dir)
+            return;
+        D3D10_TEXTURE2D_DESC d;
+        texture->GetDesc(&d);
+        std::vector<u32> all(size_t(d.Width) * d.Height);
+        for (u32 y = 0; y < d.Height; ++y)
+            for (u32 x = 0; x < d.Width; ++x)
+                all[size_t(y) * d.Width + x] = Pixel(texture, x, y);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = d.Width;
+        image.height = d.Height;
+        image.format = PNG_FORMAT_RGBA;
+        png_image_write_to_file(&image, (std::string(dir) + "/" + name).c_str(), 0, all.data(), 0, nullptr);
     }
     ID3D10Device* m_pDevice = nullptr;
     IDXGIFactory* m_pFactory = nullptr;
@@ -1090,6 +1110,295 @@ std::string DeviceName(const testing::TestParamInfo<EZrD3D10DeviceKind>& info)
 {
     return info.param == ZR_D3D10_DEVICE_GL ? "OpenGL" : "Recording";
 }
+namespace
+{
+ID3D10Blob* CompileText(const char* text, const char* profile)
+{
+    ID3D10Blob* code = nullptr;
+    ID3D10Blob* errors = nullptr;
+    const HRESULT hr = D3D10CompileShader(text, std::strlen(text), "Draw.hlsl", nullptr, nullptr, "Main", profile, 0,
+                                          &code, &errors);
+    EXPECT_EQ(S_OK, hr) << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+    if (errors)
+        errors->Release();
+    return code;
+}
+
+const char* const DRAW_VS = "cbuffer cb0 : register(b0)\n{\n    float g_Scale;\n    float3 g_Tint;\n    float2 g_Offset;\n};\n"
+                            "struct VsOut { float4 Pos : SV_Position; float2 UV : TEXCOORD0; float4 Tint : COLOR0; };\n"
+                            "VsOut Main(float2 Pos : POSITION, float4 Color : COLOR)\n{\n    VsOut o;\n"
+                            "    o.Pos = float4(Pos * g_Scale + g_Offset, 0.5, 1);\n"
+                            "    o.UV = float2(Pos.x + 1, 1 - Pos.y);\n"
+                            "    o.Tint = Color * float4(g_Tint, 1);\n    return o;\n}\n";
+const char* const DRAW_PS = "Texture2D g_Map : register(t1);\nSamplerState g_Point : register(s0);\n"
+                            "float4 Main(float4 Pos : SV_Position, float4 Tint : COLOR0, float2 UV : TEXCOORD0) : "
+                            "SV_Target\n{\n    return g_Map.Sample(g_Point, UV) * Tint;\n}\n";
+} // namespace
+
+// A textured strip drawn with its constant buffer, input layout, texture and sampler: on the OpenGL device the top
+// half's left quarter shows the texture's red texel, the next its green one tinted by the buffer's packed float3;
+// the rest keeps the clear. The recording device records the draw and draws nothing.
+TEST_P(ZrD3D10FrameTest, AStripDrawsWithItsConstantsTextureAndSampler)
+{
+    ID3D10Blob* vsCode = CompileText(DRAW_VS, "vs_4_0");
+    ID3D10Blob* psCode = CompileText(DRAW_PS, "ps_4_0");
+    ASSERT_TRUE(vsCode && psCode);
+    ID3D10VertexShader* vs = nullptr;
+    ID3D10PixelShader* ps = nullptr;
+    ID3D10PixelShader* wrong = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+    ASSERT_EQ(S_OK, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &ps));
+    // Byte code of the other type, or cut short, makes no shader.
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreatePixelShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &wrong));
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), 16, &wrong));
+    EXPECT_EQ(nullptr, wrong);
+
+    const D3D10_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0}};
+    ID3D10InputLayout* layout = nullptr;
+    // The shader reads COLOR0: a layout without it is refused.
+    EXPECT_EQ(E_INVALIDARG, m_pDevice->CreateInputLayout(elements, 1, vsCode->GetBufferPointer(),
+                                                         vsCode->GetBufferSize(), &layout));
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(elements, 2, vsCode->GetBufferPointer(), vsCode->GetBufferSize(),
+                                                 &layout));
+    struct Vertex
+    {
+        float x, y;
+        u32 color;
+    };
+    const Vertex strip[] = {{-1, 1, 0xFFFFFFFF}, {0, 1, 0xFFFFFFFF}, {-1, 0, 0xFFFFFFFF}, {0, 0, 0xFFFFFFFF}};
+    D3D10_BUFFER_DESC vbDesc{sizeof strip, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA vbData{strip, 0, 0};
+    ID3D10Buffer* vb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&vbDesc, &vbData, &vb));
+    // g_Scale 1, g_Tint (1, 0.5, 1) packed beside it, g_Offset (0, 0) in the next row.
+    const float constants[8] = {1, 1, 0.5f, 1, 0, 0, 0, 0};
+    D3D10_BUFFER_DESC cbDesc{sizeof constants, D3D10_USAGE_DYNAMIC, D3D10_BIND_CONSTANT_BUFFER, D3D10_CPU_ACCESS_WRITE, 0};
+    ID3D10Buffer* cb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&cbDesc, nullptr, &cb));
+    void* mapped = nullptr;
+    ASSERT_EQ(S_OK, cb->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped));
+    std::memcpy(mapped, constants, sizeof constants);
+    cb->Unmap();
+    const u32 texels[2] = {0xFF0000FF, 0xFF00FF00}; // red, green (R first in memory)
+    D3D10_TEXTURE2D_DESC mapDesc{2, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
+                                 D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_SUBRESOURCE_DATA mapData{texels, 8, 0};
+    ID3D10Texture2D* map = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&mapDesc, &mapData, &map));
+    ID3D10ShaderResourceView* mapView = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(map, nullptr, &mapView));
+    D3D10_SAMPLER_DESC pointDesc{D3D10_FILTER_MIN_MAG_MIP_POINT, D3D10_TEXTURE_ADDRESS_CLAMP, D3D10_TEXTURE_ADDRESS_CLAMP,
+                                 D3D10_TEXTURE_ADDRESS_CLAMP, 0, 1, D3D10_COMPARISON_NEVER, {}, 0, 1000};
+    ID3D10SamplerState* point = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateSamplerState(&pointDesc, &point));
+    D3D10_RASTERIZER_DESC rsDesc{D3D10_FILL_SOLID, D3D10_CULL_NONE, 0, 0, 0, 0, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rsDesc, &raster));
+
+    ID3D10Texture2D* target = Texture(64, 32, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT,
+                                      D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+    const float blue[4] = {0, 0, 0.25f, 1};
+    m_pDevice->ClearRenderTargetView(rtv, blue);
+    m_pDevice->OMSetRenderTargets(1, &rtv, nullptr);
+    const D3D10_VIEWPORT viewport{0, 0, 64, 32, 0, 1};
+    m_pDevice->RSSetViewports(1, &viewport);
+    m_pDevice->RSSetState(raster);
+    const UINT stride = sizeof(Vertex), offset = 0;
+    m_pDevice->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    m_pDevice->VSSetShader(vs);
+    m_pDevice->PSSetShader(ps);
+    m_pDevice->VSSetConstantBuffers(0, 1, &cb);
+    m_pDevice->PSSetShaderResources(1, 1, &mapView);
+    m_pDevice->PSSetSamplers(0, 1, &point);
+    ZrD3D10ClearCalls(m_pDevice);
+    m_pDevice->Draw(4, 0);
+    ZrD3D10CallRecord calls[4];
+    ASSERT_EQ(1u, ZrD3D10GetCalls(m_pDevice, calls, 4));
+    EXPECT_EQ(u32(ZR_D3D10_CALL_DRAW), calls[0].m_eCall);
+    EXPECT_EQ(4u, calls[0].m_uB);
+
+    const bool gl = GetParam() == ZR_D3D10_DEVICE_GL;
+    const u32 red = 0xFF0000FF, green = 0xFF008000, clear = 0xFF400000;
+    struct Probe
+    {
+        u32 x, y, drawn;
+    };
+    const Probe probes[] = {{0, 0, red},      {15, 15, red},  {16, 0, green}, {31, 15, green},
+                            {32, 0, clear},   {0, 16, clear}, {63, 31, clear}, {20, 20, clear}};
+    for (const Probe& p : probes)
+    {
+        const u32 v = Pixel(target, p.x, p.y);
+        const u32 expected = gl ? p.drawn : clear;
+        // Within 1/255 per channel.
+        for (u32 c = 0; c < 32; c += 8)
+            EXPECT_NEAR(double((v >> c) & 0xFF), double((expected >> c) & 0xFF), 1.0)
+                << p.x << "," << p.y << " reads " << std::hex << v;
+    }
+    // The same texels as one BC1 block (red 565 in its left half, green in its right) draw alike.
+    const u16 colours[2] = {0xF800, 0x07E0};
+    u8 block[8] = {};
+    std::memcpy(block, colours, 4);
+    for (u32 row = 0; row < 4; ++row)
+        block[4 + row] = 0x50; // indices 0, 0, 1, 1 from the left
+    D3D10_TEXTURE2D_DESC bcDesc{4, 4, 1, 1, DXGI_FORMAT_BC1_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
+                                D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_SUBRESOURCE_DATA bcData{block, 8, 0};
+    ID3D10Texture2D* bc = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&bcDesc, &bcData, &bc));
+    ID3D10ShaderResourceView* bcView = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(bc, nullptr, &bcView));
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->ClearRenderTargetView(rtv, blue);
+    m_pDevice->OMSetRenderTargets(1, &rtv, nullptr);
+    m_pDevice->PSSetShaderResources(1, 1, &bcView);
+    m_pDevice->Draw(4, 0);
+    for (const Probe& p : probes)
+    {
+        const u32 v = Pixel(target, p.x, p.y);
+        const u32 expected = gl ? p.drawn : clear;
+        for (u32 c = 0; c < 32; c += 8)
+            EXPECT_NEAR(double((v >> c) & 0xFF), double((expected >> c) & 0xFF), 1.0)
+                << "BC1 " << p.x << "," << p.y << " reads " << std::hex << v;
+    }
+    if (gl)
+        SavePicture(target, "d3d10_strip.png");
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->VSSetShader(nullptr);
+    m_pDevice->PSSetShader(nullptr);
+    ID3D10Buffer* none = nullptr;
+    m_pDevice->VSSetConstantBuffers(0, 1, &none);
+    m_pDevice->IASetVertexBuffers(0, 1, &none, &stride, &offset);
+    m_pDevice->IASetInputLayout(nullptr);
+    ID3D10ShaderResourceView* noView = nullptr;
+    m_pDevice->PSSetShaderResources(1, 1, &noView);
+    ID3D10SamplerState* noSampler = nullptr;
+    m_pDevice->PSSetSamplers(0, 1, &noSampler);
+    m_pDevice->RSSetState(nullptr);
+    for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, point, bcView, bc, mapView, map, cb, vb,
+                                                         layout, ps, vs, psCode, vsCode})
+        o->Release();
+}
+
+// Indexed quads of one index list at three base vertices, with a depth buffer and blending: the far green quad
+// loses the depth test to the red one, the near blue one blends half over it.
+TEST_P(ZrD3D10FrameTest, IndexedDrawsTestDepthAndBlend)
+{
+    const char* const vsText = "struct VsOut { float4 Pos : SV_Position; float4 Color : COLOR0; };\n"
+                               "VsOut Main(float3 Pos : POSITION, float4 Color : COLOR)\n"
+                               "{\n    VsOut o;\n    o.Pos = float4(Pos, 1);\n    o.Color = Color;\n    return o;\n}\n";
+    const char* const psText = "float4 Main(float4 Pos : SV_Position, float4 Color : COLOR0) : SV_Target\n"
+                               "{\n    return Color;\n}\n";
+    ID3D10Blob* vsCode = CompileText(vsText, "vs_4_0");
+    ID3D10Blob* psCode = CompileText(psText, "ps_4_0");
+    ASSERT_TRUE(vsCode && psCode);
+    ID3D10VertexShader* vs = nullptr;
+    ID3D10PixelShader* ps = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+    ASSERT_EQ(S_OK, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &ps));
+    const D3D10_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0}};
+    ID3D10InputLayout* layout = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(elements, 2, vsCode->GetBufferPointer(), vsCode->GetBufferSize(),
+                                                 &layout));
+    struct Vertex
+    {
+        float x, y, z;
+        u32 color;
+    };
+    auto quad = [](Vertex* v, float x0, float x1, float z, u32 color) {
+        v[0] = {x0, 1, z, color};
+        v[1] = {x1, 1, z, color};
+        v[2] = {x0, -1, z, color};
+        v[3] = {x1, -1, z, color};
+    };
+    Vertex vertices[12];
+    quad(vertices, -1, 1, 0.25f, 0xFF0000FF);    // red, everywhere
+    quad(vertices + 4, -1, 0, 0.75f, 0xFF00FF00); // green, behind, left half
+    quad(vertices + 8, 0, 1, 0.1f, 0x80FF0000);   // blue at half alpha, in front, right half
+    const u16 indices[6] = {0, 1, 2, 2, 1, 3};
+    D3D10_BUFFER_DESC vbDesc{sizeof vertices, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA vbData{vertices, 0, 0};
+    ID3D10Buffer* vb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&vbDesc, &vbData, &vb));
+    D3D10_BUFFER_DESC ibDesc{sizeof indices, D3D10_USAGE_DEFAULT, D3D10_BIND_INDEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA ibData{indices, 0, 0};
+    ID3D10Buffer* ib = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&ibDesc, &ibData, &ib));
+    D3D10_RASTERIZER_DESC rsDesc{D3D10_FILL_SOLID, D3D10_CULL_NONE, 0, 0, 0, 0, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rsDesc, &raster));
+    D3D10_BLEND_DESC blendDesc{};
+    blendDesc.BlendEnable[0] = 1;
+    blendDesc.SrcBlend = blendDesc.SrcBlendAlpha = D3D10_BLEND_SRC_ALPHA;
+    blendDesc.DestBlend = blendDesc.DestBlendAlpha = D3D10_BLEND_INV_SRC_ALPHA;
+    blendDesc.BlendOp = blendDesc.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+    for (UINT8& mask : blendDesc.RenderTargetWriteMask)
+        mask = 0xF;
+    ID3D10BlendState* blend = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBlendState(&blendDesc, &blend));
+
+    ID3D10Texture2D* target = Texture(64, 32, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10Texture2D* depth = Texture(64, 32, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D10_USAGE_DEFAULT, D3D10_BIND_DEPTH_STENCIL, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ID3D10DepthStencilView* dsv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+    ASSERT_EQ(S_OK, m_pDevice->CreateDepthStencilView(depth, nullptr, &dsv));
+    const float black[4] = {0, 0, 0, 1};
+    m_pDevice->ClearRenderTargetView(rtv, black);
+    m_pDevice->ClearDepthStencilView(dsv, D3D10_CLEAR_DEPTH, 1.0f, 0);
+    m_pDevice->OMSetRenderTargets(1, &rtv, dsv);
+    const D3D10_VIEWPORT viewport{0, 0, 64, 32, 0, 1};
+    m_pDevice->RSSetViewports(1, &viewport);
+    m_pDevice->RSSetState(raster);
+    const UINT stride = sizeof(Vertex), offset = 0;
+    m_pDevice->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+    m_pDevice->IASetIndexBuffer(ib, DXGI_FORMAT_R16_UINT, 0);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    m_pDevice->VSSetShader(vs);
+    m_pDevice->PSSetShader(ps);
+    m_pDevice->DrawIndexed(6, 0, 0);
+    m_pDevice->DrawIndexed(6, 0, 4);
+    m_pDevice->OMSetBlendState(blend, nullptr, 0xFFFFFFFF);
+    m_pDevice->DrawIndexed(6, 0, 8);
+    // Indices past the buffer's end draw nothing.
+    m_pDevice->DrawIndexed(6, 2, 8);
+
+    const bool gl = GetParam() == ZR_D3D10_DEVICE_GL;
+    // Red on the left; on the right blue at half over red: 0.5 × 255 + 0.5 × 255 of the two channels.
+    const u32 red = 0xFF0000FF, mixed = 0xFF800080, cleared = 0xFF000000;
+    const u32 probes[][3] = {{0, 0, red}, {31, 31, red}, {32, 0, mixed}, {63, 31, mixed}};
+    for (const auto& p : probes)
+    {
+        const u32 v = Pixel(target, p[0], p[1]);
+        const u32 expected = gl ? p[2] : cleared;
+        for (u32 c = 0; c < 24; c += 8)
+            EXPECT_NEAR(double((v >> c) & 0xFF), double((expected >> c) & 0xFF), 1.0)
+                << p[0] << "," << p[1] << " reads " << std::hex << v;
+    }
+    if (gl)
+        SavePicture(target, "d3d10_indexed.png");
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFF);
+    m_pDevice->VSSetShader(nullptr);
+    m_pDevice->PSSetShader(nullptr);
+    ID3D10Buffer* none = nullptr;
+    m_pDevice->IASetVertexBuffers(0, 1, &none, &stride, &offset);
+    m_pDevice->IASetIndexBuffer(nullptr, DXGI_FORMAT_R16_UINT, 0);
+    m_pDevice->IASetInputLayout(nullptr);
+    m_pDevice->RSSetState(nullptr);
+    for (IUnknown* o : std::initializer_list<IUnknown*>{dsv, rtv, depth, target, blend, raster, ib, vb, layout, ps, vs,
+                                                         psCode, vsCode})
+        o->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDevices, ZrD3D10FrameTest, testing::Values(ZR_D3D10_DEVICE_RECORDING, ZR_D3D10_DEVICE_GL),
                          DeviceName);
 

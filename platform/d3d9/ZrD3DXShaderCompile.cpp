@@ -1,8 +1,9 @@
 // ZrD3DXShaderCompile: HLSL through glslang's front end, its SPIR-V back end and its reflection; the call-argument
 // rewrite that gives glslang D3DX's reading of narrowing arguments; Direct3D 9's register assignment, the constant
-// table, the SPIR-V patch that names the stage interface by semantic, and the profiles.
+// table, the SPIR-V patch that names the stage interface by semantic, the profiles, and the Shader Model 4 front
+// end (Direct3D 10's reading, its signatures).
 //
-// Sections: tokens; types of names; the call rewrite; registers; SPIR-V patch; profiles; compiling.
+// Sections: tokens; types of names; the call rewrite; registers; SPIR-V patch; profiles; compiling; Shader Model 4.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <glslang/Public/ResourceLimits.h>
@@ -936,12 +937,16 @@ constexpr u32 SPV_BUILTIN_POSITION = 0;
 constexpr u32 SPV_BUILTIN_POINT_SIZE = 1;
 constexpr u32 SPV_BUILTIN_FRAG_DEPTH = 22;
 
+// A located interface variable: its Direct3D 9 semantic (whose usage picks the built-ins) and the semantic text it is
+// named by.
 struct InterfaceEntry
 {
     bool m_bOutput;
     u32 m_uLocation;
     ZrD3DXShaderSemantic m_kSemantic;
+    std::string m_kName;
 };
+constexpr u32 NO_USAGE = 0xFFFF; // Shader Model 4 semantics: none is made built in here
 
 void PutSpirvString(std::vector<u32>& k, const std::string& s)
 {
@@ -980,8 +985,7 @@ bool PatchSpirv(std::vector<u32>& kWords, bool bVertex, const std::vector<Interf
         for (const InterfaceEntry& e : kEntries) {
             if (e.m_bOutput != bOutput || e.m_uLocation != uLocation)
                 continue;
-            const std::string kSemantic =
-                std::string(ZrD3DXUsageName(e.m_kSemantic.m_uUsage)) + std::to_string(e.m_kSemantic.m_uUsageIndex);
+            const std::string& kSemantic = e.m_kName;
             if (bVertex && bOutput && e.m_kSemantic.m_uUsage == 0 && e.m_kSemantic.m_uUsageIndex == 0)
                 kBuiltIns[uId] = SPV_BUILTIN_POSITION;
             else if (bVertex && bOutput && e.m_kSemantic.m_uUsage == 4)
@@ -1252,17 +1256,22 @@ private:
     const ZrD3DXShaderIncludeFunction& m_k;
 };
 
-const EShMessages COMPILE_MESSAGES =
+// The two front ends: Direct3D 9's reading (sampler2D, tex2D) and Shader Model 4's (Texture2D.Sample, cbuffers).
+const EShMessages DX9_MESSAGES =
     EShMessages(EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgSpvRules | EShMsgVulkanRules);
+const EShMessages SM4_MESSAGES = EShMessages(EShMsgReadHlsl | EShMsgSpvRules | EShMsgVulkanRules);
 
-void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntry)
+void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntry, EShMessages eMessages)
 {
     kShader.setEntryPoint(pcEntry);
     kShader.setSourceEntryPoint(pcEntry);
     kShader.setEnvInput(glslang::EShSourceHlsl, eStage, glslang::EShClientVulkan, 100);
     kShader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
     kShader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
-    kShader.setAutoMapBindings(true);
+    // Shader Model 4 keeps the registers the text names (b, t, s); the rest get theirs from the reflection.
+    const bool bSM4 = eMessages == SM4_MESSAGES;
+    kShader.setHlslIoMapping(bSM4);
+    kShader.setAutoMapBindings(!bSM4);
     kShader.setAutoMapLocations(true);
 }
 
@@ -1272,20 +1281,21 @@ struct Parsed
     std::unique_ptr<glslang::TShader> m_pkShader;
     std::unique_ptr<glslang::TProgram> m_pkProgram;
 
-    bool Run(const std::string& kText, EShLanguage eStage, const char* pcEntry, std::string& kLog)
+    bool Run(const std::string& kText, EShLanguage eStage, const char* pcEntry, std::string& kLog,
+             EShMessages eMessages = DX9_MESSAGES)
     {
         m_pkShader = std::make_unique<glslang::TShader>(eStage);
         const char* apcStrings[] = {kText.c_str()};
         const int aiLengths[] = {int(kText.size())};
         m_pkShader->setStringsWithLengths(apcStrings, aiLengths, 1);
-        Configure(*m_pkShader, eStage, pcEntry);
-        const bool bParsed = m_pkShader->parse(GetDefaultResources(), 100, false, COMPILE_MESSAGES);
+        Configure(*m_pkShader, eStage, pcEntry, eMessages);
+        const bool bParsed = m_pkShader->parse(GetDefaultResources(), 100, false, eMessages);
         kLog += m_pkShader->getInfoLog();
         if (!bParsed)
             return false;
         m_pkProgram = std::make_unique<glslang::TProgram>();
         m_pkProgram->addShader(m_pkShader.get());
-        const bool bLinked = m_pkProgram->link(COMPILE_MESSAGES) && m_pkProgram->mapIO();
+        const bool bLinked = m_pkProgram->link(eMessages) && m_pkProgram->mapIO();
         kLog += m_pkProgram->getInfoLog();
         if (!bLinked)
             return false;
@@ -1293,6 +1303,28 @@ struct Parsed
         return true;
     }
 };
+
+// The text with the macros defined and the includes served.
+bool Preprocess(const char* pcText, u32 uLength, EShLanguage eStage, const char* pcEntry,
+                const ZrD3DXShaderMacro* pkMacros, const ZrD3DXShaderCompileOptions& kOptions, EShMessages eMessages,
+                std::string& kPreprocessed, std::string& kLog)
+{
+    std::string kPreamble;
+    for (const ZrD3DXShaderMacro* pk = pkMacros; pk && pk->m_pcName; ++pk)
+        kPreamble += std::string("#define ") + pk->m_pcName + " " + (pk->m_pcDefinition ? pk->m_pcDefinition : "") +
+                     "\n";
+    glslang::TShader kShader(eStage);
+    const char* apcStrings[] = {pcText};
+    const int aiLengths[] = {int(uLength)};
+    kShader.setStringsWithLengths(apcStrings, aiLengths, 1);
+    kShader.setPreamble(kPreamble.c_str());
+    Configure(kShader, eStage, pcEntry, eMessages);
+    IncludeBridge kIncludes(kOptions.m_kInclude);
+    const bool bDone =
+        kShader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, eMessages, &kPreprocessed, kIncludes);
+    kLog += kShader.getInfoLog();
+    return bDone;
+}
 
 void ReadVariables(glslang::TProgram& kProgram, std::vector<ZrD3DXShaderVariable>& kOut)
 {
@@ -1331,7 +1363,9 @@ void ReadInterface(glslang::TProgram& kProgram, bool bOutputs, std::vector<Inter
         if (!ZrD3DXParseSemantic(pkType->getQualifier().semanticName, kSemantic.m_uUsage, kSemantic.m_uUsageIndex))
             continue;
         kSemantic.m_uComponents = pkType->isMatrix() ? 4u : u32(pkType->getVectorSize());
-        kEntries.push_back({bOutputs, u32(pkType->getQualifier().layoutLocation), kSemantic});
+        kEntries.push_back({bOutputs, u32(pkType->getQualifier().layoutLocation), kSemantic,
+                            std::string(ZrD3DXUsageName(kSemantic.m_uUsage)) +
+                                std::to_string(kSemantic.m_uUsageIndex)});
         kSemantics.push_back(kSemantic);
     }
 }
@@ -1370,27 +1404,10 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
     const EShLanguage eStage =
         uType == ZR_D3DX_PROGRAM_VERTEX ? EShLangVertex : uType == ZR_D3DX_PROGRAM_PIXEL ? EShLangFragment : EShLangGeometry;
     const bool bRowMajor = (kOptions.m_uFlags & 0x8) != 0; // D3DXSHADER_PACKMATRIX_ROWMAJOR
-    std::string kPreamble;
-    for (const ZrD3DXShaderMacro* pk = pkMacros; pk && pk->m_pcName; ++pk)
-        kPreamble += std::string("#define ") + pk->m_pcName + " " + (pk->m_pcDefinition ? pk->m_pcDefinition : "") +
-                     "\n";
-
     // Preprocessed once: macros and includes resolved, so that the register pass sees every declaration.
     std::string kPreprocessed;
-    {
-        glslang::TShader kShader(eStage);
-        const char* apcStrings[] = {pcText};
-        const int aiLengths[] = {int(uLength)};
-        kShader.setStringsWithLengths(apcStrings, aiLengths, 1);
-        kShader.setPreamble(kPreamble.c_str());
-        Configure(kShader, eStage, pcEntry);
-        IncludeBridge kIncludes(kOptions.m_kInclude);
-        const bool bDone = kShader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, COMPILE_MESSAGES,
-                                              &kPreprocessed, kIncludes);
-        kResult.m_kLog += kShader.getInfoLog();
-        if (!bDone)
-            return false;
-    }
+    if (!Preprocess(pcText, uLength, eStage, pcEntry, pkMacros, kOptions, DX9_MESSAGES, kPreprocessed, kResult.m_kLog))
+        return false;
     std::string kSource = ZrD3DXRewriteCallArguments(kPreprocessed.c_str(), u32(kPreprocessed.size()));
     ScalarizeOneComponentTypes(kSource);
     if (!EntryParametersNamed(kSource, pcEntry)) {
@@ -1480,5 +1497,153 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
     }
     kOut.m_kSpirv = kResult.m_kSpirv;
     kResult.m_bSuccess = true;
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Shader Model 4
+//-----------------------------------------------------------------------------
+
+bool ZrD3DXIsSM4Profile(const char* pcProfile)
+{
+    if (!pcProfile || std::strlen(pcProfile) != 6)
+        return false;
+    const bool bStage = StartsWithNoCase(pcProfile, "vs_4_") || StartsWithNoCase(pcProfile, "ps_4_") ||
+                        StartsWithNoCase(pcProfile, "gs_4_");
+    return bStage && (pcProfile[5] == '0' || pcProfile[5] == '1');
+}
+
+namespace
+{
+// "TEXCOORD3" to "TEXCOORD" and 3, upper case.
+void SplitSemantic(const char* pc, std::string& kName, u32& uIndex)
+{
+    kName.clear();
+    for (; pc && *pc; ++pc)
+        kName += char(std::toupper(static_cast<unsigned char>(*pc)));
+    size_t uDigits = kName.size();
+    while (uDigits > 0 && std::isdigit(static_cast<unsigned char>(kName[uDigits - 1])))
+        --uDigits;
+    uIndex = uDigits < kName.size() ? u32(std::strtoul(kName.c_str() + uDigits, nullptr, 10)) : 0;
+    kName.resize(uDigits);
+}
+
+u32 SystemValueOf(glslang::TBuiltInVariable e, const std::string& kSemantic)
+{
+    switch (e) {
+    case glslang::EbvPosition:
+    case glslang::EbvFragCoord: return 1;
+    case glslang::EbvVertexIndex: return 6;
+    case glslang::EbvInstanceIndex: return 8;
+    case glslang::EbvFace: return 9;
+    case glslang::EbvFragDepth: return 65;
+    default: break;
+    }
+    return kSemantic == "SV_TARGET" ? 64 : 0;
+}
+
+// One side of the stage's signature, located variables by location, built-ins after; the located ones become
+// entries of the SPIR-V renaming.
+void ReadSignature(glslang::TProgram& kProgram, bool bOutputs, std::vector<InterfaceEntry>& kEntries,
+                   std::vector<ZrD3DXSM4Parameter>& kParameters)
+{
+    std::vector<std::pair<u32, ZrD3DXSM4Parameter>> kLocated, kBuiltIn;
+    const int iCount = bOutputs ? kProgram.getNumPipeOutputs() : kProgram.getNumPipeInputs();
+    for (int i = 0; i < iCount; ++i) {
+        const glslang::TObjectReflection& k = bOutputs ? kProgram.getPipeOutput(i) : kProgram.getPipeInput(i);
+        const glslang::TType* pkType = k.getType();
+        if (!pkType)
+            continue;
+        const glslang::TQualifier& kQualifier = pkType->getQualifier();
+        ZrD3DXSM4Parameter kParameter;
+        SplitSemantic(kQualifier.semanticName ? kQualifier.semanticName : "", kParameter.m_kSemantic,
+                      kParameter.m_uIndex);
+        kParameter.m_uSystemValue = SystemValueOf(kQualifier.builtIn, kParameter.m_kSemantic);
+        const glslang::TBasicType eBasic = pkType->getBasicType();
+        kParameter.m_uComponentType = eBasic == glslang::EbtUint ? 1 : eBasic == glslang::EbtInt ? 2 : 3;
+        const u32 uComponents = pkType->isMatrix() ? 4u : std::max(1, pkType->getVectorSize());
+        kParameter.m_uMask = (1u << std::min(uComponents, 4u)) - 1;
+        if (kQualifier.builtIn != glslang::EbvNone || !kQualifier.hasLocation()) {
+            if (kParameter.m_kSemantic.empty())
+                continue;
+            kBuiltIn.push_back({u32(kBuiltIn.size()), kParameter});
+            continue;
+        }
+        if (kParameter.m_kSemantic.empty())
+            continue;
+        const u32 uLocation = u32(kQualifier.layoutLocation);
+        kLocated.push_back({uLocation, kParameter});
+        ZrD3DXShaderSemantic kNoBuiltIn;
+        kNoBuiltIn.m_uUsage = NO_USAGE;
+        kEntries.push_back({bOutputs, uLocation, kNoBuiltIn,
+                            kParameter.m_kSemantic + std::to_string(kParameter.m_uIndex)});
+    }
+    std::stable_sort(kLocated.begin(), kLocated.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [uLocation, kParameter] : kLocated) {
+        kParameter.m_uRegister = u32(kParameters.size());
+        kParameters.push_back(kParameter);
+    }
+    for (auto& [uOrder, kParameter] : kBuiltIn) {
+        kParameter.m_uRegister = u32(kParameters.size());
+        kParameters.push_back(kParameter);
+    }
+}
+} // namespace
+
+bool ZrD3DXCompileShaderTextSM4(const char* pcText, u32 uLength, const char* pcEntry, const char* pcProfile,
+                                const ZrD3DXShaderMacro* pkMacros, const ZrD3DXShaderCompileOptions& kOptions,
+                                ZrD3DXSM4Program& kOut, std::string& kLog)
+{
+    kOut = ZrD3DXSM4Program();
+    kLog.clear();
+    if (!ZrD3DXIsSM4Profile(pcProfile)) {
+        kLog = std::string("error: unknown shader profile \"") + (pcProfile ? pcProfile : "(null)") + "\"\n";
+        return false;
+    }
+    if (!pcText || uLength == 0) {
+        kLog = "error: empty shader text\n";
+        return false;
+    }
+    if (!pcEntry || !*pcEntry) {
+        kLog = "error: no entry point\n";
+        return false;
+    }
+    StartGlslang();
+    const u32 uType = ZrD3DXProgramTypeOfProfile(pcProfile);
+    const EShLanguage eStage =
+        uType == ZR_D3DX_PROGRAM_VERTEX ? EShLangVertex : uType == ZR_D3DX_PROGRAM_PIXEL ? EShLangFragment : EShLangGeometry;
+    std::string kSource;
+    if (!Preprocess(pcText, uLength, eStage, pcEntry, pkMacros, kOptions, SM4_MESSAGES, kSource, kLog))
+        return false;
+    if ((kOptions.m_uFlags & 0x8) != 0) // D3D10_SHADER_PACK_MATRIX_ROW_MAJOR
+        kSource = "#pragma pack_matrix(row_major)\n#line 1\n" + kSource;
+    Parsed kParsed;
+    if (!kParsed.Run(kSource, eStage, pcEntry, kLog, SM4_MESSAGES))
+        return false;
+    glslang::TProgram& kProgram = *kParsed.m_pkProgram;
+    std::vector<InterfaceEntry> kEntries;
+    ReadSignature(kProgram, false, kEntries, kOut.m_kInputs);
+    ReadSignature(kProgram, true, kEntries, kOut.m_kOutputs);
+
+    glslang::SpvOptions kSpvOptions;
+    kSpvOptions.validate = false;
+    spv::SpvBuildLogger kLogger;
+    std::vector<u32> kSpirv;
+    glslang::GlslangToSpv(*kProgram.getIntermediate(eStage), kSpirv, &kLogger, &kSpvOptions);
+    kLog += kLogger.getAllMessages();
+    if (kSpirv.empty() || !PatchSpirv(kSpirv, eStage == EShLangVertex, kEntries)) {
+        kLog += "error: no SPIR-V came out\n";
+        return false;
+    }
+    kOut.m_kProfile = pcProfile;
+    kOut.m_uFlags = kOptions.m_uFlags;
+    kOut.m_kSpirv.swap(kSpirv);
+    std::string kError;
+    if (!ZrD3DXReflectSM4(kOut, kError)) {
+        kLog += "error: " + kError + "\n";
+        kOut = ZrD3DXSM4Program();
+        return false;
+    }
     return true;
 }

@@ -171,3 +171,96 @@ void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& kVertex, const ZrD3DXGlslStage& kPixe
 // meaning: a vector passed for a scalar parameter gets ".x"; a scalar passed for a vector "out" parameter receives
 // the first component through a temporary. Everything else (line breaks included) stays as it was.
 std::string ZrD3DXRewriteCallArguments(const char* pcText, u32 uLength);
+
+//-----------------------------------------------------------------------------
+// the Shader Model 4 front end
+//-----------------------------------------------------------------------------
+// Direct3D 10's reading of HLSL (Texture2D.Sample, cbuffers, SV_* semantics) through the same glslang plumbing, and
+// Direct3D 10's reflection of the result. Codes are Direct3D 10's: variable classes (0 scalar, 1 vector, 2 matrix
+// rows, 3 matrix columns, 5 struct), variable types (1 bool, 2 int, 3 float, 19 uint), resource types (0 constant
+// buffer, 2 texture, 3 sampler), view dimensions (2 1D, 4 2D, 8 3D, 9 cube), system values (0 none, 1 position,
+// 6 vertex id, 8 instance id, 9 front face, 64 target, 65 depth), component types (1 uint, 2 int, 3 float).
+struct ZrD3DXSM4Variable
+{
+    std::string m_kName;
+    u32 m_uOffset = 0; // bytes into the buffer
+    u32 m_uSize = 0;   // bytes up to the last component used, Direct3D 10's 16-byte rows counted
+    u32 m_uClass = 0;
+    u32 m_uType = 3;
+    u32 m_uRows = 1;
+    u32 m_uColumns = 1;
+    u32 m_uElements = 0; // 0 for no array
+    bool m_bUsed = true;
+};
+struct ZrD3DXSM4ConstantBuffer
+{
+    std::string m_kName;
+    u32 m_uSize = 0; // bytes, whole 16-byte rows
+    std::vector<ZrD3DXSM4Variable> m_kVariables;
+};
+struct ZrD3DXSM4Resource
+{
+    std::string m_kName;
+    u32 m_uType = 0;
+    u32 m_uBindPoint = 0;
+    u32 m_uBindCount = 1;
+    u32 m_uDimension = 0; // textures only
+};
+struct ZrD3DXSM4Parameter
+{
+    std::string m_kSemantic; // upper case, the index apart: "TEXCOORD", "SV_POSITION"
+    u32 m_uIndex = 0;
+    u32 m_uRegister = 0;
+    u32 m_uSystemValue = 0;
+    u32 m_uComponentType = 3;
+    u32 m_uMask = 0xF;
+};
+struct ZrD3DXSM4Program
+{
+    std::string m_kProfile;
+    u32 m_uFlags = 0;
+    std::vector<u32> m_kSpirv;
+    std::vector<ZrD3DXSM4ConstantBuffer> m_kConstantBuffers;
+    std::vector<ZrD3DXSM4Resource> m_kResources; // constant buffers, textures, samplers, in that order
+    std::vector<ZrD3DXSM4Parameter> m_kInputs;
+    std::vector<ZrD3DXSM4Parameter> m_kOutputs;
+};
+// "vs_4_0", "vs_4_1" and the pixel and geometry kin, ignoring case.
+bool ZrD3DXIsSM4Profile(const char* pcProfile);
+// Compiles in Shader Model 4 mode: flags bit 3 packs matrices row-major; registers the text names are kept, the
+// rest numbered per kind from the lowest free one in declaration order; the interface named by semantic in the
+// SPIR-V ("A_<SEMANTIC><index>" vertex inputs, "V_..." varyings, "P_..." pixel outputs; SV_Position built in).
+// False with the compiler's messages in kLog.
+bool ZrD3DXCompileShaderTextSM4(const char* pcText, u32 uLength, const char* pcEntry, const char* pcProfile,
+                                const ZrD3DXShaderMacro* pkMacros, const ZrD3DXShaderCompileOptions& kOptions,
+                                ZrD3DXSM4Program& kProgram, std::string& kLog);
+// Fills the program's constant buffers and resources from its SPIR-V (SPIRV-Cross); false with the reason.
+bool ZrD3DXReflectSM4(ZrD3DXSM4Program& kProgram, std::string& kError);
+
+// One Shader Model 4 stage as GLSL 330: as ZrD3DXTranslateToGlsl's stage, but each constant buffer a vec4 array
+// "Zr<Vs|Ps>Cb<slot>" indexed by Direct3D 10's offsets, and each texture read with a sampler one combined sampler
+// "Zr<Vs|Ps>Tex<texture>S<sampler>" ("...SN" for a read without sampler; the pairs listed for the device to bind).
+struct ZrD3DXGlslTextureSampler
+{
+    u32 m_uTexture = 0;
+    u32 m_uSampler = 0;
+    u32 m_uDimension = 2; // 2, 3 or 6 (cube)
+    std::string m_kName;
+};
+struct ZrD3DXGlslConstantBuffer
+{
+    u32 m_uSlot = 0;
+    u32 m_uRegisters = 0;
+    std::string m_kName;
+};
+struct ZrD3DXGlslStageSM4
+{
+    ZrD3DXGlslStage m_kStage;
+    std::vector<ZrD3DXGlslConstantBuffer> m_kConstantBuffers;
+    std::vector<ZrD3DXGlslTextureSampler> m_kTextureSamplers;
+};
+bool ZrD3DXTranslateSM4ToGlsl(const ZrD3DXSM4Program& kProgram, ZrD3DXGlslStageSM4& kStage, std::string& kError);
+// The linked pair's texts: the varyings met by semantic names as ZrD3DXLinkGlsl does, without Direct3D 9's
+// half-pixel move, alpha test and fog.
+void ZrD3DXLinkGlslSM4(const ZrD3DXGlslStageSM4& kVertex, const ZrD3DXGlslStageSM4& kPixel,
+                       std::string& kVertexText, std::string& kPixelText);

@@ -1,12 +1,15 @@
 // ZrD3DXShaderGlsl: a compiled program's SPIR-V as GLSL 330 for the OpenGL device (SPIRV-Cross's C API): register
 // banks flattened to arrays, samplers named by register, the stage interface met by semantic names; and the
 // wrapper mains of a linked pair (vec4 varyings, Direct3D 9's half-pixel move, alpha test and fog). Programs that
-// copy whole arrays of a bank are made legal by SPIRV-Tools' passes first.
+// copy whole arrays of a bank are made legal by SPIRV-Tools' passes first. Shader Model 4 programs: Direct3D 10's
+// reflection of their buffers and bindings, and their GLSL with each buffer a vec4 array read at Direct3D 10's
+// offsets and each texture-sampler pair one combined sampler.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <spirv-tools/optimizer.hpp>
 #include <spirv_cross/spirv_cross_c.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,6 +80,69 @@ const ZrD3DXGlslVarying* FindVarying(const ZrD3DXGlslStage& stage, const std::st
     return nullptr;
 }
 
+void UseGlsl330(spvc_compiler compiler)
+{
+    spvc_compiler_options options = nullptr;
+    spvc_compiler_create_compiler_options(compiler, &options);
+    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
+    spvc_compiler_install_compiler_options(compiler, options);
+}
+
+// Varyings meet by name: their locations go; vertex inputs are found by name as well; a pixel stage tells whether
+// it writes the first target.
+void NameInterface(spvc_compiler compiler, spvc_resources resources, const char* color0, ZrD3DXGlslStage& stage)
+{
+    const spvc_reflected_resource* list = nullptr;
+    size_t count = 0;
+    ResourceList(resources, stage.m_bVertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_RESOURCE_TYPE_STAGE_INPUT, &list,
+                 &count);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = list[i].name ? list[i].name : "";
+        spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
+        if (name.compare(0, 2, "V_") != 0)
+            continue;
+        const spvc_type t = spvc_compiler_get_type_handle(compiler, list[i].type_id);
+        stage.m_kVaryings.push_back({name, spvc_type_get_vector_size(t)});
+    }
+    if (stage.m_bVertex) {
+        ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
+        for (size_t i = 0; i < count; ++i) {
+            spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
+            if (list[i].name)
+                stage.m_kAttributes.push_back(list[i].name);
+        }
+    } else {
+        ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
+        for (size_t i = 0; i < count; ++i)
+            stage.m_bWritesColor0 |= list[i].name && std::strcmp(list[i].name, color0) == 0;
+    }
+}
+
+// The stage's GLSL as a body for the pair's wrapper: no version line, main renamed "zr_main", the varyings private.
+bool CompileBody(spvc_compiler compiler, ZrD3DXGlslStage& stage, std::string& error)
+{
+    const char* source = nullptr;
+    if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source)
+        return false;
+    std::string body = source;
+    const size_t version = body.find("#version");
+    if (version != std::string::npos)
+        body.erase(version, body.find('\n', version) - version + 1);
+    const size_t main = body.find("void main()");
+    if (main == std::string::npos) {
+        error = "the translated program has no main";
+        return false;
+    }
+    body.replace(main, 11, "void zr_main()");
+    for (const ZrD3DXGlslVarying& v : stage.m_kVaryings)
+        MakePrivate(body, stage.m_bVertex ? "out" : "in", v.m_kName);
+    stage.m_kBody = body;
+    return true;
+}
+
 bool Translate(const std::vector<u32>& spirv, u32 type, u32 majorVersion, ZrD3DXGlslStage& stage, std::string& error)
 {
     stage = ZrD3DXGlslStage();
@@ -100,13 +166,7 @@ bool Translate(const std::vector<u32>& spirv, u32 type, u32 majorVersion, ZrD3DX
         if (spvc_context_create_compiler(context, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
                                          &compiler) != SPVC_SUCCESS)
             break;
-        spvc_compiler_options options = nullptr;
-        spvc_compiler_create_compiler_options(compiler, &options);
-        spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
-        spvc_compiler_install_compiler_options(compiler, options);
+        UseGlsl330(compiler);
 
         spvc_resources resources = nullptr;
         if (spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS)
@@ -149,46 +209,9 @@ bool Translate(const std::vector<u32>& spirv, u32 type, u32 majorVersion, ZrD3DX
             spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationBinding);
             spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationDescriptorSet);
         }
-        // Varyings meet by name: their locations go; vertex inputs are found by name as well.
-        const spvc_resource_type varyings =
-            stage.m_bVertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_RESOURCE_TYPE_STAGE_INPUT;
-        ResourceList(resources, varyings, &list, &count);
-        for (size_t i = 0; i < count; ++i) {
-            const std::string name = list[i].name ? list[i].name : "";
-            spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
-            if (name.compare(0, 2, "V_") != 0)
-                continue;
-            const spvc_type t = spvc_compiler_get_type_handle(compiler, list[i].type_id);
-            stage.m_kVaryings.push_back({name, spvc_type_get_vector_size(t)});
-        }
-        if (stage.m_bVertex) {
-            ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
-            for (size_t i = 0; i < count; ++i) {
-                spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
-                if (list[i].name)
-                    stage.m_kAttributes.push_back(list[i].name);
-            }
-        } else {
-            ResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
-            for (size_t i = 0; i < count; ++i)
-                stage.m_bWritesColor0 |= list[i].name && std::strcmp(list[i].name, "P_COLOR0") == 0;
-        }
-        const char* source = nullptr;
-        if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source)
+        NameInterface(compiler, resources, "P_COLOR0", stage);
+        if (!CompileBody(compiler, stage, error))
             break;
-        std::string body = source;
-        const size_t version = body.find("#version");
-        if (version != std::string::npos)
-            body.erase(version, body.find('\n', version) - version + 1);
-        const size_t main = body.find("void main()");
-        if (main == std::string::npos) {
-            error = "the translated program has no main";
-            break;
-        }
-        body.replace(main, 11, "void zr_main()");
-        for (const ZrD3DXGlslVarying& v : stage.m_kVaryings)
-            MakePrivate(body, stage.m_bVertex ? "out" : "in", v.m_kName);
-        stage.m_kBody = body;
         ok = true;
     } while (false);
     spvc_context_destroy(context);
@@ -241,13 +264,11 @@ bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& 
     return false;
 }
 
-void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel, std::string& vertexText,
-                    std::string& pixelText)
+namespace
 {
-    //-----------------------------------------------------------------------------
-    // vertex
-    //-----------------------------------------------------------------------------
-    std::string decl, body;
+// The vertex stage's vec4 outputs, those the pixel stage reads and the vertex stage lacks written 0.
+void VertexVaryings(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel, std::string& decl, std::string& body)
+{
     for (const ZrD3DXGlslVarying& v : vertex.m_kVaryings) {
         decl += "out vec4 Z" + v.m_kName + ";\n";
         body += "    Z" + v.m_kName + " = " + Widen(v) + ";\n";
@@ -257,6 +278,26 @@ void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel,
             decl += "out vec4 Z" + v.m_kName + ";\n";
             body += "    Z" + v.m_kName + " = vec4(0.0);\n";
         }
+}
+
+// The pixel stage's vec4 inputs narrowed into its private varyings.
+void PixelVaryings(const ZrD3DXGlslStage& pixel, std::string& decl, std::string& body)
+{
+    for (const ZrD3DXGlslVarying& v : pixel.m_kVaryings) {
+        decl += "in vec4 Z" + v.m_kName + ";\n";
+        body += "    " + v.m_kName + " = " + Narrow(v) + ";\n";
+    }
+}
+} // namespace
+
+void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel, std::string& vertexText,
+                    std::string& pixelText)
+{
+    //-----------------------------------------------------------------------------
+    // vertex
+    //-----------------------------------------------------------------------------
+    std::string decl, body;
+    VertexVaryings(vertex, pixel, decl, body);
     vertexText = "#version 330\n" + vertex.m_kBody + decl +
                  "uniform vec2 ZrHalfPixel;\n"
                  "void main()\n{\n    zr_main();\n" +
@@ -269,10 +310,7 @@ void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel,
     //-----------------------------------------------------------------------------
     decl.clear();
     body.clear();
-    for (const ZrD3DXGlslVarying& v : pixel.m_kVaryings) {
-        decl += "in vec4 Z" + v.m_kName + ";\n";
-        body += "    " + v.m_kName + " = " + Narrow(v) + ";\n";
-    }
+    PixelVaryings(pixel, decl, body);
     const bool vertexFog = FindVarying(vertex, "V_FOG0") && !FindVarying(pixel, "V_FOG0");
     if (vertexFog)
         decl += "in vec4 ZV_FOG0;\n";
@@ -299,4 +337,314 @@ void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel,
         }
     }
     pixelText = "#version 330\n" + pixel.m_kBody + decl + "void main()\n{\n" + body + "    zr_main();\n" + tail + "}\n";
+}
+
+//-----------------------------------------------------------------------------
+// Shader Model 4
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// One bound resource of the SPIR-V with its Direct3D 10 kind and bind point.
+struct Bound
+{
+    spvc_variable_id m_uId = 0;
+    spvc_type_id m_uBaseType = 0;
+    spvc_type_id m_uType = 0;
+    u32 m_uKind = 0; // 0 constant buffer, 2 texture, 3 sampler
+    std::string m_kName;
+    u32 m_uPoint = 0;
+    u32 m_uCount = 1;
+};
+
+// The program's buffers, textures and samplers; registers named in the text kept, the others numbered from the
+// lowest free one of their kind in declaration order.
+void CollectBound(spvc_compiler compiler, spvc_resources resources, std::vector<Bound>& bound)
+{
+    const spvc_resource_type kinds[] = {SPVC_RESOURCE_TYPE_UNIFORM_BUFFER, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE,
+                                        SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS};
+    const u32 codes[] = {0, 2, 3};
+    for (u32 k = 0; k < 3; ++k) {
+        const spvc_reflected_resource* list = nullptr;
+        size_t count = 0;
+        ResourceList(resources, kinds[k], &list, &count);
+        std::vector<Bound> of;
+        std::vector<bool> taken;
+        for (size_t i = 0; i < count; ++i) {
+            Bound b;
+            b.m_uId = list[i].id;
+            b.m_uBaseType = list[i].base_type_id;
+            b.m_uType = list[i].type_id;
+            b.m_uKind = codes[k];
+            const char* name = k == 0 ? spvc_compiler_get_name(compiler, list[i].base_type_id) : list[i].name;
+            b.m_kName = name && *name ? name : list[i].name ? list[i].name : "";
+            if (b.m_kName == "$Global")
+                b.m_kName = "$Globals";
+            const spvc_type t = spvc_compiler_get_type_handle(compiler, list[i].type_id);
+            if (k != 0 && spvc_type_get_num_array_dimensions(t) == 1 && spvc_type_array_dimension_is_literal(t, 0))
+                b.m_uCount = std::max(1u, u32(spvc_type_get_array_dimension(t, 0)));
+            if (spvc_compiler_has_decoration(compiler, b.m_uId, SpvDecorationBinding)) {
+                b.m_uPoint = spvc_compiler_get_decoration(compiler, b.m_uId, SpvDecorationBinding);
+                if (taken.size() < b.m_uPoint + b.m_uCount)
+                    taken.resize(b.m_uPoint + b.m_uCount, false);
+                for (u32 u = 0; u < b.m_uCount; ++u)
+                    taken[b.m_uPoint + u] = true;
+            } else {
+                b.m_uPoint = 0xFFFFFFFF;
+            }
+            of.push_back(b);
+        }
+        for (Bound& b : of) {
+            if (b.m_uPoint != 0xFFFFFFFF)
+                continue;
+            u32 point = 0;
+            for (;; ++point) {
+                bool free = true;
+                for (u32 u = 0; u < b.m_uCount && free; ++u)
+                    free = point + u >= taken.size() || !taken[point + u];
+                if (free)
+                    break;
+            }
+            b.m_uPoint = point;
+            if (taken.size() < point + b.m_uCount)
+                taken.resize(point + b.m_uCount, false);
+            for (u32 u = 0; u < b.m_uCount; ++u)
+                taken[point + u] = true;
+        }
+        bound.insert(bound.end(), of.begin(), of.end());
+    }
+}
+
+u32 TypeCode(spvc_basetype type)
+{
+    switch (type) {
+    case SPVC_BASETYPE_BOOLEAN: return 1;
+    case SPVC_BASETYPE_INT32: return 2;
+    case SPVC_BASETYPE_UINT32: return 19;
+    case SPVC_BASETYPE_STRUCT: return 0;
+    default: return 3;
+    }
+}
+
+u32 DimensionOf(spvc_type image)
+{
+    switch (spvc_type_get_image_dimension(image)) {
+    case SpvDim1D: return 2;
+    case SpvDim3D: return 8;
+    case SpvDimCube: return 9;
+    default: return 4;
+    }
+}
+
+// One member of a constant buffer as Direct3D 10 reflects it. glslang gives a matrix of R rows and C columns in
+// HLSL as R SPIR-V columns of C components, with the majorness turned over.
+ZrD3DXSM4Variable ReflectMember(spvc_compiler compiler, spvc_type block, spvc_type_id blockId, unsigned index)
+{
+    ZrD3DXSM4Variable v;
+    const char* name = spvc_compiler_get_member_name(compiler, blockId, index);
+    v.m_kName = name ? name : "";
+    unsigned offset = 0;
+    spvc_compiler_type_struct_member_offset(compiler, block, index, &offset);
+    v.m_uOffset = offset;
+    const spvc_type t = spvc_compiler_get_type_handle(compiler, spvc_type_get_member_type(block, index));
+    const spvc_basetype base = spvc_type_get_basetype(t);
+    v.m_uType = TypeCode(base);
+    if (spvc_type_get_num_array_dimensions(t) > 0 && spvc_type_array_dimension_is_literal(t, 0))
+        v.m_uElements = u32(spvc_type_get_array_dimension(t, 0));
+    u32 element = 0, stride = 16;
+    if (base == SPVC_BASETYPE_STRUCT) {
+        v.m_uClass = 5;
+        size_t bytes = 0;
+        spvc_compiler_get_declared_struct_member_size(compiler, block, index, &bytes);
+        element = u32(bytes);
+        stride = (element + 15) / 16 * 16;
+        if (v.m_uElements > 0)
+            element = stride;
+    } else {
+        const u32 columns = spvc_type_get_columns(t), components = spvc_type_get_vector_size(t);
+        if (columns > 1) {
+            const bool spirvRowMajor = spvc_compiler_has_member_decoration(compiler, blockId, index, SpvDecorationRowMajor);
+            v.m_uRows = columns;
+            v.m_uColumns = components;
+            v.m_uClass = spirvRowMajor ? 3 : 2;
+            const u32 registers = spirvRowMajor ? v.m_uColumns : v.m_uRows;
+            const u32 perRegister = spirvRowMajor ? v.m_uRows : v.m_uColumns;
+            element = 16 * (registers - 1) + 4 * perRegister;
+            stride = 16 * registers;
+        } else {
+            v.m_uColumns = components;
+            v.m_uClass = components > 1 ? 1 : 0;
+            element = 4 * components;
+        }
+    }
+    v.m_uSize = v.m_uElements > 1 ? stride * (v.m_uElements - 1) + element : element;
+    return v;
+}
+
+// Runs f on a compiler of the SPIR-V; false with SPIRV-Cross's reason.
+template <class F>
+bool WithCompiler(const std::vector<u32>& spirv, std::string& error, F&& f)
+{
+    error.clear();
+    spvc_context context = nullptr;
+    if (spvc_context_create(&context) != SPVC_SUCCESS) {
+        error = "no SPIRV-Cross context";
+        return false;
+    }
+    spvc_context_set_error_callback(context, OnError, &error);
+    bool ok = false;
+    spvc_parsed_ir ir = nullptr;
+    spvc_compiler compiler = nullptr;
+    spvc_resources resources = nullptr;
+    if (spvc_context_parse_spirv(context, spirv.data(), spirv.size(), &ir) == SPVC_SUCCESS &&
+        spvc_context_create_compiler(context, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP, &compiler) ==
+            SPVC_SUCCESS &&
+        spvc_compiler_create_shader_resources(compiler, &resources) == SPVC_SUCCESS)
+        ok = f(compiler, resources);
+    spvc_context_destroy(context);
+    if (!ok && error.empty())
+        error = "SPIRV-Cross failed";
+    return ok;
+}
+
+bool TranslateSM4(const std::vector<u32>& spirv, u32 type, ZrD3DXGlslStageSM4& out, std::string& error)
+{
+    out = ZrD3DXGlslStageSM4();
+    ZrD3DXGlslStage& stage = out.m_kStage;
+    stage.m_bVertex = type == ZR_D3DX_PROGRAM_VERTEX;
+    stage.m_uMajorVersion = 4;
+    // Each stage's names are its own: the two stages of a linked program share one uniform namespace.
+    const std::string prefix = stage.m_bVertex ? "ZrVs" : "ZrPs";
+    return WithCompiler(spirv, error, [&](spvc_compiler compiler, spvc_resources resources) {
+        UseGlsl330(compiler);
+        std::vector<Bound> bound;
+        CollectBound(compiler, resources, bound);
+        for (const Bound& b : bound) {
+            if (b.m_uKind != 0)
+                continue;
+            size_t bytes = 0;
+            spvc_compiler_get_declared_struct_size(compiler, spvc_compiler_get_type_handle(compiler, b.m_uBaseType),
+                                                   &bytes);
+            const std::string name = prefix + "Cb" + std::to_string(b.m_uPoint);
+            out.m_kConstantBuffers.push_back({b.m_uPoint, u32((bytes + 15) / 16), name});
+            spvc_compiler_set_name(compiler, b.m_uId, name.c_str());
+            spvc_compiler_set_name(compiler, b.m_uBaseType, name.c_str());
+            spvc_compiler_unset_decoration(compiler, b.m_uId, SpvDecorationBinding);
+            spvc_compiler_unset_decoration(compiler, b.m_uId, SpvDecorationDescriptorSet);
+            if (spvc_compiler_flatten_buffer_block(compiler, b.m_uId) != SPVC_SUCCESS)
+                return false;
+        }
+        // Texture.Load reads without a sampler: it pairs with a stand-in one.
+        spvc_variable_id dummy = 0;
+        spvc_compiler_build_dummy_sampler_for_combined_images(compiler, &dummy);
+        if (spvc_compiler_build_combined_image_samplers(compiler) != SPVC_SUCCESS)
+            return false;
+        const spvc_combined_image_sampler* pairs = nullptr;
+        size_t pairCount = 0;
+        spvc_compiler_get_combined_image_samplers(compiler, &pairs, &pairCount);
+        for (size_t i = 0; i < pairCount; ++i) {
+            ZrD3DXGlslTextureSampler p;
+            p.m_uTexture = p.m_uSampler = 0xFFFFFFFF;
+            for (const Bound& b : bound) {
+                if (b.m_uId == pairs[i].image_id)
+                    p.m_uTexture = b.m_uPoint;
+                if (b.m_uId == pairs[i].sampler_id)
+                    p.m_uSampler = b.m_uPoint;
+            }
+            p.m_kName = prefix + "Tex" + std::to_string(p.m_uTexture) + "S" +
+                        (p.m_uSampler == 0xFFFFFFFF ? std::string("N") : std::to_string(p.m_uSampler));
+            for (const Bound& b : bound)
+                if (b.m_uId == pairs[i].image_id) {
+                    const u32 d = DimensionOf(spvc_compiler_get_type_handle(compiler, b.m_uBaseType));
+                    p.m_uDimension = d == 9 ? 6u : d == 8 ? 3u : 2u;
+                }
+            spvc_compiler_set_name(compiler, pairs[i].combined_id, p.m_kName.c_str());
+            spvc_compiler_unset_decoration(compiler, pairs[i].combined_id, SpvDecorationBinding);
+            spvc_compiler_unset_decoration(compiler, pairs[i].combined_id, SpvDecorationDescriptorSet);
+            out.m_kTextureSamplers.push_back(p);
+        }
+        NameInterface(compiler, resources, "P_SV_TARGET0", stage);
+        return CompileBody(compiler, stage, error);
+    });
+}
+} // namespace
+
+bool ZrD3DXReflectSM4(ZrD3DXSM4Program& program, std::string& error)
+{
+    program.m_kConstantBuffers.clear();
+    program.m_kResources.clear();
+    return WithCompiler(program.m_kSpirv, error, [&](spvc_compiler compiler, spvc_resources resources) {
+        std::vector<Bound> bound;
+        CollectBound(compiler, resources, bound);
+        for (const Bound& b : bound) {
+            ZrD3DXSM4Resource r;
+            r.m_kName = b.m_kName;
+            r.m_uType = b.m_uKind;
+            r.m_uBindPoint = b.m_uPoint;
+            r.m_uBindCount = b.m_uCount;
+            if (b.m_uKind == 2)
+                r.m_uDimension = DimensionOf(spvc_compiler_get_type_handle(compiler, b.m_uBaseType));
+            program.m_kResources.push_back(r);
+            if (b.m_uKind != 0)
+                continue;
+            const spvc_type block = spvc_compiler_get_type_handle(compiler, b.m_uBaseType);
+            ZrD3DXSM4ConstantBuffer buffer;
+            buffer.m_kName = b.m_kName;
+            size_t bytes = 0;
+            spvc_compiler_get_declared_struct_size(compiler, block, &bytes);
+            buffer.m_uSize = u32((bytes + 15) / 16 * 16);
+            const spvc_buffer_range* ranges = nullptr;
+            size_t rangeCount = 0;
+            spvc_compiler_get_active_buffer_ranges(compiler, b.m_uId, &ranges, &rangeCount);
+            const unsigned members = spvc_type_get_num_member_types(block);
+            for (unsigned i = 0; i < members; ++i) {
+                ZrD3DXSM4Variable v = ReflectMember(compiler, block, b.m_uBaseType, i);
+                v.m_bUsed = false;
+                for (size_t r2 = 0; r2 < rangeCount; ++r2)
+                    v.m_bUsed |= ranges[r2].index == i;
+                buffer.m_kVariables.push_back(v);
+            }
+            program.m_kConstantBuffers.push_back(buffer);
+        }
+        return true;
+    });
+}
+
+bool ZrD3DXTranslateSM4ToGlsl(const ZrD3DXSM4Program& program, ZrD3DXGlslStageSM4& stage, std::string& error)
+{
+    stage = ZrD3DXGlslStageSM4();
+    error.clear();
+    if (program.m_kSpirv.empty()) {
+        error = "the program has no SPIR-V";
+        return false;
+    }
+    const u32 type = ZrD3DXProgramTypeOfProfile(program.m_kProfile.c_str());
+    if (type != ZR_D3DX_PROGRAM_VERTEX && type != ZR_D3DX_PROGRAM_PIXEL) {
+        error = "only vertex and pixel programs translate";
+        return false;
+    }
+    if (TranslateSM4(program.m_kSpirv, type, stage, error))
+        return true;
+    std::vector<u32> legal;
+    if (error.find("flattened") == std::string::npos || !Legalized(program.m_kSpirv, legal))
+        return false;
+    const std::string first = error;
+    if (TranslateSM4(legal, type, stage, error))
+        return true;
+    error = first;
+    return false;
+}
+
+void ZrD3DXLinkGlslSM4(const ZrD3DXGlslStageSM4& vertexSM4, const ZrD3DXGlslStageSM4& pixelSM4,
+                       std::string& vertexText, std::string& pixelText)
+{
+    const ZrD3DXGlslStage& vertex = vertexSM4.m_kStage;
+    const ZrD3DXGlslStage& pixel = pixelSM4.m_kStage;
+    std::string decl, body;
+    VertexVaryings(vertex, pixel, decl, body);
+    vertexText = "#version 330\n" + vertex.m_kBody + decl + "void main()\n{\n    zr_main();\n" + body + "}\n";
+    decl.clear();
+    body.clear();
+    PixelVaryings(pixel, decl, body);
+    pixelText = "#version 330\n" + pixel.m_kBody + decl + "void main()\n{\n" + body + "    zr_main();\n}\n";
 }
