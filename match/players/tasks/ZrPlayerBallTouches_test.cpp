@@ -14,6 +14,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/ZrPlayerPositionComponent.h"
@@ -274,6 +275,14 @@ TEST_F(BallTouchTest, ATacklingPlayerTouchesABallKickedMoreThanAFifthOfASecondAg
 TEST_F(BallTouchTest, TheQuickTurnHandsOverOnItsThirdUpdateAndTheSpeedIndexStopsAtThree)
 {
     ZrPlayerTasksComponent& tasks = Tasks();
+    // A loose ball he meets 10 m ahead in a second, his side's race naming him.
+    Ai().GetContactPlan().m_vContactPoint = ZrVec3(10.0f, 0.0f, 0.1f);
+    Ai().GetContactPlan().m_fContactTime = 1.0f;
+    ZrTeamComponent::Interceptor mine;
+    mine.m_pPlayer = m_pPlayer;
+    mine.m_kPoint = ZrVec3(10.0f, 0.0f, 0.1f);
+    mine.m_fTime = 1.0f;
+    m_kTeams[0]->SetInterceptors({mine});
     tasks.ChangeTask(Task(TASK_REACTING_TO_QUICK_TURN), false);
     tasks.SetQuickTurnFrames(3);
     for (u32 update = 1; update <= 3; ++update) {
@@ -593,4 +602,66 @@ TEST_F(BallTouchTest, ASlideInterceptStartsHalfASecondAndTwoMetresAwayOrOnTheBal
                 << row.m_pWhat;
     }
     EXPECT_EQ(tasks.GetInterceptOnPathCount(), 7u);
+}
+
+TEST_F(BallTouchTest, HeGoesForALooseBallUnlessJustKickedOrAnOpponentGetsThereFirst)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerAiComponent& rival = *ZrPlayerEntity::GetPlayerAiComponent(m_pOpponent);
+    // Far from every target: not the nearest threat.
+    m_pOpponent->SetTranslation(ZrVec3(30.0f, 20.0f, 0.0f));
+    tasks.Tick(1.0f);
+    struct Row
+    {
+        f32 m_fSinceKick;
+        bool m_bPossession;
+        f32 m_fTargetX; // 0: no target
+        f32 m_fRivalArrival; // after the clock; 0: no rival target
+        bool m_bMarked;
+        i32 m_iSpeedIndex;
+        bool m_bAnswer;
+        bool m_bRuns;
+        i32 m_iSpeedAfter;
+        const char* m_pWhat;
+    };
+    // His own arrival is 1 s after the clock.
+    const Row rows[] = {
+        {0.05f, true, 10.0f, 0.0f, false, 1, false, false, 1, "kicked a twentieth ago"},
+        {0.15f, false, 10.0f, 0.0f, false, 1, false, false, 1, "kicked 0.15 s ago without possession"},
+        {0.15f, true, 10.0f, 0.0f, false, 1, true, true, 1, "kicked 0.15 s ago with possession"},
+        {1.0f, false, 0.0f, 0.0f, false, 1, false, false, 1, "nowhere to meet it"},
+        {1.0f, false, -40.0f, 0.99f, false, 1, false, false, 1, "near his own goal an earlier opponent"},
+        {1.0f, false, -40.0f, 1.04f, false, 1, true, true, 1, "near his own goal a later one"},
+        {1.0f, false, 10.0f, 1.04f, false, 1, false, false, 1, "elsewhere even one 4 % later"},
+        {1.0f, false, 10.0f, 1.06f, false, 1, true, true, 1, "elsewhere one 6 % later"},
+        {1.0f, false, 10.0f, 1.05f, true, 1, false, false, 1, "his own man nearly as soon: the challenge decides"},
+        {1.0f, false, 10.0f, 1.2f, true, 1, true, true, 1, "his own man much later"},
+        {1.0f, false, 40.0f, 0.0f, false, 1, true, true, 2, "in the attacking third one gait harder"},
+        {1.0f, false, 1.0f, 0.0f, false, 3, true, true, 1, "closer than 1.5 m gently"},
+    };
+    for (const Row& row : rows) {
+        tasks.ChooseDefaultTask(false);
+        tasks.SetSpeedIndex(row.m_iSpeedIndex);
+        m_kTeams[0]->SetInPossession(row.m_bPossession);
+        const ZrVec3 target(row.m_fTargetX, 0.0f, 0.1f);
+        Ai().GetContactPlan().m_vContactPoint = row.m_fTargetX != 0.0f ? target : ZrVec3::Unset();
+        Ai().GetContactPlan().m_fContactTime = row.m_fTargetX != 0.0f ? 2.0f : -1.0f;
+        ZrTeamComponent::Interceptor mine;
+        mine.m_pPlayer = m_pPlayer;
+        mine.m_kPoint = target;
+        mine.m_fTime = 2.0f;
+        m_kTeams[0]->SetInterceptors({mine});
+        if (row.m_fTargetX == 0.0f)
+            m_kTeams[0]->SetInterceptors({});
+        rival.GetContactPlan().m_vContactPoint = row.m_fRivalArrival > 0.0f ? target : ZrVec3::Unset();
+        rival.GetContactPlan().m_fContactTime = row.m_fRivalArrival > 0.0f ? 1.0f + row.m_fRivalArrival : -1.0f;
+        m_kTeams[1]->SetInterceptors({});
+        m_pPlayer->GetMarkingComponent()->SetMarkedAttacker(row.m_bMarked ? m_pOpponent : nullptr, target, 1.0f);
+        BallClock(row.m_fSinceKick);
+        const u32 challenges = tasks.GetChallengeReceptionCount();
+        EXPECT_EQ(tasks.GoForBall(), row.m_bAnswer) << row.m_pWhat;
+        EXPECT_EQ(tasks.IsInFsmState(Task(TASK_RUN_TO_THE_BALL)), row.m_bRuns) << row.m_pWhat;
+        EXPECT_EQ(tasks.GetSpeedIndex(), row.m_iSpeedAfter) << row.m_pWhat;
+        EXPECT_EQ(tasks.GetChallengeReceptionCount(), challenges + (row.m_bMarked && !row.m_bRuns ? 1u : 0u)) << row.m_pWhat;
+    }
 }

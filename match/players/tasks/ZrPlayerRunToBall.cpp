@@ -17,6 +17,7 @@
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -46,13 +47,109 @@ bool ZrPlayerTasksComponent::TryTackleTouch()
     return true;
 }
 
+bool ZrPlayerTasksComponent::GetBallTarget(ZrVec3& point, f32& time) const
+{
+    if (GetMeetingPoint(point, time))
+        return true;
+    // Else where his side's race expects him to meet it.
+    std::vector<ZrTeamComponent::Interceptor> entries;
+    if (!m_pTeam || !m_pTeam->GetInterceptors(entries))
+        return false;
+    for (const ZrTeamComponent::Interceptor& entry : entries)
+        if (entry.m_pPlayer == m_pPlayer) {
+            point = entry.m_kPoint;
+            time = entry.m_fTime;
+            return true;
+        }
+    return false;
+}
+
 bool ZrPlayerTasksComponent::GoForBall()
 {
     using namespace ZrMatchPlayerStates;
     ++m_uGoForBall;
-    if (!IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !m_pPlayer || !m_pTeam || !pitches)
+        return false;
+    const f32 sinceKick = ball->GetTimeSinceKick();
+    const bool orderRun = IsInFsmState(Task(TASK_ORDER_RUN));
+    if ((IsInFsmState(Task(TASK_WAIT_RECEIVE)) || GetNextFsmState() == &Task(TASK_WAIT_RECEIVE)) && sinceKick < 0.1f)
+        RequestMove(ball->GetPlayerVector(), 0, true);
+    // Just kicked: his side may still be passing it to someone else.
+    if ((sinceKick < 0.2f && !m_pTeam->IsInPossession()) || sinceKick < 0.1f)
+        return false;
+    if (ShouldLeaveBall() && !orderRun) {
+        RequestMove(m_vMoveTarget, 2, true);
+        ChangeTask(Task(TASK_LEAVE_THE_BALL), false);
+        return true;
+    }
+    if (IsInFsmState(Task(TASK_FALLING)))
+        return false;
+    const ZrLabel8 pitch = m_pMatchActivity->GetPitchId();
+    const bool side = m_pTeam->GetSideFlag();
+    ZrVec3 target;
+    f32 time = 0.0f;
+    bool careful = false;
+    if (m_pMatchActivity->GetMatchState() == 45) {
+        if (!GetBallTarget(target, time))
+            target = ball->GetTranslation();
+        careful = true;
+    } else {
+        if (!GetBallTarget(target, time))
+            return false;
+        const f32 mine = time - m_fTime;
+        const u32 zone = pitches->GetPitchZone(pitch, side, target);
+        const ZrTeamComponent* other = m_pTeam->GetOpponent();
+        const ZrPlayerMarkingComponent* marking = m_pPlayer->GetMarkingComponent();
+        const ZrPlayerEntity* marked = marking ? marking->GetMarkedAttacker() : nullptr;
+        for (u32 i = 0; other && !m_pTeam->IsInPossession() && i < other->GetPlayerCount(); ++i) {
+            const ZrPlayerEntity* opponent = other->GetPlayer(i);
+            const ZrPlayerTasksComponent* tasks = opponent ? opponent->GetTasksComponent() : nullptr;
+            ZrVec3 theirPoint;
+            f32 theirTime = 0.0f;
+            if (!tasks || !tasks->GetBallTarget(theirPoint, theirTime))
+                continue;
+            const f32 theirs = theirTime - m_fTime;
+            if (zone >= 5) {
+                if (theirs < mine)
+                    return false;
+            } else if (opponent == marked && target.m_fZ < g_fPlayerHeadingBallLimit) {
+                // His own man he challenges when clearly first, else leaves to the race.
+                if (0.9f * theirs < mine && !orderRun)
+                    return DecideChallengeReception(mine);
+            } else if (0.95f * theirs < mine) {
+                return false;
+            }
+        }
+        if (IsBallLeftToOthers() && m_pTeam->GetReceiver() != m_pPlayer)
+            return false;
+        if (zone <= 2)
+            RaiseSpeedIndex();
+        const ZrPlayerEntity* nearest = other ? other->FindNearestPlayer(target, nullptr) : nullptr;
+        const f32 own = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), target);
+        if (IsOpponentClosingIn(0.67f) ||
+            (nearest && ZrPitchUtility::DistanceXY(nearest->GetTranslation(), target) < 1.2f * own))
+            m_iSpeedIndex = 2;
+        if (own < 1.5f)
+            m_iSpeedIndex = 1;
+        careful = !CanRunOntoBall();
+    }
+    // The careful approach runs no harder than a slow run.
+    const i32 speed = careful && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex;
+    if (!RequestMove(target, u32(speed < 0 ? 0 : speed), true))
+        return true;
+    m_bSlowApproach = careful;
+    if (!orderRun && !IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
         ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
     return true;
+}
+
+bool ZrPlayerTasksComponent::DecideChallengeReception(f32 time)
+{
+    (void)time;
+    ++m_uChallengeReception;
+    return false;
 }
 
 bool ZrPlayerTasksComponent::RunMissTheBall()

@@ -623,8 +623,18 @@ public:
     i32 GetQuickTurnFrames() const { return m_iQuickTurnFrames; }
     // How often the loose-ball run was asked for.
     u32 GetGoForBallCount() const { return m_uGoForBall; }
-    // Whether he sets off for a loose ball (least form: only counts the asks until the run to the ball lands).
+    // Whether he sets off for a loose ball: not just after a kick, a ball to leave run out, not falling; with a
+    // target he meets it at, unless an opponent gets there first (near his own goal any earlier one, elsewhere
+    // clearly earlier; his own man he challenges) or it is left to others; harder in the attacking third, gentler
+    // with an opponent near and close to it; careful when he may not run onto it. True when the update was
+    // handled, also when the run was refused.
     bool GoForBall();
+    // Where and when he meets the ball: his meeting point, else his entry in his side's race.
+    bool GetBallTarget(ZrVec3& point, f32& time) const;
+    // Whether he challenges an opponent about to receive, given his own arrival (least form until the marking
+    // point and the goal-side decision land: counts the asks and does not act).
+    bool DecideChallengeReception(f32 time);
+    u32 GetChallengeReceptionCount() const { return m_uChallengeReception; }
     // Whether he leaves a loose ball to others: busy on the ground or tackling, injured, a goalkeeper, not in his
     // side's race, or a team-mate quicker by the race time (grown 0.2 s and 0.4 s more when the point lies beyond 60
     // and 120 degrees of his facing) without a larger second measure, equal times going to the smaller measure.
@@ -792,6 +802,7 @@ private:
     u32 m_uLastBodyPart = 0;
     i32 m_iQuickTurnFrames = 0;
     u32 m_uGoForBall = 0;
+    u32 m_uChallengeReception = 0;
     f32 m_fMissBallEndTime = 0.0f;
     ZrVec3 m_vSlideTarget = ZrVec3(0.0f, 0.0f, 0.0f);
     bool m_bInterceptOnPath = false;
