@@ -665,3 +665,80 @@ TEST_F(BallTouchTest, HeGoesForALooseBallUnlessJustKickedOrAnOpponentGetsThereFi
         EXPECT_EQ(tasks.GetChallengeReceptionCount(), challenges + (row.m_bMarked && !row.m_bRuns ? 1u : 0u)) << row.m_pWhat;
     }
 }
+
+TEST_F(BallTouchTest, AnEndangeredPassIsChasedOnlyBehindTheAttackAndWithTheBallLongUnderWay)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    m_pPlayer->SetTranslation(ZrVec3(-25.0f, 0.0f, 0.0f));
+    struct Row
+    {
+        f32 m_fTargetX;
+        f32 m_fOpponentX;
+        f32 m_fOpponentY;
+        bool m_bFacing;
+        bool m_bPossession;
+        f32 m_fSinceKick;
+        bool m_bEndangered;
+        const char* m_pWhat;
+    };
+    // The pass target lies 10 m behind him and 10 m across; he is his side's nearest, 14.1 m from it.
+    const Row rows[] = {{-35.0f, -38.0f, 10.0f, false, true, 1.0f, true, "an opponent 3 m from it"},
+                        {-35.0f, 0.0f, 30.0f, false, true, 1.0f, false, "the opponent far"},
+                        {-35.0f, -35.0f, -6.5f, false, true, 1.0f, true, "16.5 m off, he not facing it"},
+                        {-35.0f, -35.0f, -6.5f, true, true, 1.0f, false, "16.5 m off, he facing it"},
+                        {-35.0f, -38.0f, 10.0f, false, false, 1.0f, false, "his side has not the ball"},
+                        {-35.0f, -38.0f, 10.0f, false, true, 0.5f, false, "kicked half a second ago"},
+                        {45.0f, 48.0f, 10.0f, false, true, 1.0f, false, "far forward"}};
+    for (const Row& row : rows) {
+        tasks.ChooseDefaultTask(false);
+        const ZrVec3 target(row.m_fTargetX, 10.0f, 0.0f);
+        m_pPlayer->SetRotationAngle(row.m_bFacing ? -2.3561945f : 0.0f, 0.0f, 0.0f, 1.0f);
+        m_pOpponent->SetTranslation(ZrVec3(row.m_fOpponentX, row.m_fOpponentY, 0.0f));
+        m_kTeams[0]->SetInPossession(row.m_bPossession);
+        m_kBall->SetPlayerVector(target);
+        if (row.m_fTargetX < 0.0f)
+            ASSERT_EQ(tasks.IsFacingPoint(target, 0.5262f), row.m_bFacing) << row.m_pWhat;
+        BallClock(row.m_fSinceKick);
+        const u32 asks = tasks.GetGoForBallCount();
+        EXPECT_EQ(tasks.ChaseEndangeredPass(), row.m_bEndangered) << row.m_pWhat;
+        EXPECT_EQ(tasks.GetGoForBallCount(), asks + (row.m_bEndangered ? 1u : 0u)) << row.m_pWhat;
+    }
+}
+
+TEST_F(BallTouchTest, ControllingTheBallOnTheChestEndsOutOfPlayAtRestOrWhenHisManStandsOff)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    Ai().GetContactPlan().m_vContactPoint = ZrVec3(1.0f, 0.0f, 1.3f);
+    Ai().GetContactPlan().m_fContactTime = 0.5f;
+    struct Row
+    {
+        f32 m_fBallY;
+        bool m_bOwned;
+        bool m_bBusy;
+        f32 m_fOpponentX; // his marked man's x; 0: none
+        ETaskState m_eAfter;
+        const char* m_pWhat;
+    };
+    const Row rows[] = {{40.0f, false, true, 0.0f, TASK_NULL_TASK, "the ball out of the pitch"},
+                        {0.0f, true, true, 0.0f, TASK_CONTROL_BALL, "he owns it"},
+                        {0.0f, false, false, 0.0f, TASK_NULL_TASK, "the AI at rest"},
+                        {0.0f, false, true, 1.5f, TASK_CONTROL_BALL_NOT_FEET, "his man at his ball point"},
+                        {0.0f, false, true, 2.0f, TASK_NULL_TASK, "his man a metre off it"}};
+    for (const Row& row : rows) {
+        tasks.ChangeTask(Task(TASK_CONTROL_BALL_NOT_FEET), false);
+        m_kBall->SetOwnerPlayer(row.m_bOwned ? m_pPlayer : nullptr);
+        m_kBall->SetTranslation(ZrVec3(0.5f, row.m_fBallY, 1.3f));
+        if (row.m_bBusy)
+            ASSERT_TRUE(Ai().RequestGoToPosition(ZrVec3(5.0f, 0.0f, 0.0f), 2, true));
+        else
+            ASSERT_TRUE(Ai().RequestReadyPose());
+        m_pOpponent->SetTranslation(ZrVec3(row.m_fOpponentX, 0.0f, 0.0f));
+        m_pPlayer->GetMarkingComponent()->SetMarkedAttacker(row.m_fOpponentX != 0.0f ? m_pOpponent : nullptr,
+                                                           ZrVec3(0.0f, 0.0f, 0.0f), 1.0f);
+        tasks.RunCurrentFsmState();
+        if (row.m_eAfter == TASK_NULL_TASK)
+            EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_CONTROL_BALL_NOT_FEET))) << row.m_pWhat;
+        else
+            EXPECT_TRUE(tasks.IsInFsmState(Task(row.m_eAfter))) << row.m_pWhat;
+    }
+}

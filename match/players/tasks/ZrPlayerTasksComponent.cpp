@@ -66,7 +66,8 @@ void ZrPlayerTasksComponent::BindStates()
             if (state != ZrMatchPlayerStates::TASK_NULL_TASK && state != ZrMatchPlayerStates::TASK_STANDING_UP &&
                 state != ZrMatchPlayerStates::TASK_IN_TRAINING && state != ZrMatchPlayerStates::TASK_MISS_THE_BALL &&
                 state != ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN &&
-                state != ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL)
+                state != ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL &&
+                state != ZrMatchPlayerStates::TASK_CONTROL_BALL_NOT_FEET)
                 ZrMatchPlayerStates::BindTask(state, &ZrPlayerTasksComponent::RunsNothing);
         }
         ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall);
@@ -74,6 +75,8 @@ void ZrPlayerTasksComponent::BindStates()
                                       &ZrPlayerTasksComponent::RunReactingToQuickTurn);
         ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL,
                                       &ZrPlayerTasksComponent::RunRunToTheBall);
+        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_CONTROL_BALL_NOT_FEET,
+                                      &ZrPlayerTasksComponent::RunControlBallNotFeet);
         return true;
     }();
     (void)s_bBound;

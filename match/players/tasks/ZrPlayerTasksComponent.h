@@ -621,6 +621,13 @@ public:
     // The frames "reacting to quick turn" waits before the loose-ball run.
     void SetQuickTurnFrames(i32 frames) { m_iQuickTurnFrames = frames; }
     i32 GetQuickTurnFrames() const { return m_iQuickTurnFrames; }
+    // Open play, his side in possession and its pass free and under way for more than 0.67 s: whether an opponent
+    // is nearer its target than the team-mate nearest to it (and nearer the own goal line than him), by a tenth, or
+    // a quarter when he does not face the target; never far forward, nor in the middle in an attacking mood. An
+    // endangered pass he goes for unless he runs to the ball already.
+    bool ChaseEndangeredPass();
+    // Unless falling, the run to where he meets the ball and "receive the ball"; false when refused.
+    bool StartReceiving();
     // How often the loose-ball run was asked for.
     u32 GetGoForBallCount() const { return m_uGoForBall; }
     // Whether he sets off for a loose ball: not just after a kick, a ball to leave run out, not falling; with a
@@ -696,6 +703,9 @@ private:
     // run out, else the run towards the meeting point one gait harder, careful when he may not run onto it.
     bool RunRunToTheBall();
     bool RunReactingToQuickTurn();
+    // "control ball not feet": the ball out of the pitch ends it, owning it leads to "control ball"; the AI at
+    // rest or the opponent he marks winning it ends it.
+    bool RunControlBallNotFeet();
     bool RunMissTheBall();
     // One pass request: refused while guarded and the attack-goal order runs; the AI's kick (a first-time one waits
     // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
