@@ -742,3 +742,51 @@ TEST_F(BallTouchTest, ControllingTheBallOnTheChestEndsOutOfPlayAtRestOrWhenHisMa
             EXPECT_TRUE(tasks.IsInFsmState(Task(row.m_eAfter))) << row.m_pWhat;
     }
 }
+
+TEST_F(BallTouchTest, TheReceiverGoesOnTowardsHisPointUnlessTheBallIsWonOutOfPlayOrAMateIsSoonerInHisBox)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerEntity* mate = Add(0, ZrVec3(-45.0f, 5.0f, 0.0f));
+    ZrPlayerAiComponent& mateAi = *ZrPlayerEntity::GetPlayerAiComponent(mate);
+    tasks.Tick(1.0f);
+    struct Row
+    {
+        u32 m_uMatchState;
+        bool m_bOpponentOwns;
+        bool m_bPoint;
+        f32 m_fPointX;
+        f32 m_fMateArrival; // after the clock; 0: the team-mate has no target
+        bool m_bReceives;
+        const char* m_pWhat;
+    };
+    // His own arrival is a second after the clock.
+    const Row rows[] = {{4, false, true, 10.0f, 0.0f, true, "on towards his point"},
+                        {4, true, true, 10.0f, 0.0f, false, "an opponent won it"},
+                        {5, false, true, 10.0f, 0.0f, false, "out of play"},
+                        {4, false, false, 10.0f, 0.0f, false, "no point and the AI at rest"},
+                        {4, false, true, -48.0f, 0.85f, false, "in his box a mate clearly sooner"},
+                        {4, false, true, -48.0f, 0.95f, true, "in his box a mate about as soon"}};
+    for (const Row& row : rows) {
+        m_kMatch->SetMatchState(row.m_uMatchState);
+        tasks.ChangeTask(Task(TASK_RECEIVE_THE_BALL), false);
+        m_kTeams[0]->SetReceiver(m_pPlayer);
+        m_kTeams[0]->SetInPossession(false);
+        m_kBall->SetOwnerPlayer(row.m_bOpponentOwns ? m_pOpponent : nullptr);
+        const ZrVec3 point(row.m_fPointX, 0.0f, 0.1f);
+        Ai().GetContactPlan().m_vContactPoint = row.m_bPoint ? point : ZrVec3::Unset();
+        Ai().GetContactPlan().m_fContactTime = row.m_bPoint ? 2.0f : -1.0f;
+        if (row.m_bPoint)
+            ASSERT_TRUE(Ai().RequestGoToPosition(point, 2, true));
+        else
+            ASSERT_TRUE(Ai().RequestReadyPose());
+        mateAi.GetContactPlan().m_vContactPoint = row.m_fMateArrival > 0.0f ? point : ZrVec3::Unset();
+        mateAi.GetContactPlan().m_fContactTime = row.m_fMateArrival > 0.0f ? 1.0f + row.m_fMateArrival : -1.0f;
+        m_kTeams[0]->SetInterceptors({});
+        tasks.RunCurrentFsmState();
+        EXPECT_EQ(tasks.IsInFsmState(Task(TASK_RECEIVE_THE_BALL)), row.m_bReceives) << row.m_pWhat;
+        if (row.m_bReceives)
+            EXPECT_FLOAT_EQ(tasks.GetMoveTarget().m_fX, row.m_fPointX) << row.m_pWhat;
+        EXPECT_EQ(m_kTeams[0]->GetReceiver() == m_pPlayer, row.m_bReceives || row.m_uMatchState != 4)
+            << row.m_pWhat;
+    }
+}

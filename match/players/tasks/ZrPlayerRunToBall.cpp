@@ -1,7 +1,9 @@
-// ZrPlayerTasksComponent: running to the ball: the touch of a tackling player, the loose-ball run's entry and the
-// state "miss the ball".
+// ZrPlayerTasksComponent: running to the ball: the touch of a tackling player, the loose-ball run's entry, the slide
+// to intercept and the states "run to the ball", "receive the ball" and "miss the ball".
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
@@ -364,4 +366,111 @@ bool ZrPlayerTasksComponent::DecideSlidingIntercept()
     ai->RequestSlideTackle(slide, u32(m_iSpeedIndex));
     ChangeTask(Task(TASK_WAIT_SLIDING_INTERCEPT), false);
     return true;
+}
+
+bool ZrPlayerTasksComponent::RunReceiveTheBall()
+{
+    using namespace ZrMatchPlayerStates;
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !ai || !m_pTeam || !pitches) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    const auto dropDesignation = [this] {
+        if (m_pTeam->GetReceiver() == m_pPlayer)
+            m_pTeam->SetReceiver(nullptr);
+    };
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);
+    if (!(animation && animation->IsControllingBall())) {
+        if (m_pTeam->GetReceiver() == m_pPlayer && ChaseEndangeredPass())
+            return true;
+        if (ball->GetOwnerPlayer()) {
+            if (!m_pTeam->IsInPossession())
+                dropDesignation();
+            ChooseDefaultTask(false);
+            return true;
+        }
+    }
+    const u32 state = m_pMatchActivity->GetMatchState();
+    if (state != 4 && state != 32 && m_pTeam->GetRestartTaker() != m_pPlayer) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    const ZrBallContactPlan& plan = ai->GetContactPlan();
+    if (plan.m_vContactPoint.IsSet() && plan.m_fContactTime >= 0.0f) {
+        m_vMoveTarget = plan.m_vContactPoint;
+        if (IsHeaderAnimation())
+            return true;
+        // Deep in his own box a team-mate clearly sooner to the ball takes over.
+        if (pitches->GetPitchZone(m_pMatchActivity->GetPitchId(), m_pTeam->GetSideFlag(), plan.m_vContactPoint) == 7) {
+            const f32 mine = plan.m_fContactTime - m_fTime;
+            for (u32 i = 0; i < m_pTeam->GetPlayerCount(); ++i) {
+                const ZrPlayerEntity* mate = m_pTeam->GetPlayer(i);
+                const ZrPlayerTasksComponent* tasks = mate && mate != m_pPlayer ? mate->GetTasksComponent() : nullptr;
+                ZrVec3 point;
+                f32 time = 0.0f;
+                if (tasks && !ball->IsBehind(mate->GetTranslation()) && tasks->GetBallTarget(point, time) &&
+                    time - m_fTime < 0.9f * mine) {
+                    dropDesignation();
+                    ChooseDefaultTask(false);
+                    return true;
+                }
+            }
+        }
+    } else {
+        if (ai->IsInFsmState(Ai(AI_READY_POSE))) {
+            dropDesignation();
+            ChooseDefaultTask(false);
+            return true;
+        }
+        ZrVec3 point;
+        f32 time = 0.0f;
+        if (!GetBallTarget(point, time))
+            return true;
+    }
+    const bool resting = ai->IsInFsmState(Ai(AI_READY_POSE)) ||
+                         ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
+                         ai->IsInFsmState(ZrPersonAiComponent::WaitState());
+    if (AllowsBallAction(GetLocomotion()) || (!resting && !ai->IsBusy())) {
+        if (!m_pPlayer->IsGoalkeeper())
+            PrepareReception();
+        return true;
+    }
+    // A ball movement plays: a busy AI meets the ball; a fast ball beyond his reach he takes on the move.
+    if (ai->IsBusy())
+        ReactToArrivingBall();
+    const ZrLabel8 locomotion = GetLocomotion();
+    if (ball->GetSpeed() > 1.0f && StepDisplacement() > ReachDistance(locomotion) &&
+        (ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)) || ai->IsInFsmState(Ai(AI_WAITING_THE_BALL))) &&
+        locomotion != ZrLabel8("STANCE"))
+        TakePossession();
+    ChooseDefaultTask(false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::PrepareReception()
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ball || !ai)
+        return false;
+    const ZrBallContactPlan& plan = ai->GetContactPlan();
+    if (!plan.m_vContactPoint.IsSet() || plan.m_fContactTime < 0.0f)
+        return false;
+    // A low ball already at a standing receiver's feet is pushed on and run after.
+    const f32 distance = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), ball->GetTranslation());
+    if (StepDisplacement() + 0.25f > distance && ball->GetTranslation().m_fZ < g_fPlayerFootCatchBallLimit &&
+        (ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)) || ai->IsInFsmState(Ai(AI_WAITING_THE_BALL))) &&
+        GetLocomotion() == ZrLabel8("STANCE")) {
+        TouchBall(0.25f);
+        if (RequestMove(plan.m_vContactPoint, u32(m_iSpeedIndex < 0 ? 0 : m_iSpeedIndex), true)) {
+            m_bSlowApproach = false;
+            ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+        }
+        return true;
+    }
+    return false;
 }

@@ -67,7 +67,8 @@ void ZrPlayerTasksComponent::BindStates()
                 state != ZrMatchPlayerStates::TASK_IN_TRAINING && state != ZrMatchPlayerStates::TASK_MISS_THE_BALL &&
                 state != ZrMatchPlayerStates::TASK_REACTING_TO_QUICK_TURN &&
                 state != ZrMatchPlayerStates::TASK_RUN_TO_THE_BALL &&
-                state != ZrMatchPlayerStates::TASK_CONTROL_BALL_NOT_FEET)
+                state != ZrMatchPlayerStates::TASK_CONTROL_BALL_NOT_FEET &&
+                state != ZrMatchPlayerStates::TASK_RECEIVE_THE_BALL)
                 ZrMatchPlayerStates::BindTask(state, &ZrPlayerTasksComponent::RunsNothing);
         }
         ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall);
@@ -77,6 +78,8 @@ void ZrPlayerTasksComponent::BindStates()
                                       &ZrPlayerTasksComponent::RunRunToTheBall);
         ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_CONTROL_BALL_NOT_FEET,
                                       &ZrPlayerTasksComponent::RunControlBallNotFeet);
+        ZrMatchPlayerStates::BindTask(ZrMatchPlayerStates::TASK_RECEIVE_THE_BALL,
+                                      &ZrPlayerTasksComponent::RunReceiveTheBall);
         return true;
     }();
     (void)s_bBound;

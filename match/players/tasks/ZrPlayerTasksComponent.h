@@ -628,6 +628,9 @@ public:
     bool ChaseEndangeredPass();
     // Unless falling, the run to where he meets the ball and "receive the ball"; false when refused.
     bool StartReceiving();
+    // Before a pass arrives: a low ball already at a standing receiver's feet is pushed on (power 0.25) and run
+    // after; true when it acted.
+    bool PrepareReception();
     // How often the loose-ball run was asked for.
     u32 GetGoForBallCount() const { return m_uGoForBall; }
     // Whether he sets off for a loose ball: not just after a kick, a ball to leave run out, not falling; with a
@@ -706,6 +709,10 @@ private:
     // "control ball not feet": the ball out of the pitch ends it, owning it leads to "control ball"; the AI at
     // rest or the opponent he marks winning it ends it.
     bool RunControlBallNotFeet();
+    // "receive the ball": an endangered pass chased, a ball won by anyone or out of play ends it; towards the
+    // meeting point, left to a team-mate clearly sooner in his own box; a ball action prepares the reception, a ball
+    // movement meets the ball, then the state ends.
+    bool RunReceiveTheBall();
     bool RunMissTheBall();
     // One pass request: refused while guarded and the attack-goal order runs; the AI's kick (a first-time one waits
     // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
