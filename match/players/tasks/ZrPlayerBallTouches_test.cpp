@@ -597,9 +597,10 @@ TEST_F(BallTouchTest, ASlideInterceptStartsHalfASecondAndTwoMetresAwayOrOnTheBal
         BallClock(1.0f);
         EXPECT_EQ(tasks.DecideSlidingIntercept(), row.m_bSlide) << row.m_pWhat;
         EXPECT_EQ(tasks.IsInFsmState(Task(TASK_WAIT_SLIDING_INTERCEPT)), row.m_bSlide) << row.m_pWhat;
-        if (row.m_bSlide)
+        if (row.m_bSlide) {
             EXPECT_FLOAT_EQ(tasks.GetSlideTarget().m_fX, row.m_fBallX < 1.0f ? ballAt.m_fX : point.m_fX)
                 << row.m_pWhat;
+        }
     }
     EXPECT_EQ(tasks.GetInterceptOnPathCount(), 7u);
 }
@@ -696,8 +697,9 @@ TEST_F(BallTouchTest, AnEndangeredPassIsChasedOnlyBehindTheAttackAndWithTheBallL
         m_pOpponent->SetTranslation(ZrVec3(row.m_fOpponentX, row.m_fOpponentY, 0.0f));
         m_kTeams[0]->SetInPossession(row.m_bPossession);
         m_kBall->SetPlayerVector(target);
-        if (row.m_fTargetX < 0.0f)
+        if (row.m_fTargetX < 0.0f) {
             ASSERT_EQ(tasks.IsFacingPoint(target, 0.5262f), row.m_bFacing) << row.m_pWhat;
+        }
         BallClock(row.m_fSinceKick);
         const u32 asks = tasks.GetGoForBallCount();
         EXPECT_EQ(tasks.ChaseEndangeredPass(), row.m_bEndangered) << row.m_pWhat;
@@ -736,10 +738,11 @@ TEST_F(BallTouchTest, ControllingTheBallOnTheChestEndsOutOfPlayAtRestOrWhenHisMa
         m_pPlayer->GetMarkingComponent()->SetMarkedAttacker(row.m_fOpponentX != 0.0f ? m_pOpponent : nullptr,
                                                            ZrVec3(0.0f, 0.0f, 0.0f), 1.0f);
         tasks.RunCurrentFsmState();
-        if (row.m_eAfter == TASK_NULL_TASK)
+        if (row.m_eAfter == TASK_NULL_TASK) {
             EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_CONTROL_BALL_NOT_FEET))) << row.m_pWhat;
-        else
+        } else {
             EXPECT_TRUE(tasks.IsInFsmState(Task(row.m_eAfter))) << row.m_pWhat;
+        }
     }
 }
 
@@ -784,9 +787,28 @@ TEST_F(BallTouchTest, TheReceiverGoesOnTowardsHisPointUnlessTheBallIsWonOutOfPla
         m_kTeams[0]->SetInterceptors({});
         tasks.RunCurrentFsmState();
         EXPECT_EQ(tasks.IsInFsmState(Task(TASK_RECEIVE_THE_BALL)), row.m_bReceives) << row.m_pWhat;
-        if (row.m_bReceives)
+        if (row.m_bReceives) {
             EXPECT_FLOAT_EQ(tasks.GetMoveTarget().m_fX, row.m_fPointX) << row.m_pWhat;
+        }
         EXPECT_EQ(m_kTeams[0]->GetReceiver() == m_pPlayer, row.m_bReceives || row.m_uMatchState != 4)
             << row.m_pWhat;
     }
+}
+
+TEST_F(BallTouchTest, AMarkAssignmentReachesTheMarkingAndTheMarkedPlayerCountsTheTimeUnderHisMarker)
+{
+    ZrPlayerTasksComponent& theirs = *m_pOpponent->GetTasksComponent();
+    theirs.Tick(2.0f);
+    Tasks().SetMarkAssignment(m_pOpponent, 1.0f, 2.0f, 0.0f, 0.5f);
+    const ZrPlayerMarkingComponent& marking = *m_pPlayer->GetMarkingComponent();
+    EXPECT_EQ(marking.GetMarkedAttacker(), m_pOpponent);
+    EXPECT_FLOAT_EQ(marking.GetMarkingPoint().m_fY, 2.0f);
+    EXPECT_FLOAT_EQ(marking.GetWeight(), 0.5f);
+    EXPECT_FLOAT_EQ(theirs.GetTimeSinceMark(), 0.0f) << "a new marker";
+    theirs.Tick(3.5f);
+    Tasks().SetMarkAssignment(m_pOpponent, 1.0f, 2.0f, 0.0f, 0.5f);
+    EXPECT_FLOAT_EQ(theirs.GetTimeSinceMark(), 1.5f) << "the same marker goes on";
+    Tasks().SetMarkAssignment(nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(marking.GetMarkedAttacker(), nullptr);
+    EXPECT_EQ(theirs.GetMarkedBy(), nullptr);
 }

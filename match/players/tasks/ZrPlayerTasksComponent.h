@@ -470,10 +470,15 @@ public:
     // The time under the present marker starts again.
     void RestartMarkingTimer()
     {
-        m_fMarkingTimer = 0.0f;
+        m_fMarkerChangeTime = m_fTime;
         ++m_uMarkingTimerRestarts;
     }
-    f32 GetMarkingTimer() const { return m_fMarkingTimer; }
+    // How long the present marker has marked him.
+    f32 GetTimeSinceMark() const { return m_fTime - m_fMarkerChangeTime; }
+    // The minutes' energy spent by the energy rule on his stamina (a goalkeeper's own rate).
+    void SpendEnergy(f32 amount);
+    // His marking component marks the player (none clears it) from the point with the weight.
+    void SetMarkAssignment(ZrPlayerEntity* marked, f32 x, f32 y, f32 z, f32 weight);
     u32 GetMarkingTimerRestarts() const { return m_uMarkingTimerRestarts; }
 
 
@@ -795,7 +800,7 @@ private:
     i32 m_aiMatchCounters[MATCH_COUNTERS] = {};
     ZrVec3 m_vBallPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrPlayerEntity* m_pLastMarker = nullptr;
-    f32 m_fMarkingTimer = 0.0f;
+    f32 m_fMarkerChangeTime = 0.0f;
     u32 m_uMarkingTimerRestarts = 0;
     Order m_kLastOrder;
     u32 m_uOrderCount = 0;
