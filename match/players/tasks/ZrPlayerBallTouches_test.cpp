@@ -812,3 +812,21 @@ TEST_F(BallTouchTest, AMarkAssignmentReachesTheMarkingAndTheMarkedPlayerCountsTh
     EXPECT_EQ(marking.GetMarkedAttacker(), nullptr);
     EXPECT_EQ(theirs.GetMarkedBy(), nullptr);
 }
+
+TEST_F(BallTouchTest, RunningForAFreeBallHeWeighsAChallengeOnOpponentsThereNoLater)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerAiComponent& rival = *ZrPlayerEntity::GetPlayerAiComponent(m_pOpponent);
+    m_kBall->SetTranslation(ZrVec3(10.0f, 0.0f, 0.11f));
+    tasks.Tick(1.0f);
+    Ai().GetContactPlan().m_vContactPoint = ZrVec3(10.0f, 0.0f, 0.1f);
+    Ai().GetContactPlan().m_fContactTime = 2.0f;
+    rival.GetContactPlan().m_vContactPoint = ZrVec3(10.0f, 0.0f, 0.1f);
+    for (f32 theirs : {2.5f, 2.0f, 1.5f}) {
+        rival.GetContactPlan().m_fContactTime = theirs;
+        tasks.ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+        const u32 asks = tasks.GetChallengeReceptionCount();
+        tasks.RunCurrentFsmState();
+        EXPECT_EQ(tasks.GetChallengeReceptionCount(), asks + (theirs <= 2.0f ? 1u : 0u)) << theirs;
+    }
+}

@@ -248,6 +248,8 @@ bool ZrPlayerTasksComponent::RunRunToTheBall()
         ChooseDefaultTask(false);
         return true;
     }
+    if (m_pTeam && m_pTeam->GetReceiver() == m_pPlayer && ChaseEndangeredPass())
+        return true;
     // Out of play only the set-piece taker goes on.
     const u32 state = m_pMatchActivity->GetMatchState();
     const bool taker = m_pTeam && m_pTeam->GetRestartTaker() == m_pPlayer;
@@ -265,6 +267,21 @@ bool ZrPlayerTasksComponent::RunRunToTheBall()
             m_pTeam->SetReceiver(nullptr);
         ChooseDefaultTask(false);
         return true;
+    }
+    // A free ball: an opponent there no later than he is may be challenged.
+    ZrVec3 mine;
+    f32 arrival = 0.0f;
+    const ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (other && GetMeetingPoint(mine, arrival)) {
+        for (u32 i = 0; i < other->GetPlayerCount(); ++i) {
+            const ZrPlayerEntity* opponent = other->GetPlayer(i);
+            const ZrPlayerTasksComponent* tasks = opponent ? opponent->GetTasksComponent() : nullptr;
+            ZrVec3 theirs;
+            f32 time = 0.0f;
+            if (tasks && tasks->GetMeetingPoint(theirs, time) && time <= arrival &&
+                DecideChallengeReception(arrival - m_fTime))
+                return true;
+        }
     }
     if (DecideSlidingIntercept())
         return true;

@@ -646,8 +646,9 @@ public:
     bool GoForBall();
     // Where and when he meets the ball: his meeting point, else his entry in his side's race.
     bool GetBallTarget(ZrVec3& point, f32& time) const;
-    // Whether he challenges an opponent about to receive, given his own arrival (least form until the marking
-    // point and the goal-side decision land: counts the asks and does not act).
+    // Whether he challenges an opponent about to receive, given his own arrival in seconds from now (least form
+    // until the marking follow, the goal-side decision, the cover and the clearance land: counts the asks and does
+    // not act).
     bool DecideChallengeReception(f32 time);
     u32 GetChallengeReceptionCount() const { return m_uChallengeReception; }
     // Whether he leaves a loose ball to others: busy on the ground or tackling, injured, a goalkeeper, not in his
