@@ -16,6 +16,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/marking/ZrPlayerMarkingComponent.h"
+#include "match/players/ai/ZrBallContactPlan.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include <cmath>
