@@ -1534,7 +1534,6 @@ void ZrTeamComponent::AnalyseLines()
 
 namespace
 {
-constexpr u32 ATTRIBUTE_STAMINA = 2;
 constexpr u32 ATTRIBUTE_NATURAL_FITNESS = 3;
 } // namespace
 
@@ -1544,10 +1543,10 @@ void ZrTeamComponent::UpdatePlayersEnergy(f32 minutes, bool firstTeam)
     for (u32 i = GetPlayerCount(); i-- > 0;) {
         ZrPlayerEntity* player = GetPlayer(i);
         ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
-        if (!IsOnPitchLine(player) || !data)
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (!IsOnPitchLine(player) || !data || !tasks)
             continue;
-        data->SetEnergy(ZrMatchPositioning::GetEnergyAfterPlay(
-            player->GetEnergy(), player->GetAttributeValue(ATTRIBUTE_STAMINA), minutes, player->GetLine() == 0));
+        tasks->SpendEnergy(minutes);
         data->RefreshConditionFactors(mode);
     }
 }

@@ -14,6 +14,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/ZrPlayerPositionComponent.h"
@@ -274,6 +275,14 @@ TEST_F(BallTouchTest, ATacklingPlayerTouchesABallKickedMoreThanAFifthOfASecondAg
 TEST_F(BallTouchTest, TheQuickTurnHandsOverOnItsThirdUpdateAndTheSpeedIndexStopsAtThree)
 {
     ZrPlayerTasksComponent& tasks = Tasks();
+    // A loose ball he meets 10 m ahead in a second, his side's race naming him.
+    Ai().GetContactPlan().m_vContactPoint = ZrVec3(10.0f, 0.0f, 0.1f);
+    Ai().GetContactPlan().m_fContactTime = 1.0f;
+    ZrTeamComponent::Interceptor mine;
+    mine.m_pPlayer = m_pPlayer;
+    mine.m_kPoint = ZrVec3(10.0f, 0.0f, 0.1f);
+    mine.m_fTime = 1.0f;
+    m_kTeams[0]->SetInterceptors({mine});
     tasks.ChangeTask(Task(TASK_REACTING_TO_QUICK_TURN), false);
     tasks.SetQuickTurnFrames(3);
     for (u32 update = 1; update <= 3; ++update) {
@@ -588,9 +597,236 @@ TEST_F(BallTouchTest, ASlideInterceptStartsHalfASecondAndTwoMetresAwayOrOnTheBal
         BallClock(1.0f);
         EXPECT_EQ(tasks.DecideSlidingIntercept(), row.m_bSlide) << row.m_pWhat;
         EXPECT_EQ(tasks.IsInFsmState(Task(TASK_WAIT_SLIDING_INTERCEPT)), row.m_bSlide) << row.m_pWhat;
-        if (row.m_bSlide)
+        if (row.m_bSlide) {
             EXPECT_FLOAT_EQ(tasks.GetSlideTarget().m_fX, row.m_fBallX < 1.0f ? ballAt.m_fX : point.m_fX)
                 << row.m_pWhat;
+        }
     }
     EXPECT_EQ(tasks.GetInterceptOnPathCount(), 7u);
+}
+
+TEST_F(BallTouchTest, HeGoesForALooseBallUnlessJustKickedOrAnOpponentGetsThereFirst)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerAiComponent& rival = *ZrPlayerEntity::GetPlayerAiComponent(m_pOpponent);
+    // Far from every target: not the nearest threat.
+    m_pOpponent->SetTranslation(ZrVec3(30.0f, 20.0f, 0.0f));
+    tasks.Tick(1.0f);
+    struct Row
+    {
+        f32 m_fSinceKick;
+        bool m_bPossession;
+        f32 m_fTargetX; // 0: no target
+        f32 m_fRivalArrival; // after the clock; 0: no rival target
+        bool m_bMarked;
+        i32 m_iSpeedIndex;
+        bool m_bAnswer;
+        bool m_bRuns;
+        i32 m_iSpeedAfter;
+        const char* m_pWhat;
+    };
+    // His own arrival is 1 s after the clock.
+    const Row rows[] = {
+        {0.05f, true, 10.0f, 0.0f, false, 1, false, false, 1, "kicked a twentieth ago"},
+        {0.15f, false, 10.0f, 0.0f, false, 1, false, false, 1, "kicked 0.15 s ago without possession"},
+        {0.15f, true, 10.0f, 0.0f, false, 1, true, true, 1, "kicked 0.15 s ago with possession"},
+        {1.0f, false, 0.0f, 0.0f, false, 1, false, false, 1, "nowhere to meet it"},
+        {1.0f, false, -40.0f, 0.99f, false, 1, false, false, 1, "near his own goal an earlier opponent"},
+        {1.0f, false, -40.0f, 1.04f, false, 1, true, true, 1, "near his own goal a later one"},
+        {1.0f, false, 10.0f, 1.04f, false, 1, false, false, 1, "elsewhere even one 4 % later"},
+        {1.0f, false, 10.0f, 1.06f, false, 1, true, true, 1, "elsewhere one 6 % later"},
+        {1.0f, false, 10.0f, 1.05f, true, 1, false, false, 1, "his own man nearly as soon: the challenge decides"},
+        {1.0f, false, 10.0f, 1.2f, true, 1, true, true, 1, "his own man much later"},
+        {1.0f, false, 40.0f, 0.0f, false, 1, true, true, 2, "in the attacking third one gait harder"},
+        {1.0f, false, 1.0f, 0.0f, false, 3, true, true, 1, "closer than 1.5 m gently"},
+    };
+    for (const Row& row : rows) {
+        tasks.ChooseDefaultTask(false);
+        tasks.SetSpeedIndex(row.m_iSpeedIndex);
+        m_kTeams[0]->SetInPossession(row.m_bPossession);
+        const ZrVec3 target(row.m_fTargetX, 0.0f, 0.1f);
+        Ai().GetContactPlan().m_vContactPoint = row.m_fTargetX != 0.0f ? target : ZrVec3::Unset();
+        Ai().GetContactPlan().m_fContactTime = row.m_fTargetX != 0.0f ? 2.0f : -1.0f;
+        ZrTeamComponent::Interceptor mine;
+        mine.m_pPlayer = m_pPlayer;
+        mine.m_kPoint = target;
+        mine.m_fTime = 2.0f;
+        m_kTeams[0]->SetInterceptors({mine});
+        if (row.m_fTargetX == 0.0f)
+            m_kTeams[0]->SetInterceptors({});
+        rival.GetContactPlan().m_vContactPoint = row.m_fRivalArrival > 0.0f ? target : ZrVec3::Unset();
+        rival.GetContactPlan().m_fContactTime = row.m_fRivalArrival > 0.0f ? 1.0f + row.m_fRivalArrival : -1.0f;
+        m_kTeams[1]->SetInterceptors({});
+        m_pPlayer->GetMarkingComponent()->SetMarkedAttacker(row.m_bMarked ? m_pOpponent : nullptr, target, 1.0f);
+        BallClock(row.m_fSinceKick);
+        const u32 challenges = tasks.GetChallengeReceptionCount();
+        EXPECT_EQ(tasks.GoForBall(), row.m_bAnswer) << row.m_pWhat;
+        EXPECT_EQ(tasks.IsInFsmState(Task(TASK_RUN_TO_THE_BALL)), row.m_bRuns) << row.m_pWhat;
+        EXPECT_EQ(tasks.GetSpeedIndex(), row.m_iSpeedAfter) << row.m_pWhat;
+        EXPECT_EQ(tasks.GetChallengeReceptionCount(), challenges + (row.m_bMarked && !row.m_bRuns ? 1u : 0u)) << row.m_pWhat;
+    }
+}
+
+TEST_F(BallTouchTest, AnEndangeredPassIsChasedOnlyBehindTheAttackAndWithTheBallLongUnderWay)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    m_pPlayer->SetTranslation(ZrVec3(-25.0f, 0.0f, 0.0f));
+    struct Row
+    {
+        f32 m_fTargetX;
+        f32 m_fOpponentX;
+        f32 m_fOpponentY;
+        bool m_bFacing;
+        bool m_bPossession;
+        f32 m_fSinceKick;
+        bool m_bEndangered;
+        const char* m_pWhat;
+    };
+    // The pass target lies 10 m behind him and 10 m across; he is his side's nearest, 14.1 m from it.
+    const Row rows[] = {{-35.0f, -38.0f, 10.0f, false, true, 1.0f, true, "an opponent 3 m from it"},
+                        {-35.0f, 0.0f, 30.0f, false, true, 1.0f, false, "the opponent far"},
+                        {-35.0f, -35.0f, -6.5f, false, true, 1.0f, true, "16.5 m off, he not facing it"},
+                        {-35.0f, -35.0f, -6.5f, true, true, 1.0f, false, "16.5 m off, he facing it"},
+                        {-35.0f, -38.0f, 10.0f, false, false, 1.0f, false, "his side has not the ball"},
+                        {-35.0f, -38.0f, 10.0f, false, true, 0.5f, false, "kicked half a second ago"},
+                        {45.0f, 48.0f, 10.0f, false, true, 1.0f, false, "far forward"}};
+    for (const Row& row : rows) {
+        tasks.ChooseDefaultTask(false);
+        const ZrVec3 target(row.m_fTargetX, 10.0f, 0.0f);
+        m_pPlayer->SetRotationAngle(row.m_bFacing ? -2.3561945f : 0.0f, 0.0f, 0.0f, 1.0f);
+        m_pOpponent->SetTranslation(ZrVec3(row.m_fOpponentX, row.m_fOpponentY, 0.0f));
+        m_kTeams[0]->SetInPossession(row.m_bPossession);
+        m_kBall->SetPlayerVector(target);
+        if (row.m_fTargetX < 0.0f) {
+            ASSERT_EQ(tasks.IsFacingPoint(target, 0.5262f), row.m_bFacing) << row.m_pWhat;
+        }
+        BallClock(row.m_fSinceKick);
+        const u32 asks = tasks.GetGoForBallCount();
+        EXPECT_EQ(tasks.ChaseEndangeredPass(), row.m_bEndangered) << row.m_pWhat;
+        EXPECT_EQ(tasks.GetGoForBallCount(), asks + (row.m_bEndangered ? 1u : 0u)) << row.m_pWhat;
+    }
+}
+
+TEST_F(BallTouchTest, ControllingTheBallOnTheChestEndsOutOfPlayAtRestOrWhenHisManStandsOff)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    Ai().GetContactPlan().m_vContactPoint = ZrVec3(1.0f, 0.0f, 1.3f);
+    Ai().GetContactPlan().m_fContactTime = 0.5f;
+    struct Row
+    {
+        f32 m_fBallY;
+        bool m_bOwned;
+        bool m_bBusy;
+        f32 m_fOpponentX; // his marked man's x; 0: none
+        ETaskState m_eAfter;
+        const char* m_pWhat;
+    };
+    const Row rows[] = {{40.0f, false, true, 0.0f, TASK_NULL_TASK, "the ball out of the pitch"},
+                        {0.0f, true, true, 0.0f, TASK_CONTROL_BALL, "he owns it"},
+                        {0.0f, false, false, 0.0f, TASK_NULL_TASK, "the AI at rest"},
+                        {0.0f, false, true, 1.5f, TASK_CONTROL_BALL_NOT_FEET, "his man at his ball point"},
+                        {0.0f, false, true, 2.0f, TASK_NULL_TASK, "his man a metre off it"}};
+    for (const Row& row : rows) {
+        tasks.ChangeTask(Task(TASK_CONTROL_BALL_NOT_FEET), false);
+        m_kBall->SetOwnerPlayer(row.m_bOwned ? m_pPlayer : nullptr);
+        m_kBall->SetTranslation(ZrVec3(0.5f, row.m_fBallY, 1.3f));
+        if (row.m_bBusy)
+            ASSERT_TRUE(Ai().RequestGoToPosition(ZrVec3(5.0f, 0.0f, 0.0f), 2, true));
+        else
+            ASSERT_TRUE(Ai().RequestReadyPose());
+        m_pOpponent->SetTranslation(ZrVec3(row.m_fOpponentX, 0.0f, 0.0f));
+        m_pPlayer->GetMarkingComponent()->SetMarkedAttacker(row.m_fOpponentX != 0.0f ? m_pOpponent : nullptr,
+                                                           ZrVec3(0.0f, 0.0f, 0.0f), 1.0f);
+        tasks.RunCurrentFsmState();
+        if (row.m_eAfter == TASK_NULL_TASK) {
+            EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_CONTROL_BALL_NOT_FEET))) << row.m_pWhat;
+        } else {
+            EXPECT_TRUE(tasks.IsInFsmState(Task(row.m_eAfter))) << row.m_pWhat;
+        }
+    }
+}
+
+TEST_F(BallTouchTest, TheReceiverGoesOnTowardsHisPointUnlessTheBallIsWonOutOfPlayOrAMateIsSoonerInHisBox)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerEntity* mate = Add(0, ZrVec3(-45.0f, 5.0f, 0.0f));
+    ZrPlayerAiComponent& mateAi = *ZrPlayerEntity::GetPlayerAiComponent(mate);
+    tasks.Tick(1.0f);
+    struct Row
+    {
+        u32 m_uMatchState;
+        bool m_bOpponentOwns;
+        bool m_bPoint;
+        f32 m_fPointX;
+        f32 m_fMateArrival; // after the clock; 0: the team-mate has no target
+        bool m_bReceives;
+        const char* m_pWhat;
+    };
+    // His own arrival is a second after the clock.
+    const Row rows[] = {{4, false, true, 10.0f, 0.0f, true, "on towards his point"},
+                        {4, true, true, 10.0f, 0.0f, false, "an opponent won it"},
+                        {5, false, true, 10.0f, 0.0f, false, "out of play"},
+                        {4, false, false, 10.0f, 0.0f, false, "no point and the AI at rest"},
+                        {4, false, true, -48.0f, 0.85f, false, "in his box a mate clearly sooner"},
+                        {4, false, true, -48.0f, 0.95f, true, "in his box a mate about as soon"}};
+    for (const Row& row : rows) {
+        m_kMatch->SetMatchState(row.m_uMatchState);
+        tasks.ChangeTask(Task(TASK_RECEIVE_THE_BALL), false);
+        m_kTeams[0]->SetReceiver(m_pPlayer);
+        m_kTeams[0]->SetInPossession(false);
+        m_kBall->SetOwnerPlayer(row.m_bOpponentOwns ? m_pOpponent : nullptr);
+        const ZrVec3 point(row.m_fPointX, 0.0f, 0.1f);
+        Ai().GetContactPlan().m_vContactPoint = row.m_bPoint ? point : ZrVec3::Unset();
+        Ai().GetContactPlan().m_fContactTime = row.m_bPoint ? 2.0f : -1.0f;
+        if (row.m_bPoint)
+            ASSERT_TRUE(Ai().RequestGoToPosition(point, 2, true));
+        else
+            ASSERT_TRUE(Ai().RequestReadyPose());
+        mateAi.GetContactPlan().m_vContactPoint = row.m_fMateArrival > 0.0f ? point : ZrVec3::Unset();
+        mateAi.GetContactPlan().m_fContactTime = row.m_fMateArrival > 0.0f ? 1.0f + row.m_fMateArrival : -1.0f;
+        m_kTeams[0]->SetInterceptors({});
+        tasks.RunCurrentFsmState();
+        EXPECT_EQ(tasks.IsInFsmState(Task(TASK_RECEIVE_THE_BALL)), row.m_bReceives) << row.m_pWhat;
+        if (row.m_bReceives) {
+            EXPECT_FLOAT_EQ(tasks.GetMoveTarget().m_fX, row.m_fPointX) << row.m_pWhat;
+        }
+        EXPECT_EQ(m_kTeams[0]->GetReceiver() == m_pPlayer, row.m_bReceives || row.m_uMatchState != 4)
+            << row.m_pWhat;
+    }
+}
+
+TEST_F(BallTouchTest, AMarkAssignmentReachesTheMarkingAndTheMarkedPlayerCountsTheTimeUnderHisMarker)
+{
+    ZrPlayerTasksComponent& theirs = *m_pOpponent->GetTasksComponent();
+    theirs.Tick(2.0f);
+    Tasks().SetMarkAssignment(m_pOpponent, 1.0f, 2.0f, 0.0f, 0.5f);
+    const ZrPlayerMarkingComponent& marking = *m_pPlayer->GetMarkingComponent();
+    EXPECT_EQ(marking.GetMarkedAttacker(), m_pOpponent);
+    EXPECT_FLOAT_EQ(marking.GetMarkingPoint().m_fY, 2.0f);
+    EXPECT_FLOAT_EQ(marking.GetWeight(), 0.5f);
+    EXPECT_FLOAT_EQ(theirs.GetTimeSinceMark(), 0.0f) << "a new marker";
+    theirs.Tick(3.5f);
+    Tasks().SetMarkAssignment(m_pOpponent, 1.0f, 2.0f, 0.0f, 0.5f);
+    EXPECT_FLOAT_EQ(theirs.GetTimeSinceMark(), 1.5f) << "the same marker goes on";
+    Tasks().SetMarkAssignment(nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(marking.GetMarkedAttacker(), nullptr);
+    EXPECT_EQ(theirs.GetMarkedBy(), nullptr);
+}
+
+TEST_F(BallTouchTest, RunningForAFreeBallHeWeighsAChallengeOnOpponentsThereNoLater)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerAiComponent& rival = *ZrPlayerEntity::GetPlayerAiComponent(m_pOpponent);
+    m_kBall->SetTranslation(ZrVec3(10.0f, 0.0f, 0.11f));
+    tasks.Tick(1.0f);
+    Ai().GetContactPlan().m_vContactPoint = ZrVec3(10.0f, 0.0f, 0.1f);
+    Ai().GetContactPlan().m_fContactTime = 2.0f;
+    rival.GetContactPlan().m_vContactPoint = ZrVec3(10.0f, 0.0f, 0.1f);
+    for (f32 theirs : {2.5f, 2.0f, 1.5f}) {
+        rival.GetContactPlan().m_fContactTime = theirs;
+        tasks.ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+        const u32 asks = tasks.GetChallengeReceptionCount();
+        tasks.RunCurrentFsmState();
+        EXPECT_EQ(tasks.GetChallengeReceptionCount(), asks + (theirs <= 2.0f ? 1u : 0u)) << theirs;
+    }
 }

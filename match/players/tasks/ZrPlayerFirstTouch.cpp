@@ -1,7 +1,9 @@
 // ZrPlayerTasksComponent: the first touch: the reaction to a ball arriving at the player by its height (head, chest
-// or thigh, feet), the taking of possession, and the state "reacting to quick turn".
+// or thigh, feet), the taking of possession, the states "reacting to quick turn" and "control ball not feet", the
+// receiving run and the chase of an endangered pass.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
@@ -11,6 +13,7 @@
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
@@ -170,5 +173,80 @@ bool ZrPlayerTasksComponent::RunReactingToQuickTurn()
         --m_iQuickTurnFrames;
     if (m_iQuickTurnFrames == 0)
         GoForBall();
+    return true;
+}
+
+bool ZrPlayerTasksComponent::ChaseEndangeredPass()
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (!ball || !m_pPlayer || !other || !pitches || m_pMatchActivity->GetMatchState() != 4 ||
+        !m_pTeam->IsInPossession() || ball->GetOwnerPlayer() || ball->GetTimeSinceKick() <= 0.67f)
+        return false;
+    const ZrVec3& target = ball->GetPlayerVector();
+    const ZrPlayerEntity* o = other->FindNearestPlayer(target, nullptr);
+    const ZrPlayerEntity* m = m_pTeam->FindNearestPlayer(target, nullptr);
+    if (!o || !m)
+        return false;
+    const f32 lineX = m_pTeam->GetOwnGoal().m_fX;
+    const f32 theirs = ZrPitchUtility::DistanceXY(o->GetTranslation(), target);
+    const f32 ours = ZrPitchUtility::DistanceXY(m->GetTranslation(), target);
+    const f32 theirLine = std::fabs(o->GetTranslation().m_fX - lineX);
+    const f32 myLine = std::fabs(m_pPlayer->GetTranslation().m_fX - lineX);
+    const bool endangered = (theirs < 1.1f * ours && theirLine < 1.1f * myLine) ||
+                            (!IsFacingPoint(target, 0.5262f) && theirs < 1.25f * ours && theirLine < 1.25f * myLine);
+    // Far forward, or in the middle in an attacking mood, the pass is left to run.
+    const u32 zone = pitches->GetPitchZone(m_pMatchActivity->GetPitchId(), m_pTeam->GetSideFlag(), target);
+    if (zone <= 2 || (zone <= 5 && IsInAttackingMood()))
+        return false;
+    if (endangered && !IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
+        GoForBall();
+    return endangered;
+}
+
+bool ZrPlayerTasksComponent::StartReceiving()
+{
+    using namespace ZrMatchPlayerStates;
+    ZrVec3 point;
+    f32 time = 0.0f;
+    if (IsInFsmState(Task(TASK_FALLING)) || !GetBallTarget(point, time) ||
+        !RequestMove(point, u32(m_iSpeedIndex < 0 ? 0 : m_iSpeedIndex), true))
+        return false;
+    ChangeTask(Task(TASK_RECEIVE_THE_BALL), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunControlBallNotFeet()
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ball || !ai || !pitches ||
+        !pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), ball->GetTranslation(), 0.0f)) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (ball->GetOwnerPlayer() == m_pPlayer) {
+        ChangeTask(Task(TASK_CONTROL_BALL), false);
+        return true;
+    }
+    // The AI at rest, or the opponent he marks has won it in the same way or stands off his ball point: over.
+    const bool resting = ai->IsInFsmState(Ai(AI_READY_POSE)) ||
+                         ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
+                         ai->IsInFsmState(ZrPersonAiComponent::WaitState());
+    const ZrPlayerMarkingComponent* marking = m_pPlayer->GetMarkingComponent();
+    const ZrPlayerEntity* marked = marking ? marking->GetMarkedAttacker() : nullptr;
+    const ZrPlayerTasksComponent* theirs = marked ? marked->GetTasksComponent() : nullptr;
+    bool over = resting || (theirs && ball->GetLastToucher() == marked &&
+                            theirs->IsInFsmState(Task(TASK_CONTROL_BALL_NOT_FEET)));
+    ZrVec3 mine;
+    f32 time = 0.0f;
+    if (!over && marked && GetMeetingPoint(mine, time))
+        over = ZrPitchUtility::DistanceXY(marked->GetTranslation(), mine) >= 0.8f;
+    if (over)
+        ChooseDefaultTask(false);
     return true;
 }

@@ -11,6 +11,9 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchPositioning.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include <cmath>
@@ -178,4 +181,20 @@ f32 ZrPlayerTasksComponent::GetPlayingSkill5() const
     if (line == ZrPlayerEntity::LINE_BENCH || line == ZrPlayerEntity::LINE_OFF || line == 6)
         return 0.0f;
     return ZrTeamComponent::GetPlayingAttribute(m_pPlayer, 5);
+}
+
+void ZrPlayerTasksComponent::SpendEnergy(f32 amount)
+{
+    constexpr u32 ATTRIBUTE_STAMINA = 2;
+    ZrPlayerDataComponent* data = m_pPlayer ? m_pPlayer->GetDataComponent() : nullptr;
+    if (!data)
+        return;
+    data->SetEnergy(ZrMatchPositioning::GetEnergyAfterPlay(
+        m_pPlayer->GetEnergy(), m_pPlayer->GetAttributeValue(ATTRIBUTE_STAMINA), amount, m_pPlayer->GetLine() == 0));
+}
+
+void ZrPlayerTasksComponent::SetMarkAssignment(ZrPlayerEntity* marked, f32 x, f32 y, f32 z, f32 weight)
+{
+    if (ZrPlayerMarkingComponent* marking = m_pPlayer ? m_pPlayer->GetMarkingComponent() : nullptr)
+        marking->SetMarkedAttacker(marked, ZrVec3(x, y, z), weight);
 }

@@ -1,7 +1,9 @@
-// ZrPlayerTasksComponent: running to the ball: the touch of a tackling player, the loose-ball run's entry and the
-// state "miss the ball".
+// ZrPlayerTasksComponent: running to the ball: the touch of a tackling player, the loose-ball run's entry, the slide
+// to intercept and the states "run to the ball", "receive the ball" and "miss the ball".
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
@@ -14,9 +16,11 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/marking/ZrPlayerMarkingComponent.h"
+#include "match/players/ai/ZrBallContactPlan.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -46,13 +50,109 @@ bool ZrPlayerTasksComponent::TryTackleTouch()
     return true;
 }
 
+bool ZrPlayerTasksComponent::GetBallTarget(ZrVec3& point, f32& time) const
+{
+    if (GetMeetingPoint(point, time))
+        return true;
+    // Else where his side's race expects him to meet it.
+    std::vector<ZrTeamComponent::Interceptor> entries;
+    if (!m_pTeam || !m_pTeam->GetInterceptors(entries))
+        return false;
+    for (const ZrTeamComponent::Interceptor& entry : entries)
+        if (entry.m_pPlayer == m_pPlayer) {
+            point = entry.m_kPoint;
+            time = entry.m_fTime;
+            return true;
+        }
+    return false;
+}
+
 bool ZrPlayerTasksComponent::GoForBall()
 {
     using namespace ZrMatchPlayerStates;
     ++m_uGoForBall;
-    if (!IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !m_pPlayer || !m_pTeam || !pitches)
+        return false;
+    const f32 sinceKick = ball->GetTimeSinceKick();
+    const bool orderRun = IsInFsmState(Task(TASK_ORDER_RUN));
+    if ((IsInFsmState(Task(TASK_WAIT_RECEIVE)) || GetNextFsmState() == &Task(TASK_WAIT_RECEIVE)) && sinceKick < 0.1f)
+        RequestMove(ball->GetPlayerVector(), 0, true);
+    // Just kicked: his side may still be passing it to someone else.
+    if ((sinceKick < 0.2f && !m_pTeam->IsInPossession()) || sinceKick < 0.1f)
+        return false;
+    if (ShouldLeaveBall() && !orderRun) {
+        RequestMove(m_vMoveTarget, 2, true);
+        ChangeTask(Task(TASK_LEAVE_THE_BALL), false);
+        return true;
+    }
+    if (IsInFsmState(Task(TASK_FALLING)))
+        return false;
+    const ZrLabel8 pitch = m_pMatchActivity->GetPitchId();
+    const bool side = m_pTeam->GetSideFlag();
+    ZrVec3 target;
+    f32 time = 0.0f;
+    bool careful = false;
+    if (m_pMatchActivity->GetMatchState() == 45) {
+        if (!GetBallTarget(target, time))
+            target = ball->GetTranslation();
+        careful = true;
+    } else {
+        if (!GetBallTarget(target, time))
+            return false;
+        const f32 mine = time - m_fTime;
+        const u32 zone = pitches->GetPitchZone(pitch, side, target);
+        const ZrTeamComponent* other = m_pTeam->GetOpponent();
+        const ZrPlayerMarkingComponent* marking = m_pPlayer->GetMarkingComponent();
+        const ZrPlayerEntity* marked = marking ? marking->GetMarkedAttacker() : nullptr;
+        for (u32 i = 0; other && !m_pTeam->IsInPossession() && i < other->GetPlayerCount(); ++i) {
+            const ZrPlayerEntity* opponent = other->GetPlayer(i);
+            const ZrPlayerTasksComponent* tasks = opponent ? opponent->GetTasksComponent() : nullptr;
+            ZrVec3 theirPoint;
+            f32 theirTime = 0.0f;
+            if (!tasks || !tasks->GetBallTarget(theirPoint, theirTime))
+                continue;
+            const f32 theirs = theirTime - m_fTime;
+            if (zone >= 5) {
+                if (theirs < mine)
+                    return false;
+            } else if (opponent == marked && target.m_fZ < g_fPlayerHeadingBallLimit) {
+                // His own man he challenges when clearly first, else leaves to the race.
+                if (0.9f * theirs < mine && !orderRun)
+                    return DecideChallengeReception(mine);
+            } else if (0.95f * theirs < mine) {
+                return false;
+            }
+        }
+        if (IsBallLeftToOthers() && m_pTeam->GetReceiver() != m_pPlayer)
+            return false;
+        if (zone <= 2)
+            RaiseSpeedIndex();
+        const ZrPlayerEntity* nearest = other ? other->FindNearestPlayer(target, nullptr) : nullptr;
+        const f32 own = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), target);
+        if (IsOpponentClosingIn(0.67f) ||
+            (nearest && ZrPitchUtility::DistanceXY(nearest->GetTranslation(), target) < 1.2f * own))
+            m_iSpeedIndex = 2;
+        if (own < 1.5f)
+            m_iSpeedIndex = 1;
+        careful = !CanRunOntoBall();
+    }
+    // The careful approach runs no harder than a slow run.
+    const i32 speed = careful && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex;
+    if (!RequestMove(target, u32(speed < 0 ? 0 : speed), true))
+        return true;
+    m_bSlowApproach = careful;
+    if (!orderRun && !IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
         ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
     return true;
+}
+
+bool ZrPlayerTasksComponent::DecideChallengeReception(f32 time)
+{
+    (void)time;
+    ++m_uChallengeReception;
+    return false;
 }
 
 bool ZrPlayerTasksComponent::RunMissTheBall()
@@ -149,6 +249,8 @@ bool ZrPlayerTasksComponent::RunRunToTheBall()
         ChooseDefaultTask(false);
         return true;
     }
+    if (m_pTeam && m_pTeam->GetReceiver() == m_pPlayer && ChaseEndangeredPass())
+        return true;
     // Out of play only the set-piece taker goes on.
     const u32 state = m_pMatchActivity->GetMatchState();
     const bool taker = m_pTeam && m_pTeam->GetRestartTaker() == m_pPlayer;
@@ -166,6 +268,21 @@ bool ZrPlayerTasksComponent::RunRunToTheBall()
             m_pTeam->SetReceiver(nullptr);
         ChooseDefaultTask(false);
         return true;
+    }
+    // A free ball: an opponent there no later than he is may be challenged.
+    ZrVec3 mine;
+    f32 arrival = 0.0f;
+    const ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (other && GetMeetingPoint(mine, arrival)) {
+        for (u32 i = 0; i < other->GetPlayerCount(); ++i) {
+            const ZrPlayerEntity* opponent = other->GetPlayer(i);
+            const ZrPlayerTasksComponent* tasks = opponent ? opponent->GetTasksComponent() : nullptr;
+            ZrVec3 theirs;
+            f32 time = 0.0f;
+            if (tasks && tasks->GetMeetingPoint(theirs, time) && time <= arrival &&
+                DecideChallengeReception(arrival - m_fTime))
+                return true;
+        }
     }
     if (DecideSlidingIntercept())
         return true;
@@ -267,4 +384,111 @@ bool ZrPlayerTasksComponent::DecideSlidingIntercept()
     ai->RequestSlideTackle(slide, u32(m_iSpeedIndex));
     ChangeTask(Task(TASK_WAIT_SLIDING_INTERCEPT), false);
     return true;
+}
+
+bool ZrPlayerTasksComponent::RunReceiveTheBall()
+{
+    using namespace ZrMatchPlayerStates;
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !ai || !m_pTeam || !pitches) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    const auto dropDesignation = [this] {
+        if (m_pTeam->GetReceiver() == m_pPlayer)
+            m_pTeam->SetReceiver(nullptr);
+    };
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);
+    if (!(animation && animation->IsControllingBall())) {
+        if (m_pTeam->GetReceiver() == m_pPlayer && ChaseEndangeredPass())
+            return true;
+        if (ball->GetOwnerPlayer()) {
+            if (!m_pTeam->IsInPossession())
+                dropDesignation();
+            ChooseDefaultTask(false);
+            return true;
+        }
+    }
+    const u32 state = m_pMatchActivity->GetMatchState();
+    if (state != 4 && state != 32 && m_pTeam->GetRestartTaker() != m_pPlayer) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    const ZrBallContactPlan& plan = ai->GetContactPlan();
+    if (plan.m_vContactPoint.IsSet() && plan.m_fContactTime >= 0.0f) {
+        m_vMoveTarget = plan.m_vContactPoint;
+        if (IsHeaderAnimation())
+            return true;
+        // Deep in his own box a team-mate clearly sooner to the ball takes over.
+        if (pitches->GetPitchZone(m_pMatchActivity->GetPitchId(), m_pTeam->GetSideFlag(), plan.m_vContactPoint) == 7) {
+            const f32 mine = plan.m_fContactTime - m_fTime;
+            for (u32 i = 0; i < m_pTeam->GetPlayerCount(); ++i) {
+                const ZrPlayerEntity* mate = m_pTeam->GetPlayer(i);
+                const ZrPlayerTasksComponent* tasks = mate && mate != m_pPlayer ? mate->GetTasksComponent() : nullptr;
+                ZrVec3 point;
+                f32 time = 0.0f;
+                if (tasks && !ball->IsBehind(mate->GetTranslation()) && tasks->GetBallTarget(point, time) &&
+                    time - m_fTime < 0.9f * mine) {
+                    dropDesignation();
+                    ChooseDefaultTask(false);
+                    return true;
+                }
+            }
+        }
+    } else {
+        if (ai->IsInFsmState(Ai(AI_READY_POSE))) {
+            dropDesignation();
+            ChooseDefaultTask(false);
+            return true;
+        }
+        ZrVec3 point;
+        f32 time = 0.0f;
+        if (!GetBallTarget(point, time))
+            return true;
+    }
+    const bool resting = ai->IsInFsmState(Ai(AI_READY_POSE)) ||
+                         ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
+                         ai->IsInFsmState(ZrPersonAiComponent::WaitState());
+    if (AllowsBallAction(GetLocomotion()) || (!resting && !ai->IsBusy())) {
+        if (!m_pPlayer->IsGoalkeeper())
+            PrepareReception();
+        return true;
+    }
+    // A ball movement plays: a busy AI meets the ball; a fast ball beyond his reach he takes on the move.
+    if (ai->IsBusy())
+        ReactToArrivingBall();
+    const ZrLabel8 locomotion = GetLocomotion();
+    if (ball->GetSpeed() > 1.0f && StepDisplacement() > ReachDistance(locomotion) &&
+        (ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)) || ai->IsInFsmState(Ai(AI_WAITING_THE_BALL))) &&
+        locomotion != ZrLabel8("STANCE"))
+        TakePossession();
+    ChooseDefaultTask(false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::PrepareReception()
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ball || !ai)
+        return false;
+    const ZrBallContactPlan& plan = ai->GetContactPlan();
+    if (!plan.m_vContactPoint.IsSet() || plan.m_fContactTime < 0.0f)
+        return false;
+    // A low ball already at a standing receiver's feet is pushed on and run after.
+    const f32 distance = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), ball->GetTranslation());
+    if (StepDisplacement() + 0.25f > distance && ball->GetTranslation().m_fZ < g_fPlayerFootCatchBallLimit &&
+        (ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)) || ai->IsInFsmState(Ai(AI_WAITING_THE_BALL))) &&
+        GetLocomotion() == ZrLabel8("STANCE")) {
+        TouchBall(0.25f);
+        if (RequestMove(plan.m_vContactPoint, u32(m_iSpeedIndex < 0 ? 0 : m_iSpeedIndex), true)) {
+            m_bSlowApproach = false;
+            ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+        }
+        return true;
+    }
+    return false;
 }

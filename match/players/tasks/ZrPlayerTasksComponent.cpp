@@ -72,6 +72,8 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall},
             {TASK_REACTING_TO_QUICK_TURN, &ZrPlayerTasksComponent::RunReactingToQuickTurn},
             {TASK_RUN_TO_THE_BALL, &ZrPlayerTasksComponent::RunRunToTheBall},
+            {TASK_CONTROL_BALL_NOT_FEET, &ZrPlayerTasksComponent::RunControlBallNotFeet},
+            {TASK_RECEIVE_THE_BALL, &ZrPlayerTasksComponent::RunReceiveTheBall},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

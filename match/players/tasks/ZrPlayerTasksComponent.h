@@ -516,10 +516,15 @@ public:
     // The time under the present marker starts again.
     void RestartMarkingTimer()
     {
-        m_fMarkingTimer = 0.0f;
+        m_fMarkerChangeTime = m_fTime;
         ++m_uMarkingTimerRestarts;
     }
-    f32 GetMarkingTimer() const { return m_fMarkingTimer; }
+    // How long the present marker has marked him.
+    f32 GetTimeSinceMark() const { return m_fTime - m_fMarkerChangeTime; }
+    // The minutes' energy spent by the energy rule on his stamina (a goalkeeper's own rate).
+    void SpendEnergy(f32 amount);
+    // His marking component marks the player (none clears it) from the point with the weight.
+    void SetMarkAssignment(ZrPlayerEntity* marked, f32 x, f32 y, f32 z, f32 weight);
     u32 GetMarkingTimerRestarts() const { return m_uMarkingTimerRestarts; }
 
 
@@ -667,10 +672,31 @@ public:
     // The frames "reacting to quick turn" waits before the loose-ball run.
     void SetQuickTurnFrames(i32 frames) { m_iQuickTurnFrames = frames; }
     i32 GetQuickTurnFrames() const { return m_iQuickTurnFrames; }
+    // Open play, his side in possession and its pass free and under way for more than 0.67 s: whether an opponent
+    // is nearer its target than the team-mate nearest to it (and nearer the own goal line than him), by a tenth, or
+    // a quarter when he does not face the target; never far forward, nor in the middle in an attacking mood. An
+    // endangered pass he goes for unless he runs to the ball already.
+    bool ChaseEndangeredPass();
+    // Unless falling, the run to where he meets the ball and "receive the ball"; false when refused.
+    bool StartReceiving();
+    // Before a pass arrives: a low ball already at a standing receiver's feet is pushed on (power 0.25) and run
+    // after; true when it acted.
+    bool PrepareReception();
     // How often the loose-ball run was asked for.
     u32 GetGoForBallCount() const { return m_uGoForBall; }
-    // Whether he sets off for a loose ball (least form: only counts the asks until the run to the ball lands).
+    // Whether he sets off for a loose ball: not just after a kick, a ball to leave run out, not falling; with a
+    // target he meets it at, unless an opponent gets there first (near his own goal any earlier one, elsewhere
+    // clearly earlier; his own man he challenges) or it is left to others; harder in the attacking third, gentler
+    // with an opponent near and close to it; careful when he may not run onto it. True when the update was
+    // handled, also when the run was refused.
     bool GoForBall();
+    // Where and when he meets the ball: his meeting point, else his entry in his side's race.
+    bool GetBallTarget(ZrVec3& point, f32& time) const;
+    // Whether he challenges an opponent about to receive, given his own arrival in seconds from now (least form
+    // until the marking follow, the goal-side decision, the cover and the clearance land: counts the asks and does
+    // not act).
+    bool DecideChallengeReception(f32 time);
+    u32 GetChallengeReceptionCount() const { return m_uChallengeReception; }
     // Whether he leaves a loose ball to others: busy on the ground or tackling, injured, a goalkeeper, not in his
     // side's race, or a team-mate quicker by the race time (grown 0.2 s and 0.4 s more when the point lies beyond 60
     // and 120 degrees of his facing) without a larger second measure, equal times going to the smaller measure.
@@ -732,6 +758,13 @@ private:
     // run out, else the run towards the meeting point one gait harder, careful when he may not run onto it.
     bool RunRunToTheBall();
     bool RunReactingToQuickTurn();
+    // "control ball not feet": the ball out of the pitch ends it, owning it leads to "control ball"; the AI at
+    // rest or the opponent he marks winning it ends it.
+    bool RunControlBallNotFeet();
+    // "receive the ball": an endangered pass chased, a ball won by anyone or out of play ends it; towards the
+    // meeting point, left to a team-mate clearly sooner in his own box; a ball action prepares the reception, a ball
+    // movement meets the ball, then the state ends.
+    bool RunReceiveTheBall();
     bool RunMissTheBall();
     // One pass request: refused while guarded and the attack-goal order runs; the AI's kick (a first-time one waits
     // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
@@ -818,7 +851,7 @@ private:
     i32 m_aiMatchCounters[MATCH_COUNTERS] = {};
     ZrVec3 m_vBallPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrPlayerEntity* m_pLastMarker = nullptr;
-    f32 m_fMarkingTimer = 0.0f;
+    f32 m_fMarkerChangeTime = 0.0f;
     u32 m_uMarkingTimerRestarts = 0;
     Order m_kLastOrder;
     u32 m_uOrderCount = 0;
@@ -841,6 +874,7 @@ private:
     u32 m_uLastBodyPart = 0;
     i32 m_iQuickTurnFrames = 0;
     u32 m_uGoForBall = 0;
+    u32 m_uChallengeReception = 0;
     f32 m_fMissBallEndTime = 0.0f;
     ZrVec3 m_vSlideTarget = ZrVec3(0.0f, 0.0f, 0.0f);
     bool m_bInterceptOnPath = false;
