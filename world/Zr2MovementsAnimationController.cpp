@@ -10,17 +10,17 @@
 
 namespace
 {
-constexpr u16 CONTROLLER_FLAGS = 6;
-const ZrConstString16 ATTRIBUTE_MIN_FREQUENCY(u"min_animation_frequency");
-const ZrConstString16 ATTRIBUTE_MAX_FREQUENCY(u"max_animation_frequency");
-const ZrConstString16 NODE_FAST(u"fastSpeedSequence");
-const ZrConstString16 NODE_SLOW(u"slowSpeedSequence");
-const ZrConstString16 NODE_FAST_TO_SLOW(u"fastSlowTransitionSequence");
-const ZrConstString16 NODE_SLOW_TO_FAST(u"slowFastTransitionSequence");
-const ZrConstString16 ATTRIBUTE_SEQUENCE(u"sequence");
-const ZrConstString16 ATTRIBUTE_SPEED(u"speed");
+constexpr u16 MOVEMENT_CONTROLLER_FLAGS = 6;
+const ZrConstString16 MOVEMENT_ATTRIBUTE_MIN_FREQUENCY(u"min_animation_frequency");
+const ZrConstString16 MOVEMENT_ATTRIBUTE_MAX_FREQUENCY(u"max_animation_frequency");
+const ZrConstString16 MOVEMENT_NODE_FAST(u"fastSpeedSequence");
+const ZrConstString16 MOVEMENT_NODE_SLOW(u"slowSpeedSequence");
+const ZrConstString16 MOVEMENT_NODE_FAST_TO_SLOW(u"fastSlowTransitionSequence");
+const ZrConstString16 MOVEMENT_NODE_SLOW_TO_FAST(u"slowFastTransitionSequence");
+const ZrConstString16 MOVEMENT_ATTRIBUTE_SEQUENCE(u"sequence");
+const ZrConstString16 MOVEMENT_ATTRIBUTE_SPEED(u"speed");
 
-bool ReadOptionalFloat(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute, f32& out)
+bool ReadMovementFloat(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute, f32& out)
 {
     return !node->HasAttribute(attribute) || stream.ReadFloatAttribute(node, attribute, out);
 }
@@ -34,24 +34,24 @@ bool ReadMovement(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& n
         return false;
     }
     ZrString8 text;
-    if (!stream.ReadStringAttribute(child, ATTRIBUTE_SEQUENCE, text))
+    if (!stream.ReadStringAttribute(child, MOVEMENT_ATTRIBUTE_SEQUENCE, text))
         return false;
     sequence = ZrLabel8(text);
-    return !speed || ReadOptionalFloat(stream, child, ATTRIBUTE_SPEED, *speed);
+    return !speed || ReadMovementFloat(stream, child, MOVEMENT_ATTRIBUTE_SPEED, *speed);
 }
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAnimationControllerInstance, "ZrAnimationControllerInstance", ZrObject,
-                             RTTI_MODULE_GAME, CLASS_INDEX_ZrAnimationControllerInstance, CONTROLLER_FLAGS, nullptr)
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrAnimationControllerInstance, MOVEMENT_CONTROLLER_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(Zr2MovementsAnimationController, "Zr2MovementsAnimationController",
                              ZrAnimationController, RTTI_MODULE_GAME, CLASS_INDEX_Zr2MovementsAnimationController,
-                             CONTROLLER_FLAGS, nullptr)
+                             MOVEMENT_CONTROLLER_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(Zr2MovementsAnimationController::Descriptor, "Zr2MovementsAnimationController::Descriptor",
                              ZrDescriptor, RTTI_MODULE_GAME, CLASS_INDEX_Zr2MovementsAnimationController_Descriptor,
-                             CONTROLLER_FLAGS, nullptr)
+                             MOVEMENT_CONTROLLER_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(Zr2MovementsAnimationControllerInstance, "Zr2MovementsAnimationControllerInstance",
                              ZrAnimationControllerInstance, RTTI_MODULE_GAME,
-                             CLASS_INDEX_Zr2MovementsAnimationControllerInstance, CONTROLLER_FLAGS, nullptr)
+                             CLASS_INDEX_Zr2MovementsAnimationControllerInstance, MOVEMENT_CONTROLLER_FLAGS, nullptr)
 
 void ZrAnimationControllerInstance::Update(ZrUpdateContext&) {}
 
@@ -60,12 +60,12 @@ bool Zr2MovementsAnimationController::Descriptor::StreamLoad(ZrGameStream& strea
     if (!ZrDescriptor::StreamLoad(stream))
         return false;
     ZrXmlNode* node = stream.GetCurrentLoadNode();
-    return node && ReadOptionalFloat(stream, node, ATTRIBUTE_MIN_FREQUENCY, m_fMinFrequency) &&
-           ReadOptionalFloat(stream, node, ATTRIBUTE_MAX_FREQUENCY, m_fMaxFrequency) &&
-           ReadMovement(stream, node, NODE_FAST, m_kFastSequence, &m_fFastSpeed) &&
-           ReadMovement(stream, node, NODE_SLOW, m_kSlowSequence, &m_fSlowSpeed) &&
-           ReadMovement(stream, node, NODE_FAST_TO_SLOW, m_kFastToSlow, nullptr) &&
-           ReadMovement(stream, node, NODE_SLOW_TO_FAST, m_kSlowToFast, nullptr);
+    return node && ReadMovementFloat(stream, node, MOVEMENT_ATTRIBUTE_MIN_FREQUENCY, m_fMinFrequency) &&
+           ReadMovementFloat(stream, node, MOVEMENT_ATTRIBUTE_MAX_FREQUENCY, m_fMaxFrequency) &&
+           ReadMovement(stream, node, MOVEMENT_NODE_FAST, m_kFastSequence, &m_fFastSpeed) &&
+           ReadMovement(stream, node, MOVEMENT_NODE_SLOW, m_kSlowSequence, &m_fSlowSpeed) &&
+           ReadMovement(stream, node, MOVEMENT_NODE_FAST_TO_SLOW, m_kFastToSlow, nullptr) &&
+           ReadMovement(stream, node, MOVEMENT_NODE_SLOW_TO_FAST, m_kSlowToFast, nullptr);
 }
 
 bool Zr2MovementsAnimationController::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)

@@ -7,6 +7,7 @@
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrSequencePlayerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,22 @@ TEST_F(TwoMovementsTest, TheDescriptorReadsItsMovementsKeepsUnsetFrequenciesAndF
     };
     for (const char* xml : broken)
         EXPECT_FALSE(Load(xml)) << xml;
+
+    // The sequence manager makes it from a behaviour's "controller" element.
+    const std::string manager = std::string("<object><behaviour name=\"Walk\"><controller "
+                                            "class=\"Zr2MovementsAnimationController\">") +
+                                MOVEMENTS + "</controller></behaviour></object>";
+    ZrRefPtr<ZrXmlNode> node =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(manager.c_str()), u32(manager.size()), nullptr);
+    ASSERT_TRUE(node);
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<ZrNewSequenceManager::Descriptor> descriptor(new ZrNewSequenceManager::Descriptor);
+    stream.PushLoadNode(node.Get());
+    ASSERT_TRUE(descriptor->StreamLoad(stream)) << stream.GetLastErrorMessage().CStr();
+    stream.PopLoadNode();
+    ASSERT_EQ(descriptor->m_kBehaviours.size(), 1u);
+    ASSERT_EQ(descriptor->m_kBehaviours[0].m_kControllers.size(), 1u);
+    EXPECT_TRUE(ZrRttiKindCast<Zr2MovementsAnimationController>(descriptor->m_kBehaviours[0].m_kControllers[0].Get()));
 }
 
 TEST_F(TwoMovementsTest, TheFirstUpdateStartsTheMovementOfTheRequestedSpeedAndMidSnapsToTheFastMinimum)

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr u16 COMPONENT_FLAGS = 6;
+constexpr u16 ANIMATION_COMPONENT_FLAGS = 6;
 
 void BuildAnimationComponent(ZrRttiGenericClass* type)
 {
@@ -25,7 +25,7 @@ void BuildAnimationComponent(ZrRttiGenericClass* type)
 
 // The owner's cumulative controller manager and a player over it and the level's sequences; null when the owner
 // has no scene object to animate or its level no sequence manager.
-ZrSequencePlayer* MakePlayer(ZrComponent* component, ZrRefPtr<ZrEngineControllerManager>* keep)
+ZrSequencePlayer* MakeSequencePlayer(ZrComponent* component, ZrRefPtr<ZrEngineControllerManager>* keep)
 {
     ZrEntity* entity = ZrRttiKindCast<ZrEntity>(component->GetOwner());
     if (!entity)
@@ -45,9 +45,9 @@ ZrSequencePlayer* MakePlayer(ZrComponent* component, ZrRefPtr<ZrEngineController
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAnimationComponent, "ZrAnimationComponent", ZrEntityComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrAnimationComponent, COMPONENT_FLAGS, BuildAnimationComponent)
+                             CLASS_INDEX_ZrAnimationComponent, ANIMATION_COMPONENT_FLAGS, BuildAnimationComponent)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBehaviourComponent, "ZrBehaviourComponent", ZrEntityComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrBehaviourComponent, COMPONENT_FLAGS, nullptr)
+                             CLASS_INDEX_ZrBehaviourComponent, ANIMATION_COMPONENT_FLAGS, nullptr)
 
 ZrNewSequenceManager* ZrFindSequenceManagerOf(const ZrComponent* component)
 {
@@ -68,7 +68,7 @@ ZrAnimationComponent::~ZrAnimationComponent() = default;
 
 bool ZrAnimationComponent::OnActivate()
 {
-    if (ZrSequencePlayer* player = MakePlayer(this, &m_spControllers))
+    if (ZrSequencePlayer* player = MakeSequencePlayer(this, &m_spControllers))
         m_spPlayer = player;
     return m_spPlayer != nullptr;
 }
@@ -115,7 +115,7 @@ ZrBehaviourComponent::~ZrBehaviourComponent()
 
 bool ZrBehaviourComponent::OnActivate()
 {
-    if (ZrSequencePlayer* player = MakePlayer(this, nullptr))
+    if (ZrSequencePlayer* player = MakeSequencePlayer(this, nullptr))
         m_spPlayer = player;
     return m_spPlayer != nullptr;
 }
