@@ -174,3 +174,15 @@ TEST_F(TwoMovementsTest, ANewRangeAsksForTheTransitionAndAgreeingRangesOfAnother
     EXPECT_EQ(m_kObject.m_fRequestedSpeed, 0.9f);
     EXPECT_FALSE(m_spPlayer->HasPendingTransition());
 }
+
+TEST_F(TwoMovementsTest, AMovementOfSpeedZeroKeepsAFrequencyOfOne)
+{
+    m_kController.m_fSlowSpeed = 0.0f;
+    Request(0.0f, 0.0f);
+    ASSERT_EQ(m_spPlayer->GetCurrentLabel().m_uValue, L("slow"));
+    Advance();
+    const ZrEngineControllerSequence* slow = m_spPlayer->GetActiveSequence();
+    Request(0.0f, 0.0f);
+    EXPECT_EQ(m_spPlayer->GetActiveSequence(), slow) << "0 / 0 is no frequency to blend to";
+    EXPECT_EQ(m_spPlayer->GetActiveSequence()->GetFrequency(), 1.0f);
+}
