@@ -4,6 +4,18 @@ ZR_SETTING_FLOAT(g_fPlayerIconMinDist, "ZR_PLAYER_ICON_MIN_DIST", ZrSettings::CA
 ZR_SETTING_FLOAT(g_fPlayerIconMaxDist, "ZR_PLAYER_ICON_MAX_DIST", ZrSettings::CATEGORY_TUNABLE, 60.0f);
 ZR_SETTING_FLOAT(g_fPlayerIconMinSize, "ZR_PLAYER_ICON_MIN_SIZE", ZrSettings::CATEGORY_TUNABLE, 0.3f);
 ZR_SETTING_FLOAT(g_fPlayerIconMaxSize, "ZR_PLAYER_ICON_MAX_SIZE", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+f32 ZrPlayerIconSizeFactor(f32 depth)
+{
+    const f32 range = g_fPlayerIconMaxDist - g_fPlayerIconMinDist;
+    if (!(range > 0.0f))
+        return g_fPlayerIconMinSize;
+    f32 t = (depth - g_fPlayerIconMinDist) / range;
+    t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+    if (t != t)
+        t = 0.0f;
+    return g_fPlayerIconMinSize + (g_fPlayerIconMaxSize - g_fPlayerIconMinSize) * t;
+}
+
 ZR_SETTING_RGB(g_kGuiColourTrainingGroundRulesRed, "ZR_GUI_COLOUR_TRAINING_GROUND_RULES_RED",
                ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
 ZR_SETTING_FLOAT(g_fTrainingCornerKickSecondsToWaitAfterShot, "ZR_TRAINING_CORNER_KICK_SECONDS_TO_WAIT_AFTER_SHOT",

@@ -14,6 +14,9 @@ extern f32 g_fPlayerIconMinDist;
 extern f32 g_fPlayerIconMaxDist;
 extern f32 g_fPlayerIconMinSize;
 extern f32 g_fPlayerIconMaxSize;
+// The factor of a player icon's base size at that depth along the camera's view direction: the depth clamped to
+// the range, the factor linear in it; the near end's factor when the range is empty or inverted.
+f32 ZrPlayerIconSizeFactor(f32 depth);
 //--- the training ground's rules screen: a bar's percentage text at 1.0 or more
 extern ZrColor g_kGuiColourTrainingGroundRulesRed;
 //--- corner-kick and sprint exercises

@@ -74,3 +74,16 @@ TEST(NeighbourFeatureSettings, KeysIdsAndTriggersAreRegisteredWithTheirDefaultsA
     for (const ZrTestTriggerRow& row : triggers)
         EXPECT_STREQ(row.m_pName->m_pName, row.m_pExpected);
 }
+
+TEST(NeighbourFeatureSettings, APlayerIconIsSizedByItsDepthClampedToTheRange)
+{
+    struct Case
+    {
+        f32 depth, factor;
+    };
+    const Case cases[] = {{4.0f, 0.3f}, {8.0f, 0.3f}, {34.0f, 1.15f}, {60.0f, 2.0f}, {100.0f, 2.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(ZrPlayerIconSizeFactor(c.depth), c.factor, 1e-5f) << c.depth;
+    EXPECT_EQ(ZrPlayerIconSizeFactor(4.0f), ZrPlayerIconSizeFactor(8.0f));
+    EXPECT_EQ(ZrPlayerIconSizeFactor(100.0f), ZrPlayerIconSizeFactor(60.0f));
+}
