@@ -519,4 +519,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrNewSequenceManager = 0x056B,
     CLASS_INDEX_ZrNewSequenceManager_Descriptor = 0x056C,
     CLASS_INDEX_ZrAnimationController = 0x056D,
+    CLASS_INDEX_ZrAnimationComponent = 0x056E,
+    CLASS_INDEX_ZrBehaviourComponent = 0x056F,
+    CLASS_INDEX_ZrAnimationControllerInstance = 0x0570,
+    CLASS_INDEX_Zr2MovementsAnimationController = 0x0571,
+    CLASS_INDEX_Zr2MovementsAnimationController_Descriptor = 0x0572,
+    CLASS_INDEX_Zr2MovementsAnimationControllerInstance = 0x0573,
 };

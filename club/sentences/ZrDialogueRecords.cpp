@@ -51,6 +51,8 @@ ZrEntity* ZrPressQuestion::GetSubject(ZrEntity* person) const
 
 void ZrPressQuestion::GetAnswersOfTone(i32 tone, std::vector<const ZrPressAnswer*>& out) const
 {
+    // The options are taken by their position in this list: nothing of an earlier call may stay in it.
+    out.clear();
     for (const ZrPressAnswer& answer : m_aAnswers) {
         if (answer.m_eTone == tone)
             out.push_back(&answer);

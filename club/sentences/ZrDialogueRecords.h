@@ -67,7 +67,7 @@ public:
     // The entity the question is about: the name that the first answer's first call function (else the question's
     // first call function) gives for the person, among the people of the running level; null when none.
     ZrEntity* GetSubject(ZrEntity* person) const;
-    // The answers of the tone, in list order.
+    // The answers of the tone, in list order; the list is emptied first.
     void GetAnswersOfTone(i32 tone, std::vector<const ZrPressAnswer*>& out) const;
     // The k-th answer of the tone runs the question's callback for the subject with the answer's value, both
     // promise parameters 0 and no promise; false when the tone has no k-th answer (nothing applied).

@@ -21,6 +21,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -423,5 +424,24 @@ TEST_F(SentenceClubTest, QuestionsChooseTheFirstAnswerInRangeAndFillPlaceholders
     EXPECT_TRUE(question.GetAnswerText(m_pPlayer) == u"high Varnholm The Coach");
     ZrUserPlayersDataTable::SetAbsoluteValue(m_uRow, 1.5f);
     EXPECT_EQ(question.GetAnswerText(m_pPlayer).Length(), 0u);
+}
+
+TEST(SentencePressQuestion, AnswersOfOneToneKeepTheirOrderAndATonelessCallEmptiesTheList)
+{
+    ZrPressQuestion question;
+    for (i32 tone : {ZrSentence::TONE_GOOD, ZrSentence::TONE_BAD, ZrSentence::TONE_GOOD}) {
+        ZrPressAnswer answer;
+        answer.m_eTone = tone;
+        question.m_aAnswers.push_back(answer);
+    }
+    std::vector<const ZrPressAnswer*> out;
+    question.GetAnswersOfTone(ZrSentence::TONE_GOOD, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], &question.m_aAnswers[0]);
+    EXPECT_EQ(out[1], &question.m_aAnswers[2]);
+    question.GetAnswersOfTone(ZrSentence::TONE_NORMAL, out);
+    EXPECT_TRUE(out.empty()) << "no answer of that tone: the earlier ones are gone";
+    question.GetAnswersOfTone(3, out);
+    EXPECT_TRUE(out.empty());
 }
 } // namespace
