@@ -508,11 +508,14 @@ private:
                 ok = emitter = ReadBoxEmitter(child, node, system);
             else if (kind == "ground_collider")
                 ok = ReadGroundCollider(child, node, system);
-            else if (kind == "turbulence" || kind == "air_field")
-                ok = ReadParticleField(child, kind == "air_field", node, system);
+            else if (kind == "turbulence" || kind == "air_field" || kind == "gravity_field" ||
+                     kind == "vortex_field" || kind == "radial_field" || kind == "drag_field")
+                ok = ReadParticleField(child, kind, node, system);
+            else if (kind == "gravity" || kind == "drag" || kind == "bomb")
+                ok = ReadParticleForce(child, kind, node, system);
             else
-                return Fail(child, "a particle system holds one box_emitter, ground_collider, turbulence or "
-                                   "air_field elements");
+                return Fail(child, "a particle system holds one box_emitter, ground_collider, force and field "
+                                   "elements");
             if (!ok)
                 return false;
         }
@@ -607,9 +610,10 @@ private:
         return true;
     }
 
-    // Drift: turbulence of "magnitude" and "frequency", or an air field blowing along "direction", both placed at
-    // the node.
-    bool ReadParticleField(ZrXmlNode* element, bool air, EnNode* node, EnPSParticleSystem* system)
+    // A field force of "magnitude" placed at the node: turbulence of "frequency", an air field blowing along
+    // "direction" with "air_friction", a gravity field pulling or a vortex turning along "direction", a radial or a
+    // drag field.
+    bool ReadParticleField(ZrXmlNode* element, const std::string& kind, EnNode* node, EnPSParticleSystem* system)
     {
         if (!CheckAttributes(element, {"name", "magnitude", "frequency", "direction", "air_friction"}) ||
             element->GetChildCount() != 0)
@@ -621,23 +625,121 @@ private:
             !OptionalFloats(element, "air_friction", &friction, 1))
             return false;
         std::string text;
-        if (!air && (Attribute(element, "direction", text) || Attribute(element, "air_friction", text)))
-            return Fail(element, "turbulence has no direction or air friction");
-        if (air && Attribute(element, "frequency", text))
-            return Fail(element, "an air field has no frequency");
+        const bool directed = kind == "air_field" || kind == "gravity_field" || kind == "vortex_field";
+        if (!directed && Attribute(element, "direction", text))
+            return Fail(element, "only an air, gravity or vortex field has a direction");
+        if (kind != "air_field" && Attribute(element, "air_friction", text))
+            return Fail(element, "only an air field has air friction");
+        if (kind != "turbulence" && Attribute(element, "frequency", text))
+            return Fail(element, "only turbulence has a frequency");
+        const EnPoint3 along(direction[0], direction[1], direction[2]);
         EnPointer<EnPSFieldForce> force;
-        if (air) {
+        if (kind == "air_field") {
             auto* field = new EnPSAirFieldForce;
-            field->SetDirection(EnPoint3(direction[0], direction[1], direction[2]));
+            field->SetDirection(along);
             field->SetAirFriction(friction);
             force = field;
-        } else {
+        } else if (kind == "turbulence") {
             auto* field = new EnPSTurbulenceFieldForce;
             field->SetFrequency(frequency);
             force = field;
+        } else if (kind == "gravity_field") {
+            auto* field = new EnPSGravityFieldForce;
+            field->SetDirection(along);
+            force = field;
+        } else if (kind == "vortex_field") {
+            auto* field = new EnPSVortexFieldForce;
+            field->m_kData.m_kDirection = along;
+            force = field;
+        } else if (kind == "radial_field") {
+            force = new EnPSRadialFieldForce;
+        } else {
+            force = new EnPSDragFieldForce;
         }
         force->Field().m_fMagnitude = magnitude;
         force->m_pkFieldObject = node;
+        if (Attribute(element, "name", text))
+            force->SetName(EnFixedString(text.c_str()));
+        auto* step = static_cast<EnPSSimulatorForcesStep*>(
+            system->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
+        if (!step)
+            return Fail(element, "the particle system has no forces step");
+        step->AddForce(force);
+        return true;
+    }
+
+    // Gravity pulling along "axis" (planar, or towards the node when spherical), drag slowing the particles along
+    // "axis" by "percentage" within "range" of the node, less out to "range_falloff", or a bomb pushing them off
+    // the node by "delta_v" a second, less with "decay"; all placed at the node.
+    bool ReadParticleForce(ZrXmlNode* element, const std::string& kind, EnNode* node, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"name", "axis", "strength", "decay", "spherical", "percentage", "range",
+                                       "range_falloff", "delta_v"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        f32 axis[3] = {0.0f, 0.0f, -1.0f};
+        if (!OptionalFloats(element, "axis", axis, 3))
+            return false;
+        std::string text;
+        EnPointer<EnPSForce> force;
+        if (kind != "bomb" && Attribute(element, "delta_v", text))
+            return Fail(element, "only a bomb has a \"delta_v\"");
+        if (kind == "bomb") {
+            if (Attribute(element, "strength", text) || Attribute(element, "spherical", text) ||
+                Attribute(element, "percentage", text) || Attribute(element, "range", text) ||
+                Attribute(element, "range_falloff", text))
+                return Fail(element, "a bomb has an axis, \"delta_v\" and \"decay\" only");
+            auto* bomb = new EnPSBombForce;
+            force = bomb;
+            EnPSBombData& data = bomb->m_kData;
+            data.m_fDeltaV = 1.0f;
+            if (!OptionalFloats(element, "delta_v", &data.m_fDeltaV, 1) ||
+                !OptionalFloats(element, "decay", &data.m_fDecay, 1))
+                return false;
+            if (!(data.m_fDecay >= 0.0f))
+                return Fail(element, "\"decay\" is never negative");
+            data.m_kAxis = EnPoint3(axis[0], axis[1], axis[2]);
+            bomb->m_pkObject = node;
+        } else if (kind == "drag") {
+            if (Attribute(element, "strength", text) || Attribute(element, "decay", text) ||
+                Attribute(element, "spherical", text))
+                return Fail(element, "drag has no strength, decay or spherical");
+            auto* drag = new EnPSDragForce;
+            force = drag;
+            EnPSDragData& data = drag->m_kData;
+            // Everywhere unless a range is given.
+            data.m_fRange = data.m_fRangeFalloff = 1e30f;
+            if (!OptionalFloats(element, "percentage", &data.m_fPercentage, 1) ||
+                !OptionalFloats(element, "range", &data.m_fRange, 1) ||
+                !OptionalFloats(element, "range_falloff", &data.m_fRangeFalloff, 1))
+                return false;
+            if (!(data.m_fPercentage >= 0.0f && data.m_fPercentage <= 1.0f))
+                return Fail(element, "\"percentage\" is from 0 to 1");
+            if (!(data.m_fRange >= 0.0f && data.m_fRangeFalloff >= data.m_fRange))
+                return Fail(element, "\"range\" is never negative nor above \"range_falloff\"");
+            data.m_kAxis = EnPoint3(axis[0], axis[1], axis[2]);
+            drag->m_pkObject = node;
+        } else {
+            if (Attribute(element, "percentage", text) || Attribute(element, "range", text) ||
+                Attribute(element, "range_falloff", text))
+                return Fail(element, "gravity has no percentage or range");
+            auto* gravity = new EnPSGravityForce;
+            force = gravity;
+            EnPSGravityData& data = gravity->m_kData;
+            data.m_fStrength = 9.8f;
+            if (!OptionalFloats(element, "strength", &data.m_fStrength, 1) ||
+                !OptionalFloats(element, "decay", &data.m_fDecay, 1))
+                return false;
+            if (!(data.m_fDecay >= 0.0f))
+                return Fail(element, "\"decay\" is never negative");
+            text.clear();
+            const bool spherical = Attribute(element, "spherical", text) && text == "true";
+            if (!text.empty() && text != "true" && text != "false")
+                return Fail(element, "\"spherical\" is true or false");
+            data.m_uForceType = spherical ? EnPSGravityForce::FORCE_SPHERICAL : EnPSGravityForce::FORCE_PLANAR;
+            data.m_kAxis = EnPoint3(axis[0], axis[1], axis[2]);
+            gravity->m_pkObject = node;
+        }
         if (Attribute(element, "name", text))
             force->SetName(EnFixedString(text.c_str()));
         auto* step = static_cast<EnPSSimulatorForcesStep*>(

@@ -51,6 +51,11 @@
 //                      speed_var, radius_var, life_span_var also; the colour in bytes; declination in degrees)
 //         <ground_collider z="0" size="140 100" bounce="0" die="true"/>   a plane under the node
 //         <turbulence magnitude="1" frequency="2"/> <air_field direction="1 0 0" magnitude="1" air_friction="0.5"/>
+//         <gravity axis="0 0 -1" strength="9.8" decay="0" spherical="false"/>   forces placed at the node
+//         <drag axis="1 0 0" percentage="0.5" range="10" range_falloff="20"/>   (everywhere by default)
+//         <bomb axis="0 0 1" delta_v="1" decay="0"/>
+//         <gravity_field direction="0 0 -1" magnitude="1"/> <vortex_field direction="0 0 1" magnitude="1"/>
+//         <radial_field magnitude="1"/> <drag_field magnitude="1"/>
 //       </particles>
 //       <skeleton file="Skeleton.xml"/>   the one <node> tree of a <skeleton> file beside the description
 //       <node .../>

@@ -741,7 +741,28 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
          "a particle system holds one box_emitter"},
         {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
          "<turbulence direction=\"1 0 0\"/></particles></node></esf>",
-         "turbulence has no direction or air friction"},
+         "only an air, gravity or vortex field has a direction"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<drag percentage=\"1.5\"/></particles></node></esf>",
+         "\"percentage\" is from 0 to 1"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<drag range=\"5\" range_falloff=\"1\"/></particles></node></esf>",
+         "\"range\" is never negative nor above \"range_falloff\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<gravity spherical=\"yes\"/></particles></node></esf>",
+         "\"spherical\" is true or false"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<bomb strength=\"1\"/></particles></node></esf>",
+         "a bomb has an axis, \"delta_v\" and \"decay\" only"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<gravity delta_v=\"1\"/></particles></node></esf>",
+         "only a bomb has a \"delta_v\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<radial_field frequency=\"2\"/></particles></node></esf>",
+         "only turbulence has a frequency"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<vortex_field air_friction=\"0.5\"/></particles></node></esf>",
+         "only an air field has air friction"},
         {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
          "<ground_collider size=\"0 1\"/></particles></node></esf>",
          "\"size\" is above 0"},
