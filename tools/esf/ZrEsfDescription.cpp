@@ -24,6 +24,7 @@
 #include "engine/particle/EnPSControllers.h"
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSMeshParticleSystem.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
@@ -150,8 +151,11 @@ public:
                 return false;
             objects.push_back(EnPointer<EnObject>(node.Get()));
         }
-        if (ResolveSkins(objects))
+        if (ResolveSkins(objects) && ResolveMasters(objects))
             return true;
+        for (MeshSystem& mesh : m_kMeshSystems)
+            for (u32 i = 0; i < mesh.m_kMasters.size(); ++i)
+                mesh.m_spSystem->SetMasterAt(i, nullptr);
         // A bound bone may be an ancestor of its mesh: unbound, the refused tree can go.
         for (Skin& skin : m_kSkins)
             for (u32 i = 0; i < skin.m_kBones.size(); ++i)
@@ -238,7 +242,36 @@ private:
         EnMesh* m_pkMesh = nullptr;
     };
 
+    // A mesh particle system and the names of its masters, nodes of the file found once it is read.
+    struct MeshSystem
+    {
+        EnPointer<EnPSMeshParticleSystem> m_spSystem;
+        std::vector<std::string> m_kMasters;
+    };
+    static constexpr u32 MAX_MASTERS = 256;
+
     static std::string Name(const ZrXmlNode* node) { return ZrToUtf8(node->GetName()).CStr(); }
+
+    // Each master names a node that is neither the system nor above it (a copy would hold its own system).
+    bool ResolveMasters(const std::vector<EnPointer<EnObject>>& objects)
+    {
+        for (MeshSystem& mesh : m_kMeshSystems) {
+            for (u32 i = 0; i < mesh.m_kMasters.size(); ++i) {
+                EnAVObject* master = FindNode(objects, mesh.m_kMasters[i]);
+                if (!master) {
+                    m_strError = "<particles>: the master \"" + mesh.m_kMasters[i] + "\" names no node";
+                    return false;
+                }
+                for (EnAVObject* above = mesh.m_spSystem; above; above = above->GetParent())
+                    if (above == master) {
+                        m_strError = "<particles>: the master \"" + mesh.m_kMasters[i] + "\" holds its system";
+                        return false;
+                    }
+                mesh.m_spSystem->SetMasterAt(i, master);
+            }
+        }
+        return true;
+    }
 
     static EnAVObject* FindNode(const std::vector<EnPointer<EnObject>>& objects, const std::string& name)
     {
@@ -474,7 +507,7 @@ private:
     // die on, and turbulence and an air field when asked.
     bool ReadParticles(ZrXmlNode* element, EnNode* node)
     {
-        if (!CheckAttributes(element, {"name", "max"}))
+        if (!CheckAttributes(element, {"name", "max", "masters", "pool_size", "auto_fill"}))
             return Fail(element, "unknown attribute");
         if ((m_uNodes += 3) > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
@@ -486,19 +519,58 @@ private:
             return false;
         if (!(max >= 1.0f && max <= f32(EnPSParticleSystem::MAX_PARTICLES)) || max != std::floor(max))
             return Fail(element, "\"max\" is a count from 1 to 1000000");
-        EnPointer<EnPSParticleSystem> system = EnPSParticleSystem::Create(u32(max), true, false, true, true, true,
-                                                                          true);
+        // With masters, a mesh particle system: a copy of generation g's master (the last for later generations)
+        // stands at each particle, from pools of "pool_size" copies (-1: the maximum), filled at load when asked.
+        std::string text;
+        MeshSystem mesh;
+        if (Attribute(element, "masters", text)) {
+            std::string word;
+            for (char c : text + " ") {
+                if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                    word += c;
+                } else if (!word.empty()) {
+                    mesh.m_kMasters.push_back(word);
+                    word.clear();
+                }
+            }
+            if (mesh.m_kMasters.empty() || mesh.m_kMasters.size() > MAX_MASTERS)
+                return Fail(element, "\"masters\" names 1 to " + std::to_string(MAX_MASTERS) + " nodes");
+        }
+        f32 pool = 0.0f;
+        if (!OptionalFloats(element, "pool_size", &pool, 1))
+            return false;
+        if (!(pool >= -1.0f && pool <= max) || pool != std::floor(pool))
+            return Fail(element, "\"pool_size\" is a count up to \"max\", or -1 for the maximum");
+        text.clear();
+        const bool fill = Attribute(element, "auto_fill", text) && text == "true";
+        if (!text.empty() && text != "true" && text != "false")
+            return Fail(element, "\"auto_fill\" is true or false");
+        if (mesh.m_kMasters.empty() && (Attribute(element, "pool_size", text) || Attribute(element, "auto_fill", text)))
+            return Fail(element, "only particles with \"masters\" have pools");
+        EnPointer<EnPSParticleSystem> system;
+        if (mesh.m_kMasters.empty()) {
+            system = EnPSParticleSystem::Create(u32(max), true, false, true, true, true, true);
+        } else {
+            mesh.m_spSystem = EnPSMeshParticleSystem::Create(u32(max), true, false, true, true, true,
+                                                             pool < 0.0f ? u32(-1) : u32(pool),
+                                                             u32(mesh.m_kMasters.size()), fill);
+            system = mesh.m_spSystem.Get();
+        }
         if (!system)
             return Fail(element, "cannot make the particle system");
         system->SetName(EnFixedString(name.c_str()));
-        // Unlit: each particle shows its own colour, blended by its alpha.
-        EnPointer<EnVertexColorProperty> colors = new EnVertexColorProperty;
-        colors->SetSourceMode(EnVertexColorProperty::SOURCE_EMISSIVE);
-        colors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
-        system->AddProperty(colors);
-        EnPointer<EnAlphaProperty> alpha = new EnAlphaProperty;
-        alpha->SetAlphaBlending(true);
-        system->AddProperty(alpha);
+        if (mesh.m_kMasters.empty()) {
+            // Unlit: each particle shows its own colour, blended by its alpha.
+            EnPointer<EnVertexColorProperty> colors = new EnVertexColorProperty;
+            colors->SetSourceMode(EnVertexColorProperty::SOURCE_EMISSIVE);
+            colors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
+            system->AddProperty(colors);
+            EnPointer<EnAlphaProperty> alpha = new EnAlphaProperty;
+            alpha->SetAlphaBlending(true);
+            system->AddProperty(alpha);
+        } else {
+            m_kMeshSystems.push_back(mesh);
+        }
         bool emitter = false;
         for (u32 i = 0; i < element->GetChildCount(); ++i) {
             ZrXmlNode* child = element->GetChild(i);
@@ -1912,6 +1984,7 @@ private:
     std::map<std::string, EnPointer<EnSourceTexture>> m_kTextures;
     u32 m_uNodes = 0;
     std::vector<Skin> m_kSkins;
+    std::vector<MeshSystem> m_kMeshSystems;
 };
 } // namespace
 

@@ -57,6 +57,9 @@
 //         <gravity_field direction="0 0 -1" magnitude="1"/> <vortex_field direction="0 0 1" magnitude="1"/>
 //         <radial_field magnitude="1"/> <drag_field magnitude="1"/>
 //       </particles>
+//          (masters="A B" makes it a mesh particle system: generation g's particles each show a copy of the g-th
+//          named node of the file, later generations the last's; pool_size="3" copies kept per generation, -1 the
+//          maximum, auto_fill="true" fills the pools at load)
 //       <skeleton file="Skeleton.xml"/>   the one <node> tree of a <skeleton> file beside the description
 //       <node .../>
 //       <switch name="Either" index="0"> <node .../> <node .../> </switch>   shows its index-th child only

@@ -766,6 +766,21 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
          "<ground_collider size=\"0 1\"/></particles></node></esf>",
          "\"size\" is above 0"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"Nowhere\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "the master \"Nowhere\" names no node"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"A\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "the master \"A\" holds its system"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"A\" pool_size=\"11\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "\"pool_size\" is a count up to \"max\", or -1 for the maximum"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" pool_size=\"2\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "only particles with \"masters\" have pools"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"E\" auto_fill=\"yes\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "\"auto_fill\" is true or false"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
