@@ -4,6 +4,7 @@
 
 #include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
@@ -15,7 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -270,6 +274,70 @@ TEST_F(EnPSColliderTest, TheSimulatedSystemBouncesOffTheGroundAndMovesOnForTheRe
                 EnPoint3(0.0f, 0.0f, 0.25f), "a quarter up after the bounce");
     EXPECT_NEAR(m_spSystem->GetVelocities()[2], 0.5f, 1e-6f);
     EXPECT_EQ(m_spSystem->GetLastUpdates()[0], 1.0f);
+}
+
+// The colliders zresf writes from tools/testdata/ZrEsfParticles.xml: a ground of 2 x 2 with bounce 0.5 at z = 0 and
+// a sphere of radius 1 with bounce 1 at (10, 0, 5), simulated a frame from time 0 to 1.
+TEST(EnPSColliderFixture, TheToolsGroundAndSphereBounceTheirParticles)
+{
+    EnTestParticleScope kScope;
+    std::ifstream kIn(std::string(BTV_ESF_DIR) + "/Particles.esf", std::ios::binary);
+    ASSERT_TRUE(kIn) << "Particles.esf";
+    const std::vector<u8> kBytes{std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>()};
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kBytes)) << kStream.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    auto* pkPlace = EnDynamicCast<EnNode>(pkRoot->GetObjectByName(EnFixedString("colliders")));
+    ASSERT_NE(pkPlace, nullptr);
+    EnPSParticleSystem* pk = nullptr;
+    for (u32 i = 0; i < pkPlace->GetArrayCount(); ++i)
+        if (auto* pkSystem = EnDynamicCast<EnPSParticleSystem>(pkPlace->GetAt(i)))
+            pk = pkSystem;
+    ASSERT_NE(pk, nullptr);
+    auto* pkStep = static_cast<EnPSSimulatorCollidersStep*>(
+        pk->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
+    ASSERT_NE(pkStep, nullptr);
+    ASSERT_EQ(pkStep->GetColliderCount(), 2u);
+    ASSERT_NE(EnDynamicCast<EnPSPlanarCollider>(pkStep->GetColliderAt(0)), nullptr);
+    auto* pkSphere = EnDynamicCast<EnPSSphericalCollider>(pkStep->GetColliderAt(1));
+    ASSERT_NE(pkSphere, nullptr);
+    EXPECT_FLOAT_EQ(pkSphere->GetRadius(), 1.0f);
+
+    // Onto the ground from 0.5 up at 1 m/s: the hit at 0.5 leaves at 0.5 m/s and ends a quarter up. From the
+    // sphere's centre out at 2 m/s: reflected at its surface at 0.5, back at the centre at the end.
+    struct Start
+    {
+        EnPoint3 m_kPosition, m_kVelocity;
+    };
+    const Start STARTS[2] = {{EnPoint3(0.0f, 0.0f, 0.5f), EnPoint3(0.0f, 0.0f, -1.0f)},
+                             {EnPoint3(10.0f, 0.0f, 5.0f), EnPoint3(2.0f, 0.0f, 0.0f)}};
+    pkRoot->Update(0.0f);
+    for (const Start& k : STARTS) {
+        const u32 i = pk->ReserveParticle();
+        ASSERT_NE(i, EnPSParticleSystem::FULL);
+        std::memcpy(pk->GetPositions() + 3 * i, &k.m_kPosition, 12);
+        std::memcpy(pk->GetVelocities() + 3 * i, &k.m_kVelocity, 12);
+        pk->GetAges()[i] = 0.0f;
+        pk->GetLifeSpans()[i] = 10.0f;
+        pk->GetLastUpdates()[i] = 0.0f;
+        pk->GetFlags()[i] = 0;
+        pk->GetRadii()[i] = 0.05f;
+        pk->GetSizes()[i] = 1.0f;
+    }
+    pk->CommitAddedParticles(false);
+    pkRoot->Update(1.0f);
+    EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+    pk->CompleteModifiers(kPair);
+    ASSERT_EQ(pk->GetNumParticles(), 2u);
+    const EnPoint3 ENDS[2] = {EnPoint3(0.0f, 0.0f, 0.25f), EnPoint3(10.0f, 0.0f, 5.0f)};
+    const EnPoint3 SPEEDS[2] = {EnPoint3(0.0f, 0.0f, 0.5f), EnPoint3(-2.0f, 0.0f, 0.0f)};
+    for (u32 i = 0; i < 2; ++i) {
+        const f32* p = pk->GetPositions() + 3 * i;
+        const f32* v = pk->GetVelocities() + 3 * i;
+        ExpectPoint(EnPoint3(p[0], p[1], p[2]), ENDS[i], i == 0 ? "off the ground" : "inside the sphere");
+        ExpectPoint(EnPoint3(v[0], v[1], v[2]), SPEEDS[i], i == 0 ? "ground speed" : "sphere speed");
+    }
 }
 
 TEST_F(EnPSColliderTest, AHitOfASpawningColliderAndADeathOfAgeSpawnThroughTheSystemsSpawners)

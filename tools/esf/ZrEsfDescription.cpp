@@ -580,6 +580,8 @@ private:
                 ok = emitter = ReadBoxEmitter(child, node, system);
             else if (kind == "ground_collider")
                 ok = ReadGroundCollider(child, node, system);
+            else if (kind == "sphere_collider")
+                ok = ReadSphereCollider(child, node, system);
             else if (kind == "turbulence" || kind == "air_field" || kind == "gravity_field" ||
                      kind == "vortex_field" || kind == "radial_field" || kind == "drag_field")
                 ok = ReadParticleField(child, kind, node, system);
@@ -679,6 +681,36 @@ private:
         if (!step)
             return Fail(element, "the particle system has no colliders step");
         step->AddCollider(new EnPSPlanarCollider(bounce, false, die, nullptr, ground, size[0], size[1]));
+        return true;
+    }
+
+    // A sphere of "radius" at "at" in the node's space (a child node "<system>Sphere") that particles bounce on,
+    // from outside or inside, or die on.
+    bool ReadSphereCollider(ZrXmlNode* element, EnNode* node, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"at", "radius", "bounce", "die"}) || element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        f32 at[3] = {0.0f, 0.0f, 0.0f}, radius = 1.0f, bounce = 1.0f;
+        if (!OptionalFloats(element, "at", at, 3) || !OptionalFloats(element, "radius", &radius, 1) ||
+            !OptionalFloats(element, "bounce", &bounce, 1))
+            return false;
+        if (!(radius > 0.0f))
+            return Fail(element, "\"radius\" is above 0");
+        std::string text;
+        const bool die = Attribute(element, "die", text) && text == "true";
+        if (!text.empty() && text != "true" && text != "false")
+            return Fail(element, "\"die\" is true or false");
+        if ((m_uNodes += 1) > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        EnPointer<EnNode> place = new EnNode;
+        place->SetName(EnFixedString((std::string(system->GetName().GetString()) + "Sphere").c_str()));
+        place->SetTranslate(EnPoint3(at[0], at[1], at[2]));
+        node->AttachChild(place);
+        auto* step = static_cast<EnPSSimulatorCollidersStep*>(
+            system->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
+        if (!step)
+            return Fail(element, "the particle system has no colliders step");
+        step->AddCollider(new EnPSSphericalCollider(bounce, false, die, nullptr, place, radius));
         return true;
     }
 

@@ -781,6 +781,12 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"E\" auto_fill=\"yes\"><box_emitter name=\"E\" size=\"1 1 1\" "
          "birth_rate=\"1\"/></particles></node></esf>",
          "\"auto_fill\" is true or false"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<sphere_collider radius=\"0\"/></particles></node></esf>",
+         "\"radius\" is above 0"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<sphere_collider die=\"maybe\"/></particles></node></esf>",
+         "\"die\" is true or false"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
