@@ -252,7 +252,8 @@ private:
 
     static std::string Name(const ZrXmlNode* node) { return ZrToUtf8(node->GetName()).CStr(); }
 
-    // Each master names a node that is neither the system nor above it (a copy would hold its own system).
+    // Each master names a node that holds no mesh particle system of the file: a copy would hold its own system,
+    // or two systems would hold each other through their masters and never be freed.
     bool ResolveMasters(const std::vector<EnPointer<EnObject>>& objects)
     {
         for (MeshSystem& mesh : m_kMeshSystems) {
@@ -262,11 +263,13 @@ private:
                     m_strError = "<particles>: the master \"" + mesh.m_kMasters[i] + "\" names no node";
                     return false;
                 }
-                for (EnAVObject* above = mesh.m_spSystem; above; above = above->GetParent())
-                    if (above == master) {
-                        m_strError = "<particles>: the master \"" + mesh.m_kMasters[i] + "\" holds its system";
-                        return false;
-                    }
+                for (const MeshSystem& other : m_kMeshSystems)
+                    for (EnAVObject* above = other.m_spSystem; above; above = above->GetParent())
+                        if (above == master) {
+                            m_strError = "<particles>: the master \"" + mesh.m_kMasters[i] +
+                                         "\" holds a mesh particle system";
+                            return false;
+                        }
                 mesh.m_spSystem->SetMasterAt(i, master);
             }
         }

@@ -771,7 +771,7 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
          "the master \"Nowhere\" names no node"},
         {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"A\"><box_emitter name=\"E\" size=\"1 1 1\" "
          "birth_rate=\"1\"/></particles></node></esf>",
-         "the master \"A\" holds its system"},
+         "the master \"A\" holds a mesh particle system"},
         {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"A\" pool_size=\"11\"><box_emitter name=\"E\" size=\"1 1 1\" "
          "birth_rate=\"1\"/></particles></node></esf>",
          "\"pool_size\" is a count up to \"max\", or -1 for the maximum"},
@@ -787,6 +787,10 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
          "<sphere_collider die=\"maybe\"/></particles></node></esf>",
          "\"die\" is true or false"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"4\" masters=\"B\"><box_emitter name=\"E\" "
+         "size=\"1 1 1\" birth_rate=\"1\"/></particles></node><node name=\"B\"><particles name=\"Q\" max=\"4\" "
+         "masters=\"E\"><box_emitter name=\"F\" size=\"1 1 1\" birth_rate=\"1\"/></particles></node></esf>",
+         "the master \"B\" holds a mesh particle system"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
