@@ -285,7 +285,7 @@ TEST_F(EnPSParticleFixturesTest, TheFixtureSystemsLoadEmitAndSimulate)
         {"max_16382", 16382, EnPSForce::FORCE_GRAVITY},
         {"max_16383", 16383, EnPSForce::FORCE_GRAVITY},
     };
-    EXPECT_EQ(m_spRoot->GetArrayCount(), std::size(FIXTURES) + 2) << "one node for each, the mesh and collider ones";
+    EXPECT_EQ(m_spRoot->GetArrayCount(), std::size(FIXTURES) + 3) << "one node for each, and for the other cases";
     for (const Fixture& f : FIXTURES) {
         EnNode* pkPlace = Place(f.m_pcName);
         EnPSParticleSystem* pkSystem = System(f.m_pcName);

@@ -28,6 +28,7 @@
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "scene/ZrHeightMap.h"
 
@@ -585,6 +586,8 @@ private:
                 ok = ReadGroundCollider(child, node, system);
             else if (kind == "sphere_collider")
                 ok = ReadSphereCollider(child, node, system);
+            else if (kind == "spawner")
+                ok = ReadSpawner(child, system);
             else if (kind == "turbulence" || kind == "air_field" || kind == "gravity_field" ||
                      kind == "vortex_field" || kind == "radial_field" || kind == "drag_field")
                 ok = ReadParticleField(child, kind, node, system);
@@ -663,7 +666,7 @@ private:
     // The plane z = "z" of the node's space, "size" wide, that particles bounce on or die on.
     bool ReadGroundCollider(ZrXmlNode* element, EnNode* node, EnPSParticleSystem* system)
     {
-        if (!CheckAttributes(element, {"z", "size", "bounce", "die"}) || element->GetChildCount() != 0)
+        if (!CheckAttributes(element, {"z", "size", "bounce", "die", "spawn"}) || element->GetChildCount() != 0)
             return Fail(element, "unknown attribute or child");
         f32 z = 0.0f, bounce = 0.0f, size[2] = {1.0f, 1.0f};
         if (!OptionalFloats(element, "z", &z, 1) || !Floats(element, "size", size, 2) ||
@@ -675,6 +678,9 @@ private:
         const bool die = Attribute(element, "die", text) && text == "true";
         if (!text.empty() && text != "true" && text != "false")
             return Fail(element, "\"die\" is true or false");
+        EnPSSpawner* spawner = nullptr;
+        if (!SpawnerOf(element, system, spawner))
+            return false;
         EnPointer<EnNode> ground = new EnNode;
         ground->SetName(EnFixedString((std::string(system->GetName().GetString()) + "Ground").c_str()));
         ground->SetTranslate(EnPoint3(0.0f, 0.0f, z));
@@ -683,7 +689,7 @@ private:
             system->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
         if (!step)
             return Fail(element, "the particle system has no colliders step");
-        step->AddCollider(new EnPSPlanarCollider(bounce, false, die, nullptr, ground, size[0], size[1]));
+        step->AddCollider(new EnPSPlanarCollider(bounce, spawner != nullptr, die, spawner, ground, size[0], size[1]));
         return true;
     }
 
@@ -691,7 +697,7 @@ private:
     // from outside or inside, or die on.
     bool ReadSphereCollider(ZrXmlNode* element, EnNode* node, EnPSParticleSystem* system)
     {
-        if (!CheckAttributes(element, {"at", "radius", "bounce", "die"}) || element->GetChildCount() != 0)
+        if (!CheckAttributes(element, {"at", "radius", "bounce", "die", "spawn"}) || element->GetChildCount() != 0)
             return Fail(element, "unknown attribute or child");
         f32 at[3] = {0.0f, 0.0f, 0.0f}, radius = 1.0f, bounce = 1.0f;
         if (!OptionalFloats(element, "at", at, 3) || !OptionalFloats(element, "radius", &radius, 1) ||
@@ -703,6 +709,9 @@ private:
         const bool die = Attribute(element, "die", text) && text == "true";
         if (!text.empty() && text != "true" && text != "false")
             return Fail(element, "\"die\" is true or false");
+        EnPSSpawner* spawner = nullptr;
+        if (!SpawnerOf(element, system, spawner))
+            return false;
         if ((m_uNodes += 1) > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
         EnPointer<EnNode> place = new EnNode;
@@ -713,7 +722,65 @@ private:
             system->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
         if (!step)
             return Fail(element, "the particle system has no colliders step");
-        step->AddCollider(new EnPSSphericalCollider(bounce, false, die, nullptr, place, radius));
+        step->AddCollider(new EnPSSphericalCollider(bounce, spawner != nullptr, die, spawner, place, radius));
+        return true;
+    }
+
+    // spawn="true" on a collider: the system's last spawner read so far spawns at its hits.
+    bool SpawnerOf(ZrXmlNode* element, EnPSParticleSystem* system, EnPSSpawner*& spawner)
+    {
+        std::string text;
+        if (!Attribute(element, "spawn", text) || text == "false")
+            return true;
+        if (text != "true")
+            return Fail(element, "\"spawn\" is true or false");
+        if (system->GetSpawnerCount() == 0)
+            return Fail(element, "a spawning collider needs a <spawner> before it");
+        spawner = system->GetSpawnerAt(system->GetSpawnerCount() - 1);
+        return true;
+    }
+
+    // New particles where one dies ("death" true: of age) or hits a spawning collider: "min" to "max" of them,
+    // for "percentage" of the sources, living "life_span" (± "life_span_var"), "generations" deep, their speed and
+    // direction scattered by the chaos values.
+    bool ReadSpawner(ZrXmlNode* element, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"min", "max", "percentage", "life_span", "life_span_var", "generations",
+                                       "speed_chaos", "dir_chaos", "death"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        EnPointer<EnPSSpawner> spawner = new EnPSSpawner;
+        f32 counts[2] = {1.0f, 1.0f}, generations = 1.0f;
+        if (!OptionalFloats(element, "min", &counts[0], 1) || !OptionalFloats(element, "max", &counts[1], 1) ||
+            !OptionalFloats(element, "percentage", &spawner->m_fPercentageSpawned, 1) ||
+            !OptionalFloats(element, "life_span", &spawner->m_fLifeSpan, 1) ||
+            !OptionalFloats(element, "life_span_var", &spawner->m_fLifeSpanVar, 1) ||
+            !OptionalFloats(element, "generations", &generations, 1) ||
+            !OptionalFloats(element, "speed_chaos", &spawner->m_fSpawnSpeedChaos, 1) ||
+            !OptionalFloats(element, "dir_chaos", &spawner->m_fSpawnDirChaos, 1))
+            return false;
+        const f32 room = f32(system->GetMaxNumParticles());
+        for (f32 count : counts)
+            if (!(count >= 0.0f && count <= room) || count != std::floor(count))
+                return Fail(element, "\"min\" and \"max\" are counts up to the system's \"max\"");
+        if (counts[1] < counts[0])
+            return Fail(element, "\"max\" is never below \"min\"");
+        if (!(generations >= 1.0f && generations <= 65535.0f) || generations != std::floor(generations))
+            return Fail(element, "\"generations\" is a count from 1 to 65535");
+        if (!(spawner->m_fPercentageSpawned >= 0.0f && spawner->m_fPercentageSpawned <= 1.0f))
+            return Fail(element, "\"percentage\" is from 0 to 1");
+        if (!(spawner->m_fLifeSpan >= 0.0f && spawner->m_fLifeSpanVar >= 0.0f))
+            return Fail(element, "\"life_span\" and \"life_span_var\" are never negative");
+        std::string text;
+        const bool death = Attribute(element, "death", text) && text == "true";
+        if (!text.empty() && text != "true" && text != "false")
+            return Fail(element, "\"death\" is true or false");
+        spawner->m_uMinNumToSpawn = u32(counts[0]);
+        spawner->m_uMaxNumToSpawn = u32(counts[1]);
+        spawner->m_uNumSpawnGenerations = u16(generations);
+        system->AddSpawner(spawner);
+        if (death)
+            system->SetDeathSpawner(spawner);
         return true;
     }
 

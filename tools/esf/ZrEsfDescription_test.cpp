@@ -791,6 +791,30 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
          "size=\"1 1 1\" birth_rate=\"1\"/></particles></node><node name=\"B\"><particles name=\"Q\" max=\"4\" "
          "masters=\"E\"><box_emitter name=\"F\" size=\"1 1 1\" birth_rate=\"1\"/></particles></node></esf>",
          "the master \"B\" holds a mesh particle system"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<ground_collider size=\"1 1\" spawn=\"true\"/></particles></node></esf>",
+         "a spawning collider needs a <spawner> before it"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner/><sphere_collider spawn=\"1\"/></particles></node></esf>",
+         "\"spawn\" is true or false"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner min=\"3\" max=\"1\"/></particles></node></esf>",
+         "\"max\" is never below \"min\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner max=\"11\"/></particles></node></esf>",
+         "\"min\" and \"max\" are counts up to the system's \"max\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner generations=\"0\"/></particles></node></esf>",
+         "\"generations\" is a count from 1 to 65535"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner percentage=\"2\"/></particles></node></esf>",
+         "\"percentage\" is from 0 to 1"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner life_span=\"-1\"/></particles></node></esf>",
+         "\"life_span\" and \"life_span_var\" are never negative"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner death=\"no\"/></particles></node></esf>",
+         "\"death\" is true or false"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
