@@ -4,6 +4,7 @@
 
 #include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
@@ -15,7 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -270,6 +274,119 @@ TEST_F(EnPSColliderTest, TheSimulatedSystemBouncesOffTheGroundAndMovesOnForTheRe
                 EnPoint3(0.0f, 0.0f, 0.25f), "a quarter up after the bounce");
     EXPECT_NEAR(m_spSystem->GetVelocities()[2], 0.5f, 1e-6f);
     EXPECT_EQ(m_spSystem->GetLastUpdates()[0], 1.0f);
+}
+
+// The collider and spawner cases zresf writes from tools/testdata/ZrEsfParticles.xml, each system under a node of
+// its name, simulated a frame from time 0 to 1.
+class EnPSColliderFixtureTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::ifstream kIn(std::string(BTV_ESF_DIR) + "/Particles.esf", std::ios::binary);
+        ASSERT_TRUE(kIn) << "Particles.esf";
+        const std::vector<u8> kBytes{std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>()};
+        ASSERT_TRUE(EnLoadObjects(m_kStream, kBytes)) << m_kStream.GetLastErrorMessage();
+        m_spRoot = EnDynamicCast<EnNode>(m_kStream.GetObjectAt(0));
+        ASSERT_NE(m_spRoot, nullptr);
+        m_spRoot->Update(0.0f);
+    }
+    EnPSParticleSystem* System(const char* pcName) const
+    {
+        auto* pkPlace = EnDynamicCast<EnNode>(m_spRoot->GetObjectByName(EnFixedString(pcName)));
+        for (u32 i = 0; pkPlace && i < pkPlace->GetArrayCount(); ++i)
+            if (auto* pk = EnDynamicCast<EnPSParticleSystem>(pkPlace->GetAt(i)))
+                return pk;
+        return nullptr;
+    }
+    static EnPSSimulatorCollidersStep* Colliders(EnPSParticleSystem* pk)
+    {
+        return static_cast<EnPSSimulatorCollidersStep*>(
+            pk->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
+    }
+    struct Start
+    {
+        EnPoint3 m_kPosition, m_kVelocity;
+        f32 m_fLife;
+    };
+    // The particles added at time 0, then the frame to time 1 simulated and its spawns committed.
+    void Run(EnPSParticleSystem* pk, std::initializer_list<Start> kStarts)
+    {
+        for (const Start& k : kStarts) {
+            const u32 i = pk->ReserveParticle();
+            ASSERT_NE(i, EnPSParticleSystem::FULL);
+            std::memcpy(pk->GetPositions() + 3 * i, &k.m_kPosition, 12);
+            std::memcpy(pk->GetVelocities() + 3 * i, &k.m_kVelocity, 12);
+            pk->GetAges()[i] = 0.0f;
+            pk->GetLifeSpans()[i] = k.m_fLife;
+            pk->GetLastUpdates()[i] = 0.0f;
+            pk->GetFlags()[i] = 0;
+            pk->GetRadii()[i] = 0.05f;
+            pk->GetSizes()[i] = 1.0f;
+        }
+        pk->CommitAddedParticles(false);
+        m_spRoot->Update(1.0f);
+        EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+        pk->CompleteModifiers(kPair);
+        pk->CommitAddedParticles(false);
+    }
+
+    EnTestParticleScope m_kScope;
+    EnStream m_kStream;
+    EnPointer<EnNode> m_spRoot;
+};
+
+// A ground of 2 x 2 with bounce 0.5 at z = 0 and a sphere of radius 1 with bounce 1 at (10, 0, 5).
+TEST_F(EnPSColliderFixtureTest, TheGroundAndSphereBounceTheirParticles)
+{
+    EnPSParticleSystem* pk = System("colliders");
+    ASSERT_NE(pk, nullptr);
+    ASSERT_NE(Colliders(pk), nullptr);
+    ASSERT_EQ(Colliders(pk)->GetColliderCount(), 2u);
+    ASSERT_NE(EnDynamicCast<EnPSPlanarCollider>(Colliders(pk)->GetColliderAt(0)), nullptr);
+    auto* pkSphere = EnDynamicCast<EnPSSphericalCollider>(Colliders(pk)->GetColliderAt(1));
+    ASSERT_NE(pkSphere, nullptr);
+    EXPECT_FLOAT_EQ(pkSphere->GetRadius(), 1.0f);
+
+    // Onto the ground from 0.5 up at 1 m/s: the hit at 0.5 leaves at 0.5 m/s and ends a quarter up. From the
+    // sphere's centre out at 2 m/s: reflected at its surface at 0.5, back at the centre at the end.
+    Run(pk, {{EnPoint3(0.0f, 0.0f, 0.5f), EnPoint3(0.0f, 0.0f, -1.0f), 10.0f},
+             {EnPoint3(10.0f, 0.0f, 5.0f), EnPoint3(2.0f, 0.0f, 0.0f), 10.0f}});
+    ASSERT_EQ(pk->GetNumParticles(), 2u);
+    const EnPoint3 ENDS[2] = {EnPoint3(0.0f, 0.0f, 0.25f), EnPoint3(10.0f, 0.0f, 5.0f)};
+    const EnPoint3 SPEEDS[2] = {EnPoint3(0.0f, 0.0f, 0.5f), EnPoint3(-2.0f, 0.0f, 0.0f)};
+    for (u32 i = 0; i < 2; ++i) {
+        const f32* p = pk->GetPositions() + 3 * i;
+        const f32* v = pk->GetVelocities() + 3 * i;
+        ExpectPoint(EnPoint3(p[0], p[1], p[2]), ENDS[i], i == 0 ? "off the ground" : "inside the sphere");
+        ExpectPoint(EnPoint3(v[0], v[1], v[2]), SPEEDS[i], i == 0 ? "ground speed" : "sphere speed");
+    }
+}
+
+// A ground that kills and spawns one through the first spawner, and a death spawner of two.
+TEST_F(EnPSColliderFixtureTest, TheGroundSpawnsOneWhereAParticleDiesOnItAndADeathOfAgeSpawnsTwo)
+{
+    EnPSParticleSystem* pk = System("spawners");
+    ASSERT_NE(pk, nullptr);
+    ASSERT_EQ(pk->GetSpawnerCount(), 2u);
+    EXPECT_EQ(pk->GetDeathSpawner(), pk->GetSpawnerAt(1));
+    EXPECT_EQ(pk->GetSpawnerAt(1)->m_uMinNumToSpawn, 2u);
+    EXPECT_EQ(pk->GetSpawnerAt(1)->m_uMaxNumToSpawn, 2u);
+    ASSERT_NE(Colliders(pk), nullptr);
+    ASSERT_EQ(Colliders(pk)->GetColliderCount(), 1u);
+    auto* pkGround = EnDynamicCast<EnPSPlanarCollider>(Colliders(pk)->GetColliderAt(0));
+    ASSERT_NE(pkGround, nullptr);
+    EXPECT_EQ(pkGround->GetSpawner(), pk->GetSpawnerAt(0));
+    EXPECT_TRUE(pkGround->GetSpawnOnCollide());
+
+    // One falls onto the ground and dies there at 0.5; one far above it dies of age at 0.5.
+    Run(pk, {{EnPoint3(0.0f, 0.0f, 0.5f), EnPoint3(0.0f, 0.0f, -1.0f), 10.0f},
+             {EnPoint3(0.0f, 0.0f, 100.0f), EnPoint3(0.0f, 0.0f, -1.0f), 0.5f}});
+    ASSERT_EQ(pk->GetNumParticles(), 3u) << "both sources died: one spawned by the ground, two of age";
+    for (u32 j = 0; j < 3; ++j) {
+        EXPECT_EQ(pk->GetFlags()[j], 1u) << "generation 1";
+        EXPECT_EQ(pk->GetLastUpdates()[j], 0.5f) << "the hit time and the time of death";
+    }
 }
 
 TEST_F(EnPSColliderTest, AHitOfASpawningColliderAndADeathOfAgeSpawnThroughTheSystemsSpawners)

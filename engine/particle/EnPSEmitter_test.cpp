@@ -3,7 +3,10 @@
 #include "engine/particle/EnPSEmitter.h"
 
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
+#include "engine/mesh/EnDataStream.h"
 #include "engine/particle/EnPSBoundUpdater.h"
+#include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
@@ -16,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -207,126 +212,108 @@ TEST_F(EnPSEmitterTest, EveryParticleClassSavesReloadsAndComparesEqual)
 
 namespace
 {
-// The fixture systems of the particle scene files: one particle, a box emitter of 1,000 under gravity and drag,
-// one system per force kind, and the largest maximum with 16-bit indices and the smallest with 32-bit ones.
-struct Fixture
+// The fixture systems zresf writes from tools/testdata/ZrEsfParticles.xml, each under a node of its name: one
+// particle, a box emitter of 1,000 under gravity and drag, one system per force kind, and the largest maximum with
+// 16-bit indices and the smallest with 32-bit ones.
+class EnPSParticleFixturesTest : public testing::Test
 {
-    const char* m_pcName;
-    u32 m_uMax;
-    u32 m_uForceKind; // EnPSForce::FORCE_TYPE_COUNT for gravity and drag together
+protected:
+    void SetUp() override
+    {
+        std::ifstream kIn(std::string(BTV_ESF_DIR) + "/Particles.esf", std::ios::binary);
+        ASSERT_TRUE(kIn) << "Particles.esf";
+        const std::vector<u8> kBytes{std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>()};
+        ASSERT_TRUE(EnLoadObjects(m_kStream, kBytes)) << m_kStream.GetLastErrorMessage();
+        m_spRoot = EnDynamicCast<EnNode>(m_kStream.GetObjectAt(0));
+        ASSERT_NE(m_spRoot, nullptr);
+    }
+    // The node of that name, null when absent.
+    EnNode* Place(const char* pcName) const
+    {
+        for (u32 i = 0; i < m_spRoot->GetArrayCount(); ++i)
+            if (auto* pk = EnDynamicCast<EnNode>(m_spRoot->GetAt(i));
+                pk && !pk->GetName().IsNull() && std::strcmp(pk->GetName().GetString(), pcName) == 0)
+                return pk;
+        return nullptr;
+    }
+    // The particle system under the node of that name, null when absent.
+    EnPSParticleSystem* System(const char* pcName) const
+    {
+        EnNode* pkPlace = Place(pcName);
+        for (u32 i = 0; pkPlace && i < pkPlace->GetArrayCount(); ++i)
+            if (auto* pk = EnDynamicCast<EnPSParticleSystem>(pkPlace->GetAt(i)))
+                return pk;
+        return nullptr;
+    }
+    // Fixed updates of the whole file at 30 a second up to the time, the system's simulation completed.
+    void Run(EnPSParticleSystem* pkSystem, f32 fSeconds)
+    {
+        const u32 uSteps = u32(fSeconds * 30.0f + 0.5f);
+        for (u32 i = 0; i <= uSteps; ++i) {
+            m_spRoot->Update(f32(i) / 30.0f);
+            EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, nullptr};
+            pkSystem->CompleteModifiers(kPair);
+        }
+    }
+
+    EnTestParticleScope m_kScope;
+    EnStream m_kStream;
+    EnPointer<EnNode> m_spRoot;
 };
 
-EnPSForce* MakeForce(u32 uKind, EnAVObject* pkObject)
+TEST_F(EnPSParticleFixturesTest, TheFixtureSystemsLoadEmitAndSimulate)
 {
-    switch (uKind) {
-    case EnPSForce::FORCE_BOMB: {
-        auto* pk = new EnPSBombForce;
-        pk->m_pkObject = pkObject;
-        pk->m_kData.m_fDeltaV = 1.0f;
-        return pk;
-    }
-    case EnPSForce::FORCE_DRAG: {
-        auto* pk = new EnPSDragForce;
-        pk->m_pkObject = pkObject;
-        pk->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
-        pk->m_kData.m_fPercentage = 0.1f;
-        pk->m_kData.m_fRange = pk->m_kData.m_fRangeFalloff = 100.0f;
-        return pk;
-    }
-    case EnPSForce::FORCE_GRAVITY_FIELD: {
-        auto* pk = new EnPSGravityFieldForce;
-        pk->m_pkFieldObject = pkObject;
-        pk->m_kData.m_kField.m_fMagnitude = 1.0f;
-        pk->SetDirection(EnPoint3(0.0f, 0.0f, -1.0f));
-        return pk;
-    }
-    case EnPSForce::FORCE_TURBULENCE_FIELD: {
-        auto* pk = new EnPSTurbulenceFieldForce;
-        pk->m_pkFieldObject = pkObject;
-        pk->m_kData.m_kField.m_fMagnitude = 0.5f;
-        pk->SetFrequency(5.0f);
-        return pk;
-    }
-    case EnPSForce::FORCE_AIR_FIELD: {
-        auto* pk = new EnPSAirFieldForce;
-        pk->m_pkFieldObject = pkObject;
-        pk->m_kData.m_kField.m_fMagnitude = 1.0f;
-        pk->SetAirFriction(0.5f);
-        return pk;
-    }
-    case EnPSForce::FORCE_DRAG_FIELD: {
-        auto* pk = new EnPSDragFieldForce;
-        pk->m_pkFieldObject = pkObject;
-        pk->m_kData.m_kField.m_fMagnitude = 0.5f;
-        return pk;
-    }
-    case EnPSForce::FORCE_RADIAL_FIELD: {
-        auto* pk = new EnPSRadialFieldForce;
-        pk->m_pkFieldObject = pkObject;
-        pk->m_kData.m_kField.m_fMagnitude = 0.5f;
-        return pk;
-    }
-    case EnPSForce::FORCE_VORTEX_FIELD: {
-        auto* pk = new EnPSVortexFieldForce;
-        pk->m_pkFieldObject = pkObject;
-        pk->m_kData.m_kField.m_fMagnitude = 1.0f;
-        pk->m_kData.m_kDirection = EnPoint3(0.0f, 0.0f, 1.0f);
-        return pk;
-    }
-    default: {
-        auto* pk = new EnPSGravityForce;
-        pk->m_pkObject = pkObject;
-        pk->m_kData.m_kAxis = EnPoint3(0.0f, 0.0f, -1.0f);
-        pk->m_kData.m_fStrength = 1.0f;
-        return pk;
-    }
-    }
-}
-
-TEST(EnPSParticleFixtures, TheFixtureSystemsLoadEmitAndSimulate)
-{
-    EnTestParticleScope kScope;
-    const Fixture FIXTURES[] = {
-        {"particles_one.esf", 1, EnPSForce::FORCE_GRAVITY},
-        {"particles_box_gravity_drag.esf", 1000, EnPSForce::FORCE_TYPE_COUNT},
-        {"particles_bomb.esf", 64, EnPSForce::FORCE_BOMB},
-        {"particles_drag.esf", 64, EnPSForce::FORCE_DRAG},
-        {"particles_gravity_field.esf", 64, EnPSForce::FORCE_GRAVITY_FIELD},
-        {"particles_turbulence_field.esf", 64, EnPSForce::FORCE_TURBULENCE_FIELD},
-        {"particles_gravity.esf", 64, EnPSForce::FORCE_GRAVITY},
-        {"particles_air_field.esf", 64, EnPSForce::FORCE_AIR_FIELD},
-        {"particles_drag_field.esf", 64, EnPSForce::FORCE_DRAG_FIELD},
-        {"particles_radial_field.esf", 64, EnPSForce::FORCE_RADIAL_FIELD},
-        {"particles_vortex_field.esf", 64, EnPSForce::FORCE_VORTEX_FIELD},
-        {"particles_max_16382.esf", 16382, EnPSForce::FORCE_GRAVITY},
-        {"particles_max_16383.esf", 16383, EnPSForce::FORCE_GRAVITY},
+    // FORCE_TYPE_COUNT for gravity and drag together.
+    struct Fixture
+    {
+        const char* m_pcName;
+        u32 m_uMax;
+        u32 m_uForceKind;
     };
+    const Fixture FIXTURES[] = {
+        {"one", 1, EnPSForce::FORCE_GRAVITY},
+        {"box_gravity_drag", 1000, EnPSForce::FORCE_TYPE_COUNT},
+        {"bomb", 64, EnPSForce::FORCE_BOMB},
+        {"drag", 64, EnPSForce::FORCE_DRAG},
+        {"gravity_field", 64, EnPSForce::FORCE_GRAVITY_FIELD},
+        {"turbulence_field", 64, EnPSForce::FORCE_TURBULENCE_FIELD},
+        {"gravity", 64, EnPSForce::FORCE_GRAVITY},
+        {"air_field", 64, EnPSForce::FORCE_AIR_FIELD},
+        {"drag_field", 64, EnPSForce::FORCE_DRAG_FIELD},
+        {"radial_field", 64, EnPSForce::FORCE_RADIAL_FIELD},
+        {"vortex_field", 64, EnPSForce::FORCE_VORTEX_FIELD},
+        {"max_16382", 16382, EnPSForce::FORCE_GRAVITY},
+        {"max_16383", 16383, EnPSForce::FORCE_GRAVITY},
+    };
+    EXPECT_EQ(m_spRoot->GetArrayCount(), std::size(FIXTURES) + 3) << "one node for each, and for the other cases";
     for (const Fixture& f : FIXTURES) {
-        EnPointer<EnNode> spRoot = new EnNode;
-        EnPointer<EnNode> spObject = new EnNode;
-        spRoot->AttachChild(spObject);
-        EnPSParticleSystem* pkSystem = EnPSParticleSystem::Create(f.m_uMax, true, false, true, true, true, true);
-        spRoot->AttachChild(pkSystem);
-        auto* pkBox = new EnPSBoxEmitter;
-        pkBox->m_fWidth = pkBox->m_fHeight = pkBox->m_fDepth = 1.0f;
-        pkBox->m_fRadius = 0.05f;
-        pkBox->m_pkEmitterObject = spObject;
-        pkSystem->AddEmitter(pkBox);
+        EnNode* pkPlace = Place(f.m_pcName);
+        EnPSParticleSystem* pkSystem = System(f.m_pcName);
+        ASSERT_NE(pkSystem, nullptr) << f.m_pcName;
+        EXPECT_EQ(pkSystem->GetMaxNumParticles(), f.m_uMax) << f.m_pcName;
+        ASSERT_EQ(pkSystem->GetEmitterCount(), 1u) << f.m_pcName;
         auto* pkForces = static_cast<EnPSSimulatorForcesStep*>(
             pkSystem->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
-        if (f.m_uForceKind == EnPSForce::FORCE_TYPE_COUNT) {
-            pkForces->AddForce(MakeForce(EnPSForce::FORCE_GRAVITY, spObject));
-            pkForces->AddForce(MakeForce(EnPSForce::FORCE_DRAG, spObject));
-        } else {
-            pkForces->AddForce(MakeForce(f.m_uForceKind, spObject));
-        }
-        const std::vector<u8> kFile = EnSaveObjects({spRoot});
-        EnWriteFuzzSeed(f.m_pcName, kFile);
+        ASSERT_NE(pkForces, nullptr) << f.m_pcName;
+        std::vector<u32> kKinds;
+        for (u32 i = 0; i < pkForces->GetForceCount(); ++i)
+            kKinds.push_back(pkForces->GetForceAt(i)->GetType());
+        if (f.m_uForceKind == EnPSForce::FORCE_TYPE_COUNT)
+            EXPECT_EQ(kKinds, (std::vector<u32>{EnPSForce::FORCE_GRAVITY, EnPSForce::FORCE_DRAG})) << f.m_pcName;
+        else
+            EXPECT_EQ(kKinds, std::vector<u32>{f.m_uForceKind}) << f.m_pcName;
+
+        // The fixture's node alone saved, reloaded and compared; those bytes seed the particle reader's fuzzing.
+        const std::vector<u8> kFile = EnSaveObjects({pkPlace});
+        EnWriteFuzzSeed((std::string("particles_") + f.m_pcName + ".esf").c_str(), kFile);
         EnStream kStream;
         ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << f.m_pcName << ": " << kStream.GetLastErrorMessage();
         auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
         ASSERT_NE(pkRoot, nullptr);
-        auto* pkLoaded = EnDynamicCast<EnPSParticleSystem>(pkRoot->GetAt(1));
+        EnPSParticleSystem* pkLoaded = nullptr;
+        for (u32 i = 0; i < pkRoot->GetArrayCount(); ++i)
+            if (auto* pk = EnDynamicCast<EnPSParticleSystem>(pkRoot->GetAt(i)))
+                pkLoaded = pk;
         ASSERT_NE(pkLoaded, nullptr) << f.m_pcName;
         EXPECT_TRUE(pkLoaded->IsEqual(pkSystem)) << f.m_pcName;
         pkRoot->Update(0.0f);
@@ -334,6 +321,80 @@ TEST(EnPSParticleFixtures, TheFixtureSystemsLoadEmitAndSimulate)
         EXPECT_EQ(pkLoaded->GetEmitterAt(0)->EmitParticles(pkLoaded, 0.0f, uBatch, nullptr), uBatch);
         pkRoot->Update(0.5f);
         EXPECT_EQ(pkLoaded->GetNumParticles(), uBatch) << f.m_pcName;
+    }
+}
+
+TEST_F(EnPSParticleFixturesTest, TheMaximumsEitherSideOfTheLimitChooseTheirIndexWidths)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_b32;
+    };
+    for (const Case& k : {Case{"max_16383", true}, Case{"max_16382", false}}) {
+        EnPSParticleSystem* pk = System(k.m_pcName);
+        ASSERT_NE(pk, nullptr) << k.m_pcName;
+        auto* pkQuads =
+            static_cast<EnPSFacingQuadGenerator*>(pk->GetModifierByType(&EnPSFacingQuadGenerator::ms_RTTI));
+        ASSERT_NE(pkQuads, nullptr) << k.m_pcName;
+        EXPECT_EQ(pkQuads->Uses32BitIndices(), k.m_b32) << k.m_pcName;
+        EXPECT_NE(pk->FindStreamBySemantic("INDEX", 0,
+                                           k.m_b32 ? EnDataStreamElement::F_UINT32_1 : EnDataStreamElement::F_UINT16_1),
+                  nullptr)
+            << k.m_pcName;
+    }
+}
+
+TEST_F(EnPSParticleFixturesTest, TheOneParticleSystemHoldsOneRedParticleAtItsEmitter)
+{
+    EnPSParticleSystem* pk = System("one");
+    ASSERT_NE(pk, nullptr);
+    Run(pk, 2.0f);
+    ASSERT_EQ(pk->GetNumParticles(), 1u) << "room for one only";
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_EQ(pk->GetPositions()[c], 0.0f) << c;
+    EXPECT_FLOAT_EQ(pk->GetRadii()[0], 0.5f);
+    ASSERT_NE(pk->GetColors(), nullptr);
+    const u8* puColour = pk->GetColors();
+    EXPECT_EQ(puColour[0], 255);
+    EXPECT_EQ(puColour[1], 0);
+    EXPECT_EQ(puColour[2], 0);
+    EXPECT_EQ(puColour[3], 255);
+}
+
+TEST_F(EnPSParticleFixturesTest, TheBoxFallsUnderItsGravityAndDragPlacedAtItsNode)
+{
+    EnPSParticleSystem* pk = System("box_gravity_drag");
+    ASSERT_NE(pk, nullptr);
+    auto* pkForces =
+        static_cast<EnPSSimulatorForcesStep*>(pk->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
+    ASSERT_NE(pkForces, nullptr);
+    ASSERT_EQ(pkForces->GetForceCount(), 2u);
+    auto* pkGravity = EnDynamicCast<EnPSGravityForce>(pkForces->GetForceAt(0));
+    auto* pkDrag = EnDynamicCast<EnPSDragForce>(pkForces->GetForceAt(1));
+    ASSERT_NE(pkGravity, nullptr);
+    ASSERT_NE(pkDrag, nullptr);
+    EnNode* pkPlace = Place("box_gravity_drag");
+    EXPECT_EQ(pkGravity->m_pkObject, pkPlace);
+    EXPECT_EQ(pkGravity->m_kData.m_uForceType, u32(EnPSGravityForce::FORCE_PLANAR));
+    EXPECT_FLOAT_EQ(pkGravity->m_kData.m_fStrength, 9.8f);
+    EXPECT_FLOAT_EQ(pkGravity->m_kData.m_kAxis.m_fZ, -1.0f);
+    EXPECT_EQ(pkDrag->m_pkObject, pkPlace);
+    EXPECT_FLOAT_EQ(pkDrag->m_kData.m_fPercentage, 0.25f);
+    EXPECT_FLOAT_EQ(pkDrag->m_kData.m_kAxis.m_fZ, 1.0f);
+
+    // After a second of 1,000 a second from the box around (0, 0, 10), every particle has moved down out of it at
+    // most as far and as fast as a fall from 1 m/s would take it.
+    Run(pk, 1.0f);
+    ASSERT_GT(pk->GetNumParticles(), 900u);
+    for (u32 i = 0; i < pk->GetNumParticles(); ++i) {
+        const f32* p = pk->GetPositions() + 3 * i;
+        const f32* v = pk->GetVelocities() + 3 * i;
+        ASSERT_TRUE(p[0] >= -2.01f && p[0] <= 2.01f && p[1] >= -2.01f && p[1] <= 2.01f) << i;
+        ASSERT_LE(p[2], 12.01f) << i;
+        ASSERT_GE(p[2], 8.0f - 1.0f - 0.5f * 9.8f - 0.01f) << i;
+        ASSERT_LE(v[2], 0.0f) << i;
+        ASSERT_GE(v[2], -1.0f - 9.8f - 0.01f) << i;
     }
 }
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,44 @@ TEST_F(EnPSMeshParticleSystemTest, TheRecordSurvivesASaveAndReloadAndAClone)
     EXPECT_NE(pkClone->GetContainer(), pkLoaded->GetContainer());
     pkLoaded->SetMasterAt(1, nullptr);
     EXPECT_FALSE(pkClone->IsEqual(pkLoaded));
+}
+
+// The two-master system zresf writes from tools/testdata/ZrEsfParticles.xml: its masters are the file's nodes
+// "MasterA" and "MasterB" beside it, its pools of three filled at load.
+TEST_F(EnPSMeshParticleSystemTest, TheToolsTwoMasterSystemLinksItsMastersAndFillsItsPools)
+{
+    std::ifstream kIn(std::string(BTV_ESF_DIR) + "/Particles.esf", std::ios::binary);
+    ASSERT_TRUE(kIn) << "Particles.esf";
+    const std::vector<u8> kBytes{std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>()};
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kBytes)) << kStream.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EnNode* pkPlace = EnDynamicCast<EnNode>(pkRoot->GetObjectByName(EnFixedString("mesh_two_masters")));
+    ASSERT_NE(pkPlace, nullptr);
+    EnPSMeshParticleSystem* pk = nullptr;
+    for (u32 i = 0; i < pkPlace->GetArrayCount(); ++i)
+        if (auto* pkSystem = EnDynamicCast<EnPSMeshParticleSystem>(pkPlace->GetAt(i)))
+            pk = pkSystem;
+    ASSERT_NE(pk, nullptr) << "a mesh particle system";
+    EXPECT_EQ(pk->GetMaxNumParticles(), 8u);
+    ASSERT_EQ(pk->GetNumGenerations(), 2u);
+    EXPECT_EQ(pk->GetMasterAt(0), pkPlace->GetObjectByName(EnFixedString("MasterA")));
+    EXPECT_EQ(pk->GetMasterAt(1), pkPlace->GetObjectByName(EnFixedString("MasterB")));
+    EXPECT_EQ(pk->GetPoolSize(), 3u);
+    EXPECT_TRUE(pk->GetAutoFillPools());
+    EXPECT_EQ(pk->GetPoolCount(0), 3u) << "auto fill fills the pools when linked";
+    EXPECT_EQ(pk->GetPoolCount(1), 3u);
+    EnWriteFuzzSeed("particles_mesh_two_masters.esf", EnSaveObjects({pkPlace}));
+
+    // Generation 0 shows master A, generation 5 of two masters the last, B; each a copy from the pool.
+    Add(*pk, {0, 5});
+    EXPECT_EQ(NameAt(*pk, 0), "MasterA");
+    EXPECT_EQ(NameAt(*pk, 1), "MasterB");
+    EXPECT_NE(pk->GetContainer()->GetAt(1), pk->GetMasterAt(1)) << "a copy, not the master";
+    EXPECT_FALSE(pk->GetContainer()->GetAt(1)->GetAppCulled()) << "shown once committed";
+    EXPECT_EQ(pk->GetPoolCount(0), 2u);
+    EXPECT_EQ(pk->GetPoolCount(1), 2u);
 }
 
 TEST_F(EnPSMeshParticleSystemTest, AMasterHoldingTheSystemIsDroppedAtLoadAndClonesOnce)

@@ -24,9 +24,11 @@
 #include "engine/particle/EnPSControllers.h"
 #include "engine/particle/EnPSEmitter.h"
 #include "engine/particle/EnPSForce.h"
+#include "engine/particle/EnPSMeshParticleSystem.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "scene/ZrHeightMap.h"
 
@@ -150,8 +152,11 @@ public:
                 return false;
             objects.push_back(EnPointer<EnObject>(node.Get()));
         }
-        if (ResolveSkins(objects))
+        if (ResolveSkins(objects) && ResolveMasters(objects))
             return true;
+        for (MeshSystem& mesh : m_kMeshSystems)
+            for (u32 i = 0; i < mesh.m_kMasters.size(); ++i)
+                mesh.m_spSystem->SetMasterAt(i, nullptr);
         // A bound bone may be an ancestor of its mesh: unbound, the refused tree can go.
         for (Skin& skin : m_kSkins)
             for (u32 i = 0; i < skin.m_kBones.size(); ++i)
@@ -238,7 +243,39 @@ private:
         EnMesh* m_pkMesh = nullptr;
     };
 
+    // A mesh particle system and the names of its masters, nodes of the file found once it is read.
+    struct MeshSystem
+    {
+        EnPointer<EnPSMeshParticleSystem> m_spSystem;
+        std::vector<std::string> m_kMasters;
+    };
+    static constexpr u32 MAX_MASTERS = 256;
+
     static std::string Name(const ZrXmlNode* node) { return ZrToUtf8(node->GetName()).CStr(); }
+
+    // Each master names a node that holds no mesh particle system of the file: a copy would hold its own system,
+    // or two systems would hold each other through their masters and never be freed.
+    bool ResolveMasters(const std::vector<EnPointer<EnObject>>& objects)
+    {
+        for (MeshSystem& mesh : m_kMeshSystems) {
+            for (u32 i = 0; i < mesh.m_kMasters.size(); ++i) {
+                EnAVObject* master = FindNode(objects, mesh.m_kMasters[i]);
+                if (!master) {
+                    m_strError = "<particles>: the master \"" + mesh.m_kMasters[i] + "\" names no node";
+                    return false;
+                }
+                for (const MeshSystem& other : m_kMeshSystems)
+                    for (EnAVObject* above = other.m_spSystem; above; above = above->GetParent())
+                        if (above == master) {
+                            m_strError = "<particles>: the master \"" + mesh.m_kMasters[i] +
+                                         "\" holds a mesh particle system";
+                            return false;
+                        }
+                mesh.m_spSystem->SetMasterAt(i, master);
+            }
+        }
+        return true;
+    }
 
     static EnAVObject* FindNode(const std::vector<EnPointer<EnObject>>& objects, const std::string& name)
     {
@@ -474,7 +511,7 @@ private:
     // die on, and turbulence and an air field when asked.
     bool ReadParticles(ZrXmlNode* element, EnNode* node)
     {
-        if (!CheckAttributes(element, {"name", "max"}))
+        if (!CheckAttributes(element, {"name", "max", "masters", "pool_size", "auto_fill"}))
             return Fail(element, "unknown attribute");
         if ((m_uNodes += 3) > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
@@ -486,19 +523,58 @@ private:
             return false;
         if (!(max >= 1.0f && max <= f32(EnPSParticleSystem::MAX_PARTICLES)) || max != std::floor(max))
             return Fail(element, "\"max\" is a count from 1 to 1000000");
-        EnPointer<EnPSParticleSystem> system = EnPSParticleSystem::Create(u32(max), true, false, true, true, true,
-                                                                          true);
+        // With masters, a mesh particle system: a copy of generation g's master (the last for later generations)
+        // stands at each particle, from pools of "pool_size" copies (-1: the maximum), filled at load when asked.
+        std::string text;
+        MeshSystem mesh;
+        if (Attribute(element, "masters", text)) {
+            std::string word;
+            for (char c : text + " ") {
+                if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                    word += c;
+                } else if (!word.empty()) {
+                    mesh.m_kMasters.push_back(word);
+                    word.clear();
+                }
+            }
+            if (mesh.m_kMasters.empty() || mesh.m_kMasters.size() > MAX_MASTERS)
+                return Fail(element, "\"masters\" names 1 to " + std::to_string(MAX_MASTERS) + " nodes");
+        }
+        f32 pool = 0.0f;
+        if (!OptionalFloats(element, "pool_size", &pool, 1))
+            return false;
+        if (!(pool >= -1.0f && pool <= max) || pool != std::floor(pool))
+            return Fail(element, "\"pool_size\" is a count up to \"max\", or -1 for the maximum");
+        text.clear();
+        const bool fill = Attribute(element, "auto_fill", text) && text == "true";
+        if (!text.empty() && text != "true" && text != "false")
+            return Fail(element, "\"auto_fill\" is true or false");
+        if (mesh.m_kMasters.empty() && (Attribute(element, "pool_size", text) || Attribute(element, "auto_fill", text)))
+            return Fail(element, "only particles with \"masters\" have pools");
+        EnPointer<EnPSParticleSystem> system;
+        if (mesh.m_kMasters.empty()) {
+            system = EnPSParticleSystem::Create(u32(max), true, false, true, true, true, true);
+        } else {
+            mesh.m_spSystem = EnPSMeshParticleSystem::Create(u32(max), true, false, true, true, true,
+                                                             pool < 0.0f ? u32(-1) : u32(pool),
+                                                             u32(mesh.m_kMasters.size()), fill);
+            system = mesh.m_spSystem.Get();
+        }
         if (!system)
             return Fail(element, "cannot make the particle system");
         system->SetName(EnFixedString(name.c_str()));
-        // Unlit: each particle shows its own colour, blended by its alpha.
-        EnPointer<EnVertexColorProperty> colors = new EnVertexColorProperty;
-        colors->SetSourceMode(EnVertexColorProperty::SOURCE_EMISSIVE);
-        colors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
-        system->AddProperty(colors);
-        EnPointer<EnAlphaProperty> alpha = new EnAlphaProperty;
-        alpha->SetAlphaBlending(true);
-        system->AddProperty(alpha);
+        if (mesh.m_kMasters.empty()) {
+            // Unlit: each particle shows its own colour, blended by its alpha.
+            EnPointer<EnVertexColorProperty> colors = new EnVertexColorProperty;
+            colors->SetSourceMode(EnVertexColorProperty::SOURCE_EMISSIVE);
+            colors->SetLightingMode(EnVertexColorProperty::LIGHTING_E);
+            system->AddProperty(colors);
+            EnPointer<EnAlphaProperty> alpha = new EnAlphaProperty;
+            alpha->SetAlphaBlending(true);
+            system->AddProperty(alpha);
+        } else {
+            m_kMeshSystems.push_back(mesh);
+        }
         bool emitter = false;
         for (u32 i = 0; i < element->GetChildCount(); ++i) {
             ZrXmlNode* child = element->GetChild(i);
@@ -508,11 +584,18 @@ private:
                 ok = emitter = ReadBoxEmitter(child, node, system);
             else if (kind == "ground_collider")
                 ok = ReadGroundCollider(child, node, system);
-            else if (kind == "turbulence" || kind == "air_field")
-                ok = ReadParticleField(child, kind == "air_field", node, system);
+            else if (kind == "sphere_collider")
+                ok = ReadSphereCollider(child, node, system);
+            else if (kind == "spawner")
+                ok = ReadSpawner(child, system);
+            else if (kind == "turbulence" || kind == "air_field" || kind == "gravity_field" ||
+                     kind == "vortex_field" || kind == "radial_field" || kind == "drag_field")
+                ok = ReadParticleField(child, kind, node, system);
+            else if (kind == "gravity" || kind == "drag" || kind == "bomb")
+                ok = ReadParticleForce(child, kind, node, system);
             else
-                return Fail(child, "a particle system holds one box_emitter, ground_collider, turbulence or "
-                                   "air_field elements");
+                return Fail(child, "a particle system holds one box_emitter, ground_collider, force and field "
+                                   "elements");
             if (!ok)
                 return false;
         }
@@ -583,7 +666,7 @@ private:
     // The plane z = "z" of the node's space, "size" wide, that particles bounce on or die on.
     bool ReadGroundCollider(ZrXmlNode* element, EnNode* node, EnPSParticleSystem* system)
     {
-        if (!CheckAttributes(element, {"z", "size", "bounce", "die"}) || element->GetChildCount() != 0)
+        if (!CheckAttributes(element, {"z", "size", "bounce", "die", "spawn"}) || element->GetChildCount() != 0)
             return Fail(element, "unknown attribute or child");
         f32 z = 0.0f, bounce = 0.0f, size[2] = {1.0f, 1.0f};
         if (!OptionalFloats(element, "z", &z, 1) || !Floats(element, "size", size, 2) ||
@@ -595,6 +678,9 @@ private:
         const bool die = Attribute(element, "die", text) && text == "true";
         if (!text.empty() && text != "true" && text != "false")
             return Fail(element, "\"die\" is true or false");
+        EnPSSpawner* spawner = nullptr;
+        if (!SpawnerOf(element, system, spawner))
+            return false;
         EnPointer<EnNode> ground = new EnNode;
         ground->SetName(EnFixedString((std::string(system->GetName().GetString()) + "Ground").c_str()));
         ground->SetTranslate(EnPoint3(0.0f, 0.0f, z));
@@ -603,13 +689,105 @@ private:
             system->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
         if (!step)
             return Fail(element, "the particle system has no colliders step");
-        step->AddCollider(new EnPSPlanarCollider(bounce, false, die, nullptr, ground, size[0], size[1]));
+        step->AddCollider(new EnPSPlanarCollider(bounce, spawner != nullptr, die, spawner, ground, size[0], size[1]));
         return true;
     }
 
-    // Drift: turbulence of "magnitude" and "frequency", or an air field blowing along "direction", both placed at
-    // the node.
-    bool ReadParticleField(ZrXmlNode* element, bool air, EnNode* node, EnPSParticleSystem* system)
+    // A sphere of "radius" at "at" in the node's space (a child node "<system>Sphere") that particles bounce on,
+    // from outside or inside, or die on.
+    bool ReadSphereCollider(ZrXmlNode* element, EnNode* node, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"at", "radius", "bounce", "die", "spawn"}) || element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        f32 at[3] = {0.0f, 0.0f, 0.0f}, radius = 1.0f, bounce = 1.0f;
+        if (!OptionalFloats(element, "at", at, 3) || !OptionalFloats(element, "radius", &radius, 1) ||
+            !OptionalFloats(element, "bounce", &bounce, 1))
+            return false;
+        if (!(radius > 0.0f))
+            return Fail(element, "\"radius\" is above 0");
+        std::string text;
+        const bool die = Attribute(element, "die", text) && text == "true";
+        if (!text.empty() && text != "true" && text != "false")
+            return Fail(element, "\"die\" is true or false");
+        EnPSSpawner* spawner = nullptr;
+        if (!SpawnerOf(element, system, spawner))
+            return false;
+        if ((m_uNodes += 1) > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        EnPointer<EnNode> place = new EnNode;
+        place->SetName(EnFixedString((std::string(system->GetName().GetString()) + "Sphere").c_str()));
+        place->SetTranslate(EnPoint3(at[0], at[1], at[2]));
+        node->AttachChild(place);
+        auto* step = static_cast<EnPSSimulatorCollidersStep*>(
+            system->GetSimulator()->FindStep(&EnPSSimulatorCollidersStep::ms_RTTI));
+        if (!step)
+            return Fail(element, "the particle system has no colliders step");
+        step->AddCollider(new EnPSSphericalCollider(bounce, spawner != nullptr, die, spawner, place, radius));
+        return true;
+    }
+
+    // spawn="true" on a collider: the system's last spawner read so far spawns at its hits.
+    bool SpawnerOf(ZrXmlNode* element, EnPSParticleSystem* system, EnPSSpawner*& spawner)
+    {
+        std::string text;
+        if (!Attribute(element, "spawn", text) || text == "false")
+            return true;
+        if (text != "true")
+            return Fail(element, "\"spawn\" is true or false");
+        if (system->GetSpawnerCount() == 0)
+            return Fail(element, "a spawning collider needs a <spawner> before it");
+        spawner = system->GetSpawnerAt(system->GetSpawnerCount() - 1);
+        return true;
+    }
+
+    // New particles where one dies ("death" true: of age) or hits a spawning collider: "min" to "max" of them,
+    // for "percentage" of the sources, living "life_span" (± "life_span_var"), "generations" deep, their speed and
+    // direction scattered by the chaos values.
+    bool ReadSpawner(ZrXmlNode* element, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"min", "max", "percentage", "life_span", "life_span_var", "generations",
+                                       "speed_chaos", "dir_chaos", "death"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        EnPointer<EnPSSpawner> spawner = new EnPSSpawner;
+        f32 counts[2] = {1.0f, 1.0f}, generations = 1.0f;
+        if (!OptionalFloats(element, "min", &counts[0], 1) || !OptionalFloats(element, "max", &counts[1], 1) ||
+            !OptionalFloats(element, "percentage", &spawner->m_fPercentageSpawned, 1) ||
+            !OptionalFloats(element, "life_span", &spawner->m_fLifeSpan, 1) ||
+            !OptionalFloats(element, "life_span_var", &spawner->m_fLifeSpanVar, 1) ||
+            !OptionalFloats(element, "generations", &generations, 1) ||
+            !OptionalFloats(element, "speed_chaos", &spawner->m_fSpawnSpeedChaos, 1) ||
+            !OptionalFloats(element, "dir_chaos", &spawner->m_fSpawnDirChaos, 1))
+            return false;
+        const f32 room = f32(system->GetMaxNumParticles());
+        for (f32 count : counts)
+            if (!(count >= 0.0f && count <= room) || count != std::floor(count))
+                return Fail(element, "\"min\" and \"max\" are counts up to the system's \"max\"");
+        if (counts[1] < counts[0])
+            return Fail(element, "\"max\" is never below \"min\"");
+        if (!(generations >= 1.0f && generations <= 65535.0f) || generations != std::floor(generations))
+            return Fail(element, "\"generations\" is a count from 1 to 65535");
+        if (!(spawner->m_fPercentageSpawned >= 0.0f && spawner->m_fPercentageSpawned <= 1.0f))
+            return Fail(element, "\"percentage\" is from 0 to 1");
+        if (!(spawner->m_fLifeSpan >= 0.0f && spawner->m_fLifeSpanVar >= 0.0f))
+            return Fail(element, "\"life_span\" and \"life_span_var\" are never negative");
+        std::string text;
+        const bool death = Attribute(element, "death", text) && text == "true";
+        if (!text.empty() && text != "true" && text != "false")
+            return Fail(element, "\"death\" is true or false");
+        spawner->m_uMinNumToSpawn = u32(counts[0]);
+        spawner->m_uMaxNumToSpawn = u32(counts[1]);
+        spawner->m_uNumSpawnGenerations = u16(generations);
+        system->AddSpawner(spawner);
+        if (death)
+            system->SetDeathSpawner(spawner);
+        return true;
+    }
+
+    // A field force of "magnitude" placed at the node: turbulence of "frequency", an air field blowing along
+    // "direction" with "air_friction", a gravity field pulling or a vortex turning along "direction", a radial or a
+    // drag field.
+    bool ReadParticleField(ZrXmlNode* element, const std::string& kind, EnNode* node, EnPSParticleSystem* system)
     {
         if (!CheckAttributes(element, {"name", "magnitude", "frequency", "direction", "air_friction"}) ||
             element->GetChildCount() != 0)
@@ -621,23 +799,121 @@ private:
             !OptionalFloats(element, "air_friction", &friction, 1))
             return false;
         std::string text;
-        if (!air && (Attribute(element, "direction", text) || Attribute(element, "air_friction", text)))
-            return Fail(element, "turbulence has no direction or air friction");
-        if (air && Attribute(element, "frequency", text))
-            return Fail(element, "an air field has no frequency");
+        const bool directed = kind == "air_field" || kind == "gravity_field" || kind == "vortex_field";
+        if (!directed && Attribute(element, "direction", text))
+            return Fail(element, "only an air, gravity or vortex field has a direction");
+        if (kind != "air_field" && Attribute(element, "air_friction", text))
+            return Fail(element, "only an air field has air friction");
+        if (kind != "turbulence" && Attribute(element, "frequency", text))
+            return Fail(element, "only turbulence has a frequency");
+        const EnPoint3 along(direction[0], direction[1], direction[2]);
         EnPointer<EnPSFieldForce> force;
-        if (air) {
+        if (kind == "air_field") {
             auto* field = new EnPSAirFieldForce;
-            field->SetDirection(EnPoint3(direction[0], direction[1], direction[2]));
+            field->SetDirection(along);
             field->SetAirFriction(friction);
             force = field;
-        } else {
+        } else if (kind == "turbulence") {
             auto* field = new EnPSTurbulenceFieldForce;
             field->SetFrequency(frequency);
             force = field;
+        } else if (kind == "gravity_field") {
+            auto* field = new EnPSGravityFieldForce;
+            field->SetDirection(along);
+            force = field;
+        } else if (kind == "vortex_field") {
+            auto* field = new EnPSVortexFieldForce;
+            field->m_kData.m_kDirection = along;
+            force = field;
+        } else if (kind == "radial_field") {
+            force = new EnPSRadialFieldForce;
+        } else {
+            force = new EnPSDragFieldForce;
         }
         force->Field().m_fMagnitude = magnitude;
         force->m_pkFieldObject = node;
+        if (Attribute(element, "name", text))
+            force->SetName(EnFixedString(text.c_str()));
+        auto* step = static_cast<EnPSSimulatorForcesStep*>(
+            system->GetSimulator()->FindStep(&EnPSSimulatorForcesStep::ms_RTTI));
+        if (!step)
+            return Fail(element, "the particle system has no forces step");
+        step->AddForce(force);
+        return true;
+    }
+
+    // Gravity pulling along "axis" (planar, or towards the node when spherical), drag slowing the particles along
+    // "axis" by "percentage" within "range" of the node, less out to "range_falloff", or a bomb pushing them off
+    // the node by "delta_v" a second, less with "decay"; all placed at the node.
+    bool ReadParticleForce(ZrXmlNode* element, const std::string& kind, EnNode* node, EnPSParticleSystem* system)
+    {
+        if (!CheckAttributes(element, {"name", "axis", "strength", "decay", "spherical", "percentage", "range",
+                                       "range_falloff", "delta_v"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        f32 axis[3] = {0.0f, 0.0f, -1.0f};
+        if (!OptionalFloats(element, "axis", axis, 3))
+            return false;
+        std::string text;
+        EnPointer<EnPSForce> force;
+        if (kind != "bomb" && Attribute(element, "delta_v", text))
+            return Fail(element, "only a bomb has a \"delta_v\"");
+        if (kind == "bomb") {
+            if (Attribute(element, "strength", text) || Attribute(element, "spherical", text) ||
+                Attribute(element, "percentage", text) || Attribute(element, "range", text) ||
+                Attribute(element, "range_falloff", text))
+                return Fail(element, "a bomb has an axis, \"delta_v\" and \"decay\" only");
+            auto* bomb = new EnPSBombForce;
+            force = bomb;
+            EnPSBombData& data = bomb->m_kData;
+            data.m_fDeltaV = 1.0f;
+            if (!OptionalFloats(element, "delta_v", &data.m_fDeltaV, 1) ||
+                !OptionalFloats(element, "decay", &data.m_fDecay, 1))
+                return false;
+            if (!(data.m_fDecay >= 0.0f))
+                return Fail(element, "\"decay\" is never negative");
+            data.m_kAxis = EnPoint3(axis[0], axis[1], axis[2]);
+            bomb->m_pkObject = node;
+        } else if (kind == "drag") {
+            if (Attribute(element, "strength", text) || Attribute(element, "decay", text) ||
+                Attribute(element, "spherical", text))
+                return Fail(element, "drag has no strength, decay or spherical");
+            auto* drag = new EnPSDragForce;
+            force = drag;
+            EnPSDragData& data = drag->m_kData;
+            // Everywhere unless a range is given.
+            data.m_fRange = data.m_fRangeFalloff = 1e30f;
+            if (!OptionalFloats(element, "percentage", &data.m_fPercentage, 1) ||
+                !OptionalFloats(element, "range", &data.m_fRange, 1) ||
+                !OptionalFloats(element, "range_falloff", &data.m_fRangeFalloff, 1))
+                return false;
+            if (!(data.m_fPercentage >= 0.0f && data.m_fPercentage <= 1.0f))
+                return Fail(element, "\"percentage\" is from 0 to 1");
+            if (!(data.m_fRange >= 0.0f && data.m_fRangeFalloff >= data.m_fRange))
+                return Fail(element, "\"range\" is never negative nor above \"range_falloff\"");
+            data.m_kAxis = EnPoint3(axis[0], axis[1], axis[2]);
+            drag->m_pkObject = node;
+        } else {
+            if (Attribute(element, "percentage", text) || Attribute(element, "range", text) ||
+                Attribute(element, "range_falloff", text))
+                return Fail(element, "gravity has no percentage or range");
+            auto* gravity = new EnPSGravityForce;
+            force = gravity;
+            EnPSGravityData& data = gravity->m_kData;
+            data.m_fStrength = 9.8f;
+            if (!OptionalFloats(element, "strength", &data.m_fStrength, 1) ||
+                !OptionalFloats(element, "decay", &data.m_fDecay, 1))
+                return false;
+            if (!(data.m_fDecay >= 0.0f))
+                return Fail(element, "\"decay\" is never negative");
+            text.clear();
+            const bool spherical = Attribute(element, "spherical", text) && text == "true";
+            if (!text.empty() && text != "true" && text != "false")
+                return Fail(element, "\"spherical\" is true or false");
+            data.m_uForceType = spherical ? EnPSGravityForce::FORCE_SPHERICAL : EnPSGravityForce::FORCE_PLANAR;
+            data.m_kAxis = EnPoint3(axis[0], axis[1], axis[2]);
+            gravity->m_pkObject = node;
+        }
         if (Attribute(element, "name", text))
             force->SetName(EnFixedString(text.c_str()));
         auto* step = static_cast<EnPSSimulatorForcesStep*>(
@@ -1810,6 +2086,7 @@ private:
     std::map<std::string, EnPointer<EnSourceTexture>> m_kTextures;
     u32 m_uNodes = 0;
     std::vector<Skin> m_kSkins;
+    std::vector<MeshSystem> m_kMeshSystems;
 };
 } // namespace
 

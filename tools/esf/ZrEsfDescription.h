@@ -50,8 +50,20 @@
 //                      radius="0.02" life_span="3" color="180 190 210 140"/>   (one; emits from a child node "name";
 //                      speed_var, radius_var, life_span_var also; the colour in bytes; declination in degrees)
 //         <ground_collider z="0" size="140 100" bounce="0" die="true"/>   a plane under the node
+//         <sphere_collider at="0 0 5" radius="1" bounce="1" die="false"/>   a sphere in the node's space
+//         <spawner min="1" max="1" percentage="1" life_span="0" life_span_var="0" generations="1" speed_chaos="0"
+//                  dir_chaos="0" death="false"/>   (death="true": particles dying of age spawn; a collider with
+//                  spawn="true" spawns through the last spawner before it)
 //         <turbulence magnitude="1" frequency="2"/> <air_field direction="1 0 0" magnitude="1" air_friction="0.5"/>
+//         <gravity axis="0 0 -1" strength="9.8" decay="0" spherical="false"/>   forces placed at the node
+//         <drag axis="1 0 0" percentage="0.5" range="10" range_falloff="20"/>   (everywhere by default)
+//         <bomb axis="0 0 1" delta_v="1" decay="0"/>
+//         <gravity_field direction="0 0 -1" magnitude="1"/> <vortex_field direction="0 0 1" magnitude="1"/>
+//         <radial_field magnitude="1"/> <drag_field magnitude="1"/>
 //       </particles>
+//          (masters="A B" makes it a mesh particle system: generation g's particles each show a copy of the g-th
+//          named node of the file, later generations the last's; pool_size="3" copies kept per generation, -1 the
+//          maximum, auto_fill="true" fills the pools at load)
 //       <skeleton file="Skeleton.xml"/>   the one <node> tree of a <skeleton> file beside the description
 //       <node .../>
 //       <switch name="Either" index="0"> <node .../> <node .../> </switch>   shows its index-th child only

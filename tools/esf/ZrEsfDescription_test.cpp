@@ -741,10 +741,80 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
          "a particle system holds one box_emitter"},
         {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
          "<turbulence direction=\"1 0 0\"/></particles></node></esf>",
-         "turbulence has no direction or air friction"},
+         "only an air, gravity or vortex field has a direction"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<drag percentage=\"1.5\"/></particles></node></esf>",
+         "\"percentage\" is from 0 to 1"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<drag range=\"5\" range_falloff=\"1\"/></particles></node></esf>",
+         "\"range\" is never negative nor above \"range_falloff\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<gravity spherical=\"yes\"/></particles></node></esf>",
+         "\"spherical\" is true or false"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<bomb strength=\"1\"/></particles></node></esf>",
+         "a bomb has an axis, \"delta_v\" and \"decay\" only"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<gravity delta_v=\"1\"/></particles></node></esf>",
+         "only a bomb has a \"delta_v\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<radial_field frequency=\"2\"/></particles></node></esf>",
+         "only turbulence has a frequency"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<vortex_field air_friction=\"0.5\"/></particles></node></esf>",
+         "only an air field has air friction"},
         {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
          "<ground_collider size=\"0 1\"/></particles></node></esf>",
          "\"size\" is above 0"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"Nowhere\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "the master \"Nowhere\" names no node"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"A\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "the master \"A\" holds a mesh particle system"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"A\" pool_size=\"11\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "\"pool_size\" is a count up to \"max\", or -1 for the maximum"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" pool_size=\"2\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "only particles with \"masters\" have pools"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"10\" masters=\"E\" auto_fill=\"yes\"><box_emitter name=\"E\" size=\"1 1 1\" "
+         "birth_rate=\"1\"/></particles></node></esf>",
+         "\"auto_fill\" is true or false"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<sphere_collider radius=\"0\"/></particles></node></esf>",
+         "\"radius\" is above 0"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<sphere_collider die=\"maybe\"/></particles></node></esf>",
+         "\"die\" is true or false"},
+        {"<esf><node name=\"A\"><particles name=\"P\" max=\"4\" masters=\"B\"><box_emitter name=\"E\" "
+         "size=\"1 1 1\" birth_rate=\"1\"/></particles></node><node name=\"B\"><particles name=\"Q\" max=\"4\" "
+         "masters=\"E\"><box_emitter name=\"F\" size=\"1 1 1\" birth_rate=\"1\"/></particles></node></esf>",
+         "the master \"B\" holds a mesh particle system"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<ground_collider size=\"1 1\" spawn=\"true\"/></particles></node></esf>",
+         "a spawning collider needs a <spawner> before it"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner/><sphere_collider spawn=\"1\"/></particles></node></esf>",
+         "\"spawn\" is true or false"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner min=\"3\" max=\"1\"/></particles></node></esf>",
+         "\"max\" is never below \"min\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner max=\"11\"/></particles></node></esf>",
+         "\"min\" and \"max\" are counts up to the system's \"max\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner generations=\"0\"/></particles></node></esf>",
+         "\"generations\" is a count from 1 to 65535"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner percentage=\"2\"/></particles></node></esf>",
+         "\"percentage\" is from 0 to 1"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner life_span=\"-1\"/></particles></node></esf>",
+         "\"life_span\" and \"life_span_var\" are never negative"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<spawner death=\"no\"/></particles></node></esf>",
+         "\"death\" is true or false"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
