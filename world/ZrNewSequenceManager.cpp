@@ -16,22 +16,22 @@
 namespace
 {
 constexpr u16 SEQUENCE_FLAGS = 6;
-const ZrConstString16 NODE_SEQUENCE(u"sequence");
-const ZrConstString16 NODE_TRANSITION(u"transition");
-const ZrConstString16 NODE_BEHAVIOUR(u"behaviour");
-const ZrConstString16 NODE_CONTROLLER(u"controller");
-const ZrConstString16 ATTRIBUTE_NAME(u"name");
-const ZrConstString16 ATTRIBUTE_PATH(u"path");
-const ZrConstString16 ATTRIBUTE_FREQUENCY(u"frequency");
-const ZrConstString16 ATTRIBUTE_START_TIME(u"startTime");
-const ZrConstString16 ATTRIBUTE_DURATION(u"duration");
-const ZrConstString16 ATTRIBUTE_PRIORITY(u"priority");
-const ZrConstString16 ATTRIBUTE_IN(u"in");
-const ZrConstString16 ATTRIBUTE_OUT(u"out");
-const ZrConstString16 ATTRIBUTE_IN_TAG(u"inTag");
-const ZrConstString16 ATTRIBUTE_OUT_TAG(u"outTag");
-const ZrConstString16 ATTRIBUTE_MIN_DURATION(u"minDuration");
-const ZrConstString16 ATTRIBUTE_MAX_DURATION(u"maxDuration");
+const ZrConstString16 SEQUENCE_NODE_SEQUENCE(u"sequence");
+const ZrConstString16 SEQUENCE_NODE_TRANSITION(u"transition");
+const ZrConstString16 SEQUENCE_NODE_BEHAVIOUR(u"behaviour");
+const ZrConstString16 SEQUENCE_NODE_CONTROLLER(u"controller");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_NAME(u"name");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_PATH(u"path");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_FREQUENCY(u"frequency");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_START_TIME(u"startTime");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_DURATION(u"duration");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_PRIORITY(u"priority");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_IN(u"in");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_OUT(u"out");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_IN_TAG(u"inTag");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_OUT_TAG(u"outTag");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_MIN_DURATION(u"minDuration");
+const ZrConstString16 SEQUENCE_ATTRIBUTE_MAX_DURATION(u"maxDuration");
 
 using M = ZrNewSequenceManager;
 
@@ -108,31 +108,31 @@ bool ZrNewSequenceManager::Descriptor::StreamLoad(ZrGameStream& stream)
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* child = node->GetChild(i);
         const ZrString16& name = child->GetName();
-        if (name == NODE_SEQUENCE) {
+        if (name == SEQUENCE_NODE_SEQUENCE) {
             if (TooMany(stream, "sequences", m_kSequences.size(), MAX_SEQUENCES))
                 return false;
             Sequence sequence;
             SequenceEntry& e = sequence.m_kEntry;
-            if (!ReadLabel(stream, child, ATTRIBUTE_NAME, sequence.m_kName) ||
-                !stream.ReadPathAttribute(child, ATTRIBUTE_PATH, e.m_kPath) ||
-                !ReadOptionalFloat(stream, child, ATTRIBUTE_FREQUENCY, e.m_fFrequency) ||
-                !ReadOptionalFloat(stream, child, ATTRIBUTE_START_TIME, e.m_fStartTime) ||
-                !ReadOptionalFloat(stream, child, ATTRIBUTE_DURATION, e.m_fDuration))
+            if (!ReadLabel(stream, child, SEQUENCE_ATTRIBUTE_NAME, sequence.m_kName) ||
+                !stream.ReadPathAttribute(child, SEQUENCE_ATTRIBUTE_PATH, e.m_kPath) ||
+                !ReadOptionalFloat(stream, child, SEQUENCE_ATTRIBUTE_FREQUENCY, e.m_fFrequency) ||
+                !ReadOptionalFloat(stream, child, SEQUENCE_ATTRIBUTE_START_TIME, e.m_fStartTime) ||
+                !ReadOptionalFloat(stream, child, SEQUENCE_ATTRIBUTE_DURATION, e.m_fDuration))
                 return false;
-            if (child->HasAttribute(ATTRIBUTE_PRIORITY) &&
-                !stream.ReadSignedIntegerAttribute(child, ATTRIBUTE_PRIORITY, e.m_iPriority))
+            if (child->HasAttribute(SEQUENCE_ATTRIBUTE_PRIORITY) &&
+                !stream.ReadSignedIntegerAttribute(child, SEQUENCE_ATTRIBUTE_PRIORITY, e.m_iPriority))
                 return false;
             m_kSequences.push_back(sequence);
-        } else if (name == NODE_TRANSITION) {
+        } else if (name == SEQUENCE_NODE_TRANSITION) {
             if (TooMany(stream, "transitions", m_kTransitions.size(), MAX_TRANSITIONS))
                 return false;
             Transition t;
-            if (!ReadLabel(stream, child, ATTRIBUTE_IN, t.m_kIn) ||
-                !ReadLabel(stream, child, ATTRIBUTE_OUT, t.m_kOut) ||
-                !ReadOptionalText(stream, child, ATTRIBUTE_IN_TAG, t.m_strInTag) ||
-                !ReadOptionalText(stream, child, ATTRIBUTE_OUT_TAG, t.m_strOutTag) ||
-                !ReadOptionalFloat(stream, child, ATTRIBUTE_MIN_DURATION, t.m_fMinDuration) ||
-                !ReadOptionalFloat(stream, child, ATTRIBUTE_MAX_DURATION, t.m_fMaxDuration))
+            if (!ReadLabel(stream, child, SEQUENCE_ATTRIBUTE_IN, t.m_kIn) ||
+                !ReadLabel(stream, child, SEQUENCE_ATTRIBUTE_OUT, t.m_kOut) ||
+                !ReadOptionalText(stream, child, SEQUENCE_ATTRIBUTE_IN_TAG, t.m_strInTag) ||
+                !ReadOptionalText(stream, child, SEQUENCE_ATTRIBUTE_OUT_TAG, t.m_strOutTag) ||
+                !ReadOptionalFloat(stream, child, SEQUENCE_ATTRIBUTE_MIN_DURATION, t.m_fMinDuration) ||
+                !ReadOptionalFloat(stream, child, SEQUENCE_ATTRIBUTE_MAX_DURATION, t.m_fMaxDuration))
                 return false;
             // A window outside [0, 60] s, or inverted, would start a transition before or after anything plays.
             if (!InWindow(t.m_fMinDuration) || !InWindow(t.m_fMaxDuration) || t.m_fMinDuration > t.m_fMaxDuration) {
@@ -142,15 +142,15 @@ bool ZrNewSequenceManager::Descriptor::StreamLoad(ZrGameStream& stream)
                 return false;
             }
             m_kTransitions.push_back(t);
-        } else if (name == NODE_BEHAVIOUR) {
+        } else if (name == SEQUENCE_NODE_BEHAVIOUR) {
             if (TooMany(stream, "behaviours", m_kBehaviours.size(), MAX_BEHAVIOURS))
                 return false;
             Behaviour behaviour;
-            if (!ReadLabel(stream, child, ATTRIBUTE_NAME, behaviour.m_kName))
+            if (!ReadLabel(stream, child, SEQUENCE_ATTRIBUTE_NAME, behaviour.m_kName))
                 return false;
             for (u32 j = 0; j < child->GetChildCount(); ++j) {
                 ZrXmlNode* element = child->GetChild(j);
-                if (!stream.CheckNodeName(element, NODE_CONTROLLER) ||
+                if (!stream.CheckNodeName(element, SEQUENCE_NODE_CONTROLLER) ||
                     TooMany(stream, "controllers in a behaviour", behaviour.m_kControllers.size(), MAX_CONTROLLERS))
                     return false;
                 ZrRefPtr<ZrObject> object =

@@ -21,8 +21,8 @@
 
 namespace
 {
-const char* const PIXEL = "cbuffer cb0 { float4 g_Color; };\nfloat4 Main() : SV_Target { return g_Color; }\n";
-const char* const GEOMETRY = "struct V { float4 Pos : SV_Position; };\n"
+const char* const CACHE_PIXEL = "cbuffer cb0 { float4 g_Color; };\nfloat4 Main() : SV_Target { return g_Color; }\n";
+const char* const CACHE_GEOMETRY = "struct V { float4 Pos : SV_Position; };\n"
                              "[maxvertexcount(3)] void Main(triangle V In[3], inout TriangleStream<V> Out)\n"
                              "{\n    for (int i = 0; i < 3; ++i) Out.Append(In[i]);\n}\n";
 // "EnGPUProgram Cache File", the endian tag, the version.
@@ -74,7 +74,7 @@ protected:
         EnPointer<EnD3D10GPUProgramCache> sp = Make(uStamp, "ps_4_0", false, false);
         for (const char* pc : kNames) {
             EnGPUProgramCache::UniformArray kUniforms;
-            ASSERT_NE(nullptr, sp->GenerateProgram(pc, PIXEL, kUniforms)) << pc;
+            ASSERT_NE(nullptr, sp->GenerateProgram(pc, CACHE_PIXEL, kUniforms)) << pc;
         }
         ASSERT_TRUE(sp->Save());
         for (const char* pc : kNames)
@@ -192,7 +192,7 @@ TEST_F(EnD3D10GPUProgramCacheTest, FailedLockedAndCutCachesMakeNothingNew)
     {
         EnPointer<EnD3D10GPUProgramCache> sp = Make(5, "ps_4_0", true, false);
         EnGPUProgramCache::UniformArray kUniforms;
-        EXPECT_EQ(nullptr, sp->GenerateProgram("Blade", PIXEL, kUniforms));
+        EXPECT_EQ(nullptr, sp->GenerateProgram("Blade", CACHE_PIXEL, kUniforms));
         EXPECT_EQ(nullptr, sp->GenerateProgram("Empty", "", kUniforms));
         EXPECT_EQ(0u, sp->GetProgramCount());
     }
@@ -233,15 +233,15 @@ TEST_F(EnD3D10GPUProgramCacheTest, SourcesAreDumpedUnderTheMaterialsFolder)
         1, m_kRoot.string().c_str(), EnGPUProgram::PROGRAM_GEOMETRY, "gs_4_0", "Grass", false, true, false, false);
     for (u32 i = 0; i < 13; ++i) {
         EnGPUProgramCache::UniformArray kUniforms;
-        ASSERT_NE(nullptr, sp->GenerateProgram(("Shell" + std::to_string(i)).c_str(), GEOMETRY, kUniforms)) << i;
+        ASSERT_NE(nullptr, sp->GenerateProgram(("Shell" + std::to_string(i)).c_str(), CACHE_GEOMETRY, kUniforms)) << i;
     }
     EXPECT_TRUE(std::filesystem::exists(m_kRoot / "Grass" / "Shader0012-P.hlsl"));
-    EXPECT_EQ(GEOMETRY, Bytes(m_kRoot / "Grass" / "Shader0012-P.hlsl"));
+    EXPECT_EQ(CACHE_GEOMETRY, Bytes(m_kRoot / "Grass" / "Shader0012-P.hlsl"));
     // A pixel program's dump takes its name, made one safe file-name component.
     EnPointer<EnD3D10GPUProgramCache> spPixel = new EnD3D10GPUProgramCache(
         1, m_kRoot.string().c_str(), EnGPUProgram::PROGRAM_PIXEL, "ps_4_0", "../Grass", false, true, false, false);
     EXPECT_STREQ("___Grass_ps_4_0_D3D10.cache", spPixel->GetFileName().GetString());
     EnGPUProgramCache::UniformArray kUniforms;
-    ASSERT_NE(nullptr, spPixel->GenerateProgram("a/../b", PIXEL, kUniforms));
+    ASSERT_NE(nullptr, spPixel->GenerateProgram("a/../b", CACHE_PIXEL, kUniforms));
     EXPECT_TRUE(std::filesystem::exists(m_kRoot / "___Grass" / "a____b-P.hlsl"));
 }

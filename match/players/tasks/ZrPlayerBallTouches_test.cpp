@@ -162,7 +162,8 @@ TEST_F(BallTouchTest, ThePowersOfTheTouchesFollowTheirRules)
 TEST_F(BallTouchTest, ASprinterReachesTheBallAMetreAndATenthPlusItsStepAWalkerEightTenths)
 {
     ZrPlayerTasksComponent& tasks = Tasks();
-    // The ball point lies 0.3 m ahead of him; the ball beyond it by the step plus the reach, or a little more.
+    // The ball point is his root, where a carried ball sits; the ball beyond it by the step plus the reach, or a
+    // little more.
     struct Row
     {
         u32 m_uGait;
@@ -174,7 +175,7 @@ TEST_F(BallTouchTest, ASprinterReachesTheBallAMetreAndATenthPlusItsStepAWalkerEi
     for (const Row& row : rows) {
         Ai().Reset();
         ASSERT_TRUE(Ai().SetGait(row.m_uGait));
-        PlaceBall(ZrVec3(0.3f + row.m_fBeyond, 0.0f, 0.11f), 0.3f);
+        PlaceBall(ZrVec3(row.m_fBeyond, 0.0f, 0.11f), 0.3f);
         ASSERT_NEAR(tasks.StepDisplacement(), 0.3f, 1e-5f);
         EXPECT_EQ(tasks.IsBallInHitReach(), row.m_bReached) << row.m_uGait << " " << row.m_fBeyond;
     }
@@ -199,7 +200,7 @@ TEST_F(BallTouchTest, TheReportsOfAKickATackleAndASave)
     EXPECT_FALSE(tasks.OnBallTouched(2, 7));
     EXPECT_EQ(tasks.GetKickCount(), 1u);
     // Within reach the tackle pokes the ball (kick kind 7).
-    PlaceBall(ZrVec3(0.4f, 0.0f, 0.11f), 0.2f);
+    PlaceBall(ZrVec3(0.1f, 0.0f, 0.11f), 0.2f);
     EXPECT_TRUE(tasks.OnBallTouched(2, 7));
     EXPECT_EQ(tasks.GetLastKickKind(), 7u);
     // The saves end their state; an unknown kind keeps it.
