@@ -497,4 +497,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlayerEntityReplayComponent = 0x04C5,
     CLASS_INDEX_ZrReplayTimeLineInterfaceFSM = 0x04C6,
     CLASS_INDEX_ZrReplayTimeLineEventFSM = 0x04C7,
+    // The training exercises' vocabulary and data (training).
+    CLASS_INDEX_ZrTrainingExerciseRole = 0x0550,
 };
