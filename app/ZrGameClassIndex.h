@@ -499,4 +499,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrReplayTimeLineEventFSM = 0x04C7,
     // The training exercises' vocabulary and data (training).
     CLASS_INDEX_ZrTrainingExerciseRole = 0x0550,
+    CLASS_INDEX_ZrTrainingExercisesEligibilityRules = 0x0551,
+    CLASS_INDEX_ZrTrainingExercisesEligibilityRules_EligibilityRules = 0x0552,
 };
