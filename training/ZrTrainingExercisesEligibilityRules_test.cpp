@@ -7,10 +7,14 @@
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace
@@ -169,5 +173,42 @@ TEST_F(TrainingEligibilityFileTest, AGoodFileLoadsAndLongListsAreCut)
     EXPECT_FALSE(Load(many));
     EXPECT_EQ(m_kRules.GetInjuredLevels(true).size(), size_t(Rules::MAX_ENTRIES));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "the rest is cut\n"), 1u);
+}
+
+TEST_F(TrainingEligibilityFileTest, TheShippedFileLoadsAndNamesOnlyRolesTheComponentsAnswer)
+{
+    const std::string file =
+        BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/TrainingExercises/TrainingExercisesEligibilityRules.xml";
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(m_kRules.LoadEligibilityRules(ZrPath(ZrString16().FromUtf8(file.c_str()))));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, before), "");
+
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string xml = text.str();
+    const std::regex exercise("<TrainingExercise Type=\"([A-Z0-9_]+)\">([\\s\\S]*?)</TrainingExercise>");
+    const std::regex roleName("<TrainingExerciseRole Name=\"([A-Za-z]*)\"");
+    u32 roles = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), exercise); it != std::sregex_iterator(); ++it) {
+        const u32 type = Types::ParseExerciseType(ZrString16().FromUtf8((*it)[1].str().c_str()));
+        EXPECT_LT(type, Types::EXERCISE_TYPE_NONE) << (*it)[1].str();
+        const std::string body = (*it)[2].str();
+        for (auto r = std::sregex_iterator(body.begin(), body.end(), roleName); r != std::sregex_iterator(); ++r) {
+            const ZrLabel8 label((*r)[1].str().c_str());
+            EXPECT_LT(ZrTrainingExerciseRole::GetRoleIndex(label), u32(ZrTrainingExerciseRole::ROLE_UNKNOWN))
+                << (*r)[1].str();
+            EXPECT_GT(m_kRules.GetRuleCount(type, label), 0u) << (*it)[1].str() << " " << (*r)[1].str();
+            ++roles;
+        }
+    }
+    EXPECT_GT(roles, 20u);
+    // A corner has one taker at every level; an injured player trains only lightly, away from his injury.
+    EXPECT_EQ(m_kRules.CalculateMaxNumPersons(Types::EXERCISE_TYPE_CORNER_KICK, Types::EXERCISE_LEVEL_HARD,
+                                              ZrLabel8("Taker")),
+              1u);
+    EXPECT_TRUE(m_kRules.IsLevelAllowedForInjured(false, Types::EXERCISE_LEVEL_LIGHT));
+    EXPECT_FALSE(m_kRules.IsLevelAllowedForInjured(false, Types::EXERCISE_LEVEL_MEDIUM));
+    EXPECT_FALSE(m_kRules.IsLevelAllowedForInjured(true, Types::EXERCISE_LEVEL_LIGHT));
 }
 } // namespace
