@@ -5,6 +5,7 @@
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrTrainingExerciseSettings.h"
 
 #include <algorithm>
 
@@ -180,11 +181,15 @@ u32 ZrTrainingExerciseManager::GetViceRequirement(u32 viceKey, u32 type) const
 
 void ZrTrainingExerciseManager::SetInjuredIntensities(bool matching, const std::vector<u32>& intensities)
 {
-    m_kInjuredIntensities[matching ? 0 : 1] = intensities;
+    m_kEligibilityRules.SetInjuredLevels(matching, intensities);
 }
 
 bool ZrTrainingExerciseManager::IsIntensityAdmittedForInjured(u32 intensity, bool matching) const
 {
-    const std::vector<u32>& set = m_kInjuredIntensities[matching ? 0 : 1];
-    return std::find(set.begin(), set.end(), intensity) != set.end();
+    return m_kEligibilityRules.IsLevelAllowedForInjured(matching, intensity);
+}
+
+bool ZrTrainingExerciseManager::LoadEligibilityRules()
+{
+    return m_kEligibilityRules.LoadEligibilityRules(ZrPath(g_kTrainingEligibilityRulesPath));
 }

@@ -8,6 +8,7 @@
 
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
+#include "training/ZrTrainingExercisesEligibilityRules.h"
 
 #include <vector>
 
@@ -99,10 +100,19 @@ public:
     // The vice an exercise needs (by its vice key and type); Vice_Empty (0) when it needs none.
     void SetViceRequirement(u32 viceKey, u32 type, u32 vice);
     u32 GetViceRequirement(u32 viceKey, u32 type) const;
-    // The intensities admitted for injured players: one set for those whose injuries match the rule's mask, one
-    // for the others.
+    // The intensities (exercise levels) admitted for injured players: one set for those whose injuries match the
+    // rule's mask (the injured body part is involved), one for the others; the eligibility rules' injured levels.
     void SetInjuredIntensities(bool matching, const std::vector<u32>& intensities);
     bool IsIntensityAdmittedForInjured(u32 intensity, bool matching) const;
+
+    //--- eligibility rules
+    ZrTrainingExercisesEligibilityRules& GetTrainingExercisesEligibilityRules() { return m_kEligibilityRules; }
+    const ZrTrainingExercisesEligibilityRules& GetTrainingExercisesEligibilityRules() const
+    {
+        return m_kEligibilityRules;
+    }
+    // Reads the file named by ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISES_ELIGIBILITY_RULES_PATH into the rules.
+    bool LoadEligibilityRules();
 
 private:
     struct Assignment
@@ -129,5 +139,5 @@ private:
         u32 m_uVice;
     };
     std::vector<ViceRequirement> m_kViceRequirements;
-    std::vector<u32> m_kInjuredIntensities[2];
+    ZrTrainingExercisesEligibilityRules m_kEligibilityRules;
 };
