@@ -150,14 +150,10 @@ u32 ZrTrainingExerciseManager::GetCurrentRole(const ZrEntity* person) const
 }
 
 const ZrTrainingExerciseManager::EligibilityRule*
-ZrTrainingExerciseManager::FindEligibilityRule(const ExerciseRole& role, u32 playerRecord)
+ZrTrainingExerciseManager::FindEligibilityRule(const ExerciseRole& role, const ZrPlayerData& player) const
 {
-    for (const EligibilityRule& rule : role.m_kRules) {
-        if (rule.m_kPlayers.empty() ||
-            std::find(rule.m_kPlayers.begin(), rule.m_kPlayers.end(), playerRecord) != rule.m_kPlayers.end())
-            return &rule;
-    }
-    return nullptr;
+    return m_kEligibilityRules.FindRulesForPlayer(role.m_kDefinition.m_uType, role.m_kDefinition.m_uIntensity,
+                                                  ZrLabel8::FromValue(role.m_uRole), player);
 }
 
 void ZrTrainingExerciseManager::SetViceRequirement(u32 viceKey, u32 type, u32 vice)

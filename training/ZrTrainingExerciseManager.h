@@ -2,8 +2,9 @@
 // the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
 // punishment exercises, and a person is in an exercise only once assigned to it. Training locations (a pitch, the
 // gymnasium ...) hold their exercises with an available flag; the club grounds' growth marks them available.
-// Exercise roles, in least form until the definitions are read: the roles added to it by id, each with its role
-// value, its exercise's definition and its eligibility rules; a player is in a role once assigned to it.
+// Exercise roles, in least form until the exercises are placed: the roles added to it by id, each with its role
+// value and its exercise's definition, whose eligibility rules the manager holds; a player is in a role once
+// assigned to it.
 #pragma once
 
 #include "core/ZrString.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class ZrEntity;
+class ZrPlayerData;
 
 class ZrTrainingExerciseManager : public ZrLevelComponent
 {
@@ -35,17 +37,8 @@ public:
         Exercise* FindExercise(u32 type);
     };
 
-    // The rule of a role that applies to a player: who may take part and how many.
-    struct EligibilityRule
-    {
-        f32 m_fMinEnergy = 0.0f;
-        bool m_bInjuredOnly = false;
-        // Injury-kind bits (the injury categories) a player's injuries must share to be "matching".
-        u32 m_uInjuryMask = 0;
-        u8 m_uMaxPersons = 0xFF;
-        // The Players records the rule applies to; empty: every player.
-        std::vector<u32> m_kPlayers;
-    };
+    // The rule entry of a role that applies to a player: who may take part and how many.
+    using EligibilityRule = ZrTrainingExercisesEligibilityRules::EligibilityRules;
     struct ExerciseDefinition
     {
         u32 m_uExerciseId = 0;
@@ -53,12 +46,13 @@ public:
         u32 m_uIntensity = 0;
         u32 m_uViceKey = 0;
     };
+    // A role of a placed exercise: its rules are the eligibility rules' entries of the definition's type and
+    // intensity under the role value (a role label's value).
     struct ExerciseRole
     {
         u32 m_uId = 0;
         u32 m_uRole = 0;
         ExerciseDefinition m_kDefinition;
-        std::vector<EligibilityRule> m_kRules;
     };
     static constexpr u32 NO_ROLE = 0;
 
@@ -95,8 +89,9 @@ public:
     // A later role of the person replaces the earlier one; NO_ROLE takes him out of his.
     void AssignRole(const ZrEntity* person, u32 roleId);
     u32 GetCurrentRole(const ZrEntity* person) const;
-    // The first rule of the role that lists the player's record (or lists none); null when none applies.
-    static const EligibilityRule* FindEligibilityRule(const ExerciseRole& role, u32 playerRecord);
+    // The first entry of the role's rules, at its exercise's intensity, that lists the line of one of the player's
+    // roles; null when none applies.
+    const EligibilityRule* FindEligibilityRule(const ExerciseRole& role, const ZrPlayerData& player) const;
     // The vice an exercise needs (by its vice key and type); Vice_Empty (0) when it needs none.
     void SetViceRequirement(u32 viceKey, u32 type, u32 vice);
     u32 GetViceRequirement(u32 viceKey, u32 type) const;
