@@ -501,4 +501,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingExerciseRole = 0x0550,
     CLASS_INDEX_ZrTrainingExercisesEligibilityRules = 0x0551,
     CLASS_INDEX_ZrTrainingExercisesEligibilityRules_EligibilityRules = 0x0552,
+    CLASS_INDEX_ZrTrainingExercise = 0x0553,
 };
