@@ -18,10 +18,12 @@ namespace
 void BuildExercise(ZrRttiGenericClass* type)
 {
     using E = ZrTrainingExercise;
+    ZrRttiRegisterMethod<E, &E::GetComponent>(type, "GetComponent");
     ZrRttiRegisterMethod<E, &E::GetTrainingExerciseId>(type, "GetTrainingExerciseId");
     ZrRttiRegisterMethod<E, &E::GetExerciseType>(type, "GetExerciseType");
     ZrRttiRegisterMethod<E, &E::GetExerciseLevel>(type, "GetExerciseLevel");
     ZrRttiRegisterMethod<E, &E::GetLocationCategory>(type, "GetLocationCategory");
+    ZrRttiRegisterMethod<E, &E::GetTrainingExerciseEntity>(type, "GetTrainingExerciseEntity");
     ZrRttiRegisterMethod<E, &E::GetLocationSlot>(type, "GetLocationSlot");
 }
 

@@ -5,6 +5,7 @@
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrTrainingExercise.h"
 
 namespace
 {
@@ -12,6 +13,7 @@ void BuildRole(ZrRttiGenericClass* type)
 {
     using R = ZrTrainingExerciseRole;
     ZrRttiRegisterMethod<R, &R::GetTrainingExerciseRoleLabel>(type, "GetTrainingExerciseRoleLabel");
+    ZrRttiRegisterMethod<R, &R::GetTrainingExercise>(type, "GetTrainingExercise");
 }
 
 struct RoleName

@@ -2,6 +2,7 @@
 #include "training/ZrTrainingExercise.h"
 
 #include "app/ZrEntity.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
@@ -105,4 +106,26 @@ TEST_F(TrainingExerciseTest, AnUnplacedExerciseHasNoSlotAndNoCategoryUntilPlaced
     exercise->ClearLocationSlots();
     EXPECT_EQ(exercise->GetLocationSlot(), 255u);
     EXPECT_EQ(u32(Types::LOCATION_CATEGORY_MAIN_PITCH), 3u);
+}
+
+TEST_F(TrainingExerciseTest, ScriptsSeeTheExerciseAndRoleMethods)
+{
+    const struct
+    {
+        ZrRttiGenericClass* m_pType;
+        const char* m_pName;
+    } cases[] = {
+        {ZrTrainingExercise::GetStaticRtti(), "GetComponent"},
+        {ZrTrainingExercise::GetStaticRtti(), "GetTrainingExerciseId"},
+        {ZrTrainingExercise::GetStaticRtti(), "GetExerciseType"},
+        {ZrTrainingExercise::GetStaticRtti(), "GetExerciseLevel"},
+        {ZrTrainingExercise::GetStaticRtti(), "GetLocationCategory"},
+        {ZrTrainingExercise::GetStaticRtti(), "GetTrainingExerciseEntity"},
+        {ZrTrainingExercise::GetStaticRtti(), "GetLocationSlot"},
+        {ZrTrainingExerciseRole::GetStaticRtti(), "GetTrainingExerciseRoleLabel"},
+        {ZrTrainingExerciseRole::GetStaticRtti(), "GetTrainingExercise"},
+    };
+    for (const auto& c : cases)
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(c.m_pType->m_uMethodCount, c.m_pType->m_pMethods, c.m_pName), 0)
+            << c.m_pName;
 }
