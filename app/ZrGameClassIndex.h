@@ -525,4 +525,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_Zr2MovementsAnimationController = 0x0571,
     CLASS_INDEX_Zr2MovementsAnimationController_Descriptor = 0x0572,
     CLASS_INDEX_Zr2MovementsAnimationControllerInstance = 0x0573,
+    // The training exercises' vocabulary and data (training).
+    CLASS_INDEX_ZrTrainingExerciseRole = 0x0550,
+    CLASS_INDEX_ZrTrainingExercisesEligibilityRules = 0x0551,
+    CLASS_INDEX_ZrTrainingExercisesEligibilityRules_EligibilityRules = 0x0552,
+    CLASS_INDEX_ZrTrainingExercise = 0x0553,
 };

@@ -5,6 +5,7 @@
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrTrainingExerciseSettings.h"
 
 #include <algorithm>
 
@@ -149,14 +150,10 @@ u32 ZrTrainingExerciseManager::GetCurrentRole(const ZrEntity* person) const
 }
 
 const ZrTrainingExerciseManager::EligibilityRule*
-ZrTrainingExerciseManager::FindEligibilityRule(const ExerciseRole& role, u32 playerRecord)
+ZrTrainingExerciseManager::FindEligibilityRule(const ExerciseRole& role, const ZrPlayerData& player) const
 {
-    for (const EligibilityRule& rule : role.m_kRules) {
-        if (rule.m_kPlayers.empty() ||
-            std::find(rule.m_kPlayers.begin(), rule.m_kPlayers.end(), playerRecord) != rule.m_kPlayers.end())
-            return &rule;
-    }
-    return nullptr;
+    return m_kEligibilityRules.FindRulesForPlayer(role.m_kDefinition.m_uType, role.m_kDefinition.m_uIntensity,
+                                                  ZrLabel8::FromValue(role.m_uRole), player);
 }
 
 void ZrTrainingExerciseManager::SetViceRequirement(u32 viceKey, u32 type, u32 vice)
@@ -180,11 +177,15 @@ u32 ZrTrainingExerciseManager::GetViceRequirement(u32 viceKey, u32 type) const
 
 void ZrTrainingExerciseManager::SetInjuredIntensities(bool matching, const std::vector<u32>& intensities)
 {
-    m_kInjuredIntensities[matching ? 0 : 1] = intensities;
+    m_kEligibilityRules.SetInjuredLevels(matching, intensities);
 }
 
 bool ZrTrainingExerciseManager::IsIntensityAdmittedForInjured(u32 intensity, bool matching) const
 {
-    const std::vector<u32>& set = m_kInjuredIntensities[matching ? 0 : 1];
-    return std::find(set.begin(), set.end(), intensity) != set.end();
+    return m_kEligibilityRules.IsLevelAllowedForInjured(matching, intensity);
+}
+
+bool ZrTrainingExerciseManager::LoadEligibilityRules()
+{
+    return m_kEligibilityRules.LoadEligibilityRules(ZrPath(g_kTrainingEligibilityRulesPath));
 }

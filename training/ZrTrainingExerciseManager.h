@@ -2,16 +2,19 @@
 // the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
 // punishment exercises, and a person is in an exercise only once assigned to it. Training locations (a pitch, the
 // gymnasium ...) hold their exercises with an available flag; the club grounds' growth marks them available.
-// Exercise roles, in least form until the definitions are read: the roles added to it by id, each with its role
-// value, its exercise's definition and its eligibility rules; a player is in a role once assigned to it.
+// Exercise roles, in least form until the exercises are placed: the roles added to it by id, each with its role
+// value and its exercise's definition, whose eligibility rules the manager holds; a player is in a role once
+// assigned to it.
 #pragma once
 
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
+#include "training/ZrTrainingExercisesEligibilityRules.h"
 
 #include <vector>
 
 class ZrEntity;
+class ZrPlayerData;
 
 class ZrTrainingExerciseManager : public ZrLevelComponent
 {
@@ -34,17 +37,8 @@ public:
         Exercise* FindExercise(u32 type);
     };
 
-    // The rule of a role that applies to a player: who may take part and how many.
-    struct EligibilityRule
-    {
-        f32 m_fMinEnergy = 0.0f;
-        bool m_bInjuredOnly = false;
-        // Injury-kind bits (the injury categories) a player's injuries must share to be "matching".
-        u32 m_uInjuryMask = 0;
-        u8 m_uMaxPersons = 0xFF;
-        // The Players records the rule applies to; empty: every player.
-        std::vector<u32> m_kPlayers;
-    };
+    // The rule entry of a role that applies to a player: who may take part and how many.
+    using EligibilityRule = ZrTrainingExercisesEligibilityRules::EligibilityRules;
     struct ExerciseDefinition
     {
         u32 m_uExerciseId = 0;
@@ -52,12 +46,13 @@ public:
         u32 m_uIntensity = 0;
         u32 m_uViceKey = 0;
     };
+    // A role of a placed exercise: its rules are the eligibility rules' entries of the definition's type and
+    // intensity under the role value (a role label's value).
     struct ExerciseRole
     {
         u32 m_uId = 0;
         u32 m_uRole = 0;
         ExerciseDefinition m_kDefinition;
-        std::vector<EligibilityRule> m_kRules;
     };
     static constexpr u32 NO_ROLE = 0;
 
@@ -94,15 +89,25 @@ public:
     // A later role of the person replaces the earlier one; NO_ROLE takes him out of his.
     void AssignRole(const ZrEntity* person, u32 roleId);
     u32 GetCurrentRole(const ZrEntity* person) const;
-    // The first rule of the role that lists the player's record (or lists none); null when none applies.
-    static const EligibilityRule* FindEligibilityRule(const ExerciseRole& role, u32 playerRecord);
+    // The first entry of the role's rules, at its exercise's intensity, that lists the line of one of the player's
+    // roles; null when none applies.
+    const EligibilityRule* FindEligibilityRule(const ExerciseRole& role, const ZrPlayerData& player) const;
     // The vice an exercise needs (by its vice key and type); Vice_Empty (0) when it needs none.
     void SetViceRequirement(u32 viceKey, u32 type, u32 vice);
     u32 GetViceRequirement(u32 viceKey, u32 type) const;
-    // The intensities admitted for injured players: one set for those whose injuries match the rule's mask, one
-    // for the others.
+    // The intensities (exercise levels) admitted for injured players: one set for those whose injuries match the
+    // rule's mask (the injured body part is involved), one for the others; the eligibility rules' injured levels.
     void SetInjuredIntensities(bool matching, const std::vector<u32>& intensities);
     bool IsIntensityAdmittedForInjured(u32 intensity, bool matching) const;
+
+    //--- eligibility rules
+    ZrTrainingExercisesEligibilityRules& GetTrainingExercisesEligibilityRules() { return m_kEligibilityRules; }
+    const ZrTrainingExercisesEligibilityRules& GetTrainingExercisesEligibilityRules() const
+    {
+        return m_kEligibilityRules;
+    }
+    // Reads the file named by ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISES_ELIGIBILITY_RULES_PATH into the rules.
+    bool LoadEligibilityRules();
 
 private:
     struct Assignment
@@ -129,5 +134,5 @@ private:
         u32 m_uVice;
     };
     std::vector<ViceRequirement> m_kViceRequirements;
-    std::vector<u32> m_kInjuredIntensities[2];
+    ZrTrainingExercisesEligibilityRules m_kEligibilityRules;
 };

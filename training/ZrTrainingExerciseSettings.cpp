@@ -10,6 +10,9 @@ ZR_SETTING_UCS2(g_kTrainingPossessionPath, "ZR_TRAINING_POSSESSION_PATH",
                 ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Gameplay\\TrainingExercises\\TrainingPossessionScenarios.xml");
 ZR_SETTING_UCS2(g_kTrainingDataPath, "ZR_TRAINING_DATA_PATH",
                 ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Gameplay\\TrainingExercises\\TrainingInfo.xml");
+ZR_SETTING_UCS2(g_kTrainingEligibilityRulesPath, "ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISES_ELIGIBILITY_RULES_PATH",
+                ZrSettings::CATEGORY_TUNABLE,
+                u"Scripts\\Gameplay\\TrainingExercises\\TrainingExercisesEligibilityRules.xml");
 
 const ZrLabel8 g_kLabelChangedForTraining("ChangedForTraining");
 const ZrLabel8 g_kLabelCircuitEventExerciseDone("CircuitEventExerciseDone");

@@ -1,5 +1,5 @@
-// ZrTrainingExerciseSettings: the training exercises' settings: pattern queues, the possession scenarios and the
-// exercise data file, and the labels of the training messages and exercise levels;
+// ZrTrainingExerciseSettings: the training exercises' settings: pattern queues, the possession scenarios, the
+// exercise data file and the eligibility file, and the labels of the training messages and exercise levels;
 // declared once, overridable from the settings files.
 #pragma once
 
@@ -11,6 +11,7 @@ extern f32 g_fTrainingPatternQueueDist;
 extern f32 g_fPatternExercisesLateralExit;
 extern ZrConstString16 g_kTrainingPossessionPath;
 extern ZrConstString16 g_kTrainingDataPath;
+extern ZrConstString16 g_kTrainingEligibilityRulesPath;
 
 //-----------------------------------------------------------------------------
 // labels ("Goalkeeping" is the career ids', career/settings/ZrCareerIds.h)

@@ -1,6 +1,12 @@
 // ZrTrainingExercisesDataTypes: the name tables of the exercise types and location categories.
 #include "training/ZrTrainingExercisesDataTypes.h"
 
+#include "club/ZrBuildingActivityManager.h"
+#include "data/ZrMatchTypes.h"
+#include "world/ZrPlayerMeshCollection.h"
+
+#include <cstddef>
+
 namespace
 {
 // In value order: a name's index is its value.
@@ -69,13 +75,52 @@ static_assert(sizeof(EXERCISE_TYPE_NAMES) / sizeof(EXERCISE_TYPE_NAMES[0]) ==
               ZrTrainingExercisesDataTypes::EXERCISE_TYPE_NONE);
 
 const char16_t* const LOCATION_CATEGORY_NAMES[] = {
-    u"LOCATION_CATEGORY_GOALKEEPER_PITCH", u"LOCATION_CATEGORY_GYMNASIUM",
-    u"LOCATION_CATEGORY_LOCKER_ROOM",     u"LOCATION_CATEGORY_MAIN_PITCH",
-    u"LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE", u"LOCATION_CATEGORY_PSYCHOLOGY_CLINIC",
-    u"LOCATION_CATEGORY_RUNNING_TRACK",   u"LOCATION_CATEGORY_SMALL_PITCH",
+    u"LOCATION_CATEGORY_GOALKEEPER_PITCH",
+    u"LOCATION_CATEGORY_GYMNASIUM",
+    u"LOCATION_CATEGORY_LOCKER_ROOM",
+    u"LOCATION_CATEGORY_MAIN_PITCH",
+    u"LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE",
+    u"LOCATION_CATEGORY_PSYCHOLOGY_CLINIC",
+    u"LOCATION_CATEGORY_RUNNING_TRACK",
+    u"LOCATION_CATEGORY_SMALL_PITCH",
 };
 static_assert(sizeof(LOCATION_CATEGORY_NAMES) / sizeof(LOCATION_CATEGORY_NAMES[0]) ==
               ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE);
+
+const char16_t* const EXERCISE_LEVEL_NAMES[] = {u"EXERCISE_LEVEL_LIGHT", u"EXERCISE_LEVEL_MEDIUM",
+                                                u"EXERCISE_LEVEL_HARD", u"EXERCISE_LEVEL_SUPER"};
+static_assert(sizeof(EXERCISE_LEVEL_NAMES) / sizeof(EXERCISE_LEVEL_NAMES[0]) ==
+              ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_INVALID);
+
+const char16_t* const SIDE_NAMES[] = {u"SIDE_LEFT", u"SIDE_RIGHT"};
+
+// In value order; the values are the player mesh collection's dressing modes.
+const char* const DRESSING_MODE_NAMES[] = {
+    "SHORT_THROUSERS_SHORT_SHIRT_SHORT_SOCKS",
+    "SHORT_THROUSERS_LONG_SHIRT_SHORT_SOCKS",
+    "SHORT_THROUSERS_SHORT_SHIRT_LONG_SOCKS",
+    "SHORT_THROUSERS_LONG_SHIRT_LONG_SOCKS",
+    "LONG_THROUSERS_SHORT_SHIRT",
+    "LONG_THROUSERS_LONG_SHIRT",
+    "SHORT_THROUSERS_SHORT_SHIRT_NAKED_FEET",
+    "STANDARD_TRAINING_UNIFORM",
+    "STANDARD_TRAINING_UNIFORM_NAKED_FEET",
+    "GLADIATOR_UNIFORM",
+    "GLADIATOR_UNIFORM_NAKED_FEET",
+};
+static_assert(sizeof(DRESSING_MODE_NAMES) / sizeof(DRESSING_MODE_NAMES[0]) ==
+              ZrPlayerMeshCollection::GLADIATOR_UNIFORM_NAKED_FEET + 1);
+static_assert(ZrPlayerMeshCollection::SHORT_THROUSERS_SHORT_SHIRT_NAKED_FEET == 6 &&
+              ZrPlayerMeshCollection::LONG_THROUSERS_SHORT_SHIRT == 4);
+
+// In value order, the same numbers as the match's player lines.
+const char16_t* const PLAYER_LINE_NAMES[] = {u"ROLE_V_GOALKEEPER", u"ROLE_V_BACK", u"ROLE_V_MID", u"ROLE_V_FORWARD"};
+static_assert(ZrMatchTypes::GOAL == 0 && ZrMatchTypes::DEFENDER == 1 && ZrMatchTypes::MIDFIELDER == 2 &&
+              ZrMatchTypes::ATTACKER == 3);
+
+// Bit i of the body parts; the injuries' categories use the same bits.
+const char16_t* const BODY_PART_NAMES[] = {u"INTERNAL", u"UPPER_BODY", u"FOOT", u"ARM",
+                                           u"HEAD",     u"NECK",       u"HAND", u"LEG"};
 
 // The building upgrade type of each category, by category.
 constexpr u32 CATEGORY_UPGRADE_TYPES[] = {1, 2, 3, 5, 7, 9, 10, 12};
@@ -88,6 +133,16 @@ template <size_t N> u32 FindName(const char16_t* const (&names)[N], const ZrStri
         if (text == names[i])
             return i;
     return u32(N);
+}
+
+u32 FindName8(const ZrStringBase8& name)
+{
+    const ZrString8 text(name);
+    constexpr u32 count = u32(sizeof(DRESSING_MODE_NAMES) / sizeof(DRESSING_MODE_NAMES[0]));
+    for (u32 i = 0; i < count; ++i)
+        if (text == DRESSING_MODE_NAMES[i])
+            return i;
+    return count;
 }
 } // namespace
 
@@ -112,4 +167,39 @@ u32 ZrTrainingExercisesDataTypes::GetLocationCategoryOfUpgradeType(u32 upgradeTy
         if (CATEGORY_UPGRADE_TYPES[category] == upgradeType)
             return category;
     return LOCATION_CATEGORY_NONE;
+}
+
+u32 ZrTrainingExercisesDataTypes::ParseExerciseLevel(const ZrStringBase16& name)
+{
+    return FindName(EXERCISE_LEVEL_NAMES, name);
+}
+
+u32 ZrTrainingExercisesDataTypes::ParseSide(const ZrStringBase16& name)
+{
+    return FindName(SIDE_NAMES, name);
+}
+
+u32 ZrTrainingExercisesDataTypes::ParseVice(const ZrStringBase16& name)
+{
+    return ZrBuildingActivityManager::GetViceCode(name);
+}
+
+u32 ZrTrainingExercisesDataTypes::ParseDressingMode(const ZrStringBase8& name)
+{
+    const u32 mode = FindName8(name);
+    return mode <= ZrPlayerMeshCollection::GLADIATOR_UNIFORM_NAKED_FEET
+               ? mode
+               : ZrPlayerMeshCollection::STANDARD_TRAINING_UNIFORM;
+}
+
+u32 ZrTrainingExercisesDataTypes::ParsePlayerLine(const ZrStringBase16& name)
+{
+    const u32 line = FindName(PLAYER_LINE_NAMES, name);
+    return line < 4 ? line : 0;
+}
+
+u32 ZrTrainingExercisesDataTypes::ParseBodyPart(const ZrStringBase16& name)
+{
+    const u32 part = FindName(BODY_PART_NAMES, name);
+    return part < 8 ? 1u << part : 0;
 }

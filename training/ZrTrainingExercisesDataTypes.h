@@ -1,6 +1,6 @@
-// ZrTrainingExercisesDataTypes: the vocabulary of the training exercises (exercise types, levels, location
-// categories) and the name-to-value conversions that definition files use. Values are stored in the game databases
-// and the definition files, so they never change.
+// ZrTrainingExercisesDataTypes: the vocabulary of the training exercises (exercise types, levels, location categories,
+// sides) and the name-to-value conversions that the exercise files use. Values are stored in the game databases and the
+// definition files, so they never change.
 #pragma once
 
 #include "core/ZrString.h"
@@ -96,10 +96,32 @@ public:
     // One past the last category: not placed.
     static constexpr u32 LOCATION_CATEGORY_NONE = 8;
 
-    // The whole text, case-sensitively; EXERCISE_TYPE_NONE for any other text.
+    // The side of a placement slot.
+    enum ExerciseSide : u32
+    {
+        SIDE_LEFT = 0,
+        SIDE_RIGHT = 1,
+        SIDE_NONE = 2,
+    };
+
+    // Every parser compares the whole text, case-sensitively, with its names and answers its default for any other
+    // text, silently. EXERCISE_TYPE_NONE for any other text.
     static u32 ParseExerciseType(const ZrStringBase16& name);
     // LOCATION_CATEGORY_NONE for any other text.
     static u32 ParseLocationCategory(const ZrStringBase16& name);
+    // EXERCISE_LEVEL_INVALID for any other text.
+    static u32 ParseExerciseLevel(const ZrStringBase16& name);
+    // SIDE_NONE for any other text.
+    static u32 ParseSide(const ZrStringBase16& name);
+    // "Vice_Food" ... "Vice_Ego" give the club-life vice; Vice_Empty (0) for any other text.
+    static u32 ParseVice(const ZrStringBase16& name);
+    // A ZrPlayerMeshCollection::DressingMode; STANDARD_TRAINING_UNIFORM (7) for any other text.
+    static u32 ParseDressingMode(const ZrStringBase8& name);
+    // "ROLE_V_GOALKEEPER" ... "ROLE_V_FORWARD" give the ZrMatchTypes::PlayerLine of the goal to the attack (0 to 3);
+    // any other text gives 0 as well.
+    static u32 ParsePlayerLine(const ZrStringBase16& name);
+    // One bit of ZrTrainingExerciseData::InjuryBodyPart; 0 for any other text.
+    static u32 ParseBodyPart(const ZrStringBase16& name);
     // The environment-upgrade type of the category's building, 15 for any other category; and its inverse.
     static u32 GetBuildingUpgradeType(u32 category);
     static u32 GetLocationCategoryOfUpgradeType(u32 upgradeType);

@@ -12,6 +12,7 @@
 #include "core/ZrString.h"
 #include "core/ZrXmlNode.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "data/ZrPsychologySettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
@@ -34,10 +35,10 @@ namespace
 {
 using ZrRule = ZrTrainingExerciseManager::EligibilityRule;
 
-u32 PlayerRecordOf(const ZrPlayerBaseEntity* player)
+ZrPlayerData PlayerDataOf(const ZrPlayerBaseEntity* player)
 {
     const ZrPlayerDataComponent* data = player->GetDataComponent();
-    return data ? data->GetPlayerData().GetRecord() : 0;
+    return data ? data->GetPlayerData() : ZrPlayerData();
 }
 
 // The injury-kind bits of every injury of the player, or-ed together.
@@ -54,6 +55,7 @@ u32 InjuryKindsOf(const ZrInjuryManager& injuries, const ZrPlayerBaseEntity* pla
 
 struct PlacesScan
 {
+    const ZrTrainingExerciseManager* m_pManager;
     const ZrTrainingExerciseManager::ExerciseRole* m_pRole;
     std::vector<std::pair<const ZrRule*, ZrTrainingDropGroup>>* m_pGroups;
 };
@@ -68,8 +70,8 @@ bool CountPlace(const ZrDbRowRef& row, void* userData)
         ZrPlayerTrainingsDataTable::GetRole(record) != scan.m_pRole->m_uRole ||
         ZrPlayerTrainingsDataTable::GetIntensity(record) != definition.m_uIntensity)
         return true;
-    const ZrRule* rule = ZrTrainingExerciseManager::FindEligibilityRule(
-        *scan.m_pRole, ZrPlayerTrainingsDataTable::GetPlayer(record).m_uRecord);
+    const ZrRule* rule = scan.m_pManager->FindEligibilityRule(
+        *scan.m_pRole, ZrPlayerData(ZrPlayerTrainingsDataTable::GetPlayer(record).m_uRecord));
     for (auto& [held, group] : *scan.m_pGroups)
         if (held == rule && group.m_uOccupied < 0xFF)
             ++group.m_uOccupied;
@@ -113,7 +115,7 @@ void BuildTrainingDropGroups(ZrLevel* level, u32 roleId, const std::vector<ZrEnt
         ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(candidate);
         if (!player)
             continue;
-        const ZrRule* rule = ZrTrainingExerciseManager::FindEligibilityRule(*role, PlayerRecordOf(player));
+        const ZrRule* rule = manager->FindEligibilityRule(*role, PlayerDataOf(player));
         if (!rule) {
             refusals[player] |= TRAINING_DROP_NO_RULE;
             continue;
@@ -141,7 +143,7 @@ void BuildTrainingDropGroups(ZrLevel* level, u32 roleId, const std::vector<ZrEnt
             }
         }
         const bool injured = injuries && injuries->IsPlayerInjured(player);
-        if (rule->m_bInjuredOnly) {
+        if (rule->m_bInjuryRequired) {
             if (injured)
                 groupOf(rule).m_kEligible.emplace_back(player);
             else
@@ -149,7 +151,7 @@ void BuildTrainingDropGroups(ZrLevel* level, u32 roleId, const std::vector<ZrEnt
             continue;
         }
         if (injured) {
-            const bool matching = (InjuryKindsOf(*injuries, player) & rule->m_uInjuryMask) != 0;
+            const bool matching = (InjuryKindsOf(*injuries, player) & rule->m_uBodyParts) != 0;
             if (manager->IsIntensityAdmittedForInjured(definition.m_uIntensity, matching))
                 groupOf(rule).m_kEligible.emplace_back(player);
             else
@@ -159,7 +161,7 @@ void BuildTrainingDropGroups(ZrLevel* level, u32 roleId, const std::vector<ZrEnt
         groupOf(rule).m_kEligible.emplace_back(player);
     }
     if (ZrDataTable* trainings = ZrPlayerTrainingsDataTable::GetBound()) {
-        PlacesScan scan{role, &groups};
+        PlacesScan scan{manager, role, &groups};
         trainings->ForEachRow(&CountPlace, &scan);
     }
     for (auto& [rule, group] : groups) {

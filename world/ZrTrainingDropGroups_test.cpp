@@ -162,6 +162,8 @@ protected:
         ZrTestCareerClub::SetUp();
         MakeSquad(4, 60, false);
         for (u32 player : m_kPlayers) {
+            // Backs (line 1) with no further roles, until a test says otherwise.
+            SetRoles(player, 65);
             ZrRefPtr<ZrPlayerEntity> entity(new ZrPlayerEntity());
             ASSERT_TRUE(entity->BuildComponents());
             entity->GetDataComponent()->SetPlayerData(ZrPlayerData(player));
@@ -172,7 +174,33 @@ protected:
         m_kRole.m_uId = ROLE_ID;
         m_kRole.m_uRole = ROLE_VALUE;
         m_kRole.m_kDefinition = {31, 4, 1, 0};
-        m_kRole.m_kRules.resize(1);
+        m_kRules.assign(1, AnyPlayer());
+    }
+    static void SetRoles(u32 player, i8 first)
+    {
+        ZrPlayersDataTable::SetFirstRole(player, first);
+        ZrPlayersDataTable::SetSecondRole(player, 0);
+        ZrPlayersDataTable::SetThirdRole(player, 0);
+        ZrPlayersDataTable::SetFourthRole(player, 0);
+    }
+    // An entry for every line, every level and any number of persons.
+    static ZrManager::EligibilityRule AnyPlayer(std::vector<u32> lines = {0, 1, 2, 3})
+    {
+        ZrManager::EligibilityRule rule;
+        rule.m_kPlayerLines = std::move(lines);
+        rule.m_uMaxPersons = ZrTrainingDropGroup::UNLIMITED;
+        return rule;
+    }
+    // The manager's eligibility rules of the role are the fixture's entries; the injured levels stay.
+    void PutRules()
+    {
+        ZrTrainingExercisesEligibilityRules& rules = m_kManager->GetTrainingExercisesEligibilityRules();
+        const std::vector<u32> levels[2] = {rules.GetInjuredLevels(true), rules.GetInjuredLevels(false)};
+        rules.Clear();
+        rules.SetInjuredLevels(true, levels[0]);
+        rules.SetInjuredLevels(false, levels[1]);
+        for (const ZrManager::EligibilityRule& rule : m_kRules)
+            ASSERT_TRUE(rules.AddRule(m_kRole.m_kDefinition.m_uType, ZrLabel8::FromValue(ROLE_VALUE), rule));
     }
     void TearDown() override
     {
@@ -190,6 +218,7 @@ protected:
     void Build(ZrTrainingDropGroups& groups, ZrTrainingDropRefusals& refusals)
     {
         ASSERT_TRUE(m_kManager->AddRole(m_kRole));
+        PutRules();
         BuildTrainingDropGroups(m_kLevel.Get(), ROLE_ID, All(), groups, refusals);
     }
     u32 Reason(const ZrTrainingDropRefusals& refusals, u32 i) const
@@ -209,15 +238,17 @@ protected:
     std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayerEntities;
     ZrRefPtr<ZrManager> m_kManager;
     ZrManager::ExerciseRole m_kRole;
+    std::vector<ZrManager::EligibilityRule> m_kRules;
 };
 } // namespace
 
 TEST_F(TrainingDropRoleTest, PlayersInTheRoleAreAssignedOthersEligibleAndEachRuleIsOneGroupWithItsCapacity)
 {
-    // Player 0 and 1 fall under the first rule (two places), the others under the second (unlimited).
-    m_kRole.m_kRules.resize(2);
-    m_kRole.m_kRules[0].m_kPlayers = {m_kPlayers[0], m_kPlayers[1]};
-    m_kRole.m_kRules[0].m_uMaxPersons = 2;
+    // Player 0 and 1, midfielders, fall under the first rule (two places), the backs under the second (unlimited).
+    SetRoles(m_kPlayers[0], 66);
+    SetRoles(m_kPlayers[1], 66);
+    m_kRules = {AnyPlayer({2}), AnyPlayer()};
+    m_kRules[0].m_uMaxPersons = 2;
     m_kManager->AssignRole(Player(1), ROLE_ID);
     m_kManager->AssignRole(Player(2), ROLE_ID + 1);
     ZrTrainingDropGroups groups;
@@ -226,6 +257,7 @@ TEST_F(TrainingDropRoleTest, PlayersInTheRoleAreAssignedOthersEligibleAndEachRul
     ZrRefPtr<ZrEntity> plain(new ZrEntity());
     candidates.insert(candidates.begin() + 1, plain.Get());
     ASSERT_TRUE(m_kManager->AddRole(m_kRole));
+    PutRules();
     BuildTrainingDropGroups(m_kLevel.Get(), ROLE_ID, candidates, groups, refusals);
     ASSERT_EQ(groups.size(), 2u);
     const ZrTrainingDropGroup& first = groups.front();
@@ -236,9 +268,9 @@ TEST_F(TrainingDropRoleTest, PlayersInTheRoleAreAssignedOthersEligibleAndEachRul
     EXPECT_EQ(Listed(second.m_kEligible), (std::vector<ZrEntity*>{Player(2), Player(3)}));
     EXPECT_EQ(second.m_uCapacity, ZrTrainingDropGroup::UNLIMITED);
     EXPECT_TRUE(refusals.empty()) << "the entity that is no player is skipped without a reason";
-    // A rule that lists nobody of the squad applies to nobody: reason 4.
-    m_kRole.m_kRules.assign(1, ZrManager::EligibilityRule());
-    m_kRole.m_kRules[0].m_kPlayers = {m_kPlayers[3]};
+    // A rule whose lines are not player 0's applies not to him: reason 4.
+    SetRoles(m_kPlayers[3], 67);
+    m_kRules = {AnyPlayer({3})};
     Build(groups, refusals);
     EXPECT_EQ(Reason(refusals, 0), u32(TRAINING_DROP_NO_RULE));
     EXPECT_EQ(Reason(refusals, 3), 0u);
@@ -246,7 +278,7 @@ TEST_F(TrainingDropRoleTest, PlayersInTheRoleAreAssignedOthersEligibleAndEachRul
 
 TEST_F(TrainingDropRoleTest, ACommitTakesThePlayerFromTheEligibleAndAFullGroupStillAcceptsThoseInTheRole)
 {
-    m_kRole.m_kRules[0].m_uMaxPersons = 1;
+    m_kRules[0].m_uMaxPersons = 1;
     m_kManager->AssignRole(Player(3), ROLE_ID);
     ZrTrainingDropGroups groups;
     ZrTrainingDropRefusals refusals;
@@ -262,8 +294,8 @@ TEST_F(TrainingDropRoleTest, ACommitTakesThePlayerFromTheEligibleAndAFullGroupSt
 
 TEST_F(TrainingDropRoleTest, ActiveTrainingRowsOfTheRoleTakeThePlacesOfTheirPlayersRule)
 {
-    m_kRole.m_kRules.resize(2);
-    m_kRole.m_kRules[0].m_kPlayers = {m_kPlayers[0]};
+    SetRoles(m_kPlayers[0], 66);
+    m_kRules = {AnyPlayer({2}), AnyPlayer()};
     ZrDataTable* trainings = ZrPlayerTrainingsDataTable::GetBound();
     ASSERT_NE(trainings, nullptr);
     // Rows: player, active, exercise id, role, intensity; only the first two count (one per rule).
@@ -352,9 +384,9 @@ TEST_F(TrainingDropRoleTest, EachRefusalHasItsReasonAndAManagerMissingFromTheLev
         ZrPlayerData(m_kPlayers[0]).SetEnergy(row.m_fEnergy);
         if (row.m_bInjured)
             Injure(*injuryManager, 0);
-        m_kRole.m_kRules[0].m_fMinEnergy = row.m_fMinEnergy;
-        m_kRole.m_kRules[0].m_bInjuredOnly = row.m_bInjuredOnly;
-        m_kRole.m_kRules[0].m_uInjuryMask = row.m_uInjuryMask;
+        m_kRules[0].m_fMinEnergy = row.m_fMinEnergy;
+        m_kRules[0].m_bInjuryRequired = row.m_bInjuredOnly;
+        m_kRules[0].m_uBodyParts = row.m_uInjuryMask;
         m_kRole.m_kDefinition.m_uType = row.m_uType;
         m_kRole.m_kDefinition.m_uIntensity = row.m_uIntensity;
         m_kRole.m_kDefinition.m_uViceKey = row.m_bViceNeeded ? 9 : 0;
