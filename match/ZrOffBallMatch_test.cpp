@@ -28,7 +28,7 @@
 
 namespace
 {
-constexpr f32 STEP = 0.04f;
+constexpr f32 OFF_BALL_STEP = 0.04f;
 // A 4-4-2 keeper first: role, side (0 right, 1 left, 2 centre) and line of each of the eleven.
 struct LineUpPlace
 {
@@ -47,7 +47,7 @@ public:
     {
         if (!m_kFrame.SetUp(seed, false, 0, false, BTV_GAMEDATA_BUILD_DIR) || !m_kFrame.DetachDecisions())
             return false;
-        m_kFrame.SetStep(STEP);
+        m_kFrame.SetStep(OFF_BALL_STEP);
         ZrMatchActivity& match = *m_kFrame.GetMatch();
         // The set-up gives the role alone: each player takes his place in the formation here.
         for (u32 side = 0; side < 2; ++side)
@@ -66,7 +66,7 @@ public:
     // Frames for the seconds, each player his execution layer sends somewhere walked there at his gait's speed.
     void Run(f32 seconds)
     {
-        const u32 steps = u32(seconds / STEP + 0.5f);
+        const u32 steps = u32(seconds / OFF_BALL_STEP + 0.5f);
         for (u32 i = 0; i < steps; ++i) {
             m_kFrame.Step();
             for (u32 side = 0; side < 2; ++side)
@@ -140,7 +140,7 @@ private:
         const f32 d = std::sqrt(dx * dx + dy * dy);
         if (d <= 0.0f)
             return;
-        const f32 step = std::min(d, SPEEDS[gait] * STEP);
+        const f32 step = std::min(d, SPEEDS[gait] * OFF_BALL_STEP);
         player.SetTranslation(ZrVec3(at.m_fX + dx / d * step, at.m_fY + dy / d * step, at.m_fZ));
     }
 
@@ -195,7 +195,7 @@ std::vector<u8> PlayScenario(u32 seed, bool check)
     ZrVec3 ball(home.GetOwnGoal().m_fX + forward * 25.0f, -8.0f, 0.0f);
     game.Hold(0, CENTRE_BACK, ball);
     match.SetMatchState(4);
-    game.Run(STEP);
+    game.Run(OFF_BALL_STEP);
     const f32 startGap = game.FormationGap(0, CENTRE_BACK);
     game.Run(12.0f);
     if (check) {
@@ -215,7 +215,7 @@ std::vector<u8> PlayScenario(u32 seed, bool check)
     for (u32 i = 1; i <= 150; ++i) {
         const f32 t = f32(i) / 150.0f;
         game.Hold(0, CENTRE_BACK, ZrVec3(ball.m_fX + forward * 30.0f * t, ball.m_fY + 6.0f * std::sin(3.0f * t), 0.0f));
-        game.Run(STEP);
+        game.Run(OFF_BALL_STEP);
     }
     game.Run(10.0f);
     if (check) {
