@@ -22,6 +22,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchSides.h"
 #include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,7 @@ protected:
         if (!EnIsEngineStarted())
             EnEngineStartup();
         ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
-        m_kMatch = new ZrMatchActivity();
-        for (u32 side = 0; side < 2; ++side) {
-            m_kTeams[side] = new ZrTeamComponent(side);
-            ASSERT_TRUE(m_kMatch->AttachComponent(m_kTeams[side].Get()));
-        }
-        m_kTeams[0]->SetOpponent(m_kTeams[1].Get());
-        m_kTeams[1]->SetOpponent(m_kTeams[0].Get());
-        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
-        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
-        m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
         m_pPlayer = Add(0, ZrVec3(0.0f, 0.0f, 0.0f));
         m_pOpponent = Add(1, ZrVec3(20.0f, 5.0f, 0.0f));
         m_kAnimation = new ZrPlayerAnimationComponent();

@@ -23,6 +23,7 @@
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchSides.h"
 #include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
@@ -43,17 +44,7 @@ protected:
         if (!EnIsEngineStarted())
             EnEngineStartup();
         ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
-        m_kMatch = new ZrMatchActivity();
-        for (u32 side = 0; side < 2; ++side) {
-            m_kTeams[side] = new ZrTeamComponent(side);
-            ASSERT_TRUE(m_kMatch->AttachComponent(m_kTeams[side].Get()));
-        }
-        m_kTeams[0]->SetOpponent(m_kTeams[1].Get());
-        m_kTeams[1]->SetOpponent(m_kTeams[0].Get());
-        // Team 0 attacks the goal at +52.5.
-        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
-        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
-        m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
         m_kBall = new ZrBallEntity();
         m_kModels.emplace_back(new ZrModel());
         ASSERT_TRUE(m_kBall->SetSceneObject(m_kModels.back().Get()));

@@ -18,6 +18,7 @@
 #include "scene/ZrModel.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchSides.h"
 #include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,7 @@ protected:
         if (!EnIsEngineStarted())
             EnEngineStartup();
         ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
-        m_kMatch = new ZrMatchActivity();
-        for (u32 side = 0; side < 2; ++side) {
-            m_kTeams[side] = new ZrTeamComponent(side);
-            ASSERT_TRUE(m_kMatch->AttachComponent(m_kTeams[side].Get()));
-        }
-        m_kTeams[0]->SetOpponent(m_kTeams[1].Get());
-        m_kTeams[1]->SetOpponent(m_kTeams[0].Get());
-        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
-        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
-        m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
         m_pPasser = Add(0, 2, ZrVec3(0.0f, 0.0f, 0.0f));
         m_pReceiver = Add(0, 2, ZrVec3(15.0f, 0.0f, 0.0f));
         m_pKeeper = Add(0, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
