@@ -1,5 +1,5 @@
 // ZrGomapModule: the planner library's module. Its start-up makes the module's singletons in a fixed order (the
-// planner logger, the gameplay scripts, the specification library, the schedules library, the update budget, the
+// planner logger, the gameplay scripts, the definitions library, the schedules library, the update budget, the
 // timed-modifier library, the gomap factory with its world-status registry and lock, the plan-graph manager) and
 // then the process-wide status lock; its shutdown destroys the lock first, then the singletons in the order 8, 7,
 // 6, 3, 4, 5, 2, 1. Each singleton has a pointer and a state word; outside the module's lifetime the pointers are

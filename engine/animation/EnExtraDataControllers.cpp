@@ -106,7 +106,7 @@ void EnExtraDataController::GetViewerStrings(EnViewerStringArray* pkStrings)
 //-----------------------------------------------------------------------------
 namespace
 {
-// "name[index]" as the Part spells it; null without a name.
+// "name[index]" as the format spells it; null without a name.
 void ExtraDataArrayID(EnFixedString& kID, const EnFixedString& kName, i32 iIndex)
 {
     if (!kID.IsNull() || kName.IsNull())

@@ -112,7 +112,7 @@ TEST_F(EnCollisionDataTest, TheWorldVolumeFollowsTheObjectAndEqualityComparesOnl
     EnSphereBV kExpected(EnPoint3(1, 2, 3), 3.0f);
     EXPECT_TRUE(pkData->GetWorldABV()->IsEqual(&kExpected));
 
-    // Pinned by the Part: the volumes' values are not compared, only their classes.
+    // Pinned by the written rule: the volumes' values are not compared, only their classes.
     EnPointer<EnCollisionData> spOther = new EnCollisionData;
     spOther->SetModelABV(new EnSphereBV(EnPoint3::ZERO, 9.0f));
     EXPECT_TRUE(pkData->IsEqual(spOther));

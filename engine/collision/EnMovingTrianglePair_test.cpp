@@ -163,7 +163,7 @@ TEST(EnMovingTrianglePairTest, RandomPairsAgreeWithASampler)
         f32 fTime = -1.0f;
         EnPoint3 kPoint, kNormalA, kNormalB;
         const bool bFind = kPair.Find(1.0f, fTime, kPoint, kNormalA, kNormalB);
-        // An axis that separates over the whole span proves no contact. Pinned by the Part: the intervals' exits
+        // An axis that separates over the whole span proves no contact. Pinned by the written rule: the intervals' exits
         // are not tracked, so a pair whose intervals overlap at different times is found too, at the latest entry,
         // which is never later than a real first contact.
         if (!bFind) {

@@ -453,7 +453,7 @@ TEST_F(EnPairTestsTest, HalfSpaceAgainstBoxesAndHalfSpaces)
                                        kPoint, true, kNormalGround, kNormalBox));
     EXPECT_NEAR((kPoint - P(2, 1, 0)).Length(), 0.0f, 1e-6f);
 
-    // Pinned by the Part: cloning re-normalises the plane, loading (a plain member copy here) does not.
+    // Pinned by the written rule: cloning re-normalises the plane, loading (a plain member copy here) does not.
     std::unique_ptr<EnHalfSpaceBV> pkLong(MakeHalfSpace(P(0, 2, 0), 4.0f));
     std::unique_ptr<EnBoundingVolume> pkClone(pkLong->Clone());
     EXPECT_FALSE(pkLong->IsEqual(pkClone.get()));
@@ -518,7 +518,7 @@ TEST_F(EnPairTestsTest, BoxBoxSeparatingAxes)
          MakeBox(P(4, 0, 0), 1, 1, 1), P(-4, 0, 0), true},
         {"approaching, too short a span", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0), MakeBox(P(4, 0, 0), 1, 1, 1),
          P(-1, 0, 0), false},
-        // Every box axis passes; W x A2 separates (pinned by the Part).
+        // Every box axis passes; W x A2 separates (pinned by the written rule).
         {"(-3, 8, 0) to (8, -3, 0)", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0), MakeBox(P(-3, 8, 0), 1, 1, 1),
          P(11, -11, 0), false},
         {"degenerate point box passing through", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0),
@@ -654,7 +654,7 @@ TEST_F(EnPairTestsTest, BoxBoxFirstContact)
         {"approaching along A0", MakeBox(P(4, 0, 0), 1, 1, 1), P(-4, 0, 0), true, 0.5f, P(1, 0, 0), P(1, 0, 0)},
         {"approaching along -B1", MakeBox(P(0, -4, 0), 1, 1, 1), P(0, 4, 0), true, 0.5f, P(0, -1, 0),
          P(0, -1, 0)},
-        // Pinned by the Part: A1 enters last at 6/11 and the other axes are not re-checked. Box 1's face centre
+        // Pinned by the written rule: A1 enters last at 6/11 and the other axes are not re-checked. Box 1's face centre
         // (3, 1, 0) is clear of box 0, so the probe snaps it onto box 0's nearest faces.
         {"(-3, 8, 0) to (8, -3, 0)", MakeBox(P(-3, 8, 0), 1, 1, 1), P(11, -11, 0), true, 6.0f / 11.0f, P(1, 1, 0),
          P(0, 1, 0)},
@@ -675,7 +675,7 @@ TEST_F(EnPairTestsTest, BoxBoxFirstContact)
         EXPECT_EQ(kNormal0, k.kNormal0) << k.pcName;
         EXPECT_EQ(kNormal1, -kNormal0) << k.pcName;
     }
-    // The (-3, 8, 0) case: the test rejects what the find reports (pinned by the Part).
+    // The (-3, 8, 0) case: the test rejects what the find reports (pinned by the written rule).
     EnBoxBV kBox0 = MakeBox(P(0, 0, 0), 1, 1, 1);
     EnBoxBV kBox1 = MakeBox(P(-3, 8, 0), 1, 1, 1);
     EXPECT_FALSE(EnBoundingVolume::Test(1.0f, &kBox0, EnPoint3::ZERO, &kBox1, P(11, -11, 0)));

@@ -271,7 +271,7 @@ void Boxes(EnBoundingVolume* pk, std::vector<EnBoundingVolume*>& kOut)
             Boxes(static_cast<EnUnionBV*>(pk)->GetBoundingVolume(i), kOut);
 }
 
-// Pinned by the Part: a box against a triangle is tested on thirteen fixed axes without the relative velocity's, so
+// Pinned by the written rule: a box against a triangle is tested on thirteen fixed axes without the relative velocity's, so
 // a pair whose box passes them can test true without ever meeting.
 bool PinnedBoxTriangleTest(const Pair& k, f32 fSpan)
 {
@@ -284,7 +284,7 @@ bool PinnedBoxTriangleTest(const Pair& k, f32 fSpan)
     return false;
 }
 
-// Pinned by the Parts: a box pair's (or a box and triangle's) find takes the latest entry time without re-checking
+// Pinned by the written rules: a box pair's (or a box and triangle's) find takes the latest entry time without re-checking
 // the other axes, so a child pair that never meets can give a union an earlier contact.
 bool PinnedBoxFind(const Pair& k, f32 fSpan, f32 fTime)
 {

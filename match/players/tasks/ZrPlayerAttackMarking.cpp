@@ -405,7 +405,7 @@ bool ZrPlayerTasksComponent::Marking()
         return true;
     default: break;
     }
-    // Open play. The first-time play, the loose ball and the off-ball check come with the on-ball Parts: until then
+    // Open play. The first-time play, the loose ball and the off-ball check come with the on-ball decisions: until then
     // the marker takes his marking position whether the ball is owned or free.
     if (frame.m_pBall->GetOwnerPlayer())
         m_bPassIncoming = false;

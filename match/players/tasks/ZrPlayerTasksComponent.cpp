@@ -81,7 +81,7 @@ void ZrPlayerTasksComponent::BindStates()
             BindTask(handler.m_eState, handler.m_pUpdate);
             bound[handler.m_eState] = true;
         }
-        // The states of the later decision Parts start as no-ops.
+        // The states whose handlers are not built yet start as no-ops.
         for (u32 i = 0; i < TASK_STATE_COUNT; ++i)
             if (!bound[i])
                 BindTask(ETaskState(i), &ZrPlayerTasksComponent::RunsNothing);
