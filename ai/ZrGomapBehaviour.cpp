@@ -41,6 +41,23 @@ ZrObject* OwnerOf(ZrGomap* gomap)
     return const_cast<ZrObject*>(gomap->GetOwner());
 }
 
+// A hook's call with (owner, gomap, receiver), or (gomap, receiver) for Init; a failed call is told to the gomap.
+template <class Receiver>
+bool CallHookSlot(const ZrGomapScriptFunctionSlot* slot, const ZrString8& name, ZrGomap* gomap, Receiver* receiver,
+                  bool withOwner, ZrRttiGenericType* resultType, ZrRttiArg& answer)
+{
+    ZrRttiArg args[3];
+    u32 count = 0;
+    if (withOwner)
+        SetArg(args[count++], OwnerOf(gomap));
+    SetArg(args[count++], gomap);
+    SetArg(args[count++], receiver);
+    if (slot->Call(name, args, count, resultType, &answer))
+        return true;
+    gomap->OnHookFailed();
+    return false;
+}
+
 // Removals first, then descriptions; each description continues from the previous one's end.
 template <class RemoveSelf, class AddSelf>
 void RunModifierLists(const ZrGomapModifiersHelper::Function* function, ZrGomap* gomap, RemoveSelf removeSelf,
@@ -144,17 +161,9 @@ bool ZrGomapAction::CallHook(ZrGomap* gomap, u32 event, ZrRttiGenericType* resul
         *found = slot != nullptr;
     if (!slot)
         return false;
-    ZrRttiArg args[3];
-    u32 count = 0;
-    if (event != EVENT_INIT)
-        SetArg(args[count++], OwnerOf(gomap));
-    SetArg(args[count++], gomap);
-    SetArg(args[count++], this);
     ZrRttiArg answer;
-    if (!slot->Call(GetName(), args, count, resultType, &answer)) {
-        gomap->OnHookFailed();
+    if (!CallHookSlot(slot, GetName(), gomap, this, event != EVENT_INIT, resultType, answer))
         return false;
-    }
     if (result)
         *result = answer;
     return true;
@@ -375,18 +384,10 @@ bool ZrGomapGoal::RunEvent(ZrGomap* gomap, u32 event)
     const ZrGomapScriptFunctionSlot* slot = ZrGomapHooks::GetSlot(m_pSpec->m_kResolved, event);
     if (!slot)
         return true;
-    ZrRttiArg args[3];
-    u32 count = 0;
-    if (event != EVENT_INIT)
-        SetArg(args[count++], OwnerOf(gomap));
-    SetArg(args[count++], gomap);
-    SetArg(args[count++], this);
     ZrRttiArg answer;
     SetArg(answer, true);
-    if (!slot->Call(m_pSpec->m_strName, args, count, ZrRttiType<bool>::Get(), &answer)) {
-        gomap->OnHookFailed();
+    if (!CallHookSlot(slot, m_pSpec->m_strName, gomap, this, event != EVENT_INIT, ZrRttiType<bool>::Get(), answer))
         return true;
-    }
     return ReadArg<bool>(answer);
 }
 
@@ -418,15 +419,9 @@ f32 ZrGomapGoal::ComputeDesirability(ZrGomap* gomap)
     f32 d = m_pSpec->m_fBaseDesirability;
     RunModifiers(gomap, EVENT_CALCULATE);
     if (const ZrGomapScriptFunctionSlot* slot = ZrGomapHooks::GetSlot(m_pSpec->m_kResolved, EVENT_CALCULATE)) {
-        ZrRttiArg args[3];
-        SetArg(args[0], OwnerOf(gomap));
-        SetArg(args[1], gomap);
-        SetArg(args[2], this);
         ZrRttiArg answer;
-        if (slot->Call(m_pSpec->m_strName, args, 3, ZrRttiType<f32>::Get(), &answer))
+        if (CallHookSlot(slot, m_pSpec->m_strName, gomap, this, true, ZrRttiType<f32>::Get(), answer))
             d = ReadArg<f32>(answer);
-        else
-            gomap->OnHookFailed();
     }
     if (const ZrGomapSchedule* schedule = gomap->GetDaySchedule()) {
         d = schedule->ApplyAt(gomap->GetDate(), m_kLabel, d);

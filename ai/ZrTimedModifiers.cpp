@@ -710,7 +710,7 @@ void BuildLinear(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<M, &M::SetEndFactor>(type, "SetEndFactor");
 }
 
-// Power curves keep their factors unreflected: a saved one comes back with them 0.
+// The curve's factors and exponent are reflected fields, so a saved curve comes back with them.
 void BuildCurve(ZrRttiGenericClass* type)
 {
     using C = ZrTimedModifierCurve;
