@@ -481,6 +481,9 @@ enum EGameClassIndex : u32
     // The kit's shirt-decal layer and its descriptor (world).
     CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer = 0x06EF,
     CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer_Descriptor = 0x04C0,
+    // Who of a side plays the free ball; the duels of ball carrier and marker (match).
+    CLASS_INDEX_ZrBallInteractionComponent = 0x0480,
+    CLASS_INDEX_ZrTackleDribblingComponent = 0x0481,
     // A side's marking assignment (match).
     CLASS_INDEX_ZrTeamMarkingComponent = 0x04A0,
     // The player AI's base of match, training and free modes (match).

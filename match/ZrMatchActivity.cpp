@@ -16,6 +16,8 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
 #include "match/marking/ZrTeamMarkingComponent.h"
+#include "match/players/ZrBallInteractionComponent.h"
+#include "match/players/ZrTackleDribblingComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
@@ -291,6 +293,20 @@ bool ZrMatchActivity::Activate()
     if (!ZrOfficialsComponent::FindInActivity(this)) {
         ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
         if (!AttachComponent(officials.Get()))
+            return false;
+    }
+    // Who of each side plays the free ball, and the duels of carrier and marker.
+    for (u32 side = 0; side < 2; ++side) {
+        if (ZrBallInteractionComponent::FindInActivity(this, teams[side]))
+            continue;
+        ZrRefPtr<ZrBallInteractionComponent> made(new ZrBallInteractionComponent());
+        made->SetTeams(teams[side], teams[1 - side]);
+        if (!AttachComponent(made.Get()))
+            return false;
+    }
+    if (!ZrTackleDribblingComponent::FindInActivity(this)) {
+        ZrRefPtr<ZrTackleDribblingComponent> duel(new ZrTackleDribblingComponent());
+        if (!AttachComponent(duel.Get()))
             return false;
     }
     teams[0]->ResetMatchCounters();

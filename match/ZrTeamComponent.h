@@ -109,6 +109,19 @@ public:
     // Player code moves possession between the sides.
     void SetInPossession(bool inPossession) { m_bInPossession = inPossession; }
 
+    //--- what the duels read of the side's state (least form: kept as set, until the analysis works them out)
+    f32 GetDangerValue() const { return m_fDangerValue; }
+    void SetDangerValue(f32 value) { m_fDangerValue = value; }
+    bool IsInMomentum() const { return m_bInMomentum; }
+    void SetInMomentum(bool on) { m_bInMomentum = on; }
+    // The instructions' tackling style: 0 light, 1 normal, 2 hard.
+    u32 GetTacklingStyle() const { return m_uTacklingStyle; }
+    void SetTacklingStyle(u32 style) { m_uTacklingStyle = style; }
+    // The phase value of the side's match record: cards need 8 or more.
+    u32 GetPhaseValue() const { return m_uPhaseValue; }
+    void SetPhaseValue(u32 value) { m_uPhaseValue = value; }
+    bool IsPhaseBelowEight() const { return m_uPhaseValue < 8; }
+
     //--- named players (not owned; null when none)
     // The receiver is the side's designated player (the one the ball is meant for).
     ZrPlayerEntity* GetReceiver() const { return m_pReceiver; }
@@ -555,4 +568,8 @@ private:
     std::vector<u32> m_aStartingIds;
     std::vector<u32> m_aBenchIds;
     std::vector<u32> m_aSlotRoles;
+    f32 m_fDangerValue = 0.0f;
+    bool m_bInMomentum = false;
+    u32 m_uTacklingStyle = 1;
+    u32 m_uPhaseValue = 0;
 };

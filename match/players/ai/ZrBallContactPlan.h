@@ -23,6 +23,7 @@ public:
 
     ZrBallContactPlan() { Reset(); }
     void Reset();
+    // Every field but the orientation; floats exactly, points within FLT_EPSILON.
     bool operator==(const ZrBallContactPlan& other) const;
     bool operator!=(const ZrBallContactPlan& other) const { return !(*this == other); }
     // The action label is not "none".
@@ -41,4 +42,10 @@ public:
     u32 m_uTrajectoryIndex = 0;
     bool m_bReachable = false;
     u32 m_eFacingMode = FACE_CONTACT_POINT;
+    // The kick's side word, handed through from the caller.
+    u32 m_uSideWord = 0;
 };
+
+// The AI's planned ball contact as the ball interaction and the tasks copy it: the plan itself (stand point = ball
+// target point, group = body part, touch lead time = second time, reachable = active, facing mode = extra word).
+using ZrBallContact = ZrBallContactPlan;

@@ -54,6 +54,8 @@ bool ZrPlayerAiComponent::RunReceiving()
         OnStateFinished(false);
         return true;
     }
+    if (m_fStateTimer != FLT_MAX)
+        m_fStateTimer += GetFrameTime();
     const ZrFsmStateBase* state = GetCurrentFsmState();
     const PersonStateData& data = GetStateData();
     u32 speed = data.m_uSpeedIndex;
@@ -150,6 +152,7 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
                         SetNextPlanTime(FLT_MAX);
                     } else {
                         m_kContactPlan = plan;
+                        m_bContactArmed = true;
                         fresh = true;
                         SetPlanRefresh(true);
                     }
@@ -164,6 +167,7 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
         fresh = ComputeContactPlan(waiting, action, speedIndex, approachSpeedIndex, direction, allowHigh,
                                    m_kContactPlan);
         SetNextPlanTime(now + delay);
+        m_bContactArmed = fresh;
         if (!fresh) {
             m_kContactPlan.Reset();
             SetPlanRefresh(false);

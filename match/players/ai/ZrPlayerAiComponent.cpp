@@ -12,6 +12,7 @@
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "world/ZrEntityTurning.h"
 
 #include <cfloat>
@@ -79,8 +80,24 @@ f32 Squared2D(const ZrVec3& a, const ZrVec3& b)
 // Reflection and state binding
 //-----------------------------------------------------------------------------
 
+namespace
+{
+// The animations' script keys call these by name, in this order.
+void BuildPlayerAi(ZrRttiGenericClass* type)
+{
+    using A = ZrPlayerAiComponent;
+    ZrRttiRegisterMethod<A, &A::OnBallTouchCallback>(type, "OnBallTouchCallback");
+    ZrRttiRegisterMethod<A, &A::OnBallTouchWithBallCheckCallback>(type, "OnBallTouchWithBallCheckCallback");
+    ZrRttiRegisterMethod<A, &A::TrainingTaskCallback>(type, "TrainingTaskCallback");
+    ZrRttiRegisterMethod<A, &A::ThrowInCallback>(type, "ThrowInCallback");
+    ZrRttiRegisterMethod<A, &A::RunAnimationOnTrainingObjectCallback>(type, "RunAnimationOnTrainingObjectCallback");
+    ZrRttiRegisterMethod<A, &A::RunSpecialAnimationOnTrainingObjectCallback>(
+        type, "RunSpecialAnimationOnTrainingObjectCallback");
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerAiComponent, "ZrPlayerAiComponent", ZrBasicPlayerAiComponent,
-                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerAiComponent, 6, nullptr)
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerAiComponent, 6, BuildPlayerAi)
 
 ZrPlayerAiComponent::ZrPlayerAiComponent() : m_kPitchType("BigPitch")
 {
@@ -154,6 +171,11 @@ void ZrPlayerAiComponent::Reset()
     m_kCurrentVariant = ZrLabel8();
     m_bContactRunning = false;
     m_fContactFrequency = 1.0f;
+    m_bContactArmed = false;
+    m_bContactDone = false;
+    m_fStateTimer = 0.0f;
+    m_fTackleTimer = 0.0f;
+    m_kTrainingObjectAnimation = ZrLabel8();
 }
 
 bool ZrPlayerAiComponent::IsInReceiveState() const
@@ -367,6 +389,7 @@ void ZrPlayerAiComponent::OnStateFinished(bool suppressFollowUp)
 void ZrPlayerAiComponent::OnStateEntered()
 {
     ZrBasicPlayerAiComponent::OnStateEntered();
+    m_fStateTimer = 0.0f;
 }
 
 void ZrPlayerAiComponent::Update(ZrUpdateContext& context)

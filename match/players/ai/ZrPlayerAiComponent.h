@@ -257,6 +257,53 @@ public:
     bool RequestFreeKick(i32 runUp, bool rightFoot);
     bool RequestGoalKick(bool rightFoot);
 
+    //--- the planned ball contact and the kick targets
+    // The node's translation on the 0.01 grid (halves go down); the out vector.
+    ZrVec3& GetRoundedPosition(ZrVec3& out) const;
+    // Signed, in [-pi, pi], from his forward to the match ball; 0 without a ball.
+    f32 GetAngleToBall() const;
+    // False (outputs untouched) while the contact point is unset.
+    bool GetContactPoint(ZrVec3& point, f32& time) const;
+    bool GetBallContact(ZrBallContact& out) const;
+    // Contact point set, a trajectory index and active.
+    bool IsContactValid() const { return HasReachablePlan(); }
+    bool IsContactPending() const { return m_bContactArmed && IsContactValid(); }
+    bool IsContactArmed() const { return m_bContactArmed; }
+    bool IsContactDone() const { return m_bContactDone; }
+    void SetContactArmed(bool armed) { m_bContactArmed = armed; }
+    // A match ball and a contact accepted as reachable.
+    bool HasReachableContact() const { return m_pBall != nullptr && HasReachablePlan(); }
+    // Two trajectory points on, when the contact is pending, no control or kick plays and point i + 2 exists; the
+    // ball target point follows unless he stands within the foot-catch limit of it.
+    bool AdvanceContactAlongTrajectory();
+    // Only in the three receive states before the hook: the target point, the state timer 0.
+    bool SetReceiveTarget(const ZrVec3& point);
+    // Only in the four kick states: the point with no target player.
+    bool SetTargetPoint(const ZrVec3& point);
+    // Only in the four kick states: the player with the point unset; a null player is logged and refused.
+    bool SetTargetPass(ZrEntity* player);
+    // In the four kick states and "hitting the ball", a set target point.
+    bool GetTargetPoint(ZrVec3& out) const;
+    void SetTackleContact(const ZrVec3& point, f32 time, u32 trajectoryIndex);
+    void SetKickContact(ZrLabel8 action, const ZrVec3& point, ZrLabel8 bodyPart, u32 sideWord,
+                        const ZrMat3& orientation);
+    // The tackler's side of a finished challenge against the state's target player: the action logged (kind 12),
+    // the second timer 0, the ball nudged by the duel's outcome; a tackle point over 0.9 from the carrier logged.
+    // Nothing without a match or a player target.
+    void ResolveTackleChallenge();
+    // Counted from 0 by the receive states.
+    f32 GetStateTimer() const { return m_fStateTimer; }
+    void SetStateTimer(f32 value) { m_fStateTimer = value; }
+    f32 GetTackleTimer() const { return m_fTackleTimer; }
+    void SetTackleTimer(f32 value) { m_fTackleTimer = value; }
+    // The training hooks: to the player's training tasks when he has them.
+    void TrainingTaskCallback();
+    void RunAnimationOnTrainingObjectCallback();
+    void RunSpecialAnimationOnTrainingObjectCallback(const ZrLabel8& animation);
+    // The training object's animation label last asked for, and how many times (the exercises read it).
+    ZrLabel8 GetTrainingObjectAnimation() const { return m_kTrainingObjectAnimation; }
+    u32 GetTrainingCallbacks() const { return m_uTrainingCallbacks; }
+
 private:
     bool RunReadyPose();
     bool RunGoingToAPosition();
@@ -331,4 +378,10 @@ private:
     f32 m_fContactFrequency = 1.0f;
     // When the ready pose of an early arrival began; minus the largest float while none.
     f32 m_fReadyStartTime = -3.4028235e38f;
+    bool m_bContactArmed = false;
+    bool m_bContactDone = false;
+    f32 m_fStateTimer = 0.0f;
+    f32 m_fTackleTimer = 0.0f;
+    ZrLabel8 m_kTrainingObjectAnimation;
+    u32 m_uTrainingCallbacks = 0;
 };

@@ -505,6 +505,9 @@ public:
     void OrderWarmUp() { Give(ORDER_WARM_UP); }
     void OrderSitDown() { Give(ORDER_SIT_DOWN); }
     const Order& GetLastOrder() const { return m_kLastOrder; }
+    // The user's orders the duels read.
+    bool HasTackleOrder() const { return m_kLastOrder.m_eKind == ORDER_TACKLE; }
+    bool HasAttackGoalOrder() const { return m_bAttackGoalOrder; }
     // Orders given since the last reset.
     u32 GetOrderCount() const { return m_uOrderCount; }
 
@@ -637,6 +640,17 @@ public:
     // The action of the kind into the match's action log (on the big pitch, with a log), from the ball to the end
     // point (the stored target, his move target for kind 11, the target player, else the ball).
     void ReportMatchAction(u32 kind, bool onTarget);
+
+    //--- the team's ball interaction (who of a side plays the free ball)
+    // A team-mate gets there first: he leaves the ball ("away from the ball") unless he already misses it or covers
+    // the intercept point.
+    void OnOtherPlayerFirst(ZrPlayerEntity* first);
+    // An opponent won the contest at one spot: the contact two points on along the flight; a header "miss the
+    // ball" (the winner's time kept), else "cover intercept point".
+    void OnBallContestLost(f32 winnerContactTime);
+    ZrPlayerEntity* GetFirstOnBall() const { return m_pFirstOnBall; }
+    f32 GetContestWinnerTime() const { return m_fContestWinnerTime; }
+    u32 GetContestsLost() const { return m_uContestsLost; }
 
     //--- the touch reports and the first touch
     // The reach of a ball arriving at him by the locomotion: sprinting 1.1 m, running 1.0, walking 0.8, else 0.9.
@@ -892,4 +906,7 @@ private:
     bool m_bHoldPosition = false;
     bool m_bPassIncoming = false;
     bool m_bKeepPossession = false;
+    ZrPlayerEntity* m_pFirstOnBall = nullptr;
+    f32 m_fContestWinnerTime = -1.0f;
+    u32 m_uContestsLost = 0;
 };

@@ -1,0 +1,1231 @@
+// ZrTackleDribblingComponent: the tracking of carrier and marker, the challenge and tackle decisions, the draw of the
+// outcome, fouls and cards, the attacker's reaction and the ball nudges. The attacker's side (tricks, the dribbling
+// target, the meeting estimate and the small queries) follows at the end.
+#include "match/players/ZrTackleDribblingComponent.h"
+
+#include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchQueries.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ZrTackleDribblingSettings.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrUpdateContext.h"
+
+#include <cmath>
+
+using namespace ZrMatchPlayerStates;
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTackleDribblingComponent, "ZrTackleDribblingComponent", ZrActivityComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrTackleDribblingComponent, 6, nullptr)
+
+namespace
+{
+constexpr f32 kCos45 = 0.70710678f;
+constexpr f32 kCos135 = -0.70710678f;
+constexpr f32 kCos22_5 = 0.92387953f;
+// The duels' margin of "points along" and of the winning chance.
+constexpr f32 kDuelMargin = 0.00048828125f;
+constexpr const char* kDuelName = "TackleDribbling";
+
+ZrVec3 Sub(const ZrVec3& a, const ZrVec3& b)
+{
+    return ZrVec3(a.m_fX - b.m_fX, a.m_fY - b.m_fY, a.m_fZ - b.m_fZ);
+}
+
+f32 Dot(const ZrVec3& a, const ZrVec3& b)
+{
+    return a.m_fX * b.m_fX + a.m_fY * b.m_fY + a.m_fZ * b.m_fZ;
+}
+
+f32 Length(const ZrVec3& v)
+{
+    return std::sqrt(Dot(v, v));
+}
+
+ZrVec3 Unit(const ZrVec3& v)
+{
+    const f32 l = Length(v);
+    return l > 0.0f ? ZrVec3(v.m_fX / l, v.m_fY / l, v.m_fZ / l) : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+bool IsSetVector(const ZrVec3& v)
+{
+    return !(v.m_fX == ZrTackleDribblingComponent::UNSET && v.m_fY == ZrTackleDribblingComponent::UNSET &&
+             v.m_fZ == ZrTackleDribblingComponent::UNSET);
+}
+} // namespace
+
+// The players as the duel reads them.
+namespace
+{
+ZrVec3 Position(const ZrPlayerEntity* p)
+{
+    return p ? p->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
+ZrVec3 Forward(const ZrPlayerEntity* p)
+{
+    if (!p)
+        return ZrVec3(1.0f, 0.0f, 0.0f);
+    const ZrVec3 f = p->GetForward();
+    const ZrVec3 flat = Unit(ZrVec3(f.m_fX, f.m_fY, 0.0f));
+    return Length(flat) > 0.0f ? flat : ZrVec3(1.0f, 0.0f, 0.0f);
+}
+
+ZrVec3 Left(const ZrVec3& forward)
+{
+    return ZrVec3(-forward.m_fY, forward.m_fX, 0.0f);
+}
+
+ZrPlayerTasksComponent* Tasks(const ZrPlayerEntity* p)
+{
+    return p ? p->GetTasksComponent() : nullptr;
+}
+
+ZrTeamComponent* Team(const ZrPlayerEntity* p)
+{
+    const ZrPlayerTasksComponent* tasks = Tasks(p);
+    return tasks ? tasks->GetTeam() : nullptr;
+}
+
+ZrVec3 AttackDirection(const ZrPlayerEntity* p)
+{
+    const ZrTeamComponent* team = Team(p);
+    return team ? team->GetAttackDirection() : ZrVec3(1.0f, 0.0f, 0.0f);
+}
+
+// The carrier's dribbling direction: his horizontal forward until the tasks keep one of their own.
+ZrVec3 DribblingDirection(const ZrPlayerEntity* p)
+{
+    return Forward(p);
+}
+
+bool IsTurning(const ZrPlayerEntity* p)
+{
+    const ZrPlayerTasksComponent* tasks = Tasks(p);
+    return tasks && tasks->IsTurningOrTurnAction();
+}
+
+bool InAiState(const ZrPlayerEntity* p, EAiState state)
+{
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(p);
+    return ai && ai->IsInFsmState(Ai(state));
+}
+
+bool IsAnimationBusy(const ZrPlayerEntity* p)
+{
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(p);
+    return ai && ai->IsBusy();
+}
+
+ZrLabel8 Action(const ZrPlayerEntity* p)
+{
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(p);
+    return ai ? ai->GetCurrentAction() : ZrLabel8();
+}
+
+f32 Skill(const ZrPlayerEntity* p, u32 index)
+{
+    return p ? p->GetAttributePercent(index) : 100.0f;
+}
+} // namespace
+
+ZrTackleDribblingComponent::ZrTackleDribblingComponent()
+{
+    SetName(ZrString8(kDuelName));
+}
+
+ZrTackleDribblingComponent::~ZrTackleDribblingComponent() = default;
+
+ZrTackleDribblingComponent* ZrTackleDribblingComponent::FindInActivity(const ZrComponentsTarget* activity)
+{
+    ZrComponent* component = activity ? activity->GetComponentByName(ZrString8(kDuelName)) : nullptr;
+    return component && ZrRttiClass::IsKindOf(component->GetRtti(), GetStaticRtti())
+               ? static_cast<ZrTackleDribblingComponent*>(component)
+               : nullptr;
+}
+
+bool ZrTackleDribblingComponent::OnTargetAttach()
+{
+    if (!ZrActivityComponent::OnTargetAttach())
+        return false;
+    m_pMatch = GetOwner() ? ZrRttiKindCast<ZrMatchActivity>(GetOwner()) : nullptr;
+    return true;
+}
+
+u32 ZrTackleDribblingComponent::NextRandom()
+{
+    if (!m_bSeeded) {
+        m_kRandom.SetSeed(g_kRandomizerMatch.Draw());
+        m_bSeeded = true;
+    }
+    return m_kRandom.Next();
+}
+
+void ZrTackleDribblingComponent::ResetDuel()
+{
+    m_kMeeting = Meeting();
+    m_kReaction = Reaction();
+    m_kTrick = Trick();
+    m_kFoul = Foul();
+    for (bool& flag : m_abOutcome)
+        flag = false;
+    for (bool& flag : m_abSituation)
+        flag = false;
+    m_bActive = false;
+    m_bDecided = false;
+}
+
+bool ZrTackleDribblingComponent::IsPlayerGone(const ZrPlayerEntity* player) const
+{
+    return !player || player->GetLine() >= 5;
+}
+
+//-----------------------------------------------------------------------------
+// Tracking
+//-----------------------------------------------------------------------------
+
+void ZrTackleDribblingComponent::Update(ZrUpdateContext& context)
+{
+    Step(context.GetUpdateTime(), context.GetUpdateTimeDelta());
+}
+
+void ZrTackleDribblingComponent::Step(f32 now, f32 stepLength)
+{
+    m_fNow = now;
+    m_fStepLength = stepLength;
+    if (!m_pMatch || m_pMatch->GetMatchState() != 4) {
+        ResetDuel();
+        m_bForcedFoul = false;
+        if (!m_pMatch)
+            return;
+    }
+    // A player who left the match mid-duel ends it without an outcome.
+    if (m_bActive && (IsPlayerGone(m_pAttacker) || IsPlayerGone(m_pDefender))) {
+        EndDuel();
+        if (IsPlayerGone(m_pAttacker))
+            m_pAttacker = nullptr;
+        if (IsPlayerGone(m_pDefender))
+            m_pDefender = nullptr;
+    }
+    const ZrBallEntity* ball = m_pMatch->GetBall();
+    ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    const ZrPlayerTasksComponent* ownerTasks = Tasks(owner);
+    ZrPlayerEntity* marker = ownerTasks ? ownerTasks->GetMarkedBy() : nullptr;
+    if (m_bActive) {
+        const bool dribbling = InAiState(m_pAttacker, AI_DOING_A_DRIBBLING);
+        if (!InAiState(m_pDefender, AI_DOING_A_TACKLE_CHALLENGE)) {
+            if (!dribbling)
+                ResetDuel();
+            return;
+        }
+        const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+        const bool holds = ai && ai->GetBallAttachment() == ZrPlayerTasksComponent::BallLabel();
+        if ((!holds && !dribbling) || (owner && owner != m_pAttacker && dribbling))
+            ResetDuel();
+        return;
+    }
+    if ((owner && owner != m_pAttacker) || (marker && marker != m_pDefender)) {
+        ResetDuel();
+        if (owner && marker) {
+            m_pAttacker = owner;
+            m_pDefender = marker;
+        }
+    }
+    if (!owner) {
+        m_pAttacker = nullptr;
+        m_pDefender = nullptr;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// The challenge
+//-----------------------------------------------------------------------------
+
+bool ZrTackleDribblingComponent::IsForwardTacklePossible() const
+{
+    if (!m_pAttacker || !m_pDefender)
+        return false;
+    const ZrVec3 a = Position(m_pAttacker);
+    const ZrVec3 d = Position(m_pDefender);
+    if (Length(Sub(d, a)) > g_fTacklingForwardtackleMaxdistance || IsTurning(m_pAttacker))
+        return false;
+    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrVec3 next(a.m_fX + v.m_fX, a.m_fY + v.m_fY, a.m_fZ + v.m_fZ);
+    if (Dot(Sub(next, d), v) > 0.0f)
+        return false;
+    const ZrPlayerTasksComponent* tasks = Tasks(m_pDefender);
+    const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
+    const ZrTeamComponent* team = Team(m_pAttacker);
+    return (tasks && tasks->HasTackleOrder()) || Dot(v, AttackDirection(m_pAttacker)) > kDuelMargin ||
+           (pitch && team && pitch->IsInLowZone(team->GetSideFlag(), a));
+}
+
+bool ZrTackleDribblingComponent::IsBackTacklePossible() const
+{
+    if (!m_pAttacker || !m_pDefender)
+        return false;
+    const ZrVec3 a = Position(m_pAttacker);
+    const ZrVec3 d = Position(m_pDefender);
+    if (Length(Sub(d, a)) > g_fTacklingBacktackleMaxdistance || IsTurning(m_pAttacker))
+        return false;
+    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrVec3 next(a.m_fX + v.m_fX, a.m_fY + v.m_fY, a.m_fZ + v.m_fZ);
+    if (Dot(Sub(next, d), v) < 0.0f)
+        return false;
+    const ZrPlayerTasksComponent* tasks = Tasks(m_pDefender);
+    if (tasks && tasks->HasTackleOrder())
+        return true;
+    const ZrVec3 attack = AttackDirection(m_pAttacker);
+    const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
+    const ZrTeamComponent* team = Team(m_pAttacker);
+    const bool along = Dot(v, attack) > kDuelMargin;
+    if (!along && pitch && team && pitch->IsInLowZone(team->GetSideFlag(), a))
+        return false;
+    if (Dot(Unit(v), Unit(attack)) <= kCos45)
+        return false;
+    if (Skill(m_pDefender, 1) < Skill(m_pAttacker, 1) - g_fTacklingBacktackleMinspeeddifferenceforchasing) {
+        // The chase is decided by where they would meet.
+        const Meeting& m = m_kMeeting;
+        if (!IsSetVector(m.m_vPosition) || !IsSetVector(m.m_vDirection))
+            return false;
+        const ZrVec3 to = Sub(m.m_vPosition, d);
+        const f32 dist = Length(to);
+        const ZrVec3 u = Unit(to);
+        const f32 fu = Dot(m.m_vDirection, u);
+        return kCos135 < fu && fu < kCos22_5 && Dot(m.m_vDirection, Forward(m_pDefender)) > 0.0f &&
+               g_fTacklingMindistancetotargetBacktackle < dist && dist < g_fTacklingMaxdistancetotargetBacktackle;
+    }
+    return true;
+}
+
+bool ZrTackleDribblingComponent::ShouldChallenge() const
+{
+    if (!m_pAttacker || !m_pDefender || IsAnimationBusy(m_pDefender))
+        return false;
+    if (!IsForwardTacklePossible() && !IsBackTacklePossible())
+        return false;
+    const ZrTeamComponent* team = Team(m_pDefender);
+    const f32 danger = team ? team->GetDangerValue() : 0.0f;
+    const ZrPlayerTasksComponent* tasks = Tasks(m_pDefender);
+    f32 threshold = -1.0f;
+    if (!(tasks && tasks->HasTackleOrder())) {
+        const i32 pressing = team ? team->GetFormation().GetPressingType() : 1;
+        threshold = pressing == 2   ? g_fTacklingDangerthresholdPresshard
+                    : pressing == 0 ? g_fTacklingDangerthresholdPresslight
+                                    : g_fTacklingDangerthresholdPressstandard;
+        const ZrVec3 d = Sub(Position(m_pDefender), Position(m_pAttacker));
+        const f32 limit = Dot(d, AttackDirection(m_pAttacker)) > kDuelMargin
+                              ? g_fTacklingDangerthresholdmodifierDefenderinfrontmaxdistance
+                              : g_fTacklingDangerthresholdmodifierDefenderinbackmaxdistance;
+        if (Length(d) <= limit)
+            threshold += g_fTacklingDangerthresholdmodifierBonusonclosedefender;
+        if (team && team->IsInMomentum())
+            threshold += g_fTacklingDangerthresholdmodifierBonusonmomentum;
+    }
+    return danger > threshold;
+}
+
+bool ZrTackleDribblingComponent::StartDuel(bool forceTrick)
+{
+    if (!m_pAttacker || !m_pDefender)
+        return false;
+    if (m_bActive)
+        return true;
+    ResetDuel();
+    ChooseTrick();
+    if (CanPlayTrick() && forceTrick) {
+        m_iDuelKind = KIND_TRICK;
+    } else {
+        const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+        const u32 speed = ai ? ai->GetSpeedIndex() : 0u;
+        m_iDuelKind = speed < 2 ? KIND_SLOW_RUN : KIND_RUN;
+    }
+    m_bActive = true;
+    return true;
+}
+
+bool ZrTackleDribblingComponent::EndDuel()
+{
+    if (!m_bActive)
+        return false;
+    ResetDuel();
+    return true;
+}
+
+bool ZrTackleDribblingComponent::TestTackleGeometry(i32 type)
+{
+    const Meeting& m = m_kMeeting;
+    if (!m_pDefender || !IsSetVector(m.m_vPosition) || !IsSetVector(m.m_vDirection))
+        return false;
+    const ZrVec3 d = Position(m_pDefender);
+    const ZrVec3 g = Forward(m_pDefender);
+    const ZrVec3 f = m.m_vDirection;
+    const ZrVec3 to = Sub(m.m_vPosition, d);
+    const ZrVec3 u = Unit(to);
+    const f32 dist = Length(to);
+    const f32 fu = Dot(f, u);
+    const bool beaten = m_abOutcome[FLAG_TACKLE_BEATEN];
+    const f32 missed = g_fTacklingMaxdistancetotargetMissedtackle;
+    switch (type) {
+    case TACKLE_FORWARD: {
+        const f32 top = beaten ? missed : g_fTacklingMaxdistancetotargetForwardtackle;
+        return (fu < kCos135 && g_fTacklingMindistancetotargetForwardtackle < dist && dist < top) ||
+               m_iDuelKind == KIND_TRICK;
+    }
+    case TACKLE_SIDE: {
+        const f32 top = beaten ? missed : g_fTacklingMaxdistancetotargetSidetackle;
+        return kCos135 < fu && fu < kCos45 && m_iDuelKind != KIND_TRICK && Dot(f, g) < 0.0f &&
+               g_fTacklingMindistancetotargetSidetackle < dist && dist < top;
+    }
+    case TACKLE_BACK: {
+        const f32 top = beaten ? missed : g_fTacklingMaxdistancetotargetBacktackle;
+        return kCos135 < fu && fu < kCos22_5 && Dot(f, g) > 0.0f && g_fTacklingMindistancetotargetBacktackle < dist &&
+               dist < top;
+    }
+    case TACKLE_SLIDE: {
+        if (IsAnimationBusy(m_pAttacker))
+            return false;
+        const ZrTeamComponent* team = Team(m_pDefender);
+        const u32 style = team ? team->GetTacklingStyle() : 1u;
+        const u32 percent = style == 2   ? g_uTacklingSlidingtackleprobabilityPercentageHardtackles
+                            : style == 0 ? g_uTacklingSlidingtackleprobabilityPercentageLighttackles
+                                         : g_uTacklingSlidingtackleprobabilityPercentageNormaltackles;
+        if (!(Roll() < percent))
+            return false;
+        return 0.0f < fu && fu < kCos22_5 && Dot(g, f) > 0.0f && g_fTacklingMindistancetotargetSlidetackle < dist &&
+               dist < g_fTacklingMaxdistancetotargetSlidetackle;
+    }
+    default:
+        return false;
+    }
+}
+
+ZrTackleDribblingComponent::ChallengeInput ZrTackleDribblingComponent::GatherChallengeInput(i32 tackleType) const
+{
+    ChallengeInput in;
+    in.m_iTackleType = tackleType;
+    in.m_fAttackerDribbling = Skill(m_pAttacker, 6);
+    in.m_fAttackerStrength = Skill(m_pAttacker, 0);
+    in.m_fDefenderMarking = Skill(m_pDefender, 8);
+    in.m_fDefenderStrength = Skill(m_pDefender, 0);
+    const ZrPlayerTasksComponent* tasks = Tasks(m_pAttacker);
+    in.m_bFocusedMarking = tasks && tasks->GetMarkedBy() && tasks->GetTimeSinceMark() >
+                                                                  g_fTacklingMarkingtimeskillmodifierMaxtime;
+    const ZrTeamComponent* attackers = Team(m_pAttacker);
+    const ZrTeamComponent* defenders = Team(m_pDefender);
+    in.m_bAttackerMomentum = attackers && attackers->IsInMomentum();
+    in.m_bDefenderMomentum = defenders && defenders->IsInMomentum();
+    in.m_bForwardsAligned = Dot(Forward(m_pAttacker), Forward(m_pDefender)) > kCos45;
+    const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
+    if (pitch && m_pMatch && attackers && IsSetVector(m_kMeeting.m_vPosition))
+        in.m_bInBox = pitch->IsInZoneZero(m_pMatch->GetPitchId(), attackers->GetSideFlag(), m_kMeeting.m_vPosition);
+    return in;
+}
+
+bool ZrTackleDribblingComponent::RollFoul(bool inBox)
+{
+    const u32 roll = Roll();
+    if (m_bForcedFoul)
+        return true;
+    return roll < (inBox ? g_uTacklingPenaltyprobabilityPercentage : g_uTacklingFoulprobabilityPercentage);
+}
+
+bool ZrTackleDribblingComponent::ResolveChallenge(const ChallengeInput& in)
+{
+    for (bool& flag : m_abSituation)
+        flag = false;
+    const bool back = in.m_iTackleType == TACKLE_BACK;
+    const bool slide = in.m_iTackleType == TACKLE_SLIDE;
+    m_abSituation[SITUATION_BACK_TACKLE] = back;
+    m_abSituation[SITUATION_SLIDE_TACKLE] = slide;
+    m_abSituation[SITUATION_DEFENDER_UNCOVERED] = in.m_uCoverage == 0;
+    m_abSituation[SITUATION_DEFENDER_COVERED] = in.m_uCoverage == 2;
+    m_abSituation[SITUATION_FOCUSED_MARKING] = in.m_bFocusedMarking;
+    m_abSituation[SITUATION_LONG_DRIBBLING] = in.m_bLongDribbling;
+    m_abSituation[SITUATION_TRICK] = m_iDuelKind == KIND_TRICK;
+    m_abSituation[SITUATION_FREE_MATE] = in.m_bFreeMate;
+    for (bool& flag : m_abOutcome)
+        flag = false;
+    if (in.m_bAttackerMomentum && in.m_bDefenderMomentum)
+        ZR_LOG_ERROR("%s", "Both teams in momentum\n");
+    f32 modifier = 0.0f;
+    if (back)
+        modifier += g_fTacklingSkillmodifierBacktackle;
+    if (slide)
+        modifier += g_fTacklingSkillmodifierSlidetackle;
+    if (!back && !slide) {
+        if (m_abSituation[SITUATION_DEFENDER_UNCOVERED])
+            modifier += g_fTacklingSkillmodifierDefenderuncovered;
+        if (m_abSituation[SITUATION_DEFENDER_COVERED])
+            modifier += g_fTacklingSkillmodifierDefendercovered;
+    }
+    if (in.m_bFocusedMarking)
+        modifier += g_fTacklingSkillmodifierFocusedmarking;
+    if (in.m_bLongDribbling)
+        modifier += g_fTacklingSkillmodifierLongdribbling;
+    if (m_abSituation[SITUATION_TRICK])
+        modifier += g_fTacklingSkillmodifierTrick;
+    if (in.m_bFreeMate)
+        modifier += g_fTacklingSkillmodifierFreemate;
+    if (in.m_bAttackerMomentum)
+        modifier += g_fTacklingSkillmodifierAttmomentum;
+    if (in.m_bDefenderMomentum)
+        modifier += g_fTacklingSkillmodifierDefmomentum;
+    m_fLastModifier = modifier;
+    const f32 chance =
+        in.m_fAttackerDribbling - in.m_fDefenderMarking + modifier + g_fTacklingChallengeBaseprobability;
+    m_fLastChance = chance;
+    const u32 roll = Roll();
+    const bool trick = m_iDuelKind == KIND_TRICK;
+    if (chance - f32(roll) > kDuelMargin) {
+        const bool defenderFalls = in.m_fAttackerStrength - in.m_fDefenderStrength >
+                                       g_fTacklingStrengthdifferenceDefenderfall &&
+                                   in.m_bForwardsAligned;
+        if (trick)
+            m_abOutcome[FLAG_TRICK_SUCCEEDED] = true;
+        else if (in.m_iTackleType == TACKLE_BACK)
+            m_abOutcome[defenderFalls ? FLAG_DEFENDER_FALLS : FLAG_TACKLE_BEATEN] = true;
+        else if (slide)
+            m_abOutcome[FLAG_SLIDE_BEATEN] = true;
+        else
+            m_abOutcome[FLAG_TACKLE_BEATEN] = true;
+        return true;
+    }
+    const bool foul = RollFoul(in.m_bInBox);
+    m_abOutcome[FLAG_FOUL] = foul;
+    const f32 lead = in.m_fDefenderStrength - in.m_fAttackerStrength;
+    const bool runs = lead > g_fTacklingStrengthdifferenceDefendertacklerun;
+    const bool attackerFalls = lead > g_fTacklingStrengthdifferenceAttackerfall;
+    if (slide && !trick) {
+        m_abOutcome[FLAG_ATTACKER_FALLS] = true;
+    } else {
+        m_abOutcome[FLAG_ATTACKER_FALLS] = attackerFalls;
+        if (!trick && in.m_iTackleType == TACKLE_FORWARD)
+            m_abOutcome[FLAG_DEFENDER_WINS_RUNNING] = runs && !foul;
+    }
+    return false;
+}
+
+i32 ZrTackleDribblingComponent::ChooseOutcome(i32 type) const
+{
+    const bool foul = m_abOutcome[FLAG_FOUL];
+    const bool trick = m_iDuelKind == KIND_TRICK;
+    const bool beaten = m_abOutcome[FLAG_TACKLE_BEATEN];
+    const bool target = IsSetVector(m_kTrick.m_vTarget);
+    if (foul)
+        return OUTCOME_FOUL;
+    switch (type) {
+    case TACKLE_SIDE:
+    case TACKLE_FORWARD:
+        if (trick)
+            return m_abOutcome[FLAG_TRICK_SUCCEEDED] ? OUTCOME_ATTACKER_THROUGH : OUTCOME_BALL_WON;
+        if (beaten && !target)
+            return OUTCOME_NONE;
+        if (target)
+            return OUTCOME_ATTACKER_THROUGH;
+        return type == TACKLE_FORWARD && m_abOutcome[FLAG_DEFENDER_WINS_RUNNING] ? OUTCOME_DEFENDER_RUNS_ON
+                                                                                   : OUTCOME_BALL_WON;
+    case TACKLE_SLIDE:
+        if (trick)
+            return OUTCOME_BALL_WON;
+        return m_abOutcome[FLAG_SLIDE_BEATEN] || beaten ? OUTCOME_ATTACKER_THROUGH : OUTCOME_BALL_WON;
+    case TACKLE_BACK:
+        if (trick)
+            return OUTCOME_BALL_WON;
+        if (beaten && !target)
+            return OUTCOME_NONE;
+        if (m_abOutcome[FLAG_DEFENDER_FALLS])
+            return OUTCOME_DEFENDER_FALLS;
+        return beaten ? OUTCOME_ATTACKER_THROUGH : OUTCOME_BALL_WON;
+    default:
+        return OUTCOME_NONE;
+    }
+}
+
+bool ZrTackleDribblingComponent::DecideTackle()
+{
+    if (!InAiState(m_pDefender, AI_DOING_A_TACKLE_CHALLENGE) || !InAiState(m_pAttacker, AI_DOING_A_DRIBBLING))
+        return false;
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+    if (ai && ai->GetAnimationSpeedIndex() == ZrPersonAiComponent::SPEED_NONE && !ai->IsBusy())
+        return false;
+    EstimateMeetingPoint(std::nanf(""));
+    i32 type = TACKLE_NONE;
+    for (const i32 t : {i32(TACKLE_SIDE), i32(TACKLE_FORWARD), i32(TACKLE_SLIDE), i32(TACKLE_BACK)})
+        if (TestTackleGeometry(t)) {
+            type = t;
+            break;
+        }
+    if (type == TACKLE_NONE)
+        return false;
+    if (!IsSetVector(m_kTrick.m_vTarget)) {
+        ResolveChallenge(GatherChallengeInput(type));
+        EstimateMeetingPoint(std::nanf(""));
+    }
+    const i32 outcome = ChooseOutcome(type);
+    if (outcome == OUTCOME_NONE)
+        return false;
+    m_kMeeting.m_iTackleType = type;
+    m_kMeeting.m_iOutcome = outcome;
+    m_bDecided = true;
+    // Recorded with the decision as well: nothing else sets the trick record's further int that the duel update's
+    // own recording waits for, so a foul would never be recorded.
+    if (outcome == OUTCOME_FOUL && !HasFoulRecord())
+        RecordFoul();
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// The duel update, the foul and the card
+//-----------------------------------------------------------------------------
+
+const ZrTackleDribblingComponent::Meeting* ZrTackleDribblingComponent::GetMeetingPoint()
+{
+    if (m_bActive) {
+        if (m_kMeeting.m_iTackleNow == 0)
+            DecideTackle();
+        RunDuelUpdate();
+    }
+    return IsSetVector(m_kMeeting.m_vDirection) ? &m_kMeeting : nullptr;
+}
+
+bool ZrTackleDribblingComponent::RunDuelUpdate()
+{
+    if (!InAiState(m_pAttacker, AI_DOING_A_DRIBBLING) || !m_bDecided)
+        return false;
+    const i32 outcome = m_kMeeting.m_iOutcome;
+    if (IsTurning(m_pAttacker) && outcome != OUTCOME_ATTACKER_THROUGH)
+        return false;
+    if (m_kTrick.m_iKind == KIND_NONE)
+        return false;
+    if (m_abOutcome[FLAG_TRICK_SUCCEEDED] && m_kMeeting.m_iTackleType == TACKLE_SLIDE) {
+        ZR_LOG_ERROR("%s", "Wrong combination!\n");
+        return false;
+    }
+    const bool beaten = m_abOutcome[FLAG_TACKLE_BEATEN];
+    const bool target = IsSetVector(m_kTrick.m_vTarget);
+    if ((!target && !IsAnimationBusy(m_pAttacker) && m_kTrick.m_iKind != KIND_TRICK && !beaten) ||
+        (outcome == OUTCOME_ATTACKER_THROUGH && !beaten && m_kTrick.m_iKind != KIND_TRICK))
+        m_kTrick.m_fTime = 0.0f;
+    if (m_kTrick.m_iFurther == 0 && outcome != OUTCOME_ATTACKER_THROUGH)
+        return false;
+    const ZrVec3 d = Position(m_pDefender);
+    const f32 f = Dot(Forward(m_pDefender), Unit(Sub(m_kMeeting.m_vPosition, d)));
+    if (m_abOutcome[FLAG_DEFENDER_FALLS]) {
+        ZrVec3 flank;
+        GetFlankPosition(flank);
+        if (!(f > kCos45 && Length(Sub(d, flank)) <= g_fTacklingDefenderfallDistancetoposThreshold))
+            return false;
+    }
+    if (f > kCos135) {
+        const bool trickTimeSet = m_kTrick.m_fTime != 0.0f && m_kTrick.m_fTime != UNSET;
+        if (m_iDuelKind != KIND_TRICK || trickTimeSet)
+            m_kMeeting.m_iTackleNow = 1;
+        if (outcome == OUTCOME_FOUL && !HasFoulRecord())
+            RecordFoul();
+    }
+    return true;
+}
+
+void ZrTackleDribblingComponent::RecordFoul()
+{
+    m_kFoul.m_vPosition = m_kMeeting.m_vPosition;
+    m_kFoul.m_iCard = CARD_NONE;
+    m_kFoul.m_fTime = m_kMeeting.m_fTime;
+    // The attacker's tasks draw no injury yet: the foul does not injure.
+    m_kFoul.m_kInjury = ZrLabel8();
+    m_kFoul.m_iCard = ChooseCard(GatherCardInput());
+}
+
+ZrTackleDribblingComponent::CardInput ZrTackleDribblingComponent::GatherCardInput() const
+{
+    CardInput in;
+    in.m_iTackleType = m_kMeeting.m_iTackleType;
+    const ZrTeamComponent* defenders = Team(m_pDefender);
+    in.m_bPhaseBelowEight = !defenders || defenders->IsPhaseBelowEight();
+    const ZrTeamComponent* attackers = Team(m_pAttacker);
+    if (!attackers || !m_pMatch)
+        return in;
+    const ZrVec3 a = Position(m_pAttacker);
+    const ZrVec3 f = Forward(m_pAttacker);
+    const ZrVec3 attack = Unit(attackers->GetAttackDirection());
+    in.m_bHeadsToGoal = Dot(f, attack) > 0.0f;
+    in.m_bForwardToAttack = Dot(f, attack) > kCos45;
+    in.m_bForwardToGoal = Dot(f, Unit(Sub(attackers->GetAttackedGoal(), a))) > kCos22_5;
+    // Nobody is counted in his way until the match AI counts players towards the goal.
+    in.m_uPlayersTowardsGoal = 0;
+    in.m_uPlayersInWayClose = 0;
+    const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
+    if (pitch) {
+        const ZrLabel8 id = m_pMatch->GetPitchId();
+        in.m_bInZoneZero = pitch->IsInZoneZero(id, attackers->GetSideFlag(), a);
+        in.m_bInLowZone = pitch->IsInLowZone(attackers->GetSideFlag(), a);
+        in.m_bInCentralCorridor = pitch->IsInCentralCorridor(id, a);
+    }
+    const ZrVec3 own = attackers->GetOwnGoal();
+    const ZrVec3 goal = attackers->GetAttackedGoal();
+    const ZrVec3 line = Sub(goal, own);
+    const f32 span = Dot(line, line);
+    in.m_bInOpposingHalf = span > 0.0f && Dot(Sub(a, own), line) / span > 0.5f;
+    return in;
+}
+
+i32 ZrTackleDribblingComponent::ChooseCard(const CardInput& in)
+{
+    if (in.m_bPhaseBelowEight)
+        return CARD_NONE;
+    const bool back = in.m_iTackleType == TACKLE_BACK;
+    const bool slide = in.m_iTackleType == TACKLE_SLIDE;
+    if (in.m_bHeadsToGoal) {
+        const bool clear = in.m_uPlayersTowardsGoal == 0;
+        if (clear && (in.m_bInZoneZero || (in.m_bInLowZone && in.m_bInCentralCorridor)))
+            return in.m_bForwardToAttack && in.m_bForwardToGoal && in.m_iTackleType != TACKLE_FORWARD ? CARD_RED
+                                                                                                      : CARD_YELLOW;
+        if (in.m_bInOpposingHalf && in.m_bInCentralCorridor && in.m_uPlayersInWayClose == 0 && (back || slide))
+            return CARD_YELLOW;
+    }
+    const u32 roll = Roll();
+    if ((slide && roll < g_uTacklingPercentageslidetackleYellowcard) ||
+        (back && roll < g_uTacklingPercentagebacktackleYellowcard))
+        return CARD_YELLOW;
+    return CARD_NONE;
+}
+
+//-----------------------------------------------------------------------------
+// The attacker's reaction
+//-----------------------------------------------------------------------------
+
+const ZrTackleDribblingComponent::Reaction& ZrTackleDribblingComponent::GetReaction()
+{
+    const ZrLabel8 action = Action(m_pDefender);
+    if (m_bActive && (action == ZrLabel8("SLIDINGTACKLE") || action == ZrLabel8("TACKLE") ||
+                      action == ZrLabel8("DEFENSIVETACKLE") || action == ZrLabel8("DEFENSIVETORUNTACKLE")))
+        ComputeReaction();
+    return m_kReaction;
+}
+
+void ZrTackleDribblingComponent::ComputeReaction()
+{
+    if (m_kReaction.m_fStartTime != UNSET || !m_bDecided)
+        return;
+    Reaction r;
+    r.m_kMovement = ZrLabel8("slowrunning");
+    r.m_bFirst = false;
+    r.m_bSecond = true;
+    const f32 meet = m_kMeeting.m_fTime;
+    r.m_fStartTime = meet - 1.5f * m_fStepLength;
+    const i32 outcome = m_kMeeting.m_iOutcome;
+    const bool foul = outcome == OUTCOME_FOUL;
+    const bool injured = foul && !m_kFoul.m_kInjury.IsEmpty();
+    const bool beatenClean = m_abOutcome[FLAG_TACKLE_BEATEN] && !m_abOutcome[FLAG_FOUL];
+    const bool trickClean = m_abOutcome[FLAG_TRICK_SUCCEEDED] && !m_abOutcome[FLAG_FOUL];
+    const bool attackerFalls = m_abOutcome[FLAG_ATTACKER_FALLS];
+    const ZrVec3 left = Left(Forward(m_pAttacker));
+    const bool defenderLeft = Dot(left, Sub(Position(m_pDefender), Position(m_pAttacker))) > 0.0f;
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+    const ZrLabel8 current = ai && ai->GetAnimationSpeedIndex() < ZrPersonAiComponent::SPEED_NONE
+                                 ? ZrLabel8(ZrPlayerAiComponent::GetSpeedLabel(ai->GetAnimationSpeedIndex()))
+                                 : ZrLabel8("slowrunning");
+    // A fall: its injured id with the injury as object after an injuring foul.
+    const auto fall = [&](const char* plain, const char* hurt, bool tackleObject) {
+        if (injured) {
+            r.m_kAnimation = ZrLabel8(hurt);
+            r.m_kObject = m_kFoul.m_kInjury;
+        } else {
+            r.m_kAnimation = ZrLabel8(plain);
+            r.m_kObject = tackleObject ? ZrLabel8("tackle") : ZrLabel8();
+        }
+    };
+    const auto none = [&](f32 start) {
+        r.m_kAnimation = ZrLabel8();
+        r.m_kObject = ZrLabel8();
+        r.m_fStartTime = start;
+    };
+    switch (m_kMeeting.m_iTackleType) {
+    case TACKLE_FORWARD:
+        if (m_iDuelKind == KIND_TRICK) {
+            if (trickClean)
+                none(0.0f);
+            else
+                fall("FALLBACKWARD", "FALLBACKWARDINJURED", true);
+        } else if (beatenClean) {
+            none(meet);
+        } else if (m_iDuelKind == KIND_RUN) {
+            if (defenderLeft)
+                fall("FALLRIGHT", "FALLRIGHTINJURED", true);
+            else
+                fall("FALLLEFT", "FALLLEFTINJURED", true);
+        } else if (attackerFalls || outcome == OUTCOME_DEFENDER_RUNS_ON || foul) {
+            fall("FALLBACKWARD", "FALLBACKWARDINJURED", true);
+        } else {
+            r.m_kAnimation = ZrLabel8("STUMBLEBACKWARD");
+        }
+        break;
+    case TACKLE_SIDE:
+        if (m_iDuelKind == KIND_TRICK) {
+            if (trickClean)
+                none(0.0f);
+            else
+                fall("FALLBACKWARD", "FALLBACKWARDINJURED", true);
+        } else if (outcome == OUTCOME_ATTACKER_THROUGH && beatenClean) {
+            none(meet);
+        } else if (attackerFalls && !foul) {
+            r.m_kAnimation = ZrLabel8("FALLFORWARD");
+        } else if (foul) {
+            fall("FALLFORWARD", "FALLFORWARDINJURED", false);
+        } else {
+            r.m_kAnimation = ZrLabel8("STUMBLE");
+            r.m_kMovement = current;
+        }
+        break;
+    case TACKLE_BACK:
+        if (outcome == OUTCOME_DEFENDER_FALLS) {
+            r.m_kAnimation = ZrLabel8("OFFENSIVESTRUGGLE");
+            r.m_kObject = ZrLabel8(defenderLeft ? "left" : "right");
+            r.m_kMovement = current;
+            r.m_bSecond = false;
+            r.m_fStartTime = meet - g_fTacklingTimebeforetackleStruggle;
+        } else if (outcome == OUTCOME_ATTACKER_THROUGH) {
+            none(meet);
+        } else if (attackerFalls || foul) {
+            fall("FALLFORWARD", "FALLFORWARDINJURED", false);
+        } else {
+            r.m_kAnimation = ZrLabel8("STUMBLE");
+            r.m_kMovement = current;
+        }
+        break;
+    case TACKLE_SLIDE:
+        if (outcome == OUTCOME_ATTACKER_THROUGH) {
+            r.m_kAnimation = ZrLabel8("JUMP");
+            r.m_kMovement = ZrLabel8("running");
+            r.m_bSecond = false;
+            r.m_fStartTime = meet - g_fTacklingTimebeforetackleJump;
+        } else {
+            fall("FALLFORWARD", "FALLFORWARDINJURED", false);
+        }
+        break;
+    default:
+        return;
+    }
+    m_kReaction = r;
+}
+
+//-----------------------------------------------------------------------------
+// The ball nudges
+//-----------------------------------------------------------------------------
+
+void ZrTackleDribblingComponent::Nudge(const ZrVec3& direction, f32 force, bool successful)
+{
+    ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
+    if (!ball || !IsSetVector(direction))
+        return;
+    ball->SetOwnerPlayer(nullptr);
+    const ZrVec3 from = ball->GetTranslation();
+    const ZrVec3 u = Unit(ZrVec3(direction.m_fX, direction.m_fY, 0.0f));
+    const ZrVec3 target(from.m_fX + u.m_fX * force, from.m_fY + u.m_fY * force, from.m_fZ);
+    m_pMatch->KickBallWithTrajectory(*ball, target, ZrVec3(0.0f, 0.0f, 0.0f), force, 0.0f, false, false);
+    if (!successful)
+        return;
+    ball->SetLastToucher(m_pDefender);
+}
+
+void ZrTackleDribblingComponent::NudgeBallSuccessful()
+{
+    const ZrVec3 f = m_kMeeting.m_vDirection;
+    if (!IsSetVector(f))
+        return;
+    f32 angle = 0.0f;
+    const i32 type = m_kMeeting.m_iTackleType;
+    if (type != TACKLE_SIDE && type != TACKLE_SLIDE) {
+        const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pDefender);
+        const bool right = ai && ai->GetCurrentVariantLabel() == ZrLabel8("forward_right");
+        angle = right ? -0.78539816f : 0.78539816f;
+        if (type == TACKLE_BACK)
+            angle = -angle;
+    }
+    const f32 c = std::cos(angle), s = std::sin(angle);
+    const ZrVec3 back(-f.m_fX, -f.m_fY, 0.0f);
+    Nudge(ZrVec3(back.m_fX * c - back.m_fY * s, back.m_fX * s + back.m_fY * c, 0.0f),
+          g_fTacklingBallforceoffsetNudgesuccessful, true);
+}
+
+void ZrTackleDribblingComponent::NudgeBallFoul()
+{
+    Nudge(m_kMeeting.m_vDirection, g_fTacklingBallforceoffsetNudgefoul, false);
+}
+
+void ZrTackleDribblingComponent::NudgeBallFall()
+{
+    Nudge(m_kMeeting.m_vDirection, g_fTacklingBallforceoffsetNudgefall, false);
+}
+
+void ZrTackleDribblingComponent::NudgeBallByOutcome()
+{
+    switch (m_kMeeting.m_iOutcome) {
+    case OUTCOME_BALL_WON:
+    case OUTCOME_DEFENDER_RUNS_ON:
+        NudgeBallSuccessful();
+        break;
+    case OUTCOME_FOUL:
+        NudgeBallFoul();
+        break;
+    case OUTCOME_DEFENDER_FALLS:
+        NudgeBallFall();
+        break;
+    default:
+        break;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// The attacker's side: tricks, the dribbling target, the meeting point
+//-----------------------------------------------------------------------------
+
+const f32 ZrTackleDribblingComponent::CANDIDATE_ANGLES[5] = {-1.0471976f, -0.5235988f, 0.0f, 0.5235988f, 1.0471976f};
+
+namespace
+{
+struct TrickPlacement
+{
+    const char* m_pId;
+    f32 m_afSuccess[3];
+    f32 m_afFailure[3];
+};
+// Ahead, lateral (left positive), time after the trick's start; the fifth is the training set's.
+const TrickPlacement kTrickPlacements[] = {
+    {"back_drag_left", {1.704f, 0.084f, 0.56f}, {1.704f, 0.084f, 0.36f}},
+    {"back_drag_right", {1.704f, -0.084f, 0.56f}, {1.704f, -0.084f, 0.36f}},
+    {"scissors_left", {2.875f, 0.0f, 0.88f}, {2.875f, 0.0f, 0.76f}},
+    {"scissors_right", {2.875f, 0.0f, 0.88f}, {2.875f, 0.0f, 0.76f}},
+    {"double_scissors_left", {3.558f, -0.435f, 1.08f}, {3.058f, 0.135f, 1.0f}},
+    {"double_scissors_right", {3.558f, 0.435f, 1.08f}, {3.058f, -0.135f, 1.0f}},
+    {"step_over_left", {2.609f, -0.325f, 0.48f}, {1.709f, -0.325f, 0.36f}},
+    {"step_over_right", {2.609f, 0.325f, 0.48f}, {1.709f, 0.325f, 0.36f}},
+    {"heel_flick_left", {0.795f, 0.146f, 0.24f}, {0.795f, 0.146f, 0.12f}},
+    {"heel_flick_right", {0.795f, -0.146f, 0.24f}, {0.795f, -0.146f, 0.12f}},
+};
+// The match tricks by number: back drag, step over, scissors, double scissors.
+const char* const kTrickIds[4][2] = {{"back_drag_left", "back_drag_right"},
+                                     {"step_over_left", "step_over_right"},
+                                     {"scissors_left", "scissors_right"},
+                                     {"double_scissors_left", "double_scissors_right"}};
+
+ZrVec3 RotateAboutUp(const ZrVec3& v, f32 angle)
+{
+    const f32 c = std::cos(angle), s = std::sin(angle);
+    return ZrVec3(v.m_fX * c - v.m_fY * s, v.m_fX * s + v.m_fY * c, v.m_fZ);
+}
+
+ZrVec3 Add(const ZrVec3& a, const ZrVec3& b, f32 scale = 1.0f)
+{
+    return ZrVec3(a.m_fX + b.m_fX * scale, a.m_fY + b.m_fY * scale, a.m_fZ + b.m_fZ * scale);
+}
+
+f32 Clamp01(f32 v)
+{
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+} // namespace
+
+ZrLabel8 ZrTackleDribblingComponent::TrickId(i32 trick, bool left)
+{
+    if (trick < 0 || trick > 3)
+        return ZrLabel8();
+    return ZrLabel8(kTrickIds[trick][left ? 0 : 1]);
+}
+
+bool ZrTackleDribblingComponent::GetTrickPlacement(ZrLabel8 trick, bool success, f32& ahead, f32& lateral, f32& time)
+{
+    for (const TrickPlacement& p : kTrickPlacements) {
+        if (ZrLabel8(p.m_pId) != trick)
+            continue;
+        const f32* v = success ? p.m_afSuccess : p.m_afFailure;
+        ahead = v[0];
+        lateral = v[1];
+        time = v[2];
+        return true;
+    }
+    ahead = lateral = time = UNSET;
+    return false;
+}
+
+i32 ZrTackleDribblingComponent::ChooseTrickIndex(f32 creativity, f32 d2)
+{
+    if (creativity - g_fTacklingUnlocktricksCreativitythreshold < -1.1920929e-07f)
+        return -1;
+    const f32 nearMin = g_fTacklingTackletoatrickMindistance * g_fTacklingTackletoatrickMindistance;
+    const f32 nearMax = g_fTacklingTackletoatrickMaxdistance * g_fTacklingTackletoatrickMaxdistance;
+    const f32 farMax = g_fTacklingTackletoatrickMaxdistanceDoublescissors *
+                       g_fTacklingTackletoatrickMaxdistanceDoublescissors;
+    const bool nearby = nearMin < d2 && d2 < nearMax;
+    const bool far = creativity > g_fTacklingUnlocktricksCreativitythresholdDoublescissors && nearMin < d2 && d2 < farMax;
+    i32 available[4];
+    u32 count = 0;
+    if (nearby)
+        for (i32 t : {0, 1, 2})
+            available[count++] = t;
+    if (far)
+        available[count++] = 3;
+    if (count == 0)
+        return -1;
+    return available[NextRandom() % count];
+}
+
+void ZrTackleDribblingComponent::ChooseTrick()
+{
+    if (!m_pAttacker || !m_pDefender)
+        return;
+    const ZrVec3 a = Position(m_pAttacker);
+    const ZrVec3 d = Position(m_pDefender);
+    const ZrVec3 ad = Sub(a, d);
+    const i32 trick = ChooseTrickIndex(Skill(m_pAttacker, 12), Dot(ad, ad));
+    if (trick < 0)
+        return;
+    const bool left = Dot(Left(Forward(m_pAttacker)), ad) >= 0.0f;
+    m_kTrick.m_kTrick = TrickId(trick, left);
+}
+
+bool ZrTackleDribblingComponent::CanPlayTrick() const
+{
+    if (m_kTrick.m_kTrick.IsEmpty() || !m_pAttacker || !m_pDefender || IsTurning(m_pAttacker))
+        return false;
+    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrVec3 x = Add(Position(m_pAttacker), v);
+    return Dot(v, Unit(Sub(x, Position(m_pDefender)))) < kCos135;
+}
+
+bool ZrTackleDribblingComponent::IsHeadOn() const
+{
+    const i32 type = m_kMeeting.m_iTackleType;
+    if (!IsSetVector(m_kTrick.m_vTarget) || type == TACKLE_BACK || type == TACKLE_SLIDE || !m_pDefender)
+        return false;
+    const ZrVec3 u = Unit(Sub(Position(m_pAttacker), Position(m_pDefender)));
+    const f32 limit = std::cos(0.29452431f);
+    return Dot(Forward(m_pDefender), u) > limit && Dot(Forward(m_pAttacker), u) < -limit;
+}
+
+void ZrTackleDribblingComponent::EstimateMeetingPoint(f32 t)
+{
+    if (!m_pAttacker)
+        return;
+    const ZrVec3 a = Position(m_pAttacker);
+    const ZrVec3 fa = Forward(m_pAttacker);
+    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    m_kMeeting.m_vDirection = fa;
+    f32 w = 1.0f;
+    if (m_abOutcome[FLAG_FOUL]) {
+        w = g_fTacklingWeighteddistanceplayerballFouldistance;
+    } else if (m_abOutcome[FLAG_DEFENDER_FALLS]) {
+        w = g_fTacklingWeighteddistanceplayerballDeffalldistance;
+    } else if (m_abOutcome[FLAG_TACKLE_BEATEN]) {
+        const ZrVec3 left = Left(fa);
+        const bool apart = (Dot(left, Sub(Position(m_pDefender), a)) < 0.0f) != (Dot(left, v) < 0.0f);
+        w = IsTurning(m_pAttacker) && apart ? g_fTacklingWeighteddistanceplayerballTacklemisseddistanceAttackerturn
+                                            : g_fTacklingWeighteddistanceplayerballTacklemisseddistance;
+    }
+    f32 b = 0.0f;
+    if (t > g_fTacklingWeighteddistanceplayerballMinlookaheadforestimation) {
+        b = m_iDuelKind == KIND_SLOW_RUN ? g_fTacklingAveragedistanceplayerballSlowrun
+                                         : g_fTacklingAveragedistanceplayerballRun;
+    } else {
+        const ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
+        b = ball ? Length(Sub(ball->GetTranslation(), a)) : 0.0f;
+    }
+    const f32 lookahead = std::isnan(t) ? 0.0f : t;
+    const bool headOn = IsHeadOn();
+    const ZrVec3 r = m_abOutcome[FLAG_TACKLE_BEATEN] && m_kTrick.m_fTime < m_fNow + 0.5f * m_fStepLength ? fa : v;
+    if (m_iDuelKind == KIND_TRICK) {
+        const bool success = m_abOutcome[FLAG_TRICK_SUCCEEDED] && !m_abOutcome[FLAG_FOUL];
+        f32 ahead = 0.0f, lateral = 0.0f, time = 0.0f;
+        if (!GetTrickPlacement(m_kTrick.m_kTrick, success, ahead, lateral, time))
+            return;
+        const ZrVec3 offset = Add(ZrVec3(fa.m_fX * ahead, fa.m_fY * ahead, 0.0f), Left(fa), lateral);
+        const bool playing = Action(m_pAttacker) == ZrLabel8("DRIBBLINGTRICK") && IsSetVector(m_kTrick.m_vTarget);
+        m_kMeeting.m_vPosition = Add(playing ? m_kTrick.m_vTarget : a, offset);
+        m_kMeeting.m_fTime = time;
+        return;
+    }
+    if (headOn) {
+        ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+        const f32 angle = ai ? ai->GetSignedAngleToPoint(m_kTrick.m_vTarget) : 0.0f;
+        m_kMeeting.m_vPosition = Add(Add(a, fa), RotateAboutUp(fa, angle));
+    } else {
+        // The gait's speed: slow run 1, run 2, as the tasks' animation speeds.
+        const f32 s = m_iDuelKind == KIND_SLOW_RUN ? 1.0f : 2.0f;
+        m_kMeeting.m_vPosition = Add(Add(a, r, w * b), r, s * lookahead);
+    }
+    m_kMeeting.m_fTime = m_fNow + lookahead;
+    if (!m_abOutcome[FLAG_TACKLE_BEATEN])
+        m_kTrick.m_fTime = UNSET;
+    else if (IsSetVector(m_kTrick.m_vTarget) && headOn)
+        m_kTrick.m_fTime = m_kMeeting.m_fTime - g_fTacklingTimebeforetackleAttackerstartturn;
+    else
+        m_kTrick.m_fTime = 0.0f;
+}
+
+bool ZrTackleDribblingComponent::ChooseDribblingTargetFrom(const ZrVec3& a, const ZrVec3* defender,
+                                                           const Candidate (&candidates)[5], const ZrVec3& goal,
+                                                           const ZrVec3& attackDirection, bool attackGoalOrder)
+{
+    const f32 goalWeight =
+        attackGoalOrder ? g_fTacklingScoreweightDirtogoalAttackgoal : g_fTacklingScoreweightDirtogoal;
+    const f32 markerWeight =
+        attackGoalOrder ? g_fTacklingScoreweightDirtomarkerAttackgoal : g_fTacklingScoreweightDirtomarker;
+    f32 best = -UNSET;
+    i32 winner = -1;
+    for (i32 i = 0; i < 5; ++i) {
+        const Candidate& c = candidates[i];
+        f32 score = -UNSET;
+        if (!c.m_bOffPitch) {
+            const f32 toGoal = Clamp01(Dot(c.m_vDirection, Unit(Sub(goal, a))));
+            const f32 toEnd = Clamp01(Dot(c.m_vDirection, attackDirection));
+            const f32 away = defender ? Clamp01(1.0f - Dot(c.m_vDirection, Unit(Sub(*defender, a)))) : 1.0f;
+            const f32 free = c.m_bOpponentNear ? 0.0f : 1.0f;
+            score = goalWeight * toGoal + g_fTacklingScoreweightDirtoendline * toEnd + markerWeight * away +
+                    g_fTacklingScoreweightOtheropponents * free;
+        }
+        if (winner < 0 || score > best) {
+            best = score;
+            winner = i;
+        }
+    }
+    if (best == -UNSET)
+        return false;
+    m_kTrick.m_vTarget = Add(a, candidates[winner].m_vDirection, 20.0f);
+    return true;
+}
+
+bool ZrTackleDribblingComponent::ChooseDribblingTarget()
+{
+    if (!m_pAttacker || !m_pMatch)
+        return false;
+    const ZrVec3 a = Position(m_pAttacker);
+    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
+    const ZrPlayerTasksComponent* tasks = Tasks(m_pAttacker);
+    Candidate candidates[5];
+    for (u32 i = 0; i < 5; ++i) {
+        Candidate& c = candidates[i];
+        c.m_vDirection = RotateAboutUp(v, CANDIDATE_ANGLES[i]);
+        const ZrVec3 q = Add(a, c.m_vDirection, g_fTacklingDribblingtargetDistanceoffpitchcheck);
+        c.m_bOffPitch = !pitch || !pitch->IsInsidePitch(m_pMatch->GetPitchId(), q, 0.0f);
+        const ZrVec3 point = Add(a, c.m_vDirection, g_fTacklingDribblingtargetDistance);
+        c.m_bOpponentNear = tasks && tasks->IsOpponentNearPoint(point, g_fTacklingDribblingtargetDistance);
+    }
+    const ZrTeamComponent* team = Team(m_pAttacker);
+    const ZrVec3 goal = team ? team->GetAttackedGoal() : ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3 d = Position(m_pDefender);
+    return ChooseDribblingTargetFrom(a, m_pDefender ? &d : nullptr, candidates, goal, Unit(AttackDirection(m_pAttacker)),
+                                     tasks && tasks->HasAttackGoalOrder());
+}
+
+const ZrTackleDribblingComponent::Trick* ZrTackleDribblingComponent::GetTrickRecord()
+{
+    if (m_bActive)
+        CheckDribble();
+    return m_kTrick.m_iKind != KIND_NONE ? &m_kTrick : nullptr;
+}
+
+bool ZrTackleDribblingComponent::CheckDribble()
+{
+    if (!InAiState(m_pAttacker, AI_DOING_A_DRIBBLING))
+        return false;
+    const bool beaten = m_abOutcome[FLAG_TACKLE_BEATEN];
+    if (Action(m_pAttacker) == ZrLabel8("DRIBBLINGTRICK") || (IsSetVector(m_kTrick.m_vTarget) && beaten))
+        return true;
+    const bool turning = IsTurning(m_pAttacker);
+    if (m_kTrick.m_fTime != UNSET) {
+        if (!beaten || (turning && m_kTrick.m_iFurther == 0))
+            return true;
+    } else if (beaten && turning && m_kTrick.m_iFurther == 0) {
+        return true;
+    }
+    m_kTrick.m_fTime = UNSET;
+    m_kTrick.m_iKind = m_iDuelKind;
+    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrVec3 x = Add(Position(m_pAttacker), v);
+    const ZrVec3 toX = Sub(x, Position(m_pDefender));
+    const f32 dist = Length(toX);
+    if (Dot(v, Unit(toX)) < 0.0f) {
+        if (m_iDuelKind == KIND_TRICK) {
+            if (g_fTacklingMindistancetodefenderTrick < dist && dist < g_fTacklingMaxdistancetodefenderTrick)
+                m_kTrick.m_fTime = 0.0f;
+            else
+                return true;
+        } else {
+            const f32 top = m_iDuelKind == KIND_SLOW_RUN ? g_fTacklingMaxdistancetodefenderNotrickSlowrun
+                                                         : g_fTacklingMaxdistancetodefenderNotrickRun;
+            if (!(g_fTacklingMindistancetodefenderNotrick < dist && dist < top))
+                return true;
+            m_kTrick.m_fTime = UNSET;
+            if (beaten && !m_abOutcome[FLAG_FOUL] && !ChooseDribblingTarget()) {
+                EndDuel();
+                return false;
+            }
+        }
+    } else {
+        m_kTrick.m_fTime = UNSET;
+    }
+    m_kTrick.m_iFurther = 0;
+    return true;
+}
+
+bool ZrTackleDribblingComponent::IsOkToTakeOver()
+{
+    if (!m_pAttacker || !m_pDefender)
+        return false;
+    ChooseTrick();
+    if (!CanPlayTrick())
+        return false;
+    // The match AI's clear-path count is not built: nobody is counted in the way.
+    const u32 inWay = 0;
+    return inWay < 2;
+}
+
+bool ZrTackleDribblingComponent::GetBlockShotTarget(ZrVec3& out) const
+{
+    if (!m_pAttacker || !m_pDefender)
+        return false;
+    const ZrVec3 a = Position(m_pAttacker);
+    const ZrVec3 fa = Forward(m_pAttacker);
+    const ZrTeamComponent* team = Team(m_pAttacker);
+    const ZrVec3 g = Unit(Sub(team ? team->GetAttackedGoal() : a, a));
+    const ZrVec3 t = Add(Add(a, fa, g_fTacklingBlockshottargetForwardoffset), g, g_fTacklingBlockshottargetGoaldiroffset);
+    const ZrVec3 d = Position(m_pDefender);
+    // The defender's way to the point crosses the attacker's step: no block.
+    ZrVec3 crossing;
+    if (ZrMatchQueries::IntersectSegments(t, d, a, Add(a, fa), crossing))
+        return false;
+    const ZrVec3 to = Sub(t, d);
+    const f32 dist = Length(to);
+    const ZrVec3 fd = Forward(m_pDefender);
+    if (Dot(fd, Unit(to)) > kCos45 && Dot(fa, fd) > kCos135 && g_fTacklingBlockshottargetMindistance < dist &&
+        dist < g_fTacklingBlockshottargetMaxdistance) {
+        out = t;
+        return true;
+    }
+    return false;
+}
+
+bool ZrTackleDribblingComponent::GetFlankPosition(ZrVec3& out) const
+{
+    if (!m_pAttacker)
+        return false;
+    const ZrVec3 a = Position(m_pAttacker);
+    const ZrVec3 fa = Forward(m_pAttacker);
+    const ZrVec3 left = Left(fa);
+    const f32 s = m_pDefender && Dot(left, Sub(Position(m_pDefender), a)) < 0.0f ? -1.0f : 1.0f;
+    out = Add(Add(a, fa, g_fTacklingRelativepostoflankopponentForward), left,
+              s * g_fTacklingRelativepostoflankopponentSide);
+    return true;
+}

@@ -1,0 +1,171 @@
+// ZrTackleDribblingSettings: the duels' settings, declared once.
+#include "match/players/ZrTackleDribblingSettings.h"
+
+#include "core/ZrSettings.h"
+
+ZR_SETTING_FLOAT(g_fTacklingDangerthresholdPressstandard, "ZR_MATCH_TACKLING_DANGERTHRESHOLD_PRESSSTANDARD",
+                 ZrSettings::CATEGORY_TUNABLE, 0.6f);
+ZR_SETTING_FLOAT(g_fTacklingDangerthresholdPresslight, "ZR_MATCH_TACKLING_DANGERTHRESHOLD_PRESSLIGHT",
+                 ZrSettings::CATEGORY_TUNABLE, 0.65f);
+ZR_SETTING_FLOAT(g_fTacklingDangerthresholdPresshard, "ZR_MATCH_TACKLING_DANGERTHRESHOLD_PRESSHARD",
+                 ZrSettings::CATEGORY_TUNABLE, 0.55f);
+ZR_SETTING_FLOAT(g_fTacklingDangerthresholdmodifierDefenderinfrontmaxdistance, "ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_DEFENDERINFRONTMAXDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 1.5f);
+ZR_SETTING_FLOAT(g_fTacklingDangerthresholdmodifierDefenderinbackmaxdistance, "ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_DEFENDERINBACKMAXDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 1.0f);
+ZR_SETTING_FLOAT(g_fTacklingDangerthresholdmodifierBonusonclosedefender, "ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_BONUSONCLOSEDEFENDER",
+                 ZrSettings::CATEGORY_TUNABLE, -0.1f);
+ZR_SETTING_FLOAT(g_fTacklingDangerthresholdmodifierBonusonmomentum, "ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_BONUSONMOMENTUM",
+                 ZrSettings::CATEGORY_TUNABLE, -0.15f);
+ZR_SETTING_FLOAT(g_fTacklingDangerthresholdmodifierBonusonlongdribbling, "ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_BONUSONLONGDRIBBLING",
+                 ZrSettings::CATEGORY_TUNABLE, -0.2f);
+ZR_SETTING_FLOAT(g_fTacklingDribblingtimeskillmodifierMaxtime, "ZR_MATCH_TACKLING_DRIBBLINGTIMESKILLMODIFIER_MAXTIME",
+                 ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fTacklingMarkingtimeskillmodifierMaxtime, "ZR_MATCH_TACKLING_MARKINGTIMESKILLMODIFIER_MAXTIME",
+                 ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fTacklingForwardtackleMaxdistance, "ZR_MATCH_TACKLING_FORWARDTACKLE_MAXDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 5.0f);
+ZR_SETTING_FLOAT(g_fTacklingBacktackleMaxdistance, "ZR_MATCH_TACKLING_BACKTACKLE_MAXDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 1.5f);
+ZR_SETTING_FLOAT(g_fTacklingBacktackleMinspeeddifferenceforchasing, "ZR_MATCH_TACKLING_BACKTACKLE_MINSPEEDDIFFERENCEFORCHASING",
+                 ZrSettings::CATEGORY_TUNABLE, 20.0f);
+ZR_SETTING_FLOAT(g_fTacklingMindistancetotargetForwardtackle, "ZR_MATCH_TACKLING_MINDISTANCETOTARGET_FORWARDTACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.8f);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistancetotargetForwardtackle, "ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_FORWARDTACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 1.7f);
+ZR_SETTING_FLOAT(g_fTacklingMindistancetotargetSidetackle, "ZR_MATCH_TACKLING_MINDISTANCETOTARGET_SIDETACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.6f);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistancetotargetSidetackle, "ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_SIDETACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 1.4f);
+ZR_SETTING_FLOAT(g_fTacklingMindistancetotargetBacktackle, "ZR_MATCH_TACKLING_MINDISTANCETOTARGET_BACKTACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.8f);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistancetotargetBacktackle, "ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_BACKTACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 1.7f);
+ZR_SETTING_FLOAT(g_fTacklingMindistancetotargetSlidetackle, "ZR_MATCH_TACKLING_MINDISTANCETOTARGET_SLIDETACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistancetotargetSlidetackle, "ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_SLIDETACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 3.0f);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistancetotargetMissedtackle, "ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_MISSEDTACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 4.0f);
+ZR_SETTING_UINT(g_uTacklingSlidingtackleprobabilityPercentageLighttackles, "ZR_MATCH_TACKLING_SLIDINGTACKLEPROBABILITY_PERCENTAGE_LIGHTTACKLES",
+                ZrSettings::CATEGORY_TUNABLE, 30);
+ZR_SETTING_UINT(g_uTacklingSlidingtackleprobabilityPercentageNormaltackles, "ZR_MATCH_TACKLING_SLIDINGTACKLEPROBABILITY_PERCENTAGE_NORMALTACKLES",
+                ZrSettings::CATEGORY_TUNABLE, 50);
+ZR_SETTING_UINT(g_uTacklingSlidingtackleprobabilityPercentageHardtackles, "ZR_MATCH_TACKLING_SLIDINGTACKLEPROBABILITY_PERCENTAGE_HARDTACKLES",
+                ZrSettings::CATEGORY_TUNABLE, 80);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierBacktackle, "ZR_MATCH_TACKLING_SKILLMODIFIER_BACKTACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, 5.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierSlidetackle, "ZR_MATCH_TACKLING_SKILLMODIFIER_SLIDETACKLE",
+                 ZrSettings::CATEGORY_TUNABLE, -5.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierDefenderuncovered, "ZR_MATCH_TACKLING_SKILLMODIFIER_DEFENDERUNCOVERED",
+                 ZrSettings::CATEGORY_TUNABLE, 10.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierDefendercovered, "ZR_MATCH_TACKLING_SKILLMODIFIER_DEFENDERCOVERED",
+                 ZrSettings::CATEGORY_TUNABLE, -10.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierFocusedmarking, "ZR_MATCH_TACKLING_SKILLMODIFIER_FOCUSEDMARKING",
+                 ZrSettings::CATEGORY_TUNABLE, -10.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierLongdribbling, "ZR_MATCH_TACKLING_SKILLMODIFIER_LONGDRIBBLING",
+                 ZrSettings::CATEGORY_TUNABLE, -10.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierTrick, "ZR_MATCH_TACKLING_SKILLMODIFIER_TRICK",
+                 ZrSettings::CATEGORY_TUNABLE, 5.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierFreemate, "ZR_MATCH_TACKLING_SKILLMODIFIER_FREEMATE",
+                 ZrSettings::CATEGORY_TUNABLE, 5.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierAttmomentum, "ZR_MATCH_TACKLING_SKILLMODIFIER_ATTMOMENTUM",
+                 ZrSettings::CATEGORY_TUNABLE, 10.0f);
+ZR_SETTING_FLOAT(g_fTacklingSkillmodifierDefmomentum, "ZR_MATCH_TACKLING_SKILLMODIFIER_DEFMOMENTUM",
+                 ZrSettings::CATEGORY_TUNABLE, -5.0f);
+ZR_SETTING_FLOAT(g_fTacklingChallengeBaseprobability, "ZR_MATCH_TACKLING_CHALLENGE_BASEPROBABILITY",
+                 ZrSettings::CATEGORY_TUNABLE, 50.0f);
+ZR_SETTING_FLOAT(g_fTacklingStrengthdifferenceDefenderfall, "ZR_MATCH_TACKLING_STRENGTHDIFFERENCE_DEFENDERFALL",
+                 ZrSettings::CATEGORY_TUNABLE, 10.0f);
+ZR_SETTING_FLOAT(g_fTacklingStrengthdifferenceDefendertacklerun, "ZR_MATCH_TACKLING_STRENGTHDIFFERENCE_DEFENDERTACKLERUN",
+                 ZrSettings::CATEGORY_TUNABLE, 10.0f);
+ZR_SETTING_FLOAT(g_fTacklingStrengthdifferenceAttackerfall, "ZR_MATCH_TACKLING_STRENGTHDIFFERENCE_ATTACKERFALL",
+                 ZrSettings::CATEGORY_TUNABLE, 5.0f);
+ZR_SETTING_UINT(g_uTacklingFoulprobabilityPercentage, "ZR_MATCH_TACKLING_FOULPROBABILITY_PERCENTAGE",
+                ZrSettings::CATEGORY_TUNABLE, 30);
+ZR_SETTING_UINT(g_uTacklingPenaltyprobabilityPercentage, "ZR_MATCH_TACKLING_PENALTYPROBABILITY_PERCENTAGE",
+                ZrSettings::CATEGORY_TUNABLE, 15);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistanceclearoncornersYellowcard, "ZR_MATCH_TACKLING_MAXDISTANCECLEARONCORNERS_YELLOWCARD",
+                 ZrSettings::CATEGORY_TUNABLE, 6.0f);
+ZR_SETTING_UINT(g_uTacklingPercentageslidetackleYellowcard, "ZR_MATCH_TACKLING_PERCENTAGESLIDETACKLE_YELLOWCARD",
+                ZrSettings::CATEGORY_TUNABLE, 50);
+ZR_SETTING_UINT(g_uTacklingPercentagebacktackleYellowcard, "ZR_MATCH_TACKLING_PERCENTAGEBACKTACKLE_YELLOWCARD",
+                ZrSettings::CATEGORY_TUNABLE, 20);
+ZR_SETTING_FLOAT(g_fTacklingBallforceoffsetNudgesuccessful, "ZR_MATCH_TACKLING_BALLFORCEOFFSET_NUDGESUCCESSFUL",
+                 ZrSettings::CATEGORY_TUNABLE, 5.0f);
+ZR_SETTING_FLOAT(g_fTacklingBallforceoffsetNudgefoul, "ZR_MATCH_TACKLING_BALLFORCEOFFSET_NUDGEFOUL",
+                 ZrSettings::CATEGORY_TUNABLE, 8.0f);
+ZR_SETTING_FLOAT(g_fTacklingBallforceoffsetNudgefall, "ZR_MATCH_TACKLING_BALLFORCEOFFSET_NUDGEFALL",
+                 ZrSettings::CATEGORY_TUNABLE, 2.5f);
+ZR_SETTING_FLOAT(g_fTacklingDefenderfallDistancetoposThreshold, "ZR_MATCH_TACKLING_DEFENDERFALL_DISTANCETOPOS_THRESHOLD",
+                 ZrSettings::CATEGORY_TUNABLE, 1.2f);
+ZR_SETTING_FLOAT(g_fTacklingTimebeforetackleStruggle, "ZR_MATCH_TACKLING_TIMEBEFORETACKLE_STRUGGLE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.12f);
+ZR_SETTING_FLOAT(g_fTacklingTimebeforetackleJump, "ZR_MATCH_TACKLING_TIMEBEFORETACKLE_JUMP",
+                 ZrSettings::CATEGORY_TUNABLE, 0.16f);
+ZR_SETTING_FLOAT(g_fTacklingUnlocktricksCreativitythreshold, "ZR_MATCH_TACKLING_UNLOCKTRICKS_CREATIVITYTHRESHOLD",
+                 ZrSettings::CATEGORY_TUNABLE, 70.0f);
+ZR_SETTING_FLOAT(g_fTacklingUnlocktricksCreativitythresholdDoublescissors, "ZR_MATCH_TACKLING_UNLOCKTRICKS_CREATIVITYTHRESHOLD_DOUBLESCISSORS",
+                 ZrSettings::CATEGORY_TUNABLE, 80.0f);
+ZR_SETTING_FLOAT(g_fTacklingTackletoatrickMindistance, "ZR_MATCH_TACKLING_TACKLETOATRICK_MINDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fTacklingTackletoatrickMaxdistance, "ZR_MATCH_TACKLING_TACKLETOATRICK_MAXDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 5.0f);
+ZR_SETTING_FLOAT(g_fTacklingTackletoatrickMaxdistanceDoublescissors, "ZR_MATCH_TACKLING_TACKLETOATRICK_MAXDISTANCE_DOUBLESCISSORS",
+                 ZrSettings::CATEGORY_TUNABLE, 6.0f);
+ZR_SETTING_FLOAT(g_fTacklingMindistancetodefenderTrick, "ZR_MATCH_TACKLING_MINDISTANCETODEFENDER_TRICK",
+                 ZrSettings::CATEGORY_TUNABLE, 0.0f);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistancetodefenderTrick, "ZR_MATCH_TACKLING_MAXDISTANCETODEFENDER_TRICK",
+                 ZrSettings::CATEGORY_TUNABLE, 4.0f);
+ZR_SETTING_FLOAT(g_fTacklingMindistancetodefenderNotrick, "ZR_MATCH_TACKLING_MINDISTANCETODEFENDER_NOTRICK",
+                 ZrSettings::CATEGORY_TUNABLE, 0.0f);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistancetodefenderNotrickSlowrun, "ZR_MATCH_TACKLING_MAXDISTANCETODEFENDER_NOTRICK_SLOWRUN",
+                 ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fTacklingMaxdistancetodefenderNotrickRun, "ZR_MATCH_TACKLING_MAXDISTANCETODEFENDER_NOTRICK_RUN",
+                 ZrSettings::CATEGORY_TUNABLE, 3.0f);
+ZR_SETTING_FLOAT(g_fTacklingDribblingtargetDistance, "ZR_MATCH_TACKLING_DRIBBLINGTARGET_DISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 3.0f);
+ZR_SETTING_FLOAT(g_fTacklingDribblingtargetDistanceoffpitchcheck, "ZR_MATCH_TACKLING_DRIBBLINGTARGET_DISTANCEOFFPITCHCHECK",
+                 ZrSettings::CATEGORY_TUNABLE, 7.0f);
+ZR_SETTING_FLOAT(g_fTacklingScoreweightDirtogoal, "ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOGOAL",
+                 ZrSettings::CATEGORY_TUNABLE, 0.2f);
+ZR_SETTING_FLOAT(g_fTacklingScoreweightDirtoendline, "ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOENDLINE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.1f);
+ZR_SETTING_FLOAT(g_fTacklingScoreweightDirtomarker, "ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOMARKER",
+                 ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fTacklingScoreweightOtheropponents, "ZR_MATCH_TACKLING_SCOREWEIGHT_OTHEROPPONENTS",
+                 ZrSettings::CATEGORY_TUNABLE, 0.2f);
+ZR_SETTING_FLOAT(g_fTacklingScoreweightDirtogoalAttackgoal, "ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOGOAL_ATTACKGOAL",
+                 ZrSettings::CATEGORY_TUNABLE, 0.4f);
+ZR_SETTING_FLOAT(g_fTacklingScoreweightDirtomarkerAttackgoal, "ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOMARKER_ATTACKGOAL",
+                 ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_FLOAT(g_fTacklingWeighteddistanceplayerballFouldistance, "ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_FOULDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_FLOAT(g_fTacklingWeighteddistanceplayerballDeffalldistance, "ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_DEFFALLDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.6f);
+ZR_SETTING_FLOAT(g_fTacklingWeighteddistanceplayerballTacklemisseddistance, "ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_TACKLEMISSEDDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_FLOAT(g_fTacklingWeighteddistanceplayerballTacklemisseddistanceAttackerturn, "ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_TACKLEMISSEDDISTANCE_ATTACKERTURN",
+                 ZrSettings::CATEGORY_TUNABLE, 1.5f);
+ZR_SETTING_FLOAT(g_fTacklingWeighteddistanceplayerballMinlookaheadforestimation, "ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_MINLOOKAHEADFORESTIMATION",
+                 ZrSettings::CATEGORY_TUNABLE, 0.1f);
+ZR_SETTING_FLOAT(g_fTacklingAveragedistanceplayerballSlowrun, "ZR_MATCH_TACKLING_AVERAGEDISTANCEPLAYERBALL_SLOWRUN",
+                 ZrSettings::CATEGORY_TUNABLE, 0.59f);
+ZR_SETTING_FLOAT(g_fTacklingAveragedistanceplayerballRun, "ZR_MATCH_TACKLING_AVERAGEDISTANCEPLAYERBALL_RUN",
+                 ZrSettings::CATEGORY_TUNABLE, 0.7f);
+ZR_SETTING_FLOAT(g_fTacklingTimebeforetackleAttackerstartturn, "ZR_MATCH_TACKLING_TIMEBEFORETACKLE_ATTACKERSTARTTURN",
+                 ZrSettings::CATEGORY_TUNABLE, 0.18f);
+ZR_SETTING_FLOAT(g_fTacklingBlockshottargetForwardoffset, "ZR_MATCH_TACKLING_BLOCKSHOTTARGET_FORWARDOFFSET",
+                 ZrSettings::CATEGORY_TUNABLE, 1.5f);
+ZR_SETTING_FLOAT(g_fTacklingBlockshottargetGoaldiroffset, "ZR_MATCH_TACKLING_BLOCKSHOTTARGET_GOALDIROFFSET",
+                 ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fTacklingBlockshottargetMindistance, "ZR_MATCH_TACKLING_BLOCKSHOTTARGET_MINDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 1.0f);
+ZR_SETTING_FLOAT(g_fTacklingBlockshottargetMaxdistance, "ZR_MATCH_TACKLING_BLOCKSHOTTARGET_MAXDISTANCE",
+                 ZrSettings::CATEGORY_TUNABLE, 3.5f);
+ZR_SETTING_FLOAT(g_fTacklingIsoktotakeoverClearonboxDistancelimit, "ZR_MATCH_TACKLING_ISOKTOTAKEOVER_CLEARONBOX_DISTANCELIMIT",
+                 ZrSettings::CATEGORY_TUNABLE, 7.0f);
+ZR_SETTING_FLOAT(g_fTacklingRelativepostoflankopponentForward, "ZR_MATCH_TACKLING_RELATIVEPOSTOFLANKOPPONENT_FORWARD",
+                 ZrSettings::CATEGORY_TUNABLE, 0.8f);
+ZR_SETTING_FLOAT(g_fTacklingRelativepostoflankopponentSide, "ZR_MATCH_TACKLING_RELATIVEPOSTOFLANKOPPONENT_SIDE",
+                 ZrSettings::CATEGORY_TUNABLE, 0.45f);
