@@ -180,6 +180,7 @@ void ZrBallInteractionComponent::Update(ZrUpdateContext& context)
 void ZrBallInteractionComponent::RunPass(f32 now)
 {
     m_fOwnTime = now;
+    ++m_uPasses;
     const ZrMatchActivity* match = m_pOwnTeam ? m_pOwnTeam->Match() : nullptr;
     const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
     const bool kicked = ball && ball->GetState() == ZrBallEntity::STATE_KICKED;

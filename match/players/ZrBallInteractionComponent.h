@@ -65,6 +65,7 @@ public:
 
     const std::vector<ZrBallInteractionRequest>& GetRequests() const { return m_kRequests; }
     const ZrUpdateRateGate& GetUpdateGate() const { return m_kUpdateGate; }
+    u32 GetPassCount() const { return m_uPasses; }
     // The activity's clock: the match's clock, else the updates' own sum.
     f32 GetActivityTime() const;
 
@@ -78,4 +79,5 @@ private:
     std::vector<ZrBallInteractionRequest> m_kRequests;
     ZrUpdateRateGate m_kUpdateGate;
     f32 m_fOwnTime = 0.0f;
+    u32 m_uPasses = 0;
 };
