@@ -256,6 +256,9 @@ public:
         m_pDefender = defender;
     }
     void SetActive(bool active) { m_bActive = active; }
+    // The tackle decision made (the duel update runs only after it).
+    bool IsDecided() const { return m_bDecided; }
+    void SetDecided(bool decided) { m_bDecided = decided; }
     f32 GetNow() const { return m_fNow; }
     f32 GetStepLength() const { return m_fStepLength; }
     // The roll generator; tests read a copy to know the next roll.

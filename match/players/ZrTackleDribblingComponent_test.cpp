@@ -1,0 +1,466 @@
+// The duels: the settings with their defaults; over seeded rolls, equal skills give the attacker the challenge
+// exactly below 50, a back tackle's strength lead of exactly 10 does not fell the defender, a slide the defender wins
+// always fells the attacker, both teams in momentum apply +10 and -5 after their error line, the foul is drawn at
+// 15 % in the box and 30 % elsewhere and is certain when forced; the red card needs every one of its conditions; a
+// succeeded trick with a slide stops the duel with "Wrong combination!"; the trick choice by creativity and distance,
+// the double scissors' failed placement, the dribbling candidates off the pitch and their tie; a player who leaves the
+// match mid-duel ends it without an outcome.
+#include "match/players/ZrTackleDribblingComponent.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrSettings.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchSides.h"
+#include "tests/ZrTestPitches.h"
+#include "tests/ZrTestSettingsTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace
+{
+using namespace ZrMatchPlayerStates;
+using Duel = ZrTackleDribblingComponent;
+
+constexpr u32 F = ZrSettings::TYPE_FLOAT;
+constexpr u32 U = ZrSettings::TYPE_UINT;
+const ZrTestSettingRow DUEL_SETTINGS[] = {
+    {"ZR_MATCH_TACKLING_DANGERTHRESHOLD_PRESSSTANDARD", F, 1, 0.6, nullptr},
+    {"ZR_MATCH_TACKLING_DANGERTHRESHOLD_PRESSLIGHT", F, 1, 0.65, nullptr},
+    {"ZR_MATCH_TACKLING_DANGERTHRESHOLD_PRESSHARD", F, 1, 0.55, nullptr},
+    {"ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_DEFENDERINFRONTMAXDISTANCE", F, 1, 1.5, nullptr},
+    {"ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_DEFENDERINBACKMAXDISTANCE", F, 1, 1.0, nullptr},
+    {"ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_BONUSONCLOSEDEFENDER", F, 1, -0.1, nullptr},
+    {"ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_BONUSONMOMENTUM", F, 1, -0.15, nullptr},
+    {"ZR_MATCH_TACKLING_DANGERTHRESHOLDMODIFIER_BONUSONLONGDRIBBLING", F, 1, -0.2, nullptr},
+    {"ZR_MATCH_TACKLING_DRIBBLINGTIMESKILLMODIFIER_MAXTIME", F, 1, 2.0, nullptr},
+    {"ZR_MATCH_TACKLING_MARKINGTIMESKILLMODIFIER_MAXTIME", F, 1, 2.0, nullptr},
+    {"ZR_MATCH_TACKLING_FORWARDTACKLE_MAXDISTANCE", F, 1, 5.0, nullptr},
+    {"ZR_MATCH_TACKLING_BACKTACKLE_MAXDISTANCE", F, 1, 1.5, nullptr},
+    {"ZR_MATCH_TACKLING_BACKTACKLE_MINSPEEDDIFFERENCEFORCHASING", F, 1, 20.0, nullptr},
+    {"ZR_MATCH_TACKLING_MINDISTANCETOTARGET_FORWARDTACKLE", F, 1, 0.8, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_FORWARDTACKLE", F, 1, 1.7, nullptr},
+    {"ZR_MATCH_TACKLING_MINDISTANCETOTARGET_SIDETACKLE", F, 1, 0.6, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_SIDETACKLE", F, 1, 1.4, nullptr},
+    {"ZR_MATCH_TACKLING_MINDISTANCETOTARGET_BACKTACKLE", F, 1, 0.8, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_BACKTACKLE", F, 1, 1.7, nullptr},
+    {"ZR_MATCH_TACKLING_MINDISTANCETOTARGET_SLIDETACKLE", F, 1, 2.0, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_SLIDETACKLE", F, 1, 3.0, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCETOTARGET_MISSEDTACKLE", F, 1, 4.0, nullptr},
+    {"ZR_MATCH_TACKLING_SLIDINGTACKLEPROBABILITY_PERCENTAGE_LIGHTTACKLES", U, 1, 30, nullptr},
+    {"ZR_MATCH_TACKLING_SLIDINGTACKLEPROBABILITY_PERCENTAGE_NORMALTACKLES", U, 1, 50, nullptr},
+    {"ZR_MATCH_TACKLING_SLIDINGTACKLEPROBABILITY_PERCENTAGE_HARDTACKLES", U, 1, 80, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_BACKTACKLE", F, 1, 5.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_SLIDETACKLE", F, 1, -5.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_DEFENDERUNCOVERED", F, 1, 10.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_DEFENDERCOVERED", F, 1, -10.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_FOCUSEDMARKING", F, 1, -10.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_LONGDRIBBLING", F, 1, -10.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_TRICK", F, 1, 5.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_FREEMATE", F, 1, 5.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_ATTMOMENTUM", F, 1, 10.0, nullptr},
+    {"ZR_MATCH_TACKLING_SKILLMODIFIER_DEFMOMENTUM", F, 1, -5.0, nullptr},
+    {"ZR_MATCH_TACKLING_CHALLENGE_BASEPROBABILITY", F, 1, 50.0, nullptr},
+    {"ZR_MATCH_TACKLING_STRENGTHDIFFERENCE_DEFENDERFALL", F, 1, 10.0, nullptr},
+    {"ZR_MATCH_TACKLING_STRENGTHDIFFERENCE_DEFENDERTACKLERUN", F, 1, 10.0, nullptr},
+    {"ZR_MATCH_TACKLING_STRENGTHDIFFERENCE_ATTACKERFALL", F, 1, 5.0, nullptr},
+    {"ZR_MATCH_TACKLING_FOULPROBABILITY_PERCENTAGE", U, 1, 30, nullptr},
+    {"ZR_MATCH_TACKLING_PENALTYPROBABILITY_PERCENTAGE", U, 1, 15, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCECLEARONCORNERS_YELLOWCARD", F, 1, 6.0, nullptr},
+    {"ZR_MATCH_TACKLING_PERCENTAGESLIDETACKLE_YELLOWCARD", U, 1, 50, nullptr},
+    {"ZR_MATCH_TACKLING_PERCENTAGEBACKTACKLE_YELLOWCARD", U, 1, 20, nullptr},
+    {"ZR_MATCH_TACKLING_BALLFORCEOFFSET_NUDGESUCCESSFUL", F, 1, 5.0, nullptr},
+    {"ZR_MATCH_TACKLING_BALLFORCEOFFSET_NUDGEFOUL", F, 1, 8.0, nullptr},
+    {"ZR_MATCH_TACKLING_BALLFORCEOFFSET_NUDGEFALL", F, 1, 2.5, nullptr},
+    {"ZR_MATCH_TACKLING_DEFENDERFALL_DISTANCETOPOS_THRESHOLD", F, 1, 1.2, nullptr},
+    {"ZR_MATCH_TACKLING_TIMEBEFORETACKLE_STRUGGLE", F, 1, 0.12, nullptr},
+    {"ZR_MATCH_TACKLING_TIMEBEFORETACKLE_JUMP", F, 1, 0.16, nullptr},
+    {"ZR_MATCH_TACKLING_UNLOCKTRICKS_CREATIVITYTHRESHOLD", F, 1, 70.0, nullptr},
+    {"ZR_MATCH_TACKLING_UNLOCKTRICKS_CREATIVITYTHRESHOLD_DOUBLESCISSORS", F, 1, 80.0, nullptr},
+    {"ZR_MATCH_TACKLING_TACKLETOATRICK_MINDISTANCE", F, 1, 2.0, nullptr},
+    {"ZR_MATCH_TACKLING_TACKLETOATRICK_MAXDISTANCE", F, 1, 5.0, nullptr},
+    {"ZR_MATCH_TACKLING_TACKLETOATRICK_MAXDISTANCE_DOUBLESCISSORS", F, 1, 6.0, nullptr},
+    {"ZR_MATCH_TACKLING_MINDISTANCETODEFENDER_TRICK", F, 1, 0.0, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCETODEFENDER_TRICK", F, 1, 4.0, nullptr},
+    {"ZR_MATCH_TACKLING_MINDISTANCETODEFENDER_NOTRICK", F, 1, 0.0, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCETODEFENDER_NOTRICK_SLOWRUN", F, 1, 2.0, nullptr},
+    {"ZR_MATCH_TACKLING_MAXDISTANCETODEFENDER_NOTRICK_RUN", F, 1, 3.0, nullptr},
+    {"ZR_MATCH_TACKLING_DRIBBLINGTARGET_DISTANCE", F, 1, 3.0, nullptr},
+    {"ZR_MATCH_TACKLING_DRIBBLINGTARGET_DISTANCEOFFPITCHCHECK", F, 1, 7.0, nullptr},
+    {"ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOGOAL", F, 1, 0.2, nullptr},
+    {"ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOENDLINE", F, 1, 0.1, nullptr},
+    {"ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOMARKER", F, 1, 0.5, nullptr},
+    {"ZR_MATCH_TACKLING_SCOREWEIGHT_OTHEROPPONENTS", F, 1, 0.2, nullptr},
+    {"ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOGOAL_ATTACKGOAL", F, 1, 0.4, nullptr},
+    {"ZR_MATCH_TACKLING_SCOREWEIGHT_DIRTOMARKER_ATTACKGOAL", F, 1, 0.3, nullptr},
+    {"ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_FOULDISTANCE", F, 1, 0.3, nullptr},
+    {"ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_DEFFALLDISTANCE", F, 1, 0.6, nullptr},
+    {"ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_TACKLEMISSEDDISTANCE", F, 1, 0.3, nullptr},
+    {"ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_TACKLEMISSEDDISTANCE_ATTACKERTURN", F, 1, 1.5, nullptr},
+    {"ZR_MATCH_TACKLING_WEIGHTEDDISTANCEPLAYERBALL_MINLOOKAHEADFORESTIMATION", F, 1, 0.1, nullptr},
+    {"ZR_MATCH_TACKLING_AVERAGEDISTANCEPLAYERBALL_SLOWRUN", F, 1, 0.59, nullptr},
+    {"ZR_MATCH_TACKLING_AVERAGEDISTANCEPLAYERBALL_RUN", F, 1, 0.7, nullptr},
+    {"ZR_MATCH_TACKLING_TIMEBEFORETACKLE_ATTACKERSTARTTURN", F, 1, 0.18, nullptr},
+    {"ZR_MATCH_TACKLING_BLOCKSHOTTARGET_FORWARDOFFSET", F, 1, 1.5, nullptr},
+    {"ZR_MATCH_TACKLING_BLOCKSHOTTARGET_GOALDIROFFSET", F, 1, 2.0, nullptr},
+    {"ZR_MATCH_TACKLING_BLOCKSHOTTARGET_MINDISTANCE", F, 1, 1.0, nullptr},
+    {"ZR_MATCH_TACKLING_BLOCKSHOTTARGET_MAXDISTANCE", F, 1, 3.5, nullptr},
+    {"ZR_MATCH_TACKLING_ISOKTOTAKEOVER_CLEARONBOX_DISTANCELIMIT", F, 1, 7.0, nullptr},
+    {"ZR_MATCH_TACKLING_RELATIVEPOSTOFLANKOPPONENT_FORWARD", F, 1, 0.8, nullptr},
+    {"ZR_MATCH_TACKLING_RELATIVEPOSTOFLANKOPPONENT_SIDE", F, 1, 0.45, nullptr},
+};
+
+// The next roll of the duel's generator, without drawing it.
+u32 NextRoll(const Duel& duel)
+{
+    ZrRandUint copy = duel.GetRandom();
+    return copy.Next() % 100u;
+}
+
+class TackleDribblingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        if (!ZrLogger::s_pSingleton)
+            ZrLogger::Create();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
+        m_kDuel = new Duel();
+        ASSERT_TRUE(m_kMatch->AttachComponent(m_kDuel.Get()));
+        m_kDuel->SeedRandom(1234);
+        m_kBall = new ZrBallEntity();
+        m_kModels.emplace_back(new ZrModel());
+        ASSERT_TRUE(m_kBall->SetSceneObject(m_kModels.back().Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(4);
+        m_pAttacker = Add(0, ZrVec3(0.0f, 0.0f, 0.0f));
+        m_pDefender = Add(1, ZrVec3(3.0f, 0.0f, 0.0f));
+        m_kDuel->SetPlayers(m_pAttacker, m_pDefender);
+    }
+    void TearDown() override
+    {
+        m_kMatch->DetachAllComponents(false);
+        ZrPitchUtility::DestroyInstance();
+    }
+    ZrPlayerEntity* Add(u32 side, const ZrVec3& at)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        EXPECT_TRUE(player->PostCreate());
+        player->SetLine(2);
+        EXPECT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), side));
+        m_kModels.emplace_back(new ZrModel());
+        EXPECT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+        player->SetTranslation(at);
+        ZrPlayerEntity::GetPlayerAiComponent(player.Get())->SetBall(m_kBall.Get());
+        m_kPlayers.push_back(player);
+        return player.Get();
+    }
+    static void Enter(ZrPlayerEntity* p, EAiState state)
+    {
+        ZrPlayerEntity::GetPlayerAiComponent(p)->EnterStateNow(Ai(state), ZrPersonAiComponent::PersonStateData());
+    }
+    static Duel::ChallengeInput Equal(i32 type)
+    {
+        Duel::ChallengeInput in;
+        in.m_iTackleType = type;
+        return in;
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
+    ZrRefPtr<Duel> m_kDuel;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrPlayerEntity* m_pAttacker = nullptr;
+    ZrPlayerEntity* m_pDefender = nullptr;
+};
+} // namespace
+
+TEST(TackleDribblingSettingsTest, TheDuelsKeysAreRegisteredOnceWithTheirDefaults)
+{
+    ZrTestCheckSettingsTable(DUEL_SETTINGS);
+}
+
+TEST_F(TackleDribblingTest, EqualSkillsWithoutModifiersGiveTheAttackerEveryRollBelowFifty)
+{
+    u32 wins = 0;
+    for (u32 i = 0; i < 200; ++i) {
+        const u32 roll = NextRoll(*m_kDuel);
+        const bool won = m_kDuel->ResolveChallenge(Equal(Duel::TACKLE_FORWARD));
+        EXPECT_EQ(won, roll < 50u) << roll;
+        EXPECT_EQ(m_kDuel->GetLastChance(), 50.0f);
+        EXPECT_EQ(m_kDuel->GetOutcomeFlag(Duel::FLAG_TACKLE_BEATEN), won);
+        wins += won ? 1u : 0u;
+        // The foul roll follows a lost challenge.
+        if (!won)
+            m_kDuel->SeedRandom(1000 + i);
+    }
+    EXPECT_GT(wins, 60u);
+    EXPECT_LT(wins, 140u);
+}
+
+TEST_F(TackleDribblingTest, StrengthDecidesTheFallsAndASlideTheDefenderWinsFellsTheAttacker)
+{
+    struct Case
+    {
+        i32 m_iType;
+        f32 m_fDribbling;
+        f32 m_fAttackerStrength;
+        f32 m_fDefenderStrength;
+        bool m_bAttackerWins;
+        Duel::EOutcomeFlag m_eFlag;
+        bool m_bFlag;
+    };
+    const Case cases[] = {
+        // A back tackle beaten with a lead of exactly 10 does not fell the defender; 10.5 does.
+        // The skills make each challenge certain: 100 against 0 wins, 0 against 100 loses.
+        {Duel::TACKLE_BACK, 100.0f, 60.0f, 50.0f, true, Duel::FLAG_DEFENDER_FALLS, false},
+        {Duel::TACKLE_BACK, 100.0f, 60.0f, 50.0f, true, Duel::FLAG_TACKLE_BEATEN, true},
+        {Duel::TACKLE_BACK, 100.0f, 60.5f, 50.0f, true, Duel::FLAG_DEFENDER_FALLS, true},
+        // A slide the defender wins fells the attacker whatever their strengths; a forward tackle only by 5 more.
+        {Duel::TACKLE_SLIDE, 0.0f, 90.0f, 10.0f, false, Duel::FLAG_ATTACKER_FALLS, true},
+        {Duel::TACKLE_FORWARD, 0.0f, 50.0f, 50.0f, false, Duel::FLAG_ATTACKER_FALLS, false},
+        {Duel::TACKLE_FORWARD, 0.0f, 50.0f, 55.5f, false, Duel::FLAG_ATTACKER_FALLS, true},
+        {Duel::TACKLE_SLIDE, 100.0f, 50.0f, 50.0f, true, Duel::FLAG_SLIDE_BEATEN, true},
+    };
+    for (u32 seed = 1; seed <= 20; ++seed) {
+        for (const Case& c : cases) {
+            m_kDuel->SeedRandom(seed);
+            Duel::ChallengeInput in = Equal(c.m_iType);
+            in.m_fAttackerDribbling = c.m_fDribbling;
+            in.m_fDefenderMarking = c.m_bAttackerWins ? 0.0f : 100.0f;
+            in.m_fAttackerStrength = c.m_fAttackerStrength;
+            in.m_fDefenderStrength = c.m_fDefenderStrength;
+            in.m_bForwardsAligned = true;
+            EXPECT_EQ(m_kDuel->ResolveChallenge(in), c.m_bAttackerWins);
+            EXPECT_EQ(m_kDuel->GetOutcomeFlag(c.m_eFlag), c.m_bFlag) << c.m_iType << " " << c.m_fAttackerStrength;
+        }
+    }
+}
+
+TEST_F(TackleDribblingTest, BothTeamsInMomentumApplyBothModifiersAfterTheErrorLine)
+{
+    Duel::ChallengeInput in = Equal(Duel::TACKLE_FORWARD);
+    in.m_bAttackerMomentum = true;
+    in.m_bDefenderMomentum = true;
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kDuel->ResolveChallenge(in);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Both teams in momentum"), 1u);
+    EXPECT_EQ(m_kDuel->GetLastModifier(), 5.0f);
+    EXPECT_EQ(m_kDuel->GetLastChance(), 55.0f);
+    // Cover counts only without a back or slide tackle.
+    in = Equal(Duel::TACKLE_BACK);
+    in.m_uCoverage = 0;
+    m_kDuel->ResolveChallenge(in);
+    EXPECT_EQ(m_kDuel->GetLastModifier(), 5.0f);
+    in = Equal(Duel::TACKLE_SIDE);
+    in.m_uCoverage = 2;
+    in.m_bFocusedMarking = true;
+    m_kDuel->ResolveChallenge(in);
+    EXPECT_EQ(m_kDuel->GetLastModifier(), -20.0f);
+}
+
+TEST_F(TackleDribblingTest, TheFoulIsDrawnAtFifteenInTheBoxThirtyElsewhereAndCertainWhenForced)
+{
+    u32 inBox = 0, elsewhere = 0;
+    for (u32 i = 0; i < 300; ++i) {
+        const bool box = (i & 1) == 0;
+        const u32 roll = NextRoll(*m_kDuel);
+        const bool foul = m_kDuel->RollFoul(box);
+        EXPECT_EQ(foul, roll < (box ? 15u : 30u)) << roll;
+        (box ? inBox : elsewhere) += foul ? 1u : 0u;
+    }
+    EXPECT_LT(inBox, elsewhere);
+    m_kDuel->SetForcedFoul(true);
+    for (u32 i = 0; i < 50; ++i)
+        EXPECT_TRUE(m_kDuel->RollFoul(i % 2 == 0));
+}
+
+TEST_F(TackleDribblingTest, ARedCardNeedsEveryOneOfItsConditions)
+{
+    Duel::CardInput red;
+    red.m_bPhaseBelowEight = false;
+    red.m_bHeadsToGoal = true;
+    red.m_uPlayersTowardsGoal = 0;
+    red.m_bInZoneZero = true;
+    red.m_bForwardToAttack = true;
+    red.m_bForwardToGoal = true;
+    red.m_iTackleType = Duel::TACKLE_SIDE;
+    EXPECT_EQ(m_kDuel->ChooseCard(red), Duel::CARD_RED);
+    // The low zone in the central corridor stands for zone 0.
+    Duel::CardInput low = red;
+    low.m_bInZoneZero = false;
+    low.m_bInLowZone = true;
+    low.m_bInCentralCorridor = true;
+    EXPECT_EQ(m_kDuel->ChooseCard(low), Duel::CARD_RED);
+    struct Missing
+    {
+        const char* m_pName;
+        void (*m_pApply)(Duel::CardInput&);
+    };
+    const Missing missing[] = {
+        {"phase below 8", [](Duel::CardInput& c) { c.m_bPhaseBelowEight = true; }},
+        {"not in zone 0", [](Duel::CardInput& c) { c.m_bInZoneZero = false; }},
+        {"low zone outside the corridor",
+         [](Duel::CardInput& c) {
+             c.m_bInZoneZero = false;
+             c.m_bInLowZone = true;
+         }},
+        {"someone in his way", [](Duel::CardInput& c) { c.m_uPlayersTowardsGoal = 1; }},
+        {"forward off the attacking direction", [](Duel::CardInput& c) { c.m_bForwardToAttack = false; }},
+        {"forward off the goal", [](Duel::CardInput& c) { c.m_bForwardToGoal = false; }},
+        {"a forward tackle", [](Duel::CardInput& c) { c.m_iTackleType = Duel::TACKLE_FORWARD; }},
+        {"heading away", [](Duel::CardInput& c) { c.m_bHeadsToGoal = false; }},
+    };
+    for (const Missing& m : missing) {
+        for (u32 seed = 1; seed <= 10; ++seed) {
+            m_kDuel->SeedRandom(seed);
+            Duel::CardInput c = red;
+            m.m_pApply(c);
+            EXPECT_NE(m_kDuel->ChooseCard(c), Duel::CARD_RED) << m.m_pName;
+        }
+    }
+    // Below phase 8 no card at all.
+    Duel::CardInput none = red;
+    none.m_bPhaseBelowEight = true;
+    EXPECT_EQ(m_kDuel->ChooseCard(none), Duel::CARD_NONE);
+}
+
+TEST_F(TackleDribblingTest, ASucceededTrickWithASlideStopsTheDuelWithItsErrorLine)
+{
+    Enter(m_pAttacker, AI_DOING_A_DRIBBLING);
+    Enter(m_pDefender, AI_DOING_A_TACKLE_CHALLENGE);
+    m_kDuel->SetActive(true);
+    m_kDuel->SetDecided(true);
+    m_kDuel->SetDuelKind(Duel::KIND_TRICK);
+    m_kDuel->GetTrick().m_iKind = Duel::KIND_TRICK;
+    m_kDuel->GetTrick().m_iFurther = 1;
+    m_kDuel->SetOutcomeFlag(Duel::FLAG_TRICK_SUCCEEDED, true);
+    Duel::Meeting& meeting = m_kDuel->GetMeetingRecord();
+    meeting.m_iTackleNow = 1;
+    meeting.m_iTackleType = Duel::TACKLE_SLIDE;
+    meeting.m_iOutcome = Duel::OUTCOME_FOUL;
+    // Ahead of the defender, who faces it.
+    meeting.m_vPosition = ZrVec3(4.0f, 0.0f, 0.0f);
+    meeting.m_vDirection = ZrVec3(1.0f, 0.0f, 0.0f);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kDuel->GetMeetingPoint();
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Wrong combination!"), 1u);
+    EXPECT_FALSE(m_kDuel->HasFoulRecord());
+    // A side tackle instead goes on to the foul.
+    meeting.m_iTackleType = Duel::TACKLE_SIDE;
+    m_kDuel->GetMeetingPoint();
+    EXPECT_TRUE(m_kDuel->HasFoulRecord());
+}
+
+TEST_F(TackleDribblingTest, TricksFollowCreativityAndDistance)
+{
+    std::set<i32> seen;
+    for (u32 i = 0; i < 60; ++i) {
+        const i32 trick = m_kDuel->ChooseTrickIndex(75.0f, 4.5f * 4.5f);
+        EXPECT_TRUE(trick >= 0 && trick <= 2) << trick;
+        seen.insert(trick);
+        EXPECT_EQ(m_kDuel->ChooseTrickIndex(75.0f, 5.5f * 5.5f), -1);
+        EXPECT_EQ(m_kDuel->ChooseTrickIndex(85.0f, 5.5f * 5.5f), 3);
+        EXPECT_EQ(m_kDuel->ChooseTrickIndex(65.0f, 4.5f * 4.5f), -1);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(Duel::TrickId(1, true), ZrLabel8("step_over_left"));
+    EXPECT_EQ(Duel::TrickId(3, false), ZrLabel8("double_scissors_right"));
+
+    f32 ahead = 0.0f, lateral = 0.0f, time = 0.0f;
+    ASSERT_TRUE(Duel::GetTrickPlacement(ZrLabel8("double_scissors_left"), true, ahead, lateral, time));
+    const f32 successLateral = lateral;
+    ASSERT_TRUE(Duel::GetTrickPlacement(ZrLabel8("double_scissors_left"), false, ahead, lateral, time));
+    EXPECT_FLOAT_EQ(ahead, 3.058f);
+    EXPECT_LT(successLateral * lateral, 0.0f);
+    EXPECT_FALSE(Duel::GetTrickPlacement(ZrLabel8("no_such_trick"), true, ahead, lateral, time));
+    EXPECT_EQ(ahead, Duel::UNSET);
+}
+
+TEST_F(TackleDribblingTest, DribblingCandidatesOffThePitchAndTheirTie)
+{
+    const ZrVec3 a(0.0f, 0.0f, 0.0f);
+    const ZrVec3 goal(100.0f, 0.0f, 0.0f);
+    const ZrVec3 attack(1.0f, 0.0f, 0.0f);
+    Duel::Candidate candidates[5];
+    for (u32 i = 0; i < 5; ++i) {
+        const f32 angle = Duel::CANDIDATE_ANGLES[i];
+        candidates[i].m_vDirection = ZrVec3(std::cos(angle), std::sin(angle), 0.0f);
+        candidates[i].m_bOffPitch = true;
+    }
+    EXPECT_FALSE(m_kDuel->ChooseDribblingTargetFrom(a, nullptr, candidates, goal, attack, false));
+    EXPECT_EQ(m_kDuel->GetTrick().m_vTarget.m_fX, Duel::UNSET);
+    // -60 and +60 score alike: the first in the order wins.
+    candidates[0].m_bOffPitch = false;
+    candidates[4].m_bOffPitch = false;
+    ASSERT_TRUE(m_kDuel->ChooseDribblingTargetFrom(a, nullptr, candidates, goal, attack, false));
+    EXPECT_LT(m_kDuel->GetTrick().m_vTarget.m_fY, 0.0f);
+    EXPECT_NEAR(m_kDuel->GetTrick().m_vTarget.m_fX, 10.0f, 1e-3f);
+    candidates[0].m_bOpponentNear = true;
+    ASSERT_TRUE(m_kDuel->ChooseDribblingTargetFrom(a, nullptr, candidates, goal, attack, false));
+    EXPECT_GT(m_kDuel->GetTrick().m_vTarget.m_fY, 0.0f);
+}
+
+TEST_F(TackleDribblingTest, ABeatenTackleWithNoWayOnThePitchEndsTheDuel)
+{
+    // Far outside the pitch every candidate's check point is off it; the defender in his path 2 m ahead.
+    m_pAttacker->SetTranslation(ZrVec3(300.0f, 300.0f, 0.0f));
+    m_pDefender->SetTranslation(ZrVec3(302.0f, 300.0f, 0.0f));
+    Enter(m_pAttacker, AI_DOING_A_DRIBBLING);
+    m_kDuel->SetActive(true);
+    m_kDuel->SetDuelKind(Duel::KIND_SLOW_RUN);
+    m_kDuel->SetOutcomeFlag(Duel::FLAG_TACKLE_BEATEN, true);
+    EXPECT_EQ(m_kDuel->GetTrickRecord(), nullptr);
+    EXPECT_FALSE(m_kDuel->IsDuelActive());
+    // With a foul the duel goes on.
+    m_kDuel->SetActive(true);
+    m_kDuel->SetDuelKind(Duel::KIND_SLOW_RUN);
+    m_kDuel->SetOutcomeFlag(Duel::FLAG_TACKLE_BEATEN, true);
+    m_kDuel->SetOutcomeFlag(Duel::FLAG_FOUL, true);
+    EXPECT_NE(m_kDuel->GetTrickRecord(), nullptr);
+    EXPECT_TRUE(m_kDuel->IsDuelActive());
+}
+
+TEST_F(TackleDribblingTest, APlayerLeavingTheMatchEndsTheDuelWithoutAnOutcome)
+{
+    m_kBall->SetOwnerPlayer(m_pAttacker);
+    m_pAttacker->GetTasksComponent()->SetMarkedBy(m_pDefender);
+    m_kDuel->Step(1.0f, 0.04f);
+    ASSERT_EQ(m_kDuel->GetAttacker(true), m_pAttacker);
+    ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker)->SetGait(1);
+    ASSERT_TRUE(m_kDuel->StartDuel(false));
+    EXPECT_EQ(m_kDuel->GetDuelKind(), Duel::KIND_SLOW_RUN);
+    m_pDefender->SetLine(5);
+    m_kDuel->Step(1.04f, 0.04f);
+    EXPECT_FALSE(m_kDuel->IsDuelActive());
+    EXPECT_EQ(m_kDuel->GetMeetingRecord().m_iOutcome, Duel::OUTCOME_NONE);
+    EXPECT_EQ(m_kDuel->GetDefender(false), nullptr);
+    // Out of play the forced foul is cleared.
+    m_kDuel->SetForcedFoul(true);
+    m_kMatch->SetMatchState(5);
+    m_kDuel->Step(1.08f, 0.04f);
+    EXPECT_FALSE(m_kDuel->IsForcedFoul());
+}
