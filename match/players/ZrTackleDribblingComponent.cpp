@@ -9,6 +9,7 @@
 #include "core/ZrLogger.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
@@ -617,7 +618,9 @@ bool ZrTackleDribblingComponent::RunDuelUpdate()
     if ((!target && !IsAnimationBusy(m_pAttacker) && m_kTrick.m_iKind != KIND_TRICK && !beaten) ||
         (outcome == OUTCOME_ATTACKER_THROUGH && !beaten && m_kTrick.m_iKind != KIND_TRICK))
         m_kTrick.m_fTime = 0.0f;
-    if (m_kTrick.m_iFurther == 0 && outcome != OUTCOME_ATTACKER_THROUGH)
+    // Nothing sets the trick record's further int but a trick's own phase: read for every duel, a tackle the
+    // defender wins would never come. It holds back trick duels only.
+    if (m_iDuelKind == KIND_TRICK && m_kTrick.m_iFurther == 0 && outcome != OUTCOME_ATTACKER_THROUGH)
         return false;
     const ZrVec3 d = Position(m_pDefender);
     const f32 f = Dot(Forward(m_pDefender), Unit(Sub(m_kMeeting.m_vPosition, d)));
@@ -645,6 +648,15 @@ void ZrTackleDribblingComponent::RecordFoul()
     // The attacker's tasks draw no injury yet: the foul does not injure.
     m_kFoul.m_kInjury = ZrLabel8();
     m_kFoul.m_iCard = ChooseCard(GatherCardInput());
+    ++m_uFouls;
+    // The foul, then its card, into the action log by the defender; the officials restart from it.
+    if (ZrPlayerTasksComponent* tasks = Tasks(m_pDefender)) {
+        tasks->ReportMatchAction(34, false);
+        if (m_kFoul.m_iCard != CARD_NONE)
+            tasks->ReportMatchAction(m_kFoul.m_iCard == CARD_RED ? 38u : 37u, false);
+    }
+    if (ZrOfficialsComponent* officials = m_pMatch ? m_pMatch->GetOfficials() : nullptr)
+        officials->OnFoul(m_pDefender, m_kFoul.m_vPosition);
 }
 
 ZrTackleDribblingComponent::CardInput ZrTackleDribblingComponent::GatherCardInput() const

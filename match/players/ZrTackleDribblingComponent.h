@@ -275,6 +275,8 @@ public:
     // The modifier sum of the last challenge.
     f32 GetLastModifier() const { return m_fLastModifier; }
     f32 GetLastChance() const { return m_fLastChance; }
+    // Fouls recorded since made.
+    u32 GetFoulCount() const { return m_uFouls; }
 
 private:
     bool IsPlayerGone(const ZrPlayerEntity* player) const;
@@ -300,4 +302,5 @@ private:
     bool m_bDecided = false;
     f32 m_fLastModifier = 0.0f;
     f32 m_fLastChance = 0.0f;
+    u32 m_uFouls = 0;
 };

@@ -123,6 +123,8 @@ void ZrPlayerAiComponent::BindStates()
             BindAi(state, &ZrPlayerAiComponent::RunKicking);
         BindAi(AI_DOING_A_TACKLE, &ZrPlayerAiComponent::RunTackle);
         BindAi(AI_DOING_A_SLIDE_TACKLE, &ZrPlayerAiComponent::RunSlideTackle);
+        BindAi(AI_DOING_A_TACKLE_CHALLENGE, &ZrPlayerAiComponent::RunTackleChallenge);
+        BindAi(AI_DOING_A_DRIBBLING, &ZrPlayerAiComponent::RunDribbling);
         BindAi(AI_DOING_A_SAVE, &ZrPlayerAiComponent::RunSave);
         BindAi(AI_DOING_A_SAVE_FROM_A_CROSS_BALL, &ZrPlayerAiComponent::RunCrossSave);
         BindAi(AI_DOING_A_SAVE_SMOTHERING, &ZrPlayerAiComponent::RunSmother);
@@ -140,6 +142,7 @@ void ZrPlayerAiComponent::BindStates()
                 state != AI_MOVING_TO_A_POINT_CELEBRATING && state != AI_RUNNING_ON_THE_SPOT &&
                 state != AI_CONTINUING_WITH_SPEED_AND_DIRECTION &&
                 state != AI_DOING_A_TACKLE && state != AI_DOING_A_SLIDE_TACKLE && state != AI_DOING_A_SAVE &&
+                state != AI_DOING_A_TACKLE_CHALLENGE && state != AI_DOING_A_DRIBBLING &&
                 state != AI_DOING_A_SAVE_FROM_A_CROSS_BALL && state != AI_HOOKING_THE_BALL &&
                 state != AI_DOING_A_SAVE_SMOTHERING && state != AI_GO_TO_READY_TO_SAVE_POSE &&
                 state != AI_HITTING_THE_BALL && state != AI_KICKING_A_FREE_KICK && state != AI_KICKING_A_GOAL_KICK &&

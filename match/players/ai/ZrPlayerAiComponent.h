@@ -201,6 +201,12 @@ public:
     bool RequestTackle(const ZrVec3& position, bool defensive, i32 mode);
     // "doing a slide tackle" at the point with the approach speed.
     bool RequestSlideTackle(const ZrVec3& position, u32 speedIndex);
+    // The duel's two states against the opponent: "doing a tackle-challenge" for the marker, "doing a dribbling" for
+    // the carrier (towards the position).
+    bool RequestTackleChallenge(ZrEntity* opponent, bool force);
+    bool RequestDribble(ZrEntity* opponent, bool force, const ZrVec3& position);
+    // The outcome the defender's touch carried out last (0 none).
+    i32 GetLastDuelOutcome() const { return m_iLastDuelOutcome; }
     // The distance from the target at which a slide starts, by the approach speed's label.
     static f32 GetSlideTackleDistance(ZrLabel8 speed);
     // The free kick's run-up and foot: mode 0 short, 1 medium, 2 long (any other short with the right foot).
@@ -315,6 +321,10 @@ private:
     bool RunReceiving();
     bool RunTackle();
     bool RunSlideTackle();
+    bool RunTackleChallenge();
+    bool RunDribbling();
+    // Busy off and on to "continuing with speed and direction".
+    void EndDuelState();
     bool RunSave();
     bool RunCrossSave();
     bool RunSmother();
@@ -384,4 +394,5 @@ private:
     f32 m_fTackleTimer = 0.0f;
     ZrLabel8 m_kTrainingObjectAnimation;
     u32 m_uTrainingCallbacks = 0;
+    i32 m_iLastDuelOutcome = 0;
 };

@@ -1,0 +1,185 @@
+// Duels in play: a match level with its activity (which makes the duel component), the action log and the officials;
+// 200 placed runs of a carrier running at a marker of equal skills, 0.04 s steps, the match randomizer at 1234.
+// The carrier's steps are played by the test (nothing moves a match player's body yet); the two AI states ask the duel
+// component and carry out its outcome. Every duel ends in one of the five outcomes, the attacker wins 40 to 60 % of
+// the contests, fouls come only from contests the defender wins and each reaches the log and the officials once, and
+// a second pass of the same seed gives the same outcomes in the same order.
+#include "match/players/ZrTackleDribblingComponent.h"
+
+#include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchLevel.h"
+#include "tests/ZrTestPitches.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using namespace ZrMatchPlayerStates;
+using Duel = ZrTackleDribblingComponent;
+
+struct RunResult
+{
+    i32 m_iOutcome = 0;
+    u32 m_uFouls = 0;
+    u32 m_uLoggedFouls = 0;
+    bool m_bOfficialsTold = false;
+    u32 m_uSteps = 0;
+};
+
+class DuelMatchTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        ZrRandomizer::SeedAll();
+    }
+    void TearDown() override { ZrPitchUtility::DestroyInstance(); }
+
+    ZrPlayerEntity* Add(ZrMatchActivity& match, u32 side, const ZrVec3& at, const ZrVec3& facing,
+                        std::vector<ZrRefPtr<ZrPlayerEntity>>& players, std::vector<ZrRefPtr<ZrModel>>& models)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        EXPECT_TRUE(player->PostCreate());
+        player->SetLine(2);
+        EXPECT_TRUE(match.AddPlayerToTeam(player.Get(), side));
+        models.emplace_back(new ZrModel());
+        EXPECT_TRUE(player->SetSceneObject(models.back().Get()));
+        player->SetTranslation(at);
+        ZrMat3 rotation;
+        rotation.FromAxisAngle(facing.m_fX < 0.0f ? 3.14159265f : 0.0f, ZrVec3(0.0f, 0.0f, 1.0f));
+        player->SetRotation(rotation);
+        player->SetMode(ZrPlayerEntity::MODE_MATCH);
+        players.push_back(player);
+        return player.Get();
+    }
+
+    // One placed run: the carrier at x0 runs at the marker 4 m ahead until the duel ends or 3 s pass.
+    RunResult Run(f32 x0, f32 y0)
+    {
+        RunResult result;
+        ZrTestMatchLevel level;
+        ZrRefPtr<ZrMatchActionManager> actions(new ZrMatchActionManager());
+        EXPECT_TRUE(level.m_kLevel->AttachComponent(actions.Get()));
+        ZrMatchActivity& match = *level.m_kActivity;
+        ZrTeamComponent* teams[2] = {match.GetTeamComponent(0), match.GetTeamComponent(1)};
+        teams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
+        teams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
+        match.SetPitchId(ZrLabel8("BigPitch"));
+        std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+        std::vector<ZrRefPtr<ZrModel>> models;
+        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+        models.emplace_back(new ZrModel());
+        EXPECT_TRUE(ball->SetSceneObject(models.back().Get()));
+        match.SetBall(ball.Get());
+        match.SetMatchState(4);
+        ZrPlayerEntity* attacker = Add(match, 0, ZrVec3(x0, y0, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), players, models);
+        ZrPlayerEntity* defender =
+            Add(match, 1, ZrVec3(x0 + 4.0f, y0, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), players, models);
+        ZrPlayerAiComponent* ai[2] = {ZrPlayerEntity::GetPlayerAiComponent(attacker),
+                                      ZrPlayerEntity::GetPlayerAiComponent(defender)};
+        for (ZrPlayerAiComponent* a : ai)
+            a->SetBall(ball.Get());
+        ball->SetOwnerPlayer(attacker);
+        ai[0]->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+        attacker->GetTasksComponent()->SetMarkedBy(defender);
+        Duel* duel = Duel::FindInActivity(&match);
+        EXPECT_NE(duel, nullptr);
+        if (!duel)
+            return result;
+        f32 now = 1.0f;
+        duel->Step(now, 0.04f);
+        ai[0]->SetGait(1);
+        EXPECT_TRUE(duel->StartDuel(false));
+        for (ZrPlayerAiComponent* a : ai)
+            a->SetStepTimes(now, 0.04f);
+        EXPECT_TRUE(ai[0]->RequestDribble(defender, true, ZrVec3(x0 + 30.0f, y0, 0.0f)));
+        EXPECT_TRUE(ai[1]->RequestTackleChallenge(attacker, true));
+        for (u32 step = 0; step < 75 && duel->IsDuelActive(); ++step) {
+            now += 0.04f;
+            // The stand-in for the carrier's run: 2 m/s with the ball half a metre ahead.
+            const ZrVec3 at = attacker->GetTranslation();
+            attacker->SetTranslation(ZrVec3(at.m_fX + 0.08f, at.m_fY, 0.0f));
+            ball->SetTranslation(ZrVec3(at.m_fX + 0.58f, at.m_fY, 0.0f));
+            duel->Step(now, 0.04f);
+            for (ZrPlayerAiComponent* a : ai) {
+                a->SetStepTimes(now, 0.04f);
+                a->StepCurrentState();
+            }
+            result.m_uSteps = step + 1;
+        }
+        result.m_iOutcome = ai[1]->GetLastDuelOutcome();
+        result.m_uFouls = duel->GetFoulCount();
+        for (const ZrMatchAction& action : actions->GetActions())
+            if (action.m_uKind == 34 && action.m_kPlayer.Get() == defender)
+                ++result.m_uLoggedFouls;
+        const ZrOfficialsComponent* officials = match.GetOfficials();
+        result.m_bOfficialsTold = officials && officials->GetFoulingPlayer() == defender;
+        level.m_kLevel->DetachAll();
+        return result;
+    }
+
+    std::vector<RunResult> RunAll()
+    {
+        g_kRandomizerMatch.SetState(1234);
+        std::vector<RunResult> results;
+        for (u32 i = 0; i < 200; ++i)
+            results.push_back(Run(-20.0f + 0.1f * f32(i % 50), -15.0f + 7.5f * f32(i / 50)));
+        return results;
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+};
+} // namespace
+
+TEST_F(DuelMatchTest, PlacedDuelsOfEqualSkillsEndInTheirOutcomesFairlyAndAlikeForOneSeed)
+{
+    const std::vector<RunResult> first = RunAll();
+    u32 attackerWins = 0, contests = 0;
+    for (const RunResult& r : first) {
+        ASSERT_GE(r.m_iOutcome, Duel::OUTCOME_BALL_WON) << r.m_uSteps;
+        ASSERT_LE(r.m_iOutcome, Duel::OUTCOME_DEFENDER_RUNS_ON);
+        ++contests;
+        const bool attackerWon =
+            r.m_iOutcome == Duel::OUTCOME_ATTACKER_THROUGH || r.m_iOutcome == Duel::OUTCOME_DEFENDER_FALLS;
+        attackerWins += attackerWon ? 1u : 0u;
+        if (r.m_iOutcome == Duel::OUTCOME_FOUL) {
+            EXPECT_EQ(r.m_uFouls, 1u);
+            EXPECT_EQ(r.m_uLoggedFouls, 1u);
+            EXPECT_TRUE(r.m_bOfficialsTold);
+        } else {
+            EXPECT_EQ(r.m_uFouls, 0u);
+            EXPECT_EQ(r.m_uLoggedFouls, 0u);
+            EXPECT_FALSE(r.m_bOfficialsTold);
+        }
+    }
+    EXPECT_GE(attackerWins * 100, contests * 40);
+    EXPECT_LE(attackerWins * 100, contests * 60);
+
+    const std::vector<RunResult> second = RunAll();
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].m_iOutcome, first[i].m_iOutcome) << i;
+        EXPECT_EQ(second[i].m_uSteps, first[i].m_uSteps) << i;
+    }
+}
