@@ -305,6 +305,9 @@ TEST_F(MatchContactsTest, AFreeBallTouchedByAPlayersBodyIsDeflectedUnlessHisStat
         g_bCollisionDeflectionSkipIfMates = row.m_eCase == MATES_PASS_SKIPPED;
         g_bCollisionDeflectionSkipIfNotShot = row.m_eCase == NOT_SHOT_SKIPPED;
         Step();
+        // A tackle-challenge without a duel ends in its step: the row's state again for the touch.
+        if (row.m_eCase == TACKLING)
+            ai->ResetToState(&Ai(AI_DOING_A_TACKLE_CHALLENGE), 0.0f, 0.0f);
         ASSERT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE) << row.m_eCase;
         ASSERT_EQ(ball->GetSpeed(), 0.0f) << "lying still";
         const u32 kicks = match->GetLastTrajectoryKick().m_uCount;

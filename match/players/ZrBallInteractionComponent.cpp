@@ -49,8 +49,9 @@ const char* InteractionName(u32 side)
 // The nine states in which a player plays a free ball.
 bool IsBallState(const ZrFsmStateBase* state)
 {
-    for (const EAiState s : {AI_WAITING_THE_BALL, AI_GOING_TO_TAKE_THE_BALL, AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT,
-                             AI_HOOKING_THE_BALL, AI_WAITING_THE_BALL_AND_PASSING_IT, AI_PASSING_THE_BALL,
+    for (const EAiState s : {AI_WAITING_THE_BALL, AI_GOING_TO_TAKE_THE_BALL,
+                             AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT, AI_HOOKING_THE_BALL,
+                             AI_WAITING_THE_BALL_AND_PASSING_IT, AI_PASSING_THE_BALL,
                              AI_WAITING_THE_BALL_AND_DOING_A_SHOT, AI_DOING_A_SHOT, AI_HITTING_THE_BALL})
         if (state == &Ai(s))
             return true;

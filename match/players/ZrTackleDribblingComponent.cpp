@@ -980,7 +980,8 @@ i32 ZrTackleDribblingComponent::ChooseTrickIndex(f32 creativity, f32 d2)
     const f32 farMax = g_fTacklingTackletoatrickMaxdistanceDoublescissors *
                        g_fTacklingTackletoatrickMaxdistanceDoublescissors;
     const bool nearby = nearMin < d2 && d2 < nearMax;
-    const bool far = creativity > g_fTacklingUnlocktricksCreativitythresholdDoublescissors && nearMin < d2 && d2 < farMax;
+    const bool far =
+        creativity > g_fTacklingUnlocktricksCreativitythresholdDoublescissors && nearMin < d2 && d2 < farMax;
     i32 available[4];
     u32 count = 0;
     if (nearby)
@@ -1095,13 +1096,15 @@ bool ZrTackleDribblingComponent::ChooseDribblingTargetFrom(const ZrVec3& a, cons
         attackGoalOrder ? g_fTacklingScoreweightDirtomarkerAttackgoal : g_fTacklingScoreweightDirtomarker;
     f32 best = -UNSET;
     i32 winner = -1;
+    const ZrVec3 toGoalUnit = Unit(Sub(goal, a));
+    const ZrVec3 toMarkerUnit = defender ? Unit(Sub(*defender, a)) : ZrVec3(0.0f, 0.0f, 0.0f);
     for (i32 i = 0; i < 5; ++i) {
         const Candidate& c = candidates[i];
         f32 score = -UNSET;
         if (!c.m_bOffPitch) {
-            const f32 toGoal = Clamp01(Dot(c.m_vDirection, Unit(Sub(goal, a))));
+            const f32 toGoal = Clamp01(Dot(c.m_vDirection, toGoalUnit));
             const f32 toEnd = Clamp01(Dot(c.m_vDirection, attackDirection));
-            const f32 away = defender ? Clamp01(1.0f - Dot(c.m_vDirection, Unit(Sub(*defender, a)))) : 1.0f;
+            const f32 away = defender ? Clamp01(1.0f - Dot(c.m_vDirection, toMarkerUnit)) : 1.0f;
             const f32 free = c.m_bOpponentNear ? 0.0f : 1.0f;
             score = goalWeight * toGoal + g_fTacklingScoreweightDirtoendline * toEnd + markerWeight * away +
                     g_fTacklingScoreweightOtheropponents * free;
@@ -1125,20 +1128,35 @@ bool ZrTackleDribblingComponent::ChooseDribblingTarget()
     const ZrVec3 v = DribblingDirection(m_pAttacker);
     const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
     const ZrPlayerTasksComponent* tasks = Tasks(m_pAttacker);
+    // The five turns' sines and cosines, once.
+    static const struct Turns
+    {
+        f32 m_afCos[5];
+        f32 m_afSin[5];
+        Turns()
+        {
+            for (u32 i = 0; i < 5; ++i) {
+                m_afCos[i] = std::cos(CANDIDATE_ANGLES[i]);
+                m_afSin[i] = std::sin(CANDIDATE_ANGLES[i]);
+            }
+        }
+    } s_kTurns;
     Candidate candidates[5];
     for (u32 i = 0; i < 5; ++i) {
         Candidate& c = candidates[i];
-        c.m_vDirection = RotateAboutUp(v, CANDIDATE_ANGLES[i]);
+        const f32 co = s_kTurns.m_afCos[i], si = s_kTurns.m_afSin[i];
+        c.m_vDirection = ZrVec3(v.m_fX * co - v.m_fY * si, v.m_fX * si + v.m_fY * co, v.m_fZ);
         const ZrVec3 q = Add(a, c.m_vDirection, g_fTacklingDribblingtargetDistanceoffpitchcheck);
         c.m_bOffPitch = !pitch || !pitch->IsInsidePitch(m_pMatch->GetPitchId(), q, 0.0f);
         const ZrVec3 point = Add(a, c.m_vDirection, g_fTacklingDribblingtargetDistance);
-        c.m_bOpponentNear = tasks && tasks->IsOpponentNearPoint(point, g_fTacklingDribblingtargetDistance);
+        c.m_bOpponentNear =
+            !c.m_bOffPitch && tasks && tasks->IsOpponentNearPoint(point, g_fTacklingDribblingtargetDistance);
     }
     const ZrTeamComponent* team = Team(m_pAttacker);
     const ZrVec3 goal = team ? team->GetAttackedGoal() : ZrVec3(0.0f, 0.0f, 0.0f);
     const ZrVec3 d = Position(m_pDefender);
-    return ChooseDribblingTargetFrom(a, m_pDefender ? &d : nullptr, candidates, goal, Unit(AttackDirection(m_pAttacker)),
-                                     tasks && tasks->HasAttackGoalOrder());
+    return ChooseDribblingTargetFrom(a, m_pDefender ? &d : nullptr, candidates, goal,
+                                     Unit(AttackDirection(m_pAttacker)), tasks && tasks->HasAttackGoalOrder());
 }
 
 const ZrTackleDribblingComponent::Trick* ZrTackleDribblingComponent::GetTrickRecord()
@@ -1212,7 +1230,8 @@ bool ZrTackleDribblingComponent::GetBlockShotTarget(ZrVec3& out) const
     const ZrVec3 fa = Forward(m_pAttacker);
     const ZrTeamComponent* team = Team(m_pAttacker);
     const ZrVec3 g = Unit(Sub(team ? team->GetAttackedGoal() : a, a));
-    const ZrVec3 t = Add(Add(a, fa, g_fTacklingBlockshottargetForwardoffset), g, g_fTacklingBlockshottargetGoaldiroffset);
+    const ZrVec3 t =
+        Add(Add(a, fa, g_fTacklingBlockshottargetForwardoffset), g, g_fTacklingBlockshottargetGoaldiroffset);
     const ZrVec3 d = Position(m_pDefender);
     // The defender's way to the point crosses the attacker's step: no block.
     ZrVec3 crossing;

@@ -37,5 +37,6 @@ bool ZrBallContactPlan::operator==(const ZrBallContactPlan& other) const
            m_fTouchLeadTime == other.m_fTouchLeadTime && m_uSpeedLabel == other.m_uSpeedLabel &&
            same(m_vStandPoint, other.m_vStandPoint) && m_uGroupLabel == other.m_uGroupLabel &&
            m_uActionLabel == other.m_uActionLabel && m_bReachable == other.m_bReachable &&
-           m_eFacingMode == other.m_eFacingMode && m_uSideWord == other.m_uSideWord && same(m_vContactPoint, other.m_vContactPoint);
+           m_eFacingMode == other.m_eFacingMode && m_uSideWord == other.m_uSideWord &&
+           same(m_vContactPoint, other.m_vContactPoint);
 }

@@ -120,8 +120,10 @@ bool ZrPlayerAiComponent::RunDribbling()
     }
     ZrPlayerEntity* me = GetPlayerEntity();
     ZrTackleDribblingComponent* duel = DuelOf(me);
+    // Outside a duel a busy carrier goes on, an idle one waits.
     if (!duel || duel->GetAttacker(false) != me) {
-        EndDuelState();
+        if (IsBusy())
+            EndDuelState();
         return true;
     }
     duel->GetTrickRecord();
