@@ -30,12 +30,12 @@ namespace
 {
 constexpr f32 kInteractionEpsilon = 1.1920929e-07f;
 
-bool IsSetPoint(const ZrVec3& v)
+bool InteractionIsSetPoint(const ZrVec3& v)
 {
     return !(v.m_fX == FLT_MAX && v.m_fY == FLT_MAX && v.m_fZ == FLT_MAX);
 }
 
-f32 SquaredDistance(const ZrVec3& a, const ZrVec3& b)
+f32 InteractionSquaredDistance(const ZrVec3& a, const ZrVec3& b)
 {
     const f32 dx = a.m_fX - b.m_fX, dy = a.m_fY - b.m_fY, dz = a.m_fZ - b.m_fZ;
     return dx * dx + dy * dy + dz * dz;
@@ -47,7 +47,7 @@ const char* InteractionName(u32 side)
 }
 
 // The nine states in which a player plays a free ball.
-bool IsBallState(const ZrFsmStateBase* state)
+bool InteractionIsBallState(const ZrFsmStateBase* state)
 {
     for (const EAiState s : {AI_WAITING_THE_BALL, AI_GOING_TO_TAKE_THE_BALL,
                              AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT, AI_HOOKING_THE_BALL,
@@ -58,13 +58,13 @@ bool IsBallState(const ZrFsmStateBase* state)
     return false;
 }
 
-bool IsInTask(const ZrPlayerEntity* player, ETaskState task)
+bool InteractionIsInTask(const ZrPlayerEntity* player, ETaskState task)
 {
     const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
     return tasks && tasks->IsInFsmState(Task(task));
 }
 
-bool IsAnimationBusy(const ZrPlayerEntity* player)
+bool InteractionIsAnimationBusy(const ZrPlayerEntity* player)
 {
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player);
     return ai && (ai->IsBusy() || ai->IsContactAnimationRunning(true, false) ||
@@ -121,7 +121,7 @@ bool ZrBallInteractionComponent::RequestInteraction(ZrPlayerEntity* player)
         return true;
     }
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player);
-    if (!IsSetPoint(request->m_kContact.m_vContactPoint) || !ai || !ai->HasReachableContact())
+    if (!InteractionIsSetPoint(request->m_kContact.m_vContactPoint) || !ai || !ai->HasReachableContact())
         return true;
     return request->m_bFirst;
 }
@@ -129,7 +129,7 @@ bool ZrBallInteractionComponent::RequestInteraction(ZrPlayerEntity* player)
 const ZrBallInteractionRequest* ZrBallInteractionComponent::GetFirstRequest() const
 {
     for (const ZrBallInteractionRequest& request : m_kRequests)
-        if (IsSetPoint(request.m_kContact.m_vContactPoint) &&
+        if (InteractionIsSetPoint(request.m_kContact.m_vContactPoint) &&
             (request.m_bFirst || m_kRequests.size() == 1))
             return &request;
     return nullptr;
@@ -157,7 +157,7 @@ bool ZrBallInteractionComponent::IsArrivingBeforeKeeperBy(f32 margin) const
     const ZrPlayerEntity* keeper = m_pOpposingTeam ? m_pOpposingTeam->GetGoalkeeper() : nullptr;
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(keeper);
     ZrBallContact contact;
-    if (!ai || !ai->GetBallContact(contact) || IsInTask(keeper, TASK_IS_IN_GOAL))
+    if (!ai || !ai->GetBallContact(contact) || InteractionIsInTask(keeper, TASK_IS_IN_GOAL))
         return false;
     const ZrBallInteractionRequest* ours = GetFirstRequest();
     if (!ours)
@@ -190,21 +190,21 @@ void ZrBallInteractionComponent::RunPass(f32 now)
         ZrBallInteractionRequest& request = m_kRequests[i];
         ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(request.m_pPlayer);
         const ZrFsmStateBase* state = ai ? ai->GetCurrentFsmState() : nullptr;
-        const bool away = IsInTask(request.m_pPlayer, TASK_AWAY_FROM_THE_BALL);
+        const bool away = InteractionIsInTask(request.m_pPlayer, TASK_AWAY_FROM_THE_BALL);
         const f32 elapsed = ai ? now - ai->GetTimeEntered() : FLT_MAX;
         if (elapsed < g_fGameMatchInteractionrequestTimeafterstatestart &&
             state != &Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION) && !away) {
             ++i;
             continue;
         }
-        if (!IsBallState(state) || away) {
+        if (!InteractionIsBallState(state) || away) {
             m_kRequests.erase(m_kRequests.begin() + i);
             continue;
         }
-        if (!IsSetPoint(request.m_kContact.m_vContactPoint) && !kicked && ai->IsContactPending() &&
-            !IsAnimationBusy(request.m_pPlayer))
+        if (!InteractionIsSetPoint(request.m_kContact.m_vContactPoint) && !kicked && ai->IsContactPending() &&
+            !InteractionIsAnimationBusy(request.m_pPlayer))
             request.m_kContact = ai->GetContactPlan();
-        if (IsSetPoint(request.m_kContact.m_vContactPoint) && ai->GetContactPlan() != request.m_kContact)
+        if (InteractionIsSetPoint(request.m_kContact.m_vContactPoint) && ai->GetContactPlan() != request.m_kContact)
             request.m_kContact = ai->GetContactPlan();
         request.m_bFirst = false;
         ++i;
@@ -212,7 +212,7 @@ void ZrBallInteractionComponent::RunPass(f32 now)
     // 2. The first: the earliest contact still to come; the earlier request on a tie.
     ZrBallInteractionRequest* first = nullptr;
     for (ZrBallInteractionRequest& request : m_kRequests) {
-        if (!IsSetPoint(request.m_kContact.m_vContactPoint) || !(request.m_kContact.m_fContactTime > now))
+        if (!InteractionIsSetPoint(request.m_kContact.m_vContactPoint) || !(request.m_kContact.m_fContactTime > now))
             continue;
         if (!first || request.m_kContact.m_fContactTime < first->m_kContact.m_fContactTime)
             first = &request;
@@ -227,8 +227,8 @@ void ZrBallInteractionComponent::RunPass(f32 now)
         const std::vector<ZrBallInteractionRequest> requests = m_kRequests;
         for (const ZrBallInteractionRequest& request : requests) {
             const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(request.m_pPlayer);
-            if (request.m_bFirst || !IsSetPoint(request.m_kContact.m_vContactPoint) ||
-                !(request.m_kContact.m_fContactTime > now) || !ai || !IsBallState(ai->GetCurrentFsmState()))
+            if (request.m_bFirst || !InteractionIsSetPoint(request.m_kContact.m_vContactPoint) ||
+                !(request.m_kContact.m_fContactTime > now) || !ai || !InteractionIsBallState(ai->GetCurrentFsmState()))
                 continue;
             if (ZrPlayerTasksComponent* tasks = request.m_pPlayer->GetTasksComponent())
                 tasks->OnOtherPlayerFirst(leaderPlayer);
@@ -253,13 +253,13 @@ void ZrBallInteractionComponent::ContestFirstPlayers(f32 now)
     if (!aiA || !aiB || !aiA->GetBallContact(ca) || !aiB->GetBallContact(cb))
         return;
     for (const ZrPlayerEntity* p : {pa, pb})
-        if (IsInTask(p, TASK_MISS_THE_BALL) || IsInTask(p, TASK_COVER_INTERCEPT_POINT))
+        if (InteractionIsInTask(p, TASK_MISS_THE_BALL) || InteractionIsInTask(p, TASK_COVER_INTERCEPT_POINT))
             return;
-    if (!IsInTask(pa, TASK_CLEAR) || !IsInTask(pb, TASK_CLEAR))
+    if (!InteractionIsInTask(pa, TASK_CLEAR) || !InteractionIsInTask(pb, TASK_CLEAR))
         return;
     const f32 limit = g_fGameMatchSurrendplayerMaxsqdistanceIntpoint;
-    const bool meet = SquaredDistance(ca.m_vStandPoint, cb.m_vStandPoint) < limit ||
-                      (SquaredDistance(ca.m_vContactPoint, cb.m_vContactPoint) < limit &&
+    const bool meet = InteractionSquaredDistance(ca.m_vStandPoint, cb.m_vStandPoint) < limit ||
+                      (InteractionSquaredDistance(ca.m_vContactPoint, cb.m_vContactPoint) < limit &&
                        std::fabs(ca.m_fContactTime - cb.m_fContactTime) < 0.02f);
     if (!meet)
         return;

@@ -34,7 +34,7 @@ namespace
 using namespace ZrMatchPlayerStates;
 using Duel = ZrTackleDribblingComponent;
 
-struct RunResult
+struct DuelRunResult
 {
     i32 m_iOutcome = 0;
     u32 m_uFouls = 0;
@@ -75,9 +75,9 @@ protected:
     }
 
     // One placed run: the carrier at x0 runs at the marker 4 m ahead until the duel ends or 3 s pass.
-    RunResult Run(f32 x0, f32 y0)
+    DuelRunResult Run(f32 x0, f32 y0)
     {
-        RunResult result;
+        DuelRunResult result;
         ZrTestMatchLevel level;
         ZrRefPtr<ZrMatchActionManager> actions(new ZrMatchActionManager());
         EXPECT_TRUE(level.m_kLevel->AttachComponent(actions.Get()));
@@ -139,10 +139,10 @@ protected:
         return result;
     }
 
-    std::vector<RunResult> RunAll()
+    std::vector<DuelRunResult> RunAll()
     {
         g_kRandomizerMatch.SetState(1234);
-        std::vector<RunResult> results;
+        std::vector<DuelRunResult> results;
         for (u32 i = 0; i < 200; ++i)
             results.push_back(Run(-20.0f + 0.1f * f32(i % 50), -15.0f + 7.5f * f32(i / 50)));
         return results;
@@ -154,9 +154,9 @@ protected:
 
 TEST_F(DuelMatchTest, PlacedDuelsOfEqualSkillsEndInTheirOutcomesFairlyAndAlikeForOneSeed)
 {
-    const std::vector<RunResult> first = RunAll();
+    const std::vector<DuelRunResult> first = RunAll();
     u32 attackerWins = 0, contests = 0;
-    for (const RunResult& r : first) {
+    for (const DuelRunResult& r : first) {
         ASSERT_GE(r.m_iOutcome, Duel::OUTCOME_BALL_WON) << r.m_uSteps;
         ASSERT_LE(r.m_iOutcome, Duel::OUTCOME_DEFENDER_RUNS_ON);
         ++contests;
@@ -176,7 +176,7 @@ TEST_F(DuelMatchTest, PlacedDuelsOfEqualSkillsEndInTheirOutcomesFairlyAndAlikeFo
     EXPECT_GE(attackerWins * 100, contests * 40);
     EXPECT_LE(attackerWins * 100, contests * 60);
 
-    const std::vector<RunResult> second = RunAll();
+    const std::vector<DuelRunResult> second = RunAll();
     ASSERT_EQ(second.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(second[i].m_iOutcome, first[i].m_iOutcome) << i;

@@ -37,28 +37,28 @@ constexpr f32 kCos22_5 = 0.92387953f;
 constexpr f32 kDuelMargin = 0.00048828125f;
 constexpr const char* kDuelName = "TackleDribbling";
 
-ZrVec3 Sub(const ZrVec3& a, const ZrVec3& b)
+ZrVec3 DuelSub(const ZrVec3& a, const ZrVec3& b)
 {
     return ZrVec3(a.m_fX - b.m_fX, a.m_fY - b.m_fY, a.m_fZ - b.m_fZ);
 }
 
-f32 Dot(const ZrVec3& a, const ZrVec3& b)
+f32 DuelDot(const ZrVec3& a, const ZrVec3& b)
 {
     return a.m_fX * b.m_fX + a.m_fY * b.m_fY + a.m_fZ * b.m_fZ;
 }
 
-f32 Length(const ZrVec3& v)
+f32 DuelLength(const ZrVec3& v)
 {
-    return std::sqrt(Dot(v, v));
+    return std::sqrt(DuelDot(v, v));
 }
 
-ZrVec3 Unit(const ZrVec3& v)
+ZrVec3 DuelUnit(const ZrVec3& v)
 {
-    const f32 l = Length(v);
+    const f32 l = DuelLength(v);
     return l > 0.0f ? ZrVec3(v.m_fX / l, v.m_fY / l, v.m_fZ / l) : ZrVec3(0.0f, 0.0f, 0.0f);
 }
 
-bool IsSetVector(const ZrVec3& v)
+bool DuelIsSetVector(const ZrVec3& v)
 {
     return !(v.m_fX == ZrTackleDribblingComponent::UNSET && v.m_fY == ZrTackleDribblingComponent::UNSET &&
              v.m_fZ == ZrTackleDribblingComponent::UNSET);
@@ -68,73 +68,73 @@ bool IsSetVector(const ZrVec3& v)
 // The players as the duel reads them.
 namespace
 {
-ZrVec3 Position(const ZrPlayerEntity* p)
+ZrVec3 DuelPosition(const ZrPlayerEntity* p)
 {
     return p ? p->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
 }
 
-ZrVec3 Forward(const ZrPlayerEntity* p)
+ZrVec3 DuelForward(const ZrPlayerEntity* p)
 {
     if (!p)
         return ZrVec3(1.0f, 0.0f, 0.0f);
     const ZrVec3 f = p->GetForward();
-    const ZrVec3 flat = Unit(ZrVec3(f.m_fX, f.m_fY, 0.0f));
-    return Length(flat) > 0.0f ? flat : ZrVec3(1.0f, 0.0f, 0.0f);
+    const ZrVec3 flat = DuelUnit(ZrVec3(f.m_fX, f.m_fY, 0.0f));
+    return DuelLength(flat) > 0.0f ? flat : ZrVec3(1.0f, 0.0f, 0.0f);
 }
 
-ZrVec3 Left(const ZrVec3& forward)
+ZrVec3 DuelLeft(const ZrVec3& forward)
 {
     return ZrVec3(-forward.m_fY, forward.m_fX, 0.0f);
 }
 
-ZrPlayerTasksComponent* Tasks(const ZrPlayerEntity* p)
+ZrPlayerTasksComponent* DuelTasks(const ZrPlayerEntity* p)
 {
     return p ? p->GetTasksComponent() : nullptr;
 }
 
-ZrTeamComponent* Team(const ZrPlayerEntity* p)
+ZrTeamComponent* DuelTeam(const ZrPlayerEntity* p)
 {
-    const ZrPlayerTasksComponent* tasks = Tasks(p);
+    const ZrPlayerTasksComponent* tasks = DuelTasks(p);
     return tasks ? tasks->GetTeam() : nullptr;
 }
 
-ZrVec3 AttackDirection(const ZrPlayerEntity* p)
+ZrVec3 DuelAttackDirection(const ZrPlayerEntity* p)
 {
-    const ZrTeamComponent* team = Team(p);
+    const ZrTeamComponent* team = DuelTeam(p);
     return team ? team->GetAttackDirection() : ZrVec3(1.0f, 0.0f, 0.0f);
 }
 
 // The carrier's dribbling direction: his horizontal forward until the tasks keep one of their own.
-ZrVec3 DribblingDirection(const ZrPlayerEntity* p)
+ZrVec3 DuelDribblingDirection(const ZrPlayerEntity* p)
 {
-    return Forward(p);
+    return DuelForward(p);
 }
 
-bool IsTurning(const ZrPlayerEntity* p)
+bool DuelIsTurning(const ZrPlayerEntity* p)
 {
-    const ZrPlayerTasksComponent* tasks = Tasks(p);
+    const ZrPlayerTasksComponent* tasks = DuelTasks(p);
     return tasks && tasks->IsTurningOrTurnAction();
 }
 
-bool InAiState(const ZrPlayerEntity* p, EAiState state)
+bool DuelInAiState(const ZrPlayerEntity* p, EAiState state)
 {
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(p);
     return ai && ai->IsInFsmState(Ai(state));
 }
 
-bool IsAnimationBusy(const ZrPlayerEntity* p)
+bool DuelIsAnimationBusy(const ZrPlayerEntity* p)
 {
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(p);
     return ai && ai->IsBusy();
 }
 
-ZrLabel8 Action(const ZrPlayerEntity* p)
+ZrLabel8 DuelAction(const ZrPlayerEntity* p)
 {
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(p);
     return ai ? ai->GetCurrentAction() : ZrLabel8();
 }
 
-f32 Skill(const ZrPlayerEntity* p, u32 index)
+f32 DuelSkill(const ZrPlayerEntity* p, u32 index)
 {
     return p ? p->GetAttributePercent(index) : 100.0f;
 }
@@ -220,11 +220,11 @@ void ZrTackleDribblingComponent::Step(f32 now, f32 stepLength)
     }
     const ZrBallEntity* ball = m_pMatch->GetBall();
     ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
-    const ZrPlayerTasksComponent* ownerTasks = Tasks(owner);
+    const ZrPlayerTasksComponent* ownerTasks = DuelTasks(owner);
     ZrPlayerEntity* marker = ownerTasks ? ownerTasks->GetMarkedBy() : nullptr;
     if (m_bActive) {
-        const bool dribbling = InAiState(m_pAttacker, AI_DOING_A_DRIBBLING);
-        if (!InAiState(m_pDefender, AI_DOING_A_TACKLE_CHALLENGE)) {
+        const bool dribbling = DuelInAiState(m_pAttacker, AI_DOING_A_DRIBBLING);
+        if (!DuelInAiState(m_pDefender, AI_DOING_A_TACKLE_CHALLENGE)) {
             if (!dribbling)
                 ResetDuel();
             return;
@@ -256,18 +256,18 @@ bool ZrTackleDribblingComponent::IsForwardTacklePossible() const
 {
     if (!m_pAttacker || !m_pDefender)
         return false;
-    const ZrVec3 a = Position(m_pAttacker);
-    const ZrVec3 d = Position(m_pDefender);
-    if (Length(Sub(d, a)) > g_fTacklingForwardtackleMaxdistance || IsTurning(m_pAttacker))
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 d = DuelPosition(m_pDefender);
+    if (DuelLength(DuelSub(d, a)) > g_fTacklingForwardtackleMaxdistance || DuelIsTurning(m_pAttacker))
         return false;
-    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrVec3 v = DuelDribblingDirection(m_pAttacker);
     const ZrVec3 next(a.m_fX + v.m_fX, a.m_fY + v.m_fY, a.m_fZ + v.m_fZ);
-    if (Dot(Sub(next, d), v) > 0.0f)
+    if (DuelDot(DuelSub(next, d), v) > 0.0f)
         return false;
-    const ZrPlayerTasksComponent* tasks = Tasks(m_pDefender);
+    const ZrPlayerTasksComponent* tasks = DuelTasks(m_pDefender);
     const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
-    const ZrTeamComponent* team = Team(m_pAttacker);
-    return (tasks && tasks->HasTackleOrder()) || Dot(v, AttackDirection(m_pAttacker)) > kDuelMargin ||
+    const ZrTeamComponent* team = DuelTeam(m_pAttacker);
+    return (tasks && tasks->HasTackleOrder()) || DuelDot(v, DuelAttackDirection(m_pAttacker)) > kDuelMargin ||
            (pitch && team && pitch->IsInLowZone(team->GetSideFlag(), a));
 }
 
@@ -275,35 +275,35 @@ bool ZrTackleDribblingComponent::IsBackTacklePossible() const
 {
     if (!m_pAttacker || !m_pDefender)
         return false;
-    const ZrVec3 a = Position(m_pAttacker);
-    const ZrVec3 d = Position(m_pDefender);
-    if (Length(Sub(d, a)) > g_fTacklingBacktackleMaxdistance || IsTurning(m_pAttacker))
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 d = DuelPosition(m_pDefender);
+    if (DuelLength(DuelSub(d, a)) > g_fTacklingBacktackleMaxdistance || DuelIsTurning(m_pAttacker))
         return false;
-    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrVec3 v = DuelDribblingDirection(m_pAttacker);
     const ZrVec3 next(a.m_fX + v.m_fX, a.m_fY + v.m_fY, a.m_fZ + v.m_fZ);
-    if (Dot(Sub(next, d), v) < 0.0f)
+    if (DuelDot(DuelSub(next, d), v) < 0.0f)
         return false;
-    const ZrPlayerTasksComponent* tasks = Tasks(m_pDefender);
+    const ZrPlayerTasksComponent* tasks = DuelTasks(m_pDefender);
     if (tasks && tasks->HasTackleOrder())
         return true;
-    const ZrVec3 attack = AttackDirection(m_pAttacker);
+    const ZrVec3 attack = DuelAttackDirection(m_pAttacker);
     const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
-    const ZrTeamComponent* team = Team(m_pAttacker);
-    const bool along = Dot(v, attack) > kDuelMargin;
+    const ZrTeamComponent* team = DuelTeam(m_pAttacker);
+    const bool along = DuelDot(v, attack) > kDuelMargin;
     if (!along && pitch && team && pitch->IsInLowZone(team->GetSideFlag(), a))
         return false;
-    if (Dot(Unit(v), Unit(attack)) <= kCos45)
+    if (DuelDot(DuelUnit(v), DuelUnit(attack)) <= kCos45)
         return false;
-    if (Skill(m_pDefender, 1) < Skill(m_pAttacker, 1) - g_fTacklingBacktackleMinspeeddifferenceforchasing) {
+    if (DuelSkill(m_pDefender, 1) < DuelSkill(m_pAttacker, 1) - g_fTacklingBacktackleMinspeeddifferenceforchasing) {
         // The chase is decided by where they would meet.
         const Meeting& m = m_kMeeting;
-        if (!IsSetVector(m.m_vPosition) || !IsSetVector(m.m_vDirection))
+        if (!DuelIsSetVector(m.m_vPosition) || !DuelIsSetVector(m.m_vDirection))
             return false;
-        const ZrVec3 to = Sub(m.m_vPosition, d);
-        const f32 dist = Length(to);
-        const ZrVec3 u = Unit(to);
-        const f32 fu = Dot(m.m_vDirection, u);
-        return kCos135 < fu && fu < kCos22_5 && Dot(m.m_vDirection, Forward(m_pDefender)) > 0.0f &&
+        const ZrVec3 to = DuelSub(m.m_vPosition, d);
+        const f32 dist = DuelLength(to);
+        const ZrVec3 u = DuelUnit(to);
+        const f32 fu = DuelDot(m.m_vDirection, u);
+        return kCos135 < fu && fu < kCos22_5 && DuelDot(m.m_vDirection, DuelForward(m_pDefender)) > 0.0f &&
                g_fTacklingMindistancetotargetBacktackle < dist && dist < g_fTacklingMaxdistancetotargetBacktackle;
     }
     return true;
@@ -311,24 +311,24 @@ bool ZrTackleDribblingComponent::IsBackTacklePossible() const
 
 bool ZrTackleDribblingComponent::ShouldChallenge() const
 {
-    if (!m_pAttacker || !m_pDefender || IsAnimationBusy(m_pDefender))
+    if (!m_pAttacker || !m_pDefender || DuelIsAnimationBusy(m_pDefender))
         return false;
     if (!IsForwardTacklePossible() && !IsBackTacklePossible())
         return false;
-    const ZrTeamComponent* team = Team(m_pDefender);
+    const ZrTeamComponent* team = DuelTeam(m_pDefender);
     const f32 danger = team ? team->GetDangerValue() : 0.0f;
-    const ZrPlayerTasksComponent* tasks = Tasks(m_pDefender);
+    const ZrPlayerTasksComponent* tasks = DuelTasks(m_pDefender);
     f32 threshold = -1.0f;
     if (!(tasks && tasks->HasTackleOrder())) {
         const i32 pressing = team ? team->GetFormation().GetPressingType() : 1;
         threshold = pressing == 2   ? g_fTacklingDangerthresholdPresshard
                     : pressing == 0 ? g_fTacklingDangerthresholdPresslight
                                     : g_fTacklingDangerthresholdPressstandard;
-        const ZrVec3 d = Sub(Position(m_pDefender), Position(m_pAttacker));
-        const f32 limit = Dot(d, AttackDirection(m_pAttacker)) > kDuelMargin
+        const ZrVec3 d = DuelSub(DuelPosition(m_pDefender), DuelPosition(m_pAttacker));
+        const f32 limit = DuelDot(d, DuelAttackDirection(m_pAttacker)) > kDuelMargin
                               ? g_fTacklingDangerthresholdmodifierDefenderinfrontmaxdistance
                               : g_fTacklingDangerthresholdmodifierDefenderinbackmaxdistance;
-        if (Length(d) <= limit)
+        if (DuelLength(d) <= limit)
             threshold += g_fTacklingDangerthresholdmodifierBonusonclosedefender;
         if (team && team->IsInMomentum())
             threshold += g_fTacklingDangerthresholdmodifierBonusonmomentum;
@@ -366,15 +366,15 @@ bool ZrTackleDribblingComponent::EndDuel()
 bool ZrTackleDribblingComponent::TestTackleGeometry(i32 type)
 {
     const Meeting& m = m_kMeeting;
-    if (!m_pDefender || !IsSetVector(m.m_vPosition) || !IsSetVector(m.m_vDirection))
+    if (!m_pDefender || !DuelIsSetVector(m.m_vPosition) || !DuelIsSetVector(m.m_vDirection))
         return false;
-    const ZrVec3 d = Position(m_pDefender);
-    const ZrVec3 g = Forward(m_pDefender);
+    const ZrVec3 d = DuelPosition(m_pDefender);
+    const ZrVec3 g = DuelForward(m_pDefender);
     const ZrVec3 f = m.m_vDirection;
-    const ZrVec3 to = Sub(m.m_vPosition, d);
-    const ZrVec3 u = Unit(to);
-    const f32 dist = Length(to);
-    const f32 fu = Dot(f, u);
+    const ZrVec3 to = DuelSub(m.m_vPosition, d);
+    const ZrVec3 u = DuelUnit(to);
+    const f32 dist = DuelLength(to);
+    const f32 fu = DuelDot(f, u);
     const bool beaten = m_abOutcome[FLAG_TACKLE_BEATEN];
     const f32 missed = g_fTacklingMaxdistancetotargetMissedtackle;
     switch (type) {
@@ -385,25 +385,25 @@ bool ZrTackleDribblingComponent::TestTackleGeometry(i32 type)
     }
     case TACKLE_SIDE: {
         const f32 top = beaten ? missed : g_fTacklingMaxdistancetotargetSidetackle;
-        return kCos135 < fu && fu < kCos45 && m_iDuelKind != KIND_TRICK && Dot(f, g) < 0.0f &&
+        return kCos135 < fu && fu < kCos45 && m_iDuelKind != KIND_TRICK && DuelDot(f, g) < 0.0f &&
                g_fTacklingMindistancetotargetSidetackle < dist && dist < top;
     }
     case TACKLE_BACK: {
         const f32 top = beaten ? missed : g_fTacklingMaxdistancetotargetBacktackle;
-        return kCos135 < fu && fu < kCos22_5 && Dot(f, g) > 0.0f && g_fTacklingMindistancetotargetBacktackle < dist &&
+        return kCos135 < fu && fu < kCos22_5 && DuelDot(f, g) > 0.0f && g_fTacklingMindistancetotargetBacktackle < dist &&
                dist < top;
     }
     case TACKLE_SLIDE: {
-        if (IsAnimationBusy(m_pAttacker))
+        if (DuelIsAnimationBusy(m_pAttacker))
             return false;
-        const ZrTeamComponent* team = Team(m_pDefender);
+        const ZrTeamComponent* team = DuelTeam(m_pDefender);
         const u32 style = team ? team->GetTacklingStyle() : 1u;
         const u32 percent = style == 2   ? g_uTacklingSlidingtackleprobabilityPercentageHardtackles
                             : style == 0 ? g_uTacklingSlidingtackleprobabilityPercentageLighttackles
                                          : g_uTacklingSlidingtackleprobabilityPercentageNormaltackles;
         if (!(Roll() < percent))
             return false;
-        return 0.0f < fu && fu < kCos22_5 && Dot(g, f) > 0.0f && g_fTacklingMindistancetotargetSlidetackle < dist &&
+        return 0.0f < fu && fu < kCos22_5 && DuelDot(g, f) > 0.0f && g_fTacklingMindistancetotargetSlidetackle < dist &&
                dist < g_fTacklingMaxdistancetotargetSlidetackle;
     }
     default:
@@ -415,20 +415,20 @@ ZrTackleDribblingComponent::ChallengeInput ZrTackleDribblingComponent::GatherCha
 {
     ChallengeInput in;
     in.m_iTackleType = tackleType;
-    in.m_fAttackerDribbling = Skill(m_pAttacker, 6);
-    in.m_fAttackerStrength = Skill(m_pAttacker, 0);
-    in.m_fDefenderMarking = Skill(m_pDefender, 8);
-    in.m_fDefenderStrength = Skill(m_pDefender, 0);
-    const ZrPlayerTasksComponent* tasks = Tasks(m_pAttacker);
+    in.m_fAttackerDribbling = DuelSkill(m_pAttacker, 6);
+    in.m_fAttackerStrength = DuelSkill(m_pAttacker, 0);
+    in.m_fDefenderMarking = DuelSkill(m_pDefender, 8);
+    in.m_fDefenderStrength = DuelSkill(m_pDefender, 0);
+    const ZrPlayerTasksComponent* tasks = DuelTasks(m_pAttacker);
     in.m_bFocusedMarking = tasks && tasks->GetMarkedBy() && tasks->GetTimeSinceMark() >
                                                                   g_fTacklingMarkingtimeskillmodifierMaxtime;
-    const ZrTeamComponent* attackers = Team(m_pAttacker);
-    const ZrTeamComponent* defenders = Team(m_pDefender);
+    const ZrTeamComponent* attackers = DuelTeam(m_pAttacker);
+    const ZrTeamComponent* defenders = DuelTeam(m_pDefender);
     in.m_bAttackerMomentum = attackers && attackers->IsInMomentum();
     in.m_bDefenderMomentum = defenders && defenders->IsInMomentum();
-    in.m_bForwardsAligned = Dot(Forward(m_pAttacker), Forward(m_pDefender)) > kCos45;
+    in.m_bForwardsAligned = DuelDot(DuelForward(m_pAttacker), DuelForward(m_pDefender)) > kCos45;
     const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
-    if (pitch && m_pMatch && attackers && IsSetVector(m_kMeeting.m_vPosition))
+    if (pitch && m_pMatch && attackers && DuelIsSetVector(m_kMeeting.m_vPosition))
         in.m_bInBox = pitch->IsInZoneZero(m_pMatch->GetPitchId(), attackers->GetSideFlag(), m_kMeeting.m_vPosition);
     return in;
 }
@@ -522,7 +522,7 @@ i32 ZrTackleDribblingComponent::ChooseOutcome(i32 type) const
     const bool foul = m_abOutcome[FLAG_FOUL];
     const bool trick = m_iDuelKind == KIND_TRICK;
     const bool beaten = m_abOutcome[FLAG_TACKLE_BEATEN];
-    const bool target = IsSetVector(m_kTrick.m_vTarget);
+    const bool target = DuelIsSetVector(m_kTrick.m_vTarget);
     if (foul)
         return OUTCOME_FOUL;
     switch (type) {
@@ -555,7 +555,7 @@ i32 ZrTackleDribblingComponent::ChooseOutcome(i32 type) const
 
 bool ZrTackleDribblingComponent::DecideTackle()
 {
-    if (!InAiState(m_pDefender, AI_DOING_A_TACKLE_CHALLENGE) || !InAiState(m_pAttacker, AI_DOING_A_DRIBBLING))
+    if (!DuelInAiState(m_pDefender, AI_DOING_A_TACKLE_CHALLENGE) || !DuelInAiState(m_pAttacker, AI_DOING_A_DRIBBLING))
         return false;
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
     if (ai && ai->GetAnimationSpeedIndex() == ZrPersonAiComponent::SPEED_NONE && !ai->IsBusy())
@@ -569,7 +569,7 @@ bool ZrTackleDribblingComponent::DecideTackle()
         }
     if (type == TACKLE_NONE)
         return false;
-    if (!IsSetVector(m_kTrick.m_vTarget)) {
+    if (!DuelIsSetVector(m_kTrick.m_vTarget)) {
         ResolveChallenge(GatherChallengeInput(type));
         EstimateMeetingPoint(std::nanf(""));
     }
@@ -597,15 +597,15 @@ const ZrTackleDribblingComponent::Meeting* ZrTackleDribblingComponent::GetMeetin
             DecideTackle();
         RunDuelUpdate();
     }
-    return IsSetVector(m_kMeeting.m_vDirection) ? &m_kMeeting : nullptr;
+    return DuelIsSetVector(m_kMeeting.m_vDirection) ? &m_kMeeting : nullptr;
 }
 
 bool ZrTackleDribblingComponent::RunDuelUpdate()
 {
-    if (!InAiState(m_pAttacker, AI_DOING_A_DRIBBLING) || !m_bDecided)
+    if (!DuelInAiState(m_pAttacker, AI_DOING_A_DRIBBLING) || !m_bDecided)
         return false;
     const i32 outcome = m_kMeeting.m_iOutcome;
-    if (IsTurning(m_pAttacker) && outcome != OUTCOME_ATTACKER_THROUGH)
+    if (DuelIsTurning(m_pAttacker) && outcome != OUTCOME_ATTACKER_THROUGH)
         return false;
     if (m_kTrick.m_iKind == KIND_NONE)
         return false;
@@ -614,20 +614,20 @@ bool ZrTackleDribblingComponent::RunDuelUpdate()
         return false;
     }
     const bool beaten = m_abOutcome[FLAG_TACKLE_BEATEN];
-    const bool target = IsSetVector(m_kTrick.m_vTarget);
-    if ((!target && !IsAnimationBusy(m_pAttacker) && m_kTrick.m_iKind != KIND_TRICK && !beaten) ||
+    const bool target = DuelIsSetVector(m_kTrick.m_vTarget);
+    if ((!target && !DuelIsAnimationBusy(m_pAttacker) && m_kTrick.m_iKind != KIND_TRICK && !beaten) ||
         (outcome == OUTCOME_ATTACKER_THROUGH && !beaten && m_kTrick.m_iKind != KIND_TRICK))
         m_kTrick.m_fTime = 0.0f;
     // Nothing sets the trick record's further int but a trick's own phase: read for every duel, a tackle the
     // defender wins would never come. It holds back trick duels only.
     if (m_iDuelKind == KIND_TRICK && m_kTrick.m_iFurther == 0 && outcome != OUTCOME_ATTACKER_THROUGH)
         return false;
-    const ZrVec3 d = Position(m_pDefender);
-    const f32 f = Dot(Forward(m_pDefender), Unit(Sub(m_kMeeting.m_vPosition, d)));
+    const ZrVec3 d = DuelPosition(m_pDefender);
+    const f32 f = DuelDot(DuelForward(m_pDefender), DuelUnit(DuelSub(m_kMeeting.m_vPosition, d)));
     if (m_abOutcome[FLAG_DEFENDER_FALLS]) {
         ZrVec3 flank;
         GetFlankPosition(flank);
-        if (!(f > kCos45 && Length(Sub(d, flank)) <= g_fTacklingDefenderfallDistancetoposThreshold))
+        if (!(f > kCos45 && DuelLength(DuelSub(d, flank)) <= g_fTacklingDefenderfallDistancetoposThreshold))
             return false;
     }
     if (f > kCos135) {
@@ -650,7 +650,7 @@ void ZrTackleDribblingComponent::RecordFoul()
     m_kFoul.m_iCard = ChooseCard(GatherCardInput());
     ++m_uFouls;
     // The foul, then its card, into the action log by the defender; the officials restart from it.
-    if (ZrPlayerTasksComponent* tasks = Tasks(m_pDefender)) {
+    if (ZrPlayerTasksComponent* tasks = DuelTasks(m_pDefender)) {
         tasks->ReportMatchAction(34, false);
         if (m_kFoul.m_iCard != CARD_NONE)
             tasks->ReportMatchAction(m_kFoul.m_iCard == CARD_RED ? 38u : 37u, false);
@@ -663,17 +663,17 @@ ZrTackleDribblingComponent::CardInput ZrTackleDribblingComponent::GatherCardInpu
 {
     CardInput in;
     in.m_iTackleType = m_kMeeting.m_iTackleType;
-    const ZrTeamComponent* defenders = Team(m_pDefender);
+    const ZrTeamComponent* defenders = DuelTeam(m_pDefender);
     in.m_bPhaseBelowEight = !defenders || defenders->IsPhaseBelowEight();
-    const ZrTeamComponent* attackers = Team(m_pAttacker);
+    const ZrTeamComponent* attackers = DuelTeam(m_pAttacker);
     if (!attackers || !m_pMatch)
         return in;
-    const ZrVec3 a = Position(m_pAttacker);
-    const ZrVec3 f = Forward(m_pAttacker);
-    const ZrVec3 attack = Unit(attackers->GetAttackDirection());
-    in.m_bHeadsToGoal = Dot(f, attack) > 0.0f;
-    in.m_bForwardToAttack = Dot(f, attack) > kCos45;
-    in.m_bForwardToGoal = Dot(f, Unit(Sub(attackers->GetAttackedGoal(), a))) > kCos22_5;
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 f = DuelForward(m_pAttacker);
+    const ZrVec3 attack = DuelUnit(attackers->GetAttackDirection());
+    in.m_bHeadsToGoal = DuelDot(f, attack) > 0.0f;
+    in.m_bForwardToAttack = DuelDot(f, attack) > kCos45;
+    in.m_bForwardToGoal = DuelDot(f, DuelUnit(DuelSub(attackers->GetAttackedGoal(), a))) > kCos22_5;
     // Nobody is counted in his way until the match AI counts players towards the goal.
     in.m_uPlayersTowardsGoal = 0;
     in.m_uPlayersInWayClose = 0;
@@ -686,9 +686,9 @@ ZrTackleDribblingComponent::CardInput ZrTackleDribblingComponent::GatherCardInpu
     }
     const ZrVec3 own = attackers->GetOwnGoal();
     const ZrVec3 goal = attackers->GetAttackedGoal();
-    const ZrVec3 line = Sub(goal, own);
-    const f32 span = Dot(line, line);
-    in.m_bInOpposingHalf = span > 0.0f && Dot(Sub(a, own), line) / span > 0.5f;
+    const ZrVec3 line = DuelSub(goal, own);
+    const f32 span = DuelDot(line, line);
+    in.m_bInOpposingHalf = span > 0.0f && DuelDot(DuelSub(a, own), line) / span > 0.5f;
     return in;
 }
 
@@ -719,7 +719,7 @@ i32 ZrTackleDribblingComponent::ChooseCard(const CardInput& in)
 
 const ZrTackleDribblingComponent::Reaction& ZrTackleDribblingComponent::GetReaction()
 {
-    const ZrLabel8 action = Action(m_pDefender);
+    const ZrLabel8 action = DuelAction(m_pDefender);
     if (m_bActive && (action == ZrLabel8("SLIDINGTACKLE") || action == ZrLabel8("TACKLE") ||
                       action == ZrLabel8("DEFENSIVETACKLE") || action == ZrLabel8("DEFENSIVETORUNTACKLE")))
         ComputeReaction();
@@ -742,8 +742,8 @@ void ZrTackleDribblingComponent::ComputeReaction()
     const bool beatenClean = m_abOutcome[FLAG_TACKLE_BEATEN] && !m_abOutcome[FLAG_FOUL];
     const bool trickClean = m_abOutcome[FLAG_TRICK_SUCCEEDED] && !m_abOutcome[FLAG_FOUL];
     const bool attackerFalls = m_abOutcome[FLAG_ATTACKER_FALLS];
-    const ZrVec3 left = Left(Forward(m_pAttacker));
-    const bool defenderLeft = Dot(left, Sub(Position(m_pDefender), Position(m_pAttacker))) > 0.0f;
+    const ZrVec3 left = DuelLeft(DuelForward(m_pAttacker));
+    const bool defenderLeft = DuelDot(left, DuelSub(DuelPosition(m_pDefender), DuelPosition(m_pAttacker))) > 0.0f;
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
     const ZrLabel8 current = ai && ai->GetAnimationSpeedIndex() < ZrPersonAiComponent::SPEED_NONE
                                  ? ZrLabel8(ZrPlayerAiComponent::GetSpeedLabel(ai->GetAnimationSpeedIndex()))
@@ -839,11 +839,11 @@ void ZrTackleDribblingComponent::ComputeReaction()
 void ZrTackleDribblingComponent::Nudge(const ZrVec3& direction, f32 force, bool successful)
 {
     ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
-    if (!ball || !IsSetVector(direction))
+    if (!ball || !DuelIsSetVector(direction))
         return;
     ball->SetOwnerPlayer(nullptr);
     const ZrVec3 from = ball->GetTranslation();
-    const ZrVec3 u = Unit(ZrVec3(direction.m_fX, direction.m_fY, 0.0f));
+    const ZrVec3 u = DuelUnit(ZrVec3(direction.m_fX, direction.m_fY, 0.0f));
     const ZrVec3 target(from.m_fX + u.m_fX * force, from.m_fY + u.m_fY * force, from.m_fZ);
     m_pMatch->KickBallWithTrajectory(*ball, target, ZrVec3(0.0f, 0.0f, 0.0f), force, 0.0f, false, false);
     if (!successful)
@@ -854,7 +854,7 @@ void ZrTackleDribblingComponent::Nudge(const ZrVec3& direction, f32 force, bool 
 void ZrTackleDribblingComponent::NudgeBallSuccessful()
 {
     const ZrVec3 f = m_kMeeting.m_vDirection;
-    if (!IsSetVector(f))
+    if (!DuelIsSetVector(f))
         return;
     f32 angle = 0.0f;
     const i32 type = m_kMeeting.m_iTackleType;
@@ -932,18 +932,18 @@ const char* const kTrickIds[4][2] = {{"back_drag_left", "back_drag_right"},
                                      {"scissors_left", "scissors_right"},
                                      {"double_scissors_left", "double_scissors_right"}};
 
-ZrVec3 RotateAboutUp(const ZrVec3& v, f32 angle)
+ZrVec3 DuelRotateAboutUp(const ZrVec3& v, f32 angle)
 {
     const f32 c = std::cos(angle), s = std::sin(angle);
     return ZrVec3(v.m_fX * c - v.m_fY * s, v.m_fX * s + v.m_fY * c, v.m_fZ);
 }
 
-ZrVec3 Add(const ZrVec3& a, const ZrVec3& b, f32 scale = 1.0f)
+ZrVec3 DuelAdd(const ZrVec3& a, const ZrVec3& b, f32 scale = 1.0f)
 {
     return ZrVec3(a.m_fX + b.m_fX * scale, a.m_fY + b.m_fY * scale, a.m_fZ + b.m_fZ * scale);
 }
 
-f32 Clamp01(f32 v)
+f32 DuelClamp01(f32 v)
 {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
@@ -998,42 +998,42 @@ void ZrTackleDribblingComponent::ChooseTrick()
 {
     if (!m_pAttacker || !m_pDefender)
         return;
-    const ZrVec3 a = Position(m_pAttacker);
-    const ZrVec3 d = Position(m_pDefender);
-    const ZrVec3 ad = Sub(a, d);
-    const i32 trick = ChooseTrickIndex(Skill(m_pAttacker, 12), Dot(ad, ad));
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 d = DuelPosition(m_pDefender);
+    const ZrVec3 ad = DuelSub(a, d);
+    const i32 trick = ChooseTrickIndex(DuelSkill(m_pAttacker, 12), DuelDot(ad, ad));
     if (trick < 0)
         return;
-    const bool left = Dot(Left(Forward(m_pAttacker)), ad) >= 0.0f;
+    const bool left = DuelDot(DuelLeft(DuelForward(m_pAttacker)), ad) >= 0.0f;
     m_kTrick.m_kTrick = TrickId(trick, left);
 }
 
 bool ZrTackleDribblingComponent::CanPlayTrick() const
 {
-    if (m_kTrick.m_kTrick.IsEmpty() || !m_pAttacker || !m_pDefender || IsTurning(m_pAttacker))
+    if (m_kTrick.m_kTrick.IsEmpty() || !m_pAttacker || !m_pDefender || DuelIsTurning(m_pAttacker))
         return false;
-    const ZrVec3 v = DribblingDirection(m_pAttacker);
-    const ZrVec3 x = Add(Position(m_pAttacker), v);
-    return Dot(v, Unit(Sub(x, Position(m_pDefender)))) < kCos135;
+    const ZrVec3 v = DuelDribblingDirection(m_pAttacker);
+    const ZrVec3 x = DuelAdd(DuelPosition(m_pAttacker), v);
+    return DuelDot(v, DuelUnit(DuelSub(x, DuelPosition(m_pDefender)))) < kCos135;
 }
 
 bool ZrTackleDribblingComponent::IsHeadOn() const
 {
     const i32 type = m_kMeeting.m_iTackleType;
-    if (!IsSetVector(m_kTrick.m_vTarget) || type == TACKLE_BACK || type == TACKLE_SLIDE || !m_pDefender)
+    if (!DuelIsSetVector(m_kTrick.m_vTarget) || type == TACKLE_BACK || type == TACKLE_SLIDE || !m_pDefender)
         return false;
-    const ZrVec3 u = Unit(Sub(Position(m_pAttacker), Position(m_pDefender)));
+    const ZrVec3 u = DuelUnit(DuelSub(DuelPosition(m_pAttacker), DuelPosition(m_pDefender)));
     const f32 limit = std::cos(0.29452431f);
-    return Dot(Forward(m_pDefender), u) > limit && Dot(Forward(m_pAttacker), u) < -limit;
+    return DuelDot(DuelForward(m_pDefender), u) > limit && DuelDot(DuelForward(m_pAttacker), u) < -limit;
 }
 
 void ZrTackleDribblingComponent::EstimateMeetingPoint(f32 t)
 {
     if (!m_pAttacker)
         return;
-    const ZrVec3 a = Position(m_pAttacker);
-    const ZrVec3 fa = Forward(m_pAttacker);
-    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 fa = DuelForward(m_pAttacker);
+    const ZrVec3 v = DuelDribblingDirection(m_pAttacker);
     m_kMeeting.m_vDirection = fa;
     f32 w = 1.0f;
     if (m_abOutcome[FLAG_FOUL]) {
@@ -1041,9 +1041,9 @@ void ZrTackleDribblingComponent::EstimateMeetingPoint(f32 t)
     } else if (m_abOutcome[FLAG_DEFENDER_FALLS]) {
         w = g_fTacklingWeighteddistanceplayerballDeffalldistance;
     } else if (m_abOutcome[FLAG_TACKLE_BEATEN]) {
-        const ZrVec3 left = Left(fa);
-        const bool apart = (Dot(left, Sub(Position(m_pDefender), a)) < 0.0f) != (Dot(left, v) < 0.0f);
-        w = IsTurning(m_pAttacker) && apart ? g_fTacklingWeighteddistanceplayerballTacklemisseddistanceAttackerturn
+        const ZrVec3 left = DuelLeft(fa);
+        const bool apart = (DuelDot(left, DuelSub(DuelPosition(m_pDefender), a)) < 0.0f) != (DuelDot(left, v) < 0.0f);
+        w = DuelIsTurning(m_pAttacker) && apart ? g_fTacklingWeighteddistanceplayerballTacklemisseddistanceAttackerturn
                                             : g_fTacklingWeighteddistanceplayerballTacklemisseddistance;
     }
     f32 b = 0.0f;
@@ -1052,7 +1052,7 @@ void ZrTackleDribblingComponent::EstimateMeetingPoint(f32 t)
                                          : g_fTacklingAveragedistanceplayerballRun;
     } else {
         const ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
-        b = ball ? Length(Sub(ball->GetTranslation(), a)) : 0.0f;
+        b = ball ? DuelLength(DuelSub(ball->GetTranslation(), a)) : 0.0f;
     }
     const f32 lookahead = std::isnan(t) ? 0.0f : t;
     const bool headOn = IsHeadOn();
@@ -1062,25 +1062,25 @@ void ZrTackleDribblingComponent::EstimateMeetingPoint(f32 t)
         f32 ahead = 0.0f, lateral = 0.0f, time = 0.0f;
         if (!GetTrickPlacement(m_kTrick.m_kTrick, success, ahead, lateral, time))
             return;
-        const ZrVec3 offset = Add(ZrVec3(fa.m_fX * ahead, fa.m_fY * ahead, 0.0f), Left(fa), lateral);
-        const bool playing = Action(m_pAttacker) == ZrLabel8("DRIBBLINGTRICK") && IsSetVector(m_kTrick.m_vTarget);
-        m_kMeeting.m_vPosition = Add(playing ? m_kTrick.m_vTarget : a, offset);
+        const ZrVec3 offset = DuelAdd(ZrVec3(fa.m_fX * ahead, fa.m_fY * ahead, 0.0f), DuelLeft(fa), lateral);
+        const bool playing = DuelAction(m_pAttacker) == ZrLabel8("DRIBBLINGTRICK") && DuelIsSetVector(m_kTrick.m_vTarget);
+        m_kMeeting.m_vPosition = DuelAdd(playing ? m_kTrick.m_vTarget : a, offset);
         m_kMeeting.m_fTime = time;
         return;
     }
     if (headOn) {
         ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
         const f32 angle = ai ? ai->GetSignedAngleToPoint(m_kTrick.m_vTarget) : 0.0f;
-        m_kMeeting.m_vPosition = Add(Add(a, fa), RotateAboutUp(fa, angle));
+        m_kMeeting.m_vPosition = DuelAdd(DuelAdd(a, fa), DuelRotateAboutUp(fa, angle));
     } else {
         // The gait's speed: slow run 1, run 2, as the tasks' animation speeds.
         const f32 s = m_iDuelKind == KIND_SLOW_RUN ? 1.0f : 2.0f;
-        m_kMeeting.m_vPosition = Add(Add(a, r, w * b), r, s * lookahead);
+        m_kMeeting.m_vPosition = DuelAdd(DuelAdd(a, r, w * b), r, s * lookahead);
     }
     m_kMeeting.m_fTime = m_fNow + lookahead;
     if (!m_abOutcome[FLAG_TACKLE_BEATEN])
         m_kTrick.m_fTime = UNSET;
-    else if (IsSetVector(m_kTrick.m_vTarget) && headOn)
+    else if (DuelIsSetVector(m_kTrick.m_vTarget) && headOn)
         m_kTrick.m_fTime = m_kMeeting.m_fTime - g_fTacklingTimebeforetackleAttackerstartturn;
     else
         m_kTrick.m_fTime = 0.0f;
@@ -1096,15 +1096,15 @@ bool ZrTackleDribblingComponent::ChooseDribblingTargetFrom(const ZrVec3& a, cons
         attackGoalOrder ? g_fTacklingScoreweightDirtomarkerAttackgoal : g_fTacklingScoreweightDirtomarker;
     f32 best = -UNSET;
     i32 winner = -1;
-    const ZrVec3 toGoalUnit = Unit(Sub(goal, a));
-    const ZrVec3 toMarkerUnit = defender ? Unit(Sub(*defender, a)) : ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3 toGoalUnit = DuelUnit(DuelSub(goal, a));
+    const ZrVec3 toMarkerUnit = defender ? DuelUnit(DuelSub(*defender, a)) : ZrVec3(0.0f, 0.0f, 0.0f);
     for (i32 i = 0; i < 5; ++i) {
         const Candidate& c = candidates[i];
         f32 score = -UNSET;
         if (!c.m_bOffPitch) {
-            const f32 toGoal = Clamp01(Dot(c.m_vDirection, toGoalUnit));
-            const f32 toEnd = Clamp01(Dot(c.m_vDirection, attackDirection));
-            const f32 away = defender ? Clamp01(1.0f - Dot(c.m_vDirection, toMarkerUnit)) : 1.0f;
+            const f32 toGoal = DuelClamp01(DuelDot(c.m_vDirection, toGoalUnit));
+            const f32 toEnd = DuelClamp01(DuelDot(c.m_vDirection, attackDirection));
+            const f32 away = defender ? DuelClamp01(1.0f - DuelDot(c.m_vDirection, toMarkerUnit)) : 1.0f;
             const f32 free = c.m_bOpponentNear ? 0.0f : 1.0f;
             score = goalWeight * toGoal + g_fTacklingScoreweightDirtoendline * toEnd + markerWeight * away +
                     g_fTacklingScoreweightOtheropponents * free;
@@ -1116,7 +1116,7 @@ bool ZrTackleDribblingComponent::ChooseDribblingTargetFrom(const ZrVec3& a, cons
     }
     if (best == -UNSET)
         return false;
-    m_kTrick.m_vTarget = Add(a, candidates[winner].m_vDirection, 20.0f);
+    m_kTrick.m_vTarget = DuelAdd(a, candidates[winner].m_vDirection, 20.0f);
     return true;
 }
 
@@ -1124,10 +1124,10 @@ bool ZrTackleDribblingComponent::ChooseDribblingTarget()
 {
     if (!m_pAttacker || !m_pMatch)
         return false;
-    const ZrVec3 a = Position(m_pAttacker);
-    const ZrVec3 v = DribblingDirection(m_pAttacker);
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 v = DuelDribblingDirection(m_pAttacker);
     const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
-    const ZrPlayerTasksComponent* tasks = Tasks(m_pAttacker);
+    const ZrPlayerTasksComponent* tasks = DuelTasks(m_pAttacker);
     // The five turns' sines and cosines, once.
     static const struct Turns
     {
@@ -1146,17 +1146,17 @@ bool ZrTackleDribblingComponent::ChooseDribblingTarget()
         Candidate& c = candidates[i];
         const f32 co = s_kTurns.m_afCos[i], si = s_kTurns.m_afSin[i];
         c.m_vDirection = ZrVec3(v.m_fX * co - v.m_fY * si, v.m_fX * si + v.m_fY * co, v.m_fZ);
-        const ZrVec3 q = Add(a, c.m_vDirection, g_fTacklingDribblingtargetDistanceoffpitchcheck);
+        const ZrVec3 q = DuelAdd(a, c.m_vDirection, g_fTacklingDribblingtargetDistanceoffpitchcheck);
         c.m_bOffPitch = !pitch || !pitch->IsInsidePitch(m_pMatch->GetPitchId(), q, 0.0f);
-        const ZrVec3 point = Add(a, c.m_vDirection, g_fTacklingDribblingtargetDistance);
+        const ZrVec3 point = DuelAdd(a, c.m_vDirection, g_fTacklingDribblingtargetDistance);
         c.m_bOpponentNear =
             !c.m_bOffPitch && tasks && tasks->IsOpponentNearPoint(point, g_fTacklingDribblingtargetDistance);
     }
-    const ZrTeamComponent* team = Team(m_pAttacker);
+    const ZrTeamComponent* team = DuelTeam(m_pAttacker);
     const ZrVec3 goal = team ? team->GetAttackedGoal() : ZrVec3(0.0f, 0.0f, 0.0f);
-    const ZrVec3 d = Position(m_pDefender);
+    const ZrVec3 d = DuelPosition(m_pDefender);
     return ChooseDribblingTargetFrom(a, m_pDefender ? &d : nullptr, candidates, goal,
-                                     Unit(AttackDirection(m_pAttacker)), tasks && tasks->HasAttackGoalOrder());
+                                     DuelUnit(DuelAttackDirection(m_pAttacker)), tasks && tasks->HasAttackGoalOrder());
 }
 
 const ZrTackleDribblingComponent::Trick* ZrTackleDribblingComponent::GetTrickRecord()
@@ -1168,12 +1168,12 @@ const ZrTackleDribblingComponent::Trick* ZrTackleDribblingComponent::GetTrickRec
 
 bool ZrTackleDribblingComponent::CheckDribble()
 {
-    if (!InAiState(m_pAttacker, AI_DOING_A_DRIBBLING))
+    if (!DuelInAiState(m_pAttacker, AI_DOING_A_DRIBBLING))
         return false;
     const bool beaten = m_abOutcome[FLAG_TACKLE_BEATEN];
-    if (Action(m_pAttacker) == ZrLabel8("DRIBBLINGTRICK") || (IsSetVector(m_kTrick.m_vTarget) && beaten))
+    if (DuelAction(m_pAttacker) == ZrLabel8("DRIBBLINGTRICK") || (DuelIsSetVector(m_kTrick.m_vTarget) && beaten))
         return true;
-    const bool turning = IsTurning(m_pAttacker);
+    const bool turning = DuelIsTurning(m_pAttacker);
     if (m_kTrick.m_fTime != UNSET) {
         if (!beaten || (turning && m_kTrick.m_iFurther == 0))
             return true;
@@ -1182,11 +1182,11 @@ bool ZrTackleDribblingComponent::CheckDribble()
     }
     m_kTrick.m_fTime = UNSET;
     m_kTrick.m_iKind = m_iDuelKind;
-    const ZrVec3 v = DribblingDirection(m_pAttacker);
-    const ZrVec3 x = Add(Position(m_pAttacker), v);
-    const ZrVec3 toX = Sub(x, Position(m_pDefender));
-    const f32 dist = Length(toX);
-    if (Dot(v, Unit(toX)) < 0.0f) {
+    const ZrVec3 v = DuelDribblingDirection(m_pAttacker);
+    const ZrVec3 x = DuelAdd(DuelPosition(m_pAttacker), v);
+    const ZrVec3 toX = DuelSub(x, DuelPosition(m_pDefender));
+    const f32 dist = DuelLength(toX);
+    if (DuelDot(v, DuelUnit(toX)) < 0.0f) {
         if (m_iDuelKind == KIND_TRICK) {
             if (g_fTacklingMindistancetodefenderTrick < dist && dist < g_fTacklingMaxdistancetodefenderTrick)
                 m_kTrick.m_fTime = 0.0f;
@@ -1226,21 +1226,21 @@ bool ZrTackleDribblingComponent::GetBlockShotTarget(ZrVec3& out) const
 {
     if (!m_pAttacker || !m_pDefender)
         return false;
-    const ZrVec3 a = Position(m_pAttacker);
-    const ZrVec3 fa = Forward(m_pAttacker);
-    const ZrTeamComponent* team = Team(m_pAttacker);
-    const ZrVec3 g = Unit(Sub(team ? team->GetAttackedGoal() : a, a));
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 fa = DuelForward(m_pAttacker);
+    const ZrTeamComponent* team = DuelTeam(m_pAttacker);
+    const ZrVec3 g = DuelUnit(DuelSub(team ? team->GetAttackedGoal() : a, a));
     const ZrVec3 t =
-        Add(Add(a, fa, g_fTacklingBlockshottargetForwardoffset), g, g_fTacklingBlockshottargetGoaldiroffset);
-    const ZrVec3 d = Position(m_pDefender);
+        DuelAdd(DuelAdd(a, fa, g_fTacklingBlockshottargetForwardoffset), g, g_fTacklingBlockshottargetGoaldiroffset);
+    const ZrVec3 d = DuelPosition(m_pDefender);
     // The defender's way to the point crosses the attacker's step: no block.
     ZrVec3 crossing;
-    if (ZrMatchQueries::IntersectSegments(t, d, a, Add(a, fa), crossing))
+    if (ZrMatchQueries::IntersectSegments(t, d, a, DuelAdd(a, fa), crossing))
         return false;
-    const ZrVec3 to = Sub(t, d);
-    const f32 dist = Length(to);
-    const ZrVec3 fd = Forward(m_pDefender);
-    if (Dot(fd, Unit(to)) > kCos45 && Dot(fa, fd) > kCos135 && g_fTacklingBlockshottargetMindistance < dist &&
+    const ZrVec3 to = DuelSub(t, d);
+    const f32 dist = DuelLength(to);
+    const ZrVec3 fd = DuelForward(m_pDefender);
+    if (DuelDot(fd, DuelUnit(to)) > kCos45 && DuelDot(fa, fd) > kCos135 && g_fTacklingBlockshottargetMindistance < dist &&
         dist < g_fTacklingBlockshottargetMaxdistance) {
         out = t;
         return true;
@@ -1252,11 +1252,11 @@ bool ZrTackleDribblingComponent::GetFlankPosition(ZrVec3& out) const
 {
     if (!m_pAttacker)
         return false;
-    const ZrVec3 a = Position(m_pAttacker);
-    const ZrVec3 fa = Forward(m_pAttacker);
-    const ZrVec3 left = Left(fa);
-    const f32 s = m_pDefender && Dot(left, Sub(Position(m_pDefender), a)) < 0.0f ? -1.0f : 1.0f;
-    out = Add(Add(a, fa, g_fTacklingRelativepostoflankopponentForward), left,
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 fa = DuelForward(m_pAttacker);
+    const ZrVec3 left = DuelLeft(fa);
+    const f32 s = m_pDefender && DuelDot(left, DuelSub(DuelPosition(m_pDefender), a)) < 0.0f ? -1.0f : 1.0f;
+    out = DuelAdd(DuelAdd(a, fa, g_fTacklingRelativepostoflankopponentForward), left,
               s * g_fTacklingRelativepostoflankopponentSide);
     return true;
 }

@@ -22,14 +22,14 @@ using namespace ZrMatchPlayerStates;
 
 namespace
 {
-bool PointIsSet(const ZrVec3& v)
+bool ContactPointIsSet(const ZrVec3& v)
 {
     return !(v.m_fX == FLT_MAX && v.m_fY == FLT_MAX && v.m_fZ == FLT_MAX);
 }
 
-const ZrVec3 kUnsetPoint(FLT_MAX, FLT_MAX, FLT_MAX);
+const ZrVec3 kContactUnsetPoint(FLT_MAX, FLT_MAX, FLT_MAX);
 
-bool IsTargetKickState(const ZrFsmStateBase* state)
+bool ContactIsTargetKickState(const ZrFsmStateBase* state)
 {
     return state == &Ai(AI_WAITING_THE_BALL_AND_PASSING_IT) || state == &Ai(AI_PASSING_THE_BALL) ||
            state == &Ai(AI_WAITING_THE_BALL_AND_DOING_A_SHOT) || state == &Ai(AI_DOING_A_SHOT);
@@ -62,7 +62,7 @@ f32 ZrPlayerAiComponent::GetAngleToBall() const
 
 bool ZrPlayerAiComponent::GetContactPoint(ZrVec3& point, f32& time) const
 {
-    if (!PointIsSet(m_kContactPlan.m_vContactPoint))
+    if (!ContactPointIsSet(m_kContactPlan.m_vContactPoint))
         return false;
     point = m_kContactPlan.m_vContactPoint;
     time = m_kContactPlan.m_fContactTime;
@@ -71,7 +71,7 @@ bool ZrPlayerAiComponent::GetContactPoint(ZrVec3& point, f32& time) const
 
 bool ZrPlayerAiComponent::GetBallContact(ZrBallContact& out) const
 {
-    if (!PointIsSet(m_kContactPlan.m_vContactPoint))
+    if (!ContactPointIsSet(m_kContactPlan.m_vContactPoint))
         return false;
     out = m_kContactPlan;
     return true;
@@ -121,7 +121,7 @@ bool ZrPlayerAiComponent::SetReceiveTarget(const ZrVec3& point)
 
 bool ZrPlayerAiComponent::SetTargetPoint(const ZrVec3& point)
 {
-    if (!IsTargetKickState(GetCurrentFsmState()))
+    if (!ContactIsTargetKickState(GetCurrentFsmState()))
         return false;
     GetStateData().m_kTargetPosition = point;
     GetStateData().m_pTargetEntity = nullptr;
@@ -134,9 +134,9 @@ bool ZrPlayerAiComponent::SetTargetPass(ZrEntity* player)
         ZR_LOG_ERROR("%s", "No valid target set in SetTargetPass!\n");
         return false;
     }
-    if (!IsTargetKickState(GetCurrentFsmState()))
+    if (!ContactIsTargetKickState(GetCurrentFsmState()))
         return false;
-    GetStateData().m_kTargetPosition = kUnsetPoint;
+    GetStateData().m_kTargetPosition = kContactUnsetPoint;
     GetStateData().m_pTargetEntity = player;
     return true;
 }
@@ -144,9 +144,9 @@ bool ZrPlayerAiComponent::SetTargetPass(ZrEntity* player)
 bool ZrPlayerAiComponent::GetTargetPoint(ZrVec3& out) const
 {
     const ZrFsmStateBase* state = GetCurrentFsmState();
-    if (!IsTargetKickState(state) && state != &Ai(AI_HITTING_THE_BALL))
+    if (!ContactIsTargetKickState(state) && state != &Ai(AI_HITTING_THE_BALL))
         return false;
-    if (!PointIsSet(GetStateData().m_kTargetPosition))
+    if (!ContactPointIsSet(GetStateData().m_kTargetPosition))
         return false;
     out = GetStateData().m_kTargetPosition;
     return true;
@@ -170,7 +170,7 @@ void ZrPlayerAiComponent::SetKickContact(ZrLabel8 action, const ZrVec3& point, Z
     m_kContactPlan.m_uSideWord = sideWord;
     m_kContactPlan.m_kOrientation = orientation;
     m_kContactPlan.m_vContactPoint = point;
-    m_kContactPlan.m_vStandPoint = kUnsetPoint;
+    m_kContactPlan.m_vStandPoint = kContactUnsetPoint;
     m_kContactPlan.m_uTrajectoryIndex = 0;
     m_kContactPlan.m_bReachable = true;
     m_kContactPlan.m_fContactTime = -1.0f;

@@ -34,8 +34,6 @@ namespace
 {
 using namespace ZrMatchPlayerStates;
 
-const ZrVec3 kUnset(FLT_MAX, FLT_MAX, FLT_MAX);
-
 class PlayerAiBallContactTest : public testing::Test
 {
 protected:
