@@ -4,7 +4,7 @@
 // 15 % in the box and 30 % elsewhere and is certain when forced; the red card needs every one of its conditions; a
 // succeeded trick with a slide stops the duel with "Wrong combination!"; the trick choice by creativity and distance,
 // the double scissors' failed placement, the dribbling candidates off the pitch and their tie; a player who leaves the
-// match mid-duel ends it without an outcome.
+// match mid-duel ends it without an outcome; the attacker's reaction by the tackle and its outcome.
 #include "match/players/ZrTackleDribblingComponent.h"
 
 #include "core/ZrLogger.h"
@@ -463,4 +463,55 @@ TEST_F(TackleDribblingTest, APlayerLeavingTheMatchEndsTheDuelWithoutAnOutcome)
     m_kMatch->SetMatchState(5);
     m_kDuel->Step(1.08f, 0.04f);
     EXPECT_FALSE(m_kDuel->IsForcedFoul());
+}
+
+TEST_F(TackleDribblingTest, TheAttackersReactionFollowsTheTackleAndItsOutcome)
+{
+    struct Case
+    {
+        i32 m_iType;
+        i32 m_iKind;
+        i32 m_iOutcome;
+        Duel::EOutcomeFlag m_eFlag;
+        const char* m_pAnimation;
+        const char* m_pObject;
+        f32 m_fStartBeforeMeeting;
+    };
+    // The defender stands on the attacker's left (+y of an attacker facing +x) for the sideways choices. No step has
+    // run, so the default start is the meeting time itself (less 1.5 steps of length 0).
+    const Case cases[] = {
+        {Duel::TACKLE_FORWARD, Duel::KIND_SLOW_RUN, Duel::OUTCOME_ATTACKER_THROUGH, Duel::FLAG_TACKLE_BEATEN, "",
+         "", 0.0f},
+        {Duel::TACKLE_FORWARD, Duel::KIND_SLOW_RUN, Duel::OUTCOME_BALL_WON, Duel::FLAG_ATTACKER_FALLS, "FALLBACKWARD",
+         "tackle", 0.0f},
+        {Duel::TACKLE_FORWARD, Duel::KIND_SLOW_RUN, Duel::OUTCOME_BALL_WON, Duel::OUTCOME_FLAG_COUNT,
+         "STUMBLEBACKWARD", "", 0.0f},
+        {Duel::TACKLE_FORWARD, Duel::KIND_RUN, Duel::OUTCOME_BALL_WON, Duel::OUTCOME_FLAG_COUNT, "FALLRIGHT",
+         "tackle", 0.0f},
+        {Duel::TACKLE_SIDE, Duel::KIND_RUN, Duel::OUTCOME_FOUL, Duel::FLAG_FOUL, "FALLFORWARD", "", 0.0f},
+        {Duel::TACKLE_BACK, Duel::KIND_RUN, Duel::OUTCOME_DEFENDER_FALLS, Duel::FLAG_DEFENDER_FALLS,
+         "OFFENSIVESTRUGGLE", "left", 0.12f},
+        {Duel::TACKLE_SLIDE, Duel::KIND_RUN, Duel::OUTCOME_ATTACKER_THROUGH, Duel::FLAG_SLIDE_BEATEN, "JUMP", "",
+         0.16f},
+        {Duel::TACKLE_SLIDE, Duel::KIND_RUN, Duel::OUTCOME_BALL_WON, Duel::FLAG_ATTACKER_FALLS, "FALLFORWARD", "",
+         0.0f},
+    };
+    m_pDefender->SetTranslation(ZrVec3(1.0f, 1.0f, 0.0f));
+    for (const Case& c : cases) {
+        m_kDuel->ResetDuel();
+        m_kDuel->SetActive(true);
+        m_kDuel->SetDecided(true);
+        m_kDuel->SetDuelKind(c.m_iKind);
+        if (c.m_eFlag != Duel::OUTCOME_FLAG_COUNT)
+            m_kDuel->SetOutcomeFlag(c.m_eFlag, true);
+        Duel::Meeting& meeting = m_kDuel->GetMeetingRecord();
+        meeting.m_iTackleType = c.m_iType;
+        meeting.m_iOutcome = c.m_iOutcome;
+        meeting.m_fTime = 10.0f;
+        m_kDuel->ComputeReaction();
+        const Duel::Reaction& r = m_kDuel->GetReactionRecord();
+        EXPECT_EQ(r.m_kAnimation, ZrLabel8(c.m_pAnimation[0] ? c.m_pAnimation : nullptr)) << c.m_pAnimation;
+        EXPECT_EQ(r.m_kObject, ZrLabel8(c.m_pObject[0] ? c.m_pObject : nullptr)) << c.m_pAnimation;
+        EXPECT_NEAR(r.m_fStartTime, 10.0f - c.m_fStartBeforeMeeting, 1e-5f) << c.m_pAnimation;
+    }
 }
