@@ -4,7 +4,8 @@
 // 15 % in the box and 30 % elsewhere and is certain when forced; the red card needs every one of its conditions; a
 // succeeded trick with a slide stops the duel with "Wrong combination!"; the trick choice by creativity and distance,
 // the double scissors' failed placement, the dribbling candidates off the pitch and their tie; a player who leaves the
-// match mid-duel ends it without an outcome; the attacker's reaction by the tackle and its outcome.
+// match mid-duel ends it without an outcome; the attacker's reaction by the tackle and its outcome; the challenge
+// threshold by pressing, a close defender, momentum and the order to tackle.
 #include "match/players/ZrTackleDribblingComponent.h"
 
 #include "core/ZrLogger.h"
@@ -514,4 +515,35 @@ TEST_F(TackleDribblingTest, TheAttackersReactionFollowsTheTackleAndItsOutcome)
         EXPECT_EQ(r.m_kObject, ZrLabel8(c.m_pObject[0] ? c.m_pObject : nullptr)) << c.m_pAnimation;
         EXPECT_NEAR(r.m_fStartTime, 10.0f - c.m_fStartBeforeMeeting, 1e-5f) << c.m_pAnimation;
     }
+}
+
+TEST_F(TackleDribblingTest, TheChallengeStartsWhenTheDefendersDangerPassesItsThreshold)
+{
+    // A formation-less side presses lightly: 0.65, less 0.1 with the defender close in front, less 0.15 in momentum.
+    struct Case
+    {
+        f32 m_fGap;
+        f32 m_fDanger;
+        bool m_bMomentum;
+        bool m_bChallenge;
+    };
+    const Case cases[] = {{3.0f, 0.64f, false, false}, {3.0f, 0.66f, false, true}, {1.4f, 0.56f, false, true},
+                          {1.4f, 0.54f, false, false}, {3.0f, 0.51f, true, true}, {3.0f, 0.49f, true, false},
+                          {1.4f, 0.41f, true, true}};
+    for (const Case& c : cases) {
+        m_pDefender->SetTranslation(ZrVec3(c.m_fGap, 0.0f, 0.0f));
+        m_kTeams[1]->SetDangerValue(c.m_fDanger);
+        m_kTeams[1]->SetInMomentum(c.m_bMomentum);
+        EXPECT_EQ(m_kDuel->ShouldChallenge(), c.m_bChallenge) << c.m_fGap << " " << c.m_fDanger;
+    }
+    // Beyond the forward tackle's reach and behind the back tackle's: no challenge whatever the danger.
+    m_pDefender->SetTranslation(ZrVec3(6.0f, 0.0f, 0.0f));
+    m_kTeams[1]->SetDangerValue(5.0f);
+    EXPECT_FALSE(m_kDuel->ShouldChallenge());
+    // The order to tackle challenges at any danger within reach.
+    m_pDefender->SetTranslation(ZrVec3(3.0f, 0.0f, 0.0f));
+    m_kTeams[1]->SetDangerValue(-0.5f);
+    EXPECT_FALSE(m_kDuel->ShouldChallenge());
+    m_pDefender->GetTasksComponent()->OrderTackle();
+    EXPECT_TRUE(m_kDuel->ShouldChallenge());
 }
