@@ -61,6 +61,8 @@ protected:
         m_spRenderer.Release();
         EnD3D10Library::LibraryShutdown();
         ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
     }
     // The floats of the layout image from a register on.
     std::vector<f32> Floats(const Map& kMap, u32 uRegister, u32 uCount) const
@@ -237,6 +239,7 @@ TEST_F(EnD3D10ShaderConstantMapTest, TheReflectedLayoutTransposesColumnMajorMatr
     EXPECT_FALSE(spOther->SetupFromReflection(pkProgram));
     spOther->BindConstantBuffer(kSet, pkProgram);
     EXPECT_EQ(Map::NO_SLOT, spOther->GetBufferSlot());
+    pkProgram->DecRefCount();
 }
 
 TEST_F(EnD3D10ShaderConstantMapTest, MatricesFollowTheirTransposeForms)
