@@ -6,6 +6,7 @@
 
 #include "engine/d3d10/EnD3D10ShaderConstantMap.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
+#include "engine/frame/EnTexture.h"
 #include "engine/main/EnRefObject.h"
 #include "engine/main/EnSharedString.h"
 #include "engine/material/EnShader.h"
@@ -14,7 +15,6 @@
 #include <vector>
 
 class EnD3D10DeviceState;
-class EnTexture;
 
 class EnD3D10Pass : public EnRefObject
 {
