@@ -66,7 +66,11 @@ void EnRendererShaderFactory::EraseKey(const char* pcKey)
 EnShader* EnRendererShaderFactory::FindShader(const char* pcName, u32 uImplementation)
 {
     char acKey[KEY_SIZE];
-    return MakeKey(pcName, uImplementation, acKey) ? FindKey(acKey) : nullptr;
+    if (!MakeKey(pcName, uImplementation, acKey))
+        return nullptr;
+    // Under the lock even for the first look-up: another thread's insertion may be growing the bucket read.
+    FactoryLock kLock(m_kLock);
+    return FindKey(acKey);
 }
 
 void EnRendererShaderFactory::InsertShader(EnShader* pkShader, u32 uImplementation)
@@ -74,6 +78,7 @@ void EnRendererShaderFactory::InsertShader(EnShader* pkShader, u32 uImplementati
     char acKey[KEY_SIZE];
     if (!pkShader || !MakeKey(pkShader->GetName().GetString(), uImplementation, acKey))
         return;
+    FactoryLock kLock(m_kLock);
     auto Enter = [this, pkShader](const char* pcKey) {
         EraseKey(pcKey);
         m_kShaders[HashKey(pcKey, SHADER_BUCKETS)].push_back({pcKey, pkShader});
@@ -87,6 +92,7 @@ void EnRendererShaderFactory::InsertShader(EnShader* pkShader, u32 uImplementati
 void EnRendererShaderFactory::RemoveShader(const char* pcName, u32 uImplementation)
 {
     char acKey[KEY_SIZE];
+    FactoryLock kLock(m_kLock);
     if (MakeKey(pcName, uImplementation, acKey))
         EraseKey(acKey);
     if (MakeKey(pcName, BEST_IMPLEMENTATION, acKey))
@@ -95,6 +101,7 @@ void EnRendererShaderFactory::RemoveShader(const char* pcName, u32 uImplementati
 
 void EnRendererShaderFactory::RemoveAllShaders()
 {
+    FactoryLock kLock(m_kLock);
     for (std::vector<ShaderItem>& kBucket : m_kShaders)
         kBucket.clear();
 }

@@ -23,7 +23,8 @@ public:
 
     ~EnRendererShaderFactory() override;
 
-    // Null without a renderer; an empty name is reported whatever reportErrors says.
+    // Null without a renderer; an empty name is reported whatever reportErrors says. The cache is read and written
+    // under the factory's lock, so loading threads may retrieve at once.
     EnShader* RetrieveShader(const char* pcName, u32 uImplementation, bool bReportErrors) override;
     EnShader* FindShader(const char* pcName, u32 uImplementation) override;
     // Only the cached instance of its own key; the first library that accepts it releases it.
