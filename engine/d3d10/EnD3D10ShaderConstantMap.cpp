@@ -651,6 +651,12 @@ void EnD3D10ShaderConstantMap::ApplyConstantBuffers(const EnD3D10ShaderConstantB
         pkState->SetConstantBuffers(EnD3D10DeviceState::STAGE_PIXEL, 0, EnD3D10ShaderConstantBufferSet::SLOTS,
                                     kSet.m_aapBuffers[EnD3D10ShaderConstantBufferSet::STAGE_PIXEL]);
     }
-    // The device takes no geometry-stage buffers yet: those stay in the set.
-    (void)pkDevice;
+    // The state cache keeps the vertex and pixel stages only: the geometry stage goes to the device.
+    // Up to the last buffer, as the cache passes them (the interface takes 14 slots, the renderer keeps 15).
+    ID3D10Buffer* const* ppkGeometry = kSet.m_aapBuffers[EnD3D10ShaderConstantBufferSet::STAGE_GEOMETRY];
+    u32 uCount = EnD3D10ShaderConstantBufferSet::SLOTS;
+    while (uCount && !ppkGeometry[uCount - 1])
+        --uCount;
+    if (pkDevice && uCount)
+        pkDevice->GSSetConstantBuffers(0, uCount, ppkGeometry);
 }

@@ -164,7 +164,7 @@ public:
     // Puts the buffer into the set at the map's slot for the program's stage; a program without the map's buffer
     // name is left alone.
     void BindConstantBuffer(EnD3D10ShaderConstantBufferSet& kSet, const EnD3D10ShaderProgram* pkProgram);
-    // Slots 0 to 14 of the vertex and pixel stages through the device-state cache.
+    // Slots 0 to 14 of the vertex and pixel stages through the device-state cache, of the geometry stage directly.
     static void ApplyConstantBuffers(const EnD3D10ShaderConstantBufferSet& kSet, EnD3D10DeviceState* pkState,
                                      ID3D10Device* pkDevice);
 

@@ -365,3 +365,33 @@ TEST_F(EnD3D10ShaderConstantMapTest, LightsAndOperatorsGiveTheirValues)
     EXPECT_EQ((std::vector<f32>{-3, -2, -1, 0}), Floats(*spMap, 3, 4));
     EXPECT_EQ((std::vector<f32>(16, 0.0f)), Floats(*spMap, 4, 16)) << "left unwritten";
 }
+
+TEST_F(EnD3D10ShaderConstantMapTest, AGeometryProgramsBufferGoesToTheDevicesGeometryStage)
+{
+    const char* const GEOMETRY = "cbuffer cbExtrude { float g_Length; };\nstruct V { float4 Pos : SV_Position; };\n"
+                                 "[maxvertexcount(3)] void main(triangle V In[3], inout TriangleStream<V> Out)\n"
+                                 "{\n    for (int i = 0; i < 3; ++i) { V o = In[i]; o.Pos.z += g_Length; "
+                                 "Out.Append(o); }\n}\n";
+    EnD3D10GeometryShader* pkProgram = nullptr;
+    ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreateGeometryShaderFromText(
+        GEOMETRY, "Extrude.gsh", nullptr, nullptr, nullptr, nullptr, 0, "Extrude", pkProgram));
+    ASSERT_NE(nullptr, pkProgram);
+    const f32 fLength = 3.0f;
+    EnPointer<Map> spMap = new Map(EnGPUProgram::PROGRAM_GEOMETRY, "cbExtrude");
+    ASSERT_EQ(0u, spMap->AddEntry("g_Length", KIND_CONSTANT | Map::VALUE_FLOAT, 0, Map::NO_REGISTER, 0, nullptr, 4, 4,
+                                  &fLength, true));
+    ASSERT_TRUE(spMap->SetupFromReflection(pkProgram));
+    EXPECT_EQ(0u, spMap->UpdateConstants(m_kContext));
+    EnD3D10ShaderConstantBufferSet kSet;
+    spMap->BindConstantBuffer(kSet, pkProgram);
+    EXPECT_EQ(spMap->GetConstantBuffer(), kSet.Get(EnD3D10ShaderConstantBufferSet::STAGE_GEOMETRY, 0));
+    ZrD3D10ClearCalls(m_spRenderer->GetD3DDevice());
+    Map::ApplyConstantBuffers(kSet, m_spRenderer->GetDeviceState(), m_spRenderer->GetD3DDevice());
+    ZrD3D10CallRecord akCalls[8];
+    const u32 uCalls = ZrD3D10GetCalls(m_spRenderer->GetD3DDevice(), akCalls, 8);
+    bool bGeometry = false;
+    for (u32 i = 0; i < uCalls; ++i)
+        bGeometry = bGeometry || (akCalls[i].m_eCall == ZR_D3D10_CALL_SET_CONSTANT_BUFFERS && akCalls[i].m_uA == 2);
+    EXPECT_TRUE(bGeometry) << "the geometry stage's buffers reach the device";
+    pkProgram->DecRefCount();
+}
