@@ -338,6 +338,7 @@ EnShaderConstantMapEntry* EnD3D10ShaderConstantMap::GetEntryAtIndex(u32 uIndex) 
 
 void EnD3D10ShaderConstantMap::LayoutWithoutReflection()
 {
+    m_bReflectedLayout = false;
     Placement kAt;
     for (EnShaderConstantMapEntry* pk : m_kEntries) {
         if (!pk || (pk->GetRegister() == NO_REGISTER && pk->GetVariableName().IsNull()))
@@ -411,6 +412,7 @@ void EnD3D10ShaderConstantMap::LayoutWithReflection(ID3D10ShaderReflectionConsta
     D3D10_SHADER_BUFFER_DESC kBuffer{};
     if (FAILED(pkReflected->GetDesc(&kBuffer)))
         return;
+    m_bReflectedLayout = true;
     u32 uEnd = 0;
     for (u32 v = 0; v < kBuffer.Variables; ++v) {
         ID3D10ShaderReflectionVariable* pkVariable = pkReflected->GetVariableByIndex(v);
@@ -584,7 +586,9 @@ u32 EnD3D10ShaderConstantMap::UpdateConstants(const EnD3D10GeometryContext& kCon
         }
         const u32 uCount = pk->GetRegisterCount();
         u32 uElements = 1;
-        if (pk->GetValueType() == VALUE_ARRAY && pk->GetDataStride())
+        if (m_bReflectedLayout)
+            uElements = 1;
+        else if (pk->GetValueType() == VALUE_ARRAY && pk->GetDataStride())
             uElements = pk->GetDataSize() / pk->GetDataStride();
         else if (pk->GetValueType() == VALUE_MATRIX3 && pk->GetId() == ID_SKIN_BONE_MATRIX3 &&
                  pk->GetMappingKind() == CATEGORY_PREDEFINED)

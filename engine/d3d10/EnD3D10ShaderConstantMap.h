@@ -207,4 +207,6 @@ private:
     std::string m_kBufferName;
     bool m_bLayoutReady = false;
     bool m_bExternalBuffer = false;
+    // Laid out by reflection: an array is one value of rows, each element in registers of its own.
+    bool m_bReflectedLayout = false;
 };

@@ -175,9 +175,9 @@ TEST_F(EnD3D10ShaderConstantMapTest, ThePackedLayoutFollowsTheRegisterRules)
 TEST_F(EnD3D10ShaderConstantMapTest, TheReflectedLayoutTransposesColumnMajorMatrices)
 {
     const char* const VERTEX = "cbuffer cbObject\n{\n    float g_Scale;\n    float3 g_Offset;\n"
-                               "    column_major float4x3 g_Columns;\n    row_major float4x3 g_Rows;\n};\n"
+                               "    column_major float4x3 g_Columns;\n    row_major float4x3 g_Rows;\n    float2 g_Pairs[3];\n};\n"
                                "float4 main(float4 Pos : POSITION) : SV_Position\n{\n"
-                               "    return float4(mul(Pos, g_Columns) + mul(Pos, g_Rows) + g_Offset * g_Scale, 1);\n}\n";
+                               "    return float4(mul(Pos, g_Columns) + mul(Pos, g_Rows) + g_Offset * g_Scale, g_Pairs[2].y);\n}\n";
     EnD3D10VertexShader* pkProgram = nullptr;
     ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreateVertexShaderFromText(VERTEX, "Reflected.vsh", nullptr, nullptr,
                                                                         nullptr, nullptr, 0, "Reflected", pkProgram));
@@ -195,6 +195,9 @@ TEST_F(EnD3D10ShaderConstantMapTest, TheReflectedLayoutTransposesColumnMajorMatr
                                   48, 48, afMatrix, true));
     ASSERT_EQ(0u, spMap->AddEntry("Rows", KIND_CONSTANT | Map::VALUE_ARRAY, 0, Map::NO_REGISTER, 0, "g_Rows", 48, 48,
                                   afMatrix, true));
+    const f32 afPairs[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(0u, spMap->AddEntry("Pairs", KIND_CONSTANT | Map::VALUE_ARRAY, 0, Map::NO_REGISTER, 0, "g_Pairs", 24, 8,
+                                  afPairs, true));
     ASSERT_TRUE(spMap->SetupFromReflection(pkProgram));
     EXPECT_EQ(0u, spMap->GetBufferSlot());
 
@@ -218,12 +221,15 @@ TEST_F(EnD3D10ShaderConstantMapTest, TheReflectedLayoutTransposesColumnMajorMatr
     EXPECT_FALSE(Map::HasWholeRows(pkRows->GetRegisterCount()));
     EXPECT_EQ(3u, Map::RegisterOf(pkRows->GetRegisterCount()));
     EXPECT_EQ(3u, Map::WordOf(pkRows->GetRegisterCount()));
-    EXPECT_EQ(8u * 16, spMap->GetLayoutSize());
+    EXPECT_EQ(8u, Register(spMap->GetEntry("Pairs"))) << "an array starts a register";
+    EXPECT_EQ(11u * 16, spMap->GetLayoutSize());
 
     EXPECT_EQ(0u, spMap->UpdateConstants(m_kContext));
     EXPECT_EQ((std::vector<f32>{2, 3, 4, 5}), Floats(*spMap, 0, 4));
     EXPECT_EQ((std::vector<f32>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}), Floats(*spMap, 1, 12));
     EXPECT_EQ((std::vector<f32>{10, 11, 12, 0, 13, 14, 15, 0, 16, 17, 18, 0, 19, 20, 21}), Floats(*spMap, 4, 15));
+    // Each element of a float2 array in a register of its own.
+    EXPECT_EQ((std::vector<f32>{1, 2, 0, 0, 3, 4, 0, 0, 5, 6}), Floats(*spMap, 8, 10));
 
     // Bound at its slot of the vertex stage, and through the cache onto the device.
     EnD3D10ShaderConstantBufferSet kSet;
