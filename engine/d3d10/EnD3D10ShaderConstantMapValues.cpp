@@ -13,6 +13,7 @@
 #include "engine/main/EnLight.h"
 #include "engine/main/EnProperty.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTextureEffect.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnTransform.h"
 #include "engine/material/shader/EnGlobalConstantEntry.h"
@@ -558,8 +559,49 @@ bool EnD3D10ShaderConstantMap::EvaluateObject(const EnShaderConstantMapEntry& kE
             af[0] = 1.0f;
         }
         break;
+    case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: {
+        const auto* pkTexture = pkEffect && uType == EnTextureEffect::EFFECT_TYPE
+                                    ? EnDynamicCast<EnTextureEffect>(pkEffect)
+                                    : nullptr;
+        const bool bModel = uId == 17 || uId == 19 || uId == 21 || uId == 24;
+        const u32 uRegisters = pkInfo->m_uRegisterCount ? pkInfo->m_uRegisterCount : 1;
+        uWords = uRegisters * 4;
+        if (!pkTexture) {
+            if (uRegisters >= 3)
+                af[0] = af[5] = af[10] = 1.0f, af[15] = uRegisters == 4 ? 1.0f : 0.0f;
+            else if (uId == 18 || uId == 19)
+                af[3] = 1.0f;
+            break;
+        }
+        const EnMatrix3& m = bModel ? pkTexture->GetModelProjectionMatrix() : pkTexture->GetWorldProjectionMatrix();
+        const EnPoint3& t =
+            bModel ? pkTexture->GetModelProjectionTranslation() : pkTexture->GetWorldProjectionTranslation();
+        if (uId == 16 || uId == 17) {
+            for (u32 r = 0; r < 3; ++r)
+                for (u32 c = 0; c < 3; ++c)
+                    af[r * 4 + c] = m.m_afEntry[r][c];
+        } else if (uId == 18 || uId == 19) {
+            af[0] = t.m_fX, af[1] = t.m_fY, af[2] = t.m_fZ, af[3] = 1.0f;
+        } else if (uId == 20 || uId == 21) {
+            if (pkTexture->GetClippingPlaneEnable()) {
+                const EnPlane& p = bModel ? pkTexture->GetModelClippingPlane() : pkTexture->GetWorldClippingPlane();
+                af[0] = p.m_kNormal.m_fX, af[1] = p.m_kNormal.m_fY, af[2] = p.m_kNormal.m_fZ, af[3] = -p.m_fConstant;
+            }
+        } else if (uId == 22) {
+            const u32 u = pkTexture->GetTextureCoordGen();
+            af[0] = u <= 1 ? 2.0f : u <= 3 ? 3.0f : u == 4 ? 1.0f : 0.0f;
+            uWords = 1;
+        } else {
+            // The projection as row vectors: rows 0-2 the matrix's columns, row 3 the translation.
+            for (u32 r = 0; r < 3; ++r)
+                for (u32 c = 0; c < 3; ++c)
+                    af[r * 4 + c] = m.m_afEntry[c][r];
+            af[12] = t.m_fX, af[13] = t.m_fY, af[14] = t.m_fZ, af[15] = 1.0f;
+        }
+        break;
+    }
     default: {
-        // Texture-effect and shadow values without their source: the listed defaults.
+        // Shadow values without their generator: the listed defaults.
         const u32 uRegisters = pkInfo->m_uRegisterCount ? pkInfo->m_uRegisterCount : 1;
         uWords = uRegisters * 4;
         if (uRegisters >= 3)

@@ -14,6 +14,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnProperty.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTextureEffect.h"
 #include "engine/main/EnTransform.h"
 #include "engine/material/shader/EnShaderFactory.h"
 #include "engine/mesh/EnMesh.h"
@@ -400,4 +401,33 @@ TEST_F(EnD3D10ShaderConstantMapTest, AGeometryProgramsBufferGoesToTheDevicesGeom
         bGeometry = bGeometry || (akCalls[i].m_eCall == ZR_D3D10_CALL_SET_CONSTANT_BUFFERS && akCalls[i].m_uA == 2);
     EXPECT_TRUE(bGeometry) << "the geometry stage's buffers reach the device";
     pkProgram->DecRefCount();
+}
+
+TEST_F(EnD3D10ShaderConstantMapTest, AProjectedLightGivesItsProjection)
+{
+    EnPointer<EnTextureEffect> spLight = new EnTextureEffect();
+    spLight->SetTextureType(EnTextureEffect::PROJECTED_LIGHT);
+    spLight->SetModelProjectionMatrix(EnMatrix3(1, 2, 3, 4, 5, 6, 7, 8, 9));
+    spLight->SetModelProjectionTranslation(EnPoint3(0.5f, 0.25f, 0.125f));
+    spLight->SetTextureCoordGen(EnTextureEffect::DIFFUSE_CUBE_MAP);
+    spLight->Update(0.0f);
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spLight);
+    m_kContext.m_pkEffects = spEffects;
+
+    EnPointer<Map> spMap = new Map(0, nullptr);
+    const u32 PROJECTED = EnShaderConstantMap::OBJECT_PROJECTED_LIGHT_MAP;
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ModelProjectionMatrix", 0, nullptr, 0, PROJECTED, 1));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ModelProjectionTranslation", 0, nullptr, 0, PROJECTED, 1));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("TexCoordGen", 0, nullptr, 0, PROJECTED, 1));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("WorldClippingPlane", 0, nullptr, 0, PROJECTED, 1));
+    EXPECT_EQ(0u, spMap->UpdateConstants(m_kContext));
+    const u32 uMatrix = Register(spMap->GetEntry("ModelProjectionMatrix"));
+    EXPECT_EQ((std::vector<f32>{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0}), Floats(*spMap, uMatrix, 12)) << "three rows";
+    EXPECT_EQ((std::vector<f32>{0.5f, 0.25f, 0.125f, 1}),
+              Floats(*spMap, Register(spMap->GetEntry("ModelProjectionTranslation")), 4));
+    const EnShaderConstantMapEntry* pkMode = spMap->GetEntry("TexCoordGen");
+    EXPECT_EQ(1.0f, Floats(*spMap, Register(pkMode), 4)[Word(pkMode)]) << "a diffuse cube map is mode 1";
+    EXPECT_EQ((std::vector<f32>{0, 0, 0, 0}), Floats(*spMap, Register(spMap->GetEntry("WorldClippingPlane")), 4))
+        << "clipping off";
 }
