@@ -2,6 +2,7 @@
 #include "engine/d3d10/EnD3D10Library.h"
 
 #include "engine/d3d10/EnD3D10Error.h"
+#include "engine/d3d10/EnD3D10ShaderFactory.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/main/EnCriticalSection.h"
 #include "engine/main/EnStaticDataManager.h"
@@ -148,6 +149,7 @@ void EnD3D10Library::LibraryStartup()
     static EnD3D10HLSLProgramCreator s_kHlsl;
     for (const char* pcExtension : {"hlsl", "vsh", "gsh", "psh"})
         EnD3D10ShaderProgramFactory::RegisterCompiler(pcExtension, &s_kHlsl);
+    EnD3D10ShaderFactory::Create();
 }
 
 void EnD3D10Library::LibraryShutdown()
@@ -156,6 +158,7 @@ void EnD3D10Library::LibraryShutdown()
         return;
     s_bStarted = false;
     Release();
+    EnD3D10ShaderFactory::Destroy();
     if (EnD3D10HLSLProgramCreator* pkHlsl = EnD3D10ShaderProgramFactory::FindCompiler("x.hlsl"))
         EnD3D10ShaderProgramFactory::UnregisterCompiler(pkHlsl);
     EnD3D10ShaderProgramFactory::Destroy();

@@ -6,6 +6,7 @@
 #include "engine/d3d10/EnD3D10DeviceState.h"
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
+#include "engine/d3d10/EnD3D10ShaderFactory.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnPixelFormat.h"
 
@@ -51,6 +52,9 @@ EnD3D10Renderer::EnD3D10Renderer()
 
 EnD3D10Renderer::~EnD3D10Renderer()
 {
+    if (EnD3D10ShaderFactory* pkFactory = EnD3D10ShaderFactory::GetInstance())
+        if (pkFactory->GetRenderer() == this)
+            pkFactory->ForgetRenderer();
     m_kPresentList.clear();
     m_spCurrentGroup.Release();
     m_spDefaultGroup.Release();
@@ -120,6 +124,8 @@ bool EnD3D10Renderer::Initialize(const CreationParameters& parameters)
         m_kSwapChains.emplace_back(parameters.m_kSwapChainDesc.OutputWindow, EnPointer<EnRenderTargetGroup>(group));
     }
     m_bInitialized = true;
+    if (EnD3D10ShaderFactory* pkFactory = EnD3D10ShaderFactory::GetInstance())
+        pkFactory->SetRenderer(this);
     if (parameters.m_bAssociateWindow && m_spSystemDesc && m_spSystemDesc->GetFactory())
         m_spSystemDesc->GetFactory()->MakeWindowAssociation(parameters.m_kSwapChainDesc.OutputWindow,
                                                            parameters.m_uWindowAssociationFlags);

@@ -88,6 +88,7 @@ public:
     u32 GetPresentListSize() const { return u32(m_kPresentList.size()); }
     const f32 (*GetProjectionMatrix() const)[4] { return m_aafProjection; }
     const f32 (*GetViewMatrix() const)[4] { return m_aafView; }
+    const EnFrustum& GetFrustum() const { return m_kFrustum; }
     const EnRectF& GetCurrentViewport() const { return m_kViewport; }
 
     //-----------------------------------------------------------------------------

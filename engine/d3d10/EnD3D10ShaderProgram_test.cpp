@@ -45,6 +45,8 @@ protected:
     }
     void TearDown() override
     {
+        if (EnShaderFactory::GetInstance() == m_pkShaderFactory)
+            EnShaderFactory::SetInstance(nullptr);
         m_pkShaderFactory->DecRefCount();
         m_spRenderer.Release();
         EnD3D10Library::LibraryShutdown();

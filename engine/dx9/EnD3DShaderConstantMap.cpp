@@ -1,7 +1,7 @@
 // EnD3DShaderConstantMap: entries and their kinds, the per-draw walk, the layouts of constant, attribute and global
 // values, the array path, operator entries and the per-mesh attribute cache.
 //
-// Sections: entries; adding and finding; the draw walk; layouts; constant, attribute and global entries; operators;
+// Sections: adding and finding; the draw walk; layouts; constant, attribute and global entries; operators;
 // the attribute cache.
 #include "engine/dx9/EnD3DShaderConstantMap.h"
 
@@ -105,35 +105,6 @@ EnFixedString g_kSCMDataName;
 } // namespace
 
 //-----------------------------------------------------------------------------
-// Entries
-//-----------------------------------------------------------------------------
-
-EnD3DConstantEntry::~EnD3DConstantEntry()
-{
-    if (m_uOwnsData)
-        EnMemFree(m_pvData);
-}
-
-void EnD3DConstantEntry::SetData(u32 uSize, u32 uStride, const void* pvData, bool bCopy)
-{
-    if (m_uOwnsData)
-        EnMemFree(m_pvData);
-    m_pvData = nullptr;
-    m_uOwnsData = 0;
-    m_uDataSize = uSize;
-    m_uDataStride = uStride;
-    if (!pvData || !uSize)
-        return;
-    if (bCopy) {
-        m_pvData = EnMemMalloc(uSize);
-        std::memcpy(m_pvData, pvData, uSize);
-        m_uOwnsData = 1;
-    } else {
-        m_pvData = const_cast<void*>(pvData);
-    }
-}
-
-//-----------------------------------------------------------------------------
 // Adding and finding
 //-----------------------------------------------------------------------------
 
@@ -151,7 +122,7 @@ EnD3DShaderConstantMap::EnD3DShaderConstantMap(u32 uProgramType)
 
 EnD3DShaderConstantMap::~EnD3DShaderConstantMap()
 {
-    for (EnD3DConstantEntry*& pkEntry : m_kEntries) {
+    for (EnShaderConstantMapEntry*& pkEntry : m_kEntries) {
         if (!pkEntry)
             continue;
         if (pkEntry->GetGlobal())
@@ -172,7 +143,7 @@ u32 EnD3DShaderConstantMap::AddEntry(const char* pcKey, u32 uFlags, u32 uExtra, 
                                      u32 uRegisterCount, const char* pcVariableName, u32 uDataSize, u32 uDataStride,
                                      const void* pvDataSource, bool bCopyData)
 {
-    if (const EnD3DConstantEntry* pk = GetEntry(pcKey))
+    if (const EnShaderConstantMapEntry* pk = GetEntry(pcKey))
         if (pk->GetExtra() == uExtra && pk->GetFlags() == uFlags)
             return m_uLastError = RESULT_DUPLICATE;
     u32 uResult = RESULT_INVALID;
@@ -207,10 +178,10 @@ u32 EnD3DShaderConstantMap::AddEntry(const char* pcKey, u32 uFlags, u32 uExtra, 
 
 namespace
 {
-EnD3DConstantEntry* NewEntry(const char* pcKey, u32 uKind, u32 uFlags, u32 uExtra, u32 uRegister, u32 uCount,
+EnShaderConstantMapEntry* NewEntry(const char* pcKey, u32 uKind, u32 uFlags, u32 uExtra, u32 uRegister, u32 uCount,
                              const char* pcVariableName)
 {
-    auto* pk = new EnD3DConstantEntry();
+    auto* pk = new EnShaderConstantMapEntry();
     pk->IncRefCount();
     pk->SetKey(EnFixedString(pcKey));
     pk->SetFlags((uFlags & 0x0FFFFFFFu) | (uKind << KIND_SHIFT));
@@ -229,7 +200,7 @@ u32 EnD3DShaderConstantMap::AddConstantEntry(const char* pcKey, u32 uFlags, u32 
 {
     if (!pcKey)
         return RESULT_INVALID;
-    EnD3DConstantEntry* pk =
+    EnShaderConstantMapEntry* pk =
         NewEntry(pcKey, CATEGORY_CONSTANT, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName);
     if (pk->GetValueType() != VALUE_ARRAY) {
         switch (uDataSize) {
@@ -252,7 +223,7 @@ u32 EnD3DShaderConstantMap::AddPredefinedEntry(const char* pcKey, u32 uExtra, u3
 {
     if (!pcKey)
         return RESULT_INVALID;
-    EnD3DConstantEntry* pk = NewEntry(pcKey, CATEGORY_PREDEFINED, 0, uExtra, uShaderRegister, 0, pcVariableName);
+    EnShaderConstantMapEntry* pk = NewEntry(pcKey, CATEGORY_PREDEFINED, 0, uExtra, uShaderRegister, 0, pcVariableName);
     u32 uResult = SetupPredefinedEntry(pk);
     if (uResult == RESULT_SUCCESS)
         uResult = InsertEntry(pk);
@@ -266,7 +237,7 @@ u32 EnD3DShaderConstantMap::AddAttributeEntry(const char* pcKey, u32 uFlags, u32
 {
     if (!pcKey)
         return RESULT_INVALID;
-    EnD3DConstantEntry* pk =
+    EnShaderConstantMapEntry* pk =
         NewEntry(pcKey, CATEGORY_ATTRIBUTE, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName);
     pk->SetData(uDataSize, uDataStride, pvDataSource, bCopyData);
     const u32 uResult = InsertEntry(pk);
@@ -280,7 +251,7 @@ u32 EnD3DShaderConstantMap::AddGlobalEntry(const char* pcKey, u32 uFlags, u32 uE
 {
     if (!pcKey)
         return RESULT_INVALID;
-    EnD3DConstantEntry* pk =
+    EnShaderConstantMapEntry* pk =
         NewEntry(pcKey, CATEGORY_GLOBAL, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName);
     pk->SetData(uDataSize, uDataStride, pvDataSource, bCopyData);
     u32 uResult = InsertEntry(pk);
@@ -305,7 +276,7 @@ u32 EnD3DShaderConstantMap::AddOperatorEntry(const char* pcKey, u32 uFlags, u32 
 {
     if (!pcKey)
         return RESULT_INVALID;
-    EnD3DConstantEntry* pk =
+    EnShaderConstantMapEntry* pk =
         NewEntry(pcKey, CATEGORY_OPERATOR, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName);
     const u32 uResult = InsertEntry(pk);
     pk->DecRefCount();
@@ -319,7 +290,7 @@ u32 EnD3DShaderConstantMap::AddObjectEntry(const char* pcKey, u32 uShaderRegiste
         return RESULT_INVALID;
     // The object type keeps its own code in bits 8-15.
     const u32 uExtra = (uObjectIndex & 0xFFFF) | ((uCount ? uCount : 1) << 16);
-    EnD3DConstantEntry* pk =
+    EnShaderConstantMapEntry* pk =
         NewEntry(pcKey, CATEGORY_OBJECT, eObjectType << 8, uExtra, uShaderRegister, 0, pcVariableName);
     u32 uResult = SetupObjectEntry(pk);
     if (uResult == RESULT_SUCCESS)
@@ -328,12 +299,12 @@ u32 EnD3DShaderConstantMap::AddObjectEntry(const char* pcKey, u32 uShaderRegiste
     return uResult;
 }
 
-u32 EnD3DShaderConstantMap::InsertEntry(EnD3DConstantEntry* pkEntry)
+u32 EnD3DShaderConstantMap::InsertEntry(EnShaderConstantMapEntry* pkEntry)
 {
     if (!pkEntry)
         return RESULT_NO_FREE_PLACE;
     pkEntry->IncRefCount();
-    for (EnD3DConstantEntry*& pk : m_kEntries)
+    for (EnShaderConstantMapEntry*& pk : m_kEntries)
         if (!pk) {
             pk = pkEntry;
             return RESULT_SUCCESS;
@@ -347,7 +318,7 @@ u32 EnD3DShaderConstantMap::RemoveEntry(const char* pcKey)
     const u32 uIndex = GetEntryIndex(pcKey);
     if (uIndex == NOT_FOUND_INDEX)
         return m_uLastError = RESULT_NOT_FOUND;
-    EnD3DConstantEntry* pk = m_kEntries[uIndex];
+    EnShaderConstantMapEntry* pk = m_kEntries[uIndex];
     if (pk->GetGlobal())
         EnShaderFactory::ReleaseGlobalConstant(pk->GetKey());
     pk->DecRefCount();
@@ -355,13 +326,13 @@ u32 EnD3DShaderConstantMap::RemoveEntry(const char* pcKey)
     return RESULT_SUCCESS;
 }
 
-EnD3DConstantEntry* EnD3DShaderConstantMap::GetEntry(const char* pcKey) const
+EnShaderConstantMapEntry* EnD3DShaderConstantMap::GetEntry(const char* pcKey) const
 {
     const u32 uIndex = GetEntryIndex(pcKey);
     return uIndex == NOT_FOUND_INDEX ? nullptr : m_kEntries[uIndex];
 }
 
-EnD3DConstantEntry* EnD3DShaderConstantMap::GetEntryAt(u32 uIndex) const
+EnShaderConstantMapEntry* EnD3DShaderConstantMap::GetEntryAt(u32 uIndex) const
 {
     return uIndex < m_kEntries.size() ? m_kEntries[uIndex] : nullptr;
 }
@@ -379,7 +350,7 @@ u32 EnD3DShaderConstantMap::GetEntryIndex(const char* pcKey) const
 u32 EnD3DShaderConstantMap::GetAttributeEntryCount() const
 {
     u32 uCount = 0;
-    for (const EnD3DConstantEntry* pk : m_kEntries)
+    for (const EnShaderConstantMapEntry* pk : m_kEntries)
         if (pk && pk->GetMappingKind() == CATEGORY_ATTRIBUTE)
             ++uCount;
     return uCount;
@@ -400,10 +371,10 @@ bool EnD3DShaderConstantMap::SetShaderConstants(EnD3DRenderCall* pkCall, EnD3DSh
     u32 uLastObjectType = 0, uLastObjectIndex = 0;
     EnDynamicEffect* pkLastEffect = nullptr;
     bool bHaveLast = false;
-    for (EnD3DConstantEntry* pkEntry : m_kEntries) {
+    for (EnShaderConstantMapEntry* pkEntry : m_kEntries) {
         if (!pkEntry)
             continue;
-        if (pkEntry->GetRegister() == EnD3DConstantEntry::NO_REGISTER && pkEntry->GetVariableName().IsNull())
+        if (pkEntry->GetRegister() == EnShaderConstantMapEntry::NO_REGISTER && pkEntry->GetVariableName().IsNull())
             continue;
         // Later sub-meshes share every value but their bone palette.
         if (pkCall && pkCall->m_uSubmesh > 0 && pkEntry->GetId() != 35)
@@ -470,7 +441,7 @@ bool EnD3DShaderConstantMap::SetShaderConstants(EnD3DRenderCall* pkCall, EnD3DSh
 // Layouts
 //-----------------------------------------------------------------------------
 
-u32 EnD3DShaderConstantMap::Write(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry, const void* pvData,
+u32 EnD3DShaderConstantMap::Write(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry, const void* pvData,
                                   u32 uRegisters)
 {
     if (!pkProgram || !pkProgram->SetShaderConstant(pkEntry, pvData, uRegisters))
@@ -478,7 +449,7 @@ u32 EnD3DShaderConstantMap::Write(EnD3DShaderProgram* pkProgram, EnD3DConstantEn
     return RESULT_SUCCESS;
 }
 
-u32 EnD3DShaderConstantMap::WriteArray(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry,
+u32 EnD3DShaderConstantMap::WriteArray(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry,
                                        const void* pvData, u32 uDataSize, u32 uStride)
 {
     u32 uRegisters = 0, uFloats = 0;
@@ -506,7 +477,7 @@ u32 EnD3DShaderConstantMap::WriteArray(EnD3DShaderProgram* pkProgram, EnD3DConst
 }
 
 // Attribute and global values by value type: four floats, or three or four matrix rows.
-u32 EnD3DShaderConstantMap::WriteLaidOut(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry, u32 uType,
+u32 EnD3DShaderConstantMap::WriteLaidOut(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry, u32 uType,
                                          const void* pvData, u32 uDataSize)
 {
     if (!pvData)
@@ -573,7 +544,7 @@ u32 EnD3DShaderConstantMap::WriteLaidOut(EnD3DShaderProgram* pkProgram, EnD3DCon
 // Constant, attribute and global entries
 //-----------------------------------------------------------------------------
 
-u32 EnD3DShaderConstantMap::SetConstantConstant(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry)
+u32 EnD3DShaderConstantMap::SetConstantConstant(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry)
 {
     if (!pkEntry->GetData())
         return RESULT_NOT_FOUND;
@@ -634,7 +605,7 @@ u32 EnD3DShaderConstantMap::SetConstantConstant(EnD3DShaderProgram* pkProgram, E
 }
 
 u32 EnD3DShaderConstantMap::SetAttributeConstant(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
-                                                 EnD3DConstantEntry* pkEntry, bool bShaderWide,
+                                                 EnShaderConstantMapEntry* pkEntry, bool bShaderWide,
                                                  EnSCMExtraData* pkCache)
 {
     EnObjectNET* pkMesh = pkCall ? static_cast<EnObjectNET*>(pkCall->m_pkMesh) : nullptr;
@@ -707,7 +678,7 @@ u32 EnD3DShaderConstantMap::SetAttributeConstant(EnD3DRenderCall* pkCall, EnD3DS
     }
 }
 
-u32 EnD3DShaderConstantMap::SetGlobalConstant(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry)
+u32 EnD3DShaderConstantMap::SetGlobalConstant(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry)
 {
     // Read through the registration at every draw: the record's buffer may have been replaced since.
     const EnGlobalConstantEntry* pkGlobal = pkEntry->GetGlobal();
@@ -720,7 +691,7 @@ u32 EnD3DShaderConstantMap::SetGlobalConstant(EnD3DShaderProgram* pkProgram, EnD
 // Operators
 //-----------------------------------------------------------------------------
 
-bool EnD3DShaderConstantMap::EvaluateOperand(EnD3DRenderCall* pkCall, EnD3DConstantEntry* pkEntry, Value& kOut) const
+bool EnD3DShaderConstantMap::EvaluateOperand(EnD3DRenderCall* pkCall, EnShaderConstantMapEntry* pkEntry, Value& kOut) const
 {
     kOut = Value();
     const u32 uType = pkEntry->GetValueType();
@@ -816,11 +787,11 @@ bool EnD3DShaderConstantMap::EvaluateOperand(EnD3DRenderCall* pkCall, EnD3DConst
 }
 
 u32 EnD3DShaderConstantMap::OperatorConstant(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
-                                             EnD3DConstantEntry* pkEntry)
+                                             EnShaderConstantMapEntry* pkEntry)
 {
     const u32 uExtra = pkEntry->GetExtra();
-    EnD3DConstantEntry* pkA = GetEntryAt(uExtra & 0xFFF);
-    EnD3DConstantEntry* pkB = GetEntryAt((uExtra >> 12) & 0xFFF);
+    EnShaderConstantMapEntry* pkA = GetEntryAt(uExtra & 0xFFF);
+    EnShaderConstantMapEntry* pkB = GetEntryAt((uExtra >> 12) & 0xFFF);
     if (!pkA || !pkB || pkA == pkEntry || pkB == pkEntry) {
         EnShaderFactory::ReportError(1, false, "Invalid entries in OperatorConstant\n");
         return RESULT_UNSUPPORTED;
@@ -959,7 +930,7 @@ void EnD3DShaderConstantMap::BuildSCMExtraData(EnObjectNET* pkMesh, EnD3DShaderC
             if (!pkMap)
                 return;
             for (u32 i = 0; i < pkMap->GetEntryCount() && uAt < uCapacity; ++i) {
-                EnD3DConstantEntry* pk = pkMap->GetEntryAt(i);
+                EnShaderConstantMapEntry* pk = pkMap->GetEntryAt(i);
                 if (!pk || pk->GetMappingKind() != CATEGORY_ATTRIBUTE)
                     continue;
                 pkEntries[uAt].m_uKey = (pk->GetRegister() & 0xFFFF) | (uPass << 16);

@@ -5,6 +5,7 @@
 #include "engine/main/EnRefObject.h"
 #include "engine/main/EnSharedString.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/material/shader/EnShaderConstantMapEntry.h"
 
 #include <vector>
 
@@ -12,81 +13,10 @@ class EnD3DShaderProgram;
 class EnDX9Renderer;
 class EnDX9RenderStateCache;
 class EnDynamicEffect;
-class EnGlobalConstantEntry;
 class EnObjectNET;
 class EnSCMExtraData;
 struct EnD3DRenderCall;
 struct IDirect3DDevice9;
-
-class EnD3DConstantEntry : public EnRefObject
-{
-public:
-    static constexpr u32 NO_REGISTER = 0xFFFFFFFFu;
-    static constexpr u8 NO_REGISTER_SET = 255;
-
-    EnD3DConstantEntry() = default;
-    ~EnD3DConstantEntry() override;
-    EnD3DConstantEntry(const EnD3DConstantEntry&) = delete;
-    EnD3DConstantEntry& operator=(const EnD3DConstantEntry&) = delete;
-
-    const EnFixedString& GetKey() const { return m_kKey; }
-    u32 GetId() const { return m_uId; }
-    u32 GetFlags() const { return m_uFlags; }
-    u32 GetMappingKind() const { return m_uFlags >> 28; }
-    u32 GetValueType() const { return m_uFlags & 0xFF; }
-    u32 GetObjectType() const { return (m_uFlags >> 8) & 0xFF; }
-    void SetValueType(u32 uType) { m_uFlags = (m_uFlags & ~0xFFu) | (uType & 0xFF); }
-    u32 GetExtra() const { return m_uExtra; }
-    u32 GetRegister() const { return m_uRegister; }
-    u32 GetRegisterCount() const { return m_uRegisterCount; }
-    const EnFixedString& GetVariableName() const { return m_kVariableName; }
-    u32 GetDataSize() const { return m_uDataSize; }
-    u32 GetDataStride() const { return m_uDataStride; }
-    const void* GetData() const { return m_pvData; }
-    // Elements of the entry's data (1 without a stride).
-    u32 GetElementCount() const { return m_uDataStride ? m_uDataSize / m_uDataStride : 1; }
-    // The object entries' element count sits in the high half of extra.
-    u32 GetObjectElementCount() const { return (m_uExtra >> 16) ? (m_uExtra >> 16) : 1; }
-    bool IsResolved() const { return m_uResolved != 0; }
-    u8 GetRegisterSet() const { return m_uRegisterSet; }
-    EnGlobalConstantEntry* GetGlobal() const { return m_pkGlobal; }
-
-    void SetKey(const EnFixedString& k) { m_kKey = k; }
-    void SetId(u32 u) { m_uId = u; }
-    void SetFlags(u32 u) { m_uFlags = u; }
-    void SetExtra(u32 u) { m_uExtra = u; }
-    void SetRegister(u32 u) { m_uRegister = u; }
-    void SetRegisterCount(u32 u) { m_uRegisterCount = u; }
-    void SetVariableName(const EnFixedString& k) { m_kVariableName = k; }
-    // Copies into a private buffer when asked, else refers to the caller's data.
-    void SetData(u32 uSize, u32 uStride, const void* pvData, bool bCopy);
-    // The HLSL program's resolution of the variable (register set, register, count).
-    void SetResolved(u8 uRegisterSet, u32 uRegister, u32 uCount)
-    {
-        m_uRegisterSet = uRegisterSet;
-        m_uRegister = uRegister;
-        m_uRegisterCount = uCount;
-        m_uResolved = 1;
-    }
-    // Global entries hold one registration of their key for as long as they live.
-    void SetGlobal(EnGlobalConstantEntry* pk) { m_pkGlobal = pk; }
-
-private:
-    EnFixedString m_kKey;
-    u32 m_uId = 0;
-    u32 m_uFlags = 0;
-    u32 m_uExtra = 0;
-    u32 m_uRegister = NO_REGISTER;
-    u32 m_uRegisterCount = 0;
-    EnFixedString m_kVariableName;
-    u32 m_uDataSize = 0;
-    u32 m_uDataStride = 0;
-    void* m_pvData = nullptr;
-    u8 m_uOwnsData = 0;
-    u8 m_uResolved = 0;
-    u8 m_uRegisterSet = NO_REGISTER_SET;
-    EnGlobalConstantEntry* m_pkGlobal = nullptr;
-};
 
 class EnD3DShaderConstantMap : public EnShaderConstantMap
 {
@@ -163,25 +93,25 @@ public:
 
     virtual u32 RemoveEntry(const char* pcKey);
     // Keys compare without letter case; the first match.
-    virtual EnD3DConstantEntry* GetEntry(const char* pcKey) const;
-    virtual EnD3DConstantEntry* GetEntryAt(u32 uIndex) const;
+    virtual EnShaderConstantMapEntry* GetEntry(const char* pcKey) const;
+    virtual EnShaderConstantMapEntry* GetEntryAt(u32 uIndex) const;
     // True when some entry failed.
     virtual bool SetShaderConstants(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram, bool bShaderWide);
     // NOT_FOUND_INDEX when absent.
     virtual u32 GetEntryIndex(const char* pcKey) const;
-    virtual u32 InsertEntry(EnD3DConstantEntry* pkEntry);
-    virtual u32 SetupPredefinedEntry(EnD3DConstantEntry* pkEntry);
+    virtual u32 InsertEntry(EnShaderConstantMapEntry* pkEntry);
+    virtual u32 SetupPredefinedEntry(EnShaderConstantMapEntry* pkEntry);
     virtual u32 SetPredefinedConstant(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
-                                      EnD3DConstantEntry* pkEntry);
-    virtual u32 SetConstantConstant(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry);
+                                      EnShaderConstantMapEntry* pkEntry);
+    virtual u32 SetConstantConstant(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry);
     virtual u32 SetAttributeConstant(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
-                                     EnD3DConstantEntry* pkEntry, bool bShaderWide, EnSCMExtraData* pkCache);
-    virtual u32 SetGlobalConstant(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry);
+                                     EnShaderConstantMapEntry* pkEntry, bool bShaderWide, EnSCMExtraData* pkCache);
+    virtual u32 SetGlobalConstant(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry);
     virtual u32 OperatorConstant(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
-                                 EnD3DConstantEntry* pkEntry);
-    virtual u32 SetupObjectEntry(EnD3DConstantEntry* pkEntry);
+                                 EnShaderConstantMapEntry* pkEntry);
+    virtual u32 SetupObjectEntry(EnShaderConstantMapEntry* pkEntry);
     virtual u32 SetObjectConstant(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
-                                  EnD3DConstantEntry* pkEntry, EnDynamicEffect* pkEffect);
+                                  EnShaderConstantMapEntry* pkEntry, EnDynamicEffect* pkEffect);
 
     u32 GetEntryCount() const { return u32(m_kEntries.size()); }
     bool GetLastIsShaderWide() const { return m_bLastIsShaderWide; }
@@ -212,19 +142,19 @@ public:
 
 protected:
     // Writes through the program; 80 when it refuses.
-    u32 Write(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry, const void* pvData, u32 uRegisters);
+    u32 Write(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uRegisters);
     // Lays out an array value by stride and writes it as registers.
-    u32 WriteArray(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry, const void* pvData, u32 uDataSize,
+    u32 WriteArray(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uDataSize,
                    u32 uStride);
-    u32 WriteLaidOut(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry, u32 uType, const void* pvData,
+    u32 WriteLaidOut(EnD3DShaderProgram* pkProgram, EnShaderConstantMapEntry* pkEntry, u32 uType, const void* pvData,
                      u32 uDataSize);
-    bool EvaluateOperand(EnD3DRenderCall* pkCall, EnD3DConstantEntry* pkEntry, Value& kOut) const;
+    bool EvaluateOperand(EnD3DRenderCall* pkCall, EnShaderConstantMapEntry* pkEntry, Value& kOut) const;
     // The camera's world matrix (the inverse view) and the render matrices of the call.
     void GetMatrices(EnD3DRenderCall* pkCall, f32* pfWorld, f32* pfView, f32* pfProjection) const;
 
     u32 m_uProgramTypeCode;
     std::vector<f32> m_kScratch;
-    std::vector<EnD3DConstantEntry*> m_kEntries; // referenced; null for an empty place
+    std::vector<EnShaderConstantMapEntry*> m_kEntries; // referenced; null for an empty place
     bool m_bLastIsShaderWide = false;
     u32 m_uLastError = 0;
     IDirect3DDevice9* m_pkDevice = nullptr;

@@ -218,7 +218,7 @@ void EnD3DShaderConstantMap::GetMatrices(EnD3DRenderCall* pkCall, f32* pfWorld, 
 // Predefined set-up and values
 //-----------------------------------------------------------------------------
 
-u32 EnD3DShaderConstantMap::SetupPredefinedEntry(EnD3DConstantEntry* pkEntry)
+u32 EnD3DShaderConstantMap::SetupPredefinedEntry(EnShaderConstantMapEntry* pkEntry)
 {
     u32 uId = 0, uCount = 4;
     if (!LookUpPredefinedMapping(pkEntry->GetKey().GetString(), uId, uCount) || uId == 0)
@@ -241,7 +241,7 @@ u32 EnD3DShaderConstantMap::SetupPredefinedEntry(EnD3DConstantEntry* pkEntry)
 }
 
 u32 EnD3DShaderConstantMap::SetPredefinedConstant(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
-                                                  EnD3DConstantEntry* pkEntry)
+                                                  EnShaderConstantMapEntry* pkEntry)
 {
     const u32 uId = pkEntry->GetId();
     if (uId == ID_SKIN_BONE_MATRIX3) {
@@ -528,7 +528,7 @@ bool ShadowValue(u32 uId, f32* af, u32 uBytes, EnDynamicEffect* pkEffect, const 
 }
 } // namespace
 
-u32 EnD3DShaderConstantMap::SetupObjectEntry(EnD3DConstantEntry* pkEntry)
+u32 EnD3DShaderConstantMap::SetupObjectEntry(EnShaderConstantMapEntry* pkEntry)
 {
     u32 uId = 0;
     if (!LookUpObjectMapping(pkEntry->GetKey().GetString(), uId) || uId == 0)
@@ -543,7 +543,7 @@ u32 EnD3DShaderConstantMap::SetupObjectEntry(EnD3DConstantEntry* pkEntry)
 }
 
 u32 EnD3DShaderConstantMap::SetObjectConstant(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
-                                              EnD3DConstantEntry* pkEntry, EnDynamicEffect* pkEffect)
+                                              EnShaderConstantMapEntry* pkEntry, EnDynamicEffect* pkEffect)
 {
     const u32 uId = pkEntry->GetId();
     const ObjectMappingInfo* pkInfo = GetObjectMappingInfo(uId);

@@ -260,9 +260,9 @@ TEST_F(EnD3DShaderConstantMapTest, OperatorsCombineTheirOperands)
     EnPointer<EnD3DShaderConstantMap> spMap = new EnD3DShaderConstantMap(0);
     const f32 afVector[4] = {1, 2, 3, 4}, fScalar = 2.0f;
     ASSERT_EQ(0u, spMap->AddEntry("V", KIND_CONSTANT | EnD3DShaderConstantMap::VALUE_POINT4, 0,
-                                  EnD3DConstantEntry::NO_REGISTER, 1, nullptr, 16, 4, afVector, true));
+                                  EnShaderConstantMapEntry::NO_REGISTER, 1, nullptr, 16, 4, afVector, true));
     ASSERT_EQ(0u, spMap->AddEntry("S", KIND_CONSTANT | EnD3DShaderConstantMap::VALUE_FLOAT, 0,
-                                  EnD3DConstantEntry::NO_REGISTER, 1, nullptr, 4, 4, &fScalar, true));
+                                  EnShaderConstantMapEntry::NO_REGISTER, 1, nullptr, 4, 4, &fScalar, true));
     using Map = EnD3DShaderConstantMap;
     ASSERT_EQ(0u, spMap->AddOperatorEntry("VxS", 0, Map::MakeOperatorExtra(0, 1, Map::OPERATOR_MULTIPLY, false, false),
                                           0, 1, nullptr));
@@ -390,10 +390,10 @@ TEST_F(EnD3DShaderConstantMapTest, HLSLProgramsResolveByVariableName)
     ASSERT_EQ(0u, spMap->AddEntry("g_Count", KIND_CONSTANT | EnD3DShaderConstantMap::VALUE_BOOL, 0, 0, 0, nullptr, 1,
                                   1, &uOn, true));
     EXPECT_TRUE(spMap->SetShaderConstants(&m_kCall, spHLSL, false));
-    EnD3DConstantEntry* pkTint = spMap->GetEntry("g_Tint");
+    EnShaderConstantMapEntry* pkTint = spMap->GetEntry("g_Tint");
     EXPECT_TRUE(pkTint->IsResolved());
     EXPECT_STREQ("g_Tint", pkTint->GetVariableName().GetString()) << "the key became the variable name";
-    EnD3DConstantEntry* pkWorld = spMap->GetEntry("g_World");
+    EnShaderConstantMapEntry* pkWorld = spMap->GetEntry("g_World");
     ASSERT_TRUE(pkWorld->IsResolved());
     EXPECT_EQ(4u, pkWorld->GetRegisterCount());
     ExpectRegister(pkTint->GetRegister(), 0.5f, 0.25f, 0.125f, 1.0f);

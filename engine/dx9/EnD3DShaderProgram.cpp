@@ -101,7 +101,7 @@ void Transpose4(const f32* pfIn, f32* pfOut)
 }
 
 // The entry's own data as whole registers (zero-padded), or the caller's.
-const void* SourceOf(const EnD3DConstantEntry* pkEntry, const void* pvData, u32& uCount, std::vector<u32>& kPadded)
+const void* SourceOf(const EnShaderConstantMapEntry* pkEntry, const void* pvData, u32& uCount, std::vector<u32>& kPadded)
 {
     if (pvData && uCount)
         return pvData;
@@ -149,9 +149,9 @@ bool EnD3DShaderProgram::WriteRegisters(u32 eBankKind, u32 uRegister, const void
     }
 }
 
-bool EnD3DShaderProgram::WriteByRegister(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount) const
+bool EnD3DShaderProgram::WriteByRegister(EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount) const
 {
-    if (!pkEntry || pkEntry->GetRegister() == EnD3DConstantEntry::NO_REGISTER)
+    if (!pkEntry || pkEntry->GetRegister() == EnShaderConstantMapEntry::NO_REGISTER)
         return false;
     std::vector<u32> kPadded;
     const void* pv = SourceOf(pkEntry, pvData, uCount, kPadded);
@@ -167,11 +167,11 @@ bool EnD3DShaderProgram::WriteByRegister(EnD3DConstantEntry* pkEntry, const void
     return WriteRegisters(eKind, pkEntry->GetRegister(), pv, uWanted);
 }
 
-bool EnD3DShaderProgram::WriteArrayByRegister(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount,
+bool EnD3DShaderProgram::WriteArrayByRegister(EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount,
                                               u32 uRegistersPerElement, const u16* puIndices, u32 uLimit,
                                               bool bTranspose) const
 {
-    if (!pkEntry || !pvData || !uRegistersPerElement || pkEntry->GetRegister() == EnD3DConstantEntry::NO_REGISTER)
+    if (!pkEntry || !pvData || !uRegistersPerElement || pkEntry->GetRegister() == EnShaderConstantMapEntry::NO_REGISTER)
         return false;
     const f32* pf = static_cast<const f32*>(pvData);
     bool bOk = true;
@@ -191,7 +191,7 @@ bool EnD3DShaderProgram::WriteArrayByRegister(EnD3DConstantEntry* pkEntry, const
     return bOk;
 }
 
-bool EnD3DShaderProgram::Resolve(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry, const char* pcText,
+bool EnD3DShaderProgram::Resolve(ID3DXConstantTable* pkTable, EnShaderConstantMapEntry* pkEntry, const char* pcText,
                                  u32& uClass) const
 {
     if (pkEntry->GetVariableName().IsNull())
@@ -211,7 +211,7 @@ bool EnD3DShaderProgram::Resolve(ID3DXConstantTable* pkTable, EnD3DConstantEntry
     return true;
 }
 
-bool EnD3DShaderProgram::WriteResolved(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry, const void* pvData,
+bool EnD3DShaderProgram::WriteResolved(ID3DXConstantTable* pkTable, EnShaderConstantMapEntry* pkEntry, const void* pvData,
                                        u32 uCount, const char* pcClass) const
 {
     if (!pkTable || !m_pkDevice || !pkEntry)
@@ -269,7 +269,7 @@ bool EnD3DShaderProgram::WriteResolved(ID3DXConstantTable* pkTable, EnD3DConstan
     return WriteRegisters(KIND_FLOAT, uRegister, pv, uTarget < uCount ? uTarget : uCount);
 }
 
-bool EnD3DShaderProgram::WriteResolvedArray(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry,
+bool EnD3DShaderProgram::WriteResolvedArray(ID3DXConstantTable* pkTable, EnShaderConstantMapEntry* pkEntry,
                                             const void* pvData, u32 uCount, u32 uRegistersPerElement,
                                             const u16* puIndices, const char* pcClass) const
 {

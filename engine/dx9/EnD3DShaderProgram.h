@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class EnD3DConstantEntry;
+class EnShaderConstantMapEntry;
 class EnD3DProgramCreator;
 class EnDX9Renderer;
 class EnDX9ShaderConstantCache;
@@ -47,14 +47,14 @@ public:
 
     // Writes an entry's value into the constant cache of the next draw. Data defaults to the entry's own; uCount is
     // the registers the data holds (0: the entry's own data, its size in registers), and no more are read.
-    virtual bool SetShaderConstant(EnD3DConstantEntry* /*pkEntry*/, const void* /*pvData*/ = nullptr,
+    virtual bool SetShaderConstant(EnShaderConstantMapEntry* /*pkEntry*/, const void* /*pvData*/ = nullptr,
                                    u32 /*uCount*/ = 0)
     {
         return false;
     }
     // uCount elements of uRegistersPerElement float registers each, element i from source element puIndices[i]
     // (i without indices), written one after the other from the entry's register.
-    virtual bool SetShaderConstantArray(EnD3DConstantEntry* /*pkEntry*/, const void* /*pvData*/, u32 /*uCount*/,
+    virtual bool SetShaderConstantArray(EnShaderConstantMapEntry* /*pkEntry*/, const void* /*pvData*/, u32 /*uCount*/,
                                         u32 /*uRegistersPerElement*/, const u16* /*puIndices*/ = nullptr)
     {
         return false;
@@ -64,15 +64,15 @@ protected:
     EnDX9ShaderConstantCache* GetConstantCache() const;
     // The register-based writes the HLSL programs share once a variable is resolved.
     bool WriteRegisters(u32 eBankKind, u32 uRegister, const void* pvData, u32 uCount) const;
-    bool WriteByRegister(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount) const;
-    bool WriteArrayByRegister(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
+    bool WriteByRegister(EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount) const;
+    bool WriteArrayByRegister(EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
                               const u16* puIndices, u32 uLimit, bool bTranspose) const;
     // HLSL: resolves the entry's variable in the table (once) and writes by the variable's register set.
-    bool WriteResolved(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount,
+    bool WriteResolved(ID3DXConstantTable* pkTable, EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount,
                        const char* pcClass) const;
-    bool WriteResolvedArray(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount,
+    bool WriteResolvedArray(ID3DXConstantTable* pkTable, EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount,
                             u32 uRegistersPerElement, const u16* puIndices, const char* pcClass) const;
-    bool Resolve(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry, const char* pcText, u32& uClass) const;
+    bool Resolve(ID3DXConstantTable* pkTable, EnShaderConstantMapEntry* pkEntry, const char* pcText, u32& uClass) const;
 
 protected:
     // Releases through the renderer's deferred release when there is one.
@@ -99,11 +99,11 @@ public:
     void SetPixelShader(IDirect3DPixelShader9* pkShader);
     void HandleDeviceLost() override;
     bool HandleDeviceReset() override;
-    bool SetShaderConstant(EnD3DConstantEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
+    bool SetShaderConstant(EnShaderConstantMapEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
     {
         return WriteByRegister(pkEntry, pvData, uCount);
     }
-    bool SetShaderConstantArray(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
+    bool SetShaderConstantArray(EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
                                 const u16* puIndices = nullptr) override
     {
         return WriteArrayByRegister(pkEntry, pvData, uCount, uRegistersPerElement, puIndices, 0xFFFFFFFFu, false);
@@ -129,11 +129,11 @@ public:
     void SetShaderDeclaration(EnShaderDeclaration* pkDeclaration) { m_pkDeclaration = pkDeclaration; }
     void HandleDeviceLost() override;
     bool HandleDeviceReset() override;
-    bool SetShaderConstant(EnD3DConstantEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
+    bool SetShaderConstant(EnShaderConstantMapEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
     {
         return WriteByRegister(pkEntry, pvData, uCount);
     }
-    bool SetShaderConstantArray(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
+    bool SetShaderConstantArray(EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
                                 const u16* puIndices = nullptr) override
     {
         return WriteArrayByRegister(pkEntry, pvData, uCount, uRegistersPerElement, puIndices, 0xFFFFFFFFu, false);
@@ -186,11 +186,11 @@ public:
         SetConstantTable(nullptr);
         Base::HandleDeviceLost();
     }
-    bool SetShaderConstant(EnD3DConstantEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
+    bool SetShaderConstant(EnShaderConstantMapEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
     {
         return this->WriteResolved(m_pkTable, pkEntry, pvData, uCount, ClassName());
     }
-    bool SetShaderConstantArray(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
+    bool SetShaderConstantArray(EnShaderConstantMapEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
                                 const u16* puIndices = nullptr) override
     {
         return this->WriteResolvedArray(m_pkTable, pkEntry, pvData, uCount, uRegistersPerElement, puIndices,

@@ -129,7 +129,7 @@ class CaptureProgram final : public EnD3DShaderProgram
 {
 public:
     explicit CaptureProgram(EnDX9Renderer* pkRenderer) : EnD3DShaderProgram(EnGPUProgram::PROGRAM_PIXEL, pkRenderer) {}
-    bool SetShaderConstant(EnD3DConstantEntry*, const void* pvData, u32 uCount) override
+    bool SetShaderConstant(EnShaderConstantMapEntry*, const void* pvData, u32 uCount) override
     {
         if (!pvData)
             return false;
@@ -336,10 +336,10 @@ EnD3DXEffectValues::EnD3DXEffectValues(EnDX9Renderer* pkRenderer)
 
 EnD3DXEffectValues::~EnD3DXEffectValues()
 {
-    for (EnD3DConstantEntry* pk : m_kPredefined)
+    for (EnShaderConstantMapEntry* pk : m_kPredefined)
         if (pk)
             pk->DecRefCount();
-    for (EnD3DConstantEntry* pk : m_kObject)
+    for (EnShaderConstantMapEntry* pk : m_kObject)
         if (pk)
             pk->DecRefCount();
     m_pkCapture->DecRefCount();
@@ -352,12 +352,12 @@ bool EnD3DXEffectValues::Predefined(EnD3DRenderCall* pkCall, u32 uId, u32 uMapIn
         return false;
     if (m_kPredefined.size() <= uId)
         m_kPredefined.resize(uId + 1, nullptr);
-    EnD3DConstantEntry*& pkEntry = m_kPredefined[uId];
+    EnShaderConstantMapEntry*& pkEntry = m_kPredefined[uId];
     if (!pkEntry) {
         EnFixedString kName;
         if (!EnShaderConstantMap::LookUpPredefinedMappingName(uId, kName))
             return false;
-        pkEntry = new EnD3DConstantEntry;
+        pkEntry = new EnShaderConstantMapEntry;
         pkEntry->IncRefCount();
         pkEntry->SetKey(kName);
         if (m_pkMap->SetupPredefinedEntry(pkEntry) != EnD3DShaderConstantMap::RESULT_SUCCESS) {
@@ -380,12 +380,12 @@ u32 EnD3DXEffectValues::Object(EnD3DRenderCall* pkCall, u32 uId, EnDynamicEffect
         return EnD3DShaderConstantMap::RESULT_NOT_FOUND;
     if (m_kObject.size() <= uId)
         m_kObject.resize(uId + 1, nullptr);
-    EnD3DConstantEntry*& pkEntry = m_kObject[uId];
+    EnShaderConstantMapEntry*& pkEntry = m_kObject[uId];
     if (!pkEntry) {
         EnFixedString kName;
         if (!EnShaderConstantMap::LookUpObjectMappingName(uId, kName))
             return EnD3DShaderConstantMap::RESULT_NOT_FOUND;
-        pkEntry = new EnD3DConstantEntry;
+        pkEntry = new EnShaderConstantMapEntry;
         pkEntry->IncRefCount();
         pkEntry->SetKey(kName);
         if (m_pkMap->SetupObjectEntry(pkEntry) != EnD3DShaderConstantMap::RESULT_SUCCESS) {

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-class EnD3DConstantEntry;
+class EnShaderConstantMapEntry;
 class EnD3DShaderConstantMap;
 class EnD3DShaderProgram;
 class EnDX9Renderer;
@@ -90,8 +90,8 @@ private:
     EnDX9Renderer* m_pkRenderer;
     EnD3DShaderConstantMap* m_pkMap;      // referenced
     EnD3DShaderProgram* m_pkCapture;      // referenced
-    std::vector<EnD3DConstantEntry*> m_kPredefined; // by id, made on first use; referenced
-    std::vector<EnD3DConstantEntry*> m_kObject;
+    std::vector<EnShaderConstantMapEntry*> m_kPredefined; // by id, made on first use; referenced
+    std::vector<EnShaderConstantMapEntry*> m_kObject;
 };
 
 //-----------------------------------------------------------------------------

@@ -853,6 +853,7 @@ public:
     virtual void PSSetSamplers(UINT start, UINT count, ID3D10SamplerState* const* samplers) = 0;
     virtual void VSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers) = 0;
     virtual void PSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers) = 0;
+    virtual void GSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers) = 0;
     virtual void IASetVertexBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers, const UINT* strides,
                                     const UINT* offsets) = 0;
     virtual void IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) = 0;

@@ -769,6 +769,11 @@ public:
         SetSlots(ZR_D3D10_CALL_SET_CONSTANT_BUFFERS, 1, m_apConstants[1],
                  D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT, start, count, buffers);
     }
+    void GSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers) override
+    {
+        SetSlots(ZR_D3D10_CALL_SET_CONSTANT_BUFFERS, 2, m_apConstants[2],
+                 D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT, start, count, buffers);
+    }
     void IASetVertexBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers, const UINT* strides,
                             const UINT* offsets) override
     {
@@ -976,9 +981,10 @@ protected:
         {
             for (ID3D10SamplerState*& slot : m_apSamplers[stage])
                 Hold(slot, static_cast<ID3D10SamplerState*>(nullptr));
-            for (ID3D10Buffer*& slot : m_apConstants[stage])
-                Hold(slot, static_cast<ID3D10Buffer*>(nullptr));
         }
+        for (auto& stage : m_apConstants)
+            for (ID3D10Buffer*& slot : stage)
+                Hold(slot, static_cast<ID3D10Buffer*>(nullptr));
         for (ID3D10Buffer*& slot : m_apVertexBuffers)
             Hold(slot, static_cast<ID3D10Buffer*>(nullptr));
         Hold(m_pIndexBuffer, static_cast<ID3D10Buffer*>(nullptr));
@@ -1183,7 +1189,8 @@ private:
     ID3D10DepthStencilState* m_pDepthState = nullptr;
     ID3D10RasterizerState* m_pRaster = nullptr;
     ID3D10SamplerState* m_apSamplers[2][D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT] = {};
-    ID3D10Buffer* m_apConstants[2][D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT] = {};
+    // Vertex, pixel and geometry stages.
+    ID3D10Buffer* m_apConstants[3][D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT] = {};
     ID3D10Buffer* m_apVertexBuffers[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
     ID3D10Buffer* m_pIndexBuffer = nullptr;
     ID3D10ShaderResourceView* m_apResources[2][D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT] = {};

@@ -81,7 +81,7 @@ enum EZrD3D10Call : u32
     ZR_D3D10_CALL_SET_DEPTH_STENCIL_STATE,
     ZR_D3D10_CALL_SET_RASTERIZER_STATE,
     ZR_D3D10_CALL_SET_SAMPLERS,         // a: 0 vertex, 1 pixel; b: start; c: count
-    ZR_D3D10_CALL_SET_CONSTANT_BUFFERS, // a: 0 vertex, 1 pixel; b: start; c: count
+    ZR_D3D10_CALL_SET_CONSTANT_BUFFERS, // a: 0 vertex, 1 pixel, 2 geometry; b: start; c: count
     ZR_D3D10_CALL_SET_VERTEX_BUFFERS,   // b: start; c: count
     ZR_D3D10_CALL_SET_INDEX_BUFFER,     // a: format
     ZR_D3D10_CALL_CREATE_STATE,         // a: 0 blend, 1 depth-stencil, 2 rasterizer, 3 sampler; b: 1 a new object

@@ -1271,7 +1271,12 @@ void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntr
     // Shader Model 4 keeps the registers the text names (b, t, s); the rest get theirs from the reflection.
     const bool bSM4 = eMessages == SM4_MESSAGES;
     kShader.setHlslIoMapping(bSM4);
-    kShader.setAutoMapBindings(!bSM4);
+    kShader.setAutoMapBindings(true);
+    if (bSM4) {
+        // Each kind in a range of its own: without one, every unnamed texture and sampler would get binding 0.
+        kShader.setShiftBinding(glslang::EResTexture, ZR_D3DX_SM4_TEXTURE_BINDING_BASE);
+        kShader.setShiftBinding(glslang::EResSampler, ZR_D3DX_SM4_SAMPLER_BINDING_BASE);
+    }
     kShader.setAutoMapLocations(true);
 }
 

@@ -227,6 +227,9 @@ struct ZrD3DXSM4Program
 };
 // "vs_4_0", "vs_4_1" and the pixel and geometry kin, ignoring case.
 bool ZrD3DXIsSM4Profile(const char* pcProfile);
+// Shader Model 4 SPIR-V numbers textures and samplers from these, so that each kind has its own registers.
+constexpr u32 ZR_D3DX_SM4_TEXTURE_BINDING_BASE = 1000;
+constexpr u32 ZR_D3DX_SM4_SAMPLER_BINDING_BASE = 2000;
 // Compiles in Shader Model 4 mode: flags bit 3 packs matrices row-major; registers the text names are kept, the
 // rest numbered per kind from the lowest free one in declaration order; the interface named by semantic in the
 // SPIR-V ("A_<SEMANTIC><index>" vertex inputs, "V_..." varyings, "P_..." pixel outputs; SV_Position built in).

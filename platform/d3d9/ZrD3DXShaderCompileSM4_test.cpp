@@ -200,3 +200,32 @@ TEST(ZrD3DXShaderCompileSM4Test, TheGlslFormFlattensBuffersAndCombinesSamplers)
     EXPECT_NE(kPsText.find("in vec4 ZV_TEXCOORD0;"), std::string::npos) << kPsText;
     EXPECT_EQ(kVsText.find("ZrHalfPixel"), std::string::npos);
 }
+
+TEST(ZrD3DXShaderCompileSM4Test, TexturesAndSamplersWithoutRegistersTakeOneEachOfTheirKind)
+{
+    const std::string kText = "Texture2D g_A;\nTexture2D g_B : register(t0);\nTexture2D g_C;\n"
+                              "SamplerState g_S;\nSamplerState g_T : register(s0);\n"
+                              "float4 Main(float4 Pos : SV_Position) : SV_Target\n{\n"
+                              "    return g_A.Sample(g_S, Pos.xy) + g_B.Sample(g_T, Pos.xy) + g_C.Sample(g_S, Pos.yx);\n}\n";
+    ZrD3DXSM4Program k;
+    std::string kLog;
+    ASSERT_TRUE(Compile(kText, "ps_4_0", k, kLog)) << kLog;
+    struct Bind
+    {
+        const char* pcName;
+        u32 uType, uPoint;
+    };
+    // The named registers first, the others the lowest free ones of their kind in the order they are declared.
+    const Bind BINDS[] = {{"g_A", 2, 1}, {"g_B", 2, 0}, {"g_C", 2, 2}, {"g_S", 3, 1}, {"g_T", 3, 0}};
+    ASSERT_EQ(k.m_kResources.size(), std::size(BINDS));
+    for (const Bind& b : BINDS) {
+        bool bFound = false;
+        for (const ZrD3DXSM4Resource& r : k.m_kResources)
+            if (r.m_kName == b.pcName) {
+                bFound = true;
+                EXPECT_EQ(r.m_uType, b.uType) << b.pcName;
+                EXPECT_EQ(r.m_uBindPoint, b.uPoint) << b.pcName;
+            }
+        EXPECT_TRUE(bFound) << b.pcName;
+    }
+}

@@ -385,6 +385,9 @@ void CollectBound(spvc_compiler compiler, spvc_resources resources, std::vector<
                 b.m_uCount = std::max(1u, u32(spvc_type_get_array_dimension(t, 0)));
             if (spvc_compiler_has_decoration(compiler, b.m_uId, SpvDecorationBinding)) {
                 b.m_uPoint = spvc_compiler_get_decoration(compiler, b.m_uId, SpvDecorationBinding);
+                const u32 base = k == 1 ? ZR_D3DX_SM4_TEXTURE_BINDING_BASE : k == 2 ? ZR_D3DX_SM4_SAMPLER_BINDING_BASE : 0;
+                if (base && b.m_uPoint >= base && b.m_uPoint < base + 1000)
+                    b.m_uPoint -= base;
                 if (taken.size() < b.m_uPoint + b.m_uCount)
                     taken.resize(b.m_uPoint + b.m_uCount, false);
                 for (u32 u = 0; u < b.m_uCount; ++u)

@@ -1,0 +1,216 @@
+// EnD3D10ErrorShader tests: its pass, programs and constants once initialised, and on the OpenGL device a quad
+// drawn through it in one flat colour between 0.5 and 1.0 that changes from one draw to the next.
+#include "engine/d3d10/EnD3D10ErrorShader.h"
+
+#include "engine/d3d10/EnD3D10DeviceState.h"
+#include "engine/d3d10/EnD3D10Library.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/d3d10/EnD3D10ShaderProgram.h"
+#include "platform/ZrPlatformWindow.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+class EnD3D10ErrorShaderTest : public testing::Test
+{
+protected:
+    void StartRenderer()
+    {
+        EnD3D10Library::LibraryStartup();
+        ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
+        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
+            EnShaderConstantMap::CreatePredefinedMappings();
+            m_bOwnTables = true;
+        }
+    }
+    void TearDown() override
+    {
+        if (m_bOwnTables)
+            EnShaderConstantMap::DestroyPredefinedMappings();
+        m_spRenderer.Release();
+        EnD3D10Library::LibraryShutdown();
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+        if (m_pkWindow)
+            ZrPlatformDestroyWindow(m_pkWindow);
+        if (m_bVideo)
+            ZrPlatformVideoStop();
+        ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
+    }
+    EnTestEngineScope m_kEngine;
+    EnPointer<EnD3D10Renderer> m_spRenderer;
+    bool m_bOwnTables = false;
+    bool m_bVideo = false;
+    ZrPlatformWindow* m_pkWindow = nullptr;
+};
+
+// The target's pixels (R first in memory) through a staging copy.
+std::vector<u32> ReadPixels(ID3D10Device* pkDevice, ID3D10Texture2D* pkTarget)
+{
+    D3D10_TEXTURE2D_DESC d;
+    pkTarget->GetDesc(&d);
+    D3D10_TEXTURE2D_DESC s{d.Width, d.Height, 1, 1, d.Format, {1, 0}, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ, 0};
+    ID3D10Texture2D* pkStaging = nullptr;
+    std::vector<u32> k(size_t(d.Width) * d.Height, 0);
+    if (FAILED(pkDevice->CreateTexture2D(&s, nullptr, &pkStaging)))
+        return k;
+    pkDevice->CopyResource(pkStaging, pkTarget);
+    D3D10_MAPPED_TEXTURE2D kMapped{};
+    if (SUCCEEDED(pkStaging->Map(0, D3D10_MAP_READ, 0, &kMapped))) {
+        for (u32 y = 0; y < d.Height; ++y)
+            std::memcpy(&k[size_t(y) * d.Width], static_cast<u8*>(kMapped.pData) + y * kMapped.RowPitch, d.Width * 4);
+        pkStaging->Unmap(0);
+    }
+    pkStaging->Release();
+    return k;
+}
+
+// As a binary PPM under BTV_TEST_PICTURES, when it is set, to be looked at.
+void SavePicture(const std::vector<u32>& kPixels, u32 uWidth, u32 uHeight, const char* pcName)
+{
+    const char* pcDir = std::getenv("BTV_TEST_PICTURES");
+    if (!pcDir)
+        return;
+    FILE* pk = std::fopen((std::string(pcDir) + "/" + pcName).c_str(), "wb");
+    if (!pk)
+        return;
+    std::fprintf(pk, "P6\n%u %u\n255\n", uWidth, uHeight);
+    for (u32 v : kPixels) {
+        const u8 rgb[3] = {u8(v), u8(v >> 8), u8(v >> 16)};
+        std::fwrite(rgb, 1, 3, pk);
+    }
+    std::fclose(pk);
+}
+} // namespace
+
+TEST_F(EnD3D10ErrorShaderTest, ItHasOnePassWithItsProgramsAndConstants)
+{
+    StartRenderer();
+    EnPointer<EnD3D10ErrorShader> spShader = new EnD3D10ErrorShader();
+    EXPECT_STREQ("EnD3D10ErrorShader", spShader->GetName().GetString());
+    EXPECT_TRUE(spShader->GetBestImplementation());
+    ASSERT_TRUE(spShader->Initialize());
+    ASSERT_EQ(1u, spShader->FirstPass());
+    EnD3D10Pass* pkPass = spShader->GetCurrentPass();
+    ASSERT_NE(nullptr, pkPass);
+    ASSERT_NE(nullptr, pkPass->GetProgram(EnD3D10Pass::STAGE_VERTEX));
+    ASSERT_NE(nullptr, pkPass->GetProgram(EnD3D10Pass::STAGE_PIXEL));
+    EXPECT_STREQ("EnD3D10ErrorShader_VS", pkPass->GetProgram(EnD3D10Pass::STAGE_VERTEX)->GetName());
+    EXPECT_STREQ("EnD3D10ErrorShader_PS", pkPass->GetProgram(EnD3D10Pass::STAGE_PIXEL)->GetName());
+    EnD3D10ShaderConstantMap* pkMap = pkPass->GetConstantMap(EnD3D10Pass::STAGE_VERTEX, 0);
+    ASSERT_EQ(2u, pkMap->GetEntryCount());
+    EXPECT_EQ(11u, pkMap->GetEntry("WorldViewProj")->GetId());
+
+    // The colour is drawn for every draw in red, green, blue order from the shader's own generator.
+    spShader->SeedColors(7);
+    ZrCrtRand kSame(7);
+    spShader->SetupTransformations(nullptr);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(f32(kSame.Next()) / 32767.0f * 0.5f + 0.5f, spShader->GetMaterialColor()[i]) << i;
+    EXPECT_EQ(1.0f, spShader->GetMaterialColor()[3]);
+}
+
+TEST_F(EnD3D10ErrorShaderTest, OnTheOpenGLDeviceAQuadDrawsInOneLightColourThatChangesPerDraw)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    m_bVideo = ZrPlatformVideoStart();
+    if (!m_bVideo)
+        GTEST_SKIP() << "no video driver";
+    ZrPlatformSetOpenGLWindows(true);
+    m_pkWindow = ZrPlatformCreateWindow("error shader", 0, 0, 64, 32);
+    ZrPlatformSetOpenGLWindows(false);
+    if (!m_pkWindow)
+        GTEST_SKIP() << "no OpenGL window";
+    ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
+    StartRenderer();
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    ASSERT_NE(nullptr, pkDevice);
+
+    EnPointer<EnD3D10ErrorShader> spShader = new EnD3D10ErrorShader();
+    ASSERT_TRUE(spShader->Initialize());
+    spShader->FirstPass();
+    EnD3D10Pass* pkPass = spShader->GetCurrentPass();
+    auto* pkVertex = static_cast<EnD3D10VertexShader*>(pkPass->GetProgram(EnD3D10Pass::STAGE_VERTEX));
+    ASSERT_NE(nullptr, pkVertex);
+
+    // The target, a quad over its left half in the projection's unit square (world, view and projection the
+    // identity), drawn as a strip.
+    D3D10_TEXTURE2D_DESC kTargetDesc{64, 32, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                                     D3D10_BIND_RENDER_TARGET, 0, 0};
+    ID3D10Texture2D* pkTarget = nullptr;
+    ASSERT_EQ(S_OK, pkDevice->CreateTexture2D(&kTargetDesc, nullptr, &pkTarget));
+    ID3D10RenderTargetView* pkView = nullptr;
+    ASSERT_EQ(S_OK, pkDevice->CreateRenderTargetView(pkTarget, nullptr, &pkView));
+    const f32 afQuad[12] = {-1, 1, 0.5f, 0, 1, 0.5f, -1, -1, 0.5f, 0, -1, 0.5f};
+    D3D10_BUFFER_DESC kVbDesc{sizeof afQuad, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA kVbData{afQuad, 0, 0};
+    ID3D10Buffer* pkVertices = nullptr;
+    ASSERT_EQ(S_OK, pkDevice->CreateBuffer(&kVbDesc, &kVbData, &pkVertices));
+    const D3D10_INPUT_ELEMENT_DESC kElement{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0,
+                                            D3D10_INPUT_PER_VERTEX_DATA, 0};
+    ID3D10InputLayout* pkLayout = nullptr;
+    ASSERT_EQ(S_OK, pkDevice->CreateInputLayout(&kElement, 1, pkVertex->GetByteCode()->GetBufferPointer(),
+                                                pkVertex->GetByteCode()->GetBufferSize(), &pkLayout));
+    D3D10_RASTERIZER_DESC kRaster{D3D10_FILL_SOLID, D3D10_CULL_NONE, 0, 0, 0, 0, 1, 0, 0, 0};
+    ID3D10RasterizerState* pkRaster = nullptr;
+    ASSERT_EQ(S_OK, pkDevice->CreateRasterizerState(&kRaster, &pkRaster));
+
+    const UINT uStride = 12, uOffset = 0;
+    const D3D10_VIEWPORT kViewport{0, 0, 64, 32, 0, 1};
+    const f32 afClear[4] = {0, 0, 0.25f, 1};
+    EnD3D10GeometryContext kContext;
+    EnD3D10ShaderConstantBufferSet kSet;
+    u32 auDrawn[2] = {};
+    for (u32 uDraw = 0; uDraw < 2; ++uDraw) {
+        pkDevice->OMSetRenderTargets(1, &pkView, nullptr);
+        pkDevice->ClearRenderTargetView(pkView, afClear);
+        pkDevice->RSSetViewports(1, &kViewport);
+        pkDevice->RSSetState(pkRaster);
+        pkDevice->IASetVertexBuffers(0, 1, &pkVertices, &uStride, &uOffset);
+        pkDevice->IASetInputLayout(pkLayout);
+        pkDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+        spShader->SetupTransformations(nullptr);
+        pkPass->SetupShaderPrograms(pkDevice);
+        EXPECT_EQ(0u, pkPass->SetupShaderConstants(kContext, kSet));
+        EnD3D10ShaderConstantMap::ApplyConstantBuffers(kSet, m_spRenderer->GetDeviceState(), pkDevice);
+        pkDevice->Draw(4, 0);
+        pkDevice->OMSetRenderTargets(0, nullptr, nullptr);
+
+        const std::vector<u32> kPixels = ReadPixels(pkDevice, pkTarget);
+        const f32* af = spShader->GetMaterialColor();
+        u32 uExpected = 0xFF000000u;
+        for (u32 c = 0; c < 3; ++c) {
+            EXPECT_GE(af[c], 0.5f);
+            EXPECT_LE(af[c], 1.0f);
+            uExpected |= u32(af[c] * 255.0f + 0.5f) << (8 * c);
+        }
+        const u32 uClear = 0xFF400000u;
+        for (u32 y = 0; y < 32; ++y)
+            for (u32 x = 0; x < 64; ++x) {
+                const u32 v = kPixels[size_t(y) * 64 + x], uWant = x < 32 ? uExpected : uClear;
+                for (u32 c = 0; c < 32; c += 8)
+                    ASSERT_NEAR(double((v >> c) & 0xFF), double((uWant >> c) & 0xFF), 1.0)
+                        << "draw " << uDraw << " at " << x << "," << y << " reads " << std::hex << v;
+            }
+        auDrawn[uDraw] = kPixels[0];
+        SavePicture(kPixels, 64, 32, uDraw == 0 ? "error_shader_first.ppm" : "error_shader_second.ppm");
+    }
+    EXPECT_NE(auDrawn[0], auDrawn[1]) << "a new colour for each draw";
+
+    pkRaster->Release();
+    pkLayout->Release();
+    pkVertices->Release();
+    pkView->Release();
+    pkTarget->Release();
+    spShader = nullptr;
+}

@@ -1,0 +1,194 @@
+// EnD3D10Pass and EnD3D10Shader tests: texture slots by semantic and their limit, the bind-point tables of a pixel
+// program (a texture the pass lacks binds none), programs bound and their constant buffers filled, the walk over
+// the passes and the primitive types drawn, on the recording device.
+#include "engine/d3d10/EnD3D10Pass.h"
+
+#include "engine/d3d10/EnD3D10DeviceState.h"
+#include "engine/d3d10/EnD3D10Library.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/d3d10/EnD3D10ShaderProgram.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/material/shader/EnShaderFactory.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+const char* const VERTEX = "row_major float4x4 WorldViewProj;\n"
+                           "float4 main(float3 Pos : POSITION) : SV_Position\n"
+                           "{ return mul(float4(Pos, 1), WorldViewProj); }\n";
+const char* const PIXEL = "Texture2D tBase; SamplerState sBase;\nTexture2D tMissing; SamplerState sMissing;\n"
+                          "float4 main(float4 Pos : SV_Position) : SV_Target\n"
+                          "{ return tBase.Sample(sBase, Pos.xy) + tMissing.Sample(sMissing, Pos.yx); }\n";
+
+class EnD3D10PassTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrD3D10ResetHooks();
+        EnD3D10Library::LibraryStartup();
+        ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
+        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
+            EnShaderConstantMap::CreatePredefinedMappings();
+            m_bOwnTables = true;
+        }
+    }
+    void TearDown() override
+    {
+        if (m_bOwnTables)
+            EnShaderConstantMap::DestroyPredefinedMappings();
+        m_spRenderer.Release();
+        EnD3D10Library::LibraryShutdown();
+        ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
+    }
+    std::vector<ZrD3D10CallRecord> Calls(EZrD3D10Call eCall) const
+    {
+        std::vector<ZrD3D10CallRecord> kAll(ZR_D3D10_CALL_RING), kOut;
+        kAll.resize(ZrD3D10GetCalls(m_spRenderer->GetD3DDevice(), kAll.data(), ZR_D3D10_CALL_RING));
+        for (const ZrD3D10CallRecord& k : kAll)
+            if (k.m_eCall == eCall)
+                kOut.push_back(k);
+        return kOut;
+    }
+    EnTestEngineScope m_kEngine;
+    EnPointer<EnD3D10Renderer> m_spRenderer;
+    bool m_bOwnTables = false;
+};
+} // namespace
+
+TEST_F(EnD3D10PassTest, TexturesTakeSlotsBySemanticUpToSixteen)
+{
+    EnPointer<EnD3D10Pass> spPass = new EnD3D10Pass();
+    u32 uSlot = 99;
+    ASSERT_TRUE(spPass->AddTexture(uSlot, "Base", "tBase", 0));
+    EXPECT_EQ(0u, uSlot);
+    EXPECT_EQ(EnD3D10Pass::MAP_CODE_STANDARD, spPass->GetMapCode(0));
+    ASSERT_TRUE(spPass->AddTexture(uSlot, "decal", "tDecal", 2));
+    EXPECT_EQ(EnD3D10Pass::MAP_CODE_DECAL + 2, spPass->GetMapCode(1)) << "the decal's number from the index";
+    ASSERT_TRUE(spPass->AddTexture(uSlot, "ProjectedLight", "tLight", 1));
+    EXPECT_EQ(0x0901u, spPass->GetObjectCode(2));
+    EXPECT_EQ(0u, spPass->GetMapCode(2));
+    ASSERT_TRUE(spPass->AddTexture(uSlot, "NoSuchSemantic", "tOther", 0));
+    EXPECT_EQ(0u, spPass->GetMapCode(3));
+    EXPECT_EQ(0u, spPass->GetObjectCode(3));
+    EXPECT_STREQ("tOther", spPass->GetTextureName(3).GetString());
+    for (u32 i = 4; i < 16; ++i)
+        ASSERT_TRUE(spPass->AddTexture(uSlot, "Base", "t", 0)) << i;
+    EXPECT_EQ(15u, uSlot);
+    EXPECT_FALSE(spPass->AddTexture(uSlot, "Base", "tSeventeenth", 0));
+    EXPECT_EQ(EnD3D10Pass::NO_SLOT, uSlot) << "the 17th outputs -1";
+    EXPECT_EQ(16u, spPass->GetTextureCount());
+}
+
+TEST_F(EnD3D10PassTest, APixelProgramsTextureThePassLacksBindsNoView)
+{
+    EnD3D10PixelShader* pkPixel = nullptr;
+    ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreatePixelShaderFromText(PIXEL, "Two.psh", nullptr, nullptr, nullptr,
+                                                                       nullptr, 0, "Two", pkPixel));
+    EnPointer<EnD3D10Pass> spPass = new EnD3D10Pass();
+    ASSERT_TRUE(spPass->SetProgram(pkPixel));
+    u32 uSlot = 0;
+    ASSERT_TRUE(spPass->AddTexture(uSlot, "Dark", "Unused", 0));
+    ASSERT_TRUE(spPass->AddTexture(uSlot, "Base", "tBase", 0));
+    spPass->BuildRemapTables();
+    // Bind points in the order the program declares them: tBase 0, tMissing 1; sBase 0, sMissing 1.
+    EXPECT_EQ(1u, spPass->GetTextureRemap(0));
+    EXPECT_EQ(EnD3D10Pass::NO_REMAP, spPass->GetTextureRemap(1)) << "the pass has no tMissing";
+    EXPECT_EQ(EnD3D10Pass::NO_REMAP, spPass->GetSamplerRemap(0)) << "nor a sampler named sBase";
+    EXPECT_EQ(2u, spPass->GetSamplerRemap(2)) << "bind points no sampler uses keep their own slot";
+
+    ZrD3D10ClearCalls(m_spRenderer->GetD3DDevice());
+    spPass->SetupTextures(m_spRenderer->GetDeviceState());
+    const std::vector<ZrD3D10CallRecord> kSets = Calls(ZR_D3D10_CALL_SET_SHADER_RESOURCES);
+    ASSERT_FALSE(kSets.empty());
+    EXPECT_EQ(1u, kSets[0].m_uA) << "the pixel stage";
+    EXPECT_EQ(0u, kSets[0].m_uB);
+    EXPECT_EQ(16u, kSets[0].m_uC) << "all 16 slots, the lacking one null";
+    pkPixel->DecRefCount();
+}
+
+TEST_F(EnD3D10PassTest, AShadersPassesBindTheirProgramsAndConstants)
+{
+    EnPointer<EnD3D10Shader> spShader = new EnD3D10Shader();
+    EXPECT_EQ(0u, spShader->FirstPass());
+    EXPECT_EQ(nullptr, spShader->GetCurrentPass());
+    u32 uPass = 9;
+    ASSERT_TRUE(spShader->AppendRenderPass(uPass));
+    EXPECT_EQ(0u, uPass);
+    ASSERT_TRUE(spShader->AppendRenderPass(uPass));
+    EXPECT_EQ(1u, uPass);
+
+    EnD3D10VertexShader* pkVertex = nullptr;
+    ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreateVertexShaderFromText(VERTEX, "Pass.vsh", nullptr, nullptr, nullptr,
+                                                                        nullptr, 0, "PassVS", pkVertex));
+    u32 uType = 99;
+    ASSERT_TRUE(spShader->SetGPUProgram(0, pkVertex, uType));
+    EXPECT_EQ(u32(EnGPUProgram::PROGRAM_VERTEX), uType);
+    EXPECT_FALSE(spShader->SetGPUProgram(2, pkVertex, uType)) << "no such pass";
+    auto* pkMap = static_cast<EnD3D10ShaderConstantMap*>(
+        spShader->GetShaderConstantMap(0, EnGPUProgram::PROGRAM_VERTEX, 0));
+    ASSERT_NE(nullptr, pkMap);
+    EXPECT_EQ(pkMap, spShader->GetShaderConstantMap(0, EnGPUProgram::PROGRAM_VERTEX, 0)) << "made once";
+    EXPECT_EQ(nullptr, spShader->GetShaderConstantMap(5, EnGPUProgram::PROGRAM_VERTEX, 0));
+    ASSERT_EQ(0u, pkMap->AddPredefinedEntry("WorldViewProj", 0, EnD3D10ShaderConstantMap::NO_REGISTER,
+                                            "WorldViewProj"));
+
+    // The walk: two passes, then none.
+    EXPECT_EQ(2u, spShader->FirstPass());
+    EnD3D10Pass* pkFirst = spShader->GetCurrentPass();
+    ASSERT_EQ(spShader->GetPass(0), pkFirst);
+    ZrD3D10ClearCalls(m_spRenderer->GetD3DDevice());
+    pkFirst->SetupShaderPrograms(m_spRenderer->GetD3DDevice());
+    const std::vector<ZrD3D10CallRecord> kShaders = Calls(ZR_D3D10_CALL_SET_SHADER);
+    ASSERT_EQ(3u, kShaders.size());
+    EXPECT_EQ(1u, kShaders[0].m_uB) << "the vertex program";
+    EXPECT_EQ(0u, kShaders[1].m_uB) << "no geometry program";
+    EXPECT_EQ(0u, kShaders[2].m_uB) << "no pixel program";
+
+    EnD3D10GeometryContext kContext;
+    kContext.m_aafProjection[0][0] = 0.5f;
+    EnD3D10ShaderConstantBufferSet kSet;
+    EXPECT_EQ(0u, pkFirst->SetupShaderConstants(kContext, kSet));
+    EXPECT_EQ(0u, pkMap->GetBufferSlot()) << "linked to the program's \"$Globals\"";
+    ASSERT_NE(nullptr, pkMap->GetConstantBuffer());
+    EXPECT_EQ(pkMap->GetConstantBuffer(), kSet.Get(EnD3D10ShaderConstantBufferSet::STAGE_VERTEX, 0));
+    f32 af[4];
+    std::memcpy(af, pkMap->GetImage(), 16);
+    EXPECT_EQ(0.5f, af[0]);
+
+    EXPECT_EQ(1u, spShader->NextPass());
+    EXPECT_EQ(spShader->GetPass(1), spShader->GetCurrentPass());
+    EXPECT_EQ(0u, spShader->NextPass()) << "after the last";
+    EXPECT_EQ(nullptr, spShader->GetCurrentPass());
+    EXPECT_EQ(0u, spShader->NextPass());
+    pkVertex->DecRefCount();
+}
+
+TEST_F(EnD3D10PassTest, OnlyTheKnownPrimitiveTypesAreDrawn)
+{
+    struct Row
+    {
+        u32 uType;
+        bool bAdjacency;
+        bool bDrawn;
+        u32 uTopology;
+    };
+    const Row ROWS[] = {{0, false, true, 4}, {1, false, true, 5}, {2, false, true, 2}, {3, false, true, 3},
+                        {5, false, true, 1}, {0, true, true, 12}, {1, true, true, 13}, {2, true, true, 10},
+                        {3, true, true, 11}, {4, false, false, 0}, {6, false, false, 0}};
+    for (const Row& r : ROWS) {
+        D3D10_PRIMITIVE_TOPOLOGY e = D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED;
+        EXPECT_EQ(r.bDrawn, EnD3D10Shader::GetTopology(r.uType, r.bAdjacency, e)) << r.uType;
+        if (r.bDrawn) {
+            EXPECT_EQ(r.uTopology, u32(e)) << r.uType;
+        }
+    }
+}
