@@ -97,6 +97,13 @@ ZrVec3 ZrForthOffTaskComponent::Place(f32 lateralOffset) const
     return ZrVec3(centreX + 2.5f, lateral + lateralOffset, 0.0f);
 }
 
+ZrVec3 ZrForthOffTaskComponent::LookAtPoint() const
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch = m_pActivity ? m_pActivity->GetPitchId() : ZrPitchNames::g_kLabelBigPitch;
+    return ZrVec3(m_kTarget.m_fX, pitches ? pitches->GetPitchCenterY(pitch) : 0.0f, 0.0f);
+}
+
 bool ZrForthOffTaskComponent::Initialize(ZrMatchActivity* activity, ZrEntity* entity)
 {
     if (!activity || activity->GetRtti() != ZrMatchActivity::GetStaticRtti())
@@ -253,8 +260,7 @@ void ZrForthOffTaskComponent::ShowAddedTime(u32 minutes)
 {
     if (IsInFsmState(ShowMinutesState()))
         return;
-    if (ZrPersonAiComponent* ai = m_pEntity ? ZrPersonAiComponent::FindIn(m_pEntity) : nullptr)
-        ai->RunAnimation(ZrLabel8("USEBOARD"), ZrLabel8());
+    PlayBoardAnimation();
     Enter(ShowMinutesState());
     ++m_uAddedTimeShows;
     if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity))
@@ -263,14 +269,23 @@ void ZrForthOffTaskComponent::ShowAddedTime(u32 minutes)
 
 void ZrForthOffTaskComponent::ShowSubstitutionBoard(i32 incomingNumber, i32 outgoingNumber)
 {
-    if (ZrPersonAiComponent* ai = m_pEntity ? ZrPersonAiComponent::FindIn(m_pEntity) : nullptr)
-        ai->RunAnimation(ZrLabel8("USEBOARD"), ZrLabel8());
+    PlayBoardAnimation();
     Enter(ShowBoardState());
     if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity)) {
         board->Clear();
         board->ShowNumber(0, incomingNumber);
         board->ShowNumber(1, outgoingNumber);
     }
+}
+
+void ZrForthOffTaskComponent::PlayBoardAnimation()
+{
+    static const ZrLabel8 useBoard("USEBOARD");
+    // His own AI holds the board up for the animation's time and stops any walk, whose end would take it down.
+    if (Zr4thOfficialAiComponent* own = Zr4thOfficialAiComponent::FindIn(m_pEntity))
+        own->PlayAnimation(useBoard);
+    else if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(m_pEntity))
+        ai->RunAnimation(useBoard, ZrLabel8());
 }
 
 bool ZrForthOffTaskComponent::OnAnimationDone()
@@ -327,10 +342,11 @@ bool ZrForthOffTaskComponent::WalkToPlace()
         m_bArrived = true;
         return true;
     }
-    // His AI walks him there along a path of the one point; asked again only when the place moved or he stopped.
+    // His AI walks him there along a path of the one point, to face the pitch across it from there; asked again
+    // only when the place moved or he stopped.
     if (Zr4thOfficialAiComponent* ai = Zr4thOfficialAiComponent::FindIn(m_pEntity)) {
         if (moved || !ai->IsGoingToPosition())
-            ai->GoToPositions({m_kTarget}, WALK_SPEED_INDEX);
+            ai->GoToPositions({m_kTarget}, WALK_SPEED_INDEX, LookAtPoint());
         return true;
     }
     // Without his AI: a walking pace of steps towards the place.

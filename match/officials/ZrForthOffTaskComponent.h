@@ -89,6 +89,10 @@ private:
     static bool Holds(const Players& players, const ZrPlayerEntity* player);
     void Enter(const ZrFsmStateBase& state);
     ZrVec3 Place(f32 lateralOffset) const;
+    // Where he faces from his place: across the pitch at his target's x.
+    ZrVec3 LookAtPoint() const;
+    // "USEBOARD": held up by his own AI for its time, else only asked of any person AI he has.
+    void PlayBoardAnimation();
 
     bool WalkToPlace();
     bool ProcessSubstitutions();
