@@ -264,7 +264,7 @@ void ZrForthOffTaskComponent::ShowAddedTime(u32 minutes)
     Enter(ShowMinutesState());
     ++m_uAddedTimeShows;
     if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity))
-        board->ShowNumber(1, i32(minutes));
+        board->ShowNumber(i32(minutes), ZrForthOffBoardComponent::RED, 1);
 }
 
 void ZrForthOffTaskComponent::ShowSubstitutionBoard(i32 incomingNumber, i32 outgoingNumber)
@@ -273,8 +273,8 @@ void ZrForthOffTaskComponent::ShowSubstitutionBoard(i32 incomingNumber, i32 outg
     Enter(ShowBoardState());
     if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity)) {
         board->Clear();
-        board->ShowNumber(0, incomingNumber);
-        board->ShowNumber(1, outgoingNumber);
+        board->ShowNumber(incomingNumber, ZrForthOffBoardComponent::GREEN, 0);
+        board->ShowNumber(outgoingNumber, ZrForthOffBoardComponent::RED, 1);
     }
 }
 

@@ -61,9 +61,10 @@ public:
     // The board drops, every list empties and the activity's saved state comes back (not for a foul's 17 saved
     // over 17), outside the rule of changes.
     bool EndSubstitution();
-    // Unless the minutes already show: the board raised with the minutes in its second row.
+    // Unless the minutes already show: the board raised with the minutes in red on its right pair (its second row).
     void ShowAddedTime(u32 minutes);
-    // The board raised with the incoming number in its first row and the outgoing one in its second.
+    // The board raised with the incoming number in green on its left pair (the first row) and the outgoing one in
+    // red on its right pair (the second).
     void ShowSubstitutionBoard(i32 incomingNumber, i32 outgoingNumber);
     // The board's animation ended: the minutes drop; a board of pending substitutions goes back to them.
     bool OnAnimationDone();

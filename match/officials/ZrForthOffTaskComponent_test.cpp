@@ -138,6 +138,9 @@ TEST_F(FourthOfficialTest, SubstitutionsWaitForAStoppageAndTheExchangeRefusesNew
     EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowBoardState()));
     EXPECT_EQ(m_kBoard->GetShownNumber(0), 5);
     EXPECT_EQ(m_kBoard->GetShownNumber(1), 3);
+    EXPECT_EQ(m_kBoard->GetShownColour(ZrForthOffBoardComponent::LEFT_LOW), ZrForthOffBoardComponent::GREEN)
+        << "the incoming number in green";
+    EXPECT_EQ(m_kBoard->GetShownColour(ZrForthOffBoardComponent::RIGHT_LOW), ZrForthOffBoardComponent::RED);
     EXPECT_EQ(m_kMatch->GetSavedState(), 29u);
     EXPECT_FALSE(m_kMatch->IsTeamsReadyForKickOff());
 
@@ -191,6 +194,8 @@ TEST_F(FourthOfficialTest, TheAddedTimeBoardShowsAt4430And8930OnlyAndOnceWhileSh
         EXPECT_EQ(m_kTasks->GetAddedTimeShows(), m.m_uShows) << m.m_uPeriod << " at " << m.m_fClock;
         if (m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowMinutesState())) {
             EXPECT_EQ(m_kBoard->GetShownNumber(1), 2) << "two whole minutes";
+            EXPECT_EQ(m_kBoard->GetShownColour(ZrForthOffBoardComponent::RIGHT_HIGH), ZrForthOffBoardComponent::RED);
+            EXPECT_EQ(m_kBoard->GetShownNumber(0), ZrForthOffBoardComponent::BLANK);
             m_kTasks->ShowAddedTime(7);
             EXPECT_EQ(m_kBoard->GetShownNumber(1), 2) << "a second request while shown changes nothing";
         }
