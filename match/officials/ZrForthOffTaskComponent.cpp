@@ -21,6 +21,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
+#include "world/ZrOfficialEntities.h"
 
 #include <cmath>
 
@@ -263,7 +264,7 @@ void ZrForthOffTaskComponent::ShowAddedTime(u32 minutes)
     PlayBoardAnimation();
     Enter(ShowMinutesState());
     ++m_uAddedTimeShows;
-    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity))
+    if (ZrForthOffBoardComponent* board = Board())
         board->ShowNumber(i32(minutes), ZrForthOffBoardComponent::RED, 1);
 }
 
@@ -271,11 +272,19 @@ void ZrForthOffTaskComponent::ShowSubstitutionBoard(i32 incomingNumber, i32 outg
 {
     PlayBoardAnimation();
     Enter(ShowBoardState());
-    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity)) {
+    if (ZrForthOffBoardComponent* board = Board()) {
         board->Clear();
         board->ShowNumber(incomingNumber, ZrForthOffBoardComponent::GREEN, 0);
         board->ShowNumber(outgoingNumber, ZrForthOffBoardComponent::RED, 1);
     }
+}
+
+ZrForthOffBoardComponent* ZrForthOffTaskComponent::Board() const
+{
+    if (ZrForthOffBoardComponent* own = ZrForthOffBoardComponent::FindIn(m_pEntity))
+        return own;
+    const Zr4thOfficialEntity* official = ZrRttiKindCast<Zr4thOfficialEntity>(m_pEntity);
+    return official ? ZrForthOffBoardComponent::FindIn(official->GetHeldObject()) : nullptr;
 }
 
 void ZrForthOffTaskComponent::PlayBoardAnimation()
@@ -422,7 +431,7 @@ void ZrForthOffTaskComponent::Exchange(u32 list)
 bool ZrForthOffTaskComponent::DropBoard()
 {
     Enter(m_bSubstitutionPending ? SubRequiredState() : DefaultTaskState());
-    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity))
+    if (ZrForthOffBoardComponent* board = Board())
         board->Clear();
     return true;
 }

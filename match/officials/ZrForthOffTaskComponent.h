@@ -16,6 +16,7 @@
 
 class ZrComponentsTarget;
 class ZrEntity;
+class ZrForthOffBoardComponent;
 class ZrFsmStateBase;
 class ZrMatchActivity;
 class ZrUpdateContext;
@@ -92,6 +93,8 @@ private:
     ZrVec3 Place(f32 lateralOffset) const;
     // Where he faces from his place: across the pitch at his target's x.
     ZrVec3 LookAtPoint() const;
+    // The board on his own entity, else on the board he holds; null without one.
+    ZrForthOffBoardComponent* Board() const;
     // "USEBOARD": held up by his own AI for its time, else only asked of any person AI he has.
     void PlayBoardAnimation();
 

@@ -352,3 +352,19 @@ TEST_F(FourthOfficialTest, TheBoardRaisedMidWalkStopsHimAndComesDownOnlyAfterIts
     EXPECT_EQ(m_kTasks->GetAddedTimeShows(), 1u);
     m_kFourth->DetachComponent(ai.Get());
 }
+
+TEST_F(FourthOfficialTest, TheBoardHeHoldsShowsTheNumbersWhenHisOwnEntityHasNone)
+{
+    ASSERT_TRUE(m_kFourth->DetachComponent(m_kBoard.Get()));
+    ZrRefPtr<ZrEntity> held(new ZrEntity());
+    ASSERT_TRUE(held->AttachComponent(m_kBoard.Get()));
+    m_kFourth->SetHeldObject(held.Get());
+    m_kTasks->ShowSubstitutionBoard(14, 6);
+    EXPECT_EQ(m_kBoard->GetShownNumber(0), 14);
+    EXPECT_EQ(m_kBoard->GetShownNumber(1), 6);
+    m_kFourth->SetHeldObject(nullptr);
+    m_kTasks->ShowSubstitutionBoard(9, 8);
+    EXPECT_EQ(m_kBoard->GetShownNumber(0), 14) << "a board he no longer holds is left alone";
+    held->DetachComponent(m_kBoard.Get());
+    ASSERT_TRUE(m_kFourth->AttachComponent(m_kBoard.Get()));
+}
