@@ -337,6 +337,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAchievementManager = 0x03F0,
     // The 3D match results a competition's match opens (screens/match).
     CLASS_INDEX_ZrGuiInterfaceMatchResults3D = 0x0460,
+    // The fourth official's board's descriptor (match/officials).
+    CLASS_INDEX_ZrForthOffBoardComponent_Descriptor = 0x0461,
     // The planner's values and authored data (ai).
     CLASS_INDEX_ZrTimedModifierCurve = 0x05B0,
     CLASS_INDEX_ZrTimedModifiersFactory = 0x05B1,

@@ -21,6 +21,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrAssistantRefereeAiComponent.h"
+#include "match/officials/ZrForthOffBoardComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "physics/ZrPhysicsManagerParametersComponent.h"
@@ -29,11 +30,14 @@
 #include "physics/ZrPhysicsScene.h"
 #include "physics/ZrPhysicsSceneComponent.h"
 #include "scene/ZrFsmStateBase.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "tests/ZrLogCapture.h"
+#include "world/ZrOfficialEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +278,21 @@ TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsI
     ASSERT_NE(officials, nullptr) << "the activity made its officials";
     ASSERT_NE(match.GetTeamComponent(0), nullptr);
     EXPECT_EQ(match.GetTeamComponent(0)->GetOpponent(), match.GetTeamComponent(1));
+    // At 44:30 the fourth official holds up the board he carries, the added minutes lit in red on its right pair.
+    while (frame.GetSteps() < MAXIMUM_STEPS && (match.GetPeriod() == 0 && match.GetMatchTime() < 2670))
+        frame.Step();
+    frame.Step();
+    const Zr4thOfficialEntity* fourth = Zr4thOfficialEntity::DynamicCast(match.GetFourthOfficial());
+    const u32 minutes = match.m_uAddedSeconds / 60;
+    ZrForthOffBoardComponent* board = fourth ? ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject()) : nullptr;
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetShownNumber(1), i32(minutes)) << "at " << match.GetMatchClock();
+    ASSERT_NE(board->GetPositionMesh(ZrForthOffBoardComponent::RIGHT_LOW), nullptr);
+    EXPECT_EQ(board->GetPositionMesh(ZrForthOffBoardComponent::RIGHT_LOW)
+                  ->GetMaterial()
+                  ->GetTexture(ZrMaterial::GLOW_MAP)
+                  .Get(),
+              board->GetDigitTexture(minutes % 10, ZrForthOffBoardComponent::RED));
     ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS))
         << "state " << match.GetMatchState() << " ball " << match.GetBall()->GetTranslation().m_fX << ", "
         << match.GetBall()->GetTranslation().m_fY << ", " << match.GetBall()->GetTranslation().m_fZ;

@@ -12,6 +12,8 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
+#include "app/ZrTexture.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrCrtRand.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
@@ -50,6 +52,7 @@
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "world/ZrEntityFactory.h"
 #include "world/ZrOfficialEntities.h"
 #include "world/ZrPlayerFactory.h"
 
@@ -511,6 +514,11 @@ public:
             EnEngineStartup();
         if (!ZrEventsManager::Instance())
             ZrEventsManager::Create();
+        // The fourth official's board loads its digit textures, as the game's start-up makes the manager.
+        if (!ZrTextureManager::IsInitialized()) {
+            m_bMadeTextureManager = ZrTextureManager::Create();
+            ZrTexture::CreateStatic();
+        }
         // The stadium's physics scene is made while its level loads, as in the game.
         if (!m_kPhysics.Start())
             return Fail("the physics manager could not be made");
@@ -562,11 +570,22 @@ public:
         m_kMatch->InitStadiumPositions();
         m_kFourth = new Zr4thOfficialEntity();
         if (!m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
-            !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffBoardComponent>(new ZrForthOffBoardComponent()).Get()) ||
             !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffTaskComponent>(new ZrForthOffTaskComponent()).Get()) ||
             !m_kFourth->AttachComponent(ZrRefPtr<Zr4thOfficialAiComponent>(new Zr4thOfficialAiComponent()).Get()) ||
             !m_kMatch->AttachEntity(m_kFourth.Get(), 100))
             return Fail("the fourth official could not join the match");
+        // He holds the game's board: its file, generated model and painted digits.
+        ZrRefPtr<ZrEntity> board(ZrEntity::DynamicCast(
+            ZrEntityFactory::CreateFromStream(nullptr, ZrPath(u"Object\\Common\\Referee\\Board\\XML\\Board.xml"),
+                                              ZrEntity::GetStaticRtti(), nullptr)
+                .Get()));
+        if (!board)
+            return Fail("the fourth official's board could not be made");
+        if (!ZrForthOffBoardComponent::FindIn(board.Get()))
+            return Fail("the fourth official's board has no board component");
+        if (!m_kMatch->AttachEntity(board.Get(), 104))
+            return Fail("the fourth official's board could not join the match");
+        m_kFourth->SetHeldObject(board.Get());
         m_kReferee = new ZrRefereeEntity();
         if (!m_kReferee->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
             !m_kReferee->AttachComponent(ZrRefPtr<ZrRefereeAiComponent>(new ZrRefereeAiComponent()).Get()) ||
@@ -650,6 +669,8 @@ public:
             ZrEventsManager::Destroy();
             ZrEventsManager::Create();
         }
+        if (m_bMadeTextureManager)
+            ZrTextureManager::Destroy();
         if (m_bFolderChanged)
             ZrFileSystem::SetCurrentDir(m_kFolder, true);
         if (m_bRestartScheduler)
@@ -791,6 +812,7 @@ private:
     ZrPath m_kFolder;
     bool m_bFolderChanged = false;
     bool m_bRestartScheduler = false;
+    bool m_bMadeTextureManager = false;
     bool m_bMadeJobLists = false;
     ZrTestXmlDocumentsScope m_kDocuments;
     ZrRefPtr<ZrLevel> m_kLevel;

@@ -1,8 +1,10 @@
 // ZrOfficialEntities: the match officials (referee, assistant referee, fourth official), persons the entity factory
-// makes around their skinned models. Least form: each is named and grouped as the match expects; their own AI and
-// task components, and the flag and board they hold, come with the match officials' AI.
+// makes around their skinned models. Least form: each is named and grouped as the match expects; the assistant
+// referee and the fourth official keep the object they hold (his flag, the substitution board); their own AI and
+// task components come with the match officials' AI.
 #pragma once
 
+#include "core/ZrRefPtr.h"
 #include "world/ZrPersonEntity.h"
 
 class ZrRefereeEntity : public ZrPersonEntity
@@ -21,6 +23,13 @@ public:
     ZrAssistantRefereeEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     static ZrAssistantRefereeEntity* DynamicCast(ZrObject* object);
+
+    // His flag (counted); none at construction.
+    void SetHeldObject(ZrEntity* object) { m_kHeldObject = object; }
+    ZrEntity* GetHeldObject() const { return m_kHeldObject.Get(); }
+
+private:
+    ZrRefPtr<ZrEntity> m_kHeldObject;
 };
 
 class Zr4thOfficialEntity : public ZrPersonEntity
@@ -30,4 +39,11 @@ public:
     Zr4thOfficialEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     static Zr4thOfficialEntity* DynamicCast(ZrObject* object);
+
+    // The substitution board he holds (counted); none at construction.
+    void SetHeldObject(ZrEntity* object) { m_kHeldObject = object; }
+    ZrEntity* GetHeldObject() const { return m_kHeldObject.Get(); }
+
+private:
+    ZrRefPtr<ZrEntity> m_kHeldObject;
 };

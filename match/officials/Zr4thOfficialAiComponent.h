@@ -1,11 +1,15 @@
 // Zr4thOfficialAiComponent: the fourth official's person AI. It adds the "going to a position" task state that walks
-// him along a list of path points at the request's gait, and tells his tasks when a request of his ends (then the
-// queued request, else "wait"). Game time only.
+// him along a list of path points at the request's gait (turning him to a look-at point at the path's end), the
+// "playing an animation" state that holds his board up for a fixed time, and tells his tasks when a request of his
+// ends (then the queued request, else "wait"). Game time only.
 #pragma once
 
 #include "platform/ZrTypes.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
+
+#include <cfloat>
 
 #include <vector>
 
@@ -22,13 +26,27 @@ public:
 
     static const ZrFsmStateBase& GoingToPositionState();
 
-    // A forced request of "going to a position" along the points at the speed index (13 walks); its answer.
-    bool GoToPositions(const std::vector<ZrVec3>& points, u32 speedIndex);
+    static const ZrFsmStateBase& PlayingAnimationState();
+
+    // A forced request of "going to a position" along the points at the speed index (13 walks); at the path's end he
+    // turns to face the look-at point when one is given (its x set). Its answer.
+    bool GoToPositions(const std::vector<ZrVec3>& points, u32 speedIndex,
+                       const ZrVec3& lookAt = ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX));
     bool IsGoingToPosition() const;
+
+    // How long an animation of his plays until the person animation plays officials' animations (as the referee's
+    // signals).
+    static constexpr f32 ANIMATION_LENGTH = 1.5f;
+    static constexpr f32 ANIMATION_END_TOLERANCE = 1e-4f;
+    // A forced request: he stops where he is (a walk is dropped, without its end telling his tasks) and plays the
+    // animation; its end after ANIMATION_LENGTH seconds of game time tells his tasks.
+    bool PlayAnimation(ZrLabel8 animation);
+    bool IsPlayingAnimation() const;
 
     // His tasks are told (their animation-ended operation); then the queued request, else "wait".
     void OnStateFinished(bool suppressFollowUp) override;
 
 private:
     bool RunGoingToPosition();
+    bool RunPlayingAnimation();
 };

@@ -21,6 +21,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
+#include "world/ZrOfficialEntities.h"
 
 #include <cmath>
 
@@ -95,6 +96,13 @@ ZrVec3 ZrForthOffTaskComponent::Place(f32 lateralOffset) const
     const f32 centreX = pitches ? pitches->GetPitchCenterX(pitch) : 0.0f;
     const f32 lateral = pitches ? pitches->GetPitchFloatG(pitch) : 0.0f;
     return ZrVec3(centreX + 2.5f, lateral + lateralOffset, 0.0f);
+}
+
+ZrVec3 ZrForthOffTaskComponent::LookAtPoint() const
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch = m_pActivity ? m_pActivity->GetPitchId() : ZrPitchNames::g_kLabelBigPitch;
+    return ZrVec3(m_kTarget.m_fX, pitches ? pitches->GetPitchCenterY(pitch) : 0.0f, 0.0f);
 }
 
 bool ZrForthOffTaskComponent::Initialize(ZrMatchActivity* activity, ZrEntity* entity)
@@ -253,24 +261,40 @@ void ZrForthOffTaskComponent::ShowAddedTime(u32 minutes)
 {
     if (IsInFsmState(ShowMinutesState()))
         return;
-    if (ZrPersonAiComponent* ai = m_pEntity ? ZrPersonAiComponent::FindIn(m_pEntity) : nullptr)
-        ai->RunAnimation(ZrLabel8("USEBOARD"), ZrLabel8());
+    PlayBoardAnimation();
     Enter(ShowMinutesState());
     ++m_uAddedTimeShows;
-    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity))
-        board->ShowNumber(1, i32(minutes));
+    if (ZrForthOffBoardComponent* board = Board())
+        board->ShowNumber(i32(minutes), ZrForthOffBoardComponent::RED, 1);
 }
 
 void ZrForthOffTaskComponent::ShowSubstitutionBoard(i32 incomingNumber, i32 outgoingNumber)
 {
-    if (ZrPersonAiComponent* ai = m_pEntity ? ZrPersonAiComponent::FindIn(m_pEntity) : nullptr)
-        ai->RunAnimation(ZrLabel8("USEBOARD"), ZrLabel8());
+    PlayBoardAnimation();
     Enter(ShowBoardState());
-    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity)) {
+    if (ZrForthOffBoardComponent* board = Board()) {
         board->Clear();
-        board->ShowNumber(0, incomingNumber);
-        board->ShowNumber(1, outgoingNumber);
+        board->ShowNumber(incomingNumber, ZrForthOffBoardComponent::GREEN, 0);
+        board->ShowNumber(outgoingNumber, ZrForthOffBoardComponent::RED, 1);
     }
+}
+
+ZrForthOffBoardComponent* ZrForthOffTaskComponent::Board() const
+{
+    if (ZrForthOffBoardComponent* own = ZrForthOffBoardComponent::FindIn(m_pEntity))
+        return own;
+    const Zr4thOfficialEntity* official = ZrRttiKindCast<Zr4thOfficialEntity>(m_pEntity);
+    return official ? ZrForthOffBoardComponent::FindIn(official->GetHeldObject()) : nullptr;
+}
+
+void ZrForthOffTaskComponent::PlayBoardAnimation()
+{
+    static const ZrLabel8 useBoard("USEBOARD");
+    // His own AI holds the board up for the animation's time and stops any walk, whose end would take it down.
+    if (Zr4thOfficialAiComponent* own = Zr4thOfficialAiComponent::FindIn(m_pEntity))
+        own->PlayAnimation(useBoard);
+    else if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(m_pEntity))
+        ai->RunAnimation(useBoard, ZrLabel8());
 }
 
 bool ZrForthOffTaskComponent::OnAnimationDone()
@@ -327,10 +351,11 @@ bool ZrForthOffTaskComponent::WalkToPlace()
         m_bArrived = true;
         return true;
     }
-    // His AI walks him there along a path of the one point; asked again only when the place moved or he stopped.
+    // His AI walks him there along a path of the one point, to face the pitch across it from there; asked again
+    // only when the place moved or he stopped.
     if (Zr4thOfficialAiComponent* ai = Zr4thOfficialAiComponent::FindIn(m_pEntity)) {
         if (moved || !ai->IsGoingToPosition())
-            ai->GoToPositions({m_kTarget}, WALK_SPEED_INDEX);
+            ai->GoToPositions({m_kTarget}, WALK_SPEED_INDEX, LookAtPoint());
         return true;
     }
     // Without his AI: a walking pace of steps towards the place.
@@ -406,7 +431,7 @@ void ZrForthOffTaskComponent::Exchange(u32 list)
 bool ZrForthOffTaskComponent::DropBoard()
 {
     Enter(m_bSubstitutionPending ? SubRequiredState() : DefaultTaskState());
-    if (ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(m_pEntity))
+    if (ZrForthOffBoardComponent* board = Board())
         board->Clear();
     return true;
 }

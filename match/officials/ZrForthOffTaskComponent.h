@@ -16,6 +16,7 @@
 
 class ZrComponentsTarget;
 class ZrEntity;
+class ZrForthOffBoardComponent;
 class ZrFsmStateBase;
 class ZrMatchActivity;
 class ZrUpdateContext;
@@ -61,9 +62,10 @@ public:
     // The board drops, every list empties and the activity's saved state comes back (not for a foul's 17 saved
     // over 17), outside the rule of changes.
     bool EndSubstitution();
-    // Unless the minutes already show: the board raised with the minutes in its second row.
+    // Unless the minutes already show: the board raised with the minutes in red on its right pair (its second row).
     void ShowAddedTime(u32 minutes);
-    // The board raised with the incoming number in its first row and the outgoing one in its second.
+    // The board raised with the incoming number in green on its left pair (the first row) and the outgoing one in
+    // red on its right pair (the second).
     void ShowSubstitutionBoard(i32 incomingNumber, i32 outgoingNumber);
     // The board's animation ended: the minutes drop; a board of pending substitutions goes back to them.
     bool OnAnimationDone();
@@ -89,6 +91,12 @@ private:
     static bool Holds(const Players& players, const ZrPlayerEntity* player);
     void Enter(const ZrFsmStateBase& state);
     ZrVec3 Place(f32 lateralOffset) const;
+    // Where he faces from his place: across the pitch at his target's x.
+    ZrVec3 LookAtPoint() const;
+    // The board on his own entity, else on the board he holds; null without one.
+    ZrForthOffBoardComponent* Board() const;
+    // "USEBOARD": held up by his own AI for its time, else only asked of any person AI he has.
+    void PlayBoardAnimation();
 
     bool WalkToPlace();
     bool ProcessSubstitutions();

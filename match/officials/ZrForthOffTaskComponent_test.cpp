@@ -15,6 +15,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/officials/ZrRefereeAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrFsmStateBase.h"
@@ -81,6 +82,15 @@ protected:
         m_kContext.SetUpdateTimeDelta(0.05f);
         m_kTasks->Update(m_kContext);
     }
+    // One step of his AI, then of his tasks, at the delta.
+    void Step(Zr4thOfficialAiComponent& ai, f32 delta)
+    {
+        m_fTime += delta;
+        m_kContext.SetUpdateTime(m_fTime);
+        m_kContext.SetUpdateTimeDelta(delta);
+        ai.Update(m_kContext);
+        m_kTasks->Update(m_kContext);
+    }
     ZrPlayerEntity* Player(u32 side, u32 index) { return m_kPlayers[side][index].Get(); }
 
     ZrTestXmlDocumentsScope m_kDocuments;
@@ -128,6 +138,9 @@ TEST_F(FourthOfficialTest, SubstitutionsWaitForAStoppageAndTheExchangeRefusesNew
     EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowBoardState()));
     EXPECT_EQ(m_kBoard->GetShownNumber(0), 5);
     EXPECT_EQ(m_kBoard->GetShownNumber(1), 3);
+    EXPECT_EQ(m_kBoard->GetShownColour(ZrForthOffBoardComponent::LEFT_LOW), ZrForthOffBoardComponent::GREEN)
+        << "the incoming number in green";
+    EXPECT_EQ(m_kBoard->GetShownColour(ZrForthOffBoardComponent::RIGHT_LOW), ZrForthOffBoardComponent::RED);
     EXPECT_EQ(m_kMatch->GetSavedState(), 29u);
     EXPECT_FALSE(m_kMatch->IsTeamsReadyForKickOff());
 
@@ -181,6 +194,8 @@ TEST_F(FourthOfficialTest, TheAddedTimeBoardShowsAt4430And8930OnlyAndOnceWhileSh
         EXPECT_EQ(m_kTasks->GetAddedTimeShows(), m.m_uShows) << m.m_uPeriod << " at " << m.m_fClock;
         if (m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowMinutesState())) {
             EXPECT_EQ(m_kBoard->GetShownNumber(1), 2) << "two whole minutes";
+            EXPECT_EQ(m_kBoard->GetShownColour(ZrForthOffBoardComponent::RIGHT_HIGH), ZrForthOffBoardComponent::RED);
+            EXPECT_EQ(m_kBoard->GetShownNumber(0), ZrForthOffBoardComponent::BLANK);
             m_kTasks->ShowAddedTime(7);
             EXPECT_EQ(m_kBoard->GetShownNumber(1), 2) << "a second request while shown changes nothing";
         }
@@ -276,26 +291,80 @@ TEST_F(FourthOfficialTest, WithHisAiHeWalksToHisPlaceAlongItsPathAndStopsThere)
     const ZrVec3 start = m_kFourth->GetTranslation();
     Tick();
     EXPECT_EQ(m_kFourth->GetTranslation().m_fY, start.m_fY) << "only his AI moves him";
-    for (u32 i = 0; i < 400 && !m_kTasks->HasArrived(); ++i) {
-        m_fTime += 0.05f;
-        m_kContext.SetUpdateTime(m_fTime);
-        m_kContext.SetUpdateTimeDelta(0.05f);
-        ai->Update(m_kContext);
-        m_kTasks->Update(m_kContext);
-    }
+    for (u32 i = 0; i < 400 && !m_kTasks->HasArrived(); ++i)
+        Step(*ai, 0.05f);
     EXPECT_TRUE(m_kTasks->HasArrived());
     // His AI takes the last steps onto the point and then waits.
-    for (u32 i = 0; i < 100 && ai->IsGoingToPosition(); ++i) {
-        m_fTime += 0.05f;
-        m_kContext.SetUpdateTime(m_fTime);
-        m_kContext.SetUpdateTimeDelta(0.05f);
-        ai->Update(m_kContext);
-        m_kTasks->Update(m_kContext);
-    }
+    for (u32 i = 0; i < 100 && ai->IsGoingToPosition(); ++i)
+        Step(*ai, 0.05f);
     EXPECT_FALSE(ai->IsGoingToPosition());
     EXPECT_TRUE(ai->IsInFsmState(ZrPersonAiComponent::WaitState()));
     EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DefaultTaskState())) << "the walk's end drops nothing";
     EXPECT_NEAR(m_kFourth->GetTranslation().m_fY, lateral + 5.0f, 0.5f);
     EXPECT_NEAR(m_kFourth->GetTranslation().m_fX, 2.5f, 0.5f);
+    // There he faces across the pitch at his x: towards the centre line's point, whichever way he walked in.
+    const f32 centreY = ZrPitchUtility::Instance()->GetPitchCenterY(ZrLabel8("BigPitch"));
+    const ZrVec3 across(m_kTasks->GetTargetPosition().m_fX, centreY, 0.0f);
+    EXPECT_NEAR(ZrRefereeAiComponent::AngleFrom(m_kFourth.Get(), across), 0.0f, 1e-4f);
+    const ZrVec3 forward = m_kFourth->GetForward();
+    EXPECT_NEAR(forward.m_fX, 0.0f, 1e-4f);
+    EXPECT_NEAR(forward.m_fY, centreY < m_kFourth->GetTranslation().m_fY ? -1.0f : 1.0f, 1e-4f);
     m_kFourth->DetachComponent(ai.Get());
+}
+
+TEST_F(FourthOfficialTest, TheBoardRaisedMidWalkStopsHimAndComesDownOnlyAfterItsAnimationsTime)
+{
+    ZrRefPtr<Zr4thOfficialAiComponent> ai(new Zr4thOfficialAiComponent());
+    ASSERT_TRUE(m_kFourth->AttachComponent(ai.Get()));
+    m_kMatch->m_uAddedSeconds = 180;
+    m_kMatch->SetPeriod(0);
+    m_kMatch->SetMatchClock(2600.0f);
+    m_kTasks->Reset();
+    Step(*ai, 0.05f);
+    ASSERT_TRUE(ai->IsGoingToPosition()) << "he walks to his place from where a reset put him";
+    // 44:30 while he walks: the board goes up and the walk stops without its end reaching his tasks.
+    m_kMatch->SetMatchClock(2670.0f);
+    Step(*ai, 0.05f);
+    ASSERT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowMinutesState()));
+    EXPECT_TRUE(ai->IsPlayingAnimation());
+    EXPECT_EQ(ai->GetLastAnimation(), ZrLabel8("USEBOARD"));
+    EXPECT_EQ(m_kBoard->GetShownNumber(1), 3);
+    const ZrVec3 stopped = m_kFourth->GetTranslation();
+    // Steps of no time change nothing; the board stays up through its animation's time less one step.
+    for (u32 i = 0; i < 10; ++i)
+        Step(*ai, 0.0f);
+    m_kMatch->SetMatchClock(2671.0f);
+    const u32 steps = u32(Zr4thOfficialAiComponent::ANIMATION_LENGTH / 0.05f + 0.5f);
+    for (u32 i = 0; i + 1 < steps; ++i)
+        Step(*ai, 0.05f);
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::ShowMinutesState())) << "still up";
+    EXPECT_EQ(m_kBoard->GetShownNumber(1), 3);
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fX, stopped.m_fX) << "he stands while he shows it";
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fY, stopped.m_fY);
+    // The animation's end takes the board down ("drop board" runs in the same step), and he walks on to his place.
+    Step(*ai, 0.05f);
+    EXPECT_FALSE(ai->IsPlayingAnimation());
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrForthOffTaskComponent::DefaultTaskState()));
+    EXPECT_EQ(m_kTasks->GetPreviousFsmState(), &ZrForthOffTaskComponent::DropBoardState());
+    EXPECT_EQ(m_kBoard->GetShownNumber(1), ZrForthOffBoardComponent::BLANK) << "cleared";
+    Step(*ai, 0.05f);
+    EXPECT_TRUE(ai->IsGoingToPosition());
+    EXPECT_EQ(m_kTasks->GetAddedTimeShows(), 1u);
+    m_kFourth->DetachComponent(ai.Get());
+}
+
+TEST_F(FourthOfficialTest, TheBoardHeHoldsShowsTheNumbersWhenHisOwnEntityHasNone)
+{
+    ASSERT_TRUE(m_kFourth->DetachComponent(m_kBoard.Get()));
+    ZrRefPtr<ZrEntity> held(new ZrEntity());
+    ASSERT_TRUE(held->AttachComponent(m_kBoard.Get()));
+    m_kFourth->SetHeldObject(held.Get());
+    m_kTasks->ShowSubstitutionBoard(14, 6);
+    EXPECT_EQ(m_kBoard->GetShownNumber(0), 14);
+    EXPECT_EQ(m_kBoard->GetShownNumber(1), 6);
+    m_kFourth->SetHeldObject(nullptr);
+    m_kTasks->ShowSubstitutionBoard(9, 8);
+    EXPECT_EQ(m_kBoard->GetShownNumber(0), 14) << "a board he no longer holds is left alone";
+    held->DetachComponent(m_kBoard.Get());
+    ASSERT_TRUE(m_kFourth->AttachComponent(m_kBoard.Get()));
 }
