@@ -92,6 +92,44 @@ public:
     static f32 RateForwardPass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& target,
                                const ZrTeamComponent& team);
 
+    //--- the option searches (the close, must-close, safe-close and facing searches share one record)
+    void FindForwardPass(ZrPlayerEntity* passer, const ZrTeamComponent& team);
+    void FindClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                       f32 timeOnBall);
+    void FindMustClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                           f32 timeOnBall);
+    void FindSafeClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                           f32 timeOnBall);
+    void FindSwitchPass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                        f32 timeOnBall);
+    void FindPassAlongFacing(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrVec3& facing,
+                             f32 timeOnBall);
+    void FindBackPass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                      f32 timeOnBall);
+    void FindFirstTimePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser);
+    void FindWidePass(ZrPlayerEntity* passer, const ZrTeamComponent& team);
+
+    //--- their ratings (-999.9 rejects)
+    static f32 RateForwardPassOption(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                                     const ZrTeamComponent& team);
+    static f32 RateClosePass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                             const ZrTeamComponent& team, f32 timeOnBall);
+    static f32 RateBackPass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                            const ZrTeamComponent& team);
+    // 0 for a point outside the pitch.
+    static f32 RateFirstTimePass(const ZrPassCalculation& calculation, const ZrPlayerEntity* passer,
+                                 const ZrPlayerEntity* receiver, const ZrVec3& x, const ZrTeamComponent& team);
+    static f32 RatePassAlongFacing(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                                   const ZrTeamComponent& team, const ZrVec3& facing);
+    static f32 RateMustClosePass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                                 const ZrTeamComponent& team);
+    static f32 RateSafeClosePass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                                 const ZrTeamComponent& team);
+    static f32 RateSwitchPass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                              const ZrTeamComponent& team);
+    static f32 RateWidePass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                            const ZrTeamComponent& team);
+
     //--- the kick launch solver
     // Indices of a weather record's values (the pitches file's attribute order).
     enum EKickValue : u32
