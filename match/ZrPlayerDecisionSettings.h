@@ -90,12 +90,6 @@ extern f32 g_fMatchViolentMoodMatchTimeMaxIncludingInjuryTime;
 extern f32 g_fMatchViolentMoodMaximumTimeForViolentBehavior;
 extern bool g_bStopSetpieceTaker;
 extern f32 g_fGameMatchOnballMarkingFactor;
-// The pass searches' threshold drops per second on the ball, and the counter pass's gain.
-extern f32 g_fGameMatchOnballDoclosepassFactor;
-extern f32 g_fGameMatchOnballMustdoclosepassFactor;
-extern f32 g_fGameMatchOnballDoswitchpassFactor;
-extern f32 g_fGameMatchOnballDobackpassFactor;
-extern f32 g_fGameMatchOnballDocounterpassFactor;
 extern f32 g_fGameMatchAiwrapperTimeblockSeconds;
 extern f32 g_fMatchTacklingLookaheaddistanceBallpotentiallyoffpitch;
 extern f32 g_fDistanceFromGoalToMoveGoalkeeperOut;

@@ -109,6 +109,14 @@ public:
     void FindFirstTimePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser);
     void FindWidePass(ZrPlayerEntity* passer, const ZrTeamComponent& team);
 
+    // The thresholds the searches start from (a score must beat them).
+    static f32 ClosePassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team, f32 timeOnBall);
+    static f32 MustClosePassThreshold(f32 timeOnBall);
+    static f32 BackPassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team, f32 timeOnBall);
+    static f32 WidePassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team);
+    // The common filter: not the passer, not off the pitch (lines 4 to 6), a goalkeeper only when allowed.
+    static bool IsEligible(const ZrPlayerEntity* mate, const ZrPlayerEntity* passer, bool goalkeeperAllowed);
+
     //--- their ratings (-999.9 rejects)
     static f32 RateForwardPassOption(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
                                      const ZrTeamComponent& team);
@@ -208,8 +216,6 @@ public:
     static ZrVec3 GetKickStart(const ZrBallEntity* ball);
 
 private:
-    // A team-mate the searches may take: not the passer, not off the pitch (4 to 6), a goalkeeper only when allowed.
-    static bool IsEligible(const ZrPlayerEntity* mate, const ZrPlayerEntity* passer, bool goalkeeperAllowed);
     // The record takes the candidate when its score beats the best; the best follows.
     static void Offer(PassCandidate& record, f32& best, f32 score, ZrPlayerEntity* receiver, const ZrVec3& target,
                       bool isPosition);

@@ -5,7 +5,7 @@
 
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
-#include "match/ZrPlayerDecisionSettings.h"
+#include "screens/match/declarations/ZrOtherSubsystemSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"

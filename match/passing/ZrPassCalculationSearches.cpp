@@ -5,7 +5,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
-#include "match/ZrPlayerDecisionSettings.h"
+#include "screens/match/declarations/ZrOtherSubsystemSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
@@ -394,12 +394,8 @@ void ZrPassCalculation::FindForwardPass(ZrPlayerEntity* passer, const ZrTeamComp
     }
 }
 
-void ZrPassCalculation::FindClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team,
-                                      const ZrPlayerEntity* lastPasser, f32 timeOnBall)
+f32 ZrPassCalculation::ClosePassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team, f32 timeOnBall)
 {
-    PassCandidate& record = m_akCandidates[RECORD_CLOSE];
-    record.m_pkReceiver = nullptr;
-    record.m_bTargetIsPosition = false;
     const Frame frame(team);
     const ZrVec3 p = Position(passer);
     f32 t = 500.0f;
@@ -448,6 +444,18 @@ void ZrPassCalculation::FindClosePass(ZrPlayerEntity* passer, const ZrTeamCompon
         if (IsClosingIn(passer, 0.5f))
             t = 0.0f;
     }
+    return t;
+}
+
+void ZrPassCalculation::FindClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team,
+                                      const ZrPlayerEntity* lastPasser, f32 timeOnBall)
+{
+    PassCandidate& record = m_akCandidates[RECORD_CLOSE];
+    record.m_pkReceiver = nullptr;
+    record.m_bTargetIsPosition = false;
+    const Frame frame(team);
+    const ZrVec3 p = Position(passer);
+    f32 t = ClosePassThreshold(passer, team, timeOnBall);
     const bool onlyFeet = frame.m_uState == 10 || frame.m_uState == 29;
     for (u32 i = 0; i < team.GetPlayerCount(); ++i) {
         ZrPlayerEntity* mate = team.GetPlayer(i);
@@ -471,6 +479,11 @@ void ZrPassCalculation::FindClosePass(ZrPlayerEntity* passer, const ZrTeamCompon
     }
 }
 
+f32 ZrPassCalculation::MustClosePassThreshold(f32 timeOnBall)
+{
+    return 100.0f - WholeDrop(timeOnBall, g_fGameMatchOnballMustdoclosepassFactor);
+}
+
 void ZrPassCalculation::FindMustClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team,
                                           const ZrPlayerEntity* lastPasser, f32 timeOnBall)
 {
@@ -478,7 +491,7 @@ void ZrPassCalculation::FindMustClosePass(ZrPlayerEntity* passer, const ZrTeamCo
     record.m_pkReceiver = nullptr;
     record.m_bTargetIsPosition = false;
     const ZrVec3 p = Position(passer);
-    f32 t = 100.0f - WholeDrop(timeOnBall, g_fGameMatchOnballMustdoclosepassFactor);
+    f32 t = MustClosePassThreshold(timeOnBall);
     for (u32 i = 0; i < team.GetPlayerCount(); ++i) {
         ZrPlayerEntity* mate = team.GetPlayer(i);
         if (!IsEligible(mate, passer, false))
@@ -581,12 +594,8 @@ void ZrPassCalculation::FindPassAlongFacing(ZrPlayerEntity* passer, const ZrTeam
     }
 }
 
-void ZrPassCalculation::FindBackPass(ZrPlayerEntity* passer, const ZrTeamComponent& team,
-                                     const ZrPlayerEntity* lastPasser, f32 timeOnBall)
+f32 ZrPassCalculation::BackPassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team, f32 timeOnBall)
 {
-    PassCandidate& record = m_akCandidates[RECORD_BACK];
-    record.m_pkReceiver = nullptr;
-    record.m_bTargetIsPosition = false;
     const Frame frame(team);
     const ZrVec3 p = Position(passer);
     f32 t = IsClosingIn(passer, 1.0f) ? 250.0f : 375.0f;
@@ -635,6 +644,21 @@ void ZrPassCalculation::FindBackPass(ZrPlayerEntity* passer, const ZrTeamCompone
         t *= 0.2f;
     if (zone >= 3 && !IsFacingAttackedGoal(team, passer))
         t *= 0.75f;
+    // In training the threshold takes any pass that is not rejected: the scalings must not take a -999.9 too.
+    if (frame.m_uState == 45)
+        t = std::fmax(t, REJECT);
+    return t;
+}
+
+void ZrPassCalculation::FindBackPass(ZrPlayerEntity* passer, const ZrTeamComponent& team,
+                                     const ZrPlayerEntity* lastPasser, f32 timeOnBall)
+{
+    PassCandidate& record = m_akCandidates[RECORD_BACK];
+    record.m_pkReceiver = nullptr;
+    record.m_bTargetIsPosition = false;
+    const Frame frame(team);
+    const ZrVec3 p = Position(passer);
+    f32 t = BackPassThreshold(passer, team, timeOnBall);
     const bool keeper = frame.m_uState == 4;
     for (u32 i = 0; i < team.GetPlayerCount(); ++i) {
         ZrPlayerEntity* mate = team.GetPlayer(i);
@@ -744,11 +768,8 @@ void ZrPassCalculation::FindFirstTimePass(ZrPlayerEntity* passer, const ZrTeamCo
     }
 }
 
-void ZrPassCalculation::FindWidePass(ZrPlayerEntity* passer, const ZrTeamComponent& team)
+f32 ZrPassCalculation::WidePassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team)
 {
-    PassCandidate& record = m_akCandidates[RECORD_WIDE];
-    record.m_pkReceiver = nullptr;
-    record.m_bTargetIsPosition = false;
     const Frame frame(team);
     const ZrVec3 p = Position(passer);
     f32 t = 100.0f;
@@ -760,6 +781,17 @@ void ZrPassCalculation::FindWidePass(ZrPlayerEntity* passer, const ZrTeamCompone
     t += (30.0f - d) * (30.0f - d);
     if (frame.Zone(p) > 1)
         t *= 2.0f;
+    return t;
+}
+
+void ZrPassCalculation::FindWidePass(ZrPlayerEntity* passer, const ZrTeamComponent& team)
+{
+    PassCandidate& record = m_akCandidates[RECORD_WIDE];
+    record.m_pkReceiver = nullptr;
+    record.m_bTargetIsPosition = false;
+    const Frame frame(team);
+    const ZrVec3 p = Position(passer);
+    f32 t = WidePassThreshold(passer, team);
     for (u32 i = 0; i < team.GetPlayerCount(); ++i) {
         ZrPlayerEntity* mate = team.GetPlayer(i);
         if (!IsEligible(mate, passer, false))

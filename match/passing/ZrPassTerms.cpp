@@ -18,11 +18,6 @@ namespace ZrPassTerms
 {
 namespace
 {
-const ZrLabel8& LabelBigPitch()
-{
-    static const ZrLabel8 label("BigPitch");
-    return label;
-}
 bool IsAction(const ZrPlayerEntity* player, const char* name)
 {
     return Action(player) == ZrLabel8(name);
@@ -452,11 +447,12 @@ void ScoreWideTargetNearBox(f32& score, const ZrTeamComponent& team, const ZrVec
 
 void ApplyReceiverStateTerms(const ZrPlayerEntity* receiver, f32& score)
 {
-    if (IsTaskState(receiver, ZrMatchPlayerStates::TASK_WAIT_PASS))
-        score = REJECT;
+    // A rejection ends the term: what follows must not lift it off -999.9.
     const ZrPersonAnimationComponent* animation = Animation(receiver);
-    if (animation && animation->IsFalling())
+    if (IsTaskState(receiver, ZrMatchPlayerStates::TASK_WAIT_PASS) || (animation && animation->IsFalling())) {
         score = REJECT;
+        return;
+    }
     if (IsStanding(receiver))
         score -= 25.0f;
     if (IsTurning(receiver))
