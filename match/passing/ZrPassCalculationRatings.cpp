@@ -61,7 +61,8 @@ f32 ZrPassCalculation::RatePassNearGoal(const ZrPlayerEntity* passer, const ZrPl
     const bool mood = IsInAttackingMood(receiver);
     const bool side = team.GetSideFlag();
     if (IsBusy(receiver) || IsFallPending(receiver) || dx > L || !Faces(receiver, target, DEG90) ||
-        !Faces(passer, target, DEG90) || IsLaneBlocked(frame, passer, target, 1.0f, L) || (xR > 0.95f * xP && xR > 15.0f))
+        !Faces(passer, target, DEG90) || IsLaneBlocked(frame, passer, target, 1.0f, L) ||
+        (xR > 0.95f * xP && xR > 15.0f))
         return REJECT;
     const ZrPlayerTasksComponent* passerTasks = Tasks(passer);
     const auto nearLineBonus = [&](f32& score) {
@@ -374,7 +375,9 @@ f32 ZrPassCalculation::RatePassToFeet(const ZrPlayerEntity* passer, const ZrPlay
     NearestOpponent(frame, target, cT);
     f32 cP = 0.0f;
     NearestOpponent(frame, p, cP);
-    const auto faces = [](const ZrPlayerEntity* player, const ZrVec3& point) { return AbsAngle(player, point) <= DEG60; };
+    const auto faces = [](const ZrPlayerEntity* player, const ZrVec3& point) {
+        return AbsAngle(player, point) <= DEG60;
+    };
     if ((cT < dR && dR < cR) || (IsBusy(receiver) && dR > 0.1f * dP) || (frame.m_uState == 29 && dP > 30.0f) ||
         !faces(receiver, target) || dR > dP || IsBusy(passer) || !faces(receiver, p))
         return REJECT;

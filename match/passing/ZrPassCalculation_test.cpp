@@ -3,6 +3,7 @@
 // situations on the big pitch in which every search names only team-mates on the pitch, the same on a second run.
 #include "match/passing/ZrPassCalculation.h"
 
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "core/ZrRefPtr.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrFormationData.h"
@@ -67,7 +68,10 @@ protected:
         ZrTestDataWorld::TearDown();
     }
     void SetPassingType(i8 type) { m_kFormation.SetPassingType(type); }
-    void SetMentality(i8 mentality) { ZrFormationsSettingsDataTable::SetMentalityType(m_kFormation.GetRecord(), mentality); }
+    void SetMentality(i8 mentality)
+    {
+        ZrFormationsSettingsDataTable::SetMentalityType(m_kFormation.GetRecord(), mentality);
+    }
     // A player of the side and line at the point, facing the angle (degrees from +x); his nearest opponent kept 50 m
     // away unless a test says otherwise.
     ZrPlayerEntity* Add(u32 side, u32 line, const ZrVec3& at, f32 degrees)
@@ -368,7 +372,8 @@ TEST_F(PassCalculationTest, ThePassToFeetEndsAtThirtyFiveMetresAndAtThirtyInAThr
     for (const Row& row : rows) {
         m_kMatch->SetMatchState(row.m_uState);
         Place(receiver, ZrVec3(row.m_fTarget + 1.0f, 0.0f, 0.0f), 180.0f);
-        const f32 score = ZrPassCalculation::RatePassToFeet(passer, receiver, ZrVec3(row.m_fTarget, 0.0f, 0.0f), Team(0));
+        const f32 score =
+            ZrPassCalculation::RatePassToFeet(passer, receiver, ZrVec3(row.m_fTarget, 0.0f, 0.0f), Team(0));
         EXPECT_EQ(score == REJECT, row.m_bRejected) << row.m_uState << ", " << row.m_fTarget << ": " << score;
     }
 }
@@ -401,7 +406,8 @@ TEST_F(PassCalculationTest, TheOptionRatingsBoundaryDistances)
     const Row back[] = {{30.0f, false}, {30.01f, true}, {10.0f, false}, {4.0f, false}, {3.99f, true}};
     for (const Row& row : back) {
         Place(receiver, ZrVec3(-row.m_fLength - 0.5f, 0.0f, 0.0f), 0.0f);
-        const f32 score = ZrPassCalculation::RateBackPass(passer, receiver, ZrVec3(-row.m_fLength, 0.0f, 0.0f), Team(0));
+        const f32 score =
+            ZrPassCalculation::RateBackPass(passer, receiver, ZrVec3(-row.m_fLength, 0.0f, 0.0f), Team(0));
         EXPECT_EQ(score == REJECT, row.m_bRejected) << "back " << row.m_fLength << ": " << score;
     }
 }
@@ -608,6 +614,7 @@ TEST_F(PassCalculationTest, FiftyPlacedSituationsNameOnlyTeamMatesOnThePitchTheS
     u32 named = 0;
     u32 fromBox = 0;
     u32 keeperForward = 0;
+    u32 firstTime = 0;
     bool kept[ZrPassCalculation::RECORD_COUNT] = {};
     Lcg random{169u};
     for (u32 situation = 0; situation < 50; ++situation) {
@@ -674,7 +681,17 @@ TEST_F(PassCalculationTest, FiftyPlacedSituationsNameOnlyTeamMatesOnThePitchTheS
             const bool keeps = r == 0 || r == 6 || r == 10 || r == 11 || r == 12;
             EXPECT_EQ(calculation.GetCandidate(r).m_pkReceiver, keeps ? first.m_apReceivers[r] : nullptr) << r;
         }
+        // A first-time pass the situation offers is gone while the passer turns.
+        if (first.m_apReceivers[ZrPassCalculation::RECORD_FIRST_TIME]) {
+            ++firstTime;
+            ASSERT_TRUE(Ai(passer).PlayAction("TURN180LEFT"));
+            calculation.FindFirstTimePass(passer, Team(0), nullptr);
+            EXPECT_EQ(calculation.GetCandidate(ZrPassCalculation::RECORD_FIRST_TIME).m_pkReceiver, nullptr)
+                << situation;
+            Ai(passer).Reset();
+        }
     }
+    EXPECT_GT(firstTime, 0u);
     EXPECT_GT(named, 20u) << "the situations name receivers";
     EXPECT_GT(fromBox, 0u);
     EXPECT_GT(keeperForward, 0u);
@@ -682,4 +699,63 @@ TEST_F(PassCalculationTest, FiftyPlacedSituationsNameOnlyTeamMatesOnThePitchTheS
     for (u32 r = 0; r < ZrPassCalculation::RECORD_COUNT; ++r)
         records += kept[r] ? "1" : "0";
     RecordProperty("records_named", records);
+}
+
+TEST_F(PassCalculationTest, OfEqualScoresTheTeamMateMetFirstKeepsTheRecord)
+{
+    ZrPlayerEntity* passer = Add(0, 2, ZrVec3(0.0f, 0.0f, 0.0f), 0.0f);
+    // Two team-mates on one spot with one facing score alike at every candidate.
+    ZrPlayerEntity* first = Add(0, 2, ZrVec3(25.0f, 5.0f, 0.0f), 180.0f);
+    ZrPlayerEntity* second = Add(0, 2, ZrVec3(25.0f, 5.0f, 0.0f), 180.0f);
+    ZrPassCalculation& calculation = *passer->GetPassCalculation();
+    calculation.FindSafeClosePass(passer, Team(0), nullptr, 0.0f);
+    const ZrPassCalculation::PassCandidate& record = calculation.GetCandidate(ZrPassCalculation::RECORD_CLOSE);
+    ASSERT_NE(record.m_pkReceiver, nullptr);
+    EXPECT_EQ(record.m_pkReceiver, first);
+    EXPECT_FLOAT_EQ(ZrPassCalculation::RateSafeClosePass(passer, first, record.m_vTarget, Team(0)),
+                    ZrPassCalculation::RateSafeClosePass(passer, second, record.m_vTarget, Team(0)));
+}
+
+TEST_F(PassCalculationTest, ARecordedPassIsPlayedToTheReceiverItNames)
+{
+    ZrPlayerEntity* passer = Add(0, 2, ZrVec3(0.0f, 0.0f, 0.0f), 0.0f);
+    ZrPlayerEntity* receiver = Add(0, 2, ZrVec3(25.0f, 5.0f, 0.0f), 180.0f);
+    Add(1, 2, ZrVec3(-20.0f, 25.0f, 0.0f), 0.0f);
+    ZrPassCalculation& calculation = *passer->GetPassCalculation();
+    calculation.FindSafeClosePass(passer, Team(0), nullptr, 0.0f);
+    const ZrPassCalculation::PassCandidate& record = calculation.GetCandidate(ZrPassCalculation::RECORD_CLOSE);
+    ASSERT_EQ(record.m_pkReceiver, receiver);
+    // He holds the ball at his feet through his animation.
+    ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(passer->AddVisualMode(ZrLabel8("Match"), nullptr, animation.Get(), nullptr));
+    passer->SetVisualMode(ZrLabel8("Match"), true);
+    animation->SetObjectLabel(ZrLabel8("ball"));
+    ZrPlayerTasksComponent& tasks = *passer->GetTasksComponent();
+    tasks.ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_CONTROL_BALL), false);
+    tasks.SetPassCandidate(record.m_pkReceiver, record.m_vTarget, record.m_bTargetIsPosition, 11);
+    EXPECT_TRUE(tasks.StartPassWithoutTurning());
+    EXPECT_EQ(receiver->GetTasksComponent()->GetLastPasser(), passer);
+    EXPECT_EQ(Team(0).GetLastPasser(), passer) << "the side remembers its latest passer";
+    // The return pass to him now costs 75 in the ratings that ask for it.
+    f32 score = 0.0f;
+    ScoreReturnPassPenalty(passer, score, Team(0));
+    EXPECT_FLOAT_EQ(score, -75.0f);
+    m_kMatch->SetMatchState(45);
+    score = 0.0f;
+    ScoreReturnPassPenalty(passer, score, Team(0));
+    EXPECT_FLOAT_EQ(score, 0.0f) << "not in training";
+}
+
+TEST_F(PassCalculationTest, APasserInATurnPlansNoFirstTimePass)
+{
+    ZrPlayerEntity* passer = Add(0, 2, ZrVec3(0.0f, 0.0f, 0.0f), 0.0f);
+    Add(0, 2, ZrVec3(20.0f, 0.0f, 0.0f), 0.0f);
+    Ai(passer).GetContactPlan().m_vContactPoint = ZrVec3(0.5f, 0.0f, 0.2f);
+    Ai(passer).GetContactPlan().m_fContactTime = 0.4f;
+    ZrPassCalculation& calculation = *passer->GetPassCalculation();
+    for (const char* turn : {"TURN90LEFT", "TURN90RIGHT", "TURN180LEFT", "TURN180RIGHT"}) {
+        ASSERT_TRUE(Ai(passer).PlayAction(turn));
+        calculation.FindFirstTimePass(passer, Team(0), nullptr);
+        EXPECT_EQ(calculation.GetCandidate(ZrPassCalculation::RECORD_FIRST_TIME).m_pkReceiver, nullptr) << turn;
+    }
 }

@@ -228,7 +228,8 @@ bool IsTaskState(const ZrPlayerEntity* player, u32 taskState)
 
 const ZrPlayerEntity* NearestOpponent(const Frame& frame, const ZrVec3& point, f32& distance)
 {
-    const ZrPlayerEntity* nearest = frame.m_pOpponents ? frame.m_pOpponents->FindNearestPlayer(point, nullptr) : nullptr;
+    const ZrPlayerEntity* nearest =
+        frame.m_pOpponents ? frame.m_pOpponents->FindNearestPlayer(point, nullptr) : nullptr;
     distance = nearest ? Distance(nearest->GetTranslation(), point) : 999.9f;
     return nearest;
 }
@@ -317,9 +318,11 @@ void ScoreTargetDepth(const ZrTeamComponent& team, const ZrPlayerEntity* passer,
     const Frame frame(team);
     f32 h = 0.0f;
     const ZrPlayerEntity* marker = NearestOpponent(frame, point, h);
+    const f32 m = Distance(Position(receiver), point);
     const f32 t = Distance(Position(passer), point);
     const bool facesTarget = Faces(receiver, point, DEG45) && !IsTurning(receiver);
-    const bool closeMarker = marker && h < 1.2f + 1.5f && (Faces(marker, point, DEG45) || !Faces(receiver, point, DEG45));
+    const bool closeMarker =
+        marker && h < 1.2f * m + 1.5f && (Faces(marker, point, DEG45) || !Faces(receiver, point, DEG45));
     const bool blocked = IsLaneBlocked(frame, passer, point, 1.0f, t);
     f32 d = TargetDepth(frame, point);
     if (IsClosingIn(receiver, 1.0f))
@@ -333,7 +336,7 @@ void ScoreTargetDepth(const ZrTeamComponent& team, const ZrPlayerEntity* passer,
     } else if (d > 75.0f) {
         if (blocked)
             score -= 100.0f;
-        if (h > 1.25f)
+        if (h > 1.25f * m)
             score += 10.0f;
         score += 10.0f;
     } else if (d > 60.0f) {
@@ -341,9 +344,9 @@ void ScoreTargetDepth(const ZrTeamComponent& team, const ZrPlayerEntity* passer,
             score -= 30.0f;
         if (blocked)
             score -= 150.0f;
-        if (h < 1.1f)
+        if (h < 1.1f * m)
             score -= 50.0f;
-        if (h > 1.25f)
+        if (h > 1.25f * m)
             score += 20.0f;
         score -= 25.0f;
         if (closeMarker)
@@ -353,9 +356,9 @@ void ScoreTargetDepth(const ZrTeamComponent& team, const ZrPlayerEntity* passer,
             score -= 50.0f;
         if (blocked)
             score -= 250.0f;
-        if (h < 1.25f)
+        if (h < 1.25f * m)
             score -= 250.0f;
-        if (h > 1.5f)
+        if (h > 1.5f * m)
             score += 60.0f;
         score -= d + 100.0f;
         if (closeMarker)
@@ -365,9 +368,9 @@ void ScoreTargetDepth(const ZrTeamComponent& team, const ZrPlayerEntity* passer,
             score = REJECT;
         if (blocked)
             score = REJECT;
-        if (h < 1.25f)
+        if (h < 1.25f * m)
             score -= 500.0f;
-        if (h > 1.5f)
+        if (h > 1.5f * m)
             score += 60.0f;
         score -= d + 250.0f;
         if (closeMarker)
@@ -585,13 +588,15 @@ void ScoreTargetSpace(bool strict, f32& score, const ZrTeamComponent& team, cons
     if (!Faces(receiver, p, DEG45))
         dT *= 0.8f;
     // Step 4: the lines.
-    ZrPlayerTasksComponent* receiverTasks = Tasks(receiver);
-    ZrPlayerTasksComponent* passerTasks = Tasks(passer);
+    const ZrPlayerTasksComponent* receiverTasks = Tasks(receiver);
+    const ZrPlayerTasksComponent* passerTasks = Tasks(passer);
     const u32 receiverLine = Line(receiver);
-    if ((receiverLine <= 1 || receiverLine == 3) && receiverTasks && !receiverTasks->IsLineOutnumbered(point.m_fX))
+    if ((receiverLine <= 1 || receiverLine == 3) && receiverTasks &&
+        !receiverTasks->IsLineOutnumbered(point.m_fX, receiverTasks->GetAttackingMood()))
         score += receiverLine == 3 ? -25.0f * w : 50.0f * w;
     const u32 passerLine = Line(passer);
-    if ((passerLine == 2 || passerLine == 3) && passerTasks && passerTasks->IsLineOutnumbered(point.m_fX))
+    if ((passerLine == 2 || passerLine == 3) && passerTasks &&
+        passerTasks->IsLineOutnumbered(point.m_fX, passerTasks->GetAttackingMood()))
         score -= passerLine == 2 ? 10.0f * w : 20.0f * w;
     // Step 5: the receiver's freedom.
     if (receiverTasks && !receiverTasks->GetMarkedBy())
@@ -1188,7 +1193,9 @@ void ScoreRolesAndZones(f32& score, const ZrPlayerEntity* passer, const ZrPlayer
 {
     const Frame frame(team);
     const ZrPitchUtility* pitches = frame.m_pPitches;
-    const auto zoneOf = [&](const ZrVec3& p) { return pitches ? pitches->GetPitchZone(frame.m_kPitchId, side, p) : 4u; };
+    const auto zoneOf = [&](const ZrVec3& p) {
+        return pitches ? pitches->GetPitchZone(frame.m_kPitchId, side, p) : 4u;
+    };
     const f32 d = Distance(Position(passer), point);
     const f32 ry = frame.PitchCentreY();
     const bool near = std::fabs(point.m_fY - ry) < 15.0f;
