@@ -618,7 +618,8 @@ void ScoreTargetSpace(bool strict, f32& score, const ZrTeamComponent& team, cons
         if (failed)
             return;
     }
-    const u32 zone = frame.Zone(point);
+    // The zone of X for the side the rating names (the team's own in every caller).
+    const u32 zone = frame.m_pPitches ? frame.m_pPitches->GetPitchZone(frame.m_kPitchId, side, point) : 4u;
     f32 s = dT - dRecv / 2.0f;
     f32 lo = 2.0f, hi = 10.0f, m = 1.0f;
     if (zone == 0) {
@@ -708,7 +709,6 @@ void ScoreTargetSpace(bool strict, f32& score, const ZrTeamComponent& team, cons
             score -= 33.0f * w;
         break;
     }
-    (void)side;
 }
 
 void ScoreWideTarget(const ZrPlayerEntity* player, f32& score, const ZrTeamComponent& team, const ZrVec3& point)
