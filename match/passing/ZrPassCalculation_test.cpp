@@ -760,3 +760,23 @@ TEST_F(PassCalculationTest, APasserInATurnPlansNoFirstTimePass)
         EXPECT_EQ(calculation.GetCandidate(ZrPassCalculation::RECORD_FIRST_TIME).m_pkReceiver, nullptr) << turn;
     }
 }
+
+TEST_F(PassCalculationTest, TheMustClosePassOutsideThePitchReturnsItsPartialScore)
+{
+    ZrPlayerEntity* passer = Add(0, 2, ZrVec3(0.0f, 30.0f, 0.0f), 90.0f);
+    ZrPlayerEntity* receiver = Add(0, 2, ZrVec3(0.0f, 33.0f, 0.0f), 90.0f);
+    struct Row
+    {
+        u32 m_uState;
+        f32 m_fX; // the point 5 m beyond the touch line, ahead of the passer or behind him
+        f32 m_fExpected;
+    };
+    // Passing type 1: -50 for a backward pass; a throw-in (29) adds 100 for a pass under 25 m.
+    const Row rows[] = {{4, 2.0f, 0.0f}, {4, -10.0f, -50.0f}, {29, 2.0f, 100.0f}, {29, -10.0f, 50.0f}};
+    for (const Row& row : rows) {
+        m_kMatch->SetMatchState(row.m_uState);
+        const ZrVec3 x(row.m_fX, 39.0f, 0.0f);
+        EXPECT_FLOAT_EQ(ZrPassCalculation::RateMustClosePass(passer, receiver, x, Team(0)), row.m_fExpected)
+            << row.m_uState << ", " << row.m_fX;
+    }
+}
