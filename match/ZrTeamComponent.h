@@ -129,6 +129,9 @@ public:
     // The player the side's play turns around (the one who last made himself the point of the attack).
     ZrPlayerEntity* GetFocusPlayer() const { return m_pFocusPlayer; }
     void SetFocusPlayer(ZrPlayerEntity* player) { m_pFocusPlayer = player; }
+    // The player who made the side's latest pass (set when a pass leaves him); null before one.
+    ZrPlayerEntity* GetLastPasser() const { return m_pLastPasser; }
+    void SetLastPasser(ZrPlayerEntity* player) { m_pLastPasser = player; }
     ZrPlayerEntity* GetRestartTaker() const { return m_pRestartTaker; }
     void SetRestartTaker(ZrPlayerEntity* player) { m_pRestartTaker = player; }
     ZrPlayerEntity* GetSetPieceTaker(ESetPieceSlot slot) const
@@ -556,6 +559,7 @@ private:
     // Owned by the match.
     ZrPlayerEntity* m_pReceiver = nullptr;
     ZrPlayerEntity* m_pFocusPlayer = nullptr;
+    ZrPlayerEntity* m_pLastPasser = nullptr;
     std::vector<ZrPlayerEntity*> m_kWall;
     ZrPlayerEntity* m_pRestartTaker = nullptr;
     ZrPlayerEntity* m_apSetPieceTakers[TAKER_COUNT] = {};

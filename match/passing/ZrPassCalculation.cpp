@@ -19,5 +19,6 @@ ZrPassCalculation* ZrPassCalculation::FindIn(const ZrComponentsTarget* entity)
 
 void ZrPassCalculation::Reset()
 {
+    ClearCandidates();
     ++m_uResets;
 }

@@ -1,6 +1,9 @@
 // ZrPassCalculation: a footballer's evaluation of his passes, and the kick launch solver that turns an aimed point
 // into the ball's launch velocity and spin by the weather's kick parameters (ground passes, lofted balls, volleys
-// and kicks over an apex height). The solver keeps no state: its operations are static.
+// and kicks over an apex height). The searches walk the passer's team-mates (or a grid of the pitch), rate one to
+// three target points each and keep the best above their threshold in one record per pass kind; the ratings add up
+// the shared terms of ZrPassTerms. Nothing is drawn or cached: a situation always gives the same record. The solver
+// keeps no state: its operations are static.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -10,6 +13,9 @@
 
 class ZrBallEntity;
 class ZrComponent;
+class ZrPlayerEntity;
+class ZrTeamComponent;
+class ZrUpdateContext;
 struct ZrPitchWeather;
 
 class ZrPassCalculation : public ZrEntityComponent
@@ -22,9 +28,115 @@ public:
     // Null without one.
     static ZrPassCalculation* FindIn(const ZrComponentsTarget* entity);
 
-    // Back to the state a new component has.
+    // Back to the state a new component has: the records of ClearCandidates emptied.
     virtual void Reset();
     u32 GetResetCount() const { return m_uResets; }
+    // Keeps the update time (no search reads it but the first-time pass).
+    void Update(ZrUpdateContext& context) override;
+    f32 GetUpdateTime() const { return m_fUpdateTime; }
+    void SetUpdateTime(f32 time) { m_fUpdateTime = time; }
+
+    //--- the records
+    // The best pass of one kind: the receiver (null: none), the point and whether the receiver runs onto it.
+    struct PassCandidate
+    {
+        ZrPlayerEntity* m_pkReceiver = nullptr;
+        ZrVec3 m_vTarget = ZrVec3::Unset();
+        bool m_bTargetIsPosition = false;
+    };
+    // The record index of each kind; record 0 is never filled.
+    enum ERecord : u32
+    {
+        RECORD_NONE = 0,
+        RECORD_TO_FEET = 1,
+        RECORD_FORWARD = 2,
+        RECORD_FORWARD_OPTION = 3,
+        RECORD_CLOSE = 4,
+        RECORD_SWITCH = 5,
+        RECORD_COUNTER = 6,
+        RECORD_BACK = 7,
+        RECORD_FIRST_TIME = 8,
+        RECORD_WIDE = 9,
+        RECORD_INTO_SPACE = 10,
+        RECORD_LEAD_TOWARD_GOAL = 11,
+        RECORD_NEAR_GOAL = 12,
+        RECORD_COUNT = 13,
+    };
+    // Record 0 for an index beyond them.
+    const PassCandidate& GetCandidate(u32 record) const
+    {
+        return m_akCandidates[record < RECORD_COUNT ? record : 0];
+    }
+    // The receivers of records 1 to 5 and 7 to 9 cleared; 0, 6, 10, 11 and 12 kept.
+    void ClearCandidates();
+
+    //--- the entry searches (each fills its record)
+    void ChoosePassNearGoal(ZrPlayerEntity* passer, const ZrTeamComponent& team);
+    void ChooseLeadPassTowardGoal(ZrPlayerEntity* passer, const ZrTeamComponent& team);
+    void ChoosePassIntoSpace(ZrPlayerEntity* passer, const ZrTeamComponent& team);
+    void ChooseCounterPass(ZrPlayerEntity* passer, const ZrTeamComponent& team, f32 possessionTime);
+    void ChoosePassToFeet(ZrPlayerEntity* passer, const ZrTeamComponent& team, bool underControl);
+    void ChooseForwardPass(ZrPlayerEntity* passer, const ZrTeamComponent& team);
+
+    //--- their ratings (-999.9 rejects)
+    static f32 RatePassNearGoal(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& target,
+                                const ZrTeamComponent& team);
+    static f32 RateLeadPassTowardGoal(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver,
+                                      const ZrVec3& target, const ZrTeamComponent& team);
+    // Judged for the passer's team-mate nearest to the point.
+    static f32 RatePassIntoSpace(const ZrPlayerEntity* passer, const ZrVec3& point, const ZrTeamComponent& team);
+    static f32 RateCounterPass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& target,
+                               const ZrTeamComponent& team);
+    static f32 RatePassToFeet(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& target,
+                              const ZrTeamComponent& team);
+    static f32 RateForwardPass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& target,
+                               const ZrTeamComponent& team);
+
+    //--- the option searches (the close, must-close, safe-close and facing searches share one record)
+    void FindForwardPass(ZrPlayerEntity* passer, const ZrTeamComponent& team);
+    void FindClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                       f32 timeOnBall);
+    void FindMustClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                           f32 timeOnBall);
+    void FindSafeClosePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                           f32 timeOnBall);
+    void FindSwitchPass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                        f32 timeOnBall);
+    void FindPassAlongFacing(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrVec3& facing,
+                             f32 timeOnBall);
+    void FindBackPass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser,
+                      f32 timeOnBall);
+    void FindFirstTimePass(ZrPlayerEntity* passer, const ZrTeamComponent& team, const ZrPlayerEntity* lastPasser);
+    void FindWidePass(ZrPlayerEntity* passer, const ZrTeamComponent& team);
+
+    // The thresholds the searches start from (a score must beat them).
+    static f32 ClosePassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team, f32 timeOnBall);
+    static f32 MustClosePassThreshold(f32 timeOnBall);
+    static f32 BackPassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team, f32 timeOnBall);
+    static f32 WidePassThreshold(const ZrPlayerEntity* passer, const ZrTeamComponent& team);
+    // The common filter: not the passer, not off the pitch (lines 4 to 6), a goalkeeper only when allowed.
+    static bool IsEligible(const ZrPlayerEntity* mate, const ZrPlayerEntity* passer, bool goalkeeperAllowed);
+
+    //--- their ratings (-999.9 rejects)
+    static f32 RateForwardPassOption(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                                     const ZrTeamComponent& team);
+    static f32 RateClosePass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                             const ZrTeamComponent& team, f32 timeOnBall);
+    static f32 RateBackPass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                            const ZrTeamComponent& team);
+    // 0 for a point outside the pitch.
+    static f32 RateFirstTimePass(const ZrPassCalculation& calculation, const ZrPlayerEntity* passer,
+                                 const ZrPlayerEntity* receiver, const ZrVec3& x, const ZrTeamComponent& team);
+    static f32 RatePassAlongFacing(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                                   const ZrTeamComponent& team, const ZrVec3& facing);
+    static f32 RateMustClosePass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                                 const ZrTeamComponent& team);
+    static f32 RateSafeClosePass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                                 const ZrTeamComponent& team);
+    static f32 RateSwitchPass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                              const ZrTeamComponent& team);
+    static f32 RateWidePass(const ZrPlayerEntity* passer, const ZrPlayerEntity* receiver, const ZrVec3& x,
+                            const ZrTeamComponent& team);
 
     //--- the kick launch solver
     // Indices of a weather record's values (the pitches file's attribute order).
@@ -104,5 +216,11 @@ public:
     static ZrVec3 GetKickStart(const ZrBallEntity* ball);
 
 private:
+    // The record takes the candidate when its score beats the best; the best follows.
+    static void Offer(PassCandidate& record, f32& best, f32 score, ZrPlayerEntity* receiver, const ZrVec3& target,
+                      bool isPosition);
+
+    f32 m_fUpdateTime = 0.0f;
+    PassCandidate m_akCandidates[RECORD_COUNT];
     u32 m_uResets = 0;
 };

@@ -117,6 +117,9 @@ public:
     //--- locomotion
     // Plays the gait of 0 to 12 unless it plays already; 3 not while turning; true when it started one.
     bool SetGait(u32 speedIndex);
+    // Plays the action through the animation component when there is one and keeps it as the request.
+    // The name is static text.
+    bool PlayAction(const char* action, u32 gaitSpeed = SPEED_NONE);
     // 0 walk, 1 slow run, 2 run by the squared distance, with the 0.5 m hysteresis of the current gait; the current
     // index (13 as 0) while no gait plays.
     u32 SpeedIndexByDistance(f32 squaredDistance) const;
@@ -353,9 +356,6 @@ private:
     void WaitForTackleTouch();
     static void BindStates();
 
-    // Plays the action through the animation component when there is one and keeps it as the request.
-    // The name is static text.
-    bool PlayAction(const char* action, u32 gaitSpeed = SPEED_NONE);
     bool PlayTurn(const char* turn);
     bool IsSprinting() const { return m_uAnimationSpeed == 3; }
     bool IsStanding() const;

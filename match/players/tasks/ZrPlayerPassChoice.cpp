@@ -47,6 +47,9 @@ ZrVec3 Toward(const ZrVec3& from, const ZrVec3& to, f32 distance)
 void ZrPlayerTasksComponent::ExpectPass(ZrPlayerEntity* passer, const ZrVec3& point, bool toPoint)
 {
     m_pLastPasser = passer;
+    // The side remembers its latest passer for the pass ratings.
+    if (m_pTeam)
+        m_pTeam->SetLastPasser(passer);
     m_vIncomingPassPoint = point;
     m_bIncomingPassToPoint = toPoint;
 }

@@ -541,7 +541,14 @@ bool ZrPlayerTasksComponent::IsLineOutnumbered(f32 x)
 {
     if (!m_pPlayer || !m_pTeam)
         return false;
-    const f32 e = IsInAttackingMood() ? 5.0f : 0.0f;
+    return IsLineOutnumbered(x, IsInAttackingMood());
+}
+
+bool ZrPlayerTasksComponent::IsLineOutnumbered(f32 x, bool attackingMood) const
+{
+    if (!m_pPlayer || !m_pTeam)
+        return false;
+    const f32 e = attackingMood ? 5.0f : 0.0f;
     const bool rotated = m_pMatchActivity && m_pMatchActivity->IsPitchRotated();
     const ZrPlayerEntity* advanced = m_pTeam->GetMostAdvancedPlayer();
     const ZrPlayerEntity* deepest = m_pTeam->GetDeepestDefender();

@@ -374,6 +374,8 @@ public:
     // d, against opponents deeper than h plus c, with c and d a quarter of x's distance to his side's most advanced
     // and deepest players (at least 5 m) weighted by his position role; the margin the role needs decides.
     bool IsLineOutnumbered(f32 x);
+    // The same with the mood given (the pass ratings pass the one held, drawing nothing).
+    bool IsLineOutnumbered(f32 x, bool attackingMood) const;
     // The player becomes his side's focus player; the opposing side's is cleared.
     void SetTeamFocusPlayer(ZrPlayerEntity* player);
     // With the flag set and the player already his side's designated player (the receiver), this component;
