@@ -19,7 +19,7 @@
 
 namespace
 {
-const char* const VERTEX = "row_major float4x4 WorldViewProj;\n"
+const char* const PASS_VERTEX = "row_major float4x4 WorldViewProj;\n"
                            "float4 main(float3 Pos : POSITION) : SV_Position\n"
                            "{ return mul(float4(Pos, 1), WorldViewProj); }\n";
 const char* const PIXEL = "Texture2D tBase; SamplerState sBase;\nTexture2D tMissing; SamplerState sMissing;\n"
@@ -127,7 +127,7 @@ TEST_F(EnD3D10PassTest, AShadersPassesBindTheirProgramsAndConstants)
     EXPECT_EQ(1u, uPass);
 
     EnD3D10VertexShader* pkVertex = nullptr;
-    ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreateVertexShaderFromText(VERTEX, "Pass.vsh", nullptr, nullptr, nullptr,
+    ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreateVertexShaderFromText(PASS_VERTEX, "Pass.vsh", nullptr, nullptr, nullptr,
                                                                         nullptr, 0, "PassVS", pkVertex));
     u32 uType = 99;
     ASSERT_TRUE(spShader->SetGPUProgram(0, pkVertex, uType));
