@@ -6,6 +6,7 @@
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrTimedModifiers.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlReader.h"
 #include "rtti/ZrScriptCacheManager.h"
@@ -62,10 +63,15 @@ void BM_GameplayFolderStartUpLoad(benchmark::State& state)
     }
     const ZrPath folder(ZrString16().FromUtf8(GAMEPLAY_FOLDER));
     for (auto _ : state) {
-        // Nothing cached: every file is read and every script compiled again.
+        // Nothing cached: every file is read and every script compiled again. Emptying the caches (a full collection
+        // of the script state) is no part of a start-up.
+        state.PauseTiming();
         ZrXmlDocManager::GetInstance()->FlushCache();
         ZrScriptCacheManager::Instance()->FlushCache();
         ZrTimedModifiersLibrary::Instance().Clear();
+        state.ResumeTiming();
+        // As at start-up: the folder is listed once for all the libraries.
+        ZrSettingsLoader::ListingScope listings;
         ZrTimedModifiersLibrary::Loader modifiers(&ZrTimedModifiersLibrary::Instance());
         modifiers.LoadXmlFile(folder, true);
         ZrGomapSpecsLibrary specs;

@@ -7,9 +7,12 @@
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrScheduledEvents.h"
 #include "ai/ZrTimedModifiers.h"
+#include "core/ZrRefPtr.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "rtti/ZrScriptObject.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -35,6 +39,8 @@ function Tools.Greet() return true end
 Daily = {}
 function Daily.Run(entity, gomap, date) return true end
 function Daily_Check(entity, gomap, date) return true end
+function NightStart(schedule) return schedule:GetScheduleEntryTimeStart('Night') end
+function MissingEnd(schedule) return schedule:GetScheduleEntryTimeEnd('Nothing') end
 )";
 
 const char* const SPECS_XML = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -283,6 +289,18 @@ TEST_F(GomapDefinitionsTest, ScheduleEntriesAreTimedModifiersOnTheirGoals)
     EXPECT_EQ(day->GetScheduleEntryTimeStart(ZrLabel8("Night")), 79200.0f);
     EXPECT_EQ(day->GetScheduleEntryTimeEnd(ZrLabel8("Night")), 86400.0f);
     EXPECT_EQ(day->GetScheduleEntryTimeEnd(ZrLabel8("Nothing")), -1.0f);
+    // Scripts ask the same of a schedule.
+    ZrRefPtr<ZrScriptObject> script = ZrGameplayScript::GetScript(ZrPath(u"Office.lua"));
+    ASSERT_TRUE(script);
+    ZrGomapSchedule* scripted = const_cast<ZrGomapSchedule*>(day);
+    const std::pair<const char*, f32> calls[] = {{"NightStart", 79200.0f}, {"MissingEnd", -1.0f}};
+    for (const auto& [function, expected] : calls) {
+        ZrRttiArg arg;
+        ZrRttiArg::SetResult(ZrRttiType<ZrGomapSchedule*>::Get(), &arg, &scripted);
+        ZrRttiArg answer;
+        ASSERT_TRUE(script->CallFunction(function, &arg, 1, ZrRttiType<f32>::Get(), &answer)) << function;
+        EXPECT_EQ(*static_cast<const f32*>(ZrRttiArg::GetData(&answer)), expected) << function;
+    }
 
     // The goals' values by the hour: x3 at night on both sides of midnight, x2 for lunch, the evening's factor
     // halfway from 1 to 3 at 15:00; the entry of no length never applies and stays finite.

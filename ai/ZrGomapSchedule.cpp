@@ -3,10 +3,13 @@
 #include "ai/ZrGomapSchedule.h"
 
 #include "ai/ZrTimedModifiers.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlNode.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 
 namespace
 {
@@ -29,7 +32,17 @@ bool ReadPiece(const char16_t* begin, const char16_t* end, u64& value)
     bool negative = false;
     return ZrParseInteger16(&cursor, &value, &negative, 10) && !negative && value <= 0xFFFFFFFFull;
 }
+void BuildSchedule(ZrRttiGenericClass* type)
+{
+    using S = ZrGomapSchedule;
+    ZrRttiRegisterMethod<S, &S::GetScheduleEntryTimeStart>(type, "GetScheduleEntryTimeStart");
+    ZrRttiRegisterMethod<S, &S::GetScheduleEntryTimeEnd>(type, "GetScheduleEntryTimeEnd");
+}
 } // namespace
+
+// Schedules live in their library; scripts reach them through their planners.
+ZR_RTTI_DEFINE_CLASS(ZrGomapSchedule, "ZrGomapSchedule", ZrGomapGoalModifiers, RTTI_MODULE_GAME,
+                     CLASS_INDEX_ZrGomapSchedule, ZR_RTTI_FLAGS_NEVER_CREATED, BuildSchedule)
 
 const ZrTimedModifier* ZrGomapSchedule::FindModifierAt(const ZrDate& date) const
 {

@@ -8,12 +8,15 @@
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
 #include "core/ZrXmlDefinitionsLoader.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <vector>
 
 class ZrGomapSchedule : public ZrGomapGoalModifiers
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     static constexpr f32 SECONDS_PER_DAY = 86400.0f;
 
     ZrLabel8 m_kName;

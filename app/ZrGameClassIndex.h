@@ -225,6 +225,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAssistantRefereeAiComponent = 0x0501,
     CLASS_INDEX_ZrAssistRefTaskComponent = 0x0502,
     CLASS_INDEX_Zr4thOfficialAiComponent = 0x0503,
+    // A planner's day schedule, for its script methods.
+    CLASS_INDEX_ZrGomapSchedule = 0x0504,
     // The players' reference positions, a level component, with its rows and tables.
     CLASS_INDEX_ZrMatchPlayerPositionsManager = 0x0530,
     CLASS_INDEX_ZrMatchPlayerPositionsManager_ZrPlayerPositions = 0x0531,

@@ -569,6 +569,9 @@ i32 ZrPath::Compare(const ZrPath& a, const ZrPath& b)
         return a.m_bValid == b.m_bValid ? 0 : (a.m_bValid ? 1 : -1);
     u32 n = a.m_strPath.Length() < b.m_strPath.Length() ? a.m_strPath.Length() : b.m_strPath.Length();
     for (u32 i = 0; i < n; ++i) {
+        // Paths compared mostly share a long prefix: equal units fold alike and need no look-up.
+        if (a.m_strPath.m_pText[i] == b.m_strPath.m_pText[i])
+            continue;
         u16 x = FoldPathUnit(a.m_strPath.m_pText[i]);
         u16 y = FoldPathUnit(b.m_strPath.m_pText[i]);
         if (x != y)

@@ -10,7 +10,10 @@
 #include "core/ZrXmlNode.h"
 
 #include <cstring>
+#include <deque>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -109,9 +112,73 @@ void ZrSettingsLoader::SetFolderLister(ListFunction lister)
     s_pFolderLister = lister;
 }
 
+namespace
+{
+thread_local ZrSettingsLoader::ListingScope* t_pListingScope = nullptr;
+} // namespace
+
+// Each folder listed in the scope, with its entries in the order the lister gave them.
+struct ZrSettingsLoader::ListingScope::Listings
+{
+    struct Listing
+    {
+        ZrPath m_kFolder;
+        std::vector<std::pair<ZrPath, bool>> m_kEntries;
+    };
+    std::deque<Listing> m_kFolders;
+
+    static bool Collect(const ZrPath& name, bool isFolder, void* context)
+    {
+        static_cast<Listing*>(context)->m_kEntries.emplace_back(name, isFolder);
+        return true;
+    }
+};
+
+ZrSettingsLoader::ListingScope::ListingScope() : m_pOuter(t_pListingScope), m_pListings(new Listings)
+{
+    t_pListingScope = this;
+}
+
+ZrSettingsLoader::ListingScope::~ListingScope()
+{
+    t_pListingScope = m_pOuter;
+    delete m_pListings;
+}
+
+namespace
+{
+// The thread's scope answers a folder it listed before from the entries it kept.
+bool ListOnce(const ZrPath& folder, ZrSettingsLoader::VisitFunction visit, void* context)
+{
+    using Listings = ZrSettingsLoader::ListingScope::Listings;
+    Listings* listings = t_pListingScope ? t_pListingScope->GetListings() : nullptr;
+    if (!listings)
+        return s_pFolderLister(folder, visit, context);
+    const Listings::Listing* found = nullptr;
+    for (const Listings::Listing& listing : listings->m_kFolders) {
+        if (ZrPath::Compare(listing.m_kFolder, folder) == 0) {
+            found = &listing;
+            break;
+        }
+    }
+    if (!found) {
+        Listings::Listing listing;
+        listing.m_kFolder = folder;
+        if (!s_pFolderLister(folder, Listings::Collect, &listing))
+            return false;
+        listings->m_kFolders.push_back(std::move(listing));
+        found = &listings->m_kFolders.back();
+    }
+    for (const auto& [name, isFolder] : found->m_kEntries)
+        if (!visit(name, isFolder, context))
+            break;
+    return true;
+}
+} // namespace
+
 ZrSettingsLoader::ListFunction ZrSettingsLoader::GetFolderLister()
 {
-    return s_pFolderLister;
+    return s_pFolderLister && t_pListingScope ? ListOnce : s_pFolderLister;
 }
 
 void ZrSettingsLoader::SetDocumentRecorder(DocumentRecorder recorder, void* context)

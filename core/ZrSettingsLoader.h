@@ -29,7 +29,27 @@ public:
     using VisitFunction = bool (*)(const ZrPath& name, bool isFolder, void* context);
     using ListFunction = bool (*)(const ZrPath& folder, VisitFunction visit, void* context);
     static void SetFolderLister(ListFunction lister);
+    // While a listing scope lives on the calling thread, the lister answered keeps each folder's entries for the
+    // scope's life: a start-up whose loaders each walk one folder reads it from the disk once.
     static ListFunction GetFolderLister();
+
+    // The calling thread's folder listings are kept while one lives (scopes nest; the innermost keeps them). A folder
+    // that could not be listed is not kept.
+    class ListingScope
+    {
+    public:
+        ListingScope();
+        ~ListingScope();
+        ListingScope(const ListingScope&) = delete;
+        ListingScope& operator=(const ListingScope&) = delete;
+
+        struct Listings;
+        Listings* GetListings() const { return m_pListings; }
+
+    private:
+        ListingScope* m_pOuter;
+        Listings* m_pListings;
+    };
 
     // Told the path of every settings document this thread's loads read, until replaced (null: nobody); the command
     // line keeps them so that a reload reads them again instead of taking them from the document cache.

@@ -173,3 +173,87 @@ TEST_F(ZrSettingsLoaderMemoryTest, IncludesMeetingAFileAgainEndAtOnce)
     EXPECT_EQ(24, s_iMemLoaderCount);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
+
+namespace
+{
+// A folder lister that counts its calls: "A/" holds a file and a folder, "B/" one file, anything else is missing.
+u32 s_uListings = 0;
+bool FakeLister(const ZrPath& folder, ZrSettingsLoader::VisitFunction visit, void* context)
+{
+    ++s_uListings;
+    if (ZrPath::Compare(folder, ZrPath(u"A/")) == 0) {
+        if (visit(ZrPath(u"one.xml"), false, context))
+            visit(ZrPath(u"Sub"), true, context);
+        return true;
+    }
+    if (ZrPath::Compare(folder, ZrPath(u"B/")) != 0)
+        return false;
+    visit(ZrPath(u"two.xml"), false, context);
+    return true;
+}
+
+struct Seen
+{
+    std::u16string m_strNames;
+    u32 m_uLimit = 100;
+};
+bool Note(const ZrPath& name, bool isFolder, void* context)
+{
+    Seen& seen = *static_cast<Seen*>(context);
+    seen.m_strNames += std::u16string(name.ToString16().CStr()) + (isFolder ? u"/ " : u" ");
+    return --seen.m_uLimit > 0;
+}
+
+class ZrSettingsLoaderListingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pInstalled = ZrSettingsLoader::GetFolderLister();
+        ZrSettingsLoader::SetFolderLister(FakeLister);
+        s_uListings = 0;
+    }
+    void TearDown() override { ZrSettingsLoader::SetFolderLister(m_pInstalled); }
+    static std::u16string List(const char16_t* folder, bool* listed = nullptr, u32 limit = 100)
+    {
+        Seen seen;
+        seen.m_uLimit = limit;
+        const bool ok = ZrSettingsLoader::GetFolderLister()(ZrPath(folder), Note, &seen);
+        if (listed)
+            *listed = ok;
+        return seen.m_strNames;
+    }
+    ZrSettingsLoader::ListFunction m_pInstalled = nullptr;
+};
+} // namespace
+
+// Inside a scope each folder is read from the lister once and answered whole, in its order, however often asked and
+// wherever a visit stops; a folder that cannot be listed is asked again; outside every scope nothing is kept.
+TEST_F(ZrSettingsLoaderListingTest, AScopeListsEachFolderOnceAndForgetsItAtItsEnd)
+{
+    EXPECT_EQ(ZrSettingsLoader::GetFolderLister(), &FakeLister);
+    {
+        ZrSettingsLoader::ListingScope scope;
+        EXPECT_EQ(List(u"A/", nullptr, 1), u"one.xml ") << "the visit stops the listing";
+        EXPECT_EQ(List(u"A/"), u"one.xml Sub/ ");
+        EXPECT_EQ(List(u"B/"), u"two.xml ");
+        EXPECT_EQ(List(u"A/"), u"one.xml Sub/ ");
+        EXPECT_EQ(s_uListings, 2u);
+        bool listed = true;
+        List(u"Missing/", &listed);
+        EXPECT_FALSE(listed);
+        List(u"Missing/", &listed);
+        EXPECT_FALSE(listed);
+        EXPECT_EQ(s_uListings, 4u) << "a failed listing is not kept";
+        {
+            ZrSettingsLoader::ListingScope inner;
+            EXPECT_EQ(List(u"A/"), u"one.xml Sub/ ");
+            EXPECT_EQ(s_uListings, 5u) << "the innermost scope keeps its own";
+        }
+        List(u"B/");
+        EXPECT_EQ(s_uListings, 5u) << "the outer scope's listings outlive the inner one";
+    }
+    EXPECT_EQ(ZrSettingsLoader::GetFolderLister(), &FakeLister);
+    List(u"A/");
+    EXPECT_EQ(s_uListings, 6u);
+}

@@ -29,6 +29,7 @@
 #include "core/ZrString.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlDocManager.h"
@@ -396,6 +397,8 @@ bool ZrGameApplication::IsScriptPreloadingDone() const
 void ZrGameApplication::PreloadScriptsJob()
 {
     const ZrPath folder(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
+    // Each library below walks the folder: it is read from the disk once.
+    ZrSettingsLoader::ListingScope listings;
     // The named modifiers first: the definitions read next, and the events' lists on first use, refer to them.
     ZrTimedModifiersLibrary::Instance().Load(folder);
     // The planners' definitions, linked to their hooks as they load.
