@@ -1,7 +1,8 @@
 // ZrPhysicsCloth: a physics object standing for one cloth of a physics file, whose simulated vertices go into a
-// mesh of a game entity. Its least form keeps its own copy of the file's cloth description, which the flag and
-// group setters edit; the SDK cloth, the target mesh and the attachments come with levels that carry physics, so
-// until then a cloth has no SDK cloth (never sleeping, no target).
+// mesh of a game entity. It keeps its own copy of the file's cloth description, which the flag and group setters
+// edit, finds its target entity and mesh in the level, and records the attachments asked of it (the file's, matched
+// when its scene links its objects, and the scripts') until its SDK cloth exists. No SDK cloth is made yet, so
+// forces, waking and sleeping warn and a cloth never sleeps.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -12,11 +13,18 @@
 #include "platform/physics/ZrPhysXSdk.h"
 #include "rtti/ZrRttiGenericType.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class ZrEntity;
+class ZrErrorContext;
 class ZrGameStream;
+class ZrMesh;
+class ZrPhysicsActor;
+class ZrPhysicsShape;
+class ZrRttiVirtualClass;
+class ZrVec3;
 
 class ZrPhysicsCloth : public ZrPhysicsObject
 {
@@ -70,11 +78,28 @@ public:
         ZrString8 m_strTargetMesh;
     };
 
-    ZrPhysicsCloth() = default;
-    ~ZrPhysicsCloth() override = default;
+    // A shape attachment asked for before the SDK cloth exists.
+    struct PendingShape
+    {
+        ZrRefPtr<ZrPhysicsShape> m_spShape;
+        u32 m_uFlags = 0;
+    };
+    // Marks a recorded colliding-shapes request.
+    static constexpr u32 PENDING_REQUEST = 0x80000000u;
+    // The file's attachment flags.
+    static constexpr u32 ATTACH_TWOWAY = 1, ATTACH_TEARABLE = 2;
 
+    ZrPhysicsCloth();
+    ~ZrPhysicsCloth() override;
+
+    // An instance of the class (null unless it is a cloth) bound to the stream cloth, with that target mesh and no
+    // target entity.
+    static ZrRefPtr<ZrPhysicsCloth> CreateFromStream(ZrRttiVirtualClass* type, ZrPhysXStreamCloth* cloth,
+                                                     ZrMesh* targetMesh);
+    // Loads the descriptor's file, binds its cloth and asks the level for the target entity.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
-    // Takes the file's cloth (counted) and a copy of its description; null clears both.
+    // Takes the file's cloth (counted) and a copy of its description, and drops the pending requests; null clears.
     void BindStreamCloth(ZrPhysXStreamCloth* cloth);
     ZrPhysXStreamCloth* GetStreamCloth() const { return m_spStreamCloth.Get(); }
     // The cloth's own description, or null before it is bound.
@@ -89,16 +114,53 @@ public:
     // True when every bit of the flag is set.
     bool IsClothFlagSet(ClothFlag flag) const { return m_pDesc && (m_pDesc->flags & flag) == flag; }
     void SetClothFlag(ClothFlag flag, bool set);
+
+    // Recorded until the SDK cloth exists: a shape keeps the flags it was first asked with; one core actor.
+    void AttachToShape(ZrPhysicsShape* shape, u32 flags);
+    void AttachToCollidingShapes(u32 flags);
+    void DetachFromShape(ZrPhysicsShape* shape);
+    void AttachToCore(ZrPhysicsActor* actor, f32 impulseThreshold, f32 penetrationDepth, f32 maxDeformationDistance);
+    // Each needs the SDK cloth; without it one warning.
+    void AddForceAtVertex(const ZrVec3& force, u32 vertex, ForceMode mode);
+    void AddForceAtPos(const ZrVec3& position, f32 magnitude, f32 radius, ForceMode mode);
+    void AddDirectedForceAtPos(const ZrVec3& position, const ZrVec3& force, f32 radius, ForceMode mode);
     bool IsSleeping() const { return false; }
-    ZrEntity* GetTargetEntity() const { return nullptr; }
+    void WakeUp(f32 wakeCounter);
+    void PutToSleep();
+
+    ZrEntity* GetTargetEntity() const { return m_pTargetEntity; }
+    ZrMesh* GetTargetMesh() const { return m_pTargetMesh; }
+    // Moves the cloth into the new entity's physics objects component (made when missing); refused once the SDK
+    // cloth exists.
+    bool SetTargetEntity(ZrEntity* entity, ZrMesh* mesh);
+    // The level's answer to the descriptor's target: the entity's model's mesh of that name.
+    bool LinkTargetEntity(ZrObject* object, const ZrString8& meshName);
+
+    // The pending requests: a shape's flags (0 when not recorded), the core actor and its values, the
+    // colliding-shapes request (its flags with PENDING_REQUEST, or 0).
+    u32 GetPendingShapeCount() const { return u32(m_kPendingShapes.size()); }
+    u32 GetPendingShapeFlags(const ZrPhysicsShape* shape) const;
+    ZrPhysicsActor* GetPendingCoreActor() const;
+    const f32* GetPendingCoreParameters() const { return m_afPendingCore; }
+    u32 GetPendingCollidingShapes() const { return m_uPendingColliding; }
 
     bool InitializePhysicsData() override { return true; }
-    bool LinkPhysicsData() override { return true; }
+    // Matches the file's attachments with the scene's actors and shapes by id and asks for each.
+    bool LinkPhysicsData() override;
     bool ReleasePhysicsData() override { return true; }
 
 private:
+    void ClearPending();
+
     ZrRefPtr<ZrPhysXStreamCloth> m_spStreamCloth;
     std::unique_ptr<NxClothDesc> m_pDesc;
+    ZrEntity* m_pTargetEntity = nullptr; // not counted: its objects component holds the cloth
+    ZrMesh* m_pTargetMesh = nullptr;     // not counted
+    // Keyed by the shape's object id, so the order never depends on addresses.
+    std::map<u32, PendingShape> m_kPendingShapes;
+    ZrRefPtr<ZrPhysicsActor> m_spPendingCore;
+    f32 m_afPendingCore[3] = {0.0f, 0.0f, 0.0f};
+    u32 m_uPendingColliding = 0;
 };
 
 ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsCloth::ClothFlag);

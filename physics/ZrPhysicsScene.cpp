@@ -5,6 +5,7 @@
 #include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsCloth.h"
 #include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
@@ -79,6 +80,12 @@ void ZrPhysicsScene::AdoptStreamScene(ZrPhysXStreamScene* streamScene)
                                                                           entry.second.Get());
         if (actor)
             AttachPhysicsObject(actor.Get());
+    }
+    for (const auto& entry : streamScene->GetCloths()) {
+        ZrRefPtr<ZrPhysicsCloth> cloth =
+            ZrPhysicsCloth::CreateFromStream(ZrPhysicsCloth::GetStaticRtti(), entry.second.Get(), nullptr);
+        if (cloth)
+            AttachPhysicsObject(cloth.Get());
     }
 }
 
