@@ -1,8 +1,8 @@
 // ZrPhysicsCloth: a physics object standing for one cloth of a physics file, whose simulated vertices go into a
 // mesh of a game entity. It keeps its own copy of the file's cloth description, which the flag and group setters
 // edit, finds its target entity and mesh in the level, and records the attachments asked of it (the file's, matched
-// when its scene links its objects, and the scripts') until its SDK cloth exists. No SDK cloth is made yet, so
-// forces, waking and sleeping warn and a cloth never sleeps.
+// when its scene links its objects, and the scripts') until its SDK cloth exists: the first update after a fetch
+// builds that from the target mesh's streams and applies the record, later ones write the simulation back.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -10,6 +10,7 @@
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsObject.h"
 #include "platform/ZrTypes.h"
+#include "platform/physics/ZrPhysXBullet.h"
 #include "platform/physics/ZrPhysXSdk.h"
 #include "rtti/ZrRttiGenericType.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class EnMesh;
 class ZrEntity;
 class ZrErrorContext;
 class ZrGameStream;
@@ -90,6 +92,7 @@ public:
     static constexpr u32 ATTACH_TWOWAY = 1, ATTACH_TEARABLE = 2;
 
     ZrPhysicsCloth();
+    // The scene releases the SDK cloth first; the cloth mesh goes here when nothing did.
     ~ZrPhysicsCloth() override;
 
     // An instance of the class (null unless it is a cloth) bound to the stream cloth, with that target mesh and no
@@ -105,14 +108,11 @@ public:
     // The cloth's own description, or null before it is bound.
     NxClothDesc* GetDesc() const { return m_pDesc.get(); }
 
-    u16 GetCollisionGroup() const { return m_pDesc ? m_pDesc->collisionGroup : 0; }
-    void SetCollisionGroup(u16 group)
-    {
-        if (m_pDesc)
-            m_pDesc->collisionGroup = group;
-    }
+    // The SDK cloth's, or the description's before it exists.
+    u16 GetCollisionGroup() const;
+    void SetCollisionGroup(u16 group);
     // True when every bit of the flag is set.
-    bool IsClothFlagSet(ClothFlag flag) const { return m_pDesc && (m_pDesc->flags & flag) == flag; }
+    bool IsClothFlagSet(ClothFlag flag) const;
     void SetClothFlag(ClothFlag flag, bool set);
 
     // Recorded until the SDK cloth exists: a shape keeps the flags it was first asked with; one core actor.
@@ -124,7 +124,7 @@ public:
     void AddForceAtVertex(const ZrVec3& force, u32 vertex, ForceMode mode);
     void AddForceAtPos(const ZrVec3& position, f32 magnitude, f32 radius, ForceMode mode);
     void AddDirectedForceAtPos(const ZrVec3& position, const ZrVec3& force, f32 radius, ForceMode mode);
-    bool IsSleeping() const { return false; }
+    bool IsSleeping() const { return m_pNxCloth && m_pNxCloth->IsSleeping(); }
     void WakeUp(f32 wakeCounter);
     void PutToSleep();
 
@@ -147,10 +147,24 @@ public:
     bool InitializePhysicsData() override { return true; }
     // Matches the file's attachments with the scene's actors and shapes by id and asks for each.
     bool LinkPhysicsData() override;
-    bool ReleasePhysicsData() override { return true; }
+    // Releases the SDK cloth and its mesh; the buffers, the target and the pending requests stay.
+    bool ReleasePhysicsData() override;
+
+    // After every fetch of its scene: the first call creates the SDK cloth, every call writes the simulation into
+    // the target mesh (when there is a target entity). A failed creation is tried again only for another mesh.
+    void UpdateTargetMesh();
+    // Builds the cloth mesh from the target mesh's streams, cooks it and creates the SDK cloth.
+    bool CreateFromTargetMesh();
+    NxCloth* GetNxCloth() const { return m_pNxCloth; }
+    u32 GetVertexCount() const { return m_uVertexCount; }
+    u32 GetIndexCount() const { return m_uIndexCount; }
+    u32 GetDirtyFlags() const { return m_uDirtyFlags; }
 
 private:
     void ClearPending();
+    // Asks the new SDK cloth for what was recorded before it, then forgets the record.
+    void ApplyPending();
+    void WriteBack(EnMesh& mesh);
 
     ZrRefPtr<ZrPhysXStreamCloth> m_spStreamCloth;
     std::unique_ptr<NxClothDesc> m_pDesc;
@@ -161,6 +175,15 @@ private:
     ZrRefPtr<ZrPhysicsActor> m_spPendingCore;
     f32 m_afPendingCore[3] = {0.0f, 0.0f, 0.0f};
     u32 m_uPendingColliding = 0;
+    NxCloth* m_pNxCloth = nullptr;
+    NxClothMesh* m_pNxClothMesh = nullptr;
+    // The receive buffers, sized once at creation.
+    std::vector<NxVec3> m_kPositions, m_kNormals;
+    std::vector<u32> m_kIndices;
+    u32 m_uVertexCount = 0, m_uIndexCount = 0, m_uDirtyFlags = 0;
+    // The target mesh a creation failed for: not tried again, nor logged, until the target changes.
+    const ZrMesh* m_pFailedMesh = nullptr;
+    bool m_bCreationFailed = false;
 };
 
 ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsCloth::ClothFlag);

@@ -8,6 +8,8 @@
 #include "core/ZrLogger.h"
 #include "core/ZrVec3.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActor.h"
@@ -29,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -243,4 +247,169 @@ TEST_F(ClothTest, AttachmentsAreRecordedUntilTheSdkClothExistsAndTheFilesAreMatc
                                "AddForceAtVertex", "AddForceAtPos", "AddDirectedForceAtPos", "IsSleeping", "WakeUp",
                                "PutToSleep", "GetTargetEntity", "GetTargetMesh", "SetTargetEntity"})
         EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, method), 0) << method;
+}
+
+namespace
+{
+// A 1 m square flag of 5 x 5 vertices in the x-z plane with the given indices, as a model's only mesh "Flag".
+ZrRefPtr<ZrEntity> FlagEntity(const std::vector<u16>& indices)
+{
+    std::vector<f32> points, normals;
+    for (u32 v = 0; v < 25; ++v) {
+        points.insert(points.end(), {0.25f * f32(v % 5), 0.0f, 0.25f * f32(v / 5)});
+        normals.insert(normals.end(), {0.0f, -1.0f, 0.0f});
+    }
+    EnMesh* engine = new EnMesh;
+    const u8 access = EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_MUTABLE;
+    engine->AddStream(EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3, 25, access,
+                      EnDataStream::USAGE_VERTEX, points.data(), true);
+    engine->AddStream(EnFixedString("NORMAL"), 0, EnDataStreamElement::F_FLOAT32_3, 25, access,
+                      EnDataStream::USAGE_VERTEX, normals.data(), true);
+    engine->AddStream(EnFixedString("INDEX"), 0, EnDataStreamElement::F_UINT16_1, u32(indices.size()), access,
+                      EnDataStream::USAGE_VERTEX_INDEX, indices.data(), true);
+    // The flag's lower edge 0.25 m up the pole.
+    engine->SetTranslate(EnPoint3(0.0f, 0.0f, 0.25f));
+    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
+    EXPECT_TRUE(s_bMeshNames);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(engine, false, false));
+    mesh->SetName(ZrString8("Flag"));
+    EXPECT_TRUE(model->AttachMesh(mesh.Get(), nullptr, false));
+    ZrRefPtr<ZrEntity> entity(new ZrEntity);
+    EXPECT_TRUE(entity->SetSceneObject(model.Get()));
+    return entity;
+}
+
+std::vector<u16> GridIndices()
+{
+    std::vector<u16> indices;
+    for (u16 j = 0; j < 4; ++j)
+        for (u16 i = 0; i < 4; ++i) {
+            const u16 a = u16(j * 5 + i);
+            indices.insert(indices.end(), {a, u16(a + 1), u16(a + 5), u16(a + 1), u16(a + 6), u16(a + 5)});
+        }
+    return indices;
+}
+
+// The first POSITION element of the mesh's region, and the region's count.
+NxVec3 MeshPosition(ZrMesh* mesh, u32 vertex, u32* count = nullptr)
+{
+    EnDataStreamElementLock lock(EnDynamicCast<EnMesh>(mesh->GetEngineObject()), EnFixedString("POSITION"), 0,
+                                 EnDataStreamElement::F_FLOAT32_3, EnDataStream::LOCK_READ);
+    u32 stride = 0;
+    const u8* at = lock.ElementAt(0, stride);
+    NxVec3 out;
+    if (at)
+        std::memcpy(&out, at + size_t(vertex) * stride, sizeof out);
+    if (count)
+        *count = lock.GetCount(0);
+    return out;
+}
+} // namespace
+
+TEST_F(ClothTest, AFlagIsMadeFromItsTargetMeshAfterAFetchSleepsOnThePoleAndABallWakesIt)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Corner(), true);
+    ASSERT_TRUE(scene);
+    ZrPhysicsActor* pole = ZrRttiKindCast<ZrPhysicsActor>(scene->GetPhysicsObject(0));
+    ZrPhysicsCloth* flag = ZrRttiKindCast<ZrPhysicsCloth>(scene->GetPhysicsObject(1));
+    ASSERT_TRUE(pole && flag);
+    ZrRefPtr<ZrEntity> entity = FlagEntity(GridIndices());
+    ZrMesh* mesh = static_cast<ZrModel*>(entity->GetSceneObject())->GetMeshByName(ZrString8("Flag"));
+    ASSERT_TRUE(flag->SetTargetEntity(entity.Get(), mesh));
+    EXPECT_FALSE(flag->GetNxCloth()) << "not made when it joins";
+    EXPECT_EQ(flag->GetPendingShapeCount(), 1u) << "the file's attachment, recorded";
+
+    // The first update after a fetch makes it: asleep, its pole edge held, the record applied and emptied.
+    scene->Simulate(1.0f / 60.0f);
+    scene->FetchResults();
+    NxCloth* sdk = flag->GetNxCloth();
+    ASSERT_TRUE(sdk);
+    EXPECT_TRUE(flag->IsSleeping());
+    EXPECT_EQ(sdk->GetAttachedVertexCount(), 5u) << "the x = 0 edge on the pole";
+    EXPECT_TRUE(sdk->IsVertexAttached(20));
+    EXPECT_EQ(flag->GetPendingShapeCount(), 0u);
+    EXPECT_EQ(sdk->userData, flag);
+    EXPECT_EQ(sdk->GetPosition(24).z, 1.25f) << "made where the mesh stood";
+    // Its target stays once it exists.
+    ZrRefPtr<ZrEntity> other = FlagEntity(GridIndices());
+    EXPECT_FALSE(flag->SetTargetEntity(other.Get(), nullptr));
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot set a target mesh: PhysX data already initialized"), 1u);
+    EXPECT_EQ(flag->GetTargetEntity(), entity.Get());
+    EXPECT_EQ(flag->GetCollisionGroup(), sdk->GetGroup());
+    flag->SetClothFlag(ZrPhysicsCloth::CF_GRAVITY, true);
+    EXPECT_TRUE(flag->IsClothFlagSet(ZrPhysicsCloth::CF_GRAVITY));
+
+    // Moved after creation, the mesh still takes the vertices against the pose it was made at.
+    mesh->GetEngineObject()->SetTranslate(EnPoint3(5.0f, 0.0f, 0.25f));
+    mesh->GetEngineObject()->Update(0.0f, true);
+    const NxVec3 before = MeshPosition(mesh, 24);
+    for (u32 frame = 0; frame < 30; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_TRUE(flag->IsSleeping()) << "nothing reached it";
+    EXPECT_EQ(MeshPosition(mesh, 24).z, before.z);
+
+    // A ball dropped on its top edge wakes it; the mesh follows, each stream region the cloth's vertex count.
+    NxSphereShapeDesc sphere;
+    sphere.radius = 0.3f;
+    NxBodyDesc body;
+    body.mass = 0.43f;
+    NxActorDesc ballDesc;
+    ballDesc.body = &body;
+    ballDesc.globalPose.t = {0.75f, 0.0f, 2.0f};
+    ballDesc.shapes.push_back(&sphere);
+    ASSERT_TRUE(scene->GetNxScene()->CreateActor(ballDesc));
+    for (u32 frame = 0; frame < 60; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_FALSE(flag->IsSleeping());
+    u32 count = 0;
+    const NxVec3 corner = MeshPosition(mesh, 24, &count);
+    EXPECT_EQ(count, flag->GetVertexCount());
+    EXPECT_EQ(count, 25u);
+    EXPECT_NE(corner.z, before.z) << "the free corner moved";
+    EXPECT_LT(corner.z, 1.0f);
+    const NxVec3 held = MeshPosition(mesh, 20);
+    EXPECT_NEAR(held.x, 0.0f, 0.05f) << "in the mesh's own space, not where the mesh was moved to";
+    EXPECT_NEAR(held.z, 1.0f, 0.05f);
+
+    // Released, the next update makes it again.
+    EXPECT_TRUE(flag->ReleasePhysicsData());
+    EXPECT_FALSE(flag->GetNxCloth());
+    EXPECT_TRUE(scene->Deinitialize());
+}
+
+TEST_F(ClothTest, AMeshThatCannotMakeAClothIsReportedOnceAndTriedAgainOnlyForAnotherMesh)
+{
+    ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Corner(), true);
+    ASSERT_TRUE(scene);
+    ZrPhysicsCloth* flag = ZrRttiKindCast<ZrPhysicsCloth>(scene->GetPhysicsObject(1));
+    ASSERT_TRUE(flag);
+    std::vector<u16> ten = GridIndices();
+    ten.resize(10);
+    ZrRefPtr<ZrEntity> broken = FlagEntity(ten);
+    ZrMesh* brokenMesh = static_cast<ZrModel*>(broken->GetSceneObject())->GetMeshByName(ZrString8("Flag"));
+    ASSERT_TRUE(flag->SetTargetEntity(broken.Get(), brokenMesh));
+    for (u32 frame = 0; frame < 3; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_FALSE(flag->GetNxCloth());
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Wrong number of indices found in ZrMesh-"), 1u);
+    EXPECT_EQ(Logged(ZrLogger::ERROR, "Cannot create the NxActor"), 1u);
+    EXPECT_EQ(ZrPhysicsManager::Get()->GetFreeSdkSlots(), ZrPhysicsManager::SDK_LOCK_SLOTS)
+        << "the lock went back";
+
+    // Another mesh is tried at once.
+    ZrRefPtr<ZrEntity> good = FlagEntity(GridIndices());
+    ASSERT_TRUE(flag->SetTargetEntity(good.Get(),
+                                      static_cast<ZrModel*>(good->GetSceneObject())->GetMeshByName(ZrString8("Flag"))));
+    scene->Simulate(1.0f / 60.0f);
+    scene->FetchResults();
+    EXPECT_TRUE(flag->GetNxCloth());
+    EXPECT_TRUE(scene->Deinitialize());
+    EXPECT_FALSE(flag->GetNxCloth()) << "released with its scene";
 }

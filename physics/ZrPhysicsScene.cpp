@@ -260,6 +260,14 @@ void ZrPhysicsScene::FetchResults()
     for (ZrEntity* entity : moved)
         if (ZrReplayTimeLineInterfaceTransform* replay = entity->GetReplayTransformInterface())
             replay->RecordTransform();
+    // Held apart: a first update may create a cloth, which the list must not see change under it.
+    std::vector<ZrRefPtr<ZrPhysicsCloth>> cloths;
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
+        if (ZrPhysicsCloth* cloth = ZrRttiKindCast<ZrPhysicsCloth>(object.Get()))
+            if (cloth->GetTargetMesh())
+                cloths.emplace_back(cloth);
+    for (const ZrRefPtr<ZrPhysicsCloth>& cloth : cloths)
+        cloth->UpdateTargetMesh();
     DispatchContacts();
 }
 
