@@ -476,9 +476,6 @@ struct ZrPhysXBulletWorld
         m_pWorld.reset(new btSoftRigidDynamicsWorld(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
                                                     m_pConfig.get()));
         m_pWorld->getPairCache()->setOverlapFilterCallback(&m_kFilter);
-        m_kSoftInfo.m_broadphase = m_pBroadphase.get();
-        m_kSoftInfo.m_dispatcher = m_pDispatcher.get();
-        m_kSoftInfo.m_sparsesdf.Initialize();
     }
     ~ZrPhysXBulletWorld()
     {
@@ -501,7 +498,6 @@ struct ZrPhysXBulletWorld
     std::unique_ptr<btDbvtBroadphase> m_pBroadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_pSolver;
     std::unique_ptr<btSoftRigidDynamicsWorld> m_pWorld;
-    btSoftBodyWorldInfo m_kSoftInfo;
 };
 
 //-----------------------------------------------------------------------------
@@ -1236,7 +1232,8 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_pWorld->m_kFilter.m_pfnCollides = [](const NxScene& scene, const ZrPhysXBulletBody& a,
                                            const ZrPhysXBulletBody& b) { return scene.PairCollides(a, b); };
     m_pWorld->m_pWorld->setGravity(ToBullet(desc.gravity));
-    m_pWorld->m_kSoftInfo.m_gravity = ToBullet(desc.gravity);
+    // The cloths' gravity, and the distance fields they collide through (the world collects their cells).
+    m_pWorld->m_pWorld->getWorldInfo().m_gravity = ToBullet(desc.gravity);
     m_pWorld->m_pWorld->setInternalTickCallback(&ZrPhysXBulletWorld::OnTick, this);
     btContactSolverInfo& info = m_pWorld->m_pWorld->getSolverInfo();
     // Below the bounce threshold's speed a contact does not bounce.
@@ -2035,7 +2032,8 @@ NxCloth* NxScene::CreateCloth(const NxClothDesc& desc)
             masses[c] += share;
         }
     ZrPhysXBulletWorld& world = *m_pWorld;
-    cloth->m_pBody.reset(new btSoftBody(&world.m_kSoftInfo, i32(positions.size()), positions.data(), masses.data()));
+    cloth->m_pBody.reset(
+        new btSoftBody(&world.m_pWorld->getWorldInfo(), i32(positions.size()), positions.data(), masses.data()));
     btSoftBody& body = *cloth->m_pBody;
     btSoftBody::Material& material = *body.m_materials[0];
     material.m_kLST = Clamp01(desc.stretchingStiffness);
@@ -2151,11 +2149,9 @@ void NxCloth::DetachFromShape(const NxShape* shape)
         return;
     btSoftBody& body = *m_pBody;
     const btRigidBody* rigid = holder->m_pBody.get();
-    i32 kept = 0;
-    for (i32 a = 0; a < body.m_anchors.size(); ++a)
-        if (body.m_anchors[a].m_body != rigid)
-            body.m_anchors[kept++] = body.m_anchors[a];
-    body.m_anchors.resize(kept);
+    for (i32 a = body.m_anchors.size() - 1; a >= 0; --a)
+        if (body.m_anchors[a].m_body == rigid)
+            body.m_anchors.removeAtIndex(a);
     for (i32 n = 0; n < body.m_nodes.size(); ++n)
         body.m_nodes[n].m_battach = 0;
     for (i32 a = 0; a < body.m_anchors.size(); ++a)

@@ -398,7 +398,7 @@ public:
     NxCloth& operator=(const NxCloth&) = delete;
 
     u32 GetFlags() const { return m_uFlags; }
-    // Gravity, bending links and collisions follow from the next step.
+    // Gravity and collisions follow from the next step; bending links come when the flag is first raised and stay.
     void SetFlags(u32 flags);
     u16 GetGroup() const { return m_usGroup; }
     void SetGroup(u16 group) { m_usGroup = group; }
