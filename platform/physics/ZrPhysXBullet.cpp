@@ -1962,7 +1962,12 @@ void NxScene::ReleaseActor(NxActor& actor)
 namespace
 {
 constexpr u32 CLOTH_PRESSURE = 0x1, CLOTH_DISABLE_COLLISION = 0x4, CLOTH_GRAVITY = 0x20, CLOTH_BENDING = 0x40,
-              CLOTH_TEARABLE = 0x1000, CLOTH_HARDWARE = 0x2000;
+              CLOTH_DAMPING = 0x100, CLOTH_TEARABLE = 0x1000, CLOTH_HARDWARE = 0x2000;
+// The engine damps the nodes' own velocities each step, where the SDK damps the springs' relative motion: a tenth of
+// the coefficient keeps a damped cloth falling and swinging at about the speed the SDK's would.
+constexpr f32 CLOTH_DAMPING_SCALE = 0.1f;
+
+f32 NodeDamping(u32 flags, f32 coefficient);
 constexpr u32 CLOTH_MESH_WELD_VERTICES = 0x200;
 
 // Once per process for each feature the layer does not have.
@@ -1974,6 +1979,12 @@ void ReportUnsupportedOnce(NxUserOutputStream* output, std::atomic<bool>& said, 
 std::atomic<bool> s_bSaidPressure{false}, s_bSaidTearing{false}, s_bSaidHardware{false}, s_bSaidCore{false};
 
 f32 Clamp01(f32 value) { return std::isfinite(value) ? std::min(1.0f, std::max(0.0f, value)) : 0.0f; }
+
+// Damping acts only with its flag, as in the SDK.
+f32 NodeDamping(u32 flags, f32 coefficient)
+{
+    return (flags & CLOTH_DAMPING) ? Clamp01(coefficient) * CLOTH_DAMPING_SCALE : 0.0f;
+}
 } // namespace
 
 NxCloth* NxScene::CreateCloth(const NxClothDesc& desc)
@@ -2057,7 +2068,8 @@ NxCloth* NxScene::CreateCloth(const NxClothDesc& desc)
         bending->m_kLST = cloth->m_fBendingStiffness;
         body.generateBendingConstraints(2, bending);
     }
-    body.m_cfg.kDP = Clamp01(desc.dampingCoefficient);
+    body.m_cfg.kDP = NodeDamping(desc.flags, desc.dampingCoefficient);
+    cloth->m_fDamping = desc.dampingCoefficient;
     body.m_cfg.kDF = Clamp01(desc.friction);
     body.m_cfg.piterations = i32(std::max(1u, std::min(desc.solverIterations, 64u)));
     body.m_cfg.collisions = (desc.flags & CLOTH_DISABLE_COLLISION) ? 0 : i32(btSoftBody::fCollision::SDF_RS);
@@ -2101,6 +2113,7 @@ void NxCloth::SetFlags(u32 flags)
         body.generateBendingConstraints(2, bending);
     }
     body.m_cfg.collisions = (flags & CLOTH_DISABLE_COLLISION) ? 0 : i32(btSoftBody::fCollision::SDF_RS);
+    body.m_cfg.kDP = NodeDamping(flags, m_fDamping);
     m_uFlags = flags;
 }
 

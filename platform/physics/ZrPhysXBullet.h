@@ -384,7 +384,7 @@ private:
 class NxPhysicsSDK;
 
 // A cloth: a soft body over a cloth mesh, its nodes joined by stretching links (and bending ones with
-// NX_CLF_BENDING), damped, with friction and thickness against rigid shapes, a mass per vertex (the mesh's, else
+// NX_CLF_BENDING), damped with NX_CLF_DAMPING, with friction and thickness against rigid shapes, a mass per vertex (the mesh's, else
 // density times a third of the area of its triangles) and the solver iterations of its description. Vertices at one
 // place in a welded mesh share one node, each vertex keeping its own receive entry. It sleeps when every node stays
 // below the sleep speed for the wake-up counter's time; an awake dynamic body whose box overlaps it wakes it. Nodes
@@ -398,7 +398,8 @@ public:
     NxCloth& operator=(const NxCloth&) = delete;
 
     u32 GetFlags() const { return m_uFlags; }
-    // Gravity and collisions follow from the next step; bending links come when the flag is first raised and stay.
+    // Gravity, damping and collisions follow from the next step; bending links come when the flag is first raised
+    // and stay.
     void SetFlags(u32 flags);
     u16 GetGroup() const { return m_usGroup; }
     void SetGroup(u16 group) { m_usGroup = group; }
@@ -449,7 +450,7 @@ private:
     u32 m_uFlags = 0;
     u16 m_usGroup = 0;
     f32 m_fWakeCounter = 0.4f, m_fSleepTimer = 0.4f, m_fSleepSpeed = 0.0f;
-    f32 m_fBendingStiffness = 1.0f;
+    f32 m_fBendingStiffness = 1.0f, m_fDamping = 0.0f;
     bool m_bSleeping = false, m_bMoved = false, m_bIndicesWritten = false;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -55,8 +56,9 @@ private:
 class CountingAllocator : public NxUserAllocator
 {
 public:
-    i64 live = 0;
-    u64 total = 0;
+    // Scenes on two threads allocate at once.
+    std::atomic<i64> live{0};
+    std::atomic<u64> total{0};
     void* MallocDebug(size_t size, const char*, i32, const char*, i32) override { return Malloc(size); }
     void* MallocDebug(size_t size, const char*, i32) override { return Malloc(size); }
     void* Malloc(size_t size, i32) override { return Malloc(size); }
@@ -101,7 +103,7 @@ protected:
         if (m_pCooking)
             m_pCooking->NxCloseCooking();
         NxReleasePhysicsSDK(m_pSdk);
-        EXPECT_EQ(m_kAllocator.live, 0) << "every block the SDK took went back";
+        EXPECT_EQ(m_kAllocator.live.load(), 0) << "every block the SDK took went back";
     }
 
     // A ground plane z = 0 of restitution 0.6 and, above it, a ball of radius 0.126 and mass 0.43.
@@ -945,7 +947,7 @@ TEST_F(ZrPhysXClothTest, AClothHangsFromTheBoxItIsAttachedToAndWritesEveryVertex
     desc.clothMesh = mesh;
     desc.globalPose.t = {0.0f, 0.0f, 1.0f};
     desc.thickness = 0.02f;
-    desc.flags = 0x20 | 0x40; // gravity, bending
+    desc.flags = 0x20 | 0x40 | 0x100; // gravity, bending, damping
     ClothBuffers buffers;
     buffers.Into(desc.meshData, 25, 96);
     NxClothDesc broken = desc;
@@ -1057,4 +1059,58 @@ TEST_F(ZrPhysXClothTest, ASleepingClothWakesWhenABallReachesItAndItsWeldedVertic
         m_pSdk->ReleaseScene(*scene); // the cloth goes with its scene, before the mesh
         m_pSdk->ReleaseClothMesh(*mesh);
     }
+}
+
+TEST_F(ZrPhysXClothTest, AClothSceneAndABallSceneSteppedOnTwoThreadsGiveWhatTheyGiveOneAfterTheOther)
+{
+    // A level's scene (a hanging cloth, woken) on this thread and a trajectory-like scene of its own (a falling ball)
+    // on a worker: each ends exactly where it ends when the two are stepped one after the other.
+    NxClothMesh* mesh = CookGrid(MakeGrid(false), 0);
+    ASSERT_TRUE(mesh);
+    const auto run = [&](bool together) {
+        NxScene* level = EmptyScene();
+        NxClothDesc desc;
+        desc.clothMesh = mesh;
+        desc.globalPose.t = {0.0f, 0.0f, 1.0f};
+        ClothBuffers buffers;
+        buffers.Into(desc.meshData, 25, 96);
+        NxCloth* cloth = level->CreateCloth(desc);
+        EXPECT_TRUE(cloth);
+        NxActor* ball = nullptr;
+        NxScene* flight = GroundAndBall(&ball, 2.0f);
+        const auto stepLevel = [&] {
+            for (u32 frame = 0; frame < 60; ++frame) {
+                level->Simulate(1.0f / 60.0f);
+                level->FetchResults();
+            }
+        };
+        const auto stepFlight = [&] {
+            for (u32 frame = 0; frame < 60; ++frame) {
+                flight->Simulate(1.0f / 60.0f);
+                flight->FetchResults();
+            }
+        };
+        if (together) {
+            std::thread worker(stepFlight);
+            stepLevel();
+            worker.join();
+        } else {
+            stepLevel();
+            stepFlight();
+        }
+        std::vector<f32> out;
+        for (const NxVec3& p : buffers.positions)
+            out.insert(out.end(), {p.x, p.y, p.z});
+        const NxVec3 b = ball->GetGlobalPosition();
+        out.insert(out.end(), {b.x, b.y, b.z});
+        m_pSdk->ReleaseScene(*flight);
+        m_pSdk->ReleaseScene(*level);
+        return out;
+    };
+    const std::vector<f32> serial = run(false);
+    const std::vector<f32> threaded = run(true);
+    ASSERT_EQ(serial.size(), threaded.size());
+    EXPECT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(f32)), 0);
+    EXPECT_LT(serial[3 * 24 + 2], 0.5f) << "the cloth fell";
+    m_pSdk->ReleaseClothMesh(*mesh);
 }
