@@ -37,7 +37,7 @@
 
 namespace
 {
-class RecordingContext : public ZrErrorContext
+class ClothErrorContext : public ZrErrorContext
 {
 };
 
@@ -136,7 +136,7 @@ TEST_F(ClothTest, ALevelsClothBindsItsFilesClothAndTakesItsTargetEntitysMesh)
         descriptor->SetNxuSceneId(ZrString8(k.m_pScene));
         descriptor->SetNxuObjectId(ZrString8(k.m_pObject));
         ZrRefPtr<ZrPhysicsCloth> cloth(new ZrPhysicsCloth);
-        RecordingContext context;
+        ClothErrorContext context;
         EXPECT_FALSE(cloth->StreamInit(descriptor.Get(), &context)) << k.m_pError;
         EXPECT_EQ(std::string(context.GetErrorText().CStr()).rfind(k.m_pError, 0), 0u)
             << context.GetErrorText().CStr();
