@@ -659,7 +659,7 @@ void ZrGomapGraphManager::Trim(u32 maxBytes)
     // Stable, so that equal counts keep their order and a trim never depends on addresses.
     std::stable_sort(m_kUsage.begin(), m_kUsage.end(),
                      [](const UsageRecord& a, const UsageRecord& b) { return a.m_uRequests < b.m_uRequests; });
-    // The most requested go first, as the definitions have it.
+    // From the back: the most requested graphs go first.
     while (total > maxBytes && !m_kUsage.empty()) {
         const UsageRecord record = m_kUsage.back();
         m_kUsage.pop_back();
