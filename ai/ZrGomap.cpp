@@ -223,7 +223,7 @@ bool ZrGomap::Update(const ZrDate& date, f32 time, f32 gameTimeFactor)
         return false;
     ZrGomapUpdateBudget* budget = ZrGomapUpdateBudget::Get();
     if (budget) {
-        if (!budget->AllowUpdate(this, time))
+        if (!budget->CanUpdate(this, time))
             return false;
         budget->CountUpdate();
     }

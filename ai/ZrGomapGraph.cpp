@@ -23,6 +23,10 @@ ZR_SETTING_BOOL(s_bGraphOptimisation, "ZR_GAMEPLAY_INITIAL_GOMAP_GRAPH_OPTIMISAT
                 ZrSettings::CATEGORY_TUNABLE, true);
 ZR_SETTING_BOOL(s_bGraphLooseLeaves, "ZR_GAMEPLAY_INITIAL_GOMAP_GRAPH_LOOSE_LEAVES_REMOVAL_ENABLED",
                 ZrSettings::CATEGORY_TUNABLE, true);
+ZR_SETTING_UINT(s_uMaxUpdatesPerFrame, "ZR_GAMEPLAY_GOMAP_MAX_UPDATES_PER_FRAME", ZrSettings::CATEGORY_TUNABLE, 1);
+// Registered with the others; nothing reads it.
+[[maybe_unused]] ZR_SETTING_BOOL(s_bCollectPerformance, "ZR_GAMEPLAY_GOMAP_COLLECT_PERFORMANCE_INFORMATION",
+                ZrSettings::CATEGORY_TUNABLE, false);
 
 constexpr f32 AI_EPSILON = 1.1920929e-7f;
 
@@ -603,19 +607,78 @@ ZrRefPtr<ZrGomapGraph> ZrGomapGraphManager::GetGraph(ZrGomapBehaviour& behaviour
 ZrRefPtr<ZrGomapGraph> ZrGomapGraphManager::FindOrBuild(ZrGomapBehaviour& behaviour,
                                                         const ZrGomapStatusEffects& status)
 {
-    std::vector<ZrRefPtr<ZrGomapGraph>>& bucket =
-        m_kGraphs[behaviour.GetLabel().m_uValue][ZrGomapGraph::Hash(status, false)];
+    const u32 label = behaviour.GetLabel().m_uValue;
+    const u32 hash = ZrGomapGraph::Hash(status, false);
+    std::vector<ZrRefPtr<ZrGomapGraph>>& bucket = m_kGraphs[label][hash];
     if (m_bCacheEnabled) {
         for (const ZrRefPtr<ZrGomapGraph>& graph : bucket) {
-            if (ZrGomapStatusEffects::CompareEffects(graph->GetStatus(), status) == 0)
-                return graph;
+            if (ZrGomapStatusEffects::CompareEffects(graph->GetStatus(), status) != 0)
+                continue;
+            for (UsageRecord& record : m_kUsage)
+                if (record.m_pGraph == graph.Get()) {
+                    ++record.m_uRequests;
+                    break;
+                }
+            return graph;
         }
     }
     ZrRefPtr<ZrGomapGraph> graph(new ZrGomapGraph());
     graph->Build(behaviour, status, s_bGraphOptimisation, s_bGraphLooseLeaves);
-    if (m_bCacheEnabled)
+    if (m_bCacheEnabled) {
         bucket.push_back(graph);
+        if (label != ZrLabel8().m_uValue || hash != 0)
+            m_kUsage.push_back(UsageRecord{1, label, hash, graph.Get()});
+    }
     return graph;
+}
+
+bool ZrGomapGraphManager::IsCached(const UsageRecord& record) const
+{
+    const auto byLabel = m_kGraphs.find(record.m_uLabel);
+    if (byLabel == m_kGraphs.end())
+        return false;
+    const auto byHash = byLabel->second.find(record.m_uHash);
+    if (byHash == byLabel->second.end())
+        return false;
+    for (const ZrRefPtr<ZrGomapGraph>& graph : byHash->second)
+        if (graph.Get() == record.m_pGraph)
+            return true;
+    return false;
+}
+
+void ZrGomapGraphManager::Trim(u32 maxBytes)
+{
+    u64 total = 0;
+    for (const auto& [label, byHash] : m_kGraphs)
+        for (const auto& [hash, graphs] : byHash)
+            for (const ZrRefPtr<ZrGomapGraph>& graph : graphs)
+                total += graph->MemoryFootprint();
+    m_kUsage.erase(std::remove_if(m_kUsage.begin(), m_kUsage.end(),
+                                  [this](const UsageRecord& record) { return !IsCached(record); }),
+                   m_kUsage.end());
+    // Stable, so that equal counts keep their order and a trim never depends on addresses.
+    std::stable_sort(m_kUsage.begin(), m_kUsage.end(),
+                     [](const UsageRecord& a, const UsageRecord& b) { return a.m_uRequests < b.m_uRequests; });
+    // From the back: the most requested graphs go first.
+    while (total > maxBytes && !m_kUsage.empty()) {
+        const UsageRecord record = m_kUsage.back();
+        m_kUsage.pop_back();
+        std::vector<ZrRefPtr<ZrGomapGraph>>& graphs = m_kGraphs[record.m_uLabel][record.m_uHash];
+        for (auto it = graphs.begin(); it != graphs.end(); ++it)
+            if (it->Get() == record.m_pGraph) {
+                total -= std::min<u64>(total, (*it)->MemoryFootprint());
+                graphs.erase(it);
+                break;
+            }
+    }
+}
+
+u32 ZrGomapGraphManager::GetRequestCount(const ZrGomapGraph* graph) const
+{
+    for (const UsageRecord& record : m_kUsage)
+        if (record.m_pGraph == graph)
+            return record.m_uRequests;
+    return 0;
 }
 
 u32 ZrGomapGraphManager::GetGraphCount() const
@@ -645,13 +708,18 @@ ZrGomapUpdateBudget* ZrGomapUpdateBudget::Get()
     return s_pUpdateBudget;
 }
 
-bool ZrGomapUpdateBudget::AllowUpdate(const ZrGomap*, f32 time)
+bool ZrGomapUpdateBudget::CanUpdate(const ZrGomap* gomap, f32 time)
 {
     if (time != m_fTime) {
         m_uCount = 0;
         m_fTime = time;
     }
-    return true;
+    if (m_uCount < s_uMaxUpdatesPerFrame)
+        return true;
+    if (!gomap)
+        return false;
+    // Late: longer since its last update than its flexibility, the planner's maximum delay; a NaN refuses.
+    return gomap->GetFlexibility() < time - gomap->GetLastUpdateTime();
 }
 
 //-----------------------------------------------------------------------------

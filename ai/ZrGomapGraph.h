@@ -137,16 +137,34 @@ public:
 
     // Never null. Without a manager a new graph is built every call.
     static ZrRefPtr<ZrGomapGraph> GetGraph(ZrGomapBehaviour& behaviour, const ZrGomapStatusEffects& status);
+    // A cached graph counts one more request; a new one starts its usage record at 1 (none for the empty label
+    // with hash 0).
     ZrRefPtr<ZrGomapGraph> FindOrBuild(ZrGomapBehaviour& behaviour, const ZrGomapStatusEffects& status);
     void Clear() { m_kGraphs.clear(); }
     u32 GetGraphCount() const;
+    // Drops graphs while the cached graphs' footprints sum above the maximum, the most requested first; stale
+    // records go and the rest are sorted by request count either way.
+    void Trim(u32 maxBytes);
+    // The graph's request count (0 without a record).
+    u32 GetRequestCount(const ZrGomapGraph* graph) const;
+    u32 GetUsageRecordCount() const { return u32(m_kUsage.size()); }
     // Off: every call builds anew (the benchmark's reference).
     void SetCacheEnabled(bool enabled) { m_bCacheEnabled = enabled; }
     // Off also stops the planners reusing their evaluations, whose graphs they hold.
     static bool IsCacheEnabled() { return !Get() || Get()->m_bCacheEnabled; }
 
 private:
+    struct UsageRecord
+    {
+        u32 m_uRequests;
+        u32 m_uLabel, m_uHash;
+        const ZrGomapGraph* m_pGraph; // not counted: whether it is still cached is looked up
+    };
+    bool IsCached(const UsageRecord& record) const;
+
     std::unordered_map<u32, std::unordered_map<u32, std::vector<ZrRefPtr<ZrGomapGraph>>>> m_kGraphs;
+    // One per cached graph, in insertion order until a trim sorts them.
+    std::vector<UsageRecord> m_kUsage;
     bool m_bCacheEnabled = true;
 };
 
@@ -158,8 +176,9 @@ public:
     static void Destroy();
     static ZrGomapUpdateBudget* Get();
 
-    // Every planner may update for now.
-    bool AllowUpdate(const ZrGomap* gomap, f32 time);
+    // A new time starts a new frame. Within a frame the first ZR_GAMEPLAY_GOMAP_MAX_UPDATES_PER_FRAME asks are
+    // granted, then only a late planner's: one whose last update lies further back than its flexibility.
+    bool CanUpdate(const ZrGomap* gomap, f32 time);
     void CountUpdate() { ++m_uCount; }
     void Reset()
     {

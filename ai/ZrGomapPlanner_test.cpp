@@ -596,3 +596,80 @@ TEST_F(GomapPlannerTest, TheModuleMakesItsSingletonsInOrderAndDestroysThemInItsO
     EXPECT_EQ(ZrGomapGraphManager::Get(), nullptr);
     EXPECT_EQ(ZrGomapFactory::Get(), nullptr);
 }
+
+//-----------------------------------------------------------------------------
+// Graph cache and update budget
+//-----------------------------------------------------------------------------
+TEST_F(GomapPlannerTest, TheCacheCountsRequestsAndATrimDropsTheMostRequestedGraphsFirst)
+{
+    BuiltBehaviour split(Spec("Split"), m_kGomap.Get());
+    ZrGomapGraphManager::Create();
+    ZrGomapGraphManager* manager = ZrGomapGraphManager::Get();
+    ZrGomapStatusEffects one, other;
+    one.SetEffect(ZrGomapStatusEffect{ZrLabel8("FlagA"), true, false, STATUS_EFFECT_SCOPE_GOMAP});
+    other.SetEffect(ZrGomapStatusEffect{ZrLabel8("FlagB"), true, false, STATUS_EFFECT_SCOPE_GOMAP});
+    // Three requests, one graph; another status once.
+    ZrRefPtr<ZrGomapGraph> often = ZrGomapGraphManager::GetGraph(split.m_kBehaviour, one);
+    ZrGomapGraphManager::GetGraph(split.m_kBehaviour, one);
+    EXPECT_EQ(ZrGomapGraphManager::GetGraph(split.m_kBehaviour, one).Get(), often.Get());
+    ZrRefPtr<ZrGomapGraph> once = ZrGomapGraphManager::GetGraph(split.m_kBehaviour, other);
+    EXPECT_EQ(manager->GetGraphCount(), 2u);
+    EXPECT_EQ(manager->GetRequestCount(often.Get()), 3u);
+    EXPECT_EQ(manager->GetRequestCount(once.Get()), 1u);
+
+    // Within budget nothing goes; a budget below both graphs drops the most requested first.
+    const u32 both = often->MemoryFootprint() + once->MemoryFootprint();
+    manager->Trim(both);
+    EXPECT_EQ(manager->GetGraphCount(), 2u);
+    manager->Trim(both - 1);
+    EXPECT_EQ(manager->GetGraphCount(), 1u);
+    EXPECT_EQ(manager->GetRequestCount(often.Get()), 0u) << "the three-times graph went";
+    EXPECT_EQ(ZrGomapGraphManager::GetGraph(split.m_kBehaviour, other).Get(), once.Get());
+    EXPECT_NE(ZrGomapGraphManager::GetGraph(split.m_kBehaviour, one).Get(), often.Get()) << "built again";
+    // Records of graphs no longer cached go at the next trim; a trim to 0 empties the cache.
+    manager->Clear();
+    EXPECT_EQ(manager->GetUsageRecordCount(), 2u);
+    manager->Trim(1000000);
+    EXPECT_EQ(manager->GetUsageRecordCount(), 0u);
+    ZrGomapGraphManager::GetGraph(split.m_kBehaviour, one);
+    manager->Trim(0);
+    EXPECT_EQ(manager->GetGraphCount(), 0u);
+    ZrGomapGraphManager::Destroy();
+}
+
+TEST_F(GomapPlannerTest, OnePlannerUpdatesAFrameAndASecondOnlyWhenItIsLate)
+{
+    // Both last updated at 10 (before the budget exists); the second may then wait up to 5.
+    ZrRefPtr<ZrGomap> second(new ZrGomap("Second"));
+    for (ZrGomap* gomap : {m_kGomap.Get(), second.Get()}) {
+        gomap->Start(ZrDate(), nullptr, 10.0f, ZrLabel8("Day"));
+        gomap->PokeFlexible(0.0f);
+        gomap->Update(ZrDate(), 10.0f, 1.0f);
+        ASSERT_EQ(gomap->GetLastUpdateTime(), 10.0f);
+    }
+    second->PokeFlexible(5.0f);
+    ZrGomapUpdateBudget::Create();
+    ZrGomapUpdateBudget* budget = ZrGomapUpdateBudget::Get();
+    const struct
+    {
+        f32 m_fTime;
+        bool m_bSecond;
+    } frames[] = {
+        {12.0f, false}, // 2 since its last update: within its 5
+        {12.0f, false}, // the same frame: the first planner only as a late one (flexibility 0)
+        {16.0f, true},  // 6 since: late
+    };
+    for (const auto& k : frames) {
+        ASSERT_TRUE(budget->CanUpdate(m_kGomap.Get(), k.m_fTime)) << k.m_fTime;
+        budget->CountUpdate();
+        EXPECT_EQ(budget->CanUpdate(second.Get(), k.m_fTime), k.m_bSecond) << k.m_fTime;
+    }
+    EXPECT_EQ(budget->GetCount(), 1u) << "the frame at 16 counted from 0";
+    // A new frame starts from 0; so does a reset.
+    EXPECT_TRUE(budget->CanUpdate(second.Get(), 13.0f));
+    budget->CountUpdate();
+    budget->Reset();
+    EXPECT_EQ(budget->GetCount(), 0u);
+    EXPECT_TRUE(budget->CanUpdate(second.Get(), 13.0f));
+    ZrGomapUpdateBudget::Destroy();
+}

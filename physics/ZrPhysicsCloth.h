@@ -1,7 +1,8 @@
 // ZrPhysicsCloth: a physics object standing for one cloth of a physics file, whose simulated vertices go into a
-// mesh of a game entity. Its least form keeps its own copy of the file's cloth description, which the flag and
-// group setters edit; the SDK cloth, the target mesh and the attachments come with levels that carry physics, so
-// until then a cloth has no SDK cloth (never sleeping, no target).
+// mesh of a game entity. It keeps its own copy of the file's cloth description, which the flag and group setters
+// edit, finds its target entity and mesh in the level, and records the attachments asked of it (the file's, matched
+// when its scene links its objects, and the scripts') until its SDK cloth exists: the first update after a fetch
+// builds that from the target mesh's streams and applies the record, later ones write the simulation back.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -9,14 +10,23 @@
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsObject.h"
 #include "platform/ZrTypes.h"
+#include "platform/physics/ZrPhysXBullet.h"
 #include "platform/physics/ZrPhysXSdk.h"
 #include "rtti/ZrRttiGenericType.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
+class EnMesh;
 class ZrEntity;
+class ZrErrorContext;
 class ZrGameStream;
+class ZrMesh;
+class ZrPhysicsActor;
+class ZrPhysicsShape;
+class ZrRttiVirtualClass;
+class ZrVec3;
 
 class ZrPhysicsCloth : public ZrPhysicsObject
 {
@@ -70,35 +80,110 @@ public:
         ZrString8 m_strTargetMesh;
     };
 
-    ZrPhysicsCloth() = default;
-    ~ZrPhysicsCloth() override = default;
+    // A shape attachment asked for before the SDK cloth exists.
+    struct PendingShape
+    {
+        ZrRefPtr<ZrPhysicsShape> m_spShape;
+        u32 m_uFlags = 0;
+    };
+    // Marks a recorded colliding-shapes request.
+    static constexpr u32 PENDING_REQUEST = 0x80000000u;
+    // The file's attachment flags.
+    static constexpr u32 ATTACH_TWOWAY = 1, ATTACH_TEARABLE = 2;
 
+    ZrPhysicsCloth();
+    // The scene releases the SDK cloth first; the cloth mesh goes here when nothing did.
+    ~ZrPhysicsCloth() override;
+
+    // An instance of the class (null unless it is a cloth) bound to the stream cloth, with that target mesh and no
+    // target entity.
+    static ZrRefPtr<ZrPhysicsCloth> CreateFromStream(ZrRttiVirtualClass* type, ZrPhysXStreamCloth* cloth,
+                                                     ZrMesh* targetMesh);
+    // Loads the descriptor's file, binds its cloth and asks the level for the target entity.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
-    // Takes the file's cloth (counted) and a copy of its description; null clears both.
+    // Takes the file's cloth (counted) and a copy of its description, and drops the pending requests; null clears.
     void BindStreamCloth(ZrPhysXStreamCloth* cloth);
     ZrPhysXStreamCloth* GetStreamCloth() const { return m_spStreamCloth.Get(); }
     // The cloth's own description, or null before it is bound.
     NxClothDesc* GetDesc() const { return m_pDesc.get(); }
 
-    u16 GetCollisionGroup() const { return m_pDesc ? m_pDesc->collisionGroup : 0; }
-    void SetCollisionGroup(u16 group)
-    {
-        if (m_pDesc)
-            m_pDesc->collisionGroup = group;
-    }
+    // The SDK cloth's, or the description's before it exists.
+    u16 GetCollisionGroup() const;
+    void SetCollisionGroup(u16 group);
     // True when every bit of the flag is set.
-    bool IsClothFlagSet(ClothFlag flag) const { return m_pDesc && (m_pDesc->flags & flag) == flag; }
+    bool IsClothFlagSet(ClothFlag flag) const;
     void SetClothFlag(ClothFlag flag, bool set);
-    bool IsSleeping() const { return false; }
-    ZrEntity* GetTargetEntity() const { return nullptr; }
+
+    // Recorded until the SDK cloth exists: a shape keeps the flags it was first asked with; one core actor.
+    void AttachToShape(ZrPhysicsShape* shape, u32 flags);
+    void AttachToCollidingShapes(u32 flags);
+    void DetachFromShape(ZrPhysicsShape* shape);
+    void AttachToCore(ZrPhysicsActor* actor, f32 impulseThreshold, f32 penetrationDepth, f32 maxDeformationDistance);
+    // Each needs the SDK cloth; without it one warning.
+    void AddForceAtVertex(const ZrVec3& force, u32 vertex, ForceMode mode);
+    void AddForceAtPos(const ZrVec3& position, f32 magnitude, f32 radius, ForceMode mode);
+    void AddDirectedForceAtPos(const ZrVec3& position, const ZrVec3& force, f32 radius, ForceMode mode);
+    bool IsSleeping() const { return m_pNxCloth && m_pNxCloth->IsSleeping(); }
+    void WakeUp(f32 wakeCounter);
+    void PutToSleep();
+
+    ZrEntity* GetTargetEntity() const { return m_pTargetEntity; }
+    ZrMesh* GetTargetMesh() const { return m_pTargetMesh; }
+    // Moves the cloth into the new entity's physics objects component (made when missing); refused once the SDK
+    // cloth exists.
+    bool SetTargetEntity(ZrEntity* entity, ZrMesh* mesh);
+    // The level's answer to the descriptor's target: the entity's model's mesh of that name.
+    bool LinkTargetEntity(ZrObject* object, const ZrString8& meshName);
+
+    // The pending requests: a shape's flags (0 when not recorded), the core actor and its values, the
+    // colliding-shapes request (its flags with PENDING_REQUEST, or 0).
+    u32 GetPendingShapeCount() const { return u32(m_kPendingShapes.size()); }
+    u32 GetPendingShapeFlags(const ZrPhysicsShape* shape) const;
+    ZrPhysicsActor* GetPendingCoreActor() const;
+    const f32* GetPendingCoreParameters() const { return m_afPendingCore; }
+    u32 GetPendingCollidingShapes() const { return m_uPendingColliding; }
 
     bool InitializePhysicsData() override { return true; }
-    bool LinkPhysicsData() override { return true; }
-    bool ReleasePhysicsData() override { return true; }
+    // Matches the file's attachments with the scene's actors and shapes by id and asks for each.
+    bool LinkPhysicsData() override;
+    // Releases the SDK cloth and its mesh; the buffers, the target and the pending requests stay.
+    bool ReleasePhysicsData() override;
+
+    // After every fetch of its scene: the first call creates the SDK cloth, every call writes the simulation into
+    // the target mesh (when there is a target entity). A failed creation is tried again only for another mesh.
+    void UpdateTargetMesh();
+    // Builds the cloth mesh from the target mesh's streams, cooks it and creates the SDK cloth.
+    bool CreateFromTargetMesh();
+    NxCloth* GetNxCloth() const { return m_pNxCloth; }
+    u32 GetVertexCount() const { return m_uVertexCount; }
+    u32 GetIndexCount() const { return m_uIndexCount; }
+    u32 GetDirtyFlags() const { return m_uDirtyFlags; }
 
 private:
+    void ClearPending();
+    // Asks the new SDK cloth for what was recorded before it, then forgets the record.
+    void ApplyPending();
+    void WriteBack(EnMesh& mesh);
+
     ZrRefPtr<ZrPhysXStreamCloth> m_spStreamCloth;
     std::unique_ptr<NxClothDesc> m_pDesc;
+    ZrEntity* m_pTargetEntity = nullptr; // not counted: its objects component holds the cloth
+    ZrMesh* m_pTargetMesh = nullptr;     // not counted
+    // Keyed by the shape's object id, so the order never depends on addresses.
+    std::map<u32, PendingShape> m_kPendingShapes;
+    ZrRefPtr<ZrPhysicsActor> m_spPendingCore;
+    f32 m_afPendingCore[3] = {0.0f, 0.0f, 0.0f};
+    u32 m_uPendingColliding = 0;
+    NxCloth* m_pNxCloth = nullptr;
+    NxClothMesh* m_pNxClothMesh = nullptr;
+    // The receive buffers, sized once at creation.
+    std::vector<NxVec3> m_kPositions, m_kNormals;
+    std::vector<u32> m_kIndices;
+    u32 m_uVertexCount = 0, m_uIndexCount = 0, m_uDirtyFlags = 0;
+    // The target mesh a creation failed for: not tried again, nor logged, until the target changes.
+    const ZrMesh* m_pFailedMesh = nullptr;
+    bool m_bCreationFailed = false;
 };
 
 ZR_RTTI_DECLARE_EXTERNAL(ZrPhysicsCloth::ClothFlag);

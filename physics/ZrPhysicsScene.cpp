@@ -5,6 +5,7 @@
 #include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsCloth.h"
 #include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsManager.h"
 #include "physics/ZrPhysicsModule.h"
@@ -79,6 +80,12 @@ void ZrPhysicsScene::AdoptStreamScene(ZrPhysXStreamScene* streamScene)
                                                                           entry.second.Get());
         if (actor)
             AttachPhysicsObject(actor.Get());
+    }
+    for (const auto& entry : streamScene->GetCloths()) {
+        ZrRefPtr<ZrPhysicsCloth> cloth =
+            ZrPhysicsCloth::CreateFromStream(ZrPhysicsCloth::GetStaticRtti(), entry.second.Get(), nullptr);
+        if (cloth)
+            AttachPhysicsObject(cloth.Get());
     }
 }
 
@@ -253,6 +260,14 @@ void ZrPhysicsScene::FetchResults()
     for (ZrEntity* entity : moved)
         if (ZrReplayTimeLineInterfaceTransform* replay = entity->GetReplayTransformInterface())
             replay->RecordTransform();
+    // Held apart: a first update may create a cloth, which the list must not see change under it.
+    std::vector<ZrRefPtr<ZrPhysicsCloth>> cloths;
+    for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
+        if (ZrPhysicsCloth* cloth = ZrRttiKindCast<ZrPhysicsCloth>(object.Get()))
+            if (cloth->GetTargetMesh())
+                cloths.emplace_back(cloth);
+    for (const ZrRefPtr<ZrPhysicsCloth>& cloth : cloths)
+        cloth->UpdateTargetMesh();
     DispatchContacts();
 }
 

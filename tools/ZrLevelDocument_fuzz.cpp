@@ -61,19 +61,34 @@ void WriteSeeds(const char* folder)
          "</object><object class=\"ZrPhysicsSceneComponent\" name=\"C\"><debug_render value=\"maybe\"/></object>"
          "<object class=\"ZrPhysicsSceneComponent\" name=\"D\"><physics_object/></object>"
          "<object class=\"ZrPhysicsEventsListenerComponent\" name=\"E\" script=\"..\\..\\x.lua\"/></stream>"},
+        {"physics_cloth",
+         "<stream><object class=\"ZrPhysicsSceneComponent\" name=\"Physics\"><nxu path=\"Physics/FuzzPhysics.xml\" "
+         "scene=\"Field\"/></object><object class=\"ZrPhysicsCloth\" name=\"Plain\"><nxu "
+         "path=\"Physics/FuzzPhysics.xml\" scene=\"Field\" object=\"Sheet\"/></object><object "
+         "class=\"ZrGameDirector\" name=\"GameDirector\"/></stream>"},
+        {"physics_cloth_bad",
+         "<stream><object class=\"ZrPhysicsCloth\" name=\"Net\"><nxu path=\"Physics/FuzzPhysics.xml\" "
+         "scene=\"Field\" object=\"Sheet\"/><target entity=\"Goal\" mesh=\"NetMesh\"/></object><object "
+         "class=\"ZrEntity\" name=\"Goal\"/><object class=\"ZrPhysicsCloth\" name=\"Lost\"><nxu "
+         "path=\"Physics/FuzzPhysics.xml\" scene=\"Field\" object=\"Sail\"/><target entity=\"Goal\"/></object>"
+         "</stream>"},
     };
     for (const auto& seed : seeds)
         std::ofstream(std::string(folder) + "/" + seed[0], std::ios::binary) << seed[1];
 }
 
-// A ground and a ball: what the physics seeds' components load.
+// A ground, a ball and a sheet of cloth held by the ground: what the physics seeds' components load.
 const char* const PHYSICS_DOCUMENT =
-    "<NXUSTREAM2><NxuPhysicsCollection><NxSceneDesc id=\"Field\"><gravity>0 0 -9.81</gravity>"
+    "<NXUSTREAM2><NxuPhysicsCollection><NxClothMeshDesc id=\"Sheet\"><NxSimpleTriangleMesh><points>0 0 1 1 0 1 "
+    "0 1 1 1 1 1</points><triangles>0 1 2 1 3 2</triangles></NxSimpleTriangleMesh></NxClothMeshDesc>"
+    "<NxSceneDesc id=\"Field\"><gravity>0 0 -9.81</gravity>"
     "<NxMaterialDesc id=\"M\" materialIndex=\"0\"/><NxActorDesc id=\"Ground\" name=\"Ground\" hasBody=\"false\">"
     "<NxBoxShapeDesc dimensions=\"5 5 0.5\"><NxShapeDesc name=\"g\"/></NxBoxShapeDesc></NxActorDesc>"
     "<NxActorDesc id=\"Ball\" name=\"Ball\" hasBody=\"true\">"
     "<contactReportFlags>0x8A</contactReportFlags><NxBodyDesc><mass>0.43</mass></NxBodyDesc><globalPose>1 0 0 0 1 0 0 0 1 0 0 1</globalPose>"
     "<NxSphereShapeDesc radius=\"0.126\"><NxShapeDesc name=\"b\"/></NxSphereShapeDesc></NxActorDesc>"
+    "<NxClothDesc id=\"Sheet\" name=\"Sheet\"><clothMesh>Sheet</clothMesh><NxClothAttachDesc attachActor=\"Ground\" "
+    "attachShapeIndex=\"0\" twoWay=\"true\"><core>false</core></NxClothAttachDesc></NxClothDesc>"
     "</NxSceneDesc></NxuPhysicsCollection></NXUSTREAM2>";
 
 class FuzzScreen : public ZrBtvScreen

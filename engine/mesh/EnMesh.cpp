@@ -872,6 +872,14 @@ u32 EnDataStreamElementLock::GetCount(u32 uSubmesh) const
     return pkRegion ? pkRegion->m_uCount : 0;
 }
 
+void EnDataStreamElementLock::SetCount(u32 uSubmesh, u32 uCount)
+{
+    EnDataStream* pkStream = m_pkRef ? m_pkRef->GetDataStream() : nullptr;
+    const u16 uRegion = m_pkRef ? m_pkRef->GetRegionIndexForSubmesh(uSubmesh) : EnDataStreamRef::NO_REGION;
+    if (m_puData && pkStream && uRegion < pkStream->GetRegionCount())
+        pkStream->GetRegions()[uRegion].m_uCount = uCount;
+}
+
 bool EnMesh::RequiresMaterialOption(const EnFixedString& kOption) const
 {
     for (u32 i = 0; i < m_uModifierCount; ++i) {

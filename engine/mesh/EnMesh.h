@@ -232,6 +232,8 @@ public:
     u8* ElementAt(u32 uSubmesh, u32& uStride) const;
     // Elements of the submesh's region, 0 without one.
     u32 GetCount(u32 uSubmesh) const;
+    // Sets the element count of the submesh's locked region (nothing without a lock or a region).
+    void SetCount(u32 uSubmesh, u32 uCount);
 
 private:
     EnDataStreamRef* m_pkRef = nullptr;

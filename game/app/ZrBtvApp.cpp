@@ -9,6 +9,7 @@
 #include "game/app/ZrBtvApp.h"
 
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "ai/ZrGomapGraph.h"
 #include "app/ZrDeferredRelease.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrInputManager.h"
@@ -868,6 +869,10 @@ void ZrBtvApp::ResetManagersBetweenScreens()
     if (ZrTextureManager* textures = ZrTextureManager::Instance())
         textures->SetMaxUsedMemory(i32(std::min<u32>(s_uTextureManagerMaxMemory, INT32_MAX)));
     ZrGomapDefinitionManagers::SetGraphManagerBudget(s_uGomapGraphMaxMemory);
+    if (ZrGomapGraphManager* graphs = ZrGomapGraphManager::Get())
+        graphs->Trim(s_uGomapGraphMaxMemory);
+    if (ZrGomapUpdateBudget* budget = ZrGomapUpdateBudget::Get())
+        budget->Reset();
     // Turning the cache off drops every sequence; the next screen caches its own again.
     if (ZrSequenceManager* sequences = ZrSequenceManager::Instance()) {
         sequences->EnableCache(false);

@@ -1,17 +1,24 @@
 // ZrPhysXBullet: the SDK surface over Bullet.
 //
-// Sections: memory hooks; cooked form; cooking; bodies and worlds; actors; scenes; the SDK and its entries.
+// Sections: memory hooks; cooked form; cooking; bodies and worlds; actors; scenes; cloths; the SDK and its entries.
 #include "platform/physics/ZrPhysXBullet.h"
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 
 //-----------------------------------------------------------------------------
 // memory hooks
@@ -460,13 +467,14 @@ struct ZrPhysXBulletWorld
 {
     ZrPhysXBulletWorld()
     {
-        m_pConfig.reset(new btDefaultCollisionConfiguration);
+        // A world of rigid bodies steps as a plain one: the soft part only walks its (empty) list of cloths.
+        m_pConfig.reset(new btSoftBodyRigidBodyCollisionConfiguration);
         m_pDispatcher.reset(new btCollisionDispatcher(m_pConfig.get()));
         m_pDispatcher->setNearCallback(FilteredNearCallback);
         m_pBroadphase.reset(new btDbvtBroadphase);
         m_pSolver.reset(new btSequentialImpulseConstraintSolver);
-        m_pWorld.reset(
-            new btDiscreteDynamicsWorld(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(), m_pConfig.get()));
+        m_pWorld.reset(new btSoftRigidDynamicsWorld(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
+                                                    m_pConfig.get()));
         m_pWorld->getPairCache()->setOverlapFilterCallback(&m_kFilter);
     }
     ~ZrPhysXBulletWorld()
@@ -485,11 +493,11 @@ struct ZrPhysXBulletWorld
     std::vector<ZrPhysXPendingPair> m_kPending;
     f64 m_dTouchTime = 0.0;
     u64 m_uTouchSteps = 0;
-    std::unique_ptr<btDefaultCollisionConfiguration> m_pConfig;
+    std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> m_pConfig;
     std::unique_ptr<btCollisionDispatcher> m_pDispatcher;
     std::unique_ptr<btDbvtBroadphase> m_pBroadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_pSolver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_pWorld;
+    std::unique_ptr<btSoftRigidDynamicsWorld> m_pWorld;
 };
 
 //-----------------------------------------------------------------------------
@@ -1173,27 +1181,37 @@ bool NxShape::SetLocalPose(const NxMat34& pose)
     return Rebuild(nullptr, pose);
 }
 
-void NxShape::GetWorldBounds(NxBounds3& bounds) const
+const btCollisionShape* NxShape::WorldVolume(btTransform& pose, ZrPhysXBulletBody** holder) const
 {
     const NxActor& actor = *m_pActor;
-    const btCollisionShape* shape = nullptr;
-    btTransform pose;
     if (!actor.m_bDynamic) {
         if (m_uIndex >= actor.m_kBodies.size())
-            return;
-        const ZrPhysXBulletBody& body = *actor.m_kBodies[m_uIndex];
-        shape = body.m_kShapes.front().get();
+            return nullptr;
+        ZrPhysXBulletBody& body = *actor.m_kBodies[m_uIndex];
         pose = body.m_pBody->getWorldTransform();
-    } else {
-        const ZrPhysXBulletBody& body = *actor.m_kBodies.front();
-        if (m_uIndex >= body.m_kShapes.size())
-            return;
-        shape = body.m_kShapes[m_uIndex].get();
-        // A body of one shape at the identity holds the shape itself; else the shape is a compound's child.
-        pose = body.m_pBody->getWorldTransform();
-        if (body.m_kShapes.size() > 1)
-            pose = pose * ToBullet(m_kLocalPose);
+        *holder = &body;
+        return body.m_kShapes.front().get();
     }
+    if (actor.m_kBodies.empty())
+        return nullptr;
+    ZrPhysXBulletBody& body = *actor.m_kBodies.front();
+    if (m_uIndex >= body.m_kShapes.size())
+        return nullptr;
+    // A body of one shape at the identity holds the shape itself; else the shape is a compound's child.
+    pose = body.m_pBody->getWorldTransform();
+    if (body.m_kShapes.size() > 1)
+        pose = pose * ToBullet(m_kLocalPose);
+    *holder = &body;
+    return body.m_kShapes[m_uIndex].get();
+}
+
+void NxShape::GetWorldBounds(NxBounds3& bounds) const
+{
+    btTransform pose;
+    ZrPhysXBulletBody* holder = nullptr;
+    const btCollisionShape* shape = WorldVolume(pose, &holder);
+    if (!shape)
+        return;
     btVector3 low, high;
     shape->getAabb(pose, low, high);
     bounds.min = FromBullet(low);
@@ -1214,6 +1232,8 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_pWorld->m_kFilter.m_pfnCollides = [](const NxScene& scene, const ZrPhysXBulletBody& a,
                                            const ZrPhysXBulletBody& b) { return scene.PairCollides(a, b); };
     m_pWorld->m_pWorld->setGravity(ToBullet(desc.gravity));
+    // The cloths' gravity, and the distance fields they collide through (the world collects their cells).
+    m_pWorld->m_pWorld->getWorldInfo().m_gravity = ToBullet(desc.gravity);
     m_pWorld->m_pWorld->setInternalTickCallback(&ZrPhysXBulletWorld::OnTick, this);
     btContactSolverInfo& info = m_pWorld->m_pWorld->getSolverInfo();
     // Below the bounce threshold's speed a contact does not bounce.
@@ -1223,6 +1243,9 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
 
 NxScene::~NxScene()
 {
+    // Cloths first: their anchors point at the actors' bodies.
+    while (!m_kCloths.empty())
+        m_kCloths.pop_back();
     while (!m_kActors.empty())
         m_kActors.pop_back();
     m_pWorld.reset();
@@ -1399,6 +1422,8 @@ void NxScene::Simulate(f32 elapsed)
         Step(elapsed, 0, 1);
         for (auto& actor : m_kActors)
             actor->AfterSimulate();
+        for (auto& cloth : m_kCloths)
+            cloth->AfterSimulate();
         return;
     }
     // Fixed: a step counts once the carried time reaches it to within a thousandth, so that frames of 1/30 s and
@@ -1416,18 +1441,24 @@ void NxScene::Simulate(f32 elapsed)
     // What was held for this call goes, even when no step was taken.
     for (auto& actor : m_kActors)
         actor->AfterSimulate();
+    for (auto& cloth : m_kCloths)
+        cloth->AfterSimulate();
 }
 
 void NxScene::Step(f32 step, u32 index, u32 count)
 {
     for (auto& actor : m_kActors)
         actor->BeforeStep(index, count, step);
+    for (auto& cloth : m_kCloths)
+        cloth->BeforeStep();
     m_pWorld->m_pWorld->stepSimulation(step, 0, step);
     ++m_uSteps;
     m_fLastStep = step;
     m_bSteppedSinceFetch = true;
     for (auto& actor : m_kActors)
         actor->AfterStep();
+    for (auto& cloth : m_kCloths)
+        cloth->AfterStep(step);
 }
 
 namespace
@@ -1545,6 +1576,9 @@ bool NxScene::FetchResults(bool /*block*/)
         m_bSteppedSinceFetch = false;
         ReportContacts();
     }
+    // Every fetch writes the cloths' buffers (a new cloth's triangles, at least).
+    for (auto& cloth : m_kCloths)
+        cloth->WriteMeshData();
     return true;
 }
 
@@ -1911,11 +1945,429 @@ void NxScene::ReleaseActor(NxActor& actor)
                                      return pair.actors[0] == &actor || pair.actors[1] == &actor;
                                  }),
                   pending.end());
+    for (const auto& cloth : m_kCloths)
+        for (const auto& shape : actor.m_kShapes)
+            cloth->DetachFromShape(shape.get());
     for (auto it = m_kActors.begin(); it != m_kActors.end(); ++it)
         if (it->get() == &actor) {
             m_kActors.erase(it);
             return;
         }
+}
+
+//-----------------------------------------------------------------------------
+// cloths
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr u32 CLOTH_PRESSURE = 0x1, CLOTH_DISABLE_COLLISION = 0x4, CLOTH_GRAVITY = 0x20, CLOTH_BENDING = 0x40,
+              CLOTH_DAMPING = 0x100, CLOTH_TEARABLE = 0x1000, CLOTH_HARDWARE = 0x2000;
+// The engine damps the nodes' own velocities each step, where the SDK damps the springs' relative motion: a tenth of
+// the coefficient keeps a damped cloth falling and swinging at about the speed the SDK's would.
+constexpr f32 CLOTH_DAMPING_SCALE = 0.1f;
+
+f32 NodeDamping(u32 flags, f32 coefficient);
+constexpr u32 CLOTH_MESH_WELD_VERTICES = 0x200;
+
+// Once per process for each feature the layer does not have.
+void ReportUnsupportedOnce(NxUserOutputStream* output, std::atomic<bool>& said, const char* message)
+{
+    if (!said.exchange(true))
+        Report(output, message);
+}
+std::atomic<bool> s_bSaidPressure{false}, s_bSaidTearing{false}, s_bSaidHardware{false}, s_bSaidCore{false};
+
+f32 Clamp01(f32 value) { return std::isfinite(value) ? std::min(1.0f, std::max(0.0f, value)) : 0.0f; }
+
+// Damping acts only with its flag, as in the SDK.
+f32 NodeDamping(u32 flags, f32 coefficient)
+{
+    return (flags & CLOTH_DAMPING) ? Clamp01(coefficient) * CLOTH_DAMPING_SCALE : 0.0f;
+}
+} // namespace
+
+NxCloth* NxScene::CreateCloth(const NxClothDesc& desc)
+{
+    const NxClothMesh* clothMesh = desc.clothMesh;
+    if (!clothMesh || clothMesh->GetMesh().triangles.empty() || !Finite(desc.globalPose) ||
+        !std::isfinite(desc.thickness) || !(desc.density > 0.0f) || !std::isfinite(desc.density)) {
+        Report(m_pSdk->GetOutputStream(), "Cannot create a cloth from an invalid description");
+        return nullptr;
+    }
+    NxUserOutputStream* output = m_pSdk->GetOutputStream();
+    if (desc.flags & CLOTH_PRESSURE)
+        ReportUnsupportedOnce(output, s_bSaidPressure, "Cloth pressure is not supported");
+    if (desc.flags & CLOTH_TEARABLE)
+        ReportUnsupportedOnce(output, s_bSaidTearing, "Cloth tearing is not supported");
+    if (desc.flags & CLOTH_HARDWARE)
+        ReportUnsupportedOnce(output, s_bSaidHardware, "Hardware cloths are not supported");
+    const ZrPhysXCooked::Mesh& mesh = clothMesh->GetMesh();
+    const u32 vertexCount = u32(mesh.points.size() / 3);
+    std::unique_ptr<NxCloth> cloth(new NxCloth);
+    cloth->m_pScene = this;
+    // Welding joins vertices at exactly one place, compared bit for bit so that the result never depends on rounding.
+    cloth->m_kNodeOf.resize(vertexCount);
+    std::vector<btVector3> positions;
+    std::vector<u32> firstVertexOf;
+    std::map<std::array<u32, 3>, u32> placed;
+    const btTransform pose = ToBullet(desc.globalPose);
+    for (u32 v = 0; v < vertexCount; ++v) {
+        const f32* p = &mesh.points[3 * size_t(v)];
+        if (mesh.flags & CLOTH_MESH_WELD_VERTICES) {
+            std::array<u32, 3> key;
+            std::memcpy(key.data(), p, sizeof key);
+            const auto found = placed.emplace(key, u32(positions.size()));
+            if (!found.second) {
+                cloth->m_kNodeOf[v] = found.first->second;
+                continue;
+            }
+        }
+        cloth->m_kNodeOf[v] = u32(positions.size());
+        positions.push_back(pose * btVector3(p[0], p[1], p[2]));
+    }
+    // A node's mass: its vertices' masses from the mesh, else the density times a third of its triangles' area.
+    std::vector<btScalar> masses(positions.size(), 0.0f);
+    cloth->m_kTriangles = mesh.triangles;
+    if (mesh.masses.size() == vertexCount) {
+        for (u32 v = 0; v < vertexCount; ++v)
+            masses[cloth->m_kNodeOf[v]] += mesh.masses[v];
+    } else
+        for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+            const u32 a = cloth->m_kNodeOf[mesh.triangles[t]], b = cloth->m_kNodeOf[mesh.triangles[t + 1]],
+                      c = cloth->m_kNodeOf[mesh.triangles[t + 2]];
+            const btScalar share =
+                desc.density * 0.5f * (positions[b] - positions[a]).cross(positions[c] - positions[a]).length() / 3.0f;
+            masses[a] += share;
+            masses[b] += share;
+            masses[c] += share;
+        }
+    ZrPhysXBulletWorld& world = *m_pWorld;
+    cloth->m_pBody.reset(
+        new btSoftBody(&world.m_pWorld->getWorldInfo(), i32(positions.size()), positions.data(), masses.data()));
+    btSoftBody& body = *cloth->m_pBody;
+    btSoftBody::Material& material = *body.m_materials[0];
+    material.m_kLST = Clamp01(desc.stretchingStiffness);
+    std::set<std::pair<u32, u32>> edges;
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const u32 n[3] = {cloth->m_kNodeOf[mesh.triangles[t]], cloth->m_kNodeOf[mesh.triangles[t + 1]],
+                          cloth->m_kNodeOf[mesh.triangles[t + 2]]};
+        if (n[0] == n[1] || n[1] == n[2] || n[0] == n[2])
+            continue; // welded to nothing
+        for (u32 e = 0; e < 3; ++e) {
+            const std::pair<u32, u32> edge(std::min(n[e], n[(e + 1) % 3]), std::max(n[e], n[(e + 1) % 3]));
+            if (edges.insert(edge).second)
+                body.appendLink(i32(edge.first), i32(edge.second));
+        }
+        body.appendFace(i32(n[0]), i32(n[1]), i32(n[2]));
+    }
+    cloth->m_fBendingStiffness = Clamp01(desc.bendingStiffness);
+    cloth->m_uFlags = desc.flags;
+    if (desc.flags & CLOTH_BENDING) {
+        btSoftBody::Material* bending = body.appendMaterial();
+        bending->m_kLST = cloth->m_fBendingStiffness;
+        body.generateBendingConstraints(2, bending);
+    }
+    body.m_cfg.kDP = NodeDamping(desc.flags, desc.dampingCoefficient);
+    cloth->m_fDamping = desc.dampingCoefficient;
+    body.m_cfg.kDF = Clamp01(desc.friction);
+    body.m_cfg.piterations = i32(std::max(1u, std::min(desc.solverIterations, 64u)));
+    body.m_cfg.collisions = (desc.flags & CLOTH_DISABLE_COLLISION) ? 0 : i32(btSoftBody::fCollision::SDF_RS);
+    body.getCollisionShape()->setMargin(std::max(desc.thickness, 0.001f));
+    body.updateBounds();
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    world.m_pWorld->addSoftBody(&body);
+    cloth->m_kHeld.assign(positions.size() * 3, 0.0f);
+    cloth->m_kMeshData = desc.meshData;
+    cloth->m_kExternalAcceleration = desc.externalAcceleration;
+    cloth->m_usGroup = desc.collisionGroup;
+    cloth->m_fWakeCounter = cloth->m_fSleepTimer = desc.wakeUpCounter;
+    cloth->m_fSleepSpeed = desc.sleepLinearVelocity > 0.0f
+                               ? desc.sleepLinearVelocity
+                               : std::sqrt(std::max(0.0f, m_pSdk->GetParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED)));
+    m_kCloths.push_back(std::move(cloth));
+    return m_kCloths.back().get();
+}
+
+void NxScene::ReleaseCloth(NxCloth& cloth)
+{
+    for (auto it = m_kCloths.begin(); it != m_kCloths.end(); ++it)
+        if (it->get() == &cloth) {
+            m_kCloths.erase(it);
+            return;
+        }
+}
+
+NxCloth::~NxCloth()
+{
+    if (m_pScene && m_pBody)
+        m_pScene->m_pWorld->m_pWorld->removeSoftBody(m_pBody.get());
+}
+
+void NxCloth::SetFlags(u32 flags)
+{
+    btSoftBody& body = *m_pBody;
+    if ((flags & CLOTH_BENDING) && !(m_uFlags & CLOTH_BENDING)) {
+        btSoftBody::Material* bending = body.appendMaterial();
+        bending->m_kLST = m_fBendingStiffness;
+        body.generateBendingConstraints(2, bending);
+    }
+    body.m_cfg.collisions = (flags & CLOTH_DISABLE_COLLISION) ? 0 : i32(btSoftBody::fCollision::SDF_RS);
+    body.m_cfg.kDP = NodeDamping(flags, m_fDamping);
+    m_uFlags = flags;
+}
+
+void NxCloth::Anchor(const NxShape& shape, u32 /*flags*/)
+{
+    btTransform pose;
+    ZrPhysXBulletBody* holder = nullptr;
+    const btCollisionShape* volume = shape.WorldVolume(pose, &holder);
+    if (!volume || !volume->isConvex() || !holder || !holder->m_pBody)
+        return;
+    btSoftBody& body = *m_pBody;
+    btRigidBody* rigid = holder->m_pBody.get();
+    const btScalar reach = body.getCollisionShape()->getMargin();
+    for (i32 n = 0; n < body.m_nodes.size(); ++n) {
+        bool anchored = false;
+        for (i32 a = 0; a < body.m_anchors.size() && !anchored; ++a)
+            anchored = body.m_anchors[a].m_node == &body.m_nodes[n] && body.m_anchors[a].m_body == rigid;
+        if (anchored)
+            continue;
+        btGjkEpaSolver2::sResults result;
+        const btScalar distance = btGjkEpaSolver2::SignedDistance(body.m_nodes[n].m_x, 0.0f,
+                                                                 static_cast<const btConvexShape*>(volume), pose, result);
+        if (distance <= reach)
+            body.appendAnchor(n, rigid, true, 1.0f);
+    }
+}
+
+void NxCloth::AttachToShape(const NxShape* shape, u32 flags)
+{
+    if (shape && shape->m_pActor && shape->m_pActor->m_pScene == m_pScene)
+        Anchor(*shape, flags);
+}
+
+void NxCloth::AttachToCollidingShapes(u32 flags)
+{
+    for (const auto& actor : m_pScene->m_kActors)
+        for (const auto& shape : actor->m_kShapes)
+            Anchor(*shape, flags);
+}
+
+void NxCloth::DetachFromShape(const NxShape* shape)
+{
+    btTransform pose;
+    ZrPhysXBulletBody* holder = nullptr;
+    if (!shape || !shape->WorldVolume(pose, &holder) || !holder)
+        return;
+    btSoftBody& body = *m_pBody;
+    const btRigidBody* rigid = holder->m_pBody.get();
+    for (i32 a = body.m_anchors.size() - 1; a >= 0; --a)
+        if (body.m_anchors[a].m_body == rigid)
+            body.m_anchors.removeAtIndex(a);
+    for (i32 n = 0; n < body.m_nodes.size(); ++n)
+        body.m_nodes[n].m_battach = 0;
+    for (i32 a = 0; a < body.m_anchors.size(); ++a)
+        body.m_anchors[a].m_node->m_battach = 1;
+    body.m_collisionDisabledObjects.remove(rigid);
+}
+
+void NxCloth::AttachToCore(NxActor*, f32, f32, f32)
+{
+    ReportUnsupportedOnce(m_pScene->GetSdk().GetOutputStream(), s_bSaidCore, "Cloth core attachments are not supported");
+}
+
+void NxCloth::AddNodeForce(u32 node, const NxVec3& force, NxForceMode mode)
+{
+    btSoftBody::Node& n = m_pBody->m_nodes[i32(node)];
+    if (!(n.m_im > 0.0f) || !std::isfinite(force.x) || !std::isfinite(force.y) || !std::isfinite(force.z))
+        return;
+    const btVector3 f = ToBullet(force);
+    switch (mode) {
+    case NX_FORCE:
+        m_kHeld[3 * node] += f.x();
+        m_kHeld[3 * node + 1] += f.y();
+        m_kHeld[3 * node + 2] += f.z();
+        break;
+    case NX_ACCELERATION:
+        m_kHeld[3 * node] += f.x() / n.m_im;
+        m_kHeld[3 * node + 1] += f.y() / n.m_im;
+        m_kHeld[3 * node + 2] += f.z() / n.m_im;
+        break;
+    case NX_IMPULSE:
+    case NX_SMOOTH_IMPULSE:
+        n.m_v += f * n.m_im;
+        break;
+    default: // the velocity changes
+        n.m_v += f;
+        break;
+    }
+    if (m_bSleeping)
+        WakeUp(m_fWakeCounter);
+}
+
+void NxCloth::AddForceAtVertex(const NxVec3& force, u32 vertex, NxForceMode mode)
+{
+    if (vertex < m_kNodeOf.size())
+        AddNodeForce(m_kNodeOf[vertex], force, mode);
+}
+
+void NxCloth::AddForceAtPos(const NxVec3& position, f32 magnitude, f32 radius, NxForceMode mode)
+{
+    if (!(radius > 0.0f) || !std::isfinite(magnitude))
+        return;
+    const btVector3 centre = ToBullet(position);
+    for (i32 n = 0; n < m_pBody->m_nodes.size(); ++n) {
+        const btVector3 away = m_pBody->m_nodes[n].m_x - centre;
+        const btScalar d = away.length();
+        if (d < radius && d > 0.0f)
+            AddNodeForce(u32(n), FromBullet(away / d * (magnitude * (1.0f - (d / radius) * (d / radius)))), mode);
+    }
+}
+
+void NxCloth::AddDirectedForceAtPos(const NxVec3& position, const NxVec3& force, f32 radius, NxForceMode mode)
+{
+    if (!(radius > 0.0f))
+        return;
+    const btVector3 centre = ToBullet(position);
+    for (i32 n = 0; n < m_pBody->m_nodes.size(); ++n) {
+        const btScalar d = (m_pBody->m_nodes[n].m_x - centre).length();
+        if (d < radius)
+            AddNodeForce(u32(n), FromBullet(ToBullet(force) * (1.0f - (d / radius) * (d / radius))), mode);
+    }
+}
+
+void NxCloth::WakeUp(f32 wakeCounter)
+{
+    m_bSleeping = false;
+    m_fSleepTimer = std::isfinite(wakeCounter) ? wakeCounter : m_fWakeCounter;
+    m_pBody->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void NxCloth::PutToSleep()
+{
+    m_bSleeping = true;
+    for (i32 n = 0; n < m_pBody->m_nodes.size(); ++n)
+        m_pBody->m_nodes[n].m_v.setZero();
+    std::fill(m_kHeld.begin(), m_kHeld.end(), 0.0f);
+    // The soft solver passes over a body that is not active; the islands cannot change this state.
+    m_pBody->forceActivationState(DISABLE_SIMULATION);
+}
+
+u32 NxCloth::GetNumberOfParticles() const
+{
+    return u32(m_pBody->m_nodes.size());
+}
+
+NxVec3 NxCloth::GetPosition(u32 vertex) const
+{
+    return vertex < m_kNodeOf.size() ? FromBullet(m_pBody->m_nodes[i32(m_kNodeOf[vertex])].m_x) : NxVec3();
+}
+
+bool NxCloth::IsVertexAttached(u32 vertex) const
+{
+    return vertex < m_kNodeOf.size() && m_pBody->m_nodes[i32(m_kNodeOf[vertex])].m_battach != 0;
+}
+
+u32 NxCloth::GetAttachedVertexCount() const
+{
+    u32 count = 0;
+    for (u32 v = 0; v < m_kNodeOf.size(); ++v)
+        count += IsVertexAttached(v) ? 1 : 0;
+    return count;
+}
+
+void NxCloth::BeforeStep()
+{
+    if (m_bSleeping)
+        return;
+    btSoftBody& body = *m_pBody;
+    const btVector3 gravity = (m_uFlags & CLOTH_GRAVITY) ? btVector3(0.0f, 0.0f, 0.0f) : -ToBullet(m_pScene->m_kGravity);
+    const btVector3 acceleration = ToBullet(m_kExternalAcceleration) + gravity;
+    for (i32 n = 0; n < body.m_nodes.size(); ++n) {
+        const btSoftBody::Node& node = body.m_nodes[n];
+        if (!(node.m_im > 0.0f))
+            continue;
+        const btVector3 held(m_kHeld[3 * size_t(n)], m_kHeld[3 * size_t(n) + 1], m_kHeld[3 * size_t(n) + 2]);
+        body.addForce(held + acceleration / node.m_im, n);
+    }
+}
+
+void NxCloth::AfterStep(f32 step)
+{
+    btSoftBody& body = *m_pBody;
+    if (m_bSleeping) {
+        // An awake body reaching the cloth's box wakes it.
+        for (const auto& actor : m_pScene->m_kActors) {
+            if (!actor->m_bDynamic || actor->IsSleeping())
+                continue;
+            for (const auto& held : actor->m_kBodies) {
+                btVector3 low, high;
+                held->m_pBody->getAabb(low, high);
+                if (low.x() <= body.m_bounds[1].x() && high.x() >= body.m_bounds[0].x() &&
+                    low.y() <= body.m_bounds[1].y() && high.y() >= body.m_bounds[0].y() &&
+                    low.z() <= body.m_bounds[1].z() && high.z() >= body.m_bounds[0].z()) {
+                    WakeUp(m_fWakeCounter);
+                    return;
+                }
+            }
+        }
+        return;
+    }
+    m_bMoved = true;
+    btScalar fastest = 0.0f;
+    for (i32 n = 0; n < body.m_nodes.size(); ++n)
+        fastest = std::max(fastest, body.m_nodes[n].m_v.length2());
+    if (fastest < m_fSleepSpeed * m_fSleepSpeed) {
+        m_fSleepTimer -= step;
+        if (m_fSleepTimer <= 0.0f)
+            PutToSleep();
+    } else
+        m_fSleepTimer = m_fWakeCounter;
+}
+
+void NxCloth::AfterSimulate()
+{
+    std::fill(m_kHeld.begin(), m_kHeld.end(), 0.0f);
+}
+
+void NxCloth::WriteMeshData()
+{
+    const NxMeshData& data = m_kMeshData;
+    u32 dirty = 0;
+    btSoftBody& body = *m_pBody;
+    if (m_bMoved) {
+        m_bMoved = false;
+        body.updateNormals();
+        const u32 count = std::min(u32(m_kNodeOf.size()), data.maxVertices);
+        for (u32 v = 0; v < count; ++v) {
+            const btSoftBody::Node& node = body.m_nodes[i32(m_kNodeOf[v])];
+            const NxVec3 position = FromBullet(node.m_x);
+            const btScalar length = node.m_n.length();
+            const NxVec3 normal = FromBullet(length > 0.0f ? node.m_n / length : node.m_n);
+            if (data.verticesPosBegin)
+                std::memcpy(static_cast<u8*>(data.verticesPosBegin) + size_t(v) * data.verticesPosByteStride,
+                            &position, sizeof position);
+            if (data.verticesNormalBegin)
+                std::memcpy(static_cast<u8*>(data.verticesNormalBegin) + size_t(v) * data.verticesNormalByteStride,
+                            &normal, sizeof normal);
+        }
+        if (data.numVerticesPtr)
+            *data.numVerticesPtr = count;
+        dirty |= NX_MDF_VERTICES_POS_DIRTY | NX_MDF_VERTICES_NORMAL_DIRTY;
+    }
+    if (!m_bIndicesWritten) {
+        m_bIndicesWritten = true;
+        const u32 count = std::min(u32(m_kTriangles.size()), data.maxIndices);
+        for (u32 i = 0; data.indicesBegin && i < count; ++i)
+            std::memcpy(static_cast<u8*>(data.indicesBegin) + size_t(i) * data.indicesByteStride, &m_kTriangles[i],
+                        sizeof(u32));
+        if (data.numIndicesPtr)
+            *data.numIndicesPtr = count;
+        dirty |= NX_MDF_INDICES_DIRTY;
+    }
+    if (data.dirtyBufferFlagsPtr)
+        *data.dirtyBufferFlagsPtr = dirty;
 }
 
 //-----------------------------------------------------------------------------

@@ -166,6 +166,8 @@ public:
 };
 struct ZrPhysXBulletBody;
 class btCollisionShape; // the layer's own volumes, seen only through pointers here
+class btSoftBody;
+class btTransform;
 
 // A mesh made from cooked bytes: the vertices and triangles it was cooked with.
 class NxConvexMesh
@@ -252,8 +254,11 @@ public:
 
 private:
     friend class NxScene;
+    friend class NxCloth;
     // The shape's own volume, and the body holding it; null before its actor's bodies exist.
     btCollisionShape* Volume(ZrPhysXBulletBody** holder) const;
+    // The shape's own volume where it stands in the world; null before its actor's bodies exist.
+    const btCollisionShape* WorldVolume(btTransform& pose, ZrPhysXBulletBody** holder) const;
     // After a volume changed its size: the compound's bounds, the body's inertia and its broadphase box.
     void UpdateBody(ZrPhysXBulletBody& holder);
     // Puts the new volume (null: the one it has) at the local pose into its body, dropping the pairs' cached
@@ -344,6 +349,7 @@ public:
 private:
     friend class NxScene;
     friend class NxShape;
+    friend class NxCloth;
     NxActor() = default;
     void ApplyBodyFlags();
     // From the skeleton, else from the body's volumes as they are now: after a shape changes size too.
@@ -377,6 +383,77 @@ private:
 
 class NxPhysicsSDK;
 
+// A cloth: a soft body over a cloth mesh, its nodes joined by stretching links (and bending ones with
+// NX_CLF_BENDING), damped with NX_CLF_DAMPING, with friction and thickness against rigid shapes, a mass per vertex (the mesh's, else
+// density times a third of the area of its triangles) and the solver iterations of its description. Vertices at one
+// place in a welded mesh share one node, each vertex keeping its own receive entry. It sleeps when every node stays
+// below the sleep speed for the wake-up counter's time; an awake dynamic body whose box overlaps it wakes it. Nodes
+// collide with convex shapes, faces do not: a body smaller than the mesh's spacing passes between the nodes.
+// Pressure, tearing, hardware and core attachments are not supported (one line each, once).
+class NxCloth
+{
+public:
+    ~NxCloth();
+    NxCloth(const NxCloth&) = delete;
+    NxCloth& operator=(const NxCloth&) = delete;
+
+    u32 GetFlags() const { return m_uFlags; }
+    // Gravity, damping and collisions follow from the next step; bending links come when the flag is first raised
+    // and stay.
+    void SetFlags(u32 flags);
+    u16 GetGroup() const { return m_usGroup; }
+    void SetGroup(u16 group) { m_usGroup = group; }
+    // Anchors every node within the cloth's thickness of the shape's volume to its body (flag 1: two-way; the
+    // body always feels the cloth here). Planes and triangle meshes hold no node.
+    void AttachToShape(const NxShape* shape, u32 flags);
+    // Every shape of the scene's actors, in their order.
+    void AttachToCollidingShapes(u32 flags);
+    void DetachFromShape(const NxShape* shape);
+    void AttachToCore(NxActor* actor, f32 impulseThreshold, f32 penetrationDepth, f32 maxDeformation);
+    // Forces and accelerations act over the next Simulate; impulses and velocity changes at once. A force on a
+    // sleeping cloth wakes it.
+    void AddForceAtVertex(const NxVec3& force, u32 vertex, NxForceMode mode = NX_FORCE);
+    // Along the direction from the position, falling off with the square of the distance to nothing at the radius.
+    void AddForceAtPos(const NxVec3& position, f32 magnitude, f32 radius, NxForceMode mode = NX_FORCE);
+    void AddDirectedForceAtPos(const NxVec3& position, const NxVec3& force, f32 radius, NxForceMode mode = NX_FORCE);
+    bool IsSleeping() const { return m_bSleeping; }
+    void WakeUp(f32 wakeCounter = 0.4f);
+    void PutToSleep();
+
+    u32 GetNumberOfParticles() const;
+    // The mesh's vertex count, and a vertex's world position now.
+    u32 GetVertexCount() const { return u32(m_kNodeOf.size()); }
+    NxVec3 GetPosition(u32 vertex) const;
+    // Vertices anchored to a body, and whether one is.
+    u32 GetAttachedVertexCount() const;
+    bool IsVertexAttached(u32 vertex) const;
+    void* userData = nullptr;
+
+private:
+    friend class NxScene;
+    NxCloth() = default;
+    void Anchor(const NxShape& shape, u32 flags);
+    void AddNodeForce(u32 node, const NxVec3& force, NxForceMode mode);
+    void BeforeStep();
+    void AfterStep(f32 step);
+    void AfterSimulate();
+    // Into the receive buffers; the dirty flags say what changed.
+    void WriteMeshData();
+
+    NxScene* m_pScene = nullptr;
+    std::unique_ptr<btSoftBody> m_pBody;
+    std::vector<u32> m_kNodeOf;    // the node of each mesh vertex
+    std::vector<u32> m_kTriangles; // the mesh's, three per triangle
+    std::vector<f32> m_kHeld;      // x, y, z per node: forces held over the next Simulate
+    NxMeshData m_kMeshData;
+    NxVec3 m_kExternalAcceleration;
+    u32 m_uFlags = 0;
+    u16 m_usGroup = 0;
+    f32 m_fWakeCounter = 0.4f, m_fSleepTimer = 0.4f, m_fSleepSpeed = 0.0f;
+    f32 m_fBendingStiffness = 1.0f, m_fDamping = 0.0f;
+    bool m_bSleeping = false, m_bMoved = false, m_bIndicesWritten = false;
+};
+
 class NxScene
 {
 public:
@@ -397,6 +474,10 @@ public:
     void ReleaseActor(NxActor& actor);
     u32 GetNbActors() const { return u32(m_kActors.size()); }
     NxActor* GetActor(u32 index) const { return index < m_kActors.size() ? m_kActors[index].get() : nullptr; }
+    // Null for a description without a cloth mesh or triangles, or with a pose or value that is not finite.
+    NxCloth* CreateCloth(const NxClothDesc& desc);
+    void ReleaseCloth(NxCloth& cloth);
+    u32 GetNbCloths() const { return u32(m_kCloths.size()); }
 
     // Groups 0-31: whether shapes of the two groups collide (all do at first).
     void SetGroupCollisionFlag(u16 group0, u16 group1, bool enable);
@@ -438,6 +519,7 @@ private:
     friend class NxPhysicsSDK;
     friend class NxActor;
     friend class NxShape;
+    friend class NxCloth;
     friend struct ZrPhysXBulletWorld;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
     // After each step: gathers its touching pairs with their points and impulses.
@@ -474,6 +556,7 @@ private:
     std::vector<NxActorGroupPair> m_kActorGroupPairs;
     std::vector<std::unique_ptr<NxMaterial>> m_kMaterials;
     std::vector<std::unique_ptr<NxActor>> m_kActors;
+    std::vector<std::unique_ptr<NxCloth>> m_kCloths;
 };
 
 class NxPhysicsSDK

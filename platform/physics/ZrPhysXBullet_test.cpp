@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -55,8 +56,9 @@ private:
 class CountingAllocator : public NxUserAllocator
 {
 public:
-    i64 live = 0;
-    u64 total = 0;
+    // Scenes on two threads allocate at once.
+    std::atomic<i64> live{0};
+    std::atomic<u64> total{0};
     void* MallocDebug(size_t size, const char*, i32, const char*, i32) override { return Malloc(size); }
     void* MallocDebug(size_t size, const char*, i32) override { return Malloc(size); }
     void* Malloc(size_t size, i32) override { return Malloc(size); }
@@ -101,7 +103,7 @@ protected:
         if (m_pCooking)
             m_pCooking->NxCloseCooking();
         NxReleasePhysicsSDK(m_pSdk);
-        EXPECT_EQ(m_kAllocator.live, 0) << "every block the SDK took went back";
+        EXPECT_EQ(m_kAllocator.live.load(), 0) << "every block the SDK took went back";
     }
 
     // A ground plane z = 0 of restitution 0.6 and, above it, a ball of radius 0.126 and mass 0.43.
@@ -829,4 +831,286 @@ TEST_F(ZrPhysXBulletTest, ACookedClothMeshKeepsItsTrianglesMassesAndVertexFlagsA
     NxClothMeshDesc loose = desc;
     loose.triangles = nullptr;
     EXPECT_FALSE(m_pCooking->NxCookClothMesh(loose, refused)) << "a cloth needs its triangles";
+}
+
+namespace
+{
+// A 1 m square cloth of 5 x 5 vertices in the x-y plane, 32 triangles; welded, every triangle has three vertices of
+// its own (96), which the cloth joins back into 25 nodes.
+struct ClothGrid
+{
+    std::vector<f32> points;
+    std::vector<u32> triangles;
+    std::vector<f32> masses;
+};
+
+ClothGrid MakeGrid(bool ownVerticesPerTriangle)
+{
+    ClothGrid grid;
+    const auto at = [](u32 i, u32 j) { return j * 5 + i; };
+    std::vector<u32> shared;
+    for (u32 j = 0; j + 1 < 5; ++j)
+        for (u32 i = 0; i + 1 < 5; ++i)
+            for (u32 index : {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)})
+                shared.push_back(index);
+    const auto place = [&grid](u32 index) {
+        grid.points.push_back(0.25f * f32(index % 5));
+        grid.points.push_back(0.25f * f32(index / 5));
+        grid.points.push_back(0.0f);
+    };
+    if (!ownVerticesPerTriangle) {
+        for (u32 v = 0; v < 25; ++v)
+            place(v);
+        grid.triangles = shared;
+        return grid;
+    }
+    for (u32 k = 0; k < shared.size(); ++k) {
+        place(shared[k]);
+        grid.triangles.push_back(k);
+        // The four corners hold the cloth: their vertices weigh nothing.
+        const u32 v = shared[k];
+        grid.masses.push_back(v == 0 || v == 4 || v == 20 || v == 24 ? 0.0f : 0.01f);
+    }
+    return grid;
+}
+
+// The receive buffers a cloth writes into.
+struct ClothBuffers
+{
+    std::vector<NxVec3> positions, normals;
+    std::vector<u32> indices;
+    u32 vertexCount = 0, indexCount = 0, dirty = 0;
+
+    void Into(NxMeshData& data, u32 vertices, u32 indexSlots)
+    {
+        positions.assign(vertices, NxVec3());
+        normals.assign(vertices, NxVec3());
+        indices.assign(indexSlots, 0u);
+        data.verticesPosBegin = positions.data();
+        data.verticesNormalBegin = normals.data();
+        data.verticesPosByteStride = data.verticesNormalByteStride = 12;
+        data.maxVertices = vertices;
+        data.numVerticesPtr = &vertexCount;
+        data.indicesBegin = indices.data();
+        data.indicesByteStride = 4;
+        data.maxIndices = indexSlots;
+        data.numIndicesPtr = &indexCount;
+        data.dirtyBufferFlagsPtr = &dirty;
+    }
+};
+} // namespace
+
+class ZrPhysXClothTest : public ZrPhysXBulletTest
+{
+protected:
+    NxClothMesh* CookGrid(const ClothGrid& grid, u32 flags)
+    {
+        NxClothMeshDesc desc;
+        desc.numVertices = u32(grid.points.size() / 3);
+        desc.numTriangles = u32(grid.triangles.size() / 3);
+        desc.pointStrideBytes = 12;
+        desc.triangleStrideBytes = 12;
+        desc.points = grid.points.data();
+        desc.triangles = grid.triangles.data();
+        desc.flags = flags;
+        if (!grid.masses.empty()) {
+            desc.vertexMassStrideBytes = 4;
+            desc.vertexMasses = grid.masses.data();
+        }
+        BytesStream cooked;
+        EXPECT_TRUE(m_pCooking->NxCookClothMesh(desc, cooked));
+        return m_pSdk->CreateClothMesh(cooked);
+    }
+    NxScene* EmptyScene()
+    {
+        NxSceneDesc desc;
+        desc.gravity = {0.0f, 0.0f, -9.81f};
+        return m_pSdk->CreateScene(desc);
+    }
+};
+
+TEST_F(ZrPhysXClothTest, AClothHangsFromTheBoxItIsAttachedToAndWritesEveryVertexIntoItsBuffers)
+{
+    NxScene* scene = EmptyScene();
+    // A static bar along the cloth's x = 0 edge at 1 m.
+    NxBoxShapeDesc bar;
+    bar.dimensions = {0.05f, 0.6f, 0.05f};
+    NxActorDesc barDesc;
+    barDesc.globalPose.t = {0.0f, 0.5f, 1.0f};
+    barDesc.shapes.push_back(&bar);
+    NxActor* barActor = scene->CreateActor(barDesc);
+    ASSERT_TRUE(barActor);
+
+    NxClothMesh* mesh = CookGrid(MakeGrid(false), 0);
+    ASSERT_TRUE(mesh);
+    NxClothDesc desc;
+    desc.clothMesh = mesh;
+    desc.globalPose.t = {0.0f, 0.0f, 1.0f};
+    desc.thickness = 0.02f;
+    desc.flags = 0x20 | 0x40 | 0x100; // gravity, bending, damping
+    ClothBuffers buffers;
+    buffers.Into(desc.meshData, 25, 96);
+    NxClothDesc broken = desc;
+    broken.clothMesh = nullptr;
+    EXPECT_FALSE(scene->CreateCloth(broken)) << "no mesh";
+    NxCloth* cloth = scene->CreateCloth(desc);
+    ASSERT_TRUE(cloth);
+    EXPECT_EQ(scene->GetNbCloths(), 1u);
+    EXPECT_EQ(cloth->GetNumberOfParticles(), 25u);
+    cloth->AttachToShape(barActor->GetShape(0), 1);
+    EXPECT_EQ(cloth->GetAttachedVertexCount(), 5u) << "the x = 0 edge";
+    EXPECT_TRUE(cloth->IsVertexAttached(10));
+    EXPECT_FALSE(cloth->IsVertexAttached(11));
+
+    // The first fetch writes the triangles; the steps' fetches the positions and normals.
+    scene->FetchResults();
+    EXPECT_EQ(buffers.dirty, u32(NX_MDF_INDICES_DIRTY)) << "nothing moved yet";
+    EXPECT_EQ(buffers.indexCount, 96u);
+    EXPECT_EQ(buffers.indices[5], 5u) << "the second triangle's third vertex";
+    for (u32 frame = 0; frame < 120; ++frame) {
+        scene->Simulate(1.0f / 60.0f);
+        scene->FetchResults();
+    }
+    EXPECT_EQ(buffers.dirty, u32(NX_MDF_VERTICES_POS_DIRTY | NX_MDF_VERTICES_NORMAL_DIRTY));
+    EXPECT_EQ(buffers.vertexCount, 25u);
+    EXPECT_NEAR(buffers.positions[10].z, 1.0f, 0.03f) << "held by the bar";
+    EXPECT_LT(buffers.positions[14].z, 0.5f) << "the free edge hangs";
+    EXPECT_EQ(buffers.positions[14].x, cloth->GetPosition(14).x);
+    EXPECT_NEAR(std::sqrt(buffers.normals[12].x * buffers.normals[12].x + buffers.normals[12].y * buffers.normals[12].y +
+                          buffers.normals[12].z * buffers.normals[12].z),
+                1.0f, 1e-4f);
+
+    // A released actor takes its anchors: the cloth falls free.
+    scene->ReleaseActor(*barActor);
+    EXPECT_EQ(cloth->GetAttachedVertexCount(), 0u);
+    for (u32 frame = 0; frame < 30; ++frame)
+        scene->Simulate(1.0f / 60.0f);
+    scene->FetchResults();
+    EXPECT_LT(buffers.positions[10].z, 0.9f);
+    scene->ReleaseCloth(*cloth);
+    EXPECT_EQ(scene->GetNbCloths(), 0u);
+    m_pSdk->ReleaseClothMesh(*mesh);
+    m_pSdk->ReleaseScene(*scene);
+}
+
+TEST_F(ZrPhysXClothTest, ASleepingClothWakesWhenABallReachesItAndItsWeldedVerticesMoveAsOne)
+{
+    // Twice, to compare the two runs bit for bit.
+    std::vector<NxVec3> firstRun;
+    for (u32 run = 0; run < 2; ++run) {
+        NxScene* scene = EmptyScene();
+        NxClothMesh* mesh = CookGrid(MakeGrid(true), 0x200); // welded
+        ASSERT_TRUE(mesh);
+        NxClothDesc desc;
+        desc.clothMesh = mesh;
+        desc.globalPose.t = {0.0f, 0.0f, 1.0f};
+        desc.thickness = 0.02f;
+        ClothBuffers buffers;
+        buffers.Into(desc.meshData, 96, 96);
+        NxCloth* cloth = scene->CreateCloth(desc);
+        ASSERT_TRUE(cloth);
+        EXPECT_EQ(cloth->GetNumberOfParticles(), 25u);
+        EXPECT_EQ(cloth->GetVertexCount(), 96u);
+        cloth->PutToSleep();
+        for (u32 frame = 0; frame < 30; ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+        }
+        EXPECT_TRUE(cloth->IsSleeping());
+        EXPECT_EQ(buffers.dirty, 0u) << "asleep: nothing written";
+        EXPECT_EQ(cloth->GetPosition(0).z, 1.0f);
+
+        // Nodes collide, not faces: the ball is wider than the mesh's spacing.
+        NxSphereShapeDesc sphere;
+        sphere.radius = 0.3f;
+        NxBodyDesc body;
+        body.mass = 0.2f;
+        NxActorDesc ballDesc;
+        ballDesc.body = &body;
+        ballDesc.globalPose.t = {0.5f, 0.5f, 1.7f};
+        ballDesc.shapes.push_back(&sphere);
+        NxActor* ball = scene->CreateActor(ballDesc);
+        ASSERT_TRUE(ball);
+        bool woke = false;
+        for (u32 frame = 0; frame < 90; ++frame) {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FetchResults();
+            woke = woke || !cloth->IsSleeping();
+        }
+        EXPECT_TRUE(woke);
+        EXPECT_GT(ball->GetGlobalPosition().z, 0.5f) << "the cloth holds the ball";
+        // The centre (grid vertex 12) sags under the ball; every vertex there reads one place.
+        const std::vector<u32>& triangles = mesh->GetMesh().triangles;
+        std::vector<u32> centre;
+        for (u32 v = 0; v < 96; ++v)
+            if (mesh->GetMesh().points[3 * v] == 0.5f && mesh->GetMesh().points[3 * v + 1] == 0.5f)
+                centre.push_back(v);
+        ASSERT_EQ(centre.size(), 6u);
+        EXPECT_EQ(buffers.vertexCount, 96u);
+        EXPECT_LT(buffers.positions[centre[0]].z, 0.97f);
+        for (u32 v : centre)
+            EXPECT_EQ(std::memcmp(&buffers.positions[v], &buffers.positions[centre[0]], sizeof(NxVec3)), 0);
+        EXPECT_EQ(cloth->GetPosition(triangles[0]).z, 1.0f) << "a corner weighs nothing and stays";
+        if (run == 0)
+            firstRun = buffers.positions;
+        else
+            EXPECT_EQ(std::memcmp(firstRun.data(), buffers.positions.data(), firstRun.size() * sizeof(NxVec3)), 0)
+                << "two runs, the same cloth";
+        m_pSdk->ReleaseScene(*scene); // the cloth goes with its scene, before the mesh
+        m_pSdk->ReleaseClothMesh(*mesh);
+    }
+}
+
+TEST_F(ZrPhysXClothTest, AClothSceneAndABallSceneSteppedOnTwoThreadsGiveWhatTheyGiveOneAfterTheOther)
+{
+    // A level's scene (a hanging cloth, woken) on this thread and a trajectory-like scene of its own (a falling ball)
+    // on a worker: each ends exactly where it ends when the two are stepped one after the other.
+    NxClothMesh* mesh = CookGrid(MakeGrid(false), 0);
+    ASSERT_TRUE(mesh);
+    const auto run = [&](bool together) {
+        NxScene* level = EmptyScene();
+        NxClothDesc desc;
+        desc.clothMesh = mesh;
+        desc.globalPose.t = {0.0f, 0.0f, 1.0f};
+        ClothBuffers buffers;
+        buffers.Into(desc.meshData, 25, 96);
+        NxCloth* cloth = level->CreateCloth(desc);
+        EXPECT_TRUE(cloth);
+        NxActor* ball = nullptr;
+        NxScene* flight = GroundAndBall(&ball, 2.0f);
+        const auto stepLevel = [&] {
+            for (u32 frame = 0; frame < 60; ++frame) {
+                level->Simulate(1.0f / 60.0f);
+                level->FetchResults();
+            }
+        };
+        const auto stepFlight = [&] {
+            for (u32 frame = 0; frame < 60; ++frame) {
+                flight->Simulate(1.0f / 60.0f);
+                flight->FetchResults();
+            }
+        };
+        if (together) {
+            std::thread worker(stepFlight);
+            stepLevel();
+            worker.join();
+        } else {
+            stepLevel();
+            stepFlight();
+        }
+        std::vector<f32> out;
+        for (const NxVec3& p : buffers.positions)
+            out.insert(out.end(), {p.x, p.y, p.z});
+        const NxVec3 b = ball->GetGlobalPosition();
+        out.insert(out.end(), {b.x, b.y, b.z});
+        m_pSdk->ReleaseScene(*flight);
+        m_pSdk->ReleaseScene(*level);
+        return out;
+    };
+    const std::vector<f32> serial = run(false);
+    const std::vector<f32> threaded = run(true);
+    ASSERT_EQ(serial.size(), threaded.size());
+    EXPECT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(f32)), 0);
+    EXPECT_LT(serial[3 * 24 + 2], 0.5f) << "the cloth fell";
+    m_pSdk->ReleaseClothMesh(*mesh);
 }

@@ -214,6 +214,35 @@ struct NxClothMeshDesc : NxSimpleTriangleMesh
 
 class NxClothMesh;
 
+// What a cloth's fetch of results changed in its receive buffers.
+enum NxMeshDataDirtyBufferFlags : u32
+{
+    NX_MDF_VERTICES_POS_DIRTY = 0x1,
+    NX_MDF_VERTICES_NORMAL_DIRTY = 0x2,
+    NX_MDF_INDICES_DIRTY = 0x8,
+};
+
+// The program's buffers a cloth writes its simulated world positions, normals and triangles into at every fetch of
+// results; the counts and dirty flags go where the pointers say (none: not written).
+struct NxMeshData
+{
+    void* verticesPosBegin = nullptr;
+    void* verticesNormalBegin = nullptr;
+    u32 verticesPosByteStride = 0, verticesNormalByteStride = 0;
+    u32 maxVertices = 0;
+    u32* numVerticesPtr = nullptr;
+    void* indicesBegin = nullptr;
+    u32 indicesByteStride = 0;
+    u32 maxIndices = 0;
+    u32* numIndicesPtr = nullptr;
+    void* parentIndicesBegin = nullptr;
+    u32 parentIndicesByteStride = 0, maxParentIndices = 0;
+    u32* numParentIndicesPtr = nullptr;
+    u32* dirtyBufferFlagsPtr = nullptr;
+    u32 flags = 0;
+    const char* name = nullptr;
+};
+
 // A cloth, with the SDK's defaults. The name points at its owner's text.
 struct NxClothDesc
 {
@@ -234,6 +263,7 @@ struct NxClothDesc
     u16 forceFieldMaterial = 0;
     NxGroupsMask groupsMask;
     u32 flags = 0x20; // NX_CLF_GRAVITY
+    NxMeshData meshData;
 };
 
 // What cooking reads: plain geometry. A convex description may leave out the triangles; cooking computes the hull.
