@@ -87,22 +87,6 @@ bool FailsSprintRule(const ZrPlayerEntity* passer, const ZrPlayerEntity* receive
     return dPX < 10.0f || (dPX < 15.0f && off > DEG5) || off > DEG30;
 }
 
-// The first team-order flag of the tasks; the team orders keep none yet.
-bool HasFirstTeamOrder(const ZrPlayerEntity* player)
-{
-    (void)player;
-    return false;
-}
-
-f32 MovementSpeedValue(const ZrPlayerEntity* player)
-{
-    f32 value = 0.4f;
-    const ZrPlayerTasksComponent* tasks = Tasks(player);
-    if (tasks)
-        tasks->GetGaitFactor(value);
-    return value;
-}
-
 void ApplyMentalityForReceiver(const Frame& frame, const ZrPlayerEntity* receiver, f32& s)
 {
     switch (frame.Setting(SETTING_MENTALITY)) {

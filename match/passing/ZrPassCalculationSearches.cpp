@@ -310,23 +310,6 @@ bool IsBallOwnedByOther(const Frame& frame, const ZrPlayerEntity* passer)
     return ball && ball->GetOwnerPlayer() && ball->GetOwnerPlayer() != passer;
 }
 
-// The movement speed value of the player (0.2 to 3.3 by his gait; 0.4 otherwise).
-f32 MovementSpeedValue(const ZrPlayerEntity* player)
-{
-    f32 value = 0.4f;
-    const ZrPlayerTasksComponent* tasks = Tasks(player);
-    if (tasks)
-        tasks->GetGaitFactor(value);
-    return value;
-}
-
-// The first team-order flag of the tasks; the team orders keep none yet.
-bool HasFirstTeamOrder(const ZrPlayerEntity* player)
-{
-    (void)player;
-    return false;
-}
-
 // A threshold drop by whole points: the integer part of time times the factor, as an unsigned number.
 f32 WholeDrop(f32 time, f32 factor)
 {

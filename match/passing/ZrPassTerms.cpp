@@ -183,6 +183,21 @@ bool IsBusy(const ZrPlayerEntity* player)
     return tasks && tasks->IsBusyTurning();
 }
 
+f32 MovementSpeedValue(const ZrPlayerEntity* player)
+{
+    f32 value = 0.4f;
+    const ZrPlayerTasksComponent* tasks = Tasks(player);
+    if (tasks)
+        tasks->GetGaitFactor(value);
+    return value;
+}
+
+bool HasFirstTeamOrder(const ZrPlayerEntity* player)
+{
+    (void)player;
+    return false;
+}
+
 bool HasDribbleWish(const ZrPlayerEntity* player)
 {
     const ZrPlayerTasksComponent* tasks = Tasks(player);

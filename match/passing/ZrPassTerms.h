@@ -89,6 +89,10 @@ bool IsOpponentAhead(const ZrPlayerEntity* player, f32 seconds);
 bool IsInAttackingMood(const ZrPlayerEntity* player);
 bool IsBusy(const ZrPlayerEntity* player);
 bool HasDribbleWish(const ZrPlayerEntity* player);
+// The movement speed value of the player (0.2 to 3.3 by his gait; 0.4 otherwise).
+f32 MovementSpeedValue(const ZrPlayerEntity* player);
+// The first team-order flag of the tasks; the team orders keep none yet.
+bool HasFirstTeamOrder(const ZrPlayerEntity* player);
 bool IsFallPending(const ZrPlayerEntity* player);
 // The facing test of the tasks (a point under 0.25 m away counts as faced).
 bool Faces(const ZrPlayerEntity* player, const ZrVec3& point, f32 angle);
