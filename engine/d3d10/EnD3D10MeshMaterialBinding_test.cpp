@@ -54,7 +54,13 @@ EnDataStreamRef* AddStream(EnMesh* mesh, const std::vector<std::tuple<u32, u32, 
     EnDataStreamElementSet set;
     for (const auto& f : fields)
         set.AddElement(std::get<1>(f));
-    EnDataStream* stream = EnDataStream::CreateDataStream(set, 4, ACCESS, usage);
+    const u8 access = usage == EnDataStream::USAGE_USER
+                          ? u8(EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_STATIC)
+                          : ACCESS;
+    EnDataStream* stream = EnDataStream::CreateDataStream(set, 4, access, usage);
+    EXPECT_NE(nullptr, stream);
+    if (!stream)
+        return nullptr;
     stream->AddRegion({0, 4});
     EnDataStreamRef* ref = mesh->AddStreamRef(stream, Semantic(std::get<0>(fields[0])), std::get<2>(fields[0]));
     for (u32 i = 1; i < fields.size(); ++i)
