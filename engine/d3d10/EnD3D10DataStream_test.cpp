@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -206,5 +207,29 @@ TEST_F(EnD3D10DataStreamTest, RefusedAndSystemMemoryStreams)
     vertex->UpdateBuffer(false);
     EXPECT_EQ(1u, ZrD3D10CountCalls(m_pDevice, ZR_D3D10_CALL_UPDATE_SUBRESOURCE));
     EXPECT_EQ(32.0f, Read(vertex->GetBuffer())[31]);
+}
+
+TEST_F(EnD3D10DataStreamTest, MutableStreamsSerialiseLocksFromSeveralThreads)
+{
+    EnPointer<EnDataStream> owner(Make(EnDataStream::ACCESS_GPU_READ | EnDataStream::ACCESS_CPU_WRITE_MUTABLE, 1));
+    EnD3D10DataStream* stream = static_cast<EnD3D10DataStream*>(owner.Get());
+    ASSERT_EQ(EnD3D10DataStream::POLICY_CRITICAL_SECTION, stream->GetPolicy());
+    constexpr u32 ROUNDS = 2000;
+    auto add = [stream] {
+        for (u32 i = 0; i < ROUNDS; ++i)
+        {
+            f32* data = static_cast<f32*>(stream->Lock(EnDataStream::LOCK_WRITE));
+            if (!data)
+                return;
+            data[0] += 1.0f; // not atomic: only the stream's section keeps the two apart
+            stream->Unlock(EnDataStream::LOCK_WRITE);
+        }
+    };
+    std::thread first(add), second(add);
+    first.join();
+    second.join();
+    EXPECT_EQ(f32(2 * ROUNDS), reinterpret_cast<const f32*>(stream->GetSystemCopy())[0]);
+    EXPECT_FALSE(stream->IsLocked());
+    EXPECT_TRUE(stream->IsDirty());
 }
 } // namespace
