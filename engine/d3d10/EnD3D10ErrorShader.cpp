@@ -2,6 +2,7 @@
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
+#include "engine/material/EnShaderDeclaration.h"
 
 namespace
 {
@@ -39,6 +40,8 @@ bool EnD3D10ErrorShader::Initialize()
     if (!EnD3D10Shader::Initialize())
         return false;
     m_afColor[0] = m_afColor[1] = m_afColor[2] = m_afColor[3] = 1.0f;
+    // Positions only: a mesh binds to it whatever else it carries.
+    EnShaderDeclaration::SetupErrorShaderDeclaration(this);
     CreatePrograms();
     return true;
 }

@@ -1,11 +1,19 @@
 // EnD3D10ErrorShader tests: its pass, programs and constants once initialised, and on the OpenGL device a quad
-// drawn through it in one flat colour between 0.5 and 1.0 that changes from one draw to the next.
+// drawn through it in one flat colour between 0.5 and 1.0 that changes from one draw to the next; a mesh drawn through
+// its binding, data streams and the render-state manager on both devices.
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 
 #include "engine/d3d10/EnD3D10DeviceState.h"
+#include "engine/d3d10/EnD3D10MeshMaterialBinding.h"
+#include "engine/d3d10/EnD3D10RenderStateManager.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
+#include "engine/main/EnRenderObject.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnZBufferProperty.h"
+#include "engine/material/EnMaterialInstance.h"
+#include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
@@ -213,4 +221,152 @@ TEST_F(EnD3D10ErrorShaderTest, OnTheOpenGLDeviceAQuadDrawsInOneLightColourThatCh
     pkView->Release();
     pkTarget->Release();
     spShader = nullptr;
+}
+
+namespace
+{
+// A clockwise quad over the target's left half (as the device sees it) in two indexed triangles.
+EnPointer<EnMesh> MakeQuadMesh()
+{
+    EnPointer<EnMesh> spMesh = new EnMesh;
+    const f32 afQuad[12] = {-1, 1, 0.5f, 0, 1, 0.5f, -1, -1, 0.5f, 0, -1, 0.5f};
+    const u16 auIndices[6] = {0, 1, 2, 2, 1, 3};
+    const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(1), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afQuad);
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(16), 0, EnDataStreamElement::F_UINT16_1, 6, uAccess,
+                      EnDataStream::USAGE_VERTEX_INDEX, auIndices);
+    spMesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+    return spMesh;
+}
+} // namespace
+
+class EnD3D10MeshDrawTest : public EnD3D10ErrorShaderTest
+{
+protected:
+    // Prepares the quad for the error shader and draws it into a 64 x 32 target as the renderer's mesh draw does,
+    // with the stencil property's draw mode; the target's pixels.
+    std::vector<u32> Draw(u16 uDrawMode)
+    {
+        ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+        EnPointer<EnD3D10ErrorShader> spShader = new EnD3D10ErrorShader();
+        EXPECT_TRUE(spShader->Initialize());
+        EnPointer<EnMesh> spMesh = MakeQuadMesh();
+        EnMaterialInstance kInstance;
+        EXPECT_TRUE(spShader->SetupGeometry(spMesh, &kInstance));
+        auto* pkBinding = static_cast<EnD3D10MeshMaterialBinding*>(kInstance.GetGeometryBinding());
+        std::vector<u32> kPixels;
+        if (!pkBinding)
+            return kPixels;
+        EXPECT_EQ(1u, pkBinding->GetElements().size());
+
+        D3D10_TEXTURE2D_DESC kTargetDesc{64, 32, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                                         D3D10_BIND_RENDER_TARGET, 0, 0};
+        ID3D10Texture2D* pkTarget = nullptr;
+        EXPECT_EQ(S_OK, pkDevice->CreateTexture2D(&kTargetDesc, nullptr, &pkTarget));
+        ID3D10RenderTargetView* pkView = nullptr;
+        EXPECT_EQ(S_OK, pkDevice->CreateRenderTargetView(pkTarget, nullptr, &pkView));
+        const D3D10_VIEWPORT kViewport{0, 0, 64, 32, 0, 1};
+        const f32 afClear[4] = {0, 0, 0.25f, 1};
+        pkDevice->OMSetRenderTargets(1, &pkView, nullptr);
+        pkDevice->ClearRenderTargetView(pkView, afClear);
+        pkDevice->RSSetViewports(1, &kViewport);
+
+        // The render properties reach the device through the render-state manager.
+        EnD3D10RenderStateManager* pkStates = m_spRenderer->GetRenderStateManager();
+        pkStates->Reset();
+        EnPointer<EnStencilProperty> spStencil = new EnStencilProperty();
+        spStencil->SetFlags(u16(uDrawMode << 10));
+        EnPointer<EnZBufferProperty> spZ = new EnZBufferProperty();
+        spZ->SetZBufferTest(false);
+        spZ->SetZBufferWrite(false);
+        EXPECT_TRUE(pkStates->ApplyStencilProperty(spStencil));
+        EXPECT_TRUE(pkStates->ApplyZBufferProperty(spZ));
+        pkStates->ApplyStates(nullptr);
+
+        EXPECT_EQ(1u, spShader->FirstPass());
+        EnD3D10Pass* pkPass = spShader->GetCurrentPass();
+        EnD3D10GeometryContext kContext;
+        EnD3D10ShaderConstantBufferSet kSet;
+        spShader->SetupTransformations(nullptr);
+        pkPass->SetupShaderPrograms(pkDevice);
+        EXPECT_EQ(0u, pkPass->SetupShaderConstants(kContext, kSet));
+        EnD3D10ShaderConstantMap::ApplyConstantBuffers(kSet, m_spRenderer->GetDeviceState(), pkDevice);
+        EXPECT_EQ(0u, spShader->SetupSubmeshGeometry(spMesh, pkBinding, 0));
+        pkDevice->DrawIndexed(6, 0, 0);
+        pkDevice->OMSetRenderTargets(0, nullptr, nullptr);
+        kPixels = ReadPixels(pkDevice, pkTarget);
+        m_uExpected = 0xFF000000u;
+        for (u32 c = 0; c < 3; ++c)
+            m_uExpected |= u32(spShader->GetMaterialColor()[c] * 255.0f + 0.5f) << (8 * c);
+
+        // A primitive type without a topology is not drawn.
+        spMesh->SetPrimitiveType(4);
+        EXPECT_EQ(0xFFFFFFFFu, spShader->SetupSubmeshGeometry(spMesh, pkBinding, 0));
+        spShader->ReleaseGeometryBinding(pkBinding);
+        kInstance.SetGeometryBinding(nullptr);
+        pkView->Release();
+        pkTarget->Release();
+        return kPixels;
+    }
+    // The left half in the shader's colour when drawn, the clear colour everywhere else.
+    void ExpectQuad(const std::vector<u32>& kPixels, bool bDrawn, const char* pcPicture)
+    {
+        ASSERT_EQ(64u * 32u, kPixels.size());
+        const u32 uClear = 0xFF400000u;
+        for (u32 y = 0; y < 32; ++y)
+            for (u32 x = 0; x < 64; ++x) {
+                const u32 v = kPixels[size_t(y) * 64 + x], uWant = bDrawn && x < 32 ? m_uExpected : uClear;
+                for (u32 c = 0; c < 32; c += 8)
+                    ASSERT_NEAR(double((v >> c) & 0xFF), double((uWant >> c) & 0xFF), 1.0)
+                        << x << "," << y << " reads " << std::hex << v;
+            }
+        SavePicture(kPixels, 64, 32, pcPicture);
+    }
+    u32 m_uExpected = 0;
+};
+
+TEST_F(EnD3D10MeshDrawTest, OnTheRecordingDeviceAMeshBindsItsIndexVertexBuffersTopologyAndLayout)
+{
+    StartRenderer();
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    ZrD3D10ClearCalls(pkDevice);
+    Draw(EnStencilProperty::DRAW_BOTH);
+    ZrD3D10CallRecord records[ZR_D3D10_CALL_RING];
+    const u32 n = ZrD3D10GetCalls(pkDevice, records, ZR_D3D10_CALL_RING);
+    bool bIndex = false, bVertices = false, bLayout = false, bDraw = false;
+    for (u32 i = 0; i < n; ++i) {
+        const ZrD3D10CallRecord& k = records[i];
+        if (k.m_eCall == ZR_D3D10_CALL_SET_INDEX_BUFFER)
+            bIndex = k.m_uA == DXGI_FORMAT_R16_UINT;
+        if (k.m_eCall == ZR_D3D10_CALL_SET_VERTEX_BUFFERS)
+            bVertices = k.m_uB == 0 && k.m_uC == 1;
+        if (k.m_eCall == ZR_D3D10_CALL_SET_INPUT_LAYOUT)
+            bLayout = k.m_uA == 1;
+        if (k.m_eCall == ZR_D3D10_CALL_DRAW)
+            bDraw = k.m_uA == 1;
+    }
+    EXPECT_TRUE(bIndex);
+    EXPECT_TRUE(bVertices);
+    EXPECT_TRUE(bLayout);
+    EXPECT_TRUE(bDraw);
+}
+
+TEST_F(EnD3D10MeshDrawTest, OnTheOpenGLDeviceAMeshDrawsThroughItsStreamsAndItsCullModeDecides)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    m_bVideo = ZrPlatformVideoStart();
+    if (!m_bVideo)
+        GTEST_SKIP() << "no video driver";
+    ZrPlatformSetOpenGLWindows(true);
+    m_pkWindow = ZrPlatformCreateWindow("mesh draw", 0, 0, 64, 32);
+    ZrPlatformSetOpenGLWindows(false);
+    if (!m_pkWindow)
+        GTEST_SKIP() << "no OpenGL window";
+    ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
+    StartRenderer();
+    ExpectQuad(Draw(EnStencilProperty::DRAW_BOTH), true, "mesh_draw_both.ppm");
+    // The quad is clockwise: drawing clockwise faces keeps it, drawing counter-clockwise ones culls it.
+    ExpectQuad(Draw(EnStencilProperty::DRAW_CW), true, "mesh_draw_clockwise.ppm");
+    ExpectQuad(Draw(EnStencilProperty::DRAW_CCW), false, "mesh_draw_counter_clockwise.ppm");
 }

@@ -5,10 +5,16 @@
 #include "engine/d3d10/EnD3D10Pass.h"
 
 #include "engine/d3d10/EnD3D10DeviceState.h"
+#include "engine/d3d10/EnD3D10DataStream.h"
 #include "engine/d3d10/EnD3D10Error.h"
+#include "engine/d3d10/EnD3D10MeshMaterialBinding.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/frame/EnTexture.h"
 #include "engine/main/EnTexturingProperty.h"
+#include "engine/material/EnMaterialInstance.h"
+#include "engine/mesh/EnMesh.h"
 
 #include <strings.h>
 
@@ -331,4 +337,108 @@ bool EnD3D10Shader::GetTopology(u32 uPrimitiveType, bool bAdjacency, D3D10_PRIMI
     case 5: eOut = D3D10_PRIMITIVE_TOPOLOGY_POINTLIST; return true;
     default: return false;
     }
+}
+
+bool EnD3D10Shader::SetupGeometry(EnRenderObject* pkObject, void* pvMaterialInstance)
+{
+    EnMesh* pkMesh = EnDynamicCast<EnMesh>(pkObject);
+    auto* pkInstance = static_cast<EnMaterialInstance*>(pvMaterialInstance);
+    if (!pkMesh || !pkInstance)
+        return false;
+    pkInstance->UpdateSemanticAdapterTable(pkMesh);
+    const EnSemanticAdapterTable& kTable =
+        pkInstance->GetCachedShader() == this ? pkInstance->GetSemanticAdapterTable() : GetSemanticAdapterTable();
+    EnPointer<EnD3D10MeshMaterialBinding> spBinding = EnD3D10MeshMaterialBinding::Create(pkMesh, kTable);
+    if (!spBinding)
+        return false;
+    RetainGeometryBinding(spBinding.Get());
+    pkInstance->SetGeometryBinding(spBinding.Get());
+    return true;
+}
+
+void EnD3D10Shader::RetainGeometryBinding(void* pvBinding)
+{
+    if (pvBinding)
+        static_cast<EnRefObject*>(pvBinding)->IncRefCount();
+}
+
+void EnD3D10Shader::ReleaseGeometryBinding(void* pvBinding)
+{
+    if (pvBinding)
+        static_cast<EnRefObject*>(pvBinding)->DecRefCount();
+}
+
+namespace
+{
+// The stream's buffer, created or refreshed from its system copy; null when it has none.
+ID3D10Buffer* StreamBuffer(EnDataStreamRef* pkRef)
+{
+    auto* pkStream = pkRef ? EnDynamicCast<EnD3D10DataStream>(pkRef->GetDataStream()) : nullptr;
+    if (!pkStream)
+        return nullptr;
+    pkStream->UpdateBuffer(false);
+    return pkStream->GetBuffer();
+}
+
+u32 FirstElement(const EnDataStreamRef* pkRef, u32 uSubmesh)
+{
+    const EnDataStream::Region* pkRegion = pkRef->GetRegionForSubmesh(uSubmesh);
+    return pkRegion ? pkRegion->m_uStart : 0;
+}
+} // namespace
+
+u32 EnD3D10Shader::SetupSubmeshGeometry(EnMesh* pkMesh, EnD3D10MeshMaterialBinding* pkBinding, u32 uSubmesh)
+{
+    constexpr u32 FAIL = 0xFFFFFFFFu;
+    EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer();
+    ID3D10Device* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
+    EnD3D10Pass* pkPass = GetCurrentPass();
+    if (!pkMesh || !pkBinding || !pkDevice || !pkPass)
+        return FAIL;
+
+    if (EnDataStreamRef* pkIndex = pkBinding->GetIndexStream()) {
+        EnDataStream* pkData = pkIndex->GetDataStream();
+        if (!pkData || !(pkData->GetAccessMask() & EnDataStream::ACCESS_GPU_READ) || pkData->GetElementDescCount() == 0)
+            return FAIL;
+        const u32 uFormat = EnD3D10SystemDesc::GetDXGIFormatForElement(pkData->GetElements().GetAt(0).m_uFormat);
+        if (uFormat == 0 || !(pkRenderer->QueryFormatSupport(uFormat) & D3D10_FORMAT_SUPPORT_IA_INDEX_BUFFER))
+            return FAIL;
+        ID3D10Buffer* pkBuffer = StreamBuffer(pkIndex);
+        if (!pkBuffer)
+            return FAIL;
+        pkDevice->IASetIndexBuffer(pkBuffer, DXGI_FORMAT(uFormat), pkData->GetStride() * FirstElement(pkIndex, uSubmesh));
+    }
+
+    ID3D10Buffer* apkBuffers[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+    UINT auStrides[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+    UINT auOffsets[D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+    u32 uBound = 0;
+    for (u32 uSlot = 0; uSlot < pkBinding->GetSlotCount() && uSlot < D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT;
+         ++uSlot) {
+        EnDataStreamRef* pkRef = pkMesh->GetStreamRefAt(pkBinding->GetSlotStreams()[uSlot]);
+        EnDataStream* pkData = pkRef ? pkRef->GetDataStream() : nullptr;
+        if (!pkData || !(pkData->GetAccessMask() & EnDataStream::ACCESS_GPU_READ))
+            continue;
+        apkBuffers[uBound] = StreamBuffer(pkRef);
+        auStrides[uBound] = pkData->GetStride();
+        auOffsets[uBound] = pkData->GetStride() * FirstElement(pkRef, uSubmesh);
+        ++uBound;
+    }
+    if (uBound)
+        pkDevice->IASetVertexBuffers(0, uBound, apkBuffers, auStrides, auOffsets);
+
+    D3D10_PRIMITIVE_TOPOLOGY eTopology = D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    if (!GetTopology(pkMesh->GetPrimitiveType(), false, eTopology))
+        return FAIL;
+    pkDevice->IASetPrimitiveTopology(eTopology);
+
+    auto* pkVertex = static_cast<EnD3D10VertexShader*>(pkPass->GetProgram(EnD3D10Pass::STAGE_VERTEX));
+    ID3D10Blob* pkCode = pkVertex ? pkVertex->GetByteCode() : nullptr;
+    if (!pkCode)
+        return FAIL;
+    ID3D10InputLayout* pkLayout = pkBinding->GetInputLayout(pkCode->GetBufferPointer(), u32(pkCode->GetBufferSize()));
+    if (!pkLayout)
+        return FAIL;
+    pkDevice->IASetInputLayout(pkLayout);
+    return 0;
 }

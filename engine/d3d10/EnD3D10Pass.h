@@ -15,6 +15,9 @@
 #include <vector>
 
 class EnD3D10DeviceState;
+class EnD3D10MeshMaterialBinding;
+class EnMesh;
+class EnRenderObject;
 
 class EnD3D10Pass : public EnRefObject
 {
@@ -126,6 +129,15 @@ public:
     EnShaderConstantMap* GetShaderConstantMap(u32 uPass, u32 uProgramType, u32 uMap) override;
     bool AppendTextureSampler(u32 uPass, u32& uSampler, const char* pcSemantic, const char* pcVariable,
                               u32 uObjectIndex) override;
+
+    // The engine's mesh preparation: the mesh-material binding of the mesh and the material instance's adapter
+    // table, stored in the instance (which holds one reference through the shader). False when none is made.
+    bool SetupGeometry(EnRenderObject* pkObject, void* pvMaterialInstance) override;
+    void RetainGeometryBinding(void* pvBinding) override;
+    void ReleaseGeometryBinding(void* pvBinding) override;
+    // One submesh's geometry on the device: the index buffer, the vertex buffers from slot 0, the topology and the
+    // input layout for the current pass's vertex signature. 0, or -1 (as u32) when the submesh cannot be drawn.
+    u32 SetupSubmeshGeometry(EnMesh* pkMesh, EnD3D10MeshMaterialBinding* pkBinding, u32 uSubmesh);
 
     // The Direct3D 10 topology of a mesh primitive type (0 triangles, 1 strips, 2 lines, 3 line strips, 5 points),
     // false for any other type: such a mesh is not drawn.

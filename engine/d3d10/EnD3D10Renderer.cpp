@@ -4,6 +4,9 @@
 
 #include "engine/d3d10/EnD3D10BufferData.h"
 #include "engine/d3d10/EnD3D10DeviceState.h"
+#include "engine/d3d10/EnD3D10DataStream.h"
+#include "engine/d3d10/EnD3D10RenderStateManager.h"
+#include "engine/d3d10/EnD3D10ResourceFactory.h"
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10ShaderFactory.h"
@@ -59,6 +62,9 @@ EnD3D10Renderer::~EnD3D10Renderer()
     m_spCurrentGroup.Release();
     m_spDefaultGroup.Release();
     m_kSwapChains.clear();
+    m_pDataStreamFactory.reset();
+    m_pRenderStateManager.reset();
+    m_pResourceFactory.reset();
     m_pDeviceState.reset();
     if (m_pDevice) {
         m_pDevice->Release();
@@ -98,7 +104,11 @@ bool EnD3D10Renderer::Initialize(const CreationParameters& parameters)
     }
     if (!CreateDevice(parameters))
         return false;
+    m_pDataStreamFactory = std::make_unique<EnD3D10DataStreamFactory>();
     m_pDeviceState = std::make_unique<EnD3D10DeviceState>(m_pDevice);
+    m_pRenderStateManager = std::make_unique<EnD3D10RenderStateManager>(m_pDevice, m_pDeviceState.get());
+    m_pResourceFactory = std::make_unique<EnD3D10ResourceFactory>(m_pDevice);
+    m_pDataStreamFactory->SetResourceFactory(m_pResourceFactory.get());
     if (parameters.m_bCreateDefaultSwapChain) {
         IDXGISwapChain* chain = CreateSwapChain(parameters.m_kSwapChainDesc, parameters.m_uOutput);
         EnRenderTargetGroup* group = nullptr;
@@ -114,6 +124,9 @@ bool EnD3D10Renderer::Initialize(const CreationParameters& parameters)
                                        "could not be created; destroying D3D10 Device.");
         }
         if (!group) {
+            m_pDataStreamFactory.reset();
+            m_pRenderStateManager.reset();
+            m_pResourceFactory.reset();
             m_pDeviceState.reset();
             m_pDevice->Release();
             m_pDevice = nullptr;
@@ -596,6 +609,8 @@ void EnD3D10Renderer::Do_GetCameraData(EnPoint3& location, EnPoint3& direction, 
 bool EnD3D10Renderer::SetInvertedWinding(bool inverted)
 {
     m_bMirror = inverted;
+    if (m_pRenderStateManager)
+        m_pRenderStateManager->SetHorizontalMirror(inverted);
     return true;
 }
 

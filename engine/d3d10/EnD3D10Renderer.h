@@ -14,6 +14,9 @@
 #include <vector>
 
 class EnD3D10DeviceState;
+class EnD3D10RenderStateManager;
+class EnD3D10DataStreamFactory;
+class EnD3D10ResourceFactory;
 class EnD3D10SwapChainBufferData;
 
 class EnD3D10Renderer : public EnRenderer
@@ -78,6 +81,9 @@ public:
     ID3D10Device* GetD3DDevice() const { return m_pDevice; }
     // What is bound on the device, made with it.
     EnD3D10DeviceState* GetDeviceState() const { return m_pDeviceState.get(); }
+    EnD3D10RenderStateManager* GetRenderStateManager() const { return m_pRenderStateManager.get(); }
+    EnD3D10ResourceFactory* GetResourceFactory() const { return m_pResourceFactory.get(); }
+    EnD3D10DataStreamFactory* GetDataStreamFactory() const { return m_pDataStreamFactory.get(); }
     i32 GetAdapterIndex() const { return m_iAdapter; }
     const CreationParameters& GetCreationParameters() const { return m_kParameters; }
     bool IsInitialized() const { return m_bInitialized; }
@@ -180,6 +186,9 @@ private:
     char m_acDriverDescription[DRIVER_DESCRIPTION_SIZE] = {};
     ID3D10Device* m_pDevice = nullptr;
     std::unique_ptr<EnD3D10DeviceState> m_pDeviceState;
+    std::unique_ptr<EnD3D10RenderStateManager> m_pRenderStateManager;
+    std::unique_ptr<EnD3D10ResourceFactory> m_pResourceFactory;
+    std::unique_ptr<EnD3D10DataStreamFactory> m_pDataStreamFactory;
     i32 m_iAdapter = -1;
     bool m_bInitialized = false;
     u32 m_auFormatSupport[FORMAT_TABLE_SIZE] = {};

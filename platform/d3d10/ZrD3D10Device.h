@@ -313,6 +313,7 @@ public:
     }
     std::vector<u8>& Bytes() { return m_kBytes; }
     const D3D10_BUFFER_DESC& Desc() const { return m_kDesc; }
+    bool IsMapped() const { return m_bMapped; }
     // Counts the writes to memory, so that the OpenGL device uploads a buffer once per change.
     u32 m_uGeneration = 1;
     u32 m_uGlGeneration = 0;
@@ -702,6 +703,22 @@ public:
     }
     void CopyResource(ID3D10Resource* dest, ID3D10Resource* source) override
     {
+        auto* db = dynamic_cast<ZrD3D10Buffer*>(dest);
+        auto* sb = dynamic_cast<ZrD3D10Buffer*>(source);
+        if (db || sb)
+        {
+            // Buffers of one size; an immutable or mapped one is not written.
+            if (!db || !sb || db == sb || db->Owner() != this || sb->Owner() != this ||
+                db->Desc().Usage == D3D10_USAGE_IMMUTABLE || db->Desc().ByteWidth != sb->Desc().ByteWidth ||
+                db->IsMapped() || sb->IsMapped())
+            {
+                ZrD3D10Log("ID3D10Device::CopyResource: resources that do not match; nothing copied");
+                return;
+            }
+            db->Bytes() = sb->Bytes();
+            ++db->m_uGeneration;
+            return;
+        }
         auto* d = OwnTexture(dest);
         auto* s = OwnTexture(source);
         if (!d || !s || d == s || d->Desc().Usage == D3D10_USAGE_IMMUTABLE || d->Levels().size() != s->Levels().size() ||

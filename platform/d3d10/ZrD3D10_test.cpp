@@ -1058,6 +1058,43 @@ TEST_P(ZrD3D10FrameTest, BufferUsagesDecideCreationAndMapping)
     }
 }
 
+TEST_P(ZrD3D10FrameTest, BuffersOfOneSizeCopyWholeAndAnImmutableOneTakesNoCopy)
+{
+    u8 bytes[64];
+    for (u32 i = 0; i < 64; ++i)
+        bytes[i] = u8(i * 3);
+    const D3D10_SUBRESOURCE_DATA initial{bytes, 0, 0};
+    const D3D10_BUFFER_DESC immutable{64, D3D10_USAGE_IMMUTABLE, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+    const D3D10_BUFFER_DESC staging{64, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE, 0};
+    const D3D10_BUFFER_DESC small{32, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ, 0};
+    ID3D10Buffer* source = nullptr;
+    ID3D10Buffer* target = nullptr;
+    ID3D10Buffer* other = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&immutable, &initial, &source));
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&staging, nullptr, &target));
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&small, nullptr, &other));
+    m_pDevice->CopyResource(target, source);
+    void* data = nullptr;
+    ASSERT_EQ(S_OK, target->Map(D3D10_MAP_READ_WRITE, 0, &data));
+    EXPECT_EQ(0, std::memcmp(bytes, data, 64));
+    static_cast<u8*>(data)[5] = 200;
+    m_pDevice->CopyResource(source, target); // mapped: refused
+    target->Unmap();
+    m_pDevice->CopyResource(source, target); // immutable: refused
+    m_pDevice->CopyResource(other, target);  // another size: refused
+    ID3D10Buffer* back = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&staging, nullptr, &back));
+    m_pDevice->CopyResource(back, source);
+    ASSERT_EQ(S_OK, back->Map(D3D10_MAP_READ, 0, &data));
+    EXPECT_EQ(15, static_cast<u8*>(data)[5]) << "the immutable buffer kept its bytes";
+    back->Unmap();
+    ASSERT_EQ(S_OK, other->Map(D3D10_MAP_READ, 0, &data));
+    EXPECT_EQ(0, static_cast<u8*>(data)[5]);
+    other->Unmap();
+    for (ID3D10Buffer* b : {source, target, other, back})
+        b->Release();
+}
+
 TEST_P(ZrD3D10FrameTest, UpdatesAndRegionCopiesMoveTheBoxedPixels)
 {
     ID3D10Texture2D* source = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
