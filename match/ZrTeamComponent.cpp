@@ -5,7 +5,9 @@
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "data/ZrMatchTypes.h"
 #include "match/ZrMatchManagerSettings.h"
@@ -25,6 +27,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "core/ZrSettings.h"
 #include "scene/ZrUpdateContext.h"
+#include "world/ZrEntityTurning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1609,6 +1612,78 @@ void ZrTeamComponent::ClearThirdMarkingOrders()
         if (marking->HasMarkingOrder())
             QueueObjectEvent(player);
         marking->SetOrder(ZrPlayerMarkingComponent::ORDER_THIRD, false, 0);
+    }
+}
+
+namespace
+{
+// The celebration run to the point: the turn towards it unless he already faces it within 30 degrees, at most 60.
+void StartCelebrationRun(ZrPlayerEntity* player, ZrPlayerTasksComponent* tasks, ZrVec3 target, ZrLabel8 pitch)
+{
+    if (const ZrPitchUtility* pitches = ZrPitchUtility::Instance())
+        pitches->ClampInsidePitch(pitch, target, 10.0f);
+    if (!tasks->IsFacingPoint(target, 0.5236f))
+        TurnEntityTowards(tasks, target, 1.0472f);
+    if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player))
+        ai->RequestCelebrationRun(target);
+    tasks->ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_CELEBRATING), false);
+}
+} // namespace
+
+void ZrTeamComponent::CelebrateWin()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsOutfieldOnPitch(player) ? player->GetTasksComponent() : nullptr;
+        if (!tasks || tasks->RandomPercent() >= 67)
+            continue;
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player))
+            ai->RequestCelebrationRun(player->GetTranslation());
+        tasks->ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_CELEBRATING), false);
+    }
+    ZrTeamComponent* opponent = GetOpponent();
+    if (!opponent)
+        return;
+    for (u32 i = opponent->GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = opponent->GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsOutfieldOnPitch(player) ? player->GetTasksComponent() : nullptr;
+        if (!tasks || tasks->RandomPercent() >= 67)
+            continue;
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player))
+            ai->RunAnimation(ZrLabel8("DESPERATE"), ZrLabel8());
+    }
+}
+
+void ZrTeamComponent::CelebrateGoal(ZrPlayerEntity* scorer)
+{
+    ZrMatchActivity* match = m_pMatch;
+    ZrMatchActionManager* actions = match ? ZrMatchActionManager::FindInLevel(match->GetLevel()) : nullptr;
+    const ZrLabel8 pitch = match ? match->GetPitchId() : ZrLabel8();
+    if (!actions || pitch != ZrLabel8("BigPitch") || match->IsReducedMode())
+        return;
+    if (ZrPlayerTasksComponent* tasks = scorer ? scorer->GetTasksComponent() : nullptr) {
+        const ZrVec3 at = scorer->GetTranslation();
+        ZrVec3 toGoal(m_kOwnGoal.m_fX - at.m_fX, m_kOwnGoal.m_fY - at.m_fY, m_kOwnGoal.m_fZ - at.m_fZ);
+        toGoal.Unitize();
+        const ZrVec3 target(at.m_fX + 15.0f * toGoal.m_fX, at.m_fY + 15.0f * toGoal.m_fY, at.m_fZ + 15.0f * toGoal.m_fZ);
+        ZrMatchAction action(scorer, match->GetMatchClock(), 22, ZrVec2{at.m_fX, at.m_fY}, true);
+        action.m_kEndPosition = ZrVec2{target.m_fX, target.m_fY};
+        actions->AddAction(action);
+        StartCelebrationRun(scorer, tasks, target, pitch);
+    }
+    if (match->IsPenaltyShootOut())
+        return;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsOutfieldOnPitch(player) ? player->GetTasksComponent() : nullptr;
+        if (!tasks || tasks->RandomPercent() >= 20)
+            continue;
+        const ZrVec3 at = player->GetTranslation();
+        const ZrVec3 forward = player->GetForward();
+        StartCelebrationRun(player, tasks,
+                            ZrVec3(at.m_fX + 3.0f * forward.m_fX, at.m_fY + 3.0f * forward.m_fY,
+                                   at.m_fZ + 3.0f * forward.m_fZ),
+                            pitch);
     }
 }
 

@@ -485,6 +485,13 @@ public:
 
     // Each player on the pitch (lines 0 to 3) put at once at the target his place gives for the match state.
     void RepositionPlayers();
+    // The winning side: each outfield player on the pitch, by a 67 % draw of his own, runs celebrating where he
+    // stands; then each of the opponent's, by the same draw, plays "DESPERATE". Goalkeepers are never touched.
+    void CelebrateWin();
+    // Only with the level's action log, on "BigPitch" and not reduced: the scorer (when given) logs kind 22 and runs
+    // celebrating 15 m towards his own goal; outside the shoot-out each outfield player on the pitch, by a 20 % draw,
+    // runs celebrating 3 m ahead. Targets keep 10 m inside the pitch.
+    void CelebrateGoal(ZrPlayerEntity* scorer);
 
     // Whether the side stands ready for the kick-off. Every side is ready until the players' readiness query
     // grows here with their tasks.

@@ -16,7 +16,9 @@
 #include "engine/main/EnSystem.h"
 #include "data/ZrMatchTypes.h"
 #include "io/ZrFileSystem.h"
+#include "app/ZrLevel.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
@@ -35,9 +37,11 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestPitches.h"
+#include "world/ZrEntityTurning.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -1646,4 +1650,159 @@ TEST_F(TacticalEvaluationTest, PressingOnlyWithoutTheBallAndPushingForwardOnlyWi
     EXPECT_FALSE(m_pTeam->ShouldPressBall());
     m_pTeam->SetInPossession(false);
     EXPECT_FALSE(m_pTeam->ShouldPushForward());
+}
+
+namespace
+{
+class CelebrationTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        Opponent(0)->SetLine(0);
+        for (u32 i = 0; i < 11; ++i)
+            Player(i)->SetTranslation(ZrVec3(10.0f + f32(i), 5.0f, 0.0f));
+        for (u32 i = 0; i < m_pOpponent->GetPlayerCount(); ++i)
+            Opponent(i)->SetTranslation(ZrVec3(-10.0f, f32(i), 0.0f));
+    }
+    void TearDown() override
+    {
+        if (m_kLevel) {
+            m_kLevel->DetachComponent(m_kActions.Get());
+            m_kLevel->DetachActivity(m_kMatch.Get());
+        }
+        AnalysisTest::TearDown();
+    }
+    // Every player's draws start again and skip as many; the next draw of each of the side's players, by index.
+    static std::vector<i32> NextDraws(ZrTeamComponent* team, u32 skip)
+    {
+        std::vector<i32> draws;
+        for (u32 i = 0; i < team->GetPlayerCount(); ++i) {
+            ZrPlayerTasksComponent* tasks = team->GetPlayer(i)->GetTasksComponent();
+            tasks->Reset();
+            for (u32 k = 0; k < skip; ++k)
+                tasks->RandomPercent();
+            draws.push_back(tasks->RandomPercent());
+            tasks->Reset();
+            for (u32 k = 0; k < skip; ++k)
+                tasks->RandomPercent();
+        }
+        return draws;
+    }
+    // The first skip whose draws give the outfield players (1 to 10) both outcomes against the limit, so a case
+    // never passes with everyone alike, whatever the seeds the process gave.
+    static u32 MixedSkip(ZrTeamComponent* team, i32 limit)
+    {
+        for (u32 skip = 0; skip < 64; ++skip) {
+            const std::vector<i32> draws = NextDraws(team, skip);
+            u32 below = 0;
+            for (u32 i = 1; i < 11 && i < draws.size(); ++i)
+                below += draws[i] < limit ? 1u : 0u;
+            if (below > 0 && below < 10)
+                return skip;
+        }
+        ADD_FAILURE() << "no mixed draws";
+        return 0;
+    }
+    static bool Celebrates(ZrPlayerEntity* player)
+    {
+        using namespace ZrMatchPlayerStates;
+        return player->GetTasksComponent()->IsInFsmState(Task(TASK_CELEBRATING));
+    }
+    // The draw not taken: the next one is still the first.
+    static bool DrawUntouched(ZrPlayerEntity* player, i32 first)
+    {
+        return player->GetTasksComponent()->RandomPercent() == first;
+    }
+    void AttachActionLog()
+    {
+        m_kLevel = new ZrLevel();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kMatch.Get()));
+        m_kActions = new ZrMatchActionManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kActions.Get()));
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrMatchActionManager> m_kActions;
+};
+} // namespace
+
+TEST_F(CelebrationTest, AWinCelebratesByEachOutfieldPlayersDrawAndNeverTouchesGoalkeepers)
+{
+    const std::vector<i32> own = NextDraws(m_pTeam, MixedSkip(m_pTeam, 67));
+    const std::vector<i32> their = NextDraws(m_pOpponent, 0);
+    std::vector<u32> animations;
+    for (u32 i = 0; i < m_pOpponent->GetPlayerCount(); ++i)
+        animations.push_back(ZrPlayerEntity::GetPlayerAiComponent(Opponent(i))->GetAnimationCount());
+    m_pTeam->CelebrateWin();
+    u32 celebrating = 0;
+    for (u32 i = 1; i < 11; ++i) {
+        EXPECT_EQ(Celebrates(Player(i)), own[i] < 67) << i << " drew " << own[i];
+        celebrating += Celebrates(Player(i)) ? 1u : 0u;
+    }
+    EXPECT_GT(celebrating, 0u);
+    EXPECT_LT(celebrating, 10u);
+    EXPECT_FALSE(Celebrates(Player(0)));
+    EXPECT_TRUE(DrawUntouched(Player(0), own[0]));
+    for (u32 i = 1; i < m_pOpponent->GetPlayerCount(); ++i) {
+        const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(Opponent(i));
+        const bool desperate = their[i] < 67;
+        EXPECT_EQ(ai->GetAnimationCount(), animations[i] + (desperate ? 1u : 0u)) << i << " drew " << their[i];
+        if (desperate) {
+            EXPECT_EQ(ai->GetLastAnimation(), ZrLabel8("DESPERATE"));
+        }
+        EXPECT_FALSE(Celebrates(Opponent(i)));
+    }
+    EXPECT_EQ(ZrPlayerEntity::GetPlayerAiComponent(Opponent(0))->GetAnimationCount(), animations[0]);
+    EXPECT_TRUE(DrawUntouched(Opponent(0), their[0]));
+}
+
+TEST_F(CelebrationTest, AGoalSendsTheScorerTowardsHisGoalAndOthersByTheirDrawButInTheShootOutOnlyTheScorer)
+{
+    ZrPlayerEntity* scorer = Player(9);
+    scorer->SetTranslation(ZrVec3(30.0f, 0.0f, 0.0f));
+    // Without the level's action log nothing happens.
+    m_pTeam->CelebrateGoal(scorer);
+    EXPECT_FALSE(Celebrates(scorer));
+
+    AttachActionLog();
+    m_kMatch->SetMatchState(38);
+    std::vector<i32> draws = NextDraws(m_pTeam, 0);
+    const f32 before = std::fabs(GetSignedAngleToPoint(scorer, ZrVec3(15.0f, 0.0f, 0.0f)));
+    m_pTeam->CelebrateGoal(scorer);
+    EXPECT_TRUE(Celebrates(scorer));
+    ASSERT_EQ(m_kActions->GetActions().size(), 1u);
+    const ZrMatchAction& logged = m_kActions->GetActions()[0];
+    EXPECT_EQ(logged.m_uKind, 22u);
+    EXPECT_FLOAT_EQ(logged.m_kPosition.m_fX, 30.0f);
+    // 15 m towards the own goal.
+    EXPECT_NEAR(logged.m_kEndPosition.m_fX, 15.0f, 1e-4f);
+    EXPECT_NEAR(logged.m_kEndPosition.m_fY, 0.0f, 1e-4f);
+    const f32 after = std::fabs(GetSignedAngleToPoint(scorer, ZrVec3(15.0f, 0.0f, 0.0f)));
+    // Facing away, he turns towards it by at most 60 degrees.
+    EXPECT_GT(before, 3.0f);
+    EXPECT_LT(after, before - 0.8f);
+    EXPECT_GE(after, before - 1.0472f - 1e-3f);
+    for (u32 i = 0; i < 11; ++i) {
+        if (i == 9)
+            continue;
+        EXPECT_FALSE(Celebrates(Player(i))) << i;
+        EXPECT_TRUE(DrawUntouched(Player(i), draws[i])) << i;
+    }
+
+    // In play every outfield player draws, the goalkeeper never; without a scorer nothing is logged.
+    m_kMatch->SetMatchState(8);
+    draws = NextDraws(m_pTeam, MixedSkip(m_pTeam, 20));
+    m_pTeam->CelebrateGoal(nullptr);
+    EXPECT_EQ(m_kActions->GetActions().size(), 1u);
+    u32 celebrating = 0;
+    for (u32 i = 1; i < 11; ++i) {
+        EXPECT_EQ(Celebrates(Player(i)), draws[i] < 20) << i << " drew " << draws[i];
+        celebrating += Celebrates(Player(i)) ? 1u : 0u;
+    }
+    EXPECT_GT(celebrating, 0u);
+    EXPECT_LT(celebrating, 10u);
+    EXPECT_FALSE(Celebrates(Player(0)));
+    EXPECT_TRUE(DrawUntouched(Player(0), draws[0]));
 }
