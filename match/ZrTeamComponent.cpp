@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace
@@ -116,6 +117,7 @@ void ZrTeamComponent::SwapEnds()
     m_kAttackDirection = ZrVec3(-m_kAttackDirection.m_fX, -m_kAttackDirection.m_fY, -m_kAttackDirection.m_fZ);
     m_bSideFlag = !m_bSideFlag;
     GivePossessionBySideFlag();
+    ReleasePlayersForRestart(nullptr);
 }
 
 void ZrTeamComponent::GivePossessionBySideFlag()
@@ -1612,6 +1614,57 @@ void ZrTeamComponent::ClearThirdMarkingOrders()
         if (marking->HasMarkingOrder())
             QueueObjectEvent(player);
         marking->SetOrder(ZrPlayerMarkingComponent::ORDER_THIRD, false, 0);
+    }
+}
+
+namespace
+{
+bool IsInAnyTask(const ZrPlayerTasksComponent& tasks, std::initializer_list<ZrMatchPlayerStates::ETaskState> states)
+{
+    for (ZrMatchPlayerStates::ETaskState state : states)
+        if (tasks.IsInFsmState(ZrMatchPlayerStates::Task(state)))
+            return true;
+    return false;
+}
+} // namespace
+
+void ZrTeamComponent::ReleasePlayersForRestart(const ZrPlayerEntity* except)
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsPlaying(player) && player != except ? player->GetTasksComponent() : nullptr;
+        if (!tasks || IsInAnyTask(*tasks, {TASK_FALLING, TASK_OFF, TASK_SENT_OFF, TASK_DESPERATE}))
+            continue;
+        tasks->EndCurrentAction();
+        tasks->ResetActionFlags();
+    }
+}
+
+void ZrTeamComponent::EndOthersActions(const ZrPlayerEntity* except)
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsPlaying(player) && player != except ? player->GetTasksComponent() : nullptr;
+        if (!tasks ||
+            IsInAnyTask(*tasks, {TASK_JUMP, TASK_OFF, TASK_SENT_OFF, TASK_PROTEST, TASK_GETTING_UP, TASK_FALLING}))
+            continue;
+        const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(player);
+        if (animation && animation->IsFalling())
+            continue;
+        tasks->EndCurrentAction();
+    }
+}
+
+void ZrTeamComponent::ResumeGoalkeepers()
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player && player->GetLine() == 0 ? player->GetTasksComponent() : nullptr;
+        if (tasks && !IsInAnyTask(*tasks, {TASK_OFF, TASK_SENT_OFF}))
+            tasks->ChooseDefaultTask(false);
     }
 }
 

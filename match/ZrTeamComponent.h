@@ -485,6 +485,14 @@ public:
 
     // Each player on the pitch (lines 0 to 3) put at once at the target his place gives for the match state.
     void RepositionPlayers();
+    // Each playing player but the excepted one, unless falling, off, sent off or desperate: his action ends and his
+    // action flags clear.
+    void ReleasePlayersForRestart(const ZrPlayerEntity* except);
+    // Each playing player but the excepted one ends his action, unless he jumps, is off, sent off, protests, gets
+    // up or falls (by his task or his animation).
+    void EndOthersActions(const ZrPlayerEntity* except);
+    // Each goalkeeper (line 0) not off or sent off goes back to his default task.
+    void ResumeGoalkeepers();
     // The winning side: each outfield player on the pitch, by a 67 % draw of his own, runs celebrating where he
     // stands; then each of the opponent's, by the same draw, plays "DESPERATE". Goalkeepers are never touched.
     void CelebrateWin();

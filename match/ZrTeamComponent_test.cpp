@@ -1806,3 +1806,48 @@ TEST_F(CelebrationTest, AGoalSendsTheScorerTowardsHisGoalAndOthersByTheirDrawBut
     EXPECT_FALSE(Celebrates(Player(0)));
     EXPECT_TRUE(DrawUntouched(Player(0), draws[0]));
 }
+
+TEST_F(SetPieceTest, ReleasingAndEndingActionsLeaveTheFallingTheExceptedAndThePlayersOffThePitch)
+{
+    using namespace ZrMatchPlayerStates;
+    const struct
+    {
+        u32 m_uPlayer;
+        ETaskState m_eTask;
+    } tasks[] = {{0, TASK_CELEBRATING}, {1, TASK_FALLING}, {2, TASK_DESPERATE}, {5, TASK_JUMP},
+                 {7, TASK_GETTING_UP},  {8, TASK_PROTEST}, {10, TASK_OFF}};
+    for (const auto& row : tasks)
+        Player(row.m_uPlayer)->GetTasksComponent()->ResetToState(&Task(row.m_eTask), 0.0f, 0.0f);
+    Player(3)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    Player(10)->SetLine(0);
+    ZrRefPtr<ZrPlayerAnimationComponent> falling(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(Player(6)->AddVisualMode(ZrLabel8("Match"), nullptr, falling.Get(), nullptr));
+    Player(6)->SetVisualMode(ZrLabel8("Match"), true);
+    falling->SetFalling(true);
+    ZrPlayerEntity* const except = Player(4);
+
+    // Falling, off and desperate players keep their actions; a jump, a protest and a falling animation do not.
+    m_pTeam->ReleasePlayersForRestart(except);
+    for (u32 i = 0; i < 11; ++i) {
+        const bool released = i != 1 && i != 2 && i != 3 && i != 4 && i != 10;
+        const ZrPlayerTasksComponent* own = Player(i)->GetTasksComponent();
+        EXPECT_EQ(own->GetEndActionCount(), released ? 1u : 0u) << i;
+        EXPECT_EQ(own->GetActionFlagResets(), released ? 1u : 0u) << i;
+    }
+    // Ending the others' actions spares the jump, the protest, the getting up and any fall, task or animation.
+    m_pTeam->EndOthersActions(except);
+    for (u32 i = 0; i < 11; ++i) {
+        const bool released = i != 1 && i != 2 && i != 3 && i != 4 && i != 10;
+        const bool ended = i != 1 && i != 3 && i != 4 && i != 5 && i != 6 && i != 7 && i != 8 && i != 10;
+        EXPECT_EQ(Player(i)->GetTasksComponent()->GetEndActionCount(), (released ? 1u : 0u) + (ended ? 1u : 0u)) << i;
+    }
+    // Only the goalkeeper who is not off goes back to his default task.
+    m_pTeam->ResumeGoalkeepers();
+    EXPECT_TRUE(Player(0)->GetTasksComponent()->IsInFsmState(Task(TASK_IS_IN_GOAL)));
+    EXPECT_TRUE(Player(10)->GetTasksComponent()->IsInFsmState(Task(TASK_OFF)));
+    EXPECT_TRUE(Player(2)->GetTasksComponent()->IsInFsmState(Task(TASK_DESPERATE)));
+    // Swapping ends releases every player for the restart.
+    const u32 before = Player(4)->GetTasksComponent()->GetActionFlagResets();
+    m_pTeam->SwapEnds();
+    EXPECT_EQ(Player(4)->GetTasksComponent()->GetActionFlagResets(), before + 1);
+}
