@@ -15,6 +15,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrPlayerSupportRunsComponent.h"
 #include "match/helpers/ZrMatchPositioning.h"
 #include "match/marking/ZrPlayerMarkingComponent.h"
 #include "rtti/ZrEventsManager.h"
@@ -1665,6 +1666,33 @@ void ZrTeamComponent::ResumeGoalkeepers()
         ZrPlayerTasksComponent* tasks = player && player->GetLine() == 0 ? player->GetTasksComponent() : nullptr;
         if (tasks && !IsInAnyTask(*tasks, {TASK_OFF, TASK_SENT_OFF}))
             tasks->ChooseDefaultTask(false);
+    }
+}
+
+void ZrTeamComponent::StopSupportRuns()
+{
+    const ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
+    const ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsPlaying(player) || player == owner || player == m_pReceiver)
+            continue;
+        ZrPlayerSupportRunsComponent* runs = player->GetSupportRunsComponent();
+        if (runs && runs->IsRunning())
+            runs->StopRun();
+    }
+}
+
+void ZrTeamComponent::UpdateSupportRuns()
+{
+    const ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
+    const ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsOutfieldOnPitch(player) || player == owner || player == m_pReceiver)
+            continue;
+        if (ZrPlayerSupportRunsComponent* runs = player->GetSupportRunsComponent())
+            runs->UpdateRun();
     }
 }
 

@@ -493,6 +493,10 @@ public:
     void EndOthersActions(const ZrPlayerEntity* except);
     // Each goalkeeper (line 0) not off or sent off goes back to his default task.
     void ResumeGoalkeepers();
+    // Each playing player but the ball's owner and the receiver stops his support run when one is under way.
+    void StopSupportRuns();
+    // Each outfield player on the pitch but the ball's owner and the receiver updates his support run.
+    void UpdateSupportRuns();
     // The winning side: each outfield player on the pitch, by a 67 % draw of his own, runs celebrating where he
     // stands; then each of the opponent's, by the same draw, plays "DESPERATE". Goalkeepers are never touched.
     void CelebrateWin();

@@ -24,6 +24,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrPlayerSupportRunsComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -1850,4 +1851,24 @@ TEST_F(SetPieceTest, ReleasingAndEndingActionsLeaveTheFallingTheExceptedAndThePl
     const u32 before = Player(4)->GetTasksComponent()->GetActionFlagResets();
     m_pTeam->SwapEnds();
     EXPECT_EQ(Player(4)->GetTasksComponent()->GetActionFlagResets(), before + 1);
+}
+
+TEST_F(TeamCommandTest, SupportRunsStopAndUpdateForThePlayersButTheOwnerAndTheReceiver)
+{
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(Player(2)));
+    m_pTeam->SetReceiver(Player(3));
+    Player(4)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    for (u32 i = 0; i < 11; ++i)
+        Player(i)->GetSupportRunsComponent()->SetRunning(i != 5);
+    m_pTeam->StopSupportRuns();
+    m_pTeam->UpdateSupportRuns();
+    for (u32 i = 0; i < 11; ++i) {
+        const ZrPlayerSupportRunsComponent* runs = Player(i)->GetSupportRunsComponent();
+        const bool spared = i == 2 || i == 3 || i == 4;
+        // The goalkeeper's run stops, but only outfield players update theirs; a player without a run has none
+        // to stop.
+        EXPECT_EQ(runs->GetStopCount(), !spared && i != 5 ? 1u : 0u) << i;
+        EXPECT_EQ(runs->IsRunning(), spared) << i;
+        EXPECT_EQ(runs->GetUpdateCount(), !spared && i != 0 ? 1u : 0u) << i;
+    }
 }
