@@ -584,6 +584,29 @@ i32 ZrTeamComponent::GetTacticValue(u32 kind, i32& outInteger, f32& outFloat) co
     return value;
 }
 
+u32 ZrTeamComponent::GetPositionTactic(const ZrPlayerEntity* player, u32 kind) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrPlayerPositionComponent* position = player ? player->GetPositionComponent() : nullptr;
+    if (!match || match->HasPitch() || !position)
+        return 0;
+    const u32 slot = position->GetSlot();
+    switch (kind) {
+    case 1:
+        return u32(m_kFormation.GetPressingTypeOfPosition(slot));
+    case 3: {
+        const i32 tackling = m_kFormation.GetTacklingTypeOfPosition(slot);
+        return u32(tackling == 3 ? m_kFormation.GetTacklingType() : tackling);
+    }
+    case 5: {
+        ZrVec2 point(0.0f, 0.0f);
+        return m_kFormation.GetAttackingZonePosition(slot, &point) ? 1u : 0u;
+    }
+    default:
+        return 0;
+    }
+}
+
 //-----------------------------------------------------------------------------
 // Queries
 //-----------------------------------------------------------------------------

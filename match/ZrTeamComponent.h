@@ -467,6 +467,10 @@ public:
     // Kinds 0 (pressing), 3 (passing), 4 (tackling), 5 (mentality), 6 (attacking zone) from the formation; the float
     // gets the attacking zone's share of the length (33.3, 50.0 or 66.7). On a small pitch 0 and nothing written.
     i32 GetTacticValue(u32 kind, i32& outInteger, f32& outFloat) const;
+    // The player's own tactic at his formation place: kinds 1 (pressing), 3 (tackling; the formation's own for a
+    // place of type 3) and 5 (1 when the place has an attacking-zone point); 0 for other kinds, without a position
+    // component and on a small pitch.
+    u32 GetPositionTactic(const ZrPlayerEntity* player, u32 kind) const;
 
     //--- operations on every player of the side (walks from the last player)
     // Each playing player spends the minutes' energy and recomputes his condition for the side's mode.

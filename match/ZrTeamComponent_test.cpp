@@ -1872,3 +1872,28 @@ TEST_F(TeamCommandTest, SupportRunsStopAndUpdateForThePlayersButTheOwnerAndTheRe
         EXPECT_EQ(runs->GetUpdateCount(), !spared && i != 0 ? 1u : 0u) << i;
     }
 }
+
+TEST_F(SetPieceSettingsTest, APlayersTacticIsHisFormationPlacesAndTheFormationsTacklingForAPlaceOfTypeThree)
+{
+    m_kFormation.SetTacklingType(2);
+    m_kFormation.SetPressingTypeOfPosition(5, 2);
+    m_kFormation.SetTacklingTypeOfPosition(5, 1);
+    m_kFormation.SetAttackingZonePosition(ZrVec2(0.7f, 0.4f), 5);
+    m_kFormation.SetPressingTypeOfPosition(6, 0);
+    m_kFormation.SetTacklingTypeOfPosition(6, 3);
+    m_kFormation.ClearAttackingZonePosition(6);
+    const struct
+    {
+        u32 m_uPlayer;
+        u32 m_uKind;
+        u32 m_uTactic;
+    } rows[] = {{5, 1, 2}, {5, 3, 1}, {5, 5, 1}, {5, 2, 0}, {6, 1, 0}, {6, 3, 2}, {6, 5, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(m_pTeam->GetPositionTactic(Player(row.m_uPlayer), row.m_uKind), row.m_uTactic)
+            << row.m_uPlayer << " kind " << row.m_uKind;
+    EXPECT_EQ(m_pTeam->GetPositionTactic(nullptr, 1), 0u);
+    // A small pitch: 0 for every kind.
+    m_kMatch->SetPitchId(ZrLabel8("TrainingPitch"));
+    for (u32 kind : {1u, 3u, 5u})
+        EXPECT_EQ(m_pTeam->GetPositionTactic(Player(5), kind), 0u) << kind;
+}
