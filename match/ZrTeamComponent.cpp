@@ -607,6 +607,70 @@ u32 ZrTeamComponent::GetPositionTactic(const ZrPlayerEntity* player, u32 kind) c
     }
 }
 
+namespace
+{
+f32 RestartPlaneDistanceSq(const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 dx = a.m_fX - b.m_fX;
+    const f32 dy = a.m_fY - b.m_fY;
+    return dx * dx + dy * dy;
+}
+
+ZrVec3 RestartStepTowards(const ZrVec3& from, const ZrVec3& to, f32 distance)
+{
+    ZrVec3 u(to.m_fX - from.m_fX, to.m_fY - from.m_fY, to.m_fZ - from.m_fZ);
+    if (u.IsZero())
+        return from;
+    u.Unitize();
+    return ZrVec3(from.m_fX + distance * u.m_fX, from.m_fY + distance * u.m_fY, from.m_fZ + distance * u.m_fZ);
+}
+} // namespace
+
+ZrVec3 ZrTeamComponent::ChooseRestartPassPoint(const ZrPlayerEntity* taker) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!taker)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3 at = taker->GetTranslation();
+    if (!match || !pitches || !pitches->FindPitch(match->GetPitchId()))
+        return at;
+    const ZrLabel8 id = match->GetPitchId();
+    // The team-mate nearest a point, one second ahead; the point itself when nobody is left.
+    auto mateNear = [&](const ZrVec3& point) {
+        const ZrPlayerEntity* mate = FindNearestPlayer(point, taker);
+        return mate ? ZrPlayerPositionComponent::GetTargetPosition(*mate, 1.0f) : point;
+    };
+    const f32 centreY = pitches->GetPitchCenterY(id);
+    const f32 bound = at.m_fY <= centreY ? pitches->GetPitchFloatG(id) : pitches->GetPitchFloatH(id);
+    const ZrVec3 q(GetLineMean(MEAN_MIDFIELD), 0.5f * (centreY + bound), 0.0f);
+    ZrVec3 point = at;
+    if (pitches->GetPitchZone(id, m_bSideFlag, at) < 4) {
+        const ZrPlayerEntity* mate = FindNearestPlayer(m_kAttackedGoal, taker);
+        if (mate) {
+            const ZrVec3 n = ZrPlayerPositionComponent::GetTargetPosition(*mate, 1.0f);
+            const ZrVec3 d(at.m_fX - n.m_fX, at.m_fY - n.m_fY, at.m_fZ - n.m_fZ);
+            point = RestartStepTowards(n, m_kAttackedGoal, 0.15f * std::sqrt(d.SquaredLength()));
+        }
+    } else {
+        point = mateNear(RestartStepTowards(q, m_kAttackedGoal, 12.5f));
+    }
+    if (match->GetMatchState() != 29)
+        return point;
+    for (u32 pass = 0; pass < 3 && RestartPlaneDistanceSq(at, point) > 900.0f; ++pass)
+        point = mateNear(ZrVec3(0.5f * (at.m_fX + point.m_fX), 0.5f * (at.m_fY + point.m_fY),
+                                0.5f * (at.m_fZ + point.m_fZ)));
+    // A receiver within 8 m is too close for a throw: look 10 m further on from the taker.
+    for (u32 pass = 0; pass < 3 && RestartPlaneDistanceSq(at, point) < 64.0f; ++pass) {
+        const ZrVec3 from = RestartPlaneDistanceSq(at, point) > 0.0f ? point : at;
+        const ZrVec3 towards = RestartPlaneDistanceSq(at, point) > 0.0f
+                                   ? ZrVec3(2.0f * point.m_fX - at.m_fX, 2.0f * point.m_fY - at.m_fY, point.m_fZ)
+                                   : m_kAttackedGoal;
+        point = mateNear(RestartStepTowards(from, towards, 10.0f));
+    }
+    return point;
+}
+
 //-----------------------------------------------------------------------------
 // Queries
 //-----------------------------------------------------------------------------

@@ -471,6 +471,11 @@ public:
     // place of type 3) and 5 (1 when the place has an attacking-zone point); 0 for other kinds, without a position
     // component and on a small pitch.
     u32 GetPositionTactic(const ZrPlayerEntity* player, u32 kind) const;
+    // Where a restart taker looks for his receiver: in the attacked half just beyond the team-mate nearest the
+    // attacked goal, else the team-mate nearest a point 12.5 m ahead of the midfield line on the taker's half of
+    // the width (each one second ahead); at a throw-in brought within 30 m by up to three halvings, then, when within
+    // 8 m, up to three steps 10 m further on from the taker. The taker's own position without a match or pitch.
+    ZrVec3 ChooseRestartPassPoint(const ZrPlayerEntity* taker) const;
 
     //--- operations on every player of the side (walks from the last player)
     // Each playing player spends the minutes' energy and recomputes his condition for the side's mode.

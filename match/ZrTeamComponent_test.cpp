@@ -1897,3 +1897,61 @@ TEST_F(SetPieceSettingsTest, APlayersTacticIsHisFormationPlacesAndTheFormationsT
     for (u32 kind : {1u, 3u, 5u})
         EXPECT_EQ(m_pTeam->GetPositionTactic(Player(5), kind), 0u) << kind;
 }
+
+TEST_F(OffsideTest, ARestartPassPointLiesBeyondTheMostAdvancedMateOrNearTheMidfieldAndAThrowInComesWithin30Metres)
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 id("BigPitch");
+    ZrPlayerEntity* taker = Player(5);
+    // The attacked half: 15 % of the taker's distance beyond the team-mate nearest the attacked goal.
+    taker->SetTranslation(ZrVec3(20.0f, 10.0f, 0.0f));
+    ASSERT_LT(pitches->GetPitchZone(id, true, taker->GetTranslation()), 4u);
+    Player(9)->SetTranslation(ZrVec3(40.0f, 0.0f, 0.0f));
+    ZrVec3 point = m_pTeam->ChooseRestartPassPoint(taker);
+    EXPECT_NEAR(point.m_fX, 40.0f + 0.15f * std::sqrt(500.0f), 1e-3f);
+    EXPECT_NEAR(point.m_fY, 0.0f, 1e-4f);
+
+    // The own half: the team-mate nearest 12.5 m ahead of the midfield line, halfway out to the near touch line.
+    taker->SetTranslation(ZrVec3(-30.0f, -10.0f, 0.0f));
+    ASSERT_GE(pitches->GetPitchZone(id, true, taker->GetTranslation()), 4u);
+    m_pTeam->ComputeLineMeans();
+    const f32 centreY = pitches->GetPitchCenterY(id);
+    const ZrVec3 q(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD), 0.5f * (centreY + pitches->GetPitchFloatG(id)),
+                   0.0f);
+    ZrVec3 ahead(52.5f - q.m_fX, -q.m_fY, 0.0f);
+    ahead.Unitize();
+    const ZrVec3 r(q.m_fX + 12.5f * ahead.m_fX, q.m_fY + 12.5f * ahead.m_fY, 0.0f);
+    Player(7)->SetTranslation(ZrVec3(r.m_fX + 1.0f, r.m_fY, 0.0f));
+    point = m_pTeam->ChooseRestartPassPoint(taker);
+    EXPECT_NEAR(point.m_fX, r.m_fX + 1.0f, 1e-4f);
+    EXPECT_NEAR(point.m_fY, r.m_fY, 1e-4f);
+
+    // A throw-in: the far point (about 52 m) is halved once onto the mate nearest the midpoint; outside it, not.
+    taker->SetTranslation(ZrVec3(10.0f, -30.0f, 0.0f));
+    Player(9)->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
+    Player(8)->SetTranslation(ZrVec3(30.0f, -14.0f, 0.0f));
+    Player(7)->SetTranslation(ZrVec3(-60.0f, 30.0f, 0.0f));
+    const ZrVec3 far = m_pTeam->ChooseRestartPassPoint(taker);
+    EXPECT_GT(far.m_fX, 50.0f);
+    m_kMatch->SetMatchState(29);
+    point = m_pTeam->ChooseRestartPassPoint(taker);
+    EXPECT_NEAR(point.m_fX, 30.0f, 1e-4f);
+    EXPECT_NEAR(point.m_fY, -14.0f, 1e-4f);
+    // A mate within 8 m gives way to the one 10 m further on from the taker.
+    for (u32 i = 0; i < 11; ++i)
+        Player(i)->SetTranslation(ZrVec3(-60.0f, 30.0f, 0.0f));
+    ZrPlayerEntity* thrower = Player(2);
+    m_pTeam->ComputeLineMeans();
+    const ZrVec3 q2(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD),
+                    0.5f * (centreY + pitches->GetPitchFloatG(id)), 0.0f);
+    ZrVec3 ahead2(52.5f - q2.m_fX, -q2.m_fY, 0.0f);
+    ahead2.Unitize();
+    const ZrVec3 r2(q2.m_fX + 12.5f * ahead2.m_fX, q2.m_fY + 12.5f * ahead2.m_fY, 0.0f);
+    thrower->SetTranslation(ZrVec3(r2.m_fX - 4.0f, r2.m_fY, 0.0f));
+    ASSERT_GE(pitches->GetPitchZone(id, true, thrower->GetTranslation()), 4u);
+    Player(7)->SetTranslation(ZrVec3(r2.m_fX + 1.0f, r2.m_fY, 0.0f));
+    Player(9)->SetTranslation(ZrVec3(r2.m_fX + 11.0f, r2.m_fY + 0.5f, 0.0f));
+    point = m_pTeam->ChooseRestartPassPoint(thrower);
+    EXPECT_NEAR(point.m_fX, r2.m_fX + 11.0f, 1e-4f);
+    EXPECT_NEAR(point.m_fY, r2.m_fY + 0.5f, 1e-4f);
+}
