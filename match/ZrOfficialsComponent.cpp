@@ -403,6 +403,8 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         StopOwner(ball);
         if (IsOutOfPlayDelayOver()) {
             m_uWinner = DecideWinner();
+            if (ZrTeamComponent* winners = m_uWinner != NO_WINNER ? match.GetTeamComponent(m_uWinner) : nullptr)
+                winners->CelebrateWin();
             match.SetMatchState(STATE_AFTER_WHISTLE);
             StartReportDelay();
             LogMatchAction(ACTION_MATCH_END, ball.GetLastToucher());

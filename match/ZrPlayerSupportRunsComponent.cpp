@@ -20,4 +20,5 @@ ZrPlayerSupportRunsComponent* ZrPlayerSupportRunsComponent::FindIn(const ZrCompo
 void ZrPlayerSupportRunsComponent::Reset()
 {
     ++m_uResets;
+    m_bRunning = false;
 }

@@ -5,7 +5,9 @@
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "data/ZrMatchTypes.h"
 #include "match/ZrMatchManagerSettings.h"
@@ -13,6 +15,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrPlayerSupportRunsComponent.h"
 #include "match/helpers/ZrMatchPositioning.h"
 #include "match/marking/ZrPlayerMarkingComponent.h"
 #include "rtti/ZrEventsManager.h"
@@ -25,10 +28,12 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "core/ZrSettings.h"
 #include "scene/ZrUpdateContext.h"
+#include "world/ZrEntityTurning.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace
@@ -113,6 +118,7 @@ void ZrTeamComponent::SwapEnds()
     m_kAttackDirection = ZrVec3(-m_kAttackDirection.m_fX, -m_kAttackDirection.m_fY, -m_kAttackDirection.m_fZ);
     m_bSideFlag = !m_bSideFlag;
     GivePossessionBySideFlag();
+    ReleasePlayersForRestart(nullptr);
 }
 
 void ZrTeamComponent::GivePossessionBySideFlag()
@@ -576,6 +582,93 @@ i32 ZrTeamComponent::GetTacticValue(u32 kind, i32& outInteger, f32& outFloat) co
     const i32 zone = m_kFormation.GetAttackingZone();
     outFloat = zone == 1 || zone == 3 ? 33.3f : zone == 2 || zone == 5 || zone == 7 ? 50.0f : 66.7f;
     return value;
+}
+
+u32 ZrTeamComponent::GetPositionTactic(const ZrPlayerEntity* player, u32 kind) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrPlayerPositionComponent* position = player ? player->GetPositionComponent() : nullptr;
+    if (!match || match->HasPitch() || !position)
+        return 0;
+    const u32 slot = position->GetSlot();
+    switch (kind) {
+    case 1:
+        return u32(m_kFormation.GetPressingTypeOfPosition(slot));
+    case 3: {
+        const i32 tackling = m_kFormation.GetTacklingTypeOfPosition(slot);
+        return u32(tackling == 3 ? m_kFormation.GetTacklingType() : tackling);
+    }
+    case 5: {
+        ZrVec2 point(0.0f, 0.0f);
+        return m_kFormation.GetAttackingZonePosition(slot, &point) ? 1u : 0u;
+    }
+    default:
+        return 0;
+    }
+}
+
+namespace
+{
+f32 RestartPlaneDistanceSq(const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 dx = a.m_fX - b.m_fX;
+    const f32 dy = a.m_fY - b.m_fY;
+    return dx * dx + dy * dy;
+}
+
+ZrVec3 RestartStepTowards(const ZrVec3& from, const ZrVec3& to, f32 distance)
+{
+    ZrVec3 u(to.m_fX - from.m_fX, to.m_fY - from.m_fY, to.m_fZ - from.m_fZ);
+    if (u.IsZero())
+        return from;
+    u.Unitize();
+    return ZrVec3(from.m_fX + distance * u.m_fX, from.m_fY + distance * u.m_fY, from.m_fZ + distance * u.m_fZ);
+}
+} // namespace
+
+ZrVec3 ZrTeamComponent::ChooseRestartPassPoint(const ZrPlayerEntity* taker) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!taker)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3 at = taker->GetTranslation();
+    if (!match || !pitches || !pitches->FindPitch(match->GetPitchId()))
+        return at;
+    const ZrLabel8 id = match->GetPitchId();
+    // The team-mate nearest a point, one second ahead; the point itself when nobody is left.
+    auto mateNear = [&](const ZrVec3& point) {
+        const ZrPlayerEntity* mate = FindNearestPlayer(point, taker);
+        return mate ? ZrPlayerPositionComponent::GetTargetPosition(*mate, 1.0f) : point;
+    };
+    const f32 centreY = pitches->GetPitchCenterY(id);
+    const f32 bound = at.m_fY <= centreY ? pitches->GetPitchFloatG(id) : pitches->GetPitchFloatH(id);
+    const ZrVec3 q(GetLineMean(MEAN_MIDFIELD), 0.5f * (centreY + bound), 0.0f);
+    ZrVec3 point = at;
+    if (pitches->GetPitchZone(id, m_bSideFlag, at) < 4) {
+        const ZrPlayerEntity* mate = FindNearestPlayer(m_kAttackedGoal, taker);
+        if (mate) {
+            const ZrVec3 n = ZrPlayerPositionComponent::GetTargetPosition(*mate, 1.0f);
+            const ZrVec3 d(at.m_fX - n.m_fX, at.m_fY - n.m_fY, at.m_fZ - n.m_fZ);
+            point = RestartStepTowards(n, m_kAttackedGoal, 0.15f * std::sqrt(d.SquaredLength()));
+        }
+    } else {
+        point = mateNear(RestartStepTowards(q, m_kAttackedGoal, 12.5f));
+    }
+    if (match->GetMatchState() != 29)
+        return point;
+    for (u32 pass = 0; pass < 3 && RestartPlaneDistanceSq(at, point) > 900.0f; ++pass)
+        point = mateNear(ZrVec3(0.5f * (at.m_fX + point.m_fX), 0.5f * (at.m_fY + point.m_fY),
+                                0.5f * (at.m_fZ + point.m_fZ)));
+    // A receiver within 8 m is too close for a throw: look 10 m further on from the taker.
+    for (u32 pass = 0; pass < 3 && RestartPlaneDistanceSq(at, point) < 64.0f; ++pass) {
+        const ZrVec3 from = RestartPlaneDistanceSq(at, point) > 0.0f ? point : at;
+        const ZrVec3 towards = RestartPlaneDistanceSq(at, point) > 0.0f
+                                   ? ZrVec3(2.0f * point.m_fX - at.m_fX, 2.0f * point.m_fY - at.m_fY, point.m_fZ)
+                                   : m_kAttackedGoal;
+        point = mateNear(RestartStepTowards(from, towards, 10.0f));
+    }
+    return point;
 }
 
 //-----------------------------------------------------------------------------
@@ -1609,6 +1702,156 @@ void ZrTeamComponent::ClearThirdMarkingOrders()
         if (marking->HasMarkingOrder())
             QueueObjectEvent(player);
         marking->SetOrder(ZrPlayerMarkingComponent::ORDER_THIRD, false, 0);
+    }
+}
+
+namespace
+{
+bool IsInAnyTask(const ZrPlayerTasksComponent& tasks, std::initializer_list<ZrMatchPlayerStates::ETaskState> states)
+{
+    for (ZrMatchPlayerStates::ETaskState state : states)
+        if (tasks.IsInFsmState(ZrMatchPlayerStates::Task(state)))
+            return true;
+    return false;
+}
+} // namespace
+
+void ZrTeamComponent::ReleasePlayersForRestart(const ZrPlayerEntity* except)
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsPlaying(player) && player != except ? player->GetTasksComponent() : nullptr;
+        if (!tasks || IsInAnyTask(*tasks, {TASK_FALLING, TASK_OFF, TASK_SENT_OFF, TASK_DESPERATE}))
+            continue;
+        tasks->EndCurrentAction();
+        tasks->ResetActionFlags();
+    }
+}
+
+void ZrTeamComponent::EndOthersActions(const ZrPlayerEntity* except)
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsPlaying(player) && player != except ? player->GetTasksComponent() : nullptr;
+        if (!tasks ||
+            IsInAnyTask(*tasks, {TASK_JUMP, TASK_OFF, TASK_SENT_OFF, TASK_PROTEST, TASK_GETTING_UP, TASK_FALLING}))
+            continue;
+        const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(player);
+        if (animation && animation->IsFalling())
+            continue;
+        tasks->EndCurrentAction();
+    }
+}
+
+void ZrTeamComponent::ResumeGoalkeepers()
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player && player->GetLine() == 0 ? player->GetTasksComponent() : nullptr;
+        if (tasks && !IsInAnyTask(*tasks, {TASK_OFF, TASK_SENT_OFF}))
+            tasks->ChooseDefaultTask(false);
+    }
+}
+
+void ZrTeamComponent::StopSupportRuns()
+{
+    const ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
+    const ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsPlaying(player) || player == owner || player == m_pReceiver)
+            continue;
+        ZrPlayerSupportRunsComponent* runs = player->GetSupportRunsComponent();
+        if (runs && runs->IsRunning())
+            runs->StopRun();
+    }
+}
+
+void ZrTeamComponent::UpdateSupportRuns()
+{
+    const ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
+    const ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!IsOutfieldOnPitch(player) || player == owner || player == m_pReceiver)
+            continue;
+        if (ZrPlayerSupportRunsComponent* runs = player->GetSupportRunsComponent())
+            runs->UpdateRun();
+    }
+}
+
+namespace
+{
+// The celebration run to the point: the turn towards it unless he already faces it within 30 degrees, at most 60.
+void StartCelebrationRun(ZrPlayerEntity* player, ZrPlayerTasksComponent* tasks, ZrVec3 target, ZrLabel8 pitch)
+{
+    if (const ZrPitchUtility* pitches = ZrPitchUtility::Instance())
+        pitches->ClampInsidePitch(pitch, target, 10.0f);
+    if (!tasks->IsFacingPoint(target, 0.5236f))
+        TurnEntityTowards(tasks, target, 1.0472f);
+    if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player))
+        ai->RequestCelebrationRun(target);
+    tasks->ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_CELEBRATING), false);
+}
+} // namespace
+
+void ZrTeamComponent::CelebrateWin()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsOutfieldOnPitch(player) ? player->GetTasksComponent() : nullptr;
+        if (!tasks || tasks->RandomPercent() >= 67)
+            continue;
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player))
+            ai->RequestCelebrationRun(player->GetTranslation());
+        tasks->ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_CELEBRATING), false);
+    }
+    ZrTeamComponent* opponent = GetOpponent();
+    if (!opponent)
+        return;
+    for (u32 i = opponent->GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = opponent->GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsOutfieldOnPitch(player) ? player->GetTasksComponent() : nullptr;
+        if (!tasks || tasks->RandomPercent() >= 67)
+            continue;
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player))
+            ai->RunAnimation(ZrLabel8("DESPERATE"), ZrLabel8());
+    }
+}
+
+void ZrTeamComponent::CelebrateGoal(ZrPlayerEntity* scorer)
+{
+    ZrMatchActivity* match = m_pMatch;
+    ZrMatchActionManager* actions = match ? ZrMatchActionManager::FindInLevel(match->GetLevel()) : nullptr;
+    const ZrLabel8 pitch = match ? match->GetPitchId() : ZrLabel8();
+    if (!actions || pitch != ZrLabel8("BigPitch") || match->IsReducedMode())
+        return;
+    if (ZrPlayerTasksComponent* tasks = scorer ? scorer->GetTasksComponent() : nullptr) {
+        const ZrVec3 at = scorer->GetTranslation();
+        ZrVec3 toGoal(m_kOwnGoal.m_fX - at.m_fX, m_kOwnGoal.m_fY - at.m_fY, m_kOwnGoal.m_fZ - at.m_fZ);
+        toGoal.Unitize();
+        const ZrVec3 target(at.m_fX + 15.0f * toGoal.m_fX, at.m_fY + 15.0f * toGoal.m_fY, at.m_fZ + 15.0f * toGoal.m_fZ);
+        ZrMatchAction action(scorer, match->GetMatchClock(), 22, ZrVec2{at.m_fX, at.m_fY}, true);
+        action.m_kEndPosition = ZrVec2{target.m_fX, target.m_fY};
+        actions->AddAction(action);
+        StartCelebrationRun(scorer, tasks, target, pitch);
+    }
+    if (match->IsPenaltyShootOut())
+        return;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsOutfieldOnPitch(player) ? player->GetTasksComponent() : nullptr;
+        if (!tasks || tasks->RandomPercent() >= 20)
+            continue;
+        const ZrVec3 at = player->GetTranslation();
+        const ZrVec3 forward = player->GetForward();
+        StartCelebrationRun(player, tasks,
+                            ZrVec3(at.m_fX + 3.0f * forward.m_fX, at.m_fY + 3.0f * forward.m_fY,
+                                   at.m_fZ + 3.0f * forward.m_fZ),
+                            pitch);
     }
 }
 

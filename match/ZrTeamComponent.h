@@ -483,6 +483,15 @@ public:
     // Kinds 0 (pressing), 3 (passing), 4 (tackling), 5 (mentality), 6 (attacking zone) from the formation; the float
     // gets the attacking zone's share of the length (33.3, 50.0 or 66.7). On a small pitch 0 and nothing written.
     i32 GetTacticValue(u32 kind, i32& outInteger, f32& outFloat) const;
+    // The player's own tactic at his formation place: kinds 1 (pressing), 3 (tackling; the formation's own for a
+    // place of type 3) and 5 (1 when the place has an attacking-zone point); 0 for other kinds, without a position
+    // component and on a small pitch.
+    u32 GetPositionTactic(const ZrPlayerEntity* player, u32 kind) const;
+    // Where a restart taker looks for his receiver: in the attacked half just beyond the team-mate nearest the
+    // attacked goal, else the team-mate nearest a point 12.5 m ahead of the midfield line on the taker's half of
+    // the width (each one second ahead); at a throw-in brought within 30 m by up to three halvings, then, when within
+    // 8 m, up to three steps 10 m further on from the taker. The taker's own position without a match or pitch.
+    ZrVec3 ChooseRestartPassPoint(const ZrPlayerEntity* taker) const;
 
     //--- operations on every player of the side (walks from the last player)
     // Each playing player spends the minutes' energy and recomputes his condition for the side's mode.
@@ -501,6 +510,25 @@ public:
 
     // Each player on the pitch (lines 0 to 3) put at once at the target his place gives for the match state.
     void RepositionPlayers();
+    // Each playing player but the excepted one, unless falling, off, sent off or desperate: his action ends and his
+    // action flags clear.
+    void ReleasePlayersForRestart(const ZrPlayerEntity* except);
+    // Each playing player but the excepted one ends his action, unless he jumps, is off, sent off, protests, gets
+    // up or falls (by his task or his animation).
+    void EndOthersActions(const ZrPlayerEntity* except);
+    // Each goalkeeper (line 0) not off or sent off goes back to his default task.
+    void ResumeGoalkeepers();
+    // Each playing player but the ball's owner and the receiver stops his support run when one is under way.
+    void StopSupportRuns();
+    // Each outfield player on the pitch but the ball's owner and the receiver updates his support run.
+    void UpdateSupportRuns();
+    // The winning side: each outfield player on the pitch, by a 67 % draw of his own, runs celebrating where he
+    // stands; then each of the opponent's, by the same draw, plays "DESPERATE". Goalkeepers are never touched.
+    void CelebrateWin();
+    // Only with the level's action log, on "BigPitch" and not reduced: the scorer (when given) logs kind 22 and runs
+    // celebrating 15 m towards his own goal; outside the shoot-out each outfield player on the pitch, by a 20 % draw,
+    // runs celebrating 3 m ahead. Targets keep 10 m inside the pitch.
+    void CelebrateGoal(ZrPlayerEntity* scorer);
 
     // Whether the side stands ready for the kick-off. Every side is ready until the players' readiness query
     // grows here with their tasks.

@@ -16,12 +16,15 @@
 #include "engine/main/EnSystem.h"
 #include "data/ZrMatchTypes.h"
 #include "io/ZrFileSystem.h"
+#include "app/ZrLevel.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMotionRecord.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrPlayerSupportRunsComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -35,9 +38,11 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestPitches.h"
+#include "world/ZrEntityTurning.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -1646,4 +1651,307 @@ TEST_F(TacticalEvaluationTest, PressingOnlyWithoutTheBallAndPushingForwardOnlyWi
     EXPECT_FALSE(m_pTeam->ShouldPressBall());
     m_pTeam->SetInPossession(false);
     EXPECT_FALSE(m_pTeam->ShouldPushForward());
+}
+
+namespace
+{
+class CelebrationTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        Opponent(0)->SetLine(0);
+        for (u32 i = 0; i < 11; ++i)
+            Player(i)->SetTranslation(ZrVec3(10.0f + f32(i), 5.0f, 0.0f));
+        for (u32 i = 0; i < m_pOpponent->GetPlayerCount(); ++i)
+            Opponent(i)->SetTranslation(ZrVec3(-10.0f, f32(i), 0.0f));
+    }
+    void TearDown() override
+    {
+        if (m_kLevel) {
+            m_kLevel->DetachComponent(m_kActions.Get());
+            m_kLevel->DetachActivity(m_kMatch.Get());
+        }
+        AnalysisTest::TearDown();
+    }
+    // Every player's draws start again and skip as many; the next draw of each of the side's players, by index.
+    static std::vector<i32> NextDraws(ZrTeamComponent* team, u32 skip)
+    {
+        std::vector<i32> draws;
+        for (u32 i = 0; i < team->GetPlayerCount(); ++i) {
+            ZrPlayerTasksComponent* tasks = team->GetPlayer(i)->GetTasksComponent();
+            tasks->Reset();
+            for (u32 k = 0; k < skip; ++k)
+                tasks->RandomPercent();
+            draws.push_back(tasks->RandomPercent());
+            tasks->Reset();
+            for (u32 k = 0; k < skip; ++k)
+                tasks->RandomPercent();
+        }
+        return draws;
+    }
+    // The first skip whose draws give the outfield players (1 to 10) both outcomes against the limit, so a case
+    // never passes with everyone alike, whatever the seeds the process gave.
+    static u32 MixedSkip(ZrTeamComponent* team, i32 limit)
+    {
+        for (u32 skip = 0; skip < 64; ++skip) {
+            const std::vector<i32> draws = NextDraws(team, skip);
+            u32 below = 0;
+            for (u32 i = 1; i < 11 && i < draws.size(); ++i)
+                below += draws[i] < limit ? 1u : 0u;
+            if (below > 0 && below < 10)
+                return skip;
+        }
+        ADD_FAILURE() << "no mixed draws";
+        return 0;
+    }
+    static bool Celebrates(ZrPlayerEntity* player)
+    {
+        using namespace ZrMatchPlayerStates;
+        return player->GetTasksComponent()->IsInFsmState(Task(TASK_CELEBRATING));
+    }
+    // The draw not taken: the next one is still the first.
+    static bool DrawUntouched(ZrPlayerEntity* player, i32 first)
+    {
+        return player->GetTasksComponent()->RandomPercent() == first;
+    }
+    void AttachActionLog()
+    {
+        m_kLevel = new ZrLevel();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kMatch.Get()));
+        m_kActions = new ZrMatchActionManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kActions.Get()));
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrMatchActionManager> m_kActions;
+};
+} // namespace
+
+TEST_F(CelebrationTest, AWinCelebratesByEachOutfieldPlayersDrawAndNeverTouchesGoalkeepers)
+{
+    const std::vector<i32> own = NextDraws(m_pTeam, MixedSkip(m_pTeam, 67));
+    const std::vector<i32> their = NextDraws(m_pOpponent, 0);
+    std::vector<u32> animations;
+    for (u32 i = 0; i < m_pOpponent->GetPlayerCount(); ++i)
+        animations.push_back(ZrPlayerEntity::GetPlayerAiComponent(Opponent(i))->GetAnimationCount());
+    m_pTeam->CelebrateWin();
+    u32 celebrating = 0;
+    for (u32 i = 1; i < 11; ++i) {
+        EXPECT_EQ(Celebrates(Player(i)), own[i] < 67) << i << " drew " << own[i];
+        celebrating += Celebrates(Player(i)) ? 1u : 0u;
+    }
+    EXPECT_GT(celebrating, 0u);
+    EXPECT_LT(celebrating, 10u);
+    EXPECT_FALSE(Celebrates(Player(0)));
+    EXPECT_TRUE(DrawUntouched(Player(0), own[0]));
+    for (u32 i = 1; i < m_pOpponent->GetPlayerCount(); ++i) {
+        const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(Opponent(i));
+        const bool desperate = their[i] < 67;
+        EXPECT_EQ(ai->GetAnimationCount(), animations[i] + (desperate ? 1u : 0u)) << i << " drew " << their[i];
+        if (desperate) {
+            EXPECT_EQ(ai->GetLastAnimation(), ZrLabel8("DESPERATE"));
+        }
+        EXPECT_FALSE(Celebrates(Opponent(i)));
+    }
+    EXPECT_EQ(ZrPlayerEntity::GetPlayerAiComponent(Opponent(0))->GetAnimationCount(), animations[0]);
+    EXPECT_TRUE(DrawUntouched(Opponent(0), their[0]));
+}
+
+TEST_F(CelebrationTest, AGoalSendsTheScorerTowardsHisGoalAndOthersByTheirDrawButInTheShootOutOnlyTheScorer)
+{
+    ZrPlayerEntity* scorer = Player(9);
+    scorer->SetTranslation(ZrVec3(30.0f, 0.0f, 0.0f));
+    // Without the level's action log nothing happens.
+    m_pTeam->CelebrateGoal(scorer);
+    EXPECT_FALSE(Celebrates(scorer));
+
+    AttachActionLog();
+    m_kMatch->SetMatchState(38);
+    std::vector<i32> draws = NextDraws(m_pTeam, 0);
+    const f32 before = std::fabs(GetSignedAngleToPoint(scorer, ZrVec3(15.0f, 0.0f, 0.0f)));
+    m_pTeam->CelebrateGoal(scorer);
+    EXPECT_TRUE(Celebrates(scorer));
+    ASSERT_EQ(m_kActions->GetActions().size(), 1u);
+    const ZrMatchAction& logged = m_kActions->GetActions()[0];
+    EXPECT_EQ(logged.m_uKind, 22u);
+    EXPECT_FLOAT_EQ(logged.m_kPosition.m_fX, 30.0f);
+    // 15 m towards the own goal.
+    EXPECT_NEAR(logged.m_kEndPosition.m_fX, 15.0f, 1e-4f);
+    EXPECT_NEAR(logged.m_kEndPosition.m_fY, 0.0f, 1e-4f);
+    const f32 after = std::fabs(GetSignedAngleToPoint(scorer, ZrVec3(15.0f, 0.0f, 0.0f)));
+    // Facing away, he turns towards it by at most 60 degrees.
+    EXPECT_GT(before, 3.0f);
+    EXPECT_LT(after, before - 0.8f);
+    EXPECT_GE(after, before - 1.0472f - 1e-3f);
+    for (u32 i = 0; i < 11; ++i) {
+        if (i == 9)
+            continue;
+        EXPECT_FALSE(Celebrates(Player(i))) << i;
+        EXPECT_TRUE(DrawUntouched(Player(i), draws[i])) << i;
+    }
+
+    // In play every outfield player draws, the goalkeeper never; without a scorer nothing is logged.
+    m_kMatch->SetMatchState(8);
+    draws = NextDraws(m_pTeam, MixedSkip(m_pTeam, 20));
+    m_pTeam->CelebrateGoal(nullptr);
+    EXPECT_EQ(m_kActions->GetActions().size(), 1u);
+    u32 celebrating = 0;
+    for (u32 i = 1; i < 11; ++i) {
+        EXPECT_EQ(Celebrates(Player(i)), draws[i] < 20) << i << " drew " << draws[i];
+        celebrating += Celebrates(Player(i)) ? 1u : 0u;
+    }
+    EXPECT_GT(celebrating, 0u);
+    EXPECT_LT(celebrating, 10u);
+    EXPECT_FALSE(Celebrates(Player(0)));
+    EXPECT_TRUE(DrawUntouched(Player(0), draws[0]));
+}
+
+TEST_F(SetPieceTest, ReleasingAndEndingActionsLeaveTheFallingTheExceptedAndThePlayersOffThePitch)
+{
+    using namespace ZrMatchPlayerStates;
+    const struct
+    {
+        u32 m_uPlayer;
+        ETaskState m_eTask;
+    } tasks[] = {{0, TASK_CELEBRATING}, {1, TASK_FALLING}, {2, TASK_DESPERATE}, {5, TASK_JUMP},
+                 {7, TASK_GETTING_UP},  {8, TASK_PROTEST}, {10, TASK_OFF}};
+    for (const auto& row : tasks)
+        Player(row.m_uPlayer)->GetTasksComponent()->ResetToState(&Task(row.m_eTask), 0.0f, 0.0f);
+    Player(3)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    Player(10)->SetLine(0);
+    ZrRefPtr<ZrPlayerAnimationComponent> falling(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(Player(6)->AddVisualMode(ZrLabel8("Match"), nullptr, falling.Get(), nullptr));
+    Player(6)->SetVisualMode(ZrLabel8("Match"), true);
+    falling->SetFalling(true);
+    ZrPlayerEntity* const except = Player(4);
+
+    // Falling, off and desperate players keep their actions; a jump, a protest and a falling animation do not.
+    m_pTeam->ReleasePlayersForRestart(except);
+    for (u32 i = 0; i < 11; ++i) {
+        const bool released = i != 1 && i != 2 && i != 3 && i != 4 && i != 10;
+        const ZrPlayerTasksComponent* own = Player(i)->GetTasksComponent();
+        EXPECT_EQ(own->GetEndActionCount(), released ? 1u : 0u) << i;
+        EXPECT_EQ(own->GetActionFlagResets(), released ? 1u : 0u) << i;
+    }
+    // Ending the others' actions spares the jump, the protest, the getting up and any fall, task or animation.
+    m_pTeam->EndOthersActions(except);
+    for (u32 i = 0; i < 11; ++i) {
+        const bool released = i != 1 && i != 2 && i != 3 && i != 4 && i != 10;
+        const bool ended = i != 1 && i != 3 && i != 4 && i != 5 && i != 6 && i != 7 && i != 8 && i != 10;
+        EXPECT_EQ(Player(i)->GetTasksComponent()->GetEndActionCount(), (released ? 1u : 0u) + (ended ? 1u : 0u)) << i;
+    }
+    // Only the goalkeeper who is not off goes back to his default task.
+    m_pTeam->ResumeGoalkeepers();
+    EXPECT_TRUE(Player(0)->GetTasksComponent()->IsInFsmState(Task(TASK_IS_IN_GOAL)));
+    EXPECT_TRUE(Player(10)->GetTasksComponent()->IsInFsmState(Task(TASK_OFF)));
+    EXPECT_TRUE(Player(2)->GetTasksComponent()->IsInFsmState(Task(TASK_DESPERATE)));
+    // Swapping ends releases every player for the restart.
+    const u32 before = Player(4)->GetTasksComponent()->GetActionFlagResets();
+    m_pTeam->SwapEnds();
+    EXPECT_EQ(Player(4)->GetTasksComponent()->GetActionFlagResets(), before + 1);
+}
+
+TEST_F(TeamCommandTest, SupportRunsStopAndUpdateForThePlayersButTheOwnerAndTheReceiver)
+{
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(Player(2)));
+    m_pTeam->SetReceiver(Player(3));
+    Player(4)->SetLine(ZrPlayerEntity::LINE_BENCH);
+    for (u32 i = 0; i < 11; ++i)
+        Player(i)->GetSupportRunsComponent()->SetRunning(i != 5);
+    m_pTeam->StopSupportRuns();
+    m_pTeam->UpdateSupportRuns();
+    for (u32 i = 0; i < 11; ++i) {
+        const ZrPlayerSupportRunsComponent* runs = Player(i)->GetSupportRunsComponent();
+        const bool spared = i == 2 || i == 3 || i == 4;
+        // The goalkeeper's run stops, but only outfield players update theirs; a player without a run has none
+        // to stop.
+        EXPECT_EQ(runs->GetStopCount(), !spared && i != 5 ? 1u : 0u) << i;
+        EXPECT_EQ(runs->IsRunning(), spared) << i;
+        EXPECT_EQ(runs->GetUpdateCount(), !spared && i != 0 ? 1u : 0u) << i;
+    }
+}
+
+TEST_F(SetPieceSettingsTest, APlayersTacticIsHisFormationPlacesAndTheFormationsTacklingForAPlaceOfTypeThree)
+{
+    m_kFormation.SetTacklingType(2);
+    m_kFormation.SetPressingTypeOfPosition(5, 2);
+    m_kFormation.SetTacklingTypeOfPosition(5, 1);
+    m_kFormation.SetAttackingZonePosition(ZrVec2(0.7f, 0.4f), 5);
+    m_kFormation.SetPressingTypeOfPosition(6, 0);
+    m_kFormation.SetTacklingTypeOfPosition(6, 3);
+    m_kFormation.ClearAttackingZonePosition(6);
+    const struct
+    {
+        u32 m_uPlayer;
+        u32 m_uKind;
+        u32 m_uTactic;
+    } rows[] = {{5, 1, 2}, {5, 3, 1}, {5, 5, 1}, {5, 2, 0}, {6, 1, 0}, {6, 3, 2}, {6, 5, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(m_pTeam->GetPositionTactic(Player(row.m_uPlayer), row.m_uKind), row.m_uTactic)
+            << row.m_uPlayer << " kind " << row.m_uKind;
+    EXPECT_EQ(m_pTeam->GetPositionTactic(nullptr, 1), 0u);
+    // A small pitch: 0 for every kind.
+    m_kMatch->SetPitchId(ZrLabel8("TrainingPitch"));
+    for (u32 kind : {1u, 3u, 5u})
+        EXPECT_EQ(m_pTeam->GetPositionTactic(Player(5), kind), 0u) << kind;
+}
+
+TEST_F(OffsideTest, ARestartPassPointLiesBeyondTheMostAdvancedMateOrNearTheMidfieldAndAThrowInComesWithin30Metres)
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 id("BigPitch");
+    ZrPlayerEntity* taker = Player(5);
+    // The attacked half: 15 % of the taker's distance beyond the team-mate nearest the attacked goal.
+    taker->SetTranslation(ZrVec3(20.0f, 10.0f, 0.0f));
+    ASSERT_LT(pitches->GetPitchZone(id, true, taker->GetTranslation()), 4u);
+    Player(9)->SetTranslation(ZrVec3(40.0f, 0.0f, 0.0f));
+    ZrVec3 point = m_pTeam->ChooseRestartPassPoint(taker);
+    EXPECT_NEAR(point.m_fX, 40.0f + 0.15f * std::sqrt(500.0f), 1e-3f);
+    EXPECT_NEAR(point.m_fY, 0.0f, 1e-4f);
+
+    // The own half: the team-mate nearest 12.5 m ahead of the midfield line, halfway out to the near touch line.
+    taker->SetTranslation(ZrVec3(-30.0f, -10.0f, 0.0f));
+    ASSERT_GE(pitches->GetPitchZone(id, true, taker->GetTranslation()), 4u);
+    m_pTeam->ComputeLineMeans();
+    const f32 centreY = pitches->GetPitchCenterY(id);
+    const ZrVec3 q(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD), 0.5f * (centreY + pitches->GetPitchFloatG(id)),
+                   0.0f);
+    ZrVec3 ahead(52.5f - q.m_fX, -q.m_fY, 0.0f);
+    ahead.Unitize();
+    const ZrVec3 r(q.m_fX + 12.5f * ahead.m_fX, q.m_fY + 12.5f * ahead.m_fY, 0.0f);
+    Player(7)->SetTranslation(ZrVec3(r.m_fX + 1.0f, r.m_fY, 0.0f));
+    point = m_pTeam->ChooseRestartPassPoint(taker);
+    EXPECT_NEAR(point.m_fX, r.m_fX + 1.0f, 1e-4f);
+    EXPECT_NEAR(point.m_fY, r.m_fY, 1e-4f);
+
+    // A throw-in: the far point (about 52 m) is halved once onto the mate nearest the midpoint; outside it, not.
+    taker->SetTranslation(ZrVec3(10.0f, -30.0f, 0.0f));
+    Player(9)->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
+    Player(8)->SetTranslation(ZrVec3(30.0f, -14.0f, 0.0f));
+    Player(7)->SetTranslation(ZrVec3(-60.0f, 30.0f, 0.0f));
+    const ZrVec3 far = m_pTeam->ChooseRestartPassPoint(taker);
+    EXPECT_GT(far.m_fX, 50.0f);
+    m_kMatch->SetMatchState(29);
+    point = m_pTeam->ChooseRestartPassPoint(taker);
+    EXPECT_NEAR(point.m_fX, 30.0f, 1e-4f);
+    EXPECT_NEAR(point.m_fY, -14.0f, 1e-4f);
+    // A mate within 8 m gives way to the one 10 m further on from the taker.
+    for (u32 i = 0; i < 11; ++i)
+        Player(i)->SetTranslation(ZrVec3(-60.0f, 30.0f, 0.0f));
+    ZrPlayerEntity* thrower = Player(2);
+    m_pTeam->ComputeLineMeans();
+    const ZrVec3 q2(m_pTeam->GetLineMean(ZrTeamComponent::MEAN_MIDFIELD),
+                    0.5f * (centreY + pitches->GetPitchFloatG(id)), 0.0f);
+    ZrVec3 ahead2(52.5f - q2.m_fX, -q2.m_fY, 0.0f);
+    ahead2.Unitize();
+    const ZrVec3 r2(q2.m_fX + 12.5f * ahead2.m_fX, q2.m_fY + 12.5f * ahead2.m_fY, 0.0f);
+    thrower->SetTranslation(ZrVec3(r2.m_fX - 4.0f, r2.m_fY, 0.0f));
+    ASSERT_GE(pitches->GetPitchZone(id, true, thrower->GetTranslation()), 4u);
+    Player(7)->SetTranslation(ZrVec3(r2.m_fX + 1.0f, r2.m_fY, 0.0f));
+    Player(9)->SetTranslation(ZrVec3(r2.m_fX + 11.0f, r2.m_fY + 0.5f, 0.0f));
+    point = m_pTeam->ChooseRestartPassPoint(thrower);
+    EXPECT_NEAR(point.m_fX, r2.m_fX + 11.0f, 1e-4f);
+    EXPECT_NEAR(point.m_fY, r2.m_fY + 0.5f, 1e-4f);
 }

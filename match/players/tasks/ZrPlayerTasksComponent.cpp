@@ -363,6 +363,8 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_fLastTacklePower = 0.0f;
     m_kLastOrder = Order();
     m_uOrderCount = 0;
+    m_uEndActionCount = 0;
+    m_uActionFlagResets = 0;
     m_vLookAt = ZrVec3(0.0f, 0.0f, 0.0f);
     m_fLookAngle = 0.0f;
     m_fRunReplanTime = 0.0f;

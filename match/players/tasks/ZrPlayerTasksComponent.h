@@ -512,6 +512,12 @@ public:
     bool HasAttackGoalOrder() const { return m_bAttackGoalOrder; }
     // Orders given since the last reset.
     u32 GetOrderCount() const { return m_uOrderCount; }
+    // The team's release of its players (least forms: the task states that run actions grow them): the current
+    // action ends and the action flags go back to clear; each counted since the last reset.
+    void EndCurrentAction() { ++m_uEndActionCount; }
+    void ResetActionFlags() { ++m_uActionFlagResets; }
+    u32 GetEndActionCount() const { return m_uEndActionCount; }
+    u32 GetActionFlagResets() const { return m_uActionFlagResets; }
 
     //--- who marks the player (kept by the markers' components)
     ZrPlayerEntity* GetMarkedBy() const { return m_pMarkedBy; }
@@ -871,6 +877,8 @@ private:
     u32 m_uMarkingTimerRestarts = 0;
     Order m_kLastOrder;
     u32 m_uOrderCount = 0;
+    u32 m_uEndActionCount = 0;
+    u32 m_uActionFlagResets = 0;
     // The pass candidate and the receiving side of a pass (not owned: players belong to the match).
     ZrPlayerEntity* m_pTargetPlayer = nullptr;
     ZrVec3 m_vTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
