@@ -6,6 +6,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "training/ZrTrainingExerciseSettings.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <algorithm>
 
@@ -69,28 +70,27 @@ bool ZrTrainingExerciseManager::RemovePlayerFromExercise(const ZrEntity* person)
     return false;
 }
 
-ZrTrainingExerciseManager::Exercise* ZrTrainingExerciseManager::Location::FindExercise(u32 type)
+void ZrTrainingExerciseManager::AddDefinition(const ZrTrainingExerciseDefinition& definition)
 {
-    for (Exercise& exercise : m_kExercises)
-        if (exercise.m_uType == type)
-            return &exercise;
-    return nullptr;
+    m_kDefinitions[definition.m_uCategory] = definition;
 }
 
-void ZrTrainingExerciseManager::AddLocation(const Location& location)
+ZrTrainingExerciseDefinition* ZrTrainingExerciseManager::GetDefinition(u32 category)
 {
-    if (Location* existing = FindLocation(location.m_uCategory))
-        *existing = location;
-    else
-        m_kLocations.push_back(location);
+    const auto found = m_kDefinitions.find(category);
+    return found == m_kDefinitions.end() ? nullptr : &found->second;
 }
 
-ZrTrainingExerciseManager::Location* ZrTrainingExerciseManager::FindLocation(u32 category)
+u32 ZrTrainingExerciseManager::GetCategoryOfBuilding(ZrLabel8 building) const
 {
-    for (Location& location : m_kLocations)
-        if (location.m_uCategory == category)
-            return &location;
-    return nullptr;
+    const auto found = m_kBuildings.find(building.m_uValue);
+    return found == m_kBuildings.end() ? ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE : found->second;
+}
+
+bool ZrTrainingExerciseManager::LoadExerciseDefinitions()
+{
+    return ZrTrainingExerciseDefinition::LoadDefinitions(ZrPath(g_kTrainingExerciseDefinitionsPath), m_kDefinitions,
+                                                         m_kBuildings);
 }
 
 void ZrTrainingExerciseManager::DeleteAllExercises()

@@ -1,7 +1,8 @@
 // ZrTrainingExerciseManager: the level component that assigns players and coaches to the training exercises. Until
 // the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
-// punishment exercises, and a person is in an exercise only once assigned to it. Training locations (a pitch, the
-// gymnasium ...) hold their exercises with an available flag; the club grounds' growth marks them available.
+// punishment exercises, and a person is in an exercise only once assigned to it. The definitions of the training
+// locations (a pitch, the gymnasium ...) hold their exercise types with an available flag; the club grounds' growth
+// marks them available.
 // Exercise roles, in least form until the exercises are placed: the roles added to it by id, each with its role
 // value and its exercise's definition, whose eligibility rules the manager holds; a player is in a role once
 // assigned to it.
@@ -9,8 +10,10 @@
 
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
+#include "training/ZrTrainingExerciseDefinition.h"
 #include "training/ZrTrainingExercisesEligibilityRules.h"
 
+#include <map>
 #include <vector>
 
 class ZrEntity;
@@ -21,21 +24,10 @@ class ZrTrainingExerciseManager : public ZrLevelComponent
 public:
     static constexpr u32 NO_EXERCISE = 0xFFFFFFFFu;
 
-    // One exercise of a location, by its exercise type.
-    struct Exercise
-    {
-        u32 m_uType = 0;
-        bool m_bAvailable = false;
-    };
-    // A training location of one location category; its display text is the 16-bit text setting named by the key.
-    struct Location
-    {
-        u32 m_uCategory = 0;
-        ZrString8 m_strTextKey;
-        std::vector<Exercise> m_kExercises;
-        // Null when the location has no exercise of the type.
-        Exercise* FindExercise(u32 type);
-    };
+    // A training location of one location category with its exercise types; its display text is the 16-bit text
+    // setting named by its key.
+    using Location = ZrTrainingExerciseDefinition;
+    using Exercise = ZrTrainingExerciseDefinition::TypeDefinition;
 
     // The rule entry of a role that applies to a player: who may take part and how many.
     using EligibilityRule = ZrTrainingExercisesEligibilityRules::EligibilityRules;
@@ -76,10 +68,15 @@ public:
     void DeleteAllExercises();
     void ReleaseAllPlayers();
 
-    // A location replaces an earlier one of the same category.
-    void AddLocation(const Location& location);
+    //--- exercise definitions
+    // A definition replaces an earlier one of the same category.
+    void AddDefinition(const ZrTrainingExerciseDefinition& definition);
     // Null when no location has the category.
-    Location* FindLocation(u32 category);
+    ZrTrainingExerciseDefinition* GetDefinition(u32 category);
+    // The location category of a building label; LOCATION_CATEGORY_NONE for a building no location names.
+    u32 GetCategoryOfBuilding(ZrLabel8 building) const;
+    // Reads the file named by ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISE_DEFINITIONS_PATH into the definitions.
+    bool LoadExerciseDefinitions();
 
     //--- roles
     // A role replaces an earlier one of the same id; the id 0 is refused.
@@ -119,7 +116,9 @@ private:
     std::vector<u32> m_kPunishmentExercises;
     std::vector<Assignment> m_kAssignments;
     u32 m_uRemovals = 0;
-    std::vector<Location> m_kLocations;
+    std::map<u32, ZrTrainingExerciseDefinition> m_kDefinitions;
+    // Building label value to location category.
+    std::map<u32, u32> m_kBuildings;
     std::vector<ExerciseRole> m_kRoles;
     struct RoleAssignment
     {
