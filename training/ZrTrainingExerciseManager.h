@@ -1,8 +1,9 @@
-// ZrTrainingExerciseManager: the level component that assigns players and coaches to the training exercises. Until
-// the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
-// punishment exercises, and a person is in an exercise only once assigned to it. The definitions of the training
-// locations (a pitch, the gymnasium ...) hold their exercise types with an available flag; the club grounds' growth
-// marks them available.
+// ZrTrainingExerciseManager: the club-grounds level component that owns the training schedule: the exercise
+// definitions of every location (a pitch, the gymnasium ...) with their types' available flags, which the club
+// grounds' growth sets, the eligibility rules, and the "CurrentTraining" row of the training database, made with the
+// initial exercise's row at the first set-up; it clears the squad's trained-last-day marks each playground day.
+// Until the exercises are placed, the exercises it answers for are those marked as punishment exercises, and a person
+// is in an exercise only once assigned to it.
 // Exercise roles, in least form until the exercises are placed: the roles added to it by id, each with its role
 // value and its exercise's definition, whose eligibility rules the manager holds; a player is in a role once
 // assigned to it.
@@ -53,6 +54,19 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrTrainingExerciseManager* FindInLevel(const ZrComponentsTarget* level);
+
+    // Subscribes to the start of the playground day (and unsubscribes at detach).
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+    // The club-grounds screen's set-up of the level: reads the definitions (each file's failures are logged by its
+    // reader and what was read is kept), makes the "CurrentTraining" row of a new game (with the initial passing
+    // exercise's row when ZR_GAME_ADD_INITIAL_PASSING_EXERCISE is on) and reads the eligibility rules. Always true.
+    bool Initialise();
+    // The smallest positive id no TrainingExercises row holds; 1 without the table.
+    static u32 GetNextExerciseId();
+    // Every player of the user's squad, in squad order, has not trained the last day (iHasTrainLastDay 0); the start
+    // of a playground day runs it.
+    void OnEndOfDayUpdate();
 
     void MarkPunishmentExercise(u32 exercise);
     bool IsPunishmentExercise(u32 exercise) const;
@@ -134,4 +148,5 @@ private:
     };
     std::vector<ViceRequirement> m_kViceRequirements;
     ZrTrainingExercisesEligibilityRules m_kEligibilityRules;
+    bool m_bSubscribed = false;
 };
