@@ -34,7 +34,9 @@ protected:
     void SetUp() override
     {
         ZrTestCareerClub::SetUp();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        // The process's documents manager stays for the tests after this one.
+        ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
+        ZrXmlDocManager::GetInstance()->FlushCache();
         m_pFiles = std::make_unique<ZrMemoryXmlFiles>();
         for (const char* name : {"TrainingExerciseDefinitions.xml", "TrainingExercisesEligibilityRules.xml"})
             m_pFiles->Set(ZrString16().FromUtf8(name).CStr(), ReadTrainingFile(name));
@@ -43,7 +45,7 @@ protected:
     {
         ZrTestCareerClub::TearDown();
         m_pFiles.reset();
-        ZrXmlDocManager::Destroy();
+        ZrXmlDocManager::GetInstance()->FlushCache();
     }
 
     std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;

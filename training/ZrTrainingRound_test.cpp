@@ -32,7 +32,9 @@ protected:
     void SetUp() override
     {
         ZrTestCareerClub::SetUp();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        // The process's documents manager stays for the tests after this one.
+        ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
+        ZrXmlDocManager::GetInstance()->FlushCache();
         m_pFiles = std::make_unique<ZrMemoryXmlFiles>();
         m_pFiles->Set(u"InjuriesInfo.xml", ReadGameFile("/Scripts/Injuries/InjuriesInfo.xml"));
         m_pFiles->Set(u"TrainingInfo.xml", ReadGameFile("/Scripts/Gameplay/TrainingExercises/TrainingInfo.xml"));
@@ -42,7 +44,7 @@ protected:
     {
         ZrTestCareerClub::TearDown();
         m_pFiles.reset();
-        ZrXmlDocManager::Destroy();
+        ZrXmlDocManager::GetInstance()->FlushCache();
     }
 
     std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
