@@ -14,6 +14,12 @@ extern f32 g_fGamePersonaicomponentLookaheadCar;
 extern f32 g_fCharacterPoolBallDistance;
 extern f32 g_fPlayerLongRunExtraGap;
 extern f32 g_fCharacterMaxMovementDistance;
+// The height of a person's icons over his head, and of a dragged or dropped person.
+extern f32 g_fGamePlayerIconsHeightMale;
+extern f32 g_fGamePlayerIconsHeightFemale;
+extern f32 g_fGamePlayerIconsHeightKid;
+extern f32 g_fCharDragMinHigh;
+extern f32 g_fCharDropMinHigh;
 extern f32 g_fMaterialSoundConcrete;
 extern f32 g_fMaterialSoundCarpet;
 extern f32 g_fMaterialSoundDryGrass;

@@ -537,4 +537,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingExercisesEligibilityRules = 0x0551,
     CLASS_INDEX_ZrTrainingExercisesEligibilityRules_EligibilityRules = 0x0552,
     CLASS_INDEX_ZrTrainingExercise = 0x0553,
+    CLASS_INDEX_ZrExerciseUtilities = 0x0535,
+    CLASS_INDEX_ZrExerciseEventData = 0x0536,
 };

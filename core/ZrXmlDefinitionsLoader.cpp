@@ -183,6 +183,9 @@ bool ZrXmlDefinitionsLoader::LoadFile(const ZrPath& path)
     ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
     ZrRefPtr<ZrXmlNode> root = manager ? manager->GetDocument(absolute) : ZrRefPtr<ZrXmlNode>();
     bool success = false;
+    // A folder of definitions may hold documents of another kind (the training data's "config"): a folder walk passes
+    // over them; named on their own (or included) they fail.
+    const bool passedOver = root && !(root->GetName() == u"GameplaySpecs") && m_bFolderWalk && m_uOpenCount == 0;
     if (!root) {
         ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", ZrNarrow(path.ToString16()).CStr(),
                      manager ? "" : "no XML document manager");
@@ -200,12 +203,12 @@ bool ZrXmlDefinitionsLoader::LoadFile(const ZrPath& path)
     }
     if (success)
         AddLoadedFile(absolute);
-    else if (!Contains(m_pFailedFiles, m_uFailedCount, absolute))
+    else if (!passedOver && !Contains(m_pFailedFiles, m_uFailedCount, absolute))
         FolderNames::Insert(m_pFailedFiles, m_uFailedCount, m_uFailedCapacity, absolute);
     // The outermost load is over: a file that failed may be read again by the next one.
     if (m_uOpenCount == 0)
         Destroy(m_pFailedFiles, m_uFailedCount, m_uFailedCapacity);
-    return success;
+    return success || passedOver;
 }
 
 bool ZrXmlDefinitionsLoader::LoadFolder(const ZrPath& folder, bool recursive)
@@ -222,11 +225,14 @@ bool ZrXmlDefinitionsLoader::LoadFolder(const ZrPath& folder, bool recursive)
     if (!lister(base, CollectName, &names))
         return false;
     bool success = true;
+    const bool walking = m_bFolderWalk;
+    m_bFolderWalk = true;
     for (u32 i = 0; i < names.m_uFileCount; ++i) {
         ZrPath path = base;
         path.Append(names.m_pFiles[i]);
         success = LoadFile(path) && success;
     }
+    m_bFolderWalk = walking;
     if (recursive) {
         for (u32 i = 0; i < names.m_uFolderCount; ++i) {
             ZrPath path = base;

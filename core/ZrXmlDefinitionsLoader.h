@@ -38,7 +38,7 @@ public:
     // A file already loaded is not read again; a file that fails is not remembered.
     bool LoadFile(const ZrPath& path);
     // The folder's "*.xml" files in name order, then (recursive) its subfolders in name order; true when every file
-    // loaded. A failing file does not stop the others.
+    // loaded. A failing file does not stop the others; a document whose root is not "GameplaySpecs" is passed over.
     bool LoadFolder(const ZrPath& folder, bool recursive);
 
     // Whether the attribute exists; a value naming a definition reads as the definition's value.
@@ -91,4 +91,6 @@ private:
     ZrPath* m_pFailedFiles; // failed (or met in a cycle) since the outermost load began
     u32 m_uFailedCount;
     u32 m_uFailedCapacity;
+    // A folder's files are being loaded.
+    bool m_bFolderWalk = false;
 };

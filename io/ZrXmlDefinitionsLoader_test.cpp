@@ -66,6 +66,20 @@ TEST_F(ZrXmlDefinitionsLoaderTest, WrongRootLoadsNothingAndIsNotRemembered)
     EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "Xml error on file missing.xml"));
 }
 
+TEST_F(ZrXmlDefinitionsLoaderTest, AFolderWalkPassesOverDocumentsOfAnotherKind)
+{
+    WriteSpecs("Mixed/a.xml", "<Player Name=\"a\"/>\n");
+    WriteSpecs("Mixed/data.xml", "<Player Name=\"data\"/>\n", "config");
+    ZrTestPlayerLoader loader;
+    EXPECT_TRUE(loader.LoadFolder(ZrPath(u"Mixed"), true));
+    EXPECT_EQ(std::vector<std::string>({"a"}), loader.m_vNames);
+    EXPECT_EQ(1u, loader.GetLoadedFileCount()) << "not remembered";
+    EXPECT_TRUE(loader.LoadXmlFile(ZrPath(u"Mixed"), true));
+    EXPECT_EQ(0, CountLogged(ZrLogger::ERROR, "Failed to load Xml File"));
+    // Named on its own it still fails.
+    EXPECT_FALSE(loader.LoadFile(ZrPath(u"Mixed\\data.xml")));
+}
+
 TEST_F(ZrXmlDefinitionsLoaderTest, DefinitionsReplaceAttributeValues)
 {
     WriteSpecs("defs.xml", "<Definition D=\"10\"/>\n<DefinitionsList><Definition D=\"20\"/><Definition E=\"30\"/>"

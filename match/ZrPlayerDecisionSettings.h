@@ -7,6 +7,7 @@
 #include "platform/ZrTypes.h"
 
 extern f32 g_fMidUrgMaxDist;
+extern f32 g_fLowUrgMaxDist;
 extern f32 g_fStanceDistanceOffset;
 extern f32 g_fWalkDistanceOffsetKid;
 extern f32 g_fWalkDistanceOffsetFemale;

@@ -3,19 +3,38 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "training/ZrTrainingExerciseSettings.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <algorithm>
 
 namespace
 {
 constexpr u16 EXERCISE_MANAGER_FLAGS = 6;
+
+using Manager = ZrTrainingExerciseManager;
+
+void BuildManager(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<Manager, &Manager::OnEndOfDayUpdate>(type, "OnEndOfDayUpdate");
+}
+
+void OnStartOfPlaygroundDayEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<Manager*>(object)->OnEndOfDayUpdate();
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingExerciseManager, "ZrTrainingExerciseManager", ZrLevelComponent,
-                             RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingExerciseManager, EXERCISE_MANAGER_FLAGS, nullptr)
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingExerciseManager, EXERCISE_MANAGER_FLAGS,
+                             BuildManager)
 
 ZrTrainingExerciseManager::ZrTrainingExerciseManager()
 {
@@ -27,6 +46,88 @@ ZrTrainingExerciseManager::~ZrTrainingExerciseManager() = default;
 ZrTrainingExerciseManager* ZrTrainingExerciseManager::FindInLevel(const ZrComponentsTarget* level)
 {
     return level ? static_cast<ZrTrainingExerciseManager*>(level->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+bool ZrTrainingExerciseManager::OnTargetAttach()
+{
+    const bool attached = ZrLevelComponent::OnTargetAttach();
+    if (ZrEventsManager* events = ZrEventsManager::Instance(); events && !m_bSubscribed) {
+        events->Subscribe(&g_kEventGameStartOfPlaygroundDay, ZrEventDelegate{this, &OnStartOfPlaygroundDayEvent});
+        m_bSubscribed = true;
+    }
+    return attached;
+}
+
+bool ZrTrainingExerciseManager::OnTargetDetach(bool bulk)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (m_bSubscribed && events) {
+        events->Unsubscribe(&g_kEventGameStartOfPlaygroundDay, ZrEventDelegate{this, &OnStartOfPlaygroundDayEvent});
+        events->ApplyPendingSubscriptions();
+    }
+    m_bSubscribed = false;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+bool ZrTrainingExerciseManager::Initialise()
+{
+    LoadExerciseDefinitions();
+    ZrTrainingsDataTable* trainings = ZrTrainingsDataTable::GetBound();
+    if (trainings && trainings->GetLiveRowCount() == 0) {
+        const ZrDbRowRef training = trainings->CreateRow();
+        if (training.m_uRecord) {
+            ZrTrainingsDataTable::SetType(training.m_uRecord, 2);
+            ZrTrainingsDataTable::SetName(training.m_uRecord, ZrConstString16(u"CurrentTraining"));
+        }
+        ZrTrainingExercisesDataTable* exercises = ZrTrainingExercisesDataTable::GetBound();
+        if (training.m_uRecord && exercises && g_bGameAddInitialPassingExercise) {
+            const u32 id = GetNextExerciseId();
+            const ZrDbRowRef row = exercises->CreateRow();
+            if (row.m_uRecord) {
+                ZrTrainingExercisesDataTable::SetTraining(row.m_uRecord, training);
+                ZrTrainingExercisesDataTable::SetExerciseId(row.m_uRecord, id);
+                ZrTrainingExercisesDataTable::SetExerciseType(row.m_uRecord,
+                                                              i8(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING));
+                ZrTrainingExercisesDataTable::SetExerciseLevel(row.m_uRecord,
+                                                               i8(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_LIGHT));
+                ZrTrainingExercisesDataTable::SetLocationCategory(
+                    row.m_uRecord, i8(ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH));
+                ZrTrainingExercisesDataTable::SetLocationSlot(row.m_uRecord, 4);
+            }
+        }
+    }
+    LoadEligibilityRules();
+    return true;
+}
+
+u32 ZrTrainingExerciseManager::GetNextExerciseId()
+{
+    const ZrTrainingExercisesDataTable* exercises = ZrTrainingExercisesDataTable::GetBound();
+    std::vector<u32> ids;
+    for (u32 slot = 0; exercises && slot < exercises->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = exercises->GetRowAt(slot); row.m_uRecord)
+            ids.push_back(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord));
+    std::sort(ids.begin(), ids.end());
+    u32 next = 1;
+    for (u32 id : ids) {
+        if (id == next)
+            ++next;
+        else if (id > next)
+            break;
+    }
+    return next;
+}
+
+void ZrTrainingExerciseManager::OnEndOfDayUpdate()
+{
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    if (user.IsNull())
+        return;
+    ZrPlayerList players;
+    user.GetSquad().GetPlayers(players);
+    for (const ZrPlayerData& player : players)
+        if (const u32 record = player.GetUserPlayerRecord())
+            ZrUserPlayersDataTable::SetHasTrainLastDay(record, 0);
 }
 
 void ZrTrainingExerciseManager::MarkPunishmentExercise(u32 exercise)
@@ -69,28 +170,27 @@ bool ZrTrainingExerciseManager::RemovePlayerFromExercise(const ZrEntity* person)
     return false;
 }
 
-ZrTrainingExerciseManager::Exercise* ZrTrainingExerciseManager::Location::FindExercise(u32 type)
+void ZrTrainingExerciseManager::AddDefinition(const ZrTrainingExerciseDefinition& definition)
 {
-    for (Exercise& exercise : m_kExercises)
-        if (exercise.m_uType == type)
-            return &exercise;
-    return nullptr;
+    m_kDefinitions[definition.m_uCategory] = definition;
 }
 
-void ZrTrainingExerciseManager::AddLocation(const Location& location)
+ZrTrainingExerciseDefinition* ZrTrainingExerciseManager::GetDefinition(u32 category)
 {
-    if (Location* existing = FindLocation(location.m_uCategory))
-        *existing = location;
-    else
-        m_kLocations.push_back(location);
+    const auto found = m_kDefinitions.find(category);
+    return found == m_kDefinitions.end() ? nullptr : &found->second;
 }
 
-ZrTrainingExerciseManager::Location* ZrTrainingExerciseManager::FindLocation(u32 category)
+u32 ZrTrainingExerciseManager::GetCategoryOfBuilding(ZrLabel8 building) const
 {
-    for (Location& location : m_kLocations)
-        if (location.m_uCategory == category)
-            return &location;
-    return nullptr;
+    const auto found = m_kBuildings.find(building.m_uValue);
+    return found == m_kBuildings.end() ? ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE : found->second;
+}
+
+bool ZrTrainingExerciseManager::LoadExerciseDefinitions()
+{
+    return ZrTrainingExerciseDefinition::LoadDefinitions(ZrPath(g_kTrainingExerciseDefinitionsPath), m_kDefinitions,
+                                                         m_kBuildings);
 }
 
 void ZrTrainingExerciseManager::DeleteAllExercises()

@@ -1,7 +1,9 @@
-// ZrTrainingExerciseManager: the level component that assigns players and coaches to the training exercises. Until
-// the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
-// punishment exercises, and a person is in an exercise only once assigned to it. Training locations (a pitch, the
-// gymnasium ...) hold their exercises with an available flag; the club grounds' growth marks them available.
+// ZrTrainingExerciseManager: the club-grounds level component that owns the training schedule: the exercise
+// definitions of every location (a pitch, the gymnasium ...) with their types' available flags, which the club
+// grounds' growth sets, the eligibility rules, and the "CurrentTraining" row of the training database, made with the
+// initial exercise's row at the first set-up; it clears the squad's trained-last-day marks each playground day.
+// Until the exercises are placed, the exercises it answers for are those marked as punishment exercises, and a person
+// is in an exercise only once assigned to it.
 // Exercise roles, in least form until the exercises are placed: the roles added to it by id, each with its role
 // value and its exercise's definition, whose eligibility rules the manager holds; a player is in a role once
 // assigned to it.
@@ -9,8 +11,10 @@
 
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
+#include "training/ZrTrainingExerciseDefinition.h"
 #include "training/ZrTrainingExercisesEligibilityRules.h"
 
+#include <map>
 #include <vector>
 
 class ZrEntity;
@@ -21,21 +25,10 @@ class ZrTrainingExerciseManager : public ZrLevelComponent
 public:
     static constexpr u32 NO_EXERCISE = 0xFFFFFFFFu;
 
-    // One exercise of a location, by its exercise type.
-    struct Exercise
-    {
-        u32 m_uType = 0;
-        bool m_bAvailable = false;
-    };
-    // A training location of one location category; its display text is the 16-bit text setting named by the key.
-    struct Location
-    {
-        u32 m_uCategory = 0;
-        ZrString8 m_strTextKey;
-        std::vector<Exercise> m_kExercises;
-        // Null when the location has no exercise of the type.
-        Exercise* FindExercise(u32 type);
-    };
+    // A training location of one location category with its exercise types; its display text is the 16-bit text
+    // setting named by its key.
+    using Location = ZrTrainingExerciseDefinition;
+    using Exercise = ZrTrainingExerciseDefinition::TypeDefinition;
 
     // The rule entry of a role that applies to a player: who may take part and how many.
     using EligibilityRule = ZrTrainingExercisesEligibilityRules::EligibilityRules;
@@ -62,6 +55,19 @@ public:
 
     static ZrTrainingExerciseManager* FindInLevel(const ZrComponentsTarget* level);
 
+    // Subscribes to the start of the playground day (and unsubscribes at detach).
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+    // The club-grounds screen's set-up of the level: reads the definitions (each file's failures are logged by its
+    // reader and what was read is kept), makes the "CurrentTraining" row of a new game (with the initial passing
+    // exercise's row when ZR_GAME_ADD_INITIAL_PASSING_EXERCISE is on) and reads the eligibility rules. Always true.
+    bool Initialise();
+    // The smallest positive id no TrainingExercises row holds; 1 without the table.
+    static u32 GetNextExerciseId();
+    // Every player of the user's squad, in squad order, has not trained the last day (iHasTrainLastDay 0); the start
+    // of a playground day runs it.
+    void OnEndOfDayUpdate();
+
     void MarkPunishmentExercise(u32 exercise);
     bool IsPunishmentExercise(u32 exercise) const;
     // The exercise the person performs; NO_EXERCISE while none is assigned.
@@ -76,10 +82,15 @@ public:
     void DeleteAllExercises();
     void ReleaseAllPlayers();
 
-    // A location replaces an earlier one of the same category.
-    void AddLocation(const Location& location);
+    //--- exercise definitions
+    // A definition replaces an earlier one of the same category.
+    void AddDefinition(const ZrTrainingExerciseDefinition& definition);
     // Null when no location has the category.
-    Location* FindLocation(u32 category);
+    ZrTrainingExerciseDefinition* GetDefinition(u32 category);
+    // The location category of a building label; LOCATION_CATEGORY_NONE for a building no location names.
+    u32 GetCategoryOfBuilding(ZrLabel8 building) const;
+    // Reads the file named by ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISE_DEFINITIONS_PATH into the definitions.
+    bool LoadExerciseDefinitions();
 
     //--- roles
     // A role replaces an earlier one of the same id; the id 0 is refused.
@@ -119,7 +130,9 @@ private:
     std::vector<u32> m_kPunishmentExercises;
     std::vector<Assignment> m_kAssignments;
     u32 m_uRemovals = 0;
-    std::vector<Location> m_kLocations;
+    std::map<u32, ZrTrainingExerciseDefinition> m_kDefinitions;
+    // Building label value to location category.
+    std::map<u32, u32> m_kBuildings;
     std::vector<ExerciseRole> m_kRoles;
     struct RoleAssignment
     {
@@ -135,4 +148,5 @@ private:
     };
     std::vector<ViceRequirement> m_kViceRequirements;
     ZrTrainingExercisesEligibilityRules m_kEligibilityRules;
+    bool m_bSubscribed = false;
 };

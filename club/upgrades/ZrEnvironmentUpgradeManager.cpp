@@ -108,11 +108,11 @@ using Location = ZrTrainingExerciseManager::Location;
 template <class F>
 bool MarkExercisesAvailable(ZrTrainingExerciseManager* training, const Defs::ExerciseUnlock& unlock, F&& each)
 {
-    Location* location = training->FindLocation(unlock.m_uLocationCategory);
+    Location* location = training->GetDefinition(unlock.m_uLocationCategory);
     if (!location)
         return false;
     for (u32 type : unlock.m_kExerciseTypes) {
-        if (ZrTrainingExerciseManager::Exercise* exercise = location->FindExercise(type)) {
+        if (ZrTrainingExerciseManager::Exercise* exercise = location->GetTypeDefinition(type)) {
             exercise->m_bAvailable = true;
             each(*location, type);
         }

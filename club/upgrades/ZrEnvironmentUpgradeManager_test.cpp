@@ -392,16 +392,16 @@ TEST_F(EnvironmentUpgradeManagerTest, AReachedLevelAndAPunishmentStepMakeTheirLo
     toasts->InsertDefinition(ZrConstString16(u"PunishmentExerciseAvailable"), definition);
     ZrSettings::SetString16Value("ZR_TEST_RUNNING_TRACK", ZrSettings::RIGHTS_CONFIG, ZrConstString16(u"running track"));
     ZrRefPtr<Training> training(new Training());
-    training->AddLocation(Training::Location{Types::LOCATION_CATEGORY_MAIN_PITCH, ZrString8(),
+    training->AddDefinition(Training::Location{Types::LOCATION_CATEGORY_MAIN_PITCH, ZrString8(),
                                              {{Types::EXERCISE_TYPE_SHOTS, false}}});
-    training->AddLocation(Training::Location{Types::LOCATION_CATEGORY_RUNNING_TRACK, ZrString8("ZR_TEST_RUNNING_TRACK"),
+    training->AddDefinition(Training::Location{Types::LOCATION_CATEGORY_RUNNING_TRACK, ZrString8("ZR_TEST_RUNNING_TRACK"),
                                              {{Types::EXERCISE_TYPE_PUNISHMENT_RUN_AND_DRAG, false}}});
     ASSERT_TRUE(m_kLevel->AttachComponent(training.Get()));
 
     // Level 1: the main pitch's shots become available with their row; the exercise the pitch lacks and the
     // location the level lacks are passed over.
     m_kManager->AddNextLevelScore(GOALS_UPGRADE_BRANCH);
-    EXPECT_TRUE(training->FindLocation(Types::LOCATION_CATEGORY_MAIN_PITCH)->FindExercise(Types::EXERCISE_TYPE_SHOTS)
+    EXPECT_TRUE(training->GetDefinition(Types::LOCATION_CATEGORY_MAIN_PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_SHOTS)
                     ->m_bAvailable);
     ZrEnvironmentExerciseDataTable* rows = ZrEnvironmentExerciseDataTable::GetBound();
     ASSERT_NE(rows, nullptr);
@@ -414,8 +414,8 @@ TEST_F(EnvironmentUpgradeManagerTest, AReachedLevelAndAPunishmentStepMakeTheirLo
     ZrRttiArg arg;
     arg.Set<u32>(ZrRttiType<u32>::Get(), 64);
     ASSERT_TRUE(ZrToastAction::CallMethod(m_kManager.Get(), "OnBadBehaviourEvent", &arg, 1));
-    EXPECT_TRUE(training->FindLocation(Types::LOCATION_CATEGORY_RUNNING_TRACK)
-                    ->FindExercise(Types::EXERCISE_TYPE_PUNISHMENT_RUN_AND_DRAG)
+    EXPECT_TRUE(training->GetDefinition(Types::LOCATION_CATEGORY_RUNNING_TRACK)
+                    ->GetTypeDefinition(Types::EXERCISE_TYPE_PUNISHMENT_RUN_AND_DRAG)
                     ->m_bAvailable);
     EXPECT_EQ(rows->GetLiveRowCount(), 1u);
     ASSERT_EQ(toasts->GetLogCount(), 1u);

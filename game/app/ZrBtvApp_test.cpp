@@ -474,7 +474,7 @@ TEST_F(ZrBtvAppTest, TheGameModulesSingletonsStopAndStartAgainWithTheirStateWord
     ASSERT_NE(ZrPitchUtility::Instance(), nullptr);
     EXPECT_FALSE(ZrPitchUtility::Instance()->IsInitialized());
     ASSERT_NE(ZrTrainingExerciseData::Instance(), nullptr);
-    EXPECT_FALSE(ZrTrainingExerciseData::Instance()->IsLoaded());
+    EXPECT_FALSE(ZrTrainingExerciseData::Instance()->HasExercises());
 }
 
 // Each singleton is told, with its state word, as it is made or destroyed: the start-up makes them in its fixed
