@@ -4,7 +4,7 @@
 #include "training/ZrTrainingExerciseSettings.h"
 
 #include "core/ZrSettings.h"
-#include "match/players/ZrTacklingSettings.h"
+#include "match/players/ZrTackleDribblingSettings.h"
 #include "tests/ZrTestSettingsTable.h"
 
 #include <gtest/gtest.h>
@@ -221,8 +221,8 @@ TEST(TrainingSettingsTest, EveryKeyIsRegisteredOnceWithItsDefault)
 {
     ZrTestCheckSettingsTable(TRAINING_BLOCKS);
     // Read through the variables the readers use.
-    EXPECT_EQ(g_fMatchTacklingMindistancetodefenderTrick, 0.0f);
-    EXPECT_EQ(g_fMatchTacklingMindistancetodefenderNotrick, 0.0f);
+    EXPECT_EQ(g_fTacklingMindistancetodefenderTrick, 0.0f);
+    EXPECT_EQ(g_fTacklingMindistancetodefenderNotrick, 0.0f);
     EXPECT_FALSE(g_bInjuryDetectionEveryRound);
     EXPECT_EQ(g_uTrainingInjuryConfirmationPercentage, 33u);
 }

@@ -97,6 +97,12 @@ ZR_SETTING_FLOAT(g_fTacklingBallforceoffsetNudgefoul, "ZR_MATCH_TACKLING_BALLFOR
                  ZrSettings::CATEGORY_TUNABLE, 8.0f);
 ZR_SETTING_FLOAT(g_fTacklingBallforceoffsetNudgefall, "ZR_MATCH_TACKLING_BALLFORCEOFFSET_NUDGEFALL",
                  ZrSettings::CATEGORY_TUNABLE, 2.5f);
+ZR_SETTING_FLOAT(g_fTacklingBalllinearvelocityvectorlengthNudgejump,
+                 "ZR_MATCH_TACKLING_BALLLINEARVELOCITYVECTORLENGTH_NUDGEJUMP", ZrSettings::CATEGORY_TUNABLE, 4.0f);
+ZR_SETTING_FLOAT(g_fTacklingBalllinearvelocityzNudgejump, "ZR_MATCH_TACKLING_BALLLINEARVELOCITYZ_NUDGEJUMP",
+                 ZrSettings::CATEGORY_TUNABLE, 5.0f);
+ZR_SETTING_FLOAT(g_fTacklingBallforceoffsetNudgejump, "ZR_MATCH_TACKLING_BALLFORCEOFFSET_NUDGEJUMP",
+                 ZrSettings::CATEGORY_TUNABLE, 2.0f);
 ZR_SETTING_FLOAT(g_fTacklingDefenderfallDistancetoposThreshold, "ZR_MATCH_TACKLING_DEFENDERFALL_DISTANCETOPOS_THRESHOLD",
                  ZrSettings::CATEGORY_TUNABLE, 1.2f);
 ZR_SETTING_FLOAT(g_fTacklingTimebeforetackleStruggle, "ZR_MATCH_TACKLING_TIMEBEFORETACKLE_STRUGGLE",
