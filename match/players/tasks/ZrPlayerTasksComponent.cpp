@@ -343,6 +343,8 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_bInjuryPlainWalk = false;
     m_bRunOrder = false;
     m_uPassKind = 0;
+    m_uOptionCycle = 0;
+    m_uAttackDribbleReports = 0;
     m_pTargetPlayer = nullptr;
     m_vTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     m_bTargetIsPosition = false;

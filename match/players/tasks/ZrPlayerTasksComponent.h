@@ -594,6 +594,72 @@ public:
     bool PassLoftedToPointQuickState(const ZrVec3& point, bool ordered);
     bool PassFirstTimeLowToPoint(const ZrVec3& point, bool ordered);
     bool PassFirstTimeLoftedToPoint(const ZrVec3& point, bool ordered);
+    //--- the on-ball decision: a role's cascade of options, tried in turn until one starts something
+    // The pass kinds the finders write (9, 10 and 14 unused).
+    enum EPassKind : u32
+    {
+        PASS_KIND_0 = 0,
+        PASS_KIND_CLOSE = 1,
+        PASS_KIND_BACK = 2,
+        PASS_KIND_LONG_LOFTED = 3,
+        PASS_KIND_LONG_LOW = 4,
+        PASS_KIND_TURNING = 5,
+        PASS_KIND_6 = 6,
+        PASS_KIND_7 = 7,
+        PASS_KIND_SWITCH = 8,
+        PASS_KIND_MUST_CLOSE = 11,
+        PASS_KIND_TOWARDS_GOAL = 12,
+        PASS_KIND_RESTART = 13,
+        PASS_KIND_COUNTER = 15
+    };
+    // The entry: an ordered pass at once (a failed one clears the order), else the role's procedure.
+    void DecideWithBall();
+    bool DecideWithBallDefault();
+    bool DecideWithBallDefender();
+    bool DecideWithBallMidfielder();
+    bool DecideWithBallForward();
+    // "control ball" under the keep-possession order: to feet, back, close, towards goal, else "order hold".
+    void DecideAfterControl();
+    // A ball about to leave the pitch; true when it was dealt with.
+    bool DecideBeforeLeavingPitch();
+    // Any order or special flag: every finder refuses while it holds.
+    bool IsBusyWithOrder() const;
+    // The finders: true when the pass calculation named a receiver (the candidate then holds it and its kind).
+    bool FindPassKind0A();
+    bool FindPassKind0B();
+    bool FindClosePass();
+    bool FindBackPass();
+    bool FindLongBall();
+    bool FindTurningPass();
+    bool FindPassKind6();
+    bool FindPassKind7();
+    bool FindSwitchPass();
+    bool FindMustClosePass();
+    bool FindMustClosePassAlt();
+    bool FindPassTowardsGoal();
+    bool FindRestartPass();
+    bool FindCounterPass();
+    u32 GetOptionCycle() const { return m_uOptionCycle; }
+    void SetOptionCycle(u32 cycle) { m_uOptionCycle = cycle; }
+    f32 GetDribbleTurnTime() const { return m_fDribbleTurnTime; }
+    // The pitch zone (0 the attacked box to 7 the own box) of the point for his side; 4 without a pitch.
+    u32 GetPitchZoneOf(const ZrVec3& point) const;
+    // The options the running, clearing and shooting operations give the cascade. Least forms until those land:
+    // the predicates answer false, the clearance, long-ball, up-field run and shot start nothing, and the carry
+    // starts the leg of a run with the ball ("dribble ball"; "hold ball" after it for CarryAndHold).
+    bool ShouldTurnUpField() const { return false; }
+    bool ShouldDribble() const { return false; }
+    bool ShouldAttackDribble() const { return false; }
+    bool IsDangerClose() const { return false; }
+    bool ShouldClear() const { return false; }
+    bool TryShot() { return false; }
+    bool ClearBall() { return false; }
+    bool StartLongBall();
+    bool RunUpField() { return false; }
+    bool CarryBall();
+    bool CarryAndHold();
+    // The on-ball actions reported by the cascade (action 11, the attacking dribble) since the last reset.
+    u32 GetAttackDribbleReports() const { return m_uAttackDribbleReports; }
     // The request the pass choice made last: its operation's name (empty before one) and its point.
     const char* GetLastPassRequest() const { return m_pLastPassRequest; }
     const ZrVec3& GetLastPassRequestPoint() const { return m_vLastPassRequestPoint; }
@@ -894,4 +960,11 @@ private:
     bool m_bHoldPosition = false;
     bool m_bPassIncoming = false;
     bool m_bKeepPossession = false;
+    // The on-ball decision.
+    u32 m_uOptionCycle = 0;
+    f32 m_fDribbleTurnTime = FLT_MAX;
+    u32 m_uAttackDribbleReports = 0;
+    // Runs one finder's evaluation and copies a named receiver into the candidate.
+    bool TakeCandidate(u32 record, u32 kind);
+    bool TryFinderThen(bool found, bool (ZrPlayerTasksComponent::*start)());
 };
