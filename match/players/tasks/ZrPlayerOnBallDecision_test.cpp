@@ -1,6 +1,6 @@
 // The on-ball decision: the finders' refusal while an order runs, the ordered pass that fails, the defender who
 // finds nothing near the attacked goal, the forward's hold or carry by his facing, the midfielder's rotation through
-// the option groups and his first group's back pass when he faces the attacked goal.
+// the option groups; the turn before a pass, the hold outside open play and the run on after losing the ball.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPlayerAnimationComponent.h"
@@ -12,6 +12,7 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "core/ZrRefPtr.h"
 #include "scene/ZrModel.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -223,23 +224,72 @@ TEST_F(OnBallDecisionTest, TheMidfieldersCycleVisitsTheGroupsInTurn)
     }
 }
 
-TEST_F(OnBallDecisionTest, InHisOwnThirdAMidfielderFacingTheAttackedGoalTriesTheBackPassFirst)
+TEST_F(OnBallDecisionTest, TheTurnBeforeAPassTurnsBeyondEightyDegreesAndDecidesWithin)
 {
-    // A team-mate behind him, free, and one ahead.
-    ZrPlayerEntity* behind = Add(0, 1, ZrVec3(-34.0f * m_fAttack, 6.0f, 0.0f));
-    Add(0, 2, ZrVec3(-8.0f * m_fAttack, -6.0f, 0.0f));
-    Place(9, -22.0f, 0.0f);
-    ASSERT_EQ(Zone(), 5u);
+    ZrPlayerEntity* mate = Add(0, 2, ZrVec3(0.0f, 0.0f, 0.0f));
+    struct Row
+    {
+        f32 m_fDegrees;
+        bool m_bTurns;
+    };
+    const Row rows[] = {{85.0f, true}, {-85.0f, true}, {75.0f, false}};
+    for (const Row& row : rows) {
+        Place(9, 0.0f, 0.0f);
+        ZrPlayerTasksComponent& tasks = Tasks();
+        const ZrVec3 at = m_pDecider->GetTranslation();
+        const f32 heading = (m_fAttack > 0.0f ? 0.0f : 3.14159265f) + row.m_fDegrees * 0.017453292f;
+        const ZrVec3 point(at.m_fX + 20.0f * std::cos(heading), at.m_fY + 20.0f * std::sin(heading), 0.0f);
+        mate->SetTranslation(point);
+        tasks.SetPassCandidate(mate, point, true, 1);
+        tasks.ChangeTask(Task(TASK_TURN_PASS_THE_BALL), false);
+        tasks.SetOptionCycle(0);
+        ZrPlayerEntity::GetPlayerAiComponent(m_pDecider)->Reset();
+        tasks.Tick(tasks.GetTime() + 0.04f);
+        if (row.m_bTurns) {
+            EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_TURN_PASS_THE_BALL))) << row.m_fDegrees;
+            EXPECT_EQ(tasks.GetOptionCycle(), 0u) << "no decision while he turns";
+            EXPECT_NEAR(tasks.GetMoveTarget().m_fX, point.m_fX, 0.1f) << "the turn's target, " << row.m_fDegrees;
+            EXPECT_NEAR(tasks.GetMoveTarget().m_fY, point.m_fY, 0.1f) << row.m_fDegrees;
+        } else {
+            EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_TURN_PASS_THE_BALL))) << "he decided at once";
+            EXPECT_EQ(tasks.GetOptionCycle(), 1u) << "the midfielder's first group ran";
+        }
+    }
+}
+
+TEST_F(OnBallDecisionTest, HoldBallOutsideOpenPlayReturnsToTheDefaultTask)
+{
+    Place(9, 0.0f, 0.0f);
     ZrPlayerTasksComponent& tasks = Tasks();
-    tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
-    tasks.SetOptionCycle(0);
-    tasks.SetPassCandidate(nullptr, ZrVec3(0.0f, 0.0f, 0.0f), false, 99);
-    tasks.DecideWithBallMidfielder();
-    printf("kind %u target %p behind %p\n", tasks.GetPassKind(), (void*)tasks.GetTargetPlayer(), (void*)behind);
-    Place(9, -22.0f, 180.0f);
-    tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
-    tasks.SetOptionCycle(0);
-    tasks.SetPassCandidate(nullptr, ZrVec3(0.0f, 0.0f, 0.0f), false, 99);
-    tasks.DecideWithBallMidfielder();
-    printf("kind %u target %p behind %p\n", tasks.GetPassKind(), (void*)tasks.GetTargetPlayer(), (void*)behind);
+    tasks.ChangeTask(Task(TASK_HOLD_BALL), false);
+    m_kMatch->SetMatchState(10);
+    tasks.Tick(tasks.GetTime() + 0.04f);
+    EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_HOLD_BALL)));
+}
+
+TEST_F(OnBallDecisionTest, AfterLosingTheBallHeRunsOnByHisGaitOrStops)
+{
+    Place(9, 0.0f, 0.0f);
+    m_kBall->SetOwnerPlayer(nullptr);
+    m_kAnimation->SetObjectLabel(ZrLabel8());
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ZrPlayerAiComponent& ai = *ZrPlayerEntity::GetPlayerAiComponent(m_pDecider);
+    // Gaits 0 to 3 are "WALK" to "SPRINT"; -1 leaves him standing.
+    for (i32 gait : {3, 2, 1, 0, -1}) {
+        ai.Reset();
+        if (gait >= 0)
+            ASSERT_TRUE(ai.SetGait(u32(gait)));
+        const bool ran = tasks.RunOnAfterLosingBall();
+        EXPECT_EQ(ran, gait >= 0) << ai.GetCurrentActionName();
+        if (!ran)
+            continue;
+        const ZrVec3 at = m_pDecider->GetTranslation();
+        EXPECT_NEAR(tasks.GetMoveTarget().m_fX, at.m_fX + 5.0f * m_fAttack, 0.01f) << ai.GetCurrentActionName();
+        EXPECT_NEAR(tasks.GetMoveTarget().m_fY, at.m_fY, 0.01f);
+    }
+    // With the ball still at his feet he does not run on.
+    m_kAnimation->SetObjectLabel(ZrLabel8("ball"));
+    ai.Reset();
+    ASSERT_TRUE(ai.SetGait(2));
+    EXPECT_FALSE(tasks.RunOnAfterLosingBall());
 }

@@ -74,6 +74,8 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_RUN_TO_THE_BALL, &ZrPlayerTasksComponent::RunRunToTheBall},
             {TASK_CONTROL_BALL_NOT_FEET, &ZrPlayerTasksComponent::RunControlBallNotFeet},
             {TASK_RECEIVE_THE_BALL, &ZrPlayerTasksComponent::RunReceiveTheBall},
+            {TASK_TURN_PASS_THE_BALL, &ZrPlayerTasksComponent::RunTurnPassTheBall},
+            {TASK_HOLD_BALL, &ZrPlayerTasksComponent::RunHoldBall},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

@@ -658,6 +658,9 @@ public:
     bool RunUpField() { return false; }
     bool CarryBall();
     bool CarryAndHold();
+    // After the ball has left him, a run on to the point 5 m ahead at his locomotion's speed mode ("SPRINT" 3 to
+    // "WALK" 0); any other locomotion stops him. True when the run was asked for.
+    bool RunOnAfterLosingBall();
     // The on-ball actions reported by the cascade (action 11, the attacking dribble) since the last reset.
     u32 GetAttackDribbleReports() const { return m_uAttackDribbleReports; }
     // The request the pass choice made last: its operation's name (empty before one) and its point.
@@ -838,6 +841,11 @@ private:
     // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
     bool RequestPass(const char* name, bool guarded, bool firstTime, bool lofted, bool toPlayer, const ZrVec3& point,
                      bool quickState, bool ordered);
+    // "turn pass the ball": a turn towards the target beyond 80 degrees, else "control ball" and the decision.
+    bool RunTurnPassTheBall();
+    // "hold ball": outside open play the default task; the hold reported, a goalkeeper facing the pitch centre
+    // first, then the decision.
+    bool RunHoldBall();
     bool RunsNothing() { return true; }
     // The zonal finish of a man-marker outside open play or while his close marking is off; he looks at the point
     // given, else the ball.
