@@ -1,6 +1,7 @@
 // The on-ball decision: the finders' refusal while an order runs, the ordered pass that fails, the defender who
 // finds nothing near the attacked goal, the forward's hold or carry by his facing, the midfielder's rotation through
-// the option groups; the turn before a pass, the hold outside open play and the run on after losing the ball.
+// the option groups; "control ball" taking possession, the turn before a pass, the hold outside open play and the run
+// on after losing the ball.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPlayerAnimationComponent.h"
@@ -292,4 +293,25 @@ TEST_F(OnBallDecisionTest, AfterLosingTheBallHeRunsOnByHisGaitOrStops)
     ai.Reset();
     ASSERT_TRUE(ai.SetGait(2));
     EXPECT_FALSE(tasks.RunOnAfterLosingBall());
+}
+
+TEST_F(OnBallDecisionTest, ControlBallTakesPossessionThenDecidesAndEndsWithoutTheBall)
+{
+    Place(9, 0.0f, 0.0f);
+    ZrPlayerTasksComponent& tasks = Tasks();
+    m_kTeams[0]->SetInPossession(false);
+    m_kTeams[1]->SetInPossession(true);
+    tasks.SetOptionCycle(0);
+    tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
+    tasks.Tick(tasks.GetTime() + 0.04f);
+    EXPECT_TRUE(m_kTeams[0]->IsInPossession());
+    EXPECT_FALSE(m_kTeams[1]->IsInPossession());
+    EXPECT_EQ(tasks.GetOptionCycle(), 1u) << "the decision ran";
+    // The ball another's: the task goes back to the default.
+    ZrPlayerEntity* other = Add(1, 2, ZrVec3(3.0f, 3.0f, 0.0f));
+    m_kBall->SetOwnerPlayer(other);
+    tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
+    tasks.Tick(tasks.GetTime() + 0.04f);
+    EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_CONTROL_BALL)));
+    EXPECT_EQ(tasks.GetOptionCycle(), 1u) << "no decision without the ball";
 }

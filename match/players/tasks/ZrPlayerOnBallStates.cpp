@@ -1,5 +1,6 @@
-// ZrPlayerTasksComponent: the on-ball states built so far: "turn pass the ball" (the turn before a pass, then the
-// decision at once), "hold ball" (the goalkeeper faces the pitch first) and the run on after the ball has left him.
+// ZrPlayerTasksComponent: the on-ball states built so far: "control ball" (the possession taken, then the decision),
+// "turn pass the ball" (the turn before a pass, then the decision at once), "hold ball" (the goalkeeper faces the
+// pitch first) and the run on after the ball has left him.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPersonAnimationComponent.h"
@@ -9,6 +10,8 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/ZrBallEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "platform/ZrTypes.h"
@@ -21,6 +24,59 @@ namespace
 constexpr f32 TURN_PASS_FACING = 1.3962634f;
 constexpr f32 RUN_ON_DISTANCE = 5.0f;
 } // namespace
+
+bool ZrPlayerTasksComponent::RunControlBall()
+{
+    if (!m_pPlayer || !m_pMatchActivity)
+        return true;
+    const ZrBallEntity* ball = m_pMatchActivity->GetBall();
+    if (!ball || ball->GetOwnerPlayer() != m_pPlayer) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    EndMarkOrder();
+    const u32 state = m_pMatchActivity->GetMatchState();
+    if (state != 4 && state != 45)
+        return true;
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);
+    if (animation && animation->IsControllingBall()) {
+        // Still taking the ball: about to run it off the pitch he turns to the attacked goal line level with him.
+        const ZrVec3 forward = m_pPlayer->GetForward();
+        const f32 norm = std::sqrt(forward.m_fX * forward.m_fX + forward.m_fY * forward.m_fY);
+        const ZrVec3 at = ball->GetTranslation();
+        const ZrVec3 ahead = norm > 0.0f ? ZrVec3(at.m_fX + forward.m_fX / norm * 2.5f,
+                                                  at.m_fY + forward.m_fY / norm * 2.5f, 0.0f)
+                                         : at;
+        const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+        if (m_pTeam && pitches && !pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), ahead, 0.18f)) {
+            const ZrVec3& goal = m_pTeam->GetAttackedGoal();
+            const ZrVec3 me = m_pPlayer->GetTranslation();
+            const ZrVec3 line = m_pMatchActivity->IsPitchRotated() ? ZrVec3(me.m_fX, goal.m_fY, 0.0f)
+                                                                   : ZrVec3(goal.m_fX, me.m_fY, 0.0f);
+            TurnTowardsPoint(line);
+        }
+        return true;
+    }
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    if (ai && ai->GetCurrentAction() == ZrLabel8("JUMP"))
+        return true;
+    if (!ai || (ai->GetBallAttachment() != BallLabel() && ai->GetBallAttachment() != BallInHandsLabel())) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (m_pTeam && !m_pTeam->IsInPossession()) {
+        if (ZrTeamComponent* opponent = m_pTeam->GetOpponent()) {
+            opponent->SetInPossession(false);
+            opponent->SetReceiver(nullptr);
+        }
+        m_pTeam->SetInPossession(true);
+    }
+    if (m_bKeepPossession)
+        DecideAfterControl();
+    else
+        DecideWithBall();
+    return true;
+}
 
 bool ZrPlayerTasksComponent::RunTurnPassTheBall()
 {

@@ -76,6 +76,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_RECEIVE_THE_BALL, &ZrPlayerTasksComponent::RunReceiveTheBall},
             {TASK_TURN_PASS_THE_BALL, &ZrPlayerTasksComponent::RunTurnPassTheBall},
             {TASK_HOLD_BALL, &ZrPlayerTasksComponent::RunHoldBall},
+            {TASK_CONTROL_BALL, &ZrPlayerTasksComponent::RunControlBall},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

@@ -841,6 +841,9 @@ private:
     // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
     bool RequestPass(const char* name, bool guarded, bool firstTime, bool lofted, bool toPlayer, const ZrVec3& point,
                      bool quickState, bool ordered);
+    // "control ball": without the ball the default task; outside open play nothing; while the control plays a turn
+    // away from a touch line ahead; then his side takes possession and he decides.
+    bool RunControlBall();
     // "turn pass the ball": a turn towards the target beyond 80 degrees, else "control ball" and the decision.
     bool RunTurnPassTheBall();
     // "hold ball": outside open play the default task; the hold reported, a goalkeeper facing the pitch centre
