@@ -25,6 +25,9 @@ namespace
 using namespace ZrPlayerTargetFrames;
 
 constexpr f32 DEGREES = 0.017453292f;
+// The two close searches that share the close record are told apart by their own bits.
+constexpr u32 SEARCH_MUST_CLOSE = ZrPassCalculation::RECORD_COUNT;
+constexpr u32 SEARCH_SAFE_CLOSE = ZrPassCalculation::RECORD_COUNT + 1;
 // The ball counts as on the pitch within this margin outside its lines.
 constexpr f32 PITCH_MARGIN = 0.18f;
 
@@ -122,6 +125,7 @@ bool ZrPlayerTasksComponent::TryFinderThen(bool found, bool (ZrPlayerTasksCompon
 bool ZrPlayerTasksComponent::FindPassKind0A()
 {
     ZR_FINDER_FRAME();
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_NEAR_GOAL;
     calculation->ChoosePassNearGoal(m_pPlayer, *m_pTeam);
     return TakeCandidate(ZrPassCalculation::RECORD_NEAR_GOAL, PASS_KIND_0);
 }
@@ -136,6 +140,7 @@ bool ZrPlayerTasksComponent::FindPassKind0B()
     if (!pitches || !ball ||
         !pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), ball->GetTranslation(), PITCH_MARGIN))
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_FORWARD_OPTION;
     calculation->FindForwardPass(m_pPlayer, *m_pTeam);
     return TakeCandidate(ZrPassCalculation::RECORD_FORWARD_OPTION, PASS_KIND_0);
 }
@@ -145,6 +150,7 @@ bool ZrPlayerTasksComponent::FindClosePass()
     ZR_FINDER_FRAME();
     if (IsTrick(ai) || IsSprinting(ai))
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_CLOSE;
     calculation->FindClosePass(m_pPlayer, *m_pTeam, m_pLastPasser, m_fTime - GetTimeEntered());
     return TakeCandidate(ZrPassCalculation::RECORD_CLOSE, PASS_KIND_CLOSE);
 }
@@ -154,6 +160,7 @@ bool ZrPlayerTasksComponent::FindBackPass()
     ZR_FINDER_FRAME();
     if (IsTrick(ai) || IsSprinting(ai))
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_BACK;
     calculation->FindBackPass(m_pPlayer, *m_pTeam, m_pLastPasser, m_fTime - GetTimeEntered());
     return TakeCandidate(ZrPassCalculation::RECORD_BACK, PASS_KIND_BACK);
 }
@@ -181,6 +188,7 @@ bool ZrPlayerTasksComponent::FindLongBall()
     if (state == 4 && (IsAtFeet(ai) || IsInHands(ai))) {
         if (frame.Zone(ahead) > 2)
             return false;
+        m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_WIDE;
         calculation->FindWidePass(m_pPlayer, *m_pTeam);
         const ZrPassCalculation::PassCandidate& found = calculation->GetCandidate(ZrPassCalculation::RECORD_WIDE);
         if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 120.0f * DEGREES))
@@ -206,6 +214,7 @@ bool ZrPlayerTasksComponent::FindLongBall()
     if (!GetMeetingPoint(point, time) || !IsFacingPoint(point, 60.0f * DEGREES) || point.m_fZ > 1.4f ||
         frame.Zone(point) > 2)
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_WIDE;
     calculation->FindWidePass(m_pPlayer, *m_pTeam);
     const ZrPassCalculation::PassCandidate& found = calculation->GetCandidate(ZrPassCalculation::RECORD_WIDE);
     if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 120.0f * DEGREES))
@@ -216,6 +225,7 @@ bool ZrPlayerTasksComponent::FindLongBall()
 bool ZrPlayerTasksComponent::FindTurningPass()
 {
     ZR_FINDER_FRAME();
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_FIRST_TIME;
     calculation->FindFirstTimePass(m_pPlayer, *m_pTeam, m_pLastPasser);
     return TakeCandidate(ZrPassCalculation::RECORD_FIRST_TIME, PASS_KIND_TURNING);
 }
@@ -225,6 +235,7 @@ bool ZrPlayerTasksComponent::FindPassKind6()
     ZR_FINDER_FRAME();
     if (IsTrick(ai) || IsSprinting(ai) || IsInHands(ai))
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_FORWARD;
     calculation->ChooseForwardPass(m_pPlayer, *m_pTeam);
     return TakeCandidate(ZrPassCalculation::RECORD_FORWARD, PASS_KIND_6);
 }
@@ -234,6 +245,7 @@ bool ZrPlayerTasksComponent::FindPassKind7()
     ZR_FINDER_FRAME();
     if (IsTrick(ai) || IsSprinting(ai))
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_TO_FEET;
     calculation->ChoosePassToFeet(m_pPlayer, *m_pTeam, IsAtFeet(ai));
     return TakeCandidate(ZrPassCalculation::RECORD_TO_FEET, PASS_KIND_7);
 }
@@ -246,6 +258,7 @@ bool ZrPlayerTasksComponent::FindSwitchPass()
         return false;
     if (m_pLastPasser && std::fabs(m_pLastPasser->GetTranslation().m_fY - m_vPosition.m_fY) > 32.0f)
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_SWITCH;
     calculation->FindSwitchPass(m_pPlayer, *m_pTeam, m_pLastPasser, m_fTime - GetTimeEntered());
     return TakeCandidate(ZrPassCalculation::RECORD_SWITCH, PASS_KIND_SWITCH);
 }
@@ -256,6 +269,7 @@ bool ZrPlayerTasksComponent::FindMustClosePass()
     TargetFrame frame;
     if (!MakeFrame(*this, frame) || frame.m_bRotated || IsSprinting(ai))
         return false;
+    m_uAskedSearches |= 1u << SEARCH_MUST_CLOSE;
     calculation->FindMustClosePass(m_pPlayer, *m_pTeam, m_pLastPasser, m_fTime - GetTimeEntered());
     if (TakeCandidate(ZrPassCalculation::RECORD_CLOSE, PASS_KIND_MUST_CLOSE))
         return true;
@@ -275,6 +289,7 @@ bool ZrPlayerTasksComponent::FindMustClosePassAlt()
     TargetFrame frame;
     if (!MakeFrame(*this, frame) || frame.m_bRotated || IsSprinting(ai))
         return false;
+    m_uAskedSearches |= 1u << SEARCH_SAFE_CLOSE;
     calculation->FindSafeClosePass(m_pPlayer, *m_pTeam, m_pLastPasser, m_fTime - GetTimeEntered());
     if (TakeCandidate(ZrPassCalculation::RECORD_CLOSE, PASS_KIND_MUST_CLOSE))
         return true;
@@ -293,6 +308,7 @@ bool ZrPlayerTasksComponent::FindPassTowardsGoal()
     if (!IsFacingPoint(m_pTeam->GetAttackedGoal(), 45.0f * DEGREES) || IsTrick(ai) || IsSprinting(ai) ||
         IsTurningOrTurnAction())
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_INTO_SPACE;
     calculation->ChoosePassIntoSpace(m_pPlayer, *m_pTeam);
     const ZrPassCalculation::PassCandidate& found = calculation->GetCandidate(ZrPassCalculation::RECORD_INTO_SPACE);
     if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 60.0f * DEGREES) ||
@@ -304,6 +320,7 @@ bool ZrPlayerTasksComponent::FindPassTowardsGoal()
 bool ZrPlayerTasksComponent::FindRestartPass()
 {
     ZR_FINDER_FRAME();
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_LEAD_TOWARD_GOAL;
     calculation->ChooseLeadPassTowardGoal(m_pPlayer, *m_pTeam);
     return TakeCandidate(ZrPassCalculation::RECORD_LEAD_TOWARD_GOAL, PASS_KIND_RESTART);
 }
@@ -313,6 +330,7 @@ bool ZrPlayerTasksComponent::FindCounterPass()
     ZR_FINDER_FRAME();
     if (!m_pTeam->IsCounterAttackOrdered() || IsTrick(ai) || IsSprinting(ai))
         return false;
+    m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_COUNTER;
     calculation->ChooseCounterPass(m_pPlayer, *m_pTeam, m_fTime - GetTimeEntered());
     return TakeCandidate(ZrPassCalculation::RECORD_COUNTER, PASS_KIND_COUNTER);
 }

@@ -1,7 +1,7 @@
 // The on-ball decision: the finders' refusal while an order runs, the ordered pass that fails, the defender who
 // finds nothing near the attacked goal, the forward's hold or carry by his facing, the midfielder's rotation through
-// the option groups; "control ball" taking possession, the turn before a pass, the hold outside open play and the run
-// on after losing the ball.
+// the option groups and his first group in his own third by his facing; "control ball" taking possession, the turn
+// before a pass, the hold outside open play and the run on after losing the ball.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPlayerAnimationComponent.h"
@@ -12,6 +12,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/passing/ZrPassCalculation.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "core/ZrRefPtr.h"
@@ -314,4 +315,34 @@ TEST_F(OnBallDecisionTest, ControlBallTakesPossessionThenDecidesAndEndsWithoutTh
     tasks.Tick(tasks.GetTime() + 0.04f);
     EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_CONTROL_BALL)));
     EXPECT_EQ(tasks.GetOptionCycle(), 1u) << "no decision without the ball";
+}
+
+TEST_F(OnBallDecisionTest, InHisOwnThirdAMidfielderFacingTheAttackedGoalTriesTheBackPassFirst)
+{
+    Add(0, 1, ZrVec3(-40.0f * m_fAttack, 6.0f, 0.0f));
+    Add(0, 2, ZrVec3(-5.0f * m_fAttack, -6.0f, 0.0f));
+    const u32 back = 1u << ZrPassCalculation::RECORD_BACK;
+    const u32 kind0 = 1u << ZrPassCalculation::RECORD_FORWARD_OPTION;
+    struct Row
+    {
+        f32 m_fDegrees;
+        u32 m_uAsked;
+        u32 m_uNotAsked;
+        const char* m_pWhat;
+    };
+    const Row rows[] = {
+        {0.0f, back, kind0, "facing the attacked goal: the back pass"},
+        {120.0f, kind0, back, "facing away from it: the kind-0 candidate"},
+    };
+    for (const Row& row : rows) {
+        Place(9, -22.0f, row.m_fDegrees);
+        ASSERT_EQ(Zone(), 5u);
+        ZrPlayerTasksComponent& tasks = Tasks();
+        tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
+        tasks.SetOptionCycle(0);
+        tasks.ClearAskedSearches();
+        tasks.DecideWithBallMidfielder();
+        EXPECT_EQ(tasks.GetAskedSearches() & row.m_uAsked, row.m_uAsked) << row.m_pWhat;
+        EXPECT_EQ(tasks.GetAskedSearches() & row.m_uNotAsked, 0u) << row.m_pWhat;
+    }
 }

@@ -639,6 +639,10 @@ public:
     bool FindPassTowardsGoal();
     bool FindRestartPass();
     bool FindCounterPass();
+    // The searches the finders asked of the pass calculation since the mark was cleared: bit r for the record r,
+    // bits 13 and 14 for the must-close and safe-close searches (the benchmark replays them).
+    u32 GetAskedSearches() const { return m_uAskedSearches; }
+    void ClearAskedSearches() { m_uAskedSearches = 0; }
     u32 GetOptionCycle() const { return m_uOptionCycle; }
     void SetOptionCycle(u32 cycle) { m_uOptionCycle = cycle; }
     f32 GetDribbleTurnTime() const { return m_fDribbleTurnTime; }
@@ -975,6 +979,7 @@ private:
     u32 m_uOptionCycle = 0;
     f32 m_fDribbleTurnTime = FLT_MAX;
     u32 m_uAttackDribbleReports = 0;
+    u32 m_uAskedSearches = 0;
     // Runs one finder's evaluation and copies a named receiver into the candidate.
     bool TakeCandidate(u32 record, u32 kind);
     bool TryFinderThen(bool found, bool (ZrPlayerTasksComponent::*start)());
