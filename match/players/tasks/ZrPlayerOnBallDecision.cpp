@@ -706,3 +706,47 @@ bool ZrPlayerTasksComponent::DecideBeforeLeavingPitch()
         return ClearBall();
     return false;
 }
+
+void ZrPlayerTasksComponent::DecideOnArrival()
+{
+    using namespace ZrMatchPlayerStates;
+    if (!m_pPlayer || !m_pMatchActivity)
+        return;
+    ZrVec3 reception;
+    f32 time = 0.0f;
+    const bool planned = GetBallTarget(reception, time);
+    if (DecideBeforeLeavingPitch())
+        return;
+    const u32 state = m_pMatchActivity->GetMatchState();
+    if (m_pMatchActivity->IsReducedMode() && state == 45) {
+        if (IsFacingPassTarget(reception) && IsMoving()) {
+            if (FindTurningPass() && ChoosePass(false))
+                return;
+            RequestMove(reception, u32(m_iSpeedIndex), false);
+            m_bSlowApproach = true;
+            ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+        }
+        return;
+    }
+    if (!planned) {
+        const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+        if (ai && ai->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)))
+            GoForBall();
+        return;
+    }
+    if (!IsFacingPassTarget(reception)) {
+        // Out of a kick-off the first-time pass puts the ball in play.
+        if (m_pMatchActivity->GetPreviousState() == 3) {
+            m_pMatchActivity->ChangeMatchStateChecked(4);
+            if (FindMustClosePass() && StartFirstTimePass())
+                return;
+        }
+        if (ShouldClear())
+            ClearBall();
+        return;
+    }
+    if (TryShot() || (FindLongBall() && StartLongBall()) || (FindTurningPass() && ChoosePass(false)))
+        return;
+    if (ShouldClear())
+        ClearBall();
+}

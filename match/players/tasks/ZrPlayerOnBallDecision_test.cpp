@@ -1,7 +1,8 @@
 // The on-ball decision: the finders' refusal while an order runs, the ordered pass that fails, the defender who
 // finds nothing near the attacked goal, the forward's hold or carry by his facing, the midfielder's rotation through
 // the option groups and his first group in his own third by his facing; "control ball" taking possession, the turn
-// before a pass, the hold outside open play and the run on after losing the ball.
+// before a pass, the hold outside open play and the run on after losing the ball; the first-time pass out of a
+// kick-off and the checked change of the match state.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPlayerAnimationComponent.h"
@@ -17,6 +18,7 @@
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "core/ZrRefPtr.h"
 #include "scene/ZrModel.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestMatchSides.h"
@@ -345,4 +347,40 @@ TEST_F(OnBallDecisionTest, InHisOwnThirdAMidfielderFacingTheAttackedGoalTriesThe
         EXPECT_EQ(tasks.GetAskedSearches() & row.m_uAsked, row.m_uAsked) << row.m_pWhat;
         EXPECT_EQ(tasks.GetAskedSearches() & row.m_uNotAsked, 0u) << row.m_pWhat;
     }
+}
+
+TEST_F(OnBallDecisionTest, TheCheckedStateChangeWarnsOnlyFromTheStatesItMustNotReplace)
+{
+    for (u32 from : {3u, 4u, 8u, 9u, 12u, 17u, 42u, 44u, 45u}) {
+        m_kMatch->SetMatchState(1);
+        m_kMatch->SetMatchState(from);
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        m_kMatch->ChangeMatchStateChecked(4);
+        const bool bad = from == 8 || from == 9 || from == 12 || from == 17 || from == 42 || from == 44;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "Match State Change Bad"), bad ? 1u : 0u) << from;
+        EXPECT_EQ(m_kMatch->GetMatchState(), 4u) << "the change is made all the same, " << from;
+        EXPECT_EQ(m_kMatch->GetPreviousState(), from);
+    }
+}
+
+TEST_F(OnBallDecisionTest, OutOfAKickOffTheFirstTimePassPutsTheBallInPlay)
+{
+    ZrPlayerEntity* mate = Add(0, 2, ZrVec3(-6.0f * m_fAttack, 8.0f, 0.0f));
+    Place(9, 0.0f, 0.0f);
+    // The ball comes to him from behind: he does not face his reception point.
+    m_kBall->SetOwnerPlayer(nullptr);
+    m_kAnimation->SetObjectLabel(ZrLabel8());
+    m_kBall->SetTranslation(ZrVec3(-1.0f * m_fAttack, 0.0f, 0.11f));
+    ZrPlayerAiComponent& ai = *ZrPlayerEntity::GetPlayerAiComponent(m_pDecider);
+    ai.GetContactPlan().m_vContactPoint = ZrVec3(-1.0f * m_fAttack, 0.0f, 0.0f);
+    ai.GetContactPlan().m_fContactTime = Tasks().GetTime() + 0.3f;
+    m_kMatch->SetMatchState(3);
+    m_kMatch->SetMatchState(5);
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    Tasks().DecideOnArrival();
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 5u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "Match State Change Bad"), 0u);
+    EXPECT_EQ(Tasks().GetPassKind(), u32(ZrPlayerTasksComponent::PASS_KIND_MUST_CLOSE));
+    EXPECT_EQ(Tasks().GetTargetPlayer(), mate);
 }

@@ -620,6 +620,9 @@ public:
     bool DecideWithBallForward();
     // "control ball" under the keep-possession order: to feet, back, close, towards goal, else "order hold".
     void DecideAfterControl();
+    // The first-time decision of a player reaching a loose ball (the quick header is not built yet); out of a
+    // kick-off, not facing his reception point, play starts (state 4) and a must-close pass is played first time.
+    void DecideOnArrival();
     // A ball about to leave the pitch; true when it was dealt with.
     bool DecideBeforeLeavingPitch();
     // Any order or special flag: every finder refuses while it holds.
