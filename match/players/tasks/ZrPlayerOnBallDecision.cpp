@@ -18,6 +18,7 @@
 #include "match/players/tasks/ZrPlayerTargetFrame.h"
 #include "platform/ZrTypes.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -197,10 +198,9 @@ bool ZrPlayerTasksComponent::FindLongBall()
         const f32 dy = std::fabs(found.m_vTarget.m_fY - ahead.m_fY);
         if (dx > dy)
             return false;
-        // The goal line the pitch gives his side, taken at the centre's width.
-        const ZrVec3& line = frame.m_pPitch->GetSidePoint(frame.m_pTeam->GetSideFlag() ? 1u : 0u,
-                                                           ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
-        const ZrVec3 goalLine(line.m_fX, frame.Centre().m_fY, 0.0f);
+        // The attacked goal line taken at the pitch centre's y: the long ball goes at least twice as far as the
+        // target lies from it.
+        const ZrVec3 goalLine(m_pTeam->GetAttackedGoal().m_fX, frame.Centre().m_fY, 0.0f);
         const f32 toTarget = Distance2D(found.m_vTarget, m_vPosition);
         if (toTarget < 2.0f * Distance2D(found.m_vTarget, goalLine))
             return false;
@@ -352,7 +352,9 @@ bool ZrPlayerTasksComponent::CarryBall()
     using namespace ZrMatchPlayerStates;
     if (!m_pPlayer)
         return false;
-    m_fDribbleTurnTime = m_fTime;
+    // A leg started less than 2.5 s ago keeps its start.
+    if (m_fDribbleTurnTime == FLT_MAX || !(m_fTime - m_fDribbleTurnTime < 2.5f))
+        m_fDribbleTurnTime = m_fTime;
     if (!IsInFsmState(Task(TASK_DRIBBLE_BALL)))
         ChangeTask(Task(TASK_DRIBBLE_BALL), false);
     return true;
@@ -361,8 +363,15 @@ bool ZrPlayerTasksComponent::CarryBall()
 bool ZrPlayerTasksComponent::CarryAndHold()
 {
     using namespace ZrMatchPlayerStates;
-    if (!CarryBall())
+    if (!m_pPlayer)
         return false;
+    // Holding already, the state is kept: its time is his time on the ball, which the pass searches read.
+    if (IsInFsmState(Task(TASK_HOLD_BALL))) {
+        if (m_fDribbleTurnTime == FLT_MAX || !(m_fTime - m_fDribbleTurnTime < 2.5f))
+            m_fDribbleTurnTime = m_fTime;
+        return true;
+    }
+    CarryBall();
     ChangeTask(Task(TASK_HOLD_BALL), false);
     return true;
 }

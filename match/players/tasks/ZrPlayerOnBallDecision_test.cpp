@@ -169,6 +169,7 @@ TEST_F(OnBallDecisionTest, AFailedOrderedPassClearsTheOrderAndDoesNothingElse)
 
 TEST_F(OnBallDecisionTest, ADefenderNearTheAttackedGoalWhoFindsNothingCarriesTheBall)
 {
+    f32 started = 0.0f;
     for (f32 depth : {32.0f, 45.0f}) {
         Place(2, depth, 0.0f);
         ASSERT_LE(Zone(), 1u) << depth;
@@ -177,7 +178,9 @@ TEST_F(OnBallDecisionTest, ADefenderNearTheAttackedGoalWhoFindsNothingCarriesThe
         EXPECT_TRUE(tasks.DecideWithBallDefender()) << depth;
         // No dribble wish yet: the carry ends in "hold ball".
         EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_HOLD_BALL))) << depth;
-        EXPECT_FLOAT_EQ(tasks.GetDribbleTurnTime(), tasks.GetTime()) << depth;
+        if (started == 0.0f)
+            started = tasks.GetTime();
+        EXPECT_FLOAT_EQ(tasks.GetDribbleTurnTime(), started) << "a carry less than 2.5 s old keeps its start";
     }
 }
 
@@ -383,4 +386,19 @@ TEST_F(OnBallDecisionTest, OutOfAKickOffTheFirstTimePassPutsTheBallInPlay)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "Match State Change Bad"), 0u);
     EXPECT_EQ(Tasks().GetPassKind(), u32(ZrPlayerTasksComponent::PASS_KIND_MUST_CLOSE));
     EXPECT_EQ(Tasks().GetTargetPlayer(), mate);
+}
+
+TEST_F(OnBallDecisionTest, ACarryStartedLessThanTwoAndAHalfSecondsAgoKeepsItsStart)
+{
+    Place(9, 0.0f, 0.0f);
+    ZrPlayerTasksComponent& tasks = Tasks();
+    ASSERT_TRUE(tasks.CarryBall());
+    const f32 start = tasks.GetDribbleTurnTime();
+    EXPECT_FLOAT_EQ(start, tasks.GetTime());
+    tasks.Tick(start + 2.4f);
+    tasks.CarryBall();
+    EXPECT_FLOAT_EQ(tasks.GetDribbleTurnTime(), start) << "2.4 s on";
+    tasks.Tick(start + 2.6f);
+    tasks.CarryBall();
+    EXPECT_FLOAT_EQ(tasks.GetDribbleTurnTime(), tasks.GetTime()) << "2.6 s on, a new leg";
 }

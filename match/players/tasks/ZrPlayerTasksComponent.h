@@ -653,7 +653,8 @@ public:
     u32 GetPitchZoneOf(const ZrVec3& point) const;
     // The options the running, clearing and shooting operations give the cascade. Least forms until those land:
     // the predicates answer false, the clearance, long-ball, up-field run and shot start nothing, and the carry
-    // starts the leg of a run with the ball ("dribble ball"; "hold ball" after it for CarryAndHold).
+    // starts the leg of a run with the ball ("dribble ball"; "hold ball" after it for CarryAndHold, kept while he
+    // holds); a leg started less than 2.5 s ago keeps its start.
     bool ShouldTurnUpField() const { return false; }
     bool ShouldDribble() const { return false; }
     bool ShouldAttackDribble() const { return false; }
