@@ -25,7 +25,7 @@ namespace
 {
 using namespace ZrPlayerTargetFrames;
 
-constexpr f32 DEGREES = 0.017453292f;
+constexpr f32 ONBALL_DEGREE = 0.017453292f;
 // The two close searches that share the close record are told apart by their own bits.
 constexpr u32 SEARCH_MUST_CLOSE = ZrPassCalculation::RECORD_COUNT;
 constexpr u32 SEARCH_SAFE_CLOSE = ZrPassCalculation::RECORD_COUNT + 1;
@@ -192,7 +192,7 @@ bool ZrPlayerTasksComponent::FindLongBall()
         m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_WIDE;
         calculation->FindWidePass(m_pPlayer, *m_pTeam);
         const ZrPassCalculation::PassCandidate& found = calculation->GetCandidate(ZrPassCalculation::RECORD_WIDE);
-        if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 120.0f * DEGREES))
+        if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 120.0f * ONBALL_DEGREE))
             return false;
         const f32 dx = std::fabs(found.m_vTarget.m_fX - ahead.m_fX);
         const f32 dy = std::fabs(found.m_vTarget.m_fY - ahead.m_fY);
@@ -211,13 +211,13 @@ bool ZrPlayerTasksComponent::FindLongBall()
         return false;
     ZrVec3 point;
     f32 time = 0.0f;
-    if (!GetMeetingPoint(point, time) || !IsFacingPoint(point, 60.0f * DEGREES) || point.m_fZ > 1.4f ||
+    if (!GetMeetingPoint(point, time) || !IsFacingPoint(point, 60.0f * ONBALL_DEGREE) || point.m_fZ > 1.4f ||
         frame.Zone(point) > 2)
         return false;
     m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_WIDE;
     calculation->FindWidePass(m_pPlayer, *m_pTeam);
     const ZrPassCalculation::PassCandidate& found = calculation->GetCandidate(ZrPassCalculation::RECORD_WIDE);
-    if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 120.0f * DEGREES))
+    if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 120.0f * ONBALL_DEGREE))
         return false;
     return TakeCandidate(ZrPassCalculation::RECORD_WIDE, PASS_KIND_LONG_LOFTED);
 }
@@ -305,14 +305,14 @@ bool ZrPlayerTasksComponent::FindMustClosePassAlt()
 bool ZrPlayerTasksComponent::FindPassTowardsGoal()
 {
     ZR_FINDER_FRAME();
-    if (!IsFacingPoint(m_pTeam->GetAttackedGoal(), 45.0f * DEGREES) || IsTrick(ai) || IsSprinting(ai) ||
+    if (!IsFacingPoint(m_pTeam->GetAttackedGoal(), 45.0f * ONBALL_DEGREE) || IsTrick(ai) || IsSprinting(ai) ||
         IsTurningOrTurnAction())
         return false;
     m_uAskedSearches |= 1u << ZrPassCalculation::RECORD_INTO_SPACE;
     calculation->ChoosePassIntoSpace(m_pPlayer, *m_pTeam);
     const ZrPassCalculation::PassCandidate& found = calculation->GetCandidate(ZrPassCalculation::RECORD_INTO_SPACE);
-    if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 60.0f * DEGREES) ||
-        !IsFacingPoint(*found.m_pkReceiver, found.m_vTarget, 60.0f * DEGREES))
+    if (!found.m_pkReceiver || !IsFacingPoint(found.m_vTarget, 60.0f * ONBALL_DEGREE) ||
+        !IsFacingPoint(*found.m_pkReceiver, found.m_vTarget, 60.0f * ONBALL_DEGREE))
         return false;
     return TakeCandidate(ZrPassCalculation::RECORD_INTO_SPACE, PASS_KIND_TOWARDS_GOAL);
 }
@@ -554,7 +554,7 @@ bool ZrPlayerTasksComponent::DecideWithBallMidfielder()
     } else {
         switch (m_uOptionCycle) {
         case 0:
-            if (IsFacingPoint(m_pTeam ? m_pTeam->GetAttackedGoal() : m_vPosition, 90.0f * DEGREES)) {
+            if (IsFacingPoint(m_pTeam ? m_pTeam->GetAttackedGoal() : m_vPosition, 90.0f * ONBALL_DEGREE)) {
                 if (FindBackPass())
                     return StartPass();
             } else if (FindPassKind0B()) {
@@ -630,8 +630,8 @@ bool ZrPlayerTasksComponent::DecideWithBallForward()
     }
     if (ShouldDribble())
         return CarryBall();
-    if (m_pTeam && !IsFacingPoint(m_pTeam->GetAttackedGoal(), 90.0f * DEGREES) &&
-        IsFacingPoint(m_pTeam->GetOwnGoal(), 90.0f * DEGREES)) {
+    if (m_pTeam && !IsFacingPoint(m_pTeam->GetAttackedGoal(), 90.0f * ONBALL_DEGREE) &&
+        IsFacingPoint(m_pTeam->GetOwnGoal(), 90.0f * ONBALL_DEGREE)) {
         ChangeTask(Task(TASK_ORDER_HOLD), false);
         return true;
     }
