@@ -74,6 +74,9 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_RUN_TO_THE_BALL, &ZrPlayerTasksComponent::RunRunToTheBall},
             {TASK_CONTROL_BALL_NOT_FEET, &ZrPlayerTasksComponent::RunControlBallNotFeet},
             {TASK_RECEIVE_THE_BALL, &ZrPlayerTasksComponent::RunReceiveTheBall},
+            {TASK_TURN_PASS_THE_BALL, &ZrPlayerTasksComponent::RunTurnPassTheBall},
+            {TASK_HOLD_BALL, &ZrPlayerTasksComponent::RunHoldBall},
+            {TASK_CONTROL_BALL, &ZrPlayerTasksComponent::RunControlBall},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
@@ -343,6 +346,8 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_bInjuryPlainWalk = false;
     m_bRunOrder = false;
     m_uPassKind = 0;
+    m_uOptionCycle = 0;
+    m_uAttackDribbleReports = 0;
     m_pTargetPlayer = nullptr;
     m_vTargetPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     m_bTargetIsPosition = false;

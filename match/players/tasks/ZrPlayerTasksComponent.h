@@ -603,6 +603,83 @@ public:
     bool PassLoftedToPointQuickState(const ZrVec3& point, bool ordered);
     bool PassFirstTimeLowToPoint(const ZrVec3& point, bool ordered);
     bool PassFirstTimeLoftedToPoint(const ZrVec3& point, bool ordered);
+    //--- the on-ball decision: a role's cascade of options, tried in turn until one starts something
+    // The pass kinds the finders write (9, 10 and 14 unused).
+    enum EPassKind : u32
+    {
+        PASS_KIND_0 = 0,
+        PASS_KIND_CLOSE = 1,
+        PASS_KIND_BACK = 2,
+        PASS_KIND_LONG_LOFTED = 3,
+        PASS_KIND_LONG_LOW = 4,
+        PASS_KIND_TURNING = 5,
+        PASS_KIND_6 = 6,
+        PASS_KIND_7 = 7,
+        PASS_KIND_SWITCH = 8,
+        PASS_KIND_MUST_CLOSE = 11,
+        PASS_KIND_TOWARDS_GOAL = 12,
+        PASS_KIND_RESTART = 13,
+        PASS_KIND_COUNTER = 15
+    };
+    // The entry: an ordered pass at once (a failed one clears the order), else the role's procedure.
+    void DecideWithBall();
+    bool DecideWithBallDefault();
+    bool DecideWithBallDefender();
+    bool DecideWithBallMidfielder();
+    bool DecideWithBallForward();
+    // "control ball" under the keep-possession order: to feet, back, close, towards goal, else "order hold".
+    void DecideAfterControl();
+    // The first-time decision of a player reaching a loose ball (the quick header is not built yet); out of a
+    // kick-off, not facing his reception point, play starts (state 4) and a must-close pass is played first time.
+    void DecideOnArrival();
+    // A ball about to leave the pitch; true when it was dealt with.
+    bool DecideBeforeLeavingPitch();
+    // Any order or special flag: every finder refuses while it holds.
+    bool IsBusyWithOrder() const;
+    // The finders: true when the pass calculation named a receiver (the candidate then holds it and its kind).
+    bool FindPassKind0A();
+    bool FindPassKind0B();
+    bool FindClosePass();
+    bool FindBackPass();
+    bool FindLongBall();
+    bool FindTurningPass();
+    bool FindPassKind6();
+    bool FindPassKind7();
+    bool FindSwitchPass();
+    bool FindMustClosePass();
+    bool FindMustClosePassAlt();
+    bool FindPassTowardsGoal();
+    bool FindRestartPass();
+    bool FindCounterPass();
+    // The searches the finders asked of the pass calculation since the mark was cleared: bit r for the record r,
+    // bits 13 and 14 for the must-close and safe-close searches (the benchmark replays them).
+    u32 GetAskedSearches() const { return m_uAskedSearches; }
+    void ClearAskedSearches() { m_uAskedSearches = 0; }
+    u32 GetOptionCycle() const { return m_uOptionCycle; }
+    void SetOptionCycle(u32 cycle) { m_uOptionCycle = cycle; }
+    f32 GetDribbleTurnTime() const { return m_fDribbleTurnTime; }
+    // The pitch zone (0 the attacked box to 7 the own box) of the point for his side; 4 without a pitch.
+    u32 GetPitchZoneOf(const ZrVec3& point) const;
+    // The options the running, clearing and shooting operations give the cascade. Least forms until those land:
+    // the predicates answer false, the clearance, long-ball, up-field run and shot start nothing, and the carry
+    // starts the leg of a run with the ball ("dribble ball"; "hold ball" after it for CarryAndHold, kept while he
+    // holds); a leg started less than 2.5 s ago keeps its start.
+    bool ShouldTurnUpField() const { return false; }
+    bool ShouldDribble() const { return false; }
+    bool ShouldAttackDribble() const { return false; }
+    bool IsDangerClose() const { return false; }
+    bool ShouldClear() const { return false; }
+    bool TryShot() { return false; }
+    bool ClearBall() { return false; }
+    bool StartLongBall();
+    bool RunUpField() { return false; }
+    bool CarryBall();
+    bool CarryAndHold();
+    // After the ball has left him, a run on to the point 5 m ahead at his locomotion's speed mode ("SPRINT" 3 to
+    // "WALK" 0); any other locomotion stops him. True when the run was asked for.
+    bool RunOnAfterLosingBall();
+    // The on-ball actions reported by the cascade (action 11, the attacking dribble) since the last reset.
+    u32 GetAttackDribbleReports() const { return m_uAttackDribbleReports; }
     // The request the pass choice made last: its operation's name (empty before one) and its point.
     const char* GetLastPassRequest() const { return m_pLastPassRequest; }
     const ZrVec3& GetLastPassRequestPoint() const { return m_vLastPassRequestPoint; }
@@ -792,6 +869,14 @@ private:
     // for the ball), then the follow-up (a quick state, or the receiver told and "pass the ball").
     bool RequestPass(const char* name, bool guarded, bool firstTime, bool lofted, bool toPlayer, const ZrVec3& point,
                      bool quickState, bool ordered);
+    // "control ball": without the ball the default task; outside open play nothing; while the control plays a turn
+    // away from a touch line ahead; then his side takes possession and he decides.
+    bool RunControlBall();
+    // "turn pass the ball": a turn towards the target beyond 80 degrees, else "control ball" and the decision.
+    bool RunTurnPassTheBall();
+    // "hold ball": outside open play the default task; the hold reported, a goalkeeper facing the pitch centre
+    // first, then the decision.
+    bool RunHoldBall();
     bool RunsNothing() { return true; }
     // The zonal finish of a man-marker outside open play or while his close marking is off; he looks at the point
     // given, else the ball.
@@ -919,4 +1004,12 @@ private:
     ZrPlayerEntity* m_pFirstOnBall = nullptr;
     f32 m_fContestWinnerTime = -1.0f;
     u32 m_uContestsLost = 0;
+    // The on-ball decision.
+    u32 m_uOptionCycle = 0;
+    f32 m_fDribbleTurnTime = FLT_MAX;
+    u32 m_uAttackDribbleReports = 0;
+    u32 m_uAskedSearches = 0;
+    // Runs one finder's evaluation and copies a named receiver into the candidate.
+    bool TakeCandidate(u32 record, u32 kind);
+    bool TryFinderThen(bool found, bool (ZrPlayerTasksComponent::*start)());
 };
