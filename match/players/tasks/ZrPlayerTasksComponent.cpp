@@ -74,6 +74,9 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_RUN_TO_THE_BALL, &ZrPlayerTasksComponent::RunRunToTheBall},
             {TASK_CONTROL_BALL_NOT_FEET, &ZrPlayerTasksComponent::RunControlBallNotFeet},
             {TASK_RECEIVE_THE_BALL, &ZrPlayerTasksComponent::RunReceiveTheBall},
+            {TASK_WAIT_TACKLE, &ZrPlayerTasksComponent::WaitTackle},
+            {TASK_WAIT_DRIBBLING, &ZrPlayerTasksComponent::WaitDribbling},
+            {TASK_WAIT_TACKLE_CHALLENGE_MATCH, &ZrPlayerTasksComponent::WaitTackleChallenge},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
@@ -134,6 +137,9 @@ void ZrPlayerTasksComponent::SetMatchContext(ZrMatchActivity* activity, ZrPlayer
     m_uKicks = 0;
     m_uGoForBall = 0;
     m_iMatchScore = 500;
+    m_uFoulsSuffered = 0;
+    m_bFouled = false;
+    m_pFoulVictim = nullptr;
     ChooseDefaultTask(false);
     // The attacking mood of a former match does not carry over.
     m_bAttackingMood = false;

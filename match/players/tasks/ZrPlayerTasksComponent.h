@@ -767,6 +767,27 @@ public:
     void SetInterceptOnPathAnswer(bool answer) { m_bInterceptOnPath = answer; }
     u32 GetInterceptOnPathCount() const { return m_uInterceptOnPath; }
 
+    //--- standing tackles and dribbling duels
+    // "wait tackle": the carrier's ball poked from his ball point, his escape, the challenge at the contact (the
+    // ball struck away, the carrier falling or stumbling) and the foul roll with its margin by his line.
+    bool WaitTackle();
+    // "wait dribbling": the dribbler of a duel stops at the touch line, falls, or shoots or clears on the way.
+    bool WaitDribbling();
+    // "wait tackle-challenge (match)": the marker of a duel leaves when the challenge is over.
+    bool WaitTackleChallenge();
+    // With the ball at his feet, the point the look-ahead distance along his way (his move target while he turns)
+    // lies outside the pitch.
+    bool IsDribbleLeavingPitch() const;
+    // The carrier fouled by this player: his count and flag, the officials' foul and whistle, "fouling", the
+    // match score down by one and the victim kept.
+    void CommitFoul(ZrPlayerEntity* victim);
+    // The player falls (the backward fall after a header) and goes to "falling"; false without an AI.
+    static bool StartFall(ZrPlayerEntity* player, bool backward);
+    u32 GetFoulsSuffered() const { return m_uFoulsSuffered; }
+    bool IsFouled() const { return m_bFouled; }
+    void SetFouled(bool fouled) { m_bFouled = fouled; }
+    ZrPlayerEntity* GetFoulVictim() const { return m_pFoulVictim; }
+
 private:
     // "run to the ball": out of play, or once anyone has the ball, the run ends; a tackle's touch, a ball to leave
     // run out, else the run towards the meeting point one gait harder, careful when he may not run onto it.
@@ -909,4 +930,8 @@ private:
     ZrPlayerEntity* m_pFirstOnBall = nullptr;
     f32 m_fContestWinnerTime = -1.0f;
     u32 m_uContestsLost = 0;
+    // Standing tackles (the victim is not owned).
+    u32 m_uFoulsSuffered = 0;
+    bool m_bFouled = false;
+    ZrPlayerEntity* m_pFoulVictim = nullptr;
 };

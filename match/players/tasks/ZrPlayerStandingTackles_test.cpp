@@ -1,0 +1,277 @@
+// Standing tackles and dribbling duels: a dribbler heading over the touch line within the look-ahead stops; a tackler
+// who fails his average roll waits and tries again; the carrier's escape leaves the tackler waiting between 1.5 and
+// 5 m and makes him give up nearer or farther; the foul margin by line and in the own box; the contact that fouls.
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrRefPtr.h"
+#include "data/ZrPlayerData.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestMatchSides.h"
+#include "tests/ZrTestPitches.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using namespace ZrMatchPlayerStates;
+
+// A tackler of side 0 at the centre facing +x, the carrier of side 1 in front of him with the ball at his feet.
+class StandingTackleTest : public ZrTestDataWorld
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestDataWorld::SetUp();
+        ZrStartObjectModelForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
+        m_pTackler = Add(0, ZrVec3(0.0f, 0.0f, 0.0f), 600);
+        m_pCarrier = Add(1, ZrVec3(3.0f, 0.0f, 0.0f), 601);
+        m_kBall = new ZrBallEntity();
+        m_kModels.emplace_back(new ZrModel());
+        ASSERT_TRUE(m_kBall->SetSceneObject(m_kModels.back().Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        AiOf(m_pTackler).SetBall(m_kBall.Get());
+        AiOf(m_pCarrier).SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(4);
+        GiveBall(m_pCarrier);
+    }
+    void TearDown() override
+    {
+        m_kMatch->DetachAllComponents(false);
+        ZrPitchUtility::DestroyInstance();
+        m_kMatch = nullptr;
+        ZrTestDataWorld::TearDown();
+    }
+    ZrPlayerEntity* Add(u32 side, const ZrVec3& at, u32 id)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        EXPECT_TRUE(player->PostCreate());
+        player->SetLine(2);
+        player->SetPlayerRecord(AddPlayer(id));
+        EXPECT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), side));
+        m_kModels.emplace_back(new ZrModel());
+        EXPECT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+        player->SetTranslation(at);
+        player->GetDataComponent()->SetPlayerData(ZrPlayerData(player->GetPlayerRecord()));
+        m_kPlayers.push_back(player);
+        return player.Get();
+    }
+    // The attributes the rolls read at the value (1 passes any roll of factor 1, 0 fails every roll); attribute 17
+    // has no slot of the player data and reads 0, so every roll on it fails.
+    void Skills(ZrPlayerEntity* player, f32 value)
+    {
+        for (u32 skill : {0u, 8u, 14u, 17u})
+            player->GetDataComponent()->SetSkillValue(skill, value);
+    }
+    void GiveBall(ZrPlayerEntity* player)
+    {
+        m_kBall->SetTranslation(player->GetTranslation());
+        ASSERT_TRUE(m_kBall->SetOwnerPlayer(player));
+        AiOf(player).SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+    }
+    static ZrPlayerTasksComponent& Tasks(ZrPlayerEntity* player) { return *player->GetTasksComponent(); }
+    static ZrPlayerAiComponent& AiOf(ZrPlayerEntity* player) { return *ZrPlayerEntity::GetPlayerAiComponent(player); }
+    // The tackler in "wait tackle" with his tackle under way.
+    void StartTackle()
+    {
+        ASSERT_TRUE(AiOf(m_pTackler).RequestTackle(m_pCarrier->GetTranslation(), false, 0));
+        // The handler runs by hand: a tick would run it once more.
+        Tasks(m_pTackler).ChangeTask(Task(TASK_WAIT_TACKLE), false);
+        ASSERT_TRUE(Waits());
+    }
+    bool Waits() const { return m_pTackler->GetTasksComponent()->IsInFsmState(Task(TASK_WAIT_TACKLE)); }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrPlayerEntity* m_pTackler = nullptr;
+    ZrPlayerEntity* m_pCarrier = nullptr;
+};
+} // namespace
+
+TEST_F(StandingTackleTest, TheSkillsOfTheFixtureSteerTheRolls)
+{
+    Skills(m_pTackler, 0.0f);
+    Skills(m_pCarrier, 1.0f);
+    for (u32 skill : {0u, 8u, 14u})
+        EXPECT_FLOAT_EQ(m_pCarrier->GetAttributePercent(skill), 100.0f) << skill;
+    Skills(m_pCarrier, 0.4f);
+    for (u32 skill : {0u, 8u, 14u})
+        EXPECT_FLOAT_EQ(m_pCarrier->GetAttributePercent(skill), 40.0f) << skill;
+    Skills(m_pCarrier, 1.0f);
+    for (u32 i = 0; i < 20; ++i) {
+        EXPECT_FALSE(ZrTeamComponent::SkillCheckAverage(m_pTackler, 1.0f));
+        EXPECT_TRUE(ZrTeamComponent::SkillCheck(m_pCarrier, 0, 1.0f));
+    }
+}
+
+TEST_F(StandingTackleTest, ATacklerWhoFailsHisAverageRollWaitsAndTriesAgain)
+{
+    Skills(m_pTackler, 0.0f);
+    Skills(m_pCarrier, 1.0f);
+    StartTackle();
+    // Near enough to poke the ball, but every update's roll fails: nothing happens.
+    m_pCarrier->SetTranslation(ZrVec3(0.2f, 0.0f, 0.0f));
+    GiveBall(m_pCarrier);
+    for (u32 i = 0; i < 5; ++i) {
+        ASSERT_TRUE(Tasks(m_pTackler).WaitTackle());
+        EXPECT_TRUE(Waits());
+        EXPECT_EQ(m_kBall->GetOwnerPlayer(), m_pCarrier);
+        EXPECT_EQ(Tasks(m_pTackler).GetKickCount(), 0u);
+    }
+    // Once he passes it, the same update pokes the ball away.
+    Skills(m_pTackler, 1.0f);
+    ASSERT_TRUE(Tasks(m_pTackler).WaitTackle());
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(Tasks(m_pTackler).GetLastKickKind(), 7u);
+    EXPECT_EQ(AiOf(m_pCarrier).GetBallAttachment(), ZrLabel8());
+}
+
+TEST_F(StandingTackleTest, TheCarriersEscapeLeavesHimWaitingOnlyBetweenOneAndAHalfAndFiveMetres)
+{
+    // The tackler passes his average roll; the carrier, facing away from him, escapes two times in three (when he
+    // does not, the ball is out of the challenge's reach and the tackler waits too). The tackler's marking roll (a
+    // half factor) makes his distance 1.6 times longer when it fails: 3 m stays within the band either way and
+    // 6 m beyond it; at 1.2 m he gives up when it passes.
+    struct Case
+    {
+        f32 m_fDistance;
+        bool m_bWaits;
+    };
+    const Case cases[] = {{3.0f, true}, {6.0f, false}, {1.2f, false}};
+    for (const Case& c : cases) {
+        u32 gaveUp = 0;
+        for (u32 attempt = 0; attempt < 20; ++attempt) {
+            Skills(m_pTackler, 1.0f);
+            Skills(m_pCarrier, 1.0f);
+            m_pCarrier->SetTranslation(ZrVec3(c.m_fDistance, 0.0f, 0.0f));
+            m_pCarrier->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+            GiveBall(m_pCarrier);
+            StartTackle();
+            ASSERT_TRUE(Tasks(m_pTackler).WaitTackle());
+            EXPECT_EQ(m_kBall->GetOwnerPlayer(), m_pCarrier) << c.m_fDistance;
+            gaveUp += !Waits();
+        }
+        if (c.m_bWaits)
+            EXPECT_EQ(gaveUp, 0u) << c.m_fDistance;
+        else
+            EXPECT_GT(gaveUp, 0u) << c.m_fDistance;
+    }
+}
+
+TEST_F(StandingTackleTest, WithoutACarrierTheTacklerLeavesUnlessHisTackleStillPlays)
+{
+    m_kBall->SetOwnerPlayer(nullptr);
+    AiOf(m_pCarrier).SetBallAttachment(ZrLabel8());
+    StartTackle();
+    // "TACKLE" plays: he stays.
+    AiOf(m_pTackler).RunAnimation("TACKLE", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pTackler).WaitTackle());
+    EXPECT_TRUE(Waits());
+    AiOf(m_pTackler).RunAnimation("RUN", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pTackler).WaitTackle());
+    EXPECT_FALSE(Waits());
+}
+
+TEST_F(StandingTackleTest, AFoulInTheTacklersOwnBoxUsesTheWidestMarginWhateverTheCarriersLine)
+{
+    // A goalkeeper's margin is 0.1: a tackler of 40 % almost always fouls him, but never in his own box (2.5).
+    m_pCarrier->SetLine(0);
+    Skills(m_pTackler, 0.4f);
+    Skills(m_pCarrier, 0.0f);
+    struct Case
+    {
+        f32 m_fX;
+        bool m_bOwnBox;
+    };
+    const Case cases[] = {{-45.0f, true}, {0.0f, false}};
+    for (const Case& c : cases) {
+        u32 contacts = 0;
+        u32 fouls = 0;
+        for (u32 attempt = 0; attempt < 200 && contacts < 10; ++attempt) {
+            // Facing the carrier 1.5 m ahead (too far for the poke from his ball point), the ball 0.5 m ahead.
+            m_pTackler->SetTranslation(ZrVec3(c.m_fX, 0.0f, 0.0f));
+            m_pCarrier->SetTranslation(ZrVec3(c.m_fX + 1.5f, 0.0f, 0.0f));
+            GiveBall(m_pCarrier);
+            m_kBall->SetTranslation(ZrVec3(c.m_fX + 0.5f, 0.0f, 0.0f));
+            Tasks(m_pCarrier).ChangeTask(Task(TASK_ATTACK), false);
+            StartTackle();
+            const u32 before = Tasks(m_pCarrier).GetFoulsSuffered();
+            ASSERT_TRUE(Tasks(m_pTackler).WaitTackle());
+            if (m_kBall->GetOwnerPlayer() == m_pCarrier)
+                continue; // his first roll failed: nothing happened
+            ++contacts;
+            // The carrier failed his balance roll: he falls.
+            EXPECT_EQ(AiOf(m_pCarrier).GetCurrentAction(), ZrLabel8("FALLFORWARDINJURED"));
+            if (Tasks(m_pCarrier).GetFoulsSuffered() > before) {
+                ++fouls;
+                EXPECT_TRUE(Tasks(m_pCarrier).IsFouled());
+                EXPECT_EQ(Tasks(m_pTackler).GetFoulVictim(), m_pCarrier);
+                EXPECT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_FOULING)) ||
+                            Tasks(m_pTackler).GetNextFsmState() == &Task(TASK_FOULING));
+            }
+        }
+        ASSERT_EQ(contacts, 10u) << c.m_fX;
+        if (c.m_bOwnBox)
+            EXPECT_EQ(fouls, 0u);
+        else
+            EXPECT_GE(fouls, 7u);
+    }
+}
+
+TEST_F(StandingTackleTest, ADribblerWhoseBallWouldCrossTheTouchLineWithinTheLookAheadStops)
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    ASSERT_NE(pitches, nullptr);
+    // Along +y towards the touch line: 2 m short of it the probe lies beyond, 4 m short it does not.
+    f32 line = 0.0f;
+    for (f32 y = 0.0f; y < 80.0f; y += 0.05f)
+        if (!pitches->IsInsidePitch(m_kMatch->GetPitchId(), ZrVec3(0.0f, y, 0.0f), 0.0f)) {
+            line = y;
+            break;
+        }
+    ASSERT_GT(line, 10.0f);
+    struct Case
+    {
+        f32 m_fShort;
+        bool m_bStops;
+    };
+    const Case cases[] = {{2.0f, true}, {4.0f, false}};
+    for (const Case& c : cases) {
+        m_pCarrier->SetTranslation(ZrVec3(0.0f, line - c.m_fShort, 0.0f));
+        m_pCarrier->SetRotationAngle(-1.5707964f, 0.0f, 0.0f, 1.0f);
+        ASSERT_GT(m_pCarrier->GetForward().m_fY, 0.99f);
+        GiveBall(m_pCarrier);
+        EXPECT_EQ(Tasks(m_pCarrier).IsDribbleLeavingPitch(), c.m_bStops) << c.m_fShort;
+        ASSERT_TRUE(AiOf(m_pCarrier).RequestDribble(m_pTackler, true, ZrVec3(0.0f, line + 20.0f, 0.0f)));
+        Tasks(m_pCarrier).ChangeTask(Task(TASK_WAIT_DRIBBLING), false);
+        ASSERT_TRUE(AiOf(m_pCarrier).IsInFsmState(Ai(AI_DOING_A_DRIBBLING)));
+        ASSERT_TRUE(Tasks(m_pCarrier).WaitDribbling());
+        EXPECT_EQ(AiOf(m_pCarrier).IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)), c.m_bStops) << c.m_fShort;
+        EXPECT_EQ(Tasks(m_pCarrier).IsInFsmState(Task(TASK_WAIT_DRIBBLING)), !c.m_bStops) << c.m_fShort;
+    }
+    // Without the ball at his feet nothing leaves the pitch.
+    AiOf(m_pCarrier).SetBallAttachment(ZrLabel8());
+    EXPECT_FALSE(Tasks(m_pCarrier).IsDribbleLeavingPitch());
+}
