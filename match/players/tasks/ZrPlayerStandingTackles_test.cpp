@@ -1,6 +1,7 @@
-// Standing tackles and dribbling duels: a dribbler heading over the touch line within the look-ahead stops; a tackler
-// who fails his average roll waits and tries again; the carrier's escape leaves the tackler waiting between 1.5 and
-// 5 m and makes him give up nearer or farther; the foul margin by line and in the own box; the contact that fouls.
+// Standing and sliding tackles: a dribbler heading over the touch line within the look-ahead stops; a tackler who
+// fails his average roll waits and tries again; the carrier's escape leaves the tackler waiting between 1.5 and 5 m
+// and makes him give up nearer or farther; the foul margin in the own box; a slide reaching a carrier with the ball
+// fouls, a loose ball never; a miss brings down an opponent near it; the sliding intercept takes the ball cleanly.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -274,4 +276,109 @@ TEST_F(StandingTackleTest, ADribblerWhoseBallWouldCrossTheTouchLineWithinTheLook
     // Without the ball at his feet nothing leaves the pitch.
     AiOf(m_pCarrier).SetBallAttachment(ZrLabel8());
     EXPECT_FALSE(Tasks(m_pCarrier).IsDribbleLeavingPitch());
+}
+
+TEST_F(StandingTackleTest, ASlideThatReachesACarrierWithTheBallIsAlwaysAFoulAndALooseBallNever)
+{
+    struct Case
+    {
+        bool m_bHeld;
+    };
+    const Case cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        Skills(m_pTackler, 1.0f);
+        Skills(m_pCarrier, 1.0f);
+        Tasks(m_pCarrier).ChangeTask(Task(TASK_ATTACK), false);
+        m_pTackler->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        m_pTackler->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+        m_pCarrier->SetTranslation(ZrVec3(0.6f, 0.0f, 0.0f));
+        if (c.m_bHeld) {
+            GiveBall(m_pCarrier);
+        } else {
+            m_kBall->SetOwnerPlayer(nullptr);
+            AiOf(m_pCarrier).SetBallAttachment(ZrLabel8());
+        }
+        m_kBall->SetTranslation(ZrVec3(0.2f, 0.0f, 0.0f));
+        const u32 before = Tasks(m_pCarrier).GetFoulsSuffered();
+        Tasks(m_pTackler).ChangeTask(Task(TASK_WAIT_SLIDING_TACKLE), false);
+        AiOf(m_pTackler).RunAnimation("SLIDINGTACKLE", ZrLabel8(), true);
+        ASSERT_TRUE(Tasks(m_pTackler).WaitSlidingTackle());
+        EXPECT_EQ(Tasks(m_pCarrier).GetFoulsSuffered(), before + (c.m_bHeld ? 1u : 0u)) << c.m_bHeld;
+        EXPECT_EQ(Tasks(m_pTackler).IsInFsmState(Task(TASK_FOULING)), c.m_bHeld);
+        if (c.m_bHeld)
+            EXPECT_EQ(Tasks(m_pTackler).GetFoulVictim(), m_pCarrier);
+        // Either way the ball is struck away 45 degrees off his forward, 10 to 19.9 m.
+        EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+        EXPECT_EQ(m_kTeams[0]->GetReceiver(), m_pTackler);
+        const ZrVec3& target = Tasks(m_pTackler).GetTargetPosition();
+        const f32 k = std::sqrt(target.m_fX * target.m_fX + target.m_fY * target.m_fY);
+        EXPECT_TRUE(Tasks(m_pTackler).IsTargetPosition());
+        EXPECT_GE(k, 10.0f);
+        EXPECT_LT(k, 20.0f);
+        EXPECT_NEAR(std::fabs(target.m_fY), target.m_fX, 1e-3f);
+    }
+}
+
+TEST_F(StandingTackleTest, WithoutACarrierAndOutsideATackleTheSlidingTacklerGoesBackToMarking)
+{
+    m_kBall->SetOwnerPlayer(nullptr);
+    AiOf(m_pCarrier).SetBallAttachment(ZrLabel8());
+    m_kBall->SetTranslation(ZrVec3(5.0f, 0.0f, 0.0f));
+    Tasks(m_pTackler).ChangeTask(Task(TASK_WAIT_SLIDING_TACKLE), false);
+    AiOf(m_pTackler).RunAnimation("RUN", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pTackler).WaitSlidingTackle());
+    EXPECT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_MARKING)));
+    // In the slide the state stays.
+    Tasks(m_pTackler).ChangeTask(Task(TASK_WAIT_SLIDING_TACKLE), false);
+    AiOf(m_pTackler).RunAnimation("SLIDINGTACKLE", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pTackler).WaitSlidingTackle());
+    EXPECT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_WAIT_SLIDING_TACKLE)));
+}
+
+TEST_F(StandingTackleTest, AMissThatPassesNearAnotherOpponentStillBringsHimDown)
+{
+    struct Case
+    {
+        f32 m_fDistance;
+        f32 m_fSkill;
+        bool m_bDown;
+    };
+    // 1.0 m, or 1.6 times farther for an opponent who wins his roll (who then needs to be within 0.625 m).
+    const Case cases[] = {{0.8f, 0.0f, true}, {1.2f, 0.0f, false}, {0.8f, 1.0f, false}, {0.5f, 1.0f, true}};
+    for (const Case& c : cases) {
+        Skills(m_pTackler, 1.0f);
+        Skills(m_pCarrier, c.m_fSkill);
+        Tasks(m_pCarrier).ChangeTask(Task(TASK_ATTACK), false);
+        AiOf(m_pCarrier).RunAnimation("RUN", ZrLabel8(), true);
+        m_kBall->SetOwnerPlayer(nullptr);
+        AiOf(m_pCarrier).SetBallAttachment(ZrLabel8());
+        m_kBall->SetTranslation(ZrVec3(-3.0f, 0.0f, 0.0f));
+        m_pCarrier->SetTranslation(ZrVec3(0.0f, c.m_fDistance, 0.0f));
+        Tasks(m_pTackler).ChangeTask(Task(TASK_WAIT_SLIDING_TACKLE), false);
+        AiOf(m_pTackler).RunAnimation("SLIDINGTACKLE", ZrLabel8(), true);
+        ASSERT_TRUE(Tasks(m_pTackler).WaitSlidingTackle());
+        EXPECT_EQ(Tasks(m_pCarrier).IsInFsmState(Task(TASK_FALLING)), c.m_bDown) << c.m_fDistance << " " << c.m_fSkill;
+        // The tackler's careful roll (factor 1.5) passes: no foul.
+        EXPECT_FALSE(Tasks(m_pTackler).IsInFsmState(Task(TASK_FOULING)));
+    }
+}
+
+TEST_F(StandingTackleTest, ASlidingInterceptTakesTheBallFromItsOwnerWithoutAFoul)
+{
+    Skills(m_pCarrier, 0.0f);
+    m_pCarrier->SetTranslation(ZrVec3(0.7f, 0.0f, 0.0f));
+    GiveBall(m_pCarrier);
+    m_kBall->SetTranslation(ZrVec3(0.3f, 0.0f, 0.0f));
+    Tasks(m_pTackler).ChangeTask(Task(TASK_WAIT_SLIDING_INTERCEPT), false);
+    // Not sliding and no interception on the path: the default task.
+    AiOf(m_pTackler).RunAnimation("RUN", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pTackler).WaitSlidingIntercept());
+    EXPECT_FALSE(Tasks(m_pTackler).IsInFsmState(Task(TASK_WAIT_SLIDING_INTERCEPT)));
+    Tasks(m_pTackler).ChangeTask(Task(TASK_WAIT_SLIDING_INTERCEPT), false);
+    AiOf(m_pTackler).RunAnimation("SLIDINGTACKLE", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pTackler).WaitSlidingIntercept());
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    EXPECT_TRUE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_FALLING)));
+    EXPECT_EQ(Tasks(m_pCarrier).GetFoulsSuffered(), 0u);
+    EXPECT_FALSE(Tasks(m_pTackler).IsInFsmState(Task(TASK_FOULING)));
 }

@@ -77,6 +77,8 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_WAIT_TACKLE, &ZrPlayerTasksComponent::WaitTackle},
             {TASK_WAIT_DRIBBLING, &ZrPlayerTasksComponent::WaitDribbling},
             {TASK_WAIT_TACKLE_CHALLENGE_MATCH, &ZrPlayerTasksComponent::WaitTackleChallenge},
+            {TASK_WAIT_SLIDING_TACKLE, &ZrPlayerTasksComponent::WaitSlidingTackle},
+            {TASK_WAIT_SLIDING_INTERCEPT, &ZrPlayerTasksComponent::WaitSlidingIntercept},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

@@ -783,6 +783,21 @@ public:
     void CommitFoul(ZrPlayerEntity* victim);
     // The player falls (the backward fall after a header) and goes to "falling"; false without an AI.
     static bool StartFall(ZrPlayerEntity* player, bool backward);
+    //--- sliding tackles
+    // "wait sliding tackle": the approach yields to a nearer team-mate on the carrier and gives up without one; in
+    // a tackle action the contact: a carrier who holds the ball is fouled, a miss can bring the nearest opponent
+    // down.
+    bool WaitSlidingTackle();
+    // "wait sliding intercept": the slide at a loose ball; its owner, if any, loses it without a foul.
+    bool WaitSlidingIntercept();
+    // The ball struck 45 degrees off the slide's forward, 10 to 19.9 m, along the ground; the ball changes sides.
+    void SlideStrike();
+    // The carrier cannot be slid at: turning or tricking, or controlling the ball off his feet (not in "order
+    // hold").
+    static bool IsBallPlayerUnavailable(const ZrPlayerTasksComponent& carrier);
+    // The carrier's line: to his pass target, to the goal he shoots at, else his forward; without him (or while he
+    // turns) from the ball to the own goal's centre.
+    ZrVec3 GetCarrierLine(const ZrPlayerEntity* carrier) const;
     u32 GetFoulsSuffered() const { return m_uFoulsSuffered; }
     bool IsFouled() const { return m_bFouled; }
     void SetFouled(bool fouled) { m_bFouled = fouled; }
