@@ -382,3 +382,79 @@ TEST_F(StandingTackleTest, ASlidingInterceptTakesTheBallFromItsOwnerWithoutAFoul
     EXPECT_EQ(Tasks(m_pCarrier).GetFoulsSuffered(), 0u);
     EXPECT_FALSE(Tasks(m_pTackler).IsInFsmState(Task(TASK_FOULING)));
 }
+
+TEST_F(StandingTackleTest, AFourthFoulAlwaysBringsACardAndASeriousOneAtOnce)
+{
+    // A careful tackler (every roll passes) goes back to his task after three fouls; the fourth brings the card.
+    Skills(m_pTackler, 1.0f);
+    for (u32 foul = 1; foul <= 4; ++foul) {
+        m_kMatch->SetMatchState(4);
+        Tasks(m_pTackler).ChangeTask(Task(TASK_FOULING), false);
+        ASSERT_TRUE(Tasks(m_pTackler).RunFouling());
+        EXPECT_EQ(Tasks(m_pTackler).GetFoulsCommitted(), foul);
+        EXPECT_EQ(Tasks(m_pTackler).IsInFsmState(Task(TASK_WAIT_FOR_CARD)), foul == 4) << foul;
+        EXPECT_EQ(m_kMatch->GetMatchState(), foul == 4 ? 17u : 4u) << foul;
+    }
+    // A reckless one (every roll fails) is carded at his first foul.
+    Skills(m_pCarrier, 0.0f);
+    m_kMatch->SetMatchState(4);
+    Tasks(m_pCarrier).ChangeTask(Task(TASK_FOULING), false);
+    ASSERT_TRUE(Tasks(m_pCarrier).RunFouling());
+    EXPECT_TRUE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_WAIT_FOR_CARD)));
+    EXPECT_EQ(m_kMatch->GetMatchState(), 17u);
+}
+
+TEST_F(StandingTackleTest, ASeriouslyInjuredPlayerWhoGetsUpWalksOffAndAnyOtherPlaysOn)
+{
+    for (i32 level : {3, 0}) {
+        Tasks(m_pCarrier).SetIncidentState(level);
+        Tasks(m_pCarrier).ChangeTask(Task(TASK_GETTING_UP), false);
+        ASSERT_TRUE(AiOf(m_pCarrier).RequestReadyPose());
+        ASSERT_TRUE(Tasks(m_pCarrier).RunGettingUp());
+        if (level == 3) {
+            EXPECT_TRUE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_OFF)));
+            const ZrVec3 target = Tasks(m_pCarrier).GetMoveTarget();
+            EXPECT_FLOAT_EQ(target.m_fX, 10.0f);
+            EXPECT_FLOAT_EQ(target.m_fY, 50.0f);
+        } else {
+            EXPECT_FALSE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_OFF)));
+            EXPECT_FALSE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_GETTING_UP)));
+        }
+    }
+}
+
+TEST_F(StandingTackleTest, AFallingPlayerLetsTheBallGoAndGetsUpOnceHisSideHasItInOpenPlay)
+{
+    // The faller loses the ball at once.
+    Tasks(m_pCarrier).RequestFall(5.0f);
+    Tasks(m_pCarrier).ChangeTask(Task(TASK_FALLING), false);
+    ASSERT_TRUE(Tasks(m_pCarrier).RunFalling());
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(AiOf(m_pCarrier).GetBallAttachment(), ZrLabel8());
+    // A team-mate on the ball in open play: the pending fall clears, and he gets up.
+    ZrPlayerEntity* mate = Add(1, ZrVec3(10.0f, 0.0f, 0.0f), 602);
+    AiOf(mate).SetBall(m_kBall.Get());
+    GiveBall(mate);
+    Tasks(m_pCarrier).RequestFall(5.0f);
+    ASSERT_TRUE(Tasks(m_pCarrier).RunFalling());
+    EXPECT_FALSE(Tasks(m_pCarrier).IsTimerSet(ZrPlayerTasksComponent::TIMER_FALL_PENDING));
+    ASSERT_TRUE(Tasks(m_pCarrier).RunFalling());
+    EXPECT_TRUE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_GETTING_UP)));
+}
+
+TEST_F(StandingTackleTest, AStumblersPushGrowsWithHisGait)
+{
+    EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::StumblePushPower(ZrLabel8("SPRINT")), 4.95f);
+    EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::StumblePushPower(ZrLabel8("RUN")), 3.75f);
+    EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::StumblePushPower(ZrLabel8("SLOWRUN")), 3.375f);
+    EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::StumblePushPower(ZrLabel8("WALK")), 3.0f);
+    // The stumbler lets the ball go; once the stumble is over he returns to his task.
+    Tasks(m_pCarrier).ChangeTask(Task(TASK_STUMBLING), false);
+    AiOf(m_pCarrier).RunAnimation("STUMBLE", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pCarrier).RunStumbling());
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    EXPECT_TRUE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_STUMBLING)));
+    AiOf(m_pCarrier).RunAnimation("RUN", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pCarrier).RunStumbling());
+    EXPECT_FALSE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_STUMBLING)));
+}

@@ -79,6 +79,11 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_WAIT_TACKLE_CHALLENGE_MATCH, &ZrPlayerTasksComponent::WaitTackleChallenge},
             {TASK_WAIT_SLIDING_TACKLE, &ZrPlayerTasksComponent::WaitSlidingTackle},
             {TASK_WAIT_SLIDING_INTERCEPT, &ZrPlayerTasksComponent::WaitSlidingIntercept},
+            {TASK_JUMP, &ZrPlayerTasksComponent::RunJump},
+            {TASK_STUMBLING, &ZrPlayerTasksComponent::RunStumbling},
+            {TASK_FALLING, &ZrPlayerTasksComponent::RunFalling},
+            {TASK_GETTING_UP, &ZrPlayerTasksComponent::RunGettingUp},
+            {TASK_FOULING, &ZrPlayerTasksComponent::RunFouling},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
@@ -142,6 +147,7 @@ void ZrPlayerTasksComponent::SetMatchContext(ZrMatchActivity* activity, ZrPlayer
     m_uFoulsSuffered = 0;
     m_bFouled = false;
     m_pFoulVictim = nullptr;
+    m_uFoulsCommitted = 0;
     ChooseDefaultTask(false);
     // The attacking mood of a former match does not carry over.
     m_bAttackingMood = false;

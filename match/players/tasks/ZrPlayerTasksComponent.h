@@ -13,6 +13,7 @@
 #include <cfloat>
 
 class ZrMatchActivity;
+class ZrPlayerAiComponent;
 class ZrPlayerEntity;
 class ZrTeamComponent;
 class ZrUpdateContext;
@@ -798,6 +799,21 @@ public:
     // The carrier's line: to his pass target, to the goal he shoots at, else his forward; without him (or while he
     // turns) from the ball to the own goal's centre.
     ZrVec3 GetCarrierLine(const ZrPlayerEntity* carrier) const;
+    //--- falls, stumbles and fouls
+    // "jump", "stumbling", "falling", "getting up", "fouling".
+    bool RunJump();
+    bool RunStumbling();
+    bool RunFalling();
+    bool RunGettingUp();
+    bool RunFouling();
+    // No gait plays, or the execution layer is in none of its going states.
+    static bool IsStandingStill(const ZrPlayerAiComponent* ai);
+    // The push a stumbling player gives the ball at his feet, by his gait.
+    static f32 StumblePushPower(ZrLabel8 gait);
+    // Where players who leave the match for good go.
+    static ZrVec3 OffPitchPoint() { return ZrVec3(10.0f, 50.0f, 0.0f); }
+    u32 GetFoulsCommitted() const { return m_uFoulsCommitted; }
+    void SetIncidentState(i32 state) { m_iIncidentState = state; }
     u32 GetFoulsSuffered() const { return m_uFoulsSuffered; }
     bool IsFouled() const { return m_bFouled; }
     void SetFouled(bool fouled) { m_bFouled = fouled; }
@@ -949,4 +965,6 @@ private:
     u32 m_uFoulsSuffered = 0;
     bool m_bFouled = false;
     ZrPlayerEntity* m_pFoulVictim = nullptr;
+    u32 m_uFoulsCommitted = 0;
+    f32 m_fFallTime = 0.0f;
 };
