@@ -31,12 +31,6 @@ bool IsStandingTackleAction(ZrLabel8 action)
            action == ZrLabel8("DEFENSIVETORUNTACKLE");
 }
 
-ZrLabel8 ActionOf(const ZrPlayerEntity* player)
-{
-    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player);
-    return ai ? ai->GetCurrentAction() : ZrLabel8();
-}
-
 bool HoldsBallAtFeet(const ZrPlayerEntity* player)
 {
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player);
