@@ -2060,6 +2060,21 @@ void ZrTeamComponent::KeepPossession()
     }
 }
 
+void ZrTeamComponent::UpdatePossession(const ZrPlayerEntity* spare)
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        const u32 line = player ? player->GetLine() : ZrPlayerEntity::LINE_UNSET;
+        if (!player || player == spare || line == 4 || line == 5 || line == 6)
+            continue;
+        ZrPlayerTasksComponent* tasks = TasksOf(player);
+        if (tasks && (tasks->IsInFsmState(Task(TASK_RUN_TO_THE_BALL)) ||
+                      tasks->IsInFsmState(Task(TASK_RECEIVE_THE_BALL)) || tasks->IsInFsmState(Task(TASK_WAIT_RECEIVE))))
+            tasks->ChooseDefaultTask(false);
+    }
+}
+
 void ZrTeamComponent::PlayOffsideTrap()
 {
     for (u32 i = GetPlayerCount(); i-- > 0;) {

@@ -331,6 +331,9 @@ public:
     void OrderCounterAttack() { CounterAttack(false); }
     // Only while the side holds the possession flag: every player not on the bench keeps the ball.
     void KeepPossession();
+    // The ball changed hands: every other active player (the spared one excepted) who runs to, receives or waits
+    // for the ball leaves that task for his default task.
+    void UpdatePossession(const ZrPlayerEntity* spare);
     // Every defender steps up.
     void PlayOffsideTrap();
 

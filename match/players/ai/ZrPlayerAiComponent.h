@@ -208,6 +208,13 @@ public:
     // the carrier (towards the position).
     bool RequestTackleChallenge(ZrEntity* opponent, bool force);
     bool RequestDribble(ZrEntity* opponent, bool force, const ZrVec3& position);
+    // Starts the animation action (static text: a fall, a stumble, a jump) as the current request, recorded as the
+    // person's last animation with the follow-up label. Refused (false) for an empty label.
+    using ZrPersonAiComponent::RunAnimation;
+    bool RunAnimation(const char* label, ZrLabel8 followUp, bool flag);
+    ZrLabel8 GetAnimationFollowUp() const { return m_kAnimationFollowUp; }
+    // He lets the ball go: no longer its owner nor carrying it, and on with his speed and direction.
+    void ReleaseBallAndContinue();
     // The outcome the defender's touch carried out last (0 none).
     i32 GetLastDuelOutcome() const { return m_iLastDuelOutcome; }
     // The distance from the target at which a slide starts, by the approach speed's label.
@@ -370,6 +377,7 @@ private:
     ZrLabel8 m_kAnimationState;
     ZrLabel8 m_kPitchType;
     ZrLabel8 m_kCurrentAction;
+    ZrLabel8 m_kAnimationFollowUp;
     const char* m_pCurrentActionName = "";
     // The variant of the tackle asked for last ("forward", "left", ...); empty for none.
     const char* m_pCurrentVariant = "";

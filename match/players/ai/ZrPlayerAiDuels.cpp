@@ -5,6 +5,7 @@
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include "app/ZrEntity.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchPlayerSettings.h"
 #include "match/ZrPlayerDecisionSettings.h"
@@ -12,6 +13,7 @@
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ZrTackleDribblingComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <cfloat>
 
@@ -45,6 +47,27 @@ bool ZrPlayerAiComponent::RequestDribble(ZrEntity* opponent, bool force, const Z
     data.m_kTargetPosition = position;
     data.m_uSpeedIndex = 1;
     return RequestState(Ai(AI_DOING_A_DRIBBLING), data, force);
+}
+
+bool ZrPlayerAiComponent::RunAnimation(const char* label, ZrLabel8 followUp, bool flag)
+{
+    if (!label || !*label)
+        return false;
+    (void)flag;
+    m_kAnimationFollowUp = followUp;
+    ZrPersonAiComponent::RunAnimation(ZrLabel8(label), followUp);
+    return PlayAction(label);
+}
+
+void ZrPlayerAiComponent::ReleaseBallAndContinue()
+{
+    ZrPlayerEntity* me = GetPlayerEntity();
+    ZrBallEntity* ball = m_pBall ? ZrRttiKindCast<ZrBallEntity>(m_pBall) : nullptr;
+    if (ball && me && ball->GetOwnerPlayer() == me)
+        ball->SetOwnerPlayer(nullptr);
+    SetBallAttachment(ZrLabel8());
+    SetBusy(false);
+    RequestContinue();
 }
 
 void ZrPlayerAiComponent::EndDuelState()

@@ -76,9 +76,10 @@ bool IsThreat(const TargetFrame& frame, const ZrPlayerEntity& player, f32 k)
     const ZrVec3& goal = frame.m_pTeam->GetOwnGoal();
     return ZrPitchUtility::DistanceXY(ahead, goal) < ZrPitchUtility::DistanceXY(player.GetTranslation(), goal);
 }
+} // namespace
 
 // No gait plays, or the execution layer is in none of its going states (a "wait" keeps the label of the last gait).
-bool IsStandingStill(const ZrPlayerAiComponent* ai)
+bool ZrPlayerTasksComponent::IsStandingStill(const ZrPlayerAiComponent* ai)
 {
     using namespace ZrMatchPlayerStates;
     if (!ai || ai->GetAnimationSpeedIndex() >= ZrPersonAiComponent::SPEED_NONE)
@@ -89,7 +90,6 @@ bool IsStandingStill(const ZrPlayerAiComponent* ai)
             return false;
     return true;
 }
-} // namespace
 
 f32 ZrPlayerTasksComponent::GetMovementAngleToPoint(const ZrVec3& point) const
 {

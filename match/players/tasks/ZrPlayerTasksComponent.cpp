@@ -77,6 +77,16 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_TURN_PASS_THE_BALL, &ZrPlayerTasksComponent::RunTurnPassTheBall},
             {TASK_HOLD_BALL, &ZrPlayerTasksComponent::RunHoldBall},
             {TASK_CONTROL_BALL, &ZrPlayerTasksComponent::RunControlBall},
+            {TASK_WAIT_TACKLE, &ZrPlayerTasksComponent::WaitTackle},
+            {TASK_WAIT_DRIBBLING, &ZrPlayerTasksComponent::WaitDribbling},
+            {TASK_WAIT_TACKLE_CHALLENGE_MATCH, &ZrPlayerTasksComponent::WaitTackleChallenge},
+            {TASK_WAIT_SLIDING_TACKLE, &ZrPlayerTasksComponent::WaitSlidingTackle},
+            {TASK_WAIT_SLIDING_INTERCEPT, &ZrPlayerTasksComponent::WaitSlidingIntercept},
+            {TASK_JUMP, &ZrPlayerTasksComponent::RunJump},
+            {TASK_STUMBLING, &ZrPlayerTasksComponent::RunStumbling},
+            {TASK_FALLING, &ZrPlayerTasksComponent::RunFalling},
+            {TASK_GETTING_UP, &ZrPlayerTasksComponent::RunGettingUp},
+            {TASK_FOULING, &ZrPlayerTasksComponent::RunFouling},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
@@ -137,6 +147,10 @@ void ZrPlayerTasksComponent::SetMatchContext(ZrMatchActivity* activity, ZrPlayer
     m_uKicks = 0;
     m_uGoForBall = 0;
     m_iMatchScore = 500;
+    m_uFoulsSuffered = 0;
+    m_bFouled = false;
+    m_pFoulVictim = nullptr;
+    m_uFoulsCommitted = 0;
     ChooseDefaultTask(false);
     // The attacking mood of a former match does not carry over.
     m_bAttackingMood = false;

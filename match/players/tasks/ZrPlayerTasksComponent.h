@@ -13,6 +13,7 @@
 #include <cfloat>
 
 class ZrMatchActivity;
+class ZrPlayerAiComponent;
 class ZrPlayerEntity;
 class ZrTeamComponent;
 class ZrUpdateContext;
@@ -852,6 +853,57 @@ public:
     void SetInterceptOnPathAnswer(bool answer) { m_bInterceptOnPath = answer; }
     u32 GetInterceptOnPathCount() const { return m_uInterceptOnPath; }
 
+    //--- standing tackles and dribbling duels
+    // "wait tackle": the carrier's ball poked from his ball point, his escape, the challenge at the contact (the
+    // ball struck away, the carrier falling or stumbling) and the foul roll with its margin by his line.
+    bool WaitTackle();
+    // "wait dribbling": the dribbler of a duel stops at the touch line, falls, or shoots or clears on the way.
+    bool WaitDribbling();
+    // "wait tackle-challenge (match)": the marker of a duel leaves when the challenge is over.
+    bool WaitTackleChallenge();
+    // With the ball at his feet, the point the look-ahead distance along his way (his move target while he turns)
+    // lies outside the pitch.
+    bool IsDribbleLeavingPitch() const;
+    // The carrier fouled by this player: his count and flag, the officials' foul and whistle, "fouling", the
+    // match score down by one and the victim kept.
+    void CommitFoul(ZrPlayerEntity* victim);
+    // The player falls (the backward fall after a header) and goes to "falling"; false without an AI.
+    static bool StartFall(ZrPlayerEntity* player, bool backward);
+    //--- sliding tackles
+    // "wait sliding tackle": the approach yields to a nearer team-mate on the carrier and gives up without one; in
+    // a tackle action the contact: a carrier who holds the ball is fouled, a miss can bring the nearest opponent
+    // down.
+    bool WaitSlidingTackle();
+    // "wait sliding intercept": the slide at a loose ball; its owner, if any, loses it without a foul.
+    bool WaitSlidingIntercept();
+    // The ball struck 45 degrees off the slide's forward, 10 to 19.9 m, along the ground; the ball changes sides.
+    void SlideStrike();
+    // The carrier cannot be slid at: turning or tricking, or controlling the ball off his feet (not in "order
+    // hold").
+    static bool IsBallPlayerUnavailable(const ZrPlayerTasksComponent& carrier);
+    // The carrier's line: to his pass target, to the goal he shoots at, else his forward; without him (or while he
+    // turns) from the ball to the own goal's centre.
+    ZrVec3 GetCarrierLine(const ZrPlayerEntity* carrier) const;
+    //--- falls, stumbles and fouls
+    // "jump", "stumbling", "falling", "getting up", "fouling".
+    bool RunJump();
+    bool RunStumbling();
+    bool RunFalling();
+    bool RunGettingUp();
+    bool RunFouling();
+    // No gait plays, or the execution layer is in none of its going states.
+    static bool IsStandingStill(const ZrPlayerAiComponent* ai);
+    // The push a stumbling player gives the ball at his feet, by his gait.
+    static f32 StumblePushPower(ZrLabel8 gait);
+    // Where players who leave the match for good go.
+    static ZrVec3 OffPitchPoint() { return ZrVec3(10.0f, 50.0f, 0.0f); }
+    u32 GetFoulsCommitted() const { return m_uFoulsCommitted; }
+    void SetIncidentState(i32 state) { m_iIncidentState = state; }
+    u32 GetFoulsSuffered() const { return m_uFoulsSuffered; }
+    bool IsFouled() const { return m_bFouled; }
+    void SetFouled(bool fouled) { m_bFouled = fouled; }
+    ZrPlayerEntity* GetFoulVictim() const { return m_pFoulVictim; }
+
 private:
     // "run to the ball": out of play, or once anyone has the ball, the run ends; a tackle's touch, a ball to leave
     // run out, else the run towards the meeting point one gait harder, careful when he may not run onto it.
@@ -1012,4 +1064,10 @@ private:
     // Runs one finder's evaluation and copies a named receiver into the candidate.
     bool TakeCandidate(u32 record, u32 kind);
     bool TryFinderThen(bool found, bool (ZrPlayerTasksComponent::*start)());
+    // Standing tackles (the victim is not owned).
+    u32 m_uFoulsSuffered = 0;
+    bool m_bFouled = false;
+    ZrPlayerEntity* m_pFoulVictim = nullptr;
+    u32 m_uFoulsCommitted = 0;
+    f32 m_fFallTime = 0.0f;
 };
