@@ -100,8 +100,7 @@ void ZrMatchActivity::ChangeMatchStateChecked(u32 code)
     const u32 old = m_uStateCode;
     if (old == 8 || old == 9 || old == 12 || old == 17 || old == 42 || old == 44)
         ZR_LOG_WARNING("Match State Change Bad (%u to %u): please report this to a developer.\n", old, code);
-    m_uPreviousStateCode = old;
-    m_uStateCode = code;
+    SetMatchState(code);
 }
 
 void ZrMatchActivity::ResetScores()

@@ -179,8 +179,8 @@ public:
     // The change is made whatever the rule says; a change the rule refuses is warned about first. The previous
     // state becomes the current one.
     void SetMatchState(u32 code);
-    // The players' own change of the state: from 8, 9, 12, 17, 42 or 44 a warning first; the change is made all the
-    // same and the old code becomes the previous one.
+    // The players' own change of the state: from 8, 9, 12, 17, 42 or 44 a warning first; then as SetMatchState
+    // (its rule's warning too), so the change is made all the same and the old code becomes the previous one.
     void ChangeMatchStateChecked(u32 code);
     // The state a substitution stoppage (21) returns to; written back without the rule and without touching the
     // previous state.

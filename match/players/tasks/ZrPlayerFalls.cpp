@@ -144,10 +144,7 @@ bool ZrPlayerTasksComponent::RunFouling()
     m_pMatchActivity->RegisterCard(m_pPlayer, yellow ? 1 : 2);
     ArmTimer(TIMER_WAIT_CARD, g_fGameMatchWaitcardTime);
     m_iMatchScore -= 5;
-    const u32 state = m_pMatchActivity->GetMatchState();
-    if (state == 8 || state == 9 || state == 12 || state == 17 || state == 42 || state == 44)
-        ZR_LOG_WARNING("%s", "Match State Change Bad: please report it to a developer\n");
-    m_pMatchActivity->SetMatchState(CARD_STATE);
+    m_pMatchActivity->ChangeMatchStateChecked(CARD_STATE);
     ChangeTask(Task(TASK_WAIT_FOR_CARD), false);
     return true;
 }

@@ -243,10 +243,7 @@ void ZrPlayerTasksComponent::SlideStrike()
     ZrPassCalculation::PassBallFromFeet(this, m_vTargetPosition, 0.67f, false);
     // A slide out of the stoppage state 32 restarts play.
     if (m_pMatchActivity->GetPreviousState() == 32) {
-        const u32 state = m_pMatchActivity->GetMatchState();
-        if (state == 8 || state == 9 || state == 12 || state == 17 || state == 42 || state == 44)
-            ZR_LOG_WARNING("%s", "Match State Change Bad: please report it to a developer\n");
-        m_pMatchActivity->SetMatchState(4);
+        m_pMatchActivity->ChangeMatchStateChecked(4);
     }
     m_pTeam->SetReceiver(m_pPlayer);
 }
