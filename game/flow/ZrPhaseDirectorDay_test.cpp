@@ -1,8 +1,12 @@
 // ZrPhaseDirectorDay_test: the phase director plans over a whole day with the shipped behaviour, schedules and
 // scripts: each phase of the day is one action that starts when its schedule entry comes into force and ends with
-// it, its script hooks run at those times, and two runs of one seed trace alike.
+// it, its script hooks run at those times; the game director, which finds the phase director by its name, lets its
+// spawners bring people only in the work phase; two runs of one seed trace alike.
 #include "game/flow/ZrPhaseDirector.h"
 
+#include "game/flow/ZrGameDirector.h"
+
+#include "ai/ZrEntitySpawner.h"
 #include "ai/ZrGameplayScriptCall.h"
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapAttributesMap.h"
@@ -22,6 +26,7 @@
 #include "engine/main/EnSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -98,6 +103,8 @@ protected:
     {
         std::vector<std::string> m_kTrace;
         std::vector<std::string> m_kHookTrace;
+        // The game director's spawner pauses, at each change.
+        std::vector<std::string> m_kSpawners;
         std::string m_strErrors;
     };
 
@@ -119,6 +126,12 @@ protected:
         ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
         phases->SetGameTimer(timer.Get());
         EXPECT_TRUE(m_kLevel->AttachComponent(phases.Get()));
+        ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+        director->SetGameTimer(timer.Get());
+        EXPECT_TRUE(m_kLevel->AttachComponent(director.Get()));
+        EXPECT_EQ(m_kLevel->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("PhaseDirector")), phases.Get());
+        ZrEntitySpawner* visitors =
+            director->CreateEntitySpawner(ZrString8("Visitors"), ZrLabel8(), ZrLabel8(), ZrLabel8(), 60.0f, 120.0f);
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         phases->StartDay(type);
         ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
@@ -131,7 +144,15 @@ protected:
         for (u32 minute = 0; minute < 24 * 60 && !phases->IsSkippingPhase(); ++minute) {
             const std::string now = Clock(timer->GetDate());
             phases->Update(step);
+            director->Update(step);
             ZrEventsManager::Instance()->DispatchQueuedMessages();
+            const ZrGomapAttributesMap* rounds = director->GetGomap()->GetAttributes();
+            if (rounds->HasAttribute(ZrLabel8("SpawnersPaused"))) {
+                const std::string paused = rounds->GetAttributeBool(ZrLabel8("SpawnersPaused")) ? "paused" : "running";
+                if (day.m_kSpawners.empty() || day.m_kSpawners.back().substr(6) != paused)
+                    day.m_kSpawners.push_back(now + " " + paused);
+                EXPECT_EQ(visitors && visitors->IsEnabled(), paused == "running") << now;
+            }
             const ZrGomapAction* current = gomap->GetCurrentAction();
             if (last && (current != last || last->GetStatus() != lastStatus))
                 day.m_kTrace.push_back(now + " " + last->GetSpec()->m_kConditions.m_strName.CStr() + " " +
@@ -178,25 +199,34 @@ TEST_F(PhaseDirectorDayTest, EachPhaseOfTheDayIsOneActionFromItsEntrysStartToIts
         ZrPhaseDirector::DayType m_eType;
         std::vector<std::string> m_kTrace;
         std::vector<std::string> m_kHooks;
+        std::vector<std::string> m_kSpawners;
     } cases[] = {
         // The club-grounds day starts past its morning transition and runs out at midnight. A phase that ends ends
         // the plan: the planner plans the next one at its next update, a game minute later here.
         {ZrPhaseDirector::DAYTYPE_PLAYGROUND,
          {"08:30 WorkPhase started", "18:00 WorkPhase succeeded", "18:01 TransitionPhase started"},
-         {"08:30 WorkPhase to 18:00", "18:01 TransitionPhase"}},
+         {"08:30 WorkPhase to 18:00", "18:01 TransitionPhase"},
+         // The game director's rounds (a rest, then a watch) let people come only in the work phase.
+         {"08:31 running", "18:00 paused"}},
         // The match day starts with its match.
         {ZrPhaseDirector::DAYTYPE_MATCH,
          {"13:00 MatchPhase started", "19:00 MatchPhase succeeded", "19:01 TransitionPhase started"},
-         {"13:00 MatchPhase to 19:00", "19:01 TransitionPhase"}},
+         {"13:00 MatchPhase to 19:00", "19:01 TransitionPhase"},
+         {"13:01 paused"}},
     };
     for (const auto& c : cases) {
         const Day first = RunDay(c.m_eType);
         EXPECT_EQ(first.m_strErrors, "") << c.m_eType;
         EXPECT_EQ(first.m_kTrace, c.m_kTrace) << c.m_eType;
         EXPECT_EQ(first.m_kHookTrace, c.m_kHooks) << c.m_eType;
+        EXPECT_EQ(first.m_kSpawners, c.m_kSpawners) << c.m_eType;
         // One seed, one course.
         const Day second = RunDay(c.m_eType);
         EXPECT_EQ(second.m_kTrace, first.m_kTrace) << c.m_eType;
         EXPECT_EQ(second.m_kHookTrace, first.m_kHookTrace) << c.m_eType;
+        EXPECT_EQ(second.m_kSpawners, first.m_kSpawners) << c.m_eType;
     }
+    // A detached director is no longer found by its name.
+    m_kLevel->DetachAllComponents(false);
+    EXPECT_EQ(m_kLevel->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("PhaseDirector")), nullptr);
 }
