@@ -11,6 +11,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrGameplayInterpreter.h"
 
 namespace
 {
@@ -76,6 +77,23 @@ ZrGameplayInterpreter* ZrDirector::GetGameplayInterpreter() const
 {
     const ZrLevel* level = GetLevel();
     return level ? level->GetGameplayInterpreter() : nullptr;
+}
+
+bool ZrDirector::OnTargetAttach()
+{
+    if (!ZrLevelComponent::OnTargetAttach())
+        return false;
+    // Scripts find a director by its name, as any named object of the level.
+    if (ZrGameplayInterpreter* interpreter = GetGameplayInterpreter())
+        interpreter->RegisterObject(this, nullptr);
+    return true;
+}
+
+bool ZrDirector::OnTargetDetach(bool bulk)
+{
+    if (ZrGameplayInterpreter* interpreter = GetGameplayInterpreter())
+        interpreter->UnregisterObject(this, nullptr);
+    return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
 ZrGameTimer* ZrDirector::FindClock() const

@@ -69,6 +69,9 @@ public:
     // The planner's update, skipped while the level screen does not run, while the game clock is paused and without
     // a clock.
     void Update(ZrUpdateContext& context) override;
+    // Registers the director under its name with the level's interpreter; the detach unregisters it.
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
 
     // The "JumpToDay" command's call: only a phase director has calendar days; the others answer false.
     virtual bool SetNextDaySpecification(ZrLabel8 day);
