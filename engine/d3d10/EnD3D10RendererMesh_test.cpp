@@ -1,6 +1,7 @@
 // EnD3D10Renderer mesh draw tests: a mesh without a material drawn by the renderer's own render call through the
-// error shader: on the recording device the calls of each submesh's draw, on the OpenGL device the moved quad's
-// pixels, each submesh in the shader's colour of its draw.
+// error shader: on the recording device the calls of each submesh's indexed or plain draw and the meshes that make
+// none, on the OpenGL device the moved quad's pixels, each submesh in the shader's colour of its draw, and the mesh's
+// properties deciding the culling only with the property-state flag.
 #include "core/ZrCrtRand.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 #include "engine/d3d10/EnD3D10Library.h"
@@ -25,7 +26,7 @@
 
 namespace
 {
-constexpr u32 WIDTH = 64, HEIGHT = 32;
+constexpr u32 TARGET_WIDTH = 64, TARGET_HEIGHT = 32;
 
 class EnD3D10RendererMeshTest : public testing::Test
 {
@@ -45,7 +46,7 @@ protected:
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
     }
-    // A renderer with a WIDTH x HEIGHT chain (in the window when there is one).
+    // A renderer with a TARGET_WIDTH x TARGET_HEIGHT chain (in the window when there is one).
     bool StartRenderer()
     {
         EnD3D10Library::LibraryStartup();
@@ -57,8 +58,8 @@ protected:
         EnD3D10Renderer::CreationParameters p;
         p.m_bCreateDefaultSwapChain = true;
         p.m_eDepthStencilFormat = DXGI_FORMAT_D24_UNORM_S8_UINT;
-        p.m_kSwapChainDesc.BufferDesc.Width = WIDTH;
-        p.m_kSwapChainDesc.BufferDesc.Height = HEIGHT;
+        p.m_kSwapChainDesc.BufferDesc.Width = TARGET_WIDTH;
+        p.m_kSwapChainDesc.BufferDesc.Height = TARGET_HEIGHT;
         p.m_kSwapChainDesc.SampleDesc = {1, 0};
         p.m_kSwapChainDesc.Windowed = 1;
         if (m_pkWindow) {
@@ -74,7 +75,7 @@ protected:
         if (!m_bVideo)
             return false;
         ZrPlatformSetOpenGLWindows(true);
-        m_pkWindow = ZrPlatformCreateWindow("d3d10 mesh", 0, 0, WIDTH, HEIGHT);
+        m_pkWindow = ZrPlatformCreateWindow("d3d10 mesh", 0, 0, TARGET_WIDTH, TARGET_HEIGHT);
         ZrPlatformSetOpenGLWindows(false);
         if (!m_pkWindow)
             return false;
@@ -140,7 +141,7 @@ protected:
 };
 
 // As a binary PPM under BTV_TEST_PICTURES, when it is set, to be looked at.
-void SavePicture(const EnPixelData* pkShot, const char* pcName)
+void SaveShot(const EnPixelData* pkShot, const char* pcName)
 {
     const char* pcDir = std::getenv("BTV_TEST_PICTURES");
     if (!pcDir)
@@ -148,8 +149,8 @@ void SavePicture(const EnPixelData* pkShot, const char* pcName)
     FILE* pk = std::fopen((std::string(pcDir) + "/" + pcName).c_str(), "wb");
     if (!pk)
         return;
-    std::fprintf(pk, "P6\n%u %u\n255\n", WIDTH, HEIGHT);
-    for (u32 i = 0; i < WIDTH * HEIGHT; ++i)
+    std::fprintf(pk, "P6\n%u %u\n255\n", TARGET_WIDTH, TARGET_HEIGHT);
+    for (u32 i = 0; i < TARGET_WIDTH * TARGET_HEIGHT; ++i)
         std::fwrite(pkShot->GetPixels() + i * 4, 1, 3, pk);
     std::fclose(pk);
 }
@@ -197,6 +198,35 @@ TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceEachSubmeshDrawsIndexedThrou
     EXPECT_EQ(0u, m_spRenderer->GetLockDepth());
 }
 
+TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceWithoutAnIndexStreamTheVertexStreamsRegionsDrawPlain)
+{
+    ASSERT_TRUE(StartRenderer());
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    // Two triangles as a list of six positions, submesh 0 the first three, submesh 1 the last three.
+    EnPointer<EnMesh> spMesh = new EnMesh;
+    const f32 afList[18] = {0, 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0};
+    EnDataStreamRef* pkRef = spMesh->AddStream(
+        EnRenderObject::GetCommonSemanticName(1), 0, EnDataStreamElement::F_FLOAT32_3, 6,
+        EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ, EnDataStream::USAGE_VERTEX, afList);
+    spMesh->SetSubmeshCount(2);
+    pkRef->BindRegionToSubmesh(0, {0, 3});
+    pkRef->BindRegionToSubmesh(1, {3, 3});
+    spMesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+    ZrD3D10ClearCalls(pkDevice);
+    delete DrawFrame(spMesh);
+    ZrD3D10CallRecord records[ZR_D3D10_CALL_RING];
+    const u32 n = ZrD3D10GetCalls(pkDevice, records, ZR_D3D10_CALL_RING);
+    std::vector<u32> kDraws;
+    u32 uIndex = 0;
+    for (u32 i = 0; i < n; ++i) {
+        if (records[i].m_eCall == ZR_D3D10_CALL_DRAW)
+            kDraws.push_back(records[i].m_uA << 16 | records[i].m_uB);
+        uIndex += records[i].m_eCall == ZR_D3D10_CALL_SET_INDEX_BUFFER;
+    }
+    EXPECT_EQ((std::vector<u32>{3u, 3u}), kDraws);
+    EXPECT_EQ(0u, uIndex);
+}
+
 TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAMeshThatCannotBeDrawnMakesNoDraw)
 {
     ASSERT_TRUE(StartRenderer());
@@ -241,16 +271,16 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheRenderCallDrawsTheMovedQuadI
     pkError->SeedColors(7);
     EnPixelData* pkShot = DrawFrame(spMesh);
     ASSERT_NE(nullptr, pkShot);
-    SavePicture(pkShot, "d3d10_render_mesh.ppm");
+    SaveShot(pkShot, "d3d10_render_mesh.ppm");
     ZrCrtRand kRand;
     kRand.Seed(7);
     // Submesh 0 is the upper-left triangle, submesh 1 the lower-right one; a new colour for each draw.
     const u32 uFirst = NextErrorColor(kRand), uSecond = NextErrorColor(kRand), uClear = 0xFF400000u;
     ASSERT_NE(uFirst, uSecond);
     u32 auCounts[3] = {};
-    for (u32 y = 0; y < HEIGHT; ++y)
-        for (u32 x = 0; x < WIDTH; ++x) {
-            const u8* p = pkShot->GetPixels() + (y * WIDTH + x) * 4;
+    for (u32 y = 0; y < TARGET_HEIGHT; ++y)
+        for (u32 x = 0; x < TARGET_WIDTH; ++x) {
+            const u8* p = pkShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
             const f32 u = (f32(x) + 0.5f - 16.0f) / 32.0f, v = (f32(y) + 0.5f - 8.0f) / 16.0f;
             const u32 uPart = u < 0 || u > 1 || v < 0 || v > 1 ? 0 : u + v < 1 ? 1 : 2;
             const u32 uWant = uPart == 0 ? uClear : uPart == 1 ? uFirst : uSecond;
@@ -285,9 +315,9 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheMeshsPropertiesReachTheDrawO
         m_spRenderer->GetRenderStateManager()->Reset();
         EnPixelData* pkShot = DrawFrame(spMesh);
         ASSERT_NE(nullptr, pkShot);
-        SavePicture(pkShot, bUse ? "d3d10_render_mesh_both_faces.ppm" : "d3d10_render_mesh_culled.ppm");
+        SaveShot(pkShot, bUse ? "d3d10_render_mesh_both_faces.ppm" : "d3d10_render_mesh_culled.ppm");
         // The quad's centre: the clear when culled, a light colour when drawn.
-        const u8* p = pkShot->GetPixels() + (16 * WIDTH + 32) * 4;
+        const u8* p = pkShot->GetPixels() + (16 * TARGET_WIDTH + 32) * 4;
         if (bUse) {
             for (u32 c = 0; c < 3; ++c)
                 EXPECT_GE(p[c], 127u) << "channel " << c;
