@@ -264,9 +264,66 @@ void EnD3D10Pass::SetupTextures(EnD3D10DeviceState* pkState)
     pkState->SetShaderResources(EnD3D10DeviceState::STAGE_VERTEX, 0, TEXTURE_SLOTS, apkNone);
 }
 
+EnD3D10RenderStateGroup* EnD3D10Pass::GetRenderStateGroup(bool bCreate)
+{
+    if (!m_spStates && bCreate)
+        m_spStates = new EnD3D10RenderStateGroup();
+    return m_spStates;
+}
+
+u32 EnD3D10Pass::ApplyPass(EnD3D10RenderStateManager* pkStates, EnD3D10DeviceState* pkState)
+{
+    if (!m_bRemapBuilt)
+        BuildRemapTables();
+    if (m_spStates) {
+        m_spStates->SetSamplerRemap(EnD3D10RenderStateManager::STAGE_PIXEL, m_auSamplerRemap);
+        if (pkStates)
+            pkStates->ApplyRenderStateGroup(m_spStates);
+    }
+    SetupTextures(pkState);
+    return 0;
+}
+
 //-----------------------------------------------------------------------------
 // The shader
 //-----------------------------------------------------------------------------
+
+u32 EnD3D10Shader::PreProcessPipeline(void* pvCall)
+{
+    if (!IsInitialized())
+        return 0xFFFFFFFFu;
+    EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer();
+    EnD3D10RenderStateManager* pkStates = pkRenderer ? pkRenderer->GetRenderStateManager() : nullptr;
+    if (!pkStates)
+        return 0;
+    auto* pkCall = static_cast<EnD3D10RenderCall*>(pvCall);
+    if (m_bUsePropertyState && pkCall && pkCall->m_kContext.m_pkProperties)
+        pkStates->ApplyPropertyState(pkCall->m_kContext.m_pkProperties);
+    if (EnD3D10RenderStateGroup* pkGroup = GetRenderStateGroup())
+        pkStates->ApplyRenderStateGroup(pkGroup);
+    return 0;
+}
+
+u32 EnD3D10Shader::SetupRenderingPass(void*)
+{
+    // Stream output has no targets to bind yet: the device interface offers no SOSetTargets.
+    EnD3D10Pass* pkPass = GetCurrentPass();
+    EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer();
+    if (!pkPass || !pkRenderer)
+        return 0xFFFFFFFFu;
+    return pkPass->ApplyPass(pkRenderer->GetRenderStateManager(), pkRenderer->GetDeviceState());
+}
+
+u32 EnD3D10Shader::SetupShaderPrograms(void* pvCall)
+{
+    EnD3D10Pass* pkPass = GetCurrentPass();
+    EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer();
+    auto* pkCall = static_cast<EnD3D10RenderCall*>(pvCall);
+    if (!pkPass || !pkRenderer || !pkCall)
+        return 0xFFFFFFFFu;
+    pkPass->SetupShaderPrograms(pkRenderer->GetD3DDevice());
+    return pkPass->SetupShaderConstants(pkCall->m_kContext, pkCall->m_kConstants);
+}
 
 EnD3D10Shader::~EnD3D10Shader()
 {

@@ -4,6 +4,7 @@
 // passes, walked pass by pass by the renderer's draw.
 #pragma once
 
+#include "engine/d3d10/EnD3D10RenderStateManager.h"
 #include "engine/d3d10/EnD3D10ShaderConstantMap.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/frame/EnTexture.h"
@@ -18,6 +19,15 @@ class EnD3D10DeviceState;
 class EnD3D10MeshMaterialBinding;
 class EnMesh;
 class EnRenderObject;
+
+// What the renderer's mesh draw hands each shader step: the geometry's context, its binding and the constant
+// buffers the steps collect for the draw.
+struct EnD3D10RenderCall
+{
+    EnD3D10GeometryContext m_kContext;
+    EnD3D10MeshMaterialBinding* m_pkBinding = nullptr;
+    EnD3D10ShaderConstantBufferSet m_kConstants;
+};
 
 class EnD3D10Pass : public EnRefObject
 {
@@ -85,6 +95,11 @@ public:
     u32 SetupShaderConstants(const EnD3D10GeometryContext& kContext, EnD3D10ShaderConstantBufferSet& kSet);
     // The 16 resource slots of the pixel stage: the view of the texture each bind point's remap names, else null.
     void SetupTextures(EnD3D10DeviceState* pkState);
+    // The remap tables when not built, the group (with the pixel stage's sampler remap) over the manager's working
+    // state, then the textures; 0.
+    u32 ApplyPass(EnD3D10RenderStateManager* pkStates, EnD3D10DeviceState* pkState);
+    // The pass's state group, made on first need when asked to.
+    EnD3D10RenderStateGroup* GetRenderStateGroup(bool bCreate);
 
 private:
     void ReleaseConstantMaps();
@@ -102,6 +117,7 @@ private:
     u8 m_auSamplerRemap[TEXTURE_SLOTS] = {};
     bool m_bMapsLinked = false;
     bool m_bRemapBuilt = false;
+    EnPointer<EnD3D10RenderStateGroup> m_spStates;
 };
 
 class EnD3D10Shader : public EnShader
@@ -121,6 +137,23 @@ public:
     EnD3D10Pass* GetCurrentPass() const { return m_uCurrentPass < m_kPasses.size() ? m_kPasses[m_uCurrentPass] : nullptr; }
     u32 GetPassCount() const { return u32(m_kPasses.size()); }
     EnD3D10Pass* GetPass(u32 uPass) const { return uPass < m_kPasses.size() ? m_kPasses[uPass] : nullptr; }
+
+    // The draw's steps, each given an EnD3D10RenderCall. Not initialised: -1 (as u32), the mesh is skipped; with
+    // the property-state flag the call's alpha, stencil, wireframe and Z-buffer properties go to the render-state
+    // manager, then the shader's own state group.
+    u32 PreProcessPipeline(void* pvCall) override;
+    // The current pass's state group and textures.
+    u32 SetupRenderingPass(void* pvCall) override;
+    // The current pass's programs, then its constant maps filled into the call's buffers; their result.
+    u32 SetupShaderPrograms(void* pvCall) override;
+    bool SetUsePropertyState(bool bUse)
+    {
+        m_bUsePropertyState = bUse;
+        return true;
+    }
+    bool GetUsePropertyState() const { return m_bUsePropertyState; }
+    // The shader-wide state group the draw applies for submesh 0: none for these shaders.
+    virtual EnD3D10RenderStateGroup* GetRenderStateGroup() const { return nullptr; }
 
     // The building operations the material system fills a shader through.
     bool AcceptsGeneratedPrograms() const override { return true; }
@@ -146,4 +179,5 @@ public:
 private:
     std::vector<EnD3D10Pass*> m_kPasses; // referenced
     u32 m_uCurrentPass = NO_PASS;
+    bool m_bUsePropertyState = false;
 };

@@ -55,6 +55,8 @@ EnD3D10Renderer::EnD3D10Renderer()
 
 EnD3D10Renderer::~EnD3D10Renderer()
 {
+    // Its programs hold device objects.
+    ReleaseErrorShader();
     if (EnD3D10ShaderFactory* pkFactory = EnD3D10ShaderFactory::GetInstance())
         if (pkFactory->GetRenderer() == this)
             pkFactory->ForgetRenderer();
@@ -910,9 +912,3 @@ void* EnD3D10Renderer::LockDynamicTexture(EnTexture::RendererData*, i32& pitch)
 }
 bool EnD3D10Renderer::UnLockDynamicTexture(EnTexture::RendererData*) { return false; }
 
-void EnD3D10Renderer::Do_RenderMesh(EnMesh*)
-{
-    if (!m_pDevice)
-        EnError::ReportWarning("Can't call RenderMesh without a valid device.");
-    // Meshes draw through the renderer's shaders, which are not built yet: nothing is drawn.
-}

@@ -1,8 +1,8 @@
 // EnD3D10Renderer: the Direct3D 10 implementation of the engine renderer over the project's device interface: the
 // device made from the machine's description, the default swap chain and one render-target group per window,
 // frames that bind, clear and present through views, the present statuses (occluded, removed), cameras and
-// viewports, depth/stencil buffers and screenshots. Drawing meshes and texture data wait for the renderer's shaders
-// and resources: those operations refuse with a warning.
+// viewports, depth/stencil buffers and screenshots, and meshes drawn through their shaders' passes. Texture data
+// waits for the renderer's resources: those operations refuse with a warning.
 #pragma once
 
 #include "engine/d3d10/EnD3D10SystemDesc.h"
@@ -14,6 +14,8 @@
 #include <vector>
 
 class EnD3D10DeviceState;
+class EnD3D10MeshMaterialBinding;
+class EnShader;
 class EnD3D10RenderStateManager;
 class EnD3D10DataStreamFactory;
 class EnD3D10ResourceFactory;
@@ -155,6 +157,7 @@ public:
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
     void SetRenderBackfacesForShadows(bool) override {}
+    // The mesh through its shader's passes, one draw per submesh; without a shader, through the error shader.
     void Do_RenderMesh(EnMesh* mesh) override;
 
 protected:
@@ -176,6 +179,8 @@ private:
     void SetViewport(const EnRectF& rectangle);
     void AddToPresentList(En2DBuffer* buffer);
     static void Identity(f32 matrix[4][4]);
+    // The mesh's shader and binding, else the error shader (made at the first need) with a binding for this draw.
+    EnShader* GetMeshShader(EnMesh* pkMesh, EnPointer<EnD3D10MeshMaterialBinding>& spBinding);
 
     f32 m_aafView[4][4] = {};
     f32 m_aafCameraToWorld[4][4] = {};

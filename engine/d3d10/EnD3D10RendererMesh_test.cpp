@@ -1,0 +1,331 @@
+// EnD3D10Renderer mesh draw tests: a mesh without a material drawn by the renderer's own render call through the
+// error shader: on the recording device the calls of each submesh's indexed or plain draw and the meshes that make
+// none, on the OpenGL device the moved quad's pixels, each submesh in the shader's colour of its draw, and the mesh's
+// properties deciding the culling only with the property-state flag.
+#include "core/ZrCrtRand.h"
+#include "engine/d3d10/EnD3D10ErrorShader.h"
+#include "engine/d3d10/EnD3D10Library.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/d3d10/EnD3D10RenderStateManager.h"
+#include "engine/main/EnProperty.h"
+#include "engine/main/EnRenderObject.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/mesh/EnMesh.h"
+#include "platform/ZrPlatformWindow.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr u32 TARGET_WIDTH = 64, TARGET_HEIGHT = 32;
+
+class EnD3D10RendererMeshTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        m_spRenderer.Release();
+        if (m_bOwnTables)
+            EnShaderConstantMap::DestroyPredefinedMappings();
+        EnD3D10Library::LibraryShutdown();
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+        if (m_pkWindow)
+            ZrPlatformDestroyWindow(m_pkWindow);
+        if (m_bVideo)
+            ZrPlatformVideoStop();
+        ZrD3D10ResetHooks();
+        for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+            EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
+    }
+    // A renderer with a TARGET_WIDTH x TARGET_HEIGHT chain (in the window when there is one).
+    bool StartRenderer()
+    {
+        EnD3D10Library::LibraryStartup();
+        // The constant maps' predefined values (the material library makes them in the game).
+        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
+            EnShaderConstantMap::CreatePredefinedMappings();
+            m_bOwnTables = true;
+        }
+        EnD3D10Renderer::CreationParameters p;
+        p.m_bCreateDefaultSwapChain = true;
+        p.m_eDepthStencilFormat = DXGI_FORMAT_D24_UNORM_S8_UINT;
+        p.m_kSwapChainDesc.BufferDesc.Width = TARGET_WIDTH;
+        p.m_kSwapChainDesc.BufferDesc.Height = TARGET_HEIGHT;
+        p.m_kSwapChainDesc.SampleDesc = {1, 0};
+        p.m_kSwapChainDesc.Windowed = 1;
+        if (m_pkWindow) {
+            p.m_kSwapChainDesc.OutputWindow = m_pkWindow;
+            p.m_bAssociateWindow = true;
+        }
+        return EnD3D10Renderer::Create(p, m_spRenderer) && m_spRenderer;
+    }
+    bool StartWindow()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        m_bVideo = ZrPlatformVideoStart();
+        if (!m_bVideo)
+            return false;
+        ZrPlatformSetOpenGLWindows(true);
+        m_pkWindow = ZrPlatformCreateWindow("d3d10 mesh", 0, 0, TARGET_WIDTH, TARGET_HEIGHT);
+        ZrPlatformSetOpenGLWindows(false);
+        if (!m_pkWindow)
+            return false;
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
+        return true;
+    }
+    // A counter-clockwise quad (as the camera sees it: the engine's front faces; or clockwise) over x 0..0.5,
+    // y 0.25..0.75 at z 0, moved by its world transform, in two indexed triangles, one submesh each.
+    static EnPointer<EnMesh> MakeQuad(const EnPoint3& kMove, bool bClockwise = false)
+    {
+        EnPointer<EnMesh> spMesh = new EnMesh;
+        const f32 afQuad[12] = {0, 0.75f, 0, 0.5f, 0.75f, 0, 0, 0.25f, 0, 0.5f, 0.25f, 0};
+        const u16 auCounter[6] = {0, 2, 1, 2, 3, 1}, auClockwise[6] = {0, 1, 2, 2, 1, 3};
+        const u16* auIndices = bClockwise ? auClockwise : auCounter;
+        const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+        spMesh->AddStream(EnRenderObject::GetCommonSemanticName(1), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                          EnDataStream::USAGE_VERTEX, afQuad);
+        EnDataStreamRef* pkIndex = spMesh->AddStream(EnRenderObject::GetCommonSemanticName(16), 0,
+                                                     EnDataStreamElement::F_UINT16_1, 6, uAccess,
+                                                     EnDataStream::USAGE_VERTEX_INDEX, auIndices);
+        spMesh->SetSubmeshCount(2);
+        pkIndex->BindRegionToSubmesh(0, {0, 3});
+        pkIndex->BindRegionToSubmesh(1, {3, 3});
+        spMesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        EnTransform kWorld;
+        kWorld.m_kTranslate = kMove;
+        spMesh->SetLocalTransform(kWorld);
+        spMesh->SetWorldTransform(kWorld);
+        return spMesh;
+    }
+    // One frame: clear to dark blue, the 0..1 square fills the target through an orthographic camera, the mesh
+    // drawn by the renderer's render call; the back buffer read back.
+    EnPixelData* DrawFrame(EnMesh* pkMesh)
+    {
+        EnD3D10Renderer* r = m_spRenderer;
+        r->SetBackgroundColor(EnColorA(0.0f, 0.0f, 0.25f, 1.0f));
+        if (!r->BeginFrame() || !r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL))
+            return nullptr;
+        const EnFrustum kFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 10.0f, true);
+        r->SetCameraData(EnPoint3(0.5f, 0.5f, -1.0f), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0),
+                         kFrustum, EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
+        pkMesh->RenderImmediate(r);
+        EnPixelData* pkShot = r->TakeScreenShot(nullptr, nullptr);
+        r->EndUsingRenderTargetGroup();
+        r->EndFrame();
+        r->DisplayFrame();
+        return pkShot;
+    }
+    // The error shader's colour of a draw, as the target stores it (R first), from its generator's next draws.
+    static u32 NextErrorColor(ZrCrtRand& kRand)
+    {
+        u32 u = 0xFF000000u;
+        for (u32 c = 0; c < 3; ++c)
+            u |= u32((f32(kRand.Next()) / 32767.0f * 0.5f + 0.5f) * 255.0f + 0.5f) << (8 * c);
+        return u;
+    }
+
+    EnTestEngineScope m_kEngine;
+    EnPointer<EnD3D10Renderer> m_spRenderer;
+    bool m_bVideo = false;
+    bool m_bOwnTables = false;
+    ZrPlatformWindow* m_pkWindow = nullptr;
+};
+
+// As a binary PPM under BTV_TEST_PICTURES, when it is set, to be looked at.
+void SaveShot(const EnPixelData* pkShot, const char* pcName)
+{
+    const char* pcDir = std::getenv("BTV_TEST_PICTURES");
+    if (!pcDir)
+        return;
+    FILE* pk = std::fopen((std::string(pcDir) + "/" + pcName).c_str(), "wb");
+    if (!pk)
+        return;
+    std::fprintf(pk, "P6\n%u %u\n255\n", TARGET_WIDTH, TARGET_HEIGHT);
+    for (u32 i = 0; i < TARGET_WIDTH * TARGET_HEIGHT; ++i)
+        std::fwrite(pkShot->GetPixels() + i * 4, 1, 3, pk);
+    std::fclose(pk);
+}
+} // namespace
+
+TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceEachSubmeshDrawsIndexedThroughTheErrorShader)
+{
+    ASSERT_TRUE(StartRenderer());
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0));
+    ZrD3D10ClearCalls(pkDevice);
+    delete DrawFrame(spMesh);
+    ASSERT_NE(nullptr, m_spRenderer->GetErrorShader()) << "made at the first mesh without a shader";
+
+    ZrD3D10CallRecord records[ZR_D3D10_CALL_RING];
+    const u32 n = ZrD3D10GetCalls(pkDevice, records, ZR_D3D10_CALL_RING);
+    std::vector<u32> kDraws;
+    u32 uIndex = 0, uVertices = 0, uLayouts = 0, uShaders = 0, uConstants = 0, uRaster = 0;
+    bool bStatesBeforeDraw = false;
+    for (u32 i = 0; i < n; ++i) {
+        const ZrD3D10CallRecord& k = records[i];
+        switch (k.m_eCall) {
+        case ZR_D3D10_CALL_SET_INDEX_BUFFER: uIndex += k.m_uA == DXGI_FORMAT_R16_UINT; break;
+        case ZR_D3D10_CALL_SET_VERTEX_BUFFERS: uVertices += k.m_uB == 0 && k.m_uC == 1; break;
+        case ZR_D3D10_CALL_SET_INPUT_LAYOUT: uLayouts += k.m_uA == 1; break;
+        case ZR_D3D10_CALL_SET_SHADER: uShaders += k.m_uB == 1; break;
+        case ZR_D3D10_CALL_SET_CONSTANT_BUFFERS: uConstants += k.m_uA == 0; break;
+        case ZR_D3D10_CALL_SET_RASTERIZER_STATE: uRaster += 1; break;
+        case ZR_D3D10_CALL_DRAW:
+            kDraws.push_back(k.m_uA << 16 | k.m_uB);
+            bStatesBeforeDraw = kDraws.size() > 1 || uRaster != 0;
+            break;
+        default: break;
+        }
+    }
+    // Two indexed draws of three indices, each submesh with its own index and vertex buffers set.
+    EXPECT_EQ((std::vector<u32>{1u << 16 | 3u, 1u << 16 | 3u}), kDraws);
+    EXPECT_EQ(2u, uIndex);
+    EXPECT_EQ(2u, uVertices);
+    EXPECT_EQ(2u, uLayouts);
+    // The vertex and pixel programs for each submesh, the vertex constants bound at least once.
+    EXPECT_EQ(4u, uShaders);
+    EXPECT_GE(uConstants, 1u);
+    EXPECT_TRUE(bStatesBeforeDraw) << "the render-state manager binds its rasterizer state before the first draw";
+    EXPECT_EQ(0u, m_spRenderer->GetLockDepth());
+}
+
+TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceWithoutAnIndexStreamTheVertexStreamsRegionsDrawPlain)
+{
+    ASSERT_TRUE(StartRenderer());
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    // Two triangles as a list of six positions, submesh 0 the first three, submesh 1 the last three.
+    EnPointer<EnMesh> spMesh = new EnMesh;
+    const f32 afList[18] = {0, 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0};
+    EnDataStreamRef* pkRef = spMesh->AddStream(
+        EnRenderObject::GetCommonSemanticName(1), 0, EnDataStreamElement::F_FLOAT32_3, 6,
+        EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ, EnDataStream::USAGE_VERTEX, afList);
+    spMesh->SetSubmeshCount(2);
+    pkRef->BindRegionToSubmesh(0, {0, 3});
+    pkRef->BindRegionToSubmesh(1, {3, 3});
+    spMesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+    ZrD3D10ClearCalls(pkDevice);
+    delete DrawFrame(spMesh);
+    ZrD3D10CallRecord records[ZR_D3D10_CALL_RING];
+    const u32 n = ZrD3D10GetCalls(pkDevice, records, ZR_D3D10_CALL_RING);
+    std::vector<u32> kDraws;
+    u32 uIndex = 0;
+    for (u32 i = 0; i < n; ++i) {
+        if (records[i].m_eCall == ZR_D3D10_CALL_DRAW)
+            kDraws.push_back(records[i].m_uA << 16 | records[i].m_uB);
+        uIndex += records[i].m_eCall == ZR_D3D10_CALL_SET_INDEX_BUFFER;
+    }
+    EXPECT_EQ((std::vector<u32>{3u, 3u}), kDraws);
+    EXPECT_EQ(0u, uIndex);
+}
+
+TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAMeshThatCannotBeDrawnMakesNoDraw)
+{
+    ASSERT_TRUE(StartRenderer());
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    struct Case
+    {
+        const char* m_pcName;
+        u32 m_uPrimitiveType;
+        u32 m_uFirstCount;
+        u32 m_uDraws;
+    };
+    // A type without a topology draws nothing; an empty first submesh is skipped and the second still draws.
+    const Case akCases[] = {{"points of type 4", 4, 3, 0}, {"empty first submesh", 0, 0, 1}};
+    for (const Case& c : akCases) {
+        EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3());
+        spMesh->SetPrimitiveType(c.m_uPrimitiveType);
+        spMesh->FindStreamBySemantic(EnRenderObject::GetCommonSemanticName(16), 0)
+            ->BindRegionToSubmesh(0, {0, c.m_uFirstCount});
+        ZrD3D10ClearCalls(pkDevice);
+        delete DrawFrame(spMesh);
+        EXPECT_EQ(c.m_uDraws, ZrD3D10CountCalls(pkDevice, ZR_D3D10_CALL_DRAW)) << c.m_pcName;
+        EXPECT_EQ(0u, m_spRenderer->GetLockDepth()) << c.m_pcName;
+    }
+    // No mesh: nothing drawn, the lock free.
+    ZrD3D10ClearCalls(pkDevice);
+    m_spRenderer->Do_RenderMesh(nullptr);
+    EXPECT_EQ(0u, ZrD3D10CountCalls(pkDevice, ZR_D3D10_CALL_DRAW));
+    EXPECT_EQ(0u, m_spRenderer->GetLockDepth());
+}
+
+TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheRenderCallDrawsTheMovedQuadInTheErrorShadersColours)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    // Moved a quarter to the right: it covers x 16..47 and y 8..23 of the 64 x 32 target.
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0));
+    // The first frame makes the error shader; the second draws with a known seed.
+    delete DrawFrame(spMesh);
+    auto* pkError = static_cast<EnD3D10ErrorShader*>(m_spRenderer->GetErrorShader());
+    ASSERT_NE(nullptr, pkError);
+    pkError->SeedColors(7);
+    EnPixelData* pkShot = DrawFrame(spMesh);
+    ASSERT_NE(nullptr, pkShot);
+    SaveShot(pkShot, "d3d10_render_mesh.ppm");
+    ZrCrtRand kRand;
+    kRand.Seed(7);
+    // Submesh 0 is the upper-left triangle, submesh 1 the lower-right one; a new colour for each draw.
+    const u32 uFirst = NextErrorColor(kRand), uSecond = NextErrorColor(kRand), uClear = 0xFF400000u;
+    ASSERT_NE(uFirst, uSecond);
+    u32 auCounts[3] = {};
+    for (u32 y = 0; y < TARGET_HEIGHT; ++y)
+        for (u32 x = 0; x < TARGET_WIDTH; ++x) {
+            const u8* p = pkShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
+            const f32 u = (f32(x) + 0.5f - 16.0f) / 32.0f, v = (f32(y) + 0.5f - 8.0f) / 16.0f;
+            const u32 uPart = u < 0 || u > 1 || v < 0 || v > 1 ? 0 : u + v < 1 ? 1 : 2;
+            const u32 uWant = uPart == 0 ? uClear : uPart == 1 ? uFirst : uSecond;
+            ++auCounts[uPart];
+            for (u32 c = 0; c < 3; ++c)
+                ASSERT_NEAR(double(p[c]), double((uWant >> (8 * c)) & 0xFF), 1.0)
+                    << x << "," << y << " channel " << c << " part " << uPart;
+        }
+    EXPECT_EQ(32u * 16u / 2u, auCounts[1]);
+    EXPECT_EQ(32u * 16u / 2u, auCounts[2]);
+    delete pkShot;
+}
+
+// With the property-state flag the mesh's stencil property decides the culling: a clockwise quad, culled by the
+// default state, draws when its property draws both faces.
+TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheMeshsPropertiesReachTheDrawOnlyWithThePropertyStateFlag)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0), true);
+    EnPointer<EnStencilProperty> spStencil = new EnStencilProperty();
+    spStencil->SetFlags(u16(EnStencilProperty::DRAW_BOTH << 10));
+    EnPointer<EnPropertyState> spState = new EnPropertyState();
+    spState->SetProperty(spStencil);
+    spMesh->SetPropertyState(spState);
+    delete DrawFrame(spMesh);
+    auto* pkError = static_cast<EnD3D10ErrorShader*>(m_spRenderer->GetErrorShader());
+    ASSERT_NE(nullptr, pkError);
+    for (bool bUse : {false, true}) {
+        pkError->SetUsePropertyState(bUse);
+        m_spRenderer->GetRenderStateManager()->Reset();
+        EnPixelData* pkShot = DrawFrame(spMesh);
+        ASSERT_NE(nullptr, pkShot);
+        SaveShot(pkShot, bUse ? "d3d10_render_mesh_both_faces.ppm" : "d3d10_render_mesh_culled.ppm");
+        // The quad's centre: the clear when culled, a light colour when drawn.
+        const u8* p = pkShot->GetPixels() + (16 * TARGET_WIDTH + 32) * 4;
+        if (bUse) {
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_GE(p[c], 127u) << "channel " << c;
+        } else {
+            EXPECT_EQ(0u, p[0]);
+            EXPECT_EQ(0u, p[1]);
+            EXPECT_NEAR(64.0, double(p[2]), 1.0);
+        }
+        delete pkShot;
+    }
+}
