@@ -17,9 +17,11 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,21 +85,17 @@ std::vector<u32> ReadPixels(ID3D10Device* pkDevice, ID3D10Texture2D* pkTarget)
     return k;
 }
 
-// As a binary PPM under BTV_TEST_PICTURES, when it is set, to be looked at.
+// As a PNG under BTV_TEST_PICTURES, when it is set, to be looked at.
 void SavePicture(const std::vector<u32>& kPixels, u32 uWidth, u32 uHeight, const char* pcName)
 {
     const char* pcDir = std::getenv("BTV_TEST_PICTURES");
     if (!pcDir)
         return;
-    FILE* pk = std::fopen((std::string(pcDir) + "/" + pcName).c_str(), "wb");
-    if (!pk)
-        return;
-    std::fprintf(pk, "P6\n%u %u\n255\n", uWidth, uHeight);
-    for (u32 v : kPixels) {
-        const u8 rgb[3] = {u8(v), u8(v >> 8), u8(v >> 16)};
-        std::fwrite(rgb, 1, 3, pk);
-    }
-    std::fclose(pk);
+    std::vector<uint8_t> kRgba(size_t(uWidth) * uHeight * 4);
+    for (size_t i = 0; i < kPixels.size() && i * 4 < kRgba.size(); ++i)
+        for (u32 c = 0; c < 4; ++c)
+            kRgba[i * 4 + c] = u8(c == 3 ? 255 : kPixels[i] >> (8 * c));
+    ZrTestPng::Write(std::string(pcDir) + "/" + pcName, uWidth, uHeight, kRgba);
 }
 } // namespace
 
@@ -211,7 +209,7 @@ TEST_F(EnD3D10ErrorShaderTest, OnTheOpenGLDeviceAQuadDrawsInOneLightColourThatCh
                         << "draw " << uDraw << " at " << x << "," << y << " reads " << std::hex << v;
             }
         auDrawn[uDraw] = kPixels[0];
-        SavePicture(kPixels, 64, 32, uDraw == 0 ? "error_shader_first.ppm" : "error_shader_second.ppm");
+        SavePicture(kPixels, 64, 32, uDraw == 0 ? "error_shader_first.png" : "error_shader_second.png");
     }
     EXPECT_NE(auDrawn[0], auDrawn[1]) << "a new colour for each draw";
 
@@ -365,8 +363,8 @@ TEST_F(EnD3D10MeshDrawTest, OnTheOpenGLDeviceAMeshDrawsThroughItsStreamsAndItsCu
         GTEST_SKIP() << "no OpenGL window";
     ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
     StartRenderer();
-    ExpectQuad(Draw(EnStencilProperty::DRAW_BOTH), true, "mesh_draw_both.ppm");
+    ExpectQuad(Draw(EnStencilProperty::DRAW_BOTH), true, "mesh_draw_both.png");
     // The quad is clockwise: drawing clockwise faces keeps it, drawing counter-clockwise ones culls it.
-    ExpectQuad(Draw(EnStencilProperty::DRAW_CW), true, "mesh_draw_clockwise.ppm");
-    ExpectQuad(Draw(EnStencilProperty::DRAW_CCW), false, "mesh_draw_counter_clockwise.ppm");
+    ExpectQuad(Draw(EnStencilProperty::DRAW_CW), true, "mesh_draw_clockwise.png");
+    ExpectQuad(Draw(EnStencilProperty::DRAW_CCW), false, "mesh_draw_counter_clockwise.png");
 }

@@ -16,9 +16,11 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -140,19 +142,16 @@ protected:
     ZrPlatformWindow* m_pkWindow = nullptr;
 };
 
-// As a binary PPM under BTV_TEST_PICTURES, when it is set, to be looked at.
+// As a PNG under BTV_TEST_PICTURES, when it is set, to be looked at.
 void SaveShot(const EnPixelData* pkShot, const char* pcName)
 {
     const char* pcDir = std::getenv("BTV_TEST_PICTURES");
     if (!pcDir)
         return;
-    FILE* pk = std::fopen((std::string(pcDir) + "/" + pcName).c_str(), "wb");
-    if (!pk)
-        return;
-    std::fprintf(pk, "P6\n%u %u\n255\n", TARGET_WIDTH, TARGET_HEIGHT);
-    for (u32 i = 0; i < TARGET_WIDTH * TARGET_HEIGHT; ++i)
-        std::fwrite(pkShot->GetPixels() + i * 4, 1, 3, pk);
-    std::fclose(pk);
+    std::vector<uint8_t> kRgba(pkShot->GetPixels(), pkShot->GetPixels() + size_t(TARGET_WIDTH) * TARGET_HEIGHT * 4);
+    for (size_t i = 3; i < kRgba.size(); i += 4)
+        kRgba[i] = 255;
+    ZrTestPng::Write(std::string(pcDir) + "/" + pcName, TARGET_WIDTH, TARGET_HEIGHT, kRgba);
 }
 } // namespace
 
@@ -271,7 +270,7 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheRenderCallDrawsTheMovedQuadI
     pkError->SeedColors(7);
     EnPixelData* pkShot = DrawFrame(spMesh);
     ASSERT_NE(nullptr, pkShot);
-    SaveShot(pkShot, "d3d10_render_mesh.ppm");
+    SaveShot(pkShot, "d3d10_render_mesh.png");
     ZrCrtRand kRand;
     kRand.Seed(7);
     // Submesh 0 is the upper-left triangle, submesh 1 the lower-right one; a new colour for each draw.
@@ -315,7 +314,7 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheMeshsPropertiesReachTheDrawO
         m_spRenderer->GetRenderStateManager()->Reset();
         EnPixelData* pkShot = DrawFrame(spMesh);
         ASSERT_NE(nullptr, pkShot);
-        SaveShot(pkShot, bUse ? "d3d10_render_mesh_both_faces.ppm" : "d3d10_render_mesh_culled.ppm");
+        SaveShot(pkShot, bUse ? "d3d10_render_mesh_both_faces.png" : "d3d10_render_mesh_culled.png");
         // The quad's centre: the clear when culled, a light colour when drawn.
         const u8* p = pkShot->GetPixels() + (16 * TARGET_WIDTH + 32) * 4;
         if (bUse) {
