@@ -182,7 +182,7 @@ bool ZrPhysicsSceneComponent::StreamInit(ZrDescriptor* descriptor, ZrErrorContex
                             .Arg(own.m_strNxuSceneId)
                             .Arg(ZrNarrow(own.m_kNxuStreamPath.ToString16())));
     } else
-        streamScene = new ZrPhysXStreamScene;
+        streamScene = ZrPhysXStreamScene::CreateEmpty(); // a scene the level fills itself
     m_spPhysicsScene = ZrPhysicsScene::Create(streamScene.Get(), false);
     if (!m_spPhysicsScene)
         return fail(ZrString8("Cannot create the physics scene wrapped by %1").Arg(GetDebugName()));

@@ -1918,6 +1918,19 @@ TEST_F(ZrPhysicsSceneTest, TheSceneComponentListenerClothAndUtilitiesStartInThei
     EXPECT_STREQ(sceneDescriptor->GetPhysicsObject(1).CStr(), "Posts01");
     EXPECT_TRUE(sceneDescriptor->GetPhysicsObject(2).IsEmpty());
 
+    // A component of no file holds an empty scene of the SDK's defaults, which attaches, steps and detaches.
+    ZrRefPtr<ZrPhysicsSceneComponent> empty = new ZrPhysicsSceneComponent;
+    ZrRefPtr<ZrDescriptor> emptyDescriptor;
+    empty->CreateDescriptor(emptyDescriptor);
+    ASSERT_TRUE(empty->StreamInit(emptyDescriptor.Get(), nullptr));
+    ASSERT_TRUE(empty->GetPhysicsScene());
+    EXPECT_EQ(empty->GetPhysicsScene()->GetPhysicsObjectCount(), 0u);
+    EXPECT_TRUE(empty->OnTargetAttach());
+    EXPECT_TRUE(empty->GetPhysicsScene()->IsInitialized());
+    empty->Update(context);
+    EXPECT_TRUE(empty->OnTargetDetach(false));
+    EXPECT_FALSE(empty->GetPhysicsScene()->IsInitialized());
+
     // A listener keeps what it is given and is never updated once initialised; its scene name is its one link.
     ZrRefPtr<ZrPhysicsEventsListenerComponent> listener = new ZrPhysicsEventsListenerComponent;
     listener->CreateDescriptor(made);
