@@ -7,9 +7,11 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrBallPhysicsActor.h"
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsCloth.h"
 #include "physics/ZrPhysicsContactPair.h"
 #include "physics/ZrPhysicsEventsListenerComponent.h"
 #include "physics/ZrPhysicsManager.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -139,6 +142,16 @@ struct KickRun
     u32 m_uPostFlagsFirst = 0, m_uPostFlagsSecond = 0;
 };
 
+// The ball kicked into the west goal's net: the nets as made, the ball's speed at the goal line and its least after,
+// how deep it went, how far the net's nodes moved, where they and the ball ended.
+struct NetRun
+{
+    bool m_bTagged = false, m_bMade = false, m_bMadeAsleep = false, m_bEastAsleep = false;
+    f32 m_fLineSpeed = 0.0f, m_fSlowest = 1e9f, m_fDeepest = 0.0f, m_fNetMoved = 0.0f;
+    std::vector<NxVec3> m_kNodes, m_kMade;
+    ZrVec3 m_kFinal;
+};
+
 class StadiumPhysicsTest : public ::testing::Test
 {
 protected:
@@ -152,6 +165,11 @@ protected:
         ASSERT_TRUE(ZrPhysicsManager::Create());
         m_pSavedReader = ZrScriptCacheManager::GetFileReader();
         ZrScriptCacheManager::SetFileReader(&ReadSourceScript);
+        // The goals' net meshes are read from the generated scene file of the build tree's data folder.
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kFolder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+        m_bEntered = true;
     }
     void TearDown() override
     {
@@ -160,20 +178,111 @@ protected:
         ZrScriptCacheManager::SetFileReader(m_pSavedReader);
         ZrXmlDocManager::GetInstance()->FlushCache();
         ZrPhysicsManager::Destroy();
+        if (m_bEntered)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
     }
 
-    KickRun Kick()
+    // Loads the level document of the test from the generated physics files.
+    static void LoadStadium(ZrMemoryXmlFiles& files, ZrGameStream& stream)
     {
-        KickRun run;
-        ZrMemoryXmlFiles files;
         ZrXmlDocManager::GetInstance()->FlushCache();
         if (ZrScriptCacheManager::Instance())
             ZrScriptCacheManager::Instance()->FlushCache();
         for (const char16_t* name : {u"StadiumPhysics.xml", u"BallPhysics.xml", u"Parameters.xml"})
             files.Set(name, ReadFile(std::string(BTV_PHYSICS_DIR) + "/" + ZrNarrow(ZrString16(name)).CStr()));
         files.Set(u"stadium.xml", StadiumPhysicsLevel());
-        ZrGameStream stream;
         EXPECT_TRUE(stream.Load(ZrPath(u"stadium.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    }
+
+    // The ball from its own file, at a pose and velocity.
+    static ZrRefPtr<ZrPhysicsActor> MakeBall(const ZrVec3& at, const ZrVec3& velocity)
+    {
+        ZrRefPtr<ZrPhysXStream> balls = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "BallPhysics.xml");
+        ZrRefPtr<ZrPhysicsActor> made = ZrPhysicsActor::CreateFromStream(
+            ZrBallPhysicsActor::GetStaticRtti(), balls->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        if (!made)
+            return made;
+        SetUpBall(*static_cast<ZrBallPhysicsActor*>(made.Get()));
+        made->SetTranslation(at);
+        made->SetLinearVelocity(velocity);
+        return made;
+    }
+
+    // The ball kicked from the penalty spot at 25 m/s, 10 degrees up, towards a point of the west goal line.
+    static ZrVec3 KickVelocity(f32 dy)
+    {
+        const f32 dx = -11.0f;
+        const f32 flat = std::sqrt(dx * dx + dy * dy);
+        const f32 speed = 25.0f, up = 10.0f * 3.14159265f / 180.0f;
+        return ZrVec3(speed * std::cos(up) * dx / flat, speed * std::cos(up) * dy / flat, speed * std::sin(up));
+    }
+
+    NetRun KickIntoTheNet()
+    {
+        NetRun run;
+        ZrMemoryXmlFiles files;
+        ZrGameStream stream;
+        LoadStadium(files, stream);
+        auto* component =
+            ZrRttiKindCast<ZrPhysicsSceneComponent>(stream.GetScene()->FindObjectByName(ZrString8("StadiumPhysics")));
+        if (!component || !component->GetPhysicsScene() || !component->OnTargetAttach()) {
+            ADD_FAILURE() << "the stadium's scene";
+            return run;
+        }
+        ZrPhysicsScene* scene = component->GetPhysicsScene();
+        auto* west = ZrRttiKindCast<ZrPhysicsCloth>(stream.GetScene()->FindObjectByName(ZrString8("WestNet")));
+        auto* east = ZrRttiKindCast<ZrPhysicsCloth>(stream.GetScene()->FindObjectByName(ZrString8("EastNet")));
+        EXPECT_TRUE(west && east);
+        if (!west || !east)
+            return run;
+        run.m_bTagged = ZrTagList::ContainsName(west->GetTags(), ZrConstString8("Net"));
+        EXPECT_EQ(scene->GetPhysicsObjectByName(ZrString8("WestNet")), west) << "the level's cloth is the scene's";
+        ZrRefPtr<ZrPhysicsActor> ball = MakeBall(ZrVec3(-52.56f + 11.0f, 0.0f, 0.126f), KickVelocity(1.0f));
+        EXPECT_TRUE(ball && scene->AttachPhysicsObject(ball.Get()));
+        if (!ball)
+            return run;
+        auto* own = static_cast<ZrBallPhysicsActor*>(ball.Get());
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(STEP);
+        std::vector<NxVec3> made;
+        for (u32 frame = 1; frame <= 90; ++frame) {
+            own->ApplyAirFriction();
+            component->Update(context);
+            if (frame == 1) {
+                run.m_bMade = west->GetNxCloth() && east->GetNxCloth();
+                run.m_bMadeAsleep = west->IsSleeping() && east->IsSleeping();
+                for (u32 i = 0; west->GetNxCloth() && i < west->GetNxCloth()->GetVertexCount(); ++i)
+                    made.push_back(west->GetNxCloth()->GetPosition(i));
+            }
+            const ZrVec3 at = ball->GetTranslation();
+            const f32 speed = ball->GetLinearVelocity().Length();
+            if (!run.m_fLineSpeed && at.m_fX < -52.56f)
+                run.m_fLineSpeed = speed;
+            run.m_fDeepest = std::min(run.m_fDeepest, at.m_fX);
+            if (run.m_fLineSpeed)
+                run.m_fSlowest = std::min(run.m_fSlowest, speed);
+        }
+        for (u32 i = 0; i < made.size(); ++i) {
+            const NxVec3 now = west->GetNxCloth()->GetPosition(i);
+            const f32 moved = std::sqrt((now.x - made[i].x) * (now.x - made[i].x) +
+                                        (now.y - made[i].y) * (now.y - made[i].y) +
+                                        (now.z - made[i].z) * (now.z - made[i].z));
+            run.m_fNetMoved = std::max(run.m_fNetMoved, moved);
+            run.m_kNodes.push_back(now);
+        }
+        run.m_kMade = made;
+        run.m_bEastAsleep = east->IsSleeping();
+        run.m_kFinal = ball->GetTranslation();
+        EXPECT_TRUE(component->OnTargetDetach(false));
+        return run;
+    }
+
+    KickRun Kick()
+    {
+        KickRun run;
+        ZrMemoryXmlFiles files;
+        ZrGameStream stream;
+        LoadStadium(files, stream);
         auto* component =
             ZrRttiKindCast<ZrPhysicsSceneComponent>(stream.GetScene()->FindObjectByName(ZrString8("StadiumPhysics")));
         auto* log = ZrRttiKindCast<ZrPhysicsEventsListenerComponent>(
@@ -185,22 +294,15 @@ protected:
         ZrPhysicsScene* scene = component->GetPhysicsScene();
         EXPECT_EQ(log->GetPhysicsScene(), scene);
         EXPECT_EQ(scene->GetPhysicsObjectByName(ZrString8("Posts01")), post) << "the level's object is the body";
-        EXPECT_EQ(scene->GetPhysicsObjectCount(), 4u) << "every body once";
+        EXPECT_EQ(scene->GetPhysicsObjectCount(), 6u) << "every body and both nets once";
 
         // The ball from its own file at the penalty spot, kicked at the left post at 25 m/s, 10 degrees up.
-        ZrRefPtr<ZrPhysXStream> balls = ZrLoadPhysicsTestFile(BTV_PHYSICS_DIR, "BallPhysics.xml");
-        ZrRefPtr<ZrPhysicsActor> made = ZrPhysicsActor::CreateFromStream(
-            ZrBallPhysicsActor::GetStaticRtti(), balls->FindScene(ZrString8("Ball"))->FindActor(ZrString8("Ball")));
+        ZrRefPtr<ZrPhysicsActor> made = MakeBall(ZrVec3(-52.56f + 11.0f, 0.0f, 0.126f), KickVelocity(-3.66f));
+        EXPECT_TRUE(made);
+        if (!made)
+            return run;
         auto* ball = static_cast<ZrBallPhysicsActor*>(made.Get());
-        SetUpBall(*ball);
-        const ZrVec3 spot(-52.56f + 11.0f, 0.0f, 0.126f);
-        ball->SetTranslation(spot);
         EXPECT_TRUE(scene->AttachPhysicsObject(ball));
-        const f32 dx = -11.0f, dy = -3.66f;
-        const f32 flat = std::sqrt(dx * dx + dy * dy);
-        const f32 speed = 25.0f, up = 10.0f * 3.14159265f / 180.0f;
-        ball->SetLinearVelocity(ZrVec3(speed * std::cos(up) * dx / flat, speed * std::cos(up) * dy / flat,
-                                       speed * std::sin(up)));
 
         // The trajectory copy, made at the kick, flies on a worker with a shared slot of the SDK lock.
         ZrRefPtr<ZrPhysicsScene> copy = scene->Copy();
@@ -283,6 +385,8 @@ protected:
     }
 
     ZrScriptCacheManager::FileReader m_pSavedReader = nullptr;
+    ZrPath m_kFolder;
+    bool m_bEntered = false;
 };
 } // namespace
 
@@ -320,4 +424,37 @@ TEST_F(StadiumPhysicsTest, ABallKickedAtThePostBouncesBackRollsAndSleepsAlikeInE
     EXPECT_EQ(std::memcmp(&second.m_kFinal, &first.m_kFinal, sizeof first.m_kFinal), 0) << "the same final pose";
     EXPECT_EQ(second.m_uRestedAt, first.m_uRestedAt);
     EXPECT_EQ(second.m_uSleptAt, first.m_uSleptAt);
+}
+
+TEST_F(StadiumPhysicsTest, ABallKickedIntoTheGoalIsSlowedByTheNetWhoseNodesMoveAlikeInEveryRun)
+{
+    const NetRun first = KickIntoTheNet();
+    EXPECT_TRUE(first.m_bTagged) << "the level's cloth carries the tag Net";
+    EXPECT_TRUE(first.m_bMade) << "both nets made from their meshes at the first update";
+    EXPECT_TRUE(first.m_bMadeAsleep);
+    ASSERT_EQ(first.m_kNodes.size(), 17u * 49u) << "the generated net's 17 x 49 vertices";
+    EXPECT_GT(first.m_fLineSpeed, 20.0f) << "the ball crosses the goal line";
+    EXPECT_LT(first.m_fSlowest, 0.5f * first.m_fLineSpeed) << "the net slows it";
+    EXPECT_GT(first.m_fDeepest, -54.56f) << "it stays in the goal";
+    EXPECT_GT(first.m_fNetMoved, 0.05f) << "the net's nodes move";
+    EXPECT_TRUE(first.m_bEastAsleep) << "the other net sleeps on";
+
+    // Made upright where the generated mesh stands, 1.7 m behind the west goal line.
+    f32 low = 1e9f, high = -1e9f;
+    for (const NxVec3& node : first.m_kMade) {
+        EXPECT_NEAR(node.x, -54.26f, 1e-3f);
+        low = std::min(low, node.z);
+        high = std::max(high, node.z);
+    }
+    EXPECT_NEAR(low, 0.0f, 1e-3f);
+    EXPECT_NEAR(high, 2.44f, 1e-3f);
+
+    const NetRun second = KickIntoTheNet();
+    ASSERT_EQ(second.m_kMade.size(), first.m_kMade.size());
+    EXPECT_EQ(std::memcmp(second.m_kMade.data(), first.m_kMade.data(), sizeof(NxVec3) * first.m_kMade.size()), 0)
+        << "made alike";
+    ASSERT_EQ(second.m_kNodes.size(), first.m_kNodes.size());
+    EXPECT_EQ(std::memcmp(second.m_kNodes.data(), first.m_kNodes.data(), sizeof(NxVec3) * first.m_kNodes.size()), 0)
+        << "the same nodes";
+    EXPECT_EQ(std::memcmp(&second.m_kFinal, &first.m_kFinal, sizeof first.m_kFinal), 0) << "the same ball";
 }

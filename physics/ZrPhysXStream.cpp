@@ -723,6 +723,13 @@ bool ZrPhysXStreamScene::ReadFields(ZrPhysXStream& stream, const ZrXmlNode* node
            f.Field(S(u"solverBatchSize"), d.solverBatchSize) && f.Flags(E::NX_SCENE_FLAGS, S(u"flags"), d.flags);
 }
 
+ZrRefPtr<ZrPhysXStreamScene> ZrPhysXStreamScene::CreateEmpty()
+{
+    ZrRefPtr<ZrPhysXStreamScene> scene(new ZrPhysXStreamScene);
+    scene->m_pDesc = std::make_unique<NxSceneDesc>();
+    return scene;
+}
+
 bool ZrPhysXStreamScene::Read(ZrPhysXStream& stream, const ZrXmlNode* node)
 {
     m_pDesc = std::make_unique<NxSceneDesc>();

@@ -275,6 +275,9 @@ public:
     // Reads the scene and its children, then links its shapes.
     bool Read(ZrPhysXStream& stream, const ZrXmlNode* node) override;
 
+    // A scene of no file: the SDK's default description, no objects.
+    static ZrRefPtr<ZrPhysXStreamScene> CreateEmpty();
+
     ZrPhysXStreamActor* FindActor(const ZrString8& id) const;
     ZrPhysXStreamCloth* FindCloth(const ZrString8& id) const;
     ZrPhysXStreamMaterial* FindMaterial(u16 index) const;

@@ -236,6 +236,13 @@ bool ZrPhysicsCloth::LinkTargetEntity(ZrObject* object, const ZrString8& meshNam
         return false;
     }
     ZrMesh* mesh = model->GetMeshByName(meshName);
+    if (!mesh && model->AreCollectionsPending()) {
+        // A level links before its models load their meshes: the mesh is looked up at the first update.
+        if (!SetTargetEntity(entity, nullptr))
+            return false;
+        m_strDeferredMesh = meshName;
+        return true;
+    }
     if (!mesh) {
         ZR_LOG_WARNING("Cannot find mesh %s in %s when linking %s\n", meshName.CStr(), entity->GetDebugName().CStr(),
                        GetDebugName().CStr());
@@ -255,6 +262,9 @@ bool ZrPhysicsCloth::SetTargetEntity(ZrEntity* entity, ZrMesh* mesh)
         ZR_LOG_ERROR("Cannot set a target mesh: PhysX data already initialized\n");
         return false;
     }
+    // The objects component may set the same entity again while the mesh is still deferred.
+    if (mesh || entity != m_pTargetEntity)
+        m_strDeferredMesh = ZrString8();
     if (entity == m_pTargetEntity && mesh == m_pTargetMesh)
         return true;
     ZrRefPtr<ZrPhysicsCloth> self(this); // the old component may hold the last reference
@@ -416,6 +426,8 @@ bool ZrPhysicsCloth::ReleasePhysicsData()
     ZrPhysicsManager* manager = ZrPhysicsManager::Get();
     if (!manager || (!m_pNxCloth && !m_pNxClothMesh))
         return true;
+    if (EnMesh* mesh = m_pNxCloth && m_pTargetMesh ? EnDynamicCast<EnMesh>(m_pTargetMesh->GetEngineObject()) : nullptr)
+        RestoreMesh(*mesh);
     manager->LockSdk();
     ZrPhysicsScene* scene = GetPhysicsScene();
     if (m_pNxCloth && scene && scene->GetNxScene())
@@ -443,6 +455,17 @@ void ZrPhysicsCloth::ApplyPending()
 
 void ZrPhysicsCloth::UpdateTargetMesh()
 {
+    if (!m_pNxCloth && !m_pTargetMesh && !m_strDeferredMesh.IsEmpty() && m_pTargetEntity) {
+        const ZrString8 name = m_strDeferredMesh;
+        m_strDeferredMesh = ZrString8();
+        ZrModel* model = ZrRttiKindCast<ZrModel>(m_pTargetEntity->GetSceneObject());
+        ZrMesh* mesh = model ? model->GetMeshByName(name) : nullptr;
+        if (!mesh)
+            ZR_LOG_WARNING("Cannot find mesh %s in %s when linking %s\n", name.CStr(),
+                           m_pTargetEntity->GetDebugName().CStr(), GetDebugName().CStr());
+        else
+            SetTargetEntity(m_pTargetEntity, mesh);
+    }
     if (!m_pNxCloth) {
         // A creation that failed is logged once, and tried again for another mesh only.
         if (m_bCreationFailed && m_pFailedMesh == m_pTargetMesh)
@@ -475,6 +498,28 @@ void ZrPhysicsCloth::UpdateTargetMesh()
         return;
     if (EnMesh* mesh = EnDynamicCast<EnMesh>(m_pTargetMesh->GetEngineObject()))
         WriteBack(*mesh);
+}
+
+void ZrPhysicsCloth::RestoreMesh(EnMesh& mesh)
+{
+    EnDataStreamElementLock positions(&mesh, EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3,
+                                      EnDataStream::LOCK_WRITE);
+    EnDataStreamElementLock normals(&mesh, EnFixedString("NORMAL"), 0, EnDataStreamElement::F_FLOAT32_3,
+                                    EnDataStream::LOCK_WRITE);
+    u32 positionStride = 0, normalStride = 0;
+    u8* p = positions.DataIsLocked() ? positions.ElementAt(0, positionStride) : nullptr;
+    u8* n = normals.DataIsLocked() ? normals.ElementAt(0, normalStride) : nullptr;
+    if (!p || !n) {
+        ZR_LOG_WARNING("Cannot restore the vertices of %s\n", m_pTargetMesh->GetDebugName().CStr());
+        return;
+    }
+    const u32 count = std::min(u32(m_kRestPositions.size()), u32(m_kRestNormals.size()));
+    for (u32 i = 0; i < count; ++i) {
+        std::memcpy(p + size_t(i) * positionStride, &m_kRestPositions[i], sizeof(NxVec3));
+        std::memcpy(n + size_t(i) * normalStride, &m_kRestNormals[i], sizeof(NxVec3));
+    }
+    positions.SetCount(0, count);
+    normals.SetCount(0, count);
 }
 
 void ZrPhysicsCloth::WriteBack(EnMesh& mesh)
@@ -595,6 +640,9 @@ bool ZrPhysicsCloth::CreateFromTargetMesh()
         std::memcpy(&index, at + size_t(i) * indexStride, sizeof index);
         m_kIndices[i] = index;
     }
+    // The mesh's own vertices, which a release writes back: its data may be shared by the next level's model.
+    m_kRestPositions = m_kPositions;
+    m_kRestNormals = m_kNormals;
     NxClothMeshDesc clothMesh;
     clothMesh.numVertices = vertexCount;
     clothMesh.numTriangles = indexCount / 3;

@@ -130,6 +130,8 @@ public:
 
     ZrEntity* GetTargetEntity() const { return m_pTargetEntity; }
     ZrMesh* GetTargetMesh() const { return m_pTargetMesh; }
+    // True while the target mesh is to be found by name at the next update (its model had not loaded it).
+    bool IsTargetMeshDeferred() const { return !m_strDeferredMesh.IsEmpty(); }
     // Moves the cloth into the new entity's physics objects component (made when missing); refused once the SDK
     // cloth exists.
     bool SetTargetEntity(ZrEntity* entity, ZrMesh* mesh);
@@ -165,6 +167,8 @@ private:
     // Asks the new SDK cloth for what was recorded before it, then forgets the record.
     void ApplyPending();
     void WriteBack(EnMesh& mesh);
+    // Writes the mesh's vertices as they were read at creation back into it.
+    void RestoreMesh(EnMesh& mesh);
 
     ZrRefPtr<ZrPhysXStreamCloth> m_spStreamCloth;
     std::unique_ptr<NxClothDesc> m_pDesc;
@@ -180,8 +184,11 @@ private:
     // The receive buffers, sized once at creation.
     std::vector<NxVec3> m_kPositions, m_kNormals;
     std::vector<u32> m_kIndices;
+    std::vector<NxVec3> m_kRestPositions, m_kRestNormals;
     u32 m_uVertexCount = 0, m_uIndexCount = 0, m_uDirtyFlags = 0;
     // The target mesh a creation failed for: not tried again, nor logged, until the target changes.
+    // The target mesh's name while the linked entity's model had not loaded its meshes.
+    ZrString8 m_strDeferredMesh;
     const ZrMesh* m_pFailedMesh = nullptr;
     bool m_bCreationFailed = false;
 };

@@ -317,6 +317,7 @@ TEST_F(ClothTest, AFlagIsMadeFromItsTargetMeshAfterAFetchSleepsOnThePoleAndABall
     ZrRefPtr<ZrEntity> entity = FlagEntity(GridIndices());
     ZrMesh* mesh = static_cast<ZrModel*>(entity->GetSceneObject())->GetMeshByName(ZrString8("Flag"));
     ASSERT_TRUE(flag->SetTargetEntity(entity.Get(), mesh));
+    const NxVec3 rest = MeshPosition(mesh, 24);
     EXPECT_FALSE(flag->GetNxCloth()) << "not made when it joins";
     EXPECT_EQ(flag->GetPendingShapeCount(), 1u) << "the file's attachment, recorded";
 
@@ -376,9 +377,12 @@ TEST_F(ClothTest, AFlagIsMadeFromItsTargetMeshAfterAFetchSleepsOnThePoleAndABall
     EXPECT_NEAR(held.x, 0.0f, 0.05f) << "in the mesh's own space, not where the mesh was moved to";
     EXPECT_NEAR(held.z, 1.0f, 0.05f);
 
-    // Released, the next update makes it again.
+    // Released, the mesh gets its own vertices back (its data may be shared with another model of its scene file),
+    // and the next update makes it again.
     EXPECT_TRUE(flag->ReleasePhysicsData());
     EXPECT_FALSE(flag->GetNxCloth());
+    const NxVec3 restored = MeshPosition(mesh, 24);
+    EXPECT_EQ(std::memcmp(&restored, &rest, sizeof rest), 0);
     EXPECT_TRUE(scene->Deinitialize());
 }
 

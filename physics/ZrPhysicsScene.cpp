@@ -264,7 +264,7 @@ void ZrPhysicsScene::FetchResults()
     std::vector<ZrRefPtr<ZrPhysicsCloth>> cloths;
     for (const ZrRefPtr<ZrPhysicsObject>& object : m_kObjects)
         if (ZrPhysicsCloth* cloth = ZrRttiKindCast<ZrPhysicsCloth>(object.Get()))
-            if (cloth->GetTargetMesh())
+            if (cloth->GetTargetMesh() || cloth->IsTargetMeshDeferred())
                 cloths.emplace_back(cloth);
     for (const ZrRefPtr<ZrPhysicsCloth>& cloth : cloths)
         cloth->UpdateTargetMesh();

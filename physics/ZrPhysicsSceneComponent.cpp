@@ -7,6 +7,7 @@
 #include "core/ZrXmlNode.h"
 #include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsCloth.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsObject.h"
 #include "io/ZrStream.h"
@@ -48,6 +49,15 @@ public:
         for (u32 i = replaced ? scene->GetPhysicsObjectCount() : 0; i-- > 0;) {
             ZrPhysicsActor* made = ZrRttiKindCast<ZrPhysicsActor>(scene->GetPhysicsObject(i));
             if (made && made != actor && made->GetStreamActor() == replaced)
+                scene->DetachPhysicsObject(made);
+        }
+        // So does a level cloth over one of the file's cloths: the scene's own has no target mesh to be made from.
+        const ZrPhysicsCloth* cloth = ZrRttiKindCast<ZrPhysicsCloth>(physicsObject);
+        ZrPhysXStreamCloth* replacedCloth =
+            own && cloth && cloth->GetStreamCloth() ? own->FindCloth(cloth->GetStreamCloth()->GetId()) : nullptr;
+        for (u32 i = replacedCloth ? scene->GetPhysicsObjectCount() : 0; i-- > 0;) {
+            ZrPhysicsCloth* made = ZrRttiKindCast<ZrPhysicsCloth>(scene->GetPhysicsObject(i));
+            if (made && made != cloth && made->GetStreamCloth() == replacedCloth)
                 scene->DetachPhysicsObject(made);
         }
         if (!scene || !scene->AttachPhysicsObject(physicsObject)) {
@@ -172,7 +182,7 @@ bool ZrPhysicsSceneComponent::StreamInit(ZrDescriptor* descriptor, ZrErrorContex
                             .Arg(own.m_strNxuSceneId)
                             .Arg(ZrNarrow(own.m_kNxuStreamPath.ToString16())));
     } else
-        streamScene = new ZrPhysXStreamScene;
+        streamScene = ZrPhysXStreamScene::CreateEmpty(); // a scene the level fills itself
     m_spPhysicsScene = ZrPhysicsScene::Create(streamScene.Get(), false);
     if (!m_spPhysicsScene)
         return fail(ZrString8("Cannot create the physics scene wrapped by %1").Arg(GetDebugName()));

@@ -150,20 +150,22 @@ TEST_F(ZrPhysicsSceneTest, AScenePutsAnActorPerStreamActorIntoTheSdkAndReleasesT
 {
     ZrRefPtr<ZrPhysicsScene> scene = ZrPhysicsScene::Create(Stadium(), false);
     ASSERT_TRUE(scene);
-    ASSERT_EQ(scene->GetPhysicsObjectCount(), u32(Stadium()->GetActors().size()));
+    // The file's actors come first, then its cloths.
+    ASSERT_EQ(scene->GetPhysicsObjectCount(), u32(Stadium()->GetActors().size() + Stadium()->GetCloths().size()));
     ZrPhysicsActor* first = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(0));
     EXPECT_EQ(first->GetPhysicsScene(), scene.Get());
     EXPECT_FALSE(first->GetNxActor()) << "attaching to an uninitialised scene only links";
     ASSERT_TRUE(scene->Initialize());
     EXPECT_TRUE(first->GetNxActor()) << "initialising creates the data";
     EXPECT_EQ(first->GetNxActor()->userData, first);
-    EXPECT_EQ(scene->GetNxScene()->GetNbActors(), scene->GetPhysicsObjectCount());
+    EXPECT_EQ(scene->GetNxScene()->GetNbActors(), u32(Stadium()->GetActors().size()));
     EXPECT_FALSE(scene->Initialize());
     EXPECT_EQ(Logged(ZrLogger::ERROR, "has already been initialized"), 1u);
     EXPECT_TRUE(scene->Deinitialize());
     EXPECT_FALSE(first->GetNxActor());
     EXPECT_FALSE(scene->GetNxScene());
-    EXPECT_EQ(scene->GetPhysicsObjectCount(), u32(Stadium()->GetActors().size())) << "the objects stay attached";
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), u32(Stadium()->GetActors().size() + Stadium()->GetCloths().size()))
+        << "the objects stay attached";
     EXPECT_EQ(ZrPhysicsManager::Get()->GetSdk()->GetNbScenes(), 0u);
     EXPECT_TRUE(ZrPhysicsScene::Create(Stadium(), true)) << "initialised at once";
     EXPECT_EQ(ZrPhysicsManager::Get()->GetSdk()->GetNbScenes(), 0u) << "a dropped scene releases its SDK scene";
@@ -871,8 +873,8 @@ TEST_F(ZrPhysicsSceneTest, ShapesEditTheirDescriptionsBeforeCreationAndTheSdkSha
 
     ZrPhysicsBoxShape* box = nullptr;
     for (u32 i = 0; i < scene->GetPhysicsObjectCount() && !box; ++i) {
-        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(i));
-        for (u32 s = 0; s < actor->GetPhysicsShapeCount() && !box; ++s)
+        ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(scene->GetPhysicsObject(i));
+        for (u32 s = 0; actor && s < actor->GetPhysicsShapeCount() && !box; ++s)
             box = ZrRttiKindCast<ZrPhysicsBoxShape>(actor->GetPhysicsShape(s));
     }
     ASSERT_TRUE(box);
@@ -885,8 +887,8 @@ TEST_F(ZrPhysicsSceneTest, ShapesEditTheirDescriptionsBeforeCreationAndTheSdkSha
     ZrRefPtr<ZrPhysicsScene> unmade = ZrPhysicsScene::Create(Stadium(), false);
     ZrPhysicsShape* first = nullptr;
     for (u32 i = 0; i < unmade->GetPhysicsObjectCount() && !first; ++i) {
-        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(unmade->GetPhysicsObject(i));
-        for (u32 s = 0; s < actor->GetPhysicsShapeCount() && !first; ++s)
+        ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(unmade->GetPhysicsObject(i));
+        for (u32 s = 0; actor && s < actor->GetPhysicsShapeCount() && !first; ++s)
             if (ZrRttiKindCast<ZrPhysicsBoxShape>(actor->GetPhysicsShape(s)))
                 first = actor->GetPhysicsShape(s);
     }
@@ -1092,8 +1094,8 @@ TEST_F(ZrPhysicsSceneTest, EveryShapeGetsAMaterialOfItsOwnAlsoWhenShapesShareThe
     ASSERT_TRUE(scene);
     std::vector<ZrPhysicsShape*> shapes;
     for (u32 i = 0; i < scene->GetPhysicsObjectCount(); ++i) {
-        ZrPhysicsActor* actor = static_cast<ZrPhysicsActor*>(scene->GetPhysicsObject(i));
-        for (u32 s = 0; s < actor->GetPhysicsShapeCount(); ++s)
+        ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(scene->GetPhysicsObject(i));
+        for (u32 s = 0; actor && s < actor->GetPhysicsShapeCount(); ++s)
             shapes.push_back(actor->GetPhysicsShape(s));
     }
     ASSERT_GE(shapes.size(), 2u);
@@ -1916,6 +1918,19 @@ TEST_F(ZrPhysicsSceneTest, TheSceneComponentListenerClothAndUtilitiesStartInThei
     EXPECT_STREQ(sceneDescriptor->GetPhysicsObject(1).CStr(), "Posts01");
     EXPECT_TRUE(sceneDescriptor->GetPhysicsObject(2).IsEmpty());
 
+    // A component of no file holds an empty scene of the SDK's defaults, which attaches, steps and detaches.
+    ZrRefPtr<ZrPhysicsSceneComponent> empty = new ZrPhysicsSceneComponent;
+    ZrRefPtr<ZrDescriptor> emptyDescriptor;
+    empty->CreateDescriptor(emptyDescriptor);
+    ASSERT_TRUE(empty->StreamInit(emptyDescriptor.Get(), nullptr));
+    ASSERT_TRUE(empty->GetPhysicsScene());
+    EXPECT_EQ(empty->GetPhysicsScene()->GetPhysicsObjectCount(), 0u);
+    EXPECT_TRUE(empty->OnTargetAttach());
+    EXPECT_TRUE(empty->GetPhysicsScene()->IsInitialized());
+    empty->Update(context);
+    EXPECT_TRUE(empty->OnTargetDetach(false));
+    EXPECT_FALSE(empty->GetPhysicsScene()->IsInitialized());
+
     // A listener keeps what it is given and is never updated once initialised; its scene name is its one link.
     ZrRefPtr<ZrPhysicsEventsListenerComponent> listener = new ZrPhysicsEventsListenerComponent;
     listener->CreateDescriptor(made);
@@ -2008,7 +2023,7 @@ TEST_F(ZrPhysicsHandlerTest, ALevelsSceneComponentLoadsItsFilesSceneLinksItsObje
     ASSERT_TRUE(kicked);
     EXPECT_EQ(kicked->GetPhysicsScene(), scene) << "the named object joined the file's actors";
     EXPECT_TRUE(scene->GetPhysicsObjectByName(ZrString8("Posts01")));
-    EXPECT_EQ(scene->GetPhysicsObjectCount(), Stadium()->GetActors().size() + 1);
+    EXPECT_EQ(scene->GetPhysicsObjectCount(), Stadium()->GetActors().size() + Stadium()->GetCloths().size() + 1);
 
     // Attached: the SDK scene exists. An update of no time neither steps nor fetches.
     kicked->SetTranslation(ZrVec3(0.0f, 0.0f, 0.13f));
@@ -2323,7 +2338,9 @@ TEST_F(ZrPhysicsSceneTest, ACopyStepsItsOwnWorldOnAWorkerBesideTheLiveSceneAndFo
     ASSERT_TRUE(copy->IsInitialized());
     EXPECT_NE(copy->GetNxScene(), live->GetNxScene()) << "a world of its own";
     EXPECT_EQ(copy->GetStreamScene(), live->GetStreamScene());
-    EXPECT_EQ(copy->GetPhysicsObjectCount(), live->GetPhysicsObjectCount());
+    // The copy takes the actors, not the cloths (the trajectory needs no nets).
+    const u32 cloths = u32(live->GetStreamScene()->GetCloths().size());
+    EXPECT_EQ(copy->GetPhysicsObjectCount(), live->GetPhysicsObjectCount() - cloths);
     auto* ballCopy = ZrRttiKindCast<ZrPhysicsActor>(copy->GetPhysicsObjectByName(ZrString8("Ball")));
     ASSERT_TRUE(ballCopy);
     EXPECT_NE(ballCopy, ball.Get());
@@ -2370,5 +2387,5 @@ TEST_F(ZrPhysicsSceneTest, ACopyStepsItsOwnWorldOnAWorkerBesideTheLiveSceneAndFo
     ZrRefPtr<ZrPhysicsScene> idleCopy = idle->Copy();
     ASSERT_TRUE(idleCopy);
     EXPECT_FALSE(idleCopy->IsInitialized());
-    EXPECT_EQ(idleCopy->GetPhysicsObjectCount(), idle->GetPhysicsObjectCount());
+    EXPECT_EQ(idleCopy->GetPhysicsObjectCount(), idle->GetPhysicsObjectCount() - cloths);
 }

@@ -83,6 +83,8 @@ public:
     void DetachAllMeshes();
     // The first mesh of that exact name, in set order.
     ZrMesh* GetMeshByName(const ZrString8& name) const;
+    // True while a scene being built has not yet loaded the model's mesh collections (its Initialize does).
+    bool AreCollectionsPending() const { return m_bCollectionsPending; }
     u32 GetMeshCount() const { return u32(m_kMeshes.size()); }
     // Every listed mesh is a part of the model's own graph, listed by its level (none listed answers false).
     bool ListsOnlyGraphMeshes() const { return !m_kMeshes.empty() && m_aAdoptedMeshes.size() == m_kMeshes.size(); }
