@@ -136,8 +136,10 @@ bool ZrPersonAnimationComponent::Activate()
     if (!entity)
         return false;
     ZrEngineControllerManager* manager = entity->GetControllerManager();
+    // Root motion moves the person when his AI walks by it and his skeleton has the accumulation root.
+    const bool cumulative = m_bRootMotion && entity->GetSceneGraphNode(ZrString8("Bip01 NonAccum"));
     if (!manager && entity->GetSceneGraphRoot())
-        manager = entity->CreateControllerManager(false);
+        manager = entity->CreateControllerManager(cumulative);
     if (!manager)
         return false;
     m_kManager = manager;
