@@ -35,10 +35,28 @@
 namespace
 {
 constexpr u16 PERSON_AI_FLAGS = 6;
+
+// The script surface built so far, in the table's order.
+void BuildPersonAi(ZrRttiGenericClass* type)
+{
+    using C = ZrPersonAiComponent;
+    ZrRttiRegisterMethod<C, &C::IsCurrentStateLocked>(type, "IsCurrentStateLocked");
+    ZrRttiRegisterMethod<C, &C::StopCurrentState>(type, "StopCurrentState");
+    ZrRttiRegisterMethod<C, &C::GoToPoint>(type, "GoToPoint");
+    ZrRttiRegisterMethod<C, &C::GoToExactPoint>(type, "GoToExactPoint");
+    ZrRttiRegisterMethod<C, &C::GoWait>(type, "GoWait");
+    ZrRttiRegisterMethod<C, &C::IsAtPosition>(type, "IsAtPosition");
+    ZrRttiRegisterMethod<C, &C::IsAtEndOfCurrentPath>(type, "IsAtEndOfCurrentPath");
+    ZrRttiRegisterMethod<C, &C::GoDialogue>(type, "GoDialogue");
+    ZrRttiRegisterMethod<C, &C::HasTargetToDir>(type, "HasTargetToDir");
+    ZrRttiRegisterMethod<C, &C::SetTargetToDir>(type, "SetTargetToDir");
+    ZrRttiRegisterMethod<C, &C::IsFacingCurrentTargetToDir>(type, "IsFacingCurrentTargetToDir");
+    ZrRttiRegisterMethod<C, &C::RunAnimation>(type, "RunAnimation");
+}
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAiComponent, "ZrPersonAiComponent", ZrFsmComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPersonAiComponent, PERSON_AI_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAiComponent, "ZrPersonAiComponent", ZrMobileAiComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPersonAiComponent, PERSON_AI_FLAGS, BuildPersonAi)
 
 ZrPersonAiComponent* ZrPersonAiComponent::FindIn(const ZrComponentsTarget* entity)
 {
@@ -612,6 +630,7 @@ bool ZrPersonAiComponent::UpdateFollowPath()
             }
         } else if (!m_bHalted) {
             PlaySpeedAnimation(m_kStateData.m_uSpeedIndex);
+            AdvanceWithoutRootMotion();
         }
         return true;
     }
@@ -623,7 +642,44 @@ bool ZrPersonAiComponent::UpdateFollowPath()
     }
     if (!m_bHalted)
         PlaySpeedAnimation(m_kStateData.m_uSpeedIndex);
+    AdvanceWithoutRootMotion();
     return true;
+}
+
+void ZrPersonAiComponent::AdvanceWithoutRootMotion()
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    ZrEntity* owner = GetOwnerEntity();
+    if (!animation || !owner || animation->MovesByRootMotion() || m_bHalted || animation->IsTurning())
+        return;
+    // The gait playing, by the locomotion labels in the speed names' order.
+    static const char* const GAITS[] = {"WALK",          "SLOWRUN",         "RUN",          "SPRINT",
+                                        "WALKSIDELEFT",  "SLOWRUNSIDELEFT", "RUNSIDELEFT",  "WALKBACKWARD",
+                                        "SLOWRUNBACKWARD", "RUNBACKWARD",   "WALKSIDERIGHT", "SLOWRUNSIDERIGHT",
+                                        "RUNSIDERIGHT"};
+    const ZrLabel8 current = animation->GetCurrentAnimation();
+    for (u32 i = 0; i < STANCE; ++i) {
+        if (current != ZrLabel8(GAITS[i]))
+            continue;
+        // The database's speed of the gait, with its frequency (the walk's slowing included).
+        const f32 distance = animation->GetActionStateSpeed(GetMovementStateLabel(i), true) * m_fFrameTime;
+        const ZrVec3 forward = owner->GetForward();
+        const ZrVec3 left = owner->GetLeft();
+        // Sideways and backward gaits move along the left axis or back.
+        const bool sideLeft = i >= WALK_SIDE_LEFT && i <= RUN_SIDE_LEFT;
+        const bool backward = i >= WALK_BACKWARD && i <= RUN_BACKWARD;
+        const bool sideRight = i >= WALK_SIDE_RIGHT;
+        ZrVec3 d = forward;
+        if (sideLeft)
+            d = left;
+        else if (backward)
+            d = ZrVec3(-forward.m_fX, -forward.m_fY, -forward.m_fZ);
+        else if (sideRight)
+            d = ZrVec3(-left.m_fX, -left.m_fY, -left.m_fZ);
+        const ZrVec3 p = owner->GetTranslation();
+        owner->SetTranslation(ZrVec3(p.m_fX + d.m_fX * distance, p.m_fY + d.m_fY * distance, p.m_fZ));
+        return;
+    }
 }
 
 bool ZrPersonAiComponent::HasMultiPointPath() const { return m_kStateData.m_uFlag != 0 && m_kStateData.m_kPath.size() > 1; }
@@ -933,7 +989,18 @@ bool ZrPersonAiComponent::UpdateDragAndDrop()
     if (animation && animation->GetCurrentAnimation() != ZrLabel8("STANCE"))
         return true;
     m_bDropped = false;
-    OnPathFinished(false);
+    ZrMobileAiComponent::OnPathFinished(false);
+    ClearGraphTaggedNodes();
+    // He stands where he was put: the nearest node is his when it is close enough.
+    if (ZrPathFindingComponent* finder = GetPathFindingComponent()) {
+        const u32 node = finder->ClaimNearestNode();
+        const ZrPath3DManager* manager = ZrPath3DManager::Get();
+        if (node != ZrPathFindingComponent::NO_NODE && manager && manager->GetPathGraph())
+            m_kTaggedPoints.emplace_back(node, manager->GetPathGraph()->GetNode(node).m_vPosition);
+        m_uClaimedDropNode = node;
+    }
+    if (!EnterQueuedState())
+        GoWait(true);
     return true;
 }
 

@@ -190,6 +190,8 @@ public:
     bool UpdateDragAndDrop();
     f32 GetDropHeight() const { return m_fDropHeight; }
     u32 GetDropNavmeshIndex() const { return m_uDropNavmeshIndex; }
+    // The node he claimed on landing (ZrPathFindingComponent::NO_NODE when none was near enough).
+    u32 GetClaimedDropNode() const { return m_uClaimedDropNode; }
 
     //--- the person animation's hand-off (through the world's hooks)
     // An animation ended (natural) or failed to start (counted only). At a natural end the post-conditions this form
@@ -271,6 +273,8 @@ private:
     void TurnAtAnimationRate(f32 angle, const ZrVec3* moveTo);
     void FollowHeight(const ZrVec3& target);
     void BlockedWayCheck();
+    // Without root motion (no cumulative manager) the person steps along at his gait's database speed.
+    void AdvanceWithoutRootMotion();
     void TurnBy(f32 angle);
     bool HasPointSet(const ZrVec3& point) const { return point.m_fX != FLT_MAX; }
 
@@ -310,6 +314,7 @@ private:
     bool m_bStateLocked = false;
     f32 m_fDropHeight = 0.0f;
     u32 m_uDropNavmeshIndex = 0xFFFF;
+    u32 m_uClaimedDropNode = 0xFFFFFFFF;
     ZrSceneObject* m_pSkeletonModel = nullptr;
     u32 m_uTakeOvers = 0;
     u32 m_uWaitRestarts = 0;

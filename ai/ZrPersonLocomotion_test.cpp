@@ -1,8 +1,8 @@
 // Person locomotion tests: the mobile AI's paths, tags, zone and teleport queries; the person AI's request rule,
 // pause and speed labels; arrival, the exact approach's turns, facing and the walk slowing where the way is held; and
 // a person walking a searched path over a small grid of the path graph, tagging the nodes under him and releasing
-// them behind him. The test data's gaits carry no root motion, so the tests move a walking person forward at the walk's
-// speed, as the cumulative controller manager's accumulation does in the game.
+// them behind him. The test people have no accumulation root, so their AI steps them along at the walk's database
+// speed.
 #include "ai/ZrPersonAiComponent.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -39,8 +39,6 @@ using AI = ZrPersonAiComponent;
 using Point = ZrPathNode::Point;
 
 constexpr f32 STEP = 0.04f;
-// The test's stand-in for the walk's root motion, metres a second.
-constexpr f32 WALK_SPEED = 1.4f;
 constexpr u32 COLUMNS = 6;
 constexpr u32 ROWS = 4;
 constexpr f32 SPACING = 2.0f;
@@ -158,7 +156,7 @@ protected:
         return m_kPeople.back();
     }
 
-    // One step of the level: animation, then AI; a person playing the walk moves ahead at its speed.
+    // One step of the level: the manager, the animation, then the AI.
     void Step(Person& person, f32 delta = STEP)
     {
         m_kContext.SetUpdateTimeDelta(delta);
@@ -166,12 +164,6 @@ protected:
         person.m_kManager->Update(m_kContext);
         person.m_kAnimation->Update(m_kContext);
         person.m_kAi->Update(m_kContext);
-        if (person.m_kAnimation->GetCurrentAnimation() == ZrLabel8("WALK")) {
-            const ZrVec3 p = person.m_kAgent->GetTranslation();
-            const ZrVec3 f = person.m_kAgent->GetForward();
-            person.m_kAgent->SetTranslation(
-                ZrVec3(p.m_fX + f.m_fX * WALK_SPEED * delta, p.m_fY + f.m_fY * WALK_SPEED * delta, p.m_fZ));
-        }
     }
 
     static ZrVec3 Direction(f32 degrees)

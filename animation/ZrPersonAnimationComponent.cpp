@@ -157,6 +157,17 @@ bool ZrPersonAnimationComponent::Activate()
     return true;
 }
 
+void ZrPersonAnimationComponent::SetRootMotion(bool on)
+{
+    // Taken at the next activation: swapping a live person's manager misplaces his skeleton.
+    m_bRootMotion = on;
+}
+
+bool ZrPersonAnimationComponent::MovesByRootMotion() const
+{
+    return m_kManager && m_kManager->IsCumulative();
+}
+
 bool ZrPersonAnimationComponent::Deactivate()
 {
     if (!m_kManager)

@@ -392,9 +392,11 @@ public:
     f32 GetShownFrame() const { return m_fShownFrame; }
     // The speed frequency of the person's gaits, already within its limit: the "Speed" parameter.
     void SetAnimationSpeedFrequency(f32 frequency) { m_fSpeed = frequency; }
-    // Whether the gaits' root motion moves the entity (a cumulative controller manager, made at the activation
-    // when the skeleton has "Bip01 NonAccum"); the person's AI decides, before the activation.
-    void SetRootMotion(bool on) { m_bRootMotion = on; }
+    // Whether the gaits' root motion moves the entity (a cumulative controller manager, when the skeleton has
+    // "Bip01 NonAccum", made at the activation); the person's AI decides.
+    void SetRootMotion(bool on);
+    // Whether the playing manager is cumulative, so that the gaits move the entity.
+    bool MovesByRootMotion() const;
     bool HasRootMotion() const { return m_bRootMotion; }
     f32 GetAnimationSpeedFrequency() const { return m_fSpeed; }
 

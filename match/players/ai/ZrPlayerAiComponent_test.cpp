@@ -108,7 +108,7 @@ TEST_F(PlayerAiTest, TheRequestRuleEntersQueuesOrRefuses)
     // A non-forced request while going is queued behind it.
     ASSERT_TRUE(m_pAi->RequestGoToPosition(ZrVec3(1.0f, 1.0f, 0.0f), 1, false));
     EXPECT_TRUE(m_pAi->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)));
-    EXPECT_EQ(m_pAi->GetStateData().m_kPath.front().m_fX, 5.0f);
+    EXPECT_EQ(m_pAi->GetStateData().m_kPath.front().m_vPosition.m_fX, 5.0f);
     EXPECT_EQ(m_pAi->GetNextFsmState(), &Ai(AI_GOING_TO_A_POSITION));
     // Busy: a forced request is queued and entered once the state finishes.
     m_pAi->SetCurrentStateLocked(true);
@@ -129,7 +129,7 @@ TEST_F(PlayerAiTest, TheRequestRuleEntersQueuesOrRefuses)
     // Forced while already going: the path is replaced in place.
     ASSERT_TRUE(m_pAi->RequestGoToPosition(ZrVec3(7.0f, 0.0f, 0.0f), 13, true));
     EXPECT_EQ(m_pAi->GetStateData().m_kPath.size(), 1u);
-    EXPECT_EQ(m_pAi->GetStateData().m_kPath.front().m_fX, 7.0f);
+    EXPECT_EQ(m_pAi->GetStateData().m_kPath.front().m_vPosition.m_fX, 7.0f);
     EXPECT_EQ(m_pAi->GetStateData().m_uSpeedIndex, 0u);
 }
 
