@@ -28,14 +28,14 @@
 
 namespace
 {
-constexpr f32 EPSILON = 1.1920929e-7f;
+constexpr f32 MOBILE_EPSILON = 1.1920929e-7f;
 // Abstract: never made through its descriptor.
 constexpr u16 MOBILE_AI_FLAGS = 7;
 // Raw status bits of the junction flood.
 constexpr u32 JUNCTION_NODE = 0x200;
 constexpr u32 JUNCTION_MEMBER = 0x4000000;
 
-bool PathfindingDisabled()
+bool MobilePathfindingDisabled()
 {
     bool disabled = false;
     if (ZrSettings::Find("ZR_GAME_DISABLE_PATHFINDING"))
@@ -43,36 +43,36 @@ bool PathfindingDisabled()
     return disabled;
 }
 
-const ZrPath3DManager* Manager()
+const ZrPath3DManager* MobilePathManager()
 {
     const ZrPath3DManager* manager = ZrPath3DManager::Get();
     return manager && manager->IsInitialised() ? manager : nullptr;
 }
 
-f32 SquaredDistance(const ZrVec3& a, const ZrVec3& b)
+f32 MobileSquaredDistance(const ZrVec3& a, const ZrVec3& b)
 {
     const f32 dx = a.m_fX - b.m_fX, dy = a.m_fY - b.m_fY, dz = a.m_fZ - b.m_fZ;
     return dx * dx + dy * dy + dz * dz;
 }
 
-bool SamePoint(const ZrPathNode::Point& a, const ZrPathNode::Point& b)
+bool MobileSamePoint(const ZrPathNode::Point& a, const ZrPathNode::Point& b)
 {
     return a.m_uNavmeshIndex == b.m_uNavmeshIndex && a.m_vPosition.m_fX == b.m_vPosition.m_fX &&
            a.m_vPosition.m_fY == b.m_vPosition.m_fY && a.m_vPosition.m_fZ == b.m_vPosition.m_fZ;
 }
 
-ZrVec3 Normalised(const ZrVec3& v)
+ZrVec3 MobileNormalised(const ZrVec3& v)
 {
     const f32 length = std::sqrt(v.m_fX * v.m_fX + v.m_fY * v.m_fY + v.m_fZ * v.m_fZ);
     return length > 0.0f ? ZrVec3(v.m_fX / length, v.m_fY / length, v.m_fZ / length) : ZrVec3(0.0f, 0.0f, 0.0f);
 }
 
-f32 Dot(const ZrVec3& a, const ZrVec3& b) { return a.m_fX * b.m_fX + a.m_fY * b.m_fY + a.m_fZ * b.m_fZ; }
+f32 MobileDot(const ZrVec3& a, const ZrVec3& b) { return a.m_fX * b.m_fX + a.m_fY * b.m_fY + a.m_fZ * b.m_fZ; }
 
 // The yaw rotation times the matrix, when the yaw is not nothing.
-ZrMat3 Yawed(const ZrMat3& matrix, f32 yawDegrees)
+ZrMat3 MobileYawed(const ZrMat3& matrix, f32 yawDegrees)
 {
-    if (std::fabs(yawDegrees) < EPSILON)
+    if (std::fabs(yawDegrees) < MOBILE_EPSILON)
         return matrix;
     const f32 a = yawDegrees * 0.017453292f;
     const f32 c = std::cos(a), s = std::sin(a);
@@ -191,16 +191,16 @@ void ZrMobileAiComponent::SetOwnerRotation(const ZrMat3& rotation)
 
 void ZrMobileAiComponent::RotateToDirection(const ZrVec3& direction, f32 yawDegrees)
 {
-    const ZrVec3 f = Normalised(ZrVec3(direction.m_fX, direction.m_fY, 0.0f));
+    const ZrVec3 f = MobileNormalised(ZrVec3(direction.m_fX, direction.m_fY, 0.0f));
     if (f.m_fX == 0.0f && f.m_fY == 0.0f)
         return;
     const ZrVec3 up(0.0f, 0.0f, 1.0f);
     // s = up x f.
-    const ZrVec3 s = Normalised(ZrVec3(up.m_fY * f.m_fZ - up.m_fZ * f.m_fY, up.m_fZ * f.m_fX - up.m_fX * f.m_fZ,
+    const ZrVec3 s = MobileNormalised(ZrVec3(up.m_fY * f.m_fZ - up.m_fZ * f.m_fY, up.m_fZ * f.m_fX - up.m_fX * f.m_fZ,
                                        up.m_fX * f.m_fY - up.m_fY * f.m_fX));
     // Columns -s, f, up (row-major storage).
     const ZrMat3 matrix(-s.m_fX, f.m_fX, up.m_fX, -s.m_fY, f.m_fY, up.m_fY, -s.m_fZ, f.m_fZ, up.m_fZ);
-    SetOwnerRotation(Yawed(matrix, yawDegrees));
+    SetOwnerRotation(MobileYawed(matrix, yawDegrees));
 }
 
 void ZrMobileAiComponent::RotateTowardsPoint(const ZrVec3& from, const ZrVec3& to, f32 yawDegrees)
@@ -215,7 +215,7 @@ void ZrMobileAiComponent::RotateAlongPlaceholder(ZrObject* object, f32 yawDegree
     // Null or another kind of object keeps the agent's rotation.
     if (!GetObjectTransform(object, position, rotation))
         return;
-    SetOwnerRotation(Yawed(rotation, yawDegrees));
+    SetOwnerRotation(MobileYawed(rotation, yawDegrees));
 }
 
 f32 ZrMobileAiComponent::GetAngleToDirection(const ZrVec3& d) const
@@ -225,9 +225,9 @@ f32 ZrMobileAiComponent::GetAngleToDirection(const ZrVec3& d) const
         return 0.0f;
     const ZrVec3 forward = owner->GetForward();
     const ZrVec3 left = owner->GetLeft();
-    const f32 a = Dot(d, forward);
-    f32 angle = std::fabs(a) < EPSILON ? 1.5707964f : ZrMath::SafeAcos(a);
-    if (-Dot(d, left) >= EPSILON)
+    const f32 a = MobileDot(d, forward);
+    f32 angle = std::fabs(a) < MOBILE_EPSILON ? 1.5707964f : ZrMath::SafeAcos(a);
+    if (-MobileDot(d, left) >= MOBILE_EPSILON)
         angle = -angle;
     return angle;
 }
@@ -284,7 +284,7 @@ bool ZrMobileAiComponent::IsNearPoint(const ZrVec3& point, f32 distance) const
 {
     const ZrEntity* owner = GetOwnerEntity();
     const ZrVec3 at = owner ? owner->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
-    return SquaredDistance(at, point) - distance * distance <= -EPSILON;
+    return MobileSquaredDistance(at, point) - distance * distance <= -MOBILE_EPSILON;
 }
 
 bool ZrMobileAiComponent::IsVehicleAiComponent(const ZrComponent* component)
@@ -299,7 +299,7 @@ bool ZrMobileAiComponent::IsInSamePositionAs(ZrObject* object, f32 distance) con
     GetObjectTransform(object, position, rotation);
     const ZrEntity* owner = GetOwnerEntity();
     const ZrVec3 at = owner ? owner->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
-    return SquaredDistance(at, position) < distance * distance;
+    return MobileSquaredDistance(at, position) < distance * distance;
 }
 
 bool ZrMobileAiComponent::IsInSameDirectionAs(ZrObject* object, f32 angle) const
@@ -315,7 +315,7 @@ bool ZrMobileAiComponent::IsInSameDirectionAs(ZrObject* object, f32 angle) const
 
 bool ZrMobileAiComponent::IsZoneAroundTranslationAvailable(u32 mask, f32 radius)
 {
-    const ZrPath3DManager* manager = Manager();
+    const ZrPath3DManager* manager = MobilePathManager();
     const ZrEntity* owner = GetOwnerEntity();
     if (!manager || !owner)
         return true;
@@ -334,7 +334,7 @@ bool ZrMobileAiComponent::IsZoneAroundTranslationAvailable(u32 mask, f32 radius)
 
 void ZrMobileAiComponent::MarkCurrentNodeAsUsed(bool used)
 {
-    const ZrPath3DManager* manager = Manager();
+    const ZrPath3DManager* manager = MobilePathManager();
     const ZrEntity* owner = GetOwnerEntity();
     if (!manager || !owner)
         return;
@@ -352,7 +352,7 @@ void ZrMobileAiComponent::MarkCurrentNodeAsUsed(bool used)
 bool ZrMobileAiComponent::ComputePathToPoint(std::vector<ZrPathNode::Point>& path, const ZrVec3& target,
                                              bool usePathFinder, i32 pathMode)
 {
-    if (PathfindingDisabled())
+    if (MobilePathfindingDisabled())
         usePathFinder = false;
     const bool vehicle = IsVehicleAiComponent(this);
     const ZrEntity* owner = GetOwnerEntity();
@@ -392,11 +392,11 @@ bool ZrMobileAiComponent::ComputePathToPoint(std::vector<ZrPathNode::Point>& pat
     const ZrVec3 a = path[path.size() - 2].m_vPosition;
     const ZrVec3 l = path.back().m_vPosition;
     const u32 lastIndex = path.back().m_uNavmeshIndex;
-    const f32 ta = std::sqrt(SquaredDistance(target, a));
-    const f32 la = std::sqrt(SquaredDistance(l, a));
-    const ZrVec3 lt = Normalised(ZrVec3(l.m_fX - target.m_fX, l.m_fY - target.m_fY, l.m_fZ - target.m_fZ));
-    const ZrVec3 tA = Normalised(ZrVec3(target.m_fX - a.m_fX, target.m_fY - a.m_fY, target.m_fZ - a.m_fZ));
-    if (ta <= la && Dot(lt, tA) < 0.01f)
+    const f32 ta = std::sqrt(MobileSquaredDistance(target, a));
+    const f32 la = std::sqrt(MobileSquaredDistance(l, a));
+    const ZrVec3 lt = MobileNormalised(ZrVec3(l.m_fX - target.m_fX, l.m_fY - target.m_fY, l.m_fZ - target.m_fZ));
+    const ZrVec3 tA = MobileNormalised(ZrVec3(target.m_fX - a.m_fX, target.m_fY - a.m_fY, target.m_fZ - a.m_fZ));
+    if (ta <= la && MobileDot(lt, tA) < 0.01f)
         path.back() = ZrPathNode::Point(lastIndex, target);
     else
         path.emplace_back(lastIndex, target);
@@ -436,7 +436,7 @@ bool ZrMobileAiComponent::GetPointInTargetVolume(ZrVec3& out, ZrTargetVolume* vo
 
 bool ZrMobileAiComponent::TagGraphNode(u32 nodeIndex)
 {
-    const ZrPath3DManager* manager = Manager();
+    const ZrPath3DManager* manager = MobilePathManager();
     const ZrPathGraph* graph = manager ? manager->GetPathGraph() : nullptr;
     if (!graph || !graph->IsNode(nodeIndex))
         return false;
@@ -448,7 +448,7 @@ bool ZrMobileAiComponent::TagGraphNode(u32 nodeIndex)
 
 void ZrMobileAiComponent::ClearGraphTaggedNodes()
 {
-    if (const ZrPath3DManager* manager = Manager()) {
+    if (const ZrPath3DManager* manager = MobilePathManager()) {
         for (const ZrPathNode::Point& point : m_kTaggedPoints) {
             if (point.m_uNavmeshIndex == NO_NODE)
                 continue;
@@ -471,7 +471,7 @@ bool ZrMobileAiComponent::TagPathNodes(std::vector<ZrPathNode::Point>& tagged, u
     const std::vector<ZrPathNode::Point>* path = GetCurrentPath();
     if (!path || path->empty())
         return false;
-    const ZrPath3DManager* manager = Manager();
+    const ZrPath3DManager* manager = MobilePathManager();
     const ZrPathGraph* graph = manager ? manager->GetPathGraph() : nullptr;
     const ZrEntity* owner = GetOwnerEntity();
     if (!graph || !owner)
@@ -485,7 +485,7 @@ bool ZrMobileAiComponent::TagPathNodes(std::vector<ZrPathNode::Point>& tagged, u
     size_t released = 0;
     while (released < tagged.size()) {
         const ZrPathNode::Point& point = tagged[released];
-        if (SamePoint(point, path->front()) || !(SquaredDistance(point.m_vPosition, at) > behindSquared))
+        if (MobileSamePoint(point, path->front()) || !(MobileSquaredDistance(point.m_vPosition, at) > behindSquared))
             break;
         if (valid(point.m_uNavmeshIndex)) {
             if (tagFlag == ZrPathGraph::FLAG_CURRENTLY_USED) {
@@ -503,7 +503,7 @@ bool ZrMobileAiComponent::TagPathNodes(std::vector<ZrPathNode::Point>& tagged, u
     size_t start = 0;
     if (!tagged.empty()) {
         for (size_t i = 0; i < path->size(); ++i) {
-            if (SamePoint((*path)[i], tagged.back())) {
+            if (MobileSamePoint((*path)[i], tagged.back())) {
                 start = i + 1;
                 break;
             }
@@ -521,10 +521,10 @@ bool ZrMobileAiComponent::TagPathNodes(std::vector<ZrPathNode::Point>& tagged, u
         const u32 index = point.m_uNavmeshIndex;
         const bool zebra = valid(index) && (manager->GetNodeStatus(index) & ZrPathGraph::FLAG_IS_ZEBRA_CROSSING);
         const bool junction = valid(index) && manager->HasAnyFlag(index, JUNCTION_NODE);
-        const bool near = SquaredDistance(point.m_vPosition, at) < aheadSquared;
+        const bool near = MobileSquaredDistance(point.m_vPosition, at) < aheadSquared;
         if (!zebra && !junction && !near) {
             const ZrVec3 last = tagged.empty() ? ZrVec3(0.0f, 0.0f, 0.0f) : tagged.back().m_vPosition;
-            if (!tagged.empty() && SquaredDistance(at, last) < aheadSquared)
+            if (!tagged.empty() && MobileSquaredDistance(at, last) < aheadSquared)
                 collected.push_back(point);
             break;
         }
@@ -586,7 +586,7 @@ void ZrMobileAiComponent::OnPathFinished(bool keepState)
 
 ZrVec3 ZrMobileAiComponent::TeleportTarget(ZrLabel8 kind) const
 {
-    const ZrPath3DManager* manager = Manager();
+    const ZrPath3DManager* manager = MobilePathManager();
     const ZrEntity* owner = GetOwnerEntity();
     if (!manager || !owner)
         return ZrVec3(0.0f, 0.0f, 0.0f);
@@ -617,7 +617,7 @@ void ZrMobileAiComponent::TeleportToNearestNavMeshNodeAndRotate(ZrLabel8 kind, f
     const ZrVec3 old = owner->GetTranslation();
     TeleportToNearestNavMeshNode(kind);
     const ZrVec3 now = owner->GetTranslation();
-    const ZrVec3 d = Normalised(ZrVec3(now.m_fX - old.m_fX, now.m_fY - old.m_fY, 0.0f));
+    const ZrVec3 d = MobileNormalised(ZrVec3(now.m_fX - old.m_fX, now.m_fY - old.m_fY, 0.0f));
     if (d.m_fX != 0.0f || d.m_fY != 0.0f)
         RotateToDirection(d, yawDegrees);
 }

@@ -210,8 +210,8 @@ void ZrPersonAiComponent::RestartWaitState()
 
 namespace
 {
-constexpr f32 EPSILON = 1.1920929e-7f;
-constexpr f32 PI = 3.14159265358979f;
+constexpr f32 PERSON_EPSILON = 1.1920929e-7f;
+constexpr f32 PERSON_PI = 3.14159265358979f;
 constexpr f32 FAST_BLEND_TIME = 0.05f;
 constexpr f32 WALK_ADJUSTMENT_LIMIT = 0.3f;
 
@@ -245,13 +245,13 @@ public:
     bool RunSecond(ZrRttiVirtualObject*) const override { return false; }
 };
 
-f32 SquaredDistance(const ZrVec3& a, const ZrVec3& b)
+f32 PersonSquaredDistance(const ZrVec3& a, const ZrVec3& b)
 {
     const f32 dx = a.m_fX - b.m_fX, dy = a.m_fY - b.m_fY, dz = a.m_fZ - b.m_fZ;
     return dx * dx + dy * dy + dz * dz;
 }
 
-bool IsUnset(const ZrVec3& point)
+bool PersonPointUnset(const ZrVec3& point)
 {
     return point.m_fX == FLT_MAX || point.m_fY == FLT_MAX || point.m_fZ == FLT_MAX || !std::isfinite(point.m_fX) ||
            !std::isfinite(point.m_fY) || !std::isfinite(point.m_fZ);
@@ -476,7 +476,7 @@ f32 ZrPersonAiComponent::GetArrivalDistance(u32 speed) const
 bool ZrPersonAiComponent::IsWithinArrivalDistance(const ZrVec3& point, u32 speedIndex) const
 {
     const f32 r = GetArrivalDistance(speedIndex);
-    return SquaredDistance(GetOwnerPosition(), point) <= r * r;
+    return PersonSquaredDistance(GetOwnerPosition(), point) <= r * r;
 }
 
 bool ZrPersonAiComponent::IsAtPosition(const ZrVec3& point, u32 speed, f32 margin) const
@@ -543,7 +543,7 @@ bool ZrPersonAiComponent::MoveToPoint(const ZrVec3& point, const ZrVec3& finalDi
 
 bool ZrPersonAiComponent::GoToPoint(const ZrVec3& point, bool usePathFinder, bool immediate, u32 speed, i32 pathMode)
 {
-    if (IsUnset(point) || speed > STANCE) {
+    if (PersonPointUnset(point) || speed > STANCE) {
         ZR_LOG_ERROR("ZrPersonAiComponent::GoToPoint: refused an unset point or a speed beyond the table\n");
         return false;
     }
@@ -553,7 +553,7 @@ bool ZrPersonAiComponent::GoToPoint(const ZrVec3& point, bool usePathFinder, boo
 bool ZrPersonAiComponent::GoToExactPoint(const ZrVec3& point, const ZrVec3& direction, bool usePathFinder,
                                          bool immediate, u32 speed, i32 pathMode)
 {
-    if (IsUnset(point) || IsUnset(direction) || speed > STANCE) {
+    if (PersonPointUnset(point) || PersonPointUnset(direction) || speed > STANCE) {
         ZR_LOG_ERROR("ZrPersonAiComponent::GoToExactPoint: refused an unset point or direction or a speed beyond "
                      "the table\n");
         return false;
@@ -759,12 +759,12 @@ void ZrPersonAiComponent::FollowHeight(const ZrVec3& target)
     const ZrVec3 s = GetSegmentStart();
     if (target.m_fZ == p.m_fZ)
         return;
-    if (std::fabs(s.m_fX - target.m_fX) < EPSILON && std::fabs(s.m_fY - target.m_fY) < EPSILON && s.m_fZ == target.m_fZ)
+    if (std::fabs(s.m_fX - target.m_fX) < PERSON_EPSILON && std::fabs(s.m_fY - target.m_fY) < PERSON_EPSILON && s.m_fZ == target.m_fZ)
         return;
-    const f32 ts = SquaredDistance(target, s);
+    const f32 ts = PersonSquaredDistance(target, s);
     if (!(ts > 0.0f))
         return;
-    const f32 f = std::sqrt(std::min(ts, SquaredDistance(target, p)) / ts);
+    const f32 f = std::sqrt(std::min(ts, PersonSquaredDistance(target, p)) / ts);
     owner->SetTranslation(ZrVec3(p.m_fX, p.m_fY, s.m_fZ + (target.m_fZ - s.m_fZ) * (1.0f - f)));
 }
 
@@ -775,7 +775,7 @@ bool ZrPersonAiComponent::MoveAlongPath(bool playAnimation)
     ZrPersonAnimationComponent* animation = GetAnimationComponent();
     const ZrVec3 target = m_kStateData.m_kPath.front().m_vPosition;
     const ZrVec3 p = GetOwnerPosition();
-    const f32 dist2 = SquaredDistance(p, target);
+    const f32 dist2 = PersonSquaredDistance(p, target);
     const f32 a = GetArrivalDistance(m_kStateData.m_uSpeedIndex);
     const f32 r = std::max(std::min(ScaleByFrameTime(a), g_fCharacterMaxMovementDistance), a);
     const f32 rot2 = g_fStanceMovementRotationDistanceOffset * g_fStanceMovementRotationDistanceOffset;
@@ -784,7 +784,7 @@ bool ZrPersonAiComponent::MoveAlongPath(bool playAnimation)
     if (playAnimation)
         FollowHeight(target);
     m_bHalted = false;
-    if (dist2 - r * r < EPSILON) {
+    if (dist2 - r * r < PERSON_EPSILON) {
         m_bHalted = true;
         return true;
     }
@@ -801,7 +801,7 @@ bool ZrPersonAiComponent::MoveAlongPath(bool playAnimation)
         TurnAtAnimationRate(theta, nullptr);
         return false;
     }
-    if (animation && q && std::fabs(theta) > PI / 4.0f && !animation->IsMovingSideways()) {
+    if (animation && q && std::fabs(theta) > PERSON_PI / 4.0f && !animation->IsMovingSideways()) {
         m_bHalted = true;
         const bool left = theta > 0.0f;
         const u32 speed = m_kStateData.m_uSpeedIndex;
@@ -855,7 +855,7 @@ bool ZrPersonAiComponent::ExactApproach(const ZrVec3& target, f32 angle)
             m_fTurnStart = m_fClock;
             return false;
         }
-        if (angle - PI / 8.0f >= EPSILON || angle + PI / 8.0f <= -EPSILON) {
+        if (angle - PERSON_PI / 8.0f >= PERSON_EPSILON || angle + PERSON_PI / 8.0f <= -PERSON_EPSILON) {
             animation->PlayAnimationAs(ZrLabel8(angle > 0.0f ? "TURN90LEFT" : "TURN90RIGHT"), ZrLabel8("standing"),
                                        ZrLabel8());
             m_fWaitUntil = -1.0f;
@@ -866,11 +866,11 @@ bool ZrPersonAiComponent::ExactApproach(const ZrVec3& target, f32 angle)
     const ZrVec3 p = owner->GetTranslation();
     const f32 threshold = std::max(g_fCharacterMinDistanceToBeInPlace, ScaleByFrameTime(0.05f));
     bool stepped = false;
-    if (animation && SquaredDistance(p, target) > threshold) {
+    if (animation && PersonSquaredDistance(p, target) > threshold) {
         const f32 psi = GetSignedAngleToPoint(target);
-        const char* name = std::fabs(psi) - 3.0f * PI / 4.0f >= EPSILON ? "STEPBACKWARD"
-                           : psi - PI / 16.0f >= EPSILON               ? "STEPLEFT"
-                           : psi + PI / 16.0f <= -EPSILON              ? "STEPRIGHT"
+        const char* name = std::fabs(psi) - 3.0f * PERSON_PI / 4.0f >= PERSON_EPSILON ? "STEPBACKWARD"
+                           : psi - PERSON_PI / 16.0f >= PERSON_EPSILON               ? "STEPLEFT"
+                           : psi + PERSON_PI / 16.0f <= -PERSON_EPSILON              ? "STEPRIGHT"
                                                                        : "STEPFORWARD";
         stepped = animation->PlayAnimation(ZrLabel8(name), ZrLabel8());
         if (stepped) {
@@ -930,7 +930,7 @@ void ZrPersonAiComponent::BlockedWayCheck()
 
 bool ZrPersonAiComponent::IsPathBlocked(f32 lookAhead, f32 lookBack)
 {
-    if (std::fabs(m_fLongRunExtraGap) < EPSILON) {
+    if (std::fabs(m_fLongRunExtraGap) < PERSON_EPSILON) {
         TagPathNodes(m_kCarCheckPoints, ZrPathGraph::FLAG_IS_CAR_PEDESTRANT_CHECK, g_fGamePersonaicomponentLookaheadCar,
                      0.0f, 0);
         m_kCarCheckNodes.clear();

@@ -223,6 +223,7 @@ public:
     // Enters "dialogue mode" at once, unless the person refuses it.
     bool GoDialogue();
     void SetRefusesDialogueState(bool refuses) { m_bRefusesDialogueState = refuses; }
+    bool RefusesDialogueState() const { return m_bRefusesDialogueState; }
     bool IsInDialogueState() const { return IsInFsmState(DialogueModeState()); }
     bool IsInDialogueMode() const { return IsInDialogueState(); }
     void LeaveDialogue();

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace PersonLocomotionTests
 {
 using AI = ZrPersonAiComponent;
 using Point = ZrPathNode::Point;
@@ -433,6 +433,36 @@ TEST_F(PersonLocomotionTest, AHeldWaySlowsTheWalkToSevenTenthsAndAFreeOneBringsI
     EXPECT_EQ(p.m_kAnimation->GetWalkParameter(), 0.0f) << "frequency 1.0 again";
 }
 
+// Put down by the cursor, he lands, stands and claims the nearest node when it lies within the claim distance.
+TEST_F(PersonLocomotionTest, ADroppedPersonLandsStandsAndClaimsTheNearestNodeOnlyWhenItIsNearEnough)
+{
+    struct Case
+    {
+        ZrVec3 m_kAt;
+        u32 m_uClaimed;
+    };
+    for (const Case& c : {Case{ZrVec3(2.3f, 2.0f, 0.0f), u32(1 + COLUMNS)}, Case{ZrVec3(3.0f, 3.0f, 0.0f), 0xFFFFFFFFu}}) {
+        SCOPED_TRACE(c.m_uClaimed);
+        Person& p = MakePerson(c.m_kAt);
+        AI& ai = *p.m_kAi;
+        ai.StartCarried();
+        EXPECT_TRUE(ai.IsCarried());
+        EXPECT_TRUE(ai.IsBusy());
+        ai.SetDropPoint(0.0f, 1 + COLUMNS);
+        EXPECT_FALSE(ai.IsCarried());
+        for (u32 i = 0; i < 100 && !ai.IsWaiting(); ++i)
+            Step(p);
+        ASSERT_TRUE(ai.IsWaiting()) << "he stands again and waits for his planner's next target";
+        EXPECT_EQ(ai.GetClaimedDropNode(), c.m_uClaimed);
+        if (c.m_uClaimed != 0xFFFFFFFFu) {
+            EXPECT_EQ(Graph().GetNodeOwner(c.m_uClaimed), i32(p.m_kAgent->m_uObjectId));
+            EXPECT_TRUE(Graph().GetNodeStatus(c.m_uClaimed) & ZrPathGraph::FLAG_CURRENTLY_USED);
+            ai.ClearGraphTaggedNodes();
+            EXPECT_EQ(Graph().GetNodeOwner(c.m_uClaimed), ZrPathGraph::NO_OWNER) << "released with his tags";
+        }
+    }
+}
+
 //-----------------------------------------------------------------------------
 // A walk along a searched path
 //-----------------------------------------------------------------------------
@@ -510,4 +540,4 @@ TEST_F(PersonLocomotionTest, TheSameWalkTwiceGivesTheSamePositionsBitForBit)
         ASSERT_EQ(runs[0][i].m_fY, runs[1][i].m_fY) << i;
     }
 }
-} // namespace
+} // namespace PersonLocomotionTests

@@ -279,7 +279,9 @@ bool ZrDialogueComponent::StartDialogue(ZrEntity* person)
     if (!ai->AcceptsDialogue())
         return false;
     PostRequest(&g_kEventGameRequestDialogueStart, person);
-    // What he was doing stops first: the stop puts him in "wait", and the dialogue's state follows.
+    // What he was doing stops first (the stop puts him in "wait"), unless he refuses the dialogue's state.
+    if (ai->RefusesDialogueState())
+        return false;
     ai->StopCurrentState(0);
     if (!ai->GoDialogue())
         return false;
