@@ -3,10 +3,18 @@
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomapSchedule.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathFindingComponent.h"
+#include "ai/ZrPeopleCollisionsSolverManager.h"
+#include "animation/ZrEngineControllerSequence.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "scene/ZrActivity.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -20,15 +28,35 @@
 #include "match/ZrPlayerDecisionSettings.h"
 #include "world/ZrEntityTurning.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace
 {
 constexpr u16 PERSON_AI_FLAGS = 6;
+
+// The script surface built so far, in the table's order.
+void BuildPersonAi(ZrRttiGenericClass* type)
+{
+    using C = ZrPersonAiComponent;
+    ZrRttiRegisterMethod<C, &C::IsCurrentStateLocked>(type, "IsCurrentStateLocked");
+    ZrRttiRegisterMethod<C, &C::StopCurrentState>(type, "StopCurrentState");
+    ZrRttiRegisterMethod<C, &C::GoToPoint>(type, "GoToPoint");
+    ZrRttiRegisterMethod<C, &C::GoToExactPoint>(type, "GoToExactPoint");
+    ZrRttiRegisterMethod<C, &C::GoWait>(type, "GoWait");
+    ZrRttiRegisterMethod<C, &C::IsAtPosition>(type, "IsAtPosition");
+    ZrRttiRegisterMethod<C, &C::IsAtEndOfCurrentPath>(type, "IsAtEndOfCurrentPath");
+    ZrRttiRegisterMethod<C, &C::GoDialogue>(type, "GoDialogue");
+    ZrRttiRegisterMethod<C, &C::HasTargetToDir>(type, "HasTargetToDir");
+    ZrRttiRegisterMethod<C, &C::SetTargetToDir>(type, "SetTargetToDir");
+    ZrRttiRegisterMethod<C, &C::IsFacingCurrentTargetToDir>(type, "IsFacingCurrentTargetToDir");
+    ZrRttiRegisterMethod<C, &C::RunAnimation>(type, "RunAnimation");
+}
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAiComponent, "ZrPersonAiComponent", ZrFsmComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPersonAiComponent, PERSON_AI_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAiComponent, "ZrPersonAiComponent", ZrMobileAiComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPersonAiComponent, PERSON_AI_FLAGS, BuildPersonAi)
 
 ZrPersonAiComponent* ZrPersonAiComponent::FindIn(const ZrComponentsTarget* entity)
 {
@@ -37,16 +65,21 @@ ZrPersonAiComponent* ZrPersonAiComponent::FindIn(const ZrComponentsTarget* entit
 
 void ZrPersonAiComponent::StartCarried()
 {
-    m_bCarried = true;
+    // Lifted: whatever he did stops, and his claimed nodes are free.
+    ClearGraphTaggedNodes();
+    m_bDropped = false;
+    ClearNextFsmState();
+    EnterStateNow(DragAndDropState(), PersonStateData());
     if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(GetOwner()))
         animation->StartDrag();
 }
 
 void ZrPersonAiComponent::SetDropPoint(f32 height, u32 navmeshIndex)
 {
-    m_bCarried = false;
     m_fDropHeight = height;
     m_uDropNavmeshIndex = navmeshIndex;
+    m_kStateData.m_fParameter = height;
+    m_bDropped = true;
     if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(GetOwner()))
         animation->Drop();
 }
@@ -93,6 +126,12 @@ void ZrPersonAiComponent::StopCurrentState(u32 value)
 {
     (void)value;
     ++m_uStops;
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent(); animation && !m_bSitting)
+        animation->StoreCharacterState(ZrLabel8("standing"));
+    m_pTargetDirection = nullptr;
+    ClearGraphTaggedNodes();
+    ClearNextFsmState();
+    EnterStateNow(WaitState(), PersonStateData());
 }
 
 const ZrGomapSchedule* ZrPersonAiComponent::GetActiveSchedule() const
@@ -102,8 +141,9 @@ const ZrGomapSchedule* ZrPersonAiComponent::GetActiveSchedule() const
 
 bool ZrPersonAiComponent::GoDialogue()
 {
-    m_bInDialogue = !m_bRefusesDialogueState;
-    return m_bInDialogue;
+    if (m_bRefusesDialogueState)
+        return false;
+    return RequestState(DialogueModeState(), PersonStateData(), true);
 }
 
 void ZrPersonAiComponent::TakeOverState(const ZrPersonAiComponent* other)
@@ -170,7 +210,33 @@ void ZrPersonAiComponent::RestartWaitState()
 
 namespace
 {
-// The idle states: their update keeps them.
+constexpr f32 PERSON_EPSILON = 1.1920929e-7f;
+constexpr f32 PERSON_PI = 3.14159265358979f;
+constexpr f32 FAST_BLEND_TIME = 0.05f;
+constexpr f32 WALK_ADJUSTMENT_LIMIT = 0.3f;
+
+// The movement-state labels of the speed names, in their order.
+const char* const MOVEMENT_STATES[] = {"walking",
+                                       "slowrunning",
+                                       "running",
+                                       "sprinting",
+                                       "walking_side_left",
+                                       "slowrunning_side_left",
+                                       "running_side_left",
+                                       "walking_backward",
+                                       "slowrunning_backward",
+                                       "running_backward",
+                                       "walking_side_right",
+                                       "slowrunning_side_right",
+                                       "running_side_right",
+                                       "standing"};
+
+// The named animations of the speeds 4 to 12.
+const char* const SIDE_ANIMATIONS[] = {"WALKSIDELEFT",    "SLOWRUNSIDELEFT", "RUNSIDELEFT",
+                                       "WALKBACKWARD",    "SLOWRUNBACKWARD", "RUNBACKWARD",
+                                       "WALKSIDERIGHT",   "SLOWRUNSIDERIGHT", "RUNSIDERIGHT"};
+
+// An idle state: its update keeps it.
 class ZrIdlePersonState : public ZrFsmStateBase
 {
 public:
@@ -178,12 +244,38 @@ public:
     bool RunUpdate(ZrRttiVirtualObject* owner) const override { return owner != nullptr; }
     bool RunSecond(ZrRttiVirtualObject*) const override { return false; }
 };
+
+f32 PersonSquaredDistance(const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 dx = a.m_fX - b.m_fX, dy = a.m_fY - b.m_fY, dz = a.m_fZ - b.m_fZ;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+bool PersonPointUnset(const ZrVec3& point)
+{
+    return point.m_fX == FLT_MAX || point.m_fY == FLT_MAX || point.m_fZ == FLT_MAX || !std::isfinite(point.m_fX) ||
+           !std::isfinite(point.m_fY) || !std::isfinite(point.m_fZ);
+}
 } // namespace
 
-const ZrFsmStateBase& ZrPersonAiComponent::WaitState()
+ZrPersonAiComponent::ZrPersonAiComponent()
 {
-    static const ZrIdlePersonState s_kState("wait");
-    return s_kState;
+    SetStateRecords(&m_kStateData, &m_kPreviousStateData, &m_kQueuedStateData);
+    // A new person waits.
+    ResetToState(&WaitState(), 0.0f, 0.0f);
+}
+
+ZrLabel8 ZrPersonAiComponent::GetMovementStateLabel(u32 speed)
+{
+    return ZrLabel8(MOVEMENT_STATES[speed < STANCE ? speed : STANCE]);
+}
+
+u32 ZrPersonAiComponent::SpeedFromMovementState(ZrLabel8 label)
+{
+    for (u32 i = 0; i <= STANCE; ++i)
+        if (ZrLabel8(MOVEMENT_STATES[i]) == label)
+            return i;
+    return STANCE;
 }
 
 const ZrFsmStateBase& ZrPersonAiComponent::UserControlledState()
@@ -192,23 +284,50 @@ const ZrFsmStateBase& ZrPersonAiComponent::UserControlledState()
     return s_kState;
 }
 
+const ZrFsmStateBase& ZrPersonAiComponent::DragAndDropState()
+{
+    static const ZrFsmState<ZrPersonAiComponent> s_kState("dragging and dropping",
+                                                          &ZrPersonAiComponent::UpdateDragAndDrop);
+    return s_kState;
+}
+
+const ZrFsmStateBase& ZrPersonAiComponent::DialogueModeState()
+{
+    static const ZrFsmState<ZrPersonAiComponent> s_kState("dialogue mode", &ZrPersonAiComponent::UpdateDialogue);
+    return s_kState;
+}
+
+const ZrFsmStateBase& ZrPersonAiComponent::XmlLoadedState()
+{
+    // Its animation update comes with the XML animations; until then the state keeps itself.
+    static const ZrIdlePersonState s_kState("xml loaded state");
+    return s_kState;
+}
+
+bool ZrPersonAiComponent::IsStateIdle(const ZrFsmStateBase* state)
+{
+    return state == &WaitState() || state == &UserControlledState();
+}
+
+bool ZrPersonAiComponent::IsBusy() const { return !IsStateIdle(GetCurrentFsmState()); }
+bool ZrPersonAiComponent::WasBusy() const { return !IsStateIdle(GetPreviousFsmState()); }
+
 bool ZrPersonAiComponent::RequestState(const ZrFsmStateBase& state, const PersonStateData& data, bool force)
 {
-    if (!IsBusy() && (force || !MustCompleteCurrentState())) {
+    const bool locked = m_bStateLocked;
+    if (!locked && (force || !MustCompleteCurrentState())) {
         ClearNextFsmState();
         EnterStateNow(state, data);
         return true;
     }
-    if (force && IsBusy()) {
-        QueueState(state, data);
-        return true;
-    }
-    if (const ZrFsmStateBase* queued = GetNextFsmState()) {
-        if (IsBusy()) {
-            if (queued != &WaitState() && queued != &UserControlledState())
-                return false;
-        } else {
-            EnterQueuedState();
+    if (!force || !locked) {
+        if (const ZrFsmStateBase* queued = GetNextFsmState()) {
+            if (locked) {
+                if (!IsStateIdle(queued))
+                    return false;
+            } else {
+                EnterQueuedState();
+            }
         }
     }
     QueueState(state, data);
@@ -220,14 +339,18 @@ void ZrPersonAiComponent::EnterStateNow(const ZrFsmStateBase& state, const Perso
     m_kPreviousStateData = m_kStateData;
     // A copy first: the data may be the queued one.
     PersonStateData entered = data;
+    if (!entered.m_kPath.empty())
+        entered.m_kDestination = entered.m_kPath.back().m_vPosition;
     m_kStateData = std::move(entered);
-    EnterState(&state, m_fGameTime);
+    EnterState(&state, m_fClock);
     OnStateEntered();
 }
 
 void ZrPersonAiComponent::QueueState(const ZrFsmStateBase& state, const PersonStateData& data)
 {
     m_kQueuedStateData = data;
+    if (!m_kQueuedStateData.m_kPath.empty())
+        m_kQueuedStateData.m_kDestination = m_kQueuedStateData.m_kPath.back().m_vPosition;
     RequestNextFsmState(&state);
 }
 
@@ -244,16 +367,18 @@ bool ZrPersonAiComponent::EnterQueuedState()
 void ZrPersonAiComponent::OnStateEntered()
 {
     m_fTouchTime = 0.0f;
-    m_bBusy = false;
+    m_bStateLocked = false;
     m_fNextPlanTime = -1.0f;
     m_bPlanRefresh = true;
     m_bTurning = false;
+    m_bHalted = false;
+    m_fWaitUntil = -1.0f;
 }
 
 bool ZrPersonAiComponent::MustCompleteCurrentState() const
 {
     const ZrFsmStateBase* current = GetCurrentFsmState();
-    return current && current != &WaitState() && current != &UserControlledState();
+    return current && !IsStateIdle(current);
 }
 
 void ZrPersonAiComponent::OnStateFinished(bool suppressFollowUp)
@@ -266,9 +391,33 @@ void ZrPersonAiComponent::OnStateFinished(bool suppressFollowUp)
 
 void ZrPersonAiComponent::Update(ZrUpdateContext& context)
 {
-    m_fGameTime = context.GetUpdateTime();
+    SetClock(context.GetUpdateTime());
+    // Paused: only the clock moves.
+    if (context.GetUpdateTimeDelta() == 0.0f)
+        return;
     m_fFrameTime = context.GetUpdateTimeDelta();
     RunCurrentFsmState();
+}
+
+bool ZrPersonAiComponent::OnTargetAttach()
+{
+    if (!ZrMobileAiComponent::OnTargetAttach())
+        return false;
+    const ZrComponentsTarget* owner = GetOwner();
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (!animation && owner) {
+        const ZrEntity* entity = ZrRttiKindCast<ZrEntity>(const_cast<ZrComponentsTarget*>(owner));
+        ZR_LOG_WARNING("%s cannot find a %s in %s\n", entity ? entity->GetDebugName().CStr() : "-",
+                       ZrPersonAnimationComponent::GetStaticRtti()->GetName(), owner->GetRtti()->GetName());
+    }
+    if (animation)
+        animation->SetRootMotion(WalksByRootMotion());
+    return true;
+}
+
+ZrPersonAnimationComponent* ZrPersonAiComponent::GetAnimationComponent() const
+{
+    return ZrPersonAnimationComponent::FindIn(GetOwner());
 }
 
 f32 ZrPersonAiComponent::ScaleByFrameTime(f32 value) const
@@ -288,32 +437,575 @@ ZrVec3 ZrPersonAiComponent::GetOwnerPosition() const
     return owner ? owner->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
 }
 
-f32 ZrPersonAiComponent::GetArrivalRadius(u32 speedIndex) const
+f32 ZrPersonAiComponent::GetArrivalDistance(u32 speed) const
 {
-    // The classes of the SpeedName table: walking 0, 4, 7, 10; slow running 1, 5, 8, 11; the rest run.
-    switch (speedIndex) {
-    case 0:
-    case 4:
-    case 7:
-    case 10:
-    case SPEED_NONE:
-        return g_fWalkDistanceOffsetMale;
-    case 1:
-    case 5:
-    case 8:
-    case 11:
-        return g_fSlowRunDistanceOffsetMale;
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    const bool male = !animation || animation->IsMale();
+    const bool ball = animation && animation->GetObjectLabel() == ZrLabel8("ball");
+    if (speed >= STANCE)
+        return ball ? g_fWalkWithBallDistanceOffset : g_fStanceDistanceOffset;
+    if (!male)
+        return animation && animation->IsFemale() ? g_fWalkDistanceOffsetFemale : g_fWalkDistanceOffsetKid;
+    switch (speed) {
+    case WALK:
+        return ball ? g_fWalkWithBallDistanceOffset : g_fWalkDistanceOffsetMale;
+    case SLOW_RUN:
+        return ball ? g_fSlowRunWithBallDistanceOffset : g_fSlowRunDistanceOffsetMale;
+    case RUN:
+        return ball ? g_fRunWithBallDistanceOffset : g_fRunDistanceOffsetMale;
+    case SPRINT:
+        return ball ? g_fSprintWithBallDistanceOffset : g_fSprintDistanceOffsetMale;
+    case WALK_SIDE_LEFT:
+    case WALK_SIDE_RIGHT:
+        return g_fWalkSideDistanceOffsetMale;
+    case SLOW_RUN_SIDE_LEFT:
+    case SLOW_RUN_SIDE_RIGHT:
+        return g_fSlowRunSideDistanceOffsetMale;
+    case RUN_SIDE_LEFT:
+    case RUN_SIDE_RIGHT:
+        return g_fRunSideDistanceOffsetMale;
+    case WALK_BACKWARD:
+        return g_fWalkBackwardDistanceOffsetMale;
+    case SLOW_RUN_BACKWARD:
+        return g_fSlowRunBackwardDistanceOffsetMale;
     default:
-        return g_fRunDistanceOffsetMale;
+        return g_fRunBackwardDistanceOffsetMale;
     }
 }
 
 bool ZrPersonAiComponent::IsWithinArrivalDistance(const ZrVec3& point, u32 speedIndex) const
 {
+    const f32 r = GetArrivalDistance(speedIndex);
+    return PersonSquaredDistance(GetOwnerPosition(), point) <= r * r;
+}
+
+bool ZrPersonAiComponent::IsAtPosition(const ZrVec3& point, u32 speed, f32 margin) const
+{
+    return IsNearPoint(point, GetArrivalDistance(speed) + margin);
+}
+
+bool ZrPersonAiComponent::IsAtEndOfCurrentPath(f32 margin) const
+{
+    const PersonStateData& data = IsWaiting() ? m_kPreviousStateData : m_kStateData;
+    return IsAtPosition(data.m_kDestination, data.m_uSpeedIndex, margin);
+}
+
+//-----------------------------------------------------------------------------
+// Requests
+//-----------------------------------------------------------------------------
+
+bool ZrPersonAiComponent::GoWait(bool immediate)
+{
+    return RequestState(WaitState(), PersonStateData(), immediate);
+}
+
+bool ZrPersonAiComponent::GoThroughPath(const std::vector<ZrPathNode::Point>& path, const ZrVec3& finalDirection,
+                                        bool immediate, u32 speed, bool usePathFinder, i32 pathMode)
+{
+    SetSegmentStart(GetOwnerPosition());
+    PersonStateData data;
+    data.m_kPath = path;
+    data.m_kTargetPosition = finalDirection;
+    data.m_iMode = pathMode;
+    data.m_uSpeedIndex = speed;
+    data.m_uFlag = usePathFinder ? 1u : 0u;
+    const bool locked = m_bStateLocked;
+    if (!locked && (immediate || !MustCompleteCurrentState())) {
+        ClearNextFsmState();
+        EnterStateNow(FollowPathState(), data);
+        return true;
+    }
+    if ((!immediate || !locked) && GetNextFsmState()) {
+        if (locked) {
+            ZR_LOG_WARNING("Failed to start GoThroughPath because the AiTransition is locked\n");
+            return false;
+        }
+        EnterQueuedState();
+    }
+    QueueState(FollowPathState(), data);
+    return true;
+}
+
+bool ZrPersonAiComponent::MoveToPoint(const ZrVec3& point, const ZrVec3& finalDirection, bool usePathFinder,
+                                      bool immediate, u32 speed, i32 pathMode)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    if (!level)
+        return false;
+    if (ZrPeopleCollisionsSolverManager* solver = ZrPeopleCollisionsSolverManager::FindInLevel(level))
+        solver->ReleaseOtherReservation(owner, point);
+    m_kScratchPoints.clear();
+    ComputePathToPoint(m_kScratchPoints, point, usePathFinder, pathMode);
+    return GoThroughPath(m_kScratchPoints, finalDirection, immediate, speed, usePathFinder, pathMode);
+}
+
+bool ZrPersonAiComponent::GoToPoint(const ZrVec3& point, bool usePathFinder, bool immediate, u32 speed, i32 pathMode)
+{
+    if (PersonPointUnset(point) || speed > STANCE) {
+        ZR_LOG_ERROR("ZrPersonAiComponent::GoToPoint: refused an unset point or a speed beyond the table\n");
+        return false;
+    }
+    return MoveToPoint(point, ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), usePathFinder, immediate, speed, pathMode);
+}
+
+bool ZrPersonAiComponent::GoToExactPoint(const ZrVec3& point, const ZrVec3& direction, bool usePathFinder,
+                                         bool immediate, u32 speed, i32 pathMode)
+{
+    if (PersonPointUnset(point) || PersonPointUnset(direction) || speed > STANCE) {
+        ZR_LOG_ERROR("ZrPersonAiComponent::GoToExactPoint: refused an unset point or direction or a speed beyond "
+                     "the table\n");
+        return false;
+    }
+    return MoveToPoint(point, direction, usePathFinder, immediate, speed, pathMode);
+}
+
+bool ZrPersonAiComponent::FollowGivenPath(const std::vector<ZrPathNode::Point>& path, const ZrVec3& finalDirection,
+                                          u32 speed)
+{
+    return GoThroughPath(path, finalDirection, true, speed, false, ADD_TARGET_NODE);
+}
+
+bool ZrPersonAiComponent::SetTargetToDir(ZrObject* object, f32 tolerance)
+{
+    if (object == m_pTargetDirection && tolerance == m_fTargetTolerance)
+        return true;
+    m_pTargetDirection = object;
+    m_fTargetTolerance = tolerance;
+    m_bFacingReached = false;
+    return true;
+}
+
+bool ZrPersonAiComponent::IsFacingCurrentTargetToDir(f32 tolerance) const
+{
+    if (!m_pTargetDirection) {
+        ZR_LOG_WARNING("Called IsFacingCurrentTargetToDir and there is no target set!\n");
+        return true;
+    }
+    ZrVec3 position;
+    ZrMat3 rotation;
+    GetObjectTransform(m_pTargetDirection, position, rotation);
+    return std::fabs(GetSignedAngleToPoint(position)) <= tolerance;
+}
+
+//-----------------------------------------------------------------------------
+// The states' updates
+//-----------------------------------------------------------------------------
+
+bool ZrPersonAiComponent::UpdateWait()
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (!animation || m_bSitting)
+        return true;
+    if (animation->GetCurrentAnimation() != ZrLabel8("STANCE") && !animation->IsTurning())
+        animation->PlayStance();
+    return true;
+}
+
+bool ZrPersonAiComponent::UpdateDialogue()
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (animation && !m_bSitting && animation->GetCurrentAnimation() != ZrLabel8("STANCE") &&
+        !animation->IsTurning())
+        animation->PlayStance();
+    return true;
+}
+
+bool ZrPersonAiComponent::UpdateFollowPath()
+{
+    std::vector<ZrPathNode::Point>& path = m_kStateData.m_kPath;
+    if (path.empty()) {
+        OnPathFinished(false);
+        return true;
+    }
+    if (HasMultiPointPath())
+        BlockedWayCheck();
+    if (path.size() == 1 && HasPointSet(m_kStateData.m_kTargetPosition)) {
+        const ZrVec3 target = path.front().m_vPosition;
+        if (MoveAlongPath(true)) {
+            if (ExactApproach(target, GetAngleToDirection(m_kStateData.m_kTargetPosition))) {
+                SetSegmentStart(target);
+                path.erase(path.begin());
+            }
+        } else if (!m_bHalted) {
+            PlaySpeedAnimation(m_kStateData.m_uSpeedIndex);
+            AdvanceWithoutRootMotion();
+        }
+        return true;
+    }
+    if (MoveAlongPath(true)) {
+        SetSegmentStart(path.front().m_vPosition);
+        path.erase(path.begin());
+        if (path.empty())
+            return true;
+    }
+    if (!m_bHalted)
+        PlaySpeedAnimation(m_kStateData.m_uSpeedIndex);
+    AdvanceWithoutRootMotion();
+    return true;
+}
+
+void ZrPersonAiComponent::AdvanceWithoutRootMotion()
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    ZrEntity* owner = GetOwnerEntity();
+    if (!animation || !owner || animation->MovesByRootMotion() || m_bHalted || animation->IsTurning())
+        return;
+    // The gait playing, by the locomotion labels in the speed names' order.
+    static const char* const GAITS[] = {"WALK",          "SLOWRUN",         "RUN",          "SPRINT",
+                                        "WALKSIDELEFT",  "SLOWRUNSIDELEFT", "RUNSIDELEFT",  "WALKBACKWARD",
+                                        "SLOWRUNBACKWARD", "RUNBACKWARD",   "WALKSIDERIGHT", "SLOWRUNSIDERIGHT",
+                                        "RUNSIDERIGHT"};
+    const ZrLabel8 current = animation->GetCurrentAnimation();
+    for (u32 i = 0; i < STANCE; ++i) {
+        if (current != ZrLabel8(GAITS[i]))
+            continue;
+        // The database's speed of the gait, with its frequency (the walk's slowing included).
+        const f32 distance = animation->GetActionStateSpeed(GetMovementStateLabel(i), true) * m_fFrameTime;
+        const ZrVec3 forward = owner->GetForward();
+        const ZrVec3 left = owner->GetLeft();
+        // Sideways and backward gaits move along the left axis or back.
+        const bool sideLeft = i >= WALK_SIDE_LEFT && i <= RUN_SIDE_LEFT;
+        const bool backward = i >= WALK_BACKWARD && i <= RUN_BACKWARD;
+        const bool sideRight = i >= WALK_SIDE_RIGHT;
+        ZrVec3 d = forward;
+        if (sideLeft)
+            d = left;
+        else if (backward)
+            d = ZrVec3(-forward.m_fX, -forward.m_fY, -forward.m_fZ);
+        else if (sideRight)
+            d = ZrVec3(-left.m_fX, -left.m_fY, -left.m_fZ);
+        const ZrVec3 p = owner->GetTranslation();
+        owner->SetTranslation(ZrVec3(p.m_fX + d.m_fX * distance, p.m_fY + d.m_fY * distance, p.m_fZ));
+        return;
+    }
+}
+
+bool ZrPersonAiComponent::HasMultiPointPath() const { return m_kStateData.m_uFlag != 0 && m_kStateData.m_kPath.size() > 1; }
+
+void ZrPersonAiComponent::PlaySpeedAnimation(u32 speed)
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (!animation)
+        return;
+    const ZrLabel8 state = animation->GetCharacterState();
+    // A gait already playing is not started again (its movement state, or its label where the data names none).
+    const ZrLabel8 current = animation->GetCurrentAnimation();
+    const ZrLabel8 object = animation->GetObjectLabel();
+    const bool fast = animation->IsMale() && (object.IsEmpty() || object == ZrLabel8("none"));
+    if (speed >= STANCE) {
+        if (current != ZrLabel8("STANCE"))
+            animation->PlayStance();
+        return;
+    }
+    if (speed == WALK || !fast) {
+        if (state != ZrLabel8("walking") && current != ZrLabel8("WALK"))
+            animation->PlayWalk();
+        return;
+    }
+    if (state == GetMovementStateLabel(speed))
+        return;
+    switch (speed) {
+    case SLOW_RUN:
+        animation->PlaySlowRun();
+        break;
+    case RUN:
+        animation->PlayRun();
+        break;
+    case SPRINT:
+        animation->PlaySprint();
+        break;
+    default:
+        animation->PlayAnimation(ZrLabel8(SIDE_ANIMATIONS[speed - WALK_SIDE_LEFT]), ZrLabel8());
+        break;
+    }
+}
+
+void ZrPersonAiComponent::TurnBy(f32 angle)
+{
+    RotateEntityAboutUp(this, angle);
+}
+
+void ZrPersonAiComponent::TurnAtAnimationRate(f32 angle, const ZrVec3* moveTo)
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    const ZrEngineControllerSequence* active = animation ? animation->GetActiveSequence() : nullptr;
+    const f32 current = active ? active->GetCurrentTime() : 0.0f;
+    const f32 start = animation ? animation->GetTimeEntered() : 0.0f;
+    const f32 end = animation ? animation->GetEndTime() : 0.0f;
+    const f32 duration = start < end ? end - start - FAST_BLEND_TIME
+                                     : (active ? active->GetLength() : 0.0f) - FAST_BLEND_TIME;
+    const f32 numerator = current + FAST_BLEND_TIME;
+    f32 rate = numerator <= 0.0f ? 0.0f : (duration <= 0.0f ? 1.0f : numerator / duration);
+    rate = std::min(rate, 1.0f);
+    const f32 limit = rate * std::fabs(angle);
+    TurnBy(std::clamp(angle, -limit, limit));
+    if (moveTo) {
+        if (ZrEntity* owner = GetOwnerEntity()) {
+            const ZrVec3 p = owner->GetTranslation();
+            owner->SetTranslation(ZrVec3(p.m_fX + (moveTo->m_fX - p.m_fX) * rate, p.m_fY + (moveTo->m_fY - p.m_fY) * rate,
+                                         p.m_fZ + (moveTo->m_fZ - p.m_fZ) * rate));
+        }
+    }
+}
+
+void ZrPersonAiComponent::FollowHeight(const ZrVec3& target)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    if (!owner)
+        return;
+    const ZrVec3 p = owner->GetTranslation();
+    const ZrVec3 s = GetSegmentStart();
+    if (target.m_fZ == p.m_fZ)
+        return;
+    if (std::fabs(s.m_fX - target.m_fX) < PERSON_EPSILON && std::fabs(s.m_fY - target.m_fY) < PERSON_EPSILON && s.m_fZ == target.m_fZ)
+        return;
+    const f32 ts = PersonSquaredDistance(target, s);
+    if (!(ts > 0.0f))
+        return;
+    const f32 f = std::sqrt(std::min(ts, PersonSquaredDistance(target, p)) / ts);
+    owner->SetTranslation(ZrVec3(p.m_fX, p.m_fY, s.m_fZ + (target.m_fZ - s.m_fZ) * (1.0f - f)));
+}
+
+bool ZrPersonAiComponent::MoveAlongPath(bool playAnimation)
+{
+    if (m_kStateData.m_kPath.empty())
+        return true;
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    const ZrVec3 target = m_kStateData.m_kPath.front().m_vPosition;
     const ZrVec3 p = GetOwnerPosition();
-    const f32 dx = point.m_fX - p.m_fX;
-    const f32 dy = point.m_fY - p.m_fY;
-    const f32 dz = point.m_fZ - p.m_fZ;
-    const f32 r = GetArrivalRadius(speedIndex);
-    return dx * dx + dy * dy + dz * dz <= r * r;
+    const f32 dist2 = PersonSquaredDistance(p, target);
+    const f32 a = GetArrivalDistance(m_kStateData.m_uSpeedIndex);
+    const f32 r = std::max(std::min(ScaleByFrameTime(a), g_fCharacterMaxMovementDistance), a);
+    const f32 rot2 = g_fStanceMovementRotationDistanceOffset * g_fStanceMovementRotationDistanceOffset;
+    const f32 theta = GetSignedAngleToPoint(target);
+    const bool q = !animation || animation->IsTurnAllowed();
+    if (playAnimation)
+        FollowHeight(target);
+    m_bHalted = false;
+    if (dist2 - r * r < PERSON_EPSILON) {
+        m_bHalted = true;
+        return true;
+    }
+    if (animation && animation->IsTurning()) {
+        m_bHalted = true;
+        const ZrLabel8 current = animation->GetCurrentAnimation();
+        const bool turn180 = current == ZrLabel8("TURN180LEFT") || current == ZrLabel8("TURN180RIGHT") ||
+                             current == ZrLabel8("TURN180LEFTSTANCESLOWRUN") ||
+                             current == ZrLabel8("TURN180RIGHTSTANCESLOWRUN") ||
+                             current == ZrLabel8("TURN180STANCEWALK");
+        const ZrEngineControllerSequence* active = animation->GetActiveSequence();
+        if (turn180 && active && active->GetCurrentTime() < 0.75f * active->GetLength())
+            return false;
+        TurnAtAnimationRate(theta, nullptr);
+        return false;
+    }
+    if (animation && q && std::fabs(theta) > PERSON_PI / 4.0f && !animation->IsMovingSideways()) {
+        m_bHalted = true;
+        const bool left = theta > 0.0f;
+        const u32 speed = m_kStateData.m_uSpeedIndex;
+        const ZrLabel8 plain(left ? "TURN90LEFT" : "TURN90RIGHT");
+        bool turning = false;
+        if (!animation->IsStanding() && !animation->IsMovingSidewaysOrBackward()) {
+            turning = animation->PlayAnimationAs(plain, GetMovementStateLabel(speed), ZrLabel8());
+        } else if (dist2 <= rot2) {
+            turning = animation->PlayAnimationAs(plain, ZrLabel8("standing"), ZrLabel8());
+        } else {
+            const bool walking = speed == WALK || speed == STANCE;
+            const char* name = left ? (walking ? "TURN90LEFTSTANCEWALK" : "TURN90LEFTSTANCESLOWRUN")
+                                    : (walking ? "TURN90RIGHTSTANCEWALK" : "TURN90RIGHTSTANCESLOWRUN");
+            // A database without the standing turn turns the person by the plain one.
+            turning = animation->PlayAnimation(ZrLabel8(name), ZrLabel8()) ||
+                      animation->PlayAnimationAs(plain, ZrLabel8("standing"), ZrLabel8());
+        }
+        // Without any turn animation he would stand here for ever: he turns at once.
+        if (!turning)
+            TurnBy(theta);
+        return false;
+    }
+    if (animation && animation->IsBusy())
+        return false;
+    if (q)
+        TurnBy(theta);
+    else
+        TurnBy(std::clamp(theta, -ScaleByFrameTime(g_fMidMovementRotationLimit),
+                          ScaleByFrameTime(g_fMidMovementRotationLimit)));
+    return false;
+}
+
+bool ZrPersonAiComponent::ExactApproach(const ZrVec3& target, f32 angle)
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    ZrEntity* owner = GetOwnerEntity();
+    if (!owner)
+        return true;
+    if (animation) {
+        const ZrLabel8 current = animation->GetCurrentAnimation();
+        const bool step = current == ZrLabel8("STEPFORWARD") || current == ZrLabel8("STEPBACKWARD") ||
+                          current == ZrLabel8("STEPLEFT") || current == ZrLabel8("STEPRIGHT");
+        if (animation->IsTurning() || step) {
+            TurnAtAnimationRate(angle, &target);
+            m_fWaitUntil = -1.0f;
+            return false;
+        }
+        if (current != ZrLabel8("STANCE")) {
+            animation->PlayStance();
+            m_fWaitUntil = -1.0f;
+            m_fTurnStart = m_fClock;
+            return false;
+        }
+        if (angle - PERSON_PI / 8.0f >= PERSON_EPSILON || angle + PERSON_PI / 8.0f <= -PERSON_EPSILON) {
+            animation->PlayAnimationAs(ZrLabel8(angle > 0.0f ? "TURN90LEFT" : "TURN90RIGHT"), ZrLabel8("standing"),
+                                       ZrLabel8());
+            m_fWaitUntil = -1.0f;
+            m_fTurnStart = m_fClock;
+            return false;
+        }
+    }
+    const ZrVec3 p = owner->GetTranslation();
+    const f32 threshold = std::max(g_fCharacterMinDistanceToBeInPlace, ScaleByFrameTime(0.05f));
+    bool stepped = false;
+    if (animation && PersonSquaredDistance(p, target) > threshold) {
+        const f32 psi = GetSignedAngleToPoint(target);
+        const char* name = std::fabs(psi) - 3.0f * PERSON_PI / 4.0f >= PERSON_EPSILON ? "STEPBACKWARD"
+                           : psi - PERSON_PI / 16.0f >= PERSON_EPSILON               ? "STEPLEFT"
+                           : psi + PERSON_PI / 16.0f <= -PERSON_EPSILON              ? "STEPRIGHT"
+                                                                       : "STEPFORWARD";
+        stepped = animation->PlayAnimation(ZrLabel8(name), ZrLabel8());
+        if (stepped) {
+            m_fWaitUntil = -1.0f;
+            m_fTurnStart = m_fClock;
+        }
+    }
+    const f32 fraction = std::clamp((m_fClock - m_fTurnStart) / g_fPersonInterpolationLength, 0.0f, 1.0f);
+    owner->SetTranslation(ZrVec3(p.m_fX + (target.m_fX - p.m_fX) * fraction, p.m_fY + (target.m_fY - p.m_fY) * fraction,
+                                 p.m_fZ + (target.m_fZ - p.m_fZ) * fraction));
+    if (stepped || fraction < 1.0f)
+        return false;
+    if (m_fWaitUntil < 0.0f) {
+        m_fWaitUntil = m_fClock + 2.0f * m_fFrameTime;
+        return false;
+    }
+    if (m_fClock < m_fWaitUntil)
+        return false;
+    m_fWaitUntil = -1.0f;
+    m_fTurnStart = 0.0f;
+    owner->SetTranslation(target);
+    TurnBy(angle);
+    return true;
+}
+
+void ZrPersonAiComponent::BlockedWayCheck()
+{
+    const f32 gap = m_fLongRunExtraGap;
+    const bool blocked =
+        IsPathBlocked(gap + g_fGamePersonaicomponentLookaheadWalk, gap + g_fGamePersonaicomponentLookbackWalk);
+    // Drawn every pass, used or not, so the generator's sequence does not depend on the way.
+    const u32 drawn = g_kRandomizerGame.Draw();
+    if (m_fWalkAdjustmentStep == 0.0f) {
+        ZrRandUint random(i32(drawn ^ 123459876u));
+        m_fWalkAdjustmentStep = -(random.GetRandomFloat() * 0.01f + 0.02f);
+    }
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (blocked) {
+        m_fWalkAdjustment =
+            std::clamp(m_fWalkAdjustment + m_fWalkAdjustmentStep, -WALK_ADJUSTMENT_LIMIT, WALK_ADJUSTMENT_LIMIT);
+        if (animation)
+            animation->SetWalkParameter(m_fWalkAdjustment);
+        return;
+    }
+    if (m_fWalkAdjustment == 0.0f) {
+        m_fWalkAdjustmentStep = 0.0f;
+        return;
+    }
+    const f32 size = std::fabs(m_fWalkAdjustmentStep);
+    m_fWalkAdjustment = m_fWalkAdjustment > 0.0f ? std::max(0.0f, m_fWalkAdjustment - size)
+                                                 : std::min(0.0f, m_fWalkAdjustment + size);
+    if (animation)
+        animation->SetWalkParameter(m_fWalkAdjustment);
+    if (m_fWalkAdjustment == 0.0f)
+        m_fWalkAdjustmentStep = 0.0f;
+}
+
+bool ZrPersonAiComponent::IsPathBlocked(f32 lookAhead, f32 lookBack)
+{
+    if (std::fabs(m_fLongRunExtraGap) < PERSON_EPSILON) {
+        TagPathNodes(m_kCarCheckPoints, ZrPathGraph::FLAG_IS_CAR_PEDESTRANT_CHECK, g_fGamePersonaicomponentLookaheadCar,
+                     0.0f, 0);
+        m_kCarCheckNodes.clear();
+        for (const ZrPathNode::Point& point : m_kCarCheckPoints)
+            m_kCarCheckNodes.push_back(point.m_uNavmeshIndex);
+    }
+    return ZrMobileAiComponent::IsPathBlocked(lookAhead, lookBack);
+}
+
+void ZrPersonAiComponent::OnPathFinished(bool keepState)
+{
+    ZrMobileAiComponent::OnPathFinished(keepState);
+    if (!keepState) {
+        if (!EnterQueuedState())
+            GoWait(true);
+    }
+    ClearGraphTaggedNodes();
+    if (ZrPathFindingComponent* finder = GetPathFindingComponent()) {
+        const ZrPath3DManager* manager = ZrPath3DManager::Get();
+        if (manager && manager->IsInitialised()) {
+            const ZrDropPoint under = manager->GetClosestWalkablePoint(GetOwnerPosition());
+            (void)finder;
+            if (under.IsNode())
+                TagGraphNode(under.m_uNode);
+        }
+    }
+}
+
+void ZrPersonAiComponent::ClearGraphTaggedNodes()
+{
+    ZrMobileAiComponent::ClearGraphTaggedNodes();
+    if (const ZrPath3DManager* manager = ZrPath3DManager::Get(); manager && manager->IsInitialised()) {
+        const ZrPathGraph* graph = manager->GetPathGraph();
+        for (const ZrPathNode::Point& point : m_kCarCheckPoints) {
+            const u32 node = point.m_uNavmeshIndex;
+            if (node == NO_NODE || !graph->IsNode(node))
+                continue;
+            if (manager->RemoveNodeUser(node) == 0)
+                manager->SetNodeFlag(node, ZrPathGraph::FLAG_IS_CAR_PEDESTRANT_CHECK, false);
+        }
+    }
+    m_kCarCheckPoints.clear();
+    m_kCarCheckNodes.clear();
+}
+
+//-----------------------------------------------------------------------------
+// Drag and drop, dialogues
+//-----------------------------------------------------------------------------
+
+bool ZrPersonAiComponent::UpdateDragAndDrop()
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (!m_bDropped)
+        return true;
+    // The fall and the landing play out; then he stands and walks on where his planner sends him.
+    if (animation && animation->GetCurrentAnimation() != ZrLabel8("STANCE"))
+        return true;
+    m_bDropped = false;
+    ZrMobileAiComponent::OnPathFinished(false);
+    ClearGraphTaggedNodes();
+    // He stands where he was put: the nearest node is his when it is close enough.
+    if (ZrPathFindingComponent* finder = GetPathFindingComponent()) {
+        const u32 node = finder->ClaimNearestNode();
+        const ZrPath3DManager* manager = ZrPath3DManager::Get();
+        if (node != ZrPathFindingComponent::NO_NODE && manager && manager->GetPathGraph())
+            m_kTaggedPoints.emplace_back(node, manager->GetPathGraph()->GetNode(node).m_vPosition);
+        m_uClaimedDropNode = node;
+    }
+    if (!EnterQueuedState())
+        GoWait(true);
+    return true;
+}
+
+void ZrPersonAiComponent::LeaveDialogue()
+{
+    if (IsInDialogueState())
+        GoWait(true);
 }

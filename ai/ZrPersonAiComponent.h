@@ -1,8 +1,12 @@
-// ZrPersonAiComponent: the agent behaviour of a person of the club world. Until the agents' planner lands it keeps
-// what it was asked (interactions, the mood state, stopping the current state), so the career's requests can be
-// read back; a person without the component skips the step that needs it.
+// ZrPersonAiComponent: the AI of one person of the club world (and the base of the match's and the figures' own AI
+// components): the named states "wait", "follow a path", "user controlled", "dragging and dropping", "dialogue mode"
+// and "xml loaded state", the request rule (the AI transition lock queues requests), locomotion along paths with the
+// database's gaits and turns, node tagging and the walk slowing where the way is held. The forward movement comes
+// from the locomotion animation's root motion (the cumulative controller manager moves the entity); the AI chooses
+// the gaits, turns the person and places him exactly at the end of an exact approach.
 #pragma once
 
+#include "ai/ZrMobileAiComponent.h"
 #include "animation/ZrIds.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
@@ -17,36 +21,57 @@ class ZrPersonAnimationComponent;
 class ZrSceneObject;
 class ZrUpdateContext;
 
-class ZrPersonAiComponent : public ZrFsmComponent
+class ZrPersonAiComponent : public ZrMobileAiComponent
 {
 public:
-    ZrPersonAiComponent() = default;
+    ZrPersonAiComponent();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrPersonAiComponent* FindIn(const ZrComponentsTarget* entity);
 
     //--- the AI state machine: current, previous and queued state with the parameters of each request
-    // The speed indexes (SpeedName): 0 walking to 12 running side right; 13 none.
-    static constexpr u32 SPEED_NONE = 13;
-    struct PersonStateData
+    // The speed names (SpeedName): 0 walking to 12 running side right; 13 stance.
+    enum SpeedName : u32
     {
-        std::vector<ZrVec3> m_kPath;
-        // Unset (every component FLT_MAX) for none.
-        ZrVec3 m_kTargetPosition = ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX);
-        i32 m_iMode = 0;
-        // Not owned.
-        ZrEntity* m_pTargetEntity = nullptr;
-        u32 m_uSpeedIndex = SPEED_NONE;
+        WALK = 0,
+        SLOW_RUN = 1,
+        RUN = 2,
+        SPRINT = 3,
+        WALK_SIDE_LEFT = 4,
+        SLOW_RUN_SIDE_LEFT = 5,
+        RUN_SIDE_LEFT = 6,
+        WALK_BACKWARD = 7,
+        SLOW_RUN_BACKWARD = 8,
+        RUN_BACKWARD = 9,
+        WALK_SIDE_RIGHT = 10,
+        SLOW_RUN_SIDE_RIGHT = 11,
+        RUN_SIDE_RIGHT = 12,
+        STANCE = 13,
+    };
+    static constexpr u32 SPEED_NONE = STANCE;
+    // The movement-state label of a speed ("walking" ... "standing"); "standing" beyond the table.
+    static ZrLabel8 GetMovementStateLabel(u32 speed);
+    // The first speed whose label matches; STANCE when none does.
+    static u32 SpeedFromMovementState(ZrLabel8 label);
+
+    // The base's record with the state flag (for "follow a path": the path came from the path finder) and the state
+    // value (the drop height of "dragging and dropping").
+    struct PersonStateData : public ZrMobileAiComponent::StateData
+    {
         u32 m_uFlag = 0;
         f32 m_fParameter = 0.0f;
     };
-    // The idle states every person has; neither must be completed before another replaces it.
-    static const ZrFsmStateBase& WaitState();
+    // The person's own states ("wait" and "follow a path" are the base's).
     static const ZrFsmStateBase& UserControlledState();
-    // Enters now or queues: forced and not busy, now; the current state need not be completed and not busy, now
-    // (both drop the queued state); forced and busy, queued; otherwise a queued state refuses a busy component
-    // unless it is "wait" or "user controlled", a queued state of an idle one is entered first, then the request
-    // is queued. Whether it was taken.
+    static const ZrFsmStateBase& DragAndDropState();
+    static const ZrFsmStateBase& DialogueModeState();
+    static const ZrFsmStateBase& XmlLoadedState();
+    // Whether the state is an idle one ("wait" or "user controlled").
+    static bool IsStateIdle(const ZrFsmStateBase* state);
+    // The request rule: with the lock clear, an immediate request or any request while not busy starts now (the
+    // queued state dropped); otherwise it is queued, after a pending state is applied (lock clear) or, with the lock
+    // set, refused unless the pending state is idle (an immediate request during a lock only replaces it). Whether
+    // it was taken.
     bool RequestState(const ZrFsmStateBase& state, const PersonStateData& data, bool force);
     // Switches at once: the data becomes the current one (the old one the previous), the start time is stamped and
     // the entry hook runs.
@@ -55,10 +80,14 @@ public:
     // False when none is queued.
     bool EnterQueuedState();
     void DropQueuedState() { ClearNextFsmState(); }
-    // The entry hook: touch time 0, not busy, next plan time -1, plan refresh on, not turning.
+    // The entry hook (the transition flags' reset): touch time 0, the lock clear, next plan time -1, plan refresh
+    // on, not turning, not halted, wait-until time -1.
     virtual void OnStateEntered();
     // True for every state but "wait" and "user controlled".
     virtual bool MustCompleteCurrentState() const;
+    // Neither "wait" nor "user controlled".
+    bool IsBusy() const override;
+    bool WasBusy() const override;
     // The state's end: the queued state, else "wait"; the argument suppresses the follow-up.
     virtual void OnStateFinished(bool suppressFollowUp);
     PersonStateData& GetStateData() { return m_kStateData; }
@@ -66,15 +95,55 @@ public:
     const PersonStateData& GetPreviousStateData() const { return m_kPreviousStateData; }
     const PersonStateData& GetQueuedStateData() const { return m_kQueuedStateData; }
 
-    //--- the step: its time and frame time, then the current state's handler
+    //--- the step: its time; a step of 0 stops there; the frame time, then the current state's handler
     void Update(ZrUpdateContext& context) override;
+    // Finds the animation and path-finding components (a missing one is warned of; the person stays attached) and
+    // asks the animation for root motion when this person walks by it.
+    bool OnTargetAttach() override;
+    // Whether the locomotion animation moves this person (club-world people); the match's and the officials' AI
+    // components place their people themselves.
+    virtual bool WalksByRootMotion() const { return true; }
+    bool GoWait(bool immediate) override;
+    bool UpdateWait() override;
+    bool UpdateFollowPath() override;
+    bool IsAtEndOfCurrentPath(f32 margin) const override;
+    u32 GetBlockingNodeFlags() const override { return ZrPathGraph::FLAG_CURRENTLY_USED; }
+    bool IsPathBlocked(f32 lookAhead, f32 lookBack) override;
+    void OnPathFinished(bool keepState) override;
+    void ClearGraphTaggedNodes() override;
+    ZrPersonAnimationComponent* GetAnimationComponent() const;
+
+    //--- locomotion
+    bool MoveToPoint(const ZrVec3& point, const ZrVec3& finalDirection, bool usePathFinder, bool immediate, u32 speed,
+                     i32 pathMode);
+    // Refused (one line) for an unset point or speed beyond STANCE.
+    bool GoToPoint(const ZrVec3& point, bool usePathFinder, bool immediate, u32 speed, i32 pathMode);
+    bool GoToExactPoint(const ZrVec3& point, const ZrVec3& direction, bool usePathFinder, bool immediate, u32 speed,
+                        i32 pathMode);
+    bool FollowGivenPath(const std::vector<ZrPathNode::Point>& path, const ZrVec3& finalDirection, u32 speed);
+    virtual bool GoThroughPath(const std::vector<ZrPathNode::Point>& path, const ZrVec3& finalDirection,
+                               bool immediate, u32 speed, bool usePathFinder, i32 pathMode);
+    // One step toward the first path point; true when it counts as reached.
+    virtual bool MoveAlongPath(bool playAnimation);
+    void PlaySpeedAnimation(u32 speed);
+    virtual f32 GetArrivalDistance(u32 speed) const;
+    bool IsAtPosition(const ZrVec3& point, u32 speed, f32 margin) const;
+    bool IsFacingCurrentTargetToDir(f32 tolerance) const;
+    bool SetTargetToDir(ZrObject* object, f32 tolerance);
+    bool HasTargetToDir() const { return m_pTargetDirection != nullptr; }
+    bool IsHalted() const { return m_bHalted; }
+    // The path came from the path finder and has more than one point.
+    bool HasMultiPointPath() const;
+    f32 GetWalkSpeedAdjustment() const { return m_fWalkAdjustment; }
+    f32 GetWalkSpeedAdjustmentStep() const { return m_fWalkAdjustmentStep; }
+    const std::vector<u32>& GetCarCheckNodes() const { return m_kCarCheckNodes; }
     // The times of the step without running it (tests and callers that step by hand).
     void SetStepTimes(f32 gameTime, f32 frameTime)
     {
-        m_fGameTime = gameTime;
+        SetClock(gameTime);
         m_fFrameTime = frameTime;
     }
-    f32 GetGameTime() const { return m_fGameTime; }
+    f32 GetGameTime() const { return m_fClock; }
     f32 GetFrameTime() const { return m_fFrameTime; }
     // An amount given per reference step scaled to this step: value x frame time x the reference steps a second.
     f32 ScaleByFrameTime(f32 value) const;
@@ -82,8 +151,6 @@ public:
     f32 GetSignedAngleToPoint(const ZrVec3& point) const;
     // The owner's translation; the origin without an entity owner.
     ZrVec3 GetOwnerPosition() const;
-    // The arrival radius of a speed index: the walking, slow-running or running one of its class.
-    virtual f32 GetArrivalRadius(u32 speedIndex) const;
     // The squared 3D distance to the point not above the squared arrival radius.
     bool IsWithinArrivalDistance(const ZrVec3& point, u32 speedIndex) const;
     bool IsTurningInPlace() const { return m_bTurning; }
@@ -109,21 +176,22 @@ public:
     ZrLabel8 GetLastAnimation() const { return m_kLastAnimation; }
     ZrLabel8 GetLastAnimationState() const { return m_kLastAnimationState; }
     u32 GetAnimationCount() const { return m_uAnimations; }
-    // Whether the person is busy with an action of its own (the planner sets it once it lands, tests now).
-    bool IsBusy() const { return m_bBusy; }
-    // A locked state defers the agent's visual-mode changes (set by the planner once it lands, by tests now).
+    // The AI transition lock: while set, requests queue instead of interrupting, and the agent's visual-mode
+    // changes wait; every state entry clears it.
     bool IsCurrentStateLocked() const { return m_bStateLocked; }
     void SetCurrentStateLocked(bool locked) { m_bStateLocked = locked; }
-    void SetBusy(bool busy) { m_bBusy = busy; }
 
     //--- the drag and drop: lifted, then put down on a point of the path graph to walk on from
     // The person's animation lifts him and hangs him from the cursor.
     void StartCarried();
     // The person's animation falls and lands.
     void SetDropPoint(f32 height, u32 navmeshIndex);
-    bool IsCarried() const { return m_bCarried; }
+    bool IsCarried() const { return IsInFsmState(DragAndDropState()) && !m_bDropped; }
+    bool UpdateDragAndDrop();
     f32 GetDropHeight() const { return m_fDropHeight; }
     u32 GetDropNavmeshIndex() const { return m_uDropNavmeshIndex; }
+    // The node he claimed on landing (ZrPathFindingComponent::NO_NODE when none was near enough).
+    u32 GetClaimedDropNode() const { return m_uClaimedDropNode; }
 
     //--- the person animation's hand-off (through the world's hooks)
     // An animation ended (natural) or failed to start (counted only). At a natural end the post-conditions this form
@@ -152,10 +220,14 @@ public:
     // The "Accepted" reply to "TryDialogue", and whether the person then goes into its dialogue state.
     bool AcceptsDialogue() const { return m_bAcceptsDialogue; }
     void SetAcceptsDialogue(bool accepts) { m_bAcceptsDialogue = accepts; }
+    // Enters "dialogue mode" at once, unless the person refuses it.
     bool GoDialogue();
     void SetRefusesDialogueState(bool refuses) { m_bRefusesDialogueState = refuses; }
-    bool IsInDialogueState() const { return m_bInDialogue; }
-    void LeaveDialogue() { m_bInDialogue = false; }
+    bool RefusesDialogueState() const { return m_bRefusesDialogueState; }
+    bool IsInDialogueState() const { return IsInFsmState(DialogueModeState()); }
+    bool IsInDialogueMode() const { return IsInDialogueState(); }
+    void LeaveDialogue();
+    bool UpdateDialogue();
 
     //--- the day schedule of the person's planner (its first schedule), by label in the schedules library
     void SetDaySchedule(ZrLabel8 schedule) { m_kDaySchedule = schedule; }
@@ -196,10 +268,32 @@ public:
     u32 GetWaitRestarts() const { return m_uWaitRestarts; }
 
 private:
+    // The exact approach toward the last point; true when the person stands on it facing the direction.
+    bool ExactApproach(const ZrVec3& target, f32 angle);
+    // Turns at the rate of the playing turn; with moveTo also moves that fraction toward the point.
+    void TurnAtAnimationRate(f32 angle, const ZrVec3* moveTo);
+    void FollowHeight(const ZrVec3& target);
+    void BlockedWayCheck();
+    // Without root motion (no cumulative manager) the person steps along at his gait's database speed.
+    void AdvanceWithoutRootMotion();
+    void TurnBy(f32 angle);
+    bool HasPointSet(const ZrVec3& point) const { return point.m_fX != FLT_MAX; }
+
     PersonStateData m_kStateData;
     PersonStateData m_kPreviousStateData;
     PersonStateData m_kQueuedStateData;
-    f32 m_fGameTime = 0.0f;
+    bool m_bHalted = false;
+    bool m_bDropped = false;
+    f32 m_fWaitUntil = -1.0f;
+    f32 m_fTurnStart = 0.0f;
+    f32 m_fLongRunExtraGap = 0.0f;
+    f32 m_fWalkAdjustment = 0.0f;
+    f32 m_fWalkAdjustmentStep = 0.0f;
+    f32 m_fTargetTolerance = 0.0f;
+    bool m_bFacingReached = false;
+    ZrObject* m_pTargetDirection = nullptr; // not counted
+    std::vector<u32> m_kCarCheckNodes;
+    std::vector<ZrPathNode::Point> m_kCarCheckPoints;
     f32 m_fFrameTime = 0.0f;
     f32 m_fTouchTime = 0.0f;
     f32 m_fNextPlanTime = -1.0f;
@@ -218,12 +312,10 @@ private:
     bool m_bSitting = false;
     bool m_bAcceptsDialogue = false;
     bool m_bRefusesDialogueState = false;
-    bool m_bInDialogue = false;
-    bool m_bCarried = false;
-    bool m_bBusy = false;
     bool m_bStateLocked = false;
     f32 m_fDropHeight = 0.0f;
     u32 m_uDropNavmeshIndex = 0xFFFF;
+    u32 m_uClaimedDropNode = 0xFFFFFFFF;
     ZrSceneObject* m_pSkeletonModel = nullptr;
     u32 m_uTakeOvers = 0;
     u32 m_uWaitRestarts = 0;

@@ -4,8 +4,17 @@
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrVehicleAiComponent, "ZrVehicleAiComponent", ZrEntityComponent, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrVehicleAiComponent, "ZrVehicleAiComponent", ZrMobileAiComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrVehicleAiComponent, 6, nullptr)
+
+ZrVehicleAiComponent::ZrVehicleAiComponent() { ResetToState(&WaitState(), 0.0f, 0.0f); }
+
+bool ZrVehicleAiComponent::GoWait(bool immediate)
+{
+    (void)immediate;
+    EnterState(&WaitState(), GetClock());
+    return true;
+}
 
 void ZrVehicleAiComponent::TakePath(PathRecord& record, const Path* path)
 {

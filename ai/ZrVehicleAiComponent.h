@@ -1,17 +1,26 @@
-// ZrVehicleAiComponent: the driving AI of a club-world vehicle. Least form: its three path records (the current, the
+// ZrVehicleAiComponent: the driving AI of a club-world vehicle, on the mobile AI (its paths drop the node under the
+// start, and nodes other vehicles' pedestrians hold block it). Least form: its three path records (the current, the
 // previous and the queued path) with their data references, and the two setters that its path request uses; the
-// driving over the path graph and the car's animation come with the club-world agents.
+// driving over the path graph and the car's animation come with the vehicles.
 #pragma once
 
+#include "ai/ZrMobileAiComponent.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
 
 #include <vector>
 
-class ZrVehicleAiComponent : public ZrEntityComponent
+class ZrVehicleAiComponent : public ZrMobileAiComponent
 {
 public:
+    ZrVehicleAiComponent();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    //--- the mobile AI's operations, least form: a vehicle waits until its driving lands
+    bool GoWait(bool immediate) override;
+    bool UpdateFollowPath() override { return true; }
+    bool IsAtEndOfCurrentPath(f32 distance) const override { return IsNearPoint(m_kCurrent.m_kTarget, distance); }
+    u32 GetBlockingNodeFlags() const override { return ZrPathGraph::FLAG_IS_CAR_PEDESTRANT_CHECK; }
 
     // The level a record takes when a path is set.
     static constexpr i32 PATH_SET_LEVEL = 100;
@@ -39,9 +48,9 @@ public:
     // The path (or none) becomes the queued one with the data and the flag; no animation refresh. The queued record.
     PathRecord& SetQueuedPath(const Path* path, const void* data, u8 flag);
 
-    const PathRecord& GetCurrentPath() const { return m_kCurrent; }
-    const PathRecord& GetPreviousPath() const { return m_kPrevious; }
-    const PathRecord& GetQueuedPath() const { return m_kQueued; }
+    const PathRecord& GetCurrentPathRecord() const { return m_kCurrent; }
+    const PathRecord& GetPreviousPathRecord() const { return m_kPrevious; }
+    const PathRecord& GetQueuedPathRecord() const { return m_kQueued; }
     // The caller's path data, not owned.
     const void* GetCurrentData() const { return m_pCurrentData; }
     const void* GetPreviousData() const { return m_pPreviousData; }

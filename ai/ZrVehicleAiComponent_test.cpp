@@ -32,7 +32,7 @@ TEST(VehicleAiPaths, ACurrentPathMovesTheOldOneBackAndNoPathKeepsTheTarget)
     vehicle.SetSegmentTime(2.5f);
     const V::Path road = MakePath({1.0f, 4.0f, 9.0f});
     V::PathRecord& current = vehicle.SetCurrentPath(&first, &road, 1);
-    EXPECT_EQ(&current, &vehicle.GetCurrentPath());
+    EXPECT_EQ(&current, &vehicle.GetCurrentPathRecord());
     EXPECT_EQ(current.m_vPoints.size(), 3u);
     EXPECT_TRUE(SamePoint(current.m_kTarget, ZrVec3(9.0f, 2.0f, 0.0f)));
     EXPECT_EQ(current.m_iLevel, V::PATH_SET_LEVEL);
@@ -42,11 +42,11 @@ TEST(VehicleAiPaths, ACurrentPathMovesTheOldOneBackAndNoPathKeepsTheTarget)
     EXPECT_EQ(vehicle.GetLastTurnTime(), 2.5f);
 
     vehicle.SetCurrentPath(&second, nullptr, 0);
-    EXPECT_TRUE(vehicle.GetCurrentPath().m_vPoints.empty());
-    EXPECT_TRUE(SamePoint(vehicle.GetCurrentPath().m_kTarget, ZrVec3(9.0f, 2.0f, 0.0f))) << "the target stays";
-    EXPECT_EQ(vehicle.GetCurrentPath().m_uFlag, 0u);
-    EXPECT_EQ(vehicle.GetPreviousPath().m_vPoints.size(), 3u);
-    EXPECT_EQ(vehicle.GetPreviousPath().m_uFlag, 1u);
+    EXPECT_TRUE(vehicle.GetCurrentPathRecord().m_vPoints.empty());
+    EXPECT_TRUE(SamePoint(vehicle.GetCurrentPathRecord().m_kTarget, ZrVec3(9.0f, 2.0f, 0.0f))) << "the target stays";
+    EXPECT_EQ(vehicle.GetCurrentPathRecord().m_uFlag, 0u);
+    EXPECT_EQ(vehicle.GetPreviousPathRecord().m_vPoints.size(), 3u);
+    EXPECT_EQ(vehicle.GetPreviousPathRecord().m_uFlag, 1u);
     EXPECT_EQ(vehicle.GetPreviousData(), &first);
     EXPECT_EQ(vehicle.GetCurrentData(), &second);
     EXPECT_EQ(vehicle.GetAnimationRefreshCount(), 2u);
@@ -61,15 +61,15 @@ TEST(VehicleAiPaths, AQueuedPathLeavesTheCurrentOneAndTheAnimation)
     vehicle.SetCurrentPath(nullptr, &road, 1);
     const V::Path detour = MakePath({7.0f});
     V::PathRecord& queued = vehicle.SetQueuedPath(&detour, &data, 2);
-    EXPECT_EQ(&queued, &vehicle.GetQueuedPath());
+    EXPECT_EQ(&queued, &vehicle.GetQueuedPathRecord());
     EXPECT_TRUE(SamePoint(queued.m_kTarget, ZrVec3(7.0f, 2.0f, 0.0f)));
     EXPECT_EQ(queued.m_iLevel, V::PATH_SET_LEVEL);
     EXPECT_EQ(queued.m_iCounter, 0);
     EXPECT_EQ(vehicle.GetQueuedData(), &data);
-    EXPECT_EQ(vehicle.GetCurrentPath().m_vPoints.size(), 2u);
+    EXPECT_EQ(vehicle.GetCurrentPathRecord().m_vPoints.size(), 2u);
     EXPECT_EQ(vehicle.GetAnimationRefreshCount(), 1u);
     // Clearing the queue (no path, no data, flag 0) keeps its target, as the request's clearing does.
     vehicle.SetQueuedPath(nullptr, nullptr, 0);
-    EXPECT_TRUE(vehicle.GetQueuedPath().m_vPoints.empty());
+    EXPECT_TRUE(vehicle.GetQueuedPathRecord().m_vPoints.empty());
     EXPECT_EQ(vehicle.GetQueuedData(), nullptr);
 }

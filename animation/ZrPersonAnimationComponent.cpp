@@ -136,8 +136,10 @@ bool ZrPersonAnimationComponent::Activate()
     if (!entity)
         return false;
     ZrEngineControllerManager* manager = entity->GetControllerManager();
+    // Root motion moves the person when his AI walks by it and his skeleton has the accumulation root.
+    const bool cumulative = m_bRootMotion && entity->GetSceneGraphNode(ZrString8("Bip01 NonAccum"));
     if (!manager && entity->GetSceneGraphRoot())
-        manager = entity->CreateControllerManager(false);
+        manager = entity->CreateControllerManager(cumulative);
     if (!manager)
         return false;
     m_kManager = manager;
@@ -153,6 +155,17 @@ bool ZrPersonAnimationComponent::Activate()
     m_pFaceRecord = nullptr;
     SetupHeadRotation();
     return true;
+}
+
+void ZrPersonAnimationComponent::SetRootMotion(bool on)
+{
+    // Taken at the next activation: swapping a live person's manager misplaces his skeleton.
+    m_bRootMotion = on;
+}
+
+bool ZrPersonAnimationComponent::MovesByRootMotion() const
+{
+    return m_kManager && m_kManager->IsCumulative();
 }
 
 bool ZrPersonAnimationComponent::Deactivate()

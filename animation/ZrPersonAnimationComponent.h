@@ -392,6 +392,12 @@ public:
     f32 GetShownFrame() const { return m_fShownFrame; }
     // The speed frequency of the person's gaits, already within its limit: the "Speed" parameter.
     void SetAnimationSpeedFrequency(f32 frequency) { m_fSpeed = frequency; }
+    // Whether the gaits' root motion moves the entity (a cumulative controller manager, when the skeleton has
+    // "Bip01 NonAccum", made at the activation); the person's AI decides.
+    void SetRootMotion(bool on);
+    // Whether the playing manager is cumulative, so that the gaits move the entity.
+    bool MovesByRootMotion() const;
+    bool HasRootMotion() const { return m_bRootMotion; }
     f32 GetAnimationSpeedFrequency() const { return m_fSpeed; }
 
     //--- a visual-mode switch
@@ -504,4 +510,5 @@ private:
     u32 m_uGaitPlays = 0;
     ZrSceneObject* m_pBoundModel = nullptr;
     u32 m_uBinds = 0;
+    bool m_bRootMotion = false;
 };

@@ -505,6 +505,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGomapMessageManager = 0x0510,
     CLASS_INDEX_ZrInteractionsManager = 0x0511,
     CLASS_INDEX_ZrAiAgentFinder_InteractionFilter = 0x0512,
+    // The base of the club world's moving agents (ai).
+    CLASS_INDEX_ZrMobileAiComponent = 0x0513,
     // The pitches' records and queries, as scripts see them (match).
     CLASS_INDEX_ZrPitchUtility = 0x04D0,
     // A match player's replay component and his state machine's time line (screens/match).

@@ -134,7 +134,7 @@ private:
         static constexpr f32 SPEEDS[4] = {1.6f, 3.2f, 5.0f, 7.0f};
         const u32 gait = speed < 4 ? speed : (speed - 4) % 3;
         const ZrVec3 at = player.GetTranslation();
-        const ZrVec3 to = ai->GetStateData().m_kPath.front();
+        const ZrVec3 to = ai->GetStateData().m_kPath.front().m_vPosition;
         const f32 dx = to.m_fX - at.m_fX;
         const f32 dy = to.m_fY - at.m_fY;
         const f32 d = std::sqrt(dx * dx + dy * dy);

@@ -279,10 +279,13 @@ bool ZrDialogueComponent::StartDialogue(ZrEntity* person)
     if (!ai->AcceptsDialogue())
         return false;
     PostRequest(&g_kEventGameRequestDialogueStart, person);
+    // What he was doing stops first (the stop puts him in "wait"), unless he refuses the dialogue's state.
+    if (ai->RefusesDialogueState())
+        return false;
+    ai->StopCurrentState(0);
     if (!ai->GoDialogue())
         return false;
     m_pPerson = person;
-    ai->StopCurrentState(0);
     ZrGomapMessageManager::Get().SendMessage(ZrLabel8("StartDialogue"), this, person);
     m_bBalloonPending = true;
     m_bDialogueRunning = true;

@@ -1362,7 +1362,7 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
 // The president's figure stands his shared skeleton turned to face his way: standing, his neck is over his figure's
 // place; walking, the walk carries his skeleton the way his figure faces, never sideways; back in his stance, his neck
 // is over his figure's place again, where the talk's camera looks.
-TEST_F(PlaygroundScreenTest, ThePresidentsTurnedSkeletonWalksTheWayHisFigureFacesAndStandsBackAtIt)
+TEST_F(PlaygroundScreenTest, ThePresidentsAiWalksHisFigureTheWayItFacesAndHeStandsWhereHeStopped)
 {
     // The engine application's sequence manager, which loads the people's keyframe files.
     struct Sequences
@@ -1398,32 +1398,53 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTurnedSkeletonWalksTheWayHisFigureFace
         }
     };
     // A node's place on the ground from his figure's place, and the way his figure faces (its +x) on the ground.
+    // The figure's place is the entity's (on a cumulative manager the accumulation root carries it).
     const auto along = [&](const ZrSceneGraphNode* node, f32& ahead, f32& aside) {
-        const ZrTransform at = root->GetWorldTransform();
+        const ZrVec3 at = president->GetTranslation();
         const ZrVec3 p = node->GetWorldTransform().m_vTranslation;
-        const f32 dx = p.m_fX - at.m_vTranslation.m_fX, dy = p.m_fY - at.m_vTranslation.m_fY;
-        const f32 fx = at.m_mRotation.m.m_aMatrix[0], fy = at.m_mRotation.m.m_aMatrix[3];
-        ahead = dx * fx + dy * fy;
-        aside = dy * fx - dx * fy;
+        const f32 dx = p.m_fX - at.m_fX, dy = p.m_fY - at.m_fY;
+        const ZrVec3 f = president->GetForward();
+        ahead = dx * f.m_fX + dy * f.m_fY;
+        aside = dy * f.m_fX - dx * f.m_fY;
     };
     step(0.2f);
     f32 ahead = 0.0f, aside = 0.0f;
     along(neck, ahead, aside);
     EXPECT_LT(std::hypot(ahead, aside), 0.02f) << "standing, his neck is over his figure's place";
-    EXPECT_GT(neck->GetWorldTransform().m_vTranslation.m_fZ - root->GetWorldTransform().m_vTranslation.m_fZ, 1.5f);
+    EXPECT_GT(neck->GetWorldTransform().m_vTranslation.m_fZ - president->GetTranslation().m_fZ, 1.5f);
 
-    ASSERT_TRUE(animation->PlayWalk());
+    // His walk moves his figure the way it faces (without an accumulating manager his AI steps him along at the
+    // walk's database speed).
+    const ZrVec3 start = president->GetTranslation();
+    const f32 fx = president->GetForward().m_fX, fy = president->GetForward().m_fY;
+    const auto moved = [&](f32& forward, f32& sideways) {
+        const ZrVec3 p = president->GetTranslation();
+        const f32 dx = p.m_fX - start.m_fX, dy = p.m_fY - start.m_fY;
+        forward = dx * fx + dy * fy;
+        sideways = dy * fx - dx * fy;
+    };
+    // His AI walks him toward a point 5 m ahead.
+    ZrPersonAiComponent* ai = president->GetAiComponent();
+    ASSERT_TRUE(ai);
+    const ZrVec3 goal(start.m_fX + 5.0f * fx, start.m_fY + 5.0f * fy, start.m_fZ);
+    ASSERT_TRUE(ai->GoToPoint(goal, false, true, ZrPersonAiComponent::WALK, ZrPersonAiComponent::ADD_TARGET_NODE));
     step(0.5f);
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("WALK"));
+    f32 forward = 0.0f, sideways = 0.0f;
+    moved(forward, sideways);
+    EXPECT_GT(forward, 0.3f) << "the walk carries his figure ahead";
+    EXPECT_LT(std::fabs(sideways), 0.02f) << "and not sideways";
     along(hips, ahead, aside);
-    EXPECT_GT(ahead, 0.3f) << "the walk carries his skeleton ahead of him";
-    EXPECT_LT(std::fabs(aside), 0.02f) << "and not sideways";
+    EXPECT_LT(std::fabs(aside), 0.02f) << "his skeleton walks the way his figure faces";
     along(neck, ahead, aside);
-    EXPECT_GT(ahead, 0.3f);
     EXPECT_LT(std::fabs(aside), 0.05f);
 
-    ASSERT_TRUE(animation->PlayStance());
+    ASSERT_TRUE(ai->GoWait(true));
     step(1.0f);
     EXPECT_TRUE(animation->IsStanding());
+    f32 stopped = 0.0f;
+    moved(stopped, sideways);
+    EXPECT_GE(stopped, forward) << "he stands where he walked to, no slide back";
     along(neck, ahead, aside);
     EXPECT_LT(std::hypot(ahead, aside), 0.02f) << "back in his stance, his neck is over his figure's place";
     ASSERT_TRUE(screen->BeginUnload(true));

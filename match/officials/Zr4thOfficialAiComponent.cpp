@@ -39,7 +39,8 @@ const ZrFsmStateBase& Zr4thOfficialAiComponent::PlayingAnimationState()
 bool Zr4thOfficialAiComponent::GoToPositions(const std::vector<ZrVec3>& points, u32 speedIndex, const ZrVec3& lookAt)
 {
     PersonStateData data;
-    data.m_kPath = points;
+    for (const ZrVec3& point : points)
+        data.m_kPath.emplace_back(point);
     data.m_uSpeedIndex = speedIndex >= SPEED_NONE ? 0u : speedIndex;
     data.m_kTargetPosition = lookAt;
     return RequestState(GoingToPositionState(), data, true);
@@ -82,7 +83,7 @@ bool Zr4thOfficialAiComponent::RunGoingToPosition()
         return true;
     }
     // The person AI's path-follow is not built yet: the officials' step towards the first point, forward.
-    if (ZrRefereeAiComponent::StepOfficial(ZrRttiKindCast<ZrEntity>(GetOwner()), data.m_kPath.front(),
+    if (ZrRefereeAiComponent::StepOfficial(ZrRttiKindCast<ZrEntity>(GetOwner()), data.m_kPath.front().m_vPosition,
                                            data.m_uSpeedIndex <= 3 ? data.m_uSpeedIndex : 0u, GetFrameTime())) {
         data.m_kPath.erase(data.m_kPath.begin());
         if (data.m_kPath.empty()) {

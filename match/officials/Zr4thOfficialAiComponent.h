@@ -21,6 +21,10 @@ class Zr4thOfficialAiComponent : public ZrPersonAiComponent
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.
+    bool WalksByRootMotion() const override { return false; }
+    bool UpdateWait() override { return true; }
+
     Zr4thOfficialAiComponent() = default;
     static Zr4thOfficialAiComponent* FindIn(const ZrComponentsTarget* entity);
 

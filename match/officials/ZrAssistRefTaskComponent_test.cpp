@@ -67,7 +67,7 @@ TEST_F(AssistantFrame, GoingToAPositionWalksForStanceRetargetsInPlaceAndEndsWith
     // A second order retargets the running request: one point, the new speed.
     ASSERT_TRUE(m_pAi->GoToPosition(ZrVec3(30.0f, -35.0f, 0.0f), 3));
     ASSERT_EQ(m_pAi->GetStateData().m_kPath.size(), 1u);
-    EXPECT_EQ(m_pAi->GetStateData().m_kPath[0].m_fX, 30.0f);
+    EXPECT_EQ(m_pAi->GetStateData().m_kPath[0].m_vPosition.m_fX, 30.0f);
     EXPECT_EQ(m_pAi->GetStateData().m_uSpeedIndex, 3u);
     for (u32 i = 0; i < 200 && m_pAi->IsGoingToPosition(); ++i)
         StepAi();

@@ -90,12 +90,12 @@ bool ZrAssistantRefereeAiComponent::GoToPosition(const ZrVec3& point, u32 mode)
     if (IsInFsmState(GoingToPositionState())) {
         PersonStateData& data = GetStateData();
         data.m_uSpeedIndex = mode;
-        data.m_kPath.assign(1, point);
+        data.m_kPath.assign(1, ZrPathNode::Point(point));
         DropQueuedState();
         return true;
     }
     PersonStateData data;
-    data.m_kPath.assign(1, point);
+    data.m_kPath.assign(1, ZrPathNode::Point(point));
     data.m_uSpeedIndex = mode;
     return RequestState(GoingToPositionState(), data, true);
 }
@@ -229,7 +229,7 @@ bool ZrAssistantRefereeAiComponent::RunGoingToPosition()
     const u32 speed = data.m_uSpeedIndex;
     // The backward gaits and standing take no step.
     const bool steps = speed < 7 || (speed >= 10 && speed < ASSIST_STANDING);
-    if (steps && ZrRefereeAiComponent::StepOfficial(ZrRttiKindCast<ZrEntity>(GetOwner()), data.m_kPath.front(), speed,
+    if (steps && ZrRefereeAiComponent::StepOfficial(ZrRttiKindCast<ZrEntity>(GetOwner()), data.m_kPath.front().m_vPosition, speed,
                                                     GetFrameTime())) {
         data.m_kPath.erase(data.m_kPath.begin());
         if (data.m_kPath.empty()) {

@@ -18,6 +18,10 @@ class ZrAssistantRefereeAiComponent : public ZrPersonAiComponent
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.
+    bool WalksByRootMotion() const override { return false; }
+    bool UpdateWait() override { return true; }
+
     // How long a signal plays (the referee's signals play as long).
     static constexpr f32 SIGNAL_LENGTH = 1.5f;
 

@@ -286,7 +286,7 @@ TEST_F(FourthOfficialTest, WithHisAiHeWalksToHisPlaceAlongItsPathAndStopsThere)
     Tick();
     ASSERT_TRUE(ai->IsGoingToPosition()) << "his tasks asked his AI to walk";
     ASSERT_EQ(ai->GetStateData().m_kPath.size(), 1u);
-    EXPECT_EQ(ai->GetStateData().m_kPath.front().m_fY, lateral + 5.0f);
+    EXPECT_EQ(ai->GetStateData().m_kPath.front().m_vPosition.m_fY, lateral + 5.0f);
     EXPECT_EQ(ai->GetStateData().m_uSpeedIndex, 0u) << "a walk";
     const ZrVec3 start = m_kFourth->GetTranslation();
     Tick();

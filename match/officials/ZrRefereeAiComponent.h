@@ -21,6 +21,10 @@ class ZrRefereeAiComponent : public ZrPersonAiComponent
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.
+    bool WalksByRootMotion() const override { return false; }
+    bool UpdateWait() override { return true; }
+
     // The person AI's move types.
     enum EMoveType : u32
     {

@@ -385,7 +385,7 @@ TEST_F(BallContactPlanTest, ATackleIsRefusedWithTheBallAndASlideStartsAtTheDista
         m_pAi->StepCurrentState();
         EXPECT_EQ(m_pAi->GetCurrentAction() == ZrLabel8("SLIDINGTACKLE"), row.m_bSlides)
             << row.m_uSpeed << " at " << row.m_fDistance;
-        m_pAi->SetBusy(false);
+        m_pAi->SetCurrentStateLocked(false);
     }
 }
 

@@ -15,6 +15,10 @@ public:
     ~ZrBasicPlayerAiComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.
+    bool WalksByRootMotion() const override { return false; }
+    bool UpdateWait() override { return true; }
+
     // The owner when it is a ZrPlayerEntity, else null.
     ZrPlayerEntity* GetPlayerEntity() const;
     // A player entity in mode 2.

@@ -220,7 +220,7 @@ bool ZrPlayerAiComponent::RequestReadyPose()
 
 bool ZrPlayerAiComponent::RequestContinue()
 {
-    if (IsBusy() && IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)))
+    if (IsCurrentStateLocked() && IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)))
         return true;
     return RequestState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION), PersonStateData(), true);
 }
@@ -230,14 +230,14 @@ bool ZrPlayerAiComponent::RequestGoToPosition(const ZrVec3& position, u32 speedI
     const u32 speed = speedIndex == SPEED_NONE ? 0u : speedIndex;
     if (force && IsInFsmState(Ai(AI_GOING_TO_A_POSITION))) {
         PersonStateData& data = GetStateData();
-        data.m_kPath.assign(1, position);
+        data.m_kPath.assign(1, ZrPathNode::Point(position));
         data.m_uSpeedIndex = speed;
         data.m_iMode = 0;
         DropQueuedState();
         return true;
     }
     PersonStateData data;
-    data.m_kPath.push_back(position);
+    data.m_kPath.emplace_back(position);
     data.m_uSpeedIndex = speed;
     return RequestState(Ai(AI_GOING_TO_A_POSITION), data, force);
 }
@@ -245,7 +245,7 @@ bool ZrPlayerAiComponent::RequestGoToPosition(const ZrVec3& position, u32 speedI
 void ZrPlayerAiComponent::RetargetAndStep(const ZrVec3& position, u32 speedIndex)
 {
     PersonStateData& data = GetStateData();
-    data.m_kPath.assign(1, position);
+    data.m_kPath.assign(1, ZrPathNode::Point(position));
     data.m_uSpeedIndex = speedIndex;
     data.m_iMode = 0;
     DropQueuedState();
@@ -306,7 +306,7 @@ bool ZrPlayerAiComponent::RequestMoveAroundPoint(const ZrVec3& centre, const ZrV
                                                  u32 speedIndex)
 {
     PersonStateData data;
-    data.m_kPath.push_back(centre);
+    data.m_kPath.emplace_back(centre);
     data.m_kTargetPosition = target;
     data.m_fParameter = radius;
     data.m_uSpeedIndex = speedIndex;
@@ -316,7 +316,7 @@ bool ZrPlayerAiComponent::RequestMoveAroundPoint(const ZrVec3& centre, const ZrV
 bool ZrPlayerAiComponent::RequestInjuredGoTo(const ZrVec3& position, bool slowRun, bool plain, bool force)
 {
     PersonStateData data;
-    data.m_kPath.push_back(position);
+    data.m_kPath.emplace_back(position);
     data.m_uSpeedIndex = slowRun ? 1u : 0u;
     data.m_uFlag = plain ? 1u : 0u;
     return RequestState(Ai(AI_GOING_TO_A_POSITION_INJURED), data, force);
@@ -430,7 +430,7 @@ bool ZrPlayerAiComponent::RunGoingToAPosition()
         OnStateFinished(false);
         return true;
     }
-    const ZrVec3 target = data.m_kPath.front();
+    const ZrVec3 target = data.m_kPath.front().m_vPosition;
     bool arrived = false;
     if (hands && speed <= 3) {
         arrived = MoveTowards(target, speed > 1 ? 1u : speed, false);
@@ -460,7 +460,7 @@ bool ZrPlayerAiComponent::RunMovingAroundAPoint()
         OnStateFinished(false);
         return true;
     }
-    const ZrVec3 c = data.m_kPath.front();
+    const ZrVec3 c = data.m_kPath.front().m_vPosition;
     ZrVec3 u(data.m_kTargetPosition.m_fX - c.m_fX, data.m_kTargetPosition.m_fY - c.m_fY, 0.0f);
     const f32 length = std::sqrt(u.m_fX * u.m_fX + u.m_fY * u.m_fY);
     if (length > 0.0f)
@@ -497,7 +497,7 @@ bool ZrPlayerAiComponent::RunGoingToAPositionInjured()
     const char* action = data.m_uSpeedIndex == 0 ? "WALKINJUREDONPITCH" : "SLOWRUNINJUREDONPITCH";
     if (m_kCurrentAction != ZrLabel8(action))
         PlayAction(action, data.m_uSpeedIndex);
-    if (MoveTowards(data.m_kPath.front(), data.m_uSpeedIndex, false)) {
+    if (MoveTowards(data.m_kPath.front().m_vPosition, data.m_uSpeedIndex, false)) {
         data.m_kPath.erase(data.m_kPath.begin());
         if (data.m_kPath.empty())
             OnStateFinished(false);
@@ -519,7 +519,7 @@ bool ZrPlayerAiComponent::RunMovingToAPointCelebrating()
     if (MoveTowards(GetStateData().m_kTargetPosition, 2, false)) {
         PlayAction("CELEBRATE");
         m_bCelebrationPlaying = true;
-        SetBusy(true);
+        SetCurrentStateLocked(true);
     }
     return true;
 }
@@ -699,7 +699,7 @@ bool ZrPlayerAiComponent::MoveTowards(const ZrVec3& point, u32 speedIndex, bool 
             m_bTurnRunning = false;
         return false;
     }
-    if (IsBusy())
+    if (IsCurrentStateLocked())
         return false;
     if (allowTurn180 && std::fabs(a) > 3.0f * AI_PI / 4.0f) {
         PlayTurn(a > 0.0f ? "TURN180LEFT" : "TURN180RIGHT");
@@ -718,7 +718,7 @@ bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedInde
     }
     if (m_bTurnRunning) {
         if (speedIndex <= 1) {
-            const f32 r = 2.0f * GetArrivalRadius(speedIndex);
+            const f32 r = 2.0f * GetArrivalDistance(speedIndex);
             arrived = Squared2D(point, GetOwnerPosition()) <= r * r;
         }
         if (IsTurn45(m_kCurrentAction)) {
@@ -737,7 +737,7 @@ bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedInde
                      g_fSlowRunWithBallDistanceOffset * g_fSlowRunWithBallDistanceOffset;
     const bool standing = IsStanding();
     if (std::fabs(a) < small) {
-        if (!IsBusy())
+        if (!IsCurrentStateLocked())
             TurnEntityTowards(this, point,
                               ScaleByFrameTime(IsSprinting() ? g_fPlayerSprintWithBallMaxMovementRotationLimit
                                                              : g_fPlayerWithBallMaxMovementRotationLimit));

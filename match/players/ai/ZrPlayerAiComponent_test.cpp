@@ -108,10 +108,10 @@ TEST_F(PlayerAiTest, TheRequestRuleEntersQueuesOrRefuses)
     // A non-forced request while going is queued behind it.
     ASSERT_TRUE(m_pAi->RequestGoToPosition(ZrVec3(1.0f, 1.0f, 0.0f), 1, false));
     EXPECT_TRUE(m_pAi->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)));
-    EXPECT_EQ(m_pAi->GetStateData().m_kPath.front().m_fX, 5.0f);
+    EXPECT_EQ(m_pAi->GetStateData().m_kPath.front().m_vPosition.m_fX, 5.0f);
     EXPECT_EQ(m_pAi->GetNextFsmState(), &Ai(AI_GOING_TO_A_POSITION));
     // Busy: a forced request is queued and entered once the state finishes.
-    m_pAi->SetBusy(true);
+    m_pAi->SetCurrentStateLocked(true);
     ASSERT_TRUE(m_pAi->RequestReadyPose());
     EXPECT_TRUE(m_pAi->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)));
     EXPECT_EQ(m_pAi->GetNextFsmState(), &Ai(AI_READY_POSE));
@@ -120,7 +120,7 @@ TEST_F(PlayerAiTest, TheRequestRuleEntersQueuesOrRefuses)
     EXPECT_EQ(m_pAi->GetNextFsmState(), &Ai(AI_READY_POSE));
     m_pAi->OnStateFinished(false);
     EXPECT_TRUE(m_pAi->IsInFsmState(Ai(AI_READY_POSE)));
-    EXPECT_FALSE(m_pAi->IsBusy()) << "the entry clears it";
+    EXPECT_FALSE(m_pAi->IsCurrentStateLocked()) << "the entry clears it";
     EXPECT_EQ(m_pAi->GetPreviousFsmState(), &Ai(AI_GOING_TO_A_POSITION));
     // From the ready pose the same non-forced request is entered at once.
     ASSERT_TRUE(m_pAi->RequestGoToPosition(p, 1, false));
@@ -129,7 +129,7 @@ TEST_F(PlayerAiTest, TheRequestRuleEntersQueuesOrRefuses)
     // Forced while already going: the path is replaced in place.
     ASSERT_TRUE(m_pAi->RequestGoToPosition(ZrVec3(7.0f, 0.0f, 0.0f), 13, true));
     EXPECT_EQ(m_pAi->GetStateData().m_kPath.size(), 1u);
-    EXPECT_EQ(m_pAi->GetStateData().m_kPath.front().m_fX, 7.0f);
+    EXPECT_EQ(m_pAi->GetStateData().m_kPath.front().m_vPosition.m_fX, 7.0f);
     EXPECT_EQ(m_pAi->GetStateData().m_uSpeedIndex, 0u);
 }
 
@@ -377,7 +377,7 @@ RunRecord PlayTheSmallMatch()
                 const ZrVec3 end = player->GetTranslation();
                 const f32 dx = end.m_fX - target.m_fX;
                 const f32 dy = end.m_fY - target.m_fY;
-                record.m_kMisses.push_back(std::sqrt(dx * dx + dy * dy) - ai->GetArrivalRadius(speed));
+                record.m_kMisses.push_back(std::sqrt(dx * dx + dy * dy) - ai->GetArrivalDistance(speed));
                 record.m_kFirstActions.push_back(first);
                 record.m_kGaits.push_back(gait);
             }

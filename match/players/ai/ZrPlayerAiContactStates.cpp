@@ -83,7 +83,7 @@ bool ZrPlayerAiComponent::OnBallTouchCallback()
         if (tasks && !tasks->OnBallTouched(kind, detail))
             return true;
     }
-    SetBusy(false);
+    SetCurrentStateLocked(false);
     OnStateFinished(false);
     OnStateEntered();
     return true;
@@ -98,7 +98,7 @@ void ZrPlayerAiComponent::EnterContactState(bool hit)
 {
     SetTouchTime(0.0f);
     EnterState(&Ai(hit ? AI_HITTING_THE_BALL : AI_HOOKING_THE_BALL), GetGameTime());
-    SetBusy(true);
+    SetCurrentStateLocked(true);
 }
 
 void ZrPlayerAiComponent::SetPlanDirect(ZrLabel8 action, const ZrVec3& contact, ZrLabel8 group, ZrLabel8 speed,
@@ -353,7 +353,7 @@ bool ZrPlayerAiComponent::RunHooking()
     }
     const bool afterSave = IsAfterSave();
     if (!IsContactAnimationRunning(false, afterSave)) {
-        SetBusy(false);
+        SetCurrentStateLocked(false);
         OnStateFinished(false);
         OnStateEntered();
         return true;
@@ -408,7 +408,7 @@ bool ZrPlayerAiComponent::RunHitting()
     }
     const bool afterSave = IsAfterSave();
     if (!IsContactAnimationRunning(true, afterSave)) {
-        SetBusy(false);
+        SetCurrentStateLocked(false);
         OnStateFinished(false);
         OnStateEntered();
         return true;
@@ -451,7 +451,7 @@ bool ZrPlayerAiComponent::RunHitting()
         data.m_uFlag = 1;
         return true;
     }
-    SetBusy(false);
+    SetCurrentStateLocked(false);
     if (ZrPersonAnimationComponent* component = GetAnimation())
         if (component->IsActive())
             component->SetCharacterState(ZrLabel8("keep_same_state"));
@@ -536,7 +536,7 @@ bool ZrPlayerAiComponent::RunThrowIn()
         return true;
     m_pCurrentActionName = "THROWIN";
     m_pCurrentVariant = variant;
-    SetBusy(true);
+    SetCurrentStateLocked(true);
     data.m_uFlag = 1;
     return true;
 }

@@ -162,7 +162,7 @@ TEST_F(PlayerAiContactTest, AControlsTouchKeyFallsOnThePlannedContactWhereTheBal
         Step();
     ASSERT_TRUE(m_pAi->IsInFsmState(Ai(AI_HOOKING_THE_BALL)));
     EXPECT_EQ(m_pAi->GetPreviousFsmState(), &Ai(AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT));
-    EXPECT_TRUE(m_pAi->IsBusy());
+    EXPECT_TRUE(m_pAi->IsCurrentStateLocked());
     EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("CONTROL_FOOT"));
     const ZrBallContactPlan plan = m_pAi->GetContactPlan();
     const f32 started = m_fNow;
@@ -187,7 +187,7 @@ TEST_F(PlayerAiContactTest, AControlsTouchKeyFallsOnThePlannedContactWhereTheBal
     }
     ASSERT_EQ(m_pTasks->GetTouchReports(), touches + 1);
     EXPECT_EQ(m_pTasks->GetLastTouchKind(), 0u) << "a control";
-    EXPECT_FALSE(m_pAi->IsBusy());
+    EXPECT_FALSE(m_pAi->IsCurrentStateLocked());
     EXPECT_FLOAT_EQ(m_pAi->GetContactFrequency(), 1.0f) << "the base frequency back";
 }
 
@@ -250,7 +250,7 @@ TEST_F(PlayerAiContactTest, ATwoPhaseKickTakesAFreeBallAndIsAbandonedWhenAnother
         if (held) {
             EXPECT_EQ(m_pTasks->GetTouchReports(), touches) << "no touch report";
             EXPECT_EQ(m_pTasks->GetAiFinishedReports(), finished + 1);
-            EXPECT_FALSE(m_pAi->IsBusy());
+            EXPECT_FALSE(m_pAi->IsCurrentStateLocked());
             EXPECT_EQ(m_kBall->GetOwnerPlayer(), other.Get());
         } else {
             ASSERT_EQ(m_pTasks->GetTouchReports(), touches + 1);
@@ -288,7 +288,7 @@ TEST_F(PlayerAiContactTest, TheTouchReportsKindAndDetailFollowTheStateAndTheOneB
         ASSERT_TRUE(m_pAi->OnBallTouchCallback());
         EXPECT_EQ(m_pTasks->GetLastTouchKind(), row.m_uKind) << row.m_eBefore;
         EXPECT_EQ(m_pTasks->GetLastTouchDetail(), row.m_uDetail) << row.m_eBefore;
-        EXPECT_FALSE(m_pAi->IsBusy());
+        EXPECT_FALSE(m_pAi->IsCurrentStateLocked());
     }
     for (const auto& [state, detail] : {std::pair<EAiState, u32>{AI_DOING_A_TACKLE, 7u},
                                         {AI_DOING_A_PANIC_CONTROL_TACKLE, 7u}, {AI_DOING_A_SLIDE_TACKLE, 6u}}) {
@@ -336,7 +336,7 @@ TEST_F(PlayerAiContactTest, SetPiecesPlayTheirRunUpAndThrowInByDistanceAndAngle)
         EXPECT_STREQ(m_pAi->GetCurrentVariant(), row.m_pVariant) << row.m_pVariant;
         EXPECT_EQ(m_pAi->GetBallAttachment(), ZrPlayerTasksComponent::BallInHandsLabel());
         EXPECT_EQ(m_kBall->GetOwnerPlayer(), m_kPlayer.Get());
-        EXPECT_TRUE(m_pAi->IsBusy());
+        EXPECT_TRUE(m_pAi->IsCurrentStateLocked());
         if (std::strcmp(row.m_pVariant, "long") == 0)
             EXPECT_LT(std::fabs(m_pAi->GetSignedAngleToPoint(row.m_kTarget)), 0.1f) << "turned at once";
     }
@@ -353,7 +353,7 @@ TEST_F(PlayerAiContactTest, TacklesReportTheirTouchAtTheirKey)
     const u32 touches = m_pTasks->GetTouchReports();
     Step();
     EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("TACKLE"));
-    EXPECT_TRUE(m_pAi->IsBusy());
+    EXPECT_TRUE(m_pAi->IsCurrentStateLocked());
     const f32 started = m_fNow;
     u32 steps = 0;
     while (m_pTasks->GetTouchReports() == touches && steps++ < 30)

@@ -536,7 +536,7 @@ bool EnterSaveState(ZrPlayerAiComponent& ai, ZrMatchPlayerStates::EAiState state
                     const ZrPersonAiComponent::PersonStateData& data)
 {
     const ZrFsmStateBase& wanted = ZrMatchPlayerStates::Ai(state);
-    if (ai.IsBusy()) {
+    if (ai.IsCurrentStateLocked()) {
         ai.QueueState(wanted, data);
         return true;
     }
@@ -676,7 +676,7 @@ bool ZrPlayerAiComponent::RunSmother()
         ZrVec3(ahead.m_fX + step.m_fX, ahead.m_fY + step.m_fY, ahead.m_fZ + step.m_fZ));
     const ZrLabel8 variant(a > 0.0f ? "left" : "right");
     if (!PlayContactAnimation(ZrMatchPlayerNames::g_kLabelSmothercatchsave, variant)) {
-        SetBusy(false);
+        SetCurrentStateLocked(false);
         return true;
     }
     m_kContactPlan.m_uActionLabel = ZrMatchPlayerNames::g_kLabelSmothercatchsave;

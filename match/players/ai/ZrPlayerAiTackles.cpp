@@ -51,7 +51,7 @@ bool ZrPlayerAiComponent::RequestDirect(u32 state, const PersonStateData& data)
         GetStateData() = data;
         return true;
     }
-    if (IsBusy()) {
+    if (IsCurrentStateLocked()) {
         QueueState(wanted, data);
         return true;
     }
@@ -136,12 +136,12 @@ bool ZrPlayerAiComponent::RunTackle()
         } else {
             m_pCurrentVariant = "backward";
             turn = a > 0.0f ? kPi - a : -kPi - a;
-            SetBusy(true);
+            SetCurrentStateLocked(true);
         }
     } else {
         PlayAction("TACKLE");
         m_pCurrentVariant = a > 0.0f ? "left" : "right";
-        SetBusy(true);
+        SetCurrentStateLocked(true);
     }
     // In a match the animation carries the tackler round; elsewhere the AI turns him.
     if (!IsInMatch())
@@ -162,7 +162,7 @@ f32 ZrPlayerAiComponent::RunningSpeedWithBall() const
 void ZrPlayerAiComponent::StartTackleAnimation()
 {
     m_fContactStart = GetGameTime();
-    if (GetTouchTime() != 0.0f || !IsBusy())
+    if (GetTouchTime() != 0.0f || !IsCurrentStateLocked())
         return;
     const ZrPersonAnimationComponent* component = GetAnimation();
     if (component && component->IsActive() && component->GetActiveSequence()) {
@@ -214,7 +214,7 @@ bool ZrPlayerAiComponent::RunSlideTackle()
     const f32 side = ball ? GetSignedAngleToPoint(ball->GetTranslation()) : 0.0f;
     PlayAction("SLIDINGTACKLE");
     m_pCurrentVariant = ball && side > 0.0f ? "right" : "left";
-    SetBusy(true);
+    SetCurrentStateLocked(true);
     StartTackleAnimation();
     return true;
 }

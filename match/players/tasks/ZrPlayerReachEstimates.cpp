@@ -390,7 +390,7 @@ bool ZrPlayerTasksComponent::IsBusyTurning() const
     const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
     if (!ai)
         return false;
-    return ai->IsTurnAnimationRunning() || ai->GetCurrentAction() == ZrLabel8("DRIBBLINGTRICK") || ai->IsBusy();
+    return ai->IsTurnAnimationRunning() || ai->GetCurrentAction() == ZrLabel8("DRIBBLINGTRICK") || ai->IsCurrentStateLocked();
 }
 
 bool ZrPlayerTasksComponent::IsInTurnAction() const
@@ -402,7 +402,7 @@ bool ZrPlayerTasksComponent::IsInTurnAction() const
     const bool turn = action == ZrLabel8("DRIBBLINGTRICK") || action == ZrLabel8("TURN90RIGHT") ||
                       action == ZrLabel8("TURN90LEFT") || action == ZrLabel8("TURN180RIGHT") ||
                       action == ZrLabel8("TURN180LEFT");
-    if (!turn && !ai->IsBusy())
+    if (!turn && !ai->IsCurrentStateLocked())
         return false;
     if (action == ZrLabel8("SLOWRUN") || action == ZrLabel8("WALK"))
         return false;

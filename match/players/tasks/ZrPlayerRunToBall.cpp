@@ -451,13 +451,13 @@ bool ZrPlayerTasksComponent::RunReceiveTheBall()
     const bool resting = ai->IsInFsmState(Ai(AI_READY_POSE)) ||
                          ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
                          ai->IsInFsmState(ZrPersonAiComponent::WaitState());
-    if (AllowsBallAction(GetLocomotion()) || (!resting && !ai->IsBusy())) {
+    if (AllowsBallAction(GetLocomotion()) || (!resting && !ai->IsCurrentStateLocked())) {
         if (!m_pPlayer->IsGoalkeeper())
             PrepareReception();
         return true;
     }
     // A ball movement plays: a busy AI meets the ball; a fast ball beyond his reach he takes on the move.
-    if (ai->IsBusy())
+    if (ai->IsCurrentStateLocked())
         ReactToArrivingBall();
     const ZrLabel8 locomotion = GetLocomotion();
     if (ball->GetSpeed() > 1.0f && StepDisplacement() > ReachDistance(locomotion) &&

@@ -495,7 +495,7 @@ TEST_F(PlayerTaskUtilitiesTest, MovesAskTheAiForTheRightGait)
     ASSERT_TRUE(tasks.RequestMove(ZrVec3(20.0f, 0.0f, 0.0f), 3, true));
     EXPECT_TRUE(PlayerAi(2).IsInFsmState(Ai(AI_GOING_TO_A_POSITION)));
     EXPECT_EQ(PlayerAi(2).GetStateData().m_uSpeedIndex, 2u);
-    EXPECT_EQ(PlayerAi(2).GetStateData().m_kPath.front().m_fZ, 0.0f);
+    EXPECT_EQ(PlayerAi(2).GetStateData().m_kPath.front().m_vPosition.m_fZ, 0.0f);
     EXPECT_EQ(tasks.GetMoveTarget().m_fX, 20.0f);
     // A walk of less than 0.5 m to a point behind him is skipped.
     EXPECT_FALSE(tasks.RequestMove(ZrVec3(-0.3f, 0.0f, 0.0f), 0, true));

@@ -242,7 +242,7 @@ void ZrKitEditorPlayerEntity::OnUpdate(ZrUpdateContext& context)
     Turn(dt);
     ZrPlayerEntity::OnUpdate(context);
     ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(this);
-    if (!ai || ai->IsBusy())
+    if (!ai || ai->IsCurrentStateLocked())
         return;
     if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(this))
         if (animation->IsTurning())

@@ -223,12 +223,12 @@ TEST_F(KitEditorEntityUpdateTest, AHiddenPlayerNeitherTurnsNorAnimates)
     EXPECT_EQ(m_kAi->GetAnimationCount(), 0u);
 
     player->GetKitEditorComponent()->RequestShow(true);
-    m_kAi->SetBusy(true);
+    m_kAi->SetCurrentStateLocked(true);
     Step(player.Get(), 0.1f);
     EXPECT_GT(player->m_fAngle, 0.0f) << "coasting";
     EXPECT_EQ(m_kAi->GetAnimationCount(), 0u);
 
-    m_kAi->SetBusy(false);
+    m_kAi->SetCurrentStateLocked(false);
     ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_UNDRESS_ANIMATION", ZrString8("UNDRESS"));
     player->SetUndressRequested(true);
     Step(player.Get(), 0.1f);

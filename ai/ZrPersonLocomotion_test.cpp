@@ -1,0 +1,543 @@
+// Person locomotion tests: the mobile AI's paths, tags, zone and teleport queries; the person AI's request rule,
+// pause and speed labels; arrival, the exact approach's turns, facing and the walk slowing where the way is held; and
+// a person walking a searched path over a small grid of the path graph, tagging the nodes under him and releasing
+// them behind him. The test people have no accumulation root, so their AI steps them along at the walk's database
+// speed.
+#include "ai/ZrPersonAiComponent.h"
+
+#include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathFindingComponent.h"
+#include "ai/ZrVehicleAiComponent.h"
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrLevel.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "engine/main/EnSystem.h"
+#include "game/flow/ZrGameDirector.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrPathGraphFixtures.h"
+#include "tests/ZrPersonAnimationTestData.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "world/ZrPersonAnimationHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace PersonLocomotionTests
+{
+using AI = ZrPersonAiComponent;
+using Point = ZrPathNode::Point;
+
+constexpr f32 STEP = 0.04f;
+constexpr u32 COLUMNS = 6;
+constexpr u32 ROWS = 4;
+constexpr f32 SPACING = 2.0f;
+
+const char* g_pcGender = "Men";
+bool DescribePerson(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
+{
+    out.m_bAgent = true;
+    out.m_bPerson = true;
+    out.m_kGender = ZrLabel8(g_pcGender);
+    out.m_kGroups = {ZrLabel8("People")};
+    return true;
+}
+
+// A grid of person and vehicle nodes 2 m apart with 8-neighbour links, node c + r x COLUMNS at (2c, 2r).
+ZrPathGraph Grid()
+{
+    std::vector<ZrPathGraphFixtureNode> nodes;
+    std::vector<std::pair<u16, u16>> pairs;
+    for (u32 r = 0; r < ROWS; ++r)
+        for (u32 c = 0; c < COLUMNS; ++c)
+            nodes.push_back({SPACING * f32(c), SPACING * f32(r), ZrPathGraph::FLAG_WALKABLE_BY_PERSON |
+                                                                   ZrPathGraph::FLAG_WALKABLE_BY_VEHICLE});
+    auto at = [](u32 c, u32 r) { return u16(c + r * COLUMNS); };
+    for (u32 r = 0; r < ROWS; ++r) {
+        for (u32 c = 0; c < COLUMNS; ++c) {
+            if (c + 1 < COLUMNS)
+                pairs.emplace_back(at(c, r), at(c + 1, r));
+            if (r + 1 < ROWS)
+                pairs.emplace_back(at(c, r), at(c, r + 1));
+            if (c + 1 < COLUMNS && r + 1 < ROWS) {
+                pairs.emplace_back(at(c, r), at(c + 1, r + 1));
+                pairs.emplace_back(at(c + 1, r), at(c, r + 1));
+            }
+        }
+    }
+    return ZrMakeFixtureGraph(nodes, ZrBothWays(pairs));
+}
+
+f32 DistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 abx = b.m_fX - a.m_fX, aby = b.m_fY - a.m_fY;
+    const f32 length2 = abx * abx + aby * aby;
+    f32 t = length2 > 0.0f ? ((p.m_fX - a.m_fX) * abx + (p.m_fY - a.m_fY) * aby) / length2 : 0.0f;
+    t = std::fmax(0.0f, std::fmin(1.0f, t));
+    const f32 dx = a.m_fX + abx * t - p.m_fX, dy = a.m_fY + aby * t - p.m_fY;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+class PersonLocomotionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ZrRandomizer::SeedAll();
+        m_kOldQuery = ZrPersonAnimationComponent::GetOwnerQuery();
+        ZrPersonAnimationComponent::SetOwnerQuery(&DescribePerson);
+        g_pcGender = "Men";
+        ZrPath3DManager::Destroy();
+        ASSERT_TRUE(ZrPath3DManager::Create());
+        ZrPath3DManager::Get()->LoadGraph(Grid(), ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f));
+        m_kLevel = ZrRefPtr<ZrLevel>(new ZrLevel());
+        m_kDirector = ZrRefPtr<ZrGameDirector>(new ZrGameDirector());
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kDirector.Get()));
+    }
+    void TearDown() override
+    {
+        for (Person& person : m_kPeople) {
+            person.m_kAnimation->Deactivate();
+            person.m_kAgent->DetachAllComponents(true);
+            person.m_kAgent->SetControllerManager(nullptr);
+        }
+        m_kPeople.clear();
+        m_kLevel->DetachAllComponents(false);
+        m_kLevel->DetachAllActivities();
+        m_kDirector = ZrRefPtr<ZrGameDirector>();
+        m_kLevel = ZrRefPtr<ZrLevel>();
+        ZrPath3DManager::Destroy();
+        ZrPersonAnimationComponent::SetOwnerQuery(m_kOldQuery);
+        ZrRandomizer::ShutdownAll();
+    }
+
+    struct Person
+    {
+        ZrRefPtr<ZrAiAgentEntity> m_kAgent;
+        ZrRefPtr<ZrEngineControllerManager> m_kManager;
+        ZrRefPtr<ZrPersonAnimationComponent> m_kAnimation;
+        ZrRefPtr<AI> m_kAi;
+    };
+
+    // A person of the level standing at the point facing +x, with his path finder, animation and AI.
+    Person& MakePerson(const ZrVec3& at, bool animated = true)
+    {
+        Person person;
+        person.m_kAgent = new ZrAiAgentEntity();
+        person.m_kAgent->SetName(ZrString8((std::string("Person") + std::to_string(m_kPeople.size())).c_str()));
+        ZrRefPtr<ZrModel> model(new ZrModel());
+        person.m_kAgent->SetSceneObject(model.Get());
+        person.m_kAgent->SetTranslation(at);
+        EXPECT_TRUE(m_kDirector->AttachEntityToDefaultActivity(person.m_kAgent.Get(), person.m_kAgent->GetGroups()));
+        if (!ZrRttiKindCast<ZrPathFindingComponent>(
+                person.m_kAgent->GetComponentByRtti(ZrPathFindingComponent::GetStaticRtti())))
+            EXPECT_TRUE(person.m_kAgent->AttachComponent(new ZrPathFindingComponent()));
+        person.m_kManager = new ZrEngineControllerManager(person.m_kAgent.Get(), nullptr, false, 0.0f);
+        person.m_kAgent->SetControllerManager(person.m_kManager.Get());
+        person.m_kAnimation = new ZrPersonAnimationComponent();
+        EXPECT_TRUE(person.m_kAgent->AttachComponent(person.m_kAnimation.Get()));
+        person.m_kAi = new AI();
+        EXPECT_TRUE(person.m_kAgent->AttachComponent(person.m_kAi.Get()));
+        EXPECT_EQ(person.m_kAnimation->Activate(), animated);
+        m_kPeople.push_back(person);
+        return m_kPeople.back();
+    }
+
+    // One step of the level: the manager, the animation, then the AI.
+    void Step(Person& person, f32 delta = STEP)
+    {
+        m_kContext.SetUpdateTimeDelta(delta);
+        m_kContext.SetUpdateTime(m_kContext.GetUpdateTime() + delta);
+        person.m_kManager->Update(m_kContext);
+        person.m_kAnimation->Update(m_kContext);
+        person.m_kAi->Update(m_kContext);
+    }
+
+    static ZrVec3 Direction(f32 degrees)
+    {
+        const f32 a = degrees * 3.14159265f / 180.0f;
+        return ZrVec3(std::cos(a), std::sin(a), 0.0f);
+    }
+
+    const ZrPathGraph& Graph() const { return *ZrPath3DManager::Get()->GetPathGraph(); }
+
+    ZrPersonAnimationTestData m_kData;
+    ZrPersonAnimationComponent::OwnerQuery m_kOldQuery = nullptr;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrGameDirector> m_kDirector;
+    std::vector<Person> m_kPeople;
+    ZrUpdateContext m_kContext;
+};
+
+//-----------------------------------------------------------------------------
+// The mobile AI
+//-----------------------------------------------------------------------------
+
+TEST_F(PersonLocomotionTest, PathsKeepTheirPointsByTheSearchTheAgentAndTheMode)
+{
+    Person& p = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    std::vector<Point> path;
+
+    // Without path finding: the bare target.
+    ZrSettings::SetBoolUnsafe("ZR_GAME_DISABLE_PATHFINDING", true);
+    ASSERT_TRUE(ai.ComputePathToPoint(path, ZrVec3(8.0f, 4.0f, 0.0f), true, AI::ADD_TARGET_NODE));
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_EQ(path[0].m_uNavmeshIndex, 0xFFFFu);
+    EXPECT_EQ(path[0].m_vPosition.m_fX, 8.0f);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_DISABLE_PATHFINDING", false);
+
+    // A search of one point: the node twice, the second at the target.
+    path.clear();
+    ai.ComputePathToPoint(path, ZrVec3(0.3f, 0.2f, 0.0f), true, AI::ADD_TARGET_NODE);
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0].m_uNavmeshIndex, 0u);
+    EXPECT_EQ(path[1].m_uNavmeshIndex, 0u);
+    EXPECT_EQ(path[1].m_vPosition.m_fX, 0.3f);
+
+    // Several points: as searched with DO_NOT_ADD_TARGET_NODE, else ending at the target with the last node's index.
+    ZrPathFindingComponent* finder = ai.GetPathFindingComponent();
+    ASSERT_NE(finder, nullptr);
+    std::vector<Point> raw;
+    bool reached = false;
+    ASSERT_TRUE(finder->FindPath(raw, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(8.3f, 4.0f, 0.0f),
+                                 false, 0, false, &reached));
+    ASSERT_GE(raw.size(), 3u);
+    std::vector<Point> searched;
+    ai.ComputePathToPoint(searched, ZrVec3(8.3f, 4.0f, 0.0f), true, AI::DO_NOT_ADD_TARGET_NODE);
+    ASSERT_EQ(searched.size(), raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        EXPECT_EQ(searched[i].m_uNavmeshIndex, raw[i].m_uNavmeshIndex) << i;
+    path.clear();
+    ai.ComputePathToPoint(path, ZrVec3(8.3f, 4.0f, 0.0f), true, AI::ADD_TARGET_NODE);
+    EXPECT_EQ(path.back().m_vPosition.m_fX, 8.3f);
+    EXPECT_EQ(path.back().m_uNavmeshIndex, raw.back().m_uNavmeshIndex);
+
+    // A vehicle drops the node under its start and gets no target.
+    ZrRefPtr<ZrAiAgentEntity> car(new ZrAiAgentEntity());
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    car->SetSceneObject(model.Get());
+    ASSERT_TRUE(car->AttachComponent(new ZrPathFindingComponent()));
+    ZrRefPtr<ZrVehicleAiComponent> vehicle(new ZrVehicleAiComponent());
+    ASSERT_TRUE(car->AttachComponent(vehicle.Get()));
+    std::vector<Point> driven;
+    vehicle->ComputePathToPoint(driven, ZrVec3(8.3f, 4.0f, 0.0f), true, AI::ADD_TARGET_NODE);
+    std::vector<Point> full;
+    ZrPathFindingComponent* carFinder = vehicle->GetPathFindingComponent();
+    ASSERT_NE(carFinder, nullptr);
+    ASSERT_TRUE(carFinder->FindPath(full, ZrVec3(0.0f, 0.0f, 0.0f), car->GetLeft(), ZrVec3(8.3f, 4.0f, 0.0f), false, 1,
+                                 true, &reached));
+    ASSERT_GE(full.size(), 2u);
+    ASSERT_EQ(driven.size(), full.size() - 1);
+    EXPECT_EQ(driven.front().m_uNavmeshIndex, full[1].m_uNavmeshIndex);
+    EXPECT_EQ(driven.back().m_vPosition.m_fX, full.back().m_vPosition.m_fX) << "no target point";
+    car->DetachAllComponents(true);
+}
+
+TEST_F(PersonLocomotionTest, ZoneQueriesBlockedPathsAndTeleports)
+{
+    Person& p = MakePerson(ZrVec3(2.1f, 2.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    const ZrPath3DManager& manager = *ZrPath3DManager::Get();
+    const i32 self = i32(p.m_kAgent->m_uObjectId);
+    const u16 near = u16(1 + COLUMNS);
+
+    EXPECT_TRUE(ai.IsZoneAroundTranslationAvailable(ZrPathGraph::FLAG_CURRENTLY_USED, 1.0f));
+    manager.SetNodeFlag(near, ZrPathGraph::FLAG_CURRENTLY_USED, true);
+    manager.SetNodeOwner(near, self);
+    EXPECT_TRUE(ai.IsZoneAroundTranslationAvailable(ZrPathGraph::FLAG_CURRENTLY_USED, 1.0f)) << "his own node";
+    manager.SetNodeOwner(near, self + 1);
+    EXPECT_FALSE(ai.IsZoneAroundTranslationAvailable(ZrPathGraph::FLAG_CURRENTLY_USED, 1.0f));
+    EXPECT_TRUE(ai.IsZoneAroundTranslationAvailable(ZrPathGraph::FLAG_IS_CAR_PEDESTRANT_CHECK, 1.0f))
+        << "a node missing the mask";
+    manager.SetNodeFlag(near, ZrPathGraph::FLAG_CURRENTLY_USED, false);
+    manager.ClearNodeOwner(near);
+
+    // Waiting, his path is empty: nothing is blocked and nothing tagged.
+    ASSERT_TRUE(ai.IsWaiting());
+    EXPECT_FALSE(ai.IsPathBlocked(1.0f, 1.0f));
+    EXPECT_TRUE(ai.GetTaggedPoints().empty());
+    for (u32 i = 0; i < COLUMNS * ROWS; ++i)
+        EXPECT_EQ(Graph().GetNodeOwner(i), ZrPathGraph::NO_OWNER) << i;
+
+    ai.TeleportToNearestNavMeshNode(ZrLabel8("Walkable"));
+    EXPECT_EQ(p.m_kAgent->GetTranslation().m_fX, 2.0f);
+    ai.TeleportToNearestNavMeshNode(ZrLabel8("Elsewhere"));
+    const ZrVec3 at = p.m_kAgent->GetTranslation();
+    EXPECT_EQ(at.m_fX, 0.0f);
+    EXPECT_EQ(at.m_fY, 0.0f);
+    EXPECT_EQ(at.m_fZ, 0.0f);
+}
+
+//-----------------------------------------------------------------------------
+// The person AI's state machine
+//-----------------------------------------------------------------------------
+
+TEST_F(PersonLocomotionTest, TheRequestRuleThePauseAndTheSpeedLabels)
+{
+    Person& p = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    EXPECT_FALSE(ai.IsBusy()) << "waiting";
+    ai.EnterStateNow(AI::UserControlledState(), AI::PersonStateData());
+    EXPECT_FALSE(ai.IsBusy()) << "user controlled";
+    ai.EnterStateNow(AI::WaitState(), AI::PersonStateData());
+
+    // Unlocked "wait": a request that is not immediate starts at once.
+    ASSERT_TRUE(ai.GoToPoint(ZrVec3(8.0f, 0.0f, 0.0f), true, false, AI::WALK, AI::ADD_TARGET_NODE));
+    EXPECT_TRUE(ai.IsFollowingPath());
+    EXPECT_TRUE(ai.IsBusy());
+    // Busy: a second request queues; a third applies the second and queues itself.
+    ASSERT_TRUE(ai.RequestState(AI::DialogueModeState(), AI::PersonStateData(), false));
+    EXPECT_TRUE(ai.IsFollowingPath());
+    EXPECT_EQ(ai.GetNextFsmState(), &AI::DialogueModeState());
+    ASSERT_TRUE(ai.RequestState(AI::XmlLoadedState(), AI::PersonStateData(), false));
+    EXPECT_TRUE(ai.IsInDialogueMode());
+    EXPECT_EQ(ai.GetNextFsmState(), &AI::XmlLoadedState());
+    // Locked with a busy pending state: refused.
+    ai.SetCurrentStateLocked(true);
+    EXPECT_FALSE(ai.RequestState(AI::DialogueModeState(), AI::PersonStateData(), false));
+    EXPECT_TRUE(ai.IsInDialogueMode());
+
+    // Paused: only the clock moves.
+    const ZrVec3 before = p.m_kAgent->GetTranslation();
+    const f32 frame = ai.GetFrameTime();
+    m_kContext.SetUpdateTime(7.5f);
+    m_kContext.SetUpdateTimeDelta(0.0f);
+    ai.Update(m_kContext);
+    EXPECT_EQ(ai.GetGameTime(), 7.5f);
+    EXPECT_EQ(ai.GetFrameTime(), frame);
+    EXPECT_TRUE(ai.IsInDialogueMode());
+    EXPECT_EQ(p.m_kAgent->GetTranslation().m_fX, before.m_fX);
+
+    EXPECT_EQ(AI::SpeedFromMovementState(ZrLabel8("flying")), u32(AI::STANCE));
+    EXPECT_EQ(AI::SpeedFromMovementState(ZrLabel8("walking_backward")), u32(AI::WALK_BACKWARD));
+    EXPECT_EQ(AI::GetMovementStateLabel(AI::RUN_SIDE_RIGHT), ZrLabel8("running_side_right"));
+    // Unset points are refused.
+    EXPECT_FALSE(ai.GoToPoint(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), true, true, AI::WALK, AI::ADD_TARGET_NODE));
+}
+
+//-----------------------------------------------------------------------------
+// Locomotion
+//-----------------------------------------------------------------------------
+
+TEST_F(PersonLocomotionTest, ArrivalSpeedsAndFacing)
+{
+    struct Case
+    {
+        const char* m_pcGender;
+        u32 m_uSpeed;
+        f32 m_fArrival;
+        const char* m_pcGait;
+    };
+    for (const Case& c : {Case{"Men", AI::WALK, 0.4f, "WALK"}, Case{"Men", AI::RUN, 1.2f, "RUN"},
+                          Case{"Women", AI::SPRINT, 0.4f, "WALK"}, Case{"Men", AI::STANCE, 0.2f, "STANCE"}}) {
+        SCOPED_TRACE(std::string(c.m_pcGender) + " " + c.m_pcGait);
+        g_pcGender = c.m_pcGender;
+        // The test data animates men only: a woman's request is seen as the walk it asks for.
+        const bool man = std::string(c.m_pcGender) == "Men";
+        Person& p = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f), man);
+        AI& ai = *p.m_kAi;
+        EXPECT_FLOAT_EQ(ai.GetArrivalDistance(c.m_uSpeed), c.m_fArrival);
+        const u32 gaits = p.m_kAnimation->GetGaitPlayCount();
+        ai.PlaySpeedAnimation(c.m_uSpeed);
+        if (man)
+            EXPECT_EQ(p.m_kAnimation->GetCurrentAnimation(), ZrLabel8(c.m_pcGait));
+        else
+            EXPECT_EQ(p.m_kAnimation->GetGaitPlayCount(), gaits + 1) << "the walk, not the sprint";
+    }
+    g_pcGender = "Men";
+
+    // A point within the arrival distance, off to the left: reached on the first step, not turned to.
+    Person& p = MakePerson(ZrVec3(2.0f, 2.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    const ZrVec3 forward = p.m_kAgent->GetForward();
+    ASSERT_TRUE(ai.GoToPoint(ZrVec3(2.0f, 2.3f, 0.0f), false, true, AI::WALK, AI::ADD_TARGET_NODE));
+    Step(p);
+    EXPECT_TRUE(ai.GetStateData().m_kPath.empty()) << "reached";
+    Step(p);
+    EXPECT_TRUE(ai.IsWaiting());
+    EXPECT_EQ(p.m_kAgent->GetForward().m_fX, forward.m_fX);
+    EXPECT_EQ(p.m_kAgent->GetForward().m_fY, forward.m_fY);
+
+    EXPECT_TRUE(ai.IsFacingCurrentTargetToDir(0.1f)) << "no target is facing";
+}
+
+TEST_F(PersonLocomotionTest, TheExactApproachTurnsPastAnEighthOfPiAndOtherwiseCorrectsTheHeadingInPlace)
+{
+    struct Case
+    {
+        f32 m_fDegrees;
+        bool m_bTurnPlays;
+    };
+    for (const Case& c : {Case{30.0f, true}, Case{20.0f, false}}) {
+        SCOPED_TRACE(c.m_fDegrees);
+        Person& p = MakePerson(ZrVec3(4.0f, 2.0f, 0.0f));
+        AI& ai = *p.m_kAi;
+        const ZrVec3 direction = Direction(c.m_fDegrees);
+        ASSERT_TRUE(ai.GoToExactPoint(ZrVec3(4.1f, 2.0f, 0.0f), direction, false, true, AI::WALK,
+                                      AI::ADD_TARGET_NODE));
+        bool turned = false;
+        for (u32 i = 0; i < 100 && !ai.IsWaiting(); ++i) {
+            Step(p);
+            turned = turned || p.m_kAnimation->GetCurrentAnimation() == ZrLabel8("TURN90LEFT");
+        }
+        EXPECT_EQ(turned, c.m_bTurnPlays);
+        if (c.m_bTurnPlays)
+            continue;
+        ASSERT_TRUE(ai.IsWaiting()) << "placed";
+        EXPECT_NEAR(p.m_kAgent->GetTranslation().m_fX, 4.1f, 1e-5f);
+        EXPECT_NEAR(ai.GetAngleToDirection(direction), 0.0f, 0.02f) << "the final placement turns him";
+    }
+}
+
+TEST_F(PersonLocomotionTest, AHeldWaySlowsTheWalkToSevenTenthsAndAFreeOneBringsItBackToExactlyOne)
+{
+    Person& p = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    const ZrPath3DManager& manager = *ZrPath3DManager::Get();
+    ASSERT_TRUE(ai.GoToPoint(ZrVec3(10.0f, 0.0f, 0.0f), true, true, AI::WALK, AI::ADD_TARGET_NODE));
+    ASSERT_TRUE(ai.HasMultiPointPath());
+    // Another person holds the node after the one he stands on; the first pass tags his own node only.
+    manager.SetNodeFlag(1, ZrPathGraph::FLAG_CURRENTLY_USED, true);
+    manager.SetNodeOwner(1, i32(p.m_kAgent->m_uObjectId) + 100);
+    ai.SetStepTimes(ai.GetGameTime() + STEP, STEP);
+    ASSERT_TRUE(ai.UpdateFollowPath());
+    EXPECT_EQ(ai.GetWalkSpeedAdjustment(), 0.0f);
+    for (u32 i = 0; i < 15; ++i) {
+        ai.SetStepTimes(ai.GetGameTime() + STEP, STEP);
+        ASSERT_TRUE(ai.UpdateFollowPath());
+    }
+    EXPECT_FLOAT_EQ(ai.GetWalkSpeedAdjustment(), -0.3f);
+    EXPECT_FLOAT_EQ(p.m_kAnimation->GetWalkParameter(), -0.3f) << "the walk at 0.7 of its frequency";
+    manager.SetNodeFlag(1, ZrPathGraph::FLAG_CURRENTLY_USED, false);
+    manager.ClearNodeOwner(1);
+    for (u32 i = 0; i < 20; ++i) {
+        ai.SetStepTimes(ai.GetGameTime() + STEP, STEP);
+        ai.UpdateFollowPath();
+    }
+    EXPECT_EQ(ai.GetWalkSpeedAdjustment(), 0.0f);
+    EXPECT_EQ(ai.GetWalkSpeedAdjustmentStep(), 0.0f);
+    EXPECT_EQ(p.m_kAnimation->GetWalkParameter(), 0.0f) << "frequency 1.0 again";
+}
+
+// Put down by the cursor, he lands, stands and claims the nearest node when it lies within the claim distance.
+TEST_F(PersonLocomotionTest, ADroppedPersonLandsStandsAndClaimsTheNearestNodeOnlyWhenItIsNearEnough)
+{
+    struct Case
+    {
+        ZrVec3 m_kAt;
+        u32 m_uClaimed;
+    };
+    for (const Case& c : {Case{ZrVec3(2.3f, 2.0f, 0.0f), u32(1 + COLUMNS)}, Case{ZrVec3(3.0f, 3.0f, 0.0f), 0xFFFFFFFFu}}) {
+        SCOPED_TRACE(c.m_uClaimed);
+        Person& p = MakePerson(c.m_kAt);
+        AI& ai = *p.m_kAi;
+        ai.StartCarried();
+        EXPECT_TRUE(ai.IsCarried());
+        EXPECT_TRUE(ai.IsBusy());
+        ai.SetDropPoint(0.0f, 1 + COLUMNS);
+        EXPECT_FALSE(ai.IsCarried());
+        for (u32 i = 0; i < 100 && !ai.IsWaiting(); ++i)
+            Step(p);
+        ASSERT_TRUE(ai.IsWaiting()) << "he stands again and waits for his planner's next target";
+        EXPECT_EQ(ai.GetClaimedDropNode(), c.m_uClaimed);
+        if (c.m_uClaimed != 0xFFFFFFFFu) {
+            EXPECT_EQ(Graph().GetNodeOwner(c.m_uClaimed), i32(p.m_kAgent->m_uObjectId));
+            EXPECT_TRUE(Graph().GetNodeStatus(c.m_uClaimed) & ZrPathGraph::FLAG_CURRENTLY_USED);
+            ai.ClearGraphTaggedNodes();
+            EXPECT_EQ(Graph().GetNodeOwner(c.m_uClaimed), ZrPathGraph::NO_OWNER) << "released with his tags";
+        }
+    }
+}
+
+//-----------------------------------------------------------------------------
+// A walk along a searched path
+//-----------------------------------------------------------------------------
+
+TEST_F(PersonLocomotionTest, APersonWalksTheSearchedPathTaggingTheNodesUnderHimAndStandsAtItsEnd)
+{
+    Person& p = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    const i32 self = i32(p.m_kAgent->m_uObjectId);
+    const ZrVec3 target(10.0f, 6.0f, 0.0f);
+    ASSERT_TRUE(ai.GoToPoint(target, true, false, AI::WALK, AI::ADD_TARGET_NODE));
+    ASSERT_TRUE(ai.IsFollowingPath());
+    // The polyline he must keep to: his start, then the path's points.
+    std::vector<ZrVec3> line{p.m_kAgent->GetTranslation()};
+    for (const Point& point : ai.GetStateData().m_kPath)
+        line.push_back(point.m_vPosition);
+    ASSERT_GE(line.size(), 4u);
+    EXPECT_EQ(line.back().m_fX, target.m_fX);
+
+    bool walked = false;
+    std::vector<u32> everTagged;
+    for (u32 i = 0; i < 1000 && !ai.IsWaiting(); ++i) {
+        Step(p);
+        walked = walked || p.m_kAnimation->GetCurrentAnimation() == ZrLabel8("WALK");
+        const ZrVec3 at = p.m_kAgent->GetTranslation();
+        if (i % 12 == 0 && !ai.IsWaiting()) {
+            f32 nearest = FLT_MAX;
+            for (size_t k = 0; k + 1 < line.size(); ++k)
+                nearest = std::fmin(nearest, DistanceToSegment(at, line[k], line[k + 1]));
+            EXPECT_LT(nearest, 0.5f) << "step " << i;
+        }
+        // Exactly the tagged nodes are his, each marked used.
+        for (u32 n = 0; n < COLUMNS * ROWS; ++n) {
+            bool tagged = false;
+            for (const Point& point : ai.GetTaggedPoints())
+                tagged = tagged || point.m_uNavmeshIndex == n;
+            ASSERT_EQ(Graph().GetNodeOwner(n) == self, tagged) << "node " << n << " step " << i;
+            if (tagged) {
+                EXPECT_TRUE(Graph().GetNodeStatus(n) & ZrPathGraph::FLAG_CURRENTLY_USED);
+                if (std::find(everTagged.begin(), everTagged.end(), n) == everTagged.end())
+                    everTagged.push_back(n);
+            }
+        }
+    }
+    ASSERT_TRUE(ai.IsWaiting()) << "arrived";
+    EXPECT_TRUE(walked);
+    EXPECT_GE(everTagged.size(), 3u) << "he tagged the nodes ahead of him as he went";
+    const ZrVec3 at = p.m_kAgent->GetTranslation();
+    EXPECT_LE(std::hypot(at.m_fX - target.m_fX, at.m_fY - target.m_fY), ai.GetArrivalDistance(AI::WALK));
+    Step(p);
+    EXPECT_EQ(p.m_kAnimation->GetCurrentAnimation(), ZrLabel8("STANCE"));
+    // Only the node he stands on stays his.
+    ASSERT_EQ(ai.GetTaggedPoints().size(), 1u);
+    EXPECT_EQ(ai.GetTaggedPoints()[0].m_uNavmeshIndex, u32(5 + 3 * COLUMNS));
+    EXPECT_TRUE(ai.IsAtEndOfCurrentPath(0.0f));
+}
+
+// Two runs of one walk give the same positions bit for bit at every step.
+TEST_F(PersonLocomotionTest, TheSameWalkTwiceGivesTheSamePositionsBitForBit)
+{
+    std::vector<ZrVec3> runs[2];
+    for (std::vector<ZrVec3>& run : runs) {
+        m_kContext.SetUpdateTime(0.0f);
+        Person& p = MakePerson(ZrVec3(0.0f, 6.0f, 0.0f));
+        ASSERT_TRUE(p.m_kAi->GoToPoint(ZrVec3(10.0f, 0.5f, 0.0f), true, true, AI::WALK, AI::ADD_TARGET_NODE));
+        for (u32 i = 0; i < 400 && !p.m_kAi->IsWaiting(); ++i) {
+            Step(p);
+            run.push_back(p.m_kAgent->GetTranslation());
+        }
+        p.m_kAi->ClearGraphTaggedNodes();
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i) {
+        ASSERT_EQ(runs[0][i].m_fX, runs[1][i].m_fX) << i;
+        ASSERT_EQ(runs[0][i].m_fY, runs[1][i].m_fY) << i;
+    }
+}
+} // namespace PersonLocomotionTests
