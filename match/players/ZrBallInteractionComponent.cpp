@@ -67,7 +67,7 @@ bool InteractionIsInTask(const ZrPlayerEntity* player, ETaskState task)
 bool InteractionIsAnimationBusy(const ZrPlayerEntity* player)
 {
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player);
-    return ai && (ai->IsBusy() || ai->IsContactAnimationRunning(true, false) ||
+    return ai && (ai->IsCurrentStateLocked() || ai->IsContactAnimationRunning(true, false) ||
                   ai->IsContactAnimationRunning(false, false));
 }
 } // namespace

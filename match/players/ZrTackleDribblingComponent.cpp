@@ -125,7 +125,7 @@ bool DuelInAiState(const ZrPlayerEntity* p, EAiState state)
 bool DuelIsAnimationBusy(const ZrPlayerEntity* p)
 {
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(p);
-    return ai && ai->IsBusy();
+    return ai && ai->IsCurrentStateLocked();
 }
 
 ZrLabel8 DuelAction(const ZrPlayerEntity* p)
@@ -558,7 +558,7 @@ bool ZrTackleDribblingComponent::DecideTackle()
     if (!DuelInAiState(m_pDefender, AI_DOING_A_TACKLE_CHALLENGE) || !DuelInAiState(m_pAttacker, AI_DOING_A_DRIBBLING))
         return false;
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
-    if (ai && ai->GetAnimationSpeedIndex() == ZrPersonAiComponent::SPEED_NONE && !ai->IsBusy())
+    if (ai && ai->GetAnimationSpeedIndex() == ZrPersonAiComponent::SPEED_NONE && !ai->IsCurrentStateLocked())
         return false;
     EstimateMeetingPoint(std::nanf(""));
     i32 type = TACKLE_NONE;

@@ -66,13 +66,13 @@ void ZrPlayerAiComponent::ReleaseBallAndContinue()
     if (ball && me && ball->GetOwnerPlayer() == me)
         ball->SetOwnerPlayer(nullptr);
     SetBallAttachment(ZrLabel8());
-    SetBusy(false);
+    SetCurrentStateLocked(false);
     RequestContinue();
 }
 
 void ZrPlayerAiComponent::EndDuelState()
 {
-    SetBusy(false);
+    SetCurrentStateLocked(false);
     RequestContinue();
 }
 
@@ -145,7 +145,7 @@ bool ZrPlayerAiComponent::RunDribbling()
     ZrTackleDribblingComponent* duel = DuelOf(me);
     // Outside a duel a busy carrier goes on, an idle one waits.
     if (!duel || duel->GetAttacker(false) != me) {
-        if (IsBusy())
+        if (IsCurrentStateLocked())
             EndDuelState();
         return true;
     }
