@@ -180,7 +180,24 @@ bool ZrPlayerTasksComponent::TouchBall(f32 power)
         m_bBallStruck = true;
         return HeaderTouch(power);
     }
-    if (IsStumbling() || ball->GetTimeSinceKick() < 0.05f)
+    if (IsStumbling())
+        return false;
+    return PushBallOn(power, false);
+}
+
+bool ZrPlayerTasksComponent::StumblePush(f32 power)
+{
+    // The stumble's own push comes after the ball is let go, with the stumble already running: the refusal of a
+    // stumbling player's touches does not hold it back.
+    return PushBallOn(power, true);
+}
+
+bool ZrPlayerTasksComponent::PushBallOn(f32 power, bool stumble)
+{
+    using namespace ZrMatchPlayerStates;
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ball || !ai || ball->GetTimeSinceKick() < 0.05f)
         return false;
     const ZrVec3& at = m_pPlayer->GetTranslation();
     const f32 sampled = ball->GetTranslation().m_fZ;
@@ -219,8 +236,10 @@ bool ZrPlayerTasksComponent::TouchBall(f32 power)
     if (m_pMatchActivity->GetPreviousState() == 32 && m_pMatchActivity->GetMatchState() != 4)
         m_pMatchActivity->SetMatchState(4);
     ball->SetLastTouchPlayer(m_pPlayer);
-    ai->RequestGoToPosition(ZrVec3(target.m_fX, target.m_fY, 0.0f), 2, true);
-    MoveTo(target, true);
+    if (!stumble) {
+        ai->RequestGoToPosition(ZrVec3(target.m_fX, target.m_fY, 0.0f), 2, true);
+        MoveTo(target, true);
+    }
     ++m_uTouchCount;
     ZrPassCalculation::PassBallFromFeet(this, target, 1.0f, false);
     if (m_pMatchActivity->GetMatchState() == 4 && m_pTeam) {
@@ -231,6 +250,8 @@ bool ZrPlayerTasksComponent::TouchBall(f32 power)
         }
     }
     ReportMatchAction(20, false);
+    if (stumble)
+        return true;
     if (control)
         ChangeTask(Task(TASK_CONTROL_BALL_NOT_FEET), false);
     else

@@ -1,8 +1,10 @@
 // ZrPlayerTasksComponent: falls, stumbles and fouls: "jump", "stumbling", "falling", "getting up" (a seriously
-// injured player walks off for good) and "fouling" (the card decision after a foul).
+// injured player walks off for good), "fouling" (the card decision after a foul), the card's states ("wait for
+// card", "getting a card", "protest") and "wait tackled".
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrEntity.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrVec3.h"
@@ -14,6 +16,9 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "world/ZrEntityTurning.h"
+
+#include <cmath>
 
 using namespace ZrMatchPlayerStates;
 
@@ -23,6 +28,18 @@ constexpr f32 FALL_TIME_RATE = 5.0f;
 constexpr f32 VICTIM_FACING = 2.0943952f;
 constexpr u32 FOULS_BEFORE_CARD = 3;
 constexpr u32 CARD_STATE = 17;
+// He waits this far from the pitch's reference point, towards the referee.
+constexpr f32 CARD_WAIT_OFFSET = 2.0f;
+constexpr f32 CARD_WAIT_REACHED = 1.1f;
+constexpr f32 REFEREE_FACING = 0.3926991f;
+constexpr f32 REFEREE_TURN = 0.5235988f;
+
+// The referee's position; the player's own without a referee.
+ZrVec3 RefereePosition(const ZrMatchActivity& match, const ZrPlayerEntity& player)
+{
+    const ZrEntity* referee = match.GetReferee();
+    return referee ? referee->GetTranslation() : player.GetTranslation();
+}
 } // namespace
 
 f32 ZrPlayerTasksComponent::StumblePushPower(ZrLabel8 gait)
@@ -54,7 +71,7 @@ bool ZrPlayerTasksComponent::RunStumbling()
         // The ball runs on ahead of the stumble, harder the faster he went.
         const f32 power = StumblePushPower(ai->GetCurrentAction());
         ai->ReleaseBallAndContinue();
-        TouchBall(power);
+        StumblePush(power);
     }
     const ZrLabel8 action = ai->GetCurrentAction();
     if (action != ZrLabel8("STUMBLE") && action != ZrLabel8("STUMBLEBACKWARD"))
@@ -146,5 +163,92 @@ bool ZrPlayerTasksComponent::RunFouling()
     m_iMatchScore -= 5;
     m_pMatchActivity->ChangeMatchStateChecked(CARD_STATE);
     ChangeTask(Task(TASK_WAIT_FOR_CARD), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunWaitForCard()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai || !m_pMatchActivity || IsTurningOrTurnAction())
+        return true;
+    if (!IsTimerSet(TIMER_WAIT_CARD))
+        ArmTimer(TIMER_WAIT_CARD, g_fGameMatchWaitcardTime);
+    // The pitch's reference point for the card wait is its centre: he waits by it, on the referee's side, and the
+    // referee comes to him there.
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch = ZrLabel8("BigPitch");
+    const ZrVec3 reference = pitches ? ZrVec3(pitches->GetPitchCenterX(pitch), pitches->GetPitchCenterY(pitch), 0.0f)
+                                     : ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3 referee = RefereePosition(*m_pMatchActivity, *m_pPlayer);
+    const f32 dx = referee.m_fX - reference.m_fX;
+    const f32 dy = referee.m_fY - reference.m_fY;
+    const f32 length = std::sqrt(dx * dx + dy * dy);
+    const ZrVec3 target = length > 0.0f ? ZrVec3(reference.m_fX + dx / length * CARD_WAIT_OFFSET,
+                                                 reference.m_fY + dy / length * CARD_WAIT_OFFSET, 0.0f)
+                                        : reference;
+    MoveTo(target, false);
+    if (ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), m_vMoveTarget) >= CARD_WAIT_REACHED) {
+        ArmTimer(TIMER_WAIT_CARD, g_fGameMatchWaitcardTime);
+        RequestMove(m_vMoveTarget, 0, true);
+        return true;
+    }
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);
+    if (!(animation ? animation->IsStanding() : IsStandingStill(ai)))
+        RequestReadyPoseOrWait();
+    if (!IsFacingPoint(referee, REFEREE_FACING))
+        TurnEntityTowards(ai, referee, REFEREE_TURN);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunGettingACard()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai || !m_pMatchActivity || IsTurningOrTurnAction())
+        return true;
+    if (!IsTimerSet(TIMER_WAIT_CARD)) {
+        if (ai->RunAnimation("PROTESTWITHREFEREE", ZrLabel8(), true)) {
+            ChangeTask(Task(TASK_PROTEST), false);
+            return true;
+        }
+        ChooseDefaultTask(false);
+    }
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);
+    if (!(animation ? animation->IsStanding() : IsStandingStill(ai)))
+        RequestReadyPoseOrWait();
+    const ZrVec3 referee = RefereePosition(*m_pMatchActivity, *m_pPlayer);
+    if (!IsFacingPoint(referee, REFEREE_FACING))
+        RotateEntityAboutUpClamped(ai, ai->GetSignedAngleToPoint(referee), REFEREE_TURN);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunProtest()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai || !m_pMatchActivity)
+        return true;
+    if (m_pPlayer->GetLine() != ZrPlayerEntity::LINE_OFF) {
+        // The end of the protest gesture ends the state: he plays on.
+        if (ai->GetCurrentAction() != ZrLabel8("PROTESTWITHREFEREE"))
+            ChooseDefaultTask(false);
+        return true;
+    }
+    if (!ai->IsInFsmState(Ai(AI_READY_POSE)) && !ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) &&
+        !ai->IsInFsmState(ZrPersonAiComponent::WaitState()))
+        return true;
+    // A sent-off player walks to the touch line at the halfway line.
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch = m_pMatchActivity->GetPitchId();
+    if (pitches)
+        RequestMove(ZrVec3(pitches->GetPitchCenterX(pitch), pitches->GetPitchFloatH(pitch), 0.0f), 0, false);
+    ChangeTask(Task(TASK_OFF), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunWaitTackled()
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    if (!IsTimerSet(TIMER_WAIT) || (owner && owner != m_pPlayer))
+        ChooseDefaultTask(false);
     return true;
 }

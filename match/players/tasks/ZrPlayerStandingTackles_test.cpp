@@ -1,7 +1,8 @@
 // Standing and sliding tackles: a dribbler heading over the touch line within the look-ahead stops; a tackler who
 // fails his average roll waits and tries again; the carrier's escape leaves the tackler waiting between 1.5 and 5 m
 // and makes him give up nearer or farther; the foul margin in the own box; a slide reaching a carrier with the ball
-// fouls, a loose ball never; a miss brings down an opponent near it; the sliding intercept takes the ball cleanly.
+// fouls, a loose ball never; a miss brings down an opponent near it; the sliding intercept takes the ball cleanly;
+// a stumbler pushes the ball on; a carded player waits, gets his card, protests and plays on.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -100,6 +101,14 @@ protected:
         ASSERT_TRUE(Waits());
     }
     bool Waits() const { return m_pTackler->GetTasksComponent()->IsInFsmState(Task(TASK_WAIT_TACKLE)); }
+    // The ball's clock: a touch waits for a ball kicked at least 0.05 s ago.
+    void BallClock(f32 time)
+    {
+        ZrUpdateContext context;
+        context.SetUpdateTime(time);
+        context.SetUpdateTimeDelta(0.0f);
+        m_kBall->OnUpdate(context);
+    }
 
     ZrTestXmlDocumentsScope m_kDocuments;
     ZrRefPtr<ZrMatchActivity> m_kMatch;
@@ -457,4 +466,74 @@ TEST_F(StandingTackleTest, AStumblersPushGrowsWithHisGait)
     AiOf(m_pCarrier).RunAnimation("RUN", ZrLabel8(), true);
     ASSERT_TRUE(Tasks(m_pCarrier).RunStumbling());
     EXPECT_FALSE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_STUMBLING)));
+}
+
+TEST_F(StandingTackleTest, AStumblerPushesTheBallOnAndStumblesOn)
+{
+    BallClock(1.0f);
+    Tasks(m_pCarrier).ChangeTask(Task(TASK_STUMBLING), false);
+    AiOf(m_pCarrier).RunAnimation("STUMBLE", ZrLabel8(), true);
+    // Any other touch of a stumbling player is refused.
+    EXPECT_FALSE(Tasks(m_pCarrier).TouchBall(3.0f));
+    EXPECT_EQ(Tasks(m_pCarrier).GetTouchCount(), 0u);
+    ASSERT_TRUE(Tasks(m_pCarrier).RunStumbling());
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(Tasks(m_pCarrier).GetTouchCount(), 1u) << "the stumble's push is a touch";
+    EXPECT_EQ(m_kBall->GetLastToucher(), m_pCarrier);
+    // The push of 3.0 on a ball at rest, halved twice, plays it 0.75 m on ahead of him (its flight is the
+    // trajectory simulator's, which this fixture does not start).
+    EXPECT_TRUE(Tasks(m_pCarrier).IsTargetPosition());
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(Tasks(m_pCarrier).GetTargetPosition(), m_pCarrier->GetTranslation()), 0.75f,
+                0.01f);
+    // He stays in his stumble.
+    EXPECT_TRUE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_STUMBLING)));
+    EXPECT_EQ(AiOf(m_pCarrier).GetCurrentAction(), ZrLabel8("STUMBLE"));
+}
+
+TEST_F(StandingTackleTest, ACardedPlayerWaitsGetsHisCardProtestsAndPlaysOn)
+{
+    // A reckless foul: the card wait.
+    Skills(m_pTackler, 0.0f);
+    Tasks(m_pTackler).ChangeTask(Task(TASK_FOULING), false);
+    ASSERT_TRUE(Tasks(m_pTackler).RunFouling());
+    ASSERT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_WAIT_FOR_CARD)));
+    // He walks to his waiting point by the pitch's centre and stays in the wait.
+    m_pTackler->SetTranslation(ZrVec3(20.0f, 10.0f, 0.0f));
+    ASSERT_TRUE(Tasks(m_pTackler).RunWaitForCard());
+    EXPECT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_WAIT_FOR_CARD)));
+    EXPECT_TRUE(Tasks(m_pTackler).IsTimerSet(ZrPlayerTasksComponent::TIMER_WAIT_CARD));
+    EXPECT_LE(ZrPitchUtility::DistanceXY(Tasks(m_pTackler).GetMoveTarget(), ZrVec3(0.0f, 0.0f, 0.0f)), 2.01f);
+    // The referee shows the card: while the card wait runs he stands there.
+    Tasks(m_pTackler).ChangeTask(Task(TASK_GETTING_A_CARD), false);
+    ASSERT_TRUE(Tasks(m_pTackler).RunGettingACard());
+    EXPECT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_GETTING_A_CARD)));
+    // The wait over, he protests, and plays on once the gesture is over.
+    Tasks(m_pTackler).ClearTimer(ZrPlayerTasksComponent::TIMER_WAIT_CARD);
+    ASSERT_TRUE(Tasks(m_pTackler).RunGettingACard());
+    ASSERT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_PROTEST)));
+    ASSERT_TRUE(Tasks(m_pTackler).RunProtest());
+    EXPECT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_PROTEST))) << "the gesture runs";
+    AiOf(m_pTackler).RunAnimation("STANCE", ZrLabel8(), true);
+    ASSERT_TRUE(Tasks(m_pTackler).RunProtest());
+    EXPECT_FALSE(Tasks(m_pTackler).IsInFsmState(Task(TASK_PROTEST)));
+    EXPECT_FALSE(Tasks(m_pTackler).IsInFsmState(Task(TASK_OFF)));
+}
+
+TEST_F(StandingTackleTest, ASentOffProtesterWalksOffAndATackledPlayerWaitsWhileTheBallIsFree)
+{
+    m_pCarrier->SetLine(ZrPlayerEntity::LINE_OFF);
+    Tasks(m_pCarrier).ChangeTask(Task(TASK_PROTEST), false);
+    ASSERT_TRUE(AiOf(m_pCarrier).RequestReadyPose());
+    ASSERT_TRUE(Tasks(m_pCarrier).RunProtest());
+    EXPECT_TRUE(Tasks(m_pCarrier).IsInFsmState(Task(TASK_OFF)));
+    // The tackled player waits while his wait runs and the ball is free or his; an opponent on it ends the wait.
+    Tasks(m_pTackler).ArmTimer(ZrPlayerTasksComponent::TIMER_WAIT, 5.0f);
+    Tasks(m_pTackler).ChangeTask(Task(TASK_WAIT_TACKLED), false);
+    m_kBall->SetOwnerPlayer(nullptr);
+    ASSERT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    ASSERT_TRUE(Tasks(m_pTackler).RunWaitTackled());
+    EXPECT_TRUE(Tasks(m_pTackler).IsInFsmState(Task(TASK_WAIT_TACKLED)));
+    GiveBall(m_pCarrier);
+    ASSERT_TRUE(Tasks(m_pTackler).RunWaitTackled());
+    EXPECT_FALSE(Tasks(m_pTackler).IsInFsmState(Task(TASK_WAIT_TACKLED)));
 }

@@ -87,6 +87,10 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_FALLING, &ZrPlayerTasksComponent::RunFalling},
             {TASK_GETTING_UP, &ZrPlayerTasksComponent::RunGettingUp},
             {TASK_FOULING, &ZrPlayerTasksComponent::RunFouling},
+            {TASK_WAIT_FOR_CARD, &ZrPlayerTasksComponent::RunWaitForCard},
+            {TASK_GETTING_A_CARD, &ZrPlayerTasksComponent::RunGettingACard},
+            {TASK_PROTEST, &ZrPlayerTasksComponent::RunProtest},
+            {TASK_WAIT_TACKLED, &ZrPlayerTasksComponent::RunWaitTackled},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

@@ -710,8 +710,12 @@ public:
     ZrVec3 GetPlayerBallPoint() const;
     // The length of the ball's last measured step.
     f32 StepDisplacement() const;
-    // The ball pushed on with the power (a header strikes instead); true when touched.
+    // The ball pushed on with the power (a header strikes instead); true when touched. A stumbling player does not
+    // touch.
     bool TouchBall(f32 power);
+    // The stumbler's push of the ball he has just let go: the touch without the stumbling refusal, and he stays in
+    // his stumble (no move, no task change); true when pushed.
+    bool StumblePush(f32 power);
     // The first touch of a receiver (always false: its effect is the touch and the state).
     bool ReceiveTouch();
     f32 GetLastReceivePower() const { return m_fLastReceivePower; }
@@ -891,6 +895,11 @@ public:
     bool RunFalling();
     bool RunGettingUp();
     bool RunFouling();
+    //--- the card and the tackled wait: "wait for card", "getting a card", "protest", "wait tackled"
+    bool RunWaitForCard();
+    bool RunGettingACard();
+    bool RunProtest();
+    bool RunWaitTackled();
     // No gait plays, or the execution layer is in none of its going states.
     static bool IsStandingStill(const ZrPlayerAiComponent* ai);
     // The push a stumbling player gives the ball at his feet, by his gait.
@@ -905,6 +914,8 @@ public:
     ZrPlayerEntity* GetFoulVictim() const { return m_pFoulVictim; }
 
 private:
+    // The push-touch after the refusals; the stumble's push leaves his movement and his task alone.
+    bool PushBallOn(f32 power, bool stumble);
     // "run to the ball": out of play, or once anyone has the ball, the run ends; a tackle's touch, a ball to leave
     // run out, else the run towards the meeting point one gait harder, careful when he may not run onto it.
     bool RunRunToTheBall();
