@@ -129,33 +129,8 @@ u32 EnD3D10ShaderConstantMap::AddEntry(const char* pcKey, u32 uFlags, u32 uExtra
         if (pk && KeysEqualNoCase(pk->GetKey().GetString(), pcKey) && pk->GetExtra() == uExtra &&
             (pk->GetFlags() == uFlags || ((uFlags & 0xFF) == 0 && (pk->GetFlags() & ~0xFFu) == uFlags)))
             return RESULT_DUPLICATE; // an entry whose type was derived from its size matches its undefined flags
-    u32 uResult = RESULT_INVALID;
-    switch (uFlags >> KIND_SHIFT) {
-    case CATEGORY_CONSTANT:
-        uResult = AddConstantEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
-                                   uDataStride, pvDataSource, bCopyData);
-        break;
-    case CATEGORY_PREDEFINED:
-        uResult = AddPredefinedEntry(pcKey, uExtra, uShaderRegister, pcVariableName);
-        break;
-    case CATEGORY_ATTRIBUTE:
-        uResult = AddAttributeEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
-                                    uDataStride, pvDataSource, bCopyData);
-        break;
-    case CATEGORY_GLOBAL:
-        uResult = AddGlobalEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
-                                 uDataStride, pvDataSource, bCopyData);
-        break;
-    case CATEGORY_OPERATOR:
-        uResult = AddOperatorEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName);
-        break;
-    case CATEGORY_OBJECT:
-        uResult = AddObjectEntry(pcKey, uShaderRegister, pcVariableName, uExtra & 0xFFFF, (uFlags >> 8) & 0xFF,
-                                 uExtra >> 16);
-        break;
-    default:
-        break;
-    }
+    const u32 uResult = AddEntryOfCategory(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName,
+                                           uDataSize, uDataStride, pvDataSource, bCopyData);
     if (uResult == RESULT_SUCCESS && IsPackedValue(uShaderRegister))
         if (EnShaderConstantMapEntry* pk = GetEntry(pcKey))
             pk->SetRegisterCount(uRegisterCount);

@@ -146,33 +146,8 @@ u32 EnD3DShaderConstantMap::AddEntry(const char* pcKey, u32 uFlags, u32 uExtra, 
     if (const EnShaderConstantMapEntry* pk = GetEntry(pcKey))
         if (pk->GetExtra() == uExtra && pk->GetFlags() == uFlags)
             return m_uLastError = RESULT_DUPLICATE;
-    u32 uResult = RESULT_INVALID;
-    switch (uFlags >> KIND_SHIFT) {
-    case CATEGORY_CONSTANT:
-        uResult = AddConstantEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
-                                   uDataStride, pvDataSource, bCopyData);
-        break;
-    case CATEGORY_PREDEFINED:
-        uResult = AddPredefinedEntry(pcKey, uExtra, uShaderRegister, pcVariableName);
-        break;
-    case CATEGORY_ATTRIBUTE:
-        uResult = AddAttributeEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
-                                    uDataStride, pvDataSource, bCopyData);
-        break;
-    case CATEGORY_GLOBAL:
-        uResult = AddGlobalEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
-                                 uDataStride, pvDataSource, bCopyData);
-        break;
-    case CATEGORY_OPERATOR:
-        uResult = AddOperatorEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName);
-        break;
-    case CATEGORY_OBJECT:
-        uResult = AddObjectEntry(pcKey, uShaderRegister, pcVariableName, uExtra & 0xFFFF, (uFlags >> 8) & 0xFF,
-                                 uExtra >> 16);
-        break;
-    default:
-        break;
-    }
+    const u32 uResult = AddEntryOfCategory(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName,
+                                           uDataSize, uDataStride, pvDataSource, bCopyData);
     return m_uLastError = uResult;
 }
 

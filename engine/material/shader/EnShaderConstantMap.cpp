@@ -342,6 +342,32 @@ u32 EnShaderConstantMap::AddEntry(const char*, u32, u32, u32, u32, const char*, 
 {
     return SHADER_ERROR_NOT_SUPPORTED;
 }
+
+u32 EnShaderConstantMap::AddEntryOfCategory(const char* pcKey, u32 uFlags, u32 uExtra, u32 uShaderRegister,
+                                            u32 uRegisterCount, const char* pcVariableName, u32 uDataSize,
+                                            u32 uDataStride, const void* pvDataSource, bool bCopyData)
+{
+    switch (uFlags >> 28) {
+    case CATEGORY_CONSTANT:
+        return AddConstantEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
+                                uDataStride, pvDataSource, bCopyData);
+    case CATEGORY_PREDEFINED:
+        return AddPredefinedEntry(pcKey, uExtra, uShaderRegister, pcVariableName);
+    case CATEGORY_ATTRIBUTE:
+        return AddAttributeEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
+                                 uDataStride, pvDataSource, bCopyData);
+    case CATEGORY_GLOBAL:
+        return AddGlobalEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName, uDataSize,
+                              uDataStride, pvDataSource, bCopyData);
+    case CATEGORY_OPERATOR:
+        return AddOperatorEntry(pcKey, uFlags, uExtra, uShaderRegister, uRegisterCount, pcVariableName);
+    case CATEGORY_OBJECT:
+        return AddObjectEntry(pcKey, uShaderRegister, pcVariableName, uExtra & 0xFFFF, (uFlags >> 8) & 0xFF,
+                              uExtra >> 16);
+    default:
+        return 64;
+    }
+}
 u32 EnShaderConstantMap::AddPredefinedEntry(const char*, u32, u32, const char*)
 {
     return SHADER_ERROR_NOT_SUPPORTED;

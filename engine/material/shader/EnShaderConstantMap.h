@@ -82,6 +82,10 @@ public:
                                  const char* pcVariableName);
     virtual u32 AddObjectEntry(const char* pcKey, u32 uShaderRegister, const char* pcVariableName, u32 uObjectIndex,
                                u32 eObjectType, u32 uCount);
+    // The Add operation of the category in the flags' top four bits, for the subclasses' AddEntry; 64 for none.
+    u32 AddEntryOfCategory(const char* pcKey, u32 uFlags, u32 uExtra, u32 uShaderRegister, u32 uRegisterCount,
+                           const char* pcVariableName, u32 uDataSize, u32 uDataStride, const void* pvDataSource,
+                           bool bCopyData);
 
     //-----------------------------------------------------------------------------
     // The mapping tables (engine start to stop)

@@ -19,6 +19,7 @@
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchSides.h"
 #include "tests/ZrTestPitches.h"
 
 #include <benchmark/benchmark.h>
@@ -44,16 +45,7 @@ struct Pitch
         if (!EnIsEngineStarted())
             EnEngineStartup();
         m_bReady = ZrTestLoadBundledPitches(m_kDocuments);
-        m_kMatch = new ZrMatchActivity();
-        for (u32 side = 0; side < 2; ++side) {
-            m_kTeams[side] = new ZrTeamComponent(side);
-            m_kMatch->AttachComponent(m_kTeams[side].Get());
-        }
-        m_kTeams[0]->SetOpponent(m_kTeams[1].Get());
-        m_kTeams[1]->SetOpponent(m_kTeams[0].Get());
-        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
-        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
-        m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+        m_bReady = ZrTestMakeMatchSides(m_kMatch, m_kTeams) && m_bReady;
         m_kBall = new ZrBallEntity();
         m_kModels.emplace_back(new ZrModel());
         m_kBall->SetSceneObject(m_kModels.back().Get());
