@@ -541,4 +541,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingExercise = 0x0553,
     CLASS_INDEX_ZrExerciseUtilities = 0x0535,
     CLASS_INDEX_ZrExerciseEventData = 0x0536,
+    CLASS_INDEX_ZrTrainingExercisesDataTypes = 0x0537,
+    CLASS_INDEX_ZrTrainingExercisesDataTypes_ExerciseType = 0x0538,
+    CLASS_INDEX_ZrTrainingExercisesDataTypes_ExerciseLevel = 0x0539,
+    CLASS_INDEX_ZrTrainingExercisesDataTypes_LocationCategory = 0x053A,
+    CLASS_INDEX_ZrTrainingExerciseData = 0x053B,
+    CLASS_INDEX_ZrTrainingExerciseData_InjuryBodyPart = 0x053C,
+    CLASS_INDEX_ZrTrainingExerciseDefinition = 0x053D,
+    CLASS_INDEX_ZrTrainingExerciseDefinition_TypeDefinition = 0x053E,
+    CLASS_INDEX_ZrTrainingExerciseDefinition_LevelDefinition = 0x053F,
 };

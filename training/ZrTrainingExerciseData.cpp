@@ -1,12 +1,16 @@
 // ZrTrainingExerciseData: the exercise data's instance, the training data file's reader and the lookups.
 #include "training/ZrTrainingExerciseData.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+#include "rtti/ZrRttiManager.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
@@ -227,7 +231,37 @@ bool ReadExercise(const ZrXmlNode* node, Data::Exercise& exercise)
 
 const ZrLabel8 kLevelLabels[4] = {ZrLabel8("EXERCISE_LEVEL_LIGHT"), ZrLabel8("EXERCISE_LEVEL_MEDIUM"),
                                   ZrLabel8("EXERCISE_LEVEL_HARD"), ZrLabel8("EXERCISE_LEVEL_SUPER")};
+
+ZrRttiEnumeratorType s_kBodyPartType("ZrTrainingExerciseData::InjuryBodyPart", 4, RTTI_MODULE_GAME,
+                                     CLASS_INDEX_ZrTrainingExerciseData_InjuryBodyPart);
+
+struct BodyPartConstant
+{
+    const char* m_pName;
+    u32 m_uValue;
+};
+const BodyPartConstant BODY_PART_CONSTANTS[] = {
+    {"NONE", ZrTrainingExerciseData::NONE},
+    {"INTERNAL", ZrTrainingExerciseData::INTERNAL},
+    {"UPPER_BODY", ZrTrainingExerciseData::UPPER_BODY},
+    {"FOOT", ZrTrainingExerciseData::FOOT},
+    {"ARM", ZrTrainingExerciseData::ARM},
+    {"HEAD", ZrTrainingExerciseData::HEAD},
+    {"NECK", ZrTrainingExerciseData::NECK},
+    {"HAND", ZrTrainingExerciseData::HAND},
+    {"LEG", ZrTrainingExerciseData::LEG},
+};
+
+void BuildExerciseData(ZrRttiGenericClass* type)
+{
+    for (const BodyPartConstant& c : BODY_PART_CONSTANTS)
+        ZrRttiRegisterConstant(type, c.m_pName, &c.m_uValue, &s_kBodyPartType);
+}
 } // namespace
+
+// The one instance is made and destroyed by CreateInstance and DestroyInstance only.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingExerciseData, "ZrTrainingExerciseData", ZrRttiVirtualObject, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrTrainingExerciseData, ZR_RTTI_FLAGS_NEVER_CREATED, BuildExerciseData)
 
 ZrTrainingExerciseData* ZrTrainingExerciseData::CreateInstance()
 {

@@ -8,15 +8,18 @@
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <map>
 #include <vector>
 
 class ZrXmlNode;
 
-class ZrTrainingExerciseData
+class ZrTrainingExerciseData : public ZrRttiVirtualObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     // A file's exercises, levels per exercise and roles per level are cut at this many with one line.
     static constexpr u32 MAX_ENTRIES = 4096;
 

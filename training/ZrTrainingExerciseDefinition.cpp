@@ -1,10 +1,14 @@
 // ZrTrainingExerciseDefinition: the placement lookups and the definitions file's reader.
 #include "training/ZrTrainingExerciseDefinition.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlDefinitionsLoader.h"
 #include "core/ZrXmlNode.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 namespace
@@ -169,7 +173,31 @@ private:
     std::map<u32, Location>& m_rLocations;
     std::map<u32, u32>& m_rBuildings;
 };
+
+void BuildDefinition(ZrRttiGenericClass* type)
+{
+    using D = ZrTrainingExerciseDefinition;
+    ZrRttiRegisterMethod<D, &D::GetBuildingLabel>(type, "GetBuildingLabel");
+    ZrRttiRegisterMethod<D, static_cast<TypeDefinition* (D::*)(u32)>(&D::GetTypeDefinition)>(type,
+                                                                                             "GetTypeDefinition");
+}
+
+void BuildTypeDefinition(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<TypeDefinition, &TypeDefinition::GetName>(type, "GetName");
+    ZrRttiRegisterMethod<TypeDefinition, &TypeDefinition::GetNameLabel>(type, "GetNameLabel");
+    ZrRttiRegisterMethod<TypeDefinition, &TypeDefinition::GetViceType>(type, "GetViceType");
+}
 } // namespace
+
+// Value-like: copied in and out of the exercise manager's maps; scripts read them through the methods.
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrTrainingExerciseDefinition, "ZrTrainingExerciseDefinition", RTTI_MODULE_GAME,
+                                  CLASS_INDEX_ZrTrainingExerciseDefinition, 0, BuildDefinition)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(TypeDefinition, "ZrTrainingExerciseDefinition::TypeDefinition", RTTI_MODULE_GAME,
+                                  CLASS_INDEX_ZrTrainingExerciseDefinition_TypeDefinition, 0, BuildTypeDefinition)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(LevelDefinition, "ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition",
+                                  RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingExerciseDefinition_LevelDefinition, 0,
+                                  nullptr)
 
 bool TypeDefinition::HasEnvironmentLevel(u8 version, u8 environmentLevel) const
 {

@@ -9,9 +9,12 @@
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <initializer_list>
 #include <map>
+
+class ZrRttiGenericClass;
 
 class ZrTrainingExerciseDefinition
 {
@@ -23,9 +26,13 @@ public:
     class TypeDefinition
     {
     public:
+        ZR_RTTI_DECLARE_GENERIC_CLASS();
+
         // One placement of the type at a level.
         struct LevelDefinition
         {
+            ZR_RTTI_DECLARE_GENERIC_CLASS();
+
             u32 m_uLevel = 4;
             u8 m_uEnvironmentLevel = 0;
             u8 m_uSlot = 0;
@@ -69,6 +76,8 @@ public:
         bool m_bSupertraining = false;
         std::map<u8, Levels> m_kLevels;
     };
+
+    ZR_RTTI_DECLARE_GENERIC_CLASS();
 
     ZrTrainingExerciseDefinition() = default;
     ZrTrainingExerciseDefinition(u32 category, const ZrString8& textSetting, std::initializer_list<TypeDefinition> types);

@@ -1,8 +1,12 @@
 // ZrTrainingExercisesDataTypes: the name tables of the exercise types and location categories.
 #include "training/ZrTrainingExercisesDataTypes.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "data/ZrMatchTypes.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+#include "rtti/ZrRttiManager.h"
 #include "world/ZrPlayerMeshCollection.h"
 
 #include <cstddef>
@@ -144,7 +148,49 @@ u32 FindName8(const ZrStringBase8& name)
             return i;
     return count;
 }
+
+ZrRttiEnumeratorType s_kExerciseType("ZrTrainingExercisesDataTypes::ExerciseType", 4, RTTI_MODULE_GAME,
+                                     CLASS_INDEX_ZrTrainingExercisesDataTypes_ExerciseType);
+ZrRttiEnumeratorType s_kExerciseLevel("ZrTrainingExercisesDataTypes::ExerciseLevel", 4, RTTI_MODULE_GAME,
+                                      CLASS_INDEX_ZrTrainingExercisesDataTypes_ExerciseLevel);
+ZrRttiEnumeratorType s_kLocationCategory("ZrTrainingExercisesDataTypes::LocationCategory", 4, RTTI_MODULE_GAME,
+                                         CLASS_INDEX_ZrTrainingExercisesDataTypes_LocationCategory);
+
+// The constants keep their names and values for the process's life; the names are the parsers' (ASCII) texts.
+struct Enumerator
+{
+    char m_acName[64] = {};
+    u32 m_uValue = 0;
+};
+Enumerator s_akTypes[sizeof(EXERCISE_TYPE_NAMES) / sizeof(EXERCISE_TYPE_NAMES[0])];
+Enumerator s_akLevels[sizeof(EXERCISE_LEVEL_NAMES) / sizeof(EXERCISE_LEVEL_NAMES[0])];
+Enumerator s_akCategories[sizeof(LOCATION_CATEGORY_NAMES) / sizeof(LOCATION_CATEGORY_NAMES[0])];
+
+template <size_t N>
+void RegisterEnumerators(ZrRttiGenericClass* type, ZrRttiEnumeratorType* enumeration,
+                         const char16_t* const (&names)[N], Enumerator (&store)[N])
+{
+    for (u32 i = 0; i < N; ++i) {
+        size_t c = 0;
+        for (; names[i][c] && c + 1 < sizeof(store[i].m_acName); ++c)
+            store[i].m_acName[c] = char(names[i][c]);
+        store[i].m_acName[c] = 0;
+        store[i].m_uValue = i;
+        ZrRttiRegisterConstant(type, store[i].m_acName, &store[i].m_uValue, enumeration);
+    }
+}
+
+void BuildDataTypes(ZrRttiGenericClass* type)
+{
+    RegisterEnumerators(type, &s_kExerciseType, EXERCISE_TYPE_NAMES, s_akTypes);
+    RegisterEnumerators(type, &s_kExerciseLevel, EXERCISE_LEVEL_NAMES, s_akLevels);
+    RegisterEnumerators(type, &s_kLocationCategory, LOCATION_CATEGORY_NAMES, s_akCategories);
+}
 } // namespace
+
+// A holder of enumerators only: never created.
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrTrainingExercisesDataTypes, "ZrTrainingExercisesDataTypes", RTTI_MODULE_GAME,
+                                  CLASS_INDEX_ZrTrainingExercisesDataTypes, ZR_RTTI_FLAGS_NEVER_CREATED, BuildDataTypes)
 
 u32 ZrTrainingExercisesDataTypes::ParseExerciseType(const ZrStringBase16& name)
 {

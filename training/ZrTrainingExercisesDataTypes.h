@@ -4,10 +4,17 @@
 #pragma once
 
 #include "core/ZrString.h"
+#include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
+class ZrRttiGenericClass;
+
+// Scripts see the exercise types, levels and location categories by their enumerators' names.
 class ZrTrainingExercisesDataTypes
 {
 public:
+    ZR_RTTI_DECLARE_GENERIC_CLASS();
+
     enum ExerciseType : u32
     {
         EXERCISE_TYPE_3_VS_3 = 0,
