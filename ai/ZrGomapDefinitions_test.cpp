@@ -397,9 +397,16 @@ TEST_F(GomapDefinitionsTest, TheShippedDirectorsBindEveryHookTheyName)
                      "MatchPhase: Activate=PhaseDirectorPhase_Activate\n"
                      "MatchPhase: Process=PhaseDirectorPhase_Process\n"
                      "MatchPhase: Succeeded=PhaseDirectorPhase_Succeeded\n"
-                     "AudioDirectorPlayAmbience: Activate=AudioDirectorPlayAmbience.Activate\n"
-                     "AudioDirectorCheerTheStand: Activate=AudioDirectorCheerTheStand_Activate\n"
-                     "AudioDirectorAmbienceSet: Calculate=AudioDirectorAmbienceSet_Calculate\n"
+                     "AudioDirectorStillnessMood: CalculateDesirability=AudioDirectorMood_CalculateDesirability\n"
+                     "AudioDirectorStillnessMood: Activate=AudioDirectorMood_Activate\n"
+                     "AudioDirectorStillnessMood: Process=AudioDirectorMood_Process\n"
+                     "AudioDirectorBustleMood: CalculateDesirability=AudioDirectorMood_CalculateDesirability\n"
+                     "AudioDirectorBustleMood: Activate=AudioDirectorMood_Activate\n"
+                     "AudioDirectorBustleMood: Process=AudioDirectorMood_Process\n"
+                     "AudioDirectorKickoffMood: CalculateDesirability=AudioDirectorMood_CalculateDesirability\n"
+                     "AudioDirectorKickoffMood: Activate=AudioDirectorMood_Activate\n"
+                     "AudioDirectorKickoffMood: Process=AudioDirectorMood_Process\n"
+                     "AudioDirectorMusicMood: Calculate=AudioDirectorMusicMood_Calculate\n"
                      "OnMatchEvent: Function=AudioDirectorBehaviourOnMatchEvent_Function\n");
 }
 

@@ -1,7 +1,8 @@
 // ZrPhaseDirectorDay_test: the phase director plans over a whole day with the shipped behaviour, schedules and
 // scripts: each phase of the day is one action that starts when its schedule entry comes into force and ends with
 // it, its script hooks run at those times; the game director, which finds the phase director by its name, lets its
-// spawners bring people only in the work phase; two runs of one seed trace alike.
+// spawners bring people only in the work phase; the audio director asks for each phase's music mood, which the
+// level music plays (on the silent output); two runs of one seed trace alike.
 #include "game/flow/ZrPhaseDirector.h"
 
 #include "game/flow/ZrGameDirector.h"
@@ -26,12 +27,17 @@
 #include "core/ZrXmlDocManager.h"
 #include "engine/main/EnSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestUserClub.h"
@@ -40,6 +46,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +104,8 @@ protected:
         if (m_kLevel)
             m_kLevel->DetachAllComponents(false);
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        if (m_bAudio)
+            ZrStopAudioForTests();
         m_pEvents.reset();
         ZrGomapSpecsLibrary::Instance().Clear();
         ZrXmlDocManager::Destroy();
@@ -108,6 +118,9 @@ protected:
         std::vector<std::string> m_kHookTrace;
         // The game director's spawner pauses, at each change.
         std::vector<std::string> m_kSpawners;
+        // The audio director's moods: each one asked, and the moods the level music plays, at each change.
+        std::vector<std::string> m_kMoodsAsked;
+        std::vector<std::string> m_kMoodsPlaying;
         std::string m_strErrors;
     };
 
@@ -133,6 +146,12 @@ protected:
         director->SetGameTimer(timer.Get());
         EXPECT_TRUE(m_kLevel->AttachComponent(director.Get()));
         EXPECT_EQ(m_kLevel->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("PhaseDirector")), phases.Get());
+        ZrRefPtr<ZrAudioDirector> audio;
+        if (m_bAudio) {
+            audio = new ZrAudioDirector();
+            audio->SetGameTimer(timer.Get());
+            EXPECT_TRUE(m_kLevel->AttachComponent(audio.Get()));
+        }
         ZrEntitySpawner* visitors =
             director->CreateEntitySpawner(ZrString8("Visitors"), ZrLabel8(), ZrLabel8(), ZrLabel8(), 60.0f, 120.0f);
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
@@ -148,6 +167,24 @@ protected:
             const std::string now = Clock(timer->GetDate());
             phases->Update(step);
             director->Update(step);
+            if (audio) {
+                // A second of sound a game minute: a mood's cross-fade runs over a few minutes.
+                ZrUpdateContext sound;
+                sound.SetUpdateTimeDelta(1.0f);
+                audio->Update(sound);
+                ZrDesignerEventManager::Get()->Update(sound);
+                std::string playing;
+                if (audio->IsPlayerPrepared(LEVEL_MUSIC)) {
+                    ZrDesignerEventComplexPlayerConfigurator* music = audio->PreparePlayer(LEVEL_MUSIC);
+                    for (const char* mood : MOODS) {
+                        ZrDesignerEventSimplePlayer* player = music ? music->GetPlayer(ZrConstString8(mood)) : nullptr;
+                        if (player && player->IsPlaying())
+                            playing += std::string(" ") + mood;
+                    }
+                }
+                if (day.m_kMoodsPlaying.empty() ? !playing.empty() : day.m_kMoodsPlaying.back().substr(5) != playing)
+                    day.m_kMoodsPlaying.push_back(now + playing);
+            }
             ZrEventsManager::Instance()->DispatchQueuedMessages();
             const ZrGomapAttributesMap* rounds = director->GetGomap()->GetAttributes();
             if (rounds->HasAttribute(ZrLabel8("SpawnersPaused"))) {
@@ -186,12 +223,40 @@ protected:
                 line += " to " + at(kept->GetAttributeNumberByIndex(ZrLabel8("PhaseEndTime"), i));
             day.m_kHookTrace.push_back(line);
         }
+        if (audio) {
+            const ZrGomapAttributesMap* moods = audio->GetGomap()->GetAttributes();
+            for (u32 i = 0; i < moods->GetAttributeCount(ZrLabel8("MoodAsked")); ++i) {
+                const ZrLabel8 mood = moods->GetAttributeLabelByIndex(ZrLabel8("MoodAsked"), i);
+                std::string name = "?";
+                for (const char* known : MOODS)
+                    if (mood == ZrLabel8(known))
+                        name = known;
+                day.m_kMoodsAsked.push_back(at(moods->GetAttributeNumberByIndex(ZrLabel8("MoodTime"), i)) + " " + name);
+            }
+        }
         day.m_strErrors = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
         return day;
     }
 
+    // The level music's moods, as the shipped sound definitions name them.
+    static constexpr const char* MOODS[] = {"MOOD_STILLNESS", "MOOD_BUSTLE", "MOOD_KICKOFF"};
+    const ZrLabel8 LEVEL_MUSIC{"LEVEL_MUSIC"};
+
+    // Plays the shipped audio configuration and level sounds (copied into the working folder) on the silent output.
+    void StartAudio()
+    {
+        const std::filesystem::path shipped = std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Audio";
+        std::filesystem::create_directories(Work() / "Audio");
+        std::filesystem::copy_file(shipped / "AudioDirectorConfig.xml", Work() / "Audio" / "AudioDirectorConfig.xml");
+        std::filesystem::copy(shipped / "SoundDefs", Work() / "Audio" / "SoundDefs",
+                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
+        m_bAudio = true;
+    }
+
     std::unique_ptr<ZrTestEventsScope> m_pEvents;
     ZrRefPtr<ZrLevel> m_kLevel;
+    bool m_bAudio = false;
 };
 } // namespace
 
@@ -232,4 +297,53 @@ TEST_F(PhaseDirectorDayTest, EachPhaseOfTheDayIsOneActionFromItsEntrysStartToIts
     // A detached director is no longer found by its name.
     m_kLevel->DetachAllComponents(false);
     EXPECT_EQ(m_kLevel->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("PhaseDirector")), nullptr);
+}
+
+// The audio director's mood follows the phase in force: each mood is asked when its phase starts, the first one is
+// played and each later one cross-fades from the one before (both play while the fade overlaps); the day's end fades
+// the level music out. Nothing logs an error line.
+TEST_F(PhaseDirectorDayTest, TheAudioDirectorAsksForEachPhasesMusicMood)
+{
+    StartAudio();
+    const struct
+    {
+        ZrPhaseDirector::DayType m_eType;
+        std::vector<std::string> m_kAsked;
+        std::vector<std::string> m_kPlaying;
+    } cases[] = {
+        // The phase director's day: the work phase from 08:30 to 18:00, then a transition.
+        {ZrPhaseDirector::DAYTYPE_PLAYGROUND,
+         {"08:30 MOOD_BUSTLE", "18:01 MOOD_STILLNESS"},
+         // A fade of 4 s with half overlap: the new mood joins after 2 s (two updates), the old one stops after 4 s.
+         {"08:30 MOOD_BUSTLE", "18:02 MOOD_STILLNESS MOOD_BUSTLE", "18:04 MOOD_STILLNESS"}},
+        {ZrPhaseDirector::DAYTYPE_MATCH,
+         {"13:00 MOOD_KICKOFF", "19:01 MOOD_STILLNESS"},
+         {"13:00 MOOD_KICKOFF", "19:02 MOOD_STILLNESS MOOD_KICKOFF", "19:04 MOOD_STILLNESS"}},
+    };
+    for (const auto& c : cases) {
+        const Day first = RunDay(c.m_eType);
+        EXPECT_EQ(first.m_strErrors, "") << c.m_eType;
+        EXPECT_EQ(first.m_kMoodsAsked, c.m_kAsked) << c.m_eType;
+        EXPECT_EQ(first.m_kMoodsPlaying, c.m_kPlaying) << c.m_eType;
+        const Day second = RunDay(c.m_eType);
+        EXPECT_EQ(second.m_kMoodsAsked, first.m_kMoodsAsked) << c.m_eType;
+        EXPECT_EQ(second.m_kMoodsPlaying, first.m_kMoodsPlaying) << c.m_eType;
+    }
+
+    // A level music without the match's mood: it is asked, nothing plays and no line is logged; the next mood has
+    // nothing to fade from and just plays.
+    const std::filesystem::path music = Work() / "Audio" / "SoundDefs" / "Level" / "LevelMusic.xml";
+    std::ifstream in(music);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t kickoff = text.find("userName=\"MOOD_KICKOFF\"");
+    ASSERT_NE(kickoff, std::string::npos);
+    const size_t begin = text.rfind("<object", kickoff);
+    text.erase(begin, text.find("/>", kickoff) + 2 - begin);
+    std::ofstream(music) << text;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    const Day lacking = RunDay(ZrPhaseDirector::DAYTYPE_MATCH);
+    EXPECT_EQ(lacking.m_strErrors, "");
+    EXPECT_EQ(lacking.m_kMoodsAsked, (std::vector<std::string>{"13:00 MOOD_KICKOFF", "19:01 MOOD_STILLNESS"}));
+    EXPECT_EQ(lacking.m_kMoodsPlaying, (std::vector<std::string>{"19:01 MOOD_STILLNESS"}));
 }

@@ -61,10 +61,26 @@ ZrDesignerEvent* EventOf(ZrDesignerEventSimplePlayer* player)
 {
     return player ? player->GetEvent() : nullptr;
 }
+// The script methods, in registration order.
+void BuildAudioDirector(ZrRttiGenericClass* type)
+{
+    using A = ZrAudioDirector;
+    ZrRttiRegisterMethod<A, &A::PreparePlayer>(type, "PreparePlayer");
+    ZrRttiRegisterMethod<A, &A::SetCategoryVolume>(type, "SetCategoryVolume");
+    ZrRttiRegisterMethod<A, &A::ClosePlayer>(type, "ClosePlayer");
+    ZrRttiRegisterMethod<A, &A::PlaySound>(type, "PlaySound");
+    ZrRttiRegisterMethod<A, &A::StopSound>(type, "StopSound");
+    ZrRttiRegisterMethod<A, &A::StopAllSounds>(type, "StopAllSounds");
+    ZrRttiRegisterMethod<A, &A::CrossFadeSounds>(type, "CrossFadeSounds");
+    ZrRttiRegisterMethod<A, &A::CreateCrossFadeSoundEvent>(type, "CreateCrossFadeSoundEvent");
+    ZrRttiRegisterMethod<A, &A::CreateCrossFadeMusicActivityEvent>(type, "CreateCrossFadeMusicActivityEvent");
+    ZrRttiRegisterMethod<A, &A::CreateCrossFadeAmbienceActivityEvent>(type, "CreateCrossFadeAmbienceActivityEvent");
+    ZrRttiRegisterMethod<A, &A::CleanCrossFadeEvents>(type, "CleanCrossFadeEvents");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAudioDirector, "ZrAudioDirector", ZrDirector, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrAudioDirector, AUDIO_DIRECTOR_FLAGS, nullptr)
+                             CLASS_INDEX_ZrAudioDirector, AUDIO_DIRECTOR_FLAGS, BuildAudioDirector)
 
 // Holds the director's lock for one scope, unless the caller holds it already.
 class ZrAudioDirector::LockScope

@@ -1,4 +1,4 @@
-// Audio director tests: cross-fades (the overlap's start of the new sound, a fade into nothing), building watches
+// Audio director tests: the script methods' names, cross-fades (the overlap's start of the new sound, a fade into nothing), building watches
 // (a building that leaves, a second music watch waiting for the running music fade), the modal windows' ducking of
 // the effects and the playground music that follows the camera's zoom.
 #include "media/audio/ZrAudioDirector.h"
@@ -13,11 +13,14 @@
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
 #include "tests/ZrAudioTestSupport.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
@@ -26,6 +29,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -243,4 +247,19 @@ TEST_F(AudioDirectorTest, TheZoomSetsThePlaygroundMusicVolume)
     EXPECT_FLOAT_EQ(playground->GetVolume(), 0.25f);
     camera->DetachAllComponents(false);
     camera->DetachFromActivity(false);
+}
+
+// Scripts reach the director's eleven methods by these names, registered in this order.
+TEST(AudioDirectorScriptTest, TheScriptMethodsAreRegisteredByNameInOrder)
+{
+    ZrStartObjectModelForTests();
+    const ZrRttiGenericClass* type = ZrAudioDirector::GetStaticRtti();
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> names;
+    for (u32 i = 0; i < type->m_uMethodCount; ++i)
+        names.push_back(type->m_pMethods[i].m_pName);
+    EXPECT_EQ(names, (std::vector<std::string>{"PreparePlayer", "SetCategoryVolume", "ClosePlayer", "PlaySound",
+                                                "StopSound", "StopAllSounds", "CrossFadeSounds",
+                                                "CreateCrossFadeSoundEvent", "CreateCrossFadeMusicActivityEvent",
+                                                "CreateCrossFadeAmbienceActivityEvent", "CleanCrossFadeEvents"}));
 }
