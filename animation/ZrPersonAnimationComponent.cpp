@@ -161,7 +161,7 @@ bool ZrPersonAnimationComponent::Activate()
 
 void ZrPersonAnimationComponent::SetRootMotion(bool on)
 {
-    // Taken at the next activation: swapping a live person's manager misplaces his skeleton.
+    // Taken at the next activation, where the manager is made.
     m_bRootMotion = on;
 }
 
