@@ -1,8 +1,8 @@
 // Person locomotion tests: the mobile AI's paths, tags, zone and teleport queries; the person AI's request rule,
 // pause and speed labels; arrival, the exact approach's turns, facing and the walk slowing where the way is held; and
 // a person walking a searched path over a small grid of the path graph, tagging the nodes under him and releasing
-// them behind him. The test people have no accumulation root, so their AI steps them along at the walk's database
-// speed.
+// them behind him. Most test people have no accumulation root, so their AI steps them along at the walk's database
+// speed; one with a skeleton, his AI attached before his animation, is moved by his walk's root motion.
 #include "ai/ZrPersonAiComponent.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -18,7 +18,10 @@
 #include "core/ZrString.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrGameDirector.h"
+#include "engine/main/EnMatrix3.h"
+#include "engine/main/EnNode.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrPathGraphFixtures.h"
 #include "tests/ZrPersonAnimationTestData.h"
@@ -91,6 +94,7 @@ f32 DistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)
 class PersonLocomotionTest : public ::testing::Test
 {
 protected:
+    explicit PersonLocomotionTest(bool walkRootMotion = false) : m_kData(walkRootMotion) {}
     void SetUp() override
     {
         ZrStartSceneForTests();
@@ -111,6 +115,9 @@ protected:
     {
         for (Person& person : m_kPeople) {
             person.m_kAnimation->Deactivate();
+            // A cumulative manager's accumulating handler leaves the root with it.
+            if (person.m_kManager && person.m_kManager->IsCumulative())
+                person.m_kAgent->ReleaseControllerManager();
             person.m_kAgent->DetachAllComponents(true);
             person.m_kAgent->SetControllerManager(nullptr);
         }
@@ -538,6 +545,131 @@ TEST_F(PersonLocomotionTest, TheSameWalkTwiceGivesTheSamePositionsBitForBit)
     for (size_t i = 0; i < runs[0].size(); ++i) {
         ASSERT_EQ(runs[0][i].m_fX, runs[1][i].m_fX) << i;
         ASSERT_EQ(runs[0][i].m_fY, runs[1][i].m_fY) << i;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Root motion
+//-----------------------------------------------------------------------------
+
+// The world's own description, with the test data's person: whether his AI walks by root motion is the world's.
+bool DescribeWorldPerson(const ZrComponentsTarget* owner, ZrPersonAnimationOwner& out)
+{
+    if (!ZrDescribePersonAnimationOwner(owner, out))
+        return false;
+    out.m_bPerson = true;
+    out.m_kGender = ZrLabel8("Men");
+    out.m_kGroups = {ZrLabel8("People")};
+    return true;
+}
+
+class PersonRootMotionTest : public PersonLocomotionTest
+{
+protected:
+    PersonRootMotionTest() : PersonLocomotionTest(true) {}
+
+    // A person with the skeleton's accumulation root ("Bip01" over "Bip01 NonAccum" a metre up), his AI attached
+    // before his animation as the world's people attach them; the animation makes his manager at its activation.
+    Person& MakeSkeletonPerson(const ZrVec3& at)
+    {
+        ZrPersonAnimationComponent::SetOwnerQuery(&DescribeWorldPerson);
+        Person person;
+        person.m_kAgent = new ZrAiAgentEntity();
+        person.m_kAgent->SetName(ZrString8((std::string("Walker") + std::to_string(m_kPeople.size())).c_str()));
+        ZrRefPtr<ZrModel> model(new ZrModel());
+        person.m_kAgent->SetSceneObject(model.Get());
+        auto* root = EnDynamicCast<EnNode>(person.m_kAgent->GetSceneGraphRoot()->GetEngineObject());
+        EXPECT_NE(root, nullptr);
+        // The art turns its skeleton a quarter about the way it faces: the root's frame is not the entity's.
+        auto* turned = new EnNode;
+        turned->SetName(EnFixedString("Turned"));
+        EnMatrix3 quarter;
+        quarter.MakeRotation(1.57079633f, 1.0f, 0.0f, 0.0f);
+        turned->SetRotate(quarter);
+        root->AttachChild(turned);
+        auto* bip = new EnNode;
+        bip->SetName(EnFixedString("Bip01"));
+        bip->SetTranslate(EnPoint3(0.0f, 1.0f, 0.0f));
+        turned->AttachChild(bip);
+        auto* nonAccum = new EnNode;
+        nonAccum->SetName(EnFixedString("Bip01 NonAccum"));
+        bip->AttachChild(nonAccum);
+        person.m_kAgent->SetTranslation(at);
+        EXPECT_TRUE(m_kDirector->AttachEntityToDefaultActivity(person.m_kAgent.Get(), person.m_kAgent->GetGroups()));
+        EXPECT_TRUE(person.m_kAgent->AttachComponent(new ZrPathFindingComponent()));
+        person.m_kAi = new AI();
+        EXPECT_TRUE(person.m_kAgent->AttachComponent(person.m_kAi.Get()));
+        person.m_kAnimation = new ZrPersonAnimationComponent();
+        EXPECT_TRUE(person.m_kAgent->AttachComponent(person.m_kAnimation.Get()));
+        EXPECT_FALSE(person.m_kAnimation->HasRootMotion()) << "his AI came first and found no animation";
+        EXPECT_TRUE(person.m_kAnimation->Activate());
+        person.m_kManager = person.m_kAgent->GetControllerManager();
+        m_kPeople.push_back(person);
+        return m_kPeople.back();
+    }
+
+    // The skeleton's accumulation root in the world: where the drawn person stands.
+    static ZrVec3 SkeletonAt(const Person& p)
+    {
+        EnAVObject* root = p.m_kAgent->GetSceneGraphRoot()->GetEngineObject();
+        EnAVObject* turned = root->GetObjectByName(EnFixedString("Turned"));
+        EnAVObject* bip = root->GetObjectByName(EnFixedString("Bip01"));
+        const ZrTransform world = ZrTransform::FromEngine(root->GetLocalTransform()) *
+                                  ZrTransform::FromEngine(turned->GetLocalTransform()) *
+                                  ZrTransform::FromEngine(bip->GetLocalTransform());
+        return world.m_vTranslation;
+    }
+
+    // Walks him from the start to the target; the positions of every step.
+    std::vector<ZrVec3> Walk(const ZrVec3& from, const ZrVec3& target)
+    {
+        m_kContext.SetUpdateTime(0.0f);
+        Person& p = MakeSkeletonPerson(from);
+        AI& ai = *p.m_kAi;
+        EXPECT_TRUE(p.m_kAnimation->MovesByRootMotion());
+        EXPECT_NEAR(SkeletonAt(p).m_fY, from.m_fY, 1e-4f) << "the skeleton starts on the entity";
+        EXPECT_TRUE(ai.GoToPoint(target, true, false, AI::WALK, AI::ADD_TARGET_NODE));
+        std::vector<ZrVec3> line{p.m_kAgent->GetTranslation()};
+        for (const Point& point : ai.GetStateData().m_kPath)
+            line.push_back(point.m_vPosition);
+        EXPECT_GE(line.size(), 3u);
+        std::vector<ZrVec3> run;
+        bool walked = false;
+        for (u32 i = 0; i < 1000 && !ai.IsWaiting(); ++i) {
+            Step(p);
+            walked = walked || p.m_kAnimation->GetCurrentAnimation() == ZrLabel8("WALK");
+            const ZrVec3 at = p.m_kAgent->GetTranslation();
+            run.push_back(at);
+            const ZrVec3 skeleton = SkeletonAt(p);
+            EXPECT_NEAR(skeleton.m_fX, at.m_fX, 1e-4f) << "step " << i;
+            EXPECT_NEAR(skeleton.m_fY, at.m_fY, 1e-4f) << "step " << i;
+            EXPECT_NEAR(skeleton.m_fZ, at.m_fZ, 1e-4f) << "step " << i;
+            if (i % 12 == 0 && !ai.IsWaiting()) {
+                f32 nearest = FLT_MAX;
+                for (size_t k = 0; k + 1 < line.size(); ++k)
+                    nearest = std::fmin(nearest, DistanceToSegment(at, line[k], line[k + 1]));
+                EXPECT_LT(nearest, 0.5f) << "step " << i;
+            }
+        }
+        EXPECT_TRUE(walked);
+        EXPECT_TRUE(ai.IsWaiting()) << "arrived";
+        const ZrVec3 end = p.m_kAgent->GetTranslation();
+        EXPECT_LE(std::hypot(end.m_fX - target.m_fX, end.m_fY - target.m_fY), ai.GetArrivalDistance(AI::WALK));
+        ai.ClearGraphTaggedNodes();
+        return run;
+    }
+};
+
+// His walk's root motion, not his AI, carries him along the searched path; his skeleton stays on him; twice the same.
+TEST_F(PersonRootMotionTest, TheWalksRootMotionCarriesHimAlongThePathWithHisSkeletonOnHimTwiceAlike)
+{
+    const std::vector<ZrVec3> first = Walk(ZrVec3(0.0f, 6.0f, 0.0f), ZrVec3(10.0f, 0.5f, 0.0f));
+    ASSERT_GT(first.size(), 10u);
+    const std::vector<ZrVec3> second = Walk(ZrVec3(0.0f, 6.0f, 0.0f), ZrVec3(10.0f, 0.5f, 0.0f));
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i].m_fX, second[i].m_fX) << i;
+        ASSERT_EQ(first[i].m_fY, second[i].m_fY) << i;
     }
 }
 } // namespace PersonLocomotionTests

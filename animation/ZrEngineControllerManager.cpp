@@ -5,7 +5,10 @@
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
+#include "engine/animation/EnMultiTargetPoseHandler.h"
+#include "engine/animation/EnQuatTransform.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnQuaternion.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
@@ -462,6 +465,7 @@ void ZrEngineControllerManager::Update(ZrUpdateContext& context)
     // one has no scene at all) see their sequences play. A second update at the same time changes nothing.
     if (m_spEngine)
         m_spEngine->Update(m_fTime);
+    TakeRootMotion();
     RemoveStopped();
     const std::vector<ZrRefPtr<ZrEngineControllerSequence>> active = m_kActive;
     for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : active)
@@ -580,14 +584,72 @@ EnNode* ZrEngineControllerManager::FindAccumRoot(EnAVObject* object)
     return nullptr;
 }
 
+ZrTransform ZrEngineControllerManager::GetAccumTransform() const
+{
+    AnimationLock lock;
+    if (!m_pAccumRoot)
+        return m_kAccum;
+    if (m_pAccumRoot == m_pTarget) {
+        // The node itself accumulates: its placement is the value.
+        ZrTransform out = ZrTransform::FromEngine(m_pAccumRoot->GetLocalTransform());
+        if (std::fabs(m_kAccum.m_fScale) == out.m_fScale)
+            out.m_fScale = m_kAccum.m_fScale;
+        return out;
+    }
+    // The root motion the gaits put on the accumulation root since it was last taken onto the node.
+    const ZrTransform frame = AccumRootFrame();
+    return m_kAccum * frame * ZrTransform::FromEngine(m_pAccumRoot->GetLocalTransform()) * frame.Inverse();
+}
+
+ZrTransform ZrEngineControllerManager::AccumRootFrame() const
+{
+    // The nodes between the manager's node and the accumulation root (the art's own turn of the skeleton).
+    ZrTransform frame;
+    for (EnNode* node = m_pAccumRoot ? m_pAccumRoot->GetParent() : nullptr; node && node != m_pTarget;
+         node = node->GetParent())
+        frame = ZrTransform::FromEngine(node->GetLocalTransform()) * frame;
+    return frame;
+}
+
 void ZrEngineControllerManager::SetAccumTransform(const ZrTransform& transform)
 {
+    AnimationLock lock;
     m_kAccum = transform;
     if (!m_pAccumRoot)
         return;
     EnTransform local = transform.ToEngine();
     local.m_fScale = std::fabs(local.m_fScale);
-    m_pAccumRoot->SetLocalTransform(local);
+    EnTransform rootLocal = local;
+    if (m_pAccumRoot != m_pTarget) {
+        // The node carries the placement, so that all under it (meshes, pick shapes, attachments) goes along; the
+        // accumulation root starts again from the identity and gathers only the next root motion.
+        m_pTarget->SetLocalTransform(local);
+        if (m_pNode)
+            m_pNode->RequestTransformUpdate();
+        rootLocal = EnTransform();
+    }
+    m_pAccumRoot->SetLocalTransform(rootLocal);
+    // Else the pose handler's own accumulation would put the skeleton back where it was, away from the entity.
+    EnMultiTargetPoseHandler* handler = m_spEngine ? m_spEngine->GetPoseHandler() : nullptr;
+    if (!handler || handler->GetAccumRoot() != m_pAccumRoot)
+        return;
+    EnQuaternion rotation;
+    rotation.FromRotation(rootLocal.m_kRotate);
+    EnQuatTransform accumulated;
+    accumulated.SetTranslate(rootLocal.m_kTranslate);
+    accumulated.SetRotate(rotation);
+    accumulated.SetScale(rootLocal.m_fScale);
+    handler->SetAccumTransform(accumulated);
+}
+
+void ZrEngineControllerManager::TakeRootMotion()
+{
+    if (!m_bCumulative || !m_pAccumRoot || m_pAccumRoot == m_pTarget || !m_pTarget)
+        return;
+    const EnTransform pending = m_pAccumRoot->GetLocalTransform();
+    if (pending == EnTransform())
+        return;
+    SetAccumTransform(GetAccumTransform());
 }
 
 //-----------------------------------------------------------------------------

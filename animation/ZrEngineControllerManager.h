@@ -184,10 +184,17 @@ public:
     void Release();
     using ZrRefObject::Release;
 
-    // The accumulated root motion. Setting it moves the accumulation root (scale taken as its absolute value).
-    const ZrTransform& GetAccumTransform() const { return m_kAccum; }
+    // The accumulated root motion: the entity's placement. Setting it places the node (or the accumulation root when
+    // it is the node; scale taken as its absolute value), and the gaits' root motion goes on from there; each update
+    // takes the root motion gathered on the accumulation root onto it.
+    ZrTransform GetAccumTransform() const;
     void SetAccumTransform(const ZrTransform& transform);
     EnNode* GetAccumRoot() const { return m_pAccumRoot; }
+    // The placement of the accumulation root's parent under the manager's node, through which the root motion on
+    // the accumulation root is seen as the entity's.
+    ZrTransform AccumRootFrame() const;
+    // Moves the root motion gathered on the accumulation root onto the node (the entity), the skeleton staying put.
+    void TakeRootMotion();
     // Depth first, parent before children: the first node with a child named after it plus " NonAccum".
     static EnNode* FindAccumRoot(EnAVObject* object);
 

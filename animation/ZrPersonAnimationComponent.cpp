@@ -137,7 +137,9 @@ bool ZrPersonAnimationComponent::Activate()
         return false;
     ZrEngineControllerManager* manager = entity->GetControllerManager();
     // Root motion moves the person when his AI walks by it and his skeleton has the accumulation root.
-    const bool cumulative = m_bRootMotion && entity->GetSceneGraphNode(ZrString8("Bip01 NonAccum"));
+    ZrPersonAnimationOwner owner;
+    const bool rootMotion = m_bRootMotion || (DescribeOwner(owner) && owner.m_bRootMotion);
+    const bool cumulative = rootMotion && entity->GetSceneGraphNode(ZrString8("Bip01 NonAccum"));
     if (!manager && entity->GetSceneGraphRoot())
         manager = entity->CreateControllerManager(cumulative);
     if (!manager)
@@ -159,7 +161,7 @@ bool ZrPersonAnimationComponent::Activate()
 
 void ZrPersonAnimationComponent::SetRootMotion(bool on)
 {
-    // Taken at the next activation: swapping a live person's manager misplaces his skeleton.
+    // Taken at the next activation, where the manager is made.
     m_bRootMotion = on;
 }
 

@@ -37,6 +37,7 @@ struct ZrPersonAnimationOwner
     ZrLabel8 m_kGender; // "Men", "Women", "Kids"
     ZrLabel8 m_kWalkStyle;
     bool m_bHighHeel = false;
+    bool m_bRootMotion = false; // the owner's AI walks by root motion
 };
 
 class ZrPersonAnimationComponent : public ZrFsmComponent, public ZrAnimationTagListener
@@ -393,7 +394,8 @@ public:
     // The speed frequency of the person's gaits, already within its limit: the "Speed" parameter.
     void SetAnimationSpeedFrequency(f32 frequency) { m_fSpeed = frequency; }
     // Whether the gaits' root motion moves the entity (a cumulative controller manager, when the skeleton has
-    // "Bip01 NonAccum", made at the activation); the person's AI decides.
+    // "Bip01 NonAccum", made at the activation); the person's AI decides, by this call or, where it is attached after
+    // the animation, through the owner's description at the activation.
     void SetRootMotion(bool on);
     // Whether the playing manager is cumulative, so that the gaits move the entity.
     bool MovesByRootMotion() const;

@@ -5,7 +5,8 @@
 // a turn with tag actions and post-conditions that switch to the jump, one that sits down after it, one whose file
 // is missing,
 // a look with head and face (and a walk and a run that look about), the head and face layers, a seated stance, a women-only record, and the four drag and
-// drop files.
+// drop files. Asked, the walk plays "WALK_ROOT", with root motion: 1.4 m along +x on "Bip01" over its
+// one-second cycle.
 #pragma once
 
 #include "animation/ZrIds.h"
@@ -13,6 +14,7 @@
 #include "app/ZrSequenceManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTextKeyExtraData.h"
 #include "scene/ZrEsf.h"
@@ -51,7 +53,7 @@ inline std::string Layer(std::initializer_list<const char*> labels)
     return out + "</sequence>";
 }
 
-inline std::string Animations()
+inline std::string Animations(bool walkRootMotion = false)
 {
     // The stance has a seated form.
     const std::string stance =
@@ -60,7 +62,8 @@ inline std::string Animations()
         "</character_state><character_state name=\"sit\" action_state=\"sit\">" + Step("SIT", true) +
         "</character_state></gender></target></animation>";
     return "<config>" + stance +
-           Record("READY", "stance", Step("READY", true)) + Record("WALK", "", Step("WALK", true, "skill=\"Walk\"")) +
+           Record("READY", "stance", Step("READY", true)) +
+           Record("WALK", "", Step(walkRootMotion ? "WALK_ROOT" : "WALK", true, "skill=\"Walk\"")) +
            Record("RUN", "", Step("RUN", true)) +
            Record("TURN90LEFT", "turn", Step("TURN", false)) +
            Record("TURN180FORWARDTOBACKWARD_RIGHT", "turn", Step("TURN", false)) +
@@ -121,7 +124,7 @@ inline const char* const kPersonBall =
 class ZrPersonAnimationTestData
 {
 public:
-    ZrPersonAnimationTestData()
+    explicit ZrPersonAnimationTestData(bool walkRootMotion = false)
     {
         namespace R = ZrPersonAnimationTestRecords;
         ZrTestStartSceneFramework();
@@ -135,7 +138,7 @@ public:
             ZrXmlDocManager::Create();
         ZrXmlDocManager::GetInstance()->SetReload(true);
         m_kFiles.Set(u"AnimationsInfo.xml", "<config><open path=\"Scripts\\Animations\\People.xml\"/></config>");
-        m_kFiles.Set(u"People.xml", R::Animations());
+        m_kFiles.Set(u"People.xml", R::Animations(walkRootMotion));
         m_kFiles.Set(u"ActionStateInfo.xml", R::kPersonStates);
         m_kFiles.Set(u"ObjectsInfo.xml", R::kPersonObjects);
         m_kFiles.Set(u"BallInteractionAnimationsData.xml", R::kPersonBall);
@@ -144,6 +147,9 @@ public:
         Sequence("STANCE", 1.0f, true);
         Sequence("READY", 1.0f, true);
         Sequence("WALK", 1.0f, true);
+        // A file of its own: the scene-file cache outlives the data of one test.
+        if (walkRootMotion)
+            Sequence("WALK", 1.0f, true, {}, 1.4f, "WALK_ROOT");
         Sequence("RUN", 0.8f, true, {{0.4f, "far"}});
         Sequence("SIT", 2.0f, true);
         Sequence("TURN", 1.0f, false, {{0.3f, "far"}});
@@ -170,10 +176,23 @@ public:
     ZrPersonAnimationTestData(const ZrPersonAnimationTestData&) = delete;
     ZrPersonAnimationTestData& operator=(const ZrPersonAnimationTestData&) = delete;
 
-    void Sequence(const char* name, f32 length, bool looped, std::vector<std::pair<f32, const char*>> keys = {})
+    void Sequence(const char* name, f32 length, bool looped, std::vector<std::pair<f32, const char*>> keys = {},
+                  f32 rootMetres = 0.0f, const char* file = nullptr)
     {
         EnSequenceData* data = new EnSequenceData(EnFixedString(name), length,
                                                   looped ? EnSequenceData::LOOP : EnSequenceData::CLAMP);
+        if (rootMetres != 0.0f) {
+            using Key = EnAnimationKey;
+            auto* root = new EnTransformEvaluator;
+            const EnFixedString none;
+            root->SetIDTag(EnEvaluator::IDTag(EnFixedString("Bip01"), none, EnFixedString("EnTransformController"),
+                                              none, none));
+            auto* positions = static_cast<EnPosKey*>(Key::GetCell(Key::POINT3_KEY, Key::LINEAR).m_pfnNewArray(2));
+            positions[0] = {0.0f, {0.0f, 0.0f, 0.0f}};
+            positions[1] = {length, {rootMetres, 0.0f, 0.0f}};
+            root->SetPosKeys(positions, 2, Key::LINEAR);
+            data->AddEvaluator(root);
+        }
         if (!keys.empty()) {
             std::vector<EnTextKey> texts;
             for (const auto& key : keys)
@@ -183,7 +202,7 @@ public:
         ZrRefPtr<ZrEsf> esf;
         bool inserted = false;
         std::u16string path(u"Anim\\");
-        for (const char* c = name; *c; ++c)
+        for (const char* c = file ? file : name; *c; ++c)
             path += char16_t(*c);
         path += u".kf";
         ZrEsfManager::LoadCached(ZrPath(path.c_str()), data, esf, inserted);

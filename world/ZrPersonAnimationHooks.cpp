@@ -50,6 +50,9 @@ bool ZrDescribePersonAnimationOwner(const ZrComponentsTarget* owner, ZrPersonAni
         out.m_kWalkStyle = person->GetWalkStyle();
         out.m_bHighHeel = person->HasHighHeel();
     }
+    // Asked at the animation's activation: the AI may have been attached before the animation.
+    if (const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(agent))
+        out.m_bRootMotion = ai->WalksByRootMotion();
     return true;
 }
 

@@ -54,7 +54,13 @@ public:
     EnAVObject* GetAccumRoot() const { return m_pkAccumRoot; }
     const EnFixedString& GetAccumRootName() const { return m_kAccumRootName; }
     const EnQuatTransform& GetAccumTransform() const { return m_kAccumTransform; }
-    void SetAccumTransform(const EnQuatTransform& k) { m_kAccumTransform = k; }
+    // Placed anew from outside (the entity moved or turned): the controlling sequence's root motion goes on from
+    // there at the next update, re-based as when another sequence takes the root.
+    void SetAccumTransform(const EnQuatTransform& k)
+    {
+        m_kAccumTransform = k;
+        m_spControlling = nullptr;
+    }
     EnControllerSequence* GetControllingSequence() const { return m_spControlling; }
     f32 GetLastTime() const { return m_fLastTime; }
 
