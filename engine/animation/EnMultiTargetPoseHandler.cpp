@@ -327,3 +327,9 @@ void EnMultiTargetPoseHandler::UpdateControllerTargets(f32 fTime, i16 sLOD, EnPo
         }
     }
 }
+
+void EnMultiTargetPoseHandler::SetAccumTransform(const EnQuatTransform& k)
+{
+    m_kAccumTransform = k;
+    m_spControlling = nullptr;
+}

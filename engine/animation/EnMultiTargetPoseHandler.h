@@ -56,11 +56,7 @@ public:
     const EnQuatTransform& GetAccumTransform() const { return m_kAccumTransform; }
     // Placed anew from outside (the entity moved or turned): the controlling sequence's root motion goes on from
     // there at the next update, re-based as when another sequence takes the root.
-    void SetAccumTransform(const EnQuatTransform& k)
-    {
-        m_kAccumTransform = k;
-        m_spControlling = nullptr;
-    }
+    void SetAccumTransform(const EnQuatTransform& k);
     EnControllerSequence* GetControllingSequence() const { return m_spControlling; }
     f32 GetLastTime() const { return m_fLastTime; }
 
