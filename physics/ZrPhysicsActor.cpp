@@ -268,21 +268,15 @@ bool ZrPhysicsActor::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* contex
     if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
         return true;
     const Descriptor& own = *static_cast<const Descriptor*>(descriptor);
-    const auto fail = [context](const ZrString8& text) {
-        if (context)
-            context->ReportError(text);
-        return false;
-    };
-    ZrRefPtr<ZrPhysXStream> stream = new ZrPhysXStream;
-    if (!stream->Load(own.m_kNxuStreamPath))
-        return fail(stream->GetErrorText());
-    ZrPhysXStreamScene* scene = stream->FindScene(own.m_strNxuSceneId);
-    const ZrString8 path = ZrNarrow(own.m_kNxuStreamPath.ToString16());
+    ZrRefPtr<ZrPhysXStream> stream;
+    ZrString8 path;
+    ZrPhysXStreamScene* scene = OpenDescribedScene(own, context, stream, path);
     if (!scene)
-        return fail(ZrString8("Cannot find a \"%1\" scene in %2").Arg(own.m_strNxuSceneId).Arg(path));
+        return false;
     ZrPhysXStreamActor* actor = scene->FindActor(own.m_strNxuObjectId);
     if (!actor)
-        return fail(ZrString8("Cannot find a \"%1\" actor in %2").Arg(own.m_strNxuObjectId).Arg(path));
+        return ReportStreamError(context,
+                                 ZrString8("Cannot find a \"%1\" actor in %2").Arg(own.m_strNxuObjectId).Arg(path));
     BindStreamActor(actor);
     if (!own.m_kTargetEntity.empty()) {
         m_bSource = own.m_bSource;

@@ -1,8 +1,10 @@
 // ZrPhysicsObject: the physics objects' reflection and the descriptor naming an object of a physics file.
 #include "physics/ZrPhysicsObject.h"
 
+#include "app/ZrErrorContext.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
+#include "physics/ZrPhysXStream.h"
 #include "physics/ZrPhysicsModule.h"
 #include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
@@ -85,4 +87,27 @@ bool ZrPhysicsObject::Descriptor::StreamSave(ZrGameStream& stream)
     ZrGameStream::WriteStringAttribute(nxu.Get(), NAME_SCENE, m_strNxuSceneId);
     ZrGameStream::WriteStringAttribute(nxu.Get(), NAME_OBJECT, m_strNxuObjectId);
     return true;
+}
+
+bool ZrPhysicsObject::ReportStreamError(ZrErrorContext* context, const ZrString8& text)
+{
+    if (context)
+        context->ReportError(text);
+    return false;
+}
+
+ZrPhysXStreamScene* ZrPhysicsObject::OpenDescribedScene(const Descriptor& own, ZrErrorContext* context,
+                                                        ZrRefPtr<ZrPhysXStream>& stream, ZrString8& path)
+{
+    stream = new ZrPhysXStream;
+    if (!stream->Load(own.m_kNxuStreamPath)) {
+        ReportStreamError(context, stream->GetErrorText());
+        return nullptr;
+    }
+    path = ZrNarrow(own.m_kNxuStreamPath.ToString16());
+    ZrPhysXStreamScene* scene = stream->FindScene(own.m_strNxuSceneId);
+    if (!scene)
+        ReportStreamError(context,
+                          ZrString8("Cannot find a \"%1\" scene in %2").Arg(own.m_strNxuSceneId).Arg(path));
+    return scene;
 }

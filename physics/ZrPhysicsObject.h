@@ -4,11 +4,15 @@
 
 #include "app/ZrObject.h"
 #include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrDescriptor.h"
 
+class ZrErrorContext;
+class ZrPhysXStream;
+class ZrPhysXStreamScene;
 class ZrPhysicsScene;
 
 class ZrPhysicsObject : public ZrObject
@@ -63,6 +67,12 @@ public:
 
 protected:
     ZrPhysicsObject() = default;
+    // The physics file the descriptor names, loaded into the stream, and its scene; null after one error reported
+    // to the context (the file's own, or "Cannot find a "X" scene in <path>"). The path is the file's, as text.
+    static ZrPhysXStreamScene* OpenDescribedScene(const Descriptor& own, ZrErrorContext* context,
+                                                  ZrRefPtr<ZrPhysXStream>& stream, ZrString8& path);
+    // Reports the text to the context, when there is one; false.
+    static bool ReportStreamError(ZrErrorContext* context, const ZrString8& text);
 
 private:
     friend class ZrPhysicsScene;
