@@ -16,6 +16,7 @@
 #include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
+#include "tests/EnShaderTablesScope.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrTestPng.h"
 
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,11 @@ protected:
     {
         EnD3D10Library::LibraryStartup();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
-        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
-            EnShaderConstantMap::CreatePredefinedMappings();
-            m_bOwnTables = true;
-        }
+        m_kTables.emplace(); // after the renderer, whose shader factory it finds
     }
     void TearDown() override
     {
-        if (m_bOwnTables)
-            EnShaderConstantMap::DestroyPredefinedMappings();
+        m_kTables.reset();
         m_spRenderer.Release();
         EnD3D10Library::LibraryShutdown();
         ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
@@ -59,7 +57,7 @@ protected:
     }
     EnTestEngineScope m_kEngine;
     EnPointer<EnD3D10Renderer> m_spRenderer;
-    bool m_bOwnTables = false;
+    std::optional<EnShaderTablesScope> m_kTables;
     bool m_bVideo = false;
     ZrPlatformWindow* m_pkWindow = nullptr;
 };

@@ -10,11 +10,13 @@
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/material/shader/EnShaderFactory.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
+#include "tests/EnShaderTablesScope.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace
@@ -34,15 +36,11 @@ protected:
         ZrD3D10ResetHooks();
         EnD3D10Library::LibraryStartup();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
-        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
-            EnShaderConstantMap::CreatePredefinedMappings();
-            m_bOwnTables = true;
-        }
+        m_kTables.emplace(); // after the renderer, whose shader factory it finds
     }
     void TearDown() override
     {
-        if (m_bOwnTables)
-            EnShaderConstantMap::DestroyPredefinedMappings();
+        m_kTables.reset();
         m_spRenderer.Release();
         EnD3D10Library::LibraryShutdown();
         ZrD3D10ResetHooks();
@@ -60,7 +58,7 @@ protected:
     }
     EnTestEngineScope m_kEngine;
     EnPointer<EnD3D10Renderer> m_spRenderer;
-    bool m_bOwnTables = false;
+    std::optional<EnShaderTablesScope> m_kTables;
 };
 } // namespace
 
