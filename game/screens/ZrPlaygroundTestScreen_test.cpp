@@ -1297,6 +1297,19 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
             worldMoved = std::max(worldMoved, std::fabs(running.m_mRotation.m.m_aMatrix[3 * r + c] -
                                                           standing.m_mRotation.m.m_aMatrix[3 * r + c]));
     EXPECT_GT(worldMoved, 1e-3f) << "his pelvis moves in the world, where his skin is drawn";
+    // A player's AI places him (he walks by no root motion): over more than a cycle of his run his "Bip01" stays on
+    // his entity, which stays where it is, instead of running ahead of it and snapping back at each loop.
+    ZrSceneGraphNode* hips = runner->GetSceneGraphNode(ZrString8("Bip01"));
+    ASSERT_TRUE(hips);
+    EXPECT_FALSE(animation->MovesByRootMotion());
+    const ZrVec3 before = runner->GetTranslation();
+    for (u32 i = 0; i < 60; ++i) {
+        step(0.02f);
+        const ZrVec3 at = runner->GetTranslation(), skeleton = hips->GetWorldTransform().m_vTranslation;
+        ASSERT_LT(std::hypot(skeleton.m_fX - at.m_fX, skeleton.m_fY - at.m_fY), 1e-3f) << "step " << i;
+        ASSERT_LT(std::hypot(at.m_fX - before.m_fX, at.m_fY - before.m_fY), 1e-4f) << "step " << i;
+    }
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("RUN"));
 
     // Another, taken by the cursor through the grounds' drag and drop (a click on him makes him its candidate, his
     // planner accepts, it asks his AI to be carried), is lifted, hangs, falls when put down, lands and stands again.
