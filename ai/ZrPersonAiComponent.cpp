@@ -77,6 +77,8 @@ void ZrPersonAiComponent::StartCarried()
 void ZrPersonAiComponent::SetDropPoint(f32 height, u32 navmeshIndex)
 {
     m_fDropHeight = height;
+    m_fDragTime = 0.0f;
+    m_bLanded = false;
     m_uDropNavmeshIndex = navmeshIndex;
     m_kStateData.m_fParameter = height;
     m_bDropped = true;
@@ -985,6 +987,44 @@ bool ZrPersonAiComponent::UpdateDragAndDrop()
     ZrPersonAnimationComponent* animation = GetAnimationComponent();
     if (!m_bDropped)
         return true;
+    ZrEntity* owner = ZrEntity::DynamicCast(GetOwner());
+    constexpr f32 EPSILON = 1.1920929e-7f;
+    const f32 h = m_fDropHeight;
+    if (owner && animation && animation->GetTaskState() == ZrPersonAnimationComponent::TASK_STATE_DROP) {
+        ZrVec3 at = owner->GetTranslation();
+        if (animation->GetStepIndex() == 0) {
+            // Falling: down to the drop height by the fall's end, at 9 m/s at least; near it he lands.
+            if (m_fDragTime == 0.0f)
+                m_fDragTime = animation->GetAnimationEndTime();
+            const f32 left = m_fDragTime - animation->GetTime();
+            f32 speed = left != 0.0f ? (at.m_fZ - h) / left : 0.0f;
+            if (speed > 0.0f && speed < 9.0f)
+                speed = 9.0f;
+            const f32 z = at.m_fZ - m_fFrameTime * speed;
+            if (h + g_fCharDropMinHigh - z > EPSILON) {
+                animation->Land();
+            } else {
+                at.m_fZ = z;
+                owner->SetTranslation(at);
+            }
+        } else if (!m_bLanded) {
+            // Landing: on the ground where he was put.
+            at.m_fZ = h;
+            owner->SetTranslation(at);
+            m_bLanded = true;
+            m_fDragTime = 0.0f;
+        }
+        return true;
+    }
+    if (owner && !m_bLanded) {
+        // No landing played (the animation left the drop at once): his height goes halfway to the ground a frame.
+        ZrVec3 at = owner->GetTranslation();
+        if (at.m_fZ - h >= EPSILON) {
+            at.m_fZ = h + (at.m_fZ - h) * 0.5f;
+            owner->SetTranslation(at);
+            return true;
+        }
+    }
     // The fall and the landing play out; then he stands and walks on where his planner sends him.
     if (animation && animation->GetCurrentAnimation() != ZrLabel8("STANCE"))
         return true;

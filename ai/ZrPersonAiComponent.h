@@ -314,6 +314,8 @@ private:
     bool m_bRefusesDialogueState = false;
     bool m_bStateLocked = false;
     f32 m_fDropHeight = 0.0f;
+    f32 m_fDragTime = 0.0f; // the fall's end time once taken, then the landing's hand-over time
+    bool m_bLanded = false;  // put at the drop height since the landing began
     u32 m_uDropNavmeshIndex = 0xFFFF;
     u32 m_uClaimedDropNode = 0xFFFFFFFF;
     ZrSceneObject* m_pSkeletonModel = nullptr;
