@@ -4,13 +4,18 @@
 #include "world/ZrInteraction.h"
 
 #include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathFindingComponent.h"
+#include "ai/ZrPathGraph.h"
 #include "ai/ZrSetupEvent.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
 #include "core/ZrRefPtr.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "engine/main/EnSystem.h"
 #include "scene/ZrModel.h"
+#include "tests/ZrPathGraphFixtures.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +251,78 @@ TEST_F(InteractionTest, AroundTheInitiatorHeKeepsHisPositionAndWithoutPathsTheOt
     ZrRefPtr<ZrInteraction> nobody(new ZrInteraction(nullptr, &noRole, 3));
     nobody->AddInitiator(coach.Get());
     EXPECT_FALSE(nobody->Prepare(0.0f)) << "no position entity";
+}
+
+// "AtSpecificEntity" over a path: the player's way to the coach runs (0, 0), (2, 0), (4, 0), (4, 2), (4, 4); walked
+// back from its end by D, it places him exactly D from the coach in a straight line when the walk ended within 0.3 of
+// D, and not at all otherwise. The coach keeps his own place and faces the player.
+TEST_F(InteractionTest, APathLongerThanTheDistancePlacesTheOtherExactlyThatFarWhenTheWalkEndedNearIt)
+{
+    struct PathsScope
+    {
+        PathsScope()
+        {
+            ZrPath3DManager::Destroy();
+            ZrPath3DManager::Create();
+            const std::vector<ZrPathGraphFixtureNode> nodes = {
+                {0.0f, 0.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON}, {2.0f, 0.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON},
+                {4.0f, 0.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON}, {4.0f, 2.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON},
+                {4.0f, 4.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON}};
+            ZrPath3DManager::Get()->LoadGraph(ZrMakeFixtureGraph(nodes, ZrBothWays({{0, 1}, {1, 2}, {2, 3}, {3, 4}})),
+                                              ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f));
+        }
+        ~PathsScope() { ZrPath3DManager::Destroy(); }
+    } paths;
+    ASSERT_TRUE(ZrPath3DManager::Get()->IsInitialised());
+    const struct
+    {
+        f32 m_fDistance;
+        bool m_bPlaced;
+        ZrVec3 m_vPoint;
+    } cases[] = {
+        // Within the last segment.
+        {1.5f, true, ZrVec3(4.0f, 2.5f, 0.0f)},
+        // Over two segments in line.
+        {3.0f, true, ZrVec3(4.0f, 1.0f, 0.0f)},
+        // Round the bend: the walk ends at (3.8, 0), 4.005 away; placed 4.2 away along that line.
+        {4.2f, true, ZrVec3(4.0f - 0.2f * 4.2f / std::sqrt(16.04f), 4.0f - 4.0f * 4.2f / std::sqrt(16.04f), 0.0f)},
+        // Round the bend: the walk ends at (3, 0), 4.12 away from the coach, more than 0.3 short of 5.
+        {5.0f, false, ZrVec3(0.0f, 0.0f, 0.0f)},
+    };
+    for (const auto& row : cases) {
+        ZrInteractionDefinition definition;
+        definition.m_kPositionMode = ZrLabel8("AtSpecificEntity");
+        definition.m_kPositionEntityRole = ZrLabel8("Initiator");
+        definition.m_fInteractionDistance = row.m_fDistance;
+        definition.m_kPositioningActors.push_back({ZrLabel8("Initiator"), ZrLabel8(), ZrLabel8(), true});
+        definition.m_kPositioningActors.push_back({ZrLabel8("Receivers"), ZrLabel8(), ZrLabel8(), true});
+        ZrRefPtr<ZrAiAgentEntity> coach = Agent("Coach", ZrVec3(4.0f, 4.0f, 0.0f));
+        ZrRefPtr<ZrAiAgentEntity> player = Agent("Player", ZrVec3(0.0f, 0.0f, 0.0f));
+        player->CreateOwnComponents();
+        ASSERT_TRUE(player->GetPathFindingComponent());
+        ZrRefPtr<ZrInteraction> chat(new ZrInteraction(nullptr, &definition, 1));
+        chat->AddInitiator(coach.Get());
+        chat->AddInitiator(player.Get());
+        ASSERT_EQ(chat->Prepare(0.0f), row.m_bPlaced) << row.m_fDistance;
+        const ZrInteraction::InteractionEntityData* his = chat->GetEntityInteractionData(player.Get());
+        const ZrInteraction::InteractionEntityData* coachs = chat->GetEntityInteractionData(coach.Get());
+        if (!row.m_bPlaced) {
+            EXPECT_FALSE(his->HasMeetingDataBeenSet()) << row.m_fDistance;
+            EXPECT_FALSE(coachs->HasMeetingDataBeenSet()) << row.m_fDistance;
+            continue;
+        }
+        const ZrVec3 p = his->GetMeetingPoint();
+        EXPECT_NEAR(p.m_fX, row.m_vPoint.m_fX, 1e-5f) << row.m_fDistance;
+        EXPECT_NEAR(p.m_fY, row.m_vPoint.m_fY, 1e-5f) << row.m_fDistance;
+        EXPECT_NEAR(std::hypot(p.m_fX - 4.0f, p.m_fY - 4.0f), row.m_fDistance, 1e-5f) << row.m_fDistance;
+        // He faces the coach; the coach stays where he stands and faces him.
+        EXPECT_NEAR(his->GetMeetingDirection().m_fX, (4.0f - p.m_fX) / row.m_fDistance, 1e-5f);
+        EXPECT_NEAR(his->GetMeetingDirection().m_fY, (4.0f - p.m_fY) / row.m_fDistance, 1e-5f);
+        EXPECT_EQ(coachs->GetMeetingPoint().m_fX, 4.0f);
+        EXPECT_EQ(coachs->GetMeetingPoint().m_fY, 4.0f);
+        EXPECT_NEAR(coachs->GetMeetingDirection().m_fX, (p.m_fX - 4.0f) / row.m_fDistance, 1e-5f);
+        EXPECT_NEAR(coachs->GetMeetingDirection().m_fY, (p.m_fY - 4.0f) / row.m_fDistance, 1e-5f);
+    }
 }
 
 // The receivers' query: one receiver unless told; a count sets both bounds.
