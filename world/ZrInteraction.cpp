@@ -133,7 +133,7 @@ ZrVec3 Scaled(const ZrVec3& v, f32 s)
 }
 
 // The person's spot for the computation: his earlier one given up.
-void Reserve(ZrPeopleCollisionsSolverManager* solver, ZrAiAgentEntity* person, const ZrVec3& at)
+void ReserveMeetingSpot(ZrPeopleCollisionsSolverManager* solver, ZrAiAgentEntity* person, const ZrVec3& at)
 {
     if (!solver)
         return;
@@ -631,7 +631,7 @@ bool ZrInteraction::PlaceAroundEntity()
                 continue;
             if (person == centre) {
                 claimed[person->GetLabel().m_uValue] = origin;
-                Reserve(solver, person, origin);
+                ReserveMeetingSpot(solver, person, origin);
                 continue;
             }
             if (!hasFirstOther) {
@@ -642,7 +642,7 @@ bool ZrInteraction::PlaceAroundEntity()
             if (!PlaceParticipant(person, centre, origin, solver, &point))
                 return false;
             claimed[person->GetLabel().m_uValue] = point;
-            Reserve(solver, person, point);
+            ReserveMeetingSpot(solver, person, point);
         }
     }
     for (const ZrInteractionDefinition::PositioningActor& actor : m_pDefinition->m_kPositioningActors) {

@@ -1192,7 +1192,7 @@ struct StaffDayRecord
     }
 };
 
-f32 Distance(const ZrVec3& a, const ZrVec3& b)
+f32 StaffDayDistance(const ZrVec3& a, const ZrVec3& b)
 {
     return std::sqrt((a.m_fX - b.m_fX) * (a.m_fX - b.m_fX) + (a.m_fY - b.m_fY) * (a.m_fY - b.m_fY) +
                      (a.m_fZ - b.m_fZ) * (a.m_fZ - b.m_fZ));
@@ -1312,12 +1312,12 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
         const ZrVec3 meeting = playerData->GetMeetingPoint();
         EXPECT_EQ(coachData->GetMeetingPoint().m_fX, at.m_fX);
         EXPECT_EQ(coachData->GetMeetingPoint().m_fY, at.m_fY);
-        EXPECT_NEAR(Distance(meeting, at), 1.2f, 1e-4f);
+        EXPECT_NEAR(StaffDayDistance(meeting, at), 1.2f, 1e-4f);
         const ZrVec3 facing = playerData->GetMeetingDirection();
         EXPECT_NEAR(facing.m_fX * (at.m_fX - meeting.m_fX) + facing.m_fY * (at.m_fY - meeting.m_fY) +
                         facing.m_fZ * (at.m_fZ - meeting.m_fZ),
                     1.2f, 1e-4f);
-        EXPECT_GT(Distance(player->GetTranslation(), meeting), 1.0f) << "he has a way to walk";
+        EXPECT_GT(StaffDayDistance(player->GetTranslation(), meeting), 1.0f) << "he has a way to walk";
         record.Add(meeting);
 
         // He walks there over the grounds' graph; the chat waits for both.
@@ -1339,7 +1339,7 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
             walked += 0.1f;
         }
         EXPECT_FALSE(ai->WillFollowPath()) << "he arrived within a minute";
-        EXPECT_LT(Distance(player->GetTranslation(), meeting), 0.5f);
+        EXPECT_LT(StaffDayDistance(player->GetTranslation(), meeting), 0.5f);
         record.Add(player->GetTranslation());
         record.m_kPlacements.push_back(walked);
         EXPECT_FALSE(chat->IsStarted()) << "the player is not ready yet";
