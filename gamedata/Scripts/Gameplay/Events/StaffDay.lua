@@ -4,7 +4,7 @@
 
 local STAFF = {
     {class = 'ZrCoachEntity', name = 'Coach', file = 'Character\\People\\XML\\Coach.xml', place = 'Playground',
-     x = -68.0, y = 37.0},
+     x = -68.0, y = 41.0},
     {class = 'ZrSecretaryEntity', name = 'Secretary', file = 'Character\\People\\XML\\Secretary.xml', place = 'Office',
      x = -4.0, y = -32.0},
     {class = 'ZrPhysiotherapistEntity', name = 'Physiotherapist', file = 'Character\\People\\XML\\Physiotherapist.xml',
