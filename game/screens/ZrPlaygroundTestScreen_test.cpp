@@ -13,6 +13,7 @@
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrStaffEntities.h"
 #include "world/ZrCheckpointBarrierEntity.h"
 #include "world/ZrInteraction.h"
 #include "world/ZrPersonEntity.h"
@@ -80,6 +81,9 @@
 #include "render/ZrMaterialNodeLibraryLoader.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrScriptManager.h"
+#include "rtti/ZrScriptObject.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
@@ -1174,6 +1178,201 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsPlaceTheChatOverThePathsRefus
     interactions->UpdateInteractions();
     EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+namespace
+{
+// What one run of the staff's day left where: the staff's places, the chat's meeting points, where the player's walk
+// ended and where the start put him, in the order the run reached them.
+struct StaffDayRecord
+{
+    std::vector<f32> m_kPlacements;
+    void Add(const ZrVec3& v)
+    {
+        m_kPlacements.insert(m_kPlacements.end(), {v.m_fX, v.m_fY, v.m_fZ});
+    }
+};
+
+f32 StaffDayDistance(const ZrVec3& a, const ZrVec3& b)
+{
+    return std::sqrt((a.m_fX - b.m_fX) * (a.m_fX - b.m_fX) + (a.m_fY - b.m_fY) * (a.m_fY - b.m_fY) +
+                     (a.m_fZ - b.m_fZ) * (a.m_fZ - b.m_fZ));
+}
+
+// Calls one function of the staff's day script with agent (or director) arguments; false when the call failed.
+bool CallStaffDay(ZrScriptObject* script, const char* function, std::initializer_list<ZrRttiArg*> args,
+                  ZrRttiGenericType* resultType, ZrRttiArg* result)
+{
+    std::vector<ZrRttiArg> values(args.size());
+    u32 i = 0;
+    for (ZrRttiArg* arg : args)
+        values[i++] = *arg;
+    return script->CallFunction(function, values.data(), u32(values.size()), resultType, result);
+}
+} // namespace
+
+// End to end on the grounds of a new career: the calendar's morning check runs the staff's day script, which makes
+// the coach, the secretary and the physiotherapist from their object files and stands each at his place; the script
+// finds the coach by his group in the playground; it starts the coach's chat with a squad player, which places the
+// player 1.2 m from the coach along his path over the grounds' graph; the player walks there; the chat starts only
+// once both are ready, and it ends when both have left. A second run of the same seed places everyone alike.
+TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsChatMeetsStartsAndEndsAlikeTwice)
+{
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    const auto run = [&](StaffDayRecord& record) {
+        ZrRandomizer::SeedAll();
+        ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrUpdateContext update;
+        const auto step = [&](f32 seconds) {
+            for (f32 t = 0.0f; t < seconds - 1e-4f; t += 0.02f) {
+                update.SetUpdateTimeDelta(0.02f);
+                update.SetRealTime(update.GetRealTime() + 0.02f);
+                screen->Update(update);
+                ZrEventsManager::Instance()->DispatchQueuedMessages();
+                update.IncFrameId();
+            }
+        };
+        ZrLevel* level = screen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
+        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+        ASSERT_TRUE(director && interactions && squad);
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Coach")), nullptr) << "nobody before the morning check";
+        step(0.1f);
+
+        // The staff of the day, each of his own class, at his place.
+        const struct
+        {
+            const char* m_pName;
+            ZrRttiVirtualClass* m_pClass;
+            const char* m_pPlace;
+        } staff[] = {{"Coach", ZrCoachEntity::GetStaticRtti(), "Playground"},
+                     {"Secretary", ZrSecretaryEntity::GetStaticRtti(), "Office"},
+                     {"Physiotherapist", ZrPhysiotherapistEntity::GetStaticRtti(), "Gym"}};
+        for (const auto& member : staff) {
+            auto* person = ZrRttiKindCast<ZrPersonEntity>(director->GetEntity(ZrLabel8(member.m_pName)));
+            ASSERT_TRUE(person) << member.m_pName << ZrTestLogText(ZrLogger::ERROR);
+            EXPECT_EQ(person->GetRtti(), member.m_pClass) << member.m_pName;
+            EXPECT_EQ(person->GetCurrentPlace(), ZrLabel8(member.m_pPlace)) << member.m_pName;
+            EXPECT_TRUE(person->GetAiComponent() && person->GetAnimationComponent()) << member.m_pName;
+            EXPECT_TRUE(person->GetActivity()) << member.m_pName << " stands in the level";
+            record.Add(person->GetTranslation());
+        }
+        auto* coach = ZrRttiKindCast<ZrCoachEntity>(director->GetEntity(ZrLabel8("Coach")));
+        ASSERT_TRUE(coach);
+        // The morning check makes each of them once a day.
+        const i32 coaches = director->GetTotalEntitiesCount("ZrCoachEntity");
+        EXPECT_EQ(coaches, 1);
+        step(0.1f);
+        EXPECT_EQ(director->GetTotalEntitiesCount("ZrCoachEntity"), coaches);
+
+        ZrRefPtr<ZrScriptObject> script(new ZrScriptObject("StaffDay"));
+        ASSERT_TRUE(script->Load(ZrPath(u"Scripts\\Gameplay\\Events\\StaffDay.lua")));
+        ZrRttiArg directorArg, groupArg, placeArg, coachArg, playerArg, result;
+        ZrRttiArg::SetResult(ZrRttiType<ZrGameDirector*>::Get(), &directorArg, &director);
+        const ZrString8 group("Coach"), place("Playground");
+        ZrRttiArg::SetResult(ZrRttiType<ZrString8>::Get(), &groupArg, &group);
+        ZrRttiArg::SetResult(ZrRttiType<ZrString8>::Get(), &placeArg, &place);
+        ASSERT_TRUE(CallStaffDay(script.Get(), "FindStaffMember", {&directorArg, &groupArg, &placeArg},
+                                 ZrRttiType<ZrObject*>::Get(), &result))
+            << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(*static_cast<ZrObject**>(ZrRttiArg::GetData(&result)), static_cast<ZrObject*>(coach));
+        ZrRttiArg::Clear(&result);
+
+        // The script starts the coach's chat with a squad player.
+        auto* player = ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(0));
+        ASSERT_TRUE(player);
+        ZrAiAgentEntity* coachAgent = coach;
+        ZrAiAgentEntity* playerAgent = player;
+        ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentEntity*>::Get(), &coachArg, &coachAgent);
+        ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentEntity*>::Get(), &playerArg, &playerAgent);
+        ASSERT_TRUE(CallStaffDay(script.Get(), "CoachChatsWith", {&coachArg, &playerArg}, ZrRttiType<bool>::Get(),
+                                 &result));
+        EXPECT_TRUE(*static_cast<bool*>(ZrRttiArg::GetData(&result))) << ZrTestLogText(ZrLogger::ERROR);
+        ZrRttiArg::Clear(&result);
+        for (ZrRttiArg* arg : {&directorArg, &groupArg, &placeArg, &coachArg, &playerArg})
+            ZrRttiArg::Clear(arg);
+        ZrInteraction* chat = interactions->GetCurrentEntityInteraction(coach);
+        ASSERT_NE(chat, nullptr);
+        EXPECT_EQ(interactions->GetCurrentEntityInteraction(player), chat);
+        const ZrInteraction::InteractionEntityData* coachData = chat->GetEntityInteractionData(coach);
+        const ZrInteraction::InteractionEntityData* playerData = chat->GetEntityInteractionData(player);
+        ASSERT_TRUE(coachData && playerData && coachData->HasMeetingDataBeenSet() && playerData->HasMeetingDataBeenSet());
+        // The coach meets where he stands; the player 1.2 m from him, facing him.
+        const ZrVec3 at = coach->GetTranslation();
+        const ZrVec3 meeting = playerData->GetMeetingPoint();
+        EXPECT_EQ(coachData->GetMeetingPoint().m_fX, at.m_fX);
+        EXPECT_EQ(coachData->GetMeetingPoint().m_fY, at.m_fY);
+        EXPECT_NEAR(StaffDayDistance(meeting, at), 1.2f, 1e-4f);
+        const ZrVec3 facing = playerData->GetMeetingDirection();
+        EXPECT_NEAR(facing.m_fX * (at.m_fX - meeting.m_fX) + facing.m_fY * (at.m_fY - meeting.m_fY) +
+                        facing.m_fZ * (at.m_fZ - meeting.m_fZ),
+                    1.2f, 1e-4f);
+        EXPECT_GT(StaffDayDistance(player->GetTranslation(), meeting), 1.0f) << "he has a way to walk";
+        record.Add(meeting);
+
+        // He walks there over the grounds' graph; the chat waits for both.
+        ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player);
+        ASSERT_TRUE(ai);
+        ASSERT_TRUE(ai->GoToPoint(meeting, true, true, ZrPersonAiComponent::WALK, ZrPersonAiComponent::ADD_TARGET_NODE));
+        chat->SetEntityReadyToStart(coach);
+        f32 walked = 0.0f;
+        step(0.1f);
+        EXPECT_TRUE(ai->WillFollowPath());
+        // His way runs over the graph's nodes, not straight at the point.
+        const std::vector<ZrPathNode::Point>* way = ai->GetCurrentPath();
+        ASSERT_TRUE(way);
+        EXPECT_TRUE(std::any_of(way->begin(), way->end(), [](const ZrPathNode::Point& point) {
+            return point.m_uNavmeshIndex != ZrMobileAiComponent::NO_NODE;
+        }));
+        while (ai->WillFollowPath() && walked < 60.0f) {
+            step(0.1f);
+            walked += 0.1f;
+        }
+        EXPECT_FALSE(ai->WillFollowPath()) << "he arrived within a minute";
+        EXPECT_LT(StaffDayDistance(player->GetTranslation(), meeting), 0.5f);
+        record.Add(player->GetTranslation());
+        record.m_kPlacements.push_back(walked);
+        EXPECT_FALSE(chat->IsStarted()) << "the player is not ready yet";
+        chat->SetEntityReadyToStart(player);
+        step(0.02f);
+        EXPECT_TRUE(chat->IsStarted());
+        // The start stands him on his meeting point.
+        EXPECT_EQ(player->GetTranslation().m_fX, meeting.m_fX);
+        EXPECT_EQ(player->GetTranslation().m_fY, meeting.m_fY);
+        EXPECT_TRUE(coach->IsInGroup(ZrLabel8("Chatting")) && player->IsInGroup(ZrLabel8("Chatting")));
+        record.Add(player->GetTranslation());
+
+        // The player leaves, then the coach: the chat ends with nobody in it.
+        EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(player));
+        EXPECT_FALSE(player->IsInGroup(ZrLabel8("Chatting")));
+        if (interactions->GetCurrentEntityInteraction(coach))
+            EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(coach));
+        step(0.02f);
+        EXPECT_EQ(interactions->GetInteractionCount(), 0u);
+        EXPECT_EQ(interactions->GetCurrentEntityInteraction(coach), nullptr);
+        EXPECT_FALSE(coach->IsInGroup(ZrLabel8("Chatting")));
+        script->CollectGarbage();
+        if (ZrScriptManager::Get())
+            ZrScriptManager::Get()->ProcessDeferredDestroys();
+        ASSERT_TRUE(screen->BeginUnload(true));
+    };
+    StaffDayRecord first, second;
+    run(first);
+    if (HasFatalFailure())
+        return;
+    run(second);
+    EXPECT_EQ(first.m_kPlacements, second.m_kPlacements) << "the same seed places everyone alike";
 }
 
 // The car park's barrier stands on the grounds with its arm "D_Barrier" level across the south path; opened, the arm
