@@ -45,6 +45,7 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GoToPoint>(type, "GoToPoint");
     ZrRttiRegisterMethod<C, &C::GoToExactPoint>(type, "GoToExactPoint");
     ZrRttiRegisterMethod<C, &C::GoWait>(type, "GoWait");
+    ZrRttiRegisterMethod<C, &C::Reset>(type, "Reset");
     ZrRttiRegisterMethod<C, &C::IsAtPosition>(type, "IsAtPosition");
     ZrRttiRegisterMethod<C, &C::IsAtEndOfCurrentPath>(type, "IsAtEndOfCurrentPath");
     ZrRttiRegisterMethod<C, &C::GoDialogue>(type, "GoDialogue");
@@ -197,6 +198,15 @@ ZrVec3 ZrPersonAiComponent::HeadOrTranslation(const ZrEntity* person)
     if (ai && ai->GetHeadPosition(head))
         return head;
     return person->GetTranslation();
+}
+
+void ZrPersonAiComponent::Reset()
+{
+    m_pTargetDirection = nullptr;
+    m_fTargetTolerance = 0.0f;
+    EnterStateNow(WaitState(), PersonStateData());
+    DropQueuedState();
+    m_fWaitUntil = -1.0f;
 }
 
 void ZrPersonAiComponent::RestartWaitState()

@@ -104,6 +104,9 @@ public:
     // components place their people themselves.
     virtual bool WalksByRootMotion() const { return true; }
     bool GoWait(bool immediate) override;
+    // Back to "wait" at once: the queued state dropped, the direction target and tolerance cleared, wait-until
+    // time -1 (a level reload, a take-over).
+    virtual void Reset();
     bool UpdateWait() override;
     bool UpdateFollowPath() override;
     bool IsAtEndOfCurrentPath(f32 margin) const override;
