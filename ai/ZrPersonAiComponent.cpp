@@ -6,6 +6,7 @@
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPathFindingComponent.h"
 #include "ai/ZrPeopleCollisionsSolverManager.h"
+#include "ai/ZrVehicleEntity.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
@@ -27,6 +28,7 @@
 #include "ai/ZrPersonAiSettings.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "world/ZrEntityTurning.h"
+#include "world/ZrVehicleDataComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,12 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GoToExactPoint>(type, "GoToExactPoint");
     ZrRttiRegisterMethod<C, &C::GoWait>(type, "GoWait");
     ZrRttiRegisterMethod<C, &C::Reset>(type, "Reset");
+    ZrRttiRegisterMethod<C, &C::RemoveAllInteractiveObjects>(type, "RemoveAllInteractiveObjects");
+    ZrRttiRegisterMethod<C, &C::OnDetachAndClearChairCallback>(type, "OnDetachAndClearChairCallback");
+    ZrRttiRegisterMethod<C, &C::AttachToVehicle>(type, "AttachToVehicle");
+    ZrRttiRegisterMethod<C, &C::DetachFromVehicle>(type, "DetachFromVehicle");
+    ZrRttiRegisterMethod<C, &C::GetAttachedVehicle>(type, "GetAttachedVehicle");
+    ZrRttiRegisterMethod<C, &C::GetAttachedChair>(type, "GetAttachedChair");
     ZrRttiRegisterMethod<C, &C::IsAtPosition>(type, "IsAtPosition");
     ZrRttiRegisterMethod<C, &C::IsAtEndOfCurrentPath>(type, "IsAtEndOfCurrentPath");
     ZrRttiRegisterMethod<C, &C::GoDialogue>(type, "GoDialogue");
@@ -114,6 +122,406 @@ void ZrPersonAiComponent::OnAnimationEvent(const ZrIds::TagEntry& action)
     if (m_kAnimationEvents.size() >= KEPT)
         m_kAnimationEvents.erase(m_kAnimationEvents.begin());
     m_kAnimationEvents.push_back(action);
+    const ZrLabel8 type = action.m_kInfo;
+    if (type == ZrLabel8("attach"))
+        OnAnimationAttach(action);
+    else if (type == ZrLabel8("detach"))
+        OnAnimationDetach(action);
+    else if (type == ZrLabel8("destroy"))
+        OnAnimationDestroy(action);
+    else if (type == ZrLabel8("save_transform"))
+        SavePersonTransform();
+    else if (type == ZrLabel8("set_transform"))
+        ApplyPersonTransform();
+    else if (type == ZrLabel8("clear_saved_transform"))
+        m_kPersonSaved = ZrTransform::Identity();
+}
+
+//-----------------------------------------------------------------------------
+// Held objects, the chair and the vehicle
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const char* const DUMMY_KEYWORDS[ZrPersonAiComponent::DUMMY_COUNT] = {"right_hand_dummy", "left_hand_dummy",
+                                                                       "main_dummy"};
+const char* const DUMMY_NODES[ZrPersonAiComponent::DUMMY_COUNT] = {"HandleDummyR", "HandleDummyL", "Ball"};
+constexpr const char* WRONG_DUMMY = "Wrong dummy to detach the object.\n";
+
+void SetNodeLocal(ZrSceneGraphNode* node, const ZrTransform& transform)
+{
+    if (node)
+        node->SetLocalTransform(transform);
+}
+
+ZrTransform NodeLocal(const ZrSceneGraphNode* node)
+{
+    return node ? node->GetLocalTransform() : ZrTransform::Identity();
+}
+} // namespace
+
+u32 ZrPersonAiComponent::DummyOfKeyword(ZrLabel8 keyword)
+{
+    for (u32 i = 0; i < DUMMY_COUNT; ++i)
+        if (keyword == ZrLabel8(DUMMY_KEYWORDS[i]))
+            return i;
+    return DUMMY_COUNT;
+}
+
+ZrSceneGraphNode* ZrPersonAiComponent::DummyNode(ZrLabel8 keyword) const
+{
+    const u32 dummy = DummyOfKeyword(keyword);
+    const ZrEntity* owner = GetOwnerEntity();
+    return dummy < DUMMY_COUNT && owner ? owner->GetSceneGraphNode(ZrString8(DUMMY_NODES[dummy])) : nullptr;
+}
+
+bool ZrPersonAiComponent::AttachToPerson(ZrEntity* entity, ZrSceneGraphNode* dummy, ZrSceneGraphNode* part)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    return owner && entity && owner->AttachEntityNodeToNode(entity, dummy, part);
+}
+
+bool ZrPersonAiComponent::DetachFromPerson(ZrEntity* entity, ZrSceneGraphNode* part, bool remove)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    if (!owner || !entity || !owner->DetachEntityFromNode(entity, part))
+        return false;
+    if (remove)
+        RemoveFromLevel(entity);
+    return true;
+}
+
+bool ZrPersonAiComponent::RemoveFromLevel(ZrEntity* entity)
+{
+    if (!entity)
+        return false;
+    const ZrEntity* owner = GetOwnerEntity();
+    ZrActivity* activity = entity->GetActivity() ? entity->GetActivity() : owner ? owner->GetActivity() : nullptr;
+    return activity && activity->DetachEntity(entity);
+}
+
+void ZrPersonAiComponent::TakeOutOfLevel(ZrEntity* entity)
+{
+    if (entity && !DetachFromPerson(entity, nullptr, true))
+        RemoveFromLevel(entity);
+}
+
+void ZrPersonAiComponent::ReleaseHeldObject(ZrEntity* entity, bool destroy)
+{
+    if (!entity)
+        return;
+    if (!DetachFromPerson(entity, nullptr, destroy) && destroy)
+        RemoveFromLevel(entity);
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+        animation->SetObjectLabel(ZrLabel8("none"));
+}
+
+void ZrPersonAiComponent::ReleaseAllHeldObjects()
+{
+    for (ZrRefPtr<ZrEntity>& held : m_aHeld) {
+        if (!held)
+            continue;
+        // Held while it is let go.
+        const ZrRefPtr<ZrEntity> entity = held;
+        ReleaseHeldObject(entity.Get(), true);
+        held = ZrRefPtr<ZrEntity>();
+    }
+}
+
+bool ZrPersonAiComponent::HoldObject(ZrEntity* entity, ZrLabel8 dummyKeyword, ZrLabel8 label)
+{
+    ZrSceneGraphNode* dummy = DummyNode(dummyKeyword);
+    if (!dummy || !entity) {
+        ZR_LOG_ERROR(WRONG_DUMMY);
+        return false;
+    }
+    const u32 slot = DummyOfKeyword(dummyKeyword);
+    if (m_aHeld[slot]) {
+        if (slot == DUMMY_MAIN)
+            ZR_LOG_ERROR("An object is already attached to the dummy.\n");
+        else
+            ZR_LOG_WARNING("An object is already attached to the dummy.\n");
+        const ZrRefPtr<ZrEntity> old = m_aHeld[slot];
+        m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+        TakeOutOfLevel(old.Get());
+    }
+    m_aHeld[slot] = entity;
+    if (ZrSceneGraphNode* root = entity->GetSceneGraphRoot())
+        root->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+    const bool attached = AttachToPerson(entity, dummy, nullptr);
+    if (!label.IsEmpty())
+        if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+            animation->SetObjectLabel(label);
+    return attached;
+}
+
+void ZrPersonAiComponent::SetChair(ZrEntity* chair, ZrSceneGraphNode* bottom, ZrSceneGraphNode* top)
+{
+    m_kChair = chair;
+    m_pChairBottom = bottom;
+    m_pChairTop = top;
+}
+
+void ZrPersonAiComponent::SaveChairPositions(bool parts)
+{
+    if (parts) {
+        m_kChairInitial = NodeLocal(m_pChairBottom);
+        m_kTopInitial = NodeLocal(m_pChairTop);
+    } else {
+        m_kChairInitial = NodeLocal(m_kChair ? m_kChair->GetSceneGraphRoot() : nullptr);
+    }
+}
+
+void ZrPersonAiComponent::SaveChairInfo(bool parts)
+{
+    if (parts) {
+        m_kChairInfo = NodeLocal(m_pChairBottom);
+        m_kTopInfo = NodeLocal(m_pChairTop);
+    } else {
+        m_kChairInfo = NodeLocal(m_kChair ? m_kChair->GetSceneGraphRoot() : nullptr);
+    }
+    SavePersonTransform();
+}
+
+void ZrPersonAiComponent::ApplyChairInfo(bool parts)
+{
+    if (parts) {
+        SetNodeLocal(m_pChairBottom, m_kChairInfo);
+        SetNodeLocal(m_pChairTop, m_kTopInfo);
+    } else {
+        SetNodeLocal(m_kChair ? m_kChair->GetSceneGraphRoot() : nullptr, m_kChairInfo);
+    }
+    ApplyPersonTransform();
+}
+
+void ZrPersonAiComponent::RestoreChairTransforms(bool parts)
+{
+    if (parts) {
+        SetNodeLocal(m_pChairBottom, m_kChairInitial);
+        SetNodeLocal(m_pChairTop, m_kTopInitial);
+    } else {
+        SetNodeLocal(m_kChair ? m_kChair->GetSceneGraphRoot() : nullptr, m_kChairInitial);
+    }
+}
+
+void ZrPersonAiComponent::ReleaseChair()
+{
+    m_kChair = ZrRefPtr<ZrEntity>();
+    m_pChairBottom = m_pChairTop = nullptr;
+    m_kTopInitial = m_kTopInfo = m_kChairInitial = m_kChairInfo = ZrTransform::Identity();
+}
+
+void ZrPersonAiComponent::SavePersonTransform()
+{
+    const ZrEntity* owner = GetOwnerEntity();
+    m_kPersonSaved = NodeLocal(owner ? owner->GetSceneGraphRoot() : nullptr);
+}
+
+void ZrPersonAiComponent::ApplyPersonTransform()
+{
+    const ZrEntity* owner = GetOwnerEntity();
+    SetNodeLocal(owner ? owner->GetSceneGraphRoot() : nullptr, m_kPersonSaved);
+}
+
+void ZrPersonAiComponent::OnDetachAndClearChairCallback()
+{
+    if (m_kChair) {
+        const bool parts = m_pChairBottom || m_pChairTop;
+        if (parts) {
+            for (ZrSceneGraphNode* part : {m_pChairBottom, m_pChairTop})
+                if (part)
+                    DetachFromPerson(m_kChair.Get(), part, false);
+        } else {
+            DetachFromPerson(m_kChair.Get(), nullptr, false);
+        }
+        RestoreChairTransforms(parts);
+        ReleaseChair();
+    }
+    m_kPersonSaved = ZrTransform::Identity();
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+        animation->StoreCharacterState(ZrLabel8("standing"));
+}
+
+void ZrPersonAiComponent::RemoveAllInteractiveObjects(bool resetChair)
+{
+    if (m_kChair) {
+        const ZrRefPtr<ZrEntity> chair = m_kChair;
+        if (m_pChairBottom && m_pChairTop) {
+            const bool detached = DetachFromPerson(chair.Get(), m_pChairBottom, false) |
+                                  DetachFromPerson(chair.Get(), m_pChairTop, false);
+            if (resetChair)
+                RestoreChairTransforms(true);
+            else if (detached)
+                ApplyChairInfo(true);
+        } else if (m_kChairInitial.IsIdentity()) {
+            if (resetChair)
+                DetachFromPerson(chair.Get(), nullptr, true);
+        } else {
+            const bool detached = DetachFromPerson(chair.Get(), nullptr, false);
+            if (resetChair)
+                RestoreChairTransforms(false);
+            else if (detached)
+                ApplyChairInfo(false);
+        }
+        if (m_kTemporary == chair)
+            m_kTemporary = ZrRefPtr<ZrEntity>();
+        if (resetChair)
+            ReleaseChair();
+    }
+    if (m_kTemporary) {
+        const ZrRefPtr<ZrEntity> temporary = m_kTemporary;
+        m_kTemporary = ZrRefPtr<ZrEntity>();
+        ZrEntity* owner = GetOwnerEntity();
+        if (ZrVehicleEntity::DynamicCast(temporary.Get())) {
+            if (owner && owner->IsChild())
+                temporary->DetachEntity(owner);
+        } else if (!ZrRttiKindCast<ZrAiAgentEntity>(temporary.Get())) {
+            TakeOutOfLevel(temporary.Get());
+        }
+    }
+    ReleaseAllHeldObjects();
+}
+
+bool ZrPersonAiComponent::AttachToVehicle(ZrEntity* entity, u32 seat, ZrLabel8 label)
+{
+    ZrVehicleEntity* vehicle = ZrVehicleEntity::DynamicCast(entity);
+    ZrEntity* owner = GetOwnerEntity();
+    if (!vehicle) {
+        ZR_LOG_ERROR("Trying to attach a character to a not vehicle entity!\n");
+        return false;
+    }
+    if (!owner)
+        return false;
+    const ZrVehicleDataComponent* data = vehicle->GetVehicleDataComponent();
+    if (!data || seat >= data->GetNumSeats()) {
+        ZR_LOG_ERROR("Seat %u of vehicle %s does not exist\n", seat, vehicle->GetDebugName().CStr());
+        return false;
+    }
+    ZrSceneGraphNode* seatNode = vehicle->GetSceneGraphRoot();
+    bool hidden = false;
+    if (!label.IsEmpty()) {
+        RunAnimation(ZrLabel8("SITINCAR"), label);
+        if (ZrSceneGraphNode* node = vehicle->GetSceneGraphNode(ZrVehicleDataComponent::GetSeatNodeName(seat))) {
+            seatNode = node;
+        } else {
+            // Settled: without a seat node he rides at the car's root, out of sight.
+            ZR_LOG_WARNING("%s has no seat node %s: %s rides hidden at its root\n", vehicle->GetDebugName().CStr(),
+                           ZrVehicleDataComponent::GetSeatNodeName(seat).CStr(), owner->GetDebugName().CStr());
+            hidden = true;
+        }
+    }
+    if (m_kTemporary.Get() == vehicle && owner->IsChildOf(vehicle))
+        return true;
+    if (m_kTemporary && owner->IsChild())
+        m_kTemporary->DetachEntity(owner);
+    m_kTemporary = vehicle;
+    if (ZrSceneGraphNode* root = owner->GetSceneGraphRoot(); root && seatNode)
+        root->SetLocalFromWorldTransform(seatNode->GetWorldTransform());
+    if (hidden)
+        owner->SetVisible(false);
+    return vehicle->AttachEntityToNode(owner, seatNode);
+}
+
+bool ZrPersonAiComponent::DetachFromVehicle()
+{
+    ZrVehicleEntity* vehicle = GetAttachedVehicle();
+    ZrEntity* owner = GetOwnerEntity();
+    if (!vehicle || !owner) {
+        ZR_LOG_ERROR("Trying to detach from a vehicle when not attached\n");
+        return false;
+    }
+    const bool detached = vehicle->DetachEntity(owner);
+    m_kTemporary = ZrRefPtr<ZrEntity>();
+    StopCurrentState(0);
+    return detached;
+}
+
+ZrVehicleEntity* ZrPersonAiComponent::GetAttachedVehicle() const
+{
+    return ZrVehicleEntity::DynamicCast(m_kTemporary.Get());
+}
+
+void ZrPersonAiComponent::OnAnimationAttach(const ZrIds::TagEntry& action)
+{
+    ZrSceneGraphNode* dummy = DummyNode(action.m_kCharacterDummy);
+    if (!dummy) {
+        ZR_LOG_ERROR(WRONG_DUMMY);
+        return;
+    }
+    const ZrLabel8 what = action.m_kObject;
+    if (what == ZrLabel8("chair")) {
+        if (m_kChair) {
+            if (ZrSceneGraphNode* root = m_kChair->GetSceneGraphRoot())
+                root->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+            AttachToPerson(m_kChair.Get(), dummy, nullptr);
+        }
+    } else if (what == ZrLabel8("chair_bottom_part") || what == ZrLabel8("chair_top_part")) {
+        ZrSceneGraphNode* part = what == ZrLabel8("chair_top_part") ? m_pChairTop : m_pChairBottom;
+        if (m_kChair && part) {
+            part->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+            AttachToPerson(m_kChair.Get(), dummy, part);
+        }
+    } else if (what == ZrLabel8("hold_object")) {
+        const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+        if (ZrEntity* held = slot < DUMMY_COUNT ? m_aHeld[slot].Get() : nullptr) {
+            if (ZrSceneGraphNode* root = held->GetSceneGraphRoot())
+                root->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+            AttachToPerson(held, dummy, nullptr);
+        }
+    }
+}
+
+void ZrPersonAiComponent::OnAnimationDetach(const ZrIds::TagEntry& action)
+{
+    const ZrLabel8 what = action.m_kObject;
+    const bool noReset = action.m_kSpecial == ZrLabel8("no_reset_chair");
+    if (what == ZrLabel8("chair")) {
+        if (m_kChair) {
+            DetachFromPerson(m_kChair.Get(), nullptr, false);
+            if (!noReset)
+                ApplyChairInfo(false);
+        }
+    } else if (what == ZrLabel8("chair_bottom_part") || what == ZrLabel8("chair_top_part")) {
+        ZrSceneGraphNode* part = what == ZrLabel8("chair_top_part") ? m_pChairTop : m_pChairBottom;
+        if (m_kChair && part) {
+            DetachFromPerson(m_kChair.Get(), part, false);
+            if (!noReset)
+                ApplyChairInfo(true);
+        }
+    } else if (what == ZrLabel8("hold_object")) {
+        const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+        if (slot >= DUMMY_COUNT)
+            ZR_LOG_ERROR(WRONG_DUMMY);
+        else if (m_aHeld[slot])
+            DetachFromPerson(m_aHeld[slot].Get(), nullptr, false);
+    }
+    if (action.m_kSpecial == ZrLabel8("release_object")) {
+        if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+            animation->SetObjectLabel(ZrLabel8("none"));
+        const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+        if (slot < DUMMY_COUNT)
+            m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+    }
+}
+
+void ZrPersonAiComponent::OnAnimationDestroy(const ZrIds::TagEntry& action)
+{
+    if (!DummyNode(action.m_kCharacterDummy)) {
+        ZR_LOG_ERROR(WRONG_DUMMY);
+        return;
+    }
+    const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+    if (action.m_kSpecial == ZrLabel8("release_object")) {
+        if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+            animation->SetObjectLabel(ZrLabel8("none"));
+        const ZrRefPtr<ZrEntity> held = m_aHeld[slot];
+        m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+        TakeOutOfLevel(held.Get());
+    } else if (action.m_kSpecial == ZrLabel8("temporary_object") && m_kTemporary) {
+        const ZrRefPtr<ZrEntity> temporary = m_kTemporary;
+        m_kTemporary = ZrRefPtr<ZrEntity>();
+        TakeOutOfLevel(temporary.Get());
+    }
 }
 
 void ZrPersonAiComponent::RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter)
@@ -202,6 +610,8 @@ ZrVec3 ZrPersonAiComponent::HeadOrTranslation(const ZrEntity* person)
 
 void ZrPersonAiComponent::Reset()
 {
+    RemoveAllInteractiveObjects(true);
+    m_kPersonSaved = ZrTransform::Identity();
     m_pTargetDirection = nullptr;
     m_fTargetTolerance = 0.0f;
     EnterStateNow(WaitState(), PersonStateData());
@@ -267,6 +677,8 @@ bool PersonPointUnset(const ZrVec3& point)
            !std::isfinite(point.m_fY) || !std::isfinite(point.m_fZ);
 }
 } // namespace
+
+ZrPersonAiComponent::~ZrPersonAiComponent() = default;
 
 ZrPersonAiComponent::ZrPersonAiComponent()
 {

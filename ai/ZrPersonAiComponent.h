@@ -9,8 +9,10 @@
 #include "ai/ZrMobileAiComponent.h"
 #include "animation/ZrIds.h"
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrFsmComponent.h"
+#include "scene/ZrTransform.h"
 
 #include <cfloat>
 #include <vector>
@@ -18,13 +20,16 @@
 class ZrEntity;
 class ZrGomapSchedule;
 class ZrPersonAnimationComponent;
+class ZrSceneGraphNode;
 class ZrSceneObject;
 class ZrUpdateContext;
+class ZrVehicleEntity;
 
 class ZrPersonAiComponent : public ZrMobileAiComponent
 {
 public:
     ZrPersonAiComponent();
+    ~ZrPersonAiComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrPersonAiComponent* FindIn(const ZrComponentsTarget* entity);
@@ -205,6 +210,52 @@ public:
     // the planner).
     void OnAnimationEvent(const ZrIds::TagEntry& action);
     const std::vector<ZrIds::TagEntry>& GetAnimationEvents() const { return m_kAnimationEvents; }
+
+    //--- held objects, the chair and the vehicle (a keyframe event's info is its keyword, object what it acts on,
+    // character_dummy the dummy, special the kind, extra_data the label to show, object_node the node)
+    enum EDummy : u32
+    {
+        DUMMY_RIGHT_HAND = 0,
+        DUMMY_LEFT_HAND = 1,
+        DUMMY_MAIN = 2,
+        DUMMY_COUNT = 3,
+    };
+    // "right_hand_dummy", "left_hand_dummy", "main_dummy"; DUMMY_COUNT for any other keyword.
+    static u32 DummyOfKeyword(ZrLabel8 keyword);
+    // The owner's "HandleDummyR", "HandleDummyL" or "Ball" node; null for another keyword or a missing node.
+    ZrSceneGraphNode* DummyNode(ZrLabel8 keyword) const;
+    ZrEntity* GetHeldObject(u32 dummy) const { return dummy < DUMMY_COUNT ? m_aHeld[dummy].Get() : nullptr; }
+    // The owner takes the entity as a child at the dummy (through the part node when given).
+    bool AttachToPerson(ZrEntity* entity, ZrSceneGraphNode* dummy, ZrSceneGraphNode* part);
+    // Detached from the owner (at the part node when given); with remove also out of its level.
+    bool DetachFromPerson(ZrEntity* entity, ZrSceneGraphNode* part, bool remove);
+    // The entity's level (the owner's, else its own) lets it go; false without one.
+    bool RemoveFromLevel(ZrEntity* entity);
+    void ReleaseHeldObject(ZrEntity* entity, bool destroy);
+    void ReleaseAllHeldObjects();
+    // The entity held at the dummy, placed on it; an occupied slot's entity is taken out of the level first.
+    bool HoldObject(ZrEntity* entity, ZrLabel8 dummy, ZrLabel8 label);
+    // The chair (and its part nodes, or none) the person sits on.
+    void SetChair(ZrEntity* chair, ZrSceneGraphNode* bottom, ZrSceneGraphNode* top);
+    ZrEntity* GetAttachedChair() const { return m_kChair.Get(); }
+    void SaveChairPositions(bool parts);
+    void SaveChairInfo(bool parts);
+    void ApplyChairInfo(bool parts);
+    void RestoreChairTransforms(bool parts);
+    void ReleaseChair();
+    void SavePersonTransform();
+    void ApplyPersonTransform();
+    const ZrTransform& GetPersonSavedTransform() const { return m_kPersonSaved; }
+    void OnDetachAndClearChairCallback();
+    // Everything interactive let go: the chair (restored with resetChair, else back to its saved info), the
+    // temporary object, the held objects and whatever still hangs at a dummy.
+    virtual void RemoveAllInteractiveObjects(bool resetChair);
+    // Seated at the vehicle's seat node (its root, hidden, when the node is missing; the seat index is bounded by
+    // the seats); riding it twice is one ride.
+    bool AttachToVehicle(ZrEntity* vehicle, u32 seat, ZrLabel8 label);
+    bool DetachFromVehicle();
+    ZrVehicleEntity* GetAttachedVehicle() const;
+    ZrEntity* GetTemporaryObject() const { return m_kTemporary.Get(); }
     u32 GetAnimationEndCount() const { return m_uAnimationEnds; }
     u32 GetFailedAnimationCount() const { return m_uFailedAnimations; }
 
@@ -324,6 +375,21 @@ private:
     u32 m_uWaitRestarts = 0;
     u32 m_uGaitState = 0;
     std::vector<ZrIds::TagEntry> m_kAnimationEvents;
+    // The chair's and person's saved transforms and what the person holds or rides.
+    void OnAnimationAttach(const ZrIds::TagEntry& action);
+    void OnAnimationDetach(const ZrIds::TagEntry& action);
+    void OnAnimationDestroy(const ZrIds::TagEntry& action);
+    void TakeOutOfLevel(ZrEntity* entity);
+    ZrRefPtr<ZrEntity> m_aHeld[DUMMY_COUNT];
+    ZrRefPtr<ZrEntity> m_kTemporary;
+    ZrRefPtr<ZrEntity> m_kChair;
+    ZrSceneGraphNode* m_pChairBottom = nullptr;
+    ZrSceneGraphNode* m_pChairTop = nullptr;
+    ZrTransform m_kTopInitial;
+    ZrTransform m_kTopInfo;
+    ZrTransform m_kChairInitial;
+    ZrTransform m_kChairInfo;
+    ZrTransform m_kPersonSaved;
     u32 m_uAnimationEnds = 0;
     u32 m_uFailedAnimations = 0;
 };
