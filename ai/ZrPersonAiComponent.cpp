@@ -15,10 +15,12 @@
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrTagList.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnNode.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -54,6 +56,20 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::DetachFromVehicle>(type, "DetachFromVehicle");
     ZrRttiRegisterMethod<C, &C::GetAttachedVehicle>(type, "GetAttachedVehicle");
     ZrRttiRegisterMethod<C, &C::GetAttachedChair>(type, "GetAttachedChair");
+    ZrRttiRegisterMethod<C, &C::RunCharacterInteractionAnimation>(type, "RunCharacterInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::RunEntityInteractionAnimation>(type, "RunEntityInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::RunSceneObjectInteractionAnimation>(type, "RunSceneObjectInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::GoSitBench>(type, "GoSitBench");
+    ZrRttiRegisterMethod<C, &C::GoSitStaticChair>(type, "GoSitStaticChair");
+    ZrRttiRegisterMethod<C, &C::GoSitSimpleChair>(type, "GoSitSimpleChair");
+    ZrRttiRegisterMethod<C, &C::GoSitWheelChair>(type, "GoSitWheelChair");
+    ZrRttiRegisterMethod<C, &C::GoSitGuestChair>(type, "GoSitGuestChair");
+    ZrRttiRegisterMethod<C, &C::GoSitPresidentChair>(type, "GoSitPresidentChair");
+    ZrRttiRegisterMethod<C, &C::GoSitSofa>(type, "GoSitSofa");
+    ZrRttiRegisterMethod<C, &C::GoSitTribune>(type, "GoSitTribune");
+    ZrRttiRegisterMethod<C, &C::GoSitFishingChair>(type, "GoSitFishingChair");
+    ZrRttiRegisterMethod<C, &C::DoStandUp>(type, "DoStandUp");
+    ZrRttiRegisterMethod<C, &C::GoSitOnChair>(type, "GoSitOnChair");
     ZrRttiRegisterMethod<C, &C::IsAtPosition>(type, "IsAtPosition");
     ZrRttiRegisterMethod<C, &C::IsAtEndOfCurrentPath>(type, "IsAtEndOfCurrentPath");
     ZrRttiRegisterMethod<C, &C::GoDialogue>(type, "GoDialogue");
@@ -344,6 +360,16 @@ void ZrPersonAiComponent::OnDetachAndClearChairCallback()
 
 void ZrPersonAiComponent::RemoveAllInteractiveObjects(bool resetChair)
 {
+    // The interaction objects go back where the request found them.
+    const std::vector<InteractionObject> objects = std::move(m_kInteractionObjects);
+    m_kInteractionObjects.clear();
+    for (const InteractionObject& object : objects) {
+        ZrSceneGraphNode* root = object.m_kEntity ? object.m_kEntity->GetSceneGraphRoot() : nullptr;
+        if (!root)
+            continue;
+        DetachFromPerson(object.m_kEntity.Get(), nullptr, false);
+        root->SetLocalTransform(object.m_kTransform);
+    }
     if (m_kChair) {
         const ZrRefPtr<ZrEntity> chair = m_kChair;
         if (m_pChairBottom && m_pChairTop) {
@@ -522,6 +548,120 @@ void ZrPersonAiComponent::OnAnimationDestroy(const ZrIds::TagEntry& action)
         m_kTemporary = ZrRefPtr<ZrEntity>();
         TakeOutOfLevel(temporary.Get());
     }
+}
+
+//-----------------------------------------------------------------------------
+// Interaction animations and seats
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The entity of the activity whose name has the label.
+ZrEntity* FindEntityByLabel(ZrActivity* activity, ZrLabel8 label)
+{
+    if (!activity || label.IsEmpty())
+        return nullptr;
+    ZrPriorityCollection& entities = activity->GetEntities();
+    for (u32 i = 0; i < entities.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = entities.GetMainEntry(i);
+        if (entry.IsLive() && ZrLabel8(entry.m_pObject->GetName()) == label)
+            return ZrRttiKindCast<ZrEntity>(entry.m_pObject);
+    }
+    return nullptr;
+}
+} // namespace
+
+bool ZrPersonAiComponent::RunCharacterInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, bool immediate)
+{
+    if (!RunAnimation(animation, special, immediate))
+        return false;
+    const ZrEntity* owner = GetOwnerEntity();
+    const ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    m_fWaitUntil = (timer ? timer->GetSeconds() : GetClock()) + 0.01f;
+    return true;
+}
+
+bool ZrPersonAiComponent::RunEntityInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, ZrEntity* a,
+                                                        ZrEntity* b, bool immediate)
+{
+    if (!RunAnimation(animation, special, immediate))
+        return false;
+    for (ZrEntity* entity : {a, b}) {
+        if (!entity)
+            continue;
+        const ZrSceneGraphNode* root = entity->GetSceneGraphRoot();
+        m_kInteractionObjects.push_back({ZrRefPtr<ZrEntity>(entity), NodeLocal(root)});
+    }
+    return true;
+}
+
+bool ZrPersonAiComponent::RunSceneObjectInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, ZrLabel8 a,
+                                                             ZrLabel8 b, bool immediate)
+{
+    const ZrEntity* owner = GetOwnerEntity();
+    ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    return RunEntityInteractionAnimation(animation, special, FindEntityByLabel(activity, a),
+                                         FindEntityByLabel(activity, b), immediate);
+}
+
+bool ZrPersonAiComponent::GoSitStaticChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNSTATICCHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitSimpleChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNSIMPLECHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitWheelChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNWHEELCHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitPubStool(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNPUBSTOOL"), ZrLabel8(), chair, ZrLabel8(), immediate);
+}
+
+bool ZrPersonAiComponent::GoSitGuestChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNGUESTCHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitPresidentChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNPRESIDENTCHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitOnChair(ZrLabel8 chair, bool immediate)
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    const bool freeHands = animation && animation->GetObjectLabel() == ZrLabel8("none");
+    if (!freeHands && !m_bSitting)
+        return false;
+    const ZrEntity* owner = GetOwnerEntity();
+    const ZrEntity* entity = FindEntityByLabel(owner ? owner->GetActivity() : nullptr, chair);
+    if (!entity)
+        return false;
+    const ZrTagList& tags = entity->GetTags();
+    if (ZrTagList::HasTag(tags, ZrLabel8("static_chair")))
+        return GoSitStaticChair(chair, immediate);
+    if (ZrTagList::HasTag(tags, ZrLabel8("wheel_chair")))
+        return GoSitWheelChair(chair, immediate);
+    if (ZrTagList::HasTag(tags, ZrLabel8("pub_stool")))
+        return GoSitPubStool(chair, immediate);
+    if (ZrTagList::HasTag(tags, ZrLabel8("guest_chair")))
+        return GoSitGuestChair(chair, immediate);
+    // "simple_chair" and anything else.
+    return GoSitSimpleChair(chair, immediate);
 }
 
 void ZrPersonAiComponent::RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter)

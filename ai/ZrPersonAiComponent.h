@@ -174,13 +174,51 @@ public:
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
     void StopCurrentState(u32 value);
     void SetMoodState(u32 state) { m_uMoodState = state; }
-    // Plays the animation in its state (a presentation's pose, say).
-    void RunAnimation(ZrLabel8 animation, ZrLabel8 state)
+    // Plays the animation in its state (a presentation's pose, say). Least form: the request is recorded and taken.
+    bool RunAnimation(ZrLabel8 animation, ZrLabel8 state, bool immediate = false)
     {
+        (void)immediate;
         m_kLastAnimation = animation;
         m_kLastAnimationState = state;
         ++m_uAnimations;
+        return true;
     }
+    // RunAnimation, then the start waits until the next frame (the level's clock + 0.01), so that two people
+    // given it in one frame start it together.
+    bool RunCharacterInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, bool immediate);
+    // RunAnimation, then each given entity (null: none) joins the request's interaction objects with its root's
+    // local transform.
+    bool RunEntityInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, ZrEntity* a, ZrEntity* b,
+                                       bool immediate);
+    // The same with the level's entities of those labels (empty: none).
+    bool RunSceneObjectInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, ZrLabel8 a, ZrLabel8 b,
+                                            bool immediate);
+    struct InteractionObject
+    {
+        ZrRefPtr<ZrEntity> m_kEntity;
+        ZrTransform m_kTransform;
+    };
+    const std::vector<InteractionObject>& GetInteractionObjects() const { return m_kInteractionObjects; }
+    f32 GetWaitUntilTime() const { return m_fWaitUntil; }
+
+    //--- seats and standing up
+    bool GoSitBench(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNBENCH"), ZrLabel8(), immediate); }
+    bool GoSitStaticChair(ZrLabel8 chair, bool immediate);
+    bool GoSitSimpleChair(ZrLabel8 chair, bool immediate);
+    bool GoSitWheelChair(ZrLabel8 chair, bool immediate);
+    bool GoSitPubStool(ZrLabel8 chair, bool immediate);
+    bool GoSitGuestChair(ZrLabel8 chair, bool immediate);
+    bool GoSitPresidentChair(ZrLabel8 chair, bool immediate);
+    bool GoSitSofa(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNSOFA"), ZrLabel8(), immediate); }
+    bool GoSitTribune(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNTRIBUNE"), ZrLabel8(), immediate); }
+    bool GoSitFishingChair(bool immediate)
+    {
+        return RunAnimation(ZrLabel8("SITDOWNFISHINGCHAIR"), ZrLabel8(), immediate);
+    }
+    bool DoStandUp(bool immediate) { return RunAnimation(ZrLabel8("STANDUP"), ZrLabel8(), immediate); }
+    // Free hands (object label "none") or seated, else false; the level entity of the label (none: false) chosen by
+    // its tags: "static_chair", "simple_chair", "wheel_chair", "pub_stool", "guest_chair", else a simple chair.
+    bool GoSitOnChair(ZrLabel8 chair, bool immediate);
     ZrLabel8 GetLastAnimation() const { return m_kLastAnimation; }
     ZrLabel8 GetLastAnimationState() const { return m_kLastAnimationState; }
     u32 GetAnimationCount() const { return m_uAnimations; }
@@ -381,6 +419,7 @@ private:
     void OnAnimationDestroy(const ZrIds::TagEntry& action);
     void TakeOutOfLevel(ZrEntity* entity);
     ZrRefPtr<ZrEntity> m_aHeld[DUMMY_COUNT];
+    std::vector<InteractionObject> m_kInteractionObjects;
     ZrRefPtr<ZrEntity> m_kTemporary;
     ZrRefPtr<ZrEntity> m_kChair;
     ZrSceneGraphNode* m_pChairBottom = nullptr;

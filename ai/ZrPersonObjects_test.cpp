@@ -1,12 +1,16 @@
 // Person AI objects tests: a hand that already holds something lets it go out of the level for the new object, a
 // chair detached with and without "no_reset_chair", the removal of everything interactive restoring moved chair
-// parts, and riding a vehicle (twice is one ride, a missing seat node hides him at the root, no vehicle no detach).
+// parts, riding a vehicle (twice is one ride, a missing seat node hides him at the root, no vehicle no detach), the
+// chair chosen by its tags, and two people given one animation in a frame waiting for the same moment.
 #include "ai/ZrPersonAiComponent.h"
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrVehicleEntity.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "core/ZrDate.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnNode.h"
@@ -14,6 +18,7 @@
 #include "game/flow/ZrGameDirector.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrTagList.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrVehicleDataComponent.h"
@@ -215,4 +220,51 @@ TEST_F(PersonObjectsTest, ARideIsOneAttachmentAndThereIsNoDetachWithoutAVehicle)
     m_kAi->RemoveAllInteractiveObjects(true);
     EXPECT_FALSE(m_kPerson->IsChildOf(car.Get())) << "the car lets him go with everything else";
     EXPECT_EQ(m_kAi->GetAttachedVehicle(), nullptr);
+}
+
+TEST_F(PersonObjectsTest, AChairIsChosenByItsTagsAndPeopleGivenOneAnimationInAFrameStartItTogether)
+{
+    ZrRefPtr<ZrPersonAnimationComponent> animation(new ZrPersonAnimationComponent());
+    ASSERT_TRUE(m_kPerson->AttachComponent(animation.Get()));
+    animation->SetObjectLabel(ZrLabel8("none"));
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pTag;
+        const char* m_pAnimation;
+    } rows[] = {{"PlainChair", nullptr, "SITDOWNSIMPLECHAIR"},   {"Stool", "pub_stool", "SITDOWNPUBSTOOL"},
+                {"DjChair", "wheel_chair", "SITDOWNWHEELCHAIR"}, {"Bench", "static_chair", "SITDOWNSTATICCHAIR"},
+                {"Guest", "guest_chair", "SITDOWNGUESTCHAIR"},   {"Kitchen", "simple_chair", "SITDOWNSIMPLECHAIR"}};
+    for (const auto& row : rows) {
+        ZrRefPtr<ZrEntity> chair = Make<ZrEntity>(row.m_pName, {});
+        if (row.m_pTag) {
+            ZrTagList tags;
+            ZrTagList::Append(tags, ZrString8(row.m_pTag));
+            chair->SetTags(tags);
+        }
+        ASSERT_TRUE(m_kAi->GoSitOnChair(ZrLabel8(row.m_pName), true)) << row.m_pName;
+        EXPECT_EQ(m_kAi->GetLastAnimation(), ZrLabel8(row.m_pAnimation)) << row.m_pName;
+        ASSERT_FALSE(m_kAi->GetInteractionObjects().empty());
+        EXPECT_EQ(m_kAi->GetInteractionObjects().back().m_kEntity.Get(), chair.Get());
+    }
+    const u32 played = m_kAi->GetAnimationCount();
+    EXPECT_FALSE(m_kAi->GoSitOnChair(ZrLabel8("NoSuchChair"), true));
+    animation->SetObjectLabel(ZrLabel8("cup"));
+    EXPECT_FALSE(m_kAi->GoSitOnChair(ZrLabel8("PlainChair"), true)) << "his hands are full";
+    m_kAi->SetSitting(true);
+    EXPECT_TRUE(m_kAi->GoSitOnChair(ZrLabel8("PlainChair"), true)) << "seated, he may change chairs";
+    EXPECT_EQ(m_kAi->GetAnimationCount(), played + 1);
+    m_kAi->RemoveAllInteractiveObjects(true);
+    EXPECT_TRUE(m_kAi->GetInteractionObjects().empty());
+
+    // Two people given one animation in one frame wait for the same later moment.
+    ZrRefPtr<ZrAiAgentEntity> other = Make<ZrAiAgentEntity>("Other", {});
+    ZrRefPtr<AI> otherAi(new AI());
+    ASSERT_TRUE(other->AttachComponent(otherAi.Get()));
+    m_kLevel->GetGameTimer()->SetDate(ZrDate(2027, 4, 5, 15));
+    ASSERT_TRUE(m_kAi->RunCharacterInteractionAnimation(ZrLabel8("HANDSHAKE"), ZrLabel8(), true));
+    ASSERT_TRUE(otherAi->RunCharacterInteractionAnimation(ZrLabel8("HANDSHAKE"), ZrLabel8(), true));
+    EXPECT_EQ(m_kAi->GetWaitUntilTime(), otherAi->GetWaitUntilTime());
+    EXPECT_GT(m_kAi->GetWaitUntilTime(), m_kAi->GetClock());
+    ASSERT_TRUE(m_kPerson->DetachComponent(animation.Get()));
 }
