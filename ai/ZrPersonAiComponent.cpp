@@ -28,7 +28,9 @@
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
 #include "ai/ZrPersonAiSettings.h"
+#include "club/settings/ZrClubWorldSettings.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "world/ZrEntityFactory.h"
 #include "world/ZrEntityTurning.h"
 #include "world/ZrVehicleDataComponent.h"
 
@@ -139,7 +141,9 @@ void ZrPersonAiComponent::OnAnimationEvent(const ZrIds::TagEntry& action)
         m_kAnimationEvents.erase(m_kAnimationEvents.begin());
     m_kAnimationEvents.push_back(action);
     const ZrLabel8 type = action.m_kInfo;
-    if (type == ZrLabel8("attach"))
+    if (type == ZrLabel8("create"))
+        OnAnimationCreate(action);
+    else if (type == ZrLabel8("attach"))
         OnAnimationAttach(action);
     else if (type == ZrLabel8("detach"))
         OnAnimationDetach(action);
@@ -527,6 +531,85 @@ void ZrPersonAiComponent::OnAnimationDetach(const ZrIds::TagEntry& action)
         const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
         if (slot < DUMMY_COUNT)
             m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+    }
+}
+
+bool ZrPersonAiComponent::AttachNewEntity(ZrEntity* entity, ZrSceneGraphNode* dummy, const ZrString8& name)
+{
+    if (!entity || !dummy)
+        return false;
+    if (!name.IsEmpty())
+        entity->SetName(name);
+    const ZrEntity* owner = GetOwnerEntity();
+    if (ZrActivity* activity = owner ? owner->GetActivity() : nullptr)
+        if (!activity->AttachEntity(entity, g_uPriorityObject))
+            return false;
+    if (ZrSceneGraphNode* root = entity->GetSceneGraphRoot())
+        root->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+    return AttachToPerson(entity, dummy, nullptr);
+}
+
+ZrEntity* ZrPersonAiComponent::CreateObjectForDummy(ZrLabel8 object, ZrLabel8 dummyKeyword, const ZrString8& name)
+{
+    ZrSceneGraphNode* dummy = DummyNode(dummyKeyword);
+    const ZrIds* ids = ZrIds::Instance();
+    const ZrIds::ObjectInfo* info = ids ? ids->FindObject(object) : nullptr;
+    if (!dummy || !info) {
+        // Settled: a label the database lacks creates nothing.
+        ZR_LOG_ERROR("No object %08X in the animation database for %s\n", object.Hash(),
+                     GetOwnerEntity() ? GetOwnerEntity()->GetDebugName().CStr() : "-");
+        return nullptr;
+    }
+    ZrRefPtr<ZrEntity> entity;
+    if (info->m_bFromXml) {
+        ZrRefPtr<ZrObject> made =
+            ZrEntityFactory::CreateAndInitialize(info->m_kFile, nullptr, ZrEntity::GetStaticRtti(), nullptr);
+        entity = ZrRefPtr<ZrEntity>(made ? ZrRttiKindCast<ZrEntity>(made.Get()) : nullptr);
+    } else {
+        entity = ZrEntityFactory::CreateSimpleModel(info->m_kFile, ZrEntity::GetStaticRtti());
+    }
+    if (!entity || !AttachNewEntity(entity.Get(), dummy, name)) {
+        ZR_LOG_ERROR("ZrPersonAiComponent::AttachNewEntity error - could not attach place component to new entity "
+                     "\"%s\"\n",
+                     entity ? entity->GetDebugName().CStr() : "-");
+        if (entity)
+            RemoveFromLevel(entity.Get());
+        return nullptr;
+    }
+    // The caller's slot or temporary object keeps it.
+    m_kCreated = entity;
+    return entity.Get();
+}
+
+void ZrPersonAiComponent::OnAnimationCreate(const ZrIds::TagEntry& action)
+{
+    if (!DummyNode(action.m_kCharacterDummy)) {
+        ZR_LOG_ERROR(WRONG_DUMMY);
+        return;
+    }
+    ZrEntity* created = CreateObjectForDummy(action.m_kObject, action.m_kCharacterDummy, ZrString8());
+    const ZrRefPtr<ZrEntity> entity(created);
+    m_kCreated = ZrRefPtr<ZrEntity>();
+    if (!created)
+        return;
+    const ZrLabel8 kind = action.m_kSpecial;
+    if (kind == ZrLabel8("hold_object") || kind == ZrLabel8("animated_hold_object")) {
+        const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+        if (m_aHeld[slot]) {
+            if (slot == DUMMY_MAIN)
+                ZR_LOG_ERROR("An object is already attached to the dummy.\n");
+            else
+                ZR_LOG_WARNING("An object is already attached to the dummy.\n");
+            const ZrRefPtr<ZrEntity> old = m_aHeld[slot];
+            m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+            TakeOutOfLevel(old.Get());
+        }
+        m_aHeld[slot] = entity;
+        if (!action.m_kExtraData.IsEmpty())
+            if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+                animation->SetObjectLabel(action.m_kExtraData);
+    } else if (kind == ZrLabel8("temporary_object")) {
+        m_kTemporary = entity;
     }
 }
 

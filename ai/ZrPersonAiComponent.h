@@ -10,6 +10,7 @@
 #include "animation/ZrIds.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrFsmComponent.h"
 #include "scene/ZrTransform.h"
@@ -271,6 +272,12 @@ public:
     bool RemoveFromLevel(ZrEntity* entity);
     void ReleaseHeldObject(ZrEntity* entity, bool destroy);
     void ReleaseAllHeldObjects();
+    // A new entity of the animation database's object of the label, named (when the name is not empty), in the
+    // owner's activity and on the dummy; null, with one line, for a label the database lacks or a file that makes
+    // nothing.
+    ZrEntity* CreateObjectForDummy(ZrLabel8 object, ZrLabel8 dummy, const ZrString8& name);
+    // The new entity named, in the owner's activity, placed on the dummy node and attached there.
+    bool AttachNewEntity(ZrEntity* entity, ZrSceneGraphNode* dummy, const ZrString8& name);
     // The entity held at the dummy, placed on it; an occupied slot's entity is taken out of the level first.
     bool HoldObject(ZrEntity* entity, ZrLabel8 dummy, ZrLabel8 label);
     // The chair (and its part nodes, or none) the person sits on.
@@ -417,10 +424,13 @@ private:
     void OnAnimationAttach(const ZrIds::TagEntry& action);
     void OnAnimationDetach(const ZrIds::TagEntry& action);
     void OnAnimationDestroy(const ZrIds::TagEntry& action);
+    void OnAnimationCreate(const ZrIds::TagEntry& action);
     void TakeOutOfLevel(ZrEntity* entity);
     ZrRefPtr<ZrEntity> m_aHeld[DUMMY_COUNT];
     std::vector<InteractionObject> m_kInteractionObjects;
     ZrRefPtr<ZrEntity> m_kTemporary;
+    // Holds a new object from its creation until its caller's slot takes it.
+    ZrRefPtr<ZrEntity> m_kCreated;
     ZrRefPtr<ZrEntity> m_kChair;
     ZrSceneGraphNode* m_pChairBottom = nullptr;
     ZrSceneGraphNode* m_pChairTop = nullptr;

@@ -124,6 +124,14 @@ TEST_F(PersonObjectsTest, AnOccupiedHandLetsItsObjectGoOutOfTheLevelForTheNewOne
     const u32 wrong = ZrTestCountLog(ZrLogger::ERROR, "Wrong dummy to detach the object.");
     EXPECT_FALSE(m_kAi->HoldObject(cup.Get(), ZrLabel8("third_hand_dummy"), ZrLabel8()));
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Wrong dummy to detach the object."), wrong + 1);
+    // A keyframe "create" of an object the database lacks creates nothing and leaves the slot as it was.
+    const u32 missing = ZrTestCountLog(ZrLogger::ERROR, "in the animation database for");
+    m_kAi->OnAnimationEvent(Event("create", "NO_SUCH_OBJECT", "right_hand_dummy", "hold_object"));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "in the animation database for"), missing + 1);
+    EXPECT_EQ(m_kAi->GetHeldObject(AI::DUMMY_RIGHT_HAND), ball.Get());
+    EXPECT_EQ(m_kAi->CreateObjectForDummy(ZrLabel8("NO_SUCH_OBJECT"), ZrLabel8("left_hand_dummy"), ZrString8()),
+              nullptr);
+    EXPECT_EQ(m_kAi->GetHeldObject(AI::DUMMY_LEFT_HAND), nullptr);
     // The release destroys what is held.
     m_kAi->ReleaseAllHeldObjects();
     EXPECT_EQ(m_kAi->GetHeldObject(AI::DUMMY_RIGHT_HAND), nullptr);
