@@ -58,6 +58,7 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::DetachFromVehicle>(type, "DetachFromVehicle");
     ZrRttiRegisterMethod<C, &C::GetAttachedVehicle>(type, "GetAttachedVehicle");
     ZrRttiRegisterMethod<C, &C::GetAttachedChair>(type, "GetAttachedChair");
+    ZrRttiRegisterMethod<C, &C::OnParkingSoundCallback>(type, "OnParkingSoundCallback");
     ZrRttiRegisterMethod<C, &C::RunCharacterInteractionAnimation>(type, "RunCharacterInteractionAnimation");
     ZrRttiRegisterMethod<C, &C::RunEntityInteractionAnimation>(type, "RunEntityInteractionAnimation");
     ZrRttiRegisterMethod<C, &C::RunSceneObjectInteractionAnimation>(type, "RunSceneObjectInteractionAnimation");
@@ -464,6 +465,13 @@ bool ZrPersonAiComponent::DetachFromVehicle()
     m_kTemporary = ZrRefPtr<ZrEntity>();
     StopCurrentState(0);
     return detached;
+}
+
+bool ZrPersonAiComponent::OnParkingSoundCallback()
+{
+    const ZrPersonAnimationComponent::SoundHandler handler = ZrPersonAnimationComponent::GetSoundHandler();
+    ZrComponentsTarget* owner = GetOwner();
+    return handler && owner && handler(owner, ZrPersonAnimationComponent::SOUND_START, "sound_car_parking");
 }
 
 ZrVehicleEntity* ZrPersonAiComponent::GetAttachedVehicle() const

@@ -300,6 +300,8 @@ public:
     bool AttachToVehicle(ZrEntity* vehicle, u32 seat, ZrLabel8 label);
     bool DetachFromVehicle();
     ZrVehicleEntity* GetAttachedVehicle() const;
+    // The person's "sound_car_parking" through the animation's sound handler; false when nothing plays it.
+    bool OnParkingSoundCallback();
     ZrEntity* GetTemporaryObject() const { return m_kTemporary.Get(); }
     u32 GetAnimationEndCount() const { return m_uAnimationEnds; }
     u32 GetFailedAnimationCount() const { return m_uFailedAnimations; }

@@ -225,6 +225,18 @@ TEST_F(PersonObjectsTest, ARideIsOneAttachmentAndThereIsNoDetachWithoutAVehicle)
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "rides hidden at its root"), hidden + 1);
     EXPECT_FALSE(m_kPerson->IsVisible());
     EXPECT_TRUE(m_kPerson->IsChildOf(car.Get()));
+    // Parking: his "sound_car_parking" starts through the animation's sound handler.
+    const ZrPersonAnimationComponent::SoundHandler oldHandler = ZrPersonAnimationComponent::GetSoundHandler();
+    static std::vector<std::string> s_kSounds;
+    s_kSounds.clear();
+    ZrPersonAnimationComponent::SetSoundHandler([](ZrComponentsTarget*, u32 sound, const char* name) {
+        if (sound == ZrPersonAnimationComponent::SOUND_START)
+            s_kSounds.emplace_back(name);
+        return true;
+    });
+    EXPECT_TRUE(m_kAi->OnParkingSoundCallback());
+    ZrPersonAnimationComponent::SetSoundHandler(oldHandler);
+    EXPECT_EQ(s_kSounds, std::vector<std::string>{"sound_car_parking"});
     m_kAi->RemoveAllInteractiveObjects(true);
     EXPECT_FALSE(m_kPerson->IsChildOf(car.Get())) << "the car lets him go with everything else";
     EXPECT_EQ(m_kAi->GetAttachedVehicle(), nullptr);

@@ -2,7 +2,7 @@
 // decelerate request), the idle rpm by type, a car driving a road of the path graph within its speeds (the broken one
 // too) twice alike, parking that moving does not undo, the wait after the way clears, the turn towards the point
 // after next, a dropped request answering false, missing axle dummies, the wheels turning and the passengers
-// sharing the car's visibility and fades.
+// sharing the car's visibility, fades and messages.
 #include "ai/ZrVehicleAiComponent.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -379,6 +379,10 @@ TEST_F(VehicleTest, PassengersShareTheCarsVisibilityAndFades)
     car.m_fFadeEndTime = 12.0f;
     car.SetFadeProgress(11.0f, false);
     EXPECT_NEAR(car.GetTranslation().m_fZ, 0.5f + 0.5f * 2.5f, 1e-5f);
+    // A message to the passengers goes to each one's planner; these two have none, so each refusal is logged once.
+    const u32 refused = ZrTestCountLog(ZrLogger::ERROR, "Invalid message receiver");
+    car.SendMessageToPassengers(ZrLabel8("ArrivedAtBay"));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Invalid message receiver"), refused + 2);
     data->RemovePassenger(driver.Get());
     data->RemovePassenger(passenger.Get());
 }

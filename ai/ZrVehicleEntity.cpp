@@ -1,6 +1,8 @@
 // ZrVehicleEntity: the vehicle's reflection, its data component and driving AI, its lights and its passengers.
 #include "ai/ZrVehicleEntity.h"
 
+#include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrVehicleAiComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
@@ -25,6 +27,7 @@ void BuildVehicle(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::ResetRotation>(type, "ResetRotation");
     ZrRttiRegisterMethod<C, &C::SetVehicleType>(type, "SetVehicleType");
     ZrRttiRegisterMethod<C, &C::GetVehicleType>(type, "GetVehicleType");
+    ZrRttiRegisterMethod<C, &C::SendMessageToPassengers>(type, "SendMessageToPassengers");
 }
 } // namespace
 
@@ -127,4 +130,12 @@ void ZrVehicleEntity::SetFadeProgress(f32 time, bool fadingIn)
                        : m_fFadeBaseZ + p * g_fVehicleFadeHigh;
     SetTranslation(at);
     ZrAiAgentEntity::SetFadeProgress(time, fadingIn);
+}
+
+void ZrVehicleEntity::SendMessageToPassengers(ZrLabel8 message)
+{
+    ForEachPassenger([this, message](ZrAiAgentEntity& passenger) {
+        ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+        GetGomapMessageManager()->DeliverToGomaps(&passenger, this, message, attributes.Get());
+    });
 }

@@ -50,6 +50,8 @@ public:
     void SetFadeProgress(f32 time, bool fadingIn) override;
     // The passengers in seat order (seats without one skipped), as agents.
     void ForEachPassenger(const std::function<void(ZrAiAgentEntity&)>& visit);
+    // A gomap message of that label from the car, with an empty attributes map, to every passenger's planner.
+    void SendMessageToPassengers(ZrLabel8 message);
 
 private:
     ZrRefPtr<ZrVehicleDataComponent> m_kData;
