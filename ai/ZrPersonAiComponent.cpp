@@ -18,6 +18,7 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrString.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrTagList.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 namespace
 {
@@ -52,6 +54,8 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GoToExactPoint>(type, "GoToExactPoint");
     ZrRttiRegisterMethod<C, &C::GoWait>(type, "GoWait");
     ZrRttiRegisterMethod<C, &C::Reset>(type, "Reset");
+    ZrRttiRegisterMethod<C, &C::SetDaySchedule>(type, "SetDaySchedule");
+    ZrRttiRegisterMethod<C, &C::GetDaySchedule>(type, "GetDaySchedule");
     ZrRttiRegisterMethod<C, &C::RemoveAllInteractiveObjects>(type, "RemoveAllInteractiveObjects");
     ZrRttiRegisterMethod<C, &C::OnDetachAndClearChairCallback>(type, "OnDetachAndClearChairCallback");
     ZrRttiRegisterMethod<C, &C::AttachToVehicle>(type, "AttachToVehicle");
@@ -156,6 +160,8 @@ void ZrPersonAiComponent::OnAnimationEvent(const ZrIds::TagEntry& action)
         ApplyPersonTransform();
     else if (type == ZrLabel8("clear_saved_transform"))
         m_kPersonSaved = ZrTransform::Identity();
+    else if (type == ZrLabel8("function"))
+        CallAnimationFunction(action.m_kObject, action.m_kExtraData, action.m_kSpecial);
 }
 
 //-----------------------------------------------------------------------------
@@ -465,6 +471,46 @@ bool ZrPersonAiComponent::DetachFromVehicle()
     m_kTemporary = ZrRefPtr<ZrEntity>();
     StopCurrentState(0);
     return detached;
+}
+
+bool ZrPersonAiComponent::CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument)
+{
+    static const char* const CLASSES[] = {"ZrPersonAiComponent", "ZrPlayerAiComponent", "ZrCoachAiComponent"};
+    bool listed = false;
+    for (const char* name : CLASSES)
+        listed = listed || className == ZrLabel8(name);
+    // Only the listed classes, and only when this component is one of them.
+    const ZrRttiGenericClass* named = nullptr;
+    for (const ZrRttiGenericClass* type = GetRtti(); listed && type && !named; type = type->GetParent())
+        if (ZrLabel8(type->GetName()) == className)
+            named = type;
+    if (!named) {
+        ZR_LOG_ERROR("Class type not specified.\n");
+        return false;
+    }
+    ZrRttiGenericType* labelType = ZrRttiType<ZrLabel8>::Get();
+    const u32 argCount = argument.IsEmpty() ? 0 : 1;
+    for (const ZrRttiGenericClass* type = named; type; type = type->GetParent()) {
+        for (u32 i = 0; i < type->m_uMethodCount; ++i) {
+            const ZrRttiFunction& method = type->m_pMethods[i];
+            if (!method.m_pName || ZrLabel8(method.m_pName) != function || method.m_uArgCount != argCount)
+                continue;
+            if (argCount == 1 && method.m_ppArgTypes[0] != labelType)
+                continue;
+            void* self = ZrRttiClass::Convert(this, ZrPersonAiComponent::GetStaticRtti(),
+                                              const_cast<ZrRttiGenericClass*>(type));
+            ZrRttiArg result;
+            ZrRttiArg args[1];
+            if (argCount == 1)
+                ZrRttiArg::SetResult(labelType, &args[0], &argument);
+            method.m_pThunk(&result, self, argCount ? args : nullptr);
+            return true;
+        }
+    }
+    char name[16];
+    std::snprintf(name, sizeof(name), "%08X", function.Hash());
+    ZR_LOG_ERROR("Function %s not found.\n", name);
+    return false;
 }
 
 bool ZrPersonAiComponent::OnParkingSoundCallback()

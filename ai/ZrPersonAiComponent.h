@@ -251,7 +251,8 @@ public:
     const std::vector<ZrIds::TagEntry>& GetAnimationEvents() const { return m_kAnimationEvents; }
 
     //--- held objects, the chair and the vehicle (a keyframe event's info is its keyword, object what it acts on,
-    // character_dummy the dummy, special the kind, extra_data the label to show, object_node the node)
+    // character_dummy the dummy, special the kind, extra_data the label to show, object_node the node; a
+    // "function" names its class in object, its method in extra_data and its argument in special)
     enum EDummy : u32
     {
         DUMMY_RIGHT_HAND = 0,
@@ -300,6 +301,11 @@ public:
     bool AttachToVehicle(ZrEntity* vehicle, u32 seat, ZrLabel8 label);
     bool DetachFromVehicle();
     ZrVehicleEntity* GetAttachedVehicle() const;
+    // An animation's "function": the script method of that name registered on the named class ("ZrPersonAiComponent",
+    // "ZrPlayerAiComponent" or "ZrCoachAiComponent", which this component must be), with the label as its one
+    // argument when it is not empty. Nothing else is called: another class logs "Class type not specified.", an
+    // unknown method "Function %s not found.". Whether a method was called.
+    bool CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument);
     // The person's "sound_car_parking" through the animation's sound handler; false when nothing plays it.
     bool OnParkingSoundCallback();
     ZrEntity* GetTemporaryObject() const { return m_kTemporary.Get(); }

@@ -1,7 +1,8 @@
 // Person AI objects tests: a hand that already holds something lets it go out of the level for the new object, a
 // chair detached with and without "no_reset_chair", the removal of everything interactive restoring moved chair
 // parts, riding a vehicle (twice is one ride, a missing seat node hides him at the root, no vehicle no detach), the
-// chair chosen by its tags, and two people given one animation in a frame waiting for the same moment.
+// chair chosen by its tags, two people given one animation in a frame waiting for the same moment, and an
+// animation's "function" calling only a registered method of the person's own listed class.
 #include "ai/ZrPersonAiComponent.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -287,4 +288,35 @@ TEST_F(PersonObjectsTest, AChairIsChosenByItsTagsAndPeopleGivenOneAnimationInAFr
     EXPECT_EQ(m_kAi->GetWaitUntilTime(), otherAi->GetWaitUntilTime());
     EXPECT_GT(m_kAi->GetWaitUntilTime(), m_kAi->GetClock());
     ASSERT_TRUE(m_kPerson->DetachComponent(animation.Get()));
+}
+
+TEST_F(PersonObjectsTest, AnAnimationsFunctionCallsOnlyAMethodRegisteredOnTheNamedClassOfThisPerson)
+{
+    auto function = [](const char* type, const char* method, const char* argument) {
+        ZrIds::TagEntry entry;
+        entry.m_kInfo = ZrLabel8("function");
+        entry.m_kObject = ZrLabel8(type);
+        entry.m_kExtraData = ZrLabel8(method);
+        entry.m_kSpecial = ZrLabel8(argument);
+        return entry;
+    };
+    ZrRefPtr<ZrEntity> chair = Make<ZrEntity>("Stool", {});
+    m_kAi->SetChair(chair.Get(), nullptr, nullptr);
+    m_kAi->OnAnimationEvent(function("ZrPersonAiComponent", "OnDetachAndClearChairCallback", ""));
+    EXPECT_EQ(m_kAi->GetAttachedChair(), nullptr) << "called without an argument";
+    m_kAi->OnAnimationEvent(function("ZrPersonAiComponent", "SetDaySchedule", "Morning"));
+    EXPECT_EQ(m_kAi->GetDaySchedule(), ZrLabel8("Morning")) << "called with its label";
+
+    const u32 noClass = ZrTestCountLog(ZrLogger::ERROR, "Class type not specified.");
+    const u32 noMethod = ZrTestCountLog(ZrLogger::ERROR, "not found.");
+    // A coach's method on a plain person, a class outside the three, an unknown method, the wrong argument count.
+    EXPECT_FALSE(m_kAi->CallAnimationFunction(ZrLabel8("ZrCoachAiComponent"), ZrLabel8("SetDaySchedule"),
+                                              ZrLabel8("Evening")));
+    EXPECT_FALSE(m_kAi->CallAnimationFunction(ZrLabel8("ZrEntity"), ZrLabel8("SetName"), ZrLabel8("Evening")));
+    EXPECT_FALSE(m_kAi->CallAnimationFunction(ZrLabel8("ZrPersonAiComponent"), ZrLabel8("Explode"), ZrLabel8()));
+    EXPECT_FALSE(m_kAi->CallAnimationFunction(ZrLabel8("ZrPersonAiComponent"), ZrLabel8("SetDaySchedule"),
+                                              ZrLabel8()));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Class type not specified."), noClass + 2);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "not found."), noMethod + 2);
+    EXPECT_EQ(m_kAi->GetDaySchedule(), ZrLabel8("Morning")) << "nothing was called";
 }
