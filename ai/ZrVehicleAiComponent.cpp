@@ -9,6 +9,7 @@
 #include "core/ZrMath.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "media/audio/ZrSoundComponent.h"
+#include "scene/ZrModel.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -77,6 +78,7 @@ void BuildVehicleAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GoCruisingTo>(type, "GoCruisingTo");
     ZrRttiRegisterMethod<C, &C::GoToPoint>(type, "GoToPoint");
     ZrRttiRegisterMethod<C, &C::GoToObject>(type, "GoToObject");
+    ZrRttiRegisterMethod<C, &C::GoToTargetVolume>(type, "GoToTargetVolume");
     ZrRttiRegisterMethod<C, &C::IsAtPosition>(type, "IsAtPosition");
     ZrRttiRegisterMethod<C, &C::ResetWheelsOrientation>(type, "ResetWheelsOrientation");
     ZrRttiRegisterMethod<C, &C::SetCarState>(type, "SetCarState");
@@ -336,6 +338,16 @@ bool ZrVehicleAiComponent::GoToObject(ZrObject* object, bool usePathSearch, bool
     if (!GetObjectTransform(object, position, rotation))
         return false;
     return GoToPoint(position, usePathSearch, force, speedName, pathMode);
+}
+
+bool ZrVehicleAiComponent::GoToTargetVolume(ZrTargetVolume* volume, bool usePathSearch, bool reserve, bool unused,
+                                            bool force, u32 speedName, i32 pathMode)
+{
+    (void)unused;
+    ZrVec3 point;
+    if (!GetPointInTargetVolume(point, volume, reserve))
+        return false;
+    return GoToPoint(point, usePathSearch, force, speedName, pathMode);
 }
 
 bool ZrVehicleAiComponent::IsAtPosition(const ZrVec3& point, u32 speedName, f32 distance) const

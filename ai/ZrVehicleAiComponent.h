@@ -108,6 +108,10 @@ public:
     virtual bool GoCruisingTo(const ZrVec3& point, bool usePathSearch, bool force, i32 pathMode);
     bool GoToPoint(const ZrVec3& point, bool usePathSearch, bool force, u32 speedName, i32 pathMode);
     bool GoToObject(ZrObject* object, bool usePathSearch, bool force, u32 speedName, i32 pathMode);
+    // A point of the volume (reserved when asked), then GoToPoint; false without a point. The fourth flag has no
+    // effect.
+    bool GoToTargetVolume(ZrTargetVolume* volume, bool usePathSearch, bool reserve, bool unused, bool force,
+                          u32 speedName, i32 pathMode);
     // Starts the given path (its points first first) as "follow a path"; false when busy with a pending next
     // state (that state is applied and this request dropped).
     bool StartPath(const std::vector<ZrPathNode::Point>& path, u32 speedName, bool force);

@@ -325,6 +325,8 @@ TEST_F(VehicleTest, ABusyCarQueuesOneRequestAndAnswersFalseForTheOneItDrops)
     EXPECT_EQ(ai.GetCurrentRecord().m_kPath.size(), 2u) << "the queued one was applied";
     EXPECT_EQ(ai.GetPreviousRecord().m_kPath.size(), 10u);
     EXPECT_FALSE(ai.HasNextFsmState());
+    // No volume, no point, no drive.
+    EXPECT_FALSE(ai.GoToTargetVolume(nullptr, true, false, false, true, V::CRUISE, ZrMobileAiComponent::ADD_TARGET_NODE));
     // A searched drive starts at once when forced, facing its first point.
     ai.GoWait(true);
     EXPECT_TRUE(ai.IsWaiting());
