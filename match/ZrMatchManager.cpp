@@ -12,9 +12,17 @@
 #include "data/ZrMatchTypes.h"
 #include "data/ZrUserSquadData.h"
 #include "match/ZrGameEvents.h"
+#include "club/settings/ZrClubWorldSettings.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrTeamComponent.h"
+#include "match/officials/ZrAssistRefTaskComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
+#include "scene/ZrUpdateContext.h"
+#include "world/ZrEntityFactory.h"
+#include "world/ZrOfficialEntities.h"
 #include "ai/ZrDirector.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -61,6 +69,180 @@ bool ZrMatchManager::OnTargetDetach(bool bulk)
         m_bSubscribed = false;
     }
     return detached;
+}
+
+void ZrMatchManager::Update(ZrUpdateContext& context)
+{
+    if (context.GetUpdateTimeDelta() == 0.0f)
+        return;
+    UpdateTeamInfo();
+}
+
+u32 ZrMatchManager::GetTeamInfoInterval(u32 period, u32 minute)
+{
+    u32 base = 0, increased = 0, from = 0;
+    switch (period) {
+    case 0:
+        base = g_uGameMatchTeamInfoFirstHalfBaseUpdate;
+        increased = g_uGameMatchTeamInfoFirstHalfIncreasedUpdate;
+        from = g_uGameMatchTeamInfoFirstHalfIncreasedStartTime;
+        break;
+    case 1:
+        base = g_uGameMatchTeamInfoSecondHalfBaseUpdate;
+        increased = g_uGameMatchTeamInfoSecondHalfIncreasedUpdate;
+        from = g_uGameMatchTeamInfoSecondHalfIncreasedStartTime;
+        break;
+    case 2:
+        base = g_uGameMatchTeamInfoFirstHalfExtraTimeBaseUpdate;
+        increased = g_uGameMatchTeamInfoFirstHalfExtraTimeIncreasedUpdate;
+        from = g_uGameMatchTeamInfoFirstHalfExtraTimeStartTime;
+        break;
+    case 3:
+        base = g_uGameMatchTeamInfoSecondHalfExtraTimeBaseUpdate;
+        increased = g_uGameMatchTeamInfoSecondHalfExtraTimeIncreasedUpdate;
+        from = g_uGameMatchTeamInfoSecondHalfExtraTimeStartTime;
+        break;
+    default:
+        return 0;
+    }
+    return minute > from ? increased : base;
+}
+
+void ZrMatchManager::UpdateTeamInfo()
+{
+    MatchInstance& instance = m_akInstances[0];
+    ZrMatchActivity* activity = instance.m_kActivity.Get();
+    if (!activity)
+        return;
+    if (!instance.m_bRunning) {
+        if (!activity->IsMatchRunning())
+            return;
+        const u32 state = activity->GetMatchState();
+        if (state != 42 && state != ZrMatchActivity::STATE_MATCH_OVER) {
+            ZR_LOG_ERROR("%s", "Match activity running without match instance running\n");
+            return;
+        }
+    }
+    ZrTeamComponent* teams[2] = {activity->GetTeamComponent(0), activity->GetTeamComponent(1)};
+    // The teams write the minute of the refresh they performed.
+    for (ZrTeamComponent* team : teams) {
+        if (team && team->GetTeamInfoRefreshes() > 0 && team->GetLastTeamInfoMinute() > instance.m_uLastTeamInfoMinute)
+            instance.m_uLastTeamInfoMinute = team->GetLastTeamInfoMinute();
+    }
+    const f32 clock = activity->GetMatchClock();
+    const u32 minute = clock > 0.0f ? u32(clock) / 60u : 0u;
+    const u32 interval = GetTeamInfoInterval(activity->GetPeriod(), minute);
+    if (minute < instance.m_uLastTeamInfoMinute + interval)
+        return;
+    for (ZrTeamComponent* team : teams) {
+        if (team)
+            team->SetRefreshTeamInfo(true);
+    }
+}
+
+bool ZrMatchManager::ResolveKitClash(ZrMatchSetup& setup)
+{
+    const ZrMatchKitClash::Variants variants =
+        ZrMatchKitClash::ReadVariants(setup.GetSide(0).m_kSquad, setup.GetSide(1).m_kSquad);
+    const bool resolved = ZrMatchKitClash::Resolve(variants, &m_kKitChoice);
+    m_kKitChoice.m_uRefereeKit = ZrMatchKitClash::ChooseRefereeKit(variants, m_kKitChoice);
+    return resolved;
+}
+
+namespace
+{
+// A format setting's text with "%1" (and "%2") replaced by the numbers in decimal.
+ZrPath FormatPath(const ZrStringBase16& format, u32 first, const u32* second)
+{
+    ZrString16 text = ZrString16(format.CStr()).Arg(first);
+    if (second)
+        text = text.Arg(*second);
+    return ZrPath(text);
+}
+
+const char16_t* const FLAG_MODEL = u"Object\\Common\\Referee\\Flag\\Model\\L0_Flag.esf";
+const char16_t* const FOURTH_OFFICIAL_FILE =
+    u"Character\\Man\\Common\\Common\\XML\\FourthOfficial\\HM2_SPJ-HND-STT-LSK-FBS.xml";
+const char16_t* const BOARD_FILE = u"Object\\Common\\Referee\\Board\\XML\\Board.xml";
+} // namespace
+
+ZrPath ZrMatchManager::GetRefereeKitPath(u32 kit)
+{
+    return FormatPath(g_kRefereeKitFile, kit, nullptr);
+}
+
+ZrPath ZrMatchManager::GetAssistantKitPath(u32 assistant, u32 kit)
+{
+    return FormatPath(g_kAssistantKitFile, assistant, &kit);
+}
+
+ZrRefereeEntity* ZrMatchManager::GetReferee(u32 index) const
+{
+    return index < INSTANCE_COUNT ? m_akInstances[index].m_kReferee.Get() : nullptr;
+}
+
+ZrAssistantRefereeEntity* ZrMatchManager::GetAssistant(u32 index, u32 assistant) const
+{
+    return index < INSTANCE_COUNT && assistant < 2 ? m_akInstances[index].m_akAssistants[assistant].Get() : nullptr;
+}
+
+Zr4thOfficialEntity* ZrMatchManager::GetFourthOfficial(u32 index) const
+{
+    return index < INSTANCE_COUNT ? m_akInstances[index].m_kFourthOfficial.Get() : nullptr;
+}
+
+void ZrMatchManager::CreateOfficials(u32 index)
+{
+    if (index >= INSTANCE_COUNT)
+        return;
+    MatchInstance& instance = m_akInstances[index];
+    ZrMatchActivity* activity = instance.m_kActivity.Get();
+    const u32 kit = m_kKitChoice.m_uRefereeKit;
+    // A file that cannot be loaded is reported by the factory; its field stays empty.
+    instance.m_kReferee = ZrEntityFactory::CreateRefereeEntity(GetRefereeKitPath(kit), nullptr);
+    for (u32 i = 0; i < 2; ++i)
+        instance.m_akAssistants[i] = ZrEntityFactory::CreateAssistantRefereeEntity(GetAssistantKitPath(i, kit), nullptr);
+    instance.m_kFourthOfficial = ZrEntityFactory::Create4thOfficialEntity(ZrPath(FOURTH_OFFICIAL_FILE), nullptr);
+    if (!activity)
+        return;
+    const u32 character = g_uPriorityCharacter;
+    const u32 object = g_uPriorityObject;
+    if (ZrRefereeEntity* referee = instance.m_kReferee.Get()) {
+        activity->AttachEntity(referee, character);
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        ZrAssistantRefereeEntity* assistant = instance.m_akAssistants[i].Get();
+        if (!assistant)
+            continue;
+        activity->AttachEntity(assistant, character);
+        ZrRefPtr<ZrEntity> flag = ZrEntityFactory::CreateSimpleModel(ZrPath(FLAG_MODEL), ZrEntity::GetStaticRtti());
+        if (flag) {
+            activity->AttachEntity(flag.Get(), object);
+            assistant->SetHeldObject(flag.Get());
+        }
+    }
+    if (Zr4thOfficialEntity* fourth = instance.m_kFourthOfficial.Get()) {
+        activity->AttachEntity(fourth, character);
+        ZrRefPtr<ZrEntity> board(ZrEntity::DynamicCast(
+            ZrEntityFactory::CreateFromStream(nullptr, ZrPath(BOARD_FILE), ZrEntity::GetStaticRtti(), nullptr).Get()));
+        if (board) {
+            activity->AttachEntity(board.Get(), object);
+            fourth->SetHeldObject(board.Get());
+        }
+    }
+    activity->SetOfficials(instance.m_kReferee.Get(), instance.m_akAssistants[0].Get(),
+                           instance.m_akAssistants[1].Get(), instance.m_kFourthOfficial.Get());
+    // Their roles on the stadium pitch's geometry, for the officials whose files carry their tasks.
+    if (ZrRefereeEntity* referee = instance.m_kReferee.Get())
+        if (ZrRefTaskComponent* tasks = ZrRefTaskComponent::FindIn(referee))
+            tasks->AttachToMatch(activity, referee);
+    for (u32 i = 0; i < 2; ++i)
+        if (ZrAssistantRefereeEntity* assistant = instance.m_akAssistants[i].Get())
+            if (ZrAssistRefTaskComponent* tasks = ZrAssistRefTaskComponent::FindIn(assistant))
+                tasks->AttachToMatch(activity, assistant, i == 0);
+    if (Zr4thOfficialEntity* fourth = instance.m_kFourthOfficial.Get())
+        if (ZrForthOffTaskComponent* tasks = ZrForthOffTaskComponent::FindIn(fourth))
+            tasks->Initialize(activity, fourth);
 }
 
 ZrMatchActivity* ZrMatchManager::GetMatchActivity(u32 index) const
@@ -178,6 +360,10 @@ bool ZrMatchManager::ReleaseInstance(u32 index)
     MatchInstance& instance = m_akInstances[index];
     ZrRefPtr<ZrMatchActivity> activity = instance.m_kActivity;
     instance.m_kActivity = nullptr;
+    instance.m_kReferee = nullptr;
+    instance.m_akAssistants[0] = nullptr;
+    instance.m_akAssistants[1] = nullptr;
+    instance.m_kFourthOfficial = nullptr;
     instance.m_bRunning = false;
     instance.m_bPrepared = false;
     if (activity && activity->GetLevel())

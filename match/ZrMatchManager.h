@@ -4,8 +4,11 @@
 // An instance's players and ball are made from its description's line-ups; they move once the match's agents run.
 #pragma once
 
+#include "platform/ZrTypes.h"
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "data/ZrMatchSetup.h"
+#include "match/ZrMatchKitClash.h"
 #include "scene/ZrComponent.h"
 
 class ZrEventMessage;
@@ -13,6 +16,11 @@ class ZrLevel;
 class ZrBallEntity;
 class ZrMatchActivity;
 class ZrPlayerEntity;
+class ZrEntity;
+class ZrRefereeEntity;
+class ZrAssistantRefereeEntity;
+class Zr4thOfficialEntity;
+class ZrUpdateContext;
 
 class ZrMatchManager : public ZrComponent
 {
@@ -28,6 +36,9 @@ public:
         bool m_bRunning = false;
         bool m_bPrepared = false;
         u32 m_uLastTeamInfoMinute = 0;
+        ZrRefPtr<ZrRefereeEntity> m_kReferee;
+        ZrRefPtr<ZrAssistantRefereeEntity> m_akAssistants[2];
+        ZrRefPtr<Zr4thOfficialEntity> m_kFourthOfficial;
     };
 
     ZrMatchManager();
@@ -35,6 +46,8 @@ public:
 
     bool OnTargetAttach() override;
     bool OnTargetDetach(bool bulk) override;
+    // Nothing for a time step of 0; otherwise the teams' information is refreshed on its schedule.
+    void Update(ZrUpdateContext& context) override;
 
     // The level whose activity, clock, simulation and phase director the manager uses; the screen sets it.
     void SetLevel(ZrLevel* level) { m_pLevel = level; }
@@ -62,6 +75,28 @@ public:
     ZrPlayerEntity* GetPlayer(u32 index, u32 team, u32 n) const;
     ZrBallEntity* GetBall(u32 index) const;
     bool IsInstanceRunning(u32 index) const { return index < INSTANCE_COUNT && m_akInstances[index].m_bRunning; }
+    //--- kits and officials
+    // The kits of both sides that do not clash and the referee kit apart from them; false when no combination
+    // qualified (the default choice is kept and used).
+    bool ResolveKitClash(ZrMatchSetup& setup);
+    const ZrMatchKitClash::Choice& GetKitChoice() const { return m_kKitChoice; }
+    // The referee, both assistants with their flags and the fourth official with his board in the referee kit
+    // chosen, attached to the instance's activity; a file that cannot be loaded leaves its field empty.
+    void CreateOfficials(u32 index);
+    // The officials' entity files for a referee kit (0..4): the referee's, and assistant 0's or 1's.
+    static ZrPath GetRefereeKitPath(u32 kit);
+    static ZrPath GetAssistantKitPath(u32 assistant, u32 kit);
+    ZrRefereeEntity* GetReferee(u32 index) const;
+    ZrAssistantRefereeEntity* GetAssistant(u32 index, u32 assistant) const;
+    Zr4thOfficialEntity* GetFourthOfficial(u32 index) const;
+
+    //--- team information
+    // The minutes between two refreshes of the teams' information in a period at a match minute (0 for a period
+    // outside 0..3).
+    static u32 GetTeamInfoInterval(u32 period, u32 minute);
+    // Instance 0's teams are flagged for a refresh when the interval has passed since the last one.
+    void UpdateTeamInfo();
+
     // Number of days this manager ended.
     u32 GetEndedDays() const { return m_uEndedDays; }
 
@@ -72,6 +107,7 @@ private:
     static void CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity);
 
     MatchInstance m_akInstances[INSTANCE_COUNT];
+    ZrMatchKitClash::Choice m_kKitChoice;
     ZrLevel* m_pLevel = nullptr;
     bool m_bSubscribed = false;
     u32 m_uEndedDays = 0;
