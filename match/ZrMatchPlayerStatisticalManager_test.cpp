@@ -379,3 +379,26 @@ TEST_F(MatchStatisticsTest, ShotsPassesTacklesAndFoulsCountTheirZonesForTheActin
         EXPECT_EQ(Count(row.m_pPlayer, row.m_pStatistic), row.m_uCount) << row.m_pStatistic;
     ZrPitchUtility::DestroyInstance();
 }
+
+// Without a minimum the first half-minute counts as one minute (factor 90); a player on the bench when a statistic is
+// counted for him gains nothing from it.
+TEST_F(MatchStatisticsTest, WithoutAMinimumHalfAMinuteIsOneMinuteAndTheBenchGainsNothing)
+{
+    const u32 minimum = ZrSettings::GetUintUnsafe("ZR_GAME_PLAYER_RATING_MATCH_MINIMUM_MATCH_TIME_IN_MINUTES_FOR_CALCULATION");
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYER_RATING_MATCH_MINIMUM_MATCH_TIME_IN_MINUTES_FOR_CALCULATION", 0);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYER_RATING_CLAMPING_BETWEEN_1_AND_10", false);
+    m_kTable->AddRange("YellowCard", "Attacker", 1, 1, 0.01f);
+    m_kTable->AddRange("YellowCard", "Midfielder", 1, 1, 0.01f);
+    AttachManagers();
+    Log(11, 0.0f, m_akHome[0]);
+    m_kActivity->SetMatchClock(30.0f);
+    Log(37, 20.0f, m_akHome[3]);
+    EXPECT_NEAR(m_kRatings->GetPlayerRating(m_akHome[3]), 6.0f + 90.0f * 0.01f, 1e-5f);
+    // The substitute is booked on the bench (line 4): no score, and he keeps 6.0 once he comes on.
+    Log(37, 25.0f, m_akHome[4]);
+    m_akHome[4]->SetLine(2);
+    Log(39, 28.0f, m_akHome[4]);
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[4]), 6.0f);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYER_RATING_CLAMPING_BETWEEN_1_AND_10", true);
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYER_RATING_MATCH_MINIMUM_MATCH_TIME_IN_MINUTES_FOR_CALCULATION", minimum);
+}
