@@ -753,3 +753,31 @@ TEST(HeadlessMatchTest, AMatchSetUpByTheMatchManagerRunsToItsEndAndTwoRunsOfOneS
     EXPECT_EQ(actions[0], actions[1]);
     EXPECT_FALSE(actions[0].empty());
 }
+
+// The set-up's jobs order themselves by their dependencies alone: on the workers (the players' files loading there)
+// it gives the same players, kits and places as inline.
+TEST(HeadlessMatchTest, ASetUpOnTheWorkersGivesTheSamePlayersInTheSamePlacesAsInline)
+{
+    std::vector<std::string> placed[2];
+    for (u32 run = 0; run < 2; ++run) {
+        ZrHeadlessMatch frame;
+        frame.UseMatchManager(true, run == 1);
+        ASSERT_TRUE(frame.SetUp(5, false, 8, true, BTV_GAMEDATA_BUILD_DIR)) << "run " << run;
+        ZrMatchManager* manager = frame.GetMatchManager();
+        EXPECT_TRUE(manager->IsSetUpDone());
+        EXPECT_TRUE(manager->IsInstanceRunning(0));
+        for (u32 side = 0; side < 2; ++side) {
+            for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {
+                const ZrPlayerEntity* player = manager->GetSidePlayer(0, side, i);
+                ASSERT_NE(player, nullptr) << run << " " << side << " " << i;
+                const ZrVec3 at = player->GetTranslation();
+                char line[160];
+                std::snprintf(line, sizeof(line), "%u %u role %u state %u at %.3f %.3f order %d", side, i,
+                              player->GetRole(), player->GetMatchState(), at.m_fX, at.m_fY,
+                              frame.GetMatch()->GetTeam(side).m_kPlayers[i].Get() == player ? 1 : 0);
+                placed[run].push_back(line);
+            }
+        }
+    }
+    EXPECT_EQ(placed[0], placed[1]);
+}

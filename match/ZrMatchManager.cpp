@@ -70,6 +70,16 @@ bool ZrMatchManager::OnTargetAttach()
     return true;
 }
 
+bool ZrMatchManager::IsSetUpDone() const
+{
+    if (!m_pWorkflow)
+        return true;
+    const u32 state = m_pWorkflow->GetState();
+    // A workflow still new was run inline as it ended.
+    return state == ZrTaskWorkflow::STATE_DONE || state == ZrTaskWorkflow::STATE_CANCELLED ||
+           state == ZrTaskWorkflow::STATE_NEW;
+}
+
 void ZrMatchManager::CancelSetUp()
 {
     if (m_pWorkflow) {
@@ -403,8 +413,10 @@ bool ZrMatchManager::SetUpTeams(ZrMatchSetup* setup, ZrTaskContext* context)
         m_pWorkflow->AddRef();
     ZrTask* activation = AddJobTask(new SetUpJob(this, SetUpJob::ACTIVATE, index, 0));
     context->SetCurrentTask(activation);
+    m_pLastPlacement = nullptr;
     CreateSide(index, 0, *setup, context, activation);
     CreateSide(index, 1, *setup, context, activation);
+    m_pLastPlacement = nullptr;
     context->SetCurrentTask(nullptr);
     // The officials are made at once: their files are small and their entities need no worker.
     CreateOfficials(index);
@@ -465,6 +477,11 @@ void ZrMatchManager::CreateSide(u32 index, u32 side, ZrMatchSetup& setup, ZrTask
             continue;
         if (created)
             place->AddDependency(created);
+        // The placements follow each other in line-up order, home side first: a player's staging place and his
+        // rank in his team count those placed before him, which must not depend on which load ends first.
+        if (m_pLastPlacement)
+            place->AddDependency(m_pLastPlacement);
+        m_pLastPlacement = place;
         if (finish)
             finish->AddDependency(place);
         place->Release();

@@ -90,6 +90,8 @@ public:
     bool PlaceMatchPlayer(ZrPlayerEntity* entity, u32 index, u32 side, bool bench, u32 entry);
     ZrPlayerEntity* GetSidePlayer(u32 index, u32 side, u32 entry) const;
     u32 GetPendingJobCount() const { return u32(m_kJobs.size()); }
+    // No set-up workflow, or the last one has run (or was cancelled).
+    bool IsSetUpDone() const;
     // Once per instance: both sides' squads prepared for the match.
     void PrepareInstance(u32 index);
     // Drops the activity and the flags; the description stays. False when the activity cannot leave its level.
@@ -169,6 +171,8 @@ private:
     ZrRefPtr<ZrTaskContext> m_kTaskContext;
     // The last set-up workflow (counted), cancelled when the manager detaches.
     ZrTaskWorkflow* m_pWorkflow = nullptr;
+    // While a set-up is built: the placement task made last (held by the workflow).
+    ZrTask* m_pLastPlacement = nullptr;
     std::vector<std::unique_ptr<SetUpJob>> m_kJobs;
     MatchInstance m_akInstances[INSTANCE_COUNT];
     ZrMatchKitClash::Choice m_kKitChoice;

@@ -18,6 +18,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrPath.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrVec3.h"
@@ -634,7 +635,14 @@ public:
 
     // The players come from a match description through the match manager and its set-up workflow (run inline:
     // the scheduler is stopped while the frame lives), instead of straight from the player factory.
-    void UseMatchManager(bool byManager) { m_bByManager = byManager; }
+    // On workers: the scheduler runs the workflow, the players' files loading on its workers and the manager's jobs
+    // on this thread, which runs its tasks until the set-up is done (then the scheduler stops, as for the inline
+    // set-up).
+    void UseMatchManager(bool byManager, bool onWorkers = false)
+    {
+        m_bByManager = byManager;
+        m_bOnWorkers = onWorkers;
+    }
     ZrMatchManager* GetMatchManager() const { return m_kManager.Get(); }
     ZrMatchSetup* GetMatchDescription() const { return m_kDescription.Get(); }
 
@@ -785,8 +793,11 @@ private:
         if (!m_kLevel->AttachComponent(m_kSetups.Get()))
             return Fail("the agents' set-ups did not join the level");
         if (ZrTaskScheduler::Get()) {
-            ZrTaskScheduler::Shutdown();
+            if (!m_bOnWorkers)
+                ZrTaskScheduler::Shutdown();
             m_bRestartScheduler = true;
+        } else if (m_bOnWorkers && !ZrTaskScheduler::Start()) {
+            return Fail("the task scheduler could not start");
         }
         if (!ZrPlayerFactory::HasJobLists()) {
             ZrPlayerFactory::CreateJobLists();
@@ -810,6 +821,17 @@ private:
         context->SetRunsInlineWithoutScheduler(true);
         if (!m_kManager->SetUpTeams(m_kDescription.Get(), context.Get()))
             return Fail("the match manager did not set the teams up");
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
+            ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+            // Bounded: a set-up that never finishes fails the frame instead of hanging it.
+            for (u32 i = 0; i < 200000 && !m_kManager->IsSetUpDone(); ++i)
+                if (!scheduler->RunTasks(slot, 5))
+                    ZrSleep(1);
+            scheduler->DestroyJobSlot(slot);
+            ZrTaskScheduler::Shutdown();
+            if (!m_kManager->IsSetUpDone())
+                return Fail("the set-up on the workers did not finish");
+        }
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         for (u32 side = 0; side < 2; ++side) {
             if (m_kMatch->GetTeam(side).m_kPlayers.size() != PLAYERS_PER_SIDE)
@@ -885,6 +907,7 @@ private:
     ZrRefPtr<ZrMatchManager> m_kManager;
     ZrRefPtr<ZrMatchSetup> m_kDescription;
     bool m_bByManager = false;
+    bool m_bOnWorkers = false;
     ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
     ZrRefPtr<ZrRefereeEntity> m_kReferee;
     ZrRefPtr<ZrAssistantRefereeEntity> m_akAssistants[2];
