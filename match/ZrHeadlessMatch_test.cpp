@@ -781,3 +781,21 @@ TEST(HeadlessMatchTest, ASetUpOnTheWorkersGivesTheSamePlayersInTheSamePlacesAsIn
     }
     EXPECT_EQ(placed[0], placed[1]);
 }
+
+// A manager that leaves its screen while the set-up runs cancels the workflow before its jobs are freed: nothing of
+// the set-up runs afterwards, the instance never runs and no player joins the match.
+TEST(HeadlessMatchTest, AManagerLeavingDuringItsSetUpCancelsItBeforeItsJobsAreFreed)
+{
+    ZrHeadlessMatch frame;
+    frame.UseMatchManager(true, true, true);
+    ASSERT_TRUE(frame.SetUp(5, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchManager* manager = frame.GetMatchManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetPendingJobCount(), 0u);
+    EXPECT_TRUE(manager->IsSetUpDone());
+    EXPECT_FALSE(manager->IsInstanceRunning(0));
+    for (u32 side = 0; side < 2; ++side) {
+        EXPECT_TRUE(frame.GetMatch()->GetTeam(side).m_kPlayers.empty()) << side;
+        EXPECT_EQ(manager->GetSidePlayer(0, side, 0), nullptr) << side;
+    }
+}

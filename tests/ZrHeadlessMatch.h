@@ -638,10 +638,13 @@ public:
     // On workers: the scheduler runs the workflow, the players' files loading on its workers and the manager's jobs
     // on this thread, which runs its tasks until the set-up is done (then the scheduler stops, as for the inline
     // set-up).
-    void UseMatchManager(bool byManager, bool onWorkers = false)
+    // Leaving: the manager leaves the level as soon as its set-up is submitted, before a job of it ran; the match
+    // keeps no player then.
+    void UseMatchManager(bool byManager, bool onWorkers = false, bool leaving = false)
     {
         m_bByManager = byManager;
         m_bOnWorkers = onWorkers;
+        m_bLeaving = leaving;
     }
     ZrMatchManager* GetMatchManager() const { return m_kManager.Get(); }
     ZrMatchSetup* GetMatchDescription() const { return m_kDescription.Get(); }
@@ -821,8 +824,20 @@ private:
         context->SetRunsInlineWithoutScheduler(true);
         if (!m_kManager->SetUpTeams(m_kDescription.Get(), context.Get()))
             return Fail("the match manager did not set the teams up");
+        if (m_bLeaving && !m_kLevel->DetachComponent(m_kManager.Get()))
+            return Fail("the match manager could not leave the level");
         if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
             ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+            // What is left of a cancelled set-up runs out (its jobs do nothing): this thread's tasks until none is
+            // runnable twenty times running.
+            for (u32 idle = 0, i = 0; m_bLeaving && idle < 20 && i < 2000; ++i) {
+                if (scheduler->RunTasks(slot, 5)) {
+                    idle = 0;
+                } else {
+                    ++idle;
+                    ZrSleep(1);
+                }
+            }
             // Bounded: a set-up that never finishes fails the frame instead of hanging it.
             for (u32 i = 0; i < 200000 && !m_kManager->IsSetUpDone(); ++i)
                 if (!scheduler->RunTasks(slot, 5))
@@ -833,7 +848,7 @@ private:
                 return Fail("the set-up on the workers did not finish");
         }
         ZrEventsManager::Instance()->DispatchQueuedMessages();
-        for (u32 side = 0; side < 2; ++side) {
+        for (u32 side = 0; side < 2 && !m_bLeaving; ++side) {
             if (m_kMatch->GetTeam(side).m_kPlayers.size() != PLAYERS_PER_SIDE)
                 return Fail("the match manager did not place every player");
             for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i)
@@ -908,6 +923,7 @@ private:
     ZrRefPtr<ZrMatchSetup> m_kDescription;
     bool m_bByManager = false;
     bool m_bOnWorkers = false;
+    bool m_bLeaving = false;
     ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
     ZrRefPtr<ZrRefereeEntity> m_kReferee;
     ZrRefPtr<ZrAssistantRefereeEntity> m_akAssistants[2];
