@@ -2,7 +2,14 @@
 #include "training/ZrTrainingExerciseManager.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "club/settings/ZrClubManagerSettings.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrText.h"
+#include "engine/main/EnAVObject.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
@@ -10,10 +17,19 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 
 namespace
 {
@@ -24,6 +40,43 @@ using Manager = ZrTrainingExerciseManager;
 void BuildManager(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterMethod<Manager, &Manager::OnEndOfDayUpdate>(type, "OnEndOfDayUpdate");
+}
+
+// A sector's "Row=" or "Column=" value: a checked integer (blanks before, a sign, 0x hexadecimal, leading-0 octal)
+// that is not negative and below 256.
+bool ParseSectorValue(const char* text, u8& out)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    u64 magnitude = 0;
+    bool negative = false;
+    if (!ZrParseInteger8(&text, &magnitude, &negative, 0))
+        return false;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (*text != 0 || (negative && magnitude != 0) || magnitude > 255)
+        return false;
+    out = u8(magnitude);
+    return true;
+}
+
+// The row and column of a sector node from its "key=value" texts in their order, the later winning.
+void ReadSectorTexts(const std::vector<ZrString8>& texts, u8& row, u8& column)
+{
+    const ZrLabel8 rowLabel(ZrString8("Row"));
+    const ZrLabel8 columnLabel(ZrString8("Column"));
+    for (const ZrString8& text : texts) {
+        const char* all = text.CStr();
+        const char* equals = std::strchr(all, '=');
+        if (!equals)
+            continue;
+        const ZrLabel8 key(ZrString8(all, u32(equals - all)));
+        u8 value = 0;
+        if (key == rowLabel && ParseSectorValue(equals + 1, value))
+            row = value;
+        else if (key == columnLabel && ParseSectorValue(equals + 1, value))
+            column = value;
+    }
 }
 
 void OnStartOfPlaygroundDayEvent(void* object, const ZrEventMessage&)
@@ -72,6 +125,8 @@ bool ZrTrainingExerciseManager::OnTargetDetach(bool bulk)
 bool ZrTrainingExerciseManager::Initialise()
 {
     LoadExerciseDefinitions();
+    MarkAvailableTypes();
+    BuildAllCategoryGrids();
     ZrTrainingsDataTable* trainings = ZrTrainingsDataTable::GetBound();
     if (trainings && trainings->GetLiveRowCount() == 0) {
         const ZrDbRowRef training = trainings->CreateRow();
@@ -288,4 +343,262 @@ bool ZrTrainingExerciseManager::IsIntensityAdmittedForInjured(u32 intensity, boo
 bool ZrTrainingExerciseManager::LoadEligibilityRules()
 {
     return m_kEligibilityRules.LoadEligibilityRules(ZrPath(g_kTrainingEligibilityRulesPath));
+}
+
+//-----------------------------------------------------------------------------
+// Placement grids
+//-----------------------------------------------------------------------------
+void ZrTrainingExerciseManager::BuildCategoryGrid(u32 category)
+{
+    const char* name = ZrTrainingExercisesDataTypes::GetSectorGroupName(category);
+    ZrLevel* level = GetLevel();
+    if (!name || !level)
+        return;
+    const ZrString8 groupName(name);
+    ZrSceneObject* group = level->FindEntityByName(groupName);
+    for (u32 i = 0; !group && i < level->GetActivities().GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = level->GetActivities().GetMainEntry(i);
+        if (entry.IsLive())
+            if (ZrEntity* entity = static_cast<ZrActivity*>(entry.m_pObject)->FindEntityByName(groupName))
+                group = entity->GetSceneObject();
+    }
+    ZrSceneGraph* graph = group ? group->GetSceneGraph() : nullptr;
+    if (!graph)
+        return;
+    ZrUpdateContext context;
+    context.SetCamera(level->GetActiveCamera());
+    group->Update(context);
+    std::vector<Sector> sectors;
+    if (const ZrCollisionObject* collision = graph->GetCollisionObject(true)) {
+        for (u32 i = 0; i < collision->GetElementCount(); ++i) {
+            const ZrCollisionObject::Element* element = collision->GetElement(i);
+            if (!element || !element->m_pNode)
+                continue;
+            // The element lists its node's texts last first.
+            const std::vector<ZrString8> texts(element->m_kGroups.rbegin(), element->m_kGroups.rend());
+            Sector sector{0, 0, ZrTransform::FromEngine(element->m_pNode->GetWorldTransform())};
+            ReadSectorTexts(texts, sector.m_uRow, sector.m_uColumn);
+            sectors.push_back(sector);
+        }
+    }
+    SetCategoryGrid(category, sectors);
+}
+
+void ZrTrainingExerciseManager::BuildAllCategoryGrids()
+{
+    for (u32 category = 0; category < CATEGORY_COUNT; ++category)
+        BuildCategoryGrid(category);
+}
+
+bool ZrTrainingExerciseManager::SetCategoryGrid(u32 category, const std::vector<Sector>& sectors)
+{
+    if (category >= CATEGORY_COUNT)
+        return false;
+    CategoryRecord& record = m_akCategories[category];
+    record = CategoryRecord();
+    std::map<u8, std::map<u8, ZrTransform>> cells;
+    for (const Sector& sector : sectors)
+        cells[sector.m_uRow][sector.m_uColumn] = sector.m_kTransform;
+    if (cells.empty())
+        return true;
+    const size_t rows = cells.size();
+    const size_t columns = cells.begin()->second.size();
+    bool valid = rows * columns <= 255 && cells.begin()->first == 1 && cells.rbegin()->first == rows;
+    for (const auto& row : cells)
+        valid = valid && row.second.size() == columns && row.second.begin()->first == 1 &&
+                row.second.rbegin()->first == columns;
+    if (!valid) {
+        ZR_LOG_WARNING("%s has no full grid of rows and columns from 1 and at most 255 sectors\n",
+                       ZrTrainingExercisesDataTypes::GetSectorGroupName(category));
+        return false;
+    }
+    record.m_uRows = u8(rows);
+    record.m_uColumns = u8(columns);
+    for (const auto& row : cells)
+        for (const auto& cell : row.second)
+            record.m_kSlots[u8((row.first - 1) * columns + cell.first)].m_kTransform = cell.second;
+    return true;
+}
+
+const ZrTrainingExerciseManager::CategoryRecord* ZrTrainingExerciseManager::GetCategoryRecord(u32 category) const
+{
+    return category < CATEGORY_COUNT ? &m_akCategories[category] : nullptr;
+}
+
+u32 ZrTrainingExerciseManager::GetNumLocationSlots(u32 category) const
+{
+    return category < CATEGORY_COUNT ? u32(m_akCategories[category].m_kSlots.size()) : 0;
+}
+
+const ZrTrainingExerciseManager::SlotRecord* ZrTrainingExerciseManager::GetSlotRecord(u32 category, u8 slot) const
+{
+    if (category >= CATEGORY_COUNT)
+        return nullptr;
+    const auto found = m_akCategories[category].m_kSlots.find(slot);
+    return found == m_akCategories[category].m_kSlots.end() ? nullptr : &found->second;
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::GetTrainingExerciseInSlotLocation(u32 category, u8 slot) const
+{
+    const SlotRecord* record = GetSlotRecord(category, slot);
+    return record ? record->m_pExercise : nullptr;
+}
+
+ZrEnvironmentUpgradeManager* ZrTrainingExerciseManager::FindUpgrades() const
+{
+    return ZrEnvironmentUpgradeManager::FindInLevel(GetLevel());
+}
+
+u8 ZrTrainingExerciseManager::GetCategoryVersion(u32 category) const
+{
+    const u32 building = ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(category);
+    const ZrEnvironmentUpgradeManager* upgrades = FindUpgrades();
+    return upgrades && building != 15 ? upgrades->GetUpgradeVersion(building) : 1;
+}
+
+void ZrTrainingExerciseManager::ComputeSlots(u32 type, u32 level, u32 category, u8 slot, std::vector<u8>& out) const
+{
+    out.clear();
+    const auto location = m_kDefinitions.find(category);
+    const Exercise* definition = location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+    if (!definition || category >= CATEGORY_COUNT)
+        return;
+    const Exercise::LevelDefinition* placement =
+        definition->FindLevelDefinition(GetCategoryVersion(category), level, slot);
+    const CategoryRecord& record = m_akCategories[category];
+    if (!placement || record.m_uRows == 0 || record.m_uColumns == 0)
+        return;
+    const u32 columns = record.m_uColumns;
+    const u32 rowIndex = (u32(slot) - 1) / columns;
+    if (slot == 0 || rowIndex + placement->m_uSlotsHigh > record.m_uRows)
+        return;
+    const u32 column = slot - columns * rowIndex;
+    if (column + placement->m_uSlotsWide - 1 > columns)
+        return;
+    u32 first = slot;
+    for (u32 row = 0; row < placement->m_uSlotsHigh; ++row, first += columns)
+        for (u32 step = 0; step < placement->m_uSlotsWide; ++step)
+            out.push_back(u8(first + step));
+}
+
+void ZrTrainingExerciseManager::PlaceExercise(ZrTrainingExercise& exercise, u32 category, u8 slot)
+{
+    std::vector<u8> slots;
+    ComputeSlots(exercise.GetExerciseType(), exercise.GetExerciseLevel(), category, slot, slots);
+    exercise.SetLocationCategory(category);
+    for (u8 taken : slots) {
+        if (category < CATEGORY_COUNT)
+            if (auto found = m_akCategories[category].m_kSlots.find(taken); found != m_akCategories[category].m_kSlots.end())
+                found->second.m_pExercise = &exercise;
+        exercise.AddLocationSlot(taken);
+    }
+    if (ZrEntity* root = exercise.GetTrainingExerciseEntity())
+        if (const SlotRecord* record = GetSlotRecord(category, slot))
+            root->SetTransform(record->m_kTransform);
+    if (ZrComponent* component = exercise.GetComponent())
+        if (ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(GetLevel()))
+            activity->AttachComponent(component, 0);
+}
+
+void ZrTrainingExerciseManager::UnplaceExercise(ZrTrainingExercise& exercise)
+{
+    const u32 category = exercise.GetLocationCategory();
+    for (u8 slot : exercise.GetLocationSlots()) {
+        if (category >= CATEGORY_COUNT)
+            break;
+        auto found = m_akCategories[category].m_kSlots.find(slot);
+        if (found != m_akCategories[category].m_kSlots.end() && found->second.m_pExercise == &exercise)
+            found->second.m_pExercise = nullptr;
+    }
+    exercise.ClearLocationSlots();
+    exercise.SetLocationCategory(ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE);
+    if (ZrComponent* component = exercise.GetComponent())
+        if (ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(GetLevel()))
+            if (component->GetOwner() == activity)
+                activity->DetachComponent(component);
+}
+
+//-----------------------------------------------------------------------------
+// Availability
+//-----------------------------------------------------------------------------
+void ZrTrainingExerciseManager::MarkAvailableTypes()
+{
+    for (auto& location : m_kDefinitions)
+        for (auto& type : location.second.m_kTypes)
+            if (!type.second.m_bAvailable &&
+                (g_bGameBoolEnvironmentUpgradeAllExercisesAvailable ||
+                 ZrEnvironmentUpgradeManager::HasExerciseRow(type.first, location.first)))
+                type.second.m_bAvailable = true;
+}
+
+bool ZrTrainingExerciseManager::PassesBranchTest(const Exercise& type, u32 category, bool anyLevel, u32 level) const
+{
+    const ZrEnvironmentUpgradeManager* upgrades = FindUpgrades();
+    if (!upgrades)
+        return false;
+    const auto passes = [&](u8 version) {
+        for (u8 branch : upgrades->m_uCurrentUpgradeLevel) {
+            if (branch == 255)
+                continue;
+            if (anyLevel ? type.HasEnvironmentLevel(version, branch) : type.HasEnvironmentLevel(version, level, branch))
+                return true;
+        }
+        return false;
+    };
+    const u32 building = ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(category);
+    if (building != 15 && passes(upgrades->GetUpgradeVersion(building)))
+        return true;
+    return passes(0);
+}
+
+bool ZrTrainingExerciseManager::IsTypeLevelUnlocked(const Exercise& type, u32 category) const
+{
+    return type.m_bAvailable && PassesBranchTest(type, category, true, 0);
+}
+
+bool ZrTrainingExerciseManager::IsExerciseAvailable(u32 category, u32 type, u32 level, bool require) const
+{
+    const auto location = m_kDefinitions.find(category);
+    const Exercise* definition = location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+    if (!definition || (require && !definition->m_bAvailable))
+        return false;
+    return PassesBranchTest(*definition, category, false, level);
+}
+
+bool ZrTrainingExerciseManager::IsTypeUnlocked(u32 category, u32 type) const
+{
+    const auto location = m_kDefinitions.find(category);
+    const Exercise* definition = location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+    return definition && IsTypeLevelUnlocked(*definition, category);
+}
+
+bool ZrTrainingExerciseManager::IsSkillTrainable(u32 skill) const
+{
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    if (!data)
+        return false;
+    for (const auto& location : m_kDefinitions)
+        for (const auto& type : location.second.m_kTypes)
+            if (IsTypeLevelUnlocked(type.second, location.first) && data->ImprovesSkill(type.first, skill))
+                return true;
+    return false;
+}
+
+bool ZrTrainingExerciseManager::IsTrainingBuilding(ZrLabel8 building) const
+{
+    return m_kBuildings.count(building.m_uValue) != 0;
+}
+
+bool ZrTrainingExerciseManager::HasAvailableExercise(ZrLabel8 building) const
+{
+    if (g_bGameBoolEnvironmentUpgradeAllExercisesAvailable)
+        return true;
+    const auto category = m_kBuildings.find(building.m_uValue);
+    const auto location = category == m_kBuildings.end() ? m_kDefinitions.end() : m_kDefinitions.find(category->second);
+    if (location == m_kDefinitions.end())
+        return false;
+    for (const auto& type : location->second.m_kTypes)
+        if (type.second.m_bAvailable)
+            return true;
+    return false;
 }

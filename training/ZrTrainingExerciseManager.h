@@ -2,6 +2,8 @@
 // definitions of every location (a pitch, the gymnasium ...) with their types' available flags, which the club
 // grounds' growth sets, the eligibility rules, and the "CurrentTraining" row of the training database, made with the
 // initial exercise's row at the first set-up; it clears the squad's trained-last-day marks each playground day.
+// Exercises are placed on each location's grid of sectors (the level's sector group entities), and a type is offered
+// by its availability and the level of the club's upgrade branches.
 // Until the exercises are placed, the exercises it answers for are those marked as punishment exercises, and a person
 // is in an exercise only once assigned to it.
 // Exercise roles, in least form until the exercises are placed: the roles added to it by id, each with its role
@@ -11,6 +13,7 @@
 
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrTransform.h"
 #include "training/ZrTrainingExerciseDefinition.h"
 #include "training/ZrTrainingExercisesEligibilityRules.h"
 
@@ -18,7 +21,9 @@
 #include <vector>
 
 class ZrEntity;
+class ZrEnvironmentUpgradeManager;
 class ZrPlayerData;
+class ZrTrainingExercise;
 
 class ZrTrainingExerciseManager : public ZrLevelComponent
 {
@@ -48,6 +53,28 @@ public:
         ExerciseDefinition m_kDefinition;
     };
     static constexpr u32 NO_ROLE = 0;
+    static constexpr u32 CATEGORY_COUNT = 8;
+
+    // One sector of a category's placement grid and the exercise occupying it (not counted; null when free).
+    struct SlotRecord
+    {
+        ZrTransform m_kTransform;
+        ZrTrainingExercise* m_pExercise = nullptr;
+    };
+    // The placement grid of a category: slot (r - 1) * columns + c of the sector in row r, column c (from 1).
+    struct CategoryRecord
+    {
+        u8 m_uRows = 0;
+        u8 m_uColumns = 0;
+        std::map<u8, SlotRecord> m_kSlots;
+    };
+    // A sector node as the level gives it: its row, column (0 when the node has none) and world transform.
+    struct Sector
+    {
+        u8 m_uRow;
+        u8 m_uColumn;
+        ZrTransform m_kTransform;
+    };
 
     ZrTrainingExerciseManager();
     ~ZrTrainingExerciseManager() override;
@@ -59,7 +86,7 @@ public:
     bool OnTargetAttach() override;
     bool OnTargetDetach(bool bulk) override;
     // The club-grounds screen's set-up of the level: reads the definitions (each file's failures are logged by its
-    // reader and what was read is kept), makes the "CurrentTraining" row of a new game (with the initial passing
+    // reader and what was read is kept), marks the available types, builds the placement grids, makes the "CurrentTraining" row of a new game (with the initial passing
     // exercise's row when ZR_GAME_ADD_INITIAL_PASSING_EXERCISE is on) and reads the eligibility rules. Always true.
     bool Initialise();
     // The smallest positive id no TrainingExercises row holds; 1 without the table.
@@ -91,6 +118,37 @@ public:
     u32 GetCategoryOfBuilding(ZrLabel8 building) const;
     // Reads the file named by ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISE_DEFINITIONS_PATH into the definitions.
     bool LoadExerciseDefinitions();
+
+    //--- placement grids and availability
+    // Reads the category's sector group entity of the level into its record; nothing changes without the entity.
+    void BuildCategoryGrid(u32 category);
+    void BuildAllCategoryGrids();
+    // The category's record from its sectors in node order (a later sector of a row and column replaces the
+    // earlier). A grid holding a row or column 0, a hole, or more than 255 slots is refused with one line and the
+    // record keeps 0 rows and 0 columns: its 8-bit slot numbers would collide.
+    bool SetCategoryGrid(u32 category, const std::vector<Sector>& sectors);
+    // Null for a category past the last.
+    const CategoryRecord* GetCategoryRecord(u32 category) const;
+    u32 GetNumLocationSlots(u32 category) const;
+    const SlotRecord* GetSlotRecord(u32 category, u8 slot) const;
+    ZrTrainingExercise* GetTrainingExerciseInSlotLocation(u32 category, u8 slot) const;
+    // The slots an exercise of the type and level placed at the slot occupies, the rectangle whose top-left corner
+    // is the slot; empty when it does not fit or the type has no placement there.
+    void ComputeSlots(u32 type, u32 level, u32 category, u8 slot, std::vector<u8>& out) const;
+    // Occupies the computed slots, moves the exercise's root to the slot's sector and attaches its component to the
+    // level's training activity.
+    void PlaceExercise(ZrTrainingExercise& exercise, u32 category, u8 slot);
+    // Frees its slots (those still in the grid), unplaces it and takes its component out of the activity.
+    void UnplaceExercise(ZrTrainingExercise& exercise);
+    // Marks a type available when its EnvironmentExercise row exists or every exercise is made available; the
+    // flags are only ever set.
+    void MarkAvailableTypes();
+    bool IsExerciseAvailable(u32 category, u32 type, u32 level, bool require) const;
+    bool IsTypeUnlocked(u32 category, u32 type) const;
+    // Some available, unlocked type of a location trains the skill (the training data's improvements).
+    bool IsSkillTrainable(u32 skill) const;
+    bool IsTrainingBuilding(ZrLabel8 building) const;
+    bool HasAvailableExercise(ZrLabel8 building) const;
 
     //--- roles
     // A role replaces an earlier one of the same id; the id 0 is refused.
@@ -149,4 +207,14 @@ private:
     std::vector<ViceRequirement> m_kViceRequirements;
     ZrTrainingExercisesEligibilityRules m_kEligibilityRules;
     bool m_bSubscribed = false;
+    CategoryRecord m_akCategories[CATEGORY_COUNT];
+
+    ZrEnvironmentUpgradeManager* FindUpgrades() const;
+    // The version of the category's building: 1 without upgrades or building.
+    u8 GetCategoryVersion(u32 category) const;
+    // The two passes over the upgrade branches (the building's version, then version 0) of a placement at the level,
+    // or of any level.
+    bool PassesBranchTest(const ZrTrainingExerciseDefinition::TypeDefinition& type, u32 category, bool anyLevel,
+                          u32 level) const;
+    bool IsTypeLevelUnlocked(const ZrTrainingExerciseDefinition::TypeDefinition& type, u32 category) const;
 };

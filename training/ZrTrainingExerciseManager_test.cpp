@@ -2,12 +2,18 @@
 // settings name, and the start of a playground day clears every squad player's trained-last-day mark.
 #include "training/ZrTrainingExerciseManager.h"
 
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingPossessionComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +57,41 @@ protected:
     std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
     ZrRefPtr<ZrTrainingExerciseManager> m_kManager;
 };
+
+using Sectors = std::vector<ZrTrainingExerciseManager::Sector>;
+
+// A full grid of rows x columns, sector (r, c) translated to (c, 0, r).
+Sectors Grid(u8 rows, u8 columns)
+{
+    Sectors sectors;
+    for (u8 r = 1; r <= rows; ++r)
+        for (u8 c = 1; c <= columns; ++c)
+            sectors.push_back({r, c, ZrTransform(ZrMat3::IDENTITY, ZrVec3(f32(c), 0.0f, f32(r)), 1.0f)});
+    return sectors;
+}
+
+// A main-pitch location whose passing exercise is 2 x 2 at the light level, 1 x 1 at medium (version 0, any slot),
+// and whose shots have no placement.
+ZrTrainingExerciseDefinition PitchLocation()
+{
+    ZrTrainingExerciseDefinition location(Types::LOCATION_CATEGORY_MAIN_PITCH, ZrString8("ZR_PITCH"), {});
+    ZrTrainingExerciseDefinition::TypeDefinition passing(Types::EXERCISE_TYPE_PASSING, false);
+    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
+    placement.m_uSlotsWide = 2;
+    placement.m_uSlotsHigh = 2;
+    placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+    passing.AddLevelDefinition(0, Types::EXERCISE_LEVEL_LIGHT, placement);
+    placement.m_uSlotsWide = 1;
+    placement.m_uSlotsHigh = 1;
+    placement.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    placement.m_uEnvironmentLevel = 2;
+    passing.AddLevelDefinition(0, Types::EXERCISE_LEVEL_MEDIUM, placement);
+    location.AddTypeDefinition(Types::EXERCISE_TYPE_PASSING, passing);
+    location.AddTypeDefinition(Types::EXERCISE_TYPE_SHOTS,
+                               ZrTrainingExerciseDefinition::TypeDefinition(Types::EXERCISE_TYPE_SHOTS, false));
+    location.m_kBuildingLabel = ZrLabel8(ZrString8("MainPitch"));
+    return location;
+}
 } // namespace
 
 TEST_F(TrainingExerciseManagerTest, TheSetUpReadsTheDefinitionsAndTheRules)
@@ -140,4 +181,203 @@ TEST_F(TrainingExerciseManagerTest, ANewExerciseIdIsTheSmallestPositiveOneNoRowH
             ZrTrainingExercisesDataTable::SetExerciseId(exercises->CreateRow().m_uRecord, id);
         EXPECT_EQ(ZrTrainingExerciseManager::GetNextExerciseId(), c.m_uNext) << c.m_kIds.size();
     }
+}
+
+TEST_F(TrainingExerciseManagerTest, AnExerciseOccupiesTheRectangleOfItsPlacementWhenItFits)
+{
+    ZrTrainingExerciseManager* manager = Attach(m_kManager);
+    manager->AddDefinition(PitchLocation());
+    const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_TRUE(manager->SetCategoryGrid(pitch, Grid(2, 4)));
+    EXPECT_EQ(manager->GetCategoryRecord(pitch)->m_uRows, 2u);
+    EXPECT_EQ(manager->GetCategoryRecord(pitch)->m_uColumns, 4u);
+    EXPECT_EQ(manager->GetNumLocationSlots(pitch), 8u);
+    ASSERT_NE(manager->GetSlotRecord(pitch, 6), nullptr);
+    EXPECT_EQ(manager->GetSlotRecord(pitch, 6)->m_kTransform.m_vTranslation.m_fX, 2.0f);
+    EXPECT_EQ(manager->GetSlotRecord(pitch, 6)->m_kTransform.m_vTranslation.m_fZ, 2.0f);
+    EXPECT_EQ(manager->GetSlotRecord(pitch, 9), nullptr);
+    const struct
+    {
+        u32 m_uType;
+        u32 m_uLevel;
+        u8 m_uSlot;
+        std::vector<u8> m_kSlots;
+    } cases[] = {
+        {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, 3, {3, 4, 7, 8}},
+        {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, 1, {1, 2, 5, 6}},
+        {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, 4, {}},  // column 4 + 2 - 1 > 4
+        {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, 5, {}},  // row 1 + 2 > 2
+        {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, 8, {8}}, // 1 x 1 at the last slot
+        {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, 9, {}},
+        {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, 0, {}},
+        {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_HARD, 1, {}},    // no placement of the level
+        {Types::EXERCISE_TYPE_SHOTS, Types::EXERCISE_LEVEL_LIGHT, 1, {}},     // no placement at all
+        {Types::EXERCISE_TYPE_SPRINT, Types::EXERCISE_LEVEL_LIGHT, 1, {}},    // not a type of the location
+    };
+    for (const auto& c : cases) {
+        std::vector<u8> slots{99};
+        manager->ComputeSlots(c.m_uType, c.m_uLevel, pitch, c.m_uSlot, slots);
+        EXPECT_EQ(slots, c.m_kSlots) << c.m_uType << " " << c.m_uLevel << " " << u32(c.m_uSlot);
+    }
+    std::vector<u8> slots;
+    manager->ComputeSlots(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, Types::LOCATION_CATEGORY_GYMNASIUM,
+                          1, slots);
+    EXPECT_TRUE(slots.empty());
+}
+
+TEST_F(TrainingExerciseManagerTest, AGridWithARowOrColumnZeroAHoleOrTooManySlotsIsRefused)
+{
+    ZrTrainingExerciseManager* manager = Attach(m_kManager);
+    const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    Sectors rowZero = Grid(2, 2);
+    rowZero[0].m_uRow = 0;
+    Sectors columnZero = Grid(2, 2);
+    columnZero.push_back({1, 0, ZrTransform()});
+    Sectors hole = Grid(3, 2);
+    hole.erase(hole.begin() + 2, hole.begin() + 4); // rows 1 and 3
+    Sectors ragged = Grid(2, 3);
+    ragged.pop_back();
+    const struct
+    {
+        const char* m_pName;
+        Sectors m_kSectors;
+    } cases[] = {{"row 0", rowZero}, {"column 0", columnZero}, {"hole", hole}, {"ragged", ragged},
+                 {"256 slots", Grid(16, 16)}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(manager->SetCategoryGrid(pitch, Grid(1, 2)));
+        const u32 before = ZrTestCountLog(ZrLogger::WARNING, "MainPitchTrainingExerciseSectors has no full grid");
+        EXPECT_FALSE(manager->SetCategoryGrid(pitch, c.m_kSectors)) << c.m_pName;
+        EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "MainPitchTrainingExerciseSectors has no full grid"), before + 1)
+            << c.m_pName;
+        EXPECT_EQ(manager->GetCategoryRecord(pitch)->m_uRows, 0u) << c.m_pName;
+        EXPECT_EQ(manager->GetCategoryRecord(pitch)->m_uColumns, 0u) << c.m_pName;
+        EXPECT_EQ(manager->GetNumLocationSlots(pitch), 0u) << c.m_pName;
+    }
+    // 255 slots still make a grid; a later sector of a row and column replaces the earlier.
+    EXPECT_TRUE(manager->SetCategoryGrid(pitch, Grid(15, 17)));
+    EXPECT_EQ(manager->GetNumLocationSlots(pitch), 255u);
+    Sectors twice = Grid(1, 2);
+    twice.push_back({1, 2, ZrTransform(ZrMat3::IDENTITY, ZrVec3(9.0f, 0.0f, 0.0f), 1.0f)});
+    EXPECT_TRUE(manager->SetCategoryGrid(pitch, twice));
+    EXPECT_EQ(manager->GetNumLocationSlots(pitch), 2u);
+    EXPECT_EQ(manager->GetSlotRecord(pitch, 2)->m_kTransform.m_vTranslation.m_fX, 9.0f);
+    EXPECT_EQ(manager->GetCategoryRecord(8), nullptr);
+    EXPECT_FALSE(manager->SetCategoryGrid(8, Grid(1, 1)));
+}
+
+TEST_F(TrainingExerciseManagerTest, PlacingOccupiesTheSlotsAndAttachesTheComponentToTheTrainingActivity)
+{
+    ZrRefPtr<ZrTrainingActivity> activity(new ZrTrainingActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(activity.Get()));
+    ZrTrainingExerciseManager* manager = Attach(m_kManager);
+    manager->AddDefinition(PitchLocation());
+    const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    // No level entity groups the pitch's sectors: the grid stays empty.
+    manager->BuildAllCategoryGrids();
+    EXPECT_EQ(manager->GetCategoryRecord(pitch)->m_uRows, 0u);
+    EXPECT_EQ(manager->GetNumLocationSlots(pitch), 0u);
+
+    ZrRefPtr<ZrComponent> component(new ZrTrainingPossessionComponent());
+    ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 1,
+                                                                 Types::EXERCISE_LEVEL_LIGHT, nullptr, component.Get()));
+    // Without slots the exercise occupies nothing but is placed and its component joins the activity.
+    manager->PlaceExercise(*exercise, pitch, 3);
+    EXPECT_EQ(exercise->GetLocationCategory(), pitch);
+    EXPECT_EQ(exercise->GetLocationSlot(), ZrTrainingExercise::NO_SLOT);
+    EXPECT_EQ(component->GetOwner(), activity.Get());
+    manager->UnplaceExercise(*exercise);
+    EXPECT_EQ(exercise->GetLocationCategory(), Types::LOCATION_CATEGORY_NONE);
+    EXPECT_EQ(component->GetOwner(), nullptr);
+
+    ASSERT_TRUE(manager->SetCategoryGrid(pitch, Grid(2, 4)));
+    manager->PlaceExercise(*exercise, pitch, 3);
+    EXPECT_EQ(exercise->GetLocationSlots(), (std::vector<u8>{3, 4, 7, 8}));
+    EXPECT_EQ(exercise->GetLocationSlot(), 3u);
+    for (u8 slot = 1; slot <= 8; ++slot)
+        EXPECT_EQ(manager->GetTrainingExerciseInSlotLocation(pitch, slot),
+                  slot == 3 || slot == 4 || slot == 7 || slot == 8 ? exercise.Get() : nullptr)
+            << u32(slot);
+    EXPECT_EQ(manager->GetTrainingExerciseInSlotLocation(pitch, 9), nullptr);
+    manager->UnplaceExercise(*exercise);
+    for (u8 slot = 1; slot <= 8; ++slot)
+        EXPECT_EQ(manager->GetTrainingExerciseInSlotLocation(pitch, slot), nullptr) << u32(slot);
+    EXPECT_TRUE(exercise->GetLocationSlots().empty());
+
+    // Its slots vanish with a rebuilt grid: removing it frees nothing and logs nothing.
+    manager->PlaceExercise(*exercise, pitch, 3);
+    ASSERT_TRUE(manager->SetCategoryGrid(pitch, Grid(1, 3)));
+    const u32 warnings = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    manager->UnplaceExercise(*exercise);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, warnings), "");
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, warnings), "");
+    EXPECT_TRUE(exercise->GetLocationSlots().empty());
+    ASSERT_TRUE(m_kLevel->DetachActivity(activity.Get()));
+}
+
+TEST_F(TrainingExerciseManagerTest, TypesAreAvailableByTheirEnvironmentExerciseRowsOrTheSetting)
+{
+    ZrTrainingExerciseManager* manager = Attach(m_kManager);
+    manager->AddDefinition(PitchLocation());
+    const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    const ZrLabel8 building(ZrString8("MainPitch"));
+    const auto available = [&](u32 type) { return manager->GetDefinition(pitch)->GetTypeDefinition(type)->m_bAvailable; };
+    manager->MarkAvailableTypes();
+    EXPECT_FALSE(available(Types::EXERCISE_TYPE_PASSING));
+    EXPECT_FALSE(manager->HasAvailableExercise(building));
+    ZrEnvironmentExerciseDataTable* rows = ZrEnvironmentExerciseDataTable::GetBound();
+    ASSERT_NE(rows, nullptr);
+    const ZrDbRowRef row = rows->CreateRow();
+    ZrEnvironmentExerciseDataTable::SetExerciseType(row.m_uRecord, u8(Types::EXERCISE_TYPE_PASSING));
+    ZrEnvironmentExerciseDataTable::SetLocationCategory(row.m_uRecord, u8(pitch));
+    manager->MarkAvailableTypes();
+    EXPECT_TRUE(available(Types::EXERCISE_TYPE_PASSING));
+    EXPECT_FALSE(available(Types::EXERCISE_TYPE_SHOTS));
+    // The flags are never cleared.
+    rows->DeleteRow(row);
+    manager->MarkAvailableTypes();
+    EXPECT_TRUE(available(Types::EXERCISE_TYPE_PASSING));
+
+    // The training buildings are those of the definitions (the test's location has no building map entry).
+    EXPECT_FALSE(manager->IsTrainingBuilding(building));
+    EXPECT_FALSE(manager->HasAvailableExercise(building));
+    ZrSettings::SetBool("ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_EXERCISES_AVAILABLE", ZrSettings::RIGHTS_CONFIG, true);
+    EXPECT_TRUE(manager->HasAvailableExercise(building));
+    manager->MarkAvailableTypes();
+    ZrSettings::SetBool("ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_EXERCISES_AVAILABLE", ZrSettings::RIGHTS_CONFIG, false);
+    EXPECT_TRUE(available(Types::EXERCISE_TYPE_SHOTS));
+}
+
+TEST_F(TrainingExerciseManagerTest, ALevelIsOfferedWhenABranchReachesItsEnvironmentLevel)
+{
+    ZrTrainingExerciseManager* manager = Attach(m_kManager);
+    manager->AddDefinition(PitchLocation());
+    const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    const u32 passing = Types::EXERCISE_TYPE_PASSING;
+    // Without the upgrade manager nothing is offered.
+    EXPECT_FALSE(manager->IsExerciseAvailable(pitch, passing, Types::EXERCISE_LEVEL_LIGHT, false));
+    ZrRefPtr<ZrEnvironmentUpgradeManager> upgrades;
+    ZrEnvironmentUpgradeManager* branches = Attach(upgrades);
+    std::fill(std::begin(branches->m_uCurrentUpgradeLevel), std::end(branches->m_uCurrentUpgradeLevel), u8(0));
+    // Light needs environment level 0, medium 2.
+    EXPECT_TRUE(manager->IsExerciseAvailable(pitch, passing, Types::EXERCISE_LEVEL_LIGHT, false));
+    EXPECT_FALSE(manager->IsExerciseAvailable(pitch, passing, Types::EXERCISE_LEVEL_LIGHT, true)); // not available
+    EXPECT_FALSE(manager->IsExerciseAvailable(pitch, passing, Types::EXERCISE_LEVEL_MEDIUM, false));
+    EXPECT_FALSE(manager->IsExerciseAvailable(pitch, passing, Types::EXERCISE_LEVEL_HARD, false));
+    EXPECT_FALSE(manager->IsExerciseAvailable(pitch, Types::EXERCISE_TYPE_SPRINT, Types::EXERCISE_LEVEL_LIGHT, false));
+    branches->m_uCurrentUpgradeLevel[4] = 2;
+    EXPECT_TRUE(manager->IsExerciseAvailable(pitch, passing, Types::EXERCISE_LEVEL_MEDIUM, false));
+    // A branch of 255 takes no part.
+    std::fill(std::begin(branches->m_uCurrentUpgradeLevel), std::end(branches->m_uCurrentUpgradeLevel), u8(255));
+    EXPECT_FALSE(manager->IsExerciseAvailable(pitch, passing, Types::EXERCISE_LEVEL_LIGHT, false));
+    branches->m_uCurrentUpgradeLevel[0] = 0;
+
+    // Unlocked: available and some level reached.
+    EXPECT_FALSE(manager->IsTypeUnlocked(pitch, passing));
+    manager->GetDefinition(pitch)->GetTypeDefinition(passing)->m_bAvailable = true;
+    EXPECT_TRUE(manager->IsTypeUnlocked(pitch, passing));
+    EXPECT_TRUE(manager->IsExerciseAvailable(pitch, passing, Types::EXERCISE_LEVEL_LIGHT, true));
+    manager->GetDefinition(pitch)->GetTypeDefinition(Types::EXERCISE_TYPE_SHOTS)->m_bAvailable = true;
+    EXPECT_FALSE(manager->IsTypeUnlocked(pitch, Types::EXERCISE_TYPE_SHOTS)); // no placement
+    EXPECT_FALSE(manager->IsTypeUnlocked(pitch, Types::EXERCISE_TYPE_SPRINT));
+    ASSERT_TRUE(m_kLevel->DetachComponent(upgrades.Get()));
 }
