@@ -2,6 +2,7 @@
 // settings name, and the start of a playground day clears every squad player's trained-last-day mark.
 #include "training/ZrTrainingExerciseManager.h"
 
+#include "career/managers/ZrSkillsManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -380,4 +382,39 @@ TEST_F(TrainingExerciseManagerTest, ALevelIsOfferedWhenABranchReachesItsEnvironm
     EXPECT_FALSE(manager->IsTypeUnlocked(pitch, Types::EXERCISE_TYPE_SHOTS)); // no placement
     EXPECT_FALSE(manager->IsTypeUnlocked(pitch, Types::EXERCISE_TYPE_SPRINT));
     ASSERT_TRUE(m_kLevel->DetachComponent(upgrades.Get()));
+}
+
+TEST_F(TrainingExerciseManagerTest, TheSkillsManagerOffersTheSkillsOfAvailableUnlockedTypes)
+{
+    m_pFiles->Set(u"TrainingInfo.xml", ReadTrainingFile("TrainingInfo.xml"));
+    const bool created = ZrTrainingExerciseData::Instance() == nullptr;
+    ZrTrainingExerciseData* data = created ? ZrTrainingExerciseData::CreateInstance() : ZrTrainingExerciseData::Instance();
+    ASSERT_TRUE(data->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+    ZrTrainingExerciseManager* manager = Attach(m_kManager);
+    manager->AddDefinition(PitchLocation());
+    ZrRefPtr<ZrEnvironmentUpgradeManager> upgrades;
+    Attach(upgrades);
+    ZrRefPtr<ZrSkillsManager> skillsManager;
+    ZrSkillsManager* skills = Attach(skillsManager);
+    const u32 passing = Types::EXERCISE_TYPE_PASSING;
+    std::vector<u32> trained;
+    for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+        if (data->ImprovesSkill(passing, skill))
+            trained.push_back(skill);
+    ASSERT_FALSE(trained.empty());
+    ASSERT_LT(trained.size(), size_t(ZrSkillsManager::SKILL_COUNT));
+    // Not available yet: nothing is trainable.
+    skills->RefreshTrainableSkills();
+    for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+        EXPECT_FALSE(skills->IsSkillTrainable(skill)) << skill;
+    manager->GetDefinition(Types::LOCATION_CATEGORY_MAIN_PITCH)->GetTypeDefinition(passing)->m_bAvailable = true;
+    skills->RefreshTrainableSkills();
+    for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+        EXPECT_EQ(skills->IsSkillTrainable(skill),
+                  std::find(trained.begin(), trained.end(), skill) != trained.end())
+            << skill;
+    ASSERT_TRUE(m_kLevel->DetachComponent(skillsManager.Get()));
+    ASSERT_TRUE(m_kLevel->DetachComponent(upgrades.Get()));
+    if (created)
+        ZrTrainingExerciseData::DestroyInstance();
 }
