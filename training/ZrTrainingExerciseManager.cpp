@@ -2,6 +2,7 @@
 #include "training/ZrTrainingExerciseManager.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "ai/ZrPathFinderUtility.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
@@ -14,6 +15,7 @@
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -83,6 +85,64 @@ void OnStartOfPlaygroundDayEvent(void* object, const ZrEventMessage&)
 {
     static_cast<Manager*>(object)->OnEndOfDayUpdate();
 }
+
+void OnUpgradedEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<Manager*>(object)->OnEnvironmentObjectUpgraded(message.GetParameter());
+}
+
+void OnPhaseSkipEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<Manager*>(object)->OnPhaseSkip();
+}
+
+void OnNewSeasonEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<Manager*>(object)->OnStartOfNewSeason(message.GetParameter());
+}
+
+// The manager's events in subscription order; the phase skip comes after the playground screen's (subscribed
+// earlier), so the punishment assignments are closed before the instances go.
+const struct
+{
+    ZrEventId* m_pId;
+    void (*m_pHandler)(void*, const ZrEventMessage&);
+} MANAGER_EVENTS[] = {{&g_kEventGameEnvironmentObjectUpgraded, &OnUpgradedEvent},
+                      {&g_kEventGamePhaseSkip, &OnPhaseSkipEvent},
+                      {&g_kEventGameStartOfPlaygroundDay, &OnStartOfPlaygroundDayEvent},
+                      {&g_kEventGameStartOfNewSeason, &OnNewSeasonEvent}};
+
+void PostEvent(ZrEventId* id, ZrRttiVirtualObject* data, i32 priority = 0)
+{
+    ZrEventMessage message(id, data);
+    message.SetPriority(priority);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// The first Trainings row (the current training); none without rows.
+ZrDbRowRef CurrentTraining()
+{
+    const ZrTrainingsDataTable* trainings = ZrTrainingsDataTable::GetBound();
+    for (u32 slot = 0; trainings && slot < trainings->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = trainings->GetRowAt(slot); row.m_uRecord)
+            return row;
+    return ZrDbRowRef{0, 0};
+}
+
+// The TrainingExercises rows of the current training, in table order.
+std::vector<ZrDbRowRef> CurrentExerciseRows()
+{
+    std::vector<ZrDbRowRef> rows;
+    const ZrDbRowRef training = CurrentTraining();
+    const ZrTrainingExercisesDataTable* exercises = ZrTrainingExercisesDataTable::GetBound();
+    for (u32 slot = 0; training.m_uRecord && exercises && slot < exercises->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = exercises->GetRowAt(slot);
+            row.m_uRecord && ZrTrainingExercisesDataTable::GetTraining(row.m_uRecord).m_uRecord == training.m_uRecord)
+            rows.push_back(row);
+    return rows;
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingExerciseManager, "ZrTrainingExerciseManager", ZrLevelComponent,
@@ -105,7 +165,8 @@ bool ZrTrainingExerciseManager::OnTargetAttach()
 {
     const bool attached = ZrLevelComponent::OnTargetAttach();
     if (ZrEventsManager* events = ZrEventsManager::Instance(); events && !m_bSubscribed) {
-        events->Subscribe(&g_kEventGameStartOfPlaygroundDay, ZrEventDelegate{this, &OnStartOfPlaygroundDayEvent});
+        for (const auto& event : MANAGER_EVENTS)
+            events->Subscribe(event.m_pId, ZrEventDelegate{this, event.m_pHandler});
         m_bSubscribed = true;
     }
     return attached;
@@ -115,10 +176,12 @@ bool ZrTrainingExerciseManager::OnTargetDetach(bool bulk)
 {
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (m_bSubscribed && events) {
-        events->Unsubscribe(&g_kEventGameStartOfPlaygroundDay, ZrEventDelegate{this, &OnStartOfPlaygroundDayEvent});
+        for (const auto& event : MANAGER_EVENTS)
+            events->Unsubscribe(event.m_pId, ZrEventDelegate{this, event.m_pHandler});
         events->ApplyPendingSubscriptions();
     }
     m_bSubscribed = false;
+    m_kExercises.clear();
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
@@ -252,6 +315,101 @@ void ZrTrainingExerciseManager::DeleteAllExercises()
 {
     m_uRemovals += u32(m_kAssignments.size());
     m_kAssignments.clear();
+    if (!CurrentTraining().m_uRecord)
+        return;
+    ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound();
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        if (ZrTrainingExercise* exercise = FindExercise(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord))) {
+            RemoveExercise(*exercise);
+            table->DeleteRow(row);
+        }
+    }
+    PostEvent(&g_kEventGameAllTrainingExercisesDeletedAndUnassigned, this);
+}
+
+//-----------------------------------------------------------------------------
+// Placed exercises
+//-----------------------------------------------------------------------------
+ZrTrainingExercise* ZrTrainingExerciseManager::FindExercise(u32 id) const
+{
+    const auto found = m_kExercises.find(id);
+    return found == m_kExercises.end() ? nullptr : found->second.Get();
+}
+
+void ZrTrainingExerciseManager::StoreExercise(ZrTrainingExercise* exercise)
+{
+    if (exercise)
+        m_kExercises[exercise->GetTrainingExerciseId()] = exercise;
+}
+
+void ZrTrainingExerciseManager::DestroyExercise(ZrTrainingExercise& exercise)
+{
+    PostEvent(&g_kEventGameTrainingExerciseDeleted, &exercise);
+    UnplaceExercise(exercise);
+    exercise.ReleaseScene(GetLevel());
+}
+
+void ZrTrainingExerciseManager::RemoveExercise(ZrTrainingExercise& exercise)
+{
+    const auto found = m_kExercises.find(exercise.GetTrainingExerciseId());
+    if (found == m_kExercises.end() || found->second.Get() != &exercise)
+        return;
+    // The map's reference goes last: the exercise lives through its own destruction.
+    const ZrRefPtr<ZrTrainingExercise> keep(&exercise);
+    DestroyExercise(exercise);
+    m_kExercises.erase(exercise.GetTrainingExerciseId());
+}
+
+void ZrTrainingExerciseManager::DeleteExercise(ZrTrainingExercise& exercise)
+{
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        if (ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord) == exercise.GetTrainingExerciseId()) {
+            RemoveExercise(exercise);
+            ZrTrainingExercisesDataTable::GetBound()->DeleteRow(row);
+            return;
+        }
+    }
+}
+
+void ZrTrainingExerciseManager::DeleteExercisesInCategory(u32 category)
+{
+    ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound();
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        if (u32(u8(ZrTrainingExercisesDataTable::GetLocationCategory(row.m_uRecord))) != category)
+            continue;
+        if (ZrTrainingExercise* exercise = FindExercise(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord))) {
+            RemoveExercise(*exercise);
+            table->DeleteRow(row);
+        }
+    }
+}
+
+void ZrTrainingExerciseManager::OnEnvironmentObjectUpgraded(u32 upgradeType)
+{
+    const u32 category = ZrTrainingExercisesDataTypes::GetLocationCategoryOfUpgradeType(upgradeType);
+    if (category >= CATEGORY_COUNT)
+        return;
+    DeleteExercisesInCategory(category);
+    m_akCategories[category] = CategoryRecord();
+    BuildCategoryGrid(category);
+}
+
+void ZrTrainingExerciseManager::OnPhaseSkip()
+{
+    // Destruction may post and release: walk a copy.
+    const std::map<u32, ZrRefPtr<ZrTrainingExercise>> exercises = m_kExercises;
+    for (const auto& exercise : exercises)
+        DestroyExercise(*exercise.second);
+    m_kExercises.clear();
+}
+
+void ZrTrainingExerciseManager::OnStartOfNewSeason(u32 parameter)
+{
+    if (parameter == 0)
+        return;
+    ZrPathFinderUtility::RegisterTaggedObstacles(GetLevel(), false, true);
+    DeleteAllExercises();
+    PostEvent(&g_kEventGameRequestCollisionOnNavmesh, nullptr, 2147483647);
 }
 
 void ZrTrainingExerciseManager::ReleaseAllPlayers()

@@ -104,10 +104,32 @@ public:
     // Takes the person out of its exercise; false when it was in none.
     bool RemovePlayerFromExercise(const ZrEntity* person);
     u32 GetRemovalCount() const { return m_uRemovals; }
-    // The club grounds' erase-all icon: every exercise goes (its caller posts
-    // ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED); the do-what-you-want icon: every player leaves his one.
+    // The club grounds' erase-all icon and a new season: every placed exercise of the current training goes with its
+    // row (rows of exercises not placed stay) and every player leaves his one; posts
+    // ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED unless there is no current training. The
+    // do-what-you-want icon: every player leaves his one.
     void DeleteAllExercises();
     void ReleaseAllPlayers();
+
+    //--- placed exercises
+    // Null for an id the map does not hold.
+    ZrTrainingExercise* FindExercise(u32 id) const;
+    u32 GetExerciseCount() const { return u32(m_kExercises.size()); }
+    // Keeps the exercise under its id, replacing one with the same id (the last step of its creation).
+    void StoreExercise(ZrTrainingExercise* exercise);
+    // Takes the instance out of the world (ZR_GAME_TRAINING_EXERCISE_DELETED first); map and row stay.
+    void DestroyExercise(ZrTrainingExercise& exercise);
+    // Destroys the instance and drops it from the map; nothing when the map does not hold its id.
+    void RemoveExercise(ZrTrainingExercise& exercise);
+    // RemoveExercise and its row of the current training; nothing without the row.
+    void DeleteExercise(ZrTrainingExercise& exercise);
+    // Every placed exercise of the current training in the category, with its row.
+    void DeleteExercisesInCategory(u32 category);
+    // Event handlers: a building upgrade deletes its category's exercises and rebuilds its grid; a phase skip
+    // destroys every instance and keeps the rows; a new season (parameter not 0) deletes every exercise.
+    void OnEnvironmentObjectUpgraded(u32 upgradeType);
+    void OnPhaseSkip();
+    void OnStartOfNewSeason(u32 parameter);
 
     //--- exercise definitions
     // A definition replaces an earlier one of the same category.
@@ -208,6 +230,8 @@ private:
     ZrTrainingExercisesEligibilityRules m_kEligibilityRules;
     bool m_bSubscribed = false;
     CategoryRecord m_akCategories[CATEGORY_COUNT];
+    // By id, so that the walks never depend on addresses.
+    std::map<u32, ZrRefPtr<ZrTrainingExercise>> m_kExercises;
 
     ZrEnvironmentUpgradeManager* FindUpgrades() const;
     // The version of the category's building: 1 without upgrades or building.

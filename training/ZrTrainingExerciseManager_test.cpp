@@ -5,6 +5,9 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrSettings.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "tests/ZrLogCapture.h"
@@ -61,6 +64,44 @@ protected:
 };
 
 using Sectors = std::vector<ZrTrainingExerciseManager::Sector>;
+
+// Counts the messages of the given events (delivered through the events manager).
+struct Heard
+{
+    explicit Heard(std::initializer_list<ZrEventId*> ids) : m_kIds(ids)
+    {
+        for (ZrEventId* id : m_kIds)
+            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{this, &Heard::On});
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+    ~Heard()
+    {
+        for (ZrEventId* id : m_kIds)
+            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{this, &Heard::On});
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+    static void On(void* object, const ZrEventMessage& message)
+    {
+        static_cast<Heard*>(object)->m_kMessages.push_back({message.GetEventId(), message.GetData()});
+    }
+    u32 Count(const ZrEventId* id) const
+    {
+        return u32(std::count_if(m_kMessages.begin(), m_kMessages.end(), [id](const auto& m) { return m.first == id; }));
+    }
+    std::vector<ZrEventId*> m_kIds;
+    std::vector<std::pair<const ZrEventId*, void*>> m_kMessages;
+};
+
+// Delivers an event with its 32-bit parameter.
+void DeliverWith(ZrEventId* id, u32 parameter)
+{
+    ZrEventMessage message(id, nullptr);
+    message.SetParameter(parameter);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->ApplyPendingSubscriptions();
+    events->PostMessage(message);
+    events->DispatchQueuedMessages();
+}
 
 // A full grid of rows x columns, sector (r, c) translated to (c, 0, r).
 Sectors Grid(u8 rows, u8 columns)
@@ -417,4 +458,122 @@ TEST_F(TrainingExerciseManagerTest, TheSkillsManagerOffersTheSkillsOfAvailableUn
     ASSERT_TRUE(m_kLevel->DetachComponent(upgrades.Get()));
     if (created)
         ZrTrainingExerciseData::DestroyInstance();
+}
+
+// Two passing exercises on the main pitch's 2 x 4 grid, at slots 1 and 3; only the first has a row.
+class TrainingExerciseScheduleTest : public TrainingExerciseManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        TrainingExerciseManagerTest::SetUp();
+        ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, false);
+        m_pManager = Attach(m_kManager);
+        m_pManager->Initialise();
+        ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, true);
+        m_pManager->AddDefinition(PitchLocation());
+        ASSERT_TRUE(m_pManager->SetCategoryGrid(PITCH, Grid(2, 4)));
+        for (u32 id : {1u, 2u}) {
+            ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(
+                nullptr, Types::EXERCISE_TYPE_PASSING, id, Types::EXERCISE_LEVEL_LIGHT, nullptr, nullptr));
+            m_pManager->StoreExercise(exercise.Get());
+            m_pManager->PlaceExercise(*exercise, PITCH, id == 1 ? 1 : 3);
+        }
+        ZrTrainingExercisesDataTable* rows = ZrTrainingExercisesDataTable::GetBound();
+        ASSERT_EQ(ZrTrainingsDataTable::GetBound()->GetLiveRowCount(), 1u);
+        m_kRow = rows->CreateRow();
+        ZrTrainingExercisesDataTable::SetTraining(m_kRow.m_uRecord, ZrTrainingsDataTable::GetBound()->GetRowAt(0));
+        ZrTrainingExercisesDataTable::SetExerciseId(m_kRow.m_uRecord, 1);
+        ZrTrainingExercisesDataTable::SetLocationCategory(m_kRow.m_uRecord, i8(PITCH));
+    }
+    static u32 Rows() { return ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount(); }
+
+    static constexpr u32 PITCH = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    ZrTrainingExerciseManager* m_pManager = nullptr;
+    ZrDbRowRef m_kRow{0, 0};
+};
+
+TEST_F(TrainingExerciseScheduleTest, DeletingAnExerciseTakesItsRowAndFreesItsSlotsOnlyWhenItHasARow)
+{
+    Heard heard{&g_kEventGameTrainingExerciseDeleted};
+    ZrRefPtr<ZrTrainingExercise> second(m_pManager->FindExercise(2));
+    ASSERT_TRUE(second);
+    m_pManager->DeleteExercise(*second);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_pManager->FindExercise(2), second.Get()) << "no row: it stays placed";
+    EXPECT_EQ(m_pManager->GetTrainingExerciseInSlotLocation(PITCH, 3), second.Get());
+    EXPECT_EQ(heard.Count(&g_kEventGameTrainingExerciseDeleted), 0u);
+
+    ZrRefPtr<ZrTrainingExercise> first(m_pManager->FindExercise(1));
+    m_pManager->DeleteExercise(*first);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_pManager->FindExercise(1), nullptr);
+    EXPECT_EQ(Rows(), 0u);
+    EXPECT_EQ(m_pManager->GetTrainingExerciseInSlotLocation(PITCH, 1), nullptr);
+    EXPECT_EQ(first->GetLocationCategory(), Types::LOCATION_CATEGORY_NONE);
+    ASSERT_EQ(heard.Count(&g_kEventGameTrainingExerciseDeleted), 1u);
+    EXPECT_EQ(heard.m_kMessages[0].second, static_cast<ZrRttiVirtualObject*>(first.Get()));
+    // Removing an exercise the map does not hold does nothing.
+    m_pManager->RemoveExercise(*first);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(heard.Count(&g_kEventGameTrainingExerciseDeleted), 1u);
+}
+
+TEST_F(TrainingExerciseScheduleTest, APhaseSkipDestroysTheInstancesAndKeepsTheRows)
+{
+    Heard heard{&g_kEventGameTrainingExerciseDeleted};
+    ZrRefPtr<ZrTrainingExercise> first(m_pManager->FindExercise(1));
+    Deliver(&g_kEventGamePhaseSkip);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 0u);
+    EXPECT_EQ(Rows(), 1u);
+    EXPECT_EQ(heard.Count(&g_kEventGameTrainingExerciseDeleted), 2u);
+    for (u8 slot = 1; slot <= 8; ++slot)
+        EXPECT_EQ(m_pManager->GetTrainingExerciseInSlotLocation(PITCH, slot), nullptr) << u32(slot);
+    EXPECT_EQ(first->GetLocationCategory(), Types::LOCATION_CATEGORY_NONE);
+}
+
+TEST_F(TrainingExerciseScheduleTest, AnUpgradeOfThePitchDeletesItsExercisesAndRebuildsItsGrid)
+{
+    // Upgrade types of no training location change nothing.
+    for (u32 type : {0u, 4u, 6u, 8u, 11u, 13u, 14u, 15u}) {
+        DeliverWith(&g_kEventGameEnvironmentObjectUpgraded, type);
+        EXPECT_EQ(m_pManager->GetExerciseCount(), 2u) << type;
+        EXPECT_EQ(m_pManager->GetNumLocationSlots(PITCH), 8u) << type;
+        EXPECT_EQ(Rows(), 1u) << type;
+    }
+    // The gymnasium's upgrade leaves the pitch alone.
+    DeliverWith(&g_kEventGameEnvironmentObjectUpgraded, 2);
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 2u);
+    // The pitch's (type 5): its exercise with a row goes; the level has no sector group, so the grid is empty.
+    DeliverWith(&g_kEventGameEnvironmentObjectUpgraded, 5);
+    EXPECT_EQ(m_pManager->FindExercise(1), nullptr);
+    EXPECT_NE(m_pManager->FindExercise(2), nullptr);
+    EXPECT_EQ(Rows(), 0u);
+    EXPECT_EQ(m_pManager->GetCategoryRecord(PITCH)->m_uRows, 0u);
+    EXPECT_EQ(m_pManager->GetNumLocationSlots(PITCH), 0u);
+}
+
+TEST_F(TrainingExerciseScheduleTest, ANewSeasonDeletesEveryExerciseWithARowAndAsksForTheNavigationCollisions)
+{
+    Heard heard{&g_kEventGameAllTrainingExercisesDeletedAndUnassigned, &g_kEventGameRequestCollisionOnNavmesh};
+    DeliverWith(&g_kEventGameStartOfNewSeason, 0);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 2u);
+    EXPECT_EQ(Rows(), 1u);
+    EXPECT_TRUE(heard.m_kMessages.empty());
+    DeliverWith(&g_kEventGameStartOfNewSeason, 1);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_pManager->FindExercise(1), nullptr);
+    EXPECT_NE(m_pManager->FindExercise(2), nullptr);
+    EXPECT_EQ(Rows(), 0u);
+    // The navigation request, of the highest priority, is delivered first.
+    ASSERT_EQ(heard.m_kMessages.size(), 2u);
+    EXPECT_EQ(heard.m_kMessages[0].first, &g_kEventGameRequestCollisionOnNavmesh);
+    EXPECT_EQ(heard.m_kMessages[0].second, nullptr);
+    EXPECT_EQ(heard.m_kMessages[1].first, &g_kEventGameAllTrainingExercisesDeletedAndUnassigned);
+    EXPECT_EQ(heard.m_kMessages[1].second, static_cast<ZrRttiVirtualObject*>(m_pManager));
+    // Detached, the manager lets its exercises go.
+    ASSERT_TRUE(m_kLevel->DetachComponent(m_kManager.Get()));
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 0u);
 }
