@@ -550,4 +550,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingExerciseDefinition = 0x053D,
     CLASS_INDEX_ZrTrainingExerciseDefinition_TypeDefinition = 0x053E,
     CLASS_INDEX_ZrTrainingExerciseDefinition_LevelDefinition = 0x053F,
+    CLASS_INDEX_ZrTrainingExerciseComponent = 0x0540,
 };

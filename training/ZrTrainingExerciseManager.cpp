@@ -5,6 +5,7 @@
 #include "ai/ZrPathFinderUtility.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
@@ -19,12 +20,15 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrCollisionObject.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -334,6 +338,78 @@ ZrTrainingExercise* ZrTrainingExerciseManager::FindExercise(u32 id) const
 {
     const auto found = m_kExercises.find(id);
     return found == m_kExercises.end() ? nullptr : found->second.Get();
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::CreateExercise(u32 id, u32 type, u32 level, u32 category, u8 slot)
+{
+    const auto location = m_kDefinitions.find(category);
+    const Exercise* definition = location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+    if (!definition)
+        return nullptr;
+    const Exercise::LevelDefinition* placement =
+        definition->FindLevelDefinition(GetCategoryVersion(category), level, slot);
+    ZrLevel* owner = GetLevel();
+    ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(owner);
+    if (!placement || !activity)
+        return nullptr;
+    const ZrPath path(placement->m_strXml);
+    ZrGameStream stream;
+    if (!stream.Load(path, false) || !stream.GetScene()) {
+        ZR_LOG_ERROR("Cannot load %s\n%s\n", ZrToUtf8(path).CStr(), stream.GetLastErrorMessage().CStr());
+        return nullptr;
+    }
+    ZrRefPtr<ZrLinkProvider::Module> module(new ZrScene::SceneModule(stream.GetScene()));
+    if (!owner->AttachModule(module.Get(), nullptr, activity))
+        return nullptr;
+    ZrEntity* root = activity->FindEntityByName(ZrToUtf8(placement->m_strEntity));
+    if (!root)
+        return nullptr;
+    char suffix[16];
+    ZrSnprintf(suffix, sizeof(suffix), "_Id%u", id);
+    root->SetName(ZrToUtf8(placement->m_strEntity) + suffix);
+
+    ZrRefPtr<ZrTrainingExerciseComponent> component;
+    if (const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(definition->m_strClass.CStr()))) {
+        // Checked before anything is made: an object of another class would run as the exercise.
+        if (!ZrRttiClass::IsKindOf(kind, ZrTrainingExerciseComponent::GetStaticRtti())) {
+            ZR_LOG_WARNING("%s is not a training exercise component\n", definition->m_strClass.CStr());
+        } else {
+            void* instance = nullptr;
+            if (kind->Create(&instance) && instance)
+                component = static_cast<ZrTrainingExerciseComponent*>(
+                    ZrRttiClass::Convert(instance, kind, ZrTrainingExerciseComponent::GetStaticRtti()));
+        }
+    }
+    if (component) {
+        component->SetExerciseType(type);
+        component->SetExerciseLevel(level);
+    }
+    ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(module.Get(), type, id, level, root, component.Get()));
+    StoreExercise(exercise.Get());
+    if (component)
+        component->SetTrainingExercise(exercise.Get());
+    return exercise.Get();
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::AddExercise(u32 type, u32 level, u32 category, u8 slot)
+{
+    ZrTrainingExercise* exercise = CreateExercise(NextExerciseId(), type, level, category, slot);
+    if (!exercise)
+        return nullptr;
+    PlaceExercise(*exercise, category, slot);
+    if (ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound()) {
+        const ZrDbRowRef row = table->CreateRow();
+        if (row.m_uRecord) {
+            ZrTrainingExercisesDataTable::SetTraining(row.m_uRecord, CurrentTraining());
+            ZrTrainingExercisesDataTable::SetExerciseId(row.m_uRecord, exercise->GetTrainingExerciseId());
+            ZrTrainingExercisesDataTable::SetExerciseType(row.m_uRecord, i8(type));
+            ZrTrainingExercisesDataTable::SetExerciseLevel(row.m_uRecord, i8(level));
+            ZrTrainingExercisesDataTable::SetLocationCategory(row.m_uRecord, i8(category));
+            ZrTrainingExercisesDataTable::SetLocationSlot(row.m_uRecord, slot);
+        }
+    }
+    PostEvent(&g_kEventGameTrainingExerciseCreated, exercise);
+    return exercise;
 }
 
 void ZrTrainingExerciseManager::StoreExercise(ZrTrainingExercise* exercise)

@@ -112,6 +112,16 @@ public:
     void ReleaseAllPlayers();
 
     //--- placed exercises
+    // The smallest positive id no TrainingExercises row holds (as GetNextExerciseId).
+    static u32 NextExerciseId() { return GetNextExerciseId(); }
+    // Makes the exercise of the type and level for the category and slot from its placement: loads its scene under
+    // the training activity, names its root entity with the id ("<Entity>_Id<id>"), makes the component of the type's
+    // class (only a class of exercise components: any other is refused with one line, never made) and keeps it
+    // under the id. Not placed. Null (the scene failure logged) when any of them is missing.
+    ZrTrainingExercise* CreateExercise(u32 id, u32 type, u32 level, u32 category, u8 slot);
+    // A new exercise for the training screens: a new id, placed at the slot, its row written, and
+    // ZR_GAME_TRAINING_EXERCISE_CREATED posted.
+    ZrTrainingExercise* AddExercise(u32 type, u32 level, u32 category, u8 slot);
     // Null for an id the map does not hold.
     ZrTrainingExercise* FindExercise(u32 id) const;
     u32 GetExerciseCount() const { return u32(m_kExercises.size()); }

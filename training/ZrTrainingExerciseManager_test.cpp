@@ -8,6 +8,8 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "tests/ZrLogCapture.h"
@@ -15,6 +17,7 @@
 #include "tests/ZrTestCareerClub.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingPossessionComponent.h"
@@ -64,6 +67,16 @@ protected:
 };
 
 using Sectors = std::vector<ZrTrainingExerciseManager::Sector>;
+
+// An exercise whose loop does nothing; made by class name.
+class ZrTestExerciseComponent : public ZrTrainingExerciseComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    void Update(ZrUpdateContext&) override {}
+    void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
+    bool AddPlayer(ZrPlayerBaseEntity*, ZrLabel8) override { return true; }
+};
 
 // Counts the messages of the given events (delivered through the events manager).
 struct Heard
@@ -136,6 +149,9 @@ ZrTrainingExerciseDefinition PitchLocation()
     return location;
 }
 } // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestExerciseComponent, "ZrTestExerciseComponent", ZrTrainingExerciseComponent,
+                             RTTI_MODULE_GAME, 0x0541, 6, nullptr)
 
 TEST_F(TrainingExerciseManagerTest, TheSetUpReadsTheDefinitionsAndTheRules)
 {
@@ -576,4 +592,112 @@ TEST_F(TrainingExerciseScheduleTest, ANewSeasonDeletesEveryExerciseWithARowAndAs
     // Detached, the manager lets its exercises go.
     ASSERT_TRUE(m_kLevel->DetachComponent(m_kManager.Get()));
     EXPECT_EQ(m_pManager->GetExerciseCount(), 0u);
+}
+
+// The passing exercise's scene on the main pitch: "PassingScene.xml" with its root "PassingRoot"; its class is the
+// test component unless named otherwise.
+class TrainingExerciseCreationTest : public TrainingExerciseManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        TrainingExerciseManagerTest::SetUp();
+        m_kActivity2 = new ZrTrainingActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity2.Get()));
+        m_pManager = Attach(m_kManager);
+        ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, false);
+        m_pManager->Initialise();
+        ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, true);
+        ASSERT_TRUE(m_pManager->SetCategoryGrid(PITCH, Grid(2, 4)));
+        m_pFiles->Set(u"PassingScene.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<stream><object class="ZrEntity" name="PassingRoot"/></stream>)");
+        Define("ZrTestExerciseComponent", u"PassingScene.xml");
+    }
+    void TearDown() override
+    {
+        m_kManager->OnPhaseSkip();
+        m_kLevel->DetachActivity(m_kActivity2.Get());
+        TrainingExerciseManagerTest::TearDown();
+    }
+    void Define(const char* component, const char16_t* scene)
+    {
+        ZrTrainingExerciseDefinition location = PitchLocation();
+        ZrTrainingExerciseDefinition::TypeDefinition* passing = location.GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+        passing->m_strClass = ZrString8(component);
+        for (auto& version : passing->m_kLevels)
+            for (auto& placement : version.second) {
+                placement.second.m_strXml = ZrString16(scene);
+                placement.second.m_strEntity = ZrString16(u"PassingRoot");
+            }
+        m_pManager->AddDefinition(location);
+    }
+
+    static constexpr u32 PITCH = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    ZrRefPtr<ZrTrainingActivity> m_kActivity2;
+    ZrTrainingExerciseManager* m_pManager = nullptr;
+};
+
+TEST_F(TrainingExerciseCreationTest, AnAddedExerciseHasItsSceneComponentSlotsAndRow)
+{
+    Heard heard{&g_kEventGameTrainingExerciseCreated};
+    ZrTrainingExercise* exercise =
+        m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
+    ASSERT_NE(exercise, nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(heard.Count(&g_kEventGameTrainingExerciseCreated), 1u);
+    EXPECT_EQ(exercise->GetTrainingExerciseId(), 1u);
+    EXPECT_EQ(m_pManager->FindExercise(1), exercise);
+    ASSERT_NE(exercise->GetTrainingExerciseEntity(), nullptr);
+    EXPECT_TRUE(exercise->GetTrainingExerciseEntity()->GetName() == ZrString8("PassingRoot_Id1"));
+    auto* component = ZrRttiKindCast<ZrTrainingExerciseComponent>(exercise->GetComponent());
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetExerciseType(), Types::EXERCISE_TYPE_PASSING);
+    EXPECT_EQ(component->GetExerciseLevel(), Types::EXERCISE_LEVEL_LIGHT);
+    EXPECT_EQ(component->GetTrainingExercise(), exercise);
+    EXPECT_EQ(component->GetOwner(), m_kActivity2.Get());
+    EXPECT_EQ(exercise->GetLocationSlots(), (std::vector<u8>{3, 4, 7, 8}));
+    ZrTrainingExercisesDataTable* rows = ZrTrainingExercisesDataTable::GetBound();
+    ASSERT_EQ(rows->GetLiveRowCount(), 1u);
+    const u32 row = rows->GetRowAt(0).m_uRecord;
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseId(row), 1u);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetLocationSlot(row), 3u);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetLocationCategory(row), i8(PITCH));
+    // The next one gets id 2; deleting the first takes its scene out.
+    ZrTrainingExercise* second =
+        m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, PITCH, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTrainingExerciseId(), 2u);
+    ZrRefPtr<ZrTrainingExercise> first(exercise);
+    m_pManager->DeleteExercise(*first);
+    EXPECT_EQ(first->GetScene(), nullptr);
+    EXPECT_EQ(component->GetOwner(), nullptr);
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 1u);
+}
+
+TEST_F(TrainingExerciseCreationTest, AClassOfNoExerciseIsRefusedAndAMissingSceneMakesNoExercise)
+{
+    // A component class of another kind is never made: the exercise has no component.
+    Define("ZrTrainingActivity", u"PassingScene.xml");
+    const u32 before = ZrTestCountLog(ZrLogger::WARNING, "ZrTrainingActivity is not a training exercise component");
+    ZrTrainingExercise* exercise =
+        m_pManager->CreateExercise(4, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ASSERT_NE(exercise, nullptr);
+    EXPECT_EQ(exercise->GetComponent(), nullptr);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "ZrTrainingActivity is not a training exercise component"),
+              before + 1);
+    EXPECT_EQ(exercise->GetLocationCategory(), Types::LOCATION_CATEGORY_NONE) << "created, not placed";
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount(), 0u);
+
+    Define("ZrTestExerciseComponent", u"Missing.xml");
+    const u32 errors = ZrTestCountLog(ZrLogger::ERROR, "Cannot load Missing.xml");
+    EXPECT_EQ(m_pManager->CreateExercise(5, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1),
+              nullptr);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Cannot load Missing.xml"), errors + 1);
+    EXPECT_EQ(m_pManager->FindExercise(5), nullptr);
+    // No placement of the level, no type, no location: nothing.
+    EXPECT_EQ(m_pManager->CreateExercise(6, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_HARD, PITCH, 1), nullptr);
+    EXPECT_EQ(m_pManager->CreateExercise(6, Types::EXERCISE_TYPE_SPRINT, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1), nullptr);
+    EXPECT_EQ(m_pManager->CreateExercise(6, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT,
+                                         Types::LOCATION_CATEGORY_GYMNASIUM, 1),
+              nullptr);
 }
