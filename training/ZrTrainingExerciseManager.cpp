@@ -218,8 +218,35 @@ bool ZrTrainingExerciseManager::Initialise()
             }
         }
     }
+    RestoreExercises();
     LoadEligibilityRules();
     return true;
+}
+
+void ZrTrainingExerciseManager::RestoreExercises()
+{
+    const ZrTrainingsDataTable* trainings = ZrTrainingsDataTable::GetBound();
+    const ZrTrainingExercisesDataTable* rows = ZrTrainingExercisesDataTable::GetBound();
+    u32 current = 0;
+    for (u32 slot = 0; trainings && !current && slot < trainings->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = trainings->GetRowAt(slot);
+            row.m_uRecord && ZrTrainingsDataTable::GetName(row.m_uRecord) == u"CurrentTraining")
+            current = row.m_uRecord;
+    for (u32 slot = 0; current && rows && slot < rows->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = rows->GetRowAt(slot);
+        if (!row.m_uRecord || ZrTrainingExercisesDataTable::GetTraining(row.m_uRecord).m_uRecord != current)
+            continue;
+        const u32 id = ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord);
+        const u32 category = u8(ZrTrainingExercisesDataTable::GetLocationCategory(row.m_uRecord));
+        const u8 at = u8(ZrTrainingExercisesDataTable::GetLocationSlot(row.m_uRecord));
+        ZrTrainingExercise* exercise =
+            CreateExercise(id, u8(ZrTrainingExercisesDataTable::GetExerciseType(row.m_uRecord)),
+                           u8(ZrTrainingExercisesDataTable::GetExerciseLevel(row.m_uRecord)), category, at);
+        if (exercise)
+            PlaceExercise(*exercise, category, at);
+        else // The row stays for a later set-up (a building may define it by then).
+            ZR_LOG_WARNING("Training exercise %u cannot be made; its row is kept\n", id);
+    }
 }
 
 u32 ZrTrainingExerciseManager::GetNextExerciseId()

@@ -86,9 +86,14 @@ public:
     bool OnTargetAttach() override;
     bool OnTargetDetach(bool bulk) override;
     // The club-grounds screen's set-up of the level: reads the definitions (each file's failures are logged by its
-    // reader and what was read is kept), marks the available types, builds the placement grids, makes the "CurrentTraining" row of a new game (with the initial passing
-    // exercise's row when ZR_GAME_ADD_INITIAL_PASSING_EXERCISE is on) and reads the eligibility rules. Always true.
+    // reader and what was read is kept), marks the available types, builds the placement grids, makes the
+    // "CurrentTraining" row of a new game (with the initial passing exercise's row when
+    // ZR_GAME_ADD_INITIAL_PASSING_EXERCISE is on), restores the current training's exercises from their rows and
+    // reads the eligibility rules. Always true.
     bool Initialise();
+    // Makes and places the exercise of every TrainingExercises row of the "CurrentTraining" row; a row whose
+    // exercise cannot be made stays, with one line.
+    void RestoreExercises();
     // The smallest positive id no TrainingExercises row holds; 1 without the table.
     static u32 GetNextExerciseId();
     // Every player of the user's squad, in squad order, has not trained the last day (iHasTrainLastDay 0); the start

@@ -701,3 +701,32 @@ TEST_F(TrainingExerciseCreationTest, AClassOfNoExerciseIsRefusedAndAMissingScene
                                          Types::LOCATION_CATEGORY_GYMNASIUM, 1),
               nullptr);
 }
+
+TEST_F(TrainingExerciseCreationTest, TheSetUpRestoresTheExercisesOfTheCurrentTrainingAndKeepsTheRowsItCannotMake)
+{
+    ZrTrainingExercise* first = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
+    ZrTrainingExercise* second =
+        m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, PITCH, 1);
+    ASSERT_TRUE(first && second);
+    // A row of a type the pitch does not define.
+    ZrTrainingExercisesDataTable* rows = ZrTrainingExercisesDataTable::GetBound();
+    const ZrDbRowRef odd = rows->CreateRow();
+    ZrTrainingExercisesDataTable::SetTraining(odd.m_uRecord, ZrTrainingsDataTable::GetBound()->GetRowAt(0));
+    ZrTrainingExercisesDataTable::SetExerciseId(odd.m_uRecord, 7);
+    ZrTrainingExercisesDataTable::SetExerciseType(odd.m_uRecord, i8(Types::EXERCISE_TYPE_SPRINT));
+    ZrTrainingExercisesDataTable::SetLocationCategory(odd.m_uRecord, i8(PITCH));
+    Deliver(&g_kEventGamePhaseSkip);
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 0u);
+    EXPECT_EQ(rows->GetLiveRowCount(), 3u);
+
+    // The set-up's restore.
+    const u32 before = ZrTestCountLog(ZrLogger::WARNING, "Training exercise 7 cannot be made; its row is kept");
+    m_pManager->RestoreExercises();
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "Training exercise 7 cannot be made; its row is kept"), before + 1);
+    ASSERT_EQ(m_pManager->GetExerciseCount(), 2u);
+    EXPECT_EQ(m_pManager->FindExercise(1)->GetLocationSlots(), (std::vector<u8>{3, 4, 7, 8}));
+    EXPECT_EQ(m_pManager->FindExercise(2)->GetLocationSlots(), (std::vector<u8>{1}));
+    EXPECT_EQ(m_pManager->FindExercise(2)->GetExerciseLevel(), Types::EXERCISE_LEVEL_MEDIUM);
+    EXPECT_EQ(m_pManager->GetTrainingExerciseInSlotLocation(PITCH, 4), m_pManager->FindExercise(1));
+    EXPECT_EQ(rows->GetLiveRowCount(), 3u);
+}
