@@ -30,6 +30,7 @@
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
@@ -45,6 +46,13 @@ using Manager = ZrTrainingExerciseManager;
 
 void BuildManager(ZrRttiGenericClass* type)
 {
+    // In the order of the manager's script table; the assignment methods come with the assignments.
+    ZrRttiRegisterMethod<Manager, &Manager::GetNumLocationSlots>(type, "GetNumLocationSlots");
+    ZrRttiRegisterMethod<Manager, &Manager::GetDefinition>(type, "GetTrainingExerciseDefinition");
+    ZrRttiRegisterMethod<Manager, &Manager::FindTrainingExerciseRoleBasedOnHotSpot>(
+        type, "FindTrainingExerciseRoleBasedOnHotSpot");
+    ZrRttiRegisterMethod<Manager, &Manager::GetTrainingExerciseInSlotLocation>(type,
+                                                                               "GetTrainingExerciseInSlotLocation");
     ZrRttiRegisterMethod<Manager, &Manager::OnEndOfDayUpdate>(type, "OnEndOfDayUpdate");
 }
 
@@ -437,6 +445,16 @@ ZrTrainingExercise* ZrTrainingExerciseManager::AddExercise(u32 type, u32 level, 
     }
     PostEvent(&g_kEventGameTrainingExerciseCreated, exercise);
     return exercise;
+}
+
+const ZrTrainingExerciseRole* ZrTrainingExerciseManager::FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const
+{
+    if (!hotSpot)
+        return nullptr;
+    for (const auto& exercise : m_kExercises)
+        if (const ZrTrainingExerciseRole* role = exercise.second->FindRoleOfHotSpot(hotSpot))
+            return role;
+    return nullptr;
 }
 
 void ZrTrainingExerciseManager::StoreExercise(ZrTrainingExercise* exercise)

@@ -24,6 +24,7 @@ class ZrEntity;
 class ZrEnvironmentUpgradeManager;
 class ZrPlayerData;
 class ZrTrainingExercise;
+class ZrTrainingExerciseRole;
 
 class ZrTrainingExerciseManager : public ZrLevelComponent
 {
@@ -117,6 +118,8 @@ public:
     void ReleaseAllPlayers();
 
     //--- placed exercises
+    // The first role, over the placed exercises by id, whose hot spot is the entity; null for none or a null entity.
+    const ZrTrainingExerciseRole* FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const;
     // The smallest positive id no TrainingExercises row holds (as GetNextExerciseId).
     static u32 NextExerciseId() { return GetNextExerciseId(); }
     // Makes the exercise of the type and level for the category and slot from its placement: loads its scene under

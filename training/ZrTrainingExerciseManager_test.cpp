@@ -2,6 +2,7 @@
 // settings name, and the start of a playground day clears every squad player's trained-last-day mark.
 #include "training/ZrTrainingExerciseManager.h"
 
+#include "app/ZrEntity.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrSettings.h"
@@ -729,4 +730,20 @@ TEST_F(TrainingExerciseCreationTest, TheSetUpRestoresTheExercisesOfTheCurrentTra
     EXPECT_EQ(m_pManager->FindExercise(2)->GetExerciseLevel(), Types::EXERCISE_LEVEL_MEDIUM);
     EXPECT_EQ(m_pManager->GetTrainingExerciseInSlotLocation(PITCH, 4), m_pManager->FindExercise(1));
     EXPECT_EQ(rows->GetLiveRowCount(), 3u);
+}
+
+TEST_F(TrainingExerciseScheduleTest, ScriptsReachTheGridsAndTheHotSpotsThroughTheManagersMethods)
+{
+    ZrRttiGenericClass* type = ZrTrainingExerciseManager::GetStaticRtti();
+    const char* const methods[] = {"GetNumLocationSlots", "GetTrainingExerciseDefinition",
+                                   "FindTrainingExerciseRoleBasedOnHotSpot", "GetTrainingExerciseInSlotLocation",
+                                   "OnEndOfDayUpdate"};
+    ASSERT_EQ(type->m_uMethodCount, std::size(methods));
+    for (u32 i = 0; i < std::size(methods); ++i)
+        EXPECT_STREQ(type->m_pMethods[i].m_pName, methods[i]);
+    EXPECT_EQ(m_pManager->GetNumLocationSlots(PITCH), 8u);
+    EXPECT_EQ(m_pManager->GetNumLocationSlots(8), 0u);
+    EXPECT_EQ(m_pManager->FindTrainingExerciseRoleBasedOnHotSpot(nullptr), nullptr);
+    ZrRefPtr<ZrEntity> stranger(new ZrEntity());
+    EXPECT_EQ(m_pManager->FindTrainingExerciseRoleBasedOnHotSpot(stranger.Get()), nullptr);
 }
