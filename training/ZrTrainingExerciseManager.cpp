@@ -24,8 +24,10 @@
 #include "scene/ZrCollisionObject.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
+#include "training/ZrExerciseRootTransformHandler.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -399,6 +401,10 @@ ZrTrainingExercise* ZrTrainingExerciseManager::CreateExercise(u32 id, u32 type, 
     ZrEntity* root = activity->FindEntityByName(ZrToUtf8(placement->m_strEntity));
     if (!root)
         return nullptr;
+    if (ZrSceneGraphNode* node = root->GetSceneGraphRoot()) {
+        const ZrRefPtr<ZrExerciseRootTransformHandler> handler(new ZrExerciseRootTransformHandler(root));
+        node->AddTransformHandler(handler.Get(), true);
+    }
     char suffix[16];
     ZrSnprintf(suffix, sizeof(suffix), "_Id%u", id);
     root->SetName(ZrToUtf8(placement->m_strEntity) + suffix);
