@@ -15,6 +15,8 @@
 #include "data/ZrDataTables.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
@@ -603,6 +605,9 @@ protected:
     void SetUp() override
     {
         TrainingExerciseManagerTest::SetUp();
+        // Scenes with scene objects need the engine's memory and scene classes.
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
         m_kActivity2 = new ZrTrainingActivity();
         ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity2.Get()));
         m_pManager = Attach(m_kManager);
@@ -746,4 +751,31 @@ TEST_F(TrainingExerciseScheduleTest, ScriptsReachTheGridsAndTheHotSpotsThroughTh
     EXPECT_EQ(m_pManager->FindTrainingExerciseRoleBasedOnHotSpot(nullptr), nullptr);
     ZrRefPtr<ZrEntity> stranger(new ZrEntity());
     EXPECT_EQ(m_pManager->FindTrainingExerciseRoleBasedOnHotSpot(stranger.Get()), nullptr);
+}
+
+TEST_F(TrainingExerciseCreationTest, AScenesHotSpotsGiveTheExerciseItsRoles)
+{
+    m_pFiles->Set(u"Roles.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<stream>
+  <object class="ZrEntity" name="TrainingExerciseHotSpot01" tag="Role=Attack"><translation value="1 0 0"/><scene_object class="ZrSceneObject"/></object>
+  <object class="ZrEntity" name="TrainingExerciseHotSpot02" tag="Role=Defend"><translation value="-1 0 0"/><scene_object class="ZrSceneObject"/></object>
+  <object class="ZrEntity" name="TrainingExerciseStartPosition"><scene_object class="ZrSceneObject"/></object>
+  <object class="ZrEntity" name="PassingRoot"><scene_object class="ZrSceneObject"/>
+    <attachment id="TrainingExerciseHotSpot01"/><attachment id="TrainingExerciseHotSpot02"/><attachment id="TrainingExerciseStartPosition"/>
+  </object>
+</stream>)");
+    Define("ZrTestExerciseComponent", u"Roles.xml");
+    ZrTrainingExercise* exercise =
+        m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
+    ASSERT_NE(exercise, nullptr);
+    EXPECT_EQ(exercise->GetRoleCount(), 2u);
+    const ZrTrainingExerciseRole* attack = exercise->FindRole(ZrLabel8("Attack"));
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(m_pManager->FindTrainingExerciseRoleBasedOnHotSpot(attack->GetHotSpot()), attack);
+    // Placed at slot 3, the root stands on its sector and the hot spots keep their offsets.
+    ZrEntity* root = exercise->GetTrainingExerciseEntity();
+    EXPECT_NEAR(root->GetTransform().m_vTranslation.m_fX, 3.0f, 1e-4f);
+    EXPECT_NEAR(root->GetTransform().m_vTranslation.m_fZ, 1.0f, 1e-4f);
+    EXPECT_NEAR(attack->GetHotSpot()->GetTransform().m_vTranslation.m_fX, 4.0f, 1e-4f);
+    EXPECT_NEAR(attack->GetHotSpot()->GetTransform().m_vTranslation.m_fZ, 1.0f, 1e-4f);
 }
