@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -267,9 +268,18 @@ TEST_F(TrainingDefinitionsFileTest, TheManagerReadsTheShippedFilesAndTheyHoldTog
             for (u32 level = 0; level < (type.m_bPunishment ? 1u : 3u); ++level)
                 EXPECT_GT(type.m_kLevels.at(0).count(level), 0u) << type.m_strName.CStr() << " " << level;
             for (const auto& version : type.m_kLevels)
-                for (const auto& placement : version.second)
+                for (const auto& placement : version.second) {
                     EXPECT_TRUE(ZrPath::StaysBelowItsFolder(placement.second.m_strXml) &&
                                 !placement.second.m_strEntity.IsEmpty());
+                    // The scene exists and its root, the entity nothing in it is attached to, is the placement's.
+                    std::string file = ZrToUtf8(placement.second.m_strXml).CStr();
+                    std::replace(file.begin(), file.end(), '\\', '/');
+                    const std::string scene = ReadGameFile(("/" + file).c_str());
+                    const std::string entity = ZrToUtf8(placement.second.m_strEntity).CStr();
+                    EXPECT_NE(scene.find("<object class=\"ZrEntity\" name=\"" + entity + "\""), std::string::npos)
+                        << file << " " << entity;
+                    EXPECT_EQ(scene.find("<attachment id=\"" + entity + "\""), std::string::npos) << file;
+                }
         }
     }
 

@@ -779,3 +779,29 @@ TEST_F(TrainingExerciseCreationTest, AScenesHotSpotsGiveTheExerciseItsRoles)
     EXPECT_NEAR(attack->GetHotSpot()->GetTransform().m_vTranslation.m_fX, 4.0f, 1e-4f);
     EXPECT_NEAR(attack->GetHotSpot()->GetTransform().m_vTranslation.m_fZ, 1.0f, 1e-4f);
 }
+
+TEST_F(TrainingExerciseCreationTest, TheShippedScenesMakeTheirExercisesWithTheirRoles)
+{
+    m_pFiles->Set(u"Passing.xml", ReadTrainingFile("Scenes/Passing.xml"));
+    m_pFiles->Set(u"CornerKick.xml", ReadTrainingFile("Scenes/CornerKick.xml"));
+    ASSERT_TRUE(m_pManager->LoadExerciseDefinitions());
+    ZrTrainingExercise* passing =
+        m_pManager->CreateExercise(1, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ASSERT_NE(passing, nullptr);
+    EXPECT_TRUE(passing->GetTrainingExerciseEntity()->GetName() == ZrString8("PassingExercise_Id1"));
+    EXPECT_EQ(passing->GetRoleCount(), 1u);
+    EXPECT_NE(passing->FindRole(ZrLabel8()), nullptr);
+    // The component class the definitions name is not built yet: no component, nothing else made.
+    EXPECT_EQ(passing->GetComponent(), nullptr);
+    ZrTrainingExercise* corners = m_pManager->CreateExercise(2, Types::EXERCISE_TYPE_CORNER_KICK,
+                                                             Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
+    ASSERT_NE(corners, nullptr);
+    EXPECT_EQ(corners->GetRoleCount(), 4u);
+    for (const char* role : {"Taker", "AttackCornerKick", "Defend", "Goalkeeping"})
+        EXPECT_NE(corners->FindRole(ZrLabel8(role)), nullptr) << role;
+    // A second passing exercise finds its own root.
+    ZrTrainingExercise* again =
+        m_pManager->CreateExercise(3, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->GetTrainingExerciseEntity()->GetName() == ZrString8("PassingExercise_Id3"));
+}
