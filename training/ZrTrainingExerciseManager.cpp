@@ -435,22 +435,76 @@ ZrTrainingExercise* ZrTrainingExerciseManager::CreateExercise(u32 id, u32 type, 
 ZrTrainingExercise* ZrTrainingExerciseManager::AddExercise(u32 type, u32 level, u32 category, u8 slot)
 {
     ZrTrainingExercise* exercise = CreateExercise(NextExerciseId(), type, level, category, slot);
-    if (!exercise)
-        return nullptr;
-    PlaceExercise(*exercise, category, slot);
+    if (exercise)
+        AddToSchedule(*exercise, type, level, category, slot);
+    return exercise;
+}
+
+void ZrTrainingExerciseManager::AddToSchedule(ZrTrainingExercise& exercise, u32 type, u32 level, u32 category, u8 slot)
+{
+    PlaceExercise(exercise, category, slot);
     if (ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound()) {
         const ZrDbRowRef row = table->CreateRow();
         if (row.m_uRecord) {
             ZrTrainingExercisesDataTable::SetTraining(row.m_uRecord, CurrentTraining());
-            ZrTrainingExercisesDataTable::SetExerciseId(row.m_uRecord, exercise->GetTrainingExerciseId());
+            ZrTrainingExercisesDataTable::SetExerciseId(row.m_uRecord, exercise.GetTrainingExerciseId());
             ZrTrainingExercisesDataTable::SetExerciseType(row.m_uRecord, i8(type));
             ZrTrainingExercisesDataTable::SetExerciseLevel(row.m_uRecord, i8(level));
             ZrTrainingExercisesDataTable::SetLocationCategory(row.m_uRecord, i8(category));
             ZrTrainingExercisesDataTable::SetLocationSlot(row.m_uRecord, slot);
         }
     }
-    PostEvent(&g_kEventGameTrainingExerciseCreated, exercise);
-    return exercise;
+    PostEvent(&g_kEventGameTrainingExerciseCreated, &exercise);
+}
+
+const ZrTrainingExerciseManager::Exercise* ZrTrainingExerciseManager::FindType(u32 category, u32 type) const
+{
+    const auto location = m_kDefinitions.find(category);
+    return location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+}
+
+bool ZrTrainingExerciseManager::LevelDefinitionExists(u32 category, u32 type, u32 level, u8 slot) const
+{
+    const Exercise* definition = FindType(category, type);
+    return definition && definition->FindLevelDefinition(u8(level + 1), level, slot);
+}
+
+u8 ZrTrainingExerciseManager::SlotForNewLevel(u32 category, u8 slot, u32 type, u32 oldLevel, u32 newLevel) const
+{
+    const Exercise* definition = FindType(category, type);
+    const Exercise::LevelDefinition* placement =
+        definition ? definition->GetLevelDefinition(u8(oldLevel + 1), oldLevel, slot) : nullptr;
+    if (!placement || placement->m_uSide == ZrTrainingExercisesDataTypes::SIDE_NONE)
+        return slot;
+    const u8 side = definition->GetSlotForSide(u8(newLevel + 1), newLevel, placement->m_uSide);
+    return side != ZrTrainingExerciseDefinition::NO_SLOT ? side : slot;
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::ChangeExerciseLevel(ZrTrainingExercise& exercise, u32 type, u32 level)
+{
+    if (level == exercise.GetExerciseLevel())
+        return nullptr;
+    const u32 category = exercise.GetLocationCategory();
+    const u8 slot = u8(exercise.GetLocationSlot());
+    const u8 newSlot = SlotForNewLevel(category, slot, type, exercise.GetExerciseLevel(), level);
+    if (!LevelDefinitionExists(category, type, level, newSlot))
+        return nullptr;
+    // Those the new footprint covers (the old exercise among them when it overlaps), by first slot.
+    std::vector<u8> slots;
+    ComputeSlots(type, level, category, newSlot, slots);
+    std::vector<ZrRefPtr<ZrTrainingExercise>> covered;
+    for (u8 taken : slots)
+        if (ZrTrainingExercise* occupant = GetTrainingExerciseInSlotLocation(category, taken))
+            if (std::none_of(covered.begin(), covered.end(), [occupant](const auto& e) { return e.Get() == occupant; }))
+                covered.push_back(occupant);
+    // Made before anything goes: a level whose scene cannot be made keeps the old exercise, its row and its players.
+    ZrRefPtr<ZrTrainingExercise> made(CreateExercise(NextExerciseId(), type, level, category, newSlot));
+    if (!made)
+        return nullptr;
+    for (const ZrRefPtr<ZrTrainingExercise>& old : covered)
+        DeleteExercise(*old);
+    AddToSchedule(*made, type, level, category, newSlot);
+    return made.Get();
 }
 
 const ZrTrainingExerciseRole* ZrTrainingExerciseManager::FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const

@@ -130,6 +130,14 @@ public:
     // A new exercise for the training screens: a new id, placed at the slot, its row written, and
     // ZR_GAME_TRAINING_EXERCISE_CREATED posted.
     ZrTrainingExercise* AddExercise(u32 type, u32 level, u32 category, u8 slot);
+    // The level has a placement at the slot (looked up at version level + 1, with the fall-backs).
+    bool LevelDefinitionExists(u32 category, u32 type, u32 level, u8 slot) const;
+    // The slot a changed exercise starts at: the new level's first slot on the old placement's side, else the slot.
+    u8 SlotForNewLevel(u32 category, u8 slot, u32 type, u32 oldLevel, u32 newLevel) const;
+    // The training screens' level change: a new exercise of the level replaces the old one and those its footprint
+    // covers. The new one is made first, so that when it cannot be, the old one stays whole with its row; null then,
+    // and for the same level or a level without a placement.
+    ZrTrainingExercise* ChangeExerciseLevel(ZrTrainingExercise& exercise, u32 type, u32 level);
     // Null for an id the map does not hold.
     ZrTrainingExercise* FindExercise(u32 id) const;
     u32 GetExerciseCount() const { return u32(m_kExercises.size()); }
@@ -259,4 +267,7 @@ private:
     bool PassesBranchTest(const ZrTrainingExerciseDefinition::TypeDefinition& type, u32 category, bool anyLevel,
                           u32 level) const;
     bool IsTypeLevelUnlocked(const ZrTrainingExerciseDefinition::TypeDefinition& type, u32 category) const;
+    const ZrTrainingExerciseDefinition::TypeDefinition* FindType(u32 category, u32 type) const;
+    // Places a made exercise, writes its row and announces it.
+    void AddToSchedule(ZrTrainingExercise& exercise, u32 type, u32 level, u32 category, u8 slot);
 };

@@ -805,3 +805,42 @@ TEST_F(TrainingExerciseCreationTest, TheShippedScenesMakeTheirExercisesWithTheir
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->GetTrainingExerciseEntity()->GetName() == ZrString8("PassingExercise_Id3"));
 }
+
+TEST_F(TrainingExerciseCreationTest, ALevelChangeReplacesTheExerciseOnlyOnceTheNewOneIsMade)
+{
+    ZrTrainingExercisesDataTable* rows = ZrTrainingExercisesDataTable::GetBound();
+    ZrRefPtr<ZrTrainingExercise> old(
+        m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 3));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(m_pManager->ChangeExerciseLevel(*old, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT), nullptr);
+    EXPECT_EQ(m_pManager->ChangeExerciseLevel(*old, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_HARD), nullptr)
+        << "no placement of the level";
+    EXPECT_TRUE(m_pManager->LevelDefinitionExists(PITCH, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, 3));
+    EXPECT_EQ(m_pManager->SlotForNewLevel(PITCH, 3, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT,
+                                          Types::EXERCISE_LEVEL_MEDIUM),
+              3u);
+
+    // The new level's scene cannot be made: the old exercise stays whole, with its slots and its row.
+    Define("ZrTestExerciseComponent", u"Missing.xml");
+    EXPECT_EQ(m_pManager->ChangeExerciseLevel(*old, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM), nullptr);
+    EXPECT_EQ(m_pManager->FindExercise(1), old.Get());
+    EXPECT_EQ(old->GetLocationSlots(), (std::vector<u8>{3, 4, 7, 8}));
+    EXPECT_EQ(rows->GetLiveRowCount(), 1u);
+    EXPECT_NE(old->GetScene(), nullptr);
+
+    Define("ZrTestExerciseComponent", u"PassingScene.xml");
+    ZrTrainingExercise* changed =
+        m_pManager->ChangeExerciseLevel(*old, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->GetTrainingExerciseId(), 2u);
+    EXPECT_EQ(changed->GetExerciseLevel(), Types::EXERCISE_LEVEL_MEDIUM);
+    EXPECT_EQ(changed->GetLocationSlots(), (std::vector<u8>{3}));
+    EXPECT_EQ(m_pManager->FindExercise(1), nullptr);
+    EXPECT_EQ(old->GetScene(), nullptr);
+    EXPECT_EQ(m_pManager->GetTrainingExerciseInSlotLocation(PITCH, 4), nullptr);
+    EXPECT_EQ(m_pManager->GetTrainingExerciseInSlotLocation(PITCH, 3), changed);
+    ASSERT_EQ(rows->GetLiveRowCount(), 1u);
+    const u32 row = rows->GetRowAt(0).m_uRecord ? rows->GetRowAt(0).m_uRecord : rows->GetRowAt(1).m_uRecord;
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseId(row), 2u);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseLevel(row), i8(Types::EXERCISE_LEVEL_MEDIUM));
+}
