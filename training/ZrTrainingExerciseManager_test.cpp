@@ -82,23 +82,23 @@ public:
 };
 
 // Counts the messages of the given events (delivered through the events manager).
-struct Heard
+struct HeardEvents
 {
-    explicit Heard(std::initializer_list<ZrEventId*> ids) : m_kIds(ids)
+    explicit HeardEvents(std::initializer_list<ZrEventId*> ids) : m_kIds(ids)
     {
         for (ZrEventId* id : m_kIds)
-            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{this, &Heard::On});
+            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{this, &HeardEvents::On});
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
     }
-    ~Heard()
+    ~HeardEvents()
     {
         for (ZrEventId* id : m_kIds)
-            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{this, &Heard::On});
+            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{this, &HeardEvents::On});
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
     }
     static void On(void* object, const ZrEventMessage& message)
     {
-        static_cast<Heard*>(object)->m_kMessages.push_back({message.GetEventId(), message.GetData()});
+        static_cast<HeardEvents*>(object)->m_kMessages.push_back({message.GetEventId(), message.GetData()});
     }
     u32 Count(const ZrEventId* id) const
     {
@@ -514,7 +514,7 @@ protected:
 
 TEST_F(TrainingExerciseScheduleTest, DeletingAnExerciseTakesItsRowAndFreesItsSlotsOnlyWhenItHasARow)
 {
-    Heard heard{&g_kEventGameTrainingExerciseDeleted};
+    HeardEvents heard{&g_kEventGameTrainingExerciseDeleted};
     ZrRefPtr<ZrTrainingExercise> second(m_pManager->FindExercise(2));
     ASSERT_TRUE(second);
     m_pManager->DeleteExercise(*second);
@@ -540,7 +540,7 @@ TEST_F(TrainingExerciseScheduleTest, DeletingAnExerciseTakesItsRowAndFreesItsSlo
 
 TEST_F(TrainingExerciseScheduleTest, APhaseSkipDestroysTheInstancesAndKeepsTheRows)
 {
-    Heard heard{&g_kEventGameTrainingExerciseDeleted};
+    HeardEvents heard{&g_kEventGameTrainingExerciseDeleted};
     ZrRefPtr<ZrTrainingExercise> first(m_pManager->FindExercise(1));
     Deliver(&g_kEventGamePhaseSkip);
     ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -575,7 +575,7 @@ TEST_F(TrainingExerciseScheduleTest, AnUpgradeOfThePitchDeletesItsExercisesAndRe
 
 TEST_F(TrainingExerciseScheduleTest, ANewSeasonDeletesEveryExerciseWithARowAndAsksForTheNavigationCollisions)
 {
-    Heard heard{&g_kEventGameAllTrainingExercisesDeletedAndUnassigned, &g_kEventGameRequestCollisionOnNavmesh};
+    HeardEvents heard{&g_kEventGameAllTrainingExercisesDeletedAndUnassigned, &g_kEventGameRequestCollisionOnNavmesh};
     DeliverWith(&g_kEventGameStartOfNewSeason, 0);
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(m_pManager->GetExerciseCount(), 2u);
@@ -645,7 +645,7 @@ protected:
 
 TEST_F(TrainingExerciseCreationTest, AnAddedExerciseHasItsSceneComponentSlotsAndRow)
 {
-    Heard heard{&g_kEventGameTrainingExerciseCreated};
+    HeardEvents heard{&g_kEventGameTrainingExerciseCreated};
     ZrTrainingExercise* exercise =
         m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
     ASSERT_NE(exercise, nullptr);
