@@ -552,4 +552,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingExerciseDefinition = 0x053D,
     CLASS_INDEX_ZrTrainingExerciseDefinition_TypeDefinition = 0x053E,
     CLASS_INDEX_ZrTrainingExerciseDefinition_LevelDefinition = 0x053F,
+    CLASS_INDEX_ZrTrainingExerciseComponent = 0x0540,
+    // 0x0541: the training tests' exercise component.
+    CLASS_INDEX_ZrExerciseRootTransformHandler = 0x0542,
 };
