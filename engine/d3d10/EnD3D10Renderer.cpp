@@ -819,42 +819,70 @@ EnPixelData* EnD3D10Renderer::TakeScreenShot(const EnRectU* area, const EnRender
     const u32 width = right - left, height = bottom - top;
     if (!width || !height)
         return nullptr;
-    ID3D10Texture2D* source = data->GetTexture();
+    EnPixelData* pixels = new EnPixelData(width, height, *data->GetPixelFormat(), 1, 1);
+    if (!ReadTexture(data->GetTexture(), left, top, width, height, pixels->GetPixels(),
+                     width * pixels->GetBytesPerPixel())) {
+        delete pixels;
+        return nullptr;
+    }
+    return pixels;
+}
+
+bool EnD3D10Renderer::ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out,
+                                  u32 rowBytes)
+{
+    D3D10_TEXTURE2D_DESC desc{};
+    texture->GetDesc(&desc);
+    ID3D10Texture2D* source = texture;
     ID3D10Texture2D* resolved = nullptr;
     if (!IsSingleSample(desc.SampleDesc)) {
         D3D10_TEXTURE2D_DESC single = desc;
         single.SampleDesc = {1, 0};
         single.BindFlags = 0;
         if (FAILED(m_pDevice->CreateTexture2D(&single, nullptr, &resolved)) || !resolved)
-            return nullptr;
+            return false;
         m_pDevice->ResolveSubresource(resolved, 0, source, 0, desc.Format);
         source = resolved;
     }
     D3D10_TEXTURE2D_DESC stagingDesc{width, height, 1, desc.ArraySize, desc.Format, {1, 0}, D3D10_USAGE_STAGING, 0,
                                      D3D10_CPU_ACCESS_READ, 0};
     ID3D10Texture2D* staging = nullptr;
-    EnPixelData* pixels = nullptr;
+    bool read = false;
     if (SUCCEEDED(m_pDevice->CreateTexture2D(&stagingDesc, nullptr, &staging)) && staging) {
         if (width != desc.Width || height != desc.Height) {
-            const D3D10_BOX box{left, top, 0, right, bottom, 1};
+            const D3D10_BOX box{left, top, 0, left + width, top + height, 1};
             m_pDevice->CopySubresourceRegion(staging, 0, 0, 0, 0, source, 0, &box);
         } else {
             m_pDevice->CopyResource(staging, source);
         }
         D3D10_MAPPED_TEXTURE2D mapped{};
         if (SUCCEEDED(staging->Map(0, D3D10_MAP_READ, 0, &mapped))) {
-            pixels = new EnPixelData(width, height, *data->GetPixelFormat(), 1, 1);
-            const u32 rowBytes = width * pixels->GetBytesPerPixel();
             for (u32 y = 0; y < height; ++y)
-                std::memcpy(pixels->GetPixels() + size_t(y) * rowBytes,
-                            static_cast<const u8*>(mapped.pData) + size_t(y) * mapped.RowPitch, rowBytes);
+                std::memcpy(out + size_t(y) * rowBytes, static_cast<const u8*>(mapped.pData) + size_t(y) * mapped.RowPitch,
+                            rowBytes);
             staging->Unmap(0);
+            read = true;
         }
         staging->Release();
     }
     if (resolved)
         resolved->Release();
-    return pixels;
+    return read;
+}
+
+bool EnD3D10Renderer::ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out)
+{
+    const EnD3D102DBufferData* data = EnD3D102DBufferData::Of(texture);
+    if (!m_pDevice || !data || !data->GetTexture() || !data->GetPixelFormat())
+        return false;
+    D3D10_TEXTURE2D_DESC desc{};
+    data->GetTexture()->GetDesc(&desc);
+    const u32 bytes = data->GetPixelFormat()->m_uBitsPerPixel / 8u;
+    // The bakes read 32-bit colour targets only.
+    if (bytes != 4)
+        return false;
+    out.resize(size_t(desc.Width) * desc.Height * bytes);
+    return ReadTexture(data->GetTexture(), 0, 0, desc.Width, desc.Height, out.data(), desc.Width * bytes);
 }
 
 bool EnD3D10Renderer::FastCopy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, u32 destX, u32 destY)

@@ -133,6 +133,8 @@ public:
     bool PurgeTexture(EnTexture* texture) override;
     bool PurgeAllTextures(bool purgeLocked) override;
     EnPixelData* TakeScreenShot(const EnRectU* area, const EnRenderTargetGroup* group) override;
+    // A 32-bit buffer's rows, top first, through a staging texture.
+    bool ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out) override;
     bool FastCopy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, u32 destX, u32 destY) override;
     bool Copy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, const EnRectU* destRect,
               u32 filter) override;
@@ -179,6 +181,8 @@ private:
     void SetViewport(const EnRectF& rectangle);
     void AddToPresentList(En2DBuffer* buffer);
     static void Identity(f32 matrix[4][4]);
+    // The area's rows (rowBytes each) into out through a staging texture, resolving a multisampled one first.
+    bool ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out, u32 rowBytes);
     // The mesh's shader and binding, else the error shader (made at the first need) with a binding for this draw.
     EnShader* GetMeshShader(EnMesh* pkMesh, EnPointer<EnD3D10MeshMaterialBinding>& spBinding);
 

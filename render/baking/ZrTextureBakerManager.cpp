@@ -7,6 +7,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderer.h"
 #include "render/baking/ZrTextureBaker.h"
+#include "render/baking/ZrTextureBakerManagerDx10.h"
 #include "render/baking/ZrTextureBakerManagerDx9.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
@@ -98,7 +99,7 @@ void ZrTextureBakerManager::Create()
     if (kind == RENDERER_DX9)
         s_pInstance = new ZrTextureBakerManagerDx9();
     else if (kind == RENDERER_DX10)
-        ZR_LOG_ERROR("ZrTextureBakerManager: the Direct3D 10 renderer is not available\n");
+        s_pInstance = new ZrTextureBakerManagerDx10();
 }
 
 void ZrTextureBakerManager::Destroy()

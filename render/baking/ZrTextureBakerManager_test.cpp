@@ -1,7 +1,8 @@
 // ZrTextureBakerManager tests: the level arithmetic, layered bakes drawn level by level on the OpenGL device (texels
 // checked after DXT decoding), the border in every level, the same bakes on the recording device (its target binds,
-// draws and read-backs recorded), the cube-map export, and no manager under a Direct3D 10 renderer.
+// draws and read-backs recorded), the cube-map export, and the Direct3D 10 manager under a Direct3D 10 renderer.
 #include "render/baking/ZrTextureBakerManager.h"
+#include "render/baking/ZrTextureBakerManagerDx10.h"
 
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDdsImageFileReader.h"
@@ -15,6 +16,7 @@
 #include "render/ZrSceneBaker.h"
 #include "render/baking/ZrTextureBaker.h"
 #include "render/baking/ZrTextureUtils.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrBakeDeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@
 
 namespace
 {
-// A renderer of the Direct3D 10 kind, which this program does not build.
+// A renderer of the Direct3D 10 kind without its device.
 class Direct3D10KindRenderer : public EnRecordingRenderer
 {
 public:
@@ -213,15 +215,28 @@ TEST_F(ZrTextureBakerManagerTest, ACubeMapExportIsADxt1CubeTheReaderTakes)
     EXPECT_FALSE(ZrTextureBakerManager::Get()->ExportRenderedCubemap(nullptr, ZrPath(u"none.dds")));
 }
 
-// Under a renderer of the Direct3D 10 kind no bake manager is made (one line) and bakes draw no pictures.
-TEST_F(ZrTextureBakerManagerTest, UnderADirect3D10RendererNoManagerIsMade)
+// Under a renderer of the Direct3D 10 kind its manager is made: the cube-map export warns and fails, and textures
+// read back through the running renderer (one of the wrong size, or none, reads nothing).
+TEST_F(ZrTextureBakerManagerTest, UnderADirect3D10RendererItsManagerIsMadeAndDoesNotExportCubeMaps)
 {
     ZrTestStartSceneFramework();
     ZrTextureBakerManager::Destroy();
     EnPointer<EnRecordingRenderer> renderer(new Direct3D10KindRenderer());
     ASSERT_EQ(EnRenderer::GetRenderer(), renderer.Get());
     ZrTextureBakerManager::Create();
-    EXPECT_EQ(ZrTextureBakerManager::Get(), nullptr);
-    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "ZrTextureBakerManager: the Direct3D 10 renderer is not available\n"), 1);
+    ZrTextureBakerManager* manager = ZrTextureBakerManager::Get();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(ZrRttiKindCast<ZrTextureBakerManagerDx10>(manager), nullptr);
+    EnPointer<EnRenderedCubeMap> cube(EnRenderedCubeMap::Create(16, renderer));
+    EXPECT_FALSE(manager->ExportRenderedCubemap(cube, ZrPath(u"probe.dds")));
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "ZrTextureBakerManagerDx10::ExportRenderedCubemap not implemented yet\n"),
+              1);
+    EnPointer<EnPixelData> pixels(new EnPixelData(16, 16, EnPixelFormat::RGBA32, 1, 1));
+    EnPointer<EnRenderedTexture> texture(EnRenderedTexture::Create(16, 16, renderer));
+    EXPECT_TRUE(manager->ReadRenderedTexture(texture, pixels));
+    EnPointer<EnRenderedTexture> wide(EnRenderedTexture::Create(32, 16, renderer));
+    EXPECT_FALSE(manager->ReadRenderedTexture(wide, pixels));
+    EXPECT_FALSE(manager->ReadRenderedTexture(nullptr, pixels));
     EXPECT_FALSE(ZrSceneBaker::DrawsPictures());
+    ZrTextureBakerManager::Destroy();
 }
