@@ -6,6 +6,7 @@
 #include "engine/d3d10/EnD3D10DeviceState.h"
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/main/EnCamera.h"
 
@@ -406,10 +407,9 @@ bool ZrBakingCanvasDx10::DrawPrimitives(u32 kind, u32 primitives, u32 vertexCoun
     EnD3D10DeviceState* state = m_pkRenderer->GetDeviceState();
     if (state) {
         state->SetConstantBuffers(EnD3D10DeviceState::STAGE_VERTEX, 0, 1, &m_pkConstants);
-        // Texture data of this renderer holds no shader-resource views yet: a texture binds as none.
-        (void)texture;
-        ID3D10ShaderResourceView* none = nullptr;
-        state->SetShaderResources(EnD3D10DeviceState::STAGE_PIXEL, 0, 1, &none);
+        // Rendered textures sample through their views; others hold none yet and bind as none.
+        ID3D10ShaderResourceView* view = EnD3D10RenderedTextureData::ViewOf(texture);
+        state->SetShaderResources(EnD3D10DeviceState::STAGE_PIXEL, 0, 1, &view);
     }
     const UINT offset = 0;
     device->IASetInputLayout(v.m_pkLayout);

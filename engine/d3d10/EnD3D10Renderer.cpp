@@ -10,7 +10,9 @@
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10ShaderFactory.h"
+#include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderedTexture.h"
 #include "engine/main/EnPixelFormat.h"
 
 #include <algorithm>
@@ -929,7 +931,14 @@ bool EnD3D10Renderer::SetMipmapSkipLevel(u16 skip)
 bool EnD3D10Renderer::PurgeTexture(EnTexture*) { return true; }
 bool EnD3D10Renderer::PurgeAllTextures(bool) { return true; }
 bool EnD3D10Renderer::CreateSourceTextureRendererData(EnSourceTexture*) { return false; }
-bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture*, u32) { return false; }
+bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32)
+{
+    if (!texture)
+        return false;
+    if (texture->GetRendererData())
+        return true;
+    return EnD3D10RenderedTextureData::Create(texture, this) != nullptr;
+}
 bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap*) { return false; }
 bool EnD3D10Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) { return false; }
 bool EnD3D10Renderer::CreateDynamicTextureRendererData(EnDynamicTexture*) { return false; }

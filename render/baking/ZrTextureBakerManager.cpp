@@ -168,6 +168,9 @@ bool ZrTextureBakerManager::DrawLevel(ZrTextureBaker* baker, u32 level)
     const u32 w = (ew >> level) ? (ew >> level) : 1, h = (eh >> level) ? (eh >> level) : 1;
     if (!renderer->BeginUsingRenderTargetGroup(m_kGroups[index], EnRenderer::CLEAR_ALL))
         return false;
+    // The whole target as the viewport: Direct3D 10 keeps the last one across targets (Direct3D 9 resets it).
+    const EnRectF whole{0.0f, 1.0f, 1.0f, 0.0f};
+    renderer->SetScreenSpaceCameraData(&whole);
     ZrBakingCanvas::ClearError(canvas);
     canvas->SetCamera(nullptr);
     canvas->SetDepthMode(2);

@@ -5,12 +5,14 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderer.h"
+#include "engine/main/EnPixelFormat.h"
 #include "render/ZrBakingOptions.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -25,7 +27,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTextureBakerManagerDx10, "ZrTextureBakerManagerDx
                              RTTI_MODULE_ENGINE, CLASS_INDEX_ZrTextureBakerManagerDx10, ZR_RTTI_FLAGS_NEVER_CREATED,
                              nullptr)
 
-bool ZrTextureBakerManagerDx10::ReadBuffer(En2DBuffer* buffer, u8* dst, u32 width, u32 height)
+bool ZrTextureBakerManagerDx10::ReadBuffer(En2DBuffer* buffer, u8* dst, u32 width, u32 height,
+                                           const EnPixelFormat& format)
 {
     EnRenderer* renderer = EnRenderer::GetRenderer();
     if (!renderer || !buffer || !dst || buffer->GetWidth() < width || buffer->GetHeight() < height)
@@ -36,6 +39,13 @@ bool ZrTextureBakerManagerDx10::ReadBuffer(En2DBuffer* buffer, u8* dst, u32 widt
         return false;
     for (u32 y = 0; y < height; ++y)
         std::memcpy(dst + size_t(y) * width * 4, bytes.data() + size_t(y) * stride, size_t(width) * 4);
+    // Direct3D 10 targets hold red first; the bakes' pixel data may want blue first.
+    const En2DBuffer::RendererData* data = buffer->GetRendererData();
+    const EnPixelFormat* source = data ? data->GetPixelFormat() : nullptr;
+    if (source && source->GetMask(EnPixelFormat::COMP_RED) != format.GetMask(EnPixelFormat::COMP_RED) &&
+        source->GetMask(EnPixelFormat::COMP_RED) == format.GetMask(EnPixelFormat::COMP_BLUE))
+        for (size_t i = 0; i < size_t(width) * height; ++i)
+            std::swap(dst[i * 4], dst[i * 4 + 2]);
     return true;
 }
 
@@ -49,7 +59,7 @@ bool ZrTextureBakerManagerDx10::ReadLevel(EnRenderedTexture* target, EnPixelData
     if (!IsPowerOfTwoSide(w) || !IsPowerOfTwoSide(h) || w > ZrBakingOptions::GetMaxWidth() ||
         h > ZrBakingOptions::GetMaxHeight())
         return false;
-    return ReadBuffer(target->GetBuffer(), out->GetPixels(level, 0), w, h);
+    return ReadBuffer(target->GetBuffer(), out->GetPixels(level, 0), w, h, out->GetPixelFormat());
 }
 
 bool ZrTextureBakerManagerDx10::ReadRenderedTexture(EnRenderedTexture* texture, EnPixelData* out)
@@ -61,11 +71,13 @@ bool ZrTextureBakerManagerDx10::ReadRenderedTexture(EnRenderedTexture* texture, 
         if (out->GetNumFaces() != 6)
             return false;
         for (u32 face = 0; face < 6; ++face)
-            if (!ReadBuffer(cube->GetFaceBuffer(face), out->GetPixels(0, face), out->GetWidth(0), out->GetHeight(0)))
+            if (!ReadBuffer(cube->GetFaceBuffer(face), out->GetPixels(0, face), out->GetWidth(0), out->GetHeight(0),
+                            out->GetPixelFormat()))
                 return false;
         return true;
     }
-    return ReadBuffer(texture->GetBuffer(), out->GetPixels(0, 0), out->GetWidth(0), out->GetHeight(0));
+    return ReadBuffer(texture->GetBuffer(), out->GetPixels(0, 0), out->GetWidth(0), out->GetHeight(0),
+                      out->GetPixelFormat());
 }
 
 bool ZrTextureBakerManagerDx10::ExportRenderedCubemap(EnRenderedCubeMap*, const ZrPath&)

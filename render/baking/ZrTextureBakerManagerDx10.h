@@ -17,6 +17,7 @@ public:
     bool ExportRenderedCubemap(EnRenderedCubeMap* cube, const ZrPath& path) override;
     bool ReadLevel(EnRenderedTexture* target, EnPixelData* out, u32 level) override;
 
-    // The buffer's top-left width x height of 4-byte pixels into dst; false when it is smaller or cannot be read.
-    static bool ReadBuffer(En2DBuffer* buffer, u8* dst, u32 width, u32 height);
+    // The buffer's top-left width x height of 4-byte pixels into dst in the format's channel order; false when it
+    // is smaller or cannot be read.
+    static bool ReadBuffer(En2DBuffer* buffer, u8* dst, u32 width, u32 height, const EnPixelFormat& format);
 };

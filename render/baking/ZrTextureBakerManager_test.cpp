@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -155,6 +156,50 @@ TEST_F(ZrTextureBakerManagerTest, ABorderIsInTheOutermostPixelsOfEveryLevel)
     ASSERT_TRUE(baked);
     EXPECT_EQ(Texel(baked, 0, 0, 0, 3), 0);
     EXPECT_EQ(Texel(baked, 0, 15, 15, 1), 0);
+}
+
+// A bordered 256 x 128 bake over an opaque background yields its 9 levels on Direct3D 10 as on Direct3D 9, each
+// within 1/255 but the last: the first level's border green, its inside the background, and the halved levels
+// alike. The 1 x 1 level samples the 2 x 1 level's whole target (its unused row too) and differs between the two.
+TEST_F(ZrTextureBakerManagerTest, ABakeOnDirect3D10ReadsBackAsTheDirect3D9Bake)
+{
+    const auto bake = [] {
+        ZrRefPtr<ZrTextureBaker> baker(new ZrTextureBaker);
+        baker->SetSize(256, 128);
+        baker->SetFormat(ZrBakingOptions::FORMAT_RGBA);
+        baker->SetBackgroundColor(0.2f, 0.4f, 0.6f, 1.0f);
+        baker->SetBorderColor(0, 1, 0, 1);
+        return ZrTextureBakerManager::Get()->BakeToPixelData(baker.Get());
+    };
+    if (!Start(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    EnPointer<EnPixelData> dx9 = bake();
+    ASSERT_TRUE(dx9);
+    Stop();
+    ASSERT_TRUE(Start(true, ZrRendererConfig::RENDERER_TYPE_DX10));
+    ASSERT_EQ(EnRenderer::RENDERER_ID_D3D10, EnRenderer::GetRenderer()->GetRendererID());
+    EnPointer<EnPixelData> dx10 = bake();
+    ASSERT_TRUE(dx10);
+    ASSERT_EQ(9u, dx10->GetNumMipmapLevels());
+    ASSERT_EQ(9u, dx9->GetNumMipmapLevels());
+    EXPECT_EQ(Texel(dx10, 0, 0, 0, 1), 255);
+    EXPECT_EQ(Texel(dx10, 0, 0, 0, 0), 0);
+    EXPECT_NEAR(Texel(dx10, 0, 128, 64, 0), 51, 1);
+    EXPECT_NEAR(Texel(dx10, 0, 128, 64, 1), 102, 1);
+    EXPECT_NEAR(Texel(dx10, 0, 128, 64, 2), 153, 1);
+    for (u32 level = 0; level < 9; ++level) {
+        ASSERT_EQ(dx9->GetWidth(level), dx10->GetWidth(level));
+        ASSERT_EQ(dx9->GetHeight(level), dx10->GetHeight(level));
+        const u32 w = dx10->GetWidth(level), h = dx10->GetHeight(level);
+        u32 worst = 0;
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < w; ++x)
+                for (u32 c = 0; c < 4; ++c) {
+                    const i32 d = i32(Texel(dx9, level, x, y, c)) - i32(Texel(dx10, level, x, y, c));
+                    worst = std::max(worst, u32(d < 0 ? -d : d));
+                }
+        EXPECT_LE(worst, level == 8 ? 255u : 1u) << "level " << level;
+    }
 }
 
 TEST_F(ZrTextureBakerManagerTest, TheRecordingDeviceBakesTheSameShapes)
