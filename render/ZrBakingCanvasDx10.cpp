@@ -407,8 +407,8 @@ bool ZrBakingCanvasDx10::DrawPrimitives(u32 kind, u32 primitives, u32 vertexCoun
     EnD3D10DeviceState* state = m_pkRenderer->GetDeviceState();
     if (state) {
         state->SetConstantBuffers(EnD3D10DeviceState::STAGE_VERTEX, 0, 1, &m_pkConstants);
-        // Rendered textures sample through their views; others hold none yet and bind as none.
-        ID3D10ShaderResourceView* view = EnD3D10RenderedTextureData::ViewOf(texture);
+        // Rendered and source textures sample through their views; others hold none yet and bind as none.
+        ID3D10ShaderResourceView* view = EnD3D10TextureData::ViewOf(texture);
         state->SetShaderResources(EnD3D10DeviceState::STAGE_PIXEL, 0, 1, &view);
     }
     const UINT offset = 0;

@@ -1,11 +1,14 @@
 // ZrBakingCanvasDx10 tests: the canvas made for the Direct3D 10 renderer; on the recording device the rings, the
 // refused allocation, the modes written into the render-state manager's working descriptions (and refused ones
 // leaving them), the count check and the draws' device calls; on the OpenGL device a strip and a blended quad read
-// back against their computed colours.
+// back against their computed colours, and a source texture sampled through its view.
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnPixelFormat.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "render/ZrBakingCanvasDx10.h"
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -283,5 +287,59 @@ TEST_F(ZrBakingCanvasDx10Test, OnTheOpenGLDeviceAStripAndABlendedQuadReadTheirCo
         for (u32 x = 0; x < WIDTH / 2; ++x)
             red += at(x, y)[0] > 128;
     EXPECT_NEAR(double(red), 32.0 * 32.0 / 2.0, 32.0);
+    delete shot;
+}
+
+// A source texture of two texels (red, green) drawn as a textured quad over the whole target: the left half red, the
+// right half green, tinted by the vertices' colour; made from another thread, its data waits for the next frame.
+TEST_F(ZrBakingCanvasDx10Test, OnTheOpenGLDeviceASourceTextureIsSampledThroughItsView)
+{
+    if (!Start(true))
+        GTEST_SKIP() << "no OpenGL window";
+    EnD3D10Renderer* r = m_spRenderer;
+    EnPointer<EnPixelData> texels = new EnPixelData(2, 1, EnPixelFormat::RGBA32, 1, 1);
+    const u8 rgba[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    std::memcpy(texels->GetPixels(), rgba, sizeof rgba);
+    EnPointer<EnSourceTexture> texture = EnSourceTexture::Create(texels, EnTexture::FormatPreferences());
+    ASSERT_TRUE(texture);
+    ASSERT_NE(nullptr, EnD3D10TextureData::ViewOf(texture)) << "made at once on the renderer's thread";
+    EnPointer<EnPixelData> other = new EnPixelData(4, 4, EnPixelFormat::BGRA32, 1, 1);
+    EnPointer<EnSourceTexture> fromWorker;
+    std::thread([&] { fromWorker = EnSourceTexture::Create(other, EnTexture::FormatPreferences()); }).join();
+    ASSERT_TRUE(fromWorker);
+    EXPECT_EQ(nullptr, EnD3D10TextureData::ViewOf(fromWorker));
+    EXPECT_EQ(1u, r->GetPendingTextureCount());
+
+    ASSERT_TRUE(r->BeginFrame());
+    EXPECT_NE(nullptr, EnD3D10TextureData::ViewOf(fromWorker)) << "made at the frame's start";
+    EXPECT_EQ(0u, r->GetPendingTextureCount());
+    ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    const EnRectF whole{0.0f, 1.0f, 1.0f, 0.0f};
+    r->SetScreenSpaceCameraData(&whole);
+    ASSERT_TRUE(m_pkCanvas->Begin());
+    ZrBakingCanvas::TexturedVertex* quad = m_pkCanvas->AllocateTexturedVertices(4);
+    ASSERT_NE(nullptr, quad);
+    quad[0] = {0, 0, 0, 1, 1, 1, 1, 0, 0};
+    quad[1] = {1, 0, 0, 1, 1, 1, 1, 1, 0};
+    quad[2] = {0, 1, 0, 1, 0.5f, 1, 1, 0, 1};
+    quad[3] = {1, 1, 0, 1, 0.5f, 1, 1, 1, 1};
+    EXPECT_TRUE(m_pkCanvas->DrawTextured(ZrBakingCanvas::TRIANGLE_STRIP, 4, quad, texture));
+    EXPECT_TRUE(m_pkCanvas->End());
+    EnPixelData* shot = r->TakeScreenShot(nullptr, nullptr);
+    r->EndUsingRenderTargetGroup();
+    r->EndFrame();
+    r->DisplayFrame();
+    ASSERT_NE(nullptr, shot);
+    SaveShot(shot, "d3d10_canvas_textured.png");
+    const u8* px = shot->GetPixels();
+    const auto at = [&](u32 x, u32 y) { return px + (size_t(y) * WIDTH + x) * 4; };
+    // Linear filtering between the two texel centres (x 16 and 48); clamped outside them. The green tint falls from
+    // 1 at the top to 0.5 at the bottom.
+    EXPECT_NEAR(at(4, 0)[0], 255, 1);
+    EXPECT_NEAR(at(4, 0)[1], 0, 1);
+    EXPECT_NEAR(at(60, 0)[0], 0, 1);
+    EXPECT_NEAR(at(60, 0)[1], 255.0 * (1.0 - 0.5 * 0.5 / HEIGHT), 1);
+    EXPECT_NEAR(at(60, HEIGHT - 1)[1], 255.0 * (0.5 + 0.5 * 0.5 / HEIGHT), 2);
+    EXPECT_NEAR(at(32, 16)[0], 255.0 * (16.5 / 32.0 * 0 + (1 - 16.5 / 32.0) * 1), 2);
     delete shot;
 }

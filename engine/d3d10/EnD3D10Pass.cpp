@@ -69,10 +69,10 @@ u32 StageOfProgramType(u32 uProgramType)
                                                             : EnD3D10Pass::STAGE_COUNT;
 }
 
-// Rendered textures hold views; other texture data of this renderer has none yet and binds as none.
+// Rendered and source textures hold views; cube maps and dynamic textures have none yet and bind as none.
 ID3D10ShaderResourceView* ViewOf(const EnTexture* pkTexture)
 {
-    return EnD3D10RenderedTextureData::ViewOf(pkTexture);
+    return EnD3D10TextureData::ViewOf(pkTexture);
 }
 } // namespace
 

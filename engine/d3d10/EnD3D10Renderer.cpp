@@ -13,6 +13,7 @@
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnPixelFormat.h"
 
 #include <algorithm>
@@ -427,6 +428,7 @@ bool EnD3D10Renderer::Do_BeginFrame()
         HandleDeviceStatus(data->Present(0, true));
     }
     m_kPresentList.clear();
+    CreatePendingTextures();
     return true;
 }
 
@@ -920,7 +922,12 @@ bool EnD3D10Renderer::Copy(const En2DBuffer*, En2DBuffer*, const EnRectU*, const
 // resources that wait for the renderer's texture data and shaders
 //-----------------------------------------------------------------------------
 
-bool EnD3D10Renderer::PrecacheTexture(EnTexture*) { return false; }
+bool EnD3D10Renderer::PrecacheTexture(EnTexture* texture)
+{
+    if (auto* source = EnDynamicCast<EnSourceTexture>(texture))
+        return CreateSourceTextureData(source);
+    return texture && texture->GetRendererData() != nullptr;
+}
 
 bool EnD3D10Renderer::SetMipmapSkipLevel(u16 skip)
 {
@@ -930,7 +937,47 @@ bool EnD3D10Renderer::SetMipmapSkipLevel(u16 skip)
 
 bool EnD3D10Renderer::PurgeTexture(EnTexture*) { return true; }
 bool EnD3D10Renderer::PurgeAllTextures(bool) { return true; }
-bool EnD3D10Renderer::CreateSourceTextureRendererData(EnSourceTexture*) { return false; }
+bool EnD3D10Renderer::CreateSourceTextureRendererData(EnSourceTexture* texture)
+{
+    return CreateSourceTextureData(texture);
+}
+
+bool EnD3D10Renderer::CreateSourceTextureData(EnSourceTexture* texture)
+{
+    if (!texture || !m_pDevice)
+        return false;
+    if (texture->GetRendererData())
+        return true;
+    if (!texture->HasPixelData())
+        texture->LoadPixelDataFromFile();
+    EnPixelData* pixels = texture->GetPixelData();
+    if (!pixels)
+        return false;
+    if (std::this_thread::get_id() != m_kCreatingThread) {
+        std::lock_guard<std::mutex> guard(m_kPendingLock);
+        m_kPendingTextures.emplace_back(texture, pixels);
+        return true;
+    }
+    return EnD3D10SourceTextureData::Create(texture, *pixels, m_pDevice) != nullptr;
+}
+
+u32 EnD3D10Renderer::GetPendingTextureCount() const
+{
+    std::lock_guard<std::mutex> guard(m_kPendingLock);
+    return u32(m_kPendingTextures.size());
+}
+
+void EnD3D10Renderer::CreatePendingTextures()
+{
+    std::vector<std::pair<EnPointer<EnSourceTexture>, EnPointer<EnPixelData>>> pending;
+    {
+        std::lock_guard<std::mutex> guard(m_kPendingLock);
+        pending.swap(m_kPendingTextures);
+    }
+    for (auto& entry : pending)
+        if (!entry.first->GetRendererData())
+            EnD3D10SourceTextureData::Create(entry.first, *entry.second, m_pDevice);
+}
 bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32)
 {
     if (!texture)

@@ -11,6 +11,8 @@
 #include "platform/d3d10/ZrD3D10.h"
 
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class EnD3D10DeviceState;
@@ -159,6 +161,10 @@ public:
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
     void SetRenderBackfacesForShadows(bool) override {}
+    // Made at once on the renderer's creating thread; a request from another thread waits for the next frame's
+    // start (its pixel data held till then).
+    bool CreateSourceTextureData(EnSourceTexture* texture);
+    u32 GetPendingTextureCount() const;
     // The mesh through its shader's passes, one draw per submesh; without a shader, through the error shader.
     void Do_RenderMesh(EnMesh* mesh) override;
 
@@ -185,6 +191,8 @@ private:
     bool ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out, u32 rowBytes);
     // The mesh's shader and binding, else the error shader (made at the first need) with a binding for this draw.
     EnShader* GetMeshShader(EnMesh* pkMesh, EnPointer<EnD3D10MeshMaterialBinding>& spBinding);
+
+    void CreatePendingTextures();
 
     f32 m_aafView[4][4] = {};
     f32 m_aafCameraToWorld[4][4] = {};
@@ -218,4 +226,7 @@ private:
     u16 m_uMipmapSkip = 0;
     bool m_bOccluded = false;
     bool m_bDeviceRemoved = false;
+    std::thread::id m_kCreatingThread = std::this_thread::get_id();
+    mutable std::mutex m_kPendingLock;
+    std::vector<std::pair<EnPointer<EnSourceTexture>, EnPointer<EnPixelData>>> m_kPendingTextures;
 };

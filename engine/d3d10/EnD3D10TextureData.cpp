@@ -4,7 +4,12 @@
 #include "engine/d3d10/EnD3D10BufferData.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10SystemDesc.h"
+#include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderedTexture.h"
+#include "engine/main/EnPixelFormat.h"
+
+#include <utility>
+#include <vector>
 
 EnD3D10RenderedTextureData* EnD3D10RenderedTextureData::Create(EnRenderedTexture* texture, EnD3D10Renderer* renderer)
 {
@@ -34,13 +39,70 @@ EnD3D10RenderedTextureData* EnD3D10RenderedTextureData::Create(EnRenderedTexture
     return data;
 }
 
-ID3D10ShaderResourceView* EnD3D10RenderedTextureData::ViewOf(const EnTexture* texture)
+ID3D10ShaderResourceView* EnD3D10TextureData::ViewOf(const EnTexture* texture)
 {
-    const auto* data = texture ? dynamic_cast<const EnD3D10RenderedTextureData*>(texture->GetRendererData()) : nullptr;
+    const auto* data = texture ? dynamic_cast<const EnD3D10TextureData*>(texture->GetRendererData()) : nullptr;
     return data ? data->m_pView : nullptr;
 }
 
-EnD3D10RenderedTextureData::~EnD3D10RenderedTextureData()
+EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, const EnPixelData& pixels,
+                                                           ID3D10Device* device)
+{
+    const EnPixelFormat& format = pixels.GetPixelFormat();
+    DXGI_FORMAT dxgi = DXGI_FORMAT_UNKNOWN;
+    u32 blockBytes = 0; // 0: four bytes a pixel
+    if (format == EnPixelFormat::RGBA32)
+        dxgi = DXGI_FORMAT_R8G8B8A8_UNORM;
+    else if (format == EnPixelFormat::BGRA32)
+        dxgi = DXGI_FORMAT_B8G8R8A8_UNORM;
+    else if (format == EnPixelFormat::DXT1)
+        dxgi = DXGI_FORMAT_BC1_UNORM, blockBytes = 8;
+    else if (format == EnPixelFormat::DXT3)
+        dxgi = DXGI_FORMAT_BC2_UNORM, blockBytes = 16;
+    else if (format == EnPixelFormat::DXT5)
+        dxgi = DXGI_FORMAT_BC3_UNORM, blockBytes = 16;
+    const u32 levels = pixels.GetNumMipmapLevels();
+    if (!texture || !device || dxgi == DXGI_FORMAT_UNKNOWN || levels == 0 || levels > 16 || !pixels.GetWidth(0) ||
+        !pixels.GetHeight(0))
+        return nullptr;
+    // Direct3D 10 samples no blue-first 32-bit format: those levels are handed over red first.
+    const bool swap = format == EnPixelFormat::BGRA32;
+    if (swap)
+        dxgi = DXGI_FORMAT_R8G8B8A8_UNORM;
+    std::vector<std::vector<u8>> swapped(swap ? levels : 0);
+    D3D10_SUBRESOURCE_DATA initial[16] = {};
+    for (u32 l = 0; l < levels; ++l) {
+        const u32 w = pixels.GetWidth(l), h = pixels.GetHeight(l);
+        const u32 pitch = blockBytes ? ((w + 3) / 4) * blockBytes : w * 4;
+        const u32 rows = blockBytes ? (h + 3) / 4 : h;
+        // The level must hold what the pitch and rows say.
+        if (!pixels.GetPixels(l, 0) || u64(pitch) * rows > pixels.GetSizeInBytes(l))
+            return nullptr;
+        initial[l] = {pixels.GetPixels(l, 0), pitch, 0};
+        if (swap) {
+            const u8* from = pixels.GetPixels(l, 0);
+            swapped[l].assign(from, from + size_t(pitch) * rows);
+            for (size_t i = 0; i + 3 < swapped[l].size(); i += 4)
+                std::swap(swapped[l][i], swapped[l][i + 2]);
+            initial[l].pSysMem = swapped[l].data();
+        }
+    }
+    D3D10_TEXTURE2D_DESC desc{pixels.GetWidth(0), pixels.GetHeight(0), levels, 1, dxgi, {1, 0},
+                              D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    ID3D10Texture2D* made = nullptr;
+    if (FAILED(device->CreateTexture2D(&desc, initial, &made)) || !made)
+        return nullptr;
+    EnD3D10SourceTextureData* data = new EnD3D10SourceTextureData(desc.Width, desc.Height);
+    data->m_pTexture = made;
+    if (FAILED(device->CreateShaderResourceView(made, nullptr, &data->m_pView))) {
+        delete data;
+        return nullptr;
+    }
+    texture->SetRendererData(data);
+    return data;
+}
+
+EnD3D10TextureData::~EnD3D10TextureData()
 {
     if (m_pView)
         m_pView->Release();
