@@ -6,7 +6,8 @@
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
-# killed half-way is passed over by the continue. A career continued from its set-up's save alone presents its own squad (zrdb, -DZRDB, reads the save).
+# killed half-way is passed over by the continue. A career continued from its set-up's save alone presents its own
+# squad (zrdb, -DZRDB, reads the save).
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
