@@ -1,11 +1,12 @@
 // ZrBakingCanvasDx10 tests: the canvas made for the Direct3D 10 renderer; on the recording device the rings, the
 // refused allocation, the modes written into the render-state manager's working descriptions (and refused ones
 // leaving them), the count check and the draws' device calls; on the OpenGL device a strip and a blended quad read
-// back against their computed colours, and a source texture sampled through its view.
+// back against their computed colours, and source and dynamic textures sampled through their views.
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
+#include "engine/frame/EnDynamicTexture.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnPixelFormat.h"
@@ -341,5 +342,69 @@ TEST_F(ZrBakingCanvasDx10Test, OnTheOpenGLDeviceASourceTextureIsSampledThroughIt
     EXPECT_NEAR(at(60, 0)[1], 255.0 * (1.0 - 0.5 * 0.5 / HEIGHT), 1);
     EXPECT_NEAR(at(60, HEIGHT - 1)[1], 255.0 * (0.5 + 0.5 * 0.5 / HEIGHT), 2);
     EXPECT_NEAR(at(32, 16)[0], 255.0 * (16.5 / 32.0 * 0 + (1 - 16.5 / 32.0) * 1), 2);
+    delete shot;
+}
+
+// A dynamic texture filled without alpha (its format has none) draws opaque through alpha blending, and an L8 source
+// texture samples as grey: each quad over half the target reads its texels' colours.
+TEST_F(ZrBakingCanvasDx10Test, OnTheOpenGLDeviceADynamicAndALuminanceTextureDrawAsOnDirect3D9)
+{
+    if (!Start(true))
+        GTEST_SKIP() << "no OpenGL window";
+    EnD3D10Renderer* r = m_spRenderer;
+    EnPointer<EnDynamicTexture> dynamic =
+        EnDynamicTexture::Create(2, 1, EnTexture::FormatPreferences(), false);
+    ASSERT_TRUE(dynamic);
+    ASSERT_NE(nullptr, EnD3D10TextureData::ViewOf(dynamic));
+    EXPECT_EQ(0u, EnD3D10DynamicTextureData::GetPixelFormat().GetMask(EnPixelFormat::COMP_ALPHA));
+    i32 pitch = 0;
+    u8* bytes = static_cast<u8*>(dynamic->Lock(pitch));
+    ASSERT_NE(nullptr, bytes);
+    ASSERT_GE(pitch, 8);
+    i32 second = 0;
+    EXPECT_EQ(nullptr, dynamic->Lock(second)) << "one lock at a time";
+    const u8 texels[8] = {255, 0, 0, 0, 0, 0, 255, 0}; // red, blue; no alpha written
+    std::memcpy(bytes, texels, sizeof texels);
+    EXPECT_TRUE(dynamic->Unlock());
+    EXPECT_FALSE(dynamic->Unlock());
+    EnPointer<EnPixelData> grey = new EnPixelData(2, 1, EnPixelFormat::L8, 1, 1);
+    grey->GetPixels()[0] = 64;
+    grey->GetPixels()[1] = 192;
+    EnPointer<EnSourceTexture> luminance = EnSourceTexture::Create(grey, EnTexture::FormatPreferences());
+    ASSERT_TRUE(luminance);
+    ASSERT_NE(nullptr, EnD3D10TextureData::ViewOf(luminance));
+
+    ASSERT_TRUE(r->BeginFrame());
+    ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    const EnRectF whole{0.0f, 1.0f, 1.0f, 0.0f};
+    r->SetScreenSpaceCameraData(&whole);
+    ASSERT_TRUE(m_pkCanvas->Begin());
+    const auto quad = [&](f32 top, f32 bottom, EnTexture* texture) {
+        ZrBakingCanvas::TexturedVertex* v = m_pkCanvas->AllocateTexturedVertices(4);
+        v[0] = {0, top, 0, 1, 1, 1, 1, 0, 0};
+        v[1] = {1, top, 0, 1, 1, 1, 1, 1, 0};
+        v[2] = {0, bottom, 0, 1, 1, 1, 1, 0, 1};
+        v[3] = {1, bottom, 0, 1, 1, 1, 1, 1, 1};
+        return m_pkCanvas->DrawTextured(ZrBakingCanvas::TRIANGLE_STRIP, 4, v, texture);
+    };
+    EXPECT_TRUE(quad(0.0f, 0.5f, dynamic));
+    EXPECT_TRUE(quad(0.5f, 1.0f, luminance));
+    EXPECT_TRUE(m_pkCanvas->End());
+    EnPixelData* shot = r->TakeScreenShot(nullptr, nullptr);
+    r->EndUsingRenderTargetGroup();
+    r->EndFrame();
+    r->DisplayFrame();
+    ASSERT_NE(nullptr, shot);
+    SaveShot(shot, "d3d10_canvas_dynamic.png");
+    const u8* px = shot->GetPixels();
+    const auto at = [&](u32 x, u32 y) { return px + (size_t(y) * WIDTH + x) * 4; };
+    EXPECT_NEAR(at(2, 4)[0], 255, 1);
+    EXPECT_NEAR(at(2, 4)[2], 0, 1);
+    EXPECT_NEAR(at(61, 4)[2], 255, 1);
+    EXPECT_NEAR(at(61, 4)[0], 0, 1);
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_NEAR(at(2, 28)[c], 64, 1) << c;
+        EXPECT_NEAR(at(61, 28)[c], 192, 1) << c;
+    }
     delete shot;
 }

@@ -12,6 +12,7 @@
 #include "engine/d3d10/EnD3D10ShaderFactory.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnDynamicTexture.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnPixelFormat.h"
@@ -988,11 +989,25 @@ bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* textu
 }
 bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap*) { return false; }
 bool EnD3D10Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) { return false; }
-bool EnD3D10Renderer::CreateDynamicTextureRendererData(EnDynamicTexture*) { return false; }
-void* EnD3D10Renderer::LockDynamicTexture(EnTexture::RendererData*, i32& pitch)
+bool EnD3D10Renderer::CreateDynamicTextureRendererData(EnDynamicTexture* texture)
+{
+    if (!texture)
+        return false;
+    if (dynamic_cast<EnD3D10DynamicTextureData*>(texture->GetRendererData()))
+        return true;
+    return EnD3D10DynamicTextureData::Create(texture, texture->GetWidth(), texture->GetHeight(), m_pDevice) != nullptr;
+}
+
+void* EnD3D10Renderer::LockDynamicTexture(EnTexture::RendererData* data, i32& pitch)
 {
     pitch = 0;
-    return nullptr;
+    auto* dynamic = dynamic_cast<EnD3D10DynamicTextureData*>(data);
+    return dynamic ? dynamic->Lock(pitch) : nullptr;
 }
-bool EnD3D10Renderer::UnLockDynamicTexture(EnTexture::RendererData*) { return false; }
+
+bool EnD3D10Renderer::UnLockDynamicTexture(EnTexture::RendererData* data)
+{
+    auto* dynamic = dynamic_cast<EnD3D10DynamicTextureData*>(data);
+    return dynamic && dynamic->Unlock();
+}
 

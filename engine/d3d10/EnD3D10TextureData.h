@@ -8,6 +8,7 @@
 
 class EnD3D10Renderer;
 class EnPixelData;
+class EnPixelFormat;
 class EnRenderedTexture;
 
 class EnD3D10TextureData : public EnTexture::RendererData
@@ -29,12 +30,30 @@ protected:
 class EnD3D10SourceTextureData : public EnD3D10TextureData
 {
 public:
-    // Null (the texture keeps none) for a format the device cannot sample: 32-bit RGBA or BGRA (handed over red
-    // first) and DXT1, 3 and 5 are taken, with every level of face 0.
+    // Null (the texture keeps none) for a format the device cannot sample: 32-bit RGBA, DXT1, 3 and 5 are taken,
+    // BGRA, A8, L8 and I8 widened to red-first 32-bit pixels, with every level of face 0.
     static EnD3D10SourceTextureData* Create(EnTexture* texture, const EnPixelData& pixels, ID3D10Device* device);
 
 private:
     using EnD3D10TextureData::EnD3D10TextureData;
+};
+
+// A dynamic texture: red-first 32-bit pixels its writers fill between Lock and Unlock (the whole picture each time);
+// they write no alpha (its format reports none), so Unlock makes every pixel opaque.
+class EnD3D10DynamicTextureData : public EnD3D10TextureData
+{
+public:
+    static EnD3D10DynamicTextureData* Create(EnTexture* texture, u32 width, u32 height, ID3D10Device* device);
+    // Red, green and blue in the low three bytes, no alpha.
+    static const EnPixelFormat& GetPixelFormat();
+    // Null (and pitch 0) while locked already or when the map fails.
+    void* Lock(i32& pitch);
+    bool Unlock();
+
+private:
+    using EnD3D10TextureData::EnD3D10TextureData;
+    u8* m_pMapped = nullptr;
+    u32 m_uPitch = 0;
 };
 
 class EnD3D10RenderedTextureData : public EnD3D10TextureData
