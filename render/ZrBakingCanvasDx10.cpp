@@ -57,6 +57,9 @@ constexpr D3D10_PRIMITIVE_TOPOLOGY TOPOLOGY[5] = {
 constexpr u32 STRIDE[ZrBakingCanvasDx10::RING_COUNT] = {sizeof(ZrBakingCanvas::ColoredVertex),
                                                          sizeof(ZrBakingCanvas::TexturedVertex), sizeof(u32)};
 
+// The entries a draw buffer starts with.
+constexpr u32 FIRST_CAPACITY = 1024;
+
 // Every field of a description, for the manager's field setters.
 constexpr u32 ALL_FIELDS = 0xFFFFFFFFu;
 
@@ -121,7 +124,9 @@ void ZrBakingCanvasDx10::ReleaseObjects()
         ReleaseObject(v.m_pkPixelShader);
         ReleaseObject(v.m_pkLayout);
         ReleaseObject(v.m_pkVertices);
+        v.m_uCapacity = 0;
     }
+    m_uIndexCapacity = 0;
     ReleaseObject(m_pkIndices);
     ReleaseObject(m_pkConstants);
 }
@@ -143,11 +148,9 @@ bool ZrBakingCanvasDx10::Initialize()
         ZR_LOG_ERROR("ZrBakingCanvasDx10: cannot make the 2D programs and buffers on the device\n");
         return true;
     }
-    D3D10_BUFFER_DESC indexDesc{RING_ENTRIES * u32(sizeof(u32)), D3D10_USAGE_DYNAMIC, D3D10_BIND_INDEX_BUFFER,
-                                D3D10_CPU_ACCESS_WRITE, 0};
     D3D10_BUFFER_DESC constantDesc{u32(sizeof(m_afTransform)), D3D10_USAGE_DYNAMIC, D3D10_BIND_CONSTANT_BUFFER,
                                    D3D10_CPU_ACCESS_WRITE, 0};
-    if (FAILED(device->CreateBuffer(&indexDesc, nullptr, &m_pkIndices)) ||
+    if (!Reserve(device, m_pkIndices, m_uIndexCapacity, FIRST_CAPACITY, u32(sizeof(u32)), D3D10_BIND_INDEX_BUFFER) ||
         FAILED(device->CreateBuffer(&constantDesc, nullptr, &m_pkConstants))) {
         ZR_LOG_ERROR("ZrBakingCanvasDx10: cannot make the 2D programs and buffers on the device\n");
         ReleaseObjects();
@@ -179,9 +182,29 @@ bool ZrBakingCanvasDx10::InitVariant(ID3D10Device* device, u32 variant)
     made = SUCCEEDED(device->CreatePixelShader(code->GetBufferPointer(), code->GetBufferSize(), &v.m_pkPixelShader));
     code->Release();
     const u32 stride = STRIDE[variant ? RING_TEXTURED : RING_COLORED];
-    D3D10_BUFFER_DESC desc{RING_ENTRIES * stride, D3D10_USAGE_DYNAMIC, D3D10_BIND_VERTEX_BUFFER,
-                           D3D10_CPU_ACCESS_WRITE, 0};
-    return made && SUCCEEDED(device->CreateBuffer(&desc, nullptr, &v.m_pkVertices));
+    return made && Reserve(device, v.m_pkVertices, v.m_uCapacity, FIRST_CAPACITY, stride, D3D10_BIND_VERTEX_BUFFER);
+}
+
+bool ZrBakingCanvasDx10::Reserve(ID3D10Device* device, ID3D10Buffer*& buffer, u32& capacity, u32 count, u32 stride,
+                                 u32 bind)
+{
+    if (buffer && count <= capacity)
+        return true;
+    if (count > RING_ENTRIES)
+        return false;
+    u32 grown = capacity ? capacity : FIRST_CAPACITY;
+    while (grown < count)
+        grown *= 2;
+    if (grown > RING_ENTRIES)
+        grown = RING_ENTRIES;
+    D3D10_BUFFER_DESC desc{grown * stride, D3D10_USAGE_DYNAMIC, bind, D3D10_CPU_ACCESS_WRITE, 0};
+    ID3D10Buffer* made = nullptr;
+    if (FAILED(device->CreateBuffer(&desc, nullptr, &made)) || !made)
+        return false;
+    ReleaseObject(buffer);
+    buffer = made;
+    capacity = grown;
+    return true;
 }
 
 void* ZrBakingCanvasDx10::Allocate(ERing ring, u32 count)
@@ -380,14 +403,16 @@ bool ZrBakingCanvasDx10::DrawPrimitives(u32 kind, u32 primitives, u32 vertexCoun
     if (!m_pkRenderer)
         return Fail(ERROR_BAD_ARGUMENT);
     ID3D10Device* device = m_pkRenderer->GetD3DDevice();
-    const Variant& v = m_akVariants[variant];
+    Variant& v = m_akVariants[variant];
     if (!device || !v.m_pkVertexShader || !v.m_pkPixelShader || !v.m_pkLayout || !v.m_pkVertices || !m_pkIndices ||
         !m_pkConstants)
         return Fail(ERROR_BAD_ARGUMENT);
     if (m_pkRenderer->IsDeviceRemoved())
         return Fail(ERROR_DEVICE_LOST);
-    // The buffers hold one ring's worth.
-    if (vertexCount > RING_ENTRIES || indexCount > RING_ENTRIES)
+    // The buffers hold at most one ring's worth.
+    if (!Reserve(device, v.m_pkVertices, v.m_uCapacity, vertexCount, stride, D3D10_BIND_VERTEX_BUFFER) ||
+        (indices && !Reserve(device, m_pkIndices, m_uIndexCapacity, indexCount, u32(sizeof(u32)),
+                             D3D10_BIND_INDEX_BUFFER)))
         return Fail(ERROR_BAD_ARGUMENT);
     ComputeTransform();
     if (!Upload(v.m_pkVertices, vertices, vertexCount * stride) ||

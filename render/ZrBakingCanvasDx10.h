@@ -65,7 +65,11 @@ private:
         ID3D10PixelShader* m_pkPixelShader = nullptr;
         ID3D10InputLayout* m_pkLayout = nullptr;
         ID3D10Buffer* m_pkVertices = nullptr;
+        u32 m_uCapacity = 0;
     };
+    // The buffer holds at least count entries (grown by doubling up to a ring's size): the OpenGL device uploads a
+    // whole buffer when it changes, so it is kept no larger than the draws need.
+    static bool Reserve(ID3D10Device* device, ID3D10Buffer*& buffer, u32& capacity, u32 count, u32 stride, u32 bind);
     void* Allocate(ERing ring, u32 count);
     bool InitVariant(ID3D10Device* device, u32 variant);
     void ReleaseObjects();
@@ -81,6 +85,7 @@ private:
     Ring m_akRings[RING_COUNT];
     Variant m_akVariants[2];
     ID3D10Buffer* m_pkIndices = nullptr;
+    u32 m_uIndexCapacity = 0;
     ID3D10Buffer* m_pkConstants = nullptr;
     f32 m_afTransform[16] = {};
     D3D10_BLEND_DESC m_kSavedBlend{};

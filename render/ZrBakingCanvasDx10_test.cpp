@@ -224,6 +224,12 @@ TEST_F(ZrBakingCanvasDx10Test, OnTheRecordingDeviceCheckedDrawsReachTheDeviceWit
         EXPECT_EQ(row.error, m_pkCanvas->GetError()) << row.name;
         EXPECT_EQ(row.draws, Draws(device)) << row.name;
     }
+    // A draw larger than the device buffers so far grows them.
+    ZrBakingCanvas::ColoredVertex* many = m_pkCanvas->AllocateColoredVertices(3000);
+    ASSERT_NE(nullptr, many);
+    ZrD3D10ClearCalls(device);
+    EXPECT_TRUE(m_pkCanvas->DrawColored(ZrBakingCanvas::TRIANGLE_LIST, 3000, many));
+    EXPECT_EQ(std::vector<u32>{3000}, Draws(device));
     EXPECT_TRUE(m_pkCanvas->End());
     EXPECT_FALSE(m_pkCanvas->DrawColored(ZrBakingCanvas::TRIANGLE_STRIP, 3, colored));
     EXPECT_EQ(u32(ZrBakingCanvas::ERROR_NOT_DRAWING), m_pkCanvas->GetError());
