@@ -16,13 +16,13 @@ namespace
 {
 constexpr u32 RENDERER_KIND_DX10 = 3;
 
-struct Registration
+struct CanvasDx10Registration
 {
-    Registration() { ZrBakingCanvas::RegisterFactory(RENDERER_KIND_DX10, &ZrBakingCanvasDx10::Make); }
-} s_kRegistration;
+    CanvasDx10Registration() { ZrBakingCanvas::RegisterFactory(RENDERER_KIND_DX10, &ZrBakingCanvasDx10::Make); }
+} s_kCanvasDx10Registration;
 
 // The two programs: a position and a colour, and the textured one sampled through "TexSampler".
-constexpr const char* PROGRAM_TEXT[2] = {
+constexpr const char* DX10_PROGRAM_TEXT[2] = {
     "cbuffer cb0 : register(b0) { float4x4 g_ViewProj; };\n"
     "struct VsIn { float3 Position : POSITION; float4 Color : COLOR0; };\n"
     "struct VsOut { float4 Position : SV_POSITION; float4 Color : COLOR0; };\n"
@@ -50,11 +50,11 @@ constexpr const char* PROGRAM_TEXT[2] = {
     "float4 PsMain(VsOut i) : SV_Target { return i.Color * TexTexture.Sample(TexSampler, i.Uv); }\n",
 };
 
-constexpr D3D10_PRIMITIVE_TOPOLOGY TOPOLOGY[5] = {
+constexpr D3D10_PRIMITIVE_TOPOLOGY DX10_TOPOLOGY[5] = {
     D3D10_PRIMITIVE_TOPOLOGY_POINTLIST, D3D10_PRIMITIVE_TOPOLOGY_LINELIST, D3D10_PRIMITIVE_TOPOLOGY_LINESTRIP,
     D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST, D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP};
 
-constexpr u32 STRIDE[ZrBakingCanvasDx10::RING_COUNT] = {sizeof(ZrBakingCanvas::ColoredVertex),
+constexpr u32 RING_STRIDE[ZrBakingCanvasDx10::RING_COUNT] = {sizeof(ZrBakingCanvas::ColoredVertex),
                                                          sizeof(ZrBakingCanvas::TexturedVertex), sizeof(u32)};
 
 // The entries a draw buffer starts with.
@@ -64,7 +64,7 @@ constexpr u32 FIRST_CAPACITY = 1024;
 constexpr u32 ALL_FIELDS = 0xFFFFFFFFu;
 
 template <class T>
-void ReleaseObject(T*& object)
+void ReleaseDx10Object(T*& object)
 {
     if (object)
         object->Release();
@@ -88,7 +88,7 @@ D3D10_BLEND AlphaFactor(D3D10_BLEND blend)
     }
 }
 
-ID3D10Blob* Compile(const char* source, const char* profile, const char* entry)
+ID3D10Blob* CompileDx10Program(const char* source, const char* profile, const char* entry)
 {
     ID3D10Blob* code = nullptr;
     ID3D10Blob* errors = nullptr;
@@ -98,9 +98,9 @@ ID3D10Blob* Compile(const char* source, const char* profile, const char* entry)
         const char* text = errors && errors->GetBufferPointer() ? static_cast<const char*>(errors->GetBufferPointer())
                                                                 : "<no error message from DX>";
         ZR_LOG_ERROR("Cannot compile a shader:\n%s\n", text);
-        ReleaseObject(code);
+        ReleaseDx10Object(code);
     }
-    ReleaseObject(errors);
+    ReleaseDx10Object(errors);
     return code;
 }
 } // namespace
@@ -120,15 +120,15 @@ ZrBakingCanvasDx10::~ZrBakingCanvasDx10()
 void ZrBakingCanvasDx10::ReleaseObjects()
 {
     for (Variant& v : m_akVariants) {
-        ReleaseObject(v.m_pkVertexShader);
-        ReleaseObject(v.m_pkPixelShader);
-        ReleaseObject(v.m_pkLayout);
-        ReleaseObject(v.m_pkVertices);
+        ReleaseDx10Object(v.m_pkVertexShader);
+        ReleaseDx10Object(v.m_pkPixelShader);
+        ReleaseDx10Object(v.m_pkLayout);
+        ReleaseDx10Object(v.m_pkVertices);
         v.m_uCapacity = 0;
     }
     m_uIndexCapacity = 0;
-    ReleaseObject(m_pkIndices);
-    ReleaseObject(m_pkConstants);
+    ReleaseDx10Object(m_pkIndices);
+    ReleaseDx10Object(m_pkConstants);
 }
 
 bool ZrBakingCanvasDx10::Initialize()
@@ -138,8 +138,8 @@ bool ZrBakingCanvasDx10::Initialize()
     if (!m_pkRenderer)
         return false;
     for (u32 r = 0; r < RING_COUNT; ++r) {
-        m_akRings[r].m_uStride = STRIDE[r];
-        m_akRings[r].m_kData.assign(size_t(RING_ENTRIES) * STRIDE[r], 0);
+        m_akRings[r].m_uStride = RING_STRIDE[r];
+        m_akRings[r].m_kData.assign(size_t(RING_ENTRIES) * RING_STRIDE[r], 0);
         m_akRings[r].m_uPosition = 0;
         m_akRings[r].m_bHalf = false;
     }
@@ -166,7 +166,7 @@ bool ZrBakingCanvasDx10::InitVariant(ID3D10Device* device, u32 variant)
         {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
         {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 28, D3D10_INPUT_PER_VERTEX_DATA, 0}};
-    ID3D10Blob* code = Compile(PROGRAM_TEXT[variant], "vs_4_0", "VsMain");
+    ID3D10Blob* code = CompileDx10Program(DX10_PROGRAM_TEXT[variant], "vs_4_0", "VsMain");
     if (!code)
         return false;
     bool made = SUCCEEDED(device->CreateVertexShader(code->GetBufferPointer(), code->GetBufferSize(),
@@ -176,12 +176,12 @@ bool ZrBakingCanvasDx10::InitVariant(ID3D10Device* device, u32 variant)
     code->Release();
     if (!made)
         return false;
-    code = Compile(PROGRAM_TEXT[variant], "ps_4_0", "PsMain");
+    code = CompileDx10Program(DX10_PROGRAM_TEXT[variant], "ps_4_0", "PsMain");
     if (!code)
         return false;
     made = SUCCEEDED(device->CreatePixelShader(code->GetBufferPointer(), code->GetBufferSize(), &v.m_pkPixelShader));
     code->Release();
-    const u32 stride = STRIDE[variant ? RING_TEXTURED : RING_COLORED];
+    const u32 stride = RING_STRIDE[variant ? RING_TEXTURED : RING_COLORED];
     return made && Reserve(device, v.m_pkVertices, v.m_uCapacity, FIRST_CAPACITY, stride, D3D10_BIND_VERTEX_BUFFER);
 }
 
@@ -201,7 +201,7 @@ bool ZrBakingCanvasDx10::Reserve(ID3D10Device* device, ID3D10Buffer*& buffer, u3
     ID3D10Buffer* made = nullptr;
     if (FAILED(device->CreateBuffer(&desc, nullptr, &made)) || !made)
         return false;
-    ReleaseObject(buffer);
+    ReleaseDx10Object(buffer);
     buffer = made;
     capacity = grown;
     return true;
@@ -439,7 +439,7 @@ bool ZrBakingCanvasDx10::DrawPrimitives(u32 kind, u32 primitives, u32 vertexCoun
     const UINT offset = 0;
     device->IASetInputLayout(v.m_pkLayout);
     device->IASetVertexBuffers(0, 1, &v.m_pkVertices, &stride, &offset);
-    device->IASetPrimitiveTopology(TOPOLOGY[kind]);
+    device->IASetPrimitiveTopology(DX10_TOPOLOGY[kind]);
     device->VSSetShader(v.m_pkVertexShader);
     device->GSSetShader(nullptr);
     device->PSSetShader(v.m_pkPixelShader);

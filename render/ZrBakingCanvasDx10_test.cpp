@@ -27,7 +27,7 @@
 
 namespace
 {
-constexpr u32 WIDTH = 64, HEIGHT = 32;
+constexpr u32 CANVAS_W = 64, CANVAS_H = 32;
 
 class ZrBakingCanvasDx10Test : public testing::Test
 {
@@ -46,7 +46,7 @@ protected:
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
     }
-    // The renderer with a WIDTH x HEIGHT chain (in the offscreen window on GL) and the canvas made for it.
+    // The renderer with a CANVAS_W x CANVAS_H chain (in the offscreen window on GL) and the canvas made for it.
     bool Start(bool gl)
     {
         if (gl) {
@@ -55,7 +55,7 @@ protected:
             if (!m_bVideo)
                 return false;
             ZrPlatformSetOpenGLWindows(true);
-            m_pkWindow = ZrPlatformCreateWindow("d3d10 canvas", 0, 0, WIDTH, HEIGHT);
+            m_pkWindow = ZrPlatformCreateWindow("d3d10 canvas", 0, 0, CANVAS_W, CANVAS_H);
             ZrPlatformSetOpenGLWindows(false);
             if (!m_pkWindow)
                 return false;
@@ -65,8 +65,8 @@ protected:
         EnD3D10Renderer::CreationParameters p;
         p.m_bCreateDefaultSwapChain = true;
         p.m_eDepthStencilFormat = DXGI_FORMAT_D24_UNORM_S8_UINT;
-        p.m_kSwapChainDesc.BufferDesc.Width = WIDTH;
-        p.m_kSwapChainDesc.BufferDesc.Height = HEIGHT;
+        p.m_kSwapChainDesc.BufferDesc.Width = CANVAS_W;
+        p.m_kSwapChainDesc.BufferDesc.Height = CANVAS_H;
         p.m_kSwapChainDesc.SampleDesc = {1, 0};
         p.m_kSwapChainDesc.Windowed = 1;
         if (m_pkWindow) {
@@ -88,7 +88,7 @@ protected:
 };
 
 // The device's draws since the last clear of its call ring: (kind << 16) | count.
-std::vector<u32> Draws(ID3D10Device* device)
+std::vector<u32> CanvasDraws(ID3D10Device* device)
 {
     std::vector<ZrD3D10CallRecord> records(ZR_D3D10_CALL_RING);
     const u32 n = ZrD3D10GetCalls(device, records.data(), ZR_D3D10_CALL_RING);
@@ -99,13 +99,13 @@ std::vector<u32> Draws(ID3D10Device* device)
     return draws;
 }
 
-void SaveShot(const EnPixelData* shot, const char* name)
+void SaveCanvasShot(const EnPixelData* shot, const char* name)
 {
     const char* dir = std::getenv("BTV_TEST_PICTURES");
     if (!dir)
         return;
-    std::vector<uint8_t> rgba(shot->GetPixels(), shot->GetPixels() + size_t(WIDTH) * HEIGHT * 4);
-    ZrTestPng::Write(std::string(dir) + "/" + name, WIDTH, HEIGHT, rgba);
+    std::vector<uint8_t> rgba(shot->GetPixels(), shot->GetPixels() + size_t(CANVAS_W) * CANVAS_H * 4);
+    ZrTestPng::Write(std::string(dir) + "/" + name, CANVAS_W, CANVAS_H, rgba);
 }
 } // namespace
 
@@ -222,14 +222,14 @@ TEST_F(ZrBakingCanvasDx10Test, OnTheRecordingDeviceCheckedDrawsReachTheDeviceWit
             result = m_pkCanvas->DrawColoredIndexed(ZrBakingCanvas::TRIANGLE_LIST, 3, 6, colored, indices);
         EXPECT_EQ(row.result, result) << row.name;
         EXPECT_EQ(row.error, m_pkCanvas->GetError()) << row.name;
-        EXPECT_EQ(row.draws, Draws(device)) << row.name;
+        EXPECT_EQ(row.draws, CanvasDraws(device)) << row.name;
     }
     // A draw larger than the device buffers so far grows them.
     ZrBakingCanvas::ColoredVertex* many = m_pkCanvas->AllocateColoredVertices(3000);
     ASSERT_NE(nullptr, many);
     ZrD3D10ClearCalls(device);
     EXPECT_TRUE(m_pkCanvas->DrawColored(ZrBakingCanvas::TRIANGLE_LIST, 3000, many));
-    EXPECT_EQ(std::vector<u32>{3000}, Draws(device));
+    EXPECT_EQ(std::vector<u32>{3000}, CanvasDraws(device));
     EXPECT_TRUE(m_pkCanvas->End());
     EXPECT_FALSE(m_pkCanvas->DrawColored(ZrBakingCanvas::TRIANGLE_STRIP, 3, colored));
     EXPECT_EQ(u32(ZrBakingCanvas::ERROR_NOT_DRAWING), m_pkCanvas->GetError());
@@ -271,9 +271,9 @@ TEST_F(ZrBakingCanvasDx10Test, OnTheOpenGLDeviceAStripAndABlendedQuadReadTheirCo
     r->EndFrame();
     r->DisplayFrame();
     ASSERT_NE(nullptr, shot);
-    SaveShot(shot, "d3d10_canvas.png");
+    SaveCanvasShot(shot, "d3d10_canvas.png");
     const u8* px = shot->GetPixels();
-    auto at = [&](u32 x, u32 y) { return px + (size_t(y) * WIDTH + x) * 4; };
+    auto at = [&](u32 x, u32 y) { return px + (size_t(y) * CANVAS_W + x) * 4; };
     struct Probe
     {
         u32 x, y;
@@ -290,8 +290,8 @@ TEST_F(ZrBakingCanvasDx10Test, OnTheOpenGLDeviceAStripAndABlendedQuadReadTheirCo
     }
     // The strip covers exactly the pixels whose centres lie below its diagonal: half the left half's 32 x 32.
     u32 red = 0;
-    for (u32 y = 0; y < HEIGHT; ++y)
-        for (u32 x = 0; x < WIDTH / 2; ++x)
+    for (u32 y = 0; y < CANVAS_H; ++y)
+        for (u32 x = 0; x < CANVAS_W / 2; ++x)
             red += at(x, y)[0] > 128;
     EXPECT_NEAR(double(red), 32.0 * 32.0 / 2.0, 32.0);
     delete shot;
@@ -337,16 +337,16 @@ TEST_F(ZrBakingCanvasDx10Test, OnTheOpenGLDeviceASourceTextureIsSampledThroughIt
     r->EndFrame();
     r->DisplayFrame();
     ASSERT_NE(nullptr, shot);
-    SaveShot(shot, "d3d10_canvas_textured.png");
+    SaveCanvasShot(shot, "d3d10_canvas_textured.png");
     const u8* px = shot->GetPixels();
-    const auto at = [&](u32 x, u32 y) { return px + (size_t(y) * WIDTH + x) * 4; };
+    const auto at = [&](u32 x, u32 y) { return px + (size_t(y) * CANVAS_W + x) * 4; };
     // Linear filtering between the two texel centres (x 16 and 48); clamped outside them. The green tint falls from
     // 1 at the top to 0.5 at the bottom.
     EXPECT_NEAR(at(4, 0)[0], 255, 1);
     EXPECT_NEAR(at(4, 0)[1], 0, 1);
     EXPECT_NEAR(at(60, 0)[0], 0, 1);
-    EXPECT_NEAR(at(60, 0)[1], 255.0 * (1.0 - 0.5 * 0.5 / HEIGHT), 1);
-    EXPECT_NEAR(at(60, HEIGHT - 1)[1], 255.0 * (0.5 + 0.5 * 0.5 / HEIGHT), 2);
+    EXPECT_NEAR(at(60, 0)[1], 255.0 * (1.0 - 0.5 * 0.5 / CANVAS_H), 1);
+    EXPECT_NEAR(at(60, CANVAS_H - 1)[1], 255.0 * (0.5 + 0.5 * 0.5 / CANVAS_H), 2);
     EXPECT_NEAR(at(32, 16)[0], 255.0 * (16.5 / 32.0 * 0 + (1 - 16.5 / 32.0) * 1), 2);
     delete shot;
 }
@@ -401,9 +401,9 @@ TEST_F(ZrBakingCanvasDx10Test, OnTheOpenGLDeviceADynamicAndALuminanceTextureDraw
     r->EndFrame();
     r->DisplayFrame();
     ASSERT_NE(nullptr, shot);
-    SaveShot(shot, "d3d10_canvas_dynamic.png");
+    SaveCanvasShot(shot, "d3d10_canvas_dynamic.png");
     const u8* px = shot->GetPixels();
-    const auto at = [&](u32 x, u32 y) { return px + (size_t(y) * WIDTH + x) * 4; };
+    const auto at = [&](u32 x, u32 y) { return px + (size_t(y) * CANVAS_W + x) * 4; };
     EXPECT_NEAR(at(2, 4)[0], 255, 1);
     EXPECT_NEAR(at(2, 4)[2], 0, 1);
     EXPECT_NEAR(at(61, 4)[2], 255, 1);

@@ -17,7 +17,7 @@
 
 namespace
 {
-bool IsPowerOfTwoSide(u32 value)
+bool IsPowerOfTwoLevelSide(u32 value)
 {
     return value && (value & (value - 1)) == 0;
 }
@@ -56,7 +56,7 @@ bool ZrTextureBakerManagerDx10::ReadLevel(EnRenderedTexture* target, EnPixelData
         out->GetBytesPerPixel() != 4)
         return false;
     const u32 w = out->GetWidth(level), h = out->GetHeight(level);
-    if (!IsPowerOfTwoSide(w) || !IsPowerOfTwoSide(h) || w > ZrBakingOptions::GetMaxWidth() ||
+    if (!IsPowerOfTwoLevelSide(w) || !IsPowerOfTwoLevelSide(h) || w > ZrBakingOptions::GetMaxWidth() ||
         h > ZrBakingOptions::GetMaxHeight())
         return false;
     return ReadBuffer(target->GetBuffer(), out->GetPixels(level, 0), w, h, out->GetPixelFormat());

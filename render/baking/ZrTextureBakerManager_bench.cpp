@@ -76,7 +76,7 @@ struct GlBakeManager
     bool m_bReady = false;
 };
 
-void Bake(benchmark::State& state, ZrRendererConfig::ERendererType type)
+void BakeThrough(benchmark::State& state, ZrRendererConfig::ERendererType type)
 {
     GlBakeManager gl(type);
     if (!gl.m_bReady) {
@@ -100,11 +100,11 @@ void Bake(benchmark::State& state, ZrRendererConfig::ERendererType type)
 
 void BM_BakeThroughDirect3D10(benchmark::State& state)
 {
-    Bake(state, ZrRendererConfig::RENDERER_TYPE_DX10);
+    BakeThrough(state, ZrRendererConfig::RENDERER_TYPE_DX10);
 }
 void BM_BakeThroughDirect3D9(benchmark::State& state)
 {
-    Bake(state, ZrRendererConfig::RENDERER_TYPE_DX9);
+    BakeThrough(state, ZrRendererConfig::RENDERER_TYPE_DX9);
 }
 BENCHMARK(BM_BakeThroughDirect3D9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BakeThroughDirect3D10)->Unit(benchmark::kMillisecond);
