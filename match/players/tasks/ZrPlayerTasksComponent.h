@@ -868,6 +868,18 @@ public:
     // With the ball at his feet, the point the look-ahead distance along his way (his move target while he turns)
     // lies outside the pitch.
     bool IsDribbleLeavingPitch() const;
+    // Open play: the marker of the opposing carrier whom the match's duel tracks challenges him once the duel judges
+    // the moment right (his team's danger is its marking's score of the carrier): his execution layer takes the
+    // challenge, the duel starts and he goes to "wait tackle-challenge (match)". False when nothing started.
+    bool TryChallengeCarrier();
+    // The carrier whom the match's duel challenges takes the dribble towards the look-ahead point and goes to "wait
+    // dribbling"; false when he is not challenged or his execution layer refuses.
+    bool TryDribbleAgainstChallenger(const ZrVec3& lookAhead);
+    // The on-ball decision's look-ahead point: 40 m along his way.
+    ZrVec3 GetLookAheadPoint() const;
+    // The match's duel is running with this player as its defender, respectively its attacker.
+    bool IsDuelDefender() const;
+    bool IsDuelAttacker() const;
     // The carrier fouled by this player: his count and flag, the officials' foul and whistle, "fouling", the
     // match score down by one and the victim kept.
     void CommitFoul(ZrPlayerEntity* victim);
@@ -940,6 +952,8 @@ private:
     // "hold ball": outside open play the default task; the hold reported, a goalkeeper facing the pitch centre
     // first, then the decision.
     bool RunHoldBall();
+    // "dribble ball": to the ball's target while it is free; while he carries it only a duel is taken.
+    bool RunDribbleBall();
     bool RunsNothing() { return true; }
     // The zonal finish of a man-marker outside open play or while his close marking is off; he looks at the point
     // given, else the ball.
