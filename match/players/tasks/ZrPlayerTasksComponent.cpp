@@ -68,6 +68,10 @@ void ZrPlayerTasksComponent::BindStates()
         };
         static const Handler HANDLERS[] = {
             {TASK_ATTACK, &ZrPlayerTasksComponent::Attack},
+            {TASK_IS_IN_GOAL, &ZrPlayerTasksComponent::RunIsInGoal},
+            {TASK_SAVE, &ZrPlayerTasksComponent::RunSave},
+            {TASK_SHOOT, &ZrPlayerTasksComponent::RunShoot},
+            {TASK_SMOTHER_SAVE, &ZrPlayerTasksComponent::RunSmotherSave},
             {TASK_MARKING, &ZrPlayerTasksComponent::Marking},
             {TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall},
             {TASK_REACTING_TO_QUICK_TURN, &ZrPlayerTasksComponent::RunReactingToQuickTurn},
