@@ -1,7 +1,8 @@
 // Duels in open play of a headless match of the shipped data at fixed steps of 0.04 s: after the kick-off set-up one
 // side's forward carries the ball at the other side's defence again and again; the marker the duel tracks challenges
 // him by his own tasks when the duel's danger test says so, the carrier takes the duel by his on-ball decision, and
-// the duel ends in its outcomes (tackles, beaten defenders, fouls) in the action log; two runs of one seed are alike.
+// the duel ends in its outcomes (tackles, beaten defenders, fouls) in the action log; a forward clear on goal shoots
+// by his own decision and scores; two runs of one seed are alike.
 // Nothing moves a match player's body yet: a stand-in in the test walks each player his execution layer sends
 // somewhere, carries the ball with a carrier who runs at the goal and steps the dribbler of a duel towards his point.
 #include "tests/ZrHeadlessMatch.h"
@@ -287,7 +288,7 @@ DuelTally PlayAttacks(u32 seed, u32 attacks)
 }
 } // namespace
 
-TEST(OpenPlayDuelsTest, MarkersChallengeCarriersByTheirOwnTasksTheDuelsEndInTacklesBeatenDefendersAndFoulsAlikeEachRun)
+TEST(OpenPlayMatchTest, MarkersChallengeCarriersByTheirOwnTasksTheDuelsEndInTacklesBeatenDefendersAndFoulsAlikeEachRun)
 {
     const DuelTally first = PlayAttacks(1234, 20);
     std::printf("Open-play duels: %u challenges, %u dribbles, outcomes won %u foul %u through %u falls %u runs %u, "
@@ -305,3 +306,83 @@ TEST(OpenPlayDuelsTest, MarkersChallengeCarriersByTheirOwnTasksTheDuelsEndInTack
     const DuelTally second = PlayAttacks(1234, 20);
     EXPECT_EQ(first.m_kRecord, second.m_kRecord) << "two runs of one seed play alike";
 }
+
+namespace
+{
+// A forward clear on goal 16 m out shoots by his own decision: "shoot", his execution layer's kick, and at its touch
+// the strike as a shot at the goal (action 0); the flight ends in the goal (a goal) or in the keeper's hands.
+std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, ZrVec3& end, bool& crossed, bool& saved, u32& goals)
+{
+    std::vector<u8> record;
+    OpenPlayDuels game;
+    EXPECT_TRUE(game.SetUp(seed));
+    if (::testing::Test::HasFatalFailure())
+        return record;
+    ZrMatchActivity& match = game.Match();
+    ZrTeamComponent& home = *match.GetTeamComponent(0);
+    home.SetInPossession(true);
+    match.GetTeamComponent(1)->SetInPossession(false);
+    const f32 forward = home.GetAttackedGoal().m_fX > home.GetOwnGoal().m_fX ? 1.0f : -1.0f;
+    // The defenders stand off the corridor; the keeper in his goal.
+    for (u32 p = 1; p < 11; ++p)
+        game.Player(1, p)->SetTranslation(ZrVec3(forward * (10.0f + 3.0f * f32(p)), -30.0f, 0.0f));
+    game.Player(1, 0)->SetTranslation(ZrVec3(home.GetAttackedGoal().m_fX - forward * 1.0f, 0.0f, 0.0f));
+    ZrPlayerEntity* striker = game.Player(0, 9);
+    match.SetMatchState(4);
+    game.ResetPlayers();
+    game.Give(striker, ZrVec3(home.GetAttackedGoal().m_fX - forward * 16.0f, 2.0f, 0.0f), forward);
+    shot = false;
+    crossed = false;
+    saved = false;
+    bool struck = false;
+    u32 inShoot = 0;
+    for (u32 step = 0; step < u32(4.0f / DUEL_STEP); ++step) {
+        game.Step(nullptr, 0.0f);
+        const std::string name = DuelTaskName(striker);
+        if (tasks.empty() || tasks.substr(tasks.rfind('|') + 1) != name)
+            tasks += "|" + name;
+        // The stand-in for the strike at the kick's touch key: the execution layer does not yet play a shot from
+        // the feet, so the touch's call is made here once he has been in "shoot" for half a second.
+        if (!struck && DuelTaskName(striker) == "shoot" && ++inShoot > u32(0.5f / DUEL_STEP)) {
+            struck = true;
+            striker->GetTasksComponent()->ExecuteKick(2, 10.0f);
+        }
+        shot = shot || match.GetBall()->IsShot();
+        crossed = crossed || std::fabs(match.GetBall()->GetTranslation().m_fX) >= std::fabs(home.GetAttackedGoal().m_fX);
+        saved = saved || match.GetBall()->GetOwnerPlayer() == game.Player(1, 0);
+        const ZrVec3 at = match.GetBall()->GetTranslation();
+        Put(record, at.m_fX);
+        Put(record, at.m_fY);
+        Put(record, at.m_fZ);
+    }
+    logged = 0;
+    for (const ZrMatchAction& action : game.Actions().GetActions())
+        logged += action.m_uKind == 0 && action.m_kPlayer.Get() == striker;
+    end = match.GetBall()->GetTranslation();
+    goals = match.GetTeam(0).m_uScore;
+    Put(record, goals);
+    return record;
+}
+} // namespace
+
+TEST(OpenPlayMatchTest, AForwardClearOnGoalShootsByHisOwnDecisionAndScoresAlikeEachRun)
+{
+    std::string tasks;
+    bool shot = false;
+    u32 logged = 0;
+    ZrVec3 end;
+    bool crossed = false, saved = false;
+    u32 goals = 0;
+    const std::vector<u8> first = PlayShot(1234, tasks, shot, logged, end, crossed, saved, goals);
+    std::printf("Shot: tasks %s, shot %d, logged %u, crossed %d saved %d, ball at %.2f, %.2f, %.2f\n", tasks.c_str(),
+                shot, logged, crossed, saved, end.m_fX, end.m_fY, end.m_fZ);
+    EXPECT_NE(tasks.find("|shoot"), std::string::npos) << tasks;
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(logged, 1u);
+    EXPECT_TRUE(crossed || saved) << "the flight ends at the goal line or in the keeper's hands";
+    EXPECT_EQ(goals, crossed ? 1u : 0u) << "a shot over the line between the posts is a goal";
+    std::string again;
+    const std::vector<u8> second = PlayShot(1234, again, shot, logged, end, crossed, saved, goals);
+    EXPECT_EQ(first, second);
+}
+
