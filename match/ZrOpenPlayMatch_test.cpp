@@ -8,6 +8,7 @@
 #include "tests/ZrHeadlessMatch.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLabel.h"
 #include "core/ZrMat3.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
@@ -142,7 +143,8 @@ private:
         if (length <= 0.0f)
             return true;
         const ZrVec3 at = player.GetTranslation();
-        const ZrVec3 next(at.m_fX + way.m_fX / length * speed * DUEL_STEP, at.m_fY + way.m_fY / length * speed * DUEL_STEP,
+        const f32 step = speed * DUEL_STEP / length;
+        const ZrVec3 next(at.m_fX + way.m_fX * step, at.m_fY + way.m_fY * step,
                           at.m_fZ);
         player.SetTranslation(next);
         ball.SetTranslation(ZrVec3(next.m_fX + 0.5f * way.m_fX / length, next.m_fY + 0.5f * way.m_fY / length,
@@ -311,7 +313,8 @@ namespace
 {
 // A forward clear on goal 16 m out shoots by his own decision: "shoot", his execution layer's kick, and at its touch
 // the strike as a shot at the goal (action 0); the flight ends in the goal (a goal) or in the keeper's hands.
-std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, ZrVec3& end, bool& crossed, bool& saved, u32& goals)
+std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, ZrVec3& end, bool& crossed,
+                         bool& saved, u32& goals)
 {
     std::vector<u8> record;
     OpenPlayDuels game;
@@ -348,7 +351,8 @@ std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, 
             striker->GetTasksComponent()->ExecuteKick(2, 10.0f);
         }
         shot = shot || match.GetBall()->IsShot();
-        crossed = crossed || std::fabs(match.GetBall()->GetTranslation().m_fX) >= std::fabs(home.GetAttackedGoal().m_fX);
+        const f32 ballX = match.GetBall()->GetTranslation().m_fX;
+        crossed = crossed || std::fabs(ballX) >= std::fabs(home.GetAttackedGoal().m_fX);
         saved = saved || match.GetBall()->GetOwnerPlayer() == game.Player(1, 0);
         const ZrVec3 at = match.GetBall()->GetTranslation();
         Put(record, at.m_fX);

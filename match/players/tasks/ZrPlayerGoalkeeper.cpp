@@ -3,6 +3,7 @@
 // goal line, the clear-run test, the positioning between ball and goal and the save and smother entries.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
@@ -10,6 +11,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchPositioning.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "platform/ZrTypes.h"
@@ -27,8 +29,6 @@ constexpr f32 GK_SMOTHER_DISTANCE = 10.0f;
 constexpr f32 GK_EASY_SPEED = 15.0f;
 constexpr f32 GK_BOX_MARGIN = 0.3f;
 constexpr f32 GK_SHOT_BOX_MARGIN = 0.2f;
-constexpr f32 GK_ADVANCE_REACH = 5.0f;
-constexpr f32 GK_LINE_OFFSET = 1.0f;
 constexpr f32 GK_CORRIDOR_HALF_WIDTH = 2.0f;
 constexpr f32 GK_FAR_OFFSET = -3.0f;
 constexpr f32 GK_CLOSE_OFFSET = -1.5f;
@@ -171,17 +171,29 @@ ZrPlayerTasksComponent::EGoalkeeperDecision ZrPlayerTasksComponent::DecideGoalke
 ZrVec3 ZrPlayerTasksComponent::ComputeGoalkeeperPosition(bool stayOnLine) const
 {
     const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
-    if (!m_pTeam || !ball)
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    if (!m_pTeam || !ball || !pitch)
         return m_vPosition;
-    // On the line from the goal centre to the ball: a metre off the line, or up to 5 m towards the ball.
-    const ZrVec3& goal = m_pTeam->GetOwnGoal();
-    const ZrVec3 b = ball->GetTranslation();
-    const f32 d = FlatDistance(goal, b);
-    if (d <= 0.0f)
-        return ZrVec3(goal.m_fX, goal.m_fY, 0.0f);
-    const f32 reach = stayOnLine ? GK_LINE_OFFSET : std::min(GK_ADVANCE_REACH, std::max(GK_LINE_OFFSET, d - 1.0f));
-    const f32 along = std::min(reach, d);
-    return ZrVec3(goal.m_fX + (b.m_fX - goal.m_fX) / d * along, goal.m_fY + (b.m_fY - goal.m_fY) / d * along, 0.0f);
+    // The defended goal for the positioning formula. The record names no far anchor nor the two lengths: the anchor
+    // is the six-yard box's front centre, the near length the six-yard box's depth, the far one the box's width.
+    const ZrVec3& g = m_pTeam->GetOwnGoal();
+    const ZrVec3& n = m_pTeam->GetAttackDirection();
+    const f32 half = pitch->m_afDimensions[ZrPitchInfo::GOAL_WIDTH] * 0.5f;
+    const f32 six = pitch->m_afDimensions[ZrPitchInfo::SIX_YARDS_BOX_LENGTH];
+    ZrMatchPositioning::Goal goal;
+    goal.m_kCentre = ZrVec3(g.m_fX, g.m_fY, 0.0f);
+    goal.m_kNormal = ZrVec3(n.m_fX, n.m_fY, 0.0f);
+    goal.m_kPost1 = ZrVec3(g.m_fX - n.m_fY * half, g.m_fY + n.m_fX * half, 0.0f);
+    goal.m_kPost2 = ZrVec3(g.m_fX + n.m_fY * half, g.m_fY - n.m_fX * half, 0.0f);
+    goal.m_kFarAnchor = ZrVec3(g.m_fX + n.m_fX * six, g.m_fY + n.m_fY * six, 0.0f);
+    goal.m_fNearLength = six;
+    goal.m_fFarLength = pitch->m_afDimensions[ZrPitchInfo::BOX_WIDTH];
+    const bool inPlay = m_pMatchActivity->GetMatchState() == 4;
+    const bool inBox =
+        pitches->IsInsideBox(m_pMatchActivity->GetPitchId(), m_pTeam->GetSideFlag(), ball->GetTranslation(), 0.0f, false);
+    return ZrMatchPositioning::GetGoalkeeperPosition(ball->GetTranslation(), goal, inBox, m_pTeam->GetSideFlag(), inPlay,
+                                                     stayOnLine);
 }
 
 bool ZrPlayerTasksComponent::PositionInGoal(bool stayOnLine)

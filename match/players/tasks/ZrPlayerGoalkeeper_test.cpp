@@ -141,13 +141,14 @@ TEST_F(GoalkeeperTest, ACarrierInTheBoxIsSmotheredNearTheGoalOrTheKeeperAndAdvan
     // A clear run, the keeper 12 m from him: advance, at most 5 m out towards the ball.
     m_pDefender->SetTranslation(ZrVec3(-30.0f, 20.0f, 0.0f));
     m_pKeeper->SetTranslation(ZrVec3(-50.5f, 0.0f, 0.0f));
-    Carry(m_pForward, ZrVec3(-38.5f, 0.0f, 0.0f));
+    Carry(m_pForward, ZrVec3(-38.5f, 2.0f, 0.0f));
     EXPECT_TRUE(Keeper().IsRunClearToGoal(m_pForward));
     EXPECT_EQ(Keeper().DecideGoalkeeperAction(), Tasks::GK_ADVANCE);
+    const ZrVec3 line = Keeper().ComputeGoalkeeperPosition(true);
     const ZrVec3 out = Keeper().ComputeGoalkeeperPosition(false);
-    EXPECT_NEAR(out.m_fX, -47.5f, 1e-3f);
-    EXPECT_NEAR(out.m_fY, 0.0f, 1e-3f);
-    EXPECT_NEAR(Keeper().ComputeGoalkeeperPosition(true).m_fX, -51.5f, 1e-3f) << "a metre off his line";
+    EXPECT_NEAR(std::hypot(out.m_fX - line.m_fX, out.m_fY - line.m_fY), 5.0f, 1e-3f) << "5 m towards the ball";
+    EXPECT_LT(std::hypot(out.m_fX + 38.5f, out.m_fY - 2.0f), std::hypot(line.m_fX + 38.5f, line.m_fY - 2.0f));
+    EXPECT_GT(line.m_fX, -52.5f) << "in front of his line";
     // The same run 9 m from the keeper: smother.
     m_pKeeper->SetTranslation(ZrVec3(-47.5f, 0.0f, 0.0f));
     Carry(m_pForward, ZrVec3(-38.5f, 0.0f, 0.0f));

@@ -3,6 +3,7 @@
 // touch (the aim at the attacked goal, its deviation and power, the kick through the pass calculation's solver).
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
@@ -62,10 +63,9 @@ u32 ZrPlayerTasksComponent::ComputeShotFlags(const ZrVec3& origin, u32& blockers
         return 0;
     const ZrVec3& goal = m_pTeam->GetAttackedGoal();
     const ZrVec3 at = m_pPlayer->GetTranslation();
-    u32 flags = (origin.m_fX - at.m_fX) * (goal.m_fX - origin.m_fX) + (origin.m_fY - at.m_fY) * (goal.m_fY - origin.m_fY) >
-                        0.0f
-                    ? 0u
-                    : 64u;
+    const f32 ahead =
+        (origin.m_fX - at.m_fX) * (goal.m_fX - origin.m_fX) + (origin.m_fY - at.m_fY) * (goal.m_fY - origin.m_fY);
+    u32 flags = ahead > 0.0f ? 0u : 64u;
     // The corridor from the origin to the goal point; the men on within the man-on radius of the origin.
     const f32 ux = goal.m_fX - origin.m_fX;
     const f32 uy = goal.m_fY - origin.m_fY;
@@ -182,7 +182,8 @@ bool ZrPlayerTasksComponent::ExecuteShot()
 {
     ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    const ZrPitchInfo* pitch =
+        pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
     if (!ball || !m_pPlayer || !m_pTeam || !pitch)
         return false;
     const ZrVec3 b = ball->GetTranslation();
@@ -205,9 +206,9 @@ bool ZrPlayerTasksComponent::ExecuteShot()
                                           pitch->m_afDimensions[ZrPitchInfo::LENGTH] * 0.25f, k, bits, finishing, inBox,
                                           true);
     const ZrMatchFormulas::Deviation deviation = ZrMatchFormulas::DeviateShot(aim, b, finishing, false);
-    const ZrMatchFormulas::Kick kick = ZrMatchFormulas::GetShotPower(bits, b, deviation.m_kTarget, aim,
-                                                                     deviation.m_fNoise, dir,
-                                                                     ZrTeamComponent::GetPlayingAttribute(m_pPlayer, 12));
+    const f32 chipSkill = ZrTeamComponent::GetPlayingAttribute(m_pPlayer, 12);
+    const ZrMatchFormulas::Kick kick =
+        ZrMatchFormulas::GetShotPower(bits, b, deviation.m_kTarget, aim, deviation.m_fNoise, dir, chipSkill);
     if (ball->GetOwnerPlayer() == m_pPlayer) {
         ball->SetOwnerPlayer(nullptr);
         if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))

@@ -890,7 +890,7 @@ public:
     EShotClass ClassifyShot() const;
     // No opponent but a goalkeeper within 2 m of the corridor from behind the player's ball to the goal he attacks.
     bool IsRunClearToGoal(const ZrPlayerEntity* player) const;
-    // Between ball and goal centre: a metre off the line, or (not on the line) up to 5 m towards the ball.
+    // The positioning formula's place in goal for the ball; not on the line, stepped up to 5 m towards the ball.
     ZrVec3 ComputeGoalkeeperPosition(bool stayOnLine) const;
     bool PositionInGoal(bool stayOnLine);
     bool StartSave();
