@@ -20,7 +20,10 @@
 #include "core/ZrSettings.h"
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlNode.h"
+#include "core/ZrColor.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "io/ZrStream.h"
@@ -248,11 +251,32 @@ ZrString16 ZrAiAgentSetupManager::ComputeWeatherWord(const ZrComponentsTarget* l
     return ZrString16(temperature >= g_fGameFloatMinTemperatureForWarmDress ? u"Warm" : u"Cold");
 }
 
+std::string ZrAiAgentSetupManager::ColourText(const ZrColor& colour)
+{
+    // Each channel times 255, truncated toward zero (the file's "Color01" variables take decimal channels).
+    const f32 channels[] = {colour.GetR(), colour.GetG(), colour.GetB()};
+    std::string text;
+    for (u32 i = 0; i < 3; ++i) {
+        const f32 scaled = channels[i] * 255.0f;
+        const i32 value = scaled > 2147483520.0f ? 2147483647 : scaled < -2147483520.0f ? -2147483647 : i32(scaled);
+        text += (i ? "," : "") + std::to_string(value);
+    }
+    return text;
+}
+
 bool ZrAiAgentSetupManager::OnTargetAttach()
 {
     m_strWeatherWord = ComputeWeatherWord(GetOwner());
     (void)LoadSetups(
         ZrPath::FromSetting("ZR_GAME_SETUPS_FOLDER", s_kSetupsFolder, u"./Scripts/Gameplay/Entities/Setups"));
+    // The user squad's kit 0 colours; none without a career.
+    const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+    if (!squad.IsNull()) {
+        ZrColor first, second;
+        squad.GetKitColour(&first, 0, false, 0);
+        squad.GetKitColour(&second, 0, false, 1);
+        SetColours(ColourText(first), ColourText(second));
+    }
     return ZrLevelComponent::OnTargetAttach();
 }
 

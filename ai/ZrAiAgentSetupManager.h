@@ -29,6 +29,7 @@
 #include <vector>
 
 class ZrActivity;
+class ZrColor;
 class ZrAiAgentEntity;
 class ZrEntity;
 class ZrStream;
@@ -226,6 +227,8 @@ public:
     const std::string& GetFirstColour() const { return m_strFirstColour; }
     const std::string& GetSecondColour() const { return m_strSecondColour; }
     void SetColours(const std::string& first, const std::string& second);
+    // "r,g,b": each channel times 255, truncated toward zero.
+    static std::string ColourText(const ZrColor& colour);
 
 private:
     friend class ZrAiAgentSetupLoader;

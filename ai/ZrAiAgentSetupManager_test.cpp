@@ -6,6 +6,7 @@
 #include "ai/ZrGomapAttributesMap.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLibraryModule.h"
+#include "core/ZrColor.h"
 #include "core/ZrRandomizer.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrGameDirector.h"
@@ -535,4 +536,16 @@ TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "");
     director->RemoveAllEntities();
     level->DetachAll();
+}
+
+// The user club's colours become the creation variables' text: each channel times 255, truncated.
+TEST_F(AgentSetupTest, ColoursAreTheirChannelsTimes255Truncated)
+{
+    const struct
+    {
+        ZrColor m_kColour;
+        const char* m_pText;
+    } rows[] = {{ZrColor(1.0f, 0.0f, 0.5f), "255,0,127"}, {ZrColor(0.999f, 0.004f, 0.2f), "254,1,51"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(ZrAiAgentSetupManager::ColourText(row.m_kColour), row.m_pText);
 }
