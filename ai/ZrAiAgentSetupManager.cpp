@@ -7,6 +7,7 @@
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGameplayScriptCall.h"
+#include "ai/ZrObjectOwnershipManager.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
@@ -848,6 +849,9 @@ void ZrAiAgentSetupManager::DestroyAndDetachAiAgent(ZrEntity* entity)
         m_kAgentsSetups.erase(agent.m_uValue);
     }
     m_kGeneratedNames.erase(std::string(entity->GetName().CStr() ? entity->GetName().CStr() : ""));
+    // His reservations go with him: no table keeps an owner that is gone.
+    if (ZrObjectOwnershipManager* owners = ZrObjectOwnershipManager::FindInLevel(GetLevel()))
+        owners->RemoveAiAgentEntityOwnerships(entity);
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(GetLevel()))
         director->DestroyEntity(entity);
 }

@@ -4,6 +4,7 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrObjectOwnershipManager.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrColor.h"
@@ -485,8 +486,10 @@ TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
     ZrRefPtr<ZrLevel> level(new ZrLevel());
     ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
     ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    ZrRefPtr<ZrObjectOwnershipManager> owners(new ZrObjectOwnershipManager());
     ASSERT_TRUE(level->AttachComponent(director.Get()));
     ASSERT_TRUE(level->AttachComponent(manager.Get()));
+    ASSERT_TRUE(level->AttachComponent(owners.Get()));
     ASSERT_TRUE(manager->FindSetup(ZrLabel8("Clerk")));
 
     ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
@@ -515,7 +518,9 @@ TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
 
     // Destruction: "PreDetachment", unregistered, his name free, destroyed by the director; his record stays.
     ZrRefPtr<ZrEntity> held(clerk);
+    owners->AddObjectOwnership(clerk, ZrLabel8("Desk"), ZrLabel8("Work"), 0.0, -1.0f);
     manager->DestroyAndDetachAiAgent(clerk);
+    EXPECT_FALSE(owners->IsObjectOwnedCurrentTime(ZrLabel8("Desk"))) << "his ownerships go with him";
     EXPECT_EQ(manager->GetResolvedEvents().back(), ZrLabel8("SawPreDetachment"));
     EXPECT_EQ(manager->GetAiAgentSetupLabel(ZrLabel8("Clerk")), ZrLabel8());
     EXPECT_EQ(director->GetEntity(ZrLabel8("Clerk")), nullptr);
