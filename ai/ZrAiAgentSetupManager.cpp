@@ -89,19 +89,19 @@ constexpr u32 MAX_NAME_NUMBER = 1000;
 constexpr u32 WEATHER_RAINY = 3;
 constexpr u32 WEATHER_SNOWY = 5;
 
-class RecursiveScope
+class SetupLockScope
 {
 public:
-    explicit RecursiveScope(ZrRecursiveLock& lock) : m_kLock(lock) { m_kLock.Enter(); }
-    ~RecursiveScope() { m_kLock.Leave(); }
-    RecursiveScope(const RecursiveScope&) = delete;
-    RecursiveScope& operator=(const RecursiveScope&) = delete;
+    explicit SetupLockScope(ZrRecursiveLock& lock) : m_kLock(lock) { m_kLock.Enter(); }
+    ~SetupLockScope() { m_kLock.Leave(); }
+    SetupLockScope(const SetupLockScope&) = delete;
+    SetupLockScope& operator=(const SetupLockScope&) = delete;
 
 private:
     ZrRecursiveLock& m_kLock;
 };
 
-bool Contains(const std::vector<ZrPath>& paths, const ZrPath& path)
+bool HoldsPath(const std::vector<ZrPath>& paths, const ZrPath& path)
 {
     return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
@@ -284,7 +284,7 @@ bool ZrAiAgentSetupManager::OnTargetAttach()
 bool ZrAiAgentSetupManager::OnTargetDetach(bool bulk)
 {
     {
-        RecursiveScope taken(m_kTakenLock);
+        SetupLockScope taken(m_kTakenLock);
         m_kTakenModels.clear();
     }
     m_pRecordInCreation = nullptr;
@@ -370,14 +370,14 @@ ZrGomapAttributesMap* ZrAiAgentSetupManager::GetAgentCreationAttributes(ZrLabel8
 
 ZrLabel8 ZrAiAgentSetupManager::GetAiAgentSetupLabel(ZrLabel8 agent) const
 {
-    RecursiveScope lock(const_cast<ZrRecursiveLock&>(m_kSetupsLock));
+    SetupLockScope lock(const_cast<ZrRecursiveLock&>(m_kSetupsLock));
     const auto found = m_kAgentsSetups.find(agent.m_uValue);
     return found != m_kAgentsSetups.end() ? found->second : ZrLabel8();
 }
 
 ZrString8 ZrAiAgentSetupManager::GenerateAgentName(const ZrStringBase8& base)
 {
-    RecursiveScope lock(m_kNameLock);
+    SetupLockScope lock(m_kNameLock);
     const std::string stem(base.m_pText ? base.m_pText : "", base.m_pText ? base.m_uLength : 0);
     for (u32 i = 1; i <= MAX_NAME_NUMBER; ++i) {
         const std::string candidate = i == 1 ? stem : stem + std::to_string(i);
@@ -418,10 +418,10 @@ void ZrAiAgentSetupManager::SetAgentEntityHandler(ZrLabel8 agent, ZrEntityFactor
 
 bool ZrAiAgentSetupManager::IsModelTaken(ZrLabel8 list, const ZrPath& path) const
 {
-    RecursiveScope lock(const_cast<ZrRecursiveLock&>(m_kTakenLock));
+    SetupLockScope lock(const_cast<ZrRecursiveLock&>(m_kTakenLock));
     const auto found = m_kTakenModels.find(list.m_uValue);
     // The global set counts only for a list that has a taken set of its own.
-    return found != m_kTakenModels.end() && (Contains(found->second, path) || Contains(m_kGloballyTakenModels, path));
+    return found != m_kTakenModels.end() && (HoldsPath(found->second, path) || HoldsPath(m_kGloballyTakenModels, path));
 }
 
 bool ZrAiAgentSetupManager::IsPathInModelList(ZrLabel8 list, const ZrPath& path) const
@@ -440,7 +440,7 @@ const ZrAiAgentSetupManager::ModelEntry* ZrAiAgentSetupManager::WeightedChoice(Z
                                                                               const std::vector<ModelEntry>& entries,
                                                                               ZrLabel8 gender, bool takenTest)
 {
-    RecursiveScope lock(m_kTakenLock);
+    SetupLockScope lock(m_kTakenLock);
     if (entries.empty())
         return nullptr;
     ZrRandUint local(static_cast<i32>(g_kRandomizerGame.Draw() ^ 123459876u));
@@ -474,10 +474,10 @@ const ZrAiAgentSetupManager::ModelEntry* ZrAiAgentSetupManager::WeightedChoice(Z
     }
     if (chosen->m_bExclusive) {
         std::vector<ZrPath>& taken = m_kTakenModels[listLabel.m_uValue];
-        if (!Contains(taken, chosen->m_kPath))
+        if (!HoldsPath(taken, chosen->m_kPath))
             taken.push_back(chosen->m_kPath);
     }
-    if (chosen->m_bGloballyExclusive && !Contains(m_kGloballyTakenModels, chosen->m_kPath))
+    if (chosen->m_bGloballyExclusive && !HoldsPath(m_kGloballyTakenModels, chosen->m_kPath))
         m_kGloballyTakenModels.push_back(chosen->m_kPath);
     return chosen;
 }
@@ -561,7 +561,7 @@ bool ZrAiAgentSetupManager::CreateAndAttachAiAgentBySetup(ZrLabel8 setup, ZrGoma
     record->m_kCreationAttributes = held;
     record->m_kEntityHandler = nullptr;
     {
-        RecursiveScope lock(m_kSetupsLock);
+        SetupLockScope lock(m_kSetupsLock);
         m_kAgentsSetups.emplace(agent.m_uValue, setup);
     }
     m_kAgentRequests.push_back(AgentRequest{setup, agent, playerData, context});
@@ -793,7 +793,7 @@ void ZrAiAgentSetupManager::ResolveAiAgentSetupEvent(ZrEntity* entity, ZrLabel8 
     const ZrLabel8 agent = entity->GetLabel();
     ZrRefPtr<ZrAiAgentSetupEvent> commands;
     {
-        RecursiveScope lock(m_kSetupsLock);
+        SetupLockScope lock(m_kSetupsLock);
         const auto registered = m_kAgentsSetups.find(agent.m_uValue);
         const Setup* setup = registered != m_kAgentsSetups.end() ? FindSetup(registered->second) : nullptr;
         if (!setup)
@@ -810,7 +810,7 @@ void ZrAiAgentSetupManager::ResolveAiAgentSetupEvent(ZrEntity* entity, ZrLabel8 
 void ZrAiAgentSetupManager::ResolveAllAiAgentsSetupEvent(ZrLabel8 event)
 {
     m_kResolvedEvents.push_back(event);
-    RecursiveScope lock(m_kSetupsLock);
+    SetupLockScope lock(m_kSetupsLock);
     // A snapshot: commands may make or destroy agents.
     std::vector<u32> agents;
     agents.reserve(m_kAgentsSetups.size());
@@ -832,8 +832,8 @@ void ZrAiAgentSetupManager::DestroyAndDetachAiAgent(ZrEntity* entity)
     if (!entity)
         return;
     ZrRefPtr<ZrEntity> held(entity);
-    RecursiveScope names(m_kNameLock);
-    RecursiveScope taken(m_kTakenLock);
+    SetupLockScope names(m_kNameLock);
+    SetupLockScope taken(m_kTakenLock);
     const ZrLabel8 agent = entity->GetLabel();
     if (const AgentRecord* record = RecordOf(agent)) {
         if (record->m_kModelListLabel != ZrLabel8()) {
@@ -845,7 +845,7 @@ void ZrAiAgentSetupManager::DestroyAndDetachAiAgent(ZrEntity* entity)
     }
     ResolveAiAgentSetupEvent(entity, EVENT_PRE_DETACHMENT);
     {
-        RecursiveScope lock(m_kSetupsLock);
+        SetupLockScope lock(m_kSetupsLock);
         m_kAgentsSetups.erase(agent.m_uValue);
     }
     m_kGeneratedNames.erase(std::string(entity->GetName().CStr() ? entity->GetName().CStr() : ""));

@@ -275,7 +275,7 @@ const char* const MODEL_LISTS =
 
 // Fills a workflow of the context with what make adds, submits it and runs its main-thread tasks here until it is
 // done (inline when no scheduler runs).
-template <class F> void RunCreation(ZrTaskContext* context, F make)
+template <class F> void RunAgentCreation(ZrTaskContext* context, F make)
 {
     context->BeginWorkflow();
     make();
@@ -299,11 +299,11 @@ template <class F> void RunCreation(ZrTaskContext* context, F make)
 }
 
 // One agent of the set-up, his tasks run to the end.
-bool Create(ZrAiAgentSetupManager* manager, const char* setup, ZrGomapAttributesMap* attributes)
+bool CreateAgentOf(ZrAiAgentSetupManager* manager, const char* setup, ZrGomapAttributesMap* attributes)
 {
     ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
     bool made = false;
-    RunCreation(context.Get(),
+    RunAgentCreation(context.Get(),
                 [&] { made = manager->CreateAndAttachAiAgentBySetup(ZrLabel8(setup), attributes, context.Get()); });
     return made;
 }
@@ -341,7 +341,7 @@ TEST_F(AgentSetupTest, ModelsAreChosenWithinGenderWeatherAndWhatIsTaken)
     u32 open = 0;
     for (u32 i = 0; i < 40; ++i) {
         ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
-        ASSERT_TRUE(Create(manager.Get(), "Fan", attributes.Get()));
+        ASSERT_TRUE(CreateAgentOf(manager.Get(), "Fan", attributes.Get()));
         const ZrLabel8 agent(attributes->GetAttributeString(ZrLabel8("AgentName")));
         EXPECT_EQ(attributes->GetAttributeLabel(ZrLabel8("AgentGender")), ZrLabel8("Women"));
         // The set-up has no object file: the model is chosen, nothing loads, and the record keeps the list.
@@ -360,7 +360,7 @@ TEST_F(AgentSetupTest, ModelsAreChosenWithinGenderWeatherAndWhatIsTaken)
     } lastOfGender[] = {{"Fan", "B_F.xml"}, {"Man", "C_M.xml"}};
     for (const auto& row : lastOfGender) {
         ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
-        Create(manager.Get(), row.m_pSetup, attributes.Get());
+        CreateAgentOf(manager.Get(), row.m_pSetup, attributes.Get());
         const ZrLabel8 agent(attributes->GetAttributeString(ZrLabel8("AgentName")));
         EXPECT_EQ(ModelText(manager->ChooseModelFromList(agent, ZrLabel8(row.m_pSetup), ZrLabel8("OnlyCold"))),
                   row.m_pModel);
@@ -373,7 +373,7 @@ TEST_F(AgentSetupTest, ModelsAreChosenWithinGenderWeatherAndWhatIsTaken)
     std::vector<ZrRefPtr<ZrAiAgentEntity>> holders;
     for (u32 i = 0; i < 3; ++i) {
         ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
-        Create(manager.Get(), "Tourist", attributes.Get());
+        CreateAgentOf(manager.Get(), "Tourist", attributes.Get());
         ZrRefPtr<ZrAiAgentEntity> holder(new ZrAiAgentEntity());
         holder->SetName(attributes->GetAttributeString(ZrLabel8("AgentName")));
         unique.push_back(ModelText(manager->GetModelChosenAtCreation(holder.Get())));
@@ -394,7 +394,7 @@ TEST_F(AgentSetupTest, ModelsAreChosenWithinGenderWeatherAndWhatIsTaken)
 
     // A globally exclusive model stays taken after its agent's destruction, for every list with a taken set.
     ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
-    Create(manager.Get(), "Star", attributes.Get());
+    CreateAgentOf(manager.Get(), "Star", attributes.Get());
     const ZrLabel8 globalAgent(attributes->GetAttributeString(ZrLabel8("AgentName")));
     ZrRefPtr<ZrAiAgentEntity> globalHolder(new ZrAiAgentEntity());
     globalHolder->SetName(attributes->GetAttributeString(ZrLabel8("AgentName")));
@@ -419,7 +419,7 @@ TEST_F(AgentSetupTest, PersistentModelsStayWithTheirAgentAndSurviveAStream)
     manager->SetWeatherWord(ZrString16(u"Cold"));
     manager->LoadSetups(ZrPath(u"SetupsPersistent"));
     ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
-    Create(manager.Get(), "Regular", attributes.Get());
+    CreateAgentOf(manager.Get(), "Regular", attributes.Get());
     const ZrLabel8 agent(attributes->GetAttributeString(ZrLabel8("AgentName")));
     const ZrPath first = manager->ChooseModelFromList(agent, ZrLabel8("Regular"), ZrLabel8("Crowd"));
     ASSERT_TRUE(first.IsValid());
@@ -495,7 +495,7 @@ TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
     ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
     attributes->SetAttributeString(ZrLabel8("AgentName"), ZrString8("Ignored"));
     ZrRefPtr<ZrTaskContext> first(new ZrTaskContext());
-    RunCreation(first.Get(), [&] {
+    RunAgentCreation(first.Get(), [&] {
         EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Clerk"), attributes.Get(), first.Get()));
     });
     const std::vector<ZrLabel8> created = {ZrLabel8("SawPostCreation"), ZrLabel8("SawPostAttachment"),
@@ -531,7 +531,7 @@ TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
     ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
     const size_t before = manager->GetResolvedEvents().size();
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    RunCreation(context.Get(), [&] {
+    RunAgentCreation(context.Get(), [&] {
         EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Clerk"), nullptr, context.Get()));
         level->DetachComponent(manager.Get());
         EXPECT_EQ(manager->GetAgentCreationAttributes(ZrLabel8("Clerk2")), nullptr) << "the records are dropped";

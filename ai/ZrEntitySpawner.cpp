@@ -52,29 +52,22 @@ ZrEntitySpawner::ZrEntitySpawner(const char* name, ZrLabel8 entitySetup, f32 min
         AddEntitySetup(entitySetup);
 }
 
-ZrEntitySpawner::~ZrEntitySpawner()
-{
-    if (m_pListenedDirector)
-        m_pListenedDirector->m_kOnEntityDeactivated.Remove(ZrDelegate(this, &OnEntityDeactivatedCallback));
-}
+ZrEntitySpawner::~ZrEntitySpawner() = default;
 
 bool ZrEntitySpawner::OnTargetAttach()
 {
     if (!ZrDirector::OnTargetAttach())
         return false;
-    if (ZrGameDirector* director = GetGameDirector()) {
+    if (ZrGameDirector* director = GetGameDirector())
         director->m_kOnEntityDeactivated.Add(ZrDelegate(this, &OnEntityDeactivatedCallback));
-        m_pListenedDirector = director;
-    }
     return true;
 }
 
 bool ZrEntitySpawner::OnTargetDetach(bool bulk)
 {
-    if (m_pListenedDirector) {
-        m_pListenedDirector->m_kOnEntityDeactivated.Remove(ZrDelegate(this, &OnEntityDeactivatedCallback));
-        m_pListenedDirector = nullptr;
-    }
+    // Found again: a director that left the level first is not touched.
+    if (ZrGameDirector* director = GetGameDirector())
+        director->m_kOnEntityDeactivated.Remove(ZrDelegate(this, &OnEntityDeactivatedCallback));
     return ZrDirector::OnTargetDetach(bulk);
 }
 

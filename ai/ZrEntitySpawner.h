@@ -79,6 +79,4 @@ private:
     std::set<u32> m_kActiveEntities;
     std::map<u32, std::set<u32>> m_kInactiveEntities;
     bool m_bEnabled = true;
-    // The director whose deactivations are listened to.
-    ZrGameDirector* m_pListenedDirector = nullptr;
 };

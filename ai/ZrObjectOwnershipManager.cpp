@@ -42,13 +42,7 @@ void BuildOwnershipManager(ZrRttiGenericClass* type)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectOwnershipManager, "ZrObjectOwnershipManager", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrObjectOwnershipManager, 6, BuildOwnershipManager)
 
-ZrObjectOwnershipManager::~ZrObjectOwnershipManager()
-{
-    if (m_pDirector)
-        m_pDirector->m_kOnEntityPlaceChanged.Remove(ZrDelegate(this, &OnPlaceChangedCallback));
-    if (m_pInterpreter)
-        m_pInterpreter->m_kObjectUnregistered.Remove(ZrDelegate(this, &OnObjectUnregisteredCallback));
-}
+ZrObjectOwnershipManager::~ZrObjectOwnershipManager() = default;
 
 ZrObjectOwnershipManager* ZrObjectOwnershipManager::FindInLevel(const ZrComponentsTarget* level)
 {
@@ -58,21 +52,21 @@ ZrObjectOwnershipManager* ZrObjectOwnershipManager::FindInLevel(const ZrComponen
 bool ZrObjectOwnershipManager::OnTargetAttach()
 {
     ZrLevel* level = ZrRttiKindCast<ZrLevel>(GetOwner());
-    if ((m_pDirector = ZrGameDirector::FindInLevel(level)) != nullptr)
-        m_pDirector->m_kOnEntityPlaceChanged.Add(ZrDelegate(this, &OnPlaceChangedCallback));
-    if ((m_pInterpreter = level ? level->GetGameplayInterpreter() : nullptr) != nullptr)
-        m_pInterpreter->m_kObjectUnregistered.Add(ZrDelegate(this, &OnObjectUnregisteredCallback));
+    if (ZrGameDirector* director = ZrGameDirector::FindInLevel(level))
+        director->m_kOnEntityPlaceChanged.Add(ZrDelegate(this, &OnPlaceChangedCallback));
+    if (ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr)
+        interpreter->m_kObjectUnregistered.Add(ZrDelegate(this, &OnObjectUnregisteredCallback));
     return ZrLevelComponent::OnTargetAttach();
 }
 
 bool ZrObjectOwnershipManager::OnTargetDetach(bool bulk)
 {
-    if (m_pInterpreter)
-        m_pInterpreter->m_kObjectUnregistered.Remove(ZrDelegate(this, &OnObjectUnregisteredCallback));
-    if (m_pDirector)
-        m_pDirector->m_kOnEntityPlaceChanged.Remove(ZrDelegate(this, &OnPlaceChangedCallback));
-    m_pInterpreter = nullptr;
-    m_pDirector = nullptr;
+    // Both found again: a director that left the level first is not touched; the interpreter is the level's own.
+    ZrLevel* level = ZrRttiKindCast<ZrLevel>(GetOwner());
+    if (ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr)
+        interpreter->m_kObjectUnregistered.Remove(ZrDelegate(this, &OnObjectUnregisteredCallback));
+    if (ZrGameDirector* director = ZrGameDirector::FindInLevel(level))
+        director->m_kOnEntityPlaceChanged.Remove(ZrDelegate(this, &OnPlaceChangedCallback));
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 

@@ -102,6 +102,4 @@ private:
     // Object label value -> its ownerships; agent -> his.
     std::map<u32, Table> m_kObjects;
     std::map<const ZrEntity*, Table> m_kAgents;
-    ZrGameDirector* m_pDirector = nullptr;
-    ZrGameplayInterpreter* m_pInterpreter = nullptr;
 };
