@@ -482,6 +482,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBallEntity_Descriptor = 0x06A8,
     // The animation database (animation).
     CLASS_INDEX_ZrIds = 0x06F0,
+    // The club world's newspaper boy and generic woman (world).
+    CLASS_INDEX_ZrNewspaperBoyEntity = 0x06F1,
+    CLASS_INDEX_ZrBasicFemaleEntity = 0x06F2,
     // The kit's shirt-decal layer and its descriptor (world).
     CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer = 0x06EF,
     CLASS_INDEX_ZrPlayerMeshCollection_FlashDecalLayer_Descriptor = 0x04C0,
