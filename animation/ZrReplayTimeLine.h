@@ -197,6 +197,12 @@ public:
 
     void RegisterTimeLine(i32 type, const ZrString8& name);
     void UnregisterTimeLine();
+    // The manager goes first (a level's components are freed in any order): nothing is asked of it afterwards.
+    void ForgetManager()
+    {
+        m_pManager = nullptr;
+        m_bRegistered = false;
+    }
     void StartPlaybackStep();
     f32 GetReplayTime() const;
     // Recording does nothing while this is true.

@@ -52,8 +52,11 @@ bool ZrReplayTimeLineManagerComponent::Descriptor::StreamSave(ZrGameStream& stre
 
 ZrReplayTimeLineManagerComponent::~ZrReplayTimeLineManagerComponent()
 {
-    for (ZrRefPtr<ZrReplayTimeLine>& line : m_kTimeLines)
+    for (ZrRefPtr<ZrReplayTimeLine>& line : m_kTimeLines) {
+        if (ZrReplayTimeLineInterface* replay = line->GetInterface())
+            replay->ForgetManager();
         line->SetInterface(nullptr);
+    }
 }
 
 bool ZrReplayTimeLineManagerComponent::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)

@@ -209,6 +209,22 @@ TEST_F(ReplayTest, TrimmingKeepsTheWindowAndOpenEventsAndStopsWithTheRecording)
     m_pManager->RemoveComponent(component.Get());
 }
 
+// A level's components go in any order: an interface outliving its manager asks nothing of it afterwards.
+TEST_F(ReplayTest, AnInterfaceWhoseManagerWentFirstUnregistersWithoutIt)
+{
+    ZrRefPtr<ZrEntity> owner(new ZrEntity());
+    ZrRefPtr<ZrReplayTimeLineManagerComponent> component(new ZrReplayTimeLineManagerComponent());
+    ZrRefPtr<ZrReplayTimeLineInterfaceTransform> replay(
+        new ZrReplayTimeLineInterfaceTransform(component.Get(), owner.Get()));
+    replay->RegisterTimeLine(1, ZrString8("Ball"));
+    ASSERT_TRUE(replay->IsRegistered());
+    component = nullptr;
+    EXPECT_FALSE(replay->IsRegistered());
+    EXPECT_EQ(replay->GetManagerComponent(), nullptr);
+    replay->UnregisterTimeLine();
+    EXPECT_EQ(replay->GetReplayTime(), 0.0f);
+}
+
 TEST_F(ReplayTest, TrimmingRemovesEveryExpiredEventWhateverOrderTheyClosedIn)
 {
     m_pManager->StartRecording();

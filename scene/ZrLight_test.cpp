@@ -5,6 +5,7 @@
 
 #include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnLight.h"
 #include "scene/ZrScene.h"
@@ -330,13 +331,14 @@ TEST_F(ZrLightTest, ALightNamingASceneInstanceLightsWhatItSwitchesIn)
     for (u32 round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(instance->Enable());
-        ZrSceneObject* lit = piece();
+        // Held: switching the instance off frees its piece, which the checks after it still read.
+        ZrRefPtr<ZrSceneObject> lit(piece());
         ASSERT_TRUE(lit);
-        EXPECT_TRUE(light->IsAffectedObject(lit));
+        EXPECT_TRUE(light->IsAffectedObject(lit.Get()));
         EXPECT_TRUE(lit->HasEffect(light));
         EXPECT_EQ(light->GetAffectedObjectCount(), 1u);
         ASSERT_TRUE(instance->Disable());
-        EXPECT_FALSE(light->IsAffectedObject(lit));
+        EXPECT_FALSE(light->IsAffectedObject(lit.Get()));
         EXPECT_FALSE(lit->HasEffect(light));
         EXPECT_EQ(light->GetAffectedObjectCount(), 0u);
     }

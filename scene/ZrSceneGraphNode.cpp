@@ -81,6 +81,9 @@ ZrSceneGraphNode::ZrSceneGraphNode(ZrSceneGraph* sceneGraph, EnAVObject* object)
 ZrSceneGraphNode::~ZrSceneGraphNode()
 {
     ChangeLayoutStamp();
+    for (ZrDefaultTransformHandler* handler = ZrDefaultTransformHandler::Cast(m_kTransformHandler.Get()); handler;
+         handler = ZrDefaultTransformHandler::Cast(handler->GetNextHandler()))
+        handler->ForgetNode(this);
     m_kTransformHandler = nullptr;
     m_spObject = nullptr;
 }

@@ -61,6 +61,12 @@ public:
 
     ZrTransformHandler* GetNextHandler() const { return m_kNext.Get(); }
     ZrSceneGraphNode* GetNode() const { return m_pNode; }
+    // The node is being destroyed: a handler others still hold (a physics actor's) must not keep its address.
+    void ForgetNode(const ZrSceneGraphNode* node)
+    {
+        if (m_pNode == node)
+            m_pNode = nullptr;
+    }
 
     // The handler when it is a default handler (or a subclass), else null.
     static ZrDefaultTransformHandler* Cast(ZrTransformHandler* handler);

@@ -292,7 +292,8 @@ std::map<std::u16string, std::string>& MeshScripts()
 
 ZrScriptCacheManager::EReadResult ReadMeshScript(const ZrPath& path, u8** bytes, u32* count)
 {
-    const ZrString16& name = path.GetFileName().ToString16();
+    // A copy: the file name is a temporary path whose text would go with it.
+    const ZrString16 name = path.GetFileName().ToString16();
     auto found = MeshScripts().find(std::u16string(name.CStr(), name.Length()));
     if (found == MeshScripts().end())
         return ZrScriptCacheManager::READ_NOT_OPENED;

@@ -29,8 +29,8 @@ protected:
     }
     void TearDown() override
     {
-        for (ZrObject* object : m_kRegistered)
-            m_kLevel->GetGameplayInterpreter()->UnregisterObject(object, nullptr);
+        for (const ZrRefPtr<ZrObject>& object : m_kRegistered)
+            m_kLevel->GetGameplayInterpreter()->UnregisterObject(object.Get(), nullptr);
     }
     void Register(ZrObject* object, const char* name, const char16_t* tags)
     {
@@ -48,7 +48,8 @@ protected:
     }
 
     ZrRefPtr<ZrLevel> m_kLevel;
-    std::vector<ZrObject*> m_kRegistered;
+    // Held until the tear-down has unregistered them: the tests' own references go first.
+    std::vector<ZrRefPtr<ZrObject>> m_kRegistered;
 };
 } // namespace
 

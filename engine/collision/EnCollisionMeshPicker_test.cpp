@@ -245,7 +245,8 @@ TEST_F(EnCollisionMeshPickerTest, WalksStopAtTheFirstHitUnlessAllAreWantedAndSki
     std::vector<EnPointer<EnMesh>> kNone = {Make(kLines), Make(kShort)};
     {
         EnPointer<EnMesh> sp = new EnMesh;
-        const std::vector<u8> kIndices = {0, 1, 2};
+        // The stream copies a whole element a value (four bytes), so the source holds that much.
+        const std::vector<u8> kIndices = {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
         sp->AddStream("POSITION", 0, EnDataStreamElement::F_FLOAT32_3, 4, 0x11, EnDataStream::USAGE_VERTEX,
                       Square().kPositions.data());
         sp->AddStream("INDEX", 0, 0x10115, 3, 0x11, EnDataStream::USAGE_VERTEX_INDEX, kIndices.data());

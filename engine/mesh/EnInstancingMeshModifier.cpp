@@ -335,9 +335,12 @@ void EnInstancingMeshModifier::OnRemovedFromMesh(EnMesh* pkMesh)
 {
     if (!pkMesh || pkMesh != m_pkTargetMesh)
         return;
-    // A node outliving the mesh would follow its master mesh's address when it goes.
+    // A node outliving the mesh would follow its master mesh's address when it goes; and the nodes, no longer
+    // instances of anything, leave the list, which would otherwise keep them after they are destroyed.
     for (EnMeshHWInstance* pk : m_kInstanceNodes)
         pk->SetMasterMesh(nullptr);
+    m_kInstanceNodes.clear();
+    m_bUseInstanceNodes = false;
     m_pkTargetMesh = nullptr;
 }
 

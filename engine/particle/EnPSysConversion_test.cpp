@@ -383,9 +383,10 @@ TEST_F(EnPSysConversionTest, AMeshUpdateModifierRunsLastAndAColliderChainThatRep
     pkOld->AddModifier(pkMeshes);
     pkOld->AddModifier(pkManager);
     pkRoot->AttachChild(pkOld, false);
+    // Held before saving: the save's own list would otherwise free the unheld root when it lets go.
+    EnPointer<EnNode> spHold = pkRoot;
     const std::vector<u8> kFile = EnSaveObjects({pkRoot});
     EnWriteFuzzSeed("particles_older_collider_loop.esf", kFile);
-    EnPointer<EnNode> spHold = pkRoot;
     pkB->m_spNext = nullptr; // the test's own scene is freed without its loop
 
     EnStream kStream;

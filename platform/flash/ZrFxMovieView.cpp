@@ -2313,8 +2313,9 @@ void ZrFxMovieView::CheckReusedList(u32 targetWidth, u32 targetHeight)
     const ZrFxDrawList& built = m_kDrawList;
     const bool same = kept.ToLines() == built.ToLines() && kept.m_aVertices.size() == built.m_aVertices.size() &&
                       kept.m_aIndices == built.m_aIndices && kept.m_aCommands.size() == built.m_aCommands.size() &&
-                      std::memcmp(kept.m_aVertices.data(), built.m_aVertices.data(),
-                                  kept.m_aVertices.size() * sizeof(ZrFxVertex)) == 0;
+                      (kept.m_aVertices.empty() ||
+                       std::memcmp(kept.m_aVertices.data(), built.m_aVertices.data(),
+                                   kept.m_aVertices.size() * sizeof(ZrFxVertex)) == 0);
     if (same)
         return;
     LogLine("a draw list was handed over again after a change that did not count");
