@@ -613,11 +613,14 @@ private:
             m_kMeshSystems.push_back(mesh);
         }
         bool emitter = false;
+        std::vector<EnPointer<EnTimeController>> controllers;
         for (u32 i = 0; i < element->GetChildCount(); ++i) {
             ZrXmlNode* child = element->GetChild(i);
             const std::string kind = Name(child);
             bool ok = false;
-            if (kind == "box_emitter" && !emitter)
+            if (kind == "controller")
+                ok = ReadParticleController(child, controllers);
+            else if (kind == "box_emitter" && !emitter)
                 ok = emitter = ReadBoxEmitter(child, node, system);
             else if (kind == "ground_collider")
                 ok = ReadGroundCollider(child, node, system);
@@ -631,13 +634,23 @@ private:
             else if (kind == "gravity" || kind == "drag" || kind == "bomb")
                 ok = ReadParticleForce(child, kind, node, system);
             else
-                return Fail(child, "a particle system holds one box_emitter, ground_collider, force and field "
+                return Fail(child, "a particle system holds one box_emitter, collider, spawner, force, field and controller "
                                    "elements");
             if (!ok)
                 return false;
         }
         if (!emitter)
             return Fail(element, "particles need a box_emitter");
+        // Each controller joins the chain's head: the last written first. Each finds its force or emitter now.
+        for (size_t i = controllers.size(); i-- > 0;) {
+            controllers[i]->SetTarget(system);
+            auto* force = EnDynamicCast<EnPSForceCtlr>(controllers[i].Get());
+            auto* emits = EnDynamicCast<EnPSEmitterCtlr>(controllers[i].Get());
+            if ((force && !force->AcceptsTarget(system)) || (emits && !emits->GetEmitter())) {
+                controllers[i]->SetTarget(nullptr);
+                return Fail(element, "a controller's \"target\" names no force or emitter of its kind");
+            }
+        }
         node->AttachChild(system);
         return true;
     }
@@ -992,19 +1005,8 @@ private:
                 return false;
             interpolator = new EnBoolInterpolator(value);
         } else if (Attribute(element, "keys", text)) {
-            const u32 words = CountWords(text);
-            if (words == 0 || words % 2 != 0 || words > 2 * 1024)
-                return Fail(element, "\"keys\" are 1 to 1024 pairs of time and value");
-            std::vector<f32> values(words);
-            if (!Floats(element, "keys", values.data(), words))
+            if (!FloatKeys(element, interpolator))
                 return false;
-            auto* cell = &EnAnimationKey::GetCell(EnAnimationKey::FLOAT_KEY, EnAnimationKey::LINEAR);
-            auto* array = static_cast<EnFloatKey*>(cell->m_pfnNewArray(words / 2));
-            for (u32 k = 0; k < words / 2; ++k)
-                array[k].m_fTime = values[2 * k], array[k].m_fValue = values[2 * k + 1];
-            auto* keys = new EnFloatData;
-            keys->ReplaceKeys(array, words / 2, EnAnimationKey::LINEAR);
-            interpolator = new EnFloatInterpolator(keys);
         } else {
             f32 value = 0.0f;
             if (!Floats(element, "value", &value, 1))
@@ -1014,6 +1016,115 @@ private:
         if (!modifierController->InterpolatorIsCorrectType(interpolator, 0))
             return Fail(element, "the controller takes no such value");
         modifierController->SetInterpolator(interpolator, 0);
+        return true;
+    }
+
+    // Linear float keys "time value ...", times never decreasing.
+    bool FloatKeys(const ZrXmlNode* element, EnPointer<EnInterpolator>& out)
+    {
+        std::string text;
+        Attribute(element, "keys", text);
+        const u32 words = CountWords(text);
+        if (words == 0 || words % 2 != 0 || words > 2 * 1024)
+            return Fail(element, "\"keys\" are 1 to 1024 pairs of time and value");
+        std::vector<f32> values(words);
+        if (!Floats(element, "keys", values.data(), words))
+            return false;
+        for (u32 k = 2; k < words; k += 2)
+            if (values[k] < values[k - 2])
+                return Fail(element, "the keys' times never decrease");
+        auto* cell = &EnAnimationKey::GetCell(EnAnimationKey::FLOAT_KEY, EnAnimationKey::LINEAR);
+        auto* array = static_cast<EnFloatKey*>(cell->m_pfnNewArray(words / 2));
+        for (u32 k = 0; k < words / 2; ++k)
+            array[k].m_fTime = values[2 * k], array[k].m_fValue = values[2 * k + 1];
+        auto* keys = new EnFloatData;
+        keys->ReplaceKeys(array, words / 2, EnAnimationKey::LINEAR);
+        out = new EnFloatInterpolator(keys);
+        return true;
+    }
+
+    // Stepped bool keys "time 0|1 ...", times never decreasing.
+    bool BoolKeys(const ZrXmlNode* element, EnPointer<EnInterpolator>& out)
+    {
+        std::string text;
+        Attribute(element, "keys", text);
+        const u32 words = CountWords(text);
+        if (words == 0 || words % 2 != 0 || words > 2 * 1024)
+            return Fail(element, "\"keys\" are 1 to 1024 pairs of time and 0 or 1");
+        std::vector<f32> values(words);
+        if (!Floats(element, "keys", values.data(), words))
+            return false;
+        for (u32 k = 0; k < words; k += 2)
+            if ((k > 0 && values[k] < values[k - 2]) || (values[k + 1] != 0.0f && values[k + 1] != 1.0f))
+                return Fail(element, "\"keys\" are 1 to 1024 pairs of time and 0 or 1");
+        auto* cell = &EnAnimationKey::GetCell(EnAnimationKey::BOOL_KEY, EnAnimationKey::STEP);
+        auto* array = static_cast<EnBoolKey*>(cell->m_pfnNewArray(words / 2));
+        for (u32 k = 0; k < words / 2; ++k)
+            array[k].m_fTime = values[2 * k], array[k].m_uValue = u8(values[2 * k + 1]);
+        auto* keys = new EnBoolData;
+        keys->ReplaceKeys(array, words / 2, EnAnimationKey::STEP);
+        out = new EnBoolInterpolator(keys);
+        return true;
+    }
+
+    // A particle controller of its "class" on the system: a force's or emitter's value controller driving the
+    // force or emitter named "target" through "keys" (its key times the first and last key's), or the
+    // reset-on-loop controller. Resolved once the system holds its forces and emitters.
+    bool ReadParticleController(ZrXmlNode* element, std::vector<EnPointer<EnTimeController>>& controllers)
+    {
+        if (!CheckAttributes(element, {"class", "target", "keys", "frequency", "cycle"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        std::string name;
+        if (!Attribute(element, "class", name) || name.rfind("EnPS", 0) != 0 || name.rfind("EnPSys", 0) == 0 ||
+            name == "EnPSEmitParticlesCtlr")
+            return Fail(element, "\"class\" names a particle value controller or EnPSResetOnLoopCtlr");
+        const EnCreateFunction create = EnStream::FindCreateFunction(name.c_str());
+        EnPointer<EnObject> object = create ? create(nullptr, 0) : nullptr;
+        EnPointer<EnTimeController> controller = EnDynamicCast<EnTimeController>(object.Get());
+        auto* forceController = EnDynamicCast<EnPSForceCtlr>(controller.Get());
+        auto* emitterController = EnDynamicCast<EnPSEmitterCtlr>(controller.Get());
+        auto* interpController = EnDynamicCast<EnSingleInterpController>(controller.Get());
+        if (!EnDynamicCast<EnPSResetOnLoopCtlr>(controller.Get()) && !forceController && !emitterController)
+            return Fail(element, "\"class\" names a particle value controller or EnPSResetOnLoopCtlr");
+        f32 frequency = 1.0f;
+        if (!OptionalFloats(element, "frequency", &frequency, 1))
+            return false;
+        if (!(frequency > 0.0f))
+            return Fail(element, "\"frequency\" is above 0");
+        controller->SetFrequency(frequency);
+        std::string text;
+        if (Attribute(element, "cycle", text)) {
+            if (text == "loop")
+                controller->SetCycleType(EnTimeController::LOOP);
+            else if (text == "clamp")
+                controller->SetCycleType(EnTimeController::CLAMP);
+            else
+                return Fail(element, "\"cycle\" is loop or clamp");
+        }
+        if (!interpController) {
+            if (Attribute(element, "target", text) || Attribute(element, "keys", text))
+                return Fail(element, "this controller has no target or keys");
+            controllers.push_back(controller);
+            return true;
+        }
+        if (!Attribute(element, "target", text) || text.empty())
+            return Fail(element, "the controller needs a \"target\"");
+        if (forceController)
+            forceController->SetForceName(EnFixedString(text.c_str()));
+        else
+            emitterController->SetEmitterName(EnFixedString(text.c_str()));
+        EnPointer<EnInterpolator> interpolator;
+        const bool isBool = EnDynamicCast<EnPSForceBoolCtlr>(controller.Get()) != nullptr;
+        if (!(isBool ? BoolKeys(element, interpolator) : FloatKeys(element, interpolator)))
+            return false;
+        if (!interpController->InterpolatorIsCorrectType(interpolator, 0))
+            return Fail(element, "the controller takes no such keys");
+        interpController->SetInterpolator(interpolator, 0);
+        f32 first = 0.0f, last = 0.0f;
+        interpolator->GetActiveTimeRange(first, last);
+        controller->SetKeyTimes(first, last);
+        controllers.push_back(controller);
         return true;
     }
 

@@ -60,6 +60,9 @@
 //         <bomb axis="0 0 1" delta_v="1" decay="0"/>
 //         <gravity_field direction="0 0 -1" magnitude="1"/> <vortex_field direction="0 0 1" magnitude="1"/>
 //         <radial_field magnitude="1"/> <drag_field magnitude="1"/>
+//         <controller class="EnPSEmitterSpeedCtlr" target="Cloud" keys="0 1 2 3" frequency="1" cycle="clamp"/>
+//            (a force's or emitter's value controller on the force or emitter named "target", through linear keys
+//            "time value ...", stepped "time 0|1 ..." for EnPSForceActiveCtlr; or EnPSResetOnLoopCtlr alone)
 //       </particles>
 //          (masters="A B" makes it a mesh particle system: generation g's particles each show a copy of the g-th
 //          named node of the file, later generations the last's; pool_size="3" copies kept per generation, -1 the

@@ -815,6 +815,32 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
          "<spawner death=\"no\"/></particles></node></esf>",
          "\"death\" is true or false"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSysUpdateCtlr\"/></particles></node></esf>",
+         "\"class\" names a particle value controller or EnPSResetOnLoopCtlr"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSEmitterSpeedCtlr\" keys=\"0 1\"/></particles></node></esf>",
+         "the controller needs a \"target\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSEmitterSpeedCtlr\" target=\"F\" keys=\"0 1\"/></particles></node></esf>",
+         "a controller's \"target\" names no force or emitter of its kind"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<gravity name=\"G\"/><controller class=\"EnPSAirFieldSpreadCtlr\" target=\"G\" keys=\"0 1\"/>"
+         "</particles></node></esf>",
+         "a controller's \"target\" names no force or emitter of its kind"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSEmitterSpeedCtlr\" target=\"E\" keys=\"1 0 0 1\"/></particles></node></esf>",
+         "the keys' times never decrease"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<gravity name=\"G\"/><controller class=\"EnPSForceActiveCtlr\" target=\"G\" keys=\"0 2\"/>"
+         "</particles></node></esf>",
+         "\"keys\" are 1 to 1024 pairs of time and 0 or 1"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSResetOnLoopCtlr\" target=\"E\"/></particles></node></esf>",
+         "this controller has no target or keys"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSResetOnLoopCtlr\" cycle=\"reverse\"/></particles></node></esf>",
+         "\"cycle\" is loop or clamp"},
         {"<esf version=\"20.3.0.8\"/>", "\"version\" is 20.3.0.9 when given"},
         {"<esf stamp=\"1\"/>", "the root element must be <esf>, with a \"version\" at most"},
         {"<esf><node><older_particles name=\"P\" max=\"65536\"/></node></esf>",
