@@ -11,6 +11,9 @@
 #include "engine/particle/EnPSControllers.h"
 #include "engine/particle/EnPSysControllers.h"
 #include "engine/particle/EnPSEmitter.h"
+#include "engine/particle/EnPSFacingQuadGenerator.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSMeshParticleSystem.h"
 #include "engine/particle/EnPSParticleSystem.h"
@@ -361,7 +364,7 @@ TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSyste
     EXPECT_EQ(pkNew->GetMasterAt(1)->GetParent(), nullptr);
 }
 
-TEST_F(EnPSysConversionTest, AConvertedSystemMovesItsParticlesAsTheSameSystemWrittenNew)
+TEST_F(EnPSysConversionTest, AConvertedSystemMovesAndDrawsItsParticlesAsTheSameSystemWrittenNew)
 {
     // An older system of a box emitter, planar gravity and a bouncing ground, converted by a load.
     EnPointer<EnNode> spScene = new EnNode;
@@ -428,6 +431,7 @@ TEST_F(EnPSysConversionTest, AConvertedSystemMovesItsParticlesAsTheSameSystemWri
 
     // The same draws and updates for both: every position the same to the bit after 2 s.
     std::vector<f32> kPositions[2];
+    std::vector<u8> kQuadBytes[2];
     EnNode* apkRoots[2] = {pkConvertedRoot, spNewRoot};
     EnPSParticleSystem* apkSystems[2] = {pkConverted, spNew};
     for (u32 s = 0; s < 2; ++s) {
@@ -441,8 +445,42 @@ TEST_F(EnPSysConversionTest, AConvertedSystemMovesItsParticlesAsTheSameSystemWri
         }
         kPositions[s].assign(apkSystems[s]->GetPositions(), apkSystems[s]->GetPositions() + 3 * 40);
         ASSERT_EQ(apkSystems[s]->GetNumParticles(), 40u);
+        // Drawn: the facing quads made after visibility, as the culling pass submits them.
+        auto* pkQuads = static_cast<EnPSFacingQuadGenerator*>(
+            apkSystems[s]->GetModifierByType(&EnPSFacingQuadGenerator::ms_RTTI));
+        ASSERT_NE(pkQuads, nullptr);
+        pkQuads->SetCameraAxes(apkSystems[s], EnPoint3(0.0f, 0.0f, 1.0f), EnPoint3(1.0f, 0.0f, 0.0f));
+        EnSyncPair kQuads{EnMeshModifier::SYNC_VISIBLE, EnMeshModifier::SYNC_ANY, nullptr};
+        pkQuads->SubmitTasks(apkSystems[s], kQuads, nullptr);
+        EnSyncPair kRender{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_RENDER, nullptr};
+        apkSystems[s]->CompleteModifiers(kRender);
+        const struct
+        {
+            const char* m_pcName;
+            u32 m_uFormat;
+            u32 m_uBytes;
+        } STREAMS[] = {{"POSITION", EnDataStreamElement::F_FLOAT32_3, 12},
+                       {"COLOR", EnDataStreamElement::F_NORMUINT8_4, 4}};
+        for (const auto& kStream : STREAMS) {
+            EnDataStreamElementLock kLock(apkSystems[s], EnFixedString(kStream.m_pcName), 0, kStream.m_uFormat,
+                                          EnDataStream::LOCK_READ);
+            ASSERT_TRUE(kLock.DataIsLocked()) << kStream.m_pcName;
+            u32 uStride = 0;
+            const u8* pu = kLock.ElementAt(0, uStride);
+            ASSERT_NE(pu, nullptr);
+            ASSERT_GE(kLock.GetCount(0), 4u * 40u);
+            for (u32 v = 0; v < 4 * 40; ++v)
+                kQuadBytes[s].insert(kQuadBytes[s].end(), pu + size_t(v) * uStride,
+                                     pu + size_t(v) * uStride + kStream.m_uBytes);
+        }
     }
     EXPECT_EQ(std::memcmp(kPositions[0].data(), kPositions[1].data(), kPositions[0].size() * 4), 0);
+    EXPECT_EQ(kQuadBytes[0], kQuadBytes[1]) << "the quads' corners and colours are the same";
+    ASSERT_EQ(kQuadBytes[0].size(), 4u * 40u * 16u);
+    EXPECT_GT(std::count(kQuadBytes[0].begin() + 4 * 40 * 12, kQuadBytes[0].end(), u8(255)), 4 * 40 * 3)
+        << "the quads are coloured, the emitter's white";
+    EXPECT_NE(std::count(kQuadBytes[0].begin(), kQuadBytes[0].begin() + 4 * 40 * 12, u8(0)), 4 * 40 * 12)
+        << "the quads have corners";
     f32 fLowest = 1e9f;
     for (u32 i = 0; i < 40; ++i)
         fLowest = std::min(fLowest, kPositions[0][3 * i + 2]);
