@@ -366,41 +366,11 @@ TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSyste
 
 TEST_F(EnPSysConversionTest, AConvertedSystemMovesAndDrawsItsParticlesAsTheSameSystemWrittenNew)
 {
-    // An older system of a box emitter, planar gravity and a bouncing ground, converted by a load.
-    EnPointer<EnNode> spScene = new EnNode;
-    auto* pkCloud = new EnNode;
-    pkCloud->SetName(EnFixedString("Cloud"));
-    pkCloud->SetTranslate(EnPoint3(0.0f, 0.0f, 2.0f));
-    spScene->AttachChild(pkCloud, false);
-    auto* pkData = new EnPSysData;
-    pkData->Replace(64, Zeroed<EnPoint3>(64), nullptr, Zeroed<EnColorA>(64), nullptr, 0);
-    pkData->m_kParticles.resize(64);
-    auto* pkOld = new EnParticleSystem;
-    pkOld->SetName(EnFixedString("Old"));
-    pkOld->SetModelData(pkData);
-    auto* pkBox = new EnPSysBoxEmitter;
-    pkBox->m_kName = EnFixedString("Box");
-    pkBox->m_fSpeed = 2.0f;
-    pkBox->m_fSpeedVar = 0.5f;
-    pkBox->m_fDeclinationVar = 0.3f;
-    pkBox->m_fPlanarAngleVar = 3.0f;
-    pkBox->m_fLifeSpan = 10.0f;
-    pkBox->m_fWidth = pkBox->m_fHeight = pkBox->m_fDepth = 1.0f;
-    pkBox->m_pkEmitterObject = pkCloud;
-    auto* pkGravity = new EnPSysGravityModifier;
-    pkGravity->m_kGravityAxis = EnPoint3(0.0f, 0.0f, -1.0f);
-    pkGravity->m_fStrength = 9.8f;
-    pkGravity->m_pkGravityObject = pkCloud;
-    auto* pkGround = new EnPSysPlanarCollider;
-    pkGround->m_fBounce = 0.5f;
-    pkGround->m_fWidth = pkGround->m_fHeight = 100.0f;
-    auto* pkColliders = new EnPSysColliderManager;
-    pkColliders->m_spFirstCollider = pkGround;
-    for (EnPSysModifier* pk : std::initializer_list<EnPSysModifier*>{pkBox, pkGravity, pkColliders})
-        pkOld->AddModifier(pk);
-    spScene->AttachChild(pkOld, false);
+    // The tool's older system "Old" of a box emitter, planar gravity and a bouncing ground, converted by a load.
     EnStream kStream;
-    EnNode* pkConvertedRoot = Load(kStream, spScene, VERSION_20_3_0_9);
+    ASSERT_NE(LoadFile(kStream, OlderFile()), nullptr);
+    ASSERT_EQ(kStream.GetObjectCount(), 2u);
+    EnNode* pkConvertedRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(1));
     ASSERT_NE(pkConvertedRoot, nullptr);
     auto* pkConverted = EnDynamicCast<EnPSParticleSystem>(Child(pkConvertedRoot, "Old"));
     ASSERT_NE(pkConverted, nullptr);
