@@ -145,24 +145,31 @@ void TurbulenceField(u32 n, const void* pv, f32, const f32*, const f32* pfPos, c
 {
     const EnPSTurbulenceFieldData k = *static_cast<const EnPSTurbulenceFieldData*>(pv);
     const EnPSFieldData& f = k.m_kField;
+    // The generator's state in a local: the stores through the output may alias it, which would keep it in memory.
+    EnParticleRandom kLocal = kRandom;
     for (u32 i = 0; i < n; ++i) {
         const EnPoint3 v = Load3(pfIn + 3 * i);
-        Store3(pfOut + 3 * i, v);
         f32 fK = f.m_fMagnitude;
-        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
-        if (f.m_fAttenuation != 0.0f) {
-            const f32 fDist = Length3(d);
-            if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
+        if (f.m_fAttenuation != 0.0f || f.m_bUseMaxDistance) {
+            const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+            if (f.m_fAttenuation != 0.0f) {
+                const f32 fDist = Length3(d);
+                if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance) {
+                    Store3(pfOut + 3 * i, v);
+                    continue;
+                }
+                fK = f.m_fMagnitude / (fDist * f.m_fAttenuation + 1.0f);
+            } else if (d.SqrLength() > f.m_fMaxDistanceSquared) {
+                Store3(pfOut + 3 * i, v);
                 continue;
-            fK = f.m_fMagnitude / (fDist * f.m_fAttenuation + 1.0f);
-        } else if (f.m_bUseMaxDistance && d.SqrLength() > f.m_fMaxDistanceSquared) {
-            continue;
+            }
         }
-        const f32 r1 = RandomComponent(kRandom);
-        const f32 r2 = RandomComponent(kRandom);
-        const f32 r3 = RandomComponent(kRandom);
+        const f32 r1 = RandomComponent(kLocal);
+        const f32 r2 = RandomComponent(kLocal);
+        const f32 r3 = RandomComponent(kLocal);
         Store3(pfOut + 3 * i, v + EnPoint3(r3, r2, r1) * fK);
     }
+    kRandom = kLocal;
 }
 
 void Gravity(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
