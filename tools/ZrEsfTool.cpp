@@ -28,12 +28,13 @@ int Run(const char* description, const char* out, const char* dataFolder)
     std::vector<EnPointer<EnObject>> objects;
     std::vector<ZrEsfDescription::SideFile> files;
     std::string error;
+    u32 version = 0;
     // A shared skeleton lies beside the description.
     const std::string source = description;
     const size_t cut = source.find_last_of('/');
     const std::string folder = cut == std::string::npos ? std::string(".") : source.substr(0, cut);
     if (!ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()), dataFolder, folder,
-                                objects, error, &files)) {
+                                objects, error, &files, &version)) {
         std::fprintf(stderr, "zresf: %s: %s\n", description, error.c_str());
         return 1;
     }
@@ -50,7 +51,7 @@ int Run(const char* description, const char* out, const char* dataFolder)
         }
     }
     std::vector<u8> file;
-    if (!ZrEsfDescription::Save(objects, file) || !ZrToolWriteFile(out, file)) {
+    if (!ZrEsfDescription::Save(objects, file, version) || !ZrToolWriteFile(out, file)) {
         std::fprintf(stderr, "zresf: cannot write %s\n", out);
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "engine/main/EnStream.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/particle/EnPSBoundUpdater.h"
+#include "engine/particle/EnPSControllers.h"
 #include "engine/particle/EnPSFacingQuadGenerator.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSParticleSystem.h"
@@ -285,7 +286,7 @@ TEST_F(EnPSParticleFixturesTest, TheFixtureSystemsLoadEmitAndSimulate)
         {"max_16382", 16382, EnPSForce::FORCE_GRAVITY},
         {"max_16383", 16383, EnPSForce::FORCE_GRAVITY},
     };
-    EXPECT_EQ(m_spRoot->GetArrayCount(), std::size(FIXTURES) + 3) << "one node for each, and for the other cases";
+    EXPECT_EQ(m_spRoot->GetArrayCount(), std::size(FIXTURES) + 4) << "one node for each, and for the four other cases";
     for (const Fixture& f : FIXTURES) {
         EnNode* pkPlace = Place(f.m_pcName);
         EnPSParticleSystem* pkSystem = System(f.m_pcName);
@@ -422,3 +423,76 @@ TEST(EnPSParticleFixtures, AFileAskingForMoreThanAMillionParticlesFailsToLoad)
     EXPECT_EQ(EnPSParticleSystem::Create(1000001, false, false, true, false, false, false), nullptr);
 }
 } // namespace
+
+// The tool's controller system holds one controller of every value class, each on its force or emitter and keyed
+// over 0 to 2 s: at 1 s each setting reads its keys' middle value, the on/off switch its second key's off.
+TEST_F(EnPSParticleFixturesTest, EveryParticleControllerClassDrivesItsTargetThroughItsKeys)
+{
+    EnPSParticleSystem* pkSystem = System("controllers");
+    ASSERT_NE(pkSystem, nullptr);
+    struct Case
+    {
+        const char* m_pcClass;
+        f32 m_fAtOne;
+    };
+    const Case CASES[] = {
+        {"EnPSGravityStrengthCtlr", 3.0f},         {"EnPSFieldMagnitudeCtlr", 2.0f},
+        {"EnPSFieldAttenuationCtlr", 0.5f},        {"EnPSFieldMaxDistanceCtlr", 3.0f},
+        {"EnPSAirFieldAirFrictionCtlr", 0.25f},    {"EnPSAirFieldInheritedVelocityCtlr", 0.1f},
+        {"EnPSAirFieldSpreadCtlr", 0.6f},          {"EnPSEmitterSpeedCtlr", 2.0f},
+        {"EnPSEmitterRadiusCtlr", 0.2f},           {"EnPSEmitterLifeSpanCtlr", 4.0f},
+        {"EnPSEmitterDeclinationCtlr", 0.5f},      {"EnPSEmitterDeclinationVarCtlr", 0.2f},
+        {"EnPSEmitterPlanarAngleCtlr", 1.0f},      {"EnPSEmitterPlanarAngleVarCtlr", 0.3f},
+        {"EnPSEmitterRotAngleCtlr", 0.7f},         {"EnPSEmitterRotAngleVarCtlr", 0.4f},
+        {"EnPSEmitterRotSpeedCtlr", 1.5f},         {"EnPSEmitterRotSpeedVarCtlr", 0.1f},
+    };
+    std::vector<std::string> kClasses;
+    for (EnTimeController* pk = pkSystem->GetControllers(); pk; pk = pk->GetNext())
+        kClasses.push_back(pk->GetRTTI()->GetName());
+    std::vector<std::string> kSorted = kClasses;
+    std::sort(kSorted.begin(), kSorted.end());
+    EXPECT_EQ(std::adjacent_find(kSorted.begin(), kSorted.end()), kSorted.end()) << "one controller per class";
+    EXPECT_EQ(kClasses.size(), std::size(CASES) + 3) << "with the on/off switch, the reset and the birth rate";
+
+    for (EnTimeController* pk = pkSystem->GetControllers(); pk; pk = pk->GetNext())
+        pk->Update(1.0f);
+    u32 uSeen = 0;
+    for (EnTimeController* pk = pkSystem->GetControllers(); pk; pk = pk->GetNext()) {
+        const std::string kName = pk->GetRTTI()->GetName();
+        f32 fRead = 0.0f;
+        if (auto* pkForce = EnDynamicCast<EnPSForceFloatCtlr>(pk)) {
+            EXPECT_TRUE(pkForce->AcceptsTarget(pkSystem)) << kName;
+            fRead = pkForce->GetTargetFloat();
+        } else if (auto* pkEmitter = EnDynamicCast<EnPSEmitterFloatCtlr>(pk)) {
+            EXPECT_NE(pkEmitter->GetEmitter(), nullptr) << kName;
+            fRead = pkEmitter->GetTargetFloat();
+        } else if (auto* pkActive = EnDynamicCast<EnPSForceActiveCtlr>(pk)) {
+            EXPECT_FALSE(pkActive->GetTargetBool()) << "switched off from 0.5 s";
+            pk->Update(0.25f);
+            EXPECT_TRUE(pkActive->GetTargetBool()) << "on until 0.5 s";
+            continue;
+        } else {
+            continue;
+        }
+        for (const Case& c : CASES)
+            if (kName == c.m_pcClass) {
+                EXPECT_NEAR(fRead, c.m_fAtOne, 1e-6f) << kName;
+                ++uSeen;
+            }
+    }
+    EXPECT_EQ(uSeen, std::size(CASES));
+    auto* pkWind = EnDynamicCast<EnPSAirFieldForce>(EnPSForceCtlr::FindForceIn(pkSystem, EnFixedString("Wind")));
+    ASSERT_NE(pkWind, nullptr);
+    EXPECT_FLOAT_EQ(pkWind->m_kData.m_kField.m_fMaxDistanceSquared, 9.0f) << "the distance is stored squared";
+
+    // Saved and reloaded, the chain compares equal.
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, EnSaveObjects({pkSystem}))) << kStream.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<EnPSParticleSystem>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkLoaded, nullptr);
+    u32 uLoaded = 0;
+    for (EnTimeController *pkA = pkSystem->GetControllers(), *pkB = pkLoaded->GetControllers(); pkA && pkB;
+         pkA = pkA->GetNext(), pkB = pkB->GetNext(), ++uLoaded)
+        EXPECT_TRUE(pkA->IsEqual(pkB)) << pkA->GetRTTI()->GetName();
+    EXPECT_EQ(uLoaded, kClasses.size());
+}

@@ -229,6 +229,62 @@ TEST_F(EnPSMeshEmitterTest, ParticlesOnASkinnedMeshFollowItsBone)
     EXPECT_NEAR(p.m_fY, kWanted.m_fY, 1e-5f) << "turned with the bone";
 }
 
+// A skinned mesh of two submeshes, each with its own vertices and its own palette's bone: a particle starts on a
+// vertex of the submesh the draw picks, deformed through that submesh's palette, so only those on the second
+// submesh follow the second bone.
+TEST_F(EnPSMeshEmitterTest, ParticlesOnASkinnedMeshOfTwoSubmeshesFollowTheirSubmeshsBone)
+{
+    EnPointer<EnNode> spRoot = new EnNode;
+    EnPointer<EnMesh> spMesh = new EnMesh;
+    EnTestAddSkinStreams(spMesh, 4, 2); // vertices at x = 0, 1, 2, 3, each on its palette's first entry
+    spMesh->SetSubmeshCount(2);
+    // Submesh 0: vertices 0 and 1, palette entry 0 (bone 0); submesh 1: vertices 2 and 3, palette entry 1 (bone 1).
+    for (u32 uSemantic : {1u, 20u, 6u, 7u, 18u}) {
+        EnDataStreamRef* pkRef = spMesh->FindStreamBySemantic(Semantic(uSemantic), 0);
+        ASSERT_NE(pkRef, nullptr) << uSemantic;
+        const u32 uHalf = uSemantic == 18 ? 1u : 2u;
+        pkRef->GetDataStream()->GetRegions().clear();
+        pkRef->GetDataStream()->AddRegion({0, uHalf});
+        pkRef->GetDataStream()->AddRegion({uHalf, uHalf});
+        pkRef->SetRegionIndexForSubmesh(0, 0);
+        pkRef->SetRegionIndexForSubmesh(1, 1);
+    }
+    std::vector<EnPointer<EnNode>> kNodes;
+    EnPointer<EnSkinningMeshModifier> spSkin = EnTestMakeSkin(2, kNodes);
+    spRoot->AttachChild(spMesh);
+    spRoot->AttachChild(kNodes[2]);
+    kNodes[2]->AttachChild(kNodes[0]);
+    kNodes[2]->AttachChild(kNodes[1]);
+    spRoot->Update(0.0f);
+    ASSERT_TRUE(spMesh->AddModifierAt(0, spSkin, true));
+    EnPSMeshEmitter k;
+    ASSERT_TRUE(k.AddMesh(spMesh));
+    constexpr u32 COUNT = 64;
+    std::vector<EnPoint3> kBefore, kAfter;
+    EnParticleRandom::Library().Seed(5);
+    for (u32 i = 0; i < COUNT; ++i)
+        kBefore.push_back(Start(k));
+    EnMatrix3 kTurn;
+    kTurn.MakeZRotation(1.5707963705062866f);
+    kNodes[1]->SetRotate(kTurn);
+    spRoot->Update(0.5f);
+    EnParticleRandom::Library().Seed(5);
+    for (u32 i = 0; i < COUNT; ++i)
+        kAfter.push_back(Start(k));
+    const EnMatrix3 kBone = kNodes[1]->GetWorldTransform().m_kRotate;
+    u32 auOn[4] = {0, 0, 0, 0};
+    for (u32 i = 0; i < COUNT; ++i) {
+        const EnPoint3& p = kBefore[i];
+        const u32 v = u32(std::lround(p.m_fX));
+        ASSERT_LT(v, 4u) << i;
+        ExpectNear(p, EnPoint3(f32(v), 0.0f, 0.0f), "a bind-pose vertex");
+        ++auOn[v];
+        ExpectNear(kAfter[i], v < 2 ? p : kBone * p, v < 2 ? "the first submesh stays" : "the second turns");
+    }
+    for (u32 v = 0; v < 4; ++v)
+        EXPECT_GT(auOn[v], 0u) << "every vertex of both submeshes is reached: " << v;
+}
+
 TEST_F(EnPSMeshEmitterTest, TheRecordIsSavedReloadedComparedAndCloned)
 {
     EnPointer<EnNode> spRoot = new EnNode;

@@ -210,6 +210,20 @@ TEST_F(EnPSParticleSystemDrawingTest, TheRecordingDeviceDrawsOneQuadOfTwoTriangl
     EXPECT_EQ(kCalls[0].m_uC, 1u) << "indexed";
     EXPECT_EQ(m_kScene.m_spSystem->GetVertexCount(0), 4u);
     EXPECT_EQ(m_kScene.m_spSystem->GetCount(0, "INDEX", 0), 6u);
+
+    // An update at an earlier time empties the system: with no live particle the next frame draws nothing.
+    m_kScene.m_spRoot->Update(0.0f);
+    EXPECT_EQ(m_kScene.m_spSystem->GetNumParticles(), 0u);
+    ZrD3D9ClearCalls(m_spRecording->GetD3DDevice());
+    spFrame->Draw();
+    spFrame->Display();
+    kCalls.assign(ZR_D3D9_CALL_RING, ZrD3D9CallRecord{});
+    kCalls.resize(ZrD3D9GetCalls(m_spRecording->GetD3DDevice(), kCalls.data(), u32(kCalls.size())));
+    const size_t uClears = size_t(std::count_if(kCalls.begin(), kCalls.end(),
+                                                [](const ZrD3D9CallRecord& r) { return r.m_eCall == ZR_D3D9_CALL_CLEAR; }));
+    std::erase_if(kCalls, [](const ZrD3D9CallRecord& r) { return r.m_eCall != ZR_D3D9_CALL_DRAW; });
+    EXPECT_EQ(kCalls.size(), 0u) << "no live particles draw nothing";
+    EXPECT_GT(uClears, 0u) << "the frame itself was drawn";
 }
 
 TEST_F(EnPSParticleSystemDrawingTest, ABoxOfParticlesFallsIntoItsProjectedRangeAndDrawsTheSameTwice)

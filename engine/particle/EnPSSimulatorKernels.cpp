@@ -145,24 +145,31 @@ void TurbulenceField(u32 n, const void* pv, f32, const f32*, const f32* pfPos, c
 {
     const EnPSTurbulenceFieldData k = *static_cast<const EnPSTurbulenceFieldData*>(pv);
     const EnPSFieldData& f = k.m_kField;
+    // The generator's state in a local: the stores through the output may alias it, which would keep it in memory.
+    EnParticleRandom kLocal = kRandom;
     for (u32 i = 0; i < n; ++i) {
         const EnPoint3 v = Load3(pfIn + 3 * i);
-        Store3(pfOut + 3 * i, v);
         f32 fK = f.m_fMagnitude;
-        const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
-        if (f.m_fAttenuation != 0.0f) {
-            const f32 fDist = Length3(d);
-            if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance)
+        if (f.m_fAttenuation != 0.0f || f.m_bUseMaxDistance) {
+            const EnPoint3 d = Load3(pfPos + 3 * i) - k.m_kPosition;
+            if (f.m_fAttenuation != 0.0f) {
+                const f32 fDist = Length3(d);
+                if (f.m_bUseMaxDistance && fDist > f.m_fMaxDistance) {
+                    Store3(pfOut + 3 * i, v);
+                    continue;
+                }
+                fK = f.m_fMagnitude / (fDist * f.m_fAttenuation + 1.0f);
+            } else if (d.SqrLength() > f.m_fMaxDistanceSquared) {
+                Store3(pfOut + 3 * i, v);
                 continue;
-            fK = f.m_fMagnitude / (fDist * f.m_fAttenuation + 1.0f);
-        } else if (f.m_bUseMaxDistance && d.SqrLength() > f.m_fMaxDistanceSquared) {
-            continue;
+            }
         }
-        const f32 r1 = RandomComponent(kRandom);
-        const f32 r2 = RandomComponent(kRandom);
-        const f32 r3 = RandomComponent(kRandom);
+        const f32 r1 = RandomComponent(kLocal);
+        const f32 r2 = RandomComponent(kLocal);
+        const f32 r3 = RandomComponent(kLocal);
         Store3(pfOut + 3 * i, v + EnPoint3(r3, r2, r1) * fK);
     }
+    kRandom = kLocal;
 }
 
 void Gravity(u32 n, const void* pv, f32 fTime, const f32* pfLast, const f32* pfPos, const f32* pfIn, f32* pfOut,
@@ -668,24 +675,46 @@ void EnPSSimulatorFinalKernel::Execute(const EnSluiceBlock& kBlock)
         for (u32 c = 0; c < 3; ++c)
             pfPosOut[3 * i + c] = pfPos[3 * i + c] + pfVel[3 * i + c] * dt;
     }
-    for (i = 0; i < n; ++i) {
-        const f32 dt = k.m_fTime - pfLast[i];
-        const f32 fAge = pfAge[i] + dt;
-        pfAgeOut[i] = fAge;
-        u32 uFlags = puFlags[i];
-        f32 fLast = pfLast[i];
-        if (pfLife[i] < fAge) {
+    // One particle's age, flags and last update (its loads before its stores).
+    const auto Ages = [&k](f32 fAgeIn, f32 fLife, u32 uFlags, f32 fLast, f32& fAgeOut, u32& uFlagsOut,
+                           f32& fLastOut) {
+        const f32 fAge = fAgeIn + (k.m_fTime - fLast);
+        fAgeOut = fAge;
+        if (fLife < fAge) {
             uFlags |= EnPSFlags::DEATH;
             if (k.m_uSpawnOnDeath) {
-                fLast = k.m_fTime - (fAge - pfLife[i]);
+                fLast = k.m_fTime - (fAge - fLife);
                 uFlags = (uFlags & 0xFF000FFFu) | ((k.m_uSpawnerId & 0xFFFu) << EnPSFlags::SPAWNER_SHIFT) |
                          EnPSFlags::SPAWN;
             }
         }
         if (!(uFlags & EnPSFlags::SPAWN))
             fLast = k.m_fTime;
-        puFlagsOut[i] = uFlags;
-        pfLastOut[i] = fLast;
+        uFlagsOut = uFlags;
+        fLastOut = fLast;
+    };
+    // Four a pass, every load of a pass before its stores, so that the outputs may be the inputs.
+    for (i = 0; i + 4 <= n; i += 4) {
+        f32 afAge[4], afLife[4], afLast[4], afAgeOut[4], afLastOut[4];
+        u32 auFlags[4], auFlagsOut[4];
+        std::memcpy(afAge, pfAge + i, sizeof afAge);
+        std::memcpy(afLife, pfLife + i, sizeof afLife);
+        std::memcpy(afLast, pfLast + i, sizeof afLast);
+        std::memcpy(auFlags, puFlags + i, sizeof auFlags);
+        #pragma GCC unroll 4
+        for (u32 l = 0; l < 4; ++l)
+            Ages(afAge[l], afLife[l], auFlags[l], afLast[l], afAgeOut[l], auFlagsOut[l], afLastOut[l]);
+        std::memcpy(pfAgeOut + i, afAgeOut, sizeof afAgeOut);
+        std::memcpy(puFlagsOut + i, auFlagsOut, sizeof auFlagsOut);
+        std::memcpy(pfLastOut + i, afLastOut, sizeof afLastOut);
+    }
+    for (; i < n; ++i) {
+        f32 fAgeOut, fLastOut;
+        u32 uFlagsOut;
+        Ages(pfAge[i], pfLife[i], puFlags[i], pfLast[i], fAgeOut, uFlagsOut, fLastOut);
+        pfAgeOut[i] = fAgeOut;
+        puFlagsOut[i] = uFlagsOut;
+        pfLastOut[i] = fLastOut;
     }
 }
 

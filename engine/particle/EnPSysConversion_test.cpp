@@ -11,6 +11,9 @@
 #include "engine/particle/EnPSControllers.h"
 #include "engine/particle/EnPSysControllers.h"
 #include "engine/particle/EnPSEmitter.h"
+#include "engine/particle/EnPSFacingQuadGenerator.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSMeshParticleSystem.h"
 #include "engine/particle/EnPSParticleSystem.h"
@@ -27,6 +30,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -70,113 +75,31 @@ T* Zeroed(u32 n)
 class EnPSysConversionTest : public testing::Test
 {
 protected:
-    // "Root" holding "Cloud" (the emitter's and collider's object) and the older system "Sparks": a box emitter,
-    // colour keys at 0.2 and 0.8 (red 1.5 in the first), a spawn modifier used for death and by a planar collider,
-    // grow and fade, a planar gravity and an air field.
-    EnPointer<EnNode> MakeOlderScene()
+    // The scene tool's file of older classes, stamped 20.3.0.9: "Root" holding "Cloud" (the emitter's and
+    // collider's object) and the older system "Sparks": a box emitter, colour keys at 0.2 and 0.8 (red 1.5 in the
+    // first), a spawn modifier used for death and by a planar collider, grow and fade, a planar gravity, an air
+    // field, a sphere emitter, and five controllers.
+    static std::vector<u8> OlderFile()
     {
-        EnPointer<EnNode> spRoot = new EnNode;
-        spRoot->SetName(EnFixedString("Root"));
-        auto* pkCloud = new EnNode;
-        pkCloud->SetName(EnFixedString("Cloud"));
-        spRoot->AttachChild(pkCloud, false);
+        std::ifstream kIn(std::string(BTV_ESF_DIR) + "/OlderParticles.esf", std::ios::binary);
+        EXPECT_TRUE(kIn) << "OlderParticles.esf";
+        return std::vector<u8>(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
+    }
 
-        auto* pkData = new EnPSysData;
-        auto* pkPoints = Zeroed<EnPoint3>(40);
-        auto* pkColours = Zeroed<EnColorA>(40);
-        pkData->Replace(40, pkPoints, nullptr, pkColours, nullptr, 0);
-        f32* pfRadii = EnNewPlainArray<f32>(40);
-        f32* pfSizes = EnNewPlainArray<f32>(40);
-        for (u32 i = 0; i < 40; ++i)
-            pfRadii[i] = pfSizes[i] = 1.0f;
-        pkData->SetArrays(pfRadii, pfSizes, nullptr, nullptr, nullptr);
-        pkData->m_kParticles.resize(40);
-        pkData->m_kParticles[3].m_fAge = 0.5f;
-        pkData->m_kParticles[3].m_uGeneration = 1;
-        auto* pkOld = new EnParticleSystem;
-        pkOld->SetName(EnFixedString("Sparks"));
-        pkOld->SetModelData(pkData);
-        pkOld->SetWorldSpace(false);
+    static u32 VersionOf(const std::vector<u8>& kFile)
+    {
+        const auto it = std::find(kFile.begin(), kFile.end(), u8('\n'));
+        const size_t uAt = size_t(it - kFile.begin()) + 1;
+        u32 uVersion = 0;
+        if (uAt + 4 <= kFile.size())
+            std::memcpy(&uVersion, kFile.data() + uAt, 4);
+        return uVersion;
+    }
 
-        auto* pkBox = new EnPSysBoxEmitter;
-        pkBox->m_kName = EnFixedString("Box");
-        pkBox->m_uOrder = 1000;
-        pkBox->m_fSpeed = 9.0f;
-        pkBox->m_fDeclination = 3.0f;
-        pkBox->m_kColor = EnColorA{0.5f, 1.5f, -0.25f, 1.0f};
-        pkBox->m_fRadius = 0.02f;
-        pkBox->m_fLifeSpan = 3.0f;
-        pkBox->m_fWidth = 120.0f;
-        pkBox->m_fHeight = 80.0f;
-        pkBox->m_pkEmitterObject = pkCloud;
-        auto* pkColour = new EnPSysColorModifier;
-        pkColour->m_kName = EnFixedString("Colour");
-        pkColour->m_uOrder = 3000;
-        pkColour->m_spColorData = ColourData({{0.2f, {1.5f, 0.0f, 0.0f, 1.0f}}, {0.8f, {0.0f, 0.0f, 1.0f, 0.5f}}});
-        auto* pkSpawn = new EnPSysSpawnModifier;
-        pkSpawn->m_kName = EnFixedString("Spawn");
-        pkSpawn->m_uOrder = 2000;
-        pkSpawn->m_uMinNumToSpawn = 2;
-        pkSpawn->m_uMaxNumToSpawn = 4;
-        auto* pkDeath = new EnPSysAgeDeathModifier;
-        pkDeath->m_kName = EnFixedString("Death");
-        pkDeath->m_uOrder = 2000;
-        pkDeath->m_bSpawnOnDeath = true;
-        pkDeath->m_spSpawnModifier = pkSpawn;
-        auto* pkPlane = new EnPSysPlanarCollider;
-        pkPlane->m_fBounce = 0.5f;
-        pkPlane->m_bSpawnOnCollide = true;
-        pkPlane->m_spSpawnModifier = pkSpawn;
-        pkPlane->m_pkColliderObject = pkCloud;
-        pkPlane->m_fWidth = 140.0f;
-        pkPlane->m_fHeight = 100.0f;
-        auto* pkColliders = new EnPSysColliderManager;
-        pkColliders->m_kName = EnFixedString("Colliders");
-        pkColliders->m_uOrder = 4000;
-        pkColliders->m_spFirstCollider = pkPlane;
-        pkPlane->m_pkParent = pkColliders;
-        auto* pkGrow = new EnPSysGrowFadeModifier;
-        pkGrow->m_kName = EnFixedString("Grow");
-        pkGrow->m_fGrowTime = 0.25f;
-        pkGrow->m_fFadeTime = 0.5f;
-        pkGrow->m_uFadeGeneration = 1;
-        auto* pkGravity = new EnPSysGravityModifier;
-        pkGravity->m_kName = EnFixedString("Gravity");
-        pkGravity->m_kGravityAxis = EnPoint3(0.0f, 0.0f, -1.0f);
-        pkGravity->m_fStrength = 9.8f;
-        pkGravity->m_pkGravityObject = pkCloud;
-        auto* pkAir = new EnPSysAirFieldModifier;
-        pkAir->m_kName = EnFixedString("Air");
-        pkAir->m_fMagnitude = 2.0f;
-        pkAir->m_kDirection = EnPoint3(0.0f, 3.0f, 0.0f);
-        pkAir->m_fAirFriction = 0.3f;
-        pkAir->m_pkFieldObject = pkCloud;
-        auto* pkBall = new EnPSysSphereEmitter;
-        pkBall->m_kName = EnFixedString("Ball");
-        pkBall->m_uOrder = 1000;
-        pkBall->m_fEmitterRadius = 2.0f;
-        for (EnPSysModifier* pk : std::initializer_list<EnPSysModifier*>{pkColour, pkBox, pkSpawn, pkDeath,
-                                                                        pkColliders, pkGrow, pkGravity, pkAir, pkBall})
-            pkOld->AddModifier(pk);
-        spRoot->AttachChild(pkOld, false);
-
-        // Controllers, head first: the update controller goes last by itself.
-        auto* pkUpdate = new EnPSysUpdateCtlr;
-        auto* pkSpin = new EnPSysInitialRotSpeedCtlr;
-        pkSpin->SetModifierName(EnFixedString("Rotation"));
-        pkSpin->SetInterpolator(new EnFloatInterpolator(2.5f));
-        pkSpin->SetFrequency(2.0f);
-        auto* pkStrength = new EnPSysGravityStrengthCtlr;
-        pkStrength->SetModifierName(EnFixedString("Gravity"));
-        pkStrength->SetInterpolator(new EnFloatInterpolator(4.0f));
-        auto* pkEmit = new EnPSysEmitterCtlr;
-        pkEmit->SetModifierName(EnFixedString("Box"));
-        pkEmit->SetInterpolator(new EnFloatInterpolator(3000.0f), 0);
-        auto* pkReset = new EnPSysResetOnLoopCtlr;
-        for (EnTimeController* pk : std::initializer_list<EnTimeController*>{pkUpdate, pkReset, pkEmit, pkStrength,
-                                                                            pkSpin})
-            pk->SetTarget(pkOld);
-        return spRoot;
+    EnNode* LoadFile(EnStream& kStream, const std::vector<u8>& kFile)
+    {
+        EXPECT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        return kStream.GetObjectCount() ? EnDynamicCast<EnNode>(kStream.GetObjectAt(0)) : nullptr;
     }
 
     // The loaded root of the scene saved and read back as a file of the version.
@@ -243,10 +166,11 @@ TEST_F(EnPSysConversionTest, ColourChannelsSaturateAndKeysGainEndsWhereMissing)
 
 TEST_F(EnPSysConversionTest, AnOlderFileReplacesItsSystemWithACurrentOneOfTheSameSettings)
 {
-    EnPointer<EnNode> spScene = MakeOlderScene();
+    const std::vector<u8> kFile = OlderFile();
+    ASSERT_EQ(VersionOf(kFile), VERSION_20_3_0_9) << "the tool stamps the description's version";
+    EnWriteFuzzSeed("particles_older_20_3_0_9.esf", kFile);
     EnStream kStream;
-    EnWriteFuzzSeed("particles_older_20_3_0_9.esf", AsVersion(EnSaveObjects({spScene}), VERSION_20_3_0_9));
-    EnNode* pkRoot = Load(kStream, spScene, VERSION_20_3_0_9);
+    EnNode* pkRoot = LoadFile(kStream, kFile);
     ASSERT_NE(pkRoot, nullptr);
     auto* pkNew = EnDynamicCast<EnPSParticleSystem>(Child(pkRoot, "Sparks"));
     ASSERT_NE(pkNew, nullptr) << "the older system is replaced in its parent";
@@ -338,19 +262,24 @@ TEST_F(EnPSysConversionTest, AnOlderFileReplacesItsSystemWithACurrentOneOfTheSam
 
 TEST_F(EnPSysConversionTest, ANewerFileKeepsItsOlderClassesAndTheyCompareEqualAfterAReload)
 {
-    EnPointer<EnNode> spScene = MakeOlderScene();
     EnStream kStream;
-    EnNode* pkRoot = Load(kStream, spScene, EnStream::CURRENT_VERSION);
+    EnNode* pkFirst = LoadFile(kStream, AsVersion(OlderFile(), EnStream::CURRENT_VERSION));
+    ASSERT_NE(pkFirst, nullptr);
+    EnPointer<EnNode> spScene = pkFirst;
+    auto* pkOriginal = EnDynamicCast<EnParticleSystem>(Child(spScene, "Sparks"));
+    ASSERT_NE(pkOriginal, nullptr) << "files from 20.3.0.10 on are never converted";
+    EnDynamicCast<EnPSysData>(pkOriginal->GetModelData())->m_kParticles[3].m_uGeneration = 1;
+    EnStream kAgain;
+    EnNode* pkRoot = Load(kAgain, spScene, EnStream::CURRENT_VERSION);
     ASSERT_NE(pkRoot, nullptr);
     auto* pkOld = EnDynamicCast<EnParticleSystem>(Child(pkRoot, "Sparks"));
-    ASSERT_NE(pkOld, nullptr) << "files from 20.3.0.10 on are never converted";
+    ASSERT_NE(pkOld, nullptr);
     u32 uControllers = 0;
     EnTimeController* pkLast = nullptr;
     for (EnTimeController* pk = pkOld->GetControllers(); pk; pk = pk->GetNext(), ++uControllers)
         pkLast = pk;
     EXPECT_EQ(uControllers, 5u);
     EXPECT_NE(EnDynamicCast<EnPSysUpdateCtlr>(pkLast), nullptr) << "the update controller runs last";
-    auto* pkOriginal = EnDynamicCast<EnParticleSystem>(Child(spScene, "Sparks"));
     EXPECT_TRUE(pkOriginal->IsEqual(pkOld));
     ASSERT_EQ(pkOld->GetModifierCount(), 9u);
     EXPECT_EQ(EnDynamicCast<EnPSysData>(pkOld->GetModelData())->m_kParticles[3].m_uGeneration, 1u);
@@ -436,43 +365,13 @@ TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSyste
     EXPECT_EQ(pkNew->GetMasterAt(1)->GetParent(), nullptr);
 }
 
-TEST_F(EnPSysConversionTest, AConvertedSystemMovesItsParticlesAsTheSameSystemWrittenNew)
+TEST_F(EnPSysConversionTest, AConvertedSystemMovesAndDrawsItsParticlesAsTheSameSystemWrittenNew)
 {
-    // An older system of a box emitter, planar gravity and a bouncing ground, converted by a load.
-    EnPointer<EnNode> spScene = new EnNode;
-    auto* pkCloud = new EnNode;
-    pkCloud->SetName(EnFixedString("Cloud"));
-    pkCloud->SetTranslate(EnPoint3(0.0f, 0.0f, 2.0f));
-    spScene->AttachChild(pkCloud, false);
-    auto* pkData = new EnPSysData;
-    pkData->Replace(64, Zeroed<EnPoint3>(64), nullptr, Zeroed<EnColorA>(64), nullptr, 0);
-    pkData->m_kParticles.resize(64);
-    auto* pkOld = new EnParticleSystem;
-    pkOld->SetName(EnFixedString("Old"));
-    pkOld->SetModelData(pkData);
-    auto* pkBox = new EnPSysBoxEmitter;
-    pkBox->m_kName = EnFixedString("Box");
-    pkBox->m_fSpeed = 2.0f;
-    pkBox->m_fSpeedVar = 0.5f;
-    pkBox->m_fDeclinationVar = 0.3f;
-    pkBox->m_fPlanarAngleVar = 3.0f;
-    pkBox->m_fLifeSpan = 10.0f;
-    pkBox->m_fWidth = pkBox->m_fHeight = pkBox->m_fDepth = 1.0f;
-    pkBox->m_pkEmitterObject = pkCloud;
-    auto* pkGravity = new EnPSysGravityModifier;
-    pkGravity->m_kGravityAxis = EnPoint3(0.0f, 0.0f, -1.0f);
-    pkGravity->m_fStrength = 9.8f;
-    pkGravity->m_pkGravityObject = pkCloud;
-    auto* pkGround = new EnPSysPlanarCollider;
-    pkGround->m_fBounce = 0.5f;
-    pkGround->m_fWidth = pkGround->m_fHeight = 100.0f;
-    auto* pkColliders = new EnPSysColliderManager;
-    pkColliders->m_spFirstCollider = pkGround;
-    for (EnPSysModifier* pk : std::initializer_list<EnPSysModifier*>{pkBox, pkGravity, pkColliders})
-        pkOld->AddModifier(pk);
-    spScene->AttachChild(pkOld, false);
+    // The tool's older system "Old" of a box emitter, planar gravity and a bouncing ground, converted by a load.
     EnStream kStream;
-    EnNode* pkConvertedRoot = Load(kStream, spScene, VERSION_20_3_0_9);
+    ASSERT_NE(LoadFile(kStream, OlderFile()), nullptr);
+    ASSERT_EQ(kStream.GetObjectCount(), 2u);
+    EnNode* pkConvertedRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(1));
     ASSERT_NE(pkConvertedRoot, nullptr);
     auto* pkConverted = EnDynamicCast<EnPSParticleSystem>(Child(pkConvertedRoot, "Old"));
     ASSERT_NE(pkConverted, nullptr);
@@ -503,6 +402,7 @@ TEST_F(EnPSysConversionTest, AConvertedSystemMovesItsParticlesAsTheSameSystemWri
 
     // The same draws and updates for both: every position the same to the bit after 2 s.
     std::vector<f32> kPositions[2];
+    std::vector<u8> kQuadBytes[2];
     EnNode* apkRoots[2] = {pkConvertedRoot, spNewRoot};
     EnPSParticleSystem* apkSystems[2] = {pkConverted, spNew};
     for (u32 s = 0; s < 2; ++s) {
@@ -516,8 +416,42 @@ TEST_F(EnPSysConversionTest, AConvertedSystemMovesItsParticlesAsTheSameSystemWri
         }
         kPositions[s].assign(apkSystems[s]->GetPositions(), apkSystems[s]->GetPositions() + 3 * 40);
         ASSERT_EQ(apkSystems[s]->GetNumParticles(), 40u);
+        // Drawn: the facing quads made after visibility, as the culling pass submits them.
+        auto* pkQuads = static_cast<EnPSFacingQuadGenerator*>(
+            apkSystems[s]->GetModifierByType(&EnPSFacingQuadGenerator::ms_RTTI));
+        ASSERT_NE(pkQuads, nullptr);
+        pkQuads->SetCameraAxes(apkSystems[s], EnPoint3(0.0f, 0.0f, 1.0f), EnPoint3(1.0f, 0.0f, 0.0f));
+        EnSyncPair kQuads{EnMeshModifier::SYNC_VISIBLE, EnMeshModifier::SYNC_ANY, nullptr};
+        pkQuads->SubmitTasks(apkSystems[s], kQuads, nullptr);
+        EnSyncPair kRender{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_RENDER, nullptr};
+        apkSystems[s]->CompleteModifiers(kRender);
+        const struct
+        {
+            const char* m_pcName;
+            u32 m_uFormat;
+            u32 m_uBytes;
+        } STREAMS[] = {{"POSITION", EnDataStreamElement::F_FLOAT32_3, 12},
+                       {"COLOR", EnDataStreamElement::F_NORMUINT8_4, 4}};
+        for (const auto& kStream : STREAMS) {
+            EnDataStreamElementLock kLock(apkSystems[s], EnFixedString(kStream.m_pcName), 0, kStream.m_uFormat,
+                                          EnDataStream::LOCK_READ);
+            ASSERT_TRUE(kLock.DataIsLocked()) << kStream.m_pcName;
+            u32 uStride = 0;
+            const u8* pu = kLock.ElementAt(0, uStride);
+            ASSERT_NE(pu, nullptr);
+            ASSERT_GE(kLock.GetCount(0), 4u * 40u);
+            for (u32 v = 0; v < 4 * 40; ++v)
+                kQuadBytes[s].insert(kQuadBytes[s].end(), pu + size_t(v) * uStride,
+                                     pu + size_t(v) * uStride + kStream.m_uBytes);
+        }
     }
     EXPECT_EQ(std::memcmp(kPositions[0].data(), kPositions[1].data(), kPositions[0].size() * 4), 0);
+    EXPECT_EQ(kQuadBytes[0], kQuadBytes[1]) << "the quads' corners and colours are the same";
+    ASSERT_EQ(kQuadBytes[0].size(), 4u * 40u * 16u);
+    EXPECT_GT(std::count(kQuadBytes[0].begin() + 4 * 40 * 12, kQuadBytes[0].end(), u8(255)), 4 * 40 * 3)
+        << "the quads are coloured, the emitter's white";
+    EXPECT_NE(std::count(kQuadBytes[0].begin(), kQuadBytes[0].begin() + 4 * 40 * 12, u8(0)), 4 * 40 * 12)
+        << "the quads have corners";
     f32 fLowest = 1e9f;
     for (u32 i = 0; i < 40; ++i)
         fLowest = std::min(fLowest, kPositions[0][3 * i + 2]);

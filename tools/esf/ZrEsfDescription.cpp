@@ -29,6 +29,11 @@
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
 #include "engine/particle/EnPSSpawner.h"
+#include "engine/particle/EnPSysControllers.h"
+#include "engine/particle/EnPSysModifiers.h"
+#include "engine/particle/EnPSysSystem.h"
+#include "engine/animation/EnAnimationKey.h"
+#include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "scene/ZrHeightMap.h"
 
@@ -129,8 +134,16 @@ public:
 
     bool ReadRoot(ZrXmlNode* root, std::vector<EnPointer<EnObject>>& objects)
     {
-        if (Name(root) != "esf" || !CheckAttributes(root, {}))
-            return Fail(root, "the root element must be <esf> without attributes");
+        if (Name(root) != "esf" || !CheckAttributes(root, {"version"}))
+            return Fail(root, "the root element must be <esf>, with a \"version\" at most");
+        // An older file's stamp: the one older version whose classes the tool writes (in their newest layout,
+        // which that version shares).
+        std::string version;
+        if (Attribute(root, "version", version)) {
+            if (version != "20.3.0.9")
+                return Fail(root, "\"version\" is 20.3.0.9 when given");
+            m_uVersion = EnStreamVersion(20, 3, 0, 9);
+        }
         for (u32 i = 0; i < root->GetChildCount(); ++i) {
             ZrXmlNode* child = root->GetChild(i);
             if (Name(child) == "dds") {
@@ -152,7 +165,7 @@ public:
                 return false;
             objects.push_back(EnPointer<EnObject>(node.Get()));
         }
-        if (ResolveSkins(objects) && ResolveMasters(objects))
+        if (ResolveSkins(objects) && ResolveMasters(objects) && ResolveOlderObjects(objects))
             return true;
         for (MeshSystem& mesh : m_kMeshSystems)
             for (u32 i = 0; i < mesh.m_kMasters.size(); ++i)
@@ -165,8 +178,30 @@ public:
     }
 
     std::vector<ZrEsfDescription::SideFile> m_kFiles;
+    u32 m_uVersion = EnStream::CURRENT_VERSION;
 
 private:
+    // An older particle class's link to a node of the file, found once the whole file is read.
+    struct OlderLink
+    {
+        EnObject** m_ppkSlot;
+        std::string m_strName;
+        EnPointer<EnObject> m_spHolder; // keeps the slot's object alive while the file is read
+    };
+    std::vector<OlderLink> m_kOlderLinks;
+
+    bool ResolveOlderObjects(const std::vector<EnPointer<EnObject>>& objects)
+    {
+        for (OlderLink& link : m_kOlderLinks) {
+            EnAVObject* found = FindNode(objects, link.m_strName);
+            if (!found) {
+                m_strError = "<older_particles>: the object \"" + link.m_strName + "\" names no node";
+                return false;
+            }
+            *link.m_ppkSlot = found;
+        }
+        return true;
+    }
     // An animation sequence (a keyframe file's first object): its name, its "duration" (above 0, at most a day)
     // and its "cycle", "clamp" (the default) or "loop". It holds no evaluators.
     bool ReadSequence(ZrXmlNode* element, EnPointer<EnSequenceData>& out)
@@ -503,6 +538,8 @@ private:
             return ReadMarkers(element, node);
         if (name == "particles")
             return ReadParticles(element, node);
+        if (name == "older_particles")
+            return ReadOlderParticles(element, node);
         return Fail(element, "unknown element or primitive");
     }
 
@@ -576,11 +613,14 @@ private:
             m_kMeshSystems.push_back(mesh);
         }
         bool emitter = false;
+        std::vector<EnPointer<EnTimeController>> controllers;
         for (u32 i = 0; i < element->GetChildCount(); ++i) {
             ZrXmlNode* child = element->GetChild(i);
             const std::string kind = Name(child);
             bool ok = false;
-            if (kind == "box_emitter" && !emitter)
+            if (kind == "controller")
+                ok = ReadParticleController(child, controllers);
+            else if (kind == "box_emitter" && !emitter)
                 ok = emitter = ReadBoxEmitter(child, node, system);
             else if (kind == "ground_collider")
                 ok = ReadGroundCollider(child, node, system);
@@ -594,14 +634,497 @@ private:
             else if (kind == "gravity" || kind == "drag" || kind == "bomb")
                 ok = ReadParticleForce(child, kind, node, system);
             else
-                return Fail(child, "a particle system holds one box_emitter, ground_collider, force and field "
+                return Fail(child, "a particle system holds one box_emitter, collider, spawner, force, field and controller "
                                    "elements");
             if (!ok)
                 return false;
         }
         if (!emitter)
             return Fail(element, "particles need a box_emitter");
+        // Each controller joins the chain's head: the last written first. Each finds its force or emitter now.
+        for (size_t i = controllers.size(); i-- > 0;) {
+            controllers[i]->SetTarget(system);
+            auto* force = EnDynamicCast<EnPSForceCtlr>(controllers[i].Get());
+            auto* emits = EnDynamicCast<EnPSEmitterCtlr>(controllers[i].Get());
+            if ((force && !force->AcceptsTarget(system)) || (emits && !emits->GetEmitter())) {
+                controllers[i]->SetTarget(nullptr);
+                return Fail(element, "a controller's \"target\" names no force or emitter of its kind");
+            }
+        }
         node->AttachChild(system);
+        return true;
+    }
+
+    // An older particle system (the classes files of 20.3.0.9 hold), a child of the node: its modifiers in the
+    // order written, each with "name", "order" and "active"; its controllers head first.
+    bool ReadOlderParticles(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"name", "max", "world_space"}))
+            return Fail(element, "unknown attribute");
+        if (++m_uNodes > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        std::string name;
+        if (!Attribute(element, "name", name) || name.empty())
+            return Fail(element, "older particles need a \"name\"");
+        f32 max = 0.0f;
+        if (!Floats(element, "max", &max, 1))
+            return false;
+        // The older data count their particles in 16 bits.
+        if (!(max >= 1.0f && max <= 65535.0f) || max != std::floor(max))
+            return Fail(element, "\"max\" is a count from 1 to 65535");
+        bool worldSpace = true;
+        if (!OptionalBool(element, "world_space", worldSpace))
+            return false;
+        const u32 count = u32(max);
+        auto* data = new EnPSysData;
+        EnPointer<EnObject> holdData = data;
+        EnPoint3* points = EnNewPlainArray<EnPoint3>(count);
+        EnColorA* colours = EnNewPlainArray<EnColorA>(count);
+        f32* radii = EnNewPlainArray<f32>(count);
+        f32* sizes = EnNewPlainArray<f32>(count);
+        for (u32 i = 0; i < count; ++i) {
+            points[i] = EnPoint3(0.0f, 0.0f, 0.0f);
+            colours[i] = EnColorA{0.0f, 0.0f, 0.0f, 0.0f};
+            radii[i] = sizes[i] = 1.0f;
+        }
+        data->Replace(u16(count), points, nullptr, colours, nullptr, 0);
+        data->SetArrays(radii, sizes, nullptr, nullptr, nullptr);
+        data->m_kParticles.resize(count);
+        EnPointer<EnParticleSystem> system = new EnParticleSystem;
+        system->SetName(EnFixedString(name.c_str()));
+        system->SetModelData(data);
+        system->SetWorldSpace(worldSpace);
+        std::vector<EnPointer<EnTimeController>> controllers;
+        for (u32 i = 0; i < element->GetChildCount(); ++i) {
+            ZrXmlNode* child = element->GetChild(i);
+            if (Name(child) == "controller") {
+                EnPointer<EnTimeController> controller;
+                if (!ReadOlderController(child, controller))
+                    return false;
+                controllers.push_back(controller);
+                continue;
+            }
+            EnPointer<EnPSysModifier> modifier;
+            if (!ReadOlderModifier(child, system, modifier))
+                return false;
+            system->AddModifier(modifier);
+        }
+        // Each new target's controller goes to the chain's head: the last written first.
+        for (size_t i = controllers.size(); i-- > 0;)
+            controllers[i]->SetTarget(system);
+        node->AttachChild(system);
+        return true;
+    }
+
+    bool OptionalBool(const ZrXmlNode* element, const char* name, bool& out)
+    {
+        std::string text;
+        if (!Attribute(element, name, text))
+            return true;
+        if (text != "true" && text != "false")
+            return Fail(element, std::string("\"") + name + "\" is true or false");
+        out = text == "true";
+        return true;
+    }
+
+    bool OptionalPoint(const ZrXmlNode* element, const char* name, EnPoint3& out)
+    {
+        f32 xyz[3] = {out.m_fX, out.m_fY, out.m_fZ};
+        if (!OptionalFloats(element, name, xyz, 3))
+            return false;
+        out = EnPoint3(xyz[0], xyz[1], xyz[2]);
+        return true;
+    }
+
+    // A whole number from 0 to 65535 (the older classes' 16-bit counts).
+    bool OptionalCount(const ZrXmlNode* element, const char* name, u16& out)
+    {
+        f32 value = f32(out);
+        if (!OptionalFloats(element, name, &value, 1))
+            return false;
+        if (!(value >= 0.0f && value <= 65535.0f) || value != std::floor(value))
+            return Fail(element, std::string("\"") + name + "\" is a whole number from 0 to 65535");
+        out = u16(value);
+        return true;
+    }
+
+    // The node named by "object", set once the file is read.
+    bool OptionalObject(const ZrXmlNode* element, EnObject* holder, EnObject** slot)
+    {
+        std::string text;
+        if (Attribute(element, "object", text))
+            m_kOlderLinks.push_back({slot, text, EnPointer<EnObject>(holder)});
+        return true;
+    }
+
+    // The spawn modifier of the system named by "spawn", written before.
+    bool OptionalSpawn(const ZrXmlNode* element, EnParticleSystem* system, EnPointer<EnObject>& out, bool* uses)
+    {
+        std::string text;
+        if (!Attribute(element, "spawn", text))
+            return true;
+        auto* spawn = EnDynamicCast<EnPSysSpawnModifier>(system->FindModifierByName(EnFixedString(text.c_str())));
+        if (!spawn)
+            return Fail(element, "\"spawn\" names no spawn modifier written before");
+        out = spawn;
+        *uses = true;
+        return true;
+    }
+
+    bool ReadOlderEmitter(ZrXmlNode* element, EnPSysVolumeEmitter* emitter)
+    {
+        f32 colour[4] = {emitter->m_kColor.m_fR, emitter->m_kColor.m_fG, emitter->m_kColor.m_fB,
+                         emitter->m_kColor.m_fA};
+        if (!OptionalFloats(element, "speed", &emitter->m_fSpeed, 1) ||
+            !OptionalFloats(element, "speed_var", &emitter->m_fSpeedVar, 1) ||
+            !OptionalFloats(element, "declination", &emitter->m_fDeclination, 1) ||
+            !OptionalFloats(element, "declination_var", &emitter->m_fDeclinationVar, 1) ||
+            !OptionalFloats(element, "planar_angle", &emitter->m_fPlanarAngle, 1) ||
+            !OptionalFloats(element, "planar_angle_var", &emitter->m_fPlanarAngleVar, 1) ||
+            !OptionalFloats(element, "color", colour, 4) ||
+            !OptionalFloats(element, "radius", &emitter->m_fRadius, 1) ||
+            !OptionalFloats(element, "radius_var", &emitter->m_fRadiusVar, 1) ||
+            !OptionalFloats(element, "life_span", &emitter->m_fLifeSpan, 1) ||
+            !OptionalFloats(element, "life_span_var", &emitter->m_fLifeSpanVar, 1))
+            return false;
+        // Older colours are floats and may lie outside 0 to 1: the conversion saturates them.
+        emitter->m_kColor = EnColorA{colour[0], colour[1], colour[2], colour[3]};
+        return OptionalObject(element, emitter, &emitter->m_pkEmitterObject);
+    }
+
+    bool ReadOlderCollider(ZrXmlNode* element, EnParticleSystem* system, EnPointer<EnPSysCollider>& out)
+    {
+        const std::string kind = Name(element);
+        if (kind == "planar") {
+            if (!CheckAttributes(element, {"bounce", "spawn", "die", "object", "size"}))
+                return Fail(element, "unknown attribute");
+            auto* plane = new EnPSysPlanarCollider;
+            out = plane;
+            f32 size[2] = {plane->m_fWidth, plane->m_fHeight};
+            if (!OptionalFloats(element, "size", size, 2))
+                return false;
+            plane->m_fWidth = size[0];
+            plane->m_fHeight = size[1];
+        } else if (kind == "sphere") {
+            if (!CheckAttributes(element, {"bounce", "spawn", "die", "object", "radius"}))
+                return Fail(element, "unknown attribute");
+            auto* sphere = new EnPSysSphericalCollider;
+            out = sphere;
+            if (!OptionalFloats(element, "radius", &sphere->m_fRadius, 1))
+                return false;
+        } else {
+            return Fail(element, "colliders hold <planar> and <sphere> elements");
+        }
+        return OptionalFloats(element, "bounce", &out->m_fBounce, 1) &&
+               OptionalBool(element, "die", out->m_bDieOnCollide) &&
+               OptionalSpawn(element, system, out->m_spSpawnModifier, &out->m_bSpawnOnCollide) &&
+               OptionalObject(element, out, &out->m_pkColliderObject);
+    }
+
+    bool ReadOlderModifier(ZrXmlNode* element, EnParticleSystem* system, EnPointer<EnPSysModifier>& out)
+    {
+        const std::string kind = Name(element);
+        std::initializer_list<const char*> emitterFields = {
+            "name", "order", "active", "speed", "speed_var", "declination", "declination_var", "planar_angle",
+            "planar_angle_var", "color", "radius", "radius_var", "life_span", "life_span_var", "object"};
+        bool ok = true;
+        if (kind == "box_emitter") {
+            auto* box = new EnPSysBoxEmitter;
+            out = box;
+            f32 size[3] = {0.0f, 0.0f, 0.0f};
+            ok = ReadOlderEmitter(element, box) && OptionalFloats(element, "size", size, 3);
+            box->m_fWidth = size[0];
+            box->m_fHeight = size[1];
+            box->m_fDepth = size[2];
+        } else if (kind == "sphere_emitter") {
+            auto* sphere = new EnPSysSphereEmitter;
+            out = sphere;
+            ok = ReadOlderEmitter(element, sphere) &&
+                 OptionalFloats(element, "emitter_radius", &sphere->m_fEmitterRadius, 1);
+        } else if (kind == "colour") {
+            if (!CheckAttributes(element, {"name", "order", "active", "keys"}))
+                return Fail(element, "unknown attribute");
+            auto* colour = new EnPSysColorModifier;
+            out = colour;
+            std::string text;
+            const u32 words = Attribute(element, "keys", text) ? CountWords(text) : 0;
+            if (words == 0 || words % 5 != 0 || words > 5 * 1024)
+                return Fail(element, "\"keys\" are 1 to 1024 groups of time and r g b a");
+            std::vector<f32> values(words);
+            if (!Floats(element, "keys", values.data(), words))
+                return false;
+            const u32 keys = words / 5;
+            auto* cell = &EnAnimationKey::GetCell(EnAnimationKey::COLOR_KEY, EnAnimationKey::LINEAR);
+            auto* array = static_cast<EnColorKey*>(cell->m_pfnNewArray(keys));
+            for (u32 k = 0; k < keys; ++k) {
+                const f32* v = &values[5 * k];
+                array[k].m_fTime = v[0];
+                array[k].m_kColor = EnColorA{v[1], v[2], v[3], v[4]};
+            }
+            auto* colourData = new EnColorData;
+            colourData->ReplaceKeys(array, keys, EnAnimationKey::LINEAR);
+            colour->m_spColorData = colourData;
+        } else if (kind == "spawn") {
+            if (!CheckAttributes(element, {"name", "order", "active", "min", "max", "percentage", "generations",
+                                           "speed_chaos", "dir_chaos", "life_span", "life_span_var"}))
+                return Fail(element, "unknown attribute");
+            auto* spawn = new EnPSysSpawnModifier;
+            out = spawn;
+            ok = OptionalCount(element, "min", spawn->m_uMinNumToSpawn) &&
+                 OptionalCount(element, "max", spawn->m_uMaxNumToSpawn) &&
+                 OptionalCount(element, "generations", spawn->m_uNumSpawnGenerations) &&
+                 OptionalFloats(element, "percentage", &spawn->m_fPercentageSpawned, 1) &&
+                 OptionalFloats(element, "speed_chaos", &spawn->m_fSpawnSpeedChaos, 1) &&
+                 OptionalFloats(element, "dir_chaos", &spawn->m_fSpawnDirChaos, 1) &&
+                 OptionalFloats(element, "life_span", &spawn->m_fLifeSpan, 1) &&
+                 OptionalFloats(element, "life_span_var", &spawn->m_fLifeSpanVar, 1);
+        } else if (kind == "age_death") {
+            if (!CheckAttributes(element, {"name", "order", "active", "spawn"}))
+                return Fail(element, "unknown attribute");
+            auto* death = new EnPSysAgeDeathModifier;
+            out = death;
+            ok = OptionalSpawn(element, system, death->m_spSpawnModifier, &death->m_bSpawnOnDeath);
+        } else if (kind == "grow_fade") {
+            if (!CheckAttributes(element, {"name", "order", "active", "grow", "grow_generation", "fade",
+                                           "fade_generation"}))
+                return Fail(element, "unknown attribute");
+            auto* grow = new EnPSysGrowFadeModifier;
+            out = grow;
+            ok = OptionalFloats(element, "grow", &grow->m_fGrowTime, 1) &&
+                 OptionalFloats(element, "fade", &grow->m_fFadeTime, 1) &&
+                 OptionalCount(element, "grow_generation", grow->m_uGrowGeneration) &&
+                 OptionalCount(element, "fade_generation", grow->m_uFadeGeneration);
+        } else if (kind == "gravity") {
+            if (!CheckAttributes(element, {"name", "order", "active", "axis", "strength", "decay", "spherical",
+                                           "object"}))
+                return Fail(element, "unknown attribute");
+            auto* gravity = new EnPSysGravityModifier;
+            out = gravity;
+            bool spherical = false;
+            ok = OptionalPoint(element, "axis", gravity->m_kGravityAxis) &&
+                 OptionalFloats(element, "strength", &gravity->m_fStrength, 1) &&
+                 OptionalFloats(element, "decay", &gravity->m_fDecay, 1) &&
+                 OptionalBool(element, "spherical", spherical) &&
+                 OptionalObject(element, gravity, &gravity->m_pkGravityObject);
+            gravity->m_uForceType = spherical ? 1 : 0;
+        } else if (kind == "air_field") {
+            if (!CheckAttributes(element, {"name", "order", "active", "magnitude", "direction", "air_friction",
+                                           "inherit_velocity", "object"}))
+                return Fail(element, "unknown attribute");
+            auto* air = new EnPSysAirFieldModifier;
+            out = air;
+            ok = OptionalFloats(element, "magnitude", &air->m_fMagnitude, 1) &&
+                 OptionalPoint(element, "direction", air->m_kDirection) &&
+                 OptionalFloats(element, "air_friction", &air->m_fAirFriction, 1) &&
+                 OptionalFloats(element, "inherit_velocity", &air->m_fInheritVelocity, 1) &&
+                 OptionalObject(element, air, &air->m_pkFieldObject);
+        } else if (kind == "colliders") {
+            if (!CheckAttributes(element, {"name", "order", "active"}) || element->GetChildCount() == 0 ||
+                element->GetChildCount() > EnPSysColliderManager::MAX_CHAIN)
+                return Fail(element, "colliders hold 1 to 256 colliders and no attribute but name, order, active");
+            auto* manager = new EnPSysColliderManager;
+            out = manager;
+            EnPSysCollider* last = nullptr;
+            for (u32 i = 0; i < element->GetChildCount(); ++i) {
+                EnPointer<EnPSysCollider> collider;
+                if (!ReadOlderCollider(element->GetChild(i), system, collider))
+                    return false;
+                collider->m_pkParent = manager;
+                if (last)
+                    last->m_spNext = collider.Get();
+                else
+                    manager->m_spFirstCollider = collider.Get();
+                last = collider;
+            }
+        } else {
+            return Fail(element, "older particles hold box_emitter, sphere_emitter, colour, spawn, age_death, "
+                                 "grow_fade, gravity, air_field, colliders and controller elements");
+        }
+        if (kind == "box_emitter" || kind == "sphere_emitter") {
+            bool known = true;
+            for (u32 i = 0; i < element->GetAttributeCount(); ++i) {
+                const std::string attribute = ZrToUtf8(element->GetAttributeAt(i)->m_strName).CStr();
+                bool listed = attribute == (kind == "box_emitter" ? "size" : "emitter_radius");
+                for (const char* field : emitterFields)
+                    listed = listed || attribute == field;
+                known = known && listed;
+            }
+            if (!known)
+                return Fail(element, "unknown attribute");
+        }
+        if (!ok)
+            return false;
+        std::string text;
+        if (Attribute(element, "name", text))
+            out->m_kName = EnFixedString(text.c_str());
+        f32 order = f32(out->m_uOrder);
+        if (!OptionalFloats(element, "order", &order, 1))
+            return false;
+        if (!(order >= 0.0f && order <= 65535.0f) || order != std::floor(order))
+            return Fail(element, "\"order\" is a whole number from 0 to 65535");
+        out->m_uOrder = u32(order);
+        return OptionalBool(element, "active", out->m_bActive);
+    }
+
+    // An older controller of its "class" (an older particle controller's class name), driving the modifier
+    // "modifier": a float controller by "value" or by linear "keys" (time value ...), the active controller by
+    // "value" true or false, the emitter controller's birth rate likewise; "frequency" scales its time.
+    bool ReadOlderController(ZrXmlNode* element, EnPointer<EnTimeController>& out)
+    {
+        if (!CheckAttributes(element, {"class", "modifier", "value", "keys", "frequency"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        std::string name;
+        if (!Attribute(element, "class", name) || name.rfind("EnPSys", 0) != 0 || name.size() < 10 ||
+            name.compare(name.size() - 4, 4, "Ctlr") != 0)
+            return Fail(element, "\"class\" names an older particle controller");
+        const EnCreateFunction create = EnStream::FindCreateFunction(name.c_str());
+        EnPointer<EnObject> object = create ? create(nullptr, 0) : nullptr;
+        out = EnDynamicCast<EnTimeController>(object.Get());
+        if (!out)
+            return Fail(element, "\"class\" names an older particle controller");
+        f32 frequency = 1.0f;
+        if (!OptionalFloats(element, "frequency", &frequency, 1))
+            return false;
+        out->SetFrequency(frequency);
+        auto* modifierController = EnDynamicCast<EnPSysModifierCtlr>(out.Get());
+        std::string text;
+        if (!modifierController) {
+            if (Attribute(element, "modifier", text) || Attribute(element, "value", text) ||
+                Attribute(element, "keys", text))
+                return Fail(element, "this controller drives no modifier");
+            return true;
+        }
+        if (!Attribute(element, "modifier", text) || text.empty())
+            return Fail(element, "the controller needs a \"modifier\"");
+        modifierController->SetModifierName(EnFixedString(text.c_str()));
+        EnPointer<EnInterpolator> interpolator;
+        if (EnDynamicCast<EnPSysModifierBoolCtlr>(out.Get())) {
+            bool value = true;
+            if (!OptionalBool(element, "value", value))
+                return false;
+            interpolator = new EnBoolInterpolator(value);
+        } else if (Attribute(element, "keys", text)) {
+            if (!FloatKeys(element, interpolator))
+                return false;
+        } else {
+            f32 value = 0.0f;
+            if (!Floats(element, "value", &value, 1))
+                return false;
+            interpolator = new EnFloatInterpolator(value);
+        }
+        if (!modifierController->InterpolatorIsCorrectType(interpolator, 0))
+            return Fail(element, "the controller takes no such value");
+        modifierController->SetInterpolator(interpolator, 0);
+        return true;
+    }
+
+    // Linear float keys "time value ...", times never decreasing.
+    bool FloatKeys(const ZrXmlNode* element, EnPointer<EnInterpolator>& out)
+    {
+        std::string text;
+        Attribute(element, "keys", text);
+        const u32 words = CountWords(text);
+        if (words == 0 || words % 2 != 0 || words > 2 * 1024)
+            return Fail(element, "\"keys\" are 1 to 1024 pairs of time and value");
+        std::vector<f32> values(words);
+        if (!Floats(element, "keys", values.data(), words))
+            return false;
+        for (u32 k = 2; k < words; k += 2)
+            if (values[k] < values[k - 2])
+                return Fail(element, "the keys' times never decrease");
+        auto* cell = &EnAnimationKey::GetCell(EnAnimationKey::FLOAT_KEY, EnAnimationKey::LINEAR);
+        auto* array = static_cast<EnFloatKey*>(cell->m_pfnNewArray(words / 2));
+        for (u32 k = 0; k < words / 2; ++k)
+            array[k].m_fTime = values[2 * k], array[k].m_fValue = values[2 * k + 1];
+        auto* keys = new EnFloatData;
+        keys->ReplaceKeys(array, words / 2, EnAnimationKey::LINEAR);
+        out = new EnFloatInterpolator(keys);
+        return true;
+    }
+
+    // Stepped bool keys "time 0|1 ...", times never decreasing.
+    bool BoolKeys(const ZrXmlNode* element, EnPointer<EnInterpolator>& out)
+    {
+        std::string text;
+        Attribute(element, "keys", text);
+        const u32 words = CountWords(text);
+        if (words == 0 || words % 2 != 0 || words > 2 * 1024)
+            return Fail(element, "\"keys\" are 1 to 1024 pairs of time and 0 or 1");
+        std::vector<f32> values(words);
+        if (!Floats(element, "keys", values.data(), words))
+            return false;
+        for (u32 k = 0; k < words; k += 2)
+            if ((k > 0 && values[k] < values[k - 2]) || (values[k + 1] != 0.0f && values[k + 1] != 1.0f))
+                return Fail(element, "\"keys\" are 1 to 1024 pairs of time and 0 or 1");
+        auto* cell = &EnAnimationKey::GetCell(EnAnimationKey::BOOL_KEY, EnAnimationKey::STEP);
+        auto* array = static_cast<EnBoolKey*>(cell->m_pfnNewArray(words / 2));
+        for (u32 k = 0; k < words / 2; ++k)
+            array[k].m_fTime = values[2 * k], array[k].m_uValue = u8(values[2 * k + 1]);
+        auto* keys = new EnBoolData;
+        keys->ReplaceKeys(array, words / 2, EnAnimationKey::STEP);
+        out = new EnBoolInterpolator(keys);
+        return true;
+    }
+
+    // A particle controller of its "class" on the system: a force's or emitter's value controller driving the
+    // force or emitter named "target" through "keys" (its key times the first and last key's), or the
+    // reset-on-loop controller. Resolved once the system holds its forces and emitters.
+    bool ReadParticleController(ZrXmlNode* element, std::vector<EnPointer<EnTimeController>>& controllers)
+    {
+        if (!CheckAttributes(element, {"class", "target", "keys", "frequency", "cycle"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        std::string name;
+        if (!Attribute(element, "class", name) || name.rfind("EnPS", 0) != 0 || name.rfind("EnPSys", 0) == 0 ||
+            name == "EnPSEmitParticlesCtlr")
+            return Fail(element, "\"class\" names a particle value controller or EnPSResetOnLoopCtlr");
+        const EnCreateFunction create = EnStream::FindCreateFunction(name.c_str());
+        EnPointer<EnObject> object = create ? create(nullptr, 0) : nullptr;
+        EnPointer<EnTimeController> controller = EnDynamicCast<EnTimeController>(object.Get());
+        auto* forceController = EnDynamicCast<EnPSForceCtlr>(controller.Get());
+        auto* emitterController = EnDynamicCast<EnPSEmitterCtlr>(controller.Get());
+        auto* interpController = EnDynamicCast<EnSingleInterpController>(controller.Get());
+        if (!EnDynamicCast<EnPSResetOnLoopCtlr>(controller.Get()) && !forceController && !emitterController)
+            return Fail(element, "\"class\" names a particle value controller or EnPSResetOnLoopCtlr");
+        f32 frequency = 1.0f;
+        if (!OptionalFloats(element, "frequency", &frequency, 1))
+            return false;
+        if (!(frequency > 0.0f))
+            return Fail(element, "\"frequency\" is above 0");
+        controller->SetFrequency(frequency);
+        std::string text;
+        if (Attribute(element, "cycle", text)) {
+            if (text == "loop")
+                controller->SetCycleType(EnTimeController::LOOP);
+            else if (text == "clamp")
+                controller->SetCycleType(EnTimeController::CLAMP);
+            else
+                return Fail(element, "\"cycle\" is loop or clamp");
+        }
+        if (!interpController) {
+            if (Attribute(element, "target", text) || Attribute(element, "keys", text))
+                return Fail(element, "this controller has no target or keys");
+            controllers.push_back(controller);
+            return true;
+        }
+        if (!Attribute(element, "target", text) || text.empty())
+            return Fail(element, "the controller needs a \"target\"");
+        if (forceController)
+            forceController->SetForceName(EnFixedString(text.c_str()));
+        else
+            emitterController->SetEmitterName(EnFixedString(text.c_str()));
+        EnPointer<EnInterpolator> interpolator;
+        const bool isBool = EnDynamicCast<EnPSForceBoolCtlr>(controller.Get()) != nullptr;
+        if (!(isBool ? BoolKeys(element, interpolator) : FloatKeys(element, interpolator)))
+            return false;
+        if (!interpController->InterpolatorIsCorrectType(interpolator, 0))
+            return Fail(element, "the controller takes no such keys");
+        interpController->SetInterpolator(interpolator, 0);
+        f32 first = 0.0f, last = 0.0f;
+        interpolator->GetActiveTimeRange(first, last);
+        controller->SetKeyTimes(first, last);
+        controllers.push_back(controller);
         return true;
     }
 
@@ -2105,7 +2628,7 @@ bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textu
 
 bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textureRoot,
                             const std::string& includeRoot, std::vector<EnPointer<EnObject>>& objects,
-                            std::string& error, std::vector<SideFile>* files)
+                            std::string& error, std::vector<SideFile>* files, u32* version)
 {
     objects.clear();
     if (files)
@@ -2121,10 +2644,12 @@ bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textu
     }
     if (files)
         *files = std::move(reader.m_kFiles);
+    if (version)
+        *version = reader.m_uVersion;
     return true;
 }
 
-bool ZrEsfDescription::Save(const std::vector<EnPointer<EnObject>>& objects, std::vector<u8>& file)
+bool ZrEsfDescription::Save(const std::vector<EnPointer<EnObject>>& objects, std::vector<u8>& file, u32 version)
 {
     EnStream stream;
     for (const EnPointer<EnObject>& object : objects)
@@ -2135,5 +2660,22 @@ bool ZrEsfDescription::Save(const std::vector<EnPointer<EnObject>>& objects, std
         return false;
     file.assign(buffer, buffer + size);
     EnMemFree(buffer);
+    // The header line names the version, and the version follows it in the saving machine's order.
+    if (version != 0 && version != EnStream::CURRENT_VERSION) {
+        const auto end = std::find(file.begin(), file.end(), u8('\n'));
+        const std::string line(file.begin(), end);
+        const size_t named = line.rfind("Version ");
+        if (end == file.end() || named == std::string::npos)
+            return false;
+        const std::string text = std::to_string(version >> 24) + "." + std::to_string((version >> 16) & 0xFF) +
+                                 "." + std::to_string((version >> 8) & 0xFF) + "." + std::to_string(version & 0xFF);
+        const size_t start = named + 8;
+        file.erase(file.begin() + start, end);
+        file.insert(file.begin() + start, text.begin(), text.end());
+        const size_t at = start + text.size() + 1;
+        if (at + sizeof(version) > file.size())
+            return false;
+        std::memcpy(file.data() + at, &version, sizeof(version));
+    }
     return true;
 }

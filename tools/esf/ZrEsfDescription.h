@@ -60,10 +60,27 @@
 //         <bomb axis="0 0 1" delta_v="1" decay="0"/>
 //         <gravity_field direction="0 0 -1" magnitude="1"/> <vortex_field direction="0 0 1" magnitude="1"/>
 //         <radial_field magnitude="1"/> <drag_field magnitude="1"/>
+//         <controller class="EnPSEmitterSpeedCtlr" target="Cloud" keys="0 1 2 3" frequency="1" cycle="clamp"/>
+//            (a force's or emitter's value controller on the force or emitter named "target", through linear keys
+//            "time value ...", stepped "time 0|1 ..." for EnPSForceActiveCtlr; or EnPSResetOnLoopCtlr alone)
 //       </particles>
 //          (masters="A B" makes it a mesh particle system: generation g's particles each show a copy of the g-th
 //          named node of the file, later generations the last's; pool_size="3" copies kept per generation, -1 the
 //          maximum, auto_fill="true" fills the pools at load)
+//       <older_particles name="Sparks" max="40" world_space="true">   an older particle system (max up to 65535):
+//         its modifiers in order, each with name, order and active:
+//         <box_emitter size="x y z" .../> <sphere_emitter emitter_radius="2" .../>   (speed, speed_var, declination,
+//              declination_var, planar_angle, planar_angle_var, color="r g b a" as floats, radius, radius_var,
+//              life_span, life_span_var, object="a node of the file")
+//         <colour keys="t r g b a ..."/> <spawn min max percentage generations speed_chaos dir_chaos life_span
+//         life_span_var/> <age_death spawn="a spawn written before"/> <grow_fade grow grow_generation fade
+//         fade_generation/> <gravity axis strength decay spherical object/> <air_field magnitude direction
+//         air_friction inherit_velocity object/>
+//         <colliders> <planar bounce size="w h" die spawn object/> <sphere bounce radius die spawn object/> </colliders>
+//         <controller class="EnPSysGravityStrengthCtlr" modifier="Gravity" value="4" keys="t v ..." frequency="1"/>
+//            (any older particle controller, head of the chain first; bool controllers take value true or false)
+//       </older_particles>   (<esf version="20.3.0.9"> stamps the file with that older version, in which it is
+//                             converted at load)
 //       <skeleton file="Skeleton.xml"/>   the one <node> tree of a <skeleton> file beside the description
 //       <node .../>
 //       <switch name="Either" index="0"> <node .../> <node .../> </switch>   shows its index-th child only
@@ -112,7 +129,8 @@ public:
     // The same, with <skeleton file="..."/> read from the folder includeRoot (the description's own).
     static bool Read(const u8* bytes, u32 count, const std::string& textureRoot, const std::string& includeRoot,
                      std::vector<EnPointer<EnObject>>& objects, std::string& error,
-                     std::vector<SideFile>* files = nullptr);
+                     std::vector<SideFile>* files = nullptr, u32* version = nullptr);
     // The scene file of the objects, the same bytes for the same objects.
-    static bool Save(const std::vector<EnPointer<EnObject>>& objects, std::vector<u8>& file);
+    // version 0 stamps the stream's current version; another (the description's) stamps that one.
+    static bool Save(const std::vector<EnPointer<EnObject>>& objects, std::vector<u8>& file, u32 version = 0);
 };

@@ -815,6 +815,73 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
          "<spawner death=\"no\"/></particles></node></esf>",
          "\"death\" is true or false"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSysUpdateCtlr\"/></particles></node></esf>",
+         "\"class\" names a particle value controller or EnPSResetOnLoopCtlr"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSEmitterSpeedCtlr\" keys=\"0 1\"/></particles></node></esf>",
+         "the controller needs a \"target\""},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSEmitterSpeedCtlr\" target=\"F\" keys=\"0 1\"/></particles></node></esf>",
+         "a controller's \"target\" names no force or emitter of its kind"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<gravity name=\"G\"/><controller class=\"EnPSAirFieldSpreadCtlr\" target=\"G\" keys=\"0 1\"/>"
+         "</particles></node></esf>",
+         "a controller's \"target\" names no force or emitter of its kind"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSEmitterSpeedCtlr\" target=\"E\" keys=\"1 0 0 1\"/></particles></node></esf>",
+         "the keys' times never decrease"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<gravity name=\"G\"/><controller class=\"EnPSForceActiveCtlr\" target=\"G\" keys=\"0 2\"/>"
+         "</particles></node></esf>",
+         "\"keys\" are 1 to 1024 pairs of time and 0 or 1"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSResetOnLoopCtlr\" target=\"E\"/></particles></node></esf>",
+         "this controller has no target or keys"},
+        {"<esf><node><particles name=\"P\" max=\"10\"><box_emitter name=\"E\" size=\"1 1 1\" birth_rate=\"1\"/>"
+         "<controller class=\"EnPSResetOnLoopCtlr\" cycle=\"reverse\"/></particles></node></esf>",
+         "\"cycle\" is loop or clamp"},
+        {"<esf version=\"20.3.0.8\"/>", "\"version\" is 20.3.0.9 when given"},
+        {"<esf stamp=\"1\"/>", "the root element must be <esf>, with a \"version\" at most"},
+        {"<esf><node><older_particles name=\"P\" max=\"65536\"/></node></esf>",
+         "\"max\" is a count from 1 to 65535"},
+        {"<esf><node><older_particles max=\"4\"/></node></esf>", "older particles need a \"name\""},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><colour keys=\"0 1 1 1\"/></older_particles></node>"
+         "</esf>",
+         "\"keys\" are 1 to 1024 groups of time and r g b a"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><age_death spawn=\"S\"/></older_particles></node>"
+         "</esf>",
+         "\"spawn\" names no spawn modifier written before"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><box_emitter object=\"Nowhere\"/></older_particles>"
+         "</node></esf>",
+         "the object \"Nowhere\" names no node"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><box_emitter depth=\"1\"/></older_particles>"
+         "</node></esf>",
+         "unknown attribute"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><spawn min=\"-1\"/></older_particles></node></esf>",
+         "\"min\" is a whole number from 0 to 65535"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><colliders/></older_particles></node></esf>",
+         "colliders hold 1 to 256 colliders"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><controller class=\"EnNode\"/></older_particles>"
+         "</node></esf>",
+         "\"class\" names an older particle controller"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><controller class=\"EnPSysNoSuchCtlr\"/>"
+         "</older_particles></node></esf>",
+         "\"class\" names an older particle controller"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><controller class=\"EnPSysUpdateCtlr\" "
+         "modifier=\"M\"/></older_particles></node></esf>",
+         "this controller drives no modifier"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><controller class=\"EnPSysGravityStrengthCtlr\"/>"
+         "</older_particles></node></esf>",
+         "the controller needs a \"modifier\""},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><controller class=\"EnPSysGravityStrengthCtlr\" "
+         "modifier=\"G\" keys=\"0\"/></older_particles></node></esf>",
+         "\"keys\" are 1 to 1024 pairs of time and value"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><controller class=\"EnPSysModifierActiveCtlr\" "
+         "modifier=\"G\" value=\"1\"/></older_particles></node></esf>",
+         "\"value\" is true or false"},
+        {"<esf><node><older_particles name=\"P\" max=\"4\"><rotation/></older_particles></node></esf>",
+         "older particles hold box_emitter"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
