@@ -136,13 +136,14 @@ bool ZrPersonAiComponent::OnXmlAnimationEnd(ZrPersonAnimationComponent& animatio
         } else {
             ++m_uFailedAnimations;
         }
+        // Only a switch is the AI's to play; otherwise the animation goes on to its character state.
         if (m_kStateData.m_pDefinition->m_bLoops && GetNextFsmState()) {
             EnterQueuedState();
-            return true;
+            return false;
         }
         m_bStateLocked = false;
         OnPathFinished(false);
-        return true;
+        return false;
     }
     if (!naturalEnd) {
         ++m_uFailedAnimations;

@@ -253,9 +253,10 @@ public:
     u32 GetClaimedDropNode() const { return m_uClaimedDropNode; }
 
     //--- the person animation's hand-off (through the world's hooks)
-    // An animation ended (natural) or failed to start (counted only). At a natural end the post-conditions this form
-    // knows run in list order: "set_action_state" stores its character state in the animation, "switch_to_animation"
-    // is left to the animation to play; whether any ran, so that the AI took over.
+    // An animation ended (natural) or failed to start. For the XML state's own request: at a natural end its
+    // post-conditions run, and a switch they prepare becomes a new XML state (true: the animation plays the switch);
+    // otherwise a looped one hands over to a pending state, else the lock is cleared and the state finished. For any
+    // other animation (the match's people) only "set_action_state" and "switch_to_animation" count; whether any ran.
     bool OnXmlAnimationEnd(ZrPersonAnimationComponent& animation, bool naturalEnd);
     // One action of a fired tag; this form keeps the last few (held objects, chairs and saved transforms land with
     // the planner).
