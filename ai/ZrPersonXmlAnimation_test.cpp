@@ -2,9 +2,11 @@
 // over a waiting person), two people given one interaction in a frame starting it together on a later frame, a
 // looped animation left for a "no_exit_if" request only at the end of its closing sequence with its interaction
 // objects handed on, failing pre-conditions and a missing definition falling back to wait, and the match's people
-// keeping their recorded requests.
+// keeping their recorded requests; over the database's test records, an ended animation's post-conditions switching
+// into a new XML state.
 #include "ai/ZrPersonAiComponent.h"
 
+#include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrIds.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
@@ -13,6 +15,8 @@
 #include "engine/main/EnSystem.h"
 #include "match/players/ai/ZrBasicPlayerAiComponent.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrPersonAnimationTestData.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -214,3 +218,80 @@ TEST(PersonXmlAnimationMatchTest, TheMatchsPeopleKeepTheirRecordedRequests)
     EXPECT_FALSE(player->IsInFsmState(AI::XmlLoadedState()));
 }
 } // namespace
+
+// Over the animation database's test records and a real animation component: the ended animation's post-conditions
+// switch into a new XML state, which ends into wait.
+namespace PersonXmlAnimationTests
+{
+ZrPersonAnimationOwner OwnerOfTest()
+{
+    ZrPersonAnimationOwner owner;
+    owner.m_bAgent = true;
+    owner.m_bPerson = true;
+    owner.m_kGender = ZrLabel8("Men");
+    owner.m_kWalkStyle = ZrLabel8("normal");
+    owner.m_kGroups = {ZrLabel8("People"), ZrLabel8("Men")};
+    return owner;
+}
+bool DescribeOwner(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
+{
+    out = OwnerOfTest();
+    return true;
+}
+bool TellAi(ZrComponentsTarget* owner, ZrPersonAnimationComponent& animation, bool naturalEnd)
+{
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(owner);
+    return ai && ai->OnXmlAnimationEnd(animation, naturalEnd);
+}
+} // namespace PersonXmlAnimationTests
+
+TEST(PersonXmlAnimationEndTest, ThePostConditionsSwitchIntoANewXmlStateThatEndsInWait)
+{
+    using PA = ZrPersonAnimationComponent;
+    ZrPersonAnimationTestData data;
+    const PA::OwnerQuery oldQuery = PA::GetOwnerQuery();
+    PA::SetOwnerQuery(&PersonXmlAnimationTests::DescribeOwner);
+    PA::SetEndHandler(&PersonXmlAnimationTests::TellAi);
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    ZrRefPtr<ZrEngineControllerManager> manager(new ZrEngineControllerManager(entity.Get(), nullptr, false, 0.0f));
+    entity->SetControllerManager(manager.Get());
+    ZrRefPtr<PA> animation(new PA());
+    animation->SetRandomState(12345u);
+    ASSERT_TRUE(entity->AttachComponent(animation.Get()));
+    ZrRefPtr<AI> ai(new AI());
+    ASSERT_TRUE(entity->AttachComponent(ai.Get()));
+    ASSERT_TRUE(animation->Activate());
+
+    ZrUpdateContext context;
+    const auto run = [&](f32 seconds) {
+        for (f32 done = 0.0f; done < seconds - 1e-4f; done += 0.04f) {
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            ai->Update(context);
+            manager->Update(context);
+            animation->Update(context);
+        }
+    };
+    ASSERT_TRUE(ai->RunAnimation(ZrLabel8("SWITCHER"), ZrLabel8(), true));
+    run(0.04f);
+    ASSERT_TRUE(ai->IsInFsmState(AI::XmlLoadedState()));
+    ASSERT_EQ(animation->GetCurrentAnimation(), ZrLabel8("SWITCHER"));
+    EXPECT_TRUE(ai->IsCurrentStateLocked());
+    run(1.0f);
+    EXPECT_EQ(ai->GetAnimationEndCount(), 1u);
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("JUMP"));
+    ASSERT_TRUE(ai->IsInFsmState(AI::XmlLoadedState()));
+    EXPECT_EQ(ai->GetStateData().m_kAnimation, ZrLabel8("JUMP"));
+    EXPECT_EQ(ai->GetPreviousStateData().m_kAnimation, ZrLabel8("SWITCHER"));
+    run(1.1f);
+    EXPECT_TRUE(ai->IsWaiting());
+    EXPECT_FALSE(ai->IsCurrentStateLocked());
+    EXPECT_EQ(ai->GetAnimationEndCount(), 2u);
+
+    animation->Deactivate();
+    entity->DetachAllComponents(true);
+    entity->SetControllerManager(nullptr);
+    manager->Release();
+    PA::SetOwnerQuery(oldQuery);
+    PA::SetEndHandler(nullptr);
+}
