@@ -120,6 +120,33 @@ void ZrPersonAiComponent::SetDropPoint(f32 height, u32 navmeshIndex)
 
 bool ZrPersonAiComponent::OnXmlAnimationEnd(ZrPersonAnimationComponent& animation, bool naturalEnd)
 {
+    if (IsInFsmState(XmlLoadedState()) && m_kStateData.m_pDefinition &&
+        m_kStateData.MatchesAnimation(animation.GetCurrentAnimation(), animation.GetCurrentVariant())) {
+        if (naturalEnd) {
+            ++m_uAnimationEnds;
+            PersonStateData switchTo;
+            if (RunPostConditions(&animation, switchTo)) {
+                const bool same = m_kPreviousStateData.MatchesAnimation(switchTo.m_kAnimation, switchTo.m_kSpecial);
+                m_kPreviousStateData = m_kStateData;
+                EnterState(&XmlLoadedState(), GetClock());
+                m_kStateData = std::move(switchTo);
+                m_kStateData.m_uFlag = 1;
+                m_bXmlStarted = same;
+                ZrMobileAiComponent::OnPathFinished(true);
+                return true;
+            }
+        } else {
+            ++m_uFailedAnimations;
+        }
+        // Only a switch is the AI's to play; otherwise the animation goes on to its character state.
+        if (m_kStateData.m_pDefinition->m_bLoops && GetNextFsmState()) {
+            EnterQueuedState();
+            return false;
+        }
+        m_bStateLocked = false;
+        OnPathFinished(false);
+        return false;
+    }
     if (!naturalEnd) {
         ++m_uFailedAnimations;
         return false;
@@ -710,6 +737,356 @@ ZrEntity* FindEntityByLabel(ZrActivity* activity, ZrLabel8 label)
 }
 } // namespace
 
+//-----------------------------------------------------------------------------
+// The XML animations
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr f32 XML_TIME_EPSILON = 1.1920929e-7f;
+} // namespace
+
+bool ZrPersonAiComponent::PersonStateData::MatchesAnimation(ZrLabel8 animation, ZrLabel8 special) const
+{
+    return m_kAnimation == animation &&
+           (m_kSpecial == special || (special == ZrLabel8() && m_kSpecial == ZrLabel8("generic")));
+}
+
+bool ZrPersonAiComponent::UsesXmlAnimation(ZrLabel8 animation) const
+{
+    const ZrIds* ids = ZrIds::Instance();
+    return GetAnimationComponent() && ids && ids->FindAnimation(animation);
+}
+
+const ZrIds::AnimationRecord* ZrPersonAiComponent::FindAnimationDefinition(ZrLabel8 animation, ZrLabel8 special,
+                                                                           ZrLabel8& resolved) const
+{
+    const ZrPersonAnimationComponent* component = GetAnimationComponent();
+    if (!component)
+        return nullptr;
+    resolved = special;
+    return component->FindAnimation(animation, component->GetCharacterState(), special, resolved);
+}
+
+bool ZrPersonAiComponent::StartAnimationDefinition(ZrLabel8 animation, ZrLabel8 special,
+                                                   const ZrIds::AnimationRecord* definition)
+{
+    ZrPersonAnimationComponent* component = GetAnimationComponent();
+    return component && component->StartAnimation(animation, special, definition);
+}
+
+bool ZrPersonAiComponent::PlayUpBodyDefinition(ZrLabel8 animation, ZrLabel8 special,
+                                               const ZrIds::AnimationRecord* definition)
+{
+    ZrPersonAnimationComponent* component = GetAnimationComponent();
+    return component && component->PlayAnimationRecord(animation, special, definition);
+}
+
+bool ZrPersonAiComponent::IsAnimationInCompleteSequence() const
+{
+    const ZrPersonAnimationComponent* component = GetAnimationComponent();
+    return component && component->IsCompleteSequenceStep();
+}
+
+f32 ZrPersonAiComponent::GetAnimationActionEndTime() const
+{
+    const ZrPersonAnimationComponent* component = GetAnimationComponent();
+    return component ? component->GetAnimationEndTime() : 0.0f;
+}
+
+f32 ZrPersonAiComponent::GetLevelClock() const
+{
+    const ZrEntity* owner = GetOwnerEntity();
+    const ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    return timer ? f32(timer->GetSeconds()) : GetClock();
+}
+
+bool ZrPersonAiComponent::RunAnimation(ZrLabel8 animation, ZrLabel8 state, bool immediate)
+{
+    m_kLastAnimation = animation;
+    m_kLastAnimationState = state;
+    ++m_uAnimations;
+    if (!UsesXmlAnimation(animation))
+        return true;
+    ZrLabel8 resolved;
+    const ZrIds::AnimationRecord* entry = FindAnimationDefinition(animation, state, resolved);
+    if (!entry)
+        return false;
+    if (entry->m_uFlags & ZrPersonAnimationComponent::FLAG_UP_BODY) {
+        // Played over the running state, unless its definition keeps the upper body.
+        const ZrIds::AnimationRecord* running = IsInFsmState(XmlLoadedState()) ? m_kStateData.m_pDefinition : nullptr;
+        if (running && running->m_bUpBodyAnimationDisabled)
+            return false;
+        return PlayUpBodyDefinition(animation, resolved, entry);
+    }
+    if (entry->m_uFlags & ZrPersonAnimationComponent::FLAG_FORCED)
+        return StartXmlAnimation(animation, resolved);
+    PersonStateData data;
+    data.m_uSpeedIndex = STANCE;
+    data.m_kAnimation = animation;
+    data.m_kSpecial = resolved;
+    return RequestState(XmlLoadedState(), data, immediate);
+}
+
+bool ZrPersonAiComponent::StartXmlAnimation(ZrLabel8 animation, ZrLabel8 special)
+{
+    const ZrPersonAnimationComponent* component = GetAnimationComponent();
+    const bool keepsSeat = m_bSitting && component && component->GetCurrentAnimation() == ZrLabel8("STAYSIT");
+    RemoveAllInteractiveObjects(!keepsSeat);
+    PersonStateData data;
+    data.m_uSpeedIndex = STANCE;
+    data.m_kAnimation = animation;
+    data.m_kSpecial = special;
+    ClearNextFsmState();
+    EnterStateNow(XmlLoadedState(), data);
+    if (!PrepareXmlAnimation())
+        return false;
+    m_bXmlStarted = true;
+    if (StartAnimationDefinition(m_kStateData.m_kAnimation, m_kStateData.m_kSpecial, m_kStateData.m_pDefinition)) {
+        m_kStateData.m_uFlag = 1;
+        m_bStateLocked = true;
+    }
+    return true;
+}
+
+bool ZrPersonAiComponent::PrepareXmlAnimation()
+{
+    ZrLabel8 resolved;
+    const ZrIds::AnimationRecord* definition =
+        FindAnimationDefinition(m_kStateData.m_kAnimation, m_kStateData.m_kSpecial, resolved);
+    if (!definition) {
+        OnPathFinished(false);
+        return false;
+    }
+    m_kStateData.m_kSpecial = resolved;
+    m_kStateData.m_pDefinition = definition;
+    if (!ApplyPreConditions()) {
+        OnPathFinished(false);
+        return false;
+    }
+    return true;
+}
+
+bool ZrPersonAiComponent::ApplyPreConditions()
+{
+    PersonStateData& data = m_kStateData;
+    bool hasStateCheck = false, stateCheckTrue = false;
+    for (const ZrIds::Condition& condition : data.m_pDefinition->m_kPreConditions) {
+        if (condition.m_kName == ZrLabel8("move_to_point") && condition.m_kType == ZrLabel8("scene_object")) {
+            if (m_kInteractionObjects.empty() || !data.m_kPath.empty() || !m_kInteractionObjects.front().m_kEntity)
+                continue;
+            ZrEntity* object = m_kInteractionObjects.front().m_kEntity.Get();
+            ZrSceneGraphNode* root = object->GetSceneGraphRoot();
+            auto* engineRoot = root ? EnDynamicCast<EnNode>(root->GetEngineObject()) : nullptr;
+            EnAVObject* node =
+                engineRoot ? engineRoot->GetObjectByName(EnFixedString(condition.m_strNodeName.CStr())) : nullptr;
+            if (!node) {
+                ZR_LOG_ERROR("Node name not found in the scene object!\n");
+                continue;
+            }
+            ZrPathNode::Point point;
+            const EnPoint3 at = node->GetWorldTranslate();
+            point.m_vPosition = ZrVec3(at.m_fX, at.m_fY, at.m_fZ);
+            data.m_kPath.assign(1, point);
+            data.m_kDestination = point.m_vPosition;
+            const EnMatrix3 rotation = node->GetWorldRotate();
+            const EnPoint3 first = rotation.GetColumn(0), second = rotation.GetColumn(1);
+            const ZrLabel8 side = condition.m_kInfo;
+            if (side == ZrLabel8("forward"))
+                data.m_kTargetPosition = ZrVec3(first.m_fX, first.m_fY, first.m_fZ);
+            else if (side == ZrLabel8("backward"))
+                data.m_kTargetPosition = ZrVec3(-first.m_fX, -first.m_fY, -first.m_fZ);
+            else if (side == ZrLabel8("left"))
+                data.m_kTargetPosition = ZrVec3(second.m_fX, second.m_fY, second.m_fZ);
+            else if (side == ZrLabel8("right"))
+                data.m_kTargetPosition = ZrVec3(-second.m_fX, -second.m_fY, -second.m_fZ);
+            data.m_uSpeedIndex = WALK;
+        } else if (condition.m_kName == ZrLabel8("no_exit_if")) {
+            data.m_kNoExit.push_back(condition.m_kType);
+        } else if (condition.m_kName == ZrLabel8("is_in_ai_state")) {
+            hasStateCheck = true;
+            if (stateCheckTrue)
+                continue;
+            if (condition.m_kType == ZrLabel8("DIALOGUE"))
+                stateCheckTrue = GetPreviousFsmState() == &DialogueModeState();
+            else
+                stateCheckTrue = m_kPreviousStateData.m_kAnimation == condition.m_kType;
+        }
+    }
+    return !hasStateCheck || stateCheckTrue;
+}
+
+bool ZrPersonAiComponent::UpdateXmlAnimation()
+{
+    if (!m_bXmlStarted) {
+        if (!PrepareXmlAnimation())
+            return true;
+        m_bXmlStarted = true;
+    }
+    std::vector<ZrPathNode::Point>& path = m_kStateData.m_kPath;
+    if (!path.empty()) {
+        // The animation's point first, reached exactly.
+        const ZrVec3 target = path.front().m_vPosition;
+        if (MoveAlongPath(true)) {
+            const bool facing = !HasPointSet(m_kStateData.m_kTargetPosition) ||
+                                ExactApproach(target, GetAngleToDirection(m_kStateData.m_kTargetPosition));
+            if (facing) {
+                SetSegmentStart(target);
+                path.clear();
+            }
+        } else if (!m_bHalted) {
+            PlaySpeedAnimation(m_kStateData.m_uSpeedIndex);
+            AdvanceWithoutRootMotion();
+        }
+        if (!path.empty())
+            return true;
+    }
+    const ZrIds::AnimationRecord* definition = m_kStateData.m_pDefinition;
+    if (definition && (definition->m_bLoops || definition->m_bAnimationStoppable))
+        return UpdateLoopedXmlAnimation();
+    return UpdateSingleXmlAnimation();
+}
+
+bool ZrPersonAiComponent::UpdateSingleXmlAnimation()
+{
+    if (m_kStateData.m_uFlag == 0 && GetLevelClock() - m_fWaitUntil > -XML_TIME_EPSILON &&
+        StartAnimationDefinition(m_kStateData.m_kAnimation, m_kStateData.m_kSpecial, m_kStateData.m_pDefinition)) {
+        m_fWaitUntil = -1.0f;
+        m_kStateData.m_uFlag = 1;
+        m_bStateLocked = true;
+    }
+    return true;
+}
+
+bool ZrPersonAiComponent::UpdateLoopedXmlAnimation()
+{
+    PersonStateData& data = m_kStateData;
+    if (data.m_uFlag == 0) {
+        if (GetLevelClock() - m_fWaitUntil > -XML_TIME_EPSILON &&
+            StartAnimationDefinition(data.m_kAnimation, data.m_kSpecial, data.m_pDefinition)) {
+            m_fWaitUntil = -1.0f;
+            if (data.m_kAnimation == ZrLabel8("STAYSIT")) {
+                GoWait(true);
+                return true;
+            }
+            data.m_uFlag = 1;
+            m_bStateLocked = true;
+        }
+        return true;
+    }
+    if (!GetNextFsmState())
+        return true;
+    const ZrLabel8 next = m_kQueuedStateData.m_kAnimation;
+    if (std::find(data.m_kNoExit.begin(), data.m_kNoExit.end(), next) != data.m_kNoExit.end()) {
+        // Left only at the end of the closing sequence, handing its objects on.
+        if (IsAnimationInCompleteSequence()) {
+            if (data.m_fParameter == 0.0f)
+                data.m_fParameter = GetAnimationActionEndTime();
+            if (data.m_fParameter - (GetClock() + 0.5f * m_fFrameTime) >= XML_TIME_EPSILON)
+                return true;
+        }
+        const std::vector<InteractionObject> objects = m_kInteractionObjects;
+        EnterQueuedState();
+        if (!objects.empty())
+            m_kInteractionObjects = objects;
+        return true;
+    }
+    ZrPersonAnimationComponent* component = GetAnimationComponent();
+    if (!component || component->IsStanding())
+        EnterQueuedState();
+    else if (!m_bSitting)
+        component->RequestExit(); // the automatic continuation ends the loop
+    return true;
+}
+
+bool ZrPersonAiComponent::IsNextAnimationTurn() const
+{
+    if (!GetNextFsmState() || GetNextFsmState() != &XmlLoadedState())
+        return false;
+    ZrLabel8 resolved;
+    const ZrIds::AnimationRecord* definition = m_kQueuedStateData.m_pDefinition;
+    if (!definition)
+        definition = FindAnimationDefinition(m_kQueuedStateData.m_kAnimation, m_kQueuedStateData.m_kSpecial, resolved);
+    return definition && (definition->m_uFlags & ZrPersonAnimationComponent::FLAG_TURN) != 0;
+}
+
+bool ZrPersonAiComponent::RunPostConditions(ZrPersonAnimationComponent* animation, PersonStateData& switchTo)
+{
+    bool switched = false;
+    for (const ZrIds::Condition& condition : m_kStateData.m_pDefinition->m_kPostConditions) {
+        const ZrLabel8 type = condition.m_kName;
+        if (type == ZrLabel8("switch_to_animation")) {
+            const ZrLabel8 special =
+                condition.m_kInfo == ZrLabel8("keep_special_state") ? m_kStateData.m_kSpecial : ZrLabel8();
+            if (m_kPreviousStateData.MatchesAnimation(condition.m_kType, special) &&
+                m_kPreviousStateData.m_pDefinition) {
+                switchTo = m_kPreviousStateData;
+                switched = true;
+                continue;
+            }
+            ZrLabel8 resolved;
+            const ZrIds::AnimationRecord* definition = FindAnimationDefinition(condition.m_kType, special, resolved);
+            if (!definition) {
+                ZR_LOG_ERROR("Failed to force a switch animation.\n");
+                switched = false;
+                continue;
+            }
+            switchTo = PersonStateData();
+            switchTo.m_uSpeedIndex = STANCE;
+            switchTo.m_kAnimation = condition.m_kType;
+            switchTo.m_kSpecial = resolved;
+            switchTo.m_pDefinition = definition;
+            switched = true;
+        } else if (type == ZrLabel8("create_and_hold_object")) {
+            const u32 dummy = DummyOfKeyword(condition.m_kInfo);
+            if (dummy >= DUMMY_COUNT) {
+                ZR_LOG_ERROR("Wrong dummy to detach the object.\n");
+                continue;
+            }
+            if (ZrEntity* made = CreateObjectForDummy(condition.m_kType, condition.m_kInfo, condition.m_strNodeName)) {
+                m_aHeld[dummy] = ZrRefPtr<ZrEntity>(made);
+                m_kCreated = ZrRefPtr<ZrEntity>();
+                if (animation)
+                    animation->SetObjectLabel(ZrLabel8(condition.m_strNodeName.CStr()));
+            }
+        } else if (type == ZrLabel8("detach") || type == ZrLabel8("release_object") ||
+                   type == ZrLabel8("release_and_destroy_object")) {
+            const u32 dummy = DummyOfKeyword(condition.m_kType);
+            ZrEntity* held = GetHeldObject(dummy);
+            if (!held)
+                continue;
+            if (type == ZrLabel8("detach")) {
+                DetachFromPerson(held, nullptr, false);
+            } else {
+                ReleaseHeldObject(held, type == ZrLabel8("release_and_destroy_object"));
+                m_aHeld[dummy] = ZrRefPtr<ZrEntity>();
+            }
+        } else if (type == ZrLabel8("save_chair_info")) {
+            if (condition.m_kType == ZrLabel8("chair"))
+                SaveChairInfo(false);
+            else if (condition.m_kType == ZrLabel8("chair_bottom_part") ||
+                     condition.m_kType == ZrLabel8("chair_top_part"))
+                SaveChairInfo(true);
+            else
+                SavePersonTransform();
+            if (animation)
+                animation->StoreCharacterState(condition.m_kInfo);
+        } else if (type == ZrLabel8("set_action_state")) {
+            if (animation && condition.m_kType != ZrLabel8())
+                animation->StoreCharacterState(condition.m_kType);
+        } else if (type == ZrLabel8("function")) {
+            CallAnimationFunction(condition.m_kType, ZrLabel8(condition.m_strNodeName.CStr()), ZrLabel8());
+        }
+    }
+    if (switched)
+        switchTo.m_kNoExit.clear();
+    if (switched && switchTo.m_kAnimation != m_kPreviousStateData.m_kAnimation)
+        switchTo.m_uFlag = 0;
+    return switched;
+}
+
 bool ZrPersonAiComponent::RunCharacterInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, bool immediate)
 {
     if (!RunAnimation(animation, special, immediate))
@@ -1000,8 +1377,7 @@ const ZrFsmStateBase& ZrPersonAiComponent::DialogueModeState()
 
 const ZrFsmStateBase& ZrPersonAiComponent::XmlLoadedState()
 {
-    // Its animation update comes with the XML animations; until then the state keeps itself.
-    static const ZrIdlePersonState s_kState("xml loaded state");
+    static const ZrFsmState<ZrPersonAiComponent> s_kState("xml loaded state", &ZrPersonAiComponent::UpdateXmlAnimation);
     return s_kState;
 }
 
@@ -1074,6 +1450,7 @@ void ZrPersonAiComponent::OnStateEntered()
     m_bTurning = false;
     m_bHalted = false;
     m_fWaitUntil = -1.0f;
+    m_bXmlStarted = false;
 }
 
 bool ZrPersonAiComponent::MustCompleteCurrentState() const

@@ -66,6 +66,14 @@ public:
     {
         u32 m_uFlag = 0;
         f32 m_fParameter = 0.0f;
+        // The animation request of "xml loaded state": its name, special label, the labels of the requests it is
+        // left for only at its closing sequence, and its definition (null until prepared; the database owns it).
+        ZrLabel8 m_kAnimation;
+        ZrLabel8 m_kSpecial;
+        std::vector<ZrLabel8> m_kNoExit;
+        const ZrIds::AnimationRecord* m_pDefinition = nullptr;
+        // Equal names, and equal special labels or an empty given one against "generic".
+        bool MatchesAnimation(ZrLabel8 animation, ZrLabel8 special) const;
     };
     // The person's own states ("wait" and "follow a path" are the base's).
     static const ZrFsmStateBase& UserControlledState();
@@ -175,15 +183,19 @@ public:
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
     void StopCurrentState(u32 value);
     void SetMoodState(u32 state) { m_uMoodState = state; }
-    // Plays the animation in its state (a presentation's pose, say). Least form: the request is recorded and taken.
-    bool RunAnimation(ZrLabel8 animation, ZrLabel8 state, bool immediate = false)
-    {
-        (void)immediate;
-        m_kLastAnimation = animation;
-        m_kLastAnimationState = state;
-        ++m_uAnimations;
-        return true;
-    }
+    // Plays the animation of the database: an upper-body one at once (refused while the running definition disables
+    // them), a forced one started at once, any other through "xml loaded state". Where the XML animations are not
+    // used (the match's people, a name the database lacks) the request is only recorded and taken.
+    bool RunAnimation(ZrLabel8 animation, ZrLabel8 state, bool immediate = false);
+    // Starts the XML state at once with the animation; false when it cannot be prepared.
+    bool StartXmlAnimation(ZrLabel8 animation, ZrLabel8 special);
+    // Resolves the current request's definition and applies its pre-conditions; false (and the state finished)
+    // when none is found or they fail.
+    bool PrepareXmlAnimation();
+    bool UpdateXmlAnimation();
+    bool IsXmlAnimationStarted() const { return m_bXmlStarted; }
+    // The next request's definition is a turn.
+    bool IsNextAnimationTurn() const;
     // RunAnimation, then the start waits until the next frame (the level's clock + 0.01), so that two people
     // given it in one frame start it together.
     bool RunCharacterInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, bool immediate);
@@ -241,9 +253,10 @@ public:
     u32 GetClaimedDropNode() const { return m_uClaimedDropNode; }
 
     //--- the person animation's hand-off (through the world's hooks)
-    // An animation ended (natural) or failed to start (counted only). At a natural end the post-conditions this form
-    // knows run in list order: "set_action_state" stores its character state in the animation, "switch_to_animation"
-    // is left to the animation to play; whether any ran, so that the AI took over.
+    // An animation ended (natural) or failed to start. For the XML state's own request: at a natural end its
+    // post-conditions run, and a switch they prepare becomes a new XML state (true: the animation plays the switch);
+    // otherwise a looped one hands over to a pending state, else the lock is cleared and the state finished. For any
+    // other animation (the match's people) only "set_action_state" and "switch_to_animation" count; whether any ran.
     bool OnXmlAnimationEnd(ZrPersonAnimationComponent& animation, bool naturalEnd);
     // One action of a fired tag; this form keeps the last few (held objects, chairs and saved transforms land with
     // the planner).
@@ -374,7 +387,30 @@ public:
     void SetGaitState(u32 gait) { m_uGaitState = gait; }
     u32 GetWaitRestarts() const { return m_uWaitRestarts; }
 
+protected:
+    // Whether RunAnimation takes the XML path for the name: an animation component and a database entry of that
+    // name. The match's players and officials keep their recorded requests.
+    virtual bool UsesXmlAnimation(ZrLabel8 animation) const;
+    // The database's definition of the animation for the person's present situation (special resolved), or null.
+    virtual const ZrIds::AnimationRecord* FindAnimationDefinition(ZrLabel8 animation, ZrLabel8 special,
+                                                                  ZrLabel8& resolved) const;
+    // The animation component starts the definition (false: it did not start).
+    virtual bool StartAnimationDefinition(ZrLabel8 animation, ZrLabel8 special,
+                                          const ZrIds::AnimationRecord* definition);
+    // The animation component plays the upper-body definition over whatever plays.
+    virtual bool PlayUpBodyDefinition(ZrLabel8 animation, ZrLabel8 special, const ZrIds::AnimationRecord* definition);
+    // The current sequence is tagged "complete_sequence", and the time its action ends.
+    virtual bool IsAnimationInCompleteSequence() const;
+    virtual f32 GetAnimationActionEndTime() const;
+    // The level's clock, else the component's.
+    f32 GetLevelClock() const;
+
 private:
+    bool ApplyPreConditions();
+    bool UpdateSingleXmlAnimation();
+    bool UpdateLoopedXmlAnimation();
+    // The post-conditions of the ended definition; true when they prepared a switch into data.
+    bool RunPostConditions(ZrPersonAnimationComponent* animation, PersonStateData& switchTo);
     // The exact approach toward the last point; true when the person stands on it facing the direction.
     bool ExactApproach(const ZrVec3& target, f32 angle);
     // Turns at the rate of the playing turn; with moveTo also moves that fraction toward the point.
@@ -451,4 +487,5 @@ private:
     ZrTransform m_kPersonSaved;
     u32 m_uAnimationEnds = 0;
     u32 m_uFailedAnimations = 0;
+    bool m_bXmlStarted = false;
 };

@@ -21,6 +21,11 @@ class ZrRefereeAiComponent : public ZrPersonAiComponent
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+protected:
+    // The match's people keep their recorded animation requests; their tasks play the animations.
+    bool UsesXmlAnimation(ZrLabel8) const override { return false; }
+
+public:
     // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.
     bool WalksByRootMotion() const override { return false; }
     bool UpdateWait() override { return true; }
