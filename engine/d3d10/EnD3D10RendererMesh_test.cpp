@@ -19,6 +19,7 @@
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTexturingProperty.h"
+#include "engine/material/EnMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnStandardMaterial.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
@@ -41,6 +42,22 @@
 namespace
 {
 constexpr u32 TARGET_WIDTH = 64, TARGET_HEIGHT = 32;
+
+// A material without a shader: its meshes draw with the error shader whatever the renderer's default material.
+class ShaderlessMaterial : public EnMaterial
+{
+public:
+    ShaderlessMaterial() : EnMaterial(EnFixedString("ShaderlessMaterial")) {}
+    bool IsShaderCurrent(EnShader* pkShader, EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override
+    {
+        return pkShader == nullptr;
+    }
+    EnShader* GetCurrentShader(EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override
+    {
+        return nullptr;
+    }
+    void UnloadShaders() override {}
+};
 
 class EnD3D10RendererMeshTest : public testing::Test
 {
@@ -318,6 +335,8 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheMeshsPropertiesReachTheDrawO
     EnPointer<EnPropertyState> spState = new EnPropertyState();
     spState->SetProperty(spStencil);
     spMesh->SetPropertyState(spState);
+    EnPointer<ShaderlessMaterial> spShaderless = new ShaderlessMaterial();
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spShaderless, 0));
     delete DrawFrame(spMesh);
     auto* pkError = static_cast<EnD3D10ErrorShader*>(m_spRenderer->GetErrorShader());
     ASSERT_NE(nullptr, pkError);
@@ -339,6 +358,7 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheMeshsPropertiesReachTheDrawO
         }
         delete pkShot;
     }
+    EnMaterialInstanceList::RemoveMaterial(spMesh, spShaderless);
 }
 
 // A lit, textured quad drawn through the standard material: its SM4 programs generated and compiled, its base map
