@@ -10,6 +10,7 @@
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10ShaderFactory.h"
+#include "engine/material/EnFragmentMaterial.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnDynamicTexture.h"
@@ -145,6 +146,12 @@ bool EnD3D10Renderer::Initialize(const CreationParameters& parameters)
     m_bInitialized = true;
     if (EnD3D10ShaderFactory* pkFactory = EnD3D10ShaderFactory::GetInstance())
         pkFactory->SetRenderer(this);
+    // As on Direct3D 9 from Shader Model 2: what has no material of its own draws with the standard material, and
+    // materials made before the renderer get their program caches.
+    if (auto* pkFragment = dynamic_cast<EnFragmentMaterial*>(GetInitialDefaultMaterial()))
+        SetupDefaultProgramCache(pkFragment);
+    SetDefaultMaterial(GetInitialDefaultMaterial());
+    EnFragmentMaterial::CreateMissingProgramCaches(this);
     if (parameters.m_bAssociateWindow && m_spSystemDesc && m_spSystemDesc->GetFactory())
         m_spSystemDesc->GetFactory()->MakeWindowAssociation(parameters.m_kSwapChainDesc.OutputWindow,
                                                            parameters.m_uWindowAssociationFlags);

@@ -131,6 +131,11 @@ public:
     bool SetMipmapSkipLevel(u16 skip) override;
     u16 GetMipmapSkipLevel() const override { return m_uMipmapSkip; }
     void PurgeMaterial(EnMaterialProperty*) override {}
+    // The shaders of fragment materials (EnD3D10FragmentShader); the caller takes the first reference.
+    EnShader* CreateFragmentShader(EnMaterialDescriptor* descriptor) override;
+    // A vertex and a pixel EnD3D10GPUProgramCache of profiles "vs_4_0" and "ps_4_0" (flags: auto-write, write
+    // sources, load, locked, one byte each, low first).
+    void SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory) override;
     void PurgeEffect(EnDynamicEffect*) override {}
     bool PurgeTexture(EnTexture* texture) override;
     bool PurgeAllTextures(bool purgeLocked) override;

@@ -5,11 +5,15 @@
 #include "engine/d3d10/EnD3D10DeviceState.h"
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
+#include "engine/d3d10/EnD3D10FragmentShader.h"
+#include "engine/d3d10/EnD3D10GPUProgramCache.h"
 #include "engine/d3d10/EnD3D10MeshMaterialBinding.h"
 #include "engine/d3d10/EnD3D10Pass.h"
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnSharedString.h"
+#include "engine/material/EnFragmentMaterial.h"
+#include "engine/material/EnGPUProgram.h"
 #include "engine/material/EnShader.h"
 #include "engine/mesh/EnMesh.h"
 #include "platform/ZrTypes.h"
@@ -144,4 +148,31 @@ void EnD3D10Renderer::Do_RenderMesh(EnMesh* pkMesh)
         } while (pkD3D10Shader->NextPass() != 0);
     }
     pkD3D10Shader->PostProcessPipeline(&kCall);
+}
+
+EnShader* EnD3D10Renderer::CreateFragmentShader(EnMaterialDescriptor* descriptor)
+{
+    return new EnD3D10FragmentShader(descriptor);
+}
+
+void EnD3D10Renderer::SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory)
+{
+    if (!material)
+        return;
+    const bool bAutoWrite = (flags & 0xFF) != 0, bWriteSources = ((flags >> 8) & 0xFF) != 0;
+    const bool bLoad = ((flags >> 16) & 0xFF) != 0, bLocked = ((flags >> 24) & 0xFF) != 0;
+    if (!directory)
+        directory = GetDefaultProgramCacheDirectory();
+    const char* pcName = material->GetName().GetString() ? material->GetName().GetString() : "";
+    const struct
+    {
+        u32 m_uType;
+        const char* m_pcProfile;
+    } akStages[] = {{EnGPUProgram::PROGRAM_VERTEX, "vs_4_0"}, {EnGPUProgram::PROGRAM_PIXEL, "ps_4_0"}};
+    for (const auto& k : akStages) {
+        EnPointer<EnGPUProgramCache> spCache =
+            new EnD3D10GPUProgramCache(material->GetProgramVersion(k.m_uType), directory, k.m_uType, k.m_pcProfile,
+                                       pcName, bAutoWrite, bWriteSources, bLocked, bLoad);
+        material->SetProgramCache(spCache, k.m_uType);
+    }
 }

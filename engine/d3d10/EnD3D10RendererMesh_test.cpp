@@ -1,16 +1,27 @@
 // EnD3D10Renderer mesh draw tests: a mesh without a material drawn by the renderer's own render call through the
 // error shader: on the recording device the calls of each submesh's indexed or plain draw and the meshes that make
 // none, on the OpenGL device the moved quad's pixels, each submesh in the shader's colour of its draw, and the mesh's
-// properties deciding the culling only with the property-state flag.
+// properties deciding the culling only with the property-state flag; and a lit, textured quad drawn through the
+// standard material's generated Shader Model 4 programs.
 #include "core/ZrCrtRand.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
+#include "engine/d3d10/EnD3D10FragmentShader.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
+#include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnLight.h"
+#include "engine/main/EnMatrix3.h"
 #include "engine/main/EnProperty.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/material/EnMaterial.h"
+#include "engine/material/EnMaterialInstance.h"
+#include "engine/material/EnStandardMaterial.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
 #include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
@@ -20,15 +31,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
 constexpr u32 TARGET_WIDTH = 64, TARGET_HEIGHT = 32;
+
+// A material without a shader: its meshes draw with the error shader whatever the renderer's default material.
+class ShaderlessMaterial : public EnMaterial
+{
+public:
+    ShaderlessMaterial() : EnMaterial(EnFixedString("ShaderlessMaterial")) {}
+    bool IsShaderCurrent(EnShader* pkShader, EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override
+    {
+        return pkShader == nullptr;
+    }
+    EnShader* GetCurrentShader(EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override
+    {
+        return nullptr;
+    }
+    void UnloadShaders() override {}
+};
 
 class EnD3D10RendererMeshTest : public testing::Test
 {
@@ -306,6 +335,8 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheMeshsPropertiesReachTheDrawO
     EnPointer<EnPropertyState> spState = new EnPropertyState();
     spState->SetProperty(spStencil);
     spMesh->SetPropertyState(spState);
+    EnPointer<ShaderlessMaterial> spShaderless = new ShaderlessMaterial();
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spShaderless, 0));
     delete DrawFrame(spMesh);
     auto* pkError = static_cast<EnD3D10ErrorShader*>(m_spRenderer->GetErrorShader());
     ASSERT_NE(nullptr, pkError);
@@ -327,4 +358,104 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheMeshsPropertiesReachTheDrawO
         }
         delete pkShot;
     }
+    EnMaterialInstanceList::RemoveMaterial(spMesh, spShaderless);
+}
+
+// A lit, textured quad drawn through the standard material: its SM4 programs generated and compiled, its base map
+// sampled and lit by an ambient light and a directional light shining straight at it. Every pixel inside the quad
+// is the texel times (ambient 0.25 + diffuse 0.5), outside the clear; the material's shader is the fragment shader.
+TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheStandardMaterialDrawsALitTexturedQuad)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0));
+    const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    const f32 afNormals[12] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+    const f32 afUV[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(2), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afNormals);
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(5), 0, EnDataStreamElement::F_FLOAT32_2, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afUV);
+
+    // A 4 x 4 base map of one colour.
+    const u8 auTexel[4] = {200, 120, 40, 255};
+    EnPointer<EnImageConverter> spConverter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    EnPointer<EnPixelData> spPixels = new EnPixelData(4, 4, EnPixelFormat::RGBA32, 1, 1);
+    for (u32 i = 0; i < 16; ++i)
+        for (u32 c = 0; c < 4; ++c)
+            spPixels->GetPixels()[i * 4 + c] = auTexel[c];
+    EnPointer<EnSourceTexture> spTexture = EnSourceTexture::Create(spPixels, EnTexture::ms_kDefaultPreferences);
+    EnImageConverter::SetImageConverter(spConverter);
+    ASSERT_NE(nullptr, spTexture);
+    EnPointer<EnTexturingProperty> spTexturing = new EnTexturingProperty();
+    spTexturing->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(spTexture, 0));
+    EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+    spColours->SetAmbientColor(EnColor(1, 1, 1));
+    spColours->SetDiffuseColor(EnColor(1, 1, 1));
+    spColours->SetSpecularColor(EnColor(0, 0, 0));
+    spColours->SetEmittance(EnColor(0, 0, 0));
+    EnPointer<EnPropertyState> spState = new EnPropertyState();
+    spState->SetProperty(spTexturing);
+    spState->SetProperty(spColours);
+    spMesh->SetPropertyState(spState);
+
+    // The sun's direction (its rotation's first column) turned from +x to +z: straight into the quad.
+    EnPointer<EnDirectionalLight> spSun = new EnDirectionalLight();
+    EnMatrix3 kTurn;
+    kTurn.MakeRotation(1.5707963f, 0, 1, 0);
+    spSun->SetRotate(kTurn);
+    spSun->SetDiffuseColor(EnColor(0.5f, 0.5f, 0.5f));
+    spSun->SetAmbientColor(EnColor(0, 0, 0));
+    spSun->SetSpecularColor(EnColor(0, 0, 0));
+    spSun->Update(0.0f);
+    EnPointer<EnAmbientLight> spAmbient = new EnAmbientLight();
+    spAmbient->SetAmbientColor(EnColor(0.25f, 0.25f, 0.25f));
+    spAmbient->SetDiffuseColor(EnColor(0, 0, 0));
+    spAmbient->SetSpecularColor(EnColor(0, 0, 0));
+    spAmbient->Update(0.0f);
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spSun);
+    spEffects->AddEffect(spAmbient);
+    spMesh->SetEffectState(spEffects);
+
+    const std::filesystem::path kCache = std::filesystem::temp_directory_path() / "btv_d3d10_standard_quad";
+    std::filesystem::remove_all(kCache);
+    EnPointer<EnStandardMaterial> spMaterial =
+        new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+    m_spRenderer->SetupProgramCache(spMaterial, 0, kCache.string().c_str());
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spMaterial, 0));
+
+    EnPixelData* pkShot = DrawFrame(spMesh);
+    ASSERT_NE(nullptr, pkShot);
+    SaveShot(pkShot, "d3d10_standard_lit_textured_quad.png");
+    EnShader* pkShader = EnMaterialInstanceList::GetActiveShader(spMesh);
+    ASSERT_NE(nullptr, pkShader);
+    EXPECT_TRUE(pkShader->GetRTTI()->IsKindOf(&EnD3D10FragmentShader::ms_RTTI)) << pkShader->GetRTTI()->GetName();
+    // The quad covers x 0.25..0.75, y 0.25..0.75 of the square: pixels 16..47 by 8..23.
+    u32 uInside = 0, uOutside = 0, uWrong = 0;
+    for (u32 y = 0; y < TARGET_HEIGHT; ++y)
+        for (u32 x = 0; x < TARGET_WIDTH; ++x) {
+            const u8* p = pkShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
+            const bool bInside = x >= 17 && x < 47 && y >= 9 && y < 23;
+            const bool bOutside = x < 15 || x >= 49 || y < 7 || y >= 25;
+            if (!bInside && !bOutside)
+                continue;
+            const double afWant[3] = {bInside ? auTexel[0] * 0.75 : 0.0, bInside ? auTexel[1] * 0.75 : 0.0,
+                                   bInside ? auTexel[2] * 0.75 : 64.0};
+            bool bBad = false;
+            for (u32 c = 0; c < 3; ++c)
+                bBad |= std::abs(double(p[c]) - afWant[c]) > 2.0;
+            if (bBad && uWrong++ < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << u32(p[0]) << " " << u32(p[1]) << " "
+                              << u32(p[2]);
+            (bInside ? uInside : uOutside) += 1;
+        }
+    EXPECT_EQ(0u, uWrong);
+    EXPECT_GT(uInside, 0u);
+    EXPECT_GT(uOutside, 0u);
+    delete pkShot;
+    EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
+    std::filesystem::remove_all(kCache);
 }

@@ -1,18 +1,26 @@
 // EnDX9Renderer tests: the system description, creation with its fall-backs and failures, capabilities, buffer data
 // and formats, the render-state cache and lights, clears, screenshots and the camera, and the first picture on the
-// recording and the OpenGL device (offscreen).
+// recording and the OpenGL device (offscreen), and a lit, textured quad through the standard material there.
 #include "engine/dx9/EnDX9Renderer.h"
 
 #include "engine/dx9/EnDX9DataStream.h"
 
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
+#include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnMatrix3.h"
 #include "engine/main/EnProperty.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/material/EnMaterialInstance.h"
+#include "engine/material/EnStandardMaterial.h"
+#include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnTestEngineScope.h"
@@ -22,6 +30,7 @@
 
 #include <string>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -980,6 +989,131 @@ TEST_F(EnDX9Test, FirstPictureOnTheOpenGLDevice)
     EndFrame();
     texture->Release();
     m_spRenderer = nullptr;
+    ZrPlatformDestroyWindow(window);
+    ZrPlatformVideoStop();
+}
+
+// The Direct3D 10 renderer's lit, textured quad (its mesh tests) drawn through Direct3D 9: the standard material's
+// generated programs, its base map sampled and lit by an ambient light of 0.25 and a directional light of 0.5 shining
+// straight at it. Inside the quad every pixel is the texel times 0.75, outside the clear, as on Direct3D 10.
+TEST_F(EnDX9Test, TheStandardMaterialDrawsALitTexturedQuadOnTheOpenGLDeviceAsDirect3D10Does)
+{
+    constexpr u32 W = 64, H = 32;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_TRUE(ZrPlatformVideoStart());
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_GL);
+    ZrPlatformSetOpenGLWindows(true);
+    ZrPlatformWindow* window = ZrPlatformCreateWindow("standard quad", 0, 0, W, H);
+    ZrPlatformSetOpenGLWindows(false);
+    ASSERT_NE(nullptr, window);
+    const bool bOwnTables = EnShaderConstantMap::GetPredefinedMappingCount() == 0;
+    if (bOwnTables)
+        EnShaderConstantMap::CreatePredefinedMappings();
+    ASSERT_TRUE(Make(Parameters(W, H, window)));
+
+    // The quad over x 0.25..0.75, y 0.25..0.75 at z 0, facing the camera, in one submesh.
+    EnPointer<EnMesh> spMesh = new EnMesh;
+    const f32 afQuad[12] = {0.25f, 0.75f, 0, 0.75f, 0.75f, 0, 0.25f, 0.25f, 0, 0.75f, 0.25f, 0};
+    const f32 afNormals[12] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+    const f32 afUV[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    const u16 auIndices[6] = {0, 2, 1, 2, 3, 1};
+    const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(1), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afQuad);
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(2), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afNormals);
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(5), 0, EnDataStreamElement::F_FLOAT32_2, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afUV);
+    EnDataStreamRef* pkIndex =
+        spMesh->AddStream(EnRenderObject::GetCommonSemanticName(16), 0, EnDataStreamElement::F_UINT16_1, 6, uAccess,
+                          EnDataStream::USAGE_VERTEX_INDEX, auIndices);
+    spMesh->SetSubmeshCount(1);
+    pkIndex->BindRegionToSubmesh(0, {0, 6});
+    spMesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+
+    const u8 auTexel[4] = {200, 120, 40, 255};
+    EnPointer<EnImageConverter> spConverter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    EnPointer<EnPixelData> spPixels = new EnPixelData(4, 4, EnPixelFormat::RGBA32, 1, 1);
+    for (u32 i = 0; i < 16; ++i)
+        for (u32 c = 0; c < 4; ++c)
+            spPixels->GetPixels()[i * 4 + c] = auTexel[c];
+    EnPointer<EnSourceTexture> spTexture = EnSourceTexture::Create(spPixels, EnTexture::ms_kDefaultPreferences);
+    EnImageConverter::SetImageConverter(spConverter);
+    ASSERT_NE(nullptr, spTexture);
+    EnPointer<EnTexturingProperty> spTexturing = new EnTexturingProperty();
+    spTexturing->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(spTexture, 0));
+    EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+    spColours->SetAmbientColor(EnColor(1, 1, 1));
+    spColours->SetDiffuseColor(EnColor(1, 1, 1));
+    spColours->SetSpecularColor(EnColor(0, 0, 0));
+    spColours->SetEmittance(EnColor(0, 0, 0));
+    EnPointer<EnPropertyState> spState = new EnPropertyState();
+    spState->SetProperty(spTexturing);
+    spState->SetProperty(spColours);
+    spMesh->SetPropertyState(spState);
+    EnPointer<EnDirectionalLight> spSun = new EnDirectionalLight();
+    EnMatrix3 kTurn;
+    kTurn.MakeRotation(1.5707963f, 0, 1, 0);
+    spSun->SetRotate(kTurn);
+    spSun->SetDiffuseColor(EnColor(0.5f, 0.5f, 0.5f));
+    spSun->SetAmbientColor(EnColor(0, 0, 0));
+    spSun->SetSpecularColor(EnColor(0, 0, 0));
+    spSun->Update(0.0f);
+    EnPointer<EnAmbientLight> spAmbient = new EnAmbientLight();
+    spAmbient->SetAmbientColor(EnColor(0.25f, 0.25f, 0.25f));
+    spAmbient->SetDiffuseColor(EnColor(0, 0, 0));
+    spAmbient->SetSpecularColor(EnColor(0, 0, 0));
+    spAmbient->Update(0.0f);
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spSun);
+    spEffects->AddEffect(spAmbient);
+    spMesh->SetEffectState(spEffects);
+    const std::filesystem::path kCache = std::filesystem::temp_directory_path() / "btv_dx9_standard_quad";
+    std::filesystem::remove_all(kCache);
+    EnPointer<EnStandardMaterial> spMaterial = new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+    m_spRenderer->SetupProgramCache(spMaterial, 0, kCache.string().c_str());
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spMaterial, 0));
+
+    m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.25f));
+    ClearFrame();
+    const EnFrustum kFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 10.0f, true);
+    m_spRenderer->SetCameraData(EnPoint3(0.5f, 0.5f, -1.0f), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0),
+                                EnPoint3(1, 0, 0), kFrustum, EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
+    spMesh->RenderImmediate(m_spRenderer);
+    EnPointer<EnPixelData> spShot(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+    ASSERT_NE(nullptr, spShot.Get());
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+        EXPECT_TRUE(m_spRenderer->SaveScreenShot((std::string(dir) + "/dx9_standard_lit_textured_quad.png").c_str(), 1));
+    EndFrame();
+    // Bytes B, G, R; the quad covers pixels 16..47 by 8..23.
+    u32 uInside = 0, uWrong = 0;
+    for (u32 y = 0; y < H; ++y)
+        for (u32 x = 0; x < W; ++x) {
+            const u8* p = spShot->GetPixels() + (y * W + x) * 4;
+            const bool bInside = x >= 17 && x < 47 && y >= 9 && y < 23;
+            const bool bOutside = x < 15 || x >= 49 || y < 7 || y >= 25;
+            if (!bInside && !bOutside)
+                continue;
+            const double afWant[3] = {bInside ? auTexel[0] * 0.75 : 0.0, bInside ? auTexel[1] * 0.75 : 0.0,
+                                      bInside ? auTexel[2] * 0.75 : 64.0};
+            bool bBad = false;
+            for (u32 c = 0; c < 3; ++c)
+                bBad |= std::abs(double(p[2 - c]) - afWant[c]) > 2.0;
+            if (bBad && uWrong++ < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << u32(p[2]) << " " << u32(p[1]) << " "
+                              << u32(p[0]);
+            uInside += bInside ? 1 : 0;
+        }
+    EXPECT_EQ(0u, uWrong);
+    EXPECT_GT(uInside, 0u);
+    EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
+    std::filesystem::remove_all(kCache);
+    spMesh = nullptr;
+    spMaterial = nullptr;
+    m_spRenderer = nullptr;
+    if (bOwnTables)
+        EnShaderConstantMap::DestroyPredefinedMappings();
     ZrPlatformDestroyWindow(window);
     ZrPlatformVideoStop();
 }

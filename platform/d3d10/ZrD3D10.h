@@ -939,8 +939,10 @@ enum D3D10_REGISTER_COMPONENT_TYPE : u32
     D3D10_REGISTER_COMPONENT_FLOAT32 = 3,
 };
 constexpr UINT D3D10_SVF_USED = 2;
-// Compile flags read here: D3D10_SHADER_PACK_MATRIX_ROW_MAJOR; the others are accepted and ignored.
+// Compile flags read here: D3D10_SHADER_PACK_MATRIX_ROW_MAJOR and D3D10_SHADER_ENABLE_BACKWARDS_COMPATIBILITY
+// (Direct3D 9's sampler2D and tex2D accepted); the others are accepted and ignored.
 constexpr UINT D3D10_SHADER_PACK_MATRIX_ROW_MAJOR = 1u << 3;
+constexpr UINT D3D10_SHADER_ENABLE_BACKWARDS_COMPATIBILITY = 1u << 12;
 constexpr UINT D3D10_SHADER_PACK_MATRIX_COLUMN_MAJOR = 1u << 4;
 
 struct D3D10_SHADER_DESC

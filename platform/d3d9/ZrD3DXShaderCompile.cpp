@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <strings.h>
 
 namespace
 {
@@ -1260,8 +1261,10 @@ private:
 const EShMessages DX9_MESSAGES =
     EShMessages(EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgSpvRules | EShMsgVulkanRules);
 const EShMessages SM4_MESSAGES = EShMessages(EShMsgReadHlsl | EShMsgSpvRules | EShMsgVulkanRules);
-
-void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntry, EShMessages eMessages)
+// Shader Model 4 with D3D10_SHADER_ENABLE_BACKWARDS_COMPATIBILITY reads with Direct3D 9's messages (sampler2D,
+// tex2D) but keeps Shader Model 4's register mapping: bSM4 tells the two uses of those messages apart.
+void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntry, EShMessages eMessages,
+               bool bSM4)
 {
     kShader.setEntryPoint(pcEntry);
     kShader.setSourceEntryPoint(pcEntry);
@@ -1269,7 +1272,6 @@ void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntr
     kShader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
     kShader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
     // Shader Model 4 keeps the registers the text names (b, t, s); the rest get theirs from the reflection.
-    const bool bSM4 = eMessages == SM4_MESSAGES;
     kShader.setHlslIoMapping(bSM4);
     kShader.setAutoMapBindings(true);
     if (bSM4) {
@@ -1287,13 +1289,13 @@ struct Parsed
     std::unique_ptr<glslang::TProgram> m_pkProgram;
 
     bool Run(const std::string& kText, EShLanguage eStage, const char* pcEntry, std::string& kLog,
-             EShMessages eMessages = DX9_MESSAGES)
+             EShMessages eMessages = DX9_MESSAGES, bool bSM4 = false)
     {
         m_pkShader = std::make_unique<glslang::TShader>(eStage);
         const char* apcStrings[] = {kText.c_str()};
         const int aiLengths[] = {int(kText.size())};
         m_pkShader->setStringsWithLengths(apcStrings, aiLengths, 1);
-        Configure(*m_pkShader, eStage, pcEntry, eMessages);
+        Configure(*m_pkShader, eStage, pcEntry, eMessages, bSM4);
         const bool bParsed = m_pkShader->parse(GetDefaultResources(), 100, false, eMessages);
         kLog += m_pkShader->getInfoLog();
         if (!bParsed)
@@ -1312,7 +1314,7 @@ struct Parsed
 // The text with the macros defined and the includes served.
 bool Preprocess(const char* pcText, u32 uLength, EShLanguage eStage, const char* pcEntry,
                 const ZrD3DXShaderMacro* pkMacros, const ZrD3DXShaderCompileOptions& kOptions, EShMessages eMessages,
-                std::string& kPreprocessed, std::string& kLog)
+                std::string& kPreprocessed, std::string& kLog, bool bSM4 = false)
 {
     std::string kPreamble;
     for (const ZrD3DXShaderMacro* pk = pkMacros; pk && pk->m_pcName; ++pk)
@@ -1323,7 +1325,7 @@ bool Preprocess(const char* pcText, u32 uLength, EShLanguage eStage, const char*
     const int aiLengths[] = {int(uLength)};
     kShader.setStringsWithLengths(apcStrings, aiLengths, 1);
     kShader.setPreamble(kPreamble.c_str());
-    Configure(kShader, eStage, pcEntry, eMessages);
+    Configure(kShader, eStage, pcEntry, eMessages, bSM4);
     IncludeBridge kIncludes(kOptions.m_kInclude);
     const bool bDone =
         kShader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, eMessages, &kPreprocessed, kIncludes);
@@ -1549,8 +1551,9 @@ u32 SystemValueOf(glslang::TBuiltInVariable e, const std::string& kSemantic)
 
 // One side of the stage's signature, located variables by location, built-ins after; the located ones become
 // entries of the SPIR-V renaming.
+// bPositionOut: a vertex output "POSITION0" is the position (SV_Position), as backwards-compatible compiles read it.
 void ReadSignature(glslang::TProgram& kProgram, bool bOutputs, std::vector<InterfaceEntry>& kEntries,
-                   std::vector<ZrD3DXSM4Parameter>& kParameters)
+                   std::vector<ZrD3DXSM4Parameter>& kParameters, bool bPositionOut = false)
 {
     std::vector<std::pair<u32, ZrD3DXSM4Parameter>> kLocated, kBuiltIn;
     const int iCount = bOutputs ? kProgram.getNumPipeOutputs() : kProgram.getNumPipeInputs();
@@ -1580,6 +1583,11 @@ void ReadSignature(glslang::TProgram& kProgram, bool bOutputs, std::vector<Inter
         kLocated.push_back({uLocation, kParameter});
         ZrD3DXShaderSemantic kNoBuiltIn;
         kNoBuiltIn.m_uUsage = NO_USAGE;
+        if (bPositionOut && kParameter.m_uIndex == 0 && strcasecmp(kParameter.m_kSemantic.c_str(), "POSITION") == 0) {
+            kNoBuiltIn.m_uUsage = 0;
+            kNoBuiltIn.m_uUsageIndex = 0;
+            kLocated.back().second.m_uSystemValue = 1;
+        }
         kEntries.push_back({bOutputs, uLocation, kNoBuiltIn,
                             kParameter.m_kSemantic + std::to_string(kParameter.m_uIndex)});
     }
@@ -1619,17 +1627,20 @@ bool ZrD3DXCompileShaderTextSM4(const char* pcText, u32 uLength, const char* pcE
     const EShLanguage eStage =
         uType == ZR_D3DX_PROGRAM_VERTEX ? EShLangVertex : uType == ZR_D3DX_PROGRAM_PIXEL ? EShLangFragment : EShLangGeometry;
     std::string kSource;
-    if (!Preprocess(pcText, uLength, eStage, pcEntry, pkMacros, kOptions, SM4_MESSAGES, kSource, kLog))
+    const bool bCompatible = (kOptions.m_uFlags & 0x1000) != 0; // D3D10_SHADER_ENABLE_BACKWARDS_COMPATIBILITY
+    const EShMessages eMessages = bCompatible ? DX9_MESSAGES : SM4_MESSAGES;
+    if (!Preprocess(pcText, uLength, eStage, pcEntry, pkMacros, kOptions, eMessages, kSource, kLog, true))
         return false;
     if ((kOptions.m_uFlags & 0x8) != 0) // D3D10_SHADER_PACK_MATRIX_ROW_MAJOR
         kSource = "#pragma pack_matrix(row_major)\n#line 1\n" + kSource;
     Parsed kParsed;
-    if (!kParsed.Run(kSource, eStage, pcEntry, kLog, SM4_MESSAGES))
+    if (!kParsed.Run(kSource, eStage, pcEntry, kLog, eMessages, true))
         return false;
     glslang::TProgram& kProgram = *kParsed.m_pkProgram;
     std::vector<InterfaceEntry> kEntries;
     ReadSignature(kProgram, false, kEntries, kOut.m_kInputs);
-    ReadSignature(kProgram, true, kEntries, kOut.m_kOutputs);
+    ReadSignature(kProgram, true, kEntries, kOut.m_kOutputs,
+                  bCompatible && eStage == EShLangVertex);
 
     glslang::SpvOptions kSpvOptions;
     kSpvOptions.validate = false;

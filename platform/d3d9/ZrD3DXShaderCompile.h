@@ -230,9 +230,9 @@ bool ZrD3DXIsSM4Profile(const char* pcProfile);
 // Shader Model 4 SPIR-V numbers textures and samplers from these, so that each kind has its own registers.
 constexpr u32 ZR_D3DX_SM4_TEXTURE_BINDING_BASE = 1000;
 constexpr u32 ZR_D3DX_SM4_SAMPLER_BINDING_BASE = 2000;
-// Compiles in Shader Model 4 mode: flags bit 3 packs matrices row-major; registers the text names are kept, the
-// rest numbered per kind from the lowest free one in declaration order; the interface named by semantic in the
-// SPIR-V ("A_<SEMANTIC><index>" vertex inputs, "V_..." varyings, "P_..." pixel outputs; SV_Position built in).
+// Compiles in Shader Model 4 mode: flags bit 3 packs matrices row-major, bit 12 also reads Direct3D 9's samplers
+// (sampler2D, tex2D); registers the text names are kept, the rest numbered per kind from the lowest free one in
+// declaration order; the interface named by semantic in the SPIR-V ("A_<SEMANTIC><index>" vertex inputs, "V_..." varyings, "P_..." pixel outputs; SV_Position built in).
 // False with the compiler's messages in kLog.
 bool ZrD3DXCompileShaderTextSM4(const char* pcText, u32 uLength, const char* pcEntry, const char* pcProfile,
                                 const ZrD3DXShaderMacro* pkMacros, const ZrD3DXShaderCompileOptions& kOptions,

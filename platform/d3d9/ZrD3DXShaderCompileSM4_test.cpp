@@ -1,5 +1,5 @@
 // The Shader Model 4 front end: Direct3D 10's packing of constant buffers, bind points, signatures, refused texts,
-// and the GLSL 330 form with its flattened buffers and combined samplers.
+// the GLSL 330 form with its flattened buffers and combined samplers, and backwards-compatible compiles.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <gtest/gtest.h>
@@ -227,5 +227,52 @@ TEST(ZrD3DXShaderCompileSM4Test, TexturesAndSamplersWithoutRegistersTakeOneEachO
                 EXPECT_EQ(r.m_uBindPoint, b.uPoint) << b.pcName;
             }
         EXPECT_TRUE(bFound) << b.pcName;
+    }
+}
+
+// Bit 12 (backwards compatibility) reads Direct3D 9's texts: a sampler2D passed to a function and read by tex2D is a
+// texture and a sampler of its name in register 0, paired in GLSL as "ZrPsTex0S0"; a vertex output "POSITION0" is
+// the position. Without the bit the vertex output "POSITION0" stays an ordinary output.
+TEST(ZrD3DXShaderCompileSM4Test, BackwardsCompatibleCompilesReadDirect3D9SamplersAndPosition)
+{
+    const std::string kPs = "sampler2D Base;\n"
+                            "void Sample(float2 UV, sampler2D S, out float4 C) { C = tex2D(S, UV); }\n"
+                            "struct PsIn { float4 Pos : POSITION0; float2 UV : TEXCOORD1; };\n"
+                            "float4 Main(PsIn In) : COLOR0 { float4 c; Sample(In.UV, Base, c); return c; }\n";
+    const std::string kVs = "float4x4 g_World;\n"
+                            "struct VsOut { float4 Pos : POSITION0; float2 UV : TEXCOORD1; };\n"
+                            "VsOut Main(float3 Pos : POSITION0, float2 UV : TEXCOORD0)\n{\n"
+                            "    VsOut o;\n    o.Pos = mul(float4(Pos, 1), g_World);\n    o.UV = UV;\n    return o;\n}\n";
+    ZrD3DXSM4Program kPixel, kVertex;
+    std::string kLog;
+    ASSERT_TRUE(Compile(kPs, "ps_4_0", kPixel, kLog, 0x1000)) << kLog;
+    ASSERT_TRUE(Compile(kVs, "vs_4_0", kVertex, kLog, 0x1000)) << kLog;
+    ASSERT_EQ(kPixel.m_kResources.size(), 2u);
+    EXPECT_EQ(kPixel.m_kResources[0].m_kName, "Base");
+    EXPECT_EQ(kPixel.m_kResources[0].m_uType, 2u);
+    EXPECT_EQ(kPixel.m_kResources[0].m_uBindPoint, 0u);
+    EXPECT_EQ(kPixel.m_kResources[1].m_kName, "Base");
+    EXPECT_EQ(kPixel.m_kResources[1].m_uType, 3u);
+    EXPECT_EQ(kPixel.m_kResources[1].m_uBindPoint, 0u);
+    u32 uPositions = 0;
+    for (const ZrD3DXSM4Parameter& k : kVertex.m_kOutputs)
+        uPositions += k.m_kSemantic == "POSITION" && k.m_uSystemValue == 1 ? 1 : 0;
+    EXPECT_EQ(uPositions, 1u);
+
+    ZrD3DXGlslStageSM4 kPsStage, kVsStage;
+    std::string kError;
+    ASSERT_TRUE(ZrD3DXTranslateSM4ToGlsl(kPixel, kPsStage, kError)) << kError;
+    ASSERT_TRUE(ZrD3DXTranslateSM4ToGlsl(kVertex, kVsStage, kError)) << kError;
+    ASSERT_EQ(kPsStage.m_kTextureSamplers.size(), 1u);
+    EXPECT_EQ(kPsStage.m_kTextureSamplers[0].m_kName, "ZrPsTex0S0");
+    EXPECT_EQ(kPsStage.m_kTextureSamplers[0].m_uDimension, 2u);
+    EXPECT_NE(kPsStage.m_kStage.m_kBody.find("uniform sampler2D ZrPsTex0S0;"), std::string::npos)
+        << kPsStage.m_kStage.m_kBody;
+    EXPECT_NE(kVsStage.m_kStage.m_kBody.find("gl_Position ="), std::string::npos) << kVsStage.m_kStage.m_kBody;
+
+    ZrD3DXSM4Program kPlain;
+    if (Compile(kVs, "vs_4_0", kPlain, kLog)) {
+        for (const ZrD3DXSM4Parameter& k : kPlain.m_kOutputs)
+            EXPECT_EQ(k.m_uSystemValue, 0u) << k.m_kSemantic;
     }
 }

@@ -357,14 +357,17 @@ struct Bound
     u32 m_uCount = 1;
 };
 
+constexpr u32 COMBINED_KIND = 4;
+
 // The program's buffers, textures and samplers; registers named in the text kept, the others numbered from the
 // lowest free one of their kind in declaration order.
 void CollectBound(spvc_compiler compiler, spvc_resources resources, std::vector<Bound>& bound)
 {
+    // Kind 4: Direct3D 9's combined samplers (sampler2D and kin) that backwards-compatible compiles keep.
     const spvc_resource_type kinds[] = {SPVC_RESOURCE_TYPE_UNIFORM_BUFFER, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE,
-                                        SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS};
-    const u32 codes[] = {0, 2, 3};
-    for (u32 k = 0; k < 3; ++k) {
+                                        SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS, SPVC_RESOURCE_TYPE_SAMPLED_IMAGE};
+    const u32 codes[] = {0, 2, 3, COMBINED_KIND};
+    for (u32 k = 0; k < 4; ++k) {
         const spvc_reflected_resource* list = nullptr;
         size_t count = 0;
         ResourceList(resources, kinds[k], &list, &count);
@@ -385,9 +388,14 @@ void CollectBound(spvc_compiler compiler, spvc_resources resources, std::vector<
                 b.m_uCount = std::max(1u, u32(spvc_type_get_array_dimension(t, 0)));
             if (spvc_compiler_has_decoration(compiler, b.m_uId, SpvDecorationBinding)) {
                 b.m_uPoint = spvc_compiler_get_decoration(compiler, b.m_uId, SpvDecorationBinding);
-                const u32 base = k == 1 ? ZR_D3DX_SM4_TEXTURE_BINDING_BASE : k == 2 ? ZR_D3DX_SM4_SAMPLER_BINDING_BASE : 0;
+                const u32 base = k == 1 || k == 3 ? ZR_D3DX_SM4_TEXTURE_BINDING_BASE
+                                 : k == 2         ? ZR_D3DX_SM4_SAMPLER_BINDING_BASE
+                                                  : 0;
                 if (base && b.m_uPoint >= base && b.m_uPoint < base + 1000)
                     b.m_uPoint -= base;
+                else if (k == 3 && b.m_uPoint >= ZR_D3DX_SM4_SAMPLER_BINDING_BASE &&
+                         b.m_uPoint < ZR_D3DX_SM4_SAMPLER_BINDING_BASE + 1000)
+                    b.m_uPoint -= ZR_D3DX_SM4_SAMPLER_BINDING_BASE;
                 if (taken.size() < b.m_uPoint + b.m_uCount)
                     taken.resize(b.m_uPoint + b.m_uCount, false);
                 for (u32 u = 0; u < b.m_uCount; ++u)
@@ -566,6 +574,20 @@ bool TranslateSM4(const std::vector<u32>& spirv, u32 type, ZrD3DXGlslStageSM4& o
             spvc_compiler_unset_decoration(compiler, pairs[i].combined_id, SpvDecorationDescriptorSet);
             out.m_kTextureSamplers.push_back(p);
         }
+        // A combined sampler is its register's texture read with its register's sampler.
+        for (const Bound& b : bound) {
+            if (b.m_uKind != COMBINED_KIND)
+                continue;
+            ZrD3DXGlslTextureSampler p;
+            p.m_uTexture = p.m_uSampler = b.m_uPoint;
+            p.m_kName = prefix + "Tex" + std::to_string(p.m_uTexture) + "S" + std::to_string(p.m_uSampler);
+            const u32 d = DimensionOf(spvc_compiler_get_type_handle(compiler, b.m_uBaseType));
+            p.m_uDimension = d == 9 ? 6u : d == 8 ? 3u : 2u;
+            spvc_compiler_set_name(compiler, b.m_uId, p.m_kName.c_str());
+            spvc_compiler_unset_decoration(compiler, b.m_uId, SpvDecorationBinding);
+            spvc_compiler_unset_decoration(compiler, b.m_uId, SpvDecorationDescriptorSet);
+            out.m_kTextureSamplers.push_back(p);
+        }
         NameInterface(compiler, resources, "P_SV_TARGET0", stage);
         return CompileBody(compiler, stage, error);
     });
@@ -585,8 +607,15 @@ bool ZrD3DXReflectSM4(ZrD3DXSM4Program& program, std::string& error)
             r.m_uType = b.m_uKind;
             r.m_uBindPoint = b.m_uPoint;
             r.m_uBindCount = b.m_uCount;
-            if (b.m_uKind == 2)
+            if (b.m_uKind == 2 || b.m_uKind == COMBINED_KIND)
                 r.m_uDimension = DimensionOf(spvc_compiler_get_type_handle(compiler, b.m_uBaseType));
+            if (b.m_uKind == COMBINED_KIND) {
+                // As Direct3D 10 reflects it: a texture and a sampler of the name in one register each.
+                r.m_uType = 2;
+                program.m_kResources.push_back(r);
+                r.m_uType = 3;
+                r.m_uDimension = 0;
+            }
             program.m_kResources.push_back(r);
             if (b.m_uKind != 0)
                 continue;
@@ -609,6 +638,9 @@ bool ZrD3DXReflectSM4(ZrD3DXSM4Program& program, std::string& error)
             }
             program.m_kConstantBuffers.push_back(buffer);
         }
+        // Constant buffers, textures, samplers: the combined samplers' halves join their kinds.
+        std::stable_sort(program.m_kResources.begin(), program.m_kResources.end(),
+                         [](const ZrD3DXSM4Resource& a, const ZrD3DXSM4Resource& b) { return a.m_uType < b.m_uType; });
         return true;
     });
 }

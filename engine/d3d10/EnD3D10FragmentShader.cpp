@@ -1,0 +1,90 @@
+// EnD3D10FragmentShader: per-mesh textures of the generated passes.
+#include "engine/d3d10/EnD3D10FragmentShader.h"
+
+#include "engine/frame/EnTexture.h"
+#include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnProperty.h"
+#include "engine/main/EnTextureEffect.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "platform/ZrTypes.h"
+
+namespace
+{
+EnTexture* TextureOf(EnObject* pkObject)
+{
+    return pkObject ? EnDynamicCast<EnTexture>(pkObject) : nullptr;
+}
+
+// The n-th switched-on effect of a list.
+EnDynamicEffect* NthSwitchedOn(const EnDynamicEffectState::ListItem* pkList, u32 n)
+{
+    for (const EnDynamicEffectState::ListItem* pk = pkList; pk; pk = pk->m_pkNext)
+        if (pk->m_pkEffect && pk->m_pkEffect->GetSwitch() && n-- == 0)
+            return pk->m_pkEffect;
+    return nullptr;
+}
+} // namespace
+
+EnD3D10FragmentShader::EnD3D10FragmentShader(EnMaterialDescriptor* pkDescriptor)
+{
+    m_kInstance.SetDescriptor(pkDescriptor);
+}
+
+EnD3D10FragmentShader::~EnD3D10FragmentShader() = default;
+
+EnTexture* EnD3D10FragmentShader::ResolveSlot(u32 uMapCode, u16 uObjectCode, const EnPropertyState* pkProperties,
+                                              const EnDynamicEffectState* pkEffects)
+{
+    const u32 uKind = uObjectCode >> 8, n = uObjectCode & 0xFF;
+    if (uKind >= EnD3D10Pass::OBJECT_ENVIRONMENT_MAP && uKind <= EnD3D10Pass::OBJECT_FOG_MAP) {
+        if (!pkEffects)
+            return nullptr;
+        EnDynamicEffect* pkEffect = uKind == EnD3D10Pass::OBJECT_PROJECTED_LIGHT
+                                        ? NthSwitchedOn(pkEffects->GetProjectedLightList(), n)
+                                    : uKind == EnD3D10Pass::OBJECT_PROJECTED_SHADOW
+                                        ? NthSwitchedOn(pkEffects->GetProjectedShadowList(), n)
+                                    : uKind == EnD3D10Pass::OBJECT_ENVIRONMENT_MAP ? pkEffects->GetEnvironmentMap()
+                                                                                   : pkEffects->GetFogMap();
+        auto* pkTexture = pkEffect && pkEffect->GetSwitch() ? EnDynamicCast<EnTextureEffect>(pkEffect) : nullptr;
+        return pkTexture ? TextureOf(pkTexture->GetEffectTexture()) : nullptr;
+    }
+    if (uKind != EnD3D10Pass::OBJECT_NONE || uMapCode == 0)
+        return nullptr; // shadow maps have no Direct3D 10 records yet
+    auto* pkTexturing =
+        pkProperties ? static_cast<EnTexturingProperty*>(pkProperties->GetProperty(EnProperty::TEXTURING)) : nullptr;
+    if (!pkTexturing)
+        return nullptr;
+    const EnTexturingProperty::Map* pkMap = nullptr;
+    const u32 uIndex = uMapCode & 0xFFFF;
+    if ((uMapCode & 0xF00000u) == EnD3D10Pass::MAP_CODE_DECAL) {
+        // Decal n counts only the decal places that hold a map.
+        u32 uLeft = uIndex;
+        for (u32 i = EnTexturingProperty::DECAL_BASE; i < pkTexturing->GetMapArrayCount() && !pkMap; ++i) {
+            const EnTexturingProperty::Map* pk = pkTexturing->GetMap(i);
+            if (pk && uLeft-- == 0)
+                pkMap = pk;
+        }
+    } else if ((uMapCode & 0xF00000u) == EnD3D10Pass::MAP_CODE_SHADER) {
+        if (uIndex < pkTexturing->GetShaderMapCount())
+            pkMap = pkTexturing->GetShaderMap(uIndex);
+    } else {
+        const u32 uMapKind = (uMapCode >> 20) & 0xF;
+        if (uMapKind >= 2 && uMapKind <= 9)
+            pkMap = pkTexturing->GetMap(uMapKind - 2);
+    }
+    return pkMap ? TextureOf(pkMap->GetTexture()) : nullptr;
+}
+
+u32 EnD3D10FragmentShader::UpdatePipeline(void* pvCall)
+{
+    auto* pkCall = static_cast<EnD3D10RenderCall*>(pvCall);
+    const EnPropertyState* pkProperties = pkCall ? pkCall->m_kContext.m_pkProperties : nullptr;
+    const EnDynamicEffectState* pkEffects = pkCall ? pkCall->m_kContext.m_pkEffects : nullptr;
+    for (u32 p = 0; p < GetPassCount(); ++p) {
+        EnD3D10Pass* pkPass = GetPass(p);
+        for (u32 s = 0; pkPass && s < pkPass->GetTextureCount(); ++s)
+            pkPass->SetTexture(s, ResolveSlot(pkPass->GetMapCode(s), pkPass->GetObjectCode(s), pkProperties,
+                                              pkEffects));
+    }
+    return 0;
+}

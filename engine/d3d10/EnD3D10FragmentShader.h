@@ -1,0 +1,32 @@
+// EnD3D10FragmentShader: the Direct3D 10 shader of a fragment material: the passes, SM4 programs and constant maps
+// the material fills, and per mesh each pass slot's texture found by its map code (a texturing-property map, a
+// decal or shader map) or object code (a texture effect).
+#pragma once
+
+#include "engine/d3d10/EnD3D10Pass.h"
+#include "engine/material/EnShader.h"
+
+class EnDynamicEffectState;
+class EnPropertyState;
+
+class EnD3D10FragmentShader : public EnD3D10Shader
+{
+public:
+    static constexpr EnRTTI ms_RTTI{"EnD3D10FragmentShader", &EnD3D10Shader::ms_RTTI};
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+
+    explicit EnD3D10FragmentShader(EnMaterialDescriptor* pkDescriptor);
+    ~EnD3D10FragmentShader() override;
+
+    bool IsGeneratedShader() const { return true; }
+    EnShaderInstanceDescriptor* GetShaderInstanceDescriptor() override { return &m_kInstance; }
+
+    // Every slot of every pass gets the texture its codes name for the call (null when the mesh lacks it); 0.
+    u32 UpdatePipeline(void* pvCall) override;
+    // The texture of a slot's map code and object code for these properties and effects; null when absent.
+    static EnTexture* ResolveSlot(u32 uMapCode, u16 uObjectCode, const EnPropertyState* pkProperties,
+                                  const EnDynamicEffectState* pkEffects);
+
+private:
+    EnFragmentShaderInstanceDescriptor m_kInstance;
+};
