@@ -8,6 +8,7 @@
 #include "tests/ZrHeadlessMatch.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrIds.h"
 #include "core/ZrLabel.h"
 #include "core/ZrMat3.h"
 #include "core/ZrVec3.h"
@@ -62,7 +63,8 @@ class OpenPlayDuels
 public:
     bool SetUp(u32 seed)
     {
-        if (!m_kFrame.SetUp(seed, false, 0, false, BTV_GAMEDATA_BUILD_DIR) || !m_kFrame.DetachDecisions())
+        if (!m_kFrame.SetUp(seed, false, 0, false, BTV_GAMEDATA_BUILD_DIR) || !m_kFrame.DetachDecisions() ||
+            !m_kIds.Load())
             return false;
         m_kFrame.SetStep(DUEL_STEP);
         for (u32 side = 0; side < 2; ++side)
@@ -202,6 +204,25 @@ private:
         player.SetTranslation(ZrVec3(at.m_fX + dx / d * step, at.m_fY + dy / d * step, at.m_fZ));
     }
 
+    // The generated animation database the execution layer picks its kicks from (the frame's folder is the
+    // generated data's); released after the frame's players.
+    struct AnimationDatabase
+    {
+        bool m_bMade = false;
+        bool Load()
+        {
+            m_bMade = ZrIds::CreateInstance() != nullptr;
+            if (!ZrIds::Instance()->AreAnimationsLoaded())
+                ZrIds::Instance()->Create();
+            return ZrIds::Instance()->AreAnimationsLoaded();
+        }
+        ~AnimationDatabase()
+        {
+            if (m_bMade)
+                ZrIds::DestroyInstance();
+        }
+    };
+    AnimationDatabase m_kIds;
     ZrHeadlessMatch m_kFrame;
 };
 
@@ -311,8 +332,8 @@ TEST(OpenPlayMatchTest, MarkersChallengeCarriersByTheirOwnTasksTheDuelsEndInTack
 
 namespace
 {
-// A forward clear on goal 16 m out shoots by his own decision: "shoot", his execution layer's kick, and at its touch
-// the strike as a shot at the goal (action 0); the flight ends in the goal (a goal) or in the keeper's hands.
+// A forward clear on goal 16 m out shoots by his own decision: "shoot", his execution layer's kick from the feet
+// (the generated animation database's), and at its touch key the strike as a shot at the goal (action 0); the flight ends in the goal (a goal) or in the keeper's hands.
 std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, ZrVec3& end, bool& crossed,
                          bool& saved, u32& goals)
 {
@@ -337,19 +358,15 @@ std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, 
     shot = false;
     crossed = false;
     saved = false;
-    bool struck = false;
-    u32 inShoot = 0;
     for (u32 step = 0; step < u32(4.0f / DUEL_STEP); ++step) {
         game.Step(nullptr, 0.0f);
         const std::string name = DuelTaskName(striker);
         if (tasks.empty() || tasks.substr(tasks.rfind('|') + 1) != name)
             tasks += "|" + name;
-        // The stand-in for the strike at the kick's touch key: the execution layer does not yet play a shot from
-        // the feet, so the touch's call is made here once he has been in "shoot" for half a second.
-        if (!struck && DuelTaskName(striker) == "shoot" && ++inShoot > u32(0.5f / DUEL_STEP)) {
-            struck = true;
-            striker->GetTasksComponent()->ExecuteKick(2, 10.0f);
-        }
+        // His execution layer's kick from the feet: its contact state, the strike at its touch key.
+        if (tasks.find("(hitting)") == std::string::npos &&
+            ZrPlayerEntity::GetPlayerAiComponent(striker)->IsInFsmState(Ai(AI_HITTING_THE_BALL)))
+            tasks += "|(hitting)";
         shot = shot || match.GetBall()->IsShot();
         const f32 ballX = match.GetBall()->GetTranslation().m_fX;
         crossed = crossed || std::fabs(ballX) >= std::fabs(home.GetAttackedGoal().m_fX);
@@ -381,6 +398,7 @@ TEST(OpenPlayMatchTest, AForwardClearOnGoalShootsByHisOwnDecisionAndScoresAlikeE
     std::printf("Shot: tasks %s, shot %d, logged %u, crossed %d saved %d, ball at %.2f, %.2f, %.2f\n", tasks.c_str(),
                 shot, logged, crossed, saved, end.m_fX, end.m_fY, end.m_fZ);
     EXPECT_NE(tasks.find("|shoot"), std::string::npos) << tasks;
+    EXPECT_NE(tasks.find("|(hitting)"), std::string::npos) << "struck by his own kick: " << tasks;
     EXPECT_TRUE(shot);
     EXPECT_EQ(logged, 1u);
     EXPECT_TRUE(crossed || saved) << "the flight ends at the goal line or in the keeper's hands";

@@ -7,6 +7,8 @@
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -401,6 +403,14 @@ void ZrPlayerAiComponent::Update(ZrUpdateContext& context)
         if (IsInMatch())
             OnStateFinished(false);
         m_bClaimRunning = false;
+    }
+    // A match player's ball is his match's: nothing else hands it to him, and its ball joins after its players.
+    if (!m_pBall && IsInMatch()) {
+        const ZrPlayerEntity* player = GetPlayerEntity();
+        const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        const ZrMatchActivity* match = tasks ? tasks->GetMatchActivity() : nullptr;
+        if (match && match->GetBall())
+            m_pBall = match->GetBall();
     }
     ZrBasicPlayerAiComponent::Update(context);
 }
