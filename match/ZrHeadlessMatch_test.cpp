@@ -754,6 +754,45 @@ TEST(HeadlessMatchTest, AMatchSetUpByTheMatchManagerRunsToItsEndAndTwoRunsOfOneS
     EXPECT_FALSE(actions[0].empty());
 }
 
+// The match manager makes the officials from the data folder's files: the referee in the chosen referee kit, each
+// assistant holding his flag and the fourth official holding the board, all attached to the activity, no load failing.
+TEST(HeadlessMatchTest, TheMatchManagerMakesTheOfficialsFromTheirFilesWithTheirFlagsAndBoard)
+{
+    ZrLogger::Create();
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrHeadlessMatch frame;
+    frame.UseMatchManager(true);
+    ASSERT_TRUE(frame.SetUp(3, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    ZrMatchManager* manager = frame.GetMatchManager();
+    ZrMatchActivity& match = *frame.GetMatch();
+    // Attached with the characters' and the objects' priorities.
+    const auto isAttached = [&](const ZrEntity* entity) {
+        u32 priority = 0;
+        return entity && match.GetEntities().GetPriority(entity, &priority) && (priority == 2000 || priority == 3000);
+    };
+    ZrRefereeEntity* referee = manager->GetReferee(0);
+    ASSERT_NE(referee, nullptr);
+    EXPECT_TRUE(isAttached(referee));
+    EXPECT_NE(referee->GetSceneObject(), nullptr);
+    for (u32 i = 0; i < 2; ++i) {
+        ZrAssistantRefereeEntity* assistant = manager->GetAssistant(0, i);
+        ASSERT_NE(assistant, nullptr) << i;
+        EXPECT_TRUE(isAttached(assistant)) << i;
+        ZrEntity* flag = assistant->GetHeldObject();
+        ASSERT_NE(flag, nullptr) << i;
+        EXPECT_TRUE(isAttached(flag)) << i;
+        EXPECT_NE(flag->GetSceneObject(), nullptr) << i;
+    }
+    EXPECT_NE(manager->GetAssistant(0, 0)->GetHeldObject(), manager->GetAssistant(0, 1)->GetHeldObject());
+    Zr4thOfficialEntity* fourth = manager->GetFourthOfficial(0);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_TRUE(isAttached(fourth));
+    ASSERT_NE(fourth->GetHeldObject(), nullptr);
+    EXPECT_TRUE(isAttached(fourth->GetHeldObject()));
+    EXPECT_NE(ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject()), nullptr);
+}
+
 // The set-up's jobs order themselves by their dependencies alone: on the workers (the players' files loading there)
 // it gives the same players, kits and places as inline.
 TEST(HeadlessMatchTest, ASetUpOnTheWorkersGivesTheSamePlayersInTheSamePlacesAsInline)
