@@ -2,7 +2,23 @@
 // the first definition of a name winning, the failures that keep what was read), the queries on them and the
 // creation functions the set-ups name.
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrObjectOwnershipManager.h"
+#include "app/ZrLevel.h"
+#include "core/ZrLibraryModule.h"
+#include "core/ZrColor.h"
+#include "core/ZrRandomizer.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/flow/ZrGameDirector.h"
+#include "io/ZrMemStream.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrTaskContext.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
+#include "core/ZrPerfTimer.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "world/ZrPersonEntity.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
@@ -111,12 +127,12 @@ TEST_F(AgentSetupTest, ASetupsCreationFunctionIsCalledWithTheSetupAndTheManager)
               "  setups:ResolveAllAiAgentsSetupEvent(setup)\n"
               "end\n");
     const char* const setups[] = {"Scripted", "Plain", "Missing", "Outside", "Unnamed", "Wrong"};
-    const char* const scripts[] = {"<Script Path=\"MadeBySetups.lua\" Function=\"Make\"/>",
+    const char* const scripts[] = {"<CreationFunction Script=\"MadeBySetups.lua\" Function=\"Make\"/>",
                                    "",
-                                   "<Script Path=\"NoSuchScript.lua\" Function=\"Make\"/>",
-                                   "<Script Path=\"..\\MadeBySetups.lua\" Function=\"Make\"/>",
-                                   "<Script Path=\"MadeBySetups.lua\"/>",
-                                   "<Script Path=\"MadeBySetups.lua\" Function=\"NoSuchFunction\"/>"};
+                                   "<CreationFunction Script=\"NoSuchScript.lua\" Function=\"Make\"/>",
+                                   "<CreationFunction Script=\"..\\MadeBySetups.lua\" Function=\"Make\"/>",
+                                   "<CreationFunction Script=\"MadeBySetups.lua\"/>",
+                                   "<CreationFunction Script=\"MadeBySetups.lua\" Function=\"NoSuchFunction\"/>"};
     std::string body;
     for (u32 i = 0; i < 6; ++i)
         body += std::string("<Setup Name=\"") + setups[i] + "\"><Creation><BaseName Name=\"" + setups[i] + "\"/>" +
@@ -209,4 +225,332 @@ TEST_F(AgentSetupTest, EachAgentsRecordKeepsHisCreationAttributesUnderHisGenerat
     for (u32 i = 3; i <= 1000; ++i)
         manager->GenerateAgentName(ZrConstString8("Walker"));
     EXPECT_EQ(std::string(manager->GenerateAgentName(ZrConstString8("Walker")).CStr()), "InvalidName");
+}
+
+// A base name with one live agent gives base + "2"; destroying the agent frees his name (and only his).
+TEST_F(AgentSetupTest, ADestroyedAgentsNameIsFreeAgain)
+{
+    ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    EXPECT_EQ(std::string(manager->GenerateAgentName(ZrConstString8("Supporter")).CStr()), "Supporter");
+    EXPECT_EQ(std::string(manager->GenerateAgentName(ZrConstString8("Supporter")).CStr()), "Supporter2");
+    ZrRefPtr<ZrAiAgentEntity> first(new ZrAiAgentEntity());
+    first->SetName(ZrString8("Supporter"));
+    manager->DestroyAndDetachAiAgent(first.Get());
+    EXPECT_EQ(std::string(manager->GenerateAgentName(ZrConstString8("Supporter")).CStr()), "Supporter");
+    EXPECT_EQ(std::string(manager->GenerateAgentName(ZrConstString8("Supporter")).CStr()), "Supporter3");
+}
+
+namespace
+{
+// Model lists under each weather word: the entries' paths chosen for a run of agents.
+const char* const MODEL_LISTS =
+    "<ModelList Name=\"Crowd\">"
+    "<Cold><Model Path=\"Coat_M.xml\" Probability=\"1\" Gender=\"Male\"/>"
+    "<Model Path=\"Coat_F.xml\" Probability=\"1\" Gender=\"Female\"/>"
+    "<Model Path=\"Coat_M2.xml\" Probability=\"1\" Gender=\"Male\"/></Cold>"
+    "<Warm><Model Path=\"Shirt_M.xml\" Probability=\"1\" Gender=\"Male\"/>"
+    "<Model Path=\"Shirt_F.xml\" Probability=\"1\" Gender=\"Female\"/>"
+    "<Model Path=\"Shirt_Any.xml\" Probability=\"2\"/></Warm>"
+    "</ModelList>"
+    "<ModelList Name=\"OnlyCold\"><Cold><Model Path=\"A_M.xml\" Probability=\"1\" Gender=\"Male\"/>"
+    "<Model Path=\"B_F.xml\" Probability=\"1\" Gender=\"Female\"/><Model Path=\"C_M.xml\" Probability=\"1\" "
+    "Gender=\"Male\"/></Cold></ModelList>"
+    "<ModelList Name=\"Unique\" Exclusive=\"true\"><Any><Model Path=\"U1.xml\" Probability=\"1\"/>"
+    "<Model Path=\"U2.xml\" Probability=\"1\"/></Any></ModelList>"
+    "<ModelList Name=\"Global\"><Any><Model Path=\"G1.xml\" Probability=\"1\" GloballyExclusive=\"true\"/>"
+    "</Any></ModelList>"
+    "<ModelList Name=\"Broken\"><Any><Model Path=\"K1.xml\" Probability=\"1\"/><Hat/>"
+    "<Model Path=\"K2.xml\"/><Model Path=\"K3.xml\" Probability=\"1\"/></Any></ModelList>"
+    "<Setup Name=\"Fan\"><Creation><BaseName Name=\"Fan\"/><Gender Type=\"Female\"/>"
+    "<ModelList Use=\"Crowd\"/></Creation></Setup>"
+    "<Setup Name=\"Man\"><Creation><BaseName Name=\"Man\"/><Gender Type=\"Male\"/></Creation></Setup>"
+    "<Setup Name=\"Regular\"><Creation><BaseName Name=\"Regular\"/><Options ModelPersistency=\"Persistent\"/>"
+    "<ModelList Use=\"Crowd\"/></Creation></Setup>"
+    "<Setup Name=\"Tourist\"><Creation><BaseName Name=\"Tourist\"/><ObjectXmlFile Path=\"NoFile.xml\"/>"
+    "<ModelList Use=\"Unique\"/></Creation></Setup>"
+    "<Setup Name=\"Star\"><Creation><BaseName Name=\"Star\"/><ObjectXmlFile Path=\"NoFile.xml\"/>"
+    "<ModelList Use=\"Global\"/></Creation></Setup>"
+    "<Setup Name=\"Odd\"><Creation><Gender Type=\"Robot\"/><ModelList Use=\"NoSuchList\"/>"
+    "<LoadPriority Value=\"99999999999\"/></Creation></Setup>";
+
+// Fills a workflow of the context with what make adds, submits it and runs its main-thread tasks here until it is
+// done (inline when no scheduler runs).
+template <class F> void RunAgentCreation(ZrTaskContext* context, F make)
+{
+    context->BeginWorkflow();
+    make();
+    ZrTaskWorkflow* workflow = context->GetCurrentWorkflow();
+    workflow->AddRef();
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    if (!scheduler) {
+        context->SetRunsInlineWithoutScheduler(true);
+        context->EndWorkflow();
+        workflow->Release();
+        return;
+    }
+    ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+    context->EndWorkflow();
+    while (workflow->GetUnfinishedCount() > 0) {
+        if (!scheduler->RunTasks(main, 1))
+            ZrSleep(1);
+    }
+    scheduler->DestroyJobSlot(main);
+    workflow->Release();
+}
+
+// One agent of the set-up, his tasks run to the end.
+bool CreateAgentOf(ZrAiAgentSetupManager* manager, const char* setup, ZrGomapAttributesMap* attributes)
+{
+    ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+    bool made = false;
+    RunAgentCreation(context.Get(),
+                [&] { made = manager->CreateAndAttachAiAgentBySetup(ZrLabel8(setup), attributes, context.Get()); });
+    return made;
+}
+
+std::string ModelText(const ZrPath& path)
+{
+    return path.IsValid() ? ZrToUtf8(path).CStr() : "<invalid>";
+}
+} // namespace
+
+// The weather word weighs the groups: a "Women" agent draws only women's and open entries; with every entry of the
+// word's group gone the choice takes the last entry of his gender; an exclusive list repeats only once it is all
+// taken; a globally exclusive model stays taken after its agent's destruction, a list-exclusive one is freed.
+TEST_F(AgentSetupTest, ModelsAreChosenWithinGenderWeatherAndWhatIsTaken)
+{
+    Write("SetupsModels", "M.xml", MODEL_LISTS);
+    ZrRandomizer::SeedAll();
+    g_kRandomizerGame.SetState(1234);
+    ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    manager->SetWeatherWord(ZrString16(u"Warm"));
+    EXPECT_FALSE(manager->LoadSetups(ZrPath(u"SetupsModels")));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Invalid model list entry (>Hat"), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Invalid Gender"), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Invalid Model List (>ModelList>Creation>Setup(Odd)"), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "The load priority of"), 1);
+    ASSERT_TRUE(manager->FindModelList(ZrLabel8("Broken")));
+    EXPECT_EQ(manager->FindModelList(ZrLabel8("Broken"))->m_aEntries.size(), 1u) << "a model missing its weight ends it";
+    EXPECT_EQ(manager->FindSetup(ZrLabel8("Odd"))->m_kGender, ZrLabel8()) << "an invalid gender changes nothing";
+    EXPECT_EQ(manager->FindSetup(ZrLabel8("Fan"))->m_aModelEntries.size(), 6u) << "every group stays, weighted";
+    EXPECT_TRUE(manager->IsPathInModelList(ZrLabel8("Crowd"), ZrPath(u"coat_f.xml")));
+    EXPECT_FALSE(manager->IsPathInModelList(ZrLabel8("Crowd"), ZrPath(u"Nobody.xml")));
+    EXPECT_FALSE(manager->IsPathInModelList(ZrLabel8("NoList"), ZrPath(u"Coat_F.xml")));
+
+    // A "Women" fan under "Warm" draws "Shirt_F" or the open "Shirt_Any", never a man's model nor a cold one.
+    u32 open = 0;
+    for (u32 i = 0; i < 40; ++i) {
+        ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+        ASSERT_TRUE(CreateAgentOf(manager.Get(), "Fan", attributes.Get()));
+        const ZrLabel8 agent(attributes->GetAttributeString(ZrLabel8("AgentName")));
+        EXPECT_EQ(attributes->GetAttributeLabel(ZrLabel8("AgentGender")), ZrLabel8("Women"));
+        // The set-up has no object file: the model is chosen, nothing loads, and the record keeps the list.
+        const ZrPath chosen = manager->ChooseModelFromList(agent, ZrLabel8("Fan"), ZrLabel8("Crowd"));
+        ASSERT_TRUE(ModelText(chosen) == "Shirt_F.xml" || ModelText(chosen) == "Shirt_Any.xml") << ModelText(chosen);
+        open += ModelText(chosen) == "Shirt_Any.xml" ? 1u : 0u;
+    }
+    EXPECT_GT(open, 15u) << "weight 2 against 1";
+
+    // Only "Cold" entries under "Warm": all weights 0, so the last entry of the agent's gender (the mend: a woman
+    // never gets the last, a man's, model).
+    const struct
+    {
+        const char* m_pSetup;
+        const char* m_pModel;
+    } lastOfGender[] = {{"Fan", "B_F.xml"}, {"Man", "C_M.xml"}};
+    for (const auto& row : lastOfGender) {
+        ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+        CreateAgentOf(manager.Get(), row.m_pSetup, attributes.Get());
+        const ZrLabel8 agent(attributes->GetAttributeString(ZrLabel8("AgentName")));
+        EXPECT_EQ(ModelText(manager->ChooseModelFromList(agent, ZrLabel8(row.m_pSetup), ZrLabel8("OnlyCold"))),
+                  row.m_pModel);
+    }
+
+    // An exclusive list gives each model once, then, all taken, repeats without the taken test. (The object file
+    // does not exist: the model is recorded all the same, then the load fails.)
+    ForgetLogged();
+    std::vector<std::string> unique;
+    std::vector<ZrRefPtr<ZrAiAgentEntity>> holders;
+    for (u32 i = 0; i < 3; ++i) {
+        ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+        CreateAgentOf(manager.Get(), "Tourist", attributes.Get());
+        ZrRefPtr<ZrAiAgentEntity> holder(new ZrAiAgentEntity());
+        holder->SetName(attributes->GetAttributeString(ZrLabel8("AgentName")));
+        unique.push_back(ModelText(manager->GetModelChosenAtCreation(holder.Get())));
+        holders.push_back(holder);
+    }
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Failed to load agent"), 3);
+    ForgetLogged();
+    EXPECT_NE(unique[0], unique[1]);
+    EXPECT_TRUE(unique[2] == "U1.xml" || unique[2] == "U2.xml") << unique[2];
+    const auto path = [](const std::string& text) { return ZrPath(text == "U1.xml" ? u"U1.xml" : u"U2.xml"); };
+    EXPECT_TRUE(manager->IsModelTaken(ZrLabel8("Unique"), path(unique[0])));
+    EXPECT_TRUE(manager->IsModelTaken(ZrLabel8("Unique"), path(unique[1])));
+
+    // Destroying frees a list-exclusive model: the one only the destroyed agents held.
+    manager->DestroyAndDetachAiAgent(holders[1].Get());
+    manager->DestroyAndDetachAiAgent(holders[2].Get());
+    EXPECT_FALSE(manager->IsModelTaken(ZrLabel8("Unique"), path(unique[1])));
+
+    // A globally exclusive model stays taken after its agent's destruction, for every list with a taken set.
+    ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+    CreateAgentOf(manager.Get(), "Star", attributes.Get());
+    const ZrLabel8 globalAgent(attributes->GetAttributeString(ZrLabel8("AgentName")));
+    ZrRefPtr<ZrAiAgentEntity> globalHolder(new ZrAiAgentEntity());
+    globalHolder->SetName(attributes->GetAttributeString(ZrLabel8("AgentName")));
+    EXPECT_EQ(ModelText(manager->GetModelChosenAtCreation(globalHolder.Get())), "G1.xml");
+    manager->DestroyAndDetachAiAgent(globalHolder.Get());
+    EXPECT_TRUE(manager->IsModelTaken(ZrLabel8("Unique"), ZrPath(u"G1.xml")));
+    EXPECT_FALSE(manager->IsModelTaken(ZrLabel8("Global"), ZrPath(u"G1.xml"))) << "a list without a taken set";
+
+    // Unknown names answer the invalid path.
+    EXPECT_EQ(ModelText(manager->ChooseModelFromList(ZrLabel8("Nobody"), ZrLabel8("Man"), ZrLabel8("Crowd"))), "<invalid>");
+    EXPECT_EQ(ModelText(manager->ChooseModelFromList(globalAgent, ZrLabel8("Star"), ZrLabel8("NoList"))), "<invalid>");
+}
+
+// A persistent set-up's agent gets the same model at every creation of his name, without a new draw; the pairs
+// survive the map's stream, which bounds its count and drops paths outside the data folders.
+TEST_F(AgentSetupTest, PersistentModelsStayWithTheirAgentAndSurviveAStream)
+{
+    Write("SetupsPersistent", "P.xml", MODEL_LISTS);
+    ZrRandomizer::SeedAll();
+    g_kRandomizerGame.SetState(77);
+    ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    manager->SetWeatherWord(ZrString16(u"Cold"));
+    manager->LoadSetups(ZrPath(u"SetupsPersistent"));
+    ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+    CreateAgentOf(manager.Get(), "Regular", attributes.Get());
+    const ZrLabel8 agent(attributes->GetAttributeString(ZrLabel8("AgentName")));
+    const ZrPath first = manager->ChooseModelFromList(agent, ZrLabel8("Regular"), ZrLabel8("Crowd"));
+    ASSERT_TRUE(first.IsValid());
+    for (u32 i = 0; i < 10; ++i) {
+        const i32 before = g_kRandomizerGame.GetState();
+        EXPECT_EQ(ModelText(manager->ChooseModelFromList(agent, ZrLabel8("Regular"), ZrLabel8("Crowd"))), ModelText(first));
+        EXPECT_EQ(g_kRandomizerGame.GetState(), before) << "no new draw";
+    }
+
+    ZrMemStream stream;
+    ASSERT_TRUE(manager->GetAgentsPersistentModels().Write(stream));
+    ZrLabelPathHashMap copy;
+    ZrMemStream reading(stream.GetData(), stream.GetSize());
+    ASSERT_TRUE(copy.Read(reading));
+    ASSERT_EQ(copy.GetCount(), 1u);
+    ASSERT_TRUE(copy.Find(ZrLabel8("Regular")));
+    EXPECT_EQ(ModelText(*copy.Find(ZrLabel8("Regular"))), ModelText(first));
+
+    // A save's pairs: paths leaving the data folders are dropped, a key read twice keeps the last, a count too
+    // large or a cut stream fail with one line each.
+    ZrLabelPathHashMap written;
+    written.Insert(ZrLabel8("A"), ZrPath(u"People\\A.xml"));
+    written.Insert(ZrLabel8("B"), ZrPath(u"..\\..\\etc\\passwd"));
+    written.Insert(ZrLabel8("C"), ZrPath(u"/etc/passwd"));
+    written.Insert(ZrLabel8("D"), ZrPath(u"People\\..\\..\\D.xml"));
+    ZrMemStream save;
+    written.Write(save);
+    ZrLabelPathHashMap read;
+    ZrMemStream saved(save.GetData(), save.GetSize());
+    EXPECT_TRUE(read.Read(saved));
+    EXPECT_EQ(read.GetCount(), 1u);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "A persistent model outside the data folders is dropped"), 3);
+    const u32 huge = ZrLabelPathHashMap::MAX_READ_COUNT + 1;
+    ZrMemStream tooMany(&huge, sizeof(huge));
+    EXPECT_FALSE(read.Read(tooMany));
+    EXPECT_EQ(read.GetCount(), 0u);
+    ZrMemStream cut(save.GetData(), save.GetSize() - 3);
+    EXPECT_FALSE(read.Read(cut));
+}
+
+// The commands of a set-up's "OnEvent" run on its agents: "PostCreation", "PostAttachment", "Startup" and the
+// phase, in that order, when the manager makes an agent; an event without "OnEvent" does nothing; resolving for
+// everyone reaches the level's agents of a set-up.
+TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    // Each event's command tells the manager a marker event of its own, which it keeps in order.
+    std::string lua;
+    for (const char* event : {"PostCreation", "PostAttachment", "Startup", "Later", "PreDetachment"})
+        lua += std::string("function On") + event + "(agent, setups) setups:ResolveAllAiAgentsSetupEvent('Saw" +
+               event + "') return true end\n";
+    WriteFile(Work() / "Scripts" / "Gameplay" / "SetupEvents.lua", lua);
+    std::string body = "<Setup Name=\"Clerk\"><Creation><BaseName Name=\"Clerk\"/>"
+                       "<ObjectXmlFile Path=\"Clerk.xml\"/><Gender Type=\"Female\"/></Creation>";
+    for (const char* event : {"PostCreation", "PostAttachment", "Startup", "Later", "PreDetachment"})
+        body += std::string("<OnEvent Name=\"") + event + "\"><FunctionCall Script=\"SetupEvents.lua\" Function=\"On" +
+                event + "\"/></OnEvent>";
+    body += "</Setup>";
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Entities" / "Setups" / "E.xml",
+              "<GameplaySpecs>" + body + "</GameplaySpecs>");
+    WriteFile(Work() / "Clerk.xml", "<stream><object class=\"ZrPersonEntity\" name=\"Anybody\"/></stream>");
+
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    ZrRefPtr<ZrObjectOwnershipManager> owners(new ZrObjectOwnershipManager());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    ASSERT_TRUE(level->AttachComponent(manager.Get()));
+    ASSERT_TRUE(level->AttachComponent(owners.Get()));
+    ASSERT_TRUE(manager->FindSetup(ZrLabel8("Clerk")));
+
+    ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+    attributes->SetAttributeString(ZrLabel8("AgentName"), ZrString8("Ignored"));
+    ZrRefPtr<ZrTaskContext> first(new ZrTaskContext());
+    RunAgentCreation(first.Get(), [&] {
+        EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Clerk"), attributes.Get(), first.Get()));
+    });
+    const std::vector<ZrLabel8> created = {ZrLabel8("SawPostCreation"), ZrLabel8("SawPostAttachment"),
+                                           ZrLabel8("SawStartup")};
+    EXPECT_EQ(manager->GetResolvedEvents(), created);
+    auto* clerk = static_cast<ZrPersonEntity*>(director->GetEntity(ZrLabel8("Clerk")));
+    ASSERT_TRUE(clerk) << "named by the base name, not the caller's \"AgentName\", and attached";
+    EXPECT_TRUE(ZrRttiKindCast<ZrPersonEntity>(static_cast<ZrEntity*>(clerk)));
+    EXPECT_EQ(clerk->GetGenderType(), ZrLabel8("Women"));
+    EXPECT_TRUE(director->IsActive(clerk));
+    EXPECT_EQ(manager->GetAiAgentSetupLabel(ZrLabel8("Clerk")), ZrLabel8("Clerk"));
+    EXPECT_EQ(ModelText(manager->GetModelChosenAtCreation(clerk)), "") << "a set-up without models: the empty path";
+
+    // An event without "OnEvent" does nothing; one with it runs its commands.
+    manager->ResolveAiAgentSetupEvent(clerk, ZrLabel8("Nothing"));
+    EXPECT_EQ(manager->GetResolvedEvents().size(), 3u);
+    manager->ResolveAiAgentSetupEvent(clerk, ZrLabel8("Later"));
+    ASSERT_EQ(manager->GetResolvedEvents().size(), 4u);
+    EXPECT_EQ(manager->GetResolvedEvents().back(), ZrLabel8("SawLater"));
+
+    // Destruction: "PreDetachment", unregistered, his name free, destroyed by the director; his record stays.
+    ZrRefPtr<ZrEntity> held(clerk);
+    owners->AddObjectOwnership(clerk, ZrLabel8("Desk"), ZrLabel8("Work"), 0.0, -1.0f);
+    manager->DestroyAndDetachAiAgent(clerk);
+    EXPECT_FALSE(owners->IsObjectOwnedCurrentTime(ZrLabel8("Desk"))) << "his ownerships go with him";
+    EXPECT_EQ(manager->GetResolvedEvents().back(), ZrLabel8("SawPreDetachment"));
+    EXPECT_EQ(manager->GetAiAgentSetupLabel(ZrLabel8("Clerk")), ZrLabel8());
+    EXPECT_EQ(director->GetEntity(ZrLabel8("Clerk")), nullptr);
+    EXPECT_TRUE(manager->GetAgentCreationAttributes(ZrLabel8("Clerk")));
+    EXPECT_EQ(std::string(manager->GenerateSetupEntityName(ZrLabel8("Clerk")).CStr()), "Clerk");
+
+    // Detached while the creation waits in the caller's workflow: the record stays alive, the step does nothing.
+    ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+    const size_t before = manager->GetResolvedEvents().size();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    RunAgentCreation(context.Get(), [&] {
+        EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Clerk"), nullptr, context.Get()));
+        level->DetachComponent(manager.Get());
+        EXPECT_EQ(manager->GetAgentCreationAttributes(ZrLabel8("Clerk2")), nullptr) << "the records are dropped";
+    });
+    EXPECT_EQ(manager->GetResolvedEvents().size(), before);
+    EXPECT_EQ(director->GetEntity(ZrLabel8("Clerk2")), nullptr);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "");
+    director->RemoveAllEntities();
+    level->DetachAll();
+}
+
+// The user club's colours become the creation variables' text: each channel times 255, truncated.
+TEST_F(AgentSetupTest, ColoursAreTheirChannelsTimes255Truncated)
+{
+    const struct
+    {
+        ZrColor m_kColour;
+        const char* m_pText;
+    } rows[] = {{ZrColor(1.0f, 0.0f, 0.5f), "255,0,127"}, {ZrColor(0.999f, 0.004f, 0.2f), "254,1,51"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(ZrAiAgentSetupManager::ColourText(row.m_kColour), row.m_pText);
 }

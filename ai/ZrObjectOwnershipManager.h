@@ -1,16 +1,23 @@
-// ZrObjectOwnershipManager: which agent owns which object of the club world (a chair, a car, a machine) for which
-// span of game time. Least form: the object and agent tables, taking an ownership and the three queries the
-// entities rely on; the club-world agents grow the rest (queries, drawing).
+// ZrObjectOwnershipManager: which agent owns which object of the club world (a chair, a bench, a car) for which
+// span of game time, under an identifier the caller chooses. Ownerships are half-open spans [start, end) kept in
+// two tables, the object's and the agent's; they are purged when they end, dropped when the agent changes place
+// (volatile ones), when the object or the agent leaves the level, or on request. Ownable nodes of objects (seats of
+// a bench) and the available-object queries come with the seats.
 #pragma once
 
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRefObject.h"
 #include "scene/ZrComponent.h"
 
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 class ZrEntity;
+class ZrGameDirector;
+class ZrGameplayInterpreter;
+class ZrObject;
 
 class ZrObjectOwnershipManager : public ZrLevelComponent
 {
@@ -22,37 +29,77 @@ public:
         void SetInfiniteOwnership() { m_fDuration = INFINITE_DURATION; }
     };
     static constexpr f32 INFINITE_DURATION = -1.0f;
+    // The end of an ownership without end.
+    static constexpr f32 NO_END = 3.4028235e38f;
 
-    struct Ownership
+    class Ownership : public ZrRefObject
     {
-        ZrEntity* m_pOwner = nullptr; // not counted: agents give their ownerships up before they go
-        f64 m_dStart = 0.0;
-        // Past every time for an ownership without end.
-        f64 m_dEnd = 0.0;
+    public:
+        ZrEntity* m_pAgent = nullptr; // not counted: the manager drops an agent's ownerships when he leaves the level
+        ZrLabel8 m_kObject;
+        ZrLabel8 m_kIdentifier;
+        f32 m_fStart = 0.0f;
+        f32 m_fEnd = 0.0f;
+        bool m_bVolatile = false;
     };
+    // Identifier label value -> ownership, in insertion order (the "first" of a table is stable).
+    using Table = std::vector<ZrRefPtr<Ownership>>;
 
     ZrObjectOwnershipManager() = default;
+    ~ZrObjectOwnershipManager() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrObjectOwnershipManager* FindInLevel(const ZrComponentsTarget* level);
 
-    // The agent owns the object over [start, start + duration), or from start on for a duration of -1; the
-    // identifier finds the ownership again.
-    void AddObjectOwnership(ZrEntity* agent, ZrLabel8 object, ZrLabel8 identifier, f64 start, f32 duration);
-    // An identifier the agent never used changes and logs nothing; an object the agent does not own logs
-    // "Ownership not found".
+    // Listens to the game director's place changes and the level's object registry, then the component's attach.
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+
+    //--- script methods
+    // Null object: nothing; else the object is the agent's from now for the duration (below 1.1920929e-7, negative
+    // included: without end); nothing when it is owned over that span by anyone, or for a duration of 0.
+    void AssignObjectOwnershipFromCurrentTime(ZrObject* object, ZrEntity* agent, ZrLabel8 identifier, f32 duration,
+                                              bool isVolatile);
+    // The agent's first ownership in the object's table goes; "Ownership not found" when it holds none.
+    void RemoveObjectOwnership(ZrLabel8 object, ZrEntity* agent);
+    void RemoveAiAgentEntityOwnerships(ZrEntity* agent);
+    void RemoveAiAgentVolatileOwnerships(ZrEntity* agent);
     void RemoveObjectOwnershipByIdentifier(ZrEntity* agent, ZrLabel8 identifier);
-    // An ownership of the object overlaps the time from now on.
+    void RemoveOwnershipByIdentifier(ZrEntity* agent, ZrLabel8 identifier) { RemoveObjectOwnershipByIdentifier(agent, identifier); }
+    // The owner of the first ownership overlapping [start, start + duration] (duration 0 or below: without end).
+    ZrEntity* GetObjectOwner(ZrLabel8 object, f32 start, f32 duration) const;
+    // The agent's ownership under the identifier, ended or not; the empty label / null when none.
+    ZrLabel8 GetOwnedObjectLabel(ZrEntity* agent, ZrLabel8 identifier) const;
+    ZrObject* GetOwnedObject(ZrEntity* agent, ZrLabel8 identifier) const;
+    bool HasOwnershipIdentifier(ZrEntity* agent, ZrLabel8 identifier) const;
+    bool IsObjectOwned(ZrObject* object, f32 start, f32 duration) const;
     bool IsObjectOwnedCurrentTime(ZrLabel8 object) const;
+
+    // The form the interactions and finders call: an object ownership from start (INFINITE_DURATION: without end).
+    void AddObjectOwnership(ZrEntity* agent, ZrLabel8 object, ZrLabel8 identifier, f64 start, f32 duration);
     bool IsObjectOwnedAt(ZrLabel8 object, f64 time) const;
-    u32 GetOwnershipCount(ZrLabel8 object) const;
-    // The agent whose ownership of the object covers the time; null when none does.
+    // The owner at that instant (an ownership holding it); null when none.
     ZrEntity* GetOwnerAt(ZrLabel8 object, f64 time) const;
-    // The level's game time; 0 without a level or a timer.
+    u32 GetOwnershipCount(ZrLabel8 object) const;
+    u32 GetAgentOwnershipCount(const ZrEntity* agent) const;
+    // The level's game time; 0 without a timer.
     f64 GetCurrentTime() const;
 
+    // The half-open ownership [s, e) overlaps [qs, qe] as the definitions count it (a touching boundary overlaps).
+    static bool Overlaps(f32 s, f32 e, f32 qs, f32 qe);
+
 private:
-    std::unordered_map<u32, std::vector<Ownership>> m_kObjects;
-    // Per agent, identifier to object label.
-    std::unordered_map<const ZrEntity*, std::unordered_map<u32, ZrLabel8>> m_kAgents;
+    static void OnPlaceChangedCallback(void* self, void* entity, void*);
+    static void OnObjectUnregisteredCallback(void* self, void* object, void*);
+    void AssignObject(ZrLabel8 object, ZrEntity* agent, ZrLabel8 identifier, f32 start, f32 duration, bool isVolatile);
+    void Purge(Table& table, f32 now);
+    // Out of the object's table and the agent's, under its identifier.
+    void Remove(const ZrRefPtr<Ownership>& ownership);
+    static ZrRefPtr<Ownership>* FindIn(Table& table, ZrLabel8 identifier);
+    static void EraseFrom(Table& table, ZrLabel8 identifier);
+    const Ownership* FindAgentOwnership(const ZrEntity* agent, ZrLabel8 identifier) const;
+
+    // Object label value -> its ownerships; agent -> his.
+    std::map<u32, Table> m_kObjects;
+    std::map<const ZrEntity*, Table> m_kAgents;
 };

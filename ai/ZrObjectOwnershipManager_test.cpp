@@ -1,9 +1,14 @@
 // ZrObjectOwnershipManager tests: ownership spans against now (ended, running, from tomorrow, without end), removal
-// by identifier, and an identifier the agent never used that changes and logs nothing.
+// by identifier, and an identifier the agent never used that changes and logs nothing; the boundaries of a span,
+// assignments that store nothing, volatile ownerships dropped by a place change, and objects and agents leaving the
+// level taking their ownerships along.
 #include "ai/ZrObjectOwnershipManager.h"
 
 #include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "game/flow/ZrGameDirector.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -47,7 +52,7 @@ TEST_F(ObjectOwnershipTest, RemovingByIdentifierTakesTheAgentsOwnershipOnly)
     ZrRefPtr<ZrEntity> agent(new ZrEntity());
     ZrRefPtr<ZrEntity> other(new ZrEntity());
     manager->AddObjectOwnership(agent.Get(), ZrLabel8("Chair"), ZrLabel8("sit"), 0.0, 100.0f);
-    manager->AddObjectOwnership(other.Get(), ZrLabel8("Chair"), ZrLabel8("sit"), 200.0, 100.0f);
+    manager->AddObjectOwnership(other.Get(), ZrLabel8("Chair"), ZrLabel8("rest"), 200.0, 100.0f);
 
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     manager->RemoveObjectOwnershipByIdentifier(agent.Get(), ZrLabel8("never"));
@@ -57,7 +62,104 @@ TEST_F(ObjectOwnershipTest, RemovingByIdentifierTakesTheAgentsOwnershipOnly)
     manager->RemoveObjectOwnershipByIdentifier(agent.Get(), ZrLabel8("sit"));
     EXPECT_EQ(manager->GetOwnershipCount(ZrLabel8("Chair")), 1u);
     EXPECT_TRUE(manager->IsObjectOwnedAt(ZrLabel8("Chair"), 150.0)) << "the other's, from 200 on";
-    manager->RemoveObjectOwnershipByIdentifier(other.Get(), ZrLabel8("sit"));
+    manager->RemoveObjectOwnershipByIdentifier(other.Get(), ZrLabel8("rest"));
     EXPECT_EQ(manager->GetOwnershipCount(ZrLabel8("Chair")), 0u);
     EXPECT_FALSE(manager->IsObjectOwnedAt(ZrLabel8("Chair"), 0.0));
+}
+
+// From now (0 without a level) for 10: [0, 10) against query spans; a touching end overlaps, a span after it not.
+TEST_F(ObjectOwnershipTest, TheSpansBoundariesAndAssignmentsThatStoreNothing)
+{
+    ZrRefPtr<ZrObjectOwnershipManager> manager(new ZrObjectOwnershipManager());
+    ZrRefPtr<ZrEntity> bench(new ZrEntity());
+    bench->SetName(ZrString8("Bench"));
+    ZrRefPtr<ZrEntity> agent(new ZrEntity());
+    ZrRefPtr<ZrEntity> other(new ZrEntity());
+    manager->AssignObjectOwnershipFromCurrentTime(bench.Get(), agent.Get(), ZrLabel8("Sit"), 10.0f, false);
+    const struct
+    {
+        f32 m_fStart;
+        f32 m_fDuration;
+        bool m_bOwned;
+    } spans[] = {{10.0f, 10.0f, true}, {10.5f, 9.5f, false}, {-5.0f, 5.0f, true}, {-5.0f, 4.0f, false},
+                 {5.0f, 0.0f, true},   {20.0f, 0.0f, false}, {9.99f, 1.0f, true}};
+    for (const auto& span : spans)
+        EXPECT_EQ(manager->IsObjectOwned(bench.Get(), span.m_fStart, span.m_fDuration), span.m_bOwned)
+            << span.m_fStart << " for " << span.m_fDuration;
+    EXPECT_EQ(manager->GetObjectOwner(ZrLabel8("Bench"), 0.0f, 1.0f), agent.Get());
+
+    // Owned over the span: a second assignment by anyone, the owner too, is ignored without a line.
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    manager->AssignObjectOwnershipFromCurrentTime(bench.Get(), other.Get(), ZrLabel8("Sit"), 5.0f, false);
+    manager->AssignObjectOwnershipFromCurrentTime(bench.Get(), agent.Get(), ZrLabel8("Again"), 5.0f, false);
+    EXPECT_EQ(manager->GetOwnershipCount(ZrLabel8("Bench")), 1u);
+    EXPECT_EQ(ZrLogger::GetSequence(ZrLogger::s_pSingleton), mark);
+    // A duration of 0 stores nothing; a null object nothing either.
+    manager->AssignObjectOwnershipFromCurrentTime(bench.Get(), other.Get(), ZrLabel8("Zero"), 0.0f, false);
+    manager->AssignObjectOwnershipFromCurrentTime(nullptr, other.Get(), ZrLabel8("Null"), 5.0f, false);
+    EXPECT_EQ(manager->GetAgentOwnershipCount(other.Get()), 0u);
+    EXPECT_EQ(manager->GetOwnedObjectLabel(agent.Get(), ZrLabel8("Sit")), ZrLabel8("Bench"));
+    EXPECT_TRUE(manager->HasOwnershipIdentifier(agent.Get(), ZrLabel8("Sit")));
+    EXPECT_FALSE(manager->HasOwnershipIdentifier(other.Get(), ZrLabel8("Sit")));
+
+    // Removing what the object's table does not hold for him logs once.
+    manager->RemoveObjectOwnership(ZrLabel8("Bench"), other.Get());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Ownership not found"), 1u);
+    manager->RemoveObjectOwnership(ZrLabel8("Nothing"), other.Get());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Ownership not found"), 1u) << "no table: nothing";
+    // Without end: owned far ahead.
+    ZrRefPtr<ZrEntity> chair(new ZrEntity());
+    chair->SetName(ZrString8("Chair"));
+    manager->AssignObjectOwnershipFromCurrentTime(chair.Get(), other.Get(), ZrLabel8("Sit"), -1.0f, false);
+    EXPECT_TRUE(manager->IsObjectOwned(chair.Get(), 1.0e9f, 10.0f));
+}
+
+// A place change drops the agent's volatile ownerships only; an object or an agent unregistered from the level
+// takes its ownerships along, so no table names what is gone.
+TEST_F(ObjectOwnershipTest, PlaceChangesAndDeparturesDropOwnerships)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ZrRefPtr<ZrObjectOwnershipManager> manager(new ZrObjectOwnershipManager());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    ASSERT_TRUE(level->AttachComponent(manager.Get()));
+    ZrGameplayInterpreter* interpreter = level->GetGameplayInterpreter();
+    ZrRefPtr<ZrEntity> objects[3];
+    const char* const names[] = {"Bench", "Table", "Bar"};
+    for (u32 i = 0; i < 3; ++i) {
+        objects[i] = ZrRefPtr<ZrEntity>(new ZrEntity());
+        objects[i]->SetName(ZrString8(names[i]));
+        interpreter->RegisterObject(objects[i].Get(), nullptr);
+    }
+    ZrRefPtr<ZrEntity> agent(new ZrEntity());
+    agent->SetName(ZrString8("Coach"));
+    ZrRefPtr<ZrEntity> guest(new ZrEntity());
+    guest->SetName(ZrString8("Guest"));
+    interpreter->RegisterObject(agent.Get(), nullptr);
+    interpreter->RegisterObject(guest.Get(), nullptr);
+    ASSERT_TRUE(director->RegisterEntity(agent.Get(), {}));
+    manager->AssignObjectOwnershipFromCurrentTime(objects[0].Get(), agent.Get(), ZrLabel8("Sit"), -1.0f, true);
+    manager->AssignObjectOwnershipFromCurrentTime(objects[1].Get(), agent.Get(), ZrLabel8("Eat"), -1.0f, false);
+    manager->AssignObjectOwnershipFromCurrentTime(objects[2].Get(), guest.Get(), ZrLabel8("Drink"), -1.0f, false);
+    EXPECT_EQ(manager->GetOwnedObject(agent.Get(), ZrLabel8("Eat")), static_cast<ZrObject*>(objects[1].Get()));
+
+    director->SetEntityPlace(agent.Get(), ZrLabel8("Canteen"));
+    EXPECT_FALSE(manager->IsObjectOwnedCurrentTime(ZrLabel8("Bench"))) << "volatile: gone with the place change";
+    EXPECT_TRUE(manager->IsObjectOwnedCurrentTime(ZrLabel8("Table")));
+    EXPECT_EQ(manager->GetAgentOwnershipCount(agent.Get()), 1u);
+
+    // The table leaves the level: its ownership leaves the coach's table too.
+    interpreter->UnregisterObject(objects[1].Get(), nullptr);
+    EXPECT_EQ(manager->GetOwnershipCount(ZrLabel8("Table")), 0u);
+    EXPECT_EQ(manager->GetAgentOwnershipCount(agent.Get()), 0u);
+    // The guest leaves: the bar is free.
+    interpreter->UnregisterObject(guest.Get(), nullptr);
+    EXPECT_FALSE(manager->IsObjectOwnedCurrentTime(ZrLabel8("Bar")));
+    EXPECT_EQ(manager->GetAgentOwnershipCount(guest.Get()), 0u);
+
+    interpreter->UnregisterObject(objects[0].Get(), nullptr);
+    interpreter->UnregisterObject(objects[2].Get(), nullptr);
+    interpreter->UnregisterObject(agent.Get(), nullptr);
+    director->RemoveAllEntities();
+    level->DetachAll();
 }

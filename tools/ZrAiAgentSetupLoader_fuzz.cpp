@@ -1,6 +1,8 @@
 // ZrAiAgentSetupLoader_fuzz: libFuzzer target for agent set-up files. The input holds up to two files split at a zero
 // byte (a.xml, b.xml; a.xml may include b.xml); the set-up folder is read. Every set-up read has its own label, no
-// more set-ups exist than "Setup" elements were written, and each answers its object file and base name.
+// more set-ups exist than "Setup" elements were written, and each answers its object file and base name; the read is
+// weighed with a weather word taken from the input's length, and every model list stays within its bound with
+// finite, non-negative weights.
 #include "ai/ZrAiAgentSetupManager.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
@@ -48,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     }
 
     ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    const char16_t* const words[] = {u"", u"Rainy", u"Warm", u"Cold"};
+    manager->SetWeatherWord(ZrString16(words[size % 4]));
     manager->LoadSetups(folder.Path(""));
     const auto& setups = manager->GetSetups();
     // Each file is read once even when the other includes it.
@@ -58,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         ZR_FUZZ_CHECK(manager->FindSetup(setups[i].m_kLabel) == &setups[i]);
         (void)manager->GetAiAgentSetupStreamPath(setups[i].m_kLabel);
         (void)manager->GetSetupBaseName(setups[i].m_kLabel);
+        ZR_FUZZ_CHECK(setups[i].m_aModelEntries.size() <= ZrAiAgentSetupLoader::MAX_MODEL_ENTRIES);
+        for (const ZrAiAgentSetupManager::ModelEntry& entry : setups[i].m_aModelEntries)
+            ZR_FUZZ_CHECK(entry.m_fWeight >= 0.0f && entry.m_fWeight <= 1.0e30f);
     }
     return 0;
 }

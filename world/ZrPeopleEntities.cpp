@@ -25,6 +25,23 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresidentEntity, "ZrPresidentEntity", ZrPersonEnt
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterEntity, "ZrSupporterEntity", ZrPersonEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrSupporterEntity, PEOPLE_FLAGS, BuildSupporter)
 
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrNewspaperBoyEntity, "ZrNewspaperBoyEntity", ZrPersonEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrNewspaperBoyEntity, PEOPLE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBasicFemaleEntity, "ZrBasicFemaleEntity", ZrPersonEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrBasicFemaleEntity, PEOPLE_FLAGS, nullptr)
+
+ZrNewspaperBoyEntity::ZrNewspaperBoyEntity()
+{
+    SetName(ZrString8("NewspaperBoy"));
+    SetGenderType(ZrLabel8("Kids"));
+}
+
+ZrBasicFemaleEntity::ZrBasicFemaleEntity()
+{
+    SetGenderType(ZrLabel8("Women"));
+    SetHighHeel(true);
+}
+
 ZrJournalistEntity* ZrJournalistEntity::DynamicCast(ZrObject* object)
 {
     return ZrRttiKindCast<ZrJournalistEntity>(object);

@@ -1,5 +1,5 @@
-// ZrPeopleEntities: the club world's people that dialogues tell apart by class: journalists, the club president
-// and supporters, each an AI agent entity. Their meshes, set-ups and behaviours come with the club-world agents; the
+// ZrPeopleEntities: the club world's people that dialogues and set-ups tell apart by class: journalists, the club
+// president, supporters, the newspaper boy and the generic woman, each an AI agent entity. Their meshes, set-ups and behaviours come with the club-world agents; the
 // president is a person who stands in the grounds' level document and takes a talk when the manager clicks him; a
 // supporter is a person with his own AI and a nonplayer's data.
 #pragma once
@@ -49,4 +49,20 @@ public:
 protected:
     ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;
     ZrRefPtr<ZrEntityComponent> CreateDataComponent() override;
+};
+
+// A person named "NewspaperBoy", of the gender "Kids", in "People" as every person.
+class ZrNewspaperBoyEntity : public ZrPersonEntity
+{
+public:
+    ZrNewspaperBoyEntity();
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+};
+
+// A person of the gender "Women" on high heels.
+class ZrBasicFemaleEntity : public ZrPersonEntity
+{
+public:
+    ZrBasicFemaleEntity();
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 };

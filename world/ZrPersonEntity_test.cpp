@@ -148,6 +148,20 @@ TEST_F(PersonEntityTest, ThePresidentIsAManOfTheManagementWhoAcceptsATalk)
     EXPECT_EQ(ZrPresidentEntity::DynamicCast(person.Get()), nullptr);
 }
 
+// The newspaper boy is a kid among the people; the generic woman walks on high heels.
+TEST_F(PersonEntityTest, TheNewspaperBoyIsAKidAndTheBasicWomanWearsHighHeels)
+{
+    ZrRefPtr<ZrNewspaperBoyEntity> boy(new ZrNewspaperBoyEntity());
+    EXPECT_STREQ(boy->GetName().CStr(), "NewspaperBoy");
+    EXPECT_EQ(boy->GetLabel(), ZrLabel8("NewspaperBoy"));
+    EXPECT_EQ(boy->GetGenderType(), ZrLabel8("Kids"));
+    EXPECT_EQ(Groups(*boy), Labels({"Agent", "People", "Kids"}));
+    ZrRefPtr<ZrBasicFemaleEntity> woman(new ZrBasicFemaleEntity());
+    EXPECT_EQ(woman->GetGenderType(), ZrLabel8("Women"));
+    EXPECT_TRUE(woman->HasHighHeel());
+    EXPECT_EQ(Groups(*woman), Labels({"Agent", "People", "Women"}));
+}
+
 TEST_F(PersonEntityTest, TheCongaLineRestartsTheWalkOnlyWhenItChangesIt)
 {
     ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());

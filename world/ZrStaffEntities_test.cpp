@@ -2,19 +2,27 @@
 // animation classes the post-creation makes for it.
 #include "world/ZrStaffEntities.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrStaffAiComponents.h"
 #include "animation/ZrDjAnimationComponent.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "core/ZrLogger.h"
+#include "core/ZrPerfTimer.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrGameDirector.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrTaskContext.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrAiAgentFinder.h"
 #include "world/ZrEntityFactory.h"
@@ -183,4 +191,73 @@ TEST(StaffEntitiesTest, ThePeoplesFilesShowOneLevelOfTheFootballersPartsAtATime)
         EXPECT_EQ(perLevel[1], 7u) << name;
     }
     ZrFileSystem::SetCurrentDir(folder, true);
+}
+
+// The shipped staff set-ups make the staff through the set-up manager's tasks: each member of his class and gender,
+// named from his base name (a second coach "Coach2"), attached to the level's activity and put in his place by his
+// set-up's "PostAttachment"; two runs give the same names and places.
+TEST(StaffEntitiesTest, TheShippedStaffSetupsMakeTheStaffThroughTheSetupManager)
+{
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    const struct
+    {
+        const char* m_pSetup;
+        const char* m_pName;
+        ZrRttiVirtualClass* m_pClass;
+        const char* m_pGender;
+        const char* m_pPlace;
+    } staff[] = {{"Coach", "Coach", ZrCoachEntity::GetStaticRtti(), "Men", "Playground"},
+                 {"Secretary", "Secretary", ZrSecretaryEntity::GetStaticRtti(), "Women", "Office"},
+                 {"Physiotherapist", "Physiotherapist", ZrPhysiotherapistEntity::GetStaticRtti(), "Men", "Gym"},
+                 {"Coach", "Coach2", ZrCoachEntity::GetStaticRtti(), "Men", "Playground"}};
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& run : runs) {
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+        ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
+        ASSERT_TRUE(level->AttachComponent(director.Get()));
+        ASSERT_TRUE(level->AttachComponent(setups.Get()));
+        ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+        context->BeginWorkflow();
+        for (const auto& member : staff)
+            EXPECT_TRUE(setups->CreateAndAttachAiAgentBySetup(ZrLabel8(member.m_pSetup), nullptr, context.Get()));
+        ZrTaskWorkflow* workflow = context->GetCurrentWorkflow();
+        workflow->AddRef();
+        // The loads on the workers, the naming and attaching here, as the game's frame runs its main-thread tasks.
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
+            ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+            context->EndWorkflow();
+            while (workflow->GetUnfinishedCount() > 0) {
+                if (!scheduler->RunTasks(main, 1))
+                    ZrSleep(1);
+            }
+            scheduler->DestroyJobSlot(main);
+        } else {
+            context->SetRunsInlineWithoutScheduler(true);
+            context->EndWorkflow();
+        }
+        workflow->Release();
+        for (const auto& member : staff) {
+            auto* person = ZrRttiKindCast<ZrPersonEntity>(director->GetEntity(ZrLabel8(member.m_pName)));
+            ASSERT_TRUE(person) << member.m_pName;
+            EXPECT_EQ(person->GetRtti(), member.m_pClass) << member.m_pName;
+            EXPECT_EQ(person->GetGenderType(), ZrLabel8(member.m_pGender)) << member.m_pName;
+            EXPECT_EQ(person->GetCurrentPlace(), ZrLabel8(member.m_pPlace)) << member.m_pName;
+            EXPECT_TRUE(director->IsActive(person)) << member.m_pName;
+            EXPECT_EQ(setups->GetAiAgentSetupLabel(person->GetLabel()), ZrLabel8(member.m_pSetup));
+            run.push_back(std::string(person->GetName().CStr()) + "@" + member.m_pPlace);
+        }
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Failed to load agent"), 0u);
+        director->RemoveAllEntities();
+        level->DetachAllComponents(false);
+        level->DetachAllActivities();
+    }
+    ZrFileSystem::SetCurrentDir(folder, true);
+    EXPECT_EQ(runs[0], runs[1]);
 }

@@ -326,8 +326,8 @@ TEST(ZrGameDirector, AgentsFromDescriptionFilesAndSpawners)
     EXPECT_EQ(gate->GetGomapScheduleLabel(), ZrLabel8("SpawnSchedule"));
     ASSERT_EQ(gate->GetEntitySetups().size(), 1u);
     EXPECT_EQ(gate->GetEntitySetups()[0], ZrLabel8("Supporters"));
-    EXPECT_FLOAT_EQ(gate->GetFirstPostponeTime(), 1.5f);
-    EXPECT_FLOAT_EQ(gate->GetSecondPostponeTime(), 3.0f);
+    EXPECT_FLOAT_EQ(gate->GetMinPostponeTime(), 1.5f);
+    EXPECT_FLOAT_EQ(gate->GetMaxPostponeTime(), 3.0f);
     EXPECT_TRUE(road->GetEntitySetups().empty());
     EXPECT_EQ(director->GetEntitySpawner(ZrLabel8("Road")), road);
     for (bool pause : {true, false}) {

@@ -10,6 +10,7 @@
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "animation/ZrSimpleAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrStaffEntities.h"
@@ -1496,6 +1497,19 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
             worldMoved = std::max(worldMoved, std::fabs(running.m_mRotation.m.m_aMatrix[3 * r + c] -
                                                           standing.m_mRotation.m.m_aMatrix[3 * r + c]));
     EXPECT_GT(worldMoved, 1e-3f) << "his pelvis moves in the world, where his skin is drawn";
+    // A player's AI places him (he walks by no root motion): over more than a cycle of his run his "Bip01" stays on
+    // his entity, which stays where it is, instead of running ahead of it and snapping back at each loop.
+    ZrSceneGraphNode* hips = runner->GetSceneGraphNode(ZrString8("Bip01"));
+    ASSERT_TRUE(hips);
+    EXPECT_FALSE(animation->MovesByRootMotion());
+    const ZrVec3 before = runner->GetTranslation();
+    for (u32 i = 0; i < 60; ++i) {
+        step(0.02f);
+        const ZrVec3 at = runner->GetTranslation(), skeleton = hips->GetWorldTransform().m_vTranslation;
+        ASSERT_LT(std::hypot(skeleton.m_fX - at.m_fX, skeleton.m_fY - at.m_fY), 1e-3f) << "step " << i;
+        ASSERT_LT(std::hypot(at.m_fX - before.m_fX, at.m_fY - before.m_fY), 1e-4f) << "step " << i;
+    }
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("RUN"));
 
     // Another, taken by the cursor through the grounds' drag and drop (a click on him makes him its candidate, his
     // planner accepts, it asks his AI to be carried), is lifted, hangs, falls when put down, lands and stands again.
@@ -1555,6 +1569,63 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
     EXPECT_EQ(seen, std::vector<std::string>({"DRAG_S_N", "DRAG_0_N", "DROP_0_N", "DROP_E_N", "STANCE"}));
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_XML_LOADED)) << "landed";
     EXPECT_TRUE(carried->IsStanding()) << "stands again";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The club flag beside the pitch plays, from the level's start, the generated sequence its simple animation component
+// holds under the tag "wave": its flag node sways about the pole 25 degrees each way and back, on the sequence's clock.
+TEST_F(PlaygroundScreenTest, TheClubFlagSwaysItsFlagByItsGeneratedSequenceTaggedWave)
+{
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrSceneObject* model = screen->GetLevel()->FindEntityByName(ZrString8("ClubFlag_Model"));
+    ASSERT_TRUE(model && model->GetEntity());
+    ZrEntity* flag = model->GetEntity();
+    auto* animation = static_cast<ZrSimpleAnimationComponent*>(
+        flag->GetComponentByRtti(ZrSimpleAnimationComponent::GetStaticRtti()));
+    ASSERT_TRUE(animation);
+    EXPECT_TRUE(animation->GetSequencePath(ZrLabel8("wave")) == ZrPath(u"Anim\\Props\\ClubFlag_Wave.kf"));
+    ZrUpdateContext update;
+    const auto step = [&] {
+        update.SetUpdateTimeDelta(0.04f);
+        update.SetRealTime(update.GetRealTime() + 0.04f);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    };
+    // It starts once its model has made its meshes, whose nodes its controller manager then binds.
+    step();
+    ZrEngineControllerSequence* sequence = animation->GetActiveSequence();
+    ASSERT_TRUE(sequence) << "it plays from the start";
+    ASSERT_TRUE(sequence->GetSequenceData());
+    EXPECT_EQ(sequence->GetSequenceData()->GetName(), ZrString8("ClubFlag_Wave"));
+    ZrSceneGraphNode* cloth = model->GetSceneGraphNode(ZrString8("D_Flag"));
+    ASSERT_TRUE(cloth && cloth->GetEngineObject());
+    f32 lowest = 0.0f, highest = 0.0f;
+    for (u32 frame = 0; frame < 110; ++frame) {
+        step();
+        // The keys: 0 at 0 s, 25 at 1 s, 0 at 2 s, -25 at 3 s, 0 at 4 s, turned about the pole (z).
+        const f32 t = std::fmod(sequence->GetCurrentTime(), 4.0f);
+        const f32 expected = t < 1.0f ? 25.0f * t : t < 3.0f ? 25.0f * (2.0f - t) : 25.0f * (t - 4.0f);
+        // The engine node the flag's sequence poses.
+        const ZrMat3 r = ZrTransform::FromEngine(cloth->GetEngineObject()->GetLocalTransform()).GetRotation();
+        const f32 degrees = std::atan2(r[3], r[0]) * 180.0f / 3.14159265f;
+        EXPECT_NEAR(std::fabs(degrees), std::fabs(expected), 1.5f) << "at " << t;
+        EXPECT_NEAR(r[8], 1.0f, 1e-4f) << "about the pole";
+        lowest = std::min(lowest, degrees);
+        highest = std::max(highest, degrees);
+    }
+    EXPECT_GT(highest, 23.0f);
+    EXPECT_LT(lowest, -23.0f) << "both ways";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
