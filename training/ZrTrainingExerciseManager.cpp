@@ -332,6 +332,9 @@ bool ZrTrainingExerciseManager::RemovePlayerFromExercise(const ZrEntity* person)
 void ZrTrainingExerciseManager::AddDefinition(const ZrTrainingExerciseDefinition& definition)
 {
     m_kDefinitions[definition.m_uCategory] = definition;
+    // As the definitions file does, a location that names its building makes it a training building.
+    if (definition.m_kBuildingLabel.m_uValue != 0)
+        m_kBuildings[definition.m_kBuildingLabel.m_uValue] = definition.m_uCategory;
 }
 
 ZrTrainingExerciseDefinition* ZrTrainingExerciseManager::GetDefinition(u32 category)

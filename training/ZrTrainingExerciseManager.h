@@ -158,7 +158,7 @@ public:
     void OnStartOfNewSeason(u32 parameter);
 
     //--- exercise definitions
-    // A definition replaces an earlier one of the same category.
+    // A definition replaces an earlier one of the same category; one naming a building makes it a training building.
     void AddDefinition(const ZrTrainingExerciseDefinition& definition);
     // Null when no location has the category.
     ZrTrainingExerciseDefinition* GetDefinition(u32 category);
