@@ -520,6 +520,19 @@ const ZrTrainingExerciseRole* ZrTrainingExerciseManager::FindTrainingExerciseRol
     return nullptr;
 }
 
+u32 ZrTrainingExerciseManager::FindRoleIdBasedOnHotSpot(const ZrEntity* hotSpot) const
+{
+    const ZrTrainingExerciseRole* found = FindTrainingExerciseRoleBasedOnHotSpot(hotSpot);
+    const ZrTrainingExercise* exercise = found ? found->GetTrainingExercise() : nullptr;
+    if (!exercise)
+        return NO_ROLE;
+    for (const ExerciseRole& role : m_kRoles)
+        if (role.m_kDefinition.m_uExerciseId == exercise->GetTrainingExerciseId() &&
+            role.m_uRole == found->GetTrainingExerciseRoleLabel().m_uValue)
+            return role.m_uId;
+    return NO_ROLE;
+}
+
 void ZrTrainingExerciseManager::StoreExercise(ZrTrainingExercise* exercise)
 {
     if (exercise)
