@@ -332,6 +332,9 @@ bool ZrTrainingExerciseManager::RemovePlayerFromExercise(const ZrEntity* person)
 void ZrTrainingExerciseManager::AddDefinition(const ZrTrainingExerciseDefinition& definition)
 {
     m_kDefinitions[definition.m_uCategory] = definition;
+    // As the definitions file does, a location that names its building makes it a training building.
+    if (definition.m_kBuildingLabel.m_uValue != 0)
+        m_kBuildings[definition.m_kBuildingLabel.m_uValue] = definition.m_uCategory;
 }
 
 ZrTrainingExerciseDefinition* ZrTrainingExerciseManager::GetDefinition(u32 category)
@@ -515,6 +518,19 @@ const ZrTrainingExerciseRole* ZrTrainingExerciseManager::FindTrainingExerciseRol
         if (const ZrTrainingExerciseRole* role = exercise.second->FindRoleOfHotSpot(hotSpot))
             return role;
     return nullptr;
+}
+
+u32 ZrTrainingExerciseManager::FindRoleIdBasedOnHotSpot(const ZrEntity* hotSpot) const
+{
+    const ZrTrainingExerciseRole* found = FindTrainingExerciseRoleBasedOnHotSpot(hotSpot);
+    const ZrTrainingExercise* exercise = found ? found->GetTrainingExercise() : nullptr;
+    if (!exercise)
+        return NO_ROLE;
+    for (const ExerciseRole& role : m_kRoles)
+        if (role.m_kDefinition.m_uExerciseId == exercise->GetTrainingExerciseId() &&
+            role.m_uRole == found->GetTrainingExerciseRoleLabel().m_uValue)
+            return role.m_uId;
+    return NO_ROLE;
 }
 
 void ZrTrainingExerciseManager::StoreExercise(ZrTrainingExercise* exercise)

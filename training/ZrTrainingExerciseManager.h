@@ -120,6 +120,8 @@ public:
     //--- placed exercises
     // The first role, over the placed exercises by id, whose hot spot is the entity; null for none or a null entity.
     const ZrTrainingExerciseRole* FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const;
+    // The id of the held role of that hot spot's exercise and role label; NO_ROLE when there is none.
+    u32 FindRoleIdBasedOnHotSpot(const ZrEntity* hotSpot) const;
     // The smallest positive id no TrainingExercises row holds (as GetNextExerciseId).
     static u32 NextExerciseId() { return GetNextExerciseId(); }
     // Makes the exercise of the type and level for the category and slot from its placement: loads its scene under
@@ -158,7 +160,7 @@ public:
     void OnStartOfNewSeason(u32 parameter);
 
     //--- exercise definitions
-    // A definition replaces an earlier one of the same category.
+    // A definition replaces an earlier one of the same category; one naming a building makes it a training building.
     void AddDefinition(const ZrTrainingExerciseDefinition& definition);
     // Null when no location has the category.
     ZrTrainingExerciseDefinition* GetDefinition(u32 category);

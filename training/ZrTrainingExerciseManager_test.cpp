@@ -399,11 +399,14 @@ TEST_F(TrainingExerciseManagerTest, TypesAreAvailableByTheirEnvironmentExerciseR
     manager->MarkAvailableTypes();
     EXPECT_TRUE(available(Types::EXERCISE_TYPE_PASSING));
 
-    // The training buildings are those of the definitions (the test's location has no building map entry).
-    EXPECT_FALSE(manager->IsTrainingBuilding(building));
-    EXPECT_FALSE(manager->HasAvailableExercise(building));
-    ZrSettings::SetBool("ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_EXERCISES_AVAILABLE", ZrSettings::RIGHTS_CONFIG, true);
+    // The training buildings are those the definitions name; the pitch's passing is available now.
+    const ZrLabel8 gym(ZrString8("Gym"));
+    EXPECT_TRUE(manager->IsTrainingBuilding(building));
     EXPECT_TRUE(manager->HasAvailableExercise(building));
+    EXPECT_FALSE(manager->IsTrainingBuilding(gym));
+    EXPECT_FALSE(manager->HasAvailableExercise(gym));
+    ZrSettings::SetBool("ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_EXERCISES_AVAILABLE", ZrSettings::RIGHTS_CONFIG, true);
+    EXPECT_TRUE(manager->HasAvailableExercise(gym));
     manager->MarkAvailableTypes();
     ZrSettings::SetBool("ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_EXERCISES_AVAILABLE", ZrSettings::RIGHTS_CONFIG, false);
     EXPECT_TRUE(available(Types::EXERCISE_TYPE_SHOTS));

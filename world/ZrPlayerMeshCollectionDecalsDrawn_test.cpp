@@ -3,16 +3,25 @@
 // shirt colour; a number of 1000 or more prints nothing. The picture is saved under BTV_DX9_SHOT_DIR when set.
 #include "world/ZrPlayerMeshCollection.h"
 
+#include "app/ZrErrorContext.h"
+#include "core/ZrAllocator.h"
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnPixelFormat.h"
+#include "engine/mesh/EnMesh.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiModule.h"
 #include "render/ZrBakingSequence.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneGraph.h"
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrTestBakeQueue.h"
@@ -21,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,7 +92,11 @@ protected:
         sequence->PushLayer(0, layer.Get());
         sequence->Bake(m_kBakes.Context(), false);
         m_kBakes.RunBakes();
-        ZrRefPtr<ZrTexture> texture(sequence->GetTexture());
+        return Pixels(sequence->GetTexture(), shot);
+    }
+    // A baked texture's RGBA texels, top row first; empty when it is not an uncompressed SIZE x SIZE bake.
+    static std::vector<u8> Pixels(ZrTexture* texture, const char* shot)
+    {
         EXPECT_TRUE(texture);
         if (!texture)
             return {};
@@ -166,4 +182,85 @@ TEST_F(PlayerDecalLayerDrawnTest, TheShirtShowsItsNumbersStrokesInTheTopTextColo
         for (u32 x = 0; x < SIZE; ++x)
             wrong += !Near(&bare[(size_t(y) * SIZE + x) * 4], SHIRT);
     EXPECT_EQ(wrong, 0u);
+}
+
+namespace
+{
+// The game's mesh scripts, read from the source tree's gamedata.
+ZrScriptCacheManager::EReadResult ReadGameMeshScript(const ZrPath& path, u8** bytes, u32* count)
+{
+    const ZrString8 name = ZrToUtf8(path.GetFileName().ToString16());
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Meshes/") + name.CStr(), std::ios::binary);
+    if (!file)
+        return ZrScriptCacheManager::READ_NOT_OPENED;
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string all = text.str();
+    *count = static_cast<u32>(all.size());
+    *bytes = static_cast<u8*>(ZrAllocator::Alloc(*count + 1, 4));
+    std::memcpy(*bytes, all.data(), *count);
+    return ZrScriptCacheManager::READ_OK;
+}
+} // namespace
+
+// The game's player script prints the shirt's number: the decal layer, told the code's shirt text colour, is baked
+// over a clear ground and handed to the kept shirt as its first decal map; the strokes of "11" are the text colour,
+// opaque, and the texel between them is clear, so the shirt shows there.
+TEST_F(PlayerDecalLayerDrawnTest, ThePlayerScriptPrintsTheShirtsNumberInTheKitsTextColourOntoItsDecalMap)
+{
+    if (!StartMovies())
+        GTEST_SKIP() << "no video for the OpenGL device";
+    ZrScriptCacheManager::FileReader saved = ZrScriptCacheManager::GetFileReader();
+    ZrScriptCacheManager::SetFileReader(ReadGameMeshScript);
+    ZrScriptCacheManager::Instance()->FlushCache();
+
+    ZrHumanMeshCollection::GenerationCode code;
+    // The shirt's text slot (8, bits 192 to 207) yellow in 5-6-5; the code prints texts.
+    code.SetValueToBuffer(192, 16, 0xFFE0);
+    code.SetValueToBuffer(ZrPlayerMeshCollection::GenerationCode::FLAGS_BYTE * 8, 8,
+                          ZrPlayerMeshCollection::GenerationCode::FLAG_TEXTS_LOGOS);
+    ZrRefPtr<ZrPlayerMeshCollection::Descriptor> descriptor(new ZrPlayerMeshCollection::Descriptor);
+    descriptor->SetGenerationCode(code);
+    descriptor->SetShirtNumber(11);
+    descriptor->SetPlayerName(ZrString16(u"Vardenne"));
+    descriptor->TakeDefaultScript(ZrPlayerMeshCollection::DEFAULT_SCRIPT, ZrPlayerMeshCollection::DEFAULT_FUNCTION);
+
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    model->SetSceneGraph(new ZrSceneGraph());
+    EnMesh* engine = new EnMesh;
+    engine->SetName("L0_PlayerShortTShirt");
+    ZrRefPtr<ZrMesh> shirt(new ZrMesh(engine, false, false));
+    ZrRefPtr<ZrMaterial> material(new ZrMaterial);
+    ASSERT_TRUE(shirt->SetMaterial(material.Get()));
+    model->AttachMesh(shirt.Get(), nullptr, true);
+
+    ZrRefPtr<ZrPlayerMeshCollection> collection(new ZrPlayerMeshCollection);
+    ASSERT_TRUE(collection->StreamInit(descriptor.Get(), nullptr));
+    // The bake runs under the scene's task context, as a model's creation job gives it.
+    ZrRefPtr<ZrScene> scene(new ZrScene(m_kBakes.Context()));
+    EXPECT_TRUE(collection->LoadInto(model.Get(), scene.Get())) << scene->GetErrorText().CStr();
+    m_kBakes.RunBakes();
+    ZrScriptCacheManager::Instance()->FlushCache();
+    ZrScriptCacheManager::SetFileReader(saved);
+
+    ASSERT_TRUE(shirt->GetMaterial());
+    const std::vector<u8> decal =
+        Pixels(shirt->GetMaterial()->GetTexture(ZrMaterial::DECAL0_MAP).Get(), "decal_map_11.png");
+    ASSERT_EQ(decal.size(), size_t(SIZE) * SIZE * 4);
+    const auto at = [&](u32 x, u32 y) { return &decal[(size_t(y) * SIZE + x) * 4]; };
+    const u32 row = (NUMBER_TOP + NUMBER_BOTTOM) / 2;
+    std::vector<std::pair<u32, u32>> strokes;
+    for (u32 x = 0; x < SIZE; ++x)
+        if (Near(at(x, row), TEXT) && at(x, row)[3] >= 251) {
+            if (strokes.empty() || strokes.back().second + 1 != x)
+                strokes.emplace_back(x, x);
+            else
+                strokes.back().second = x;
+        }
+    ASSERT_EQ(strokes.size(), 2u) << "the two ones of 11";
+    for (const auto& stroke : strokes)
+        EXPECT_GE(stroke.second - stroke.first, 6u);
+    const u32 between = (strokes[0].second + strokes[1].first) / 2;
+    EXPECT_LE(at(between, row)[3], 4) << "clear between the strokes";
+    EXPECT_LE(at(4, 5)[3], 4) << "clear away from the texts";
 }

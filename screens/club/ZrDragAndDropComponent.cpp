@@ -38,9 +38,11 @@
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "training/ZrTrainingExerciseManager.h"
 #include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPersonsContextComponent.h"
 #include "world/ZrPlaceComponent.h"
+#include "world/ZrTrainingDropGroups.h"
 #include "world/buildings/ZrBuildingEntity.h"
 
 #include <algorithm>
@@ -1045,8 +1047,28 @@ void ZrDragAndDropComponent::Drop(ZrEntity* hotSpot)
 {
     const EntityList carried = m_kCarried;
     const ZrDragAndDropEligibilityRules::Result result = m_kEligibilityRules.Evaluate(hotSpot, carried, GetLevel());
+    // On an exercise's hot spot its role's drop groups decide as well; each player put down takes his group's place.
+    ZrTrainingDropGroups groups;
+    const bool training = hotSpot && ZrTagList::HasTag(hotSpot->GetTags(), DRAG_TAG_TRAINING_HOT_SPOT);
+    if (training) {
+        const ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(GetLevel());
+        std::vector<ZrEntity*> candidates;
+        for (const ZrRefPtr<ZrEntity>& person : result.m_kEligible)
+            candidates.push_back(person.Get());
+        ZrTrainingDropRefusals refusals;
+        BuildTrainingDropGroups(GetLevel(), manager ? manager->FindRoleIdBasedOnHotSpot(hotSpot)
+                                                    : ZrTrainingExerciseManager::NO_ROLE,
+                                candidates, groups, refusals);
+    }
     // The highest slot leads: he lands on the path point nearest the cursor, the others keep their offsets from him.
-    auto eligible = [&](const ZrEntity* person) { return Contains(result.m_kEligible, person); };
+    // Asked once per person in put-down order, so an admitted player's place is taken before the next is asked.
+    auto eligible = [&](const ZrEntity* person) {
+        if (!Contains(result.m_kEligible, person) || (training && !TrainingDropGroupsAccept(groups, person)))
+            return false;
+        if (training)
+            CommitTrainingDropPlayer(groups, person);
+        return true;
+    };
     auto it = std::find_if(carried.rbegin(), carried.rend(), [&](const ZrRefPtr<ZrEntity>& e) { return eligible(e.Get()); });
     if (it == carried.rend())
         return;

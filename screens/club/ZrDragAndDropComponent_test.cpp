@@ -23,6 +23,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/training/ZrGuiTrainingTips.h"
@@ -31,6 +32,8 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestUserClub.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseManager.h"
 #include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPlaceComponent.h"
 #include "world/buildings/ZrBuildingEntity.h"
@@ -467,6 +470,47 @@ TEST_F(DragAndDropTest, OverAHotSpotTheRefusedGlowAndShowTheirLastReasonWhileThe
     m_kDrag->OnEntityClicked(nullptr);
     EXPECT_EQ(Carried().size(), 1u);
     EXPECT_TRUE(m_kDrag->GetDropped().empty());
+}
+
+// A hot spot whose exercise role the training manager holds puts down only those the role's drop groups accept: a
+// player no eligibility rule takes (one without data) stays carried and hears nothing of the exercise; a hot spot
+// of no held role gives the one group of everybody.
+TEST_F(DragAndDropTest, AnExerciseRolesDropGroupsDecideWhoIsPutDownOnItsHotSpot)
+{
+    ZrRefPtr<ZrTrainingExerciseManager> manager(new ZrTrainingExerciseManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(manager.Get()));
+    ZrEntity* root = AddTagged({});
+    ZrEntity* spot = AddTagged({});
+    spot->SetName(ZrString8("TrainingExerciseHotSpot01"));
+    ZrTagList tags;
+    ZrTagList::Parse(tags, ZrString16(u"HotSpot;TrainingExerciseHotSpot;Role=TakeShot"));
+    spot->SetTags(tags);
+    ASSERT_TRUE(root->AttachEntity(spot));
+    const ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(nullptr, 18, 7, 1, root, nullptr));
+    manager->StoreExercise(exercise.Get());
+    ZrTrainingExerciseManager::ExerciseRole role;
+    role.m_uId = 5;
+    role.m_uRole = ZrLabel8("TakeShot").m_uValue;
+    role.m_kDefinition.m_uExerciseId = 7;
+    ASSERT_TRUE(manager->AddRole(role));
+    ASSERT_EQ(manager->FindRoleIdBasedOnHotSpot(spot), 5u);
+    EXPECT_EQ(manager->FindRoleIdBasedOnHotSpot(root), ZrTrainingExerciseManager::NO_ROLE);
+
+    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
+    ZrEntity* player = AddPlayer();
+    Lift({player});
+    SetUnderCursor({{spot, ZrVec3(5.0f, 5.0f, 0.0f)}});
+    m_kDrag->DropAll();
+    EXPECT_EQ(Carried().size(), 1u);
+    EXPECT_EQ(gomap.CountSent(ZrLabel8("BeingDroppedOnTrainingExerciseHotSpot"), player), 0u);
+
+    // The role of another exercise: the hot spot's role is no held one, and he is put down.
+    role.m_kDefinition.m_uExerciseId = 8;
+    ASSERT_TRUE(manager->AddRole(role));
+    ASSERT_EQ(manager->FindRoleIdBasedOnHotSpot(spot), ZrTrainingExerciseManager::NO_ROLE);
+    m_kDrag->DropAll();
+    EXPECT_TRUE(Carried().empty());
+    EXPECT_EQ(gomap.CountSent(ZrLabel8("BeingDroppedOnTrainingExerciseHotSpot"), player), 1u);
 }
 
 TEST_F(DragAndDropTest, OnlyTrainingHotSpotsHearOfTheirDropsAndEveryFinishedDropCounts)

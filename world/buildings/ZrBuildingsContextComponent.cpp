@@ -30,6 +30,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrBuildingZoomCameraController.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
+#include "training/ZrTrainingExerciseManager.h"
 #include "world/buildings/ZrBuildingEntity.h"
 
 #include <algorithm>
@@ -457,7 +458,10 @@ bool ZrBuildingsContextComponent::IsOpenable(const ZrBuildingEntity* building) c
         return false;
     if (ZrTagList::HasTag(building->GetTags(), ZrLabel8("AlwaysOpenable")))
         return true;
-    // The training exercises name no buildings yet: only the building activities decide here.
+    const ZrTrainingExerciseManager* training = ZrTrainingExerciseManager::FindInLevel(GetOwner());
+    if (training && training->IsTrainingBuilding(building->GetLabel()) &&
+        !training->HasAvailableExercise(building->GetLabel()))
+        return false;
     const ZrBuildingActivityManager* activities = static_cast<const ZrBuildingActivityManager*>(
         GetOwner() ? GetOwner()->GetComponentByRtti(ZrBuildingActivityManager::GetStaticRtti()) : nullptr);
     if (!activities)

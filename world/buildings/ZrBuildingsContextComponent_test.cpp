@@ -30,6 +30,9 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestUserClub.h"
+#include "training/ZrTrainingExerciseDefinition.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
 
@@ -185,6 +188,31 @@ TEST_F(BuildingsContextTest, OnlyInteractableBuildingsAreOpenable)
         EXPECT_EQ(m_kContext->IsOpenable(building.Get()), row.m_bOpenable);
     }
     EXPECT_FALSE(m_kContext->IsOpenable(nullptr));
+}
+
+// A building the training exercise manager names opens only while one of its exercise types is available; the
+// others, and buildings tagged "AlwaysOpenable", do not ask it.
+TEST_F(BuildingsContextTest, ATrainingBuildingIsOpenableOnlyWithAnAvailableExercise)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    ZrRefPtr<ZrTrainingExerciseManager> manager(new ZrTrainingExerciseManager());
+    ZrTrainingExerciseDefinition pitch(Types::LOCATION_CATEGORY_MAIN_PITCH, ZrString8("ZR_PITCH"), {});
+    pitch.m_kBuildingLabel = ZrLabel8("Pitch");
+    pitch.AddTypeDefinition(Types::EXERCISE_TYPE_PASSING,
+                            ZrTrainingExerciseDefinition::TypeDefinition(Types::EXERCISE_TYPE_PASSING, false));
+    manager->AddDefinition(pitch);
+    const ZrRefPtr<ZrBuildingEntity> building = MakeBuilding("Pitch", u"Interactable");
+    const ZrRefPtr<ZrBuildingEntity> always = MakeBuilding("Pitch", u"Interactable;AlwaysOpenable");
+    // Without a manager in the level the pitch is an ordinary building.
+    EXPECT_TRUE(m_kContext->IsOpenable(building.Get()));
+    ASSERT_TRUE(m_kLevel->AttachComponent(manager.Get()));
+    ASSERT_TRUE(manager->IsTrainingBuilding(building->GetLabel()));
+    EXPECT_FALSE(m_kContext->IsOpenable(building.Get()));
+    EXPECT_TRUE(m_kContext->IsOpenable(always.Get()));
+    EXPECT_TRUE(m_kContext->IsOpenable(m_kGym.Get()));
+    manager->GetDefinition(Types::LOCATION_CATEGORY_MAIN_PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING)
+        ->m_bAvailable = true;
+    EXPECT_TRUE(m_kContext->IsOpenable(building.Get()));
 }
 
 // With the orbit camera active the orbit follows the focused building; with another controller the zoom camera flies

@@ -2,7 +2,8 @@
 -- of the footballer (the kit scene's meshes, each LOD named "L<lod>_<part>"); this script detaches what the code
 -- does not want: LODs outside the descriptor's range, gloves unless the code names a pair, the vest, the arm band
 -- and the long sleeves unless their bits are set, each bandage whose bit is clear, and the boots variants but the
--- code's.
+-- code's. Then it prints the shirt's number and name: a decal layer told them and the kit's text colours is baked
+-- into a texture that the shirts keep as their first decal map.
 --
 -- Arguments: the model, the ZrPlayerMeshCollection descriptor and the task context. Answers true when the model is
 -- dressed.
@@ -75,6 +76,59 @@ end
 local GLOVES_PARTS = VariantParts("Gloves", GLOVES_VARIANTS)
 local BOOTS_PARTS = VariantParts("Boots", BOOTS_VARIANTS)
 
+-- The decals: the movie that prints them, the baked size, the kit's text colour slots (slot n is the 16 bits at
+-- 64 + 16 n: the shirt's text slot 8, the shorts' 14) and the material's first decal map.
+local DECAL_MOVIE = "Flash\\ZrDecals.swf"
+local DECAL_SIZE = 256
+local SHIRT_TEXT_BIT = 192
+local SHORTS_TEXT_BIT = 288
+local DECAL_MAP = 8
+local FORMAT_RGBA = 0
+
+local function TextColour(code, bit)
+    local colour = ZrColorAlpha(1, 1, 1, 1)
+    code:GetColor565FromKitData(bit, colour)
+    return colour
+end
+
+-- The number and name over a clear ground, so the shirt shows between the strokes. Where nothing can bake (no
+-- renderer) or the code prints no texts, the shirts stay plain.
+local function PrintDecals(model, descriptor, code, taskContext)
+    if not code:HasTextsLogos() then
+        return
+    end
+    local sequence = ZrBakingSequence()
+    if not sequence:CanBake() then
+        return
+    end
+    local decal = ZrPlayerMeshCollection!FlashDecalLayer!Descriptor()
+    decal:SetSwfPath(ZrPath(DECAL_MOVIE))
+    decal:SetShirtNumber(descriptor:GetShirtNumber())
+    decal:SetPlayerName(descriptor:GetPlayerName())
+    -- No outline is drawn yet: the outlines take the texts' colours.
+    local top = TextColour(code, SHIRT_TEXT_BIT)
+    local bottom = TextColour(code, SHORTS_TEXT_BIT)
+    decal:SetColorsTop(top, top)
+    decal:SetColorsBottom(bottom, bottom)
+    local layer = ZrPlayerMeshCollection!FlashDecalLayer()
+    layer:SetDescriptor(decal)
+    sequence:SetSize(DECAL_SIZE, DECAL_SIZE)
+    sequence:SetFormat(FORMAT_RGBA)
+    sequence:SetBackGroundColor(ZrColorAlpha(0, 0, 0, 0))
+    sequence:PushLayer(0, layer)
+    sequence:Bake(taskContext, false)
+    local texture = sequence:GetTexture()
+    if texture == nil then
+        return
+    end
+    for lod = firstLod, lastLod do
+        local shirt = model:GetMeshByName(MeshName(lod, "PlayerShortTShirt"))
+        if shirt ~= nil and shirt:GetMaterial() ~= nil then
+            shirt:GetMaterial():SetTexture(DECAL_MAP, texture)
+        end
+    end
+end
+
 local ALL_PARTS = {
     "PlayerHead", "PlayerHair", "PlayerSkin", "PlayerShortTShirt", "PlayerShorts", "PlayerShoes", "LongSocks",
     "Gloves", "VestTop", "ArmBand", "LongSleeves",
@@ -132,5 +186,6 @@ function GenerateModel(model, descriptor, taskContext)
             Detach(model, entry[2])
         end
     end
+    PrintDecals(model, descriptor, code, taskContext)
     return true
 end
