@@ -4,6 +4,7 @@
 #include "world/buildings/ZrBuildingEntity.h"
 
 #include "app/ZrGameStream.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "match/ZrGameEvents.h"
@@ -288,7 +289,10 @@ TEST_F(BuildingEntityTest, InternalObjectsNamedByTheLevelHideWhileTheBuildingIsC
             ++internals;
     }
     EXPECT_EQ(internals, 2u);
-    // Unlinking the scene takes every object out, and the roof entity leaves the building.
+    // Unlinking the scene takes every object out, and the roof entity leaves the building. Both are held: the
+    // clear releases the scene's references, and the checks read them after it.
+    ZrRefPtr<ZrBuildingEntity> keptGym(gym);
+    ZrRefPtr<ZrBuildingPartComponent> keptRoof(roof);
     scene->Clear();
     EXPECT_EQ(gym->GetInternalObjectCount(), 0u);
     EXPECT_EQ(roof->GetBuildingEntity(), nullptr);
