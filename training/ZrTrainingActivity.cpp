@@ -1,6 +1,7 @@
 // ZrTrainingActivity: the training ground's activity, its players' exercises and their kits.
 #include "training/ZrTrainingActivity.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"

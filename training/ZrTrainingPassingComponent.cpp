@@ -1,6 +1,7 @@
 // ZrTrainingPassingComponent: the passing exercise, made by class name from its placement.
 #include "training/ZrTrainingPassingComponent.h"
 
+#include "core/ZrString.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
