@@ -277,6 +277,8 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheCurrentTrainingsExercisesInTheTrai
         ASSERT_NE(component, nullptr);
         EXPECT_EQ(component->GetOwner(), training);
         EXPECT_EQ(component->GetTrainingExercise(), exercise);
+        // The definitions dress the passing players in the standard training uniform.
+        EXPECT_EQ(component->GetDressingMode(), ZrTrainingActivity::DRESSING_STANDARD_TRAINING_UNIFORM);
         ASSERT_NE(exercise->GetTrainingExerciseEntity(), nullptr);
         EXPECT_TRUE(exercise->GetTrainingExerciseEntity()->GetName() == ZrString8("PassingExercise_Id1"));
         const ZrTrainingExercisesDataTable* rows = ZrTrainingExercisesDataTable::GetBound();
