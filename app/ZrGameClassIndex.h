@@ -558,4 +558,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingExerciseComponent = 0x0540,
     // 0x0541: the training tests' exercise component.
     CLASS_INDEX_ZrExerciseRootTransformHandler = 0x0542,
+    // 0x0543: the training activity tests' recording exercise component.
+    // 0x0544: ZrTrainingPassingComponent (set in its source file).
 };

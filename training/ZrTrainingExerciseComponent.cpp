@@ -14,3 +14,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingExerciseComponent, "ZrTrainingExerciseCom
 ZrTrainingExerciseComponent::ZrTrainingExerciseComponent() = default;
 
 ZrTrainingExerciseComponent::~ZrTrainingExerciseComponent() = default;
+
+bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity*, bool)
+{
+    return true;
+}

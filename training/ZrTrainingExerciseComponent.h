@@ -23,6 +23,15 @@ public:
     void Update(ZrUpdateContext& context) override = 0;
     virtual void SetStartPosition(const ZrVec3& position, const ZrVec3& direction) = 0;
     virtual bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8 role) = 0;
+    // Stop set: the whole exercise goes, and the player's current action stops with it. Until the exercises keep
+    // their participants, every player is released.
+    virtual bool RemovePlayer(ZrPlayerBaseEntity* player, bool stop);
+    // Shows or hides what the exercise draws.
+    virtual void SetVisible(bool visible) { m_bVisible = visible; }
+    bool IsVisible() const { return m_bVisible; }
+    // The kit its players wear (a ZrPlayerMeshCollection::DressingMode), the standard training uniform by default.
+    u32 GetDressingMode() const { return m_uDressingMode; }
+    void SetDressingMode(u32 mode) { m_uDressingMode = mode; }
 
     u32 GetExerciseType() const { return m_uExerciseType; }
     void SetExerciseType(u32 type) { m_uExerciseType = type; }
@@ -36,4 +45,6 @@ private:
     u32 m_uExerciseType = 59;
     u32 m_uExerciseLevel = 0;
     ZrTrainingExercise* m_pExercise = nullptr;
+    u32 m_uDressingMode = 7;
+    bool m_bVisible = true;
 };

@@ -427,6 +427,7 @@ ZrTrainingExercise* ZrTrainingExerciseManager::CreateExercise(u32 id, u32 type, 
     if (component) {
         component->SetExerciseType(type);
         component->SetExerciseLevel(level);
+        component->SetDressingMode(ZrTrainingExercisesDataTypes::ParseDressingMode(definition->m_strDressingMode));
     }
     ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(module.Get(), type, id, level, root, component.Get()));
     StoreExercise(exercise.Get());

@@ -396,6 +396,10 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     // The grounds stand as the stored upgrade versions say; an upgrade earned just before the save plays now.
     if (ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level))
         upgrades->InitialiseScene();
+    // The current training's exercises are made in the training activity and placed, where the upgraded buildings
+    // allow them.
+    if (m_pkTrainingExerciseManager)
+        m_pkTrainingExerciseManager->Initialise();
     // Each building runs today's activity (its row of today, else its first active one), with what the upgrades
     // unlocked now available.
     if (ZrBuildingActivityManager* activities = FindComponent<ZrBuildingActivityManager>(level))

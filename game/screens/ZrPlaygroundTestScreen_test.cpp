@@ -12,6 +12,11 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingPassingComponent.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrStaffEntities.h"
 #include "world/ZrCheckpointBarrierEntity.h"
@@ -250,6 +255,49 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     ZrRefPtr<ZrPlaygroundTestScreen> next = LoadScreen(0);
     ASSERT_EQ(next->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_TRUE(next->GetLevel()->GetComponentByName(ZrString8("SimulationComponent")));
+    ASSERT_TRUE(next->BeginUnload(true));
+}
+
+// A new career's grounds make the current training's first exercise (a light passing exercise on the main pitch,
+// slot 4, id 1) in the level's training activity, and the saved career's next set-up makes it again from its row.
+TEST_F(PlaygroundScreenTest, TheGroundsMakeTheCurrentTrainingsExercisesInTheTrainingActivity)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    const auto check = [](ZrPlaygroundTestScreen* screen) {
+        ZrLevel* level = screen->GetLevel();
+        ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+        ASSERT_NE(training, nullptr);
+        ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+        ASSERT_TRUE(names);
+        EXPECT_EQ(names->TryGetLevelObject(ZrLabel8("TrainingActivity")), training);
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+        ASSERT_NE(manager, nullptr);
+        ZrTrainingExercise* exercise = manager->FindExercise(1);
+        ASSERT_NE(exercise, nullptr) << ZrTestLogText(ZrLogger::WARNING);
+        EXPECT_EQ(manager->FindExercise(2), nullptr);
+        EXPECT_EQ(exercise->GetExerciseType(), Types::EXERCISE_TYPE_PASSING);
+        EXPECT_EQ(exercise->GetExerciseLevel(), Types::EXERCISE_LEVEL_LIGHT);
+        EXPECT_EQ(exercise->GetLocationCategory(), Types::LOCATION_CATEGORY_MAIN_PITCH);
+        auto* component = ZrRttiKindCast<ZrTrainingPassingComponent>(exercise->GetComponent());
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->GetOwner(), training);
+        EXPECT_EQ(component->GetTrainingExercise(), exercise);
+        // The definitions dress the passing players in the standard training uniform.
+        EXPECT_EQ(component->GetDressingMode(), ZrTrainingActivity::DRESSING_STANDARD_TRAINING_UNIFORM);
+        ASSERT_NE(exercise->GetTrainingExerciseEntity(), nullptr);
+        EXPECT_TRUE(exercise->GetTrainingExerciseEntity()->GetName() == ZrString8("PassingExercise_Id1"));
+        const ZrTrainingExercisesDataTable* rows = ZrTrainingExercisesDataTable::GetBound();
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->GetLiveRowCount(), 1u);
+        EXPECT_EQ(ZrTrainingExercisesDataTable::GetLocationSlot(rows->GetRowAt(0).m_uRecord), 4);
+    };
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    check(screen.Get());
+    ASSERT_TRUE(screen->BeginUnload(true));
+    ZrRefPtr<ZrPlaygroundTestScreen> next = LoadScreen(0);
+    ASSERT_EQ(next->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    check(next.Get());
     ASSERT_TRUE(next->BeginUnload(true));
 }
 
