@@ -559,5 +559,5 @@ enum EGameClassIndex : u32
     // 0x0541: the training tests' exercise component.
     CLASS_INDEX_ZrExerciseRootTransformHandler = 0x0542,
     // 0x0543: the training activity tests' recording exercise component.
-    // 0x0544: ZrTrainingPassingComponent (set in its source file).
+    CLASS_INDEX_ZrTrainingPassingComponent = 0x0544,
 };

@@ -1,18 +1,13 @@
 // ZrTrainingPassingComponent: the passing exercise, made by class name from its placement.
 #include "training/ZrTrainingPassingComponent.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
-namespace
-{
-// Listed in the game module's class index.
-constexpr u16 CLASS_INDEX_TRAINING_PASSING = 0x0544;
-} // namespace
-
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingPassingComponent, "ZrTrainingPassingComponent", ZrTrainingExerciseComponent,
-                             RTTI_MODULE_GAME, CLASS_INDEX_TRAINING_PASSING, 6, nullptr)
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingPassingComponent, 6, nullptr)
 
 ZrTrainingPassingComponent::ZrTrainingPassingComponent()
 {
