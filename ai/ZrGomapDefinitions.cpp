@@ -1019,6 +1019,7 @@ void ZrGomapSpecsLibrary::Clear()
     m_kActions.Clear();
     m_kGoals.Clear();
     m_kBehaviours.Clear();
+    m_kLoader.ForgetLoaded();
 }
 
 namespace

@@ -268,6 +268,7 @@ public:
     bool Reload();
     // Links every stored definition to its scripts, classes and template.
     void LinkAll();
+    // Empties the maps; a later Load reads its files again.
     void Clear();
     // A behaviour made in code (tests, tools): stored under its name's label unless that label is taken.
     bool InsertBehaviour(const ZrGomapBehaviourSpec& behaviour);

@@ -161,6 +161,24 @@ TEST_F(GomapDefinitionsTest, TheFixtureLoadsLinksEveryHookAndKeepsDocumentOrder)
     ASSERT_TRUE(Slot(walk.m_kResolved, 2).Call(ZrString8("WalkToBench"), nullptr, 0, ZrRttiType<bool>::Get(), &result));
 }
 
+// A library emptied (a module closed and made again in one process) reads its files again at the next load.
+TEST_F(GomapDefinitionsTest, AnEmptiedLibraryLoadsTheSameFilesAgain)
+{
+    const ZrPath folder = Write("Again", SPECS_XML);
+    ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
+    ZrTimedModifiersLibrary& modifiers = ZrTimedModifiersLibrary::Instance();
+    for (int round = 0; round < 2; ++round) {
+        modifiers.Load(folder);
+        ASSERT_TRUE(library.Load(folder));
+        EXPECT_NE(modifiers.Find(ZrLabel8("CoffeeBreak")), nullptr) << round;
+        EXPECT_NE(library.FindBehaviour(ZrLabel8("Office")), nullptr) << round;
+        library.Clear();
+        modifiers.Clear();
+        EXPECT_EQ(library.FindBehaviour(ZrLabel8("Office")), nullptr);
+        EXPECT_EQ(library.GetLoader().GetLoadedFileCount(), 0u);
+    }
+}
+
 TEST_F(GomapDefinitionsTest, TheReadersEdgeCases)
 {
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);

@@ -354,6 +354,12 @@ bool ZrMobileAiComponent::ComputePathToPoint(std::vector<ZrPathNode::Point>& pat
 {
     if (MobilePathfindingDisabled())
         usePathFinder = false;
+    // An agent attaches his path finder after his AI (his own components come when he enters a level): found at
+    // his first path then, so that he walks over the graph rather than straight at the target.
+    if (!m_pPathFinding)
+        if (const ZrComponentsTarget* target = GetOwner())
+            m_pPathFinding = static_cast<ZrPathFindingComponent*>(
+                target->GetComponentByRtti(ZrPathFindingComponent::GetStaticRtti()));
     const bool vehicle = IsVehicleAiComponent(this);
     const ZrEntity* owner = GetOwnerEntity();
     const i32 searchMode = vehicle ? 1 : (pathMode == 2 ? 2 : 0);

@@ -6,6 +6,7 @@
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPathFindingComponent.h"
 #include "ai/ZrPeopleCollisionsSolverManager.h"
+#include "ai/ZrVehicleEntity.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
@@ -14,10 +15,13 @@
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrString.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrTagList.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnNode.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -25,12 +29,16 @@
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
 #include "ai/ZrPersonAiSettings.h"
+#include "club/settings/ZrClubWorldSettings.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "world/ZrEntityFactory.h"
 #include "world/ZrEntityTurning.h"
+#include "world/ZrVehicleDataComponent.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 namespace
 {
@@ -45,6 +53,30 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GoToPoint>(type, "GoToPoint");
     ZrRttiRegisterMethod<C, &C::GoToExactPoint>(type, "GoToExactPoint");
     ZrRttiRegisterMethod<C, &C::GoWait>(type, "GoWait");
+    ZrRttiRegisterMethod<C, &C::Reset>(type, "Reset");
+    ZrRttiRegisterMethod<C, &C::SetDaySchedule>(type, "SetDaySchedule");
+    ZrRttiRegisterMethod<C, &C::GetDaySchedule>(type, "GetDaySchedule");
+    ZrRttiRegisterMethod<C, &C::RemoveAllInteractiveObjects>(type, "RemoveAllInteractiveObjects");
+    ZrRttiRegisterMethod<C, &C::OnDetachAndClearChairCallback>(type, "OnDetachAndClearChairCallback");
+    ZrRttiRegisterMethod<C, &C::AttachToVehicle>(type, "AttachToVehicle");
+    ZrRttiRegisterMethod<C, &C::DetachFromVehicle>(type, "DetachFromVehicle");
+    ZrRttiRegisterMethod<C, &C::GetAttachedVehicle>(type, "GetAttachedVehicle");
+    ZrRttiRegisterMethod<C, &C::GetAttachedChair>(type, "GetAttachedChair");
+    ZrRttiRegisterMethod<C, &C::OnParkingSoundCallback>(type, "OnParkingSoundCallback");
+    ZrRttiRegisterMethod<C, &C::RunCharacterInteractionAnimation>(type, "RunCharacterInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::RunEntityInteractionAnimation>(type, "RunEntityInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::RunSceneObjectInteractionAnimation>(type, "RunSceneObjectInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::GoSitBench>(type, "GoSitBench");
+    ZrRttiRegisterMethod<C, &C::GoSitStaticChair>(type, "GoSitStaticChair");
+    ZrRttiRegisterMethod<C, &C::GoSitSimpleChair>(type, "GoSitSimpleChair");
+    ZrRttiRegisterMethod<C, &C::GoSitWheelChair>(type, "GoSitWheelChair");
+    ZrRttiRegisterMethod<C, &C::GoSitGuestChair>(type, "GoSitGuestChair");
+    ZrRttiRegisterMethod<C, &C::GoSitPresidentChair>(type, "GoSitPresidentChair");
+    ZrRttiRegisterMethod<C, &C::GoSitSofa>(type, "GoSitSofa");
+    ZrRttiRegisterMethod<C, &C::GoSitTribune>(type, "GoSitTribune");
+    ZrRttiRegisterMethod<C, &C::GoSitFishingChair>(type, "GoSitFishingChair");
+    ZrRttiRegisterMethod<C, &C::DoStandUp>(type, "DoStandUp");
+    ZrRttiRegisterMethod<C, &C::GoSitOnChair>(type, "GoSitOnChair");
     ZrRttiRegisterMethod<C, &C::IsAtPosition>(type, "IsAtPosition");
     ZrRttiRegisterMethod<C, &C::IsAtEndOfCurrentPath>(type, "IsAtEndOfCurrentPath");
     ZrRttiRegisterMethod<C, &C::GoDialogue>(type, "GoDialogue");
@@ -77,6 +109,8 @@ void ZrPersonAiComponent::StartCarried()
 void ZrPersonAiComponent::SetDropPoint(f32 height, u32 navmeshIndex)
 {
     m_fDropHeight = height;
+    m_fDragTime = 0.0f;
+    m_bLanded = false;
     m_uDropNavmeshIndex = navmeshIndex;
     m_kStateData.m_fParameter = height;
     m_bDropped = true;
@@ -113,6 +147,660 @@ void ZrPersonAiComponent::OnAnimationEvent(const ZrIds::TagEntry& action)
     if (m_kAnimationEvents.size() >= KEPT)
         m_kAnimationEvents.erase(m_kAnimationEvents.begin());
     m_kAnimationEvents.push_back(action);
+    const ZrLabel8 type = action.m_kInfo;
+    if (type == ZrLabel8("create"))
+        OnAnimationCreate(action);
+    else if (type == ZrLabel8("attach"))
+        OnAnimationAttach(action);
+    else if (type == ZrLabel8("detach"))
+        OnAnimationDetach(action);
+    else if (type == ZrLabel8("destroy"))
+        OnAnimationDestroy(action);
+    else if (type == ZrLabel8("save_transform"))
+        SavePersonTransform();
+    else if (type == ZrLabel8("set_transform"))
+        ApplyPersonTransform();
+    else if (type == ZrLabel8("clear_saved_transform"))
+        m_kPersonSaved = ZrTransform::Identity();
+    else if (type == ZrLabel8("function"))
+        CallAnimationFunction(action.m_kObject, action.m_kExtraData, action.m_kSpecial);
+}
+
+//-----------------------------------------------------------------------------
+// Held objects, the chair and the vehicle
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const char* const DUMMY_KEYWORDS[ZrPersonAiComponent::DUMMY_COUNT] = {"right_hand_dummy", "left_hand_dummy",
+                                                                       "main_dummy"};
+const char* const DUMMY_NODES[ZrPersonAiComponent::DUMMY_COUNT] = {"HandleDummyR", "HandleDummyL", "Ball"};
+constexpr const char* WRONG_DUMMY = "Wrong dummy to detach the object.\n";
+
+void SetNodeLocal(ZrSceneGraphNode* node, const ZrTransform& transform)
+{
+    if (node)
+        node->SetLocalTransform(transform);
+}
+
+ZrTransform NodeLocal(const ZrSceneGraphNode* node)
+{
+    return node ? node->GetLocalTransform() : ZrTransform::Identity();
+}
+} // namespace
+
+u32 ZrPersonAiComponent::DummyOfKeyword(ZrLabel8 keyword)
+{
+    for (u32 i = 0; i < DUMMY_COUNT; ++i)
+        if (keyword == ZrLabel8(DUMMY_KEYWORDS[i]))
+            return i;
+    return DUMMY_COUNT;
+}
+
+ZrSceneGraphNode* ZrPersonAiComponent::DummyNode(ZrLabel8 keyword) const
+{
+    const u32 dummy = DummyOfKeyword(keyword);
+    const ZrEntity* owner = GetOwnerEntity();
+    return dummy < DUMMY_COUNT && owner ? owner->GetSceneGraphNode(ZrString8(DUMMY_NODES[dummy])) : nullptr;
+}
+
+bool ZrPersonAiComponent::AttachToPerson(ZrEntity* entity, ZrSceneGraphNode* dummy, ZrSceneGraphNode* part)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    return owner && entity && owner->AttachEntityNodeToNode(entity, dummy, part);
+}
+
+bool ZrPersonAiComponent::DetachFromPerson(ZrEntity* entity, ZrSceneGraphNode* part, bool remove)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    if (!owner || !entity || !owner->DetachEntityFromNode(entity, part))
+        return false;
+    if (remove)
+        RemoveFromLevel(entity);
+    return true;
+}
+
+bool ZrPersonAiComponent::RemoveFromLevel(ZrEntity* entity)
+{
+    if (!entity)
+        return false;
+    const ZrEntity* owner = GetOwnerEntity();
+    ZrActivity* activity = entity->GetActivity() ? entity->GetActivity() : owner ? owner->GetActivity() : nullptr;
+    return activity && activity->DetachEntity(entity);
+}
+
+void ZrPersonAiComponent::TakeOutOfLevel(ZrEntity* entity)
+{
+    if (entity && !DetachFromPerson(entity, nullptr, true))
+        RemoveFromLevel(entity);
+}
+
+void ZrPersonAiComponent::ReleaseHeldObject(ZrEntity* entity, bool destroy)
+{
+    if (!entity)
+        return;
+    if (!DetachFromPerson(entity, nullptr, destroy) && destroy)
+        RemoveFromLevel(entity);
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+        animation->SetObjectLabel(ZrLabel8("none"));
+}
+
+void ZrPersonAiComponent::ReleaseAllHeldObjects()
+{
+    for (ZrRefPtr<ZrEntity>& held : m_aHeld) {
+        if (!held)
+            continue;
+        // Held while it is let go.
+        const ZrRefPtr<ZrEntity> entity = held;
+        ReleaseHeldObject(entity.Get(), true);
+        held = ZrRefPtr<ZrEntity>();
+    }
+}
+
+bool ZrPersonAiComponent::HoldObject(ZrEntity* entity, ZrLabel8 dummyKeyword, ZrLabel8 label)
+{
+    ZrSceneGraphNode* dummy = DummyNode(dummyKeyword);
+    if (!dummy || !entity) {
+        ZR_LOG_ERROR(WRONG_DUMMY);
+        return false;
+    }
+    const u32 slot = DummyOfKeyword(dummyKeyword);
+    if (m_aHeld[slot]) {
+        if (slot == DUMMY_MAIN)
+            ZR_LOG_ERROR("An object is already attached to the dummy.\n");
+        else
+            ZR_LOG_WARNING("An object is already attached to the dummy.\n");
+        const ZrRefPtr<ZrEntity> old = m_aHeld[slot];
+        m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+        TakeOutOfLevel(old.Get());
+    }
+    m_aHeld[slot] = entity;
+    if (ZrSceneGraphNode* root = entity->GetSceneGraphRoot())
+        root->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+    const bool attached = AttachToPerson(entity, dummy, nullptr);
+    if (!label.IsEmpty())
+        if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+            animation->SetObjectLabel(label);
+    return attached;
+}
+
+void ZrPersonAiComponent::SetChair(ZrEntity* chair, ZrSceneGraphNode* bottom, ZrSceneGraphNode* top)
+{
+    m_kChair = chair;
+    m_pChairBottom = bottom;
+    m_pChairTop = top;
+}
+
+void ZrPersonAiComponent::SaveChairPositions(bool parts)
+{
+    if (parts) {
+        m_kChairInitial = NodeLocal(m_pChairBottom);
+        m_kTopInitial = NodeLocal(m_pChairTop);
+    } else {
+        m_kChairInitial = NodeLocal(m_kChair ? m_kChair->GetSceneGraphRoot() : nullptr);
+    }
+}
+
+void ZrPersonAiComponent::SaveChairInfo(bool parts)
+{
+    if (parts) {
+        m_kChairInfo = NodeLocal(m_pChairBottom);
+        m_kTopInfo = NodeLocal(m_pChairTop);
+    } else {
+        m_kChairInfo = NodeLocal(m_kChair ? m_kChair->GetSceneGraphRoot() : nullptr);
+    }
+    SavePersonTransform();
+}
+
+void ZrPersonAiComponent::ApplyChairInfo(bool parts)
+{
+    if (parts) {
+        SetNodeLocal(m_pChairBottom, m_kChairInfo);
+        SetNodeLocal(m_pChairTop, m_kTopInfo);
+    } else {
+        SetNodeLocal(m_kChair ? m_kChair->GetSceneGraphRoot() : nullptr, m_kChairInfo);
+    }
+    ApplyPersonTransform();
+}
+
+void ZrPersonAiComponent::RestoreChairTransforms(bool parts)
+{
+    if (parts) {
+        SetNodeLocal(m_pChairBottom, m_kChairInitial);
+        SetNodeLocal(m_pChairTop, m_kTopInitial);
+    } else {
+        SetNodeLocal(m_kChair ? m_kChair->GetSceneGraphRoot() : nullptr, m_kChairInitial);
+    }
+}
+
+void ZrPersonAiComponent::ReleaseChair()
+{
+    m_kChair = ZrRefPtr<ZrEntity>();
+    m_pChairBottom = m_pChairTop = nullptr;
+    m_kTopInitial = m_kTopInfo = m_kChairInitial = m_kChairInfo = ZrTransform::Identity();
+}
+
+void ZrPersonAiComponent::SavePersonTransform()
+{
+    const ZrEntity* owner = GetOwnerEntity();
+    m_kPersonSaved = NodeLocal(owner ? owner->GetSceneGraphRoot() : nullptr);
+}
+
+void ZrPersonAiComponent::ApplyPersonTransform()
+{
+    const ZrEntity* owner = GetOwnerEntity();
+    SetNodeLocal(owner ? owner->GetSceneGraphRoot() : nullptr, m_kPersonSaved);
+}
+
+void ZrPersonAiComponent::OnDetachAndClearChairCallback()
+{
+    if (m_kChair) {
+        const bool parts = m_pChairBottom || m_pChairTop;
+        if (parts) {
+            for (ZrSceneGraphNode* part : {m_pChairBottom, m_pChairTop})
+                if (part)
+                    DetachFromPerson(m_kChair.Get(), part, false);
+        } else {
+            DetachFromPerson(m_kChair.Get(), nullptr, false);
+        }
+        RestoreChairTransforms(parts);
+        ReleaseChair();
+    }
+    m_kPersonSaved = ZrTransform::Identity();
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+        animation->StoreCharacterState(ZrLabel8("standing"));
+}
+
+void ZrPersonAiComponent::RemoveAllInteractiveObjects(bool resetChair)
+{
+    // The interaction objects go back where the request found them.
+    const std::vector<InteractionObject> objects = std::move(m_kInteractionObjects);
+    m_kInteractionObjects.clear();
+    for (const InteractionObject& object : objects) {
+        ZrSceneGraphNode* root = object.m_kEntity ? object.m_kEntity->GetSceneGraphRoot() : nullptr;
+        if (!root)
+            continue;
+        DetachFromPerson(object.m_kEntity.Get(), nullptr, false);
+        root->SetLocalTransform(object.m_kTransform);
+    }
+    if (m_kChair) {
+        const ZrRefPtr<ZrEntity> chair = m_kChair;
+        if (m_pChairBottom && m_pChairTop) {
+            const bool detached = DetachFromPerson(chair.Get(), m_pChairBottom, false) |
+                                  DetachFromPerson(chair.Get(), m_pChairTop, false);
+            if (resetChair)
+                RestoreChairTransforms(true);
+            else if (detached)
+                ApplyChairInfo(true);
+        } else if (m_kChairInitial.IsIdentity()) {
+            if (resetChair)
+                DetachFromPerson(chair.Get(), nullptr, true);
+        } else {
+            const bool detached = DetachFromPerson(chair.Get(), nullptr, false);
+            if (resetChair)
+                RestoreChairTransforms(false);
+            else if (detached)
+                ApplyChairInfo(false);
+        }
+        if (m_kTemporary == chair)
+            m_kTemporary = ZrRefPtr<ZrEntity>();
+        if (resetChair)
+            ReleaseChair();
+    }
+    if (m_kTemporary) {
+        const ZrRefPtr<ZrEntity> temporary = m_kTemporary;
+        m_kTemporary = ZrRefPtr<ZrEntity>();
+        ZrEntity* owner = GetOwnerEntity();
+        if (ZrVehicleEntity::DynamicCast(temporary.Get())) {
+            if (owner && owner->IsChild())
+                temporary->DetachEntity(owner);
+        } else if (!ZrRttiKindCast<ZrAiAgentEntity>(temporary.Get())) {
+            TakeOutOfLevel(temporary.Get());
+        }
+    }
+    ReleaseAllHeldObjects();
+}
+
+bool ZrPersonAiComponent::AttachToVehicle(ZrEntity* entity, u32 seat, ZrLabel8 label)
+{
+    ZrVehicleEntity* vehicle = ZrVehicleEntity::DynamicCast(entity);
+    ZrEntity* owner = GetOwnerEntity();
+    if (!vehicle) {
+        ZR_LOG_ERROR("Trying to attach a character to a not vehicle entity!\n");
+        return false;
+    }
+    if (!owner)
+        return false;
+    const ZrVehicleDataComponent* data = vehicle->GetVehicleDataComponent();
+    if (!data || seat >= data->GetNumSeats()) {
+        ZR_LOG_ERROR("Seat %u of vehicle %s does not exist\n", seat, vehicle->GetDebugName().CStr());
+        return false;
+    }
+    ZrSceneGraphNode* seatNode = vehicle->GetSceneGraphRoot();
+    bool hidden = false;
+    if (!label.IsEmpty()) {
+        RunAnimation(ZrLabel8("SITINCAR"), label);
+        if (ZrSceneGraphNode* node = vehicle->GetSceneGraphNode(ZrVehicleDataComponent::GetSeatNodeName(seat))) {
+            seatNode = node;
+        } else {
+            // Settled: without a seat node he rides at the car's root, out of sight.
+            ZR_LOG_WARNING("%s has no seat node %s: %s rides hidden at its root\n", vehicle->GetDebugName().CStr(),
+                           ZrVehicleDataComponent::GetSeatNodeName(seat).CStr(), owner->GetDebugName().CStr());
+            hidden = true;
+        }
+    }
+    if (m_kTemporary.Get() == vehicle && owner->IsChildOf(vehicle))
+        return true;
+    if (m_kTemporary && owner->IsChild())
+        m_kTemporary->DetachEntity(owner);
+    m_kTemporary = vehicle;
+    if (ZrSceneGraphNode* root = owner->GetSceneGraphRoot(); root && seatNode)
+        root->SetLocalFromWorldTransform(seatNode->GetWorldTransform());
+    if (hidden)
+        owner->SetVisible(false);
+    return vehicle->AttachEntityToNode(owner, seatNode);
+}
+
+bool ZrPersonAiComponent::DetachFromVehicle()
+{
+    ZrVehicleEntity* vehicle = GetAttachedVehicle();
+    ZrEntity* owner = GetOwnerEntity();
+    if (!vehicle || !owner) {
+        ZR_LOG_ERROR("Trying to detach from a vehicle when not attached\n");
+        return false;
+    }
+    const bool detached = vehicle->DetachEntity(owner);
+    m_kTemporary = ZrRefPtr<ZrEntity>();
+    StopCurrentState(0);
+    return detached;
+}
+
+bool ZrPersonAiComponent::CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument)
+{
+    static const char* const CLASSES[] = {"ZrPersonAiComponent", "ZrPlayerAiComponent", "ZrCoachAiComponent"};
+    bool listed = false;
+    for (const char* name : CLASSES)
+        listed = listed || className == ZrLabel8(name);
+    // Only the listed classes, and only when this component is one of them.
+    const ZrRttiGenericClass* named = nullptr;
+    for (const ZrRttiGenericClass* type = GetRtti(); listed && type && !named; type = type->GetParent())
+        if (ZrLabel8(type->GetName()) == className)
+            named = type;
+    if (!named) {
+        ZR_LOG_ERROR("Class type not specified.\n");
+        return false;
+    }
+    ZrRttiGenericType* labelType = ZrRttiType<ZrLabel8>::Get();
+    const u32 argCount = argument.IsEmpty() ? 0 : 1;
+    for (const ZrRttiGenericClass* type = named; type; type = type->GetParent()) {
+        for (u32 i = 0; i < type->m_uMethodCount; ++i) {
+            const ZrRttiFunction& method = type->m_pMethods[i];
+            if (!method.m_pName || ZrLabel8(method.m_pName) != function || method.m_uArgCount != argCount)
+                continue;
+            if (argCount == 1 && method.m_ppArgTypes[0] != labelType)
+                continue;
+            void* self = ZrRttiClass::Convert(this, ZrPersonAiComponent::GetStaticRtti(),
+                                              const_cast<ZrRttiGenericClass*>(type));
+            ZrRttiArg result;
+            ZrRttiArg args[1];
+            if (argCount == 1)
+                ZrRttiArg::SetResult(labelType, &args[0], &argument);
+            method.m_pThunk(&result, self, argCount ? args : nullptr);
+            return true;
+        }
+    }
+    char name[16];
+    std::snprintf(name, sizeof(name), "%08X", function.Hash());
+    ZR_LOG_ERROR("Function %s not found.\n", name);
+    return false;
+}
+
+bool ZrPersonAiComponent::OnParkingSoundCallback()
+{
+    const ZrPersonAnimationComponent::SoundHandler handler = ZrPersonAnimationComponent::GetSoundHandler();
+    ZrComponentsTarget* owner = GetOwner();
+    return handler && owner && handler(owner, ZrPersonAnimationComponent::SOUND_START, "sound_car_parking");
+}
+
+ZrVehicleEntity* ZrPersonAiComponent::GetAttachedVehicle() const
+{
+    return ZrVehicleEntity::DynamicCast(m_kTemporary.Get());
+}
+
+void ZrPersonAiComponent::OnAnimationAttach(const ZrIds::TagEntry& action)
+{
+    ZrSceneGraphNode* dummy = DummyNode(action.m_kCharacterDummy);
+    if (!dummy) {
+        ZR_LOG_ERROR(WRONG_DUMMY);
+        return;
+    }
+    const ZrLabel8 what = action.m_kObject;
+    if (what == ZrLabel8("chair")) {
+        if (m_kChair) {
+            if (ZrSceneGraphNode* root = m_kChair->GetSceneGraphRoot())
+                root->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+            AttachToPerson(m_kChair.Get(), dummy, nullptr);
+        }
+    } else if (what == ZrLabel8("chair_bottom_part") || what == ZrLabel8("chair_top_part")) {
+        ZrSceneGraphNode* part = what == ZrLabel8("chair_top_part") ? m_pChairTop : m_pChairBottom;
+        if (m_kChair && part) {
+            part->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+            AttachToPerson(m_kChair.Get(), dummy, part);
+        }
+    } else if (what == ZrLabel8("hold_object")) {
+        const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+        if (ZrEntity* held = slot < DUMMY_COUNT ? m_aHeld[slot].Get() : nullptr) {
+            if (ZrSceneGraphNode* root = held->GetSceneGraphRoot())
+                root->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+            AttachToPerson(held, dummy, nullptr);
+        }
+    }
+}
+
+void ZrPersonAiComponent::OnAnimationDetach(const ZrIds::TagEntry& action)
+{
+    const ZrLabel8 what = action.m_kObject;
+    const bool noReset = action.m_kSpecial == ZrLabel8("no_reset_chair");
+    if (what == ZrLabel8("chair")) {
+        if (m_kChair) {
+            DetachFromPerson(m_kChair.Get(), nullptr, false);
+            if (!noReset)
+                ApplyChairInfo(false);
+        }
+    } else if (what == ZrLabel8("chair_bottom_part") || what == ZrLabel8("chair_top_part")) {
+        ZrSceneGraphNode* part = what == ZrLabel8("chair_top_part") ? m_pChairTop : m_pChairBottom;
+        if (m_kChair && part) {
+            DetachFromPerson(m_kChair.Get(), part, false);
+            if (!noReset)
+                ApplyChairInfo(true);
+        }
+    } else if (what == ZrLabel8("hold_object")) {
+        const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+        if (slot >= DUMMY_COUNT)
+            ZR_LOG_ERROR(WRONG_DUMMY);
+        else if (m_aHeld[slot])
+            DetachFromPerson(m_aHeld[slot].Get(), nullptr, false);
+    }
+    if (action.m_kSpecial == ZrLabel8("release_object")) {
+        if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+            animation->SetObjectLabel(ZrLabel8("none"));
+        const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+        if (slot < DUMMY_COUNT)
+            m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+    }
+}
+
+bool ZrPersonAiComponent::AttachNewEntity(ZrEntity* entity, ZrSceneGraphNode* dummy, const ZrString8& name)
+{
+    if (!entity || !dummy)
+        return false;
+    if (!name.IsEmpty())
+        entity->SetName(name);
+    const ZrEntity* owner = GetOwnerEntity();
+    if (ZrActivity* activity = owner ? owner->GetActivity() : nullptr)
+        if (!activity->AttachEntity(entity, g_uPriorityObject))
+            return false;
+    if (ZrSceneGraphNode* root = entity->GetSceneGraphRoot())
+        root->SetLocalFromWorldTransform(dummy->GetWorldTransform());
+    return AttachToPerson(entity, dummy, nullptr);
+}
+
+ZrEntity* ZrPersonAiComponent::CreateObjectForDummy(ZrLabel8 object, ZrLabel8 dummyKeyword, const ZrString8& name)
+{
+    ZrSceneGraphNode* dummy = DummyNode(dummyKeyword);
+    const ZrIds* ids = ZrIds::Instance();
+    const ZrIds::ObjectInfo* info = ids ? ids->FindObject(object) : nullptr;
+    if (!dummy || !info) {
+        // Settled: a label the database lacks creates nothing.
+        ZR_LOG_ERROR("No object %08X in the animation database for %s\n", object.Hash(),
+                     GetOwnerEntity() ? GetOwnerEntity()->GetDebugName().CStr() : "-");
+        return nullptr;
+    }
+    ZrRefPtr<ZrEntity> entity;
+    if (info->m_bFromXml) {
+        ZrRefPtr<ZrObject> made =
+            ZrEntityFactory::CreateAndInitialize(info->m_kFile, nullptr, ZrEntity::GetStaticRtti(), nullptr);
+        entity = ZrRefPtr<ZrEntity>(made ? ZrRttiKindCast<ZrEntity>(made.Get()) : nullptr);
+    } else {
+        entity = ZrEntityFactory::CreateSimpleModel(info->m_kFile, ZrEntity::GetStaticRtti());
+    }
+    if (!entity || !AttachNewEntity(entity.Get(), dummy, name)) {
+        ZR_LOG_ERROR("ZrPersonAiComponent::AttachNewEntity error - could not attach place component to new entity "
+                     "\"%s\"\n",
+                     entity ? entity->GetDebugName().CStr() : "-");
+        if (entity)
+            RemoveFromLevel(entity.Get());
+        return nullptr;
+    }
+    // The caller's slot or temporary object keeps it.
+    m_kCreated = entity;
+    return entity.Get();
+}
+
+void ZrPersonAiComponent::OnAnimationCreate(const ZrIds::TagEntry& action)
+{
+    if (!DummyNode(action.m_kCharacterDummy)) {
+        ZR_LOG_ERROR(WRONG_DUMMY);
+        return;
+    }
+    ZrEntity* created = CreateObjectForDummy(action.m_kObject, action.m_kCharacterDummy, ZrString8());
+    const ZrRefPtr<ZrEntity> entity(created);
+    m_kCreated = ZrRefPtr<ZrEntity>();
+    if (!created)
+        return;
+    const ZrLabel8 kind = action.m_kSpecial;
+    if (kind == ZrLabel8("hold_object") || kind == ZrLabel8("animated_hold_object")) {
+        const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+        if (m_aHeld[slot]) {
+            if (slot == DUMMY_MAIN)
+                ZR_LOG_ERROR("An object is already attached to the dummy.\n");
+            else
+                ZR_LOG_WARNING("An object is already attached to the dummy.\n");
+            const ZrRefPtr<ZrEntity> old = m_aHeld[slot];
+            m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+            TakeOutOfLevel(old.Get());
+        }
+        m_aHeld[slot] = entity;
+        if (!action.m_kExtraData.IsEmpty())
+            if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+                animation->SetObjectLabel(action.m_kExtraData);
+    } else if (kind == ZrLabel8("temporary_object")) {
+        m_kTemporary = entity;
+    }
+}
+
+void ZrPersonAiComponent::OnAnimationDestroy(const ZrIds::TagEntry& action)
+{
+    if (!DummyNode(action.m_kCharacterDummy)) {
+        ZR_LOG_ERROR(WRONG_DUMMY);
+        return;
+    }
+    const u32 slot = DummyOfKeyword(action.m_kCharacterDummy);
+    if (action.m_kSpecial == ZrLabel8("release_object")) {
+        if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+            animation->SetObjectLabel(ZrLabel8("none"));
+        const ZrRefPtr<ZrEntity> held = m_aHeld[slot];
+        m_aHeld[slot] = ZrRefPtr<ZrEntity>();
+        TakeOutOfLevel(held.Get());
+    } else if (action.m_kSpecial == ZrLabel8("temporary_object") && m_kTemporary) {
+        const ZrRefPtr<ZrEntity> temporary = m_kTemporary;
+        m_kTemporary = ZrRefPtr<ZrEntity>();
+        TakeOutOfLevel(temporary.Get());
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Interaction animations and seats
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The entity of the activity whose name has the label.
+ZrEntity* FindEntityByLabel(ZrActivity* activity, ZrLabel8 label)
+{
+    if (!activity || label.IsEmpty())
+        return nullptr;
+    ZrPriorityCollection& entities = activity->GetEntities();
+    for (u32 i = 0; i < entities.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = entities.GetMainEntry(i);
+        if (entry.IsLive() && ZrLabel8(entry.m_pObject->GetName()) == label)
+            return ZrRttiKindCast<ZrEntity>(entry.m_pObject);
+    }
+    return nullptr;
+}
+} // namespace
+
+bool ZrPersonAiComponent::RunCharacterInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, bool immediate)
+{
+    if (!RunAnimation(animation, special, immediate))
+        return false;
+    const ZrEntity* owner = GetOwnerEntity();
+    const ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    m_fWaitUntil = (timer ? timer->GetSeconds() : GetClock()) + 0.01f;
+    return true;
+}
+
+bool ZrPersonAiComponent::RunEntityInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, ZrEntity* a,
+                                                        ZrEntity* b, bool immediate)
+{
+    if (!RunAnimation(animation, special, immediate))
+        return false;
+    for (ZrEntity* entity : {a, b}) {
+        if (!entity)
+            continue;
+        const ZrSceneGraphNode* root = entity->GetSceneGraphRoot();
+        m_kInteractionObjects.push_back({ZrRefPtr<ZrEntity>(entity), NodeLocal(root)});
+    }
+    return true;
+}
+
+bool ZrPersonAiComponent::RunSceneObjectInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, ZrLabel8 a,
+                                                             ZrLabel8 b, bool immediate)
+{
+    const ZrEntity* owner = GetOwnerEntity();
+    ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    return RunEntityInteractionAnimation(animation, special, FindEntityByLabel(activity, a),
+                                         FindEntityByLabel(activity, b), immediate);
+}
+
+bool ZrPersonAiComponent::GoSitStaticChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNSTATICCHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitSimpleChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNSIMPLECHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitWheelChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNWHEELCHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitPubStool(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNPUBSTOOL"), ZrLabel8(), chair, ZrLabel8(), immediate);
+}
+
+bool ZrPersonAiComponent::GoSitGuestChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNGUESTCHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitPresidentChair(ZrLabel8 chair, bool immediate)
+{
+    return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNPRESIDENTCHAIR"), ZrLabel8(), chair, ZrLabel8(),
+                                              immediate);
+}
+
+bool ZrPersonAiComponent::GoSitOnChair(ZrLabel8 chair, bool immediate)
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    const bool freeHands = animation && animation->GetObjectLabel() == ZrLabel8("none");
+    if (!freeHands && !m_bSitting)
+        return false;
+    const ZrEntity* owner = GetOwnerEntity();
+    const ZrEntity* entity = FindEntityByLabel(owner ? owner->GetActivity() : nullptr, chair);
+    if (!entity)
+        return false;
+    const ZrTagList& tags = entity->GetTags();
+    if (ZrTagList::HasTag(tags, ZrLabel8("static_chair")))
+        return GoSitStaticChair(chair, immediate);
+    if (ZrTagList::HasTag(tags, ZrLabel8("wheel_chair")))
+        return GoSitWheelChair(chair, immediate);
+    if (ZrTagList::HasTag(tags, ZrLabel8("pub_stool")))
+        return GoSitPubStool(chair, immediate);
+    if (ZrTagList::HasTag(tags, ZrLabel8("guest_chair")))
+        return GoSitGuestChair(chair, immediate);
+    // "simple_chair" and anything else.
+    return GoSitSimpleChair(chair, immediate);
 }
 
 void ZrPersonAiComponent::RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter)
@@ -199,6 +887,17 @@ ZrVec3 ZrPersonAiComponent::HeadOrTranslation(const ZrEntity* person)
     return person->GetTranslation();
 }
 
+void ZrPersonAiComponent::Reset()
+{
+    RemoveAllInteractiveObjects(true);
+    m_kPersonSaved = ZrTransform::Identity();
+    m_pTargetDirection = nullptr;
+    m_fTargetTolerance = 0.0f;
+    EnterStateNow(WaitState(), PersonStateData());
+    DropQueuedState();
+    m_fWaitUntil = -1.0f;
+}
+
 void ZrPersonAiComponent::RestartWaitState()
 {
     ++m_uWaitRestarts;
@@ -257,6 +956,8 @@ bool PersonPointUnset(const ZrVec3& point)
            !std::isfinite(point.m_fY) || !std::isfinite(point.m_fZ);
 }
 } // namespace
+
+ZrPersonAiComponent::~ZrPersonAiComponent() = default;
 
 ZrPersonAiComponent::ZrPersonAiComponent()
 {
@@ -985,6 +1686,44 @@ bool ZrPersonAiComponent::UpdateDragAndDrop()
     ZrPersonAnimationComponent* animation = GetAnimationComponent();
     if (!m_bDropped)
         return true;
+    ZrEntity* owner = ZrEntity::DynamicCast(GetOwner());
+    constexpr f32 EPSILON = 1.1920929e-7f;
+    const f32 h = m_fDropHeight;
+    if (owner && animation && animation->GetTaskState() == ZrPersonAnimationComponent::TASK_STATE_DROP) {
+        ZrVec3 at = owner->GetTranslation();
+        if (animation->GetStepIndex() == 0) {
+            // Falling: down to the drop height by the fall's end, at 9 m/s at least; near it he lands.
+            if (m_fDragTime == 0.0f)
+                m_fDragTime = animation->GetAnimationEndTime();
+            const f32 left = m_fDragTime - animation->GetTime();
+            f32 speed = left != 0.0f ? (at.m_fZ - h) / left : 0.0f;
+            if (speed > 0.0f && speed < 9.0f)
+                speed = 9.0f;
+            const f32 z = at.m_fZ - m_fFrameTime * speed;
+            if (h + g_fCharDropMinHigh - z > EPSILON) {
+                animation->Land();
+            } else {
+                at.m_fZ = z;
+                owner->SetTranslation(at);
+            }
+        } else if (!m_bLanded) {
+            // Landing: on the ground where he was put.
+            at.m_fZ = h;
+            owner->SetTranslation(at);
+            m_bLanded = true;
+            m_fDragTime = 0.0f;
+        }
+        return true;
+    }
+    if (owner && !m_bLanded) {
+        // No landing played (the animation left the drop at once): his height goes halfway to the ground a frame.
+        ZrVec3 at = owner->GetTranslation();
+        if (at.m_fZ - h >= EPSILON) {
+            at.m_fZ = h + (at.m_fZ - h) * 0.5f;
+            owner->SetTranslation(at);
+            return true;
+        }
+    }
     // The fall and the landing play out; then he stands and walks on where his planner sends him.
     if (animation && animation->GetCurrentAnimation() != ZrLabel8("STANCE"))
         return true;

@@ -9,8 +9,11 @@
 #include "ai/ZrMobileAiComponent.h"
 #include "animation/ZrIds.h"
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrFsmComponent.h"
+#include "scene/ZrTransform.h"
 
 #include <cfloat>
 #include <vector>
@@ -18,13 +21,16 @@
 class ZrEntity;
 class ZrGomapSchedule;
 class ZrPersonAnimationComponent;
+class ZrSceneGraphNode;
 class ZrSceneObject;
 class ZrUpdateContext;
+class ZrVehicleEntity;
 
 class ZrPersonAiComponent : public ZrMobileAiComponent
 {
 public:
     ZrPersonAiComponent();
+    ~ZrPersonAiComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrPersonAiComponent* FindIn(const ZrComponentsTarget* entity);
@@ -104,6 +110,9 @@ public:
     // components place their people themselves.
     virtual bool WalksByRootMotion() const { return true; }
     bool GoWait(bool immediate) override;
+    // Back to "wait" at once: the queued state dropped, the direction target and tolerance cleared, wait-until
+    // time -1 (a level reload, a take-over).
+    virtual void Reset();
     bool UpdateWait() override;
     bool UpdateFollowPath() override;
     bool IsAtEndOfCurrentPath(f32 margin) const override;
@@ -166,13 +175,51 @@ public:
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
     void StopCurrentState(u32 value);
     void SetMoodState(u32 state) { m_uMoodState = state; }
-    // Plays the animation in its state (a presentation's pose, say).
-    void RunAnimation(ZrLabel8 animation, ZrLabel8 state)
+    // Plays the animation in its state (a presentation's pose, say). Least form: the request is recorded and taken.
+    bool RunAnimation(ZrLabel8 animation, ZrLabel8 state, bool immediate = false)
     {
+        (void)immediate;
         m_kLastAnimation = animation;
         m_kLastAnimationState = state;
         ++m_uAnimations;
+        return true;
     }
+    // RunAnimation, then the start waits until the next frame (the level's clock + 0.01), so that two people
+    // given it in one frame start it together.
+    bool RunCharacterInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, bool immediate);
+    // RunAnimation, then each given entity (null: none) joins the request's interaction objects with its root's
+    // local transform.
+    bool RunEntityInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, ZrEntity* a, ZrEntity* b,
+                                       bool immediate);
+    // The same with the level's entities of those labels (empty: none).
+    bool RunSceneObjectInteractionAnimation(ZrLabel8 animation, ZrLabel8 special, ZrLabel8 a, ZrLabel8 b,
+                                            bool immediate);
+    struct InteractionObject
+    {
+        ZrRefPtr<ZrEntity> m_kEntity;
+        ZrTransform m_kTransform;
+    };
+    const std::vector<InteractionObject>& GetInteractionObjects() const { return m_kInteractionObjects; }
+    f32 GetWaitUntilTime() const { return m_fWaitUntil; }
+
+    //--- seats and standing up
+    bool GoSitBench(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNBENCH"), ZrLabel8(), immediate); }
+    bool GoSitStaticChair(ZrLabel8 chair, bool immediate);
+    bool GoSitSimpleChair(ZrLabel8 chair, bool immediate);
+    bool GoSitWheelChair(ZrLabel8 chair, bool immediate);
+    bool GoSitPubStool(ZrLabel8 chair, bool immediate);
+    bool GoSitGuestChair(ZrLabel8 chair, bool immediate);
+    bool GoSitPresidentChair(ZrLabel8 chair, bool immediate);
+    bool GoSitSofa(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNSOFA"), ZrLabel8(), immediate); }
+    bool GoSitTribune(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNTRIBUNE"), ZrLabel8(), immediate); }
+    bool GoSitFishingChair(bool immediate)
+    {
+        return RunAnimation(ZrLabel8("SITDOWNFISHINGCHAIR"), ZrLabel8(), immediate);
+    }
+    bool DoStandUp(bool immediate) { return RunAnimation(ZrLabel8("STANDUP"), ZrLabel8(), immediate); }
+    // Free hands (object label "none") or seated, else false; the level entity of the label (none: false) chosen by
+    // its tags: "static_chair", "simple_chair", "wheel_chair", "pub_stool", "guest_chair", else a simple chair.
+    bool GoSitOnChair(ZrLabel8 chair, bool immediate);
     ZrLabel8 GetLastAnimation() const { return m_kLastAnimation; }
     ZrLabel8 GetLastAnimationState() const { return m_kLastAnimationState; }
     u32 GetAnimationCount() const { return m_uAnimations; }
@@ -202,6 +249,66 @@ public:
     // the planner).
     void OnAnimationEvent(const ZrIds::TagEntry& action);
     const std::vector<ZrIds::TagEntry>& GetAnimationEvents() const { return m_kAnimationEvents; }
+
+    //--- held objects, the chair and the vehicle (a keyframe event's info is its keyword, object what it acts on,
+    // character_dummy the dummy, special the kind, extra_data the label to show, object_node the node; a
+    // "function" names its class in object, its method in extra_data and its argument in special)
+    enum EDummy : u32
+    {
+        DUMMY_RIGHT_HAND = 0,
+        DUMMY_LEFT_HAND = 1,
+        DUMMY_MAIN = 2,
+        DUMMY_COUNT = 3,
+    };
+    // "right_hand_dummy", "left_hand_dummy", "main_dummy"; DUMMY_COUNT for any other keyword.
+    static u32 DummyOfKeyword(ZrLabel8 keyword);
+    // The owner's "HandleDummyR", "HandleDummyL" or "Ball" node; null for another keyword or a missing node.
+    ZrSceneGraphNode* DummyNode(ZrLabel8 keyword) const;
+    ZrEntity* GetHeldObject(u32 dummy) const { return dummy < DUMMY_COUNT ? m_aHeld[dummy].Get() : nullptr; }
+    // The owner takes the entity as a child at the dummy (through the part node when given).
+    bool AttachToPerson(ZrEntity* entity, ZrSceneGraphNode* dummy, ZrSceneGraphNode* part);
+    // Detached from the owner (at the part node when given); with remove also out of its level.
+    bool DetachFromPerson(ZrEntity* entity, ZrSceneGraphNode* part, bool remove);
+    // The entity's level (the owner's, else its own) lets it go; false without one.
+    bool RemoveFromLevel(ZrEntity* entity);
+    void ReleaseHeldObject(ZrEntity* entity, bool destroy);
+    void ReleaseAllHeldObjects();
+    // A new entity of the animation database's object of the label, named (when the name is not empty), in the
+    // owner's activity and on the dummy; null, with one line, for a label the database lacks or a file that makes
+    // nothing.
+    ZrEntity* CreateObjectForDummy(ZrLabel8 object, ZrLabel8 dummy, const ZrString8& name);
+    // The new entity named, in the owner's activity, placed on the dummy node and attached there.
+    bool AttachNewEntity(ZrEntity* entity, ZrSceneGraphNode* dummy, const ZrString8& name);
+    // The entity held at the dummy, placed on it; an occupied slot's entity is taken out of the level first.
+    bool HoldObject(ZrEntity* entity, ZrLabel8 dummy, ZrLabel8 label);
+    // The chair (and its part nodes, or none) the person sits on.
+    void SetChair(ZrEntity* chair, ZrSceneGraphNode* bottom, ZrSceneGraphNode* top);
+    ZrEntity* GetAttachedChair() const { return m_kChair.Get(); }
+    void SaveChairPositions(bool parts);
+    void SaveChairInfo(bool parts);
+    void ApplyChairInfo(bool parts);
+    void RestoreChairTransforms(bool parts);
+    void ReleaseChair();
+    void SavePersonTransform();
+    void ApplyPersonTransform();
+    const ZrTransform& GetPersonSavedTransform() const { return m_kPersonSaved; }
+    void OnDetachAndClearChairCallback();
+    // Everything interactive let go: the chair (restored with resetChair, else back to its saved info), the
+    // temporary object, the held objects and whatever still hangs at a dummy.
+    virtual void RemoveAllInteractiveObjects(bool resetChair);
+    // Seated at the vehicle's seat node (its root, hidden, when the node is missing; the seat index is bounded by
+    // the seats); riding it twice is one ride.
+    bool AttachToVehicle(ZrEntity* vehicle, u32 seat, ZrLabel8 label);
+    bool DetachFromVehicle();
+    ZrVehicleEntity* GetAttachedVehicle() const;
+    // An animation's "function": the script method of that name registered on the named class ("ZrPersonAiComponent",
+    // "ZrPlayerAiComponent" or "ZrCoachAiComponent", which this component must be), with the label as its one
+    // argument when it is not empty. Nothing else is called: another class logs "Class type not specified.", an
+    // unknown method "Function %s not found.". Whether a method was called.
+    bool CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument);
+    // The person's "sound_car_parking" through the animation's sound handler; false when nothing plays it.
+    bool OnParkingSoundCallback();
+    ZrEntity* GetTemporaryObject() const { return m_kTemporary.Get(); }
     u32 GetAnimationEndCount() const { return m_uAnimationEnds; }
     u32 GetFailedAnimationCount() const { return m_uFailedAnimations; }
 
@@ -314,6 +421,8 @@ private:
     bool m_bRefusesDialogueState = false;
     bool m_bStateLocked = false;
     f32 m_fDropHeight = 0.0f;
+    f32 m_fDragTime = 0.0f; // the fall's end time once taken, then the landing's hand-over time
+    bool m_bLanded = false;  // put at the drop height since the landing began
     u32 m_uDropNavmeshIndex = 0xFFFF;
     u32 m_uClaimedDropNode = 0xFFFFFFFF;
     ZrSceneObject* m_pSkeletonModel = nullptr;
@@ -321,6 +430,25 @@ private:
     u32 m_uWaitRestarts = 0;
     u32 m_uGaitState = 0;
     std::vector<ZrIds::TagEntry> m_kAnimationEvents;
+    // The chair's and person's saved transforms and what the person holds or rides.
+    void OnAnimationAttach(const ZrIds::TagEntry& action);
+    void OnAnimationDetach(const ZrIds::TagEntry& action);
+    void OnAnimationDestroy(const ZrIds::TagEntry& action);
+    void OnAnimationCreate(const ZrIds::TagEntry& action);
+    void TakeOutOfLevel(ZrEntity* entity);
+    ZrRefPtr<ZrEntity> m_aHeld[DUMMY_COUNT];
+    std::vector<InteractionObject> m_kInteractionObjects;
+    ZrRefPtr<ZrEntity> m_kTemporary;
+    // Holds a new object from its creation until its caller's slot takes it.
+    ZrRefPtr<ZrEntity> m_kCreated;
+    ZrRefPtr<ZrEntity> m_kChair;
+    ZrSceneGraphNode* m_pChairBottom = nullptr;
+    ZrSceneGraphNode* m_pChairTop = nullptr;
+    ZrTransform m_kTopInitial;
+    ZrTransform m_kTopInfo;
+    ZrTransform m_kChairInitial;
+    ZrTransform m_kChairInfo;
+    ZrTransform m_kPersonSaved;
     u32 m_uAnimationEnds = 0;
     u32 m_uFailedAnimations = 0;
 };

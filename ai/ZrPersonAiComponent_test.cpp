@@ -5,12 +5,16 @@
 #include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
+#include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrPersonAnimationTestData.h"
 #include "world/ZrPersonAnimationHooks.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -60,6 +64,59 @@ TEST(ZrPersonAiComponentTest, ALiftedPersonHangsFromTheCursorAndLandsWhereHeIsPu
     ai->SetDropPoint(0.0f, 4u);
     EXPECT_EQ(animation->GetTaskState(), u32(ZrPersonAnimationComponent::TASK_STATE_XML_LOADED))
         << "a drop point without a lift drops nothing";
+    animation->Deactivate();
+    person->DetachAllComponents(true);
+    person->SetControllerManager(nullptr);
+    manager->Release();
+    ZrPersonAnimationComponent::SetOwnerQuery(old);
+}
+
+// Put down 2.5 m over the ground, he falls at 9 m/s at least until he is within the landing height of the drop point,
+// lands there (put on the ground at the landing's start) and stands on it.
+TEST(ZrPersonAiComponentTest, ADroppedPersonFallsToTheDropHeightAndLandsOnIt)
+{
+    ZrPersonAnimationTestData data;
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    const ZrPersonAnimationComponent::OwnerQuery old = ZrPersonAnimationComponent::GetOwnerQuery();
+    ZrPersonAnimationComponent::SetOwnerQuery(&DescribeMan);
+    ZrRefPtr<ZrEntity> person(new ZrEntity());
+    // A scene object, which holds his placement.
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    person->SetSceneObject(model.Get());
+    ZrRefPtr<ZrEngineControllerManager> manager(new ZrEngineControllerManager(person.Get(), nullptr, false, 0.0f));
+    person->SetControllerManager(manager.Get());
+    ZrRefPtr<ZrPersonAiComponent> ai(new ZrPersonAiComponent());
+    ZrRefPtr<ZrPersonAnimationComponent> animation(new ZrPersonAnimationComponent());
+    ASSERT_TRUE(person->AttachComponent(ai.Get()));
+    ASSERT_TRUE(person->AttachComponent(animation.Get()));
+    ASSERT_TRUE(animation->Activate());
+    ai->StartCarried();
+    person->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    ai->SetDropPoint(0.5f, 3u);
+    using PA = ZrPersonAnimationComponent;
+    ZrUpdateContext context;
+    std::vector<f32> heights;
+    bool landedAbove = false;
+    for (u32 i = 0; i < 60 && animation->GetTaskState() != PA::TASK_STATE_XML_LOADED; ++i) {
+        context.SetUpdateTimeDelta(0.04f);
+        context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+        manager->Update(context);
+        animation->Update(context);
+        const bool falling = animation->GetTaskState() == PA::TASK_STATE_DROP && animation->GetStepIndex() == 0;
+        ai->Update(context);
+        heights.push_back(person->GetTranslation().m_fZ);
+        if (falling && animation->GetStepIndex() == 1)
+            landedAbove = heights.size() < 2 || heights[heights.size() - 2] - 0.5f < 1.15f + 9.0f * 0.04f + 1e-4f;
+    }
+    ASSERT_GE(heights.size(), 3u);
+    EXPECT_LE(heights[0], 3.0f - 9.0f * 0.04f + 1e-4f) << "at least 9 m/s";
+    EXPECT_TRUE(landedAbove) << "the landing starts within its height of the drop point";
+    for (size_t i = 1; i < heights.size(); ++i)
+        EXPECT_LE(heights[i], heights[i - 1]) << i;
+    EXPECT_EQ(animation->GetTaskState(), u32(PA::TASK_STATE_XML_LOADED)) << "landed";
+    EXPECT_FLOAT_EQ(person->GetTranslation().m_fZ, 0.5f) << "on the drop point";
+    EXPECT_FLOAT_EQ(person->GetTranslation().m_fX, 1.0f);
     animation->Deactivate();
     person->DetachAllComponents(true);
     person->SetControllerManager(nullptr);

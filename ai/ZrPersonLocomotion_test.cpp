@@ -570,7 +570,7 @@ protected:
 
     // A person with the skeleton's accumulation root ("Bip01" over "Bip01 NonAccum" a metre up), his AI attached
     // before his animation as the world's people attach them; the animation makes his manager at its activation.
-    Person& MakeSkeletonPerson(const ZrVec3& at)
+    Person& MakeSkeletonPerson(const ZrVec3& at, AI* ai = nullptr)
     {
         ZrPersonAnimationComponent::SetOwnerQuery(&DescribeWorldPerson);
         Person person;
@@ -597,7 +597,7 @@ protected:
         person.m_kAgent->SetTranslation(at);
         EXPECT_TRUE(m_kDirector->AttachEntityToDefaultActivity(person.m_kAgent.Get(), person.m_kAgent->GetGroups()));
         EXPECT_TRUE(person.m_kAgent->AttachComponent(new ZrPathFindingComponent()));
-        person.m_kAi = new AI();
+        person.m_kAi = ai ? ai : new AI();
         EXPECT_TRUE(person.m_kAgent->AttachComponent(person.m_kAi.Get()));
         person.m_kAnimation = new ZrPersonAnimationComponent();
         EXPECT_TRUE(person.m_kAgent->AttachComponent(person.m_kAnimation.Get()));
@@ -670,6 +670,41 @@ TEST_F(PersonRootMotionTest, TheWalksRootMotionCarriesHimAlongThePathWithHisSkel
     for (size_t i = 0; i < first.size(); ++i) {
         ASSERT_EQ(first[i].m_fX, second[i].m_fX) << i;
         ASSERT_EQ(first[i].m_fY, second[i].m_fY) << i;
+    }
+}
+
+// The match's people: their AI places them itself and walks by no root motion.
+class PlacedPersonAi : public AI
+{
+public:
+    bool WalksByRootMotion() const override { return false; }
+    // Its "wait" leaves the animation to the match's tasks.
+    bool UpdateWait() override { return true; }
+};
+
+// A person whose AI places him (as the match places its players and officials) is not carried by his gait's root
+// motion: looped for several cycles, the walk keeps his skeleton on his entity, which stays where it is put, and a
+// placement moves the skeleton with it; the AI sees that no root motion moves him.
+TEST_F(PersonRootMotionTest, APersonWhoseAiPlacesHimKeepsHisSkeletonOnHimThroughALoopedGait)
+{
+    m_kContext.SetUpdateTime(0.0f);
+    Person& p = MakeSkeletonPerson(ZrVec3(2.0f, 4.0f, 0.0f), new PlacedPersonAi());
+    EXPECT_FALSE(p.m_kAnimation->MovesByRootMotion());
+    ASSERT_TRUE(p.m_kAnimation->PlayWalk());
+    for (u32 i = 0; i < 100; ++i) {
+        Step(p);
+        // The match moves him a little each step; the skeleton follows the entity, never the walk's 1.4 m a cycle.
+        if (i == 60)
+            p.m_kAgent->SetTranslation(ZrVec3(3.0f, 4.5f, 0.0f));
+        const ZrVec3 at = p.m_kAgent->GetTranslation();
+        const ZrVec3 expected = i < 60 ? ZrVec3(2.0f, 4.0f, 0.0f) : ZrVec3(3.0f, 4.5f, 0.0f);
+        EXPECT_NEAR(at.m_fX, expected.m_fX, 1e-5f) << "step " << i;
+        EXPECT_NEAR(at.m_fY, expected.m_fY, 1e-5f) << "step " << i;
+        const ZrVec3 skeleton = SkeletonAt(p);
+        EXPECT_NEAR(skeleton.m_fX, at.m_fX, 1e-4f) << "step " << i;
+        EXPECT_NEAR(skeleton.m_fY, at.m_fY, 1e-4f) << "step " << i;
+        EXPECT_NEAR(skeleton.m_fZ, at.m_fZ, 1e-4f) << "step " << i;
+        ASSERT_EQ(p.m_kAnimation->GetCurrentAnimation(), ZrLabel8("WALK")) << "step " << i;
     }
 }
 } // namespace PersonLocomotionTests

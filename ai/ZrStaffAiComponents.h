@@ -16,10 +16,18 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 };
 
+// The disc jockey always sits at his post: seated in "sit_wheel_chair" on attaching and after every reset.
 class ZrDjAiComponent : public ZrPersonAiComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // False, without seating him, when the person's attach fails.
+    bool OnTargetAttach() override;
+    void Reset() override;
+
+private:
+    void SitAtPost();
 };
 
 class ZrSupporterAiComponent : public ZrPersonAiComponent

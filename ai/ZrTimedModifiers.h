@@ -299,7 +299,12 @@ public:
     const ZrTimedModifierDescription* Find(ZrLabel8 name) const;
     // False when the name is taken already.
     bool Insert(const ZrTimedModifierDescription& description);
-    void Clear() { m_kDescriptions.clear(); }
+    // Empties the library; a later Load reads its files again.
+    void Clear()
+    {
+        m_kDescriptions.clear();
+        m_kLoader.ForgetLoaded();
+    }
 
 private:
     std::map<u32, ZrTimedModifierDescription> m_kDescriptions;

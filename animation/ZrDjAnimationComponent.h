@@ -1,5 +1,4 @@
-// ZrDjAnimationComponent: the DJ's animation. Least form: a person's animation under its own class, so that the DJ
-// makes and finds it; the person animation grows it.
+// ZrDjAnimationComponent: the DJ's animation: a person's animation that starts seated in his wheel chair.
 #pragma once
 
 #include "animation/ZrPersonAnimationComponent.h"
@@ -8,4 +7,7 @@ class ZrDjAnimationComponent : public ZrPersonAnimationComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Seated ("sit_wheel_chair") before the person's activation plays his state.
+    bool OnActivate() override;
 };

@@ -596,6 +596,8 @@ ZrTransform ZrEngineControllerManager::GetAccumTransform() const
             out.m_fScale = m_kAccum.m_fScale;
         return out;
     }
+    if (!m_bTakeRootMotion)
+        return m_kAccum;
     // The root motion the gaits put on the accumulation root since it was last taken onto the node.
     const ZrTransform frame = AccumRootFrame();
     return m_kAccum * frame * ZrTransform::FromEngine(m_pAccumRoot->GetLocalTransform()) * frame.Inverse();
@@ -649,7 +651,8 @@ void ZrEngineControllerManager::TakeRootMotion()
     const EnTransform pending = m_pAccumRoot->GetLocalTransform();
     if (pending == EnTransform())
         return;
-    SetAccumTransform(GetAccumTransform());
+    // Not taken, the placement stays as it was put and the skeleton starts again from it.
+    SetAccumTransform(m_bTakeRootMotion ? GetAccumTransform() : m_kAccum);
 }
 
 //-----------------------------------------------------------------------------

@@ -193,8 +193,12 @@ public:
     // The placement of the accumulation root's parent under the manager's node, through which the root motion on
     // the accumulation root is seen as the entity's.
     ZrTransform AccumRootFrame() const;
-    // Moves the root motion gathered on the accumulation root onto the node (the entity), the skeleton staying put.
+    // Moves the root motion gathered on the accumulation root onto the node (the entity), the skeleton staying put;
+    // when the root motion is not taken (the owner's AI places him), drops it, so the node stays where it was put.
     void TakeRootMotion();
+    // Whether the gaits' root motion moves the node (true by default); only a cumulative manager gathers it.
+    void SetRootMotionTaken(bool taken) { m_bTakeRootMotion = taken; }
+    bool IsRootMotionTaken() const { return m_bCumulative && m_bTakeRootMotion; }
     // Depth first, parent before children: the first node with a child named after it plus " NonAccum".
     static EnNode* FindAccumRoot(EnAVObject* object);
 
@@ -231,6 +235,7 @@ private:
     bool m_bReleased = false;
     bool m_bSeenDeactivation = false;
     bool m_bCumulative = false;
+    bool m_bTakeRootMotion = true;
     u32 m_uUpdates = 0;
     EnNode* m_pAccumRoot = nullptr; // held by the node's engine tree
     ZrTransform m_kAccum;

@@ -50,6 +50,7 @@ void BuildPersonAnimation(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GetJumpAbility>(type, "GetJumpAbility");
     ZrRttiRegisterMethod<C, &C::PlayAnimationForSpeed>(type, "PlayAnimationForSpeed");
     ZrRttiRegisterMethod<C, &C::SetFrequency>(type, "SetFrequency");
+    ZrRttiRegisterMethod<C, &C::ScriptGetBlendWeight>(type, "GetBlendWeight");
 }
 
 std::string SequenceName(const ZrEngineControllerSequence* sequence)
@@ -102,6 +103,12 @@ void ZrPersonAnimationComponent::ScriptRestartMethod()
     Restart();
 }
 
+f32 ZrPersonAnimationComponent::ScriptGetBlendWeight(ZrLabel8 info) const
+{
+    f32 weight = -1.0f;
+    return GetBlendWeight(info, weight) ? weight : -1.0f;
+}
+
 f32 ZrPersonAnimationComponent::Setting(const char* key, f32 fallback)
 {
     f32 value = fallback;
@@ -136,14 +143,17 @@ bool ZrPersonAnimationComponent::Activate()
     if (!entity)
         return false;
     ZrEngineControllerManager* manager = entity->GetControllerManager();
-    // Root motion moves the person when his AI walks by it and his skeleton has the accumulation root.
+    // A skeleton with the accumulation root plays through a cumulative manager, so the gaits' root motion never
+    // carries it off the entity; that motion moves the person only when his AI walks by it, else it is dropped (his
+    // AI places him, as the match does).
     ZrPersonAnimationOwner owner;
     const bool rootMotion = m_bRootMotion || (DescribeOwner(owner) && owner.m_bRootMotion);
-    const bool cumulative = rootMotion && entity->GetSceneGraphNode(ZrString8("Bip01 NonAccum"));
+    const bool cumulative = entity->GetSceneGraphNode(ZrString8("Bip01 NonAccum")) != nullptr;
     if (!manager && entity->GetSceneGraphRoot())
         manager = entity->CreateControllerManager(cumulative);
     if (!manager)
         return false;
+    manager->SetRootMotionTaken(rootMotion);
     m_kManager = manager;
     manager->AddTagListener(this);
     if (ids->GetLoadRequestCount() == 0 && !ids->AreAnimationsLoaded())
@@ -167,7 +177,7 @@ void ZrPersonAnimationComponent::SetRootMotion(bool on)
 
 bool ZrPersonAnimationComponent::MovesByRootMotion() const
 {
-    return m_kManager && m_kManager->IsCumulative();
+    return m_kManager && m_kManager->IsRootMotionTaken();
 }
 
 bool ZrPersonAnimationComponent::Deactivate()

@@ -126,6 +126,9 @@ public:
     virtual bool Restart();
     // The script's "Restart": the object's own Restart.
     void ScriptRestartMethod();
+    // "GetBlendWeight" for scripts, which cannot fill an output argument: the weight, or -1 when no entry of that
+    // label plays.
+    f32 ScriptGetBlendWeight(ZrLabel8 info) const;
     virtual f32 GetFsmParameter(ZrLabel8 label) const;
     // Restart, then the other's time, face switch and mood.
     void RestartFrom(const ZrPersonAnimationComponent& other);

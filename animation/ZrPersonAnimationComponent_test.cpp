@@ -562,7 +562,10 @@ TEST_F(ZrPersonAnimationComponentTest, TheScriptMethodsReachTheObjectsOwnOperati
                                "function nokey(a) return a:GetEventTime('nothing') < -1e38 end\n"
                                "function ends(a) return a:IsTurningOrFinishingTurn() == false end\n"
                                "function hands(a) a:SetBallInHands(true) return true end\n"
-                               "function weight(a) return a:SetBlendWeight('generic', 0.5) end\n";
+                               "function weight(a) return a:SetBlendWeight('generic', 0.5) end\n"
+                               "function plain(a) return a:SetBlendWeight('', 0.5) end\n"
+                               "function half(a) return a:GetBlendWeight('') == 0.5 end\n"
+                               "function none(a) return a:GetBlendWeight('nothing') == -1 end\n";
     ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("person_animation"));
     ASSERT_TRUE(object->LoadFromMemory(script.c_str(), u32(script.size()), "person_animation.lua"));
     const auto call = [&object](const char* function, ZrPersonAnimationComponent* self) {
@@ -601,6 +604,13 @@ TEST_F(ZrPersonAnimationComponentTest, TheScriptMethodsReachTheObjectsOwnOperati
     EXPECT_EQ(m_kAnimation->GetObjectLabel(), ZrLabel8("ball_in_hands"));
     m_kAnimation->SetWithBall(false);
     EXPECT_EQ(call("weight", m_kAnimation.Get()), m_kAnimation->SetBlendWeight(ZrLabel8("generic"), 0.5f) ? "true" : "false");
+    // The weight of the run's entry (it names no info) comes back as the answer, -1 for an entry that does not play.
+    EXPECT_EQ(call("plain", m_kAnimation.Get()), "true");
+    f32 weight = 0.0f;
+    ASSERT_TRUE(m_kAnimation->GetBlendWeight(ZrLabel8(""), weight));
+    EXPECT_EQ(weight, 0.5f);
+    EXPECT_EQ(call("half", m_kAnimation.Get()), "true");
+    EXPECT_EQ(call("none", m_kAnimation.Get()), "true");
 
     ASSERT_TRUE(m_kEntity->DetachComponent(m_kAnimation.Get()));
     ASSERT_TRUE(m_kEntity->AttachComponent(derived.Get()));

@@ -12,6 +12,7 @@
 #include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneClassIndex.h"
 
 namespace
@@ -98,6 +99,11 @@ bool ZrSimpleAnimationComponent::Descriptor::StreamSave(ZrGameStream& stream)
 // ZrSimpleAnimationComponent
 //-----------------------------------------------------------------------------
 
+ZrSimpleAnimationComponent::ZrSimpleAnimationComponent()
+{
+    SetHasUpdateWork(false);
+}
+
 ZrSimpleAnimationComponent::~ZrSimpleAnimationComponent() = default;
 
 bool ZrSimpleAnimationComponent::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
@@ -128,6 +134,35 @@ bool ZrSimpleAnimationComponent::OnTargetAttach()
     ZrEntity* owner = GetOwnerEntity();
     if (!owner)
         return true;
+    const auto* model = ZrRttiKindCast<ZrModel>(owner->GetSceneObject());
+    if (model && model->AreCollectionsPending()) {
+        m_bAttachPending = true;
+        SetHasUpdateWork(true);
+        return true;
+    }
+    StartOnAttach();
+    return true;
+}
+
+void ZrSimpleAnimationComponent::Update(ZrUpdateContext& context)
+{
+    ZrEntityComponent::Update(context);
+    if (!m_bAttachPending)
+        return;
+    const ZrEntity* owner = GetOwnerEntity();
+    const auto* model = owner ? ZrRttiKindCast<ZrModel>(owner->GetSceneObject()) : nullptr;
+    if (model && model->AreCollectionsPending())
+        return;
+    m_bAttachPending = false;
+    SetHasUpdateWork(false);
+    StartOnAttach();
+}
+
+void ZrSimpleAnimationComponent::StartOnAttach()
+{
+    ZrEntity* owner = GetOwnerEntity();
+    if (!owner)
+        return;
     if (!owner->GetControllerManager())
         owner->CreateControllerManager(false);
     for (const auto& [label, info] : m_kSequences) {
@@ -137,14 +172,14 @@ bool ZrSimpleAnimationComponent::OnTargetAttach()
         if (!StartSequence(ZrLabel8::FromValue(label)))
             ZR_LOG_WARNING("ZrSimpleAnimationComponent: %s could not start its sequence on attach\n",
                            owner->GetName().CStr());
-        return true;
+        return;
     }
-    return true;
 }
 
 bool ZrSimpleAnimationComponent::OnTargetDetach(bool bulk)
 {
     m_kActive = nullptr;
+    m_bAttachPending = false;
     if (ZrEntity* owner = GetOwnerEntity())
         owner->ReleaseControllerManager();
     return ZrEntityComponent::OnTargetDetach(bulk);

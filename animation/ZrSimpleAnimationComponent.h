@@ -13,6 +13,7 @@
 #include <map>
 
 class ZrEngineControllerSequence;
+class ZrUpdateContext;
 class ZrEntity;
 
 class ZrSimpleAnimationComponent : public ZrEntityComponent
@@ -42,14 +43,18 @@ public:
         SequenceTable m_kSequences;
     };
 
-    ZrSimpleAnimationComponent() = default;
+    ZrSimpleAnimationComponent();
     ~ZrSimpleAnimationComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
-    // The owner gets a controller manager; the first entry to play on attach starts.
+    // The owner gets a controller manager; the first entry to play on attach starts. A model still making its meshes
+    // (a level's props attach before their meshes load) gets both at the first update after its meshes are made: a
+    // manager made before them would bind none of their nodes.
     bool OnTargetAttach() override;
+    // Only while an attachment waits for the model's meshes.
+    void Update(ZrUpdateContext& context) override;
     // The active sequence goes and the owner gives its controller manager up.
     bool OnTargetDetach(bool bulk) override;
 
@@ -67,7 +72,10 @@ public:
 
 private:
     ZrEntity* GetOwnerEntity() const;
+    // The owner's controller manager and the first entry to play on attach.
+    void StartOnAttach();
 
     ZrRefPtr<ZrEngineControllerSequence> m_kActive;
     SequenceTable m_kSequences;
+    bool m_bAttachPending = false;
 };

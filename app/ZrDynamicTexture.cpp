@@ -1,6 +1,7 @@
 // ZrDynamicTexture: creation, lock and unlock of the engine texture, and the class's reflection.
 #include "app/ZrDynamicTexture.h"
 
+#include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/dx9/EnDX9SourceTextureData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -31,6 +32,8 @@ const EnPixelFormat* ZrDynamicTexture::GetPixelFormat() const
         return nullptr;
     if (const auto* data = dynamic_cast<const EnDX9TextureDataBase*>(m_spTexture->GetRendererData()))
         return &data->GetPixelFormat();
+    if (dynamic_cast<const EnD3D10DynamicTextureData*>(m_spTexture->GetRendererData()))
+        return &EnD3D10DynamicTextureData::GetPixelFormat();
     return &EnPixelFormat::BGRX32;
 }
 

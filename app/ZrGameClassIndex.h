@@ -510,6 +510,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAiAgentFinder_InteractionFilter = 0x0512,
     // The base of the club world's moving agents (ai).
     CLASS_INDEX_ZrMobileAiComponent = 0x0513,
+    // The key-frame line of the time of day (ai).
+    CLASS_INDEX_ZrTimeOfDayLine = 0x051C,
     // The pitches' records and queries, as scripts see them (match).
     CLASS_INDEX_ZrPitchUtility = 0x04D0,
     // A match player's replay component and his state machine's time line (screens/match).
@@ -553,4 +555,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingExerciseDefinition = 0x053D,
     CLASS_INDEX_ZrTrainingExerciseDefinition_TypeDefinition = 0x053E,
     CLASS_INDEX_ZrTrainingExerciseDefinition_LevelDefinition = 0x053F,
+    CLASS_INDEX_ZrTrainingExerciseComponent = 0x0540,
+    // 0x0541: the training tests' exercise component.
+    CLASS_INDEX_ZrExerciseRootTransformHandler = 0x0542,
 };

@@ -111,6 +111,12 @@ bool ZrXmlDefinitionsLoader::Contains(const ZrPath* files, u32 count, const ZrPa
     return false;
 }
 
+void ZrXmlDefinitionsLoader::ForgetLoaded()
+{
+    ClearLoadedFiles();
+    ClearDefinitions();
+}
+
 void ZrXmlDefinitionsLoader::ClearLoadedFiles()
 {
     Destroy(m_pLoadedFiles, m_uLoadedCount, m_uLoadedCapacity);

@@ -29,6 +29,9 @@ public:
 
     // Forgets the loaded files and loads each again, in path order; true when all succeed.
     virtual bool ReloadAll();
+    // Forgets the loaded files and the named constants, so that the next load reads every file again (a manager
+    // emptied and loaded anew would otherwise find its files marked as read and stay empty).
+    void ForgetLoaded();
     virtual ~ZrXmlDefinitionsLoader();
     // One child of the root. The base handles "Include", "Definition" and "DefinitionsList" and accepts the rest.
     virtual bool ParseNode(ZrXmlNode* node);

@@ -4,6 +4,7 @@
 // change and every logged action byte for byte.
 #include "tests/ZrHeadlessMatch.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
@@ -14,9 +15,11 @@
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManager.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchPlayerPositionsManager.h"
 #include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
@@ -697,4 +700,102 @@ TEST(HeadlessMatchTest, TheRefereeWhistlesKickOffsAndPeriodEndsAndShowsPossessio
     EXPECT_EQ(referee->GetWhistles(), before + 1);
     ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS));
     EXPECT_GE(referee->GetWhistles(), before + 3) << "the second half's kick-off and the final whistle";
+}
+
+// The match manager sets the match up from its description: the agents PlayerHome0... and PlayerAway0... by line-up
+// index with the bench, each staged beside the stadium entrance one metre a player; the set-up's jobs activate the
+// instance; the match then runs to its end and reports its result, two runs of one seed alike.
+TEST(HeadlessMatchTest, AMatchSetUpByTheMatchManagerRunsToItsEndAndTwoRunsOfOneSeedRepeat)
+{
+    std::string results[2];
+    std::vector<u8> traces[2];
+    std::vector<u8> actions[2];
+    for (u32 run = 0; run < 2; ++run) {
+        ZrHeadlessMatch frame;
+        frame.UseMatchManager(true);
+        ASSERT_TRUE(frame.SetUp(11, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
+        ZrMatchManager* manager = frame.GetMatchManager();
+        ZrMatchActivity& match = *frame.GetMatch();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_TRUE(manager->IsInstanceRunning(0));
+        EXPECT_EQ(manager->GetPendingJobCount(), 3u + 2u * ZrHeadlessMatch::PLAYERS_PER_SIDE);
+        const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(ZrLabel8("BigPitch"));
+        ASSERT_NE(pitch, nullptr);
+        const f32 corner = pitch->m_akPoints[ZrPitchInfo::POINT_CORNER_1].m_fY;
+        const ZrVec3 entrance = match.GetStadiumEntrancePosition();
+        for (u32 side = 0; side < 2; ++side) {
+            for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {
+                ZrPlayerEntity* player = manager->GetSidePlayer(0, side, i);
+                ASSERT_NE(player, nullptr) << side << " " << i;
+                EXPECT_EQ(match.GetTeam(side).m_kPlayers[i].Get(), player) << side << " " << i;
+                EXPECT_EQ(player->GetTeam(), side);
+                EXPECT_EQ(player->GetMatchState() == ZrPlayerEntity::BENCH_STATE, i >= 11) << side << " " << i;
+                const ZrAiAgentSetupManager::AgentRecord* record =
+                    frame.GetSetups()->FindAgentRecord(ZrLabel8(ZrMatchManager::GetAgentName(side, i)));
+                ASSERT_NE(record, nullptr) << ZrMatchManager::GetAgentName(side, i).CStr();
+                ASSERT_TRUE(record->m_kEntityHandler);
+                EXPECT_EQ(record->m_kEntityHandler->GetEntity().Get(), player);
+                const ZrVec3 at = player->GetTranslation();
+                EXPECT_FLOAT_EQ(at.m_fX, entrance.m_fX + (side == 0 ? -0.5f : 0.5f)) << side << " " << i;
+                EXPECT_FLOAT_EQ(at.m_fY, f32(i) + corner + 25.0f) << side << " " << i;
+                EXPECT_FLOAT_EQ(at.m_fZ, 0.0f);
+            }
+        }
+        EXPECT_EQ(ZrMatchManager::GetAgentName(1, 7), ZrString8("PlayerAway7"));
+        ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "state " << match.GetMatchState();
+        results[run] = Result(match, *match.GetOfficials());
+        traces[run] = frame.GetDecisions()->GetTrace();
+        actions[run] = frame.ActionLogBytes();
+    }
+    std::printf("Headless match set up by the manager: %s\n", results[0].c_str());
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(actions[0], actions[1]);
+    EXPECT_FALSE(actions[0].empty());
+}
+
+// The set-up's jobs order themselves by their dependencies alone: on the workers (the players' files loading there)
+// it gives the same players, kits and places as inline.
+TEST(HeadlessMatchTest, ASetUpOnTheWorkersGivesTheSamePlayersInTheSamePlacesAsInline)
+{
+    std::vector<std::string> placed[2];
+    for (u32 run = 0; run < 2; ++run) {
+        ZrHeadlessMatch frame;
+        frame.UseMatchManager(true, run == 1);
+        ASSERT_TRUE(frame.SetUp(5, false, 8, true, BTV_GAMEDATA_BUILD_DIR)) << "run " << run;
+        ZrMatchManager* manager = frame.GetMatchManager();
+        EXPECT_TRUE(manager->IsSetUpDone());
+        EXPECT_TRUE(manager->IsInstanceRunning(0));
+        for (u32 side = 0; side < 2; ++side) {
+            for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {
+                const ZrPlayerEntity* player = manager->GetSidePlayer(0, side, i);
+                ASSERT_NE(player, nullptr) << run << " " << side << " " << i;
+                const ZrVec3 at = player->GetTranslation();
+                char line[160];
+                std::snprintf(line, sizeof(line), "%u %u role %u state %u at %.3f %.3f order %d", side, i,
+                              player->GetRole(), player->GetMatchState(), at.m_fX, at.m_fY,
+                              frame.GetMatch()->GetTeam(side).m_kPlayers[i].Get() == player ? 1 : 0);
+                placed[run].push_back(line);
+            }
+        }
+    }
+    EXPECT_EQ(placed[0], placed[1]);
+}
+
+// A manager that leaves its screen while the set-up runs cancels the workflow before its jobs are freed: nothing of
+// the set-up runs afterwards, the instance never runs and no player joins the match.
+TEST(HeadlessMatchTest, AManagerLeavingDuringItsSetUpCancelsItBeforeItsJobsAreFreed)
+{
+    ZrHeadlessMatch frame;
+    frame.UseMatchManager(true, true, true);
+    ASSERT_TRUE(frame.SetUp(5, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchManager* manager = frame.GetMatchManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetPendingJobCount(), 0u);
+    EXPECT_TRUE(manager->IsSetUpDone());
+    EXPECT_FALSE(manager->IsInstanceRunning(0));
+    for (u32 side = 0; side < 2; ++side) {
+        EXPECT_TRUE(frame.GetMatch()->GetTeam(side).m_kPlayers.empty()) << side;
+        EXPECT_EQ(manager->GetSidePlayer(0, side, 0), nullptr) << side;
+    }
 }

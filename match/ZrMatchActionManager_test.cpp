@@ -236,6 +236,45 @@ TEST_F(MatchActionsTest, GoalsAndCardsGiveTheirPlayersMoodFacts)
     EXPECT_EQ(mood->GetFacts().size(), sizeof(cases) / sizeof(cases[0]));
 }
 
+// A second yellow card of the match gives the sending-off's fact; a goal names its assister; a penalty gives its
+// fact to the player of the ball action it interrupted, and none when no ball action lies behind it.
+TEST_F(MatchActionsTest, ASecondYellowIsARedFactAndAPenaltyNeedsItsFoul)
+{
+    ZrMatchMoodManager* mood = Attach<ZrMatchMoodManager>();
+    ZrRefPtr<ZrPlayerEntity> first(new ZrPlayerEntity());
+    ZrRefPtr<ZrPlayerEntity> second(new ZrPlayerEntity());
+    ZrRefPtr<ZrPlayerEntity> other(new ZrPlayerEntity());
+    other->SetTeam(1);
+    Log(37, 10.0f, first.Get());
+    ASSERT_EQ(mood->GetFacts().size(), 1u);
+    EXPECT_EQ(mood->GetFacts().back().m_uFact, ZrMatchMoodManager::FACT_YELLOW_CARD);
+    Log(37, 20.0f, second.Get());
+    EXPECT_EQ(mood->GetFacts().back().m_uFact, ZrMatchMoodManager::FACT_YELLOW_CARD);
+    Log(37, 30.0f, first.Get());
+    ASSERT_EQ(mood->GetFacts().size(), 3u);
+    EXPECT_EQ(mood->GetFacts().back().m_uFact, ZrMatchMoodManager::FACT_RED_CARD);
+    EXPECT_EQ(mood->GetFacts().back().m_kPlayer.Get(), first.Get());
+
+    // A penalty with nothing but cards behind it: no fact.
+    Log(35, 40.0f, other.Get());
+    EXPECT_EQ(mood->GetFacts().size(), 3u);
+    // Play restarts; a pass, the next player's touch, then the penalty that stopped it.
+    Log(25, 45.0f, other.Get());
+    Log(3, 50.0f, second.Get());
+    Log(20, 51.0f, first.Get());
+    Log(35, 52.0f, other.Get());
+    ASSERT_EQ(mood->GetFacts().size(), 4u);
+    EXPECT_EQ(mood->GetFacts().back().m_uFact, ZrMatchMoodManager::FACT_PENALTY_CONCEDED);
+    EXPECT_EQ(mood->GetFacts().back().m_kPlayer.Get(), first.Get());
+
+    // After the restart, a goal after a team mate's pass names him as the assister.
+    Log(25, 55.0f, first.Get());
+    Log(3, 60.0f, second.Get());
+    Log(36, 61.0f, first.Get(), true);
+    ASSERT_EQ(mood->GetFacts().size(), 5u);
+    EXPECT_EQ(mood->GetFacts().back().m_kSecond.Get(), second.Get());
+}
+
 TEST_F(MatchActionsTest, TheCrowdHearsActionsOnceStartedAndTheComputerSideIsPrepared)
 {
     ZrSettings::SetUint("ZR_MATCH_MAX_SUBSTITUTION", ZrSettings::RIGHTS_CONFIG, 5);

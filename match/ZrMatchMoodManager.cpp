@@ -40,29 +40,55 @@ bool ZrMatchMoodManager::IsUserPlayer(const ZrPlayerEntity* player) const
     return m_kActivity && player && m_kActivity->GetTeam(player->GetTeam()).m_bUser;
 }
 
-void ZrMatchMoodManager::AddFact(ZrPlayerEntity* player, u32 fact)
+void ZrMatchMoodManager::AddFact(ZrPlayerEntity* player, u32 fact, ZrPlayerEntity* second)
 {
     // A player outside the activity's teams has no team to take the fact.
     if (!player || !m_kActivity)
         return;
-    m_akFacts.push_back(MoodFact{ZrRefPtr<ZrPlayerEntity>(player), fact, IsUserPlayer(player)});
+    m_akFacts.push_back(
+        MoodFact{ZrRefPtr<ZrPlayerEntity>(player), fact, IsUserPlayer(player), ZrRefPtr<ZrPlayerEntity>(second)});
+}
+
+u32 ZrMatchMoodManager::CountYellowCards(const ZrPlayerEntity* player) const
+{
+    const ZrMatchActionManager* log = ZrMatchActionManager::FindInLevel(GetLevel());
+    u32 count = 0;
+    if (log && player)
+        for (const ZrMatchAction& action : log->GetActions())
+            count += action.m_uKind == FACT_YELLOW_CARD && action.m_kPlayer.Get() == player ? 1u : 0u;
+    return count;
 }
 
 void ZrMatchMoodManager::OnMatchAction(const ZrMatchAction& action)
 {
     ZrPlayerEntity* player = action.m_kPlayer.Get();
+    const ZrMatchActionManager* log = ZrMatchActionManager::FindInLevel(GetLevel());
+    // The action told is the log's newest record.
+    const u32 index = log && !log->GetActions().empty() ? u32(log->GetActions().size() - 1) : 0u;
     switch (action.m_uKind) {
     case ZrMatchAction::KIND_GOAL: {
         // The success flag is the scorer flag: clear for an own goal, which pleases the other side.
         const bool scorer = action.m_bSuccessful;
         const bool user = IsUserPlayer(player);
-        AddFact(player, user == scorer ? FACT_GOAL_FOR : FACT_GOAL_AGAINST);
+        ZrMatchAction assist;
+        ZrPlayerEntity* assister = log && log->GetAssist(index, assist) ? assist.m_kPlayer.Get() : nullptr;
+        AddFact(player, user == scorer ? FACT_GOAL_FOR : FACT_GOAL_AGAINST, assister);
         break;
     }
     case FACT_YELLOW_CARD:
+        // The second yellow of the match sends him off.
+        AddFact(player, CountYellowCards(player) == 2 ? u32(FACT_RED_CARD) : u32(FACT_YELLOW_CARD));
+        break;
     case FACT_RED_CARD:
         AddFact(player, action.m_uKind);
         break;
+    case ZrMatchAction::KIND_PENALTY: {
+        // The player whose foul gave the penalty; none when no foul is recorded behind it.
+        ZrMatchAction foul;
+        if (log && log->FindFoulBehindPenalty(index, foul))
+            AddFact(foul.m_kPlayer.Get(), FACT_PENALTY_CONCEDED);
+        break;
+    }
     default:
         break;
     }

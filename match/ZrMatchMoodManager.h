@@ -1,6 +1,6 @@
-// ZrMatchMoodManager: turns the match actions that concern a player (goals, cards) into mood facts for his team.
-// The team components that keep and apply the facts come with the match's teams; until then the facts are kept
-// here, in the order they were given.
+// ZrMatchMoodManager: turns the match actions that concern a player (goals with their assist, cards, the foul behind
+// a penalty) into mood facts for his team. The team components that keep and apply the facts come with the match's
+// teams; until then the facts are kept here, in the order they were given.
 #pragma once
 
 #include "app/ZrObject.h"
@@ -23,6 +23,7 @@ public:
         FACT_RED_CARD = 38,
         FACT_GOAL_FOR = 57,
         FACT_GOAL_AGAINST = 58,
+        FACT_PENALTY_CONCEDED = 62,
     };
 
     struct MoodFact
@@ -30,6 +31,8 @@ public:
         ZrRefPtr<ZrPlayerEntity> m_kPlayer;
         u32 m_uFact;
         bool m_bUserPlayer;
+        // The goal's assister; none for the other facts.
+        ZrRefPtr<ZrPlayerEntity> m_kSecond;
     };
 
     ZrMatchMoodManager();
@@ -48,7 +51,9 @@ public:
 private:
     static void OnMatchActionDelegate(void* object, void* manager, void* action);
     bool IsUserPlayer(const ZrPlayerEntity* player) const;
-    void AddFact(ZrPlayerEntity* player, u32 fact);
+    void AddFact(ZrPlayerEntity* player, u32 fact, ZrPlayerEntity* second = nullptr);
+    // The player's yellow cards in the match's log so far, the newest included.
+    u32 CountYellowCards(const ZrPlayerEntity* player) const;
 
     ZrMatchActionSubscription m_kActions{this, &OnMatchActionDelegate};
     ZrRefPtr<ZrMatchActivity> m_kActivity;

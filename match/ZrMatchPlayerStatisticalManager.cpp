@@ -6,7 +6,12 @@
 #include "app/ZrLevel.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchInvestigator.h"
+#include "match/ZrMatchNames.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrTeamComponent.h"
 #include "rtti/ZrRttiClass.h"
+
+#include <cmath>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchPlayerStatisticalManager, "ZrMatchPlayerStatisticalManager", ZrLevelComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrMatchPlayerStatisticalManager, 6, nullptr)
@@ -192,13 +197,26 @@ void ZrMatchPlayerStatisticalManager::Count(u32 index)
     ZrPlayerEntity* player = action.m_kPlayer.Get();
     ZrPlayerMatchStatistics* record = FindPlayerStatistics(player);
     const bool successful = action.m_bSuccessful;
+    const ZrVec3 at(action.m_kPosition.m_fX, action.m_kPosition.m_fY, 0.0f);
+    const ZrVec3 end(action.m_kEndPosition.m_fX, action.m_kEndPosition.m_fY, 0.0f);
     if (kind <= 2) {
-        // The box is the pitch's zone 0, which the pitch utility does not know yet: every shot is from outside.
-        Increment(successful ? "ShotOnTargetFromOutBox" : "ShotOffTargetFromOutBox", record);
+        const bool inBox = IsInZone(player, at, 0);
+        if (successful)
+            Increment(inBox ? "ShotOnTargetFromInBox" : "ShotOnTargetFromOutBox", record);
+        else
+            Increment(inBox ? "ShotOffTargetFromInBox" : "ShotOffTargetFromOutBox", record);
     } else if (kind <= 5) {
         Increment(successful ? "PassSuccessful" : "PassUnsuccessful", record);
-        if (!successful)
+        if (successful) {
+            if (IsForwardMove(player, at, end, 10.0f))
+                Increment("PassSuccessfulForward", record);
+            if (IsInZone(player, end, 0))
+                Increment("PassSuccessfulInAttackingBox", record);
+        } else {
+            if (GetDepthPercentage(player, end) < 36.0f)
+                Increment("PassUnsuccessfulInDefensiveArea", record);
             CountInterception(index, "PassInterception");
+        }
     } else if (kind <= 8) {
         Increment(successful ? "CrossSuccessful" : "CrossUnsuccessful", record);
         if (!successful)
@@ -206,7 +224,10 @@ void ZrMatchPlayerStatisticalManager::Count(u32 index)
     } else if (kind == 9 || kind == 10) {
         Increment("Clearance", record);
     } else if (kind == 12 || kind == 13 || kind == 14 || kind == 21) {
-        Increment(successful && kind != 14 ? "TackleSuccessful" : "TackleUnsuccessful", record);
+        const bool won = successful && kind != 14;
+        Increment(won ? "TackleSuccessful" : "TackleUnsuccessful", record);
+        if (IsInZone(player, at, 7))
+            Increment(won ? "TackleSuccessfulInDefensiveBox" : "TackleUnsuccessfulInDefensiveBox", record);
     } else if (kind == 15) {
         Increment("KeeperCatch", record);
     } else if (kind == 16) {
@@ -222,6 +243,8 @@ void ZrMatchPlayerStatisticalManager::Count(u32 index)
         }
     } else if (kind == 34) {
         Increment("Foul", record);
+        if (IsInZone(player, at, 7))
+            Increment("FoulInBox", record);
     } else if (kind == ZrMatchAction::KIND_GOAL) {
         if (!m_bShootout)
             CountGoal(index);
@@ -238,6 +261,45 @@ void ZrMatchPlayerStatisticalManager::Count(u32 index)
         if (record)
             record->m_fEndTime = action.m_fTime;
     }
+}
+
+ZrTeamComponent* ZrMatchPlayerStatisticalManager::TeamOf(const ZrPlayerEntity* player) const
+{
+    return player && m_kActivity ? m_kActivity->GetTeamComponent(player->GetTeam()) : nullptr;
+}
+
+bool ZrMatchPlayerStatisticalManager::IsInZone(const ZrPlayerEntity* player, const ZrVec3& point, u32 zone) const
+{
+    // The stadium pitch's zones as the acting player's team sees them: 0 the box it attacks, 7 its own.
+    const ZrTeamComponent* team = TeamOf(player);
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!team || !pitches || !pitches->FindPitch(ZrPitchNames::g_kLabelBigPitch))
+        return false;
+    return pitches->GetPitchZone(ZrPitchNames::g_kLabelBigPitch, team->GetSideFlag(), point) == zone;
+}
+
+bool ZrMatchPlayerStatisticalManager::IsForwardMove(const ZrPlayerEntity* player, const ZrVec3& start,
+                                                    const ZrVec3& end, f32 margin) const
+{
+    // The team's reference coordinate along the length: the goal line it attacks.
+    const ZrTeamComponent* team = TeamOf(player);
+    if (!team)
+        return false;
+    const f32 reference = team->GetAttackedGoal().m_fX;
+    return std::fabs(end.m_fX - reference) + margin < std::fabs(start.m_fX - reference);
+}
+
+f32 ZrMatchPlayerStatisticalManager::GetDepthPercentage(const ZrPlayerEntity* player, const ZrVec3& point) const
+{
+    // From the team's own goal line (0) to the one it attacks (100); 50 when the ends are not known.
+    const ZrTeamComponent* team = TeamOf(player);
+    if (!team)
+        return 50.0f;
+    const f32 own = team->GetOwnGoal().m_fX;
+    const f32 length = std::fabs(team->GetAttackedGoal().m_fX - own);
+    if (!(length > 0.0f))
+        return 50.0f;
+    return 100.0f * std::fabs(point.m_fX - own) / length;
 }
 
 void ZrMatchPlayerStatisticalManager::CountGoal(u32 index)

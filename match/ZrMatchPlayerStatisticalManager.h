@@ -1,12 +1,12 @@
 // ZrMatchPlayerStatisticalManager: counts, for every player of both teams of a 3D match, the rated events of the
 // action log (goals, shots, passes, tackles, cards...), reading the log in batches at each end of play or match
 // event, and keeps when each player came on and went off. Only the statistics the rating table names are counted.
-// Until the pitch utility knows its zones and the teams their reference points, the box, forward and defensive-area
-// variants are never counted, and a goal's assist chain walks back from the goal.
+// The box, forward and defensive-area variants read the stadium pitch's zones and the acting team's ends.
 #pragma once
 
 #include "core/ZrDelegateList.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrPlayerRatingTable.h"
 #include "scene/ZrComponent.h"
@@ -15,6 +15,7 @@
 #include <vector>
 
 class ZrMatchActivity;
+class ZrTeamComponent;
 
 // One player's counts and his time on the pitch, in match-clock seconds.
 class ZrPlayerMatchStatistics
@@ -79,6 +80,13 @@ private:
     void CountGoal(u32 index);
     void CountInterception(u32 index, const char* statistic);
     ZrPlayerEntity* FindOpposingGoalkeeper(const ZrPlayerEntity* player) const;
+    ZrTeamComponent* TeamOf(const ZrPlayerEntity* player) const;
+    // The point in the pitch zone (0 the box the player's team attacks, 7 its own); false without team or pitch.
+    bool IsInZone(const ZrPlayerEntity* player, const ZrVec3& point, u32 zone) const;
+    // The move ends more than margin nearer the goal line the player's team attacks than it started.
+    bool IsForwardMove(const ZrPlayerEntity* player, const ZrVec3& start, const ZrVec3& end, f32 margin) const;
+    // How far up the pitch the point lies for the player's team, 0 at its own goal line to 100 at the other.
+    f32 GetDepthPercentage(const ZrPlayerEntity* player, const ZrVec3& point) const;
     void Increment(const char* statistic, ZrPlayerMatchStatistics* record);
     void Increment(const char* statistic, const ZrPlayerEntity* player);
 

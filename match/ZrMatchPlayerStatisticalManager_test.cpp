@@ -4,7 +4,11 @@
 
 #include "core/ZrSettings.h"
 #include "match/ZrMatchPlayerRatingsManager.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrTeamComponent.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestMatchLevel.h"
+#include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
 
@@ -299,4 +303,102 @@ TEST_F(MatchStatisticsTest, WithoutATableOrAnActionLogNothingCountsAndRatingsSta
     late->AddAction(ZrMatchAction(m_akHome[3], 1.0f, 36, ZrVec2(0.0f, 0.0f), true));
     EXPECT_EQ(Count(m_akHome[3], "ScoredGoal"), 0u);
     EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[3]), 6.0f);
+}
+
+// The zone variants on the stadium pitch, as the acting player's team sees it: the box it attacks, its own box, a
+// pass ending more than 10 m nearer the goal line it attacks, and a lost pass ending in its first 36 per cent.
+TEST_F(MatchStatisticsTest, ShotsPassesTacklesAndFoulsCountTheirZonesForTheActingTeam)
+{
+    ZrTestXmlDocumentsScope documents;
+    ZrMemoryXmlFiles files;
+    ASSERT_TRUE(documents.IsReady());
+    ASSERT_TRUE(ZrTestLoadBigPitch(files));
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(ZrLabel8("BigPitch"));
+    ASSERT_NE(pitch, nullptr);
+    // Home attacks the side-1 goal line, away the side-0 one.
+    const ZrVec3 line0 = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const ZrVec3 line1 = pitch->GetSidePoint(1, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const f32 towards1 = line1.m_fX > line0.m_fX ? 1.0f : -1.0f;
+    ZrTeamComponent* home = m_kActivity->GetTeamComponent(0);
+    ZrTeamComponent* away = m_kActivity->GetTeamComponent(1);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(away, nullptr);
+    home->SetupEnds(line1, line0, ZrVec3(towards1, 0.0f, 0.0f), true);
+    away->SetupEnds(line0, line1, ZrVec3(-towards1, 0.0f, 0.0f), false);
+    const char* const ZONES[] = {"ShotOnTargetFromInBox", "ShotOnTargetFromOutBox", "ShotOffTargetFromInBox",
+                                 "PassSuccessful", "PassSuccessfulForward", "PassSuccessfulInAttackingBox",
+                                 "PassUnsuccessful", "PassUnsuccessfulInDefensiveArea", "TackleSuccessful",
+                                 "TackleSuccessfulInDefensiveBox", "TackleUnsuccessfulInDefensiveBox", "Foul",
+                                 "FoulInBox"};
+    for (const char* statistic : ZONES)
+        m_kTable->AddEntry(statistic);
+    AttachManagers();
+    // x along the length towards the goal line home attacks: 45 m is in that box, -46 m in home's own. Each ball
+    // action ends where the next one starts and succeeds when a team mate plays next, as the log closes them.
+    auto at = [towards1](f32 x, f32 y) { return ZrVec2(towards1 * x, y); };
+    auto log = [this](u32 kind, f32 time, ZrPlayerEntity* player, const ZrVec2& from) {
+        m_kActions->AddAction(ZrMatchAction(player, time, kind, from, true));
+    };
+    ZrPlayerEntity* striker = m_akHome[3];
+    ZrPlayerEntity* midfielder = m_akHome[2];
+    ZrPlayerEntity* defender = m_akHome[1];
+    ZrPlayerEntity* opponent = m_akAway[1];
+    log(3, 1.0f, defender, at(0, 0));       // the oldest, never counted
+    log(0, 2.0f, striker, at(45, 0));       // on target from the box it attacks (a team mate plays next)
+    log(0, 3.0f, midfielder, at(20, 0));    // on target from outside
+    log(1, 4.0f, striker, at(46, 5));       // off target from the box (the keeper catches next)
+    log(15, 5.0f, m_akAway[0], at(50, 0));
+    log(3, 6.0f, defender, at(-10, 0));     // to 10.5 m: 20.5 m nearer the goal line it attacks
+    log(3, 7.0f, midfielder, at(10.5f, 0)); // to 20 m: only 9.5 m nearer
+    log(3, 8.0f, striker, at(20, 0));       // forward into the box it attacks
+    log(3, 9.0f, defender, at(44, 2));      // lost at -20 m: 32.5 m from home's own line, below 36 per cent
+    log(12, 10.0f, opponent, at(-20, 0));   // the opponent's tackle, outside both boxes
+    log(12, 11.0f, defender, at(-46, 0));   // a lost tackle in home's own box
+    log(9, 12.0f, midfielder, at(-40, 0));  // a clearance
+    log(34, 13.0f, defender, at(-47, 3));   // a foul in his own box ends play: the batch
+    const struct
+    {
+        ZrPlayerEntity* m_pPlayer;
+        const char* m_pStatistic;
+        u32 m_uCount;
+    } rows[] = {
+        {striker, "ShotOnTargetFromInBox", 1},           {striker, "ShotOffTargetFromInBox", 1},
+        {striker, "ShotOnTargetFromOutBox", 0},          {midfielder, "ShotOnTargetFromOutBox", 1},
+        {midfielder, "ShotOnTargetFromInBox", 0},        {striker, "PassSuccessful", 1},
+        {striker, "PassSuccessfulForward", 1},           {striker, "PassSuccessfulInAttackingBox", 1},
+        {midfielder, "PassSuccessful", 1},               {midfielder, "PassSuccessfulForward", 0},
+        {midfielder, "PassSuccessfulInAttackingBox", 0}, {defender, "PassSuccessful", 1},
+        {defender, "PassSuccessfulForward", 1},          {defender, "PassUnsuccessful", 1},
+        {defender, "PassUnsuccessfulInDefensiveArea", 1}, {defender, "TackleUnsuccessful", 1},
+        {defender, "TackleUnsuccessfulInDefensiveBox", 1}, {defender, "TackleSuccessfulInDefensiveBox", 0},
+        {opponent, "TackleSuccessful", 1},               {opponent, "TackleSuccessfulInDefensiveBox", 0},
+        {defender, "Foul", 1},
+        {defender, "FoulInBox", 1},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Count(row.m_pPlayer, row.m_pStatistic), row.m_uCount) << row.m_pStatistic;
+    ZrPitchUtility::DestroyInstance();
+}
+
+// Without a minimum the first half-minute counts as one minute (factor 90); a player on the bench when a statistic is
+// counted for him gains nothing from it.
+TEST_F(MatchStatisticsTest, WithoutAMinimumHalfAMinuteIsOneMinuteAndTheBenchGainsNothing)
+{
+    const u32 minimum = ZrSettings::GetUintUnsafe("ZR_GAME_PLAYER_RATING_MATCH_MINIMUM_MATCH_TIME_IN_MINUTES_FOR_CALCULATION");
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYER_RATING_MATCH_MINIMUM_MATCH_TIME_IN_MINUTES_FOR_CALCULATION", 0);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYER_RATING_CLAMPING_BETWEEN_1_AND_10", false);
+    m_kTable->AddRange("YellowCard", "Attacker", 1, 1, 0.01f);
+    m_kTable->AddRange("YellowCard", "Midfielder", 1, 1, 0.01f);
+    AttachManagers();
+    Log(11, 0.0f, m_akHome[0]);
+    m_kActivity->SetMatchClock(30.0f);
+    Log(37, 20.0f, m_akHome[3]);
+    EXPECT_NEAR(m_kRatings->GetPlayerRating(m_akHome[3]), 6.0f + 90.0f * 0.01f, 1e-5f);
+    // The substitute is booked on the bench (line 4): no score, and he keeps 6.0 once he comes on.
+    Log(37, 25.0f, m_akHome[4]);
+    m_akHome[4]->SetLine(2);
+    Log(39, 28.0f, m_akHome[4]);
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[4]), 6.0f);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYER_RATING_CLAMPING_BETWEEN_1_AND_10", true);
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYER_RATING_MATCH_MINIMUM_MATCH_TIME_IN_MINUTES_FOR_CALCULATION", minimum);
 }

@@ -210,8 +210,20 @@ bool ZrTeamComponent::IsLosing() const
     return m_pOpponent && GetGoals() < m_pOpponent->GetGoals();
 }
 
+void ZrTeamComponent::RefreshTeamInfo()
+{
+    if (!m_bRefreshTeamInfo)
+        return;
+    m_bRefreshTeamInfo = false;
+    const ZrMatchActivity* match = Match();
+    const f32 clock = match ? match->GetMatchClock() : 0.0f;
+    m_uLastTeamInfoMinute = clock > 0.0f ? u32(clock) / 60u : 0u;
+    ++m_uTeamInfoRefreshes;
+}
+
 void ZrTeamComponent::Update(ZrUpdateContext& context)
 {
+    RefreshTeamInfo();
     if (m_kUpdateGate.Tick(context.GetUpdateTimeDelta()))
         RunAnalysisTick();
 }

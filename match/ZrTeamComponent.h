@@ -169,6 +169,15 @@ public:
     bool IsWinning() const;
     bool IsLosing() const;
 
+    //--- the team information the match manager asks to refresh on its schedule
+    void SetRefreshTeamInfo(bool refresh) { m_bRefreshTeamInfo = refresh; }
+    bool IsRefreshTeamInfoPending() const { return m_bRefreshTeamInfo; }
+    // The match minute of the last refresh performed (in the team's update) and how many were performed.
+    u32 GetLastTeamInfoMinute() const { return m_uLastTeamInfoMinute; }
+    u32 GetTeamInfoRefreshes() const { return m_uTeamInfoRefreshes; }
+    // Performs a pending refresh at the match clock's minute.
+    void RefreshTeamInfo();
+
     //--- the analysis, at most ZR_MATCH_UPDATES_PER_SECOND times a second of update time
     void Update(ZrUpdateContext& context) override;
     // While the match runs: the next player looked at closely and every player on the pitch taking his target; a
@@ -607,4 +616,7 @@ private:
     bool m_bInMomentum = false;
     u32 m_uTacklingStyle = 1;
     u32 m_uPhaseValue = 0;
+    bool m_bRefreshTeamInfo = false;
+    u32 m_uLastTeamInfoMinute = 0;
+    u32 m_uTeamInfoRefreshes = 0;
 };

@@ -17,7 +17,7 @@
 namespace
 {
 constexpr u32 RENDERER_KIND_DX9 = 2;
-constexpr u32 MAX_BLEND_FUNC = 10; // BLEND_SRC_ALPHA_SAT
+constexpr u32 MAX_BLEND_FUNC = ZrDeviceBakingCanvas::MAX_BLEND_FUNC;
 
 // Registers the canvas for its renderer kind during static initialisation.
 struct Registration
@@ -284,9 +284,16 @@ bool ZrBakingCanvasDx9::PrepareDeviceDraw(u32 variant, EnTexture* texture)
     return true;
 }
 
-bool ZrBakingCanvasDx9::DrawOnDevice(u32 kind, u32 primitives, u32 vertexCount, const void* vertices, u32 stride,
-                                     const u32* indices, u32 indexCount, u32 variant, EnTexture* texture)
+bool ZrBakingCanvasDx9::DrawPrimitives(u32 kind, u32 primitives, u32 vertexCount, const void* vertices, u32 stride,
+                                       const u32* indices, u32 indexCount, u32 variant, EnTexture* texture)
 {
+    if (!m_pkDX9Renderer) {
+        // The recording renderer keeps one record a draw.
+        if (!m_pkRenderer)
+            return Fail(ERROR_DEVICE_LOST);
+        m_pkRenderer->Draw2D(kind, primitives, texture);
+        return true;
+    }
     if (!PrepareDeviceDraw(variant, texture))
         return false;
     IDirect3DDevice9* device = m_pkDX9Renderer->GetD3DDevice();
@@ -297,114 +304,12 @@ bool ZrBakingCanvasDx9::DrawOnDevice(u32 kind, u32 primitives, u32 vertexCount, 
     return SUCCEEDED(hr) || Fail(ERROR_BAD_ARGUMENT);
 }
 
-bool ZrBakingCanvasDx9::Fail(u32 error)
+void ZrBakingCanvasDx9::OnEnd()
 {
-    m_uError = error;
-    return false;
-}
-
-bool ZrBakingCanvasDx9::RequirePass()
-{
-    return m_bDrawing || Fail(ERROR_NOT_DRAWING);
-}
-
-bool ZrBakingCanvasDx9::Begin()
-{
-    const bool wasDrawing = m_bDrawing;
-    const EnCamera* camera = m_kState.m_pkCamera;
-    m_kState = DeviceState();
-    m_kState.m_pkCamera = const_cast<EnCamera*>(camera);
-    m_bDrawing = true;
-    return !wasDrawing || Fail(ERROR_ALREADY_DRAWING);
-}
-
-bool ZrBakingCanvasDx9::End()
-{
-    if (!m_bDrawing)
-        return Fail(ERROR_NOT_BEGUN);
-    m_kState.m_bAlphaWrite = true;
     // A pass drawn without alpha writes must not leave the device's alpha channel masked for the next drawer.
     if (m_pkDX9Renderer)
         if (EnDX9RenderStateCache* cache = m_pkDX9Renderer->GetRenderStateCache())
             cache->SetRenderState(D3DRS_COLORWRITEENABLE, 0xFu);
-    m_bDrawing = false;
-    return true;
-}
-
-bool ZrBakingCanvasDx9::SetCamera(EnCamera* camera)
-{
-    if (!RequirePass())
-        return false;
-    m_kState.m_pkCamera = camera;
-    return true;
-}
-
-bool ZrBakingCanvasDx9::SetFillMode(u32 mode)
-{
-    if (!RequirePass())
-        return false;
-    if (mode > 1)
-        return Fail(ERROR_BAD_ARGUMENT);
-    m_kState.m_uFillMode = mode;
-    return true;
-}
-
-bool ZrBakingCanvasDx9::SetDepthMode(u32 mode)
-{
-    if (!RequirePass())
-        return false;
-    if (mode > 2)
-        return Fail(ERROR_BAD_ARGUMENT);
-    m_kState.m_uDepthMode = mode;
-    return true;
-}
-
-bool ZrBakingCanvasDx9::SetPointSize(u32 size)
-{
-    if (!RequirePass())
-        return false;
-    m_kState.m_uPointSize = size;
-    return true;
-}
-
-bool ZrBakingCanvasDx9::SetAlphaBlending(bool enabled)
-{
-    if (!RequirePass())
-        return false;
-    m_kState.m_bAlphaBlending = enabled;
-    return true;
-}
-
-bool ZrBakingCanvasDx9::SetAlphaWrite(bool enabled)
-{
-    if (!RequirePass())
-        return false;
-    m_kState.m_bAlphaWrite = enabled;
-    return true;
-}
-
-bool ZrBakingCanvasDx9::SetAlphaBlendFunctions(u32 source, u32 destination)
-{
-    if (!RequirePass())
-        return false;
-    // The renderer's table has no factor beyond the last blend function.
-    if (source > MAX_BLEND_FUNC || destination > MAX_BLEND_FUNC)
-        return Fail(ERROR_BAD_ARGUMENT);
-    m_kState.m_bSeparateAlpha = true;
-    m_kState.m_uAlphaSrcBlend = source;
-    m_kState.m_uAlphaDstBlend = destination;
-    return true;
-}
-
-bool ZrBakingCanvasDx9::SetBlendFunctions(u32 source, u32 destination)
-{
-    if (!RequirePass())
-        return false;
-    if (source > MAX_BLEND_FUNC || destination > MAX_BLEND_FUNC)
-        return Fail(ERROR_BAD_ARGUMENT);
-    m_kState.m_uSrcBlend = source;
-    m_kState.m_uDstBlend = destination;
-    return true;
 }
 
 ZrBakingCanvas::ColoredVertex* ZrBakingCanvasDx9::AllocateColoredVertices(u32 count)
@@ -435,83 +340,4 @@ u32* ZrBakingCanvasDx9::AllocateIndices(u32 count)
 void ZrBakingCanvasDx9::FreeIndices(u32* indices)
 {
     ZrAllocator::Free(indices);
-}
-
-bool ZrBakingCanvasDx9::Draw(u32 kind, u32 count, bool textured, EnTexture* texture)
-{
-    if (!RequirePass())
-        return false;
-    if (count == 0)
-        return true;
-    u32 primitives = 0;
-    if (!CountPrimitives(kind, count, primitives))
-        return Fail(ERROR_BAD_COUNT);
-    if (primitives == 0)
-        return true;
-    if (!m_pkRenderer)
-        return Fail(ERROR_DEVICE_LOST);
-    m_pkRenderer->Draw2D(kind, primitives, textured ? texture : nullptr);
-    return true;
-}
-
-bool ZrBakingCanvasDx9::DrawDevice(u32 kind, u32 vertexCount, const void* vertices, u32 stride, const u32* indices,
-                                   u32 indexCount, bool textured, EnTexture* texture)
-{
-    if (!RequirePass())
-        return false;
-    const u32 count = indices ? indexCount : vertexCount;
-    if (count == 0)
-        return true;
-    u32 primitives = 0;
-    if (!CountPrimitives(kind, count, primitives))
-        return Fail(ERROR_BAD_COUNT);
-    if (primitives == 0)
-        return true;
-    return DrawOnDevice(kind, primitives, vertexCount, vertices, stride, indices, indexCount, textured ? 1 : 0,
-                        textured ? texture : nullptr);
-}
-
-bool ZrBakingCanvasDx9::DrawTextured(u32 kind, u32 vertexCount, const TexturedVertex* vertices, EnTexture* texture)
-{
-    if (vertexCount && !vertices)
-        return RequirePass() && Fail(ERROR_BAD_ARGUMENT);
-    if (m_pkDX9Renderer)
-        return DrawDevice(kind, vertexCount, vertices, sizeof(TexturedVertex), nullptr, 0, true, texture);
-    return Draw(kind, vertexCount, true, texture);
-}
-
-bool ZrBakingCanvasDx9::DrawColored(u32 kind, u32 vertexCount, const ColoredVertex* vertices)
-{
-    if (vertexCount && !vertices)
-        return RequirePass() && Fail(ERROR_BAD_ARGUMENT);
-    if (m_pkDX9Renderer)
-        return DrawDevice(kind, vertexCount, vertices, sizeof(ColoredVertex), nullptr, 0, false, nullptr);
-    return Draw(kind, vertexCount, false, nullptr);
-}
-
-bool ZrBakingCanvasDx9::DrawTexturedIndexed(u32 kind, u32 vertexCount, u32 indexCount,
-                                            const TexturedVertex* vertices, const u32* indices, EnTexture* texture)
-{
-    // An index past the vertices would make the device read outside the caller's buffer.
-    if (indexCount && (!vertices || !indices))
-        return RequirePass() && Fail(ERROR_BAD_ARGUMENT);
-    for (u32 i = 0; i < indexCount; ++i)
-        if (indices[i] >= vertexCount)
-            return RequirePass() && Fail(ERROR_BAD_ARGUMENT);
-    if (m_pkDX9Renderer)
-        return DrawDevice(kind, vertexCount, vertices, sizeof(TexturedVertex), indices, indexCount, true, texture);
-    return Draw(kind, indexCount, true, texture);
-}
-
-bool ZrBakingCanvasDx9::DrawColoredIndexed(u32 kind, u32 vertexCount, u32 indexCount, const ColoredVertex* vertices,
-                                           const u32* indices)
-{
-    if (indexCount && (!vertices || !indices))
-        return RequirePass() && Fail(ERROR_BAD_ARGUMENT);
-    for (u32 i = 0; i < indexCount; ++i)
-        if (indices[i] >= vertexCount)
-            return RequirePass() && Fail(ERROR_BAD_ARGUMENT);
-    if (m_pkDX9Renderer)
-        return DrawDevice(kind, vertexCount, vertices, sizeof(ColoredVertex), indices, indexCount, false, nullptr);
-    return Draw(kind, indexCount, false, nullptr);
 }

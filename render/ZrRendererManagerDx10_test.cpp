@@ -1,6 +1,7 @@
 // ZrRendererManagerDx10 tests over the recording device: the creation arguments and their corrections (adapter and
 // display names, depth format, multisampling, window), creation, the window's swap chain made again and resized,
-// the operations not there yet, and what the "dx10" choice runs today.
+// the operations not there yet, and the "dx10" choice running its own manager, or Direct3D 9 with one line when it
+// cannot start.
 #include "render/ZrRendererManagerDx10.h"
 
 #include "core/ZrLogger.h"
@@ -9,8 +10,10 @@
 #include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrBakingCanvasDx10.h"
 #include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrBakingCanvas.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -205,11 +208,25 @@ TEST_F(ZrRendererManagerDx10Test, TheRendererIsMadeRecreatedWithADefaultGroupAnd
     EXPECT_EQ(1u, Count(ZrLogger::ERROR, "ZrRendererManagerDx10::ApplyGamma not implemented yet"));
 }
 
-TEST_F(ZrRendererManagerDx10Test, TheDirect3D10ChoiceBuildsItsManagerAndRunsDirect3D9WhileItCannotStart)
+TEST_F(ZrRendererManagerDx10Test, TheDirect3D10ChoiceRunsItsOwnManagerAndItsCanvas)
 {
     ASSERT_NE(nullptr, ZrRendererManager::GetFactory(ZrRendererConfig::RENDERER_TYPE_DX10));
     ASSERT_TRUE(ZrRendererManager::Create(m_kConfig.Get()));
-    // The frame's 2D canvas has no Direct3D 10 form yet: the manager's start fails and Direct3D 9 runs.
+    EXPECT_EQ(0u, Count(ZrLogger::WARNING, "running Direct3D 9"));
+    EXPECT_EQ(nullptr, ZrRendererManagerDx9::Get());
+    ASSERT_NE(nullptr, ZrRendererManagerDx10::Get());
+    EXPECT_EQ(EnRenderer::RENDERER_ID_D3D10, EnRenderer::GetRenderer()->GetRendererID());
+    EXPECT_NE(nullptr, dynamic_cast<ZrBakingCanvasDx10*>(ZrBakingCanvas::GetInstance()));
+    ZrRendererManager::Destroy();
+    EXPECT_FALSE(ZrBakingCanvas::HasInstance());
+    for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
+        EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
+}
+
+TEST_F(ZrRendererManagerDx10Test, WithoutTheDirect3D10ModuleTheChoiceRunsDirect3D9WithOneLine)
+{
+    ZrD3D10GetHooks().m_bD3D10Absent = true;
+    ASSERT_TRUE(ZrRendererManager::Create(m_kConfig.Get()));
     EXPECT_EQ(1u, Count(ZrLogger::WARNING, "the Direct3D 10 renderer manager did not start; running Direct3D 9"));
     EXPECT_NE(nullptr, ZrRendererManagerDx9::Get());
     EXPECT_EQ(nullptr, ZrRendererManagerDx10::Get());

@@ -1,5 +1,5 @@
-// ZrBakeDeviceFixture: a test's own folder with the Direct3D 9 renderer manager started on the OpenGL device in an
-// offscreen window (or on the recording device), the texture manager, the texture utilities and the bake manager,
+// ZrBakeDeviceFixture: a test's own folder with the Direct3D 9 (or Direct3D 10) renderer manager started on the
+// OpenGL device in an offscreen window (or on the recording device), the texture manager, the texture utilities and the bake manager,
 // and the two layer pictures the bake tests draw: a solid red texture and a mask whose left half is opaque white.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformWindow.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrRendererManagerDx9.h"
 #include "render/baking/ZrTextureBakerManager.h"
@@ -30,7 +31,7 @@ protected:
     }
 
     // False when there is no video for the GL device (the test skips).
-    bool Start(bool gl)
+    bool Start(bool gl, ZrRendererConfig::ERendererType type = ZrRendererConfig::RENDERER_TYPE_DX9)
     {
         ZrTestStartSceneFramework();
         ZrRendererManager::Destroy();
@@ -38,7 +39,7 @@ protected:
         ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
         EnDX9Renderer::ShutdownDirect3D();
         m_kConfig = new ZrRendererConfigWin32();
-        m_kConfig->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+        m_kConfig->m_eType = type;
         m_kConfig->m_uWidth = 320;
         m_kConfig->m_uHeight = 240;
         m_kConfig->m_fAspectRatio = 4.0f / 3.0f;
@@ -77,6 +78,7 @@ protected:
         EnDX9Renderer::ShutdownDirect3D();
         ZrD3D9ResetHooks();
         ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
         if (m_pWindow)
             ZrPlatformDestroyWindow(m_pWindow);
         m_pWindow = nullptr;

@@ -18,6 +18,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrPath.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrVec3.h"
@@ -29,6 +30,9 @@
 #include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManager.h"
+#include "data/ZrMatchSetup.h"
+#include "data/ZrMatchLineUpEntry.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
@@ -549,10 +553,16 @@ public:
         if (cupTie)
             m_kMatch->SetExtraTimeRules(true, 0, 0, 1);
         std::vector<ZrRefPtr<ZrPlayerEntity>> made;
-        if (!MakePlayers(made))
+        if (m_bByManager) {
+            // The entrance first: the manager stages the players beside it.
+            m_kMatch->InitStadiumPositions();
+            if (!SetUpThroughManager())
+                return false;
+        } else if (!MakePlayers(made)) {
             return false;
+        }
         // Eleven on the pitch and three substitutes a side, in the order the factory announced them.
-        for (u32 side = 0; side < 2; ++side) {
+        for (u32 side = 0; side < 2 && !m_bByManager; ++side) {
             for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i) {
                 ZrPlayerEntity* player = made[side * PLAYERS_PER_SIDE + i].Get();
                 player->SetRole(i < 11 ? LINE_UP_ROLES[i] : ZrTeamComponent::ROLE_SUBSTITUTE);
@@ -623,6 +633,22 @@ public:
         return true;
     }
 
+    // The players come from a match description through the match manager and its set-up workflow (run inline:
+    // the scheduler is stopped while the frame lives), instead of straight from the player factory.
+    // On workers: the scheduler runs the workflow, the players' files loading on its workers and the manager's jobs
+    // on this thread, which runs its tasks until the set-up is done (then the scheduler stops, as for the inline
+    // set-up).
+    // Leaving: the manager leaves the level as soon as its set-up is submitted, before a job of it ran; the match
+    // keeps no player then.
+    void UseMatchManager(bool byManager, bool onWorkers = false, bool leaving = false)
+    {
+        m_bByManager = byManager;
+        m_bOnWorkers = onWorkers;
+        m_bLeaving = leaving;
+    }
+    ZrMatchManager* GetMatchManager() const { return m_kManager.Get(); }
+    ZrMatchSetup* GetMatchDescription() const { return m_kDescription.Get(); }
+
     // The divergence check joins the level first (attachment order 0), recording or replaying the file its settings
     // name; detached with the level.
     bool AttachDivergenceCheck()
@@ -649,6 +675,8 @@ public:
         }
         m_kDecisions = nullptr;
         m_kDivergence = nullptr;
+        m_kManager = nullptr;
+        m_kDescription = nullptr;
         m_kFourth = nullptr;
         m_kReferee = nullptr;
         m_akAssistants[0] = nullptr;
@@ -760,6 +788,76 @@ private:
         return true;
     }
 
+    // A friendly of two sides of 14 (a 4-4-2 and three substitutes, the first of them a goalkeeper) without rows,
+    // set up by the match manager on the stadium pitch.
+    bool SetUpThroughManager()
+    {
+        m_kSetups = new ZrAiAgentSetupManager();
+        if (!m_kLevel->AttachComponent(m_kSetups.Get()))
+            return Fail("the agents' set-ups did not join the level");
+        if (ZrTaskScheduler::Get()) {
+            if (!m_bOnWorkers)
+                ZrTaskScheduler::Shutdown();
+            m_bRestartScheduler = true;
+        } else if (m_bOnWorkers && !ZrTaskScheduler::Start()) {
+            return Fail("the task scheduler could not start");
+        }
+        if (!ZrPlayerFactory::HasJobLists()) {
+            ZrPlayerFactory::CreateJobLists();
+            m_bMadeJobLists = true;
+        }
+        m_kManager = new ZrMatchManager();
+        m_kManager->SetLevel(m_kLevel.Get());
+        if (!m_kLevel->AttachComponent(m_kManager.Get(), 100))
+            return Fail("the match manager did not join the level");
+        m_kDescription = new ZrMatchSetup();
+        for (u32 side = 0; side < 2; ++side) {
+            ZrMatchSetup::Side& record = m_kDescription->GetSide(side);
+            for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i) {
+                const i32 kind = i < 11 ? i32(LINE_UP_ROLES[i]) : i32(ZrTeamComponent::ROLE_SUBSTITUTE);
+                record.m_vEntries.push_back(ZrMatchLineUpEntry(0, kind, 0, 0, 0, i == 11 ? 64 : 0));
+            }
+        }
+        if (!m_kManager->StartMatch(m_kDescription.Get()))
+            return Fail("the match manager did not start the match");
+        ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+        context->SetRunsInlineWithoutScheduler(true);
+        if (!m_kManager->SetUpTeams(m_kDescription.Get(), context.Get()))
+            return Fail("the match manager did not set the teams up");
+        if (m_bLeaving && !m_kLevel->DetachComponent(m_kManager.Get()))
+            return Fail("the match manager could not leave the level");
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
+            ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+            // What is left of a cancelled set-up runs out (its jobs do nothing): this thread's tasks until none is
+            // runnable twenty times running.
+            for (u32 idle = 0, i = 0; m_bLeaving && idle < 20 && i < 2000; ++i) {
+                if (scheduler->RunTasks(slot, 5)) {
+                    idle = 0;
+                } else {
+                    ++idle;
+                    ZrSleep(1);
+                }
+            }
+            // Bounded: a set-up that never finishes fails the frame instead of hanging it.
+            for (u32 i = 0; i < 200000 && !m_kManager->IsSetUpDone(); ++i)
+                if (!scheduler->RunTasks(slot, 5))
+                    ZrSleep(1);
+            scheduler->DestroyJobSlot(slot);
+            ZrTaskScheduler::Shutdown();
+            if (!m_kManager->IsSetUpDone())
+                return Fail("the set-up on the workers did not finish");
+        }
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        for (u32 side = 0; side < 2 && !m_bLeaving; ++side) {
+            if (m_kMatch->GetTeam(side).m_kPlayers.size() != PLAYERS_PER_SIDE)
+                return Fail("the match manager did not place every player");
+            for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i)
+                if (!m_kMatch->GetTeam(side).m_kPlayers[i]->GetTasksComponent())
+                    return Fail("a player has no tasks");
+        }
+        return true;
+    }
+
     // The players the factory announces, in order.
     struct Announced
     {
@@ -821,6 +919,11 @@ private:
     ZrRefPtr<ZrMatchActivity> m_kMatch;
     ZrRefPtr<ZrMatchDecisionsDouble> m_kDecisions;
     ZrRefPtr<ZrDivergenceCheckManager> m_kDivergence;
+    ZrRefPtr<ZrMatchManager> m_kManager;
+    ZrRefPtr<ZrMatchSetup> m_kDescription;
+    bool m_bByManager = false;
+    bool m_bOnWorkers = false;
+    bool m_bLeaving = false;
     ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
     ZrRefPtr<ZrRefereeEntity> m_kReferee;
     ZrRefPtr<ZrAssistantRefereeEntity> m_akAssistants[2];

@@ -182,6 +182,8 @@ public:
         EnSequenceData* data = new EnSequenceData(EnFixedString(name), length,
                                                   looped ? EnSequenceData::LOOP : EnSequenceData::CLAMP);
         if (rootMetres != 0.0f) {
+            // As the generated data name it: the root motion rides on the accumulation root.
+            data->SetAccumRootName(EnFixedString("Bip01"));
             using Key = EnAnimationKey;
             auto* root = new EnTransformEvaluator;
             const EnFixedString none;

@@ -1,9 +1,13 @@
 // ZrExerciseUtilities tests: each of the four announcements posts its event with the person and the exercise, whose
 // references the data holds until the message is delivered; a post after the events manager began shutting down
-// logs one line and leaks nothing.
+// logs one line and leaks nothing; the toasts around the exercises fill their players' names, a number or a text.
 #include "training/ZrExerciseUtilities.h"
 
+#include "club/toasts/ZrToastActions.h"
+#include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -89,4 +93,55 @@ TEST_F(ExerciseUtilitiesTest, APostAfterTheShutdownBeganLogsOneLineAndLeaksNothi
     // The tests after this one get a working manager again.
     ZrEventsManager::Destroy();
     ZrEventsManager::Create();
+}
+
+TEST_F(ExerciseUtilitiesTest, ToastsFillTheirTextWithThePlayersAndValuesAndSelectThePlayer)
+{
+    MakeSquad(2);
+    ZrPlayersDataTable::SetNickName(m_kPlayers[0], ZrString16(u"Brisk"));
+    ZrPlayersDataTable::SetNickName(m_kPlayers[1], ZrString16(u"Tallow"));
+    ZrRefPtr<ZrToastManager> toasts;
+    Attach(toasts);
+    toasts->InsertDefinition(ZrString16(u"Trained"), ZrToast());
+    toasts->GetDefinition(ZrString16(u"Trained")).m_strText = ZrString16(u"%1 and %2");
+    const ZrString16 first = ZrPlayerData(m_kPlayers[0]).GetDisplayShortName();
+    const ZrString16 second = ZrPlayerData(m_kPlayers[1]).GetDisplayShortName();
+    ASSERT_FALSE(first.IsEmpty() || second.IsEmpty() || first == second);
+    const struct
+    {
+        const char* m_pName;
+        u32 (*m_pRaise)(ZrToastManager*, ZrPlayerBaseEntity*, ZrPlayerBaseEntity*);
+        ZrString16 m_strText;
+        bool m_bInGui;
+    } cases[] = {
+        {"player, no second", [](ZrToastManager* m, ZrPlayerBaseEntity* p, ZrPlayerBaseEntity*) {
+             return RaiseNamedToast(m, ZrString16(u"Trained"), p, nullptr); }, ZrString16(u"%1 and %2").Arg(first), false},
+        {"two players", [](ZrToastManager* m, ZrPlayerBaseEntity* p, ZrPlayerBaseEntity* q) {
+             return RaiseNamedToast(m, ZrString16(u"Trained"), p, q); }, ZrString16(u"%1 and %2").Arg(first).Arg(second),
+         false},
+        {"number", [](ZrToastManager* m, ZrPlayerBaseEntity* p, ZrPlayerBaseEntity*) {
+             return RaisePlayerNumberToast(m, ZrString16(u"Trained"), p, -12); },
+         ZrString16(u"%1 and %2").Arg(first).Arg(ZrString16(u"-12")), false},
+        {"text", [](ZrToastManager* m, ZrPlayerBaseEntity* p, ZrPlayerBaseEntity*) {
+             return RaisePlayerTextToast(m, ZrString16(u"Trained"), p, ZrString16(u"the gym")); },
+         ZrString16(u"%1 and %2").Arg(first).Arg(ZrString16(u"the gym")), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(c.m_pRaise(toasts.Get(), Entity(0), Entity(1)), 0u) << c.m_pName;
+        const ZrToast& toast = toasts->m_kLog.back();
+        EXPECT_TRUE(toast.m_strText == c.m_strText) << c.m_pName;
+        EXPECT_EQ(toast.m_fRemainingTime, 86400.0f) << c.m_pName;
+        const auto* select = dynamic_cast<const ZrSelectObjectToastAction*>(toast.m_kAction.Get());
+        ASSERT_NE(select, nullptr) << c.m_pName;
+        EXPECT_EQ(select->m_pEntity, Entity(0)) << c.m_pName;
+        EXPECT_EQ(dynamic_cast<const ZrSelectObjectInGuiToastAction*>(select) != nullptr, c.m_bInGui) << c.m_pName;
+    }
+    // A target's toast keeps the text and selects the target; without a manager nothing is raised.
+    EXPECT_NE(RaiseTargetToast(toasts.Get(), ZrString16(u"Trained"), Entity(1)), 0u);
+    EXPECT_TRUE(toasts->m_kLog.back().m_strText == ZrString16(u"%1 and %2"));
+    EXPECT_EQ(dynamic_cast<const ZrSelectObjectToastAction*>(toasts->m_kLog.back().m_kAction.Get())->m_pEntity,
+              Entity(1));
+    EXPECT_EQ(RaiseTargetToast(nullptr, ZrString16(u"Trained"), Entity(1)), 0u);
+    EXPECT_EQ(RaisePlayerNumberToast(nullptr, ZrString16(u"Trained"), Entity(0), 1), 0u);
+    m_kLevel->DetachComponent(toasts.Get());
 }

@@ -3,10 +3,12 @@
 
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -93,4 +95,12 @@ const ZrTrainingExerciseRole* ZrTrainingExercise::FindRoleOfHotSpot(const ZrEnti
         if (role.GetHotSpot() == hotSpot)
             return &role;
     return nullptr;
+}
+
+void ZrTrainingExercise::ReleaseScene(ZrLevel* level)
+{
+    if (level)
+        if (ZrLinkProvider::Module* module = ZrRttiKindCast<ZrLinkProvider::Module>(m_kScene.Get()))
+            level->DetachModule(module);
+    m_kScene = nullptr;
 }

@@ -14,6 +14,7 @@
 
 class ZrComponent;
 class ZrEntity;
+class ZrLevel;
 
 class ZrTrainingExercise : public ZrRefObject
 {
@@ -46,6 +47,10 @@ public:
     // The manager places the exercise in a category and clears its slots when it takes it away.
     void SetLocationCategory(u32 category) { m_uLocationCategory = category; }
     void ClearLocationSlots() { m_kSlots.clear(); }
+    // Detaches the scene module from the level (when the scene is one and a level is given) and drops the
+    // exercise's reference on it.
+    void ReleaseScene(ZrLevel* level);
+    ZrRefObject* GetScene() const { return m_kScene.Get(); }
 
 private:
     void BuildRoles();

@@ -5,6 +5,7 @@
 #include "training/ZrTrainingExerciseDefinition.h"
 
 #include "core/ZrLogger.h"
+#include "club/ZrVice.h"
 #include "core/ZrXmlDocManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLogCapture.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -235,6 +237,11 @@ TEST_F(TrainingDefinitionsFileTest, TheManagerReadsTheShippedFilesAndTheyHoldTog
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, before), "");
     EXPECT_EQ(manager->GetCategoryOfBuilding(ZrLabel8("Gymnasium")), u32(Types::LOCATION_CATEGORY_GYMNASIUM));
     EXPECT_EQ(manager->GetCategoryOfBuilding(ZrLabel8("Stadium")), Types::LOCATION_CATEGORY_NONE);
+    EXPECT_EQ(manager->GetCategoryOfBuilding(ZrLabel8("Infirmary")), u32(Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE));
+    const ZrTrainingExerciseDefinition* clinic = manager->GetDefinition(Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC);
+    ASSERT_NE(clinic, nullptr);
+    ASSERT_NE(clinic->GetTypeDefinition(Types::EXERCISE_TYPE_CURE_SEX_ADDICTION), nullptr);
+    EXPECT_EQ(clinic->GetTypeDefinition(Types::EXERCISE_TYPE_CURE_SEX_ADDICTION)->GetViceType(), u32(Vice_Sex));
     const ZrTrainingExerciseDefinition* pitch = manager->GetDefinition(Types::LOCATION_CATEGORY_MAIN_PITCH);
     ASSERT_NE(pitch, nullptr);
     const TypeDefinition* shots = pitch->GetTypeDefinition(Types::EXERCISE_TYPE_SHOTS);
@@ -243,10 +250,11 @@ TEST_F(TrainingDefinitionsFileTest, TheManagerReadsTheShippedFilesAndTheyHoldTog
     EXPECT_FALSE(shots->m_bAvailable) << "the grounds' growth opens the shots";
 
     // Every type has a class, a name and placements at light, medium and hard (a punishment at light); every
-    // placement's scene stays below the data folder. The physiotherapist's and psychologist's rooms offer nothing yet.
+    // placement's scene stays below the data folder.
     std::map<u32, std::set<u32>> names; // type -> name labels
     for (u32 category : {Types::LOCATION_CATEGORY_GOALKEEPER_PITCH, Types::LOCATION_CATEGORY_GYMNASIUM,
                          Types::LOCATION_CATEGORY_LOCKER_ROOM, Types::LOCATION_CATEGORY_MAIN_PITCH,
+                         Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE, Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC,
                          Types::LOCATION_CATEGORY_RUNNING_TRACK, Types::LOCATION_CATEGORY_SMALL_PITCH}) {
         const ZrTrainingExerciseDefinition* location = manager->GetDefinition(category);
         ASSERT_NE(location, nullptr) << category;
@@ -260,9 +268,18 @@ TEST_F(TrainingDefinitionsFileTest, TheManagerReadsTheShippedFilesAndTheyHoldTog
             for (u32 level = 0; level < (type.m_bPunishment ? 1u : 3u); ++level)
                 EXPECT_GT(type.m_kLevels.at(0).count(level), 0u) << type.m_strName.CStr() << " " << level;
             for (const auto& version : type.m_kLevels)
-                for (const auto& placement : version.second)
+                for (const auto& placement : version.second) {
                     EXPECT_TRUE(ZrPath::StaysBelowItsFolder(placement.second.m_strXml) &&
                                 !placement.second.m_strEntity.IsEmpty());
+                    // The scene exists and its root, the entity nothing in it is attached to, is the placement's.
+                    std::string file = ZrToUtf8(placement.second.m_strXml).CStr();
+                    std::replace(file.begin(), file.end(), '\\', '/');
+                    const std::string scene = ReadGameFile(("/" + file).c_str());
+                    const std::string entity = ZrToUtf8(placement.second.m_strEntity).CStr();
+                    EXPECT_NE(scene.find("<object class=\"ZrEntity\" name=\"" + entity + "\""), std::string::npos)
+                        << file << " " << entity;
+                    EXPECT_EQ(scene.find("<attachment id=\"" + entity + "\""), std::string::npos) << file;
+                }
         }
     }
 

@@ -2,18 +2,43 @@
 #include "training/ZrTrainingExerciseManager.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "ai/ZrPathFinderUtility.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
+#include "club/settings/ZrClubManagerSettings.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrText.h"
+#include "engine/main/EnAVObject.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
+#include "training/ZrExerciseRootTransformHandler.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseComponent.h"
+#include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 
 namespace
 {
@@ -23,12 +48,114 @@ using Manager = ZrTrainingExerciseManager;
 
 void BuildManager(ZrRttiGenericClass* type)
 {
+    // In the order of the manager's script table; the assignment methods come with the assignments.
+    ZrRttiRegisterMethod<Manager, &Manager::GetNumLocationSlots>(type, "GetNumLocationSlots");
+    ZrRttiRegisterMethod<Manager, &Manager::GetDefinition>(type, "GetTrainingExerciseDefinition");
+    ZrRttiRegisterMethod<Manager, &Manager::FindTrainingExerciseRoleBasedOnHotSpot>(
+        type, "FindTrainingExerciseRoleBasedOnHotSpot");
+    ZrRttiRegisterMethod<Manager, &Manager::GetTrainingExerciseInSlotLocation>(type,
+                                                                               "GetTrainingExerciseInSlotLocation");
     ZrRttiRegisterMethod<Manager, &Manager::OnEndOfDayUpdate>(type, "OnEndOfDayUpdate");
+}
+
+// A sector's "Row=" or "Column=" value: a checked integer (blanks before, a sign, 0x hexadecimal, leading-0 octal)
+// that is not negative and below 256.
+bool ParseSectorValue(const char* text, u8& out)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    u64 magnitude = 0;
+    bool negative = false;
+    if (!ZrParseInteger8(&text, &magnitude, &negative, 0))
+        return false;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (*text != 0 || (negative && magnitude != 0) || magnitude > 255)
+        return false;
+    out = u8(magnitude);
+    return true;
+}
+
+// The row and column of a sector node from its "key=value" texts in their order, the later winning.
+void ReadSectorTexts(const std::vector<ZrString8>& texts, u8& row, u8& column)
+{
+    const ZrLabel8 rowLabel(ZrString8("Row"));
+    const ZrLabel8 columnLabel(ZrString8("Column"));
+    for (const ZrString8& text : texts) {
+        const char* all = text.CStr();
+        const char* equals = std::strchr(all, '=');
+        if (!equals)
+            continue;
+        const ZrLabel8 key(ZrString8(all, u32(equals - all)));
+        u8 value = 0;
+        if (key == rowLabel && ParseSectorValue(equals + 1, value))
+            row = value;
+        else if (key == columnLabel && ParseSectorValue(equals + 1, value))
+            column = value;
+    }
 }
 
 void OnStartOfPlaygroundDayEvent(void* object, const ZrEventMessage&)
 {
     static_cast<Manager*>(object)->OnEndOfDayUpdate();
+}
+
+void OnUpgradedEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<Manager*>(object)->OnEnvironmentObjectUpgraded(message.GetParameter());
+}
+
+void OnPhaseSkipEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<Manager*>(object)->OnPhaseSkip();
+}
+
+void OnNewSeasonEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<Manager*>(object)->OnStartOfNewSeason(message.GetParameter());
+}
+
+// The manager's events in subscription order; the phase skip comes after the playground screen's (subscribed
+// earlier), so the punishment assignments are closed before the instances go.
+const struct
+{
+    ZrEventId* m_pId;
+    void (*m_pHandler)(void*, const ZrEventMessage&);
+} MANAGER_EVENTS[] = {{&g_kEventGameEnvironmentObjectUpgraded, &OnUpgradedEvent},
+                      {&g_kEventGamePhaseSkip, &OnPhaseSkipEvent},
+                      {&g_kEventGameStartOfPlaygroundDay, &OnStartOfPlaygroundDayEvent},
+                      {&g_kEventGameStartOfNewSeason, &OnNewSeasonEvent}};
+
+void PostEvent(ZrEventId* id, ZrRttiVirtualObject* data, i32 priority = 0)
+{
+    ZrEventMessage message(id, data);
+    message.SetPriority(priority);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// The first Trainings row (the current training); none without rows.
+ZrDbRowRef CurrentTraining()
+{
+    const ZrTrainingsDataTable* trainings = ZrTrainingsDataTable::GetBound();
+    for (u32 slot = 0; trainings && slot < trainings->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = trainings->GetRowAt(slot); row.m_uRecord)
+            return row;
+    return ZrDbRowRef{0, 0};
+}
+
+// The TrainingExercises rows of the current training, in table order.
+std::vector<ZrDbRowRef> CurrentExerciseRows()
+{
+    std::vector<ZrDbRowRef> rows;
+    const ZrDbRowRef training = CurrentTraining();
+    const ZrTrainingExercisesDataTable* exercises = ZrTrainingExercisesDataTable::GetBound();
+    for (u32 slot = 0; training.m_uRecord && exercises && slot < exercises->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = exercises->GetRowAt(slot);
+            row.m_uRecord && ZrTrainingExercisesDataTable::GetTraining(row.m_uRecord).m_uRecord == training.m_uRecord)
+            rows.push_back(row);
+    return rows;
 }
 } // namespace
 
@@ -52,7 +179,8 @@ bool ZrTrainingExerciseManager::OnTargetAttach()
 {
     const bool attached = ZrLevelComponent::OnTargetAttach();
     if (ZrEventsManager* events = ZrEventsManager::Instance(); events && !m_bSubscribed) {
-        events->Subscribe(&g_kEventGameStartOfPlaygroundDay, ZrEventDelegate{this, &OnStartOfPlaygroundDayEvent});
+        for (const auto& event : MANAGER_EVENTS)
+            events->Subscribe(event.m_pId, ZrEventDelegate{this, event.m_pHandler});
         m_bSubscribed = true;
     }
     return attached;
@@ -62,16 +190,20 @@ bool ZrTrainingExerciseManager::OnTargetDetach(bool bulk)
 {
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (m_bSubscribed && events) {
-        events->Unsubscribe(&g_kEventGameStartOfPlaygroundDay, ZrEventDelegate{this, &OnStartOfPlaygroundDayEvent});
+        for (const auto& event : MANAGER_EVENTS)
+            events->Unsubscribe(event.m_pId, ZrEventDelegate{this, event.m_pHandler});
         events->ApplyPendingSubscriptions();
     }
     m_bSubscribed = false;
+    m_kExercises.clear();
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
 bool ZrTrainingExerciseManager::Initialise()
 {
     LoadExerciseDefinitions();
+    MarkAvailableTypes();
+    BuildAllCategoryGrids();
     ZrTrainingsDataTable* trainings = ZrTrainingsDataTable::GetBound();
     if (trainings && trainings->GetLiveRowCount() == 0) {
         const ZrDbRowRef training = trainings->CreateRow();
@@ -96,8 +228,35 @@ bool ZrTrainingExerciseManager::Initialise()
             }
         }
     }
+    RestoreExercises();
     LoadEligibilityRules();
     return true;
+}
+
+void ZrTrainingExerciseManager::RestoreExercises()
+{
+    const ZrTrainingsDataTable* trainings = ZrTrainingsDataTable::GetBound();
+    const ZrTrainingExercisesDataTable* rows = ZrTrainingExercisesDataTable::GetBound();
+    u32 current = 0;
+    for (u32 slot = 0; trainings && !current && slot < trainings->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = trainings->GetRowAt(slot);
+            row.m_uRecord && ZrTrainingsDataTable::GetName(row.m_uRecord) == u"CurrentTraining")
+            current = row.m_uRecord;
+    for (u32 slot = 0; current && rows && slot < rows->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = rows->GetRowAt(slot);
+        if (!row.m_uRecord || ZrTrainingExercisesDataTable::GetTraining(row.m_uRecord).m_uRecord != current)
+            continue;
+        const u32 id = ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord);
+        const u32 category = u8(ZrTrainingExercisesDataTable::GetLocationCategory(row.m_uRecord));
+        const u8 at = u8(ZrTrainingExercisesDataTable::GetLocationSlot(row.m_uRecord));
+        ZrTrainingExercise* exercise =
+            CreateExercise(id, u8(ZrTrainingExercisesDataTable::GetExerciseType(row.m_uRecord)),
+                           u8(ZrTrainingExercisesDataTable::GetExerciseLevel(row.m_uRecord)), category, at);
+        if (exercise)
+            PlaceExercise(*exercise, category, at);
+        else // The row stays for a later set-up (a building may define it by then).
+            ZR_LOG_WARNING("Training exercise %u cannot be made; its row is kept\n", id);
+    }
 }
 
 u32 ZrTrainingExerciseManager::GetNextExerciseId()
@@ -197,6 +356,241 @@ void ZrTrainingExerciseManager::DeleteAllExercises()
 {
     m_uRemovals += u32(m_kAssignments.size());
     m_kAssignments.clear();
+    if (!CurrentTraining().m_uRecord)
+        return;
+    ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound();
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        if (ZrTrainingExercise* exercise = FindExercise(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord))) {
+            RemoveExercise(*exercise);
+            table->DeleteRow(row);
+        }
+    }
+    PostEvent(&g_kEventGameAllTrainingExercisesDeletedAndUnassigned, this);
+}
+
+//-----------------------------------------------------------------------------
+// Placed exercises
+//-----------------------------------------------------------------------------
+ZrTrainingExercise* ZrTrainingExerciseManager::FindExercise(u32 id) const
+{
+    const auto found = m_kExercises.find(id);
+    return found == m_kExercises.end() ? nullptr : found->second.Get();
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::CreateExercise(u32 id, u32 type, u32 level, u32 category, u8 slot)
+{
+    const auto location = m_kDefinitions.find(category);
+    const Exercise* definition = location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+    if (!definition)
+        return nullptr;
+    const Exercise::LevelDefinition* placement =
+        definition->FindLevelDefinition(GetCategoryVersion(category), level, slot);
+    ZrLevel* owner = GetLevel();
+    ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(owner);
+    if (!placement || !activity)
+        return nullptr;
+    const ZrPath path(placement->m_strXml);
+    ZrGameStream stream;
+    if (!stream.Load(path, false) || !stream.GetScene()) {
+        ZR_LOG_ERROR("Cannot load %s\n%s\n", ZrToUtf8(path).CStr(), stream.GetLastErrorMessage().CStr());
+        return nullptr;
+    }
+    ZrRefPtr<ZrLinkProvider::Module> module(new ZrScene::SceneModule(stream.GetScene()));
+    if (!owner->AttachModule(module.Get(), nullptr, activity))
+        return nullptr;
+    ZrEntity* root = activity->FindEntityByName(ZrToUtf8(placement->m_strEntity));
+    if (!root)
+        return nullptr;
+    if (ZrSceneGraphNode* node = root->GetSceneGraphRoot()) {
+        const ZrRefPtr<ZrExerciseRootTransformHandler> handler(new ZrExerciseRootTransformHandler(root));
+        node->AddTransformHandler(handler.Get(), true);
+    }
+    char suffix[16];
+    ZrSnprintf(suffix, sizeof(suffix), "_Id%u", id);
+    root->SetName(ZrToUtf8(placement->m_strEntity) + suffix);
+
+    ZrRefPtr<ZrTrainingExerciseComponent> component;
+    if (const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(definition->m_strClass.CStr()))) {
+        // Checked before anything is made: an object of another class would run as the exercise.
+        if (!ZrRttiClass::IsKindOf(kind, ZrTrainingExerciseComponent::GetStaticRtti())) {
+            ZR_LOG_WARNING("%s is not a training exercise component\n", definition->m_strClass.CStr());
+        } else {
+            void* instance = nullptr;
+            if (kind->Create(&instance) && instance)
+                component = static_cast<ZrTrainingExerciseComponent*>(
+                    ZrRttiClass::Convert(instance, kind, ZrTrainingExerciseComponent::GetStaticRtti()));
+        }
+    }
+    if (component) {
+        component->SetExerciseType(type);
+        component->SetExerciseLevel(level);
+    }
+    ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(module.Get(), type, id, level, root, component.Get()));
+    StoreExercise(exercise.Get());
+    if (component)
+        component->SetTrainingExercise(exercise.Get());
+    return exercise.Get();
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::AddExercise(u32 type, u32 level, u32 category, u8 slot)
+{
+    ZrTrainingExercise* exercise = CreateExercise(NextExerciseId(), type, level, category, slot);
+    if (exercise)
+        AddToSchedule(*exercise, type, level, category, slot);
+    return exercise;
+}
+
+void ZrTrainingExerciseManager::AddToSchedule(ZrTrainingExercise& exercise, u32 type, u32 level, u32 category, u8 slot)
+{
+    PlaceExercise(exercise, category, slot);
+    if (ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound()) {
+        const ZrDbRowRef row = table->CreateRow();
+        if (row.m_uRecord) {
+            ZrTrainingExercisesDataTable::SetTraining(row.m_uRecord, CurrentTraining());
+            ZrTrainingExercisesDataTable::SetExerciseId(row.m_uRecord, exercise.GetTrainingExerciseId());
+            ZrTrainingExercisesDataTable::SetExerciseType(row.m_uRecord, i8(type));
+            ZrTrainingExercisesDataTable::SetExerciseLevel(row.m_uRecord, i8(level));
+            ZrTrainingExercisesDataTable::SetLocationCategory(row.m_uRecord, i8(category));
+            ZrTrainingExercisesDataTable::SetLocationSlot(row.m_uRecord, slot);
+        }
+    }
+    PostEvent(&g_kEventGameTrainingExerciseCreated, &exercise);
+}
+
+const ZrTrainingExerciseManager::Exercise* ZrTrainingExerciseManager::FindType(u32 category, u32 type) const
+{
+    const auto location = m_kDefinitions.find(category);
+    return location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+}
+
+bool ZrTrainingExerciseManager::LevelDefinitionExists(u32 category, u32 type, u32 level, u8 slot) const
+{
+    const Exercise* definition = FindType(category, type);
+    return definition && definition->FindLevelDefinition(u8(level + 1), level, slot);
+}
+
+u8 ZrTrainingExerciseManager::SlotForNewLevel(u32 category, u8 slot, u32 type, u32 oldLevel, u32 newLevel) const
+{
+    const Exercise* definition = FindType(category, type);
+    const Exercise::LevelDefinition* placement =
+        definition ? definition->GetLevelDefinition(u8(oldLevel + 1), oldLevel, slot) : nullptr;
+    if (!placement || placement->m_uSide == ZrTrainingExercisesDataTypes::SIDE_NONE)
+        return slot;
+    const u8 side = definition->GetSlotForSide(u8(newLevel + 1), newLevel, placement->m_uSide);
+    return side != ZrTrainingExerciseDefinition::NO_SLOT ? side : slot;
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::ChangeExerciseLevel(ZrTrainingExercise& exercise, u32 type, u32 level)
+{
+    if (level == exercise.GetExerciseLevel())
+        return nullptr;
+    const u32 category = exercise.GetLocationCategory();
+    const u8 slot = u8(exercise.GetLocationSlot());
+    const u8 newSlot = SlotForNewLevel(category, slot, type, exercise.GetExerciseLevel(), level);
+    if (!LevelDefinitionExists(category, type, level, newSlot))
+        return nullptr;
+    // Those the new footprint covers (the old exercise among them when it overlaps), by first slot.
+    std::vector<u8> slots;
+    ComputeSlots(type, level, category, newSlot, slots);
+    std::vector<ZrRefPtr<ZrTrainingExercise>> covered;
+    for (u8 taken : slots)
+        if (ZrTrainingExercise* occupant = GetTrainingExerciseInSlotLocation(category, taken))
+            if (std::none_of(covered.begin(), covered.end(), [occupant](const auto& e) { return e.Get() == occupant; }))
+                covered.push_back(occupant);
+    // Made before anything goes: a level whose scene cannot be made keeps the old exercise, its row and its players.
+    ZrRefPtr<ZrTrainingExercise> made(CreateExercise(NextExerciseId(), type, level, category, newSlot));
+    if (!made)
+        return nullptr;
+    for (const ZrRefPtr<ZrTrainingExercise>& old : covered)
+        DeleteExercise(*old);
+    AddToSchedule(*made, type, level, category, newSlot);
+    return made.Get();
+}
+
+const ZrTrainingExerciseRole* ZrTrainingExerciseManager::FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const
+{
+    if (!hotSpot)
+        return nullptr;
+    for (const auto& exercise : m_kExercises)
+        if (const ZrTrainingExerciseRole* role = exercise.second->FindRoleOfHotSpot(hotSpot))
+            return role;
+    return nullptr;
+}
+
+void ZrTrainingExerciseManager::StoreExercise(ZrTrainingExercise* exercise)
+{
+    if (exercise)
+        m_kExercises[exercise->GetTrainingExerciseId()] = exercise;
+}
+
+void ZrTrainingExerciseManager::DestroyExercise(ZrTrainingExercise& exercise)
+{
+    PostEvent(&g_kEventGameTrainingExerciseDeleted, &exercise);
+    UnplaceExercise(exercise);
+    exercise.ReleaseScene(GetLevel());
+}
+
+void ZrTrainingExerciseManager::RemoveExercise(ZrTrainingExercise& exercise)
+{
+    const auto found = m_kExercises.find(exercise.GetTrainingExerciseId());
+    if (found == m_kExercises.end() || found->second.Get() != &exercise)
+        return;
+    // The map's reference goes last: the exercise lives through its own destruction.
+    const ZrRefPtr<ZrTrainingExercise> keep(&exercise);
+    DestroyExercise(exercise);
+    m_kExercises.erase(exercise.GetTrainingExerciseId());
+}
+
+void ZrTrainingExerciseManager::DeleteExercise(ZrTrainingExercise& exercise)
+{
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        if (ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord) == exercise.GetTrainingExerciseId()) {
+            RemoveExercise(exercise);
+            ZrTrainingExercisesDataTable::GetBound()->DeleteRow(row);
+            return;
+        }
+    }
+}
+
+void ZrTrainingExerciseManager::DeleteExercisesInCategory(u32 category)
+{
+    ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound();
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        if (u32(u8(ZrTrainingExercisesDataTable::GetLocationCategory(row.m_uRecord))) != category)
+            continue;
+        if (ZrTrainingExercise* exercise = FindExercise(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord))) {
+            RemoveExercise(*exercise);
+            table->DeleteRow(row);
+        }
+    }
+}
+
+void ZrTrainingExerciseManager::OnEnvironmentObjectUpgraded(u32 upgradeType)
+{
+    const u32 category = ZrTrainingExercisesDataTypes::GetLocationCategoryOfUpgradeType(upgradeType);
+    if (category >= CATEGORY_COUNT)
+        return;
+    DeleteExercisesInCategory(category);
+    m_akCategories[category] = CategoryRecord();
+    BuildCategoryGrid(category);
+}
+
+void ZrTrainingExerciseManager::OnPhaseSkip()
+{
+    // Destruction may post and release: walk a copy.
+    const std::map<u32, ZrRefPtr<ZrTrainingExercise>> exercises = m_kExercises;
+    for (const auto& exercise : exercises)
+        DestroyExercise(*exercise.second);
+    m_kExercises.clear();
+}
+
+void ZrTrainingExerciseManager::OnStartOfNewSeason(u32 parameter)
+{
+    if (parameter == 0)
+        return;
+    ZrPathFinderUtility::RegisterTaggedObstacles(GetLevel(), false, true);
+    DeleteAllExercises();
+    PostEvent(&g_kEventGameRequestCollisionOnNavmesh, nullptr, 2147483647);
 }
 
 void ZrTrainingExerciseManager::ReleaseAllPlayers()
@@ -288,4 +682,262 @@ bool ZrTrainingExerciseManager::IsIntensityAdmittedForInjured(u32 intensity, boo
 bool ZrTrainingExerciseManager::LoadEligibilityRules()
 {
     return m_kEligibilityRules.LoadEligibilityRules(ZrPath(g_kTrainingEligibilityRulesPath));
+}
+
+//-----------------------------------------------------------------------------
+// Placement grids
+//-----------------------------------------------------------------------------
+void ZrTrainingExerciseManager::BuildCategoryGrid(u32 category)
+{
+    const char* name = ZrTrainingExercisesDataTypes::GetSectorGroupName(category);
+    ZrLevel* level = GetLevel();
+    if (!name || !level)
+        return;
+    const ZrString8 groupName(name);
+    ZrSceneObject* group = level->FindEntityByName(groupName);
+    for (u32 i = 0; !group && i < level->GetActivities().GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = level->GetActivities().GetMainEntry(i);
+        if (entry.IsLive())
+            if (ZrEntity* entity = static_cast<ZrActivity*>(entry.m_pObject)->FindEntityByName(groupName))
+                group = entity->GetSceneObject();
+    }
+    ZrSceneGraph* graph = group ? group->GetSceneGraph() : nullptr;
+    if (!graph)
+        return;
+    ZrUpdateContext context;
+    context.SetCamera(level->GetActiveCamera());
+    group->Update(context);
+    std::vector<Sector> sectors;
+    if (const ZrCollisionObject* collision = graph->GetCollisionObject(true)) {
+        for (u32 i = 0; i < collision->GetElementCount(); ++i) {
+            const ZrCollisionObject::Element* element = collision->GetElement(i);
+            if (!element || !element->m_pNode)
+                continue;
+            // The element lists its node's texts last first.
+            const std::vector<ZrString8> texts(element->m_kGroups.rbegin(), element->m_kGroups.rend());
+            Sector sector{0, 0, ZrTransform::FromEngine(element->m_pNode->GetWorldTransform())};
+            ReadSectorTexts(texts, sector.m_uRow, sector.m_uColumn);
+            sectors.push_back(sector);
+        }
+    }
+    SetCategoryGrid(category, sectors);
+}
+
+void ZrTrainingExerciseManager::BuildAllCategoryGrids()
+{
+    for (u32 category = 0; category < CATEGORY_COUNT; ++category)
+        BuildCategoryGrid(category);
+}
+
+bool ZrTrainingExerciseManager::SetCategoryGrid(u32 category, const std::vector<Sector>& sectors)
+{
+    if (category >= CATEGORY_COUNT)
+        return false;
+    CategoryRecord& record = m_akCategories[category];
+    record = CategoryRecord();
+    std::map<u8, std::map<u8, ZrTransform>> cells;
+    for (const Sector& sector : sectors)
+        cells[sector.m_uRow][sector.m_uColumn] = sector.m_kTransform;
+    if (cells.empty())
+        return true;
+    const size_t rows = cells.size();
+    const size_t columns = cells.begin()->second.size();
+    bool valid = rows * columns <= 255 && cells.begin()->first == 1 && cells.rbegin()->first == rows;
+    for (const auto& row : cells)
+        valid = valid && row.second.size() == columns && row.second.begin()->first == 1 &&
+                row.second.rbegin()->first == columns;
+    if (!valid) {
+        ZR_LOG_WARNING("%s has no full grid of rows and columns from 1 and at most 255 sectors\n",
+                       ZrTrainingExercisesDataTypes::GetSectorGroupName(category));
+        return false;
+    }
+    record.m_uRows = u8(rows);
+    record.m_uColumns = u8(columns);
+    for (const auto& row : cells)
+        for (const auto& cell : row.second)
+            record.m_kSlots[u8((row.first - 1) * columns + cell.first)].m_kTransform = cell.second;
+    return true;
+}
+
+const ZrTrainingExerciseManager::CategoryRecord* ZrTrainingExerciseManager::GetCategoryRecord(u32 category) const
+{
+    return category < CATEGORY_COUNT ? &m_akCategories[category] : nullptr;
+}
+
+u32 ZrTrainingExerciseManager::GetNumLocationSlots(u32 category) const
+{
+    return category < CATEGORY_COUNT ? u32(m_akCategories[category].m_kSlots.size()) : 0;
+}
+
+const ZrTrainingExerciseManager::SlotRecord* ZrTrainingExerciseManager::GetSlotRecord(u32 category, u8 slot) const
+{
+    if (category >= CATEGORY_COUNT)
+        return nullptr;
+    const auto found = m_akCategories[category].m_kSlots.find(slot);
+    return found == m_akCategories[category].m_kSlots.end() ? nullptr : &found->second;
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::GetTrainingExerciseInSlotLocation(u32 category, u8 slot) const
+{
+    const SlotRecord* record = GetSlotRecord(category, slot);
+    return record ? record->m_pExercise : nullptr;
+}
+
+ZrEnvironmentUpgradeManager* ZrTrainingExerciseManager::FindUpgrades() const
+{
+    return ZrEnvironmentUpgradeManager::FindInLevel(GetLevel());
+}
+
+u8 ZrTrainingExerciseManager::GetCategoryVersion(u32 category) const
+{
+    const u32 building = ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(category);
+    const ZrEnvironmentUpgradeManager* upgrades = FindUpgrades();
+    return upgrades && building != 15 ? upgrades->GetUpgradeVersion(building) : 1;
+}
+
+void ZrTrainingExerciseManager::ComputeSlots(u32 type, u32 level, u32 category, u8 slot, std::vector<u8>& out) const
+{
+    out.clear();
+    const auto location = m_kDefinitions.find(category);
+    const Exercise* definition = location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+    if (!definition || category >= CATEGORY_COUNT)
+        return;
+    const Exercise::LevelDefinition* placement =
+        definition->FindLevelDefinition(GetCategoryVersion(category), level, slot);
+    const CategoryRecord& record = m_akCategories[category];
+    if (!placement || record.m_uRows == 0 || record.m_uColumns == 0)
+        return;
+    const u32 columns = record.m_uColumns;
+    const u32 rowIndex = (u32(slot) - 1) / columns;
+    if (slot == 0 || rowIndex + placement->m_uSlotsHigh > record.m_uRows)
+        return;
+    const u32 column = slot - columns * rowIndex;
+    if (column + placement->m_uSlotsWide - 1 > columns)
+        return;
+    u32 first = slot;
+    for (u32 row = 0; row < placement->m_uSlotsHigh; ++row, first += columns)
+        for (u32 step = 0; step < placement->m_uSlotsWide; ++step)
+            out.push_back(u8(first + step));
+}
+
+void ZrTrainingExerciseManager::PlaceExercise(ZrTrainingExercise& exercise, u32 category, u8 slot)
+{
+    std::vector<u8> slots;
+    ComputeSlots(exercise.GetExerciseType(), exercise.GetExerciseLevel(), category, slot, slots);
+    exercise.SetLocationCategory(category);
+    for (u8 taken : slots) {
+        if (category < CATEGORY_COUNT)
+            if (auto found = m_akCategories[category].m_kSlots.find(taken); found != m_akCategories[category].m_kSlots.end())
+                found->second.m_pExercise = &exercise;
+        exercise.AddLocationSlot(taken);
+    }
+    if (ZrEntity* root = exercise.GetTrainingExerciseEntity())
+        if (const SlotRecord* record = GetSlotRecord(category, slot))
+            root->SetTransform(record->m_kTransform);
+    if (ZrComponent* component = exercise.GetComponent())
+        if (ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(GetLevel()))
+            activity->AttachComponent(component, 0);
+}
+
+void ZrTrainingExerciseManager::UnplaceExercise(ZrTrainingExercise& exercise)
+{
+    const u32 category = exercise.GetLocationCategory();
+    for (u8 slot : exercise.GetLocationSlots()) {
+        if (category >= CATEGORY_COUNT)
+            break;
+        auto found = m_akCategories[category].m_kSlots.find(slot);
+        if (found != m_akCategories[category].m_kSlots.end() && found->second.m_pExercise == &exercise)
+            found->second.m_pExercise = nullptr;
+    }
+    exercise.ClearLocationSlots();
+    exercise.SetLocationCategory(ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE);
+    if (ZrComponent* component = exercise.GetComponent())
+        if (ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(GetLevel()))
+            if (component->GetOwner() == activity)
+                activity->DetachComponent(component);
+}
+
+//-----------------------------------------------------------------------------
+// Availability
+//-----------------------------------------------------------------------------
+void ZrTrainingExerciseManager::MarkAvailableTypes()
+{
+    for (auto& location : m_kDefinitions)
+        for (auto& type : location.second.m_kTypes)
+            if (!type.second.m_bAvailable &&
+                (g_bGameBoolEnvironmentUpgradeAllExercisesAvailable ||
+                 ZrEnvironmentUpgradeManager::HasExerciseRow(type.first, location.first)))
+                type.second.m_bAvailable = true;
+}
+
+bool ZrTrainingExerciseManager::PassesBranchTest(const Exercise& type, u32 category, bool anyLevel, u32 level) const
+{
+    const ZrEnvironmentUpgradeManager* upgrades = FindUpgrades();
+    if (!upgrades)
+        return false;
+    const auto passes = [&](u8 version) {
+        for (u8 branch : upgrades->m_uCurrentUpgradeLevel) {
+            if (branch == 255)
+                continue;
+            if (anyLevel ? type.HasEnvironmentLevel(version, branch) : type.HasEnvironmentLevel(version, level, branch))
+                return true;
+        }
+        return false;
+    };
+    const u32 building = ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(category);
+    if (building != 15 && passes(upgrades->GetUpgradeVersion(building)))
+        return true;
+    return passes(0);
+}
+
+bool ZrTrainingExerciseManager::IsTypeLevelUnlocked(const Exercise& type, u32 category) const
+{
+    return type.m_bAvailable && PassesBranchTest(type, category, true, 0);
+}
+
+bool ZrTrainingExerciseManager::IsExerciseAvailable(u32 category, u32 type, u32 level, bool require) const
+{
+    const auto location = m_kDefinitions.find(category);
+    const Exercise* definition = location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+    if (!definition || (require && !definition->m_bAvailable))
+        return false;
+    return PassesBranchTest(*definition, category, false, level);
+}
+
+bool ZrTrainingExerciseManager::IsTypeUnlocked(u32 category, u32 type) const
+{
+    const auto location = m_kDefinitions.find(category);
+    const Exercise* definition = location == m_kDefinitions.end() ? nullptr : location->second.GetTypeDefinition(type);
+    return definition && IsTypeLevelUnlocked(*definition, category);
+}
+
+bool ZrTrainingExerciseManager::IsSkillTrainable(u32 skill) const
+{
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    if (!data)
+        return false;
+    for (const auto& location : m_kDefinitions)
+        for (const auto& type : location.second.m_kTypes)
+            if (IsTypeLevelUnlocked(type.second, location.first) && data->ImprovesSkill(type.first, skill))
+                return true;
+    return false;
+}
+
+bool ZrTrainingExerciseManager::IsTrainingBuilding(ZrLabel8 building) const
+{
+    return m_kBuildings.count(building.m_uValue) != 0;
+}
+
+bool ZrTrainingExerciseManager::HasAvailableExercise(ZrLabel8 building) const
+{
+    if (g_bGameBoolEnvironmentUpgradeAllExercisesAvailable)
+        return true;
+    const auto category = m_kBuildings.find(building.m_uValue);
+    const auto location = category == m_kBuildings.end() ? m_kDefinitions.end() : m_kDefinitions.find(category->second);
+    if (location == m_kDefinitions.end())
+        return false;
+    for (const auto& type : location->second.m_kTypes)
+        if (type.second.m_bAvailable)
+            return true;
+    return false;
 }

@@ -2,6 +2,8 @@
 // definitions of every location (a pitch, the gymnasium ...) with their types' available flags, which the club
 // grounds' growth sets, the eligibility rules, and the "CurrentTraining" row of the training database, made with the
 // initial exercise's row at the first set-up; it clears the squad's trained-last-day marks each playground day.
+// Exercises are placed on each location's grid of sectors (the level's sector group entities), and a type is offered
+// by its availability and the level of the club's upgrade branches.
 // Until the exercises are placed, the exercises it answers for are those marked as punishment exercises, and a person
 // is in an exercise only once assigned to it.
 // Exercise roles, in least form until the exercises are placed: the roles added to it by id, each with its role
@@ -11,6 +13,7 @@
 
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrTransform.h"
 #include "training/ZrTrainingExerciseDefinition.h"
 #include "training/ZrTrainingExercisesEligibilityRules.h"
 
@@ -18,7 +21,10 @@
 #include <vector>
 
 class ZrEntity;
+class ZrEnvironmentUpgradeManager;
 class ZrPlayerData;
+class ZrTrainingExercise;
+class ZrTrainingExerciseRole;
 
 class ZrTrainingExerciseManager : public ZrLevelComponent
 {
@@ -48,6 +54,28 @@ public:
         ExerciseDefinition m_kDefinition;
     };
     static constexpr u32 NO_ROLE = 0;
+    static constexpr u32 CATEGORY_COUNT = 8;
+
+    // One sector of a category's placement grid and the exercise occupying it (not counted; null when free).
+    struct SlotRecord
+    {
+        ZrTransform m_kTransform;
+        ZrTrainingExercise* m_pExercise = nullptr;
+    };
+    // The placement grid of a category: slot (r - 1) * columns + c of the sector in row r, column c (from 1).
+    struct CategoryRecord
+    {
+        u8 m_uRows = 0;
+        u8 m_uColumns = 0;
+        std::map<u8, SlotRecord> m_kSlots;
+    };
+    // A sector node as the level gives it: its row, column (0 when the node has none) and world transform.
+    struct Sector
+    {
+        u8 m_uRow;
+        u8 m_uColumn;
+        ZrTransform m_kTransform;
+    };
 
     ZrTrainingExerciseManager();
     ~ZrTrainingExerciseManager() override;
@@ -59,9 +87,14 @@ public:
     bool OnTargetAttach() override;
     bool OnTargetDetach(bool bulk) override;
     // The club-grounds screen's set-up of the level: reads the definitions (each file's failures are logged by its
-    // reader and what was read is kept), makes the "CurrentTraining" row of a new game (with the initial passing
-    // exercise's row when ZR_GAME_ADD_INITIAL_PASSING_EXERCISE is on) and reads the eligibility rules. Always true.
+    // reader and what was read is kept), marks the available types, builds the placement grids, makes the
+    // "CurrentTraining" row of a new game (with the initial passing exercise's row when
+    // ZR_GAME_ADD_INITIAL_PASSING_EXERCISE is on), restores the current training's exercises from their rows and
+    // reads the eligibility rules. Always true.
     bool Initialise();
+    // Makes and places the exercise of every TrainingExercises row of the "CurrentTraining" row; a row whose
+    // exercise cannot be made stays, with one line.
+    void RestoreExercises();
     // The smallest positive id no TrainingExercises row holds; 1 without the table.
     static u32 GetNextExerciseId();
     // Every player of the user's squad, in squad order, has not trained the last day (iHasTrainLastDay 0); the start
@@ -77,10 +110,52 @@ public:
     // Takes the person out of its exercise; false when it was in none.
     bool RemovePlayerFromExercise(const ZrEntity* person);
     u32 GetRemovalCount() const { return m_uRemovals; }
-    // The club grounds' erase-all icon: every exercise goes (its caller posts
-    // ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED); the do-what-you-want icon: every player leaves his one.
+    // The club grounds' erase-all icon and a new season: every placed exercise of the current training goes with its
+    // row (rows of exercises not placed stay) and every player leaves his one; posts
+    // ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED unless there is no current training. The
+    // do-what-you-want icon: every player leaves his one.
     void DeleteAllExercises();
     void ReleaseAllPlayers();
+
+    //--- placed exercises
+    // The first role, over the placed exercises by id, whose hot spot is the entity; null for none or a null entity.
+    const ZrTrainingExerciseRole* FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const;
+    // The smallest positive id no TrainingExercises row holds (as GetNextExerciseId).
+    static u32 NextExerciseId() { return GetNextExerciseId(); }
+    // Makes the exercise of the type and level for the category and slot from its placement: loads its scene under
+    // the training activity, names its root entity with the id ("<Entity>_Id<id>"), makes the component of the type's
+    // class (only a class of exercise components: any other is refused with one line, never made) and keeps it
+    // under the id. Not placed. Null (the scene failure logged) when any of them is missing.
+    ZrTrainingExercise* CreateExercise(u32 id, u32 type, u32 level, u32 category, u8 slot);
+    // A new exercise for the training screens: a new id, placed at the slot, its row written, and
+    // ZR_GAME_TRAINING_EXERCISE_CREATED posted.
+    ZrTrainingExercise* AddExercise(u32 type, u32 level, u32 category, u8 slot);
+    // The level has a placement at the slot (looked up at version level + 1, with the fall-backs).
+    bool LevelDefinitionExists(u32 category, u32 type, u32 level, u8 slot) const;
+    // The slot a changed exercise starts at: the new level's first slot on the old placement's side, else the slot.
+    u8 SlotForNewLevel(u32 category, u8 slot, u32 type, u32 oldLevel, u32 newLevel) const;
+    // The training screens' level change: a new exercise of the level replaces the old one and those its footprint
+    // covers. The new one is made first, so that when it cannot be, the old one stays whole with its row; null then,
+    // and for the same level or a level without a placement.
+    ZrTrainingExercise* ChangeExerciseLevel(ZrTrainingExercise& exercise, u32 type, u32 level);
+    // Null for an id the map does not hold.
+    ZrTrainingExercise* FindExercise(u32 id) const;
+    u32 GetExerciseCount() const { return u32(m_kExercises.size()); }
+    // Keeps the exercise under its id, replacing one with the same id (the last step of its creation).
+    void StoreExercise(ZrTrainingExercise* exercise);
+    // Takes the instance out of the world (ZR_GAME_TRAINING_EXERCISE_DELETED first); map and row stay.
+    void DestroyExercise(ZrTrainingExercise& exercise);
+    // Destroys the instance and drops it from the map; nothing when the map does not hold its id.
+    void RemoveExercise(ZrTrainingExercise& exercise);
+    // RemoveExercise and its row of the current training; nothing without the row.
+    void DeleteExercise(ZrTrainingExercise& exercise);
+    // Every placed exercise of the current training in the category, with its row.
+    void DeleteExercisesInCategory(u32 category);
+    // Event handlers: a building upgrade deletes its category's exercises and rebuilds its grid; a phase skip
+    // destroys every instance and keeps the rows; a new season (parameter not 0) deletes every exercise.
+    void OnEnvironmentObjectUpgraded(u32 upgradeType);
+    void OnPhaseSkip();
+    void OnStartOfNewSeason(u32 parameter);
 
     //--- exercise definitions
     // A definition replaces an earlier one of the same category.
@@ -91,6 +166,37 @@ public:
     u32 GetCategoryOfBuilding(ZrLabel8 building) const;
     // Reads the file named by ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISE_DEFINITIONS_PATH into the definitions.
     bool LoadExerciseDefinitions();
+
+    //--- placement grids and availability
+    // Reads the category's sector group entity of the level into its record; nothing changes without the entity.
+    void BuildCategoryGrid(u32 category);
+    void BuildAllCategoryGrids();
+    // The category's record from its sectors in node order (a later sector of a row and column replaces the
+    // earlier). A grid holding a row or column 0, a hole, or more than 255 slots is refused with one line and the
+    // record keeps 0 rows and 0 columns: its 8-bit slot numbers would collide.
+    bool SetCategoryGrid(u32 category, const std::vector<Sector>& sectors);
+    // Null for a category past the last.
+    const CategoryRecord* GetCategoryRecord(u32 category) const;
+    u32 GetNumLocationSlots(u32 category) const;
+    const SlotRecord* GetSlotRecord(u32 category, u8 slot) const;
+    ZrTrainingExercise* GetTrainingExerciseInSlotLocation(u32 category, u8 slot) const;
+    // The slots an exercise of the type and level placed at the slot occupies, the rectangle whose top-left corner
+    // is the slot; empty when it does not fit or the type has no placement there.
+    void ComputeSlots(u32 type, u32 level, u32 category, u8 slot, std::vector<u8>& out) const;
+    // Occupies the computed slots, moves the exercise's root to the slot's sector and attaches its component to the
+    // level's training activity.
+    void PlaceExercise(ZrTrainingExercise& exercise, u32 category, u8 slot);
+    // Frees its slots (those still in the grid), unplaces it and takes its component out of the activity.
+    void UnplaceExercise(ZrTrainingExercise& exercise);
+    // Marks a type available when its EnvironmentExercise row exists or every exercise is made available; the
+    // flags are only ever set.
+    void MarkAvailableTypes();
+    bool IsExerciseAvailable(u32 category, u32 type, u32 level, bool require) const;
+    bool IsTypeUnlocked(u32 category, u32 type) const;
+    // Some available, unlocked type of a location trains the skill (the training data's improvements).
+    bool IsSkillTrainable(u32 skill) const;
+    bool IsTrainingBuilding(ZrLabel8 building) const;
+    bool HasAvailableExercise(ZrLabel8 building) const;
 
     //--- roles
     // A role replaces an earlier one of the same id; the id 0 is refused.
@@ -149,4 +255,19 @@ private:
     std::vector<ViceRequirement> m_kViceRequirements;
     ZrTrainingExercisesEligibilityRules m_kEligibilityRules;
     bool m_bSubscribed = false;
+    CategoryRecord m_akCategories[CATEGORY_COUNT];
+    // By id, so that the walks never depend on addresses.
+    std::map<u32, ZrRefPtr<ZrTrainingExercise>> m_kExercises;
+
+    ZrEnvironmentUpgradeManager* FindUpgrades() const;
+    // The version of the category's building: 1 without upgrades or building.
+    u8 GetCategoryVersion(u32 category) const;
+    // The two passes over the upgrade branches (the building's version, then version 0) of a placement at the level,
+    // or of any level.
+    bool PassesBranchTest(const ZrTrainingExerciseDefinition::TypeDefinition& type, u32 category, bool anyLevel,
+                          u32 level) const;
+    bool IsTypeLevelUnlocked(const ZrTrainingExerciseDefinition::TypeDefinition& type, u32 category) const;
+    const ZrTrainingExerciseDefinition::TypeDefinition* FindType(u32 category, u32 type) const;
+    // Places a made exercise, writes its row and announces it.
+    void AddToSchedule(ZrTrainingExercise& exercise, u32 type, u32 level, u32 category, u8 slot);
 };

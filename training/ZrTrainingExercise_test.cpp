@@ -4,14 +4,17 @@
 #include "app/ZrEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "training/ZrExerciseRootTransformHandler.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -128,4 +131,45 @@ TEST_F(TrainingExerciseTest, ScriptsSeeTheExerciseAndRoleMethods)
     for (const auto& c : cases)
         EXPECT_GE(ZrRttiClass::FindMethodIndex(c.m_pType->m_uMethodCount, c.m_pType->m_pMethods, c.m_pName), 0)
             << c.m_pName;
+}
+
+TEST_F(TrainingExerciseTest, TheRootsHandlerMovesTheAttachedEntitiesAtTheirOffsetsAtOnce)
+{
+    ZrEntity* child = Child("TrainingExerciseHotSpot01", u"Role=Attack");
+    child->SetTransform(ZrTransform(ZrMat3::IDENTITY, ZrVec3(2.0f, 0.0f, 0.0f), 1.0f));
+    ZrSceneGraphNode* node = m_kRoot->GetSceneGraphRoot();
+    ASSERT_NE(node, nullptr);
+    // The child's offset is taken when it is attached again, at (2, 0, 0) from the root at the origin.
+    m_kRoot->DetachChildEntities();
+    ASSERT_TRUE(m_kRoot->AttachEntity(child));
+    ASSERT_TRUE(node->AddTransformHandler(new ZrExerciseRootTransformHandler(m_kRoot.Get()), true));
+    ZrMat3 quarter;
+    quarter.FromAxisAngle(1.5707964f, ZrVec3(0.0f, 0.0f, 1.0f));
+    const struct
+    {
+        const char* m_pName;
+        ZrTransform m_kRoot;
+    } cases[] = {
+        {"moved", ZrTransform(ZrMat3::IDENTITY, ZrVec3(10.0f, 5.0f, 0.0f), 1.0f)},
+        {"turned", ZrTransform(quarter, ZrVec3(10.0f, 5.0f, 0.0f), 1.0f)},
+        {"scaled", ZrTransform(ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f), 2.0f)},
+    };
+    for (const auto& c : cases) {
+        m_kRoot->SetTransform(c.m_kRoot);
+        // The offset point (2, 0, 0) seen through the root's new transform.
+        const ZrVec3 turned = c.m_kRoot.m_mRotation.Transform(ZrVec3(2.0f, 0.0f, 0.0f));
+        const ZrVec3 expected(turned.m_fX * c.m_kRoot.m_fScale + c.m_kRoot.m_vTranslation.m_fX,
+                              turned.m_fY * c.m_kRoot.m_fScale + c.m_kRoot.m_vTranslation.m_fY,
+                              turned.m_fZ * c.m_kRoot.m_fScale + c.m_kRoot.m_vTranslation.m_fZ);
+        const ZrVec3 at = child->GetTransform().m_vTranslation;
+        EXPECT_NEAR(at.m_fX, expected.m_fX, 1e-4f) << c.m_pName;
+        EXPECT_NEAR(at.m_fY, expected.m_fY, 1e-4f) << c.m_pName;
+        EXPECT_NEAR(at.m_fZ, expected.m_fZ, 1e-4f) << c.m_pName;
+    }
+    EXPECT_GT(std::fabs(quarter.Transform(ZrVec3(2.0f, 0.0f, 0.0f)).m_fY), 1.9f) << "the turn is a real one";
+    // The translation alone moves it too.
+    m_kRoot->SetTransform(ZrTransform());
+    m_kRoot->SetTranslation(ZrVec3(0.0f, 0.0f, 3.0f));
+    EXPECT_NEAR(child->GetTransform().m_vTranslation.m_fZ, 3.0f, 1e-4f);
+    EXPECT_NEAR(child->GetTransform().m_vTranslation.m_fX, 2.0f, 1e-4f);
 }

@@ -129,6 +129,11 @@ const char16_t* const BODY_PART_NAMES[] = {u"INTERNAL", u"UPPER_BODY", u"FOOT", 
 // The building upgrade type of each category, by category.
 constexpr u32 CATEGORY_UPGRADE_TYPES[] = {1, 2, 3, 5, 7, 9, 10, 12};
 constexpr u32 NO_UPGRADE_TYPE = 15;
+constexpr const char* CATEGORY_SECTOR_GROUPS[] = {
+    "GoalkeeperPitchTrainingExerciseSectors",       "GymnasiumTrainingExerciseSectors",
+    "LockerRoomTrainingExerciseSectors",            "MainPitchTrainingExerciseSectors",
+    "PhysiotherapistOfficeTrainingExerciseSectors", "PsychologyClinicTrainingExerciseSectors",
+    "RunningTrackTrainingExerciseSectors",          "SmallPitchTrainingExerciseSectors"};
 
 template <size_t N> u32 FindName(const char16_t* const (&names)[N], const ZrStringBase16& name)
 {
@@ -205,6 +210,11 @@ u32 ZrTrainingExercisesDataTypes::ParseLocationCategory(const ZrStringBase16& na
 u32 ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(u32 category)
 {
     return category < LOCATION_CATEGORY_NONE ? CATEGORY_UPGRADE_TYPES[category] : NO_UPGRADE_TYPE;
+}
+
+const char* ZrTrainingExercisesDataTypes::GetSectorGroupName(u32 category)
+{
+    return category < LOCATION_CATEGORY_NONE ? CATEGORY_SECTOR_GROUPS[category] : nullptr;
 }
 
 u32 ZrTrainingExercisesDataTypes::GetLocationCategoryOfUpgradeType(u32 upgradeType)

@@ -132,4 +132,6 @@ public:
     // The environment-upgrade type of the category's building, 15 for any other category; and its inverse.
     static u32 GetBuildingUpgradeType(u32 category);
     static u32 GetLocationCategoryOfUpgradeType(u32 upgradeType);
+    // The name of the level entity grouping the category's placement sectors; null past the last category.
+    static const char* GetSectorGroupName(u32 category);
 };

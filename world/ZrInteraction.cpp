@@ -8,6 +8,7 @@
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrObjectOwnershipManager.h"
 #include "ai/ZrPathFindingComponent.h"
+#include "ai/ZrPeopleCollisionsSolverManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
@@ -50,6 +51,8 @@ const ZrLabel8 MESSAGE_START("InteractionReadyToGo");
 const ZrLabel8 ATTRIBUTE_INTERACTION("Interaction");
 // A walk that ends this far from the interaction distance cannot be placed.
 constexpr f32 PLACEMENT_TOLERANCE = 0.3f;
+// A meeting point this much higher or lower than the centre is on another level of the grounds.
+constexpr f32 PLACEMENT_HEIGHT_TOLERANCE = 0.15f;
 constexpr f32 ZERO_COMPONENT = 1.1920929e-7f;
 // Defensive bounds on what a definitions file may make.
 constexpr u32 MAX_POSITIONING_ACTORS = 64;
@@ -127,6 +130,15 @@ bool IsZero(const ZrVec3& v)
 ZrVec3 Scaled(const ZrVec3& v, f32 s)
 {
     return ZrVec3(v.m_fX * s, v.m_fY * s, v.m_fZ * s);
+}
+
+// The person's spot for the computation: his earlier one given up.
+void ReserveMeetingSpot(ZrPeopleCollisionsSolverManager* solver, ZrAiAgentEntity* person, const ZrVec3& at)
+{
+    if (!solver)
+        return;
+    solver->ReleaseReservation(person);
+    solver->Reserve(person, at);
 }
 
 ZrVec3 Direction(const ZrVec3& from, const ZrVec3& to)
@@ -544,7 +556,8 @@ bool ZrInteraction::ComputeMeetingPositions()
     return false;
 }
 
-bool ZrInteraction::PlaceParticipant(ZrAiAgentEntity* person, const ZrVec3& origin, ZrVec3* point) const
+bool ZrInteraction::PlaceParticipant(ZrAiAgentEntity* person, const ZrAiAgentEntity* centre, const ZrVec3& origin,
+                                     ZrPeopleCollisionsSolverManager* solver, ZrVec3* point) const
 {
     const f32 distance = m_pDefinition->m_fInteractionDistance;
     const ZrPathFindingComponent* paths = person->GetPathFindingComponent();
@@ -588,7 +601,14 @@ bool ZrInteraction::PlaceParticipant(ZrAiAgentEntity* person, const ZrVec3& orig
     const f32 length = Length(v);
     if (length <= 0.0f || std::fabs(length - distance) > PLACEMENT_TOLERANCE)
         return false;
-    *point = Plus(origin, Scaled(v, distance / length));
+    ZrVec3 placed = Plus(origin, Scaled(v, distance / length));
+    // A spot another holds, or off the walkable surface, gives way to a free one around the centre.
+    if (solver && solver->IsPositionBlocked(placed, origin, centre) &&
+        !solver->FindFreePositionAround(origin, placed, person))
+        return false;
+    if (std::fabs(placed.m_fZ - origin.m_fZ) > PLACEMENT_HEIGHT_TOLERANCE)
+        return false;
+    *point = placed;
     return true;
 }
 
@@ -598,6 +618,7 @@ bool ZrInteraction::PlaceAroundEntity()
     if (!centre)
         return false;
     const ZrVec3 origin = centre->GetTranslation();
+    ZrPeopleCollisionsSolverManager* solver = ZrPeopleCollisionsSolverManager::FindInLevel(m_pLevel);
     std::map<u32, ZrVec3> claimed;
     ZrLabel8 firstOther;
     bool hasFirstOther = false;
@@ -610,6 +631,7 @@ bool ZrInteraction::PlaceAroundEntity()
                 continue;
             if (person == centre) {
                 claimed[person->GetLabel().m_uValue] = origin;
+                ReserveMeetingSpot(solver, person, origin);
                 continue;
             }
             if (!hasFirstOther) {
@@ -617,9 +639,10 @@ bool ZrInteraction::PlaceAroundEntity()
                 hasFirstOther = true;
             }
             ZrVec3 point;
-            if (!PlaceParticipant(person, origin, &point))
+            if (!PlaceParticipant(person, centre, origin, solver, &point))
                 return false;
             claimed[person->GetLabel().m_uValue] = point;
+            ReserveMeetingSpot(solver, person, point);
         }
     }
     for (const ZrInteractionDefinition::PositioningActor& actor : m_pDefinition->m_kPositioningActors) {

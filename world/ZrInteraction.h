@@ -22,6 +22,7 @@
 class ZrAiAgentEntity;
 class ZrGomapAttributesMap;
 class ZrLevel;
+class ZrPeopleCollisionsSolverManager;
 class ZrSetupEvent;
 class ZrXmlNode;
 
@@ -199,8 +200,10 @@ public:
 private:
     InteractionEntityData* Add(ZrAiAgentEntity* person, u32 status);
     bool PlaceAroundEntity();
-    // One participant around O at D (steps of the walk back along its path); false when he cannot be placed.
-    bool PlaceParticipant(ZrAiAgentEntity* person, const ZrVec3& origin, ZrVec3* point) const;
+    // One participant around the centre's O at D (the walk back along his path, then a free spot by the level's
+    // people collision solver when there is one); false when he cannot be placed.
+    bool PlaceParticipant(ZrAiAgentEntity* person, const ZrAiAgentEntity* centre, const ZrVec3& origin,
+                          ZrPeopleCollisionsSolverManager* solver, ZrVec3* point) const;
     bool ChooseTargets();
 
     ZrLevel* m_pLevel = nullptr;

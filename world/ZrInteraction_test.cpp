@@ -4,13 +4,20 @@
 #include "world/ZrInteraction.h"
 
 #include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathFindingComponent.h"
+#include "ai/ZrPathGraph.h"
+#include "ai/ZrPeopleCollisionsSolverManager.h"
+#include "app/ZrLevel.h"
 #include "ai/ZrSetupEvent.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
 #include "core/ZrRefPtr.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "engine/main/EnSystem.h"
 #include "scene/ZrModel.h"
+#include "tests/ZrPathGraphFixtures.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +253,152 @@ TEST_F(InteractionTest, AroundTheInitiatorHeKeepsHisPositionAndWithoutPathsTheOt
     ZrRefPtr<ZrInteraction> nobody(new ZrInteraction(nullptr, &noRole, 3));
     nobody->AddInitiator(coach.Get());
     EXPECT_FALSE(nobody->Prepare(0.0f)) << "no position entity";
+}
+
+// "AtSpecificEntity" over a path: the player's way to the coach runs (0, 0), (2, 0), (4, 0), (4, 2), (4, 4); walked
+// back from its end by D, it places him exactly D from the coach in a straight line when the walk ended within 0.3 of
+// D, and not at all otherwise. The coach keeps his own place and faces the player.
+TEST_F(InteractionTest, APathLongerThanTheDistancePlacesTheOtherExactlyThatFarWhenTheWalkEndedNearIt)
+{
+    struct PathsScope
+    {
+        PathsScope()
+        {
+            ZrPath3DManager::Destroy();
+            ZrPath3DManager::Create();
+            const std::vector<ZrPathGraphFixtureNode> nodes = {
+                {0.0f, 0.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON}, {2.0f, 0.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON},
+                {4.0f, 0.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON}, {4.0f, 2.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON},
+                {4.0f, 4.0f, ZrPathGraph::FLAG_WALKABLE_BY_PERSON}};
+            ZrPath3DManager::Get()->LoadGraph(ZrMakeFixtureGraph(nodes, ZrBothWays({{0, 1}, {1, 2}, {2, 3}, {3, 4}})),
+                                              ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f));
+        }
+        ~PathsScope() { ZrPath3DManager::Destroy(); }
+    } paths;
+    ASSERT_TRUE(ZrPath3DManager::Get()->IsInitialised());
+    const struct
+    {
+        f32 m_fDistance;
+        bool m_bPlaced;
+        ZrVec3 m_vPoint;
+    } cases[] = {
+        // Within the last segment.
+        {1.5f, true, ZrVec3(4.0f, 2.5f, 0.0f)},
+        // Over two segments in line.
+        {3.0f, true, ZrVec3(4.0f, 1.0f, 0.0f)},
+        // Round the bend: the walk ends at (3.8, 0), 4.005 away; placed 4.2 away along that line.
+        {4.2f, true, ZrVec3(4.0f - 0.2f * 4.2f / std::sqrt(16.04f), 4.0f - 4.0f * 4.2f / std::sqrt(16.04f), 0.0f)},
+        // Round the bend: the walk ends at (3, 0), 4.12 away from the coach, more than 0.3 short of 5.
+        {5.0f, false, ZrVec3(0.0f, 0.0f, 0.0f)},
+    };
+    for (const auto& row : cases) {
+        ZrInteractionDefinition definition;
+        definition.m_kPositionMode = ZrLabel8("AtSpecificEntity");
+        definition.m_kPositionEntityRole = ZrLabel8("Initiator");
+        definition.m_fInteractionDistance = row.m_fDistance;
+        definition.m_kPositioningActors.push_back({ZrLabel8("Initiator"), ZrLabel8(), ZrLabel8(), true});
+        definition.m_kPositioningActors.push_back({ZrLabel8("Receivers"), ZrLabel8(), ZrLabel8(), true});
+        ZrRefPtr<ZrAiAgentEntity> coach = Agent("Coach", ZrVec3(4.0f, 4.0f, 0.0f));
+        ZrRefPtr<ZrAiAgentEntity> player = Agent("Player", ZrVec3(0.0f, 0.0f, 0.0f));
+        player->CreateOwnComponents();
+        ASSERT_TRUE(player->GetPathFindingComponent());
+        ZrRefPtr<ZrInteraction> chat(new ZrInteraction(nullptr, &definition, 1));
+        chat->AddInitiator(coach.Get());
+        chat->AddInitiator(player.Get());
+        ASSERT_EQ(chat->Prepare(0.0f), row.m_bPlaced) << row.m_fDistance;
+        const ZrInteraction::InteractionEntityData* his = chat->GetEntityInteractionData(player.Get());
+        const ZrInteraction::InteractionEntityData* coachs = chat->GetEntityInteractionData(coach.Get());
+        if (!row.m_bPlaced) {
+            EXPECT_FALSE(his->HasMeetingDataBeenSet()) << row.m_fDistance;
+            EXPECT_FALSE(coachs->HasMeetingDataBeenSet()) << row.m_fDistance;
+            continue;
+        }
+        const ZrVec3 p = his->GetMeetingPoint();
+        EXPECT_NEAR(p.m_fX, row.m_vPoint.m_fX, 1e-5f) << row.m_fDistance;
+        EXPECT_NEAR(p.m_fY, row.m_vPoint.m_fY, 1e-5f) << row.m_fDistance;
+        EXPECT_NEAR(std::hypot(p.m_fX - 4.0f, p.m_fY - 4.0f), row.m_fDistance, 1e-5f) << row.m_fDistance;
+        // He faces the coach; the coach stays where he stands and faces him.
+        EXPECT_NEAR(his->GetMeetingDirection().m_fX, (4.0f - p.m_fX) / row.m_fDistance, 1e-5f);
+        EXPECT_NEAR(his->GetMeetingDirection().m_fY, (4.0f - p.m_fY) / row.m_fDistance, 1e-5f);
+        EXPECT_EQ(coachs->GetMeetingPoint().m_fX, 4.0f);
+        EXPECT_EQ(coachs->GetMeetingPoint().m_fY, 4.0f);
+        EXPECT_NEAR(coachs->GetMeetingDirection().m_fX, (p.m_fX - 4.0f) / row.m_fDistance, 1e-5f);
+        EXPECT_NEAR(coachs->GetMeetingDirection().m_fY, (p.m_fY - 4.0f) / row.m_fDistance, 1e-5f);
+    }
+}
+
+// With the level's people collision solver, "AtSpecificEntity" reserves each claimed spot (the participant's earlier
+// one given up), and a spot another holds gives way to a free one at the same distance round the centre.
+TEST_F(InteractionTest, AroundAnEntityTheSpotsAreReservedAndOneAnotherHoldsGivesWayToAFreeOne)
+{
+    // A 6 x 4 grid of person nodes 2 m apart with 8-neighbour links: its inside is walkable.
+    struct PathsScope
+    {
+        PathsScope()
+        {
+            std::vector<ZrPathGraphFixtureNode> nodes;
+            std::vector<std::pair<u16, u16>> pairs;
+            const auto at = [](u32 c, u32 r) { return u16(c + r * 6); };
+            for (u32 r = 0; r < 4; ++r)
+                for (u32 c = 0; c < 6; ++c) {
+                    nodes.push_back({2.0f * f32(c), 2.0f * f32(r), ZrPathGraph::FLAG_WALKABLE_BY_PERSON});
+                    if (c + 1 < 6)
+                        pairs.emplace_back(at(c, r), at(c + 1, r));
+                    if (r + 1 < 4)
+                        pairs.emplace_back(at(c, r), at(c, r + 1));
+                    if (c + 1 < 6 && r + 1 < 4) {
+                        pairs.emplace_back(at(c, r), at(c + 1, r + 1));
+                        pairs.emplace_back(at(c + 1, r), at(c, r + 1));
+                    }
+                }
+            ZrPath3DManager::Destroy();
+            ZrPath3DManager::Create();
+            ZrPath3DManager::Get()->LoadGraph(ZrMakeFixtureGraph(nodes, ZrBothWays(pairs)), ZrMat3::IDENTITY,
+                                              ZrVec3(0.0f, 0.0f, 0.0f));
+        }
+        ~PathsScope() { ZrPath3DManager::Destroy(); }
+    } paths;
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrPeopleCollisionsSolverManager> solver(new ZrPeopleCollisionsSolverManager());
+    ASSERT_TRUE(level->AttachComponent(solver.Get()));
+    ZrInteractionDefinition definition;
+    definition.m_kPositionMode = ZrLabel8("AtSpecificEntity");
+    definition.m_kPositionEntityRole = ZrLabel8("Initiator");
+    definition.m_fInteractionDistance = 1.5f;
+    definition.m_kPositioningActors.push_back({ZrLabel8("Initiator"), ZrLabel8(), ZrLabel8(), true});
+    definition.m_kPositioningActors.push_back({ZrLabel8("Receivers"), ZrLabel8(), ZrLabel8(), true});
+    const ZrVec3 o(6.0f, 4.0f, 0.0f);
+    ZrRefPtr<ZrAiAgentEntity> coach = Agent("Coach", o);
+    ZrRefPtr<ZrAiAgentEntity> player = Agent("Player", ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrAiAgentEntity> bench = Agent("Bench", ZrVec3(9.0f, 5.0f, 0.0f));
+    player->CreateOwnComponents();
+    const auto meet = [&](ZrVec3* point) {
+        ZrRefPtr<ZrInteraction> chat(new ZrInteraction(level.Get(), &definition, 1));
+        chat->AddInitiator(coach.Get());
+        chat->AddInitiator(player.Get());
+        if (!chat->Prepare(0.0f))
+            return false;
+        *point = chat->GetEntityInteractionData(player.Get())->GetMeetingPoint();
+        EXPECT_EQ(chat->GetEntityInteractionData(coach.Get())->GetMeetingPoint().m_fX, o.m_fX);
+        return true;
+    };
+    ZrVec3 first;
+    ASSERT_TRUE(meet(&first));
+    EXPECT_NEAR(std::hypot(first.m_fX - o.m_fX, first.m_fY - o.m_fY), 1.5f, 1e-5f);
+    EXPECT_EQ(solver->GetReservationCount(), 2u) << "the coach's spot and the player's";
+    // Another holds that spot now: the player is placed elsewhere, as far from the coach, clear of him.
+    solver->ReleaseReservation(player.Get());
+    ASSERT_TRUE(solver->Reserve(bench.Get(), first));
+    ZrVec3 second;
+    ASSERT_TRUE(meet(&second));
+    EXPECT_NEAR(std::hypot(second.m_fX - o.m_fX, second.m_fY - o.m_fY), 1.5f, 1e-4f);
+    EXPECT_GT(std::hypot(second.m_fX - first.m_fX, second.m_fY - first.m_fY), 0.1f);
+    EXPECT_FALSE(solver->IsPositionBlocked(second, o, player.Get())) << "clear of the bench's spot";
+    EXPECT_EQ(solver->GetReservationCount(), 3u) << "each gave up his earlier spot";
+    solver->ReleaseReservation(bench.Get());
+    solver->ReleaseReservation(coach.Get());
+    solver->ReleaseReservation(player.Get());
+    level->DetachAllComponents(false);
 }
 
 // The receivers' query: one receiver unless told; a count sets both bounds.

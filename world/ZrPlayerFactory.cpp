@@ -474,10 +474,12 @@ ZrGomapAttributesMap* ZrPlayerFactory::MakeCreationAttributes(const ZrPlayerData
 
 void ZrPlayerFactory::InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
                                         u32 teamKit, bool goalkeeper, ZrAiAgentSetupManager* setups,
-                                        ZrTaskContext* context)
+                                        ZrTaskContext* context, const ZrString8* agentName)
 {
     ++s_iPlayersLoading;
     ZrRefPtr<ZrGomapAttributesMap> attributes(MakeCreationAttributes(player, teamKit, goalkeeper));
+    if (agentName)
+        attributes->SetAttributeString(ZrLabel8("AgentName"), *agentName);
     if (setups)
         setups->CreateAndAttachAiAgentBySetup(goalkeeper ? goalkeeperSetup : fieldSetup, attributes.Get(), context);
 }

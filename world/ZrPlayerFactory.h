@@ -88,10 +88,10 @@ public:
     // uncounted: the caller takes the first reference.
     static ZrGomapAttributesMap* MakeCreationAttributes(const ZrPlayerData& player, u32 teamKit, bool goalkeeper);
     // Counts the player and asks the set-up manager for the goalkeeper's or the outfield set-up with his creation
-    // attributes.
+    // attributes; an agent name, when given, names his agent record ("AgentName") for a set-up without a base name.
     static void InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
                                   u32 teamKit, bool goalkeeper, ZrAiAgentSetupManager* setups,
-                                  ZrTaskContext* context);
+                                  ZrTaskContext* context, const ZrString8* agentName = nullptr);
     // The data, the place none, "ZR_GAME_SINGLE_PLAYER_LOADED" and the uncounting (null player: only the last two).
     static void FinishPlayer(ZrPlayerEntity* player, const ZrPlayerData& row);
     // Car lights burn before 06:00 and from 19:00 on (hour - 6 > 12, unsigned).

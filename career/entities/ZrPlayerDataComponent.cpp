@@ -6,6 +6,9 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "club/ZrVice.h"
+#include "club/squad/ZrVicesManager.h"
+#include "match/ZrSkillModifierTable.h"
 #include "data/ZrDataServiceHolder.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/toasts/ZrToastManager.h"
@@ -209,10 +212,27 @@ void ZrPlayerDataComponent::Refresh()
 
 void ZrPlayerDataComponent::RefreshConditionFactors(u32 mode)
 {
-    // The condition model's curves and overall factor are all 1 until the match's condition model lands; the mode
-    // then picks whether (and with which flag) the overall factor applies.
-    (void)mode;
     std::fill(std::begin(m_afConditionFactors), std::end(m_afConditionFactors), 1.0f);
+    // Outside a match (mode 0), or before the skill-modifier file is read, every skill keeps its value.
+    const ZrSkillModifierTable* table = ZrSkillModifierTable::Instance();
+    if (mode == 0 || !table || !table->IsLoaded())
+        return;
+    const ZrPlayerBaseEntity* entity = ZrPlayerBaseEntity::DynamicCast(GetOwner());
+    const bool hasData = HasPlayer();
+    f32 vices[6] = {};
+    // In the table's influence order: alcohol, ego, food, gambling, party, sex.
+    const u32 codes[6] = {Vice_Alcohol, Vice_Ego, Vice_Food, Vice_Gambling, Vice_Party, Vice_Sex};
+    for (u32 i = 0; i < 6 && entity && hasData; ++i)
+        vices[i] = ZrVicesManager::GetBaseViceValue(entity, codes[i]);
+    const f32 energy = entity ? entity->GetEnergy() : GetEnergy();
+    // The mood is kept 0..100 here; the table reads it 0..1.
+    const ZrSkillModifierTable::Inputs inputs = ZrSkillModifierTable::MakeInputs(energy, hasData, m_fMood / 100.0f, vices);
+    const f32 factor = table->GetHomeAwayModifier(mode == 1);
+    for (u32 skill = 0; skill < ZrSkillModifierTable::SKILL_COUNT; ++skill) {
+        const u32 slot = SlotOfSkill(skill);
+        if (slot < SKILL_SLOT_COUNT)
+            m_afConditionFactors[slot] = table->GetSkillModifier(inputs, skill) * factor;
+    }
 }
 
 f32 ZrPlayerDataComponent::GetStat(u32 slot) const

@@ -17,6 +17,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrTrainingExerciseManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -348,6 +349,11 @@ void ZrSkillsManager::OnPlayersLoaded()
 void ZrSkillsManager::RefreshTrainableSkills()
 {
     // Without a training exercise manager nothing is offered: the cache stays not current.
+    const ZrTrainingExerciseManager* training = ZrTrainingExerciseManager::FindInLevel(GetLevel());
+    if (!training)
+        return;
+    for (u32 skill = 0; skill < SKILL_COUNT; ++skill)
+        SetTrainableSkill(skill, training->IsSkillTrainable(skill));
 }
 
 bool ZrSkillsManager::IsSkillTrainable(u32 skill) const

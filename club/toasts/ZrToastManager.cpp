@@ -300,6 +300,45 @@ u32 RaiseNamedToast(ZrToastManager* manager, const ZrStringBase16& name, ZrPlaye
                              definition.m_bBlockFastForward);
 }
 
+namespace
+{
+u32 RaiseWithAction(ZrToastManager* manager, const ZrStringBase16& name, ZrToastAction* action,
+                    const ZrStringBase16& text)
+{
+    const ZrToast definition = manager->GetDefinition(name);
+    return manager->AddToast(text, action, definition.m_uIcon, ZrToast::ONSCREEN_TIME, definition.m_eFunction,
+                             definition.m_bBlockFastForward);
+}
+} // namespace
+
+u32 RaiseTargetToast(ZrToastManager* manager, const ZrStringBase16& name, ZrObject* target)
+{
+    if (!manager)
+        return 0;
+    ZrRefPtr<ZrToastAction> action(target ? new ZrSelectObjectToastAction(manager, target) : nullptr);
+    return RaiseWithAction(manager, name, action.Get(), manager->GetDefinition(name).m_strText);
+}
+
+u32 RaisePlayerNumberToast(ZrToastManager* manager, const ZrStringBase16& name, ZrPlayerBaseEntity* player,
+                           i32 number)
+{
+    if (!manager)
+        return 0;
+    ZrRefPtr<ZrToastAction> action(player ? new ZrSelectObjectToastAction(manager, player) : nullptr);
+    const ZrString16 text = manager->GetDefinition(name).m_strText.Arg(DisplayShortNameOf(player)).Arg(number);
+    return RaiseWithAction(manager, name, action.Get(), text);
+}
+
+u32 RaisePlayerTextToast(ZrToastManager* manager, const ZrStringBase16& name, ZrPlayerBaseEntity* player,
+                         const ZrStringBase16& text)
+{
+    if (!manager)
+        return 0;
+    ZrRefPtr<ZrToastAction> action(player ? new ZrSelectObjectInGuiToastAction(manager, player) : nullptr);
+    const ZrString16 filled = manager->GetDefinition(name).m_strText.Arg(DisplayShortNameOf(player)).Arg(text);
+    return RaiseWithAction(manager, name, action.Get(), filled);
+}
+
 u32 ShowToast(const ZrStringBase16& name, ZrObject* anchor)
 {
     ZrLevel* level = dynamic_cast<ZrLevel*>(anchor);

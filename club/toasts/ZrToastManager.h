@@ -85,3 +85,12 @@ u32 ShowToast(const ZrStringBase16& name, ZrObject* anchor);
 // with a first.
 u32 RaiseNamedToast(ZrToastManager* manager, const ZrStringBase16& name, ZrPlayerBaseEntity* first,
                     ZrPlayerBaseEntity* second = nullptr);
+// The named definition as defined, with an action that selects the target (none without one); 0 without a manager.
+u32 RaiseTargetToast(ZrToastManager* manager, const ZrStringBase16& name, ZrObject* target);
+// The player's display short name, then the number in decimal, put into the text; the action selects him.
+u32 RaisePlayerNumberToast(ZrToastManager* manager, const ZrStringBase16& name, ZrPlayerBaseEntity* player,
+                           i32 number);
+// The player's display short name, then the text, put into the definition's text; the action selects him in the
+// interface.
+u32 RaisePlayerTextToast(ZrToastManager* manager, const ZrStringBase16& name, ZrPlayerBaseEntity* player,
+                         const ZrStringBase16& text);

@@ -312,6 +312,11 @@ void ZrEnvironmentUpgradeManager::UnlockActivities(const Defs::LevelDefinition& 
     }
 }
 
+bool ZrEnvironmentUpgradeManager::HasExerciseRow(u32 type, u32 category)
+{
+    return FindExerciseRow(type, category).m_uRecord != 0;
+}
+
 bool ZrEnvironmentUpgradeManager::IsActivityUnlocked(ZrLabel8 activity)
 {
     ZrEnvironmentActivityDataTable* table = ZrEnvironmentActivityDataTable::GetBound();

@@ -28,6 +28,8 @@ public:
     static ZrEnvironmentUpgradeManager* FindInLevel(const ZrComponentsTarget* level);
     // Whether the club's upgrades have unlocked the activity (its EnvironmentActivity row).
     static bool IsActivityUnlocked(ZrLabel8 activity);
+    // The EnvironmentExercise table holds a row of the exercise type at the location category.
+    static bool HasExerciseRow(u32 type, u32 category);
 
     // Reads the definitions file, attaches a building zoom controller to the active camera (when that class is
     // registered) and makes a new idle sequence.

@@ -11,6 +11,7 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
+#include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnTexture.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/material/EnMaterialInstance.h"
@@ -68,10 +69,10 @@ u32 StageOfProgramType(u32 uProgramType)
                                                             : EnD3D10Pass::STAGE_COUNT;
 }
 
-// Texture data of this renderer holds no shader-resource views yet: every texture binds as none.
-ID3D10ShaderResourceView* ViewOf(const EnTexture*)
+// Rendered and source textures hold views; cube maps and dynamic textures have none yet and bind as none.
+ID3D10ShaderResourceView* ViewOf(const EnTexture* pkTexture)
 {
-    return nullptr;
+    return EnD3D10TextureData::ViewOf(pkTexture);
 }
 } // namespace
 

@@ -10,7 +10,11 @@
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10ShaderFactory.h"
+#include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnPixelFormat.h"
 
 #include <algorithm>
@@ -425,6 +429,7 @@ bool EnD3D10Renderer::Do_BeginFrame()
         HandleDeviceStatus(data->Present(0, true));
     }
     m_kPresentList.clear();
+    CreatePendingTextures();
     return true;
 }
 
@@ -819,42 +824,70 @@ EnPixelData* EnD3D10Renderer::TakeScreenShot(const EnRectU* area, const EnRender
     const u32 width = right - left, height = bottom - top;
     if (!width || !height)
         return nullptr;
-    ID3D10Texture2D* source = data->GetTexture();
+    EnPixelData* pixels = new EnPixelData(width, height, *data->GetPixelFormat(), 1, 1);
+    if (!ReadTexture(data->GetTexture(), left, top, width, height, pixels->GetPixels(),
+                     width * pixels->GetBytesPerPixel())) {
+        delete pixels;
+        return nullptr;
+    }
+    return pixels;
+}
+
+bool EnD3D10Renderer::ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out,
+                                  u32 rowBytes)
+{
+    D3D10_TEXTURE2D_DESC desc{};
+    texture->GetDesc(&desc);
+    ID3D10Texture2D* source = texture;
     ID3D10Texture2D* resolved = nullptr;
     if (!IsSingleSample(desc.SampleDesc)) {
         D3D10_TEXTURE2D_DESC single = desc;
         single.SampleDesc = {1, 0};
         single.BindFlags = 0;
         if (FAILED(m_pDevice->CreateTexture2D(&single, nullptr, &resolved)) || !resolved)
-            return nullptr;
+            return false;
         m_pDevice->ResolveSubresource(resolved, 0, source, 0, desc.Format);
         source = resolved;
     }
     D3D10_TEXTURE2D_DESC stagingDesc{width, height, 1, desc.ArraySize, desc.Format, {1, 0}, D3D10_USAGE_STAGING, 0,
                                      D3D10_CPU_ACCESS_READ, 0};
     ID3D10Texture2D* staging = nullptr;
-    EnPixelData* pixels = nullptr;
+    bool read = false;
     if (SUCCEEDED(m_pDevice->CreateTexture2D(&stagingDesc, nullptr, &staging)) && staging) {
         if (width != desc.Width || height != desc.Height) {
-            const D3D10_BOX box{left, top, 0, right, bottom, 1};
+            const D3D10_BOX box{left, top, 0, left + width, top + height, 1};
             m_pDevice->CopySubresourceRegion(staging, 0, 0, 0, 0, source, 0, &box);
         } else {
             m_pDevice->CopyResource(staging, source);
         }
         D3D10_MAPPED_TEXTURE2D mapped{};
         if (SUCCEEDED(staging->Map(0, D3D10_MAP_READ, 0, &mapped))) {
-            pixels = new EnPixelData(width, height, *data->GetPixelFormat(), 1, 1);
-            const u32 rowBytes = width * pixels->GetBytesPerPixel();
             for (u32 y = 0; y < height; ++y)
-                std::memcpy(pixels->GetPixels() + size_t(y) * rowBytes,
-                            static_cast<const u8*>(mapped.pData) + size_t(y) * mapped.RowPitch, rowBytes);
+                std::memcpy(out + size_t(y) * rowBytes, static_cast<const u8*>(mapped.pData) + size_t(y) * mapped.RowPitch,
+                            rowBytes);
             staging->Unmap(0);
+            read = true;
         }
         staging->Release();
     }
     if (resolved)
         resolved->Release();
-    return pixels;
+    return read;
+}
+
+bool EnD3D10Renderer::ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out)
+{
+    const EnD3D102DBufferData* data = EnD3D102DBufferData::Of(texture);
+    if (!m_pDevice || !data || !data->GetTexture() || !data->GetPixelFormat())
+        return false;
+    D3D10_TEXTURE2D_DESC desc{};
+    data->GetTexture()->GetDesc(&desc);
+    const u32 bytes = data->GetPixelFormat()->m_uBitsPerPixel / 8u;
+    // The bakes read 32-bit colour targets only.
+    if (bytes != 4)
+        return false;
+    out.resize(size_t(desc.Width) * desc.Height * bytes);
+    return ReadTexture(data->GetTexture(), 0, 0, desc.Width, desc.Height, out.data(), desc.Width * bytes);
 }
 
 bool EnD3D10Renderer::FastCopy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, u32 destX, u32 destY)
@@ -890,7 +923,12 @@ bool EnD3D10Renderer::Copy(const En2DBuffer*, En2DBuffer*, const EnRectU*, const
 // resources that wait for the renderer's texture data and shaders
 //-----------------------------------------------------------------------------
 
-bool EnD3D10Renderer::PrecacheTexture(EnTexture*) { return false; }
+bool EnD3D10Renderer::PrecacheTexture(EnTexture* texture)
+{
+    if (auto* source = EnDynamicCast<EnSourceTexture>(texture))
+        return CreateSourceTextureData(source);
+    return texture && texture->GetRendererData() != nullptr;
+}
 
 bool EnD3D10Renderer::SetMipmapSkipLevel(u16 skip)
 {
@@ -900,15 +938,76 @@ bool EnD3D10Renderer::SetMipmapSkipLevel(u16 skip)
 
 bool EnD3D10Renderer::PurgeTexture(EnTexture*) { return true; }
 bool EnD3D10Renderer::PurgeAllTextures(bool) { return true; }
-bool EnD3D10Renderer::CreateSourceTextureRendererData(EnSourceTexture*) { return false; }
-bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture*, u32) { return false; }
+bool EnD3D10Renderer::CreateSourceTextureRendererData(EnSourceTexture* texture)
+{
+    return CreateSourceTextureData(texture);
+}
+
+bool EnD3D10Renderer::CreateSourceTextureData(EnSourceTexture* texture)
+{
+    if (!texture || !m_pDevice)
+        return false;
+    if (texture->GetRendererData())
+        return true;
+    if (!texture->HasPixelData())
+        texture->LoadPixelDataFromFile();
+    EnPixelData* pixels = texture->GetPixelData();
+    if (!pixels)
+        return false;
+    if (std::this_thread::get_id() != m_kCreatingThread) {
+        std::lock_guard<std::mutex> guard(m_kPendingLock);
+        m_kPendingTextures.emplace_back(texture, pixels);
+        return true;
+    }
+    return EnD3D10SourceTextureData::Create(texture, *pixels, m_pDevice) != nullptr;
+}
+
+u32 EnD3D10Renderer::GetPendingTextureCount() const
+{
+    std::lock_guard<std::mutex> guard(m_kPendingLock);
+    return u32(m_kPendingTextures.size());
+}
+
+void EnD3D10Renderer::CreatePendingTextures()
+{
+    std::vector<std::pair<EnPointer<EnSourceTexture>, EnPointer<EnPixelData>>> pending;
+    {
+        std::lock_guard<std::mutex> guard(m_kPendingLock);
+        pending.swap(m_kPendingTextures);
+    }
+    for (auto& entry : pending)
+        if (!entry.first->GetRendererData())
+            EnD3D10SourceTextureData::Create(entry.first, *entry.second, m_pDevice);
+}
+bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32)
+{
+    if (!texture)
+        return false;
+    if (texture->GetRendererData())
+        return true;
+    return EnD3D10RenderedTextureData::Create(texture, this) != nullptr;
+}
 bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap*) { return false; }
 bool EnD3D10Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) { return false; }
-bool EnD3D10Renderer::CreateDynamicTextureRendererData(EnDynamicTexture*) { return false; }
-void* EnD3D10Renderer::LockDynamicTexture(EnTexture::RendererData*, i32& pitch)
+bool EnD3D10Renderer::CreateDynamicTextureRendererData(EnDynamicTexture* texture)
+{
+    if (!texture)
+        return false;
+    if (dynamic_cast<EnD3D10DynamicTextureData*>(texture->GetRendererData()))
+        return true;
+    return EnD3D10DynamicTextureData::Create(texture, texture->GetWidth(), texture->GetHeight(), m_pDevice) != nullptr;
+}
+
+void* EnD3D10Renderer::LockDynamicTexture(EnTexture::RendererData* data, i32& pitch)
 {
     pitch = 0;
-    return nullptr;
+    auto* dynamic = dynamic_cast<EnD3D10DynamicTextureData*>(data);
+    return dynamic ? dynamic->Lock(pitch) : nullptr;
 }
-bool EnD3D10Renderer::UnLockDynamicTexture(EnTexture::RendererData*) { return false; }
+
+bool EnD3D10Renderer::UnLockDynamicTexture(EnTexture::RendererData* data)
+{
+    auto* dynamic = dynamic_cast<EnD3D10DynamicTextureData*>(data);
+    return dynamic && dynamic->Unlock();
+}
 

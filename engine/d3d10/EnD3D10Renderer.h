@@ -11,6 +11,8 @@
 #include "platform/d3d10/ZrD3D10.h"
 
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class EnD3D10DeviceState;
@@ -133,6 +135,8 @@ public:
     bool PurgeTexture(EnTexture* texture) override;
     bool PurgeAllTextures(bool purgeLocked) override;
     EnPixelData* TakeScreenShot(const EnRectU* area, const EnRenderTargetGroup* group) override;
+    // A 32-bit buffer's rows, top first, through a staging texture.
+    bool ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out) override;
     bool FastCopy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, u32 destX, u32 destY) override;
     bool Copy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, const EnRectU* destRect,
               u32 filter) override;
@@ -157,6 +161,10 @@ public:
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
     void SetRenderBackfacesForShadows(bool) override {}
+    // Made at once on the renderer's creating thread; a request from another thread waits for the next frame's
+    // start (its pixel data held till then).
+    bool CreateSourceTextureData(EnSourceTexture* texture);
+    u32 GetPendingTextureCount() const;
     // The mesh through its shader's passes, one draw per submesh; without a shader, through the error shader.
     void Do_RenderMesh(EnMesh* mesh) override;
 
@@ -179,8 +187,12 @@ private:
     void SetViewport(const EnRectF& rectangle);
     void AddToPresentList(En2DBuffer* buffer);
     static void Identity(f32 matrix[4][4]);
+    // The area's rows (rowBytes each) into out through a staging texture, resolving a multisampled one first.
+    bool ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out, u32 rowBytes);
     // The mesh's shader and binding, else the error shader (made at the first need) with a binding for this draw.
     EnShader* GetMeshShader(EnMesh* pkMesh, EnPointer<EnD3D10MeshMaterialBinding>& spBinding);
+
+    void CreatePendingTextures();
 
     f32 m_aafView[4][4] = {};
     f32 m_aafCameraToWorld[4][4] = {};
@@ -214,4 +226,7 @@ private:
     u16 m_uMipmapSkip = 0;
     bool m_bOccluded = false;
     bool m_bDeviceRemoved = false;
+    std::thread::id m_kCreatingThread = std::this_thread::get_id();
+    mutable std::mutex m_kPendingLock;
+    std::vector<std::pair<EnPointer<EnSourceTexture>, EnPointer<EnPixelData>>> m_kPendingTextures;
 };

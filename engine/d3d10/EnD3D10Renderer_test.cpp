@@ -335,6 +335,27 @@ TEST_F(EnD3D10RendererTest, AScreenShotRectangleIsOrderedAndOneOutsideGivesNothi
     delete shot;
 }
 
+// A target's whole read-back (the bakes' path) holds the screenshot's pixels; a buffer of no renderer reads nothing.
+TEST_F(EnD3D10RendererTest, ATargetReadsBackThroughStagingAsTheScreenShotDoes)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    r->SetBackgroundColor(EnColorA(0.25f, 0.5f, 1.0f, 1.0f));
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    std::vector<u8> bytes;
+    ASSERT_TRUE(r->ReadRenderTexture(r->GetDefaultBackBuffer(), bytes));
+    ASSERT_EQ(size_t(640) * 480 * 4, bytes.size());
+    EnPixelData* shot = r->TakeScreenShot(nullptr, nullptr);
+    ASSERT_NE(nullptr, shot);
+    EXPECT_EQ(0, std::memcmp(shot->GetPixels(), bytes.data(), bytes.size()));
+    EXPECT_NEAR(64, bytes[0], 1);
+    EXPECT_NEAR(128, bytes[1], 1);
+    EXPECT_EQ(255, bytes[2]);
+    delete shot;
+    EnPointer<En2DBuffer> plain = En2DBuffer::Create(4, 4);
+    EXPECT_FALSE(r->ReadRenderTexture(plain, bytes));
+    EXPECT_FALSE(r->ReadRenderTexture(nullptr, bytes));
+}
+
 TEST_F(EnD3D10RendererTest, ResizingTheChainKeepsItsSampleCountAndMakesANewDepthBuffer)
 {
     EnD3D10Renderer* r = Make(WithChain(8));

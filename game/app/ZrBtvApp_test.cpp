@@ -493,7 +493,7 @@ TEST_F(ZrBtvAppTest, TheGameModulesSingletonsStartInOrderAndStopInTheShutdownsOr
         },
         &seen);
     ZrGameModule::Get()->ShutDown();
-    const std::vector<std::string> stopOrder = {"ZrPlayersPresentationBakingManager", "ZrPortraitBakingManager",
+    const std::vector<std::string> stopOrder = {"ZrSkillModifierTable", "ZrPlayersPresentationBakingManager", "ZrPortraitBakingManager",
                                                 "MatchScriptsSecond", "MatchScriptsFirst", "EventDefinitions",
                                                 "SharedDefinitions", "ZrIds", "ZrPitchUtility",
                                                 "ZrTrainingExerciseData"};
@@ -505,7 +505,7 @@ TEST_F(ZrBtvAppTest, TheGameModulesSingletonsStartInOrderAndStopInTheShutdownsOr
     const std::vector<std::string> startOrder = {"ZrIds", "ZrPitchUtility", "ZrTrainingExerciseData",
                                                  "EventDefinitions", "MatchScriptsFirst", "MatchScriptsSecond",
                                                  "SharedDefinitions", "ZrPortraitBakingManager",
-                                                 "ZrPlayersPresentationBakingManager"};
+                                                 "ZrPlayersPresentationBakingManager", "ZrSkillModifierTable"};
     EXPECT_EQ(seen.m_kNames, startOrder);
     EXPECT_EQ(seen.m_kStates, std::vector<u32>(startOrder.size(), 2u));
     ZrGameModule::SetLifeObserver(nullptr, nullptr);

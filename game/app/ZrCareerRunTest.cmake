@@ -1,12 +1,13 @@
 # ZrCareerRunTest: runs btv for CTest with the career options, without a display. A bad option value, an unknown club,
 # a missing "Main.zrdb" and a continue without a save each end with 1 and exactly one "btv: " line on stderr naming the
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
-# for ten in another process (same save parts); two runs of one seed against each other and against another seed; a
-# whole season on the small world (generated here with zrworld into a copy of the build's data folder) continued into
-# the next; two seasons, straight and continued from the first season's end, across the turn; a whole season of the
-# build's world. A missing level document
-# and a save folder that cannot be made end with one line naming the cause; a save killed half-way is passed over by
-# the continue. A career continued from its set-up's save alone presents its own squad (zrdb, -DZRDB, reads the save).
+# for ten in another process (same save parts); ten days with "dx10" in the user's settings against the same on
+# Direct3D 9 (same save parts); two runs of one seed against each other and against another seed; a whole season
+# on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
+# two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
+# world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
+# killed half-way is passed over by the continue. A career continued from its set-up's save alone presents its own
+# squad (zrdb, -DZRDB, reads the save).
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
@@ -522,6 +523,24 @@ elseif(CASE STREQUAL "tendays")
   if(NOT logos OR logos MATCHES "^0x0*$")
     message(FATAL_ERROR "the header of ${slot} holds no logo record")
   endif()
+elseif(CASE STREQUAL "direct3d10")
+  # The same career with "dx10" in the user's settings runs the Direct3D 10 renderer (its manager's own gamma line,
+  # no fallback) and saves the same parts.
+  career(dx9 --new-career --club ${club} --days 10 --seed 7)
+  set(dx9_output "${output}")
+  last_slot(dx9 dx9_slot)
+  file(WRITE "${WORK}/dx10/Saved Games/Zorvane/Btv/Settings/Renderer.xml"
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><parameters>"
+       "<symbol name=\"ZR_RENDERER_TYPE\" type=\"ascii\">dx10</symbol></parameters></config>\n")
+  career(dx10 --new-career --club ${club} --days 10 --seed 7)
+  if(NOT errors MATCHES "ZrRendererManagerDx10::ApplyGamma not implemented yet" OR errors MATCHES "running Direct3D 9")
+    message(FATAL_ERROR "the dx10 career did not run on Direct3D 10:\n${errors}")
+  endif()
+  if(NOT output STREQUAL dx9_output)
+    message(FATAL_ERROR "the dx10 career stands elsewhere:\n${dx9_output}\n${output}")
+  endif()
+  last_slot(dx10 dx10_slot)
+  compare_saves("${dx9_slot}" "${dx10_slot}" TRUE)
 elseif(CASE STREQUAL "resume")
   career(straight --new-career --club ${club} --days 20)
   set(straight_output "${output}")

@@ -12,6 +12,7 @@
 #include "physics/ZrPhysicsModule.h"
 #include "io/ZrSocialManager.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrSkillModifierTable.h"
 #include "media/audio/ZrAudioModule.h"
 #include "media/video/ZrVideoModule.h"
 #include "render/trees/ZrTreesModule.h"
@@ -69,9 +70,11 @@ const Singleton kSingletons[] = {
     {"ZrPlayersPresentationBakingManager", [] { ZrPlayersPresentationBakingManager::CreateInstance(); },
      [] { ZrPlayersPresentationBakingManager::DestroyInstance(); },
      [] { return ZrPlayersPresentationBakingManager::GetSlotState(); }},
+    {"ZrSkillModifierTable", [] { ZrSkillModifierTable::CreateInstance(); },
+     [] { ZrSkillModifierTable::DestroyInstance(); }, [] { return InstanceState(ZrSkillModifierTable::Instance()); }},
 };
 // Indices into kSingletons, in the order the shutdown destroys them.
-const u32 kShutdownOrder[] = {8, 7, 5, 4, 3, 6, 0, 1, 2};
+const u32 kShutdownOrder[] = {9, 8, 7, 5, 4, 3, 6, 0, 1, 2};
 static_assert(sizeof(kShutdownOrder) / sizeof(kShutdownOrder[0]) == sizeof(kSingletons) / sizeof(kSingletons[0]));
 
 void Tell(const Singleton& singleton)

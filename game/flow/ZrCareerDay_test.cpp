@@ -369,8 +369,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "CollisionManager", "TrainingFence",
         // The training pitch's exercise areas, drop targets whose outlines a drop snaps to.
         "TrainingPitch_ExerciseAreaNorth", "TrainingPitch_ExerciseAreaSouth",
-        // The car park's barrier.
-        "CarParkBarrier",
+        // The car park's barrier; the club flag its simple animation sways.
+        "CarParkBarrier", "ClubFlag",
         // The interactions of the grounds' people and the meeting's volumes by the main pitch.
         "InteractionsManager", "Meeting_West_Host", "Meeting_West_Guest1", "Meeting_West_Guest2",
         "Meeting_West_Guest3", "Meeting_East_Host", "Meeting_East_Guest1", "Meeting_East_Guest2",

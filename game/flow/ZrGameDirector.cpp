@@ -149,7 +149,11 @@ void ZrGameDirector::PauseEntitySpawners(bool pause)
 ZrRefPtr<ZrAiAgentEntity> ZrGameDirector::CreateEntityDetached(const ZrString8& className, const ZrString8& entityName,
                                                                const ZrString16& path)
 {
-    const ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateFromStream(ZrPath(path), className, nullptr, nullptr);
+    // Post-created as the factory's other entities are: a person makes his own AI, animation and data components.
+    const ZrRttiGenericClass* type = ZrEntityFactory::FindEntityClass(className);
+    if (!type)
+        return ZrRefPtr<ZrAiAgentEntity>();
+    const ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateAndInitialize(ZrPath(path), nullptr, type, nullptr);
     ZrRefPtr<ZrAiAgentEntity> agent(ZrAiAgentEntity::DynamicCast(made.Get()));
     if (agent)
         agent->SetName(entityName);

@@ -44,6 +44,7 @@
 #include "match/ZrMatchSlowMotionManager.h"
 #include "match/ZrMatchSupporterManager.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrSkillModifierTable.h"
 #include "match/ZrPlayerRatingTable.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrComponent.h"
@@ -261,6 +262,9 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
     // The pitches come again from their file (a file that does not load says so and leaves the table empty).
     if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
         pitches->LoadPitches();
+    // The skill modifiers are read once for the program (a later screen finds them loaded).
+    if (ZrSkillModifierTable* modifiers = ZrSkillModifierTable::Instance())
+        modifiers->LoadSkillsModifiers();
     ZrGameTimer* timer = GetGameTimer();
     if (timer)
         timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_REALISTIC);

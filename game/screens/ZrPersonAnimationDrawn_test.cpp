@@ -10,7 +10,10 @@
 #include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrSequenceManager.h"
+#include "core/ZrRefPtr.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "data/ZrDataTables.h"
@@ -21,6 +24,7 @@
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "screens/club/ZrDragAndDropComponent.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrDxt1Mean.h"
 #include "tests/ZrKeyedPose.h"
@@ -49,6 +53,20 @@ struct SequencesScope
     }
 };
 
+// The user's club's first outfield player (the first active squad of a league the game plays) made on the loaded grounds by the user squad manager, as a new career's
+// grounds make the squad; null when that fails.
+ZrPersonEntity* MakeSquadPlayer(Frame& frame)
+{
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(frame.GetLevel());
+    const u32 club = ZrTestFirstPlayedLeagueSquad();
+    if (!squad || club == 0u)
+        return nullptr;
+    squad->SetUserSquad(ZrSquadData(club));
+    squad->GeneratePlayersEntities(0, 1, ZrLabel8("PlaygroundPlayer"), ZrLabel8("PlaygroundGoalkeeper"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    return squad->GetNumPlayers() == 1u ? ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(0)) : nullptr;
+}
+
 f32 Apart(const EnPixelData* a, const EnPixelData* b, u32 x, u32 y)
 {
     f32 apart = 0.0f;
@@ -69,16 +87,8 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     ASSERT_EQ(Frame::GetHeight(), Frame::MATCH_HEIGHT);
     ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
     ASSERT_TRUE(frame.LoadGrounds());
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(frame.GetLevel());
-    ASSERT_TRUE(squad);
     // The user's club: the first active squad of a league the game plays, as a new career takes it.
-    const u32 club = ZrTestFirstPlayedLeagueSquad();
-    ASSERT_NE(club, 0u);
-    squad->SetUserSquad(ZrSquadData(club));
-    squad->GeneratePlayersEntities(0, 1, ZrLabel8("PlaygroundPlayer"), ZrLabel8("PlaygroundGoalkeeper"), nullptr);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    ASSERT_EQ(squad->GetNumPlayers(), 1u);
-    auto* player = ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(0));
+    ZrPersonEntity* player = MakeSquadPlayer(frame);
     ASSERT_TRUE(player);
     ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
     ASSERT_TRUE(animation && animation->GetControllerManager());
@@ -197,12 +207,124 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     Spot run[3];
     check(running.Get(), "running", run);
     ASSERT_FALSE(HasFatalFailure());
-    // The run carries his pelvis well away from where it stood, and where it stood the grounds show again.
-    EXPECT_GT(std::hypot(run[0].x - stance[0].x, run[0].y - stance[0].y), 40.0f);
-    EXPECT_LT(Apart(running.Get(), behind.Get(), u32(stance[0].x), u32(stance[0].y)), 8.0f)
-        << "the place his pelvis stood at " << stance[0].x << "," << stance[0].y;
+    // The run poses him where he stands: his AI places him, so its root motion does not carry his skeleton off
+    // his entity (his pelvis stays within a few centimetres of where it stood, over his place).
+    const EnPoint3 hipsNow = hips->GetEngineObject()->GetWorldTransform().m_kTranslate;
+    EXPECT_LT(std::hypot(hipsNow.m_fX - at.m_fX, hipsNow.m_fY - at.m_fY), 1e-3f) << "his skeleton is on him";
+    EXPECT_LT(std::hypot(run[0].x - stance[0].x, run[0].y - stance[0].y), 40.0f);
     // The legs are posed apart in the run: the knees' spacing on the screen changes.
     const f32 kneesStanding = std::hypot(stance[1].x - stance[2].x, stance[1].y - stance[2].y);
     const f32 kneesRunning = std::hypot(run[1].x - run[2].x, run[1].y - run[2].y);
     EXPECT_GT(std::fabs(kneesRunning - kneesStanding), 5.0f) << kneesStanding << " " << kneesRunning;
+}
+
+// The cursor lifts a squad player through the grounds' drag and drop on the OpenGL device at 1280 x 720: carried
+// 1.5 m aside, he hangs at the carry slot's height over the cursor's ground point, his feet clear of the ground, his
+// pelvis and knees showing his figure there while the place he stood shows the grounds again; put down, he falls,
+// lands and stands in his stance on the ground where he was dropped, his figure shown there.
+TEST(ZrPersonAnimationDrawn, ALiftedPlayerHangsOverTheCursorAndStandsWhereHeIsDropped)
+{
+    SequencesScope sequences;
+    Frame frame;
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrPersonEntity* player = MakeSquadPlayer(frame);
+    ASSERT_TRUE(player);
+    ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
+    ASSERT_TRUE(animation && animation->GetControllerManager());
+    // The drag and drop the grounds' screen attaches to its level (its components file names it).
+    ZrRefPtr<ZrDragAndDropComponent> drag(new ZrDragAndDropComponent());
+    ASSERT_TRUE(frame.GetLevel()->AttachComponent(drag.Get()));
+    // Attached to a running level it is activated as a level's activation does.
+    ASSERT_TRUE(drag->OnActivate());
+    ASSERT_TRUE(ZrPersonAiComponent::FindIn(player));
+
+    const ZrVec3 at = player->GetTranslation();
+    ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX + 3.0f, at.m_fY - 7.0f, at.m_fZ + 2.0f),
+                          ZrVec3(at.m_fX + 0.75f, at.m_fY, at.m_fZ + 1.2f)));
+    player->SetVisible(false);
+    EnPointer<EnPixelData> behind(frame.Shoot("person_drag_behind"));
+    player->SetVisible(true);
+    ASSERT_TRUE(behind);
+
+    const auto bone = [&](const char* name) {
+        const ZrSceneGraphNode* node = player->GetSceneGraphNode(ZrString8(name));
+        return node && node->GetEngineObject() ? node->GetEngineObject()->GetWorldTransform().m_kTranslate
+                                               : EnPoint3(0.0f, 0.0f, -1000.0f);
+    };
+    const char* const BONES[] = {"Bip01 Pelvis", "Bip01 L Calf", "Bip01 R Calf"};
+    // Where the drawn skeleton puts each bone, his figure covers what is behind him.
+    const auto figureShown = [&](const EnPixelData* shot, const char* what) {
+        const Frame::Projection projection = frame.CameraProjection();
+        for (const char* name : BONES) {
+            f32 x = 0.0f, y = 0.0f;
+            ASSERT_TRUE(projection.Project(bone(name), x, y)) << what << " " << name;
+            ASSERT_TRUE(x >= 0.0f && y >= 0.0f && x < Frame::MATCH_WIDTH && y < Frame::MATCH_HEIGHT)
+                << what << " " << name << " " << x << "," << y;
+            EXPECT_GT(Apart(shot, behind.Get(), u32(x), u32(y)), 24.0f) << what << ": his " << name << " at " << x
+                                                                         << "," << y;
+        }
+    };
+    f32 stoodX = 0.0f, stoodY = 0.0f;
+    ASSERT_TRUE(frame.CameraProjection().Project(bone("Bip01 Pelvis"), stoodX, stoodY));
+
+    // Clicked, his planner accepts, the drag and drop carries him; the cursor is on the ground 1.5 m aside.
+    struct PlannerScope
+    {
+        ZrEntity* m_pPerson;
+        ~PlannerScope() { ZrGomapMessageManager::Get().SetPlanner(m_pPerson, nullptr, nullptr); }
+    } planner{player};
+    ZrGomapMessageManager::Get().SetPlanner(
+        player,
+        [](void*, const ZrGomapMessageManager::Message& message,
+           std::vector<ZrGomapMessageManager::Attribute>* attributes) {
+            if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
+                attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
+        },
+        nullptr);
+    using PA = ZrPersonAnimationComponent;
+    drag->AddCandidate(player);
+    drag->Step(0.0f);
+    ASSERT_EQ(drag->GetCarried().size(), 1u);
+    EXPECT_EQ(animation->GetTaskState(), u32(PA::TASK_STATE_DRAG));
+    drag->OnCursorMoved(ZrVec3(at.m_fX + 1.5f, at.m_fY, at.m_fZ));
+    // Tenth-of-a-second steps: fewer frames drawn while the lift, the fall and the landing play.
+    frame.SetStep(0.1f);
+    for (u32 i = 0; i < 100 && animation->GetStepIndex() == 0; ++i)
+        frame.Frame();
+    EXPECT_EQ(animation->GetStepIndex(), 1u) << "he hangs";
+    EnPointer<EnPixelData> lifted(frame.Shoot("person_drag_lifted"));
+    ASSERT_TRUE(lifted);
+    EXPECT_EQ(animation->GetTaskState(), u32(PA::TASK_STATE_DRAG)) << "he hangs while held";
+    const ZrDragAndDropComponent::CarryRecord* record = drag->FindCarryRecord(player);
+    ASSERT_TRUE(record);
+    ASSERT_GT(record->m_vOffset.m_fZ, 0.2f) << "the carry slot is above the cursor";
+    const ZrVec3 held = player->GetTranslation();
+    EXPECT_NEAR(held.m_fX, at.m_fX + 1.5f, 0.05f);
+    EXPECT_NEAR(held.m_fY, at.m_fY, 0.05f);
+    EXPECT_NEAR(held.m_fZ - at.m_fZ, record->m_vOffset.m_fZ, 0.05f) << "lifted by the slot's height";
+    EXPECT_GT(std::min(bone("Bip01 L Foot").m_fZ, bone("Bip01 R Foot").m_fZ) - at.m_fZ, 0.1f)
+        << "his feet are off the ground";
+    figureShown(lifted.Get(), "lifted");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_LT(Apart(lifted.Get(), behind.Get(), u32(stoodX), u32(stoodY)), 8.0f)
+        << "the place his pelvis stood at " << stoodX << "," << stoodY << " shows the grounds";
+
+    // Put down: his AI takes the drop point; he falls, lands and stands again on the ground.
+    drag->DropAll();
+    EXPECT_TRUE(drag->GetCarried().empty());
+    EXPECT_EQ(animation->GetTaskState(), u32(PA::TASK_STATE_DROP));
+    for (u32 i = 0; i < 100 && animation->GetTaskState() != PA::TASK_STATE_XML_LOADED; ++i)
+        frame.Frame();
+    EXPECT_EQ(animation->GetTaskState(), u32(PA::TASK_STATE_XML_LOADED)) << "landed";
+    EXPECT_TRUE(animation->IsStanding());
+    EnPointer<EnPixelData> dropped(frame.Shoot("person_drag_dropped"));
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("STANCE"));
+    const ZrVec3 down = player->GetTranslation();
+    EXPECT_NEAR(down.m_fZ, at.m_fZ, 0.05f) << "on the ground";
+    EXPECT_LT(std::hypot(down.m_fX - held.m_fX, down.m_fY - held.m_fY), 1.5f) << "where he was dropped";
+    figureShown(dropped.Get(), "dropped");
 }

@@ -12,6 +12,7 @@
 
 #include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrSkillModifierTable.h"
 
 #include "ai/ZrPath3DManager.h"
 #include "app/ZrApplication.h"
@@ -329,6 +330,9 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     // does not load says so and leaves the table empty).
     if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
         pitches->LoadPitches();
+    // The skill modifiers are read once for the program (a later screen finds them loaded).
+    if (ZrSkillModifierTable* modifiers = ZrSkillModifierTable::Instance())
+        modifiers->LoadSkillsModifiers();
     // Steps 2 to 5 (the divergence check, the training and interface-icons activities, drag and drop and desire
     // icons) come with their subsystems; the cursor picker and the buildings context are here.
     // The activity that runs the building icons' entities, after the people.

@@ -10,8 +10,10 @@
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "animation/ZrSimpleAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrStaffEntities.h"
 #include "world/ZrCheckpointBarrierEntity.h"
 #include "world/ZrInteraction.h"
 #include "world/ZrPersonEntity.h"
@@ -79,6 +81,9 @@
 #include "render/ZrMaterialNodeLibraryLoader.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrScriptManager.h"
+#include "rtti/ZrScriptObject.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
@@ -1175,6 +1180,201 @@ TEST_F(PlaygroundScreenTest, TheGroundsInteractionsPlaceTheChatOverThePathsRefus
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+namespace
+{
+// What one run of the staff's day left where: the staff's places, the chat's meeting points, where the player's walk
+// ended and where the start put him, in the order the run reached them.
+struct StaffDayRecord
+{
+    std::vector<f32> m_kPlacements;
+    void Add(const ZrVec3& v)
+    {
+        m_kPlacements.insert(m_kPlacements.end(), {v.m_fX, v.m_fY, v.m_fZ});
+    }
+};
+
+f32 StaffDayDistance(const ZrVec3& a, const ZrVec3& b)
+{
+    return std::sqrt((a.m_fX - b.m_fX) * (a.m_fX - b.m_fX) + (a.m_fY - b.m_fY) * (a.m_fY - b.m_fY) +
+                     (a.m_fZ - b.m_fZ) * (a.m_fZ - b.m_fZ));
+}
+
+// Calls one function of the staff's day script with agent (or director) arguments; false when the call failed.
+bool CallStaffDay(ZrScriptObject* script, const char* function, std::initializer_list<ZrRttiArg*> args,
+                  ZrRttiGenericType* resultType, ZrRttiArg* result)
+{
+    std::vector<ZrRttiArg> values(args.size());
+    u32 i = 0;
+    for (ZrRttiArg* arg : args)
+        values[i++] = *arg;
+    return script->CallFunction(function, values.data(), u32(values.size()), resultType, result);
+}
+} // namespace
+
+// End to end on the grounds of a new career: the calendar's morning check runs the staff's day script, which makes
+// the coach, the secretary and the physiotherapist from their object files and stands each at his place; the script
+// finds the coach by his group in the playground; it starts the coach's chat with a squad player, which places the
+// player 1.2 m from the coach along his path over the grounds' graph; the player walks there; the chat starts only
+// once both are ready, and it ends when both have left. A second run of the same seed places everyone alike.
+TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsChatMeetsStartsAndEndsAlikeTwice)
+{
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    const auto run = [&](StaffDayRecord& record) {
+        ZrRandomizer::SeedAll();
+        ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrUpdateContext update;
+        const auto step = [&](f32 seconds) {
+            for (f32 t = 0.0f; t < seconds - 1e-4f; t += 0.02f) {
+                update.SetUpdateTimeDelta(0.02f);
+                update.SetRealTime(update.GetRealTime() + 0.02f);
+                screen->Update(update);
+                ZrEventsManager::Instance()->DispatchQueuedMessages();
+                update.IncFrameId();
+            }
+        };
+        ZrLevel* level = screen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
+        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+        ASSERT_TRUE(director && interactions && squad);
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Coach")), nullptr) << "nobody before the morning check";
+        step(0.1f);
+
+        // The staff of the day, each of his own class, at his place.
+        const struct
+        {
+            const char* m_pName;
+            ZrRttiVirtualClass* m_pClass;
+            const char* m_pPlace;
+        } staff[] = {{"Coach", ZrCoachEntity::GetStaticRtti(), "Playground"},
+                     {"Secretary", ZrSecretaryEntity::GetStaticRtti(), "Office"},
+                     {"Physiotherapist", ZrPhysiotherapistEntity::GetStaticRtti(), "Gym"}};
+        for (const auto& member : staff) {
+            auto* person = ZrRttiKindCast<ZrPersonEntity>(director->GetEntity(ZrLabel8(member.m_pName)));
+            ASSERT_TRUE(person) << member.m_pName << ZrTestLogText(ZrLogger::ERROR);
+            EXPECT_EQ(person->GetRtti(), member.m_pClass) << member.m_pName;
+            EXPECT_EQ(person->GetCurrentPlace(), ZrLabel8(member.m_pPlace)) << member.m_pName;
+            EXPECT_TRUE(person->GetAiComponent() && person->GetAnimationComponent()) << member.m_pName;
+            EXPECT_TRUE(person->GetActivity()) << member.m_pName << " stands in the level";
+            record.Add(person->GetTranslation());
+        }
+        auto* coach = ZrRttiKindCast<ZrCoachEntity>(director->GetEntity(ZrLabel8("Coach")));
+        ASSERT_TRUE(coach);
+        // The morning check makes each of them once a day.
+        const i32 coaches = director->GetTotalEntitiesCount("ZrCoachEntity");
+        EXPECT_EQ(coaches, 1);
+        step(0.1f);
+        EXPECT_EQ(director->GetTotalEntitiesCount("ZrCoachEntity"), coaches);
+
+        ZrRefPtr<ZrScriptObject> script(new ZrScriptObject("StaffDay"));
+        ASSERT_TRUE(script->Load(ZrPath(u"Scripts\\Gameplay\\Events\\StaffDay.lua")));
+        ZrRttiArg directorArg, groupArg, placeArg, coachArg, playerArg, result;
+        ZrRttiArg::SetResult(ZrRttiType<ZrGameDirector*>::Get(), &directorArg, &director);
+        const ZrString8 group("Coach"), place("Playground");
+        ZrRttiArg::SetResult(ZrRttiType<ZrString8>::Get(), &groupArg, &group);
+        ZrRttiArg::SetResult(ZrRttiType<ZrString8>::Get(), &placeArg, &place);
+        ASSERT_TRUE(CallStaffDay(script.Get(), "FindStaffMember", {&directorArg, &groupArg, &placeArg},
+                                 ZrRttiType<ZrObject*>::Get(), &result))
+            << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(*static_cast<ZrObject**>(ZrRttiArg::GetData(&result)), static_cast<ZrObject*>(coach));
+        ZrRttiArg::Clear(&result);
+
+        // The script starts the coach's chat with a squad player.
+        auto* player = ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(0));
+        ASSERT_TRUE(player);
+        ZrAiAgentEntity* coachAgent = coach;
+        ZrAiAgentEntity* playerAgent = player;
+        ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentEntity*>::Get(), &coachArg, &coachAgent);
+        ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentEntity*>::Get(), &playerArg, &playerAgent);
+        ASSERT_TRUE(CallStaffDay(script.Get(), "CoachChatsWith", {&coachArg, &playerArg}, ZrRttiType<bool>::Get(),
+                                 &result));
+        EXPECT_TRUE(*static_cast<bool*>(ZrRttiArg::GetData(&result))) << ZrTestLogText(ZrLogger::ERROR);
+        ZrRttiArg::Clear(&result);
+        for (ZrRttiArg* arg : {&directorArg, &groupArg, &placeArg, &coachArg, &playerArg})
+            ZrRttiArg::Clear(arg);
+        ZrInteraction* chat = interactions->GetCurrentEntityInteraction(coach);
+        ASSERT_NE(chat, nullptr);
+        EXPECT_EQ(interactions->GetCurrentEntityInteraction(player), chat);
+        const ZrInteraction::InteractionEntityData* coachData = chat->GetEntityInteractionData(coach);
+        const ZrInteraction::InteractionEntityData* playerData = chat->GetEntityInteractionData(player);
+        ASSERT_TRUE(coachData && playerData && coachData->HasMeetingDataBeenSet() && playerData->HasMeetingDataBeenSet());
+        // The coach meets where he stands; the player 1.2 m from him, facing him.
+        const ZrVec3 at = coach->GetTranslation();
+        const ZrVec3 meeting = playerData->GetMeetingPoint();
+        EXPECT_EQ(coachData->GetMeetingPoint().m_fX, at.m_fX);
+        EXPECT_EQ(coachData->GetMeetingPoint().m_fY, at.m_fY);
+        EXPECT_NEAR(StaffDayDistance(meeting, at), 1.2f, 1e-4f);
+        const ZrVec3 facing = playerData->GetMeetingDirection();
+        EXPECT_NEAR(facing.m_fX * (at.m_fX - meeting.m_fX) + facing.m_fY * (at.m_fY - meeting.m_fY) +
+                        facing.m_fZ * (at.m_fZ - meeting.m_fZ),
+                    1.2f, 1e-4f);
+        EXPECT_GT(StaffDayDistance(player->GetTranslation(), meeting), 1.0f) << "he has a way to walk";
+        record.Add(meeting);
+
+        // He walks there over the grounds' graph; the chat waits for both.
+        ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player);
+        ASSERT_TRUE(ai);
+        ASSERT_TRUE(ai->GoToPoint(meeting, true, true, ZrPersonAiComponent::WALK, ZrPersonAiComponent::ADD_TARGET_NODE));
+        chat->SetEntityReadyToStart(coach);
+        f32 walked = 0.0f;
+        step(0.1f);
+        EXPECT_TRUE(ai->WillFollowPath());
+        // His way runs over the graph's nodes, not straight at the point.
+        const std::vector<ZrPathNode::Point>* way = ai->GetCurrentPath();
+        ASSERT_TRUE(way);
+        EXPECT_TRUE(std::any_of(way->begin(), way->end(), [](const ZrPathNode::Point& point) {
+            return point.m_uNavmeshIndex != ZrMobileAiComponent::NO_NODE;
+        }));
+        while (ai->WillFollowPath() && walked < 60.0f) {
+            step(0.1f);
+            walked += 0.1f;
+        }
+        EXPECT_FALSE(ai->WillFollowPath()) << "he arrived within a minute";
+        EXPECT_LT(StaffDayDistance(player->GetTranslation(), meeting), 0.5f);
+        record.Add(player->GetTranslation());
+        record.m_kPlacements.push_back(walked);
+        EXPECT_FALSE(chat->IsStarted()) << "the player is not ready yet";
+        chat->SetEntityReadyToStart(player);
+        step(0.02f);
+        EXPECT_TRUE(chat->IsStarted());
+        // The start stands him on his meeting point.
+        EXPECT_EQ(player->GetTranslation().m_fX, meeting.m_fX);
+        EXPECT_EQ(player->GetTranslation().m_fY, meeting.m_fY);
+        EXPECT_TRUE(coach->IsInGroup(ZrLabel8("Chatting")) && player->IsInGroup(ZrLabel8("Chatting")));
+        record.Add(player->GetTranslation());
+
+        // The player leaves, then the coach: the chat ends with nobody in it.
+        EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(player));
+        EXPECT_FALSE(player->IsInGroup(ZrLabel8("Chatting")));
+        if (interactions->GetCurrentEntityInteraction(coach))
+            EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(coach));
+        step(0.02f);
+        EXPECT_EQ(interactions->GetInteractionCount(), 0u);
+        EXPECT_EQ(interactions->GetCurrentEntityInteraction(coach), nullptr);
+        EXPECT_FALSE(coach->IsInGroup(ZrLabel8("Chatting")));
+        script->CollectGarbage();
+        if (ZrScriptManager::Get())
+            ZrScriptManager::Get()->ProcessDeferredDestroys();
+        ASSERT_TRUE(screen->BeginUnload(true));
+    };
+    StaffDayRecord first, second;
+    run(first);
+    if (HasFatalFailure())
+        return;
+    run(second);
+    EXPECT_EQ(first.m_kPlacements, second.m_kPlacements) << "the same seed places everyone alike";
+}
+
 // The car park's barrier stands on the grounds with its arm "D_Barrier" level across the south path; opened, the arm
 // turns up about its hinge over ZR_BARRIER_MOV_LENGTH seconds until it stands on end, and closed it comes down again,
 // its hinge staying where the model puts it.
@@ -1297,6 +1497,19 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
             worldMoved = std::max(worldMoved, std::fabs(running.m_mRotation.m.m_aMatrix[3 * r + c] -
                                                           standing.m_mRotation.m.m_aMatrix[3 * r + c]));
     EXPECT_GT(worldMoved, 1e-3f) << "his pelvis moves in the world, where his skin is drawn";
+    // A player's AI places him (he walks by no root motion): over more than a cycle of his run his "Bip01" stays on
+    // his entity, which stays where it is, instead of running ahead of it and snapping back at each loop.
+    ZrSceneGraphNode* hips = runner->GetSceneGraphNode(ZrString8("Bip01"));
+    ASSERT_TRUE(hips);
+    EXPECT_FALSE(animation->MovesByRootMotion());
+    const ZrVec3 before = runner->GetTranslation();
+    for (u32 i = 0; i < 60; ++i) {
+        step(0.02f);
+        const ZrVec3 at = runner->GetTranslation(), skeleton = hips->GetWorldTransform().m_vTranslation;
+        ASSERT_LT(std::hypot(skeleton.m_fX - at.m_fX, skeleton.m_fY - at.m_fY), 1e-3f) << "step " << i;
+        ASSERT_LT(std::hypot(at.m_fX - before.m_fX, at.m_fY - before.m_fY), 1e-4f) << "step " << i;
+    }
+    EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("RUN"));
 
     // Another, taken by the cursor through the grounds' drag and drop (a click on him makes him its candidate, his
     // planner accepts, it asks his AI to be carried), is lifted, hangs, falls when put down, lands and stands again.
@@ -1356,6 +1569,63 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
     EXPECT_EQ(seen, std::vector<std::string>({"DRAG_S_N", "DRAG_0_N", "DROP_0_N", "DROP_E_N", "STANCE"}));
     EXPECT_EQ(carried->GetTaskState(), u32(PA::TASK_STATE_XML_LOADED)) << "landed";
     EXPECT_TRUE(carried->IsStanding()) << "stands again";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The club flag beside the pitch plays, from the level's start, the generated sequence its simple animation component
+// holds under the tag "wave": its flag node sways about the pole 25 degrees each way and back, on the sequence's clock.
+TEST_F(PlaygroundScreenTest, TheClubFlagSwaysItsFlagByItsGeneratedSequenceTaggedWave)
+{
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrSceneObject* model = screen->GetLevel()->FindEntityByName(ZrString8("ClubFlag_Model"));
+    ASSERT_TRUE(model && model->GetEntity());
+    ZrEntity* flag = model->GetEntity();
+    auto* animation = static_cast<ZrSimpleAnimationComponent*>(
+        flag->GetComponentByRtti(ZrSimpleAnimationComponent::GetStaticRtti()));
+    ASSERT_TRUE(animation);
+    EXPECT_TRUE(animation->GetSequencePath(ZrLabel8("wave")) == ZrPath(u"Anim\\Props\\ClubFlag_Wave.kf"));
+    ZrUpdateContext update;
+    const auto step = [&] {
+        update.SetUpdateTimeDelta(0.04f);
+        update.SetRealTime(update.GetRealTime() + 0.04f);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    };
+    // It starts once its model has made its meshes, whose nodes its controller manager then binds.
+    step();
+    ZrEngineControllerSequence* sequence = animation->GetActiveSequence();
+    ASSERT_TRUE(sequence) << "it plays from the start";
+    ASSERT_TRUE(sequence->GetSequenceData());
+    EXPECT_EQ(sequence->GetSequenceData()->GetName(), ZrString8("ClubFlag_Wave"));
+    ZrSceneGraphNode* cloth = model->GetSceneGraphNode(ZrString8("D_Flag"));
+    ASSERT_TRUE(cloth && cloth->GetEngineObject());
+    f32 lowest = 0.0f, highest = 0.0f;
+    for (u32 frame = 0; frame < 110; ++frame) {
+        step();
+        // The keys: 0 at 0 s, 25 at 1 s, 0 at 2 s, -25 at 3 s, 0 at 4 s, turned about the pole (z).
+        const f32 t = std::fmod(sequence->GetCurrentTime(), 4.0f);
+        const f32 expected = t < 1.0f ? 25.0f * t : t < 3.0f ? 25.0f * (2.0f - t) : 25.0f * (t - 4.0f);
+        // The engine node the flag's sequence poses.
+        const ZrMat3 r = ZrTransform::FromEngine(cloth->GetEngineObject()->GetLocalTransform()).GetRotation();
+        const f32 degrees = std::atan2(r[3], r[0]) * 180.0f / 3.14159265f;
+        EXPECT_NEAR(std::fabs(degrees), std::fabs(expected), 1.5f) << "at " << t;
+        EXPECT_NEAR(r[8], 1.0f, 1e-4f) << "about the pole";
+        lowest = std::min(lowest, degrees);
+        highest = std::max(highest, degrees);
+    }
+    EXPECT_GT(highest, 23.0f);
+    EXPECT_LT(lowest, -23.0f) << "both ways";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderer.h"
 #include "render/baking/ZrTextureBaker.h"
+#include "render/baking/ZrTextureBakerManagerDx10.h"
 #include "render/baking/ZrTextureBakerManagerDx9.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
@@ -98,7 +99,7 @@ void ZrTextureBakerManager::Create()
     if (kind == RENDERER_DX9)
         s_pInstance = new ZrTextureBakerManagerDx9();
     else if (kind == RENDERER_DX10)
-        ZR_LOG_ERROR("ZrTextureBakerManager: the Direct3D 10 renderer is not available\n");
+        s_pInstance = new ZrTextureBakerManagerDx10();
 }
 
 void ZrTextureBakerManager::Destroy()
@@ -167,6 +168,9 @@ bool ZrTextureBakerManager::DrawLevel(ZrTextureBaker* baker, u32 level)
     const u32 w = (ew >> level) ? (ew >> level) : 1, h = (eh >> level) ? (eh >> level) : 1;
     if (!renderer->BeginUsingRenderTargetGroup(m_kGroups[index], EnRenderer::CLEAR_ALL))
         return false;
+    // The whole target as the viewport: Direct3D 10 keeps the last one across targets (Direct3D 9 resets it).
+    const EnRectF whole{0.0f, 1.0f, 1.0f, 0.0f};
+    renderer->SetScreenSpaceCameraData(&whole);
     ZrBakingCanvas::ClearError(canvas);
     canvas->SetCamera(nullptr);
     canvas->SetDepthMode(2);

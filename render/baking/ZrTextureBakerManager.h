@@ -1,7 +1,7 @@
 // ZrTextureBakerManager: the GPU side of baking: a chain of render targets, one per mipmap level of the largest bake,
 // into which layered bakes are drawn level by level, the read-back of rendered textures into pixel data, and the
 // bake cache ("Cache/Baker", "BakerCacheInfo.txt") as a cached-resource manager. One instance exists, made for the
-// running renderer; ZrTextureBakerManagerDx9 is the Direct3D 9 one.
+// running renderer: ZrTextureBakerManagerDx9 or ZrTextureBakerManagerDx10.
 #pragma once
 
 #include "core/ZrPath.h"
@@ -25,7 +25,7 @@ public:
     static constexpr u32 RENDERER_DX9 = 2;
     static constexpr u32 RENDERER_DX10 = 3;
 
-    // The Direct3D 9 manager for renderer kind 2; none for kind 3 (logged: that renderer is not built) and others.
+    // The Direct3D 9 manager for renderer kind 2, the Direct3D 10 one for kind 3; none for others.
     static void Create();
     static void Destroy();
     static ZrTextureBakerManager* Get() { return s_pInstance; }

@@ -1,7 +1,8 @@
 // ZrTextureBakerManager tests: the level arithmetic, layered bakes drawn level by level on the OpenGL device (texels
 // checked after DXT decoding), the border in every level, the same bakes on the recording device (its target binds,
-// draws and read-backs recorded), the cube-map export, and no manager under a Direct3D 10 renderer.
+// draws and read-backs recorded), the cube-map export, and the Direct3D 10 manager under a Direct3D 10 renderer.
 #include "render/baking/ZrTextureBakerManager.h"
+#include "render/baking/ZrTextureBakerManagerDx10.h"
 
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDdsImageFileReader.h"
@@ -15,16 +16,18 @@
 #include "render/ZrSceneBaker.h"
 #include "render/baking/ZrTextureBaker.h"
 #include "render/baking/ZrTextureUtils.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrBakeDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace
 {
-// A renderer of the Direct3D 10 kind, which this program does not build.
+// A renderer of the Direct3D 10 kind without its device.
 class Direct3D10KindRenderer : public EnRecordingRenderer
 {
 public:
@@ -155,6 +158,50 @@ TEST_F(ZrTextureBakerManagerTest, ABorderIsInTheOutermostPixelsOfEveryLevel)
     EXPECT_EQ(Texel(baked, 0, 15, 15, 1), 0);
 }
 
+// A bordered 256 x 128 bake over an opaque background yields its 9 levels on Direct3D 10 as on Direct3D 9, each
+// within 1/255 but the last: the first level's border green, its inside the background, and the halved levels
+// alike. The 1 x 1 level samples the 2 x 1 level's whole target (its unused row too) and differs between the two.
+TEST_F(ZrTextureBakerManagerTest, ABakeOnDirect3D10ReadsBackAsTheDirect3D9Bake)
+{
+    const auto bake = [] {
+        ZrRefPtr<ZrTextureBaker> baker(new ZrTextureBaker);
+        baker->SetSize(256, 128);
+        baker->SetFormat(ZrBakingOptions::FORMAT_RGBA);
+        baker->SetBackgroundColor(0.2f, 0.4f, 0.6f, 1.0f);
+        baker->SetBorderColor(0, 1, 0, 1);
+        return ZrTextureBakerManager::Get()->BakeToPixelData(baker.Get());
+    };
+    if (!Start(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    EnPointer<EnPixelData> dx9 = bake();
+    ASSERT_TRUE(dx9);
+    Stop();
+    ASSERT_TRUE(Start(true, ZrRendererConfig::RENDERER_TYPE_DX10));
+    ASSERT_EQ(EnRenderer::RENDERER_ID_D3D10, EnRenderer::GetRenderer()->GetRendererID());
+    EnPointer<EnPixelData> dx10 = bake();
+    ASSERT_TRUE(dx10);
+    ASSERT_EQ(9u, dx10->GetNumMipmapLevels());
+    ASSERT_EQ(9u, dx9->GetNumMipmapLevels());
+    EXPECT_EQ(Texel(dx10, 0, 0, 0, 1), 255);
+    EXPECT_EQ(Texel(dx10, 0, 0, 0, 0), 0);
+    EXPECT_NEAR(Texel(dx10, 0, 128, 64, 0), 51, 1);
+    EXPECT_NEAR(Texel(dx10, 0, 128, 64, 1), 102, 1);
+    EXPECT_NEAR(Texel(dx10, 0, 128, 64, 2), 153, 1);
+    for (u32 level = 0; level < 9; ++level) {
+        ASSERT_EQ(dx9->GetWidth(level), dx10->GetWidth(level));
+        ASSERT_EQ(dx9->GetHeight(level), dx10->GetHeight(level));
+        const u32 w = dx10->GetWidth(level), h = dx10->GetHeight(level);
+        u32 worst = 0;
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < w; ++x)
+                for (u32 c = 0; c < 4; ++c) {
+                    const i32 d = i32(Texel(dx9, level, x, y, c)) - i32(Texel(dx10, level, x, y, c));
+                    worst = std::max(worst, u32(d < 0 ? -d : d));
+                }
+        EXPECT_LE(worst, level == 8 ? 255u : 1u) << "level " << level;
+    }
+}
+
 TEST_F(ZrTextureBakerManagerTest, TheRecordingDeviceBakesTheSameShapes)
 {
     ASSERT_TRUE(Start(false));
@@ -213,15 +260,28 @@ TEST_F(ZrTextureBakerManagerTest, ACubeMapExportIsADxt1CubeTheReaderTakes)
     EXPECT_FALSE(ZrTextureBakerManager::Get()->ExportRenderedCubemap(nullptr, ZrPath(u"none.dds")));
 }
 
-// Under a renderer of the Direct3D 10 kind no bake manager is made (one line) and bakes draw no pictures.
-TEST_F(ZrTextureBakerManagerTest, UnderADirect3D10RendererNoManagerIsMade)
+// Under a renderer of the Direct3D 10 kind its manager is made: the cube-map export warns and fails, and textures
+// read back through the running renderer (one of the wrong size, or none, reads nothing).
+TEST_F(ZrTextureBakerManagerTest, UnderADirect3D10RendererItsManagerIsMadeAndDoesNotExportCubeMaps)
 {
     ZrTestStartSceneFramework();
     ZrTextureBakerManager::Destroy();
     EnPointer<EnRecordingRenderer> renderer(new Direct3D10KindRenderer());
     ASSERT_EQ(EnRenderer::GetRenderer(), renderer.Get());
     ZrTextureBakerManager::Create();
-    EXPECT_EQ(ZrTextureBakerManager::Get(), nullptr);
-    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "ZrTextureBakerManager: the Direct3D 10 renderer is not available\n"), 1);
+    ZrTextureBakerManager* manager = ZrTextureBakerManager::Get();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(ZrRttiKindCast<ZrTextureBakerManagerDx10>(manager), nullptr);
+    EnPointer<EnRenderedCubeMap> cube(EnRenderedCubeMap::Create(16, renderer));
+    EXPECT_FALSE(manager->ExportRenderedCubemap(cube, ZrPath(u"probe.dds")));
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "ZrTextureBakerManagerDx10::ExportRenderedCubemap not implemented yet\n"),
+              1);
+    EnPointer<EnPixelData> pixels(new EnPixelData(16, 16, EnPixelFormat::RGBA32, 1, 1));
+    EnPointer<EnRenderedTexture> texture(EnRenderedTexture::Create(16, 16, renderer));
+    EXPECT_TRUE(manager->ReadRenderedTexture(texture, pixels));
+    EnPointer<EnRenderedTexture> wide(EnRenderedTexture::Create(32, 16, renderer));
+    EXPECT_FALSE(manager->ReadRenderedTexture(wide, pixels));
+    EXPECT_FALSE(manager->ReadRenderedTexture(nullptr, pixels));
     EXPECT_FALSE(ZrSceneBaker::DrawsPictures());
+    ZrTextureBakerManager::Destroy();
 }

@@ -752,8 +752,8 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
     case W::ERASEALLTRAININGEXERCISES_ID:
         if (!exercises)
             return;
+        // The manager posts ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED.
         exercises->DeleteAllExercises();
-        PostGui(ZrEventMessage(&g_kEventGameAllTrainingExercisesDeletedAndUnassigned, nullptr));
         PostGui(ZrEventMessage(&g_kEventGameRequestCollisionOnNavmesh, nullptr), 2147483647);
         PlayDesignerSound(ZrSettings::GetString8Unsafe("ZR_GUI_STOP_TRAININGS"));
         return;

@@ -279,8 +279,11 @@ public:
             } else if (name == "file") {
                 if (!ReadFile(child))
                     return false;
+            } else if (name == "prop") {
+                if (!ReadProp(child))
+                    return false;
             } else {
-                return Fail(m_strError, child, "only <pose>, <object> and <file> stand at the top");
+                return Fail(m_strError, child, "only <pose>, <object>, <file> and <prop> stand at the top");
             }
         }
         return true;
@@ -304,11 +307,127 @@ public:
             if (motion.m_bBall && !WriteSequence(motion, true, out))
                 return false;
         }
+        for (const Prop& prop : m_kProps)
+            if (!WriteProp(prop, out))
+                return false;
         WriteDocuments(out);
         return true;
     }
 
 private:
+    // A prop's keyed turn of one of its nodes: no skeleton, no database record.
+    struct Prop
+    {
+        std::string m_strPath, m_strNode;
+        f32 m_fDuration = 0.0f;
+        bool m_bLoop = true;
+        std::vector<std::pair<f32, Euler>> m_kKeys;
+        std::vector<std::pair<f32, std::string>> m_kTexts;
+    };
+
+    bool ReadProp(ZrXmlNode* element)
+    {
+        Prop prop;
+        std::string cycle = "loop";
+        if (!CheckAttributes(element, {"path", "node", "duration", "cycle"}, m_strError))
+            return false;
+        if (!Attribute(element, "path", prop.m_strPath) || prop.m_strPath.size() < 4 ||
+            prop.m_strPath.compare(prop.m_strPath.size() - 3, 3, ".kf") != 0)
+            return Fail(m_strError, element, "a prop needs a \".kf\" \"path\"");
+        if (!Attribute(element, "node", prop.m_strNode) || prop.m_strNode.empty())
+            return Fail(m_strError, element, "a prop needs the \"node\" it turns");
+        if (!FloatsAttribute(element, "duration", &prop.m_fDuration, 1, true, m_strError))
+            return false;
+        if (!(prop.m_fDuration > 0.0f && prop.m_fDuration <= 3600.0f))
+            return Fail(m_strError, element, "a prop's \"duration\" is above 0 and at most an hour");
+        Attribute(element, "cycle", cycle);
+        if (cycle != "loop" && cycle != "clamp")
+            return Fail(m_strError, element, "a prop's \"cycle\" is \"loop\" or \"clamp\"");
+        prop.m_bLoop = cycle == "loop";
+        if (!m_kPaths.insert(prop.m_strPath).second)
+            return Fail(m_strError, element, "two motions write one path");
+        for (u32 i = 0; i < element->GetChildCount(); ++i) {
+            ZrXmlNode* child = element->GetChild(i);
+            f32 time = 0.0f;
+            if (Name(child) == "key") {
+                Euler rotation{0.0f, 0.0f, 0.0f};
+                if (!CheckAttributes(child, {"time", "rotation"}, m_strError) ||
+                    !FloatsAttribute(child, "time", &time, 1, true, m_strError) ||
+                    !FloatsAttribute(child, "rotation", rotation.data(), 3, true, m_strError))
+                    return false;
+                if (time < 0.0f || time > prop.m_fDuration ||
+                    (!prop.m_kKeys.empty() && !(time > prop.m_kKeys.back().first)))
+                    return Fail(m_strError, child, "keys rise in time within the duration");
+                prop.m_kKeys.emplace_back(time, rotation);
+            } else if (Name(child) == "text") {
+                std::string name;
+                if (!CheckAttributes(child, {"time", "name"}, m_strError) ||
+                    !FloatsAttribute(child, "time", &time, 1, true, m_strError) || !Attribute(child, "name", name) ||
+                    name.empty())
+                    return Fail(m_strError, child, "a text needs a \"time\" and a \"name\"");
+                if (time < 0.0f || time > prop.m_fDuration)
+                    return Fail(m_strError, child, "a text's time is within the duration");
+                prop.m_kTexts.emplace_back(time, name);
+            } else {
+                return Fail(m_strError, child, "a prop holds <key> and <text> only");
+            }
+        }
+        if (prop.m_kKeys.size() < 2)
+            return Fail(m_strError, element, "a prop needs two keys at least");
+        m_kProps.push_back(std::move(prop));
+        return true;
+    }
+
+    bool WriteProp(const Prop& prop, std::vector<OutputFile>& out)
+    {
+        const size_t slash = prop.m_strPath.find_last_of('\\');
+        std::string label = prop.m_strPath.substr(slash == std::string::npos ? 0 : slash + 1);
+        label = label.substr(0, label.size() - 3);
+        EnPointer<EnSequenceData> sequence = new EnSequenceData(
+            EnFixedString(label.c_str()), prop.m_fDuration, prop.m_bLoop ? EnSequenceData::LOOP : EnSequenceData::CLAMP);
+        auto* evaluator = new EnTransformEvaluator;
+        evaluator->SetIDTag(EnEvaluator::IDTag(EnFixedString(prop.m_strNode.c_str()), EnFixedString(),
+                                               EnFixedString("EnTransformController"), EnFixedString(),
+                                               EnFixedString()));
+        const u32 n = u32(prop.m_kKeys.size());
+        auto* rotations = static_cast<EnRotKey*>(
+            EnAnimationKey::GetCell(EnAnimationKey::ROTATION_KEY, EnAnimationKey::LINEAR).m_pfnNewArray(n));
+        for (u32 k = 0; k < n; ++k) {
+            rotations[k].m_fTime = prop.m_kKeys[k].first;
+            rotations[k].m_kQuat = Rotation(prop.m_kKeys[k].second);
+        }
+        evaluator->SetRotKeys(rotations, n, EnAnimationKey::LINEAR);
+        EnQuatTransform pose;
+        pose.SetScale(1.0f);
+        evaluator->SetPoseValue(pose);
+        sequence->AddEvaluator(evaluator);
+        std::vector<std::pair<f32, std::string>> keys = prop.m_kTexts;
+        keys.insert(keys.begin(), {0.0f, "start"});
+        keys.push_back({prop.m_fDuration, "end"});
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const std::pair<f32, std::string>& a, const std::pair<f32, std::string>& b) {
+                             return a.first < b.first;
+                         });
+        std::vector<EnTextKey> texts;
+        for (const auto& [time, name] : keys)
+            texts.emplace_back(time, EnFixedString(name.c_str()));
+        sequence->SetTextKeys(new EnTextKeyExtraData(texts.data(), u32(texts.size())));
+        EnStream stream;
+        stream.AddTopObject(EnPointer<EnObject>(sequence.Get()));
+        u8* buffer = nullptr;
+        u32 size = 0;
+        if (!stream.SaveToMemory(buffer, size)) {
+            m_strError = "cannot save the sequence " + prop.m_strPath;
+            return false;
+        }
+        OutputFile file;
+        file.m_strPath = prop.m_strPath;
+        file.m_kBytes.assign(buffer, buffer + size);
+        EnMemFree(buffer);
+        out.push_back(std::move(file));
+        return true;
+    }
+
     bool ReadPose(ZrXmlNode* element)
     {
         std::string name;
@@ -1122,6 +1241,7 @@ private:
     std::map<std::string, Pose> m_kPoses;
     std::vector<ObjectInfo> m_kObjects;
     std::vector<std::string> m_kFiles;
+    std::vector<Prop> m_kProps;
     std::vector<Motion> m_kMotions;
     std::set<std::string> m_kPaths, m_kLabels;
 };

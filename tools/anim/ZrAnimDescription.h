@@ -22,6 +22,9 @@
 //         <variant name="up" path="Anim\Common\Head\HEADROTATION_UP.kf" pose="head_up"/>   on those bones only,
 //       </layer>                                     one database path per variant at the layer's priority
 //     </file>
+//     <prop path="Anim\Props\ClubFlag_Wave.kf" node="D_Flag" duration="4" cycle="loop">   a prop's node turned
+//       <key time="0" rotation="x y z"/> <text time="1" name="flap"/>      through its keys (degrees, as poses)
+//     </prop>                                          with its text keys between "start" and "end"; no record
 //   </motions>
 // Every motion takes "path" (its ".kf" data path; default "Anim\Common\<label>.kf"), "targets" (people, players,
 // goalkeepers), "states" (character states, default "standing"), "type" (flag words), "ball" ("YES" writes a ball

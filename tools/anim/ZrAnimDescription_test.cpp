@@ -3,12 +3,19 @@
 // with their reason and no file.
 #include "tools/anim/ZrAnimDescription.h"
 
+#include "engine/animation/EnAnimationKey.h"
 #include "engine/animation/EnAnimationSDM.h"
+#include "engine/animation/EnSequenceData.h"
+#include "engine/animation/EnTextKeyExtraData.h"
+#include "engine/animation/EnKeyEvaluators.h"
+#include "engine/main/EnStream.h"
 #include "tests/EnTestEngineScope.h"
 #include "tools/ZrToolFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -184,6 +191,21 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><layer label=\"H\" duration=\"1\" bones=\"Bip01 Head\" priority=\"10\">"
          "<variant name=\"up\" path=\"Anim\\U.kf\" pose=\"nowhere\"/></layer></file></motions>",
          "known pose"},
+        {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" duration=\"1\"><key time=\"0\" rotation=\"0 0 0\"/>"
+         "<key time=\"1\" rotation=\"0 0 9\"/></prop></motions>",
+         "\"node\""},
+        {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" node=\"N\" duration=\"1\"><key time=\"0\" rotation=\"0 0 0\"/>"
+         "</prop></motions>",
+         "two keys"},
+        {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" node=\"N\" duration=\"1\"><key time=\"0.5\" rotation=\"0 0 0\"/>"
+         "<key time=\"0.5\" rotation=\"0 0 9\"/></prop></motions>",
+         "keys rise"},
+        {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" node=\"N\" duration=\"1\"><key time=\"0\" rotation=\"0 0 0\"/>"
+         "<key time=\"1\" rotation=\"0 0 9\"/><text time=\"2\" name=\"late\"/></prop></motions>",
+         "within the duration"},
+        {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" node=\"N\" duration=\"1\" cycle=\"bounce\"/></motions>",
+         "\"cycle\""},
+        {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.xml\" node=\"N\" duration=\"1\"/></motions>", "\".kf\""},
     };
     for (const Case& c : cases) {
         std::vector<ZrAnimDescription::OutputFile> out;
@@ -224,4 +246,47 @@ TEST_F(ZrAnimDescriptionTest, ASkeletonLackingTheBonesAGaitBendsBuildsItWithoutT
                                          out, error))
         << error;
     EXPECT_EQ(out.size(), 2u + 4u + 1u) << "two sequences, the four documents and the animation file";
+}
+
+// A prop's motion keys its one node's turn and carries its text keys between "start" and "end", read back from the
+// written file as the game's sequence manager reads it.
+TEST_F(ZrAnimDescriptionTest, APropsMotionKeysItsNodesTurnAndItsTextKeys)
+{
+    const char* text = "<motions base_frequency=\"1\"><prop path=\"Anim\\Props\\Flag.kf\" node=\"D_Flag\" duration=\"4\">"
+                       "<key time=\"0\" rotation=\"0 0 0\"/><key time=\"1\" rotation=\"0 0 25\"/>"
+                       "<key time=\"4\" rotation=\"0 0 0\"/><text time=\"3\" name=\"back\"/>"
+                       "<text time=\"1\" name=\"flap\"/></prop></motions>";
+    std::vector<ZrAnimDescription::OutputFile> out;
+    std::string error;
+    ASSERT_TRUE(ZrAnimDescription::Build(m_kSkeleton, text, out, error)) << error;
+    const auto file = std::find_if(out.begin(), out.end(), [](const ZrAnimDescription::OutputFile& f) {
+        return f.m_strPath == "Anim\\Props\\Flag.kf";
+    });
+    ASSERT_NE(file, out.end());
+    EnStream stream;
+    ASSERT_TRUE(stream.LoadFromMemory(file->m_kBytes.data(), u32(file->m_kBytes.size())));
+    ASSERT_EQ(stream.GetObjectCount(), 1u);
+    auto* sequence = EnDynamicCast<EnSequenceData>(stream.GetTopObjects().GetAt(0));
+    ASSERT_TRUE(sequence);
+    EXPECT_STREQ(sequence->GetName().GetString(), "Flag");
+    EXPECT_EQ(sequence->GetDuration(), 4.0f);
+    EXPECT_EQ(sequence->GetCycleType(), EnSequenceData::LOOP);
+    ASSERT_EQ(sequence->GetEvaluatorCount(), 1u);
+    auto* evaluator = EnDynamicCast<EnTransformEvaluator>(sequence->GetEvaluatorAt(0));
+    ASSERT_TRUE(evaluator);
+    EXPECT_STREQ(evaluator->GetIDTag().GetString(0).GetString(), "D_Flag");
+    ASSERT_EQ(evaluator->GetKeyCount(1), 3u);
+    const auto* rotations = static_cast<const EnRotKey*>(evaluator->GetKeyArray(1));
+    EXPECT_EQ(rotations[1].m_fTime, 1.0f);
+    const f32 half = 12.5f * 3.14159265f / 180.0f;
+    EXPECT_NEAR(rotations[1].m_kQuat.m_fW, std::cos(half), 1e-6f);
+    EXPECT_NEAR(rotations[1].m_kQuat.m_fZ, std::sin(half), 1e-6f);
+    EXPECT_NEAR(rotations[1].m_kQuat.m_fX, 0.0f, 1e-6f);
+    EXPECT_NEAR(rotations[2].m_kQuat.m_fW, 1.0f, 1e-6f);
+    const EnTextKeyExtraData* keys = sequence->GetTextKeys();
+    ASSERT_TRUE(keys);
+    std::vector<std::string> names;
+    for (u32 i = 0; i < keys->GetKeyCount(); ++i)
+        names.push_back(std::to_string(keys->GetKeys()[i].GetTime()).substr(0, 3) + keys->GetKeys()[i].GetText().GetString());
+    EXPECT_EQ(names, std::vector<std::string>({"0.0start", "1.0flap", "3.0back", "4.0end"}));
 }

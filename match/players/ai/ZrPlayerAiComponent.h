@@ -217,6 +217,7 @@ public:
     void ReleaseBallAndContinue();
     // The outcome the defender's touch carried out last (0 none).
     i32 GetLastDuelOutcome() const { return m_iLastDuelOutcome; }
+    void ResetLastDuelOutcome() { m_iLastDuelOutcome = 0; }
     // The distance from the target at which a slide starts, by the approach speed's label.
     static f32 GetSlideTackleDistance(ZrLabel8 speed);
     // The free kick's run-up and foot: mode 0 short, 1 medium, 2 long (any other short with the right foot).

@@ -416,6 +416,8 @@ bool ZrPlayerTasksComponent::Marking()
             return true;
         return toDefault();
     }
+    if (frame.m_pBall->GetOwnerPlayer() && TryChallengeCarrier())
+        return true;
     return finalStep();
 }
 

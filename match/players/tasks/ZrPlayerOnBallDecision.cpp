@@ -380,6 +380,17 @@ bool ZrPlayerTasksComponent::CarryAndHold()
 // The entry and the cascades
 //-----------------------------------------------------------------------------
 
+ZrVec3 ZrPlayerTasksComponent::GetLookAheadPoint() const
+{
+    if (!m_pPlayer)
+        return m_vPosition;
+    const ZrVec3 forward = m_pPlayer->GetForward();
+    const f32 length = std::sqrt(forward.m_fX * forward.m_fX + forward.m_fY * forward.m_fY);
+    const ZrVec3 way =
+        length > 0.0f ? ZrVec3(forward.m_fX / length, forward.m_fY / length, 0.0f) : ZrVec3(1.0f, 0.0f, 0.0f);
+    return ZrVec3(m_vPosition.m_fX + 40.0f * way.m_fX, m_vPosition.m_fY + 40.0f * way.m_fY, 0.0f);
+}
+
 void ZrPlayerTasksComponent::DecideWithBall()
 {
     if (!m_pPlayer)
@@ -390,6 +401,10 @@ void ZrPlayerTasksComponent::DecideWithBall()
         return;
     }
     const i32 role = RoleOf(m_pPlayer);
+    // A challenged carrier takes the duel towards the look-ahead point.
+    if ((IsDefenderRole(role) || IsMidfielderRole(role) || IsForwardRole(role)) &&
+        TryDribbleAgainstChallenger(GetLookAheadPoint()))
+        return;
     if (IsDefenderRole(role))
         DecideWithBallDefender();
     else if (IsMidfielderRole(role))

@@ -171,7 +171,10 @@ TEST_F(OnBallDecisionTest, ADefenderNearTheAttackedGoalWhoFindsNothingCarriesThe
 {
     f32 started = 0.0f;
     for (f32 depth : {32.0f, 45.0f}) {
+        // An opponent in his shot's corridor: no clear shot either.
+        Add(1, 1, ZrVec3((depth + 4.0f) * m_fAttack, 0.0f, 0.0f));
         Place(2, depth, 0.0f);
+        EXPECT_FALSE(Tasks().IsClearToShoot(false)) << depth;
         ASSERT_LE(Zone(), 1u) << depth;
         ZrPlayerTasksComponent& tasks = Tasks();
         tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);

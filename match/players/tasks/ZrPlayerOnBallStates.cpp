@@ -102,6 +102,23 @@ bool ZrPlayerTasksComponent::RunTurnPassTheBall()
     return true;
 }
 
+bool ZrPlayerTasksComponent::RunDribbleBall()
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ball || !m_pPlayer)
+        return true;
+    if (!ball->GetOwnerPlayer()) {
+        // The loose-ball run of a pass coming to him comes with the receiving states.
+        if (ball->IsBallTargetValid())
+            RequestMove(ball->GetBallTargetPosition(), 2, false);
+        return true;
+    }
+    // While he carries it nothing is decided; only the duel the match's marker starts is taken at once.
+    if (ball->GetOwnerPlayer() == m_pPlayer && m_pMatchActivity->GetMatchState() == 4)
+        TryDribbleAgainstChallenger(GetLookAheadPoint());
+    return true;
+}
+
 bool ZrPlayerTasksComponent::RunHoldBall()
 {
     if (!m_pMatchActivity || m_pMatchActivity->GetMatchState() != 4) {

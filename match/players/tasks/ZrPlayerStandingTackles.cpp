@@ -12,7 +12,9 @@
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/marking/ZrTeamMarkingComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ZrTackleDribblingComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 using namespace ZrMatchPlayerStates;
@@ -228,6 +230,70 @@ bool ZrPlayerTasksComponent::WaitTackle()
     return true;
 }
 
+bool ZrPlayerTasksComponent::IsDuelDefender() const
+{
+    const ZrTackleDribblingComponent* duel =
+        m_pMatchActivity ? ZrTackleDribblingComponent::FindInActivity(m_pMatchActivity) : nullptr;
+    return duel && m_pPlayer && duel->IsDuelActive() && duel->GetDefender(false) == m_pPlayer;
+}
+
+bool ZrPlayerTasksComponent::IsDuelAttacker() const
+{
+    const ZrTackleDribblingComponent* duel =
+        m_pMatchActivity ? ZrTackleDribblingComponent::FindInActivity(m_pMatchActivity) : nullptr;
+    return duel && m_pPlayer && duel->IsDuelActive() && duel->GetAttacker(false) == m_pPlayer;
+}
+
+// The duel's entries for the match: the exercises name their pair themselves; in open play the duel tracks the
+// carrier and the marker his tasks name, and that marker challenges when the duel's danger test says so.
+bool ZrPlayerTasksComponent::TryChallengeCarrier()
+{
+    if (!m_pMatchActivity || !m_pPlayer || !m_pTeam || m_pMatchActivity->GetMatchState() != 4)
+        return false;
+    const ZrBallEntity* ball = m_pMatchActivity->GetBall();
+    ZrPlayerEntity* carrier = ball ? ball->GetOwnerPlayer() : nullptr;
+    ZrPlayerTasksComponent* carrierTasks = carrier ? carrier->GetTasksComponent() : nullptr;
+    if (!carrierTasks || carrierTasks->GetTeam() == m_pTeam || carrierTasks->GetMarkedBy() != m_pPlayer ||
+        !HoldsBallAtFeet(carrier))
+        return false;
+    ZrTackleDribblingComponent* duel = ZrTackleDribblingComponent::FindInActivity(m_pMatchActivity);
+    if (!duel || duel->IsDuelActive() || duel->GetDefender(true) != m_pPlayer || duel->GetAttacker(true) != carrier)
+        return false;
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    if (!ai)
+        return false;
+    // The team's danger is how dangerous its marking rates the carrier (the ratio the duel's thresholds read).
+    if (const ZrTeamMarkingComponent* marking =
+            ZrTeamMarkingComponent::FindInActivity(m_pMatchActivity, m_pTeam->GetSide()))
+        m_pTeam->SetDangerValue(marking->GetScore(carrier));
+    if (!duel->ShouldChallenge())
+        return false;
+    if (!duel->StartDuel(false))
+        return false;
+    if (!ai->RequestTackleChallenge(carrier, true)) {
+        duel->EndDuel();
+        return false;
+    }
+    ChangeTask(Task(TASK_WAIT_TACKLE_CHALLENGE_MATCH), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::TryDribbleAgainstChallenger(const ZrVec3& lookAhead)
+{
+    if (!IsDuelAttacker())
+        return false;
+    const ZrTackleDribblingComponent* duel = ZrTackleDribblingComponent::FindInActivity(m_pMatchActivity);
+    ZrPlayerEntity* defender = duel ? duel->GetDefender(false) : nullptr;
+    const ZrPlayerAiComponent* defenderAi = defender ? ZrPlayerEntity::GetPlayerAiComponent(defender) : nullptr;
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    if (!ai || !defenderAi || !defenderAi->IsInFsmState(Ai(AI_DOING_A_TACKLE_CHALLENGE)) ||
+        !ai->RequestDribble(defender, false, lookAhead))
+        return false;
+    m_vMoveTarget = lookAhead;
+    ChangeTask(Task(TASK_WAIT_DRIBBLING), false);
+    return true;
+}
+
 bool ZrPlayerTasksComponent::WaitDribbling()
 {
     ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
@@ -287,9 +353,11 @@ bool ZrPlayerTasksComponent::WaitTackleChallenge()
         ChooseDefaultTask(false);
         return true;
     }
-    // The exercise's block shot, foul record and challenge come with the training exercises: without them the
-    // challenge does not act, and the marker goes back to his task.
+    // The exercise's block shot, foul record and challenge come with the training exercises. In the match the duel
+    // started in open play is the challenge that acts: the marker waits while it runs, then goes back to his task.
     if (ai->IsInFsmState(Ai(AI_DOING_A_TACKLE_CHALLENGE))) {
+        if (IsDuelDefender())
+            return true;
         EndMarkOrder();
         ChooseDefaultTask(false);
     }

@@ -68,6 +68,10 @@ void ZrPlayerTasksComponent::BindStates()
         };
         static const Handler HANDLERS[] = {
             {TASK_ATTACK, &ZrPlayerTasksComponent::Attack},
+            {TASK_IS_IN_GOAL, &ZrPlayerTasksComponent::RunIsInGoal},
+            {TASK_SAVE, &ZrPlayerTasksComponent::RunSave},
+            {TASK_SHOOT, &ZrPlayerTasksComponent::RunShoot},
+            {TASK_SMOTHER_SAVE, &ZrPlayerTasksComponent::RunSmotherSave},
             {TASK_MARKING, &ZrPlayerTasksComponent::Marking},
             {TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall},
             {TASK_REACTING_TO_QUICK_TURN, &ZrPlayerTasksComponent::RunReactingToQuickTurn},
@@ -76,6 +80,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_RECEIVE_THE_BALL, &ZrPlayerTasksComponent::RunReceiveTheBall},
             {TASK_TURN_PASS_THE_BALL, &ZrPlayerTasksComponent::RunTurnPassTheBall},
             {TASK_HOLD_BALL, &ZrPlayerTasksComponent::RunHoldBall},
+            {TASK_DRIBBLE_BALL, &ZrPlayerTasksComponent::RunDribbleBall},
             {TASK_CONTROL_BALL, &ZrPlayerTasksComponent::RunControlBall},
             {TASK_WAIT_TACKLE, &ZrPlayerTasksComponent::WaitTackle},
             {TASK_WAIT_DRIBBLING, &ZrPlayerTasksComponent::WaitDribbling},

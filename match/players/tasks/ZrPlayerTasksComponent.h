@@ -670,7 +670,8 @@ public:
     bool ShouldAttackDribble() const { return false; }
     bool IsDangerClose() const { return false; }
     bool ShouldClear() const { return false; }
-    bool TryShot() { return false; }
+    // A clear shot from here starts "shoot"; false otherwise.
+    bool TryShot();
     bool ClearBall() { return false; }
     bool StartLongBall();
     bool RunUpField() { return false; }
@@ -857,6 +858,65 @@ public:
     void SetInterceptOnPathAnswer(bool answer) { m_bInterceptOnPath = answer; }
     u32 GetInterceptOnPathCount() const { return m_uInterceptOnPath; }
 
+    //--- the goalkeeper in his goal
+    enum EShotClass : u32
+    {
+        SHOT_HARMLESS = 0,
+        SHOT_EASY,
+        SHOT_ON_TARGET,
+        SHOT_DIFFICULT,
+        SHOT_WIDE,
+    };
+    enum EGoalkeeperDecision : u32
+    {
+        GK_HOLD_POSITION = 0,
+        GK_ADVANCE,
+        GK_SAVE,
+        GK_CROSS_SAVE,
+        GK_SMOTHER,
+        GK_CLEAR,
+        GK_RUN_TO_BALL,
+    };
+    // "is in goal": in open play and the shoot-out's kicks the keeper's decision, otherwise his place in goal.
+    bool RunIsInGoal();
+    // "save" and "smother save" keep while the decision holds, else the default task and the new decision.
+    bool RunSave();
+    bool RunSmotherSave();
+    // An opponent's ball in the box: smothered within 10 m of the goal point (or of the keeper with a clear run),
+    // advanced at with a clear run, else held; a free shot on target whose end lies in the box is saved. The cross
+    // saves, clearances and loose-ball runs come with the keeper's ball states (hold).
+    EGoalkeeperDecision DecideGoalkeeperAction() const;
+    // The ball in flight by its predicted end and where its line crosses the keeper's goal line.
+    EShotClass ClassifyShot() const;
+    // No opponent but a goalkeeper within 2 m of the corridor from behind the player's ball to the goal he attacks.
+    bool IsRunClearToGoal(const ZrPlayerEntity* player) const;
+    // The positioning formula's place in goal for the ball; not on the line, stepped up to 5 m towards the ball.
+    ZrVec3 ComputeGoalkeeperPosition(bool stayOnLine) const;
+    bool PositionInGoal(bool stayOnLine);
+    bool StartSave();
+    bool StartSmotherSave();
+    void DispatchGoalkeeperDecision(EGoalkeeperDecision decision);
+    f32 GetSaveValue() const { return m_fSaveValue; }
+
+    //--- shooting
+    // The corridor's origin behind the ball at his feet (3 m beyond 25 m from the goal, else 1.5 m); false without
+    // the ball at his feet.
+    bool GetShotOrigin(ZrVec3& origin) const;
+    // The shot flags (0 or 64 by the origin's side, 8 for a keeper who is not set, 4 without blockers, the men on's
+    // low bits, 0x30) and the blockers in the corridor (the keeper never one).
+    u32 ComputeShotFlags(const ZrVec3& origin, u32& blockers) const;
+    // The evaluator's least form: a free corridor from within 25 m of the goal.
+    bool IsClearToShoot(bool headerShot) const;
+    // The execution layer's shot at the goal (or the ordered point) and "shoot"; false when refused.
+    bool GoToShoot(bool keepQueued);
+    bool RunShoot();
+    // The strike at the kick's touch: the aim by the keeper's place, its deviation by finishing, its power, the kick
+    // as a shot; the action 0 and the bookkeeping.
+    bool ExecuteShot();
+    void AfterKick(bool kicked);
+    const ZrVec3& GetLastShotTarget() const { return m_vLastShotTarget; }
+    f32 GetShotCheckTime() const { return m_fShotCheckTime; }
+
     //--- standing tackles and dribbling duels
     // "wait tackle": the carrier's ball poked from his ball point, his escape, the challenge at the contact (the
     // ball struck away, the carrier falling or stumbling) and the foul roll with its margin by his line.
@@ -868,6 +928,18 @@ public:
     // With the ball at his feet, the point the look-ahead distance along his way (his move target while he turns)
     // lies outside the pitch.
     bool IsDribbleLeavingPitch() const;
+    // Open play: the marker of the opposing carrier whom the match's duel tracks challenges him once the duel judges
+    // the moment right (his team's danger is its marking's score of the carrier): his execution layer takes the
+    // challenge, the duel starts and he goes to "wait tackle-challenge (match)". False when nothing started.
+    bool TryChallengeCarrier();
+    // The carrier whom the match's duel challenges takes the dribble towards the look-ahead point and goes to "wait
+    // dribbling"; false when he is not challenged or his execution layer refuses.
+    bool TryDribbleAgainstChallenger(const ZrVec3& lookAhead);
+    // The on-ball decision's look-ahead point: 40 m along his way.
+    ZrVec3 GetLookAheadPoint() const;
+    // The match's duel is running with this player as its defender, respectively its attacker.
+    bool IsDuelDefender() const;
+    bool IsDuelAttacker() const;
     // The carrier fouled by this player: his count and flag, the officials' foul and whistle, "fouling", the
     // match score down by one and the victim kept.
     void CommitFoul(ZrPlayerEntity* victim);
@@ -940,6 +1012,8 @@ private:
     // "hold ball": outside open play the default task; the hold reported, a goalkeeper facing the pitch centre
     // first, then the decision.
     bool RunHoldBall();
+    // "dribble ball": to the ball's target while it is free; while he carries it only a duel is taken.
+    bool RunDribbleBall();
     bool RunsNothing() { return true; }
     // The zonal finish of a man-marker outside open play or while his close marking is off; he looks at the point
     // given, else the ball.
@@ -953,6 +1027,11 @@ private:
     void CheckBallAttachment();
 
     ZrMatchActivity* m_pMatchActivity = nullptr;
+    // The shot's re-check clock and its last target.
+    f32 m_fShotCheckTime = 0.0f;
+    ZrVec3 m_vLastShotTarget = ZrVec3(0.0f, 0.0f, 0.0f);
+    // The planned save's start on the ball's clock; 0 without one.
+    f32 m_fSaveValue = 0.0f;
     ZrPlayerEntity* m_pPlayer = nullptr;
     f32 m_fTime = 0.0f;
     f32 m_fDeltaTime = 0.0f;

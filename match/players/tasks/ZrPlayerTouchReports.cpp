@@ -166,6 +166,9 @@ bool ZrPlayerTasksComponent::ExecuteKick(u32 kind, f32 power)
     m_uLastKickKind = kind;
     m_fLastKickPower = power;
     ++m_uKicks;
+    // The shot's strike is its own.
+    if (IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_SHOOT)))
+        return ExecuteShot();
     // The requested target: the receiver where he will be, else the stored point, else ahead of him.
     ZrVec3 target = m_vTargetPosition;
     if (!m_bTargetIsPosition && m_pTargetPlayer)

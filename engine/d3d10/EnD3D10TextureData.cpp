@@ -1,0 +1,184 @@
+// EnD3D10TextureData: rendered textures' device texture, their buffer's render-target data and the sampled view.
+#include "engine/d3d10/EnD3D10TextureData.h"
+
+#include "engine/d3d10/EnD3D10BufferData.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/d3d10/EnD3D10SystemDesc.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/main/EnPixelFormat.h"
+
+#include <utility>
+#include <vector>
+
+EnD3D10RenderedTextureData* EnD3D10RenderedTextureData::Create(EnRenderedTexture* texture, EnD3D10Renderer* renderer)
+{
+    ID3D10Device* device = renderer ? renderer->GetD3DDevice() : nullptr;
+    if (!texture || !device || !texture->GetBuffer())
+        return nullptr;
+    const EnPixelFormat* format = renderer->FindClosestPixelFormat(texture->GetFormatPreferences());
+    const u32 dxgi = format ? EnD3D10SystemDesc::GetDXGIFormat(*format) : u32(DXGI_FORMAT_UNKNOWN);
+    const u32 support = renderer->QueryFormatSupport(dxgi);
+    // Only formats the device renders into and samples (compressed preferences become plain colour).
+    const u32 chosen = (support & D3D10_FORMAT_SUPPORT_RENDER_TARGET) ? dxgi : u32(DXGI_FORMAT_R8G8B8A8_UNORM);
+    const u32 w = texture->GetWidth(), h = texture->GetHeight();
+    D3D10_TEXTURE2D_DESC desc{w, h, 1, 1, DXGI_FORMAT(chosen), {1, 0}, D3D10_USAGE_DEFAULT,
+                              D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    ID3D10Texture2D* made = nullptr;
+    if (FAILED(device->CreateTexture2D(&desc, nullptr, &made)) || !made)
+        return nullptr;
+    EnD3D10RenderedTextureData* data = new EnD3D10RenderedTextureData(w, h);
+    data->m_pTexture = made;
+    En2DBuffer* buffer = texture->GetBuffer();
+    if (FAILED(device->CreateShaderResourceView(made, nullptr, &data->m_pView)) ||
+        !EnD3D10RenderTargetBufferData::Create(made, buffer, nullptr)) {
+        delete data;
+        return nullptr;
+    }
+    texture->SetRendererData(data);
+    return data;
+}
+
+ID3D10ShaderResourceView* EnD3D10TextureData::ViewOf(const EnTexture* texture)
+{
+    const auto* data = texture ? dynamic_cast<const EnD3D10TextureData*>(texture->GetRendererData()) : nullptr;
+    return data ? data->m_pView : nullptr;
+}
+
+EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, const EnPixelData& pixels,
+                                                           ID3D10Device* device)
+{
+    const EnPixelFormat& format = pixels.GetPixelFormat();
+    DXGI_FORMAT dxgi = DXGI_FORMAT_UNKNOWN;
+    u32 blockBytes = 0; // 0: four bytes a pixel
+    if (format == EnPixelFormat::RGBA32)
+        dxgi = DXGI_FORMAT_R8G8B8A8_UNORM;
+    else if (format == EnPixelFormat::BGRA32)
+        dxgi = DXGI_FORMAT_B8G8R8A8_UNORM;
+    else if (format == EnPixelFormat::DXT1)
+        dxgi = DXGI_FORMAT_BC1_UNORM, blockBytes = 8;
+    else if (format == EnPixelFormat::DXT3)
+        dxgi = DXGI_FORMAT_BC2_UNORM, blockBytes = 16;
+    else if (format == EnPixelFormat::DXT5)
+        dxgi = DXGI_FORMAT_BC3_UNORM, blockBytes = 16;
+    // Direct3D 10 samples no blue-first 32-bit format and no alpha, luminance or intensity byte as Direct3D 9 does:
+    // those levels are handed over as red-first 32-bit pixels, read as Direct3D 9 reads them.
+    enum EWiden : u32 { NONE, SWAP, ALPHA, LUMINANCE, INTENSITY };
+    EWiden widen = NONE;
+    if (format == EnPixelFormat::BGRA32)
+        widen = SWAP;
+    else if (format == EnPixelFormat::A8)
+        widen = ALPHA;
+    else if (format == EnPixelFormat::L8)
+        widen = LUMINANCE;
+    else if (format == EnPixelFormat::I8)
+        widen = INTENSITY;
+    if (widen != NONE)
+        dxgi = DXGI_FORMAT_R8G8B8A8_UNORM, blockBytes = 0;
+    const bool swap = widen != NONE;
+    const u32 levels = pixels.GetNumMipmapLevels();
+    if (!texture || !device || dxgi == DXGI_FORMAT_UNKNOWN || levels == 0 || levels > 16 || !pixels.GetWidth(0) ||
+        !pixels.GetHeight(0))
+        return nullptr;
+    std::vector<std::vector<u8>> swapped(swap ? levels : 0);
+    D3D10_SUBRESOURCE_DATA initial[16] = {};
+    for (u32 l = 0; l < levels; ++l) {
+        const u32 w = pixels.GetWidth(l), h = pixels.GetHeight(l);
+        const u32 pitch = blockBytes ? ((w + 3) / 4) * blockBytes : w * 4;
+        const u32 rows = blockBytes ? (h + 3) / 4 : h;
+        const u32 sourceBytes = widen == ALPHA || widen == LUMINANCE || widen == INTENSITY ? 1 : 4;
+        // The level must hold what the pitch and rows say.
+        if (!pixels.GetPixels(l, 0) || u64(blockBytes ? pitch : w * sourceBytes) * rows > pixels.GetSizeInBytes(l))
+            return nullptr;
+        initial[l] = {pixels.GetPixels(l, 0), pitch, 0};
+        if (swap) {
+            const u8* from = pixels.GetPixels(l, 0);
+            std::vector<u8>& to = swapped[l];
+            to.resize(size_t(pitch) * rows);
+            for (size_t i = 0; i < size_t(w) * h; ++i) {
+                u8* p = &to[i * 4];
+                if (widen == SWAP) {
+                    p[0] = from[i * 4 + 2], p[1] = from[i * 4 + 1], p[2] = from[i * 4], p[3] = from[i * 4 + 3];
+                } else {
+                    const u8 v = from[i];
+                    p[0] = p[1] = p[2] = widen == ALPHA ? 0 : v;
+                    p[3] = widen == LUMINANCE ? 0xFF : v;
+                }
+            }
+            initial[l].pSysMem = to.data();
+        }
+    }
+    D3D10_TEXTURE2D_DESC desc{pixels.GetWidth(0), pixels.GetHeight(0), levels, 1, dxgi, {1, 0},
+                              D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    ID3D10Texture2D* made = nullptr;
+    if (FAILED(device->CreateTexture2D(&desc, initial, &made)) || !made)
+        return nullptr;
+    EnD3D10SourceTextureData* data = new EnD3D10SourceTextureData(desc.Width, desc.Height);
+    data->m_pTexture = made;
+    if (FAILED(device->CreateShaderResourceView(made, nullptr, &data->m_pView))) {
+        delete data;
+        return nullptr;
+    }
+    texture->SetRendererData(data);
+    return data;
+}
+
+EnD3D10DynamicTextureData* EnD3D10DynamicTextureData::Create(EnTexture* texture, u32 width, u32 height,
+                                                             ID3D10Device* device)
+{
+    if (!texture || !device || !width || !height)
+        return nullptr;
+    D3D10_TEXTURE2D_DESC desc{width, height, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DYNAMIC,
+                              D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_WRITE, 0};
+    ID3D10Texture2D* made = nullptr;
+    if (FAILED(device->CreateTexture2D(&desc, nullptr, &made)) || !made)
+        return nullptr;
+    EnD3D10DynamicTextureData* data = new EnD3D10DynamicTextureData(width, height);
+    data->m_pTexture = made;
+    if (FAILED(device->CreateShaderResourceView(made, nullptr, &data->m_pView))) {
+        delete data;
+        return nullptr;
+    }
+    texture->SetRendererData(data);
+    return data;
+}
+
+const EnPixelFormat& EnD3D10DynamicTextureData::GetPixelFormat()
+{
+    static const EnPixelFormat s_kFormat = EnPixelFormat::CreateFromMasks(32, 0xFFu, 0xFF00u, 0xFF0000u, 0u);
+    return s_kFormat;
+}
+
+void* EnD3D10DynamicTextureData::Lock(i32& pitch)
+{
+    pitch = 0;
+    D3D10_MAPPED_TEXTURE2D mapped{};
+    if (m_pMapped || !m_pTexture || FAILED(m_pTexture->Map(0, D3D10_MAP_WRITE_DISCARD, 0, &mapped)) || !mapped.pData)
+        return nullptr;
+    m_pMapped = static_cast<u8*>(mapped.pData);
+    m_uPitch = mapped.RowPitch;
+    pitch = i32(mapped.RowPitch);
+    return m_pMapped;
+}
+
+bool EnD3D10DynamicTextureData::Unlock()
+{
+    if (!m_pMapped)
+        return false;
+    for (u32 y = 0; y < m_uHeight; ++y) {
+        u8* row = m_pMapped + size_t(y) * m_uPitch;
+        for (u32 x = 0; x < m_uWidth; ++x)
+            row[x * 4 + 3] = 0xFF;
+    }
+    m_pMapped = nullptr;
+    m_pTexture->Unmap(0);
+    return true;
+}
+
+EnD3D10TextureData::~EnD3D10TextureData()
+{
+    if (m_pView)
+        m_pView->Release();
+    if (m_pTexture)
+        m_pTexture->Release();
+}

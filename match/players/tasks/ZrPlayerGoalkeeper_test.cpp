@@ -1,0 +1,196 @@
+// The goalkeeper in his goal: an opponent dribbling in the box within 10 m of the goal point is smothered whatever
+// the corridor; one farther out with a clear run is advanced at, or smothered when he is within 10 m of the keeper,
+// and the advance goes at most 5 m out towards the ball; a team-mate's ball is held; shots are classed by where
+// their line crosses the goal line and by their speed; "is in goal" starts the smother.
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrRefPtr.h"
+#include "data/ZrPlayerData.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMotionRecord.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestMatchSides.h"
+#include "tests/ZrTestPitches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using namespace ZrMatchPlayerStates;
+using Tasks = ZrPlayerTasksComponent;
+
+// Side 0's keeper in his goal at x = -52.5, an opponent of side 1 with the ball, a defender of side 0.
+class GoalkeeperTest : public ZrTestDataWorld
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestDataWorld::SetUp();
+        ZrStartObjectModelForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
+        m_pKeeper = Add(0, ZrVec3(-51.5f, 0.0f, 0.0f), 700, 0);
+        m_pDefender = Add(0, ZrVec3(-30.0f, 20.0f, 0.0f), 701, 4);
+        m_pForward = Add(1, ZrVec3(-43.5f, 0.0f, 0.0f), 702, 13);
+        m_kBall = new ZrBallEntity();
+        m_kModels.emplace_back(new ZrModel());
+        ASSERT_TRUE(m_kBall->SetSceneObject(m_kModels.back().Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        for (ZrPlayerEntity* p : {m_pKeeper, m_pDefender, m_pForward})
+            ZrPlayerEntity::GetPlayerAiComponent(p)->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(4);
+        m_kTeams[1]->SetInPossession(true);
+        m_kTeams[0]->SetInPossession(false);
+    }
+    void TearDown() override
+    {
+        m_kMatch->DetachAllComponents(false);
+        ZrPitchUtility::DestroyInstance();
+        m_kMatch = nullptr;
+        ZrTestDataWorld::TearDown();
+    }
+    ZrPlayerEntity* Add(u32 side, const ZrVec3& at, u32 id, u32 role)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        EXPECT_TRUE(player->PostCreate());
+        player->SetRole(role);
+        player->SetLine(role == 0 ? 0 : 1);
+        player->SetPlayerRecord(AddPlayer(id));
+        EXPECT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), side));
+        m_kModels.emplace_back(new ZrModel());
+        EXPECT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+        player->SetTranslation(at);
+        player->GetDataComponent()->SetPlayerData(ZrPlayerData(player->GetPlayerRecord()));
+        player->SetMode(ZrPlayerEntity::MODE_MATCH);
+        m_kPlayers.push_back(player);
+        return player.Get();
+    }
+    // The player and the ball at his feet.
+    void Carry(ZrPlayerEntity* player, const ZrVec3& at)
+    {
+        player->SetTranslation(at);
+        m_kBall->SetTranslation(at);
+        ASSERT_TRUE(m_kBall->SetOwnerPlayer(player));
+        ZrPlayerEntity::GetPlayerAiComponent(player)->SetBallAttachment(Tasks::BallLabel());
+    }
+    Tasks& Keeper() { return *m_pKeeper->GetTasksComponent(); }
+    // A flight along -x at the height, from 12 m out to 0.2 m before the goal line at the width, its last reachable
+    // record moving at the speed; the simulated list runs on beyond the line.
+    void Shot(f32 y, f32 z, f32 speed)
+    {
+        m_kBall->SetOwnerPlayer(nullptr);
+        m_kBall->SetTranslation(ZrVec3(-40.5f, y, z));
+        std::vector<ZrMotionRecord> records;
+        for (u32 i = 0; i <= 10; ++i) {
+            ZrMotionRecord r;
+            r.m_fTime = 0.1f * f32(i + 1);
+            r.m_kPosition = ZrVec3(-40.5f - 1.18f * f32(i), y, z);
+            r.m_kLinearVelocity = ZrVec3(-speed, 0.0f, 0.0f);
+            r.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+            records.push_back(r);
+        }
+        ZrMotionRecord out = records.back();
+        out.m_fTime += 0.1f;
+        out.m_kPosition.m_fX = -53.5f;
+        out.m_uPhase = ZrMotionRecord::PHASE_LEFT_PITCH;
+        records.push_back(out);
+        m_kBall->ClearTrajectory();
+        m_kBall->TakeTrajectoryRecords(records);
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+    ZrPlayerEntity* m_pKeeper = nullptr;
+    ZrPlayerEntity* m_pDefender = nullptr;
+    ZrPlayerEntity* m_pForward = nullptr;
+};
+} // namespace
+
+TEST_F(GoalkeeperTest, ACarrierInTheBoxIsSmotheredNearTheGoalOrTheKeeperAndAdvancedAtWithAClearRun)
+{
+    ASSERT_TRUE(m_pKeeper->IsGoalkeeper());
+    // 9 m from the goal point, a defender in his way: smothered all the same.
+    m_pDefender->SetTranslation(ZrVec3(-47.0f, 0.0f, 0.0f));
+    Carry(m_pForward, ZrVec3(-43.5f, 0.0f, 0.0f));
+    EXPECT_EQ(Keeper().DecideGoalkeeperAction(), Tasks::GK_SMOTHER);
+    // 14 m out with the defender in his way: held.
+    Carry(m_pForward, ZrVec3(-38.5f, 0.0f, 0.0f));
+    m_pDefender->SetTranslation(ZrVec3(-44.0f, 0.5f, 0.0f));
+    EXPECT_FALSE(Keeper().IsRunClearToGoal(m_pForward));
+    EXPECT_EQ(Keeper().DecideGoalkeeperAction(), Tasks::GK_HOLD_POSITION);
+    // A clear run, the keeper 12 m from him: advance, at most 5 m out towards the ball.
+    m_pDefender->SetTranslation(ZrVec3(-30.0f, 20.0f, 0.0f));
+    m_pKeeper->SetTranslation(ZrVec3(-50.5f, 0.0f, 0.0f));
+    Carry(m_pForward, ZrVec3(-38.5f, 2.0f, 0.0f));
+    EXPECT_TRUE(Keeper().IsRunClearToGoal(m_pForward));
+    EXPECT_EQ(Keeper().DecideGoalkeeperAction(), Tasks::GK_ADVANCE);
+    const ZrVec3 line = Keeper().ComputeGoalkeeperPosition(true);
+    const ZrVec3 out = Keeper().ComputeGoalkeeperPosition(false);
+    EXPECT_NEAR(std::hypot(out.m_fX - line.m_fX, out.m_fY - line.m_fY), 5.0f, 1e-3f) << "5 m towards the ball";
+    EXPECT_LT(std::hypot(out.m_fX + 38.5f, out.m_fY - 2.0f), std::hypot(line.m_fX + 38.5f, line.m_fY - 2.0f));
+    EXPECT_GT(line.m_fX, -52.5f) << "in front of his line";
+    // The same run 9 m from the keeper: smother.
+    m_pKeeper->SetTranslation(ZrVec3(-47.5f, 0.0f, 0.0f));
+    Carry(m_pForward, ZrVec3(-38.5f, 0.0f, 0.0f));
+    EXPECT_EQ(Keeper().DecideGoalkeeperAction(), Tasks::GK_SMOTHER);
+    // "is in goal" starts the smother.
+    Keeper().ChangeTask(Task(TASK_IS_IN_GOAL), false);
+    Keeper().RunIsInGoal();
+    EXPECT_TRUE(Keeper().IsInFsmState(Task(TASK_SMOTHER_SAVE)));
+    // Out of the box, or a team-mate's ball: held.
+    Carry(m_pForward, ZrVec3(-30.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Keeper().DecideGoalkeeperAction(), Tasks::GK_HOLD_POSITION);
+    Carry(m_pDefender, ZrVec3(-45.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Keeper().DecideGoalkeeperAction(), Tasks::GK_HOLD_POSITION);
+}
+
+TEST_F(GoalkeeperTest, AShotIsClassedByWhereItsLineCrossesTheGoalLineAndByItsSpeed)
+{
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(m_kMatch->GetPitchId());
+    ASSERT_NE(pitch, nullptr);
+    const f32 post = pitch->m_afDimensions[ZrPitchInfo::GOAL_WIDTH] * 0.5f;
+    const f32 bar = pitch->m_afDimensions[ZrPitchInfo::GOAL_HIGH];
+    struct Case
+    {
+        f32 m_fBeyondPost;
+        f32 m_fHeight;
+        f32 m_fSpeed;
+        Tasks::EShotClass m_eClass;
+    };
+    const Case cases[] = {
+        {2.0f, 0.5f, 14.0f, Tasks::SHOT_EASY},      {2.0f, 0.5f, 16.0f, Tasks::SHOT_DIFFICULT},
+        {1.0f, 0.5f, 10.0f, Tasks::SHOT_DIFFICULT}, {1.0f, 0.5f, 25.0f, Tasks::SHOT_DIFFICULT},
+        {-2.0f, 1.0f, 20.0f, Tasks::SHOT_ON_TARGET}, {-2.0f, bar + 0.3f, 20.0f, Tasks::SHOT_DIFFICULT},
+        {14.0f, 0.5f, 20.0f, Tasks::SHOT_WIDE},      {18.0f, 0.5f, 20.0f, Tasks::SHOT_HARMLESS},
+    };
+    for (const Case& c : cases) {
+        Shot(post + c.m_fBeyondPost, c.m_fHeight, c.m_fSpeed);
+        EXPECT_EQ(Keeper().ClassifyShot(), c.m_eClass) << c.m_fBeyondPost << " " << c.m_fHeight << " " << c.m_fSpeed;
+    }
+    // No flight: easy in the box, harmless outside.
+    m_kBall->ClearTrajectory();
+    m_kBall->SetTranslation(ZrVec3(-45.0f, 0.0f, 0.1f));
+    EXPECT_EQ(Keeper().ClassifyShot(), Tasks::SHOT_EASY);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.1f));
+    EXPECT_EQ(Keeper().ClassifyShot(), Tasks::SHOT_HARMLESS);
+}
