@@ -1374,8 +1374,9 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
         // The player leaves, then the coach: the chat ends with nobody in it.
         EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(player));
         EXPECT_FALSE(player->IsInGroup(ZrLabel8("Chatting")));
-        if (interactions->GetCurrentEntityInteraction(coach))
+        if (interactions->GetCurrentEntityInteraction(coach)) {
             EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(coach));
+        }
         step(0.02f);
         EXPECT_EQ(interactions->GetInteractionCount(), 0u);
         EXPECT_EQ(interactions->GetCurrentEntityInteraction(coach), nullptr);
