@@ -44,6 +44,7 @@
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrTaskScheduler.h"
@@ -1250,21 +1251,25 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
         ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
         ASSERT_TRUE(director && interactions && squad && setups);
         EXPECT_EQ(director->GetEntity(ZrLabel8("Coach")), nullptr) << "nobody before the morning check";
-        // The set-up manager loads them on the workers and attaches them in the main thread's tasks, which the
-        // game's frame runs after the update: wait for all three.
-        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-        ZrTaskJobSlot* mainTasks =
-            scheduler ? scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK) : nullptr;
-        for (u32 frame = 0; frame < 500; ++frame) {
-            step(0.02f);
-            if (mainTasks)
-                scheduler->RunTasks(mainTasks, 1);
-            if (director->GetEntity(ZrLabel8("Coach")) && director->GetEntity(ZrLabel8("Secretary")) &&
-                director->GetEntity(ZrLabel8("Physiotherapist")))
-                break;
+        // The morning check asks the set-up manager for them; he loads them on the workers and attaches them in
+        // the main thread's tasks, which the game's frame runs after the update. The test runs those tasks (and
+        // helps with the loads, for a scheduler an earlier test in the process left without running workers)
+        // before the next frame, so both runs step the grounds alike whatever the loads' speed.
+        step(0.02f);
+        const auto allThere = [&] {
+            return director->GetEntity(ZrLabel8("Coach")) && director->GetEntity(ZrLabel8("Secretary")) &&
+                   director->GetEntity(ZrLabel8("Physiotherapist"));
+        };
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
+            ZrTaskJobSlot* tasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK |
+                                                            ZrTaskScheduler::WORKER_KIND_MASK);
+            for (u32 tries = 0; tries < 10000 && !allThere(); ++tries) {
+                if (!scheduler->RunTasks(tasks, 1))
+                    ZrSleep(1);
+            }
+            scheduler->DestroyJobSlot(tasks);
         }
-        if (mainTasks)
-            scheduler->DestroyJobSlot(mainTasks);
+        step(0.08f);
 
         // The staff of the day, each of his own class, at his place.
         const struct
