@@ -78,6 +78,9 @@ void BuildSetupManager(ZrRttiGenericClass* type)
 const ZrLabel8 ATTRIBUTE_AGENT_NAME("AgentName");
 const ZrLabel8 ATTRIBUTE_AGENT_GENDER("AgentGender");
 const ZrLabel8 ATTRIBUTE_ACTIVITY("Activity");
+const ZrLabel8 ATTRIBUTE_POSITION_X("PositionX");
+const ZrLabel8 ATTRIBUTE_POSITION_Y("PositionY");
+const ZrLabel8 ATTRIBUTE_POSITION_Z("PositionZ");
 const ZrLabel8 EVENT_POST_CREATION("PostCreation");
 const ZrLabel8 EVENT_POST_ATTACHMENT("PostAttachment");
 const ZrLabel8 EVENT_STARTUP("Startup");
@@ -751,6 +754,15 @@ void ZrAiAgentSetupManager::AgentRecord::AfterLoad()
         else
             ZR_LOG_ERROR("%s", "Gender is only supported by person entities\n");
     }
+    // A caller that knows where the agent works ("PositionX", "PositionY", "PositionZ") has him stand there before
+    // he is attached, so he never appears at the origin first.
+    if (m_kCreationAttributes->HasAttribute(ATTRIBUTE_POSITION_X) &&
+        m_kCreationAttributes->HasAttribute(ATTRIBUTE_POSITION_Y))
+        agent->SetTranslation3(m_kCreationAttributes->GetAttributeNumber(ATTRIBUTE_POSITION_X),
+                               m_kCreationAttributes->GetAttributeNumber(ATTRIBUTE_POSITION_Y),
+                               m_kCreationAttributes->HasAttribute(ATTRIBUTE_POSITION_Z)
+                                   ? m_kCreationAttributes->GetAttributeNumber(ATTRIBUTE_POSITION_Z)
+                                   : 0.0f);
     ZrAiAgentSetupManager* manager = m_pManager;
     manager->ResolveAiAgentSetupEvent(agent.Get(), EVENT_POST_CREATION);
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(manager->GetLevel()))

@@ -202,6 +202,7 @@ public:
     // label, its object file, the player's row, this manager, the task context), or the standard creation loads
     // his entity with a model of the set-up's list. The tasks: the load on the workers, then the after-load step
     // (T1) on the main thread, and the after-creation step (T2) when a creation function installed its own task.
+    // Numbers "PositionX", "PositionY" (and "PositionZ", else 0) stand him there before he is attached.
     // False, with one line, when the set-up is unknown or its script cannot be loaded or called.
     bool CreateAndAttachAiAgentBySetup(ZrLabel8 setup, ZrGomapAttributesMap* attributes, ZrTaskContext* context);
     const std::vector<AgentRequest>& GetAgentRequests() const { return m_kAgentRequests; }

@@ -12,8 +12,10 @@
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
+#include "core/ZrVec3.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrGameDirector.h"
 #include "io/ZrFileSystem.h"
@@ -225,8 +227,19 @@ TEST(StaffEntitiesTest, TheShippedStaffSetupsMakeTheStaffThroughTheSetupManager)
         ASSERT_TRUE(level->AttachComponent(setups.Get()));
         ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
         context->BeginWorkflow();
-        for (const auto& member : staff)
-            EXPECT_TRUE(setups->CreateAndAttachAiAgentBySetup(ZrLabel8(member.m_pSetup), nullptr, context.Get()));
+        // The first two are given a spot; the others stand at the origin.
+        f32 spot = 0.0f;
+        for (const auto& member : staff) {
+            ZrRefPtr<ZrGomapAttributesMap> attributes(
+                spot < 2.0f ? setups->InstantiateSetupCreationAttributes(ZrLabel8(member.m_pSetup)) : nullptr);
+            spot += 1.0f;
+            if (attributes) {
+                attributes->SetAttributeNumber(ZrLabel8("PositionX"), spot * 3.0f);
+                attributes->SetAttributeNumber(ZrLabel8("PositionY"), -spot);
+            }
+            EXPECT_TRUE(
+                setups->CreateAndAttachAiAgentBySetup(ZrLabel8(member.m_pSetup), attributes.Get(), context.Get()));
+        }
         ZrTaskWorkflow* workflow = context->GetCurrentWorkflow();
         workflow->AddRef();
         // The loads on the workers, the naming and attaching here, as the game's frame runs its main-thread tasks.
@@ -252,6 +265,15 @@ TEST(StaffEntitiesTest, TheShippedStaffSetupsMakeTheStaffThroughTheSetupManager)
             EXPECT_TRUE(director->IsActive(person)) << member.m_pName;
             EXPECT_EQ(setups->GetAiAgentSetupLabel(person->GetLabel()), ZrLabel8(member.m_pSetup));
             run.push_back(std::string(person->GetName().CStr()) + "@" + member.m_pPlace);
+        }
+        for (u32 index = 0; index < 4; ++index) {
+            const auto* person = director->GetEntity(ZrLabel8(staff[index].m_pName));
+            const f32 spotOf = index < 2 ? static_cast<f32>(index + 1) : 0.0f;
+            ASSERT_TRUE(person);
+            const ZrVec3 at = person->GetTranslation();
+            EXPECT_EQ(at.m_fX, spotOf * 3.0f) << staff[index].m_pName;
+            EXPECT_EQ(at.m_fY, -spotOf) << staff[index].m_pName;
+            EXPECT_EQ(at.m_fZ, 0.0f) << staff[index].m_pName;
         }
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Failed to load agent"), 0u);
         director->RemoveAllEntities();

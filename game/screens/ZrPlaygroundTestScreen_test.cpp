@@ -49,8 +49,10 @@
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "core/ZrTaskScheduler.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
@@ -1259,11 +1261,11 @@ bool CallStaffDay(ZrScriptObject* script, const char* function, std::initializer
 }
 } // namespace
 
-// End to end on the grounds of a new career: the calendar's morning check runs the staff's day script, which makes
-// the coach, the secretary and the physiotherapist from their object files and stands each at his place; the script
-// finds the coach by his group in the playground; it starts the coach's chat with a squad player, which places the
-// player 1.2 m from the coach along his path over the grounds' graph; the player walks there; the chat starts only
-// once both are ready, and it ends when both have left. A second run of the same seed places everyone alike.
+// End to end on the grounds of a new career: the calendar's morning check runs the staff's day script, which has the
+// set-up manager make the coach, the secretary and the physiotherapist from their set-ups, each at his spot and
+// place; the script finds the coach by his group in the playground; it starts the coach's chat with a squad player,
+// which places the player 1.2 m from the coach along his path over the grounds' graph; the player walks there; the
+// chat starts only once both are ready, and it ends when both have left. A second run of the same seed places everyone alike.
 TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsChatMeetsStartsAndEndsAlikeTwice)
 {
     struct Sequences
@@ -1294,9 +1296,28 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
         ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
         ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
         ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-        ASSERT_TRUE(director && interactions && squad);
+        ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+        ASSERT_TRUE(director && interactions && squad && setups);
         EXPECT_EQ(director->GetEntity(ZrLabel8("Coach")), nullptr) << "nobody before the morning check";
-        step(0.1f);
+        // The morning check asks the set-up manager for them; he loads them on the workers and attaches them in
+        // the main thread's tasks, which the game's frame runs after the update. The test runs those tasks (and
+        // helps with the loads, for a scheduler an earlier test in the process left without running workers)
+        // before the next frame, so both runs step the grounds alike whatever the loads' speed.
+        step(0.02f);
+        const auto allThere = [&] {
+            return director->GetEntity(ZrLabel8("Coach")) && director->GetEntity(ZrLabel8("Secretary")) &&
+                   director->GetEntity(ZrLabel8("Physiotherapist"));
+        };
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
+            ZrTaskJobSlot* tasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK |
+                                                            ZrTaskScheduler::WORKER_KIND_MASK);
+            for (u32 tries = 0; tries < 10000 && !allThere(); ++tries) {
+                if (!scheduler->RunTasks(tasks, 1))
+                    ZrSleep(1);
+            }
+            scheduler->DestroyJobSlot(tasks);
+        }
+        step(0.08f);
 
         // The staff of the day, each of his own class, at his place.
         const struct
@@ -1314,6 +1335,8 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
             EXPECT_EQ(person->GetCurrentPlace(), ZrLabel8(member.m_pPlace)) << member.m_pName;
             EXPECT_TRUE(person->GetAiComponent() && person->GetAnimationComponent()) << member.m_pName;
             EXPECT_TRUE(person->GetActivity()) << member.m_pName << " stands in the level";
+            EXPECT_EQ(setups->GetAiAgentSetupLabel(person->GetLabel()), ZrLabel8(member.m_pName))
+                << member.m_pName << " is made by his set-up";
             record.Add(person->GetTranslation());
         }
         auto* coach = ZrRttiKindCast<ZrCoachEntity>(director->GetEntity(ZrLabel8("Coach")));
@@ -1404,8 +1427,9 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
         // The player leaves, then the coach: the chat ends with nobody in it.
         EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(player));
         EXPECT_FALSE(player->IsInGroup(ZrLabel8("Chatting")));
-        if (interactions->GetCurrentEntityInteraction(coach))
+        if (interactions->GetCurrentEntityInteraction(coach)) {
             EXPECT_TRUE(interactions->TryTerminateInvolvementInInteraction(coach));
+        }
         step(0.02f);
         EXPECT_EQ(interactions->GetInteractionCount(), 0u);
         EXPECT_EQ(interactions->GetCurrentEntityInteraction(coach), nullptr);
