@@ -534,12 +534,12 @@ bool ZrAiAgentSetupManager::CreateAndAttachAiAgentBySetup(ZrLabel8 setup, ZrGoma
         ZR_LOG_ERROR("No agent set-up of label %08X\n", setup.m_uValue);
         return false;
     }
-    // Without a context, one of the manager's own, submitted at the end; likewise a workflow begun here.
+    // Without a context (a gameplay script's call), one of the manager's own, run here at the end, scheduler or not:
+    // the agent is there when the call returns, so the frame he arrives on never depends on the workers' pace.
     ZrRefPtr<ZrTaskContext> ownContext;
     if (!context) {
         ownContext = ZrRefPtr<ZrTaskContext>(new ZrTaskContext());
-        // Tests and tools without a scheduler run it at the end, here.
-        ownContext->SetRunsInlineWithoutScheduler(true);
+        ownContext->SetRunsInlineAlways(true);
         context = ownContext.Get();
     }
     const bool beganWorkflow = context->GetCurrentWorkflow() == nullptr;

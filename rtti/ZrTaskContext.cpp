@@ -123,7 +123,9 @@ void ZrTaskContext::EndWorkflow()
         return;
     }
     if (ZrTaskWorkflow* current = m_pCurrentWorkflow) {
-        if (m_pGroup) {
+        if (m_bRunsInlineAlways) {
+            RunInline(current);
+        } else if (m_pGroup) {
             m_pGroup->AddWorkflow(current);
         } else if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
             scheduler->SubmitWorkflow(current);

@@ -25,6 +25,9 @@ public:
     void EndWorkflow();
     // Tests and tools that run no scheduler.
     void SetRunsInlineWithoutScheduler(bool inlined) { m_bRunsInline = inlined; }
+    // The workflow runs here at its end even where a scheduler runs: what it makes exists when the call returns,
+    // whatever the workers' pace (a gameplay script's creation must not depend on thread timing).
+    void SetRunsInlineAlways(bool inlined) { m_bRunsInlineAlways = inlined; }
 
     void SetPrerequisiteTask(ZrTask* task);
     void SetCurrentTask(ZrTask* task);
@@ -52,4 +55,5 @@ private:
     ZrTaskWorkflowGroup* m_pGroup = nullptr;
     ZrTaskPointerArray<ZrTaskWorkflow> m_kSavedWorkflows; // null entries allowed; each non-null one holds a reference
     bool m_bRunsInline = false;
+    bool m_bRunsInlineAlways = false;
 };

@@ -52,7 +52,6 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
-#include "core/ZrTaskScheduler.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
@@ -1299,24 +1298,12 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
         ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
         ASSERT_TRUE(director && interactions && squad && setups);
         EXPECT_EQ(director->GetEntity(ZrLabel8("Coach")), nullptr) << "nobody before the morning check";
-        // The morning check asks the set-up manager for them; he loads them on the workers and attaches them in
-        // the main thread's tasks, which the game's frame runs after the update. The test runs those tasks (and
-        // helps with the loads, for a scheduler an earlier test in the process left without running workers)
-        // before the next frame, so both runs step the grounds alike whatever the loads' speed.
+        // The morning check asks the set-up manager for them; a script's call runs its creation whole within the
+        // call, so they are there after the frame that ran it, whatever the workers' pace.
         step(0.02f);
-        const auto allThere = [&] {
-            return director->GetEntity(ZrLabel8("Coach")) && director->GetEntity(ZrLabel8("Secretary")) &&
-                   director->GetEntity(ZrLabel8("Physiotherapist"));
-        };
-        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
-            ZrTaskJobSlot* tasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK |
-                                                            ZrTaskScheduler::WORKER_KIND_MASK);
-            for (u32 tries = 0; tries < 10000 && !allThere(); ++tries) {
-                if (!scheduler->RunTasks(tasks, 1))
-                    ZrSleep(1);
-            }
-            scheduler->DestroyJobSlot(tasks);
-        }
+        EXPECT_TRUE(director->GetEntity(ZrLabel8("Coach")) && director->GetEntity(ZrLabel8("Secretary")) &&
+                    director->GetEntity(ZrLabel8("Physiotherapist")))
+            << "the staff are there the frame the morning check ran";
         step(0.08f);
 
         // The staff of the day, each of his own class, at his place.
