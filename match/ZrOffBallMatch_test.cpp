@@ -4,6 +4,7 @@
 // seed place everybody alike. The players' own root motion is not in the match yet: a stand-in in the test walks each
 // player his execution layer sends somewhere at the speed of the gait it plays.
 #include "tests/ZrHeadlessMatch.h"
+#include "tests/ZrTestMatchPlayerWalk.h"
 
 #include "ai/ZrPersonAiComponent.h"
 #include "core/ZrVec3.h"
@@ -123,25 +124,7 @@ public:
 private:
     static void Walk(ZrPlayerEntity& player)
     {
-        using namespace ZrMatchPlayerStates;
-        ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(&player);
-        if (!ai || !ai->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)) || ai->GetStateData().m_kPath.empty())
-            return;
-        const u32 speed = ai->GetAnimationSpeedIndex();
-        if (speed >= ZrPersonAiComponent::SPEED_NONE)
-            return;
-        // Walk, slow run, run and sprint, forwards, sideways or backwards alike.
-        static constexpr f32 SPEEDS[4] = {1.6f, 3.2f, 5.0f, 7.0f};
-        const u32 gait = speed < 4 ? speed : (speed - 4) % 3;
-        const ZrVec3 at = player.GetTranslation();
-        const ZrVec3 to = ai->GetStateData().m_kPath.front().m_vPosition;
-        const f32 dx = to.m_fX - at.m_fX;
-        const f32 dy = to.m_fY - at.m_fY;
-        const f32 d = std::sqrt(dx * dx + dy * dy);
-        if (d <= 0.0f)
-            return;
-        const f32 step = std::min(d, SPEEDS[gait] * OFF_BALL_STEP);
-        player.SetTranslation(ZrVec3(at.m_fX + dx / d * step, at.m_fY + dy / d * step, at.m_fZ));
+        ZrTestWalkMatchPlayer(player, OFF_BALL_STEP);
     }
 
     ZrHeadlessMatch m_kFrame;

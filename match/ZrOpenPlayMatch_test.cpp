@@ -6,6 +6,7 @@
 // Nothing moves a match player's body yet: a stand-in in the test walks each player his execution layer sends
 // somewhere, carries the ball with a carrier who runs at the goal and steps the dribbler of a duel towards his point.
 #include "tests/ZrHeadlessMatch.h"
+#include "tests/ZrTestMatchPlayerWalk.h"
 
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrIds.h"
@@ -183,25 +184,9 @@ private:
     }
     static void Walk(ZrPlayerEntity& player)
     {
-        ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(&player);
         if (Challenge(player))
             return;
-        if (!ai || !ai->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)) || ai->GetStateData().m_kPath.empty())
-            return;
-        const u32 speed = ai->GetAnimationSpeedIndex();
-        if (speed >= ZrPersonAiComponent::SPEED_NONE)
-            return;
-        static constexpr f32 SPEEDS[4] = {1.6f, 3.2f, 5.0f, 7.0f};
-        const u32 gait = speed < 4 ? speed : (speed - 4) % 3;
-        const ZrVec3 at = player.GetTranslation();
-        const ZrVec3 to = ai->GetStateData().m_kPath.front().m_vPosition;
-        const f32 dx = to.m_fX - at.m_fX;
-        const f32 dy = to.m_fY - at.m_fY;
-        const f32 d = std::sqrt(dx * dx + dy * dy);
-        if (d <= 0.0f)
-            return;
-        const f32 step = std::min(d, SPEEDS[gait] * DUEL_STEP);
-        player.SetTranslation(ZrVec3(at.m_fX + dx / d * step, at.m_fY + dy / d * step, at.m_fZ));
+        ZrTestWalkMatchPlayer(player, DUEL_STEP);
     }
 
     // The generated animation database the execution layer picks its kicks from (the frame's folder is the
