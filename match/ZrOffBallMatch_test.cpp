@@ -4,7 +4,7 @@
 // seed place everybody alike. The players' own root motion is not in the match yet: a stand-in in the test walks each
 // player his execution layer sends somewhere at the speed of the gait it plays.
 #include "tests/ZrHeadlessMatch.h"
-#include "tests/ZrTestMatchPlayerWalk.h"
+#include "tests/ZrTestMatchPlacing.h"
 
 #include "ai/ZrPersonAiComponent.h"
 #include "core/ZrVec3.h"
@@ -30,15 +30,6 @@
 namespace
 {
 constexpr f32 OFF_BALL_STEP = 0.04f;
-// A 4-4-2 keeper first: role, side (0 right, 1 left, 2 centre) and line of each of the eleven.
-struct LineUpPlace
-{
-    i32 m_iRole;
-    i32 m_iSide;
-    i32 m_iLine;
-};
-constexpr LineUpPlace LINE_UP[11] = {{0, 2, 0},  {2, 0, 1},  {4, 0, 1}, {4, 1, 1}, {2, 1, 1}, {8, 0, 2},
-                               {10, 0, 2}, {10, 1, 2}, {8, 1, 2}, {13, 0, 3}, {13, 1, 3}};
 constexpr u32 CENTRE_BACK = 2;
 
 class OffBallMatch
@@ -54,7 +45,7 @@ public:
         for (u32 side = 0; side < 2; ++side)
             for (u32 i = 0; i < 11; ++i) {
                 ZrPlayerEntity* player = Player(side, i);
-                const LineUpPlace& place = LINE_UP[i];
+                const ZrTestLineUpPlace& place = ZR_TEST_LINE_UP_442[i];
                 player->GetPositionComponent()->SetPosition(place.m_iSide, 0, i, place.m_iRole, 0, place.m_iLine,
                                                             &match);
             }

@@ -6,7 +6,7 @@
 // Nothing moves a match player's body yet: a stand-in in the test walks each player his execution layer sends
 // somewhere, carries the ball with a carrier who runs at the goal and steps the dribbler of a duel towards his point.
 #include "tests/ZrHeadlessMatch.h"
-#include "tests/ZrTestMatchPlayerWalk.h"
+#include "tests/ZrTestMatchPlacing.h"
 
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrIds.h"
@@ -39,14 +39,6 @@ namespace
 using namespace ZrMatchPlayerStates;
 
 constexpr f32 DUEL_STEP = 0.04f;
-struct LineUpPlace
-{
-    i32 m_iRole;
-    i32 m_iSide;
-    i32 m_iLine;
-};
-constexpr LineUpPlace DUEL_LINE_UP[11] = {{0, 2, 0},  {2, 0, 1},  {4, 0, 1}, {4, 1, 1}, {2, 1, 1}, {8, 0, 2},
-                                          {10, 0, 2}, {10, 1, 2}, {8, 1, 2}, {13, 0, 3}, {13, 1, 3}};
 
 struct DuelTally
 {
@@ -70,7 +62,7 @@ public:
         m_kFrame.SetStep(DUEL_STEP);
         for (u32 side = 0; side < 2; ++side)
             for (u32 i = 0; i < 11; ++i) {
-                const LineUpPlace& place = DUEL_LINE_UP[i];
+                const ZrTestLineUpPlace& place = ZR_TEST_LINE_UP_442[i];
                 Player(side, i)->GetPositionComponent()->SetPosition(place.m_iSide, 0, i, place.m_iRole, 0,
                                                                      place.m_iLine, &Match());
             }

@@ -18,6 +18,7 @@
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrTestBakeQueue.h"
 #include "tests/ZrTestPng.h"
+#include "tests/ZrTestDirect3D10KindRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +41,6 @@ const char* const BAKE_CAMERA_XML = R"(<object class="ZrCamera" name="BakeCamera
 const char* const BAKE_QUAD_XML = R"(<object class="ZrEntity" name="Quad"><scene_object class="ZrModel">
   <scene_graph class="ZrSceneGraph" esf="BakeQuad.esf" root="BakeQuad"/>
   <lod_ranges><lod from="0"/><lod from="10"/><lod from="20"/></lod_ranges></scene_object></object>)";
-
-// A renderer of the Direct3D 10 kind, which this program does not build.
-class Direct3D10KindRenderer : public EnRecordingRenderer
-{
-public:
-    Direct3D10KindRenderer() : EnRecordingRenderer(16, 16) {}
-    u32 GetRendererID() const override { return RENDERER_ID_D3D10; }
-};
 
 class QuadExporter : public ZrSceneBaker::Exporter
 {
@@ -208,7 +201,7 @@ TEST_F(ZrSceneBakerDefaultSceneTest, TheCallbacksRunOnlyOnTheDirect3D9Renderer)
     EXPECT_FALSE(ZrSceneBakerDefaultScene::RestoreAlphaBlending());
     for (bool direct3D10 : {true, false}) {
         SCOPED_TRACE(direct3D10 ? "Direct3D 10 kind" : "recording renderer");
-        EnPointer<EnRecordingRenderer> renderer(direct3D10 ? new Direct3D10KindRenderer()
+        EnPointer<EnRecordingRenderer> renderer(direct3D10 ? new ZrTestDirect3D10KindRenderer()
                                                            : new EnRecordingRenderer(16, 16));
         ASSERT_EQ(EnRenderer::GetRenderer(), renderer.Get());
         EXPECT_FALSE(ZrSceneBakerDefaultScene::PreProcessClick(nullptr, nullptr));

@@ -18,6 +18,7 @@
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestDirect3D10KindRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,6 @@
 
 namespace
 {
-// A renderer of the Direct3D 10 kind without its device.
-class Direct3D10KindRenderer : public EnRecordingRenderer
-{
-public:
-    Direct3D10KindRenderer() : EnRecordingRenderer(16, 16) {}
-    u32 GetRendererID() const override { return RENDERER_ID_D3D10; }
-};
-
 class ZrTextureBakerManagerTest : public ZrBakeDeviceFixture
 {
 protected:
@@ -266,7 +259,7 @@ TEST_F(ZrTextureBakerManagerTest, UnderADirect3D10RendererItsManagerIsMadeAndDoe
 {
     ZrTestStartSceneFramework();
     ZrTextureBakerManager::Destroy();
-    EnPointer<EnRecordingRenderer> renderer(new Direct3D10KindRenderer());
+    EnPointer<EnRecordingRenderer> renderer(new ZrTestDirect3D10KindRenderer());
     ASSERT_EQ(EnRenderer::GetRenderer(), renderer.Get());
     ZrTextureBakerManager::Create();
     ZrTextureBakerManager* manager = ZrTextureBakerManager::Get();

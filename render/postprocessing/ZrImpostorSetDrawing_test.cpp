@@ -32,8 +32,8 @@
 namespace
 {
 using Rgb = std::array<i32, 3>;
-constexpr u32 WIDTH = 320;
-constexpr u32 HEIGHT = 240;
+constexpr u32 IMPOSTOR_SHOT_WIDTH = 320;
+constexpr u32 IMPOSTOR_SHOT_HEIGHT = 240;
 const Rgb BACKGROUND{64, 64, 64};
 
 class ZrImpostorSetDrawingTest : public ZrTempFolderFixture
@@ -63,9 +63,9 @@ protected:
     {
         f32 fx = -1.0f, fy = -1.0f;
         renderer.Project(point, fx, fy);
-        if (fx < 0.0f || fy < 0.0f || fx >= f32(WIDTH) || fy >= f32(HEIGHT))
+        if (fx < 0.0f || fy < 0.0f || fx >= f32(IMPOSTOR_SHOT_WIDTH) || fy >= f32(IMPOSTOR_SHOT_HEIGHT))
             return Rgb{-1, -1, -1};
-        const u8* p = shot->GetPixels() + (size_t(u32(fy)) * WIDTH + u32(fx)) * 4;
+        const u8* p = shot->GetPixels() + (size_t(u32(fy)) * IMPOSTOR_SHOT_WIDTH + u32(fx)) * 4;
         return Rgb{p[2], p[1], p[0]};
     }
     static void ExpectNear(const Rgb& got, const Rgb& want, const char* what)
@@ -81,7 +81,7 @@ protected:
 TEST_F(ZrImpostorSetDrawingTest, EachMarkerShowsItsSlotObjectUprightAtTheSlotBoxsSize)
 {
     EnOffscreenRenderer offscreen;
-    if (!offscreen.Make(WIDTH, HEIGHT, true))
+    if (!offscreen.Make(IMPOSTOR_SHOT_WIDTH, IMPOSTOR_SHOT_HEIGHT, true))
         GTEST_SKIP() << "no video for the OpenGL device";
     EnGameEffectsScope effects(offscreen);
     ASSERT_TRUE(effects.Load((std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders").c_str()));

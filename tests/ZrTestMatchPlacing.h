@@ -1,5 +1,6 @@
-// ZrTestWalkMatchPlayer: the match tests' stand-in for what moves a match player's body (nothing in the match does
-// yet): a player going to a position takes one step of the given time along his path at his gait's speed.
+// ZrTestMatchPlacing: what the placed match tests share: a 4-4-2 line-up's places, and ZrTestWalkMatchPlayer, the
+// stand-in for what moves a match player's body (nothing in the match does yet): a player going to a position takes
+// one step of the given time along his path at his gait's speed.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -11,6 +12,17 @@
 
 #include <algorithm>
 #include <cmath>
+
+// A 4-4-2 keeper first: role, side (0 right, 1 left, 2 centre) and line of each of the eleven.
+struct ZrTestLineUpPlace
+{
+    i32 m_iRole;
+    i32 m_iSide;
+    i32 m_iLine;
+};
+constexpr ZrTestLineUpPlace ZR_TEST_LINE_UP_442[11] = {{0, 2, 0},  {2, 0, 1},  {4, 0, 1},  {4, 1, 1},
+                                                       {2, 1, 1},  {8, 0, 2},  {10, 0, 2}, {10, 1, 2},
+                                                       {8, 1, 2},  {13, 0, 3}, {13, 1, 3}};
 
 inline void ZrTestWalkMatchPlayer(ZrPlayerEntity& player, f32 seconds)
 {
