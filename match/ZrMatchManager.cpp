@@ -460,23 +460,22 @@ void ZrMatchManager::CreateSide(u32 index, u32 side, ZrMatchSetup& setup, ZrTask
             PlaceMatchPlayer(living, index, side, bench, i);
             continue;
         }
-        // The agent's tasks follow nothing; his placement follows them all, and the side's finishing follows it.
-        context->SetCurrentTask(nullptr);
+        // The agent's tasks follow nothing; his placement follows them all (the set-up manager makes the current
+        // task wait for the agent's last step), and the side's finishing follows it.
         const ZrString8 name = GetAgentName(side, i);
-        ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(entry.m_pkPlayer), ZrMatchManagerNames::g_kLabelPlayerMatchSetup,
-                                           ZrMatchManagerNames::g_kLabelGoalkeeperMatchSetup,
-                                           goalkeeper ? instance.m_auGoalkeeperKit[side] : instance.m_auKit[side],
-                                           goalkeeper, setups, context, &name);
-        ZrTask* created = context->GetCurrentTask();
         SetUpJob* job = new SetUpJob(this, SetUpJob::PLACE_AGENT, index, side);
         job->m_uEntry = i;
         job->m_bBench = bench;
         job->m_kAgent = ZrLabel8(name);
         ZrTask* place = AddJobTask(job);
+        context->SetCurrentTask(place);
+        ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(entry.m_pkPlayer), ZrMatchManagerNames::g_kLabelPlayerMatchSetup,
+                                           ZrMatchManagerNames::g_kLabelGoalkeeperMatchSetup,
+                                           goalkeeper ? instance.m_auGoalkeeperKit[side] : instance.m_auKit[side],
+                                           goalkeeper, setups, context, &name);
+        context->SetCurrentTask(nullptr);
         if (!place)
             continue;
-        if (created)
-            place->AddDependency(created);
         // The placements follow each other in line-up order, home side first: a player's staging place and his
         // rank in his team count those placed before him, which must not depend on which load ends first.
         if (m_pLastPlacement)
