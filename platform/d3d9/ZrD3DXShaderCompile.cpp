@@ -1263,8 +1263,7 @@ const EShMessages DX9_MESSAGES =
 const EShMessages SM4_MESSAGES = EShMessages(EShMsgReadHlsl | EShMsgSpvRules | EShMsgVulkanRules);
 // Shader Model 4 with D3D10_SHADER_ENABLE_BACKWARDS_COMPATIBILITY reads with Direct3D 9's messages (sampler2D,
 // tex2D) but keeps Shader Model 4's register mapping: bSM4 tells the two uses of those messages apart.
-void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntry, EShMessages eMessages,
-               bool bSM4)
+void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntry, bool bSM4)
 {
     kShader.setEntryPoint(pcEntry);
     kShader.setSourceEntryPoint(pcEntry);
@@ -1295,7 +1294,7 @@ struct Parsed
         const char* apcStrings[] = {kText.c_str()};
         const int aiLengths[] = {int(kText.size())};
         m_pkShader->setStringsWithLengths(apcStrings, aiLengths, 1);
-        Configure(*m_pkShader, eStage, pcEntry, eMessages, bSM4);
+        Configure(*m_pkShader, eStage, pcEntry, bSM4);
         const bool bParsed = m_pkShader->parse(GetDefaultResources(), 100, false, eMessages);
         kLog += m_pkShader->getInfoLog();
         if (!bParsed)
@@ -1325,7 +1324,7 @@ bool Preprocess(const char* pcText, u32 uLength, EShLanguage eStage, const char*
     const int aiLengths[] = {int(uLength)};
     kShader.setStringsWithLengths(apcStrings, aiLengths, 1);
     kShader.setPreamble(kPreamble.c_str());
-    Configure(kShader, eStage, pcEntry, eMessages, bSM4);
+    Configure(kShader, eStage, pcEntry, bSM4);
     IncludeBridge kIncludes(kOptions.m_kInclude);
     const bool bDone =
         kShader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, eMessages, &kPreprocessed, kIncludes);
