@@ -16,25 +16,13 @@
 
 #include <vector>
 
-namespace
-{
-bool DescribeMan(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
-{
-    out.m_bAgent = true;
-    out.m_bPerson = true;
-    out.m_kGender = ZrLabel8("Men");
-    out.m_kGroups = {ZrLabel8("People")};
-    return true;
-}
-} // namespace
-
 TEST(ZrPersonAiComponentTest, ALiftedPersonHangsFromTheCursorAndLandsWhereHeIsPutDown)
 {
     ZrPersonAnimationTestData data;
     if (!EnIsEngineStarted())
         EnEngineStartup();
     const ZrPersonAnimationComponent::OwnerQuery old = ZrPersonAnimationComponent::GetOwnerQuery();
-    ZrPersonAnimationComponent::SetOwnerQuery(&DescribeMan);
+    ZrPersonAnimationComponent::SetOwnerQuery(&ZrPersonAnimationTestData::DescribeMan);
     ZrRefPtr<ZrEntity> person(new ZrEntity());
     ZrRefPtr<ZrEngineControllerManager> manager(new ZrEngineControllerManager(person.Get(), nullptr, false, 0.0f));
     person->SetControllerManager(manager.Get());
@@ -79,7 +67,7 @@ TEST(ZrPersonAiComponentTest, ADroppedPersonFallsToTheDropHeightAndLandsOnIt)
     if (!EnIsEngineStarted())
         EnEngineStartup();
     const ZrPersonAnimationComponent::OwnerQuery old = ZrPersonAnimationComponent::GetOwnerQuery();
-    ZrPersonAnimationComponent::SetOwnerQuery(&DescribeMan);
+    ZrPersonAnimationComponent::SetOwnerQuery(&ZrPersonAnimationTestData::DescribeMan);
     ZrRefPtr<ZrEntity> person(new ZrEntity());
     // A scene object, which holds his placement.
     ZrRefPtr<ZrModel> model(new ZrModel());
@@ -133,7 +121,7 @@ TEST(ZrPersonAiComponentTest, TheAnimationsTagActionsEndsAndPostConditionsReachT
         EnEngineStartup();
     using PA = ZrPersonAnimationComponent;
     const PA::OwnerQuery old = PA::GetOwnerQuery();
-    PA::SetOwnerQuery(&DescribeMan);
+    PA::SetOwnerQuery(&ZrPersonAnimationTestData::DescribeMan);
     PA::SetEndHandler(&ZrHandlePersonAnimationEnd);
     PA::SetTagActionHandler(&ZrHandlePersonAnimationAction);
     ZrRefPtr<ZrEntity> person(new ZrEntity());

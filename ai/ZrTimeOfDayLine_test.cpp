@@ -66,25 +66,13 @@ TEST_F(TimeOfDayLineTest, TheLineIsTheFractionOfTheGameDayOrTheForcedValue)
     ASSERT_TRUE(level->DetachComponent(line.Get()));
 }
 
-namespace
-{
-bool DescribeDj(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
-{
-    out.m_bAgent = true;
-    out.m_bPerson = true;
-    out.m_kGender = ZrLabel8("Men");
-    out.m_kGroups = {ZrLabel8("People")};
-    return true;
-}
-} // namespace
-
 TEST(DjAiComponentTest, TheDjSitsAtHisPostOnAttachingAndAgainAtOnceAfterAReset)
 {
     ZrPersonAnimationTestData data;
     if (!EnIsEngineStarted())
         EnEngineStartup();
     const ZrPersonAnimationComponent::OwnerQuery old = ZrPersonAnimationComponent::GetOwnerQuery();
-    ZrPersonAnimationComponent::SetOwnerQuery(&DescribeDj);
+    ZrPersonAnimationComponent::SetOwnerQuery(&ZrPersonAnimationTestData::DescribeMan);
     ZrRefPtr<ZrEntity> dj(new ZrEntity());
     ZrRefPtr<ZrEngineControllerManager> manager(new ZrEngineControllerManager(dj.Get(), nullptr, false, 0.0f));
     dj->SetControllerManager(manager.Get());

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "animation/ZrIds.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrSequenceManager.h"
 #include "core/ZrLogger.h"
@@ -124,6 +125,16 @@ inline const char* const kPersonBall =
 class ZrPersonAnimationTestData
 {
 public:
+    // An owner query describing every owner as the database's man: an agent and a person of "Men" in "People".
+    static bool DescribeMan(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
+    {
+        out.m_bAgent = true;
+        out.m_bPerson = true;
+        out.m_kGender = ZrLabel8("Men");
+        out.m_kGroups = {ZrLabel8("People")};
+        return true;
+    }
+
     explicit ZrPersonAnimationTestData(bool walkRootMotion = false)
     {
         namespace R = ZrPersonAnimationTestRecords;
