@@ -311,6 +311,34 @@ bool ZrPersonAiComponent::HoldObject(ZrEntity* entity, ZrLabel8 dummyKeyword, Zr
     return attached;
 }
 
+bool ZrPersonAiComponent::TakeHandObject(ZrEntity* entity)
+{
+    if (!entity || m_aHeld[DUMMY_RIGHT_HAND])
+        return false;
+    m_aHeld[DUMMY_RIGHT_HAND] = entity;
+    ZrSceneGraphNode* hand = DummyNode(ZrLabel8("right_hand_dummy"));
+    if (!hand)
+        return true;
+    if (ZrSceneGraphNode* root = entity->GetSceneGraphRoot())
+        root->SetLocalFromWorldTransform(hand->GetWorldTransform());
+    if (!AttachToPerson(entity, hand, nullptr)) {
+        m_aHeld[DUMMY_RIGHT_HAND] = ZrRefPtr<ZrEntity>();
+        return false;
+    }
+    return true;
+}
+
+bool ZrPersonAiComponent::DropHandObject()
+{
+    const ZrRefPtr<ZrEntity> held = m_aHeld[DUMMY_RIGHT_HAND];
+    if (!held)
+        return false;
+    m_aHeld[DUMMY_RIGHT_HAND] = ZrRefPtr<ZrEntity>();
+    if (held->GetSceneGraphRoot() && DummyNode(ZrLabel8("right_hand_dummy")))
+        DetachFromPerson(held.Get(), nullptr, false);
+    return true;
+}
+
 void ZrPersonAiComponent::SetChair(ZrEntity* chair, ZrSceneGraphNode* bottom, ZrSceneGraphNode* top)
 {
     m_kChair = chair;

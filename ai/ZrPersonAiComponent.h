@@ -294,6 +294,12 @@ public:
     bool AttachNewEntity(ZrEntity* entity, ZrSceneGraphNode* dummy, const ZrString8& name);
     // The entity held at the dummy, placed on it; an occupied slot's entity is taken out of the level first.
     bool HoldObject(ZrEntity* entity, ZrLabel8 dummy, ZrLabel8 label);
+    // An official's flag or board in his right hand: placed on and attached to his "HandleDummyR" node when his model
+    // has one (a model without hands keeps it unattached). False, changing nothing, for none or while the hand holds
+    // an object.
+    bool TakeHandObject(ZrEntity* entity);
+    // The right hand's object let go (detached from him, left in its level); false when the hand holds nothing.
+    bool DropHandObject();
     // The chair (and its part nodes, or none) the person sits on.
     void SetChair(ZrEntity* chair, ZrSceneGraphNode* bottom, ZrSceneGraphNode* top);
     ZrEntity* GetAttachedChair() const { return m_kChair.Get(); }

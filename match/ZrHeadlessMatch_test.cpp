@@ -791,6 +791,29 @@ TEST(HeadlessMatchTest, TheMatchManagerMakesTheOfficialsFromTheirFilesWithTheirF
     ASSERT_NE(fourth->GetHeldObject(), nullptr);
     EXPECT_TRUE(isAttached(fourth->GetHeldObject()));
     EXPECT_NE(ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject()), nullptr);
+    // Each entity made its match AI and its tasks, which the activity runs: they are the match's officials, and
+    // the flags and the board hang in their right hands.
+    ASSERT_NE(referee->GetRefereeAiComponent(), nullptr);
+    EXPECT_EQ(referee->GetTaskComponent(), ZrRefTaskComponent::FindIn(referee));
+    EXPECT_NE(referee->GetTaskComponent(), nullptr);
+    EXPECT_EQ(match.GetReferee(), referee);
+    for (u32 i = 0; i < 2; ++i) {
+        ZrAssistantRefereeEntity* assistant = manager->GetAssistant(0, i);
+        ZrAssistantRefereeAiComponent* ai = assistant->GetAssistantRefereeAiComponent();
+        ASSERT_NE(ai, nullptr) << i;
+        EXPECT_NE(assistant->GetTaskComponent(), nullptr) << i;
+        EXPECT_EQ(assistant->GetTaskComponent(), ZrAssistRefTaskComponent::FindIn(assistant)) << i;
+        EXPECT_EQ(ai->GetHeldObject(ZrPersonAiComponent::DUMMY_RIGHT_HAND), assistant->GetHeldObject()) << i;
+        EXPECT_TRUE(assistant->IsParentOf(assistant->GetHeldObject())) << i;
+    }
+    Zr4thOfficialAiComponent* fourthAi = fourth->Get4thOfficialAiComponent();
+    ASSERT_NE(fourthAi, nullptr);
+    EXPECT_EQ(fourth->GetTaskComponent(), ZrForthOffTaskComponent::FindIn(fourth));
+    EXPECT_NE(fourth->GetTaskComponent(), nullptr);
+    EXPECT_EQ(fourthAi->GetHeldObject(ZrPersonAiComponent::DUMMY_RIGHT_HAND), fourth->GetHeldObject());
+    ASSERT_NE(fourth->GetSceneGraphNode(ZrString8("HandleDummyR")), nullptr);
+    EXPECT_TRUE(fourth->IsParentOf(fourth->GetHeldObject()));
+    EXPECT_EQ(frame.GetReferee(), referee) << "the frame plays with the manager's officials";
 }
 
 // The set-up's jobs order themselves by their dependencies alone: on the workers (the players' files loading there)

@@ -263,7 +263,8 @@ void ZrMatchManager::CreateOfficials(u32 index)
         ZrRefPtr<ZrEntity> flag = ZrEntityFactory::CreateSimpleModel(ZrPath(FLAG_MODEL), ZrEntity::GetStaticRtti());
         if (flag) {
             activity->AttachEntity(flag.Get(), object);
-            assistant->SetHeldObject(flag.Get());
+            if (!assistant->SetHeldObject(flag.Get()))
+                ZR_LOG_ERROR("ZrMatchManager: assistant referee %u does not take his flag\n", i);
         }
     }
     if (Zr4thOfficialEntity* fourth = instance.m_kFourthOfficial.Get()) {
@@ -272,7 +273,8 @@ void ZrMatchManager::CreateOfficials(u32 index)
             ZrEntityFactory::CreateFromStream(nullptr, ZrPath(BOARD_FILE), ZrEntity::GetStaticRtti(), nullptr).Get()));
         if (board) {
             activity->AttachEntity(board.Get(), object);
-            fourth->SetHeldObject(board.Get());
+            if (!fourth->SetHeldObject(board.Get()))
+                ZR_LOG_ERROR("%s", "ZrMatchManager: the fourth official does not take his board\n");
         }
     }
     activity->SetOfficials(instance.m_kReferee.Get(), instance.m_akAssistants[0].Get(),
@@ -405,6 +407,8 @@ bool ZrMatchManager::SetUpTeams(ZrMatchSetup* setup, ZrTaskContext* context)
     }
     CancelSetUp();
     m_kTaskContext = context;
+    // The entrance the players are staged beside and the benches' seats, from the stadium's level.
+    activity->InitStadiumPositions();
     activity->GetBall()->SetVisible(true);
     ResolveKitClash(*setup);
     context->BeginWorkflow();
@@ -474,6 +478,10 @@ void ZrMatchManager::CreateSide(u32 index, u32 side, ZrMatchSetup& setup, ZrTask
                                            goalkeeper ? instance.m_auGoalkeeperKit[side] : instance.m_auKit[side],
                                            goalkeeper, setups, context, &name);
         context->SetCurrentTask(nullptr);
+        // The handler the creation gave his record: the record lets it go once his last creation step has run.
+        const ZrAiAgentSetupManager::AgentRecord* record = setups ? setups->FindAgentRecord(job->m_kAgent) : nullptr;
+        if (record)
+            job->m_kHandler = record->m_kEntityHandler;
         if (!place)
             continue;
         // The placements follow each other in line-up order, home side first: a player's staging place and his
@@ -506,10 +514,7 @@ void ZrMatchManager::RunJob(const SetUpJob& job)
         instance.m_bRunning = true;
         break;
     case SetUpJob::PLACE_AGENT: {
-        ZrAiAgentSetupManager* setups = m_pLevel ? ZrAiAgentSetupManager::FindInLevel(m_pLevel) : nullptr;
-        const ZrAiAgentSetupManager::AgentRecord* record = setups ? setups->FindAgentRecord(job.m_kAgent) : nullptr;
-        ZrRefPtr<ZrObject> made = record && record->m_kEntityHandler ? record->m_kEntityHandler->GetEntity()
-                                                                     : ZrRefPtr<ZrObject>();
+        ZrRefPtr<ZrObject> made = job.m_kHandler ? job.m_kHandler->GetEntity() : ZrRefPtr<ZrObject>();
         // An agent that is no match player is left out.
         if (ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(made.Get()))
             PlaceMatchPlayer(player, job.m_uIndex, job.m_uSide, job.m_bBench, job.m_uEntry);

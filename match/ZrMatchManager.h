@@ -14,6 +14,7 @@
 #include "data/ZrMatchSetup.h"
 #include "match/ZrMatchKitClash.h"
 #include "scene/ZrComponent.h"
+#include "world/ZrEntityFactory.h"
 
 class ZrEventMessage;
 class ZrLevel;
@@ -157,6 +158,8 @@ private:
         u32 m_uEntry = 0;
         bool m_bBench = false;
         ZrLabel8 m_kAgent;
+        // The agent's creation, read when the placement runs.
+        ZrRefPtr<ZrEntityFactory::EntityHandler> m_kHandler;
     };
     ZrTask* AddJobTask(SetUpJob* job);
     void RunJob(const SetUpJob& job);

@@ -578,50 +578,12 @@ public:
         }
         // The entrance and the benches' seats from the stadium's level.
         m_kMatch->InitStadiumPositions();
-        m_kFourth = new Zr4thOfficialEntity();
-        if (!m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
-            !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffTaskComponent>(new ZrForthOffTaskComponent()).Get()) ||
-            !m_kFourth->AttachComponent(ZrRefPtr<Zr4thOfficialAiComponent>(new Zr4thOfficialAiComponent()).Get()) ||
-            !m_kMatch->AttachEntity(m_kFourth.Get(), 100))
-            return Fail("the fourth official could not join the match");
-        // He holds the game's board: its file, generated model and painted digits.
-        ZrRefPtr<ZrEntity> board(ZrEntity::DynamicCast(
-            ZrEntityFactory::CreateFromStream(nullptr, ZrPath(u"Object\\Common\\Referee\\Board\\XML\\Board.xml"),
-                                              ZrEntity::GetStaticRtti(), nullptr)
-                .Get()));
-        if (!board)
-            return Fail("the fourth official's board could not be made");
-        if (!ZrForthOffBoardComponent::FindIn(board.Get()))
-            return Fail("the fourth official's board has no board component");
-        if (!m_kMatch->AttachEntity(board.Get(), 104))
-            return Fail("the fourth official's board could not join the match");
-        m_kFourth->SetHeldObject(board.Get());
-        m_kReferee = new ZrRefereeEntity();
-        if (!m_kReferee->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
-            !m_kReferee->AttachComponent(ZrRefPtr<ZrRefereeAiComponent>(new ZrRefereeAiComponent()).Get()) ||
-            !m_kReferee->AttachComponent(ZrRefPtr<ZrRefTaskComponent>(new ZrRefTaskComponent()).Get()) ||
-            !m_kMatch->AttachEntity(m_kReferee.Get(), 101))
-            return Fail("the referee could not join the match");
-        // The first assistant covers the half of larger x along touch line B, the second the other.
-        for (u32 i = 0; i < 2; ++i) {
-            m_akAssistants[i] = new ZrAssistantRefereeEntity();
-            if (!m_akAssistants[i]->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
-                !m_akAssistants[i]->AttachComponent(
-                    ZrRefPtr<ZrAssistantRefereeAiComponent>(new ZrAssistantRefereeAiComponent()).Get()) ||
-                !m_akAssistants[i]->AttachComponent(
-                    ZrRefPtr<ZrAssistRefTaskComponent>(new ZrAssistRefTaskComponent()).Get()) ||
-                !m_kMatch->AttachEntity(m_akAssistants[i].Get(), 102 + i))
-                return Fail("an assistant referee could not join the match");
+        if (m_bByManager) {
+            if (!TakeManagersOfficials())
+                return false;
+        } else if (!MakeOfficials()) {
+            return false;
         }
-        m_kMatch->SetOfficials(m_kReferee.Get(), m_akAssistants[0].Get(), m_akAssistants[1].Get(), m_kFourth.Get());
-        for (u32 i = 0; i < 2; ++i)
-            if (!ZrAssistRefTaskComponent::FindIn(m_akAssistants[i].Get())
-                     ->AttachToMatch(m_kMatch.Get(), m_akAssistants[i].Get(), i == 0))
-                return Fail("an assistant referee could not be attached to the match");
-        if (!ZrForthOffTaskComponent::FindIn(m_kFourth.Get())->Initialize(m_kMatch.Get(), m_kFourth.Get()))
-            return Fail("the fourth official could not be initialised");
-        if (!ZrRefTaskComponent::FindIn(m_kReferee.Get())->AttachToMatch(m_kMatch.Get(), m_kReferee.Get()))
-            return Fail("the referee could not be attached to the match");
         m_kDecisions = new ZrMatchDecisionsDouble(seed, eventsPerPeriod, goals);
         if (!m_kMatch->AttachComponent(m_kDecisions.Get()))
             return Fail("the decisions did not join the match");
@@ -756,6 +718,72 @@ public:
     ZrAiAgentSetupManager* GetSetups() const { return m_kSetups.Get(); }
 
 private:
+    // The frame's own officials: bare models with their match AI and tasks, the fourth official holding the game's
+    // board from its file.
+    bool MakeOfficials()
+    {
+        m_kFourth = new Zr4thOfficialEntity();
+        if (!m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+            !m_kFourth->AttachComponent(ZrRefPtr<ZrForthOffTaskComponent>(new ZrForthOffTaskComponent()).Get()) ||
+            !m_kFourth->AttachComponent(ZrRefPtr<Zr4thOfficialAiComponent>(new Zr4thOfficialAiComponent()).Get()) ||
+            !m_kMatch->AttachEntity(m_kFourth.Get(), 100))
+            return Fail("the fourth official could not join the match");
+        // He holds the game's board: its file, generated model and painted digits.
+        ZrRefPtr<ZrEntity> board(ZrEntity::DynamicCast(
+            ZrEntityFactory::CreateFromStream(nullptr, ZrPath(u"Object\\Common\\Referee\\Board\\XML\\Board.xml"),
+                                              ZrEntity::GetStaticRtti(), nullptr)
+                .Get()));
+        if (!board)
+            return Fail("the fourth official's board could not be made");
+        if (!ZrForthOffBoardComponent::FindIn(board.Get()))
+            return Fail("the fourth official's board has no board component");
+        if (!m_kMatch->AttachEntity(board.Get(), 104))
+            return Fail("the fourth official's board could not join the match");
+        m_kFourth->SetHeldObject(board.Get());
+        m_kReferee = new ZrRefereeEntity();
+        if (!m_kReferee->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+            !m_kReferee->AttachComponent(ZrRefPtr<ZrRefereeAiComponent>(new ZrRefereeAiComponent()).Get()) ||
+            !m_kReferee->AttachComponent(ZrRefPtr<ZrRefTaskComponent>(new ZrRefTaskComponent()).Get()) ||
+            !m_kMatch->AttachEntity(m_kReferee.Get(), 101))
+            return Fail("the referee could not join the match");
+        // The first assistant covers the half of larger x along touch line B, the second the other.
+        for (u32 i = 0; i < 2; ++i) {
+            m_akAssistants[i] = new ZrAssistantRefereeEntity();
+            if (!m_akAssistants[i]->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) ||
+                !m_akAssistants[i]->AttachComponent(
+                    ZrRefPtr<ZrAssistantRefereeAiComponent>(new ZrAssistantRefereeAiComponent()).Get()) ||
+                !m_akAssistants[i]->AttachComponent(
+                    ZrRefPtr<ZrAssistRefTaskComponent>(new ZrAssistRefTaskComponent()).Get()) ||
+                !m_kMatch->AttachEntity(m_akAssistants[i].Get(), 102 + i))
+                return Fail("an assistant referee could not join the match");
+        }
+        m_kMatch->SetOfficials(m_kReferee.Get(), m_akAssistants[0].Get(), m_akAssistants[1].Get(), m_kFourth.Get());
+        for (u32 i = 0; i < 2; ++i)
+            if (!ZrAssistRefTaskComponent::FindIn(m_akAssistants[i].Get())
+                     ->AttachToMatch(m_kMatch.Get(), m_akAssistants[i].Get(), i == 0))
+                return Fail("an assistant referee could not be attached to the match");
+        if (!ZrForthOffTaskComponent::FindIn(m_kFourth.Get())->Initialize(m_kMatch.Get(), m_kFourth.Get()))
+            return Fail("the fourth official could not be initialised");
+        if (!ZrRefTaskComponent::FindIn(m_kReferee.Get())->AttachToMatch(m_kMatch.Get(), m_kReferee.Get()))
+            return Fail("the referee could not be attached to the match");
+        return true;
+    }
+
+    // The officials the match manager made from their files, with the AI and tasks their entities make.
+    bool TakeManagersOfficials()
+    {
+        m_kReferee = m_kManager->GetReferee(0);
+        for (u32 i = 0; i < 2; ++i)
+            m_akAssistants[i] = m_kManager->GetAssistant(0, i);
+        m_kFourth = m_kManager->GetFourthOfficial(0);
+        if (!m_kReferee || !m_akAssistants[0] || !m_akAssistants[1] || !m_kFourth)
+            return Fail("the match manager did not make every official");
+        if (!ZrRefTaskComponent::FindIn(m_kReferee.Get()) || !ZrRefereeAiComponent::FindIn(m_kReferee.Get()) ||
+            !ZrForthOffTaskComponent::FindIn(m_kFourth.Get()) || !Zr4thOfficialAiComponent::FindIn(m_kFourth.Get()))
+            return Fail("an official of the match manager has no match AI or tasks");
+        return true;
+    }
+
     bool Fail(const char* what)
     {
         ZR_LOG_ERROR("ZrHeadlessMatch: %s\n", what);

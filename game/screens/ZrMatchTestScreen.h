@@ -11,6 +11,7 @@
 #include "core/ZrTask.h"
 #include "data/ZrMatchSetup.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "rtti/ZrTaskContext.h"
 
 #include <atomic>
 #include <vector>
@@ -138,6 +139,9 @@ public:
     bool SetupMatchInstance();
     bool SetupLockersScene();
     void PrepareMatchInstance();
+    // Both sides' players and the officials through the match manager's set-up workflow, once per match (run whole
+    // within the call); the players' and officials' replay lines then. False when the manager refused.
+    bool SetUpMatchTeams();
     // The user side's line-up entries from the default formation, when it has none.
     void FillUserLineUp();
     bool StartNewGame() override;
@@ -357,6 +361,8 @@ protected:
     ZrPlayerList m_kSkipBench;
     // Supporters the crowd's workflow asked for.
     u32 m_uCrowdRequests = 0;
+    // The match set-up's task context (runs its workflows inline).
+    ZrRefPtr<ZrTaskContext> m_kSetUpContext;
     bool m_bSubscribed = false;
 
     // The level's first component of the class, or null.

@@ -18,7 +18,6 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrMatchCameraManager.h"
-#include "screens/match/ZrPlayerEntityReplayComponent.h"
 
 namespace
 {
@@ -232,10 +231,7 @@ void ZrMatchTestScreen::ToggleTacticsDebug()
     if (m_bInstanceTornDown) {
         m_bInstanceTornDown = false;
     } else if (m_kMatchDescription && m_kMatchDescription->GetPairPresenceState() == 2 && m_kMatchManager) {
-        if (m_kMatchManager->SetUpTeams(m_kMatchDescription.Get())) {
-            ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
-            ZrPlayerEntityReplayComponent::AttachToMatchOfficials(GetMatchActivity());
-        }
+        SetUpMatchTeams();
     } else {
         m_bInstanceTornDown = true;
     }

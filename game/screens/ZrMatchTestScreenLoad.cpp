@@ -2,6 +2,7 @@
 // club's size, the difficulty, the components and interfaces, the match instance's set-up, and the game hooks.
 #include "game/screens/ZrMatchTestScreen.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "animation/ZrReplayTimeLineManager.h"
 #include "animation/ZrReplayTimeLineManagerComponent.h"
 #include "app/ZrComponentsTarget.h"
@@ -47,6 +48,7 @@
 #include "match/ZrSkillModifierTable.h"
 #include "match/ZrPlayerRatingTable.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrTaskContext.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
@@ -289,6 +291,10 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
 
     if (!FindLevelComponent<ZrVicesManager>())
         level->AttachComponent(ZrRefPtr<ZrVicesManager>(new ZrVicesManager()).Get());
+    // The match's agents (players, officials' set-ups, the crowd) come through the level's set-up manager.
+    if (!ZrAiAgentSetupManager::FindInLevel(level) &&
+        !level->AttachComponent(ZrRefPtr<ZrAiAgentSetupManager>(new ZrAiAgentSetupManager()).Get()))
+        ZR_LOG_ERROR("%s", "Cannot attach the agents' set-up manager to the match level\n");
     m_kMatchGuiManager = new ZrMatchGuiManager();
     if (!level->AttachComponent(m_kMatchGuiManager.Get()))
         m_kMatchGuiManager = nullptr;
@@ -526,10 +532,32 @@ void ZrMatchTestScreen::PrepareMatchInstance()
     m_bInstanceTornDown = false;
     if (!m_kMatchManager || !m_kMatchManager->StartMatch(m_kMatchDescription.Get()))
         return;
-    if (m_kMatchDescription->GetPairPresenceState() == 2 && m_kMatchManager->SetUpTeams(m_kMatchDescription.Get())) {
-        ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
-        ZrPlayerEntityReplayComponent::AttachToMatchOfficials(GetMatchActivity());
+    if (m_kMatchDescription->GetPairPresenceState() == 2)
+        SetUpMatchTeams();
+}
+
+bool ZrMatchTestScreen::SetUpMatchTeams()
+{
+    if (!m_kMatchManager || !m_kMatchDescription)
+        return false;
+    // Once per match: the first set-up's players stay.
+    if (m_kMatchManager->IsInstanceRunning(0))
+        return true;
+    // The set-up's workflow runs whole within the call (its players' files load here): every player stands in his
+    // place before the next update, whatever the workers' pace.
+    if (!m_kSetUpContext) {
+        m_kSetUpContext = new ZrTaskContext();
+        m_kSetUpContext->SetRunsInlineAlways(true);
     }
+    if (!m_kMatchManager->SetUpTeams(m_kMatchDescription.Get(), m_kSetUpContext.Get()) ||
+        !m_kMatchManager->IsSetUpDone()) {
+        ZR_LOG_ERROR("%s", "The match manager could not set the match's teams up\n");
+        return false;
+    }
+    // The players' and officials' replay lines: a replay shows them where they were (the ball makes its own).
+    ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
+    ZrPlayerEntityReplayComponent::AttachToMatchOfficials(GetMatchActivity());
+    return true;
 }
 
 bool ZrMatchTestScreen::SetupMatchInstance()
@@ -540,10 +568,7 @@ bool ZrMatchTestScreen::SetupMatchInstance()
         PrepareMatchInstance();
     FillUserLineUp();
     m_kMatchManager->PrepareInstance(0);
-    m_kMatchManager->SetUpTeams(m_kMatchDescription.Get());
-    // The players' and officials' replay lines: a replay shows them where they were (the ball makes its own).
-    ZrPlayerEntityReplayComponent::AttachToMatchPlayers(GetMatchActivity());
-    ZrPlayerEntityReplayComponent::AttachToMatchOfficials(GetMatchActivity());
+    SetUpMatchTeams();
     if (ZrMatchActivity* activity = GetMatchActivity()) {
         const u32 match = m_kMatchDescription->GetMatch();
         const bool extra = match && ZrCalendarMatchesDataTable::GetCouldGoToExtraTime(match);

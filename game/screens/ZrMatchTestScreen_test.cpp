@@ -1,7 +1,10 @@
 // ZrMatchTestScreen_test: a match day on the generated world, skipped by simulation from its fade in to the next
 // screen's request; the internal state machine's table and change modes; the stadium size, the debug stadium
 // settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
+#include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrDirector.h"
+#include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrReplayTimeLine.h"
 #include "animation/ZrReplayTimeLineInterfaceTransform.h"
 #include "animation/ZrReplayTimeLineManager.h"
@@ -12,6 +15,8 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
+#include "app/ZrTexture.h"
+#include "app/ZrTextureManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrRandomizer.h"
@@ -52,6 +57,8 @@
 #include "match/ZrMatchSupporterManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerRatingTable.h"
+#include "match/officials/Zr4thOfficialAiComponent.h"
+#include "match/officials/ZrForthOffBoardComponent.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneObject.h"
@@ -70,6 +77,8 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestMatchDay.h"
 #include "tests/ZrTestProviders.h"
+#include "world/ZrOfficialEntities.h"
+#include "world/ZrPlayerFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +157,17 @@ protected:
         ZrGameStream::Startup();
         ZrFormationInformation::Instance()->Parse();
         m_pProviders = std::make_unique<ZrTestProviderScope>();
+        // The texture manager and the player factory's lists, which the game application makes at start-up (the
+        // fourth official's board paints its digits).
+        if (!ZrTextureManager::IsInitialized()) {
+            ASSERT_TRUE(ZrTextureManager::Create());
+            ZrTexture::CreateStatic();
+            m_bMadeTextureManager = true;
+        }
+        if (!ZrPlayerFactory::HasJobLists()) {
+            ASSERT_TRUE(ZrPlayerFactory::CreateJobLists());
+            m_bMadeJobLists = true;
+        }
         ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, true);
         ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 0);
         m_pEvents = std::make_unique<EventRecorder>(std::vector<ZrEventId*>{
@@ -161,6 +181,10 @@ protected:
         ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
         ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 5);
         m_pProviders.reset();
+        if (m_bMadeJobLists)
+            ZrPlayerFactory::DestroyJobLists();
+        if (m_bMadeTextureManager)
+            ZrTextureManager::Destroy();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         // The screen's load keeps the rating table for the process, as the game's shutdown would release it.
         ZrPlayerRatingTable::SetInstance(nullptr);
@@ -202,6 +226,8 @@ protected:
     std::unique_ptr<EventRecorder> m_pEvents;
     std::unique_ptr<ZrTestProviderScope> m_pProviders;
     u32 m_uSquad = 0;
+    bool m_bMadeJobLists = false;
+    bool m_bMadeTextureManager = false;
 };
 } // namespace
 
@@ -460,6 +486,63 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
         EXPECT_TRUE(players[0]->IsGoalkeeper());
     }
     EXPECT_EQ(screen->GetMatchManager()->GetPlayer(0, user, 0), activity->GetTeam(user).m_kPlayers[0].Get());
+    // The match manager's set-up workflow made them: each the agent of his side and line-up entry from the level's
+    // set-ups, dressed in his side's kit (the goalkeeper in its goalkeeper kit), with his match tasks.
+    ZrMatchManager* manager = screen->GetMatchManager();
+    ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(screen->GetLevel());
+    ASSERT_NE(setups, nullptr);
+    EXPECT_TRUE(manager->IsSetUpDone());
+    EXPECT_TRUE(manager->IsInstanceRunning(0));
+    u32 agents = 0;
+    for (u32 side = 0; side < 2; ++side) {
+        const auto& players = activity->GetTeam(side).m_kPlayers;
+        const auto& entries = setup->GetSide(side).m_vEntries;
+        const ZrMatchKitClash::Choice& kits = manager->GetKitChoice();
+        for (u32 i = 0; i < players.size(); ++i) {
+            const ZrString8 name = ZrMatchManager::GetAgentName(side, i);
+            EXPECT_EQ(manager->GetSidePlayer(0, side, i), players[i].Get()) << name.CStr();
+            EXPECT_EQ(players[i]->GetName(), name);
+            EXPECT_NE(players[i]->GetTasksComponent(), nullptr) << name.CStr();
+            EXPECT_NE(players[i]->GetSceneObject(), nullptr) << name.CStr();
+            const bool bench = entries[i].m_iKind == i32(ZrMatchTypes::SUB);
+            const bool keeper = bench ? entries[i].m_iRole == 64 : entries[i].m_iKind == i32(ZrMatchTypes::GOALKEEPER);
+            EXPECT_EQ(setups->GetAiAgentSetupLabel(ZrLabel8(name)),
+                      ZrLabel8(keeper ? "GoalkeeperMatchSetup" : "PlayerMatchSetup"))
+                << name.CStr();
+            const ZrGomapAttributesMap* attributes = setups->GetAgentCreationAttributes(ZrLabel8(name));
+            ASSERT_NE(attributes, nullptr) << name.CStr();
+            EXPECT_EQ(attributes->GetAttributeNumber(ZrLabel8("TeamKit")),
+                      f32(keeper ? kits.m_auGoalkeeperKit[side] : kits.m_auKit[side]))
+                << name.CStr();
+            agents += ZrPlayerEntity::IsPlayerOnPitch(players[i].Get()) ? 1u : 0u;
+        }
+    }
+    EXPECT_EQ(agents, 22u);
+    // The officials in the referee kit chosen apart from both sides, each with his match AI and tasks: the
+    // assistants hold their flags and the fourth official his board, in their hands.
+    ZrRefereeEntity* referee = manager->GetReferee(0);
+    ASSERT_NE(referee, nullptr);
+    EXPECT_EQ(activity->GetReferee(), referee);
+    EXPECT_NE(referee->GetRefereeAiComponent(), nullptr);
+    EXPECT_NE(referee->GetTaskComponent(), nullptr);
+    for (u32 i = 0; i < 2; ++i) {
+        ZrAssistantRefereeEntity* assistant = manager->GetAssistant(0, i);
+        ASSERT_NE(assistant, nullptr) << i;
+        EXPECT_NE(assistant->GetAssistantRefereeAiComponent(), nullptr) << i;
+        EXPECT_NE(assistant->GetTaskComponent(), nullptr) << i;
+        ASSERT_NE(assistant->GetHeldObject(), nullptr) << i;
+        EXPECT_TRUE(assistant->IsParentOf(assistant->GetHeldObject())) << i;
+    }
+    Zr4thOfficialEntity* fourth = manager->GetFourthOfficial(0);
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_NE(fourth->Get4thOfficialAiComponent(), nullptr);
+    EXPECT_NE(fourth->GetTaskComponent(), nullptr);
+    ASSERT_NE(fourth->GetHeldObject(), nullptr);
+    EXPECT_NE(ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject()), nullptr);
+    EXPECT_EQ(fourth->Get4thOfficialAiComponent()->GetHeldObject(ZrPersonAiComponent::DUMMY_RIGHT_HAND),
+              fourth->GetHeldObject());
+    EXPECT_TRUE(fourth->IsParentOf(fourth->GetHeldObject()));
+    EXPECT_EQ(fourth->GetHeldObject()->GetActivity(), activity);
     // The stadium's benches beside the south touchline give each team ten seats, team 0's west of the halfway
     // line; the entrance is the stadium's.
     for (u32 side = 0; side < 2; ++side) {
@@ -501,11 +584,7 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
             activity->GetComponents(), ZrReplayTimeLineManagerComponent::GetStaticRtti()));
     ASSERT_NE(keeper, nullptr);
     ZrPlayerEntity* walker = activity->GetTeam(0).m_kPlayers[1].Get();
-    // The screen's players have no models yet: this one is given a scene object to stand somewhere.
-    ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
-    ZrRefPtr<ZrSceneObject::Descriptor> bodyDescriptor(new ZrSceneObject::Descriptor());
-    ASSERT_TRUE(body->StreamInit(bodyDescriptor.Get(), nullptr));
-    ASSERT_TRUE(walker->SetSceneObject(body.Get()));
+    ASSERT_NE(walker->GetSceneObject(), nullptr) << "he stands in his model";
     std::vector<std::pair<f32, f32>> walked;
     for (u32 k = 0; k < 50; ++k) {
         walker->SetTranslation(ZrVec3(0.1f * f32(k), 2.0f, 0.0f));

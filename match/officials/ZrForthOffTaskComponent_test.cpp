@@ -358,13 +358,26 @@ TEST_F(FourthOfficialTest, TheBoardHeHoldsShowsTheNumbersWhenHisOwnEntityHasNone
     ASSERT_TRUE(m_kFourth->DetachComponent(m_kBoard.Get()));
     ZrRefPtr<ZrEntity> held(new ZrEntity());
     ASSERT_TRUE(held->AttachComponent(m_kBoard.Get()));
-    m_kFourth->SetHeldObject(held.Get());
+    // He takes it through his AI: without one he refuses.
+    EXPECT_FALSE(m_kFourth->SetHeldObject(held.Get()));
+    EXPECT_EQ(m_kFourth->GetHeldObject(), nullptr);
+    ZrRefPtr<Zr4thOfficialAiComponent> ai(new Zr4thOfficialAiComponent());
+    ASSERT_TRUE(m_kFourth->AttachComponent(ai.Get()));
+    EXPECT_EQ(m_kFourth->Get4thOfficialAiComponent(), ai.Get());
+    EXPECT_FALSE(m_kFourth->SetHeldObject(nullptr)) << "nothing to drop";
+    ASSERT_TRUE(m_kFourth->SetHeldObject(held.Get()));
+    EXPECT_EQ(ai->GetHeldObject(ZrPersonAiComponent::DUMMY_RIGHT_HAND), held.Get());
+    ZrRefPtr<ZrEntity> other(new ZrEntity());
+    EXPECT_FALSE(m_kFourth->SetHeldObject(other.Get())) << "one object at a time";
+    EXPECT_EQ(m_kFourth->GetHeldObject(), held.Get());
     m_kTasks->ShowSubstitutionBoard(14, 6);
     EXPECT_EQ(m_kBoard->GetShownNumber(0), 14);
     EXPECT_EQ(m_kBoard->GetShownNumber(1), 6);
-    m_kFourth->SetHeldObject(nullptr);
+    EXPECT_TRUE(m_kFourth->SetHeldObject(nullptr));
+    EXPECT_EQ(ai->GetHeldObject(ZrPersonAiComponent::DUMMY_RIGHT_HAND), nullptr);
     m_kTasks->ShowSubstitutionBoard(9, 8);
     EXPECT_EQ(m_kBoard->GetShownNumber(0), 14) << "a board he no longer holds is left alone";
+    m_kFourth->DetachComponent(ai.Get());
     held->DetachComponent(m_kBoard.Get());
     ASSERT_TRUE(m_kFourth->AttachComponent(m_kBoard.Get()));
 }
