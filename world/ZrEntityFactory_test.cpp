@@ -10,10 +10,17 @@
 #include "data/ZrPlayerData.h"
 #include "engine/main/EnSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "match/officials/Zr4thOfficialAiComponent.h"
+#include "match/officials/ZrAssistRefTaskComponent.h"
+#include "match/officials/ZrAssistantRefereeAiComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
+#include "match/officials/ZrRefereeAiComponent.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrScriptObject.h"
+#include "scene/ZrComponent.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "tests/ZrLogCapture.h"
@@ -247,20 +254,24 @@ TEST_F(EntityFactoryCreationTest, TheOfficialsAndTheChickenAreMadeAroundTheirSki
         const ZrRttiClass* m_pClass;
         const char* m_pName;
         bool m_bAnimal;
+        // The officials' match AI and task component; none for the chicken.
+        const ZrRttiClass* m_pAiClass;
+        ZrRttiClass* m_pTaskClass;
     };
     const auto person = [](const auto& made) { return ZrRefPtr<ZrPersonEntity>(made.Get()); };
     const Row rows[] = {
         {person(ZrEntityFactory::CreateRefereeEntity(skinned, nullptr)),
          person(ZrEntityFactory::CreateRefereeEntity(crates, nullptr)), ZrRefereeEntity::GetStaticRtti(), "Referee",
-         false},
+         false, ZrRefereeAiComponent::GetStaticRtti(), ZrRefTaskComponent::GetStaticRtti()},
         {person(ZrEntityFactory::CreateAssistantRefereeEntity(skinned, nullptr)),
          person(ZrEntityFactory::CreateAssistantRefereeEntity(crates, nullptr)),
-         ZrAssistantRefereeEntity::GetStaticRtti(), "AssistantReferee", false},
+         ZrAssistantRefereeEntity::GetStaticRtti(), "AssistantReferee", false,
+         ZrAssistantRefereeAiComponent::GetStaticRtti(), ZrAssistRefTaskComponent::GetStaticRtti()},
         {person(ZrEntityFactory::Create4thOfficialEntity(skinned, nullptr)),
          person(ZrEntityFactory::Create4thOfficialEntity(crates, nullptr)), Zr4thOfficialEntity::GetStaticRtti(),
-         "4thOfficial", false},
+         "4thOfficial", false, Zr4thOfficialAiComponent::GetStaticRtti(), ZrForthOffTaskComponent::GetStaticRtti()},
         {person(ZrEntityFactory::CreateChickenEntity(skinned)), person(ZrEntityFactory::CreateChickenEntity(crates)),
-         ZrChickenEntity::GetStaticRtti(), "Chicken", true},
+         ZrChickenEntity::GetStaticRtti(), "Chicken", true, nullptr, nullptr},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(row.m_kMade) << row.m_pName;
@@ -273,7 +284,34 @@ TEST_F(EntityFactoryCreationTest, TheOfficialsAndTheChickenAreMadeAroundTheirSki
         EXPECT_TRUE(ZrRttiClass::IsKindOf(row.m_kMade->GetSceneObject()->GetRtti(), ZrSkinnedModel::GetStaticRtti()));
         ASSERT_NE(row.m_kMade->GetAiComponent(), nullptr) << row.m_pName;
         EXPECT_EQ(ZrPersonAiComponent::FindIn(row.m_kMade.Get()), row.m_kMade->GetAiComponent()) << row.m_pName;
+        if (!row.m_pAiClass)
+            continue;
+        EXPECT_EQ(row.m_kMade->GetAiComponent()->GetRtti(), row.m_pAiClass) << row.m_pName;
+        ZrComponent* task = row.m_kMade->GetComponentByRtti(row.m_pTaskClass);
+        ASSERT_NE(task, nullptr) << row.m_pName;
+        EXPECT_EQ(task->GetOwner(), row.m_kMade.Get()) << row.m_pName;
     }
+    // The typed accessors find the official's own AI class.
+    ZrRefPtr<ZrRefereeEntity> referee = ZrEntityFactory::CreateRefereeEntity(skinned, nullptr);
+    ASSERT_TRUE(referee);
+    EXPECT_EQ(referee->GetRefereeAiComponent(), referee->GetAiComponent());
+    EXPECT_EQ(referee->GetTaskComponent(), referee->GetComponentByRtti(ZrRefTaskComponent::GetStaticRtti()));
+    ZrRefPtr<ZrAssistantRefereeEntity> assistant = ZrEntityFactory::CreateAssistantRefereeEntity(skinned, nullptr);
+    ASSERT_TRUE(assistant);
+    EXPECT_EQ(assistant->GetAssistantRefereeAiComponent(), assistant->GetAiComponent());
+    // His flag in his hand (the model has no hand node: held unattached); a second object refused, the flag let go.
+    ZrRefPtr<ZrEntity> flag(new ZrEntity());
+    ZrRefPtr<ZrEntity> second(new ZrEntity());
+    EXPECT_TRUE(assistant->SetHeldObject(flag.Get()));
+    EXPECT_FALSE(assistant->SetHeldObject(second.Get()));
+    EXPECT_EQ(assistant->GetHeldObject(), flag.Get());
+    EXPECT_TRUE(assistant->SetHeldObject(nullptr));
+    EXPECT_EQ(assistant->GetHeldObject(), nullptr);
+    EXPECT_FALSE(assistant->SetHeldObject(nullptr));
+    ZrRefPtr<Zr4thOfficialEntity> fourth = ZrEntityFactory::Create4thOfficialEntity(skinned, nullptr);
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(fourth->Get4thOfficialAiComponent(), fourth->GetAiComponent());
+    EXPECT_TRUE(fourth->SetHeldObject(second.Get()));
 }
 
 // The replay forms give each official an animation time line and then a transform time line with his thresholds.
