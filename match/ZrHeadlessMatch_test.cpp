@@ -730,11 +730,14 @@ TEST(HeadlessMatchTest, AMatchSetUpByTheMatchManagerRunsToItsEndAndTwoRunsOfOneS
                 EXPECT_EQ(match.GetTeam(side).m_kPlayers[i].Get(), player) << side << " " << i;
                 EXPECT_EQ(player->GetTeam(), side);
                 EXPECT_EQ(player->GetMatchState() == ZrPlayerEntity::BENCH_STATE, i >= 11) << side << " " << i;
-                const ZrAiAgentSetupManager::AgentRecord* record =
-                    frame.GetSetups()->FindAgentRecord(ZrLabel8(ZrMatchManager::GetAgentName(side, i)));
-                ASSERT_NE(record, nullptr) << ZrMatchManager::GetAgentName(side, i).CStr();
-                ASSERT_TRUE(record->m_kEntityHandler);
-                EXPECT_EQ(record->m_kEntityHandler->GetEntity().Get(), player);
+                // His creation function made him (his record lets its handler go once he is made): the agent of
+                // his set-up, named by side and entry.
+                const ZrString8 name = ZrMatchManager::GetAgentName(side, i);
+                ASSERT_NE(frame.GetSetups()->FindAgentRecord(ZrLabel8(name)), nullptr) << name.CStr();
+                EXPECT_EQ(frame.GetSetups()->GetAiAgentSetupLabel(ZrLabel8(name)),
+                          ZrLabel8(i == 0 || i == 11 ? "GoalkeeperMatchSetup" : "PlayerMatchSetup"))
+                    << name.CStr();
+                EXPECT_EQ(player->GetName(), name);
                 const ZrVec3 at = player->GetTranslation();
                 EXPECT_FLOAT_EQ(at.m_fX, entrance.m_fX + (side == 0 ? -0.5f : 0.5f)) << side << " " << i;
                 EXPECT_FLOAT_EQ(at.m_fY, f32(i) + corner + 25.0f) << side << " " << i;

@@ -540,8 +540,10 @@ bool ZrMatchTestScreen::SetUpMatchTeams()
 {
     if (!m_kMatchManager || !m_kMatchDescription)
         return false;
-    // Once per match: the first set-up's players stay.
-    if (m_kMatchManager->IsInstanceRunning(0))
+    // Once per match: the first set-up's players stay (also once the match has ended).
+    const ZrMatchActivity* activity = GetMatchActivity();
+    if (m_kMatchManager->IsInstanceRunning(0) ||
+        (activity && (!activity->GetTeam(0).m_kPlayers.empty() || !activity->GetTeam(1).m_kPlayers.empty())))
         return true;
     // The set-up's workflow runs whole within the call (its players' files load here): every player stands in his
     // place before the next update, whatever the workers' pace.
