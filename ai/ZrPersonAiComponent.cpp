@@ -2393,10 +2393,10 @@ bool ZrPersonAiComponent::GetHeadAnglesTo(ZrObject* object, f32& yaw, f32& pitch
     // A person's head, else the object's own position.
     ZrVec3 target;
     ZrMat3 rotation;
-    auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(object);
-    const auto* other = agent ? ZrRttiKindCast<ZrPersonAiComponent>(agent->GetAgentAiComponent()) : nullptr;
+    auto* entity = ZrRttiKindCast<ZrEntity>(object);
+    const ZrPersonAiComponent* other = FindIn(entity);
     ZrTransform otherHead;
-    if (other && ComposeNodeTransform(agent, "Bip01 Head", otherHead))
+    if (other && ComposeNodeTransform(entity, "Bip01 Head", otherHead))
         target = otherHead.m_vTranslation;
     else if (!GetObjectTransform(object, target, rotation))
         return false;
@@ -2426,4 +2426,67 @@ void ZrPersonAiComponent::UpdateHeadLookAt()
     m_fHeadPitch = pitch;
     if (ZrPersonAnimationComponent* animation = GetAnimationComponent(); animation && m_kLookAtTarget)
         animation->SetHeadRotation(yaw, pitch);
+}
+
+//-----------------------------------------------------------------------------
+// Copying another person's machine
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The copy of one state's data for CopyStateFrom; false for a state that is not copied.
+bool CopyStateData(const ZrFsmStateBase* state, const ZrPersonAiComponent::PersonStateData& from,
+                   ZrPersonAiComponent::PersonStateData& to)
+{
+    using C = ZrPersonAiComponent;
+    to = C::PersonStateData();
+    if (!state)
+        return false;
+    if (state == &C::DialogueModeState())
+        return true;
+    const bool walk = state == &C::FollowPathState();
+    const bool drag = state == &C::DragAndDropState();
+    const bool xml = state == &C::XmlLoadedState();
+    if (!walk && !drag && !xml)
+        return false;
+    to.m_kPath = from.m_kPath;
+    to.m_kDestination = from.m_kDestination;
+    to.m_kTargetPosition = from.m_kTargetPosition;
+    to.m_iMode = from.m_iMode;
+    to.m_pTargetEntity = from.m_pTargetEntity;
+    to.m_uSpeedIndex = from.m_uSpeedIndex;
+    if (!xml) {
+        to.m_uFlag = from.m_uFlag;
+        to.m_fParameter = from.m_fParameter;
+    }
+    if (!walk) {
+        to.m_kAnimation = from.m_kAnimation;
+        to.m_kSpecial = from.m_kSpecial;
+        to.m_kNoExit = from.m_kNoExit;
+        to.m_pDefinition = from.m_pDefinition;
+    }
+    return true;
+}
+} // namespace
+
+void ZrPersonAiComponent::CopyStateFrom(const ZrPersonAiComponent& other)
+{
+    if (&other == this)
+        return;
+    Reset();
+    SetClock(other.GetClock());
+    PersonStateData data;
+    const ZrFsmStateBase* current = other.GetCurrentFsmState();
+    if (CopyStateData(current, other.m_kStateData, data)) {
+        EnterStateNow(*current, data);
+        if (current == &XmlLoadedState() && data.m_pDefinition)
+            m_bXmlStarted = true;
+    }
+    const ZrFsmStateBase* next = other.GetNextFsmState();
+    if (CopyStateData(next, other.m_kQueuedStateData, data))
+        QueueState(*next, data);
+    m_kPreviousStateData.m_kAnimation = other.m_kPreviousStateData.m_kAnimation;
+    m_kPreviousStateData.m_kSpecial = other.m_kPreviousStateData.m_kSpecial;
+    m_kPreviousStateData.m_kNoExit = other.m_kPreviousStateData.m_kNoExit;
+    m_kPreviousStateData.m_pDefinition = other.m_kPreviousStateData.m_pDefinition;
 }

@@ -222,6 +222,12 @@ public:
     // The scripts' name for Reset.
     void Restart() { Reset(); }
 
+    // Starts over (Reset) as a copy of the other's machine: its clock, its current and queued states where they are
+    // "follow a path" (the walk's data), "dragging and dropping" (with its animation request), "xml loaded state"
+    // (the walk's data but the flag and value, with its request; a current one with a definition counts as
+    // started) or "dialogue mode" (no data); any other state is not copied. Then the previous animation request.
+    virtual void CopyStateFrom(const ZrPersonAiComponent& other);
+
     //--- the head's look-at target
     // Null clears it; the animation component is told whether one is set.
     bool SetTargetToLookAt(ZrObject* object);

@@ -13,6 +13,7 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMath.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrSettings.h"
@@ -709,6 +710,88 @@ TEST_F(PersonLocomotionTest, EachScriptCallAnswersLogsAndLeavesWhatItsTableRowSa
     object->CollectGarbage();
     if (ZrScriptManager::Get())
         ZrScriptManager::Get()->ProcessDeferredDestroys();
+}
+
+// The head looks at its target: the yaw and pitch from the head's second axis to the target (a person's head when
+// he has a person AI, else the object's place) by the approximate arctangent, handed on at each update; the range
+// test is strict; without a head node, or without a target, both angles are 0.
+TEST_F(PersonLocomotionTest, TheHeadTurnsToItsTargetAPersonsHeadOrAnObjectsPlaceWithinItsRange)
+{
+    const auto addHead = [](Person& person) {
+        auto* root = EnDynamicCast<EnNode>(person.m_kAgent->GetSceneGraphRoot()->GetEngineObject());
+        auto* head = new EnNode;
+        head->SetName(EnFixedString("Bip01 Head"));
+        head->SetTranslate(EnPoint3(0.0f, 0.0f, 1.7f));
+        root->AttachChild(head);
+    };
+    // Copies: a second person moves the first in the fixture's list.
+    Person looker = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    Person other = MakePerson(ZrVec3(5.0f, 5.0f, 0.0f));
+    AI& ai = *looker.m_kAi;
+    f32 yaw = 1.0f, pitch = 1.0f;
+    EXPECT_FALSE(ai.GetHeadAnglesTo(other.m_kAgent.Get(), yaw, pitch)) << "no head node yet";
+    addHead(looker);
+    const auto wrap = [](f32 a) { return a > 3.14159265f ? a - 6.2831853f : (a < -3.14159265f ? a + 6.2831853f : a); };
+    // The other man has no head node: his place, 1.7 m below the head.
+    ASSERT_TRUE(ai.GetHeadAnglesTo(other.m_kAgent.Get(), yaw, pitch));
+    EXPECT_FLOAT_EQ(yaw, wrap(ZrApproxAtan2(5.0f, 5.0f) - ZrApproxAtan2(1.0f, 0.0f)));
+    EXPECT_FLOAT_EQ(pitch, wrap(ZrApproxAtan2(-1.7f, 5.0f) - ZrApproxAtan2(0.0f, 0.0f)));
+    // With a head, his head: level with the looker's.
+    addHead(other);
+    ASSERT_TRUE(ai.GetHeadAnglesTo(other.m_kAgent.Get(), yaw, pitch));
+    EXPECT_FLOAT_EQ(pitch, 0.0f);
+    EXPECT_TRUE(ai.IsLookAtTargetWithinRange(other.m_kAgent.Get(), std::fabs(yaw) + 0.01f, 0.01f));
+    EXPECT_FALSE(ai.IsLookAtTargetWithinRange(other.m_kAgent.Get(), std::fabs(yaw), 0.01f)) << "strictly inside";
+    EXPECT_FALSE(ai.IsLookAtTargetWithinRange(nullptr, 10.0f, 10.0f));
+
+    // The update hands the angles on while the target is set and clears them with it.
+    EXPECT_TRUE(ai.SetTargetToLookAt(other.m_kAgent.Get()));
+    Step(looker);
+    EXPECT_FLOAT_EQ(ai.GetHeadYaw(), yaw);
+    EXPECT_FLOAT_EQ(ai.GetHeadPitch(), 0.0f);
+    EXPECT_TRUE(looker.m_kAnimation->IsHeadRotationActive());
+    ai.StopCurrentState(0);
+    EXPECT_FALSE(ai.HasTargetToLookAt()) << "stopping clears the look-at target";
+    Step(looker);
+    EXPECT_EQ(ai.GetHeadYaw(), 0.0f);
+    EXPECT_EQ(ai.GetHeadPitch(), 0.0f);
+    EXPECT_FALSE(looker.m_kAnimation->IsHeadRotationActive());
+}
+
+// A copied machine: a walk with a queued dialogue comes over whole (path, destination, speed, mode, the clock and
+// the previous animation request); a state that is not copied ("user controlled") leaves the copy waiting.
+TEST_F(PersonLocomotionTest, CopyStateFromTakesTheWalkAndTheQueuedDialogueButNotAnUncopiedState)
+{
+    Person from = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    Person to = MakePerson(ZrVec3(0.0f, 6.0f, 0.0f));
+    from.m_kAi->SetStepTimes(12.5f, STEP);
+    ASSERT_TRUE(from.m_kAi->GoToPoint(ZrVec3(10.0f, 0.0f, 0.0f), true, true, AI::SLOW_RUN, AI::ADD_TARGET_NODE));
+    ASSERT_TRUE(from.m_kAi->RequestState(AI::DialogueModeState(), AI::PersonStateData(), false));
+    ASSERT_EQ(from.m_kAi->GetNextFsmState(), &AI::DialogueModeState()) << "queued behind the walk";
+    to.m_kAi->CopyStateFrom(*from.m_kAi);
+    const AI& copy = *to.m_kAi;
+    EXPECT_EQ(copy.GetClock(), 12.5f);
+    ASSERT_TRUE(copy.IsFollowingPath());
+    EXPECT_EQ(copy.GetNextFsmState(), &AI::DialogueModeState());
+    const AI::PersonStateData& walk = copy.GetStateData();
+    const AI::PersonStateData& original = from.m_kAi->GetStateData();
+    ASSERT_EQ(walk.m_kPath.size(), original.m_kPath.size());
+    for (size_t i = 0; i < walk.m_kPath.size(); ++i) {
+        EXPECT_EQ(walk.m_kPath[i].m_uNavmeshIndex, original.m_kPath[i].m_uNavmeshIndex) << i;
+        EXPECT_EQ(walk.m_kPath[i].m_vPosition.m_fX, original.m_kPath[i].m_vPosition.m_fX) << i;
+    }
+    EXPECT_EQ(walk.m_kDestination.m_fX, 10.0f);
+    EXPECT_EQ(walk.m_uSpeedIndex, u32(AI::SLOW_RUN));
+    EXPECT_EQ(walk.m_uFlag, original.m_uFlag);
+    EXPECT_EQ(walk.m_iMode, original.m_iMode);
+    EXPECT_EQ(copy.GetPreviousStateData().m_kAnimation, from.m_kAi->GetPreviousStateData().m_kAnimation);
+
+    // "user controlled" is not copied: the copy starts over, waiting, nothing queued.
+    from.m_kAi->Reset();
+    from.m_kAi->EnterStateNow(AI::UserControlledState(), AI::PersonStateData());
+    to.m_kAi->CopyStateFrom(*from.m_kAi);
+    EXPECT_TRUE(to.m_kAi->IsWaiting());
+    EXPECT_EQ(to.m_kAi->GetNextFsmState(), nullptr);
 }
 
 //-----------------------------------------------------------------------------
