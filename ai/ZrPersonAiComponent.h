@@ -187,6 +187,8 @@ public:
     // without a level or a point.
     bool GoToTargetVolume(ZrTargetVolume* volume, bool usePathFinder, bool reserve, bool faceVolume, bool immediate,
                           u32 speed, i32 pathMode);
+    // The extra look-ahead of the blocked-way check a volume's run set (0 for a walk).
+    f32 GetLongRunExtraGap() const { return m_fLongRunExtraGap; }
     // To the object's position; a null object is refused with one line.
     bool GoToObject(ZrObject* object, bool usePathFinder, bool immediate, u32 speed, i32 pathMode);
     // To the named node of the level entity of the label, walking, ending facing the node's first column; false

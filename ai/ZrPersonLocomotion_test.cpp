@@ -712,6 +712,51 @@ TEST_F(PersonLocomotionTest, EachScriptCallAnswersLogsAndLeavesWhatItsTableRowSa
         ZrScriptManager::Get()->ProcessDeferredDestroys();
 }
 
+// A target volume's point: its place, a run there taking the long-run gap, facing the volume's first axis when
+// asked; without a level the request is refused.
+TEST_F(PersonLocomotionTest, GoToTargetVolumeRunsToTheVolumeFacingItsAxisWhenAskedWithTheLongRunGap)
+{
+    Person& p = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    ZrRefPtr<ZrTargetVolume> volume(new ZrTargetVolume());
+    ZrRefPtr<ZrTargetVolume::Descriptor> descriptor(new ZrTargetVolume::Descriptor());
+    descriptor->Prop_SetTranslation(ZrVec3(6.0f, 2.0f, 0.0f));
+    // A quarter turn left: its first axis is +y.
+    descriptor->Prop_SetRotation(ZrMat3(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(volume->StreamInit(descriptor.Get(), nullptr));
+    ZrSettings::SetFloatUnsafe("ZR_PLAYER_LONG_RUN_EXTRA_GAP", 0.5f);
+    const struct
+    {
+        u32 m_uSpeed;
+        bool m_bFace;
+        f32 m_fGap;
+    } cases[] = {{AI::SLOW_RUN, true, 0.5f}, {AI::SPRINT, false, 0.5f}, {AI::WALK, true, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_uSpeed);
+        ai.Reset();
+        ASSERT_TRUE(ai.GoToTargetVolume(volume.Get(), true, false, c.m_bFace, true, c.m_uSpeed, AI::ADD_TARGET_NODE));
+        ASSERT_TRUE(ai.IsFollowingPath());
+        EXPECT_EQ(ai.GetStateData().m_kDestination.m_fX, 6.0f);
+        EXPECT_EQ(ai.GetStateData().m_kDestination.m_fY, 2.0f);
+        EXPECT_EQ(ai.GetStateData().m_uSpeedIndex, c.m_uSpeed);
+        EXPECT_EQ(ai.GetLongRunExtraGap(), c.m_fGap);
+        const ZrVec3 final = ai.GetStateData().m_kTargetPosition;
+        if (c.m_bFace) {
+            EXPECT_NEAR(final.m_fX, 0.0f, 1e-6f);
+            EXPECT_NEAR(final.m_fY, 1.0f, 1e-6f);
+        } else {
+            EXPECT_EQ(final.m_fX, FLT_MAX);
+        }
+    }
+    ZrSettings::SetFloatUnsafe("ZR_PLAYER_LONG_RUN_EXTRA_GAP", 0.0f);
+    // Outside any level nobody goes anywhere.
+    ZrRefPtr<ZrAiAgentEntity> alone(new ZrAiAgentEntity());
+    ZrRefPtr<AI> loose(new AI());
+    ASSERT_TRUE(alone->AttachComponent(loose.Get()));
+    EXPECT_FALSE(loose->GoToTargetVolume(volume.Get(), true, false, false, true, AI::WALK, AI::ADD_TARGET_NODE));
+    alone->DetachAllComponents(true);
+}
+
 // The head looks at its target: the yaw and pitch from the head's second axis to the target (a person's head when
 // he has a person AI, else the object's place) by the approximate arctangent, handed on at each update; the range
 // test is strict; without a head node, or without a target, both angles are 0.
