@@ -1372,15 +1372,33 @@ ZrPersonAiComponent::ZrPersonAiComponent()
     ResetToState(&WaitState(), 0.0f, 0.0f);
 }
 
+namespace
+{
+// The movement-state labels hashed once: the walk asks for them every step.
+const ZrLabel8* MovementStateLabels()
+{
+    static const struct Table
+    {
+        ZrLabel8 m_aLabels[ZrPersonAiComponent::STANCE + 1];
+        Table()
+        {
+            for (u32 i = 0; i <= ZrPersonAiComponent::STANCE; ++i)
+                m_aLabels[i] = ZrLabel8(MOVEMENT_STATES[i]);
+        }
+    } s_kTable;
+    return s_kTable.m_aLabels;
+}
+} // namespace
+
 ZrLabel8 ZrPersonAiComponent::GetMovementStateLabel(u32 speed)
 {
-    return ZrLabel8(MOVEMENT_STATES[speed < STANCE ? speed : STANCE]);
+    return MovementStateLabels()[speed < STANCE ? speed : STANCE];
 }
 
 u32 ZrPersonAiComponent::SpeedFromMovementState(ZrLabel8 label)
 {
     for (u32 i = 0; i <= STANCE; ++i)
-        if (ZrLabel8(MOVEMENT_STATES[i]) == label)
+        if (MovementStateLabels()[i] == label)
             return i;
     return STANCE;
 }
@@ -1505,6 +1523,12 @@ void ZrPersonAiComponent::Update(ZrUpdateContext& context)
     m_fFrameTime = context.GetUpdateTimeDelta();
     UpdateHeadLookAt();
     RunCurrentFsmState();
+}
+
+bool ZrPersonAiComponent::OnTargetDetach(bool bulk)
+{
+    m_kLookAtTarget = nullptr;
+    return ZrMobileAiComponent::OnTargetDetach(bulk);
 }
 
 bool ZrPersonAiComponent::OnTargetAttach()
@@ -1765,9 +1789,18 @@ void ZrPersonAiComponent::AdvanceWithoutRootMotion()
                                         "WALKSIDELEFT",  "SLOWRUNSIDELEFT", "RUNSIDELEFT",  "WALKBACKWARD",
                                         "SLOWRUNBACKWARD", "RUNBACKWARD",   "WALKSIDERIGHT", "SLOWRUNSIDERIGHT",
                                         "RUNSIDERIGHT"};
+    static const struct Gaits
+    {
+        ZrLabel8 m_aLabels[STANCE];
+        Gaits()
+        {
+            for (u32 i = 0; i < STANCE; ++i)
+                m_aLabels[i] = ZrLabel8(GAITS[i]);
+        }
+    } s_kGaits;
     const ZrLabel8 current = animation->GetCurrentAnimation();
     for (u32 i = 0; i < STANCE; ++i) {
-        if (current != ZrLabel8(GAITS[i]))
+        if (current != s_kGaits.m_aLabels[i])
             continue;
         // The database's speed of the gait, with its frequency (the walk's slowing included).
         const f32 distance = animation->GetActionStateSpeed(GetMovementStateLabel(i), true) * m_fFrameTime;
@@ -1801,14 +1834,15 @@ void ZrPersonAiComponent::PlaySpeedAnimation(u32 speed)
     // A gait already playing is not started again (its movement state, or its label where the data names none).
     const ZrLabel8 current = animation->GetCurrentAnimation();
     const ZrLabel8 object = animation->GetObjectLabel();
-    const bool fast = animation->IsMale() && (object.IsEmpty() || object == ZrLabel8("none"));
+    static const ZrLabel8 s_kNone("none"), s_kStance("STANCE"), s_kWalking("walking"), s_kWalk("WALK");
+    const bool fast = animation->IsMale() && (object.IsEmpty() || object == s_kNone);
     if (speed >= STANCE) {
-        if (current != ZrLabel8("STANCE"))
+        if (current != s_kStance)
             animation->PlayStance();
         return;
     }
     if (speed == WALK || !fast) {
-        if (state != ZrLabel8("walking") && current != ZrLabel8("WALK"))
+        if (state != s_kWalking && current != s_kWalk)
             animation->PlayWalk();
         return;
     }

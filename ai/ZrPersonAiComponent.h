@@ -116,6 +116,8 @@ public:
     // Finds the animation and path-finding components (a missing one is warned of; the person stays attached) and
     // asks the animation for root motion when this person walks by it.
     bool OnTargetAttach() override;
+    // Lets the look-at target go: two people looking at each other would otherwise hold each other.
+    bool OnTargetDetach(bool bulk) override;
     // Whether the locomotion animation moves this person (club-world people); the match's and the officials' AI
     // components place their people themselves.
     virtual bool WalksByRootMotion() const { return true; }
