@@ -74,7 +74,7 @@ protected:
     }
 };
 
-f32 DistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)
+f32 CoachWalkDistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)
 {
     const f32 dx = b.m_fX - a.m_fX, dy = b.m_fY - a.m_fY;
     const f32 length = dx * dx + dy * dy;
@@ -84,7 +84,7 @@ f32 DistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)
 }
 
 // The door node of a building by the data's rule: the drop area nearest the building.
-u16 DoorOf(ZrLevel* level, const char* building)
+u16 CoachWalkDoorOf(ZrLevel* level, const char* building)
 {
     ZrEntity* entity = ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(building)));
     if (!entity)
@@ -140,7 +140,7 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
         const ZrPath3DManager* paths = ZrPath3DManager::Get();
         ASSERT_TRUE(paths && paths->IsInitialised());
         const ZrPathGraph& graph = *paths->GetPathGraph();
-        const u16 clubhouse = DoorOf(level, "Clubhouse"), canteen = DoorOf(level, "Canteen");
+        const u16 clubhouse = CoachWalkDoorOf(level, "Clubhouse"), canteen = CoachWalkDoorOf(level, "Canteen");
         ASSERT_LT(clubhouse, graph.GetCapacity());
         ASSERT_LT(canteen, graph.GetCapacity());
         ASSERT_NE(clubhouse, canteen);
@@ -178,7 +178,7 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
             walked = walked || animation->GetCurrentAnimation() == ZrLabel8("WALK");
             f32 nearest = FLT_MAX;
             for (size_t k = 0; k + 1 < line.size(); ++k)
-                nearest = std::fmin(nearest, DistanceToSegment(at, line[k], line[k + 1]));
+                nearest = std::fmin(nearest, CoachWalkDistanceToSegment(at, line[k], line[k + 1]));
             ASSERT_LT(nearest, 0.5f) << "step " << steps;
             // The nodes that carry his id are the ones he tagged, used and about him.
             for (u16 n = 0; n < graph.GetCapacity(); ++n) {
