@@ -9,6 +9,7 @@
 #include "ai/ZrVehicleEntity.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMath.h"
 #include "core/ZrRandomizer.h"
 #include "scene/ZrActivity.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -27,6 +28,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrFsmStateBase.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "ai/ZrPersonAiSettings.h"
 #include "club/settings/ZrClubWorldSettings.h"
@@ -44,46 +46,71 @@ namespace
 {
 constexpr u16 PERSON_AI_FLAGS = 6;
 
-// The script surface built so far, in the table's order.
+// The script surface in the table's order (what is not built yet is left out), then the schedule's and the reset's
+// own names.
 void BuildPersonAi(ZrRttiGenericClass* type)
 {
     using C = ZrPersonAiComponent;
+    ZrRttiRegisterMethod<C, &C::ForceRotationToLookAt>(type, "ForceRotationToLookAt");
     ZrRttiRegisterMethod<C, &C::IsCurrentStateLocked>(type, "IsCurrentStateLocked");
     ZrRttiRegisterMethod<C, &C::StopCurrentState>(type, "StopCurrentState");
     ZrRttiRegisterMethod<C, &C::GoToPoint>(type, "GoToPoint");
     ZrRttiRegisterMethod<C, &C::GoToExactPoint>(type, "GoToExactPoint");
+    ZrRttiRegisterMethod<C, &C::GoToTargetVolume>(type, "GoToTargetVolume");
+    ZrRttiRegisterMethod<C, &C::GoToObject>(type, "GoToObject");
+    ZrRttiRegisterMethod<C, &C::ForceFollowPathFinalDirectionByObject>(type, "ForceFollowPathFinalDirectionByObject");
     ZrRttiRegisterMethod<C, &C::GoWait>(type, "GoWait");
-    ZrRttiRegisterMethod<C, &C::Reset>(type, "Reset");
-    ZrRttiRegisterMethod<C, &C::SetDaySchedule>(type, "SetDaySchedule");
-    ZrRttiRegisterMethod<C, &C::GetDaySchedule>(type, "GetDaySchedule");
-    ZrRttiRegisterMethod<C, &C::RemoveAllInteractiveObjects>(type, "RemoveAllInteractiveObjects");
-    ZrRttiRegisterMethod<C, &C::OnDetachAndClearChairCallback>(type, "OnDetachAndClearChairCallback");
-    ZrRttiRegisterMethod<C, &C::AttachToVehicle>(type, "AttachToVehicle");
-    ZrRttiRegisterMethod<C, &C::DetachFromVehicle>(type, "DetachFromVehicle");
-    ZrRttiRegisterMethod<C, &C::GetAttachedVehicle>(type, "GetAttachedVehicle");
-    ZrRttiRegisterMethod<C, &C::GetAttachedChair>(type, "GetAttachedChair");
-    ZrRttiRegisterMethod<C, &C::OnParkingSoundCallback>(type, "OnParkingSoundCallback");
-    ZrRttiRegisterMethod<C, &C::RunCharacterInteractionAnimation>(type, "RunCharacterInteractionAnimation");
-    ZrRttiRegisterMethod<C, &C::RunEntityInteractionAnimation>(type, "RunEntityInteractionAnimation");
-    ZrRttiRegisterMethod<C, &C::RunSceneObjectInteractionAnimation>(type, "RunSceneObjectInteractionAnimation");
     ZrRttiRegisterMethod<C, &C::GoSitBench>(type, "GoSitBench");
     ZrRttiRegisterMethod<C, &C::GoSitStaticChair>(type, "GoSitStaticChair");
     ZrRttiRegisterMethod<C, &C::GoSitSimpleChair>(type, "GoSitSimpleChair");
     ZrRttiRegisterMethod<C, &C::GoSitWheelChair>(type, "GoSitWheelChair");
+    ZrRttiRegisterMethod<C, &C::GoSitOnChair>(type, "GoSitOnChair");
+    ZrRttiRegisterMethod<C, &C::GoSitTribune>(type, "GoSitTribune");
+    ZrRttiRegisterMethod<C, &C::GoSitSofa>(type, "GoSitSofa");
     ZrRttiRegisterMethod<C, &C::GoSitGuestChair>(type, "GoSitGuestChair");
     ZrRttiRegisterMethod<C, &C::GoSitPresidentChair>(type, "GoSitPresidentChair");
-    ZrRttiRegisterMethod<C, &C::GoSitSofa>(type, "GoSitSofa");
-    ZrRttiRegisterMethod<C, &C::GoSitTribune>(type, "GoSitTribune");
-    ZrRttiRegisterMethod<C, &C::GoSitFishingChair>(type, "GoSitFishingChair");
-    ZrRttiRegisterMethod<C, &C::DoStandUp>(type, "DoStandUp");
-    ZrRttiRegisterMethod<C, &C::GoSitOnChair>(type, "GoSitOnChair");
+    ZrRttiRegisterMethod<C, &C::GoToChairForServing>(type, "GoToChairForServing");
+    ZrRttiRegisterMethod<C, &C::IsMale>(type, "IsMale");
+    ZrRttiRegisterMethod<C, &C::IsFemale>(type, "IsFemale");
+    ZrRttiRegisterMethod<C, &C::IsKid>(type, "IsKid");
+    ZrRttiRegisterMethod<C, &C::IsSit>(type, "IsSit");
+    ZrRttiRegisterMethod<C, &C::IsPlayingXmlAnimation>(type, "IsPlayingXmlAnimation");
+    ZrRttiRegisterMethod<C, &C::IsDressingCompleted>(type, "IsDressingCompleted");
+    ZrRttiRegisterMethod<C, &C::IsActing>(type, "IsActing");
     ZrRttiRegisterMethod<C, &C::IsAtPosition>(type, "IsAtPosition");
     ZrRttiRegisterMethod<C, &C::IsAtEndOfCurrentPath>(type, "IsAtEndOfCurrentPath");
+    ZrRttiRegisterMethod<C, &C::IsInTargetDirection>(type, "IsInTargetDirection");
+    ZrRttiRegisterMethod<C, &C::GetAttachedChair>(type, "GetAttachedChair");
+    ZrRttiRegisterMethod<C, &C::GoToEntityNode>(type, "GoToEntityNode");
+    ZrRttiRegisterMethod<C, &C::GoNearEntity>(type, "GoNearEntity");
+    ZrRttiRegisterMethod<C, &C::DoStandUp>(type, "DoStandUp");
     ZrRttiRegisterMethod<C, &C::GoDialogue>(type, "GoDialogue");
     ZrRttiRegisterMethod<C, &C::HasTargetToDir>(type, "HasTargetToDir");
+    ZrRttiRegisterMethod<C, &C::HasTargetToLookAt>(type, "HasTargetToLookAt");
     ZrRttiRegisterMethod<C, &C::SetTargetToDir>(type, "SetTargetToDir");
+    ZrRttiRegisterMethod<C, &C::SetTargetToLookAt>(type, "SetTargetToLookAt");
+    ZrRttiRegisterMethod<C, &C::IsLookAtTargetWithinRange>(type, "IsLookAtTargetWithinRange");
     ZrRttiRegisterMethod<C, &C::IsFacingCurrentTargetToDir>(type, "IsFacingCurrentTargetToDir");
+    ZrRttiRegisterMethod<C, &C::ForceRotationToFaceDirection>(type, "ForceRotationToFaceDirection");
+    ZrRttiRegisterMethod<C, &C::FillCurrentPointInfo>(type, "FillCurrentPointInfo");
+    ZrRttiRegisterMethod<C, &C::GoSitFishingChair>(type, "GoSitFishingChair");
+    ZrRttiRegisterMethod<C, &C::Restart>(type, "Restart");
     ZrRttiRegisterMethod<C, &C::RunAnimation>(type, "RunAnimation");
+    ZrRttiRegisterMethod<C, &C::RunCharacterInteractionAnimation>(type, "RunCharacterInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::RunSceneObjectInteractionAnimation>(type, "RunSceneObjectInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::RunEntityInteractionAnimation>(type, "RunEntityInteractionAnimation");
+    ZrRttiRegisterMethod<C, &C::GetCurrentAiAnimationName>(type, "GetCurrentAiAnimationName");
+    ZrRttiRegisterMethod<C, &C::GetCurrentAiAnimationSpecialState>(type, "GetCurrentAiAnimationSpecialState");
+    ZrRttiRegisterMethod<C, &C::RemoveAllInteractiveObjects>(type, "RemoveAllInteractiveObjects");
+    ZrRttiRegisterMethod<C, &C::OnDetachAndClearChairCallback>(type, "OnDetachAndClearChairCallback");
+    ZrRttiRegisterMethod<C, &C::IsCurrentStateNonStoppable>(type, "IsCurrentStateNonStoppable");
+    ZrRttiRegisterMethod<C, &C::AttachToVehicle>(type, "AttachToVehicle");
+    ZrRttiRegisterMethod<C, &C::DetachFromVehicle>(type, "DetachFromVehicle");
+    ZrRttiRegisterMethod<C, &C::GetAttachedVehicle>(type, "GetAttachedVehicle");
+    ZrRttiRegisterMethod<C, &C::OnParkingSoundCallback>(type, "OnParkingSoundCallback");
+    ZrRttiRegisterMethod<C, &C::Reset>(type, "Reset");
+    ZrRttiRegisterMethod<C, &C::SetDaySchedule>(type, "SetDaySchedule");
+    ZrRttiRegisterMethod<C, &C::GetDaySchedule>(type, "GetDaySchedule");
 }
 } // namespace
 
@@ -1222,6 +1249,7 @@ void ZrPersonAiComponent::StopCurrentState(u32 value)
     if (ZrPersonAnimationComponent* animation = GetAnimationComponent(); animation && !m_bSitting)
         animation->StoreCharacterState(ZrLabel8("standing"));
     m_pTargetDirection = nullptr;
+    SetTargetToLookAt(nullptr);
     ClearGraphTaggedNodes();
     ClearNextFsmState();
     EnterStateNow(WaitState(), PersonStateData());
@@ -1297,6 +1325,7 @@ void ZrPersonAiComponent::Reset()
     RemoveAllInteractiveObjects(true);
     m_kPersonSaved = ZrTransform::Identity();
     m_pTargetDirection = nullptr;
+    SetTargetToLookAt(nullptr);
     m_fTargetTolerance = 0.0f;
     EnterStateNow(WaitState(), PersonStateData());
     DropQueuedState();
@@ -1371,15 +1400,33 @@ ZrPersonAiComponent::ZrPersonAiComponent()
     ResetToState(&WaitState(), 0.0f, 0.0f);
 }
 
+namespace
+{
+// The movement-state labels hashed once: the walk asks for them every step.
+const ZrLabel8* MovementStateLabels()
+{
+    static const struct Table
+    {
+        ZrLabel8 m_aLabels[ZrPersonAiComponent::STANCE + 1];
+        Table()
+        {
+            for (u32 i = 0; i <= ZrPersonAiComponent::STANCE; ++i)
+                m_aLabels[i] = ZrLabel8(MOVEMENT_STATES[i]);
+        }
+    } s_kTable;
+    return s_kTable.m_aLabels;
+}
+} // namespace
+
 ZrLabel8 ZrPersonAiComponent::GetMovementStateLabel(u32 speed)
 {
-    return ZrLabel8(MOVEMENT_STATES[speed < STANCE ? speed : STANCE]);
+    return MovementStateLabels()[speed < STANCE ? speed : STANCE];
 }
 
 u32 ZrPersonAiComponent::SpeedFromMovementState(ZrLabel8 label)
 {
     for (u32 i = 0; i <= STANCE; ++i)
-        if (ZrLabel8(MOVEMENT_STATES[i]) == label)
+        if (MovementStateLabels()[i] == label)
             return i;
     return STANCE;
 }
@@ -1502,7 +1549,14 @@ void ZrPersonAiComponent::Update(ZrUpdateContext& context)
     if (context.GetUpdateTimeDelta() == 0.0f)
         return;
     m_fFrameTime = context.GetUpdateTimeDelta();
+    UpdateHeadLookAt();
     RunCurrentFsmState();
+}
+
+bool ZrPersonAiComponent::OnTargetDetach(bool bulk)
+{
+    m_kLookAtTarget = nullptr;
+    return ZrMobileAiComponent::OnTargetDetach(bulk);
 }
 
 bool ZrPersonAiComponent::OnTargetAttach()
@@ -1763,9 +1817,18 @@ void ZrPersonAiComponent::AdvanceWithoutRootMotion()
                                         "WALKSIDELEFT",  "SLOWRUNSIDELEFT", "RUNSIDELEFT",  "WALKBACKWARD",
                                         "SLOWRUNBACKWARD", "RUNBACKWARD",   "WALKSIDERIGHT", "SLOWRUNSIDERIGHT",
                                         "RUNSIDERIGHT"};
+    static const struct Gaits
+    {
+        ZrLabel8 m_aLabels[STANCE];
+        Gaits()
+        {
+            for (u32 i = 0; i < STANCE; ++i)
+                m_aLabels[i] = ZrLabel8(GAITS[i]);
+        }
+    } s_kGaits;
     const ZrLabel8 current = animation->GetCurrentAnimation();
     for (u32 i = 0; i < STANCE; ++i) {
-        if (current != ZrLabel8(GAITS[i]))
+        if (current != s_kGaits.m_aLabels[i])
             continue;
         // The database's speed of the gait, with its frequency (the walk's slowing included).
         const f32 distance = animation->GetActionStateSpeed(GetMovementStateLabel(i), true) * m_fFrameTime;
@@ -1799,14 +1862,15 @@ void ZrPersonAiComponent::PlaySpeedAnimation(u32 speed)
     // A gait already playing is not started again (its movement state, or its label where the data names none).
     const ZrLabel8 current = animation->GetCurrentAnimation();
     const ZrLabel8 object = animation->GetObjectLabel();
-    const bool fast = animation->IsMale() && (object.IsEmpty() || object == ZrLabel8("none"));
+    static const ZrLabel8 s_kNone("none"), s_kStance("STANCE"), s_kWalking("walking"), s_kWalk("WALK");
+    const bool fast = animation->IsMale() && (object.IsEmpty() || object == s_kNone);
     if (speed >= STANCE) {
-        if (current != ZrLabel8("STANCE"))
+        if (current != s_kStance)
             animation->PlayStance();
         return;
     }
     if (speed == WALK || !fast) {
-        if (state != ZrLabel8("walking") && current != ZrLabel8("WALK"))
+        if (state != s_kWalking && current != s_kWalk)
             animation->PlayWalk();
         return;
     }
@@ -2152,4 +2216,339 @@ void ZrPersonAiComponent::LeaveDialogue()
 {
     if (IsInDialogueState())
         GoWait(true);
+}
+
+//-----------------------------------------------------------------------------
+// Go-to requests on volumes, objects and nodes; the turns and queries scripts ask for
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr f32 REQUEST_EPSILON = 1.1920929e-7f;
+
+f32 ClampAngle(f32 angle, f32 limit)
+{
+    const f32 bound = std::fabs(limit);
+    return std::min(std::max(angle, -bound), bound);
+}
+
+// The composed local transforms of a node of the owner's model up to and with its root: the person's frame, which
+// is valid before the engine's next world update.
+bool ComposeNodeTransform(const ZrEntity* owner, const char* name, ZrTransform& out)
+{
+    const ZrSceneObject* model = owner ? owner->GetSceneObject() : nullptr;
+    const ZrSceneGraphNode* node = model ? model->GetSceneGraphNode(ZrString8(name)) : nullptr;
+    const EnAVObject* bone = node ? node->GetEngineObject() : nullptr;
+    const ZrSceneGraphNode* root = model ? model->GetSceneGraphRoot() : nullptr;
+    const EnAVObject* top = root ? root->GetEngineObject() : nullptr;
+    if (!bone)
+        return false;
+    ZrTransform composed = ZrTransform::FromEngine(bone->GetLocalTransform());
+    for (const EnAVObject* at = bone; at != top && at->GetParent();) {
+        at = at->GetParent();
+        composed = ZrTransform::FromEngine(at->GetLocalTransform()) * composed;
+    }
+    out = composed;
+    return true;
+}
+
+// Wrapped into [-pi, pi] once each way.
+f32 WrapOnce(f32 angle)
+{
+    constexpr f32 PI = 3.14159265358979f;
+    if (angle > PI)
+        return angle - 2.0f * PI;
+    if (angle < -PI)
+        return angle + 2.0f * PI;
+    return angle;
+}
+} // namespace
+
+bool ZrPersonAiComponent::GoToTargetVolume(ZrTargetVolume* volume, bool usePathFinder, bool reserve, bool faceVolume,
+                                           bool immediate, u32 speed, i32 pathMode)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    if (!level || speed > STANCE)
+        return false;
+    if (ZrPeopleCollisionsSolverManager* solver = ZrPeopleCollisionsSolverManager::FindInLevel(level))
+        solver->ReleaseReservation(owner);
+    ZrVec3 point;
+    if (!GetPointInTargetVolume(point, volume, reserve))
+        return false;
+    m_fLongRunExtraGap = speed >= SLOW_RUN && speed <= SPRINT ? g_fPlayerLongRunExtraGap : 0.0f;
+    ZrVec3 direction(FLT_MAX, FLT_MAX, FLT_MAX);
+    ZrVec3 position;
+    ZrMat3 rotation;
+    if (faceVolume && GetObjectTransform(volume, position, rotation))
+        direction = ZrVec3(rotation[0], rotation[3], rotation[6]);
+    return MoveToPoint(point, direction, usePathFinder, immediate, speed, pathMode);
+}
+
+bool ZrPersonAiComponent::GoToObject(ZrObject* object, bool usePathFinder, bool immediate, u32 speed, i32 pathMode)
+{
+    if (!object) {
+        ZR_LOG_ERROR("ZrPersonAiComponent::GoToObject: pObject is NULL!\n");
+        return false;
+    }
+    ZrVec3 position;
+    ZrMat3 rotation;
+    if (!GetObjectTransform(object, position, rotation))
+        return false;
+    return GoToPoint(position, usePathFinder, immediate, speed, pathMode);
+}
+
+bool ZrPersonAiComponent::GoToEntityNode(ZrLabel8 entity, const ZrString8& node, bool immediate)
+{
+    const ZrEntity* owner = GetOwnerEntity();
+    const ZrEntity* target = FindEntityByLabel(owner ? owner->GetActivity() : nullptr, entity);
+    if (!target)
+        return false;
+    ZrTransform placed;
+    if (!ComposeNodeTransform(target, node.CStr(), placed))
+        return false;
+    const ZrMat3& r = placed.m_mRotation;
+    return MoveToPoint(placed.m_vTranslation, ZrVec3(r[0], r[3], r[6]), true, immediate, WALK, ADD_TARGET_NODE);
+}
+
+bool ZrPersonAiComponent::GoNearEntity(ZrLabel8 entity, bool immediate)
+{
+    return GoToEntityNode(entity, ZrString8("D_Bip01_Ground"), immediate);
+}
+
+bool ZrPersonAiComponent::GoToChairForServing(ZrLabel8 entity, bool immediate)
+{
+    return GoToEntityNode(entity, ZrString8("D_Bip01_Ground_Waiter"), immediate);
+}
+
+bool ZrPersonAiComponent::ForceFollowPathFinalDirectionByObject(ZrObject* object)
+{
+    PersonStateData* walk = nullptr;
+    if (IsInFsmState(FollowPathState()))
+        walk = &m_kStateData;
+    else if (GetNextFsmState() == &FollowPathState())
+        walk = &m_kQueuedStateData;
+    if (!walk) {
+        ZR_LOG_ERROR("FOLLOW_PATH state not found\n");
+        return false;
+    }
+    ZrVec3 position;
+    ZrMat3 rotation;
+    if (!GetObjectTransform(object, position, rotation))
+        return false;
+    const f32 dx = position.m_fX - walk->m_kDestination.m_fX, dy = position.m_fY - walk->m_kDestination.m_fY,
+              dz = position.m_fZ - walk->m_kDestination.m_fZ;
+    const f32 length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // The object on the destination gives no direction: the walk keeps its own.
+    if (!(length > REQUEST_EPSILON))
+        return false;
+    walk->m_kTargetPosition = ZrVec3(dx / length, dy / length, dz / length);
+    return true;
+}
+
+void ZrPersonAiComponent::ForceRotationToLookAt(const ZrVec3& point, f32 limit)
+{
+    if (PersonPointUnset(point))
+        return;
+    TurnBy(ClampAngle(GetSignedAngleToPoint(point), limit));
+}
+
+void ZrPersonAiComponent::ForceRotationToFaceDirection(const ZrVec3& direction, f32 limit)
+{
+    if (PersonPointUnset(direction))
+        return;
+    TurnBy(ClampAngle(GetAngleToDirection(direction), limit));
+}
+
+bool ZrPersonAiComponent::IsInTargetDirection(const ZrVec3& point, f32 angle) const
+{
+    return std::fabs(GetSignedAngleToPoint(point)) - angle <= -REQUEST_EPSILON;
+}
+
+bool ZrPersonAiComponent::IsMale() const
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    return animation && animation->IsMale();
+}
+
+bool ZrPersonAiComponent::IsFemale() const
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    return animation && animation->IsFemale();
+}
+
+bool ZrPersonAiComponent::IsKid() const
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    return animation && animation->IsKid();
+}
+
+bool ZrPersonAiComponent::IsSit() const
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    return animation ? animation->IsSitting() || m_bSitting : m_bSitting;
+}
+
+bool ZrPersonAiComponent::IsActing() const
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    return animation && animation->IsActing();
+}
+
+bool ZrPersonAiComponent::IsCurrentStateNonStoppable() const
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    return animation && animation->IsStateNotStoppable();
+}
+
+u32 ZrPersonAiComponent::GetUrgency(const ZrVec3& point) const
+{
+    if (!IsMale())
+        return 0;
+    const f32 squared = PersonSquaredDistance(GetOwnerPosition(), point);
+    if (squared > g_fMidUrgMaxDist * g_fMidUrgMaxDist)
+        return 2;
+    if (squared > g_fLowUrgMaxDist * g_fLowUrgMaxDist)
+        return 1;
+    return 0;
+}
+
+bool ZrPersonAiComponent::FillCurrentPointInfo(ZrDropPoint* out) const
+{
+    if (!out)
+        return false;
+    const ZrPath3DManager* paths = ZrPath3DManager::Get();
+    if (HasMultiPointPath()) {
+        const ZrPathNode::Point& next = m_kStateData.m_kPath.front();
+        const ZrVec3& at = next.m_vPosition;
+        const u32 status = paths ? paths->GetNodeStatus(next.m_uNavmeshIndex) : 0u;
+        *out = ZrDropPoint(i32(status), at.m_fX, at.m_fY, at.m_fZ, u16(next.m_uNavmeshIndex));
+        return true;
+    }
+    *out = paths ? paths->GetClosestDropArea(GetOwnerPosition()) : ZrDropPoint();
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// The head's look-at target
+//-----------------------------------------------------------------------------
+
+bool ZrPersonAiComponent::SetTargetToLookAt(ZrObject* object)
+{
+    m_kLookAtTarget = object;
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+        animation->SetHeadRotationActive(object != nullptr);
+    if (!object) {
+        m_fHeadYaw = m_fHeadPitch = 0.0f;
+        if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+            animation->SetHeadRotation(0.0f, 0.0f);
+    }
+    return true;
+}
+
+bool ZrPersonAiComponent::GetHeadAnglesTo(ZrObject* object, f32& yaw, f32& pitch) const
+{
+    ZrTransform head;
+    if (!object || !ComposeNodeTransform(GetOwnerEntity(), "Bip01 Head", head))
+        return false;
+    // A person's head, else the object's own position.
+    ZrVec3 target;
+    ZrMat3 rotation;
+    auto* entity = ZrRttiKindCast<ZrEntity>(object);
+    const ZrPersonAiComponent* other = FindIn(entity);
+    ZrTransform otherHead;
+    if (other && ComposeNodeTransform(entity, "Bip01 Head", otherHead))
+        target = otherHead.m_vTranslation;
+    else if (!GetObjectTransform(object, target, rotation))
+        return false;
+    const ZrVec3& at = head.m_vTranslation;
+    const f32 dx = target.m_fX - at.m_fX, dy = target.m_fY - at.m_fY, dz = target.m_fZ - at.m_fZ;
+    const ZrMat3& r = head.m_mRotation;
+    const f32 fx = r[1], fy = r[4], fz = r[7];
+    yaw = WrapOnce(ZrApproxAtan2(dy, dx) - ZrApproxAtan2(fy, fx));
+    pitch = WrapOnce(ZrApproxAtan2(dz, dx) - ZrApproxAtan2(fz, fx));
+    return true;
+}
+
+bool ZrPersonAiComponent::IsLookAtTargetWithinRange(ZrObject* object, f32 maxYaw, f32 maxPitch) const
+{
+    f32 yaw = 0.0f, pitch = 0.0f;
+    if (!GetHeadAnglesTo(object, yaw, pitch))
+        return false;
+    return std::fabs(yaw) < maxYaw && std::fabs(pitch) < maxPitch;
+}
+
+void ZrPersonAiComponent::UpdateHeadLookAt()
+{
+    f32 yaw = 0.0f, pitch = 0.0f;
+    if (m_kLookAtTarget && !GetHeadAnglesTo(m_kLookAtTarget.Get(), yaw, pitch))
+        yaw = pitch = 0.0f;
+    m_fHeadYaw = yaw;
+    m_fHeadPitch = pitch;
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent(); animation && m_kLookAtTarget)
+        animation->SetHeadRotation(yaw, pitch);
+}
+
+//-----------------------------------------------------------------------------
+// Copying another person's machine
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The copy of one state's data for CopyStateFrom; false for a state that is not copied.
+bool CopyStateData(const ZrFsmStateBase* state, const ZrPersonAiComponent::PersonStateData& from,
+                   ZrPersonAiComponent::PersonStateData& to)
+{
+    using C = ZrPersonAiComponent;
+    to = C::PersonStateData();
+    if (!state)
+        return false;
+    if (state == &C::DialogueModeState())
+        return true;
+    const bool walk = state == &C::FollowPathState();
+    const bool drag = state == &C::DragAndDropState();
+    const bool xml = state == &C::XmlLoadedState();
+    if (!walk && !drag && !xml)
+        return false;
+    to.m_kPath = from.m_kPath;
+    to.m_kDestination = from.m_kDestination;
+    to.m_kTargetPosition = from.m_kTargetPosition;
+    to.m_iMode = from.m_iMode;
+    to.m_pTargetEntity = from.m_pTargetEntity;
+    to.m_uSpeedIndex = from.m_uSpeedIndex;
+    if (!xml) {
+        to.m_uFlag = from.m_uFlag;
+        to.m_fParameter = from.m_fParameter;
+    }
+    if (!walk) {
+        to.m_kAnimation = from.m_kAnimation;
+        to.m_kSpecial = from.m_kSpecial;
+        to.m_kNoExit = from.m_kNoExit;
+        to.m_pDefinition = from.m_pDefinition;
+    }
+    return true;
+}
+} // namespace
+
+void ZrPersonAiComponent::CopyStateFrom(const ZrPersonAiComponent& other)
+{
+    if (&other == this)
+        return;
+    Reset();
+    SetClock(other.GetClock());
+    PersonStateData data;
+    const ZrFsmStateBase* current = other.GetCurrentFsmState();
+    if (CopyStateData(current, other.m_kStateData, data)) {
+        EnterStateNow(*current, data);
+        if (current == &XmlLoadedState() && data.m_pDefinition)
+            m_bXmlStarted = true;
+    }
+    const ZrFsmStateBase* next = other.GetNextFsmState();
+    if (CopyStateData(next, other.m_kQueuedStateData, data))
+        QueueState(*next, data);
+    m_kPreviousStateData.m_kAnimation = other.m_kPreviousStateData.m_kAnimation;
+    m_kPreviousStateData.m_kSpecial = other.m_kPreviousStateData.m_kSpecial;
+    m_kPreviousStateData.m_kNoExit = other.m_kPreviousStateData.m_kNoExit;
+    m_kPreviousStateData.m_pDefinition = other.m_kPreviousStateData.m_pDefinition;
 }

@@ -18,8 +18,10 @@
 #include <cfloat>
 #include <vector>
 
+struct ZrDropPoint;
 class ZrEntity;
 class ZrGomapSchedule;
+class ZrTargetVolume;
 class ZrPersonAnimationComponent;
 class ZrSceneGraphNode;
 class ZrSceneObject;
@@ -114,6 +116,8 @@ public:
     // Finds the animation and path-finding components (a missing one is warned of; the person stays attached) and
     // asks the animation for root motion when this person walks by it.
     bool OnTargetAttach() override;
+    // Lets the look-at target go: two people looking at each other would otherwise hold each other.
+    bool OnTargetDetach(bool bulk) override;
     // Whether the locomotion animation moves this person (club-world people); the match's and the officials' AI
     // components place their people themselves.
     virtual bool WalksByRootMotion() const { return true; }
@@ -178,6 +182,70 @@ public:
     void SetNextPlanTime(f32 time) { m_fNextPlanTime = time; }
     bool IsPlanRefresh() const { return m_bPlanRefresh; }
     void SetPlanRefresh(bool refresh) { m_bPlanRefresh = refresh; }
+
+    //--- the go-to requests on volumes, objects and nodes, and the turns and queries scripts ask for
+    // A point of the volume (reserved in the level's people collision solver with reserve) after the owner's first
+    // reservation is let go; with faceVolume he ends facing the first column of the volume's rotation. False
+    // without a level or a point.
+    bool GoToTargetVolume(ZrTargetVolume* volume, bool usePathFinder, bool reserve, bool faceVolume, bool immediate,
+                          u32 speed, i32 pathMode);
+    // The extra look-ahead of the blocked-way check a volume's run set (0 for a walk).
+    f32 GetLongRunExtraGap() const { return m_fLongRunExtraGap; }
+    // To the object's position; a null object is refused with one line.
+    bool GoToObject(ZrObject* object, bool usePathFinder, bool immediate, u32 speed, i32 pathMode);
+    // To the named node of the level entity of the label, walking, ending facing the node's first column; false
+    // when either is missing.
+    bool GoToEntityNode(ZrLabel8 entity, const ZrString8& node, bool immediate);
+    bool GoNearEntity(ZrLabel8 entity, bool immediate);
+    bool GoToChairForServing(ZrLabel8 entity, bool immediate);
+    // The walk's final direction (the current "follow a path", else the queued one) becomes the unit vector from its
+    // destination to the object; false with one line when neither state is a walk.
+    bool ForceFollowPathFinalDirectionByObject(ZrObject* object);
+    // Turns about the vertical toward the point (the direction) by its angle clamped to plus or minus the limit.
+    void ForceRotationToLookAt(const ZrVec3& point, f32 limit);
+    void ForceRotationToFaceDirection(const ZrVec3& direction, f32 limit);
+    // The absolute angle to the point is below the limit by more than the tolerance.
+    bool IsInTargetDirection(const ZrVec3& point, f32 angle) const;
+    // The animation component's answers (false without one; IsSit falls back on the seated flag).
+    bool IsMale() const;
+    bool IsFemale() const;
+    bool IsKid() const;
+    bool IsSit() const;
+    bool IsActing() const;
+    bool IsCurrentStateNonStoppable() const;
+    bool IsPlayingXmlAnimation() const { return IsInFsmState(XmlLoadedState()); }
+    // The previous animation request was "DRESSEND".
+    bool IsDressingCompleted() const { return m_kPreviousStateData.m_kAnimation == ZrLabel8("DRESSEND"); }
+    ZrLabel8 GetCurrentAiAnimationName() const { return m_kStateData.m_kAnimation; }
+    ZrLabel8 GetCurrentAiAnimationSpecialState() const { return m_kStateData.m_kSpecial; }
+    // 0 for anyone not male; else 2 beyond the middle urgency distance, 1 beyond the low one, 0 nearer.
+    u32 GetUrgency(const ZrVec3& point) const;
+    // The next point of a searched path (its node, position and flags), else the drop area nearest the person;
+    // false for a null drop point.
+    bool FillCurrentPointInfo(ZrDropPoint* out) const;
+    // The scripts' name for Reset.
+    void Restart() { Reset(); }
+
+    // Starts over (Reset) as a copy of the other's machine: its clock, its current and queued states where they are
+    // "follow a path" (the walk's data), "dragging and dropping" (with its animation request), "xml loaded state"
+    // (the walk's data but the flag and value, with its request; a current one with a definition counts as
+    // started) or "dialogue mode" (no data); any other state is not copied. Then the previous animation request.
+    virtual void CopyStateFrom(const ZrPersonAiComponent& other);
+
+    //--- the head's look-at target
+    // Null clears it; the animation component is told whether one is set.
+    bool SetTargetToLookAt(ZrObject* object);
+    bool HasTargetToLookAt() const { return m_kLookAtTarget.Get() != nullptr; }
+    ZrObject* GetTargetToLookAt() const { return m_kLookAtTarget.Get(); }
+    // The head's yaw and pitch to the object (a person's head when he has a person AI, else its position); false
+    // without a head node or a placed object.
+    bool GetHeadAnglesTo(ZrObject* object, f32& yaw, f32& pitch) const;
+    // Both head angles strictly inside the limits in absolute value.
+    bool IsLookAtTargetWithinRange(ZrObject* object, f32 maxYaw, f32 maxPitch) const;
+    // The head angles to the target (0 and 0 without one) go to the animation component's head rotation.
+    void UpdateHeadLookAt();
+    f32 GetHeadYaw() const { return m_fHeadYaw; }
+    f32 GetHeadPitch() const { return m_fHeadPitch; }
 
     // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say).
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
@@ -441,6 +509,9 @@ private:
     f32 m_fTargetTolerance = 0.0f;
     bool m_bFacingReached = false;
     ZrObject* m_pTargetDirection = nullptr; // not counted
+    ZrRefPtr<ZrObject> m_kLookAtTarget;
+    f32 m_fHeadYaw = 0.0f;
+    f32 m_fHeadPitch = 0.0f;
     std::vector<u32> m_kCarCheckNodes;
     std::vector<ZrPathNode::Point> m_kCarCheckPoints;
     f32 m_fFrameTime = 0.0f;

@@ -12,6 +12,8 @@
 #include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
+#include "core/ZrLogger.h"
+#include "core/ZrMath.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrSettings.h"
@@ -20,9 +22,13 @@
 #include "game/flow/ZrGameDirector.h"
 #include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrScriptManager.h"
+#include "rtti/ZrScriptObject.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrPathGraphFixtures.h"
 #include "tests/ZrPersonAnimationTestData.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -33,6 +39,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -546,6 +553,290 @@ TEST_F(PersonLocomotionTest, TheSameWalkTwiceGivesTheSamePositionsBitForBit)
         ASSERT_EQ(runs[0][i].m_fX, runs[1][i].m_fX) << i;
         ASSERT_EQ(runs[0][i].m_fY, runs[1][i].m_fY) << i;
     }
+}
+
+//-----------------------------------------------------------------------------
+// The script surface
+//-----------------------------------------------------------------------------
+
+// Each script call of the person AI, made from Lua on a man at the origin facing +x with a bench (an entity of the
+// level named "Bench" at (8, 4), its node "D_Bip01_Ground" 1 m along +y from it and turned a quarter): what it
+// answers, the line it logs, and what it leaves behind.
+TEST_F(PersonLocomotionTest, EachScriptCallAnswersLogsAndLeavesWhatItsTableRowSays)
+{
+    Person& p = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    ZrRefPtr<ZrAiAgentEntity> bench(new ZrAiAgentEntity());
+    bench->SetName(ZrString8("Bench"));
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    bench->SetSceneObject(model.Get());
+    bench->SetTranslation(ZrVec3(8.0f, 4.0f, 0.0f));
+    auto* root = EnDynamicCast<EnNode>(bench->GetSceneGraphRoot()->GetEngineObject());
+    ASSERT_TRUE(root);
+    auto* ground = new EnNode;
+    ground->SetName(EnFixedString("D_Bip01_Ground"));
+    ground->SetTranslate(EnPoint3(0.0f, 1.0f, 0.0f));
+    EnMatrix3 quarter;
+    quarter.MakeRotation(1.57079633f, 0.0f, 0.0f, 1.0f);
+    ground->SetRotate(quarter);
+    root->AttachChild(ground);
+    ASSERT_TRUE(m_kDirector->AttachEntityToDefaultActivity(bench.Get(), bench->GetGroups()));
+
+    const char* const script =
+        "function GoToNothing(ai, other) return ai:GoToObject(nil, true, true, 0, 0) end\n"
+        "function GoToBench(ai, other) return ai:GoToObject(other, true, true, 0, 0) end\n"
+        "function GoToNoVolume(ai, other) return ai:GoToTargetVolume(nil, true, false, false, true, 0, 0) end\n"
+        "function GoToNobodysNode(ai, other) return ai:GoToEntityNode('Nobody', 'D_Bip01_Ground', true) end\n"
+        "function GoToAMissingNode(ai, other) return ai:GoToEntityNode('Bench', 'D_Nowhere', true) end\n"
+        "function GoNearTheBench(ai, other) return ai:GoNearEntity('Bench', true) end\n"
+        "function ServeAtTheBench(ai, other) return ai:GoToChairForServing('Bench', true) end\n"
+        "function FaceTheBenchWhileWaiting(ai, other) return ai:ForceFollowPathFinalDirectionByObject(other) end\n"
+        "function WalkThenFaceTheBench(ai, other)\n"
+        "  return ai:GoToPoint(ZrVec3(8, 0, 0), true, true, 0, 0) and ai:ForceFollowPathFinalDirectionByObject(other)\n"
+        "end\n"
+        "function LookLeftByHalfARadian(ai, other) ai:ForceRotationToLookAt(ZrVec3(0, 5, 0), 0.5) return true end\n"
+        "function FaceThirtyDegreesLeft(ai, other)\n"
+        "  ai:ForceRotationToFaceDirection(ZrVec3(0.8660254, 0.5, 0), 1.0) return true\n"
+        "end\n"
+        "function IsFiveDegreesWithinAFifth(ai, other) return ai:IsInTargetDirection(ZrVec3(10, 0.8748866, 0), 0.2) end\n"
+        "function IsTwentyDegreesWithinAFifth(ai, other)\n"
+        "  return ai:IsInTargetDirection(ZrVec3(10, 3.6397023, 0), 0.2)\n"
+        "end\n"
+        "function IsAMan(ai, other) return ai:IsMale() and not ai:IsFemale() and not ai:IsKid() end\n"
+        "function IsIdle(ai, other)\n"
+        "  return not ai:IsSit() and not ai:IsActing() and not ai:IsPlayingXmlAnimation() and\n"
+        "         not ai:IsDressingCompleted() and not ai:IsCurrentStateNonStoppable()\n"
+        "end\n"
+        "function LooksAtTheBench(ai, other) return ai:SetTargetToLookAt(other) and ai:HasTargetToLookAt() end\n"
+        "function LooksAway(ai, other) ai:SetTargetToLookAt(nil) return ai:HasTargetToLookAt() end\n"
+        "function NextPointOfAWalk(ai, other)\n"
+        "  local point = ZrDropPoint()\n"
+        "  local walks = ai:GoToPoint(ZrVec3(8, 0, 0), true, true, 0, 0)\n"
+        "  local filled = ai:FillCurrentPointInfo(point)\n"
+        "  return walks and filled and point:GetPoint():GetX() == 0 and point:GetPoint():GetY() == 0\n"
+        "end\n"
+        "function RestartsToWait(ai, other)\n"
+        "  ai:GoToPoint(ZrVec3(8, 0, 0), true, true, 0, 0) ai:Restart() return ai:IsWaiting()\n"
+        "end\n";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("person_ai"));
+    ASSERT_TRUE(object->LoadFromMemory(script, u32(std::strlen(script)), "person_ai.lua"));
+
+    // The node's heading as the game reads its rotation.
+    const ZrMat3 turned = bench->GetSceneGraphNode(ZrString8("D_Bip01_Ground"))->GetLocalTransform().m_mRotation;
+    const f32 quarterTurn = std::atan2(turned[3], turned[0]);
+    EXPECT_NEAR(std::fabs(quarterTurn), 1.57079633f, 1e-4f);
+    const struct Row
+    {
+        const char* m_pFunction;
+        bool m_bAnswer;
+        const char* m_pLine;      // an error or warning it logs, or null
+        bool m_bWalks;            // he is then on his way
+        ZrVec3 m_kDestination;    // where to, when he walks
+        f32 m_fFinalHeading;      // the walk's final heading, when set (FLT_MAX: none)
+        f32 m_fHeading;           // his heading after the call
+    } rows[] = {
+        {"GoToNothing", false, "ZrPersonAiComponent::GoToObject: pObject is NULL!", false, {}, FLT_MAX, 0.0f},
+        {"GoToBench", true, nullptr, true, {8.0f, 4.0f, 0.0f}, FLT_MAX, 0.0f},
+        {"GoToNoVolume", false, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"GoToNobodysNode", false, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"GoToAMissingNode", false, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"GoNearTheBench", true, nullptr, true, {8.0f, 5.0f, 0.0f}, quarterTurn, 0.0f},
+        {"ServeAtTheBench", false, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"FaceTheBenchWhileWaiting", false, "FOLLOW_PATH state not found", false, {}, FLT_MAX, 0.0f},
+        {"WalkThenFaceTheBench", true, nullptr, true, {8.0f, 0.0f, 0.0f}, 1.57079633f, 0.0f},
+        {"LookLeftByHalfARadian", true, nullptr, false, {}, FLT_MAX, 0.5f},
+        {"FaceThirtyDegreesLeft", true, nullptr, false, {}, FLT_MAX, 0.52359878f},
+        {"IsFiveDegreesWithinAFifth", true, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"IsTwentyDegreesWithinAFifth", false, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"IsAMan", true, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"IsIdle", true, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"LooksAtTheBench", true, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"LooksAway", false, nullptr, false, {}, FLT_MAX, 0.0f},
+        {"NextPointOfAWalk", true, nullptr, true, {8.0f, 0.0f, 0.0f}, FLT_MAX, 0.0f},
+        {"RestartsToWait", true, nullptr, false, {}, FLT_MAX, 0.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.m_pFunction);
+        // Each row starts from the man standing at the origin facing +x.
+        ai.Reset();
+        p.m_kAgent->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        p.m_kAgent->SetRotation(ZrMat3::IDENTITY);
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRttiArg args[2];
+        AI* self = &ai;
+        ZrAiAgentEntity* other = bench.Get();
+        ZrRttiArg::SetResult(ZrRttiType<AI*>::Get(), &args[0], &self);
+        ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentEntity*>::Get(), &args[1], &other);
+        ZrRttiArg result;
+        ASSERT_TRUE(object->CallFunction(row.m_pFunction, args, 2, ZrRttiType<bool>::Get(), &result));
+        EXPECT_EQ(*static_cast<bool*>(ZrRttiArg::GetData(&result)), row.m_bAnswer);
+        for (ZrRttiArg& arg : args)
+            ZrRttiArg::Clear(&arg);
+        if (row.m_pLine) {
+            EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, row.m_pLine) +
+                          ZrTestCountLogAfter(ZrLogger::WARNING, mark, row.m_pLine),
+                      1u);
+        }
+        EXPECT_EQ(ai.IsFollowingPath(), row.m_bWalks);
+        if (row.m_bWalks) {
+            const ZrVec3 to = ai.GetStateData().m_kDestination;
+            EXPECT_NEAR(to.m_fX, row.m_kDestination.m_fX, 1e-5f);
+            EXPECT_NEAR(to.m_fY, row.m_kDestination.m_fY, 1e-5f);
+            const ZrVec3 final = ai.GetStateData().m_kTargetPosition;
+            if (row.m_fFinalHeading == FLT_MAX) {
+                EXPECT_EQ(final.m_fX, FLT_MAX);
+            } else {
+                EXPECT_NEAR(std::atan2(final.m_fY, final.m_fX), row.m_fFinalHeading, 1e-4f);
+            }
+        }
+        const ZrVec3 forward = p.m_kAgent->GetForward();
+        EXPECT_NEAR(std::atan2(forward.m_fY, forward.m_fX), row.m_fHeading, 1e-3f);
+    }
+    // Standing off the graph, the point he is told is the drop area nearest him.
+    ai.Reset();
+    p.m_kAgent->SetTranslation(ZrVec3(3.1f, 2.2f, 0.0f));
+    ZrDropPoint nearest;
+    ASSERT_TRUE(ai.FillCurrentPointInfo(&nearest));
+    EXPECT_EQ(nearest.m_uNode, 2u + COLUMNS);
+    EXPECT_EQ(nearest.m_vPosition.m_fX, 4.0f);
+    EXPECT_EQ(nearest.m_vPosition.m_fY, 2.0f);
+    EXPECT_FALSE(ai.FillCurrentPointInfo(nullptr));
+    // The look-at target is the animation's too: set, it tells the head to turn; cleared, it stops.
+    ai.SetTargetToLookAt(bench.Get());
+    EXPECT_TRUE(p.m_kAnimation->IsHeadRotationActive());
+    ai.SetTargetToLookAt(nullptr);
+    EXPECT_FALSE(p.m_kAnimation->IsHeadRotationActive());
+    ai.Reset();
+    object->CollectGarbage();
+    if (ZrScriptManager::Get())
+        ZrScriptManager::Get()->ProcessDeferredDestroys();
+}
+
+// A target volume's point: its place, a run there taking the long-run gap, facing the volume's first axis when
+// asked; without a level the request is refused.
+TEST_F(PersonLocomotionTest, GoToTargetVolumeRunsToTheVolumeFacingItsAxisWhenAskedWithTheLongRunGap)
+{
+    Person& p = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    AI& ai = *p.m_kAi;
+    ZrRefPtr<ZrTargetVolume> volume(new ZrTargetVolume());
+    ZrRefPtr<ZrTargetVolume::Descriptor> descriptor(new ZrTargetVolume::Descriptor());
+    descriptor->Prop_SetTranslation(ZrVec3(6.0f, 2.0f, 0.0f));
+    // A quarter turn left: its first axis is +y.
+    descriptor->Prop_SetRotation(ZrMat3(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(volume->StreamInit(descriptor.Get(), nullptr));
+    ZrSettings::SetFloatUnsafe("ZR_PLAYER_LONG_RUN_EXTRA_GAP", 0.5f);
+    const struct
+    {
+        u32 m_uSpeed;
+        bool m_bFace;
+        f32 m_fGap;
+    } cases[] = {{AI::SLOW_RUN, true, 0.5f}, {AI::SPRINT, false, 0.5f}, {AI::WALK, true, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_uSpeed);
+        ai.Reset();
+        ASSERT_TRUE(ai.GoToTargetVolume(volume.Get(), true, false, c.m_bFace, true, c.m_uSpeed, AI::ADD_TARGET_NODE));
+        ASSERT_TRUE(ai.IsFollowingPath());
+        EXPECT_EQ(ai.GetStateData().m_kDestination.m_fX, 6.0f);
+        EXPECT_EQ(ai.GetStateData().m_kDestination.m_fY, 2.0f);
+        EXPECT_EQ(ai.GetStateData().m_uSpeedIndex, c.m_uSpeed);
+        EXPECT_EQ(ai.GetLongRunExtraGap(), c.m_fGap);
+        const ZrVec3 final = ai.GetStateData().m_kTargetPosition;
+        if (c.m_bFace) {
+            EXPECT_NEAR(final.m_fX, 0.0f, 1e-6f);
+            EXPECT_NEAR(final.m_fY, 1.0f, 1e-6f);
+        } else {
+            EXPECT_EQ(final.m_fX, FLT_MAX);
+        }
+    }
+    ZrSettings::SetFloatUnsafe("ZR_PLAYER_LONG_RUN_EXTRA_GAP", 0.0f);
+    // Outside any level nobody goes anywhere.
+    ZrRefPtr<ZrAiAgentEntity> alone(new ZrAiAgentEntity());
+    ZrRefPtr<AI> loose(new AI());
+    ASSERT_TRUE(alone->AttachComponent(loose.Get()));
+    EXPECT_FALSE(loose->GoToTargetVolume(volume.Get(), true, false, false, true, AI::WALK, AI::ADD_TARGET_NODE));
+    alone->DetachAllComponents(true);
+}
+
+// The head looks at its target: the yaw and pitch from the head's second axis to the target (a person's head when
+// he has a person AI, else the object's place) by the approximate arctangent, handed on at each update; the range
+// test is strict; without a head node, or without a target, both angles are 0.
+TEST_F(PersonLocomotionTest, TheHeadTurnsToItsTargetAPersonsHeadOrAnObjectsPlaceWithinItsRange)
+{
+    const auto addHead = [](Person& person) {
+        auto* root = EnDynamicCast<EnNode>(person.m_kAgent->GetSceneGraphRoot()->GetEngineObject());
+        auto* head = new EnNode;
+        head->SetName(EnFixedString("Bip01 Head"));
+        head->SetTranslate(EnPoint3(0.0f, 0.0f, 1.7f));
+        root->AttachChild(head);
+    };
+    // Copies: a second person moves the first in the fixture's list.
+    Person looker = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    Person other = MakePerson(ZrVec3(5.0f, 5.0f, 0.0f));
+    AI& ai = *looker.m_kAi;
+    f32 yaw = 1.0f, pitch = 1.0f;
+    EXPECT_FALSE(ai.GetHeadAnglesTo(other.m_kAgent.Get(), yaw, pitch)) << "no head node yet";
+    addHead(looker);
+    const auto wrap = [](f32 a) { return a > 3.14159265f ? a - 6.2831853f : (a < -3.14159265f ? a + 6.2831853f : a); };
+    // The other man has no head node: his place, 1.7 m below the head.
+    ASSERT_TRUE(ai.GetHeadAnglesTo(other.m_kAgent.Get(), yaw, pitch));
+    EXPECT_FLOAT_EQ(yaw, wrap(ZrApproxAtan2(5.0f, 5.0f) - ZrApproxAtan2(1.0f, 0.0f)));
+    EXPECT_FLOAT_EQ(pitch, wrap(ZrApproxAtan2(-1.7f, 5.0f) - ZrApproxAtan2(0.0f, 0.0f)));
+    // With a head, his head: level with the looker's.
+    addHead(other);
+    ASSERT_TRUE(ai.GetHeadAnglesTo(other.m_kAgent.Get(), yaw, pitch));
+    EXPECT_FLOAT_EQ(pitch, 0.0f);
+    EXPECT_TRUE(ai.IsLookAtTargetWithinRange(other.m_kAgent.Get(), std::fabs(yaw) + 0.01f, 0.01f));
+    EXPECT_FALSE(ai.IsLookAtTargetWithinRange(other.m_kAgent.Get(), std::fabs(yaw), 0.01f)) << "strictly inside";
+    EXPECT_FALSE(ai.IsLookAtTargetWithinRange(nullptr, 10.0f, 10.0f));
+
+    // The update hands the angles on while the target is set and clears them with it.
+    EXPECT_TRUE(ai.SetTargetToLookAt(other.m_kAgent.Get()));
+    Step(looker);
+    EXPECT_FLOAT_EQ(ai.GetHeadYaw(), yaw);
+    EXPECT_FLOAT_EQ(ai.GetHeadPitch(), 0.0f);
+    EXPECT_TRUE(looker.m_kAnimation->IsHeadRotationActive());
+    ai.StopCurrentState(0);
+    EXPECT_FALSE(ai.HasTargetToLookAt()) << "stopping clears the look-at target";
+    Step(looker);
+    EXPECT_EQ(ai.GetHeadYaw(), 0.0f);
+    EXPECT_EQ(ai.GetHeadPitch(), 0.0f);
+    EXPECT_FALSE(looker.m_kAnimation->IsHeadRotationActive());
+}
+
+// A copied machine: a walk with a queued dialogue comes over whole (path, destination, speed, mode, the clock and
+// the previous animation request); a state that is not copied ("user controlled") leaves the copy waiting.
+TEST_F(PersonLocomotionTest, CopyStateFromTakesTheWalkAndTheQueuedDialogueButNotAnUncopiedState)
+{
+    Person from = MakePerson(ZrVec3(0.0f, 0.0f, 0.0f));
+    Person to = MakePerson(ZrVec3(0.0f, 6.0f, 0.0f));
+    from.m_kAi->SetStepTimes(12.5f, STEP);
+    ASSERT_TRUE(from.m_kAi->GoToPoint(ZrVec3(10.0f, 0.0f, 0.0f), true, true, AI::SLOW_RUN, AI::ADD_TARGET_NODE));
+    ASSERT_TRUE(from.m_kAi->RequestState(AI::DialogueModeState(), AI::PersonStateData(), false));
+    ASSERT_EQ(from.m_kAi->GetNextFsmState(), &AI::DialogueModeState()) << "queued behind the walk";
+    to.m_kAi->CopyStateFrom(*from.m_kAi);
+    const AI& copy = *to.m_kAi;
+    EXPECT_EQ(copy.GetClock(), 12.5f);
+    ASSERT_TRUE(copy.IsFollowingPath());
+    EXPECT_EQ(copy.GetNextFsmState(), &AI::DialogueModeState());
+    const AI::PersonStateData& walk = copy.GetStateData();
+    const AI::PersonStateData& original = from.m_kAi->GetStateData();
+    ASSERT_EQ(walk.m_kPath.size(), original.m_kPath.size());
+    for (size_t i = 0; i < walk.m_kPath.size(); ++i) {
+        EXPECT_EQ(walk.m_kPath[i].m_uNavmeshIndex, original.m_kPath[i].m_uNavmeshIndex) << i;
+        EXPECT_EQ(walk.m_kPath[i].m_vPosition.m_fX, original.m_kPath[i].m_vPosition.m_fX) << i;
+    }
+    EXPECT_EQ(walk.m_kDestination.m_fX, 10.0f);
+    EXPECT_EQ(walk.m_uSpeedIndex, u32(AI::SLOW_RUN));
+    EXPECT_EQ(walk.m_uFlag, original.m_uFlag);
+    EXPECT_EQ(walk.m_iMode, original.m_iMode);
+    EXPECT_EQ(copy.GetPreviousStateData().m_kAnimation, from.m_kAi->GetPreviousStateData().m_kAnimation);
+
+    // "user controlled" is not copied: the copy starts over, waiting, nothing queued.
+    from.m_kAi->Reset();
+    from.m_kAi->EnterStateNow(AI::UserControlledState(), AI::PersonStateData());
+    to.m_kAi->CopyStateFrom(*from.m_kAi);
+    EXPECT_TRUE(to.m_kAi->IsWaiting());
+    EXPECT_EQ(to.m_kAi->GetNextFsmState(), nullptr);
 }
 
 //-----------------------------------------------------------------------------

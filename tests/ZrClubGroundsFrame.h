@@ -203,14 +203,20 @@ public:
         return true;
     }
 
-    // One update step (0.04 s unless set; the trees start, the shadows follow the camera), then the manager's frame.
-    void Frame(bool display = true)
+    // One update step (0.04 s unless set; the trees start, the shadows follow the camera), not drawn: a long walk
+    // between two shots.
+    void Update()
     {
         m_kContext.SetUpdateTimeDelta(m_fStep);
         m_kContext.SetRealTime(m_kContext.GetRealTime() + m_fStep);
         m_kScreen->Update(m_kContext);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         m_kContext.IncFrameId();
+    }
+    // One update step, then the manager's frame.
+    void Frame(bool display = true)
+    {
+        Update();
         ZrRendererManager::Get()->RenderFrame();
         if (display)
             ZrRendererManager::Get()->DisplayFrame();

@@ -1,0 +1,231 @@
+// The coach's walk on the club grounds of a new career, headless: placed on the clubhouse's door node and given the
+// behaviour "WalkBetweenBuildings", his planner runs the game's "WalkTo" action, whose hooks walk him over the
+// grounds' path graph to the canteen's door node and report his arrival.
+#include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapDefinitions.h"
+#include "ai/ZrGomapSchedule.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrLevel.h"
+#include "core/ZrLibraryModule.h"
+#include "app/ZrSequenceManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrPlaygroundTestScreen.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "world/ZrStaffEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string kGroundsData = BTV_GAMEDATA_BUILD_DIR;
+// The level's fixed step, headless and drawn alike.
+constexpr f32 STEP = 0.04f;
+
+class CoachWalkTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTestLoadBuildWorld(kGroundsData);
+        const u32 squad = ZrTestFirstPlayedLeagueSquad();
+        ASSERT_NE(squad, 0u);
+        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kGroundsData), true));
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
+        // The walking people's definitions as the game loads them.
+        ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay\\People")));
+    }
+    void TearDown() override
+    {
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTempFolderFixture::TearDown();
+    }
+};
+
+f32 CoachWalkDistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 dx = b.m_fX - a.m_fX, dy = b.m_fY - a.m_fY;
+    const f32 length = dx * dx + dy * dy;
+    f32 t = length > 0.0f ? ((p.m_fX - a.m_fX) * dx + (p.m_fY - a.m_fY) * dy) / length : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::hypot(p.m_fX - (a.m_fX + t * dx), p.m_fY - (a.m_fY + t * dy));
+}
+
+// The door node of a building by the data's rule: the drop area nearest the building.
+u16 CoachWalkDoorOf(ZrLevel* level, const char* building)
+{
+    ZrEntity* entity = ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(building)));
+    if (!entity)
+        return ZrPathNode::NO_NODE;
+    return ZrPath3DManager::Get()->GetClosestDropPoint(entity->GetTranslation(), ZrPathGraph::FLAG_IS_DROP_AREA).m_uNode;
+}
+} // namespace
+
+// The coach stands on the clubhouse's door node and is given "WalkBetweenBuildings": the "WalkTo" action's hooks send
+// him to the canteen's door node along the path the path manager found. At every step he lies within 0.5 m of the
+// path's polyline; the nodes that carry his id are exactly those he tagged, each marked used and near him, and those
+// he left behind are released; he walks ("WALK") while moving and stands ("STANCE") once there, within his arrival
+// distance; his planner was poked by the path's end and the action succeeded (its effect "AtCanteen" holds). Two runs
+// of the same seed give the same positions bit for bit at every step.
+TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoorToTheCanteenDoorAlongHisPathTwiceAlike)
+{
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    const auto run = [&](std::vector<f32>& positions) {
+        ZrRandomizer::SeedAll();
+        ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+        screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrUpdateContext update;
+        const auto step = [&]() {
+            update.SetUpdateTimeDelta(STEP);
+            update.SetRealTime(update.GetRealTime() + STEP);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        };
+        ZrLevel* level = screen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ASSERT_TRUE(director);
+        // The morning check makes the staff in the first frame.
+        step();
+        step();
+        auto* coach = ZrRttiKindCast<ZrCoachEntity>(director->GetEntity(ZrLabel8("Coach")));
+        ASSERT_TRUE(coach) << ZrTestLogText(ZrLogger::ERROR);
+        ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(coach);
+        ZrPersonAnimationComponent* animation = coach->GetAnimationComponent();
+        ASSERT_TRUE(ai && animation && coach->GetGomap());
+        const ZrPath3DManager* paths = ZrPath3DManager::Get();
+        ASSERT_TRUE(paths && paths->IsInitialised());
+        const ZrPathGraph& graph = *paths->GetPathGraph();
+        const u16 clubhouse = CoachWalkDoorOf(level, "Clubhouse"), canteen = CoachWalkDoorOf(level, "Canteen");
+        ASSERT_LT(clubhouse, graph.GetCapacity());
+        ASSERT_LT(canteen, graph.GetCapacity());
+        ASSERT_NE(clubhouse, canteen);
+        const ZrVec3 start = graph.GetPosition(clubhouse), door = graph.GetPosition(canteen);
+
+        // On the clubhouse's door, standing; then the behaviour.
+        ai->Reset();
+        coach->SetTranslation(start);
+        step();
+        const u32 pokes = coach->GetGomap()->GetPokeCount();
+        coach->InitialiseGomap(ZrLabel8("WalkBetweenBuildings"));
+        EXPECT_FALSE(coach->GetGomap()->HasStatusEffect(ZrLabel8("AtCanteen")));
+        for (u32 i = 0; i < 25 && !ai->IsFollowingPath(); ++i)
+            step();
+        ASSERT_TRUE(ai->IsFollowingPath()) << "the action's Activate sent him" << ZrTestLogText(ZrLogger::ERROR);
+        const std::vector<ZrPathNode::Point>* way = ai->GetCurrentPath();
+        ASSERT_TRUE(way && way->size() >= 3u);
+        EXPECT_EQ(way->back().m_vPosition.m_fX, door.m_fX);
+        EXPECT_EQ(way->back().m_vPosition.m_fY, door.m_fY);
+        std::vector<ZrVec3> line{coach->GetTranslation()};
+        for (const ZrPathNode::Point& point : *way)
+            line.push_back(point.m_vPosition);
+        EXPECT_LT(std::hypot(line[0].m_fX - start.m_fX, line[0].m_fY - start.m_fY), 0.5f);
+
+        const i32 self = i32(coach->m_uObjectId);
+        bool walked = false;
+        std::vector<u32> everTagged;
+        u32 steps = 0;
+        for (; steps < 2500 && (ai->IsFollowingPath() || ai->WillFollowPath()); ++steps) {
+            step();
+            const ZrVec3 at = coach->GetTranslation();
+            positions.insert(positions.end(), {at.m_fX, at.m_fY, at.m_fZ});
+            if (!ai->IsFollowingPath())
+                break;
+            walked = walked || animation->GetCurrentAnimation() == ZrLabel8("WALK");
+            f32 nearest = FLT_MAX;
+            for (size_t k = 0; k + 1 < line.size(); ++k)
+                nearest = std::fmin(nearest, CoachWalkDistanceToSegment(at, line[k], line[k + 1]));
+            ASSERT_LT(nearest, 0.5f) << "step " << steps;
+            // The nodes that carry his id are the ones he tagged, used and about him.
+            for (u16 n = 0; n < graph.GetCapacity(); ++n) {
+                bool tagged = false;
+                for (const ZrPathNode::Point& point : ai->GetTaggedPoints())
+                    tagged = tagged || point.m_uNavmeshIndex == n;
+                ASSERT_EQ(graph.GetNodeOwner(n) == self, tagged) << "node " << n << " step " << steps;
+                if (!tagged)
+                    continue;
+                EXPECT_TRUE(graph.GetNodeStatus(n) & ZrPathGraph::FLAG_CURRENTLY_USED) << n;
+                const ZrVec3 node = graph.GetPosition(n);
+                EXPECT_LT(std::hypot(node.m_fX - at.m_fX, node.m_fY - at.m_fY), 4.5f) << "node " << n;
+                if (std::find(everTagged.begin(), everTagged.end(), n) == everTagged.end())
+                    everTagged.push_back(n);
+            }
+        }
+        ASSERT_FALSE(ai->IsFollowingPath()) << "he arrived within " << steps * STEP << " s";
+        EXPECT_TRUE(walked);
+        EXPECT_GE(everTagged.size(), way ? 3u : 0u) << "he tagged the nodes along his way";
+        const ZrVec3 at = coach->GetTranslation();
+        EXPECT_LE(std::hypot(at.m_fX - door.m_fX, at.m_fY - door.m_fY), ai->GetArrivalDistance(ZrPersonAiComponent::WALK));
+        // What he left behind is released: only nodes about the door stay his.
+        for (const u32 n : everTagged) {
+            const ZrVec3 node = graph.GetPosition(u16(n));
+            if (std::hypot(node.m_fX - door.m_fX, node.m_fY - door.m_fY) > 4.5f) {
+                EXPECT_NE(graph.GetNodeOwner(n), self) << "node " << n << " released behind him";
+            }
+        }
+        // The path's end poked his planner; its next update saw the arrival and the action succeeded.
+        EXPECT_GT(coach->GetGomap()->GetPokeCount(), pokes);
+        for (u32 i = 0; i < 10; ++i) {
+            step();
+            const ZrVec3 now = coach->GetTranslation();
+            positions.insert(positions.end(), {now.m_fX, now.m_fY, now.m_fZ});
+        }
+        EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("STANCE"));
+        EXPECT_TRUE(ai->IsWaiting());
+        EXPECT_TRUE(coach->GetGomap()->HasStatusEffect(ZrLabel8("AtCanteen"))) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(screen->BeginUnload(true));
+    };
+    std::vector<f32> first, second;
+    run(first);
+    if (HasFatalFailure())
+        return;
+    run(second);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), [](f32 a, f32 b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    })) << "the same seed walks him alike bit for bit";
+}
