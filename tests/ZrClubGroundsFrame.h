@@ -246,6 +246,13 @@ public:
         for (u32 i = 0; i < 3; ++i)
             Frame();
         Frame(false);
+        EnPixelData* shot = ReadBack(name);
+        ZrRendererManager::Get()->DisplayFrame();
+        return shot;
+    }
+    // The frame drawn so far, read back as Shoot reads it, before it is displayed.
+    EnPixelData* ReadBack(const char* name) const
+    {
         EnRenderer* renderer = EnRenderer::GetRenderer();
         EnPixelData* shot = renderer->TakeScreenShot(nullptr, nullptr);
         const char* dir = std::getenv("BTV_DX9_SHOT_DIR");
@@ -266,7 +273,6 @@ public:
             static_cast<EnDX9Renderer*>(renderer)->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(),
                                                                   1);
         }
-        ZrRendererManager::Get()->DisplayFrame();
         return shot;
     }
 
