@@ -1,12 +1,24 @@
-// ZrFlashCanvasSink: draw-list items to canvas quads in target coordinates (0..1), clipped by the list's clips.
+// ZrFlashCanvasSink: draw-list items to canvas triangles in target coordinates (0..1), clipped by the list's clips,
+// coverage through white textures of the atlases and images through their engine textures.
 #include "gui/ZrFlashCanvasSink.h"
 
+#include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnRenderer.h"
+#include "engine/gfx/EnGFxRenderer.h"
+#include "engine/main/EnPixelFormat.h"
+#include "platform/flash/ZrFxRenderer.h"
 #include "scene/ZrBakingCanvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
+
+namespace
+{
+// Sink frames an atlas may go undrawn before its texture goes (a texture movie's atlas draws only now and then).
+constexpr u32 COVERAGE_FRAMES_KEPT = 600;
+} // namespace
 
 ZrFlashCanvasSink& ZrFlashCanvasSink::Get()
 {
@@ -49,6 +61,55 @@ void ZrFlashCanvasSink::EndFrame()
     if (m_bOpen)
         ZrBakingCanvas::GetInstance()->End();
     m_bOpen = false;
+    // Atlases of movies that went are let go.
+    ++m_uFrame;
+    for (size_t i = m_aCoverage.size(); i-- > 0;) {
+        if (m_uFrame - m_aCoverage[i].m_uLastFrame <= COVERAGE_FRAMES_KEPT)
+            continue;
+        m_aCoverage[i].m_pkAtlas->Release();
+        m_aCoverage.erase(m_aCoverage.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void ZrFlashCanvasSink::Clear()
+{
+    for (Coverage& coverage : m_aCoverage)
+        coverage.m_pkAtlas->Release();
+    m_aCoverage.clear();
+}
+
+EnTexture* ZrFlashCanvasSink::CoverageTexture(ZrFxTexture* atlas)
+{
+    const u8* pixels = nullptr;
+    u32 version = 0;
+    if (!EnGFxPlayerRenderer::ReadCoverage(atlas, pixels, version))
+        return nullptr;
+    auto found = std::find_if(m_aCoverage.begin(), m_aCoverage.end(),
+                              [atlas](const Coverage& c) { return c.m_pkAtlas == atlas; });
+    if (found == m_aCoverage.end()) {
+        atlas->AddRef();
+        m_aCoverage.push_back({atlas, nullptr, 0, m_uFrame});
+        found = m_aCoverage.end() - 1;
+    }
+    found->m_uLastFrame = m_uFrame;
+    if (found->m_spTexture && found->m_uVersion == version)
+        return found->m_spTexture;
+    // The canvas multiplies texels by the vertex colour: white texels carrying the coverage as alpha give the
+    // colour with the coverage, as the Direct3D 9 device's stages do.
+    const u32 width = atlas->GetWidth(), height = atlas->GetHeight();
+    EnPointer<EnPixelData> data = new EnPixelData(width, height, EnPixelFormat::RGBA32, 1, 1);
+    u8* to = data->GetPixels(0);
+    if (!to)
+        return nullptr;
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i) {
+        to[i * 4] = to[i * 4 + 1] = to[i * 4 + 2] = 0xFF;
+        to[i * 4 + 3] = pixels[i];
+    }
+    found->m_spTexture = EnSourceTexture::Create(
+        data, {EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH, EnTexture::MIPMAP_NO});
+    found->m_uVersion = version;
+    ++m_uUploads;
+    return found->m_spTexture;
 }
 
 void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
@@ -61,13 +122,22 @@ void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
     ZrBakingCanvas* canvas = ZrBakingCanvas::GetInstance();
     if (list.m_b3D)
         canvas->SetDepthMode(list.m_bDepthTest ? 1 : 2);
-    // The prepared list, already clipped (and projected to target fractions in a 3D list): each coverage command's
-    // triangles in their vertex colours; the canvas takes engine textures only, so a glyph shows as its box in the
-    // ink colour and images draw nothing.
+    // The prepared list, already clipped (and projected to target fractions in a 3D list), command by command with
+    // its texture: a coverage command's atlas, an image's engine texture; one without a texture in its colour.
     for (const ZrFxDrawCommand& command : list.m_aCommands) {
-        if (command.m_bImage || command.m_uIndexCount < 3)
+        if (command.m_uIndexCount < 3)
             continue;
+        EnTexture* texture = nullptr;
+        if (command.m_pTexture) {
+            texture = command.m_bImage
+                          ? static_cast<EnTexture*>(EnGFxPlayerRenderer::EngineTextureOf(command.m_pTexture))
+                          : CoverageTexture(command.m_pTexture);
+            // An image without an engine texture draws nothing rather than a wrong colour.
+            if (!texture && command.m_bImage)
+                continue;
+        }
         m_aTriangles.clear();
+        m_aTextured.clear();
         for (u32 i = 0; i < command.m_uIndexCount; ++i) {
             const ZrFxVertex& v =
                 list.m_aVertices[command.m_uFirstVertex + list.m_aIndices[command.m_uFirstIndex + i]];
@@ -75,13 +145,19 @@ void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
             const f32 r = static_cast<f32>((rgba >> 24) & 0xFF) / 255.0f,
                       g = static_cast<f32>((rgba >> 16) & 0xFF) / 255.0f,
                       b = static_cast<f32>((rgba >> 8) & 0xFF) / 255.0f, a = static_cast<f32>(rgba & 0xFF) / 255.0f;
-            if (list.m_b3D)
-                m_aTriangles.push_back({v.m_fX, v.m_fY, v.m_fZ, r, g, b, a});
+            const f32 x = list.m_b3D ? v.m_fX : v.m_fX / m_fWidth, y = list.m_b3D ? v.m_fY : v.m_fY / m_fHeight,
+                      z = list.m_b3D ? v.m_fZ : 0.0f;
+            if (texture)
+                m_aTextured.push_back({x, y, z, r, g, b, a, v.m_fU, v.m_fV});
             else
-                m_aTriangles.push_back({v.m_fX / m_fWidth, v.m_fY / m_fHeight, 0, r, g, b, a});
+                m_aTriangles.push_back({x, y, z, r, g, b, a});
         }
-        if (canvas->DrawColored(ZrBakingCanvas::TRIANGLE_LIST, static_cast<u32>(m_aTriangles.size()),
-                                m_aTriangles.data()))
+        const bool drawn =
+            texture ? canvas->DrawTextured(ZrBakingCanvas::TRIANGLE_LIST, static_cast<u32>(m_aTextured.size()),
+                                           m_aTextured.data(), texture)
+                    : canvas->DrawColored(ZrBakingCanvas::TRIANGLE_LIST, static_cast<u32>(m_aTriangles.size()),
+                                          m_aTriangles.data());
+        if (drawn)
             m_uQuads += command.m_uShapes;
     }
     if (list.m_b3D)

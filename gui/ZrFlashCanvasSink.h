@@ -1,16 +1,21 @@
 // ZrFlashCanvasSink: the bridge's draw sink over the 2D canvas, for renderers without a Direct3D 9 device (the
-// recording renderer of a machine without a display): the prepared list's coverage commands become canvas
-// triangles in the current render target (a glyph as its box); images, whose engine textures the canvas cannot take
-// from the player yet, draw nothing. A 3D movie's corners come projected, the clip depth as z.
+// Direct3D 10 renderer, the recording renderer of a machine without a display): the prepared list's commands become
+// canvas triangles in the current render target: coverage commands in their colour with the atlas's coverage as
+// alpha (through a white texture of it, made again when the atlas changes), images their engine texture's texels
+// times the colour. A 3D movie's corners come projected, the clip depth as z.
 #pragma once
 
 #include "platform/ZrTypes.h"
 #include "engine/gfx/EnGFxRenderer.h"
 #include "scene/ZrBakingCanvas.h"
 
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnRefObject.h"
+
 #include <vector>
 
 class EnRenderTargetGroup;
+class ZrFxTexture;
 
 class ZrFlashCanvasSink : public EnGFxDrawSink
 {
@@ -25,10 +30,28 @@ public:
     void SetWireframe(bool wireframe) override;
 
     u32 GetQuadCount() const { return m_uQuads; }
+    // Coverage textures the sink holds, and how often one was made (each atlas change makes one).
+    u32 GetCoverageTextureCount() const { return u32(m_aCoverage.size()); }
+    u32 GetCoverageUploadCount() const { return m_uUploads; }
+    // Lets every coverage texture go (before the renderer goes).
+    void Clear();
 
 private:
+    struct Coverage
+    {
+        ZrFxTexture* m_pkAtlas = nullptr; // held, so that its address is never another atlas's
+        EnPointer<EnSourceTexture> m_spTexture;
+        u32 m_uVersion = 0;
+        u32 m_uLastFrame = 0;
+    };
+    // The white texture of an atlas's coverage, made again when its pixels changed; null when none can be made.
+    EnTexture* CoverageTexture(ZrFxTexture* atlas);
+
     EnRenderTargetGroup* m_pkTarget = nullptr;
     std::vector<ZrBakingCanvas::ColoredVertex> m_aTriangles; // kept: a steady frame allocates nothing
+    std::vector<ZrBakingCanvas::TexturedVertex> m_aTextured;
+    std::vector<Coverage> m_aCoverage;
+    u32 m_uFrame = 0, m_uUploads = 0;
     f32 m_fWidth = 1.0f, m_fHeight = 1.0f;
     bool m_bOpen = false;
     bool m_bWireframe = false;

@@ -272,6 +272,8 @@ ZrFlashManager::~ZrFlashManager()
     }
     if (EnGFxRenderer::GetDrawSink() == &ZrFlashCanvasSink::Get())
         EnGFxRenderer::SetDrawSink(nullptr);
+    // The sink's coverage textures go with the movies, before the renderer.
+    ZrFlashCanvasSink::Get().Clear();
     std::vector<ZrFlashMovie*> movies;
     {
         ZrMutexScope registry(m_kRegistryLock);

@@ -39,6 +39,12 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include "tests/ZrRecordingManagerScope.h"
+#include "tests/ZrTestPng.h"
+
+#include "engine/d3d10/EnD3D10Library.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
+#include "render/ZrBakingCanvasDx10.h"
 
 #include <gtest/gtest.h>
 
@@ -816,6 +822,161 @@ TEST_F(ZrFlashGLTest, TextDrawsItsGlyphsFromTheAtlasInsideItsInkSpan)
     EXPECT_GT(inside, 300u);
     EXPECT_EQ(outside, 0u);
     EXPECT_TRUE(PixelIs(picture, 900, 500, 255, 0, 0));
+}
+
+namespace
+{
+// The overlays drawn by the bridge's click in a "HUD" pass through the Direct3D 10 renderer's 2D canvas, on its
+// OpenGL device offscreen.
+class ZrFlashDx10GLTest : public ZrFlashManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrFlashManagerTest::SetUp();
+        WriteFile(Work() / "Flash/Text.gfx", TEXT);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_TRUE(m_bVideo = ZrPlatformVideoStart());
+        ZrPlatformSetOpenGLWindows(true);
+        m_pWindow = ZrPlatformCreateWindow("flash d3d10", 0, 0, WIDTH, HEIGHT);
+        ZrPlatformSetOpenGLWindows(false);
+        ASSERT_NE(m_pWindow, nullptr);
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
+        EnD3D10Library::LibraryStartup();
+        EnD3D10Renderer::CreationParameters p;
+        p.m_bCreateDefaultSwapChain = true;
+        p.m_eDepthStencilFormat = DXGI_FORMAT_D24_UNORM_S8_UINT;
+        p.m_kSwapChainDesc.BufferDesc.Width = WIDTH;
+        p.m_kSwapChainDesc.BufferDesc.Height = HEIGHT;
+        p.m_kSwapChainDesc.SampleDesc = {1, 0};
+        p.m_kSwapChainDesc.Windowed = 1;
+        p.m_kSwapChainDesc.OutputWindow = m_pWindow;
+        p.m_bAssociateWindow = true;
+        ASSERT_TRUE(EnD3D10Renderer::Create(p, m_spRenderer));
+        ASSERT_TRUE(ZrBakingCanvas::CreateInstance());
+        ASSERT_NE(dynamic_cast<ZrBakingCanvasDx10*>(ZrBakingCanvas::GetInstance()), nullptr);
+        ASSERT_TRUE(ZrFlashManager::Create(m_spRenderer));
+        ASSERT_EQ(EnGFxRenderer::GetDrawSink(), &ZrFlashCanvasSink::Get());
+    }
+    void TearDown() override
+    {
+        ZrFlashManager::Destroy();
+        EXPECT_EQ(ZrFlashCanvasSink::Get().GetCoverageTextureCount(), 0u);
+        ZrBakingCanvas::DestroyInstance();
+        m_spRenderer.Release();
+        EnD3D10Library::LibraryShutdown();
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+        ZrD3D10ResetHooks();
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        if (m_bVideo)
+            ZrPlatformVideoStop();
+        ZrFlashManagerTest::TearDown();
+    }
+    // One step and one frame through the HUD pass over the black clear: the picture (bytes R, G, B, A).
+    EnPointer<EnPixelData> Frame(const char* shot)
+    {
+        ZrFlashManager::Get()->Update(false);
+        m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(m_spRenderer->BeginFrame());
+        EXPECT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+        // Direct3D 10 keeps the viewport across targets: the whole target, as the frame's cameras set it.
+        const EnRectF whole{0.0f, 1.0f, 1.0f, 0.0f};
+        m_spRenderer->SetScreenSpaceCameraData(&whole);
+        EnPointer<ZrRenderPass> hud(new ZrRenderPass("HUD"));
+        hud->AddClick(ZrFlashManager::Get()->GetBridge()->GetOverlayClick());
+        hud->Render();
+        EnPointer<EnPixelData> picture(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+        EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        EXPECT_TRUE(m_spRenderer->EndFrame());
+        EXPECT_TRUE(m_spRenderer->DisplayFrame());
+        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"); dir && picture) {
+            std::vector<uint8_t> rgba(picture->GetPixels(), picture->GetPixels() + size_t(WIDTH) * HEIGHT * 4);
+            for (size_t i = 3; i < rgba.size(); i += 4)
+                rgba[i] = 255;
+            ZrTestPng::Write(std::string(dir) + "/" + shot, WIDTH, HEIGHT, rgba);
+        }
+        return picture;
+    }
+
+    static constexpr u32 WIDTH = 1024, HEIGHT = 576;
+    bool m_bVideo = false;
+    ZrPlatformWindow* m_pWindow = nullptr;
+    EnPointer<EnD3D10Renderer> m_spRenderer;
+};
+} // namespace
+
+// Text through the Direct3D 10 canvas shows its glyphs, not their boxes: white ink on the red panel only inside the
+// run's ink span; along the middle of the small letters a row crosses stroke after stroke (a box would be one run of
+// ink), the letters' inner spaces stay red, and the strokes' edges are blended between red and white. A second
+// frame reuses the atlas's texture.
+TEST_F(ZrFlashDx10GLTest, TextDrawsItsGlyphsFromTheAtlasNotTheirBoxes)
+{
+    ZrFlashOverlayMovie* movie = ZrFlashManager::Get()->CreateOverlayMovie(ZrPath(u"Flash/Text.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetViewport(0, 0, WIDTH, HEIGHT, 1.0f, 0, WIDTH, HEIGHT, f32(WIDTH) / f32(HEIGHT));
+    movie->SetVisible(true);
+    EnPointer<EnPixelData> picture = Frame("flash_text_d3d10.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    auto* player =
+        static_cast<EnGFxPlayerRenderer*>(ZrFlashManager::Get()->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    const ZrFxDrawList& list = player->GetLastList();
+    const ZrFxDrawItem* text = nullptr;
+    for (const ZrFxDrawItem& item : list.m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
+            text = &item;
+    ASSERT_NE(text, nullptr);
+    ASSERT_GT(text->m_uGlyphCount, 0u);
+    const u8* px = picture->GetPixels();
+    auto at = [&](u32 x, u32 y) { return px + (size_t(y) * WIDTH + x) * 4; };
+    // The glyphs' boxes, in screen pixels.
+    f32 top = 1e9f, bottom = -1e9f;
+    for (u32 g = 0; g < text->m_uGlyphCount; ++g) {
+        const ZrFxGlyphQuad& q = list.m_aGlyphs[text->m_uFirstGlyph + g];
+        top = std::min(top, q.m_fY);
+        bottom = std::max(bottom, q.m_fY + q.m_fHeight);
+    }
+    ASSERT_LT(top, bottom);
+    u32 inside = 0, outside = 0, edges = 0, holes = 0;
+    for (u32 y = 250; y < 420; ++y)
+        for (u32 x = 40; x < 900; ++x) {
+            const u8* c = at(x, y);
+            const bool inBox = i32(x) >= text->m_iInkX0 - 1 && i32(x) <= text->m_iInkX1 + 1 && f32(y) >= top - 1 &&
+                               f32(y) <= bottom + 1;
+            // Red stays full where white ink blends in: green and blue grow together with the coverage.
+            EXPECT_GE(c[0], 253) << x << "," << y;
+            EXPECT_NEAR(c[1], c[2], 2) << x << "," << y;
+            if (c[1] > 200)
+                (inBox ? inside : outside) += 1;
+            else if (c[1] > 40 && inBox)
+                ++edges;
+            else if (c[1] < 3 && inBox)
+                ++holes;
+        }
+    EXPECT_GT(inside, 300u);
+    EXPECT_EQ(outside, 0u);
+    EXPECT_GT(edges, 100u) << "the strokes' edges are blended";
+    EXPECT_GT(holes, inside) << "most of the glyphs' boxes is panel";
+    // Along a row through the middle of the small letters ("ew gam" and "e") ink starts again and again.
+    const u32 mid = u32(std::lround(text->m_fY - 0.25f * f32(text->m_uPixelSize)));
+    u32 starts = 0;
+    bool ink = false;
+    for (i32 x = text->m_iInkX0 - 1; x <= text->m_iInkX1 + 1; ++x) {
+        const bool now = at(u32(x), mid)[1] > 128;
+        starts += now && !ink;
+        ink = now;
+    }
+    EXPECT_GE(starts, 10u) << "row " << mid;
+    // The panel far from the text is the red fill.
+    EXPECT_EQ(at(900, 500)[0], 255);
+    EXPECT_LE(at(900, 500)[1], 1);
+    // A second frame draws from the same texture of the unchanged atlas.
+    const u32 uploads = ZrFlashCanvasSink::Get().GetCoverageUploadCount();
+    EXPECT_GE(ZrFlashCanvasSink::Get().GetCoverageTextureCount(), 1u);
+    EnPointer<EnPixelData> again = Frame("flash_text_d3d10_again.png");
+    ASSERT_NE(again.Get(), nullptr);
+    EXPECT_EQ(ZrFlashCanvasSink::Get().GetCoverageUploadCount(), uploads);
+    EXPECT_EQ(0, std::memcmp(again->GetPixels(), px, size_t(WIDTH) * HEIGHT * 4));
 }
 
 // Without a device (the recording renderer of a machine without a display) the canvas draws the overlays in the HUD

@@ -3,6 +3,9 @@
 
 #include "core/ZrLogger.h"
 #include "engine/frame/EnRenderer.h"
+#include "engine/material/EnMaterialInstance.h"
+#include "engine/mesh/EnMesh.h"
+#include "render/ZrPostProcessingClick.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
@@ -37,7 +40,25 @@ ZrPostProcessingEffect::~ZrPostProcessingEffect() = default;
 EnRenderTargetGroup* ZrPostProcessingEffect::UpdateClicks(EnRenderTargetGroup* output)
 {
     m_bDirty = false;
-    return m_bEnabled ? UpdateClicksInternal(output) : output;
+    if (!m_bEnabled)
+        return output;
+    EnRenderTargetGroup* result = UpdateClicksInternal(output);
+    // The effect files have no Direct3D 10 form: there a click whose material gives no shader would cover the frame
+    // in the error shader's colour, so the effect is left out and the frame goes on as if it were off.
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (!renderer || renderer->GetRendererID() != EnRenderer::RENDERER_ID_D3D10)
+        return result;
+    for (const EnPointer<ZrPostProcessingClick>& click : m_aClicks) {
+        EnMesh* quad = click->GetQuad();
+        if (click->GetMaterial() && (!quad || !EnMaterialInstanceList::GetActiveShader(quad))) {
+            ZR_LOG_WARNING("ZrPostProcessingEffect: the material of \"%s\" has no shader on this renderer; the "
+                           "effect is left out\n",
+                           click->GetName());
+            ReleaseResources();
+            return output;
+        }
+    }
+    return result;
 }
 
 bool ZrPostProcessingEffect::IsDirty()

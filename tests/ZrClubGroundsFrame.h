@@ -1,8 +1,8 @@
 // ZrClubGroundsFrame: the club grounds' level document loaded the way a game screen's loader reads it (Riverside by
 // day or at another hour, clear weather), or a match day's stadium, joined to a renderer manager started windowed on
-// the OpenGL device offscreen (1024 x 576 unless asked otherwise, the game's shader folder of the build tree) and to
-// the shadows, and seen through the level's "RenderCheckCamera"; for the grounds' drawing test and benchmark.
-// Everything it started is stopped when it goes.
+// the OpenGL device offscreen (1024 x 576 unless asked otherwise, the game's shader folder of the build tree;
+// Direct3D 9's unless Direct3D 10's is asked for) and to the shadows, and seen through the level's
+// "RenderCheckCamera"; for the grounds' drawing test and benchmark. Everything it started is stopped when it goes.
 #pragma once
 
 #include "app/ZrCamera.h"
@@ -14,6 +14,7 @@
 #include "core/ZrLibraryModule.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
@@ -24,6 +25,7 @@
 #include "game/screens/ZrBtvScreen.h"
 #include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformWindow.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrEventsManager.h"
@@ -34,9 +36,13 @@
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestPng.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ZrClubGroundsFrame
 {
@@ -95,6 +101,11 @@ public:
         UnloadLevel();
         ZrRendererManager::Destroy();
         EnDX9Renderer::ShutdownDirect3D();
+        if (m_bDx10) {
+            EnD3D10Library::LibraryShutdown();
+            ZrD3D10ResetHooks();
+            ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+        }
         if (m_pWindow)
             ZrPlatformDestroyWindow(m_pWindow);
         if (m_bVideo)
@@ -117,10 +128,11 @@ public:
     ZrClubGroundsFrame(const ZrClubGroundsFrame&) = delete;
     ZrClubGroundsFrame& operator=(const ZrClubGroundsFrame&) = delete;
 
-    // False without video or a renderer; on the recording device instead of the OpenGL one when asked, and at another
-    // size (within 1920 x 1080).
-    bool StartRenderer(bool gl = true, u32 width = WIDTH, u32 height = HEIGHT)
+    // False without video or a renderer; on the recording device instead of the OpenGL one when asked, at another
+    // size (within 1920 x 1080), through the Direct3D 10 renderer manager when asked.
+    bool StartRenderer(bool gl = true, u32 width = WIDTH, u32 height = HEIGHT, bool dx10 = false)
     {
+        m_bDx10 = dx10;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ZrD3D9ResetHooks();
         // The offscreen display's desktop is 1024 x 768: a larger window would fall back to the default size.
@@ -139,16 +151,18 @@ public:
         if (!m_pWindow)
             return false;
         m_kConfig = new ZrRendererConfigWin32();
-        m_kConfig->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+        m_kConfig->m_eType = dx10 ? ZrRendererConfig::RENDERER_TYPE_DX10 : ZrRendererConfig::RENDERER_TYPE_DX9;
         m_kConfig->m_uWidth = width;
         m_kConfig->m_uHeight = height;
         m_kConfig->m_fAspectRatio = f32(width) / f32(height);
         m_kConfig->m_bFullscreen = false;
         m_kConfig->m_kShadersPath = ZrTestUtf8Path(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Shaders");
         m_kConfig->m_hWindow = m_pWindow;
-        if (!ZrRendererManager::Create(m_kConfig.Get()) || !ZrRendererManagerDx9::Get())
+        if (!ZrRendererManager::Create(m_kConfig.Get()))
             return false;
-        return true;
+        return dx10 ? EnRenderer::GetRenderer() && EnRenderer::GetRenderer()->GetRendererID() ==
+                                                       EnRenderer::RENDERER_ID_D3D10
+                    : ZrRendererManagerDx9::Get() != nullptr;
     }
 
     // The grounds at the hour (noon by default; a night hour loads the night's time document) loaded, rendering and
@@ -231,17 +245,40 @@ public:
         return EnDynamicCast<EnLight>(static_cast<ZrLight*>(object)->GetEngineEffect());
     }
 
-    // A few frames, then one read back; saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
+    // A few frames, then one read back (in Direct3D 9's B, G, R, X bytes on either renderer); saved as NAME.png under
+    // $BTV_DX9_SHOT_DIR when set.
     EnPixelData* Shoot(const char* name)
     {
         for (u32 i = 0; i < 3; ++i)
             Frame();
         Frame(false);
-        EnDX9Renderer* renderer = ZrRendererManagerDx9::Get()->GetDX9Renderer();
-        EnPixelData* shot = renderer->TakeScreenShot(nullptr, nullptr);
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            renderer->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(), 1);
+        EnPixelData* shot = ReadBack(name);
         ZrRendererManager::Get()->DisplayFrame();
+        return shot;
+    }
+    // The frame drawn so far, read back as Shoot reads it, before it is displayed.
+    EnPixelData* ReadBack(const char* name) const
+    {
+        EnRenderer* renderer = EnRenderer::GetRenderer();
+        EnPixelData* shot = renderer->TakeScreenShot(nullptr, nullptr);
+        const char* dir = std::getenv("BTV_DX9_SHOT_DIR");
+        if (m_bDx10 && shot) {
+            // The Direct3D 10 back buffer holds R, G, B, A.
+            u8* px = shot->GetPixels();
+            for (size_t i = 0, n = size_t(shot->GetWidth()) * shot->GetHeight(); i < n; ++i)
+                std::swap(px[i * 4], px[i * 4 + 2]);
+            if (dir) {
+                std::vector<uint8_t> rgba(px, px + size_t(shot->GetWidth()) * shot->GetHeight() * 4);
+                for (size_t i = 0; i < rgba.size(); i += 4) {
+                    std::swap(rgba[i], rgba[i + 2]);
+                    rgba[i + 3] = 255;
+                }
+                ZrTestPng::Write(std::string(dir) + "/" + name + ".png", shot->GetWidth(), shot->GetHeight(), rgba);
+            }
+        } else if (dir) {
+            static_cast<EnDX9Renderer*>(renderer)->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(),
+                                                                  1);
+        }
         return shot;
     }
 
@@ -280,14 +317,8 @@ public:
     }
 
     // The back buffer's size.
-    static u32 GetWidth()
-    {
-        return ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetDefaultRenderTargetGroup()->GetWidth(0);
-    }
-    static u32 GetHeight()
-    {
-        return ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetDefaultRenderTargetGroup()->GetHeight(0);
-    }
+    static u32 GetWidth() { return EnRenderer::GetRenderer()->GetDefaultRenderTargetGroup()->GetWidth(0); }
+    static u32 GetHeight() { return EnRenderer::GetRenderer()->GetDefaultRenderTargetGroup()->GetHeight(0); }
 
     ZrLevel* GetLevel() const { return m_kScreen ? m_kScreen->GetLevel() : nullptr; }
     // The update step of each frame from now on (a shot takes four).
@@ -297,7 +328,7 @@ private:
     ZrTestPhysicsScope m_kPhysics;
     ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
     ZrPlatformWindow* m_pWindow = nullptr;
-    bool m_bVideo = false, m_bFolder = false;
+    bool m_bVideo = false, m_bFolder = false, m_bDx10 = false;
     u32 m_uWidth = WIDTH, m_uHeight = HEIGHT;
     f32 m_fStep = 0.04f;
     ZrRefPtr<Screen> m_kScreen;

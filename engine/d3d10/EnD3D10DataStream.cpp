@@ -297,11 +297,18 @@ EnD3D10DataStreamFactory::~EnD3D10DataStreamFactory()
 
 EnD3D10DataStreamFactory* EnD3D10DataStreamFactory::GetCurrent() { return s_pkCurrentFactory; }
 
-EnDataStream* EnD3D10DataStreamFactory::CreateEmpty(u8 access, u32 usage, bool)
+EnDataStream* EnD3D10DataStreamFactory::CreateEmpty(u8 access, u32 usage, bool mayAdjust)
 {
     EnD3D10DataStream::BufferDesc desc;
-    if (!EnD3D10DataStream::ComputeBufferDesc(access, usage, desc))
-        return nullptr;
+    if (!EnD3D10DataStream::ComputeBufferDesc(access, usage, desc)) {
+        // Mended: scene files save their meshes' streams as GPU read with CPU read, and the loader (the one caller
+        // that may adjust) writes their data once by a tool write. Refused, no mesh of a scene file drew on
+        // Direct3D 10; such a stream takes a static stream's immutable buffer and keeps its own mask.
+        u8 loaded = u8(access | EnDataStream::ACCESS_CPU_WRITE_STATIC);
+        if (!mayAdjust || !EnD3D10DataStream::ComputeBufferDesc(loaded, usage, desc))
+            return nullptr;
+        access = u8(loaded & ~EnDataStream::ACCESS_CPU_WRITE_STATIC);
+    }
     return new EnD3D10DataStream(access, usage, desc, EnD3D10DataStream::ChooseLockPolicy(access, false));
 }
 

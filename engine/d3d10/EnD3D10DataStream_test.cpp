@@ -6,6 +6,7 @@
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,40 @@ TEST_F(EnD3D10DataStreamTest, AConstantStreamIsDynamicAndUploadsByDiscard)
     EXPECT_EQ(u32(D3D10_MAP_WRITE_DISCARD), stream->GetLastMapType());
     EXPECT_EQ(53.0f, Read(stream->GetBuffer())[3]);
     EXPECT_FALSE(stream->IsDirty());
+}
+
+// Scene files save their meshes' streams as GPU read with CPU read (mask 17), which a created stream may not have:
+// loaded, such a stream keeps its mask and its loaded data goes up in an immutable buffer at the first update.
+TEST_F(EnD3D10DataStreamTest, AStreamOfASceneFileLoadsWithItsReadMaskIntoAnImmutableBuffer)
+{
+    const u8 mask = EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ;
+    EXPECT_EQ(nullptr, Make(mask, EnDataStream::USAGE_VERTEX_INDEX)) << "made directly it is refused";
+    EnPointer<EnDataStream> saved =
+        EnDataStream::CreateDataStream(m_kFloat4, 2, mask, EnDataStream::USAGE_VERTEX_INDEX, true);
+    ASSERT_NE(nullptr, saved.Get());
+    auto* bytes = static_cast<f32*>(saved->Lock(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE));
+    ASSERT_NE(nullptr, bytes);
+    for (u32 i = 0; i < 8; ++i)
+        bytes[i] = f32(i) + 0.5f;
+    saved->Unlock(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE);
+    const std::vector<u8> file = EnSaveObjects({saved});
+    ASSERT_FALSE(file.empty());
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, file));
+    ASSERT_EQ(1u, stream.GetObjectCount());
+    auto* loaded = dynamic_cast<EnD3D10DataStream*>(stream.GetObjectAt(0));
+    ASSERT_NE(nullptr, loaded) << "the renderer's factory made it";
+    EXPECT_EQ(mask, loaded->GetAccessMask() & 0x3F);
+    EXPECT_EQ(D3D10_USAGE_IMMUTABLE, loaded->GetD3DUsage());
+    EXPECT_EQ(u32(D3D10_BIND_INDEX_BUFFER), loaded->GetBindFlags());
+    loaded->UpdateBuffer(true);
+    ASSERT_NE(nullptr, loaded->GetBuffer());
+    const std::vector<f32> up = Read(loaded->GetBuffer());
+    ASSERT_EQ(8u, up.size());
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_EQ(f32(i) + 0.5f, up[i]) << i;
+    ASSERT_NE(nullptr, loaded->GetSystemCopy()) << "its CPU reads keep the copy";
+    stream.Reset();
 }
 
 TEST_F(EnD3D10DataStreamTest, RefusedAndSystemMemoryStreams)

@@ -1,5 +1,7 @@
-// EnD3D10FragmentShader: per-mesh textures of the generated passes.
+// EnD3D10FragmentShader: per-mesh textures of the generated passes and their samplers.
 #include "engine/d3d10/EnD3D10FragmentShader.h"
+
+#include "engine/d3d10/EnD3D10RenderStateManager.h"
 
 #include "engine/frame/EnTexture.h"
 #include "engine/main/EnDynamicEffect.h"
@@ -33,8 +35,11 @@ EnD3D10FragmentShader::EnD3D10FragmentShader(EnMaterialDescriptor* pkDescriptor)
 EnD3D10FragmentShader::~EnD3D10FragmentShader() = default;
 
 EnTexture* EnD3D10FragmentShader::ResolveSlot(u32 uMapCode, u16 uObjectCode, const EnPropertyState* pkProperties,
-                                              const EnDynamicEffectState* pkEffects)
+                                              const EnDynamicEffectState* pkEffects, Sampling* pkSampling)
 {
+    Sampling kUnused;
+    Sampling& kSampling = pkSampling ? *pkSampling : kUnused;
+    kSampling = Sampling();
     const u32 uKind = uObjectCode >> 8, n = uObjectCode & 0xFF;
     if (uKind >= EnD3D10Pass::OBJECT_ENVIRONMENT_MAP && uKind <= EnD3D10Pass::OBJECT_FOG_MAP) {
         if (!pkEffects)
@@ -46,7 +51,10 @@ EnTexture* EnD3D10FragmentShader::ResolveSlot(u32 uMapCode, u16 uObjectCode, con
                                     : uKind == EnD3D10Pass::OBJECT_ENVIRONMENT_MAP ? pkEffects->GetEnvironmentMap()
                                                                                    : pkEffects->GetFogMap();
         auto* pkTexture = pkEffect && pkEffect->GetSwitch() ? EnDynamicCast<EnTextureEffect>(pkEffect) : nullptr;
-        return pkTexture ? TextureOf(pkTexture->GetEffectTexture()) : nullptr;
+        if (!pkTexture)
+            return nullptr;
+        kSampling = {pkTexture->GetTextureFilter(), pkTexture->GetTextureClamp(), pkTexture->GetMaxAnisotropy()};
+        return TextureOf(pkTexture->GetEffectTexture());
     }
     if (uKind != EnD3D10Pass::OBJECT_NONE || uMapCode == 0)
         return nullptr; // shadow maps have no Direct3D 10 records yet
@@ -72,7 +80,10 @@ EnTexture* EnD3D10FragmentShader::ResolveSlot(u32 uMapCode, u16 uObjectCode, con
         if (uMapKind >= 2 && uMapKind <= 9)
             pkMap = pkTexturing->GetMap(uMapKind - 2);
     }
-    return pkMap ? TextureOf(pkMap->GetTexture()) : nullptr;
+    if (!pkMap)
+        return nullptr;
+    kSampling = {pkMap->GetFilterMode(), pkMap->GetClampMode(), pkMap->m_uMaxAnisotropy};
+    return TextureOf(pkMap->GetTexture());
 }
 
 u32 EnD3D10FragmentShader::UpdatePipeline(void* pvCall)
@@ -80,11 +91,23 @@ u32 EnD3D10FragmentShader::UpdatePipeline(void* pvCall)
     auto* pkCall = static_cast<EnD3D10RenderCall*>(pvCall);
     const EnPropertyState* pkProperties = pkCall ? pkCall->m_kContext.m_pkProperties : nullptr;
     const EnDynamicEffectState* pkEffects = pkCall ? pkCall->m_kContext.m_pkEffects : nullptr;
+    using Manager = EnD3D10RenderStateManager;
     for (u32 p = 0; p < GetPassCount(); ++p) {
         EnD3D10Pass* pkPass = GetPass(p);
-        for (u32 s = 0; pkPass && s < pkPass->GetTextureCount(); ++s)
+        for (u32 s = 0; pkPass && s < pkPass->GetTextureCount(); ++s) {
+            Sampling k;
             pkPass->SetTexture(s, ResolveSlot(pkPass->GetMapCode(s), pkPass->GetObjectCode(s), pkProperties,
-                                              pkEffects));
+                                              pkEffects, &k));
+            // The slot's sampler (it shares the texture's slot) samples as the map asks, as Direct3D 9's stage
+            // does; without it every texture took the default sampler, clamped, and a tiled map showed its edge.
+            EnD3D10RenderStateGroup* pkGroup = pkPass->GetRenderStateGroup(true);
+            const bool bMipmapped = Manager::ConvertEnFilterModeToMipmapEnable(k.m_uFilter);
+            pkGroup->SetSamplerFilter(Manager::STAGE_PIXEL, s, Manager::ConvertEnFilterModeToD3D10Filter(k.m_uFilter));
+            pkGroup->SetSamplerAddressU(Manager::STAGE_PIXEL, s, Manager::ConvertEnClampModeToD3D10AddressU(k.m_uClamp));
+            pkGroup->SetSamplerAddressV(Manager::STAGE_PIXEL, s, Manager::ConvertEnClampModeToD3D10AddressV(k.m_uClamp));
+            pkGroup->SetSamplerMaxAnisotropy(Manager::STAGE_PIXEL, s, k.m_uAnisotropy ? k.m_uAnisotropy : 1);
+            pkGroup->SetSamplerMaxLOD(Manager::STAGE_PIXEL, s, bMipmapped ? 3.402823466e+38f : 0.0f);
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // EnD3D10FragmentShader: the Direct3D 10 shader of a fragment material: the passes, SM4 programs and constant maps
 // the material fills, and per mesh each pass slot's texture found by its map code (a texturing-property map, a
-// decal or shader map) or object code (a texture effect).
+// decal or shader map) or object code (a texture effect), sampled with that map's or effect's filter, clamp and
+// anisotropy.
 #pragma once
 
 #include "engine/d3d10/EnD3D10Pass.h"
@@ -23,9 +24,16 @@ public:
 
     // Every slot of every pass gets the texture its codes name for the call (null when the mesh lacks it); 0.
     u32 UpdatePipeline(void* pvCall) override;
-    // The texture of a slot's map code and object code for these properties and effects; null when absent.
+    // How a slot's texture is sampled: the engine's filter and clamp codes and the anisotropy (nearest, clamped on
+    // both axes, 1 without a map).
+    struct Sampling
+    {
+        u32 m_uFilter = 0, m_uClamp = 0, m_uAnisotropy = 1;
+    };
+    // The texture of a slot's map code and object code for these properties and effects; null when absent. The
+    // sampling of its map or effect goes into pkSampling when given.
     static EnTexture* ResolveSlot(u32 uMapCode, u16 uObjectCode, const EnPropertyState* pkProperties,
-                                  const EnDynamicEffectState* pkEffects);
+                                  const EnDynamicEffectState* pkEffects, Sampling* pkSampling = nullptr);
 
 private:
     EnFragmentShaderInstanceDescriptor m_kInstance;

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -457,5 +458,70 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheStandardMaterialDrawsALitTex
     EXPECT_GT(uOutside, 0u);
     delete pkShot;
     EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
+    std::filesystem::remove_all(kCache);
+}
+
+// A base map's clamp mode reaches its sampler: a 2 x 1 map (red | blue) nearest-filtered over a quad whose u runs 0
+// to 2 repeats across it when wrapped, and clamped shows red then blue to the end (every texture once took the
+// default sampler, clamped: a tiled ground showed its edge texel).
+TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceAMapsClampModeReachesItsSampler)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    const std::filesystem::path kCache = std::filesystem::temp_directory_path() / "btv_d3d10_clamped_quad";
+    std::filesystem::remove_all(kCache);
+    EnPointer<EnStandardMaterial> spMaterial = new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+    m_spRenderer->SetupProgramCache(spMaterial, 0, kCache.string().c_str());
+    EnPointer<EnImageConverter> spConverter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    EnPointer<EnPixelData> spPixels = new EnPixelData(2, 1, EnPixelFormat::RGBA32, 1, 1);
+    const u8 auTexels[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+    std::memcpy(spPixels->GetPixels(), auTexels, sizeof(auTexels));
+    EnPointer<EnSourceTexture> spTexture = EnSourceTexture::Create(
+        spPixels, {EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH, EnTexture::MIPMAP_NO});
+    EnImageConverter::SetImageConverter(spConverter);
+    ASSERT_NE(nullptr, spTexture);
+    const struct
+    {
+        EnTexturingProperty::EClampMode m_eClamp;
+        bool m_bRedAt36; // the quad's third eighth from its left (pixel 36 of 16..47)
+    } akCases[] = {{EnTexturingProperty::WRAP_S_WRAP_T, true}, {EnTexturingProperty::CLAMP_S_CLAMP_T, false}};
+    for (const auto& k : akCases) {
+        EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0));
+        const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+        const f32 afUV[8] = {0, 0, 2, 0, 0, 1, 2, 1};
+        spMesh->AddStream(EnRenderObject::GetCommonSemanticName(5), 0, EnDataStreamElement::F_FLOAT32_2, 4, uAccess,
+                          EnDataStream::USAGE_VERTEX, afUV);
+        EnPointer<EnTexturingProperty> spTexturing = new EnTexturingProperty();
+        spTexturing->SetMap(EnTexturingProperty::BASE_INDEX,
+                            new EnTexturingProperty::Map(spTexture, 0, k.m_eClamp, EnTexturingProperty::FILTER_NEAREST));
+        EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+        spColours->SetEmittance(EnColor(1, 1, 1));
+        EnPointer<EnPropertyState> spState = new EnPropertyState();
+        spState->SetProperty(spTexturing);
+        spState->SetProperty(spColours);
+        spMesh->SetPropertyState(spState);
+        ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spMaterial, 0));
+        EnPixelData* pkShot = DrawFrame(spMesh);
+        ASSERT_NE(nullptr, pkShot);
+        SaveShot(pkShot, k.m_bRedAt36 ? "d3d10_wrapped_quad.png" : "d3d10_clamped_quad.png");
+        // Bytes R, G, B, A; the quad's middle row.
+        const auto red = [&](u32 x) {
+            const u8* p = pkShot->GetPixels() + (16 * TARGET_WIDTH + x) * 4;
+            return p[0] > 100 && p[2] < 40;
+        };
+        const auto blue = [&](u32 x) {
+            const u8* p = pkShot->GetPixels() + (16 * TARGET_WIDTH + x) * 4;
+            return p[2] > 100 && p[0] < 40;
+        };
+        EXPECT_TRUE(red(20)) << int(k.m_eClamp);
+        EXPECT_TRUE(blue(28)) << int(k.m_eClamp);
+        EXPECT_EQ(k.m_bRedAt36, red(36)) << int(k.m_eClamp);
+        EXPECT_EQ(!k.m_bRedAt36, blue(36)) << int(k.m_eClamp);
+        EXPECT_TRUE(blue(44)) << int(k.m_eClamp);
+        delete pkShot;
+        EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
+    }
     std::filesystem::remove_all(kCache);
 }

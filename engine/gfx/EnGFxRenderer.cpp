@@ -139,6 +139,8 @@ public:
     }
     IDirect3DDevice9* GetTextureDevice() const { return m_pTextureDevice; }
     void* GetEngineTexture() const { return m_pEngine; }
+    const std::vector<u8>& GetPixels() const { return m_aPixels; }
+    u32 GetVersion() const { return m_uVersion; }
     u32 GetDeviceUploadCount() const { return m_uDeviceUploads; }
 
 private:
@@ -440,6 +442,22 @@ void EnGFxPlayerRenderer::SetDeviceTextureSource(DeviceTextureSource source)
 EnGFxPlayerRenderer::DeviceTextureSource EnGFxPlayerRenderer::GetDeviceTextureSource()
 {
     return s_pfnDeviceTexture;
+}
+
+bool EnGFxPlayerRenderer::ReadCoverage(const ZrFxTexture* texture, const u8*& pixels, u32& version)
+{
+    const auto* own = dynamic_cast<const BridgeTexture*>(texture);
+    if (!own || own->GetEngineTexture() || own->GetPixels().empty())
+        return false;
+    pixels = own->GetPixels().data();
+    version = own->GetVersion();
+    return true;
+}
+
+void* EnGFxPlayerRenderer::EngineTextureOf(const ZrFxTexture* texture)
+{
+    const auto* own = dynamic_cast<const BridgeTexture*>(texture);
+    return own ? own->GetEngineTexture() : nullptr;
 }
 
 IDirect3DBaseTexture9* EnGFxPlayerRenderer::DeviceTextureOf(void* engineTexture) const

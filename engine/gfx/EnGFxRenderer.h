@@ -100,6 +100,11 @@ public:
     using DeviceTextureSource = IDirect3DBaseTexture9* (*)(void* engineTexture, IDirect3DDevice9* device);
     static void SetDeviceTextureSource(DeviceTextureSource source);
     static DeviceTextureSource GetDeviceTextureSource();
+    // For a draw sink: a coverage texture made here gives its pixels (one byte a texel, rows of its width) and a
+    // number that changes whenever they do; false for another texture or one without pixels yet.
+    static bool ReadCoverage(const ZrFxTexture* texture, const u8*& pixels, u32& version);
+    // The engine texture of an image's texture made here (null for another texture).
+    static void* EngineTextureOf(const ZrFxTexture* texture);
 
     u32 GetListCount() const { return m_uLists; }
     u32 GetFrameCount() const { return m_uFrames; }

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -448,4 +449,70 @@ TEST(ZrClubGroundsDrawing, TheMediaRoomsRadioShowsTheAudioConsolesMovieWhileTheR
     frame.Frame();
     EXPECT_FALSE(movie->IsVisible()) << "closed again";
     EXPECT_TRUE(movie->IsPaused());
+}
+
+// The grounds through the Direct3D 10 renderer manager, then through Direct3D 9's, in one process, with FXAA off and
+// without the trees (neither has a Direct3D 10 form): the same frame. Each 64 x 64 cell's mean colour agrees within
+// 4/255 but for two (Direct3D 9's pixel centres lie half a pixel off Direct3D 10's, so an edge such as the horizon,
+// sky against grass, may move by a row: 3/255 of a cell), and the pitch on both is its lit mean texel. The second
+// renderer draws after the first went.
+TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
+{
+    constexpr u32 CELL = 64, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
+    f32 cells[2][ROWS][COLUMNS][3] = {};
+    f32 pitch[2][3] = {};
+    f32 lit = 0.0f;
+    for (u32 run = 0; run < 2; ++run) {
+        Frame frame;
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+        if (!frame.StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, run == 0))
+            GTEST_SKIP() << "no OpenGL device";
+        ASSERT_TRUE(frame.LoadGrounds()) << "run " << run;
+        // No forest draws or casts a shadow (Direct3D 10 has no tree graphics).
+        ZrTreesManager* trees = ZrTreesManager::GetInstance();
+        while (trees && trees->GetForestCount() > 0)
+            trees->RemoveForest(trees->GetForest(0));
+        EnPointer<EnPixelData> shot(frame.Shoot(run == 0 ? "club_grounds_d3d10" : "club_grounds_d3d9"));
+        ASSERT_TRUE(shot) << "run " << run;
+        for (u32 r = 0; r < ROWS; ++r)
+            for (u32 c = 0; c < COLUMNS; ++c)
+                for (u32 k = 0; k < 3; ++k) {
+                    u32 sum = 0;
+                    for (u32 y = r * CELL; y < (r + 1) * CELL; ++y)
+                        for (u32 x = c * CELL; x < (c + 1) * CELL; ++x)
+                            sum += Frame::Channel(shot, x, y, k);
+                    cells[run][r][c][k] = f32(sum) / f32(CELL * CELL);
+                }
+        MeanOver(shot, frame.CameraProjection(), 2.0f, -31.0f, 22.0f, -21.0f, 0.05f, pitch[run]);
+        ZrLevel* level = frame.GetLevel();
+        EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(level, "Sun"));
+        EnLight* ambient = Frame::FindLight(level, "Ambient");
+        ASSERT_TRUE(sun && ambient);
+        const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
+        lit = shade - sun->GetWorldDirection().m_fZ * sun->GetDiffuseColor().m_fR;
+    }
+    f32 texel[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/PitchGrass.dds", texel));
+    const f32 grass[3] = {0.30f, 0.62f, 0.25f};
+    for (u32 run = 0; run < 2; ++run)
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(pitch[run][c], 255.0f * std::min(1.0f, grass[c] * lit) * texel[c], 4.0f)
+                << "pitch channel " << c << (run == 0 ? " on Direct3D 10" : " on Direct3D 9");
+    // Two cells may differ by up to 8/255: the far training pitch's goals, whose nets (cut-out texture) and lines
+    // are thinner than a pixel there and land on other pixels on the two renderers.
+    f32 worst = 0.0f;
+    u32 over = 0;
+    for (u32 r = 0; r < ROWS; ++r)
+        for (u32 c = 0; c < COLUMNS; ++c) {
+            f32 d = 0.0f;
+            for (u32 k = 0; k < 3; ++k)
+                d = std::max(d, std::fabs(cells[0][r][c][k] - cells[1][r][c][k]));
+            worst = std::max(worst, d);
+            over += d > 4.0f;
+            EXPECT_LE(d, 8.0f) << "cell " << c << "," << r << ": Direct3D 10 (" << cells[0][r][c][0] << ", "
+                               << cells[0][r][c][1] << ", " << cells[0][r][c][2] << "), Direct3D 9 ("
+                               << cells[1][r][c][0] << ", " << cells[1][r][c][1] << ", " << cells[1][r][c][2] << ")";
+        }
+    EXPECT_LE(over, 2u) << "cells differing by more than 4/255";
+    RecordProperty("WorstCellDifference", std::to_string(worst));
 }

@@ -1,9 +1,8 @@
 # ZrDirect3D10WindowTest: btv with "dx10" in its settings, in an X server of the test's own: it runs the Direct3D 10
 # renderer (its manager's own gamma line, no fall-back to Direct3D 9) on the OpenGL device and draws the first start's
-# language question through the Direct3D 10 2D canvas: the Confirm button in its theme's fill colour over a frame
-# drawn in one colour: the renderer manager's background (white) or, once the menu's 3D background has loaded, its
-# meshes in the error shader's colour (each channel 0.5 to 1; no material has its Direct3D 10 shaders yet). The
-# window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
+# language question through the Direct3D 10 2D canvas as Direct3D 9 draws it: the frame in the theme's "Screen" fill,
+# the Confirm button in its fill colour with its caption's glyphs (strokes with gaps between them, not one block of
+# ink). The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
 # python3 ZrDirect3D10WindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import sys
@@ -20,12 +19,29 @@ ZrWindowTestSupport.install(globals())
 try:
     start_session(settings={"ZR_RENDERER_TYPE": ("ascii", "dx10")})
     rows = wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    # The corners and the middle of each edge lie outside every panel of the question.
+    # The corners and the middle of each edge lie outside every panel of the question: the theme's screen fill.
+    screen = theme_colour(theme_gfx, "Screen", "fill")
     frame = [(4, 4), (SCREEN_W - 5, 4), (4, SCREEN_H - 5), (SCREEN_W - 5, SCREEN_H - 5), (SCREEN_W // 2, SCREEN_H - 5)]
-    first = rows[frame[0][1]][frame[0][0]]
     for x, y in frame:
-        if not close(rows[y][x], first, 2) or min(rows[y][x]) < 126:
-            fail("the frame at (%d, %d) is %s, not one drawn colour (%s at the corner)" % (x, y, rows[y][x], first))
+        if not close(rows[y][x], screen, 2):
+            fail("the frame at (%d, %d) is %s, not the theme's screen fill %s" % (x, y, rows[y][x], screen))
+    # The caption's ink: enough of it, and glyphs: within its ink's bounds most pixels are the button's fill, and
+    # the middle row of the ink crosses stroke after stroke ("Confirm").
+    ink = theme_colour(theme_gfx, "Button", "text")
+    inked(rows, "LanguageConfirmButton", ink)
+    x0, y0, w, h = node_rect("LanguageConfirmButton")
+    left, top = to_screen(x0, y0)
+    right, bottom = to_screen(x0 + w, y0 + h)
+    points = [(x, y) for y in range(top + 3, bottom - 3) for x in range(left + 3, right - 3) if close(rows[y][x], ink, 60)]
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    box = (max(xs) - min(xs) + 1) * (max(ys) - min(ys) + 1)
+    if len(points) > 0.6 * box:
+        fail("the caption is a block: %d ink pixels in its %d-pixel bounds" % (len(points), box))
+    middle = (min(ys) + max(ys)) // 2
+    starts = sum(1 for x in range(min(xs), max(xs) + 1)
+                 if close(rows[middle][x], ink, 60) and not close(rows[middle][x - 1], ink, 60))
+    if starts < 6:
+        fail("the caption's middle row crosses %d strokes, not a word's" % starts)
     end_session()
     text = open(log.name).read()
     if "ZrRendererManagerDx10::ApplyGamma not implemented yet" not in text or "running Direct3D 9" in text:

@@ -28,16 +28,19 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
+#include "render/trees/ZrTreesManager.h"
 #include "ai/ZrGomapSchedule.h"
 #include "core/ZrRandomizer.h"
 #include "io/ZrFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -67,13 +70,23 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
+        Start(false);
+    }
+    void TearDown() override
+    {
+        Stop();
+        ZrTempFolderFixture::TearDown();
+    }
+    // The renderer manager (Direct3D 10's when asked), the Flash and interface managers and the generated world.
+    void Start(bool dx10)
+    {
         m_pFrame = std::make_unique<Frame>();
-        if (!m_pFrame->StartRenderer())
+        if (!m_pFrame->StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, dx10))
             GTEST_SKIP() << "no OpenGL device";
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                                  ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
         ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(ZrRendererManagerDx9::Get()->GetDX9Renderer()));
+        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
         m_bOwnGui = !ZrGuiManager::Get();
         if (m_bOwnGui) {
             ASSERT_TRUE(ZrGuiManager::Create());
@@ -89,7 +102,7 @@ protected:
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
         m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     }
-    void TearDown() override
+    void Stop()
     {
         if (m_kScreen)
             m_kScreen->BeginUnload(true);
@@ -98,11 +111,11 @@ protected:
             ZrEventsManager::Instance()->DispatchQueuedMessages();
         if (m_bOwnGui)
             ZrGuiManager::Destroy();
+        m_bOwnGui = false;
         ZrFlashManager::Destroy();
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         m_pFrame.reset();
-        ZrTempFolderFixture::TearDown();
     }
     // One step of the screen, the movies and the interfaces, then the renderer manager's frame.
     void Step(bool display = true)
@@ -123,10 +136,7 @@ protected:
         for (u32 i = 0; i < 3; ++i)
             Step();
         Step(false);
-        EnDX9Renderer* renderer = ZrRendererManagerDx9::Get()->GetDX9Renderer();
-        EnPixelData* shot = renderer->TakeScreenShot(nullptr, nullptr);
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            renderer->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(), 1);
+        EnPixelData* shot = m_pFrame->ReadBack(name);
         ZrRendererManager::Get()->DisplayFrame();
         return shot;
     }
@@ -243,3 +253,58 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
     // The grounds themselves are drawn around the HUD: the frame's top left is the level's sky, not black.
     EXPECT_GT(u32(Frame::Channel(shot.Get(), 8, 8, 2)), 60u);
 }
+
+// The same HUD over the same grounds through the Direct3D 10 renderer manager and its 2D canvas, then through
+// Direct3D 9's, in one process (FXAA off, no forests: neither has a Direct3D 10 form): each 32 x 32 cell's mean colour
+// agrees within 4/255 but for a few of the grounds' (see the grounds' own comparison), so the phase label's text, the
+// day bar, the planner's button and its caption and the time buttons draw alike.
+TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThroughDirect3D9)
+{
+    constexpr u32 CELL = 32, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
+    std::vector<f32> cells[2];
+    for (u32 run = 0; run < 2; ++run) {
+        Stop();
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+        Start(run == 0);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_kScreen = new ZrPlaygroundTestScreen();
+        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->Update(nullptr);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        }
+        ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(m_kScreen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
+        ZrLevel* level = m_kScreen->GetLevel();
+        level->StartRendering();
+        m_kScreen->SetLogicPause(true);
+        ZrTreesManager* trees = ZrTreesManager::GetInstance();
+        while (trees && trees->GetForestCount() > 0)
+            trees->RemoveForest(trees->GetForest(0));
+        EnPointer<EnPixelData> shot(Shoot(run == 0 ? "playground_hud_d3d10" : "playground_hud_d3d9"));
+        ASSERT_TRUE(shot) << "run " << run;
+        cells[run].assign(size_t(ROWS) * COLUMNS * 3, 0.0f);
+        for (u32 y = 0; y < ROWS * CELL; ++y)
+            for (u32 x = 0; x < COLUMNS * CELL; ++x)
+                for (u32 k = 0; k < 3; ++k)
+                    cells[run][(size_t(y / CELL) * COLUMNS + x / CELL) * 3 + k] +=
+                        f32(Frame::Channel(shot, x, y, k)) / f32(CELL * CELL);
+    }
+    u32 over = 0;
+    for (u32 i = 0; i < ROWS * COLUMNS; ++i) {
+        f32 d = 0.0f;
+        for (u32 k = 0; k < 3; ++k)
+            d = std::max(d, std::fabs(cells[0][i * 3 + k] - cells[1][i * 3 + k]));
+        over += d > 4.0f;
+        EXPECT_LE(d, 12.0f) << "cell " << i % COLUMNS << "," << i / COLUMNS << ": Direct3D 10 ("
+                            << cells[0][i * 3] << ", " << cells[0][i * 3 + 1] << ", " << cells[0][i * 3 + 2]
+                            << "), Direct3D 9 (" << cells[1][i * 3] << ", " << cells[1][i * 3 + 1] << ", "
+                            << cells[1][i * 3 + 2] << ")";
+    }
+    EXPECT_LE(over, 8u) << "cells differing by more than 4/255";
+}
+

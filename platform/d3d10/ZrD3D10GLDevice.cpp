@@ -13,6 +13,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -300,6 +301,10 @@ public:
     {
         if (!t->m_uGlTexture)
             return;
+        // The name may come back for another texture: the draw framebuffer attaches that one anew.
+        for (DrawPoint& point : m_akDrawPoints)
+            if (point.m_uTexture == t->m_uGlTexture)
+                point = DrawPoint{~0u, -1, -1};
         // GL objects go on the context's thread only; elsewhere the name is left to the context's end.
         if (std::this_thread::get_id() == m_kThread && MakeCurrent())
             glDeleteTextures(1, &t->m_uGlTexture);
@@ -528,15 +533,49 @@ private:
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uDrawFbo);
         for (GLenum point : {GLenum(GL_COLOR_ATTACHMENT0), GLenum(GL_DEPTH_STENCIL_ATTACHMENT)})
             if (point != attachment)
-                Attach(GL_DRAW_FRAMEBUFFER, nullptr, 0, 0, point);
+                AttachDrawPoint(point, nullptr, 0, 0);
         if (attachment == GL_DEPTH_ATTACHMENT)
-            Attach(GL_DRAW_FRAMEBUFFER, nullptr, 0, 0, GL_DEPTH_STENCIL_ATTACHMENT);
-        Attach(GL_DRAW_FRAMEBUFFER, t, level, slice, attachment);
-        const GLenum color = GL_COLOR_ATTACHMENT0;
+            AttachDrawPoint(GL_STENCIL_ATTACHMENT, nullptr, 0, 0);
+        AttachDrawPoint(attachment, t, level, slice);
+        GLenum buffers[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
+        for (GLenum& b : buffers)
+            b = GL_NONE;
         if (attachment == GL_COLOR_ATTACHMENT0)
-            glDrawBuffers(1, &color);
-        else
-            glDrawBuffer(GL_NONE);
+            buffers[0] = GL_COLOR_ATTACHMENT0;
+        SetDrawBuffers(buffers);
+    }
+    // One attachment point of the draw framebuffer (a depth-stencil point is both the depth and the stencil point),
+    // changed only when it names another level: each change of a framebuffer's attachments makes the software
+    // driver finish what it queued for the framebuffer, which bound anew before every draw cost most of a frame.
+    void AttachDrawPoint(GLenum attachment, ZrD3D10Texture* t, u32 level, u32 slice)
+    {
+        const DrawPoint want{t ? t->m_uGlTexture : 0, t ? GLint(level) : 0, t ? GLint(slice) : 0};
+        u32 first = attachment - GL_COLOR_ATTACHMENT0, last = first;
+        if (attachment == GL_DEPTH_STENCIL_ATTACHMENT)
+            first = DEPTH_POINT, last = STENCIL_POINT;
+        else if (attachment == GL_DEPTH_ATTACHMENT)
+            first = last = DEPTH_POINT;
+        else if (attachment == GL_STENCIL_ATTACHMENT)
+            first = last = STENCIL_POINT;
+        if (last >= DRAW_POINTS)
+            return;
+        bool same = true;
+        for (u32 i = first; i <= last; ++i)
+            same &= m_akDrawPoints[i] == want;
+        if (same)
+            return;
+        Attach(GL_DRAW_FRAMEBUFFER, t, level, slice, attachment);
+        for (u32 i = first; i <= last; ++i)
+            m_akDrawPoints[i] = want;
+    }
+    // The draw framebuffer's draw buffers, set only when they change.
+    void SetDrawBuffers(const GLenum (&buffers)[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT])
+    {
+        if (m_bDrawBuffersKnown && std::equal(std::begin(buffers), std::end(buffers), std::begin(m_auDrawBuffers)))
+            return;
+        std::copy(std::begin(buffers), std::end(buffers), std::begin(m_auDrawBuffers));
+        m_bDrawBuffersKnown = true;
+        glDrawBuffers(D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT, buffers);
     }
 
     //-----------------------------------------------------------------------------
@@ -678,18 +717,19 @@ private:
                 view->GetDesc(&d);
             if (t && (d.Format != t->Desc().Format || !Realize(t)))
                 t = nullptr;
-            Attach(GL_DRAW_FRAMEBUFFER, t, view ? view->Level() : 0, view ? view->First() : 0, GL_COLOR_ATTACHMENT0 + i);
+            AttachDrawPoint(GL_COLOR_ATTACHMENT0 + i, t, view ? view->Level() : 0, view ? view->First() : 0);
             buffers[i] = t ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
             m_apDrawn[i] = t;
             any |= t != nullptr;
         }
         auto* depth = static_cast<ZrD3D10DepthView*>(BoundDepth());
         ZrD3D10Texture* dt = depth && Realize(depth->Texture()) ? depth->Texture() : nullptr;
-        Attach(GL_DRAW_FRAMEBUFFER, nullptr, 0, 0, GL_DEPTH_STENCIL_ATTACHMENT);
-        if (dt)
-            Attach(GL_DRAW_FRAMEBUFFER, dt, depth->Level(), depth->First(), GlFormatOf(dt->Desc().Format).m_uAttachment);
+        const GLenum point = dt ? GlFormatOf(dt->Desc().Format).m_uAttachment : GLenum(GL_DEPTH_STENCIL_ATTACHMENT);
+        if (point == GL_DEPTH_ATTACHMENT)
+            AttachDrawPoint(GL_STENCIL_ATTACHMENT, nullptr, 0, 0);
+        AttachDrawPoint(point, dt, dt ? depth->Level() : 0, dt ? depth->First() : 0);
         m_apDrawn[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = dt;
-        glDrawBuffers(D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT, buffers);
+        SetDrawBuffers(buffers);
         return any || dt;
     }
 
@@ -918,6 +958,21 @@ private:
     bool m_bToldGeometry = false;
     bool m_bToldLayout = false;
     GLuint m_uDrawFbo = 0;
+    // What the draw framebuffer has attached: the eight colour points, then depth and stencil.
+    struct DrawPoint
+    {
+        GLuint m_uTexture = 0;
+        GLint m_iLevel = 0, m_iSlice = 0;
+        bool operator==(const DrawPoint& o) const
+        {
+            return m_uTexture == o.m_uTexture && m_iLevel == o.m_iLevel && m_iSlice == o.m_iSlice;
+        }
+    };
+    static constexpr u32 DEPTH_POINT = D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT, STENCIL_POINT = DEPTH_POINT + 1,
+                         DRAW_POINTS = STENCIL_POINT + 1;
+    DrawPoint m_akDrawPoints[DRAW_POINTS];
+    GLenum m_auDrawBuffers[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
+    bool m_bDrawBuffersKnown = false;
     GLuint m_uReadFbo = 0;
 };
 

@@ -270,8 +270,11 @@ bool ZrTreesManager::ReleaseGraphics()
     ZrMutexScope lock(m_kLock);
     if (!m_bGraphicsInitialised) {
         // A level whose graphics never started (no device) goes too: the next level loads its configuration again
-        // and places its clicks in its own renderer's passes, instead of drawing without trees.
+        // and places its clicks in its own renderer's passes, instead of drawing without trees. The shadows still
+        // handed it their map (Direct3D 10 has no tree graphics), which goes with the level's renderer.
         ReleaseConfiguration();
+        m_pkShadowMap = nullptr;
+        m_pkShadowConfiguration = nullptr;
         return false;
     }
     if (IDirect3DDevice9* device = ZrTreeKit::GetDevice()) {
