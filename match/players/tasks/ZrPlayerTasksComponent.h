@@ -207,6 +207,9 @@ public:
     void SetHoldPosition(bool on) { m_bHoldPosition = on; }
     bool IsPassIncoming() const { return m_bPassIncoming; }
     void SetPassIncoming(bool on) { m_bPassIncoming = on; }
+    // The team's analysis picks who reacts to a kicked ball; "attack" and "marking" send him for a free one.
+    bool IsReactingToKickedBall() const { return m_bReactingToKickedBall; }
+    void SetReactingToKickedBall(bool on) { m_bReactingToKickedBall = on; }
 
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
@@ -795,6 +798,8 @@ public:
     // with an opponent near and close to it; careful when he may not run onto it. True when the update was
     // handled, also when the run was refused.
     bool GoForBall();
+    // A free ball inside the goal lines for a player on his feet: the decision of GoForBall.
+    bool GoForLooseBall();
     // Where and when he meets the ball: his meeting point, else his entry in his side's race.
     bool GetBallTarget(ZrVec3& point, f32& time) const;
     // Whether he challenges an opponent about to receive, given his own arrival in seconds from now (least form
@@ -1142,6 +1147,7 @@ private:
     u32 m_uLastMoveKind = 0;
     bool m_bHoldPosition = false;
     bool m_bPassIncoming = false;
+    bool m_bReactingToKickedBall = false;
     bool m_bKeepPossession = false;
     ZrPlayerEntity* m_pFirstOnBall = nullptr;
     f32 m_fContestWinnerTime = -1.0f;
