@@ -1,8 +1,8 @@
 // Match players' bodies in a headless 3D match at fixed steps of 0.04 s with the generated animation database and
 // positions files, nothing in the test moving anybody: the execution layer's gaits carry each player (at the data's
 // speeds, turning as its steps say) into his kick-off place; a ball left free in open play is chased by the player
-// his side's race picks, and the nearest player reaches it first; two runs of one seed move everybody alike; nothing
-// logs an error.
+// his side's race picks, and the nearest player reaches it first and takes it; two runs of one seed move everybody
+// alike; nothing logs an error.
 #include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestMatchPlacing.h"
@@ -172,9 +172,18 @@ BodiesOutcome PlayBodies(u32 seed, bool check)
                 if (ZrPitchUtility::DistanceXY(game.Player(side, p)->GetTranslation(), loose) < 1.0f)
                     outcome.m_pFirstOwner = game.Player(side, p);
     }
+    const std::string task = outcome.m_pNearest ? TaskName(outcome.m_pNearest) : "";
+    ZrPlayerEntity* owner = nullptr;
+    for (u32 i = 0; i < u32(3.0f / BODY_STEP) && !owner; ++i) {
+        game.Run(BODY_STEP);
+        owner = ball.GetOwnerPlayer();
+    }
     if (check) {
         EXPECT_EQ(outcome.m_pFirstOwner, outcome.m_pNearest) << "the nearest player reaches the free ball first";
-        EXPECT_EQ(TaskName(outcome.m_pNearest), "run to the ball") << "his side's race sent him";
+        EXPECT_EQ(task, "run to the ball") << "his side's race sent him";
+        EXPECT_EQ(owner, outcome.m_pNearest) << "and he takes it";
+        if (owner)
+            EXPECT_EQ(owner->GetTasksComponent()->GetTeam()->IsInPossession(), true);
         EXPECT_GT(ZrPitchUtility::DistanceXY(before, outcome.m_pNearest->GetTranslation()), 2.0f);
         EXPECT_EQ(game.Errors(), "");
     }
@@ -184,7 +193,7 @@ BodiesOutcome PlayBodies(u32 seed, bool check)
 }
 } // namespace
 
-TEST(MatchBodiesTest, PlayersRunToTheirPlacesAndTheNearestReachesAFreeBallFirstAlikeEachRun)
+TEST(MatchBodiesTest, PlayersRunToTheirPlacesAndTheNearestTakesAFreeBallAlikeEachRun)
 {
     const BodiesOutcome first = PlayBodies(5, true);
     ASSERT_FALSE(first.m_kPositions.empty());

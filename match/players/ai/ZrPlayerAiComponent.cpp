@@ -256,6 +256,40 @@ void ZrPlayerAiComponent::RetargetAndStep(const ZrVec3& position, u32 speedIndex
     RunGoingToAPosition();
 }
 
+bool ZrPlayerAiComponent::RequestBallState(u32 state, const ZrVec3& position, u32 speedIndex, bool force,
+                                           bool inPlace)
+{
+    const ZrFsmStateBase& wanted = Ai(EAiState(state));
+    if (inPlace && IsInFsmState(wanted)) {
+        PersonStateData& data = GetStateData();
+        data.m_kTargetPosition = position;
+        if (data.m_uSpeedIndex != speedIndex) {
+            data.m_uSpeedIndex = speedIndex;
+            SetNextPlanTime(-1.0f);
+        }
+        return true;
+    }
+    PersonStateData data;
+    data.m_uSpeedIndex = speedIndex;
+    data.m_kTargetPosition = position;
+    return RequestState(wanted, data, force);
+}
+
+bool ZrPlayerAiComponent::RequestWaitBall(const ZrVec3& position)
+{
+    return RequestBallState(AI_WAITING_THE_BALL, position, SPEED_NONE, true, true);
+}
+
+bool ZrPlayerAiComponent::RequestTakeBall(const ZrVec3& position, u32 speedIndex)
+{
+    return RequestBallState(AI_GOING_TO_TAKE_THE_BALL, position, speedIndex, true, true);
+}
+
+bool ZrPlayerAiComponent::RequestTakeBallAndStop(bool force, const ZrVec3& position, u32 speedIndex)
+{
+    return RequestBallState(AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT, position, speedIndex, force, force);
+}
+
 bool ZrPlayerAiComponent::RequestKick(bool wait, ZrEntity* target, const ZrVec3& position, u32 speedIndex, u32 kind)
 {
     const bool shot = kind >= 2;

@@ -63,6 +63,12 @@ public:
     bool RequestGoToPosition(const ZrVec3& position, u32 speedIndex, bool force);
     // The path replaced, the speed set and mode 0, the queued state dropped; then one step of the state.
     void RetargetAndStep(const ZrVec3& position, u32 speedIndex);
+    // "waiting the ball" (speed 13), "going to take the ball", "going to take the ball and stop movement" (forced
+    // only with the flag), the position as the state's target. In the state already: a new position re-targets it,
+    // a new speed is stored and clears the next plan time (the stop state only when forced). Whether it was taken.
+    bool RequestWaitBall(const ZrVec3& position);
+    bool RequestTakeBall(const ZrVec3& position, u32 speedIndex);
+    bool RequestTakeBallAndStop(bool force, const ZrVec3& position, u32 speedIndex);
     // Wait and kind 0/1 "waiting the ball and passing it", wait and 2/3 "... doing a shot", no wait "passing the
     // ball" or "doing a shot". In one of those four states it switches in place and keeps the start time; the same
     // target entity is no re-plan. Whether it was taken.
@@ -372,6 +378,7 @@ private:
     static void BindStates();
 
     bool PlayTurn(const char* turn);
+    bool RequestBallState(u32 state, const ZrVec3& position, u32 speedIndex, bool force, bool inPlace);
     // A turn the animation component stopped playing ends; else its played share follows the clock.
     void FollowPlayingTurn();
     // After the state's step: the playing gait moves the owner (match only, not in an idle state).

@@ -280,6 +280,13 @@ public:
     bool RequestMove(const ZrVec3& point, u32 speedIndex, bool setTarget);
     // Refused while he turns with the ball at his feet; the point on the ground.
     bool RequestGoToPosition(const ZrVec3& point, u32 speedIndex, bool force);
+    // The ball-contact family's take-ball members: refused in match state 21; the ball reference refreshed, then
+    // the execution layer's request (its plan guard and the ball-interaction check are not built).
+    bool RequestTakeBall(u32 speedIndex, const ZrVec3& point);
+    bool RequestTakeBallAndStop(bool force, u32 speedIndex, const ZrVec3& point);
+    // The run to a free ball: the normal run takes the ball, the careful approach takes it and stops; the point
+    // becomes the move target when the request is taken.
+    bool RequestBallRun(const ZrVec3& point, u32 speedIndex, bool careful);
     // Outside open play the forced "wait", in it the ready pose; refused while a free ball is met or a save runs.
     bool RequestReadyPoseOrWait();
     // The match action log's kind of a kick of kind 0 to 7 (passes 0 to 2, a shot 3).
