@@ -17,7 +17,6 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
-#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "scene/ZrFsmStateBase.h"
 
 #include <gtest/gtest.h>
