@@ -175,6 +175,8 @@ void ZrPlayerAiComponent::Reset()
     m_pCurrentActionName = "";
     m_uAnimationSpeed = SPEED_NONE;
     m_bTurnRunning = false;
+    m_fTurnPlayed = 1.0f;
+    m_fTurnStarted = 0.0f;
     m_kContactPlan.Reset();
     m_kCurrentVariant = ZrLabel8();
     m_bContactRunning = false;
@@ -471,6 +473,9 @@ void ZrPlayerAiComponent::FollowPlayingTurn()
     const f32 duration = animation->GetAnimationDuration();
     const f32 played = duration > 0.0f ? (GetGameTime() - m_fTurnStarted) / duration : 1.0f;
     m_fTurnPlayed = played < 0.0f ? 0.0f : (played > 1.0f ? 1.0f : played);
+    // Played through (a held last frame would keep him turning).
+    if (m_fTurnPlayed >= 1.0f)
+        OnActionFinished();
 }
 
 void ZrPlayerAiComponent::AdvanceByGait()
