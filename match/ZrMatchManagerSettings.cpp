@@ -35,6 +35,8 @@ ZR_SETTING_FLOAT(g_fMatchTeamControlPlayerDistanceImportanceRatio,
                  "ZR_MATCH_TEAM_CONTROL_PLAYER_DISTANCE_IMPORTANCE_RATIO", ZrSettings::CATEGORY_TUNABLE, 1.0f);
 ZR_SETTING_FLOAT(g_fMatchTeamControlPlayerBusyPlayerOffset, "ZR_MATCH_TEAM_CONTROL_PLAYER_BUSY_PLAYER_OFFSET",
                  ZrSettings::CATEGORY_TUNABLE, 0.25f);
+ZR_SETTING_FLOAT(g_fGameMatchBallKickedReactionTime, "ZR_GAME_MATCH_BALLKICKEDREACTIONTIME",
+                 ZrSettings::CATEGORY_TUNABLE, 0.1f);
 ZR_SETTING_FLOAT(g_fMatchMinEnergyLevel, "ZR_MATCH_MIN_ENERGY_LEVEL", ZrSettings::CATEGORY_TUNABLE, 30.0f);
 ZR_SETTING_FLOAT(g_fMatchAttHeadingVsMidPassingThreshold, "ZR_MATCH_ATT_HEADING_VS_MID_PASSING_THRESHOLD",
                  ZrSettings::CATEGORY_TUNABLE, 0.03f);

@@ -25,6 +25,8 @@ extern f32 g_fMatchTeamControlPlayerLastKickerIncreaseRatio;
 extern f32 g_fMatchTeamControlPlayerTimeImportanceRatio;
 extern f32 g_fMatchTeamControlPlayerDistanceImportanceRatio;
 extern f32 g_fMatchTeamControlPlayerBusyPlayerOffset;
+// Seconds after a kick before the teams pick who reacts to the ball.
+extern f32 g_fGameMatchBallKickedReactionTime;
 // Above this height a point always sees the goal.
 extern f32 g_fPositionHighToConsiderPointVisible;
 extern f32 g_fMatchMinEnergyLevel;

@@ -3,8 +3,8 @@
 // him by his own tasks when the duel's danger test says so, the carrier takes the duel by his on-ball decision, and
 // the duel ends in its outcomes (tackles, beaten defenders, fouls) in the action log; a forward clear on goal shoots
 // by his own decision and scores; two runs of one seed are alike.
-// Nothing moves a match player's body yet: a stand-in in the test walks each player his execution layer sends
-// somewhere, carries the ball with a carrier who runs at the goal and steps the dribbler of a duel towards his point.
+// The players move by their own gaits; the test still carries the ball with a carrier who runs at the goal, closes
+// the challenger in and steps the dribbler of a duel towards his point (the duels' approach and chase are not built).
 #include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrTestMatchPlacing.h"
 
@@ -174,12 +174,8 @@ private:
         player.SetRotation(rotation);
         return true;
     }
-    static void Walk(ZrPlayerEntity& player)
-    {
-        if (Challenge(player))
-            return;
-        ZrTestWalkMatchPlayer(player, DUEL_STEP);
-    }
+    // The challenger's close-in is the test's; every other player moves by his own gait.
+    static void Walk(ZrPlayerEntity& player) { Challenge(player); }
 
     // The generated animation database the execution layer picks its kicks from (the frame's folder is the
     // generated data's); released after the frame's players.

@@ -249,6 +249,7 @@ void ZrTeamComponent::RunAnalysisTick()
         if (position && position->GetLine() >= 0 && position->GetLine() <= 3)
             position->CalculateTargetPosition(this);
     }
+    RefreshKickedBallReactions();
     ComputeLineMeans();
     if (m_bFullCycleDone)
         AnalyseLines();
@@ -1156,7 +1157,12 @@ ZrTeamComponent::ControlCandidate ZrTeamComponent::EstimateControl(ZrPlayerEntit
     const ZrVec3 p = player->GetTranslation();
     const ZrVec3 b = ball.GetTranslation();
     const f32 kicker = ball.GetLastToucher() == player ? g_fMatchTeamControlPlayerLastKickerIncreaseRatio : 1.0f;
-    const f32 speed = animation ? animation->GetActionStateSpeed(ZrLabel8("running")) : 0.0f;
+    // The database's running speed, through the player's animation or, without one (a headless match), read there.
+    f32 speed = animation ? animation->GetActionStateSpeed(ZrLabel8("running")) : 0.0f;
+    if (!animation)
+        if (const ZrIds* ids = ZrIds::Instance())
+            if (const ZrIds::ActionStateInfo* info = ids->FindActionState(ZrLabel8("running")))
+                speed = info->m_fSpeedValue;
     const f32 busy = animation && animation->IsBusy() && !animation->IsTurning() ? g_fMatchTeamControlPlayerBusyPlayerOffset
                                                                                  : 0.0f;
     const u32 n = ball.GetReachableCount();
@@ -1305,6 +1311,66 @@ bool ZrTeamComponent::GetControlEstimate(ZrPlayerEntity* player, ZrVec3& point, 
     point = r.m_kPoint;
     time = r.m_fTime;
     return true;
+}
+
+void ZrTeamComponent::RefreshKickedBallReactions()
+{
+    m_kControlCandidates.clear();
+    m_akInterceptors.clear();
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball)
+        return;
+    const ZrVec3 b = ball->GetTranslation();
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (tasks && player->GetLine() >= 1 && player->GetLine() <= 3)
+            tasks->SetReactingToKickedBall(false);
+    }
+    ComputeControlCandidates(match->GetActivityTime(), m_kControlCandidates);
+    // The race for the ball: who can meet it, earliest first (the list's order breaks equal times and measures).
+    for (const ControlCandidate& candidate : m_kControlCandidates)
+        if (candidate.m_pPlayer && std::isfinite(candidate.m_fTime) && candidate.m_fScore < 3.4028235e38f) {
+            Interceptor entry;
+            entry.m_pPlayer = candidate.m_pPlayer;
+            entry.m_kPoint = candidate.m_kPoint;
+            entry.m_fTime = candidate.m_fTime;
+            entry.m_fSecond = candidate.m_fDistanceSquared;
+            m_akInterceptors.push_back(entry);
+        }
+    std::stable_sort(m_akInterceptors.begin(), m_akInterceptors.end(), [](const Interceptor& a, const Interceptor& c) {
+        return a.m_fTime < c.m_fTime || (a.m_fTime == c.m_fTime && a.m_fSecond < c.m_fSecond);
+    });
+    if (ball->GetTimeSinceKick() < g_fGameMatchBallKickedReactionTime || m_kControlCandidates.empty())
+        return;
+    const auto react = [](const ControlCandidate& candidate) {
+        if (ZrPlayerTasksComponent* tasks = candidate.m_pPlayer ? candidate.m_pPlayer->GetTasksComponent() : nullptr)
+            tasks->SetReactingToKickedBall(true);
+    };
+    size_t first = 0;
+    if (m_kControlCandidates[0].m_pPlayer && m_kControlCandidates[0].m_pPlayer->GetLine() == 0) {
+        react(m_kControlCandidates[0]);
+        if (m_kControlCandidates.size() < 2)
+            return;
+        first = 1;
+    }
+    const ControlCandidate& c = m_kControlCandidates[first];
+    if (!c.m_pPlayer)
+        return;
+    react(c);
+    const f32 line = GetOwnGoalLine();
+    const f32 dc = std::fabs(c.m_pPlayer->GetTranslation().m_fX - line);
+    const f32 db = std::fabs(b.m_fX - line);
+    if (!(db < dc))
+        return;
+    for (size_t k = first + 1; k < m_kControlCandidates.size() && k < 4; ++k) {
+        const ZrPlayerEntity* next = m_kControlCandidates[k].m_pPlayer;
+        if (next && std::fabs(next->GetTranslation().m_fX - line) < db && next->GetLine() != 0) {
+            react(m_kControlCandidates[k]);
+            return;
+        }
+    }
 }
 
 bool ZrTeamComponent::GetControlCandidates(std::vector<ControlCandidate>& out) const

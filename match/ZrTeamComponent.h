@@ -263,7 +263,8 @@ public:
         f32 m_fTime = 0.0f;
         f32 m_fSecond = 0.0f;
     };
-    // Least form: the list its estimate writes, kept in the side's order; false when empty.
+    // The analysis writes it with the kicked-ball reactions: the control candidates with an arrival time, earliest
+    // first, the squared distance to the point as the second measure; false when empty.
     void SetInterceptors(const std::vector<Interceptor>& list) { m_akInterceptors = list; }
     bool GetInterceptors(std::vector<Interceptor>& out) const
     {
@@ -412,6 +413,10 @@ public:
     bool GetControlCandidates(std::vector<ControlCandidate>& out) const;
     // The analysis' list (the team's tick keeps it).
     void SetControlCandidates(const std::vector<ControlCandidate>& candidates) { m_kControlCandidates = candidates; }
+    // The analysis' kicked-ball reactions: the control candidates and the interceptor list anew, every outfield
+    // player's reaction flag cleared, then, once the ball has been kicked long enough ago, the best candidate (the
+    // next after a keeper) reacts, with a deeper one when the ball is nearer the own goal line than he is.
+    void RefreshKickedBallReactions();
 
     //--- the ends along the pitch's length (y on a rotated pitch, x otherwise) and offside
     f32 GetAttackGoalLine() const;

@@ -806,6 +806,34 @@ TEST_F(ControlCandidatesTest, TheOwnerHeadsTheListAndABallAtRestGoesToTheNearest
     EXPECT_EQ(copy.size(), list.size());
 }
 
+TEST_F(ControlCandidatesTest, TheInterceptorListIsTheCandidatesByArrivalAndNobodyReactsToABallJustKicked)
+{
+    Player(5)->SetTranslation(ZrVec3(0.0f, 3.0f, 0.0f));
+    Player(6)->SetTranslation(ZrVec3(0.0f, -2.0f, 0.0f));
+    std::vector<ZrTeamComponent::Interceptor> list;
+    EXPECT_FALSE(m_pTeam->GetInterceptors(list)) << "none before the analysis";
+    m_pTeam->RefreshKickedBallReactions();
+    ASSERT_TRUE(m_pTeam->GetInterceptors(list));
+    std::vector<ZrTeamComponent::ControlCandidate> candidates;
+    ASSERT_TRUE(m_pTeam->GetControlCandidates(candidates));
+    ASSERT_EQ(list.size(), candidates.size());
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[0].m_pPlayer, Player(6));
+    EXPECT_EQ(list[1].m_pPlayer, Player(5));
+    for (size_t i = 1; i < list.size(); ++i)
+        EXPECT_LE(list[i - 1].m_fTime, list[i].m_fTime) << "earliest first";
+    EXPECT_EQ(list[0].m_fSecond, candidates[0].m_fDistanceSquared) << "the squared distance breaks ties";
+    // The ball was never kicked long enough ago: nobody is sent for it.
+    for (u32 i = 0; i < 11; ++i)
+        if (const ZrPlayerTasksComponent* tasks = Player(i)->GetTasksComponent())
+            EXPECT_FALSE(tasks->IsReactingToKickedBall()) << i;
+    // Without a ball the lists are emptied.
+    m_kMatch->SetBall(nullptr);
+    m_pTeam->RefreshKickedBallReactions();
+    EXPECT_FALSE(m_pTeam->GetInterceptors(list));
+    m_kMatch->SetBall(m_kBall.Get());
+}
+
 TEST_F(ControlCandidatesTest, AFullListKeepsTheFourBestAndAnUninterruptiblePlayerNeverEnters)
 {
     // Five at exactly 5 m from the ball: the fifth walked (index 2, the walk goes from the last) is equal to the

@@ -1,6 +1,6 @@
-// ZrTestMatchPlacing: what the placed match tests share: a 4-4-2 line-up's places, and ZrTestWalkMatchPlayer, the
-// stand-in for what moves a match player's body (nothing in the match does yet): a player going to a position takes
-// one step of the given time along his path at his gait's speed.
+// ZrTestMatchPlacing: what the placed match tests share: a 4-4-2 line-up's places, and ZrTestWalkMatchPlayer, a
+// stand-in walk for frames without the animation database (whose gait speeds move the players themselves): a player
+// going to a position takes one step of the given time along his path at his gait's speed.
 #pragma once
 
 #include "platform/ZrTypes.h"

@@ -171,15 +171,17 @@ void ZrPlayerAiComponent::ApproachBall(ZrLabel8 action, bool waiting, bool recei
         if (!fresh) {
             m_kContactPlan.Reset();
             SetPlanRefresh(false);
-            // No plan: towards where the flight becomes reachable, else where it ends.
+            // No plan: towards where the flight becomes reachable, else where it ends; a ball without a flight
+            // ends where it lies.
             ZrMotionRecord record;
             u32 current = 0;
             const u32 limit = ball->GetFirstBounceIndex();
             const bool known = ball->FindReachableRecordAtTime(now, record, current);
             const bool ahead = known && limit > current && ball->GetMotionRecordAt(limit, record);
             const u32 count = ball->GetReachableCount();
-            if (ahead || (count != 0 && ball->GetMotionRecordAt(count - 1, record))) {
-                const ZrVec3 point(record.m_kPosition.m_fX, record.m_kPosition.m_fY, 0.0f);
+            if (ahead || (count != 0 && ball->GetMotionRecordAt(count - 1, record)) || count == 0) {
+                const ZrVec3 at = ahead || count != 0 ? record.m_kPosition : ball->GetTranslation();
+                const ZrVec3 point(at.m_fX, at.m_fY, 0.0f);
                 if (!MoveTowards(point, speedIndex, false))
                     SetGait(speedIndex);
             }

@@ -15,11 +15,14 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrUpdateContext.h"
 #include "world/ZrEntityTurning.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 using namespace ZrMatchPlayerStates;
 
@@ -172,6 +175,8 @@ void ZrPlayerAiComponent::Reset()
     m_pCurrentActionName = "";
     m_uAnimationSpeed = SPEED_NONE;
     m_bTurnRunning = false;
+    m_fTurnPlayed = 1.0f;
+    m_fTurnStarted = 0.0f;
     m_kContactPlan.Reset();
     m_kCurrentVariant = ZrLabel8();
     m_bContactRunning = false;
@@ -252,6 +257,40 @@ void ZrPlayerAiComponent::RetargetAndStep(const ZrVec3& position, u32 speedIndex
     data.m_iMode = 0;
     DropQueuedState();
     RunGoingToAPosition();
+}
+
+bool ZrPlayerAiComponent::RequestBallState(u32 state, const ZrVec3& position, u32 speedIndex, bool force,
+                                           bool inPlace)
+{
+    const ZrFsmStateBase& wanted = Ai(EAiState(state));
+    if (inPlace && IsInFsmState(wanted)) {
+        PersonStateData& data = GetStateData();
+        data.m_kTargetPosition = position;
+        if (data.m_uSpeedIndex != speedIndex) {
+            data.m_uSpeedIndex = speedIndex;
+            SetNextPlanTime(-1.0f);
+        }
+        return true;
+    }
+    PersonStateData data;
+    data.m_uSpeedIndex = speedIndex;
+    data.m_kTargetPosition = position;
+    return RequestState(wanted, data, force);
+}
+
+bool ZrPlayerAiComponent::RequestWaitBall(const ZrVec3& position)
+{
+    return RequestBallState(AI_WAITING_THE_BALL, position, SPEED_NONE, true, true);
+}
+
+bool ZrPlayerAiComponent::RequestTakeBall(const ZrVec3& position, u32 speedIndex)
+{
+    return RequestBallState(AI_GOING_TO_TAKE_THE_BALL, position, speedIndex, true, true);
+}
+
+bool ZrPlayerAiComponent::RequestTakeBallAndStop(bool force, const ZrVec3& position, u32 speedIndex)
+{
+    return RequestBallState(AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT, position, speedIndex, force, force);
 }
 
 bool ZrPlayerAiComponent::RequestKick(bool wait, ZrEntity* target, const ZrVec3& position, u32 speedIndex, u32 kind)
@@ -412,7 +451,77 @@ void ZrPlayerAiComponent::Update(ZrUpdateContext& context)
         if (match && match->GetBall())
             m_pBall = match->GetBall();
     }
+    FollowPlayingTurn();
     ZrBasicPlayerAiComponent::Update(context);
+    if (context.GetUpdateTimeDelta() != 0.0f)
+        AdvanceByGait();
+}
+
+void ZrPlayerAiComponent::FollowPlayingTurn()
+{
+    if (!m_bTurnRunning)
+        return;
+    const ZrPersonAnimationComponent* animation = GetAnimation();
+    if (!animation || !animation->IsActive())
+        return;
+    // A turn the animation component no longer plays (ended, or never found in the data) is over: nothing else
+    // reports its end, and a turn kept running would hold the player where he stands.
+    if (animation->GetCurrentAnimation() != m_kCurrentAction) {
+        OnActionFinished();
+        return;
+    }
+    const f32 duration = animation->GetAnimationDuration();
+    const f32 played = duration > 0.0f ? (GetGameTime() - m_fTurnStarted) / duration : 1.0f;
+    m_fTurnPlayed = played < 0.0f ? 0.0f : (played > 1.0f ? 1.0f : played);
+    // Played through (a held last frame would keep him turning).
+    if (m_fTurnPlayed >= 1.0f)
+        OnActionFinished();
+}
+
+void ZrPlayerAiComponent::AdvanceByGait()
+{
+    // The match places its players (their root motion is dropped): the gait the execution layer plays carries him
+    // at the animation data's speed of its movement state, along his facing, his left or his back.
+    if (!IsInMatch() || m_uAnimationSpeed >= SPEED_NONE || m_bTurnRunning || IsStateIdle(GetCurrentFsmState()))
+        return;
+    ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+    if (!owner)
+        return;
+    const u32 speed = m_uAnimationSpeed;
+    const ZrLabel8 label(GetSpeedLabel(speed));
+    f32 rate = 0.0f;
+    if (const ZrPersonAnimationComponent* animation = GetAnimation()) {
+        rate = animation->GetActionStateSpeed(label, true);
+    } else if (const ZrIds* ids = ZrIds::Instance()) {
+        // Without an animation component (a headless match) the data's speed of the state, with the ball or not.
+        if (const ZrIds::ActionStateInfo* info = ids->FindActionState(label))
+            rate = HasBallAtFeet() || HasBallInHands() ? info->m_fSpeedValueWithBall : info->m_fSpeedValue;
+    }
+    if (!(rate > 0.0f))
+        return;
+    f32 distance = rate * GetFrameTime();
+    const ZrVec3 forward = owner->GetForward();
+    const ZrVec3 left = owner->GetLeft();
+    ZrVec3 d(forward.m_fX, forward.m_fY, 0.0f);
+    if (speed >= 4 && speed <= 6)
+        d = ZrVec3(left.m_fX, left.m_fY, 0.0f);
+    else if (speed >= 7 && speed <= 9)
+        d = ZrVec3(-forward.m_fX, -forward.m_fY, 0.0f);
+    else if (speed >= 10)
+        d = ZrVec3(-left.m_fX, -left.m_fY, 0.0f);
+    const f32 length = std::sqrt(d.m_fX * d.m_fX + d.m_fY * d.m_fY);
+    if (!(length > 0.0f))
+        return;
+    const ZrVec3 p = owner->GetTranslation();
+    // Going to a position he stops on its point rather than stepping past it.
+    const PersonStateData& data = GetStateData();
+    if (IsInFsmState(Ai(AI_GOING_TO_A_POSITION)) && !data.m_kPath.empty()) {
+        const ZrVec3& to = data.m_kPath.front().m_vPosition;
+        const f32 left2 = (to.m_fX - p.m_fX) * (to.m_fX - p.m_fX) + (to.m_fY - p.m_fY) * (to.m_fY - p.m_fY);
+        distance = std::min(distance, std::sqrt(left2));
+    }
+    const f32 scale = distance / length;
+    owner->SetTranslation(ZrVec3(p.m_fX + d.m_fX * scale, p.m_fY + d.m_fY * scale, p.m_fZ));
 }
 
 //-----------------------------------------------------------------------------
@@ -448,6 +557,10 @@ bool ZrPlayerAiComponent::RunGoingToAPosition()
         if (m_kCurrentAction != ZrLabel8("STANCE") && !IsTurningInPlace() && SetGait(speed))
             return true;
         arrived = MoveWithBallTowards(target, speed, u32(data.m_iMode));
+    } else if ((speed >= 4 && speed <= 6) || (speed >= 10 && speed <= 12)) {
+        arrived = MoveSideways(target, speed);
+    } else if (speed >= 7 && speed <= 9) {
+        arrived = MoveBackwardTowards(speed, target);
     } else {
         arrived = MoveTowards(target, speed, true);
     }
@@ -605,6 +718,10 @@ bool ZrPlayerAiComponent::PlayTurn(const char* turn)
     const u32 speed = m_uAnimationSpeed;
     PlayAction(turn, speed);
     m_bTurnRunning = true;
+    // Its played share follows the animation component while one plays it (1 without).
+    m_fTurnStarted = GetGameTime();
+    if (const ZrPersonAnimationComponent* animation = GetAnimation(); animation && animation->IsActive())
+        m_fTurnPlayed = 0.0f;
     SetTurningInPlace(true);
     return true;
 }
@@ -716,6 +833,50 @@ bool ZrPlayerAiComponent::MoveTowards(const ZrVec3& point, u32 speedIndex, bool 
         return false;
     }
     TurnEntityTowards(this, point, limit);
+    return false;
+}
+
+bool ZrPlayerAiComponent::MoveBackwardTowards(u32 speedIndex, const ZrVec3& point)
+{
+    const bool arrived = IsWithinArrivalDistance(point, speedIndex);
+    const ZrVec3 p = GetOwnerPosition();
+    // Facing the point opposite the target puts the target straight behind.
+    const ZrVec3 away(2.0f * p.m_fX - point.m_fX, 2.0f * p.m_fY - point.m_fY, point.m_fZ);
+    if (!g_bPlayerUseRotationAnimations) {
+        if (!arrived)
+            TurnEntityTowards(this, away, AI_PI);
+        return arrived;
+    }
+    if (m_bTurnRunning) {
+        SetTurningInPlace(true);
+        static const ZrLabel8 s_akTurns[4] = {ZrLabel8("TURN180FORWARDTOBACKWARD_LEFT"),
+                                              ZrLabel8("TURN180FORWARDTOBACKWARD_RIGHT"),
+                                              ZrLabel8("TURN90RUNSIDEBACKWARD"), ZrLabel8("TURN90RUNSIDEBACKWARDSTANCE")};
+        const bool backwardTurn = std::find(std::begin(s_akTurns), std::end(s_akTurns), m_kCurrentAction) !=
+                                  std::end(s_akTurns);
+        if (backwardTurn && m_fTurnPlayed >= 0.75f)
+            TurnEntityTowards(this, away, ScaleByFrameTime(g_fMaxMovementRotationLimit));
+        return arrived;
+    }
+    if (arrived || IsCurrentStateLocked() || IsStanding())
+        return arrived;
+    TurnEntityTowards(this, away, ScaleByFrameTime(g_fMidMovementRotationLimit));
+    return false;
+}
+
+bool ZrPlayerAiComponent::MoveSideways(const ZrVec3& point, u32 speedIndex)
+{
+    const bool arrived = IsWithinArrivalDistance(point, speedIndex);
+    SetTurningInPlace(false);
+    if (arrived || IsStanding() || IsCurrentStateLocked())
+        return arrived;
+    // The facing that puts the point at his right (speeds 10 to 12) or his left (4 to 6).
+    const ZrVec3 p = GetOwnerPosition();
+    const f32 dx = point.m_fX - p.m_fX, dy = point.m_fY - p.m_fY;
+    const bool right = speedIndex > 6;
+    const ZrVec3 face = right ? ZrVec3(p.m_fX - dy, p.m_fY + dx, p.m_fZ) : ZrVec3(p.m_fX + dy, p.m_fY - dx, p.m_fZ);
+    TurnEntityTowards(this, face,
+                      g_bPlayerUseRotationAnimations ? ScaleByFrameTime(g_fMidMovementRotationLimit) : AI_PI);
     return false;
 }
 

@@ -1,7 +1,8 @@
 // ZrPlayerAiComponent: a footballer's execution layer in the match and in training: the requests that enter its AI
 // states, the callbacks that report back to his tasks, the movement states and the locomotion steps that choose his
-// gaits and turns. His translation is the root motion of the playing sequence; the steps here only turn him and pick
-// what plays. The animations it asks for are kept as its current animation request.
+// gaits and turns. The steps turn him and pick what plays; in a match the playing gait then carries him at the
+// animation data's speed (his root motion is dropped: the match places its players). The animations it asks for are
+// kept as its current animation request.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -62,6 +63,12 @@ public:
     bool RequestGoToPosition(const ZrVec3& position, u32 speedIndex, bool force);
     // The path replaced, the speed set and mode 0, the queued state dropped; then one step of the state.
     void RetargetAndStep(const ZrVec3& position, u32 speedIndex);
+    // "waiting the ball" (speed 13), "going to take the ball", "going to take the ball and stop movement" (forced
+    // only with the flag), the position as the state's target. In the state already: a new position re-targets it,
+    // a new speed is stored and clears the next plan time (the stop state only when forced). Whether it was taken.
+    bool RequestWaitBall(const ZrVec3& position);
+    bool RequestTakeBall(const ZrVec3& position, u32 speedIndex);
+    bool RequestTakeBallAndStop(bool force, const ZrVec3& position, u32 speedIndex);
     // Wait and kind 0/1 "waiting the ball and passing it", wait and 2/3 "... doing a shot", no wait "passing the
     // ball" or "doing a shot". In one of those four states it switches in place and keeps the start time; the same
     // target entity is no re-plan. Whether it was taken.
@@ -131,6 +138,12 @@ public:
     // then a 45, 90 or 180 degree turn (stance-slow-run variants when standing and far). Preference 0 by the angle,
     // 1 left, 2 right. True on arrival.
     bool MoveWithBallTowards(const ZrVec3& point, u32 speedIndex, u32 turnPreference);
+    // Backing towards the point (speeds 7 to 9): turned so that it lies behind him, at the middle turn limit (at
+    // once without rotation animations); nothing while standing or locked. True on arrival.
+    bool MoveBackwardTowards(u32 speedIndex, const ZrVec3& point);
+    // Side-stepping (speeds 4 to 6 left, 10 to 12 right): turned so that the point lies at that side. True on
+    // arrival.
+    bool MoveSideways(const ZrVec3& point, u32 speedIndex);
     // The dot product of the owner's forward with the way to the point is negative.
     bool IsBehind(const ZrVec3& point) const;
     // The ball point below; false (the point untouched) without an owner.
@@ -365,6 +378,11 @@ private:
     static void BindStates();
 
     bool PlayTurn(const char* turn);
+    bool RequestBallState(u32 state, const ZrVec3& position, u32 speedIndex, bool force, bool inPlace);
+    // A turn the animation component stopped playing ends; else its played share follows the clock.
+    void FollowPlayingTurn();
+    // After the state's step: the playing gait moves the owner (match only, not in an idle state).
+    void AdvanceByGait();
     bool IsSprinting() const { return m_uAnimationSpeed == 3; }
     bool IsStanding() const;
     // A gait of the request plays (no turn).
@@ -386,6 +404,7 @@ private:
     u32 m_uAnimationSpeed = SPEED_NONE;
     bool m_bTurnRunning = false;
     f32 m_fTurnPlayed = 1.0f;
+    f32 m_fTurnStarted = 0.0f;
     bool m_bClaimRunning = false;
     bool m_bCelebrationPlaying = false;
     ZrVec3 m_kRoundPoint = ZrVec3(0.0f, 0.0f, 0.0f);

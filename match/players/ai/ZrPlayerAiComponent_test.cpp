@@ -413,3 +413,38 @@ TEST(PlayerAiMatchTest, PlayersSentAheadAndBehindTurnPickTheirGaitAndStopWithinT
               0);
 }
 } // namespace
+
+TEST_F(PlayerAiTest, SideStepsAndBackingTurnThePointToHisSideOrBehindHim)
+{
+    // Going to a point 10 m to his left: each gait turns him until it lies where the gait carries him.
+    struct Row
+    {
+        u32 m_uSpeed;
+        f32 m_fForward; // the wanted dot products of forward and left with the way to the point
+        f32 m_fLeft;
+        const char* m_pWhat;
+    };
+    static const Row ROWS[] = {{4, 0.0f, 1.0f, "side left"},
+                               {11, 0.0f, -1.0f, "side right"},
+                               {8, -1.0f, 0.0f, "backwards"},
+                               {1, 1.0f, 0.0f, "forwards"}};
+    for (const Row& row : ROWS) {
+        SCOPED_TRACE(row.m_pWhat);
+        m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        m_kPlayer->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+        const ZrVec3 point(0.0f, 10.0f, 0.0f);
+        ASSERT_TRUE(m_pAi->RequestGoToPosition(point, row.m_uSpeed, true));
+        for (u32 i = 0; i < 40; ++i)
+            Step();
+        EXPECT_TRUE(m_pAi->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)));
+        EXPECT_EQ(m_pAi->GetAnimationSpeedIndex(), row.m_uSpeed) << "his gait plays";
+        const ZrVec3 p = m_kPlayer->GetTranslation();
+        const f32 dx = point.m_fX - p.m_fX, dy = point.m_fY - p.m_fY;
+        const f32 d = std::sqrt(dx * dx + dy * dy);
+        ASSERT_GT(d, 0.0f);
+        const ZrVec3 f = m_kPlayer->GetForward();
+        const ZrVec3 l = m_kPlayer->GetLeft();
+        EXPECT_NEAR((f.m_fX * dx + f.m_fY * dy) / d, row.m_fForward, 0.02f);
+        EXPECT_NEAR((l.m_fX * dx + l.m_fY * dy) / d, row.m_fLeft, 0.02f);
+    }
+}

@@ -224,7 +224,12 @@ bool ZrPlayerTasksComponent::Attack()
     default:
         break;
     }
-    // Open play: the team that lost the ball (an opponent owns it, or the flag went) marks at once.
+    // Open play. A pass kicked to him over 0.1 s ago is incoming.
+    const ZrPlayerEntity* kicker = frame.m_pBall->GetLastToucher();
+    const ZrPlayerTasksComponent* kickerTasks = kicker ? kicker->GetTasksComponent() : nullptr;
+    if (kickerTasks && kickerTasks->GetTargetPlayer() == m_pPlayer && frame.m_pBall->GetTimeSinceKick() > 0.1f)
+        m_bPassIncoming = true;
+    // The team that lost the ball (an opponent owns it, or the flag went) marks at once.
     const ZrPlayerEntity* owner = frame.m_pBall->GetOwnerPlayer();
     const bool opponentOwns = owner && owner->GetTasksComponent() && owner->GetTasksComponent()->GetTeam() != &team;
     if (!possession || opponentOwns) {
@@ -236,7 +241,26 @@ bool ZrPlayerTasksComponent::Attack()
     }
     if (owner)
         m_bPassIncoming = false;
+    // A free ball: the pass's receiver, the designated player and the one his team picked to react go for it.
+    if (!owner && (m_bPassIncoming || team.GetReceiver() == m_pPlayer || m_bReactingToKickedBall) && GoForLooseBall())
+        return true;
     return UpdateTacticalPosition();
+}
+
+bool ZrPlayerTasksComponent::GoForLooseBall()
+{
+    using namespace ZrMatchPlayerStates;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || ball->GetOwnerPlayer() || !pitches || IsInFsmState(Task(TASK_STUMBLING)) ||
+        IsInFsmState(Task(TASK_FALLING)))
+        return false;
+    const ZrPitchInfo* pitch = pitches->FindPitch(m_pMatchActivity->GetPitchId());
+    if (pitch && ZrPitchUtility::IsInsideRestrictedArea(*pitch, ball->GetTranslation(), 0.18f))
+        return false;
+    // The team keeps no pass-target meeting yet, so the race of the ball's run decides (its leave-the-ball rule
+    // included).
+    return GoForBall();
 }
 
 void ZrPlayerTasksComponent::GoToKickOffPosition()
@@ -417,6 +441,10 @@ bool ZrPlayerTasksComponent::Marking()
         return toDefault();
     }
     if (frame.m_pBall->GetOwnerPlayer() && TryChallengeCarrier())
+        return true;
+    // A free ball on the pitch: the one his team picked to react, or a pass's receiver, may go for it.
+    if (!frame.m_pBall->GetOwnerPlayer() && (m_bReactingToKickedBall || m_bPassIncoming) &&
+        frame.m_pPitches->IsInsidePitch(frame.m_kPitchId, frame.Ball(), 0.18f) && GoForLooseBall())
         return true;
     return finalStep();
 }

@@ -539,7 +539,9 @@ TEST_F(BallTouchTest, TheRunToTheBallClimbsOneGaitAnUpdateAndEndsWhenTheBallIsTa
         EXPECT_EQ(tasks.GetSpeedIndex(), expected);
         EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_RUN_TO_THE_BALL)));
     }
-    EXPECT_TRUE(Ai().IsInFsmState(ZrMatchPlayerStates::Ai(AI_GOING_TO_A_POSITION))) << "he runs to it";
+    EXPECT_TRUE(Ai().IsInFsmState(ZrMatchPlayerStates::Ai(AI_GOING_TO_TAKE_THE_BALL)) ||
+                Ai().IsInFsmState(ZrMatchPlayerStates::Ai(AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT)))
+        << "he runs to take it";
     ASSERT_TRUE(m_kBall->SetOwnerPlayer(m_pOpponent));
     tasks.RunCurrentFsmState();
     EXPECT_FALSE(tasks.IsInFsmState(Task(TASK_RUN_TO_THE_BALL))) << "the opponent has it";

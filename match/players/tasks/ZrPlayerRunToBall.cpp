@@ -140,7 +140,7 @@ bool ZrPlayerTasksComponent::GoForBall()
     }
     // The careful approach runs no harder than a slow run.
     const i32 speed = careful && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex;
-    if (!RequestMove(target, u32(speed < 0 ? 0 : speed), true))
+    if (!RequestBallRun(target, u32(speed < 0 ? 0 : speed), careful))
         return true;
     m_bSlowApproach = careful;
     if (!orderRun && !IsInFsmState(Task(TASK_RUN_TO_THE_BALL)))
@@ -293,13 +293,16 @@ bool ZrPlayerTasksComponent::RunRunToTheBall()
         ChangeTask(Task(TASK_LEAVE_THE_BALL), false);
         return true;
     }
+    // The reach check: a free ball come within the reach of his gait is his first touch.
+    if (ReactToArrivingBall())
+        return true;
     // Towards where he meets the ball, one gait harder each update.
     const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
     const ZrVec3 point = ai && ai->GetContactPlan().m_vContactPoint.IsSet() ? ai->GetContactPlan().m_vContactPoint
                                                                              : ball->GetTranslation();
     RaiseSpeedIndex();
     m_bSlowApproach = !CanRunOntoBall();
-    RequestMove(point, u32(m_bSlowApproach && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex), true);
+    RequestBallRun(point, u32(m_bSlowApproach && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex), m_bSlowApproach);
     return true;
 }
 

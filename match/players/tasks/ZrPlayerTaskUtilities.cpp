@@ -78,6 +78,35 @@ bool ZrPlayerTasksComponent::RequestMove(const ZrVec3& point, u32 speedIndex, bo
     return requested;
 }
 
+bool ZrPlayerTasksComponent::RequestTakeBall(u32 speedIndex, const ZrVec3& point)
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai || !m_pMatchActivity || m_pMatchActivity->GetMatchState() == 21)
+        return false;
+    if (const ZrBallEntity* ball = m_pMatchActivity->GetBall())
+        m_vBallReference = ball->GetTranslation();
+    return ai->RequestTakeBall(point, speedIndex);
+}
+
+bool ZrPlayerTasksComponent::RequestTakeBallAndStop(bool force, u32 speedIndex, const ZrVec3& point)
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai || !m_pMatchActivity || m_pMatchActivity->GetMatchState() == 21)
+        return false;
+    if (const ZrBallEntity* ball = m_pMatchActivity->GetBall())
+        m_vBallReference = ball->GetTranslation();
+    return ai->RequestTakeBallAndStop(force, point, speedIndex);
+}
+
+bool ZrPlayerTasksComponent::RequestBallRun(const ZrVec3& point, u32 speedIndex, bool careful)
+{
+    const ZrVec3 ground(point.m_fX, point.m_fY, 0.0f);
+    const bool taken = careful ? RequestTakeBallAndStop(false, speedIndex, ground) : RequestTakeBall(speedIndex, ground);
+    if (taken)
+        MoveTo(ground, false);
+    return taken;
+}
+
 bool ZrPlayerTasksComponent::RequestGoToPosition(const ZrVec3& point, u32 speedIndex, bool force)
 {
     ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;

@@ -400,6 +400,7 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_uLastMoveKind = 0;
     m_bHoldPosition = false;
     m_bPassIncoming = false;
+    m_bReactingToKickedBall = false;
     m_bKeepPossession = false;
 }
 

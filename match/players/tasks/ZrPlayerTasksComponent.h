@@ -207,6 +207,9 @@ public:
     void SetHoldPosition(bool on) { m_bHoldPosition = on; }
     bool IsPassIncoming() const { return m_bPassIncoming; }
     void SetPassIncoming(bool on) { m_bPassIncoming = on; }
+    // The team's analysis picks who reacts to a kicked ball; "attack" and "marking" send him for a free one.
+    bool IsReactingToKickedBall() const { return m_bReactingToKickedBall; }
+    void SetReactingToKickedBall(bool on) { m_bReactingToKickedBall = on; }
 
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
@@ -277,6 +280,13 @@ public:
     bool RequestMove(const ZrVec3& point, u32 speedIndex, bool setTarget);
     // Refused while he turns with the ball at his feet; the point on the ground.
     bool RequestGoToPosition(const ZrVec3& point, u32 speedIndex, bool force);
+    // The ball-contact family's take-ball members: refused in match state 21; the ball reference refreshed, then
+    // the execution layer's request (its plan guard and the ball-interaction check are not built).
+    bool RequestTakeBall(u32 speedIndex, const ZrVec3& point);
+    bool RequestTakeBallAndStop(bool force, u32 speedIndex, const ZrVec3& point);
+    // The run to a free ball: the normal run takes the ball, the careful approach takes it and stops; the point
+    // becomes the move target when the request is taken.
+    bool RequestBallRun(const ZrVec3& point, u32 speedIndex, bool careful);
     // Outside open play the forced "wait", in it the ready pose; refused while a free ball is met or a save runs.
     bool RequestReadyPoseOrWait();
     // The match action log's kind of a kick of kind 0 to 7 (passes 0 to 2, a shot 3).
@@ -795,6 +805,8 @@ public:
     // with an opponent near and close to it; careful when he may not run onto it. True when the update was
     // handled, also when the run was refused.
     bool GoForBall();
+    // A free ball inside the goal lines for a player on his feet: the decision of GoForBall.
+    bool GoForLooseBall();
     // Where and when he meets the ball: his meeting point, else his entry in his side's race.
     bool GetBallTarget(ZrVec3& point, f32& time) const;
     // Whether he challenges an opponent about to receive, given his own arrival in seconds from now (least form
@@ -1142,6 +1154,7 @@ private:
     u32 m_uLastMoveKind = 0;
     bool m_bHoldPosition = false;
     bool m_bPassIncoming = false;
+    bool m_bReactingToKickedBall = false;
     bool m_bKeepPossession = false;
     ZrPlayerEntity* m_pFirstOnBall = nullptr;
     f32 m_fContestWinnerTime = -1.0f;
