@@ -1741,6 +1741,41 @@ void ZrTeamComponent::ReleasePlayersForRestart(const ZrPlayerEntity* except)
     }
 }
 
+void ZrTeamComponent::ClearTeamOrders(const ZrPlayerEntity* spared)
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsPlaying(player) && player != spared ? player->GetTasksComponent() : nullptr;
+        if (!tasks || IsInAnyTask(*tasks, {TASK_FALLING, TASK_OFF, TASK_SENT_OFF, TASK_DESPERATE}))
+            continue;
+        tasks->StopForRestart();
+        tasks->ClearOrders();
+    }
+}
+
+bool ZrTeamComponent::IsReadyForRestart() const
+{
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (tasks && !tasks->IsReadyForRestart())
+            return false;
+    }
+    return true;
+}
+
+void ZrTeamComponent::PlacePlayersForRestart()
+{
+    ClearWall();
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (tasks)
+            tasks->PlaceForRestart(player == m_pRestartTaker && m_bInPossession);
+    }
+}
+
 void ZrTeamComponent::EndOthersActions(const ZrPlayerEntity* except)
 {
     using namespace ZrMatchPlayerStates;

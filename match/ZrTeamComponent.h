@@ -525,6 +525,13 @@ public:
     // Each playing player but the excepted one, unless falling, off, sent off or desperate: his action ends and his
     // action flags clear.
     void ReleasePlayersForRestart(const ZrPlayerEntity* except);
+    // Each player on the pitch but the spared one, unless falling, off, sent off or desperate, stops for the
+    // restart and his orders end.
+    void ClearTeamOrders(const ZrPlayerEntity* spared);
+    // Every player of the side (bench and off included) stands ready for the restart of the match state.
+    bool IsReadyForRestart() const;
+    // Each player on the pitch placed for the restart at once (the restart taker with possession to his spot).
+    void PlacePlayersForRestart();
     // Each playing player but the excepted one ends his action, unless he jumps, is off, sent off, protests, gets
     // up or falls (by his task or his animation).
     void EndOthersActions(const ZrPlayerEntity* except);

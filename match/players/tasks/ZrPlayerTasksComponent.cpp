@@ -96,6 +96,13 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_GETTING_A_CARD, &ZrPlayerTasksComponent::RunGettingACard},
             {TASK_PROTEST, &ZrPlayerTasksComponent::RunProtest},
             {TASK_WAIT_TACKLED, &ZrPlayerTasksComponent::RunWaitTackled},
+            {TASK_READY_TO_DO_RESTART, &ZrPlayerTasksComponent::RunReadyToDoRestart},
+            {TASK_SUB_ON_SOON, &ZrPlayerTasksComponent::RunSubOnSoon},
+            {TASK_SUB_OFF, &ZrPlayerTasksComponent::RunSubOff},
+            {TASK_SUB_ON, &ZrPlayerTasksComponent::RunSubOn},
+            {TASK_SUBBED_OFF, &ZrPlayerTasksComponent::RunSubbedOff},
+            {TASK_SUB_CANCELLED, &ZrPlayerTasksComponent::RunSubCancelled},
+            {TASK_OFF, &ZrPlayerTasksComponent::RunOff},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

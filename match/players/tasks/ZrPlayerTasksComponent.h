@@ -442,6 +442,80 @@ public:
     virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
     u32 GetLastBallOutState() const { return m_uLastBallOutState; }
 
+    //--- stoppages and restarts (ZrPlayerRestarts.cpp)
+    // The officials caught this player offside at the point: play stops for the other side's indirect free kick
+    // (12), once; a second report in state 12 changes nothing.
+    void OnOffside(const ZrVec3& point);
+    // This player fouled at the point (only in open play, not while the restart is being positioned): by the
+    // pitch zone of the point back inside by 3 m, a free kick (14, 15) or a penalty (16) for the other side.
+    void OnFoul(const ZrVec3& point);
+    void GiveBallToOpponents();
+    void ResetTeamsForRestart();
+    // Nothing while off, sent off, protesting, getting up, falling or saving; else he stops where he is.
+    void StopForRestart();
+    bool IsRestartTaker() const;
+    // The running orders end (run, hold position, keep possession and the target flags).
+    void ClearOrders()
+    {
+        ClearTargetFlags();
+        m_bRunOrder = false;
+        m_bHoldPosition = false;
+        m_bKeepPossession = false;
+    }
+    // The claim gesture, when the AI plays it, makes the task "Claim". Always false.
+    bool ClaimDecision();
+    // Every defender of the other side who is neither falling nor claiming claims offside.
+    void DefendersClaimOffside();
+    // (c x + s y, -s x + c y, z).
+    static ZrVec3 RotateAboutVertical(const ZrVec3& v, f32 angle);
+    // Whether the player stands where the restart of the current match state wants him.
+    bool IsReadyForRestart();
+    // The team places him for the restart: his formation target, the taker to his spot, the others kept away
+    // from the ball, then put there at once facing the ball.
+    void PlaceForRestart(bool isTaker);
+    // The taker walks to his spot (behind the ball, against his side's attack) and waits there
+    // ("ready to do restart"); with ZR_STOP_SETPIECE_TAKER set, or for anyone else, the default task.
+    void TakeRestart();
+    // A defender at a direct free kick: whether he joins the wall ("wall").
+    bool JoinWall();
+    // The wall a direct free kick needs at distance d from the own goal point with a of it along the length.
+    static u32 WallSize(f32 d, f32 a);
+    void SetWallStance()
+    {
+        m_bWallStance = true;
+        m_fWallJumpTime = FLT_MAX;
+    }
+    bool IsInWallStance() const { return m_bWallStance; }
+    // Whether a sliding tackle on the ball's owner wins the ball.
+    bool TackleWinsBall();
+    // The injury level: 3 is a serious injury.
+    i32 GetInjuryLevel() const { return m_iInjuryLevel; }
+    void SetInjuryLevel(i32 level) { m_iInjuryLevel = level; }
+
+    //--- substitutions and sending off (ZrPlayerSubstitutions.cpp); the fourth official calls the first three
+    // On the substitute: up from the bench to wait by the halfway line for the player to replace ("sub on soon").
+    void PrepareSubOn(ZrPlayerEntity* toReplace, u32 pair);
+    // On the outgoing player: a wall he stands in is dissolved; he walks off after the sub delay ("sub off").
+    void StartSubOff(ZrPlayerEntity* substitute);
+    // On the substitute: back to the bench ("Sub Cancelled").
+    void CancelSubstitution();
+    // On the substitute, when the outgoing player has left: onto the pitch towards the point ("sub on").
+    void StartSubOn(const ZrVec3& point);
+    ZrPlayerEntity* GetPlayerToReplace() const { return m_pPlayerToReplace; }
+    ZrPlayerEntity* GetSubstitute() const { return m_pSubstitute; }
+    i32 GetBenchStage() const { return m_iBenchStage; }
+    void SetBenchStage(i32 stage) { m_iBenchStage = stage; }
+    i32 GetBenchSeatIndex() const { return m_iBenchSeatIndex; }
+    // The handlers of "sub on soon", "sub off", "sub on", "subbed off", "Sub Cancelled" and "off".
+    bool RunSubOnSoon();
+    bool RunSubOff();
+    bool RunSubOn();
+    bool RunSubbedOff();
+    bool RunSubCancelled();
+    bool RunOff();
+    // "ready to do restart": the taker walks to his spot, then waits there.
+    bool RunReadyToDoRestart();
+
     // The card level: 0 none, 1 one yellow card, 2 a second yellow card, 3 a red card (the referee sets it).
     u32 GetCardLevel() const { return m_uCardLevel; }
     void SetCardLevel(u32 level) { m_uCardLevel = level; }
@@ -1145,6 +1219,18 @@ private:
     bool m_bKeepPossession = false;
     ZrPlayerEntity* m_pFirstOnBall = nullptr;
     f32 m_fContestWinnerTime = -1.0f;
+    // The wall (stance flag, jump time), the injury level and the substitution's partners and stages.
+    bool m_bWallStance = false;
+    f32 m_fWallJumpTime = FLT_MAX;
+    i32 m_iInjuryLevel = 0;
+    ZrPlayerEntity* m_pPlayerToReplace = nullptr;
+    ZrPlayerEntity* m_pSubstitute = nullptr;
+    f32 m_fEnterPitchTime = FLT_MAX;
+    i32 m_iBenchStage = 0;
+    i32 m_iBenchSeatIndex = -1;
+    ZrVec3 m_vBenchSeatPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bNoReplacedLogged = false;
+    bool m_bSentOffDone = false;
     u32 m_uContestsLost = 0;
     // The on-ball decision.
     u32 m_uOptionCycle = 0;

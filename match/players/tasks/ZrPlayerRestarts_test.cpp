@@ -1,0 +1,310 @@
+// Stoppage and restart tests in placed situations: the offside (once in state 12), the foul in the own box (a
+// penalty on the spot 11 m out), the wall's size by distance and angle and its five places, the rotation, the
+// readiness rules (the stop-taker setting, state 25's common test, the bench and the players off), the placing for a
+// restart and the sliding tackle's first refusals.
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "ai/ZrPersonAiComponent.h"
+#include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "scene/ZrFsmStateBase.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchSides.h"
+#include "tests/ZrTestPitches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ZrMatchPlayerStates;
+
+class PlayerRestartsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
+        m_kBall = new ZrBallEntity();
+        m_kModels.emplace_back(new ZrModel());
+        ASSERT_TRUE(m_kBall->SetSceneObject(m_kModels.back().Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(4);
+        m_kTeams[0]->SetInPossession(true);
+        m_kTeams[1]->SetInPossession(false);
+    }
+    void TearDown() override
+    {
+        g_bStopSetpieceTaker = false;
+        m_kMatch->SetBall(nullptr);
+        m_kMatch->DetachAllComponents(false);
+        ZrPitchUtility::DestroyInstance();
+    }
+
+    // A player of the side in the role and line, standing at the point.
+    ZrPlayerEntity& Add(u32 team, i32 role, u32 line, const ZrVec3& at)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        EXPECT_TRUE(player->PostCreate());
+        EXPECT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), team));
+        player->GetPositionComponent()->SetPosition(0, 0, 0, role, 0, i32(line), m_kMatch.Get());
+        player->SetRole(u32(role));
+        player->SetLine(line);
+        m_kModels.emplace_back(new ZrModel());
+        EXPECT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+        player->SetTranslation(at);
+        m_kPlayers.push_back(player);
+        return *player;
+    }
+    static ZrPlayerTasksComponent& Tasks(ZrPlayerEntity& player) { return *player.GetTasksComponent(); }
+    static std::string TaskName(ZrPlayerEntity& player)
+    {
+        const ZrFsmStateBase* state = Tasks(player).GetCurrentFsmState();
+        return state ? state->GetName() : "";
+    }
+    void Tick(ZrPlayerEntity& player)
+    {
+        m_fClock += 0.04f;
+        Tasks(player).Tick(m_fClock);
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
+    f32 m_fClock = 0.0f;
+};
+} // namespace
+
+TEST(PlayerRestartsRulesTest, TheWallsSizeFollowsTheDistanceAndTheAngleToTheGoal)
+{
+    struct Case
+    {
+        f32 m_fD;
+        f32 m_fA;
+        u32 m_uSize;
+    };
+    // Straight in front 20 m out; 30 m out wide (four steps, not above 32); 30 m with 2 a = d lowering nothing;
+    // far out the last step stops at 1.
+    const Case CASES[] = {{20.0f, 20.0f, 5}, {30.0f, 10.0f, 1}, {30.0f, 15.0f, 2}, {23.0f, 23.0f, 4},
+                          {40.0f, 39.0f, 2}, {40.0f, 5.0f, 1}};
+    for (const Case& c : CASES)
+        EXPECT_EQ(ZrPlayerTasksComponent::WallSize(c.m_fD, c.m_fA), c.m_uSize) << c.m_fD << " " << c.m_fA;
+}
+
+TEST(PlayerRestartsRulesTest, TheRotationAboutTheVerticalTurnsClockwiseForAPositiveAngleAndKeepsTheHeight)
+{
+    const ZrVec3 turned = ZrPlayerTasksComponent::RotateAboutVertical(ZrVec3(1.0f, 0.0f, 2.0f), 1.5707964f);
+    EXPECT_NEAR(turned.m_fX, 0.0f, 1e-6f);
+    EXPECT_NEAR(turned.m_fY, -1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(turned.m_fZ, 2.0f);
+}
+
+TEST_F(PlayerRestartsTest, ASecondOffsideInStateTwelveChangesNothingAndDoesNotCount)
+{
+    ZrPlayerEntity& forward = Add(0, 13, 3, ZrVec3(30.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(25.0f, 3.0f, 0.0f));
+    Add(1, 0, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    Tasks(forward).OnOffside(ZrVec3(30.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_kMatch->GetMatchState(), 12u);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 4u);
+    EXPECT_FALSE(m_kTeams[0]->IsInPossession());
+    EXPECT_TRUE(m_kTeams[1]->IsInPossession());
+    const i32 offsides = Tasks(forward).GetMatchCounter(2);
+    EXPECT_EQ(offsides, 1);
+    Tasks(forward).OnOffside(ZrVec3(31.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Tasks(forward).GetMatchCounter(2), 1);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 4u);
+    (void)defender;
+}
+
+TEST_F(PlayerRestartsTest, AFoulByZoneGivesAFreeKickOrAPenaltyOnTheSpotElevenMetresOut)
+{
+    struct Case
+    {
+        ZrVec3 m_vAt;
+        u32 m_uState;
+        ZrVec3 m_vSpot;
+    };
+    // Team 1 defends x = 52.5: inside its box a penalty 11 m out; within a third of its own goal line a free kick
+    // of the second kind; in the other half the first kind, the point kept 3 m inside the lines.
+    const Case CASES[] = {
+        {ZrVec3(45.0f, 4.0f, 0.0f), 16, ZrVec3(41.5f, 0.0f, 0.0f)},
+        {ZrVec3(-10.0f, 5.0f, 0.0f), 14, ZrVec3(-10.0f, 5.0f, 0.0f)},
+        {ZrVec3(-20.0f, 40.0f, 0.0f), 14, ZrVec3(-20.0f, 31.0f, 0.0f)},
+    };
+    ZrPlayerEntity& fouler = Add(1, 4, 1, ZrVec3(0.0f, 0.0f, 0.0f));
+    Add(0, 13, 3, ZrVec3(0.0f, 1.0f, 0.0f));
+    for (const Case& c : CASES) {
+        m_kMatch->SetMatchState(4);
+        m_kTeams[1]->SetInPossession(true);
+        m_kTeams[0]->SetInPossession(false);
+        Tasks(fouler).OnFoul(c.m_vAt);
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uState) << c.m_vAt.m_fX;
+        EXPECT_TRUE(m_kTeams[0]->IsInPossession());
+        EXPECT_FALSE(m_kTeams[1]->IsInPossession());
+        const ZrVec3 spot =
+            ZrPitchUtility::Instance()->FindPitch(ZrLabel8("BigPitch"))->m_akPoints[ZrPitchInfo::POINT_RESTART];
+        EXPECT_NEAR(spot.m_fX, c.m_vSpot.m_fX, 1e-4f);
+        EXPECT_NEAR(spot.m_fY, c.m_vSpot.m_fY, 1e-4f);
+    }
+    // Only in open play.
+    m_kMatch->SetMatchState(26);
+    Tasks(fouler).OnFoul(ZrVec3(45.0f, 4.0f, 0.0f));
+    EXPECT_EQ(m_kMatch->GetMatchState(), 26u);
+}
+
+TEST_F(PlayerRestartsTest, TheWallTakesWingersToForwardsUpToItsSizeAndNeverASixth)
+{
+    // A direct free kick 20 m straight in front of team 1's goal: a wall of five.
+    m_kBall->SetTranslation(ZrVec3(32.5f, 0.0f, 0.11f));
+    m_kMatch->SetMatchState(24);
+    std::vector<ZrPlayerEntity*> joined;
+    for (u32 i = 0; i < 6; ++i) {
+        ZrPlayerEntity& player = Add(1, i32(7 + i), 2, ZrVec3(40.0f, f32(i), 0.0f));
+        EXPECT_TRUE(Tasks(player).JoinWall());
+        joined.push_back(&player);
+    }
+    u32 count = 0;
+    u32 index = 0;
+    EXPECT_TRUE(m_kTeams[1]->FindInWall(joined[4], count, index));
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(index, 4u);
+    EXPECT_EQ(TaskName(*joined[4]), "wall");
+    EXPECT_FALSE(m_kTeams[1]->FindInWall(joined[5], count, index));
+    EXPECT_NE(TaskName(*joined[5]), "wall");
+    // A defender (role 4) is never asked in; one already in changes to "wall" and answers false.
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(40.0f, 9.0f, 0.0f));
+    m_kTeams[1]->ClearWall();
+    EXPECT_TRUE(Tasks(defender).JoinWall());
+    EXPECT_FALSE(m_kTeams[1]->FindInWall(&defender, count, index));
+    EXPECT_TRUE(Tasks(*joined[0]).JoinWall());
+    EXPECT_FALSE(Tasks(*joined[0]).JoinWall());
+    // No wall inside the box.
+    m_kTeams[1]->ClearWall();
+    m_kBall->SetTranslation(ZrVec3(45.0f, 0.0f, 0.11f));
+    EXPECT_FALSE(Tasks(*joined[1]).JoinWall());
+    EXPECT_FALSE(m_kTeams[1]->FindInWall(joined[1], count, index));
+}
+
+TEST_F(PlayerRestartsTest, WithTheStopTakerSettingNobodyIsReadyAtKickOffsAndOtherRestartsAreUnaffected)
+{
+    ZrPlayerEntity& midfielder = Add(0, 10, 2, ZrVec3(-20.0f, 0.0f, 0.0f));
+    Tasks(midfielder).MoveTo(ZrVec3(-20.0f, 0.0f, 0.0f), true);
+    g_bStopSetpieceTaker = true;
+    for (u32 state : {0u, 1u, 2u, 3u, 23u}) {
+        m_kMatch->SetMatchState(state);
+        EXPECT_FALSE(Tasks(midfielder).IsReadyForRestart()) << state;
+    }
+    for (u32 state : {10u, 14u, 25u, 26u}) {
+        m_kMatch->SetMatchState(state);
+        EXPECT_TRUE(Tasks(midfielder).IsReadyForRestart()) << state;
+    }
+    g_bStopSetpieceTaker = false;
+    m_kMatch->SetMatchState(0);
+    EXPECT_TRUE(Tasks(midfielder).IsReadyForRestart());
+    // At the kick-off a player in the opponents' half (zone 3) is not ready.
+    midfielder.SetTranslation(ZrVec3(20.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(Tasks(midfielder).IsReadyForRestart());
+}
+
+TEST_F(PlayerRestartsTest, ReadinessByDistanceTheBenchAndThePlayersOff)
+{
+    struct Case
+    {
+        u32 m_uState;
+        u32 m_uLine;
+        bool m_bPossession;
+        ZrVec3 m_vAt;
+        bool m_bReady;
+    };
+    // Target (0, 0), ball (10, 0) 10 m away, the player walking: b / 5 = 2, so 1.5 + 2 + 0.8 = 4.3 m with the ball, 9.3 m without it;
+    // state 14 starts from 5.0; in state 25 the common test alone (the box rule of state 16 does not apply).
+    const Case CASES[] = {
+        {25, 2, true, ZrVec3(4.2f, 0.0f, 0.0f), true},   {25, 2, true, ZrVec3(4.4f, 0.0f, 0.0f), false},
+        {25, 2, false, ZrVec3(9.2f, 0.0f, 0.0f), true},  {25, 2, false, ZrVec3(9.4f, 0.0f, 0.0f), false},
+        {14, 2, true, ZrVec3(7.7f, 0.0f, 0.0f), true},   {14, 2, true, ZrVec3(7.9f, 0.0f, 0.0f), false},
+        {25, 4, true, ZrVec3(40.0f, 0.0f, 0.0f), true},  {27, 4, false, ZrVec3(40.0f, 0.0f, 0.0f), true},
+        {25, 5, true, ZrVec3(40.0f, 0.0f, 0.0f), false}, {25, 5, true, ZrVec3(0.0f, 35.0f, 0.0f), true},
+    };
+    m_kBall->SetTranslation(ZrVec3(10.0f, 0.0f, 0.11f));
+    for (const Case& c : CASES) {
+        ZrPlayerEntity& player = Add(0, 10, c.m_uLine, c.m_vAt);
+        Tasks(player).MoveTo(ZrVec3(0.0f, 0.0f, 0.0f), true);
+        // On his way (not in the ready pose or waiting, which would count as ready anywhere).
+        ZrPlayerEntity::GetPlayerAiComponent(&player)->EnterStateNow(Ai(AI_GOING_TO_A_POSITION),
+                                                                     ZrPersonAiComponent::PersonStateData());
+        m_kMatch->SetMatchState(c.m_uState);
+        m_kTeams[0]->SetInPossession(c.m_bPossession);
+        m_kTeams[1]->SetInPossession(!c.m_bPossession);
+        EXPECT_EQ(Tasks(player).IsReadyForRestart(), c.m_bReady)
+            << c.m_uState << " line " << c.m_uLine << " at " << c.m_vAt.m_fX << "," << c.m_vAt.m_fY;
+        player.SetLine(5);
+        player.SetTranslation(ZrVec3(0.0f, 60.0f, 0.0f));
+    }
+}
+
+TEST_F(PlayerRestartsTest, PlacingForAFreeKickPutsTheTakerBehindTheBallAndTheOthersAtTheirTargets)
+{
+    ZrPitchUtility::Instance()->SetRestartPoint(ZrLabel8("BigPitch"), ZrVec3(10.0f, 5.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(10.0f, 5.0f, 0.11f));
+    ZrPlayerEntity& taker = Add(0, 10, 2, ZrVec3(-20.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 13, 3, ZrVec3(-30.0f, 10.0f, 0.0f));
+    ZrPlayerEntity& opponent = Add(1, 4, 1, ZrVec3(11.0f, 5.0f, 0.0f));
+    m_kTeams[0]->SetRestartTaker(&taker);
+    m_kMatch->SetMatchState(26);
+    m_kTeams[0]->PlacePlayersForRestart();
+    m_kTeams[1]->PlacePlayersForRestart();
+    EXPECT_EQ(TaskName(taker), "ready to do restart");
+    EXPECT_NEAR(taker.GetTranslation().m_fX, 9.0f, 1e-4f);
+    EXPECT_NEAR(taker.GetTranslation().m_fY, 5.0f, 1e-4f);
+    EXPECT_TRUE(Tasks(taker).IsReadyForRestart());
+    // Everybody stands on his target, so both sides are ready.
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(mate.GetTranslation(), Tasks(mate).GetMoveTarget()), 0.0f, 1e-4f);
+    EXPECT_GT(ZrPitchUtility::DistanceXY(opponent.GetTranslation(), m_kBall->GetTranslation()), 1.0f);
+    EXPECT_TRUE(m_kTeams[0]->IsReadyForRestart());
+    EXPECT_TRUE(m_kTeams[1]->IsReadyForRestart());
+    // The taker's walk ends at the spot: the second "ready to do restart".
+    Tick(taker);
+    EXPECT_EQ(Tasks(taker).GetCurrentFsmState(), &Task(TASK_READY_TO_DO_RESTART_SECOND));
+    // With the stop-taker setting he keeps his default task.
+    g_bStopSetpieceTaker = true;
+    m_kTeams[0]->PlacePlayersForRestart();
+    EXPECT_NE(TaskName(taker), "ready to do restart");
+}
+
+TEST_F(PlayerRestartsTest, ASlidingTackleWithoutAnOwnerOrFromFarOffNeverWins)
+{
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& carrier = Add(0, 13, 3, ZrVec3(9.0f, 0.0f, 0.0f));
+    m_kBall->SetTranslation(carrier.GetTranslation());
+    EXPECT_FALSE(Tasks(defender).TackleWinsBall());
+    m_kBall->SetOwnerPlayer(&carrier);
+    EXPECT_FALSE(Tasks(defender).TackleWinsBall());
+    // Within 1.5 m he always wins.
+    carrier.SetTranslation(ZrVec3(1.0f, 0.0f, 0.0f));
+    m_kBall->SetTranslation(carrier.GetTranslation());
+    EXPECT_TRUE(Tasks(defender).TackleWinsBall());
+}
