@@ -258,12 +258,17 @@ void ZrTeamComponent::RunAnalysisTick()
 
 void ZrTeamComponent::RepositionPlayers()
 {
+    ClearWall();
     const u32 count = GetPlayerCount();
     for (u32 i = 0; i < count; ++i) {
         ZrPlayerEntity* player = GetPlayer(i);
         ZrPlayerPositionComponent* position = player ? player->GetPositionComponent() : nullptr;
-        if (position && position->GetLine() >= 0 && position->GetLine() <= 3 &&
-            position->CalculateTargetPosition(this))
+        if (!position || position->GetLine() < 0 || position->GetLine() > 3)
+            continue;
+        // His tasks place him (the taker to his spot, the others clear of the ball); without them his target.
+        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent(); tasks && tasks->GetMatchActivity())
+            tasks->PlaceForRestart(player == m_pRestartTaker && m_bInPossession);
+        else if (position->CalculateTargetPosition(this))
             player->SetTranslation(position->GetTarget());
     }
 }
@@ -1763,17 +1768,6 @@ bool ZrTeamComponent::IsReadyForRestart() const
             return false;
     }
     return true;
-}
-
-void ZrTeamComponent::PlacePlayersForRestart()
-{
-    ClearWall();
-    for (u32 i = 0; i < GetPlayerCount(); ++i) {
-        ZrPlayerEntity* player = GetPlayer(i);
-        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
-        if (tasks)
-            tasks->PlaceForRestart(player == m_pRestartTaker && m_bInPossession);
-    }
 }
 
 void ZrTeamComponent::EndOthersActions(const ZrPlayerEntity* except)

@@ -520,7 +520,8 @@ public:
     // nothing beyond the bench.
     void ApplyLineUpAttitudeFact(u32 lineUpIndex);
 
-    // Each player on the pitch (lines 0 to 3) put at once at the target his place gives for the match state.
+    // Each player on the pitch (lines 0 to 3) placed at once for the match state's restart by his tasks (the
+    // restart taker with possession to his spot), else put at the target his place gives; the wall starts empty.
     void RepositionPlayers();
     // Each playing player but the excepted one, unless falling, off, sent off or desperate: his action ends and his
     // action flags clear.
@@ -530,8 +531,6 @@ public:
     void ClearTeamOrders(const ZrPlayerEntity* spared);
     // Every player of the side (bench and off included) stands ready for the restart of the match state.
     bool IsReadyForRestart() const;
-    // Each player on the pitch placed for the restart at once (the restart taker with possession to his spot).
-    void PlacePlayersForRestart();
     // Each playing player but the excepted one ends his action, unless he jumps, is off, sent off, protests, gets
     // up or falls (by his task or his animation).
     void EndOthersActions(const ZrPlayerEntity* except);

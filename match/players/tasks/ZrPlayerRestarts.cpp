@@ -15,6 +15,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "world/ZrEntityTurning.h"
 
 #include <cfloat>
 #include <cmath>
@@ -30,16 +31,25 @@ constexpr f32 PENALTY_SPOT_DISTANCE = 11.0f;
 constexpr f32 FACING_BALL = 0.3926991f;
 constexpr f32 TAKER_SPOT_BEHIND = 1.0f;
 constexpr f32 TAKER_AT_SPOT = 0.5f;
+// The wall: its distance from the ball, the aim's offset from the goal point, the slots along it, the turn of a
+// tick towards the ball and the facing the stance needs.
+constexpr f32 WALL_DISTANCE = 10.5f;
+constexpr f32 WALL_AIM_OFFSET = 2.5f;
+constexpr f32 WALL_SLOTS[5] = {0.25f, -0.25f, 0.75f, -0.75f, -1.25f};
+constexpr f32 WALL_TURN_STEP = 0.35f;
+constexpr f32 WALL_STANCE_FACING = 0.0982f;
+constexpr f32 FULL_TURN_HALF = 3.1415927f;
 
 constexpr u32 LINE_GOAL = 0;
 constexpr u32 LINE_DEFENDER = 1;
 
-// By his animation, else by his AI standing still.
+// By the animation he plays, else (none plays, or he has no animation) by his AI standing still.
 bool Stands(const ZrPlayerEntity* player)
 {
     const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(player);
-    return animation ? animation->IsStanding()
-                     : ZrPlayerTasksComponent::IsStandingStill(ZrPlayerEntity::GetPlayerAiComponent(player));
+    if (animation && animation->GetCurrentAnimation() != ZrLabel8())
+        return animation->IsStanding();
+    return ZrPlayerTasksComponent::IsStandingStill(ZrPlayerEntity::GetPlayerAiComponent(player));
 }
 
 bool InTask(const ZrPlayerEntity* player, ETaskState state)
@@ -343,25 +353,43 @@ void ZrPlayerTasksComponent::PlaceForRestart(bool isTaker)
     m_bMoveTargetReached = true;
     m_fMoveTargetMark = 0.0f;
     m_fRunReplanTime = 0.0f;
-    if (ZrPlayerPositionComponent* position = m_pPlayer->GetPositionComponent())
-        if (position->CalculateTargetPosition(m_pTeam) && position->HasTarget())
-            MoveTo(position->GetTarget(), false);
+    // Without a target for the state (none in 21) he keeps his place rather than an unset target.
+    ZrPlayerPositionComponent* position = m_pPlayer->GetPositionComponent();
+    if (position && position->CalculateTargetPosition(m_pTeam) && position->HasTarget())
+        MoveTo(position->GetTarget(), false);
+    else
+        MoveTo(m_pPlayer->GetTranslation(), true);
     const u32 s = match->GetMatchState();
     if (isTaker) {
         TakeRestart();
-    } else if (line != LINE_GOAL) {
+    } else if (line == LINE_GOAL) {
+        PositionInGoal(true);
+    } else {
         const bool poss = m_pTeam->IsInPossession();
-        if (!poss && (s == 14 || s == 15 || s == 24 || s == 26) && JoinWall())
-            SetWallStance();
+        ZrVec3 slot;
+        // The marking decisions ask defenders into the wall; placed at once, a direct free kick within a third of
+        // the own goal line asks them here.
+        const ZrBallEntity* kicked = match->GetBall();
+        const bool direct = (s == 15 || s == 24) && kicked &&
+                            pitches->GetPitchZone(id, m_pTeam->GetSideFlag(), kicked->GetTranslation()) >= 5;
+        if (!poss && direct && JoinWall() && IsInFsmState(Task(TASK_WALL)) && GetWallSlotPoint(slot))
+            MoveTo(slot, true);
         if (!poss || s == 16 || s == 25)
             AdjustTargetForRestartDistance(m_vMoveTarget);
     }
     m_vMoveTarget.m_fZ = 0.0f;
     m_pPlayer->SetTranslation(m_vMoveTarget);
     m_vPosition = m_vMoveTarget;
+    // He stands where he was put (his AI's walk of the play before ends).
+    RequestReadyPoseOrWait();
+    if (IsInFsmState(Task(TASK_WALL)))
+        RunWall();
+    // Placed at once, he faces the ball at once.
     const ZrBallEntity* ball = match->GetBall();
-    if (ball)
+    if (ball) {
         m_vLookAt = ball->GetTranslation();
+        TurnEntityTowards(this, m_vLookAt, FULL_TURN_HALF);
+    }
     if (IsInFsmState(Task(TASK_PROTEST)) || IsInFsmState(Task(TASK_CLAIM)) || IsInFsmState(Task(TASK_FALLING)) ||
         IsInFsmState(Task(TASK_GETTING_UP)) || IsInFsmState(Task(TASK_DESPERATE)) ||
         IsInFsmState(Task(TASK_CELEBRATING)))
@@ -497,4 +525,82 @@ bool ZrPlayerTasksComponent::TackleWinsBall()
     if (tackling == 2)
         p += 0.33f;
     return ZrTeamComponent::SkillCheck(m_pPlayer, 14, p);
+}
+
+bool ZrPlayerTasksComponent::GetWallSlotPoint(ZrVec3& out) const
+{
+    const ZrMatchActivity* match = m_pMatchActivity;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    u32 count = 0;
+    u32 index = 0;
+    if (!ball || !pitches || !m_pTeam || !m_pTeam->FindInWall(m_pPlayer, count, index) || index >= 5)
+        return false;
+    const ZrVec3 b = ball->GetTranslation();
+    const ZrVec3& goal = m_pTeam->GetOwnGoal();
+    const f32 centreY = pitches->GetPitchCenterY(match->GetPitchId());
+    const ZrVec3 aim(goal.m_fX, goal.m_fY + (b.m_fY < centreY ? -WALL_AIM_OFFSET : WALL_AIM_OFFSET), 0.0f);
+    const f32 dx = aim.m_fX - b.m_fX;
+    const f32 dy = aim.m_fY - b.m_fY;
+    const f32 length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.0f))
+        return false;
+    const ZrVec3 d(dx / length, dy / length, 0.0f);
+    const ZrVec3 side = RotateAboutVertical(d, -1.5707964f);
+    out = ZrVec3(b.m_fX + WALL_DISTANCE * d.m_fX + side.m_fX * WALL_SLOTS[index],
+                 b.m_fY + WALL_DISTANCE * d.m_fY + side.m_fY * WALL_SLOTS[index], 0.0f);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunWall()
+{
+    ZrVec3 slot;
+    if (!GetWallSlotPoint(slot)) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    MoveTo(slot, true);
+    if (ZrPlayerPositionComponent* position = m_pPlayer ? m_pPlayer->GetPositionComponent() : nullptr)
+        position->CalculateTargetPosition(m_pTeam);
+    if (const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr)
+        m_vLookAt = ball->GetTranslation();
+    if (m_pPlayer && ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), slot) > TAKER_AT_SPOT)
+        RequestMove(slot, 1, true);
+    m_bWallStance = false;
+    ChangeTask(Task(TASK_WAIT_WALL), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunWaitWall()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ai || !ball || !IsStandingStill(ai))
+        return true;
+    const ZrVec3 b = ball->GetTranslation();
+    if (!IsFacingPoint(b, FACING_BALL)) {
+        TurnEntityTowards(this, b, WALL_TURN_STEP);
+        return true;
+    }
+    static const ZrLabel8 s_kStance("DEFENSIVEWALL");
+    static const ZrLabel8 s_kJump("JUMP");
+    const ZrLabel8 action = ai->GetCurrentAction();
+    if (m_bWallStance) {
+        if (action != s_kStance) {
+            if (IsFacingPoint(b, WALL_STANCE_FACING)) {
+                ai->PlayAction("DEFENSIVEWALL");
+                m_fWallJumpTime = FLT_MAX;
+            } else {
+                TurnEntityTowards(this, b, WALL_TURN_STEP);
+            }
+            return true;
+        }
+    } else if (action != s_kStance) {
+        return true;
+    }
+    if (m_fWallJumpTime < m_fTime && action != s_kJump) {
+        ai->PlayAction("JUMP");
+        m_fWallJumpTime = FLT_MAX;
+    }
+    return true;
 }

@@ -1,7 +1,8 @@
 // Stoppage and restart tests in placed situations: the offside (once in state 12), the foul in the own box (a
 // penalty on the spot 11 m out), the wall's size by distance and angle and its five places, the rotation, the
 // readiness rules (the stop-taker setting, state 25's common test, the bench and the players off), the placing for a
-// restart and the sliding tackle's first refusals.
+// restart and the sliding tackle's first refusals; substitutions: the waiting places, the stoppage's end once no
+// exchange runs, a substitute with nobody to replace sent back to the bench, the hurt player's exit, the gaits.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
@@ -9,6 +10,7 @@
 #include "engine/main/EnSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
@@ -18,6 +20,7 @@
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrModel.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -275,8 +278,8 @@ TEST_F(PlayerRestartsTest, PlacingForAFreeKickPutsTheTakerBehindTheBallAndTheOth
     ZrPlayerEntity& opponent = Add(1, 4, 1, ZrVec3(11.0f, 5.0f, 0.0f));
     m_kTeams[0]->SetRestartTaker(&taker);
     m_kMatch->SetMatchState(26);
-    m_kTeams[0]->PlacePlayersForRestart();
-    m_kTeams[1]->PlacePlayersForRestart();
+    m_kTeams[0]->RepositionPlayers();
+    m_kTeams[1]->RepositionPlayers();
     EXPECT_EQ(TaskName(taker), "ready to do restart");
     EXPECT_NEAR(taker.GetTranslation().m_fX, 9.0f, 1e-4f);
     EXPECT_NEAR(taker.GetTranslation().m_fY, 5.0f, 1e-4f);
@@ -291,7 +294,7 @@ TEST_F(PlayerRestartsTest, PlacingForAFreeKickPutsTheTakerBehindTheBallAndTheOth
     EXPECT_EQ(Tasks(taker).GetCurrentFsmState(), &Task(TASK_READY_TO_DO_RESTART_SECOND));
     // With the stop-taker setting he keeps his default task.
     g_bStopSetpieceTaker = true;
-    m_kTeams[0]->PlacePlayersForRestart();
+    m_kTeams[0]->RepositionPlayers();
     EXPECT_NE(TaskName(taker), "ready to do restart");
 }
 
@@ -307,4 +310,155 @@ TEST_F(PlayerRestartsTest, ASlidingTackleWithoutAnOwnerOrFromFarOffNeverWins)
     carrier.SetTranslation(ZrVec3(1.0f, 0.0f, 0.0f));
     m_kBall->SetTranslation(carrier.GetTranslation());
     EXPECT_TRUE(Tasks(defender).TackleWinsBall());
+}
+
+TEST(PlayerSubstitutionRulesTest, TheOutgoingPlayerSprintsRunsOrRunsSlowlyByHisDistanceToTheExit)
+{
+    struct Case
+    {
+        f32 m_fDistance;
+        bool m_bFacing;
+        bool m_bFallPending;
+        i32 m_iSpeed;
+    };
+    const Case CASES[] = {{18.5f, true, false, 3}, {18.5f, false, false, 2}, {18.0f, true, false, 2},
+                          {12.0f, true, false, 2}, {8.0f, true, false, 1},   {6.0f, false, false, 1},
+                          {5.0f, true, false, -1}, {20.0f, true, true, 1},   {2.0f, false, true, -1}};
+    for (const Case& c : CASES)
+        EXPECT_EQ(ZrPlayerTasksComponent::SubOffSpeedIndex(c.m_fDistance, c.m_bFacing, c.m_bFallPending), c.m_iSpeed)
+            << c.m_fDistance << " " << c.m_bFacing << " " << c.m_bFallPending;
+}
+
+TEST_F(PlayerRestartsTest, TwoSubstitutesWaitByTheHalfwayLineAndTheStoppageEndsOnlyWhenBothExchangesAreDone)
+{
+    ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
+    ASSERT_TRUE(m_kMatch->AttachComponent(officials.Get()));
+    ZrPlayerEntity& outA = Add(0, 10, 2, ZrVec3(-10.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& outB = Add(0, 13, 3, ZrVec3(10.0f, -5.0f, 0.0f));
+    ZrPlayerEntity& subA = Add(0, 10, 4, ZrVec3(-5.0f, 40.0f, 0.0f));
+    ZrPlayerEntity& subB = Add(0, 13, 4, ZrVec3(-6.0f, 40.0f, 0.0f));
+    m_kMatch->SetSavedState(26);
+    m_kMatch->SetMatchState(21);
+    Tasks(subA).PrepareSubOn(&outA, 0);
+    Tasks(subB).PrepareSubOn(&outB, 1);
+    Tasks(outA).StartSubOff(&subA);
+    Tasks(outB).StartSubOff(&subB);
+    // The home side waits on the negative side of the halfway line, a metre from the second touch line (y -34).
+    const f32 w = -34.0f;
+    EXPECT_NEAR(Tasks(subA).GetMoveTarget().m_fX, -1.0f, 1e-5f);
+    EXPECT_NEAR(Tasks(subB).GetMoveTarget().m_fX, -2.0f, 1e-5f);
+    EXPECT_NEAR(Tasks(subA).GetMoveTarget().m_fY, w + 1.0f, 1e-5f);
+    EXPECT_EQ(TaskName(subA), "sub on soon");
+    EXPECT_EQ(TaskName(outA), "sub off");
+    auto tickAll = [&](u32 ticks) {
+        for (u32 i = 0; i < ticks; ++i) {
+            m_fClock += 0.04f;
+            for (ZrPlayerEntity* player : {&outA, &outB, &subA, &subB})
+                Tasks(*player).Tick(m_fClock);
+        }
+    };
+    // Past the sub delay both walk; A arrives at his exit, B does not.
+    tickAll(15);
+    EXPECT_EQ(outA.GetLine(), 5u);
+    outA.SetTranslation(Tasks(outA).GetMoveTarget());
+    tickAll(1);
+    EXPECT_EQ(TaskName(outA), "subbed off");
+    EXPECT_EQ(TaskName(subA), "sub on");
+    EXPECT_FALSE(Tasks(outA).IsCollisionBodyActive());
+    // A's entry time is over, but B's exchange still runs: the stoppage goes on.
+    tickAll(45);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 21u);
+    EXPECT_EQ(TaskName(outB), "sub off");
+    outB.SetTranslation(Tasks(outB).GetMoveTarget());
+    tickAll(1);
+    EXPECT_EQ(TaskName(subB), "sub on");
+    tickAll(45);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 26u);
+    EXPECT_EQ(subA.GetLine(), 2u);
+    EXPECT_EQ(subB.GetLine(), 3u);
+    m_kMatch->DetachComponent(officials.Get());
+}
+
+TEST_F(PlayerRestartsTest, ASubstituteWithNobodyToReplaceLogsOnceAndGoesBackToTheBench)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(-5.0f, 40.0f, 0.0f));
+    m_kMatch->SetMatchState(21);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    Tasks(sub).PrepareSubOn(nullptr, 0);
+    EXPECT_EQ(TaskName(sub), "sub on soon");
+    for (u32 i = 0; i < 5; ++i)
+        Tick(sub);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "no to be subbed player saved!"), 1u);
+    EXPECT_EQ(TaskName(sub), "Sub Cancelled");
+    // He walks back to a seat and sits down.
+    sub.SetTranslation(Tasks(sub).GetMoveTarget());
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "sit on bench");
+}
+
+TEST_F(PlayerRestartsTest, ASeriouslyInjuredOutgoingPlayerLeavesForTheFixedPointAndIsTakenOff)
+{
+    ZrPlayerEntity& hurt = Add(0, 10, 2, ZrVec3(20.0f, 10.0f, 0.0f));
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(-5.0f, 40.0f, 0.0f));
+    m_kMatch->SetMatchState(21);
+    Tasks(hurt).SetInjuryLevel(3);
+    Tasks(hurt).StartSubOff(&sub);
+    for (u32 i = 0; i < 15; ++i)
+        Tick(hurt);
+    EXPECT_EQ(hurt.GetLine(), 6u);
+    EXPECT_FLOAT_EQ(Tasks(hurt).GetMoveTarget().m_fX, 10.0f);
+    EXPECT_FLOAT_EQ(Tasks(hurt).GetMoveTarget().m_fY, 50.0f);
+    hurt.SetTranslation(ZrVec3(10.0f, 47.0f, 0.0f));
+    Tick(hurt);
+    EXPECT_EQ(TaskName(hurt), "off");
+    // Off the pitch he is put at the point and his task ends.
+    Tick(hurt);
+    EXPECT_EQ(TaskName(hurt), "null task");
+    EXPECT_FLOAT_EQ(hurt.GetTranslation().m_fY, 50.0f);
+}
+
+TEST_F(PlayerRestartsTest, TheWallLinesUpTenAndAHalfMetresOutTowardsTheGoalsNearSideAndTurnsBeforeItsStance)
+{
+    // Ball below the centre y: the aim point is team 1's goal point 2.5 m to the negative side, (52.5, -2.5).
+    const ZrVec3 ball(32.5f, -10.0f, 0.11f);
+    m_kBall->SetTranslation(ball);
+    m_kMatch->SetMatchState(24);
+    const f32 SLOTS[5] = {0.25f, -0.25f, 0.75f, -0.75f, -1.25f};
+    const f32 dx = 52.5f - ball.m_fX;
+    const f32 dy = -2.5f - ball.m_fY;
+    const f32 length = std::sqrt(dx * dx + dy * dy);
+    const ZrVec3 d(dx / length, dy / length, 0.0f);
+    // The side direction: d turned by -pi/2 about the vertical.
+    const ZrVec3 side(-d.m_fY, d.m_fX, 0.0f);
+    std::vector<ZrPlayerEntity*> wall;
+    for (u32 i = 0; i < 5; ++i) {
+        ZrPlayerEntity& player = Add(1, i32(7 + i), 2, ZrVec3(45.0f, f32(i), 0.0f));
+        ASSERT_TRUE(m_kTeams[1]->AddToWall(&player));
+        wall.push_back(&player);
+    }
+    for (u32 i = 0; i < 5; ++i) {
+        ZrVec3 slot;
+        ASSERT_TRUE(Tasks(*wall[i]).GetWallSlotPoint(slot));
+        EXPECT_NEAR(slot.m_fX, ball.m_fX + 10.5f * d.m_fX + side.m_fX * SLOTS[i], 1e-4f) << i;
+        EXPECT_NEAR(slot.m_fY, ball.m_fY + 10.5f * d.m_fY + side.m_fY * SLOTS[i], 1e-4f) << i;
+    }
+    // "wall" sends him to his slot and waits; standing there turned away, he turns first, then takes the stance.
+    ZrPlayerEntity& first = *wall[0];
+    Tasks(first).ChangeTask(Task(TASK_WALL), false);
+    Tick(first);
+    EXPECT_EQ(TaskName(first), "wait wall");
+    first.SetTranslation(Tasks(first).GetMoveTarget());
+    ZrPlayerEntity::GetPlayerAiComponent(&first)->EnterStateNow(Ai(AI_READY_POSE), ZrPersonAiComponent::PersonStateData());
+    Tasks(first).SetWallStance();
+    EXPECT_FALSE(Tasks(first).IsFacingPoint(ball, 0.3927f));
+    u32 ticks = 0;
+    for (; ticks < 40 && !Tasks(first).IsFacingPoint(ball, 0.0982f); ++ticks)
+        Tick(first);
+    EXPECT_GT(ticks, 1u) << "he turns over several ticks";
+    EXPECT_TRUE(Tasks(first).IsFacingPoint(ball, 0.0982f));
+    // Not in the wall any more: back to his default task.
+    m_kTeams[1]->ClearWall();
+    Tasks(first).ChangeTask(Task(TASK_WALL), false);
+    Tick(first);
+    EXPECT_NE(TaskName(first), "wait wall");
 }

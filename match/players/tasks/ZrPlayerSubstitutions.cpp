@@ -36,15 +36,6 @@ bool IsPlaySuspended(const ZrMatchActivity& match)
     return state != 4 && state != 6 && state != 45;
 }
 
-// The second touch line's centre: its y on "BigPitch", its x elsewhere.
-f32 SecondTouchLineValue(const ZrMatchActivity& match, const ZrPitchUtility& pitches)
-{
-    const ZrPitchInfo* pitch = pitches.FindPitch(match.GetPitchId());
-    if (!pitch)
-        return 0.0f;
-    const ZrVec3& point = pitch->m_akPoints[ZrPitchInfo::POINT_TOUCH_LINE_B];
-    return match.HasPitch() ? point.m_fX : point.m_fY;
-}
 } // namespace
 
 void ZrPlayerTasksComponent::PrepareSubOn(ZrPlayerEntity* toReplace, u32 pair)
@@ -57,7 +48,7 @@ void ZrPlayerTasksComponent::PrepareSubOn(ZrPlayerEntity* toReplace, u32 pair)
     ai->DoStandUp(true);
     const ZrLabel8 id = m_pMatchActivity->GetPitchId();
     const f32 s = m_pPlayer->GetTeam() == 0 ? -1.0f : 1.0f;
-    const f32 w = SecondTouchLineValue(*m_pMatchActivity, *pitches);
+    const f32 w = SecondTouchLineValue(*m_pMatchActivity);
     MoveTo(ZrVec3(pitches->GetPitchCenterX(id) + s * (g_fSubonDistance + f32(pair) * g_fSubonDistance), w + 1.0f, 0.0f),
            false);
     if (m_iBenchSeatIndex >= 0)
@@ -123,6 +114,15 @@ bool ZrPlayerTasksComponent::RunSubOnSoon()
     return true;
 }
 
+i32 ZrPlayerTasksComponent::SubOffSpeedIndex(f32 distance, bool facing, bool fallPending)
+{
+    if (distance > 18.0f && facing && !fallPending)
+        return 3;
+    if (distance > 8.0f && !fallPending)
+        return 2;
+    return distance > EXIT_ARRIVED ? 1 : -1;
+}
+
 bool ZrPlayerTasksComponent::RunSubOff()
 {
     ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
@@ -139,7 +139,7 @@ bool ZrPlayerTasksComponent::RunSubOff()
     m_pPlayer->SetLine(hurt ? 6u : ZrPlayerEntity::LINE_OFF);
     const ZrLabel8 id = match->GetPitchId();
     const ZrVec3 exit = hurt ? OFF_PITCH_POINT
-                             : ZrVec3(pitches->GetPitchCenterX(id), SecondTouchLineValue(*match, *pitches) + 1.0f, 0.0f);
+                             : ZrVec3(pitches->GetPitchCenterX(id), SecondTouchLineValue(*match) + 1.0f, 0.0f);
     MoveTo(exit, false);
     const f32 d = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), m_vMoveTarget);
     if (IsTimerSet(TIMER_SUB_DELAY))
@@ -151,16 +151,9 @@ bool ZrPlayerTasksComponent::RunSubOff()
         RequestReadyPoseOrWait();
     const bool facing = std::fabs(ai->GetSignedAngleToPoint(m_vMoveTarget)) - HALF_QUARTER_TURN <= -1.1920929e-7f;
     const bool fallPending = IsTimerSet(TIMER_FALL_PENDING);
-    if (d > 18.0f && facing && !fallPending) {
-        RequestMove(m_vMoveTarget, 3, true);
-        return true;
-    }
-    if (d > 8.0f && !fallPending) {
-        RequestMove(m_vMoveTarget, 2, true);
-        return true;
-    }
-    if (d > EXIT_ARRIVED) {
-        RequestMove(m_vMoveTarget, 1, true);
+    const i32 speed = SubOffSpeedIndex(d, facing, fallPending);
+    if (speed >= 0) {
+        RequestMove(m_vMoveTarget, u32(speed), true);
         return true;
     }
     if (!IsPlaySuspended(*match) && match->GetMatchState() != 21)

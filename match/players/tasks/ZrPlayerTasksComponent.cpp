@@ -97,12 +97,22 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_PROTEST, &ZrPlayerTasksComponent::RunProtest},
             {TASK_WAIT_TACKLED, &ZrPlayerTasksComponent::RunWaitTackled},
             {TASK_READY_TO_DO_RESTART, &ZrPlayerTasksComponent::RunReadyToDoRestart},
+            {TASK_WALL, &ZrPlayerTasksComponent::RunWall},
+            {TASK_WAIT_WALL, &ZrPlayerTasksComponent::RunWaitWall},
             {TASK_SUB_ON_SOON, &ZrPlayerTasksComponent::RunSubOnSoon},
             {TASK_SUB_OFF, &ZrPlayerTasksComponent::RunSubOff},
             {TASK_SUB_ON, &ZrPlayerTasksComponent::RunSubOn},
             {TASK_SUBBED_OFF, &ZrPlayerTasksComponent::RunSubbedOff},
             {TASK_SUB_CANCELLED, &ZrPlayerTasksComponent::RunSubCancelled},
             {TASK_OFF, &ZrPlayerTasksComponent::RunOff},
+            {TASK_SIT_ON_BENCH, &ZrPlayerTasksComponent::RunSitOnBench},
+            {TASK_IS_ON_BENCH, &ZrPlayerTasksComponent::RunIsOnBench},
+            {TASK_STAND_UP_FOR_WARM_UP, &ZrPlayerTasksComponent::RunStandUpForWarmUp},
+            {TASK_START_WARM_UP, &ZrPlayerTasksComponent::RunStartWarmUp},
+            {TASK_WARM_UP, &ZrPlayerTasksComponent::RunWarmUp},
+            {TASK_STOP_WARM_UP, &ZrPlayerTasksComponent::RunStopWarmUp},
+            {TASK_CELEBRATING, &ZrPlayerTasksComponent::RunCelebrating},
+            {TASK_DESPERATE, &ZrPlayerTasksComponent::RunDesperate},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

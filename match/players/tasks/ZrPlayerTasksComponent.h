@@ -506,6 +506,37 @@ public:
     i32 GetBenchStage() const { return m_iBenchStage; }
     void SetBenchStage(i32 stage) { m_iBenchStage = stage; }
     i32 GetBenchSeatIndex() const { return m_iBenchSeatIndex; }
+    // The outgoing player's gait to his exit: a sprint beyond 18 m facing it, a run beyond 8 m, a slow run beyond
+    // 5 m (3, 2, 1); -1 once he has arrived. A pending fall allows only the slow run.
+    static i32 SubOffSpeedIndex(f32 distance, bool facing, bool fallPending);
+    //--- the bench and the warm-up (ZrPlayerBench.cpp)
+    // The second touch line's centre (the pitch centre less half the width): its y on "BigPitch", its x elsewhere.
+    static f32 SecondTouchLineValue(const ZrMatchActivity& match);
+    // The side's first free seat reserved (its index and place kept); nothing without one.
+    void ReserveBenchSeat(bool home);
+    // His reserved seat freed when it is taken (an index beyond 9 counts as free).
+    void ReleaseBenchSeat();
+    const ZrVec3& GetBenchSeatPosition() const { return m_vBenchSeatPosition; }
+    // Seated at once on his seat (a reserved one, else the first free one, else the last stored place).
+    bool PlaceOnBench();
+    // The move target's y; its reached bookkeeping starts again when it moves more than 0.5 m.
+    void SetMoveTargetY(f32 y);
+    // Up from the bench for the warm-up ("stand up for warm up"), the seat freed.
+    void StartWarmUp(bool ordered);
+    // In minutes 20 and 55 one draw in 1800, in minutes 30 and 75 one in 1500; no draw in other minutes.
+    bool ShouldStartBenchWarmUp();
+    // The x offset of warm-up run step: home +distance on odd steps, -distance on even ones; away mirrored.
+    static f32 WarmUpRunOffset(u32 step, bool home);
+    i32 GetWarmUpStep() const { return m_iWarmUpStep; }
+    void SetWarmUpStep(i32 step) { m_iWarmUpStep = step; }
+    bool RunSitOnBench();
+    bool RunIsOnBench();
+    bool RunStandUpForWarmUp();
+    bool RunStartWarmUp();
+    bool RunWarmUp();
+    bool RunStopWarmUp();
+    bool RunCelebrating();
+    bool RunDesperate();
     // The handlers of "sub on soon", "sub off", "sub on", "subbed off", "Sub Cancelled" and "off".
     bool RunSubOnSoon();
     bool RunSubOff();
@@ -513,6 +544,17 @@ public:
     bool RunSubbedOff();
     bool RunSubCancelled();
     bool RunOff();
+    // "wall": to his slot 10.5 m from the ball towards the goal point 2.5 m to the ball's side, then "wait wall";
+    // not in the wall, the default task.
+    bool RunWall();
+    // "wait wall": once standing he turns to the ball, takes the stance within 5.6 degrees of it and jumps at the
+    // jump time.
+    bool RunWaitWall();
+    // The wall slot's point for his place in his team's wall; false when he is not in it.
+    bool GetWallSlotPoint(ZrVec3& out) const;
+    // When the wall jumps (FLT_MAX until known): the kicker's contact less the anticipation.
+    void SetWallJumpTime(f32 time) { m_fWallJumpTime = time; }
+    f32 GetWallJumpTime() const { return m_fWallJumpTime; }
     // "ready to do restart": the taker walks to his spot, then waits there.
     bool RunReadyToDoRestart();
 
@@ -1231,6 +1273,16 @@ private:
     ZrVec3 m_vBenchSeatPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     bool m_bNoReplacedLogged = false;
     bool m_bSentOffDone = false;
+    bool m_bWarmUpRunning = false;
+    i32 m_iWarmUpStep = 0;
+    ZrVec3 m_vWarmUpStart = ZrVec3(0.0f, 0.0f, 0.0f);
+    // Facing away from the pitch centre along the width, from the seat.
+    ZrVec3 BenchFacing() const;
+    // The sit-down accepted: back on the bench after the bench or a withdrawn substitution, else off.
+    void AfterSitDown();
+    void WalkToWarmUpLine(u32 speed);
+    // The goal-line centre of his side's end (home the lower end).
+    ZrVec3 WarmUpGoalLine() const;
     u32 m_uContestsLost = 0;
     // The on-ball decision.
     u32 m_uOptionCycle = 0;
