@@ -1,4 +1,4 @@
-// A headless match whose players place the restarts: after a foul everyone is put for the free kick (the taker
+// A headless match whose players place the restarts (its substitutes seated on the benches): after a foul everyone is put for the free kick (the taker
 // behind the ball, a wall of three 10.5 m from it, the rest of the other side clear of it) and the kick waits for both sides' readiness; a substitution at the
 // next stoppage is walked through by the players' tasks (the substitute waits by the halfway line, the outgoing
 // player leaves, the substitute comes on) and its stoppage ends by itself.
@@ -66,6 +66,14 @@ TEST(RestartsMatchTest, AFreeKickAfterAFoulIsPlacedAndTakenOnceBothSidesStandRea
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrMatchActivity& match = *frame.GetMatch();
     ZrBallEntity& ball = *match.GetBall();
+    // The substitutes sit on their benches' seats, beside the pitch.
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 i = 11; i < 14; ++i) {
+            const ZrPlayerEntity* sub = match.GetTeam(side).m_kPlayers[i].Get();
+            EXPECT_GE(sub->GetTasksComponent()->GetBenchSeatIndex(), 0) << side << " " << i;
+            EXPECT_LT(sub->GetTranslation().m_fY, -34.0f) << side << " " << i;
+            EXPECT_TRUE(TaskName(sub) == "sit on bench" || TaskName(sub) == "is on bench") << TaskName(sub);
+        }
     ASSERT_TRUE(StepUntilState(frame, 4, 5000));
 
     // Side 1 fouls 28 m from its goal line: a direct free kick for side 0 (17, 15, then 24).

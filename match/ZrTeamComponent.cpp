@@ -1759,6 +1759,19 @@ void ZrTeamComponent::ClearTeamOrders(const ZrPlayerEntity* spared)
     }
 }
 
+void ZrTeamComponent::PlaceBenchPlayers()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (!tasks || !tasks->GetMatchActivity())
+            continue;
+        const u32 line = player->GetLine();
+        if (line == ZrPlayerEntity::LINE_BENCH || (line == ZrPlayerEntity::LINE_OFF && tasks->GetCardLevel() < 2))
+            tasks->PlaceOnBench();
+    }
+}
+
 bool ZrTeamComponent::IsReadyForRestart() const
 {
     for (u32 i = 0; i < GetPlayerCount(); ++i) {

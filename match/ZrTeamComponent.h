@@ -529,6 +529,9 @@ public:
     // Each player on the pitch but the spared one, unless falling, off, sent off or desperate, stops for the
     // restart and his orders end.
     void ClearTeamOrders(const ZrPlayerEntity* spared);
+    // From the last player to the first, each substitute (line 4) and each player who left without a red card
+    // (line 5, card level below 2) is seated on the bench.
+    void PlaceBenchPlayers();
     // Every player of the side (bench and off included) stands ready for the restart of the match state.
     bool IsReadyForRestart() const;
     // Each playing player but the excepted one ends his action, unless he jumps, is off, sent off, protests, gets

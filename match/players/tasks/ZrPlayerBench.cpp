@@ -92,8 +92,12 @@ bool ZrPlayerTasksComponent::PlaceOnBench()
 {
     if (!m_pPlayer)
         return true;
+    const bool home = m_pPlayer->GetTeam() == 0;
+    // A seat kept from before the seats were all freed is his again.
+    if (m_iBenchSeatIndex >= 0 && m_pMatchActivity && m_pMatchActivity->IsBenchSeatFree(u32(m_iBenchSeatIndex), home))
+        m_pMatchActivity->SetBenchSeatTaken(u32(m_iBenchSeatIndex), home, true);
     if (m_iBenchSeatIndex < 0)
-        ReserveBenchSeat(m_pPlayer->GetTeam() == 0);
+        ReserveBenchSeat(home);
     if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))
         ai->RequestState(ZrPersonAiComponent::WaitState(), ZrPersonAiComponent::PersonStateData(), true);
     m_pPlayer->SetTranslation(m_vBenchSeatPosition);
@@ -297,6 +301,9 @@ bool ZrPlayerTasksComponent::RunStopWarmUp()
     if (ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), m_vMoveTarget) < WARM_UP_BACK) {
         m_bWarmUpRunning = false;
         RequestReadyPoseOrWait();
+        // Back where he started: the warm-up line lies inside the pitch, and a bench player's target there would
+        // send him off the bench for good.
+        MoveTo(m_vWarmUpStart, true);
         m_iBenchStage = STAGE_WARM_UP_OVER;
         ChangeTask(Task(TASK_IS_ON_BENCH), false);
     }

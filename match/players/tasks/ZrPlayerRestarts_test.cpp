@@ -462,3 +462,115 @@ TEST_F(PlayerRestartsTest, TheWallLinesUpTenAndAHalfMetresOutTowardsTheGoalsNear
     Tick(first);
     EXPECT_NE(TaskName(first), "wait wall");
 }
+
+TEST(PlayerBenchRulesTest, TheWarmUpRunsAlternateWithTheStepAndAreMirroredBetweenHomeAndAway)
+{
+    for (u32 step = 1; step <= 9; ++step) {
+        const f32 home = ZrPlayerTasksComponent::WarmUpRunOffset(step, true);
+        EXPECT_FLOAT_EQ(home, (step % 2 == 1 ? 1.0f : -1.0f) * 20.0f) << step;
+        EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::WarmUpRunOffset(step, false), -home) << step;
+    }
+}
+
+TEST_F(PlayerRestartsTest, TheWarmUpLineIsTheSecondTouchLinesYOnTheBigPitchAndItsXElsewhere)
+{
+    EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::SecondTouchLineValue(*m_kMatch), -34.0f);
+    m_kMatch->SetPitchId(ZrLabel8("SmallPitch"));
+    const ZrPitchInfo* small = ZrPitchUtility::Instance()->FindPitch(ZrLabel8("SmallPitch"));
+    ASSERT_NE(small, nullptr);
+    EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::SecondTouchLineValue(*m_kMatch),
+                    -62.0f - small->m_afDimensions[ZrPitchInfo::WIDTH] * 0.5f);
+    m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+}
+
+TEST_F(PlayerRestartsTest, WithEveryBenchSeatTakenNoSeatIsReservedAndTheLastStoredSeatIsUsed)
+{
+    m_kMatch->ResetBenchSeats();
+    for (u32 seat = 0; seat < 10; ++seat)
+        m_kMatch->SetBenchSeatPosition(seat, true, ZrVec3(f32(seat), -38.0f, 0.0f));
+    ZrPlayerEntity& first = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    Tasks(first).ReserveBenchSeat(true);
+    ASSERT_GE(Tasks(first).GetBenchSeatIndex(), 0);
+    const ZrVec3 stored = Tasks(first).GetBenchSeatPosition();
+    for (u32 seat = 0; seat < 10; ++seat)
+        m_kMatch->SetBenchSeatTaken(seat, true, true);
+    ZrPlayerEntity& late = Add(0, 13, 4, ZrVec3(5.0f, -45.0f, 0.0f));
+    Tasks(late).ReserveBenchSeat(true);
+    EXPECT_EQ(Tasks(late).GetBenchSeatIndex(), -1);
+    // The first one's seat freed and taken again: he seats himself on his stored place.
+    Tasks(first).ReleaseBenchSeat();
+    EXPECT_EQ(Tasks(first).GetBenchSeatIndex(), -1);
+    m_kMatch->SetBenchSeatTaken(u32(m_kMatch->GetFreeBenchSeat(true, nullptr)), true, true);
+    EXPECT_TRUE(Tasks(first).PlaceOnBench());
+    EXPECT_EQ(Tasks(first).GetBenchSeatIndex(), -1);
+    EXPECT_FLOAT_EQ(first.GetTranslation().m_fX, stored.m_fX);
+    EXPECT_FLOAT_EQ(first.GetTranslation().m_fY, stored.m_fY);
+    EXPECT_EQ(TaskName(first), "sit on bench");
+}
+
+TEST_F(PlayerRestartsTest, OnTheBenchAMoveTargetOnThePitchTakesHimOffTheBenchInTheSameTick)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    Tasks(sub).ChangeTask(Task(TASK_IS_ON_BENCH), false);
+    Tasks(sub).MoveTo(ZrVec3(5.0f, 5.0f, 0.0f), true);
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "sub off");
+}
+
+TEST_F(PlayerRestartsTest, TheWarmUpArrivesAtOneAndAHalfMetresAndItsReturnAtAQuarterOfAMetre)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(-10.0f, -40.0f, 0.0f));
+    m_kMatch->SetMatchState(21);
+    // "start warm up": to the home goal line's centre on the line 2 m beyond the second touch line.
+    Tasks(sub).ChangeTask(Task(TASK_START_WARM_UP), false);
+    Tick(sub);
+    const ZrVec3 target = Tasks(sub).GetMoveTarget();
+    EXPECT_FLOAT_EQ(target.m_fX, -52.5f);
+    EXPECT_FLOAT_EQ(target.m_fY, -32.0f);
+    sub.SetTranslation(ZrVec3(target.m_fX + 1.6f, target.m_fY, 0.0f));
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "start warm up");
+    sub.SetTranslation(ZrVec3(target.m_fX + 1.4f, target.m_fY, 0.0f));
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "warm up");
+    // "warm up": nine runs of 20 m, the first towards +x for the home side, then "stop warm up".
+    Tick(sub);
+    EXPECT_EQ(Tasks(sub).GetWarmUpStep(), 1);
+    EXPECT_NEAR(Tasks(sub).GetMoveTarget().m_fX, target.m_fX + 1.4f + 20.0f, 1e-4f);
+    for (i32 step = 2; step <= 10; ++step) {
+        sub.SetTranslation(Tasks(sub).GetMoveTarget());
+        Tick(sub);
+    }
+    EXPECT_EQ(TaskName(sub), "stop warm up");
+    // Back to where he started, walking: 0.3 m off is not there, 0.2 m is.
+    Tick(sub);
+    const ZrVec3 back = Tasks(sub).GetMoveTarget();
+    EXPECT_FLOAT_EQ(back.m_fX, -10.0f);
+    sub.SetTranslation(ZrVec3(back.m_fX + 0.3f, back.m_fY, 0.0f));
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "stop warm up");
+    sub.SetTranslation(ZrVec3(back.m_fX + 0.2f, back.m_fY, 0.0f));
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "is on bench");
+    EXPECT_EQ(Tasks(sub).GetBenchStage(), 101);
+    // The warm-up line lies inside the pitch: his target is his starting place again, so the bench's next tick
+    // does not take him off.
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "sit on bench");
+}
+
+TEST_F(PlayerRestartsTest, TheWarmUpIsDrawnOnlyInItsFourMinutes)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    u32 starts[4] = {};
+    const f32 minutes[4] = {21.0f, 20.0f, 30.0f, 75.0f};
+    for (u32 m = 0; m < 4; ++m) {
+        m_kMatch->SetMatchClock(minutes[m] * 60.0f + 1.0f);
+        for (u32 i = 0; i < 20000; ++i)
+            starts[m] += Tasks(sub).ShouldStartBenchWarmUp() ? 1u : 0u;
+    }
+    EXPECT_EQ(starts[0], 0u);
+    // About one in 1800 and one in 1500 draws.
+    EXPECT_GT(starts[1] + starts[2] + starts[3], 0u);
+    EXPECT_LT(starts[1], 40u);
+}
