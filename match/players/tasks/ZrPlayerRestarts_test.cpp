@@ -574,3 +574,43 @@ TEST_F(PlayerRestartsTest, TheWarmUpIsDrawnOnlyInItsFourMinutes)
     EXPECT_GT(starts[1] + starts[2] + starts[3], 0u);
     EXPECT_LT(starts[1], 40u);
 }
+
+TEST_F(PlayerRestartsTest, ABallOutIsAThrowInUnderTheToleranceAnOwnGoalIsNineAndAMissedShotsGoalKickLeavesHimDesperate)
+{
+    // Team 0 attacks the goal line at x = 52.5 and defends the one at -52.5.
+    ZrPlayerEntity& forward = Add(0, 13, 3, ZrVec3(40.0f, 10.0f, 0.0f));
+    ZrPlayerEntity& defender = Add(0, 4, 1, ZrVec3(-45.0f, 0.0f, 0.0f));
+    Add(1, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        ZrPlayerEntity* m_pPlayer;
+        ZrVec3 m_vAt;
+        u32 m_uPrevious;
+        u32 m_uResult;
+        u32 m_uState;
+        bool m_bOwnPossession;
+        const char* m_pTask;
+    };
+    const Case CASES[] = {
+        // 0.1 m beyond the attacked goal line, wide of the goal: under the tolerance, a throw-in for the others.
+        {&forward, ZrVec3(52.6f, 20.0f, 0.11f), 4, 10, 4, false, nullptr},
+        // Well beyond it wide of the goal after his shot: a goal kick, and his despair.
+        {&forward, ZrVec3(53.0f, 20.0f, 0.11f), 30, 11, 30, false, "desperate"},
+        // Into his own goal: 9, his side keeps the ball for the kick-off, his despair.
+        {&defender, ZrVec3(-53.0f, 0.5f, 0.5f), 4, 23, 9, true, "desperate"},
+        // Into the attacked goal: 8, the others kick off.
+        {&forward, ZrVec3(53.0f, 0.5f, 0.5f), 4, 23, 8, false, nullptr},
+    };
+    for (const Case& c : CASES) {
+        m_kMatch->SetMatchState(c.m_uPrevious);
+        Tasks(*c.m_pPlayer).ChooseDefaultTask(false);
+        const u32 result = Tasks(*c.m_pPlayer).DecideBallOut(*m_kMatch, c.m_vAt);
+        EXPECT_EQ(result, c.m_uResult) << c.m_vAt.m_fX << " " << c.m_vAt.m_fY;
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uState) << c.m_vAt.m_fX;
+        EXPECT_EQ(m_kTeams[0]->IsInPossession(), c.m_bOwnPossession) << c.m_vAt.m_fX;
+        if (c.m_pTask)
+            EXPECT_EQ(TaskName(*c.m_pPlayer), c.m_pTask) << c.m_vAt.m_fX;
+        else
+            EXPECT_NE(TaskName(*c.m_pPlayer), "desperate") << c.m_vAt.m_fX;
+    }
+}

@@ -431,10 +431,12 @@ public:
     void SetTeam(ZrTeamComponent* team) { m_pTeam = team; }
 
     //--- what the officials ask of the player whose ball went out (the last toucher or the owner)
-    // The state the ball leaving the pitch at the position gives: over a touch line a throw-in (10); over a goal
-    // line between the posts and under the bar a goal (8 when team 0 scores, 9 when team 1 does, counted and
-    // registered, answering 23); over a goal line elsewhere a corner (13) when this player's side defends that goal,
-    // else a goal kick (11). The side that restarts gets the possession flag. 46 (an error) without a team or pitch.
+    // The state the ball leaving the pitch at the position gives: over a touch line, or less than 0.18 m beyond a
+    // goal line, a throw-in (10); over a goal line between the posts and under the bar a goal (8 when his side
+    // scores, 9 for an own goal, which leaves him desperate; counted, registered and celebrated by the scoring side,
+    // answering 23); over a goal line elsewhere a corner (13) when this player's side defends that goal, else a goal
+    // kick (11), after his shot (previous state 30) with his despair. The side that restarts gets the possession
+    // flag. 46 (an error) without a team or pitch.
     virtual u32 DecideBallOut(ZrMatchActivity& match, const ZrVec3& position);
     // The officials caught the player offside: play stops (12).
     virtual void CommitOffside(ZrMatchActivity& match);
