@@ -119,6 +119,35 @@ void ZrPlayerTasksComponent::StartWarmUp(bool)
     ChangeTask(Task(TASK_STAND_UP_FOR_WARM_UP), false);
 }
 
+void ZrPlayerTasksComponent::OrderWarmUp()
+{
+    Give(ORDER_WARM_UP);
+    if (IsInFsmState(Task(TASK_IS_ON_BENCH)))
+        StartWarmUp(true);
+}
+
+i32 ZrPlayerTasksComponent::SitDownWarmUpStep(i32 step)
+{
+    switch (step) {
+    case 3:
+    case 5:
+    case 7:
+        return 8;
+    case 8:
+    case 9:
+        return step;
+    default:
+        return 7;
+    }
+}
+
+void ZrPlayerTasksComponent::OrderSitDown()
+{
+    Give(ORDER_SIT_DOWN);
+    if (IsInFsmState(Task(TASK_WARM_UP)))
+        m_iWarmUpStep = SitDownWarmUpStep(m_iWarmUpStep);
+}
+
 bool ZrPlayerTasksComponent::ShouldStartBenchWarmUp()
 {
     if (!m_pMatchActivity)

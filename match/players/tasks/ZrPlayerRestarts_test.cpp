@@ -614,3 +614,31 @@ TEST_F(PlayerRestartsTest, ABallOutIsAThrowInUnderTheToleranceAnOwnGoalIsNineAnd
             EXPECT_NE(TaskName(*c.m_pPlayer), "desperate") << c.m_vAt.m_fX;
     }
 }
+
+TEST_F(PlayerRestartsTest, TheSitDownOrderShortensAWarmUpAndTheWarmUpOrderStartsOneOnlyFromTheBench)
+{
+    struct Case
+    {
+        i32 m_iStep;
+        i32 m_iAfter;
+    };
+    const Case CASES[] = {{0, 7}, {1, 7}, {2, 7}, {3, 8}, {4, 7}, {5, 8}, {6, 7}, {7, 8}, {8, 8}, {9, 9}};
+    for (const Case& c : CASES)
+        EXPECT_EQ(ZrPlayerTasksComponent::SitDownWarmUpStep(c.m_iStep), c.m_iAfter) << c.m_iStep;
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    // Not warming up: the step stays.
+    Tasks(sub).SetWarmUpStep(3);
+    Tasks(sub).OrderSitDown();
+    EXPECT_EQ(Tasks(sub).GetWarmUpStep(), 3);
+    Tasks(sub).ChangeTask(Task(TASK_WARM_UP), false);
+    for (i32 step : {8, 9}) {
+        Tasks(sub).SetWarmUpStep(step);
+        Tasks(sub).OrderSitDown();
+        EXPECT_EQ(Tasks(sub).GetWarmUpStep(), step) << "a sit-down at step " << step << " changes nothing";
+    }
+    Tasks(sub).OrderWarmUp();
+    EXPECT_EQ(TaskName(sub), "warm up") << "only from the bench";
+    Tasks(sub).ChangeTask(Task(TASK_IS_ON_BENCH), false);
+    Tasks(sub).OrderWarmUp();
+    EXPECT_EQ(TaskName(sub), "stand up for warm up");
+}

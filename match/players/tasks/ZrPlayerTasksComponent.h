@@ -623,8 +623,12 @@ public:
     void OrderHoldPosition() { Give(ORDER_HOLD_POSITION); }
     void OrderKeepPossession() { Give(ORDER_KEEP_POSSESSION); }
     void OrderOffsideTrap() { Give(ORDER_OFFSIDE_TRAP); }
-    void OrderWarmUp() { Give(ORDER_WARM_UP); }
-    void OrderSitDown() { Give(ORDER_SIT_DOWN); }
+    // Only on the bench ("is on bench"): up for the warm-up, as ordered.
+    void OrderWarmUp();
+    // Only while warming up: the runs end sooner (SitDownWarmUpStep).
+    void OrderSitDown();
+    // The warm-up step a sit-down order leaves: 3, 5 and 7 become 8, 4 and 6 become 7, 8 and 9 stay, any other 7.
+    static i32 SitDownWarmUpStep(i32 step);
     const Order& GetLastOrder() const { return m_kLastOrder; }
     // The user's orders the duels read.
     bool HasTackleOrder() const { return m_kLastOrder.m_eKind == ORDER_TACKLE; }
