@@ -1,7 +1,8 @@
-// A headless match whose players place the restarts (its substitutes seated on the benches): after a foul everyone is put for the free kick (the taker
-// behind the ball, a wall of three 10.5 m from it, the rest of the other side clear of it) and the kick waits for both sides' readiness; a substitution at the
-// next stoppage is walked through by the players' tasks (the substitute waits by the halfway line, the outgoing
-// player leaves, the substitute comes on) and its stoppage ends by itself.
+// A headless match whose players place the restarts (its substitutes seated on the benches): after a foul everyone
+// is put for the free kick (the taker behind the ball, a wall of three 10.5 m from it, the rest of the other side
+// clear of it) and the kick waits for both sides' readiness; a substitution at the next stoppage is walked through
+// by the players' tasks (the substitute waits by the halfway line, the outgoing player leaves, the substitute comes
+// on) and its stoppage ends by itself.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "core/ZrLogger.h"
@@ -56,7 +57,7 @@ std::string TaskName(const ZrPlayerEntity* player)
 }
 } // namespace
 
-TEST(RestartsMatchTest, AFreeKickAfterAFoulIsPlacedAndTakenOnceBothSidesStandReadyAndASubstitutionEndsItsStoppage)
+TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEndsItsOwnStoppage)
 {
     ZrHeadlessMatch frame;
     ASSERT_TRUE(frame.SetUp(1234, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
@@ -98,7 +99,8 @@ TEST(RestartsMatchTest, AFreeKickAfterAFoulIsPlacedAndTakenOnceBothSidesStandRea
     EXPECT_NEAR(taker->GetTranslation().m_fY, spot.m_fY, 0.05f);
     f32 nearest = 1000.0f;
     for (u32 i = 0; i < 11; ++i)
-        nearest = std::fmin(nearest, ZrPitchUtility::DistanceXY(match.GetTeam(1).m_kPlayers[i]->GetTranslation(), spot));
+        nearest =
+            std::fmin(nearest, ZrPitchUtility::DistanceXY(match.GetTeam(1).m_kPlayers[i]->GetTranslation(), spot));
     EXPECT_GT(nearest, 5.0f) << "the other side keeps clear of the free kick";
     // 28.6 m out at a slight angle: a wall of three, 10.5 m from the ball, waiting.
     ZrTeamComponent* defenders = match.GetTeamComponent(1);

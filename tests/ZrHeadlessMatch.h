@@ -476,7 +476,8 @@ private:
                 const f32 distance = std::sqrt(dx * dx + dy * dy);
                 const f32 step = std::fmin(distance, 7.0f * delta);
                 if (distance > 0.0f)
-                    player->SetTranslation(ZrVec3(at.m_fX + dx / distance * step, at.m_fY + dy / distance * step, 0.0f));
+                    player->SetTranslation(
+                        ZrVec3(at.m_fX + dx / distance * step, at.m_fY + dy / distance * step, 0.0f));
             }
     }
 

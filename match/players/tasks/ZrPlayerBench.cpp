@@ -244,7 +244,8 @@ bool ZrPlayerTasksComponent::RunStandUpForWarmUp()
 void ZrPlayerTasksComponent::WalkToWarmUpLine(u32 speed)
 {
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    const ZrPitchInfo* pitch =
+        pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
     if (!pitch || !m_pPlayer)
         return;
     SetMoveTargetY(SecondTouchLineValue(*m_pMatchActivity) + WARM_UP_LINE_OFFSET);
@@ -254,7 +255,8 @@ void ZrPlayerTasksComponent::WalkToWarmUpLine(u32 speed)
 bool ZrPlayerTasksComponent::RunStartWarmUp()
 {
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    const ZrPitchInfo* pitch =
+        pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
     if (!pitch || !m_pPlayer)
         return true;
     if (!m_bWarmUpRunning) {
@@ -274,7 +276,8 @@ bool ZrPlayerTasksComponent::RunStartWarmUp()
 ZrVec3 ZrPlayerTasksComponent::WarmUpGoalLine() const
 {
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    const ZrPitchInfo* pitch =
+        pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
     if (!pitch || !m_pPlayer)
         return m_vMoveTarget;
     const ZrLabel8 id = m_pMatchActivity->GetPitchId();
@@ -342,7 +345,8 @@ bool ZrPlayerTasksComponent::RunStopWarmUp()
 bool ZrPlayerTasksComponent::RunCelebrating()
 {
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    const ZrPitchInfo* pitch =
+        pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
     if (!pitch || !m_pPlayer)
         return true;
     const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);

@@ -243,7 +243,8 @@ TEST_F(PlayerRestartsTest, ReadinessByDistanceTheBenchAndThePlayersOff)
         ZrVec3 m_vAt;
         bool m_bReady;
     };
-    // Target (0, 0), ball (10, 0) 10 m away, the player walking: b / 5 = 2, so 1.5 + 2 + 0.8 = 4.3 m with the ball, 9.3 m without it;
+    // Target (0, 0), ball (10, 0) 10 m away, the player walking: b / 5 = 2, so 1.5 + 2 + 0.8 = 4.3 m with the
+    // ball, 9.3 m without it;
     // state 14 starts from 5.0; in state 25 the common test alone (the box rule of state 16 does not apply).
     const Case CASES[] = {
         {25, 2, true, ZrVec3(4.2f, 0.0f, 0.0f), true},   {25, 2, true, ZrVec3(4.4f, 0.0f, 0.0f), false},
@@ -448,7 +449,8 @@ TEST_F(PlayerRestartsTest, TheWallLinesUpTenAndAHalfMetresOutTowardsTheGoalsNear
     Tick(first);
     EXPECT_EQ(TaskName(first), "wait wall");
     first.SetTranslation(Tasks(first).GetMoveTarget());
-    ZrPlayerEntity::GetPlayerAiComponent(&first)->EnterStateNow(Ai(AI_READY_POSE), ZrPersonAiComponent::PersonStateData());
+    ZrPlayerEntity::GetPlayerAiComponent(&first)->EnterStateNow(Ai(AI_READY_POSE),
+                                                                 ZrPersonAiComponent::PersonStateData());
     Tasks(first).SetWallStance();
     EXPECT_FALSE(Tasks(first).IsFacingPoint(ball, 0.3927f));
     u32 ticks = 0;

@@ -542,7 +542,7 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
             // 8 for a goal of his side, 9 for an own goal; the side that conceded kicks off.
             const bool ownGoal = attacking != own;
             attacking->CountGoal();
-            match.RegisterGoal(ownGoal ? nullptr : player);
+            match.RegisterGoal(player);
             attacking->SetInPossession(false);
             defending->SetInPossession(true);
             AddMatchScore(ownGoal ? -5 : 10);

@@ -433,8 +433,9 @@ public:
     //--- what the officials ask of the player whose ball went out (the last toucher or the owner)
     // The state the ball leaving the pitch at the position gives: over a touch line, or less than 0.18 m beyond a
     // goal line, a throw-in (10); over a goal line between the posts and under the bar a goal (8 when his side
-    // scores, 9 for an own goal, which leaves him desperate; counted, registered and celebrated by the scoring side,
-    // answering 23); over a goal line elsewhere a corner (13) when this player's side defends that goal, else a goal
+    // scores, 9 for an own goal, which leaves him desperate; counted, registered with him as the scorer and
+    // celebrated by the scoring side; answering 23); over a goal line elsewhere a corner (13) when this player's side
+    // defends that goal, else a goal
     // kick (11), after his shot (previous state 30) with his despair. The side that restarts gets the possession
     // flag. 46 (an error) without a team or pitch.
     virtual u32 DecideBallOut(ZrMatchActivity& match, const ZrVec3& position);
