@@ -16,10 +16,12 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "scene/ZrFsmStateBase.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 

@@ -4,6 +4,7 @@
 // again; players celebrate ("celebrating") or despair ("desperate") until the moment passes.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRandomizer.h"
@@ -29,7 +30,7 @@ constexpr i32 STAGE_WARM_UP_OVER = 101;
 constexpr f32 WARM_UP_ARRIVED = 1.5f;
 constexpr f32 WARM_UP_BACK = 0.25f;
 constexpr f32 WARM_UP_LINE_OFFSET = 2.0f;
-constexpr f32 FULL_TURN_HALF = 3.1415927f;
+constexpr f32 BENCH_FULL_TURN = 3.1415927f;
 // The speed index of each warm-up run, 1 to 9.
 constexpr u32 WARM_UP_SPEEDS[9] = {1, 8, 2, 2, 12, 9, 6, 2, 1};
 
@@ -105,7 +106,7 @@ bool ZrPlayerTasksComponent::PlaceOnBench()
     const ZrVec3 d = BenchFacing();
     TurnEntityTowards(this,
                       ZrVec3(m_vBenchSeatPosition.m_fX + d.m_fX, m_vBenchSeatPosition.m_fY + d.m_fY, 0.0f),
-                      FULL_TURN_HALF);
+                      BENCH_FULL_TURN);
     ChangeTask(Task(TASK_SIT_ON_BENCH), false);
     m_iBenchStage = 0;
     return true;
@@ -172,7 +173,7 @@ bool ZrPlayerTasksComponent::RunSitOnBench()
     const ZrVec3 d = BenchFacing();
     TurnEntityTowards(this, ZrVec3(m_pPlayer->GetTranslation().m_fX + d.m_fX, m_pPlayer->GetTranslation().m_fY + d.m_fY,
                                    0.0f),
-                      FULL_TURN_HALF);
+                      BENCH_FULL_TURN);
     if (!ai->RunAnimation(ZrLabel8("SITDOWN"), ZrLabel8(), false))
         return false;
     AfterSitDown();

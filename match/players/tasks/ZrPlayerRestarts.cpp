@@ -3,6 +3,7 @@
 // to his spot, the wall's size and its members, and whether a sliding tackle wins the ball.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
@@ -27,7 +28,7 @@ namespace
 // The per-match counter of offsides.
 constexpr u32 OFFSIDE_COUNTER = 2;
 constexpr f32 FOUL_INSIDE_MARGIN = 3.0f;
-constexpr f32 PENALTY_SPOT_DISTANCE = 11.0f;
+constexpr f32 RESTART_PENALTY_SPOT = 11.0f;
 constexpr f32 FACING_BALL = 0.3926991f;
 constexpr f32 TAKER_SPOT_BEHIND = 1.0f;
 constexpr f32 TAKER_AT_SPOT = 0.5f;
@@ -38,7 +39,7 @@ constexpr f32 WALL_AIM_OFFSET = 2.5f;
 constexpr f32 WALL_SLOTS[5] = {0.25f, -0.25f, 0.75f, -0.75f, -1.25f};
 constexpr f32 WALL_TURN_STEP = 0.35f;
 constexpr f32 WALL_STANCE_FACING = 0.0982f;
-constexpr f32 FULL_TURN_HALF = 3.1415927f;
+constexpr f32 RESTART_FULL_TURN = 3.1415927f;
 
 constexpr u32 LINE_GOAL = 0;
 constexpr u32 LINE_DEFENDER = 1;
@@ -169,7 +170,7 @@ void ZrPlayerTasksComponent::OnFoul(const ZrVec3& point)
         // The own goal line moved 11 m into the pitch, on the penalty line.
         const f32 g2 = m_pTeam->GetOwnGoal().m_fX;
         const f32 g1 = m_pTeam->GetAttackedGoal().m_fX;
-        spot = ZrVec3(g2 < g1 ? g2 + PENALTY_SPOT_DISTANCE : g2 - PENALTY_SPOT_DISTANCE, m_pTeam->GetOwnGoal().m_fY,
+        spot = ZrVec3(g2 < g1 ? g2 + RESTART_PENALTY_SPOT : g2 - RESTART_PENALTY_SPOT, m_pTeam->GetOwnGoal().m_fY,
                       0.0f);
         match->ChangeMatchStateChecked(16);
         taker = other->GetPenaltyTaker();
@@ -388,7 +389,7 @@ void ZrPlayerTasksComponent::PlaceForRestart(bool isTaker)
     const ZrBallEntity* ball = match->GetBall();
     if (ball) {
         m_vLookAt = ball->GetTranslation();
-        TurnEntityTowards(this, m_vLookAt, FULL_TURN_HALF);
+        TurnEntityTowards(this, m_vLookAt, RESTART_FULL_TURN);
     }
     if (IsInFsmState(Task(TASK_PROTEST)) || IsInFsmState(Task(TASK_CLAIM)) || IsInFsmState(Task(TASK_FALLING)) ||
         IsInFsmState(Task(TASK_GETTING_UP)) || IsInFsmState(Task(TASK_DESPERATE)) ||

@@ -6,6 +6,7 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
 #include "match/ZrBallEntity.h"

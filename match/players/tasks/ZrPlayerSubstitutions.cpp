@@ -4,7 +4,9 @@
 // to the bench ("Sub Cancelled"); a player who has left the pitch ("off") is put beside it.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrVec3.h"
 #include "match/ZrMatchActivity.h"
