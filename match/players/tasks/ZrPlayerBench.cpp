@@ -47,6 +47,24 @@ f32 ZrPlayerTasksComponent::SecondTouchLineValue(const ZrMatchActivity& match)
     return match.HasPitch() ? pitches->GetPitchCenterX(id) - half : pitches->GetPitchCenterY(id) - half;
 }
 
+void ZrPlayerTasksComponent::OnAiStateFinished()
+{
+    ++m_uAiFinishedReports;
+    if (IsInFsmState(Task(TASK_IS_ON_BENCH)) || IsInFsmState(Task(TASK_SUBBED_OFF)) ||
+        IsInFsmState(Task(TASK_SUB_CANCELLED))) {
+        ++m_iBenchStage;
+    } else if (IsInFsmState(Task(TASK_SIT_ON_BENCH))) {
+        ++m_iBenchStage;
+        AfterSitDown();
+    } else if (IsInFsmState(Task(TASK_STANDING_UP))) {
+        ChangeTask(Task(TASK_START_WARM_UP), false);
+    } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
+        if (m_pMatchActivity && m_pMatchActivity->GetMatchState() == 23)
+            m_pMatchActivity->SetMatchState(m_pMatchActivity->GetPreviousState());
+        ChooseDefaultTask(false);
+    }
+}
+
 void ZrPlayerTasksComponent::ReserveBenchSeat(bool home)
 {
     if (!m_pMatchActivity)

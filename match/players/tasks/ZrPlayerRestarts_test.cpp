@@ -645,3 +645,26 @@ TEST_F(PlayerRestartsTest, TheSitDownOrderShortensAWarmUpAndTheWarmUpOrderStarts
     Tasks(sub).OrderWarmUp();
     EXPECT_EQ(TaskName(sub), "stand up for warm up");
 }
+
+TEST_F(PlayerRestartsTest, TheEndOfAnAiStateMovesTheBenchStageOnAndEndsASitDown)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    Tasks(sub).ChangeTask(Task(TASK_IS_ON_BENCH), false);
+    Tasks(sub).SetBenchStage(99);
+    Tasks(sub).OnAiStateFinished();
+    EXPECT_EQ(Tasks(sub).GetBenchStage(), 100);
+    // A sit-down ending after the bench: back on the bench at stage 98; after anything else he is off.
+    Tasks(sub).ChangeTask(Task(TASK_SIT_ON_BENCH), false);
+    Tasks(sub).OnAiStateFinished();
+    EXPECT_EQ(TaskName(sub), "is on bench");
+    EXPECT_EQ(Tasks(sub).GetBenchStage(), 98);
+    Tasks(sub).ChangeTask(Task(TASK_SUBBED_OFF), false);
+    Tasks(sub).ChangeTask(Task(TASK_SIT_ON_BENCH), false);
+    Tasks(sub).OnAiStateFinished();
+    EXPECT_EQ(TaskName(sub), "off");
+    // Other tasks keep the stage.
+    Tasks(sub).SetBenchStage(5);
+    Tasks(sub).ChangeTask(Task(TASK_MARKING), false);
+    Tasks(sub).OnAiStateFinished();
+    EXPECT_EQ(Tasks(sub).GetBenchStage(), 5);
+}

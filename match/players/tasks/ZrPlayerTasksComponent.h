@@ -82,8 +82,10 @@ public:
     f32 GetBallControlTime() const { return m_bBallControlTimeRunning ? m_fTime - m_fBallControlStartTime : 0.0f; }
 
     //--- the execution layer's reports (the AI-finished and ball-touch Parts grow them)
-    // The player AI's state is done.
-    void OnAiStateFinished() { ++m_uAiFinishedReports; }
+    // The player AI's state is done: counted; on the bench, walking to a seat or back from a withdrawn substitution
+    // the bench stage moves on (a sit-down's end also chooses the next bench task); a celebration's end in state 23
+    // gives the match back its previous state and the default task. The other rows of the table grow here.
+    void OnAiStateFinished();
     u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
     // A touch of the kind (0 a control, 1 a kick with its kind, 2 a tackle with 7 standing or 6 sliding, 3 and 4 a
     // save) and detail decides what the contact does; true lets the AI finish its state.
