@@ -739,8 +739,15 @@ TEST(HeadlessMatchTest, AMatchSetUpByTheMatchManagerRunsToItsEndAndTwoRunsOfOneS
                     << name.CStr();
                 EXPECT_EQ(player->GetName(), name);
                 const ZrVec3 at = player->GetTranslation();
-                EXPECT_FLOAT_EQ(at.m_fX, entrance.m_fX + (side == 0 ? -0.5f : 0.5f)) << side << " " << i;
-                EXPECT_FLOAT_EQ(at.m_fY, f32(i) + corner + 25.0f) << side << " " << i;
+                // The substitutes are seated on their bench at the kick-off's reset.
+                const ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
+                if (i >= 11) {
+                    ASSERT_GE(tasks->GetBenchSeatIndex(), 0) << side << " " << i;
+                    EXPECT_FLOAT_EQ(at.m_fY, tasks->GetBenchSeatPosition().m_fY) << side << " " << i;
+                } else {
+                    EXPECT_FLOAT_EQ(at.m_fX, entrance.m_fX + (side == 0 ? -0.5f : 0.5f)) << side << " " << i;
+                    EXPECT_FLOAT_EQ(at.m_fY, f32(i) + corner + 25.0f) << side << " " << i;
+                }
                 EXPECT_FLOAT_EQ(at.m_fZ, 0.0f);
             }
         }

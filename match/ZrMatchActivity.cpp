@@ -113,8 +113,10 @@ void ZrMatchActivity::ResetForKickOff()
 {
     ResetBenchSeats();
     for (u32 side = 0; side < 2; ++side) {
-        if (ZrTeamComponent* team = GetTeamComponent(side))
+        if (ZrTeamComponent* team = GetTeamComponent(side)) {
             team->StopAllPlayers();
+            team->PlaceBenchPlayers();
+        }
     }
     SetMatchState(STATE_NOT_BEGUN);
     m_bBallInPlay = false;

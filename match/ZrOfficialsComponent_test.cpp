@@ -684,7 +684,7 @@ TEST_F(OfficialsTest, InPlayABallBeyondALineIsRuledByItsLastTouchersDecisionAndS
         {0, ZrVec3(10.0f, 34.5f, 0.1f), 10, 4, 1.333f, 1},   {1, ZrVec3(-10.0f, -34.5f, 0.1f), 10, 4, 1.333f, 0},
         {0, ZrVec3(53.0f, 20.0f, 0.1f), 11, 4, 1.333f, 1},   {1, ZrVec3(53.0f, 20.0f, 0.1f), 13, 4, 0.666f, 0},
         {0, ZrVec3(-53.0f, -20.0f, 0.1f), 13, 4, 0.666f, 1}, {0, ZrVec3(53.0f, 1.0f, 1.0f), 23, 8, 2.75f, 1},
-        {1, ZrVec3(-53.0f, -1.0f, 1.0f), 23, 9, 2.75f, 0},
+        {1, ZrVec3(-53.0f, -1.0f, 1.0f), 23, 8, 2.75f, 0}, {0, ZrVec3(-53.0f, 1.0f, 1.0f), 23, 9, 2.75f, 0},
     };
     u32 goals[2] = {};
     for (const auto& c : cases) {
@@ -702,7 +702,8 @@ TEST_F(OfficialsTest, InPlayABallBeyondALineIsRuledByItsLastTouchersDecisionAndS
         EXPECT_TRUE(m_kTeams[c.m_uRestarting]->IsInPossession()) << c.m_kAt.m_fX << ", " << c.m_kAt.m_fY;
         EXPECT_FALSE(m_kTeams[c.m_uRestarting ^ 1]->IsInPossession());
         if (c.m_uState == 23)
-            ++goals[c.m_uPrevious == 8 ? 0 : 1];
+            // 8 for the toucher's side, 9 for an own goal (the other side's).
+            ++goals[c.m_uPrevious == 8 ? c.m_uToucher : c.m_uToucher ^ 1];
         // The delay of the new state.
         Steps(u32(c.m_fDelay / 0.02f) - 2, 0.02f);
         EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver()) << c.m_uState;
@@ -713,7 +714,7 @@ TEST_F(OfficialsTest, InPlayABallBeyondALineIsRuledByItsLastTouchersDecisionAndS
     }
     EXPECT_EQ(m_kMatch->GetTeam(0).m_uScore, goals[0]);
     EXPECT_EQ(m_kMatch->GetTeam(1).m_uScore, goals[1]);
-    EXPECT_EQ(m_kOfficials->GetLastScorer(), players[1].Get()) << "the second goal's scorer";
+    EXPECT_EQ(m_kOfficials->GetLastScorer(), players[0].Get()) << "the own goal's scorer";
 
     // Held by a player, the player's place counts; without anyone who touched it nothing is decided.
     m_kMatch->SetMatchState(4);

@@ -259,12 +259,17 @@ void ZrTeamComponent::RunAnalysisTick()
 
 void ZrTeamComponent::RepositionPlayers()
 {
+    ClearWall();
     const u32 count = GetPlayerCount();
     for (u32 i = 0; i < count; ++i) {
         ZrPlayerEntity* player = GetPlayer(i);
         ZrPlayerPositionComponent* position = player ? player->GetPositionComponent() : nullptr;
-        if (position && position->GetLine() >= 0 && position->GetLine() <= 3 &&
-            position->CalculateTargetPosition(this))
+        if (!position || position->GetLine() < 0 || position->GetLine() > 3)
+            continue;
+        // His tasks place him (the taker to his spot, the others clear of the ball); without them his target.
+        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent(); tasks && tasks->GetMatchActivity())
+            tasks->PlaceForRestart(player == m_pRestartTaker && m_bInPossession);
+        else if (position->CalculateTargetPosition(this))
             player->SetTranslation(position->GetTarget());
     }
 }
@@ -1805,6 +1810,43 @@ void ZrTeamComponent::ReleasePlayersForRestart(const ZrPlayerEntity* except)
         tasks->EndCurrentAction();
         tasks->ResetActionFlags();
     }
+}
+
+void ZrTeamComponent::ClearTeamOrders(const ZrPlayerEntity* spared)
+{
+    using namespace ZrMatchPlayerStates;
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = IsPlaying(player) && player != spared ? player->GetTasksComponent() : nullptr;
+        if (!tasks || IsInAnyTask(*tasks, {TASK_FALLING, TASK_OFF, TASK_SENT_OFF, TASK_DESPERATE}))
+            continue;
+        tasks->StopForRestart();
+        tasks->ClearOrders();
+    }
+}
+
+void ZrTeamComponent::PlaceBenchPlayers()
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (!tasks || !tasks->GetMatchActivity())
+            continue;
+        const u32 line = player->GetLine();
+        if (line == ZrPlayerEntity::LINE_BENCH || (line == ZrPlayerEntity::LINE_OFF && tasks->GetCardLevel() < 2))
+            tasks->PlaceOnBench();
+    }
+}
+
+bool ZrTeamComponent::IsReadyForRestart() const
+{
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (tasks && !tasks->IsReadyForRestart())
+            return false;
+    }
+    return true;
 }
 
 void ZrTeamComponent::EndOthersActions(const ZrPlayerEntity* except)

@@ -525,11 +525,20 @@ public:
     // nothing beyond the bench.
     void ApplyLineUpAttitudeFact(u32 lineUpIndex);
 
-    // Each player on the pitch (lines 0 to 3) put at once at the target his place gives for the match state.
+    // Each player on the pitch (lines 0 to 3) placed at once for the match state's restart by his tasks (the
+    // restart taker with possession to his spot), else put at the target his place gives; the wall starts empty.
     void RepositionPlayers();
     // Each playing player but the excepted one, unless falling, off, sent off or desperate: his action ends and his
     // action flags clear.
     void ReleasePlayersForRestart(const ZrPlayerEntity* except);
+    // Each player on the pitch but the spared one, unless falling, off, sent off or desperate, stops for the
+    // restart and his orders end.
+    void ClearTeamOrders(const ZrPlayerEntity* spared);
+    // From the last player to the first, each substitute (line 4) and each player who left without a red card
+    // (line 5, card level below 2) is seated on the bench.
+    void PlaceBenchPlayers();
+    // Every player of the side (bench and off included) stands ready for the restart of the match state.
+    bool IsReadyForRestart() const;
     // Each playing player but the excepted one ends his action, unless he jumps, is off, sent off, protests, gets
     // up or falls (by his task or his animation).
     void EndOthersActions(const ZrPlayerEntity* except);

@@ -44,6 +44,7 @@
 #include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
 #include "match/officials/ZrRefereeAiComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -61,6 +62,7 @@
 #include "world/ZrPlayerFactory.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <string>
@@ -101,6 +103,17 @@ public:
     const std::vector<Change>& GetChanges() const { return m_kChanges; }
     const std::vector<u8>& GetTrace() const { return m_kTrace; }
     u32 GetEventsDone() const { return m_uEventsDone; }
+    // The players' tasks place every restart of states 24 to 28 and the kick waits for both sides' readiness (off:
+    // the restart is taken at once, the ball played from where it lies).
+    void SetPlayersPlaceRestarts(bool on) { m_bPlayersPlaceRestarts = on; }
+    // The placed restarts taken: the state, the taker and the seconds from the stoppage to the kick.
+    struct PlacedRestart
+    {
+        u32 m_uState = 0;
+        ZrPlayerEntity* m_pTaker = nullptr;
+        f32 m_fWait = 0.0f;
+    };
+    const std::vector<PlacedRestart>& GetPlacedRestarts() const { return m_kPlacedRestarts; }
     u32 GetSubstitutionsDone(u32 side) const { return side < 2 ? m_auSubstitutions[side] : 0u; }
     // The added seconds last seen in each period before it ended.
     u32 GetLastAddedSeconds(u32 period) const { return period < 4 ? m_auLastAdded[period] : 0u; }
@@ -119,6 +132,8 @@ public:
         // The players wait while the referee shows a card.
         if (match->IsRefereeShowingCard())
             return;
+        WalkExchangedPlayers(*match, context.GetUpdateTimeDelta());
+        SwapArrivedSubstitutes(*match);
         const u32 state = match->GetMatchState();
         const bool delayOver = officials->IsOutOfPlayDelayOver();
         // The fourth official has begun an exchange: the players stop play for it.
@@ -149,7 +164,10 @@ public:
                 match->SetMatchState(15);
             break;
         case 21:
-            // The players have walked on and off.
+            // The players walk on and off in their tasks, which end the stoppage; without an exchange under way
+            // (no fourth official) it ends after a while.
+            if (IsExchangeRunning(*match))
+                break;
             if (Since() > 3.0f) {
                 SwapSubstitutes(*match);
                 match->RegisterSubstitutionDone();
@@ -165,8 +183,19 @@ public:
         case 26:
         case 27:
         case 28:
-            if (delayOver)
-                TakeRestart(*match, *ball, state);
+            if (!m_bPlayersPlaceRestarts) {
+                if (delayOver)
+                    TakeRestart(*match, *ball, state);
+                break;
+            }
+            // The taker is named and everyone placed once; the kick waits until both sides stand ready.
+            if (!m_bActed) {
+                m_bActed = true;
+                PlaceForRestart(*match, state);
+            }
+            if (delayOver && match->GetTeamComponent(0)->IsReadyForRestart() &&
+                match->GetTeamComponent(1)->IsReadyForRestart())
+                TakePlacedRestart(*match, *ball, state);
             break;
         case 29:
             if (delayOver)
@@ -407,6 +436,107 @@ private:
         return 0;
     }
 
+    static bool IsExchanging(const ZrPlayerEntity* player)
+    {
+        using namespace ZrMatchPlayerStates;
+        const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (!tasks)
+            return false;
+        for (ETaskState state : {TASK_SUB_ON_SOON, TASK_SUB_OFF, TASK_SUB_ON, TASK_SUBBED_OFF, TASK_SUB_CANCELLED,
+                                 TASK_OFF})
+            if (tasks->IsInFsmState(Task(state)))
+                return true;
+        return false;
+    }
+    bool IsExchangeRunning(ZrMatchActivity& match) const
+    {
+        using namespace ZrMatchPlayerStates;
+        for (u32 side = 0; side < 2; ++side)
+            for (const ZrRefPtr<ZrPlayerEntity>& player : match.GetTeam(side).m_kPlayers) {
+                const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+                if (tasks && (tasks->IsInFsmState(Task(TASK_SUB_ON_SOON)) || tasks->IsInFsmState(Task(TASK_SUB_OFF)) ||
+                              tasks->IsInFsmState(Task(TASK_SUB_ON))))
+                    return true;
+            }
+        return false;
+    }
+
+    // The stand-in for the players' bodies while they walk on and off: a run of 7 m/s straight to the tasks'
+    // movement target.
+    void WalkExchangedPlayers(ZrMatchActivity& match, f32 delta)
+    {
+        for (u32 side = 0; side < 2; ++side)
+            for (const ZrRefPtr<ZrPlayerEntity>& player : match.GetTeam(side).m_kPlayers) {
+                if (!IsExchanging(player.Get()))
+                    continue;
+                const ZrVec3 at = player->GetTranslation();
+                const ZrVec3& target = player->GetTasksComponent()->GetMoveTarget();
+                const f32 dx = target.m_fX - at.m_fX;
+                const f32 dy = target.m_fY - at.m_fY;
+                const f32 distance = std::sqrt(dx * dx + dy * dy);
+                const f32 step = std::fmin(distance, 7.0f * delta);
+                if (distance > 0.0f)
+                    player->SetTranslation(
+                        ZrVec3(at.m_fX + dx / distance * step, at.m_fY + dy / distance * step, 0.0f));
+            }
+    }
+
+    // An exchange whose substitute has come on swaps places in the team's order.
+    void SwapArrivedSubstitutes(ZrMatchActivity& match)
+    {
+        for (size_t i = 0; i < m_kPairs.size();) {
+            const Pair pair = m_kPairs[i];
+            std::vector<ZrRefPtr<ZrPlayerEntity>>& players = match.GetTeam(pair.m_uSide).m_kPlayers;
+            const ZrPlayerTasksComponent* tasks = players[pair.m_uIn]->GetTasksComponent();
+            if (!tasks || players[pair.m_uIn]->GetLine() > 3 ||
+                tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_SUB_ON))) {
+                ++i;
+                continue;
+            }
+            std::swap(players[pair.m_uIn], players[pair.m_uOut]);
+            --m_auRequested[pair.m_uSide];
+            ++m_auSubstitutions[pair.m_uSide];
+            m_kPairs.erase(m_kPairs.begin() + std::ptrdiff_t(i));
+        }
+    }
+
+    // The team's taker by the restart (the goalkeeper at a goal kick), named and placed with everyone else.
+    void PlaceForRestart(ZrMatchActivity& match, u32 state)
+    {
+        const u32 side = SideInPossession(match);
+        ZrTeamComponent* team = match.GetTeamComponent(side);
+        ZrVec3 spot;
+        if (!match.GetOutOfPlayRestartPoint(spot))
+            spot = match.GetBall()->GetTranslation();
+        ZrPlayerEntity* taker = state == 27 ? Player(match, side, 0)
+                                : state == 25 ? team->GetPenaltyTaker()
+                                              : team->GetFreeKickTaker(spot);
+        if (!taker)
+            taker = Player(match, side, 4 + Draw(7));
+        team->SetRestartTaker(taker);
+        match.SetRestartTaker(taker);
+        match.ResetForRestart();
+    }
+
+    void TakePlacedRestart(ZrMatchActivity& match, ZrBallEntity& ball, u32 state)
+    {
+        const u32 side = SideInPossession(match);
+        ZrPlayerEntity* taker = match.GetTeamComponent(side)->GetRestartTaker();
+        if (!taker)
+            return;
+        m_kPlacedRestarts.push_back(PlacedRestart{state, taker, Since()});
+        match.GetTeamComponent(side)->ClearWall();
+        if (state == 25 && Draw(4) != 0) {
+            match.SetMatchState(4);
+            Shoot(match, ball, taker, side);
+            return;
+        }
+        const ZrVec3 at = ball.GetTranslation();
+        Hold(ball, taker, ZrVec3(at.m_fX * 0.7f, at.m_fY * 0.7f, 0.0f));
+        match.GetTeamComponent(side)->SetRestartTaker(nullptr);
+        match.SetMatchState(4);
+    }
+
     // The exchanged players change places in their team's order: the substitute is on the pitch.
     void SwapSubstitutes(ZrMatchActivity& match)
     {
@@ -493,6 +623,8 @@ private:
     u32 m_auRequested[2] = {};
     std::vector<Pair> m_kPairs;
     std::vector<Change> m_kChanges;
+    bool m_bPlayersPlaceRestarts = false;
+    std::vector<PlacedRestart> m_kPlacedRestarts;
     std::vector<u8> m_kTrace;
 };
 

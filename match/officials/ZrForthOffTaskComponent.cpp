@@ -17,6 +17,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
@@ -417,6 +418,15 @@ void ZrForthOffTaskComponent::Exchange(u32 list)
     Players& outgoing = m_akOutgoing[list];
     ZrOfficialsComponent* officials = m_pActivity ? m_pActivity->GetOfficials() : nullptr;
     const size_t pairs = incoming.size() < outgoing.size() ? incoming.size() : outgoing.size();
+    // The substitutes stand up to wait by the halfway line, then the outgoing players walk off.
+    for (size_t i = 0; i < pairs; ++i) {
+        ZrPlayerTasksComponent* tasks = incoming[i] ? incoming[i]->GetTasksComponent() : nullptr;
+        if (tasks && !tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_SUB_ON_SOON)))
+            tasks->PrepareSubOn(outgoing[i].Get(), u32(i));
+    }
+    for (size_t i = 0; i < pairs; ++i)
+        if (ZrPlayerTasksComponent* tasks = outgoing[i] ? outgoing[i]->GetTasksComponent() : nullptr)
+            tasks->StartSubOff(incoming[i].Get());
     for (size_t i = 0; i < pairs; ++i) {
         ShowSubstitutionBoard(incoming[i]->GetShirtNumber(), outgoing[i]->GetShirtNumber());
         if (officials) {

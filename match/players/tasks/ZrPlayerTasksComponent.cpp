@@ -96,6 +96,23 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_GETTING_A_CARD, &ZrPlayerTasksComponent::RunGettingACard},
             {TASK_PROTEST, &ZrPlayerTasksComponent::RunProtest},
             {TASK_WAIT_TACKLED, &ZrPlayerTasksComponent::RunWaitTackled},
+            {TASK_READY_TO_DO_RESTART, &ZrPlayerTasksComponent::RunReadyToDoRestart},
+            {TASK_WALL, &ZrPlayerTasksComponent::RunWall},
+            {TASK_WAIT_WALL, &ZrPlayerTasksComponent::RunWaitWall},
+            {TASK_SUB_ON_SOON, &ZrPlayerTasksComponent::RunSubOnSoon},
+            {TASK_SUB_OFF, &ZrPlayerTasksComponent::RunSubOff},
+            {TASK_SUB_ON, &ZrPlayerTasksComponent::RunSubOn},
+            {TASK_SUBBED_OFF, &ZrPlayerTasksComponent::RunSubbedOff},
+            {TASK_SUB_CANCELLED, &ZrPlayerTasksComponent::RunSubCancelled},
+            {TASK_OFF, &ZrPlayerTasksComponent::RunOff},
+            {TASK_SIT_ON_BENCH, &ZrPlayerTasksComponent::RunSitOnBench},
+            {TASK_IS_ON_BENCH, &ZrPlayerTasksComponent::RunIsOnBench},
+            {TASK_STAND_UP_FOR_WARM_UP, &ZrPlayerTasksComponent::RunStandUpForWarmUp},
+            {TASK_START_WARM_UP, &ZrPlayerTasksComponent::RunStartWarmUp},
+            {TASK_WARM_UP, &ZrPlayerTasksComponent::RunWarmUp},
+            {TASK_STOP_WARM_UP, &ZrPlayerTasksComponent::RunStopWarmUp},
+            {TASK_CELEBRATING, &ZrPlayerTasksComponent::RunCelebrating},
+            {TASK_DESPERATE, &ZrPlayerTasksComponent::RunDesperate},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
@@ -499,6 +516,7 @@ void ZrPlayerTasksComponent::CommitOffside(ZrMatchActivity& match)
 u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& position)
 {
     constexpr u32 ERROR_STATE = 46;
+    constexpr f32 BALL_OUT_TOLERANCE = 0.18f;
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
     const ZrPitchInfo* pitch = pitches ? pitches->FindPitch(match.GetPitchId()) : nullptr;
     ZrPlayerEntity* player = ZrRttiKindCast<ZrPlayerEntity>(GetOwner());
@@ -507,9 +525,12 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
     if (!pitch || !own || !other)
         return ERROR_STATE;
     const ZrLabel8 id = match.GetPitchId();
-    // The side whose goal line the ball crossed (side 0's goal is the one a team with the side flag defends).
+    ZrPlayerAiComponent* ai = player ? ZrPlayerEntity::GetPlayerAiComponent(player) : nullptr;
+    const u32 previous = match.GetMatchState();
+    // The side whose goal line the ball crossed (side 0's goal is the one a team with the side flag defends); a
+    // ball less than 0.18 m beyond a goal line is a throw-in.
     for (bool f : {true, false}) {
-        if (!pitches->IsBeyondGoalLine(id, f, position, 0.0f))
+        if (!pitches->IsBeyondGoalLine(id, f, position, BALL_OUT_TOLERANCE))
             continue;
         ZrTeamComponent* defending = own->GetSideFlag() == f ? own : other;
         ZrTeamComponent* attacking = defending == own ? other : own;
@@ -519,17 +540,30 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
         const bool inGoal = across > -halfGoal && across < halfGoal && position.m_fZ >= 0.0f &&
                             position.m_fZ <= pitch->m_afDimensions[ZrPitchInfo::GOAL_HIGH];
         if (inGoal) {
+            // 8 for a goal of his side, 9 for an own goal; the side that conceded kicks off.
+            const bool ownGoal = attacking != own;
             attacking->CountGoal();
-            match.RegisterGoal(attacking == own ? player : nullptr);
-            // The side that conceded kicks off.
+            match.RegisterGoal(player);
             attacking->SetInPossession(false);
             defending->SetInPossession(true);
-            match.SetMatchState(attacking->GetSide() == 0 ? 8 : 9);
+            AddMatchScore(ownGoal ? -5 : 10);
+            if (ownGoal && ai) {
+                ai->PlayAction("DESPERATE");
+                ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_DESPERATE), false);
+            }
+            match.ChangeMatchStateChecked(ownGoal ? 9 : 8);
+            attacking->CelebrateGoal(ownGoal ? nullptr : player);
             return 23;
         }
         ZrTeamComponent* restarting = own == defending ? attacking : defending;
         restarting->SetInPossession(true);
         restarting->GetOpponent()->SetInPossession(false);
+        AddMatchScore(1);
+        // A goal kick after his shot: the missed chance.
+        if (own != defending && previous == 30 && ai) {
+            ai->PlayAction("DESPERATE");
+            ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_DESPERATE), false);
+        }
         return own == defending ? 13 : 11;
     }
     other->SetInPossession(true);

@@ -82,8 +82,10 @@ public:
     f32 GetBallControlTime() const { return m_bBallControlTimeRunning ? m_fTime - m_fBallControlStartTime : 0.0f; }
 
     //--- the execution layer's reports (the AI-finished and ball-touch Parts grow them)
-    // The player AI's state is done.
-    void OnAiStateFinished() { ++m_uAiFinishedReports; }
+    // The player AI's state is done: counted; on the bench, walking to a seat or back from a withdrawn substitution
+    // the bench stage moves on (a sit-down's end also chooses the next bench task); a celebration's end in state 23
+    // gives the match back its previous state and the default task. The other rows of the table grow here.
+    void OnAiStateFinished();
     u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
     // A touch of the kind (0 a control, 1 a kick with its kind, 2 a tackle with 7 standing or 6 sliding, 3 and 4 a
     // save) and detail decides what the contact does; true lets the AI finish its state.
@@ -441,16 +443,135 @@ public:
     void SetTeam(ZrTeamComponent* team) { m_pTeam = team; }
 
     //--- what the officials ask of the player whose ball went out (the last toucher or the owner)
-    // The state the ball leaving the pitch at the position gives: over a touch line a throw-in (10); over a goal
-    // line between the posts and under the bar a goal (8 when team 0 scores, 9 when team 1 does, counted and
-    // registered, answering 23); over a goal line elsewhere a corner (13) when this player's side defends that goal,
-    // else a goal kick (11). The side that restarts gets the possession flag. 46 (an error) without a team or pitch.
+    // The state the ball leaving the pitch at the position gives: over a touch line, or less than 0.18 m beyond a
+    // goal line, a throw-in (10); over a goal line between the posts and under the bar a goal (8 when his side
+    // scores, 9 for an own goal, which leaves him desperate; counted, registered with him as the scorer and
+    // celebrated by the scoring side; answering 23); over a goal line elsewhere a corner (13) when this player's side
+    // defends that goal, else a goal
+    // kick (11), after his shot (previous state 30) with his despair. The side that restarts gets the possession
+    // flag. 46 (an error) without a team or pitch.
     virtual u32 DecideBallOut(ZrMatchActivity& match, const ZrVec3& position);
     // The officials caught the player offside: play stops (12).
     virtual void CommitOffside(ZrMatchActivity& match);
     // The state the officials applied after the decision.
     virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
     u32 GetLastBallOutState() const { return m_uLastBallOutState; }
+
+    //--- stoppages and restarts (ZrPlayerRestarts.cpp)
+    // The officials caught this player offside at the point: play stops for the other side's indirect free kick
+    // (12), once; a second report in state 12 changes nothing.
+    void OnOffside(const ZrVec3& point);
+    // This player fouled at the point (only in open play, not while the restart is being positioned): by the
+    // pitch zone of the point back inside by 3 m, a free kick (14, 15) or a penalty (16) for the other side.
+    void OnFoul(const ZrVec3& point);
+    void GiveBallToOpponents();
+    void ResetTeamsForRestart();
+    // Nothing while off, sent off, protesting, getting up, falling or saving; else he stops where he is.
+    void StopForRestart();
+    bool IsRestartTaker() const;
+    // The running orders end (run, hold position, keep possession and the target flags).
+    void ClearOrders()
+    {
+        ClearTargetFlags();
+        m_bRunOrder = false;
+        m_bHoldPosition = false;
+        m_bKeepPossession = false;
+    }
+    // The claim gesture, when the AI plays it, makes the task "Claim". Always false.
+    bool ClaimDecision();
+    // Every defender of the other side who is neither falling nor claiming claims offside.
+    void DefendersClaimOffside();
+    // (c x + s y, -s x + c y, z).
+    static ZrVec3 RotateAboutVertical(const ZrVec3& v, f32 angle);
+    // Whether the player stands where the restart of the current match state wants him.
+    bool IsReadyForRestart();
+    // The team places him for the restart: his formation target, the taker to his spot, the others kept away
+    // from the ball, then put there at once facing the ball.
+    void PlaceForRestart(bool isTaker);
+    // The taker walks to his spot (behind the ball, against his side's attack) and waits there
+    // ("ready to do restart"); with ZR_STOP_SETPIECE_TAKER set, or for anyone else, the default task.
+    void TakeRestart();
+    // A defender at a direct free kick: whether he joins the wall ("wall").
+    bool JoinWall();
+    // The wall a direct free kick needs at distance d from the own goal point with a of it along the length.
+    static u32 WallSize(f32 d, f32 a);
+    void SetWallStance()
+    {
+        m_bWallStance = true;
+        m_fWallJumpTime = FLT_MAX;
+    }
+    bool IsInWallStance() const { return m_bWallStance; }
+    // Whether a sliding tackle on the ball's owner wins the ball.
+    bool TackleWinsBall();
+    // The injury level: 3 is a serious injury.
+    i32 GetInjuryLevel() const { return m_iInjuryLevel; }
+    void SetInjuryLevel(i32 level) { m_iInjuryLevel = level; }
+
+    //--- substitutions and sending off (ZrPlayerSubstitutions.cpp); the fourth official calls the first three
+    // On the substitute: up from the bench to wait by the halfway line for the player to replace ("sub on soon").
+    void PrepareSubOn(ZrPlayerEntity* toReplace, u32 pair);
+    // On the outgoing player: a wall he stands in is dissolved; he walks off after the sub delay ("sub off").
+    void StartSubOff(ZrPlayerEntity* substitute);
+    // On the substitute: back to the bench ("Sub Cancelled").
+    void CancelSubstitution();
+    // On the substitute, when the outgoing player has left: onto the pitch towards the point ("sub on").
+    void StartSubOn(const ZrVec3& point);
+    ZrPlayerEntity* GetPlayerToReplace() const { return m_pPlayerToReplace; }
+    ZrPlayerEntity* GetSubstitute() const { return m_pSubstitute; }
+    i32 GetBenchStage() const { return m_iBenchStage; }
+    void SetBenchStage(i32 stage) { m_iBenchStage = stage; }
+    i32 GetBenchSeatIndex() const { return m_iBenchSeatIndex; }
+    // The outgoing player's gait to his exit: a sprint beyond 18 m facing it, a run beyond 8 m, a slow run beyond
+    // 5 m (3, 2, 1); -1 once he has arrived. A pending fall allows only the slow run.
+    static i32 SubOffSpeedIndex(f32 distance, bool facing, bool fallPending);
+    //--- the bench and the warm-up (ZrPlayerBench.cpp)
+    // The second touch line's centre (the pitch centre less half the width): its y on "BigPitch", its x elsewhere.
+    static f32 SecondTouchLineValue(const ZrMatchActivity& match);
+    // The side's first free seat reserved (its index and place kept); nothing without one.
+    void ReserveBenchSeat(bool home);
+    // His reserved seat freed when it is taken (an index beyond 9 counts as free).
+    void ReleaseBenchSeat();
+    const ZrVec3& GetBenchSeatPosition() const { return m_vBenchSeatPosition; }
+    // Seated at once on his seat (a reserved one, else the first free one, else the last stored place).
+    bool PlaceOnBench();
+    // The move target's y; its reached bookkeeping starts again when it moves more than 0.5 m.
+    void SetMoveTargetY(f32 y);
+    // Up from the bench for the warm-up ("stand up for warm up"), the seat freed.
+    void StartWarmUp(bool ordered);
+    // In minutes 20 and 55 one draw in 1800, in minutes 30 and 75 one in 1500; no draw in other minutes.
+    bool ShouldStartBenchWarmUp();
+    // The x offset of warm-up run step: home +distance on odd steps, -distance on even ones; away mirrored.
+    static f32 WarmUpRunOffset(u32 step, bool home);
+    i32 GetWarmUpStep() const { return m_iWarmUpStep; }
+    void SetWarmUpStep(i32 step) { m_iWarmUpStep = step; }
+    bool RunSitOnBench();
+    bool RunIsOnBench();
+    bool RunStandUpForWarmUp();
+    bool RunStartWarmUp();
+    bool RunWarmUp();
+    bool RunStopWarmUp();
+    bool RunCelebrating();
+    bool RunDesperate();
+    // The handlers of "sub on soon", "sub off", "sub on", "subbed off", "Sub Cancelled" and "off".
+    bool RunSubOnSoon();
+    bool RunSubOff();
+    bool RunSubOn();
+    bool RunSubbedOff();
+    bool RunSubCancelled();
+    bool RunOff();
+    // "wall": to his slot 10.5 m from the ball towards the goal point 2.5 m to the ball's side, then "wait wall";
+    // not in the wall, the default task.
+    bool RunWall();
+    // "wait wall": once standing he turns to the ball, takes the stance within 5.6 degrees of it and jumps at the
+    // jump time.
+    bool RunWaitWall();
+    // The wall slot's point for his place in his team's wall; false when he is not in it.
+    bool GetWallSlotPoint(ZrVec3& out) const;
+    // When the wall jumps (FLT_MAX until known): the kicker's contact less the anticipation.
+    void SetWallJumpTime(f32 time) { m_fWallJumpTime = time; }
+    f32 GetWallJumpTime() const { return m_fWallJumpTime; }
+    // "ready to do restart": the taker walks to his spot, then waits there.
+    bool RunReadyToDoRestart();
 
     // The card level: 0 none, 1 one yellow card, 2 a second yellow card, 3 a red card (the referee sets it).
     u32 GetCardLevel() const { return m_uCardLevel; }
@@ -515,8 +636,12 @@ public:
     void OrderHoldPosition() { Give(ORDER_HOLD_POSITION); }
     void OrderKeepPossession() { Give(ORDER_KEEP_POSSESSION); }
     void OrderOffsideTrap() { Give(ORDER_OFFSIDE_TRAP); }
-    void OrderWarmUp() { Give(ORDER_WARM_UP); }
-    void OrderSitDown() { Give(ORDER_SIT_DOWN); }
+    // Only on the bench ("is on bench"): up for the warm-up, as ordered.
+    void OrderWarmUp();
+    // Only while warming up: the runs end sooner (SitDownWarmUpStep).
+    void OrderSitDown();
+    // The warm-up step a sit-down order leaves: 3, 5 and 7 become 8, 4 and 6 become 7, 8 and 9 stay, any other 7.
+    static i32 SitDownWarmUpStep(i32 step);
     const Order& GetLastOrder() const { return m_kLastOrder; }
     // The user's orders the duels read.
     bool HasTackleOrder() const { return m_kLastOrder.m_eKind == ORDER_TACKLE; }
@@ -1158,6 +1283,28 @@ private:
     bool m_bKeepPossession = false;
     ZrPlayerEntity* m_pFirstOnBall = nullptr;
     f32 m_fContestWinnerTime = -1.0f;
+    // The wall (stance flag, jump time), the injury level and the substitution's partners and stages.
+    bool m_bWallStance = false;
+    f32 m_fWallJumpTime = FLT_MAX;
+    i32 m_iInjuryLevel = 0;
+    ZrPlayerEntity* m_pPlayerToReplace = nullptr;
+    ZrPlayerEntity* m_pSubstitute = nullptr;
+    f32 m_fEnterPitchTime = FLT_MAX;
+    i32 m_iBenchStage = 0;
+    i32 m_iBenchSeatIndex = -1;
+    ZrVec3 m_vBenchSeatPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bNoReplacedLogged = false;
+    bool m_bSentOffDone = false;
+    bool m_bWarmUpRunning = false;
+    i32 m_iWarmUpStep = 0;
+    ZrVec3 m_vWarmUpStart = ZrVec3(0.0f, 0.0f, 0.0f);
+    // Facing away from the pitch centre along the width, from the seat.
+    ZrVec3 BenchFacing() const;
+    // The sit-down accepted: back on the bench after the bench or a withdrawn substitution, else off.
+    void AfterSitDown();
+    void WalkToWarmUpLine(u32 speed);
+    // The goal-line centre of his side's end (home the lower end).
+    ZrVec3 WarmUpGoalLine() const;
     u32 m_uContestsLost = 0;
     // The on-ball decision.
     u32 m_uOptionCycle = 0;

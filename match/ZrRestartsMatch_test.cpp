@@ -1,0 +1,163 @@
+// A headless match whose players place the restarts (its substitutes seated on the benches): after a foul everyone
+// is put for the free kick (the taker behind the ball, a wall of three 10.5 m from it, the rest of the other side
+// clear of it) and the kick waits for both sides' readiness; a substitution at the next stoppage is walked through
+// by the players' tasks (the substitute waits by the halfway line, the outgoing player leaves, the substitute comes
+// on) and its stoppage ends by itself.
+#include "tests/ZrHeadlessMatch.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrVec3.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "scene/ZrFsmStateBase.h"
+#include "tests/ZrLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Steps until the state is reached (false when the steps run out).
+bool StepUntilState(ZrHeadlessMatch& frame, u32 state, u32 steps)
+{
+    for (u32 i = 0; i < steps; ++i) {
+        if (frame.GetMatch()->GetMatchState() == state)
+            return true;
+        frame.Step();
+    }
+    return frame.GetMatch()->GetMatchState() == state;
+}
+
+// The frame's line-up leaves the players' formation places unset: each player on the pitch is given his role's
+// place, the pairs split across the width, so his target follows the match state.
+void GiveFormationPlaces(ZrMatchActivity& match)
+{
+    // RIGHT 0, LEFT 1, CENTRE 2.
+    static const i32 SIDES[11] = {2, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 i = 0; i < 11; ++i) {
+            ZrPlayerEntity* player = match.GetTeam(side).m_kPlayers[i].Get();
+            player->GetPositionComponent()->SetPosition(SIDES[i], 0, i, i32(player->GetRole()), 0,
+                                                        i32(player->GetLine()), &match);
+        }
+}
+
+std::string TaskName(const ZrPlayerEntity* player)
+{
+    const ZrFsmStateBase* state = player->GetTasksComponent()->GetCurrentFsmState();
+    return state ? state->GetName() : "";
+}
+} // namespace
+
+TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEndsItsOwnStoppage)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(1234, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    frame.SetStep(0.04f);
+    frame.GetDecisions()->SetPlayersPlaceRestarts(true);
+    GiveFormationPlaces(*frame.GetMatch());
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrBallEntity& ball = *match.GetBall();
+    // The substitutes sit on their benches' seats, beside the pitch.
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 i = 11; i < 14; ++i) {
+            const ZrPlayerEntity* sub = match.GetTeam(side).m_kPlayers[i].Get();
+            EXPECT_GE(sub->GetTasksComponent()->GetBenchSeatIndex(), 0) << side << " " << i;
+            EXPECT_LT(sub->GetTranslation().m_fY, -34.0f) << side << " " << i;
+            EXPECT_TRUE(TaskName(sub) == "sit on bench" || TaskName(sub) == "is on bench") << TaskName(sub);
+        }
+    ASSERT_TRUE(StepUntilState(frame, 4, 5000));
+
+    // Side 1 fouls 28 m from its goal line: a direct free kick for side 0 (17, 15, then 24).
+    ZrPlayerEntity* fouler = match.GetTeam(1).m_kPlayers[6].Get();
+    const f32 towards = match.GetTeamComponent(0)->GetAttackedGoal().m_fX > 0.0f ? 1.0f : -1.0f;
+    const ZrVec3 foul(towards * 24.5f, 6.0f, 0.0f);
+    ball.SetOwnerPlayer(nullptr);
+    match.GetTeamComponent(0)->SetInPossession(true);
+    match.GetTeamComponent(1)->SetInPossession(false);
+    match.SetMatchState(17);
+    match.RegisterFoul(fouler, foul);
+    ASSERT_TRUE(StepUntilState(frame, 24, 3000));
+    frame.Step();
+    ZrTeamComponent* takers = match.GetTeamComponent(0);
+    ZrPlayerEntity* taker = takers->GetRestartTaker();
+    ASSERT_NE(taker, nullptr);
+    EXPECT_EQ(taker->GetTeam(), 0u);
+    const ZrVec3 spot = ball.GetTranslation();
+    EXPECT_NEAR(spot.m_fX, foul.m_fX, 0.01f) << "the ball waits on the foul's spot";
+    // The taker stands a metre behind the ball against his side's attack; nobody of side 1 stands on the ball.
+    EXPECT_NEAR(taker->GetTranslation().m_fX, spot.m_fX - towards, 0.05f);
+    EXPECT_NEAR(taker->GetTranslation().m_fY, spot.m_fY, 0.05f);
+    f32 nearest = 1000.0f;
+    for (u32 i = 0; i < 11; ++i)
+        nearest =
+            std::fmin(nearest, ZrPitchUtility::DistanceXY(match.GetTeam(1).m_kPlayers[i]->GetTranslation(), spot));
+    EXPECT_GT(nearest, 5.0f) << "the other side keeps clear of the free kick";
+    // 28.6 m out at a slight angle: a wall of three, 10.5 m from the ball, waiting.
+    ZrTeamComponent* defenders = match.GetTeamComponent(1);
+    u32 wall = 0;
+    u32 index = 0;
+    u32 waiting = 0;
+    for (u32 i = 0; i < 11; ++i) {
+        ZrPlayerEntity* player = match.GetTeam(1).m_kPlayers[i].Get();
+        if (!defenders->FindInWall(player, wall, index))
+            continue;
+        ++waiting;
+        EXPECT_EQ(TaskName(player), "wait wall");
+        EXPECT_NEAR(ZrPitchUtility::DistanceXY(player->GetTranslation(), spot), 10.5f, 1.3f);
+    }
+    EXPECT_EQ(wall, 3u);
+    EXPECT_EQ(waiting, 3u);
+    ASSERT_TRUE(StepUntilState(frame, 4, 2000));
+    const std::vector<ZrMatchDecisionsDouble::PlacedRestart>& placed = frame.GetDecisions()->GetPlacedRestarts();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].m_uState, 24u);
+    EXPECT_EQ(placed[0].m_pTaker, taker);
+    EXPECT_LT(placed[0].m_fWait, 30.0f);
+    EXPECT_EQ(ball.GetOwnerPlayer(), taker) << "the taker played the free kick";
+
+    // A substitution asked in play waits for the next stoppage: a throw-in.
+    ZrPlayerEntity* incoming = match.GetTeam(0).m_kPlayers[11].Get();
+    ZrPlayerEntity* outgoing = match.GetTeam(0).m_kPlayers[6].Get();
+    ASSERT_EQ(incoming->GetLine(), 4u);
+    const u32 outgoingLine = outgoing->GetLine();
+    ASSERT_TRUE(match.RequestSubstitution(incoming, outgoing));
+    ASSERT_TRUE(StepUntilState(frame, 4, 2000));
+    ball.SetOwnerPlayer(nullptr);
+    ball.SetLastToucher(match.GetTeam(1).m_kPlayers[3].Get());
+    ball.SetTranslation(ZrVec3(0.0f, 36.0f, 0.11f));
+    ASSERT_TRUE(StepUntilState(frame, 21, 500));
+    frame.Step();
+    EXPECT_EQ(TaskName(incoming), "sub on soon");
+    EXPECT_EQ(TaskName(outgoing), "sub off");
+    bool cameOn = false;
+    u32 steps = 0;
+    for (; steps < 3000 && match.GetMatchState() == 21; ++steps) {
+        frame.Step();
+        cameOn = cameOn || TaskName(incoming) == "sub on";
+    }
+    EXPECT_NE(match.GetMatchState(), 21u) << "the stoppage ended by itself";
+    EXPECT_LT(f32(steps) * 0.04f, 30.0f);
+    EXPECT_TRUE(cameOn);
+    EXPECT_EQ(incoming->GetLine(), outgoingLine) << "the substitute takes the outgoing player's line";
+    EXPECT_EQ(outgoing->GetLine(), 5u);
+    EXPECT_TRUE(TaskName(incoming) == "attack" || TaskName(incoming) == "marking") << TaskName(incoming);
+    bool reported = false;
+    for (const ZrMatchAction& action : frame.GetActions()->GetActions())
+        reported = reported || (action.m_uKind == 41 && action.m_kPlayer.Get() == incoming);
+    EXPECT_TRUE(reported) << "the substitute's entry is in the action log";
+    // Play goes on after the throw-in.
+    ASSERT_TRUE(StepUntilState(frame, 4, 3000));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Match State Change Bad"), 0u);
+}

@@ -1,0 +1,607 @@
+// ZrPlayerTasksComponent: stoppages and restarts: what the officials ask of the offside or fouling player, the stop
+// for a restart, whether a player stands ready for the restart, where the team places him for it, the taker's walk
+// to his spot, the wall's size and its members, and whether a sliding tackle wins the ball.
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "core/ZrLabel.h"
+#include "core/ZrVec3.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "world/ZrEntityTurning.h"
+
+#include <cfloat>
+#include <cmath>
+
+using namespace ZrMatchPlayerStates;
+
+namespace
+{
+// The per-match counter of offsides.
+constexpr u32 OFFSIDE_COUNTER = 2;
+constexpr f32 FOUL_INSIDE_MARGIN = 3.0f;
+constexpr f32 RESTART_PENALTY_SPOT = 11.0f;
+constexpr f32 FACING_BALL = 0.3926991f;
+constexpr f32 TAKER_SPOT_BEHIND = 1.0f;
+constexpr f32 TAKER_AT_SPOT = 0.5f;
+// The wall: its distance from the ball, the aim's offset from the goal point, the slots along it, the turn of a
+// tick towards the ball and the facing the stance needs.
+constexpr f32 WALL_DISTANCE = 10.5f;
+constexpr f32 WALL_AIM_OFFSET = 2.5f;
+constexpr f32 WALL_SLOTS[5] = {0.25f, -0.25f, 0.75f, -0.75f, -1.25f};
+constexpr f32 WALL_TURN_STEP = 0.35f;
+constexpr f32 WALL_STANCE_FACING = 0.0982f;
+constexpr f32 RESTART_FULL_TURN = 3.1415927f;
+
+constexpr u32 LINE_GOAL = 0;
+constexpr u32 LINE_DEFENDER = 1;
+
+// By the animation he plays, else (none plays, or he has no animation) by his AI standing still.
+bool Stands(const ZrPlayerEntity* player)
+{
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(player);
+    if (animation && animation->GetCurrentAnimation() != ZrLabel8())
+        return animation->IsStanding();
+    return ZrPlayerTasksComponent::IsStandingStill(ZrPlayerEntity::GetPlayerAiComponent(player));
+}
+
+bool InTask(const ZrPlayerEntity* player, ETaskState state)
+{
+    const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    return tasks && tasks->IsInFsmState(Task(state));
+}
+} // namespace
+
+ZrVec3 ZrPlayerTasksComponent::RotateAboutVertical(const ZrVec3& v, f32 angle)
+{
+    const f32 c = std::cos(angle);
+    const f32 s = std::sin(angle);
+    return ZrVec3(c * v.m_fX + s * v.m_fY, -s * v.m_fX + c * v.m_fY, v.m_fZ);
+}
+
+bool ZrPlayerTasksComponent::IsRestartTaker() const
+{
+    return m_pTeam && m_pPlayer && m_pTeam->GetRestartTaker() == m_pPlayer;
+}
+
+void ZrPlayerTasksComponent::StopForRestart()
+{
+    static const ETaskState SPARED[] = {TASK_OFF,     TASK_SENT_OFF, TASK_PROTEST,      TASK_GETTING_UP,
+                                        TASK_FALLING, TASK_SAVE,     TASK_SMOTHER_SAVE, TASK_CROSS_SAVE};
+    for (ETaskState state : SPARED)
+        if (IsInFsmState(Task(state)))
+            return;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai)
+        return;
+    const bool saving = ai->IsInFsmState(Ai(AI_DOING_A_SAVE)) || ai->IsInFsmState(Ai(AI_DOING_A_SAVE_SMOTHERING)) ||
+                        ai->IsInFsmState(Ai(AI_DOING_A_SAVE_FROM_A_CROSS_BALL));
+    if (!Stands(m_pPlayer) && !saving)
+        RequestReadyPoseOrWait();
+    // The slow-down: the task ends where he stands.
+    m_bMoving = false;
+    m_bMoveTargetReached = true;
+}
+
+bool ZrPlayerTasksComponent::ClaimDecision()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (ai && ai->Claim())
+        ChangeTask(Task(TASK_CLAIM), false);
+    return false;
+}
+
+void ZrPlayerTasksComponent::DefendersClaimOffside()
+{
+    ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (!other)
+        return;
+    for (u32 i = 0; i < other->GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = other->GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (tasks && player->GetLine() == LINE_DEFENDER && !InTask(player, TASK_FALLING) &&
+            !InTask(player, TASK_CLAIM))
+            tasks->ClaimDecision();
+    }
+}
+
+void ZrPlayerTasksComponent::OnOffside(const ZrVec3& point)
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (!match || !other || match->GetMatchState() == 12)
+        return;
+    AddMatchCounter(OFFSIDE_COUNTER, 1);
+    match->ChangeMatchStateChecked(12);
+    if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
+        pitches->SetRestartPoint(match->GetPitchId(), point);
+    ZrBallEntity* ball = match->GetBall();
+    if (ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr)
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(owner))
+            ai->ReleaseBallAndContinue();
+    ZrPlayerEntity* taker = other->GetFreeKickTaker(point);
+    other->SetRestartTaker(taker);
+    match->SetRestartTaker(taker);
+    ReportMatchAction(33, false);
+    m_pTeam->SetReceiver(nullptr);
+    other->SetReceiver(nullptr);
+    m_pTeam->ClearTeamOrders(nullptr);
+    m_pTeam->SetInPossession(false);
+    other->SetInPossession(true);
+    for (u32 i = 0; i < other->GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = other->GetPlayer(i);
+        ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+        if (!tasks)
+            continue;
+        const u32 line = player->GetLine();
+        if (line == LINE_DEFENDER) {
+            if (!InTask(player, TASK_FALLING) && !InTask(player, TASK_CLAIM))
+                tasks->ClaimDecision();
+        } else if (line <= ZrPlayerEntity::LINE_ATTACKER) {
+            tasks->StopForRestart();
+        }
+    }
+}
+
+void ZrPlayerTasksComponent::OnFoul(const ZrVec3& point)
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = pitches && match ? pitches->FindPitch(match->GetPitchId()) : nullptr;
+    if (!match || !other || !pitch || match->GetMatchState() != 4)
+        return;
+    ReportMatchAction(34, false);
+    const ZrLabel8 id = match->GetPitchId();
+    ZrVec3 spot = point;
+    pitches->MoveInside(id, spot, FOUL_INSIDE_MARGIN);
+    const u32 zone = pitches->GetPitchZone(id, m_pTeam->GetSideFlag(), spot);
+    m_pTeam->SetRestartTaker(nullptr);
+    ZrPlayerEntity* taker = nullptr;
+    if (zone == 7) {
+        // The own goal line moved 11 m into the pitch, on the penalty line.
+        const f32 g2 = m_pTeam->GetOwnGoal().m_fX;
+        const f32 g1 = m_pTeam->GetAttackedGoal().m_fX;
+        spot = ZrVec3(g2 < g1 ? g2 + RESTART_PENALTY_SPOT : g2 - RESTART_PENALTY_SPOT, m_pTeam->GetOwnGoal().m_fY,
+                      0.0f);
+        match->ChangeMatchStateChecked(16);
+        taker = other->GetPenaltyTaker();
+    } else {
+        match->ChangeMatchStateChecked(zone <= 4 ? 14 : 15);
+        taker = other->GetFreeKickTaker(spot);
+    }
+    pitches->SetRestartPoint(id, spot);
+    other->SetRestartTaker(taker);
+    match->SetRestartTaker(taker);
+    m_pTeam->SetInPossession(false);
+    m_pTeam->SetReceiver(nullptr);
+    other->SetInPossession(true);
+}
+
+void ZrPlayerTasksComponent::GiveBallToOpponents()
+{
+    ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (!other)
+        return;
+    m_pTeam->SetInPossession(false);
+    m_pTeam->SetReceiver(nullptr);
+    other->SetInPossession(true);
+}
+
+void ZrPlayerTasksComponent::ResetTeamsForRestart()
+{
+    ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (!other)
+        return;
+    for (ZrTeamComponent* team : {m_pTeam, other}) {
+        team->SetFocusPlayer(nullptr);
+        team->SetReceiver(nullptr);
+        team->ClearTeamOrders(nullptr);
+    }
+    m_pTeam->SetInPossession(false);
+    other->SetInPossession(true);
+}
+
+bool ZrPlayerTasksComponent::IsReadyForRestart()
+{
+    const ZrMatchActivity* match = m_pMatchActivity;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!match || !m_pPlayer || !m_pTeam || !pitches)
+        return false;
+    const ZrLabel8 id = match->GetPitchId();
+    const u32 s = match->GetMatchState();
+    const u32 line = m_pPlayer->GetLine();
+    const bool poss = m_pTeam->IsInPossession();
+    const bool pitchLine = line <= ZrPlayerEntity::LINE_ATTACKER;
+    const bool keeper = line == LINE_GOAL;
+    const bool stands = Stands(m_pPlayer);
+    const ZrBallEntity* ball = match->GetBall();
+    const ZrVec3 ballAt = ball ? ball->GetTranslation() : m_vPosition;
+    const ZrVec3 at = m_pPlayer->GetTranslation();
+    const u32 zone = pitches->GetPitchZone(id, m_pTeam->GetSideFlag(), at);
+    const ZrPlayerEntity* r0 = m_pTeam->GetSetPieceTaker(ZrTeamComponent::TAKER_KICK_OFF);
+    const ZrPlayerEntity* r1 = m_pTeam->GetSetPieceTaker(ZrTeamComponent::TAKER_KICK_OFF_PARTNER);
+    const bool restartPlayer = m_pPlayer == r0 || m_pPlayer == r1;
+    f32 tolerance = 1.5f;
+    if (keeper && !stands && s != 0 && s != 2)
+        return false;
+    if (keeper && s == 2 && ZrPitchUtility::SquaredDistanceXY(at, m_vMoveTarget) > 25.0f)
+        return false;
+    switch (s) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 23:
+        if (pitchLine && zone < 4 && !(restartPlayer && poss))
+            return false;
+        if (s != 0 && s != 2 && pitchLine && !IsTurningOrTurnAction() && !stands && !IsWalking())
+            return false;
+        if (restartPlayer && poss && (!stands || ZrPitchUtility::SquaredDistanceXY(at, m_vMoveTarget) > 25.0f))
+            return false;
+        if (g_bStopSetpieceTaker)
+            return false;
+        break;
+    case 6:
+    case 10:
+    case 45:
+        return true;
+    case 8:
+    case 9:
+    case 12:
+    case 14:
+    case 15:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+        tolerance = 5.0f;
+        break;
+    case 11:
+    case 27:
+        if (!keeper && poss && (zone == 7 || zone == 0))
+            return false;
+        if (ball && ball->GetLastToucher() == m_pPlayer)
+            return true;
+        break;
+    case 16:
+        if (keeper && !poss)
+            return IsFacingPoint(ballAt, FACING_BALL) && stands;
+        if (IsRestartTaker() || keeper)
+            return true;
+        return zone != 7 && zone != 0;
+    case 24: {
+        u32 count = 0;
+        u32 index = 0;
+        if (m_pTeam->FindInWall(m_pPlayer, count, index) &&
+            !(IsInFsmState(Task(TASK_WAIT_WALL)) && IsFacingPoint(ballAt, FACING_BALL) && stands))
+            return false;
+        break;
+    }
+    case 26:
+    case 29:
+        // Without the encroachment test (the marking decisions'), a side without the ball stands anywhere.
+        if (!poss)
+            return true;
+        tolerance = 14.0f;
+        break;
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+        if (keeper && !poss)
+            return IsFacingPoint(ballAt, FACING_BALL) && stands;
+        break;
+    default:
+        break;
+    }
+    // The common test.
+    if (IsInFsmState(Task(TASK_READY_FOR_A_SET_PIECE)))
+        return true;
+    if (line == ZrPlayerEntity::LINE_BENCH)
+        return true;
+    if (line == ZrPlayerEntity::LINE_OFF || line == 6) {
+        const ZrPitchInfo* pitch = pitches->FindPitch(id);
+        return pitch && !ZrPitchUtility::IsInsidePitch(*pitch, at, 0.18f);
+    }
+    if (keeper && poss)
+        tolerance = 30.0f;
+    if (!keeper && (IsRestartTaker() || (m_pPlayer == r1 && stands)))
+        return true;
+    const f32 b = std::fmax(5.0f, ZrPitchUtility::DistanceXY(m_vMoveTarget, ballAt));
+    if (!poss)
+        tolerance += 5.0f;
+    tolerance += s == 11 || s == 27 ? 5.0f : 0.8f;
+    if (ZrPitchUtility::DistanceXY(at, m_vMoveTarget) < b / 5.0f + tolerance)
+        return true;
+    if (IsInFsmState(Task(TASK_WAIT_WALL)))
+        return true;
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    return ai && (ai->IsInFsmState(Ai(AI_READY_POSE)) || ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
+                  ai->IsInFsmState(ZrPersonAiComponent::WaitState()));
+}
+
+void ZrPlayerTasksComponent::PlaceForRestart(bool isTaker)
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!match || !m_pPlayer || !m_pTeam || !pitches || m_iInjuryLevel == 3)
+        return;
+    const ZrLabel8 id = match->GetPitchId();
+    if (IsInFsmState(Task(TASK_SUB_ON_SOON))) {
+        m_pPlayer->SetTranslation(m_vMoveTarget);
+        return;
+    }
+    if (IsInFsmState(Task(TASK_SUB_ON))) {
+        RequestMove(ZrVec3(pitches->GetPitchCenterX(id), pitches->GetPitchCenterY(id), 0.0f), 1, true);
+        return;
+    }
+    const u32 line = m_pPlayer->GetLine();
+    // Players off the pitch keep their places.
+    if (line > ZrPlayerEntity::LINE_ATTACKER)
+        return;
+    m_bMoveTargetReached = true;
+    m_fMoveTargetMark = 0.0f;
+    m_fRunReplanTime = 0.0f;
+    // Without a target for the state (none in 21) he keeps his place rather than an unset target.
+    ZrPlayerPositionComponent* position = m_pPlayer->GetPositionComponent();
+    if (position && position->CalculateTargetPosition(m_pTeam) && position->HasTarget())
+        MoveTo(position->GetTarget(), false);
+    else
+        MoveTo(m_pPlayer->GetTranslation(), true);
+    const u32 s = match->GetMatchState();
+    if (isTaker) {
+        TakeRestart();
+    } else if (line == LINE_GOAL) {
+        PositionInGoal(true);
+    } else {
+        const bool poss = m_pTeam->IsInPossession();
+        ZrVec3 slot;
+        // The marking decisions ask defenders into the wall; placed at once, a direct free kick within a third of
+        // the own goal line asks them here.
+        const ZrBallEntity* kicked = match->GetBall();
+        const bool direct = (s == 15 || s == 24) && kicked &&
+                            pitches->GetPitchZone(id, m_pTeam->GetSideFlag(), kicked->GetTranslation()) >= 5;
+        if (!poss && direct && JoinWall() && IsInFsmState(Task(TASK_WALL)) && GetWallSlotPoint(slot))
+            MoveTo(slot, true);
+        if (!poss || s == 16 || s == 25)
+            AdjustTargetForRestartDistance(m_vMoveTarget);
+    }
+    m_vMoveTarget.m_fZ = 0.0f;
+    m_pPlayer->SetTranslation(m_vMoveTarget);
+    m_vPosition = m_vMoveTarget;
+    // He stands where he was put (his AI's walk of the play before ends).
+    RequestReadyPoseOrWait();
+    if (IsInFsmState(Task(TASK_WALL)))
+        RunWall();
+    // Placed at once, he faces the ball at once.
+    const ZrBallEntity* ball = match->GetBall();
+    if (ball) {
+        m_vLookAt = ball->GetTranslation();
+        TurnEntityTowards(this, m_vLookAt, RESTART_FULL_TURN);
+    }
+    if (IsInFsmState(Task(TASK_PROTEST)) || IsInFsmState(Task(TASK_CLAIM)) || IsInFsmState(Task(TASK_FALLING)) ||
+        IsInFsmState(Task(TASK_GETTING_UP)) || IsInFsmState(Task(TASK_DESPERATE)) ||
+        IsInFsmState(Task(TASK_CELEBRATING)))
+        ChooseDefaultTask(false);
+}
+
+void ZrPlayerTasksComponent::TakeRestart()
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (!match || !m_pPlayer || !other)
+        return;
+    if (!m_pTeam->IsInPossession()) {
+        m_pTeam->SetInPossession(true);
+        other->SetInPossession(false);
+        other->SetReceiver(nullptr);
+    }
+    if (g_bStopSetpieceTaker || !IsRestartTaker()) {
+        ChooseDefaultTask(false);
+        return;
+    }
+    const ZrBallEntity* ball = match->GetBall();
+    const ZrVec3 spot = ball ? ball->GetTranslation() : m_vPosition;
+    m_bWallStance = false;
+    match->SetRestartTaker(m_pPlayer);
+    // Behind the ball, against the side's attack.
+    const ZrVec3& attack = m_pTeam->GetAttackDirection();
+    const f32 length = std::sqrt(attack.m_fX * attack.m_fX + attack.m_fY * attack.m_fY);
+    const f32 ux = length > 0.0f ? attack.m_fX / length : 1.0f;
+    const f32 uy = length > 0.0f ? attack.m_fY / length : 0.0f;
+    MoveTo(ZrVec3(spot.m_fX - ux * TAKER_SPOT_BEHIND, spot.m_fY - uy * TAKER_SPOT_BEHIND, 0.0f), true);
+    m_vLookAt = spot;
+    ChangeTask(Task(TASK_READY_TO_DO_RESTART), false);
+}
+
+bool ZrPlayerTasksComponent::RunReadyToDoRestart()
+{
+    if (!m_pPlayer)
+        return true;
+    if (ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), m_vMoveTarget) > TAKER_AT_SPOT)
+        RequestMove(m_vMoveTarget, 1, true);
+    else
+        ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
+    return true;
+}
+
+u32 ZrPlayerTasksComponent::WallSize(f32 d, f32 a)
+{
+    u32 n = 5;
+    if (d > 22.0f)
+        --n;
+    if (2.0f * a < d)
+        --n;
+    if (d > 25.0f || 1.25f * a < d)
+        --n;
+    if (d > 25.0f && 1.25f * a < d)
+        --n;
+    if (d > 32.0f && n > 1)
+        --n;
+    return n;
+}
+
+bool ZrPlayerTasksComponent::JoinWall()
+{
+    const ZrMatchActivity* match = m_pMatchActivity;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    if (!ball || !m_pTeam || !m_pPlayer || !pitches)
+        return false;
+    const ZrVec3 b = ball->GetTranslation();
+    const u32 zone = pitches->GetPitchZone(match->GetPitchId(), m_pTeam->GetSideFlag(), b);
+    if (zone == 7 || zone == 0)
+        return false;
+    u32 count = 0;
+    u32 index = 0;
+    if (m_pTeam->FindInWall(m_pPlayer, count, index)) {
+        ChangeTask(Task(TASK_WALL), false);
+        return false;
+    }
+    const ZrVec3& g = m_pTeam->GetOwnGoal();
+    const f32 d = ZrPitchUtility::DistanceXY(b, g);
+    const f32 a = std::fabs(g.m_fX - b.m_fX);
+    const u32 role = m_pPlayer->GetRole();
+    if (WallSize(d, a) > count && role >= 7 && role <= 14 && m_pTeam->AddToWall(m_pPlayer))
+        ChangeTask(Task(TASK_WALL), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::TackleWinsBall()
+{
+    const ZrMatchActivity* match = m_pMatchActivity;
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    const ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!owner || !m_pPlayer || !m_pTeam || !pitches)
+        return false;
+    const f32 m = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), ball->GetTranslation());
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    const ZrPlayerTasksComponent* carrier = owner->GetTasksComponent();
+    const ZrVec3 ahead = ZrPlayerPositionComponent::GetTargetPosition(*owner, 1.0f);
+    const ZrVec3 forward = owner->GetForward();
+    const ZrVec3 q(ahead.m_fX + 0.2f * forward.m_fX, ahead.m_fY + 0.2f * forward.m_fY, 0.0f);
+    const ZrLabel8 id = match->GetPitchId();
+    if (m < 3.0f) {
+        if (carrier && (carrier->IsInFsmState(Task(TASK_PASS_THE_BALL)) || carrier->IsInFsmState(Task(TASK_SHOOT))))
+            return true;
+        const u32 zone = pitches->GetPitchZone(id, m_pTeam->GetSideFlag(), q);
+        if (zone == 0 || zone > 5)
+            return true;
+        if (m < 1.5f)
+            return true;
+        return !ai || !(std::fabs(ai->GetSignedAngleToPoint(m_pTeam->GetAttackedGoal())) < 1.0471976f);
+    }
+    if (m > 8.0f)
+        return false;
+    if (m < 0.8f)
+        return ZrTeamComponent::SkillCheck(m_pPlayer, 14, 0.5f);
+    const f32 angle = ai ? ai->GetSignedAngleToPoint(q) * 57.29578f : 0.0f;
+    if (std::fabs(angle) >= 80.0f)
+        return false;
+    if (carrier && carrier->IsInFsmState(Task(TASK_ORDER_HOLD)))
+        return true;
+    if (!ZrTeamComponent::SkillCheck(m_pPlayer, 8, 1.0f))
+        return false;
+    const f32 e = ZrPitchUtility::SquaredDistanceXY(m_pPlayer->GetTranslation(), ahead);
+    if (e > m * m && m < 0.8f)
+        return true;
+    const u32 own = pitches->GetPitchZone(id, m_pTeam->GetSideFlag(), m_pPlayer->GetTranslation());
+    f32 p = own >= 2 && own <= 4 ? 0.67f : 0.5f;
+    i32 tackling = 0;
+    f32 unused = 0.0f;
+    m_pTeam->GetTacticValue(4, tackling, unused);
+    if (tackling == 2)
+        p += 0.33f;
+    return ZrTeamComponent::SkillCheck(m_pPlayer, 14, p);
+}
+
+bool ZrPlayerTasksComponent::GetWallSlotPoint(ZrVec3& out) const
+{
+    const ZrMatchActivity* match = m_pMatchActivity;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    u32 count = 0;
+    u32 index = 0;
+    if (!ball || !pitches || !m_pTeam || !m_pTeam->FindInWall(m_pPlayer, count, index) || index >= 5)
+        return false;
+    const ZrVec3 b = ball->GetTranslation();
+    const ZrVec3& goal = m_pTeam->GetOwnGoal();
+    const f32 centreY = pitches->GetPitchCenterY(match->GetPitchId());
+    const ZrVec3 aim(goal.m_fX, goal.m_fY + (b.m_fY < centreY ? -WALL_AIM_OFFSET : WALL_AIM_OFFSET), 0.0f);
+    const f32 dx = aim.m_fX - b.m_fX;
+    const f32 dy = aim.m_fY - b.m_fY;
+    const f32 length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.0f))
+        return false;
+    const ZrVec3 d(dx / length, dy / length, 0.0f);
+    const ZrVec3 side = RotateAboutVertical(d, -1.5707964f);
+    out = ZrVec3(b.m_fX + WALL_DISTANCE * d.m_fX + side.m_fX * WALL_SLOTS[index],
+                 b.m_fY + WALL_DISTANCE * d.m_fY + side.m_fY * WALL_SLOTS[index], 0.0f);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunWall()
+{
+    ZrVec3 slot;
+    if (!GetWallSlotPoint(slot)) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    MoveTo(slot, true);
+    if (ZrPlayerPositionComponent* position = m_pPlayer ? m_pPlayer->GetPositionComponent() : nullptr)
+        position->CalculateTargetPosition(m_pTeam);
+    if (const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr)
+        m_vLookAt = ball->GetTranslation();
+    if (m_pPlayer && ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), slot) > TAKER_AT_SPOT)
+        RequestMove(slot, 1, true);
+    m_bWallStance = false;
+    ChangeTask(Task(TASK_WAIT_WALL), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunWaitWall()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ai || !ball || !IsStandingStill(ai))
+        return true;
+    const ZrVec3 b = ball->GetTranslation();
+    if (!IsFacingPoint(b, FACING_BALL)) {
+        TurnEntityTowards(this, b, WALL_TURN_STEP);
+        return true;
+    }
+    static const ZrLabel8 s_kStance("DEFENSIVEWALL");
+    static const ZrLabel8 s_kJump("JUMP");
+    const ZrLabel8 action = ai->GetCurrentAction();
+    if (m_bWallStance) {
+        if (action != s_kStance) {
+            if (IsFacingPoint(b, WALL_STANCE_FACING)) {
+                ai->PlayAction("DEFENSIVEWALL");
+                m_fWallJumpTime = FLT_MAX;
+            } else {
+                TurnEntityTowards(this, b, WALL_TURN_STEP);
+            }
+            return true;
+        }
+    } else if (action != s_kStance) {
+        return true;
+    }
+    if (m_fWallJumpTime < m_fTime && action != s_kJump) {
+        ai->PlayAction("JUMP");
+        m_fWallJumpTime = FLT_MAX;
+    }
+    return true;
+}

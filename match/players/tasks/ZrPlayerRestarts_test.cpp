@@ -1,0 +1,670 @@
+// Stoppage and restart tests in placed situations: the offside (once in state 12), the foul in the own box (a
+// penalty on the spot 11 m out), the wall's size by distance and angle and its five places, the rotation, the
+// readiness rules (the stop-taker setting, state 25's common test, the bench and the players off), the placing for a
+// restart and the sliding tackle's first refusals; substitutions: the waiting places, the stoppage's end once no
+// exchange runs, a substitute with nobody to replace sent back to the bench, the hurt player's exit, the gaits.
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "scene/ZrFsmStateBase.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchSides.h"
+#include "tests/ZrTestPitches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ZrMatchPlayerStates;
+
+class PlayerRestartsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
+        m_kBall = new ZrBallEntity();
+        m_kModels.emplace_back(new ZrModel());
+        ASSERT_TRUE(m_kBall->SetSceneObject(m_kModels.back().Get()));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(4);
+        m_kTeams[0]->SetInPossession(true);
+        m_kTeams[1]->SetInPossession(false);
+    }
+    void TearDown() override
+    {
+        g_bStopSetpieceTaker = false;
+        m_kMatch->SetBall(nullptr);
+        m_kMatch->DetachAllComponents(false);
+        ZrPitchUtility::DestroyInstance();
+    }
+
+    // A player of the side in the role and line, standing at the point.
+    ZrPlayerEntity& Add(u32 team, i32 role, u32 line, const ZrVec3& at)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        EXPECT_TRUE(player->PostCreate());
+        EXPECT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), team));
+        player->GetPositionComponent()->SetPosition(0, 0, 0, role, 0, i32(line), m_kMatch.Get());
+        player->SetRole(u32(role));
+        player->SetLine(line);
+        m_kModels.emplace_back(new ZrModel());
+        EXPECT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
+        player->SetTranslation(at);
+        m_kPlayers.push_back(player);
+        return *player;
+    }
+    static ZrPlayerTasksComponent& Tasks(ZrPlayerEntity& player) { return *player.GetTasksComponent(); }
+    static std::string TaskName(ZrPlayerEntity& player)
+    {
+        const ZrFsmStateBase* state = Tasks(player).GetCurrentFsmState();
+        return state ? state->GetName() : "";
+    }
+    void Tick(ZrPlayerEntity& player)
+    {
+        m_fClock += 0.04f;
+        Tasks(player).Tick(m_fClock);
+    }
+
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    std::vector<ZrRefPtr<ZrModel>> m_kModels;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
+    f32 m_fClock = 0.0f;
+};
+} // namespace
+
+TEST(PlayerRestartsRulesTest, TheWallsSizeFollowsTheDistanceAndTheAngleToTheGoal)
+{
+    struct Case
+    {
+        f32 m_fD;
+        f32 m_fA;
+        u32 m_uSize;
+    };
+    // Straight in front 20 m out; 30 m out wide (four steps, not above 32); 30 m with 2 a = d lowering nothing;
+    // far out the last step stops at 1.
+    const Case CASES[] = {{20.0f, 20.0f, 5}, {30.0f, 10.0f, 1}, {30.0f, 15.0f, 2}, {23.0f, 23.0f, 4},
+                          {40.0f, 39.0f, 2}, {40.0f, 5.0f, 1}};
+    for (const Case& c : CASES)
+        EXPECT_EQ(ZrPlayerTasksComponent::WallSize(c.m_fD, c.m_fA), c.m_uSize) << c.m_fD << " " << c.m_fA;
+}
+
+TEST(PlayerRestartsRulesTest, TheRotationAboutTheVerticalTurnsClockwiseForAPositiveAngleAndKeepsTheHeight)
+{
+    const ZrVec3 turned = ZrPlayerTasksComponent::RotateAboutVertical(ZrVec3(1.0f, 0.0f, 2.0f), 1.5707964f);
+    EXPECT_NEAR(turned.m_fX, 0.0f, 1e-6f);
+    EXPECT_NEAR(turned.m_fY, -1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(turned.m_fZ, 2.0f);
+}
+
+TEST_F(PlayerRestartsTest, ASecondOffsideInStateTwelveChangesNothingAndDoesNotCount)
+{
+    ZrPlayerEntity& forward = Add(0, 13, 3, ZrVec3(30.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(25.0f, 3.0f, 0.0f));
+    Add(1, 0, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    Tasks(forward).OnOffside(ZrVec3(30.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_kMatch->GetMatchState(), 12u);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 4u);
+    EXPECT_FALSE(m_kTeams[0]->IsInPossession());
+    EXPECT_TRUE(m_kTeams[1]->IsInPossession());
+    const i32 offsides = Tasks(forward).GetMatchCounter(2);
+    EXPECT_EQ(offsides, 1);
+    Tasks(forward).OnOffside(ZrVec3(31.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Tasks(forward).GetMatchCounter(2), 1);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 4u);
+    (void)defender;
+}
+
+TEST_F(PlayerRestartsTest, AFoulByZoneGivesAFreeKickOrAPenaltyOnTheSpotElevenMetresOut)
+{
+    struct Case
+    {
+        ZrVec3 m_vAt;
+        u32 m_uState;
+        ZrVec3 m_vSpot;
+    };
+    // Team 1 defends x = 52.5: inside its box a penalty 11 m out; within a third of its own goal line a free kick
+    // of the second kind; in the other half the first kind, the point kept 3 m inside the lines.
+    const Case CASES[] = {
+        {ZrVec3(45.0f, 4.0f, 0.0f), 16, ZrVec3(41.5f, 0.0f, 0.0f)},
+        {ZrVec3(-10.0f, 5.0f, 0.0f), 14, ZrVec3(-10.0f, 5.0f, 0.0f)},
+        {ZrVec3(-20.0f, 40.0f, 0.0f), 14, ZrVec3(-20.0f, 31.0f, 0.0f)},
+    };
+    ZrPlayerEntity& fouler = Add(1, 4, 1, ZrVec3(0.0f, 0.0f, 0.0f));
+    Add(0, 13, 3, ZrVec3(0.0f, 1.0f, 0.0f));
+    for (const Case& c : CASES) {
+        m_kMatch->SetMatchState(4);
+        m_kTeams[1]->SetInPossession(true);
+        m_kTeams[0]->SetInPossession(false);
+        Tasks(fouler).OnFoul(c.m_vAt);
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uState) << c.m_vAt.m_fX;
+        EXPECT_TRUE(m_kTeams[0]->IsInPossession());
+        EXPECT_FALSE(m_kTeams[1]->IsInPossession());
+        const ZrVec3 spot =
+            ZrPitchUtility::Instance()->FindPitch(ZrLabel8("BigPitch"))->m_akPoints[ZrPitchInfo::POINT_RESTART];
+        EXPECT_NEAR(spot.m_fX, c.m_vSpot.m_fX, 1e-4f);
+        EXPECT_NEAR(spot.m_fY, c.m_vSpot.m_fY, 1e-4f);
+    }
+    // Only in open play.
+    m_kMatch->SetMatchState(26);
+    Tasks(fouler).OnFoul(ZrVec3(45.0f, 4.0f, 0.0f));
+    EXPECT_EQ(m_kMatch->GetMatchState(), 26u);
+}
+
+TEST_F(PlayerRestartsTest, TheWallTakesWingersToForwardsUpToItsSizeAndNeverASixth)
+{
+    // A direct free kick 20 m straight in front of team 1's goal: a wall of five.
+    m_kBall->SetTranslation(ZrVec3(32.5f, 0.0f, 0.11f));
+    m_kMatch->SetMatchState(24);
+    std::vector<ZrPlayerEntity*> joined;
+    for (u32 i = 0; i < 6; ++i) {
+        ZrPlayerEntity& player = Add(1, i32(7 + i), 2, ZrVec3(40.0f, f32(i), 0.0f));
+        EXPECT_TRUE(Tasks(player).JoinWall());
+        joined.push_back(&player);
+    }
+    u32 count = 0;
+    u32 index = 0;
+    EXPECT_TRUE(m_kTeams[1]->FindInWall(joined[4], count, index));
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(index, 4u);
+    EXPECT_EQ(TaskName(*joined[4]), "wall");
+    EXPECT_FALSE(m_kTeams[1]->FindInWall(joined[5], count, index));
+    EXPECT_NE(TaskName(*joined[5]), "wall");
+    // A defender (role 4) is never asked in; one already in changes to "wall" and answers false.
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(40.0f, 9.0f, 0.0f));
+    m_kTeams[1]->ClearWall();
+    EXPECT_TRUE(Tasks(defender).JoinWall());
+    EXPECT_FALSE(m_kTeams[1]->FindInWall(&defender, count, index));
+    EXPECT_TRUE(Tasks(*joined[0]).JoinWall());
+    EXPECT_FALSE(Tasks(*joined[0]).JoinWall());
+    // No wall inside the box.
+    m_kTeams[1]->ClearWall();
+    m_kBall->SetTranslation(ZrVec3(45.0f, 0.0f, 0.11f));
+    EXPECT_FALSE(Tasks(*joined[1]).JoinWall());
+    EXPECT_FALSE(m_kTeams[1]->FindInWall(joined[1], count, index));
+}
+
+TEST_F(PlayerRestartsTest, WithTheStopTakerSettingNobodyIsReadyAtKickOffsAndOtherRestartsAreUnaffected)
+{
+    ZrPlayerEntity& midfielder = Add(0, 10, 2, ZrVec3(-20.0f, 0.0f, 0.0f));
+    Tasks(midfielder).MoveTo(ZrVec3(-20.0f, 0.0f, 0.0f), true);
+    g_bStopSetpieceTaker = true;
+    for (u32 state : {0u, 1u, 2u, 3u, 23u}) {
+        m_kMatch->SetMatchState(state);
+        EXPECT_FALSE(Tasks(midfielder).IsReadyForRestart()) << state;
+    }
+    for (u32 state : {10u, 14u, 25u, 26u}) {
+        m_kMatch->SetMatchState(state);
+        EXPECT_TRUE(Tasks(midfielder).IsReadyForRestart()) << state;
+    }
+    g_bStopSetpieceTaker = false;
+    m_kMatch->SetMatchState(0);
+    EXPECT_TRUE(Tasks(midfielder).IsReadyForRestart());
+    // At the kick-off a player in the opponents' half (zone 3) is not ready.
+    midfielder.SetTranslation(ZrVec3(20.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(Tasks(midfielder).IsReadyForRestart());
+}
+
+TEST_F(PlayerRestartsTest, ReadinessByDistanceTheBenchAndThePlayersOff)
+{
+    struct Case
+    {
+        u32 m_uState;
+        u32 m_uLine;
+        bool m_bPossession;
+        ZrVec3 m_vAt;
+        bool m_bReady;
+    };
+    // Target (0, 0), ball (10, 0) 10 m away, the player walking: b / 5 = 2, so 1.5 + 2 + 0.8 = 4.3 m with the
+    // ball, 9.3 m without it;
+    // state 14 starts from 5.0; in state 25 the common test alone (the box rule of state 16 does not apply).
+    const Case CASES[] = {
+        {25, 2, true, ZrVec3(4.2f, 0.0f, 0.0f), true},   {25, 2, true, ZrVec3(4.4f, 0.0f, 0.0f), false},
+        {25, 2, false, ZrVec3(9.2f, 0.0f, 0.0f), true},  {25, 2, false, ZrVec3(9.4f, 0.0f, 0.0f), false},
+        {14, 2, true, ZrVec3(7.7f, 0.0f, 0.0f), true},   {14, 2, true, ZrVec3(7.9f, 0.0f, 0.0f), false},
+        {25, 4, true, ZrVec3(40.0f, 0.0f, 0.0f), true},  {27, 4, false, ZrVec3(40.0f, 0.0f, 0.0f), true},
+        {25, 5, true, ZrVec3(40.0f, 0.0f, 0.0f), false}, {25, 5, true, ZrVec3(0.0f, 35.0f, 0.0f), true},
+    };
+    m_kBall->SetTranslation(ZrVec3(10.0f, 0.0f, 0.11f));
+    for (const Case& c : CASES) {
+        ZrPlayerEntity& player = Add(0, 10, c.m_uLine, c.m_vAt);
+        Tasks(player).MoveTo(ZrVec3(0.0f, 0.0f, 0.0f), true);
+        // On his way (not in the ready pose or waiting, which would count as ready anywhere).
+        ZrPlayerEntity::GetPlayerAiComponent(&player)->EnterStateNow(Ai(AI_GOING_TO_A_POSITION),
+                                                                     ZrPersonAiComponent::PersonStateData());
+        m_kMatch->SetMatchState(c.m_uState);
+        m_kTeams[0]->SetInPossession(c.m_bPossession);
+        m_kTeams[1]->SetInPossession(!c.m_bPossession);
+        EXPECT_EQ(Tasks(player).IsReadyForRestart(), c.m_bReady)
+            << c.m_uState << " line " << c.m_uLine << " at " << c.m_vAt.m_fX << "," << c.m_vAt.m_fY;
+        player.SetLine(5);
+        player.SetTranslation(ZrVec3(0.0f, 60.0f, 0.0f));
+    }
+}
+
+TEST_F(PlayerRestartsTest, PlacingForAFreeKickPutsTheTakerBehindTheBallAndTheOthersAtTheirTargets)
+{
+    ZrPitchUtility::Instance()->SetRestartPoint(ZrLabel8("BigPitch"), ZrVec3(10.0f, 5.0f, 0.0f));
+    m_kBall->SetTranslation(ZrVec3(10.0f, 5.0f, 0.11f));
+    ZrPlayerEntity& taker = Add(0, 10, 2, ZrVec3(-20.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 13, 3, ZrVec3(-30.0f, 10.0f, 0.0f));
+    ZrPlayerEntity& opponent = Add(1, 4, 1, ZrVec3(11.0f, 5.0f, 0.0f));
+    m_kTeams[0]->SetRestartTaker(&taker);
+    m_kMatch->SetMatchState(26);
+    m_kTeams[0]->RepositionPlayers();
+    m_kTeams[1]->RepositionPlayers();
+    EXPECT_EQ(TaskName(taker), "ready to do restart");
+    EXPECT_NEAR(taker.GetTranslation().m_fX, 9.0f, 1e-4f);
+    EXPECT_NEAR(taker.GetTranslation().m_fY, 5.0f, 1e-4f);
+    EXPECT_TRUE(Tasks(taker).IsReadyForRestart());
+    // Everybody stands on his target, so both sides are ready.
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(mate.GetTranslation(), Tasks(mate).GetMoveTarget()), 0.0f, 1e-4f);
+    EXPECT_GT(ZrPitchUtility::DistanceXY(opponent.GetTranslation(), m_kBall->GetTranslation()), 1.0f);
+    EXPECT_TRUE(m_kTeams[0]->IsReadyForRestart());
+    EXPECT_TRUE(m_kTeams[1]->IsReadyForRestart());
+    // The taker's walk ends at the spot: the second "ready to do restart".
+    Tick(taker);
+    EXPECT_EQ(Tasks(taker).GetCurrentFsmState(), &Task(TASK_READY_TO_DO_RESTART_SECOND));
+    // With the stop-taker setting he keeps his default task.
+    g_bStopSetpieceTaker = true;
+    m_kTeams[0]->RepositionPlayers();
+    EXPECT_NE(TaskName(taker), "ready to do restart");
+}
+
+TEST_F(PlayerRestartsTest, ASlidingTackleWithoutAnOwnerOrFromFarOffNeverWins)
+{
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& carrier = Add(0, 13, 3, ZrVec3(9.0f, 0.0f, 0.0f));
+    m_kBall->SetTranslation(carrier.GetTranslation());
+    EXPECT_FALSE(Tasks(defender).TackleWinsBall());
+    m_kBall->SetOwnerPlayer(&carrier);
+    EXPECT_FALSE(Tasks(defender).TackleWinsBall());
+    // Within 1.5 m he always wins.
+    carrier.SetTranslation(ZrVec3(1.0f, 0.0f, 0.0f));
+    m_kBall->SetTranslation(carrier.GetTranslation());
+    EXPECT_TRUE(Tasks(defender).TackleWinsBall());
+}
+
+TEST(PlayerSubstitutionRulesTest, TheOutgoingPlayerSprintsRunsOrRunsSlowlyByHisDistanceToTheExit)
+{
+    struct Case
+    {
+        f32 m_fDistance;
+        bool m_bFacing;
+        bool m_bFallPending;
+        i32 m_iSpeed;
+    };
+    const Case CASES[] = {{18.5f, true, false, 3}, {18.5f, false, false, 2}, {18.0f, true, false, 2},
+                          {12.0f, true, false, 2}, {8.0f, true, false, 1},   {6.0f, false, false, 1},
+                          {5.0f, true, false, -1}, {20.0f, true, true, 1},   {2.0f, false, true, -1}};
+    for (const Case& c : CASES)
+        EXPECT_EQ(ZrPlayerTasksComponent::SubOffSpeedIndex(c.m_fDistance, c.m_bFacing, c.m_bFallPending), c.m_iSpeed)
+            << c.m_fDistance << " " << c.m_bFacing << " " << c.m_bFallPending;
+}
+
+TEST_F(PlayerRestartsTest, TwoSubstitutesWaitByTheHalfwayLineAndTheStoppageEndsOnlyWhenBothExchangesAreDone)
+{
+    ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
+    ASSERT_TRUE(m_kMatch->AttachComponent(officials.Get()));
+    ZrPlayerEntity& outA = Add(0, 10, 2, ZrVec3(-10.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& outB = Add(0, 13, 3, ZrVec3(10.0f, -5.0f, 0.0f));
+    ZrPlayerEntity& subA = Add(0, 10, 4, ZrVec3(-5.0f, 40.0f, 0.0f));
+    ZrPlayerEntity& subB = Add(0, 13, 4, ZrVec3(-6.0f, 40.0f, 0.0f));
+    m_kMatch->SetSavedState(26);
+    m_kMatch->SetMatchState(21);
+    Tasks(subA).PrepareSubOn(&outA, 0);
+    Tasks(subB).PrepareSubOn(&outB, 1);
+    Tasks(outA).StartSubOff(&subA);
+    Tasks(outB).StartSubOff(&subB);
+    // The home side waits on the negative side of the halfway line, a metre from the second touch line (y -34).
+    const f32 w = -34.0f;
+    EXPECT_NEAR(Tasks(subA).GetMoveTarget().m_fX, -1.0f, 1e-5f);
+    EXPECT_NEAR(Tasks(subB).GetMoveTarget().m_fX, -2.0f, 1e-5f);
+    EXPECT_NEAR(Tasks(subA).GetMoveTarget().m_fY, w + 1.0f, 1e-5f);
+    EXPECT_EQ(TaskName(subA), "sub on soon");
+    EXPECT_EQ(TaskName(outA), "sub off");
+    auto tickAll = [&](u32 ticks) {
+        for (u32 i = 0; i < ticks; ++i) {
+            m_fClock += 0.04f;
+            for (ZrPlayerEntity* player : {&outA, &outB, &subA, &subB})
+                Tasks(*player).Tick(m_fClock);
+        }
+    };
+    // Past the sub delay both walk; A arrives at his exit, B does not.
+    tickAll(15);
+    EXPECT_EQ(outA.GetLine(), 5u);
+    outA.SetTranslation(Tasks(outA).GetMoveTarget());
+    tickAll(1);
+    EXPECT_EQ(TaskName(outA), "subbed off");
+    EXPECT_EQ(TaskName(subA), "sub on");
+    EXPECT_FALSE(Tasks(outA).IsCollisionBodyActive());
+    // A's entry time is over, but B's exchange still runs: the stoppage goes on.
+    tickAll(45);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 21u);
+    EXPECT_EQ(TaskName(outB), "sub off");
+    outB.SetTranslation(Tasks(outB).GetMoveTarget());
+    tickAll(1);
+    EXPECT_EQ(TaskName(subB), "sub on");
+    tickAll(45);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 26u);
+    EXPECT_EQ(subA.GetLine(), 2u);
+    EXPECT_EQ(subB.GetLine(), 3u);
+    m_kMatch->DetachComponent(officials.Get());
+}
+
+TEST_F(PlayerRestartsTest, ASubstituteWithNobodyToReplaceLogsOnceAndGoesBackToTheBench)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(-5.0f, 40.0f, 0.0f));
+    m_kMatch->SetMatchState(21);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    Tasks(sub).PrepareSubOn(nullptr, 0);
+    EXPECT_EQ(TaskName(sub), "sub on soon");
+    for (u32 i = 0; i < 5; ++i)
+        Tick(sub);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "no to be subbed player saved!"), 1u);
+    EXPECT_EQ(TaskName(sub), "Sub Cancelled");
+    // He walks back to a seat and sits down.
+    sub.SetTranslation(Tasks(sub).GetMoveTarget());
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "sit on bench");
+}
+
+TEST_F(PlayerRestartsTest, ASeriouslyInjuredOutgoingPlayerLeavesForTheFixedPointAndIsTakenOff)
+{
+    ZrPlayerEntity& hurt = Add(0, 10, 2, ZrVec3(20.0f, 10.0f, 0.0f));
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(-5.0f, 40.0f, 0.0f));
+    m_kMatch->SetMatchState(21);
+    Tasks(hurt).SetInjuryLevel(3);
+    Tasks(hurt).StartSubOff(&sub);
+    for (u32 i = 0; i < 15; ++i)
+        Tick(hurt);
+    EXPECT_EQ(hurt.GetLine(), 6u);
+    EXPECT_FLOAT_EQ(Tasks(hurt).GetMoveTarget().m_fX, 10.0f);
+    EXPECT_FLOAT_EQ(Tasks(hurt).GetMoveTarget().m_fY, 50.0f);
+    hurt.SetTranslation(ZrVec3(10.0f, 47.0f, 0.0f));
+    Tick(hurt);
+    EXPECT_EQ(TaskName(hurt), "off");
+    // Off the pitch he is put at the point and his task ends.
+    Tick(hurt);
+    EXPECT_EQ(TaskName(hurt), "null task");
+    EXPECT_FLOAT_EQ(hurt.GetTranslation().m_fY, 50.0f);
+}
+
+TEST_F(PlayerRestartsTest, TheWallLinesUpTenAndAHalfMetresOutTowardsTheGoalsNearSideAndTurnsBeforeItsStance)
+{
+    // Ball below the centre y: the aim point is team 1's goal point 2.5 m to the negative side, (52.5, -2.5).
+    const ZrVec3 ball(32.5f, -10.0f, 0.11f);
+    m_kBall->SetTranslation(ball);
+    m_kMatch->SetMatchState(24);
+    const f32 SLOTS[5] = {0.25f, -0.25f, 0.75f, -0.75f, -1.25f};
+    const f32 dx = 52.5f - ball.m_fX;
+    const f32 dy = -2.5f - ball.m_fY;
+    const f32 length = std::sqrt(dx * dx + dy * dy);
+    const ZrVec3 d(dx / length, dy / length, 0.0f);
+    // The side direction: d turned by -pi/2 about the vertical.
+    const ZrVec3 side(-d.m_fY, d.m_fX, 0.0f);
+    std::vector<ZrPlayerEntity*> wall;
+    for (u32 i = 0; i < 5; ++i) {
+        ZrPlayerEntity& player = Add(1, i32(7 + i), 2, ZrVec3(45.0f, f32(i), 0.0f));
+        ASSERT_TRUE(m_kTeams[1]->AddToWall(&player));
+        wall.push_back(&player);
+    }
+    for (u32 i = 0; i < 5; ++i) {
+        ZrVec3 slot;
+        ASSERT_TRUE(Tasks(*wall[i]).GetWallSlotPoint(slot));
+        EXPECT_NEAR(slot.m_fX, ball.m_fX + 10.5f * d.m_fX + side.m_fX * SLOTS[i], 1e-4f) << i;
+        EXPECT_NEAR(slot.m_fY, ball.m_fY + 10.5f * d.m_fY + side.m_fY * SLOTS[i], 1e-4f) << i;
+    }
+    // "wall" sends him to his slot and waits; standing there turned away, he turns first, then takes the stance.
+    ZrPlayerEntity& first = *wall[0];
+    Tasks(first).ChangeTask(Task(TASK_WALL), false);
+    Tick(first);
+    EXPECT_EQ(TaskName(first), "wait wall");
+    first.SetTranslation(Tasks(first).GetMoveTarget());
+    ZrPlayerEntity::GetPlayerAiComponent(&first)->EnterStateNow(Ai(AI_READY_POSE),
+                                                                 ZrPersonAiComponent::PersonStateData());
+    Tasks(first).SetWallStance();
+    EXPECT_FALSE(Tasks(first).IsFacingPoint(ball, 0.3927f));
+    u32 ticks = 0;
+    for (; ticks < 40 && !Tasks(first).IsFacingPoint(ball, 0.0982f); ++ticks)
+        Tick(first);
+    EXPECT_GT(ticks, 1u) << "he turns over several ticks";
+    EXPECT_TRUE(Tasks(first).IsFacingPoint(ball, 0.0982f));
+    // Not in the wall any more: back to his default task.
+    m_kTeams[1]->ClearWall();
+    Tasks(first).ChangeTask(Task(TASK_WALL), false);
+    Tick(first);
+    EXPECT_NE(TaskName(first), "wait wall");
+}
+
+TEST(PlayerBenchRulesTest, TheWarmUpRunsAlternateWithTheStepAndAreMirroredBetweenHomeAndAway)
+{
+    for (u32 step = 1; step <= 9; ++step) {
+        const f32 home = ZrPlayerTasksComponent::WarmUpRunOffset(step, true);
+        EXPECT_FLOAT_EQ(home, (step % 2 == 1 ? 1.0f : -1.0f) * 20.0f) << step;
+        EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::WarmUpRunOffset(step, false), -home) << step;
+    }
+}
+
+TEST_F(PlayerRestartsTest, TheWarmUpLineIsTheSecondTouchLinesYOnTheBigPitchAndItsXElsewhere)
+{
+    EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::SecondTouchLineValue(*m_kMatch), -34.0f);
+    m_kMatch->SetPitchId(ZrLabel8("SmallPitch"));
+    const ZrPitchInfo* small = ZrPitchUtility::Instance()->FindPitch(ZrLabel8("SmallPitch"));
+    ASSERT_NE(small, nullptr);
+    EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::SecondTouchLineValue(*m_kMatch),
+                    -62.0f - small->m_afDimensions[ZrPitchInfo::WIDTH] * 0.5f);
+    m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+}
+
+TEST_F(PlayerRestartsTest, WithEveryBenchSeatTakenNoSeatIsReservedAndTheLastStoredSeatIsUsed)
+{
+    m_kMatch->ResetBenchSeats();
+    for (u32 seat = 0; seat < 10; ++seat)
+        m_kMatch->SetBenchSeatPosition(seat, true, ZrVec3(f32(seat), -38.0f, 0.0f));
+    ZrPlayerEntity& first = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    Tasks(first).ReserveBenchSeat(true);
+    ASSERT_GE(Tasks(first).GetBenchSeatIndex(), 0);
+    const ZrVec3 stored = Tasks(first).GetBenchSeatPosition();
+    for (u32 seat = 0; seat < 10; ++seat)
+        m_kMatch->SetBenchSeatTaken(seat, true, true);
+    ZrPlayerEntity& late = Add(0, 13, 4, ZrVec3(5.0f, -45.0f, 0.0f));
+    Tasks(late).ReserveBenchSeat(true);
+    EXPECT_EQ(Tasks(late).GetBenchSeatIndex(), -1);
+    // The first one's seat freed and taken again: he seats himself on his stored place.
+    Tasks(first).ReleaseBenchSeat();
+    EXPECT_EQ(Tasks(first).GetBenchSeatIndex(), -1);
+    m_kMatch->SetBenchSeatTaken(u32(m_kMatch->GetFreeBenchSeat(true, nullptr)), true, true);
+    EXPECT_TRUE(Tasks(first).PlaceOnBench());
+    EXPECT_EQ(Tasks(first).GetBenchSeatIndex(), -1);
+    EXPECT_FLOAT_EQ(first.GetTranslation().m_fX, stored.m_fX);
+    EXPECT_FLOAT_EQ(first.GetTranslation().m_fY, stored.m_fY);
+    EXPECT_EQ(TaskName(first), "sit on bench");
+}
+
+TEST_F(PlayerRestartsTest, OnTheBenchAMoveTargetOnThePitchTakesHimOffTheBenchInTheSameTick)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    Tasks(sub).ChangeTask(Task(TASK_IS_ON_BENCH), false);
+    Tasks(sub).MoveTo(ZrVec3(5.0f, 5.0f, 0.0f), true);
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "sub off");
+}
+
+TEST_F(PlayerRestartsTest, TheWarmUpArrivesAtOneAndAHalfMetresAndItsReturnAtAQuarterOfAMetre)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(-10.0f, -40.0f, 0.0f));
+    m_kMatch->SetMatchState(21);
+    // "start warm up": to the home goal line's centre on the line 2 m beyond the second touch line.
+    Tasks(sub).ChangeTask(Task(TASK_START_WARM_UP), false);
+    Tick(sub);
+    const ZrVec3 target = Tasks(sub).GetMoveTarget();
+    EXPECT_FLOAT_EQ(target.m_fX, -52.5f);
+    EXPECT_FLOAT_EQ(target.m_fY, -32.0f);
+    sub.SetTranslation(ZrVec3(target.m_fX + 1.6f, target.m_fY, 0.0f));
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "start warm up");
+    sub.SetTranslation(ZrVec3(target.m_fX + 1.4f, target.m_fY, 0.0f));
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "warm up");
+    // "warm up": nine runs of 20 m, the first towards +x for the home side, then "stop warm up".
+    Tick(sub);
+    EXPECT_EQ(Tasks(sub).GetWarmUpStep(), 1);
+    EXPECT_NEAR(Tasks(sub).GetMoveTarget().m_fX, target.m_fX + 1.4f + 20.0f, 1e-4f);
+    for (i32 step = 2; step <= 10; ++step) {
+        sub.SetTranslation(Tasks(sub).GetMoveTarget());
+        Tick(sub);
+    }
+    EXPECT_EQ(TaskName(sub), "stop warm up");
+    // Back to where he started, walking: 0.3 m off is not there, 0.2 m is.
+    Tick(sub);
+    const ZrVec3 back = Tasks(sub).GetMoveTarget();
+    EXPECT_FLOAT_EQ(back.m_fX, -10.0f);
+    sub.SetTranslation(ZrVec3(back.m_fX + 0.3f, back.m_fY, 0.0f));
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "stop warm up");
+    sub.SetTranslation(ZrVec3(back.m_fX + 0.2f, back.m_fY, 0.0f));
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "is on bench");
+    EXPECT_EQ(Tasks(sub).GetBenchStage(), 101);
+    // The warm-up line lies inside the pitch: his target is his starting place again, so the bench's next tick
+    // does not take him off.
+    Tick(sub);
+    EXPECT_EQ(TaskName(sub), "sit on bench");
+}
+
+TEST_F(PlayerRestartsTest, TheWarmUpIsDrawnOnlyInItsFourMinutes)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    u32 starts[4] = {};
+    const f32 minutes[4] = {21.0f, 20.0f, 30.0f, 75.0f};
+    for (u32 m = 0; m < 4; ++m) {
+        m_kMatch->SetMatchClock(minutes[m] * 60.0f + 1.0f);
+        for (u32 i = 0; i < 20000; ++i)
+            starts[m] += Tasks(sub).ShouldStartBenchWarmUp() ? 1u : 0u;
+    }
+    EXPECT_EQ(starts[0], 0u);
+    // About one in 1800 and one in 1500 draws.
+    EXPECT_GT(starts[1] + starts[2] + starts[3], 0u);
+    EXPECT_LT(starts[1], 40u);
+}
+
+TEST_F(PlayerRestartsTest, ABallOutIsAThrowInUnderTheToleranceAnOwnGoalIsNineAndAMissedShotsGoalKickLeavesHimDesperate)
+{
+    // Team 0 attacks the goal line at x = 52.5 and defends the one at -52.5.
+    ZrPlayerEntity& forward = Add(0, 13, 3, ZrVec3(40.0f, 10.0f, 0.0f));
+    ZrPlayerEntity& defender = Add(0, 4, 1, ZrVec3(-45.0f, 0.0f, 0.0f));
+    Add(1, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        ZrPlayerEntity* m_pPlayer;
+        ZrVec3 m_vAt;
+        u32 m_uPrevious;
+        u32 m_uResult;
+        u32 m_uState;
+        bool m_bOwnPossession;
+        const char* m_pTask;
+    };
+    const Case CASES[] = {
+        // 0.1 m beyond the attacked goal line, wide of the goal: under the tolerance, a throw-in for the others.
+        {&forward, ZrVec3(52.6f, 20.0f, 0.11f), 4, 10, 4, false, nullptr},
+        // Well beyond it wide of the goal after his shot: a goal kick, and his despair.
+        {&forward, ZrVec3(53.0f, 20.0f, 0.11f), 30, 11, 30, false, "desperate"},
+        // Into his own goal: 9, his side keeps the ball for the kick-off, his despair.
+        {&defender, ZrVec3(-53.0f, 0.5f, 0.5f), 4, 23, 9, true, "desperate"},
+        // Into the attacked goal: 8, the others kick off.
+        {&forward, ZrVec3(53.0f, 0.5f, 0.5f), 4, 23, 8, false, nullptr},
+    };
+    for (const Case& c : CASES) {
+        m_kMatch->SetMatchState(c.m_uPrevious);
+        Tasks(*c.m_pPlayer).ChooseDefaultTask(false);
+        const u32 result = Tasks(*c.m_pPlayer).DecideBallOut(*m_kMatch, c.m_vAt);
+        EXPECT_EQ(result, c.m_uResult) << c.m_vAt.m_fX << " " << c.m_vAt.m_fY;
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uState) << c.m_vAt.m_fX;
+        EXPECT_EQ(m_kTeams[0]->IsInPossession(), c.m_bOwnPossession) << c.m_vAt.m_fX;
+        if (c.m_pTask)
+            EXPECT_EQ(TaskName(*c.m_pPlayer), c.m_pTask) << c.m_vAt.m_fX;
+        else
+            EXPECT_NE(TaskName(*c.m_pPlayer), "desperate") << c.m_vAt.m_fX;
+    }
+}
+
+TEST_F(PlayerRestartsTest, TheSitDownOrderShortensAWarmUpAndTheWarmUpOrderStartsOneOnlyFromTheBench)
+{
+    struct Case
+    {
+        i32 m_iStep;
+        i32 m_iAfter;
+    };
+    const Case CASES[] = {{0, 7}, {1, 7}, {2, 7}, {3, 8}, {4, 7}, {5, 8}, {6, 7}, {7, 8}, {8, 8}, {9, 9}};
+    for (const Case& c : CASES)
+        EXPECT_EQ(ZrPlayerTasksComponent::SitDownWarmUpStep(c.m_iStep), c.m_iAfter) << c.m_iStep;
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    // Not warming up: the step stays.
+    Tasks(sub).SetWarmUpStep(3);
+    Tasks(sub).OrderSitDown();
+    EXPECT_EQ(Tasks(sub).GetWarmUpStep(), 3);
+    Tasks(sub).ChangeTask(Task(TASK_WARM_UP), false);
+    for (i32 step : {8, 9}) {
+        Tasks(sub).SetWarmUpStep(step);
+        Tasks(sub).OrderSitDown();
+        EXPECT_EQ(Tasks(sub).GetWarmUpStep(), step) << "a sit-down at step " << step << " changes nothing";
+    }
+    Tasks(sub).OrderWarmUp();
+    EXPECT_EQ(TaskName(sub), "warm up") << "only from the bench";
+    Tasks(sub).ChangeTask(Task(TASK_IS_ON_BENCH), false);
+    Tasks(sub).OrderWarmUp();
+    EXPECT_EQ(TaskName(sub), "stand up for warm up");
+}
+
+TEST_F(PlayerRestartsTest, TheEndOfAnAiStateMovesTheBenchStageOnAndEndsASitDown)
+{
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(0.0f, -40.0f, 0.0f));
+    Tasks(sub).ChangeTask(Task(TASK_IS_ON_BENCH), false);
+    Tasks(sub).SetBenchStage(99);
+    Tasks(sub).OnAiStateFinished();
+    EXPECT_EQ(Tasks(sub).GetBenchStage(), 100);
+    // A sit-down ending after the bench: back on the bench at stage 98; after anything else he is off.
+    Tasks(sub).ChangeTask(Task(TASK_SIT_ON_BENCH), false);
+    Tasks(sub).OnAiStateFinished();
+    EXPECT_EQ(TaskName(sub), "is on bench");
+    EXPECT_EQ(Tasks(sub).GetBenchStage(), 98);
+    Tasks(sub).ChangeTask(Task(TASK_SUBBED_OFF), false);
+    Tasks(sub).ChangeTask(Task(TASK_SIT_ON_BENCH), false);
+    Tasks(sub).OnAiStateFinished();
+    EXPECT_EQ(TaskName(sub), "off");
+    // Other tasks keep the stage.
+    Tasks(sub).SetBenchStage(5);
+    Tasks(sub).ChangeTask(Task(TASK_MARKING), false);
+    Tasks(sub).OnAiStateFinished();
+    EXPECT_EQ(Tasks(sub).GetBenchStage(), 5);
+}
