@@ -5,6 +5,7 @@
 
 #include "engine/main/EnObject.h"
 
+#include <atomic>
 #include <vector>
 
 // One field of an element: its byte offset and its format. A format's low byte indexes the format table, bits 8-15
@@ -190,7 +191,8 @@ protected:
     u32 m_uUsage;
     u8 m_uAccess;
     u8 m_uTaskLock = 0;
-    u8 m_uLocked = 0;
+    // Workers making entities read one shared mesh's streams at once.
+    std::atomic<u8> m_uLocked{0};
     bool m_bStreamable = true;
 };
 
@@ -207,12 +209,19 @@ public:
     void Resize(u32 uSize) override;
     bool IsLockRequestValid(u8) const override { return true; }
     void Allocate() override;
+    // Counted: two workers' read locks of one shared stream both hold it until both let go.
     void* LockImpl(u8) override
     {
-        m_uLocked = 1;
+        m_uLocked.fetch_add(1, std::memory_order_acq_rel);
         return m_pvData;
     }
-    void UnlockImpl(u8) override { m_uLocked = 0; }
+    void UnlockImpl(u8) override
+    {
+        u8 uHeld = m_uLocked.load(std::memory_order_acquire);
+        while (uHeld && !m_uLocked.compare_exchange_weak(uHeld, u8(uHeld - 1), std::memory_order_acq_rel))
+        {
+        }
+    }
     // Volatile write becomes mutable, and the CPU may read.
     void MakeCpuReadable();
 
