@@ -23,6 +23,8 @@ public:
     void Update(ZrUpdateContext& context) override = 0;
     virtual void SetStartPosition(const ZrVec3& position, const ZrVec3& direction) = 0;
     virtual bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8 role) = 0;
+    // An exercise that needs a coach says so; the exercise manager offers it one.
+    virtual bool IsCoachRequired() const { return false; }
     // Stop set: the whole exercise goes, and the player's current action stops with it. Until the exercises keep
     // their participants, every player is released.
     virtual bool RemovePlayer(ZrPlayerBaseEntity* player, bool stop);
