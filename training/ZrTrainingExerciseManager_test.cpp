@@ -18,6 +18,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestExerciseComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -70,16 +71,6 @@ protected:
 };
 
 using Sectors = std::vector<ZrTrainingExerciseManager::Sector>;
-
-// An exercise whose loop does nothing; made by class name.
-class ZrTestExerciseComponent : public ZrTrainingExerciseComponent
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-    void Update(ZrUpdateContext&) override {}
-    void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
-    bool AddPlayer(ZrPlayerBaseEntity*, ZrLabel8) override { return true; }
-};
 
 // Counts the messages of the given events (delivered through the events manager).
 struct HeardEvents
