@@ -734,8 +734,18 @@ TEST_F(TrainingExerciseCreationTest, TheSetUpRestoresTheExercisesOfTheCurrentTra
 TEST_F(TrainingExerciseScheduleTest, ScriptsReachTheGridsAndTheHotSpotsThroughTheManagersMethods)
 {
     ZrRttiGenericClass* type = ZrTrainingExerciseManager::GetStaticRtti();
-    const char* const methods[] = {"GetNumLocationSlots", "GetTrainingExerciseDefinition",
-                                   "FindTrainingExerciseRoleBasedOnHotSpot", "GetTrainingExerciseInSlotLocation",
+    const char* const methods[] = {"GetNumLocationSlots",
+                                   "GetTrainingExerciseDefinition",
+                                   "GetAssignedTrainingExerciseRoleOfPlayer",
+                                   "GetAssignedTrainingExerciseOfCoach",
+                                   "GetCoachAssignedToTrainingExercise",
+                                   "GetNextAvailableCoachTrainingExercise",
+                                   "FindTrainingExerciseRoleBasedOnHotSpot",
+                                   "GetTrainingExerciseInSlotLocation",
+                                   "AssignPlayerToTrainingExercise",
+                                   "UnassignPlayerFromTrainingExercise",
+                                   "AssignCoachToTrainingExercise",
+                                   "UnassignCoachFromTrainingExercise",
                                    "OnEndOfDayUpdate"};
     ASSERT_EQ(type->m_uMethodCount, std::size(methods));
     for (u32 i = 0; i < std::size(methods); ++i)
