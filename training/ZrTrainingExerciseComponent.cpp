@@ -14,6 +14,7 @@
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "core/ZrString.h"
 #include "data/ZrDataTables.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -249,4 +250,24 @@ void ZrTrainingExerciseComponent::ClearPendingInjury(ZrPlayerBaseEntity* player)
 {
     if (ZrInjuryManager* injuries = FindLevelComponent<ZrInjuryManager>(FindOwnerLevel()))
         injuries->RemovePendingInjuries(player);
+}
+
+void ZrTrainingExerciseComponent::SendPlayerTo(const ZrVec3& position, ZrPlayerBaseEntity* player,
+                                               const ZrVec3& direction, bool ready)
+{
+    const ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
+    ZrPlayerTrainingTasksComponent* tasks = footballer ? footballer->GetTrainingTasksComponent() : nullptr;
+    if (!tasks)
+        return;
+    const ZrVec3 at = player->GetTranslation();
+    const f32 dx = position.m_fX - at.m_fX;
+    const f32 dy = position.m_fY - at.m_fY;
+    const f32 dz = position.m_fZ - at.m_fZ;
+    const f32 distance2 = dx * dx + dy * dy + dz * dz;
+    i32 mode = ready ? 1 : 0;
+    if (distance2 > g_fMidUrgMaxDist * g_fMidUrgMaxDist)
+        mode = 4;
+    else if (distance2 > g_fLowUrgMaxDist * g_fLowUrgMaxDist)
+        mode = ready ? 3 : 2;
+    tasks->SetMoveToPoint(position, direction, mode);
 }

@@ -95,6 +95,9 @@ public:
     f32 GetLevelClock() const;
     // The level of the owner activity; null while not attached.
     ZrLevel* FindOwnerLevel() const;
+    // The player's training tasks go to the position facing the direction, in the mode of the urgency of the
+    // distance: 4 beyond ZR_MID_URG_MAX_DIST, beyond ZR_LOW_URG_MAX_DIST 2 (3 when ready), else 0 (1 when ready).
+    void SendPlayerTo(const ZrVec3& position, ZrPlayerBaseEntity* player, const ZrVec3& direction, bool ready);
     // The component's own generator, seeded from one draw of RANDOMIZER_GAME at creation.
     ZrRandUint& GetRandom() { return m_kRandom; }
 
