@@ -7,6 +7,7 @@
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
@@ -216,4 +217,25 @@ TEST_F(TrainingSprintTest, RemovingTheLastRunnerOfTheRunningLineFreesTheStart)
     ASSERT_EQ(m_kSprint->GetLines().size(), 1u);
     EXPECT_TRUE(m_kTraining->MovePlayerToExercise(Player(5), nullptr));
     EXPECT_TRUE(m_kSprint->GetLines().empty());
+}
+
+TEST_F(TrainingSprintTest, ARunnerReachingTheEndOfHisSprintSlowsDownInTheSameRun)
+{
+    Join(1);
+    ReadyAll(0, 1);
+    ASSERT_TRUE(m_kSprint->IsLineRunning());
+    ZrPlayerAiComponent* ai = ZrPlayerAiComponent::FindIn(Player(0));
+    // He stands at the sprint's end: the AI's next step arrives, and his tasks tell the exercise.
+    Player(0)->SetTranslation(ZrVec3(10.0f, 25.0f, 0.0f));
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    ai->Update(context);
+    ASSERT_TRUE(IsSprinting(Player(0)));
+    EXPECT_TRUE(Near(SprintTarget(Player(0)), ZrVec3(10.0f, 28.5f, 0.0f))) << "3.5 m more, running";
+    EXPECT_EQ(ai->GetStateData().m_uSpeedIndex, 2u);
+    // Out of training the same arrival ends the run.
+    Player(0)->SetMode(ZrPlayerEntity::MODE_NONE);
+    ASSERT_TRUE(ai->RequestGoToPosition(ZrVec3(10.0f, 25.0f, 0.0f), 1, true));
+    ai->Update(context);
+    EXPECT_FALSE(IsSprinting(Player(0)));
 }
