@@ -17,6 +17,8 @@
 #include "training/ZrExerciseUtilities.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "match/ZrPlayerEntity.h"
+#include "game/flow/ZrGameDirector.h"
 #include "world/ZrStaffEntities.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,7 @@ protected:
         chicken.m_bPunishment = true;
         chicken.m_uViceType = Vice_Party;
         location.AddTypeDefinition(Types::EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN, chicken);
+        location.m_kBuildingLabel = ZrLabel8("MainPitch");
         m_pManager->AddDefinition(location);
         Place(PASSING_ID, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT);
         Place(CHICKEN_ID, Types::EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN, Types::EXERCISE_LEVEL_LIGHT);
@@ -248,7 +251,7 @@ TEST_F(TrainingAssignmentsTest, CoachesAreKnownByTheirLabelAndAPlayersLabelIsNoC
     m_kActivity->DetachEntity(coach.Get());
 }
 
-TEST_F(TrainingAssignmentsTest, APhaseSkipClosesThePunishmentAssignmentsBeforeTheInstancesGo)
+TEST_F(TrainingAssignmentsTest, ClosingThePunishmentsDeactivatesTheirRowsAndDeletesThemOnlyWithTheSetting)
 {
     for (u32 i = 0; i < 2; ++i)
         m_pManager->AssignPlayerToTrainingExercise(Entity(i), CHICKEN_ID, ZrLabel8());
@@ -286,4 +289,41 @@ TEST_F(TrainingAssignmentsTest, ThePhaseSkipClosesThePunishmentsBeforeTheInstanc
     EXPECT_FALSE(Trainings::GetActive(Rows()[0]));
     EXPECT_TRUE(Trainings::GetActive(Rows()[1])) << "not a punishment";
     EXPECT_NE(ZrTrainingExerciseManager::ExerciseRowOfId(CHICKEN_ID).m_uRecord, 0u) << "the rows stay";
+}
+
+TEST_F(TrainingAssignmentsTest, APlayerStartingAndEndingAPitchExerciseEntersAndLeavesItsBuilding)
+{
+    ZrRefPtr<ZrEntity> building(new ZrEntity());
+    building->SetName(ZrString8("MainPitch"));
+    m_kLevel->GetGameplayInterpreter()->RegisterObject(building.Get(), nullptr);
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    struct Heard
+    {
+        std::vector<std::pair<void*, void*>> m_kEntered;
+        std::vector<std::pair<void*, void*>> m_kLeft;
+        static void Enter(void* object, void* a, void* b) { static_cast<Heard*>(object)->m_kEntered.push_back({a, b}); }
+        static void Leave(void* object, void* a, void* b) { static_cast<Heard*>(object)->m_kLeft.push_back({a, b}); }
+    } heard;
+    m_kDirector->m_kOnPlayerEntersBuilding.Add(ZrDelegate(&heard, &Heard::Enter));
+    m_kDirector->m_kOnPlayerExitsBuilding.Add(ZrDelegate(&heard, &Heard::Leave));
+    ZrExerciseUtilities::PersonStartedExercise(player.Get(), m_pManager->FindExercise(PASSING_ID));
+    // A person who is no footballer of the match kind enters nothing.
+    ZrExerciseUtilities::PersonStartedExercise(Entity(0), m_pManager->FindExercise(PASSING_ID));
+    Dispatch();
+    ASSERT_EQ(heard.m_kEntered.size(), 1u);
+    EXPECT_EQ(heard.m_kEntered[0].first, static_cast<ZrEntity*>(player.Get()));
+    EXPECT_EQ(heard.m_kEntered[0].second, building.Get());
+    ZrExerciseUtilities::PersonEndedExercise(player.Get(), m_pManager->FindExercise(PASSING_ID));
+    Dispatch();
+    ASSERT_EQ(heard.m_kLeft.size(), 1u);
+    EXPECT_EQ(heard.m_kLeft[0].second, building.Get());
+    // An exercise of no pitch or track (taken out of its category) enters nothing.
+    ZrRefPtr<ZrTrainingExercise> unplaced(m_pManager->FindExercise(PASSING_MEDIUM_ID));
+    m_pManager->UnplaceExercise(*unplaced);
+    ZrExerciseUtilities::PersonStartedExercise(player.Get(), unplaced.Get());
+    Dispatch();
+    EXPECT_EQ(heard.m_kEntered.size(), 1u);
+    m_kDirector->m_kOnPlayerEntersBuilding.Remove(ZrDelegate(&heard, &Heard::Enter));
+    m_kDirector->m_kOnPlayerExitsBuilding.Remove(ZrDelegate(&heard, &Heard::Leave));
+    m_kLevel->GetGameplayInterpreter()->UnregisterObject(building.Get(), nullptr);
 }

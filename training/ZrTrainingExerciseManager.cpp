@@ -22,6 +22,8 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
+#include "game/flow/ZrGameDirector.h"
+#include "match/ZrPlayerEntity.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -138,6 +140,16 @@ void OnPhaseSkipEvent(void* object, const ZrEventMessage&)
     static_cast<Manager*>(object)->OnPhaseSkip();
 }
 
+void OnPersonStartedExerciseEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<Manager*>(object)->OnPersonStartedExercise(message);
+}
+
+void OnPersonEndedExerciseEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<Manager*>(object)->OnPersonEndedExercise(message);
+}
+
 void OnNewSeasonEvent(void* object, const ZrEventMessage& message)
 {
     static_cast<Manager*>(object)->OnStartOfNewSeason(message.GetParameter());
@@ -151,6 +163,8 @@ const struct
 } MANAGER_EVENTS[] = {{&g_kEventGameEnvironmentObjectUpgraded, &OnUpgradedEvent},
                       {&g_kEventGamePhaseSkip, &OnPhaseSkipEvent},
                       {&g_kEventGameStartOfPlaygroundDay, &OnStartOfPlaygroundDayEvent},
+                      {&g_kEventGamePersonStartedExercise, &OnPersonStartedExerciseEvent},
+                      {&g_kEventGamePersonEndedExercise, &OnPersonEndedExerciseEvent},
                       {&g_kEventGameStartOfNewSeason, &OnNewSeasonEvent}};
 
 void PostEvent(ZrEventId* id, ZrRttiVirtualObject* data, i32 priority = 0)
@@ -424,6 +438,43 @@ const ZrTrainingExerciseManager::Exercise*
 ZrTrainingExerciseManager::GetExerciseTypeDefinition(const ZrTrainingExercise& exercise) const
 {
     return FindType(exercise.GetLocationCategory(), exercise.GetExerciseType());
+}
+
+void ZrTrainingExerciseManager::OnPersonStartedExercise(const ZrEventMessage& message)
+{
+    TellDirectorOfBuilding(message, true);
+}
+
+void ZrTrainingExerciseManager::OnPersonEndedExercise(const ZrEventMessage& message)
+{
+    TellDirectorOfBuilding(message, false);
+}
+
+void ZrTrainingExerciseManager::TellDirectorOfBuilding(const ZrEventMessage& message, bool enters)
+{
+    const auto* data = ZrRttiKindCast<ZrExerciseEventData>(static_cast<ZrRttiVirtualObject*>(message.GetData()));
+    ZrPlayerEntity* player = data ? ZrPlayerEntity::DynamicCast(data->GetPerson()) : nullptr;
+    const ZrTrainingExercise* exercise = data ? data->GetExercise() : nullptr;
+    if (!player || !exercise)
+        return;
+    const u32 category = exercise->GetLocationCategory();
+    if (category != ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH &&
+        category != ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK &&
+        category != ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH)
+        return;
+    const auto location = m_kDefinitions.find(category);
+    const ZrLevel* level = GetLevel();
+    const ZrGameplayInterpreter* objects = level ? level->GetGameplayInterpreter() : nullptr;
+    ZrGameDirector* director = level ? ZrGameDirector::FindInLevel(level) : nullptr;
+    if (location == m_kDefinitions.end() || location->second.m_kBuildingLabel.m_uValue == 0 || !objects || !director)
+        return;
+    ZrEntity* building = ZrRttiKindCast<ZrEntity>(objects->TryGetLevelObject(location->second.m_kBuildingLabel));
+    if (!building)
+        return;
+    if (enters)
+        director->PlayerEntersBuilding(player, building);
+    else
+        director->PlayerExitsBuilding(player, building);
 }
 
 void ZrTrainingExerciseManager::ChangePunishmentVice(ZrPlayerBaseEntity* player, const ZrTrainingExercise& exercise,

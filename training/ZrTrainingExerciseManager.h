@@ -24,6 +24,7 @@
 class ZrCoachEntity;
 class ZrEntity;
 class ZrEnvironmentUpgradeManager;
+class ZrEventMessage;
 class ZrPlayerBaseEntity;
 class ZrPlayerData;
 class ZrTrainingExercise;
@@ -148,6 +149,10 @@ public:
     // Runs at a phase skip before the instances go: every assignment to a placed punishment exercise goes inactive
     // (and the exercise goes with its row when ZR_TRAINING_PUNISHMENTS_DELETE_PLACED_EXERCISES_ON_NEW_PHASE is on).
     void ClosePunishmentAssignments();
+    // A player (ZrPlayerEntity) starting or ending an exercise on a pitch or the track enters or leaves its
+    // location's building, as the game director hears it; the message data is the exercise utilities' person data.
+    virtual void OnPersonStartedExercise(const ZrEventMessage& message);
+    virtual void OnPersonEndedExercise(const ZrEventMessage& message);
     // The type definition of a placed exercise; null when the manager holds none for its category and type.
     const Exercise* GetExerciseTypeDefinition(const ZrTrainingExercise& exercise) const;
 
@@ -304,6 +309,8 @@ private:
                           u32 level) const;
     bool IsTypeLevelUnlocked(const ZrTrainingExerciseDefinition::TypeDefinition& type, u32 category) const;
     const ZrTrainingExerciseDefinition::TypeDefinition* FindType(u32 category, u32 type) const;
+    // The director hears that the person of the message entered (or left) the building of its exercise's location.
+    void TellDirectorOfBuilding(const ZrEventMessage& message, bool enters);
     // The vice change of a punishment exercise with a vice, started or ended for the player.
     void ChangePunishmentVice(ZrPlayerBaseEntity* player, const ZrTrainingExercise& exercise, bool start);
     // Places a made exercise, writes its row and announces it.
