@@ -1,13 +1,36 @@
-// ZrPlayerTrainingTasksComponent: the machine of a footballer's training tasks. Least form: made, reset and attached
-// with the player, with its "no training" state; the training exercises grow it.
+// ZrPlayerTrainingTasksComponent: the machine of a footballer's training tasks. An exercise gives a player a task
+// by entering one of its states; the component turns it into requests to the player's AI (go to a point, follow a
+// path), waits for the AI's report that the movement ended, and reports the moments that matter to the exercise as
+// event labels. It also rolls the player's skills on its own generator, seeded from one draw of RANDOMIZER_GAME
+// when it is made, for critical failures.
 #pragma once
 
+#include "ai/ZrPathGraph.h"
+#include "core/ZrLabel.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrFsmComponent.h"
+
+#include <vector>
+
+class ZrPersonAiComponent;
+class ZrPlayerEntity;
+class ZrTrainingExerciseComponent;
+class ZrUpdateContext;
 
 class ZrPlayerTrainingTasksComponent : public ZrFsmComponent
 {
 public:
+    // The task's phase: 0 start, 2 first movement running, 3 waiting for the decisive moment, 1 finished.
+    enum EStep : i32
+    {
+        STEP_START = 0,
+        STEP_FINISHED = 1,
+        STEP_FIRST_MOVEMENT = 2,
+        STEP_WAITING = 3,
+    };
+
     ZrPlayerTrainingTasksComponent();
     ~ZrPlayerTrainingTasksComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -15,12 +38,95 @@ public:
     // Null without one.
     static ZrPlayerTrainingTasksComponent* FindIn(const ZrComponentsTarget* entity);
 
+    //--- the states, one static object each, compared by identity
     static const ZrFsmStateBase& NoTrainingState();
+    static const ZrFsmStateBase& MovingToPointState();
+    static const ZrFsmStateBase& TrainingCornerKickState();
+    static const ZrFsmStateBase& TrainingShotsState();
+    static const ZrFsmStateBase& TrainingPassesState();
+    static const ZrFsmStateBase& TrainingPossessionState();
+    static const ZrFsmStateBase& TrainingMatchState();
+    static const ZrFsmStateBase& ControlledByExerciseState();
 
-    void SetNoTraining();
-    // The machine back to "no training" at time 0.
+    //--- enter-state operations of the exercises; each drops the running task and answers true
+    bool SetNoTraining();
+    // Point and direction are kept as given.
+    bool SetControlledByExercise(bool goalkeeper, const ZrVec3& point, const ZrVec3& direction);
+    // Mode 0 walks to the target, 1 follows it once as a path and goes back to 0, 2 and 3 slow-run (3 always as a
+    // path), 4 runs.
+    bool SetMoveToPoint(const ZrVec3& target, const ZrVec3& facing, i32 mode);
+    bool SetFollowPath(const std::vector<ZrPathNode::Point>& path, const ZrVec3& facing);
+    bool SetTrainingMatch();
+
+    //--- the update and the AI's reports
+    // Keeps the step's time and length, then runs the state's routine.
+    void Update(ZrUpdateContext& context) override;
+    // Start hook: "no training".
+    bool OnStart();
+    // Back to "no training" at time 0 with the generator at its seed.
     void Reset() override;
+    // The AI's report of a training moment (a movement it ran ended, its script callback).
+    void OnTrainingTaskCallback();
+    void OnMovementDone();
+    // The AI's "RunAnimationOnTrainingObjectCallback" and its special form ("generic_sequence" for the empty label).
+    bool SendAnimationEvent(ZrLabel8 animation);
+
+    //--- reports to the exercise
+    // The exercise component the player is assigned to in his training activity; null when he is in none.
+    ZrTrainingExerciseComponent* FindExerciseComponent() const;
+    // Its OnExerciseEvent with the owner player; false without one (the event is dropped).
+    bool SendEventToExercise(ZrLabel8 event);
+    bool SendPlayerReady() { return SendEventToExercise(ZrLabel8("EventPlayerReady")); }
+
+    //--- rolls on the player's skills (percentages)
+    // The next draw modulo 100 at or above ZR_PLAYER_CRITICAL_FAILURE_LIMIT.
+    bool RollCriticalFailure();
+    // The skill roll: a success when the truncated skill exceeds the roll; otherwise the critical failure flag is set
+    // when the roll reaches ZR_PLAYER_CRITICAL_FAILURE_LIMIT. True on success.
+    bool RollSkill(f32 skillPercent);
+    void RollPassingFailure();
+    void RollMarkingFailure();
+
+    //--- the task's fields
+    const std::vector<ZrVec3>& GetPoints() const { return m_kPoints; }
+    const std::vector<ZrPathNode::Point>& GetPath() const { return m_kPath; }
+    i32 GetKind() const { return m_iKind; }
+    ZrLabel8 GetAction() const { return m_kAction; }
+    i32 GetSubMode() const { return m_iSubMode; }
+    bool GetRole() const { return m_bRole; }
+    i32 GetStep() const { return m_iStep; }
+    bool IsDone() const { return m_bDone; }
+    bool IsCriticalFailure() const { return m_bCriticalFailure; }
+    bool IsGoalkeeper() const { return m_bGoalkeeper; }
+    bool IsInterceptSet() const { return m_bIntercept; }
+    f32 GetReactionTimer() const { return m_fReactionTimer; }
+    f32 GetNow() const { return m_fNow; }
+    f32 GetStepLength() const { return m_fStepLength; }
+    u32 GetSeed() const { return m_uSeed; }
+    ZrRandUint& GetRandom() { return m_kRandom; }
 
 private:
-    bool RunsNothing() { return true; }
+    // What every enter-state operation does first: the old state becomes the previous one and the task's fields
+    // start again.
+    void EnterTrainingState(const ZrFsmStateBase& state);
+    ZrPlayerEntity* GetOwnerPlayer() const;
+    ZrPersonAiComponent* GetAi() const;
+    bool UpdateMovingToPoint();
+
+    std::vector<ZrVec3> m_kPoints;
+    i32 m_iKind = 0;
+    ZrLabel8 m_kAction;
+    i32 m_iSubMode = 0;
+    bool m_bRole = false;
+    f32 m_fNow = 0.0f;
+    f32 m_fStepLength = 0.0f;
+    ZrRandUint m_kRandom;
+    u32 m_uSeed = 0;
+    i32 m_iStep = STEP_FINISHED;
+    bool m_bIntercept = false;
+    bool m_bDone = false;
+    std::vector<ZrPathNode::Point> m_kPath;
+    bool m_bCriticalFailure = false;
+    bool m_bGoalkeeper = true;
+    f32 m_fReactionTimer = 0.0f;
 };

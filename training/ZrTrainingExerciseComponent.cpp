@@ -1,21 +1,273 @@
-// ZrTrainingExerciseComponent: what every exercise shares.
+// ZrTrainingExerciseComponent: what every exercise shares: its participants and their rounds.
 #include "training/ZrTrainingExerciseComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrEnergyManager.h"
+#include "career/managers/ZrInjuryManager.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "career/settings/ZrCareerPlayerSettings.h"
+#include "core/ZrString.h"
+#include "data/ZrDataTables.h"
+#include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "scene/ZrActivity.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExerciseDefinition.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExerciseSettings.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+
+namespace
+{
+using Component = ZrTrainingExerciseComponent;
+
+void BuildComponent(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<Component, &Component::IsCoachRequired>(type, "IsCoachRequired");
+    ZrRttiRegisterMethod<Component, &Component::RestartExercise>(type, "RestartExercise");
+    ZrRttiRegisterMethod<Component, &Component::PauseExercise>(type, "PauseExercise");
+    ZrRttiRegisterMethod<Component, &Component::UpdateExerciseRound>(type, "UpdateExerciseRound");
+    ZrRttiRegisterMethod<Component, &Component::GetExerciseLabel>(type, "GetExerciseLabel");
+    ZrRttiRegisterMethod<Component, &Component::GetExerciseDressingMode>(type, "GetExerciseDressingMode");
+}
+
+template <class T>
+T* FindLevelComponent(const ZrLevel* level)
+{
+    return level ? static_cast<T*>(level->GetComponentByRtti(T::GetStaticRtti())) : nullptr;
+}
+
+const ZrLabel8 g_kEventReadyInQueue(ZrString8("EventPlayerReadyInQueue"));
+} // namespace
 
 // Abstract: only its exercises are made.
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingExerciseComponent, "ZrTrainingExerciseComponent", ZrActivityComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingExerciseComponent, ZR_RTTI_FLAGS_NEVER_CREATED,
-                             nullptr)
+                             BuildComponent)
 
-ZrTrainingExerciseComponent::ZrTrainingExerciseComponent() = default;
+ZrTrainingExerciseComponent::ZrTrainingExerciseComponent()
+{
+    // One draw at creation, on the main thread, so that an exercise's own draws follow the game's seed.
+    m_kRandom.SetSeed(g_kRandomizerGame.Draw());
+}
 
 ZrTrainingExerciseComponent::~ZrTrainingExerciseComponent() = default;
 
-bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity*, bool)
+bool ZrTrainingExerciseComponent::OnTargetAttach()
 {
+    const bool attached = ZrActivityComponent::OnTargetAttach();
+    if (!m_pExercise)
+        return attached;
+    if (ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(FindOwnerLevel()))
+        if (const ZrTrainingExerciseDefinition* location = manager->GetDefinition(m_pExercise->GetLocationCategory()))
+            if (const ZrTrainingExerciseDefinition::TypeDefinition* type =
+                    location->GetTypeDefinition(m_uExerciseType)) {
+                m_kExerciseLabel = type->GetNameLabel();
+                m_uDressingMode = ZrTrainingExercisesDataTypes::ParseDressingMode(type->m_strDressingMode);
+            }
+    // The start position is the root's own child: every placed exercise has one of that name.
+    if (ZrEntity* root = m_pExercise->GetTrainingExerciseEntity())
+        for (u32 i = 0; i < root->GetAttachmentCount(); ++i) {
+            const ZrEntityAttachment* attachment = root->GetAttachment(i);
+            ZrEntity* child = attachment->GetParent() == root ? attachment->GetChild() : nullptr;
+            if (child && std::strcmp(child->GetName().CStr(), "TrainingExerciseStartPosition") == 0) {
+                SetStartPosition(child->GetTranslation(), child->GetForward());
+                break;
+            }
+        }
+    return attached;
+}
+
+ZrLevel* ZrTrainingExerciseComponent::FindOwnerLevel() const
+{
+    ZrComponentsTarget* owner = GetOwner();
+    if (!owner || !ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti()))
+        return nullptr;
+    return static_cast<ZrActivity*>(owner)->GetLevel();
+}
+
+f32 ZrTrainingExerciseComponent::GetLevelClock() const
+{
+    const ZrLevel* level = FindOwnerLevel();
+    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    return timer ? timer->GetSeconds() : 0.0f;
+}
+
+bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool)
+{
+    if (!player)
+        return true;
+    ClearPendingInjury(player);
+    const ZrLabel8 mode = player->GetCurrentVisualMode();
+    if (mode == ZrLabel8("ScrimmageVestModel") || mode == ZrLabel8("SuperTraining") ||
+        mode == ZrLabel8("SuperTrainingNakedFeet"))
+        player->SetVisualMode(ZrLabel8("Training"), false);
+    m_kParticipants.erase(std::remove_if(m_kParticipants.begin(), m_kParticipants.end(),
+                                         [player](const Participant& p) { return p.first == player; }),
+                          m_kParticipants.end());
+    if (ZrPlayerTrainingTasksComponent* tasks = ZrPlayerTrainingTasksComponent::FindIn(player))
+        tasks->SetNoTraining();
     return true;
+}
+
+ZrLabel8 ZrTrainingExerciseComponent::GetPlayerRole(const ZrPlayerBaseEntity*) const
+{
+    return ZrLabel8();
+}
+
+void ZrTrainingExerciseComponent::PauseExercise()
+{
+    OnPause();
+    m_bPaused = true;
+}
+
+bool ZrTrainingExerciseComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
+{
+    if (event != g_kEventReadyInQueue)
+        return false;
+    ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(entity);
+    if (!player)
+        return false;
+    if (ZrPersonAiComponent* ai = player->GetAiComponent())
+        ai->RunAnimation(ZrLabel8("TRAININGSTRETCH"), ZrLabel8(), true);
+    return true;
+}
+
+bool ZrTrainingExerciseComponent::IsParticipant(const ZrPlayerBaseEntity* player) const
+{
+    return std::any_of(m_kParticipants.begin(), m_kParticipants.end(),
+                       [player](const Participant& p) { return p.first == player; });
+}
+
+bool ZrTrainingExerciseComponent::AddParticipant(ZrPlayerBaseEntity* player)
+{
+    if (!player || IsParticipant(player))
+        return false;
+    m_kParticipants.emplace_back(player, GetLevelClock());
+    return true;
+}
+
+bool ZrTrainingExerciseComponent::UpdateExerciseRound(ZrPlayerBaseEntity* player)
+{
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    if (!player || !data)
+        return false;
+    const ZrTrainingExerciseData::Entry* entry =
+        data->FindEntry(m_kExerciseLabel, GetPlayerRole(player), m_uExerciseLevel);
+    if (!entry)
+        return false;
+    const bool injured = entry->AllowsInjuries() && ConfirmInjury(player);
+    if (entry->m_bValidForTraining)
+        if (const ZrPlayerDataComponent* component = player->GetDataComponent())
+            if (const u32 record = component->GetUserPlayerRecord())
+                ZrUserPlayersDataTable::SetHasTrainLastDay(record, 1);
+    const ZrExerciseRound round = entry->ToRound();
+    ZrLevel* level = FindOwnerLevel();
+    if (entry->HasEnergyCost())
+        if (ZrEnergyManager* energy = FindLevelComponent<ZrEnergyManager>(level))
+            energy->ConsumeTrainingEnergy(player, round);
+    if (ZrSkillsManager* skills = FindLevelComponent<ZrSkillsManager>(level))
+        skills->OnExerciseRoundUpdate(round, player);
+    if (g_bInjuryDetectionEveryRound && !injured && entry->AllowsInjuries()) {
+        ClearPendingInjury(player);
+        RollInjuryRisk(player);
+    }
+    return injured;
+}
+
+void ZrTrainingExerciseComponent::UpdateRounds()
+{
+    const f32 now = GetLevelClock();
+    // A round may take a participant out (an injury): walk the players of a copy, in join order.
+    std::vector<ZrPlayerBaseEntity*> players;
+    players.reserve(m_kParticipants.size());
+    for (const Participant& participant : m_kParticipants)
+        if (now - participant.second > g_fTrainingLoopExercisesRoundUpdate)
+            players.push_back(participant.first);
+    for (ZrPlayerBaseEntity* player : players) {
+        if (!IsParticipant(player))
+            continue;
+        UpdateExerciseRound(player);
+        for (Participant& participant : m_kParticipants)
+            if (participant.first == player)
+                participant.second = now;
+    }
+}
+
+void ZrTrainingExerciseComponent::StopRoundTimers()
+{
+    // now - FLT_MAX is never above the round length.
+    for (Participant& participant : m_kParticipants)
+        participant.second = FLT_MAX;
+}
+
+void ZrTrainingExerciseComponent::ResetRoundTimers()
+{
+    const f32 now = GetLevelClock();
+    for (Participant& participant : m_kParticipants)
+        participant.second = now;
+}
+
+bool ZrTrainingExerciseComponent::ConfirmInjury(ZrPlayerBaseEntity* player)
+{
+    ZrInjuryManager* injuries = FindLevelComponent<ZrInjuryManager>(FindOwnerLevel());
+    if (!injuries || !injuries->HasPendingInjury(player))
+        return false;
+    const u32 draw = m_kRandom.Next() % 100 + 1;
+    if (draw >= g_uTrainingInjuryConfirmationPercentage)
+        return false;
+    injuries->ApplyPendingInjuries(player, true);
+    return true;
+}
+
+void ZrTrainingExerciseComponent::RollInjuryRisk(ZrPlayerBaseEntity* player)
+{
+    ZrInjuryManager* injuries = FindLevelComponent<ZrInjuryManager>(FindOwnerLevel());
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    if (!injuries || !data || !player)
+        return;
+    if (const ZrTrainingExerciseData::Entry* entry =
+            data->FindEntry(m_kExerciseLabel, GetPlayerRole(player), m_uExerciseLevel))
+        injuries->ComputeTrainingInjury(entry->ToRound(), player, 0.0f);
+}
+
+void ZrTrainingExerciseComponent::ClearPendingInjury(ZrPlayerBaseEntity* player)
+{
+    if (ZrInjuryManager* injuries = FindLevelComponent<ZrInjuryManager>(FindOwnerLevel()))
+        injuries->RemovePendingInjuries(player);
+}
+
+void ZrTrainingExerciseComponent::SendPlayerTo(const ZrVec3& position, ZrPlayerBaseEntity* player,
+                                               const ZrVec3& direction, bool ready)
+{
+    const ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
+    ZrPlayerTrainingTasksComponent* tasks = footballer ? footballer->GetTrainingTasksComponent() : nullptr;
+    if (!tasks)
+        return;
+    const ZrVec3 at = player->GetTranslation();
+    const f32 dx = position.m_fX - at.m_fX;
+    const f32 dy = position.m_fY - at.m_fY;
+    const f32 dz = position.m_fZ - at.m_fZ;
+    const f32 distance2 = dx * dx + dy * dy + dz * dz;
+    i32 mode = ready ? 1 : 0;
+    if (distance2 > g_fMidUrgMaxDist * g_fMidUrgMaxDist)
+        mode = 4;
+    else if (distance2 > g_fLowUrgMaxDist * g_fLowUrgMaxDist)
+        mode = ready ? 3 : 2;
+    tasks->SetMoveToPoint(position, direction, mode);
 }

@@ -3,10 +3,17 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "ai/ZrPathFinderUtility.h"
+#include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrGomapMessageManager.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrManagerSupport.h"
+#include "club/squad/ZrVicesManager.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
@@ -15,6 +22,8 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
+#include "game/flow/ZrGameDirector.h"
+#include "match/ZrPlayerEntity.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -22,12 +31,14 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrCollisionObject.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrExerciseRootTransformHandler.h"
+#include "training/ZrExerciseUtilities.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -35,6 +46,7 @@
 #include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "world/ZrStaffEntities.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,13 +60,27 @@ using Manager = ZrTrainingExerciseManager;
 
 void BuildManager(ZrRttiGenericClass* type)
 {
-    // In the order of the manager's script table; the assignment methods come with the assignments.
+    // In the order of the manager's script table.
     ZrRttiRegisterMethod<Manager, &Manager::GetNumLocationSlots>(type, "GetNumLocationSlots");
     ZrRttiRegisterMethod<Manager, &Manager::GetDefinition>(type, "GetTrainingExerciseDefinition");
+    ZrRttiRegisterMethod<Manager, &Manager::GetAssignedTrainingExerciseRoleOfPlayer>(
+        type, "GetAssignedTrainingExerciseRoleOfPlayer");
+    ZrRttiRegisterMethod<Manager, &Manager::GetAssignedTrainingExerciseOfCoach>(type,
+                                                                                "GetAssignedTrainingExerciseOfCoach");
+    ZrRttiRegisterMethod<Manager, &Manager::GetCoachAssignedToTrainingExercise>(type,
+                                                                                "GetCoachAssignedToTrainingExercise");
+    ZrRttiRegisterMethod<Manager, &Manager::GetNextAvailableCoachTrainingExercise>(
+        type, "GetNextAvailableCoachTrainingExercise");
     ZrRttiRegisterMethod<Manager, &Manager::FindTrainingExerciseRoleBasedOnHotSpot>(
         type, "FindTrainingExerciseRoleBasedOnHotSpot");
     ZrRttiRegisterMethod<Manager, &Manager::GetTrainingExerciseInSlotLocation>(type,
                                                                                "GetTrainingExerciseInSlotLocation");
+    ZrRttiRegisterMethod<Manager, &Manager::AssignPlayerToTrainingExercise>(type, "AssignPlayerToTrainingExercise");
+    ZrRttiRegisterMethod<Manager, &Manager::UnassignPlayerFromTrainingExercise>(type,
+                                                                                "UnassignPlayerFromTrainingExercise");
+    ZrRttiRegisterMethod<Manager, &Manager::AssignCoachToTrainingExercise>(type, "AssignCoachToTrainingExercise");
+    ZrRttiRegisterMethod<Manager, &Manager::UnassignCoachFromTrainingExercise>(type,
+                                                                               "UnassignCoachFromTrainingExercise");
     ZrRttiRegisterMethod<Manager, &Manager::OnEndOfDayUpdate>(type, "OnEndOfDayUpdate");
 }
 
@@ -107,7 +133,21 @@ void OnUpgradedEvent(void* object, const ZrEventMessage& message)
 
 void OnPhaseSkipEvent(void* object, const ZrEventMessage&)
 {
+    // The punishments close while their exercises stand. The events manager calls an event's first subscriber and
+    // then the others newest first, so the grounds screen, subscribed at its load, would hear the skip after the
+    // manager had destroyed the instances: the manager closes them itself, first.
+    static_cast<Manager*>(object)->ClosePunishmentAssignments();
     static_cast<Manager*>(object)->OnPhaseSkip();
+}
+
+void OnPersonStartedExerciseEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<Manager*>(object)->OnPersonStartedExercise(message);
+}
+
+void OnPersonEndedExerciseEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<Manager*>(object)->OnPersonEndedExercise(message);
 }
 
 void OnNewSeasonEvent(void* object, const ZrEventMessage& message)
@@ -115,8 +155,7 @@ void OnNewSeasonEvent(void* object, const ZrEventMessage& message)
     static_cast<Manager*>(object)->OnStartOfNewSeason(message.GetParameter());
 }
 
-// The manager's events in subscription order; the phase skip comes after the playground screen's (subscribed
-// earlier), so the punishment assignments are closed before the instances go.
+// The manager's events in subscription order.
 const struct
 {
     ZrEventId* m_pId;
@@ -124,6 +163,8 @@ const struct
 } MANAGER_EVENTS[] = {{&g_kEventGameEnvironmentObjectUpgraded, &OnUpgradedEvent},
                       {&g_kEventGamePhaseSkip, &OnPhaseSkipEvent},
                       {&g_kEventGameStartOfPlaygroundDay, &OnStartOfPlaygroundDayEvent},
+                      {&g_kEventGamePersonStartedExercise, &OnPersonStartedExerciseEvent},
+                      {&g_kEventGamePersonEndedExercise, &OnPersonEndedExerciseEvent},
                       {&g_kEventGameStartOfNewSeason, &OnNewSeasonEvent}};
 
 void PostEvent(ZrEventId* id, ZrRttiVirtualObject* data, i32 priority = 0)
@@ -156,6 +197,51 @@ std::vector<ZrDbRowRef> CurrentExerciseRows()
             row.m_uRecord && ZrTrainingExercisesDataTable::GetTraining(row.m_uRecord).m_uRecord == training.m_uRecord)
             rows.push_back(row);
     return rows;
+}
+
+// The Players row that names the player in PlayerTrainings; the null row for an entity without player data.
+ZrDbRowRef PlayerRowOf(const ZrPlayerBaseEntity* player)
+{
+    const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+    return data ? ZrDbRowRef::FromRecord(data->GetPlayerData().GetRecord()) : ZrDbRowRef{0, 0};
+}
+
+// The PlayerTrainings rows of the player, in table order, that pass the filter.
+template <class Filter>
+std::vector<u32> PlayerTrainingRows(const ZrPlayerBaseEntity* player, Filter filter)
+{
+    std::vector<u32> found;
+    const u32 record = PlayerRowOf(player).m_uRecord;
+    const ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    for (u32 slot = 0; record && table && slot < table->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = table->GetRowAt(slot);
+            row.m_uRecord && ZrPlayerTrainingsDataTable::GetPlayer(row.m_uRecord).m_uRecord == record &&
+            filter(row.m_uRecord))
+            found.push_back(row.m_uRecord);
+    return found;
+}
+
+// The level clock in whole seconds, as the assignment rows keep it.
+u32 LevelClockSeconds(const ZrLevel* level)
+{
+    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    const f32 seconds = timer ? timer->GetSeconds() : 0.0f;
+    return seconds > 0.0f ? u32(seconds) : 0u;
+}
+
+// A coach is known by his object label.
+ZrLabel8 CoachLabel(const ZrEntity* coach)
+{
+    return coach ? ZrLabel8(coach->GetName()) : ZrLabel8();
+}
+
+// The gomap message with the exercise under "TrainingExercise".
+void DeliverExerciseMessage(const ZrObject* receiver, const ZrObject* sender, const char* message,
+                            ZrTrainingExercise* exercise)
+{
+    const ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+    data->SetAttributeVirtual(ZrLabel8("TrainingExercise"), exercise);
+    ZrGomapMessageManager::Get().DeliverToGomaps(receiver, sender, ZrLabel8(message), data.Get());
 }
 } // namespace
 
@@ -297,8 +383,12 @@ void ZrTrainingExerciseManager::MarkPunishmentExercise(u32 exercise)
 
 bool ZrTrainingExerciseManager::IsPunishmentExercise(u32 exercise) const
 {
-    return std::find(m_kPunishmentExercises.begin(), m_kPunishmentExercises.end(), exercise) !=
-           m_kPunishmentExercises.end();
+    if (std::find(m_kPunishmentExercises.begin(), m_kPunishmentExercises.end(), exercise) !=
+        m_kPunishmentExercises.end())
+        return true;
+    const ZrTrainingExercise* placed = FindExercise(exercise);
+    const Exercise* definition = placed ? GetExerciseTypeDefinition(*placed) : nullptr;
+    return definition && definition->m_bPunishment;
 }
 
 u32 ZrTrainingExerciseManager::GetCurrentExercise(const ZrEntity* person) const
@@ -307,7 +397,11 @@ u32 ZrTrainingExerciseManager::GetCurrentExercise(const ZrEntity* person) const
         if (assignment.m_pPerson == person)
             return assignment.m_uExercise;
     }
-    return NO_EXERCISE;
+    // A player assigned through his PlayerTrainings row.
+    const ZrObject* object = person;
+    const ZrDbRowRef row =
+        ActiveTrainingOfPlayer(ZrPlayerBaseEntity::DynamicCast(const_cast<ZrObject*>(object)));
+    return row.m_uRecord ? ZrPlayerTrainingsDataTable::GetExerciseId(row.m_uRecord) : NO_EXERCISE;
 }
 
 void ZrTrainingExerciseManager::AssignExercise(const ZrEntity* person, u32 exercise)
@@ -326,7 +420,265 @@ bool ZrTrainingExerciseManager::RemovePlayerFromExercise(const ZrEntity* person)
             return true;
         }
     }
-    return false;
+    // A player assigned through his row leaves as the training screens unassign him.
+    const ZrObject* object = person;
+    ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(const_cast<ZrObject*>(object));
+    const ZrDbRowRef row = ActiveTrainingOfPlayer(player);
+    if (!row.m_uRecord)
+        return false;
+    UnassignPlayerFromTrainingExercise(player, ZrPlayerTrainingsDataTable::GetExerciseId(row.m_uRecord));
+    ++m_uRemovals;
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Assignments of players and coaches
+//-----------------------------------------------------------------------------
+const ZrTrainingExerciseManager::Exercise*
+ZrTrainingExerciseManager::GetExerciseTypeDefinition(const ZrTrainingExercise& exercise) const
+{
+    return FindType(exercise.GetLocationCategory(), exercise.GetExerciseType());
+}
+
+void ZrTrainingExerciseManager::OnPersonStartedExercise(const ZrEventMessage& message)
+{
+    TellDirectorOfBuilding(message, true);
+}
+
+void ZrTrainingExerciseManager::OnPersonEndedExercise(const ZrEventMessage& message)
+{
+    TellDirectorOfBuilding(message, false);
+}
+
+void ZrTrainingExerciseManager::TellDirectorOfBuilding(const ZrEventMessage& message, bool enters)
+{
+    const auto* data = ZrRttiKindCast<ZrExerciseEventData>(static_cast<ZrRttiVirtualObject*>(message.GetData()));
+    ZrPlayerEntity* player = data ? ZrPlayerEntity::DynamicCast(data->GetPerson()) : nullptr;
+    const ZrTrainingExercise* exercise = data ? data->GetExercise() : nullptr;
+    if (!player || !exercise)
+        return;
+    const u32 category = exercise->GetLocationCategory();
+    if (category != ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH &&
+        category != ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK &&
+        category != ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH)
+        return;
+    const auto location = m_kDefinitions.find(category);
+    const ZrLevel* level = GetLevel();
+    const ZrGameplayInterpreter* objects = level ? level->GetGameplayInterpreter() : nullptr;
+    ZrGameDirector* director = level ? ZrGameDirector::FindInLevel(level) : nullptr;
+    if (location == m_kDefinitions.end() || location->second.m_kBuildingLabel.m_uValue == 0 || !objects || !director)
+        return;
+    ZrEntity* building = ZrRttiKindCast<ZrEntity>(objects->TryGetLevelObject(location->second.m_kBuildingLabel));
+    if (!building)
+        return;
+    if (enters)
+        director->PlayerEntersBuilding(player, building);
+    else
+        director->PlayerExitsBuilding(player, building);
+}
+
+void ZrTrainingExerciseManager::ChangePunishmentVice(ZrPlayerBaseEntity* player, const ZrTrainingExercise& exercise,
+                                                     bool start)
+{
+    const Exercise* definition = GetExerciseTypeDefinition(exercise);
+    ZrVicesManager* vices = ZrVicesManager::FindInLevel(GetLevel());
+    if (!definition || !definition->m_bPunishment || definition->GetViceType() == 0 || !vices || !player)
+        return;
+    const ZrVice vice = ZrVice(definition->GetViceType());
+    if (start)
+        vices->AddClampedTimedIncrement(player, vice, g_fVicesDeltaForPunishmentExercise / 3600.0f, 0.0f, 100.0f);
+    else
+        vices->RemoveTimedIncrement(player, vice);
+}
+
+void ZrTrainingExerciseManager::AssignPlayerToTrainingExercise(ZrPlayerBaseEntity* player, u32 id, ZrLabel8 role)
+{
+    ZrTrainingExercise* exercise = FindExercise(id);
+    ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    const ZrDbRowRef playerRow = PlayerRowOf(player);
+    if (!exercise || !player)
+        return;
+    const u8 level = u8(exercise->GetExerciseLevel());
+    const u32 now = LevelClockSeconds(GetLevel());
+    const std::vector<u32> rows = PlayerTrainingRows(player, [&](u32 record) {
+        return ZrPlayerTrainingsDataTable::GetExerciseId(record) == id &&
+               ZrPlayerTrainingsDataTable::GetRole(record) == role.m_uValue &&
+               ZrPlayerTrainingsDataTable::GetIntensity(record) == level;
+    });
+    if (rows.empty() && table && playerRow.m_uRecord) {
+        const ZrDbRowRef row = table->CreateRow();
+        if (row.m_uRecord) {
+            ZrPlayerTrainingsDataTable::SetExerciseId(row.m_uRecord, id);
+            ZrPlayerTrainingsDataTable::SetRole(row.m_uRecord, role.m_uValue);
+            ZrPlayerTrainingsDataTable::SetPlayer(row.m_uRecord, playerRow);
+            ZrPlayerTrainingsDataTable::SetCount(row.m_uRecord, 1);
+            ZrPlayerTrainingsDataTable::SetIntensity(row.m_uRecord, level);
+            ZrPlayerTrainingsDataTable::SetStartTime(row.m_uRecord, now);
+            ZrPlayerTrainingsDataTable::SetTotTime(row.m_uRecord, 0);
+            ZrPlayerTrainingsDataTable::SetOld(row.m_uRecord, false);
+            ZrPlayerTrainingsDataTable::SetActive(row.m_uRecord, true);
+        }
+    } else if (!rows.empty()) {
+        ZrPlayerTrainingsDataTable::SetCount(rows.front(), ZrPlayerTrainingsDataTable::GetCount(rows.front()) + 1);
+        ZrPlayerTrainingsDataTable::SetStartTime(rows.front(), now);
+        ZrPlayerTrainingsDataTable::SetActive(rows.front(), true);
+    }
+    ZrExerciseUtilities::PersonAssignedToExercise(player, exercise);
+    DeliverExerciseMessage(player, this, "PlayerAssignedToTrainingExercise", exercise);
+    ChangePunishmentVice(player, *exercise, true);
+}
+
+void ZrTrainingExerciseManager::UnassignPlayerFromTrainingExercise(ZrPlayerBaseEntity* player, u32 id)
+{
+    ZrTrainingExercise* exercise = FindExercise(id);
+    if (!exercise || !player)
+        return;
+    DeliverExerciseMessage(player, this, "PlayerUnassignedFromTrainingExercise", exercise);
+    ZrExerciseUtilities::PersonUnAssignedFromExercise(player, exercise);
+    const u8 level = u8(exercise->GetExerciseLevel());
+    const std::vector<u32> rows = PlayerTrainingRows(player, [&](u32 record) {
+        return ZrPlayerTrainingsDataTable::GetExerciseId(record) == id &&
+               ZrPlayerTrainingsDataTable::GetActive(record) &&
+               ZrPlayerTrainingsDataTable::GetIntensity(record) == level;
+    });
+    if (!rows.empty())
+        ZrPlayerTrainingsDataTable::SetActive(rows.front(), false);
+    ChangePunishmentVice(player, *exercise, false);
+}
+
+void ZrTrainingExerciseManager::ReleasePlayerFromExercise(ZrPlayerBaseEntity* player)
+{
+    const ZrTrainingExerciseRole* role = GetAssignedTrainingExerciseRoleOfPlayer(player);
+    ZrTrainingExercise* exercise = role ? role->GetTrainingExercise() : nullptr;
+    if (!exercise)
+        return;
+    DeliverExerciseMessage(player, this, "UnassignPlayersFromTrainingExercise", exercise);
+    ChangePunishmentVice(player, *exercise, false);
+}
+
+void ZrTrainingExerciseManager::AssignCoachToTrainingExercise(ZrEntity* coach, u32 id)
+{
+    const ZrDbRowRef row = ExerciseRowOfId(id);
+    if (!row.m_uRecord)
+        return;
+    ZrTrainingExercisesDataTable::SetAssignedCoachHash(row.m_uRecord, CoachLabel(coach).m_uValue);
+    ZrTrainingExercise* exercise = FindExercise(id);
+    ZrExerciseUtilities::PersonAssignedToExercise(ZrRttiKindCast<ZrPersonEntity>(coach), exercise);
+    if (exercise && coach)
+        DeliverExerciseMessage(coach, this, "CoachAssignedToTrainingExercise", exercise);
+}
+
+void ZrTrainingExerciseManager::UnassignCoachFromTrainingExercise(ZrEntity* coach, u32 id)
+{
+    const ZrDbRowRef row = ExerciseRowOfId(id);
+    if (!row.m_uRecord)
+        return;
+    ZrTrainingExercisesDataTable::SetAssignedCoachHash(row.m_uRecord, 0);
+    ZrTrainingExercise* exercise = FindExercise(id);
+    if (coach)
+        DeliverExerciseMessage(coach, this, "CoachUnassignedFromTrainingExercise", exercise);
+    ZrExerciseUtilities::PersonUnAssignedFromExercise(ZrRttiKindCast<ZrPersonEntity>(coach), exercise);
+}
+
+ZrDbRowRef ZrTrainingExerciseManager::ActiveTrainingOfPlayer(const ZrPlayerBaseEntity* player) const
+{
+    for (u32 record :
+         PlayerTrainingRows(player, [](u32 row) { return ZrPlayerTrainingsDataTable::GetActive(row); }))
+        if (ExerciseRowOfId(ZrPlayerTrainingsDataTable::GetExerciseId(record)).m_uRecord)
+            return ZrDbRowRef::FromRecord(record);
+    return ZrDbRowRef{0, 0};
+}
+
+const ZrTrainingExerciseRole*
+ZrTrainingExerciseManager::GetAssignedTrainingExerciseRoleOfPlayer(const ZrPlayerBaseEntity* player) const
+{
+    const ZrDbRowRef row = ActiveTrainingOfPlayer(player);
+    const ZrTrainingExercise* exercise =
+        row.m_uRecord ? FindExercise(ZrPlayerTrainingsDataTable::GetExerciseId(row.m_uRecord)) : nullptr;
+    return exercise ? exercise->FindRole(ZrLabel8::FromValue(ZrPlayerTrainingsDataTable::GetRole(row.m_uRecord)))
+                    : nullptr;
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::GetAssignedTrainingExerciseOfPlayer(const ZrPlayerBaseEntity* player) const
+{
+    const ZrDbRowRef row = ActiveTrainingOfPlayer(player);
+    return row.m_uRecord ? FindExercise(ZrPlayerTrainingsDataTable::GetExerciseId(row.m_uRecord)) : nullptr;
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::GetAssignedTrainingExerciseOfCoach(const ZrEntity* coach) const
+{
+    const u32 label = CoachLabel(coach).m_uValue;
+    for (const ZrDbRowRef& row : CurrentExerciseRows())
+        if (label && ZrTrainingExercisesDataTable::GetAssignedCoachHash(row.m_uRecord) == label)
+            return FindExercise(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord));
+    return nullptr;
+}
+
+ZrCoachEntity* ZrTrainingExerciseManager::GetCoachAssignedToTrainingExercise(u32 id) const
+{
+    const ZrDbRowRef row = ExerciseRowOfId(id);
+    const u32 label = row.m_uRecord ? ZrTrainingExercisesDataTable::GetAssignedCoachHash(row.m_uRecord) : 0;
+    const ZrLevel* level = GetLevel();
+    const ZrGameplayInterpreter* objects = level ? level->GetGameplayInterpreter() : nullptr;
+    if (!label || !objects)
+        return nullptr;
+    return ZrRttiKindCast<ZrCoachEntity>(objects->TryGetLevelObject(ZrLabel8::FromValue(label)));
+}
+
+ZrTrainingExercise* ZrTrainingExerciseManager::GetNextAvailableCoachTrainingExercise() const
+{
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        if (ZrTrainingExercisesDataTable::GetAssignedCoachHash(row.m_uRecord) != 0)
+            continue;
+        ZrTrainingExercise* exercise = FindExercise(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord));
+        const auto* component =
+            exercise ? ZrRttiKindCast<ZrTrainingExerciseComponent>(exercise->GetComponent()) : nullptr;
+        if (component && component->IsCoachRequired())
+            return exercise;
+    }
+    return nullptr;
+}
+
+ZrDbRowRef ZrTrainingExerciseManager::ExerciseRowOfId(u32 id)
+{
+    for (const ZrDbRowRef& row : CurrentExerciseRows())
+        if (ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord) == id)
+            return row;
+    return ZrDbRowRef{0, 0};
+}
+
+void ZrTrainingExerciseManager::StopPlayersPerformingExercises()
+{
+    const ZrRefPtr<ZrGomapAttributesMap> none(new ZrGomapAttributesMap());
+    ZrGomapMessageManager::Get().BroadcastSynchronizedGomapMessage(ZrFindLevelGameDirector(GetLevel()), this,
+                                                                   ZrLabel8("Players"),
+                                                                   ZrLabel8("StopPlayersPerformingExercise"),
+                                                                   none.Get());
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        const ZrTrainingExercise* exercise = FindExercise(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord));
+        auto* component = exercise ? ZrRttiKindCast<ZrTrainingExerciseComponent>(exercise->GetComponent()) : nullptr;
+        if (auto* activity = component ? ZrRttiKindCast<ZrTrainingActivity>(component->GetOwner()) : nullptr)
+            activity->ReleasePlayersOfExercise(component, false);
+    }
+}
+
+void ZrTrainingExerciseManager::ClosePunishmentAssignments()
+{
+    ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    for (const ZrDbRowRef& row : CurrentExerciseRows()) {
+        const u32 id = ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord);
+        ZrTrainingExercise* exercise = FindExercise(id);
+        if (!exercise || !IsPunishmentExercise(id))
+            continue;
+        for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot)
+            if (const ZrDbRowRef assignment = table->GetRowAt(slot);
+                assignment.m_uRecord && ZrPlayerTrainingsDataTable::GetExerciseId(assignment.m_uRecord) == id)
+                ZrPlayerTrainingsDataTable::SetActive(assignment.m_uRecord, false);
+        if (g_bTrainingPunishmentsDeletePlacedExercisesOnNewPhase) {
+            const ZrRefPtr<ZrTrainingExercise> keep(exercise);
+            DeleteExercise(*exercise);
+        }
+    }
 }
 
 void ZrTrainingExerciseManager::AddDefinition(const ZrTrainingExerciseDefinition& definition)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/ZrString.h"
+#include "db/ZrDbRowRef.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrTransform.h"
 #include "training/ZrTrainingExerciseDefinition.h"
@@ -20,8 +21,11 @@
 #include <map>
 #include <vector>
 
+class ZrCoachEntity;
 class ZrEntity;
 class ZrEnvironmentUpgradeManager;
+class ZrEventMessage;
+class ZrPlayerBaseEntity;
 class ZrPlayerData;
 class ZrTrainingExercise;
 class ZrTrainingExerciseRole;
@@ -116,6 +120,41 @@ public:
     // do-what-you-want icon: every player leaves his one.
     void DeleteAllExercises();
     void ReleaseAllPlayers();
+
+    //--- assignments of players and coaches: a player's is a PlayerTrainings row (his Players row, the exercise id,
+    // the role label's value and the exercise's level), a coach's the coach's label in the exercise's row. Each
+    // change is also told to the person as a gomap message and posted as an exercise utilities' person event.
+    // An unknown id does nothing. The same role and level again counts the row up and makes it active again; a
+    // punishment with a vice starts the vice's timed change, unassigning ends it.
+    void AssignPlayerToTrainingExercise(ZrPlayerBaseEntity* player, u32 id, ZrLabel8 role);
+    // Messages are sent whether or not he was assigned; his active row of the exercise's level goes inactive.
+    void UnassignPlayerFromTrainingExercise(ZrPlayerBaseEntity* player, u32 id);
+    // The skills manager's release after a point gained: the player is told to leave, his row stays.
+    void ReleasePlayerFromExercise(ZrPlayerBaseEntity* player);
+    void AssignCoachToTrainingExercise(ZrEntity* coach, u32 id);
+    void UnassignCoachFromTrainingExercise(ZrEntity* coach, u32 id);
+    // His first active row whose exercise has a row in the current training; the null row otherwise.
+    ZrDbRowRef ActiveTrainingOfPlayer(const ZrPlayerBaseEntity* player) const;
+    const ZrTrainingExerciseRole* GetAssignedTrainingExerciseRoleOfPlayer(const ZrPlayerBaseEntity* player) const;
+    ZrTrainingExercise* GetAssignedTrainingExerciseOfPlayer(const ZrPlayerBaseEntity* player) const;
+    ZrTrainingExercise* GetAssignedTrainingExerciseOfCoach(const ZrEntity* coach) const;
+    // Null also when the label names a level object that is no coach.
+    ZrCoachEntity* GetCoachAssignedToTrainingExercise(u32 id) const;
+    // The first coachless exercise of the current training, placed, whose component asks for a coach.
+    ZrTrainingExercise* GetNextAvailableCoachTrainingExercise() const;
+    // The current training's TrainingExercises row of the id; the null row for none.
+    static ZrDbRowRef ExerciseRowOfId(u32 id);
+    // The grounds' stop icon: every player is told to stop, and every placed exercise's players are released.
+    void StopPlayersPerformingExercises();
+    // Runs at a phase skip before the instances go: every assignment to a placed punishment exercise goes inactive
+    // (and the exercise goes with its row when ZR_TRAINING_PUNISHMENTS_DELETE_PLACED_EXERCISES_ON_NEW_PHASE is on).
+    void ClosePunishmentAssignments();
+    // A player (ZrPlayerEntity) starting or ending an exercise on a pitch or the track enters or leaves its
+    // location's building, as the game director hears it; the message data is the exercise utilities' person data.
+    virtual void OnPersonStartedExercise(const ZrEventMessage& message);
+    virtual void OnPersonEndedExercise(const ZrEventMessage& message);
+    // The type definition of a placed exercise; null when the manager holds none for its category and type.
+    const Exercise* GetExerciseTypeDefinition(const ZrTrainingExercise& exercise) const;
 
     //--- placed exercises
     // The first role, over the placed exercises by id, whose hot spot is the entity; null for none or a null entity.
@@ -270,6 +309,10 @@ private:
                           u32 level) const;
     bool IsTypeLevelUnlocked(const ZrTrainingExerciseDefinition::TypeDefinition& type, u32 category) const;
     const ZrTrainingExerciseDefinition::TypeDefinition* FindType(u32 category, u32 type) const;
+    // The director hears that the person of the message entered (or left) the building of its exercise's location.
+    void TellDirectorOfBuilding(const ZrEventMessage& message, bool enters);
+    // The vice change of a punishment exercise with a vice, started or ended for the player.
+    void ChangePunishmentVice(ZrPlayerBaseEntity* player, const ZrTrainingExercise& exercise, bool start);
     // Places a made exercise, writes its row and announces it.
     void AddToSchedule(ZrTrainingExercise& exercise, u32 type, u32 level, u32 category, u8 slot);
 };

@@ -18,6 +18,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestExerciseComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -70,16 +71,6 @@ protected:
 };
 
 using Sectors = std::vector<ZrTrainingExerciseManager::Sector>;
-
-// An exercise whose loop does nothing; made by class name.
-class ZrTestExerciseComponent : public ZrTrainingExerciseComponent
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-    void Update(ZrUpdateContext&) override {}
-    void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
-    bool AddPlayer(ZrPlayerBaseEntity*, ZrLabel8) override { return true; }
-};
 
 // Counts the messages of the given events (delivered through the events manager).
 struct HeardEvents
@@ -743,8 +734,18 @@ TEST_F(TrainingExerciseCreationTest, TheSetUpRestoresTheExercisesOfTheCurrentTra
 TEST_F(TrainingExerciseScheduleTest, ScriptsReachTheGridsAndTheHotSpotsThroughTheManagersMethods)
 {
     ZrRttiGenericClass* type = ZrTrainingExerciseManager::GetStaticRtti();
-    const char* const methods[] = {"GetNumLocationSlots", "GetTrainingExerciseDefinition",
-                                   "FindTrainingExerciseRoleBasedOnHotSpot", "GetTrainingExerciseInSlotLocation",
+    const char* const methods[] = {"GetNumLocationSlots",
+                                   "GetTrainingExerciseDefinition",
+                                   "GetAssignedTrainingExerciseRoleOfPlayer",
+                                   "GetAssignedTrainingExerciseOfCoach",
+                                   "GetCoachAssignedToTrainingExercise",
+                                   "GetNextAvailableCoachTrainingExercise",
+                                   "FindTrainingExerciseRoleBasedOnHotSpot",
+                                   "GetTrainingExerciseInSlotLocation",
+                                   "AssignPlayerToTrainingExercise",
+                                   "UnassignPlayerFromTrainingExercise",
+                                   "AssignCoachToTrainingExercise",
+                                   "UnassignCoachFromTrainingExercise",
                                    "OnEndOfDayUpdate"};
     ASSERT_EQ(type->m_uMethodCount, std::size(methods));
     for (u32 i = 0; i < std::size(methods); ++i)

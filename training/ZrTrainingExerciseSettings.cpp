@@ -19,6 +19,13 @@ ZR_SETTING_UINT(g_uTrainingInjuryConfirmationPercentage, "ZR_TRAINING_INJURY_CON
 ZR_SETTING_BOOL(g_bInjuryDetectionEveryRound, "ZR_INJURY_DETECTION_EVERY_ROUND", ZrSettings::CATEGORY_TUNABLE, false);
 ZR_SETTING_FLOAT(g_fExerciseDistanceToConsiderReadyInQueue, "ZR_EXERCISE_DISTANCE_TO_CONSIDER_READY_IN_QUEUE", ZrSettings::CATEGORY_TUNABLE, 2.0f);
 ZR_SETTING_FLOAT(g_fExerciseBoxSideLength, "ZR_EXERCISE_BOX_SIDE_LENGTH", ZrSettings::CATEGORY_TUNABLE, 23.0f);
+ZR_SETTING_FLOAT(g_fExerciseBoxFrontLength, "ZR_EXERCISE_BOX_FRONT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 28.0f);
+ZR_SETTING_FLOAT(g_fExerciseSmallPitchBoxFrontLength, "ZR_EXERCISE_SMALL_PITCH_BOX_FRONT_LENGTH",
+                 ZrSettings::CATEGORY_TUNABLE, 26.0f);
+ZR_SETTING_FLOAT(g_fExerciseSmallPitchBoxSideLength, "ZR_EXERCISE_SMALL_PITCH_BOX_SIDE_LENGTH",
+                 ZrSettings::CATEGORY_TUNABLE, 21.0f);
+ZR_SETTING_UCS2(g_kPunishmentChickenModelPath, "ZR_PUNISHMENT_CHICKEN_MODEL_PATH", ZrSettings::CATEGORY_TUNABLE,
+                u"Character\\Chicken\\XML\\Chicken.xml");
 ZR_SETTING_UCS2(g_kTrainingExerciseDefinitionsPath, "ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISE_DEFINITIONS_PATH", ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Gameplay\\TrainingExercises\\TrainingExerciseDefinitions.xml");
 ZR_SETTING_UCS2(g_kTrainingExerciseDefinitionsTutorialPath, "ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISE_DEFINITIONS_TUTORIAL_PATH", ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Gameplay\\TrainingExercises\\TrainingExerciseDefinitionsTutorial.xml");
 ZR_SETTING_BOOL(g_bGameAddInitialPassingExercise, "ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::CATEGORY_TUNABLE, true);

@@ -57,7 +57,6 @@ ZR_SETTING_BOOL(g_bVicesShowIncreaseIcons, "ZR_VICES_SHOW_INCREASE_ICONS", VICES
 ZR_SETTING_BOOL(g_bVicesShowDecreaseIcons, "ZR_VICES_SHOW_DECREASE_ICONS", VICES_CAT, false);
 ZR_SETTING_FLOAT(g_fVicesDeltaForNotPerforming, "ZR_VICES_DELTA_FOR_NOT_PERFORMING", VICES_CAT, 5.0f);
 ZR_SETTING_FLOAT(g_fVicesDeltaForPsychologyTreatment, "ZR_VICES_DELTA_FOR_PSYCHOLOGY_TREATMENT", VICES_CAT, 5.0f);
-ZR_SETTING_FLOAT(g_fVicesDeltaForPunishmentExercise, "ZR_VICES_DELTA_FOR_PUNISHMENT_EXERCISE", VICES_CAT, -10.0f);
 
 // The vice filter's icons, frames of the activity multi-icon.
 ZR_SETTING_UINT(g_uGuiMiActivityFoodIcon, "ZR_GUI_MI_ACTIVITY_FOOD_ICON", ZrSettings::CATEGORY_TUNABLE, 3u);
@@ -140,6 +139,9 @@ void BuildVicesManager(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::RemoveAddictedPlayersFromTraining>(type, "RemoveAddictedPlayersFromTraining");
 }
 } // namespace
+
+// Read by the exercise manager for its punishment exercises.
+ZR_SETTING_FLOAT(g_fVicesDeltaForPunishmentExercise, "ZR_VICES_DELTA_FOR_PUNISHMENT_EXERCISE", VICES_CAT, -10.0f);
 
 ZrDate ZrCurrentGameDate()
 {

@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <vector>
 
+// The punishment exercises' vice rate per game hour (-10 by default).
+extern f32 g_fVicesDeltaForPunishmentExercise;
+
 class ZrPlayerBaseEntity;
 class ZrUserPlayerData;
 

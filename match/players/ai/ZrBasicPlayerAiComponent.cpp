@@ -5,6 +5,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBasicPlayerAiComponent, "ZrBasicPlayerAiComponent", ZrPersonAiComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrBasicPlayerAiComponent, 6, nullptr)
@@ -51,4 +52,29 @@ void ZrBasicPlayerAiComponent::Reset()
     ClearNextFsmState();
     EnterStateNow(WaitState(), PersonStateData());
     ClearPreviousFsmState();
+}
+
+bool ZrBasicPlayerAiComponent::GoThroughPath(const std::vector<ZrPathNode::Point>& path, const ZrVec3& finalDirection,
+                                             bool immediate, u32 speed, bool usePathFinder, i32 pathMode)
+{
+    const bool accepted = ZrPersonAiComponent::GoThroughPath(path, finalDirection, immediate, speed, usePathFinder,
+                                                             pathMode);
+    if (accepted)
+        ++m_uMovements;
+    return accepted;
+}
+
+void ZrBasicPlayerAiComponent::OnPathFinished(bool keepState)
+{
+    const ZrPlayerEntity* player = GetPlayerEntity();
+    ZrPlayerTrainingTasksComponent* tasks = player ? player->GetTrainingTasksComponent() : nullptr;
+    if (!keepState && tasks && player->GetMode() == ZrPlayerEntity::MODE_TRAINING && IsFollowingPath()) {
+        const u32 before = m_uMovements;
+        tasks->OnTrainingTaskCallback();
+        if (m_uMovements != before) {
+            ZrPersonAiComponent::OnPathFinished(true);
+            return;
+        }
+    }
+    ZrPersonAiComponent::OnPathFinished(keepState);
 }

@@ -38,4 +38,13 @@ public:
     bool OnTargetAttach() override;
     // Back to "wait" with no queued state and the per-state values of an entry.
     void Reset() override;
+    // Counted, so that a movement the training tasks ask while hearing the end of the last one stands.
+    bool GoThroughPath(const std::vector<ZrPathNode::Point>& path, const ZrVec3& finalDirection, bool immediate,
+                       u32 speed, bool usePathFinder, i32 pathMode) override;
+    // A path of a player in training ends: his training tasks hear it while the AI still follows it; a movement
+    // they ask then is kept instead of the wait that follows a path.
+    void OnPathFinished(bool keepState) override;
+
+private:
+    u32 m_uMovements = 0;
 };

@@ -14,6 +14,7 @@
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrUpdateContext.h"
 #include "world/ZrEntityTurning.h"
@@ -570,6 +571,14 @@ bool ZrPlayerAiComponent::RunGoingToAPosition()
         if (!IsTurningInPlace() && !(feet && m_kCurrentAction != ZrLabel8("STANCE")))
             SetGait(speed);
         return true;
+    }
+    // A player in training tells his tasks he is there; a run they ask then goes on in this state.
+    const ZrPlayerEntity* player = GetPlayerEntity();
+    if (ZrPlayerTrainingTasksComponent* tasks =
+            player && player->GetMode() == ZrPlayerEntity::MODE_TRAINING ? player->GetTrainingTasksComponent() : nullptr) {
+        tasks->OnTrainingTaskCallback();
+        if (IsInFsmState(Ai(AI_GOING_TO_A_POSITION)) && !GetStateData().m_kPath.empty())
+            return true;
     }
     PlayAction("STANCE");
     OnStateFinished(false);

@@ -1,0 +1,151 @@
+// ZrHeadlessTrainingPlan: reading the plan and applying it through the exercise manager.
+#include "training/ZrHeadlessTrainingPlan.h"
+
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrLogger.h"
+#include "core/ZrText.h"
+#include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "data/ZrPlayerData.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingExercisesEligibilityRules.h"
+
+#include <algorithm>
+
+namespace
+{
+using Types = ZrTrainingExercisesDataTypes;
+
+// The attribute's text; false when it is missing.
+bool ReadText(const ZrXmlNode* node, const char16_t* name, ZrString16& out)
+{
+    return node->FindAttribute(ZrConstString16(name), out);
+}
+} // namespace
+
+bool ZrHeadlessTrainingPlan::Load(const ZrPath& path)
+{
+    ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+    ZrRefPtr<ZrXmlNode> root = documents ? documents->LoadDocument(path) : ZrRefPtr<ZrXmlNode>();
+    if (!root) {
+        ZR_LOG_WARNING("The training plan %s cannot be read\n", ZrToUtf8(path).CStr());
+        return false;
+    }
+    return LoadRoot(root.Get());
+}
+
+bool ZrHeadlessTrainingPlan::LoadRoot(const ZrXmlNode* root)
+{
+    if (!root || !(root->GetName() == u"HeadlessTrainingPlan")) {
+        ZR_LOG_WARNING("%s", "A training plan's root is <HeadlessTrainingPlan>\n");
+        return false;
+    }
+    bool result = true;
+    for (u32 i = 0; i < root->GetChildCount(); ++i) {
+        const ZrXmlNode* child = root->GetChild(i);
+        if (!(child->GetName() == u"Exercise")) {
+            ZR_LOG_WARNING("%s", "A training plan holds only <Exercise> elements\n");
+            result = false;
+            continue;
+        }
+        if (m_kExercises.size() >= MAX_EXERCISES) {
+            ZR_LOG_WARNING("A training plan holds at most %u exercises; the rest are left out\n", MAX_EXERCISES);
+            return false;
+        }
+        result = ReadExercise(child) && result;
+    }
+    return result;
+}
+
+bool ZrHeadlessTrainingPlan::ReadExercise(const ZrXmlNode* node)
+{
+    ZrString16 type;
+    ZrString16 level;
+    ZrString16 category;
+    ZrString16 slot;
+    if (!ReadText(node, u"Type", type) || !ReadText(node, u"Level", level) || !ReadText(node, u"Category", category) ||
+        !ReadText(node, u"Slot", slot)) {
+        ZR_LOG_WARNING("%s", "A training plan's exercise needs Type, Level, Category and Slot\n");
+        return false;
+    }
+    Exercise exercise;
+    exercise.m_uType = Types::ParseExerciseType(type);
+    exercise.m_uLevel = Types::ParseExerciseLevel(level);
+    exercise.m_uCategory = Types::ParseLocationCategory(category);
+    // The parsers' defaults stand for texts their tables do not hold: such an exercise is refused.
+    if (exercise.m_uType == Types::EXERCISE_TYPE_NONE || exercise.m_uLevel >= Types::EXERCISE_LEVEL_INVALID ||
+        exercise.m_uCategory >= Types::LOCATION_CATEGORY_NONE) {
+        ZR_LOG_WARNING("A training plan's exercise %s names no known type, level or category\n",
+                       ZrNarrow(type).CStr());
+        return false;
+    }
+    const char16_t* cursor = slot.CStr();
+    u64 magnitude = 0;
+    bool negative = false;
+    if (slot.Length() == 0 || !ZrParseInteger16(&cursor, &magnitude, &negative, 10) || negative || *cursor != 0 ||
+        magnitude > 255) {
+        ZR_LOG_WARNING("%s", "A training plan's exercise Slot is not a number from 0 to 255\n");
+        return false;
+    }
+    exercise.m_uSlot = u8(magnitude);
+    bool result = true;
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        const ZrXmlNode* child = node->GetChild(i);
+        ZrString16 name;
+        if (!(child->GetName() == u"Role") || !ReadText(child, u"Name", name) || name.Length() > MAX_ROLE_NAME) {
+            ZR_LOG_WARNING("A training plan's exercise holds only <Role Name> elements of at most %u characters\n",
+                           MAX_ROLE_NAME);
+            result = false;
+            continue;
+        }
+        if (exercise.m_kRoles.size() >= MAX_ROLES) {
+            ZR_LOG_WARNING("A training plan's exercise holds at most %u roles; the rest are left out\n", MAX_ROLES);
+            result = false;
+            break;
+        }
+        exercise.m_kRoles.push_back(name.Length() ? ZrLabel8(ZrNarrow(name)) : ZrLabel8());
+    }
+    m_kExercises.push_back(exercise);
+    return result;
+}
+
+u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
+                                  const std::vector<ZrPlayerBaseEntity*>& players) const
+{
+    const ZrTrainingExercisesEligibilityRules& rules = manager.GetTrainingExercisesEligibilityRules();
+    std::vector<const ZrPlayerBaseEntity*> taken;
+    u32 assigned = 0;
+    for (const Exercise& planned : m_kExercises) {
+        ZrTrainingExercise* exercise =
+            manager.AddExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
+        if (!exercise) {
+            ZR_LOG_WARNING("The training plan's exercise of type %u cannot be made at slot %u\n", planned.m_uType,
+                           u32(planned.m_uSlot));
+            continue;
+        }
+        for (ZrLabel8 role : planned.m_kRoles) {
+            const u32 most = rules.CalculateMaxNumPersons(planned.m_uType, planned.m_uLevel, role);
+            u32 filled = 0;
+            for (ZrPlayerBaseEntity* player : players) {
+                if (filled >= most)
+                    break;
+                const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+                if (!data || std::find(taken.begin(), taken.end(), player) != taken.end())
+                    continue;
+                const ZrTrainingExercisesEligibilityRules::EligibilityRules* rule =
+                    rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel, role, data->GetPlayerData());
+                // Fit: eligible for the role, with the energy it needs, and not kept for injured players only.
+                if (!rule || rule->m_bInjuryRequired || player->GetEnergy() < rule->m_fMinEnergy)
+                    continue;
+                manager.AssignPlayerToTrainingExercise(player, exercise->GetTrainingExerciseId(), role);
+                taken.push_back(player);
+                ++filled;
+                ++assigned;
+            }
+        }
+    }
+    return assigned;
+}

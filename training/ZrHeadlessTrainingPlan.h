@@ -1,0 +1,53 @@
+// ZrHeadlessTrainingPlan: the training session a headless career lives each club day, read from a plan file
+// (outside input: bounded counts, enumeration texts checked against their tables, no paths) and applied through the
+// exercise manager's own operations, as the training screens would: each exercise added at its category and slot,
+// then each role filled with the eligible players in squad order, up to the role's most persons.
+#pragma once
+
+#include "core/ZrLabel.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
+#include "platform/ZrTypes.h"
+
+#include <vector>
+
+class ZrPlayerBaseEntity;
+class ZrTrainingExerciseManager;
+class ZrXmlNode;
+
+class ZrHeadlessTrainingPlan
+{
+public:
+    // A plan of more is cut with one line.
+    static constexpr u32 MAX_EXERCISES = 16;
+    static constexpr u32 MAX_ROLES = 8;
+    // Role names are labels: longer texts are refused.
+    static constexpr u32 MAX_ROLE_NAME = 64;
+
+    struct Exercise
+    {
+        u32 m_uType = 59;
+        u32 m_uLevel = 0;
+        u32 m_uCategory = 8;
+        u8 m_uSlot = 0;
+        std::vector<ZrLabel8> m_kRoles;
+    };
+
+    // False, with one line for each fault, when the file cannot be read or an element is refused; what was read
+    // before stays.
+    bool Load(const ZrPath& path);
+    // The root "HeadlessTrainingPlan" with "Exercise" children (Type, Level, Category, Slot) holding "Role" children
+    // (Name).
+    bool LoadRoot(const ZrXmlNode* root);
+    const std::vector<Exercise>& GetExercises() const { return m_kExercises; }
+    void Clear() { m_kExercises.clear(); }
+
+    // Adds the plan's exercises and assigns the players; the number of assignments made. An exercise the manager
+    // cannot make is skipped with one line.
+    u32 Apply(ZrTrainingExerciseManager& manager, const std::vector<ZrPlayerBaseEntity*>& players) const;
+
+private:
+    bool ReadExercise(const ZrXmlNode* node);
+
+    std::vector<Exercise> m_kExercises;
+};

@@ -1,0 +1,200 @@
+// ZrHeadlessTrainingPlan: the plan file's checks and bounds, the shipped plan, and applying a plan through the
+// exercise manager: its exercises added, each role filled with the eligible players in squad order up to its most.
+#include "training/ZrHeadlessTrainingPlan.h"
+
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "data/ZrDataTables.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestCareerClub.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+using Types = ZrTrainingExercisesDataTypes;
+using Plan = ZrHeadlessTrainingPlan;
+
+std::string Exercise(const char* type, const char* slot = "1", const char* roles = "<Role Name=\"\"/>")
+{
+    return std::string("<Exercise Type=\"") + type +
+           "\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"" + slot + "\">" + roles +
+           "</Exercise>";
+}
+
+class HeadlessTrainingPlanTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_pFiles = std::make_unique<ZrMemoryXmlFiles>();
+    }
+    void TearDown() override
+    {
+        ZrTestCareerClub::TearDown();
+        m_pFiles.reset();
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    // Reads the plan text; true when every element was taken.
+    bool Read(const std::string& body, Plan& plan)
+    {
+        m_pFiles->Set(u"Plan.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body);
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        return plan.Load(ZrPath(u"Plan.xml"));
+    }
+
+    std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
+};
+} // namespace
+
+TEST_F(HeadlessTrainingPlanTest, APlansElementsAreCheckedAndBounded)
+{
+    const std::string passing = Exercise("EXERCISE_TYPE_PASSING");
+    const struct
+    {
+        std::string m_strBody;
+        bool m_bTaken;
+        size_t m_uExercises;
+    } cases[] = {
+        {"<HeadlessTrainingPlan>" + passing + "</HeadlessTrainingPlan>", true, 1},
+        {"<TrainingPlan>" + passing + "</TrainingPlan>", false, 0},
+        {"<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_DANCING") + "</HeadlessTrainingPlan>", false, 0},
+        {"<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_PASSING", "256") + "</HeadlessTrainingPlan>", false, 0},
+        {"<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_PASSING", "-1") + "</HeadlessTrainingPlan>", false, 0},
+        {"<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_PASSING", "1x") + "</HeadlessTrainingPlan>", false, 0},
+        {"<HeadlessTrainingPlan><Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+         "Category=\"LOCATION_CATEGORY_MAIN_PITCH\"/></HeadlessTrainingPlan>",
+         false, 0},
+        {"<HeadlessTrainingPlan><Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+         "Category=\"LOCATION_CATEGORY_ROOF\" Slot=\"1\"/></HeadlessTrainingPlan>",
+         false, 0},
+        // A plan names no files: an include is refused.
+        {"<HeadlessTrainingPlan><Include File=\"Other.xml\"/>" + passing + "</HeadlessTrainingPlan>", false, 1},
+        // A role of another element or too long a name is refused; the exercise stays with its other roles.
+        {"<HeadlessTrainingPlan>" +
+             Exercise("EXERCISE_TYPE_PASSING", "1",
+                      ("<Role Name=\"\"/><Player/><Role Name=\"" + std::string(65, 'a') + "\"/>").c_str()) +
+             "</HeadlessTrainingPlan>",
+         false, 1},
+    };
+    for (const auto& c : cases) {
+        Plan plan;
+        EXPECT_EQ(Read(c.m_strBody, plan), c.m_bTaken) << c.m_strBody;
+        EXPECT_EQ(plan.GetExercises().size(), c.m_uExercises) << c.m_strBody;
+    }
+    // Past the bounds: 16 exercises and 8 roles are kept, each cut with one line.
+    std::string many = "<HeadlessTrainingPlan>";
+    for (u32 i = 0; i < Plan::MAX_EXERCISES + 1; ++i)
+        many += passing;
+    std::string roles;
+    for (u32 i = 0; i < Plan::MAX_ROLES + 1; ++i)
+        roles += "<Role Name=\"Attack\"/>";
+    Plan plan;
+    EXPECT_FALSE(Read(many + "</HeadlessTrainingPlan>", plan));
+    EXPECT_EQ(plan.GetExercises().size(), size_t(Plan::MAX_EXERCISES));
+    plan.Clear();
+    EXPECT_FALSE(Read("<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_PASSING", "1", roles.c_str()) +
+                          "</HeadlessTrainingPlan>",
+                      plan));
+    ASSERT_EQ(plan.GetExercises().size(), 1u);
+    EXPECT_EQ(plan.GetExercises()[0].m_kRoles.size(), size_t(Plan::MAX_ROLES));
+    EXPECT_EQ(plan.GetExercises()[0].m_kRoles[0], ZrLabel8("Attack"));
+}
+
+TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintAndThePassing)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) +
+                           "/Scripts/Gameplay/TrainingExercises/HeadlessTrainingPlan.xml",
+                       std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    m_pFiles->Set(u"HeadlessTrainingPlan.xml", bytes.str());
+    Plan plan;
+    ASSERT_TRUE(plan.Load(ZrPath(u"HeadlessTrainingPlan.xml")));
+    ASSERT_EQ(plan.GetExercises().size(), 3u);
+    EXPECT_EQ(plan.GetExercises()[0].m_uType, Types::EXERCISE_TYPE_RUN);
+    EXPECT_EQ(plan.GetExercises()[0].m_uLevel, Types::EXERCISE_LEVEL_LIGHT);
+    EXPECT_EQ(plan.GetExercises()[0].m_uCategory, Types::LOCATION_CATEGORY_RUNNING_TRACK);
+    EXPECT_EQ(plan.GetExercises()[1].m_uType, Types::EXERCISE_TYPE_SPRINT);
+    EXPECT_EQ(plan.GetExercises()[1].m_uLevel, Types::EXERCISE_LEVEL_MEDIUM);
+    EXPECT_EQ(plan.GetExercises()[2].m_uType, Types::EXERCISE_TYPE_PASSING);
+    for (const Plan::Exercise& exercise : plan.GetExercises()) {
+        ASSERT_EQ(exercise.m_kRoles.size(), 1u);
+        EXPECT_TRUE(exercise.m_kRoles[0].IsEmpty());
+    }
+}
+
+TEST_F(HeadlessTrainingPlanTest, APlanAddsItsExercisesAndFillsEachRoleWithTheEligiblePlayersInSquadOrder)
+{
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    MakeSquad(5);
+    ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+    ZrRefPtr<ZrTrainingExerciseManager> manager;
+    Attach(manager);
+    ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, false);
+    manager->Initialise();
+    ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, true);
+    m_pFiles->Set(u"PassingScene.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<stream><object class="ZrEntity" name="PassingRoot"/></stream>)");
+    ZrTrainingExerciseDefinition location(Types::LOCATION_CATEGORY_MAIN_PITCH, ZrString8("ZR_PITCH"), {});
+    ZrTrainingExerciseDefinition::TypeDefinition passing(Types::EXERCISE_TYPE_PASSING, true);
+    passing.m_strClass = ZrString8("ZrTestExerciseComponent");
+    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
+    placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+    placement.m_strXml = ZrString16(u"PassingScene.xml");
+    placement.m_strEntity = ZrString16(u"PassingRoot");
+    passing.AddLevelDefinition(0, Types::EXERCISE_LEVEL_LIGHT, placement);
+    location.AddTypeDefinition(Types::EXERCISE_TYPE_PASSING, passing);
+    manager->AddDefinition(location);
+    // Backs and midfielders with 30 of energy, two at most.
+    ZrTrainingExercisesEligibilityRules::EligibilityRules rule;
+    rule.m_kPlayerLines = {1, 2};
+    rule.m_uMaxPersons = 2;
+    rule.m_fMinEnergy = 30.0f;
+    manager->GetTrainingExercisesEligibilityRules().AddRule(Types::EXERCISE_TYPE_PASSING, ZrLabel8(), rule);
+    // Player 0 keeps goal, player 1 lacks energy: players 2 and 3 take the role, 4 is one too many.
+    const i8 lines[] = {64, 65, 66, 65, 66};
+    for (u32 i = 0; i < 5; ++i) {
+        ZrPlayersDataTable::SetFirstRole(m_kPlayers[i], lines[i]);
+        ZrPlayersDataTable::SetSecondRole(m_kPlayers[i], 0);
+        ZrPlayersDataTable::SetThirdRole(m_kPlayers[i], 0);
+        ZrPlayersDataTable::SetFourthRole(m_kPlayers[i], 0);
+    }
+    ZrUserPlayersDataTable::SetEnergy(UserPlayer(1), 10.0f);
+
+    Plan plan;
+    ASSERT_TRUE(Read("<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_PASSING") +
+                         Exercise("EXERCISE_TYPE_SHOTS") + "</HeadlessTrainingPlan>",
+                     plan));
+    std::vector<ZrPlayerBaseEntity*> squad;
+    for (u32 i = 0; i < 5; ++i)
+        squad.push_back(Entity(i));
+    const u32 before = ZrTestCountLog(ZrLogger::WARNING, "cannot be made");
+    EXPECT_EQ(plan.Apply(*manager, squad), 2u);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "cannot be made"), before + 1) << "the shots have no definition";
+    ASSERT_EQ(manager->GetExerciseCount(), 1u);
+    const ZrTrainingExercise* exercise = manager->FindExercise(1);
+    ASSERT_NE(exercise, nullptr);
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(manager->GetCurrentExercise(Entity(i)), i == 2 || i == 3 ? 1u : ZrTrainingExerciseManager::NO_EXERCISE)
+            << i;
+    manager->OnPhaseSkip();
+    m_kLevel->DetachActivity(training.Get());
+}

@@ -1,0 +1,252 @@
+// ZrPlayerTrainingTasksComponent: the common entry of every task, the movement routine's requests to the player's
+// AI, the reports it sends its exercise and the skill rolls.
+#include "training/ZrPlayerTrainingTasksComponent.h"
+
+#include "ai/ZrMobileAiComponent.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrLevel.h"
+#include "core/ZrSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrFsmStateBase.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrTestCareerClub.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// Keeps every event its players send.
+class ZrHeardExerciseComponent : public ZrTrainingExerciseComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    void Update(ZrUpdateContext&) override {}
+    void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
+    bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8) override { return AddParticipant(player); }
+    bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override
+    {
+        m_kHeard.push_back({entity, event});
+        return true;
+    }
+    std::vector<std::pair<ZrEntity*, ZrLabel8>> m_kHeard;
+};
+
+// One player in the training activity, in the heard exercise.
+class PlayerTrainingTasksTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        m_kTraining = new ZrTrainingActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
+        m_kPlayer = new ZrPlayerEntity();
+        ASSERT_TRUE(m_kPlayer->PostCreate());
+        ASSERT_TRUE(m_kTraining->AttachEntity(m_kPlayer.Get()));
+        m_kExercise = new ZrHeardExerciseComponent();
+        ASSERT_TRUE(m_kTraining->AttachComponent(m_kExercise.Get()));
+        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(m_kPlayer.Get(), m_kExercise.Get()));
+        m_pTasks = m_kPlayer->GetTrainingTasksComponent();
+        ASSERT_NE(m_pTasks, nullptr);
+    }
+    void TearDown() override
+    {
+        m_kTraining->DetachEntity(m_kPlayer.Get());
+        m_kLevel->DetachActivity(m_kTraining.Get());
+        ZrTestCareerClub::TearDown();
+    }
+    ZrPersonAiComponent* Ai() const { return m_kPlayer->GetAiComponent(); }
+    // The seed whose first draw modulo 100 is the roll.
+    static u32 SeedRolling(u32 roll)
+    {
+        for (u32 seed = 1;; ++seed) {
+            ZrRandUint random;
+            random.SetSeed(seed);
+            if (random.Next() % 100 == roll)
+                return seed;
+        }
+    }
+
+    ZrRefPtr<ZrTrainingActivity> m_kTraining;
+    ZrRefPtr<ZrPlayerEntity> m_kPlayer;
+    ZrRefPtr<ZrHeardExerciseComponent> m_kExercise;
+    ZrPlayerTrainingTasksComponent* m_pTasks = nullptr;
+};
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHeardExerciseComponent, "ZrHeardExerciseComponent", ZrTrainingExerciseComponent,
+                             RTTI_MODULE_GAME, 0x055D, 6, nullptr)
+
+TEST_F(PlayerTrainingTasksTest, AComponentThatNeverGotATaskAnswersEveryCallbackWithNothing)
+{
+    // A fresh one has no state, step 1 and the goalkeeper flag set.
+    ZrPlayerTrainingTasksComponent fresh;
+    EXPECT_EQ(fresh.GetCurrentFsmState(), nullptr);
+    EXPECT_EQ(fresh.GetStep(), ZrPlayerTrainingTasksComponent::STEP_FINISHED);
+    EXPECT_TRUE(fresh.IsGoalkeeper());
+    fresh.OnTrainingTaskCallback();
+    EXPECT_FALSE(fresh.IsDone());
+
+    EXPECT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_FINISHED);
+    EXPECT_TRUE(m_pTasks->GetPoints().empty());
+    EXPECT_TRUE(m_pTasks->GetPath().empty());
+    m_pTasks->OnTrainingTaskCallback();
+    m_pTasks->OnMovementDone();
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty());
+    EXPECT_FALSE(m_pTasks->IsDone());
+    // Only the exercise's own reports reach it, with the player.
+    EXPECT_TRUE(m_pTasks->SendAnimationEvent(ZrLabel8()));
+    ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+    EXPECT_EQ(m_kExercise->m_kHeard[0].first, m_kPlayer.Get());
+    EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("generic_sequence"));
+    // Out of every exercise an event is dropped.
+    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(m_kPlayer.Get(), nullptr));
+    EXPECT_FALSE(m_pTasks->SendPlayerReady());
+    EXPECT_EQ(m_kExercise->m_kHeard.size(), 1u);
+}
+
+TEST_F(PlayerTrainingTasksTest, EnteringAStateDropsTheRunningTaskAndMakesItThePreviousState)
+{
+    const ZrVec3 target(10.0f, 0.0f, 0.0f);
+    m_pTasks->SetMoveToPoint(target, ZrVec3(0.0f, 3.0f, 0.0f), 4);
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrPlayerTrainingTasksComponent::MovingToPointState()));
+    ASSERT_EQ(m_pTasks->GetPath().size(), 1u);
+    EXPECT_FLOAT_EQ(m_pTasks->GetPath()[0].m_vPosition.m_fX, 10.0f);
+    ASSERT_EQ(m_pTasks->GetPoints().size(), 1u);
+    EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[0].m_fY, 1.0f) << "the facing unitized";
+    EXPECT_EQ(m_pTasks->GetSubMode(), 4);
+    EXPECT_FALSE(m_pTasks->IsGoalkeeper());
+
+    // Put under the exercise's control: the old points and path go, the given ones are kept as given.
+    m_pTasks->SetControlledByExercise(true, ZrVec3(1.0f, 2.0f, 3.0f), ZrVec3(0.0f, 0.0f, 5.0f));
+    EXPECT_EQ(m_pTasks->GetPreviousFsmState(), &ZrPlayerTrainingTasksComponent::MovingToPointState());
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrPlayerTrainingTasksComponent::ControlledByExerciseState()));
+    EXPECT_TRUE(m_pTasks->GetPath().empty());
+    ASSERT_EQ(m_pTasks->GetPoints().size(), 2u);
+    EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[1].m_fZ, 5.0f);
+    EXPECT_EQ(m_pTasks->GetSubMode(), 0);
+    EXPECT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_START);
+    EXPECT_TRUE(m_pTasks->IsGoalkeeper());
+    EXPECT_TRUE(m_pTasks->GetAction().IsEmpty());
+
+    m_pTasks->SetNoTraining();
+    EXPECT_EQ(m_pTasks->GetPreviousFsmState(), &ZrPlayerTrainingTasksComponent::ControlledByExerciseState());
+    EXPECT_TRUE(m_pTasks->GetPoints().empty());
+    EXPECT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_FINISHED);
+    EXPECT_FALSE(m_pTasks->IsGoalkeeper());
+}
+
+TEST_F(PlayerTrainingTasksTest, ModeOneFollowsThePathOnceAndLeavesModeZero)
+{
+    ASSERT_NE(Ai(), nullptr);
+    m_pTasks->SetMoveToPoint(ZrVec3(6.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), 1);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    m_pTasks->Update(context);
+    EXPECT_EQ(m_pTasks->GetSubMode(), 0);
+    EXPECT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_WAITING);
+    EXPECT_TRUE(Ai()->IsInFsmState(ZrMobileAiComponent::FollowPathState()));
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty());
+
+    // The AI reports the end: the exercise hears he is ready and the task is over.
+    m_pTasks->OnTrainingTaskCallback();
+    ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+    EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("EventPlayerReady"));
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrPlayerTrainingTasksComponent::NoTrainingState()));
+    EXPECT_EQ(m_pTasks->GetPreviousFsmState(), &ZrPlayerTrainingTasksComponent::MovingToPointState());
+}
+
+TEST_F(PlayerTrainingTasksTest, ARefusedRequestIsAskedAgainAtTheNextUpdate)
+{
+    // Away from any level the AI refuses to move him; the task waits at its start and asks again.
+    ZrRefPtr<ZrPlayerEntity> lone(new ZrPlayerEntity());
+    ASSERT_TRUE(lone->PostCreate());
+    ZrPlayerTrainingTasksComponent* tasks = lone->GetTrainingTasksComponent();
+    ASSERT_NE(tasks, nullptr);
+    tasks->SetMoveToPoint(ZrVec3(6.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), 0);
+    ZrUpdateContext context;
+    for (int i = 0; i < 3; ++i) {
+        tasks->Update(context);
+        EXPECT_EQ(tasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_START) << i;
+    }
+    // In the level the same task is taken at the next update.
+    m_pTasks->SetMoveToPoint(ZrVec3(6.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), 0);
+    m_pTasks->Update(context);
+    EXPECT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_WAITING);
+}
+
+TEST_F(PlayerTrainingTasksTest, ARollEqualToTheSkillFailsAndNinetyNineIsACriticalFailureUnlessTheSkillIsAHundred)
+{
+    const struct
+    {
+        u32 m_uRoll;
+        f32 m_fSkill;
+        bool m_bSuccess;
+        bool m_bCritical;
+    } cases[] = {
+        {40, 40.0f, false, false}, {40, 40.9f, false, false}, {40, 41.0f, true, false}, {98, 50.0f, false, false},
+        {99, 99.0f, false, true},  {99, 10.0f, false, true},  {99, 100.0f, true, false}, {0, 100.0f, true, false},
+        {0, 0.0f, false, false},
+    };
+    for (const auto& c : cases) {
+        m_pTasks->SetNoTraining();
+        m_pTasks->GetRandom().SetSeed(SeedRolling(c.m_uRoll));
+        EXPECT_EQ(m_pTasks->RollSkill(c.m_fSkill), c.m_bSuccess) << c.m_uRoll << " " << c.m_fSkill;
+        EXPECT_EQ(m_pTasks->IsCriticalFailure(), c.m_bCritical) << c.m_uRoll << " " << c.m_fSkill;
+    }
+    // The plain critical-failure roll, at the limit and below it.
+    m_pTasks->GetRandom().SetSeed(SeedRolling(99));
+    EXPECT_TRUE(m_pTasks->RollCriticalFailure());
+    m_pTasks->GetRandom().SetSeed(SeedRolling(98));
+    EXPECT_FALSE(m_pTasks->RollCriticalFailure());
+    // A reset restores the generator from the seed it was made with.
+    const u32 seed = m_pTasks->GetSeed();
+    m_pTasks->Reset();
+    EXPECT_EQ(m_pTasks->GetRandom().GetSeed(), seed);
+    EXPECT_TRUE(m_pTasks->IsGoalkeeper());
+}
+
+TEST(PlayerTrainingTasksSeed, EachComponentTakesOneDrawOfTheGameGeneratorWhenMade)
+{
+    g_kRandomizerGame.SetState(777);
+    const i32 before = g_kRandomizerGame.GetState();
+    ZrPlayerTrainingTasksComponent first;
+    ZrPlayerTrainingTasksComponent second;
+    g_kRandomizerGame.SetState(before);
+    const u32 a = g_kRandomizerGame.Draw();
+    const u32 b = g_kRandomizerGame.Draw();
+    ZrRandUint expected;
+    expected.SetSeed(a);
+    EXPECT_EQ(first.GetSeed(), expected.GetSeed());
+    expected.SetSeed(b);
+    EXPECT_EQ(second.GetSeed(), expected.GetSeed());
+}
+
+TEST_F(PlayerTrainingTasksTest, TheEndOfAPathTheAiWalkedForTrainingReachesTheExerciseWhileTheAiStillFollowsIt)
+{
+    ASSERT_NE(Ai(), nullptr);
+    m_pTasks->SetMoveToPoint(ZrVec3(2.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), 1);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    m_pTasks->Update(context);
+    ASSERT_TRUE(Ai()->IsInFsmState(ZrMobileAiComponent::FollowPathState()));
+    // The last point reached: the next step of the AI ends the path.
+    Ai()->GetStateData().m_kPath.clear();
+    Ai()->Update(context);
+    ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+    EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("EventPlayerReady"));
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrPlayerTrainingTasksComponent::NoTrainingState()));
+    EXPECT_TRUE(Ai()->IsInFsmState(ZrMobileAiComponent::WaitState()));
+
+    // Out of training his path ends without a word to the exercise.
+    m_kPlayer->SetMode(ZrPlayerEntity::MODE_NONE);
+    ASSERT_TRUE(Ai()->FollowGivenPath({ZrPathNode::Point(ZrVec3(1.0f, 0.0f, 0.0f))}, ZrVec3::Unset(), 0));
+    Ai()->GetStateData().m_kPath.clear();
+    Ai()->Update(context);
+    EXPECT_EQ(m_kExercise->m_kHeard.size(), 1u);
+}
