@@ -1693,8 +1693,8 @@ TEST_F(PlaygroundScreenTest, TheClubFlagSwaysItsFlagByItsGeneratedSequenceTagged
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
-// On a rainy day the weather manager writes the rain into the weather lines: the grounds' rain line reads 1 and the
-// puddles' switch is on (the puddles shown), the rainy document's precipitation layer keeps its rain on the camera; the car park's gate opens and
+// On a rainy day the weather manager writes the rain into the weather lines: the grounds' rain line reads 1 and shows
+// the puddles (at 0 it hides them), the rainy document's precipitation layer keeps its rain on the camera; the car park's gate opens and
 // closes by its generated sequences through the level's sequence manager, its leaf at each sequence's last key.
 TEST_F(PlaygroundScreenTest, OnARainyDayThePuddlesShowTheRainFollowsTheCameraAndTheGateSwingsByItsSequences)
 {
@@ -1740,6 +1740,17 @@ TEST_F(PlaygroundScreenTest, OnARainyDayThePuddlesShowTheRainFollowsTheCameraAnd
     auto* puddlesSwitch = ZrRttiKindCast<ZrMeshVisibilitySwitch>(names->TryGetLevelObject(ZrLabel8("PuddlesSwitch")));
     ASSERT_TRUE(puddlesSwitch);
     EXPECT_EQ(puddlesSwitch->GetStateCode(), ZrSwitchObject::STATE_ON);
+    // Dried, the line at its lowest mark switches them off and hides them.
+    g_fWeatherLineRain = 0.0f;
+    step(0.04f);
+    EXPECT_EQ(rain->GetValue(update), 0.0f);
+    EXPECT_EQ(puddlesSwitch->GetStateCode(), ZrSwitchObject::STATE_OFF);
+    for (ZrMesh* mesh : puddles->GetMeshes())
+        EXPECT_FALSE(mesh->IsVisible()) << "a dry day hides them";
+    g_fWeatherLineRain = 1.0f;
+    step(0.04f);
+    for (ZrMesh* mesh : puddles->GetMeshes())
+        EXPECT_TRUE(mesh->IsVisible()) << "wet again";
     for (ZrMesh* mesh : puddles->GetMeshes())
         EXPECT_TRUE(mesh->IsVisible()) << "a wet day shows the puddles";
 
