@@ -23,6 +23,8 @@
 #include "world/ZrInteraction.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrAnimationComponent.h"
+#include "world/ZrFogController.h"
+#include "render/trees/ZrTreesManager.h"
 #include "world/ZrPrecipitationLayer.h"
 #include "world/ZrSequencePlayer.h"
 #include "world/ZrWeatherLine.h"
@@ -1811,6 +1813,65 @@ TEST_F(PlaygroundScreenTest, OnARainyDayThePuddlesShowTheRainFollowsTheCameraAnd
     EXPECT_NEAR(turn(), 0.0f, 1e-2f) << "closed again";
     ASSERT_TRUE(screen->BeginUnload(true));
     g_fWeatherLineRain = 0.0f;
+}
+
+// On a foggy day the foggy document's fog controller stands on the grounds: its fog points follow the fog line to the
+// thick fog's depth and colour, its property is on the buildings, and the trees' fog starts that far into the camera's
+// range.
+TEST_F(PlaygroundScreenTest, OnAFoggyDayTheFogControllerFogsTheBuildingsAndTheTreesToTheThickFogsDepth)
+{
+    struct Scope
+    {
+        Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8("2"));
+        }
+        ~Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8(""));
+            g_fWeatherLineFog = 0.0f;
+        }
+    } scope;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(g_fWeatherLineFog, 1.0f) << "the day's weather is foggy";
+    ZrLevel* level = screen->GetLevel();
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    ZrUpdateContext update;
+    for (u32 frame = 0; frame < 2; ++frame) {
+        update.SetUpdateTimeDelta(0.04f);
+        update.SetRealTime(update.GetRealTime() + 0.04f);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    }
+    ZrFogController* fog = nullptr;
+    for (const char* name : {"Weather", "Weather_Foggy"})
+        if (!fog)
+            fog = ZrRttiKindCast<ZrFogController>(names->TryGetLevelObject(ZrLabel8(name)));
+    ASSERT_TRUE(fog);
+    EXPECT_TRUE(fog->IsEnabled());
+    EXPECT_NEAR(fog->GetDepth(), 0.9f, 1e-5f);
+    const ZrColor color = fog->GetColor();
+    EXPECT_NEAR(color.GetR(), 0.72f, 1e-5f);
+    EXPECT_NEAR(color.GetG(), 0.76f, 1e-5f);
+    EXPECT_NEAR(color.GetB(), 0.80f, 1e-5f);
+    auto* clubhouse = ZrRttiKindCast<ZrEntity>(names->TryGetLevelObject(ZrLabel8("Clubhouse")));
+    ASSERT_TRUE(clubhouse && clubhouse->GetSceneObject() && clubhouse->GetSceneObject()->GetSceneGraphRoot());
+    EnAVObject* root = clubhouse->GetSceneObject()->GetSceneGraphRoot()->GetEngineObject();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetProperty(EnProperty::FOG), fog->GetFogProperty());
+    ZrCamera* camera = fog->GetCamera();
+    ASSERT_TRUE(camera && camera->GetEnCamera());
+    ZrTreesManager* trees = ZrTreesManager::GetInstance();
+    ASSERT_TRUE(trees);
+    const EnFrustum& frustum = camera->GetEnCamera()->GetViewFrustum();
+    const f32 n = frustum.m_fNear, f = frustum.m_fFar;
+    EXPECT_NEAR(trees->GetRenderInfo().m_fFogStartDistance, f - 0.9f * (f - n), 1e-2f);
+    EXPECT_NEAR(trees->GetRenderInfo().m_fFogEndDistance, f, 1e-2f);
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 // The president's figure stands his shared skeleton turned to face his way: standing, his neck is over his figure's
