@@ -343,6 +343,11 @@ bool ZrInterpolator::FindBracket(const std::vector<ZrRefPtr<ZrInterpolationTarge
             upper = targets.front().Get();
             upperValue = upper->GetKeyFrameValue() + 1.0f;
         }
+    } else if (!lower && upper && upperValue == x) {
+        // A value at a plain line's smallest mark is that mark (a weather line at 0 on every dry day); without this
+        // it found no bracket, logged at every update and applied nothing.
+        lower = upper;
+        lowerValue = upperValue;
     } else if (!lower || !upper) {
         return false;
     }

@@ -146,9 +146,10 @@ TEST_F(InterpolatorTest, BracketsOnPlainAndCyclicLines)
         {0.9f, false, false, 0, 0, 0},
         {0.9f, true, true, 0.75f, 0.25f, 0.3f},
         {0.1f, true, true, 0.75f, 0.25f, 0.7f},
-        // A value at a mark takes it as the upper target; at the smallest mark a plain line has no lower one.
+        // A value at a mark takes it as the upper target; at the smallest mark of a plain line that mark alone.
         {0.75f, false, true, 0.25f, 0.75f, 1.0f},
-        {0.25f, false, false, 0, 0, 0},
+        {0.25f, false, true, 0.25f, 0.25f, 1.0f},
+        {0.2f, false, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ZrInterpolator::Bracket bracket;

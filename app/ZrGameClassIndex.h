@@ -539,6 +539,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_Zr2MovementsAnimationController = 0x0571,
     CLASS_INDEX_Zr2MovementsAnimationController_Descriptor = 0x0572,
     CLASS_INDEX_Zr2MovementsAnimationControllerInstance = 0x0573,
+    CLASS_INDEX_ZrAnimationComponent_Descriptor = 0x0574,
     // The training exercises' vocabulary and data (training).
     CLASS_INDEX_ZrTrainingExerciseRole = 0x0550,
     CLASS_INDEX_ZrTrainingExercisesEligibilityRules = 0x0551,

@@ -3,8 +3,10 @@
 #include "animation/ZrEngineControllerManager.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
@@ -16,6 +18,21 @@
 namespace
 {
 constexpr u16 ANIMATION_COMPONENT_FLAGS = 6;
+const ZrConstString16 ANIMATION_NODE_CHAIN(u"chain");
+const ZrConstString16 ANIMATION_ATTRIBUTE_FROM(u"from");
+const ZrConstString16 ANIMATION_ATTRIBUTE_TO(u"to");
+
+// A required sequence name, bounded.
+bool ReadChainName(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out)
+{
+    if (!stream.ReadRequiredAttribute(node, attribute, out))
+        return false;
+    if (out.Length() <= ZrAnimationComponent::MAX_NAME_LENGTH)
+        return true;
+    const ZrString8 text("The attribute \"%1\" is longer than %2 characters");
+    stream.ReportError(text.Arg(ZrToUtf8(attribute)).Arg(ZrAnimationComponent::MAX_NAME_LENGTH));
+    return false;
+}
 
 void BuildAnimationComponent(ZrRttiGenericClass* type)
 {
@@ -46,6 +63,9 @@ ZrSequencePlayer* MakeSequencePlayer(ZrComponent* component, ZrRefPtr<ZrEngineCo
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAnimationComponent, "ZrAnimationComponent", ZrEntityComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrAnimationComponent, ANIMATION_COMPONENT_FLAGS, BuildAnimationComponent)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAnimationComponent::Descriptor, "ZrAnimationComponent::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrAnimationComponent_Descriptor, ANIMATION_COMPONENT_FLAGS,
+                             nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBehaviourComponent, "ZrBehaviourComponent", ZrEntityComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrBehaviourComponent, ANIMATION_COMPONENT_FLAGS, nullptr)
 
@@ -63,8 +83,64 @@ ZrNewSequenceManager* ZrFindSequenceManagerOf(const ZrComponent* component)
 // ZrAnimationComponent
 //-----------------------------------------------------------------------------
 
+bool ZrAnimationComponent::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (!node)
+        return false;
+    m_kChains.clear();
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        ZrXmlNode* child = node->GetChild(i);
+        if (child->GetName() != ANIMATION_NODE_CHAIN)
+            continue;
+        if (m_kChains.size() >= MAX_CHAINS) {
+            const ZrString8 text("More than %1 chains");
+            stream.ReportError(text.Arg(MAX_CHAINS));
+            return false;
+        }
+        std::pair<ZrString16, ZrString16> chain;
+        if (!ReadChainName(stream, child, ANIMATION_ATTRIBUTE_FROM, chain.first) ||
+            !ReadChainName(stream, child, ANIMATION_ATTRIBUTE_TO, chain.second))
+            return false;
+        m_kChains.push_back(chain);
+    }
+    return true;
+}
+
+bool ZrAnimationComponent::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node)
+        return false;
+    for (const auto& [from, to] : m_kChains) {
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(ANIMATION_NODE_CHAIN);
+        child->SetAttribute(ANIMATION_ATTRIBUTE_FROM, from);
+        child->SetAttribute(ANIMATION_ATTRIBUTE_TO, to);
+    }
+    return true;
+}
+
 ZrAnimationComponent::ZrAnimationComponent() = default;
 ZrAnimationComponent::~ZrAnimationComponent() = default;
+
+bool ZrAnimationComponent::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrEntityComponent::StreamInit(descriptor, context))
+        return false;
+    if (auto* own = ZrRttiKindCast<Descriptor>(descriptor))
+        for (const auto& [from, to] : own->m_kChains)
+            AddChain(ZrLabel8(ZrToUtf8(from)), ZrLabel8(ZrToUtf8(to)));
+    return true;
+}
+
+void ZrAnimationComponent::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
 
 bool ZrAnimationComponent::OnActivate()
 {

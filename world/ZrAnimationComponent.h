@@ -6,8 +6,10 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrDescriptor.h"
 
 #include <utility>
 #include <vector>
@@ -22,10 +24,29 @@ class ZrAnimationComponent : public ZrEntityComponent
 {
 public:
     using Chain = std::pair<ZrLabel8, ZrLabel8>; // from, to
+    // Bounds of level data: more chains, or a longer name, fail the descriptor's load.
+    static constexpr u32 MAX_CHAINS = 64;
+    static constexpr u32 MAX_NAME_LENGTH = 255;
+
+    // The level's chain table: "chain" children with the sequence names "from" and "to", in document order (a door's
+    // opening chained to its held open pose).
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        std::vector<std::pair<ZrString16, ZrString16>> m_kChains;
+    };
 
     ZrAnimationComponent();
     ~ZrAnimationComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
 
     // The controller manager and the player over the owner's root node; false without a scene object.
     bool OnActivate() override;
@@ -36,6 +57,7 @@ public:
     bool SetTargetSequence(ZrLabel8 label);
 
     void AddChain(ZrLabel8 from, ZrLabel8 to) { m_kChains.emplace_back(from, to); }
+    const std::vector<Chain>& GetChains() const { return m_kChains; }
     ZrSequencePlayer* GetPlayer() const { return m_spPlayer.Get(); }
     // For an owner made without a level (and for tests): the player over that manager and sequences.
     void SetPlayer(ZrSequencePlayer* player);

@@ -1,12 +1,17 @@
 // ZrAnimationComponent and ZrBehaviourComponent tests: a chain entry without a transition is asked for again at each
 // update and the player's own update waits meanwhile; a chain entry with one takes it; the behaviour runs before the
-// player.
+// player; the descriptor's chain table.
 #include "world/ZrAnimationComponent.h"
 
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "tests/ZrSequencePlayerTestSupport.h"
 #include "world/Zr2MovementsAnimationController.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -60,4 +65,69 @@ TEST_F(AnimationComponentTest, TheBehaviourRunsBeforeThePlayer)
     EXPECT_EQ(m_spPlayer->GetCurrentLabel().m_uValue, L("open"));
     component->SetBehaviour(nullptr);
     object.m_spPlayer = nullptr;
+}
+
+namespace
+{
+// The animation component's descriptor read from one element; null when the element does not parse or the load fails
+// (the stream keeps the message).
+ZrRefPtr<ZrAnimationComponent::Descriptor> LoadChains(ZrGameStream& stream, const std::string& xml)
+{
+    ZrRefPtr<ZrXmlNode> node =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
+    if (!node)
+        return ZrRefPtr<ZrAnimationComponent::Descriptor>();
+    ZrRefPtr<ZrAnimationComponent::Descriptor> descriptor(new ZrAnimationComponent::Descriptor());
+    stream.PushLoadNode(node.Get());
+    const bool loaded = descriptor->StreamLoad(stream);
+    stream.PopLoadNode();
+    return loaded ? descriptor : ZrRefPtr<ZrAnimationComponent::Descriptor>();
+}
+} // namespace
+
+// The level's chain table: "chain" children in document order become the component's chains, and a saved descriptor
+// reads back the same; a missing name, a name over 255 characters or more than 64 chains fail the load.
+TEST_F(AnimationComponentTest, TheDescriptorsChainsBecomeTheChainTableInOrderAndBadOnesFailTheLoad)
+{
+    ZrGameStream stream;
+    ZrRefPtr<ZrAnimationComponent::Descriptor> descriptor = LoadChains(
+        stream, R"(<component><chain from="open" to="opened"/><chain from="close" to="closed"/></component>)");
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    ZrRefPtr<ZrAnimationComponent> component(new ZrAnimationComponent());
+    ASSERT_TRUE(component->StreamInit(descriptor.Get(), nullptr));
+    ASSERT_EQ(component->GetChains().size(), 2u);
+    EXPECT_TRUE(component->GetChains()[0].first == ZrLabel8("open"));
+    EXPECT_TRUE(component->GetChains()[0].second == ZrLabel8("opened"));
+    EXPECT_TRUE(component->GetChains()[1].first == ZrLabel8("close"));
+    EXPECT_TRUE(component->GetChains()[1].second == ZrLabel8("closed"));
+
+    ZrRefPtr<ZrXmlNode> saved = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"component"));
+    stream.PushSaveNode(saved.Get());
+    ASSERT_TRUE(descriptor->StreamSave(stream));
+    stream.PopSaveNode();
+    ZrRefPtr<ZrAnimationComponent::Descriptor> again(new ZrAnimationComponent::Descriptor());
+    stream.PushLoadNode(saved.Get());
+    ASSERT_TRUE(again->StreamLoad(stream));
+    stream.PopLoadNode();
+    EXPECT_EQ(again->m_kChains, descriptor->m_kChains);
+
+    std::string many = "<component>";
+    for (u32 i = 0; i <= ZrAnimationComponent::MAX_CHAINS; ++i)
+        many += R"(<chain from="a" to="b"/>)";
+    many += "</component>";
+    const struct
+    {
+        std::string m_strXml;
+        const char* m_pMessage;
+    } refused[] = {
+        {R"(<component><chain from="open"/></component>)", "Cannot find a \"to\" attribute"},
+        {"<component><chain from=\"" + std::string(256, 'x') + "\" to=\"b\"/></component>", "longer than 255"},
+        {many, "More than 64 chains"},
+    };
+    for (const auto& row : refused) {
+        ZrGameStream refusing;
+        EXPECT_FALSE(LoadChains(refusing, row.m_strXml)) << row.m_pMessage;
+        EXPECT_NE(std::string(refusing.GetLastErrorMessage().CStr()).find(row.m_pMessage), std::string::npos)
+            << refusing.GetLastErrorMessage().CStr();
+    }
 }

@@ -184,9 +184,16 @@ bool ZrNewSequenceManager::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* 
     if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
         return true;
     const Descriptor* own = static_cast<const Descriptor*>(descriptor);
-    for (const Descriptor::Sequence& sequence : own->m_kSequences)
-        if (!AddSequence(sequence.m_kName, sequence.m_kEntry))
-            return false;
+    // Without the application's sequence-file cache (a run with no engine application) nothing can be loaded: the
+    // level keeps its manager without sequences rather than failing whole over its animated props.
+    if (!ZrSequenceManager::Instance() && !own->m_kSequences.empty()) {
+        ZR_LOG_WARNING("ZrNewSequenceManager: no sequence-file cache, %u sequences not loaded\n",
+                       u32(own->m_kSequences.size()));
+    } else {
+        for (const Descriptor::Sequence& sequence : own->m_kSequences)
+            if (!AddSequence(sequence.m_kName, sequence.m_kEntry))
+                return false;
+    }
     for (const Transition& transition : own->m_kTransitions)
         AddTransition(transition);
     for (const Descriptor::Behaviour& behaviour : own->m_kBehaviours)

@@ -22,6 +22,12 @@
 #include "world/ZrCheckpointBarrierEntity.h"
 #include "world/ZrInteraction.h"
 #include "world/ZrPersonEntity.h"
+#include "world/ZrAnimationComponent.h"
+#include "world/ZrFogController.h"
+#include "render/trees/ZrTreesManager.h"
+#include "world/ZrPrecipitationLayer.h"
+#include "world/ZrSequencePlayer.h"
+#include "world/ZrWeatherLine.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
@@ -104,6 +110,7 @@
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrSwitchObject.h"
 #include "scene/ZrTagList.h"
 #include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
@@ -1685,6 +1692,185 @@ TEST_F(PlaygroundScreenTest, TheClubFlagSwaysItsFlagByItsGeneratedSequenceTagged
     }
     EXPECT_GT(highest, 23.0f);
     EXPECT_LT(lowest, -23.0f) << "both ways";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// On a rainy day the weather manager writes the rain into the weather lines: the grounds' rain line reads 1 and shows
+// the puddles (at 0 it hides them), the rainy document's precipitation layer keeps its rain on the camera; the car park's gate opens and
+// closes by its generated sequences through the level's sequence manager, its leaf at each sequence's last key.
+TEST_F(PlaygroundScreenTest, OnARainyDayThePuddlesShowTheRainFollowsTheCameraAndTheGateSwingsByItsSequences)
+{
+    struct Scope
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8("3"));
+        }
+        ~Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8(""));
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } scope;
+    g_fWeatherLineRain = 0.0f;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(g_fWeatherLineRain, 1.0f) << "the day's weather is rainy";
+    ZrLevel* level = screen->GetLevel();
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    ZrUpdateContext update;
+    const auto step = [&](f32 seconds) {
+        update.SetUpdateTimeDelta(seconds);
+        update.SetRealTime(update.GetRealTime() + seconds);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    };
+    step(0.04f);
+    step(0.04f);
+
+    auto* rain = ZrRttiKindCast<ZrWeatherLine>(names->TryGetLevelObject(ZrLabel8("RainLine")));
+    ASSERT_TRUE(rain);
+    EXPECT_EQ(rain->GetValue(update), 1.0f);
+    auto* puddles = ZrRttiKindCast<ZrModel>(level->FindEntityByName(ZrString8("Puddles_Model")));
+    ASSERT_TRUE(puddles);
+    ASSERT_EQ(puddles->GetMeshes().size(), 4u);
+    auto* puddlesSwitch = ZrRttiKindCast<ZrMeshVisibilitySwitch>(names->TryGetLevelObject(ZrLabel8("PuddlesSwitch")));
+    ASSERT_TRUE(puddlesSwitch);
+    EXPECT_EQ(puddlesSwitch->GetStateCode(), ZrSwitchObject::STATE_ON);
+    // Dried, the line at its lowest mark switches them off and hides them.
+    g_fWeatherLineRain = 0.0f;
+    step(0.04f);
+    EXPECT_EQ(rain->GetValue(update), 0.0f);
+    EXPECT_EQ(puddlesSwitch->GetStateCode(), ZrSwitchObject::STATE_OFF);
+    for (ZrMesh* mesh : puddles->GetMeshes())
+        EXPECT_FALSE(mesh->IsVisible()) << "a dry day hides them";
+    g_fWeatherLineRain = 1.0f;
+    step(0.04f);
+    for (ZrMesh* mesh : puddles->GetMeshes())
+        EXPECT_TRUE(mesh->IsVisible()) << "wet again";
+    for (ZrMesh* mesh : puddles->GetMeshes())
+        EXPECT_TRUE(mesh->IsVisible()) << "a wet day shows the puddles";
+
+    // The rainy document's entity: the rain around the camera.
+    ZrEntity* weather = nullptr;
+    for (const char* name : {"Weather", "Weather_Rainy"})
+        if (!weather)
+            weather = ZrRttiKindCast<ZrEntity>(names->TryGetLevelObject(ZrLabel8(name)));
+    ASSERT_TRUE(weather);
+    auto* layer = static_cast<ZrPrecipitationLayer*>(weather->GetComponentByRtti(ZrPrecipitationLayer::GetStaticRtti()));
+    ASSERT_TRUE(layer);
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera && camera->GetEnCamera());
+    const EnPoint3& eye = camera->GetEnCamera()->GetWorldTranslate();
+    EXPECT_NEAR(layer->GetLastCameraPosition().m_fX, eye.m_fX, 1e-3f);
+    EXPECT_NEAR(layer->GetLastCameraPosition().m_fY, eye.m_fY, 1e-3f);
+    EXPECT_NEAR(layer->GetLastCameraPosition().m_fZ, eye.m_fZ, 1e-3f);
+    const ZrVec3 centre = weather->GetTranslation();
+    EXPECT_NEAR(centre.m_fX, eye.m_fX, 1e-3f);
+    EXPECT_NEAR(centre.m_fY, eye.m_fY, 1e-3f);
+    EXPECT_NEAR(centre.m_fZ, eye.m_fZ, 1e-3f);
+
+    // The gate: open, then closed again, each sequence ending on its last key (a quarter turn about the vertical, then
+    // none).
+    auto* gate = ZrRttiKindCast<ZrEntity>(names->TryGetLevelObject(ZrLabel8("CarParkGate")));
+    ASSERT_TRUE(gate && gate->GetSceneObject());
+    auto* animation =
+        static_cast<ZrAnimationComponent*>(gate->GetComponentByRtti(ZrAnimationComponent::GetStaticRtti()));
+    ASSERT_TRUE(animation && animation->GetPlayer()) << ZrTestLogText(ZrLogger::WARNING);
+    ZrSceneGraphNode* leaf = gate->GetSceneObject()->GetSceneGraphNode(ZrString8("D_Gate"));
+    ASSERT_TRUE(leaf && leaf->GetEngineObject());
+    const auto turn = [&] {
+        const ZrMat3 r = ZrTransform::FromEngine(leaf->GetEngineObject()->GetLocalTransform()).GetRotation();
+        return std::atan2(r[3], r[0]) * 180.0f / 3.14159265f;
+    };
+    EXPECT_NEAR(turn(), 0.0f, 1e-3f) << "closed at the start";
+    ASSERT_TRUE(animation->SetTargetSequence(ZrLabel8("Gate_Open")));
+    EXPECT_TRUE(animation->GetPlayer()->GetCurrentLabel() == ZrLabel8("Gate_Open"));
+    f32 halfway = 0.0f;
+    for (u32 frame = 0; frame < 60; ++frame) {
+        step(0.04f);
+        if (frame == 24)
+            halfway = turn();
+    }
+    EXPECT_GT(halfway, 40.0f);
+    EXPECT_LT(halfway, 60.0f);
+    const ZrMat3 open = ZrTransform::FromEngine(leaf->GetEngineObject()->GetLocalTransform()).GetRotation();
+    // The last key: x to y, y to -x, about z; held by the chained open pose. Within 1e-3: the engine's slerp ends in
+    // its fast normalisation, 3.6e-4 short of a unit quaternion at the key.
+    EXPECT_TRUE(animation->GetPlayer()->GetCurrentLabel() == ZrLabel8("Gate_Opened"));
+    const f32 last[9] = {0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    for (u32 i = 0; i < 9; ++i)
+        EXPECT_NEAR(open[i], last[i], 1e-3f) << i;
+    ASSERT_TRUE(animation->SetTargetSequence(ZrLabel8("Gate_Close")));
+    for (u32 frame = 0; frame < 80; ++frame)
+        step(0.04f);
+    EXPECT_TRUE(animation->GetPlayer()->GetCurrentLabel() == ZrLabel8("Gate_Closed"));
+    EXPECT_NEAR(turn(), 0.0f, 1e-2f) << "closed again";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    g_fWeatherLineRain = 0.0f;
+}
+
+// On a foggy day the foggy document's fog controller stands on the grounds: its fog points follow the fog line to the
+// thick fog's depth and colour, its property is on the buildings, and the trees' fog starts that far into the camera's
+// range.
+TEST_F(PlaygroundScreenTest, OnAFoggyDayTheFogControllerFogsTheBuildingsAndTheTreesToTheThickFogsDepth)
+{
+    struct Scope
+    {
+        Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8("2"));
+        }
+        ~Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8(""));
+            g_fWeatherLineFog = 0.0f;
+        }
+    } scope;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(g_fWeatherLineFog, 1.0f) << "the day's weather is foggy";
+    ZrLevel* level = screen->GetLevel();
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    ZrUpdateContext update;
+    for (u32 frame = 0; frame < 2; ++frame) {
+        update.SetUpdateTimeDelta(0.04f);
+        update.SetRealTime(update.GetRealTime() + 0.04f);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    }
+    ZrFogController* fog = nullptr;
+    for (const char* name : {"Weather", "Weather_Foggy"})
+        if (!fog)
+            fog = ZrRttiKindCast<ZrFogController>(names->TryGetLevelObject(ZrLabel8(name)));
+    ASSERT_TRUE(fog);
+    EXPECT_TRUE(fog->IsEnabled());
+    EXPECT_NEAR(fog->GetDepth(), 0.9f, 1e-5f);
+    const ZrColor color = fog->GetColor();
+    EXPECT_NEAR(color.GetR(), 0.72f, 1e-5f);
+    EXPECT_NEAR(color.GetG(), 0.76f, 1e-5f);
+    EXPECT_NEAR(color.GetB(), 0.80f, 1e-5f);
+    auto* clubhouse = ZrRttiKindCast<ZrEntity>(names->TryGetLevelObject(ZrLabel8("Clubhouse")));
+    ASSERT_TRUE(clubhouse && clubhouse->GetSceneObject() && clubhouse->GetSceneObject()->GetSceneGraphRoot());
+    EnAVObject* root = clubhouse->GetSceneObject()->GetSceneGraphRoot()->GetEngineObject();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetProperty(EnProperty::FOG), fog->GetFogProperty());
+    ZrCamera* camera = fog->GetCamera();
+    ASSERT_TRUE(camera && camera->GetEnCamera());
+    ZrTreesManager* trees = ZrTreesManager::GetInstance();
+    ASSERT_TRUE(trees);
+    const EnFrustum& frustum = camera->GetEnCamera()->GetViewFrustum();
+    const f32 n = frustum.m_fNear, f = frustum.m_fFar;
+    EXPECT_NEAR(trees->GetRenderInfo().m_fFogStartDistance, f - 0.9f * (f - n), 1e-2f);
+    EXPECT_NEAR(trees->GetRenderInfo().m_fFogEndDistance, f, 1e-2f);
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
