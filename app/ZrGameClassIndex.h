@@ -560,4 +560,15 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrExerciseRootTransformHandler = 0x0542,
     // 0x0543: the training activity tests' recording exercise component.
     CLASS_INDEX_ZrTrainingPassingComponent = 0x0544,
+    // The match cameras (screens/match/cameras).
+    CLASS_INDEX_ZrMatchCameraController = 0x0780,
+    CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,
+    CLASS_INDEX_ZrMatchBroadcastHorizontalCameraController = 0x0782,
+    CLASS_INDEX_ZrMatchFarHorizontalCameraController = 0x0783,
+    CLASS_INDEX_ZrMatchBroadcastCameraController = 0x0784,
+    CLASS_INDEX_ZrMatchPenaltyCameraController = 0x0785,
+    CLASS_INDEX_ZrMatchCelebrationCameraController = 0x0786,
+    CLASS_INDEX_ZrMatchBookCameraController = 0x0787,
+    CLASS_INDEX_ZrMatchSubstitutionCameraController = 0x0788,
+    CLASS_INDEX_ZrMatchEventCameraController = 0x0789,
 };

@@ -39,7 +39,7 @@
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
@@ -494,7 +494,7 @@ bool ZrMatchTestScreen::ChangeInternalState(i32 target, u32 mode)
     }
     if (mode == CHANGE_CAMERA && m_pkMatchCameraManager) {
         m_ePendingState = target;
-        m_pkMatchCameraManager->StartTransition();
+        m_pkMatchCameraManager->RequestDefaultTransition();
         return true;
     }
     if (!LeaveInternalState()) {
@@ -623,7 +623,7 @@ bool ZrMatchTestScreen::LeaveInternalState()
     case INTERNAL_STATE_PRESENTATION:
         SetLogicPause(false);
         if (m_pkMatchCameraManager)
-            m_pkMatchCameraManager->CreateMatchCameraControllers();
+            m_pkMatchCameraManager->CreateControllers();
         if (m_kSupporterManager)
             m_kSupporterManager->StartReacting();
         break;
@@ -671,12 +671,14 @@ void ZrMatchTestScreen::CompletePendingChange(u32 mode)
     const i32 pending = m_ePendingState;
     if (pending == INTERNAL_STATE_MATCH_WAITING && activity)
         activity->ResetForKickOff();
-    if ((pending == INTERNAL_STATE_MATCH_WAITING || pending == INTERNAL_STATE_MATCH_PLAYING) && m_pkMatchCameraManager)
-        m_pkMatchCameraManager->ReturnToMatchCameras();
     if (pending != INTERNAL_STATE_NONE)
         ChangeInternalState(pending, mode);
-    if (m_pkMatchCameraManager)
-        m_pkMatchCameraManager->FinishTransition();
+    if (!m_pkMatchCameraManager)
+        return;
+    // Back in the match the current camera takes the play up again; then the cut the transition hid.
+    if (m_eInternalState == INTERNAL_STATE_MATCH_WAITING || m_eInternalState == INTERNAL_STATE_MATCH_PLAYING)
+        m_pkMatchCameraManager->ReapplyCurrent();
+    m_pkMatchCameraManager->ApplyPendingTransition();
 }
 
 void ZrMatchTestScreen::AdvanceInternalState()

@@ -1,6 +1,6 @@
 // ZrMatchCameraManager tests: the match day's first shot stands at the stadium's default camera point looking at
 // the pitch's centre; without that point the camera stays put and one line says so.
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
