@@ -578,6 +578,8 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StartReplay(false);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->BeginReplay();
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->SetReplayBarVisible(true);
         break;
@@ -586,6 +588,8 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StartReplay(true);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->BeginReplay();
         break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(true);
@@ -638,11 +642,15 @@ bool ZrMatchTestScreen::LeaveInternalState()
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StopReplay();
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->EndReplay();
         break;
     case INTERNAL_STATE_AUTO_REPLAY:
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StopReplay();
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->EndReplay();
         break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(false);
