@@ -22,7 +22,7 @@ namespace
 {
 using Frame = ZrClubGroundsFrame;
 
-f32 Luma(const EnPixelData* shot, u32 x, u32 y)
+f32 CameraShotLuma(const EnPixelData* shot, u32 x, u32 y)
 {
     const Frame::Rgb c = Frame::Pixel(shot, x, y);
     return 0.299f * c.m_af[0] + 0.587f * c.m_af[1] + 0.114f * c.m_af[2];
@@ -87,14 +87,14 @@ TEST(ZrMatchCameraDrawn, TheBroadcastCameraKeepsTheBallInTheMiddleOfThePictureFr
             for (i32 dy = -6; dy <= 6; ++dy)
                 for (i32 dx = -6; dx <= 6; ++dx)
                     if (dx * dx + dy * dy <= 36)
-                        out.push_back(Luma(picture, u32(i32(x) + dx), u32(i32(y) + dy)));
+                        out.push_back(CameraShotLuma(picture, u32(i32(x) + dx), u32(i32(y) + dy)));
             return out;
         };
         const std::vector<f32> with = disc(shot);
         f32 grass = 0.0f;
         for (u32 k = 0; k < 32; ++k) {
             const f32 angle = f32(k) * 6.2831853f / 32.0f;
-            grass += Luma(shot, u32(x + 25.0f * std::cos(angle)), u32(y + 25.0f * std::sin(angle))) / 32.0f;
+            grass += CameraShotLuma(shot, u32(x + 25.0f * std::cos(angle)), u32(y + 25.0f * std::sin(angle))) / 32.0f;
         }
         EXPECT_GT(grass, 40.0f) << "lit grass, not a black frame";
         camera->SetActiveController(nullptr);

@@ -28,8 +28,8 @@
 
 namespace
 {
-constexpr f32 PI = 3.14159265f;
-constexpr f32 STEP = 0.04f;
+constexpr f32 CAMERA_TEST_PI = 3.14159265f;
+constexpr f32 CAMERA_TEST_STEP = 0.04f;
 
 // The broadcast camera with the user's input given by the test.
 class ScriptedBroadcast : public ZrMatchBroadcastCameraController
@@ -49,7 +49,7 @@ protected:
         // The controllers draw their seeds from the match generator.
         ZrRandomizer::SeedAll();
         m_kCamera = new ZrCamera();
-        ZrCamera::SetPerspective(m_kCamera.Get(), 34.5f * PI / 180.0f, 16.0f / 9.0f, 1.0f, 1000.0f);
+        ZrCamera::SetPerspective(m_kCamera.Get(), 34.5f * CAMERA_TEST_PI / 180.0f, 16.0f / 9.0f, 1.0f, 1000.0f);
         EnNode* root = new EnNode;
         root->SetName("Ball");
         ZrRefPtr<ZrModel> model(new ZrModel());
@@ -70,7 +70,7 @@ protected:
         m_kCamera->SetActiveController(nullptr);
         ASSERT_TRUE(m_kCamera->SetActiveController(controller));
     }
-    void Run(ZrMatchCameraController* controller, u32 steps, f32 dt = STEP)
+    void Run(ZrMatchCameraController* controller, u32 steps, f32 dt = CAMERA_TEST_STEP)
     {
         m_kContext.SetUpdateTimeDelta(dt);
         for (u32 i = 0; i < steps; ++i)
@@ -133,7 +133,7 @@ TEST_F(MatchCameraControllersTest, TheBroadcastCameraStandsStillAndLooksAtTheBal
     const ZrVec3 stand(0.0f, -102.0f, 34.0f);
     ExpectNear(m_kCamera->GetTranslation(), stand);
     // |(-S 1.5 W, 0.5 W)| tan(34.5 / 2 degrees).
-    EXPECT_NEAR(broadcast->GetFootprint(), std::sqrt(102.0f * 102.0f + 34.0f * 34.0f) * std::tan(17.25f * PI / 180.0f),
+    EXPECT_NEAR(broadcast->GetFootprint(), std::sqrt(102.0f * 102.0f + 34.0f * 34.0f) * std::tan(17.25f * CAMERA_TEST_PI / 180.0f),
                 1e-3f);
 
     // E = (0, -47.6), semi-axes 63 along x and 40.8 along y; points on the camera's side of E go onto its line.
@@ -160,10 +160,10 @@ TEST_F(MatchCameraControllersTest, TheBroadcastCameraStandsStillAndLooksAtTheBal
         const f32 distance = std::sqrt((row.m_vFocal.m_fX - eye.m_fX) * (row.m_vFocal.m_fX - eye.m_fX) +
                                        (row.m_vFocal.m_fY - eye.m_fY) * (row.m_vFocal.m_fY - eye.m_fY) +
                                        eye.m_fZ * eye.m_fZ);
-        f32 fov = 2.0f * std::atan(broadcast->GetFootprint() / distance) * 180.0f / PI;
+        f32 fov = 2.0f * std::atan(broadcast->GetFootprint() / distance) * 180.0f / CAMERA_TEST_PI;
         fov = std::fmin(std::fmax(fov, 14.5f), 34.5f);
         EXPECT_NEAR(broadcast->GetFieldOfView(), fov, 0.05f);
-        EXPECT_NEAR(m_kCamera->GetVerticalFov(), broadcast->GetFieldOfView() * PI / 180.0f, 1e-4f);
+        EXPECT_NEAR(m_kCamera->GetVerticalFov(), broadcast->GetFieldOfView() * CAMERA_TEST_PI / 180.0f, 1e-4f);
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(MatchCameraControllersTest, TheRailCamerasStopAtTheirRailsEndsWhileTheLoo
         const f32 fov = m_kCamera->GetVerticalFov();
         // The view's lower edge on the near edge of a 1.05 W band: the focal point lies across from the rail by
         // tan(atan((1.5 W - 1.05 W / 2) / 0.5 W) + 17.25 degrees) x 0.5 W.
-        const f32 offset = std::tan(std::atan((102.0f - 35.7f) / 34.0f) + 17.25f * PI / 180.0f) * 34.0f;
+        const f32 offset = std::tan(std::atan((102.0f - 35.7f) / 34.0f) + 17.25f * CAMERA_TEST_PI / 180.0f) * 34.0f;
         ExpectLooksAt(ZrVec3(0.0f, -102.0f + offset, 0.0f));
         const struct
         {
@@ -291,7 +291,7 @@ TEST_F(MatchCameraControllersTest, WithoutFieldOfViewInterpolationTheInitialFiel
         PlaceBall(ball);
         Run(broadcast.Get(), 50);
         EXPECT_EQ(broadcast->GetFieldOfView(), 34.5f);
-        EXPECT_NEAR(m_kCamera->GetVerticalFov(), 34.5f * PI / 180.0f, 1e-6f);
+        EXPECT_NEAR(m_kCamera->GetVerticalFov(), 34.5f * CAMERA_TEST_PI / 180.0f, 1e-6f);
     }
     ZrSettings::SetBool(key, ZrSettings::RIGHTS_CONFIG, true);
 }
@@ -326,7 +326,7 @@ TEST_F(MatchCameraControllersTest, TwoRunsOfTheSameBallPathFrameItAlike)
         ZrRefPtr<ZrMatchBroadcastCameraController> broadcast(new ZrMatchBroadcastCameraController());
         PlaceBall(ZrVec3(0.0f, 0.0f, 0.0f));
         Activate(broadcast.Get());
-        m_kContext.SetUpdateTimeDelta(STEP);
+        m_kContext.SetUpdateTimeDelta(CAMERA_TEST_STEP);
         for (u32 i = 0; i < 250; ++i) {
             PlaceBall(ZrVec3(40.0f * std::sin(0.05f * f32(i)), 25.0f * std::cos(0.03f * f32(i)), 0.0f));
             broadcast->Update(m_kContext);
@@ -350,7 +350,7 @@ TEST_F(MatchCameraControllersTest, EventCamerasSitOnTheirSubjectsWithZeroOffsets
         ZrRefPtr<ZrMatchPenaltyCameraController> penalty(new ZrMatchPenaltyCameraController());
         Activate(penalty.Get());
         ExpectNear(m_kCamera->GetTranslation(), ZrVec3(52.5f, 0.0f, 0.0f));
-        EXPECT_NEAR(m_kCamera->GetVerticalFov(), 30.0f * PI / 180.0f, 1e-6f);
+        EXPECT_NEAR(m_kCamera->GetVerticalFov(), 30.0f * CAMERA_TEST_PI / 180.0f, 1e-6f);
         m_kCamera->SetActiveController(nullptr);
         m_kCamera->DetachComponent(penalty.Get());
     }

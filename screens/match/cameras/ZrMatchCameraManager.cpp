@@ -31,7 +31,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchCameraManager, "ZrMatchCameraManager", ZrLev
 namespace
 {
 // The controller class of each kind, 1 to 8.
-ZrRttiVirtualClass* ControllerClass(u32 kind)
+ZrRttiVirtualClass* CameraControllerClass(u32 kind)
 {
     switch (kind) {
     case MATCH_CAMERA_BROADCAST_VERTICAL: return ZrMatchBroadcastVerticalCameraController::GetStaticRtti();
@@ -46,13 +46,13 @@ ZrRttiVirtualClass* ControllerClass(u32 kind)
     }
 }
 
-bool IsGoalState(u32 state)
+bool IsCameraGoalState(u32 state)
 {
     return state == 1 || state == 8 || state == 9 || state == 23;
 }
 
 // The match's focus: the ball the cameras follow.
-ZrSceneObject* FollowTarget(ZrMatchActivity* match)
+ZrSceneObject* CameraFollowTarget(ZrMatchActivity* match)
 {
     ZrBallEntity* ball = match ? match->GetBall() : nullptr;
     return ball ? ball->GetSceneObject() : nullptr;
@@ -173,7 +173,7 @@ void ZrMatchCameraManager::CreateControllers()
 
 ZrMatchCameraController* ZrMatchCameraManager::GetController(u32 kind) const
 {
-    ZrRttiVirtualClass* type = ControllerClass(kind);
+    ZrRttiVirtualClass* type = CameraControllerClass(kind);
     ZrCamera* camera = GetCamera();
     if (!type || !camera)
         return nullptr;
@@ -222,7 +222,7 @@ bool ZrMatchCameraManager::SwitchTo(u32 kind, bool force)
             : nullptr;
     if (IsUserCameraKind(m_uCurrentKind))
         m_uLastUserKind = m_uCurrentKind;
-    controller->SetTarget(FollowTarget(ZrMatchActivity::FindInLevel(level)));
+    controller->SetTarget(CameraFollowTarget(ZrMatchActivity::FindInLevel(level)));
     if (previous && previous->GetMode() != controller->GetMode()) {
         controller->PopMode();
         controller->PushMode(previous->GetMode());
@@ -278,7 +278,7 @@ void ZrMatchCameraManager::OnReplayLoopRestart()
         ReapplyCurrent();
         return;
     }
-    if (IsGoalState(m_uLastMatchState)) {
+    if (IsCameraGoalState(m_uLastMatchState)) {
         const u32 next = m_uCurrentKind + 1;
         SwitchTo(IsUserCameraKind(next) ? next : u32(MATCH_CAMERA_BROADCAST_VERTICAL), true);
         return;
@@ -302,7 +302,7 @@ void ZrMatchCameraManager::Update(ZrUpdateContext& context)
     if (m_bCelebrationPending) {
         m_fCelebrationElapsed += dt;
         if (m_fCelebrationElapsed >= g_fFloatMatchCelebrationCameraActivationDelay) {
-            if (!m_bReplayLock && IsGoalState(m_uLastMatchState))
+            if (!m_bReplayLock && IsCameraGoalState(m_uLastMatchState))
                 SwitchTo(MATCH_CAMERA_CELEBRATION, true);
             m_fCelebrationElapsed = 0.0f;
             m_bCelebrationPending = false;
@@ -376,7 +376,7 @@ void ZrMatchCameraManager::OnNewMatchState(u32 state)
         if (active &&
             ZrRttiClass::IsKindOf(active->GetRtti(), ZrTargetObjectInterpolationCameraController::GetStaticRtti()))
             static_cast<ZrTargetObjectInterpolationCameraController*>(active)->SetTarget(
-                FollowTarget(ZrMatchActivity::FindInLevel(GetLevel())));
+                CameraFollowTarget(ZrMatchActivity::FindInLevel(GetLevel())));
         break;
     }
     default: break;

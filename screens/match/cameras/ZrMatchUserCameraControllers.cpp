@@ -137,14 +137,14 @@ f32 UserTrigger(const char* name)
     return trigger ? trigger->GetValue() : 0.0f;
 }
 
-bool IsNonZero(const ZrVec3& d)
+bool IsUserCameraMove(const ZrVec3& d)
 {
     return std::fabs(d.m_fX) >= USER_CAMERA_EPSILON || std::fabs(d.m_fY) >= USER_CAMERA_EPSILON ||
            std::fabs(d.m_fZ) >= USER_CAMERA_EPSILON;
 }
 
 // The edge-scroll direction; false when the cursor is at no edge.
-bool EdgeDirection(const ZrCameraScrollingHelper* scrolling, f32& hx, f32& hy)
+bool UserCameraEdgeDirection(const ZrCameraScrollingHelper* scrolling, f32& hx, f32& hy)
 {
     hx = hy = 0.0f;
     if (!scrolling || !scrolling->IsScrolling())
@@ -153,7 +153,7 @@ bool EdgeDirection(const ZrCameraScrollingHelper* scrolling, f32& hx, f32& hy)
     return true;
 }
 
-void SetBothMargins(ZrCameraScrollingHelper* scrolling)
+void SetUserCameraMargins(ZrCameraScrollingHelper* scrolling)
 {
     if (!scrolling)
         return;
@@ -162,13 +162,13 @@ void SetBothMargins(ZrCameraScrollingHelper* scrolling)
 }
 
 // p + dir ((F - p) . dir)
-ZrVec3 ProjectOnLine(const ZrVec3& point, const ZrVec3& origin, const ZrVec3& direction)
+ZrVec3 ProjectOnCameraLine(const ZrVec3& point, const ZrVec3& origin, const ZrVec3& direction)
 {
     using namespace ZrMatchCameraMath;
     return Add(origin, Scale(direction, Sub(point, origin).Dot(direction)));
 }
 
-bool IsPeriodEndState(u32 state)
+bool IsCameraPeriodEndState(u32 state)
 {
     return state == 34 || state == 35 || state == 36 || state == 43;
 }
@@ -215,7 +215,7 @@ bool ZrMatchBroadcastVerticalCameraController::IsFlipped() const
 {
     bool flip = m_pUserTeam && m_pUserTeam->GetSideFlag();
     const ZrMatchActivity* match = GetMatchActivity();
-    if (match && IsPeriodEndState(match->GetMatchState()))
+    if (match && IsCameraPeriodEndState(match->GetMatchState()))
         flip = !flip;
     return flip;
 }
@@ -224,14 +224,14 @@ void ZrMatchBroadcastVerticalCameraController::GetUserMoveDirection(ZrVec3& out)
 {
     f32 hx = 0.0f;
     f32 hy = 0.0f;
-    if (EdgeDirection(GetScrollingHelper(), hx, hy)) {
+    if (UserCameraEdgeDirection(GetScrollingHelper(), hx, hy)) {
         out = ZrVec3(hy, hx, 0.0f);
         if (m_pUserTeam && m_pUserTeam->GetSideFlag())
             out = ZrVec3(-hy, -hx, 0.0f);
     } else {
         out = ZrVec3(UserTrigger("CAMERA_VERTICAL_MOVEMENT"), -UserTrigger("CAMERA_HORIZONTAL_MOVEMENT"), 0.0f);
     }
-    if (IsNonZero(out))
+    if (IsUserCameraMove(out))
         out = Scale(out, g_fFloatMatchCameraControllerMaxFocalPointSpeed);
 }
 
@@ -257,7 +257,7 @@ void ZrMatchBroadcastVerticalCameraController::ComputePositionTarget(ZrVec3& out
 
 void ZrMatchBroadcastVerticalCameraController::OnActivated()
 {
-    SetBothMargins(GetScrollingHelper());
+    SetUserCameraMargins(GetScrollingHelper());
     const ZrMatchActivity* match = GetMatchActivity();
     m_pUserTeam = match ? match->GetUserTeam() : nullptr;
     SetStadiumRoofVisible(false);
@@ -292,11 +292,11 @@ void ZrMatchBroadcastHorizontalCameraController::GetUserMoveDirection(ZrVec3& ou
 {
     f32 hx = 0.0f;
     f32 hy = 0.0f;
-    if (EdgeDirection(GetScrollingHelper(), hx, hy))
+    if (UserCameraEdgeDirection(GetScrollingHelper(), hx, hy))
         out = ZrVec3(hx, -hy, 0.0f);
     else
         out = ZrVec3(UserTrigger("CAMERA_HORIZONTAL_MOVEMENT"), UserTrigger("CAMERA_VERTICAL_MOVEMENT"), 0.0f);
-    if (IsNonZero(out))
+    if (IsUserCameraMove(out))
         out = Scale(out, g_fFloatMatchCameraControllerMaxFocalPointSpeed);
 }
 
@@ -308,20 +308,20 @@ void ZrMatchBroadcastHorizontalCameraController::ClampFocalPoint(ZrVec3& point)
     if (camera) {
         ZrVec3 k = camera->GetTranslation();
         k.m_fZ = 0.0f;
-        point = ProjectOnLine(point, k, across);
+        point = ProjectOnCameraLine(point, k, across);
     }
     const f32 band = 0.5f * s_fRailZone * pitch.m_fWidth;
     const ZrVec3 far = Add(pitch.m_vCentre, Scale(across, band));
     const ZrVec3 near = Sub(pitch.m_vCentre, Scale(across, band));
     if (Sub(point, far).Dot(across) > 0.0f)
-        point = ProjectOnLine(point, far, pitch.m_vDirection1);
+        point = ProjectOnCameraLine(point, far, pitch.m_vDirection1);
     else if (-Sub(point, near).Dot(across) > 0.0f)
-        point = ProjectOnLine(point, near, pitch.m_vDirection1);
+        point = ProjectOnCameraLine(point, near, pitch.m_vDirection1);
 }
 
 void ZrMatchBroadcastHorizontalCameraController::OnActivated()
 {
-    SetBothMargins(GetScrollingHelper());
+    SetUserCameraMargins(GetScrollingHelper());
     SetStadiumRoofVisible(false);
     ZrMatchCameraController::OnActivated();
 }
@@ -347,7 +347,7 @@ void ZrMatchFarHorizontalCameraController::GetUserMoveDirection(ZrVec3& out)
     const f32 speed = g_fFloatMatchCameraControllerMaxFocalPointSpeed;
     f32 hx = 0.0f;
     f32 hy = 0.0f;
-    if (EdgeDirection(GetScrollingHelper(), hx, hy))
+    if (UserCameraEdgeDirection(GetScrollingHelper(), hx, hy))
         out = Scale(GetPitch().m_vDirection1, hx * speed);
     else
         out = ZrVec3(UserTrigger("CAMERA_HORIZONTAL_MOVEMENT") * speed, 0.0f, 0.0f);
@@ -357,7 +357,7 @@ void ZrMatchFarHorizontalCameraController::ComputeInitialFocalPoint(ZrVec3& out)
 {
     const ZrMatchCameraPitch& pitch = GetPitch();
     ZrMatchCameraController::ComputeFocalPointTarget(out);
-    out = ProjectOnLine(out, m_vRailCentre, pitch.m_vDirection1);
+    out = ProjectOnCameraLine(out, m_vRailCentre, pitch.m_vDirection1);
     const f32 dist = GetGroundDistanceToPitchWidth() * pitch.m_fWidth;
     const f32 h = GetGroundHeightToPitchWidth() * pitch.m_fWidth;
     const f32 v = s_fFarViewable * pitch.m_fWidth;
@@ -378,9 +378,9 @@ void ZrMatchFarHorizontalCameraController::ClampFocalPoint(ZrVec3& point)
     const ZrVec3 first = Sub(pitch.m_vCentre, Scale(along, half));
     const ZrVec3 second = Add(pitch.m_vCentre, Scale(along, half));
     if (-Sub(point, first).Dot(along) > 0.0f)
-        point = ProjectOnLine(point, first, pitch.m_vAcross);
+        point = ProjectOnCameraLine(point, first, pitch.m_vAcross);
     else if (Sub(point, second).Dot(along) > 0.0f)
-        point = ProjectOnLine(point, second, pitch.m_vAcross);
+        point = ProjectOnCameraLine(point, second, pitch.m_vAcross);
 }
 
 void ZrMatchFarHorizontalCameraController::OnActivated()
@@ -406,7 +406,7 @@ void ZrMatchBroadcastCameraController::GetUserMoveDirection(ZrVec3& out)
 {
     f32 hx = 0.0f;
     f32 hy = 0.0f;
-    if (EdgeDirection(GetScrollingHelper(), hx, hy)) {
+    if (UserCameraEdgeDirection(GetScrollingHelper(), hx, hy)) {
         f32 x = 0.5f;
         f32 y = 0.5f;
         if (ZrInputManager* input = ZrInputManager::Instance())
@@ -415,7 +415,7 @@ void ZrMatchBroadcastCameraController::GetUserMoveDirection(ZrVec3& out)
     } else {
         out = ZrVec3(UserTrigger("CAMERA_HORIZONTAL_MOVEMENT"), UserTrigger("CAMERA_VERTICAL_MOVEMENT"), 0.0f);
     }
-    if (!IsNonZero(out))
+    if (!IsUserCameraMove(out))
         return;
     out = Scale(out, g_fFloatMatchCameraControllerMaxFocalPointSpeed);
     ZrCamera* camera = GetCamera();
@@ -445,11 +445,11 @@ void ZrMatchBroadcastCameraController::ClampFocalPoint(ZrVec3& point)
         point = e;
     }
     if (-Sub(point, e).Dot(across) > 0.0f)
-        point = ProjectOnLine(point, e, pitch.m_vDirection1);
+        point = ProjectOnCameraLine(point, e, pitch.m_vDirection1);
 }
 
 void ZrMatchBroadcastCameraController::OnActivated()
 {
-    SetBothMargins(GetScrollingHelper());
+    SetUserCameraMargins(GetScrollingHelper());
     ZrMatchCameraController::OnActivated();
 }
