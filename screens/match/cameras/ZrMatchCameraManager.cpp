@@ -23,6 +23,7 @@
 #include "screens/match/cameras/ZrMatchEventCameraControllers.h"
 #include "screens/match/cameras/ZrMatchUserCameraControllers.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
+#include "screens/match/hud/ZrGuiMatchRadar.h"
 #include "core/ZrSettings.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchCameraManager, "ZrMatchCameraManager", ZrLevelComponent, RTTI_MODULE_GAME,
@@ -59,9 +60,22 @@ ZrSceneObject* CameraFollowTarget(ZrMatchActivity* match)
 }
 } // namespace
 
-ZrMatchCameraManager::ZrMatchCameraManager()
+ZrMatchCameraManager::ZrMatchCameraManager() : m_kRadar(new ZrGuiMatchRadar())
 {
     SetName(ZrString8("MatchCameraManager"));
+    m_kRadar->SetRunning(false);
+}
+
+ZrMatchCameraManager::~ZrMatchCameraManager()
+{
+    if (ZrComponentsTarget* owner = m_kRadar ? m_kRadar->GetOwner() : nullptr)
+        owner->DetachComponent(m_kRadar.Get());
+}
+
+void ZrMatchCameraManager::SetRadarVisible(bool visible)
+{
+    if (g_bBoolMatchCameraRadarShow && m_kRadar)
+        m_kRadar->SetRunning(visible);
 }
 
 ZrMatchCameraManager* ZrMatchCameraManager::FindInLevel(const ZrComponentsTarget* level)
@@ -169,6 +183,8 @@ void ZrMatchCameraManager::CreateControllers()
     if (!active && camera->GetActiveController())
         camera->SetActiveController(nullptr);
     m_bControllersCreated = true;
+    if (g_bBoolMatchCameraRadarShow && level && m_kRadar && !m_kRadar->GetOwner())
+        level->AttachComponent(m_kRadar.Get());
 }
 
 ZrMatchCameraController* ZrMatchCameraManager::GetController(u32 kind) const
@@ -211,10 +227,12 @@ bool ZrMatchCameraManager::SwitchTo(u32 kind, bool force)
     ZrLevel* level = GetLevel();
     if (!level)
         return false;
+    SetRadarVisible(false);
     ZrCamera* camera = GetCamera();
     ZrMatchCameraController* controller = camera ? GetController(kind) : nullptr;
     if (!controller)
         return false;
+    SetRadarVisible(true);
     ZrCameraController* active = camera->GetActiveController();
     ZrMatchCameraController* previous =
         active && ZrRttiClass::IsKindOf(active->GetRtti(), ZrMatchCameraController::GetStaticRtti())

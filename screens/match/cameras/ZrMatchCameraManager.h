@@ -5,11 +5,13 @@
 // two calls and a switch fails without moving anything.
 #pragma once
 
+#include "core/ZrRefPtr.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrComponent.h"
 
 class ZrCamera;
 class ZrEventMessage;
+class ZrGuiMatchRadar;
 class ZrLevel;
 class ZrMatchCameraController;
 
@@ -38,7 +40,10 @@ public:
     // The match activity's state at the previous update before any was seen.
     static constexpr u32 NO_MATCH_STATE = 47;
 
+    // Creates the radar, not running.
     ZrMatchCameraManager();
+    // Detaches the radar when it is attached.
+    ~ZrMatchCameraManager() override;
 
     static ZrMatchCameraManager* FindInLevel(const ZrComponentsTarget* level);
 
@@ -69,7 +74,8 @@ public:
     bool PlaceAtStadiumDefault(ZrLevel* level);
 
     // One controller of each kind on the level's active camera, in the order 4, 3, 1, 2, 5, 6, 7, 8 (the order of
-    // their random draws). Without a camera one line is logged; created once.
+    // their random draws), then the radar attached to the level when ZR_BOOL_MATCH_CAMERA_RADAR_SHOW allows it.
+    // Without a camera one line is logged; created once.
     void CreateControllers();
     bool HasControllers() const { return m_bControllersCreated; }
     // The camera's controller of that kind; null for 0, above 8 or when none is attached.
@@ -101,6 +107,10 @@ public:
     // one of a goal replay shows the next user camera.
     void OnReplayLoopRestart();
 
+    // The radar's running flag, when ZR_BOOL_MATCH_CAMERA_RADAR_SHOW allows it; a switch hides it while it changes.
+    void SetRadarVisible(bool visible);
+    ZrGuiMatchRadar* GetRadar() const { return m_kRadar.Get(); }
+
     u32 GetCurrentKind() const { return m_uCurrentKind; }
     u32 GetLastUserKind() const { return m_uLastUserKind; }
     u32 GetReplaySavedKind() const { return m_uReplaySavedKind; }
@@ -116,6 +126,7 @@ private:
     void OnNewMatchState(u32 state);
     ZrCamera* GetCamera() const;
 
+    ZrRefPtr<ZrGuiMatchRadar> m_kRadar;
     u32 m_uCameraMode = 3;
     u32 m_uLastUserKind = MATCH_CAMERA_NONE;
     u32 m_uCurrentKind = MATCH_CAMERA_NONE;

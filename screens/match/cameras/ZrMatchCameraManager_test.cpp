@@ -19,6 +19,7 @@
 #include "scene/ZrTagList.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/cameras/ZrMatchCameraController.h"
+#include "screens/match/hud/ZrGuiMatchRadar.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -320,4 +321,30 @@ TEST_F(ZrMatchCameraCutsTest, ReplaysTakeTheDefaultCameraAndGoalReplayLoopsCycle
     m_kCameras->OnReplayLoopRestart();
     m_kCameras->OnReplayLoopRestart();
     EXPECT_EQ(m_kCameras->GetCurrentKind(), 1u);
+}
+
+TEST_F(ZrMatchCameraCutsTest, TheRadarAttachesWithTheControllersOnlyWhenItsSettingAllowsIt)
+{
+    // Attached with the controllers, shown after each switch, hidden by the screen.
+    ZrGuiMatchRadar* radar = m_kCameras->GetRadar();
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(radar->GetOwner(), m_kLevel.Get());
+    EXPECT_TRUE(radar->IsRunning());
+    m_kCameras->SetRadarVisible(false);
+    EXPECT_FALSE(radar->IsRunning());
+    EXPECT_TRUE(m_kCameras->SwitchTo(MATCH_CAMERA_FAR_HORIZONTAL, false));
+    EXPECT_TRUE(radar->IsRunning());
+
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_BOOL_MATCH_CAMERA_RADAR_SHOW", ZrSettings::RIGHTS_CONFIG, false));
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrMatchCameraManager> cameras(new ZrMatchCameraManager());
+    ASSERT_TRUE(level->AttachComponent(cameras.Get()));
+    cameras->CreateControllers();
+    EXPECT_TRUE(cameras->HasControllers());
+    EXPECT_EQ(cameras->GetRadar()->GetOwner(), nullptr);
+    cameras->SetRadarVisible(true);
+    EXPECT_FALSE(cameras->GetRadar()->IsRunning());
+    ZrSettings::SetBool("ZR_BOOL_MATCH_CAMERA_RADAR_SHOW", ZrSettings::RIGHTS_CONFIG, true);
+    level->GetActiveCamera()->DetachAllComponents(false);
+    level->DetachAllComponents(false);
 }
