@@ -565,4 +565,16 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingSprintComponent = 0x055B,
     CLASS_INDEX_ZrPunishmentRunningChickenComponent = 0x055C,
     // 0x055D: the training tasks tests' exercise component that keeps what it hears.
+    // The match cameras (screens/match/cameras).
+    CLASS_INDEX_ZrMatchCameraController = 0x0780,
+    CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,
+    CLASS_INDEX_ZrMatchBroadcastHorizontalCameraController = 0x0782,
+    CLASS_INDEX_ZrMatchFarHorizontalCameraController = 0x0783,
+    CLASS_INDEX_ZrMatchBroadcastCameraController = 0x0784,
+    CLASS_INDEX_ZrMatchPenaltyCameraController = 0x0785,
+    CLASS_INDEX_ZrMatchCelebrationCameraController = 0x0786,
+    CLASS_INDEX_ZrMatchBookCameraController = 0x0787,
+    CLASS_INDEX_ZrMatchSubstitutionCameraController = 0x0788,
+    CLASS_INDEX_ZrMatchEventCameraController = 0x0789,
+    CLASS_INDEX_ZrGuiMatchRadar = 0x078A,
 };

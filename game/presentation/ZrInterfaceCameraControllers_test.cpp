@@ -10,7 +10,7 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
-#include "screens/match/ZrInterpolationCameraController.h"
+#include "screens/match/cameras/ZrInterpolationCameraController.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -75,10 +75,12 @@ TEST_F(CameraControllersTest, ProgressClampsAndTheLookAtWaitsForThePosition)
         controller->SetElapsed(row.m_fElapsed);
         EXPECT_FLOAT_EQ(controller->GetPositionProgress(), row.m_fExpected) << row.m_fElapsed << "/" << row.m_fTotal;
     }
-    // 0 / 0 passes unchanged: callers give a positive total time.
-    controller->SetTimes(0.0f, 1.0f);
-    controller->SetElapsed(0.0f);
-    EXPECT_TRUE(std::isnan(controller->GetPositionProgress()));
+    // 0 / 0 and a negative total count as done, never not-a-number: a tunable written as 0 still ends the move.
+    for (const f32 total : {0.0f, -1.0f}) {
+        controller->SetTimes(total, 1.0f);
+        controller->SetElapsed(0.0f);
+        EXPECT_EQ(controller->GetPositionProgress(), 1.0f) << total;
+    }
 
     m_kCamera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
     controller->SetTimes(2.0f, 2.0f);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/ZrRandomizer.h"
-#include "screens/match/ZrInterpolationCameraController.h"
+#include "screens/match/cameras/ZrInterpolationCameraController.h"
 
 class ZrObject;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
-#include "screens/match/ZrInterpolationCameraController.h"
+#include "screens/match/cameras/ZrInterpolationCameraController.h"
 
 class ZrCameraScrollingHelper;
 class ZrSceneObject;

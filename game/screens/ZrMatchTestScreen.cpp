@@ -39,7 +39,7 @@
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
@@ -494,7 +494,7 @@ bool ZrMatchTestScreen::ChangeInternalState(i32 target, u32 mode)
     }
     if (mode == CHANGE_CAMERA && m_pkMatchCameraManager) {
         m_ePendingState = target;
-        m_pkMatchCameraManager->StartTransition();
+        m_pkMatchCameraManager->RequestDefaultTransition();
         return true;
     }
     if (!LeaveInternalState()) {
@@ -578,6 +578,8 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StartReplay(false);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->BeginReplay();
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->SetReplayBarVisible(true);
         break;
@@ -586,6 +588,8 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StartReplay(true);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->BeginReplay();
         break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(true);
@@ -623,7 +627,7 @@ bool ZrMatchTestScreen::LeaveInternalState()
     case INTERNAL_STATE_PRESENTATION:
         SetLogicPause(false);
         if (m_pkMatchCameraManager)
-            m_pkMatchCameraManager->CreateMatchCameraControllers();
+            m_pkMatchCameraManager->CreateControllers();
         if (m_kSupporterManager)
             m_kSupporterManager->StartReacting();
         break;
@@ -638,11 +642,15 @@ bool ZrMatchTestScreen::LeaveInternalState()
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StopReplay();
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->EndReplay();
         break;
     case INTERNAL_STATE_AUTO_REPLAY:
         if (!m_kReplayManager)
             return false;
         m_kReplayManager->StopReplay();
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->EndReplay();
         break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(false);
@@ -671,12 +679,14 @@ void ZrMatchTestScreen::CompletePendingChange(u32 mode)
     const i32 pending = m_ePendingState;
     if (pending == INTERNAL_STATE_MATCH_WAITING && activity)
         activity->ResetForKickOff();
-    if ((pending == INTERNAL_STATE_MATCH_WAITING || pending == INTERNAL_STATE_MATCH_PLAYING) && m_pkMatchCameraManager)
-        m_pkMatchCameraManager->ReturnToMatchCameras();
     if (pending != INTERNAL_STATE_NONE)
         ChangeInternalState(pending, mode);
-    if (m_pkMatchCameraManager)
-        m_pkMatchCameraManager->FinishTransition();
+    if (!m_pkMatchCameraManager)
+        return;
+    // Back in the match the current camera takes the play up again; then the cut the transition hid.
+    if (m_eInternalState == INTERNAL_STATE_MATCH_WAITING || m_eInternalState == INTERNAL_STATE_MATCH_PLAYING)
+        m_pkMatchCameraManager->ReapplyCurrent();
+    m_pkMatchCameraManager->ApplyPendingTransition();
 }
 
 void ZrMatchTestScreen::AdvanceInternalState()

@@ -17,7 +17,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 
 namespace
 {

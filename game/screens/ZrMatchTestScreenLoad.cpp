@@ -55,7 +55,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"

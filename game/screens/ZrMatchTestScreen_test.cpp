@@ -66,7 +66,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
@@ -849,7 +849,7 @@ TEST_F(MatchScreenTest, AFadedChangeWaitsForTheGuisFadeToBlackAndFadesBack)
 
     // A running camera transition keeps the fade as it is.
     frame(11.0f);
-    screen->m_kCameras->StartTransition();
+    screen->m_kCameras->RequestDefaultTransition();
     screen->StartMatchFade(ZrScreenTransitionLevelComponent::FADE_OUT);
     EXPECT_EQ(fade->GetDirection(), ZrScreenTransitionLevelComponent::FADE_IN);
     Dispatch();

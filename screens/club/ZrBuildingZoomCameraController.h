@@ -2,7 +2,7 @@
 // the way the ground orbit camera would; the ground orbit camera takes over again when the flight ends.
 #pragma once
 
-#include "screens/match/ZrInterpolationCameraController.h"
+#include "screens/match/cameras/ZrInterpolationCameraController.h"
 
 class ZrGroundOrbitCameraController;
 class ZrObject;

@@ -13,7 +13,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiCameraController.h"
-#include "screens/match/ZrInterpolationCameraController.h"
+#include "screens/match/cameras/ZrInterpolationCameraController.h"
 #include "platform/ZrPlatformInput.h"
 #include "tests/ZrInputTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"

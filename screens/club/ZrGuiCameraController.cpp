@@ -11,7 +11,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
-#include "screens/match/ZrInterpolationCameraController.h"
+#include "screens/match/cameras/ZrInterpolationCameraController.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingsContextComponent.h"
 

@@ -5,7 +5,7 @@
 #include "core/ZrRefPtr.h"
 #include "rtti/ZrEventMessage.h"
 #include "screens/frontend/ZrGuiMainMenuButtonsSubWindow.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 
 class ZrComponentsTarget;
 

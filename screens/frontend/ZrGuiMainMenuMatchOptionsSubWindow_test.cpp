@@ -6,7 +6,7 @@
 #include "core/ZrSettings.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "tests/ZrMainMenuPageFixture.h"
 
 #include <gtest/gtest.h>

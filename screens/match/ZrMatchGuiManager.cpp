@@ -11,7 +11,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchGuiManager, "ZrMatchGuiManager", ZrCommonGuiManager, RTTI_MODULE_GAME,
@@ -174,7 +174,7 @@ ZrMatchCameraManager* ZrMatchGuiManager::GetCameraTransition() const
 void ZrMatchGuiManager::StartCameraTransition()
 {
     if (ZrMatchCameraManager* cameras = GetCameraTransition())
-        cameras->StartTransition();
+        cameras->RequestDefaultTransition();
 }
 
 bool ZrMatchGuiManager::IsCameraTransitionRunning() const

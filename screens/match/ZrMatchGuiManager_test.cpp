@@ -6,7 +6,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
-#include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestMatchLevel.h"
@@ -140,7 +140,7 @@ TEST_F(MatchGuiManagerTest, WithoutAFadeItSaysSoAndTheCameraTransitionIsTheCamer
     ASSERT_TRUE(m_kLevel->AttachComponent(cameras.Get()));
     gui->StartCameraTransition();
     EXPECT_TRUE(gui->IsCameraTransitionRunning());
-    cameras->FinishTransition();
+    cameras->ApplyPendingTransition();
     EXPECT_FALSE(gui->IsCameraTransitionRunning());
 }
 

@@ -1,5 +1,5 @@
 // ZrInterpolationCameraController: the two interpolations' progress, start, advance and snapping.
-#include "screens/match/ZrInterpolationCameraController.h"
+#include "screens/match/cameras/ZrInterpolationCameraController.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrGameClassIndex.h"
@@ -16,10 +16,14 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTargetObjectInterpolationCameraController,
 
 namespace
 {
-// NaN compares false against both bounds and passes unchanged.
-f32 InterpolationClampProgress(f32 value)
+// A total time of 0 or below, or a progress that is not a number, counts as done: a tunable written as 0 would
+// otherwise pass not-a-number on to the camera.
+f32 InterpolationProgress(f32 elapsed, f32 total)
 {
-    if (value > 1.0f)
+    if (!(total > 0.0f))
+        return 1.0f;
+    const f32 value = elapsed / total;
+    if (!(value <= 1.0f))
         return 1.0f;
     if (value < 0.0f)
         return 0.0f;
@@ -43,12 +47,12 @@ ZrInterpolationCameraController::ZrInterpolationCameraController()
 
 f32 ZrInterpolationCameraController::GetPositionProgress() const
 {
-    return InterpolationClampProgress(m_fPositionElapsed / m_fTotalPositionTime);
+    return InterpolationProgress(m_fPositionElapsed, m_fTotalPositionTime);
 }
 
 f32 ZrInterpolationCameraController::GetLookAtProgress() const
 {
-    return InterpolationClampProgress(m_fLookAtElapsed / m_fTotalLookAtTime);
+    return InterpolationProgress(m_fLookAtElapsed, m_fTotalLookAtTime);
 }
 
 void ZrInterpolationCameraController::StartPositionInterpolation(const ZrVec3& target)

@@ -17,7 +17,7 @@ public:
     // Advances the position, then the look-at.
     void Update(ZrUpdateContext& context) override;
 
-    // Elapsed over total time, clamped to [0, 1]; a total time of 0 gives 1 (infinity) or passes NaN on.
+    // Elapsed over total time, clamped to [0, 1]; a total time of 0 or below, or not a number, gives 1.
     f32 GetPositionProgress() const;
     f32 GetLookAtProgress() const;
     // From the camera's current translation.
