@@ -273,8 +273,8 @@ TEST_F(ZrEsfArtTest, TheGeneratedArtStaysUnderFortyMegabytes)
     EXPECT_LT(bytes, 40ull * 1024 * 1024);
 }
 
-// The kit editor's footballer: the bones the game looks up stand where a body has them, and every kit part has a
-// near and a far level of detail, the far one lighter, both with the kit layers' second set of coordinates.
+// The kit editor's footballer: the bones the game looks up stand where a body facing +x has them, and every kit part
+// has a near and a far level of detail, the far one lighter, both with the kit layers' second set of coordinates.
 TEST_F(ZrEsfArtTest, TheKitFootballerHasTheLookedUpBonesAndKitPartsAtTwoLevelsOfDetail)
 {
     ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(ZrPath(u"Character\\Player\\Common\\Models\\KitModels.esf"));
@@ -300,8 +300,17 @@ TEST_F(ZrEsfArtTest, TheKitFootballerHasTheLookedUpBonesAndKitPartsAtTwoLevelsOf
         EXPECT_GT(node->GetWorldTranslate().m_fZ, bone.m_fLowest) << bone.m_pBone;
         EXPECT_LT(node->GetWorldTranslate().m_fZ, bone.m_fHighest) << bone.m_pBone;
     }
-    EXPECT_GT(player->GetObjectByName(EnFixedString("HandleDummyL"))->GetWorldTranslate().m_fX, 0.1f);
-    EXPECT_LT(player->GetObjectByName(EnFixedString("HandleDummyR"))->GetWorldTranslate().m_fX, -0.1f);
+    // He faces +x, the way an entity looks: his left hand on +y, his right on -y, his toes ahead of his feet.
+    const auto at = [&](const char* name) { return player->GetObjectByName(EnFixedString(name))->GetWorldTranslate(); };
+    EXPECT_GT(at("HandleDummyL").m_fY, 0.1f);
+    EXPECT_LT(at("HandleDummyR").m_fY, -0.1f);
+    EXPECT_NEAR(at("HandleDummyL").m_fX, 0.0f, 0.02f);
+    for (const char* side : {"L", "R"}) {
+        const std::string foot = std::string("Bip01 ") + side + " Foot", toe = std::string("Bip01 ") + side + " Toe0";
+        ASSERT_TRUE(player->GetObjectByName(EnFixedString(toe.c_str()))) << toe;
+        EXPECT_GT(at(toe.c_str()).m_fX - at(foot.c_str()).m_fX, 0.05f) << side;
+        EXPECT_NEAR(at(toe.c_str()).m_fY, at(foot.c_str()).m_fY, 0.01f) << side;
+    }
     for (const char* part : {"PlayerShortTShirt", "PlayerShorts", "LongSocks", "PlayerShoes", "PlayerSkin",
                              "PlayerHead", "PlayerHair"}) {
         SCOPED_TRACE(part);
