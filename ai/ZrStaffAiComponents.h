@@ -4,23 +4,18 @@
 
 #include "ai/ZrPersonAiComponent.h"
 
-// The coach and the physiotherapist wear the kit footballer, whose skeleton faces -y of the entity: its gaits' root
-// motion would carry them a quarter turn off the way their AI steers (+x) and round in circles. Until their figure
-// is turned to face the entity's forward (as the president's is), their AI steps them along, as the squad players'.
+// The coach and the physiotherapist wear the kit footballer, whose skeleton is turned to face the entity's forward
+// (+x): their gaits' root motion carries them the way their AI steers.
 class ZrCoachAiComponent : public ZrPersonAiComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-
-    bool WalksByRootMotion() const override { return false; }
 };
 
 class ZrPhysioDocAiComponent : public ZrPersonAiComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-
-    bool WalksByRootMotion() const override { return false; }
 };
 
 // The disc jockey always sits at his post: seated in "sit_wheel_chair" on attaching and after every reset.

@@ -613,6 +613,11 @@ ZrPersonAnimationComponent::Collected ZrPersonAnimationComponent::CollectStepSeq
     Collected found = CollectStepSequences(step, variant, heels);
     if (found.empty() && variant != L("generic"))
         found = CollectStepSequences(step, L("generic"), heels);
+    // A woman in heels plays the flat-shoed sequences where the data has none for heels, rather than none at all.
+    if (found.empty() && heels)
+        found = CollectStepSequences(step, variant, false);
+    if (found.empty() && heels && variant != L("generic"))
+        found = CollectStepSequences(step, L("generic"), false);
     return found;
 }
 

@@ -20,6 +20,7 @@
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "data/ZrDataTables.h"
@@ -294,12 +295,14 @@ void ZrUserSquadManager::PlaceOnGrounds(ZrPlayerBaseEntity* entity, u32 index) c
     const ZrEntity* area = main ? main->FindEntityByName(ZrString8(TRAINING_AREA)) : nullptr;
     if (!area)
         return;
-    // Rows across the area, the first nearest the grounds' camera; each player faces it (the model's front is -y).
+    // Rows across the area, the first nearest the grounds' camera (on -y); each player is turned to face it (the
+    // model faces the entity's forward, +x).
     const u32 column = index % PLAYERS_PER_ROW;
     const u32 row = index / PLAYERS_PER_ROW;
     const ZrVec3 centre = area->GetTranslation();
     const f32 x = (f32(column) - 0.5f * f32(PLAYERS_PER_ROW - 1)) * PLAYER_SPACING;
     entity->SetTranslation(ZrVec3(centre.m_fX + x, centre.m_fY - ROW_SPACING + f32(row) * ROW_SPACING, centre.m_fZ));
+    entity->SetRotationAngle(-ZrMath::HALF_PI, 0.0f, 0.0f, 1.0f);
 }
 
 void ZrUserSquadManager::GeneratePlayersEntitiesStadiumLockers(ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,

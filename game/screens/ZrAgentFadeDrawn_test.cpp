@@ -9,6 +9,7 @@
 #include "ai/ZrPathFindingComponent.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "core/ZrMath.h"
 #include "core/ZrPath.h"
 #include "game/flow/ZrGameDirector.h"
 #include "scene/ZrMaterial.h"
@@ -48,7 +49,7 @@ TEST(ZrAgentFadeDrawn, TheCoachFadesOutOverTheGroundsBehindHimAndIsHiddenAfterwa
     ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
     ASSERT_TRUE(director);
 
-    // Where he will stand, seen from 3 m in front of him (he faces -y) at his chest's height.
+    // Where he will stand, seen from 3 m in front of him (he is turned to face -y) at his chest's height.
     const ZrVec3 at(10.0f, -40.0f, 0.0f);
     ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX, at.m_fY - 3.0f, at.m_fZ + 1.3f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f)));
     EnPointer<EnPixelData> empty(frame.Shoot("agent_fade_empty"));
@@ -59,6 +60,7 @@ TEST(ZrAgentFadeDrawn, TheCoachFadesOutOverTheGroundsBehindHimAndIsHiddenAfterwa
     auto* coach = ZrRttiKindCast<ZrPersonEntity>(made.Get());
     ASSERT_TRUE(coach);
     coach->SetTranslation(at);
+    coach->SetRotationAngle(-ZrMath::HALF_PI, 0.0f, 0.0f, 1.0f);
     ASSERT_TRUE(director->AttachEntityToDefaultActivity(coach, coach->GetGroups()));
     ASSERT_TRUE(coach->PrepareForLevel());
     // His own components first (the person's AI and animation), then the path-finding and gomap ones.

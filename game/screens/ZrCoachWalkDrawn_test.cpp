@@ -79,14 +79,18 @@ TEST(ZrCoachWalkDrawn, AfterTenSecondsOfHisWalkTheCoachsChestReadsHisLitShirtAnd
     ASSERT_TRUE(door.IsNode());
     const ZrVec3 start = door.m_vPosition;
 
-    // The kit's figure faces -y: he is seen from 3 m on that side at his chest's height.
+    // He is seen from 3 m on his -y side at his chest's height (where the grounds' lights fall on him), and from 3 m
+    // ahead of him once he walks.
+    ZrVec3 ahead(0.0f, -1.0f, 0.0f);
     const auto aimAt = [&](const ZrVec3& at) {
-        return frame.Aim(ZrVec3(at.m_fX, at.m_fY - 3.0f, at.m_fZ + 1.3f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f));
+        return frame.Aim(ZrVec3(at.m_fX + 3.0f * ahead.m_fX, at.m_fY + 3.0f * ahead.m_fY, at.m_fZ + 1.3f),
+                         ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f));
     };
     const auto chestPixel = [&](const EnPixelData* shot, const ZrVec3& at, u32& x, u32& y) {
         f32 fx = 0.0f, fy = 0.0f;
-        const bool seen = frame.CameraProjection().Project(EnPoint3(at.m_fX, at.m_fY - 0.17f, at.m_fZ + 1.3f), fx, fy) &&
-                          fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
+        const EnPoint3 front(at.m_fX + 0.17f * ahead.m_fX, at.m_fY + 0.17f * ahead.m_fY, at.m_fZ + 1.3f);
+        const bool seen = frame.CameraProjection().Project(front, fx, fy) && fx >= 0.0f && fy >= 0.0f &&
+                          fx < Frame::WIDTH && fy < Frame::HEIGHT;
         x = seen ? u32(fx) : 0u;
         y = seen ? u32(fy) : 0u;
         return seen ? Frame::Pixel(shot, x, y) : Rgb{};
@@ -120,11 +124,32 @@ TEST(ZrCoachWalkDrawn, AfterTenSecondsOfHisWalkTheCoachsChestReadsHisLitShirtAnd
 
     // Ten seconds at the level's step; then he is drawn where his walk took him.
     const u32 steps = 250;
-    for (u32 i = 0; i < steps; ++i)
+    ZrVec3 earlier;
+    for (u32 i = 0; i < steps; ++i) {
+        if (i == steps - 5)
+            earlier = coach->GetTranslation();
         frame.Update();
+    }
     ASSERT_TRUE(ai->IsFollowingPath()) << "still on his way to the canteen";
     const ZrVec3 at = coach->GetTranslation();
     EXPECT_GT(std::hypot(at.m_fX - start.m_fX, at.m_fY - start.m_fY), 5.0f) << "he walked";
+    // He faces the way he walks; seen from ahead of him (the picture shows his front), his chest reads his shirt.
+    const ZrVec3 forward = coach->GetForward();
+    const f32 walkX = at.m_fX - earlier.m_fX, walkY = at.m_fY - earlier.m_fY;
+    ASSERT_GT(std::hypot(walkX, walkY), 0.1f);
+    EXPECT_GT((walkX * forward.m_fX + walkY * forward.m_fY) / std::hypot(walkX, walkY), std::cos(0.26f))
+        << "he faces his walk within 15 degrees";
+    ahead = forward;
+    ASSERT_TRUE(aimAt(at));
+    frame.SetStep(0.0f);
+    EnPointer<EnPixelData> front(frame.Shoot("coach_walk_ahead"));
+    ASSERT_TRUE(front);
+    u32 fx = 0, fy = 0;
+    const Rgb shirt = chestPixel(front.Get(), at, fx, fy);
+    ASSERT_TRUE(fx || fy) << "his chest is in the frame ahead of him";
+    EXPECT_GT(shirt.m_af[0], std::max(shirt.m_af[1], shirt.m_af[2]) + 30.0f)
+        << "his red shirt: " << shirt.m_af[0] << "," << shirt.m_af[1] << "," << shirt.m_af[2];
+    ahead = ZrVec3(0.0f, -1.0f, 0.0f);
     // The shot's own frames move him on a little: the camera is aimed where he will stand.
     ASSERT_TRUE(aimAt(at));
     frame.SetStep(0.0f);

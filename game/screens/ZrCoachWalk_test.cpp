@@ -7,11 +7,15 @@
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrStaffAiComponents.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLibraryModule.h"
 #include "app/ZrSequenceManager.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMath.h"
 #include "core/ZrRandomizer.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
@@ -25,10 +29,12 @@
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "world/ZrPersonEntity.h"
 #include "world/ZrStaffEntities.h"
 
 #include <gtest/gtest.h>
@@ -228,4 +234,120 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
     EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), [](f32 a, f32 b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     })) << "the same seed walks him alike bit for bit";
+}
+
+namespace
+{
+// The figures on the kit footballer: the first squad player on the grounds, the coach and the secretary.
+struct KitFigureCase
+{
+    const char* m_pName;
+    ZrEntity* (*m_pFind)(ZrLevel* level, ZrGameDirector* director);
+    // Carried by his gait's root motion, else stepped along by his AI.
+    bool m_bRootMotion;
+};
+const KitFigureCase kKitFigures[] = {
+    {"squad player",
+     [](ZrLevel* level, ZrGameDirector*) -> ZrEntity* {
+         ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+         return squad && squad->GetNumPlayers() > 0 ? squad->GetPlayerAt(0) : nullptr;
+     },
+     false},
+    {"coach", [](ZrLevel*, ZrGameDirector* director) { return director->GetEntity(ZrLabel8("Coach")); }, true},
+    {"secretary", [](ZrLevel*, ZrGameDirector* director) { return director->GetEntity(ZrLabel8("Secretary")); },
+     true},
+};
+} // namespace
+
+// Each figure on the kit footballer, sent walking 6 m along +x without the path finder, walks that way and faces it:
+// after 1.5 s his hips' left (left thigh less right thigh, the skeleton's +x at rest) lies a quarter turn left of +x
+// and his toes stand ahead of his feet, both within 5 degrees of +x, as his entity's forward does. The coach and the
+// physiotherapist walk by their gait's root motion, as the secretary does; the squad player is stepped by his AI.
+TEST_F(CoachWalkTest, EachFigureOnTheKitFootballerWalkingAlongPlusXFacesPlusX)
+{
+    struct Sequences
+    {
+        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+        ~Sequences()
+        {
+            if (m_bOwn)
+                ZrSequenceManager::Destroy();
+        }
+    } sequences;
+    ZrRandomizer::SeedAll();
+    ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+    screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrUpdateContext update;
+    const auto step = [&](f32 seconds) {
+        for (f32 t = 0.0f; t < seconds; t += STEP) {
+            update.SetUpdateTimeDelta(STEP);
+            update.SetRealTime(update.GetRealTime() + STEP);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        }
+    };
+    ZrLevel* level = screen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ASSERT_TRUE(director);
+    // The morning check makes the staff in the first frame.
+    step(2.0f * STEP);
+    EXPECT_TRUE(ZrPhysioDocAiComponent().WalksByRootMotion());
+    const u16 door = CoachWalkDoorOf(level, "Clubhouse");
+    ASSERT_NE(door, ZrPathNode::NO_NODE);
+    const ZrVec3 origin = ZrPath3DManager::Get()->GetPathGraph()->GetPosition(door);
+    const f32 DEGREE = ZrMath::PI / 180.0f;
+    f32 lane = 0.0f;
+    for (const KitFigureCase& row : kKitFigures) {
+        SCOPED_TRACE(row.m_pName);
+        ZrEntity* figure = row.m_pFind(level, director);
+        ASSERT_TRUE(figure) << ZrTestLogText(ZrLogger::ERROR);
+        ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(figure);
+        ASSERT_TRUE(ai);
+        const ZrSceneGraphNode* nodes[4] = {
+            figure->GetSceneGraphNode(ZrString8("Bip01 L Thigh")), figure->GetSceneGraphNode(ZrString8("Bip01 R Thigh")),
+            figure->GetSceneGraphNode(ZrString8("Bip01 L Toe0")), figure->GetSceneGraphNode(ZrString8("Bip01 R Toe0"))};
+        const ZrSceneGraphNode* feet[2] = {figure->GetSceneGraphNode(ZrString8("Bip01 L Foot")),
+                                           figure->GetSceneGraphNode(ZrString8("Bip01 R Foot"))};
+        ASSERT_TRUE(nodes[0] && nodes[1] && nodes[2] && nodes[3] && feet[0] && feet[1]);
+        // His own lane, 3 m apart, clear of the others.
+        ai->Reset();
+        const ZrVec3 start(origin.m_fX, origin.m_fY + lane, origin.m_fZ);
+        lane += 3.0f;
+        figure->SetTranslation(start);
+        step(STEP);
+        ASSERT_TRUE(ai->GoToPoint(ZrVec3(start.m_fX + 6.0f, start.m_fY, start.m_fZ), false, true,
+                                  ZrPersonAiComponent::WALK, ZrPersonAiComponent::ADD_TARGET_NODE));
+        step(1.5f);
+        const ZrVec3 at = figure->GetTranslation();
+        ZrPersonEntity* person = ZrRttiKindCast<ZrPersonEntity>(figure);
+        ZrPersonAnimationComponent* animation = person ? person->GetAnimationComponent() : nullptr;
+        ASSERT_TRUE(animation);
+        EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("WALK")) << "he walks";
+        EXPECT_EQ(animation->MovesByRootMotion(), row.m_bRootMotion);
+        EXPECT_GT(at.m_fX - start.m_fX, 0.5f) << "he walked ahead";
+        EXPECT_LT(std::fabs(at.m_fY - start.m_fY), 0.1f) << "not sideways";
+        const ZrVec3 forward = figure->GetForward();
+        EXPECT_LT(std::fabs(ZrAtan2(forward.m_fY, forward.m_fX)), 5.0f * DEGREE) << "his entity faces +x";
+        const auto place = [](const ZrSceneGraphNode* node) { return node->GetWorldTransform().m_vTranslation; };
+        const auto apart = [&](const ZrSceneGraphNode* a, const ZrSceneGraphNode* b) {
+            const ZrVec3 p = place(a), q = place(b);
+            return ZrVec3(p.m_fX - q.m_fX, p.m_fY - q.m_fY, p.m_fZ - q.m_fZ);
+        };
+        const ZrVec3 left = apart(nodes[0], nodes[1]);
+        // His left a quarter turn left of his forward.
+        EXPECT_LT(std::fabs(ZrAtan2(-left.m_fX, left.m_fY)), 5.0f * DEGREE)
+            << "his hips face +x: left " << left.m_fX << "," << left.m_fY;
+        const ZrVec3 leftToe = apart(nodes[2], feet[0]), rightToe = apart(nodes[3], feet[1]);
+        const ZrVec3 toes(leftToe.m_fX + rightToe.m_fX, leftToe.m_fY + rightToe.m_fY, 0.0f);
+        EXPECT_LT(std::fabs(ZrAtan2(toes.m_fY, toes.m_fX)), 5.0f * DEGREE)
+            << "his toes point along +x: " << toes.m_fX << "," << toes.m_fY;
+        ASSERT_TRUE(ai->GoWait(true));
+        step(0.5f);
+    }
+    ASSERT_TRUE(screen->BeginUnload(true));
 }

@@ -94,7 +94,7 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     ASSERT_TRUE(animation && animation->GetControllerManager());
     EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("STANCE"));
 
-    // From 3 m in front of him (he faces -y) and 2 m to his left, looking at his waist.
+    // From 3 m in front of him (the grounds turn him to face -y) and 2 m to his left, looking at his waist.
     const ZrVec3 at = player->GetTranslation();
     ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX + 2.0f, at.m_fY - 3.0f, at.m_fZ + 1.3f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.0f)));
     player->SetVisible(false);

@@ -2261,7 +2261,7 @@ TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsIn
     ZrUpdateContext collisions;
     figure->GetSceneGraph()->Update(collisions);
 
-    // The camera 6 m in front of him (he faces -y), looking at his chest.
+    // The camera 6 m in front of him (the grounds turn him to face -y), looking at his chest.
     const ZrVec3 at = player->GetTranslation();
     const ZrVec3 chest(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
     camera->SetTranslation(ZrVec3(at.m_fX, at.m_fY - 6.0f, at.m_fZ + 1.4f));

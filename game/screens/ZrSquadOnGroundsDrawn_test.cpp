@@ -49,7 +49,7 @@ TEST(ZrSquadOnGroundsDrawn, ThePlayersStandOnTheGroundsInTheirKitsShirtColourLit
         const ZrPlayerData data = player->GetDataComponent()->GetPlayerData();
         ZrPresentationPlayerDress::Colours kit;
         ASSERT_TRUE(ZrPresentationPlayerDress::GetKitColours(data, kit));
-        // From 3 m in front of him (he faces -y), at his chest's height.
+        // From 3 m in front of him (the grounds turn him to face -y), at his chest's height.
         const ZrVec3 at = player->GetTranslation();
         ASSERT_TRUE(
             frame.Aim(ZrVec3(at.m_fX, at.m_fY - 3.0f, at.m_fZ + 1.3f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f)));

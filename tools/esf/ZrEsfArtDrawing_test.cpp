@@ -71,6 +71,10 @@ class ZrEsfArtDrawingTest : public ZrEsfArtFixture
 protected:
     void TearDown() override
     {
+        // The esf's node is shared: it keeps its own placement for the next test.
+        if (m_bTurnedBack && m_spRoot)
+            m_spRoot->SetRotate(EnMatrix3(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+        m_bTurnedBack = false;
         Unplace();
         m_spFrame = nullptr;
         m_spEnvironment = nullptr;
@@ -97,11 +101,22 @@ protected:
                 m_spRoot = EnDynamicCast<EnNode>(top->GetObjectByName(EnFixedString(root)));
         if (!m_spRoot)
             return false;
+        // The kit footballer faces +x; turned back a quarter turn he faces -y, towards the cameras these tests
+        // place in front of him, and stands in his parts' own frame.
+        m_bTurnedBack = std::strcmp(root, "KitPlayer") == 0;
+        if (m_bTurnedBack)
+            m_spRoot->SetRotate(EnMatrix3(0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
         if (m_spPlaced)
             m_spRoot->AttachChild(m_spPlaced);
         m_spSun = AttachLights(m_spRoot, AMBIENT, SUN, sunTravel);
         EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
         m_spRoot->UpdateWithProcess(*process);
+        if (m_bTurnedBack) {
+            // His skins follow the turn once a mesh process at a time of its own computes their bone matrices.
+            EnPointer<EnUpdateProcess> skins = new EnMeshUpdateProcess;
+            skins->SetTime(-1.0f);
+            m_spRoot->UpdateWithProcess(*skins);
+        }
         m_spRoot->UpdateProperties();
         m_spRoot->UpdateEffects();
 
@@ -253,6 +268,7 @@ protected:
     ZrRefPtr<ZrEsf> m_kPlacedEsf;
     EnPointer<EnNode> m_spPlaced;
     EnPointer<EnNode> m_spRoot;
+    bool m_bTurnedBack = false;
     EnPointer<EnDirectionalLight> m_spSun;
     EnPointer<EnCamera> m_spCamera;
     EnPointer<EnEnvironment> m_spEnvironment;

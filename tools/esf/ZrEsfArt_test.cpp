@@ -24,6 +24,7 @@
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -273,8 +274,8 @@ TEST_F(ZrEsfArtTest, TheGeneratedArtStaysUnderFortyMegabytes)
     EXPECT_LT(bytes, 40ull * 1024 * 1024);
 }
 
-// The kit editor's footballer: the bones the game looks up stand where a body has them, and every kit part has a
-// near and a far level of detail, the far one lighter, both with the kit layers' second set of coordinates.
+// The kit editor's footballer: the bones the game looks up stand where a body facing +x has them, and every kit part
+// has a near and a far level of detail, the far one lighter, both with the kit layers' second set of coordinates.
 TEST_F(ZrEsfArtTest, TheKitFootballerHasTheLookedUpBonesAndKitPartsAtTwoLevelsOfDetail)
 {
     ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(ZrPath(u"Character\\Player\\Common\\Models\\KitModels.esf"));
@@ -300,8 +301,17 @@ TEST_F(ZrEsfArtTest, TheKitFootballerHasTheLookedUpBonesAndKitPartsAtTwoLevelsOf
         EXPECT_GT(node->GetWorldTranslate().m_fZ, bone.m_fLowest) << bone.m_pBone;
         EXPECT_LT(node->GetWorldTranslate().m_fZ, bone.m_fHighest) << bone.m_pBone;
     }
-    EXPECT_GT(player->GetObjectByName(EnFixedString("HandleDummyL"))->GetWorldTranslate().m_fX, 0.1f);
-    EXPECT_LT(player->GetObjectByName(EnFixedString("HandleDummyR"))->GetWorldTranslate().m_fX, -0.1f);
+    // He faces +x, the way an entity looks: his left hand on +y, his right on -y, his toes ahead of his feet.
+    const auto at = [&](const char* name) { return player->GetObjectByName(EnFixedString(name))->GetWorldTranslate(); };
+    EXPECT_GT(at("HandleDummyL").m_fY, 0.1f);
+    EXPECT_LT(at("HandleDummyR").m_fY, -0.1f);
+    EXPECT_NEAR(at("HandleDummyL").m_fX, 0.0f, 0.02f);
+    for (const char* side : {"L", "R"}) {
+        const std::string foot = std::string("Bip01 ") + side + " Foot", toe = std::string("Bip01 ") + side + " Toe0";
+        ASSERT_TRUE(player->GetObjectByName(EnFixedString(toe.c_str()))) << toe;
+        EXPECT_GT(at(toe.c_str()).m_fX - at(foot.c_str()).m_fX, 0.05f) << side;
+        EXPECT_NEAR(at(toe.c_str()).m_fY, at(foot.c_str()).m_fY, 0.01f) << side;
+    }
     for (const char* part : {"PlayerShortTShirt", "PlayerShorts", "LongSocks", "PlayerShoes", "PlayerSkin",
                              "PlayerHead", "PlayerHair"}) {
         SCOPED_TRACE(part);
@@ -332,6 +342,8 @@ public:
 
 // The scene object of the kit scene's object of that name (Character\Player\Common\XML\PlayerKit.xml), made as the
 // menu makes it: its descriptor read, its scene built, the model initialised.
+ZrRefPtr<ZrModel> SceneObjectModel(ZrXmlNode* sceneObject);
+
 ZrRefPtr<ZrModel> KitSceneModel(const char* object)
 {
     std::string text;
@@ -349,6 +361,25 @@ ZrRefPtr<ZrModel> KitSceneModel(const char* object)
         ADD_FAILURE() << "no scene object for " << object;
         return ZrRefPtr<ZrModel>();
     }
+    return SceneObjectModel(sceneObject);
+}
+
+// The model of a file whose top element is a scene object (an official's skinned model).
+ZrRefPtr<ZrModel> FileModel(const char* path)
+{
+    std::string text;
+    EXPECT_TRUE(ZrToolReadFile(NativePath(path).c_str(), &text)) << path;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()),
+                                                       nullptr);
+    if (!root) {
+        ADD_FAILURE() << "no scene object in " << path;
+        return ZrRefPtr<ZrModel>();
+    }
+    return SceneObjectModel(root.Get());
+}
+
+ZrRefPtr<ZrModel> SceneObjectModel(ZrXmlNode* sceneObject)
+{
     ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
     ZrRefPtr<ZrModel::Descriptor> descriptor(new ZrModel::Descriptor);
     stream.PushLoadNode(sceneObject);
@@ -370,6 +401,41 @@ bool Seen(const ZrMesh* mesh, u8 context)
     return (ZrSceneGraphNode::VisibilityFromFlags(mesh->GetEngineObject()->GetFlags()) & context) != 0;
 }
 } // namespace
+
+// The officials wear the kit footballer with his turned skeleton, so they face +x, the way their entity looks and
+// walks: the left hand's dummy stands on +y, the toes ahead of the feet; the kit editor's footballer (as the
+// presentation's) takes the skeleton unturned and faces -y, towards his scene's camera.
+TEST_F(ZrEsfArtTest, TheOfficialsFaceTheirEntitysForwardAndTheKitSceneFootballerFacesItsCamera)
+{
+    const struct
+    {
+        const char* m_pFile;
+        bool m_bTurned;
+    } rows[] = {{"Character\\Man\\Common\\Common\\XML\\Referee\\Referee_Kit0.xml", true},
+                {"Character\\Man\\Common\\Common\\XML\\Referee\\Assistant1_Kit4.xml", true},
+                {"Character\\Man\\Common\\Common\\XML\\FourthOfficial\\HM2_SPJ-HND-STT-LSK-FBS.xml", true},
+                {nullptr, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pFile ? row.m_pFile : "the kit scene's footballer");
+        ZrRefPtr<ZrModel> model = row.m_pFile ? FileModel(row.m_pFile) : KitSceneModel("KitPlayer");
+        ASSERT_TRUE(model);
+        ZrUpdateContext update;
+        model->GetSceneGraph()->Update(update);
+        const auto at = [&](const char* name) {
+            ZrSceneGraphNode* node = model->GetSceneGraphNode(ZrString8(name));
+            EXPECT_TRUE(node) << name;
+            return node ? node->GetWorldTransform().m_vTranslation : ZrVec3();
+        };
+        const ZrVec3 hand = at("HandleDummyL"), foot = at("Bip01 L Foot"), toe = at("Bip01 L Toe0");
+        if (row.m_bTurned) {
+            EXPECT_GT(hand.m_fY, 0.1f);
+            EXPECT_GT(toe.m_fX - foot.m_fX, 0.05f);
+        } else {
+            EXPECT_GT(hand.m_fX, 0.1f);
+            EXPECT_LT(toe.m_fY - foot.m_fY, -0.05f);
+        }
+    }
+}
 
 // The kit scene's footballer switches between his near and far parts by the camera's distance, as his model's
 // ranges say (the far parts from 12 m on, kept within the hysteresis band around it); camera and shadows see the

@@ -30,11 +30,12 @@ protected:
     EnTestParticleScope m_kScope;
 };
 
-// The bind pose's right arm (KitModels.xml: a cylinder of radius 0.047 and height 0.52 about x = -0.23, z = 1.03,
-// so x within -0.277..-0.183); the skin's other parts (the left arm, the knees, the neck) lie at x -0.166 and above.
+// The bind pose's right arm (KitModels.xml: a cylinder of radius 0.047 and height 0.52 about x = -0.23, z = 1.03 of
+// the parts' frame, which the model turns to face +x: so y within -0.277..-0.183); the skin's other parts (the left
+// arm, the knees, the neck) lie at y -0.166 and above.
 bool OnTheRightArm(const f32* p)
 {
-    return p[0] < -0.175f && p[2] > 0.75f && p[2] < 1.31f;
+    return p[1] < -0.175f && p[2] > 0.75f && p[2] < 1.31f;
 }
 
 TEST_F(ZrEsfKitParticlesTest, ParticlesStartedOnTheKitFootballersSkinnedArmFollowItWhenTheArmTurns)
