@@ -837,6 +837,18 @@ void ZrTrainingExerciseManager::ComputeSlots(u32 type, u32 level, u32 category, 
             out.push_back(u8(first + step));
 }
 
+bool ZrTrainingExerciseManager::CanPlaceExercise(u32 type, u32 level, u32 category, u8 slot) const
+{
+    if (!IsExerciseAvailable(category, type, level, true))
+        return false;
+    std::vector<u8> slots;
+    ComputeSlots(type, level, category, slot, slots);
+    return !slots.empty() && std::all_of(slots.begin(), slots.end(), [this, category](u8 taken) {
+        const SlotRecord* record = GetSlotRecord(category, taken);
+        return record && !record->m_pExercise;
+    });
+}
+
 void ZrTrainingExerciseManager::PlaceExercise(ZrTrainingExercise& exercise, u32 category, u8 slot)
 {
     std::vector<u8> slots;
