@@ -882,8 +882,14 @@ void ZrTrainingExerciseManager::UnplaceExercise(ZrTrainingExercise& exercise)
     exercise.SetLocationCategory(ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE);
     if (ZrComponent* component = exercise.GetComponent())
         if (ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(GetLevel()))
-            if (component->GetOwner() == activity)
-                activity->DetachComponent(component);
+            if (component->GetOwner() == activity) {
+                // Its players leave it first, so that none keeps an exercise that has gone; one it refuses to let go
+                // keeps it attached.
+                if (ZrRttiClass::IsKindOf(component->GetRtti(), ZrTrainingExerciseComponent::GetStaticRtti()))
+                    activity->RemoveExerciseComponent(static_cast<ZrTrainingExerciseComponent*>(component));
+                else
+                    activity->DetachComponent(component);
+            }
 }
 
 //-----------------------------------------------------------------------------
