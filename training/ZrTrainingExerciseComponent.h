@@ -95,8 +95,8 @@ public:
     f32 GetLevelClock() const;
     // The level of the owner activity; null while not attached.
     ZrLevel* FindOwnerLevel() const;
-    // The component's own generator, seeded from one draw of RANDOMIZER_GAME at creation.
-    ZrRandUint& GetRandom() { return m_kRandom; }
+    // The component's own generator, seeded from one draw of RANDOMIZER_GAME at its first use.
+    ZrRandUint& GetRandom();
 
 protected:
     // A player joins the participants with his last round now; false when he is one already or null.
@@ -108,6 +108,7 @@ private:
     bool m_bPaused = false;
     bool m_bVisible = true;
     ZrRandUint m_kRandom;
+    bool m_bRandomSeeded = false;
     u32 m_uExerciseLevel = 0;
     ZrLabel8 m_kExerciseLabel;
     ZrTrainingExercise* m_pExercise = nullptr;
