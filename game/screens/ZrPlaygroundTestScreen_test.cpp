@@ -1512,7 +1512,7 @@ TEST_F(PlaygroundScreenTest, TheMorningCheckPopulatesTheGroundsFromTheSetUpsWith
         const char* m_pSetup;
         ZrRttiVirtualClass* m_pClass;
         f32 m_fX, m_fY;
-    } people[] = {{"AssistantManager", "AssistantManager", ZrAssistantManagerEntity::GetStaticRtti(), -64.0f, 41.0f},
+    } people[] = {{"AssistantManager", "AssistantManager", ZrAssistantManagerEntity::GetStaticRtti(), -80.0f, 44.0f},
                   {"Groundsman", "Groundsman", ZrPersonEntity::GetStaticRtti(), -12.0f, -48.0f},
                   {"NewspaperBoy", "NewspaperBoy", ZrNewspaperBoyEntity::GetStaticRtti(), -22.0f, -48.0f},
                   {"Journalist", "Journalist", ZrJournalistEntity::GetStaticRtti(), 60.0f, -48.0f},

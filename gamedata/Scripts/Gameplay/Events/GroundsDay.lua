@@ -1,11 +1,12 @@
 -- GroundsDay: the grounds' people besides the staff. Each morning the calendar's "GroundsPopulation" check hands the
 -- game director to OnGroundsPopulation, which asks the level's set-up manager for each of them by his set-up
--- ("Entities/Setups/Grounds.xml"), once a day, standing at his spot on the walk between the buildings and the main
--- pitch's rail (the buildings' fronts are south of it, the rail north). The set-up manager names them: the second
--- supporter is "Supporter2".
+-- ("Entities/Setups/Grounds.xml"), once a day, standing at his spot: the assistant manager beside the training pitch's
+-- west touchline, clear of the squad's rows, the others on the walk between the buildings and the main pitch's rail
+-- (the buildings' fronts are south of it, the rail north). The set-up manager names them: the second supporter is
+-- "Supporter2".
 
 local PEOPLE = {
-    {setup = 'AssistantManager', name = 'AssistantManager', x = -64.0, y = 41.0},
+    {setup = 'AssistantManager', name = 'AssistantManager', x = -80.0, y = 44.0},
     {setup = 'Groundsman', name = 'Groundsman', x = -12.0, y = -48.0},
     {setup = 'NewspaperBoy', name = 'NewspaperBoy', x = -22.0, y = -48.0},
     {setup = 'Journalist', name = 'Journalist', x = 60.0, y = -48.0},
