@@ -60,10 +60,18 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingExerciseComponent, "ZrTrainingExerciseCom
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingExerciseComponent, ZR_RTTI_FLAGS_NEVER_CREATED,
                              BuildComponent)
 
-ZrTrainingExerciseComponent::ZrTrainingExerciseComponent()
+ZrTrainingExerciseComponent::ZrTrainingExerciseComponent() = default;
+
+ZrRandUint& ZrTrainingExerciseComponent::GetRandom()
 {
-    // One draw at creation, on the main thread, so that an exercise's own draws follow the game's seed.
-    m_kRandom.SetSeed(g_kRandomizerGame.Draw());
+    // One draw of the game's generator, on the main thread, so that an exercise's own draws follow the game's seed;
+    // taken at the exercise's first own draw, so that making an exercise leaves the game's sequence (and with it
+    // the career's results and saves) as it was.
+    if (!m_bRandomSeeded) {
+        m_kRandom.SetSeed(g_kRandomizerGame.Draw());
+        m_bRandomSeeded = true;
+    }
+    return m_kRandom;
 }
 
 ZrTrainingExerciseComponent::~ZrTrainingExerciseComponent() = default;
@@ -228,7 +236,7 @@ bool ZrTrainingExerciseComponent::ConfirmInjury(ZrPlayerBaseEntity* player)
     ZrInjuryManager* injuries = FindLevelComponent<ZrInjuryManager>(FindOwnerLevel());
     if (!injuries || !injuries->HasPendingInjury(player))
         return false;
-    const u32 draw = m_kRandom.Next() % 100 + 1;
+    const u32 draw = GetRandom().Next() % 100 + 1;
     if (draw >= g_uTrainingInjuryConfirmationPercentage)
         return false;
     injuries->ApplyPendingInjuries(player, true);

@@ -98,8 +98,8 @@ public:
     // The player's training tasks go to the position facing the direction, in the mode of the urgency of the
     // distance: 4 beyond ZR_MID_URG_MAX_DIST, beyond ZR_LOW_URG_MAX_DIST 2 (3 when ready), else 0 (1 when ready).
     void SendPlayerTo(const ZrVec3& position, ZrPlayerBaseEntity* player, const ZrVec3& direction, bool ready);
-    // The component's own generator, seeded from one draw of RANDOMIZER_GAME at creation.
-    ZrRandUint& GetRandom() { return m_kRandom; }
+    // The component's own generator, seeded from one draw of RANDOMIZER_GAME at its first use.
+    ZrRandUint& GetRandom();
 
 protected:
     // A player joins the participants with his last round now; false when he is one already or null.
@@ -111,6 +111,7 @@ private:
     bool m_bPaused = false;
     bool m_bVisible = true;
     ZrRandUint m_kRandom;
+    bool m_bRandomSeeded = false;
     u32 m_uExerciseLevel = 0;
     ZrLabel8 m_kExerciseLabel;
     ZrTrainingExercise* m_pExercise = nullptr;

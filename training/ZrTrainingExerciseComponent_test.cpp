@@ -14,6 +14,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -314,6 +315,24 @@ TEST_F(TrainingExerciseComponentTest, PendingInjuriesAreConfirmedByTheSettingsSh
     ASSERT_TRUE(component->AddPlayer(Entity(1), ZrLabel8()));
     EXPECT_TRUE(component->RemovePlayer(Entity(1), true));
     EXPECT_FALSE(m_kInjuries->HasPendingInjury(Entity(1)));
+}
+
+TEST_F(TrainingExerciseComponentTest, APhaseSkipTakesTheExercisesPlayersOutOfItBeforeItGoes)
+{
+    ZrTestExerciseComponent* placed = PlaceRun();
+    ASSERT_NE(placed, nullptr);
+    ZrRefPtr<ZrTestExerciseComponent> component(placed);
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ASSERT_TRUE(m_kTraining->AttachEntity(player.Get()));
+    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(player.Get(), component.Get()));
+    ASSERT_TRUE(component->IsParticipant(player.Get()));
+    m_kManager->OnPhaseSkip();
+    EXPECT_EQ(m_kManager->GetExerciseCount(), 0u);
+    EXPECT_EQ(component->GetOwner(), nullptr);
+    EXPECT_EQ(m_kTraining->GetPlayerExercise(player.Get()), nullptr);
+    EXPECT_FALSE(component->IsParticipant(player.Get()));
+    EXPECT_TRUE(m_kTraining->IsPlayerAttached(player.Get())) << "he stays in the training, in no exercise";
+    EXPECT_TRUE(m_kTraining->DetachEntity(player.Get()));
 }
 
 TEST_F(TrainingExerciseComponentTest, PausingAndTheScriptMethods)

@@ -1189,6 +1189,18 @@ void ZrTrainingExerciseManager::ComputeSlots(u32 type, u32 level, u32 category, 
             out.push_back(u8(first + step));
 }
 
+bool ZrTrainingExerciseManager::CanPlaceExercise(u32 type, u32 level, u32 category, u8 slot) const
+{
+    if (!IsExerciseAvailable(category, type, level, true))
+        return false;
+    std::vector<u8> slots;
+    ComputeSlots(type, level, category, slot, slots);
+    return !slots.empty() && std::all_of(slots.begin(), slots.end(), [this, category](u8 taken) {
+        const SlotRecord* record = GetSlotRecord(category, taken);
+        return record && !record->m_pExercise;
+    });
+}
+
 void ZrTrainingExerciseManager::PlaceExercise(ZrTrainingExercise& exercise, u32 category, u8 slot)
 {
     std::vector<u8> slots;
@@ -1222,8 +1234,14 @@ void ZrTrainingExerciseManager::UnplaceExercise(ZrTrainingExercise& exercise)
     exercise.SetLocationCategory(ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE);
     if (ZrComponent* component = exercise.GetComponent())
         if (ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(GetLevel()))
-            if (component->GetOwner() == activity)
-                activity->DetachComponent(component);
+            if (component->GetOwner() == activity) {
+                // Its players leave it first, so that none keeps an exercise that has gone; one it refuses to let go
+                // keeps it attached.
+                if (ZrRttiClass::IsKindOf(component->GetRtti(), ZrTrainingExerciseComponent::GetStaticRtti()))
+                    activity->RemoveExerciseComponent(static_cast<ZrTrainingExerciseComponent*>(component));
+                else
+                    activity->DetachComponent(component);
+            }
 }
 
 //-----------------------------------------------------------------------------

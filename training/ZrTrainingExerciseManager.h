@@ -224,6 +224,9 @@ public:
     // The slots an exercise of the type and level placed at the slot occupies, the rectangle whose top-left corner
     // is the slot; empty when it does not fit or the type has no placement there.
     void ComputeSlots(u32 type, u32 level, u32 category, u8 slot, std::vector<u8>& out) const;
+    // The training screens' test before AddExercise: the level of the type is offered (IsExerciseAvailable with the
+    // available flag required) and its rectangle at the slot fits the grid on free slots only.
+    bool CanPlaceExercise(u32 type, u32 level, u32 category, u8 slot) const;
     // Occupies the computed slots, moves the exercise's root to the slot's sector and attaches its component to the
     // level's training activity.
     void PlaceExercise(ZrTrainingExercise& exercise, u32 category, u8 slot);

@@ -313,18 +313,21 @@ TEST(XmlScheduledEventManagerSchedule, TheBundledCalendarSchedulesItsChecks)
     ZrDate end = now;
     end.AddDifference(ZrDateDifference(86400));
     std::vector<ZrScheduledEventInformation*> made;
-    // The staff's arrival at 8:00 and the squad check at 9:00.
-    EXPECT_EQ(manager.ScheduleList(&calendar, ZrLabel8("DailyCheck"), now, now, end, &made), 2u);
-    ASSERT_EQ(made.size(), 2u);
+    // The staff's and the grounds' people's arrival at 8:00 and the squad check at 9:00.
+    EXPECT_EQ(manager.ScheduleList(&calendar, ZrLabel8("DailyCheck"), now, now, end, &made), 3u);
+    ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(made[0]->m_strScheduledEventName, ZrString16(u"StaffArrival"));
     EXPECT_TRUE(made[0]->m_Date == ZrDate(2031, 8, 12, 8, 0, 0));
-    EXPECT_EQ(made[1]->m_strScheduledEventName, ZrString16(u"MorningSquadCheck"));
-    EXPECT_TRUE(made[1]->m_Date == ZrDate(2031, 8, 12, 9, 0, 0));
+    EXPECT_EQ(made[1]->m_strScheduledEventName, ZrString16(u"GroundsPopulation"));
+    EXPECT_TRUE(made[1]->m_Date == ZrDate(2031, 8, 12, 8, 0, 0));
+    EXPECT_EQ(made[2]->m_strScheduledEventName, ZrString16(u"MorningSquadCheck"));
+    EXPECT_TRUE(made[2]->m_Date == ZrDate(2031, 8, 12, 9, 0, 0));
     // The allowed time ends each event 12 hours later; scheduling again adds nothing.
     EXPECT_TRUE(made[0]->m_kFinalAllowedRetryDate == ZrDate(2031, 8, 12, 20, 0, 0));
-    EXPECT_TRUE(made[1]->m_kFinalAllowedRetryDate == ZrDate(2031, 8, 12, 21, 0, 0));
+    EXPECT_TRUE(made[1]->m_kFinalAllowedRetryDate == ZrDate(2031, 8, 12, 20, 0, 0));
+    EXPECT_TRUE(made[2]->m_kFinalAllowedRetryDate == ZrDate(2031, 8, 12, 21, 0, 0));
     EXPECT_EQ(manager.ScheduleList(&calendar, ZrLabel8("DailyCheck"), now, now, end, nullptr), 0u);
-    EXPECT_EQ(calendar.GetScheduledEvents().GetCount(), 2u);
+    EXPECT_EQ(calendar.GetScheduledEvents().GetCount(), 3u);
     const Manager::LuaGeneratedEventSpecification* vice =
         manager.FindGeneratedSpecification(ZrConstString16(u"NightOutTemptation"));
     ASSERT_NE(vice, nullptr);

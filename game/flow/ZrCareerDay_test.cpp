@@ -377,7 +377,12 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         // The interactions of the grounds' people and the meeting's volumes by the main pitch.
         "InteractionsManager", "Meeting_West_Host", "Meeting_West_Guest1", "Meeting_West_Guest2",
         "Meeting_West_Guest3", "Meeting_East_Host", "Meeting_East_Guest1", "Meeting_East_Guest2",
-        "Meeting_East_Guest3"};
+        "Meeting_East_Guest3",
+        // The training sector groups, each location's grid of exercise slots.
+        "MainPitchTrainingExerciseSectors", "SmallPitchTrainingExerciseSectors",
+        "GoalkeeperPitchTrainingExerciseSectors", "RunningTrackTrainingExerciseSectors",
+        "GymnasiumTrainingExerciseSectors", "LockerRoomTrainingExerciseSectors",
+        "PhysiotherapistOfficeTrainingExerciseSectors"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

@@ -309,6 +309,73 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheCurrentTrainingsExercisesInTheTrai
     ASSERT_TRUE(next->BeginUnload(true));
 }
 
+// The grounds' sector groups give every location with a place on the grounds its grid (the psychology clinic has
+// none): the first exercise holds main-pitch slot 4 at its sector, with its start position from its scene; an
+// exercise is placed only where its rectangle fits on free slots.
+TEST_F(PlaygroundScreenTest, TheSectorGroupsGiveTheGridsAndExercisesArePlacedOnlyOnFreeSlotsThatFit)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(screen->GetLevel());
+    ASSERT_NE(manager, nullptr);
+    const struct
+    {
+        u32 m_uCategory;
+        u8 m_uRows, m_uColumns;
+    } grids[] = {{Types::LOCATION_CATEGORY_MAIN_PITCH, 2, 3},       {Types::LOCATION_CATEGORY_SMALL_PITCH, 2, 2},
+                 {Types::LOCATION_CATEGORY_GOALKEEPER_PITCH, 1, 2}, {Types::LOCATION_CATEGORY_RUNNING_TRACK, 1, 1},
+                 {Types::LOCATION_CATEGORY_GYMNASIUM, 2, 5},        {Types::LOCATION_CATEGORY_LOCKER_ROOM, 1, 1},
+                 {Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE, 1, 1},
+                 {Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, 0, 0}};
+    for (const auto& grid : grids) {
+        const ZrTrainingExerciseManager::CategoryRecord* record = manager->GetCategoryRecord(grid.m_uCategory);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_uRows, grid.m_uRows) << grid.m_uCategory;
+        EXPECT_EQ(record->m_uColumns, grid.m_uColumns) << grid.m_uCategory;
+        EXPECT_EQ(manager->GetNumLocationSlots(grid.m_uCategory), u32(grid.m_uRows) * grid.m_uColumns);
+    }
+    const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    // Slot 4 is row 2 (the east half), column 1 (the south third).
+    const ZrTrainingExerciseManager::SlotRecord* four = manager->GetSlotRecord(pitch, 4);
+    ASSERT_NE(four, nullptr);
+    EXPECT_FLOAT_EQ(four->m_kTransform.m_vTranslation.m_fX, 26.25f);
+    EXPECT_FLOAT_EQ(four->m_kTransform.m_vTranslation.m_fY, -22.67f);
+    ZrTrainingExercise* first = manager->FindExercise(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetLocationSlots(), (std::vector<u8>{4}));
+    EXPECT_EQ(manager->GetTrainingExerciseInSlotLocation(pitch, 4), first);
+    ASSERT_NE(first->GetTrainingExerciseEntity(), nullptr);
+    EXPECT_FLOAT_EQ(first->GetTrainingExerciseEntity()->GetTranslation().m_fX, 26.25f);
+    EXPECT_FLOAT_EQ(first->GetTrainingExerciseEntity()->GetTranslation().m_fY, -22.67f);
+    auto* passing = ZrRttiKindCast<ZrTrainingPassingComponent>(first->GetComponent());
+    ASSERT_NE(passing, nullptr);
+    EXPECT_EQ(passing->GetExerciseLabel(), ZrLabel8("Passing"));
+    // The scene's start position stands 4 m south of the root.
+    EXPECT_FLOAT_EQ(passing->GetStartPosition().m_fX, 26.25f);
+    EXPECT_FLOAT_EQ(passing->GetStartPosition().m_fY, -26.67f);
+
+    // A 2 x 2 possession: past the last column at 3, over the passing at 1, free at 2.
+    const u32 possession = Types::EXERCISE_TYPE_ATTACK_AND_DEFENCE;
+    const u32 light = Types::EXERCISE_LEVEL_LIGHT;
+    EXPECT_FALSE(manager->CanPlaceExercise(possession, light, pitch, 3));
+    EXPECT_FALSE(manager->CanPlaceExercise(possession, light, pitch, 1));
+    ASSERT_TRUE(manager->CanPlaceExercise(possession, light, pitch, 2));
+    ZrTrainingExercise* second = manager->AddExercise(possession, light, pitch, 2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetLocationSlots(), (std::vector<u8>{2, 3, 5, 6}));
+    for (u8 slot : {2, 3, 5, 6})
+        EXPECT_EQ(manager->GetTrainingExerciseInSlotLocation(pitch, slot), second) << u32(slot);
+    // A passing exercise now fits only at slot 1; an unavailable type (the shots) nowhere.
+    for (u8 slot = 1; slot <= 6; ++slot)
+        EXPECT_EQ(manager->CanPlaceExercise(Types::EXERCISE_TYPE_PASSING, light, pitch, slot), slot == 1) << u32(slot);
+    EXPECT_FALSE(manager->CanPlaceExercise(Types::EXERCISE_TYPE_SHOTS, light, pitch, 1));
+    // Deleted, its slots are free again.
+    manager->DeleteExercise(*second);
+    EXPECT_TRUE(manager->CanPlaceExercise(possession, light, pitch, 2));
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 // The grounds' path graph, as zrgrounds wrote it, loads with the level; between every two building doors a person's
 // path runs over linked nodes, none of them inside a building's "NavCollide" box.
 TEST_F(PlaygroundScreenTest, TheGroundsPathGraphLoadsAndLeadsFromEveryDoorToEveryOtherOutsideTheBuildings)
@@ -1439,6 +1506,105 @@ TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsC
         return;
     run(second);
     EXPECT_EQ(first.m_kPlacements, second.m_kPlacements) << "the same seed places everyone alike";
+}
+
+// End to end on the grounds of a new career, headless: the calendar's morning check has the set-up manager make the
+// grounds' people from their set-ups, each of his own class, named uniquely ("Supporter", "Supporter2"), standing at
+// his spot outside every building's "NavCollide" box, once a day; two runs of one seed place them alike.
+TEST_F(PlaygroundScreenTest, TheMorningCheckPopulatesTheGroundsFromTheSetUpsWithUniqueNamesOutsideTheBuildings)
+{
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pSetup;
+        ZrRttiVirtualClass* m_pClass;
+        f32 m_fX, m_fY;
+    } people[] = {{"AssistantManager", "AssistantManager", ZrAssistantManagerEntity::GetStaticRtti(), -80.0f, 44.0f},
+                  {"Groundsman", "Groundsman", ZrPersonEntity::GetStaticRtti(), -12.0f, -48.0f},
+                  {"NewspaperBoy", "NewspaperBoy", ZrNewspaperBoyEntity::GetStaticRtti(), -22.0f, -48.0f},
+                  {"Journalist", "Journalist", ZrJournalistEntity::GetStaticRtti(), 60.0f, -48.0f},
+                  {"Supporter", "Supporter", ZrSupporterEntity::GetStaticRtti(), 16.0f, -44.0f},
+                  {"Supporter2", "Supporter", ZrSupporterEntity::GetStaticRtti(), 22.0f, -44.0f}};
+    const auto run = [&](std::vector<f32>& placed) {
+        ZrRandomizer::SeedAll();
+        ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrUpdateContext update;
+        const auto step = [&](u32 frames) {
+            for (u32 i = 0; i < frames; ++i) {
+                update.SetUpdateTimeDelta(0.02f);
+                update.SetRealTime(update.GetRealTime() + 0.02f);
+                screen->Update(update);
+                ZrEventsManager::Instance()->DispatchQueuedMessages();
+                update.IncFrameId();
+            }
+        };
+        ZrLevel* level = screen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+        ASSERT_TRUE(director && setups);
+        for (const auto& person : people)
+            EXPECT_EQ(director->GetEntity(ZrLabel8(person.m_pName)), nullptr) << person.m_pName;
+        step(1);
+        // The buildings' obstacle boxes, in the world.
+        struct Box
+        {
+            ZrVec3 m_vMin, m_vMax;
+        };
+        std::vector<Box> boxes;
+        for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+            ZrBuildingEntity* building =
+                ZrBuildingEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)));
+            ASSERT_TRUE(building && building->GetBuildingModel() && building->GetBuildingModel()->GetSceneGraph());
+            const ZrCollisionObject* collision =
+                building->GetBuildingModel()->GetSceneGraph()->GetCollisionObject(true);
+            ASSERT_TRUE(collision) << name;
+            for (u32 i = 0; i < collision->GetElementCount(); ++i) {
+                const ZrCollisionObject::Element* element = collision->GetElement(i);
+                if (!ZrCollisionObject::HasGroupName(element, ZrString8("NavCollide")))
+                    continue;
+                for (const auto& volume : ZrCollisionObject::GetVolumes(element, true))
+                    if (const auto* box = ZrRttiKindCast<ZrBoxBoundingVolume>(volume.Get())) {
+                        const ZrVec3 a = box->GetPointFromBoxCoordinates(-1, -1, -1);
+                        const ZrVec3 b = box->GetPointFromBoxCoordinates(1, 1, 1);
+                        boxes.push_back(
+                            {ZrVec3(std::min(a.m_fX, b.m_fX), std::min(a.m_fY, b.m_fY), std::min(a.m_fZ, b.m_fZ)),
+                             ZrVec3(std::max(a.m_fX, b.m_fX), std::max(a.m_fY, b.m_fY), std::max(a.m_fZ, b.m_fZ))});
+                    }
+            }
+        }
+        ASSERT_EQ(boxes.size(), 6u);
+        for (const auto& person : people) {
+            auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8(person.m_pName)));
+            ASSERT_TRUE(agent) << person.m_pName << ZrTestLogText(ZrLogger::ERROR);
+            EXPECT_EQ(agent->GetRtti(), person.m_pClass) << person.m_pName;
+            EXPECT_EQ(setups->GetAiAgentSetupLabel(agent->GetLabel()), ZrLabel8(person.m_pSetup)) << person.m_pName;
+            EXPECT_TRUE(agent->GetActivity()) << person.m_pName << " stands in the level";
+            const ZrVec3 at = agent->GetTranslation();
+            EXPECT_NEAR(at.m_fX, person.m_fX, 0.01f) << person.m_pName;
+            EXPECT_NEAR(at.m_fY, person.m_fY, 0.01f) << person.m_pName;
+            for (const Box& box : boxes)
+                EXPECT_FALSE(at.m_fX >= box.m_vMin.m_fX && at.m_fX <= box.m_vMax.m_fX && at.m_fY >= box.m_vMin.m_fY &&
+                             at.m_fY <= box.m_vMax.m_fY)
+                    << person.m_pName << " inside a building";
+            placed.insert(placed.end(), {at.m_fX, at.m_fY, at.m_fZ});
+        }
+        auto* boy = ZrRttiKindCast<ZrPersonEntity>(director->GetEntity(ZrLabel8("NewspaperBoy")));
+        ASSERT_TRUE(boy);
+        EXPECT_EQ(boy->GetGenderType(), ZrLabel8("Kids"));
+        // Once a day: later frames make nobody again.
+        EXPECT_EQ(director->GetTotalEntitiesCount("ZrSupporterEntity"), 2);
+        step(5);
+        EXPECT_EQ(director->GetTotalEntitiesCount("ZrSupporterEntity"), 2);
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Supporter3")), nullptr);
+        ASSERT_TRUE(screen->BeginUnload(true));
+    };
+    std::vector<f32> first, second;
+    run(first);
+    run(second);
+    ASSERT_EQ(first.size(), std::size(people) * 3);
+    EXPECT_EQ(first, second) << "two runs of one seed place them alike";
 }
 
 // The car park's barrier stands on the grounds with its arm "D_Barrier" level across the south path; opened, the arm
