@@ -17,6 +17,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchHelperSettings.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "scene/ZrFsmStateBase.h"
@@ -283,8 +284,11 @@ TEST_F(PlayerRestartsTest, PlacingForAFreeKickPutsTheTakerBehindTheBallAndTheOth
     m_kTeams[0]->RepositionPlayers();
     m_kTeams[1]->RepositionPlayers();
     EXPECT_EQ(TaskName(taker), "ready to do restart");
-    EXPECT_NEAR(taker.GetTranslation().m_fX, 9.0f, 1e-4f);
-    EXPECT_NEAR(taker.GetTranslation().m_fY, 5.0f, 1e-4f);
+    // The indirect free kick's short run-up: its start behind the ball, against the side's attack.
+    const f32 attack = m_kTeams[0]->GetAttackDirection().m_fX;
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(taker.GetTranslation(), m_kBall->GetTranslation()),
+                g_fPlayerRunupDistShort, 1e-3f);
+    EXPECT_LT((taker.GetTranslation().m_fX - 10.0f) * attack, 0.0f);
     EXPECT_TRUE(Tasks(taker).IsReadyForRestart());
     // Everybody stands on his target, so both sides are ready.
     EXPECT_NEAR(ZrPitchUtility::DistanceXY(mate.GetTranslation(), Tasks(mate).GetMoveTarget()), 0.0f, 1e-4f);
@@ -298,6 +302,13 @@ TEST_F(PlayerRestartsTest, PlacingForAFreeKickPutsTheTakerBehindTheBallAndTheOth
     g_bStopSetpieceTaker = true;
     m_kTeams[0]->RepositionPlayers();
     EXPECT_NE(TaskName(taker), "ready to do restart");
+}
+
+TEST(PlayerRestartsRulesTest, TheRunUpClassFollowsTheTakersDistanceToTheBall)
+{
+    EXPECT_EQ(ZrPlayerTasksComponent::RunUpClass(5.0f), 2u);
+    EXPECT_EQ(ZrPlayerTasksComponent::RunUpClass(3.0f), 1u);
+    EXPECT_EQ(ZrPlayerTasksComponent::RunUpClass(1.9f), 0u);
 }
 
 TEST_F(PlayerRestartsTest, ASlidingTackleWithoutAnOwnerOrFromFarOffNeverWins)

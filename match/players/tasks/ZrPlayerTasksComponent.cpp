@@ -97,6 +97,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_PROTEST, &ZrPlayerTasksComponent::RunProtest},
             {TASK_WAIT_TACKLED, &ZrPlayerTasksComponent::RunWaitTackled},
             {TASK_READY_TO_DO_RESTART, &ZrPlayerTasksComponent::RunReadyToDoRestart},
+            {TASK_READY_TO_DO_RESTART_SECOND, &ZrPlayerTasksComponent::RunReadyToDoRestartWait},
             {TASK_WALL, &ZrPlayerTasksComponent::RunWall},
             {TASK_WAIT_WALL, &ZrPlayerTasksComponent::RunWaitWall},
             {TASK_SUB_ON_SOON, &ZrPlayerTasksComponent::RunSubOnSoon},
