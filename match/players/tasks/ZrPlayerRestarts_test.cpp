@@ -145,6 +145,34 @@ TEST_F(PlayerRestartsTest, ASecondOffsideInStateTwelveChangesNothingAndDoesNotCo
     (void)defender;
 }
 
+TEST_F(PlayerRestartsTest, TheOfficialsOffsideAndFoulCallsReachThePlayersOwnReactions)
+{
+    ZrPlayerEntity& forward = Add(0, 13, 3, ZrVec3(30.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(25.0f, 3.0f, 0.0f));
+    Add(1, 8, 2, ZrVec3(10.0f, 3.0f, 0.0f));
+    Add(1, 0, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    // Caught offside: the count, the stop and the ball to the other side.
+    Tasks(forward).CommitOffside(*m_kMatch);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 12u);
+    EXPECT_EQ(Tasks(forward).GetMatchCounter(2), 1);
+    EXPECT_TRUE(m_kTeams[1]->IsInPossession());
+    EXPECT_FALSE(m_kTeams[0]->IsInPossession());
+    // A foul in open play: the fouler's reaction gives the free kick by its zone, not the bare foul state.
+    ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
+    ASSERT_TRUE(m_kMatch->AttachComponent(officials.Get()));
+    ASSERT_EQ(m_kMatch->GetOfficials(), officials.Get());
+    m_kMatch->SetMatchState(4);
+    m_kTeams[0]->SetInPossession(true);
+    m_kTeams[1]->SetInPossession(false);
+    const ZrVec3 foul(0.0f, 10.0f, 0.0f);
+    EXPECT_TRUE(m_kMatch->RegisterFoul(&defender, foul));
+    const u32 state = m_kMatch->GetMatchState();
+    EXPECT_TRUE(state == 14 || state == 15) << state;
+    EXPECT_TRUE(m_kTeams[0]->IsInPossession());
+    EXPECT_NEAR(m_kMatch->GetOfficials()->GetFoulPosition().m_fX, foul.m_fX, 1e-4f);
+    EXPECT_FALSE(m_kMatch->GetOfficials()->IsOutOfPlayDelayOver()) << "the officials keep the foul's delay";
+}
+
 TEST_F(PlayerRestartsTest, AFoulByZoneGivesAFreeKickOrAPenaltyOnTheSpotElevenMetresOut)
 {
     struct Case

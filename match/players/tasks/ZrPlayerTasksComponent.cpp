@@ -9,6 +9,7 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
 #include "match/ZrMatchUserCommandEvent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
@@ -510,7 +511,14 @@ void ZrPlayerTasksComponent::StartBallControlTime()
 
 void ZrPlayerTasksComponent::CommitOffside(ZrMatchActivity& match)
 {
-    match.SetMatchState(12);
+    // In his match the whole reaction (the count, the restart point and taker, the others stopped); play stops in
+    // any case.
+    if (m_pMatchActivity == &match && m_pTeam && m_pPlayer) {
+        const ZrOfficialsComponent* officials = match.GetOfficials();
+        OnOffside(officials ? officials->GetOffsidePosition() : m_pPlayer->GetTranslation());
+    }
+    if (match.GetMatchState() != 12)
+        match.SetMatchState(12);
 }
 
 u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& position)
