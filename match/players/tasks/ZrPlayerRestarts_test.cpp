@@ -420,6 +420,38 @@ TEST_F(PlayerRestartsTest, TwoSubstitutesWaitByTheHalfwayLineAndTheStoppageEndsO
     m_kMatch->DetachComponent(officials.Get());
 }
 
+TEST_F(PlayerRestartsTest, ASentOffPlayerLeavesHisSideOneShortProtestsAndWalksOff)
+{
+    Add(0, 0, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
+    Add(0, 4, 1, ZrVec3(-30.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& offender = Add(0, 10, 2, ZrVec3(0.0f, 5.0f, 0.0f));
+    Add(0, 13, 3, ZrVec3(20.0f, 0.0f, 0.0f));
+    Add(1, 0, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    m_kTeams[0]->SelectSetPieceTakers(false);
+    m_kTeams[0]->SetRestartTaker(&offender);
+    m_kTeams[0]->SetReceiver(&offender);
+    Tasks(offender).ChangeTask(Task(TASK_SENT_OFF), false);
+    EXPECT_EQ(offender.GetLine(), u32(ZrPlayerEntity::LINE_OFF)) << "he plays no more from the card on";
+    Tick(offender);
+    EXPECT_EQ(TaskName(offender), "protest");
+    EXPECT_EQ(Tasks(offender).GetMoveTarget().m_fX, 10.0f);
+    EXPECT_EQ(Tasks(offender).GetMoveTarget().m_fY, 50.0f);
+    EXPECT_FALSE(Tasks(offender).IsCollisionBodyActive());
+    // His side goes on without him: no restart, no pass and no set piece is his.
+    EXPECT_EQ(m_kTeams[0]->GetRestartTaker(), nullptr);
+    EXPECT_EQ(m_kTeams[0]->GetReceiver(), nullptr);
+    for (u32 slot = 0; slot < ZrTeamComponent::TAKER_COUNT; ++slot)
+        EXPECT_NE(m_kTeams[0]->GetSetPieceTaker(ZrTeamComponent::ESetPieceSlot(slot)), &offender) << slot;
+    // Standing after the protest he walks off; beyond the lines he is off for good.
+    ASSERT_TRUE(ZrPlayerEntity::GetPlayerAiComponent(&offender)->RequestReadyPose());
+    Tick(offender);
+    EXPECT_EQ(TaskName(offender), "off");
+    offender.SetTranslation(ZrVec3(0.0f, 40.0f, 0.0f));
+    Tick(offender);
+    EXPECT_EQ(Tasks(offender).GetCurrentFsmState(), &ZrPlayerTasksComponent::NullTaskState());
+    EXPECT_TRUE(Tasks(offender).IsReadyForRestart()) << "a player off the pitch never holds up a restart";
+}
+
 TEST_F(PlayerRestartsTest, ASubstituteWithNobodyToReplaceLogsOnceAndGoesBackToTheBench)
 {
     ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(-5.0f, 40.0f, 0.0f));

@@ -106,6 +106,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_SUB_ON, &ZrPlayerTasksComponent::RunSubOn},
             {TASK_SUBBED_OFF, &ZrPlayerTasksComponent::RunSubbedOff},
             {TASK_SUB_CANCELLED, &ZrPlayerTasksComponent::RunSubCancelled},
+            {TASK_SENT_OFF, &ZrPlayerTasksComponent::RunSentOff},
             {TASK_OFF, &ZrPlayerTasksComponent::RunOff},
             {TASK_SIT_ON_BENCH, &ZrPlayerTasksComponent::RunSitOnBench},
             {TASK_IS_ON_BENCH, &ZrPlayerTasksComponent::RunIsOnBench},

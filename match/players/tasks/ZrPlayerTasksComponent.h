@@ -548,6 +548,9 @@ public:
     bool RunSubOn();
     bool RunSubbedOff();
     bool RunSubCancelled();
+    // "sent off": he waits for the card shown, then once leaves his side one short (line off, marking and collision
+    // body dropped, no set piece of his side), protests and walks off ("protest", then "off").
+    bool RunSentOff();
     bool RunOff();
     // "wall": to his slot 10.5 m from the ball towards the goal point 2.5 m to the ball's side, then "wait wall";
     // not in the wall, the default task.
