@@ -558,7 +558,7 @@ bool ZrPlayerTasksComponent::PrepareRestartKick()
         return false;
     }
     const u32 s = match->GetMatchState();
-    if (!(s == 10 || s == 11 || s == 13 || s == 16 || (s >= 24 && s <= 29)))
+    if (!(s == 10 || s == 11 || s == 13 || (s >= 24 && s <= 29)))
         return false;
     if (!m_pTeam->IsInPossession()) {
         m_pTeam->SetInPossession(true);
@@ -571,7 +571,6 @@ bool ZrPlayerTasksComponent::PrepareRestartKick()
     switch (s) {
     case 24:
     case 25:
-    case 16:
         if (IsRestartShot()) {
             // The wall takes its stance as the shot is struck.
             other->ClearWall();

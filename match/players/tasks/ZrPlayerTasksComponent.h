@@ -478,8 +478,9 @@ public:
     // The team places him for the restart: his formation target, the taker to his spot, the others kept away
     // from the ball, then put there at once facing the ball.
     void PlaceForRestart(bool isTaker);
-    // The taker walks to his spot (behind the ball, against his side's attack) and waits there
-    // ("ready to do restart"); with ZR_STOP_SETPIECE_TAKER set, or for anyone else, the default task.
+    // The taker walks to his spot (the run-up's start by the restart's kind, behind the ball against his side's
+    // attack; a thrower behind the line) and waits there ("ready to do restart"); with ZR_STOP_SETPIECE_TAKER set,
+    // or for anyone else, the default task.
     void TakeRestart();
     // A defender at a direct free kick: whether he joins the wall ("wall").
     bool JoinWall();
