@@ -598,6 +598,19 @@ void ZrOfficialsComponent::OnFoul(ZrPlayerEntity* fouling, const ZrVec3& positio
     if (!match || !pitches)
         return;
     const ZrLabel8 pitch = match->GetPitchId();
+    // A foul in open play by a player in this match: his own reaction decides the free kick or the penalty, its
+    // spot and the other side's taker; the officials keep the delay.
+    ZrPlayerTasksComponent* tasks = fouling ? fouling->GetTasksComponent() : nullptr;
+    if (tasks && tasks->GetMatchActivity() == match && match->GetMatchState() == STATE_IN_PLAY) {
+        tasks->OnFoul(position);
+        if (match->GetMatchState() != STATE_IN_PLAY) {
+            if (const ZrPitchInfo* info = pitches->FindPitch(pitch))
+                m_kFoulPosition = info->m_akPoints[ZrPitchInfo::POINT_RESTART];
+            SetOutOfPlayDelay(match->GetMatchState() == STATE_PENALTY_AWARDED ? g_fGameMatchOutofplayPenaltyTime
+                                                                              : g_fGameMatchOutofplayFoulTime);
+            return;
+        }
+    }
     const ZrTeamComponent* team = fouling ? match->GetTeamComponent(fouling->GetTeam()) : nullptr;
     if (team && pitches->IsInZoneSeven(pitch, team->GetSideFlag(), position)) {
         // The spot lies 11 m out from the goal line of the half the foul was in.

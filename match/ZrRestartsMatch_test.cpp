@@ -14,6 +14,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchHelperSettings.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrFsmStateBase.h"
@@ -96,9 +97,10 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
     EXPECT_EQ(taker->GetTeam(), 0u);
     const ZrVec3 spot = ball.GetTranslation();
     EXPECT_NEAR(spot.m_fX, foul.m_fX, 0.01f) << "the ball waits on the foul's spot";
-    // The taker stands a metre behind the ball against his side's attack; nobody of side 1 stands on the ball.
-    EXPECT_NEAR(taker->GetTranslation().m_fX, spot.m_fX - towards, 0.05f);
-    EXPECT_NEAR(taker->GetTranslation().m_fY, spot.m_fY, 0.05f);
+    // Out of shooting range he passes: he stands at the short run-up's start behind the ball against his side's
+    // attack; nobody of side 1 stands on the ball.
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(taker->GetTranslation(), spot), g_fPlayerRunupDistShort, 0.05f);
+    EXPECT_LT((taker->GetTranslation().m_fX - spot.m_fX) * towards, 0.0f);
     f32 nearest = 1000.0f;
     for (u32 i = 0; i < 11; ++i)
         nearest =
@@ -125,7 +127,15 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
     EXPECT_EQ(placed[0].m_uState, 24u);
     EXPECT_EQ(placed[0].m_pTaker, taker);
     EXPECT_LT(placed[0].m_fWait, 30.0f);
-    EXPECT_EQ(ball.GetOwnerPlayer(), taker) << "the taker played the free kick";
+    EXPECT_EQ(taker->GetTasksComponent()->GetRunUpClass(), 0u);
+    // The taker struck the free kick himself (his restart's closing action), to a team-mate.
+    bool struck = false;
+    for (const ZrMatchAction& action : frame.GetActions()->GetActions())
+        struck = struck || (action.m_uKind == 55 && action.m_kPlayer.Get() == taker);
+    EXPECT_TRUE(struck) << "the taker played the free kick";
+    const ZrPlayerEntity* receiver = taker->GetTasksComponent()->GetTargetPlayer();
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->GetTeam(), 0u);
 
     // A substitution asked in play waits for the next stoppage: a throw-in.
     ZrPlayerEntity* incoming = match.GetTeam(0).m_kPlayers[11].Get();
@@ -160,4 +170,77 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
     // Play goes on after the throw-in.
     ASSERT_TRUE(StepUntilState(frame, 4, 3000));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Match State Change Bad"), 0u);
+}
+
+// Each placed restart is struck by its taker through the kicks of the pass calculation: a shot at the goal from a
+// direct free kick in range, else a pass to a team-mate; play goes on.
+TEST(RestartsMatchTest, EachPlacedRestartIsStruckByItsTakerToTheGoalOrATeamMate)
+{
+    struct Case
+    {
+        const char* m_pName;
+        u32 m_uState;
+        // The ball's spot: metres out from the attacked goal line, and across.
+        f32 m_fOut;
+        f32 m_fY;
+        bool m_bShot;
+    };
+    static const Case CASES[] = {
+        {"direct free kick in range", 24, 20.0f, 2.0f, true},
+        {"direct free kick out of range", 24, 32.0f, 6.0f, false},
+        {"indirect free kick", 26, 18.0f, -3.0f, false},
+        {"corner", 28, 0.0f, 34.0f, false},
+        {"goal kick", 27, 99.0f, 5.0f, false},
+    };
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(1234, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    frame.SetStep(0.04f);
+    frame.GetDecisions()->SetPlayersPlaceRestarts(true);
+    GiveFormationPlaces(*frame.GetMatch());
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrBallEntity& ball = *match.GetBall();
+    ASSERT_TRUE(StepUntilState(frame, 4, 5000));
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.m_pName);
+        ZrTeamComponent* team = match.GetTeamComponent(0);
+        const f32 goalX = team->GetAttackedGoal().m_fX;
+        const f32 t = goalX > 0.0f ? 1.0f : -1.0f;
+        const size_t before = frame.GetDecisions()->GetPlacedRestarts().size();
+        ball.SetOwnerPlayer(nullptr);
+        team->SetInPossession(true);
+        match.GetTeamComponent(1)->SetInPossession(false);
+        ZrPitchUtility::Instance()->SetRestartPoint(match.GetPitchId(),
+                                                    ZrVec3(goalX - t * c.m_fOut, c.m_fY, 0.0f));
+        match.SetMatchState(c.m_uState);
+        frame.Step();
+        ASSERT_TRUE(StepUntilState(frame, 4, 2000));
+        const std::vector<ZrMatchDecisionsDouble::PlacedRestart>& placed = frame.GetDecisions()->GetPlacedRestarts();
+        ASSERT_EQ(placed.size(), before + 1);
+        ZrPlayerEntity* taker = placed.back().m_pTaker;
+        ASSERT_NE(taker, nullptr);
+        EXPECT_EQ(placed.back().m_uState, c.m_uState);
+        EXPECT_LT(placed.back().m_fWait, 30.0f);
+        const ZrPlayerTasksComponent* tasks = taker->GetTasksComponent();
+        const ZrVec3 aim = ball.GetPlayerVector();
+        bool struck = false;
+        for (const ZrMatchAction& action : frame.GetActions()->GetActions())
+            struck = struck || (action.m_uKind == 55 && action.m_kPlayer.Get() == taker);
+        EXPECT_TRUE(struck) << "the taker struck the ball himself";
+        if (c.m_bShot) {
+            EXPECT_NEAR(aim.m_fX, goalX, 1.5f);
+            EXPECT_LT(std::fabs(aim.m_fY), 4.0f);
+            EXPECT_EQ(tasks->GetTargetPlayer(), nullptr);
+        } else {
+            const ZrPlayerEntity* receiver = tasks->GetTargetPlayer();
+            ASSERT_NE(receiver, nullptr);
+            EXPECT_EQ(receiver->GetTeam(), 0u);
+            EXPECT_NE(receiver, taker);
+            EXPECT_LT(ZrPitchUtility::DistanceXY(aim, tasks->GetTargetPosition()), 0.5f);
+        }
+        if (c.m_uState == 27)
+            EXPECT_TRUE(taker->IsGoalkeeper()) << "the goalkeeper takes the goal kick";
+        // Back to open play for the next case.
+        ASSERT_TRUE(StepUntilState(frame, 4, 5000));
+        frame.Step();
+    }
 }

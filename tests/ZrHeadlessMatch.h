@@ -262,6 +262,11 @@ private:
         const u32 state = match.GetMatchState();
         if (m_bRecorded && state == m_uLastState)
             return;
+        // A placed restart the taker kicked on his own tick, before this component saw it.
+        if (m_bPlayersPlaceRestarts && m_pPlacedTaker && m_uLastState >= 24 && m_uLastState <= 28) {
+            m_kPlacedRestarts.push_back(PlacedRestart{m_uLastState, m_pPlacedTaker, Since()});
+            m_pPlacedTaker = nullptr;
+        }
         m_bRecorded = true;
         m_uLastState = state;
         m_fStateSince = m_fNow;
@@ -515,6 +520,7 @@ private:
             taker = Player(match, side, 4 + Draw(7));
         team->SetRestartTaker(taker);
         match.SetRestartTaker(taker);
+        m_pPlacedTaker = taker;
         match.ResetForRestart();
     }
 
@@ -525,6 +531,11 @@ private:
         if (!taker)
             return;
         m_kPlacedRestarts.push_back(PlacedRestart{state, taker, Since()});
+        m_pPlacedTaker = nullptr;
+        // The taker kicks it himself through his task; only a kick he cannot make is played by hand.
+        ZrPlayerTasksComponent* tasks = taker->GetTasksComponent();
+        if (tasks && tasks->PrepareRestartKick())
+            return;
         match.GetTeamComponent(side)->ClearWall();
         if (state == 25 && Draw(4) != 0) {
             match.SetMatchState(4);
@@ -625,6 +636,7 @@ private:
     std::vector<Change> m_kChanges;
     bool m_bPlayersPlaceRestarts = false;
     std::vector<PlacedRestart> m_kPlacedRestarts;
+    ZrPlayerEntity* m_pPlacedTaker = nullptr;
     std::vector<u8> m_kTrace;
 };
 

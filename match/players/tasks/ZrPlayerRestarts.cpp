@@ -9,8 +9,11 @@
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "match/helpers/ZrMatchFormulas.h"
+#include "match/helpers/ZrMatchHelperSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
@@ -40,6 +43,19 @@ constexpr f32 WALL_SLOTS[5] = {0.25f, -0.25f, 0.75f, -0.75f, -1.25f};
 constexpr f32 WALL_TURN_STEP = 0.35f;
 constexpr f32 WALL_STANCE_FACING = 0.0982f;
 constexpr f32 RESTART_FULL_TURN = 3.1415927f;
+// The run-up: a thrower's step behind the line, the class bounds' margin, and no run-up of the formulas.
+constexpr f32 THROW_IN_BEHIND = 0.5f;
+constexpr f32 RUN_UP_CLASS_MARGIN = 0.2f;
+constexpr u32 RUN_UP_NONE = 99;
+// The restart's kick: the shooting range of a direct free kick, the passes that always go long or go long over a
+// blocked lane, and the short pass's aim ahead of the ball without a receiver found.
+constexpr f32 RESTART_SHOOTING_RANGE = 25.0f;
+constexpr f32 RESTART_LONG_PASS = 50.0f;
+constexpr f32 RESTART_BLOCKED_LONG = 8.0f;
+constexpr f32 RESTART_SHORT_AIM = 10.0f;
+// The touch reports' kick kinds: a pass, a shot.
+constexpr u32 KICK_PASS = 1;
+constexpr u32 KICK_SHOT = 3;
 
 constexpr u32 LINE_GOAL = 0;
 constexpr u32 LINE_DEFENDER = 1;
@@ -401,7 +417,8 @@ void ZrPlayerTasksComponent::TakeRestart()
 {
     ZrMatchActivity* match = m_pMatchActivity;
     ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
-    if (!match || !m_pPlayer || !other)
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!match || !m_pPlayer || !other || !pitches)
         return;
     if (!m_pTeam->IsInPossession()) {
         m_pTeam->SetInPossession(true);
@@ -416,14 +433,65 @@ void ZrPlayerTasksComponent::TakeRestart()
     const ZrVec3 spot = ball ? ball->GetTranslation() : m_vPosition;
     m_bWallStance = false;
     match->SetRestartTaker(m_pPlayer);
-    // Behind the ball, against the side's attack.
+    // The facing direction: against the side's attack.
     const ZrVec3& attack = m_pTeam->GetAttackDirection();
     const f32 length = std::sqrt(attack.m_fX * attack.m_fX + attack.m_fY * attack.m_fY);
-    const f32 ux = length > 0.0f ? attack.m_fX / length : 1.0f;
-    const f32 uy = length > 0.0f ? attack.m_fY / length : 0.0f;
-    MoveTo(ZrVec3(spot.m_fX - ux * TAKER_SPOT_BEHIND, spot.m_fY - uy * TAKER_SPOT_BEHIND, 0.0f), true);
+    const ZrVec3 k(length > 0.0f ? -attack.m_fX / length : -1.0f, length > 0.0f ? -attack.m_fY / length : 0.0f,
+                   0.0f);
+    const u32 s = match->GetMatchState();
+    const ZrLabel8 id = match->GetPitchId();
+    ZrVec3 start(spot.m_fX + k.m_fX * TAKER_SPOT_BEHIND, spot.m_fY + k.m_fY * TAKER_SPOT_BEHIND, 0.0f);
+    u32 kind = RUN_UP_NONE;
+    u32 lengthClass = 0;
+    switch (s) {
+    case 10:
+    case 29: {
+        // Behind the touchline, facing across the pitch.
+        const f32 centreY = pitches->GetPitchCenterY(id);
+        const f32 out = spot.m_fY < centreY ? -THROW_IN_BEHIND : THROW_IN_BEHIND;
+        start = ZrVec3(spot.m_fX, spot.m_fY + out, 0.0f);
+        break;
+    }
+    case 11:
+    case 27:
+        kind = ZrMatchFormulas::SET_PIECE_GOAL_KICK;
+        break;
+    case 13:
+    case 28:
+        kind = ZrMatchFormulas::SET_PIECE_CORNER_KICK;
+        lengthClass = 1;
+        break;
+    case 16:
+    case 25:
+        kind = ZrMatchFormulas::SET_PIECE_PENALTY;
+        lengthClass = 2;
+        break;
+    case 26:
+        kind = ZrMatchFormulas::SET_PIECE_FREE_KICK;
+        break;
+    case 12:
+    case 14:
+    case 15:
+    case 17:
+    case 18:
+    case 19:
+    case 21:
+    case 24:
+        // A shot takes the long run-up, a pass the short one.
+        kind = ZrMatchFormulas::SET_PIECE_FREE_KICK;
+        lengthClass = IsRestartShot() ? 2 : 0;
+        break;
+    default:
+        break;
+    }
+    if (kind != RUN_UP_NONE) {
+        ZrVec3 facing;
+        ZrMatchFormulas::GetSetPieceRunUp(spot, kind, lengthClass, m_pTeam->GetAttackedGoal(), k, true, start, facing);
+    }
+    MoveTo(ZrVec3(start.m_fX, start.m_fY, 0.0f), true);
     m_vLookAt = spot;
-    ChangeTask(Task(TASK_READY_TO_DO_RESTART), false);
+    if (!IsInFsmState(Task(TASK_READY_TO_DO_RESTART)))
+        ChangeTask(Task(TASK_READY_TO_DO_RESTART), false);
 }
 
 bool ZrPlayerTasksComponent::RunReadyToDoRestart()
@@ -435,6 +503,217 @@ bool ZrPlayerTasksComponent::RunReadyToDoRestart()
     else
         ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
     return true;
+}
+
+bool ZrPlayerTasksComponent::RunReadyToDoRestartWait()
+{
+    const u32 s = m_pMatchActivity ? m_pMatchActivity->GetMatchState() : 4u;
+    if (s == 4) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (IsRestartKickAllowed())
+        PrepareRestartKick();
+    return true;
+}
+
+u32 ZrPlayerTasksComponent::RunUpClass(f32 distance)
+{
+    if (distance > g_fPlayerRunupDistMid + RUN_UP_CLASS_MARGIN)
+        return 2;
+    if (distance > g_fPlayerRunupDistShort + RUN_UP_CLASS_MARGIN)
+        return 1;
+    return 0;
+}
+
+bool ZrPlayerTasksComponent::IsRestartKickAllowed() const
+{
+    const ZrMatchActivity* match = m_pMatchActivity;
+    const ZrOfficialsComponent* officials = match ? match->GetOfficials() : nullptr;
+    const ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (!match || !other || (officials && !officials->IsOutOfPlayDelayOver()))
+        return false;
+    return m_pTeam->IsReadyForRestart() && other->IsReadyForRestart();
+}
+
+bool ZrPlayerTasksComponent::IsRestartShot() const
+{
+    if (m_bOrderShootAtPosition)
+        return true;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (m_bOrderPassToTarget || !ball || !m_pTeam)
+        return false;
+    return ZrPitchUtility::DistanceXY(ball->GetTranslation(), m_pTeam->GetAttackedGoal()) < RESTART_SHOOTING_RANGE;
+}
+
+bool ZrPlayerTasksComponent::PrepareRestartKick()
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    ZrTeamComponent* other = m_pTeam ? m_pTeam->GetOpponent() : nullptr;
+    if (!ball || !m_pPlayer || !other)
+        return false;
+    if (!IsRestartTaker()) {
+        ChooseDefaultTask(false);
+        return false;
+    }
+    const u32 s = match->GetMatchState();
+    if (!(s == 10 || s == 11 || s == 13 || (s >= 24 && s <= 29)))
+        return false;
+    if (!m_pTeam->IsInPossession()) {
+        m_pTeam->SetInPossession(true);
+        other->SetInPossession(false);
+        other->SetReceiver(nullptr);
+    }
+    const ZrVec3 b = ball->GetTranslation();
+    m_uRunUpClass = RunUpClass(ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), b));
+    bool kicked = false;
+    switch (s) {
+    case 24:
+    case 25:
+        if (IsRestartShot()) {
+            // The wall takes its stance as the shot is struck.
+            other->ClearWall();
+            m_pTargetPlayer = nullptr;
+            if (!m_bOrderShootAtPosition)
+                m_bTargetIsPosition = false;
+            ChangeTask(Task(TASK_SHOOT), false);
+            kicked = ExecuteKick(KICK_SHOT, 1.0f);
+            ReportMatchAction(s == 24 ? 46u : 47u, false);
+            break;
+        }
+        [[fallthrough]];
+    case 11:
+    case 27:
+    case 13:
+    case 28:
+    case 10:
+    case 29:
+    case 26:
+        if (!m_bOrderPassToTarget && !FindRestartPass())
+            AimAtNearestMate(DefaultRestartAim(s, b));
+        if (s == 11 || s == 27)
+            ReportMatchAction(48, false);
+        else if (s == 24 || s == 25)
+            ReportMatchAction(s == 24 ? 46u : 47u, false);
+        kicked = RestartPass();
+        m_bOrderPassToTarget = false;
+        break;
+    default:
+        return false;
+    }
+    ReportMatchAction(55, false);
+    other->ClearWall();
+    if (!kicked)
+        return false;
+    AfterKick(true);
+    CloseRestart();
+    ChooseDefaultTask(false);
+    return true;
+}
+
+ZrVec3 ZrPlayerTasksComponent::DefaultRestartAim(u32 state, const ZrVec3& ball) const
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 id = m_pMatchActivity ? m_pMatchActivity->GetPitchId() : ZrLabel8();
+    const ZrVec3& goal = m_pTeam->GetAttackedGoal();
+    const f32 towards = goal.m_fX > ball.m_fX ? 1.0f : -1.0f;
+    switch (state) {
+    case 13:
+    case 28:
+        // Into the box, on the penalty spot.
+        return ZrVec3(goal.m_fX - towards * RESTART_PENALTY_SPOT, goal.m_fY, 0.0f);
+    case 11:
+    case 27:
+        return pitches ? ZrVec3(pitches->GetPitchCenterX(id), pitches->GetPitchCenterY(id), 0.0f) : goal;
+    default:
+        // Ahead of the ball, along the attack.
+        return ZrVec3(ball.m_fX + towards * RESTART_SHORT_AIM, ball.m_fY, 0.0f);
+    }
+}
+
+void ZrPlayerTasksComponent::AimAtNearestMate(const ZrVec3& point)
+{
+    ZrPlayerEntity* best = nullptr;
+    f32 nearest = FLT_MAX;
+    for (u32 i = 0; m_pTeam && i < m_pTeam->GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = m_pTeam->GetPlayer(i);
+        if (!player || player == m_pPlayer || player->GetLine() > ZrPlayerEntity::LINE_ATTACKER)
+            continue;
+        const f32 d = ZrPitchUtility::DistanceXY(player->GetTranslation(), point);
+        if (d < nearest) {
+            nearest = d;
+            best = player;
+        }
+    }
+    m_pTargetPlayer = best;
+    m_vTargetPosition = best ? best->GetTranslation() : point;
+    m_bTargetIsPosition = true;
+}
+
+bool ZrPlayerTasksComponent::RestartPass()
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ball || !m_pTeam || !m_pPlayer)
+        return false;
+    if (!m_bTargetIsPosition && m_pTargetPlayer)
+        m_vTargetPosition = m_pTargetPlayer->GetTranslation();
+    const ZrVec3 target = m_vTargetPosition;
+    const f32 d = ZrPitchUtility::DistanceXY(ball->GetTranslation(), target);
+    m_bLoftedPass = d > RESTART_LONG_PASS ||
+                    (d > RESTART_BLOCKED_LONG && m_pTeam->IsPassLaneBlocked(m_pPlayer, target, 1.0f, d));
+    m_iSpeedIndex = 1;
+    AimAtNearestMate(target);
+    m_vTargetPosition = target;
+    if (m_pTargetPlayer) {
+        if (ZrPlayerTasksComponent* receiver = m_pTargetPlayer->GetTasksComponent()) {
+            receiver->ExpectPass(m_pPlayer, target, true);
+            receiver->SetLastPasser(m_pPlayer);
+        }
+        m_pTeam->SetReceiver(m_pTargetPlayer);
+    }
+    ChangeTask(Task(TASK_PASS_THE_BALL), false);
+    return ExecuteKick(KICK_PASS, 1.0f);
+}
+
+bool ZrPlayerTasksComponent::KickoffPass()
+{
+    if (!m_pTeam || !m_pPlayer)
+        return false;
+    AimAtNearestMate(m_pPlayer->GetTranslation());
+    ZrPlayerEntity* receiver = m_pTargetPlayer;
+    if (!receiver)
+        return false;
+    // Half towards the attacked goal, half along his facing, just ahead of him.
+    const ZrVec3 at = receiver->GetTranslation();
+    const ZrVec3 forward = receiver->GetForward();
+    const ZrVec3& goal = m_pTeam->GetAttackedGoal();
+    f32 gx = goal.m_fX - at.m_fX;
+    f32 gy = goal.m_fY - at.m_fY;
+    const f32 g = std::sqrt(gx * gx + gy * gy);
+    gx = g > 0.0f ? gx / g : 0.0f;
+    gy = g > 0.0f ? gy / g : 0.0f;
+    f32 ax = gx + forward.m_fX;
+    f32 ay = gy + forward.m_fY;
+    const f32 a = std::sqrt(ax * ax + ay * ay);
+    ax = a > 0.0f ? ax / a : 0.0f;
+    ay = a > 0.0f ? ay / a : 0.0f;
+    m_vTargetPosition = ZrVec3(at.m_fX + 0.2f * forward.m_fX + 0.05f * ax, at.m_fY + 0.2f * forward.m_fY + 0.05f * ay,
+                               0.0f);
+    m_bTargetIsPosition = true;
+    m_bLoftedPass = false;
+    m_iSpeedIndex = 1;
+    if (ZrPlayerTasksComponent* tasks = receiver->GetTasksComponent())
+        tasks->ExpectPass(m_pPlayer, m_vTargetPosition, true);
+    m_pTeam->SetReceiver(receiver);
+    ChangeTask(Task(TASK_PASS_THE_BALL), false);
+    const bool kicked = ExecuteKick(KICK_PASS, 1.0f);
+    if (kicked) {
+        ReportMatchAction(28, false);
+        AfterKick(true);
+        CloseRestart();
+    }
+    return kicked;
 }
 
 u32 ZrPlayerTasksComponent::WallSize(f32 d, f32 a)

@@ -17,6 +17,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
+#include "match/helpers/ZrMatchHelperSettings.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "scene/ZrFsmStateBase.h"
@@ -142,6 +143,34 @@ TEST_F(PlayerRestartsTest, ASecondOffsideInStateTwelveChangesNothingAndDoesNotCo
     EXPECT_EQ(Tasks(forward).GetMatchCounter(2), 1);
     EXPECT_EQ(m_kMatch->GetPreviousState(), 4u);
     (void)defender;
+}
+
+TEST_F(PlayerRestartsTest, TheOfficialsOffsideAndFoulCallsReachThePlayersOwnReactions)
+{
+    ZrPlayerEntity& forward = Add(0, 13, 3, ZrVec3(30.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(25.0f, 3.0f, 0.0f));
+    Add(1, 8, 2, ZrVec3(10.0f, 3.0f, 0.0f));
+    Add(1, 0, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    // Caught offside: the count, the stop and the ball to the other side.
+    Tasks(forward).CommitOffside(*m_kMatch);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 12u);
+    EXPECT_EQ(Tasks(forward).GetMatchCounter(2), 1);
+    EXPECT_TRUE(m_kTeams[1]->IsInPossession());
+    EXPECT_FALSE(m_kTeams[0]->IsInPossession());
+    // A foul in open play: the fouler's reaction gives the free kick by its zone, not the bare foul state.
+    ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
+    ASSERT_TRUE(m_kMatch->AttachComponent(officials.Get()));
+    ASSERT_EQ(m_kMatch->GetOfficials(), officials.Get());
+    m_kMatch->SetMatchState(4);
+    m_kTeams[0]->SetInPossession(true);
+    m_kTeams[1]->SetInPossession(false);
+    const ZrVec3 foul(0.0f, 10.0f, 0.0f);
+    EXPECT_TRUE(m_kMatch->RegisterFoul(&defender, foul));
+    const u32 state = m_kMatch->GetMatchState();
+    EXPECT_TRUE(state == 14 || state == 15) << state;
+    EXPECT_TRUE(m_kTeams[0]->IsInPossession());
+    EXPECT_NEAR(m_kMatch->GetOfficials()->GetFoulPosition().m_fX, foul.m_fX, 1e-4f);
+    EXPECT_FALSE(m_kMatch->GetOfficials()->IsOutOfPlayDelayOver()) << "the officials keep the foul's delay";
 }
 
 TEST_F(PlayerRestartsTest, AFoulByZoneGivesAFreeKickOrAPenaltyOnTheSpotElevenMetresOut)
@@ -283,8 +312,11 @@ TEST_F(PlayerRestartsTest, PlacingForAFreeKickPutsTheTakerBehindTheBallAndTheOth
     m_kTeams[0]->RepositionPlayers();
     m_kTeams[1]->RepositionPlayers();
     EXPECT_EQ(TaskName(taker), "ready to do restart");
-    EXPECT_NEAR(taker.GetTranslation().m_fX, 9.0f, 1e-4f);
-    EXPECT_NEAR(taker.GetTranslation().m_fY, 5.0f, 1e-4f);
+    // The indirect free kick's short run-up: its start behind the ball, against the side's attack.
+    const f32 attack = m_kTeams[0]->GetAttackDirection().m_fX;
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(taker.GetTranslation(), m_kBall->GetTranslation()),
+                g_fPlayerRunupDistShort, 1e-3f);
+    EXPECT_LT((taker.GetTranslation().m_fX - 10.0f) * attack, 0.0f);
     EXPECT_TRUE(Tasks(taker).IsReadyForRestart());
     // Everybody stands on his target, so both sides are ready.
     EXPECT_NEAR(ZrPitchUtility::DistanceXY(mate.GetTranslation(), Tasks(mate).GetMoveTarget()), 0.0f, 1e-4f);
@@ -298,6 +330,13 @@ TEST_F(PlayerRestartsTest, PlacingForAFreeKickPutsTheTakerBehindTheBallAndTheOth
     g_bStopSetpieceTaker = true;
     m_kTeams[0]->RepositionPlayers();
     EXPECT_NE(TaskName(taker), "ready to do restart");
+}
+
+TEST(PlayerRestartsRulesTest, TheRunUpClassFollowsTheTakersDistanceToTheBall)
+{
+    EXPECT_EQ(ZrPlayerTasksComponent::RunUpClass(5.0f), 2u);
+    EXPECT_EQ(ZrPlayerTasksComponent::RunUpClass(3.0f), 1u);
+    EXPECT_EQ(ZrPlayerTasksComponent::RunUpClass(1.9f), 0u);
 }
 
 TEST_F(PlayerRestartsTest, ASlidingTackleWithoutAnOwnerOrFromFarOffNeverWins)
@@ -379,6 +418,38 @@ TEST_F(PlayerRestartsTest, TwoSubstitutesWaitByTheHalfwayLineAndTheStoppageEndsO
     EXPECT_EQ(subA.GetLine(), 2u);
     EXPECT_EQ(subB.GetLine(), 3u);
     m_kMatch->DetachComponent(officials.Get());
+}
+
+TEST_F(PlayerRestartsTest, ASentOffPlayerLeavesHisSideOneShortProtestsAndWalksOff)
+{
+    Add(0, 0, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
+    Add(0, 4, 1, ZrVec3(-30.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& offender = Add(0, 10, 2, ZrVec3(0.0f, 5.0f, 0.0f));
+    Add(0, 13, 3, ZrVec3(20.0f, 0.0f, 0.0f));
+    Add(1, 0, 0, ZrVec3(50.0f, 0.0f, 0.0f));
+    m_kTeams[0]->SelectSetPieceTakers(false);
+    m_kTeams[0]->SetRestartTaker(&offender);
+    m_kTeams[0]->SetReceiver(&offender);
+    Tasks(offender).ChangeTask(Task(TASK_SENT_OFF), false);
+    EXPECT_EQ(offender.GetLine(), u32(ZrPlayerEntity::LINE_OFF)) << "he plays no more from the card on";
+    Tick(offender);
+    EXPECT_EQ(TaskName(offender), "protest");
+    EXPECT_EQ(Tasks(offender).GetMoveTarget().m_fX, 10.0f);
+    EXPECT_EQ(Tasks(offender).GetMoveTarget().m_fY, 50.0f);
+    EXPECT_FALSE(Tasks(offender).IsCollisionBodyActive());
+    // His side goes on without him: no restart, no pass and no set piece is his.
+    EXPECT_EQ(m_kTeams[0]->GetRestartTaker(), nullptr);
+    EXPECT_EQ(m_kTeams[0]->GetReceiver(), nullptr);
+    for (u32 slot = 0; slot < ZrTeamComponent::TAKER_COUNT; ++slot)
+        EXPECT_NE(m_kTeams[0]->GetSetPieceTaker(ZrTeamComponent::ESetPieceSlot(slot)), &offender) << slot;
+    // Standing after the protest he walks off; beyond the lines he is off for good.
+    ASSERT_TRUE(ZrPlayerEntity::GetPlayerAiComponent(&offender)->RequestReadyPose());
+    Tick(offender);
+    EXPECT_EQ(TaskName(offender), "off");
+    offender.SetTranslation(ZrVec3(0.0f, 40.0f, 0.0f));
+    Tick(offender);
+    EXPECT_EQ(Tasks(offender).GetCurrentFsmState(), &ZrPlayerTasksComponent::NullTaskState());
+    EXPECT_TRUE(Tasks(offender).IsReadyForRestart()) << "a player off the pitch never holds up a restart";
 }
 
 TEST_F(PlayerRestartsTest, ASubstituteWithNobodyToReplaceLogsOnceAndGoesBackToTheBench)

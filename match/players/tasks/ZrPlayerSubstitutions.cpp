@@ -301,3 +301,33 @@ bool ZrPlayerTasksComponent::RunOff()
     RequestMove(m_vMoveTarget, 1, true);
     return true;
 }
+
+bool ZrPlayerTasksComponent::RunSentOff()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!m_pPlayer || !m_pMatchActivity)
+        return true;
+    // The card is still being shown: he stands for it.
+    if (IsTimerSet(TIMER_WAIT_CARD)) {
+        if (ai && !IsStandingStill(ai))
+            RequestReadyPoseOrWait();
+        return true;
+    }
+    m_pPlayer->SetLine(ZrPlayerEntity::LINE_OFF);
+    SetMarkAssignment(nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (IsCollisionBodyActive())
+        SetCollisionBodyActive(false);
+    MoveTo(OFF_PITCH_POINT, false);
+    if (m_pTeam) {
+        if (m_pTeam->GetRestartTaker() == m_pPlayer)
+            m_pTeam->SetRestartTaker(nullptr);
+        if (m_pTeam->GetReceiver() == m_pPlayer)
+            m_pTeam->SetReceiver(nullptr);
+        // His side's set pieces go to those still on the pitch.
+        m_pTeam->SelectSetPieceTakers(false);
+    }
+    if (ai)
+        ai->RunAnimation("PROTESTWITHREFEREE", ZrLabel8(), true);
+    ChangeTask(Task(TASK_PROTEST), false);
+    return true;
+}

@@ -9,6 +9,7 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
 #include "match/ZrMatchUserCommandEvent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
@@ -97,6 +98,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_PROTEST, &ZrPlayerTasksComponent::RunProtest},
             {TASK_WAIT_TACKLED, &ZrPlayerTasksComponent::RunWaitTackled},
             {TASK_READY_TO_DO_RESTART, &ZrPlayerTasksComponent::RunReadyToDoRestart},
+            {TASK_READY_TO_DO_RESTART_SECOND, &ZrPlayerTasksComponent::RunReadyToDoRestartWait},
             {TASK_WALL, &ZrPlayerTasksComponent::RunWall},
             {TASK_WAIT_WALL, &ZrPlayerTasksComponent::RunWaitWall},
             {TASK_SUB_ON_SOON, &ZrPlayerTasksComponent::RunSubOnSoon},
@@ -104,6 +106,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_SUB_ON, &ZrPlayerTasksComponent::RunSubOn},
             {TASK_SUBBED_OFF, &ZrPlayerTasksComponent::RunSubbedOff},
             {TASK_SUB_CANCELLED, &ZrPlayerTasksComponent::RunSubCancelled},
+            {TASK_SENT_OFF, &ZrPlayerTasksComponent::RunSentOff},
             {TASK_OFF, &ZrPlayerTasksComponent::RunOff},
             {TASK_SIT_ON_BENCH, &ZrPlayerTasksComponent::RunSitOnBench},
             {TASK_IS_ON_BENCH, &ZrPlayerTasksComponent::RunIsOnBench},
@@ -510,7 +513,14 @@ void ZrPlayerTasksComponent::StartBallControlTime()
 
 void ZrPlayerTasksComponent::CommitOffside(ZrMatchActivity& match)
 {
-    match.SetMatchState(12);
+    // In his match the whole reaction (the count, the restart point and taker, the others stopped); play stops in
+    // any case.
+    if (m_pMatchActivity == &match && m_pTeam && m_pPlayer) {
+        const ZrOfficialsComponent* officials = match.GetOfficials();
+        OnOffside(officials ? officials->GetOffsidePosition() : m_pPlayer->GetTranslation());
+    }
+    if (match.GetMatchState() != 12)
+        match.SetMatchState(12);
 }
 
 u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& position)

@@ -488,8 +488,9 @@ public:
     // The team places him for the restart: his formation target, the taker to his spot, the others kept away
     // from the ball, then put there at once facing the ball.
     void PlaceForRestart(bool isTaker);
-    // The taker walks to his spot (behind the ball, against his side's attack) and waits there
-    // ("ready to do restart"); with ZR_STOP_SETPIECE_TAKER set, or for anyone else, the default task.
+    // The taker walks to his spot (the run-up's start by the restart's kind, behind the ball against his side's
+    // attack; a thrower behind the line) and waits there ("ready to do restart"); with ZR_STOP_SETPIECE_TAKER set,
+    // or for anyone else, the default task.
     void TakeRestart();
     // A defender at a direct free kick: whether he joins the wall ("wall").
     bool JoinWall();
@@ -558,6 +559,9 @@ public:
     bool RunSubOn();
     bool RunSubbedOff();
     bool RunSubCancelled();
+    // "sent off": he waits for the card shown, then once leaves his side one short (line off, marking and collision
+    // body dropped, no set piece of his side), protests and walks off ("protest", then "off").
+    bool RunSentOff();
     bool RunOff();
     // "wall": to his slot 10.5 m from the ball towards the goal point 2.5 m to the ball's side, then "wait wall";
     // not in the wall, the default task.
@@ -572,6 +576,27 @@ public:
     f32 GetWallJumpTime() const { return m_fWallJumpTime; }
     // "ready to do restart": the taker walks to his spot, then waits there.
     bool RunReadyToDoRestart();
+    // The second "ready to do restart": the taker waits at his spot and kicks once he may.
+    bool RunReadyToDoRestartWait();
+    // The run-up class by the taker's distance to the ball: 0 short, 1 middle, 2 long.
+    static u32 RunUpClass(f32 distance);
+    u32 GetRunUpClass() const { return m_uRunUpClass; }
+    // Both sides stand ready and the officials' out-of-play delay is over: the taker may kick.
+    bool IsRestartKickAllowed() const;
+    // The taker at his spot: the run-up class, then the shot or the pass of the restart by the match state, struck
+    // through the pass calculation's kicks; true when the ball was kicked (the restart is closed).
+    bool PrepareRestartKick();
+    // The pass of a taker who plays it: up to 50 m long over a blocked ground lane beyond 8 m, else on the ground;
+    // beyond 50 m always long. The receiver is the team-mate nearest to the target.
+    bool RestartPass();
+    // The kick-off's ground pass to the team-mate nearest to the taker, a little ahead of him.
+    bool KickoffPass();
+    // Whether the taker of a direct free kick or a penalty shoots: ordered to, or in range and not ordered to pass.
+    bool IsRestartShot() const;
+    // Without a pass found: where the restart goes by the state (the penalty spot from a corner, the centre from a
+    // goal kick, else 10 m ahead of the ball), and the team-mate nearest to a point as the receiver.
+    ZrVec3 DefaultRestartAim(u32 state, const ZrVec3& ball) const;
+    void AimAtNearestMate(const ZrVec3& point);
 
     // The card level: 0 none, 1 one yellow card, 2 a second yellow card, 3 a red card (the referee sets it).
     u32 GetCardLevel() const { return m_uCardLevel; }
@@ -1286,6 +1311,7 @@ private:
     // The wall (stance flag, jump time), the injury level and the substitution's partners and stages.
     bool m_bWallStance = false;
     f32 m_fWallJumpTime = FLT_MAX;
+    u32 m_uRunUpClass = 0;
     i32 m_iInjuryLevel = 0;
     ZrPlayerEntity* m_pPlayerToReplace = nullptr;
     ZrPlayerEntity* m_pSubstitute = nullptr;
