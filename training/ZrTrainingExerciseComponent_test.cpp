@@ -355,3 +355,32 @@ TEST_F(TrainingExerciseComponentTest, PausingAndTheScriptMethods)
     for (u32 i = 0; i < std::size(methods); ++i)
         EXPECT_STREQ(type->m_pMethods[i].m_pName, methods[i]);
 }
+
+TEST_F(TrainingExerciseComponentTest, ALongRunRoundInjuresOnlyWithItsEntrysCausesAndBodyPartsAndNoCauseNeverInjures)
+{
+    const ZrTrainingExerciseData::Entry* entry = LongRun();
+    ASSERT_NE(entry, nullptr);
+    const ZrExerciseRound round = entry->ToRound();
+    ASSERT_TRUE(round.m_bCanInjure);
+    ASSERT_NE(round.m_uInjuryCauses, 0u);
+    ASSERT_NE(round.m_uInjuryBodyParts, 0u);
+    // A bonus of 1000 per cent makes every roll a hit; twelve fit players are kept so each may be injured.
+    for (u32 i = 0; i < 12; ++i) {
+        m_kInjuries->SetFitPlayers(16);
+        ZrPlayerBaseEntity* player = Entity(i);
+        ASSERT_TRUE(m_kInjuries->ComputeTrainingInjury(round, player, 1000.0f)) << i;
+        m_kInjuries->ApplyPendingInjuries(player, true);
+        const std::vector<ZrInjuryManager::InjuryInfo> infos = m_kInjuries->GetPlayerInjuryInfos(player);
+        ASSERT_EQ(infos.size(), 1u) << i;
+        EXPECT_NE(infos[0].m_uCause & round.m_uInjuryCauses, 0u) << i << " " << infos[0].m_uCause;
+        EXPECT_EQ(infos[0].m_uCategory & ~round.m_uInjuryBodyParts, 0u) << i << " " << infos[0].m_uCategory;
+    }
+    // The same entry without causes injures nobody, however the roll falls.
+    ZrExerciseRound noCause = round;
+    noCause.m_uInjuryCauses = 0;
+    for (u32 i = 12; i < 16; ++i) {
+        m_kInjuries->SetFitPlayers(16);
+        EXPECT_FALSE(m_kInjuries->ComputeTrainingInjury(noCause, Entity(i), 1000.0f)) << i;
+        EXPECT_FALSE(m_kInjuries->HasPendingInjury(Entity(i))) << i;
+    }
+}
