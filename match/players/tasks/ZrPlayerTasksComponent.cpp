@@ -96,6 +96,9 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_GETTING_A_CARD, &ZrPlayerTasksComponent::RunGettingACard},
             {TASK_PROTEST, &ZrPlayerTasksComponent::RunProtest},
             {TASK_WAIT_TACKLED, &ZrPlayerTasksComponent::RunWaitTackled},
+            {TASK_COVER_INTERCEPT_POINT, &ZrPlayerTasksComponent::CoverInterceptPoint},
+            {TASK_ORDER_RUN, &ZrPlayerTasksComponent::UpdateOrderRun},
+            {TASK_ORDER_OFF_SIDE_TRAP, &ZrPlayerTasksComponent::UpdateOffsideTrap},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
@@ -368,6 +371,8 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_iInjuryState = 0;
     m_bInjuryPlainWalk = false;
     m_bRunOrder = false;
+    m_vRunPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_pCoveredTeamMate = nullptr;
     m_uPassKind = 0;
     m_uOptionCycle = 0;
     m_uAttackDribbleReports = 0;
