@@ -200,7 +200,8 @@ bool ZrPlayerTasksComponent::CoverInterceptPoint()
             continue;
         ZrVec3 point;
         f32 time = 0.0f;
-        if (!tasks->GetMeetingPoint(point, time))
+        // His meeting point, else his entry in the side's race (a ball lying still has no flight to meet).
+        if (!tasks->GetBallTarget(point, time))
             return true;
         if (ZrPitchUtility::SquaredDistanceXY(mate->GetTranslation(), point) <=
             ZrPitchUtility::SquaredDistanceXY(position, point)) {
