@@ -245,6 +245,90 @@ bool ZrPlayerTasksComponent::CoverInterceptPoint()
 }
 
 //-----------------------------------------------------------------------------
+// Waiting for a pass
+//-----------------------------------------------------------------------------
+
+void ZrPlayerTasksComponent::WaitForPass(const ZrVec3& point, bool ownBall)
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame) || frame.IsBallFree())
+        return;
+    if (IsInTask(this, {TASK_PROTEST, TASK_CLAIM, TASK_FALLING, TASK_GETTING_UP, TASK_STUMBLING,
+                        TASK_QUICK_PASS_THE_BALL, TASK_RUN_TO_THE_BALL, TASK_MISS_THE_BALL, TASK_QUICK_HEAD_THE_BALL,
+                        TASK_RECEIVE_THE_BALL, TASK_CLEAR, TASK_SHOOT, TASK_SAVE, TASK_SMOTHER_SAVE,
+                        TASK_CROSS_SAVE}))
+        return;
+    m_vBallPoint = point;
+    m_bBallPointOwn = ownBall;
+    const ZrVec3 position = m_pPlayer->GetTranslation();
+    if (GroundDistance(position, point) >= 0.8f && GroundDistance(point, frame.Ball()) >= 8.0f && m_iSpeedIndex > 0) {
+        ZrVec3 inside(point.m_fX, point.m_fY, 0.0f);
+        frame.Clamp(inside, 0.0f);
+        MoveTo(inside, false);
+        MoveToTarget(inside, IsFacingPoint(inside, 0.7853982f) ? inside : frame.Ball());
+    } else if (IsMovingToTarget()) {
+        RequestReadyPoseOrWait();
+    }
+    ChangeTask(Task(TASK_WAIT_RECEIVE), false);
+}
+
+bool ZrPlayerTasksComponent::WaitReceive()
+{
+    TargetFrame frame;
+    if (!MakeFrame(*this, frame)) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    const ZrPlayerEntity* owner = frame.m_pBall->GetOwnerPlayer();
+    const ZrPlayerTasksComponent* ownerTasks = owner ? owner->GetTasksComponent() : nullptr;
+    if (frame.m_uState != 4 || (owner && (!ownerTasks || ownerTasks->IsPassToFeet()))) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    if (IsTurningOrTurnAction() ||
+        (ai && (ai->GetCurrentAction() == ZrLabel8("STUMBLE") || ai->GetCurrentAction() == ZrLabel8("STUMBLEBACKWARD"))))
+        return true;
+    const ZrVec3& attacked = m_pTeam->GetAttackedGoal();
+    ZrVec3 p = m_vBallPoint;
+    if (!m_bBallPointOwn) {
+        if (frame.Zone(m_vBallPoint) == 0)
+            p = attacked;
+        else
+            frame.SetLength(p, frame.Length(attacked));
+    }
+    const ZrVec3 position = m_pPlayer->GetTranslation();
+    const ZrVec3 ball = frame.Ball();
+    const f32 d1 = GroundDistance(position, m_vBallPoint);
+    const f32 d2 = GroundDistance(ball, p);
+    if (!(d1 >= 3.0f && d1 >= 0.2f * d2)) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (d2 < 5.0f)
+        p = AtDistanceFrom(ball, p, 5.0f);
+    p.m_fZ = 0.0f;
+    frame.Clamp(p, 1.0f);
+    MoveTo(p, false);
+    if (!owner) {
+        if (!GetBallPlayer(m_pTeam) && frame.m_pBall->GetTimeSinceKick() > 0.1f) {
+            if (!GoForLooseBall())
+                SlowDownAndFinish();
+            return true;
+        }
+    } else {
+        if (!IsInTask(ownerTasks, {TASK_PASS_THE_BALL, TASK_WAIT_PASS, TASK_ORDER_PASS_THE_BALL,
+                                   TASK_QUICK_PASS_THE_BALL}))
+            SlowDownAndFinish();
+        if (ownerTasks->GetTeam() != m_pTeam)
+            SlowDownAndFinish();
+    }
+    m_iSpeedIndex = 2;
+    MoveToTarget(m_vMoveTarget, m_vMoveTarget);
+    return true;
+}
+
+//-----------------------------------------------------------------------------
 // Ordered runs
 //-----------------------------------------------------------------------------
 

@@ -308,3 +308,50 @@ TEST_F(CoverAndRunsTest, TheBackLineStepsUpTowardsTheMostAdvancedOpponentWhileTh
     m_kMatch->SetMatchState(12);
     EXPECT_FALSE(Tasks(defender).IsOffsideTrapOn()) << "out of play";
 }
+
+TEST_F(CoverAndRunsTest, AReceiverNearHisBallPointLeavesWaitReceiveAndAFarOneMovesToMeetThePass)
+{
+    // Side 0 has the ball: its passer plays it to a point.
+    m_kTeams[0]->SetInPossession(true);
+    m_kTeams[1]->SetInPossession(false);
+    ZrPlayerEntity* passer = Add(0, ZrVec3(-20.0f, 0.0f, 0.0f), 2);
+    m_kBall->SetTranslation(passer->GetTranslation());
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(passer));
+    AiOf(passer).SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+    Tasks(passer).ChangeTask(Task(TASK_PASS_THE_BALL), false);
+    struct Case
+    {
+        f32 m_fReceiverX;
+        bool m_bWaits;
+        const char* m_pWhat;
+    };
+    const Case cases[] = {
+        {8.0f, false, "2 m from his ball point"},
+        {7.1f, false, "2.9 m from it"},
+        {5.0f, false, "5 m from it, less than a fifth of the ball's 30 m to it"},
+        {3.0f, true, "7 m from it"},
+        {-5.0f, true, "15 m from it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        Tasks(passer).SetPassCandidate(nullptr, ZrVec3(10.0f, 0.0f, 0.0f), true, 0);
+        ZrPlayerEntity* receiver = Add(0, ZrVec3(c.m_fReceiverX, 0.0f, 0.0f), 3);
+        Tasks(receiver).ChangeTask(Task(TASK_ATTACK), false);
+        Tasks(receiver).WaitForPass(ZrVec3(10.0f, 0.0f, 0.0f), true);
+        ASSERT_TRUE(Tasks(receiver).IsInFsmState(Task(TASK_WAIT_RECEIVE)));
+        Tasks(receiver).WaitReceive();
+        EXPECT_EQ(Tasks(receiver).IsInFsmState(Task(TASK_WAIT_RECEIVE)), c.m_bWaits);
+        if (c.m_bWaits) {
+            EXPECT_FLOAT_EQ(Tasks(receiver).GetMoveTarget().m_fX, 10.0f);
+            EXPECT_EQ(Tasks(receiver).GetSpeedIndex(), 2);
+        }
+        receiver->SetLine(ZrPlayerEntity::LINE_OFF);
+    }
+    // With the ball free the entry leaves him alone.
+    AiOf(passer).ReleaseBallAndContinue();
+    ASSERT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    ZrPlayerEntity* late = Add(0, ZrVec3(0.0f, 0.0f, 0.0f), 3);
+    Tasks(late).ChangeTask(Task(TASK_ATTACK), false);
+    Tasks(late).WaitForPass(ZrVec3(10.0f, 0.0f, 0.0f), true);
+    EXPECT_TRUE(Tasks(late).IsInFsmState(Task(TASK_ATTACK)));
+}

@@ -234,6 +234,14 @@ public:
     bool UpdateOrderRun();
     const ZrVec3& GetRunPoint() const { return m_vRunPoint; }
     bool IsRunOrder() const { return m_bRunOrder; }
+    // "wait receive": in play, with the ball free or passed to a point, a receiver 3 m or more from his stored ball
+    // point moves to meet it (5 m short of a ball nearer it, by the attacked goal unless the point is his own ball);
+    // otherwise the default task.
+    bool WaitReceive();
+    // The entry to "wait receive": left alone in the busy states and while the ball is free; else the point and its
+    // own-ball flag are stored and he moves to it, or stops when near it or near the ball.
+    void WaitForPass(const ZrVec3& point, bool ownBall);
+    bool IsPassToFeet() const { return !m_bTargetIsPosition; }
     // In his own half, in play, his team without the ball and "order off side trap" current: the opponents' most
     // advanced player (a metre on towards the attacked goal) lies no more than 1.5 m deeper than the player and no
     // farther beyond him than that point is from the team's midfield line.
@@ -1121,6 +1129,7 @@ private:
     bool m_bRunOrder = false;
     ZrVec3 m_vRunPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrPlayerEntity* m_pCoveredTeamMate = nullptr;
+    bool m_bBallPointOwn = false;
     u32 m_uPassKind = 0;
     bool m_bAttackingMood = false;
     i32 m_iMoodMode = 7;
