@@ -17,10 +17,13 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "scene/ZrFsmStateBase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -197,5 +200,168 @@ TEST(MatchBodiesTest, PlayersRunToTheirPlacesAndTheNearestTakesAFreeBallAlikeEac
     const BodiesOutcome first = PlayBodies(5, true);
     ASSERT_FALSE(first.m_kPositions.empty());
     const BodiesOutcome second = PlayBodies(5, false);
+    EXPECT_EQ(first.m_kPositions, second.m_kPositions);
+}
+
+namespace
+{
+// The length coordinate of a point measured from the side's own goal line towards the goal it attacks.
+f32 DepthOf(const ZrTeamComponent& team, const ZrVec3& at)
+{
+    const f32 own = team.GetOwnGoal().m_fX;
+    return team.GetAttackedGoal().m_fX > own ? at.m_fX - own : own - at.m_fX;
+}
+ZrVec3 AtDepth(const ZrTeamComponent& team, f32 depth, f32 width)
+{
+    const f32 own = team.GetOwnGoal().m_fX;
+    const f32 sign = team.GetAttackedGoal().m_fX > own ? 1.0f : -1.0f;
+    return ZrVec3(own + sign * depth, width, 0.0f);
+}
+
+struct DefendingOutcome
+{
+    std::vector<u8> m_kPositions;
+};
+
+// Side 1 defends with its back four level 25 m out, side 0's forwards 5 m beyond them and its midfielder with a free
+// ball deep in his own half; side 1 plays the offside trap, and a midfielder of side 1 covers his team-mate who goes
+// for a second ball in his half.
+DefendingOutcome PlayDefending(u32 seed, bool check)
+{
+    DefendingOutcome outcome;
+    MatchBodies game;
+    EXPECT_TRUE(game.SetUp(seed));
+    if (::testing::Test::HasFatalFailure())
+        return outcome;
+    ZrMatchActivity& match = game.Match();
+    ZrBallEntity& ball = *match.GetBall();
+    ZrTeamComponent& defending = game.Team(1);
+    ZrTeamComponent& attacking = game.Team(0);
+    const f32 widths[4] = {-15.0f, -5.0f, 5.0f, 15.0f};
+    for (u32 i = 0; i < 4; ++i)
+        game.Player(1, 1 + i)->SetTranslation(AtDepth(defending, 25.0f, widths[i]));
+    for (u32 i = 0; i < 4; ++i)
+        game.Player(1, 5 + i)->SetTranslation(AtDepth(defending, 42.0f, widths[i]));
+    game.Player(1, 9)->SetTranslation(AtDepth(defending, 60.0f, -5.0f));
+    game.Player(1, 10)->SetTranslation(AtDepth(defending, 60.0f, 5.0f));
+    game.Player(1, 0)->SetTranslation(AtDepth(defending, 2.0f, 0.0f));
+    game.Player(0, 9)->SetTranslation(AtDepth(defending, 30.0f, -4.0f));
+    game.Player(0, 10)->SetTranslation(AtDepth(defending, 30.0f, 4.0f));
+    for (u32 i = 1; i < 9; ++i)
+        game.Player(0, i)->SetTranslation(AtDepth(attacking, 20.0f + 2.0f * f32(i), widths[i % 4]));
+    // Everybody faces the goal he attacks.
+    for (u32 side = 0; side < 2; ++side) {
+        const ZrTeamComponent& team = game.Team(side);
+        const f32 angle = team.GetAttackedGoal().m_fX > team.GetOwnGoal().m_fX ? 0.0f : 3.14159265f;
+        for (u32 i = 0; i < 11; ++i)
+            game.Player(side, i)->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
+    }
+    ball.SetTranslation(AtDepth(attacking, 20.0f, 22.0f));
+    attacking.SetInPossession(true);
+    defending.SetInPossession(false);
+    match.SetMatchState(4);
+    game.Run(0.2f);
+
+    // The trap: the four defenders step up together while the line lies ahead of them.
+    defending.PlayOffsideTrap();
+    std::vector<f32> starts;
+    for (u32 i = 1; i <= 4; ++i) {
+        starts.push_back(DepthOf(defending, game.Player(1, i)->GetTranslation()));
+        if (check)
+            EXPECT_EQ(TaskName(game.Player(1, i)), "order off side trap") << i;
+    }
+    f32 widestSpread = 0.0f;
+    u32 trapSteps = 0;
+    for (u32 step = 0; step < u32(4.0f / BODY_STEP); ++step) {
+        game.Run(BODY_STEP);
+        f32 low = 1e9f, high = -1e9f;
+        bool anyTrapping = false;
+        for (u32 i = 1; i <= 4; ++i) {
+            const f32 depth = DepthOf(defending, game.Player(1, i)->GetTranslation());
+            low = std::min(low, depth);
+            high = std::max(high, depth);
+            anyTrapping = anyTrapping || TaskName(game.Player(1, i)) == "order off side trap";
+        }
+        if (anyTrapping) {
+            widestSpread = std::max(widestSpread, high - low);
+            ++trapSteps;
+        }
+    }
+    if (check) {
+        for (u32 i = 1; i <= 4; ++i) {
+            ZrPlayerEntity* defender = game.Player(1, i);
+            SCOPED_TRACE(std::to_string(i) + " " + TaskName(defender));
+            EXPECT_GE(DepthOf(defending, defender->GetTranslation()) - starts[i - 1], 2.0f) << "he stepped up";
+            EXPECT_NE(TaskName(defender), "order off side trap") << "the trap ended with the line behind him";
+        }
+        EXPECT_LE(widestSpread, 1.0f) << "the line stayed level";
+        EXPECT_GT(trapSteps, 5u);
+    }
+
+    // A second ball 8 m ahead of side 1's midfielder: he goes for it, and his team-mate behind covers him from the
+    // goal side.
+    ZrPlayerEntity* going = game.Player(1, 6);
+    ZrPlayerEntity* cover = game.Player(1, 7);
+    // The ball out wide in side 1's half, nobody else within 15 m of it or of the two.
+    const ZrVec3 second = AtDepth(defending, 48.0f, 24.0f);
+    going->SetTranslation(AtDepth(defending, 40.0f, 24.0f));
+    cover->SetTranslation(AtDepth(defending, 32.0f, 30.0f));
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 i = 0; i < 11; ++i) {
+            ZrPlayerEntity* other = game.Player(side, i);
+            if (other == going || other == cover)
+                continue;
+            const ZrVec3 at = other->GetTranslation();
+            if (ZrPitchUtility::DistanceXY(at, second) < 15.0f || ZrPitchUtility::DistanceXY(at, going->GetTranslation()) < 15.0f ||
+                ZrPitchUtility::DistanceXY(at, cover->GetTranslation()) < 15.0f)
+                other->SetTranslation(ZrVec3(at.m_fX, at.m_fY - 30.0f, 0.0f));
+        }
+    if (ZrPlayerEntity* owner = ball.GetOwnerPlayer())
+        ZrPlayerEntity::GetPlayerAiComponent(owner)->ReleaseBallAndContinue();
+    if (ball.GetOwnerPlayer())
+        ball.SetOwnerPlayer(nullptr);
+    ball.SetTranslation(ZrVec3(second.m_fX, second.m_fY, 0.11f));
+    game.Run(BODY_STEP);
+    for (u32 i = 0; i < 25 && TaskName(going) != "run to the ball"; ++i)
+        game.Run(BODY_STEP);
+    if (check)
+        EXPECT_EQ(TaskName(going), "run to the ball");
+    ZrPlayerTasksComponent& covering = *cover->GetTasksComponent();
+    covering.ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_COVER_INTERCEPT_POINT), false);
+    covering.SetPassIncoming(true);
+    const ZrVec3 coverStart = cover->GetTranslation();
+    u32 coverSteps = 0;
+    ZrVec3 coverPoint;
+    for (u32 step = 0; step < u32(3.0f / BODY_STEP) && !ball.GetOwnerPlayer(); ++step) {
+        game.Run(BODY_STEP);
+        if (TaskName(cover) == "cover intercept point" && covering.GetCoveredTeamMate() == going) {
+            ++coverSteps;
+            coverPoint = covering.GetMoveTarget();
+        }
+    }
+    if (check) {
+        EXPECT_GT(coverSteps, 10u) << "he covered his team-mate";
+        // Goal side of the ball, between 1.75 and 3.5 m from it.
+        const f32 behind = DepthOf(defending, second) - DepthOf(defending, coverPoint);
+        EXPECT_GE(ZrPitchUtility::DistanceXY(coverPoint, second), 1.7f);
+        EXPECT_LE(ZrPitchUtility::DistanceXY(coverPoint, second), 3.6f);
+        EXPECT_GT(behind, 1.0f);
+        EXPECT_LT(ZrPitchUtility::DistanceXY(cover->GetTranslation(), coverPoint) + 3.0f,
+                  ZrPitchUtility::DistanceXY(coverStart, coverPoint))
+            << "he ran towards his cover point";
+        EXPECT_EQ(ball.GetOwnerPlayer(), going) << "his team-mate took the ball";
+        EXPECT_EQ(game.Errors(), "");
+    }
+    game.Run(1.0f);
+    outcome.m_kPositions = game.Positions();
+    return outcome;
+}
+} // namespace
+
+TEST(MatchBodiesTest, TheBackLineStepsUpTogetherForTheOffsideTrapAlikeEachRun)
+{
+    const DefendingOutcome first = PlayDefending(5, true);
+    ASSERT_FALSE(first.m_kPositions.empty());
+    const DefendingOutcome second = PlayDefending(5, false);
     EXPECT_EQ(first.m_kPositions, second.m_kPositions);
 }

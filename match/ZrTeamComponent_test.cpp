@@ -1456,7 +1456,8 @@ TEST_F(TeamCommandTest, ACounterAttackSendsCentralMidfieldersHalfwayAndTheOthers
     for (u32 i : {0u, 1u, 4u, 6u, 10u}) {
         EXPECT_EQ(Count(Player(i)), 0u) << i;
     }
-    // Decisions' counter-attack keeps the runs onside.
+    // Decisions' counter-attack keeps the runs onside (the first order made his run current: he attacks again).
+    Tasks(Player(8)).EnterState(&Task(TASK_ATTACK), 0.0f);
     m_pTeam->OrderCounterAttack();
     EXPECT_FALSE(Tasks(Player(8)).GetLastOrder().m_bFlag);
 }

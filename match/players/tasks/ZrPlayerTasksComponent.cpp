@@ -116,6 +116,10 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_STOP_WARM_UP, &ZrPlayerTasksComponent::RunStopWarmUp},
             {TASK_CELEBRATING, &ZrPlayerTasksComponent::RunCelebrating},
             {TASK_DESPERATE, &ZrPlayerTasksComponent::RunDesperate},
+            {TASK_COVER_INTERCEPT_POINT, &ZrPlayerTasksComponent::CoverInterceptPoint},
+            {TASK_ORDER_RUN, &ZrPlayerTasksComponent::UpdateOrderRun},
+            {TASK_ORDER_OFF_SIDE_TRAP, &ZrPlayerTasksComponent::UpdateOffsideTrap},
+            {TASK_WAIT_RECEIVE, &ZrPlayerTasksComponent::WaitReceive},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
@@ -388,6 +392,9 @@ void ZrPlayerTasksComponent::ResetTaskFields()
     m_iInjuryState = 0;
     m_bInjuryPlainWalk = false;
     m_bRunOrder = false;
+    m_vRunPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    m_pCoveredTeamMate = nullptr;
+    m_bBallPointOwn = false;
     m_uPassKind = 0;
     m_uOptionCycle = 0;
     m_uAttackDribbleReports = 0;

@@ -213,6 +213,45 @@ public:
     bool IsReactingToKickedBall() const { return m_bReactingToKickedBall; }
     void SetReactingToKickedBall(bool on) { m_bReactingToKickedBall = on; }
 
+    //--- covering an intercept point, the ordered runs and the offside trap
+    // "cover intercept point": the team-mate on the ball who is at least as near his meeting point as the player is
+    // covered from the goal side at the cover distance; near it and standing, the contact plan takes over.
+    bool CoverInterceptPoint();
+    // 1.75 with the meeting point in zone 6 or 7, else a fifth of its distance to the own goal; no more than the
+    // player's distance to it nor 3.5, and at least 1.75 (the last bound wins).
+    static f32 ComputeCoverDistance(bool nearOwnGoal, f32 meetingToOwnGoal, f32 playerToMeeting);
+    // The team-mate the last cover update covered (null when none).
+    ZrPlayerEntity* GetCoveredTeamMate() const { return m_pCoveredTeamMate; }
+    // The execution layer's planned contact: a header, an ordered pass or a set contact flag miss the ball (the
+    // time kept), else the player covers the intercept point; nothing without a plan.
+    void OnBallContactPlanned(f32 time);
+    // One gait slower towards the move target, then the default task (least form: the default task).
+    void SlowDownAndFinish();
+    // The gait of an ordered run: 2 when turned 22.5 degrees or more from the point, or someone stands near the
+    // probe point on the way; else 3 (a sprint).
+    u32 GetOrderRunSpeed(const ZrVec3& point) const;
+    // "order run": outside play or off the pitch the default task; with the ball a shot on the way, else the run to
+    // the run point; without it an offside position (bias -3) ends the run unless the team counter-attacks, else a
+    // sprint to the run point.
+    bool UpdateOrderRun();
+    const ZrVec3& GetRunPoint() const { return m_vRunPoint; }
+    bool IsRunOrder() const { return m_bRunOrder; }
+    // "wait receive": in play, with the ball free or passed to a point, a receiver 3 m or more from his stored ball
+    // point moves to meet it (5 m short of a ball nearer it, by the attacked goal unless the point is his own ball);
+    // otherwise the default task.
+    bool WaitReceive();
+    // The entry to "wait receive": left alone in the busy states and while the ball is free; else the point and its
+    // own-ball flag are stored and he moves to it, or stops when near it or near the ball.
+    void WaitForPass(const ZrVec3& point, bool ownBall);
+    bool IsPassToFeet() const { return !m_bTargetIsPosition; }
+    // In his own half, in play, his team without the ball and "order off side trap" current: the opponents' most
+    // advanced player (a metre on towards the attacked goal) lies no more than 1.5 m deeper than the player and no
+    // farther beyond him than that point is from the team's midfield line.
+    bool IsOffsideTrapOn() const;
+    // "order off side trap": while the trap is on, a player more than 0.5 m deeper than the line steps up 20 m
+    // along the length towards it (kind 2); else the default task.
+    bool UpdateOffsideTrap();
+
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
     f32 GetDeltaTime() const { return m_fDeltaTime; }
@@ -652,7 +691,9 @@ public:
     void OrderHoldUpBall() { Give(ORDER_HOLD_UP_BALL); }
     void OrderAttackGoal() { Give(ORDER_ATTACK_GOAL); }
     void OrderClear() { Give(ORDER_CLEAR); }
-    void OrderRun(const ZrVec3& point, bool offsideFree) { Give(ORDER_RUN, nullptr, point, offsideFree); }
+    // Kept as the run point on the ground and "order run" made current (not while a tackle challenge waits); the
+    // flag marks the user's command, which also sets the run-order flag.
+    void OrderRun(const ZrVec3& point, bool offsideFree);
     void OrderRunIntoBox() { Give(ORDER_RUN_INTO_BOX); }
     void OrderRunForward() { Give(ORDER_RUN_FORWARD); }
     void OrderTackle() { Give(ORDER_TACKLE); }
@@ -660,7 +701,8 @@ public:
     void OrderMark(ZrPlayerEntity* marked) { Give(ORDER_MARK, marked); }
     void OrderHoldPosition() { Give(ORDER_HOLD_POSITION); }
     void OrderKeepPossession() { Give(ORDER_KEEP_POSSESSION); }
-    void OrderOffsideTrap() { Give(ORDER_OFFSIDE_TRAP); }
+    // "order off side trap" made current as the user's command.
+    void OrderOffsideTrap();
     // Only on the bench ("is on bench"): up for the warm-up, as ordered.
     void OrderWarmUp();
     // Only while warming up: the runs end sooner (SitDownWarmUpStep).
@@ -1235,6 +1277,9 @@ private:
     i32 m_iInjuryState = 0;
     bool m_bInjuryPlainWalk = false;
     bool m_bRunOrder = false;
+    ZrVec3 m_vRunPoint = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrPlayerEntity* m_pCoveredTeamMate = nullptr;
+    bool m_bBallPointOwn = false;
     u32 m_uPassKind = 0;
     bool m_bAttackingMood = false;
     i32 m_iMoodMode = 7;
