@@ -7,6 +7,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnPoint3.h"
+#include "engine/main/EnTransform.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 
@@ -88,6 +89,29 @@ public:
     u8 Channel(const EnPixelData* pkShot, u32 uX, u32 uY, u32 c) const
     {
         return pkShot->GetPixels()[(size_t(uY) * m_uWidth + uX) * 4 + 2 - c];
+    }
+
+    // The mean of each channel (0..255) over the screen pixels of a steps x steps grid of points of a parallelogram,
+    // in the space of the transform; answers how many of the points lay on the screen (only those count).
+    u32 MeanOver(const EnPixelData* pkShot, const EnPoint3& kOrigin, const EnPoint3& kU, const EnPoint3& kV,
+                 u32 uSteps, f32 afOut[3], const EnTransform& kSpace = EnTransform()) const
+    {
+        f64 sum[3] = {};
+        u32 count = 0;
+        for (u32 i = 0; i < uSteps; ++i)
+            for (u32 j = 0; j < uSteps; ++j) {
+                const EnPoint3 p =
+                    kSpace.TransformPoint(kOrigin + kU * ((i + 0.5f) / uSteps) + kV * ((j + 0.5f) / uSteps));
+                f32 x = 0.0f, y = 0.0f;
+                if (!Project(p, x, y) || x < 0.0f || y < 0.0f || x >= f32(m_uWidth) || y >= f32(m_uHeight))
+                    continue;
+                for (u32 c = 0; c < 3; ++c)
+                    sum[c] += Channel(pkShot, u32(x), u32(y), c);
+                ++count;
+            }
+        for (u32 c = 0; c < 3; ++c)
+            afOut[c] = count ? f32(sum[c] / count) : 0.0f;
+        return count;
     }
 
     u32 GetWidth() const { return m_uWidth; }

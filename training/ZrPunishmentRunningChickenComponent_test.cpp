@@ -10,6 +10,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestVecNear.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -77,12 +78,6 @@ protected:
     ZrRefPtr<ZrTestChickensComponent> m_kPunishment;
     std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
 };
-
-bool Near(const ZrVec3& a, const ZrVec3& b, f32 tolerance = 1e-3f)
-{
-    return std::abs(a.m_fX - b.m_fX) < tolerance && std::abs(a.m_fY - b.m_fY) < tolerance &&
-           std::abs(a.m_fZ - b.m_fZ) < tolerance;
-}
 } // namespace
 
 TEST(RunningChickenLayout, SixOnTheBigPitchStandInThreeRowsAcrossTheCentreLineWithTheirCircuits)
@@ -97,7 +92,7 @@ TEST(RunningChickenLayout, SixOnTheBigPitchStandInThreeRowsAcrossTheCentreLineWi
     for (u32 i = 0; i < 6; ++i) {
         const f32 along = -row + row * f32(i / 2);
         const f32 across = i % 2 == 0 ? -5.75f : 5.75f;
-        EXPECT_TRUE(Near(layout.m_kHomes[i], ZrVec3(along, across, 0.0f))) << i;
+        EXPECT_TRUE(ZrTestNear(layout.m_kHomes[i], ZrVec3(along, across, 0.0f))) << i;
     }
     EXPECT_NEAR(layout.m_kHomes[2].m_fX - layout.m_kHomes[0].m_fX, 9.333f, 1e-3f);
     // The cell is bounded by a quarter of the side too: a narrow area.
@@ -108,10 +103,10 @@ TEST(RunningChickenLayout, SixOnTheBigPitchStandInThreeRowsAcrossTheCentreLineWi
     ASSERT_EQ(circuits[0].size(), 8u);
     ASSERT_EQ(circuits[1].size(), 6u);
     ASSERT_EQ(circuits[2].size(), 6u);
-    EXPECT_TRUE(Near(circuits[0][0].m_vPosition, ZrVec3(3.0f, 2.0f, 0.5f)));
-    EXPECT_TRUE(Near(circuits[0][2].m_vPosition, ZrVec3(1.0f, 4.0f, 0.5f)));
-    EXPECT_TRUE(Near(circuits[1][3].m_vPosition, circuits[0][7].m_vPosition)) << "B: 1, 2, 3, 7, ...";
-    EXPECT_TRUE(Near(circuits[2][3].m_vPosition, circuits[0][5].m_vPosition)) << "C: 1, 2, 3, 5, ...";
+    EXPECT_TRUE(ZrTestNear(circuits[0][0].m_vPosition, ZrVec3(3.0f, 2.0f, 0.5f)));
+    EXPECT_TRUE(ZrTestNear(circuits[0][2].m_vPosition, ZrVec3(1.0f, 4.0f, 0.5f)));
+    EXPECT_TRUE(ZrTestNear(circuits[1][3].m_vPosition, circuits[0][7].m_vPosition)) << "B: 1, 2, 3, 7, ...";
+    EXPECT_TRUE(ZrTestNear(circuits[2][3].m_vPosition, circuits[0][5].m_vPosition)) << "C: 1, 2, 3, 5, ...";
 }
 
 TEST(RunningChickenLayout, TheChickensFleeFasterTheCloserTheirChaserComes)
@@ -157,7 +152,7 @@ TEST_F(RunningChickenTest, SixPlayersGetAChickenEachASeventhCannotJoinAndARemove
     ASSERT_EQ(m_kPunishment->GetFreeChickens().size(), 6u);
     const auto small = Chickens::ComputeLayout(ZrVec3(0, 0, 0), ZrVec3(1, 0, 0), 26.0f, 21.0f, 6);
     for (u32 i = 0; i < 6; ++i)
-        EXPECT_TRUE(Near(m_kPunishment->GetFreeChickens()[i]->m_kEntity->GetTranslation(), small.m_kHomes[i])) << i;
+        EXPECT_TRUE(ZrTestNear(m_kPunishment->GetFreeChickens()[i]->m_kEntity->GetTranslation(), small.m_kHomes[i])) << i;
 
     std::vector<ZrPlayerEntity*> players;
     for (u32 i = 0; i < 7; ++i)
@@ -172,7 +167,7 @@ TEST_F(RunningChickenTest, SixPlayersGetAChickenEachASeventhCannotJoinAndARemove
     // Off the pitch a chaser is first sent to his chicken's circuit; his arrival starts the chase.
     Chickens::Chicken* chicken = m_kPunishment->FindChasedChicken(players[0]);
     EXPECT_FALSE(chicken->m_bChasing);
-    EXPECT_TRUE(Near(players[0]->GetTrainingTasksComponent()->GetPath().front().m_vPosition,
+    EXPECT_TRUE(ZrTestNear(players[0]->GetTrainingTasksComponent()->GetPath().front().m_vPosition,
                      chicken->m_akCircuits[0].front().m_vPosition));
     EXPECT_TRUE(m_kPunishment->OnExerciseEvent(players[0], ZrLabel8("EventPlayerReady")));
     EXPECT_TRUE(chicken->m_bChasing);

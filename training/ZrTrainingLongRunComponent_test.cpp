@@ -14,6 +14,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestVecNear.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -104,11 +105,6 @@ protected:
     std::vector<ZrRefPtr<ZrPlayerEntity>> m_kRunners;
     std::vector<ZrRefPtr<ZrTargetVolume>> m_kVolumes;
 };
-
-bool Near(const ZrVec3& a, const ZrVec3& b)
-{
-    return std::abs(a.m_fX - b.m_fX) < 1e-3f && std::abs(a.m_fY - b.m_fY) < 1e-3f;
-}
 } // namespace
 
 TEST_F(TrainingLongRunTest, ARunnerJoiningNearTheFourthMarkerRunsToTheFirstAndArrivalsSendHimOn)
@@ -120,7 +116,7 @@ TEST_F(TrainingLongRunTest, ARunnerJoiningNearTheFourthMarkerRunsToTheFirstAndAr
     ASSERT_TRUE(Join(runner));
     EXPECT_TRUE(m_kRun->IsParticipant(runner));
     EXPECT_TRUE(runner->GetAiComponent()->IsInFsmState(ZrMobileAiComponent::FollowPathState()));
-    EXPECT_TRUE(Near(Heading(runner), CORNERS[0]));
+    EXPECT_TRUE(ZrTestNearXY(Heading(runner), CORNERS[0]));
     EXPECT_EQ(Speed(runner), 1u) << "light: a slow run";
     EXPECT_TRUE(runner->GetTrainingTasksComponent()->IsInFsmState(
         ZrPlayerTrainingTasksComponent::ControlledByExerciseState()));
@@ -135,7 +131,7 @@ TEST_F(TrainingLongRunTest, ARunnerJoiningNearTheFourthMarkerRunsToTheFirstAndAr
     context.SetUpdateTimeDelta(0.04f);
     runner->GetAiComponent()->Update(context);
     EXPECT_TRUE(runner->GetAiComponent()->IsInFsmState(ZrMobileAiComponent::FollowPathState()));
-    EXPECT_TRUE(Near(Heading(runner), CORNERS[1]));
+    EXPECT_TRUE(ZrTestNearXY(Heading(runner), CORNERS[1]));
 
     // Removed, he is out of the exercise and out of his task.
     EXPECT_TRUE(m_kRun->RemovePlayer(runner, false));
@@ -166,9 +162,9 @@ TEST_F(TrainingLongRunTest, TheLevelSetsThePaceOfEachLeg)
     ZrPlayerEntity* second = Runner(ZrVec3(39.0f, 1.0f, 0.0f));
     ASSERT_TRUE(Join(first));
     ASSERT_TRUE(Join(second));
-    EXPECT_TRUE(Near(Heading(first), CORNERS[1]));
+    EXPECT_TRUE(ZrTestNearXY(Heading(first), CORNERS[1]));
     EXPECT_EQ(Speed(first), 2u);
-    EXPECT_TRUE(Near(Heading(second), CORNERS[2]));
+    EXPECT_TRUE(ZrTestNearXY(Heading(second), CORNERS[2]));
     EXPECT_EQ(Speed(second), 1u);
 }
 
@@ -180,7 +176,7 @@ TEST_F(TrainingLongRunTest, WithFewerMarkersTheLoopRunsOverThoseFoundAndWithNone
     // Near marker 3, the last found: the loop wraps to marker 1.
     ZrPlayerEntity* runner = Runner(ZrVec3(39.0f, 19.0f, 0.0f));
     ASSERT_TRUE(Join(runner));
-    EXPECT_TRUE(Near(Heading(runner), CORNERS[0]));
+    EXPECT_TRUE(ZrTestNearXY(Heading(runner), CORNERS[0]));
     // Of two equally near markers the first wins: half-way between 1 and 3 the nearest is 1.
     EXPECT_EQ(m_kRun->FindNearestTarget(ZrVec3(20.0f, 10.0f, 0.0f)), 0u);
 

@@ -11,6 +11,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestVecNear.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -89,11 +90,6 @@ protected:
     ZrRefPtr<ZrTrainingSprintComponent> m_kSprint;
     std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
 };
-
-bool Near(const ZrVec3& a, const ZrVec3& b)
-{
-    return std::abs(a.m_fX - b.m_fX) < 1e-3f && std::abs(a.m_fY - b.m_fY) < 1e-3f && std::abs(a.m_fZ - b.m_fZ) < 1e-3f;
-}
 } // namespace
 
 TEST_F(TrainingSprintTest, FivePlayersMakeALineOfFourAndOneOfOneAndTheFirstRunsWhenAllFourStandReady)
@@ -106,8 +102,8 @@ TEST_F(TrainingSprintTest, FivePlayersMakeALineOfFourAndOneOfOneAndTheFirstRunsW
     EXPECT_FALSE(m_kSprint->GetLines()[1].m_bFull);
     // Side by side 1.3 m apart, the second line 1.5 m behind the start.
     for (u32 j = 0; j < 4; ++j)
-        EXPECT_TRUE(Near(Goal(Player(j)), ZrVec3(10.0f - 1.3f * f32(j), 5.0f, 0.0f))) << j;
-    EXPECT_TRUE(Near(Goal(Player(4)), ZrVec3(10.0f, 3.5f, 0.0f)));
+        EXPECT_TRUE(ZrTestNear(Goal(Player(j)), ZrVec3(10.0f - 1.3f * f32(j), 5.0f, 0.0f))) << j;
+    EXPECT_TRUE(ZrTestNear(Goal(Player(4)), ZrVec3(10.0f, 3.5f, 0.0f)));
     // A player already in it is refused.
     EXPECT_FALSE(m_kSprint->AddPlayer(Player(0), ZrLabel8()));
 
@@ -119,11 +115,11 @@ TEST_F(TrainingSprintTest, FivePlayersMakeALineOfFourAndOneOfOneAndTheFirstRunsW
     EXPECT_TRUE(m_kSprint->IsRunningLineFull());
     ASSERT_EQ(m_kSprint->GetLines().size(), 1u);
     // The line of one moves up to the start; the runners sprint 20 m at the light level.
-    EXPECT_TRUE(Near(Goal(Player(4)), ZrVec3(10.0f, 5.0f, 0.0f)));
+    EXPECT_TRUE(ZrTestNear(Goal(Player(4)), ZrVec3(10.0f, 5.0f, 0.0f)));
     for (u32 j = 0; j < 4; ++j) {
         EXPECT_TRUE(IsSprinting(Player(j))) << j;
         EXPECT_EQ(ZrPlayerAiComponent::FindIn(Player(j))->GetStateData().m_uSpeedIndex, 3u);
-        EXPECT_TRUE(Near(SprintTarget(Player(j)), ZrVec3(10.0f, 25.0f, 0.0f))) << j;
+        EXPECT_TRUE(ZrTestNear(SprintTarget(Player(j)), ZrVec3(10.0f, 25.0f, 0.0f))) << j;
         EXPECT_TRUE(Tasks(Player(j))->IsInFsmState(ZrPlayerTrainingTasksComponent::ControlledByExerciseState()));
     }
     // The single one's readiness starts nothing while a line runs.
@@ -150,7 +146,7 @@ TEST_F(TrainingSprintTest, AtTheHardLevelTheSprintIsSixtyMetresAndTheReturnLaneS
     Join(2);
     ReadyAll(0, 2);
     ASSERT_TRUE(m_kSprint->IsLineRunning());
-    EXPECT_TRUE(Near(SprintTarget(Player(0)), ZrVec3(10.0f, 65.0f, 0.0f)));
+    EXPECT_TRUE(ZrTestNear(SprintTarget(Player(0)), ZrVec3(10.0f, 65.0f, 0.0f)));
     // Both finish: the line walks back along the lane, 2 m to the side (no slot: T = -S), from 70.5 m ahead.
     m_kSprint->OnRunnerFinished(Player(0));
     EXPECT_TRUE(m_kSprint->IsLineRunning());
@@ -160,9 +156,9 @@ TEST_F(TrainingSprintTest, AtTheHardLevelTheSprintIsSixtyMetresAndTheReturnLaneS
     for (u32 j = 0; j < 2; ++j) {
         const auto& path = Tasks(Player(j))->GetPath();
         ASSERT_EQ(path.size(), 3u);
-        EXPECT_TRUE(Near(path[0].m_vPosition, ZrVec3(8.0f, 75.5f, 0.0f))) << j;
-        EXPECT_TRUE(Near(path[1].m_vPosition, ZrVec3(8.0f, 6.5f, 0.0f))) << j;
-        EXPECT_TRUE(Near(path[2].m_vPosition, ZrVec3(8.0f, 5.0f - f32(j), 0.0f))) << j;
+        EXPECT_TRUE(ZrTestNear(path[0].m_vPosition, ZrVec3(8.0f, 75.5f, 0.0f))) << j;
+        EXPECT_TRUE(ZrTestNear(path[1].m_vPosition, ZrVec3(8.0f, 6.5f, 0.0f))) << j;
+        EXPECT_TRUE(ZrTestNear(path[2].m_vPosition, ZrVec3(8.0f, 5.0f - f32(j), 0.0f))) << j;
         EXPECT_FLOAT_EQ(Tasks(Player(j))->GetPoints()[0].m_fX, 1.0f) << "facing -T";
     }
     // Both arrive: the line waits at the start again.
@@ -189,8 +185,8 @@ TEST_F(TrainingSprintTest, AJoinerWhileEveryLineIsAwayJoinsTheFirstComingBackLin
     for (u32 j = 0; j < 4; ++j) {
         const auto& path = Tasks(Player(j))->GetPath();
         ASSERT_EQ(path.size(), 2u) << j;
-        EXPECT_TRUE(Near(path[0].m_vPosition, ZrVec3(10.0f, 5.0f, 0.0f))) << j;
-        EXPECT_TRUE(Near(path[1].m_vPosition, ZrVec3(8.0f - 1.5f, 5.0f - f32(j), 0.0f))) << j;
+        EXPECT_TRUE(ZrTestNear(path[0].m_vPosition, ZrVec3(10.0f, 5.0f, 0.0f))) << j;
+        EXPECT_TRUE(ZrTestNear(path[1].m_vPosition, ZrVec3(8.0f - 1.5f, 5.0f - f32(j), 0.0f))) << j;
     }
 }
 
@@ -231,7 +227,7 @@ TEST_F(TrainingSprintTest, ARunnerReachingTheEndOfHisSprintSlowsDownInTheSameRun
     context.SetUpdateTimeDelta(0.04f);
     ai->Update(context);
     ASSERT_TRUE(IsSprinting(Player(0)));
-    EXPECT_TRUE(Near(SprintTarget(Player(0)), ZrVec3(10.0f, 28.5f, 0.0f))) << "3.5 m more, running";
+    EXPECT_TRUE(ZrTestNear(SprintTarget(Player(0)), ZrVec3(10.0f, 28.5f, 0.0f))) << "3.5 m more, running";
     EXPECT_EQ(ai->GetStateData().m_uSpeedIndex, 2u);
     // Out of training the same arrival ends the run.
     Player(0)->SetMode(ZrPlayerEntity::MODE_NONE);

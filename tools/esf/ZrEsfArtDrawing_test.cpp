@@ -164,23 +164,9 @@ protected:
     void MeanOver(const EnPixelData* shot, const EnPoint3& origin, const EnPoint3& u, const EnPoint3& v, f32 out[3],
                   const EnTransform& space = EnTransform())
     {
-        f64 sum[3] = {};
-        u32 count = 0;
         constexpr u32 STEPS = 48;
-        for (u32 i = 0; i < STEPS; ++i)
-            for (u32 j = 0; j < STEPS; ++j) {
-                const EnPoint3 p =
-                    space.TransformPoint(origin + u * ((i + 0.5f) / STEPS) + v * ((j + 0.5f) / STEPS));
-                f32 x = 0.0f, y = 0.0f;
-                if (!m_kRenderer.Project(p, x, y) || x < 0.0f || y < 0.0f || x >= WIDTH || y >= HEIGHT)
-                    continue;
-                for (u32 c = 0; c < 3; ++c)
-                    sum[c] += m_kRenderer.Channel(shot, u32(x), u32(y), c);
-                ++count;
-            }
-        ASSERT_EQ(STEPS * STEPS, count) << "the area lies on the screen";
-        for (u32 c = 0; c < 3; ++c)
-            out[c] = f32(sum[c] / count);
+        ASSERT_EQ(STEPS * STEPS, m_kRenderer.MeanOver(shot, origin, u, v, STEPS, out, space))
+            << "the area lies on the screen";
     }
 
     // One frame drawn and read back; saved as NAME.png under $BTV_DX9_SHOT_DIR when set.

@@ -131,22 +131,8 @@ protected:
     // The mean of each channel over a grid of points of a parallelogram (every point on the screen).
     void MeanOver(const EnPixelData* shot, const EnPoint3& origin, const EnPoint3& u, const EnPoint3& v, f32 out[3])
     {
-        f64 sum[3] = {};
-        u32 count = 0;
         constexpr u32 STEPS = 160;
-        for (u32 i = 0; i < STEPS; ++i)
-            for (u32 j = 0; j < STEPS; ++j) {
-                const EnPoint3 p = origin + u * ((i + 0.5f) / STEPS) + v * ((j + 0.5f) / STEPS);
-                f32 x = 0.0f, y = 0.0f;
-                if (!m_kRenderer.Project(p, x, y) || x < 0.0f || y < 0.0f || x >= SHOT_WIDTH || y >= SHOT_HEIGHT)
-                    continue;
-                for (u32 c = 0; c < 3; ++c)
-                    sum[c] += m_kRenderer.Channel(shot, u32(x), u32(y), c);
-                ++count;
-            }
-        ASSERT_EQ(STEPS * STEPS, count) << "the area lies on the screen";
-        for (u32 c = 0; c < 3; ++c)
-            out[c] = f32(sum[c] / count);
+        ASSERT_EQ(STEPS * STEPS, m_kRenderer.MeanOver(shot, origin, u, v, STEPS, out)) << "the area lies on the screen";
     }
     void PixelAt(const EnPixelData* shot, const EnPoint3& p, f32 out[3])
     {

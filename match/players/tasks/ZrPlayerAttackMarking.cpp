@@ -28,13 +28,6 @@ using namespace ZrPlayerTargetFrames;
 
 namespace
 {
-bool HoldsBall(const ZrPlayerEntity* player)
-{
-    const ZrPlayerAiComponent* ai = player ? ZrPlayerEntity::GetPlayerAiComponent(player) : nullptr;
-    const ZrLabel8 held = ai ? ai->GetBallAttachment() : ZrLabel8();
-    return held == ZrPlayerTasksComponent::BallLabel() || held == ZrPlayerTasksComponent::BallInHandsLabel();
-}
-
 // The side's possession: own flag set, the opponents' flag, designated and focus players cleared.
 void GivePossession(ZrTeamComponent& team)
 {

@@ -63,12 +63,6 @@ bool IsOnBallForCover(const ZrPlayerTasksComponent* tasks)
                             TASK_ORDER_HOLD, TASK_CONTROL_BALL_NOT_FEET, TASK_CONTROL_BALL, TASK_SHOOT});
 }
 
-bool HoldsBall(const ZrPlayerEntity* player)
-{
-    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player);
-    return ai && (ai->GetBallAttachment() == ZrPlayerTasksComponent::BallLabel() ||
-                  ai->GetBallAttachment() == ZrPlayerTasksComponent::BallInHandsLabel());
-}
 
 // The active player of either side nearest the point, other than the one asking.
 bool IsAnyoneNear(const ZrMatchActivity& match, const ZrPlayerEntity* self, const ZrVec3& point, f32 radius)

@@ -25,6 +25,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestMatchSides.h"
 #include "tests/ZrTestPitches.h"
+#include "tests/ZrTestPlacedMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -34,45 +35,9 @@
 
 namespace
 {
-class PlayerOffBallTest : public testing::Test
+class PlayerOffBallTest : public ZrTestPlacedMatch
 {
 protected:
-    void SetUp() override
-    {
-        ZrStartObjectModelForTests();
-        ZrStartSceneForTests();
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        ASSERT_TRUE(ZrTestLoadBundledPitches(m_kDocuments));
-        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
-        m_kBall = new ZrBallEntity();
-        m_kModels.emplace_back(new ZrModel());
-        ASSERT_TRUE(m_kBall->SetSceneObject(m_kModels.back().Get()));
-        m_kMatch->SetBall(m_kBall.Get());
-        m_kMatch->SetMatchState(4);
-        m_kTeams[0]->SetInPossession(true);
-        m_kTeams[1]->SetInPossession(false);
-    }
-    void TearDown() override
-    {
-        m_kMatch->SetBall(nullptr);
-        m_kMatch->DetachAllComponents(false);
-        ZrPitchUtility::DestroyInstance();
-    }
-
-    // A player of the side in the role, side and line, standing at the point.
-    ZrPlayerEntity& Add(u32 team, i32 role, i32 side, u32 line, const ZrVec3& at)
-    {
-        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
-        EXPECT_TRUE(player->PostCreate());
-        EXPECT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), team));
-        player->GetPositionComponent()->SetPosition(side, 0, 0, role, 0, i32(line), m_kMatch.Get());
-        m_kModels.emplace_back(new ZrModel());
-        EXPECT_TRUE(player->SetSceneObject(m_kModels.back().Get()));
-        player->SetTranslation(at);
-        m_kPlayers.push_back(player);
-        return *player;
-    }
     static ZrPlayerTasksComponent& Tasks(ZrPlayerEntity& player) { return *player.GetTasksComponent(); }
     static ZrPlayerAiComponent& Ai(ZrPlayerEntity& player) { return *ZrPlayerEntity::GetPlayerAiComponent(&player); }
     static f32 Distance(const ZrVec3& a, const ZrVec3& b) { return ZrPitchUtility::DistanceXY(a, b); }
@@ -99,12 +64,6 @@ protected:
         Tick(player);
     }
 
-    ZrTestXmlDocumentsScope m_kDocuments;
-    ZrRefPtr<ZrMatchActivity> m_kMatch;
-    ZrRefPtr<ZrTeamComponent> m_kTeams[2];
-    ZrRefPtr<ZrBallEntity> m_kBall;
-    std::vector<ZrRefPtr<ZrModel>> m_kModels;
-    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
     f32 m_fClock = 0.0f;
 };
 } // namespace

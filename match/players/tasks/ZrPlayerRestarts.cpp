@@ -19,6 +19,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTargetFrame.h"
 #include "world/ZrEntityTurning.h"
 
 #include <cfloat>
@@ -58,7 +59,7 @@ constexpr u32 KICK_PASS = 1;
 constexpr u32 KICK_SHOT = 3;
 
 constexpr u32 LINE_GOAL = 0;
-constexpr u32 LINE_DEFENDER = 1;
+using ZrPlayerTargetFrames::LINE_DEFENDER;
 
 // By the animation he plays, else (none plays, or he has no animation) by his AI standing still.
 bool Stands(const ZrPlayerEntity* player)

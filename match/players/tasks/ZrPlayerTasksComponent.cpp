@@ -45,6 +45,13 @@ const ZrLabel8& ZrPlayerTasksComponent::BallInHandsLabel()
     return s_kLabel;
 }
 
+bool ZrPlayerTasksComponent::HoldsBall(const ZrPlayerEntity* player)
+{
+    const ZrPlayerAiComponent* ai = player ? ZrPlayerEntity::GetPlayerAiComponent(player) : nullptr;
+    const ZrLabel8 held = ai ? ai->GetBallAttachment() : ZrLabel8();
+    return held == BallLabel() || held == BallInHandsLabel();
+}
+
 ZrPlayerTasksComponent::ZrPlayerTasksComponent() : m_kUpdateTicker(25.0f)
 {
     BindStates();

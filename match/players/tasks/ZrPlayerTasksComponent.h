@@ -33,6 +33,8 @@ public:
     // The ball's attachment labels ("ball", "ball_in_hands"), hashed once: every tick compares with them.
     static const ZrLabel8& BallLabel();
     static const ZrLabel8& BallInHandsLabel();
+    // The player has the ball attached at his feet or in his hands.
+    static bool HoldsBall(const ZrPlayerEntity* player);
 
     //--- the frame
     // One frame: the delta kept, then at most one tick of the 25 a second (none outside a match; "null task" runs
