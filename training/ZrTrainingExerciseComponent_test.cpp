@@ -1,9 +1,11 @@
 // ZrTrainingExerciseComponent tests: an exercise made by the exercise manager from its definition takes its type's
 // label, kit and start position at attach; its participants' training rounds fall every 200 s of the level clock and
 // change skills, energy and the trained-last-day mark through the career managers as the shipped training data's
-// entry gives; injuries are confirmed by the setting's share of draws; stopped timers run no round.
+// entry gives; injuries are confirmed by the setting's share of draws; stopped timers run no round. The base lines
+// queues up, finds its pitch and nearer goal, dresses, places and reports failures; passing pairs start, then train.
 #include "training/ZrTrainingExerciseComponent.h"
 
+#include "ai/ZrGomapMessageManager.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -12,9 +14,14 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -22,6 +29,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseComponent.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseData.h"
@@ -29,12 +37,6 @@
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingPassingComponent.h"
-#include "training/ZrPlayerTrainingTasksComponent.h"
-#include "ai/ZrGomapMessageManager.h"
-#include "core/ZrXmlNode.h"
-#include "core/ZrXmlReader.h"
-#include "match/ZrPitchUtility.h"
-#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "world/ZrPlaceComponent.h"
 
 #include <gtest/gtest.h>
