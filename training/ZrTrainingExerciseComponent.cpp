@@ -1,6 +1,7 @@
 // ZrTrainingExerciseComponent: what every exercise shares: its participants and their rounds.
 #include "training/ZrTrainingExerciseComponent.h"
 
+#include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
@@ -14,22 +15,28 @@
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "core/ZrString.h"
 #include "data/ZrDataTables.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrActivity.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
+#include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseDefinition.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "world/ZrPersonEntity.h"
+#include "world/ZrPlaceComponent.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -39,9 +46,11 @@ using Component = ZrTrainingExerciseComponent;
 void BuildComponent(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterMethod<Component, &Component::IsCoachRequired>(type, "IsCoachRequired");
+    ZrRttiRegisterMethod<Component, &Component::SetCoach>(type, "SetCoach");
     ZrRttiRegisterMethod<Component, &Component::RestartExercise>(type, "RestartExercise");
     ZrRttiRegisterMethod<Component, &Component::PauseExercise>(type, "PauseExercise");
     ZrRttiRegisterMethod<Component, &Component::UpdateExerciseRound>(type, "UpdateExerciseRound");
+    ZrRttiRegisterMethod<Component, &Component::SetGoal>(type, "SetGoal");
     ZrRttiRegisterMethod<Component, &Component::GetExerciseLabel>(type, "GetExerciseLabel");
     ZrRttiRegisterMethod<Component, &Component::GetExerciseDressingMode>(type, "GetExerciseDressingMode");
 }
@@ -53,6 +62,18 @@ T* FindLevelComponent(const ZrLevel* level)
 }
 
 const ZrLabel8 g_kEventReadyInQueue(ZrString8("EventPlayerReadyInQueue"));
+const ZrLabel8 g_kEventReady(ZrString8("EventPlayerReady"));
+
+ZrVec3 Add(const ZrVec3& a, const ZrVec3& b, f32 scale)
+{
+    return ZrVec3{a.m_fX + b.m_fX * scale, a.m_fY + b.m_fY * scale, a.m_fZ + b.m_fZ * scale};
+}
+
+ZrVec3 Unit(const ZrVec3& v)
+{
+    const f32 length = std::sqrt(v.SquaredLength());
+    return length > 0.0f ? ZrVec3{v.m_fX / length, v.m_fY / length, v.m_fZ / length} : v;
+}
 } // namespace
 
 // Abstract: only its exercises are made.
@@ -60,7 +81,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingExerciseComponent, "ZrTrainingExerciseCom
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingExerciseComponent, ZR_RTTI_FLAGS_NEVER_CREATED,
                              BuildComponent)
 
-ZrTrainingExerciseComponent::ZrTrainingExerciseComponent() = default;
+ZrTrainingExerciseComponent::ZrTrainingExerciseComponent() : m_kPitchLabel(ZrString8("BigPitch")) {}
 
 ZrRandUint& ZrTrainingExerciseComponent::GetRandom()
 {
@@ -128,8 +149,16 @@ bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool)
     m_kParticipants.erase(std::remove_if(m_kParticipants.begin(), m_kParticipants.end(),
                                          [player](const Participant& p) { return p.first == player; }),
                           m_kParticipants.end());
+    // The person AI keeps no pending target yet, so there is no target to clear.
+    ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
+    if (footballer && ZrPlayerEntity::GetPlayerAnimationComponent(footballer))
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(footballer))
+            ai->SetBall(nullptr);
     if (ZrPlayerTrainingTasksComponent* tasks = ZrPlayerTrainingTasksComponent::FindIn(player))
         tasks->SetNoTraining();
+    // The animation keeps no frequency modifiers yet: waiting is all there is to reset.
+    if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player))
+        ai->GoWait(true);
     return true;
 }
 
@@ -278,4 +307,141 @@ void ZrTrainingExerciseComponent::SendPlayerTo(const ZrVec3& position, ZrPlayerB
     else if (distance2 > g_fLowUrgMaxDist * g_fLowUrgMaxDist)
         mode = ready ? 3 : 2;
     tasks->SetMoveToPoint(position, direction, mode);
+}
+
+bool ZrTrainingExerciseComponent::AddParticipantAt(ZrPlayerBaseEntity* player, f32 lastRound)
+{
+    if (!AddParticipant(player))
+        return false;
+    m_kParticipants.back().second = lastRound;
+    return true;
+}
+
+bool ZrTrainingExerciseComponent::StartRoundTimer(ZrPlayerBaseEntity* player)
+{
+    for (Participant& participant : m_kParticipants)
+        if (participant.first == player) {
+            participant.second = GetLevelClock();
+            return true;
+        }
+    return false;
+}
+
+void ZrTrainingExerciseComponent::PlaceQueue(const std::vector<ZrPlayerBaseEntity*>& queue, const ZrVec3& start,
+                                             const ZrVec3& step, const ZrVec3& direction, bool single, bool run)
+{
+    if (m_bPaused || queue.empty())
+        return;
+    if (single && queue.size() == 1) {
+        OnExerciseEvent(queue.front(), g_kEventReady);
+        return;
+    }
+    const f32 ready2 = g_fExerciseDistanceToConsiderReadyInQueue * g_fExerciseDistanceToConsiderReadyInQueue;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        ZrPlayerBaseEntity* player = queue[i];
+        if (!player)
+            continue;
+        const ZrVec3 place = Add(start, step, f32(i));
+        bool ready = run;
+        if (!run) {
+            const ZrVec3 at = player->GetTranslation();
+            const ZrVec3 offset{place.m_fX - at.m_fX, place.m_fY - at.m_fY, place.m_fZ - at.m_fZ};
+            ready = offset.SquaredLength() <= ready2;
+        }
+        SendPlayerTo(place, player, direction, ready);
+    }
+}
+
+void ZrTrainingExerciseComponent::SetGoal(const ZrVec3& position, const ZrVec3& direction)
+{
+    m_kGoalPosition = position;
+    m_kGoalDirection = Unit(direction);
+}
+
+void ZrTrainingExerciseComponent::SetGoalNearestTo(const ZrVec3& point)
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = pitches ? pitches->FindPitch(m_kPitchLabel) : nullptr;
+    if (!pitch)
+        return;
+    u32 best = 0;
+    f32 bestDistance = FLT_MAX;
+    for (u32 side = 0; side < 2; ++side) {
+        const ZrVec3& goal = pitch->GetSidePoint(side, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        const ZrVec3 offset{goal.m_fX - point.m_fX, goal.m_fY - point.m_fY, goal.m_fZ - point.m_fZ};
+        const f32 distance = offset.SquaredLength();
+        if (side == 0 || distance < bestDistance - FLT_EPSILON) {
+            best = side;
+            bestDistance = distance;
+        }
+    }
+    SetGoal(pitch->GetSidePoint(best, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE),
+            pitch->GetSidePoint(best, ZrPitchInfo::SIDE_DIRECTION));
+}
+
+void ZrTrainingExerciseComponent::DeterminePitch(const ZrVec3& position)
+{
+    const ZrLabel8 big(ZrString8("BigPitch"));
+    const ZrLabel8 small(ZrString8("SmallPitch"));
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (pitches && pitches->IsInsidePitch(big, position, 0.0f))
+        m_kPitchLabel = big;
+    else if (pitches && pitches->IsInsidePitch(small, position, 0.0f))
+        m_kPitchLabel = small;
+    else
+        m_kPitchLabel = ZrLabel8(ZrString8("GoaliePitch"));
+}
+
+void ZrTrainingExerciseComponent::DressForTraining(ZrPlayerBaseEntity* player)
+{
+    ZrComponentsTarget* owner = GetOwner();
+    ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
+    if (!footballer || !owner || !ZrRttiClass::IsKindOf(owner->GetRtti(), ZrTrainingActivity::GetStaticRtti()))
+        return;
+    static_cast<ZrTrainingActivity*>(owner)->SetTrainingVestOnPlayer(
+        footballer, true, ZrTrainingActivity::DRESSING_STANDARD_TRAINING_UNIFORM);
+}
+
+bool ZrTrainingExerciseComponent::SendExerciseFailure(ZrPlayerBaseEntity* player)
+{
+    if (!player)
+        return false;
+    return ZrGomapMessageManager::Get().DeliverToGomaps(player, this, ZrLabel8(ZrString8("ExerciseFailure")), nullptr,
+                                                        GetLevelClock());
+}
+
+void ZrTrainingExerciseComponent::PlaceInExercise(ZrEntity* entity)
+{
+    ZrPlaceComponent* place = entity ? ZrPlaceComponent::GetOrCreateComponent(entity) : nullptr;
+    if (!place)
+        return;
+    ZrEntity* root = m_pExercise ? m_pExercise->GetTrainingExerciseEntity() : nullptr;
+    if (root)
+        place->SetPlace(root);
+    else
+        place->UnsetPlace();
+}
+
+void ZrTrainingExerciseComponent::SetCoachIdle()
+{
+    const ZrLabel8 idle(ZrString8("COACHIDLE"));
+    ZrPersonAiComponent* ai = m_kCoach ? ZrPersonAiComponent::FindIn(m_kCoach.Get()) : nullptr;
+    if (ai && ai->GetCurrentAiAnimationName() != idle)
+        ai->RunAnimation(idle, ZrLabel8(), true);
+}
+
+void ZrTrainingExerciseComponent::HoldCoach(ZrPersonEntity* coach)
+{
+    m_kCoach = coach;
+}
+
+bool ZrTrainingExerciseComponent::OnTargetDetach(bool bulk)
+{
+    if (m_kCoach) {
+        ZrComponentsTarget* owner = GetOwner();
+        if (owner && ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti()))
+            static_cast<ZrActivity*>(owner)->DetachEntity(m_kCoach.Get());
+        m_kCoach = nullptr;
+    }
+    return ZrActivityComponent::OnTargetDetach(bulk);
 }

@@ -8,15 +8,18 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrComponent.h"
 
+#include <cfloat>
 #include <utility>
 #include <vector>
 
 class ZrEntity;
 class ZrLevel;
+class ZrPersonEntity;
 class ZrPlayerBaseEntity;
 class ZrTrainingExercise;
 class ZrUpdateContext;
@@ -37,6 +40,8 @@ public:
     bool OnTargetAttach() override;
     virtual void SetStartPosition(const ZrVec3& position, const ZrVec3& direction) = 0;
     virtual bool IsCoachRequired() const { return false; }
+    // Exercises with a coach take him; the base takes none (false).
+    virtual bool SetCoach(ZrPersonEntity*) { return false; }
     virtual bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8 role) = 0;
     // Stop set: the whole exercise goes, and the player's current action stops with it (ignored here). Drops his
     // pending injury, takes off a scrimmage or super-training kit, takes him out of the participants and out of any
@@ -101,9 +106,47 @@ public:
     // The component's own generator, seeded from one draw of RANDOMIZER_GAME at its first use.
     ZrRandUint& GetRandom();
 
+    //--- queues, pitch and goal
+    // Nothing while paused or for an empty queue. A lone player of a single queue is ready at once
+    // ("EventPlayerReady"); else the i-th player goes to start + step * i facing the direction, ready when run is
+    // set or when he already stands within ZR_EXERCISE_DISTANCE_TO_CONSIDER_READY_IN_QUEUE of his place.
+    void PlaceQueue(const std::vector<ZrPlayerBaseEntity*>& queue, const ZrVec3& start, const ZrVec3& step,
+                    const ZrVec3& direction, bool single, bool run);
+    // The direction is normalised.
+    void SetGoal(const ZrVec3& position, const ZrVec3& direction);
+    // The goal of the pitch of the pitch label nearer to the point (the second only when nearer by at least
+    // FLT_EPSILON squared metres); nothing without the pitch utility or the pitch.
+    void SetGoalNearestTo(const ZrVec3& point);
+    // x the largest float: no goal.
+    bool HasGoal() const { return m_kGoalPosition.m_fX != FLT_MAX; }
+    const ZrVec3& GetGoalPosition() const { return m_kGoalPosition; }
+    const ZrVec3& GetGoalDirection() const { return m_kGoalDirection; }
+    // "BigPitch" for a position on the big pitch, else "SmallPitch" on the small one, else "GoaliePitch".
+    void DeterminePitch(const ZrVec3& position);
+    ZrLabel8 GetPitchLabel() const { return m_kPitchLabel; }
+
+    //--- dress, failure, place, coach
+    // The owner training activity dresses the player in the scrimmage vest of the standard training uniform.
+    void DressForTraining(ZrPlayerBaseEntity* player);
+    // The player's gomaps get "ExerciseFailure" at once; false when no planner of his took it.
+    bool SendExerciseFailure(ZrPlayerBaseEntity* player);
+    // The entity's place is the exercise's scene root, or none without a scene.
+    void PlaceInExercise(ZrEntity* entity);
+    // A coach whose AI does not play "COACHIDLE" yet starts it.
+    void SetCoachIdle();
+    ZrPersonEntity* GetCoach() const { return m_kCoach.Get(); }
+
+    bool OnTargetDetach(bool bulk) override;
+
 protected:
+    // Holds the person as the coach (null lets the coach go, without detaching him).
+    void HoldCoach(ZrPersonEntity* coach);
     // A player joins the participants with his last round now; false when he is one already or null.
     bool AddParticipant(ZrPlayerBaseEntity* player);
+    // As AddParticipant, with that time of the last round (FLT_MAX: no round due until the timer is set).
+    bool AddParticipantAt(ZrPlayerBaseEntity* player, f32 lastRound);
+    // The player's last round is now; false for a non-participant.
+    bool StartRoundTimer(ZrPlayerBaseEntity* player);
 
 private:
     u32 m_uExerciseType = 59;
@@ -116,4 +159,8 @@ private:
     ZrLabel8 m_kExerciseLabel;
     ZrTrainingExercise* m_pExercise = nullptr;
     u32 m_uDressingMode = 7;
+    ZrLabel8 m_kPitchLabel;
+    ZrVec3 m_kGoalPosition{0.0f, 0.0f, 0.0f};
+    ZrVec3 m_kGoalDirection{0.0f, 0.0f, 0.0f};
+    ZrRefPtr<ZrPersonEntity> m_kCoach;
 };

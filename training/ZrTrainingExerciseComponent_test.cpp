@@ -1,9 +1,11 @@
 // ZrTrainingExerciseComponent tests: an exercise made by the exercise manager from its definition takes its type's
 // label, kit and start position at attach; its participants' training rounds fall every 200 s of the level clock and
 // change skills, energy and the trained-last-day mark through the career managers as the shipped training data's
-// entry gives; injuries are confirmed by the setting's share of draws; stopped timers run no round.
+// entry gives; injuries are confirmed by the setting's share of draws; stopped timers run no round. The base lines
+// queues up, finds its pitch and nearer goal, dresses, places and reports failures; passing pairs start, then train.
 #include "training/ZrTrainingExerciseComponent.h"
 
+#include "ai/ZrGomapMessageManager.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -12,9 +14,14 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -22,17 +29,23 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseComponent.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingPassingComponent.h"
+#include "world/ZrPlaceComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -349,8 +362,8 @@ TEST_F(TrainingExerciseComponentTest, PausingAndTheScriptMethods)
     EXPECT_FALSE(component->OnExerciseEvent(Entity(0), ZrLabel8("EventPlayerReady")));
     const auto* type = ZrRttiAsClass(ZrTrainingExerciseComponent::GetStaticRtti());
     ASSERT_NE(type, nullptr);
-    const char* methods[] = {"IsCoachRequired",  "RestartExercise",  "PauseExercise",
-                             "UpdateExerciseRound", "GetExerciseLabel", "GetExerciseDressingMode"};
+    const char* methods[] = {"IsCoachRequired",     "SetCoach", "RestartExercise",  "PauseExercise",
+                             "UpdateExerciseRound", "SetGoal",  "GetExerciseLabel", "GetExerciseDressingMode"};
     ASSERT_EQ(type->m_uMethodCount, std::size(methods));
     for (u32 i = 0; i < std::size(methods); ++i)
         EXPECT_STREQ(type->m_pMethods[i].m_pName, methods[i]);
@@ -383,4 +396,241 @@ TEST_F(TrainingExerciseComponentTest, ALongRunRoundInjuresOnlyWithItsEntrysCause
         EXPECT_FALSE(m_kInjuries->ComputeTrainingInjury(noCause, Entity(i), 1000.0f)) << i;
         EXPECT_FALSE(m_kInjuries->HasPendingInjury(Entity(i))) << i;
     }
+}
+
+namespace
+{
+// Footballers of the squad's first players, attached to the training (they carry training tasks).
+class ExerciseBaseOperationsTest : public TrainingExerciseComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        TrainingExerciseComponentTest::SetUp();
+        for (u32 i = 0; i < 3; ++i) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            player->SetName(ZrString8(("Footballer" + std::to_string(i)).c_str()));
+            ASSERT_TRUE(player->BuildComponents());
+            player->GetDataComponent()->SetPlayerData(ZrPlayerData(m_kPlayers[i]));
+            ASSERT_NE(player->GetTrainingTasksComponent(), nullptr);
+            ASSERT_TRUE(m_kTraining->AttachEntity(player.Get()));
+            m_kFootballers.push_back(player);
+        }
+    }
+    void TearDown() override
+    {
+        for (ZrRefPtr<ZrPlayerEntity>& player : m_kFootballers)
+            m_kTraining->DetachEntity(player.Get());
+        m_kFootballers.clear();
+        TrainingExerciseComponentTest::TearDown();
+    }
+    ZrPlayerEntity* Footballer(u32 i) const { return m_kFootballers[i].Get(); }
+    ZrPlayerTrainingTasksComponent* Tasks(u32 i) const { return Footballer(i)->GetTrainingTasksComponent(); }
+
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kFootballers;
+};
+
+// Two pitches: the big one 105 x 68 m about the origin along x, the small one 40 x 30 m about (100, 0).
+const char* const g_pTwoPitches =
+    "<config><pitch name=\"BigPitch\" physics_scene=\"A\" center_x=\"0\" center_y=\"0\" center_z=\"0\" width=\"68\" "
+    "length=\"105\" box_width=\"40\" box_length=\"16\" six_yards_box_width=\"18\" six_yards_box_length=\"6\" "
+    "goal_width=\"7\" goal_length=\"2\" goal_high=\"2.4\" center_circle_radius=\"9\"/>"
+    "<pitch name=\"SmallPitch\" physics_scene=\"B\" center_x=\"100\" center_y=\"0\" center_z=\"0\" width=\"30\" "
+    "length=\"40\" box_width=\"20\" box_length=\"8\" six_yards_box_width=\"10\" six_yards_box_length=\"3\" "
+    "goal_width=\"5\" goal_length=\"1\" goal_high=\"2\" center_circle_radius=\"5\"/></config>";
+} // namespace
+
+TEST_F(ExerciseBaseOperationsTest, PlaceQueueSendsEachPlayerToHisPlaceReadyWhenRunOrAlreadyThere)
+{
+    ZrTestExerciseComponent* component = PlaceRun();
+    ASSERT_NE(component, nullptr);
+    const ZrVec3 start(1.0f, 0.0f, 0.0f);
+    const ZrVec3 step(5.0f, 0.0f, 0.0f);
+    const ZrVec3 facing(0.0f, 1.0f, 0.0f);
+    // The players stand at the origin: the first place is 1 m away (ready without run), the second 6 m.
+    struct Case
+    {
+        bool m_bPaused;
+        u32 m_uPlayers;
+        bool m_bSingle;
+        bool m_bRun;
+        i32 m_aiModes[2]; // -1: not sent
+    };
+    const Case cases[] = {
+        {true, 2, false, true, {-1, -1}},  // paused: nothing
+        {false, 0, false, true, {-1, -1}}, // empty
+        {false, 1, true, false, {-1, -1}}, // a lone player of a single queue is ready at once, not sent
+        {false, 1, false, false, {1, -1}}, // not single: sent, ready where he stands
+        {false, 2, false, false, {1, 0}},  // the second is 6 m from his place: not ready
+        {false, 2, true, true, {1, 1}},    // running: both ready
+    };
+    for (const Case& c : cases) {
+        std::vector<ZrPlayerBaseEntity*> queue;
+        for (u32 i = 0; i < 2; ++i)
+            Tasks(i)->SetNoTraining();
+        for (u32 i = 0; i < c.m_uPlayers; ++i)
+            queue.push_back(Footballer(i));
+        if (c.m_bPaused)
+            component->PauseExercise();
+        component->PlaceQueue(queue, start, step, facing, c.m_bSingle, c.m_bRun);
+        component->RestartExercise();
+        for (u32 i = 0; i < 2; ++i) {
+            const bool sent = Tasks(i)->IsInFsmState(ZrPlayerTrainingTasksComponent::MovingToPointState());
+            EXPECT_EQ(sent, c.m_aiModes[i] >= 0) << &c - cases << " " << i;
+            if (!sent || c.m_aiModes[i] < 0)
+                continue;
+            EXPECT_EQ(Tasks(i)->GetSubMode(), c.m_aiModes[i]) << &c - cases << " " << i;
+            ASSERT_EQ(Tasks(i)->GetPath().size(), 1u);
+            EXPECT_FLOAT_EQ(Tasks(i)->GetPath()[0].m_vPosition.m_fX, 1.0f + 5.0f * f32(i));
+        }
+    }
+}
+
+TEST_F(ExerciseBaseOperationsTest, ThePitchAndTheNearerGoalComeFromThePitchUtility)
+{
+    ZrTestExerciseComponent* component = PlaceRun();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetPitchLabel(), ZrLabel8("BigPitch"));
+    component->SetGoal(ZrVec3(1.0f, 2.0f, 0.0f), ZrVec3(0.0f, 3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(component->GetGoalDirection().m_fY, 1.0f) << "normalised";
+    EXPECT_TRUE(component->HasGoal());
+
+    ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
+    ASSERT_NE(ZrPitchUtility::Instance(), nullptr);
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(g_pTwoPitches), u32(std::strlen(g_pTwoPitches)), &line);
+    ASSERT_TRUE(root && ZrPitchUtility::Instance()->LoadPitchesRoot(root.Get()));
+    const struct
+    {
+        ZrVec3 m_kAt;
+        const char* m_pPitch;
+    } pitches[] = {{ZrVec3(10.0f, 5.0f, 0.0f), "BigPitch"},
+                   {ZrVec3(105.0f, 2.0f, 0.0f), "SmallPitch"},
+                   {ZrVec3(300.0f, 0.0f, 0.0f), "GoaliePitch"}};
+    for (const auto& c : pitches) {
+        component->DeterminePitch(c.m_kAt);
+        EXPECT_EQ(component->GetPitchLabel(), ZrLabel8(c.m_pPitch)) << c.m_pPitch;
+    }
+
+    component->DeterminePitch(ZrVec3(0.0f, 0.0f, 0.0f));
+    const ZrPitchInfo* big = ZrPitchUtility::Instance()->FindPitch(ZrLabel8("BigPitch"));
+    ASSERT_NE(big, nullptr);
+    for (u32 side = 0; side < 2; ++side) {
+        const ZrVec3& goal = big->GetSidePoint(side, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        // A point 10 m in front of that goal.
+        component->SetGoalNearestTo(ZrVec3(goal.m_fX * 0.8f, 3.0f, 0.0f));
+        EXPECT_FLOAT_EQ(component->GetGoalPosition().m_fX, goal.m_fX) << side;
+        EXPECT_NEAR(component->GetGoalDirection().SquaredLength(), 1.0f, 1e-5f) << side;
+    }
+    // Midway the first goal holds: the second must be nearer.
+    component->SetGoalNearestTo(ZrVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(component->GetGoalPosition().m_fX,
+                    big->GetSidePoint(0, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE).m_fX);
+    if (made)
+        ZrPitchUtility::DestroyInstance();
+}
+
+TEST_F(ExerciseBaseOperationsTest, DressPlaceFailureAndTheCoach)
+{
+    ZrTestExerciseComponent* component = PlaceRun();
+    ASSERT_NE(component, nullptr);
+    // Dressed by the training activity in the scrimmage vest of the standard uniform.
+    component->DressForTraining(Footballer(0));
+    EXPECT_EQ(Footballer(0)->GetCurrentVisualMode(), ZrTrainingActivity::GetTrainingVestMode(true, 7, false));
+    component->DressForTraining(nullptr);
+
+    // Placed in the exercise's scene root.
+    component->PlaceInExercise(Footballer(1));
+    ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(Footballer(1));
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->GetPlace(), component->GetTrainingExercise()->GetTrainingExerciseEntity());
+
+    // A player without a planner does not take the failure; it is kept as sent.
+    ZrGomapMessageManager::Get().Clear();
+    EXPECT_FALSE(component->SendExerciseFailure(Footballer(2)));
+    EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("ExerciseFailure"), Footballer(2)), 1u);
+    EXPECT_FALSE(component->SendExerciseFailure(nullptr));
+
+    // The base takes no coach; without one, idling does nothing.
+    EXPECT_FALSE(component->SetCoach(Footballer(2)));
+    EXPECT_EQ(component->GetCoach(), nullptr);
+    component->SetCoachIdle();
+}
+
+TEST_F(ExerciseBaseOperationsTest, LeavingTheExerciseLetsTheBallGoAndTheAiWait)
+{
+    ZrTestExerciseComponent* component = PlaceRun();
+    ASSERT_NE(component, nullptr);
+    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(Footballer(0), component));
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(Footballer(0));
+    ASSERT_NE(ai, nullptr);
+    ai->SetBall(Footballer(1));
+    Tasks(0)->SetMoveToPoint(ZrVec3(1.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), 0);
+    EXPECT_TRUE(component->RemovePlayer(Footballer(0), false));
+    EXPECT_FALSE(component->IsParticipant(Footballer(0)));
+    EXPECT_TRUE(Tasks(0)->IsInFsmState(ZrPlayerTrainingTasksComponent::NoTrainingState()));
+    // The ball is cleared only for a player with both his AI and his animation.
+    EXPECT_EQ(ai->GetBall(), ZrPlayerEntity::GetPlayerAnimationComponent(Footballer(0)) ? nullptr : Footballer(1));
+}
+
+TEST_F(ExerciseBaseOperationsTest, PassingPairsStartWhenBothAreReadyAndOnlyThenTakeRounds)
+{
+    ZrRefPtr<ZrTrainingPassingComponent> passing(new ZrTrainingPassingComponent());
+    ASSERT_TRUE(m_kTraining->AttachComponent(passing.Get()));
+    passing->SetExerciseLabel(ZrLabel8("Passing"));
+    passing->SetStartPosition(ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(2.0f, 0.0f, 0.0f));
+    for (u32 i = 0; i < 3; ++i) {
+        ZrUserPlayersDataTable::SetHasTrainLastDay(UserPlayer(i), 0);
+        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(Footballer(i), passing.Get()));
+    }
+    EXPECT_FALSE(passing->AddPlayer(Footballer(0), ZrLabel8())) << "once";
+    ASSERT_EQ(passing->GetPairs().size(), 2u);
+    EXPECT_EQ(passing->GetPairs()[0].m_pFirst, Footballer(0));
+    EXPECT_EQ(passing->GetPairs()[0].m_pSecond, Footballer(1));
+    EXPECT_EQ(passing->GetPairs()[1].m_pFirst, Footballer(2));
+    EXPECT_EQ(passing->GetPairs()[1].m_pSecond, nullptr);
+    // Light level: the pair is centred on the spot along D, the next row 4 m along -y (S = D x up).
+    const ZrVec3 places[] = {ZrVec3(-6.0f, 0.0f, 0.0f), ZrVec3(6.0f, 0.0f, 0.0f), ZrVec3(-6.0f, -4.0f, 0.0f)};
+    for (u32 i = 0; i < 3; ++i) {
+        ASSERT_FALSE(Tasks(i)->GetPath().empty()) << i;
+        EXPECT_FLOAT_EQ(Tasks(i)->GetPath().back().m_vPosition.m_fX, places[i].m_fX) << i;
+        EXPECT_FLOAT_EQ(Tasks(i)->GetPath().back().m_vPosition.m_fY, places[i].m_fY) << i;
+    }
+
+    ZrUpdateContext context;
+    const auto run = [&](f32 seconds) {
+        const f32 start = Clock()->GetSeconds();
+        while (Clock()->GetSeconds() - start < seconds) {
+            passing->Update(context);
+            Clock()->Advance(0.04f);
+        }
+    };
+    run(300.0f);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(UserPlayer(i)), 0) << "no pair has started " << i;
+
+    // The tasks report arrival; the pair starts with its second player, the lone one waits.
+    EXPECT_TRUE(Tasks(0)->SendPlayerReady());
+    EXPECT_FALSE(passing->GetPairs()[0].m_bStarted);
+    EXPECT_TRUE(Tasks(1)->SendPlayerReady());
+    EXPECT_TRUE(passing->GetPairs()[0].m_bStarted);
+    Tasks(2)->SendPlayerReady();
+    EXPECT_FALSE(passing->GetPairs()[1].m_bStarted);
+    run(201.0f);
+    EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(UserPlayer(0)), 1);
+    EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(UserPlayer(1)), 1);
+    EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(UserPlayer(2)), 0);
+
+    // The second leaves: the lone player of the next row fills his pair.
+    ASSERT_TRUE(m_kTraining->DetachEntity(Footballer(1)));
+    ASSERT_EQ(passing->GetPairs().size(), 1u);
+    EXPECT_EQ(passing->GetPairs()[0].m_pFirst, Footballer(0));
+    EXPECT_EQ(passing->GetPairs()[0].m_pSecond, Footballer(2));
+    EXPECT_FALSE(passing->IsParticipant(Footballer(1)));
+    // The exercise goes before its component does.
+    EXPECT_TRUE(m_kTraining->DetachEntity(Footballer(0)));
+    EXPECT_TRUE(m_kTraining->DetachEntity(Footballer(2)));
+    EXPECT_TRUE(passing->GetParticipants().empty());
+    m_kTraining->DetachComponent(passing.Get());
 }

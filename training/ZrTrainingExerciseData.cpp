@@ -305,6 +305,14 @@ u32 ZrTrainingExerciseData::ParseSkillName(const char16_t* name, u32 length)
     return SKILL_NONE;
 }
 
+bool ZrTrainingExerciseData::EnsureLoaded()
+{
+    ZrTrainingExerciseData* data = Instance();
+    if (!data)
+        return false;
+    return data->IsLoaded() || data->LoadExerciseData();
+}
+
 bool ZrTrainingExerciseData::LoadExerciseData()
 {
     return LoadExerciseData(ZrPath(g_kTrainingDataPath));

@@ -80,6 +80,10 @@ public:
     };
 
     bool HasExercises() const { return !m_kExercises.empty(); }
+    bool IsLoaded() const { return HasExercises(); }
+    // What the career managers do as they are made: the instance, when there is one, reads its file unless it holds
+    // exercises already. False when there is no instance or the file fails (logged).
+    static bool EnsureLoaded();
     const std::vector<Exercise>& GetExercises() const { return m_kExercises; }
     void Clear() { m_kExercises.clear(); }
 

@@ -19,6 +19,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrTrainingExerciseData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,8 @@ ZrEnergyManager::ZrEnergyManager()
 {
     SetName(ZrString8("EnergyManager"));
     ZrSetDayManagerSubscriptions(this, &OnPlayersLoadedEvent, &OnEndOfDayEvent, true);
+    // Their rounds read the exercise data: without it a round changes nothing.
+    ZrTrainingExerciseData::EnsureLoaded();
 }
 
 ZrEnergyManager::~ZrEnergyManager()

@@ -25,6 +25,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrTrainingExerciseData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,7 @@ ZrInjuryManager::ZrInjuryManager()
         ZR_LOG_ERROR("%s", "ZrInjuryManager(), xml file not found!\n");
         return;
     }
+    ZrTrainingExerciseData::EnsureLoaded();
     if (ZrEventsManager* events = ZrEventsManager::Instance()) {
         events->Subscribe(&g_kEventGamePlayersLoaded, ZrEventDelegate{this, &OnPlayersLoadedEvent});
         m_bSubscribed = true;

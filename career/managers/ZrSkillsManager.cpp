@@ -17,6 +17,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 
 #include <algorithm>
@@ -81,6 +82,8 @@ ZrSkillsManager::ZrSkillsManager()
 {
     SetName(ZrString8("SkillsManager"));
     ZrSetDayManagerSubscriptions(this, &OnPlayersLoadedEvent, &OnEndOfDayEvent, true);
+    // Their rounds read the exercise data: without it a round changes nothing.
+    ZrTrainingExerciseData::EnsureLoaded();
 }
 
 ZrSkillsManager::~ZrSkillsManager()

@@ -12,6 +12,7 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -2799,5 +2800,66 @@ TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesi
     talk->Leave();
     run(3.0f);
     EXPECT_FALSE(dialogue->IsDialogueRunning());
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The new career's passing exercise on the main pitch stands on the big pitch; four squad players joined to it form
+// two pairs, and once the pairs have reported ready each player gets exactly five rounds over 1,010 s of the level's
+// clock at fixed 0.04 s steps of the screen (a round falls at the first update strictly more than 200 s after the
+// last), each setting his trained-last-day mark.
+TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOver1010SecondsOfTheLevelClock)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(training && manager && squad);
+    ASSERT_NE(manager->FindExercise(1), nullptr);
+    auto* passing = ZrRttiKindCast<ZrTrainingPassingComponent>(manager->FindExercise(1)->GetComponent());
+    ASSERT_NE(passing, nullptr);
+    EXPECT_EQ(passing->GetExerciseLabel(), ZrLabel8("Passing"));
+    EXPECT_EQ(passing->GetPitchLabel(), ZrLabel8("BigPitch")) << "slot 4 of the main pitch";
+
+    std::vector<ZrPlayerEntity*> players;
+    for (u32 i = 0; i < 4; ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        ASSERT_TRUE(player) << i;
+        ASSERT_TRUE(training->AttachEntity(player)) << i;
+        ASSERT_TRUE(training->MovePlayerToExercise(player, passing)) << i;
+        players.push_back(player);
+    }
+    ASSERT_EQ(passing->GetPairs().size(), 2u);
+    for (ZrPlayerEntity* player : players)
+        ASSERT_TRUE(player->GetTrainingTasksComponent()) << "the tasks report arrival";
+    const auto record = [](ZrPlayerEntity* player) { return player->GetDataComponent()->GetUserPlayerRecord(); };
+    for (ZrPlayerEntity* player : players) {
+        ZrUserPlayersDataTable::SetHasTrainLastDay(record(player), 0);
+        player->GetTrainingTasksComponent()->SendPlayerReady();
+    }
+    EXPECT_TRUE(passing->GetPairs()[0].m_bStarted && passing->GetPairs()[1].m_bStarted);
+
+    ZrGameTimer* clock = level->GetGameTimer();
+    ASSERT_TRUE(clock);
+    const f32 start = clock->GetSeconds();
+    ZrUpdateContext update;
+    std::vector<u32> rounds(players.size(), 0);
+    while (clock->GetSeconds() - start < 1010.0f) {
+        update.SetUpdateTimeDelta(0.04f);
+        update.SetRealTime(update.GetRealTime() + 0.04f);
+        screen->Update(update);
+        update.IncFrameId();
+        for (u32 i = 0; i < players.size(); ++i)
+            if (ZrUserPlayersDataTable::GetHasTrainLastDay(record(players[i])) == 1) {
+                ++rounds[i];
+                ZrUserPlayersDataTable::SetHasTrainLastDay(record(players[i]), 0);
+            }
+    }
+    for (u32 i = 0; i < players.size(); ++i)
+        EXPECT_EQ(rounds[i], 5u) << i;
+    for (ZrPlayerEntity* player : players)
+        EXPECT_TRUE(training->DetachEntity(player));
     ASSERT_TRUE(screen->BeginUnload(true));
 }
