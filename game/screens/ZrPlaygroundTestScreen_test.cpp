@@ -23,6 +23,7 @@
 #include "world/ZrInteraction.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrAnimationComponent.h"
+#include "world/ZrLightningComponent.h"
 #include "world/ZrFogController.h"
 #include "render/trees/ZrTreesManager.h"
 #include "world/ZrPrecipitationLayer.h"
@@ -68,6 +69,7 @@
 #include "data/ZrUserSquadData.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnColor.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
@@ -107,6 +109,7 @@
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrLight.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrSceneObject.h"
@@ -1811,8 +1814,74 @@ TEST_F(PlaygroundScreenTest, OnARainyDayThePuddlesShowTheRainFollowsTheCameraAnd
         step(0.04f);
     EXPECT_TRUE(animation->GetPlayer()->GetCurrentLabel() == ZrLabel8("Gate_Closed"));
     EXPECT_NEAR(turn(), 0.0f, 1e-2f) << "closed again";
+    EXPECT_FALSE(level->FindEntityByName(ZrString8("Lightning_Light"))) << "no lightning on a rainy day";
     ASSERT_TRUE(screen->BeginUnload(true));
     g_fWeatherLineRain = 0.0f;
+}
+
+// On a stormy day the stormy document's scene instance places the rain around the camera and the lightning: its sky
+// light goes dark at the first update, flashes on after a dark spell of 4 to 12 s for 0.1 to 0.3 s, then goes dark
+// again, by the screen's clock.
+TEST_F(PlaygroundScreenTest, OnAStormyDayTheLightningsSkyLightFlashesByItsIntervals)
+{
+    struct Scope
+    {
+        Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8("4"));
+        }
+        ~Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8(""));
+            g_fWeatherLineRain = 0.0f;
+        }
+    } scope;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(g_fWeatherLineRain, 1.0f) << "a storm rains";
+    ZrLevel* level = screen->GetLevel();
+    auto* light = ZrRttiKindCast<ZrLight>(level->FindEntityByName(ZrString8("Lightning_Light")));
+    ASSERT_TRUE(light && light->GetEntity()) << ZrTestLogText(ZrLogger::WARNING);
+    ZrEntity* rain = ZrRttiKindCast<ZrEntity>(
+        level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("Weather_Stormy_Rain")));
+    EXPECT_TRUE(rain && rain->GetComponentByRtti(ZrPrecipitationLayer::GetStaticRtti())) << "the storm's rain";
+    auto* lightning = static_cast<ZrLightningComponent*>(
+        light->GetEntity()->GetComponentByRtti(ZrLightningComponent::GetStaticRtti()));
+    ASSERT_TRUE(lightning);
+    EnLight* engine = light->GetEngineEffect() ? EnDynamicCast<EnLight>(light->GetEngineEffect()) : nullptr;
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->GetDimmer(), 1.0f) << "lit before its first update";
+
+    constexpr f32 STEP = 0.05f;
+    ZrUpdateContext update;
+    update.SetUpdateTimeDelta(STEP);
+    f32 now = 0.0f;
+    const auto step = [&] {
+        screen->UpdateStep(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+        now += STEP;
+    };
+    // Steps until the dimmer leaves the value, at most the given time: the time it took.
+    const auto spell = [&](f32 dimmer, f32 most) {
+        const f32 start = now;
+        while (engine->GetDimmer() == dimmer && now - start < most)
+            step();
+        return now - start;
+    };
+    step();
+    ASSERT_EQ(engine->GetDimmer(), 0.0f) << "dark at the first update";
+    const f32 dark = spell(0.0f, 13.0f);
+    EXPECT_GE(dark, 4.0f - STEP);
+    EXPECT_LE(dark, 12.0f + STEP);
+    ASSERT_EQ(engine->GetDimmer(), 1.0f) << "a flash at the light's own intensity";
+    const f32 flash = spell(1.0f, 1.0f);
+    EXPECT_GE(flash, 0.1f - STEP);
+    EXPECT_LE(flash, 0.3f + STEP);
+    EXPECT_EQ(engine->GetDimmer(), 0.0f) << "dark again";
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 // On a foggy day the foggy document's fog controller stands on the grounds: its fog points follow the fog line to the
