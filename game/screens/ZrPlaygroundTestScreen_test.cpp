@@ -24,6 +24,7 @@
 #include "world/ZrPersonEntity.h"
 #include "world/ZrAnimationComponent.h"
 #include "world/ZrLightningComponent.h"
+#include "world/ZrNavMeshManager.h"
 #include "world/ZrFogController.h"
 #include "render/trees/ZrTreesManager.h"
 #include "world/ZrPrecipitationLayer.h"
@@ -93,6 +94,7 @@
 #include "match/ZrGameEvents.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrMaterialNodeLibraryLoader.h"
+#include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -1039,6 +1041,45 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
     for (ZrEffect* light : lights)
         EXPECT_TRUE(light->IsAffectedObject(hall->GetSceneObject())) << light->GetName().CStr() << " on the hall";
     EXPECT_TRUE(active("MainStand_Benches")) << "the other piece stays";
+
+    // The navigation mesh's manager hears the upgrade as the upgrade sequence tells it: the gym's nodes stay open and
+    // a path from the farthest door reaches the gym's.
+    auto* navMesh = ZrRttiKindCast<ZrNavMeshManager>(names->TryGetLevelObject(ZrLabel8("NavMeshManager")));
+    ASSERT_TRUE(navMesh && navMesh->GetLevel() == level);
+    ZrEventMessage upgraded(&g_kEventGameEnvironmentObjectUpgraded, upgrades->FindUpgradeObject(gym));
+    upgraded.SetParameter(gym);
+    ASSERT_TRUE(ZrEventsManager::Instance()->PostMessage(upgraded));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    const ZrPath3DManager* paths = ZrPath3DManager::Get();
+    ASSERT_TRUE(paths && paths->GetPathGraph());
+    const ZrPathGraph& graph = *paths->GetPathGraph();
+    const ZrVec3 gymAt(82.0f, 5.0f, 0.0f);
+    std::vector<u32> around;
+    paths->GetNodesWithinRadius(around, gymAt, 12.0f);
+    ASSERT_FALSE(around.empty());
+    for (const u32 node : around)
+        EXPECT_FALSE(graph.GetNodeStatus(node) & ZrPathFinderUtility::BLOCKED) << node;
+    // The gym's node nearest its middle (the generated mesh gives the upgradable pieces no door), and the door
+    // farthest from it.
+    const auto distance = [&](u32 i) {
+        const ZrVec3& p = graph.GetPosition(i);
+        return std::hypot(p.m_fX - gymAt.m_fX, p.m_fY - gymAt.m_fY);
+    };
+    u32 gymNode = around.front(), farDoor = 0;
+    for (const u32 node : around)
+        if (distance(node) < distance(gymNode) && (graph.GetNodeStatus(node) & ZrPathGraph::FLAG_WALKABLE_BY_PERSON))
+            gymNode = node;
+    for (u16 i = 0; i < graph.GetCapacity(); ++i)
+        if (graph.GetNodeStatus(i) == (ZrPathGraph::FLAG_WALKABLE_BY_PERSON | ZrPathGraph::FLAG_IS_DROP_AREA) &&
+            distance(i) > distance(farDoor))
+            farDoor = i;
+    ASSERT_TRUE(graph.GetNodeStatus(gymNode) & ZrPathGraph::FLAG_WALKABLE_BY_PERSON);
+    std::vector<ZrPathNode::Point> path;
+    bool done = false;
+    ASSERT_TRUE(paths->FindPath(path, false, graph.GetPosition(farDoor), graph.GetPosition(gymNode), 0, -1, false,
+                                ZrVec3(0, 0, 0), &done));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(path.empty()) << "a path to the gym after its upgrade";
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "switching and unloading the pieces";
 }
