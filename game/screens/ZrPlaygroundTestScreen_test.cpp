@@ -41,6 +41,7 @@
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
+#include "core/ZrDate.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "app/ZrSequenceManager.h"
@@ -1858,6 +1859,37 @@ TEST_F(PlaygroundScreenTest, OnARainyDayThePuddlesShowTheRainFollowsTheCameraAnd
     EXPECT_FALSE(level->FindEntityByName(ZrString8("Lightning_Light"))) << "no lightning on a rainy day";
     ASSERT_TRUE(screen->BeginUnload(true));
     g_fWeatherLineRain = 0.0f;
+}
+
+// The season line follows the game date: the trees take their colours of the month's mark (October's russet,
+// January's bare grey-brown) and a month between two marks blends them by its place between them.
+TEST_F(PlaygroundScreenTest, TheSeasonLineGivesTheTreesTheColoursOfTheMonth)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = screen->GetLevel();
+    ASSERT_TRUE(level->GetGameTimer() && ZrTreesManager::GetInstance());
+    ZrUpdateContext update;
+    update.SetUpdateTimeDelta(0.04f);
+    const struct
+    {
+        u32 m_uMonth;
+        f32 m_afColour[3];
+    } rows[] = {{10, {1.0f, 0.7f, 0.35f}},
+                {1, {0.62f, 0.58f, 0.52f}},
+                // February: a third of the way from January's mark to April's.
+                {2, {0.62f + (0.85f - 0.62f) / 3, 0.58f + (1.0f - 0.58f) / 3, 0.52f + (0.75f - 0.52f) / 3}}};
+    for (const auto& row : rows) {
+        level->GetGameTimer()->SetDate(ZrDate(2027, row.m_uMonth, 10, 12));
+        for (u32 frame = 0; frame < 2; ++frame) {
+            screen->UpdateStep(update);
+            update.IncFrameId();
+        }
+        const f32* colour = ZrTreesManager::GetInstance()->GetRenderInfo().m_afProjectedColour;
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_NEAR(colour[i], row.m_afColour[i], 2e-3f) << "month " << row.m_uMonth << ", channel " << i;
+    }
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 // On a stormy day the stormy document's scene instance places the rain around the camera and the lightning: its sky
