@@ -18,6 +18,7 @@
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrTransform.h"
 
 namespace
@@ -160,8 +161,13 @@ void ZrNavMeshManager::ApplyAreaVersion(const ZrObject* object, u32 area, u32 ve
                        object->GetName().CStr());
         return;
     }
-    // Tagged nodes (sharing the version bit) are cleared of the skip bits; the area's others get them.
-    ZrPathFinderUtility::UpdateNodesAroundEntity(object, area | (1u << (version + 28)));
+    // Tagged nodes (sharing the version bit) are cleared of the skip bits; the area's others get them. The sphere is
+    // the object's node's: an entity's root, or a scene object's own (the grounds' upgrade objects are volumes).
+    const ZrEntity* entity = AsEntity(object);
+    const ZrSceneObject* scene = entity ? nullptr : ZrRttiKindCast<const ZrSceneObject>(object);
+    const ZrSceneGraphNode* node = entity ? entity->GetSceneGraphRoot() : scene ? scene->GetSceneGraphRoot() : nullptr;
+    if (node)
+        ZrPathFinderUtility::UpdateNodesInSphere(node->GetWorldBoundingSphere(), area | (1u << (version + 28)));
 }
 
 bool ZrNavMeshManager::GetRandomPointInTargetVolume(const ZrTargetVolume* volume, u32 mask, ZrDropPoint& result) const

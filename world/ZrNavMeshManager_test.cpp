@@ -181,6 +181,11 @@ TEST_F(NavMeshManagerTest, AnUpgradeToVersionTwoSwitchesTheAreaByItsBitThirtyTag
     }
     ZrNavMeshManager::ApplyAreaVersion(gym.Get(), 0, 1);
     EXPECT_EQ(Paths().GetPathGraph()->GetNodeStatus(0), rows[0].m_uExpected);
+    // A scene object that is no entity (the grounds' upgrade objects are target volumes) gives its own sphere.
+    Paths().LoadGraph(ZrMakeFixtureGraph(nodes, {}), ZrMat3::IDENTITY, ZrVec3(0, 0, 0));
+    ZrNavMeshManager::ApplyAreaVersion(Object(0.0f, false).Get(), AREA, 2);
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(Paths().GetPathGraph()->GetNodeStatus(i), rows[i].m_uExpected) << i;
 }
 
 TEST_F(NavMeshManagerTest, ARandomPointComesFromAMatchingNodeInTheVolumeAndNoneLeavesTheResult)

@@ -24,6 +24,8 @@
 #include "world/ZrInteraction.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrAnimationComponent.h"
+#include "world/ZrLightningComponent.h"
+#include "world/ZrNavMeshManager.h"
 #include "world/ZrFogController.h"
 #include "render/trees/ZrTreesManager.h"
 #include "world/ZrPrecipitationLayer.h"
@@ -40,6 +42,7 @@
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
+#include "core/ZrDate.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "app/ZrSequenceManager.h"
@@ -69,6 +72,7 @@
 #include "data/ZrUserSquadData.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnColor.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
@@ -92,6 +96,7 @@
 #include "match/ZrGameEvents.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrMaterialNodeLibraryLoader.h"
+#include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -108,6 +113,7 @@
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrLight.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrSceneObject.h"
@@ -1104,6 +1110,45 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
     for (ZrEffect* light : lights)
         EXPECT_TRUE(light->IsAffectedObject(hall->GetSceneObject())) << light->GetName().CStr() << " on the hall";
     EXPECT_TRUE(active("MainStand_Benches")) << "the other piece stays";
+
+    // The navigation mesh's manager hears the upgrade as the upgrade sequence tells it: the gym's nodes stay open and
+    // a path from the farthest door reaches the gym's.
+    auto* navMesh = ZrRttiKindCast<ZrNavMeshManager>(names->TryGetLevelObject(ZrLabel8("NavMeshManager")));
+    ASSERT_TRUE(navMesh && navMesh->GetLevel() == level);
+    ZrEventMessage upgraded(&g_kEventGameEnvironmentObjectUpgraded, upgrades->FindUpgradeObject(gym));
+    upgraded.SetParameter(gym);
+    ASSERT_TRUE(ZrEventsManager::Instance()->PostMessage(upgraded));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    const ZrPath3DManager* paths = ZrPath3DManager::Get();
+    ASSERT_TRUE(paths && paths->GetPathGraph());
+    const ZrPathGraph& graph = *paths->GetPathGraph();
+    const ZrVec3 gymAt(82.0f, 5.0f, 0.0f);
+    std::vector<u32> around;
+    paths->GetNodesWithinRadius(around, gymAt, 12.0f);
+    ASSERT_FALSE(around.empty());
+    for (const u32 node : around)
+        EXPECT_FALSE(graph.GetNodeStatus(node) & ZrPathFinderUtility::BLOCKED) << node;
+    // The gym's node nearest its middle (the generated mesh gives the upgradable pieces no door), and the door
+    // farthest from it.
+    const auto distance = [&](u32 i) {
+        const ZrVec3& p = graph.GetPosition(i);
+        return std::hypot(p.m_fX - gymAt.m_fX, p.m_fY - gymAt.m_fY);
+    };
+    u32 gymNode = around.front(), farDoor = 0;
+    for (const u32 node : around)
+        if (distance(node) < distance(gymNode) && (graph.GetNodeStatus(node) & ZrPathGraph::FLAG_WALKABLE_BY_PERSON))
+            gymNode = node;
+    for (u16 i = 0; i < graph.GetCapacity(); ++i)
+        if (graph.GetNodeStatus(i) == (ZrPathGraph::FLAG_WALKABLE_BY_PERSON | ZrPathGraph::FLAG_IS_DROP_AREA) &&
+            distance(i) > distance(farDoor))
+            farDoor = i;
+    ASSERT_TRUE(graph.GetNodeStatus(gymNode) & ZrPathGraph::FLAG_WALKABLE_BY_PERSON);
+    std::vector<ZrPathNode::Point> path;
+    bool done = false;
+    ASSERT_TRUE(paths->FindPath(path, false, graph.GetPosition(farDoor), graph.GetPosition(gymNode), 0, -1, false,
+                                ZrVec3(0, 0, 0), &done));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(path.empty()) << "a path to the gym after its upgrade";
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "switching and unloading the pieces";
 }
@@ -1978,8 +2023,105 @@ TEST_F(PlaygroundScreenTest, OnARainyDayThePuddlesShowTheRainFollowsTheCameraAnd
         step(0.04f);
     EXPECT_TRUE(animation->GetPlayer()->GetCurrentLabel() == ZrLabel8("Gate_Closed"));
     EXPECT_NEAR(turn(), 0.0f, 1e-2f) << "closed again";
+    EXPECT_FALSE(level->FindEntityByName(ZrString8("Lightning_Light"))) << "no lightning on a rainy day";
     ASSERT_TRUE(screen->BeginUnload(true));
     g_fWeatherLineRain = 0.0f;
+}
+
+// The season line follows the game date: the trees take their colours of the month's mark (October's russet,
+// January's bare grey-brown) and a month between two marks blends them by its place between them.
+TEST_F(PlaygroundScreenTest, TheSeasonLineGivesTheTreesTheColoursOfTheMonth)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = screen->GetLevel();
+    ASSERT_TRUE(level->GetGameTimer() && ZrTreesManager::GetInstance());
+    ZrUpdateContext update;
+    update.SetUpdateTimeDelta(0.04f);
+    const struct
+    {
+        u32 m_uMonth;
+        f32 m_afColour[3];
+    } rows[] = {{10, {1.0f, 0.7f, 0.35f}},
+                {1, {0.62f, 0.58f, 0.52f}},
+                // February: a third of the way from January's mark to April's.
+                {2, {0.62f + (0.85f - 0.62f) / 3, 0.58f + (1.0f - 0.58f) / 3, 0.52f + (0.75f - 0.52f) / 3}}};
+    for (const auto& row : rows) {
+        level->GetGameTimer()->SetDate(ZrDate(2027, row.m_uMonth, 10, 12));
+        for (u32 frame = 0; frame < 2; ++frame) {
+            screen->UpdateStep(update);
+            update.IncFrameId();
+        }
+        const f32* colour = ZrTreesManager::GetInstance()->GetRenderInfo().m_afProjectedColour;
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_NEAR(colour[i], row.m_afColour[i], 2e-3f) << "month " << row.m_uMonth << ", channel " << i;
+    }
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// On a stormy day the stormy document's scene instance places the rain around the camera and the lightning: its sky
+// light goes dark at the first update, flashes on after a dark spell of 4 to 12 s for 0.1 to 0.3 s, then goes dark
+// again, by the screen's clock.
+TEST_F(PlaygroundScreenTest, OnAStormyDayTheLightningsSkyLightFlashesByItsIntervals)
+{
+    struct Scope
+    {
+        Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8("4"));
+        }
+        ~Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8(""));
+            g_fWeatherLineRain = 0.0f;
+        }
+    } scope;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(g_fWeatherLineRain, 1.0f) << "a storm rains";
+    ZrLevel* level = screen->GetLevel();
+    auto* light = ZrRttiKindCast<ZrLight>(level->FindEntityByName(ZrString8("Lightning_Light")));
+    ASSERT_TRUE(light && light->GetEntity()) << ZrTestLogText(ZrLogger::WARNING);
+    ZrEntity* rain = ZrRttiKindCast<ZrEntity>(
+        level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("Weather_Stormy_Rain")));
+    EXPECT_TRUE(rain && rain->GetComponentByRtti(ZrPrecipitationLayer::GetStaticRtti())) << "the storm's rain";
+    auto* lightning = static_cast<ZrLightningComponent*>(
+        light->GetEntity()->GetComponentByRtti(ZrLightningComponent::GetStaticRtti()));
+    ASSERT_TRUE(lightning);
+    EnLight* engine = light->GetEngineEffect() ? EnDynamicCast<EnLight>(light->GetEngineEffect()) : nullptr;
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->GetDimmer(), 1.0f) << "lit before its first update";
+
+    constexpr f32 STEP = 0.05f;
+    ZrUpdateContext update;
+    update.SetUpdateTimeDelta(STEP);
+    f32 now = 0.0f;
+    const auto step = [&] {
+        screen->UpdateStep(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+        now += STEP;
+    };
+    // Steps until the dimmer leaves the value, at most the given time: the time it took.
+    const auto spell = [&](f32 dimmer, f32 most) {
+        const f32 start = now;
+        while (engine->GetDimmer() == dimmer && now - start < most)
+            step();
+        return now - start;
+    };
+    step();
+    ASSERT_EQ(engine->GetDimmer(), 0.0f) << "dark at the first update";
+    const f32 dark = spell(0.0f, 13.0f);
+    EXPECT_GE(dark, 4.0f - STEP);
+    EXPECT_LE(dark, 12.0f + STEP);
+    ASSERT_EQ(engine->GetDimmer(), 1.0f) << "a flash at the light's own intensity";
+    const f32 flash = spell(1.0f, 1.0f);
+    EXPECT_GE(flash, 0.1f - STEP);
+    EXPECT_LE(flash, 0.3f + STEP);
+    EXPECT_EQ(engine->GetDimmer(), 0.0f) << "dark again";
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 // On a foggy day the foggy document's fog controller stands on the grounds: its fog points follow the fog line to the
