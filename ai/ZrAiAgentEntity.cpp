@@ -26,6 +26,7 @@
 #include "scene/ZrModel.h"
 #include "core/ZrString.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/mesh/EnMesh.h"
 #include "scene/ZrUpdateContext.h"
 #include "scene/ZrComponent.h"
@@ -402,8 +403,19 @@ void ZrAiAgentEntity::RebuildFadeMaterials()
 void ZrAiAgentEntity::SetFadeAlpha(f32 factor)
 {
     for (const FadeMaterial& record : m_aFadeMaterials) {
-        if (ZrMaterial* material = record.m_kMesh->GetMaterial())
-            material->SetAlpha(record.m_fAlpha * factor);
+        ZrMaterial* material = record.m_kMesh->PeekMaterial();
+        if (!material)
+            material = record.m_kMesh->GetMaterial();
+        if (!material)
+            continue;
+        const f32 alpha = record.m_fAlpha * factor;
+        // Every frame of a fade writes one value per mesh: once the material holds its own property with the alpha
+        // marked changed, writing the property is all the material's setter would do.
+        EnMaterialProperty* property = material->GetMaterialProperty();
+        if (property && (material->GetChangeFlags() & ZrMaterial::CHANGE_ALPHA))
+            property->SetAlpha(alpha);
+        else
+            material->SetAlpha(alpha);
     }
 }
 

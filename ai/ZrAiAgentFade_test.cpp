@@ -1,7 +1,7 @@
 // ZrAiAgentEntity fade tests: a fade request waits for the next update, the alpha follows the progress, the end
 // lands at least FLT_EPSILON past the end time, refusals poke the gomaps, SetVisible cuts a fade short, a
 // zero-length fade ends without dividing by zero, the glow runs through its states, and a model read with its graph
-// fades the graph's meshes.
+// fades the graph's meshes; every frame of a fade reaches the property the mesh shows.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrGomap.h"
@@ -135,6 +135,45 @@ TEST_F(AiAgentFadeTest, AModelReadWithItsGraphFadesTheGraphsMeshesThroughTheirEn
     // A rebuild wraps the graph again rather than twice.
     m_kAgent->RebuildFadeMaterials();
     EXPECT_EQ(m_kAgent->GetFadeMaterials().size(), 2u);
+}
+
+TEST_F(AiAgentFadeTest, EachFadeFrameReachesTheDrawnPropertyAndAMaterialGivenMidFadeTakesTheNextFrame)
+{
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
+    ASSERT_TRUE(s_bMeshNames);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(new EnMesh, false, false));
+    ASSERT_TRUE(model->AttachMesh(mesh.Get(), nullptr, false));
+    mesh->GetMaterial()->SetAlpha(0.8f);
+    ASSERT_TRUE(m_kAgent->SetSceneObject(model.Get()));
+    m_kAgent->RebuildFadeMaterials();
+    ASSERT_TRUE(m_kAgent->StartFadeOut(1.0f));
+    m_kAgent->UpdateFade(0.0f);
+    const auto drawn = [&mesh] {
+        return static_cast<const EnMaterialProperty*>(mesh->GetEngineObject()->GetProperty(EnProperty::MATERIAL));
+    };
+    ASSERT_NE(drawn(), nullptr);
+    // Every frame is a change the renderer sees: a new value and a new revision of the property the mesh shows.
+    for (const f32 time : {0.25f, 0.5f}) {
+        SCOPED_TRACE(time);
+        const u32 revision = drawn()->GetRevision();
+        m_kAgent->UpdateFade(time);
+        EXPECT_NEAR(drawn()->GetAlpha(), 0.8f * (1.0f - time), 1e-5f);
+        EXPECT_NEAR(mesh->GetMaterial()->GetAlpha(), 0.8f * (1.0f - time), 1e-5f);
+        EXPECT_GT(drawn()->GetRevision(), revision);
+    }
+    // A material given to the mesh mid-fade has no property of its own yet: the next frame makes it and fades it
+    // from the alpha captured at the fade's start.
+    ZrRefPtr<ZrMaterial> replacement(new ZrMaterial());
+    ASSERT_TRUE(mesh->SetMaterial(replacement.Get()));
+    m_kAgent->UpdateFade(0.75f);
+    EXPECT_NEAR(replacement->GetAlpha(), 0.2f, 1e-5f);
+    EXPECT_TRUE(replacement->GetChangeFlags() & ZrMaterial::CHANGE_ALPHA);
+    m_kAgent->UpdateFade(2.0f);
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_HIDDEN);
+    EXPECT_FLOAT_EQ(replacement->GetAlpha(), 0.8f);
 }
 
 TEST_F(AiAgentFadeTest, RefusedRequestsAnswerFalseAndPokeTheGomaps)
