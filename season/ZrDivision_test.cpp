@@ -411,6 +411,30 @@ TEST_F(DivisionTest, AMatchPlayedIn3DIsWrittenAsASimulatedOneAndThenOnlyRecorded
     EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "not of this division's season"), 1u);
 }
 
+TEST_F(DivisionTest, AFriendlyPlayedIn3DKeepsOnlyItsScore)
+{
+    ZrDivision* division = MakeDivision(2, ZrDivision::TYPE_FRIENDLY);
+    ASSERT_TRUE(division->StartSeason(2013));
+    const std::vector<u32> matches = CalendarMatches(*division);
+    ASSERT_FALSE(matches.empty());
+    const u32 m = matches.front();
+    const u32 home = Matches::GetSquadHome(m).m_uRecord;
+    const u32 scorer = AddSquadPlayer(home, 7);
+    ZrMatchSimulator::PlayedMatch played;
+    played.m_uRecord = m;
+    played.m_uHomeScore = 1;
+    played.m_avStarters[0] = {scorer};
+    played.m_vEvents = {{scorer, 5, ZrCalendarMatchData::ACTION_GOAL}};
+    ASSERT_TRUE(division->GetMatchSimulator()->SaveMatchResult(played));
+    EXPECT_TRUE(ZrCalendarMatchData(m).IsPlayed());
+    EXPECT_EQ(Matches::GetHomeScore(m), 1u);
+    EXPECT_EQ(Matches::GetAwayScore(m), 0u);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(m).GetStatistics(&rows);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(ZrPlayerData(scorer).GetHistoryGoals(division->m_kDivisionData.GetRecord(), 2013), 0u);
+}
+
 class DivisionSeasonEndTest : public DivisionTest
 {
 protected:

@@ -166,7 +166,7 @@ public:
     };
     // Writes a match played in 3D through the rows the simulated match writes (MatchesStatistics, PlayersHistory,
     // bans, injuries, SquadsGroups, the match's scores); ProcessUserMatch then finds it played. False, nothing
-    // written, for a match not of this division's season or one already played.
+    // written, for a match not of this division's season or one already played. Of a friendly only the score is kept.
     bool SaveMatchResult(const PlayedMatch& played);
 
     // Plays every unplayed match of the latest calendar dated strictly before the date, forced.

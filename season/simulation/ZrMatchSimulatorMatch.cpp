@@ -140,6 +140,14 @@ bool ZrMatchSimulator::SaveMatchResult(const PlayedMatch& played)
         ZR_LOG_ERROR("ZrMatchSimulator::SaveMatchResult: match %u is already played\n", record);
         return false;
     }
+    // A friendly counts for nobody: only its score is kept, so that the match stays played as it was watched.
+    if (ZrDivisionsDataTable::GetDivisionType(m_pkDivision->m_kDivisionData.GetRecord()) == ZrDivision::TYPE_FRIENDLY) {
+        CalMatches::SetHomePenalty(record, u8(played.m_bShootout ? played.m_uHomeShootout : 0));
+        CalMatches::SetAwayPenalty(record, u8(played.m_bShootout ? played.m_uAwayShootout : 0));
+        CalMatches::SetHomeScore(record, u8(played.m_uHomeScore));
+        CalMatches::SetAwayScore(record, u8(played.m_uAwayScore));
+        return true;
+    }
     Match match;
     match.m_uRecord = record;
     match.m_uDivision = m_pkDivision->m_kDivisionData.GetRecord();
