@@ -201,6 +201,7 @@ public:
     void UpdateUnattended(f32 realTime);
     // Whether the match went to the simulation because nobody could choose before it.
     bool IsUnattended() const { return m_bUnattended; }
+    bool IsUnattendedMatch() const { return m_bUnattendedMatch; }
 
     //-----------------------------------------------------------------------------
     // Input (ZrMatchTestScreenInput.cpp)
@@ -317,6 +318,8 @@ public:
     bool m_bEntitiesSetUp = false;
     bool m_bGoalMovieLoaded = false;
     bool m_bUnattended = false;
+    // The unattended match is played in 3D (a career run's "--match-engine 3d").
+    bool m_bUnattendedMatch = false;
     bool m_bUnattendedSkipPosted = false;
     f32 m_fUnattendedSince = -1.0f;
     i32 m_iEditorMode = 3;

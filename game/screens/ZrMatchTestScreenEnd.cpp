@@ -21,6 +21,7 @@
 #include "data/ZrStatusData.h"
 #include "data/ZrUserSquadData.h"
 #include "game/app/ZrBtvApp.h"
+#include "game/app/ZrCareerRun.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchActionManager.h"
@@ -245,6 +246,11 @@ void ZrMatchTestScreen::OnDisplayReport()
             RecordSeasonOutcome(m_eSeasonOutcome);
         }
     }
+    // Nobody can close the result of a match played unattended: the day ends at once.
+    if (m_bUnattendedMatch) {
+        PostEndOfMatch();
+        return;
+    }
     if (!ChangeInternalState(INTERNAL_STATE_RESULT, CHANGE_IMMEDIATE))
         OnResultClosed();
 }
@@ -467,6 +473,14 @@ void ZrMatchTestScreen::UpdateUnattended(f32 realTime)
     if (realTime - m_fUnattendedSince < g_fMatchUnattendedShowSeconds)
         return;
     m_bUnattendedSkipPosted = true;
+    // A career run asked for the 3D match: nobody watches, the match engine plays it to its whistle.
+    if (ZrCareerRun::IsMatchIn3dRequested()) {
+        if (ChangeInternalState(INTERNAL_STATE_PRESENTATION, CHANGE_IMMEDIATE)) {
+            m_bUnattendedMatch = true;
+            return;
+        }
+        ZR_LOG_ERROR("%s", "ZrMatchTestScreen: the unattended 3D match could not start: it is simulated\n");
+    }
     Post(&g_kEventGameMatchSkip);
 }
 

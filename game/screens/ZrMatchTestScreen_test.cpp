@@ -38,6 +38,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrGameScreensVocabulary.h"
 #include "game/screens/ZrMatchTestScreen.h"
+#include "game/app/ZrCareerRun.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "io/ZrFileSystem.h"
@@ -82,6 +83,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -424,6 +426,64 @@ TEST_F(MatchDayTest, APreMatchMenuNobodyCanAnswerLeavesTheMatchToTheSimulationAn
     for (u32 step = 0; step < 4; ++step)
         screen->Frame(context);
     EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// A career run with the 3D match engine: nobody can answer the pre-match menu, so the match is played, not skipped;
+// its end is recorded and ends the day without a result anybody must close.
+TEST_F(MatchDayTest, AnUnattendedCareerRunInThe3dEnginePlaysTheMatchAndItsEndEndsTheDay)
+{
+    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+    ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, true);
+    ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK, ZrConstString16(u"3d"));
+    struct Restore
+    {
+        ~Restore()
+        {
+            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false);
+            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
+                                         ZrConstString16(u"simulated"));
+            ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
+        }
+    } restore;
+    ASSERT_TRUE(ZrCareerRun::IsMatchIn3dRequested());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(first));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_NE(match, 0u);
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    m_pEvents->m_kSeen.clear();
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.2f);
+    ZrUpdateContext context;
+    for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
+        screen->Frame(context);
+    ASSERT_TRUE(screen->IsUnattended());
+    ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_NE(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    EXPECT_FALSE(ZrCalendarMatchData(match).IsPlayed()) << "the match was simulated";
+    for (const ZrEventId* id : m_pEvents->m_kSeen)
+        EXPECT_NE(id, &g_kEventGameMatchSkip);
+
+    // The whistle: the report records the match and ends the day at once.
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+    screen->OnDisplayReport();
+    EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+    EXPECT_EQ(Matches::GetHomeScore(match), 0u);
+    EXPECT_EQ(Matches::GetAwayScore(match), 0u);
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    for (u32 step = 0; step < 4; ++step)
+        screen->Frame(context);
+    EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
+    EXPECT_EQ(std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGameEndOfMatch), 1);
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
