@@ -228,8 +228,8 @@ void ZrMatchTestScreen::RecordSeasonOutcome(i32 outcome)
 
 void ZrMatchTestScreen::OnDisplayReport()
 {
-    if (!m_bSkipped)
-        RecordPlayedMatch();
+    // Also after a skip pressed once the whistle had gone: a simulated match is played already and not written again.
+    RecordPlayedMatch();
     const u32 match = m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0;
     const ZrDbRowRef calendar = match ? Matches::GetCalendar(match) : ZrDbRowRef{0, 0};
     const ZrDbRowRef division = calendar.IsEmpty() ? ZrDbRowRef{0, 0} : ZrCalendarsDataTable::GetDivision(calendar.m_uRecord);
