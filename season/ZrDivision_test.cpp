@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -288,6 +290,149 @@ TEST_F(DivisionTest, RoundsCompleteWhenEveryMatchIsPlayed)
     }
     EXPECT_TRUE(league->CheckRoundCompleted());
     EXPECT_TRUE(league->m_bIsFinished);
+}
+
+// A match played in 3D goes into the career through the simulated match's writers: its events' rows, the players'
+// history, bans, the table and the score; the user's recording then finds it played and leaves it as it is.
+TEST_F(DivisionTest, AMatchPlayedIn3DIsWrittenAsASimulatedOneAndThenOnlyRecorded)
+{
+    using C = ZrCalendarMatchData;
+    using Stats = ZrMatchesStatisticsDataTable;
+    ZrDivision* division = MakeDivision(4);
+    ASSERT_TRUE(division->StartSeason(2013));
+    ZrMatchSimulator* simulator = division->GetMatchSimulator();
+    ASSERT_NE(simulator, nullptr);
+    const std::vector<u32> matches = CalendarMatches(*division);
+    ASSERT_GE(matches.size(), 2u);
+    const u32 divisionRecord = division->m_kDivisionData.GetRecord();
+    std::map<u32, u32> standingOf; // squad to its SquadsGroups row
+    for (u32 squad : m_vSquads) {
+        ZrDbRowRef row = m_pData->GetSquadsGroupsTable()->CreateRow();
+        ZrSquadsGroupsDataTable::SetYear(row.m_uRecord, 2013);
+        ZrSquadsGroupsDataTable::SetSquad(row.m_uRecord, ZrDbRowRef::FromRecord(squad));
+        ZrSquadsGroupsDataTable::SetGroup(row.m_uRecord, ZrDbRowRef::FromRecord(m_uGroup));
+        standingOf[squad] = row.m_uRecord;
+    }
+    struct Case
+    {
+        u32 m_uHome, m_uAway;
+        bool m_bShootout;
+        u32 m_uHomeShootout, m_uAwayShootout;
+        u8 m_uHomePoints, m_uAwayPoints;
+    };
+    const Case cases[] = {{2, 0, false, 0, 0, 3, 0}, {1, 1, true, 4, 3, 3, 0}, {1, 1, false, 0, 0, 1, 1}};
+    u32 id = 100;
+    for (size_t i = 0; i < std::size(cases) && i < matches.size(); ++i) {
+        const Case& c = cases[i];
+        const u32 m = matches[i];
+        const u32 home = Matches::GetSquadHome(m).m_uRecord, away = Matches::GetSquadAway(m).m_uRecord;
+        const u32 h1 = AddSquadPlayer(home, ++id), h2 = AddSquadPlayer(home, ++id), h3 = AddSquadPlayer(home, ++id);
+        const u32 a1 = AddSquadPlayer(away, ++id), a2 = AddSquadPlayer(away, ++id);
+        ZrMatchSimulator::PlayedMatch played;
+        played.m_uRecord = m;
+        played.m_uHomeScore = c.m_uHome;
+        played.m_uAwayScore = c.m_uAway;
+        played.m_bShootout = c.m_bShootout;
+        played.m_uHomeShootout = c.m_uHomeShootout;
+        played.m_uAwayShootout = c.m_uAwayShootout;
+        played.m_avStarters[0] = {h1, h2};
+        played.m_avBench[0] = {h3};
+        played.m_avStarters[1] = {a1, a2};
+        played.m_vEvents = {{h1, 12, C::ACTION_GOAL},           {h2, 12, C::ACTION_ASSIST},
+                            {a1, 30, C::ACTION_YELLOW_CARD},    {h1, 70, C::ACTION_SUBSTITUTED_OUT},
+                            {h3, 70, C::ACTION_SUBSTITUTED_IN}, {a2, 80, C::ACTION_RED_CARD}};
+        if (c.m_uHome == 2)
+            played.m_vEvents.push_back({h2, 85, C::ACTION_GOAL});
+        if (c.m_uAway == 1)
+            played.m_vEvents.push_back({a1, 60, C::ACTION_PENALTY_GOAL});
+        const u32 homeBefore = ZrSquadsGroupsDataTable::GetPoint(standingOf[home]);
+        const u32 awayBefore = ZrSquadsGroupsDataTable::GetPoint(standingOf[away]);
+        ASSERT_TRUE(simulator->SaveMatchResult(played)) << "case " << i;
+
+        EXPECT_EQ(Matches::GetHomeScore(m), c.m_uHome) << "case " << i;
+        EXPECT_EQ(Matches::GetAwayScore(m), c.m_uAway) << "case " << i;
+        EXPECT_EQ(Matches::GetHomePenalty(m), c.m_uHomeShootout) << "case " << i;
+        EXPECT_EQ(Matches::GetAwayPenalty(m), c.m_uAwayShootout) << "case " << i;
+        EXPECT_EQ(ZrSquadsGroupsDataTable::GetPoint(standingOf[home]), homeBefore + c.m_uHomePoints) << "case " << i;
+        EXPECT_EQ(ZrSquadsGroupsDataTable::GetPoint(standingOf[away]), awayBefore + c.m_uAwayPoints) << "case " << i;
+
+        // The rows, in the order written: line-ups, then the events, a dismissal followed by its ban.
+        ZrDbRowVector rows;
+        ZrCalendarMatchData(m).GetStatistics(&rows);
+        std::vector<std::pair<u32, u32>> actions; // (player, action)
+        for (const ZrDbRowRef& row : rows)
+            actions.emplace_back(Stats::GetPlayer(row.m_uRecord).m_uRecord, Stats::GetAction(row.m_uRecord));
+        std::vector<std::pair<u32, u32>> expected = {{h1, C::ACTION_STARTER}, {h2, C::ACTION_STARTER},
+                                                     {h3, C::ACTION_BENCH},   {a1, C::ACTION_STARTER},
+                                                     {a2, C::ACTION_STARTER}};
+        for (const auto& event : played.m_vEvents) {
+            expected.emplace_back(event.m_uPlayer, event.m_uAction);
+            if (event.m_uAction == C::ACTION_RED_CARD)
+                expected.emplace_back(event.m_uPlayer, C::ACTION_SUSPENSION);
+        }
+        std::sort(actions.begin(), actions.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(actions, expected) << "case " << i;
+
+        // The history: goals, assists, cards, appearances and minutes from the on and off times.
+        const ZrPlayerData p1(h1), p2(h2), p3(h3), q1(a1), q2(a2);
+        const u32 d = divisionRecord, y = 2013;
+        EXPECT_EQ(p1.GetHistoryGoals(d, y), 1u);
+        EXPECT_EQ(p2.GetHistoryGoals(d, y), c.m_uHome == 2 ? 1u : 0u);
+        EXPECT_EQ(p2.GetHistoryAssists(d, y), 1u);
+        EXPECT_EQ(q1.GetHistoryYellowCards(d, y), 1u);
+        EXPECT_EQ(q2.GetHistoryRedCards(d, y), 1u);
+        EXPECT_EQ(p1.GetHistoryMinutes(d, y), 70u);
+        EXPECT_EQ(p2.GetHistoryMinutes(d, y), 90u);
+        EXPECT_EQ(p3.GetHistoryMinutes(d, y), 20u);
+        EXPECT_EQ(q2.GetHistoryMinutes(d, y), 80u);
+        EXPECT_EQ(p3.GetHistoryCaps(d, y), 1u);
+        EXPECT_EQ(q1.GetHistoryGoals(d, y), c.m_uAway);
+
+        // Played: a second write is refused, and the user's recording leaves the rows and the score.
+        u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(simulator->SaveMatchResult(played));
+        EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "is already played"), 1u);
+        ZrMatchSimulator::UserMatchSummary summary;
+        summary.m_kMatch = ZrDbRowRef::FromRecord(m);
+        summary.m_kHome = ZrSquadData(home);
+        summary.m_kAway = ZrSquadData(away);
+        EXPECT_TRUE(simulator->ProcessUserMatch(summary, true));
+        ZrDbRowVector after;
+        ZrCalendarMatchData(m).GetStatistics(&after);
+        EXPECT_EQ(after.size(), rows.size()) << "case " << i;
+        EXPECT_EQ(Matches::GetHomeScore(m), c.m_uHome) << "case " << i;
+        EXPECT_EQ(ZrSquadsGroupsDataTable::GetPoint(standingOf[home]), homeBefore + c.m_uHomePoints) << "case " << i;
+    }
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrMatchSimulator::PlayedMatch stranger;
+    stranger.m_uRecord = AddMatch(AddCalendar(AddDivision(1), 2013), ZrDate(2013, 9, 1), 1, m_vSquads[0], m_vSquads[1]);
+    EXPECT_FALSE(simulator->SaveMatchResult(stranger));
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "not of this division's season"), 1u);
+}
+
+TEST_F(DivisionTest, AFriendlyPlayedIn3DKeepsOnlyItsScore)
+{
+    ZrDivision* division = MakeDivision(2, ZrDivision::TYPE_FRIENDLY);
+    ASSERT_TRUE(division->StartSeason(2013));
+    const std::vector<u32> matches = CalendarMatches(*division);
+    ASSERT_FALSE(matches.empty());
+    const u32 m = matches.front();
+    const u32 home = Matches::GetSquadHome(m).m_uRecord;
+    const u32 scorer = AddSquadPlayer(home, 7);
+    ZrMatchSimulator::PlayedMatch played;
+    played.m_uRecord = m;
+    played.m_uHomeScore = 1;
+    played.m_avStarters[0] = {scorer};
+    played.m_vEvents = {{scorer, 5, ZrCalendarMatchData::ACTION_GOAL}};
+    ASSERT_TRUE(division->GetMatchSimulator()->SaveMatchResult(played));
+    EXPECT_TRUE(ZrCalendarMatchData(m).IsPlayed());
+    EXPECT_EQ(Matches::GetHomeScore(m), 1u);
+    EXPECT_EQ(Matches::GetAwayScore(m), 0u);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(m).GetStatistics(&rows);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(ZrPlayerData(scorer).GetHistoryGoals(division->m_kDivisionData.GetRecord(), 2013), 0u);
 }
 
 class DivisionSeasonEndTest : public DivisionTest

@@ -1,8 +1,8 @@
 // ZrCareerRunArguments_fuzz: libFuzzer target for the check of the career options' values. The input holds the
 // arguments split at zero bytes (UTF-8; the first is the program path). Whatever comes, the check answers with one
 // line at most 200 bytes long, and it accepts only what a plain model of the bounds accepts: every "--days" and
-// "--seasons" followed by a whole number in its range, every "--club" by a printable name of 1 to 64 units, and never
-// both "--new-career" and "--continue".
+// "--seasons" and "--seed" followed by a whole number in its range, every "--club" by a printable name of 1 to 64
+// units, every "--match-engine" by "simulated" or "3d", and never both "--new-career" and "--continue".
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -37,13 +37,17 @@ bool ModelAccepts(const std::vector<std::u16string>& arguments)
             newCareer = true;
         else if (a == u"--continue")
             continued = true;
-        else if (a == u"--days" || a == u"--seasons" || a == u"--club") {
+        else if (a == u"--days" || a == u"--seasons" || a == u"--club" || a == u"--seed" || a == u"--match-engine") {
             if (i + 1 >= arguments.size())
                 return false;
             const std::u16string& v = arguments[++i];
             if (a == u"--days" && !InRange(v, 0, ZrCareerRun::MAX_DAYS))
                 return false;
             if (a == u"--seasons" && !InRange(v, 1, ZrCareerRun::MAX_SEASONS))
+                return false;
+            if (a == u"--seed" && !InRange(v, 0, ZrCareerRun::MAX_SEED))
+                return false;
+            if (a == u"--match-engine" && v != u"simulated" && v != u"3d")
                 return false;
             if (a == u"--club") {
                 if (v.empty() || v.size() > ZrCareerRun::MAX_CLUB_NAME)

@@ -423,6 +423,29 @@ bool ZrSimulationComponent::SimulateUserMatch(u32 calendarMatch, u8 minute)
     return ZrCalendarMatchData(calendarMatch).IsPlayed();
 }
 
+bool ZrSimulationComponent::RecordPlayedUserMatch(const ZrMatchSimulator::PlayedMatch& played)
+{
+    const u32 record = played.m_uRecord;
+    if (!record || !Matches::GetBound() || Matches::GetCalendar(record).IsEmpty()) {
+        ZR_LOG_ERROR("%s", "ZrSimulationComponent::RecordPlayedUserMatch: no such calendar match\n");
+        return false;
+    }
+    ZrRefPtr<ZrDivision> division =
+        m_spCompetitionManager ? m_spCompetitionManager->FindDivision(DivisionOfMatch(record)) : nullptr;
+    if (!division || !division->GetMatchSimulator()) {
+        ZR_LOG_ERROR("%s", "ZrSimulationComponent::RecordPlayedUserMatch: the match's division is not held\n");
+        return false;
+    }
+    if (!division->GetMatchSimulator()->SaveMatchResult(played))
+        return false;
+    ZrUserSquadUtilities::LoadUserSquad(GetLevel(), true);
+    const ZrMatchSimulator::UserMatchSummary summary = MakeUserMatchSummary(record);
+    RecordUserMatchResult(summary, true);
+    UpdateSimulationUntil(summary.m_kDate, true);
+    ZrUserSquadUtilities::UpdateEnergyAfterMatch();
+    return true;
+}
+
 void ZrSimulationComponent::AddFixtureEvents()
 {
     const ZrLabel8 list("UserMatches");

@@ -49,6 +49,10 @@ public:
     // The match skip: the user's calendar match simulated from the minute and recorded, then the rest of its day;
     // false when the match is unknown or stays unplayed.
     bool SimulateUserMatch(u32 calendarMatch, u8 minute);
+    // A user's match played in 3D: written through the division's simulator (SaveMatchResult), then recorded as a
+    // played match (round, group position), the rest of its day simulated and the energy updated after it; false,
+    // logged, when the match is unknown, its division not held or the match already played.
+    bool RecordPlayedUserMatch(const ZrMatchSimulator::PlayedMatch& played);
     // The transfer market at once, without the checks of the end of a match day.
     void RunTransferMarketNow();
     // The end of a match day, played or skipped: a requested transfer window runs (outside the first season when

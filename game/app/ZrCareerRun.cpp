@@ -54,6 +54,9 @@ ZR_SETTING_UINT(s_uDays, "ZR_CAREER_RUN_DAYS", STARTUP, 0);
 ZR_SETTING_UINT(s_uSeasons, "ZR_CAREER_RUN_SEASONS", STARTUP, 1);
 // Every named generator of a career run is seeded from this: the same seed gives the same career.
 ZR_SETTING_UINT(s_uSeed, "ZR_CAREER_RUN_SEED", STARTUP, 1);
+// How the user's matches of a career run are played: "simulated" (skipped to the simulation) or "3d" (played by the
+// 3D match engine on the match screen without drawing, at the fixed step).
+ZR_SETTING_UCS2(s_kMatchEngine, "ZR_CAREER_RUN_MATCH_ENGINE", STARTUP, u"simulated");
 // The manager of a new career run's club.
 ZR_SETTING_UCS2(s_kCoachName, "ZR_CAREER_RUN_COACH_NAME", ZrSettings::CATEGORY_TUNABLE, u"Aldo Fenwick");
 // The watchdog: update steps a day may take outside screen loads before the run counts as stuck (0: no watchdog).
@@ -64,6 +67,7 @@ enum EOptionKind : u32
     OPTION_FLAG = 0,
     OPTION_NUMBER = 1,
     OPTION_NAME = 2,
+    OPTION_CHOICE = 3, // one of the option's words
 };
 
 struct CareerOption
@@ -74,7 +78,11 @@ struct CareerOption
     u32 m_uMin;
     u32 m_uMax;
     const char* m_pDescription;
+    // The words an OPTION_CHOICE takes, null-ended.
+    const char16_t* const* m_ppChoices = nullptr;
 };
+
+const char16_t* const kMatchEngines[] = {u"simulated", u"3d", nullptr};
 
 const CareerOption kOptions[] = {
     {u"--new-career", "ZR_CAREER_RUN_NEW_CAREER", OPTION_FLAG, 0, 0,
@@ -89,6 +97,9 @@ const CareerOption kOptions[] = {
      "Ends a career run at the end of this many seasons (default 1)"},
     {u"--seed", "ZR_CAREER_RUN_SEED", OPTION_NUMBER, 0, ZrCareerRun::MAX_SEED,
      "Seeds the random generators (a career run's default 1): the same seed and choices play the same career"},
+    {u"--match-engine", "ZR_CAREER_RUN_MATCH_ENGINE", OPTION_CHOICE, 0, 0,
+     "Plays the user's matches of a career run simulated (default) or 3d, by the 3D match engine without drawing",
+     kMatchEngines},
 };
 
 // "--seed" was on the command line: a game played by a person draws from it too, so that it has a twin.
@@ -214,6 +225,18 @@ bool ZrCareerRun::CheckArguments(const ZrCommandLine& commandLine, std::string* 
                      std::to_string(found->m_uMax) + ", not " + Quoted(value);
             return false;
         }
+        if (found->m_eKind == OPTION_CHOICE) {
+            bool known = false;
+            std::string words;
+            for (const char16_t* const* choice = found->m_ppChoices; choice && *choice; ++choice) {
+                known = known || value == ZrConstString16(*choice);
+                words += std::string(words.empty() ? "" : " or ") + ZrToUtf8(ZrString16(*choice)).CStr();
+            }
+            if (!known) {
+                *error = name + " takes " + words + ", not " + Quoted(value);
+                return false;
+            }
+        }
         if (found->m_eKind == OPTION_NAME &&
             (value.Length() < found->m_uMin || value.Length() > found->m_uMax || !IsPrintableName(value))) {
             *error = name + " takes a name of 1 to " + std::to_string(found->m_uMax) + " printable characters, not " +
@@ -242,6 +265,11 @@ i32 ZrCareerRun::DeriveSeed(u32 seed, const char* key)
 ZrString16 ZrCareerRun::GetCoachName()
 {
     return ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_COACH_NAME");
+}
+
+bool ZrCareerRun::IsMatchIn3dRequested()
+{
+    return IsRequested() && ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_MATCH_ENGINE") == ZrConstString16(u"3d");
 }
 
 bool ZrCareerRun::IsNewCareerRequested()
@@ -277,6 +305,9 @@ bool ZrCareerRun::ApplySettings()
         return s_bSeedGiven ? WriteSeeds(s_uSeed) && ok : ok;
     for (const ForcedSetting& setting : kForced)
         ok = WriteBool(setting.m_pKey, setting.m_bValue) && ok;
+    // A match played in 3D is not skipped: the match screen plays it unattended to its whistle.
+    if (IsMatchIn3dRequested())
+        ok = WriteBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", false) && ok;
     ok = WriteBool("ZR_LAUNCHPAD_AUTO_CONTINUE", IsContinueRequested()) && ok;
     ok = WriteSeeds(s_uSeed) && ok;
     // The headless frame budget would end the career after a few frames.
@@ -330,6 +361,9 @@ void ZrCareerRun::Begin()
     m_uDayBudget = s_uDays > MAX_DAYS ? MAX_DAYS : s_uDays;
     m_uSeasonBudget = s_uSeasons < 1 ? 1 : s_uSeasons > MAX_SEASONS ? MAX_SEASONS : s_uSeasons;
     m_uFramesPerDay = s_uFramesPerDay;
+    // A match day played in 3D also spends the match's update steps.
+    if (m_uFramesPerDay != 0 && IsMatchIn3dRequested())
+        m_uFramesPerDay += FRAMES_PER_3D_MATCH;
     m_uDaysPlayed = 0;
     m_uSeasonsEnded = 0;
     m_uPresentations = 0;

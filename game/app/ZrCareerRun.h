@@ -30,12 +30,16 @@ public:
     static constexpr u32 SUMMARY_PLACES = 3;
     static constexpr u32 SUMMARY_RESULTS = 5;
     static constexpr i32 NO_SLOT = -1;
+    // Update steps a match played in 3D may add to its day: its clock at the 90-minute factor, breaks and added
+    // time at the fixed step, with room.
+    static constexpr u32 FRAMES_PER_3D_MATCH = 60000;
 
     //-----------------------------------------------------------------------------
     // Options and settings
     //-----------------------------------------------------------------------------
 
-    // Declares "--new-career", "--continue", "--club", "--days" and "--seasons" with their settings.
+    // Declares "--new-career", "--continue", "--club", "--days", "--seasons", "--seed" and "--match-engine" with their
+    // settings.
     static void RegisterOptions(ZrCommandLine* commandLine);
     // The values of those options on the command line: false, with the one line that says what is wrong, for a value
     // that is missing, out of bounds or not a whole number, and for both "--new-career" and "--continue".
@@ -43,6 +47,8 @@ public:
     static bool IsNewCareerRequested();
     static bool IsContinueRequested();
     static bool IsRequested() { return IsNewCareerRequested() || IsContinueRequested(); }
+    // A career run whose "--match-engine" is "3d": the user's matches are played by the 3D match engine unattended.
+    static bool IsMatchIn3dRequested();
     // "--club" names the user's club; a career run also forces its own mode (automatic skips, no loading interface,
     // fixed time step, no headless frame budget). False (logged) when a setting could not be written.
     static bool ApplySettings();

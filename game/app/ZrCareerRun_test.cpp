@@ -49,6 +49,7 @@ const char* const kTouchedKeys[] = {"ZR_CAREER_RUN_NEW_CAREER",
                                     "ZR_CAREER_RUN_DAYS",
                                     "ZR_CAREER_RUN_SEASONS",
                                     "ZR_CAREER_RUN_SEED",
+                                    "ZR_CAREER_RUN_MATCH_ENGINE",
                                     "ZR_CAREER_RUN_FRAMES_PER_DAY",
                                     "ZR_GAME_USER_SQUAD",
                                     "ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP",
@@ -106,6 +107,11 @@ TEST(CareerRunOptionsTest, ValuesAreBoundedAndCheckedInOneLine)
                                    std::string(40, 'x') + "...\""},
         {{"--club", "Tab\there"}, "--club takes a name of 1 to 64 printable characters, not \"Tab?here\""},
         {{"--new-career", "--continue"}, "--new-career and --continue exclude each other"},
+        {{"--new-career", "--match-engine", "3d"}, ""},
+        {{"--continue", "--match-engine", "simulated"}, ""},
+        {{"--match-engine"}, "--match-engine needs a value"},
+        {{"--match-engine", "3D"}, "--match-engine takes simulated or 3d, not \"3D\""},
+        {{"--match-engine", ""}, "--match-engine takes simulated or 3d, not \"\""},
     };
     for (const auto& row : rows) {
         ZrCommandLine* commandLine = NewCommandLine(row.m_vArguments);
@@ -136,6 +142,41 @@ TEST(CareerRunOptionsTest, OptionsSetTheirSettingsAndAreListedInTheHelp)
         EXPECT_NE(help.find(listed), std::string::npos) << listed << "\n" << help;
     }
     delete commandLine;
+}
+
+TEST(CareerRunOptionsTest, TheMatchEngineOptionPlaysTheUsersMatchesIn3dOnlyInACareerRun)
+{
+    SettingsScope settings;
+    const struct
+    {
+        std::vector<std::string> m_vArguments;
+        bool m_b3d;
+        bool m_bSkip; // the automatic match skip after ApplySettings
+    } rows[] = {
+        {{"--new-career", "--days", "3"}, false, true},
+        {{"--new-career", "--match-engine", "simulated"}, false, true},
+        {{"--new-career", "--match-engine", "3d"}, true, false},
+        {{"--continue", "--match-engine", "3d"}, true, false},
+        {{"--match-engine", "3d"}, false, false}, // no career run: nothing forced
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false));
+        ASSERT_TRUE(ZrSettings::SetBool("ZR_CAREER_RUN_CONTINUE", ZrSettings::RIGHTS_MASK, false));
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
+                                                 ZrConstString16(u"simulated")));
+        ASSERT_TRUE(ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_MASK, false));
+        ZrCommandLine* commandLine = NewCommandLine(row.m_vArguments);
+        ZrCareerRun::RegisterOptions(commandLine);
+        ASSERT_EQ(commandLine->Parse(), ZrCommandLine::RESULT_OK) << row.m_vArguments.back();
+        std::string error;
+        ASSERT_TRUE(ZrCareerRun::CheckArguments(*commandLine, &error)) << error;
+        ASSERT_TRUE(ZrCareerRun::ApplySettings());
+        EXPECT_EQ(ZrCareerRun::IsMatchIn3dRequested(), row.m_b3d) << row.m_vArguments.back();
+        EXPECT_EQ(ZrSettings::GetBoolUnsafe("ZR_DEBUG_AUTOMATIC_MATCH_SKIP"), row.m_bSkip) << row.m_vArguments.back();
+        const std::string help = commandLine->PrintHelp().CStr();
+        EXPECT_NE(help.find("--match-engine <value>"), std::string::npos) << help;
+        delete commandLine;
+    }
 }
 
 TEST(CareerRunOptionsTest, ACareerRunForcesItsModeAndTheClub)

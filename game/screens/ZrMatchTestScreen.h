@@ -7,6 +7,7 @@
 // (ZrMatchTestScreenInput.cpp), clock and end of the match (ZrMatchTestScreenEnd.cpp).
 #pragma once
 
+#include "season/simulation/ZrMatchSimulator.h"
 #include "core/ZrDate.h"
 #include "core/ZrTask.h"
 #include "data/ZrMatchSetup.h"
@@ -187,6 +188,11 @@ public:
     void OnLockersSceneComplete();
     void OnFullTime();
     void OnDisplayReport();
+    // A match played to its end in 3D: its score, shoot-out, line-ups and logged events go into the career through
+    // the simulation (once per match); false when nothing was written.
+    bool RecordPlayedMatch();
+    // The played match as the career records it, from the activity, its action log and its statistics.
+    ZrMatchSimulator::PlayedMatch MakePlayedMatch() const;
     void OnShootout();
     void OnMatchSkip();
     // The day has faded in: a pre-match menu nobody can answer leaves the match to the simulation, once the stadium
@@ -195,6 +201,7 @@ public:
     void UpdateUnattended(f32 realTime);
     // Whether the match went to the simulation because nobody could choose before it.
     bool IsUnattended() const { return m_bUnattended; }
+    bool IsUnattendedMatch() const { return m_bUnattendedMatch; }
 
     //-----------------------------------------------------------------------------
     // Input (ZrMatchTestScreenInput.cpp)
@@ -311,11 +318,15 @@ public:
     bool m_bEntitiesSetUp = false;
     bool m_bGoalMovieLoaded = false;
     bool m_bUnattended = false;
+    // The unattended match is played in 3D (a career run's "--match-engine 3d").
+    bool m_bUnattendedMatch = false;
     bool m_bUnattendedSkipPosted = false;
     f32 m_fUnattendedSince = -1.0f;
     i32 m_iEditorMode = 3;
     i32 m_eSeasonOutcome = SEASON_OUTCOME_NONE;
     i32 m_bSkipped = 0;
+    // The played match went into the career.
+    bool m_bPlayedMatchRecorded = false;
     // Next-controller activations (the level camera's controllers join with the cameras).
     u32 m_uControllerActivations = 0;
     // The goal movie's "Show_FT" calls (the movie plays them once a Flash player exists).

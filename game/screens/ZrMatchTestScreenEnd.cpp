@@ -21,9 +21,13 @@
 #include "data/ZrStatusData.h"
 #include "data/ZrUserSquadData.h"
 #include "game/app/ZrBtvApp.h"
+#include "game/app/ZrCareerRun.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchManager.h"
+#include "match/ZrMatchPlayerStatisticalManager.h"
+#include "match/ZrPlayerEntity.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
@@ -40,6 +44,11 @@ ZR_SETTING_FLOAT(g_fMatchUnattendedShowSeconds, "ZR_MATCH_UNATTENDED_SHOW_SECOND
 namespace
 {
 using Matches = ZrCalendarMatchesDataTable;
+// The action log's kinds of the cards and substitutions.
+constexpr u32 MATCH_ACTION_YELLOW_CARD = 37;
+constexpr u32 MATCH_ACTION_RED_CARD = 38;
+constexpr u32 MATCH_ACTION_SUBSTITUTED_IN = 39;
+constexpr u32 MATCH_ACTION_SUBSTITUTED_OUT = 40;
 // A match with its break and added time, as the clock counts a skipped one.
 constexpr i64 SKIPPED_MATCH_SECONDS = 2 * 3600;
 
@@ -219,6 +228,8 @@ void ZrMatchTestScreen::RecordSeasonOutcome(i32 outcome)
 
 void ZrMatchTestScreen::OnDisplayReport()
 {
+    // Also after a skip pressed once the whistle had gone: a simulated match is played already and not written again.
+    RecordPlayedMatch();
     const u32 match = m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0;
     const ZrDbRowRef calendar = match ? Matches::GetCalendar(match) : ZrDbRowRef{0, 0};
     const ZrDbRowRef division = calendar.IsEmpty() ? ZrDbRowRef{0, 0} : ZrCalendarsDataTable::GetDivision(calendar.m_uRecord);
@@ -234,6 +245,11 @@ void ZrMatchTestScreen::OnDisplayReport()
             m_eSeasonOutcome = i32(outcome);
             RecordSeasonOutcome(m_eSeasonOutcome);
         }
+    }
+    // Nobody can close the result of a match played unattended: the day ends at once.
+    if (m_bUnattendedMatch) {
+        PostEndOfMatch();
+        return;
     }
     if (!ChangeInternalState(INTERNAL_STATE_RESULT, CHANGE_IMMEDIATE))
         OnResultClosed();
@@ -292,6 +308,119 @@ void ZrMatchTestScreen::PostEndOfMatch()
 }
 
 //-----------------------------------------------------------------------------
+// The match played in 3D, into the career
+//-----------------------------------------------------------------------------
+
+ZrMatchSimulator::PlayedMatch ZrMatchTestScreen::MakePlayedMatch() const
+{
+    using C = ZrCalendarMatchData;
+    ZrMatchSimulator::PlayedMatch played;
+    const ZrMatchActivity* activity = GetMatchActivity();
+    played.m_uRecord = m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0;
+    if (!activity || !played.m_uRecord)
+        return played;
+    const u32 homeSquad = Matches::GetSquadHome(played.m_uRecord).m_uRecord;
+    // The side of a player by his squad, as the calendar names home and away; 2 for none.
+    auto sideOf = [&](const ZrPlayerEntity* player) -> u32 {
+        const u32 record = player ? player->GetPlayerRecord() : 0;
+        if (!record)
+            return 2;
+        return ZrPlayersDataTable::GetSquad(record).m_uRecord == homeSquad ? 0u : 1u;
+    };
+    for (u32 team = 0; team < 2; ++team) {
+        const ZrMatchActivity::Team& t = activity->GetTeam(team);
+        const u32 side = t.m_kPlayers.empty() ? 2 : sideOf(t.m_kPlayers.front().Get());
+        if (side == 0) {
+            played.m_uHomeScore = t.m_uScore;
+            played.m_uHomeShootout = t.m_uShootoutGoals;
+        } else if (side == 1) {
+            played.m_uAwayScore = t.m_uScore;
+            played.m_uAwayShootout = t.m_uShootoutGoals;
+        }
+    }
+    played.m_bShootout = activity->GetPeriod() >= ZrMatchActivity::PERIOD_SHOOTOUT &&
+                         played.m_uHomeShootout + played.m_uAwayShootout > 0;
+    played.m_uEnd = u8(activity->GetPeriod() >= 2 ? 120 : 90);
+
+    // Starters and bench as the statistics took them at kick-off; the players' lines without statistics.
+    ZrMatchPlayerStatisticalManager* statistics = FindLevelComponent<ZrMatchPlayerStatisticalManager>();
+    for (u32 team = 0; team < 2; ++team) {
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(team).m_kPlayers) {
+            const u32 side = sideOf(player.Get());
+            if (side > 1 || player->GetLine() > ZrPlayerEntity::LINE_BENCH)
+                continue;
+            const ZrPlayerMatchStatistics* record = statistics ? statistics->FindPlayerStatistics(player.Get()) : nullptr;
+            const bool starter = record ? record->m_fStartTime == 0.0f : player->GetLine() != ZrPlayerEntity::LINE_BENCH;
+            (starter ? played.m_avStarters : played.m_avBench)[side].push_back(player->GetPlayerRecord());
+        }
+    }
+
+    // The logged events; the goals beyond the score are the shoot-out's.
+    const ZrMatchActionManager* log = FindLevelComponent<ZrMatchActionManager>();
+    if (!log)
+        return played;
+    const std::vector<ZrMatchAction>& actions = log->GetActions();
+    u32 goals = played.m_uHomeScore + played.m_uAwayScore;
+    for (u32 i = 0; i < actions.size(); ++i) {
+        const ZrMatchAction& action = actions[i];
+        const u32 record = action.m_kPlayer ? action.m_kPlayer->GetPlayerRecord() : 0;
+        if (!record)
+            continue;
+        const u8 minute = u8(std::min<u32>(u32(std::max(action.m_fTime, 0.0f) / 60.0f) + 1, played.m_uEnd));
+        switch (action.m_uKind) {
+        case ZrMatchAction::KIND_GOAL: {
+            if (goals == 0)
+                break;
+            --goals;
+            played.m_vEvents.push_back(
+                {record, minute, u16(log->IsGoalFromPenalty(i) ? C::ACTION_PENALTY_GOAL : C::ACTION_GOAL)});
+            ZrMatchAction assist;
+            if (log->GetAssist(i, assist) && assist.m_kPlayer && assist.m_kPlayer->GetPlayerRecord() &&
+                assist.m_kPlayer->GetPlayerRecord() != record)
+                played.m_vEvents.push_back({assist.m_kPlayer->GetPlayerRecord(), minute, u16(C::ACTION_ASSIST)});
+            break;
+        }
+        case MATCH_ACTION_YELLOW_CARD:
+            played.m_vEvents.push_back({record, minute, u16(C::ACTION_YELLOW_CARD)});
+            break;
+        case MATCH_ACTION_RED_CARD:
+            played.m_vEvents.push_back({record, minute, u16(C::ACTION_RED_CARD)});
+            break;
+        case MATCH_ACTION_SUBSTITUTED_IN:
+            played.m_vEvents.push_back({record, minute, u16(C::ACTION_SUBSTITUTED_IN)});
+            break;
+        case MATCH_ACTION_SUBSTITUTED_OUT:
+            played.m_vEvents.push_back({record, minute, u16(C::ACTION_SUBSTITUTED_OUT)});
+            break;
+        default:
+            break;
+        }
+    }
+    return played;
+}
+
+bool ZrMatchTestScreen::RecordPlayedMatch()
+{
+    if (m_bPlayedMatchRecorded)
+        return false;
+    const ZrMatchActivity* activity = GetMatchActivity();
+    const u32 state = activity ? activity->GetMatchState() : 0;
+    const u32 previous = activity ? activity->GetPreviousState() : 0;
+    auto over = [](u32 code) { return code == ZrMatchActivity::STATE_ENDED || code == ZrMatchActivity::STATE_MATCH_OVER; };
+    if (!activity || !(over(state) || over(previous)))
+        return false;
+    ZrSimulationComponent* simulation = FindLevelComponent<ZrSimulationComponent>();
+    if (!simulation)
+        return false;
+    m_bPlayedMatchRecorded = true;
+    const ZrMatchSimulator::PlayedMatch played = MakePlayedMatch();
+    if (!played.m_uRecord || ZrCalendarMatchData(played.m_uRecord).IsPlayed())
+        return false;
+    ZrStatusData::SetCurrentDate(Matches::GetDate(played.m_uRecord));
+    return simulation->RecordPlayedUserMatch(played);
+}
+
+//-----------------------------------------------------------------------------
 // Skipping by simulation
 //-----------------------------------------------------------------------------
 
@@ -344,6 +473,14 @@ void ZrMatchTestScreen::UpdateUnattended(f32 realTime)
     if (realTime - m_fUnattendedSince < g_fMatchUnattendedShowSeconds)
         return;
     m_bUnattendedSkipPosted = true;
+    // A career run asked for the 3D match: nobody watches, the match engine plays it to its whistle.
+    if (ZrCareerRun::IsMatchIn3dRequested()) {
+        if (ChangeInternalState(INTERNAL_STATE_PRESENTATION, CHANGE_IMMEDIATE)) {
+            m_bUnattendedMatch = true;
+            return;
+        }
+        ZR_LOG_ERROR("%s", "ZrMatchTestScreen: the unattended 3D match could not start: it is simulated\n");
+    }
     Post(&g_kEventGameMatchSkip);
 }
 

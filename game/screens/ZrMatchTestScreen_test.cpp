@@ -38,6 +38,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrGameScreensVocabulary.h"
 #include "game/screens/ZrMatchTestScreen.h"
+#include "game/app/ZrCareerRun.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "io/ZrFileSystem.h"
@@ -82,6 +83,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -427,6 +429,64 @@ TEST_F(MatchDayTest, APreMatchMenuNobodyCanAnswerLeavesTheMatchToTheSimulationAn
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+// A career run with the 3D match engine: nobody can answer the pre-match menu, so the match is played, not skipped;
+// its end is recorded and ends the day without a result anybody must close.
+TEST_F(MatchDayTest, AnUnattendedCareerRunInThe3dEnginePlaysTheMatchAndItsEndEndsTheDay)
+{
+    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+    ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, true);
+    ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK, ZrConstString16(u"3d"));
+    struct Restore
+    {
+        ~Restore()
+        {
+            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false);
+            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
+                                         ZrConstString16(u"simulated"));
+            ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
+        }
+    } restore;
+    ASSERT_TRUE(ZrCareerRun::IsMatchIn3dRequested());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(first));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_NE(match, 0u);
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    m_pEvents->m_kSeen.clear();
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.2f);
+    ZrUpdateContext context;
+    for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
+        screen->Frame(context);
+    ASSERT_TRUE(screen->IsUnattended());
+    ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_NE(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    EXPECT_FALSE(ZrCalendarMatchData(match).IsPlayed()) << "the match was simulated";
+    for (const ZrEventId* id : m_pEvents->m_kSeen)
+        EXPECT_NE(id, &g_kEventGameMatchSkip);
+
+    // The whistle: the report records the match and ends the day at once.
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+    screen->OnDisplayReport();
+    EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+    EXPECT_EQ(Matches::GetHomeScore(match), 0u);
+    EXPECT_EQ(Matches::GetAwayScore(match), 0u);
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    for (u32 step = 0; step < 4; ++step)
+        screen->Frame(context);
+    EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
+    EXPECT_EQ(std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGameEndOfMatch), 1);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheBall)
 {
     const u32 match = StartCareer();
@@ -635,6 +695,99 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     EXPECT_EQ(screen->GetGameEventsPopup(), gui->GetGameEventsPopup());
     EXPECT_EQ(screen->GetGameEventsPopup()->m_kPopupOpened.GetCount(), 1u);
     EXPECT_EQ(screen->GetGameEventsPopup()->m_kPopupClosed.GetCount(), 1u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The end of a match played on the screen: its score, line-ups and logged goal and card go into the career as the
+// simulated match writes them, once; the table counts it and the day's other matches are played.
+TEST_F(MatchDayTest, AMatchPlayedToItsEndIsWrittenIntoTheCareerOnce)
+{
+    const u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(match));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(match);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchSetup* setup = screen->GetMatchDescription();
+    ASSERT_NE(setup, nullptr);
+    const u32 played = setup->GetMatch();
+    ASSERT_NE(played, 0u);
+    ASSERT_FALSE(ZrCalendarMatchData(played).IsPlayed());
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    ASSERT_GE(activity->GetTeam(0).m_kPlayers.size(), 11u);
+    ASSERT_GE(activity->GetTeam(1).m_kPlayers.size(), 11u);
+
+    // Side 0 scores once in minute 21 and side 1's ninth player is booked in minute 34; the whistle has gone.
+    ZrPlayerEntity* scorer = activity->GetTeam(0).m_kPlayers[9].Get();
+    ZrPlayerEntity* booked = activity->GetTeam(1).m_kPlayers[8].Get();
+    ZrMatchActionManager* log = screen->GetActionManager();
+    ASSERT_NE(log, nullptr);
+    log->AddAction(ZrMatchAction(scorer, 20.5f * 60.0f, ZrMatchAction::KIND_GOAL, ZrVec2{50.0f, 0.0f}, true));
+    log->AddAction(ZrMatchAction(booked, 33.2f * 60.0f, 37, ZrVec2{0.0f, 0.0f}, true));
+    activity->GetTeam(0).m_uScore = 1;
+    activity->GetTeam(1).m_uScore = 0;
+    activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+    const ZrMatchSimulator::PlayedMatch expected = screen->MakePlayedMatch();
+    ASSERT_EQ(expected.m_uRecord, played);
+    EXPECT_EQ(expected.m_avStarters[0].size() + expected.m_avStarters[1].size(), 22u);
+
+    screen->OnDisplayReport();
+    ASSERT_TRUE(ZrCalendarMatchData(played).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+    const bool side0Home = Matches::GetSquadHome(played).m_uRecord == setup->GetSide(0).m_kSquad.GetRecord();
+    EXPECT_EQ(Matches::GetHomeScore(played), side0Home ? 1u : 0u);
+    EXPECT_EQ(Matches::GetAwayScore(played), side0Home ? 0u : 1u);
+    EXPECT_EQ(CountStatistics(played, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(played).GetStatistics(&rows);
+    u32 goals = 0, cards = 0;
+    for (const ZrDbRowRef& row : rows) {
+        const u32 player = ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord).m_uRecord;
+        const u32 action = ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord);
+        if (action == ZrCalendarMatchData::ACTION_GOAL) {
+            ++goals;
+            EXPECT_EQ(player, scorer->GetPlayerRecord());
+            EXPECT_EQ(ZrMatchesStatisticsDataTable::GetTime(row.m_uRecord), 21u);
+        } else if (action == ZrCalendarMatchData::ACTION_YELLOW_CARD) {
+            ++cards;
+            EXPECT_EQ(player, booked->GetPlayerRecord());
+            EXPECT_EQ(ZrMatchesStatisticsDataTable::GetTime(row.m_uRecord), 34u);
+        }
+    }
+    EXPECT_EQ(goals, 1u);
+    EXPECT_EQ(cards, 1u);
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(played).m_uRecord).m_uRecord;
+    EXPECT_EQ(ZrPlayerData(scorer->GetPlayerRecord()).GetHistoryGoals(division, 2013), 1u);
+    EXPECT_EQ(ZrPlayerData(scorer->GetPlayerRecord()).GetHistoryMinutes(division, 2013), 90u);
+    EXPECT_EQ(ZrPlayerData(booked->GetPlayerRecord()).GetHistoryYellowCards(division, 2013), 1u);
+    // The table: the user's squad has its one result, side 0 the win.
+    ZrDbRowVector groups;
+    ZrSquadsGroupsDataTable::SelectBySquad(ZrDbRowRef::FromRecord(setup->GetSide(0).m_kSquad.GetRecord()), &groups);
+    u32 wins = 0, results = 0;
+    for (const ZrDbRowRef& row : groups) {
+        using Groups = ZrSquadsGroupsDataTable;
+        wins += Groups::GetWin(row.m_uRecord);
+        results += Groups::GetWin(row.m_uRecord) + Groups::GetDraw(row.m_uRecord) + Groups::GetLose(row.m_uRecord);
+    }
+    EXPECT_EQ(wins, 1u);
+    EXPECT_EQ(results, 1u);
+    // The day's other matches of the division are played too.
+    ZrDbRowVector day;
+    Matches::SelectByCalendar(Matches::GetCalendar(played), &day);
+    for (const ZrDbRowRef& row : day) {
+        if (Matches::GetDate(row.m_uRecord).IsSameDay(Matches::GetDate(played)))
+            EXPECT_TRUE(ZrCalendarMatchData(row.m_uRecord).IsPlayed()) << row.m_uRecord;
+    }
+
+    // A second report writes nothing more.
+    screen->OnDisplayReport();
+    ZrDbRowVector again;
+    ZrCalendarMatchData(played).GetStatistics(&again);
+    EXPECT_EQ(again.size(), rows.size());
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

@@ -142,6 +142,33 @@ public:
     // of this simulator's division.
     bool ProcessUserMatch(const UserMatchSummary& summary, bool flag);
 
+    // A match played in 3D as the match screen reports it: the score, the shoot-out, the line-ups (Players records)
+    // and the events in match order, each a Players record, a minute and a ZrCalendarMatchData::ACTION_* code
+    // (goals, own goals, penalty goals, assists, cards, injuries, substitutions).
+    struct PlayedMatch
+    {
+        struct Event
+        {
+            u32 m_uPlayer;
+            u8 m_uMinute;
+            u16 m_uAction;
+        };
+        u32 m_uRecord = 0; // CalendarMatches
+        u32 m_uHomeScore = 0;
+        u32 m_uAwayScore = 0;
+        bool m_bShootout = false;
+        u32 m_uHomeShootout = 0;
+        u32 m_uAwayShootout = 0;
+        u8 m_uEnd = 90; // the last minute played
+        std::vector<u32> m_avStarters[2];
+        std::vector<u32> m_avBench[2];
+        std::vector<Event> m_vEvents;
+    };
+    // Writes a match played in 3D through the rows the simulated match writes (MatchesStatistics, PlayersHistory,
+    // bans, injuries, SquadsGroups, the match's scores); ProcessUserMatch then finds it played. False, nothing
+    // written, for a match not of this division's season or one already played. Of a friendly only the score is kept.
+    bool SaveMatchResult(const PlayedMatch& played);
+
     // Plays every unplayed match of the latest calendar dated strictly before the date, forced.
     void SimulateMatchesBefore(const ZrDate& date);
     // Plays the day's unplayed matches (not forced), then stores the date as the current one.
@@ -162,6 +189,10 @@ public:
     void MakeSubstitutions(Match& match, Side& side, ZrPlayerList bench, Picker& picker, u32 count,
                            ZrPlayerList* cameOn);
     bool PlaceBookings(Match& match, u32 count, Picker& picker, std::vector<ZrPlayerData>* booked);
+    // The bookings' rating bonus and, by the division script's "CalcYellowCard", their bans; false when the call failed.
+    bool ApplyBookings(const Match& match, const std::vector<ZrPlayerData>& booked);
+    // A dismissal's ban row.
+    void BanForRedCard(const Match& match, const ZrPlayerData& player);
     void PlaceDismissals(Match& match, Side& side, u32 count);
     // Shoot-out goals written into the match row from the recorded misses; true when the home side wins.
     static bool SimulatePenaltyShootout(u32 match, u32 homeMisses, u32 awayMisses);

@@ -128,6 +128,136 @@ bool ZrMatchSimulator::ProcessUserMatch(const UserMatchSummary& summary, bool fl
     return false;
 }
 
+bool ZrMatchSimulator::SaveMatchResult(const PlayedMatch& played)
+{
+    const u32 record = played.m_uRecord;
+    if (!m_pkDivision || record == 0 ||
+        CalMatches::GetCalendar(record).m_uRecord != m_pkDivision->GetCalendar().m_uRecord) {
+        ZR_LOG_ERROR("%s", "ZrMatchSimulator::SaveMatchResult: the match is not of this division's season\n");
+        return false;
+    }
+    if (ZrCalendarMatchData(record).IsPlayed()) {
+        ZR_LOG_ERROR("ZrMatchSimulator::SaveMatchResult: match %u is already played\n", record);
+        return false;
+    }
+    // A friendly counts for nobody: only its score is kept, so that the match stays played as it was watched.
+    if (ZrDivisionsDataTable::GetDivisionType(m_pkDivision->m_kDivisionData.GetRecord()) == ZrDivision::TYPE_FRIENDLY) {
+        CalMatches::SetHomePenalty(record, u8(played.m_bShootout ? played.m_uHomeShootout : 0));
+        CalMatches::SetAwayPenalty(record, u8(played.m_bShootout ? played.m_uAwayShootout : 0));
+        CalMatches::SetHomeScore(record, u8(played.m_uHomeScore));
+        CalMatches::SetAwayScore(record, u8(played.m_uAwayScore));
+        return true;
+    }
+    Match match;
+    match.m_uRecord = record;
+    match.m_uDivision = m_pkDivision->m_kDivisionData.GetRecord();
+    match.m_uYear = m_pkDivision->m_uiYear;
+    match.m_uEnd = played.m_uEnd;
+    match.m_kHome.m_kSquad = ZrSquadData(CalMatches::GetSquadHome(record).m_uRecord);
+    match.m_kAway.m_kSquad = ZrSquadData(CalMatches::GetSquadAway(record).m_uRecord);
+    // The match was watched: every row it made is kept, as for any user match.
+    const bool userMatch = m_bUserMatch;
+    m_bUserMatch = true;
+
+    // Line-ups, and each player's minutes on the pitch from his on and off times.
+    std::vector<std::pair<ZrPlayerData, std::pair<u8, u8>>> onPitch; // player, (on, off)
+    auto pitchEntry = [&](u32 player) -> std::pair<u8, u8>* {
+        for (auto& entry : onPitch)
+            if (entry.first.GetRecord() == player)
+                return &entry.second;
+        return nullptr;
+    };
+    for (u32 side = 0; side < 2; ++side) {
+        for (u32 player : played.m_avStarters[side]) {
+            const ZrPlayerData data(player);
+            Record(match, data, 0, ZrCalendarMatchData::ACTION_STARTER);
+            AddHistory(match, data, ZrPlayerData::HISTORY_CAPS, 1);
+            onPitch.push_back({data, {u8(0), played.m_uEnd}});
+        }
+        for (u32 player : played.m_avBench[side])
+            Record(match, ZrPlayerData(player), 0, ZrCalendarMatchData::ACTION_BENCH);
+    }
+
+    std::vector<ZrPlayerData> booked;
+    for (const PlayedMatch::Event& event : played.m_vEvents) {
+        const ZrPlayerData player(event.m_uPlayer);
+        if (player.IsNull())
+            continue;
+        const u8 minute = event.m_uMinute;
+        switch (event.m_uAction) {
+        case ZrCalendarMatchData::ACTION_GOAL:
+        case ZrCalendarMatchData::ACTION_PENALTY_GOAL:
+            AddHistory(match, player, ZrPlayerData::HISTORY_GOALS, 1);
+            Vol(player).m_fMatchRatingBonus += g_fSimPlayerRatingsGoalScored;
+            break;
+        case ZrCalendarMatchData::ACTION_ASSIST:
+            AddHistory(match, player, ZrPlayerData::HISTORY_ASSISTS, 1);
+            break;
+        case ZrCalendarMatchData::ACTION_YELLOW_CARD: {
+            ZrPlayerDataVolatile& v = Vol(player);
+            v.m_eCardState = (v.m_eCardState + 1) % 4;
+            AddHistory(match, player, ZrPlayerData::HISTORY_YELLOW_CARDS, 1);
+            if (v.m_eCardState == 2) {
+                if (std::pair<u8, u8>* times = pitchEntry(event.m_uPlayer))
+                    times->second = minute;
+            }
+            if (std::none_of(booked.begin(), booked.end(),
+                             [&](const ZrPlayerData& p) { return p.GetRecord() == player.GetRecord(); }))
+                booked.push_back(player);
+            break;
+        }
+        case ZrCalendarMatchData::ACTION_RED_CARD:
+            Vol(player).m_eCardState = 3;
+            AddHistory(match, player, ZrPlayerData::HISTORY_RED_CARDS, 1);
+            Vol(player).m_fMatchRatingBonus += g_fSimPlayerRatingsRedCard;
+            if (std::pair<u8, u8>* times = pitchEntry(event.m_uPlayer))
+                times->second = minute;
+            break;
+        case ZrCalendarMatchData::ACTION_INJURY:
+            AddHistory(match, player, ZrPlayerData::HISTORY_INJURIES, 1);
+            // The row is written only for an injury that keeps the player out, as the simulated match does.
+            if (ZrMatchAftermath::DrawInjuryDuration(player, g_fSimPlayerMeanInjuriesTime) <= 0)
+                continue;
+            break;
+        case ZrCalendarMatchData::ACTION_SUBSTITUTED_OUT:
+            if (std::pair<u8, u8>* times = pitchEntry(event.m_uPlayer))
+                times->second = minute;
+            break;
+        case ZrCalendarMatchData::ACTION_SUBSTITUTED_IN:
+            AddHistory(match, player, ZrPlayerData::HISTORY_CAPS, 1);
+            onPitch.push_back({player, {minute, played.m_uEnd}});
+            break;
+        case ZrCalendarMatchData::ACTION_OWN_GOAL:
+            break;
+        default:
+            ZR_LOG_ERROR("ZrMatchSimulator::SaveMatchResult: action %u is not a match event\n", u32(event.m_uAction));
+            continue;
+        }
+        Record(match, player, minute, event.m_uAction);
+        if (event.m_uAction == ZrCalendarMatchData::ACTION_RED_CARD)
+            BanForRedCard(match, player);
+    }
+    for (const auto& entry : onPitch) {
+        const i32 minutes = i32(entry.second.second) - i32(entry.second.first);
+        if (minutes > 0)
+            AddHistory(match, entry.first, ZrPlayerData::HISTORY_MINUTES, minutes);
+    }
+    ApplyBookings(match, booked);
+
+    // The score; a level cup tie goes to the shoot-out's winner.
+    const u32 h = played.m_uHomeScore, a = played.m_uAwayScore;
+    EResult result = CompareScores(h, a);
+    CalMatches::SetHomePenalty(record, u8(played.m_bShootout ? played.m_uHomeShootout : 0));
+    CalMatches::SetAwayPenalty(record, u8(played.m_bShootout ? played.m_uAwayShootout : 0));
+    if (played.m_bShootout && result == RESULT_DRAW && played.m_uHomeShootout != played.m_uAwayShootout)
+        result = played.m_uHomeShootout > played.m_uAwayShootout ? RESULT_HOME_WIN : RESULT_AWAY_WIN;
+    match.m_kHome.m_kSquad.RecordMatchPerformance(ZrDbRowRef::FromRecord(record), m_pkDivision->m_kDivisionData);
+    match.m_kAway.m_kSquad.RecordMatchPerformance(ZrDbRowRef::FromRecord(record), m_pkDivision->m_kDivisionData);
+    WriteMatchResult(record, h, a, result);
+    m_bUserMatch = userMatch;
+    return true;
+}
+
 //--- one match -------------------------------------------------------------------------------------------------------
 
 void ZrMatchSimulator::SplitLineUp(const ZrDbRowVector& rows, const ZrSquadData& squad, ZrPlayerList* pitch,
@@ -747,8 +877,13 @@ bool ZrMatchSimulator::PlaceBookings(Match& match, u32 count, Picker& picker, st
         if (player.IsUserPlayer())
             RecordUserEvent(player, 1, ZrCalendarMatchData::ACTION_YELLOW_CARD, minute);
     }
+    return ApplyBookings(match, *booked);
+}
+
+bool ZrMatchSimulator::ApplyBookings(const Match& match, const std::vector<ZrPlayerData>& booked)
+{
     ZrRefPtr<ZrScriptObject> script = m_pkDivision->GetScript();
-    for (const ZrPlayerData& player : *booked) {
+    for (const ZrPlayerData& player : booked) {
         ZrPlayerDataVolatile& v = Vol(player);
         if (v.m_eCardState == 2)
             AddHistory(match, player, ZrPlayerData::HISTORY_YELLOW_CARDS, -2);
@@ -806,11 +941,16 @@ void ZrMatchSimulator::PlaceDismissals(Match& match, Side& side, u32 count)
         if (minute - lo < i32(g_uSimPlayerRatingsMaxTimeForAdditionalMalus))
             change *= g_fSimPlayerRatingsRedCardMalusMultiplier;
         v.m_fMatchRatingBonus += change;
-        if (ZrMatchAftermath::AddCardBan(ZrDbRowRef::FromRecord(match.m_uRecord), ZrMatchAftermath::BAN_RED_CARD,
-                                         ZrDbRowRef::FromRecord(match.m_uDivision), player))
-            Record(match, player, u8(player.GetHistoryDaysToSkip(match.m_uDivision, match.m_uYear)),
-                   ZrCalendarMatchData::ACTION_SUSPENSION);
+        BanForRedCard(match, player);
     }
+}
+
+void ZrMatchSimulator::BanForRedCard(const Match& match, const ZrPlayerData& player)
+{
+    if (ZrMatchAftermath::AddCardBan(ZrDbRowRef::FromRecord(match.m_uRecord), ZrMatchAftermath::BAN_RED_CARD,
+                                     ZrDbRowRef::FromRecord(match.m_uDivision), player))
+        Record(match, player, u8(player.GetHistoryDaysToSkip(match.m_uDivision, match.m_uYear)),
+               ZrCalendarMatchData::ACTION_SUSPENSION);
 }
 
 bool ZrMatchSimulator::SimulatePenaltyShootout(u32 match, u32 homeMisses, u32 awayMisses)
