@@ -2,7 +2,8 @@
 // arguments split at zero bytes (UTF-8; the first is the program path). Whatever comes, the check answers with one
 // line at most 200 bytes long, and it accepts only what a plain model of the bounds accepts: every "--days" and
 // "--seasons" and "--seed" followed by a whole number in its range, every "--club" by a printable name of 1 to 64
-// units, every "--match-engine" by "simulated" or "3d", and never both "--new-career" and "--continue".
+// units, every "--match-engine" by "simulated" or "3d", and never both "--new-career" and "--continue" (other flags,
+// such as "--training", take no value and exclude nothing).
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"

@@ -52,6 +52,8 @@ ZR_SETTING_BOOL(s_bContinueCareer, "ZR_CAREER_RUN_CONTINUE", STARTUP, false);
 ZR_SETTING_UCS2(s_kClub, "ZR_CAREER_RUN_CLUB", STARTUP, u"");
 ZR_SETTING_UINT(s_uDays, "ZR_CAREER_RUN_DAYS", STARTUP, 0);
 ZR_SETTING_UINT(s_uSeasons, "ZR_CAREER_RUN_SEASONS", STARTUP, 1);
+// Each club day lives its training session on the club level (the headless training plan).
+ZR_SETTING_BOOL(s_bTraining, "ZR_CAREER_RUN_TRAINING", STARTUP, false);
 // Every named generator of a career run is seeded from this: the same seed gives the same career.
 ZR_SETTING_UINT(s_uSeed, "ZR_CAREER_RUN_SEED", STARTUP, 1);
 // How the user's matches of a career run are played: "simulated" (skipped to the simulation) or "3d" (played by the
@@ -100,6 +102,8 @@ const CareerOption kOptions[] = {
     {u"--match-engine", "ZR_CAREER_RUN_MATCH_ENGINE", OPTION_CHOICE, 0, 0,
      "Plays the user's matches of a career run simulated (default) or 3d, by the 3D match engine without drawing",
      kMatchEngines},
+    {u"--training", "ZR_CAREER_RUN_TRAINING", OPTION_FLAG, 0, 0,
+     "A career run lives each club day's training session by the headless training plan"},
 };
 
 // "--seed" was on the command line: a game played by a person draws from it too, so that it has a twin.
@@ -206,7 +210,11 @@ bool ZrCareerRun::CheckArguments(const ZrCommandLine& commandLine, std::string* 
         s_bSeedGiven = s_bSeedGiven || std::string(found->m_pKey) == "ZR_CAREER_RUN_SEED";
         const std::string name = ZrToUtf8(ZrString16(found->m_pText)).CStr();
         if (found->m_eKind == OPTION_FLAG) {
-            (found->m_pKey == kOptions[0].m_pKey ? newCareer : continued) = true;
+            // Only the two modes exclude each other; other flags take no value.
+            if (found->m_pKey == kOptions[0].m_pKey)
+                newCareer = true;
+            else if (found->m_pKey == kOptions[1].m_pKey)
+                continued = true;
             continue;
         }
         if (i + 1 >= commandLine.GetArgumentCount()) {
@@ -280,6 +288,11 @@ bool ZrCareerRun::IsNewCareerRequested()
 bool ZrCareerRun::IsContinueRequested()
 {
     return s_bContinueCareer;
+}
+
+bool ZrCareerRun::IsTrainingRequested()
+{
+    return s_bTraining;
 }
 
 bool ZrCareerRun::WriteSeeds(u32 seed)
@@ -377,6 +390,9 @@ void ZrCareerRun::Begin()
     m_bQuitPosted = false;
     m_bFailed = false;
     m_bRunning = true;
+    if (s_bTraining)
+        ZR_LOG_WARNING("%s", "ZrCareerRun: --training: the club days' training session is not lived yet; the days "
+                             "run without it\n");
     // Unattended, undrawn and without a display, nobody opens the grounds' or the match's in-game menu (a window,
     // even hidden for now, may be shown and its menu opened).
     ZrEngineApplication* application = ZrEngineApplication::Instance();

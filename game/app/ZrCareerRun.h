@@ -38,14 +38,17 @@ public:
     // Options and settings
     //-----------------------------------------------------------------------------
 
-    // Declares "--new-career", "--continue", "--club", "--days", "--seasons", "--seed" and "--match-engine" with their
-    // settings.
+    // Declares "--new-career", "--continue", "--club", "--days", "--seasons", "--seed", "--match-engine" and
+    // "--training" with their settings.
     static void RegisterOptions(ZrCommandLine* commandLine);
     // The values of those options on the command line: false, with the one line that says what is wrong, for a value
     // that is missing, out of bounds or not a whole number, and for both "--new-career" and "--continue".
     static bool CheckArguments(const ZrCommandLine& commandLine, std::string* error);
     static bool IsNewCareerRequested();
     static bool IsContinueRequested();
+    // "--training": the run's club days live their training session. The session itself is not lived yet: a run
+    // with the flag plays the days as one without it.
+    static bool IsTrainingRequested();
     static bool IsRequested() { return IsNewCareerRequested() || IsContinueRequested(); }
     // A career run whose "--match-engine" is "3d": the user's matches are played by the 3D match engine unattended.
     static bool IsMatchIn3dRequested();

@@ -50,6 +50,7 @@ const char* const kTouchedKeys[] = {"ZR_CAREER_RUN_NEW_CAREER",
                                     "ZR_CAREER_RUN_SEASONS",
                                     "ZR_CAREER_RUN_SEED",
                                     "ZR_CAREER_RUN_MATCH_ENGINE",
+                                    "ZR_CAREER_RUN_TRAINING",
                                     "ZR_CAREER_RUN_FRAMES_PER_DAY",
                                     "ZR_GAME_USER_SQUAD",
                                     "ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP",
@@ -112,6 +113,9 @@ TEST(CareerRunOptionsTest, ValuesAreBoundedAndCheckedInOneLine)
         {{"--match-engine"}, "--match-engine needs a value"},
         {{"--match-engine", "3D"}, "--match-engine takes simulated or 3d, not \"3D\""},
         {{"--match-engine", ""}, "--match-engine takes simulated or 3d, not \"\""},
+        // A flag other than the two modes never counts as one of them.
+        {{"--training", "--new-career"}, ""},
+        {{"--continue", "--training"}, ""},
     };
     for (const auto& row : rows) {
         ZrCommandLine* commandLine = NewCommandLine(row.m_vArguments);
@@ -129,16 +133,18 @@ TEST(CareerRunOptionsTest, OptionsSetTheirSettingsAndAreListedInTheHelp)
 {
     SettingsScope settings;
     ZrCommandLine* commandLine =
-        NewCommandLine({"--new-career", "--club", "Marby Falcons", "--days", "12", "--seasons", "3"});
+        NewCommandLine({"--new-career", "--club", "Marby Falcons", "--days", "12", "--seasons", "3", "--training"});
     ZrCareerRun::RegisterOptions(commandLine);
     ASSERT_EQ(commandLine->Parse(), ZrCommandLine::RESULT_OK);
     EXPECT_TRUE(ZrCareerRun::IsNewCareerRequested());
     EXPECT_FALSE(ZrCareerRun::IsContinueRequested());
+    EXPECT_TRUE(ZrCareerRun::IsTrainingRequested());
     EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_CAREER_RUN_DAYS"), 12u);
     EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_CAREER_RUN_SEASONS"), 3u);
     EXPECT_EQ(ZrToUtf8(ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_CLUB")), ZrString8("Marby Falcons"));
     const std::string help = commandLine->PrintHelp().CStr();
-    for (const char* listed : {"--new-career ", "--continue ", "--club <value>", "--days <value>", "--seasons <value>"}) {
+    for (const char* listed : {"--new-career ", "--continue ", "--club <value>", "--days <value>", "--seasons <value>",
+                               "--training "}) {
         EXPECT_NE(help.find(listed), std::string::npos) << listed << "\n" << help;
     }
     delete commandLine;
