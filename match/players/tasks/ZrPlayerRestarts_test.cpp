@@ -739,3 +739,58 @@ TEST_F(PlayerRestartsTest, TheEndOfAnAiStateMovesTheBenchStageOnAndEndsASitDown)
     Tasks(sub).OnAiStateFinished();
     EXPECT_EQ(Tasks(sub).GetBenchStage(), 5);
 }
+
+TEST_F(PlayerRestartsTest, TheKickOffTakerWalksBehindTheBallAndPassesToTheNearestMateOnceBothSidesAreReady)
+{
+    ZrVec3 spot;
+    ZrPitchUtility::Instance()->GetKickOffPosition(m_kMatch->GetPitchId(), spot);
+    ZrPlayerEntity& taker = Add(0, 13, 3, ZrVec3(spot.m_fX - 5.0f, spot.m_fY, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 14, 3, ZrVec3(spot.m_fX - 1.0f, spot.m_fY + 3.0f, 0.0f));
+    Add(0, 12, 2, ZrVec3(spot.m_fX - 15.0f, spot.m_fY - 10.0f, 0.0f));
+    m_kMatch->SetReducedMode(true);
+    m_kMatch->SetMatchState(2);
+    Tasks(taker).TakeKickOff();
+    EXPECT_EQ(TaskName(taker), "ready to do kickoff");
+    EXPECT_EQ(m_kTeams[0]->GetRestartTaker(), &taker);
+    EXPECT_FALSE(Tasks(taker).IsCollisionBodyActive());
+    // 0.8 m behind the ball on his line to it.
+    EXPECT_NEAR(Tasks(taker).GetMoveTarget().m_fX, spot.m_fX - 0.8f, 1e-4f);
+    EXPECT_NEAR(Tasks(taker).GetMoveTarget().m_fY, spot.m_fY, 1e-4f);
+    // Still on his way: no kick-off.
+    Tick(taker);
+    EXPECT_FALSE(Tasks(taker).IsReadyForKickOffPass());
+    EXPECT_EQ(m_kMatch->GetMatchState(), 2u);
+    EXPECT_EQ(TaskName(taker), "ready to do kickoff");
+    // At his point (within 0.3 m, however he faces): code 3 and the pass to the nearest team-mate.
+    taker.SetTranslation(ZrVec3(spot.m_fX - 0.9f, spot.m_fY, 0.0f));
+    ASSERT_TRUE(Tasks(taker).IsReadyForKickOffPass());
+    ASSERT_TRUE(m_kMatch->IsTeamsReadyForKickOff());
+    Tick(taker);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 3u);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 2u);
+    EXPECT_EQ(TaskName(taker), "pass the ball");
+    EXPECT_EQ(Tasks(taker).GetTargetPlayer(), &mate);
+    EXPECT_EQ(m_kTeams[0]->GetReceiver(), &mate);
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(m_kBall->GetLastToucher(), &taker);
+    // The pass's end puts the ball in play.
+    Tasks(taker).OnAiStateFinished();
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+}
+
+TEST_F(PlayerRestartsTest, TheEndOfAPassPutsTheBallInPlayFromTheRestartStatesOnly)
+{
+    struct Case
+    {
+        u32 m_uState;
+        u32 m_uAfter;
+    };
+    const Case CASES[] = {{45, 4}, {3, 4}, {6, 4}, {12, 12}, {4, 4}};
+    ZrPlayerEntity& passer = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    for (const Case& c : CASES) {
+        Tasks(passer).ChangeTask(Task(TASK_PASS_THE_BALL), false);
+        m_kMatch->SetMatchState(c.m_uState);
+        Tasks(passer).OnAiStateFinished();
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uAfter) << c.m_uState;
+    }
+}

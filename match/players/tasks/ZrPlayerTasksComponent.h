@@ -581,6 +581,16 @@ public:
     bool RestartPass();
     // The kick-off's ground pass to the team-mate nearest to the taker, a little ahead of him.
     bool KickoffPass();
+    // The kick-off taker: whistled, named the taker, the ball on the centre spot, his body off; he walks 0.8 m
+    // behind the ball facing it and waits in "ready to do kickoff".
+    void TakeKickOff();
+    // "ready to do kickoff": once at his point and both sides ready in state 2, the kick-off (code 3, the pass, the
+    // clock started); not there yet and standing, he walks on; in state 4 his default task.
+    bool RunReadyToDoKickoff();
+    // At his point: within 0.3 m, or within 1.1 m standing and facing the ball within 80 degrees.
+    bool IsReadyForKickOffPass() const;
+    // Code 3, the kick-off pass and the period clock; true when the ball was kicked.
+    bool StrikeKickOff();
     // Whether the taker of a direct free kick or a penalty shoots: ordered to, or in range and not ordered to pass.
     bool IsRestartShot() const;
     // Without a pass found: where the restart goes by the state (the penalty spot from a corner, the centre from a
