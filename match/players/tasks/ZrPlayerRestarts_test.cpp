@@ -794,3 +794,67 @@ TEST_F(PlayerRestartsTest, TheEndOfAPassPutsTheBallInPlayFromTheRestartStatesOnl
         EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uAfter) << c.m_uState;
     }
 }
+
+TEST_F(PlayerRestartsTest, APassOrderAtASetPieceOtherThanAPenaltyKeepsTheTaskAndToTheBenchGoesToWhereHeStands)
+{
+    struct Case
+    {
+        u32 m_uState;
+        bool m_bOrderTask;
+    };
+    // Throw-ins and corners (10, 29) give the taker his target only; penalties (16, 25) and open play the ordered
+    // pass.
+    const Case CASES[] = {{29, false}, {10, false}, {24, false}, {25, true}, {16, true}, {4, true}};
+    ZrPlayerEntity& passer = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 14, 3, ZrVec3(10.0f, 5.0f, 0.0f));
+    for (const Case& c : CASES) {
+        Tasks(passer).ChangeTask(Task(TASK_ATTACK), false);
+        m_kMatch->SetMatchState(c.m_uState);
+        Tasks(passer).OrderPass(&mate, ZrVec3(0.0f, 0.0f, 0.0f), false);
+        EXPECT_EQ(TaskName(passer), c.m_bOrderTask ? "order pass the ball" : "attack") << c.m_uState;
+        EXPECT_TRUE(Tasks(passer).IsOrderPassToTarget()) << c.m_uState;
+        EXPECT_TRUE(Tasks(passer).IsPassOrdered()) << c.m_uState;
+        EXPECT_EQ(Tasks(passer).GetTargetPlayer(), &mate) << c.m_uState;
+        EXPECT_FALSE(Tasks(passer).IsTargetPosition()) << c.m_uState;
+        EXPECT_TRUE(Tasks(passer).IsUserCommandActive()) << c.m_uState;
+    }
+    // A substitute on the bench is passed to where he stands.
+    ZrPlayerEntity& sub = Add(0, 15, 5, ZrVec3(0.0f, -38.0f, 0.0f));
+    m_kMatch->SetMatchState(4);
+    Tasks(passer).OrderPass(&sub, ZrVec3(0.0f, 0.0f, 0.0f), false);
+    EXPECT_TRUE(Tasks(passer).IsTargetPosition());
+    EXPECT_NEAR(Tasks(passer).GetTargetPosition().m_fY, -38.0f, 1e-4f);
+    // To a point: the team-mate nearest to it receives.
+    Tasks(passer).OrderPass(nullptr, ZrVec3(9.0f, 4.0f, 0.0f), true);
+    EXPECT_EQ(Tasks(passer).GetTargetPlayer(), &mate);
+    EXPECT_TRUE(Tasks(passer).IsTargetPosition());
+    // Without the ball the ordered pass gives way to his own game.
+    Tick(passer);
+    EXPECT_NE(TaskName(passer), "order pass the ball");
+    EXPECT_FALSE(Tasks(passer).IsOrderPassToTarget());
+}
+
+TEST_F(PlayerRestartsTest, ARunOrderWaitsForNoTackleChallengeAndAShortRunIsMovedOutBeyondHisGait)
+{
+    ZrPlayerEntity& runner = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    Tasks(runner).ChangeTask(Task(TASK_WAIT_TACKLE_CHALLENGE_MATCH), false);
+    const u32 orders = Tasks(runner).GetOrderCount();
+    Tasks(runner).OrderRun(ZrVec3(20.0f, 0.0f, 0.0f), true);
+    EXPECT_EQ(TaskName(runner), "wait tackle-challenge (match)");
+    EXPECT_EQ(Tasks(runner).GetOrderCount(), orders);
+    // Not from a command: 1 m out becomes the gait factor + 3 m out, along the same direction.
+    Tasks(runner).ChangeTask(Task(TASK_ATTACK), false);
+    Tasks(runner).OrderRun(ZrVec3(0.0f, 1.0f, 0.0f), false);
+    f32 gait = 0.0f;
+    Tasks(runner).GetGaitFactor(gait);
+    EXPECT_EQ(TaskName(runner), "order run");
+    EXPECT_NEAR(Tasks(runner).GetRunPoint().m_fX, 0.0f, 1e-4f);
+    EXPECT_NEAR(Tasks(runner).GetRunPoint().m_fY, gait + 3.0f, 1e-4f);
+    EXPECT_FALSE(Tasks(runner).IsUserCommandActive());
+    // From a command the point stands; at it the run ends.
+    Tasks(runner).OrderRun(ZrVec3(0.0f, 0.5f, 0.0f), true);
+    EXPECT_NEAR(Tasks(runner).GetRunPoint().m_fY, 0.5f, 1e-4f);
+    EXPECT_TRUE(Tasks(runner).IsUserCommandActive());
+    Tick(runner);
+    EXPECT_NE(TaskName(runner), "order run");
+}

@@ -639,28 +639,41 @@ public:
         // A pass's to-point flag, a run's offside-free flag.
         bool m_bFlag = false;
     };
-    void OrderPass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint)
-    {
-        Give(ORDER_PASS, receiver, point, toPoint);
-    }
-    void OrderSetPiecePass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint)
-    {
-        Give(ORDER_SET_PIECE_PASS, receiver, point, toPoint);
-    }
+    // A pass to the player or the point (sprint speed, "order pass the ball"); at a set piece other than a penalty
+    // the set-piece pass; a player off the pitch is passed to where he stands; just kicked: the default task.
+    void OrderPass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint);
+    // The taker's pass target for his restart (his task stays; the user command is on).
+    void OrderSetPiecePass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint);
     void OrderShoot() { Give(ORDER_SHOOT); }
-    void OrderShootAt(const ZrVec3& point) { Give(ORDER_SHOOT_AT, nullptr, point); }
+    // The shot ordered at the point (the zero point: at goal); the restart taker's state reads it.
+    void OrderShootAt(const ZrVec3& point);
     void OrderHoldUpBall() { Give(ORDER_HOLD_UP_BALL); }
     void OrderAttackGoal() { Give(ORDER_ATTACK_GOAL); }
     void OrderClear() { Give(ORDER_CLEAR); }
-    void OrderRun(const ZrVec3& point, bool offsideFree) { Give(ORDER_RUN, nullptr, point, offsideFree); }
+    // Ignored while waiting for a tackle challenge. From a command the point stands; otherwise a point nearer than
+    // his gait factor + 3 m is moved out to that distance. Then "order run".
+    void OrderRun(const ZrVec3& point, bool fromCommand);
     void OrderRunIntoBox() { Give(ORDER_RUN_INTO_BOX); }
     void OrderRunForward() { Give(ORDER_RUN_FORWARD); }
     void OrderTackle() { Give(ORDER_TACKLE); }
     void OrderRushBallCarrier() { Give(ORDER_RUSH_BALL_CARRIER); }
     void OrderMark(ZrPlayerEntity* marked) { Give(ORDER_MARK, marked); }
     void OrderHoldPosition() { Give(ORDER_HOLD_POSITION); }
-    void OrderKeepPossession() { Give(ORDER_KEEP_POSSESSION); }
+    // He stops, takes his default task and the team keeps the ball.
+    void OrderKeepPossession();
     void OrderOffsideTrap() { Give(ORDER_OFFSIDE_TRAP); }
+    // "order run": on to the run point at a sprint; within 1 m the run ends and his default task follows.
+    bool RunOrderRun();
+    // "order pass the ball": the man on the ball plays the ordered pass; without the ball, his default task.
+    bool RunOrderPassTheBall();
+    // Free kicks, goal kicks, corners, throw-ins and penalties.
+    static bool IsSetPieceState(u32 state);
+    // The ball free, last touched by him and kicked.
+    bool IsJustKicked() const;
+    bool IsKeepPossessionOrdered() const { return m_bKeepPossession; }
+    bool IsOrderPassToTarget() const { return m_bOrderPassToTarget; }
+    bool IsOrderShootAtPosition() const { return m_bOrderShootAtPosition; }
+    const ZrVec3& GetRunPoint() const { return m_vRunPoint; }
     // Only on the bench ("is on bench"): up for the warm-up, as ordered.
     void OrderWarmUp();
     // Only while warming up: the runs end sooner (SitDownWarmUpStep).
@@ -1236,6 +1249,11 @@ private:
     u32 m_uPassKind = 0;
     bool m_bAttackingMood = false;
     i32 m_iMoodMode = 7;
+    // "ZR_GAME_MATCH_USER_COMMAND_ON" once, without a change of task.
+    void PostUserCommandOn();
+    // The orders end, then the pass ordered to the point (its nearest team-mate the receiver) or to the player.
+    void SetPassOrderFlags(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint);
+    ZrVec3 m_vRunPoint = ZrVec3(99.9f, 99.9f, 999.9f);
     void Give(EOrder kind, ZrPlayerEntity* target = nullptr, const ZrVec3& point = ZrVec3(0.0f, 0.0f, 0.0f),
               bool flag = false)
     {
