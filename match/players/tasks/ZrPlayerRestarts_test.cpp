@@ -6,6 +6,7 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
@@ -28,6 +29,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestMatchSides.h"
 #include "tests/ZrTestPitches.h"
+#include "world/ZrEntityTurning.h"
 
 #include <gtest/gtest.h>
 
@@ -857,4 +859,24 @@ TEST_F(PlayerRestartsTest, ARunOrderWaitsForNoTackleChallengeAndAShortRunIsMoved
     EXPECT_TRUE(Tasks(runner).IsUserCommandActive());
     Tick(runner);
     EXPECT_NE(TaskName(runner), "order run");
+}
+
+TEST_F(PlayerRestartsTest, ASentOffPlayerWaitingForHisCardTurnsToFaceTheReferee)
+{
+    ZrRefPtr<ZrEntity> referee(new ZrEntity());
+    m_kModels.emplace_back(new ZrModel());
+    ASSERT_TRUE(referee->SetSceneObject(m_kModels.back().Get()));
+    referee->SetTranslation(ZrVec3(0.0f, 25.0f, 0.0f));
+    m_kMatch->SetOfficials(referee.Get(), nullptr, nullptr, nullptr);
+    ZrPlayerEntity& offender = Add(0, 10, 2, ZrVec3(0.0f, 5.0f, 0.0f));
+    Add(0, 13, 3, ZrVec3(20.0f, 0.0f, 0.0f));
+    Tasks(offender).ArmTimer(ZrPlayerTasksComponent::TIMER_WAIT_CARD, 10.0f);
+    Tasks(offender).ChangeTask(Task(TASK_SENT_OFF), false);
+    const f32 before = std::fabs(GetSignedAngleToPoint(&offender, referee->GetTranslation()));
+    ASSERT_GT(before, 0.3926991f) << "he starts turned away";
+    for (u32 i = 0; i < 30; ++i)
+        Tick(offender);
+    EXPECT_EQ(TaskName(offender), "sent off") << "the card is still being shown";
+    EXPECT_LE(std::fabs(GetSignedAngleToPoint(&offender, referee->GetTranslation())), 0.3926991f);
+    m_kMatch->SetOfficials(nullptr, nullptr, nullptr, nullptr);
 }
