@@ -1428,7 +1428,8 @@ TEST_F(TeamCommandTest, ACounterAttackSendsCentralMidfieldersHalfwayAndTheOthers
     for (u32 i : {0u, 1u, 4u, 6u, 10u}) {
         EXPECT_EQ(Count(Player(i)), 0u) << i;
     }
-    // Decisions' counter-attack keeps the runs onside.
+    // Decisions' counter-attack keeps the runs onside (the ordered runs given up first).
+    Tasks(Player(8)).ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_ATTACK), false);
     m_pTeam->OrderCounterAttack();
     EXPECT_FALSE(Tasks(Player(8)).GetLastOrder().m_bFlag);
 }

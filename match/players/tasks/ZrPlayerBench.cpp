@@ -70,6 +70,15 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         const bool inHands = ai && ai->GetBallAttachment() == ZrLabel8("ball_in_hands");
         if (s == 45 || s == 3 || (s == 6 && !inHands))
             match->SetMatchState(4);
+    } else if (IsInFsmState(Task(TASK_READY_TO_DO_RESTART))) {
+        // The walk to the spot is over: he waits there.
+        ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
+    } else if (IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL))) {
+        // A quick pass never struck (or cut short by an offside) is given up.
+        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12))
+            ChooseDefaultTask(false);
+    } else if (IsInFsmState(Task(TASK_DESPERATE))) {
+        ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
         if (m_pMatchActivity && m_pMatchActivity->GetMatchState() == 23)
             m_pMatchActivity->SetMatchState(m_pMatchActivity->GetPreviousState());

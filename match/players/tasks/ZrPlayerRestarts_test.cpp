@@ -880,3 +880,32 @@ TEST_F(PlayerRestartsTest, ASentOffPlayerWaitingForHisCardTurnsToFaceTheReferee)
     EXPECT_LE(std::fabs(GetSignedAngleToPoint(&offender, referee->GetTranslation())), 0.3926991f);
     m_kMatch->SetOfficials(nullptr, nullptr, nullptr, nullptr);
 }
+
+TEST_F(PlayerRestartsTest, TheEndOfAnAiStateEndsARestartWalkAQuickPassNeverStruckAndDespair)
+{
+    struct Case
+    {
+        ETaskState m_eTask;
+        bool m_bStruck;
+        u32 m_uPrevious;
+        ETaskState m_eAfter;
+    };
+    // A struck quick pass stays (its follow-up is its own), unless the offside of state 12 cut it short.
+    const Case CASES[] = {
+        {TASK_READY_TO_DO_RESTART, false, 4, TASK_READY_TO_DO_RESTART_SECOND},
+        {TASK_QUICK_PASS_THE_BALL, false, 4, TASK_ATTACK},
+        {TASK_QUICK_PASS_THE_BALL, true, 12, TASK_ATTACK},
+        {TASK_QUICK_PASS_THE_BALL, true, 4, TASK_QUICK_PASS_THE_BALL},
+        {TASK_DESPERATE, false, 4, TASK_ATTACK},
+    };
+    ZrPlayerEntity& player = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    for (const Case& c : CASES) {
+        m_kMatch->SetMatchState(c.m_uPrevious);
+        m_kMatch->SetMatchState(4);
+        Tasks(player).ChangeTask(Task(c.m_eTask), false);
+        Tasks(player).SetBallStruck(c.m_bStruck);
+        Tasks(player).OnAiStateFinished();
+        EXPECT_EQ(Tasks(player).GetCurrentFsmState(), &Task(c.m_eAfter))
+            << Task(c.m_eTask).GetName() << " struck " << c.m_bStruck << " previous " << c.m_uPrevious;
+    }
+}
