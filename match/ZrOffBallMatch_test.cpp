@@ -146,6 +146,8 @@ std::vector<u8> PlayScenario(u32 seed, bool check)
     pitches.GetKickOffPosition(pitch, spot);
     match.GetBall()->SetTranslation(spot);
     match.SetMatchState(2);
+    // Held: the kick-off's set-up alone (its taker would take it once both sides stand ready).
+    match.m_bStartHold = true;
     game.Run(25.0f);
     if (check) {
         for (u32 side = 0; side < 2; ++side) {

@@ -228,6 +228,8 @@ DuelTally PlayAttacks(u32 seed, u32 attacks)
     ZrPitchUtility::Instance()->GetKickOffPosition(match.GetPitchId(), spot);
     match.GetBall()->SetTranslation(spot);
     match.SetMatchState(2);
+    // Held: the kick-off's set-up alone (its taker would take it once both sides stand ready).
+    match.m_bStartHold = true;
     game.Run(6.0f);
     const f32 forward = home.GetAttackedGoal().m_fX > home.GetOwnGoal().m_fX ? 1.0f : -1.0f;
     for (u32 attack = 0; attack < attacks; ++attack) {

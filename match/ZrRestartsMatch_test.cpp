@@ -244,3 +244,47 @@ TEST(RestartsMatchTest, EachPlacedRestartIsStruckByItsTakerToTheGoalOrATeamMate)
         frame.Step();
     }
 }
+
+TEST(RestartsMatchTest, TheKickOffIsTakenByTheKickOffTakerWhoPassesToATeamMate)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(1234, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    frame.SetStep(0.04f);
+    frame.GetDecisions()->SetPlayersPlaceRestarts(true);
+    frame.GetDecisions()->SetPlayersTakeKickOffs(true);
+    GiveFormationPlaces(*frame.GetMatch());
+    ZrMatchActivity& match = *frame.GetMatch();
+    ASSERT_TRUE(StepUntilState(frame, 2, 5000));
+    const u32 side = match.GetTeamComponent(0)->IsInPossession() ? 0 : 1;
+    ZrTeamComponent& team = *match.GetTeamComponent(side);
+    ZrPlayerEntity* taker = team.GetKickOffTaker();
+    ASSERT_NE(taker, nullptr);
+    // His own task: behind the ball, then the pass (code 3) once both sides stand ready, and play (4) once it has
+    // gone.
+    bool walked = false;
+    for (u32 i = 0; i < 3000 && match.GetMatchState() == 2; ++i) {
+        walked = walked || TaskName(taker) == "ready to do kickoff";
+        frame.Step();
+    }
+    EXPECT_TRUE(walked);
+    ASSERT_TRUE(StepUntilState(frame, 4, 500));
+    // The clock runs from the kick-off.
+    const f32 clock = match.GetMatchClock();
+    for (u32 i = 0; i < 50; ++i)
+        frame.Step();
+    EXPECT_GT(match.GetMatchClock(), clock);
+    const std::vector<ZrMatchDecisionsDouble::Change>& changes = frame.GetDecisions()->GetChanges();
+    bool kickedOff = false;
+    for (const ZrMatchDecisionsDouble::Change& change : changes)
+        kickedOff = kickedOff || (change.m_uState == 3 && change.m_uPrevious == 2) ||
+                    (change.m_uState == 4 && change.m_uPrevious == 3);
+    EXPECT_TRUE(kickedOff);
+    bool kickOffAction = false;
+    for (const ZrMatchAction& action : frame.GetActions()->GetActions())
+        kickOffAction = kickOffAction || (action.m_uKind == 28 && action.m_kPlayer.Get() == taker);
+    EXPECT_TRUE(kickOffAction) << "the taker's kick-off pass";
+    const ZrPlayerEntity* receiver = taker->GetTasksComponent()->GetTargetPlayer();
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_NE(receiver, taker);
+    EXPECT_EQ(receiver->GetTeam(), side);
+}

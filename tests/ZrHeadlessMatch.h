@@ -106,6 +106,9 @@ public:
     // The players' tasks place every restart of states 24 to 28 and the kick waits for both sides' readiness (off:
     // the restart is taken at once, the ball played from where it lies).
     void SetPlayersPlaceRestarts(bool on) { m_bPlayersPlaceRestarts = on; }
+    // The kick-off taker's own task walks behind the ball and passes it (code 3 on his kick); this component only
+    // plans the period's events once it is kicked off (off: the kick-off is placed and played by hand).
+    void SetPlayersTakeKickOffs(bool on) { m_bPlayersTakeKickOffs = on; }
     // The placed restarts taken: the state, the taker and the seconds from the stoppage to the kick.
     struct PlacedRestart
     {
@@ -149,13 +152,19 @@ public:
             }
             break;
         case 2:
-            if (delayOver)
+            if (delayOver && !m_bPlayersTakeKickOffs)
                 KickOff(*match, *ball);
             break;
         case 3:
-            TakeKickOff(*match, *ball);
+            if (!m_bPlayersTakeKickOffs)
+                TakeKickOff(*match, *ball);
+            else
+                PlanPeriod(*match);
             break;
         case 4:
+            // The players' kick-off may have gone from 2 to 4 between two of this component's updates.
+            if (m_bPlayersTakeKickOffs)
+                PlanPeriod(*match);
             Play(*match, *ball);
             break;
         case 17:
@@ -635,6 +644,7 @@ private:
     std::vector<Pair> m_kPairs;
     std::vector<Change> m_kChanges;
     bool m_bPlayersPlaceRestarts = false;
+    bool m_bPlayersTakeKickOffs = false;
     std::vector<PlacedRestart> m_kPlacedRestarts;
     ZrPlayerEntity* m_pPlacedTaker = nullptr;
     std::vector<u8> m_kTrace;

@@ -146,6 +146,12 @@ bool ZrPlayerTasksComponent::Attack()
                 team.SelectSetPieceTakers(true);
             if (!team.GetRestartTaker())
                 team.SetRestartTaker(team.GetKickOffTaker());
+            // The kick-off's taker, standing, takes it once the officials have it ready.
+            if (state == 2 && team.IsRestartTaker(m_pPlayer) && m_pMatchActivity->IsTeamsReadyForKickOff() &&
+                IsStandingStill(ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))) {
+                TakeKickOff();
+                return true;
+            }
         }
         GoToKickOffPosition();
         return true;

@@ -58,6 +58,27 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         AfterSitDown();
     } else if (IsInFsmState(Task(TASK_STANDING_UP))) {
         ChangeTask(Task(TASK_START_WARM_UP), false);
+    } else if (IsInFsmState(Task(TASK_READY_TO_DO_KICKOFF))) {
+        // His walk behind the ball is over: the kick-off, once the officials have it ready.
+        if (m_pMatchActivity && m_pMatchActivity->GetMatchState() == 2 && m_pMatchActivity->IsTeamsReadyForKickOff())
+            StrikeKickOff();
+    } else if (IsInFsmState(Task(TASK_PASS_THE_BALL))) {
+        // The ball is in play once the restart's pass has gone, unless the keeper still holds it at a state 6.
+        ZrMatchActivity* match = m_pMatchActivity;
+        const u32 s = match ? match->GetMatchState() : 4u;
+        const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+        const bool inHands = ai && ai->GetBallAttachment() == ZrLabel8("ball_in_hands");
+        if (s == 45 || s == 3 || (s == 6 && !inHands))
+            match->SetMatchState(4);
+    } else if (IsInFsmState(Task(TASK_READY_TO_DO_RESTART))) {
+        // The walk to the spot is over: he waits there.
+        ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
+    } else if (IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL))) {
+        // A quick pass never struck (or cut short by an offside) is given up.
+        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12))
+            ChooseDefaultTask(false);
+    } else if (IsInFsmState(Task(TASK_DESPERATE))) {
+        ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
         if (m_pMatchActivity && m_pMatchActivity->GetMatchState() == 23)
             m_pMatchActivity->SetMatchState(m_pMatchActivity->GetPreviousState());

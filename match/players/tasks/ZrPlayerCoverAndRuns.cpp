@@ -86,17 +86,6 @@ bool IsAnyoneNear(const ZrMatchActivity& match, const ZrPlayerEntity* self, cons
 // The orders that start the states
 //-----------------------------------------------------------------------------
 
-void ZrPlayerTasksComponent::OrderRun(const ZrVec3& point, bool offsideFree)
-{
-    if (IsInFsmState(Task(TASK_WAIT_TACKLE_CHALLENGE_MATCH)))
-        return;
-    Give(ORDER_RUN, nullptr, point, offsideFree);
-    if (offsideFree)
-        m_bRunOrder = true;
-    m_vRunPoint = ZrVec3(point.m_fX, point.m_fY, 0.0f);
-    ChangeTask(Task(TASK_ORDER_RUN), offsideFree);
-}
-
 void ZrPlayerTasksComponent::OrderOffsideTrap()
 {
     Give(ORDER_OFFSIDE_TRAP);

@@ -36,6 +36,12 @@ constexpr f32 RESTART_PENALTY_SPOT = 11.0f;
 constexpr f32 FACING_BALL = 0.3926991f;
 constexpr f32 TAKER_SPOT_BEHIND = 1.0f;
 constexpr f32 TAKER_AT_SPOT = 0.5f;
+// The kick-off taker stands 0.8 m behind the ball; he is ready within 1.1 m facing the ball within 80 degrees, or
+// within 0.3 m in any case.
+constexpr f32 KICK_OFF_BEHIND = 0.8f;
+constexpr f32 KICK_OFF_READY_NEAR = 1.1f;
+constexpr f32 KICK_OFF_READY_FACING = 1.3962634f;
+constexpr f32 KICK_OFF_READY_ANYWAY = 0.3f;
 // The wall: its distance from the ball, the aim's offset from the goal point, the slots along it, the turn of a
 // tick towards the ball and the facing the stance needs.
 constexpr f32 WALL_DISTANCE = 10.5f;
@@ -715,6 +721,93 @@ bool ZrPlayerTasksComponent::KickoffPass()
         CloseRestart();
     }
     return kicked;
+}
+
+void ZrPlayerTasksComponent::TakeKickOff()
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !m_pTeam || !m_pPlayer || !pitches)
+        return;
+    match->BlowWhistle();
+    m_pTeam->SetRestartTaker(m_pPlayer);
+    match->SetRestartTaker(m_pPlayer);
+    ZrVec3 spot;
+    pitches->GetKickOffPosition(match->GetPitchId(), spot);
+    ball->SetOwnerPlayer(nullptr);
+    ball->SetTranslation(spot);
+    SetCollisionBodyActive(false);
+    // Behind the ball on his line to it, facing it.
+    const ZrVec3 at = m_pPlayer->GetTranslation();
+    f32 dx = spot.m_fX - at.m_fX;
+    f32 dy = spot.m_fY - at.m_fY;
+    const f32 d = std::sqrt(dx * dx + dy * dy);
+    if (d > 0.0f) {
+        dx /= d;
+        dy /= d;
+    } else {
+        const ZrVec3& attack = m_pTeam->GetAttackDirection();
+        dx = attack.m_fX;
+        dy = attack.m_fY;
+    }
+    MoveTo(ZrVec3(spot.m_fX - dx * KICK_OFF_BEHIND, spot.m_fY - dy * KICK_OFF_BEHIND, 0.0f), true);
+    m_vLookAt = ZrVec3(spot.m_fX, spot.m_fY, 0.0f);
+    ChangeTask(Task(TASK_READY_TO_DO_KICKOFF), false);
+}
+
+bool ZrPlayerTasksComponent::IsReadyForKickOffPass() const
+{
+    if (!m_pPlayer)
+        return false;
+    const ZrVec3 at = m_pPlayer->GetTranslation();
+    const f32 d = ZrPitchUtility::DistanceXY(at, m_vMoveTarget);
+    if (d <= KICK_OFF_READY_ANYWAY)
+        return true;
+    if (d > KICK_OFF_READY_NEAR || !Stands(m_pPlayer))
+        return false;
+    const f32 lx = m_vLookAt.m_fX - at.m_fX;
+    const f32 ly = m_vLookAt.m_fY - at.m_fY;
+    const f32 l = std::sqrt(lx * lx + ly * ly);
+    if (l <= 0.0f)
+        return true;
+    const ZrVec3 f = m_pPlayer->GetForward();
+    const f32 fl = std::sqrt(f.m_fX * f.m_fX + f.m_fY * f.m_fY);
+    if (fl <= 0.0f)
+        return false;
+    return (lx * f.m_fX + ly * f.m_fY) / (l * fl) >= std::cos(KICK_OFF_READY_FACING);
+}
+
+bool ZrPlayerTasksComponent::StrikeKickOff()
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    if (!match)
+        return false;
+    match->ChangeMatchStateChecked(3);
+    const bool kicked = KickoffPass();
+    // The clock runs from the kick-off.
+    match->StartPeriodClock();
+    return kicked;
+}
+
+bool ZrPlayerTasksComponent::RunReadyToDoKickoff()
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    if (!match || !m_pPlayer)
+        return true;
+    const u32 s = match->GetMatchState();
+    if (s == 4) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    const bool ready = IsReadyForKickOffPass();
+    if (ready && s == 2 && match->IsTeamsReadyForKickOff()) {
+        StrikeKickOff();
+        return true;
+    }
+    if (!ready && Stands(m_pPlayer))
+        RequestMove(m_vMoveTarget, 1, true);
+    return true;
 }
 
 u32 ZrPlayerTasksComponent::WallSize(f32 d, f32 a)

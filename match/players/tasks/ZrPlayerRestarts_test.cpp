@@ -6,6 +6,7 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
@@ -29,6 +30,7 @@
 #include "tests/ZrTestMatchSides.h"
 #include "tests/ZrTestPitches.h"
 #include "tests/ZrTestPlacedMatch.h"
+#include "world/ZrEntityTurning.h"
 
 #include <gtest/gtest.h>
 
@@ -708,4 +710,172 @@ TEST_F(PlayerRestartsTest, TheEndOfAnAiStateMovesTheBenchStageOnAndEndsASitDown)
     Tasks(sub).ChangeTask(Task(TASK_MARKING), false);
     Tasks(sub).OnAiStateFinished();
     EXPECT_EQ(Tasks(sub).GetBenchStage(), 5);
+}
+
+TEST_F(PlayerRestartsTest, TheKickOffTakerWalksBehindTheBallAndPassesToTheNearestMateOnceBothSidesAreReady)
+{
+    ZrVec3 spot;
+    ZrPitchUtility::Instance()->GetKickOffPosition(m_kMatch->GetPitchId(), spot);
+    ZrPlayerEntity& taker = Add(0, 13, 3, ZrVec3(spot.m_fX - 5.0f, spot.m_fY, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 14, 3, ZrVec3(spot.m_fX - 1.0f, spot.m_fY + 3.0f, 0.0f));
+    Add(0, 12, 2, ZrVec3(spot.m_fX - 15.0f, spot.m_fY - 10.0f, 0.0f));
+    m_kMatch->SetReducedMode(true);
+    m_kMatch->SetMatchState(2);
+    Tasks(taker).TakeKickOff();
+    EXPECT_EQ(TaskName(taker), "ready to do kickoff");
+    EXPECT_EQ(m_kTeams[0]->GetRestartTaker(), &taker);
+    EXPECT_FALSE(Tasks(taker).IsCollisionBodyActive());
+    // 0.8 m behind the ball on his line to it.
+    EXPECT_NEAR(Tasks(taker).GetMoveTarget().m_fX, spot.m_fX - 0.8f, 1e-4f);
+    EXPECT_NEAR(Tasks(taker).GetMoveTarget().m_fY, spot.m_fY, 1e-4f);
+    // Still on his way: no kick-off.
+    Tick(taker);
+    EXPECT_FALSE(Tasks(taker).IsReadyForKickOffPass());
+    EXPECT_EQ(m_kMatch->GetMatchState(), 2u);
+    EXPECT_EQ(TaskName(taker), "ready to do kickoff");
+    // At his point (within 0.3 m, however he faces): code 3 and the pass to the nearest team-mate.
+    taker.SetTranslation(ZrVec3(spot.m_fX - 0.9f, spot.m_fY, 0.0f));
+    ASSERT_TRUE(Tasks(taker).IsReadyForKickOffPass());
+    ASSERT_TRUE(m_kMatch->IsTeamsReadyForKickOff());
+    Tick(taker);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 3u);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 2u);
+    EXPECT_EQ(TaskName(taker), "pass the ball");
+    EXPECT_EQ(Tasks(taker).GetTargetPlayer(), &mate);
+    EXPECT_EQ(m_kTeams[0]->GetReceiver(), &mate);
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(m_kBall->GetLastToucher(), &taker);
+    // The pass's end puts the ball in play.
+    Tasks(taker).OnAiStateFinished();
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+}
+
+TEST_F(PlayerRestartsTest, TheEndOfAPassPutsTheBallInPlayFromTheRestartStatesOnly)
+{
+    struct Case
+    {
+        u32 m_uState;
+        u32 m_uAfter;
+    };
+    const Case CASES[] = {{45, 4}, {3, 4}, {6, 4}, {12, 12}, {4, 4}};
+    ZrPlayerEntity& passer = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    for (const Case& c : CASES) {
+        Tasks(passer).ChangeTask(Task(TASK_PASS_THE_BALL), false);
+        m_kMatch->SetMatchState(c.m_uState);
+        Tasks(passer).OnAiStateFinished();
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uAfter) << c.m_uState;
+    }
+}
+
+TEST_F(PlayerRestartsTest, APassOrderAtASetPieceOtherThanAPenaltyKeepsTheTaskAndToTheBenchGoesToWhereHeStands)
+{
+    struct Case
+    {
+        u32 m_uState;
+        bool m_bOrderTask;
+    };
+    // Throw-ins and corners (10, 29) give the taker his target only; penalties (16, 25) and open play the ordered
+    // pass.
+    const Case CASES[] = {{29, false}, {10, false}, {24, false}, {25, true}, {16, true}, {4, true}};
+    ZrPlayerEntity& passer = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 14, 3, ZrVec3(10.0f, 5.0f, 0.0f));
+    for (const Case& c : CASES) {
+        Tasks(passer).ChangeTask(Task(TASK_ATTACK), false);
+        m_kMatch->SetMatchState(c.m_uState);
+        Tasks(passer).OrderPass(&mate, ZrVec3(0.0f, 0.0f, 0.0f), false);
+        EXPECT_EQ(TaskName(passer), c.m_bOrderTask ? "order pass the ball" : "attack") << c.m_uState;
+        EXPECT_TRUE(Tasks(passer).IsOrderPassToTarget()) << c.m_uState;
+        EXPECT_TRUE(Tasks(passer).IsPassOrdered()) << c.m_uState;
+        EXPECT_EQ(Tasks(passer).GetTargetPlayer(), &mate) << c.m_uState;
+        EXPECT_FALSE(Tasks(passer).IsTargetPosition()) << c.m_uState;
+        EXPECT_TRUE(Tasks(passer).IsUserCommandActive()) << c.m_uState;
+    }
+    // A substitute on the bench is passed to where he stands.
+    ZrPlayerEntity& sub = Add(0, 15, 5, ZrVec3(0.0f, -38.0f, 0.0f));
+    m_kMatch->SetMatchState(4);
+    Tasks(passer).OrderPass(&sub, ZrVec3(0.0f, 0.0f, 0.0f), false);
+    EXPECT_TRUE(Tasks(passer).IsTargetPosition());
+    EXPECT_NEAR(Tasks(passer).GetTargetPosition().m_fY, -38.0f, 1e-4f);
+    // To a point: the team-mate nearest to it receives.
+    Tasks(passer).OrderPass(nullptr, ZrVec3(9.0f, 4.0f, 0.0f), true);
+    EXPECT_EQ(Tasks(passer).GetTargetPlayer(), &mate);
+    EXPECT_TRUE(Tasks(passer).IsTargetPosition());
+    // Without the ball the ordered pass gives way to his own game.
+    Tick(passer);
+    EXPECT_NE(TaskName(passer), "order pass the ball");
+    EXPECT_FALSE(Tasks(passer).IsOrderPassToTarget());
+}
+
+TEST_F(PlayerRestartsTest, ARunOrderWaitsForNoTackleChallengeAndAShortRunIsMovedOutBeyondHisGait)
+{
+    ZrPlayerEntity& runner = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    Tasks(runner).ChangeTask(Task(TASK_WAIT_TACKLE_CHALLENGE_MATCH), false);
+    const u32 orders = Tasks(runner).GetOrderCount();
+    Tasks(runner).OrderRun(ZrVec3(20.0f, 0.0f, 0.0f), true);
+    EXPECT_EQ(TaskName(runner), "wait tackle-challenge (match)");
+    EXPECT_EQ(Tasks(runner).GetOrderCount(), orders);
+    // Not from a command: 1 m out becomes the gait factor + 3 m out, along the same direction.
+    Tasks(runner).ChangeTask(Task(TASK_ATTACK), false);
+    Tasks(runner).OrderRun(ZrVec3(0.0f, 1.0f, 0.0f), false);
+    f32 gait = 0.0f;
+    Tasks(runner).GetGaitFactor(gait);
+    EXPECT_EQ(TaskName(runner), "order run");
+    EXPECT_NEAR(Tasks(runner).GetRunPoint().m_fX, 0.0f, 1e-4f);
+    EXPECT_NEAR(Tasks(runner).GetRunPoint().m_fY, gait + 3.0f, 1e-4f);
+    EXPECT_FALSE(Tasks(runner).IsUserCommandActive());
+    // From a command the point stands; at it the run ends.
+    Tasks(runner).OrderRun(ZrVec3(0.0f, 0.5f, 0.0f), true);
+    EXPECT_NEAR(Tasks(runner).GetRunPoint().m_fY, 0.5f, 1e-4f);
+    EXPECT_TRUE(Tasks(runner).IsUserCommandActive());
+    Tick(runner);
+    EXPECT_NE(TaskName(runner), "order run");
+}
+
+TEST_F(PlayerRestartsTest, ASentOffPlayerWaitingForHisCardTurnsToFaceTheReferee)
+{
+    ZrRefPtr<ZrEntity> referee(new ZrEntity());
+    m_kModels.emplace_back(new ZrModel());
+    ASSERT_TRUE(referee->SetSceneObject(m_kModels.back().Get()));
+    referee->SetTranslation(ZrVec3(0.0f, 25.0f, 0.0f));
+    m_kMatch->SetOfficials(referee.Get(), nullptr, nullptr, nullptr);
+    ZrPlayerEntity& offender = Add(0, 10, 2, ZrVec3(0.0f, 5.0f, 0.0f));
+    Add(0, 13, 3, ZrVec3(20.0f, 0.0f, 0.0f));
+    Tasks(offender).ArmTimer(ZrPlayerTasksComponent::TIMER_WAIT_CARD, 10.0f);
+    Tasks(offender).ChangeTask(Task(TASK_SENT_OFF), false);
+    const f32 before = std::fabs(GetSignedAngleToPoint(&offender, referee->GetTranslation()));
+    ASSERT_GT(before, 0.3926991f) << "he starts turned away";
+    for (u32 i = 0; i < 30; ++i)
+        Tick(offender);
+    EXPECT_EQ(TaskName(offender), "sent off") << "the card is still being shown";
+    EXPECT_LE(std::fabs(GetSignedAngleToPoint(&offender, referee->GetTranslation())), 0.3926991f);
+    m_kMatch->SetOfficials(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(PlayerRestartsTest, TheEndOfAnAiStateEndsARestartWalkAQuickPassNeverStruckAndDespair)
+{
+    struct Case
+    {
+        ETaskState m_eTask;
+        bool m_bStruck;
+        u32 m_uPrevious;
+        ETaskState m_eAfter;
+    };
+    // A struck quick pass stays (its follow-up is its own), unless the offside of state 12 cut it short.
+    const Case CASES[] = {
+        {TASK_READY_TO_DO_RESTART, false, 4, TASK_READY_TO_DO_RESTART_SECOND},
+        {TASK_QUICK_PASS_THE_BALL, false, 4, TASK_ATTACK},
+        {TASK_QUICK_PASS_THE_BALL, true, 12, TASK_ATTACK},
+        {TASK_QUICK_PASS_THE_BALL, true, 4, TASK_QUICK_PASS_THE_BALL},
+        {TASK_DESPERATE, false, 4, TASK_ATTACK},
+    };
+    ZrPlayerEntity& player = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    for (const Case& c : CASES) {
+        m_kMatch->SetMatchState(c.m_uPrevious);
+        m_kMatch->SetMatchState(4);
+        Tasks(player).ChangeTask(Task(c.m_eTask), false);
+        Tasks(player).SetBallStruck(c.m_bStruck);
+        Tasks(player).OnAiStateFinished();
+        EXPECT_EQ(Tasks(player).GetCurrentFsmState(), &Task(c.m_eAfter))
+            << Task(c.m_eTask).GetName() << " struck " << c.m_bStruck << " previous " << c.m_uPrevious;
+    }
 }

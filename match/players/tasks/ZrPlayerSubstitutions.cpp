@@ -6,6 +6,7 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrEntity.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrVec3.h"
@@ -16,6 +17,8 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "rtti/ZrEventsManager.h"
+#include "world/ZrEntityTurning.h"
 
 #include <cmath>
 
@@ -30,6 +33,10 @@ constexpr i32 STAGE_WALKING = 99;
 constexpr i32 STAGE_SEATED = 101;
 constexpr f32 EXIT_ARRIVED = 5.0f;
 constexpr f32 HALF_QUARTER_TURN = 0.7853982f;
+// A sent-off player waiting for his card faces the referee within an eighth of a half turn, turning this much a
+// tick.
+constexpr f32 SENT_OFF_FACING = 0.3926991f;
+constexpr f32 SENT_OFF_TURN_STEP = 0.35f;
 
 // Open play and the goalkeeper's ball: the ball is in play.
 bool IsPlaySuspended(const ZrMatchActivity& match)
@@ -309,11 +316,20 @@ bool ZrPlayerTasksComponent::RunSentOff()
         return true;
     // The card is still being shown: he stands for it.
     if (IsTimerSet(TIMER_WAIT_CARD)) {
-        if (ai && !IsStandingStill(ai))
+        if (ai && !IsStandingStill(ai)) {
             RequestReadyPoseOrWait();
+        } else if (const ZrEntity* referee = m_pMatchActivity->GetReferee()) {
+            // Standing, he turns to the referee.
+            const ZrVec3 at = referee->GetTranslation();
+            if (std::fabs(GetSignedAngleToPoint(m_pPlayer, at)) > SENT_OFF_FACING)
+                TurnEntityTowards(this, at, SENT_OFF_TURN_STEP);
+        }
         return true;
     }
     m_pPlayer->SetLine(ZrPlayerEntity::LINE_OFF);
+    // His user command ends with him.
+    QueueObjectEvent(m_pPlayer);
+    m_bUserCommandActive = false;
     SetMarkAssignment(nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
     if (IsCollisionBodyActive())
         SetCollisionBodyActive(false);

@@ -104,6 +104,8 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_GETTING_A_CARD, &ZrPlayerTasksComponent::RunGettingACard},
             {TASK_PROTEST, &ZrPlayerTasksComponent::RunProtest},
             {TASK_WAIT_TACKLED, &ZrPlayerTasksComponent::RunWaitTackled},
+            {TASK_READY_TO_DO_KICKOFF, &ZrPlayerTasksComponent::RunReadyToDoKickoff},
+            {TASK_ORDER_PASS_THE_BALL, &ZrPlayerTasksComponent::RunOrderPassTheBall},
             {TASK_READY_TO_DO_RESTART, &ZrPlayerTasksComponent::RunReadyToDoRestart},
             {TASK_READY_TO_DO_RESTART_SECOND, &ZrPlayerTasksComponent::RunReadyToDoRestartWait},
             {TASK_WALL, &ZrPlayerTasksComponent::RunWall},

@@ -632,6 +632,16 @@ public:
     bool RestartPass();
     // The kick-off's ground pass to the team-mate nearest to the taker, a little ahead of him.
     bool KickoffPass();
+    // The kick-off taker: whistled, named the taker, the ball on the centre spot, his body off; he walks 0.8 m
+    // behind the ball facing it and waits in "ready to do kickoff".
+    void TakeKickOff();
+    // "ready to do kickoff": once at his point and both sides ready in state 2, the kick-off (code 3, the pass, the
+    // clock started); not there yet and standing, he walks on; in state 4 his default task.
+    bool RunReadyToDoKickoff();
+    // At his point: within 0.3 m, or within 1.1 m standing and facing the ball within 80 degrees.
+    bool IsReadyForKickOffPass() const;
+    // Code 3, the kick-off pass and the period clock; true when the ball was kicked.
+    bool StrikeKickOff();
     // Whether the taker of a direct free kick or a penalty shoots: ordered to, or in range and not ordered to pass.
     bool IsRestartShot() const;
     // Without a pass found: where the restart goes by the state (the penalty spot from a corner, the centre from a
@@ -680,31 +690,39 @@ public:
         // A pass's to-point flag, a run's offside-free flag.
         bool m_bFlag = false;
     };
-    void OrderPass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint)
-    {
-        Give(ORDER_PASS, receiver, point, toPoint);
-    }
-    void OrderSetPiecePass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint)
-    {
-        Give(ORDER_SET_PIECE_PASS, receiver, point, toPoint);
-    }
+    // A pass to the player or the point (sprint speed, "order pass the ball"); at a set piece other than a penalty
+    // the set-piece pass; a player off the pitch is passed to where he stands; just kicked: the default task.
+    void OrderPass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint);
+    // The taker's pass target for his restart (his task stays; the user command is on).
+    void OrderSetPiecePass(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint);
     void OrderShoot() { Give(ORDER_SHOOT); }
-    void OrderShootAt(const ZrVec3& point) { Give(ORDER_SHOOT_AT, nullptr, point); }
+    // The shot ordered at the point (the zero point: at goal); the restart taker's state reads it.
+    void OrderShootAt(const ZrVec3& point);
     void OrderHoldUpBall() { Give(ORDER_HOLD_UP_BALL); }
     void OrderAttackGoal() { Give(ORDER_ATTACK_GOAL); }
     void OrderClear() { Give(ORDER_CLEAR); }
-    // Kept as the run point on the ground and "order run" made current (not while a tackle challenge waits); the
-    // flag marks the user's command, which also sets the run-order flag.
-    void OrderRun(const ZrVec3& point, bool offsideFree);
+    // Ignored while waiting for a tackle challenge. From a command the point stands; otherwise a point nearer than
+    // his gait factor + 3 m is moved out to that distance. Then "order run".
+    void OrderRun(const ZrVec3& point, bool fromCommand);
     void OrderRunIntoBox() { Give(ORDER_RUN_INTO_BOX); }
     void OrderRunForward() { Give(ORDER_RUN_FORWARD); }
     void OrderTackle() { Give(ORDER_TACKLE); }
     void OrderRushBallCarrier() { Give(ORDER_RUSH_BALL_CARRIER); }
     void OrderMark(ZrPlayerEntity* marked) { Give(ORDER_MARK, marked); }
     void OrderHoldPosition() { Give(ORDER_HOLD_POSITION); }
-    void OrderKeepPossession() { Give(ORDER_KEEP_POSSESSION); }
+    // He stops, takes his default task and the team keeps the ball.
+    void OrderKeepPossession();
     // "order off side trap" made current as the user's command.
     void OrderOffsideTrap();
+    // "order pass the ball": the man on the ball plays the ordered pass; without the ball, his default task.
+    bool RunOrderPassTheBall();
+    // Free kicks, goal kicks, corners, throw-ins and penalties.
+    static bool IsSetPieceState(u32 state);
+    // The ball free, last touched by him and kicked.
+    bool IsJustKicked() const;
+    bool IsKeepPossessionOrdered() const { return m_bKeepPossession; }
+    bool IsOrderPassToTarget() const { return m_bOrderPassToTarget; }
+    bool IsOrderShootAtPosition() const { return m_bOrderShootAtPosition; }
     // Only on the bench ("is on bench"): up for the warm-up, as ordered.
     void OrderWarmUp();
     // Only while warming up: the runs end sooner (SitDownWarmUpStep).
@@ -1285,6 +1303,10 @@ private:
     u32 m_uPassKind = 0;
     bool m_bAttackingMood = false;
     i32 m_iMoodMode = 7;
+    // "ZR_GAME_MATCH_USER_COMMAND_ON" once, without a change of task.
+    void PostUserCommandOn();
+    // The orders end, then the pass ordered to the point (its nearest team-mate the receiver) or to the player.
+    void SetPassOrderFlags(ZrPlayerEntity* receiver, const ZrVec3& point, bool toPoint);
     void Give(EOrder kind, ZrPlayerEntity* target = nullptr, const ZrVec3& point = ZrVec3(0.0f, 0.0f, 0.0f),
               bool flag = false)
     {
