@@ -1,8 +1,9 @@
 # ZrDirect3D10WindowTest: btv with "dx10" in its settings, in an X server of the test's own: it runs the Direct3D 10
 # renderer (its manager's own gamma line, no fall-back to Direct3D 9) on the OpenGL device and draws the first start's
-# language question through the Direct3D 10 2D canvas as Direct3D 9 draws it: once the menu's fade has lifted, the
-# main menu's background scene lit behind it, the question's panel blended over that scene by the theme's alpha, the
-# Confirm button in its fill colour with its caption's glyphs (strokes with gaps between them, not one block of ink).
+# language question through the Direct3D 10 2D canvas as Direct3D 9 draws it: once the loading interface has gone,
+# the main menu's background scene lit behind it, the question's panel blended over that scene by the theme's alpha,
+# the Confirm button in its fill colour with its caption's glyphs (strokes with gaps between them, not one block of
+# ink).
 # The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
 import os
 import sys
@@ -18,9 +19,10 @@ ZrWindowTestSupport.install(globals())
 
 try:
     start_session(settings={"ZR_RENDERER_TYPE": ("ascii", "dx10")})
-    # The corners and the middle of each edge lie outside every panel of the question. Until the main menu's
-    # interface opens its fade covers the background scene in the theme's screen fill; the question stands once the
-    # fade has lifted and the scene (one of the menu's, drawn by seed) is lit there: neither the fill nor blank white.
+    # The corners and the middle of each edge lie outside every panel of the question. The question shows while the
+    # main menu still loads, over the loading interface's panel in the theme's screen fill; it stands once that has
+    # gone and the menu's background scene (one of its scenes, drawn by seed) is lit there: neither that fill, nor
+    # the renderer's blank white, nor black.
     screen = theme_colour(theme_gfx, "Screen", "fill")
     frame = [(4, 4), (SCREEN_W - 5, 4), (4, SCREEN_H - 5), (SCREEN_W - 5, SCREEN_H - 5), (SCREEN_W // 2, SCREEN_H - 5)]
 
