@@ -1,9 +1,10 @@
 # ZrDirect3D10WindowTest: btv with "dx10" in its settings, in an X server of the test's own: it runs the Direct3D 10
 # renderer (its manager's own gamma line, no fall-back to Direct3D 9) on the OpenGL device and draws the first start's
-# language question through the Direct3D 10 2D canvas as Direct3D 9 draws it: the frame in the theme's "Screen" fill,
+# language question through the Direct3D 10 2D canvas as Direct3D 9 draws it: once the loading interface has gone,
+# the main menu's background scene lit behind it, the question's panel blended over that scene by the theme's alpha,
 # the Confirm button in its fill colour with its caption's glyphs (strokes with gaps between them, not one block of
-# ink). The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
-# python3 ZrDirect3D10WindowTest.py BTV WORLD GAMEDATA WORK
+# ink).
+# The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
 import os
 import sys
 
@@ -18,13 +19,37 @@ ZrWindowTestSupport.install(globals())
 
 try:
     start_session(settings={"ZR_RENDERER_TYPE": ("ascii", "dx10")})
-    rows = wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    # The corners and the middle of each edge lie outside every panel of the question: the theme's screen fill.
+    # The corners and the middle of each edge lie outside every panel of the question. The question shows while the
+    # main menu still loads, over the loading interface's panel in the theme's screen fill; it stands once that has
+    # gone and the menu's background scene (one of its scenes, drawn by seed) is lit there: neither that fill, nor
+    # the renderer's blank white, nor black.
     screen = theme_colour(theme_gfx, "Screen", "fill")
     frame = [(4, 4), (SCREEN_W - 5, 4), (4, SCREEN_H - 5), (SCREEN_W - 5, SCREEN_H - 5), (SCREEN_W // 2, SCREEN_H - 5)]
-    for x, y in frame:
-        if not close(rows[y][x], screen, 2):
-            fail("the frame at (%d, %d) is %s, not the theme's screen fill %s" % (x, y, rows[y][x], screen))
+
+    def background(rows):
+        colours = [rows[y][x] for x, y in frame]
+        return (all(not close(c, screen, 8) for c in colours) and
+                12 < sum(sum(c) for c in colours) / (3.0 * len(colours)) < 240)
+
+    rows = wait_for("language question over the menu's background scene",
+                    lambda r: shows(r, "LanguageConfirmButton", "Button") and background(r), 240, "language")
+    # The question's panel is the theme's fill at its alpha over whatever lies behind: each channel between the
+    # fill's share alone and that share plus the scene's whole share, at points of the panel off its children.
+    match = re.search(r'<style name="Panel"[^>]*?\bfill="#([0-9A-Fa-f]{8})"', open(theme_gfx).read())
+    if not match:
+        fail("no translucent fill for style Panel")
+    fill = [int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4, 6)]
+    alpha = fill[3] / 255.0
+    x0, y0, w, h = node_rect("LanguageClip")
+    for px, py in ((x0 + 8, y0 + 8), (x0 + w - 8, y0 + 8), (x0 + 8, y0 + h - 8), (x0 + w - 8, y0 + h - 8),
+                   (x0 + w / 2, y0 + 110)):
+        sx, sy = to_screen(px, py)
+        pixel = rows[sy][sx]
+        for channel in range(3):
+            least = fill[channel] * alpha
+            if not least - 3 <= pixel[channel] <= least + 255 * (1 - alpha) + 3:
+                fail("the panel at (%d, %d) is %s, not the theme's fill %s at alpha %.2f over the scene" %
+                     (sx, sy, pixel, tuple(fill[:3]), alpha))
     # The caption's ink: enough of it, and glyphs: within its ink's bounds most pixels are the button's fill, and
     # the middle row of the ink crosses stroke after stroke ("Confirm").
     ink = theme_colour(theme_gfx, "Button", "text")
