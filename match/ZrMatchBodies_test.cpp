@@ -130,6 +130,8 @@ BodiesOutcome PlayBodies(u32 seed, bool check)
     game.Team(1).SetInPossession(false);
     ball.SetTranslation(spot);
     match.SetMatchState(2);
+    // Held: the kick-off's set-up alone (its taker would take it once both sides stand ready).
+    match.m_bStartHold = true;
     std::vector<ZrVec3> starts;
     for (u32 side = 0; side < 2; ++side)
         for (u32 i = 1; i < 11; ++i)
