@@ -7,12 +7,12 @@
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPersonAiComponent.h"
-#include "app/ZrSequenceManager.h"
 #include "core/ZrPath.h"
 #include "game/flow/ZrGameDirector.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "world/ZrEntityFactory.h"
 #include "world/ZrPersonEntity.h"
@@ -53,15 +53,7 @@ f32 Apart(const Rgb& a, const Rgb& b)
 TEST(ZrCoachWalkDrawn, AfterTenSecondsOfHisWalkTheCoachsChestReadsHisLitShirtAndHisStartTheGround)
 {
     // The engine application's sequence manager, which loads the people's keyframe files.
-    struct Sequences
-    {
-        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-        ~Sequences()
-        {
-            if (m_bOwn)
-                ZrSequenceManager::Destroy();
-        }
-    } sequences;
+    ZrSequenceManagerScope sequences;
     Frame frame;
     if (!frame.StartRenderer())
         GTEST_SKIP() << "no OpenGL device";

@@ -11,7 +11,6 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLibraryModule.h"
-#include "app/ZrSequenceManager.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrLogger.h"
@@ -33,6 +32,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrStaffEntities.h"
@@ -107,15 +107,7 @@ u16 CoachWalkDoorOf(ZrLevel* level, const char* building)
 // of the same seed give the same positions bit for bit at every step.
 TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoorToTheCanteenDoorAlongHisPathTwiceAlike)
 {
-    struct Sequences
-    {
-        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-        ~Sequences()
-        {
-            if (m_bOwn)
-                ZrSequenceManager::Destroy();
-        }
-    } sequences;
+    ZrSequenceManagerScope sequences;
     const auto run = [&](std::vector<f32>& positions) {
         ZrRandomizer::SeedAll();
         ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
@@ -265,15 +257,7 @@ const KitFigureCase kKitFigures[] = {
 // physiotherapist walk by their gait's root motion, as the secretary does; the squad player is stepped by his AI.
 TEST_F(CoachWalkTest, EachFigureOnTheKitFootballerWalkingAlongPlusXFacesPlusX)
 {
-    struct Sequences
-    {
-        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-        ~Sequences()
-        {
-            if (m_bOwn)
-                ZrSequenceManager::Destroy();
-        }
-    } sequences;
+    ZrSequenceManagerScope sequences;
     ZrRandomizer::SeedAll();
     ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
     screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;

@@ -12,7 +12,6 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
-#include "app/ZrSequenceManager.h"
 #include "core/ZrRefPtr.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "club/squad/ZrUserSquadManager.h"
@@ -28,6 +27,7 @@
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrDxt1Mean.h"
 #include "tests/ZrKeyedPose.h"
+#include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "world/ZrPersonEntity.h"
 
@@ -41,17 +41,6 @@
 namespace
 {
 using Frame = ZrClubGroundsFrame;
-
-// The engine application's sequence manager, which loads the people's keyframe files.
-struct SequencesScope
-{
-    bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-    ~SequencesScope()
-    {
-        if (m_bOwn)
-            ZrSequenceManager::Destroy();
-    }
-};
 
 // The user's club's first outfield player (the first active squad of a league the game plays) made on the loaded grounds by the user squad manager, as a new career's
 // grounds make the squad; null when that fails.
@@ -78,7 +67,7 @@ f32 Apart(const EnPixelData* a, const EnPixelData* b, u32 x, u32 y)
 
 TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
 {
-    SequencesScope sequences;
+    ZrSequenceManagerScope sequences;
     Frame frame;
     // At the size a match frame has, as the game's window is by default.
     if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
@@ -224,7 +213,7 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
 // lands and stands in his stance on the ground where he was dropped, his figure shown there.
 TEST(ZrPersonAnimationDrawn, ALiftedPlayerHangsOverTheCursorAndStandsWhereHeIsDropped)
 {
-    SequencesScope sequences;
+    ZrSequenceManagerScope sequences;
     Frame frame;
     if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
         GTEST_SKIP() << "no OpenGL device";

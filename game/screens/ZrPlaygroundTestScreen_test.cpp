@@ -136,6 +136,7 @@
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestFileBytes.h"
 #include "tests/ZrTestHeadlessRun.h"
@@ -1387,15 +1388,7 @@ bool CallStaffDay(ZrScriptObject* script, const char* function, std::initializer
 // chat starts only once both are ready, and it ends when both have left. A second run of the same seed places everyone alike.
 TEST_F(PlaygroundScreenTest, TheScriptedDayPutsTheStaffOnTheGroundsAndTheCoachsChatMeetsStartsAndEndsAlikeTwice)
 {
-    struct Sequences
-    {
-        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-        ~Sequences()
-        {
-            if (m_bOwn)
-                ZrSequenceManager::Destroy();
-        }
-    } sequences;
+    ZrSequenceManagerScope sequences;
     const auto run = [&](StaffDayRecord& record) {
         ZrRandomizer::SeedAll();
         ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
@@ -1714,15 +1707,7 @@ TEST_F(PlaygroundScreenTest, TheCarParksBarrierStandsItsArmOnEndWhenOpenedAndLay
 TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLiftedDroppedAndStandsAgain)
 {
     // The engine application's sequence manager, which loads the people's keyframe files.
-    struct Sequences
-    {
-        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-        ~Sequences()
-        {
-            if (m_bOwn)
-                ZrSequenceManager::Destroy();
-        }
-    } sequences;
+    ZrSequenceManagerScope sequences;
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -1854,15 +1839,7 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
 // holds under the tag "wave": its flag node sways about the pole 25 degrees each way and back, on the sequence's clock.
 TEST_F(PlaygroundScreenTest, TheClubFlagSwaysItsFlagByItsGeneratedSequenceTaggedWave)
 {
-    struct Sequences
-    {
-        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-        ~Sequences()
-        {
-            if (m_bOwn)
-                ZrSequenceManager::Destroy();
-        }
-    } sequences;
+    ZrSequenceManagerScope sequences;
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     ZrSceneObject* model = screen->GetLevel()->FindEntityByName(ZrString8("ClubFlag_Model"));
@@ -2189,15 +2166,7 @@ TEST_F(PlaygroundScreenTest, OnAFoggyDayTheFogControllerFogsTheBuildingsAndTheTr
 TEST_F(PlaygroundScreenTest, ThePresidentsAiWalksHisFigureTheWayItFacesAndHeStandsWhereHeStopped)
 {
     // The engine application's sequence manager, which loads the people's keyframe files.
-    struct Sequences
-    {
-        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-        ~Sequences()
-        {
-            if (m_bOwn)
-                ZrSequenceManager::Destroy();
-        }
-    } sequences;
+    ZrSequenceManagerScope sequences;
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     ZrEventsManager::Instance()->DispatchQueuedMessages();
