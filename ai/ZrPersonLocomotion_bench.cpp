@@ -48,26 +48,8 @@ bool DescribeBenchPerson(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
 
 ZrPathGraph BenchGrid()
 {
-    std::vector<ZrPathGraphFixtureNode> nodes;
-    std::vector<std::pair<u16, u16>> pairs;
-    for (u32 r = 0; r < WALK_BENCH_ROWS; ++r)
-        for (u32 c = 0; c < WALK_BENCH_COLUMNS; ++c)
-            nodes.push_back({WALK_BENCH_SPACING * f32(c), WALK_BENCH_SPACING * f32(r),
-                             ZrPathGraph::FLAG_WALKABLE_BY_PERSON});
-    auto at = [](u32 c, u32 r) { return u16(c + r * WALK_BENCH_COLUMNS); };
-    for (u32 r = 0; r < WALK_BENCH_ROWS; ++r) {
-        for (u32 c = 0; c < WALK_BENCH_COLUMNS; ++c) {
-            if (c + 1 < WALK_BENCH_COLUMNS)
-                pairs.emplace_back(at(c, r), at(c + 1, r));
-            if (r + 1 < WALK_BENCH_ROWS)
-                pairs.emplace_back(at(c, r), at(c, r + 1));
-            if (c + 1 < WALK_BENCH_COLUMNS && r + 1 < WALK_BENCH_ROWS) {
-                pairs.emplace_back(at(c, r), at(c + 1, r + 1));
-                pairs.emplace_back(at(c + 1, r), at(c, r + 1));
-            }
-        }
-    }
-    return ZrMakeFixtureGraph(nodes, ZrBothWays(pairs));
+    return ZrFixtureGridGraph(WALK_BENCH_COLUMNS, WALK_BENCH_ROWS, WALK_BENCH_SPACING,
+                              ZrPathGraph::FLAG_WALKABLE_BY_PERSON);
 }
 
 // The people of one run in a level of their own, standing on the grid's nodes.

@@ -66,26 +66,8 @@ bool DescribePerson(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
 // A grid of person and vehicle nodes 2 m apart with 8-neighbour links, node c + r x COLUMNS at (2c, 2r).
 ZrPathGraph Grid()
 {
-    std::vector<ZrPathGraphFixtureNode> nodes;
-    std::vector<std::pair<u16, u16>> pairs;
-    for (u32 r = 0; r < ROWS; ++r)
-        for (u32 c = 0; c < COLUMNS; ++c)
-            nodes.push_back({SPACING * f32(c), SPACING * f32(r), ZrPathGraph::FLAG_WALKABLE_BY_PERSON |
-                                                                   ZrPathGraph::FLAG_WALKABLE_BY_VEHICLE});
-    auto at = [](u32 c, u32 r) { return u16(c + r * COLUMNS); };
-    for (u32 r = 0; r < ROWS; ++r) {
-        for (u32 c = 0; c < COLUMNS; ++c) {
-            if (c + 1 < COLUMNS)
-                pairs.emplace_back(at(c, r), at(c + 1, r));
-            if (r + 1 < ROWS)
-                pairs.emplace_back(at(c, r), at(c, r + 1));
-            if (c + 1 < COLUMNS && r + 1 < ROWS) {
-                pairs.emplace_back(at(c, r), at(c + 1, r + 1));
-                pairs.emplace_back(at(c + 1, r), at(c, r + 1));
-            }
-        }
-    }
-    return ZrMakeFixtureGraph(nodes, ZrBothWays(pairs));
+    return ZrFixtureGridGraph(COLUMNS, ROWS, SPACING,
+                              ZrPathGraph::FLAG_WALKABLE_BY_PERSON | ZrPathGraph::FLAG_WALKABLE_BY_VEHICLE);
 }
 
 f32 DistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)

@@ -62,6 +62,31 @@ inline ZrPathGraph ZrFixtureTwoNodes()
     return ZrMakeFixtureGraph({{0.0f, 0.0f, 0x2}, {1.0f, 0.0f, 0x2}}, ZrBothWays({{0, 1}}));
 }
 
+// A grid of columns x rows nodes with the flags, spacing apart, with 8-neighbour links; node c + r x columns at
+// (spacing c, spacing r).
+inline ZrPathGraph ZrFixtureGridGraph(u32 columns, u32 rows, f32 spacing, u32 flags)
+{
+    std::vector<ZrPathGraphFixtureNode> nodes;
+    std::vector<std::pair<u16, u16>> pairs;
+    for (u32 r = 0; r < rows; ++r)
+        for (u32 c = 0; c < columns; ++c)
+            nodes.push_back({spacing * f32(c), spacing * f32(r), flags});
+    const auto at = [columns](u32 c, u32 r) { return u16(c + r * columns); };
+    for (u32 r = 0; r < rows; ++r) {
+        for (u32 c = 0; c < columns; ++c) {
+            if (c + 1 < columns)
+                pairs.emplace_back(at(c, r), at(c + 1, r));
+            if (r + 1 < rows)
+                pairs.emplace_back(at(c, r), at(c, r + 1));
+            if (c + 1 < columns && r + 1 < rows) {
+                pairs.emplace_back(at(c, r), at(c + 1, r + 1));
+                pairs.emplace_back(at(c + 1, r), at(c, r + 1));
+            }
+        }
+    }
+    return ZrMakeFixtureGraph(nodes, ZrBothWays(pairs));
+}
+
 // Two rows of three nodes 2 m apart, 8-neighbour links; the first column lies in the gym, the others outdoors.
 inline ZrPathGraph ZrFixtureGymGrid()
 {
