@@ -3,6 +3,13 @@
 
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "app/ZrLevel.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrRttiClass.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseComponent.h"
+#include "training/ZrTrainingExerciseRole.h"
 #include "core/ZrLogger.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlDocManager.h"
@@ -119,8 +126,12 @@ u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
     std::vector<const ZrPlayerBaseEntity*> taken;
     u32 assigned = 0;
     for (const Exercise& planned : m_kExercises) {
-        ZrTrainingExercise* exercise =
-            manager.AddExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
+        // The exercise an earlier day placed there stays: the plan is applied again every day.
+        ZrTrainingExercise* exercise = manager.GetTrainingExerciseInSlotLocation(planned.m_uCategory, planned.m_uSlot);
+        if (!exercise || exercise->GetExerciseType() != planned.m_uType ||
+            exercise->GetExerciseLevel() != planned.m_uLevel ||
+            exercise->GetLocationSlot() != planned.m_uSlot)
+            exercise = manager.AddExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
         if (!exercise) {
             ZR_LOG_WARNING("The training plan's exercise of type %u cannot be made at slot %u\n", planned.m_uType,
                            u32(planned.m_uSlot));
@@ -148,4 +159,37 @@ u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
         }
     }
     return assigned;
+}
+
+u32 ZrHeadlessTrainingPlan::StartSession(ZrLevel* level) const
+{
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(level);
+    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    if (!manager || !activity || !squad) {
+        ZR_LOG_WARNING("%s", "The training session needs the exercise manager, the training activity and the squad\n");
+        return 0;
+    }
+    std::vector<ZrPlayerBaseEntity*> players;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+        if (ZrPlayerBaseEntity* player = squad->GetPlayerAt(i))
+            players.push_back(player);
+    Apply(*manager, players);
+    // Each assigned player takes his role at once: no behaviour walks him there without a user.
+    u32 moved = 0;
+    for (ZrPlayerBaseEntity* base : players) {
+        ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(base);
+        const ZrTrainingExerciseRole* role = manager->GetAssignedTrainingExerciseRoleOfPlayer(base);
+        ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(base);
+        auto* component = exercise ? ZrRttiKindCast<ZrTrainingExerciseComponent>(exercise->GetComponent()) : nullptr;
+        if (!player || !component)
+            continue;
+        if (!activity->IsPlayerAttached(player) && !activity->AttachEntity(player))
+            continue;
+        if (activity->MovePlayerToExerciseRole(player, component,
+                                               role ? role->GetTrainingExerciseRoleLabel() : ZrLabel8()))
+            ++moved;
+    }
+
+    return moved;
 }

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class ZrLevel;
 class ZrPlayerBaseEntity;
 class ZrTrainingExerciseManager;
 class ZrXmlNode;
@@ -44,7 +45,12 @@ public:
 
     // Adds the plan's exercises and assigns the players; the number of assignments made. An exercise the manager
     // cannot make is skipped with one line.
+    // An exercise of the plan's type and level already at its slot (an earlier day's) is kept, not added again.
     u32 Apply(ZrTrainingExerciseManager& manager, const std::vector<ZrPlayerBaseEntity*>& players) const;
+    // The day's session on the club level: the plan applied to the user squad's players in squad order, then each
+    // assigned player attached to the training activity and moved into his exercise's role, as his behaviour would
+    // once he walked there. The number of players moved; 0 (one line) without the level's managers.
+    u32 StartSession(ZrLevel* level) const;
 
 private:
     bool ReadExercise(const ZrXmlNode* node);

@@ -10,6 +10,7 @@
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrProcessStart.h"
+#include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
@@ -295,6 +296,18 @@ bool ZrCareerRun::IsTrainingRequested()
     return s_bTraining;
 }
 
+u32 ZrCareerRun::TrainingSessionFrames()
+{
+    const f32 factor = ZrSettings::GetFloatUnsafe("ZR_ENGINE_GAME_TIME_FACTOR_NORMAL");
+    const f32 step = ZrSettings::GetFloatUnsafe("ZR_ENGINE_APP_DEFAULT_FIXED_TIME_STEP");
+    const f32 seconds = g_fPlayerMaxTrainingMinutesXDay * 60.0f;
+    if (!(factor > 0.0f) || !(step > 0.0f) || !(seconds > 0.0f))
+        return 0;
+    // With room for the steps the day's fades and loads take.
+    const f32 frames = seconds / (factor * step) * 1.25f;
+    return frames < f32(MAX_TRAINING_FRAMES) ? u32(frames) : MAX_TRAINING_FRAMES;
+}
+
 bool ZrCareerRun::WriteSeeds(u32 seed)
 {
     // Every named generator, whichever the program holds, is seeded from the run's seed and its own name (its seed
@@ -377,6 +390,9 @@ void ZrCareerRun::Begin()
     // A match day played in 3D also spends the match's update steps.
     if (m_uFramesPerDay != 0 && IsMatchIn3dRequested())
         m_uFramesPerDay += FRAMES_PER_3D_MATCH;
+    // A club day that trains spends its session's steps: its minutes of level clock at the club day's factor.
+    if (m_uFramesPerDay != 0 && s_bTraining)
+        m_uFramesPerDay += TrainingSessionFrames();
     m_uDaysPlayed = 0;
     m_uSeasonsEnded = 0;
     m_uPresentations = 0;
@@ -390,9 +406,6 @@ void ZrCareerRun::Begin()
     m_bQuitPosted = false;
     m_bFailed = false;
     m_bRunning = true;
-    if (s_bTraining)
-        ZR_LOG_WARNING("%s", "ZrCareerRun: --training: the club days' training session is not lived yet; the days "
-                             "run without it\n");
     // Unattended, undrawn and without a display, nobody opens the grounds' or the match's in-game menu (a window,
     // even hidden for now, may be shown and its menu opened).
     ZrEngineApplication* application = ZrEngineApplication::Instance();

@@ -46,9 +46,13 @@ public:
     static bool CheckArguments(const ZrCommandLine& commandLine, std::string* error);
     static bool IsNewCareerRequested();
     static bool IsContinueRequested();
-    // "--training": the run's club days live their training session. The session itself is not lived yet: a run
-    // with the flag plays the days as one without it.
+    // "--training": the run's club days live their training session (the club grounds plan it by the headless
+    // training plan and hold the day's automatic end for its minutes of level clock).
     static bool IsTrainingRequested();
+    // The update steps the watchdog grants a club day's session on top of its own: its minutes at the club day's
+    // time factor and the fixed step, with room; 0 for settings that give none.
+    static u32 TrainingSessionFrames();
+    static constexpr u32 MAX_TRAINING_FRAMES = 1000000;
     static bool IsRequested() { return IsNewCareerRequested() || IsContinueRequested(); }
     // A career run whose "--match-engine" is "3d": the user's matches are played by the 3D match engine unattended.
     static bool IsMatchIn3dRequested();

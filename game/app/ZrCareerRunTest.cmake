@@ -2,7 +2,9 @@
 # a missing "Main.zrdb" and a continue without a save each end with 1 and exactly one "btv: " line on stderr naming the
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
 # for ten in another process (same save parts); ten days with "dx10" in the user's settings against the same on
-# Direct3D 9 (same save parts); two runs of one seed against each other and against another seed; a whole season
+# Direct3D 9 (same save parts); two runs of one seed against each other and against another seed; three days that
+# train against three that do not (the squad's skills in the saves, zrdb) and against a run of the same seed, and
+# against two of them continued for one (same save parts); a whole season
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
@@ -88,6 +90,38 @@ function(compare_saves a b same)
   elseif(NOT same AND NOT differing)
     message(FATAL_ERROR "the saves of two seeds are the same")
   endif()
+endfunction()
+
+# The build's world with sessions of 20 minutes of level clock (six rounds a participant, 1,500 steps a club day)
+# instead of 120, so that the careers that train take seconds.
+function(short_sessions)
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/short)
+  file(WRITE ${WORK}/short/Settings/Btv/Application/ShortTraining.xml
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
+       "name=\"ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY\" type=\"float\">20</symbol></parameters></config>")
+  set(small ${WORK}/short PARENT_SCOPE)
+endfunction()
+
+# The user squad's skill offsets in a save's database (zrdb), each player's on one line, and the players who trained
+# the last day.
+function(squad_skills slot skills trained)
+  execute_process(COMMAND ${ZRDB} dump "${slot}/MAINDB.GDB" OUTPUT_FILE ${WORK}/skills.txt RESULT_VARIABLE code)
+  file(STRINGS ${WORK}/skills.txt rows REGEX "^    row [0-9]+: pPlayer=Players:[0-9]+ fAbsoluteValue=")
+  if(NOT code EQUAL 0 OR NOT rows)
+    message(FATAL_ERROR "zrdb could not dump the user's players from ${slot} (${code})")
+  endif()
+  set(all "")
+  set(who "")
+  foreach(row ${rows})
+    string(REGEX MATCHALL "f[A-Za-z]+Offset=[^ ]+" offsets "${row}")
+    string(REGEX MATCH "^    row [0-9]+: pPlayer=Players:[0-9]+" player "${row}")
+    string(APPEND all "${player} ${offsets}\n")
+    if(row MATCHES " iHasTrainLastDay=1( |$)")
+      list(APPEND who "${player}")
+    endif()
+  endforeach()
+  set(${skills} "${all}" PARENT_SCOPE)
+  set(${trained} "${who}" PARENT_SCOPE)
 endfunction()
 
 # The final table of a season in output: the season's year, every club of the league, each line's matches and points
@@ -563,6 +597,38 @@ elseif(CASE STREQUAL "determinism")
   career(other --new-career --club ${club} --days 6 --seed 2)
   last_slot(other other_slot)
   compare_saves("${first_slot}" "${other_slot}" FALSE)
+elseif(CASE STREQUAL "training")
+  # A career that trains: its club days live the headless plan's session, so the squad's skills the save holds
+  # differ from a career without it, and two runs of one seed save the same.
+  short_sessions()
+  career(plain --new-career --club ${club} --days 3 --seed 7)
+  last_slot(plain plain_slot)
+  career(first --new-career --club ${club} --days 3 --seed 7 --training)
+  last_slot(first first_slot)
+  career(second --new-career --club ${club} --days 3 --seed 7 --training)
+  last_slot(second second_slot)
+  compare_saves("${first_slot}" "${second_slot}" TRUE)
+  squad_skills("${plain_slot}" plain_skills plain_trained)
+  squad_skills("${first_slot}" first_skills first_trained)
+  if(plain_skills STREQUAL first_skills OR NOT first_skills MATCHES "Offset=[-0-9]" OR plain_trained
+     OR NOT first_trained)
+    message(FATAL_ERROR "the career that trains holds the skills of one that does not (trained: ${first_trained}, "
+                        "without: ${plain_trained}):\n${first_skills}")
+  endif()
+elseif(CASE STREQUAL "trainingresume")
+  # A career that trains, stopped after its match day and continued into the next club day's session, saves as the
+  # straight one.
+  short_sessions()
+  career(straight --new-career --club ${club} --days 3 --seed 7 --training)
+  last_slot(straight straight_slot)
+  career(stopped --new-career --club ${club} --days 2 --seed 7 --training)
+  career(stopped --continue --days 1 --training)
+  last_slot(stopped stopped_slot)
+  compare_saves("${straight_slot}" "${stopped_slot}" TRUE)
+  squad_skills("${stopped_slot}" skills trained)
+  if(NOT trained)
+    message(FATAL_ERROR "the continued career's club day trained nobody")
+  endif()
 elseif(CASE STREQUAL "fixturebase")
   career(base --new-career --club ${club} --days 4)
   file(WRITE ${WORK}/output.txt "${output}")

@@ -378,6 +378,15 @@ void ZrPhaseDirector::Update(ZrUpdateContext& context)
         m_bDayEndKnown = false;
         return;
     }
+    // The held automatic skip ends the day at the first step strictly past its length on the level's clock (a
+    // loaded director's own timer may not be the level's).
+    if (m_bSkipHeld && LevelClock() - m_fSkipHoldStart > m_fSkipHold) {
+        m_bSkipHeld = false;
+        m_fSkipHold = 0.0f;
+        m_bDayEndKnown = false;
+        TriggerEndOfPhaseTransition();
+        return;
+    }
     const ZrDate now = timer->GetDate();
     if (!m_bDayEndKnown) {
         m_kDayEndDate = NextMidnight(now);
@@ -389,6 +398,19 @@ void ZrPhaseDirector::Update(ZrUpdateContext& context)
     m_bDayEndKnown = false;
     ZR_LOG(ZrLogger::DEBUG, "%s", "The club-grounds day has run out\n");
     TriggerEndOfPhaseTransition();
+}
+
+f32 ZrPhaseDirector::LevelClock() const
+{
+    const ZrLevel* level = GetLevel();
+    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    return timer ? timer->GetSeconds() : 0.0f;
+}
+
+void ZrPhaseDirector::HoldAutomaticSkip(f32 seconds)
+{
+    m_fSkipHold = seconds > 0.0f ? seconds : 0.0f;
+    m_bSkipHeld = false;
 }
 
 void ZrPhaseDirector::SkipTransitions()
@@ -562,7 +584,11 @@ void ZrPhaseDirector::OnFadeInCompleted(void* object, const ZrEventMessage&)
     ZrPhaseDirector* self = static_cast<ZrPhaseDirector*>(object);
     if (g_bDebugAutomaticPlaygroundSkip && self->m_eDayType == DAYTYPE_PLAYGROUND) {
         self->m_eTransitionState = TRANSITION_DAY_RUNNING;
-        self->TriggerEndOfPhaseTransition();
+        // A held day runs on until the update that reaches the hold's end.
+        self->m_bSkipHeld = self->m_fSkipHold > 0.0f;
+        self->m_fSkipHoldStart = self->LevelClock();
+        if (!self->m_bSkipHeld)
+            self->TriggerEndOfPhaseTransition();
     } else if (g_bDebugAutomaticMatchSkip && self->m_eDayType == DAYTYPE_MATCH) {
         Post(&g_kEventGameMatchSkip);
     } else if (self->m_eTransitionState == TRANSITION_FADING_IN) {

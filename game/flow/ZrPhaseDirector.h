@@ -120,6 +120,12 @@ public:
     }
     // SkipToNextScheduledPhase when the current phase is a transition phase.
     void SkipTransitions();
+    // A club-grounds day the automatic skip ends only once the level's clock has run this many seconds past the
+    // day's start (its fade-in's end; a headless training session); 0, the default, ends it at once. Not saved:
+    // the day's screen sets it, and it holds one day.
+    void HoldAutomaticSkip(f32 seconds);
+    // The held day runs: from its start until the step strictly past the hold.
+    bool IsHoldingAutomaticSkip() const { return m_bSkipHeld; }
 
     // Reflected fields, in registration order.
     bool m_bFirstPhase = true;
@@ -132,6 +138,8 @@ public:
 private:
     // "Now": the level game clock's date; the director's start date without a clock.
     ZrDate Now() const;
+    // The level's game timer's seconds; 0 without one.
+    f32 LevelClock() const;
     void SetNow(const ZrDate& date);
     // Step 1 of the schedule lookups: the start of the entry in force when the current one ends.
     bool AdvanceToNextEntry(ZrDate& date) const;
@@ -161,6 +169,10 @@ private:
     bool m_bSubscribed = false;
     // Set at the day's first running step, from the clock then (the screens place the day after StartDay).
     bool m_bDayEndKnown = false;
+    // The held automatic skip: its length and the level clock it started from.
+    f32 m_fSkipHold = 0.0f;
+    f32 m_fSkipHoldStart = 0.0f;
+    bool m_bSkipHeld = false;
     ZrDate m_kDayEndDate;
 };
 

@@ -30,6 +30,7 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/managers/ZrWeatherManager.h"
+#include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
@@ -44,6 +45,7 @@
 #include "data/ZrSquadData.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "game/app/ZrBtvApp.h"
+#include "game/app/ZrCareerRun.h"
 #include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -65,6 +67,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrPersistentComponentLoader.h"
@@ -98,6 +101,8 @@ ZR_SETTING_FLOAT(s_fCameraStartZRotation, "ZR_GAME_CAMERA_STARTING_Z_ROTATION", 
 ZR_SETTING_FLOAT(s_fCameraStartZoom, "ZR_GAME_CAMERA_STARTING_ZOOM_DISTANCE", SCREEN_TUNABLE, 180.0f);
 
 const char* const NAVMESH_ANCHOR = "NavMesh_Anchor";
+// The session a career run that trains lives each club day.
+const char16_t* const HEADLESS_TRAINING_PLAN = u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml";
 const char16_t* const NAVMESH_PATH = u"Environment\\Playground01\\NavMesh\\script\\Mesh";
 constexpr u32 WEATHER_RAINY = 3;
 constexpr u32 WEATHER_SNOWY = 5;
@@ -298,6 +303,7 @@ void ZrPlaygroundTestScreen::OnSwitchCompleted()
 void ZrPlaygroundTestScreen::Update(ZrUpdateContext& context)
 {
     ZrBtvScreen::Update(context);
+    UpdateHeadlessTraining();
     if (m_pkPendingFocusEntity && m_pkPlaygroundGuiManager)
         m_pkPlaygroundGuiManager->FocusEntity(m_pkPendingFocusEntity->GetTranslation());
     m_pkPendingFocusEntity = nullptr;
@@ -409,7 +415,29 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     MarkManagersActive();
     if (m_pkPlaygroundGuiManager && !m_pkPlaygroundGuiManager->Initialize(level))
         return false;
+    if (ZrCareerRun::IsRequested() && ZrCareerRun::IsTrainingRequested())
+        StartHeadlessTraining();
     return true;
+}
+
+void ZrPlaygroundTestScreen::StartHeadlessTraining()
+{
+    // The day's automatic end waits for the session's minutes of level clock, in which the exercises run their
+    // rounds; the plan is applied when the day starts running, once the squad's players have arrived.
+    if (!m_pkPhaseDirector)
+        return;
+    m_pkPhaseDirector->HoldAutomaticSkip(g_fPlayerMaxTrainingMinutesXDay * 60.0f);
+    m_bHeadlessTrainingPending = true;
+}
+
+void ZrPlaygroundTestScreen::UpdateHeadlessTraining()
+{
+    if (!m_bHeadlessTrainingPending || !m_pkPhaseDirector || !m_pkPhaseDirector->IsHoldingAutomaticSkip())
+        return;
+    m_bHeadlessTrainingPending = false;
+    ZrHeadlessTrainingPlan plan;
+    if (plan.Load(ZrPath(HEADLESS_TRAINING_PLAN)))
+        plan.StartSession(m_kLevel.Get());
 }
 
 void ZrPlaygroundTestScreen::GenerateSquadEntities()

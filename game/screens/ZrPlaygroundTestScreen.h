@@ -126,6 +126,10 @@ private:
     // The user squad manager makes the roster's entities from the level's agent set-ups.
     void GenerateSquadEntities();
     void MarkManagersActive();
+    // A career run with "--training": the day held for the session's minutes, and the headless plan's session
+    // applied once the day runs.
+    void StartHeadlessTraining();
+    void UpdateHeadlessTraining();
     void OnEndOfDayPhase();
     void FollowByInitial(i32 step);
     void SubscribeLoadHandlers(bool subscribe);
@@ -168,6 +172,7 @@ private:
     ZrRefPtr<ZrInputEventsPickerComponent> m_kPicker;
     ZrRefPtr<ZrGuiCameraController> m_kGuiCamera;
     bool m_bSpeedChanged = false;
+    bool m_bHeadlessTrainingPending = false;
     bool m_bUpgradePending = false;
     bool m_bLoadHandlers = false;
     bool m_bInterfacesConnected = false;
