@@ -127,10 +127,9 @@ u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
     u32 assigned = 0;
     for (const Exercise& planned : m_kExercises) {
         // The exercise an earlier day placed there stays: the plan is applied again every day.
-        ZrTrainingExercise* exercise = manager.GetTrainingExerciseInSlotLocation(planned.m_uCategory, planned.m_uSlot);
-        if (!exercise || exercise->GetExerciseType() != planned.m_uType ||
-            exercise->GetExerciseLevel() != planned.m_uLevel ||
-            exercise->GetLocationSlot() != planned.m_uSlot)
+        ZrTrainingExercise* exercise =
+            manager.FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
+        if (!exercise)
             exercise = manager.AddExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
         if (!exercise) {
             ZR_LOG_WARNING("The training plan's exercise of type %u cannot be made at slot %u\n", planned.m_uType,

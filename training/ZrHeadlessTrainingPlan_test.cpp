@@ -6,6 +6,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "data/ZrDataTables.h"
+#include "db/ZrDbRowRef.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -195,6 +196,19 @@ TEST_F(HeadlessTrainingPlanTest, APlanAddsItsExercisesAndFillsEachRoleWithTheEli
     for (u32 i = 0; i < 5; ++i)
         EXPECT_EQ(manager->GetCurrentExercise(Entity(i)), i == 2 || i == 3 ? 1u : ZrTrainingExerciseManager::NO_EXERCISE)
             << i;
+    EXPECT_EQ(manager->GetTrainingExerciseInSlotLocation(Types::LOCATION_CATEGORY_MAIN_PITCH, 1), nullptr)
+        << "no grid: the exercise occupies no slot";
+
+    // Applied again (the next day), the plan keeps the exercise its row places at the slot and counts the same
+    // assignments up.
+    EXPECT_EQ(plan.Apply(*manager, squad), 2u);
+    EXPECT_EQ(manager->GetExerciseCount(), 1u);
+    EXPECT_EQ(manager->FindExercise(2), nullptr);
+    for (u32 i = 2; i < 4; ++i) {
+        const ZrDbRowRef row = manager->ActiveTrainingOfPlayer(Entity(i));
+        ASSERT_NE(row.m_uRecord, 0u) << i;
+        EXPECT_EQ(ZrPlayerTrainingsDataTable::GetCount(row.m_uRecord), 2u) << i;
+    }
     manager->OnPhaseSkip();
     m_kLevel->DetachActivity(training.Get());
 }

@@ -732,6 +732,20 @@ ZrTrainingExercise* ZrTrainingExerciseManager::FindExercise(u32 id) const
     return found == m_kExercises.end() ? nullptr : found->second.Get();
 }
 
+ZrTrainingExercise* ZrTrainingExerciseManager::FindScheduledExercise(u32 type, u32 level, u32 category, u8 slot) const
+{
+    // By the rows' slot: an exercise placed where its rectangle does not fit occupies no slot but keeps its row's.
+    for (const auto& entry : m_kExercises) {
+        ZrTrainingExercise* exercise = entry.second.Get();
+        const ZrDbRowRef row = ExerciseRowOfId(entry.first);
+        if (exercise && row.m_uRecord && exercise->GetExerciseType() == type &&
+            exercise->GetExerciseLevel() == level && exercise->GetLocationCategory() == category &&
+            ZrTrainingExercisesDataTable::GetLocationSlot(row.m_uRecord) == slot)
+            return exercise;
+    }
+    return nullptr;
+}
+
 ZrTrainingExercise* ZrTrainingExerciseManager::CreateExercise(u32 id, u32 type, u32 level, u32 category, u8 slot)
 {
     const auto location = m_kDefinitions.find(category);

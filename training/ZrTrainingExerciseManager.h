@@ -181,6 +181,9 @@ public:
     ZrTrainingExercise* ChangeExerciseLevel(ZrTrainingExercise& exercise, u32 type, u32 level);
     // Null for an id the map does not hold.
     ZrTrainingExercise* FindExercise(u32 id) const;
+    // The first exercise by id of the current training with that type and level whose row places it at the
+    // category and slot; null for none.
+    ZrTrainingExercise* FindScheduledExercise(u32 type, u32 level, u32 category, u8 slot) const;
     u32 GetExerciseCount() const { return u32(m_kExercises.size()); }
     // Keeps the exercise under its id, replacing one with the same id (the last step of its creation).
     void StoreExercise(ZrTrainingExercise* exercise);

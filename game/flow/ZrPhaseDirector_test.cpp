@@ -355,6 +355,50 @@ TEST_F(PhaseDirectorTest, AutomaticSkipEndsTheDayAfterItsFadeIn)
     EXPECT_EQ(Count(&g_kEventGameEndOfPlaygroundDay), 1u);
 }
 
+// A held automatic skip lets the day run from its fade-in until the first step strictly past the hold on the
+// level's clock (not the director's own timer), and holds that day only.
+TEST_F(PhaseDirectorTest, AHeldAutomaticSkipEndsTheDayOnlyPastTheHoldOnTheLevelsClock)
+{
+    g_bDebugAutomaticPlaygroundSkip = true;
+    ZrPhaseDirector* phases = Attach(true);
+    ZrGameTimer* clock = m_kLevel->GetGameTimer();
+    ASSERT_TRUE(clock && clock != m_kTimer.Get());
+    phases->HoldAutomaticSkip(7200.0f);
+    EXPECT_FALSE(phases->IsHoldingAutomaticSkip()) << "held from the day's start only";
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+    Deliver();
+    FadeFrame(1.0f);
+    FadeFrame(1.5f);
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING));
+    EXPECT_TRUE(phases->IsHoldingAutomaticSkip());
+    ZrUpdateContext step;
+    // The director's own timer running far ahead ends nothing.
+    m_kTimer->AddSeconds(20000.0f);
+    clock->AddSeconds(7200.0f);
+    phases->Update(step);
+    Deliver();
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING)) << "exactly at the hold";
+    clock->AddSeconds(0.8f);
+    phases->Update(step);
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_OUT));
+    EXPECT_FALSE(phases->IsHoldingAutomaticSkip());
+    FadeFrame(2.0f);
+    FadeFrame(2.5f);
+    EXPECT_EQ(Count(&g_kEventGameEndOfPlaygroundDay), 1u);
+
+    // The next day, not held again, ends at its fade-in.
+    m_kSeen.clear();
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+    Deliver();
+    FadeFrame(3.0f);
+    FadeFrame(3.5f);
+    EXPECT_FALSE(phases->IsHoldingAutomaticSkip());
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_OUT));
+    g_bDebugAutomaticPlaygroundSkip = false;
+}
+
 // A club-grounds day runs until its clock reaches the next midnight, then ends by itself; the skip to the next work
 // phase stops there and ends the day too. A match day waits for its match.
 TEST_F(PhaseDirectorTest, AClubGroundsDayRunsOutAtMidnight)
