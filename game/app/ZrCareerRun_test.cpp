@@ -139,6 +139,9 @@ TEST(CareerRunOptionsTest, OptionsSetTheirSettingsAndAreListedInTheHelp)
     EXPECT_TRUE(ZrCareerRun::IsNewCareerRequested());
     EXPECT_FALSE(ZrCareerRun::IsContinueRequested());
     EXPECT_TRUE(ZrCareerRun::IsTrainingRequested());
+    // The watchdog's room for a session: 120 minutes at 20 game seconds a step of 0.04 s are 9,000 steps, and a
+    // quarter more.
+    EXPECT_EQ(ZrCareerRun::TrainingSessionFrames(), 11250u);
     EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_CAREER_RUN_DAYS"), 12u);
     EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_CAREER_RUN_SEASONS"), 3u);
     EXPECT_EQ(ZrToUtf8(ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_CLUB")), ZrString8("Marby Falcons"));

@@ -12,9 +12,11 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
+#include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingPassingComponent.h"
@@ -2972,5 +2974,51 @@ TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOv
         EXPECT_EQ(rounds[i], 5u) << i;
     for (ZrPlayerEntity* player : players)
         EXPECT_TRUE(training->DetachEntity(player));
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The headless career's session on the grounds: the shipped plan's long run, sprint and passing are made (the
+// passing beside the new career's own), each fit player of the squad is moved into his exercise, the first on
+// the long run; the next day's plan keeps the same exercises and moves the same players.
+TEST_F(PlaygroundScreenTest, TheHeadlessPlanPutsTheFitSquadIntoItsExercisesAndKeepsThemTheNextDay)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(training && manager && squad);
+    ASSERT_GT(squad->GetNumPlayers(), 10u);
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+        ZrUserPlayersDataTable::SetEnergy(squad->GetPlayerAt(i)->GetDataComponent()->GetUserPlayerRecord(), 100.0f);
+    ZrHeadlessTrainingPlan plan;
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    const u32 exercisesBefore = manager->GetExerciseCount();
+    const u32 moved = plan.StartSession(level);
+    EXPECT_GT(moved, 10u);
+    EXPECT_EQ(manager->GetExerciseCount(), exercisesBefore + 3);
+    std::vector<ZrTrainingExerciseComponent*> joined;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        ZrTrainingExercise* assigned = manager->GetAssignedTrainingExerciseOfPlayer(player);
+        ZrTrainingExerciseComponent* component = player ? training->GetPlayerExercise(player) : nullptr;
+        EXPECT_EQ(component, assigned ? assigned->GetComponent() : nullptr) << i;
+        if (component) {
+            EXPECT_TRUE(component->IsParticipant(player)) << i;
+            joined.push_back(component);
+        }
+    }
+    EXPECT_EQ(joined.size(), moved);
+    ASSERT_FALSE(joined.empty());
+    EXPECT_EQ(joined.front()->GetExerciseType(), u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN));
+
+    // The next day's plan over the same schedule.
+    EXPECT_EQ(plan.StartSession(level), moved);
+    EXPECT_EQ(manager->GetExerciseCount(), exercisesBefore + 3);
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+        if (auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i)); player && training->IsPlayerAttached(player))
+            EXPECT_TRUE(training->DetachEntity(player)) << i;
     ASSERT_TRUE(screen->BeginUnload(true));
 }
