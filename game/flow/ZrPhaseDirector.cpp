@@ -433,6 +433,9 @@ void ZrPhaseDirector::SkipToNextEntry()
 
 void ZrPhaseDirector::StartDay(DayType type)
 {
+    // A hold is the day's own: the day's screen sets it again after the start.
+    m_fSkipHold = 0.0f;
+    m_bSkipHeld = false;
     m_eDayType = type;
     m_eNextDayType = type;
     const bool match = type == DAYTYPE_MATCH;

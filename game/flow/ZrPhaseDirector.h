@@ -122,7 +122,7 @@ public:
     void SkipTransitions();
     // A club-grounds day the automatic skip ends only once the level's clock has run this many seconds past the
     // day's start (its fade-in's end; a headless training session); 0, the default, ends it at once. Not saved:
-    // the day's screen sets it, and it holds one day.
+    // the day's screen sets it after StartDay, which drops it, and it holds that day only.
     void HoldAutomaticSkip(f32 seconds);
     // The held day runs: from its start until the step strictly past the hold.
     bool IsHoldingAutomaticSkip() const { return m_bSkipHeld; }

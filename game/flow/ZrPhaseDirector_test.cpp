@@ -363,9 +363,11 @@ TEST_F(PhaseDirectorTest, AHeldAutomaticSkipEndsTheDayOnlyPastTheHoldOnTheLevels
     ZrPhaseDirector* phases = Attach(true);
     ZrGameTimer* clock = m_kLevel->GetGameTimer();
     ASSERT_TRUE(clock && clock != m_kTimer.Get());
-    phases->HoldAutomaticSkip(7200.0f);
-    EXPECT_FALSE(phases->IsHoldingAutomaticSkip()) << "held from the day's start only";
+    phases->HoldAutomaticSkip(100.0f);
     phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    // The start drops an earlier hold; the screen holds its day after the start.
+    phases->HoldAutomaticSkip(7200.0f);
+    EXPECT_FALSE(phases->IsHoldingAutomaticSkip()) << "held from the day's fade-in only";
     ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
     Deliver();
     FadeFrame(1.0f);

@@ -3017,8 +3017,11 @@ TEST_F(PlaygroundScreenTest, TheHeadlessPlanPutsTheFitSquadIntoItsExercisesAndKe
     // The next day's plan over the same schedule.
     EXPECT_EQ(plan.StartSession(level), moved);
     EXPECT_EQ(manager->GetExerciseCount(), exercisesBefore + 3);
-    for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
-        if (auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i)); player && training->IsPlayerAttached(player))
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        if (player && training->IsPlayerAttached(player)) {
             EXPECT_TRUE(training->DetachEntity(player)) << i;
+        }
+    }
     ASSERT_TRUE(screen->BeginUnload(true));
 }
