@@ -1,9 +1,7 @@
-// The supporters who visit the club grounds of a new career, headless: the
-// morning check sets up the supporters' gate (a spawner), which in the
-// afternoon lets visitors in at the car park gate on the level clock; each
-// takes a seat of the supporters' bench (an ownable node), walks there,
-// watches, gives the seat back, walks back to the gate and leaves (deactivated,
-// the gate's to let in again).
+// The supporters who visit the club grounds of a new career, headless: the morning check sets up the supporters' gate
+// (a spawner), which in the afternoon lets visitors in at the car park gate on the level clock; each takes a seat of
+// the supporters' bench (an ownable node), walks there, watches, gives the seat back, walks back to the gate and leaves
+// (deactivated, the gate's to let in again).
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrEntitySpawner.h"
 #include "ai/ZrGomapDefinitions.h"
@@ -93,24 +91,23 @@ struct Visit
     bool m_bSat = false;
     bool m_bGaveBack = false;
     bool m_bLeft = false;
+    // His facing while he last sat watching.
+    ZrVec3 m_vWatching;
 };
 } // namespace
 
-// After the morning check the gate stands ready with nobody let in; from 13:00
-// on the level clock it lets visitors in at the car park gate's node, at least
-// its smallest pause apart and never more than its cap at a time. Each visitor
-// holds a seat of the supporters' bench that nobody else holds, reaches it
-// within his arrival distance and stays there while he watches, gives it back
-// before he walks off, and is deactivated at the gate, after which the gate
-// lists him as inactive; his seat is free again. Two runs of the same seed let
-// in the same visitors at the same frames and leave everyone at the same place
-// bit for bit. (About 2,000 steps of the whole screen a run: the first
-// visitor's afternoon on the level clock, walks included.)
+// After the morning check the gate stands ready with nobody let in; from 13:00 on the level clock it lets visitors in
+// at the car park gate's node, at least its smallest pause apart and never more than its cap at a time. Each visitor
+// holds a seat of the supporters' bench that nobody else holds, reaches it within his arrival distance and stays there
+// while he watches, turned to the pitch (north) within 15 degrees, gives it back before he walks off, and is
+// deactivated at the gate, after which the gate lists him as inactive; his seat is free again. The gate later lets him
+// in again (no new visitor in his place), seen at the gate, and he takes a seat again. Two runs of the same seed let in
+// the same visitors at the same frames and leave everyone at the same place bit for bit. (About 1,800 steps of the
+// whole screen a run: the first visitor's afternoon on the level clock, walks included.)
 TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBackAndLeaveTwiceAlike)
 {
     ZrSequenceManagerScope sequences;
-    // One fixed seed for the game's draws (the gate's pauses among them), as a
-    // career run's "--seed" gives.
+    // One fixed seed for the game's draws (the gate's pauses among them), as a career run's "--seed" gives.
     const i32 savedSeed = ZrSettings::GetIntUnsafe("RANDOMIZER_GAME");
     ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_GAME", ZrSettings::RIGHTS_MASK, 7));
     const auto run = [&](std::vector<f32>& trace, std::vector<std::string>& names) {
@@ -120,8 +117,7 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         ASSERT_TRUE(screen->BeginLoad(nullptr));
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        // Running, as the application runs it: the directors (the gate among them)
-        // plan only then.
+        // Running, as the application runs it: the directors (the gate among them) plan only then.
         ASSERT_TRUE(screen->StartRunning());
         ASSERT_EQ(screen->GetState(), ZrScreen::RUNNING);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -164,14 +160,14 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         ASSERT_TRUE(paths && paths->IsInitialised());
         ZrObject* gateObject = level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("CarParkGate"));
         ASSERT_TRUE(gateObject);
-        // The gate's node: the path graph's walkable node nearest the car park
-        // gate.
+        // The gate's node: the path graph's walkable node nearest the car park gate.
         const ZrVec3 gateAt = static_cast<ZrEntity*>(gateObject)->GetTranslation();
         const ZrVec3 door = paths->GetClosestDropPoint(gateAt, ZrPathGraph::FLAG_WALKABLE_BY_PERSON).m_vPosition;
         EXPECT_LT(GroundsVisitorsFlat(door, gateAt), 4.0f) << door.m_fX << "," << door.m_fY;
         std::map<std::string, Visit> visits;
         std::vector<f32> arrivals;
         u32 steps = 0;
+        ZrSupporterEntity* back = nullptr;
         for (; steps < 4000; ++steps) {
             step();
             const f32 now = clock->GetSeconds();
@@ -212,11 +208,16 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                     EXPECT_EQ(seat, visit.m_pSeat) << name << " keeps his seat";
                     if (!ai->IsFollowingPath() && !ai->WillFollowPath() &&
                         GroundsVisitorsFlat(visitor->GetTranslation(), seat->GetWorldTranslation()) <=
-                            ai->GetArrivalDistance(ZrPersonAiComponent::WALK) + 0.05f)
+                            ai->GetArrivalDistance(ZrPersonAiComponent::WALK) + 0.05f) {
                         visit.m_bSat = true;
+                        visit.m_vWatching = visitor->GetForward();
+                    }
                 } else if (visit.m_pSeat && !visit.m_bGaveBack) {
                     visit.m_bGaveBack = true;
                     EXPECT_TRUE(visit.m_bSat) << name << " sat before he gave it back";
+                    EXPECT_GT(visit.m_vWatching.m_fY, std::cos(0.26f))
+                        << name << " watched facing the pitch within 15 degrees: " << visit.m_vWatching.m_fX << ","
+                        << visit.m_vWatching.m_fY;
                     EXPECT_EQ(owners->GetNodeOwner(visit.m_pSeat, now, 0.0f), nullptr) << "free again";
                 }
                 if (!isActive && !visit.m_bLeft) {
@@ -237,9 +238,15 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
             EXPECT_EQ(gate->GetNumActiveEntities(), active) << "step " << steps;
             if (HasFailure())
                 break;
+            // On till the gate lets the first visitor in again, in place of a new one.
             const auto first = visits.find("Visitor");
-            if (first != visits.end() && first->second.m_bLeft)
-                break;
+            if (first != visits.end() && first->second.m_bLeft) {
+                auto* again = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Visitor")));
+                if (again && director->IsActive(again)) {
+                    back = again;
+                    break;
+                }
+            }
         }
         ASSERT_TRUE(visits.count("Visitor"))
             << "let in within " << steps * STEP << " s" << ZrTestLogText(ZrLogger::ERROR);
@@ -247,6 +254,15 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         EXPECT_TRUE(first.m_pSeat && first.m_bSat && first.m_bGaveBack && first.m_bLeft)
             << "seat " << (first.m_pSeat != nullptr) << " sat " << first.m_bSat << " gave back " << first.m_bGaveBack
             << " left " << first.m_bLeft << " after " << steps << " steps" << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(back) << "let in again within " << steps * STEP << " s";
+        EXPECT_TRUE(back->IsVisible());
+        EXPECT_LT(GroundsVisitorsFlat(back->GetTranslation(), door), 0.5f) << "back at the gate";
+        EXPECT_EQ(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")), 0u);
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Visitor4")), nullptr) << "no new visitor in his place";
+        const u32 again = steps;
+        for (; steps < again + 100 && !owners->GetOwnedNode(back, ZrLabel8("Seat")); ++steps)
+            step();
+        EXPECT_TRUE(owners->GetOwnedNode(back, ZrLabel8("Seat"))) << "he takes a seat again";
         trace.push_back(f32(steps));
         trace.insert(trace.end(), arrivals.begin(), arrivals.end());
         ASSERT_TRUE(screen->BeginUnload(true));

@@ -42,9 +42,13 @@ local function LetIn(owner, level, setup, door)
     local director = level:GetComponentByName('GameDirector')
     local back = owner:GetNextAvailableInactiveAgentWithSetup(setup)
     if back then
+        -- Deactivated at the gate, he was hidden: he comes back seen, standing at the gate.
         director:ActivateEntity(back, true)
+        back:SetVisible(true)
         back:SetTranslation(door)
         owner:AddSpawnedEntity(back:GetLabel())
+        -- His last visit's "Visited" would leave his new one nothing to do.
+        back:GetGomap():ClearStatus()
         back:InitialiseGomap('SupporterVisit')
         return true
     end

@@ -1,6 +1,6 @@
 -- "VisitTheGrounds": a visiting supporter's afternoon. He takes the first free seat of the supporters' bench (an
 -- ownable node, held under "Seat" without end) and walks there; he watches the training for WATCH_SECONDS of game
--- time; he gives the seat back and walks to the car park gate's node, where the game director deactivates
+-- time, turned to the pitch; he gives the seat back and walks to the car park gate's node, where the game director deactivates
 -- him (the gate's spawner may let him in again later). Without a free seat he turns back at once.
 local ONGOING = 0
 local SUCCESS = 2
@@ -9,6 +9,9 @@ local WALK = 0
 local ADD_TARGET_NODE = 0
 local WATCH_SECONDS = 300
 local SEAT = 'Seat'
+-- The pitch lies north of the bench; he turns at most this much (radians) a planner update.
+local PITCH_AHEAD = 20
+local TURN_STEP = 0.3
 
 VisitTheGrounds = {}
 
@@ -82,6 +85,9 @@ function VisitTheGrounds.Process(owner, gomap, action)
     end
     if phase == WATCH then
         if now < attributes:GetAttributeNumber(WATCH_UNTIL) then
+            -- He turns to the pitch, north of the bench, a little at a time.
+            local at = owner:GetTranslation()
+            ai:ForceRotationToLookAt(ZrVec3(at:GetX(), at:GetY() + PITCH_AHEAD, at:GetZ()), TURN_STEP)
             return ONGOING
         end
         GoToGate(owner, gomap, level, ai)
