@@ -27,7 +27,10 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -35,9 +38,12 @@
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -93,17 +99,53 @@ struct Visit
     bool m_bLeft = false;
     // His facing while he last sat watching.
     ZrVec3 m_vWatching;
+    // Where he last moved 0.5 m from while following his path, and when (the level clock).
+    ZrVec3 m_vStill;
+    f32 m_fStillSince = 0.0f;
 };
+
+struct GroundsVisitorsBox
+{
+    ZrVec3 m_vMin, m_vMax;
+};
+
+// The buildings' "NavCollide" boxes in the world, which nobody may stand in.
+std::vector<GroundsVisitorsBox> GroundsVisitorsBuildingBoxes(ZrLevel* level)
+{
+    std::vector<GroundsVisitorsBox> boxes;
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        ZrBuildingEntity* building =
+            ZrBuildingEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)));
+        ZrSceneGraph* graph = building && building->GetBuildingModel() ? building->GetBuildingModel()->GetSceneGraph()
+                                                                         : nullptr;
+        const ZrCollisionObject* collision = graph ? graph->GetCollisionObject(true) : nullptr;
+        for (u32 i = 0; collision && i < collision->GetElementCount(); ++i) {
+            const ZrCollisionObject::Element* element = collision->GetElement(i);
+            if (!ZrCollisionObject::HasGroupName(element, ZrString8("NavCollide")))
+                continue;
+            for (const auto& volume : ZrCollisionObject::GetVolumes(element, true))
+                if (const auto* box = ZrRttiKindCast<ZrBoxBoundingVolume>(volume.Get())) {
+                    const ZrVec3 a = box->GetPointFromBoxCoordinates(-1, -1, -1);
+                    const ZrVec3 b = box->GetPointFromBoxCoordinates(1, 1, 1);
+                    boxes.push_back(
+                        {ZrVec3(std::min(a.m_fX, b.m_fX), std::min(a.m_fY, b.m_fY), std::min(a.m_fZ, b.m_fZ)),
+                         ZrVec3(std::max(a.m_fX, b.m_fX), std::max(a.m_fY, b.m_fY), std::max(a.m_fZ, b.m_fZ))});
+                }
+        }
+    }
+    return boxes;
+}
 } // namespace
 
 // After the morning check the gate stands ready with nobody let in; from 13:00 on the level clock it lets visitors in
 // at the car park gate's node, at least its smallest pause apart and never more than its cap at a time. Each visitor
 // holds a seat of the supporters' bench that nobody else holds, reaches it within his arrival distance and stays there
-// while he watches, turned to the pitch (north) within 15 degrees, gives it back before he walks off, and is
-// deactivated at the gate, after which the gate lists him as inactive; his seat is free again. The gate later lets him
-// in again (no new visitor in his place), seen at the gate, and he takes a seat again. Two runs of the same seed let in
-// the same visitors at the same frames and leave everyone at the same place bit for bit. (About 1,800 steps of the
-// whole screen a run: the first visitor's afternoon on the level clock, walks included.)
+// while he watches, turned to the pitch (north) within 15 degrees; he never stands inside a building's "NavCollide" box
+// nor stays within 0.5 m of one spot on his path for more than 20 s of walking; he gives the seat back before he walks
+// off and is deactivated at the gate, after which the gate lists him as inactive; his seat is free again. The gate
+// later lets him in again (no new visitor in his place), seen at the gate, and he takes a seat again. Two runs of the
+// same seed let in the same visitors at the same frames and leave everyone at the same place bit for bit. (About 1,800
+// steps of the whole screen a run: the first visitor's afternoon on the level clock, walks included.)
 TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBackAndLeaveTwiceAlike)
 {
     ZrSequenceManagerScope sequences;
@@ -164,6 +206,8 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         const ZrVec3 gateAt = static_cast<ZrEntity*>(gateObject)->GetTranslation();
         const ZrVec3 door = paths->GetClosestDropPoint(gateAt, ZrPathGraph::FLAG_WALKABLE_BY_PERSON).m_vPosition;
         EXPECT_LT(GroundsVisitorsFlat(door, gateAt), 4.0f) << door.m_fX << "," << door.m_fY;
+        const std::vector<GroundsVisitorsBox> boxes = GroundsVisitorsBuildingBoxes(level);
+        ASSERT_EQ(boxes.size(), 6u);
         std::map<std::string, Visit> visits;
         std::vector<f32> arrivals;
         u32 steps = 0;
@@ -230,6 +274,19 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                 }
                 if (isActive) {
                     const ZrVec3 at = visitor->GetTranslation();
+                    for (const GroundsVisitorsBox& box : boxes)
+                        ASSERT_FALSE(at.m_fX >= box.m_vMin.m_fX && at.m_fX <= box.m_vMax.m_fX &&
+                                     at.m_fY >= box.m_vMin.m_fY && at.m_fY <= box.m_vMax.m_fY)
+                            << name << " inside a building at step " << steps;
+                    // On his path he never stays within 0.5 m of one spot for more than 20 s of walking (the steps'
+                    // time: the level clock runs many times faster than people walk).
+                    const f32 walked = f32(steps) * STEP;
+                    if (!ai->IsFollowingPath() || GroundsVisitorsFlat(at, visit.m_vStill) > 0.5f) {
+                        visit.m_vStill = at;
+                        visit.m_fStillSince = walked;
+                    }
+                    EXPECT_LE(walked - visit.m_fStillSince, 20.0f)
+                        << name << " stuck at " << at.m_fX << "," << at.m_fY;
                     if (steps % 25 == 0)
                         trace.insert(trace.end(), {at.m_fX, at.m_fY, at.m_fZ});
                 }
