@@ -10,12 +10,18 @@
 #include "app/ZrObject.h"
 #include "core/ZrDelegateList.h"
 #include "core/ZrLogger.h"
+#include "engine/main/EnNode.h"
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 namespace
 {
@@ -36,6 +42,56 @@ void BuildOwnershipManager(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<M, &M::GetOwnedObject>(type, "GetOwnedObject");
     ZrRttiRegisterMethod<M, &M::HasOwnershipIdentifier>(type, "HasOwnershipIdentifier");
     ZrRttiRegisterMethod<M, &M::IsObjectOwned>(type, "IsObjectOwned");
+    ZrRttiRegisterMethod<M, &M::GetNamedNodeOwnedByEntity>(type, "GetNamedNodeOwnedByEntity");
+    ZrRttiRegisterMethod<M, &M::AssignNodeOwnershipFromCurrentTime>(type, "AssignNodeOwnershipFromCurrentTime");
+    ZrRttiRegisterMethod<M, &M::RemoveNodeOwnership>(type, "RemoveNodeOwnership");
+    ZrRttiRegisterMethod<M, &M::GetOwnedNode>(type, "GetOwnedNode");
+    ZrRttiRegisterMethod<M, &M::GetFreeNodeOfObject>(type, "GetFreeNodeOfObject");
+}
+
+const ZrLabel8 NODES_OWNABLE("NodesOwnable");
+// Deeper trees come only from damaged files: the catalogue stops there.
+constexpr u32 MAX_CATALOGUE_DEPTH = 512;
+
+// The object's scene graph: an entity's scene object's, or a scene object's own.
+ZrSceneGraph* SceneGraphOf(ZrObject* object)
+{
+    ZrSceneObject* scene = ZrRttiKindCast<ZrSceneObject>(object);
+    if (!scene) {
+        if (ZrEntity* entity = ZrRttiKindCast<ZrEntity>(object))
+            scene = entity->GetSceneObject();
+    }
+    return scene ? scene->GetSceneGraph() : nullptr;
+}
+
+// Children from the last to the first before the node itself; the names holding "D_Bip", in that order.
+void CollectOwnable(EnAVObject* object, u32 depth, std::vector<EnAVObject*>& out)
+{
+    if (!object || depth > MAX_CATALOGUE_DEPTH)
+        return;
+    if (EnNode* node = EnDynamicCast<EnNode>(object)) {
+        for (u32 i = node->GetArrayCount(); i-- > 0;)
+            CollectOwnable(node->GetAt(i), depth + 1, out);
+    }
+    const char* name = object->GetName().GetString();
+    if (name && std::strstr(name, "D_Bip"))
+        out.push_back(object);
+}
+
+// The text occurs in the name, letter case aside; an empty name or a longer text never matches.
+bool ContainsFolded(const char* name, const char* text)
+{
+    const size_t n = std::strlen(name), t = std::strlen(text);
+    if (n == 0 || t > n)
+        return false;
+    for (size_t i = 0; i + t <= n; ++i) {
+        size_t k = 0;
+        while (k < t && std::tolower(u8(name[i + k])) == std::tolower(u8(text[k])))
+            ++k;
+        if (k == t)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -54,8 +110,14 @@ bool ZrObjectOwnershipManager::OnTargetAttach()
     ZrLevel* level = ZrRttiKindCast<ZrLevel>(GetOwner());
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(level))
         director->m_kOnEntityPlaceChanged.Add(ZrDelegate(this, &OnPlaceChangedCallback));
-    if (ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr)
+    if (ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr) {
+        interpreter->m_kObjectRegistered.Add(ZrDelegate(this, &OnObjectRegisteredCallback));
         interpreter->m_kObjectUnregistered.Add(ZrDelegate(this, &OnObjectUnregisteredCallback));
+        std::vector<ZrObject*> ownable;
+        interpreter->CollectObjectsTaggedAs(NODES_OWNABLE, ZrLabel8(), &ownable);
+        for (ZrObject* object : ownable)
+            CatalogueObject(object);
+    }
     return ZrLevelComponent::OnTargetAttach();
 }
 
@@ -64,7 +126,12 @@ bool ZrObjectOwnershipManager::OnTargetDetach(bool bulk)
     // Both found again: a director that left the level first is not touched; the interpreter is the level's own.
     ZrLevel* level = ZrRttiKindCast<ZrLevel>(GetOwner());
     if (ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr)
+    {
         interpreter->m_kObjectUnregistered.Remove(ZrDelegate(this, &OnObjectUnregisteredCallback));
+        interpreter->m_kObjectRegistered.Remove(ZrDelegate(this, &OnObjectRegisteredCallback));
+    }
+    m_aNodes.clear();
+    m_kNodeNames.clear();
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(level))
         director->m_kOnEntityPlaceChanged.Remove(ZrDelegate(this, &OnPlaceChangedCallback));
     return ZrLevelComponent::OnTargetDetach(bulk);
@@ -90,8 +157,198 @@ void ZrObjectOwnershipManager::OnObjectUnregisteredCallback(void* self, void* ob
             manager->Remove(ownership);
         manager->m_kObjects.erase(leaving->GetLabel().m_uValue);
     }
+    // Its nodes go too, so no entry names a freed node.
+    manager->DropObjectNodes(leaving->GetLabel());
     if (const ZrEntity* agent = ZrRttiKindCast<const ZrEntity>(leaving))
         manager->RemoveAiAgentEntityOwnerships(const_cast<ZrEntity*>(agent));
+}
+
+void ZrObjectOwnershipManager::OnObjectRegisteredCallback(void* self, void* object, void* interpreter)
+{
+    auto* manager = static_cast<ZrObjectOwnershipManager*>(self);
+    auto* registered = static_cast<ZrObject*>(object);
+    const auto* level = static_cast<ZrGameplayInterpreter*>(interpreter);
+    if (registered && level && level->IsObjectFiledUnder(registered, NODES_OWNABLE, ZrLabel8()))
+        manager->CatalogueObject(registered);
+}
+
+bool ZrObjectOwnershipManager::CatalogueObject(ZrObject* object)
+{
+    ZrSceneGraph* graph = object ? SceneGraphOf(object) : nullptr;
+    ZrSceneGraphNode* root = graph ? graph->GetRootNode() : nullptr;
+    if (!root || !root->GetEngineObject()) {
+        ZR_LOG_WARNING("Ownable nodes: %s has no scene graph\n", object ? object->GetName().CStr() : "(null)");
+        return false;
+    }
+    const ZrLabel8 label = object->GetLabel();
+    std::vector<EnAVObject*> found;
+    CollectOwnable(root->GetEngineObject(), 0, found);
+    auto& names = m_kNodeNames[label.m_uValue];
+    for (EnAVObject* engine : found) {
+        ZrSceneGraphNode* node = graph->GetNodeByName(engine->GetName().GetString());
+        if (!node)
+            continue;
+        if (NodeEntry* entry = FindNode(node)) {
+            for (const ZrRefPtr<Ownership>& ownership : Table(entry->m_kTable))
+                EraseFrom(m_kAgents[ownership->m_pAgent], ownership->m_kIdentifier);
+            entry->m_kTable.clear();
+            entry->m_kObject = label;
+        } else {
+            m_aNodes.push_back({label, node, {}});
+        }
+        const ZrString8 name(node->GetName());
+        const bool indexed = std::any_of(names.begin(), names.end(), [&](const auto& e) { return e.first == name; });
+        if (!indexed)
+            names.emplace_back(name, node);
+    }
+    return true;
+}
+
+void ZrObjectOwnershipManager::DropObjectNodes(ZrLabel8 object)
+{
+    m_kNodeNames.erase(object.m_uValue);
+    for (size_t i = m_aNodes.size(); i-- > 0;) {
+        if (m_aNodes[i].m_kObject != object)
+            continue;
+        for (const ZrRefPtr<Ownership>& ownership : Table(m_aNodes[i].m_kTable))
+            EraseFrom(m_kAgents[ownership->m_pAgent], ownership->m_kIdentifier);
+        m_aNodes.erase(m_aNodes.begin() + std::ptrdiff_t(i));
+    }
+}
+
+ZrObjectOwnershipManager::NodeEntry* ZrObjectOwnershipManager::FindNode(const ZrSceneGraphNode* node)
+{
+    for (NodeEntry& entry : m_aNodes) {
+        if (entry.m_pNode == node)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const ZrObjectOwnershipManager::NodeEntry* ZrObjectOwnershipManager::FindNode(const ZrSceneGraphNode* node) const
+{
+    return const_cast<ZrObjectOwnershipManager*>(this)->FindNode(node);
+}
+
+u32 ZrObjectOwnershipManager::GetNumOwnableNodes(ZrLabel8 object) const
+{
+    const auto found = m_kNodeNames.find(object.m_uValue);
+    return found == m_kNodeNames.end() ? 0 : u32(found->second.size());
+}
+
+ZrSceneGraphNode* ZrObjectOwnershipManager::GetOwnableNode(ZrLabel8 object, u32 index) const
+{
+    const auto found = m_kNodeNames.find(object.m_uValue);
+    return found != m_kNodeNames.end() && index < found->second.size() ? found->second[index].second : nullptr;
+}
+
+ZrEntity* ZrObjectOwnershipManager::GetNodeOwner(const ZrSceneGraphNode* node, f32 start, f32 duration) const
+{
+    const NodeEntry* entry = FindNode(node);
+    if (!entry)
+        return nullptr;
+    const f32 end = duration > 0.0f ? start + duration : NO_END;
+    for (const ZrRefPtr<Ownership>& ownership : entry->m_kTable) {
+        if (Overlaps(ownership->m_fStart, ownership->m_fEnd, start, end))
+            return ownership->m_pAgent;
+    }
+    return nullptr;
+}
+
+void ZrObjectOwnershipManager::AssignNodeOwnershipFromCurrentTime(ZrSceneGraphNode* node, ZrEntity* agent,
+                                                                  ZrLabel8 identifier, f32 duration, bool isVolatile)
+{
+    if (!node || !agent)
+        return;
+    NodeEntry* entry = FindNode(node);
+    if (!entry) {
+        // Without its entry the ownership would have no object to name.
+        ZR_LOG_ERROR("Ownable nodes: %s is not an ownable node\n", node->GetName());
+        return;
+    }
+    const f32 now = f32(GetCurrentTime());
+    Purge(entry->m_kTable, now);
+    entry = FindNode(node);
+    if (ZrEntity* owner = GetNodeOwner(node, now, duration)) {
+        ZR_LOG_ERROR("An entity (%s) is trying to take ownership of %s node which is already owned by %s\n",
+                     agent->GetName().CStr(), node->GetName(), owner->GetName().CStr());
+        return;
+    }
+    ZrRefPtr<Ownership> ownership(new Ownership());
+    ownership->m_pAgent = agent;
+    ownership->m_kObject = entry->m_kObject;
+    ownership->m_kIdentifier = identifier;
+    ownership->m_pNode = node;
+    ownership->m_fStart = now;
+    ownership->m_fEnd = duration > 0.0f ? now + duration : NO_END;
+    ownership->m_bVolatile = isVolatile;
+    // An existing entry under the identifier stays, in either table.
+    for (Table* table : {&entry->m_kTable, &m_kAgents[agent]}) {
+        if (!FindIn(*table, identifier))
+            table->push_back(ownership);
+    }
+}
+
+void ZrObjectOwnershipManager::RemoveNodeOwnership(ZrSceneGraphNode* node, ZrEntity* agent)
+{
+    NodeEntry* entry = FindNode(node);
+    if (entry) {
+        for (const ZrRefPtr<Ownership>& ownership : entry->m_kTable) {
+            if (ownership->m_pAgent == agent) {
+                Remove(ownership);
+                return;
+            }
+        }
+    }
+    ZR_LOG_ERROR("%s", "Ownership not found\n");
+}
+
+void ZrObjectOwnershipManager::RemoveOwnershipByIdentifier(ZrEntity* agent, ZrLabel8 identifier)
+{
+    const Ownership* ownership = FindAgentOwnership(agent, identifier);
+    if (!ownership)
+        return;
+    if (ownership->m_pNode)
+        RemoveNodeOwnership(ownership->m_pNode, agent);
+    else
+        RemoveObjectOwnership(ownership->m_kObject, agent);
+}
+
+ZrSceneGraphNode* ZrObjectOwnershipManager::GetOwnedNode(ZrEntity* agent, ZrLabel8 identifier) const
+{
+    const Ownership* ownership = FindAgentOwnership(agent, identifier);
+    return ownership ? ownership->m_pNode : nullptr;
+}
+
+ZrSceneGraphNode* ZrObjectOwnershipManager::GetNamedNodeOwnedByEntity(const ZrString8& name, ZrEntity* agent) const
+{
+    const f32 now = f32(GetCurrentTime());
+    for (const NodeEntry& entry : m_aNodes) {
+        if (GetNodeOwner(entry.m_pNode, now, 0.0f) == agent && agent &&
+            ContainsFolded(entry.m_pNode->GetName(), name.CStr()))
+            return entry.m_pNode;
+    }
+    return nullptr;
+}
+
+ZrSceneGraphNode* ZrObjectOwnershipManager::GetFreeNodeOfObject(ZrObject* object, const ZrString8& name,
+                                                                f32 duration) const
+{
+    if (!object)
+        return nullptr;
+    const auto found = m_kNodeNames.find(object->GetLabel().m_uValue);
+    if (found == m_kNodeNames.end())
+        return nullptr;
+    const f32 now = f32(GetCurrentTime());
+    for (const auto& [nodeName, node] : found->second) {
+        if (!name.IsEmpty() && nodeName != name)
+            continue;
+        if (!GetNodeOwner(node, now, duration))
+            return node;
+        if (!name.IsEmpty())
+            return nullptr;
+    }
+    return nullptr;
 }
 
 f64 ZrObjectOwnershipManager::GetCurrentTime() const
@@ -125,7 +382,12 @@ void ZrObjectOwnershipManager::EraseFrom(Table& table, ZrLabel8 identifier)
 void ZrObjectOwnershipManager::Remove(const ZrRefPtr<Ownership>& ownership)
 {
     const ZrRefPtr<Ownership> held = ownership;
-    EraseFrom(m_kObjects[held->m_kObject.m_uValue], held->m_kIdentifier);
+    if (held->m_pNode) {
+        if (NodeEntry* entry = FindNode(held->m_pNode))
+            EraseFrom(entry->m_kTable, held->m_kIdentifier);
+    } else {
+        EraseFrom(m_kObjects[held->m_kObject.m_uValue], held->m_kIdentifier);
+    }
     EraseFrom(m_kAgents[held->m_pAgent], held->m_kIdentifier);
 }
 
@@ -204,8 +466,12 @@ void ZrObjectOwnershipManager::RemoveAiAgentEntityOwnerships(ZrEntity* agent)
     if (found == m_kAgents.end())
         return;
     const Table copy = found->second;
-    for (const ZrRefPtr<Ownership>& entry : copy)
-        Remove(entry);
+    for (const bool nodes : {false, true}) {
+        for (const ZrRefPtr<Ownership>& entry : copy) {
+            if ((entry->m_pNode != nullptr) == nodes)
+                Remove(entry);
+        }
+    }
     m_kAgents.erase(agent);
 }
 
@@ -225,7 +491,7 @@ void ZrObjectOwnershipManager::RemoveObjectOwnershipByIdentifier(ZrEntity* agent
 {
     const Ownership* ownership = FindAgentOwnership(agent, identifier);
     // The empty label names no object: an unused identifier ends here, silently.
-    if (ownership)
+    if (ownership && !ownership->m_pNode)
         RemoveObjectOwnership(ownership->m_kObject, agent);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrRefObject.h"
 #include "scene/ZrComponent.h"
@@ -18,6 +19,7 @@ class ZrEntity;
 class ZrGameDirector;
 class ZrGameplayInterpreter;
 class ZrObject;
+class ZrSceneGraphNode;
 
 class ZrObjectOwnershipManager : public ZrLevelComponent
 {
@@ -38,6 +40,8 @@ public:
         ZrEntity* m_pAgent = nullptr; // not counted: the manager drops an agent's ownerships when he leaves the level
         ZrLabel8 m_kObject;
         ZrLabel8 m_kIdentifier;
+        // The owned node of the object (a seat); null for the whole object.
+        ZrSceneGraphNode* m_pNode = nullptr;
         f32 m_fStart = 0.0f;
         f32 m_fEnd = 0.0f;
         bool m_bVolatile = false;
@@ -65,7 +69,8 @@ public:
     void RemoveAiAgentEntityOwnerships(ZrEntity* agent);
     void RemoveAiAgentVolatileOwnerships(ZrEntity* agent);
     void RemoveObjectOwnershipByIdentifier(ZrEntity* agent, ZrLabel8 identifier);
-    void RemoveOwnershipByIdentifier(ZrEntity* agent, ZrLabel8 identifier) { RemoveObjectOwnershipByIdentifier(agent, identifier); }
+    // A node ownership goes as RemoveNodeOwnership, an object ownership as RemoveObjectOwnership.
+    void RemoveOwnershipByIdentifier(ZrEntity* agent, ZrLabel8 identifier);
     // The owner of the first ownership overlapping [start, start + duration] (duration 0 or below: without end).
     ZrEntity* GetObjectOwner(ZrLabel8 object, f32 start, f32 duration) const;
     // The agent's ownership under the identifier, ended or not; the empty label / null when none.
@@ -74,6 +79,28 @@ public:
     bool HasOwnershipIdentifier(ZrEntity* agent, ZrLabel8 identifier) const;
     bool IsObjectOwned(ZrObject* object, f32 start, f32 duration) const;
     bool IsObjectOwnedCurrentTime(ZrLabel8 object) const;
+
+    //--- ownable nodes: the nodes whose names hold "D_Bip" of every object tagged "NodesOwnable"
+    // The first catalogued node the agent owns over [now, without end) whose name holds the text, letter case aside.
+    ZrSceneGraphNode* GetNamedNodeOwnedByEntity(const ZrString8& name, ZrEntity* agent) const;
+    // Null or uncatalogued node: nothing (one line for the latter); else the node is the agent's from now for the
+    // duration (0 or below: without end); "An entity (%s) is trying to take ownership of %s node which is already
+    // owned by %s" and nothing stored when it is owned over that span.
+    void AssignNodeOwnershipFromCurrentTime(ZrSceneGraphNode* node, ZrEntity* agent, ZrLabel8 identifier,
+                                            f32 duration, bool isVolatile);
+    // The agent's first ownership in the node's table goes; "Ownership not found" when it holds none.
+    void RemoveNodeOwnership(ZrSceneGraphNode* node, ZrEntity* agent);
+    // The node of the agent's ownership under the identifier; null for an object ownership or none.
+    ZrSceneGraphNode* GetOwnedNode(ZrEntity* agent, ZrLabel8 identifier) const;
+    // The first node of the object's name index free over [now, now + duration] (0 or below: without end); with a
+    // name, only the node of exactly that name. Null when none.
+    ZrSceneGraphNode* GetFreeNodeOfObject(ZrObject* object, const ZrString8& name, f32 duration) const;
+    // The owner of the node over [start, start + duration] (0 or below: without end); null when none.
+    ZrEntity* GetNodeOwner(const ZrSceneGraphNode* node, f32 start, f32 duration) const;
+    // Catalogues the object's ownable nodes (an existing entry starts again empty); false without a scene graph.
+    bool CatalogueObject(ZrObject* object);
+    u32 GetNumOwnableNodes(ZrLabel8 object) const;
+    ZrSceneGraphNode* GetOwnableNode(ZrLabel8 object, u32 index) const;
 
     // The form the interactions and finders call: an object ownership from start (INFINITE_DURATION: without end).
     void AddObjectOwnership(ZrEntity* agent, ZrLabel8 object, ZrLabel8 identifier, f64 start, f32 duration);
@@ -91,6 +118,17 @@ public:
 private:
     static void OnPlaceChangedCallback(void* self, void* entity, void*);
     static void OnObjectUnregisteredCallback(void* self, void* object, void*);
+    static void OnObjectRegisteredCallback(void* self, void* object, void*);
+    struct NodeEntry
+    {
+        ZrLabel8 m_kObject;
+        ZrSceneGraphNode* m_pNode = nullptr;
+        Table m_kTable;
+    };
+    NodeEntry* FindNode(const ZrSceneGraphNode* node);
+    const NodeEntry* FindNode(const ZrSceneGraphNode* node) const;
+    // The object's node entries and the ownerships they hold go.
+    void DropObjectNodes(ZrLabel8 object);
     void AssignObject(ZrLabel8 object, ZrEntity* agent, ZrLabel8 identifier, f32 start, f32 duration, bool isVolatile);
     void Purge(Table& table, f32 now);
     // Out of the object's table and the agent's, under its identifier.
@@ -102,4 +140,8 @@ private:
     // Object label value -> its ownerships; agent -> his.
     std::map<u32, Table> m_kObjects;
     std::map<const ZrEntity*, Table> m_kAgents;
+    // Every catalogued node in catalogue order (the "table order" of the name search), and each object's name
+    // index: (name, node) in index order, the first node of a name keeping it.
+    std::vector<NodeEntry> m_aNodes;
+    std::map<u32, std::vector<std::pair<ZrString8, ZrSceneGraphNode*>>> m_kNodeNames;
 };

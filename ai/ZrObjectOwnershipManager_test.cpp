@@ -1,14 +1,20 @@
 // ZrObjectOwnershipManager tests: ownership spans against now (ended, running, from tomorrow, without end), removal
 // by identifier, and an identifier the agent never used that changes and logs nothing; the boundaries of a span,
 // assignments that store nothing, volatile ownerships dropped by a place change, and objects and agents leaving the
-// level taking their ownerships along.
+// level taking their ownerships along; the ownable nodes of a bench: catalogued, assigned, found and given back.
 #include "ai/ZrObjectOwnershipManager.h"
 
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnSystem.h"
 #include "game/flow/ZrGameDirector.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -161,5 +167,116 @@ TEST_F(ObjectOwnershipTest, PlaceChangesAndDeparturesDropOwnerships)
     interpreter->UnregisterObject(objects[2].Get(), nullptr);
     interpreter->UnregisterObject(agent.Get(), nullptr);
     director->RemoveAllEntities();
+    level->DetachAll();
+}
+
+namespace
+{
+// A bench of the level: a frame and two seats "D_Bip01_Seat1" and "D_Bip01_Seat2" under its root, and under the
+// frame a second node named like the first seat, which the name index must not take.
+ZrRefPtr<ZrEntity> MakeBench(const char* name, bool tagged)
+{
+    EnNode* root = new EnNode;
+    root->SetName("Bench");
+    EnNode* frame = new EnNode;
+    frame->SetName("Bench_Frame");
+    EnNode* twin = new EnNode;
+    twin->SetName("D_Bip01_Seat1");
+    frame->AttachChild(twin);
+    for (const char* seat : {"D_Bip01_Seat1", "D_Bip01_Seat2"}) {
+        EnNode* node = new EnNode;
+        node->SetName(seat);
+        root->AttachChild(node);
+    }
+    root->AttachChild(frame);
+    ZrRefPtr<ZrSceneObject> scene(new ZrSceneObject());
+    scene->SetSceneGraph(new ZrSceneGraph(root));
+    ZrRefPtr<ZrEntity> bench(new ZrEntity());
+    bench->SetName(ZrString8(name));
+    bench->SetSceneObject(scene.Get());
+    if (tagged) {
+        ZrTagList tags;
+        ZrTagList::Append(tags, ZrString8("NodesOwnable"));
+        bench->SetTags(tags);
+    }
+    return bench;
+}
+} // namespace
+
+// A bench tagged "NodesOwnable" registered with the level is catalogued with its two seats (an untagged one is
+// not); a seat is free until an agent takes it, then the next free one is offered; taking an owned seat logs and
+// stores nothing; the owner finds his seat by a case-folded part of its name (never by a longer text) and through
+// his identifier; giving it back frees it; the bench leaving the level takes its nodes and their ownerships along.
+TEST_F(ObjectOwnershipTest, ABenchsSeatsAreTakenFoundAndGivenBack)
+{
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ZrRefPtr<ZrObjectOwnershipManager> manager(new ZrObjectOwnershipManager());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    ASSERT_TRUE(level->AttachComponent(manager.Get()));
+    ZrGameplayInterpreter* interpreter = level->GetGameplayInterpreter();
+    ZrRefPtr<ZrEntity> bench = MakeBench("Bench", true);
+    ZrRefPtr<ZrEntity> plain = MakeBench("Plain", false);
+    interpreter->RegisterObject(bench.Get(), nullptr);
+    interpreter->RegisterObject(plain.Get(), nullptr);
+    ASSERT_EQ(manager->GetNumOwnableNodes(ZrLabel8("Bench")), 2u);
+    EXPECT_EQ(manager->GetNumOwnableNodes(ZrLabel8("Plain")), 0u) << "not tagged";
+    // Children from the last to the first: the frame's twin first, so it keeps the name; then seat 2, then seat 1.
+    ZrSceneGraphNode* first = manager->GetOwnableNode(ZrLabel8("Bench"), 0);
+    ZrSceneGraphNode* second = manager->GetOwnableNode(ZrLabel8("Bench"), 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_STREQ(first->GetName(), "D_Bip01_Seat1");
+    EXPECT_STREQ(second->GetName(), "D_Bip01_Seat2");
+
+    ZrRefPtr<ZrEntity> fan(new ZrEntity());
+    fan->SetName(ZrString8("Fan"));
+    ZrRefPtr<ZrEntity> other(new ZrEntity());
+    other->SetName(ZrString8("Other"));
+    const ZrLabel8 SEAT("Seat");
+    EXPECT_EQ(manager->GetFreeNodeOfObject(bench.Get(), ZrString8(), 0.0f), first);
+    manager->AssignNodeOwnershipFromCurrentTime(first, fan.Get(), SEAT, 0.0f, false);
+    EXPECT_EQ(manager->GetNodeOwner(first, f32(manager->GetCurrentTime()), 0.0f), fan.Get());
+    EXPECT_EQ(manager->GetFreeNodeOfObject(bench.Get(), ZrString8(), 0.0f), second) << "the next free seat";
+    EXPECT_EQ(manager->GetFreeNodeOfObject(bench.Get(), ZrString8("D_Bip01_Seat1"), 0.0f), nullptr);
+    EXPECT_EQ(manager->GetFreeNodeOfObject(bench.Get(), ZrString8("D_Bip01_Seat2"), 0.0f), second);
+
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    manager->AssignNodeOwnershipFromCurrentTime(first, other.Get(), SEAT, 0.0f, false);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark,
+                                  "An entity (Other) is trying to take ownership of D_Bip01_Seat1 node which is "
+                                  "already owned by Fan"),
+              1u);
+    EXPECT_EQ(manager->GetOwnedNode(other.Get(), SEAT), nullptr) << "nothing stored";
+
+    EXPECT_EQ(manager->GetNamedNodeOwnedByEntity(ZrString8("bip01_seat"), fan.Get()), first);
+    EXPECT_EQ(manager->GetNamedNodeOwnedByEntity(ZrString8("D_Bip01_Seat1_Long"), fan.Get()), nullptr);
+    EXPECT_EQ(manager->GetNamedNodeOwnedByEntity(ZrString8("Seat"), other.Get()), nullptr);
+    EXPECT_EQ(manager->GetOwnedNode(fan.Get(), SEAT), first);
+    EXPECT_EQ(manager->GetOwnedObjectLabel(fan.Get(), SEAT), ZrLabel8("Bench")) << "the node's object";
+    EXPECT_TRUE(manager->HasOwnershipIdentifier(fan.Get(), SEAT));
+
+    // Given back by its identifier: free again, and nothing left in either table.
+    manager->RemoveOwnershipByIdentifier(fan.Get(), SEAT);
+    EXPECT_EQ(manager->GetNodeOwner(first, f32(manager->GetCurrentTime()), 0.0f), nullptr);
+    EXPECT_EQ(manager->GetOwnedNode(fan.Get(), SEAT), nullptr);
+    EXPECT_EQ(manager->GetAgentOwnershipCount(fan.Get()), 0u);
+    EXPECT_EQ(manager->GetFreeNodeOfObject(bench.Get(), ZrString8(), 0.0f), first);
+
+    // A seat for 10 s from now: owned over [now + 5, now + 6], free over [now + 10.5, now + 11.5].
+    const f32 now = f32(manager->GetCurrentTime());
+    manager->AssignNodeOwnershipFromCurrentTime(second, other.Get(), SEAT, 10.0f, false);
+    EXPECT_EQ(manager->GetNodeOwner(second, now + 5.0f, 1.0f), other.Get());
+    EXPECT_EQ(manager->GetNodeOwner(second, now + 10.5f, 1.0f), nullptr);
+    // The bench leaves the level: its seats and their ownerships go, so no table names a freed node.
+    manager->AssignNodeOwnershipFromCurrentTime(first, fan.Get(), SEAT, 0.0f, false);
+    interpreter->UnregisterObject(bench.Get(), nullptr);
+    EXPECT_EQ(manager->GetNumOwnableNodes(ZrLabel8("Bench")), 0u);
+    EXPECT_EQ(manager->GetOwnedNode(fan.Get(), SEAT), nullptr);
+    EXPECT_EQ(manager->GetAgentOwnershipCount(fan.Get()), 0u);
+    EXPECT_EQ(manager->GetAgentOwnershipCount(other.Get()), 0u);
+    EXPECT_EQ(manager->GetNamedNodeOwnedByEntity(ZrString8("Seat"), fan.Get()), nullptr);
+    interpreter->UnregisterObject(plain.Get(), nullptr);
     level->DetachAll();
 }

@@ -14,6 +14,9 @@ local PEOPLE = {
     {setup = 'Supporter', name = 'Supporter2', x = 22.0, y = -44.0},
 }
 
+local GATE = {name = 'SupportersGate', behaviour = 'SupportersGate', setup = 'VisitingSupporter', minPause = 60.0,
+              maxPause = 240.0, visitors = 3}
+
 -- (director, date): a level without a game director (nil) or without a set-up manager has nobody to make them; one
 -- whose set-up or file cannot be read is left out for the day (the manager logs why); the check is not tried again.
 function OnGroundsPopulation(director, date)
@@ -22,6 +25,14 @@ function OnGroundsPopulation(director, date)
     if level == nil then return true end
     local setups = level:GetComponentByName('AiAgentSetupManager')
     if setups == nil then return true end
+    -- The supporters' gate: visitors in the afternoon, a few at a time, a pause of one to four minutes between two.
+    if director:GetEntitySpawner(GATE.name) == nil then
+        local gate = director:CreateEntitySpawner(GATE.name, GATE.behaviour, '', GATE.setup, GATE.minPause,
+                                                  GATE.maxPause)
+        if gate ~= nil then
+            gate:SetMaxEntities(GATE.visitors)
+        end
+    end
     for _, person in ipairs(PEOPLE) do
         if director:GetEntity(person.name) == nil then
             local attributes = setups:InstantiateSetupCreationAttributes(person.setup)

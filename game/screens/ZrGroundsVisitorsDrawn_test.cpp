@@ -1,0 +1,138 @@
+// A visiting supporter on the club grounds, drawn on the OpenGL device offscreen: given the visit, he takes the
+// first seat of the supporters' bench by the main pitch's rail and walks there; seen from the pitch, his chest stands
+// out of what is behind him and the bench's blue frame shows beside him.
+#include "ai/ZrGomapDefinitions.h"
+#include "ai/ZrObjectOwnershipManager.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "core/ZrPath.h"
+#include "game/flow/ZrGameDirector.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "world/ZrEntityFactory.h"
+#include "world/ZrPeopleEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using Frame = ZrClubGroundsFrame;
+using Rgb = Frame::Rgb;
+
+// The grounds' path graph as the club grounds' screen loads it, when the frame's level screen has not.
+bool VisitorsDrawnLoadPaths(ZrLevel* level)
+{
+    if (!ZrPath3DManager::Get() && !ZrPath3DManager::Create())
+        return false;
+    if (ZrPath3DManager::Get()->IsInitialised())
+        return true;
+    auto* anchor =
+        ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("NavMesh_Anchor")));
+    const ZrSceneGraphNode* node = anchor ? anchor->GetSceneGraphRoot() : nullptr;
+    return ZrPath3DManager::Get()->Load(node ? node->GetLocalRotation() : ZrMat3::IDENTITY,
+                                        node ? node->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f),
+                                        ZrPath(u"Environment\\Playground01\\NavMesh\\script\\Mesh"));
+}
+
+f32 VisitorsDrawnApart(const Rgb& a, const Rgb& b)
+{
+    f32 apart = 0.0f;
+    for (u32 c = 0; c < 3; ++c)
+        apart = std::max(apart, std::fabs(a.m_af[c] - b.m_af[c]));
+    return apart;
+}
+} // namespace
+
+// He starts 8 m east of the bench on the walk; once there (his seat held, his walk ended), the camera looks at him
+// from 5 m inside the rail. His projected chest differs by more than 24/255 from the same pixel with him hidden; a
+// point of the bench's seat 1.2 m west of him reads its blue (blue above red and green).
+TEST(ZrGroundsVisitorsDrawn, AVisitorOnTheSupportersBenchStandsOutOfTheGroundsBesideTheBenchsBlueFrame)
+{
+    ZrSequenceManagerScope sequences;
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(frame.LoadGrounds(14));
+    ZrLevel* level = frame.GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ZrObjectOwnershipManager* owners = ZrObjectOwnershipManager::FindInLevel(level);
+    ASSERT_TRUE(director && owners);
+    ASSERT_TRUE(VisitorsDrawnLoadPaths(level));
+    ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay\\Agents")));
+    auto* bench =
+        ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
+    ASSERT_TRUE(bench);
+    ZrSceneGraphNode* firstSeat = owners->GetOwnableNode(ZrLabel8("SupportersBench"), 0);
+    ASSERT_TRUE(firstSeat);
+
+    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateAndInitialize(ZrPath(u"Character\\People\\XML\\Supporter.xml"),
+                                                                  nullptr, ZrSupporterEntity::GetStaticRtti(), nullptr);
+    auto* visitor = ZrRttiKindCast<ZrSupporterEntity>(made.Get());
+    ASSERT_TRUE(visitor);
+    visitor->SetName(ZrString8("Visitor"));
+    const ZrVec3 home = bench->GetTranslation();
+    visitor->SetTranslation(ZrVec3(home.m_fX + 8.0f, home.m_fY - 1.5f, home.m_fZ));
+    ASSERT_TRUE(director->AttachEntityToDefaultActivity(visitor, visitor->GetGroups()));
+    ASSERT_TRUE(visitor->PrepareForLevel());
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(visitor);
+    ASSERT_TRUE(ai && visitor->GetGomap());
+    visitor->InitialiseGomap(ZrLabel8("SupporterVisit"));
+
+    const ZrSceneGraphNode* seat = nullptr;
+    u32 steps = 0;
+    for (; steps < 750; ++steps) {
+        frame.Update();
+        seat = owners->GetOwnedNode(visitor, ZrLabel8("Seat"));
+        if (seat && steps > 10 && !ai->IsFollowingPath() && !ai->WillFollowPath())
+            break;
+    }
+    ASSERT_TRUE(seat) << "he took a seat";
+    ASSERT_FALSE(ai->IsFollowingPath()) << "he reached it within " << steps << " steps";
+    const ZrVec3 at = visitor->GetTranslation();
+    EXPECT_LT(std::hypot(at.m_fX - seat->GetWorldTranslation().m_fX, at.m_fY - seat->GetWorldTranslation().m_fY),
+              ai->GetArrivalDistance(ZrPersonAiComponent::WALK) + 0.05f);
+
+    // From the pitch, 5 m north of him and a little up, looking at his chest.
+    ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX, at.m_fY + 5.0f, at.m_fZ + 1.6f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.1f)));
+    frame.SetStep(0.0f);
+    EnPointer<EnPixelData> shot(frame.Shoot("grounds_visitor_on_bench"));
+    ASSERT_TRUE(shot);
+    const auto pixelAt = [&](const EnPixelData* picture, const ZrVec3& point, u32& x, u32& y) {
+        f32 fx = 0.0f, fy = 0.0f;
+        const bool seen = frame.CameraProjection().Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), fx, fy) &&
+                          fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
+        x = seen ? u32(fx) : 0u;
+        y = seen ? u32(fy) : 0u;
+        return seen ? Frame::Pixel(picture, x, y) : Rgb{};
+    };
+    const ZrVec3 chestAt(at.m_fX, at.m_fY + 0.17f, at.m_fZ + 1.25f);
+    u32 cx = 0, cy = 0;
+    const Rgb chest = pixelAt(shot.Get(), chestAt, cx, cy);
+    ASSERT_TRUE(cx || cy) << "his chest is in the frame";
+    // The seat's top beside him, on the pitch's side of the back: the first seat of the name index is the east end's
+    // (the catalogue visits the bench's nodes from the last), so the bench runs west of him.
+    const ZrVec3 seatAt(at.m_fX - 1.2f, home.m_fY + 0.1f, home.m_fZ + 0.49f);
+    u32 sx = 0, sy = 0;
+    const Rgb wood = pixelAt(shot.Get(), seatAt, sx, sy);
+    ASSERT_TRUE(sx || sy) << "the seat beside him is in the frame";
+    EXPECT_GT(wood.m_af[2], std::max(wood.m_af[0], wood.m_af[1]))
+        << "the bench's blue at " << sx << "," << sy << ": " << wood.m_af[0] << "," << wood.m_af[1] << ","
+        << wood.m_af[2];
+
+    visitor->SetVisible(false);
+    EnPointer<EnPixelData> behind(frame.Shoot("grounds_visitor_hidden"));
+    ASSERT_TRUE(behind);
+    EXPECT_GT(VisitorsDrawnApart(chest, Frame::Pixel(behind.Get(), cx, cy)), 24.0f)
+        << "his chest stands out at " << cx << "," << cy << ": " << chest.m_af[0] << "," << chest.m_af[1] << ","
+        << chest.m_af[2];
+    visitor->SetVisible(true);
+    owners->RemoveAiAgentEntityOwnerships(visitor);
+    director->RemoveAllEntities();
+}

@@ -1,0 +1,339 @@
+// The supporters who visit the club grounds of a new career, headless: the morning check sets up the supporters' gate
+// (a spawner), which in the afternoon lets visitors in at the car park gate on the level clock; each takes a seat of
+// the supporters' bench (an ownable node), walks there, watches, gives the seat back, walks back to the gate and leaves
+// (deactivated, the gate's to let in again).
+#include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrEntitySpawner.h"
+#include "ai/ZrGomapDefinitions.h"
+#include "ai/ZrGomapSchedule.h"
+#include "ai/ZrObjectOwnershipManager.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "core/ZrDate.h"
+#include "core/ZrLibraryModule.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrPlaygroundTestScreen.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "world/ZrPeopleEntities.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string kGroundsData = BTV_GAMEDATA_BUILD_DIR;
+// The level's fixed step, headless and drawn alike.
+constexpr f32 STEP = 0.04f;
+
+class GroundsVisitorsTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTestLoadBuildWorld(kGroundsData);
+        const u32 squad = ZrTestFirstPlayedLeagueSquad();
+        ASSERT_NE(squad, 0u);
+        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kGroundsData), true));
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
+        // The agents' behaviours as the game loads them with every other script.
+        ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay\\Agents")));
+    }
+    void TearDown() override
+    {
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTempFolderFixture::TearDown();
+    }
+};
+
+f32 GroundsVisitorsFlat(const ZrVec3& a, const ZrVec3& b)
+{
+    return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
+}
+
+// What one visitor went through.
+struct Visit
+{
+    ZrVec3 m_vArrival;
+    const ZrSceneGraphNode* m_pSeat = nullptr;
+    bool m_bSat = false;
+    bool m_bGaveBack = false;
+    bool m_bLeft = false;
+    // His facing while he last sat watching.
+    ZrVec3 m_vWatching;
+    // Where he last moved 0.5 m from while following his path, and when (the level clock).
+    ZrVec3 m_vStill;
+    f32 m_fStillSince = 0.0f;
+};
+
+struct GroundsVisitorsBox
+{
+    ZrVec3 m_vMin, m_vMax;
+};
+
+// The buildings' "NavCollide" boxes in the world, which nobody may stand in.
+std::vector<GroundsVisitorsBox> GroundsVisitorsBuildingBoxes(ZrLevel* level)
+{
+    std::vector<GroundsVisitorsBox> boxes;
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        ZrBuildingEntity* building =
+            ZrBuildingEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)));
+        ZrSceneGraph* graph = building && building->GetBuildingModel() ? building->GetBuildingModel()->GetSceneGraph()
+                                                                         : nullptr;
+        const ZrCollisionObject* collision = graph ? graph->GetCollisionObject(true) : nullptr;
+        for (u32 i = 0; collision && i < collision->GetElementCount(); ++i) {
+            const ZrCollisionObject::Element* element = collision->GetElement(i);
+            if (!ZrCollisionObject::HasGroupName(element, ZrString8("NavCollide")))
+                continue;
+            for (const auto& volume : ZrCollisionObject::GetVolumes(element, true))
+                if (const auto* box = ZrRttiKindCast<ZrBoxBoundingVolume>(volume.Get())) {
+                    const ZrVec3 a = box->GetPointFromBoxCoordinates(-1, -1, -1);
+                    const ZrVec3 b = box->GetPointFromBoxCoordinates(1, 1, 1);
+                    boxes.push_back(
+                        {ZrVec3(std::min(a.m_fX, b.m_fX), std::min(a.m_fY, b.m_fY), std::min(a.m_fZ, b.m_fZ)),
+                         ZrVec3(std::max(a.m_fX, b.m_fX), std::max(a.m_fY, b.m_fY), std::max(a.m_fZ, b.m_fZ))});
+                }
+        }
+    }
+    return boxes;
+}
+} // namespace
+
+// After the morning check the gate stands ready with nobody let in; from 13:00 on the level clock it lets visitors in
+// at the car park gate's node, at least its smallest pause apart and never more than its cap at a time. Each visitor
+// holds a seat of the supporters' bench that nobody else holds, reaches it within his arrival distance and stays there
+// while he watches, turned to the pitch (north) within 15 degrees; he never stands inside a building's "NavCollide" box
+// nor stays within 0.5 m of one spot on his path for more than 20 s of walking; he gives the seat back before he walks
+// off and is deactivated at the gate, after which the gate lists him as inactive; his seat is free again. The gate
+// later lets him in again (no new visitor in his place), seen at the gate, and he takes a seat again. Two runs of the
+// same seed let in the same visitors at the same frames and leave everyone at the same place bit for bit. (About 1,800
+// steps of the whole screen a run: the first visitor's afternoon on the level clock, walks included.)
+TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBackAndLeaveTwiceAlike)
+{
+    ZrSequenceManagerScope sequences;
+    // One fixed seed for the game's draws (the gate's pauses among them), as a career run's "--seed" gives.
+    const i32 savedSeed = ZrSettings::GetIntUnsafe("RANDOMIZER_GAME");
+    ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_GAME", ZrSettings::RIGHTS_MASK, 7));
+    const auto run = [&](std::vector<f32>& trace, std::vector<std::string>& names) {
+        ZrRandomizer::SeedAll();
+        ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+        screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        // Running, as the application runs it: the directors (the gate among them) plan only then.
+        ASSERT_TRUE(screen->StartRunning());
+        ASSERT_EQ(screen->GetState(), ZrScreen::RUNNING);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrUpdateContext update;
+        const auto step = [&]() {
+            update.SetUpdateTimeDelta(STEP);
+            update.SetRealTime(update.GetRealTime() + STEP);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        };
+        ZrLevel* level = screen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+        ZrObjectOwnershipManager* owners = ZrObjectOwnershipManager::FindInLevel(level);
+        ASSERT_TRUE(director && setups && owners && level->GetGameTimer());
+        ZrGameTimer* clock = level->GetGameTimer();
+        // The morning check.
+        step();
+        step();
+        ZrEntitySpawner* gate = director->GetEntitySpawner(ZrLabel8("SupportersGate"));
+        ASSERT_TRUE(gate) << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(gate->GetMaxEntities(), 3u);
+        ASSERT_EQ(gate->GetNumEntitySetups(), 1u);
+        EXPECT_EQ(gate->GetEntitySetup(0), ZrLabel8("VisitingSupporter"));
+        ZrObject* bench = level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench"));
+        ASSERT_TRUE(bench);
+        ASSERT_EQ(owners->GetNumOwnableNodes(ZrLabel8("SupportersBench")), 10u) << "the bench's ten seats";
+        const ZrDate morning = clock->GetDate();
+        ASSERT_LT(morning.GetHour(), 13u);
+        for (u32 i = 0; i < 50; ++i)
+            step();
+        EXPECT_EQ(gate->GetNumActiveEntities(), 0u) << "nobody before the visiting hours";
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Visitor")), nullptr);
+
+        // The afternoon.
+        clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 13));
+        const f32 afternoon = clock->GetSeconds();
+        const ZrPath3DManager* paths = ZrPath3DManager::Get();
+        ASSERT_TRUE(paths && paths->IsInitialised());
+        ZrObject* gateObject = level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("CarParkGate"));
+        ASSERT_TRUE(gateObject);
+        // The gate's node: the path graph's walkable node nearest the car park gate.
+        const ZrVec3 gateAt = static_cast<ZrEntity*>(gateObject)->GetTranslation();
+        const ZrVec3 door = paths->GetClosestDropPoint(gateAt, ZrPathGraph::FLAG_WALKABLE_BY_PERSON).m_vPosition;
+        EXPECT_LT(GroundsVisitorsFlat(door, gateAt), 4.0f) << door.m_fX << "," << door.m_fY;
+        const std::vector<GroundsVisitorsBox> boxes = GroundsVisitorsBuildingBoxes(level);
+        ASSERT_EQ(boxes.size(), 6u);
+        std::map<std::string, Visit> visits;
+        std::vector<f32> arrivals;
+        u32 steps = 0;
+        ZrSupporterEntity* back = nullptr;
+        for (; steps < 4000; ++steps) {
+            step();
+            const f32 now = clock->GetSeconds();
+            u32 active = 0;
+            std::map<const ZrSceneGraphNode*, std::string> seated;
+            for (u32 n = 1; n <= 1000; ++n) {
+                const std::string name = n == 1 ? "Visitor" : "Visitor" + std::to_string(n);
+                auto* visitor = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8(name.c_str())));
+                if (!visitor)
+                    break;
+                auto found = visits.find(name);
+                if (found == visits.end()) {
+                    // Just let in: at the gate, of the gate's set-up.
+                    EXPECT_EQ(setups->GetAiAgentSetupLabel(visitor->GetLabel()), ZrLabel8("VisitingSupporter"));
+                    EXPECT_LT(GroundsVisitorsFlat(visitor->GetTranslation(), door), 0.5f)
+                        << name << " at " << visitor->GetTranslation().m_fX << "," << visitor->GetTranslation().m_fY
+                        << " door " << door.m_fX << "," << door.m_fY;
+                    EXPECT_GE(now - afternoon, 0.0f);
+                    if (!arrivals.empty()) {
+                        EXPECT_GE(now - arrivals.back(), gate->GetMinPostponeTime() - 1.0f) << name;
+                    }
+                    arrivals.push_back(now);
+                    names.push_back(name);
+                    found = visits.emplace(name, Visit{visitor->GetTranslation()}).first;
+                }
+                Visit& visit = found->second;
+                const bool isActive = director->IsActive(visitor);
+                active += isActive;
+                ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(visitor);
+                ASSERT_TRUE(ai);
+                const ZrSceneGraphNode* seat = owners->GetOwnedNode(visitor, ZrLabel8("Seat"));
+                if (seat) {
+                    EXPECT_FALSE(visit.m_bGaveBack) << name << " takes no second seat";
+                    EXPECT_EQ(owners->GetNodeOwner(seat, now, 0.0f), visitor) << name;
+                    EXPECT_TRUE(seated.emplace(seat, name).second) << name << " shares a seat";
+                    if (!visit.m_pSeat)
+                        visit.m_pSeat = seat;
+                    EXPECT_EQ(seat, visit.m_pSeat) << name << " keeps his seat";
+                    if (!ai->IsFollowingPath() && !ai->WillFollowPath() &&
+                        GroundsVisitorsFlat(visitor->GetTranslation(), seat->GetWorldTranslation()) <=
+                            ai->GetArrivalDistance(ZrPersonAiComponent::WALK) + 0.05f) {
+                        visit.m_bSat = true;
+                        visit.m_vWatching = visitor->GetForward();
+                    }
+                } else if (visit.m_pSeat && !visit.m_bGaveBack) {
+                    visit.m_bGaveBack = true;
+                    EXPECT_TRUE(visit.m_bSat) << name << " sat before he gave it back";
+                    EXPECT_GT(visit.m_vWatching.m_fY, std::cos(0.26f))
+                        << name << " watched facing the pitch within 15 degrees: " << visit.m_vWatching.m_fX << ","
+                        << visit.m_vWatching.m_fY;
+                    EXPECT_EQ(owners->GetNodeOwner(visit.m_pSeat, now, 0.0f), nullptr) << "free again";
+                }
+                if (!isActive && !visit.m_bLeft) {
+                    visit.m_bLeft = true;
+                    EXPECT_TRUE(visit.m_bGaveBack) << name;
+                    EXPECT_LT(GroundsVisitorsFlat(visitor->GetTranslation(), door),
+                              ai->GetArrivalDistance(ZrPersonAiComponent::WALK) + 0.05f)
+                        << name << " leaves at the gate";
+                    EXPECT_GE(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")), 1u);
+                }
+                if (isActive) {
+                    const ZrVec3 at = visitor->GetTranslation();
+                    for (const GroundsVisitorsBox& box : boxes)
+                        ASSERT_FALSE(at.m_fX >= box.m_vMin.m_fX && at.m_fX <= box.m_vMax.m_fX &&
+                                     at.m_fY >= box.m_vMin.m_fY && at.m_fY <= box.m_vMax.m_fY)
+                            << name << " inside a building at step " << steps;
+                    // On his path he never stays within 0.5 m of one spot for more than 20 s of walking (the steps'
+                    // time: the level clock runs many times faster than people walk).
+                    const f32 walked = f32(steps) * STEP;
+                    if (!ai->IsFollowingPath() || GroundsVisitorsFlat(at, visit.m_vStill) > 0.5f) {
+                        visit.m_vStill = at;
+                        visit.m_fStillSince = walked;
+                    }
+                    EXPECT_LE(walked - visit.m_fStillSince, 20.0f)
+                        << name << " stuck at " << at.m_fX << "," << at.m_fY;
+                    if (steps % 25 == 0)
+                        trace.insert(trace.end(), {at.m_fX, at.m_fY, at.m_fZ});
+                }
+            }
+            EXPECT_LE(active, gate->GetMaxEntities());
+            EXPECT_EQ(gate->GetNumActiveEntities(), active) << "step " << steps;
+            if (HasFailure())
+                break;
+            // On till the gate lets the first visitor in again, in place of a new one.
+            const auto first = visits.find("Visitor");
+            if (first != visits.end() && first->second.m_bLeft) {
+                auto* again = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Visitor")));
+                if (again && director->IsActive(again)) {
+                    back = again;
+                    break;
+                }
+            }
+        }
+        ASSERT_TRUE(visits.count("Visitor"))
+            << "let in within " << steps * STEP << " s" << ZrTestLogText(ZrLogger::ERROR);
+        const Visit& first = visits["Visitor"];
+        EXPECT_TRUE(first.m_pSeat && first.m_bSat && first.m_bGaveBack && first.m_bLeft)
+            << "seat " << (first.m_pSeat != nullptr) << " sat " << first.m_bSat << " gave back " << first.m_bGaveBack
+            << " left " << first.m_bLeft << " after " << steps << " steps" << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(back) << "let in again within " << steps * STEP << " s";
+        EXPECT_TRUE(back->IsVisible());
+        EXPECT_LT(GroundsVisitorsFlat(back->GetTranslation(), door), 0.5f) << "back at the gate";
+        EXPECT_EQ(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")), 0u);
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Visitor4")), nullptr) << "no new visitor in his place";
+        const u32 again = steps;
+        for (; steps < again + 100 && !owners->GetOwnedNode(back, ZrLabel8("Seat")); ++steps)
+            step();
+        EXPECT_TRUE(owners->GetOwnedNode(back, ZrLabel8("Seat"))) << "he takes a seat again";
+        trace.push_back(f32(steps));
+        trace.insert(trace.end(), arrivals.begin(), arrivals.end());
+        ASSERT_TRUE(screen->BeginUnload(true));
+    };
+    std::vector<f32> first, second;
+    std::vector<std::string> firstNames, secondNames;
+    run(first, firstNames);
+    if (!HasFailure())
+        run(second, secondNames);
+    EXPECT_TRUE(ZrSettings::SetInt("RANDOMIZER_GAME", ZrSettings::RIGHTS_MASK, savedSeed));
+    if (HasFailure())
+        return;
+    EXPECT_EQ(firstNames, secondNames);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(f32)), 0)
+        << "the same seed lets in and walks the visitors alike bit for bit";
+}
