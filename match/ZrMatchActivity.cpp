@@ -42,7 +42,7 @@
 #include <cmath>
 #include <cstdio>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrActivity, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrSoccerActivity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchActivity, 6, nullptr)
 
 ZrMatchActivity::ZrMatchActivity()
@@ -921,8 +921,12 @@ bool ZrMatchActivity::SignalOffside(ZrPlayerEntity* player, const ZrVec3& positi
 
 bool ZrMatchActivity::SignalDirectFreeKick(const ZrVec3& position)
 {
-    if (ZrRefTaskComponent* referee = GetRefereeTasks())
+    if (ZrRefTaskComponent* referee = GetRefereeTasks()) {
+        // The referee points the way of the free-kick taker's team, as for the indirect free kick.
+        const ZrOfficialsComponent* officials = EventOfficials();
+        referee->SetSignalledPlayer(officials ? officials->GetRestartTaker() : nullptr);
         referee->EnterDirectFreeKick(position.m_fX, position.m_fY, position.m_fZ);
+    }
     if (ZrAssistRefTaskComponent* assistant = GetAssistantOnBallsTouchLine())
         assistant->EnterShowFoul(position.m_fX, position.m_fY, position.m_fZ);
     return true;
