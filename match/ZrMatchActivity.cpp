@@ -14,6 +14,7 @@
 #include "match/ZrMatchReplayManager.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerSupportRunsComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/marking/ZrTeamMarkingComponent.h"
 #include "match/players/ZrBallInteractionComponent.h"
@@ -607,6 +608,8 @@ bool ZrMatchActivity::AddPlayerToTeam(ZrPlayerEntity* player, u32 side)
     players.push_back(ZrRefPtr<ZrPlayerEntity>(player));
     if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
         tasks->SetMatchContext(this, player, GetTeamComponent(side));
+    if (ZrPlayerSupportRunsComponent* runs = player->GetSupportRunsComponent())
+        runs->SetMatch(this);
     return true;
 }
 
