@@ -222,3 +222,35 @@ TEST_F(SupportRunsTest, APointTwoMetresFromTheFocusCountsOnlyInTheAttackedBox)
         EXPECT_EQ(kind, row.m_bExcluded ? 7u : 0u) << "an excluded point leaves the kind alone";
     }
 }
+
+TEST_F(SupportRunsTest, TheTeamPlacesRunsWhileItHasAReceiverAndDropsThemWhenItHasNeitherHimNorABallOwner)
+{
+    ZrPlayerEntity* keeper = MakePlayer(0, ZrVec3(50.0f, 0.0f, 0.0f), 1);
+    MakePlayer(4, ZrVec3(30.0f, 5.0f, 0.0f), 1);
+    MakePlayer(4, ZrVec3(25.0f, -5.0f, 0.0f), 1);
+    m_kTeams[1]->AnalyseLines();
+    ASSERT_NE(m_kTeams[1]->GetSecondLastDefender(), nullptr);
+    ASSERT_NE(m_kTeams[1]->GetSecondLastDefender(), keeper);
+    ZrPlayerEntity* owner = MakePlayer(9, ZrVec3(-20.0f, 0.0f, 0.0f));
+    ZrPlayerEntity* runner = MakePlayer(10, ZrVec3(-10.0f, 10.0f, 0.0f));
+    Runs& runs = RunsOf(runner);
+    // With a receiver named the runner places a candidate each team update; the receiver places none.
+    m_kTeams[0]->SetReceiver(owner);
+    for (u32 i = 0; i < 3; ++i)
+        m_kTeams[0]->UpdateSupportRuns();
+    EXPECT_EQ(runs.GetRing(), 3u);
+    EXPECT_EQ(RunsOf(owner).GetRing(), 0u);
+    m_kTeams[0]->UpdateSupportRuns();
+    EXPECT_EQ(runs.GetRing(), 0u);
+    // A selected target is dropped at the first team update with neither a ball owner nor a receiver.
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 8; ++c)
+            runs.SetScore(r, c, Runs::UNFIT_SCORE);
+    runs.SetScore(1, 1, 500.0f);
+    runs.UpdateSelection();
+    ASSERT_TRUE(runs.IsRunSelected());
+    m_kTeams[0]->SetReceiver(nullptr);
+    m_kTeams[0]->UpdateSupportRuns();
+    EXPECT_FALSE(runs.IsRunSelected());
+    EXPECT_EQ(runs.GetRing(), 0u) << "nothing placed";
+}
