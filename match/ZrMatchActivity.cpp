@@ -14,6 +14,7 @@
 #include "match/ZrMatchReplayManager.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerSupportRunsComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/marking/ZrTeamMarkingComponent.h"
 #include "match/players/ZrBallInteractionComponent.h"
@@ -42,7 +43,7 @@
 #include <cmath>
 #include <cstdio>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrActivity, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrSoccerActivity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchActivity, 6, nullptr)
 
 ZrMatchActivity::ZrMatchActivity()
@@ -607,6 +608,8 @@ bool ZrMatchActivity::AddPlayerToTeam(ZrPlayerEntity* player, u32 side)
     players.push_back(ZrRefPtr<ZrPlayerEntity>(player));
     if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
         tasks->SetMatchContext(this, player, GetTeamComponent(side));
+    if (ZrPlayerSupportRunsComponent* runs = player->GetSupportRunsComponent())
+        runs->SetMatch(this);
     return true;
 }
 
@@ -921,8 +924,12 @@ bool ZrMatchActivity::SignalOffside(ZrPlayerEntity* player, const ZrVec3& positi
 
 bool ZrMatchActivity::SignalDirectFreeKick(const ZrVec3& position)
 {
-    if (ZrRefTaskComponent* referee = GetRefereeTasks())
+    if (ZrRefTaskComponent* referee = GetRefereeTasks()) {
+        // The referee points the way of the free-kick taker's team, as for the indirect free kick.
+        const ZrOfficialsComponent* officials = EventOfficials();
+        referee->SetSignalledPlayer(officials ? officials->GetRestartTaker() : nullptr);
         referee->EnterDirectFreeKick(position.m_fX, position.m_fY, position.m_fZ);
+    }
     if (ZrAssistRefTaskComponent* assistant = GetAssistantOnBallsTouchLine())
         assistant->EnterShowFoul(position.m_fX, position.m_fY, position.m_fZ);
     return true;

@@ -9,7 +9,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "match/ZrPlayerEntity.h"
-#include "scene/ZrActivity.h"
+#include "match/ZrSoccerActivity.h"
 
 #include <vector>
 
@@ -23,7 +23,7 @@ class ZrPhysicsContactPair;
 class ZrPhysicsScene;
 class ZrTeamComponent;
 
-class ZrMatchActivity : public ZrActivity
+class ZrMatchActivity : public ZrSoccerActivity
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();

@@ -1894,12 +1894,27 @@ void ZrTeamComponent::UpdateSupportRuns()
 {
     const ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
     const ZrPlayerEntity* owner = ball ? ball->GetOwnerPlayer() : nullptr;
+    // The runs are measured against the opponents' last line: without it nobody places or drops a run.
+    const bool drive = m_pOpponent && m_pOpponent->GetSecondLastDefender();
+    const bool focus = owner || m_pReceiver;
     for (u32 i = GetPlayerCount(); i-- > 0;) {
         ZrPlayerEntity* player = GetPlayer(i);
         if (!IsOutfieldOnPitch(player) || player == owner || player == m_pReceiver)
             continue;
-        if (ZrPlayerSupportRunsComponent* runs = player->GetSupportRunsComponent())
-            runs->UpdateRun();
+        ZrPlayerSupportRunsComponent* runs = player->GetSupportRunsComponent();
+        if (!runs)
+            continue;
+        runs->UpdateRun();
+        if (!drive)
+            continue;
+        // With neither a ball holder nor a designated player there is nobody to support.
+        if (!focus) {
+            if (runs->IsRunSelected())
+                runs->ClearSelection();
+        } else {
+            runs->UpdateCandidate(this, player);
+            runs->UpdateSelection();
+        }
     }
 }
 

@@ -546,7 +546,9 @@ public:
     void ResumeGoalkeepers();
     // Each playing player but the ball's owner and the receiver stops his support run when one is under way.
     void StopSupportRuns();
-    // Each outfield player on the pitch but the ball's owner and the receiver updates his support run.
+    // Each outfield player on the pitch but the ball's owner and the receiver updates his support run: with an
+    // opposing second-last defender he places and scores a candidate and keeps or changes his target, or drops it
+    // when the side has neither a ball owner nor a receiver.
     void UpdateSupportRuns();
     // The winning side: each outfield player on the pitch, by a 67 % draw of his own, runs celebrating where he
     // stands; then each of the opponent's, by the same draw, plays "DESPERATE". Goalkeepers are never touched.

@@ -35,7 +35,7 @@ void BuildActivity(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingActivity, "ZrTrainingActivity", ZrActivity, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingActivity, "ZrTrainingActivity", ZrSoccerActivity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrTrainingActivity, 6, BuildActivity)
 
 ZrTrainingActivity::ZrTrainingActivity()

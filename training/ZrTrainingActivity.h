@@ -7,7 +7,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "platform/ZrTypes.h"
-#include "scene/ZrActivity.h"
+#include "match/ZrSoccerActivity.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@ class ZrLevel;
 class ZrPlayerEntity;
 class ZrTrainingExerciseComponent;
 
-class ZrTrainingActivity : public ZrActivity
+class ZrTrainingActivity : public ZrSoccerActivity
 {
 public:
     // The dressing modes of the super-training kits.

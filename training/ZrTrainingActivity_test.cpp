@@ -1,12 +1,18 @@
 // ZrTrainingActivity: players' exercises, moves between them, releases, kits and visibility.
 #include "training/ZrTrainingActivity.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrSoccerActivity.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "training/ZrTrainingExerciseComponent.h"
 
@@ -222,4 +228,39 @@ TEST_F(TrainingActivityTest, HidingTheTrainingHidesItsPlayersAndExercises)
     m_kTraining->SetTrainingVisible(true);
     EXPECT_TRUE(Player(1)->m_bShown);
     EXPECT_TRUE(m_kComponents[1]->IsVisible());
+}
+
+// The match and the training are football activities (and activities); a plain activity is not; one made by the
+// football parent's name is a plain activity in all but its kind.
+TEST(SoccerActivityTest, TheMatchAndTheTrainingAreFootballActivitiesAndOneMadeByNameIsAPlainActivity)
+{
+    ZrStartObjectModelForTests();
+    const ZrRttiGenericClass* soccer = ZrSoccerActivity::GetStaticRtti();
+    EXPECT_EQ(ZrMatchActivity::GetStaticRtti()->GetParent(), soccer);
+    EXPECT_EQ(ZrTrainingActivity::GetStaticRtti()->GetParent(), soccer);
+    struct Row
+    {
+        const ZrRttiGenericClass* m_pType;
+        bool m_bSoccer;
+    };
+    const Row rows[] = {{ZrMatchActivity::GetStaticRtti(), true},
+                        {ZrTrainingActivity::GetStaticRtti(), true},
+                        {ZrActivity::GetStaticRtti(), false},
+                        {soccer, true}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(ZrRttiClass::IsKindOf(row.m_pType, soccer), row.m_bSoccer) << row.m_pType->GetName();
+        EXPECT_TRUE(ZrRttiClass::IsKindOf(row.m_pType, ZrActivity::GetStaticRtti())) << row.m_pType->GetName();
+    }
+    ZrRttiGenericType* byName = ZrRttiManager::GetRttiByName("ZrSoccerActivity");
+    ASSERT_EQ(byName, soccer);
+    void* made = nullptr;
+    ASSERT_TRUE(byName->Create(&made));
+    ASSERT_NE(made, nullptr);
+    ZrRefPtr<ZrActivity> activity(static_cast<ZrSoccerActivity*>(made));
+    EXPECT_EQ(activity->GetRtti(), soccer);
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    EXPECT_TRUE(activity->AttachEntity(entity.Get()));
+    EXPECT_EQ(entity->GetActivity(), activity.Get());
+    EXPECT_EQ(activity->GetEntitiesCount(), 1u);
+    EXPECT_TRUE(activity->DetachEntity(entity.Get()));
 }

@@ -220,3 +220,56 @@ TEST_F(AssistantFrame, TheFourthOfficialWalksHisPathPointByPointAndHisTasksHearW
     EXPECT_FALSE(ai->IsGoingToPosition());
     fourth->DetachComponent(ai.Get());
 }
+
+TEST_F(AssistantFrame, HisGaitChangesWithHysteresisBeforeTheKickOffHeOnlyTurnsAndAGoalKickEndsWithItsState)
+{
+    m_pMatch->SetMatchState(4);
+    m_pTasks->Think(200.0f);
+    const ZrVec3 target = m_pTasks->GetTarget();
+    // 10 short of his place along his touch line, facing it: the gait kept or changed by the one he has.
+    struct Row
+    {
+        u32 m_uGait;
+        const char* m_pAfter;
+    };
+    const Row rows[] = {{3, "running"}, {0, "slowrunning"}, {2, "running"}, {1, "slowrunning"}};
+    const f32 inwards = m_pTasks->GetSide() ? 1.0f : -1.0f;
+    f32 time = 201.0f;
+    for (const Row& row : rows) {
+        m_pEntity->SetTranslation(ZrVec3(target.m_fX - 10.0f * inwards, target.m_fY, 0.0f));
+        m_pAi->TurnTowards(target, 7.0f);
+        ASSERT_TRUE(m_pAi->GoToPosition(target, row.m_uGait));
+        ASSERT_TRUE(m_pAi->SetLocomotion(row.m_uGait));
+        m_pTasks->Think(time);
+        time += 1.0f;
+        EXPECT_EQ(m_pTasks->GetTarget().m_fX, target.m_fX);
+        EXPECT_EQ(m_pAi->GetLocomotionName(), ZrLabel8(row.m_pAfter)) << "from gait " << row.m_uGait;
+    }
+
+    // Before the kick-off (state 2) he only turns on the spot towards the pitch, however far his place.
+    m_pAi->Wait();
+    StepAi();
+    m_pMatch->SetMatchState(2);
+    m_pEntity->SetTranslation(ZrVec3(target.m_fX - 20.0f * inwards, target.m_fY, 0.0f));
+    m_pAi->TurnTowards(target, 7.0f);
+    const f32 cy = ZrPitchUtility::Instance()->GetPitchCenterY(m_pMatch->GetPitchId());
+    const ZrVec3 across(target.m_fX - 20.0f * inwards, cy, 0.0f);
+    const f32 before = std::fabs(m_pAi->GetSignedAngleTo(across));
+    m_pTasks->Think(time);
+    time += 1.0f;
+    EXPECT_FALSE(m_pAi->IsGoingToPosition()) << "no run before the kick-off";
+    EXPECT_LT(std::fabs(m_pAi->GetSignedAngleTo(across)), before) << "he turns towards the pitch";
+
+    // A goal kick's signal stays while the state is 11 (not ended by its animation) and ends when it changes.
+    m_pMatch->SetMatchState(11);
+    m_pTasks->EnterShowGoalKick(target.m_fX, target.m_fY, 0.0f);
+    m_pTasks->Think(time);
+    time += 1.0f;
+    m_pTasks->OnAnimationEnded();
+    m_pTasks->Think(time);
+    time += 1.0f;
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrAssistRefTaskComponent::ShowGoalKickState()));
+    m_pMatch->SetMatchState(27);
+    m_pTasks->Think(time);
+    EXPECT_TRUE(m_pTasks->IsInFsmState(ZrAssistRefTaskComponent::DefaultTaskState()));
+}

@@ -423,9 +423,21 @@ bool ZrRefTaskComponent::RunDefault()
     return true;
 }
 
+f32 ZrRefTaskComponent::WrapAngle(f32 angle)
+{
+    return RefWrap(angle);
+}
+
 bool ZrRefTaskComponent::RunFreeKick(bool direct)
 {
     ZrRefereeAiComponent* ai = Ai();
+    if (!m_pSignalledPlayer) {
+        // No player to point the way for (mended: the handler would face his own spot): only the whistle.
+        m_bSignalStarted = false;
+        if (BlowWhistleIfFree())
+            Enter(DefaultTaskState());
+        return true;
+    }
     if (!m_bSignalStarted) {
         m_bSignalStarted = true;
         if (!FaceAttackDirection(m_pSignalledPlayer))

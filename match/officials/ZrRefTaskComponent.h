@@ -45,7 +45,8 @@ public:
 
     //--- the activity's requests
     bool EnterDirectFreeKick(f32 x, f32 y, f32 z);
-    // The caller names the player first (SetSignalledPlayer).
+    // The caller names the player first (SetSignalledPlayer), for either free kick; without one the referee only
+    // whistles and goes back to his default task.
     void EnterIndirectFreeKick();
     void EnterAwardGoal();
     void EnterShowPossession();
@@ -88,6 +89,8 @@ public:
     // The x of the second-last defender of the team with the side flag; the pitch centre's x when either team lacks
     // one (the assistants keep level with it too).
     static f32 OffsideLineOf(const ZrMatchActivity* match, bool sideFlag);
+    // The angle wrapped into [-pi, pi], so a side-step follows the shorter turn.
+    static f32 WrapAngle(f32 angle);
 
 private:
     void Enter(const ZrFsmStateBase& state);

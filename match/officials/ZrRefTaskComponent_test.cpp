@@ -362,3 +362,49 @@ TEST_F(RefTaskTest, TheActivitysWhistleBlockKeepsTheRefereeFromWhistling)
     const u32 whistles = m_kTasks->GetWhistles();
     ASSERT_TRUE(StepUntil([&] { return m_kTasks->GetWhistles() == whistles + 1; }, 50));
 }
+
+TEST_F(RefTaskTest, TheActivitysDirectFreeKickNamesTheTakerAndWithoutOneHeOnlyWhistles)
+{
+    ZrRefPtr<ZrPlayerEntity> taker = MakePlayer(ZrVec3(10.0f, 0.0f, 0.0f), 0);
+    taker->GetTasksComponent()->SetTeam(m_kTeams[0].Get());
+    m_kMatch->SetMatchState(14);
+    m_kTasks->Reset();
+    Step();
+    Step();
+    // The activity names the officials' free-kick taker: the referee faces his team's attack and signals.
+    m_kOfficials->SetRestartTaker(taker.Get());
+    EXPECT_TRUE(m_kMatch->SignalDirectFreeKick(ZrVec3(10.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(m_kTasks->GetSignalledPlayer(), taker.Get());
+    ASSERT_TRUE(StepUntil([&] { return m_kAi->GetLastAnimation() == ZrLabel8("DIRECTFREEKICK"); }, 100));
+    ASSERT_TRUE(StepUntil([&] { return !m_kAi->IsPlayingAnimation(); }, 200));
+    ASSERT_TRUE(StepUntil([&] { return m_kTasks->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()); }, 200));
+
+    // No taker: no facing and no signal, only the whistle (held first), then the default task.
+    m_kOfficials->SetRestartTaker(nullptr);
+    const u32 animations = m_kAi->GetAnimationCount();
+    const u32 whistles = m_kTasks->GetWhistles();
+    m_kTasks->HoldWhistle(0.3f);
+    EXPECT_TRUE(m_kMatch->SignalDirectFreeKick(ZrVec3(10.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(m_kTasks->GetSignalledPlayer(), nullptr);
+    Step();
+    Step();
+    EXPECT_TRUE(m_kTasks->IsInFsmState(ZrRefTaskComponent::DirectFreeKickState())) << "the whistle is held";
+    ASSERT_TRUE(StepUntil([&] { return m_kTasks->IsInFsmState(ZrRefTaskComponent::DefaultTaskState()); }, 100));
+    EXPECT_EQ(m_kTasks->GetWhistles(), whistles + 1);
+    EXPECT_EQ(m_kAi->GetAnimationCount(), animations) << "no signal without a direction";
+    EXPECT_FALSE(m_kTasks->IsSignalStarted());
+}
+
+TEST_F(RefTaskTest, AnAngleJustBeyondAHalfTurnWrapsToTheShorterTurn)
+{
+    const f32 pi = 3.14159265f;
+    struct Row
+    {
+        f32 m_fAngle;
+        f32 m_fWrapped;
+    };
+    const Row rows[] = {{pi + 0.01f, -pi + 0.01f}, {-pi - 0.01f, pi - 0.01f}, {0.5f, 0.5f},
+                        {3.0f * pi + 0.02f, -pi + 0.02f}, {pi - 0.01f, pi - 0.01f}};
+    for (const Row& row : rows)
+        EXPECT_NEAR(ZrRefTaskComponent::WrapAngle(row.m_fAngle), row.m_fWrapped, 1e-5f) << row.m_fAngle;
+}

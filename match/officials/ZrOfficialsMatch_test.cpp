@@ -1,0 +1,161 @@
+// The officials over the first 25 minutes of a headless match at 0.04 s steps (long enough for hundreds of settled
+// samples of open play, short enough to play twice): the referee keeps his diagonal around the play, inside the lines
+// and near the ball, and each assistant runs his touch line level with the offside line of his half (the second-last
+// defender of the team defending it); two runs of one seed move them alike, byte for byte. About 7 s: two frames are
+// set up and played, as the comparison needs.
+#include "tests/ZrHeadlessMatch.h"
+
+#include "app/ZrEntity.h"
+#include "core/ZrVec3.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
+#include "match/officials/ZrAssistRefTaskComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
+#include "scene/ZrFsmStateBase.h"
+#include "world/ZrOfficialEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+constexpr u32 MAXIMUM_STEPS = 200000;
+// The match clock's seconds played.
+constexpr u32 PLAYED_SECONDS = 1500;
+// Open play counts once it has lasted this long (the officials need a moment to reach their places).
+constexpr u32 SETTLE_STEPS = 125;
+
+// What one match showed of its officials.
+struct OfficialsRun
+{
+    // Every step's referee and assistant places, as bytes.
+    std::vector<u8> m_kTrace;
+    // Settled open-play samples: the referee's distance to the ball, how far outside the lines he stood, each
+    // assistant's distance along the pitch from his offside line and across from his touch line.
+    std::vector<f32> m_kRefereeToBall;
+    f32 m_fRefereeOutside = 0.0f;
+    std::vector<f32> m_kAssistantAlong[2];
+    f32 m_fAssistantAcross[2] = {0.0f, 0.0f};
+    u32 m_uRefereeMoves = 0;
+    bool m_bPlayed = false;
+};
+
+void Append(std::vector<u8>& out, const ZrVec3& v)
+{
+    const f32 values[3] = {v.m_fX, v.m_fY, v.m_fZ};
+    const u8* bytes = reinterpret_cast<const u8*>(values);
+    out.insert(out.end(), bytes, bytes + sizeof(values));
+}
+
+f32 Quantile(std::vector<f32> values, f32 share)
+{
+    if (values.empty())
+        return 0.0f;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * f32(values.size())))];
+}
+
+OfficialsRun PlayMatch(u32 seed)
+{
+    OfficialsRun run;
+    ZrHeadlessMatch frame;
+    if (!frame.SetUp(seed, false, 12, true, BTV_GAMEDATA_BUILD_DIR))
+        return run;
+    frame.SetStep(0.04f);
+    ZrMatchActivity& match = *frame.GetMatch();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrLabel8 pitch = match.GetPitchId();
+    const f32 cx = pitches->GetPitchCenterX(pitch);
+    const f32 cy = pitches->GetPitchCenterY(pitch);
+    const ZrPitchInfo* info = pitches->FindPitch(pitch);
+    const f32 halfLength = info->m_afDimensions[ZrPitchInfo::LENGTH] * 0.5f;
+    const f32 halfWidth = info->m_afDimensions[ZrPitchInfo::WIDTH] * 0.5f;
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
+    ZrOfficialsComponent* officials = match.GetOfficials();
+    u32 lastState = match.GetMatchState();
+    u32 settled = 0;
+    ZrVec3 lastTarget = referee->GetTarget();
+    while (frame.GetSteps() < MAXIMUM_STEPS) {
+        frame.Step();
+        if (match.GetMatchTime() >= PLAYED_SECONDS) {
+            run.m_bPlayed = true;
+            break;
+        }
+        const ZrVec3 r = frame.GetReferee()->GetTranslation();
+        Append(run.m_kTrace, r);
+        for (u32 i = 0; i < 2; ++i)
+            Append(run.m_kTrace, frame.GetAssistant(i)->GetTranslation());
+        const u32 state = match.GetMatchState();
+        settled = state == lastState ? settled + 1 : 0;
+        lastState = state;
+        if (state != 4 || settled < SETTLE_STEPS || frame.GetSteps() % 5 != 0)
+            continue;
+        if (referee->IsInFsmState(ZrRefTaskComponent::DefaultTaskState())) {
+            const ZrVec3 ball = match.GetBall()->GetTranslation();
+            run.m_kRefereeToBall.push_back(std::hypot(r.m_fX - ball.m_fX, r.m_fY - ball.m_fY));
+            const f32 outside = std::max(std::fabs(r.m_fX - cx) - halfLength, std::fabs(r.m_fY - cy) - halfWidth);
+            run.m_fRefereeOutside = std::max(run.m_fRefereeOutside, outside);
+            const ZrVec3 target = referee->GetTarget();
+            run.m_uRefereeMoves += std::hypot(target.m_fX - lastTarget.m_fX, target.m_fY - lastTarget.m_fY) > 0.5f;
+            lastTarget = target;
+        }
+        ZrVec3 pending;
+        if (officials->GetFirstOffsidePosition(pending))
+            continue;
+        for (u32 i = 0; i < 2; ++i) {
+            ZrAssistRefTaskComponent* tasks = match.GetAssistantTasks(i);
+            if (!tasks->IsInFsmState(ZrAssistRefTaskComponent::DefaultTaskState()))
+                continue;
+            const bool side = tasks->GetSide();
+            // His line: the offside line of the team whose side flag differs from his, inside the lines by 1 and
+            // kept to his half.
+            f32 line = ZrRefTaskComponent::OffsideLineOf(&match, !side);
+            line = std::clamp(line, cx - halfLength + 1.0f, cx + halfLength - 1.0f);
+            line = side ? std::max(line, cx) : std::min(line, cx);
+            const ZrVec3 at = frame.GetAssistant(i)->GetTranslation();
+            run.m_kAssistantAlong[i].push_back(std::fabs(at.m_fX - line));
+            run.m_fAssistantAcross[i] = std::max(run.m_fAssistantAcross[i], std::fabs(at.m_fY - tasks->GetLineY()));
+        }
+    }
+    return run;
+}
+} // namespace
+
+TEST(OfficialsMatchTest, TheRefereeKeepsNearThePlayAndEachAssistantLevelWithHisOffsideLineAndTwoRunsRepeat)
+{
+    const OfficialsRun first = PlayMatch(7);
+    ASSERT_TRUE(first.m_bPlayed);
+    ASSERT_GT(first.m_kRefereeToBall.size(), 300u) << "open play was sampled";
+    std::printf("referee to ball: median %.2f, 90%% %.2f, max %.2f; outside %.2f; moves %u of %zu\n",
+                Quantile(first.m_kRefereeToBall, 0.5f), Quantile(first.m_kRefereeToBall, 0.9f),
+                Quantile(first.m_kRefereeToBall, 1.0f), first.m_fRefereeOutside, first.m_uRefereeMoves,
+                first.m_kRefereeToBall.size());
+    for (u32 i = 0; i < 2; ++i)
+        std::printf("assistant %u along: median %.2f, 90%% %.2f, max %.2f; across %.2f; %zu samples\n", i,
+                    Quantile(first.m_kAssistantAlong[i], 0.5f), Quantile(first.m_kAssistantAlong[i], 0.9f),
+                    Quantile(first.m_kAssistantAlong[i], 1.0f), first.m_fAssistantAcross[i],
+                    first.m_kAssistantAlong[i].size());
+    // The referee: inside the lines, mostly within 25 m of the ball and never far from it, his target following play.
+    EXPECT_LE(first.m_fRefereeOutside, 0.0f);
+    EXPECT_LT(Quantile(first.m_kRefereeToBall, 0.5f), 25.0f);
+    EXPECT_LT(Quantile(first.m_kRefereeToBall, 0.9f), 40.0f);
+    EXPECT_LT(Quantile(first.m_kRefereeToBall, 1.0f), 55.0f);
+    EXPECT_GT(first.m_uRefereeMoves * 5, u32(first.m_kRefereeToBall.size())) << "he follows the play";
+    // Each assistant: on his touch line, level with his offside line within the 2 m where he stops and the 1 m shift
+    // he ignores, apart from the moments the line runs away from him.
+    for (u32 i = 0; i < 2; ++i) {
+        ASSERT_GT(first.m_kAssistantAlong[i].size(), 300u) << i;
+        EXPECT_LE(first.m_fAssistantAcross[i], 0.5f) << i;
+        EXPECT_LT(Quantile(first.m_kAssistantAlong[i], 0.5f), 2.0f) << i;
+        EXPECT_LT(Quantile(first.m_kAssistantAlong[i], 0.9f), 3.0f) << i;
+        EXPECT_LT(Quantile(first.m_kAssistantAlong[i], 1.0f), 15.0f) << i;
+    }
+    const OfficialsRun second = PlayMatch(7);
+    EXPECT_TRUE(second.m_kTrace == first.m_kTrace) << "two runs of one seed move the officials alike";
+}
