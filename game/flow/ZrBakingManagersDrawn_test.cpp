@@ -350,6 +350,17 @@ TEST_F(ZrBakingManagersDrawnTest, APictureMadeButNotYetWrittenIsStillWaitedForWh
             std::this_thread::yield();
         EXPECT_TRUE(ZrFileSystem::UnmountUserDrive());
     });
+    // The drive is given back however the test ends.
+    struct Release
+    {
+        std::atomic<int>& m_kStep;
+        std::thread& m_kHolder;
+        ~Release()
+        {
+            m_kStep.store(2);
+            m_kHolder.join();
+        }
+    } release{step, holder};
     while (step.load() != 1)
         std::this_thread::yield();
 
@@ -376,7 +387,6 @@ TEST_F(ZrBakingManagersDrawnTest, APictureMadeButNotYetWrittenIsStillWaitedForWh
     ASSERT_TRUE(presentations.BakePresentation(second, Context()));
     EXPECT_EQ(presentations.GetQueuedPictureCount(), 2u) << "the first picture is not written yet";
     step.store(2);
-    holder.join();
     EXPECT_TRUE(presentations.FinishQueuedPictures());
     EXPECT_EQ(presentations.GetQueuedPictureCount(), 0u);
     EXPECT_FALSE(ZrSceneBaker::Get()->IsRequestRunning(made.Get()));
