@@ -472,6 +472,13 @@ bool ZrSceneBaker::RunsBakes()
     return EnDX9Renderer::GetDX9Renderer() != nullptr;
 }
 
+bool ZrSceneBaker::IsRequestRunning(const ZrTexture* texture) const
+{
+    return std::any_of(m_kRequests.begin(), m_kRequests.end(), [texture](const std::unique_ptr<InternalRequest>& r) {
+        return r->GetTexture() == texture && !r->IsFinished();
+    });
+}
+
 bool ZrSceneBaker::WaitForRequests(const std::vector<ZrRefPtr<ZrTexture>>& textures)
 {
     auto running = [this, &textures] {

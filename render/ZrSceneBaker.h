@@ -76,8 +76,11 @@ public:
     // be made. Destroys the finished requests first.
     ZrRefPtr<ZrTexture> Request(const ZrBakingOptions& options, Scene* scene, Exporter* exporter,
                                 ZrTaskContext* context);
-    // The texture's bake state; 1 for a texture without one.
+    // The texture's bake state; 1 for a texture without one. Done comes with the compressed pixels, before the
+    // export has written its file.
     static u32 GetBakeState(const ZrTexture* texture);
+    // True while a request of the texture has not ended (its export included).
+    bool IsRequestRunning(const ZrTexture* texture) const;
     // One target of the size for every render step until disabled; refused while a render is pending.
     bool EnableSharedTargetGroup(u32 width, u32 height, ZrTaskContext* context);
     bool DisableSharedTargetGroup(ZrTaskContext* context);

@@ -86,7 +86,48 @@ function(compare_saves a b same)
     endif()
   endforeach()
   if(same AND differing)
-    message(FATAL_ERROR "the saves differ in ${differing}")
+    # What differs in each part: sizes and the first differing 32 bytes (their offset and both sides), so that a
+    # failure on another machine says what came out otherwise.
+    set(detail "")
+    foreach(part ${differing})
+      file(SIZE "${a}/${part}" size_a)
+      file(SIZE "${b}/${part}" size_b)
+      file(READ "${a}/${part}" hex_a HEX)
+      file(READ "${b}/${part}" hex_b HEX)
+      string(LENGTH "${hex_a}" length)
+      string(LENGTH "${hex_b}" length_b)
+      if(length_b LESS length)
+        set(length ${length_b})
+      endif()
+      set(offset 0)
+      while(offset LESS length)
+        string(SUBSTRING "${hex_a}" ${offset} 8192 chunk_a)
+        string(SUBSTRING "${hex_b}" ${offset} 8192 chunk_b)
+        if(NOT chunk_a STREQUAL chunk_b)
+          break()
+        endif()
+        math(EXPR offset "${offset} + 8192")
+      endwhile()
+      # Then the first differing 32 bytes inside the block.
+      math(EXPR end "${offset} + 8192")
+      while(offset LESS length AND offset LESS end)
+        string(SUBSTRING "${hex_a}" ${offset} 64 chunk_a)
+        string(SUBSTRING "${hex_b}" ${offset} 64 chunk_b)
+        if(NOT chunk_a STREQUAL chunk_b)
+          break()
+        endif()
+        math(EXPR offset "${offset} + 64")
+      endwhile()
+      if(offset GREATER length)
+        set(offset ${length})
+      endif()
+      math(EXPR at "${offset} / 2")
+      string(SUBSTRING "${hex_a}" ${offset} 64 head_a)
+      string(SUBSTRING "${hex_b}" ${offset} 64 head_b)
+      string(APPEND detail "\n  ${part}: ${size_a} and ${size_b} bytes, first difference at ${at}: "
+                           "${head_a} against ${head_b}")
+    endforeach()
+    message(FATAL_ERROR "the saves differ in ${differing}${detail}")
   elseif(NOT same AND NOT differing)
     message(FATAL_ERROR "the saves of two seeds are the same")
   endif()
@@ -442,20 +483,24 @@ elseif(CASE STREQUAL "slotfileinway")
   endif()
   career(base --continue --days 1)
 elseif(CASE STREQUAL "presentationresume")
-  # The winter market's new players are presented after day 66 (the squad's players on the grounds tire and train, so
+  # The winter market's new players are presented on day 56 (the squad's players on the grounds tire and train, so
   # the club's line-ups, results and cup matches, and with them the calendar's days, are those of a lived squad): a
-  # career stopped on that day and continued for two holds the same slots, file for file, as one of 68 days, the
-  # presentation pictures listed in their footers. What a kill in the pictures' write leaves (a temporary beside a
-  # waiting picture, one in the live slot as older builds wrote there) is in no later save.
-  career(straight --new-career --club ${club} --days 68)
-  career(stopped --new-career --club ${club} --days 66)
+  # career stopped on that day and continued for two holds the same slots, file for file, as one of 58 days, the
+  # presentation pictures listed in their footers (the stopped run must hold the presentation: a calendar that moves
+  # it elsewhere says so here). What a kill in the pictures' write leaves (a temporary beside a waiting picture, one
+  # in the live slot as older builds wrote there) is in no later save.
+  career(straight --new-career --club ${club} --days 58)
+  career(stopped --new-career --club ${club} --days 56)
+  if(NOT output MATCHES "New-players presentations in this run: 1\n")
+    message(FATAL_ERROR "no presentation on the day the career stops:\n${output}")
+  endif()
   file(GLOB root "${WORK}/stopped/Saved Games/*/*")
   last_slot(stopped stopped_slot)
   file(MAKE_DIRECTORY "${root}/HeldPictures")
   file(WRITE "${root}/HeldPictures/P0000001.DDS.tmp" "cut")
   file(WRITE "${stopped_slot}/P0000002.DDS.tmp" "cut")
   career(stopped --continue --days 2)
-  # The slot of day 66, which no later save rewrote, keeps what was put there; the others have none.
+  # The slot of day 56, which no later save rewrote, keeps what was put there; the others have none.
   file(REMOVE "${stopped_slot}/P0000002.DDS.tmp")
   foreach(slot 0 1 2)
     file(GLOB a "${WORK}/straight/Saved Games/*/*/Save${slot}")

@@ -259,11 +259,12 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
             return false;
         }
         ZrMutexScope hold(m_kQueuedLock);
-        // Finished ones leave, so that a career that never saves holds no list of every picture.
+        // Finished ones leave, so that a career that never saves holds no list of every picture. Finished means
+        // written: a picture whose pixels are made but whose file is not yet (its export waits for the drive or a
+        // worker) stays, or the next save would take it or not by the export's speed.
         m_kQueued.erase(std::remove_if(m_kQueued.begin(), m_kQueued.end(),
-                                       [](const ZrRefPtr<ZrTexture>& queued) {
-                                           return ZrSceneBaker::GetBakeState(queued.Get()) !=
-                                                  ZrSceneBaker::STATE_BAKING;
+                                       [baker](const ZrRefPtr<ZrTexture>& queued) {
+                                           return !baker->IsRequestRunning(queued.Get());
                                        }),
                         m_kQueued.end());
         m_kQueued.push_back(texture);

@@ -3,7 +3,7 @@
 // white quad and whose corners are transparent; on the recording device the same steps are recorded and write the
 // same file. A player's presentation picture is drawn into the current slot's waiting pictures as a DXT1 file of the
 // presentation size, the scene in the template's box; on the recording device its steps are recorded and its file
-// has the same shape.
+// has the same shape, and a picture made but not yet written is still waited for when the next is asked for.
 #include "game/flow/ZrBakingManagers.h"
 
 #include "core/ZrPerfTimer.h"
@@ -28,11 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -134,6 +136,40 @@ protected:
     // pictures, its scene the white quad over the template; the bytes of its file.
     void BakePresentationPicture(const std::string& esf, u32 width, u32 height, std::string& file)
     {
+        ZrPath held;
+        ASSERT_NO_FATAL_FAILURE(PreparePresentation(esf, width, height, held));
+        ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+        ZrPlayersPresentationBakingManager presentations;
+        ZrPlayersPresentationBakingManager::PresentationData data;
+        data.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
+        data.m_uFileIndex = 0x2B;
+        ZrRefPtr<ZrTexture> drawn;
+        ASSERT_TRUE(presentations.BakePresentation(data, Context(), &drawn));
+        EXPECT_EQ(presentations.GetBakeQueue().GetCount(), 0u) << "baked, not a written placeholder";
+        ASSERT_TRUE(drawn);
+        // The wait a save makes: the picture is in the held folder when it returns, with no frame run.
+        ASSERT_TRUE(ZrSceneBaker::Get()->WaitForRequests({drawn}));
+        saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        RestorePresentationSettings();
+        EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted()) << "the drive is lent around the write only";
+
+        file = ReadHeldPicture(held, u"P000002B.DDS");
+        // One level of DXT1 blocks of 8 bytes.
+        ASSERT_EQ(file.size(), 128u + (width / 4) * (height / 4) * 8u);
+        EXPECT_EQ(file.substr(0, 4), "DDS ");
+        EXPECT_EQ(file.substr(84, 4), "DXT1");
+        u32 fileHeight = 0, fileWidth = 0, levels = 0;
+        std::memcpy(&fileHeight, file.data() + 12, 4);
+        std::memcpy(&fileWidth, file.data() + 16, 4);
+        std::memcpy(&levels, file.data() + 28, 4);
+        EXPECT_EQ(fileWidth, width);
+        EXPECT_EQ(fileHeight, height);
+        EXPECT_EQ(levels, 1u);
+    }
+    // The build's world, the scene baker, the templates and the presentation scene (the white quad over the
+    // template) at width x height, slot 1 current; held: its folder of waiting pictures.
+    void PreparePresentation(const std::string& esf, u32 width, u32 height, ZrPath& held)
+    {
         ZrLibraryModule::Start(GetApplicationModule());
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         ASSERT_TRUE(ZrSceneBaker::Create());
@@ -157,42 +193,25 @@ protected:
         ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
         saves->SetCurrentSlot(1);
         ASSERT_TRUE(ZrFileSystem::CreateDirectory(ZrFileSystem::GetUserDrivePath(1), true));
-        const ZrPath held = saves->PrepareHeldPictures();
+        held = saves->PrepareHeldPictures();
         ASSERT_TRUE(held.IsValid());
-
-        ZrPlayersPresentationBakingManager presentations;
-        ZrPlayersPresentationBakingManager::PresentationData data;
-        data.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
-        data.m_uFileIndex = 0x2B;
-        ZrRefPtr<ZrTexture> drawn;
-        ASSERT_TRUE(presentations.BakePresentation(data, Context(), &drawn));
-        EXPECT_EQ(presentations.GetBakeQueue().GetCount(), 0u) << "baked, not a written placeholder";
-        ASSERT_TRUE(drawn);
-        // The wait a save makes: the picture is in the held folder when it returns, with no frame run.
-        ASSERT_TRUE(ZrSceneBaker::Get()->WaitForRequests({drawn}));
-        saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+    }
+    static void RestorePresentationSettings()
+    {
         ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
         ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
         ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", true);
-        EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted()) << "the drive is lent around the write only";
-
+    }
+    // The bytes of a waiting picture; empty when it is not there.
+    static std::string ReadHeldPicture(const ZrPath& held, const char16_t* name)
+    {
         ZrPath picture = held;
-        picture.Append(ZrPath(u"P000002B.DDS"));
-        EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(picture));
+        picture.Append(ZrPath(name));
+        if (!ZrFileSystem::FileExistsOnDisk(picture))
+            return std::string();
         std::string disk = ZrToUtf8(picture).CStr();
         std::replace(disk.begin(), disk.end(), '\\', '/');
-        file = ReadFile(std::filesystem::path(disk));
-        // One level of DXT1 blocks of 8 bytes.
-        ASSERT_EQ(file.size(), 128u + (width / 4) * (height / 4) * 8u) << ZrToUtf8(picture).CStr();
-        EXPECT_EQ(file.substr(0, 4), "DDS ");
-        EXPECT_EQ(file.substr(84, 4), "DXT1");
-        u32 fileHeight = 0, fileWidth = 0, levels = 0;
-        std::memcpy(&fileHeight, file.data() + 12, 4);
-        std::memcpy(&fileWidth, file.data() + 16, 4);
-        std::memcpy(&levels, file.data() + 28, 4);
-        EXPECT_EQ(fileWidth, width);
-        EXPECT_EQ(fileHeight, height);
-        EXPECT_EQ(levels, 1u);
+        return ReadFile(std::filesystem::path(disk));
     }
     // What the recording device recorded since its calls were cleared: a bake's target bound, its quad drawn and
     // its width x height target read back once.
@@ -312,4 +331,67 @@ TEST_F(ZrBakingManagersDrawnTest, OnTheRecordingDeviceAPresentationPictureRecord
     // Every block is the one of the opaque clear colour.
     for (size_t at = 128 + 8; at < file.size(); at += 8)
         ASSERT_EQ(file.compare(at, 8, file, 128, 8), 0) << "block " << (at - 128) / 8;
+}
+
+// A picture whose pixels are made while its file still waits for the drive (held here by another thread) stays
+// queued when the next picture is asked for: the next save waits for both files, however late the first one's write
+// comes, so what it holds never depends on the export's speed.
+TEST_F(ZrBakingManagersDrawnTest, APictureMadeButNotYetWrittenIsStillWaitedForWhenTheNextIsAskedFor)
+{
+    ASSERT_TRUE(Start(false));
+    ZrPath held;
+    ASSERT_NO_FATAL_FAILURE(PreparePresentation("WaitingPresentationQuad.esf", 64, 40, held));
+    ASSERT_TRUE(ZrFileSystem::CreateDirectory(ZrFileSystem::GetUserDrivePath(2), true));
+    std::atomic<int> step{0};
+    std::thread holder([&step] {
+        EXPECT_TRUE(ZrFileSystem::MountUserDrive(2));
+        step.store(1);
+        while (step.load() != 2)
+            std::this_thread::yield();
+        EXPECT_TRUE(ZrFileSystem::UnmountUserDrive());
+    });
+    // The drive is given back however the test ends.
+    struct Release
+    {
+        std::atomic<int>& m_kStep;
+        std::thread& m_kHolder;
+        ~Release()
+        {
+            m_kStep.store(2);
+            m_kHolder.join();
+        }
+    } release{step, holder};
+    while (step.load() != 1)
+        std::this_thread::yield();
+
+    ZrPlayersPresentationBakingManager presentations;
+    ZrPlayersPresentationBakingManager::PresentationData first;
+    first.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
+    first.m_uFileIndex = 0x2B;
+    ZrRefPtr<ZrTexture> made;
+    ASSERT_TRUE(presentations.BakePresentation(first, Context(), &made));
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+    for (u32 round = 0; ZrSceneBaker::GetBakeState(made.Get()) == ZrSceneBaker::STATE_BAKING && round < 100000;
+         ++round)
+        if (!scheduler->RunTasks(render, 1))
+            ZrSleep(1);
+    scheduler->DestroyJobSlot(render);
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(made.Get()), ZrSceneBaker::STATE_DONE) << "its pixels are made";
+    EXPECT_TRUE(ZrSceneBaker::Get()->IsRequestRunning(made.Get())) << "its export waits for the drive";
+    EXPECT_TRUE(ReadHeldPicture(held, u"P000002B.DDS").empty());
+
+    ZrPlayersPresentationBakingManager::PresentationData second;
+    second.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
+    second.m_uFileIndex = 0x2C;
+    ASSERT_TRUE(presentations.BakePresentation(second, Context()));
+    EXPECT_EQ(presentations.GetQueuedPictureCount(), 2u) << "the first picture is not written yet";
+    step.store(2);
+    EXPECT_TRUE(presentations.FinishQueuedPictures());
+    EXPECT_EQ(presentations.GetQueuedPictureCount(), 0u);
+    EXPECT_FALSE(ZrSceneBaker::Get()->IsRequestRunning(made.Get()));
+    for (const char16_t* name : {u"P000002B.DDS", u"P000002C.DDS"})
+        EXPECT_EQ(ReadHeldPicture(held, name).size(), 128u + 16u * 10u * 8u) << ZrToUtf8(ZrString16(name)).CStr();
+    ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+    RestorePresentationSettings();
 }
