@@ -38,3 +38,15 @@ public:
 private:
     EnFragmentShaderInstanceDescriptor m_kInstance;
 };
+
+// The shader of the shadow-write materials: a fragment shader whose casters are culled as Direct3D 9's shadow-write
+// shader culls them (back faces for draw modes 0 and 1, front faces for 2, none for 3, swapped when mirrored): the
+// render-state manager's stencil draw mode and mirror give that rule already, so nothing is overridden.
+class EnD3D10ShadowWriteShader : public EnD3D10FragmentShader
+{
+public:
+    static constexpr EnRTTI ms_RTTI{"EnD3D10ShadowWriteShader", &EnD3D10FragmentShader::ms_RTTI};
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+
+    explicit EnD3D10ShadowWriteShader(EnMaterialDescriptor* pkDescriptor) : EnD3D10FragmentShader(pkDescriptor) {}
+};

@@ -155,6 +155,11 @@ EnShader* EnD3D10Renderer::CreateFragmentShader(EnMaterialDescriptor* descriptor
     return new EnD3D10FragmentShader(descriptor);
 }
 
+EnShader* EnD3D10Renderer::CreateShadowWriteShader(EnMaterialDescriptor* descriptor)
+{
+    return new EnD3D10ShadowWriteShader(descriptor);
+}
+
 void EnD3D10Renderer::SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory)
 {
     if (!material)

@@ -461,6 +461,7 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
     constexpr u32 CELL = 64, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
     f32 cells[2][ROWS][COLUMNS][3] = {};
     f32 pitch[2][3] = {};
+    u32 casters[2] = {};
     f32 lit = 0.0f;
     for (u32 run = 0; run < 2; ++run) {
         Frame frame;
@@ -490,7 +491,14 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
         ASSERT_TRUE(sun && ambient);
         const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
         lit = shade - sun->GetWorldDirection().m_fZ * sun->GetDiffuseColor().m_fR;
+        // The sun's split shadow maps are written on either renderer (through Direct3D 10's shadow-write shader
+        // into a float map) and read by the ground: the same casters each time.
+        EnRenderClick* shadows = ZrRendererManager::Get()->GetRenderPass(0)->GetRenderClicks().GetHeadPos()->m_pkElement;
+        ASSERT_STREQ(shadows->GetName(), "Shadow Render Click") << "run " << run;
+        casters[run] = shadows->GetNumObjectsDrawn();
     }
+    EXPECT_GT(casters[0], 0u) << "shadow casters drawn on Direct3D 10";
+    EXPECT_EQ(casters[0], casters[1]) << "the same shadow casters on both renderers";
     f32 texel[3] = {};
     ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/PitchGrass.dds", texel));
     const f32 grass[3] = {0.30f, 0.62f, 0.25f};
