@@ -15,6 +15,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnDynamicTexture.h"
 #include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnPixelFormat.h"
 
@@ -996,7 +997,10 @@ bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* textu
         return true;
     return EnD3D10RenderedTextureData::Create(texture, this) != nullptr;
 }
-bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap*) { return false; }
+bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap)
+{
+    return CreateSourceTextureData(cubeMap);
+}
 bool EnD3D10Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) { return false; }
 bool EnD3D10Renderer::CreateDynamicTextureRendererData(EnDynamicTexture* texture)
 {
