@@ -2,6 +2,7 @@
 #include "engine/d3d10/EnD3D10FragmentShader.h"
 
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
 
 #include "engine/frame/EnShadowGenerator.h"
 #include "engine/frame/EnShadowMap.h"
@@ -131,4 +132,20 @@ u32 EnD3D10FragmentShader::UpdatePipeline(void* pvCall)
         }
     }
     return 0;
+}
+
+u32 EnD3D10ShadowWriteShader::PreProcessPipeline(void* pvCall)
+{
+    const u32 uResult = EnD3D10FragmentShader::PreProcessPipeline(pvCall);
+    EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer();
+    EnD3D10RenderStateManager* pkStates = pkRenderer ? pkRenderer->GetRenderStateManager() : nullptr;
+    if (uResult != 0 || !ms_bCullFlip || !pkStates)
+        return uResult;
+    D3D10_RASTERIZER_DESC kDesc = pkStates->GetRasterizerDesc();
+    if (kDesc.CullMode == D3D10_CULL_FRONT || kDesc.CullMode == D3D10_CULL_BACK) {
+        kDesc.CullMode = kDesc.CullMode == D3D10_CULL_FRONT ? D3D10_CULL_BACK : D3D10_CULL_FRONT;
+        constexpr u32 CULL_MODE_FIELD = 0x2; // the rasterizer field bit of the cull mode
+        pkStates->SetRasterizerFields(kDesc, CULL_MODE_FIELD);
+    }
+    return uResult;
 }

@@ -39,9 +39,8 @@ private:
     EnFragmentShaderInstanceDescriptor m_kInstance;
 };
 
-// The shader of the shadow-write materials: a fragment shader whose casters are culled as Direct3D 9's shadow-write
-// shader culls them (back faces for draw modes 0 and 1, front faces for 2, none for 3, swapped when mirrored): the
-// render-state manager's stencil draw mode and mirror give that rule already, so nothing is overridden.
+// The shader of the shadow-write materials: a fragment shader that, while the renderer's shadow cull flip is on,
+// swaps the working cull mode front <-> back after the base's render states, so casters write their back faces.
 class EnD3D10ShadowWriteShader : public EnD3D10FragmentShader
 {
 public:
@@ -49,4 +48,12 @@ public:
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
     explicit EnD3D10ShadowWriteShader(EnMaterialDescriptor* pkDescriptor) : EnD3D10FragmentShader(pkDescriptor) {}
+
+    u32 PreProcessPipeline(void* pvCall) override;
+    // The process-wide shadow cull flip (on after start-up).
+    static void SetCullFlip(bool bOn) { ms_bCullFlip = bOn; }
+    static bool GetCullFlip() { return ms_bCullFlip; }
+
+private:
+    static inline bool ms_bCullFlip = true;
 };

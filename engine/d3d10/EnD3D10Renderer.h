@@ -167,7 +167,8 @@ public:
                                         bool cube);
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
-    void SetRenderBackfacesForShadows(bool) override {}
+    // The shadow cull flip of the shadow-write shaders (EnD3D10ShadowWriteShader::SetCullFlip), process-wide.
+    void SetRenderBackfacesForShadows(bool render) override;
     // Made at once on the renderer's creating thread; a request from another thread waits for the next frame's
     // start (its pixel data held till then).
     bool CreateSourceTextureData(EnSourceTexture* texture);

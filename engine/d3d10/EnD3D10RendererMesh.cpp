@@ -160,6 +160,11 @@ EnShader* EnD3D10Renderer::CreateShadowWriteShader(EnMaterialDescriptor* descrip
     return new EnD3D10ShadowWriteShader(descriptor);
 }
 
+void EnD3D10Renderer::SetRenderBackfacesForShadows(bool render)
+{
+    EnD3D10ShadowWriteShader::SetCullFlip(render);
+}
+
 void EnD3D10Renderer::SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory)
 {
     if (!material)

@@ -446,9 +446,10 @@ bool EnD3D10ShaderConstantMap::EvaluateAttribute(const EnShaderConstantMapEntry&
 
 namespace
 {
-// The light's shadow values as Direct3D 9 gives them: the matrix and size of the map it owns for this mesh, the rest
-// from its generator. A matrix comes as columns applied to (p, 1) and is transposed for an entry marked transpose,
-// as the light matrices are. False without a generator or a map.
+// The light's shadow values: the matrix and size of the map it owns for this mesh, the rest from its generator. A
+// matrix comes as rows applied to the column (p, 1): a column-major entry (marked transpose) holds those rows as its
+// columns, so that the programs' mul(p, M) applies it; a row-major one takes it transposed. False without a
+// generator or a map.
 bool ShadowValue(u32 uId, f32* af, u32 uBytes, EnDynamicEffect* pkEffect, const EnD3D10GeometryContext& k,
                  bool bTransposeFlag)
 {
@@ -460,7 +461,7 @@ bool ShadowValue(u32 uId, f32* af, u32 uBytes, EnDynamicEffect* pkEffect, const 
     auto deliver = [&](f32* pf) {
         Matrix m;
         std::memcpy(&m._11, pf, 64);
-        if (bTransposeFlag)
+        if (!bTransposeFlag)
             m = Transpose(m);
         std::memcpy(pf, &m._11, 64);
     };

@@ -441,7 +441,7 @@ TEST_F(EnD3D10ShaderConstantMapTest, AProjectedLightGivesItsProjection)
 }
 
 // A shadowing spot light's values come from the map its generator owns for the mesh and from the generator, as on
-// Direct3D 9 (the matrix, not marked transpose, as the slice camera gives it); the pass slot of its kind samples that
+// Direct3D 9 (the matrix, not marked transpose, the slice camera's transposed); the pass slot of its kind samples that
 // map; without the generator the values are the defaults and the slot is empty.
 TEST_F(EnD3D10ShaderConstantMapTest, ShadowValuesAndTheShadowSlotComeFromTheLightsMapAndGenerator)
 {
@@ -477,8 +477,12 @@ TEST_F(EnD3D10ShaderConstantMapTest, ShadowValuesAndTheShadowSlotComeFromTheLigh
     for (u32 i = 0; i < 4; ++i)
         ASSERT_EQ(0u, spMap->AddObjectEntry(KEYS[i], i == 0 ? 0 : 3 + i, nullptr, 0, uSpot, 1)) << KEYS[i];
     spMap->UpdateConstants(m_kContext);
-    EXPECT_EQ(std::vector<f32>(pkCamera->GetWorldToCameraMatrix(), pkCamera->GetWorldToCameraMatrix() + 16),
-              Floats(*spMap, 0, 16));
+    // Not marked transpose (no reflection): the camera's rows go in as columns.
+    std::vector<f32> kWant(16);
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c)
+            kWant[c * 4 + r] = pkCamera->GetWorldToCameraMatrix()[r * 4 + c];
+    EXPECT_EQ(kWant, Floats(*spMap, 0, 16));
     // The map's size (a float2) and the two biases pack into one register.
     EXPECT_EQ((std::vector<f32>{256, 256, 0.25f, 0.5f}), Floats(*spMap, 4, 4));
     // The spot-shadow slot (object kind 14, the first such light) samples the map; a directional one finds none.
