@@ -3,6 +3,8 @@
 // of the level's atmosphere, the pitch and the ground lit by its sun and ambient light with the sun's split shadows,
 // the level's trees, then FXAA; the club's buildings and an upgrade's piece, each from near. Each checked colour is
 // worked out from the material's colour, the texture's texels and the lights, never read from a stored image.
+#include "app/ZrRendererManager.h"
+#include "engine/frame/EnRenderFrame.h"
 #include "engine/main/EnLight.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"

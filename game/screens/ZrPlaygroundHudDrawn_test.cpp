@@ -12,6 +12,7 @@
 #include "data/ZrUserSquadData.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "engine/frame/EnRenderFrame.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
