@@ -2,7 +2,10 @@
 #include "engine/d3d10/EnD3D10FragmentShader.h"
 
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
 
+#include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnTexture.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnProperty.h"
@@ -56,8 +59,27 @@ EnTexture* EnD3D10FragmentShader::ResolveSlot(u32 uMapCode, u16 uObjectCode, con
         kSampling = {pkTexture->GetTextureFilter(), pkTexture->GetTextureClamp(), pkTexture->GetMaxAnisotropy()};
         return TextureOf(pkTexture->GetEffectTexture());
     }
+    if (uKind >= EnD3D10Pass::OBJECT_POINT_SHADOW && uKind <= EnD3D10Pass::OBJECT_PSSM_SHADOW) {
+        // The n-th light of the slot's shadowed kind gives its generator's map, as on Direct3D 9; the map is
+        // sampled nearest and clamped (the slot's default sampling).
+        if (!pkEffects)
+            return nullptr;
+        const u32 uType = uKind == EnD3D10Pass::OBJECT_POINT_SHADOW ? 5u
+                          : uKind == EnD3D10Pass::OBJECT_SPOT_SHADOW ? 7u
+                                                                     : 6u;
+        u32 uLeft = n;
+        for (const EnDynamicEffectState::ListItem* pk = pkEffects->GetLightList(); pk; pk = pk->m_pkNext) {
+            EnDynamicEffect* pkLight = pk->m_pkEffect;
+            if (!pkLight || pkLight->GetEffectType() != uType || uLeft-- != 0)
+                continue;
+            EnShadowGenerator* pkGenerator = EnShadowGenerator::GetFromEffect(pkLight);
+            EnShadowMap* pkShadowMap = pkGenerator ? pkGenerator->GetShadowMap(0) : nullptr;
+            return pkShadowMap ? pkShadowMap->GetTexture() : nullptr;
+        }
+        return nullptr;
+    }
     if (uKind != EnD3D10Pass::OBJECT_NONE || uMapCode == 0)
-        return nullptr; // shadow maps have no Direct3D 10 records yet
+        return nullptr;
     auto* pkTexturing =
         pkProperties ? static_cast<EnTexturingProperty*>(pkProperties->GetProperty(EnProperty::TEXTURING)) : nullptr;
     if (!pkTexturing)
@@ -110,4 +132,20 @@ u32 EnD3D10FragmentShader::UpdatePipeline(void* pvCall)
         }
     }
     return 0;
+}
+
+u32 EnD3D10ShadowWriteShader::PreProcessPipeline(void* pvCall)
+{
+    const u32 uResult = EnD3D10FragmentShader::PreProcessPipeline(pvCall);
+    EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer();
+    EnD3D10RenderStateManager* pkStates = pkRenderer ? pkRenderer->GetRenderStateManager() : nullptr;
+    if (uResult != 0 || !ms_bCullFlip || !pkStates)
+        return uResult;
+    D3D10_RASTERIZER_DESC kDesc = pkStates->GetRasterizerDesc();
+    if (kDesc.CullMode == D3D10_CULL_FRONT || kDesc.CullMode == D3D10_CULL_BACK) {
+        kDesc.CullMode = kDesc.CullMode == D3D10_CULL_FRONT ? D3D10_CULL_BACK : D3D10_CULL_FRONT;
+        constexpr u32 CULL_MODE_FIELD = 0x2; // the rasterizer field bit of the cull mode
+        pkStates->SetRasterizerFields(kDesc, CULL_MODE_FIELD);
+    }
+    return uResult;
 }

@@ -38,3 +38,22 @@ public:
 private:
     EnFragmentShaderInstanceDescriptor m_kInstance;
 };
+
+// The shader of the shadow-write materials: a fragment shader that, while the renderer's shadow cull flip is on,
+// swaps the working cull mode front <-> back after the base's render states, so casters write their back faces.
+class EnD3D10ShadowWriteShader : public EnD3D10FragmentShader
+{
+public:
+    static constexpr EnRTTI ms_RTTI{"EnD3D10ShadowWriteShader", &EnD3D10FragmentShader::ms_RTTI};
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+
+    explicit EnD3D10ShadowWriteShader(EnMaterialDescriptor* pkDescriptor) : EnD3D10FragmentShader(pkDescriptor) {}
+
+    u32 PreProcessPipeline(void* pvCall) override;
+    // The process-wide shadow cull flip (on after start-up).
+    static void SetCullFlip(bool bOn) { ms_bCullFlip = bOn; }
+    static bool GetCullFlip() { return ms_bCullFlip; }
+
+private:
+    static inline bool ms_bCullFlip = true;
+};

@@ -359,6 +359,36 @@ bool EnD3D10Shader::AppendRenderPass(u32& uPass)
     return true;
 }
 
+bool EnD3D10Shader::SetAlphaOverride(u32 uPass, bool bAlphaBlend, bool bKeepSource, u32 uSource,
+                                     bool bKeepDestination, u32 uDestination)
+{
+    EnD3D10Pass* pkPass = GetPass(uPass);
+    EnD3D10RenderStateGroup* pkGroup = pkPass ? pkPass->GetRenderStateGroup(true) : nullptr;
+    if (!pkGroup)
+        return false;
+    for (u32 i = 0; i < 8; ++i)
+        pkGroup->SetBlendEnable(i, bAlphaBlend);
+    if (!bAlphaBlend)
+        return true;
+    EnD3D10Pass* pkPrevious = uPass ? GetPass(uPass - 1) : nullptr;
+    const EnD3D10RenderStateGroup* pkPreviousGroup = pkPrevious ? pkPrevious->GetRenderStateGroup(false) : nullptr;
+    D3D10_BLEND eBlend = D3D10_BLEND_ONE;
+    if (!bKeepSource)
+        pkGroup->SetSrcBlend(EnD3D10RenderStateManager::ConvertEnBlendToD3D10Blend(uSource));
+    else if (pkPreviousGroup && pkPreviousGroup->GetSrcBlend(eBlend))
+        pkGroup->SetSrcBlend(eBlend);
+    else
+        pkGroup->ClearSrcBlend();
+    if (!bKeepDestination)
+        pkGroup->SetDestBlend(EnD3D10RenderStateManager::ConvertEnBlendToD3D10Blend(uDestination));
+    else if (pkPreviousGroup && pkPreviousGroup->GetDestBlend(eBlend))
+        pkGroup->SetDestBlend(eBlend);
+    else
+        pkGroup->ClearDestBlend();
+    pkGroup->SetBlendOp(D3D10_BLEND_OP_ADD);
+    return true;
+}
+
 bool EnD3D10Shader::SetGPUProgram(u32 uPass, EnGPUProgram* pkProgram, u32& uProgramType)
 {
     EnD3D10Pass* pkPass = GetPass(uPass);

@@ -158,6 +158,11 @@ public:
     // The building operations the material system fills a shader through.
     bool AcceptsGeneratedPrograms() const override { return true; }
     bool AppendRenderPass(u32& uPass) override;
+    // The pass's blending in its render-state group: off for the 8 targets, or on with ADD, the source blend the
+    // previous pass's group sets when keeping it is asked (unset when it sets none), else the code's; the
+    // destination likewise. False for an unknown pass.
+    bool SetAlphaOverride(u32 uPass, bool bAlphaBlend, bool bKeepSource, u32 uSource, bool bKeepDestination,
+                          u32 uDestination) override;
     bool SetGPUProgram(u32 uPass, EnGPUProgram* pkProgram, u32& uProgramType) override;
     EnShaderConstantMap* GetShaderConstantMap(u32 uPass, u32 uProgramType, u32 uMap) override;
     bool AppendTextureSampler(u32 uPass, u32& uSampler, const char* pcSemantic, const char* pcVariable,

@@ -1,9 +1,11 @@
 // EnD3D10Pass and EnD3D10Shader tests: texture slots by semantic and their limit, the bind-point tables of a pixel
 // program (a texture the pass lacks binds none), programs bound and their constant buffers filled, the walk over
-// the passes and the primitive types drawn, on the recording device.
+// the passes and the primitive types drawn, the passes' blending, the shadow-write shader's cull flip, on the
+// recording device.
 #include "engine/d3d10/EnD3D10Pass.h"
 
 #include "engine/d3d10/EnD3D10DeviceState.h"
+#include "engine/d3d10/EnD3D10FragmentShader.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
@@ -189,4 +191,74 @@ TEST_F(EnD3D10PassTest, OnlyTheKnownPrimitiveTypesAreDrawn)
             EXPECT_EQ(r.uTopology, u32(e)) << r.uType;
         }
     }
+}
+
+// A pass's blending: on with ADD and the codes' blends, a pass keeping the source blend takes the previous pass's and
+// its own destination, a first pass keeping it leaves the field unset, off turns the 8 targets' blending off.
+TEST_F(EnD3D10PassTest, AlphaOverridesSetEachPassesBlendingAndKeepThePreviousPassesSource)
+{
+    EnPointer<EnD3D10Shader> spShader = new EnD3D10Shader();
+    u32 uPass = 0;
+    for (u32 i = 0; i < 3; ++i)
+        ASSERT_TRUE(spShader->AppendRenderPass(uPass));
+    using M = EnD3D10RenderStateManager;
+    ASSERT_TRUE(spShader->SetAlphaOverride(0, true, false, 6, false, 7));
+    ASSERT_TRUE(spShader->SetAlphaOverride(1, true, true, 0, false, 1));
+    ASSERT_TRUE(spShader->SetAlphaOverride(2, false, false, 6, false, 7));
+    EXPECT_FALSE(spShader->SetAlphaOverride(3, true, false, 6, false, 7)) << "no fourth pass";
+    D3D10_BLEND eBlend = D3D10_BLEND_ZERO;
+    D3D10_BLEND_DESC kDesc{};
+    const EnD3D10RenderStateGroup* pkFirst = spShader->GetPass(0)->GetRenderStateGroup(false);
+    const EnD3D10RenderStateGroup* pkSecond = spShader->GetPass(1)->GetRenderStateGroup(false);
+    const EnD3D10RenderStateGroup* pkThird = spShader->GetPass(2)->GetRenderStateGroup(false);
+    ASSERT_TRUE(pkFirst && pkSecond && pkThird);
+    ASSERT_TRUE(pkFirst->GetSrcBlend(eBlend));
+    EXPECT_EQ(M::ConvertEnBlendToD3D10Blend(6), eBlend);
+    ASSERT_TRUE(pkFirst->GetDestBlend(eBlend));
+    EXPECT_EQ(M::ConvertEnBlendToD3D10Blend(7), eBlend);
+    pkFirst->GetBlendDesc(kDesc);
+    EXPECT_EQ(D3D10_BLEND_OP_ADD, kDesc.BlendOp);
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_TRUE(kDesc.BlendEnable[i]) << i;
+    ASSERT_TRUE(pkSecond->GetSrcBlend(eBlend));
+    EXPECT_EQ(M::ConvertEnBlendToD3D10Blend(6), eBlend) << "the first pass's source";
+    ASSERT_TRUE(pkSecond->GetDestBlend(eBlend));
+    EXPECT_EQ(M::ConvertEnBlendToD3D10Blend(1), eBlend) << "its own destination";
+    EXPECT_NE(M::ConvertEnBlendToD3D10Blend(1), M::ConvertEnBlendToD3D10Blend(7));
+    pkThird->GetBlendDesc(kDesc);
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_FALSE(kDesc.BlendEnable[i]) << i;
+    EXPECT_FALSE(pkThird->GetSrcBlend(eBlend));
+
+    EnPointer<EnD3D10Shader> spAlone = new EnD3D10Shader();
+    ASSERT_TRUE(spAlone->AppendRenderPass(uPass));
+    ASSERT_TRUE(spAlone->SetAlphaOverride(0, true, true, 6, false, 7));
+    EXPECT_FALSE(spAlone->GetPass(0)->GetRenderStateGroup(false)->GetSrcBlend(eBlend)) << "nothing to keep";
+}
+
+// The shadow-write shader swaps the working cull mode front <-> back after the base's states while the renderer's
+// shadow cull flip is on (it is after start-up); no culling stays; with the flip off nothing is swapped.
+TEST_F(EnD3D10PassTest, TheShadowWriteShaderSwapsTheCullModeWhileTheShadowCullFlipIsOn)
+{
+    EnPointer<EnShader> spShader(m_spRenderer->CreateShadowWriteShader(nullptr));
+    ASSERT_TRUE(spShader && spShader->GetRTTI()->IsKindOf(&EnD3D10ShadowWriteShader::ms_RTTI));
+    EXPECT_EQ(0xFFFFFFFFu, spShader->PreProcessPipeline(nullptr)) << "not initialised: skipped";
+    spShader->Initialize();
+    EnD3D10RenderStateManager* pkStates = m_spRenderer->GetRenderStateManager();
+    ASSERT_TRUE(pkStates);
+    ASSERT_TRUE(EnD3D10ShadowWriteShader::GetCullFlip());
+    const auto cullAfter = [&](D3D10_CULL_MODE eBefore) {
+        D3D10_RASTERIZER_DESC kDesc = pkStates->GetRasterizerDesc();
+        kDesc.CullMode = eBefore;
+        pkStates->SetRasterizerFields(kDesc, 0x2);
+        EXPECT_EQ(0u, spShader->PreProcessPipeline(nullptr));
+        return pkStates->GetRasterizerDesc().CullMode;
+    };
+    EXPECT_EQ(D3D10_CULL_FRONT, cullAfter(D3D10_CULL_BACK));
+    EXPECT_EQ(D3D10_CULL_BACK, cullAfter(D3D10_CULL_FRONT));
+    EXPECT_EQ(D3D10_CULL_NONE, cullAfter(D3D10_CULL_NONE));
+    m_spRenderer->SetRenderBackfacesForShadows(false);
+    EXPECT_EQ(D3D10_CULL_BACK, cullAfter(D3D10_CULL_BACK));
+    m_spRenderer->SetRenderBackfacesForShadows(true);
+    EXPECT_EQ(D3D10_CULL_FRONT, cullAfter(D3D10_CULL_BACK));
 }

@@ -15,6 +15,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnDynamicTexture.h"
 #include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnPixelFormat.h"
 
@@ -715,9 +716,11 @@ const EnPixelFormat* EnD3D10Renderer::FindClosestPixelFormat(const EnTexture::Fo
     case 4: format = DXGI_FORMAT_R8G8B8A8_SNORM; break;
     case 7: format = DXGI_FORMAT_R8_UNORM; break;
     case 8: format = DXGI_FORMAT_R16_UNORM; break;
-    case 9: format = DXGI_FORMAT_R32_UINT; break;
+    // One and two 32-bit channels are float, as Direct3D 9 takes R32F and G32R32F first: a shadow map (one 32-bit
+    // channel) holds the float depth its writer outputs and is sampled; an integer target holds neither.
+    case 9: format = DXGI_FORMAT_R32_FLOAT; break;
     case 10: format = DXGI_FORMAT_R16G16_UNORM; break;
-    case 11: format = DXGI_FORMAT_R32G32_UINT; break;
+    case 11: format = DXGI_FORMAT_R32G32_FLOAT; break;
     case 12: format = DXGI_FORMAT_R32_FLOAT; break;
     case 13: format = DXGI_FORMAT_R32G32_FLOAT; break;
     case 14: format = DXGI_FORMAT_R32G32B32A32_FLOAT; break;
@@ -994,7 +997,10 @@ bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* textu
         return true;
     return EnD3D10RenderedTextureData::Create(texture, this) != nullptr;
 }
-bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap*) { return false; }
+bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap)
+{
+    return CreateSourceTextureData(cubeMap);
+}
 bool EnD3D10Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) { return false; }
 bool EnD3D10Renderer::CreateDynamicTextureRendererData(EnDynamicTexture* texture)
 {

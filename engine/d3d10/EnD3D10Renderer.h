@@ -133,6 +133,8 @@ public:
     void PurgeMaterial(EnMaterialProperty*) override {}
     // The shaders of fragment materials (EnD3D10FragmentShader); the caller takes the first reference.
     EnShader* CreateFragmentShader(EnMaterialDescriptor* descriptor) override;
+    // The shaders of the shadow-write materials (EnD3D10ShadowWriteShader); the caller takes the first reference.
+    EnShader* CreateShadowWriteShader(EnMaterialDescriptor* descriptor) override;
     // A vertex and a pixel EnD3D10GPUProgramCache of profiles "vs_4_0" and "ps_4_0" (flags: auto-write, write
     // sources, load, locked, one byte each, low first).
     void SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory) override;
@@ -165,7 +167,8 @@ public:
                                         bool cube);
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
-    void SetRenderBackfacesForShadows(bool) override {}
+    // The shadow cull flip of the shadow-write shaders (EnD3D10ShadowWriteShader::SetCullFlip), process-wide.
+    void SetRenderBackfacesForShadows(bool render) override;
     // Made at once on the renderer's creating thread; a request from another thread waits for the next frame's
     // start (its pixel data held till then).
     bool CreateSourceTextureData(EnSourceTexture* texture);

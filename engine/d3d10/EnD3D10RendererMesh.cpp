@@ -155,6 +155,16 @@ EnShader* EnD3D10Renderer::CreateFragmentShader(EnMaterialDescriptor* descriptor
     return new EnD3D10FragmentShader(descriptor);
 }
 
+EnShader* EnD3D10Renderer::CreateShadowWriteShader(EnMaterialDescriptor* descriptor)
+{
+    return new EnD3D10ShadowWriteShader(descriptor);
+}
+
+void EnD3D10Renderer::SetRenderBackfacesForShadows(bool render)
+{
+    EnD3D10ShadowWriteShader::SetCullFlip(render);
+}
+
 void EnD3D10Renderer::SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory)
 {
     if (!material)

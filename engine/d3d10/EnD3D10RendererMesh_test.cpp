@@ -10,6 +10,8 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/d3d10/EnD3D10TextureData.h"
+#include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
 #include "engine/main/EnDynamicEffect.h"
@@ -18,6 +20,7 @@
 #include "engine/main/EnProperty.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTextureEffect.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/material/EnMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
@@ -26,6 +29,7 @@
 #include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
+#include "tests/EnDdsTestFiles.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrTestPng.h"
 
@@ -37,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -456,6 +461,94 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheStandardMaterialDrawsALitTex
     EXPECT_EQ(0u, uWrong);
     EXPECT_GT(uInside, 0u);
     EXPECT_GT(uOutside, 0u);
+    delete pkShot;
+    EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
+    std::filesystem::remove_all(kCache);
+}
+
+// An environment cube map (the effect's specular cube-map coordinates) lights an unlit quad by the reflection of the
+// eye's ray: the quad faces the eye at (0.5, 0.5, -1) with normal -z, so each pixel reads the -z face along
+// (dx, dy, -1), where Direct3D's table gives s = -x / |z|, t = -y / |z|: the quad's upper left quarter reads the
+// face's top-right texel, its lower right quarter the bottom-left one. The other faces' colours appear nowhere.
+TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceAnEnvironmentCubeMapIsSampledAlongTheReflection)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0));
+    const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    const f32 afNormals[12] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(2), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afNormals);
+
+    // Six 2 x 2 faces (B, G, R, A in the file): face f's texel (i, j) is red 40 f + 10, green 60 (2 j + i) + 20.
+    std::vector<u8> kTexels;
+    for (u32 f = 0; f < 6; ++f)
+        for (u32 t = 0; t < 4; ++t)
+            kTexels.insert(kTexels.end(), {u8(100), u8(60 * t + 20), u8(40 * f + 10), u8(255)});
+    const std::filesystem::path kFile = std::filesystem::temp_directory_path() / "btv_d3d10_environment.dds";
+    {
+        const std::vector<u8> kBytes = EnDdsTestFile::Bgra(2, 2, 6, kTexels).Build();
+        std::ofstream kOut(kFile, std::ios::binary);
+        kOut.write(reinterpret_cast<const char*>(kBytes.data()), std::streamsize(kBytes.size()));
+    }
+    EnPointer<EnImageConverter> spConverter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    EnPointer<EnSourceCubeMap> spCube(
+        EnSourceCubeMap::Create(kFile.string().c_str(), m_spRenderer, EnTexture::ms_kDefaultPreferences));
+    EnImageConverter::SetImageConverter(spConverter);
+    std::filesystem::remove(kFile);
+    ASSERT_NE(nullptr, spCube);
+    ASSERT_NE(nullptr, EnD3D10TextureData::ViewOf(spCube)) << "the cube has its view";
+
+    EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+    spColours->SetAmbientColor(EnColor(0, 0, 0));
+    spColours->SetDiffuseColor(EnColor(0, 0, 0));
+    spColours->SetSpecularColor(EnColor(0, 0, 0));
+    spColours->SetEmittance(EnColor(0, 0, 0));
+    EnPointer<EnPropertyState> spState = new EnPropertyState();
+    spState->SetProperty(spColours);
+    spMesh->SetPropertyState(spState);
+    EnPointer<EnTextureEffect> spEnvironment = new EnTextureEffect();
+    spEnvironment->SetEffectTexture(spCube);
+    spEnvironment->SetTextureType(EnTextureEffect::ENVIRONMENT_MAP);
+    spEnvironment->SetTextureCoordGen(EnTextureEffect::SPECULAR_CUBE_MAP);
+    spEnvironment->SetTextureFilter(EnTexturingProperty::FILTER_NEAREST);
+    spEnvironment->SetSwitch(true);
+    spEnvironment->Update(0.0f);
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spEnvironment);
+    spMesh->SetEffectState(spEffects);
+
+    const std::filesystem::path kCache = std::filesystem::temp_directory_path() / "btv_d3d10_environment_quad";
+    std::filesystem::remove_all(kCache);
+    EnPointer<EnStandardMaterial> spMaterial =
+        new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+    m_spRenderer->SetupProgramCache(spMaterial, 0, kCache.string().c_str());
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spMaterial, 0));
+
+    EnPixelData* pkShot = DrawFrame(spMesh);
+    ASSERT_NE(nullptr, pkShot);
+    SaveShot(pkShot, "d3d10_environment_cube_quad.png");
+    // The -z face is face 5; the quad covers pixels 16..47 by 8..23, its middle at 32, 16 (screen rows downwards).
+    u32 uWrong = 0, uChecked = 0;
+    for (u32 y = 9; y < 23; ++y)
+        for (u32 x = 17; x < 47; ++x) {
+            if (x == 31 || x == 32 || y == 15 || y == 16)
+                continue; // the texel edges along the quad's middle
+            const u32 i = x < 32 ? 1 : 0, j = y < 16 ? 0 : 1;
+            const u8* p = pkShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
+            const int aiWant[3] = {40 * 5 + 10, int(60 * (2 * j + i) + 20), 100};
+            bool bBad = false;
+            for (u32 c = 0; c < 3; ++c)
+                bBad |= std::abs(int(p[c]) - aiWant[c]) > 2;
+            if (bBad && uWrong++ < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << u32(p[0]) << " " << u32(p[1]) << " "
+                              << u32(p[2]) << ", texel " << i << "," << j << " of the -z face wanted";
+            ++uChecked;
+        }
+    EXPECT_EQ(0u, uWrong);
+    EXPECT_GT(uChecked, 300u);
     delete pkShot;
     EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
     std::filesystem::remove_all(kCache);

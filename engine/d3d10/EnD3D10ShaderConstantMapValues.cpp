@@ -6,7 +6,12 @@
 #include "engine/d3d10/EnD3D10ShaderConstantMap.h"
 
 #include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowMap.h"
+#include "engine/frame/EnShadowRenderClick.h"
 #include "engine/frame/EnTexture.h"
+#include "engine/main/EnCamera.h"
 #include "engine/main/EnBound.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnExtraData.h"
@@ -439,6 +444,56 @@ bool EnD3D10ShaderConstantMap::EvaluateAttribute(const EnShaderConstantMapEntry&
 // Object values
 //-----------------------------------------------------------------------------
 
+namespace
+{
+// The light's shadow values: the matrix and size of the map it owns for this mesh, the rest from its generator. A
+// matrix comes as rows applied to the column (p, 1): a column-major entry (marked transpose) holds those rows as its
+// columns, so that the programs' mul(p, M) applies it; a row-major one takes it transposed. False without a
+// generator or a map.
+bool ShadowValue(u32 uId, f32* af, u32 uBytes, EnDynamicEffect* pkEffect, const EnD3D10GeometryContext& k,
+                 bool bTransposeFlag)
+{
+    if (uId != 25 && (uId < 27 || uId > 36))
+        return false;
+    EnShadowGenerator* pkGenerator = EnShadowGenerator::GetFromEffect(pkEffect);
+    if (!pkGenerator)
+        return false;
+    auto deliver = [&](f32* pf) {
+        Matrix m;
+        std::memcpy(&m._11, pf, 64);
+        if (!bTransposeFlag)
+            m = Transpose(m);
+        std::memcpy(pf, &m._11, 64);
+    };
+    if (uId == 25 || uId == 27) {
+        EnShadowMap* pkMap = pkGenerator->GetOwnedShadowMap(k.m_pkMesh, EnShadowGenerator::ANY_FACE);
+        if (!pkMap || !pkMap->GetTexture())
+            return false;
+        if (uId == 27) {
+            af[0] = f32(pkMap->GetTexture()->GetWidth());
+            af[1] = f32(pkMap->GetTexture()->GetHeight());
+            return true;
+        }
+        // A cube map has no single matrix: its six faces are read by direction.
+        EnShadowRenderClick* pkClick = pkMap->GetRenderClick();
+        En3DRenderView* pkView = pkClick ? pkClick->GetShadowView() : nullptr;
+        const EnCamera* pkCamera = pkView ? pkView->GetCamera() : nullptr;
+        if (!pkCamera || uBytes < 64)
+            return false;
+        std::memcpy(af, pkCamera->GetWorldToCameraMatrix(), 64);
+        deliver(af);
+        return true;
+    }
+    if (!pkGenerator->GetShaderConstant(af, uBytes, uId, k.m_pkProperties))
+        return false;
+    if (uId == 32 || uId == 33)
+        for (u32 uOffset = 0; uOffset + 64 <= uBytes; uOffset += 64)
+            deliver(af + uOffset / 4);
+    return true;
+}
+} // namespace
+
+
 bool EnD3D10ShaderConstantMap::EvaluateObject(const EnShaderConstantMapEntry& kEntry, const EnD3D10GeometryContext& k,
                                               std::vector<u32>& kOut) const
 {
@@ -601,9 +656,17 @@ bool EnD3D10ShaderConstantMap::EvaluateObject(const EnShaderConstantMapEntry& kE
         break;
     }
     default: {
-        // Shadow values without their generator: the listed defaults.
         const u32 uRegisters = pkInfo->m_uRegisterCount ? pkInfo->m_uRegisterCount : 1;
         uWords = uRegisters * 4;
+        std::vector<f32> kShadow(size_t(uElements ? uElements : 1) * uWords, 0.0f);
+        if (ShadowValue(uId, kShadow.data(), u32(kShadow.size() * 4), pkEffect, k, kEntry.GetTranspose())) {
+            // The split arrays fill every element; any other value repeats its first.
+            const bool bArray = uId == 31 || uId == 32 || uId == 36;
+            for (u32 e = 0; e < uElements; ++e)
+                PutFloats(kOut, kShadow.data() + (bArray ? size_t(e) * uWords : 0), uWords);
+            return true;
+        }
+        // Shadow values without their generator: the listed defaults.
         if (uRegisters >= 3)
             af[0] = af[5] = af[10] = 1.0f, af[15] = uRegisters == 4 ? 1.0f : 0.0f;
         else if (uId == 18 || uId == 19)

@@ -1,13 +1,20 @@
 // EnD3D10ShaderConstantMap tests: entries and their result codes, the packed layout, the layout a program's
 // reflection gives (transposed column-major matrices among them), the fill into the buffer and its binding, and the
 // values: matrices and their transpose forms, time, the alpha test, the bone palette, a light's position and
-// operators, on the recording device.
+// operators, a shadowing light's values and shadow slot, on the recording device.
 #include "engine/d3d10/EnD3D10ShaderConstantMap.h"
 
 #include "engine/d3d10/EnD3D10DeviceState.h"
+#include "engine/d3d10/EnD3D10FragmentShader.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowManager.h"
+#include "engine/frame/EnShadowMap.h"
+#include "engine/frame/EnShadowRenderClick.h"
+#include "engine/main/EnCamera.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnLight.h"
@@ -21,6 +28,7 @@
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/EnTestShadowManager.h"
 #include "tests/EnTestSkinStreams.h"
 
 #include <gtest/gtest.h>
@@ -430,4 +438,90 @@ TEST_F(EnD3D10ShaderConstantMapTest, AProjectedLightGivesItsProjection)
     EXPECT_EQ(1.0f, Floats(*spMap, Register(pkMode), 4)[Word(pkMode)]) << "a diffuse cube map is mode 1";
     EXPECT_EQ((std::vector<f32>{0, 0, 0, 0}), Floats(*spMap, Register(spMap->GetEntry("WorldClippingPlane")), 4))
         << "clipping off";
+}
+
+// A shadowing spot light's values come from the map its generator owns for the mesh and from the generator, as on
+// Direct3D 9 (the matrix, not marked transpose, the slice camera's transposed); the pass slot of its kind samples that
+// map; without the generator the values are the defaults and the slot is empty.
+TEST_F(EnD3D10ShaderConstantMapTest, ShadowValuesAndTheShadowSlotComeFromTheLightsMapAndGenerator)
+{
+    ASSERT_TRUE(EnTestRestartShadowManager());
+    EnShadowManager* pkShadows = EnShadowManager::GetShadowManager();
+    pkShadows->SetRendererShadowSupport(3, 0, 0, 0, 3, 0);
+    EnPointer<EnNode> spRoot = new EnNode();
+    m_spMesh->SetWorldBound(EnBound(EnPoint3(0.0f, 0.0f, 0.0f), 1.0f));
+    spRoot->AttachChild(m_spMesh);
+    EnPointer<EnSpotLight> spLight = new EnSpotLight();
+    spLight->SetSpotAngle(30.0f);
+    spLight->SetTranslate(EnPoint3(0.0f, 0.0f, 10.0f));
+    spLight->UpdateWorldData();
+    spLight->AttachAffectedNode(spRoot);
+    EnPointer<EnShadowGenerator> spGenerator = new EnShadowGenerator(spLight);
+    spGenerator->SetSizeHint(256);
+    spGenerator->SetDepthBias(0.25f);
+    spGenerator->SetSlopeBias(0.5f);
+    ASSERT_TRUE(pkShadows->AddShadowGenerator(spGenerator));
+    ASSERT_EQ(1u, pkShadows->GetShadowRenderClicks().GetCount());
+    EnShadowMap* pkMap = spGenerator->GetShadowMap(0);
+    ASSERT_NE(nullptr, pkMap);
+    ASSERT_NE(nullptr, pkMap->GetTexture());
+    const EnCamera* pkCamera = pkMap->GetRenderClick()->GetShadowView()->GetCamera();
+    ASSERT_EQ(7u, spLight->GetEffectType());
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spLight);
+    m_kContext.m_pkEffects = spEffects;
+
+    EnPointer<Map> spMap = new Map(1, nullptr);
+    const u32 uSpot = EnShaderConstantMap::OBJECT_SHADOW_SPOT_LIGHT;
+    const char* const KEYS[] = {"WorldToShadowMapMatrix", "TexSizeShadow", "ShadowBias", "ShadowSlopeBias"};
+    for (u32 i = 0; i < 4; ++i)
+        ASSERT_EQ(0u, spMap->AddObjectEntry(KEYS[i], i == 0 ? 0 : 3 + i, nullptr, 0, uSpot, 1)) << KEYS[i];
+    spMap->UpdateConstants(m_kContext);
+    // Not marked transpose (no reflection): the camera's rows go in as columns.
+    std::vector<f32> kWant(16);
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c)
+            kWant[c * 4 + r] = pkCamera->GetWorldToCameraMatrix()[r * 4 + c];
+    EXPECT_EQ(kWant, Floats(*spMap, 0, 16));
+    // The map's size (a float2) and the two biases pack into one register.
+    EXPECT_EQ((std::vector<f32>{256, 256, 0.25f, 0.5f}), Floats(*spMap, 4, 4));
+    // The spot-shadow slot (object kind 14, the first such light) samples the map; a directional one finds none.
+    EXPECT_EQ(pkMap->GetTexture(),
+              EnD3D10FragmentShader::ResolveSlot(0, u16(EnD3D10Pass::OBJECT_SPOT_SHADOW << 8), nullptr, spEffects));
+    EXPECT_EQ(nullptr, EnD3D10FragmentShader::ResolveSlot(0, u16(EnD3D10Pass::OBJECT_DIRECTIONAL_SHADOW << 8),
+                                                          nullptr, spEffects));
+    EXPECT_EQ(nullptr, EnD3D10FragmentShader::ResolveSlot(0, u16((EnD3D10Pass::OBJECT_SPOT_SHADOW << 8) | 1),
+                                                          nullptr, spEffects));
+
+    pkShadows->RemoveShadowGenerator(spGenerator);
+    spGenerator = nullptr;
+    spMap->UpdateConstants(m_kContext);
+    EXPECT_EQ((std::vector<f32>{1, 0, 0, 0}), Floats(*spMap, 0, 4)) << "the default matrix";
+    EXPECT_EQ((std::vector<f32>{0, 0, 0, 0}), Floats(*spMap, 4, 4));
+    EXPECT_EQ(nullptr,
+              EnD3D10FragmentShader::ResolveSlot(0, u16(EnD3D10Pass::OBJECT_SPOT_SHADOW << 8), nullptr, spEffects));
+    spLight->DetachAffectedNode(spRoot);
+    EnShadowManager::Shutdown();
+}
+
+// The shadow-write materials get Direct3D 10's shadow-write shader; a shadow map's one 32-bit channel (and two) are
+// float targets, as Direct3D 9 takes them.
+TEST_F(EnD3D10ShaderConstantMapTest, ShadowMapsAreFloatTargetsWrittenByTheShadowWriteShader)
+{
+    EnPointer<EnShader> spShader(m_spRenderer->CreateShadowWriteShader(nullptr));
+    ASSERT_TRUE(spShader);
+    EXPECT_TRUE(spShader->GetRTTI()->IsKindOf(&EnD3D10ShadowWriteShader::ms_RTTI)) << spShader->GetRTTI()->GetName();
+    EnTexture::FormatPreferences kPrefs;
+    const struct
+    {
+        u32 m_uLayout, m_uFormat;
+    } ROWS[] = {{EnTexture::LAYOUT_SINGLE_32, DXGI_FORMAT_R32_FLOAT},
+                {EnTexture::LAYOUT_DOUBLE_64, DXGI_FORMAT_R32G32_FLOAT},
+                {EnTexture::LAYOUT_SINGLE_16, DXGI_FORMAT_R16_UNORM},
+                {EnTexture::LAYOUT_FLOAT_32, DXGI_FORMAT_R32_FLOAT}};
+    for (const auto& k : ROWS) {
+        kPrefs.m_ePixelLayout = k.m_uLayout;
+        EXPECT_EQ(EnD3D10SystemDesc::GetPixelFormat(k.m_uFormat), m_spRenderer->FindClosestPixelFormat(kPrefs))
+            << "layout " << k.m_uLayout;
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnSourceCubeMap.h"
 #include "engine/main/EnPixelFormat.h"
 
 #include <utility>
@@ -77,39 +78,45 @@ EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, c
         dxgi = DXGI_FORMAT_R8G8B8A8_UNORM, blockBytes = 0;
     const bool swap = widen != NONE;
     const u32 levels = pixels.GetNumMipmapLevels();
+    // A cube map's six faces become the six slices of a cube texture, face-major as Direct3D numbers them.
+    const bool cube = texture && texture->GetRTTI()->IsKindOf(&EnSourceCubeMap::ms_RTTI);
+    const u32 faces = cube ? EnSourceCubeMap::FACES : 1;
     if (!texture || !device || dxgi == DXGI_FORMAT_UNKNOWN || levels == 0 || levels > 16 || !pixels.GetWidth(0) ||
-        !pixels.GetHeight(0))
+        !pixels.GetHeight(0) || pixels.GetNumFaces() < faces || (cube && pixels.GetWidth(0) != pixels.GetHeight(0)))
         return nullptr;
-    std::vector<std::vector<u8>> swapped(swap ? levels : 0);
-    D3D10_SUBRESOURCE_DATA initial[16] = {};
-    for (u32 l = 0; l < levels; ++l) {
-        const u32 w = pixels.GetWidth(l), h = pixels.GetHeight(l);
-        const u32 pitch = blockBytes ? ((w + 3) / 4) * blockBytes : w * 4;
-        const u32 rows = blockBytes ? (h + 3) / 4 : h;
-        const u32 sourceBytes = widen == ALPHA || widen == LUMINANCE || widen == INTENSITY ? 1 : 4;
-        // The level must hold what the pitch and rows say.
-        if (!pixels.GetPixels(l, 0) || u64(blockBytes ? pitch : w * sourceBytes) * rows > pixels.GetSizeInBytes(l))
-            return nullptr;
-        initial[l] = {pixels.GetPixels(l, 0), pitch, 0};
-        if (swap) {
-            const u8* from = pixels.GetPixels(l, 0);
-            std::vector<u8>& to = swapped[l];
-            to.resize(size_t(pitch) * rows);
-            for (size_t i = 0; i < size_t(w) * h; ++i) {
-                u8* p = &to[i * 4];
-                if (widen == SWAP) {
-                    p[0] = from[i * 4 + 2], p[1] = from[i * 4 + 1], p[2] = from[i * 4], p[3] = from[i * 4 + 3];
-                } else {
-                    const u8 v = from[i];
-                    p[0] = p[1] = p[2] = widen == ALPHA ? 0 : v;
-                    p[3] = widen == LUMINANCE ? 0xFF : v;
+    std::vector<std::vector<u8>> swapped(swap ? size_t(levels) * faces : 0);
+    D3D10_SUBRESOURCE_DATA initial[16 * EnSourceCubeMap::FACES] = {};
+    for (u32 face = 0; face < faces; ++face)
+        for (u32 l = 0; l < levels; ++l) {
+            const u32 w = pixels.GetWidth(l), h = pixels.GetHeight(l);
+            const u32 pitch = blockBytes ? ((w + 3) / 4) * blockBytes : w * 4;
+            const u32 rows = blockBytes ? (h + 3) / 4 : h;
+            const u32 sourceBytes = widen == ALPHA || widen == LUMINANCE || widen == INTENSITY ? 1 : 4;
+            // The level must hold what the pitch and rows say.
+            const u8* from = pixels.GetPixels(l, face);
+            if (!from || u64(blockBytes ? pitch : w * sourceBytes) * rows > pixels.GetSizeInBytes(l))
+                return nullptr;
+            const u32 sub = face * levels + l;
+            initial[sub] = {from, pitch, 0};
+            if (swap) {
+                std::vector<u8>& to = swapped[sub];
+                to.resize(size_t(pitch) * rows);
+                for (size_t i = 0; i < size_t(w) * h; ++i) {
+                    u8* p = &to[i * 4];
+                    if (widen == SWAP) {
+                        p[0] = from[i * 4 + 2], p[1] = from[i * 4 + 1], p[2] = from[i * 4], p[3] = from[i * 4 + 3];
+                    } else {
+                        const u8 v = from[i];
+                        p[0] = p[1] = p[2] = widen == ALPHA ? 0 : v;
+                        p[3] = widen == LUMINANCE ? 0xFF : v;
+                    }
                 }
+                initial[sub].pSysMem = to.data();
             }
-            initial[l].pSysMem = to.data();
         }
-    }
-    D3D10_TEXTURE2D_DESC desc{pixels.GetWidth(0), pixels.GetHeight(0), levels, 1, dxgi, {1, 0},
-                              D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_TEXTURE2D_DESC desc{pixels.GetWidth(0), pixels.GetHeight(0), levels, faces, dxgi, {1, 0},
+                              D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0,
+                              cube ? UINT(D3D10_RESOURCE_MISC_TEXTURECUBE) : 0u};
     ID3D10Texture2D* made = nullptr;
     if (FAILED(device->CreateTexture2D(&desc, initial, &made)) || !made)
         return nullptr;

@@ -31,7 +31,8 @@ class EnD3D10SourceTextureData : public EnD3D10TextureData
 {
 public:
     // Null (the texture keeps none) for a format the device cannot sample: 32-bit RGBA, DXT1, 3 and 5 are taken,
-    // BGRA, A8, L8 and I8 widened to red-first 32-bit pixels, with every level of face 0.
+    // BGRA, A8, L8 and I8 widened to red-first 32-bit pixels, with every level of face 0; a cube map's (square, six
+    // faces) every level of each face, a cube texture sampled through a cube view.
     static EnD3D10SourceTextureData* Create(EnTexture* texture, const EnPixelData& pixels, ID3D10Device* device);
 
 private:

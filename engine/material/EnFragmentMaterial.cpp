@@ -103,10 +103,30 @@ u32 EnFragmentMaterial::CreateMissingProgramCaches(EnRenderer* pkRenderer)
         if (!pkMaterial->GetRTTI()->IsKindOf(&EnClassRecords::EnFragmentMaterial))
             continue;
         auto* pkFragment = static_cast<EnFragmentMaterial*>(pkMaterial);
-        if (!pkFragment->m_bAutoCreateCaches || pkFragment->GetProgramCache(PROGRAM_VERTEX) ||
-            pkFragment->GetProgramCache(PROGRAM_PIXEL))
+        if (!pkFragment->m_bAutoCreateCaches)
             continue;
+        EnPointer<EnGPUProgramCache> aspOld[PROGRAM_TYPE_COUNT];
+        bool bHasCache = false;
+        for (u32 i = 0; i < PROGRAM_TYPE_COUNT; ++i)
+            bHasCache |= (aspOld[i] = pkFragment->m_aspProgramCaches[i]) != nullptr;
         pkRenderer->SetupDefaultProgramCache(pkFragment);
+        const EnGPUProgramCache* pkOld = aspOld[PROGRAM_VERTEX] ? aspOld[PROGRAM_VERTEX].Get() : aspOld[PROGRAM_PIXEL].Get();
+        const EnGPUProgramCache* pkNew = pkFragment->GetProgramCache(PROGRAM_VERTEX)
+                                             ? pkFragment->GetProgramCache(PROGRAM_VERTEX)
+                                             : pkFragment->GetProgramCache(PROGRAM_PIXEL);
+        if (bHasCache && pkOld && pkNew && std::strcmp(pkOld->GetPlatformName(), pkNew->GetPlatformName()) == 0) {
+            // Caches of this renderer's kind stay with the programs they hold.
+            for (u32 i = 0; i < PROGRAM_TYPE_COUNT; ++i)
+                pkFragment->SetProgramCache(aspOld[i], i);
+            continue;
+        }
+        // Caches another renderer kind made (a renderer of that kind went before this one in the process) make
+        // programs for neither: the shaders and failures found through them go with them.
+        if (bHasCache)
+            for (BucketPair& kPair : pkFragment->m_akBuckets) {
+                kPair.m_kFailed.Clear();
+                kPair.Update();
+            }
         ++uCount;
     }
     return uCount;

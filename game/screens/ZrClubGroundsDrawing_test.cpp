@@ -3,6 +3,8 @@
 // of the level's atmosphere, the pitch and the ground lit by its sun and ambient light with the sun's split shadows,
 // the level's trees, then FXAA; the club's buildings and an upgrade's piece, each from near. Each checked colour is
 // worked out from the material's colour, the texture's texels and the lights, never read from a stored image.
+#include "app/ZrRendererManager.h"
+#include "engine/frame/EnRenderFrame.h"
 #include "engine/main/EnLight.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
@@ -451,16 +453,17 @@ TEST(ZrClubGroundsDrawing, TheMediaRoomsRadioShowsTheAudioConsolesMovieWhileTheR
     EXPECT_TRUE(movie->IsPaused());
 }
 
-// The grounds through the Direct3D 10 renderer manager, then through Direct3D 9's, in one process, with FXAA off and
-// without the trees (neither has a Direct3D 10 form): the same frame. Each 64 x 64 cell's mean colour agrees within
-// 4/255 but for two (Direct3D 9's pixel centres lie half a pixel off Direct3D 10's, so an edge such as the horizon,
-// sky against grass, may move by a row: 3/255 of a cell), and the pitch on both is its lit mean texel. The second
-// renderer draws after the first went.
+// The grounds through the Direct3D 10 renderer manager, then through Direct3D 9's, in one process, with FXAA off,
+// without the trees (neither has a Direct3D 10 form) and without the sky (below): the same frame, the sun's shadows
+// included. Each 64 x 64 cell's mean colour agrees within 4/255 but for two (Direct3D 9's pixel centres lie half a
+// pixel off Direct3D 10's, so an edge such as the horizon, sky against grass, may move by a row: 3/255 of a cell),
+// and the pitch on both is its lit mean texel. The second renderer draws after the first went.
 TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
 {
     constexpr u32 CELL = 64, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
     f32 cells[2][ROWS][COLUMNS][3] = {};
     f32 pitch[2][3] = {};
+    u32 casters[2] = {};
     f32 lit = 0.0f;
     for (u32 run = 0; run < 2; ++run) {
         Frame frame;
@@ -472,6 +475,14 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
         ZrTreesManager* trees = ZrTreesManager::GetInstance();
         while (trees && trees->GetForestCount() > 0)
             trees->RemoveForest(trees->GetForest(0));
+        // The atmosphere's sky click, queued at the level's start, is in its pass after a frame; Direct3D 10's sky
+        // dome draws nothing yet (its program has no OpenGL form), so the sky is off on both: the clear colour.
+        frame.Frame();
+        EnRenderClickList& background =
+            ZrRendererManager::Get()->GetRenderPass(ZrRendererManager::PASS_BACKGROUND)->GetRenderClicks();
+        for (auto* node = background.GetHeadPos(); node; node = node->m_pkNext)
+            if (node != background.GetHeadPos())
+                node->m_pkElement->SetActive(false);
         EnPointer<EnPixelData> shot(frame.Shoot(run == 0 ? "club_grounds_d3d10" : "club_grounds_d3d9"));
         ASSERT_TRUE(shot) << "run " << run;
         for (u32 r = 0; r < ROWS; ++r)
@@ -490,7 +501,28 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
         ASSERT_TRUE(sun && ambient);
         const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
         lit = shade - sun->GetWorldDirection().m_fZ * sun->GetDiffuseColor().m_fR;
+        // The sun's split shadow maps are written on either renderer (on Direct3D 10 through its shadow-write shader
+        // into a float map) and read by the ground: the same casters each time, and the lounge's shadow on the
+        // rough grass north of it, where only the ambient light is left, against the lit grass north of the gap
+        // to the canteen (as the first test computes them).
+        EnRenderClick* shadows = ZrRendererManager::Get()->GetRenderPass(0)->GetRenderClicks().GetHeadPos()->m_pkElement;
+        ASSERT_STREQ(shadows->GetName(), "Shadow Render Click") << "run " << run;
+        casters[run] = shadows->GetNumObjectsDrawn();
+        f32 rough[3] = {}, dark[3] = {}, bright[3] = {};
+        ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/RoughGrass.dds", rough));
+        const f32 roughTint[3] = {0.42f, 0.56f, 0.30f};
+        MeanOver(shot, frame.CameraProjection(), 3.0f, -47.5f, 11.0f, -44.0f, 0.0f, dark);
+        MeanOver(shot, frame.CameraProjection(), -5.5f, -47.5f, -1.5f, -44.0f, 0.0f, bright);
+        for (u32 c = 0; c < 3; ++c) {
+            EXPECT_NEAR(dark[c], 255.0f * roughTint[c] * shade * rough[c], 6.0f)
+                << "shadow channel " << c << (run == 0 ? " on Direct3D 10" : " on Direct3D 9");
+            EXPECT_NEAR(bright[c], 255.0f * roughTint[c] * lit * rough[c], 8.0f)
+                << "lit channel " << c << (run == 0 ? " on Direct3D 10" : " on Direct3D 9");
+        }
+        EXPECT_LT(dark[1] + 10.0f, bright[1]) << "the lounge's shadow in run " << run;
     }
+    EXPECT_GT(casters[0], 0u) << "shadow casters drawn on Direct3D 10";
+    EXPECT_EQ(casters[0], casters[1]) << "the same shadow casters on both renderers";
     f32 texel[3] = {};
     ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/PitchGrass.dds", texel));
     const f32 grass[3] = {0.30f, 0.62f, 0.25f};
@@ -498,8 +530,8 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
         for (u32 c = 0; c < 3; ++c)
             EXPECT_NEAR(pitch[run][c], 255.0f * std::min(1.0f, grass[c] * lit) * texel[c], 4.0f)
                 << "pitch channel " << c << (run == 0 ? " on Direct3D 10" : " on Direct3D 9");
-    // Two cells may differ by up to 8/255: the far training pitch's goals, whose nets (cut-out texture) and lines
-    // are thinner than a pixel there and land on other pixels on the two renderers.
+    // Two cells may differ by up to 10/255: the far training pitch's goals, whose nets (cut-out texture), lines and
+    // the shadows on their frames are thinner than a pixel there and land on other pixels on the two renderers.
     f32 worst = 0.0f;
     u32 over = 0;
     for (u32 r = 0; r < ROWS; ++r)
@@ -509,7 +541,7 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
                 d = std::max(d, std::fabs(cells[0][r][c][k] - cells[1][r][c][k]));
             worst = std::max(worst, d);
             over += d > 4.0f;
-            EXPECT_LE(d, 8.0f) << "cell " << c << "," << r << ": Direct3D 10 (" << cells[0][r][c][0] << ", "
+            EXPECT_LE(d, 10.0f) << "cell " << c << "," << r << ": Direct3D 10 (" << cells[0][r][c][0] << ", "
                                << cells[0][r][c][1] << ", " << cells[0][r][c][2] << "), Direct3D 9 ("
                                << cells[1][r][c][0] << ", " << cells[1][r][c][1] << ", " << cells[1][r][c][2] << ")";
         }

@@ -446,7 +446,8 @@ private:
         const UINT gpuBinds = D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL | D3D10_BIND_SHADER_RESOURCE;
         if (!f.m_uInternal || d.SampleDesc.Count > 1 || !(d.BindFlags & gpuBinds) || !MakeCurrent())
             return false;
-        const GLenum target = d.ArraySize > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
+        const bool cube = IsCube(t);
+        const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : d.ArraySize > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
         if (f.m_uFormat == 0)
             return RealizeBlocks(t, f.m_uInternal);
         if (!t->m_uGlTexture)
@@ -457,7 +458,11 @@ private:
             for (u32 level = 0; level < d.MipLevels; ++level)
             {
                 const ZrD3D10Texture::Level* l = t->Sub(level, 0);
-                if (target == GL_TEXTURE_2D)
+                if (cube)
+                    for (u32 face = 0; face < 6; ++face)
+                        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GLint(level), GLint(f.m_uInternal),
+                                     GLsizei(l->m_uWidth), GLsizei(l->m_uHeight), 0, f.m_uFormat, f.m_uType, nullptr);
+                else if (target == GL_TEXTURE_2D)
                     glTexImage2D(target, GLint(level), GLint(f.m_uInternal), GLsizei(l->m_uWidth), GLsizei(l->m_uHeight),
                                  0, f.m_uFormat, f.m_uType, nullptr);
                 else
@@ -482,7 +487,10 @@ private:
                         SwapDepthStencilWords(converted.data(), converted.size(), true);
                         bytes = converted.data();
                     }
-                    if (target == GL_TEXTURE_2D)
+                    if (cube)
+                        glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + slice, GLint(level), 0, 0,
+                                        GLsizei(l->m_uWidth), GLsizei(l->m_uHeight), f.m_uFormat, f.m_uType, bytes);
+                    else if (target == GL_TEXTURE_2D)
                         glTexSubImage2D(target, GLint(level), 0, 0, GLsizei(l->m_uWidth), GLsizei(l->m_uHeight),
                                         f.m_uFormat, f.m_uType, bytes);
                     else
@@ -493,28 +501,37 @@ private:
         }
         return true;
     }
-    // A block-format texture of one slice: its levels' blocks as memory holds them.
+    // A cube: six slices, each a face in GL's face order (+x, -x, +y, -y, +z, -z, as Direct3D's).
+    static bool IsCube(const ZrD3D10Texture* t)
+    {
+        return t && (t->Desc().MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE) && t->Desc().ArraySize == 6;
+    }
+    // A block-format texture of one slice or a cube's six: its levels' blocks as memory holds them.
     bool RealizeBlocks(ZrD3D10Texture* t, GLenum internal)
     {
         const D3D10_TEXTURE2D_DESC& d = t->Desc();
-        if (d.ArraySize != 1)
+        const bool cube = IsCube(t);
+        if (d.ArraySize != 1 && !cube)
             return false;
+        const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         if (!t->m_uGlTexture)
         {
             glGenTextures(1, &t->m_uGlTexture);
-            glBindTexture(GL_TEXTURE_2D, t->m_uGlTexture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(d.MipLevels - 1));
+            glBindTexture(target, t->m_uGlTexture);
+            glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, GLint(d.MipLevels - 1));
             t->m_bMemoryNewer = true;
         }
         if (t->m_bMemoryNewer)
         {
-            glBindTexture(GL_TEXTURE_2D, t->m_uGlTexture);
-            for (u32 level = 0; level < d.MipLevels; ++level)
-            {
-                const ZrD3D10Texture::Level* l = t->Sub(level, 0);
-                glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l->m_uWidth),
-                                       GLsizei(l->m_uHeight), 0, GLsizei(l->m_kBytes.size()), l->m_kBytes.data());
-            }
+            glBindTexture(target, t->m_uGlTexture);
+            for (u32 slice = 0; slice < d.ArraySize; ++slice)
+                for (u32 level = 0; level < d.MipLevels; ++level)
+                {
+                    const ZrD3D10Texture::Level* l = t->Sub(level, slice);
+                    glCompressedTexImage2D(cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + slice : GL_TEXTURE_2D, GLint(level),
+                                           internal, GLsizei(l->m_uWidth), GLsizei(l->m_uHeight), 0,
+                                           GLsizei(l->m_kBytes.size()), l->m_kBytes.data());
+                }
             t->m_bMemoryNewer = false;
         }
         return true;
@@ -522,7 +539,10 @@ private:
     // One level and slice of a texture (null: none) at an attachment point of the bound framebuffer.
     static void Attach(GLenum fbo, ZrD3D10Texture* t, u32 level, u32 slice, GLenum attachment)
     {
-        if (t && t->Desc().ArraySize > 1)
+        if (IsCube(t))
+            glFramebufferTexture2D(fbo, attachment, GL_TEXTURE_CUBE_MAP_POSITIVE_X + slice, t->m_uGlTexture,
+                                   GLint(level));
+        else if (t && t->Desc().ArraySize > 1)
             glFramebufferTextureLayer(fbo, attachment, t->m_uGlTexture, GLint(level), GLint(slice));
         else
             glFramebufferTexture2D(fbo, attachment, GL_TEXTURE_2D, t ? t->m_uGlTexture : 0, GLint(level));
@@ -882,7 +902,11 @@ private:
             glActiveTexture(GL_TEXTURE0 + unit);
             const GLenum target = u.m_uDimension == 3 ? GL_TEXTURE_3D : u.m_uDimension == 6 ? GL_TEXTURE_CUBE_MAP
                                                                                             : GL_TEXTURE_2D;
-            const bool usable = t && target == GL_TEXTURE_2D && t->Desc().ArraySize == 1 && Realize(t);
+            // A plain 2D texture for a 2D sampler, a cube for a cube sampler.
+            const bool usable = t && (target == GL_TEXTURE_2D ? t->Desc().ArraySize == 1 && !IsCube(t)
+                                      : target == GL_TEXTURE_CUBE_MAP ? IsCube(t)
+                                                                      : false) &&
+                                Realize(t);
             glBindTexture(target, usable ? t->m_uGlTexture : 0);
             ID3D10SamplerState* state = u.m_uSampler < D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT
                                             ? BoundSampler(u.m_uStage, u.m_uSampler)

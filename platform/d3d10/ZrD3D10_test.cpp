@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -1319,6 +1320,135 @@ TEST_P(ZrD3D10FrameTest, AStripDrawsWithItsConstantsTextureAndSampler)
     m_pDevice->RSSetState(nullptr);
     for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, point, bcView, bc, mapView, map, cb, vb,
                                                          layout, ps, vs, psCode, vsCode})
+        o->Release();
+}
+
+// A cube of six 2 x 2 faces, each texel its own colour, sampled by direction: each of the 24 columns of the target
+// reads the texel its direction names by Direct3D's face table (+x: s = -z, t = -y; -x: s = z, t = -y; +y: s = x,
+// t = z; -y: s = x, t = -z; +z: s = x, t = -y; -z: s = -x, t = -y; u = (s / |major| + 1) / 2, v likewise, v = 0 the
+// face's first row). The recording device draws nothing.
+TEST_P(ZrD3D10FrameTest, ACubeIsSampledByDirectionOnDirect3DsFaces)
+{
+    const char* const vsText = "struct VsOut { float4 Pos : SV_Position; float3 Dir : TEXCOORD0; };\n"
+                               "VsOut Main(float2 Pos : POSITION, float3 Dir : TEXCOORD0)\n"
+                               "{\n    VsOut o;\n    o.Pos = float4(Pos, 0.5, 1);\n    o.Dir = Dir;\n    return o;\n}\n";
+    const char* const psText = "TextureCube g_Env : register(t0);\nSamplerState g_Point : register(s0);\n"
+                               "float4 Main(float4 Pos : SV_Position, float3 Dir : TEXCOORD0) : SV_Target\n"
+                               "{\n    return g_Env.Sample(g_Point, Dir);\n}\n";
+    ID3D10Blob* vsCode = CompileText(vsText, "vs_4_0");
+    ID3D10Blob* psCode = CompileText(psText, "ps_4_0");
+    ASSERT_TRUE(vsCode && psCode);
+    ID3D10VertexShader* vs = nullptr;
+    ID3D10PixelShader* ps = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+    ASSERT_EQ(S_OK, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &ps));
+    const D3D10_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0}};
+    ID3D10InputLayout* layout = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(elements, 2, vsCode->GetBufferPointer(), vsCode->GetBufferSize(),
+                                                 &layout));
+
+    // Face f's texel (i, j) is red 40 f + 10, green 60 (2 j + i) + 20, blue 200.
+    auto texel = [](u32 face, u32 i, u32 j) {
+        return 0xFF000000u | (200u << 16) | ((60u * (2 * j + i) + 20) << 8) | (40u * face + 10);
+    };
+    u32 texels[6][4];
+    D3D10_SUBRESOURCE_DATA faces[6];
+    for (u32 f = 0; f < 6; ++f)
+    {
+        for (u32 t = 0; t < 4; ++t)
+            texels[f][t] = texel(f, t % 2, t / 2);
+        faces[f] = {texels[f], 8, 0};
+    }
+    D3D10_TEXTURE2D_DESC cubeDesc{2, 2, 1, 6, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
+                                  D3D10_BIND_SHADER_RESOURCE, 0, D3D10_RESOURCE_MISC_TEXTURECUBE};
+    ID3D10Texture2D* cube = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&cubeDesc, faces, &cube));
+    ID3D10ShaderResourceView* view = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(cube, nullptr, &view));
+    D3D10_SHADER_RESOURCE_VIEW_DESC viewDesc;
+    view->GetDesc(&viewDesc);
+    EXPECT_EQ(D3D10_SRV_DIMENSION_TEXTURECUBE, viewDesc.ViewDimension);
+    D3D10_SAMPLER_DESC pointDesc{D3D10_FILTER_MIN_MAG_MIP_POINT, D3D10_TEXTURE_ADDRESS_CLAMP, D3D10_TEXTURE_ADDRESS_CLAMP,
+                                 D3D10_TEXTURE_ADDRESS_CLAMP, 0, 1, D3D10_COMPARISON_NEVER, {}, 0, 1000};
+    ID3D10SamplerState* point = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateSamplerState(&pointDesc, &point));
+    D3D10_RASTERIZER_DESC rsDesc{D3D10_FILL_SOLID, D3D10_CULL_NONE, 0, 0, 0, 0, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rsDesc, &raster));
+
+    // One column per face and texel, its direction through the texel's centre.
+    struct Vertex
+    {
+        float x, y, dx, dy, dz;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<u32> expected;
+    for (u32 f = 0; f < 6; ++f)
+        for (u32 t = 0; t < 4; ++t)
+        {
+            const u32 i = t % 2, j = t / 2;
+            const float sc = 2.0f * (i + 0.5f) / 2.0f - 1.0f, tc = 2.0f * (j + 0.5f) / 2.0f - 1.0f;
+            const float dirs[6][3] = {{1, -tc, -sc}, {-1, -tc, sc}, {sc, 1, tc},
+                                      {sc, -1, -tc}, {sc, -tc, 1},  {-sc, -tc, -1}};
+            const float* d = dirs[f];
+            const u32 column = u32(expected.size());
+            const float x0 = -1.0f + 2.0f * column / 24.0f, x1 = -1.0f + 2.0f * (column + 1) / 24.0f;
+            const std::array<float, 2> corners[6] = {{x0, -1}, {x1, -1}, {x0, 1}, {x1, -1}, {x1, 1}, {x0, 1}};
+            for (const std::array<float, 2>& c : corners)
+                vertices.push_back({c[0], c[1], d[0], d[1], d[2]});
+            expected.push_back(texel(f, i, j));
+        }
+    D3D10_BUFFER_DESC vbDesc{UINT(vertices.size() * sizeof(Vertex)), D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA vbData{vertices.data(), 0, 0};
+    ID3D10Buffer* vb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&vbDesc, &vbData, &vb));
+
+    ID3D10Texture2D* target = Texture(24, 1, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT,
+                                      D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+    const float black[4] = {0, 0, 0, 1};
+    m_pDevice->ClearRenderTargetView(rtv, black);
+    m_pDevice->OMSetRenderTargets(1, &rtv, nullptr);
+    const D3D10_VIEWPORT viewport{0, 0, 24, 1, 0, 1};
+    m_pDevice->RSSetViewports(1, &viewport);
+    m_pDevice->RSSetState(raster);
+    const UINT stride = sizeof(Vertex), offset = 0;
+    m_pDevice->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    m_pDevice->VSSetShader(vs);
+    m_pDevice->PSSetShader(ps);
+    m_pDevice->PSSetShaderResources(0, 1, &view);
+    m_pDevice->PSSetSamplers(0, 1, &point);
+    m_pDevice->Draw(UINT(vertices.size()), 0);
+
+    const bool gl = GetParam() == ZR_D3D10_DEVICE_GL;
+    for (u32 column = 0; column < 24; ++column)
+    {
+        const u32 v = Pixel(target, column, 0);
+        const u32 want = gl ? expected[column] : 0xFF000000u;
+        for (u32 c = 0; c < 32; c += 8)
+            EXPECT_NEAR(double((v >> c) & 0xFF), double((want >> c) & 0xFF), 1.0)
+                << "face " << column / 4 << " texel " << column % 4 << " reads " << std::hex << v;
+    }
+    if (gl)
+        SavePicture(target, "d3d10_cube.png");
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->VSSetShader(nullptr);
+    m_pDevice->PSSetShader(nullptr);
+    ID3D10Buffer* none = nullptr;
+    m_pDevice->IASetVertexBuffers(0, 1, &none, &stride, &offset);
+    m_pDevice->IASetInputLayout(nullptr);
+    ID3D10ShaderResourceView* noView = nullptr;
+    m_pDevice->PSSetShaderResources(0, 1, &noView);
+    ID3D10SamplerState* noSampler = nullptr;
+    m_pDevice->PSSetSamplers(0, 1, &noSampler);
+    m_pDevice->RSSetState(nullptr);
+    for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, point, view, cube, vb, layout, ps, vs,
+                                                         psCode, vsCode})
         o->Release();
 }
 
